@@ -1,0 +1,121 @@
+# Small helpers so each folder declares its libraries, tests and deliverables in a few lines.
+#
+#   tvx_library(<target> [STATIC|SHARED|MODULE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#       A library. SHARED and MODULE libraries are deliverables named <target>.so in bin/.
+#   tvx_program(<target> SOURCES ... [DEPS ...])
+#       A program in bin/.
+#   tvx_tests(<target> SOURCES ... [DEPS ...] [ENV NAME=VALUE ...])
+#       A GoogleTest executable whose cases ctest runs one by one.
+#   tvx_benchmark(<target> SOURCES ... [DEPS ...])   (only with TORMAVEX_BENCH)
+#   tvx_fuzzer(<target> SOURCES ... [DEPS ...])      (only with TORMAVEX_FUZZ, clang)
+#
+# Every target sees the top of the source tree as its include root, so a header is included
+# by its path: #include "platform/registry/registry.h".
+
+function(tvx_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  endif()
+endfunction()
+
+function(tvx_sanitize target)
+  if(TORMAVEX_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(tvx_library target)
+  cmake_parse_arguments(A "STATIC;SHARED;MODULE" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(kind STATIC)
+  if(A_SHARED)
+    set(kind SHARED)
+  elseif(A_MODULE)
+    set(kind MODULE)
+  endif()
+  if(A_SOURCES)
+    add_library(${target} ${kind} ${A_SOURCES})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+    tvx_warnings(${target})
+    tvx_sanitize(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${A_DEPS})
+  endif()
+  if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
+    set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
+  endif()
+endfunction()
+
+function(tvx_program target)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  # Shared libraries of the suite sit beside the programs.
+  set_target_properties(${target} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  tvx_warnings(${target})
+  tvx_sanitize(${target})
+endfunction()
+
+function(tvx_tests target)
+  if(NOT TORMAVEX_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    BUILD_RPATH "${TORMAVEX_BIN_DIR}")
+  tvx_warnings(${target})
+  tvx_sanitize(${target})
+  set(env QT_QPA_PLATFORM=offscreen TZ=Asia/Tokyo TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR} ${A_ENV})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+function(tvx_benchmark target)
+  if(NOT TORMAVEX_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${A_DEPS} benchmark::benchmark)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench"
+    BUILD_RPATH "${TORMAVEX_BIN_DIR}")
+endfunction()
+
+function(tvx_fuzzer target)
+  if(NOT TORMAVEX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt (tests/ folders are added by their
+# owner), so new components join the build without touching a shared list.
+function(tvx_add_subdirs)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(NOT child STREQUAL "tests" AND IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}"
+       AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
