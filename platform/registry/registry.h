@@ -4,6 +4,8 @@
 // case-insensitively and keep the spelling they were created with.
 //
 // Status codes follow the system's numbering so that callers can pass them on unchanged.
+// A store file that does not read back completely (corrupt, truncated) is refused with
+// kRegistryCorrupt by every call and is never overwritten.
 // The store's folder is $TORMAVEX_REGISTRY_DIR, else $XDG_CONFIG_HOME/tormavex/registry/,
 // else ~/.config/tormavex/registry/. Every change is written to a temporary file and renamed
 // over the root's file, so a crash never leaves a half-written store.
@@ -25,6 +27,9 @@ inline constexpr Status kInvalidParameter = 87;
 inline constexpr Status kMoreData = 234;     // caller's buffer too small
 inline constexpr Status kNoMoreItems = 259;  // end of an enumeration
 inline constexpr Status kWriteFault = 29;    // the store could not be saved
+inline constexpr Status kRegistryCorrupt = 1015;  // a store file that does not read back
+inline constexpr Status kKeyDeleted = 1018;       // the open key was deleted meanwhile
+inline constexpr Status kUnsupportedType = 1630;  // typed helper on a value of another type
 
 enum class Root { LocalMachine, ClassesRoot, CurrentUser };
 
@@ -47,10 +52,16 @@ struct Value {
 
 // Folder that holds the store (created on first write).
 std::string storeFolder();
+// Full name of the file that holds one root inside storeFolder().
+std::string storeFile(Root root);
+// A short English description of a status, for logs and test messages.
+const char* statusText(Status status);
 
 // One open key. Cheap to hold; every read sees the store as it is on disk at the time.
 class Key {
  public:
+  struct State;  // the key's place in the store; defined by the implementation
+
   Key() = default;
   bool isOpen() const { return root_ != nullptr; }
   const std::string& path() const;
@@ -62,7 +73,8 @@ class Key {
   Status setValue(std::string_view name, ValueType type, const void* data, uint32_t size);
   Status deleteValue(std::string_view name);
 
-  // Typed helpers.
+  // Typed helpers. A value of another type gives kUnsupportedType. Every call on a key that
+  // was deleted after it was opened gives kKeyDeleted.
   Status getString(std::string_view name, std::string& out) const;  // String/ExpandString only
   Status getDword(std::string_view name, uint32_t& out) const;      // Dword only
   Status setString(std::string_view name, std::string_view text);
@@ -76,7 +88,6 @@ class Key {
  private:
   friend Status openKey(Root, std::string_view, Access, Key&);
   friend Status createKey(Root, std::string_view, Key&);
-  struct State;
   std::shared_ptr<State> root_;
 };
 
