@@ -1,0 +1,54 @@
+#pragma once
+// Private-profile (ini) files: the read and write rules that the system's ini classes rely on.
+//
+// File layout: "[section]" header lines, "key=value" lines, comment lines starting with ';',
+// and anything else, which is kept but never read. Sections and keys compare without regard to
+// ASCII case; blanks (space, tab) around names and values are ignored; when a section or key
+// appears more than once, the first occurrence wins. One pair of enclosing double quotes is
+// stripped from a value when it is read. Both "\n" and "\r\n" line ends are read; a rewritten
+// file keeps the line end it had ("\n" for a new file).
+//
+// Every call opens the file anew. Writes replace the file atomically (a temporary file in the
+// same folder renamed over it) and are serialised within the process; they create the file and
+// the section but never a folder. A file larger than kMaxFileSize is not read (reads give the
+// defaults, writes fail), so a stray huge file cannot exhaust memory.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace platform::profile {
+
+inline constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
+
+// The value of `key` in `section`, cut to at most bufferSize - 1 bytes (never inside a UTF-8
+// sequence). A missing file, section or key gives `def` (null = empty), cut the same way.
+// A buffer size of 0 gives an empty text.
+std::string getString(const std::string& file, const char* section, const char* key,
+                      const char* def, std::size_t bufferSize);
+
+// The number the value of `key` begins with (optional sign, decimal digits; 0 when it begins
+// with none; out-of-range numbers saturate). A missing file, section or key gives `def`.
+int getInt(const std::string& file, const char* section, const char* key, int def);
+
+// Every section name in file order, each once (first spelling). The names are packed as a
+// list of zero-terminated texts ending with one more zero into a buffer of bufferSize bytes:
+// only names that fit there whole are returned.
+std::vector<std::string> getSectionNames(const std::string& file, std::size_t bufferSize);
+
+// Every "key=value" line of the section in file order, blanks around key and value removed,
+// values as stored (quotes kept). The same packing limit as getSectionNames applies: lines
+// that do not fit whole are not returned. A missing section gives an empty list.
+std::vector<std::string> getSection(const std::string& file, const char* section,
+                                    std::size_t bufferSize);
+
+// Writes `key`=`value` into `section`, creating the file and the section when missing.
+// A null `value` deletes the key (every occurrence in the section); a null `key` deletes the
+// section. Returns false, with errno set, when the file could not be written or when a name
+// or value would not read back as written (a line break anywhere, '=' in the key, ']' in the
+// section, a key starting with '[' or ';', an empty section or key, a null section): such
+// input would otherwise change other lines of the file.
+bool writeString(const std::string& file, const char* section, const char* key,
+                 const char* value);
+
+}  // namespace platform::profile
