@@ -1,0 +1,23 @@
+#pragma once
+// The Qt side of the window layer: the message-box presenter and the message pump of the
+// user-interface thread.
+
+#include <string>
+
+#include "platform/window/MessageBox.h"
+
+class QWidget;
+
+namespace platform::window {
+
+// Call once on the user-interface thread after the QApplication exists: installs the Qt
+// message box presenter and makes message-pumping waits on this thread run the Qt event loop.
+void installQtSupport();
+// Undoes installQtSupport (same thread), before the QApplication goes away.
+void removeQtSupport();
+
+// messageBox with an owner window.
+int messageBox(QWidget* owner, const std::string& text, const std::string& caption = {},
+               UINT style = MB_OK);
+
+}  // namespace platform::window

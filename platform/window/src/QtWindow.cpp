@@ -1,0 +1,127 @@
+// Qt message boxes and the Qt message pump.
+
+#include "platform/window/QtWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QThread>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/window/MessageTarget.h"
+#include "ulvolib/Utility/MessagePump.h"
+
+namespace platform::window {
+namespace {
+
+QMessageBox::StandardButton buttonFor(int result) {
+  switch (result) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+  }
+}
+
+int resultFor(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return 0;
+  }
+}
+
+int showOnUiThread(const MessageBoxRequest& request, QWidget* owner) {
+  QMessageBox box(owner);
+  // Texts are shown as they are, never interpreted as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(request.text));
+  box.setWindowTitle(request.caption.empty() ? QCoreApplication::applicationName()
+                                             : QString::fromStdString(request.caption));
+  switch (request.style & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION:
+    case MB_USERICON: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  auto buttons = messageBoxButtons(request.style);
+  QMessageBox::StandardButtons set;
+  for (int b : buttons) set |= buttonFor(b);
+  box.setStandardButtons(set);
+  size_t def = 0;
+  if ((request.style & MB_DEFMASK) == MB_DEFBUTTON2) def = 1;
+  if ((request.style & MB_DEFMASK) == MB_DEFBUTTON3) def = 2;
+  if (def < buttons.size()) box.setDefaultButton(buttonFor(buttons[def]));
+  // Closing the box with the window's close button: Cancel where there is one, else the only
+  // button of an OK box.
+  if (set & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+  else if (buttons.size() == 1) box.setEscapeButton(buttonFor(buttons[0]));
+  if (request.style & (MB_TOPMOST | MB_SYSTEMMODAL))
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  int chosen = box.exec();
+  return resultFor(static_cast<QMessageBox::StandardButton>(chosen));
+}
+
+int present(const MessageBoxRequest& request, void* owner) {
+  auto* app = QCoreApplication::instance();
+  if (!qobject_cast<QApplication*>(app)) return 0;  // no widgets: nothing can be shown
+  QWidget* widget = static_cast<QWidget*>(owner);
+  if (QThread::currentThread() == app->thread()) return showOnUiThread(request, widget);
+  // Another thread: the box is shown on the user-interface thread and this thread waits.
+  int result = 0;
+  QMetaObject::invokeMethod(
+      app, [&] { result = showOnUiThread(request, widget); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+class QtPump : public ulvo::MessagePump {
+ public:
+  void bind() { thread_ = std::this_thread::get_id(); }
+  bool IsPumpThread() const override { return std::this_thread::get_id() == thread_; }
+  void Pump(std::uint32_t maxMs) override {
+    dispatchIncomingSends();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(maxMs));
+  }
+
+ private:
+  std::thread::id thread_;
+};
+
+QtPump& pump() {
+  static QtPump instance;
+  return instance;
+}
+
+}  // namespace
+
+void installQtSupport() {
+  setMessageBoxPresenter(present);
+  pump().bind();
+  ulvo::setMessagePump(&pump());
+}
+
+void removeQtSupport() {
+  if (ulvo::messagePump() == &pump()) ulvo::setMessagePump(nullptr);
+  setMessageBoxPresenter({});
+}
+
+int messageBox(QWidget* owner, const std::string& text, const std::string& caption, UINT style) {
+  return messageBox(text, caption, style, static_cast<void*>(owner));
+}
+
+}  // namespace platform::window

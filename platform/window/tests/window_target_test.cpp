@@ -1,0 +1,145 @@
+#include "platform/window/WindowTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "platform/window/QtWindow.h"
+#include "ulvolib/Utility/Event.h"
+#include "ulvolib/Utility/MessagePump.h"
+
+using namespace platform::window;
+using namespace std::chrono_literals;
+
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "window_target_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication instance(argc, argv);
+  return instance;
+}
+
+class WindowTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    installQtSupport();
+  }
+  void TearDown() override { removeQtSupport(); }
+
+  // Runs the event loop until the condition holds or five seconds pass.
+  template <class F>
+  bool pumpUntil(F done) {
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (!done() && std::chrono::steady_clock::now() < until)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowTargetTest, MessagePostedByAWorkerArrivesOnTheUserInterfaceThread) {
+  std::thread::id handledOn;
+  LPARAM value = 0;
+  WindowTarget target([&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_APP + 0x400) {
+      handledOn = std::this_thread::get_id();
+      value = l;
+    }
+    return 0;
+  });
+  std::thread worker([ref = target.ref()] { ref.post(WM_APP + 0x400, MAKEWPARAM(0, 3), 77); });
+  worker.join();
+  ASSERT_TRUE(pumpUntil([&] { return value != 0; }));
+  EXPECT_EQ(handledOn, std::this_thread::get_id());
+  EXPECT_EQ(value, 77);
+}
+
+TEST_F(WindowTargetTest, SendFromAWorkerIsAnsweredDuringAPumpingWait) {
+  WindowTarget target([](UINT, WPARAM w, LPARAM) -> LRESULT { return static_cast<LRESULT>(w) + 1; });
+  ulvo::Event finished(1);
+  std::atomic<LRESULT> result{0};
+  std::thread worker([&] {
+    result = target.send(WM_USER + 1, 41);
+    finished.Set();
+  });
+  ulvo::HANDLE h = finished.handle;
+  EXPECT_EQ(ulvo::WaitPumpingMessages(1, &h, false, 5000), ulvo::WAIT_OBJECT_0);
+  worker.join();
+  EXPECT_EQ(result, 42);
+}
+
+TEST_F(WindowTargetTest, UserInterfaceBlockedInSendStillServesTheWorkersSend) {
+  WindowTarget ui([](UINT, WPARAM w, LPARAM) -> LRESULT { return static_cast<LRESULT>(w) * 10; });
+  TargetRef uiRef = ui.ref();
+  std::promise<std::unique_ptr<QueueTarget>*> made;
+  std::unique_ptr<QueueTarget> queue;
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    queue = std::make_unique<QueueTarget>(
+        [&](UINT, WPARAM w, LPARAM) -> LRESULT { return uiRef.send(WM_APP, w) + 5; });
+    made.set_value(&queue);
+    while (!stop) queue->waitAndDispatch(5ms);
+    queue.reset();
+  });
+  made.get_future().wait();
+  EXPECT_EQ(queue->send(WM_APP, 4), 45);
+  stop = true;
+  worker.join();
+}
+
+TEST_F(WindowTargetTest, TimerTicksArriveThroughTheEventLoop) {
+  int ticks = 0;
+  WindowTarget target([&](UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == WM_TIMER && w == 3) ++ticks;
+    return 0;
+  });
+  ASSERT_TRUE(target.setTimer(3, 10));
+  EXPECT_TRUE(pumpUntil([&] { return ticks >= 3; }));
+  target.killTimer(3);
+}
+
+TEST_F(WindowTargetTest, DestroyedTargetDropsQueuedMessagesAndReleasesSenders) {
+  int handled = 0;
+  auto target = std::make_unique<WindowTarget>([&](UINT, WPARAM, LPARAM) -> LRESULT {
+    ++handled;
+    return 1;
+  });
+  TargetRef ref = target->ref();
+  target->post(WM_APP);
+  std::promise<LRESULT> sent;
+  std::thread sender([&] { sent.set_value(ref.send(WM_APP)); });
+  std::this_thread::sleep_for(30ms);  // the send is queued as an event by now
+  target.reset();
+  sender.join();
+  EXPECT_EQ(sent.get_future().get(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(handled, 0);
+  EXPECT_FALSE(ref.post(WM_APP));
+}
+
+TEST_F(WindowTargetTest, QtMessageBoxShowsPlainTextAndReportsTheButton) {
+  QString shownText, shownTitle;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shownText = box->text();
+    shownTitle = box->windowTitle();
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(messageBox(nullptr, "<b>Delete</b> 3 files?", "Confirm", MB_YESNO | MB_ICONQUESTION),
+            IDNO);
+  EXPECT_EQ(shownText, "<b>Delete</b> 3 files?");
+  EXPECT_EQ(shownTitle, "Confirm");
+}
