@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "ulvolib/Utility/CLockSection.h"
+#include "ulvolib/Utility/CParamFile.h"
+#include "ulvolib/Utility/FormatSystemError.h"
+#include "ulvolib/Utility/SplitStringEx.h"
+#include "ulvolib/Utility/ulvoException.h"
+
+namespace {
+
+using List = std::vector<std::string>;
+
+TEST(SplitStringEx, Cases) {
+  struct Case {
+    std::string text;
+    char separator;
+    char stop;
+    bool skipSpaces;
+    List expected;
+  } cases[] = {
+      {"", ',', '\0', false, {}},
+      {"a,b", ',', '\0', false, {"a", "b"}},
+      {"a,", ',', '\0', false, {"a", ""}},
+      {",b", ',', '\0', false, {"", "b"}},
+      {"a,,b", ',', '\0', false, {"a", "", "b"}},
+      {"a b,c", ',', '\0', true, {"ab", "c"}},
+      {"a b,c", ',', '\0', false, {"a b", "c"}},
+      {"a\t\tb", '\t', '\0', false, {"a", "b"}},
+      {"\xE3\x81\x82z,\x01y", ',', '\0', false, {"z", "y"}},  // leading high bytes dropped
+      {"a\x01" "b,c", ',', '\0', false, {"a\x01" "b", "c"}},   // control kept inside a field
+      {"a,b;c,d", ',', ';', false, {"a", "b"}},
+      {";a", ',', ';', false, {""}},
+      {" ,", ',', '\0', true, {"", ""}},
+  };
+  for (const Case& c : cases) {
+    List list{"kept"};
+    ulvo::SplitStringEx(list, c.text, c.separator, c.stop, c.skipSpaces);
+    List expected{"kept"};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    EXPECT_EQ(list, expected) << "text: " << c.text;
+  }
+}
+
+TEST(FormatSystemError, KnownAndUnknownNumbers) {
+  std::string text = "before";
+  ASSERT_TRUE(ulvo::FormatSystemError(ENOENT, text));
+  EXPECT_EQ(text, std::strerror(ENOENT));
+  text = "before";
+  EXPECT_FALSE(ulvo::FormatSystemError(987654, text));
+  EXPECT_FALSE(ulvo::FormatSystemError(-1, text));
+  EXPECT_EQ(text, "before");
+  errno = EACCES;
+  ASSERT_TRUE(ulvo::FormatLastSystemError(text));
+  EXPECT_EQ(text, std::strerror(EACCES));
+}
+
+TEST(CLockSection, LifecycleAndMutualExclusion) {
+  ulvo::CLockSection never(false);
+  EXPECT_EQ(never.initialised, 0);
+  never.Delete();  // nothing to tear down
+  EXPECT_EQ(never.initialised, 0);
+  EXPECT_THROW(never.Enter(), ulvo::ulvoException);
+
+  ulvo::CLockSection lock(false);
+  lock.Init();
+  EXPECT_EQ(lock.initialised, 1);
+  lock.Enter();
+  lock.Enter();  // the holder may enter again
+  lock.Leave();
+  lock.Leave();
+
+  long counter = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10000; ++i) {
+        std::lock_guard<ulvo::CLockSection> guard(lock);
+        counter = counter + 1;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(counter, 40000);
+  lock.Delete();
+  EXPECT_EQ(lock.initialised, 0);
+}
+
+class Settings : public ulvo::CParamFile {
+ public:
+  void Reset() override { value = 7; }
+  bool Save(const std::string&) override { return true; }
+  bool Load(const std::string& path) override {
+    fileName = path;
+    loaded = true;
+    value = 1;
+    return true;
+  }
+  int value = 7;
+};
+
+TEST(CParamFile, ClearCopyAndAssign) {
+  Settings s;
+  EXPECT_FALSE(s.loaded);
+  EXPECT_TRUE(s.fileName.empty());
+  ASSERT_TRUE(s.Load("/x/a.prm"));
+  Settings copy(s);
+  EXPECT_TRUE(copy.loaded);
+  EXPECT_EQ(copy.fileName, "/x/a.prm");
+  s.Clear();
+  EXPECT_FALSE(s.loaded);
+  EXPECT_EQ(s.value, 7);
+  EXPECT_EQ(s.fileName, "/x/a.prm");  // Clear keeps the file name
+  s = copy;
+  EXPECT_TRUE(s.loaded);
+}
+
+}  // namespace
