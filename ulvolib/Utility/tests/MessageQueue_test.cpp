@@ -148,7 +148,7 @@ class CoalescingQueue : public MessageQueue<CMsgObject> {
  public:
   using MessageQueue::MessageQueue;
   void PostOnce(const CMsgObject& message) {
-    std::lock_guard guard(queueLock);
+    std::lock_guard guard(Lock());
     for (auto& entry : *this) {
       if (entry.second.id == message.id) {
         entry.second = message;
@@ -157,6 +157,7 @@ class CoalescingQueue : public MessageQueue<CMsgObject> {
     }
     Post(message, 5);
   }
+  void DropLock() { queueLock.Delete(); }
 };
 
 TEST(MessageQueue, DerivedQueueUsesTheLockRecursively) {
@@ -168,6 +169,10 @@ TEST(MessageQueue, DerivedQueueUsesTheLockRecursively) {
   CMsgObject out;
   ASSERT_TRUE(queue.Pop(out));
   EXPECT_STREQ(out.sender, "b");
+
+  queue.DropLock();  // the next use sets the lock up again
+  queue.PostOnce(CMsgObject("d", 3));
+  EXPECT_EQ(queue.Count(), 2u);
 }
 
 }  // namespace
