@@ -1,0 +1,37 @@
+#pragma once
+// The vocabulary of camera device-type codes: the code-to-model-name table and the display
+// texts of a model. A code's first two letters name the series ("jd"/"jh" JD, "qv" QV,
+// "wk" WK), its third the model letter and its fourth the generation digit; some codes carry
+// a trailing blank ("qv1 ").
+
+#include <string>
+
+namespace pelmora {
+
+struct CameraModelRow {
+  const char* code;
+  const char* modelName;
+};
+
+// The model code table in search order, ended by a row of two empty texts.
+const CameraModelRow* CameraModelTable();
+
+// Model name of the first row whose code, trimmed, equals the trimmed text; else the trimmed
+// text.
+std::string ModelNameFromCode(const std::string& code);
+// Code (untrimmed, "qv1 " keeps its blank) of the first row whose model name equals the
+// trimmed text; else the trimmed text.
+std::string CodeFromModelName(const std::string& modelName);
+// Fourth character "5" and third "u", "p" or "q".
+bool IsZr5UnitCode(const std::string& code);
+// IsZr5UnitCode, or third character "r".
+bool IsZrCode(const std::string& code);
+// Display texts of a model: for document titles and properties, and for texts drawn on
+// frames. A code that matches no rule comes back unchanged.
+std::string GetCameraModelText(const std::string& code);
+std::string GetCameraModelTextHyphen(const std::string& code);
+
+// Copy without white space at either end.
+std::string TrimText(const std::string& text);
+
+}  // namespace pelmora

@@ -1,0 +1,86 @@
+#pragma once
+// The camera table file "TORMAVEX.tbl": one line per camera registered by hand with four
+// comma-separated fields (name, IP address, device-type code, CID). Lines beginning with "#",
+// ";" or "/" are comments; comments and lines that are not taken as cameras are kept at their
+// line numbers and written back in place.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+class CTormavexJdtblParam {
+ public:
+  CTormavexJdtblParam() = default;
+  CTormavexJdtblParam(const std::string& name, const std::string& devType,
+                      const std::string& ipAddress, const std::string& cid, int32_t flag,
+                      int32_t reachable, int32_t camNo, const std::string& id);
+  virtual ~CTormavexJdtblParam() = default;
+  CTormavexJdtblParam(const CTormavexJdtblParam&) = default;
+  CTormavexJdtblParam& operator=(const CTormavexJdtblParam&) = default;
+
+  virtual bool IsJdSeries() const;    // "jd" or "jh", case as written
+  virtual bool IsQvSeries() const;    // "qv" in any case
+  virtual bool IsWkSeries() const;    // "wk" in any case
+  virtual bool IsHeadModel() const;   // P1V1, P2V2, B1S4, Q-HED or YS-HED in any case
+  virtual bool IsQv5Model() const;    // contains "qv5"
+  virtual bool IsQvWithHead() const;  // QV series with head kind 2, 3 or 4
+  virtual bool IsBodyModel() const;   // QV or WK series with head kind 1
+  virtual bool IsQvHeadP1V1() const;
+  virtual bool IsQvHeadP2V2() const;
+  virtual bool IsQvHeadB1S4() const;
+  bool IsVokaModel() const;  // contains "voka"
+
+  void SetHeadKind(int32_t kind);                 // 0 to 4, else 5 (not set)
+  void SetHeadKindFromText(const std::string& text);
+  std::string GetHeadKindText() const;            // "P1V1", "P2V2", "B1S4" or empty
+  // The file line of the entry, without a line end.
+  std::string ToLine() const;
+
+  std::string name;
+  std::string ipAddress;
+  std::string devType;  // device-type code
+  std::string cid;
+  std::string camNoText;  // "%d" of camNo when it is 0 to 8, else empty
+  int32_t camNo = -1;
+  int32_t flag = 0;
+  int32_t reachable = 0;
+  int32_t headKind = 5;
+  std::string id;  // the head's id
+};
+
+class CTormavexJdTbl {
+ public:
+  CTormavexJdTbl() = default;
+  virtual ~CTormavexJdTbl() = default;
+  CTormavexJdTbl(const CTormavexJdTbl&) = default;
+  CTormavexJdTbl& operator=(const CTormavexJdTbl&) = default;
+
+  // The program's folder followed by "TORMAVEX.tbl".
+  virtual std::string DefaultPath() const;
+  // Writes the table (an empty path: DefaultPath). False when the file cannot be written;
+  // LastErrorText() then holds the message for the user.
+  virtual bool Save(const std::string& path = std::string());
+  // Reads the table (an empty path: DefaultPath). False, with the table empty, when the file
+  // cannot be opened; LastErrorText() then holds the message for the user.
+  virtual bool Load(const std::string& path = std::string());
+
+  // The registered name of a camera: the name of the entry whose code is the camera's head
+  // kind text and whose CID is its ID (first such entry wins), else of the last entry with
+  // the camera's code and CID, else "%-4s%04s" of its code and CID.
+  std::string LookupName(const CTormavexJdtblParam& camera) const;
+  // Gives every entry of this table its registered name in `other`.
+  void RenameAll(const CTormavexJdTbl& other);
+
+  const std::string& LastErrorText() const { return lastError_; }
+
+  std::vector<CTormavexJdtblParam> entries;
+  std::map<int, std::string> heldLines;  // line number (from 1) -> text
+
+ private:
+  std::string lastError_;
+};
+
+}  // namespace pelmora
