@@ -1,0 +1,106 @@
+#pragma once
+// Fixed-pattern-noise correction data ("FPNP"): a head describing one or more correction
+// tables, then the tables. BaseFpn owns a copy of the table data (twice its length, the second
+// half zero, for the correction filters' use).
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/SectionRecord.h"
+
+namespace jd_pkvd_fc {
+
+class BaseFpn {
+ public:
+  virtual ~BaseFpn();
+  virtual uint32_t GetTag() const = 0;
+  virtual uint32_t GetRecordLength() const = 0;
+  virtual int32_t GetRecordRevision() const = 0;
+  virtual uint32_t GetHeadLength() const = 0;
+  virtual int16_t GetFpnMode() const;  // -1
+  virtual uint16_t GetFpnWordA() const = 0;
+  virtual uint16_t GetFpnWordB() const = 0;
+  virtual uint16_t GetFpnWordC() const = 0;
+  virtual uint16_t GetTableWidth() const = 0;
+  virtual uint16_t GetTableHeight() const = 0;
+  virtual uint16_t GetTableSize() const = 0;
+  virtual uint16_t GetTableCount() const = 0;
+  virtual uint8_t GetTableFlag(int table) const = 0;
+  virtual const uint8_t* GetData() const;  // null when the object has no table data
+  virtual int64_t GetDataLength() const = 0;
+  virtual int64_t GetTableOffset(int table) const = 0;
+  // Start of table `table` in the table data; null when its offset lies outside the data.
+  virtual const uint8_t* GetTable(int table) const;
+  virtual uint16_t GetFpnWordD() const;                // 0
+  virtual uint16_t GetOffsetValue() const;             // 0
+  virtual uint16_t GetTableParamP(int table) const;    // 16
+  virtual uint16_t GetTableParamQ(int table) const;    // 511
+
+  // Bytes of table data the object holds (the copied length; the buffer is twice as long).
+  size_t GetHeldDataLength() const { return m_heldLength; }
+  uint32_t GetLayoutVersion() const { return m_layoutVersion; }
+  void SetLayoutVersion(uint32_t version) { m_layoutVersion = version; }
+
+ protected:
+  explicit BaseFpn(uint32_t layoutVersion) : m_layoutVersion(layoutVersion) {}
+  // Copies `length` bytes of table data from `source` into a buffer of twice that length.
+  // The caller passes a length the source really holds.
+  void TakeTableData(std::span<const uint8_t> source, size_t length);
+
+ private:
+  uint32_t m_layoutVersion = 0;
+  std::vector<uint8_t> m_data;
+  size_t m_heldLength = 0;
+};
+
+// `jd_gn_fpn` / `f2_gn_fpn`: a 128-byte head (common record header, mode and table words,
+// offset value, per-table parameters, flags and positions) and the tables.
+class GnFpn : public BaseFpn {
+ public:
+  static constexpr size_t kHeadSize = 128;
+  static constexpr int kMaxTables = 4;
+
+  uint32_t GetTag() const override;  // "FPNP"
+  uint32_t GetRecordLength() const override { return m_head.U32(8); }
+  int32_t GetRecordRevision() const override { return m_head.S16(12); }
+  uint32_t GetHeadLength() const override { return kHeadSize; }
+  int16_t GetFpnMode() const override;
+  uint16_t GetFpnWordA() const override { return m_head.U16(50); }
+  uint16_t GetFpnWordB() const override { return m_head.U16(52); }
+  uint16_t GetFpnWordC() const override { return m_head.U16(54); }
+  uint16_t GetTableWidth() const override { return m_head.U16(56); }
+  uint16_t GetTableHeight() const override { return m_head.U16(58); }
+  uint16_t GetTableSize() const override { return m_head.U16(60); }
+  uint16_t GetTableCount() const override { return m_head.U16(62); }
+  uint8_t GetTableFlag(int table) const override;
+  // Record length - 128; when the section holds less table data than that, the length held.
+  int64_t GetDataLength() const override;
+  int64_t GetTableOffset(int table) const override;
+  uint16_t GetOffsetValue() const override;
+  uint16_t GetTableParamP(int table) const override;
+  uint16_t GetTableParamQ(int table) const override;
+
+  const SectionRecord& GetHead() const { return m_head; }
+
+ protected:
+  GnFpn(std::span<const uint8_t> section, uint32_t layoutVersion);
+
+ private:
+  static bool ValidTable(int table) { return table >= 0 && table < kMaxTables; }
+  SectionRecord m_head;
+};
+
+class JdFpn : public GnFpn {
+ public:
+  JdFpn(std::span<const uint8_t> section, uint32_t layoutVersion) : GnFpn(section, layoutVersion) {}
+};
+
+class F2Fpn : public GnFpn {
+ public:
+  F2Fpn(std::span<const uint8_t> section, uint32_t layoutVersion) : GnFpn(section, layoutVersion) {}
+  // The empty F2 record the system builds when a recording needs one.
+  static std::vector<uint8_t> EmptyRecord();
+};
+
+}  // namespace jd_pkvd_fc

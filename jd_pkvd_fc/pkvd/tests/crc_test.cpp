@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/ByteOrder.h"
+#include "jd_pkvd_fc/pkvd/Crc32Mpeg2.h"
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+
+namespace jd_pkvd_fc {
+namespace {
+
+TEST(Crc32Mpeg2, KnownValuesAreTheReversedRegister) {
+  const std::string check = "123456789";
+  // The CRC-32/MPEG-2 check value of "123456789" is 0x0376E6E7; the function reverses it.
+  EXPECT_EQ(Crc32Mpeg2(check.data(), check.size()), 0xE7E67603u);
+  EXPECT_EQ(Crc32Mpeg2(nullptr, 0), 0xFFFFFFFFu);
+  const uint8_t zero = 0;
+  EXPECT_EQ(Crc32Mpeg2(&zero, 1), SwapBytes32(testing::ReferenceCrcRegister({&zero, 1})));
+}
+
+TEST(Crc32Mpeg2, MatchesBitwiseReferenceAtEveryLengthAndAlignment) {
+  std::mt19937 rng(7);
+  std::vector<uint8_t> data(300);
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  for (size_t start = 0; start < 9; ++start) {
+    for (size_t len = 0; len + start <= data.size(); len += (len < 40 ? 1 : 37)) {
+      std::span<const uint8_t> s(data.data() + start, len);
+      ASSERT_EQ(Crc32Mpeg2(s), SwapBytes32(testing::ReferenceCrcRegister(s)))
+          << "start " << start << " length " << len;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc
