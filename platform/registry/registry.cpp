@@ -247,13 +247,18 @@ Status createKey(Root root, std::string_view subKey, Key& out) {
   auto parts = detail::splitPath(subKey);
   std::vector<std::string> spelled;
   Status s = detail::modifyRoot(root, [&](Node& tree) -> Status {
+    bool created = false;
     Node* walk = &tree;
     for (const auto& p : parts) {
       Node* next = walk->child(p);
-      walk = next ? next : walk->addChild(p);
+      if (!next) {
+        next = walk->addChild(p);
+        created = true;
+      }
+      walk = next;
       spelled.push_back(walk->name);
     }
-    return kSuccess;
+    return created ? kSuccess : detail::kNothingToSave;
   });
   if (s != kSuccess) return s;
   out.root_ = makeState(root, std::move(spelled), Access::ReadWrite);

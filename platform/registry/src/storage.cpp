@@ -122,6 +122,7 @@ Status modifyRoot(Root root, const std::function<Status(Node&)>& change) {
   Status s = loadRoot(root, tree);
   if (s != kSuccess) return s;  // never overwrite a store that does not read back
   s = change(tree);
+  if (s == kNothingToSave) return kSuccess;
   if (s != kSuccess) return s;
 
   const std::string text = formatTree(tree);

@@ -11,6 +11,10 @@ namespace platform::registry::detail {
 // kRegistryCorrupt for a file that does not read back completely.
 Status loadRoot(Root root, Node& tree);
 
+// `change` returns this when it found nothing to change: modifyRoot then succeeds without
+// saving.
+inline constexpr Status kNothingToSave = -1;
+
 // Reads, changes and saves one root under the store's exclusive lock, so that writers in
 // other threads and processes never lose each other's changes. `change` returns kSuccess to
 // have the tree saved; any other status is passed back and nothing is written.
