@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "pelmora/common/CameraModels.h"
-#include "pelmora/common/src/ProgramPath.h"
+#include "ulvolib/Utility/PathUtil.h"
 
 namespace pelmora {
 
@@ -130,7 +130,7 @@ std::string CTormavexJdtblParam::ToLine() const {
 
 std::string CTormavexJdTbl::DefaultPath() const {
   std::string folder, fileName;
-  if (!detail::ProgramPathParts(folder, fileName)) return std::string();
+  if (!ulvo::GetModulePathParts(folder, fileName)) return std::string();
   return folder + "TORMAVEX.tbl";
 }
 

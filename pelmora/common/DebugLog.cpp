@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pelmora/common/src/ProgramPath.h"
+#include "ulvolib/Utility/PathUtil.h"
 #include "ulvolib/Utility/IniFile.h"
 #include "ulvolib/Utility/LocalTime.h"
 
@@ -43,7 +43,7 @@ SdbgLog& SdbgLog::Instance() {
   static SdbgLog* log = [] {
     auto* l = new SdbgLog();  // lives to the end of the process, for late reporters
     std::string folder, fileName;
-    if (detail::ProgramPathParts(folder, fileName)) {
+    if (ulvo::GetModulePathParts(folder, fileName)) {
       l->SetPrefix(fileName);
       l->InitFromIni(folder, "usrmisc.log", "usrmisc.ini");
     }
