@@ -53,8 +53,8 @@ class IDispatch : public IUnknown {
 
   // Calls the member `id`. `result` (may be null) receives the method's result or the property
   // value. When the member fails with a described error, DISP_E_EXCEPTION is returned and
-  // `excep` (may be null) receives the description. DISP_E_TYPEMISMATCH and
-  // DISP_E_PARAMNOTFOUND store the index of the offending argument in `argErr` (may be null).
+  // `excep` (may be null) receives the description. DISP_E_TYPEMISMATCH and DISP_E_OVERFLOW
+  // store the index of the offending argument (declaration order) in `argErr` (may be null).
   // Exceptions thrown by the member itself pass through to the caller unchanged.
   virtual HRESULT Invoke(DISPID id, DispatchFlags flags, DispParams& params, Variant* result,
                          ExcepInfo* excep, unsigned* argErr) = 0;
