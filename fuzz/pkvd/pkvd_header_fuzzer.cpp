@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes as a recorded file to the reader (through an in-memory file), then
+// reads every section by tag and builds the section records from what was read.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/DspSections.h"
+#include "jd_pkvd_fc/pkvd/FpnSections.h"
+#include "jd_pkvd_fc/pkvd/FszSections.h"
+#include "jd_pkvd_fc/pkvd/GenSections.h"
+#include "jd_pkvd_fc/pkvd/IPKVD.h"
+
+using namespace jd_pkvd_fc;
+
+namespace {
+
+void UseSections(IPKVD& reader) {
+  for (const SectionTableEntry& e : reader.GetSections()) {
+    std::vector<uint8_t> data;
+    uint32_t version = 0;
+    try {
+      reader.ReadSection(e.m_fccTag, data, version, true);
+    } catch (const ulvo::ulvoException&) {
+      continue;
+    } catch (const ulvoRfile::XSeek&) {
+      continue;
+    } catch (const ulvoRfile::XRead&) {
+      continue;
+    }
+    if (e.m_fccTag == kTagGENP) {
+      volatile int64_t sink = JdGen(data, version).GetMemorySize() + WkGen(data, version).GetDrpId();
+      sink = sink + static_cast<int64_t>(v4Gen(data, version).GetDrpType().size());
+      (void)sink;
+    } else if (e.m_fccTag == kTagFSZP) {
+      JdFsz f(data, version);
+      f.SetHeightRange(0, f.GetHeight());
+      volatile int32_t sink = f.GetDispHeight();
+      (void)sink;
+    } else if (e.m_fccTag == kTagDSPP) {
+      volatile uint16_t sink = JdDsp(data, version).GetChannel2Value(3);
+      (void)sink;
+    } else if (e.m_fccTag == kTagFPNP) {
+      JdFpn f(data, version);
+      const uint8_t* t = f.GetTable(1);
+      volatile uint8_t sink = t ? *t : 0;
+      (void)sink;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const int fd = memfd_create("pkvd-fuzz", MFD_CLOEXEC);
+  if (fd < 0) return 0;
+  if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  try {
+    IPKVD reader(path, true);
+    UseSections(reader);
+  } catch (const ulvo::ulvoException&) {
+  }
+  return 0;
+}
