@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -120,6 +121,12 @@ void DeleteOldDatedFolders(int dirFd, long long cutOff) {
 
 LogMgr::LogMgr(const std::string& root) {
   if (root.empty() || IsFileSystemRoot(root)) return;
+  // Also "/.", "/tmp/.." and links that lead to the file-system root.
+  if (char* real = ::realpath(root.c_str(), nullptr)) {
+    const bool isRoot = IsFileSystemRoot(real);
+    std::free(real);
+    if (isRoot) return;
+  }
   root_ = root.back() == '/' ? root : root + "/";
 }
 

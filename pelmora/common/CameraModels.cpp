@@ -40,8 +40,8 @@ const CameraModelRow kModelRows[] = {
     {"", ""},
 };
 
-// One display rule: `equals` false means "contains". A null hyphen text: the rule is not
-// part of the hyphenated texts.
+// One display rule: `equals` false means "contains". A null hyphen text: the hyphenated
+// texts skip the rule.
 struct DisplayRule {
   const char* pattern;
   bool equals;

@@ -126,6 +126,7 @@ TEST_F(ActivityLogCleanup, DeleteFolderTreeStaysInsideItsFolder) {
   // A manager on the file-system root or on nothing deletes nothing.
   EXPECT_EQ(pelmora::LogMgr("/").Root(), "");
   EXPECT_EQ(pelmora::LogMgr("").Root(), "");
+  EXPECT_EQ(pelmora::LogMgr("/tmp/..").Root(), "");
 }
 
 TEST_F(ActivityLogCleanup, StartUpCleanUpFollowsTheRegistry) {
