@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 
 #include "platform/com/class_factory.h"
@@ -321,6 +323,27 @@ TEST(ConnectionPoint, FiresToEverySinkEvenAfterOneFails) {
   s.reset();
   EXPECT_EQ(second->AddRef(), 2u);
   second->Release();
+}
+
+TEST(ConnectionPoint, FiringOnOneThreadWhileAnotherAdvisesStaysSound) {
+  // Servers fire on their event threads while the client advises and unadvises on its own.
+  ComPtr<Source> s = makeObject<Source>();
+  std::atomic<bool> stop{false};
+  std::atomic<size_t> delivered{0};
+  std::thread firing([&] {
+    for (int i = 0; i < 20000 && !stop; ++i) delivered += s->events.fire(1, {Variant(i)});
+  });
+  for (int i = 0; i < 2000; ++i) {
+    ComPtr<Sink> sink = makeObject<Sink>();
+    uint32_t cookie = 0;
+    ASSERT_EQ(advise(s->asUnknown(), IID_IEventsA, sink.get(), &cookie), S_OK);
+    ASSERT_EQ(unadvise(s->asUnknown(), IID_IEventsA, cookie), S_OK);
+  }
+  stop = true;
+  firing.join();
+  std::vector<ConnectData> left;
+  ASSERT_EQ(s->events.EnumConnections(&left), S_OK);
+  EXPECT_TRUE(left.empty());
 }
 
 // ---- registrar --------------------------------------------------------------------------------
