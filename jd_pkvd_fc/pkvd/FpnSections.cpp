@@ -105,4 +105,19 @@ std::vector<uint8_t> F2Fpn::EmptyRecord() {
   return r;
 }
 
+// ---- vi ----
+
+ViFpn::ViFpn(std::span<const uint8_t> section) : BaseFpn(kLayoutVi), m_head(kHeadSize, section) {
+  const size_t tableLength = size_t{GetTableWidth()} * GetTableHeight();
+  if (tableLength > 0 && section.size() > kHeadSize)
+    TakeTableData(section.subspan(kHeadSize), std::min(tableLength, section.size() - kHeadSize));
+}
+
+uint32_t ViFpn::GetTag() const { return kTagFPNP; }
+
+int64_t ViFpn::GetDataLength() const {
+  return std::min<int64_t>(int64_t{GetTableWidth()} * GetTableHeight(),
+                           static_cast<int64_t>(GetHeldDataLength()));
+}
+
 }  // namespace jd_pkvd_fc

@@ -24,7 +24,7 @@ class BaseFpn {
   virtual uint16_t GetFpnWordC() const = 0;
   virtual uint16_t GetTableWidth() const = 0;
   virtual uint16_t GetTableHeight() const = 0;
-  virtual uint16_t GetTableSize() const = 0;
+  virtual uint32_t GetTableSize() const = 0;
   virtual uint16_t GetTableCount() const = 0;
   virtual uint8_t GetTableFlag(int table) const = 0;
   virtual const uint8_t* GetData() const;  // null when the object has no table data
@@ -71,7 +71,7 @@ class GnFpn : public BaseFpn {
   uint16_t GetFpnWordC() const override { return m_head.U16(54); }
   uint16_t GetTableWidth() const override { return m_head.U16(56); }
   uint16_t GetTableHeight() const override { return m_head.U16(58); }
-  uint16_t GetTableSize() const override { return m_head.U16(60); }
+  uint32_t GetTableSize() const override { return m_head.U16(60); }
   uint16_t GetTableCount() const override { return m_head.U16(62); }
   uint8_t GetTableFlag(int table) const override;
   // Record length - 128; when the section holds less table data than that, the length held.
@@ -101,6 +101,38 @@ class F2Fpn : public GnFpn {
   F2Fpn(std::span<const uint8_t> section, uint32_t layoutVersion) : GnFpn(section, layoutVersion) {}
   // The empty F2 record the system builds when a recording needs one.
   static std::vector<uint8_t> EmptyRecord();
+};
+
+// The vi media record: an 80-byte head and one table of width × height bytes.
+class ViFpn : public BaseFpn {
+ public:
+  static constexpr size_t kHeadSize = 80;
+  // `section`: the head followed by the table.
+  explicit ViFpn(std::span<const uint8_t> section);
+
+  uint32_t GetTag() const override;  // "FPNP"
+  uint32_t GetRecordLength() const override {
+    return static_cast<uint32_t>(GetDataLength() + kHeadSize);
+  }
+  int32_t GetRecordRevision() const override { return 0; }
+  uint32_t GetHeadLength() const override { return kHeadSize; }
+  int16_t GetFpnMode() const override { return 4; }
+  uint16_t GetFpnWordA() const override { return 0; }
+  uint16_t GetFpnWordB() const override { return 0; }
+  uint16_t GetFpnWordC() const override { return 0; }
+  uint16_t GetTableWidth() const override { return m_head.U16(62); }
+  uint16_t GetTableHeight() const override { return m_head.U16(64); }
+  // Width × height; when the section holds less, the length held.
+  uint32_t GetTableSize() const override { return static_cast<uint32_t>(GetDataLength()); }
+  uint16_t GetTableCount() const override { return 1; }
+  uint8_t GetTableFlag(int) const override { return 0; }
+  int64_t GetDataLength() const override;
+  int64_t GetTableOffset(int table) const override { return table == 0 ? 0 : -1; }
+
+  const SectionRecord& GetHead() const { return m_head; }
+
+ private:
+  SectionRecord m_head;
 };
 
 }  // namespace jd_pkvd_fc

@@ -29,7 +29,10 @@ std::string SectionCrcText(uint32_t tag) {
 
 IPKVD::IPKVD(const std::string& path, bool checkCrc, int openMode)
     : ulvoRWfile(path, openMode), m_checkCrc(checkCrc) {
-  if (!IsValid()) Raise(__LINE__, kErrOpen, errno, "can't open " + path);
+  if (!IsValid()) {
+    const int err = errno;
+    Raise(__LINE__, kErrOpen, err, "can't open " + path);
+  }
   ReadHeader();
 }
 
@@ -46,11 +49,12 @@ uint32_t IPKVD::ReadHeader() {
   } catch (const ulvoRfile::XRead&) {
     Raise(__LINE__, kErrRead, 0, "PKVD read error ");
   }
+  const int err = errno;
   if (got < sizeof fixed)
-    throw PKVDException(kSource, __LINE__, kErrRead, errno,
+    throw PKVDException(kSource, __LINE__, kErrRead, err,
                         "Headder readed length != sizeof(PKVDHeadder)");
   if (FccFromBytes(fixed) != kTagPKVD)
-    throw PKVDException(kSource, __LINE__, kErrTag, errno, "PKVD Headder TAG error.");
+    throw PKVDException(kSource, __LINE__, kErrTag, err, "PKVD Headder TAG error.");
 
   const PKVDHeadder header = ParseFixedHeader(fixed);
   const bool be = header.IsBigEndian();
@@ -109,7 +113,8 @@ const SectionTableEntry* IPKVD::Find(uint32_t tag) const {
 size_t IPKVD::FindSection(uint32_t tag) const {
   for (size_t i = 0; i < m_sections.size(); ++i)
     if (m_sections[i].m_fccTag == tag) return i;
-  throw PKVDException(kSource, __LINE__, kErrNotFound, errno, "not found tag.");
+  const int err = errno;
+  throw PKVDException(kSource, __LINE__, kErrNotFound, err, "not found tag.");
 }
 
 // Reads the entry's data after checking that it lies inside the file; returns the bytes read.

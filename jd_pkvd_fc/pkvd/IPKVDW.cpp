@@ -57,7 +57,8 @@ void IPKVDW::AddSection(const PKVDSectionEntry& entry, uint32_t version) {
 size_t IPKVDW::FindSection(uint32_t tag) const {
   for (size_t i = 0; i < m_entries.size(); ++i)
     if (m_entries[i].m_fccTag == tag) return i;
-  throw PKVDException(kSource, __LINE__, kErrNotFound, errno, "not found tag.");
+  const int err = errno;
+  throw PKVDException(kSource, __LINE__, kErrNotFound, err, "not found tag.");
 }
 
 uint32_t IPKVDW::WriteNewHeader(uint64_t position, int16_t headWord, bool checksum) {

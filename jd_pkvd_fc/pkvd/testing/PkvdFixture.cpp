@@ -150,6 +150,11 @@ std::vector<uint8_t> PkvdFileBuilder::Build() const {
   return file;
 }
 
+std::string PkvdFileBuilder::WriteTo(const std::string& path) const {
+  WriteFile(path, Build());
+  return path;
+}
+
 uint32_t ReferenceCrcRegister(std::span<const uint8_t> bytes) {
   uint32_t crc = 0xFFFFFFFFu;
   for (uint8_t b : bytes) {

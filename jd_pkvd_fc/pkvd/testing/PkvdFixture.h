@@ -65,6 +65,8 @@ class PkvdFileBuilder {
   PkvdFileBuilder& NoEndFill();
 
   std::vector<uint8_t> Build() const;
+  // Builds and writes the file; returns the path.
+  std::string WriteTo(const std::string& path) const;
   // The header area alone, as Build() lays it out.
   std::vector<uint8_t> BuildHeaderArea() const;
 

@@ -175,3 +175,39 @@ TEST(FpnSections, RecordsWithoutOrWithTooLittleData) {
 
 }  // namespace
 }  // namespace jd_pkvd_fc
+
+namespace jd_pkvd_fc {
+namespace {
+
+TEST(FpnSections, ViMediaRecord) {
+  testing::RecordBuilder r(80 + 12 + 5);
+  r.BE16(62, 4).BE16(64, 3);
+  for (int i = 0; i < 17; ++i) r.U8(80 + i, static_cast<uint8_t>(100 + i));
+  const ViFpn vi(r.Get());
+  EXPECT_EQ(vi.GetTag(), kTagFPNP);
+  EXPECT_EQ(vi.GetLayoutVersion(), kLayoutVi);
+  EXPECT_EQ(vi.GetHeadLength(), 80u);
+  EXPECT_EQ(vi.GetFpnMode(), 4);
+  EXPECT_EQ(vi.GetTableWidth(), 4);
+  EXPECT_EQ(vi.GetTableHeight(), 3);
+  EXPECT_EQ(vi.GetTableSize(), 12u);
+  EXPECT_EQ(vi.GetDataLength(), 12);
+  EXPECT_EQ(vi.GetRecordLength(), 92u);
+  EXPECT_EQ(vi.GetTableCount(), 1);
+  EXPECT_EQ(vi.GetTableOffset(0), 0);
+  ASSERT_NE(vi.GetTable(0), nullptr);
+  EXPECT_EQ(vi.GetTable(0)[11], 111);
+  EXPECT_EQ(vi.GetData()[12], 0);  // copied table only, second half zero
+  EXPECT_EQ(vi.GetTableParamP(0), 16);  // the base answers
+  EXPECT_EQ(vi.GetTableParamQ(0), 511);
+
+  // A head announcing a table larger than the section holds keeps only what is there.
+  testing::RecordBuilder big(80 + 10);
+  big.BE16(62, 0xFFFF).BE16(64, 0xFFFF);
+  const ViFpn cut(big.Get());
+  EXPECT_EQ(cut.GetDataLength(), 10);
+  EXPECT_EQ(cut.GetTableSize(), 10u);
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc

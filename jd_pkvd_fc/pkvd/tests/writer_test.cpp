@@ -129,3 +129,24 @@ TEST(IPKVDW, FileBeingReadIsNotTruncatedByAWriter) {
 
 }  // namespace
 }  // namespace jd_pkvd_fc
+
+namespace jd_pkvd_fc {
+namespace {
+
+TEST(IPKVDW, TrailerEntryCountsTheEndFill) {
+  const struct { std::vector<uint32_t> lengths; uint32_t fill; uint64_t length; } cases[] = {
+      {{256}, 0, 768}, {{255}, 1, 768}, {{100, 156}, 0, 768}, {{1}, 255, 768}, {{257}, 255, 1024}};
+  testing::TempDir dir;
+  for (const auto& c : cases) {
+    IPKVDW w(dir.File("t.pkv"));
+    for (uint32_t len : c.lengths) w.AddSection({kTagFRAM, 0, len, 0}, 0x10002);
+    w.WriteNewHeader(0, 0, false);
+    const std::vector<uint8_t> area = testing::ReadFile(dir.File("t.pkv"));
+    const size_t trailer = 48 + 16 * c.lengths.size();
+    EXPECT_EQ(LoadBE32(area.data() + trailer + 4), c.fill) << c.lengths[0];
+    EXPECT_EQ(w.Header().m_Length, c.length) << c.lengths[0];
+  }
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc
