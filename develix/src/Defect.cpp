@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "develix/src/Handle.h"
@@ -113,14 +112,19 @@ int32_t buildDefectClasses(sdp_handle& h) {
     DefectEntry* entries = h.defectEntries();
     std::stable_sort(entries, entries + n, [](const DefectEntry& a, const DefectEntry& b) { return a.y < b.y; });
 
-    std::unordered_set<uint32_t> present;
+    // Sorted positions, so that every neighbour test is a binary search.
+    std::vector<uint32_t> present;
     try {
-        present.reserve(static_cast<std::size_t>(n) * 2);
-        for (int i = 0; i < n; ++i) present.insert(key(entries[i].x, entries[i].y));
+        present.resize(static_cast<std::size_t>(n));
     } catch (const std::bad_alloc&) {
         return kErrMemory;
     }
-    auto has = [&](int x, int y) { return present.count(key(x, y)) != 0; };
+    for (int i = 0; i < n; ++i) present[i] = key(entries[i].x, entries[i].y);
+    std::sort(present.begin(), present.end());
+    auto has = [&](int x, int y) {
+        if (x < 0 || y < 0 || x > 0xffff || y > 0xffff) return false;
+        return std::binary_search(present.begin(), present.end(), key(x, y));
+    };
     const int refW = h.defectHeader()->ref_width, refH = h.defectHeader()->ref_height;
     const int ptn = h.p.filterPtn;
     for (int i = 0; i < n; ++i) {
