@@ -255,31 +255,36 @@ TEST(IPKVDRead, LayoutFamilies) {
 TEST(IPKVDRewrite, HeaderComesBackByteForByte) {
   TempDir dir;
   const std::string path = dir.File("r.pkv");
-  const std::vector<uint8_t> original =
-      JdFile()
-          .Version(0x10001)
-          .FixedBytes(28, {0xDE, 0xAD, 0xBE, 0xEF})
-          .FixedBytes(32, {0x12, 0x34})
-          .FixedBytes(34, {0xFF, 0xFE})
-          .FixedBytes(36, {0x00, 0x15, 0x01, 0x00, 0x00, 0x30, 0xAB, 0xCD})
-          .Build();
-  testing::WriteFile(path, original);
-  {
-    IPKVD reader(path, true, kOpenReadWrite);
-    const uint64_t H = reader.GetHeader().m_HeadLength;
-    EXPECT_EQ(reader.GetHeader().GetHeadWord(), -2);
-    EXPECT_EQ(reader.WriteHeader(0, true), H);
-    EXPECT_EQ(reader.WriteHeader(reader.GetLength() - H, false), H);
+  for (const bool little : {false, true}) {
+    PkvdFileBuilder builder = JdFile();
+    if (little) builder.LittleEndian();  // numbers and versions stay in the file's own order
+    const std::vector<uint8_t> original =
+        builder
+            .Version(0x10001)
+            .FixedBytes(28, {0xDE, 0xAD, 0xBE, 0xEF})
+            .FixedBytes(32, {0x12, 0x34})
+            .FixedBytes(34, {0xFF, 0xFE})
+            .FixedBytes(36, {0x00, 0x15, 0x01, 0x00, 0x00, 0x30, 0xAB, 0xCD})
+            .Build();
+    testing::WriteFile(path, original);
+    {
+      IPKVD reader(path, true, kOpenReadWrite);
+      const uint64_t H = reader.GetHeader().m_HeadLength;
+      EXPECT_EQ(reader.GetHeader().GetHeadWord(), -2);
+      EXPECT_EQ(reader.GetHeader().m_FrameInfoFlags, little ? 0x1500 : 0x0015);
+      EXPECT_EQ(reader.WriteHeader(0, true), H);
+      EXPECT_EQ(reader.WriteHeader(reader.GetLength() - H, false), H);
+    }
+    const std::vector<uint8_t> rewritten = testing::ReadFile(path);
+    ASSERT_EQ(rewritten.size(), original.size());
+    // Front copy identical, checksum included; the trailer copy differs only in its checksum.
+    EXPECT_EQ(std::vector<uint8_t>(rewritten.begin(), rewritten.begin() + 256),
+              std::vector<uint8_t>(original.begin(), original.begin() + 256));
+    std::vector<uint8_t> trailer(rewritten.end() - 256, rewritten.end());
+    EXPECT_EQ(LoadBE32(trailer.data() + 4), 0u);
+    std::copy(original.begin() + 4, original.begin() + 8, trailer.begin() + 4);
+    EXPECT_EQ(trailer, std::vector<uint8_t>(original.end() - 256, original.end()));
   }
-  const std::vector<uint8_t> rewritten = testing::ReadFile(path);
-  ASSERT_EQ(rewritten.size(), original.size());
-  // Front copy identical, checksum included; the trailer copy differs only in its checksum.
-  EXPECT_EQ(std::vector<uint8_t>(rewritten.begin(), rewritten.begin() + 256),
-            std::vector<uint8_t>(original.begin(), original.begin() + 256));
-  std::vector<uint8_t> trailer(rewritten.end() - 256, rewritten.end());
-  EXPECT_EQ(LoadBE32(trailer.data() + 4), 0u);
-  std::copy(original.begin() + 4, original.begin() + 8, trailer.begin() + 4);
-  EXPECT_EQ(trailer, std::vector<uint8_t>(original.end() - 256, original.end()));
 }
 
 TEST(IPKVDRewrite, SetSectionReplacesOrAppends) {
@@ -289,25 +294,25 @@ TEST(IPKVDRewrite, SetSectionReplacesOrAppends) {
   const std::vector<uint8_t> play = Filled(300, 9);
   const std::vector<uint8_t> etim = Filled(40, 5);
   {
-  IPKVD reader(path, true, kOpenReadWrite);
-  const uint64_t length = reader.GetLength();
+    IPKVD reader(path, true, kOpenReadWrite);
+    const uint64_t length = reader.GetLength();
 
-  SectionTableEntry e = reader.GetSections()[3];
-  e.m_CRC = 0;
-  reader.SetSection(e, 0x10003, play);
-  ASSERT_EQ(reader.GetSections().size(), 4u);
-  EXPECT_EQ(reader.GetSections()[3].m_CRC, Crc32Mpeg2(play));
-  EXPECT_EQ(reader.GetSections()[3].m_Version, 0x10003u);
-  EXPECT_EQ(reader.WriteSectionData(3, play), 300u);
-  EXPECT_EQ(reader.GetLength(), length);
+    SectionTableEntry e = reader.GetSections()[3];
+    e.m_CRC = 0;
+    reader.SetSection(e, 0x10003, play);
+    ASSERT_EQ(reader.GetSections().size(), 4u);
+    EXPECT_EQ(reader.GetSections()[3].m_CRC, Crc32Mpeg2(play));
+    EXPECT_EQ(reader.GetSections()[3].m_Version, 0x10003u);
+    EXPECT_EQ(reader.WriteSectionData(3, play), 300u);
+    EXPECT_EQ(reader.GetLength(), length);
 
-  reader.SetSection({kTagETIM, 0, 40, 0, 0}, 0x10002, etim);
-  ASSERT_EQ(reader.GetSections().size(), 5u);
-  EXPECT_EQ(reader.GetSections()[4].m_offset, 256u + 576 + 400 + 80 + 300);
-  EXPECT_EQ(reader.GetLength(), length + 40);
-  EXPECT_EQ(reader.WriteSectionData(4, etim), 40u);
-  reader.WriteHeader(0, true);
-  reader.WriteHeader(reader.GetLength() - 256, false);
+    reader.SetSection({kTagETIM, 0, 40, 0, 0}, 0x10002, etim);
+    ASSERT_EQ(reader.GetSections().size(), 5u);
+    EXPECT_EQ(reader.GetSections()[4].m_offset, 256u + 576 + 400 + 80 + 300);
+    EXPECT_EQ(reader.GetLength(), length + 40);
+    EXPECT_EQ(reader.WriteSectionData(4, etim), 40u);
+    reader.WriteHeader(0, true);
+    reader.WriteHeader(reader.GetLength() - 256, false);
   }  // the file is not shared while open for changing
 
   IPKVD again(path, true);
