@@ -125,7 +125,14 @@ bool replaceFile(const std::string& path, const std::string& content) {
   if (fd < 0) return false;
 
   bool ok = writeAll(fd, content);
-  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok && existed) {
+    // Only a privileged writer can hand the file back to its owner; anyone else keeps the
+    // file's permission bits only.
+    if (::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0)) {
+      ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    }
+    if (ok) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
   if (ok) ok = ::fsync(fd) == 0;
   if (!ok) {
     ErrnoKeeper keep;

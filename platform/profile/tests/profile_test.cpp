@@ -175,6 +175,13 @@ TEST_F(ProfileTest, RewriteKeepsModeAndFollowsSymlink) {
   struct stat st {};
   ASSERT_EQ(::stat(file_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+  if (::geteuid() == 0) {  // a privileged writer keeps the owner too
+    ASSERT_EQ(::chown(file_.c_str(), 1234, 4321), 0);
+    EXPECT_TRUE(writeString(file_, "s", "k", "3"));
+    ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
 }
 
 TEST_F(ProfileTest, OversizedFileIsNotRead) {
