@@ -342,5 +342,44 @@ TEST(BlockListTest, FrameRangeIntersection) {
   EXPECT_EQ(pieces, (std::vector<std::string>{"a", "bc"}));
 }
 
+// Damaged block texts (as from a broken file or link) never crash the parser, and whatever it
+// keeps is written back in a form that reads back the same.
+TEST(BlockListTest, DamagedTextsParseSafely) {
+  const std::string base = "3/0 240115103000 123 456 789 -100..199/1 240115103005 000 001 002 "
+                           "0..499/2 240115103009 999 999 999 5..6";
+  const char alphabet[] = "0123456789/ .-x";
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = base;
+    for (int edits = 1 + next() % 4; edits > 0; --edits) {
+      size_t at = next() % (text.size() + 1);
+      switch (next() % 3) {
+        case 0:
+          if (at < text.size()) text.erase(at, 1 + next() % 6);
+          break;
+        case 1:
+          text.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]);
+          break;
+        default:
+          if (at < text.size()) text[at] = alphabet[next() % (sizeof alphabet - 1)];
+      }
+    }
+    for (int unit : {0, 1}) {
+      SBILIST list(2, text, unit);
+      BlockRangeList ranges(text, unit);
+      list.ApplyRanges(ranges);
+      const std::string written = list.ToTextNs();
+      if (written.empty()) continue;
+      ASSERT_EQ(list.declaredCount, list.GetCount()) << text;
+      SBILIST again(2, written, unit);
+      ASSERT_EQ(again.ToTextNs(), written) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelmora
