@@ -95,12 +95,16 @@ const ByteArray& Variant::bytes() const {
 
 IDispatch* Variant::dispatch() const {
   if (vt_ == VT_DISPATCH) return static_cast<IDispatch*>(obj_.get());
+  if (vt_ == (VT_BYREF | VT_DISPATCH) && v_.ref)
+    return static_cast<const ComPtr<IDispatch>*>(v_.ref)->get();
   if (vt_ == (VT_BYREF | VT_VARIANT) && v_.ref) return static_cast<const Variant*>(v_.ref)->dispatch();
   throw BadVariantAccess();
 }
 
 IUnknown* Variant::unknown() const {
   if (vt_ == VT_UNKNOWN || vt_ == VT_DISPATCH) return obj_.get();
+  if (vt_ == (VT_BYREF | VT_UNKNOWN) && v_.ref) return static_cast<const ComPtr<IUnknown>*>(v_.ref)->get();
+  if (vt_ == (VT_BYREF | VT_DISPATCH) && v_.ref) return dispatch();
   if (vt_ == (VT_BYREF | VT_VARIANT) && v_.ref) return static_cast<const Variant*>(v_.ref)->unknown();
   throw BadVariantAccess();
 }
@@ -126,6 +130,8 @@ Variant Variant::dereferenced() const {
     case VT_ERROR: return Variant(*static_cast<const ErrorCode*>(r));
     case VT_BSTR: return Variant(*static_cast<const std::string*>(r));
     case VT_ARRAY | VT_UI1: return Variant(*static_cast<const ByteArray*>(r));
+    case VT_DISPATCH: return Variant(*static_cast<const ComPtr<IDispatch>*>(r));
+    case VT_UNKNOWN: return Variant(*static_cast<const ComPtr<IUnknown>*>(r));
     case VT_VARIANT: return static_cast<const Variant*>(r)->dereferenced();
     default: return Variant();
   }

@@ -6,7 +6,8 @@
 // logged or compared with a stored number. Texts (VT_BSTR) are UTF-8 std::string values; a null
 // text and an empty text are the same. Pointer-sized integers (a buffer or bitmap address
 // handed across a call) travel as VT_I8; pointers to caller buffers as VT_BYREF|VT_UI1.
-// A reference variant (VT_BYREF|...) points at the caller's variable and does not own it.
+// A reference variant (VT_BYREF|...) points at the caller's variable and does not own it; object
+// references point at a ComPtr<IDispatch> or ComPtr<IUnknown>.
 
 #include <cstdint>
 #include <string>

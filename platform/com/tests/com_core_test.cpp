@@ -84,6 +84,12 @@ TEST(Variant, HoldsEveryKindByValueAndByReference) {
   EXPECT_EQ(rv.bstr(), "text");
   EXPECT_EQ(rv.dereferenced(), Variant("text"));
 
+  ComPtr<IDispatch> slot;
+  Variant objectRef = Variant::byRef(&slot);
+  EXPECT_EQ(objectRef.vt(), VT_BYREF | VT_DISPATCH);
+  EXPECT_EQ(objectRef.dispatch(), nullptr);
+  EXPECT_EQ(objectRef.dereferenced().vt(), VT_DISPATCH);
+
   int buffer[4] = {};
   Variant address = Variant::fromPointer(buffer);
   EXPECT_EQ(address.vt(), VT_I8);

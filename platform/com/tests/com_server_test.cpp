@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "platform/com/com.h"
 #include "platform/com/activation.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_driver.h"
