@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "pelmora/common/DebugLog.h"
 #include "pelmora/common/src/TextScan.h"
 
 namespace pelmora {
@@ -12,7 +13,7 @@ namespace {
 
 using detail::Printf;
 
-std::atomic<DateTimeFailureReporter> gReporter{nullptr};
+std::atomic<DateTimeFailureReporter> gReporter{&ReportError};
 
 // Reports an invalid value the way every failure of this module is logged, then the caller
 // throws.
@@ -111,7 +112,9 @@ int64_t CountToNanoseconds64(int rate, int64_t count) {
 
 bool IsUnsetTime(double seconds) { return seconds == kUnsetBeginTime || seconds == kUnsetEndTime; }
 
-void SetDateTimeFailureReporter(DateTimeFailureReporter reporter) { gReporter.store(reporter); }
+DateTimeFailureReporter SetDateTimeFailureReporter(DateTimeFailureReporter reporter) {
+  return gReporter.exchange(reporter);
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 int ToFourDigitYear(int year) { return year < 80 ? 2000 + year : 1900 + year; }

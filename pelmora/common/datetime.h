@@ -19,11 +19,11 @@ inline constexpr double kUnsetBeginTime = -1073.741824;
 inline constexpr double kUnsetEndTime = 1073.7418235;
 bool IsUnsetTime(double seconds);
 
-// Invalid date-times are reported as "<source> line:<n>, code:0x3000n" before the exception
-// is raised. The program points this at its debug log; with no reporter nothing is written
-// (the exception still travels to the caller).
+// Invalid date-times are reported (source, line, code 0x3000n) before the exception is
+// raised; by default into the program's debug log (ReportError). Returns the reporter it
+// replaces; null reports nothing (the exception still travels to the caller).
 using DateTimeFailureReporter = void (*)(const char* source, int line, unsigned code);
-void SetDateTimeFailureReporter(DateTimeFailureReporter reporter);
+DateTimeFailureReporter SetDateTimeFailureReporter(DateTimeFailureReporter reporter);
 
 inline constexpr unsigned kInvalidYmdhmsCode = 0x30001;
 inline constexpr unsigned kInvalidAdvanceCode = 0x30003;

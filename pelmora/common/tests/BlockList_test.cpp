@@ -8,6 +8,10 @@
 namespace pelmora {
 namespace {
 
+// Invalid times made on purpose here stay out of the program's debug log.
+const DateTimeFailureReporter kLogReporter =
+    SetDateTimeFailureReporter([](const char*, int, unsigned) {});
+
 constexpr const char* kTwoBlocks =
     "2/0 240115103000 123 456 -100..199/1 240115103005 000 000 0..499";
 constexpr const char* kThreeBlocks =

@@ -10,6 +10,10 @@
 namespace pelmora {
 namespace {
 
+// Invalid times made on purpose here stay out of the program's debug log.
+const DateTimeFailureReporter kLogReporter =
+    SetDateTimeFailureReporter([](const char*, int, unsigned) {});
+
 constexpr double kNudge = 9.999999960041972e-12;
 // Burst at 100 frames per second: frames 0..99 from T0, frames 100..199 one second later.
 constexpr const char* kBurst = "2/0 240115103000 000 000 0..99/1 240115103001 000 000 100..199";

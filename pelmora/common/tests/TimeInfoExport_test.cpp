@@ -11,6 +11,10 @@
 namespace pelmora {
 namespace {
 
+// Invalid times made on purpose here stay out of the program's debug log.
+const DateTimeFailureReporter kLogReporter =
+    SetDateTimeFailureReporter([](const char*, int, unsigned) {});
+
 constexpr const char* kAbsDashes = "--/--/-- --:--:--.------";
 
 AbsTime Time(const char* text) { return AbsTime(text, 0, 2, 1); }

@@ -1,5 +1,7 @@
 #include "pelmora/common/datetime.h"
 
+#include "pelmora/common/DebugLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,9 +22,10 @@ class DateTimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gReported.clear();
-    SetDateTimeFailureReporter(&Capture);
+    previous_ = SetDateTimeFailureReporter(&Capture);
   }
-  void TearDown() override { SetDateTimeFailureReporter(nullptr); }
+  void TearDown() override { SetDateTimeFailureReporter(previous_); }
+  DateTimeFailureReporter previous_ = nullptr;
 };
 
 AbsTime MakeTime(int y, int mo, int d, int h, int mi, int s, int ms, int us, int ns) {
@@ -335,6 +338,7 @@ TEST_F(DateTimeTest, ParsingTexts) {
 }
 
 TEST_F(DateTimeTest, InvalidValuesAreReportedAndRaised) {
+  EXPECT_EQ(previous_, &ReportError);  // the debug log unless replaced
   EXPECT_THROW(AbsTime("24/13/15 10:30:00 0 0", 0, 2, 1), YMDhms::Invalid_arg);
   EXPECT_THROW(AbsTime("24/01/15 10:30:00 1000 0", 0, 2, 1), AbsTime::Invalid_arg);
   EXPECT_THROW(AbsTime("240115103000", "123", "1000", "", 2, 1), AbsTime::Invalid_arg);
