@@ -20,7 +20,9 @@ struct LoadedServer {
   DllCanUnloadNowFn canUnloadNow = nullptr;
 };
 
-std::mutex g_lock;
+// Guards the table of loaded libraries and keeps a library from being unloaded while its
+// DllGetClassObject runs. Recursive: a server's start-up code may create objects itself.
+std::recursive_mutex g_lock;
 std::map<std::string, LoadedServer>& servers() {
   static std::map<std::string, LoadedServer> s;
   return s;
@@ -73,27 +75,22 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** out) {
   *out = nullptr;
   std::string path;
   if (const HRESULT hr = serverPathOf(clsid, &path); failed(hr)) return hr;
-  DllGetClassObjectFn entry = nullptr;
-  {
-    std::lock_guard guard(g_lock);
-    auto it = servers().find(path);
-    if (it == servers().end()) {
-      std::string why;
-      dynlib::Library lib = dynlib::Library::tryLoad(path, &why);
-      if (!lib.isLoaded())
-        return reportError(CO_E_DLLNOTFOUND, IID_IClassFactory, path, why);
-      LoadedServer s;
-      s.getClassObject = reinterpret_cast<DllGetClassObjectFn>(lib.symbol("DllGetClassObject"));
-      s.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(lib.symbol("DllCanUnloadNow"));
-      if (!s.getClassObject)
-        return reportError(CO_E_ERRORINDLL, IID_IClassFactory, path,
-                           "missing export DllGetClassObject");
-      s.library = std::move(lib);
-      it = servers().emplace(path, std::move(s)).first;
-    }
-    entry = it->second.getClassObject;
+  std::lock_guard guard(g_lock);
+  auto it = servers().find(path);
+  if (it == servers().end()) {
+    std::string why;
+    dynlib::Library lib = dynlib::Library::tryLoad(path, &why);
+    if (!lib.isLoaded()) return reportError(CO_E_DLLNOTFOUND, IID_IClassFactory, path, why);
+    LoadedServer s;
+    s.getClassObject = reinterpret_cast<DllGetClassObjectFn>(lib.symbol("DllGetClassObject"));
+    s.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(lib.symbol("DllCanUnloadNow"));
+    if (!s.getClassObject)
+      return reportError(CO_E_ERRORINDLL, IID_IClassFactory, path,
+                         "missing export DllGetClassObject");
+    s.library = std::move(lib);
+    it = servers().emplace(path, std::move(s)).first;
   }
-  return entry(clsid, iid, out);
+  return it->second.getClassObject(clsid, iid, out);
 }
 
 HRESULT createInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out) {

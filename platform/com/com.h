@@ -8,6 +8,7 @@
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/error_info.h"
+#include "platform/com/event_sink.h"
 #include "platform/com/object.h"
 #include "platform/com/server_module.h"
 #include "platform/com/variant.h"

@@ -69,11 +69,12 @@ class ComServer : public testing::Test {
 };
 
 // A client's event sink: records Changed(code, text) through its own member table.
-class EventSink : public DispatchObject<EventSink, IDispatch> {
+class CameraEvents : public EventSink<CameraEvents> {
  public:
-  static const DispatchTable<EventSink>& members() {
+  CameraEvents() : EventSink(DIID_ITestCameraEvents) {}
+  static const DispatchTable<CameraEvents>& members() {
     static const auto table =
-        DispatchTable<EventSink>().method(DISPID_Changed, "Changed", &EventSink::Changed);
+        DispatchTable<CameraEvents>().method(DISPID_Changed, "Changed", &CameraEvents::Changed);
     return table;
   }
   HRESULT Changed(int32_t code, const std::string& text) {
@@ -81,11 +82,6 @@ class EventSink : public DispatchObject<EventSink, IDispatch> {
     return S_OK;
   }
   std::vector<std::pair<int32_t, std::string>> received;
-
- protected:
-  void* queryOther(const IID& iid) override {
-    return iid == DIID_ITestCameraEvents ? static_cast<IDispatch*>(this) : nullptr;
-  }
 };
 
 TEST_F(ComServer, RegistersItsClassWithTheLibrarysAbsolutePath) {
@@ -164,7 +160,7 @@ TEST_F(ComServer, CreatesByProgIdAndClsidAndTracksLiveObjects) {
 }
 
 TEST_F(ComServer, RefusesAggregation) {
-  ComPtr<EventSink> outer = makeObject<EventSink>();
+  ComPtr<CameraEvents> outer = makeObject<CameraEvents>();
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(createInstance(CLSID_TestCamera, outer.get(), IID_IUnknown, &out),
             CLASS_E_NOAGGREGATION);
@@ -342,8 +338,8 @@ TEST_F(ComServer, ExceptionsOfAMemberReachTheCaller) {
 
 TEST_F(ComServer, FiresEventsToEveryAdvisedSink) {
   ComPtr<ITestCamera> camera = create();
-  ComPtr<EventSink> first = makeObject<EventSink>();
-  ComPtr<EventSink> second = makeObject<EventSink>();
+  ComPtr<CameraEvents> first = makeObject<CameraEvents>();
+  ComPtr<CameraEvents> second = makeObject<CameraEvents>();
   uint32_t c1 = 0, c2 = 0;
   ASSERT_EQ(advise(camera.get(), DIID_ITestCameraEvents, first.get(), &c1), S_OK);
   ASSERT_EQ(advise(camera.get(), DIID_ITestCameraEvents, second.get(), &c2), S_OK);
