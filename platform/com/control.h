@@ -1,8 +1,8 @@
 #pragma once
 // A control with a face: besides its methods, properties and events, a control that shows
-// something hands its container a window. Windows cross this interface as pointer-sized values
-// (a QWidget*), so the component layer needs no user-interface library; a Qt container uses
-// platform/com/qt/control_widget.h.
+// something hands its container a window. The window crosses this interface as a pointer-sized
+// value (a QWidget*), so the component layer needs no user-interface library; a Qt container
+// uses platform/com/qt/control_widget.h.
 
 #include <cstdint>
 
