@@ -59,7 +59,9 @@ QPen toQPen(const Pen& p) {
     case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
     default: pen.setStyle(Qt::SolidLine); break;
   }
-  pen.setCapStyle(p.width > 1 ? Qt::RoundCap : Qt::SquareCap);
+  // A thin line leaves out its end point (so that joined lines do not paint a pixel twice);
+  // wide lines have round ends.
+  pen.setCapStyle(p.width > 1 ? Qt::RoundCap : Qt::FlatCap);
   pen.setJoinStyle(p.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
   return pen;
 }
@@ -234,7 +236,6 @@ void DC::Flush() {
   if (t.kind != Target::Kind::Bitmap || !t.working || !t.dirty || !bitmap_) return;
   // Put the working copy back; a palette bitmap takes the nearest table entry per colour.
   Dib& dib = bitmap_->dib();
-  if (t.painter) t.painter->end();
   std::unordered_map<QRgb, uint8_t> nearest;
   const auto& table = dib.palette();
   for (int y = 0; y < t.height; ++y) {
@@ -259,10 +260,6 @@ void DC::Flush() {
     }
   }
   t.dirty = false;
-  if (t.ownPainter) {
-    t.ownPainter->begin(&t.memory);
-    t.painter = t.ownPainter.get();
-  }
 }
 
 void DC::detach() {
@@ -461,6 +458,16 @@ bool DC::FillRect(const RECT& rect, const Brush& brush) {
   if (!painter()) return false;
   if (rect.right <= rect.left || rect.bottom <= rect.top) return true;
   QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  if (target_->flipped && brush.style != BS_HATCHED) {
+    // A plain area maps exactly onto bottom-up rows: no upright copy is needed, which keeps
+    // filling a whole frame cheap.
+    QPainter& p = *painter();
+    Scope s(p, Qt::NoPen, Qt::NoBrush, bkMode_, bkColor_);
+    p.setTransform(QTransform(1, 0, 0, -1, 0, target_->height));
+    p.fillRect(r, toQBrush(brush));
+    target_->dirty = true;
+    return true;
+  }
   paint(r, [&](QPainter& p) {
     Scope s(p, Qt::NoPen, Qt::NoBrush, bkMode_, bkColor_);
     p.fillRect(r, toQBrush(brush));
@@ -630,7 +637,6 @@ bool DC::StretchBlt(int x, int y, int width, int height, const DC* source, int x
                      int(std::lround(clipped.width() * sx)), int(std::lround(clipped.height() * sy)));
     srcRect = clipped;
   }
-  const_cast<DC*>(source)->Flush();
   QImage part = srcImage->copy(src.toMemory(srcRect));
   drawBlock(*p, part, src.flipped, mirrorX, mirrorY, target_->toMemory(destRect), target_->flipped,
             stretchMode_ == HALFTONE);

@@ -66,6 +66,8 @@ TEST_F(DeviceContextTest, LineEllipseAndPolygonTouchTheExpectedPixels) {
   EXPECT_EQ(bitmap->dib().pixel(2, 3), kRed);
   EXPECT_EQ(bitmap->dib().pixel(12, 3), kRed);
   EXPECT_EQ(bitmap->dib().pixel(12, 4), kWhite);
+  EXPECT_EQ(bitmap->dib().pixel(19, 3), kRed);
+  EXPECT_EQ(bitmap->dib().pixel(20, 3), kWhite);  // the end point is left out
 
   Brush blue = CreateSolidBrush(kBlue);
   dc->SelectObject(&blue);

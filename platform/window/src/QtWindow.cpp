@@ -91,15 +91,15 @@ int present(const MessageBoxRequest& request, void* owner) {
 
 class QtPump : public ulvo::MessagePump {
  public:
-  void bind() { thread_ = std::this_thread::get_id(); }
-  bool IsPumpThread() const override { return std::this_thread::get_id() == thread_; }
+  void bind() { thread_.store(std::this_thread::get_id()); }
+  bool IsPumpThread() const override { return std::this_thread::get_id() == thread_.load(); }
   void Pump(std::uint32_t maxMs) override {
     dispatchIncomingSends();
     QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(maxMs));
   }
 
  private:
-  std::thread::id thread_;
+  std::atomic<std::thread::id> thread_{};
 };
 
 QtPump& pump() {
