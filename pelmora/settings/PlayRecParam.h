@@ -1,0 +1,55 @@
+#pragma once
+// Playback parameters (section PLAY_PARAM) and the recording parameter file ".rec" (section
+// REC_PARAM): a fixed list of text items, each under its own key of one section.
+
+#include <string>
+#include <vector>
+
+#include "ulvolib/Utility/CParamFile.h"
+
+namespace pelmora {
+
+class CItemParamFile : public ulvo::CParamFile {
+ public:
+  // False when item n is empty or does not exist; otherwise copies it into `text`.
+  bool GetItem(int n, std::string& text) const;
+  // Replaces item n; ignored when it does not exist.
+  void SetItem(int n, const std::string& text);
+  int ItemCount() const { return static_cast<int>(keys_.size()); }
+  const std::string& Section() const { return section_; }
+
+  void Reset() override;
+  // Writes every item as text under its key, in list order. False for an empty path or when a
+  // write failed (lastError tells which).
+  bool Save(const std::string& path) override;
+  // Reads every item (missing keys read empty). False for an empty path or when no plain file
+  // matches the path.
+  bool Load(const std::string& path) override;
+
+  std::string lastError;  // why the last Save or Load failed
+
+ protected:
+  CItemParamFile(const char* section, std::vector<const char*> keys);
+
+ private:
+  std::string section_;
+  std::vector<const char*> keys_;
+  std::vector<std::string> items_;
+};
+
+class CPlayParam : public CItemParamFile {
+ public:
+  // NICKNAME, IPADDRESS, CID, ID, DEV_TYPE, DRP_VERSION, CHROMA, COMMENT, ENHANCE, GAIN, GAMMA,
+  // KNEE, WB, BEGIN_TIME, END_TIME, CURSEG, TRGOFFSET.
+  CPlayParam();
+};
+
+class CRecParam : public CItemParamFile {
+ public:
+  // NICKNAME, IPADDRESS, CID, ID, DEV_TYPE, DRP_VERSION, SCENE, EVTFRM_ENB, LOWLIGHT, CHROMA,
+  // COMMENT, ENHANCE, FRAME_RATE_STR, FRAME_SIZE_STR, GAIN, GAMMA, KNEE, SHUTTER, SHUTTER_VAL,
+  // TRIGGER, TRIGGER_VAL, WB, CURSEG, ESTMODE, LUT_SEL.
+  CRecParam();
+};
+
+}  // namespace pelmora

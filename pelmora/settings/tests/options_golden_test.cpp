@@ -1,0 +1,463 @@
+// The options file as a whole: the defaults written for a first run, and a file with values that
+// the reader corrects, which are written back corrected and then read back unchanged.
+
+#include <gtest/gtest.h>
+
+#include "pelmora/settings/AppOptions.h"
+#include "settings_test_util.h"
+#include "ulvolib/Utility/IniFile.h"
+
+namespace {
+
+using pelmora::AppOptions;
+using pelmora::OptionsReadHooks;
+
+// Every written key of a first run, in the order a new file gets them.
+const char* const kDefaultsGolden = R"golden([OPTION]
+ROOT_FOLDER=@DATA@
+BATCH_CONV_FOLDER=@DATA@
+CONNECT_JD_TYPE=0
+CONNECT_QV_TYPE=0
+CONVERT_TYPE=2
+CONV_INTERTYPE_SDC=0
+CONV_INTERTYPE_GPU=0
+DEF_AUTO_CONV_FILE=
+AUTO_CONV=0
+DataCartridge=
+INPUT_FOLDER=@DATA@
+SNAP_ROOT_FOLDER=@DATA@
+FRAME_DISP=0
+BASIC_MODE=1
+ONE_CONNECT_SETTING_DLG=SINGLE
+UseQarn=0
+FRAME_TIME=0
+CAM_FRAME_TIME=0
+RELATIVE_TIME=0
+TIME_STAMP=ON
+AUTOSAVING_CAMPARAM=0
+SAVE_SELECT_FOLDER_PATH=0
+IN_SIGNAL_EPO_USER=1
+IN_SIGNAL_TRIG_SEL_USER=1
+IN_SIGNAL_TRIG_J1_USER=1
+IN_SIGNAL_TRIG_J3_USER=2
+IN_SIGNAL_EST_SEL_USER=2
+IN_SIGNAL_EST_J1_USER=1
+IN_SIGNAL_EST_J3_USER=1
+IN_SIGNAL_ARM_COMMAND_USER=1
+IN_SIGNAL_ARM_STATUS_USER=1
+IN_SIGNAL_FAULT_STATUS_USER=1
+IN_SIGNAL_VOKA_TRIG1_USER=1
+IN_SIGNAL_VOKA_TRIG_DELAY_USER=0.0
+IN_SIGNAL_EPO=1
+IN_SIGNAL_TRIG_SEL=1
+IN_SIGNAL_TRIG_J1=1
+IN_SIGNAL_TRIG_J3=2
+IN_SIGNAL_EST_SEL=2
+IN_SIGNAL_EST_J1=1
+IN_SIGNAL_EST_J3=1
+IN_SIGNAL_ARM_COMMAND=1
+IN_SIGNAL_ARM_STATUS=1
+IN_SIGNAL_FAULT_STATUS=1
+IN_SIGNAL_VOKA_TRIG1=1
+IN_SIGNAL_VOKA_TRIG_DELAY=0.0
+IN_SIGNAL_SETTING=0
+QV_EXP_TIMING=2
+JD_EXP_TIMING=1
+PKVD_DOWNLOAD_RANGE=0
+FRATE_PRIORITY=1
+BB_TIMEOUT=160000
+DLOAD_PREFIX=VWF
+IMG_SPLIT_SIZE=300
+WAVE_SPLIT_SIZE=300
+WARNING_DISP=28
+WARNING_DISP_ENABLE=0
+WARNING_SOUND_ENABLE=1
+WARNING_DISP_POSITION_X=0
+WARNING_DISP_POSITION_Y=0
+WARNING_DISP_SIZE_X=301
+WARNING_DISP_SIZE_Y=246
+WARNING_DISP_COUNT=100
+WARNING_TIMELY_DISP=1
+WARN_COMMENTEDIT=0
+THUMB_IMAGE_PRI=1
+LOWLIGHT_DISP_MARK_CLR=2
+CUSTOM_AEAREA_DISP_MARK_CLR=0x0014EB
+CUSTOM_AEAREA_DRAG_MARK_CLR=0x6464FF
+CUSTOM_AEAREA_SETTING_MARK_CLR=0x6464FF
+CLOSE_CONV_PKVD=0
+MULTI_DL_CNT=3
+BATCH_CONV_ENABLE=1
+THUM_LAYOUT_CUSTOM=0
+THUM_LAYOUT_COLUMN=4
+THUM_LAYOUT_ROW=4
+SHORTCUTKEY=0
+IMG_PROTECT=0
+MEASUREMENT=0
+ITEM_TOOL_BAR_SIZE=0
+CONV_IMG_WAVE=0
+CONNECT_PARAM_SET=1
+PT_RATE=0
+[ZELO]
+TRIGGER_FILTER_USER=20.0
+EST_FILTER_USER=0.0
+TRIGGER_FILTER=20.0
+EST_FILTER=0.0
+OSD_DISP=ALL
+OSD_DISP_MODE=ALWAYS
+OSD_FRAME_COUNT=C
+OSD_CAFM=OFF
+QV_IBOX_DATE_TIME=TRIG
+OSD_REL_TIME=0
+LOWLIGHT_JD=100pps
+LIVEPOLINGRATE_JD=133
+LIVEPOLINGRATE_QV=10
+JD_IRIGUSE=0
+LENSCTLTIMEOUT=2000
+LENSCTLRETRYCOUNT=0
+TIMETRIG_TIMEOUT=1
+TIMETRIG=1
+VIEW_DELAY=1
+SYNC_DELAY=1
+VIDEOSEL=1
+SINKRETRY=5
+KELV_LIVE_EVENT_COUNT=2
+LOG_SAVE_DAYS=10
+R_CAMSEL_ENB=1
+CHGSEG_DELAY=500
+DLOADRANGE_BEG=
+DLOADRANGE_END=
+INVALID_DLOADRANGEBEG=1
+INVALID_DLOADRANGEEND=1
+AUTO_DLOADRANGE_BEG=
+AUTO_DLOADRANGE_END=
+AUTODLOAD=0
+DLOADED_OPEN=1
+QV_SYNC_TIME=1
+QV_SYNC_SIGNAL=1
+JD_SYNC_SIGNAL=1
+QV_SYNC_TIME_EST_VIEW=1
+QV_WFRAME=1
+QV_WFRM_SEL=1
+LIVE_ENABLE=1
+SPI_LIVE_ZOOM_ENABLE=1
+SPI_LIVE_ZOOM_BK_COLOR=8454143
+SPI_LIVE_ZOOM_TXT_COLOR=0
+CUSTOM_RATE_MAX=200000
+CUSTOM_RATE_MIN=50
+CUSTOM_RATE_P1V1_MAX=142045
+CUSTOM_RATE_P1V1_MIN=50
+CHG_IRIGBOX_MASTER=0
+VIDEO_OUT=0
+LIVE_TIME_DISP=0
+IRIG_LOCK_EVENT2=0
+OPERATION_MENU_NOT_WARN=0
+MIX_PRIORITY=B1S4
+AUTOSEQ=0
+AUTOSEQCOUNT=1
+ALLRANGE=0
+AUTOSEQDELAY=1000
+[CONVERSION]
+APPLY_MJPEG=0
+COMPSTR=全フレーム(未圧縮)
+QUALITY=7500
+FCC=541215044
+COMP_KEYFRM=15
+COMP_BPS=0
+COMP_STATE=
+LASTCOMPTYPE=
+DEFCONVTYPE=1
+SAVE_RANGE=1
+CRECT_COLOR=0
+SPI_BKCOLOR=8421504
+SI_TYPE=0
+SI_REC_COMMENT=0
+SPI_COMMENT_POSITION=4
+SI_FRAME_TYPE=0
+SI_CHECK=0
+SI_FONTSIZE_TYPE=0
+SPI_IMG_FILENAME=
+SPI_IMG_SET=0
+SPI_IMG_SIZE=0
+SPI_IMG_POSITION=4
+SPI_IMG_CORNOR_PT=4
+SPI_IMG_S_WIDTH=78
+SPI_IMG_M_WIDTH=118
+SPI_IMG_L_WIDTH=176
+CONV_PPS=0
+AVI_FPS_SCALE=1
+AVI_FPS_RATE=30
+BURST_WRITE_PKV=1
+APPLY_AVI2=1
+AVI2_CHK_DISP=1
+FCSAVE_DEFCONVTYPE=5
+FCSAVE_COMPSTR=(uncompress)
+FCSAVE_AVI_FPS_SCALE=1
+FCSAVE_AVI_FPS_RATE=30
+FCSAVE_FCC=541215044
+FCSAVE_QUALITY=7500
+FCSAVE_COMP_KEYFRM=15
+FCSAVE_COMP_BPS=0
+FCSAVE_CONV_PPS=0
+FCSAVE_COMP_STATE=
+FCSAVE_APPLY_MJPEG=0
+COMP_RATIO=10
+RGB_MATRIX=0
+[SPI_CUSTOM]
+SI_ID=1
+SI_SCENE=1
+SI_TRIGGER=1
+SI_TRIGGER_TIME=1
+SI_FRAME=1
+SI_NICKNAME=1
+SI_CID=1
+SI_REC_RATE=1
+SI_SHUTTER=1
+SI_DEV_TYPE=1
+[ZOOM]
+RECTMODE_X=8
+RECTMODE_Y=8
+INTERVAL=200
+[SLIDER]
+UPDATE=1
+[PROGRAM]
+PTCS_COLOR_SEL=255
+PTCS_COLOR_OTHER=65280
+AXIS_COLOR=16777215
+POINT_SEL_TYPE=0
+POINT_SAVE_RGB=0
+PLAY_RATE=15
+STEP_PLAY_RATE=120
+DSP_EVTMK=0
+CNVED_FOPEN=1
+FC_DISPTYPE=1
+DL_DISPTYPE=0
+FIT_ON_OFF=0
+LOOPMODE=0
+JD_GUI_COMPATI=0
+[WAVE_VIEW]
+GCS_TYPE=2
+SGC_NAMYAXIS=
+SGC_TYPMINMAX=0
+SGC_YMIN=0.000000
+SGC_YMAX=0.000000
+LGND_DISP=1
+DISP_NSEC=0
+[TUMBLEVOX]
+SAVEFOLDER=@DATA@
+CONVTYPE=3
+QUALITY=7500
+[ATTENTION]
+UPDTDRV_TIME_OUT=60000
+[ZADEZA0]
+CSTS_DISP_ENABLE=0
+CSTS_DISP_POSITION_X=60
+CSTS_DISP_POSITION_Y=50
+CSTS_DISP_SIZE_X=512
+CSTS_DISP_SIZE_Y=264
+[DEBUG]
+PKVD_INTERPOLATE_QV_COMPATI=0
+[USER_SETTING1]
+QV_SYNC_TIME=0
+QV_SYNC_SIGNAL=0
+QV_SYNC_TIME_EST_VIEW=0
+QV_EXP_TIMING=1
+CAM_FRAME_TIME=0
+EXPOSURE_PHASE=0
+DATE_TIME_MODE=0
+IN_SIGNAL_TRIG_SEL=0
+IN_SIGNAL_TRIG_J1=1
+IN_SIGNAL_TRIG_J3=0
+TRIGGER_FILTER=20.0
+IN_SIGNAL_EST_SEL=0
+IN_SIGNAL_EST_J1=1
+IN_SIGNAL_EST_J3=1
+EST_FILTER=0.0
+JD_SYNC_TIME=0
+JD_SYNC_SIGNAL=0
+JD_EXP_TIMING=0
+VOKA_TRIG1_INPUT=1
+VOKA_TRIG_DELAY=0.0
+[USER_SETTING2]
+QV_SYNC_TIME=0
+QV_SYNC_SIGNAL=0
+QV_SYNC_TIME_EST_VIEW=0
+QV_EXP_TIMING=1
+CAM_FRAME_TIME=0
+EXPOSURE_PHASE=0
+DATE_TIME_MODE=0
+IN_SIGNAL_TRIG_SEL=0
+IN_SIGNAL_TRIG_J1=1
+IN_SIGNAL_TRIG_J3=0
+TRIGGER_FILTER=20.0
+IN_SIGNAL_EST_SEL=0
+IN_SIGNAL_EST_J1=1
+IN_SIGNAL_EST_J3=1
+EST_FILTER=0.0
+JD_SYNC_TIME=0
+JD_SYNC_SIGNAL=0
+JD_EXP_TIMING=0
+VOKA_TRIG1_INPUT=1
+VOKA_TRIG_DELAY=0.0
+[USER_SETTING3]
+QV_SYNC_TIME=0
+QV_SYNC_SIGNAL=0
+QV_SYNC_TIME_EST_VIEW=0
+QV_EXP_TIMING=1
+CAM_FRAME_TIME=0
+EXPOSURE_PHASE=0
+DATE_TIME_MODE=0
+IN_SIGNAL_TRIG_SEL=0
+IN_SIGNAL_TRIG_J1=1
+IN_SIGNAL_TRIG_J3=0
+TRIGGER_FILTER=20.0
+IN_SIGNAL_EST_SEL=0
+IN_SIGNAL_EST_J1=1
+IN_SIGNAL_EST_J3=1
+EST_FILTER=0.0
+JD_SYNC_TIME=0
+JD_SYNC_SIGNAL=0
+JD_EXP_TIMING=0
+VOKA_TRIG1_INPUT=1
+VOKA_TRIG_DELAY=0.0
+)golden";
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+class OptionsGolden : public settings_test::TempDirTest {
+ protected:
+  OptionsReadHooks Hooks() const {
+    OptionsReadHooks h;
+    h.programFolder = ProgramFolder();
+    return h;
+  }
+};
+
+TEST_F(OptionsGolden, FirstRunWritesEveryKeyWithItsDefault) {
+  AppOptions o;
+  o.ReadOptions(Path("Pelmora.ini"), Hooks());
+  const std::string data = dir_ + "/app/qvData";
+  EXPECT_EQ(o.dataFolder, data);
+  EXPECT_EQ(o.option.rootFolder, data);
+  for (const std::string& folder : o.option.workingFolders) EXPECT_EQ(folder, data);
+  EXPECT_EQ(o.modeColors, pelmora::BuiltInModeColors());
+  EXPECT_EQ(o.modeColors.size(), 6u);
+  EXPECT_EQ(o.modeColors.at("VIEW").background, 0x800000u);
+  EXPECT_EQ(o.clientErrorCodes, std::vector<std::int32_t>{99});
+  EXPECT_EQ(o.channelLineColors.size(), 15u);
+  EXPECT_EQ(o.userSettings.size(), 3u);
+  EXPECT_EQ(o.autoSeqFile, dir_ + "/AutoSeq.ini");
+  EXPECT_EQ(o.jdCompatFile, dir_ + "/Pelmora_JdCompati.ini");
+  EXPECT_EQ(o.maxOpenCount, 16);
+  EXPECT_FALSE(o.jdGuiCompat);
+
+  ASSERT_TRUE(o.WriteOptions());
+  EXPECT_EQ(ReadFile(Path("Pelmora.ini")), ReplaceAll(kDefaultsGolden, "@DATA@", data));
+}
+
+TEST_F(OptionsGolden, CorrectedValuesAreWrittenCorrectedAndReadBackUnchanged) {
+  WriteFile(Path("in.ini"),
+            "[OPTION]\n"
+            "ROOT_FOLDER=/data/root\n"
+            "CONVERT_TYPE=9\n"
+            "DISP_CENTER_MARK=7\n"
+            "AUTO_CONV=1\n"
+            "DEF_AUTO_CONV_FILE=" + Path("gone.fcv") + "\n"
+            "FRAME_TIME=1\n"
+            "MULTI_DL_CNT=-3\n"
+            "THUM_LAYOUT_MAX=3\n"
+            "THUM_LAYOUT_COLUMN=5\n"
+            "THUM_LAYOUT_ROW=0\n"
+            "WARNING_DISP_ENABLE=2\n"
+            "WARNING_DISP_SIZE_X=-4\n"
+            "CUSTOM_AEAREA_DRAG_MARK_CLR=0x00FF00\n"
+            "CUSTOM_AEAREA_SETTING_MARK_CLR=255\n"
+            "CUSTOM_AEAREA_DISP_MARK_CLR=bogus\n"
+            "ITEM_TOOL_BAR_SIZE=2\n"
+            "CONV_IMG_WAVE=7\n"
+            "[COLOR]\nREGCOUNT=2\nMODE0=VIEW\nBKCOLOR0=0x000102\nTEXT0=255\nMODE1=\n"
+            "[CONVERSION]\nCOMP_RATIO=250\nSI_TYPE=70000\nSPI_IMG_SET=5\nSPI_IMG_SIZE=4\n"
+            "[SPI_CUSTOM]\nSI_CID=0\n"
+            "[ZELO]\nAUTOSEQCOUNT=4294967296\nMIX_PRIORITY=P1V1\nLOWLIGHT_JD=250\n"
+            "R_CAMSEL_ENB=0\nIRIG_LOCK_EVENT2=1\nKELV_LIVE_EVENT_COUNT=0\nLIVE_ENABLE=0\n"
+            "VIDEOSEL=0\nPOST_TRIG_FRAME_LIMIT=0\n"
+            "[PROGRAM]\nJD_GUI_COMPATI=1\n"
+            "[WAVE_VIEW]\nSGC_YMIN=-1.5\n"
+            "[ZADEZA0]\nCSTS_DISP_POSITION_X=10\nCSTS_DISP_SIZE_X=100\nCSTS_DISP_ENABLE=3\n"
+            "[DEBUG]\nPKVD_INTERPOLATE_QV_COMPATI=1\n");
+  AppOptions o;
+  o.ReadOptions(Path("in.ini"), Hooks());
+  EXPECT_EQ(o.option.convertType, 2);
+  EXPECT_EQ(o.option.camFrameTime, 1);
+  EXPECT_EQ(o.option.defAutoConvFile, "");
+  EXPECT_EQ(o.option.autoConv, 0);
+  EXPECT_EQ(o.option.multiDlCnt, 128);
+  EXPECT_EQ(o.option.thumLayoutColumn, 3);
+  EXPECT_EQ(o.option.thumLayoutRow, 1);
+  EXPECT_EQ(o.option.customAeAreaDragMarkClr, 0x00FF00u);
+  EXPECT_EQ(o.option.customAeAreaSettingMarkClr, 0x0000FFu);
+  EXPECT_EQ(o.option.customAeAreaDispMarkClr, 0x0014EBu);
+  EXPECT_EQ(o.option.workingFolders[3], "/data/root");
+  EXPECT_EQ(o.tumbleVox.saveFolder, "/data/root");
+  EXPECT_EQ(o.modeColors.size(), 1u);
+  EXPECT_EQ(o.modeColors.at("VIEW"), (pelmora::ModeColors{0x000102, 0xFFFFFF, 0x0000FF}));
+  EXPECT_EQ(o.conversion.compRatio, 100);
+  EXPECT_EQ(o.conversion.siType, static_cast<std::int16_t>(70000 - 65536));
+  EXPECT_EQ(o.conversion.spi.GetValue(6), 0);
+  EXPECT_EQ(o.zelo.autoSeqCount, 4294967295LL);
+  EXPECT_FALSE(o.zelo.mixPriority);
+  EXPECT_EQ(o.zelo.lowLightJd, "100pps");
+  EXPECT_TRUE(o.jdGuiCompat);
+  EXPECT_EQ(o.zelo.irigLockEvent2, 0);
+  EXPECT_TRUE(o.liveDisplay);
+  EXPECT_EQ(o.liveEnableStored, 0);
+  EXPECT_EQ(o.zelo.postTrigFrameLimit, 65536);
+  EXPECT_EQ(o.statusWindowRect, (pelmora::RectI{10, 50, 110, 314}));
+  EXPECT_DOUBLE_EQ(o.waveView.sgcYMin, -1.5);
+
+  ASSERT_TRUE(o.WriteOptions(Path("out.ini")));
+  const ulvo::RIniFile out(Path("out.ini"));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } written[] = {
+      {"OPTION", "CONVERT_TYPE", "2"},         {"OPTION", "DEF_AUTO_CONV_FILE", ""},
+      {"OPTION", "AUTO_CONV", "0"},            {"OPTION", "MULTI_DL_CNT", "128"},
+      {"OPTION", "THUM_LAYOUT_COLUMN", "3"},   {"OPTION", "THUM_LAYOUT_ROW", "1"},
+      {"OPTION", "WARNING_DISP_ENABLE", "0"},  {"OPTION", "WARNING_DISP_SIZE_X", "0"},
+      {"OPTION", "CUSTOM_AEAREA_DRAG_MARK_CLR", "0x00FF00"},
+      {"OPTION", "CUSTOM_AEAREA_SETTING_MARK_CLR", "0x0000FF"},
+      {"OPTION", "CUSTOM_AEAREA_DISP_MARK_CLR", "0x0014EB"},
+      {"OPTION", "ITEM_TOOL_BAR_SIZE", "2"},   {"OPTION", "CONV_IMG_WAVE", "0"},
+      {"CONVERSION", "COMP_RATIO", "100"},     {"CONVERSION", "SPI_IMG_SET", "1"},
+      {"CONVERSION", "SPI_IMG_SIZE", "0"},     {"SPI_CUSTOM", "SI_CID", "0"},
+      {"ZELO", "AUTOSEQCOUNT", "4294967295"},  {"ZELO", "MIX_PRIORITY", "P1V1"},
+      {"ZELO", "LOWLIGHT_JD", "100pps"},       {"ZELO", "R_CAMSEL_ENB", "0"},
+      {"ZELO", "IRIG_LOCK_EVENT2", "0"},       {"ZELO", "KELV_LIVE_EVENT_COUNT", "1"},
+      {"ZELO", "LIVE_ENABLE", "0"},            {"ZELO", "VIDEOSEL", "1"},
+      {"PROGRAM", "JD_GUI_COMPATI", "1"},      {"WAVE_VIEW", "SGC_YMIN", "-1.500000"},
+      {"ZADEZA0", "CSTS_DISP_POSITION_X", "10"}, {"ZADEZA0", "CSTS_DISP_SIZE_X", "100"},
+      {"ZADEZA0", "CSTS_DISP_ENABLE", "1"},    {"DEBUG", "PKVD_INTERPOLATE_QV_COMPATI", "0"},
+  };
+  for (const auto& w : written) {
+    EXPECT_EQ(out.GetString(w.section, w.key, "<missing>"), w.value) << w.section << "/" << w.key;
+  }
+  // Keys that are read but never written, and the read-only COLOR section.
+  EXPECT_EQ(out.GetString("OPTION", "DISP_CENTER_MARK", "<missing>"), "<missing>");
+  EXPECT_EQ(out.GetString("OPTION", "THUM_LAYOUT_MAX", "<missing>"), "<missing>");
+  EXPECT_EQ(out.GetString("ZELO", "POST_TRIG_FRAME_LIMIT", "<missing>"), "<missing>");
+  EXPECT_EQ(out.GetSection("COLOR").size(), 0u);
+
+  // Reading the written file and writing it again changes nothing.
+  AppOptions again;
+  again.ReadOptions(Path("out.ini"), Hooks());
+  ASSERT_TRUE(again.WriteOptions(Path("out2.ini")));
+  EXPECT_EQ(ReadFile(Path("out2.ini")), ReadFile(Path("out.ini")));
+}
+
+}  // namespace
