@@ -13,10 +13,15 @@ namespace platform::gdi {
 
 class Bitmap;
 
-// Told when a bitmap it uses goes away (a device context with the bitmap selected).
+// A device context with the bitmap selected: told before the bitmap's pixels are read or
+// written from outside the context, and when the bitmap goes away.
 class BitmapObserver {
  public:
   virtual void bitmapDestroyed(Bitmap* bitmap) = 0;
+  // Everything drawn must be in the bitmap's pixels now.
+  virtual void bitmapRead(Bitmap* bitmap) = 0;
+  // The pixels were changed from outside; drawing goes on from them.
+  virtual void bitmapWritten(Bitmap* bitmap) = 0;
 
  protected:
   ~BitmapObserver() = default;
@@ -73,5 +78,19 @@ BitmapPtr CreateCompatibleBitmap(int width, int height);
 // Fills `out` for a live bitmap; false for null, for any other value, or for a handle that is
 // no bitmap.
 bool GetObject(const void* handle, BITMAP& out);
+
+// Copies scan lines of the bitmap into `bits`, laid out as info->bmiHeader says: its width and
+// absolute height must be the bitmap's, its bit count 24, 32 or the bitmap's own (which also
+// fills the colour table after the header); a negative height asks for top-down rows. Scan
+// line 0 is the bottom row for a bottom-up layout and the top row for a top-down one; the
+// lines land at the start of `bits`. With `bits` null only the header is completed (bit
+// count when 0, image size) and the height returned. Returns the lines copied, 0 on failure.
+int GetDIBits(Bitmap* bitmap, uint32_t startScan, uint32_t scanLines, void* bits,
+              BITMAPINFO* info, uint32_t usage);
+// The reverse: copies scan lines laid out as info->bmiHeader says (any depth a Dib holds,
+// with its colour table after the header) into the bitmap, converting the depth. The width
+// and absolute height must be the bitmap's. Returns the lines copied, 0 on failure.
+int SetDIBits(Bitmap* bitmap, uint32_t startScan, uint32_t scanLines, const void* bits,
+              const BITMAPINFO* info, uint32_t usage);
 
 }  // namespace platform::gdi

@@ -70,8 +70,6 @@ inline constexpr uint32_t SRCCOPY = 0x00CC0020;
 inline constexpr uint32_t BLACKNESS = 0x00000042;
 inline constexpr uint32_t WHITENESS = 0x00FF0062;
 
-inline constexpr uint32_t DIB_RGB_COLORS = 0;
-
 inline constexpr uint32_t DT_TOP = 0x0000;
 inline constexpr uint32_t DT_LEFT = 0x0000;
 inline constexpr uint32_t DT_CENTER = 0x0001;
@@ -236,6 +234,9 @@ class DC : private BitmapObserver {
  private:
   struct Target;
   void bitmapDestroyed(Bitmap* bitmap) override;
+  void bitmapRead(Bitmap* bitmap) override;
+  void bitmapWritten(Bitmap* bitmap) override;
+  void loadWorkingCopy();
   void attach(Bitmap* bitmap);
   void detach();
   QPainter* painter() const;

@@ -27,6 +27,9 @@ inline constexpr uint32_t BI_RLE8 = 1;
 inline constexpr uint32_t BI_RLE4 = 2;
 inline constexpr uint32_t BI_BITFIELDS = 3;
 
+// Colour tables hold RGB values (the only kind there is here).
+inline constexpr uint32_t DIB_RGB_COLORS = 0;
+
 inline constexpr uint16_t kBmpSignature = 0x4D42;  // "BM"
 inline constexpr size_t kFileHeaderSize = 14;
 inline constexpr size_t kInfoHeaderSize = 40;
@@ -59,6 +62,7 @@ struct RGBQUAD {
   uint8_t rgbGreen = 0;
   uint8_t rgbRed = 0;
   uint8_t rgbReserved = 0;
+  friend bool operator==(const RGBQUAD&, const RGBQUAD&) = default;
 };
 static_assert(sizeof(RGBQUAD) == 4);
 

@@ -214,21 +214,37 @@ void DC::attach(Bitmap* bitmap) {
     t.bytesPerPixel = dib.bitCount() / 8;
   } else {
     t.memory = QImage(t.width, t.height, QImage::Format_RGB32);
-    for (int y = 0; y < t.height; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(t.memory.scanLine(y));
-      for (int x = 0; x < t.width; ++x) {
-        COLORREF c = dib.pixel(x, y);
-        line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-      }
-    }
     t.flipped = false;
     t.working = true;
   }
+  bitmap_ = bitmap;
+  bitmap->setObserver(this);
+  if (t.working) loadWorkingCopy();
   t.dirty = false;
   t.ownPainter = std::make_unique<QPainter>(&t.memory);
   t.painter = t.ownPainter.get();
-  bitmap_ = bitmap;
-  bitmap->setObserver(this);
+}
+
+void DC::loadWorkingCopy() {
+  Target& t = *target_;
+  const Dib& dib = bitmap_->dib();
+  for (int y = 0; y < t.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(t.memory.scanLine(y));
+    for (int x = 0; x < t.width; ++x) {
+      COLORREF c = dib.pixel(x, y);
+      line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  }
+}
+
+void DC::bitmapRead(Bitmap* bitmap) {
+  if (bitmap == bitmap_) Flush();
+}
+
+void DC::bitmapWritten(Bitmap* bitmap) {
+  if (bitmap != bitmap_ || !target_->working) return;
+  loadWorkingCopy();
+  target_->dirty = false;
 }
 
 void DC::Flush() {

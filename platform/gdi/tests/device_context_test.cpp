@@ -205,3 +205,26 @@ TEST_F(DeviceContextTest, BottomUpAndTopDownBitmapsGetTheSamePicture) {
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(up->dib().pixel(2, 3), kRed);  // top-left corner of the rectangle
 }
+
+TEST_F(DeviceContextTest, PixelCopiesSeeWhatASelectedPaletteBitmapHolds) {
+  make(8, 4, 2);
+  dc->FillRect(RECT{0, 0, 2, 2}, CreateSolidBrush(RGB(0, 0, 0)));
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 4;
+  info.bmiHeader.biHeight = 2;
+  info.bmiHeader.biBitCount = 24;
+  uint8_t rows[24] = {};
+  // No Flush: reading the bits through GetDIBits brings the drawing in first.
+  ASSERT_EQ(GetDIBits(bitmap.get(), 0, 2, rows, &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(rows[0], 0);
+  EXPECT_EQ(rows[9], 255);
+
+  // Rows written from outside are what later drawing starts from.
+  uint8_t white[24];
+  std::fill(std::begin(white), std::end(white), 255);
+  ASSERT_EQ(SetDIBits(bitmap.get(), 0, 2, white, &info, DIB_RGB_COLORS), 2);
+  dc->SetPixel(3, 0, RGB(0, 0, 0));
+  dc->Flush();
+  EXPECT_EQ(bitmap->dib().scanLine(1)[0], 255);  // stayed white, not the earlier black
+  EXPECT_EQ(bitmap->dib().scanLine(0)[3], 0);
+}

@@ -176,3 +176,45 @@ TEST(Bitmap, HandlesAreCheckedBeforeUse) {
   EXPECT_FALSE(CreateDIBSection(header, nullptr, &bits));
   EXPECT_EQ(bits, nullptr);
 }
+
+TEST(Bitmap, GetAndSetDIBitsConvertDepthAndRowOrder) {
+  Bitmap bitmap(sample(8));  // a grey-ramp table: every colour reads back as grey
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
+  bmi->bmiHeader.biWidth = 3;
+  bmi->bmiHeader.biHeight = 2;
+  bmi->bmiHeader.biBitCount = 0;
+  EXPECT_EQ(GetDIBits(&bitmap, 0, 2, nullptr, bmi, DIB_RGB_COLORS), 2);  // completes the header
+  EXPECT_EQ(bmi->bmiHeader.biBitCount, 8);
+  EXPECT_EQ(bmi->bmiHeader.biSizeImage, 8u);
+
+  // As 24-bit bottom-up rows: the same bytes as the converted picture.
+  bmi->bmiHeader.biBitCount = 24;
+  std::vector<uint8_t> rows(24, 0xAA);
+  ASSERT_EQ(GetDIBits(&bitmap, 0, 2, rows.data(), bmi, DIB_RGB_COLORS), 2);
+  Dib expected = bitmap.dib().convertTo(24);
+  EXPECT_EQ(0, std::memcmp(rows.data(), expected.bits(), 24));
+
+  // Top-down 32-bit, only the first line: the picture's top row.
+  bmi->bmiHeader.biBitCount = 32;
+  bmi->bmiHeader.biHeight = -2;
+  std::vector<uint8_t> top(12, 0);
+  ASSERT_EQ(GetDIBits(&bitmap, 0, 1, top.data(), bmi, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(RGB(top[2], top[1], top[0]), bitmap.dib().pixel(0, 0));
+
+  bmi->bmiHeader.biWidth = 4;  // not the bitmap's size
+  EXPECT_EQ(GetDIBits(&bitmap, 0, 2, top.data(), bmi, DIB_RGB_COLORS), 0);
+
+  // Writing 24-bit rows into a 32-bit bitmap: scan line 1 of a bottom-up layout is the top row.
+  Bitmap target(Dib(3, 2, 32));
+  BITMAPINFO source{};
+  source.bmiHeader.biWidth = 3;
+  source.bmiHeader.biHeight = 2;
+  source.bmiHeader.biBitCount = 24;
+  const uint8_t line[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
+  ASSERT_EQ(SetDIBits(&target, 1, 1, line, &source, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(target.dib().pixel(0, 0), RGB(3, 2, 1));
+  EXPECT_EQ(target.dib().pixel(2, 0), RGB(9, 8, 7));
+  EXPECT_EQ(target.dib().pixel(0, 1), RGB(0, 0, 0));
+  EXPECT_EQ(SetDIBits(&target, 2, 1, line, &source, DIB_RGB_COLORS), 0);  // past the last line
+}
