@@ -165,7 +165,7 @@ class DC : private BitmapObserver {
   explicit DC(QImage& image);
   // Draws through an active painter that outlives the context.
   explicit DC(QPainter& painter);
-  ~DC();
+  virtual ~DC();
   DC(const DC&) = delete;
   DC& operator=(const DC&) = delete;
 
