@@ -73,11 +73,14 @@ function(tvx_tests target)
     BUILD_RPATH "${TORMAVEX_BIN_DIR}")
   tvx_warnings(${target})
   tvx_sanitize(${target})
-  set(env QT_QPA_PLATFORM=offscreen TZ=Asia/Tokyo TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR} ${A_ENV})
+  # Tests run through env(1) with the suite's test environment: a display-less Qt, a pinned
+  # time zone and the output folder. (An ENVIRONMENT list does not survive test discovery.)
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QT_QPA_PLATFORM=offscreen;TZ=Asia/Tokyo;TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR};${A_ENV}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 function(tvx_benchmark target)
