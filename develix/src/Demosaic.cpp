@@ -8,6 +8,7 @@
 #include "develix/src/Defect.h"
 #include "develix/src/Filters.h"
 #include "develix/src/Handle.h"
+#include "develix/src/Hot.h"
 
 namespace develix {
 namespace {
@@ -29,7 +30,7 @@ inline int weightedHalf(const double g[4], const double e[4], double scale) {
 }
 
 // Colour at a G site from the two samples of that colour on one axis (default interpolation).
-inline int16_t ratioPair(int x1, int x2, int gc, int g1, int g2, int dark, int flat) {
+DEVELIX_INLINE int16_t ratioPair(int x1, int x2, int gc, int g1, int g2, int dark, int flat) {
     const int e = std::abs(gc - g2), f = std::abs(gc - g1);
     if (g1 - 128 < dark || g2 - 128 < dark || e + f < flat) return s16((x1 + x2) >> 1);
     const int64_t a = int64_t{e} * (x1 - 128) * (gc - 128) / (g1 - 128);
@@ -168,7 +169,7 @@ inline int16_t ratioRule(int kl, int k, int kr, int ml, int mr, int thrF, int th
 
 }  // namespace
 
-void interpolateDefault(sdp_handle& h, int l, int o) {
+DEVELIX_HOT void interpolateDefault(sdp_handle& h, int l, int o) {
     const sdp_plane &R = h.R, &G = h.G, &B = h.B;
     const int wp = G.width, hp = G.height;
     const int scale = h.depth == 12 ? 4 : 1;

@@ -6,6 +6,7 @@
 
 #include "develix/src/Filters.h"
 #include "develix/src/Handle.h"
+#include "develix/src/Hot.h"
 #include "develix/src/Pipeline.h"
 
 namespace develix {
@@ -20,7 +21,7 @@ int32_t readI32(const void* p, int offset) {
 }
 
 // Gains stored x128: X = g (X - 128) / 128 + 128, saturated to the sample range.
-void applyGains(sdp_handle& h) {
+DEVELIX_HOT void applyGains(sdp_handle& h) {
     const sdp_plane* planes[3] = {&h.R, &h.G, &h.B};
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(h.R.width) * h.R.height;
     for (int c = 0; c < 3; ++c) {
@@ -48,6 +49,20 @@ Enhancement enhancementOf(const sdp_handle& h) {
         e.coringH = e.coringV = c;
     }
     return e;
+}
+
+// Clears a plane outside rows my .. H - 1 - my and columns mx .. W - 1 - mx.
+void clearOutside(const sdp_plane& p, int my, int mx) {
+    const int W = p.width, H = p.height;
+    for (int y = 0; y < H; ++y) {
+        int16_t* row = p.row(y);
+        if (y < my || y >= H - my) {
+            std::fill(row, row + W, int16_t{0});
+        } else {
+            std::fill(row, row + std::min(mx, W), int16_t{0});
+            std::fill(row + std::max(W - mx, 0), row + W, int16_t{0});
+        }
+    }
 }
 
 // Chroma low-pass and detail split; leaves the detail plane in h.fourth.
@@ -82,7 +97,10 @@ void chromaAndDetail(sdp_handle& h) {
     }
     const bool smoothColours = (h.hLpfSw & 2) != 0;
     const bool splitDetail = (h.hLpfSw & 1) != 0;
-    fillPlane(detail, 0);
+    if (splitDetail)
+        clearOutside(detail, 1, 5);
+    else
+        fillPlane(detail, 0);
     if (h.code == 3 || h.code == 4) {
         if (smoothColours)
             for (const sdp_plane* p : {&h.R, &h.G, &h.B}) smooth121Div16InPlace(*p, 5, wp - 6, rows, rows + wp);
@@ -139,32 +157,43 @@ ColourConstants colourConstants(const sdp_handle& h) {
     }
 }
 
-inline int32_t clampOut(double v, double lo, double hi) {
-    v = std::trunc(v);
-    if (!(v >= lo)) v = lo;
-    if (v > hi) v = hi;
-    return static_cast<int32_t>(v);
+DEVELIX_INLINE int32_t clampOut(double v, double lo, double hi) {
+    return static_cast<int32_t>(std::min(std::max(std::trunc(v), lo), hi));
 }
 
-// The luminance and colour-difference stage: R, G, B in place, Y into the luminance plane and
-// the fourth plane.
+// The luminance and colour-difference stage of one row: tone-mapped R, G, B in (32-bit), output
+// R, G, B and the luminance out.
+struct ColourRow {
+    const int32_t* r;
+    const int32_t* g;
+    const int32_t* b;
+    uint16_t* outR;
+    uint16_t* outG;
+    uint16_t* outB;
+    int16_t* lum;
+    int16_t* fourth;
+    int n;
+};
+
+struct ColourParams {
+    ColourConstants k;
+    double contrast, brightness, chroma, cs, sn, lo, hi;
+};
+
 template <bool Saturation, bool FourColour, bool Contrast, bool Chroma, bool Hue>
-void colourStageImpl(sdp_handle& h, const ColourConstants& k) {
-    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(h.R.width) * h.R.height;
-    uint16_t* __restrict R = reinterpret_cast<uint16_t*>(h.R.samples);
-    uint16_t* __restrict G = reinterpret_cast<uint16_t*>(h.G.samples);
-    uint16_t* __restrict B = reinterpret_cast<uint16_t*>(h.B.samples);
-    int16_t* __restrict Y = h.lum.samples;
-    int16_t* __restrict F = h.fourth.samples;
-    const double contrast = h.contrast, brightness = h.brightness;
-    const int chromaStored = h.code == 11 ? h.p.chroma * 2 : h.p.chroma;
-    const double chroma = chromaStored;
-    const double theta = h.p.hue * 3.14159 / 460.8;
-    const double cs = std::cos(theta), sn = std::sin(theta);
-    const double lo = h.outLo, hi = h.outHi;
+DEVELIX_INLINE void colourRow(const ColourRow& row, const ColourParams& p) {
+    const ColourConstants& k = p.k;
     const double kneeSpan = k.yMax - k.yKnee;
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-        double r = R[i], g = G[i], b = B[i];
+    const int32_t* __restrict inR = row.r;
+    const int32_t* __restrict inG = row.g;
+    const int32_t* __restrict inB = row.b;
+    uint16_t* __restrict outR = row.outR;
+    uint16_t* __restrict outG = row.outG;
+    uint16_t* __restrict outB = row.outB;
+    int16_t* __restrict lum = row.lum;
+    int16_t* __restrict fourth = row.fourth;
+    for (int i = 0; i < row.n; ++i) {
+        double r = inR[i], g = inG[i], b = inB[i];
         if constexpr (Saturation) {
             const double T = k.t;
             if (b > T && g > T) r = g = b = std::max(b, g);
@@ -173,27 +202,27 @@ void colourStageImpl(sdp_handle& h, const ColourConstants& k) {
         }
         double y = 0.299 * r + 0.587 * g + 0.114 * b;
         const int16_t yl = static_cast<int16_t>(static_cast<int32_t>(y));
-        Y[i] = yl;
-        F[i] = yl;
+        lum[i] = yl;
+        fourth[i] = yl;
         if constexpr (Contrast) {
-            y = contrast * y / 128 + brightness;
-            if (y < 0) y = 0;
+            y = p.contrast * y / 128 + p.brightness;
+            y = y < 0 ? 0 : y;
         }
         double cb = 0.5 * b - (0.1687 * r + 0.3313 * g);
         double cr = 0.5 * r - 0.4187 * g - 0.0813 * b;
         if constexpr (Chroma) {
-            cb = cb * chroma / 128;
-            cr = cr * chroma / 128;
+            cb = cb * p.chroma / 128;
+            cr = cr * p.chroma / 128;
         }
         if constexpr (Hue) {
-            const double cb2 = cb * cs + cr * sn;
-            const double cr2 = cr * cs - cb * sn;
+            const double cb2 = cb * p.cs + cr * p.sn;
+            const double cr2 = cr * p.cs - cb * p.sn;
             cb = cb2;
             cr = cr2;
         }
         y = std::min(y, k.yMax);
-        cb = std::clamp(cb, k.cMin, k.cMax);
-        cr = std::clamp(cr, k.cMin, k.cMax);
+        cb = std::min(std::max(cb, k.cMin), k.cMax);
+        cr = std::min(std::max(cr, k.cMin), k.cMax);
         if constexpr (FourColour) {
             if (y >= k.yKnee) {
                 // At the top of the range the colour fades out completely.
@@ -204,39 +233,80 @@ void colourStageImpl(sdp_handle& h, const ColourConstants& k) {
             const int bright = (r >= k.w) + (g >= k.w) + (b >= k.w);
             if (bright >= 2) cb = cr = 0;
         }
-        R[i] = static_cast<uint16_t>(clampOut(y + 0.5 + 1.402 * cr, lo, hi));
-        G[i] = static_cast<uint16_t>(clampOut(y + 0.5 - 0.34414 * cb - 0.71414 * cr, lo, hi));
-        B[i] = static_cast<uint16_t>(clampOut(y + 0.5 + 1.772 * cb, lo, hi));
+        outR[i] = static_cast<uint16_t>(clampOut(y + 0.5 + 1.402 * cr, p.lo, p.hi));
+        outG[i] = static_cast<uint16_t>(clampOut(y + 0.5 - 0.34414 * cb - 0.71414 * cr, p.lo, p.hi));
+        outB[i] = static_cast<uint16_t>(clampOut(y + 0.5 + 1.772 * cb, p.lo, p.hi));
     }
 }
 
 template <bool Saturation, bool FourColour>
-void colourStage3(sdp_handle& h, const ColourConstants& k, bool contrast, bool chroma, bool hue) {
-    const int idx = (contrast ? 4 : 0) | (chroma ? 2 : 0) | (hue ? 1 : 0);
-    switch (idx) {
-        case 0: colourStageImpl<Saturation, FourColour, false, false, false>(h, k); break;
-        case 1: colourStageImpl<Saturation, FourColour, false, false, true>(h, k); break;
-        case 2: colourStageImpl<Saturation, FourColour, false, true, false>(h, k); break;
-        case 3: colourStageImpl<Saturation, FourColour, false, true, true>(h, k); break;
-        case 4: colourStageImpl<Saturation, FourColour, true, false, false>(h, k); break;
-        case 5: colourStageImpl<Saturation, FourColour, true, false, true>(h, k); break;
-        case 6: colourStageImpl<Saturation, FourColour, true, true, false>(h, k); break;
-        default: colourStageImpl<Saturation, FourColour, true, true, true>(h, k); break;
+DEVELIX_INLINE void colourRowBy(int flags, const ColourRow& row, const ColourParams& p) {
+    switch (flags) {
+        case 0: colourRow<Saturation, FourColour, false, false, false>(row, p); break;
+        case 1: colourRow<Saturation, FourColour, false, false, true>(row, p); break;
+        case 2: colourRow<Saturation, FourColour, false, true, false>(row, p); break;
+        case 3: colourRow<Saturation, FourColour, false, true, true>(row, p); break;
+        case 4: colourRow<Saturation, FourColour, true, false, false>(row, p); break;
+        case 5: colourRow<Saturation, FourColour, true, false, true>(row, p); break;
+        case 6: colourRow<Saturation, FourColour, true, true, false>(row, p); break;
+        default: colourRow<Saturation, FourColour, true, true, true>(row, p); break;
     }
 }
 
-void colourStage(sdp_handle& h) {
-    const ColourConstants k = colourConstants(h);
-    const bool contrast = h.contrast != 128 || h.brightness != 0;
+// Tone-maps R, G and B of one row (with the detail added) into 32-bit rows.
+DEVELIX_INLINE void toneRow(const int16_t* __restrict src, const int16_t* __restrict detail, const uint16_t* tone,
+                            int shift, int last, int32_t* __restrict out, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int32_t v = sat16(src[i] + detail[i]);
+        out[i] = tone[std::clamp(v - shift, 0, last)];
+    }
+}
+
+// Crop, detail, tone table and the colour-difference stage in one pass over the rectangle at
+// (x0, y0): R, G, B, the luminance and the fourth plane end up compact (stride = width). Writing
+// compactly never overtakes the reading, which runs ahead in the same planes.
+DEVELIX_HOT void finishColour(sdp_handle& h, int x0, int y0, int w, int ht) {
+    ColourParams p;
+    p.k = colourConstants(h);
+    p.contrast = h.contrast;
+    p.brightness = h.brightness;
     const int chromaStored = h.code == 11 ? h.p.chroma * 2 : h.p.chroma;
-    const bool chroma = chromaStored != 128;
-    const bool hue = h.p.hue != 0;
+    p.chroma = chromaStored;
+    const double theta = h.p.hue * 3.14159 / 460.8;
+    p.cs = std::cos(theta);
+    p.sn = std::sin(theta);
+    p.lo = h.outLo;
+    p.hi = h.outHi;
+    const int flags = ((h.contrast != 128 || h.brightness != 0) ? 4 : 0) | (chromaStored != 128 ? 2 : 0) | (h.p.hue != 0 ? 1 : 0);
     const bool saturation = h.code == 8 || h.code == 9;
     const bool four = h.kind() == 2;
-    if (saturation && four) colourStage3<true, true>(h, k, contrast, chroma, hue);
-    else if (saturation) colourStage3<true, false>(h, k, contrast, chroma, hue);
-    else if (four) colourStage3<false, true>(h, k, contrast, chroma, hue);
-    else colourStage3<false, false>(h, k, contrast, chroma, hue);
+    const int shift = h.depth == 12 ? 64 : 112;
+    const int last = h.toneSize - 1;
+    const int wp = h.R.width;
+    int32_t* tr = h.rowBuf.data();
+    int32_t* tg = tr + wp;
+    int32_t* tb = tg + wp;
+    for (int j = 0; j < ht; ++j) {
+        const std::ptrdiff_t src = static_cast<std::ptrdiff_t>(y0 + j) * wp + x0;
+        const std::ptrdiff_t dst = static_cast<std::ptrdiff_t>(j) * w;
+        const int16_t* d = h.fourth.samples + src;
+        toneRow(h.R.samples + src, d, h.tone, shift, last, tr, w);
+        toneRow(h.G.samples + src, d, h.tone, shift, last, tg, w);
+        toneRow(h.B.samples + src, d, h.tone, shift, last, tb, w);
+        const ColourRow row{tr, tg, tb,
+                            reinterpret_cast<uint16_t*>(h.R.samples + dst),
+                            reinterpret_cast<uint16_t*>(h.G.samples + dst),
+                            reinterpret_cast<uint16_t*>(h.B.samples + dst),
+                            h.lum.samples + dst, h.fourth.samples + dst, w};
+        if (saturation && four) colourRowBy<true, true>(flags, row, p);
+        else if (saturation) colourRowBy<true, false>(flags, row, p);
+        else if (four) colourRowBy<false, true>(flags, row, p);
+        else colourRowBy<false, false>(flags, row, p);
+    }
+    for (sdp_plane* pl : {&h.R, &h.G, &h.B, &h.lum, &h.fourth}) {
+        pl->width = w;
+        pl->height = ht;
+    }
 }
 
 // Monochrome: the fourth plane keeps the luminance; contrast and brightness give the output.
@@ -254,7 +324,7 @@ void monoStage(sdp_handle& h) {
 inline uint8_t dibByte(uint16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 1, 254)); }
 inline uint8_t byteOf(uint16_t v) { return v >= 255 ? 255 : static_cast<uint8_t>(v); }
 
-void writeDib(const sdp_handle& h, uint8_t* bits, int w, int ht) {
+DEVELIX_HOT void writeDib(const sdp_handle& h, uint8_t* bits, int w, int ht) {
     const std::ptrdiff_t stride = (3 * static_cast<std::ptrdiff_t>(w) + 3) & ~std::ptrdiff_t{3};
     const uint16_t* R = reinterpret_cast<const uint16_t*>(h.R.samples);
     const uint16_t* G = reinterpret_cast<const uint16_t*>(h.G.samples);
@@ -275,12 +345,17 @@ void writeDib(const sdp_handle& h, uint8_t* bits, int w, int ht) {
 // pixels, and the first and last three pixels of each row become black.
 template <typename T>
 void shiftRows(T* data, int w, int ht, int pixelSize, std::ptrdiff_t stride) {
+    const std::size_t px = static_cast<std::size_t>(pixelSize);
     for (int y = 0; y < ht; ++y) {
         T* row = data + y * stride;
-        if (w > 6) std::memmove(row + 3 * pixelSize, row + 6 * pixelSize, sizeof(T) * (w - 6) * pixelSize);
-        const int head = std::min(w, 3), tail = std::min(w, 3);
-        std::fill(row, row + head * pixelSize, T{0});
-        std::fill(row + (w - tail) * pixelSize, row + w * pixelSize, T{0});
+        if (w <= 6) {
+            std::memset(row, 0, sizeof(T) * px * static_cast<std::size_t>(w));
+            continue;
+        }
+        const std::size_t width = static_cast<std::size_t>(w);
+        std::memmove(row + 3 * px, row + 6 * px, sizeof(T) * (width - 6) * px);
+        std::memset(row, 0, sizeof(T) * 3 * px);
+        std::memset(row + (width - 3) * px, 0, sizeof(T) * 3 * px);
     }
 }
 
@@ -308,9 +383,7 @@ int32_t developCommon(sdp_handle& h, const uint16_t* raw, int outW, int outH) {
         h.R.height = h.G.height = h.B.height = outH;
         monoStage(h);
     } else {
-        for (sdp_plane* p : {&h.R, &h.G, &h.B, &h.lum, &h.fourth}) cropPlane(*p, x0, y0, outW, outH);
-        for (const sdp_plane* p : {&h.R, &h.G, &h.B}) detailAndTone(h, *p, true);
-        colourStage(h);
+        finishColour(h, x0, y0, outW, outH);
     }
     return 0;
 }

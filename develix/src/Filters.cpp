@@ -1,5 +1,7 @@
 #include "develix/src/Filters.h"
 
+#include "develix/src/Hot.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,7 +15,7 @@ void fillPlane(const sdp_plane& p, int16_t value) {
     std::fill(p.samples, p.samples + static_cast<std::ptrdiff_t>(p.width) * p.height, value);
 }
 
-void smooth121Shift(const sdp_plane& src, const sdp_plane& dst) {
+DEVELIX_HOT void smooth121Shift(const sdp_plane& src, const sdp_plane& dst) {
     const int w = src.width;
     for (int y = 1; y < src.height - 1; ++y) {
         const int16_t* __restrict a = src.row(y - 1);
@@ -28,7 +30,7 @@ void smooth121Shift(const sdp_plane& src, const sdp_plane& dst) {
     }
 }
 
-void smooth141Div32(const sdp_plane& src, const sdp_plane& dst) {
+DEVELIX_HOT void smooth141Div32(const sdp_plane& src, const sdp_plane& dst) {
     const int w = src.width;
     for (int y = 1; y < src.height - 1; ++y) {
         const int16_t* __restrict a = src.row(y - 1);
@@ -87,7 +89,7 @@ inline int32_t horizontalTap(const int32_t* v, int x) {
 
 }  // namespace
 
-void chromaLowPassInPlace(const sdp_plane& p, int16_t* prev, int32_t* sums) {
+DEVELIX_HOT void chromaLowPassInPlace(const sdp_plane& p, int16_t* prev, int32_t* sums) {
     const int w = p.width;
     if (p.height < 3 || w < 11) return;
     std::memcpy(prev, p.row(0), sizeof(int16_t) * w);
@@ -99,7 +101,7 @@ void chromaLowPassInPlace(const sdp_plane& p, int16_t* prev, int32_t* sums) {
     }
 }
 
-void chromaDetail(const sdp_plane& src, const sdp_plane& detail, int32_t* sums) {
+DEVELIX_HOT void chromaDetail(const sdp_plane& src, const sdp_plane& detail, int32_t* sums) {
     const int w = src.width;
     if (src.height < 3 || w < 11) return;
     for (int y = 1; y < src.height - 1; ++y) {
@@ -120,7 +122,7 @@ inline int core(int t, int c) {
 
 }  // namespace
 
-void addEnhancement(const sdp_plane& lum, const sdp_plane& detail, const Enhancement& e) {
+DEVELIX_HOT void addEnhancement(const sdp_plane& lum, const sdp_plane& detail, const Enhancement& e) {
     int c[6] = {0, 0, 0, 0, 0, 0};
     switch (e.type) {
         case 0: c[0] = 48; c[1] = -32; c[2] = 8; break;

@@ -7,6 +7,7 @@
 #include "develix/src/Demosaic.h"
 #include "develix/src/Filters.h"
 #include "develix/src/Handle.h"
+#include "develix/src/Hot.h"
 #include "develix/src/ToneCurve.h"
 
 namespace develix {
@@ -42,7 +43,7 @@ bool carvePlanes(sdp_handle& h) {
 }
 
 // Unpacks the raw frame into a padded plane with black offset and bias, then mirrors the border.
-void unpack(const sdp_handle& h, const uint16_t* raw, const sdp_plane& p) {
+DEVELIX_HOT void unpack(const sdp_handle& h, const uint16_t* raw, const sdp_plane& p) {
     const int s = h.depth == 12 ? 2 : 0;
     const int add = h.p.blackOffset * (1 << s) + 128;
     const int w = h.width, ht = h.height;
@@ -71,33 +72,61 @@ void unpack(const sdp_handle& h, const uint16_t* raw, const sdp_plane& p) {
 
 // Splits the mosaic into colour planes so that every 2 x 2 cell at even coordinates has the
 // first colour at its top-left. Indexing by cell keeps odd widths correct to the last column.
-void splitPlanes(sdp_handle& h, Phase ph) {
+DEVELIX_HOT void splitPlanes(sdp_handle& h, Phase ph) {
     const bool four = h.kind() == 2;
-    fillPlane(h.R, 0);
-    fillPlane(h.G, 0);
-    fillPlane(h.B, 0);
-    if (four) fillPlane(h.fourth, 0);
     const sdp_plane& src = h.lum;
     const int wp = src.width, hp = src.height;
-    const sdp_plane& bottomLeft = four ? h.fourth : h.G;
-    for (int n = 0; n <= (hp - 6) / 2; ++n) {
+    const int cellsX = (wp - 6) / 2 + 1, cellsY = (hp - 6) / 2 + 1;
+    const int xEnd = 2 + 2 * cellsX, yEnd = 2 + 2 * cellsY;  // first column and row after the cells
+    const sdp_plane* targets[4] = {&h.R, &h.G, &h.B, &h.fourth};
+    const int planes = four ? 4 : 3;
+    // Positions no cell covers stay 0.
+    for (int k = 0; k < planes; ++k) {
+        const sdp_plane& p = *targets[k];
+        for (int y = 0; y < hp; ++y) {
+            int16_t* row = p.row(y);
+            if (y < 2 || y >= yEnd) {
+                std::fill(row, row + wp, int16_t{0});
+            } else {
+                row[0] = row[1] = 0;
+                std::fill(row + std::min(xEnd, wp), row + wp, int16_t{0});
+            }
+        }
+    }
+    for (int n = 0; n < cellsY; ++n) {
         const int sy = 2 + ph.o + 2 * n, dy = 2 + 2 * n;
-        const int16_t* top = src.row(sy);
-        const int16_t* bot = src.row(sy + 1);
-        int16_t *r = h.R.row(dy), *g0 = h.G.row(dy), *bl = bottomLeft.row(dy + 1), *b = h.B.row(dy + 1);
-        for (int m = 0; m <= (wp - 6) / 2; ++m) {
-            const int sx = 2 + ph.l + 2 * m, dx = 2 + 2 * m;
-            r[dx] = top[sx];
-            g0[dx + 1] = top[sx + 1];
-            bl[dx] = bot[sx];
-            b[dx + 1] = bot[sx + 1];
+        const int16_t* __restrict top = src.row(sy);
+        const int16_t* __restrict bot = src.row(sy + 1);
+        int16_t* __restrict r0 = h.R.row(dy);
+        int16_t* __restrict r1 = h.R.row(dy + 1);
+        int16_t* __restrict g0 = h.G.row(dy);
+        int16_t* __restrict g1 = h.G.row(dy + 1);
+        int16_t* __restrict b0 = h.B.row(dy);
+        int16_t* __restrict b1 = h.B.row(dy + 1);
+        if (four) {
+            int16_t* __restrict f0 = h.fourth.row(dy);
+            int16_t* __restrict f1 = h.fourth.row(dy + 1);
+            for (int m = 0; m < cellsX; ++m) {
+                const int sx = 2 + ph.l + 2 * m, dx = 2 + 2 * m;
+                r0[dx] = top[sx]; r0[dx + 1] = 0; r1[dx] = 0; r1[dx + 1] = 0;
+                g0[dx] = 0; g0[dx + 1] = top[sx + 1]; g1[dx] = 0; g1[dx + 1] = 0;
+                f0[dx] = 0; f0[dx + 1] = 0; f1[dx] = bot[sx]; f1[dx + 1] = 0;
+                b0[dx] = 0; b0[dx + 1] = 0; b1[dx] = 0; b1[dx + 1] = bot[sx + 1];
+            }
+        } else {
+            for (int m = 0; m < cellsX; ++m) {
+                const int sx = 2 + ph.l + 2 * m, dx = 2 + 2 * m;
+                r0[dx] = top[sx]; r0[dx + 1] = 0; r1[dx] = 0; r1[dx + 1] = 0;
+                g0[dx] = 0; g0[dx + 1] = top[sx + 1]; g1[dx] = bot[sx]; g1[dx + 1] = 0;
+                b0[dx] = 0; b0[dx + 1] = 0; b1[dx] = 0; b1[dx + 1] = bot[sx + 1];
+            }
         }
     }
 }
 
 // Truncating division by a positive scale, shift-based for powers of two.
 template <bool Pow2, typename Acc>
-inline Acc divScale(Acc v, Acc scale, int shift) {
+DEVELIX_INLINE Acc divScale(Acc v, Acc scale, int shift) {
     if constexpr (Pow2) {
         return (v + (v < 0 ? scale - 1 : 0)) >> shift;
     } else {
@@ -107,7 +136,7 @@ inline Acc divScale(Acc v, Acc scale, int shift) {
 
 // Acc is wide enough for the matrix at hand: int32_t when every coefficient fits in 14 bits.
 template <bool Pow2, typename Acc>
-void matrixPrimary(sdp_handle& h, int limit) {
+DEVELIX_INLINE void matrixPrimary(sdp_handle& h, int limit) {
     Acc m[9];
     for (int i = 0; i < 9; ++i) m[i] = h.p.rgbmat[i];
     const Acc scale = h.p.rgbmatSf;
@@ -126,6 +155,15 @@ void matrixPrimary(sdp_handle& h, int limit) {
         G[i] = static_cast<int16_t>(std::clamp<Acc>(g2, 0, limit));
         B[i] = static_cast<int16_t>(std::clamp<Acc>(b2, 0, limit));
     }
+}
+
+DEVELIX_HOT void applyPrimaryMatrix(sdp_handle& h, int limit, bool pow2, bool narrow) {
+    if (pow2 && narrow)
+        matrixPrimary<true, int32_t>(h, limit);
+    else if (pow2)
+        matrixPrimary<true, int64_t>(h, limit);
+    else
+        matrixPrimary<false, int64_t>(h, limit);
 }
 
 void matrixFourColour(sdp_handle& h, int limit) {
@@ -184,12 +222,7 @@ int32_t developPlanes(sdp_handle& h, const uint16_t* raw, bool withTone, Phase& 
         const bool pow2 = sf > 0 && (sf & (sf - 1)) == 0;
         bool narrow = true;
         for (int32_t c : h.p.rgbmat) narrow = narrow && c >= -(1 << 14) && c <= (1 << 14);
-        if (pow2 && narrow)
-            matrixPrimary<true, int32_t>(h, limit);
-        else if (pow2)
-            matrixPrimary<true, int64_t>(h, limit);
-        else
-            matrixPrimary<false, int64_t>(h, limit);
+        applyPrimaryMatrix(h, limit, pow2, narrow);
     } else if (kind == 2) {
         matrixFourColour(h, limit);
     }

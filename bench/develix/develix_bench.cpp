@@ -1,0 +1,82 @@
+// Develops a 1024 x 1024 12-bit mosaic with sdp_sd2dib for each interpolation type (and the two
+// binnings) and reports megapixels per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "develix/Develix.h"
+
+namespace {
+
+constexpr int kSize = 1024;
+
+// A smooth colour scene with texture and a little noise, as a 12-bit mosaic.
+std::vector<uint16_t> scene() {
+    std::vector<uint16_t> raw(kSize * kSize);
+    uint32_t seed = 12345;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(seed >> 28) - 8;
+            const int base = 400 + (x * 2800) / kSize + ((x / 32 + y / 32) % 2) * 300;
+            const int colour = ((x & 1) == 1 && (y & 1) == 0) ? 200 : ((x & 1) == 0 && (y & 1) == 1) ? -150 : 0;
+            raw[y * kSize + x] = static_cast<uint16_t>(std::min(4095, std::max(0, base + colour + noise + y)));
+        }
+    return raw;
+}
+
+struct Developer {
+    int32_t ctx = 0, h = 0;
+    std::vector<uint8_t> header = std::vector<uint8_t>(40, 0);
+    std::vector<uint8_t> bits;
+    Developer(int interpolation, int binning) {
+        static const int kCallerData = 1;
+        ctx = sdc_init(4, &kCallerData, nullptr);
+        h = sdp_open(ctx, 7);
+        sdp_set_fsize(h, kSize, kSize);
+        sdp_set_brect(h, 0, 0, kSize, kSize);
+        sdp_set_depth(h, 12);
+        sdp_set_interpolate_type(h, interpolation);
+        sdp_set_binning_type(h, binning);
+        const int32_t side = binning ? kSize / 2 : kSize;
+        const int32_t size = 40;
+        std::memcpy(header.data(), &size, 4);
+        std::memcpy(header.data() + 4, &side, 4);
+        std::memcpy(header.data() + 8, &side, 4);
+        bits.resize(static_cast<std::size_t>((3 * side + 3) & ~3) * side);
+    }
+    ~Developer() { sdc_term(ctx); }
+};
+
+void develop(benchmark::State& state, int interpolation, int binning) {
+    const std::vector<uint16_t> raw = scene();
+    Developer d(interpolation, binning);
+    for (auto _ : state) {
+        const int32_t rc = sdp_sd2dib(d.h, raw.data(), d.header.data(), d.bits.data());
+        if (rc != 0) {
+            state.SkipWithError("sdp_sd2dib failed");
+            break;
+        }
+        benchmark::DoNotOptimize(d.bits.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["MP/s"] = benchmark::Counter(kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_DefaultInterpolation(benchmark::State& s) { develop(s, 0, 0); }
+void BM_InterpolationType1(benchmark::State& s) { develop(s, 1, 0); }
+void BM_InterpolationType2(benchmark::State& s) { develop(s, 2, 0); }
+void BM_Binning1(benchmark::State& s) { develop(s, 0, 1); }
+void BM_Binning2(benchmark::State& s) { develop(s, 0, 2); }
+
+BENCHMARK(BM_DefaultInterpolation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpolationType1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpolationType2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Binning1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Binning2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
