@@ -30,12 +30,20 @@ inline int weightedHalf(const double g[4], const double e[4], double scale) {
 }
 
 // Colour at a G site from the two samples of that colour on one axis (default interpolation).
+// The weighted quotients are integer divisions truncating toward zero; the products stay below
+// 2^46, where a double quotient truncates to exactly the same integer, so the loop can use the
+// vector unit.
 DEVELIX_INLINE int16_t ratioPair(int x1, int x2, int gc, int g1, int g2, int dark, int flat) {
     const int e = std::abs(gc - g2), f = std::abs(gc - g1);
-    if (g1 - 128 < dark || g2 - 128 < dark || e + f < flat) return s16((x1 + x2) >> 1);
-    const int64_t a = int64_t{e} * (x1 - 128) * (gc - 128) / (g1 - 128);
-    const int64_t b = int64_t{f} * (x2 - 128) * (gc - 128) / (g2 - 128);
-    return s16(128 + (a + b) / (e + f));
+    const int plain = (x1 + x2) >> 1;
+    const bool usePlain = g1 - 128 < dark || g2 - 128 < dark || e + f < flat;
+    // Divisors of the plain case are replaced by 1 so that no lane divides by zero.
+    const double d1 = usePlain ? 1.0 : double(g1 - 128), d2 = usePlain ? 1.0 : double(g2 - 128);
+    const double d3 = usePlain ? 1.0 : double(e + f);
+    const double a = std::trunc(double(e) * (x1 - 128) * (gc - 128) / d1);
+    const double b = std::trunc(double(f) * (x2 - 128) * (gc - 128) / d2);
+    const double weighted = 128 + std::trunc((a + b) / d3);
+    return s16(usePlain ? plain : static_cast<int>(weighted));
 }
 
 // Smooths G into the luminance plane (1 4 1 kernel) and copies it back, or copies G only.
