@@ -1,5 +1,6 @@
 #include "pelmora/settings/AppOptions.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -113,7 +114,9 @@ bool CanWriteThere(const std::string& file) {
   const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
   // Files are replaced through a new file in the same folder, so the folder must be writable.
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
-  return ::access(file.c_str(), F_OK) != 0 || ::access(file.c_str(), W_OK) == 0;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && ::access(file.c_str(), W_OK) == 0;
 }
 
 std::string UserConfigFolder() {

@@ -123,7 +123,7 @@ std::string FormatPolarity(int code) {
 }
 
 const CIoParamEx& CQvIOSignalParam::GetIoParam(int kind) const {
-  if (kind == -1) kind = setting == 0 ? 0 : setting;
+  if (kind == -1) kind = setting;
   if (kind == 1) return userSet;
   if (kind == 2) return currentSet;
   return systemSet;

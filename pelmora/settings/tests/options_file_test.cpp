@@ -1,0 +1,59 @@
+// Where the options file lives, and a write at exit that fails.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "pelmora/common/ErrorLog.h"
+#include "pelmora/settings/AppOptions.h"
+#include "settings_test_util.h"
+
+namespace {
+
+using pelmora::AppOptions;
+
+class OptionsFile : public settings_test::TempDirTest {};
+
+TEST_F(OptionsFile, BesideTheProgramWhenWritableElseInTheUserFolder) {
+  ::setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+  EXPECT_EQ(pelmora::OptionsFilePathFor(Path("Pelmora.ini")), Path("Pelmora.ini"));
+  WriteFile(Path("Pelmora.ini"), "[OPTION]\n");
+  EXPECT_EQ(pelmora::OptionsFilePathFor(Path("Pelmora.ini")), Path("Pelmora.ini"));
+  EXPECT_EQ(pelmora::OptionsFilePathFor(Path("missing/Pelmora.ini")),
+            Path("config/tormavex/Pelmora.ini"));
+  // A folder in place of the file cannot be replaced by the writer.
+  std::filesystem::create_directories(Path("dir/Pelmora.ini"));
+  EXPECT_NE(pelmora::OptionsFilePathFor(Path("dir/Pelmora.ini")), Path("dir/Pelmora.ini"));
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(OptionsFile, UserFolderIsCreatedOnTheFirstWrite) {
+  AppOptions o;
+  pelmora::OptionsReadHooks hooks;
+  hooks.programFolder = ProgramFolder();
+  o.ReadOptions(Path("config/tormavex/Pelmora.ini"), hooks);
+  std::string error;
+  ASSERT_TRUE(o.WriteOptions({}, &error)) << error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(Path("config/tormavex/Pelmora.ini")));
+}
+
+TEST_F(OptionsFile, FailedWriteAtExitIsReportedAndLogged) {
+  std::filesystem::create_directories(Path("blocked.ini"));
+  AppOptions o;
+  pelmora::OptionsReadHooks hooks;
+  hooks.programFolder = ProgramFolder();
+  o.ReadOptions(Path("blocked.ini"), hooks);
+  pelmora::CPelmoraErrLog log;
+  log.Open(dir_ + "/");
+  std::string error;
+  EXPECT_FALSE(pelmora::WriteOptionsAtExit(o, &log, &error));
+  EXPECT_NE(error.find(Path("blocked.ini")), std::string::npos) << error;
+  const std::string logged = ReadFile(Path("PelmoraError.log"));
+  EXPECT_NE(logged.find("Error, Pelmora, cannot write the options file"), std::string::npos)
+      << logged;
+  // Without a log the failure is still answered.
+  EXPECT_FALSE(pelmora::WriteOptionsAtExit(o, nullptr));
+}
+
+}  // namespace
