@@ -28,6 +28,15 @@ TEST_F(OptionsFile, BesideTheProgramWhenWritableElseInTheUserFolder) {
   ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(OptionsFile, DefaultIsTheProgramPathWithIni) {
+  // The test program's own folder is writable, so its options file sits beside it.
+  const std::string path = pelmora::OptionsFilePath();
+  const std::string name = "pelmora_settings_options_file_test.ini";
+  ASSERT_GE(path.size(), name.size());
+  EXPECT_EQ(path.substr(path.size() - name.size()), name);
+  EXPECT_EQ(path[path.size() - name.size() - 1], '/');
+}
+
 TEST_F(OptionsFile, UserFolderIsCreatedOnTheFirstWrite) {
   AppOptions o;
   pelmora::OptionsReadHooks hooks;
