@@ -48,6 +48,13 @@ RecordBuilder& RecordBuilder::Bytes(size_t offset, std::span<const uint8_t> byte
   std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(offset));
   return *this;
 }
+RecordBuilder& RecordBuilder::Stamp(size_t offset, uint16_t year, uint8_t month, uint8_t day,
+                                    uint8_t hour, uint8_t minute, uint8_t second,
+                                    uint16_t millisecond, uint16_t fraction) {
+  BE16(offset, year).U8(offset + 2, month).U8(offset + 3, day).U8(offset + 5, hour);
+  U8(offset + 6, minute).U8(offset + 7, second).BE16(offset + 8, millisecond);
+  return BE16(offset + 10, fraction);
+}
 RecordBuilder& RecordBuilder::CommonHeader(std::string_view tag, uint32_t length,
                                            std::string_view name, uint16_t revision) {
   Chars(0, "CmnH").BE32(8, length).BE16(12, revision).U8(14, 1).Chars(16, tag);

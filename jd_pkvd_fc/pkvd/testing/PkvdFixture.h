@@ -23,6 +23,11 @@ class RecordBuilder {
   RecordBuilder& BE32(size_t offset, uint32_t value);
   RecordBuilder& Chars(size_t offset, std::string_view text);  // no terminator added
   RecordBuilder& Bytes(size_t offset, std::span<const uint8_t> bytes);
+  // A 12-byte block time stamp (year 16-bit, month, day, spare, hour, minute, second,
+  // millisecond 16-bit, sub-millisecond field 16-bit).
+  RecordBuilder& Stamp(size_t offset, uint16_t year, uint8_t month, uint8_t day, uint8_t hour,
+                       uint8_t minute, uint8_t second, uint16_t millisecond, uint16_t fraction);
+  RecordBuilder& S32(size_t offset, int32_t value) { return BE32(offset, static_cast<uint32_t>(value)); }
   // The common record header as the system builds it ("CmnH", length, revision 1, tag, name,
   // "BIN "), revision overridable.
   RecordBuilder& CommonHeader(std::string_view tag, uint32_t length, std::string_view name,

@@ -1,0 +1,61 @@
+#pragma once
+// Calendar arithmetic of JD block date-times, whose sub-millisecond field counts ticks of
+// 1/840 ms, and the rules that place a frame's exposure inside the camera's time-stamp clock
+// step. Plain functions without state; the calendar here is the recorder's own (every fourth
+// year a leap year), not the local one.
+//
+// Record arguments are the family's section records as stored (big-endian, read through
+// SectionRecord): the JD play record, the general record and the frame-size record, each
+// addressed from the start of its section.
+
+#include <cstdint>
+
+#include "jd_pkvd_fc/pkvd/BlockStamp.h"
+#include "jd_pkvd_fc/pkvd/SectionRecord.h"
+
+namespace jd_pkvd_fc {
+
+// 0 valid, -1 invalid or null.
+int IsValidDateTime(const BlockStamp* record);
+// Adds signed seconds; writes the date and time (bytes 0-7) into out, the spare byte 255.
+// Nothing is written for a null out or an invalid input. Returns 0.
+int AddSeconds(BlockStamp* out, const BlockStamp* in, int64_t seconds);
+// Adds signed ticks; -1 for a null record, else 0.
+int AddTicks(BlockStamp* record, int64_t ticks);
+// Adds whole frame periods at the frame-size record's rate (FSZP 48).
+void AddFrames(BlockStamp* record, uint64_t frames, const SectionRecord* fsz);
+
+// Shutter and clock tests.
+bool IsShutterOff(int16_t shutterCode, int32_t numerator);
+bool IsShutterFlagA(int16_t shutterCode, int32_t numerator, uint32_t playFlags);
+bool IsShutterFlagB(int16_t shutterCode, int32_t numerator, uint32_t playFlags);
+int GetExposureClockType(uint16_t clockWord, const char* deviceType);
+bool UsesExposureChangeList(const SectionRecord& play, const SectionRecord& gen);
+uint32_t GetExposureChangeLag(uint32_t rate);
+uint16_t SelectExposureNumerator(uint32_t extraFrames, const SectionRecord& play, int block,
+                                 const SectionRecord& fsz);
+int64_t ScaleToNanoseconds(int64_t value, int digits);
+
+// The block's date-time moved to the end of its phase cycle when the switch is on.
+void GetPhasedBlockTime(BlockStamp* out, const SectionRecord& play, int block,
+                        const SectionRecord& fsz, bool phaseSwitch);
+// The date-time of the block's exposure. When `exposure` is given it replaces the recorded
+// shutter (numerator, denominator) and the shutter code becomes -1.
+struct ExposurePair {
+  int32_t numerator = 0;
+  int32_t denominator = 0;
+};
+void GetExposureTime(BlockStamp* out, const SectionRecord& play, int block,
+                     const SectionRecord& gen, const SectionRecord& fsz,
+                     const ExposurePair* exposure = nullptr);
+
+// One of the seven exposure rules, chosen from the clock type, phase switch and counts.
+void SelectFrameTimeRule(BlockStamp* out, const SectionRecord& play, int block,
+                         const SectionRecord& fsz, int16_t shutterCode, int32_t numerator,
+                         uint32_t denominator, bool phaseSwitch, int clockType,
+                         uint32_t playFlags);
+void ExposureTimeRule(int rule, BlockStamp* out, const SectionRecord& play, int block,
+                      const SectionRecord& fsz, int16_t shutterCode, int32_t numerator,
+                      uint32_t denominator);
+
+}  // namespace jd_pkvd_fc
