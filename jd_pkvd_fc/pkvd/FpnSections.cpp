@@ -26,6 +26,15 @@ const uint8_t* BaseFpn::GetTable(int table) const {
   return GetData() + offset;
 }
 
+std::span<const uint8_t> BaseFpn::GetPlaneBytes(int plane) const {
+  const int64_t offset = GetTableOffset(plane);
+  if (GetData() == nullptr || offset < 0 || static_cast<uint64_t>(offset) >= m_heldLength)
+    return {};
+  return {GetData() + offset, m_heldLength - static_cast<size_t>(offset)};
+}
+
+uint8_t BaseFpn::GetPlaneParam(int k) const { return k >= 0 && k < 4 ? GetTableFlag(k) : 0; }
+
 void BaseFpn::TakeTableData(std::span<const uint8_t> source, size_t length) {
   length = std::min(length, source.size());
   m_data.assign(2 * length, 0);
@@ -70,6 +79,10 @@ int16_t GnFpn::GetFpnMode() const {
 
 uint8_t GnFpn::GetTableFlag(int table) const {
   return ValidTable(table) ? m_head.U8(104 + static_cast<size_t>(table)) : 0;
+}
+
+uint8_t GnFpn::GetPlaneParam(int k) const {
+  return k >= 0 && k < 8 ? m_head.U8(104 + static_cast<size_t>(k)) : 0;
 }
 
 int64_t GnFpn::GetTableOffset(int table) const {

@@ -39,6 +39,27 @@ class BaseFpn {
 
   // Bytes of table data the object holds (the copied length; the buffer is twice as long).
   size_t GetHeldDataLength() const { return m_heldLength; }
+
+  // The same data in the terms of the conversion engine's fixed-pattern filters: the kind of
+  // correction, the size of the correction data, 16-bit values per pixel and plane, the stored
+  // planes (tables), the planes' byte parameters, the bit depth of stored offsets, the per-phase
+  // dark and bright levels, and the recorded black level.
+  int16_t GetFpnKind() const { return GetFpnMode(); }
+  int16_t GetSensorWidth() const { return static_cast<int16_t>(GetTableWidth()); }
+  int16_t GetSensorHeight() const { return static_cast<int16_t>(GetTableHeight()); }
+  int16_t GetValuesPerPixel() const { return static_cast<int16_t>(GetTableSize()); }
+  const uint8_t* GetPlane(int plane) const { return GetTable(plane); }
+  // Plane `plane` up to the end of the held table data; empty when the plane lies outside.
+  std::span<const uint8_t> GetPlaneBytes(int plane) const;
+  // Byte parameter of plane k (k = 0..4 are used); the table flag of tables 0..3 here.
+  virtual uint8_t GetPlaneParam(int k) const;
+  uint16_t GetFpnBits() const { return GetFpnWordD(); }
+  uint16_t GetLowLevel(int i) const { return GetTableParamP(i); }
+  uint16_t GetHighLevel(int i) const { return GetTableParamQ(i); }
+  virtual bool HasBlackLevel() const { return false; }
+  int16_t GetBlackLevel() const {
+    return HasBlackLevel() ? static_cast<int16_t>(GetOffsetValue()) : int16_t{0};
+  }
   uint32_t GetLayoutVersion() const { return m_layoutVersion; }
   void SetLayoutVersion(uint32_t version) { m_layoutVersion = version; }
 
@@ -80,6 +101,9 @@ class GnFpn : public BaseFpn {
   uint16_t GetOffsetValue() const override;
   uint16_t GetTableParamP(int table) const override;
   uint16_t GetTableParamQ(int table) const override;
+  // The eight parameter bytes at 104 (the table flags among them): k = 0..7.
+  uint8_t GetPlaneParam(int k) const override;
+  bool HasBlackLevel() const override { return (m_head.U8(75) & 1) != 0; }
 
   const SectionRecord& GetHead() const { return m_head; }
 
