@@ -1,4 +1,5 @@
 // The settings of a development handle: getters and setters with their ranges.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -270,7 +271,7 @@ int32_t sdp_set_defect(int32_t handle, const void* list) {
     std::memcpy(&in, list, sizeof in);
     if (in.count == 0) return kErrValue;
     const std::size_t need = std::size_t{in.count} * 4;
-    const std::size_t capacity = h->defectHeader()->capacity;
+    const std::size_t capacity = h->defectList.size() * 2 - 16;  // bytes of the entry area
     try {
         if (need > capacity) h->defectList.resize((16 + need) / 2, 0);
         if (h->defectClass.size() < in.count) h->defectClass.resize(in.count, 0);
@@ -279,7 +280,8 @@ int32_t sdp_set_defect(int32_t handle, const void* list) {
     }
     sdp_defect_list* hdr = h->defectHeader();
     std::memcpy(hdr->reserved, in.reserved, sizeof in.reserved);
-    if (need > capacity) hdr->capacity = static_cast<uint16_t>(need);
+    // The header field holds 16 bits; a larger entry area reads as its largest value.
+    if (need > capacity) hdr->capacity = static_cast<uint16_t>(std::min<std::size_t>(need, 0xffff));
     hdr->count = in.count;
     hdr->ref_width = in.ref_width;
     hdr->ref_height = in.ref_height;
