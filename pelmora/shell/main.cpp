@@ -1,18 +1,10 @@
-// Pelmora, the main program. Until the shell's frame, documents and bars exist this starts an
-// empty main window with the multiple-document area, so that the run command works end to end.
-#include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QStatusBar>
+// Pelmora, the main program of the TORMAVEX suite.
+#include "pelmora/shell/QuorvelApp.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Pelmora");
-  QMainWindow frame;
-  frame.setWindowTitle("Pelmora");
-  frame.setCentralWidget(new QMdiArea(&frame));
-  frame.statusBar()->showMessage("Ready");
-  frame.resize(1024, 768);
-  frame.show();
-  return app.exec();
+  pelmora::CQuorvelApp app(argc, argv);
+  if (!app.InitInstance()) return app.ExitInstance();
+  const int loopCode = app.exec();
+  const int exitCode = app.ExitInstance();
+  return loopCode != 0 ? loopCode : exitCode;
 }

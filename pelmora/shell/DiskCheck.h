@@ -1,0 +1,67 @@
+#pragma once
+// The free-disk-space watcher of downloads. It watches the drives (mount points) of the folders
+// that downloads write to and, every check interval while it runs, signals a drive's event when
+// the drive's free space has fallen below the download margin. Created suspended with an empty
+// drive list; a download resumes it, and Stop suspends it again and forgets every drive.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "ulvolib/Utility/Event.h"
+
+namespace pelmora {
+
+class CDiskCheck {
+ public:
+  // Free bytes available to the user on the file system that holds a path; none on failure.
+  using FreeSpaceFn = std::function<std::optional<std::uint64_t>(const std::string& path)>;
+
+  // `marginMb`: the download margin in megabytes (below 0 counts as 0); `intervalMs`: the
+  // check interval (below 10 counts as 10). `freeSpace` defaults to statvfs.
+  CDiskCheck(int marginMb, int intervalMs, FreeSpaceFn freeSpace = {});
+  ~CDiskCheck();
+  CDiskCheck(const CDiskCheck&) = delete;
+  CDiskCheck& operator=(const CDiskCheck&) = delete;
+
+  // Suspends the checks and empties the drive list (the drives' events are closed).
+  void Stop();
+  // Resumes the checks.
+  void Resume();
+  bool IsRunning() const;
+
+  // Adds the drive of `path` and answers its auto-reset event (the same event for every path
+  // on that drive); null when the path's drive cannot be found.
+  ulvo::HANDLE Watch(const std::string& path);
+  // The event of the path's drive; null when that drive is not watched.
+  ulvo::HANDLE GetEvent(const std::string& path) const;
+  size_t DriveCount() const;
+
+  // The mount point that holds `path` (the path itself need not exist yet: its nearest existing
+  // parent counts); empty when none can be found.
+  static std::string DriveRoot(const std::string& path);
+  static std::optional<std::uint64_t> StatvfsFreeSpace(const std::string& path);
+
+ private:
+  void Run();
+  void CheckDrives();
+
+  const std::uint64_t marginBytes_;
+  const int intervalMs_;
+  FreeSpaceFn freeSpace_;
+
+  mutable std::mutex lock_;
+  std::condition_variable wake_;
+  bool running_ = false;
+  bool quit_ = false;
+  std::map<std::string, std::unique_ptr<ulvo::Event>> drives_;
+  std::thread thread_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,182 @@
+#pragma once
+// Pelmora's multiple-document main frame: the MDI area, the status bar with its position and
+// colour panes, the eight control bars with their saved docking layout ("COTROLBAR" in the
+// options file), the main menu (command ids kept as action names "id<number>") and the small
+// services that documents, views, dialogs and the bars call: the nested wait cursor, the
+// message window, the busy flag and the disk watcher.
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pelmora/shell/src/BarLayout.h"
+#include "ulvolib/Utility/Handle.h"
+
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+
+namespace pelmora {
+
+class AppOptions;
+class CameraListBar;
+class CDialogBar;
+class CDiskCheck;
+class CLuvexDoc;
+class CMsgDlg;
+class MultiCameraBar;
+class PlaybackBar;
+class SBILIST;
+
+// The profile name under which the bar layout is saved (spelt as it always was).
+inline constexpr const char* kBarStateProfile = "COTROLBAR";
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit CMainFrame(AppOptions& options, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Builds the frame's contents; false when the status bar or the multi-camera control bar
+  // could not be made (the frame is then unusable).
+  bool Create();
+
+  // Bar layout.
+  void ShowControlBars(bool redock);
+  void RestoreDefaultBarLayout();
+  void ShowFloatingParamList(bool show);
+  void PlaceFloatingParamList(bool item);
+  void ShowIIToolBar(bool show);
+  void PruneMenu();
+  void SaveBarState();
+  // Loads the saved layout and applies it; a damaged one is replaced by the current layout.
+  void LoadBarState();
+  detail::BarLayout CaptureLayout() const;
+  void ApplyLayout(const detail::BarLayout& layout);
+  const detail::BarLayout& DefaultBarLayout() const { return defaultLayout_; }
+
+  // Status bar.
+  void SetCursorPosition(double x, double y);
+  void SetPixelColor(std::uint32_t rgb);
+  // Runs the update rules of the image-position and pixel-colour panes.
+  void UpdateStatusPanes();
+
+  // Services for the rest of the program.
+  CLuvexDoc* GetActiveDoc() const;
+  int BeginWaitCursor();
+  int EndWaitCursor();
+  void EndAllWaitCursors();
+  bool IsWaitCursorShown() const { return waitCursorShown_; }
+  int WaitCursorDepth() const { return waitCursorDepth_; }
+
+  void CreateMessageWindow(QWidget* parent);
+  void ShowMessage(const std::string& text, QWidget* parent);
+  void ShowMessageWindow();
+  void HideMessageWindow();
+  void CloseMessageWindow();
+  CMsgDlg* MessageWindow() const { return messageWindow_; }
+  bool reenableOwnerOnClose = true;
+
+  // Runs the thread's events until `ms` milliseconds have passed; returns at once for 0.
+  static void PumpMessagesFor(int ms);
+  // Delivers the posted events of one window until none is left.
+  static void PumpWindowMessages(QWidget* window);
+  // Enables or greys the close button of a window; nothing without a window.
+  static void EnableSystemClose(QWidget* window, bool enable);
+  // Moves a dialog, keeping its size, to the top right of the screen below the menu.
+  void PlaceDialogTopRight(QWidget* dialog, bool repaint);
+
+  void SetSliderBlocks(int count, const SBILIST& blocks);
+  void SetSliderPos(int block, int frame);
+  void SetSliderRange(int beginBlock, int beginFrame, int endBlock, int endFrame);
+  void SetSliderSubRange(int block, int frame);
+  void SetSliderEventText(const std::string& text);
+  void SetSliderEventList(const std::string& text);
+  void SetToolBarList(const std::vector<std::string>& texts);
+  void SetToolBarDocNumber(int frameRate);
+
+  ulvo::HANDLE WatchDisk(const std::string& path);
+  ulvo::HANDLE GetDiskEvent(const std::string& path) const;
+  void ResumeDiskCheck();
+  void StopDiskCheck();
+  CDiskCheck* DiskCheck() const { return diskCheck_.get(); }
+
+  QWidget* GetBusyWindowOwner() const;
+  bool IsBusy() const;
+
+  // Start-up hand-ins (the application calls them while it starts).
+  int TakeOverWaveAddins(const std::vector<void*>& waveTables);
+  void SetAutoConvIcon(bool loaded);
+  void SetAllVideoOn(bool on);
+
+  // Parts of the frame.
+  QMdiArea* MdiArea() const { return mdiArea_; }
+  QDockWidget* BarDock(int barId) const;
+  MultiCameraBar* ZeloBar() const { return zeloBar_; }
+  PlaybackBar* ToolBar() const { return toolBar_; }
+  CameraListBar* CamCtrl() const { return camCtrl_; }
+  QLabel* StatusPane(int id) const;
+  QMenu* FindPopup(const std::string& text) const;
+
+  // Last positions entered through the playback tool bar.
+  int lastStartFrame = 0;
+  int lastEndFrame = 0;
+  int lastCurrentFrame = 0;
+  bool closeAfterSyncDisplay = false;
+  bool closeCheckAcknowledged = false;
+  std::string pendingNotice;
+
+ signals:
+  // A menu or bar command; the command handlers of the frame and the application take it.
+  void commandIssued(int id);
+  void filesDropped(const QStringList& files);
+  // The frame is closing: the instance may no longer be found through it.
+  void frameClosing();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  bool CreateStatusBar();
+  void CreateBars();
+  QDockWidget* AddBar(CDialogBar* bar, const QString& title);
+  void PlaceBars();
+  void PlaceExposureBarsFirst();
+  void OnCommand(int id);
+
+  AppOptions& options_;
+  QMdiArea* mdiArea_ = nullptr;
+  double cursorX_ = 0;
+  double cursorY_ = 0;
+  std::uint32_t pixelColor_ = 0;
+
+  MultiCameraBar* zeloBar_ = nullptr;
+  PlaybackBar* toolBar_ = nullptr;
+  CameraListBar* camCtrl_ = nullptr;
+  CDialogBar* paramList_ = nullptr;
+  CDialogBar* floatingParamList_ = nullptr;
+  CDialogBar* iiToolBar_ = nullptr;
+  CDialogBar* exposureColorBar_ = nullptr;
+  CDialogBar* overExposureBar_ = nullptr;
+  std::vector<int> barOrder_;  // bar ids in creation order
+  std::map<int, QDockWidget*> docks_;
+  std::map<int, QLabel*> panes_;
+
+  int waitCursorDepth_ = 0;
+  bool waitCursorShown_ = false;
+  CMsgDlg* messageWindow_ = nullptr;
+  std::unique_ptr<CDiskCheck> diskCheck_;
+  detail::BarLayout defaultLayout_;
+  std::vector<void*> waveAddinTables_;
+  QTimer* idleTimer_ = nullptr;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,40 @@
+#pragma once
+// Pelmora's string tables: every text the shell shows, in English (1033) and Japanese (1041),
+// compiled into the program. Texts are looked up by string id in the current language, which
+// start-up sets from the locale or from the option LocalizationUS.
+
+#include <cstdint>
+#include <string>
+
+namespace pelmora {
+
+using LangId = std::uint16_t;
+inline constexpr LangId kLangEnglish = 1033;
+inline constexpr LangId kLangJapanese = 1041;
+
+// The language of the system's locale: Japanese when the locale's language is Japanese,
+// otherwise English.
+LangId SystemLanguage();
+// The language that the option LocalizationUS selects: 1 English, 2 Japanese, anything else
+// the system's choice.
+LangId LanguageForOption(int localizationUs, LangId systemLanguage);
+
+// The language of later look-ups. Only 1033 and 1041 are accepted; false leaves it unchanged.
+bool SetCurrentLanguage(LangId lang);
+LangId CurrentLanguage();
+
+// The text of a string id in the current language. A text missing in Japanese falls back to
+// the English one; an unknown id gives an empty text.
+std::string LoadString(int id);
+std::string LoadString(int id, LangId lang);
+// The text of a menu entry ("popup.<name>" or a command id as text) in the current language.
+std::string LoadMenuText(const std::string& key);
+std::string LoadMenuText(const std::string& key, LangId lang);
+
+// The status-bar prompt of a command: the part of its string before the first line break.
+std::string CommandPrompt(int commandId);
+
+// printf-style formatting into a std::string, for the string table's format texts.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace pelmora

@@ -1,0 +1,94 @@
+// The free-disk-space watcher.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "pelmora/shell/DiskCheck.h"
+#include "ulvolib/Utility/Handle.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempRoot() {
+  fs::path p = fs::path(testing::TempDir()) / "disk_check_test";
+  fs::create_directories(p);
+  return p;
+}
+
+dev_t DeviceOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_dev;
+}
+
+TEST(DiskCheck, DriveRootIsTheMountPointOfTheNearestExistingFolder) {
+  const fs::path root = TempRoot();
+  const std::string drive = CDiskCheck::DriveRoot((root / "not/yet/there.pkv").string());
+  ASSERT_FALSE(drive.empty());
+  EXPECT_EQ(DeviceOf(drive), DeviceOf(root));
+  // The mount point's parent lies on another device, or it is the file-system root.
+  if (drive != "/") EXPECT_NE(DeviceOf(fs::path(drive).parent_path()), DeviceOf(drive));
+  EXPECT_EQ(CDiskCheck::DriveRoot(""), "");
+  EXPECT_EQ(CDiskCheck::DriveRoot("/"), "/");
+}
+
+TEST(DiskCheck, OneEventPerDriveAndStopForgetsThem) {
+  CDiskCheck check(100, 1000);
+  EXPECT_FALSE(check.IsRunning());
+  const fs::path root = TempRoot();
+  ulvo::HANDLE a = check.Watch((root / "a").string());
+  ulvo::HANDLE b = check.Watch((root / "b/c").string());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(check.GetEvent(root.string()), a);
+  EXPECT_EQ(check.DriveCount(), 1u);
+  check.Stop();
+  EXPECT_EQ(check.DriveCount(), 0u);
+  EXPECT_EQ(check.GetEvent(root.string()), nullptr);
+}
+
+TEST(DiskCheck, SignalsOnlyWhileRunningAndBelowTheMargin) {
+  std::atomic<std::uint64_t> freeBytes{200ull * 1024 * 1024};
+  std::atomic<int> calls{0};
+  CDiskCheck check(100, 10, [&](const std::string&) -> std::optional<std::uint64_t> {
+    ++calls;
+    return freeBytes.load();
+  });
+  ulvo::HANDLE event = check.Watch(TempRoot().string());
+  ASSERT_NE(event, nullptr);
+
+  // Suspended: nothing is checked.
+  freeBytes = 1;
+  EXPECT_EQ(ulvo::WaitForSingleObject(event, 100), ulvo::WAIT_TIMEOUT);
+  EXPECT_EQ(calls.load(), 0);
+
+  // Running with enough space: checked, not signalled.
+  freeBytes = 200ull * 1024 * 1024;
+  check.Resume();
+  EXPECT_EQ(ulvo::WaitForSingleObject(event, 100), ulvo::WAIT_TIMEOUT);
+  EXPECT_GT(calls.load(), 0);
+
+  // Below the margin: signalled.
+  freeBytes = 100ull * 1024 * 1024 - 1;
+  EXPECT_EQ(ulvo::WaitForSingleObject(event, 2000), ulvo::WAIT_OBJECT_0);
+}
+
+TEST(DiskCheck, AnUnreadableDriveCountsAsFull) {
+  CDiskCheck check(1, 10, [](const std::string&) { return std::optional<std::uint64_t>(); });
+  ulvo::HANDLE event = check.Watch(TempRoot().string());
+  check.Resume();
+  EXPECT_EQ(ulvo::WaitForSingleObject(event, 2000), ulvo::WAIT_OBJECT_0);
+}
+
+TEST(DiskCheck, StatvfsReportsFreeSpaceOfAnExistingFolder) {
+  EXPECT_TRUE(CDiskCheck::StatvfsFreeSpace(TempRoot().string()).has_value());
+  EXPECT_FALSE(CDiskCheck::StatvfsFreeSpace("/no/such/folder/at/all").has_value());
+}
+
+}  // namespace
+}  // namespace pelmora
