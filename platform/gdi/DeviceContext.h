@@ -169,6 +169,10 @@ class DC : private BitmapObserver {
   DC(const DC&) = delete;
   DC& operator=(const DC&) = delete;
 
+  // True when `handle` is a device context that exists now (a context handed over as an
+  // integer is checked with this before it is used).
+  static bool isDeviceContext(const void* handle);
+
   // Selection returns what was selected before (restore it when done). The context keeps a
   // copy of a pen, brush or font, so the object may go away while selected. A bitmap stays
   // the caller's; it can be selected into one context at a time (null otherwise). Selecting

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::gdi {
@@ -130,6 +132,27 @@ const Font* GetStockFont(int id) {
   return nullptr;
 }
 
+// ---- live contexts ----
+
+namespace {
+
+std::mutex& liveMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<const void*>& liveContexts() {
+  static std::unordered_set<const void*> set;
+  return set;
+}
+
+}  // namespace
+
+bool DC::isDeviceContext(const void* handle) {
+  if (!handle) return false;
+  std::lock_guard lock(liveMutex());
+  return liveContexts().count(handle) != 0;
+}
+
 // ---- the target ----
 
 struct DC::Target {
@@ -166,7 +189,10 @@ DC::DC()
       font_(*GetStockFont(SYSTEM_FONT)),
       penObject_(GetStockPen(BLACK_PEN)),
       brushObject_(GetStockBrush(WHITE_BRUSH)),
-      fontObject_(GetStockFont(SYSTEM_FONT)) {}
+      fontObject_(GetStockFont(SYSTEM_FONT)) {
+  std::lock_guard lock(liveMutex());
+  liveContexts().insert(this);
+}
 
 DC::DC(QImage& image) : DC() {
   target_->kind = Target::Kind::Image;
@@ -190,7 +216,13 @@ DC::DC(QPainter& painter) : DC() {
   }
 }
 
-DC::~DC() { detach(); }
+DC::~DC() {
+  {
+    std::lock_guard lock(liveMutex());
+    liveContexts().erase(this);
+  }
+  detach();
+}
 
 QPainter* DC::painter() const {
   QPainter* p = target_->painter;

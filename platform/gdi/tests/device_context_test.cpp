@@ -153,13 +153,20 @@ TEST_F(DeviceContextTest, PaletteBitmapGetsNearestEntriesAfterFlush) {
 
 TEST_F(DeviceContextTest, SelectionRulesAndVanishingBitmap) {
   make(24, 4, 4);
-  DC other;
+  auto other_ = std::make_unique<DC>();
+  DC& other = *other_;
+  EXPECT_TRUE(DC::isDeviceContext(&other));
+  EXPECT_FALSE(DC::isDeviceContext(bitmap.get()));
+  EXPECT_FALSE(DC::isDeviceContext(nullptr));
   EXPECT_EQ(other.SelectObject(bitmap.get()), nullptr);  // already selected elsewhere
   EXPECT_EQ(dc->SelectObject(static_cast<Bitmap*>(nullptr)), nullptr);
   bitmap.reset();  // goes away while selected
   EXPECT_EQ(dc->GetCurrentBitmap(), nullptr);
   EXPECT_FALSE(dc->Rectangle(0, 0, 2, 2));
   EXPECT_EQ(dc->GetPixel(0, 0), CLR_INVALID);
+  const void* gone = other_.get();
+  other_.reset();
+  EXPECT_FALSE(DC::isDeviceContext(gone));
 }
 
 TEST_F(DeviceContextTest, DrawsIntoACallersImage) {
