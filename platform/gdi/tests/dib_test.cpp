@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -72,10 +73,9 @@ TEST(BmpFile, RowsAreBottomUpAndPaddedAndRoundTrip) {
   EXPECT_EQ(bytes[54 + 9], 0);  // padding of the 9-byte row
   EXPECT_EQ(bytes[54 + 12 + 2], 10);  // second file row is the top row
 
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tvx_bmp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-              std::to_string(reinterpret_cast<uintptr_t>(&dib)));
-  std::filesystem::create_directories(dir);
+  std::string pattern = (std::filesystem::temp_directory_path() / "tvx_bmp_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::filesystem::path dir = pattern;
   for (int bits : {8, 24, 32}) {
     SCOPED_TRACE(bits);
     Dib original = sample(bits);
