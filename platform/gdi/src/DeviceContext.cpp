@@ -674,7 +674,7 @@ bool DC::StretchBlt(int x, int y, int width, int height, const DC* source, int x
   QRect srcRect = QRect(xSrc, ySrc, srcWidth, srcHeight).normalized();
   if (srcWidth < 0) srcRect.translate(1, 0);
   if (srcHeight < 0) srcRect.translate(0, 1);
-  // Parts of the source outside its surface are not copied.
+  // Source pixels outside its surface are not copied.
   QRect clipped = srcRect.intersected(QRect(0, 0, src.width, src.height));
   if (clipped.isEmpty()) return true;
   if (clipped != srcRect) {
