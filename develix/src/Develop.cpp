@@ -253,12 +253,13 @@ DEVELIX_INLINE void colourRowBy(int flags, const ColourRow& row, const ColourPar
     }
 }
 
-// Tone-maps R, G and B of one row (with the detail added) into 32-bit rows.
-DEVELIX_INLINE void toneRow(const int16_t* __restrict src, const int16_t* __restrict detail, const uint16_t* tone,
-                            int shift, int last, int32_t* __restrict out, int n) {
+// Tone-maps one row of R, G or B (with the detail added) into a 32-bit row; the table is the
+// tone table widened to 32 bits so that the lookups can be gathered.
+DEVELIX_INLINE void toneRow(const int16_t* __restrict src, const int16_t* __restrict detail,
+                            const int32_t* __restrict tone, int shift, int last, int32_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
-        const int32_t v = sat16(src[i] + detail[i]);
-        out[i] = tone[std::clamp(v - shift, 0, last)];
+        const int32_t v = std::min(std::max(src[i] + detail[i], -32768), 32767);
+        out[i] = tone[std::min(std::max(v - shift, 0), last)];
     }
 }
 
@@ -286,13 +287,15 @@ DEVELIX_HOT void finishColour(sdp_handle& h, int x0, int y0, int w, int ht) {
     int32_t* tr = h.rowBuf.data();
     int32_t* tg = tr + wp;
     int32_t* tb = tg + wp;
+    int32_t* tone = h.toneWide.data();
+    for (int i = 0; i <= last; ++i) tone[i] = h.tone[i];
     for (int j = 0; j < ht; ++j) {
         const std::ptrdiff_t src = static_cast<std::ptrdiff_t>(y0 + j) * wp + x0;
         const std::ptrdiff_t dst = static_cast<std::ptrdiff_t>(j) * w;
         const int16_t* d = h.fourth.samples + src;
-        toneRow(h.R.samples + src, d, h.tone, shift, last, tr, w);
-        toneRow(h.G.samples + src, d, h.tone, shift, last, tg, w);
-        toneRow(h.B.samples + src, d, h.tone, shift, last, tb, w);
+        toneRow(h.R.samples + src, d, tone, shift, last, tr, w);
+        toneRow(h.G.samples + src, d, tone, shift, last, tg, w);
+        toneRow(h.B.samples + src, d, tone, shift, last, tb, w);
         const ColourRow row{tr, tg, tb,
                             reinterpret_cast<uint16_t*>(h.R.samples + dst),
                             reinterpret_cast<uint16_t*>(h.G.samples + dst),

@@ -85,6 +85,7 @@ struct sdp_handle {
     std::vector<int16_t> work;
     std::vector<int16_t> lumStore;  // the separate luminance plane
     std::vector<int32_t> rowBuf;    // integer rows for separable filters
+    std::vector<int32_t> toneWide;  // the tone table widened for gathered lookups
     sdp_plane R, G, B, fourth, lum, scratch;
     uint16_t* tone = nullptr;
     int32_t toneSize = 0;

@@ -15,6 +15,7 @@ bool allocateBuffers(sdp_handle& h) {
         h.work.assign((wp * (hp + 1) * 8 + 0x6000) / sizeof(int16_t), 0);
         h.lumStore.assign(wp * hp, 0);
         h.rowBuf.assign(wp * 4, 0);
+        h.toneWide.assign(4096, 0);
         h.lutdat.assign(4096, 0);
         h.defectList.assign((16 + 4096) / 2, 0);
         h.defectClass.assign(40960 / 4, 0);
