@@ -1,0 +1,260 @@
+// The software board: lifecycle, memory, registers, conversion, fixed-pattern tables, logic
+// update and the test hooks its callers rely on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/board/ktrb.h"
+#include "platform/board/src/Convert.h"
+#include "platform/board/tests/BoardTestSupport.h"
+
+namespace {
+
+using board_test::pack10;
+
+std::string takeLog() {
+  std::string text(ktrbTestLog(nullptr, 0) + 1, '\0');
+  ktrbTestLog(text.data(), static_cast<uint32_t>(text.size()));
+  text.pop_back();
+  ktrbTestClearLog();
+  return text;
+}
+
+class Board : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ktrbTestFail(nullptr, 0);
+    board = ktrbOpen(0);
+    ASSERT_NE(board, 0);
+    ASSERT_EQ(ktrbAllocateMemory(board, 0x190000, &input), KTRB_OK);
+    ASSERT_EQ(ktrbAllocateMemory(board, 0x3c0000, &output), KTRB_OK);
+    ASSERT_EQ(ktrbAllocateMemory(board, 0x280000, &fpn), KTRB_OK);
+  }
+  void TearDown() override {
+    ktrbTestFail(nullptr, 0);
+    ktrbTestRecord(0);
+    ktrbTestClearLog();
+    EXPECT_EQ(ktrbClose(board), KTRB_OK);
+  }
+  void frameSize(int w, int h) {
+    ASSERT_EQ(ktrbSetParam(board, KTRB_REG_WIDTH, static_cast<uint16_t>(w)), KTRB_OK);
+    ASSERT_EQ(ktrbSetParam(board, KTRB_REG_HEIGHT, static_cast<uint16_t>(h)), KTRB_OK);
+  }
+  // Converts `samples` (w x h) and returns the output pixels.
+  std::vector<uint8_t> convert(const std::vector<uint16_t>& samples, int w, int h) {
+    const auto packed = pack10(samples);
+    std::memcpy(input.address, packed.data(), packed.size());
+    EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_OK);
+    const auto* p = static_cast<const uint8_t*>(output.address);
+    return {p, p + static_cast<size_t>(w) * h * 3};
+  }
+  void setFpn(int kind, const std::vector<uint16_t>& words) {
+    auto* p = static_cast<uint8_t*>(fpn.address);
+    for (size_t i = 0; i < words.size(); ++i) {
+      p[2 * i] = static_cast<uint8_t>(words[i] >> 8);
+      p[2 * i + 1] = static_cast<uint8_t>(words[i]);
+    }
+    ASSERT_EQ(ktrbSetFPN(board, &fpn, kind), KTRB_OK);
+  }
+
+  ktrb_handle board = 0;
+  ktrb_memory input{}, output{}, fpn{};
+};
+
+TEST(BoardUnpack, GroupsRoundTripAndShortInputReadsZero) {
+  std::vector<uint16_t> samples(32 * 3);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint16_t>((i * 37 + 5) & 0x3ff);
+  samples[0] = 1023;
+  samples[31] = 0;
+  const auto packed = pack10(samples);
+  ASSERT_EQ(packed.size(), samples.size() * 10 / 8);
+  std::vector<uint16_t> back(samples.size());
+  platform::board::unpack10(packed, back);
+  EXPECT_EQ(back, samples);
+  // Input cut inside the last group: the missing bytes read as 0, nothing beyond is touched.
+  std::vector<uint16_t> cut(32);
+  platform::board::unpack10(std::span(packed).first(20), cut);
+  EXPECT_EQ(cut[0], samples[0]);
+  EXPECT_EQ(cut[31], 0);
+}
+
+TEST(BoardLifecycle, HandlesAndMemoryAreChecked) {
+  EXPECT_EQ(ktrbOpen(1), 0);  // only board 0 exists
+  const ktrb_handle b = ktrbOpen(0);
+  ASSERT_NE(b, 0);
+  ktrb_memory block{};
+  EXPECT_EQ(ktrbAllocateMemory(b + 1000, 16, &block), KTRB_ERR_HANDLE);
+  EXPECT_EQ(ktrbAllocateMemory(b, 0, &block), KTRB_ERR_ARGUMENT);
+  EXPECT_EQ(ktrbAllocateMemory(b, 0x1000001, &block), KTRB_ERR_MEMORY);
+  ASSERT_EQ(ktrbAllocateMemory(b, 64, &block), KTRB_OK);
+  EXPECT_EQ(block.size, 64u);
+  ktrb_memory foreign{64, &block};
+  EXPECT_EQ(ktrbFreeMemory(b, &foreign), KTRB_ERR_MEMORY);
+  EXPECT_EQ(ktrbFreeMemory(b, &block), KTRB_OK);
+  EXPECT_EQ(block.address, nullptr);
+  EXPECT_EQ(ktrbSetParam(b, 0x02, 1), KTRB_ERR_ARGUMENT);
+  EXPECT_EQ(ktrbSetParam(b, 0x100, 1), KTRB_ERR_ARGUMENT);
+  EXPECT_EQ(ktrbSetAlignment(b, 2), KTRB_ERR_ARGUMENT);
+  EXPECT_EQ(ktrbSetAlignment(b, 1), KTRB_OK);
+  EXPECT_EQ(ktrbTestRegister(b, -1), 1);
+  char small[8];
+  EXPECT_EQ(ktrbGetRevision(b, small, sizeof small), KTRB_OK);
+  EXPECT_EQ(std::strlen(small), 7u);
+  EXPECT_EQ(ktrbClose(b), KTRB_OK);
+  EXPECT_EQ(ktrbClose(b), KTRB_ERR_HANDLE);
+  EXPECT_EQ(ktrbSetParam(b, 0, 1), KTRB_ERR_HANDLE);
+}
+
+TEST_F(Board, MosaicCellsGiveTheirColoursThroughTheToneTable) {
+  const int w = 8, h = 4;
+  frameSize(w, h);
+  // R 400, G 200, B 100 in every cell, R at the top-left (register value 2).
+  std::vector<uint16_t> raw(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) raw[y * w + x] = (x % 2 == 0 && y % 2 == 0) ? 400 : (x % 2 && y % 2) ? 100 : 200;
+  const auto px = convert(raw, w, h);
+  for (int i = 0; i < w * h; ++i) {
+    EXPECT_EQ(px[3 * i], 100 >> 2);
+    EXPECT_EQ(px[3 * i + 1], 200 >> 2);
+    EXPECT_EQ(px[3 * i + 2], 400 >> 2);
+  }
+  // Phase register 3: R at (1, 1); the same frame now reads R 100 and B 400.
+  ASSERT_EQ(ktrbSetParam(board, KTRB_REG_FILTER_PTN, 3), KTRB_OK);
+  const auto swapped = convert(raw, w, h);
+  EXPECT_EQ(swapped[0], 400 >> 2);
+  EXPECT_EQ(swapped[2], 100 >> 2);
+  // Gains (x128), a tone table and a black offset of -16 (9-bit two's complement).
+  ASSERT_EQ(ktrbSetParam(board, KTRB_REG_FILTER_PTN, 2), KTRB_OK);
+  ASSERT_EQ(ktrbSetParam(board, KTRB_REG_GAIN_R, 64), KTRB_OK);
+  ASSERT_EQ(ktrbSetParam(board, KTRB_REG_BLACK, 512 - 16), KTRB_OK);
+  std::vector<uint32_t> lut(1024);
+  for (uint32_t n = 0; n < 1024; ++n) lut[n] = std::min<uint32_t>(n / 2, 255) * 0x10101u;
+  ASSERT_EQ(ktrbSetLUT(board, lut.data()), KTRB_OK);
+  const auto toned = convert(raw, w, h);
+  EXPECT_EQ(toned[0], (100 - 16) / 2);
+  EXPECT_EQ(toned[1], (200 - 16) / 2);
+  EXPECT_EQ(toned[2], (400 - 16) * 64 / 128 / 2);
+}
+
+TEST_F(Board, MonochromeRowsComeOutBottomUp) {
+  const int w = 8, h = 4;
+  frameSize(w, h);
+  ASSERT_EQ(ktrbSetParam(board, KTRB_REG_COLORF, 3), KTRB_OK);
+  std::vector<uint16_t> raw(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) raw[y * w + x] = static_cast<uint16_t>(100 * (y + 1) + 4 * x);
+  const auto px = convert(raw, w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      EXPECT_EQ(px[((h - 1 - y) * w + x) * 3], (100 * (y + 1) + 4 * x) >> 2) << x << "," << y;
+}
+
+TEST_F(Board, FixedPatternTablesCorrectAndReadBack) {
+  const int w = 16, h = 2;
+  frameSize(w, h);
+  ASSERT_EQ(ktrbSetParam(board, KTRB_REG_COLORF, 3), KTRB_OK);
+  std::vector<uint16_t> offsets(w * h, 0), gains(w * h, 512);
+  offsets[1] = 40;                 // subtract 40 at pixel 1
+  offsets[3] = 0x800 | (0x7ff & static_cast<uint16_t>(-8));  // defect, offset -8
+  gains[4] = 256;                  // half gain at pixel 4
+  setFpn(KTRB_FPN_OFFSET, offsets);
+  setFpn(KTRB_FPN_GAIN, gains);
+  const std::vector<uint16_t> raw(w * h, 400);
+  const auto px = convert(raw, w, h);
+  const uint8_t* top = px.data() + (h - 1) * w * 3;  // frame row 0 is the last output row
+  EXPECT_EQ(top[0], 400 >> 2);
+  EXPECT_EQ(top[3], 360 >> 2);
+  EXPECT_EQ(top[9], (400 + 200) / 2 >> 2);  // defect: mean of its neighbours 2 and 4
+  EXPECT_EQ(top[12], 200 >> 2);
+  std::memset(fpn.address, 0, 64);
+  ASSERT_EQ(ktrbGetFPN(board, &fpn, KTRB_FPN_OFFSET), KTRB_OK);
+  const auto* p = static_cast<const uint8_t*>(fpn.address);
+  EXPECT_EQ(p[6] << 8 | p[7], offsets[3]);
+  EXPECT_EQ(p[2] << 8 | p[3], 40);
+  // A frame size the tables were not loaded for converts without them.
+  frameSize(16, 4);
+  const auto plain = convert(std::vector<uint16_t>(64, 400), 16, 4);
+  EXPECT_EQ(plain[3], 400 >> 2);
+}
+
+TEST_F(Board, ConversionRefusesUnfitFramesAndBlocks) {
+  frameSize(1281, 1024);
+  EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_ERR_FRAME);
+  frameSize(1, 8);
+  EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_ERR_FRAME);
+  frameSize(1280, 1024);
+  EXPECT_EQ(ktrbConvert(board, &input, &fpn), KTRB_ERR_MEMORY);  // 0x280000 < 1280 x 1024 x 3
+  ktrb_memory stranger{0x3c0000, output.address};
+  stranger.address = static_cast<uint8_t*>(output.address) + 1;
+  EXPECT_EQ(ktrbConvert(board, &input, &stranger), KTRB_ERR_MEMORY);
+  EXPECT_EQ(ktrbConvert(board, nullptr, &output), KTRB_ERR_MEMORY);
+  EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_OK);
+  EXPECT_EQ(ktrbSetFPN(board, &fpn, 2), KTRB_ERR_ARGUMENT);
+  EXPECT_EQ(ktrbSetFPN(board, &input, 0), KTRB_ERR_MEMORY);  // 0x190000 < 1280 x 1024 x 2
+}
+
+TEST_F(Board, InjectedFailuresAndRecordedCalls) {
+  frameSize(4, 2);
+  ktrbTestFail("ktrbConvert", 1);
+  EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_OK);
+  EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_ERR_INJECTED);
+  EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_ERR_INJECTED);
+  ktrbTestFail("", 0);
+  EXPECT_EQ(ktrbConvert(board, &input, &output), KTRB_OK);
+
+  ::setenv("TORMAVEX_KTRB_FAIL", "ktrbSetLUT,ktrbOpen", 1);
+  EXPECT_EQ(ktrbOpen(0), 0);
+  std::vector<uint32_t> lut(1024);
+  EXPECT_EQ(ktrbSetLUT(board, lut.data()), KTRB_ERR_INJECTED);
+  EXPECT_EQ(ktrbSetParam(board, 0, 4), KTRB_OK);
+  ::unsetenv("TORMAVEX_KTRB_FAIL");
+
+  ktrbTestClearLog();
+  ktrbTestRecord(1);
+  ktrbSetParam(board, 0x0c, 2);
+  ktrbConvert(board, &input, &output);
+  ktrbSetFPN(board, &fpn, 1);
+  ktrbTestRecord(0);
+  ktrbSetParam(board, 0x10, 1);
+  const std::string b = std::to_string(board);
+  EXPECT_EQ(takeLog(), "ktrbSetParam(" + b + ", 0xc, 2)\nktrbConvert(" + b +
+                           ", 0x190000, 0x3c0000)\nktrbSetFPN(" + b + ", 0x280000, 1)\n");
+}
+
+TEST_F(Board, LogicFileUpdate) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("ktrb-pld-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto good = dir / "good.pld";
+  std::ofstream(good) << "KTRB-PLD\r\n00 ff 1A2b\n\n7f\n";
+  const auto bad = dir / "bad.pld";
+  std::ofstream(bad) << "KTRB-PLD\n00 f\n";
+  const auto other = dir / "other.pld";
+  std::ofstream(other) << "not a logic file\n";
+  EXPECT_EQ(ktrbWritePLDFile(board, good.c_str()), KTRB_OK);
+  EXPECT_EQ(ktrbGetPLDWriteStatus(), -1);
+  EXPECT_EQ(ktrbWritePLDFile(board, bad.c_str()), KTRB_ERR_FILE);
+  EXPECT_EQ(ktrbWritePLDFile(board, other.c_str()), KTRB_ERR_FILE);
+  EXPECT_EQ(ktrbWritePLDFile(board, (dir / "missing.pld").c_str()), KTRB_ERR_FILE);
+  EXPECT_EQ(ktrbWritePLDFile(board, "relative.pld"), KTRB_ERR_FILE);
+  EXPECT_EQ(ktrbWritePLDFile(board, nullptr), KTRB_ERR_FILE);
+  std::filesystem::remove_all(dir);
+
+  uint32_t io = 0;
+  EXPECT_EQ(ktrbWriteIO(board, 8, 0xdeadbeef), KTRB_OK);
+  EXPECT_EQ(ktrbReadIO(board, 8, &io), KTRB_OK);
+  EXPECT_EQ(io, 0xdeadbeefu);
+  EXPECT_EQ(ktrbReadIO(board, 1024, &io), KTRB_ERR_ARGUMENT);
+  uint16_t word = 0;
+  EXPECT_EQ(ktrbWriteEeprom(board, 127, 0x1234), KTRB_OK);
+  EXPECT_EQ(ktrbReadEeprom(board, 127, &word), KTRB_OK);
+  EXPECT_EQ(word, 0x1234);
+  EXPECT_EQ(ktrbWriteEeprom(board, 128, 1), KTRB_ERR_ARGUMENT);
+}
+
+}  // namespace
