@@ -167,14 +167,15 @@ QDockWidget* CMainFrame::AddBar(CDialogBar* bar, const QString& title) {
 
 void CMainFrame::CreateBars() {
   auto& factories = controlBarFactories();
+  auto title = [](int id) { return Q(LoadMenuText("bar." + std::to_string(id))); };
   toolBar_ = MakeBar<PlaybackBar>(factories.playback, *this);
-  if (toolBar_) AddBar(toolBar_, QStringLiteral("Playback"));
+  if (toolBar_) AddBar(toolBar_, title(kBarPlayback));
   zeloBar_ = MakeBar<MultiCameraBar>(factories.multiCamera, *this);
   if (!zeloBar_) return;
-  AddBar(zeloBar_, QStringLiteral("Multi-camera control"));
+  AddBar(zeloBar_, title(kBarMultiCamera));
 
   camCtrl_ = MakeBar<CameraListBar>(factories.cameraList, *this);
-  if (camCtrl_) AddBar(camCtrl_, QStringLiteral("Camera list"));
+  if (camCtrl_) AddBar(camCtrl_, title(kBarCameraList));
 
   auto other = [&](int id, const QString& title) -> CDialogBar* {
     CDialogBar* bar = nullptr;
@@ -187,12 +188,12 @@ void CMainFrame::CreateBars() {
     if (bar) AddBar(bar, title);
     return bar;
   };
-  paramList_ = other(kBarParamListDocked, QStringLiteral("Camera parameters"));
+  paramList_ = other(kBarParamListDocked, title(kBarParamListDocked));
   floatingParamList_ = other(kBarParamListFloating, Q(LoadString(152)));
   if (camCtrl_) camCtrl_->SetFrameRatePriority(options_.option.frameRatePriority);
-  iiToolBar_ = other(kBarImageIntensifier, QStringLiteral("I.I."));
-  overExposureBar_ = other(kBarOverExposure, QStringLiteral("Over exposure"));
-  exposureColorBar_ = other(kBarExposureColor, QStringLiteral("Exposure color"));
+  iiToolBar_ = other(kBarImageIntensifier, title(kBarImageIntensifier));
+  overExposureBar_ = other(kBarOverExposure, title(kBarOverExposure));
+  exposureColorBar_ = other(kBarExposureColor, title(kBarExposureColor));
 }
 
 void CMainFrame::PlaceBars() {

@@ -1,0 +1,221 @@
+// The application object end to end, offscreen: start-up, exit writing the options, the
+// language option, the automatic-sequence prerequisites and a second instance's hand-over.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/StateTexts.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/IniFile.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders of this run, made by main() before the application object exists.
+fs::path g_root;
+fs::path ProgramFolder() { return g_root / "prog"; }
+fs::path OptionsFile() { return ProgramFolder() / "Pelmora.ini"; }
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class AppTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = CQuorvelApp::Get();
+    ASSERT_NE(app_, nullptr);
+    app_->options = AppOptions{};
+    fs::remove(OptionsFile());
+    fs::remove(ProgramFolder() / "PelmoraError.log");
+  }
+  void TearDown() override {
+    app_->ExitInstance();
+    shellServices().documents.reset();
+  }
+  static void WriteOptions(const std::string& text) { std::ofstream(OptionsFile()) << text; }
+
+  CQuorvelApp* app_ = nullptr;
+};
+
+TEST_F(AppTest, StartsTheFrameOffscreenAndWritesTheOptionsAtExit) {
+  WriteOptions("[OPTION]\nFRAME_DISP=1\nBASIC_MODE=0\n");
+  ASSERT_TRUE(app_->InitInstance());
+  CMainFrame* frame = app_->MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(frame->windowTitle(), "TORMAVEX Pelmora");
+  EXPECT_TRUE(frame->statusBar()->isVisible());
+  EXPECT_TRUE(frame->BarDock(kBarPlayback)->isVisible());
+  EXPECT_TRUE(frame->BarDock(kBarCameraList)->isVisible());
+  EXPECT_EQ(frame->ToolBar()->findChild<QLabel*>("id1529")->text(), "[sec]");
+  EXPECT_EQ(SaveStateTexts().front(), "Unsaved");
+  EXPECT_EQ(ConvStateTexts().size(), 6u);
+
+  app_->options.option.frameDisp = 0;  // changed while running
+  EXPECT_EQ(app_->ExitInstance(), 0);
+  ulvo::RIniFile ini(OptionsFile().string());
+  EXPECT_EQ(ini.GetInt("OPTION", "FRAME_DISP", -1), 0);
+  EXPECT_EQ(ini.GetInt("OPTION", "BASIC_MODE", -1), 0);
+  EXPECT_EQ(ini.GetInt("COTROLBAR-Summary", "Bars", 0), 8);
+}
+
+TEST_F(AppTest, TheLanguageOptionChoosesTheTexts) {
+  struct Case {
+    int option;
+    const char* ready;
+    const char* viewMenu;
+  } cases[] = {{1, "Ready", "&View"}, {2, "準備完了", "表示(&V)"}};
+  for (const auto& c : cases) {
+    app_->options = AppOptions{};
+    WriteOptions("[PROGRAM]\nLocalizationUS=" + std::to_string(c.option) + "\n");
+    ASSERT_TRUE(app_->InitInstance()) << c.option;
+    EXPECT_EQ(app_->MainFrame()->findChild<QLabel*>("id0")->text(), c.ready);
+    EXPECT_NE(app_->MainFrame()->FindPopup(c.viewMenu), nullptr) << c.option;
+    EXPECT_EQ(app_->ExitInstance(), 0);
+  }
+  SetCurrentLanguage(kLangEnglish);
+}
+
+TEST_F(AppTest, AutoSequenceWithoutSaveFolderIsSwitchedOffWithOneMessageAndLogLine) {
+  WriteOptions("[ZELO]\nAUTOSEQ=1\n[OPTION]\nROOT_FOLDER=" + (g_root / "no-such-folder").string() +
+               "\n[PROGRAM]\nLocalizationUS=1\n");
+  platform::window::MessageBoxScript boxes;
+  ASSERT_TRUE(app_->InitInstance());
+  EXPECT_EQ(app_->options.zelo.autoSeq, 0);
+  EXPECT_TRUE(app_->autoConnect.entries.empty());
+  const auto calls = boxes.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text,
+            "The folder for saving data doesn't exist.\nAuto Record / download function becomes "
+            "invalid.");
+  const std::string log = ReadFile(ProgramFolder() / "PelmoraError.log");
+  EXPECT_NE(log.find(",Auto Sequence, Pelmora, The folder for saving data doesn't exist. Auto "
+                     "Record / download function becomes invalid.\n"),
+            std::string::npos)
+      << log;
+}
+
+class RecordingOpener : public IDocumentOpener {
+ public:
+  bool OpenDocumentFile(const std::string& path) override {
+    opened.push_back(path);
+    return true;
+  }
+  CLuvexDoc* DocumentOf(QMdiSubWindow*) const override { return nullptr; }
+  std::vector<std::string> opened;
+};
+
+TEST_F(AppTest, ASecondInstanceHandsOverItsFilesAndEndsWithoutTouchingItsOptions) {
+  auto opener = std::make_shared<RecordingOpener>();
+  shellServices().documents = opener;
+  ASSERT_TRUE(app_->InitInstance());
+
+  const char* binDir = std::getenv("TORMAVEX_BIN_DIR");
+  ASSERT_NE(binDir, nullptr);
+  const fs::path program = fs::path(binDir) / "Pelmora";
+  ASSERT_TRUE(fs::exists(program)) << program;
+  // The second process's own options file, beside it: it must stay as it is.
+  const fs::path itsOptions = fs::path(binDir) / "Pelmora.ini";
+  const bool existed = fs::exists(itsOptions);
+  const auto stamp = existed ? fs::last_write_time(itsOptions) : fs::file_time_type{};
+
+  QSignalSpy handed(app_, &CQuorvelApp::handedOver);
+  QProcess second;
+  second.setWorkingDirectory(QString::fromStdString(g_root.string()));
+  second.start(QString::fromStdString(program.string()), {"relative/take.pkv", "/abs/b.avi"});
+  ASSERT_TRUE(second.waitForStarted(5000));
+  // Keep this instance's event loop running while the second one talks to it.
+  ASSERT_TRUE(handed.wait(15000)) << second.readAllStandardError().toStdString();
+  QSignalSpy finished(&second, &QProcess::finished);
+  if (second.state() != QProcess::NotRunning) ASSERT_TRUE(finished.wait(15000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+  const std::vector<std::string> expected{(g_root / "relative/take.pkv").string(), "/abs/b.avi"};
+  EXPECT_EQ(opener->opened, expected);
+  EXPECT_EQ(fs::exists(itsOptions), existed);
+  if (existed) EXPECT_EQ(fs::last_write_time(itsOptions), stamp);
+}
+
+TEST(AppRules, InstanceNameJoinsTheNameParts) {
+  EXPECT_EQ(CQuorvelApp::MakeInstanceName("Pelmora"), "PelmoraPelmoramulti");
+  EXPECT_EQ(CQuorvelApp::MakeInstanceName("/opt/tvx/Pelmora.bin"), "Pelmora.binPelmoramultibin");
+}
+
+TEST(AppRules, OnlyAPlainFileArgumentOpensAFile) {
+  const QString cwd = QDir::currentPath();
+  struct Case {
+    QStringList args;
+    bool open;
+    std::string file;
+  } cases[] = {
+      {{"Pelmora"}, false, ""},
+      {{"Pelmora", "/data/a.pkv"}, true, "/data/a.pkv"},
+      {{"Pelmora", "a.pkv"}, true, (cwd + "/a.pkv").toStdString()},
+      {{"Pelmora", "-p", "/data/a.pkv"}, false, ""},
+      {{"Pelmora", "-pt", "/data/a.pkv", "printer", "driver", "port"}, false, ""},
+      {{"Pelmora", "-dde"}, false, ""},
+      {{"Pelmora", "-unregserver"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    const CommandLineRequest r = CQuorvelApp::ParseCommandLine(c.args);
+    EXPECT_EQ(r.openFile, c.open) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.file, c.file) << c.args.join(' ').toStdString();
+  }
+}
+
+TEST(AppRules, OnlyBmpAndJpgEndingsInOneCaseLoadTheSuperimposeImageAtStart) {
+  struct Case {
+    const char* name;
+    bool loads;
+  } cases[] = {{"/a/b.bmp", true}, {"/a/b.BMP", true}, {"/a/b.JPG", true}, {"/a/b.jpg", true},
+               {"/a/b.png", false}, {"/a/b.Bmp", false}, {"mp", false}, {"/a/b.jpeg", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsStartupSuperimposeImageName(c.name), c.loads) << c.name;
+}
+
+}  // namespace
+}  // namespace pelmora
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  // A private, short runtime folder (local socket paths are short) and a registry of our own.
+  pelmora::g_root = fs::path("/tmp") / ("tvx-app-" + std::to_string(::getpid()));
+  fs::remove_all(pelmora::g_root);
+  fs::create_directories(pelmora::ProgramFolder());
+  fs::create_directories(pelmora::g_root / "run");
+  fs::permissions(pelmora::g_root / "run", fs::perms::owner_all, fs::perm_options::replace);
+  ::setenv("XDG_RUNTIME_DIR", (pelmora::g_root / "run").c_str(), 1);
+  ::setenv("TORMAVEX_REGISTRY_DIR", (pelmora::g_root / "registry").c_str(), 1);
+
+  pelmora::StartupConfig config;
+  config.programFolder = pelmora::ProgramFolder().string() + "/";
+  config.programName = "Pelmora";
+  config.optionsPath = pelmora::OptionsFile().string();
+  pelmora::CQuorvelApp app(argc, argv, config);
+  testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  fs::remove_all(pelmora::g_root);
+  return result;
+}
