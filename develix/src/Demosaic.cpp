@@ -177,24 +177,30 @@ inline int16_t ratioRule(int kl, int k, int kr, int ml, int mr, int thrF, int th
 
 }  // namespace
 
+// Two of the steps below compute every column of a row into a scratch row and keep the result
+// only at the sites the step is for; dense rows let the compiler use the vector unit.
 DEVELIX_HOT void interpolateDefault(sdp_handle& h, int l, int o) {
     const sdp_plane &R = h.R, &G = h.G, &B = h.B;
     const int wp = G.width, hp = G.height;
     const int scale = h.depth == 12 ? 4 : 1;
     const int flat = h.p.thrFlat * scale, dark = h.p.thrDark * scale;
+    int32_t* __restrict t0 = h.rowBuf.data();
+    int32_t* __restrict t1 = t0 + wp;
+    int32_t* __restrict t2 = t1 + wp;
 
     correctGreenDefects(h, l, o);
     // G at every R and B site.
     for (int y = 6; y <= hp - 7; ++y) {
-        const int16_t* r0 = G.row(y);
+        const int16_t* __restrict r0 = G.row(y);
         const int16_t *u1 = G.row(y - 1), *d1 = G.row(y + 1), *u2 = G.row(y - 2), *d2 = G.row(y + 2);
         const int16_t *u3 = G.row(y - 3), *d3 = G.row(y + 3);
-        int16_t* out = G.row(y);
-        for (int x = 6 + (y & 1); x <= wp - 7; x += 2) {
+        for (int x = 6; x <= wp - 7; ++x) {
             const int s = 93 * (r0[x - 1] + r0[x + 1] + u1[x] + d1[x]) + 3 * (r0[x - 3] + r0[x + 3] + u3[x] + d3[x]) -
                           16 * (u2[x - 1] + u2[x + 1] + d2[x - 1] + d2[x + 1] + u1[x - 2] + u1[x + 2] + d1[x - 2] + d1[x + 2]);
-            out[x] = s16(s / 256);
+            t0[x] = s16(s / 256);
         }
+        int16_t* __restrict out = G.row(y);
+        for (int x = 6 + (y & 1); x <= wp - 7; x += 2) out[x] = static_cast<int16_t>(t0[x]);
     }
     correctRedBlueDefects(h, l, o, true);
     smooth121Shift(G, h.lum);
@@ -219,10 +225,15 @@ DEVELIX_HOT void interpolateDefault(sdp_handle& h, int l, int o) {
     // At every R and B site each plane takes the mean of its left and right neighbours.
     for (int y = 0; y < hp; ++y) {
         int16_t *r = R.row(y), *g = G.row(y), *b = B.row(y);
+        for (int x = 2; x <= wp - 3; ++x) {
+            t0[x] = (r[x - 1] + r[x + 1]) >> 1;
+            t1[x] = (g[x - 1] + g[x + 1]) >> 1;
+            t2[x] = (b[x - 1] + b[x + 1]) >> 1;
+        }
         for (int x = 2 + (y & 1); x <= wp - 3; x += 2) {
-            r[x] = s16((r[x - 1] + r[x + 1]) >> 1);
-            g[x] = s16((g[x - 1] + g[x + 1]) >> 1);
-            b[x] = s16((b[x - 1] + b[x + 1]) >> 1);
+            r[x] = static_cast<int16_t>(t0[x]);
+            g[x] = static_cast<int16_t>(t1[x]);
+            b[x] = static_cast<int16_t>(t2[x]);
         }
     }
 }
