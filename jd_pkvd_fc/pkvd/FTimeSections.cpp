@@ -162,6 +162,11 @@ bool BaseFTime::GetFrameTimes(int16_t block, int32_t frame, FrameTime* begin, Fr
   const int64_t i = FindRecord(block, frame);
   if (i < 0 || static_cast<uint64_t>(i) >= m_ranges.size()) return false;
   const FrameTimeRange& r = m_ranges[static_cast<size_t>(i)];
+  // Records that never received a date (those after the first bound block) give no time.
+  auto dated = [](const FrameTime& t) {
+    return t.year >= 1900 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31;
+  };
+  if (!dated(r.begin) || !dated(r.end)) return false;
   const FrameTime mid = r.begin.Midpoint(r.end);
   if (begin) *begin = r.begin;
   if (middle) *middle = mid;

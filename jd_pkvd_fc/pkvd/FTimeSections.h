@@ -87,6 +87,8 @@ class BaseFTime {
   virtual uint32_t GetFrameRate() const;                   // 0
   virtual void StoreStartFrameTimes(int16_t block);        // nothing
   virtual FrameTime GetBlockStartTime(int16_t block) const;  // no date
+  // Begin, middle and end of the frame's exposure; false (outputs untouched) when the frame
+  // has no record or its record has no date attached.
   virtual bool GetFrameTimes(int16_t block, int32_t frame, FrameTime* begin, FrameTime* middle,
                              FrameTime* end) const;
   virtual void GetFrameTimeTexts(int16_t block, int32_t frame, std::string* begin,
