@@ -12,6 +12,11 @@ uint16_t BaseDsp::GetChannel0Value(int) const { return 0; }
 uint16_t BaseDsp::GetChannel1Value(int) const { return 0; }
 uint16_t BaseDsp::GetChannel2Value(int) const { return 0; }
 
+bool BaseDsp::GetMatrixValues(std::array<int32_t, 9>& out) const {
+  out.fill(0);
+  return true;
+}
+
 GnDsp::GnDsp(std::span<const uint8_t> section, uint32_t layoutVersion)
     : BaseDsp(layoutVersion), m_record(kRecordSize, {}) {
   m_record.CopyRange(section, 0, kBaseSize);
@@ -33,6 +38,21 @@ RgbMatDsp::RgbMatDsp(std::span<const uint8_t> record, std::span<const uint8_t> m
 int32_t RgbMatDsp::GetColourMatrixWord(int index) const {
   if (index < 0 || index >= 5) return 0;
   return static_cast<int32_t>(m_matrix.U32(4 * static_cast<size_t>(index)));
+}
+
+bool RgbMatDsp::GetMatrixValues(std::array<int32_t, 9>& out) const {
+  for (size_t i = 0; i < 9; ++i) out[i] = m_record.S16(62 + 2 * i);
+  return true;
+}
+
+bool RgbMatDsp::GetMatrix(std::array<int16_t, 9>& m) const {
+  if (!m_record.Bit(56, 0)) return false;
+  for (size_t i = 0; i < 9; ++i) m[i] = m_record.S16(62 + 2 * i);
+  return true;
+}
+
+void RgbMatDsp::GetMatrix2(std::array<int16_t, 9>& m) const {
+  for (size_t i = 0; i < 9; ++i) m[i] = m_matrix.S16(2 + 2 * i);
 }
 
 ViDsp::ViDsp() : BaseDsp(kLayoutVi) {}

@@ -3,6 +3,7 @@
 // values; the QV and WK objects carry the five-word colour matrix that the colour conversion
 // reads.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -20,6 +21,9 @@ class BaseDsp {
   virtual uint16_t GetChannel0Value(int entry) const;
   virtual uint16_t GetChannel1Value(int entry) const;
   virtual uint16_t GetChannel2Value(int entry) const;
+  // The nine recorded colour-matrix values, widened to 32 bits with their sign, in stored order
+  // (row by row); zeros in a section without a matrix. Always true.
+  virtual bool GetMatrixValues(std::array<int32_t, 9>& out) const;
 
   uint32_t GetLayoutVersion() const { return m_layoutVersion; }
   void SetLayoutVersion(uint32_t version) { m_layoutVersion = version; }
@@ -81,6 +85,16 @@ class RgbMatDsp : public BaseDsp {
   std::span<const uint8_t> GetColourMatrixBytes() const { return m_matrix.Bytes(); }
   int32_t GetColourMatrixWord(int index) const;
   const SectionRecord& GetRecord() const { return m_record; }
+
+  // The nine 16-bit values at bytes 62..79 of the record (the values GetMatrix reads, without
+  // its flag test).
+  bool GetMatrixValues(std::array<int32_t, 9>& out) const override;
+  // The record's matrix: false unless bit 0 of the 32-bit flags at 56 is set; then the nine
+  // values at 62..79.
+  bool GetMatrix(std::array<int16_t, 9>& m) const;
+  // The nine values after the leading word of the colour matrix (bytes 2..19 of the matrix,
+  // "PLAY" bytes 1674..1691 of a QV recording).
+  void GetMatrix2(std::array<int16_t, 9>& m) const;
 
  protected:
   RgbMatDsp(std::span<const uint8_t> record, std::span<const uint8_t> matrix,

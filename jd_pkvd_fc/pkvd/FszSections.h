@@ -33,6 +33,22 @@ class GnFsz : public BaseFsz {
   void SetDispWidth(int32_t value) override { m_record.PutS16(60, static_cast<int16_t>(value)); }
   void SetDispHeight(int32_t value) override { m_record.PutS16(62, static_cast<int16_t>(value)); }
 
+  // The converters' terms: frame size, stored bits per pixel (JD and F2 frames are packed
+  // 10-bit), bytes per frame, the fixed-pattern placement (none in this record), the display
+  // rows of n sensor rows and back (the 8/5 rule while the vertical-stretch flag, the crop flag,
+  // is set).
+  int32_t GetFrameWidth() const { return GetWidth(); }
+  int32_t GetFrameHeight() const { return GetHeight(); }
+  int32_t GetBitDepth() const { return 10; }
+  uint32_t GetFrameBytes() const { return GetFrameLength(); }
+  int32_t GetFpnBlack() const { return 0; }
+  int32_t GetRowOffset() const { return 0; }
+  int32_t GetColumnOffset() const { return 0; }
+  int32_t ToDispRows(int32_t n) const { return ToDispHeight(n); }
+  int32_t ToSensorRows(int32_t y) const { return FromDispHeight(y); }
+  bool GetVerticalStretch() const { return GetCropFlag(); }
+  void SetVerticalStretch(bool on) { SetCropFlag(on); }
+
   const SectionRecord& GetRecord() const { return m_record; }
 
  protected:
@@ -71,6 +87,15 @@ class CfszdtFsz : public BaseFsz {
   void SetDispWidth(int32_t value) override { m_record.PutS16(16, static_cast<int16_t>(value)); }
   void SetDispHeight(int32_t value) override { m_record.PutS16(18, static_cast<int16_t>(value)); }
   int32_t GetPixelBitLength() const override { return m_record.S16(60); }
+
+  // The converters' terms: frame size, stored bits per pixel (8, 10 or 12), bytes per frame;
+  // the QV and WK rows map one to one.
+  int32_t GetFrameWidth() const { return GetWidth(); }
+  int32_t GetFrameHeight() const { return GetHeight(); }
+  int32_t GetBitDepth() const { return GetPixelBitLength(); }
+  uint32_t GetFrameBytes() const { return GetFrameLength(); }
+  int32_t ToDispRows(int32_t n) const { return n; }
+  int32_t ToSensorRows(int32_t y) const { return y; }
 
   const SectionRecord& GetRecord() const { return m_record; }
 
@@ -152,6 +177,13 @@ class ViFsz : public BaseFsz {
   void SetHeightRange(int32_t first, int32_t last) override;  // y0 = first / 4, y1 = last / 4
   void SetDispWidth(int32_t) override {}
   void SetDispHeight(int32_t) override {}
+
+  // The converters' terms: frame size, one-byte frames, and the vi line mapping.
+  int32_t GetFrameWidth() const { return GetWidth(); }
+  int32_t GetFrameHeight() const { return GetHeight(); }
+  uint32_t GetFrameBytes() const { return GetFrameLength(); }
+  int32_t ToDispRows(int32_t n) const { return ToDispHeight(n); }
+  int32_t ToSensorRows(int32_t y) const { return FromDispHeight(y); }
 
   const SectionRecord& GetRecord() const { return m_record; }
 

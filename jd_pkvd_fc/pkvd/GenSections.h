@@ -18,6 +18,12 @@ class RecordGen : public BaseGen {
   int32_t GetRecordRevision() const override { return m_record.S16(12); }
   const SectionRecord& GetRecord() const { return m_record; }
 
+  // The converters' terms: the four-character device type, and the recorded black level that
+  // the fixed-pattern correction uses when its own section records none (0 where the family's
+  // record has none).
+  std::string GetDeviceType() const { return GetDrpType(); }
+  virtual int16_t GetBlackLevel() const { return 0; }
+
  protected:
   RecordGen(size_t size, std::span<const uint8_t> section, uint32_t layoutVersion)
       : BaseGen(layoutVersion), m_record(size, section) {}
@@ -43,6 +49,8 @@ class JdGen : public RecordGen {
   uint8_t GetFTimeMode() const override;
   std::string GetDrpMACAddress() const override;
   uint8_t GetDualRecMode() const override;
+  // The recorded black level at 302, where the F2 record keeps it too.
+  int16_t GetBlackLevel() const override { return m_record.S16(302); }
 };
 
 // F2 family (`f2_gn_gen`, 640 bytes).
@@ -63,6 +71,9 @@ class F2Gen : public RecordGen {
 
   int16_t GetFpnOffset() const;    // fixed-pattern-noise offset at 302
   int16_t GetSegmentMode() const;  // at 578, meaningful when HasExtendedInfo
+  // Frames of the one-byte F2 coding: device type "qva0".
+  bool IsF2Coding() const { return GetDrpType().starts_with("qva0"); }
+  int16_t GetBlackLevel() const override { return GetFpnOffset(); }
 };
 
 // QV family (`gn_gen`, 512 bytes) and WK family (`wk_gn_gen`, 768 bytes) share the first part
@@ -91,6 +102,10 @@ class QvGen : public RecordGen {
   uint8_t GetDualRecMode() const override;
 
   int16_t GetFpnOffset() const;  // fixed-pattern-noise offset at 266
+  int16_t GetBlackLevel() const override { return GetFpnOffset(); }
+  // The recorder's version number (the firmware version word at 64), which decides the
+  // white-detection and colour-matrix rules.
+  uint32_t GetVersion() const { return m_record.U32(64); }
 
  protected:
   // Offsets of the set-up bytes that differ between the QV and WK records.
@@ -112,6 +127,11 @@ class WkGen : public QvGen {
 
   // Number of time digits: the rounding of computed frame times.
   uint8_t GetTimeDigits() const;
+  // Version word i (0..7) of the table at 496 (the hardware revision words), host order; 0
+  // outside the table.
+  uint16_t GetVersionWord(int i) const {
+    return i >= 0 && i < 8 ? m_record.U16(496 + 2 * static_cast<size_t>(i)) : 0;
+  }
 };
 
 // v4 family (`v4_gn_gen`, 256 bytes).
