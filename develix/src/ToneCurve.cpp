@@ -95,7 +95,6 @@ void gammaExpansionCurve(const ToneSettings& s, uint16_t* table, int n, int leve
     }
     const GammaShape g = shapeOf(s.gamma);
     int c, u, step;
-    const bool big = s.dres == 6 || s.dres == 11;
     if (s.dres == 2) {
         c = d10 ? 512 : 2048;
         u = d10 ? 1652 : 6608;
@@ -104,8 +103,7 @@ void gammaExpansionCurve(const ToneSettings& s, uint16_t* table, int n, int leve
         c = d10 ? 409 : 1636;
         u = d10 ? 3652 : 14608;
         step = 6;
-    } else {
-        (void)big;
+    } else {  // dres 6 and 11
         c = d10 ? 372 : 1488;
         u = d10 ? 7647 : 30588;
         step = 12;
