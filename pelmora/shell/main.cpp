@@ -1,9 +1,15 @@
 // Pelmora, the main program of the TORMAVEX suite.
+#include <cstdio>
+
 #include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/src/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
   pelmora::CQuorvelApp app(argc, argv);
   if (!app.InitInstance()) return app.ExitInstance();
+  if (!pelmora::detail::QuitOnTerminationSignals(app)) {
+    std::fprintf(stderr, "Pelmora: termination signals end the program without saving\n");
+  }
   const int loopCode = app.exec();
   const int exitCode = app.ExitInstance();
   return loopCode != 0 ? loopCode : exitCode;

@@ -159,6 +159,142 @@ TEST_F(AppTest, ASecondInstanceHandsOverItsFilesAndEndsWithoutTouchingItsOptions
   if (existed) EXPECT_EQ(fs::last_write_time(itsOptions), stamp);
 }
 
+// Records what start-up and exit ask of the subsystems.
+struct Trace {
+  std::vector<std::string> calls;
+};
+
+class FakeAddinHost : public IAddinHost {
+ public:
+  FakeAddinHost(Trace& t, bool starts) : t_(t), starts_(starts) {}
+  void BuildHostTable() override { t_.calls.push_back("BuildHostTable"); }
+  bool StartAddins(const std::string& folder) override {
+    t_.calls.push_back("StartAddins " + folder);
+    loaded_ = starts_;
+    return starts_;
+  }
+  bool AddinsLoaded() const override { return loaded_; }
+  std::vector<void*> GetAddinTables(int kind) const override {
+    t_.calls.push_back("GetAddinTables " + std::to_string(kind));
+    return {};
+  }
+  void ReadGraphSettings(const std::string&) override { t_.calls.push_back("ReadGraph"); }
+  void WriteGraphSettings(const std::string&) override { t_.calls.push_back("WriteGraph"); }
+  void ExitAll() override { t_.calls.push_back("ExitAll"); }
+  void DeleteHostTable() override { t_.calls.push_back("DeleteHostTable"); }
+
+ private:
+  Trace& t_;
+  bool starts_;
+  bool loaded_ = false;
+};
+
+class FakeCameraServers : public ICameraServers {
+ public:
+  explicit FakeCameraServers(bool present) : present_(present) {}
+  bool RequireV5Registry() override { return present_; }
+  bool RequireV3Registry() override { return present_; }
+
+ private:
+  bool present_;
+};
+
+class FakeGpu : public IGpuProbe {
+ public:
+  explicit FakeGpu(GpuProbeResult r) : r_(std::move(r)) {}
+  GpuProbeResult Check() override { return r_; }
+
+ private:
+  GpuProbeResult r_;
+};
+
+class VersionedBar : public MultiCameraBar {
+ public:
+  explicit VersionedBar(std::string v) : v_(std::move(v)) {}
+  std::string GetV5VersionText() const override { return v_; }
+
+ private:
+  std::string v_;
+};
+
+class AppServicesTest : public AppTest {
+ protected:
+  void TearDown() override {
+    AppTest::TearDown();
+    shellServices() = ShellServices{};
+    controlBarFactories().multiCamera = nullptr;
+  }
+};
+
+TEST_F(AppServicesTest, AddinsAreStartedFromTheAddinFolderAndEndedAtExit) {
+  for (bool starts : {true, false}) {
+    Trace trace;
+    shellServices().addinHost = std::make_shared<FakeAddinHost>(trace, starts);
+    app_->options = AppOptions{};
+    ASSERT_TRUE(app_->InitInstance());
+    EXPECT_EQ(app_->ExitInstance(), 0);
+    std::vector<std::string> expected{"BuildHostTable",
+                                      "StartAddins " + ProgramFolder().string() + "/addins/"};
+    if (starts) {
+      expected.insert(expected.end(), {"ReadGraph", "GetAddinTables 109", "WriteGraph",
+                                       "ExitAll", "DeleteHostTable"});
+    } else {
+      expected.push_back("DeleteHostTable");
+    }
+    EXPECT_EQ(trace.calls, expected) << starts;
+  }
+}
+
+TEST_F(AppServicesTest, MissingCameraServerKeysEndStartUpButExitStillWritesTheOptions) {
+  shellServices().cameraServers = std::make_shared<FakeCameraServers>(false);
+  EXPECT_FALSE(app_->InitInstance());
+  EXPECT_EQ(app_->ExitInstance(), 0);
+  EXPECT_TRUE(fs::exists(OptionsFile()));
+  EXPECT_GT(ulvo::RIniFile(OptionsFile().string()).GetSectionNames().size(), 1u);
+}
+
+TEST_F(AppServicesTest, StartUpChecksShowTheirMessagesOnlyWhenDue) {
+  struct Case {
+    const char* name;
+    std::string v5Version;
+    GpuProbeResult gpu;
+    std::string gpuDebugKey;
+    std::vector<std::string> messages;
+    int gpuFlag;
+  } cases[] = {
+      {"all fine", "1.0.1.1", {true, 0, "", 0, ""}, "", {}, 1},
+      {"no V5 version text", "", {false, 0, "", 0, ""}, "", {}, 0},
+      {"old V5 server", "1.0.1.0", {false, 0, "", 0, ""}, "", {"ZeloV5.dll of an old version"}, 0},
+      {"card unusable with codes",
+       "",
+       {false, 2, "No such file", 35, "driver too old"},
+       "",
+       {"Method D of Conversion Algorithm cannot be used. 2.No such file,CUDA Runtime Error,35,"
+        "driver too old"},
+       0},
+      {"forced by DEBUG GPU", "", {false, 0, "", 0, ""}, "[DEBUG]\nGPU=1\n", {}, 1},
+  };
+  for (const auto& c : cases) {
+    app_->options = AppOptions{};
+    std::string ini = "[PROGRAM]\nLocalizationUS=1\n" + c.gpuDebugKey;
+    WriteOptions(ini);
+    shellServices().gpuProbe = std::make_shared<FakeGpu>(c.gpu);
+    const std::string version = c.v5Version;
+    controlBarFactories().multiCamera = [version](CMainFrame&) {
+      return std::make_unique<VersionedBar>(version);
+    };
+    platform::window::MessageBoxScript boxes;
+    ASSERT_TRUE(app_->InitInstance()) << c.name;
+    const auto calls = boxes.calls();
+    ASSERT_EQ(calls.size(), c.messages.size()) << c.name;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].text.rfind(c.messages[i], 0), 0u) << c.name << ": " << calls[i].text;
+    }
+    EXPECT_EQ(app_->gpuConversion, c.gpuFlag) << c.name;
+    app_->ExitInstance();
+  }
+}
+
 TEST(AppRules, InstanceNameJoinsTheNameParts) {
   EXPECT_EQ(CQuorvelApp::MakeInstanceName("Pelmora"), "PelmoraPelmoramulti");
   EXPECT_EQ(CQuorvelApp::MakeInstanceName("/opt/tvx/Pelmora.bin"), "Pelmora.binPelmoramultibin");

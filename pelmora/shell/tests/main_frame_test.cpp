@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cstdlib>
@@ -314,6 +315,25 @@ TEST_F(MainFrameTest, BusyFlagAndDiskWatcherGoThroughTheFrame) {
   frame.StopDiskCheck();
   EXPECT_FALSE(frame.DiskCheck()->IsRunning());
   EXPECT_EQ(frame.GetDiskEvent(dir_.string()), nullptr);
+}
+
+TEST_F(MainFrameTest, WindowHelpersGreyTheCloseButtonAndPlaceDialogsTopRight) {
+  CMainFrame& frame = MakeFrame();
+  frame.show();
+  QWidget dialog(&frame, Qt::Dialog);
+  dialog.resize(200, 100);
+  dialog.show();
+  CMainFrame::EnableSystemClose(&dialog, false);
+  EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(dialog.isVisible());
+  CMainFrame::EnableSystemClose(&dialog, true);
+  EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  CMainFrame::EnableSystemClose(nullptr, true);
+
+  frame.PlaceDialogTopRight(&dialog, true);
+  EXPECT_EQ(dialog.frameGeometry().right() + 1, frame.screen()->geometry().width());
+  EXPECT_GT(dialog.frameGeometry().top(), 0);
+  EXPECT_EQ(dialog.size(), QSize(200, 100));
 }
 
 TEST_F(MainFrameTest, ExitCommandClosesTheFrameAndSavesTheLayout) {

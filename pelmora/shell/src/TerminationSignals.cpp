@@ -1,0 +1,46 @@
+#include "pelmora/shell/src/TerminationSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+namespace pelmora::detail {
+
+namespace {
+
+int g_signalFds[2] = {-1, -1};
+
+// Only async-signal-safe work here: one byte into the pipe; the event loop does the rest.
+void OnSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_signalFds[0], &byte, 1);
+}
+
+}  // namespace
+
+bool QuitOnTerminationSignals(QCoreApplication& app) {
+  if (g_signalFds[0] >= 0) return true;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0) {
+    return false;
+  }
+  auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    char buffer[16];
+    while (::read(g_signalFds[1], buffer, sizeof(buffer)) > 0) {
+    }
+    app.quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = &OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  bool ok = true;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ok &= ::sigaction(sig, &action, nullptr) == 0;
+  return ok;
+}
+
+}  // namespace pelmora::detail

@@ -1,0 +1,63 @@
+// The Pelmora program itself, run from a copy in a temporary folder (its options file lives
+// beside it): it starts offscreen, and a termination request ends it through its normal exit.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ulvolib/Utility/IniFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PelmoraProgram, StartsOffscreenAndEndsCleanlyOnTerminateWritingItsOptions) {
+  const char* binDir = std::getenv("TORMAVEX_BIN_DIR");
+  ASSERT_NE(binDir, nullptr);
+  const fs::path root = fs::path("/tmp") / ("tvx-prog-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "run");
+  fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+  const fs::path program = root / "bin" / "Pelmora";
+  fs::copy_file(fs::path(binDir) / "Pelmora", program);
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root / "run").string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
+  env.insert("XDG_STATE_HOME", QString::fromStdString((root / "state").string()));
+  env.insert("TORMAVEX_REGISTRY_DIR", QString::fromStdString((root / "registry").string()));
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(QString::fromStdString(program.string()), {});
+  ASSERT_TRUE(process.waitForStarted(5000));
+  // Up once the instance socket exists (the last thing start-up makes before the checks).
+  const fs::path socket = root / "run" / "tormavex" / "PelmoraPelmoramulti.sock";
+  for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
+    ASSERT_FALSE(process.waitForFinished(50)) << process.readAllStandardError().toStdString();
+  }
+  ASSERT_TRUE(fs::exists(socket));
+  process.terminate();
+  ASSERT_TRUE(process.waitForFinished(15000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+  const std::string options = (root / "bin" / "Pelmora.ini").string();
+  ASSERT_TRUE(fs::exists(options));
+  EXPECT_EQ(ulvo::RIniFile(options).GetInt("COTROLBAR-Summary", "Bars", 0), 8);
+  EXPECT_GT(ulvo::RIniFile(options).GetSectionNames().size(), 5u);
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
