@@ -391,7 +391,11 @@ int32_t developCommon(sdp_handle& h, const uint16_t* raw, int outW, int outH) {
     return 0;
 }
 
-bool frameDevelopable(const sdp_handle& h) { return h.width > 0 && h.height > 0; }
+// A frame size set after the rectangle may leave the rectangle outside the frame; such a
+// rectangle cannot be developed.
+bool frameDevelopable(const sdp_handle& h) {
+    return h.width > 0 && h.height > 0 && int64_t{h.rectX} + h.rectW <= h.width && int64_t{h.rectY} + h.rectH <= h.height;
+}
 
 }  // namespace
 }  // namespace develix

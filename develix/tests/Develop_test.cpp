@@ -170,6 +170,13 @@ TEST(DevelixDevelop, ArgumentsAndSizes) {
     EXPECT_EQ(sdp_sd2dib(s.h, raw.data(), good.data(), nullptr), SDP_ERR_ARG);
     EXPECT_EQ(sdp_sd2rgb(s.h, nullptr, bits.data()), SDP_ERR_ARG);
     EXPECT_EQ(sdp_sd2dib(s.h, raw.data(), good.data(), bits.data()), 0);
+    // A smaller frame size leaves the old rectangle outside the frame: refused, nothing read.
+    ASSERT_EQ(sdp_set_fsize(s.h, 640, 480), 0);
+    EXPECT_EQ(sdp_sd2dib(s.h, raw.data(), good.data(), bits.data()), SDP_ERR_RANGE);
+    ASSERT_EQ(sdp_set_btype(s.h, 5), 0);
+    EXPECT_EQ(sdp_sd2rgb(s.h, raw.data(), bits.data()), SDP_ERR_RANGE);
+    ASSERT_EQ(sdp_set_btype(s.h, 2), 0);
+    ASSERT_EQ(sdp_set_fsize(s.h, 1280, 1024), 0);
     sdp_set_binning_type(s.h, 1);
     EXPECT_EQ(sdp_sd2dib(s.h, raw.data(), good.data(), bits.data()), SDP_ERR_BITMAP);
     const auto half = bitmapHeader(640, 512);
