@@ -41,6 +41,9 @@ constexpr int kPaneNum = 59138;
 constexpr int kPaneScroll = 59139;
 constexpr int kIdleMessageId = 57345;
 constexpr int kCommandExit = 57665;
+constexpr int kCommandArrange = 57649;
+constexpr int kCommandCascade = 57650;
+constexpr int kCommandTile = 57651;
 // How often the update rules of the status panes run while the program idles.
 constexpr int kIdleIntervalMs = 200;
 
@@ -452,11 +455,22 @@ void CMainFrame::PruneMenu() {
 }
 
 void CMainFrame::OnCommand(int id) {
-  if (id == kCommandExit) {
-    close();
-    return;
+  switch (id) {
+    case kCommandExit:
+      close();
+      return;
+    case kCommandCascade:
+      mdiArea_->cascadeSubWindows();
+      return;
+    case kCommandTile:
+      mdiArea_->tileSubWindows();
+      return;
+    case kCommandArrange:
+      // Minimised children line up at the bottom of the area by themselves.
+      return;
+    default:
+      emit commandIssued(id);
   }
-  emit commandIssued(id);
 }
 
 void CMainFrame::SetCursorPosition(double x, double y) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the shell's start-up and shut-down need from the program's other subsystems, as small
 // interfaces. Each subsystem installs its implementation in shellServices() before the
-// application starts (normally from a static registration in its own library); a slot left
-// empty means that subsystem is not part of this build, and the step that needs it is skipped
-// the way the comment on the slot says.
+// application starts (Pelmora's main() calls the subsystems' registration functions; a
+// registration inside a static library would be dropped by the linker). A slot left empty
+// means that subsystem is not part of this build, and the step that needs it is skipped the
+// way the comment on the slot says.
 
 #include <functional>
 #include <memory>

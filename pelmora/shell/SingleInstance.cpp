@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 
 #include <cerrno>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'V', 'X', 'A'};
 constexpr char kAck = 'K';
+// How long a later instance may take to send its hand-over.
+constexpr int kHandOverTimeoutMs = 5000;
 // Longest path a local socket address holds (with its terminating zero).
 constexpr size_t kMaxSocketPath = 108;
 constexpr qsizetype kMaxMessageBytes =
@@ -142,6 +145,8 @@ void SingleInstance::OnNewConnection() {
       continue;
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+    // A peer that never completes its message does not hold the connection open.
+    QTimer::singleShot(kHandOverTimeoutMs, socket, [socket] { socket->abort(); });
     if (socket->bytesAvailable() > 0) OnReadyRead(socket);
   }
 }
