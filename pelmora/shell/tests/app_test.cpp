@@ -149,14 +149,18 @@ TEST_F(AppTest, ASecondInstanceHandsOverItsFilesAndEndsWithoutTouchingItsOptions
   // Keep this instance's event loop running while the second one talks to it.
   ASSERT_TRUE(handed.wait(15000)) << second.readAllStandardError().toStdString();
   QSignalSpy finished(&second, &QProcess::finished);
-  if (second.state() != QProcess::NotRunning) ASSERT_TRUE(finished.wait(15000));
+  if (second.state() != QProcess::NotRunning) {
+    ASSERT_TRUE(finished.wait(15000));
+  }
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
 
   const std::vector<std::string> expected{(g_root / "relative/take.pkv").string(), "/abs/b.avi"};
   EXPECT_EQ(opener->opened, expected);
   EXPECT_EQ(fs::exists(itsOptions), existed);
-  if (existed) EXPECT_EQ(fs::last_write_time(itsOptions), stamp);
+  if (existed) {
+    EXPECT_EQ(fs::last_write_time(itsOptions), stamp);
+  }
 }
 
 // Records what start-up and exit ask of the subsystems.
