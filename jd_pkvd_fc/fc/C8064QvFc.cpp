@@ -1,5 +1,7 @@
 #include "jd_pkvd_fc/fc/C8064QvFc.h"
 
+#include <algorithm>
+
 namespace jd_pkvd_fc {
 
 C8064QvFc::C8064QvFc(int16_t bits, uint16_t w, uint16_t h, uint32_t depth, uint16_t order)
@@ -148,23 +150,67 @@ bool C8064QvFc::WriteRaster(std::span<int16_t> samples) const {
   return true;
 }
 
+namespace {
+
+// Sixteen codes of one block, most significant bit first; a block is whole bytes at every depth.
+template <int Bits>
+void UnpackBlock(const uint8_t* p, uint16_t* c) {
+  if constexpr (Bits == 8) {
+    for (int k = 0; k < 16; ++k) c[k] = p[k];
+  } else if constexpr (Bits == 10) {
+    for (int g = 0; g < 4; ++g, p += 5, c += 4) {
+      c[0] = static_cast<uint16_t>((p[0] << 2) | (p[1] >> 6));
+      c[1] = static_cast<uint16_t>(((p[1] & 0x3F) << 4) | (p[2] >> 4));
+      c[2] = static_cast<uint16_t>(((p[2] & 0x0F) << 6) | (p[3] >> 2));
+      c[3] = static_cast<uint16_t>(((p[3] & 0x03) << 8) | p[4]);
+    }
+  } else {
+    for (int g = 0; g < 8; ++g, p += 3, c += 2) {
+      c[0] = static_cast<uint16_t>((p[0] << 4) | (p[1] >> 4));
+      c[1] = static_cast<uint16_t>(((p[1] & 0x0F) << 8) | p[2]);
+    }
+  }
+}
+
+}  // namespace
+
+template <int Bits>
+void C8064Qv1Fc::Scatter(int16_t* out, const uint8_t* stored) const {
+  constexpr size_t kBlockBytes = 2 * Bits;  // sixteen codes
+  const size_t bands = height / 16, pairs = width / 4;
+  const uint16_t* table = lut.data();
+  // The block stream runs down the bands of one column pair, then to the next pair; taking the
+  // same band of a few neighbouring pairs one after another keeps the written rows in the cache.
+  constexpr size_t kPairs = 16;
+  uint16_t codes16[16];
+  for (size_t i0 = 0; i0 < pairs; i0 += kPairs) {
+    const size_t i1 = std::min(pairs, i0 + kPairs);
+    for (size_t e = 0; e < bands; ++e)
+      for (size_t i = i0; i < i1; ++i) {
+        const size_t b = bands * i + e;
+        const uint8_t* in = stored + b * 4 * kBlockBytes;
+        for (int a = 0; a < 4; ++a, in += kBlockBytes) {
+          UnpackBlock<Bits>(in, codes16);
+          int16_t* origin = out + blockOrigin[a][b];
+          for (int k = 0; k < 16; ++k)
+            origin[blockPattern[a][k]] = static_cast<int16_t>(table[codes16[k]]);
+        }
+      }
+  }
+}
+
 bool C8064Qv1Fc::Decompress(std::span<int16_t> samples, std::span<const uint8_t> stored) {
   const size_t pixels = PixelCount();
   const size_t blocks = pixels / 64;
-  if (!HasBlockTables() || blocks > kMaxBlocks || samples.size() < pixels) return false;
-  if (!UnpackCodes(stored)) return false;
-  const uint16_t* table = lut.data();
-  const size_t mask = lut.size() - 1;
-  const uint16_t* code = codes.data();
-  int16_t* out = samples.data();
-  for (size_t b = 0; b < blocks; ++b) {
-    for (int a = 0; a < 4; ++a, code += 16) {
-      int16_t* origin = out + blockOrigin[a][b];
-      for (int k = 0; k < 16; ++k)
-        origin[blockPattern[a][k]] = static_cast<int16_t>(table[code[k] & mask]);
-    }
+  if (!HasBlockTables() || blocks > kMaxBlocks || samples.size() < pixels || lut.empty())
+    return false;
+  if (stored.size() < pixels * size_t(bits) / 8) return false;
+  switch (bits) {
+    case 8: Scatter<8>(samples.data(), stored.data()); return true;
+    case 10: Scatter<10>(samples.data(), stored.data()); return true;
+    case 12: Scatter<12>(samples.data(), stored.data()); return true;
+    default: return false;
   }
-  return true;
 }
 
 bool C8064Qv2Fc::Decompress(std::span<int16_t> samples, std::span<const uint8_t> stored) {

@@ -75,6 +75,10 @@ class C8064Qv1Fc : public C8064QvFc {
   static constexpr size_t kMaxBlocks = 65535;
   using C8064QvFc::C8064QvFc;
   bool Decompress(std::span<int16_t> samples, std::span<const uint8_t> stored) override;
+
+ private:
+  template <int Bits>
+  void Scatter(int16_t* out, const uint8_t* stored) const;
 };
 
 // Raster order.

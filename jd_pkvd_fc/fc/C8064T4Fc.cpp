@@ -53,23 +53,24 @@ template <bool Vector>
 bool C8064T4Fc::Scatter(std::span<int16_t> samples, std::span<const uint8_t> stored) {
   const size_t n = offsetTable[0].size();
   if (n == 0 || stored.size() < n * kGroupBytes || samples.size() < PixelCount()) return false;
-  int16_t p[kGroupPixels];
-  const uint8_t* in = stored.data();
   int16_t* out = samples.data();
-  // n is a multiple of 16: every set of sixteen groups fills sixteen entries of every table.
-  for (size_t base = 0; base < n; base += 16) {
+  // One set of sixteen groups fills sixteen entries of every table (n is a multiple of 16).
+  const auto set = [&](size_t i) {
+    int16_t p[kGroupPixels];
+    const uint8_t* in = stored.data() + i * 16 * kGroupBytes;
     for (int t = 0; t < kTables; ++t, in += kGroupBytes) {
       if constexpr (Vector)
         detail::UnpackGroupVector(in, p);
       else
         detail::UnpackGroupScalar(in, p);
-      const int32_t* entry = offsetTable[t].data() + base;
+      const int32_t* entry = offsetTable[t].data() + 16 * i;
       for (int k = 0; k < 16; ++k) {
         out[entry[k]] = p[k];
         out[entry[k] + 1] = p[16 + k];
       }
     }
-  }
+  };
+  for (size_t i = 0; 16 * i < n; ++i) set(i);
   return true;
 }
 
