@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <string>
 
+#include "jd_pkvd_fc/pkvd/BaseFsz.h"
+#include "jd_pkvd_fc/pkvd/BaseGen.h"
 #include "jd_pkvd_fc/pkvd/BlockStamp.h"
 #include "jd_pkvd_fc/pkvd/Range.h"
 
 namespace jd_pkvd_fc {
 
-class BaseGen;
-class BaseFsz;
 class BaseETime;
 
 // What the time texts are computed from: the recording's general-information, frame-size and
