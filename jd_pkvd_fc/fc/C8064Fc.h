@@ -117,6 +117,7 @@ class C8064T4Fc : public C8064Fc {
   bool Scatter(std::span<int16_t> samples, std::span<const uint8_t> stored);
 
   std::vector<int32_t> offsetTable[kTables];
+  std::vector<int16_t> strips;  // decoding work area, allocated by the first frame
 };
 
 // The F2 coding: one byte per pixel holding the sample's upper eight bits.

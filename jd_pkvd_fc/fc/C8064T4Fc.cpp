@@ -53,24 +53,62 @@ template <bool Vector>
 bool C8064T4Fc::Scatter(std::span<int16_t> samples, std::span<const uint8_t> stored) {
   const size_t n = offsetTable[0].size();
   if (n == 0 || stored.size() < n * kGroupBytes || samples.size() < PixelCount()) return false;
-  int16_t* out = samples.data();
-  // One set of sixteen groups fills sixteen entries of every table (n is a multiple of 16).
-  const auto set = [&](size_t i) {
-    int16_t p[kGroupPixels];
-    const uint8_t* in = stored.data() + i * 16 * kGroupBytes;
+  const size_t W = width, H = height, bands = H / 8;
+  int16_t p[kGroupPixels];
+  const uint8_t* in = stored.data();
+  if (bands % 16 != 0) {
+    // One set of sixteen groups fills sixteen entries of every table (n is a multiple of 16).
+    int16_t* out = samples.data();
+    for (size_t base = 0; base < n; base += 16) {
+      for (int t = 0; t < kTables; ++t, in += kGroupBytes) {
+        if constexpr (Vector)
+          detail::UnpackGroupVector(in, p);
+        else
+          detail::UnpackGroupScalar(in, p);
+        const int32_t* entry = offsetTable[t].data() + base;
+        for (int k = 0; k < 16; ++k) {
+          out[entry[k]] = p[k];
+          out[entry[k] + 1] = p[16 + k];
+        }
+      }
+    }
+    return true;
+  }
+  // Every set then lies in one column pair: its groups are first written into column strips
+  // (each pair's two columns, row after row, contiguous), which keeps the writes close
+  // together, and the strips are then copied into the frame a few rows at a time.
+  strips.resize(PixelCount());
+  const size_t pairs = W / 4;  // per side
+  for (size_t base = 0; base < n; base += 16) {
+    const size_t pair = base / bands, m0 = base % bands;
     for (int t = 0; t < kTables; ++t, in += kGroupBytes) {
       if constexpr (Vector)
         detail::UnpackGroupVector(in, p);
       else
         detail::UnpackGroupScalar(in, p);
-      const int32_t* entry = offsetTable[t].data() + 16 * i;
-      for (int k = 0; k < 16; ++k) {
-        out[entry[k]] = p[k];
-        out[entry[k] + 1] = p[16 + k];
+      const int q = t / 4, f = t % 4;
+      const size_t side = (q == 0 || q == 2) ? 0 : 1;
+      int16_t* strip = strips.data() + (side * pairs + pair) * H * 2;
+      if (q < 2) {
+        int16_t* at = strip + (H / 2 - 4 - 4 * m0 + size_t(f)) * 2;
+        for (int k = 0; k < 16; ++k, at -= 8) at[0] = p[k], at[1] = p[16 + k];
+      } else {
+        int16_t* at = strip + (H / 2 + 4 * m0 + size_t(f)) * 2;
+        for (int k = 0; k < 16; ++k, at += 8) at[0] = p[k], at[1] = p[16 + k];
       }
     }
-  };
-  for (size_t i = 0; 16 * i < n; ++i) set(i);
+  }
+  constexpr size_t kRows = 8;
+  int16_t* out = samples.data();
+  for (size_t r0 = 0; r0 < H; r0 += kRows) {
+    for (size_t side = 0; side < 2; ++side)
+      for (size_t pair = 0; pair < pairs; ++pair) {
+        const size_t column = side == 0 ? W / 2 - 2 - 2 * pair : W / 2 + 2 * pair;
+        const int16_t* strip = strips.data() + ((side * pairs + pair) * H + r0) * 2;
+        for (size_t r = 0; r < kRows; ++r)
+          std::memcpy(out + (r0 + r) * W + column, strip + 2 * r, 2 * sizeof(int16_t));
+      }
+  }
   return true;
 }
 

@@ -230,7 +230,8 @@ TEST(C8064Fc, CopyRectCopiesPackedRows) {
 // ---- T4 coding ----
 
 TEST(C8064T4Fc, RoundTripAndSinglePixels) {
-  for (auto [w, h] : {std::pair{64, 16}, {128, 24}, {32, 32}}) {
+  // Heights divisible by 128 take the column-strip path, the others the table walk.
+  for (auto [w, h] : {std::pair{64, 16}, {128, 24}, {32, 32}, {64, 128}, {32, 256}}) {
     const auto s = Random(size_t(w) * h, 1023, w + h);
     const auto stored = RefT4(s, w, h);
     C8064T4Fc d(w, h);
