@@ -136,6 +136,20 @@ TEST_F(BrelicTest, WhiteBalanceIsMeasuredByDevelix) {
   EXPECT_LT(gains[0], gains[2]);
   EXPECT_EQ(pcb_get_frame_wb2(h, reddish.data(), gains), 0);
   EXPECT_EQ(gains[1], 0x10000);
+
+  // A hot red pixel skews the area; listed as a defect (frame coordinates) it is corrected
+  // before Develix measures.
+  std::vector<uint16_t> hot = grey;
+  hot[20 * w + 21] = 1000;
+  ASSERT_EQ(pcb_get_area_wb(h, hot.data(), 16, 16, 16, 16, gains), 0);
+  EXPECT_LT(gains[0], 0x10000);
+  struct {
+    sdp_defect_list head;
+    uint16_t entries[2];
+  } list{{{0, 0, 0}, 0, 1, 0, 0, 16}, {21, 20}};
+  ASSERT_EQ(pcb_set_defect(h, &list), 0);
+  ASSERT_EQ(pcb_get_area_wb(h, hot.data(), 16, 16, 16, 16, gains), 0);
+  for (int32_t g : gains) EXPECT_EQ(g, 0x10000);
 }
 
 }  // namespace

@@ -267,7 +267,9 @@ KTRB_API int32_t ktrbConvert(ktrb_handle board, const ktrb_memory* input, ktrb_m
     s.defects = b->defects;
   }
   if (b->work.size() < n) b->work.resize(n);
-  convertFrame(s, {static_cast<const uint8_t*>(input->address), input->size}, b->work,
+  // Only the frame's own bytes are read: a last, partial group does not pick up what an
+  // earlier, larger frame left in the block.
+  convertFrame(s, {static_cast<const uint8_t*>(input->address), n * 10 / 8}, b->work,
                {static_cast<uint8_t*>(output->address), output->size});
   return KTRB_OK;
 }
