@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/QvWkFpn.h"
+#include "jd_pkvd_fc/pkvd/WkFrameInfoDecode.h"
+#include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
+
+namespace jd_pkvd_fc {
+namespace {
+
+using testing::EmptyFpnRecord;
+using testing::FixtureSection;
+using testing::NumberedFrames;
+using testing::PkvdFileBuilder;
+using testing::RecordBuilder;
+using testing::TempDir;
+using testing::WkGenRecord;
+using testing::WkPlayRecord;
+
+constexpr uint32_t kFrame = 64;  // bytes per frame of the fixtures (8 × 8 pixels)
+
+// Frame k of the file's frame data holds NumberedFrames' pattern for k.
+std::vector<uint8_t> Expected(int k) { return NumberedFrames(1, kFrame, k); }
+
+std::vector<uint8_t> Bytes(const uint8_t* p, size_t n = kFrame) { return {p, p + n}; }
+
+// ---- records of each family ----
+
+std::vector<uint8_t> GnGen(size_t size, const char* type) {
+  RecordBuilder r(size);
+  r.CommonHeader("GENP", static_cast<uint32_t>(size), "GEN ").BE32(64, 0x00010000).Chars(80, type);
+  return r.Build();
+}
+
+// JD / F2 play: block count at 186, entries of 64 bytes at 272 (recorded and current ranges).
+std::vector<uint8_t> GnPlay(size_t size, std::vector<std::pair<int32_t, int32_t>> blocks) {
+  RecordBuilder r(size);
+  r.CommonHeader("PLAY", static_cast<uint32_t>(size), "COM ").BE16(184, static_cast<uint16_t>(blocks.size()));
+  r.BE16(186, static_cast<uint16_t>(blocks.size()));
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const size_t o = 272 + 64 * b;
+    r.BE16(o + 2, 1).S32(o + 4, blocks[b].first).S32(o + 8, blocks[b].second);
+    r.S32(o + 12, blocks[b].first).S32(o + 16, blocks[b].second);
+  }
+  return r.Build();
+}
+
+std::vector<uint8_t> GnFsz() {
+  RecordBuilder r(400);
+  r.CommonHeader("FSZP", 400, "FSZ ").BE32(48, 1000).BE16(52, 8).BE16(54, 8).BE16(60, 8);
+  r.BE32(96, kFrame);
+  return r.Build();
+}
+
+std::vector<uint8_t> GnDspRecord() {
+  RecordBuilder r(80);
+  r.CommonHeader("DSPP", 80, "DSP ");
+  return r.Build();
+}
+
+PkvdFileBuilder JdFile(std::vector<std::pair<int32_t, int32_t>> blocks, int frames,
+                       bool withFsz = true) {
+  PkvdFileBuilder f;
+  f.Add("GENP", 0x10000, GnGen(576, "jdq5")).Add("PLAY", 0x10000, GnPlay(1648, blocks));
+  if (withFsz) f.Add("FSZP", 0x10000, GnFsz());
+  f.Add("FPNP", 0x10000, EmptyFpnRecord()).Add("DSPP", 0x10000, GnDspRecord());
+  f.Add("FRAM", 0x10000, NumberedFrames(frames, kFrame));
+  return f;
+}
+
+// QV play: block count byte 169, entries of 68 bytes at 180 (recorded, current, play ranges),
+// frame-size record at 1536.
+std::vector<uint8_t> QvPlayRecord(std::vector<std::pair<int32_t, int32_t>> blocks) {
+  RecordBuilder r(1792);
+  r.CommonHeader("PLAY", 1792, "COM ").U8(168, static_cast<uint8_t>(blocks.size()));
+  r.U8(169, static_cast<uint8_t>(blocks.size()));
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const size_t o = 180 + 68 * b;
+    r.BE16(o + 2, 1);
+    for (size_t f : {4, 12, 20}) r.S32(o + f, blocks[b].first).S32(o + f + 4, blocks[b].second);
+  }
+  r.BE32(1536 + 4, 1000).BE16(1536 + 8, 8).BE16(1536 + 10, 8).BE16(1536 + 16, 8).BE16(1536 + 18, 8);
+  r.BE32(1536 + 52, kFrame).BE16(1536 + 60, 8);
+  return r.Build();
+}
+
+// v4 play: recorded 152/156, current 160/164, play 168/172; frame size at 448..504.
+std::vector<uint8_t> V4PlayRecord(int32_t first, int32_t last) {
+  RecordBuilder r(1024);
+  r.CommonHeader("PLAY", 1024, "COM ");
+  for (size_t f : {152, 160, 168}) r.S32(f, first).S32(f + 4, last);
+  r.BE32(448, 500).BE16(452, 8).BE16(454, 8).BE32(496, kFrame).BE16(504, 8);
+  return r.Build();
+}
+
+// vi: current 236/240, recorded 224/228; the frame-size record gives 8 × 8 by its corners.
+std::vector<uint8_t> ViPlayRecord(int32_t first, int32_t last) {
+  RecordBuilder r(1680);
+  r.CommonHeader("PLAY", 1680, "COM ");
+  r.S32(224, first).S32(228, last).S32(236, first).S32(240, last);
+  return r.Build();
+}
+std::vector<uint8_t> ViFszRecord() {
+  RecordBuilder r(848);
+  r.BE16(116, 0).BE16(118, 0).BE16(120, 2).BE16(122, 8).BE16(54, 30);
+  return r.Build();
+}
+std::vector<uint8_t> ViFpnRecord() {
+  RecordBuilder r(80 + 64);
+  r.BE16(62, 8).BE16(64, 8);
+  return r.Build();
+}
+
+PkvdFileBuilder WkFile(bool v2, const WkPlayRecord& play, int frames) {
+  const uint32_t pv = v2 ? 0x50001 : 0x50000;
+  PkvdFileBuilder f;
+  f.Add("GENP", 0x50000, WkGenRecord()).Add("PLAY", pv, play.Build());
+  f.Add("FPNP", 0x50000, EmptyFpnRecord()).Add("FRAM", 0x50000, NumberedFrames(frames, play.Build().size() ? kFrame : 0));
+  return f;
+}
+
+// ---- every family opens and reads the right frames ----
+
+struct FamilyCase {
+  const char* name;
+  std::function<PkvdFileBuilder()> build;
+  JdIPKVD::Family family;
+  // (block, frame) → index of the frame in the file's frame data.
+  std::vector<std::tuple<int16_t, int32_t, int>> reads;
+};
+
+std::vector<FamilyCase> FamilyCases() {
+  std::vector<FamilyCase> cases;
+  cases.push_back({"JD", [] { return JdFile({{0, 3}, {-2, 2}}, 9); }, JdIPKVD::Family::Jd,
+                   {{0, 0, 0}, {0, 3, 3}, {1, -2, 4}, {1, 2, 8}}});
+  cases.push_back({"F2",
+                   [] {
+                     PkvdFileBuilder f;
+                     f.Add("GENP", 0x20000, GnGen(640, "qva0")).Add("PLAY", 0x20000, GnPlay(1712, {{5, 9}}));
+                     f.Add("FSZP", 0x20000, GnFsz()).Add("FRAM", 0x20000, NumberedFrames(5, kFrame));
+                     return f;
+                   },
+                   JdIPKVD::Family::F2, {{0, 5, 0}, {0, 9, 4}}});
+  cases.push_back({"QV",
+                   [] {
+                     PkvdFileBuilder f;
+                     f.Add("GENP", 0x30001, GnGen(512, "qv2 ")).Add("PLAY", 0x30001, QvPlayRecord({{0, 1}, {10, 12}}));
+                     f.Add("FPNP", 0x30001, EmptyFpnRecord()).Add("FRAM", 0x30001, NumberedFrames(5, kFrame));
+                     return f;
+                   },
+                   JdIPKVD::Family::Qv, {{0, 1, 1}, {1, 10, 2}, {1, 12, 4}}});
+  cases.push_back({"WK1",
+                   [] {
+                     WkPlayRecord p(false);
+                     p.Blocks(2).Block(0, -2, 1).Block(1, 0, 2).Frame(1000, 8, 8, kFrame, 7);
+                     return WkFile(false, p, 7);
+                   },
+                   JdIPKVD::Family::Wk, {{0, -2, 0}, {0, 1, 3}, {1, 0, 4}, {1, 2, 6}}});
+  cases.push_back({"WK2",
+                   [] {
+                     WkPlayRecord p(true);
+                     p.Blocks(3).Block(0, 0, 1).BlockRanges(1, 0, -1, 0, -1, 0, -1).Block(2, 5, 6);
+                     p.Frame(1000, 8, 8, kFrame, 4);
+                     return WkFile(true, p, 4);
+                   },
+                   JdIPKVD::Family::Wk, {{0, 0, 0}, {0, 1, 1}, {2, 5, 2}, {2, 6, 3}}});
+  cases.push_back({"v4",
+                   [] {
+                     PkvdFileBuilder f;
+                     f.Add("GENP", 0x40000, GnGen(256, "")).Add("PLAY", 0x40000, V4PlayRecord(-1, 2));
+                     f.Add("PLY0", 0x40000, V4PlayRecord(-1, 2)).Add("FRAM", 0x40000, NumberedFrames(4, kFrame));
+                     return f;
+                   },
+                   JdIPKVD::Family::V4, {{0, -1, 0}, {0, 2, 3}}});
+  cases.push_back({"vi",
+                   [] {
+                     PkvdFileBuilder f;
+                     f.Add("GENP", 0x3200, GnGen(2008, "vi  ")).Add("PLAY", 0x3200, ViPlayRecord(0, 2));
+                     f.Add("FSZP", 0x3200, ViFszRecord()).Add("FPNP", 0x3200, ViFpnRecord());
+                     f.Add("FRAM", 0x3200, NumberedFrames(3, kFrame));
+                     return f;
+                   },
+                   JdIPKVD::Family::Vi, {{0, 0, 0}, {0, 2, 2}}});
+  return cases;
+}
+
+TEST(JdIPKVD, EveryFamilyReadsItsFramesByBlockAndFrame) {
+  TempDir dir;
+  for (const FamilyCase& c : FamilyCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.build().WriteTo(dir.File(std::string(c.name) + ".pkv"));
+    JdIPKVD reader(path, true);
+    EXPECT_EQ(reader.GetFamily(), c.family);
+    EXPECT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.GetFrameBytes(), kFrame);
+    for (auto [block, frame, index] : c.reads) {
+      EXPECT_EQ(Bytes(reader.ReadFrame(block, frame)), Expected(index)) << block << "/" << frame;
+      EXPECT_EQ(reader.GetCurrentBlock(), block);
+      EXPECT_EQ(reader.GetCurrentFrame(), frame);
+    }
+    EXPECT_EQ(reader.GetFrameInfo(0, std::get<1>(c.reads.front())), nullptr);
+  }
+}
+
+TEST(JdIPKVD, FamilyDefaultsAndWkSections) {
+  TempDir dir;
+  const auto cases = FamilyCases();
+  JdIPKVD jd(cases[0].build().WriteTo(dir.File("jd.pkv")), true);
+  ASSERT_NE(jd.GetDefect(), nullptr);  // an empty defect object
+  EXPECT_EQ(jd.GetDefect()->GetDefectCount(), 0u);
+  EXPECT_EQ(jd.GetETime(), nullptr);
+  JdIPKVD f2(cases[1].build().WriteTo(dir.File("f2.pkv")), true);
+  EXPECT_NE(f2.GetFpn(), nullptr);
+  EXPECT_NE(f2.GetDsp(), nullptr);
+  JdIPKVD wk(cases[4].build().WriteTo(dir.File("wk.pkv")), true);
+  auto* play = dynamic_cast<WkPlayV2*>(wk.GetPlay());
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->GetTimeRounding(), 2);  // 8 time digits
+  EXPECT_NE(dynamic_cast<WkFpn*>(wk.GetFpn()), nullptr);
+  EXPECT_EQ(wk.GetLut(), nullptr);
+  EXPECT_EQ(wk.GetFsz()->GetWidth(), 8);
+  EXPECT_EQ(wk.GetBlockIndex().size(), 3u);
+  EXPECT_EQ(wk.GetBlockIndex()[2].position - wk.GetBlockIndex()[0].position, 2u * kFrame);
+  // An empty block cannot be read; a frame outside the play range is refused.
+  for (auto [b, f] : {std::pair<int16_t, int32_t>{1, 0}, {0, 2}, {2, 4}, {5, 0}}) {
+    try {
+      wk.ReadFrame(b, f);
+      ADD_FAILURE() << b << "/" << f;
+    } catch (const ulvo::ulvoException& e) {
+      EXPECT_EQ(e.code, 3);
+    }
+  }
+}
+
+TEST(JdIPKVD, RefusedAndMixedLayouts) {
+  TempDir dir;
+  PkvdFileBuilder refused;
+  refused.Add("GENP", 0x60000, GnGen(576, "xxxx")).Add("FRAM", 0x60000, NumberedFrames(1, kFrame));
+  try {
+    JdIPKVD r(refused.WriteTo(dir.File("refused.pkv")), true);
+    FAIL();
+  } catch (const ulvo::ulvoException& e) {
+    EXPECT_EQ(e.code, 206);
+    EXPECT_EQ(e.message, "yq7t PKVD not support device type.");
+  }
+  // 0x60000 mixed with other versions opens as a JD file.
+  PkvdFileBuilder mixed = JdFile({{0, 0}}, 1);
+  mixed.Add("XTRA", 0x60000, {1, 2, 3, 4});
+  JdIPKVD r(mixed.WriteTo(dir.File("mixed.pkv")), true);
+  EXPECT_EQ(r.GetFamily(), JdIPKVD::Family::Jd);
+}
+
+TEST(JdIPKVD, BrokenFilesFailTheOpen) {
+  TempDir dir;
+  // A required section missing.
+  try {
+    JdIPKVD r(JdFile({{0, 0}}, 1, false).WriteTo(dir.File("nofsz.pkv")), true);
+    FAIL();
+  } catch (const PKVDException& e) {
+    EXPECT_EQ(e.code, kErrNotFound);
+  }
+  // No frame section.
+  PkvdFileBuilder noFrames;
+  noFrames.Add("GENP", 0x10000, GnGen(576, "jdq5")).Add("PLAY", 0x10000, GnPlay(1648, {{0, 0}}));
+  noFrames.Add("FSZP", 0x10000, GnFsz()).Add("FPNP", 0x10000, EmptyFpnRecord());
+  noFrames.Add("DSPP", 0x10000, GnDspRecord());
+  try {
+    JdIPKVD r(noFrames.WriteTo(dir.File("noframes.pkv")), true);
+    FAIL();
+  } catch (const PKVDException& e) {
+    EXPECT_EQ(e.code, kErrNotFound);
+    EXPECT_EQ(e.message, "not found tag.");
+  }
+  // A section whose checksum does not match.
+  PkvdFileBuilder bad;
+  FixtureSection gen{"GENP", 0x10000, GnGen(576, "jdq5"), 0, 0x12345678u, std::nullopt};
+  bad.Add(gen).Add("PLAY", 0x10000, GnPlay(1648, {{0, 0}})).Add("FSZP", 0x10000, GnFsz());
+  bad.Add("FRAM", 0x10000, NumberedFrames(1, kFrame));
+  try {
+    JdIPKVD r(bad.WriteTo(dir.File("crc.pkv")), true);
+    FAIL();
+  } catch (const ulvo::ulvoException& e) {
+    EXPECT_EQ(e.code, kErrCrc);
+  }
+  // A reversed play range.
+  try {
+    JdIPKVD r(JdFile({{5, 2}}, 1).WriteTo(dir.File("reversed.pkv")), true);
+    FAIL();
+  } catch (const Range<long>::illegal&) {
+  }
+}
+
+// Writes the file and cuts it after `frames` whole frames of frame data.
+std::string CutFile(const PkvdFileBuilder& f, const std::string& path, int frames) {
+  f.WriteTo(path);
+  JdIPKVD probe(path, false);
+  const uint64_t end = probe.GetFrameDataPosition() + uint64_t{kFrame} * static_cast<uint64_t>(frames);
+  std::filesystem::resize_file(path, end);
+  return path;
+}
+
+TEST(JdIPKVD, ShortFilesKeepTheFramesTheyHold) {
+  TempDir dir;
+  const PkvdFileBuilder f = JdFile({{0, 3}, {0, 3}, {0, 3}}, 12);
+  {
+    JdIPKVD r(CutFile(f, dir.File("ten.pkv"), 10), false);
+    EXPECT_EQ(r.GetPlay()->GetPlayRange(0), Range<long>(0, 3));
+    EXPECT_EQ(r.GetPlay()->GetPlayRange(1), Range<long>(0, 3));
+    EXPECT_EQ(r.GetPlay()->GetPlayRange(2), Range<long>(0, 1));
+    EXPECT_EQ(Bytes(r.ReadFrame(2, 1)), Expected(9));
+    EXPECT_THROW(r.ReadFrame(2, 2), ulvo::ulvoException);
+  }
+  {
+    JdIPKVD r(CutFile(f, dir.File("three.pkv"), 3), false);
+    EXPECT_EQ(r.GetPlay()->GetPlayRange(0), Range<long>(0, 2));
+    EXPECT_TRUE(r.GetPlay()->GetPlayRange(1).IsEmpty());
+    EXPECT_TRUE(r.GetPlay()->GetPlayRange(2).IsEmpty());
+    EXPECT_EQ(Bytes(r.ReadFrame(0, 2)), Expected(2));
+    EXPECT_THROW(r.ReadFrame(1, 0), ulvo::ulvoException);
+  }
+  {
+    JdIPKVD r(CutFile(JdFile({{0, 3}}, 4), dir.File("none.pkv"), 0), false);
+    EXPECT_TRUE(r.GetPlay()->GetPlayRange(0).IsEmpty());
+  }
+}
+
+TEST(JdIPKVD, WkFrameInformationFromPixels) {
+  TempDir dir;
+  WkPlayRecord p(false);
+  const uint32_t bytes = 320 * 8;
+  p.Blocks(1).Block(0, 0, 1).Frame(1000, 320, 8, bytes, 2);
+  p.Rec().U8(p.Cond() + 95, 1);
+  PkvdFileBuilder f;
+  f.Version(0x10001).FixedBytes(36, {0x00, 0x01});
+  std::vector<uint8_t> frames = NumberedFrames(2, bytes);
+  f.Add("GENP", 0x50000, WkGenRecord()).Add("PLAY", 0x50000, p.Build());
+  f.Add("FPNP", 0x50000, EmptyFpnRecord()).Add("FRAM", 0x50000, frames);
+  JdIPKVD r(f.WriteTo(dir.File("wkinfo.pkv")), true);
+  ASSERT_EQ(r.HasFrameInfo(), 1);
+  EXPECT_EQ(r.GetFrameInfoSize(), 36);
+  const uint8_t* info = r.GetFrameInfo(0, 1);
+  ASSERT_NE(info, nullptr);
+  uint8_t expected[36];
+  ASSERT_EQ(DecodeWkFrameInfo({frames.data() + bytes, bytes}, 320, 8, 8, false, false, 0, expected), 36u);
+  EXPECT_EQ(Bytes(info, 36), Bytes(expected, 36));
+  // Outside the play range: null unless a copy was handed in.
+  EXPECT_EQ(r.GetFrameInfo(0, 5), nullptr);
+  std::vector<uint8_t> copy(36, 0xAB);
+  EXPECT_EQ(r.SetFrameInfo(0, 5, 35, copy.data()), 0);
+  EXPECT_EQ(r.SetFrameInfo(0, 5, 36, copy.data()), 1);
+  EXPECT_EQ(r.SetFrameInfo(0, 5, 36, expected), 0);  // the first copy stays
+  EXPECT_TRUE(r.HasFrameInfoCopy(0, 5));
+  info = r.GetFrameInfo(0, 5);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Bytes(info, 36), copy);
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc
