@@ -349,18 +349,18 @@ std::vector<uint8_t> EncodeCutFrameTime(std::span<const uint8_t> section, const 
   ftime.CutFront(startBlock, firstFrame);
   ftime.CutBack(endBlock, lastFrame);
   ftime.StoreStartFrameTimes(0);
-
-  const size_t length = ftime.GetRecordLength();
-  std::vector<uint8_t> out(section.begin(), section.end());
-  out.resize(std::max(out.size(), length), 0);
-  std::copy_n(ftime.GetHead().Bytes().begin(), F2FTime::kHeadSize, out.begin());
+  // The section keeps exactly the records that hold kept frames: when the blocks have more
+  // frames than the section has records, the count would name records that do not exist, so
+  // count and length follow the kept records (and a stored length is never trusted for size).
   const auto& ranges = ftime.GetRanges();
-  const size_t count = (length - F2FTime::kHeadSize) / F2FTime::kRecordSize;
-  for (size_t i = 0; i < count; ++i) {
-    // Records past the kept ranges (a section with fewer records than its blocks have frames)
-    // repeat the last kept range, zeros when none was kept.
-    const FrameTimeRange none;
-    const FrameTimeRange& r = i < ranges.size() ? ranges[i] : (ranges.empty() ? none : ranges.back());
+  ftime.SetRecordCount(static_cast<uint32_t>(ranges.size()));
+  ftime.UpdateRecordLength();
+
+  const size_t length = F2FTime::kHeadSize + F2FTime::kRecordSize * ranges.size();
+  std::vector<uint8_t> out(section.begin(), section.begin() + static_cast<std::ptrdiff_t>(length));
+  std::copy_n(ftime.GetHead().Bytes().begin(), F2FTime::kHeadSize, out.begin());
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const FrameTimeRange& r = ranges[i];
     uint8_t* p = out.data() + F2FTime::kHeadSize + F2FTime::kRecordSize * i;
     auto put = [&](int word, uint16_t mask, uint16_t value) {
       const uint16_t old = LoadBE16(p + 2 * word);
@@ -375,7 +375,6 @@ std::vector<uint8_t> EncodeCutFrameTime(std::span<const uint8_t> section, const 
     put(4, 0x03FF, r.end.millisecond);
     put(5, 0x03FF, r.end.microsecond);
   }
-  out.resize(length);
   return out;
 }
 

@@ -273,6 +273,22 @@ TEST(F2FrameTime, ReencodingKeepsTheUnnamedBitsOfEachPosition) {
   }
 }
 
+TEST(F2FrameTime, ReencodingNamesOnlyTheRecordsThatExist) {
+  TempDir dir;
+  // The play section's blocks have 3 + 10 frames; the section holds 8 records and a stored
+  // length far beyond its size.
+  RecordBuilder play = F2Record();
+  play.S32(E(1) + 16, 9);
+  const Opened o = OpenF2(dir, play);
+  std::vector<uint8_t> in = FtimSection(8, false);
+  StoreBE32(in.data() + 8, 0x7FFFFFF0u);
+  const std::vector<uint8_t> out = EncodeCutFrameTime(in, *o.play, 0, -2, 1, 9);
+  ASSERT_EQ(out.size(), 80u + 12 * 8);
+  EXPECT_EQ(LoadBE32(out.data() + 64), 8u);
+  EXPECT_EQ(LoadBE32(out.data() + 8), 80u + 12 * 8);
+  for (size_t k = 0; k < 8; ++k) EXPECT_EQ(Record(out, k), Record(in, k)) << k;
+}
+
 TEST(F2FrameTime, CountBeyondTheSectionIsRefused) {
   EXPECT_THROW(F2FTime(FtimSection(3, false, 9)), PKVDException);
   EXPECT_THROW(F2FTime(std::vector<uint8_t>(60, 0)), PKVDException);

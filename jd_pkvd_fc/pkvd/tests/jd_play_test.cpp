@@ -177,6 +177,12 @@ TEST(JdPlay, EmptyZeroAndOversizedBlockCounts) {
   EXPECT_FALSE(z.play->IsMultiBlock());
   EXPECT_EQ(z.play->GetTotalFrames(), 100);
 
+  // A reversed current range is refused when it is asked for as a range.
+  RecordBuilder reversed = JdRecord();
+  reversed.S32(E(1) + 12, 160);
+  const Opened rv = OpenJd(dir, reversed, Gen());
+  EXPECT_THROW(rv.play->GetPlayRange(1), Range<long>::illegal);
+
   // A stored count beyond the 16 entries of the table is held to the table.
   RecordBuilder big = JdRecord();
   big.BE16(186, 0xFFFF);
