@@ -255,6 +255,18 @@ uint64_t QvPlay::GetHubTimeUs() const {
   return (uint64_t{m_record.U32(1528)} << 32) | m_record.U32(1532);
 }
 
+QvPlay::HubTimeOffset QvPlay::GetHubTimeOffset() const {
+  const uint64_t us = GetHubTimeUs();
+  HubTimeOffset h;
+  h.days = us / 86400000000ull;
+  h.hours = static_cast<uint32_t>((us / 3600000000ull) % 24);
+  h.minutes = static_cast<uint32_t>((us / 60000000ull) % 60);
+  h.seconds = static_cast<uint32_t>((us / 1000000ull) % 60);
+  h.milliseconds = static_cast<uint32_t>((us / 1000ull) % 1000);
+  h.microseconds = static_cast<uint32_t>(us % 1000);
+  return h;
+}
+
 int16_t QvPlay::GetLiveRotate() const {
   const uint8_t bits = m_record.U8(1746);
   if (bits & 1) return 90;

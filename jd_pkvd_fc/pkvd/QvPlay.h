@@ -141,6 +141,13 @@ class QvPlay : public BasePlay {
   bool IsVariableFrameRate() const;
   uint32_t GetRecordRate() const { return m_record.U32(1540); }
   uint64_t GetHubTimeUs() const;
+  // The hub time offset split into days, hours (0..23), minutes, seconds, milliseconds and
+  // microseconds, as the frame-time calculation adds it.
+  struct HubTimeOffset {
+    uint64_t days = 0;
+    uint32_t hours = 0, minutes = 0, seconds = 0, milliseconds = 0, microseconds = 0;
+  };
+  HubTimeOffset GetHubTimeOffset() const;
 
   // Plain operations of the reader and writer.
   bool IsEventBlock(int16_t block) const { return (EntryU16(block, 36) & 1u) != 0; }

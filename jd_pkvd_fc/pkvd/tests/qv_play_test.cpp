@@ -247,6 +247,16 @@ TEST(QvPlay, CameraHeadAndTimeConditions) {
   RecordBuilder hub = QvRecord();
   hub.BE32(1528, 0).BE32(1532, 5);
   EXPECT_EQ(OpenQv(dir, hub).play->GetCameraTimeTypeText(), "QV-HUB Time");
+  // 2 days 3:04:05.006007 with the high word in use.
+  const uint64_t us = ((2 * 24 + 3) * 3600ull + 4 * 60 + 5) * 1000000ull + 6007;
+  hub.BE32(1528, static_cast<uint32_t>(us >> 32)).BE32(1532, static_cast<uint32_t>(us));
+  const QvPlay::HubTimeOffset split = OpenQv(dir, hub).play->GetHubTimeOffset();
+  EXPECT_EQ(split.days, 2u);
+  EXPECT_EQ(split.hours, 3u);
+  EXPECT_EQ(split.minutes, 4u);
+  EXPECT_EQ(split.seconds, 5u);
+  EXPECT_EQ(split.milliseconds, 6u);
+  EXPECT_EQ(split.microseconds, 7u);
   RecordBuilder internal = QvRecord();
   internal.U8(1720, 0);
   EXPECT_EQ(OpenQv(dir, internal).play->GetCameraTimeTypeText(), "Internal Time");
