@@ -12,6 +12,7 @@
 #include "platform/board/ktrb.h"
 #include "platform/board/src/Convert.h"
 #include "platform/board/tests/BoardTestSupport.h"
+#include "platform/dynlib/dynlib.h"
 
 namespace {
 
@@ -65,6 +66,19 @@ class Board : public ::testing::Test {
   ktrb_handle board = 0;
   ktrb_memory input{}, output{}, fpn{};
 };
+
+TEST(BoardLibrary, LoadsByPathWithVersionAndTheBoardCalls) {
+  platform::dynlib::Library lib = platform::dynlib::Library::load(KTRB_SO_PATH);
+  ASSERT_TRUE(lib.version().has_value());
+  EXPECT_EQ(*lib.version(), "2.0.0.0");
+  for (const char* name :
+       {"ktrbOpen", "ktrbClose", "ktrbAllocateMemory", "ktrbFreeMemory", "ktrbSetParam", "ktrbSetLUT",
+        "ktrbConvert", "ktrbSetFPN", "ktrbGetFPN", "ktrbSetAlignment", "ktrbGetRevision",
+        "ktrbWritePLDFile", "ktrbGetPLDWriteStatus", "ktrbSetPLDWriteStatus", "ktrbReadIO", "ktrbWriteIO",
+        "ktrbReadEeprom", "ktrbWriteEeprom", "ktrbTestFail", "ktrbTestLog"})
+    EXPECT_NE(lib.symbol(name), nullptr) << name;
+  EXPECT_EQ(lib.symbol("_ZN8platform5board12convertFrameERKNS0_12ConvertSetupESt4spanIKhLm18446744073709551615EES3_ItLm18446744073709551615EES3_IhLm18446744073709551615EE"), nullptr);
+}
 
 TEST(BoardUnpack, GroupsRoundTripAndShortInputReadsZero) {
   std::vector<uint16_t> samples(32 * 3);
