@@ -128,9 +128,11 @@ TEST_F(Gravik, WithoutARegisteredServerTheUsualFoldersAreSearched) {
   // runtime is installed.
   const std::string found = platform::gpu::findRuntime();
   EXPECT_EQ(gravik::detail::runtimePath(), found.empty() ? "libcudart.so" : found);
-  EXPECT_EQ(GPU_CheckEnvironment(), 0);
+  const int result = GPU_CheckEnvironment();
   EXPECT_EQ(trace.rfind(std::string("  GRAVik Load ") + (found.empty() ? "Failed libcudart.so" : "Success " + found), 0), 0u)
       << trace;
+  if (trace.find("\n device = ") != std::string::npos) GTEST_SKIP() << "this machine has a graphics card";
+  EXPECT_EQ(result, 0);
   if (!found.empty()) {
     const LastError e = lastError();
     EXPECT_TRUE(e.runtime != 0 || trace.find("Not exist cudaDevice") != std::string::npos) << trace;
