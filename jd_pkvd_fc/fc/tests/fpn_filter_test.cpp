@@ -74,9 +74,23 @@ TEST(FpnFilter, PlainFilterOffsetsAndClamps) {
   EXPECT_EQ(out, (std::vector<int16_t>{0, 40}));
 }
 
+namespace {
+
+// A section that reports a given kind (the QV and WK sections report 9 to 11, the vi one 4).
+class KindFpn : public JdFpn {
+ public:
+  KindFpn(std::span<const uint8_t> section, int16_t kind) : JdFpn(section, 0), m_kind(kind) {}
+  int16_t GetFpnMode() const override { return m_kind; }
+
+ private:
+  int16_t m_kind;
+};
+
+}  // namespace
+
 TEST(FpnFilter, FilterByKind) {
   struct Case {
-    uint16_t mode;
+    int16_t kind;
     FpnFamily family;
     const std::type_info& type;
   };
@@ -87,14 +101,20 @@ TEST(FpnFilter, FilterByKind) {
       {3, FpnFamily::Other, typeid(FpnShadingFilter)},
       {4, FpnFamily::Wk, typeid(FpnShadingFilter)},
       {6, FpnFamily::Other, typeid(FpnOffsetGainFilter2)},
+      {7, FpnFamily::Other, typeid(FpnShadingFilter2)},
+      {9, FpnFamily::Qv, typeid(FpnOffsetGainFilterQv)},
+      {10, FpnFamily::Wk, typeid(FpnOffsetGainFilterWk)},
+      {11, FpnFamily::Qv, typeid(FpnOffsetGainFilterQv)},
+      {11, FpnFamily::Wk, typeid(FpnOffsetGainFilterWk2)},
+      {9, FpnFamily::Other, typeid(FpnFilter)},
       {5, FpnFamily::Qv, typeid(FpnFilter)},
+      {-1, FpnFamily::Wk, typeid(FpnFilter)},
   };
+  const auto section = Section{}.Bytes();
   for (const auto& c : cases) {
-    Section s;
-    s.mode = c.mode;
-    JdFpn fpn(s.Bytes(), 0);
+    KindFpn fpn(section, c.kind);
     auto filter = MakeFpnFilter(&fpn, c.family);
-    EXPECT_TRUE(typeid(*filter) == c.type) << c.mode;
+    EXPECT_TRUE(typeid(*filter) == c.type) << c.kind;
   }
   EXPECT_TRUE(typeid(*MakeFpnFilter(nullptr, FpnFamily::Qv)) == typeid(FpnFilter));
 }
