@@ -1,0 +1,74 @@
+#pragma once
+// Writer of a new recorded file cut from a recording: carries the source's sections (with
+// "PLY0" and "FSZ0" copies of the uncut play and frame-size sections), plans the frame sections
+// as whole frames below 4 GiB each, writes the header area once before the frames and the
+// trailer after them.
+//
+// The file is written under a temporary name in the destination's folder and takes its real
+// name only when the trailer is written (Finish); a writer destroyed before that removes its
+// temporary file, so a failed write never leaves a partial file under the real name and never
+// touches a file already there.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/IPKVD.h"
+#include "jd_pkvd_fc/pkvd/IPKVDW.h"
+
+namespace jd_pkvd_fc {
+
+class JdIPKVDW : public IPKVDW {
+ public:
+  // Reserves a temporary file beside `path`; ulvoException code 1 "can't open <path>" when
+  // the folder takes no new file.
+  explicit JdIPKVDW(const std::string& path);
+  ~JdIPKVDW() override;
+  JdIPKVDW(const JdIPKVDW&) = delete;
+  JdIPKVDW& operator=(const JdIPKVDW&) = delete;
+
+  // Lengths of the frame sections for `totalBytes` of frames of `frameLength` bytes: one
+  // section below 4 GiB, else sections of frameLength × floor(0xFFFFFFFF / frameLength) bytes
+  // and a last one with the rest. A frame length of 0 (a damaged frame-size record) is
+  // refused with ulvoException code 215.
+  static std::vector<uint32_t> SplitFrameSections(uint64_t totalBytes, uint32_t frameLength);
+
+  // Adds one section of the source with its source table entry. "FSZP" and "PLAY" are
+  // followed by an "FSZ0" or "PLY0" copy of `data` (a later "FSZ0" or "PLY0" of the source
+  // replaces the copy). For "PLAY" and "FTIM", `changed` holds the cut bytes: they are stored
+  // with a fresh checksum ("FTIM" with the length its bytes give at offset 8); every other
+  // section keeps its stored checksum.
+  void WriteSection(const SectionTableEntry& entry, std::vector<uint8_t> data,
+                    std::optional<std::vector<uint8_t>> changed = std::nullopt);
+
+  // Adds the frame sections for `frameCount` frames of `frameLength` bytes, writes the header
+  // area, the other sections and the fill up to the first frame; returns the frame data
+  // position (H + the other sections rounded up to 256). Raises on any failed write.
+  uint64_t PlanFrameSections(uint64_t frameCount, uint32_t frameLength, uint32_t frameVersion,
+                             int16_t headWord);
+
+  // Writes one frame into frame slot `slot` (0 = the first frame of the file).
+  void WriteFrameAt(uint64_t slot, const uint8_t* data);
+
+  // Writes zeros up to the next multiple of 256 when `padTo256`, the trailer after them, and
+  // gives the file its real name. Raises on a failed write; the real name is then untouched.
+  void Finish(int16_t headWord, bool padTo256);
+
+  const std::string& GetFinalPath() const { return m_finalPath; }
+  const std::string& GetTemporaryPath() const { return ulvoWfile::GetPath(); }
+  uint64_t GetFrameDataPosition() const { return m_frameDataPosition; }
+  uint64_t GetFrameBytesTotal() const { return m_frameBytesTotal; }
+  uint32_t GetFrameBytes() const { return m_frameBytes; }
+
+ private:
+  std::string m_finalPath;
+  bool m_committed = false;
+  uint32_t m_frameBytes = 0;
+  uint64_t m_frameDataPosition = 0;
+  uint64_t m_frameBytesTotal = 0;
+  uint64_t m_frameCount = 0;
+  int32_t m_currentFrame = 0;
+};
+
+}  // namespace jd_pkvd_fc
