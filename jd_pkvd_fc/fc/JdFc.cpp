@@ -1,0 +1,382 @@
+#include "jd_pkvd_fc/fc/JdFc.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "jd_pkvd_fc/fc/F2JdEnhance.h"
+#include "jd_pkvd_fc/fc/GammaPresets.h"
+#include "jd_pkvd_fc/fc/SDCGamma.h"
+#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "jd_pkvd_fc/pkvd/FpnSections.h"
+#include "jd_pkvd_fc/pkvd/GenSections.h"
+
+namespace jd_pkvd_fc {
+
+namespace {
+
+long ElapsedMs(std::chrono::steady_clock::time_point start) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count());
+}
+
+uint8_t Clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+// Coring: values within the threshold become 0, others move towards 0 by it.
+int Core(int v, int threshold) {
+  if (v > -threshold && v < threshold) return 0;
+  return v > 0 ? v - threshold : (v < 0 ? v + threshold : 0);
+}
+
+}  // namespace
+
+JdFc::JdFc(const FcSections& sections, int convClass, int matrix)
+    : BaseFc(sections, convClass, -1) {
+  kind = 1;
+  matrixCorrect = matrix;
+}
+
+JdFc::~JdFc() = default;
+
+bool JdFc::IsJdq5() const {
+  const std::string t = DeviceType();
+  return t == "jdq5" || t == "jhq5";
+}
+bool JdFc::IsJd4() const { return DeviceType() == "jd4 "; }
+bool JdFc::IsJdp5() const {
+  const std::string t = DeviceType();
+  return t == "jdp5" || t == "jhp5";
+}
+
+void JdFc::init() {
+  const auto start = std::chrono::steady_clock::now();
+  initialised = true;
+  BaseFc::init();
+  decompressor.reset();
+  const auto w = static_cast<uint16_t>(frameWidth);
+  const auto h = static_cast<uint16_t>(frameHeight);
+  if (fsz->GetReadoutMode() == 1) {
+    auto t4 = std::make_unique<C8064T4Fc>(w, h);
+    if (!t4->HasTables())
+      throw BaseFcException("JdFc", __LINE__, 225, 0, "frame size not served by the T4 coding");
+    decompressor = std::move(t4);
+  } else {
+    decompressor = std::make_unique<C8064Fc>(w, h);
+  }
+  if (fpn) {
+    fpnFilter->colOffset = (fpn->GetSensorWidth() - frameWidth) / 2;
+    fpnFilter->rowOffset = (fpn->GetSensorHeight() - frameHeight) / 2;
+  }
+  fpnFilter->blackLevel = static_cast<uint16_t>(
+      fpn && fpn->HasBlackLevel() ? fpn->GetBlackLevel() : gen->GetBlackLevel());
+  detail::DebuggerOutput("  JdFC init() expire time = %ld\n", ElapsedMs(start));
+}
+
+void JdFc::CreateToneCurves() {
+  for (auto& curve : toneCurve) curve = std::make_unique<F2JdGamma>(0);
+}
+
+void JdFc::CreateEnhancer() {
+  auto e = std::make_unique<F2JdEnhance>();
+  e->SetImage(yData.data() + 2 * static_cast<size_t>(frameWidth), frameWidth, frameHeight);
+  e->ResizeKernels(5, 5);
+  enhancer = std::move(e);
+}
+
+void JdFc::CreateLutTables() {
+  lutTable.assign(4096, 0);
+  lutWork.assign(4096, 0);
+  std::vector<uint16_t> table(4096, 0);
+  if (fsz->GetBitDepth() == 12) {
+    SDCGamma curve(12);
+    curve.BuildLinear();
+    const uint16_t* t = curve.GetTable();
+    if (t) std::copy(t, t + std::min(4096, curve.GetTableLength()), table.begin());
+  } else {
+    SDCGamma curve(10);
+    curve.BuildLinear();
+    const uint16_t* t = curve.GetTable();
+    const int n = t ? std::min(1024, curve.GetTableLength()) : 0;
+    for (int i = 0; i < n; ++i)
+      std::fill_n(table.begin() + 4 * i, 4, static_cast<uint16_t>(t[i] * 4));
+  }
+  SetLutTable(4096, table.data());
+}
+
+void JdFc::ApplyColorParams() {
+  if (!toneCurve[0]) return;
+  const WBParam& wb = CurrentPreset();
+  const double gains[3] = {wb.red, wb.green, wb.blue};
+  const int setups[3] = {tuning.setupR, tuning.setupG, tuning.setupB};
+  const int offsets[3] = {offsetR, offsetG, offsetB};
+  const int gammaType = gammaSel == 2 ? 2 : (gammaSel == 4 ? 3 : 1);
+  const int kneeType = kneeSel == 1 ? 2 : 1;
+  for (int c = 0; c < 3; ++c) {
+    CGamma& curve = *toneCurve[static_cast<size_t>(c)];
+    curve.SetGammaType(gammaType);
+    curve.SetKneeType(kneeType);
+    curve.ShiftTable(setups[c]);
+    curve.ScaleTable(static_cast<int>(dbGainNum * gains[c]), dbGainDenom);
+    curve.ShiftTable(offsets[c]);
+  }
+}
+
+int JdFc::EnhanceLevel(int setting) {
+  switch (setting) {
+    case 4: return 1;
+    case 6: return 2;
+    case 11: return 3;
+    case 12: return 4;
+    case 13: return 5;
+    case 14: return 6;
+    case 15: return 7;
+    default: return 0;
+  }
+}
+
+void JdFc::SetEnh(int level) {
+  enhSel = level;
+  if (enhancer) enhancer->SetLevel(EnhanceLevel(level));
+}
+
+void JdFc::SetGamma(int sel) {
+  gammaSel = sel;
+  ApplyColorParams();
+}
+
+void JdFc::SetKnee(int sel) {
+  kneeSel = sel;
+  ApplyColorParams();
+}
+
+void JdFc::ReverseRows(int16_t* image, int rows, int width) {
+  const size_t w = static_cast<size_t>(width);
+  for (int i = 0; i < rows / 2; ++i)
+    std::swap_ranges(image + static_cast<size_t>(i) * w, image + static_cast<size_t>(i + 1) * w,
+                     image + static_cast<size_t>(rows - 1 - i) * w);
+}
+
+void JdFc::TakeFrame(std::span<const uint8_t> frame) {
+  const bool hadFrame = frameSeen;
+  currentFrame = frame;
+  int16_t* image = ImageRow0();
+  const size_t w = static_cast<size_t>(frameWidth);
+  const size_t h = static_cast<size_t>(frameHeight);
+  if (!decompressor || !decompressor->Decompress(std::span<int16_t>(image, w * h), frame))
+    throw BaseFcException("JdFc", __LINE__, 225, 0, "frame cannot be decompressed");
+  frameSeen = true;
+  if (IsJdq5() && !hadFrame) CollectZeroPixels();
+  if (IsJd4()) ReverseRows(image + (h / 2) * w, frameHeight / 2, frameWidth);
+  if (fpnEnabled && fpnFilter) fpnFilter->Apply(image, image, frameHeight, frameWidth, fpnBlackOffset);
+  if (IsJdq5() && h > 2 && w > 2) {
+    std::memcpy(image, image + 2 * w, w * sizeof(int16_t));
+    for (size_t r = 0; r < h; ++r) image[r * w] = image[r * w + 2];
+  }
+}
+
+void JdFc::SetImage(std::span<const uint8_t> frame) {
+  TakeFrame(frame);
+  defect.Correct();
+  MirrorBorders();
+  if (bayerEnabled) DevelopPlanes();
+}
+
+void JdFc::DevelopPlanes() {
+  const size_t n = static_cast<size_t>(convWidth) * convHeight;
+  int16_t* out;
+  if (lpfEnabled) {
+    if (!bayer.Demosaic(planes.data() + convWidth, convX, convY, convWidth, convHeight))
+      throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
+    lpf.Apply(lpfPlanes.data());
+    // The filter covers all rows but the last of the blue plane, which stays unfiltered.
+    std::memcpy(lpfPlanes.data() + 3 * n - convWidth, planes.data() + 3 * n,
+                static_cast<size_t>(convWidth) * sizeof(int16_t));
+    out = lpfPlanes.data();
+  } else {
+    if (!bayer.Demosaic(planes.data(), convX, convY, convWidth, convHeight))
+      throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
+    out = planes.data();
+  }
+  // Input gains; a zero denominator (a tuning file can hold one) leaves the samples as they are.
+  const int gains[3] = {tuning.inGainR, tuning.inGainG, tuning.inGainB};
+  const int d = tuning.inGainDenom;
+  for (int c = 0; c < 3; ++c) {
+    int16_t* p = out + static_cast<size_t>(c) * n;
+    const int g = gains[c];
+    for (size_t i = 0; i < n; ++i) {
+      int v = d != 0 ? static_cast<int16_t>(static_cast<int32_t>(g * p[i] / d)) : p[i];
+      p[i] = static_cast<int16_t>(v < 0 ? 0 : (v > 2047 ? 2047 : v));
+    }
+  }
+  developed_ = out;
+}
+
+void JdFc::conv(uint8_t* bits) {
+  if (!developed_) return;
+  const int w = convWidth;
+  const int h = convHeight;
+  const size_t n = static_cast<size_t>(w) * h;
+  if (awbCollect) awb.Reset();
+  const auto start = std::chrono::steady_clock::now();
+
+  const double yRatio = (tuning.yGain != 0 && tuning.yGainDenom != 0)
+                            ? static_cast<double>(tuning.yGain) / tuning.yGainDenom
+                            : 1.0;
+  const int L = static_cast<int>(brightness / yRatio + tuning.setupY);
+  const int H = tuning.yGainDenom != 0
+                    ? static_cast<int>(static_cast<int64_t>(tuning.yGain) * contrast * 128 /
+                                       (static_cast<int64_t>(tuning.yGainDenom) * 100))
+                    : contrast * 128 / 100;
+  const int F = chroma * 128 / 100;
+  const int Er = tuning.crGain * 128 / 100;
+  const int Eb = tuning.cbGain * 128 / 100;
+  const double angle = -hue / 180.0 * 3.1415;
+  const int C = static_cast<int>(std::cos(angle) * 128);
+  const int S = static_cast<int>(std::sin(angle) * 128);
+  const WBParam& wb = CurrentPreset();
+  const int wbf[3] = {static_cast<int>(wb.red * 128), static_cast<int>(wb.green * 128),
+                      static_cast<int>(wb.blue * 128)};
+  const int setups[3] = {tuning.setupR, tuning.setupG, tuning.setupB};
+
+  const int16_t* rp = developed_;
+  const int16_t* gp = developed_ + n;
+  const int16_t* bp = developed_ + 2 * n;
+  const uint16_t* tables[3];
+  int last[3];
+  for (int c = 0; c < 3; ++c) {
+    tables[c] = toneCurve[static_cast<size_t>(c)]->GetTable();
+    last[c] = toneCurve[static_cast<size_t>(c)]->GetTableLength() - 1;
+    if (!tables[c] || last[c] < 0)
+      throw BaseFcException("JdFc", __LINE__, 218, 0, "tone curve not built");
+  }
+  int16_t* luma = yData.data() + 2 * static_cast<size_t>(w);
+  int16_t* yPlane = awbBuffer.data();
+  int16_t* crPlane = yPlane + n;
+  int16_t* cbPlane = crPlane + n;
+  int16_t* sr = sampleBuffer.data();
+  int16_t* sg = sr + n;
+  int16_t* sb = sg + n;
+  for (size_t i = 0; i < n; ++i) {
+    const int r = rp[i], g = gp[i], b = bp[i];
+    sr[i] = static_cast<int16_t>((wbf[0] * (setups[0] + r)) >> 7);
+    sg[i] = static_cast<int16_t>((wbf[1] * (setups[1] + g)) >> 7);
+    sb[i] = static_cast<int16_t>((wbf[2] * (setups[2] + b)) >> 7);
+    const int R = tables[0][std::clamp(r, 0, last[0])];
+    const int G = tables[1][std::clamp(g, 0, last[1])];
+    const int B = tables[2][std::clamp(b, 0, last[2])];
+    luma[i] = static_cast<int16_t>((50 * R + 64 * G + 14 * B) >> 7);
+    crPlane[i] = static_cast<int16_t>((90 * R - 76 * G - 14 * B) >> 7);
+    cbPlane[i] = static_cast<int16_t>((114 * B - 76 * G - 38 * R) >> 7);
+  }
+  if (!enhancer || !enhancer->Calc(yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
+  detail::DebuggerOutput("Enhance calc time = %ld\n", ElapsedMs(start));
+
+  // The walk through the bitmap for the orientation: start byte, step per pixel, step per row.
+  const int a = (rotate + baseRotate) % 360;
+  const ptrdiff_t W = w, Hh = h;
+  ptrdiff_t pos, pixelStep, rowStep;
+  switch (a) {
+    case 90: pos = 3 * static_cast<ptrdiff_t>(n) - 3; pixelStep = -3 * Hh; rowStep = -3; break;
+    case 180: pos = 3 * W - 3; pixelStep = -3; rowStep = 3 * W; break;
+    case 270: pos = 0; pixelStep = 3 * Hh; rowStep = 3; break;
+    default: pos = 3 * W * (Hh - 1); pixelStep = 3; rowStep = -3 * W; break;
+  }
+  const int clipR = tuning.crClip, clipB = tuning.cbClip;
+  size_t i = 0;
+  for (int row = 0; row < h; ++row) {
+    ptrdiff_t at = pos + rowStep * row;
+    for (int col = 0; col < w; ++col, ++i, at += pixelStep) {
+      const int Y = yPlane[i];
+      const int x = Core((F * ((Er * crPlane[i]) >> 7)) >> 7, clipR);
+      const int z = Core((F * ((Eb * cbPlane[i]) >> 7)) >> 7, clipB);
+      const int cr = (x * C - z * S) >> 9;
+      const int cb = (z * C + x * S) >> 9;
+      crPlane[i] = static_cast<int16_t>(cr);
+      cbPlane[i] = static_cast<int16_t>(cb);
+      const int U = static_cast<int16_t>(((Y + L) * H) >> 7) >> 2;
+      uint8_t* px = bits + at;
+      px[0] = Clamp8(U + cb);
+      px[1] = Clamp8(U + ((-190 * cb - 520 * cr) >> 10));
+      px[2] = Clamp8(U + cr);
+    }
+  }
+  if (awbCollect) {
+    const auto awbStart = std::chrono::steady_clock::now();
+    awb.Accumulate();
+    awb.Step();
+    wbPreset[5].red = awb.gainR / 128.0;
+    wbPreset[5].green = awb.gainG / 128.0;
+    wbPreset[5].blue = awb.gainB / 128.0;
+    if (wbSel == 5) ApplyColorParams();
+    detail::DebuggerOutput("AUTO WB Calculate time = %ld.\n", ElapsedMs(awbStart));
+  }
+}
+
+int16_t JdFc::GetPkvdPixel(int x, int y) {
+  if (!decompressor || currentFrame.empty()) return -1;
+  return decompressor->GetPixel(x, fsz->ToSensorRows(y), currentFrame);
+}
+
+int16_t JdFc::GetFpnPixel(int x, int y) {
+  const int row = fsz->ToSensorRows(y);
+  if (x < 0 || x >= frameWidth || row < 0 || row >= frameHeight || workFrame.empty()) return -1;
+  return ImageRow0()[static_cast<size_t>(row) * frameWidth + x];
+}
+
+int16_t JdFc::GetPixelFilter(int x, int y) {
+  static constexpr int16_t kCodes[24] = {2, 1, 4, 3, 0, 0, 0, 0, 2, 1, 4, 3,
+                                         1, 2, 3, 4, 4, 3, 2, 1, 3, 4, 1, 3};
+  const int k = play->GetColorKind();
+  if (k < 0 || k > 5 || x < 0) return -1;
+  const int row = fsz->ToSensorRows(y);
+  if (row < 0) return -1;
+  return kCodes[(x % 2) + 2 * (row % 2) + 4 * k];
+}
+
+bool JdFc::DecodeFrameTo(std::span<int16_t> target) {
+  const size_t w = static_cast<size_t>(frameWidth);
+  const size_t h = static_cast<size_t>(frameHeight);
+  if (!decompressor || target.size() < w * h) return false;
+  if (!decompressor->Decompress(target.first(w * h), currentFrame)) return false;
+  if (IsJd4()) ReverseRows(target.data() + (h / 2) * w, frameHeight / 2, frameWidth);
+  if (fpnFilter) fpnFilter->Apply(target.data(), target.data(), frameHeight, frameWidth, fpnBlackOffset);
+  return true;
+}
+
+std::vector<DefectPoint> JdFc::FindZeroPixels(int& areaWidth, int& areaHeight) {
+  areaWidth = defectList ? defectList->GetAreaWidth() : 0;
+  areaHeight = defectList ? defectList->GetAreaHeight() : 0;
+  if (areaWidth == 0 || areaHeight == 0) {
+    areaWidth = fpn ? fpn->GetSensorWidth() : frameWidth;
+    areaHeight = fpn ? fpn->GetSensorHeight() : frameHeight;
+  }
+  const int dx = (areaWidth - frameWidth) / 2;
+  const int dy = (areaHeight - frameHeight) / 2;
+  std::vector<DefectPoint> points;
+  const int16_t* image = ImageRow0();
+  for (int r = 0; r < frameHeight; ++r)
+    for (int c = 0; c < frameWidth; ++c)
+      if (image[static_cast<size_t>(r) * frameWidth + c] == 0) points.push_back({c + dx, r + dy});
+  return points;
+}
+
+int JdFc::CollectZeroPixels() {
+  int aw = 0, ah = 0;
+  const std::vector<DefectPoint> found = FindZeroPixels(aw, ah);
+  if (!found.empty()) {
+    if (!defect.frame) {
+      std::span<int16_t> image(ImageRow0(), static_cast<size_t>(frameWidth) * frameHeight);
+      defect.Configure(image, aw, ah, frameWidth, frameHeight, 5, 1);
+    }
+    defect.mode = CDefect::kKernel;
+    std::vector<Point2D> points;
+    points.reserve(found.size());
+    for (const DefectPoint& p : found) points.push_back({p.x, p.y});
+    defect.AddPoints(points);
+  }
+  return static_cast<int>(found.size());
+}
+
+}  // namespace jd_pkvd_fc

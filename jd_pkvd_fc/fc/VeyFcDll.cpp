@@ -1,0 +1,163 @@
+#include "jd_pkvd_fc/fc/VeyFcDll.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/winregs.h"
+
+namespace jd_pkvd_fc {
+
+namespace {
+
+std::atomic<int> g_trace{-1};  // -1: not decided yet, then 0 or 1
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return {};
+  std::string path(buffer, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+
+// The registered server path, without the terminating zeros the store keeps; empty when the
+// key or the value is missing.
+std::string RegisteredServerPath() {
+  std::string value;
+  try {
+    ulvo::CRreg key(VeyFcDll::kServerClassKey, ulvo::HKEY_CLASSES_ROOT);
+    if (key.QueryString("", value) != 0) return {};
+  } catch (const ulvo::RegError&) {
+    return {};
+  }
+  while (!value.empty() && value.back() == '\0') value.pop_back();
+  return value;
+}
+
+bool MakeFolders(const std::string& folder) {
+  std::string partial;
+  for (size_t i = 0; i <= folder.size(); ++i) {
+    if (i == folder.size() || folder[i] == '/') {
+      if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    if (i < folder.size()) partial += folder[i];
+  }
+  return true;
+}
+
+}  // namespace
+
+VeyFcDll::VeyFcDll() : deviceTable{1, 2, 3, 4, 5, 6, 7, 8, 9, -1} {
+  bitmapHeader.biSize = 0;
+  bitmapHeader.biPlanes = 0;
+}
+
+VeyFcDll::~VeyFcDll() {
+  FreeModule();
+  CloseLog();
+}
+
+std::string VeyFcDll::LibraryPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+    return {};
+  const std::string registered = RegisteredServerPath();
+  std::string folder;
+  if (!registered.empty()) {
+    // A registration that is not an absolute path names no folder we may load from.
+    if (registered.front() != '/') return {};
+    folder = registered.substr(0, registered.rfind('/'));
+    if (folder.empty()) folder = "/";
+  } else {
+    folder = ProgramFolder();
+    if (folder.empty()) return {};
+  }
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool VeyFcDll::LoadFromServerFolder(const std::string& name) {
+  FreeModule();
+  const std::string path = LibraryPath(name);
+  if (!path.empty()) module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  modulePath = path;
+  detail::DebuggerOutput("  Load %s %s library\n", module ? "Success" : "Failed",
+                         path.empty() ? name.c_str() : path.c_str());
+  return module != nullptr;
+}
+
+bool VeyFcDll::FreeModule() {
+  if (module) {
+    dlclose(module);
+    module = nullptr;
+  }
+  return true;
+}
+
+void* VeyFcDll::Symbol(const char* name) const { return module ? dlsym(module, name) : nullptr; }
+
+void VeyFcDll::SetTraceEnabled(bool on) { g_trace = on ? 1 : 0; }
+
+bool VeyFcDll::IsTraceEnabled() {
+  int v = g_trace;
+  if (v < 0) {
+    const char* env = std::getenv("TORMAVEX_SDC_TRACE");
+    v = (env && *env && std::strcmp(env, "0") != 0) ? 1 : 0;
+    g_trace = v;
+  }
+  return v == 1;
+}
+
+std::string VeyFcDll::LogPath() {
+  std::string base;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') {
+    base = state;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.local/state";
+  } else {
+    return {};
+  }
+  return base + "/tormavex/log/SDC-IF.log";
+}
+
+void VeyFcDll::OpenLog() {
+  CloseLog();
+  if (!IsTraceEnabled()) return;
+  const std::string path = LogPath();
+  if (path.empty() || !MakeFolders(path.substr(0, path.rfind('/')))) return;
+  log = std::fopen(path.c_str(), "w");
+}
+
+void VeyFcDll::CloseLog() {
+  if (log) {
+    std::fclose(log);
+    log = nullptr;
+  }
+}
+
+void VeyFcDll::WriteTrace(const std::string& line) {
+  if (!log) return;
+  std::fwrite(line.data(), 1, line.size(), log);
+  std::fflush(log);
+}
+
+void VeyFcDll::Trace(const char* format, ...) {
+  if (!log) return;
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
+  va_end(args);
+  if (n < 0) return;
+  text.assign(buffer, static_cast<size_t>(std::min<int>(n, sizeof(buffer) - 1)));
+  WriteTrace(text);
+}
+
+}  // namespace jd_pkvd_fc

@@ -1,0 +1,382 @@
+// The converter base and the JD processor converter: setter rules, registry values, rotation,
+// stretch and row doubling, and whole frames of a JD recording (fixed-pattern offsets and
+// defects included) developed into bitmaps for each rotation.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
+
+using namespace jd_pkvd_fc;
+using namespace jd_pkvd_fc::testing;
+
+namespace {
+
+// The red, green and blue plane values the demosaic (the converter's own kernels) and the
+// 3 x 3 low-pass filter give inside a field of one colour, at the pixel of pattern position p.
+std::array<int, 3> PlaneValues(const JdFc& fc, const std::array<uint16_t, 3>& colour, int p) {
+  auto site = [&](int q) { return q == 0 ? colour[0] : (q == 3 ? colour[2] : colour[1]); };
+  auto dem = [&](int k, int q) {
+    int sum = 0;
+    for (int r = -1; r <= 1; ++r)
+      for (int c = -1; c <= 1; ++c) sum += fc.bayer.GetKernel(k, q, r, c) * site(q ^ ((c & 1) | ((r & 1) << 1)));
+    return sum >> 6;
+  };
+  std::array<int, 3> v{};
+  for (int k = 0; k < 3; ++k) v[size_t(k)] = (4 * dem(k, p) + 2 * dem(k, p ^ 1) + 2 * dem(k, p ^ 2)) / 8;
+  return v;
+}
+
+int PatternPosition(const JdFc& fc, int i, int k) {
+  return 2 * ((i + fc.bayer.GetRowPhase()) % 2) + ((k + fc.bayer.GetColumnPhase()) % 2);
+}
+
+// The JD processor path for plane values (r, g, b), as the converter's settings define it:
+// input gains, tone curves, luminance and colour differences, level-0 enhancement, brightness,
+// contrast, chroma, coring and hue, output clamp.
+Bgr ExpectedJdPixel(const JdFc& fc, int r, int g, int b) {
+  const auto& t = fc.tuning;
+  auto in = [&](int gain, int v) { return std::clamp(static_cast<int>(int16_t(gain * v / t.inGainDenom)), 0, 2047); };
+  const int R = fc.toneCurve[0]->GetTable()[in(t.inGainR, r)];
+  const int G = fc.toneCurve[1]->GetTable()[in(t.inGainG, g)];
+  const int B = fc.toneCurve[2]->GetTable()[in(t.inGainB, b)];
+  const int Y0 = (50 * R + 64 * G + 14 * B) >> 7;
+  const int Y = 50 * Y0 / 100 + 50 * Y0 / 100;
+  const int Cr = (90 * R - 76 * G - 14 * B) >> 7;
+  const int Cb = (114 * B - 76 * G - 38 * R) >> 7;
+  const int F = fc.chroma * 128 / 100, Er = t.crGain * 128 / 100, Eb = t.cbGain * 128 / 100;
+  auto core = [](int v, int c) { return (v > -c && v < c) ? 0 : (v > 0 ? v - c : (v < 0 ? v + c : 0)); };
+  const int x = core((F * ((Er * Cr) >> 7)) >> 7, t.crClip);
+  const int z = core((F * ((Eb * Cb) >> 7)) >> 7, t.cbClip);
+  const double a = -fc.hue / 180.0 * 3.1415;
+  const int C = static_cast<int>(std::cos(a) * 128), S = static_cast<int>(std::sin(a) * 128);
+  const int cr = (x * C - z * S) >> 9, cb = (z * C + x * S) >> 9;
+  const int L = static_cast<int>(fc.brightness / (double(t.yGain) / t.yGainDenom) + t.setupY);
+  const int H = t.yGain * fc.contrast * 128 / (t.yGainDenom * 100);
+  const int U = int16_t(((Y + L) * H) >> 7) >> 2;
+  auto c8 = [](int v) { return std::clamp(v, 0, 255); };
+  return {c8(U + cb), c8(U + ((-190 * cb - 520 * cr) >> 10)), c8(U + cr)};
+}
+
+// Four vertical bars: grey, red, green, blue.
+const std::vector<std::array<uint16_t, 3>> kBars = {
+    {400, 400, 400}, {700, 300, 250}, {250, 650, 300}, {200, 300, 700}};
+
+// True when column k of a w-wide frame lies at least 3 pixels inside its bar and the frame.
+bool InsideBar(int k, int w, int bars) {
+  const int bw = w / bars;
+  const int off = k % bw;
+  return off >= 3 && off < bw - 3;
+}
+
+class JdFcTest : public ::testing::Test {
+ protected:
+  RegistryScope registry{false};
+};
+
+TEST_F(JdFcTest, DevelopsColourBarsForEveryRotation) {
+  JdRecording rec;
+  auto conv = rec.CreateConverter(1);
+  auto& fc = dynamic_cast<JdFc&>(*conv);
+  ASSERT_EQ(fc.kind, 1);
+  ASSERT_EQ(fc.tuning.sensorOffsetX, 1);
+  ASSERT_EQ(fc.wbSel, 2);
+  ASSERT_EQ(fc.GetDefectMode(), CDefect::kKernel);
+  const int w = rec.options.width, h = rec.options.height;
+  const std::vector<uint8_t> frame = rec.PackFrame(rec.Mosaic(kBars));
+  std::vector<uint8_t> bits(size_t(w) * h * 3);
+  for (int angle : {0, 90, 180, 270}) {
+    SCOPED_TRACE(angle);
+    ASSERT_TRUE(fc.SetRotate(angle));
+    fc.SetImage(frame);
+    fc.conv(bits.data());
+    for (int i = 3; i < h - 3; ++i)
+      for (int k = 0; k < w; ++k) {
+        if (!InsideBar(k, w, 4)) continue;
+        const auto v = PlaneValues(fc, kBars[size_t(k) * 4 / size_t(w)], PatternPosition(fc, i, k));
+        ASSERT_EQ(PixelAt(bits, OutIndex(angle, i, k, w, h)), ExpectedJdPixel(fc, v[0], v[1], v[2]))
+            << "row " << i << " column " << k;
+      }
+  }
+  // Grey develops neutral, the red bar red.
+  const Bgr grey = ExpectedJdPixel(fc, 400, 400, 400);
+  EXPECT_TRUE(grey.r == grey.g && grey.g == grey.b);
+  const Bgr red = ExpectedJdPixel(fc, 700, 300, 250);
+  EXPECT_GT(red.r, red.g);
+  EXPECT_GT(red.r, red.b);
+}
+
+TEST_F(JdFcTest, FlatFieldWithoutCorrectionSections) {
+  JdFixtureOptions o;
+  o.withFpn = false;
+  o.withDefects = false;
+  JdRecording rec(o);
+  auto conv = rec.CreateConverter(1);
+  EXPECT_EQ(conv->GetDefectMode(), CDefect::kNone);
+  const int w = o.width, h = o.height;
+  std::vector<uint8_t> bits(size_t(w) * h * 3);
+  conv->SetImage(rec.PackFrame(std::vector<uint16_t>(size_t(w) * h, 512)));
+  conv->conv(bits.data());
+  const JdFc& fc = dynamic_cast<JdFc&>(*conv);
+  for (int i = 3; i < h - 3; ++i)
+    for (int k = 3; k < w - 3; ++k) {
+      const auto v = PlaneValues(fc, {512, 512, 512}, PatternPosition(fc, i, k));
+      ASSERT_EQ(PixelAt(bits, OutIndex(0, i, k, w, h)), ExpectedJdPixel(fc, v[0], v[1], v[2]));
+    }
+}
+
+TEST_F(JdFcTest, CorrectionsReachTheWorkingFrame) {
+  JdRecording rec;
+  auto conv = rec.CreateConverter(1);
+  const int w = rec.options.width, h = rec.options.height;
+  conv->SetImage(rec.PackFrame(std::vector<uint16_t>(size_t(w) * h, 300)));
+  // The fixed-pattern offsets are taken out and the hot pixels replaced.
+  for (int y : {0, 10, 24, 39, h - 1})
+    for (int x : {0, 10, 32, 52, w - 1}) EXPECT_EQ(conv->GetFpnPixel(x, y), 300) << x << "," << y;
+  // The stored sample is still the raw one.
+  EXPECT_EQ(conv->GetPkvdPixel(10, 10), 1023);
+  EXPECT_EQ(conv->GetPkvdPixel(w, 0), -1);
+  std::vector<int16_t> decoded(size_t(w) * h);
+  ASSERT_TRUE(conv->DecodeFrameTo(decoded));
+  EXPECT_EQ(decoded[5 * w + 5], 300);
+  EXPECT_FALSE(conv->DecodeFrameTo(std::span<int16_t>(decoded.data(), 10)));
+}
+
+TEST_F(JdFcTest, ShortFrameIsRefused) {
+  JdRecording rec;
+  auto conv = rec.CreateConverter(1);
+  std::vector<uint8_t> shortFrame(100);
+  try {
+    conv->SetImage(shortFrame);
+    FAIL() << "no exception";
+  } catch (const BaseFcException& e) {
+    EXPECT_EQ(e.code, 225);
+  }
+}
+
+TEST_F(JdFcTest, FactoryRefusesClassesWithoutConverter) {
+  JdRecording rec;
+  for (int cls : {3, 4, 7, 8, 9}) {
+    try {
+      rec.CreateConverter(cls);
+      FAIL() << cls;
+    } catch (const BaseFcException& e) {
+      EXPECT_EQ(e.code, cls > 8 ? 3999 : 3000 + cls);
+      EXPECT_EQ(e.message, "not support conversion class.");
+    }
+  }
+}
+
+TEST_F(JdFcTest, SetterRules) {
+  JdRecording rec;
+  auto conv = rec.CreateConverter(1);
+  BaseFc& fc = *conv;
+  const std::pair<int, int> wb[] = {{7, 6}, {-1, 6}, {9, 6}, {3, 3}, {5, 5}, {0, 0}};
+  for (auto [in, out] : wb) {
+    fc.SetWB(in);
+    EXPECT_EQ(fc.wbSel, out) << in;
+  }
+  fc.SetHue(-30);
+  EXPECT_EQ(fc.hue, -30);
+  fc.SetHue(400);
+  EXPECT_EQ(fc.hue, 40);
+  EXPECT_EQ(fc.hueInEffect, 40);
+  EXPECT_FALSE(fc.SetRotate(45));
+  EXPECT_EQ(fc.rotate, 0);
+  ASSERT_TRUE(fc.SetRotate(270));
+  BitmapInfoHeader header;
+  fc.GetBitmapInfo(header);
+  EXPECT_EQ(header.biWidth, rec.options.height);
+  EXPECT_EQ(header.biHeight, rec.options.width);
+  EXPECT_EQ(header.biBitCount, 24);
+  EXPECT_FALSE(fc.SetBaseRotate(100));
+
+  // A gain setter changes preset 0 (or 5 while it is current); it applies only for 0 and 5.
+  fc.SetWB(3);
+  fc.SetWBGainR(1.5);
+  EXPECT_DOUBLE_EQ(fc.wbPreset[0].red, 1.5);
+  fc.SetWB(5);
+  fc.SetWBGainB(2.0);
+  EXPECT_DOUBLE_EQ(fc.wbPreset[5].blue, 2.0);
+  const uint16_t before = fc.toneCurve[2]->GetTable()[100];
+  fc.SetWBGainB(1.0);
+  EXPECT_NE(fc.toneCurve[2]->GetTable()[100], before);
+
+  EXPECT_EQ(fc.SetLutTable(4097, fc.GetLutTable()), 0);
+  EXPECT_EQ(fc.conv2(3, nullptr), 333);
+  EXPECT_EQ(JdFc::EnhanceLevel(4), 1);
+  EXPECT_EQ(JdFc::EnhanceLevel(15), 7);
+  EXPECT_EQ(JdFc::EnhanceLevel(5), 0);
+}
+
+TEST_F(JdFcTest, MonochromeRecordingIgnoresColourSetters) {
+  JdFixtureOptions o;
+  o.colorKind = 1;
+  JdRecording rec(o);
+  auto conv = rec.CreateConverter(1);
+  EXPECT_EQ(conv->wbSel, 7);
+  EXPECT_EQ(conv->chroma, 0);
+  conv->SetWB(2);
+  conv->SetHue(30);
+  conv->SetWBGainR(3.0);
+  EXPECT_EQ(conv->wbSel, 7);
+  EXPECT_EQ(conv->hue, 0);
+  EXPECT_DOUBLE_EQ(conv->wbPreset[0].red, 1.0);
+}
+
+TEST_F(JdFcTest, RegistryValues) {
+  JdRecording rec;
+  auto conv = rec.CreateConverter(1);
+  EXPECT_FALSE(conv->GetAwbKind());
+  EXPECT_EQ(conv->ReadMaxOpenCount(), 16);
+  const std::pair<uint32_t, bool> kinds[] = {{1, true}, {2, false}, {0, false}};
+  for (auto [v, expected] : kinds) {
+    SetServerValue("AWBKind", v);
+    EXPECT_EQ(conv->GetAwbKind(), expected) << v;
+  }
+  const std::pair<uint32_t, int> counts[] = {{0, 16}, {0xFFFFFFFFu, 16}, {5, 5}};
+  for (auto [v, expected] : counts) {
+    SetServerValue("MaxOpenCount", v);
+    EXPECT_EQ(conv->ReadMaxOpenCount(), expected) << v;
+  }
+}
+
+// ---- pixel routines on bare geometry ----
+
+// Frame geometry with a chosen display-row mapping.
+class StubFsz : public FcFsz {
+ public:
+  explicit StubFsz(int factor) : factor_(factor) {}
+  int GetFrameWidth() const override { return 8; }
+  int GetFrameHeight() const override { return 8; }
+  int GetDispWidth() const override { return 8; }
+  int GetDispHeight() const override { return 8 * factor_; }
+  int GetBitDepth() const override { return 10; }
+  int ToDispRows(int n) const override { return n * factor_; }
+  int ToSensorRows(int y) const override { return y / factor_; }
+  bool GetVerticalStretch() const override { return false; }
+
+ private:
+  int factor_;
+};
+
+class StubPlay : public FcPlay {
+ public:
+  int GetColorKind() const override { return 2; }
+  int GetWBSel() const override { return 2; }
+  int GetWBGainR(int) const override { return 128; }
+  int GetWBGainG(int) const override { return 128; }
+  int GetWBGainB(int) const override { return 128; }
+  int GetGainSel() const override { return 0; }
+  int GetEnhSel() const override { return 0; }
+  int GetGammaSel() const override { return 0; }
+  int GetKneeSel() const override { return 0; }
+  int GetChromaSel() const override { return 100; }
+  int GetLutSel() const override { return 0; }
+};
+
+struct Geometry {
+  explicit Geometry(int factor, int convClass = 2) : fsz(factor) {
+    RecordBuilder g(JdGen::kRecordSize);
+    g.Chars(80, "jdr5");
+    gen = std::make_unique<JdGen>(g.Build(), 0x10000);
+    FcSections s;
+    s.gen = gen.get();
+    s.play = &play;
+    s.fsz = &fsz;
+    fc = std::make_unique<JdFc>(s, convClass, 1);
+  }
+  StubFsz fsz;
+  StubPlay play;
+  std::unique_ptr<JdGen> gen;
+  std::unique_ptr<JdFc> fc;
+};
+
+// A w x h bitmap whose pixel (row, column) holds (row, column, 7).
+std::vector<uint8_t> Numbered(int w, int h) {
+  std::vector<uint8_t> b(size_t(w) * h * 3);
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      uint8_t* p = &b[(size_t(r) * w + c) * 3];
+      p[0] = uint8_t(r);
+      p[1] = uint8_t(c);
+      p[2] = 7;
+    }
+  return b;
+}
+
+TEST(BaseFcPixels, RotateInPlacePadsRowsToFour) {
+  Geometry g(1);
+  const int w = 6, rows = 10;
+  std::vector<uint8_t> bits = Numbered(w, 12);  // room for 12 rows of 6 = 6 rows of 12
+  const std::vector<uint8_t> source = bits;
+  ASSERT_TRUE(g.fc->SetRotate(90));
+  g.fc->RotateInPlace(bits.data(), w, rows);
+  // Target row w - 1 - k, column i, rows of 12 pixels.
+  for (int i = 0; i < rows; ++i)
+    for (int k = 0; k < w; ++k) {
+      const uint8_t* p = &bits[(size_t(w - 1 - k) * 12 + i) * 3];
+      EXPECT_EQ(p[0], i);
+      EXPECT_EQ(p[1], k);
+    }
+  // 180 and back gives the source again; rotation plus base rotation add up.
+  bits = source;
+  g.fc->SetRotate(90);
+  g.fc->SetBaseRotate(90);
+  g.fc->RotateInPlace(bits.data(), w, 8);
+  g.fc->RotateInPlace(bits.data(), w, 8);
+  EXPECT_TRUE(std::equal(bits.begin(), bits.begin() + w * 8 * 3, source.begin()));
+}
+
+TEST(BaseFcPixels, StretchRowCountsAndLastRow) {
+  for (auto [h, rows] : {std::pair{480, 768}, {5, 8}, {3, 4}}) {
+    Geometry g(1);
+    g.fc->convWidth = 2;
+    g.fc->convHeight = h;
+    EXPECT_EQ(BaseFc::StretchedRows(h), rows);
+    std::vector<uint8_t> src(size_t(2) * h * 3);
+    for (int r = 0; r < h; ++r) std::fill_n(&src[size_t(r) * 6], 6, uint8_t(10 + 10 * (r % 20)));
+    std::vector<uint8_t> out(size_t(2) * rows * 3, 0xEE);
+    g.fc->StretchVertically(out.data(), src.data());
+    // The last output row shows the last source row.
+    EXPECT_EQ(out[(size_t(rows) - 1) * 6], src[(size_t(h) - 1) * 6]) << h;
+  }
+  // A middle row interpolates between its two source rows.
+  Geometry g(1);
+  g.fc->convWidth = 1;
+  g.fc->convHeight = 10;  // 16 output rows, source row s at output 8 + (s - 5) / 0.625
+  std::vector<uint8_t> src(30);
+  for (int r = 0; r < 10; ++r) std::fill_n(&src[size_t(r) * 3], 3, uint8_t(20 * r));
+  std::vector<uint8_t> out(16 * 3);
+  g.fc->StretchVertically(out.data(), src.data());
+  EXPECT_EQ(out[8 * 3], 100);   // y = 0: source row 5
+  EXPECT_EQ(out[9 * 3], 112);   // y = 0.625: 100 + 0.625 * 20
+}
+
+TEST(BaseFcPixels, DoubleRowsWritesEveryRow) {
+  for (int convClass : {1, 2}) {
+    Geometry g(2, convClass);
+    const int w = 2, h = 4;
+    g.fc->convWidth = w;
+    g.fc->convHeight = h;
+    std::vector<uint8_t> src(size_t(w) * h * 3);
+    for (int r = 0; r < h; ++r) std::fill_n(&src[size_t(r) * w * 3], w * 3, uint8_t(40 * r + 10));
+    std::vector<uint8_t> out(size_t(w) * 2 * h * 3, 0xEE);
+    g.fc->DoubleRows(out.data(), src.data());
+    const int expected[2][8] = {{10, 10, 50, 50, 90, 90, 130, 130}, {10, 30, 50, 70, 90, 110, 130, 130}};
+    for (int r = 0; r < 2 * h; ++r)
+      EXPECT_EQ(out[size_t(r) * w * 3], expected[convClass - 1][r]) << convClass << " row " << r;
+  }
+}
+
+TEST(BaseFcPixels, AddPlanesClampsAtZero) {
+  Geometry g(1);
+  g.fc->frameWidth = 4;
+  const std::vector<int16_t> a = {1, 2, 3, 4, 5, 6, 7, 8}, b = {10, 0, 0, 0, 0, 20, 0, 0};
+  std::vector<int16_t> t(4);
+  g.fc->AddPlanes(t.data(), a.data(), b.data(), 1, 0, 2, 2, 5);
+  EXPECT_EQ(t, (std::vector<int16_t>{0, 0, 21, 2}));
+}
+
+}  // namespace
