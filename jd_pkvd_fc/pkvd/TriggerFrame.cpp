@@ -1,0 +1,135 @@
+#include "jd_pkvd_fc/pkvd/TriggerFrame.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/F2Play.h"
+#include "jd_pkvd_fc/pkvd/JdPlay.h"
+#include "jd_pkvd_fc/pkvd/QvPlay.h"
+
+namespace jd_pkvd_fc {
+
+namespace {
+
+constexpr const char* kSource = "PkvdLap";
+constexpr int kErrNotSupported = 100;
+
+[[noreturn]] void Raise(int line, int code, const char* text) {
+  const int err = errno;
+  throw ulvo::ulvoException(kSource, line, code, err, text);
+}
+
+// The family's change of one play object: undo the previous shift D (block stamp from PLY0),
+// apply the new one and move the event blocks.
+struct Change {
+  std::function<std::unique_ptr<BasePlay>(const BasePlay&)> copy;
+  std::function<void(BasePlay&)> apply;
+  std::function<std::span<const uint8_t>(const BasePlay&)> record;
+};
+
+template <typename Play>
+std::unique_ptr<BasePlay> CopyOf(const BasePlay& play) {
+  const auto& p = static_cast<const Play&>(play);
+  return std::make_unique<Play>(p.GetRecord().Bytes(), p.GetLayoutVersion(), p.GetDeviceType());
+}
+
+template <typename Play>
+std::span<const uint8_t> RecordOf(const BasePlay& play) {
+  return static_cast<const Play&>(play).GetRecord().Bytes();
+}
+
+}  // namespace
+
+bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
+  const JdIPKVD::Family family = reader.GetFamily();
+  BasePlay* play = reader.GetPlay();
+  BasePlay* ply0 = reader.GetPly0();
+  BaseFsz* fsz = reader.GetFsz();
+  const int line = family == JdIPKVD::Family::F2 ? 922 : family == JdIPKVD::Family::Qv ? 997 : 963;
+  if (family != JdIPKVD::Family::Jd && family != JdIPKVD::Family::F2 &&
+      family != JdIPKVD::Family::Qv)
+    Raise(__LINE__, kErrNotSupported, "Not support operation.");
+  if (!ply0) Raise(line, kErrNotSupported, "");
+  if (!play || !fsz) Raise(__LINE__, kErrNotSupported, "Not support operation.");
+
+  const int32_t previous = play->GetRecFirstFrame(block) - ply0->GetRecFirstFrame(block);
+  const uint32_t rate = fsz->GetFrameRate();
+  const int32_t cycle = fsz->GetFrameRateMode();
+
+  Change change;
+  if (family == JdIPKVD::Family::Qv) {
+    const BlockStamp stamp = static_cast<const QvPlay*>(ply0)->GetBlockStamp(block);
+    change.copy = CopyOf<QvPlay>;
+    change.record = RecordOf<QvPlay>;
+    change.apply = [=](BasePlay& p) {
+      auto& q = static_cast<QvPlay&>(p);
+      q.CutBlock(block, stamp, previous, cycle);
+      q.ShiftBlock(block, rate, shift, cycle);
+      q.ShiftEventBlocks(shift - previous);
+    };
+  } else {
+    const BlockStamp stamp = static_cast<const GnComPlay*>(ply0)->GetBlockStamp(block);
+    const bool f2 = family == JdIPKVD::Family::F2;
+    const BaseGen* gen = reader.GetGen();
+    const int32_t divisor = gen && gen->HasExtendedInfo() ? 1000 : 840;
+    change.copy = f2 ? CopyOf<F2Play> : CopyOf<JdPlay>;
+    change.record = f2 ? RecordOf<F2Play> : RecordOf<JdPlay>;
+    change.apply = [=](BasePlay& p) {
+      auto& g = static_cast<GnComPlay&>(p);
+      g.CutBlock(block, previous, stamp, cycle);
+      if (f2)
+        g.ShiftBlockPartly(block, rate, shift, cycle, divisor);
+      else
+        g.ShiftBlock(block, rate, shift, cycle);
+      g.ShiftEventBlocks(shift - previous);
+    };
+  }
+
+  // The new play data, computed without touching the reader.
+  std::unique_ptr<BasePlay> changed = change.copy(*play);
+  change.apply(*changed);
+  const size_t index = reader.FindSection(kTagPLAY);
+  const SectionTableEntry entry = reader.GetSections()[index];
+  std::vector<uint8_t> oldBytes(entry.m_length);
+  if (reader.ReadSectionData(index, oldBytes) != entry.m_length)
+    Raise(__LINE__, kErrRead, "PKVD read error ");
+  std::vector<uint8_t> newBytes = oldBytes;
+  const auto record = change.record(*changed);
+  std::copy_n(record.begin(), std::min<size_t>(record.size(), newBytes.size()), newBytes.begin());
+
+  SectionTableEntry cleared = entry;
+  cleared.m_CRC = 0;
+  const uint64_t trailer = reader.GetHeader().m_Length - reader.GetHeader().m_HeadLength;
+  if (reader.WriteSectionData(index, newBytes) != entry.m_length) {
+    reader.WriteSectionData(index, oldBytes);
+    Raise(__LINE__, kErrWrite, "PKVD write error ");
+  }
+  try {
+    reader.SetSection(cleared, entry.m_Version, newBytes);
+    reader.WriteHeader(0, true);
+    reader.WriteHeader(trailer, true);
+  } catch (...) {
+    // Put the old play data and table back as far as the file still takes it.
+    reader.SetSection(cleared, entry.m_Version, oldBytes);
+    reader.WriteSectionData(index, oldBytes);
+    try {
+      reader.WriteHeader(0, true);
+      reader.WriteHeader(trailer, true);
+    } catch (...) {
+    }
+    throw;
+  }
+
+  // The file holds the move: the reader follows.
+  change.apply(*play);
+  if (family == JdIPKVD::Family::F2)
+    if (auto* ftime = dynamic_cast<F2FTime*>(reader.GetFTime())) ftime->SetFirstFrameDifference(shift);
+  reader.BuildBlockIndex();
+  return true;
+}
+
+}  // namespace jd_pkvd_fc

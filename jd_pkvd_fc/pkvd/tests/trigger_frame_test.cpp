@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/TriggerFrame.h"
+#include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
+
+namespace jd_pkvd_fc {
+namespace {
+
+using testing::EmptyFpnRecord;
+using testing::NumberedFrames;
+using testing::PkvdFileBuilder;
+using testing::RecordBuilder;
+using testing::TempDir;
+
+constexpr uint32_t kFrameBytes = 64;
+
+std::vector<uint8_t> Gen(size_t size, const char* type) {
+  RecordBuilder r(size);
+  r.CommonHeader("GENP", static_cast<uint32_t>(size), "GEN ").BE32(64, 0x00010000).Chars(80, type);
+  return r.Build();
+}
+
+// JD and F2 play records: block count at 184/186, 64-byte entries at 272 with recorded and
+// current ranges and the block stamp at 32.
+std::vector<uint8_t> GnPlay(size_t size, std::vector<std::pair<int32_t, int32_t>> blocks) {
+  RecordBuilder r(size);
+  r.CommonHeader("PLAY", static_cast<uint32_t>(size), "COM ");
+  r.BE16(184, static_cast<uint16_t>(blocks.size())).BE16(186, static_cast<uint16_t>(blocks.size()));
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const size_t o = 272 + 64 * b;
+    r.BE16(o + 2, 1).S32(o + 4, blocks[b].first).S32(o + 8, blocks[b].second);
+    r.S32(o + 12, blocks[b].first).S32(o + 16, blocks[b].second);
+    r.Stamp(o + 32, 2026, 5, 1, 10, 20, 30, 400, 0);
+  }
+  return r.Build();
+}
+
+// QV play: block count bytes 168/169, 68-byte entries at 180 (recorded, current and play ranges,
+// stamp at 40), frame-size record at 1536.
+std::vector<uint8_t> QvPlay(std::vector<std::pair<int32_t, int32_t>> blocks) {
+  RecordBuilder r(1792);
+  r.CommonHeader("PLAY", 1792, "COM ").U8(168, static_cast<uint8_t>(blocks.size()));
+  r.U8(169, static_cast<uint8_t>(blocks.size()));
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const size_t o = 180 + 68 * b;
+    r.BE16(o + 2, 1);
+    for (size_t f : {4, 12, 20}) r.S32(o + f, blocks[b].first).S32(o + f + 4, blocks[b].second);
+    r.Stamp(o + 40, 2026, 5, 1, 10, 20, 30, 400, 0);
+  }
+  r.BE32(1536 + 4, 1000).BE16(1536 + 8, 8).BE16(1536 + 10, 8).BE16(1536 + 16, 8).BE16(1536 + 18, 8);
+  r.BE32(1536 + 52, kFrameBytes).BE16(1536 + 60, 8);
+  return r.Build();
+}
+
+std::vector<uint8_t> Fsz() {
+  RecordBuilder r(400);
+  r.CommonHeader("FSZP", 400, "FSZ ").BE32(48, 1000).BE16(52, 8).BE16(54, 8).BE16(60, 8);
+  r.BE32(96, kFrameBytes);
+  return r.Build();
+}
+
+std::vector<uint8_t> Dsp() {
+  RecordBuilder r(80);
+  r.CommonHeader("DSPP", 80, "DSP ");
+  return r.Build();
+}
+
+struct Family {
+  const char* name;
+  uint32_t version;
+  size_t playSize;
+  const char* type;
+};
+
+std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
+  const std::string path = dir.File(std::string(family.name) + ".pkv");
+  if (family.version == 0x30001) {
+    const auto play = QvPlay({{-10, 99}, {100, 149}});
+    PkvdFileBuilder f;
+    f.Add("GENP", family.version, Gen(512, family.type)).Add("PLAY", family.version, play);
+    if (withPly0) f.Add("PLY0", family.version, play);
+    f.Add("FPNP", family.version, EmptyFpnRecord())
+        .Add("FRAM", family.version, NumberedFrames(160, kFrameBytes));
+    return f.WriteTo(path);
+  }
+  const auto play = GnPlay(family.playSize, {{-10, 99}, {100, 149}});
+  PkvdFileBuilder f;
+  f.Add("GENP", family.version, Gen(family.version == 0x20000 ? 640 : 576, family.type)).Add("PLAY", family.version, play);
+  if (withPly0) f.Add("PLY0", family.version, play);
+  f.Add("FSZP", family.version, Fsz())
+      .Add("FPNP", family.version, EmptyFpnRecord())
+      .Add("DSPP", family.version, Dsp())
+      .Add("FRAM", family.version, NumberedFrames(160, kFrameBytes));
+  return f.WriteTo(path);
+}
+
+const Family kFamilies[] = {{"jd", 0x10000, 1648, "jdq5"}, {"f2", 0x20000, 1712, "qva0"},
+                             {"qv", 0x30001, 1792, "qv2 "}};
+
+TEST(TriggerFrame, MovesCountFromTheStoredRecordingAndPersist) {
+  for (const auto& family : kFamilies) {
+    TempDir dir;
+    const std::string path = WriteFile(dir, family, true);
+    int32_t stored = 0, movedOnce = 0;
+    {
+      JdIPKVD reader(path, true, kOpenReadWrite);
+      stored = reader.GetPly0()->GetRecFirstFrame(0);
+      ASSERT_TRUE(WriteTriggerFrame(reader, 0, 10));
+      movedOnce = reader.GetPlay()->GetRecFirstFrame(0);
+      EXPECT_NE(movedOnce, stored) << family.name;
+      // Moving by the same amount again does not add up.
+      ASSERT_TRUE(WriteTriggerFrame(reader, 0, 10));
+      EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), movedOnce) << family.name;
+      // Block 1 keeps its numbers.
+      EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(1), 100);
+    }
+    {
+      // The file opens with checksums checked and holds the move.
+      JdIPKVD reader(path, true, kOpenReadWrite);
+      EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), movedOnce) << family.name;
+      EXPECT_EQ(reader.GetPly0()->GetRecFirstFrame(0), stored);
+      // Moving by 0 restores the block as the camera stored it.
+      ASSERT_TRUE(WriteTriggerFrame(reader, 0, 0));
+      EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), stored);
+      EXPECT_EQ(reader.GetPlay()->GetPlayRange(0).first, reader.GetPly0()->GetPlayRange(0).first);
+    }
+    JdIPKVD reader(path, true);
+    EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), stored);
+  }
+}
+
+TEST(TriggerFrame, FileWithoutStoredPlayIsRefusedUnchanged) {
+  TempDir dir;
+  const std::string path = WriteFile(dir, kFamilies[0], false);
+  const auto before = testing::ReadFile(path);
+  {
+    JdIPKVD reader(path, true, kOpenReadWrite);
+    try {
+      WriteTriggerFrame(reader, 0, 10);
+      FAIL() << "no PLY0: refused";
+    } catch (const ulvo::ulvoException& e) {
+      EXPECT_EQ(e.code, 100);
+      EXPECT_EQ(e.message, "");
+    }
+    EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), -10);
+  }
+  EXPECT_EQ(testing::ReadFile(path), before);
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc
