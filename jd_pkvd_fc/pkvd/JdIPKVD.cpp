@@ -62,6 +62,13 @@ JdIPKVD::JdIPKVD(const std::string& path, bool checkCrc, int openMode)
     OpenWith(&JdIPKVD::OpenJdSections);
   }
 
+  // The frame length comes from the file: a frame larger than the whole file cannot be read,
+  // and no buffer is sized by such a number.
+  const int64_t fileSize = GetFileSize();
+  if (fileSize < 0 || uint64_t{m_frameBytes} > static_cast<uint64_t>(fileSize)) {
+    ReleaseSections();
+    FrameError(__LINE__);
+  }
   m_frameBufferSize = m_frameBytes;
   m_kHed = m_play->IsKHedModel() && !m_play->IsKHedSyncMode() &&
            m_gen->GetDrpVersion() >= 0x13C00 && !m_play->IsKHedCutExempt();

@@ -8,7 +8,8 @@
 // Errors: what IPKVD raises on open; ulvoException code 206 "yq7t PKVD not support device
 // type." for a layout this reader refuses; PKVDException code 6 "not found tag." for a missing
 // frame section or a missing required section; ulvoException code 3 for a frame that cannot
-// be read. A failed open leaves no section object behind.
+// be read, and at open for a frame length larger than the whole file. A failed open leaves no
+// section object behind.
 
 #include <cstdint>
 #include <map>

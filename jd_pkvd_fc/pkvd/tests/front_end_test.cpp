@@ -285,6 +285,19 @@ TEST(JdIPKVD, BrokenFilesFailTheOpen) {
   } catch (const ulvo::ulvoException& e) {
     EXPECT_EQ(e.code, kErrCrc);
   }
+  // A frame length beyond the whole file: no buffer is sized by it.
+  PkvdFileBuilder huge;
+  RecordBuilder fsz(400);
+  fsz.CommonHeader("FSZP", 400, "FSZ ").BE32(96, 0xC0000000u);
+  huge.Add("GENP", 0x10000, GnGen(576, "jdq5")).Add("PLAY", 0x10000, GnPlay(1648, {{0, 0}}));
+  huge.Add("FSZP", 0x10000, fsz.Build()).Add("FPNP", 0x10000, EmptyFpnRecord());
+  huge.Add("DSPP", 0x10000, GnDspRecord()).Add("FRAM", 0x10000, NumberedFrames(1, kFrame));
+  try {
+    JdIPKVD r(huge.WriteTo(dir.File("huge.pkv")), true);
+    FAIL();
+  } catch (const ulvo::ulvoException& e) {
+    EXPECT_EQ(e.code, 3);
+  }
   // A reversed play range.
   try {
     JdIPKVD r(JdFile({{5, 2}}, 1).WriteTo(dir.File("reversed.pkv")), true);
