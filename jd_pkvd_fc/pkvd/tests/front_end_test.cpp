@@ -373,3 +373,61 @@ TEST(JdIPKVD, WkFrameInformationFromPixels) {
 
 }  // namespace
 }  // namespace jd_pkvd_fc
+
+namespace jd_pkvd_fc {
+namespace {
+
+PkvdFileBuilder QvFile(std::vector<uint8_t> play, int frames, uint32_t firmware = 0x00010000) {
+  std::vector<uint8_t> gen = GnGen(512, "qv2 ");
+  gen[64] = static_cast<uint8_t>(firmware >> 24);
+  gen[65] = static_cast<uint8_t>(firmware >> 16);
+  gen[66] = static_cast<uint8_t>(firmware >> 8);
+  gen[67] = static_cast<uint8_t>(firmware);
+  PkvdFileBuilder f;
+  f.Add("GENP", 0x30001, gen).Add("PLAY", 0x30001, std::move(play));
+  f.Add("FPNP", 0x30001, EmptyFpnRecord()).Add("FRAM", 0x30001, NumberedFrames(frames, kFrame));
+  return f;
+}
+
+TEST(JdIPKVD, KHedBlocksCarryAMarginFrame) {
+  TempDir dir;
+  std::vector<uint8_t> play = QvPlayRecord({{0, 2}, {0, 2}});
+  play[162] = 6000 >> 8;  // model number 6000: a K-HED head
+  play[163] = 6000 & 0xFF;
+  JdIPKVD r(QvFile(play, 8, 0x00013C00).WriteTo(dir.File("khed.pkv")), true);
+  ASSERT_TRUE(r.IsKHed());
+  EXPECT_EQ(r.GetFrameBufferSize(), 2 * kFrame);
+  EXPECT_EQ(r.GetFsz()->GetImageOffset(), kFrame);
+  EXPECT_EQ(r.GetBlockIndex()[1].position - r.GetBlockIndex()[0].position, 4u * kFrame);
+  // The last frame of a block comes with the block's margin frame.
+  const uint8_t* p = r.ReadFrame(0, 2);
+  EXPECT_EQ(Bytes(p), Expected(2));
+  EXPECT_EQ(Bytes(p + kFrame), Expected(3));
+  EXPECT_EQ(Bytes(r.ReadFrame(1, 0)), Expected(4));
+  EXPECT_THROW(r.ReadFrame(0, 3), ulvo::ulvoException);
+  EXPECT_EQ(Bytes(r.ReadFrameRaw(0, 3)), Expected(3));
+  // An older recorder has no margin frames.
+  JdIPKVD old(QvFile(play, 6, 0x00013B00).WriteTo(dir.File("old.pkv")), true);
+  EXPECT_FALSE(old.IsKHed());
+  EXPECT_EQ(Bytes(old.ReadFrame(1, 0)), Expected(3));
+}
+
+TEST(JdIPKVD, QvFrameInformationAtTheEndOfTheFrame) {
+  TempDir dir;
+  PkvdFileBuilder f = QvFile(QvPlayRecord({{0, 2}}), 3);
+  f.Version(0x10001).FixedBytes(36, {0x00, 0x05});
+  JdIPKVD r(f.WriteTo(dir.File("qvinfo.pkv")), true);
+  ASSERT_EQ(r.HasFrameInfo(), 1);
+  EXPECT_EQ(r.GetFrameInfoBytes(), kFrame);  // 64 pixels of 8 bits
+  const uint8_t* info = r.GetFrameInfo(0, 1);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Bytes(info), Expected(1));
+  EXPECT_EQ(r.GetFrameImage(0, 2), r.ReadFrame(0, 2));  // the image starts at the buffer
+  EXPECT_EQ(r.GetFrameInfo(0, 7), nullptr);
+  // A JD file never has frame information.
+  JdIPKVD jd(JdFile({{0, 0}}, 1).WriteTo(dir.File("jd.pkv")), true);
+  EXPECT_EQ(jd.GetFrameInfo(0, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc
