@@ -19,6 +19,8 @@
 
 namespace jd_pkvd_fc {
 
+class JdIPKVD;
+
 class JdIPKVDW : public IPKVDW {
  public:
   // Reserves a temporary file beside `path`; ulvoException code 1 "can't open <path>" when
@@ -27,6 +29,18 @@ class JdIPKVDW : public IPKVDW {
   ~JdIPKVDW() override;
   JdIPKVDW(const JdIPKVDW&) = delete;
   JdIPKVDW& operator=(const JdIPKVDW&) = delete;
+
+  // Writes frames [first frame of the start block, last frame of the end block] of an open
+  // recording of the JD, F2, QV, vi or v4 family into the file, with every other section
+  // carried, the play and frame-time sections cut, and the trailer; then the file takes its
+  // real name. Start block 0 with end block -1 is the whole-recording form (block 0). A
+  // reversed block range raises Range<short>::illegal; a WK recording ulvoException code 100
+  // "Not support operation.".
+  void Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, int16_t endBlock,
+             int32_t lastFrame);
+  void WriteRange(JdIPKVD& source, int32_t firstFrame, int32_t lastFrame) {
+    Write(source, 0, firstFrame, 0, lastFrame);
+  }
 
   // Lengths of the frame sections for `totalBytes` of frames of `frameLength` bytes: one
   // section below 4 GiB, else sections of frameLength × floor(0xFFFFFFFF / frameLength) bytes

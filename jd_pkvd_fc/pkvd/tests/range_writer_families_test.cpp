@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVDW.h"
+#include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
+
+namespace jd_pkvd_fc {
+namespace {
+
+using testing::EmptyFpnRecord;
+using testing::NumberedFrames;
+using testing::PkvdFileBuilder;
+using testing::RecordBuilder;
+using testing::TempDir;
+
+constexpr uint32_t kFrame = 64;  // 8 × 8 pixels
+
+std::vector<uint8_t> Gen(size_t size, const char* type) {
+  RecordBuilder r(size);
+  r.CommonHeader("GENP", static_cast<uint32_t>(size), "GEN ").BE32(64, 0x00010000).Chars(80, type);
+  return r.Build();
+}
+
+std::vector<uint8_t> GnPlay(size_t size, int32_t first, int32_t last) {
+  RecordBuilder r(size);
+  r.CommonHeader("PLAY", static_cast<uint32_t>(size), "COM ").BE16(184, 1).BE16(186, 1);
+  r.BE16(272 + 2, 1).S32(272 + 4, first).S32(272 + 8, last).S32(272 + 12, first).S32(272 + 16, last);
+  return r.Build();
+}
+
+std::vector<uint8_t> GnFsz() {
+  RecordBuilder r(400);
+  r.CommonHeader("FSZP", 400, "FSZ ").BE32(48, 1000).BE16(52, 8).BE16(54, 8).BE16(60, 8);
+  r.BE32(96, kFrame);
+  return r.Build();
+}
+
+std::vector<uint8_t> QvPlay(int32_t first, int32_t last) {
+  RecordBuilder r(1792);
+  r.CommonHeader("PLAY", 1792, "COM ").U8(168, 1).U8(169, 1);
+  r.BE16(180 + 2, 1);
+  for (size_t f : {4, 12, 20}) r.S32(180 + f, first).S32(180 + f + 4, last);
+  r.BE32(1536 + 4, 1000).BE16(1536 + 8, 8).BE16(1536 + 10, 8).BE16(1536 + 16, 8).BE16(1536 + 18, 8);
+  r.BE32(1536 + 52, kFrame).BE16(1536 + 60, 8);
+  return r.Build();
+}
+
+std::vector<uint8_t> V4Play(int32_t first, int32_t last) {
+  RecordBuilder r(1024);
+  r.CommonHeader("PLAY", 1024, "COM ");
+  for (size_t f : {152, 160, 168}) r.S32(f, first).S32(f + 4, last);
+  r.BE32(448, 500).BE16(452, 8).BE16(454, 8).BE32(496, kFrame).BE16(504, 8);
+  return r.Build();
+}
+
+std::vector<uint8_t> ViPlay(int32_t first, int32_t last) {
+  RecordBuilder r(1680);
+  r.CommonHeader("PLAY", 1680, "COM ");
+  r.S32(224, first).S32(228, last).S32(236, first).S32(240, last);
+  return r.Build();
+}
+
+std::vector<uint8_t> ViFsz() {
+  RecordBuilder r(848);
+  r.BE16(116, 0).BE16(118, 0).BE16(120, 2).BE16(122, 8).BE16(54, 30);
+  return r.Build();
+}
+
+std::vector<uint8_t> ViFpn() {
+  RecordBuilder r(80 + 64);
+  r.BE16(62, 8).BE16(64, 8);
+  return r.Build();
+}
+
+struct FamilyCase {
+  const char* name;
+  int32_t recFirst, recLast;  // the source's one block
+  int32_t first, last;        // the range written
+  bool hasFsz;
+  std::function<PkvdFileBuilder(int32_t, int32_t)> build;
+};
+
+std::vector<FamilyCase> Cases() {
+  const int frames = 40;
+  return {
+      {"JD", -10, 29, -3, 12, true,
+       [=](int32_t a, int32_t b) {
+         PkvdFileBuilder f;
+         f.Add("GENP", 0x10000, Gen(576, "jdq5")).Add("PLAY", 0x10000, GnPlay(1648, a, b));
+         RecordBuilder dsp(80);
+         dsp.CommonHeader("DSPP", 80, "DSP ");
+         f.Add("FSZP", 0x10000, GnFsz()).Add("FPNP", 0x10000, EmptyFpnRecord());
+         f.Add("DSPP", 0x10000, dsp.Build());
+         f.Add("FRAM", 0x10000, NumberedFrames(frames, kFrame));
+         return f;
+       }},
+      {"F2", 5, 44, 5, 20, true,
+       [=](int32_t a, int32_t b) {
+         PkvdFileBuilder f;
+         f.Add("GENP", 0x20000, Gen(640, "qva0")).Add("PLAY", 0x20000, GnPlay(1712, a, b));
+         f.Add("FSZP", 0x20000, GnFsz()).Add("FRAM", 0x20000, NumberedFrames(frames, kFrame));
+         return f;
+       }},
+      {"QV", 0, 39, 10, 39, false,
+       [=](int32_t a, int32_t b) {
+         PkvdFileBuilder f;
+         f.Add("GENP", 0x30001, Gen(512, "qv2 ")).Add("PLAY", 0x30001, QvPlay(a, b));
+         f.Add("FPNP", 0x30001, EmptyFpnRecord()).Add("FRAM", 0x30001, NumberedFrames(frames, kFrame));
+         return f;
+       }},
+      {"v4", -20, 19, -1, 2, false,
+       [=](int32_t a, int32_t b) {
+         PkvdFileBuilder f;
+         f.Add("GENP", 0x40000, Gen(256, "")).Add("PLAY", 0x40000, V4Play(a, b));
+         f.Add("PLY0", 0x40000, V4Play(a, b));
+         f.Add("FRAM", 0x40000, NumberedFrames(frames, kFrame));
+         return f;
+       }},
+      {"vi", 0, 39, 7, 7, true,
+       [=](int32_t a, int32_t b) {
+         PkvdFileBuilder f;
+         f.Add("GENP", 0x3200, Gen(2008, "vi  ")).Add("PLAY", 0x3200, ViPlay(a, b));
+         f.Add("FSZP", 0x3200, ViFsz()).Add("FPNP", 0x3200, ViFpn());
+         f.Add("FRAM", 0x3200, NumberedFrames(frames, kFrame));
+         return f;
+       }},
+  };
+}
+
+TEST(RangeWriterFamilies, WrittenRangeReopensWithItsFramesAndCopies) {
+  for (const auto& c : Cases()) try {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string sourcePath = c.build(c.recFirst, c.recLast).WriteTo(dir.File("src.pkv"));
+    const std::string cutPath = dir.File("cut.pkv");
+    std::vector<uint8_t> sourcePlay;
+    {
+      JdIPKVD source(sourcePath, true);
+      uint32_t version = 0;
+      source.ReadSection(kTagPLAY, sourcePlay, version, true);
+      JdIPKVDW writer(cutPath);
+      writer.WriteRange(source, c.first, c.last);
+    }
+    JdIPKVD cut(cutPath, true);
+    const Range<long> range = cut.GetPlay()->GetPlayRange(0);
+    EXPECT_EQ(range.first, c.first);
+    EXPECT_EQ(range.last, c.last);
+    for (int32_t f : {c.first, c.last}) {
+      const uint8_t* frame = cut.ReadFrameRaw(0, f);
+      const auto want = NumberedFrames(1, kFrame, f - c.recFirst);
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), frame)) << "frame " << f;
+    }
+    std::vector<uint8_t> ply0;
+    uint32_t version = 0;
+    EXPECT_EQ(cut.ReadSection(kTagPLY0, ply0, version, true), sourcePlay.size());
+    EXPECT_EQ(ply0, sourcePlay);
+    auto find = [&cut](uint32_t tag) -> const SectionTableEntry* {
+      for (const auto& e : cut.GetSections())
+        if (e.m_fccTag == tag) return &e;
+      return nullptr;
+    };
+    EXPECT_EQ(find(kTagFSZ0) != nullptr, c.hasFsz);
+    const SectionTableEntry* frames = find(kTagFRAM);
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->m_length, uint32_t(c.last - c.first + 1) * kFrame);
+    // The trailer starts at a multiple of 256.
+    EXPECT_EQ((cut.GetLength() - cut.GetHeader().m_HeadLength) % 256, 0u);
+  } catch (const ulvo::ulvoException& e) {
+    ADD_FAILURE() << c.name << ": " << e.file << ":" << e.line << " code " << e.code << " " << e.message;
+  }
+}
+
+TEST(RangeWriterFamilies, ReversedBlockRangeIsRefusedAndLeavesNoFile) {
+  TempDir dir;
+  const auto c = Cases()[0];
+  const std::string sourcePath = c.build(c.recFirst, c.recLast).WriteTo(dir.File("src.pkv"));
+  JdIPKVD source(sourcePath, true);
+  {
+    JdIPKVDW writer(dir.File("cut.pkv"));
+    EXPECT_THROW(writer.Write(source, 1, 0, 0, 5), Range<short>::illegal);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("cut.pkv")));
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc
