@@ -199,15 +199,21 @@ void JdFc::DevelopPlanes() {
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
     out = planes.data();
   }
-  // Input gains; a zero denominator (a tuning file can hold one) leaves the samples as they are.
+  // Input gains, clamped to 0..2047; a zero denominator (a tuning file can hold one) leaves
+  // the samples as they are. Samples of 0..4095 take the gain from a table built per frame.
   const int gains[3] = {tuning.inGainR, tuning.inGainG, tuning.inGainB};
   const int d = tuning.inGainDenom;
+  auto gained = [d](int g, int v) {
+    const int r = d != 0 ? static_cast<int16_t>(static_cast<int32_t>(g * v / d)) : v;
+    return static_cast<int16_t>(r < 0 ? 0 : (r > 2047 ? 2047 : r));
+  };
   for (int c = 0; c < 3; ++c) {
     int16_t* p = out + static_cast<size_t>(c) * n;
     const int g = gains[c];
+    for (int v = 0; v < kGainTable; ++v) gainTable_[static_cast<size_t>(v)] = gained(g, v);
     for (size_t i = 0; i < n; ++i) {
-      int v = d != 0 ? static_cast<int16_t>(static_cast<int32_t>(g * p[i] / d)) : p[i];
-      p[i] = static_cast<int16_t>(v < 0 ? 0 : (v > 2047 ? 2047 : v));
+      const int v = p[i];
+      p[i] = (v >= 0 && v < kGainTable) ? gainTable_[static_cast<size_t>(v)] : gained(g, v);
     }
   }
   developed_ = out;

@@ -5,6 +5,7 @@
 // hue, and writes a 24-bit bottom-up bitmap turned by the current rotation. It is also the base
 // of the JD Develix converter, which keeps its decompression, curves and parameter rules.
 
+#include <array>
 #include <memory>
 
 #include "jd_pkvd_fc/fc/BaseFc.h"
@@ -62,6 +63,8 @@ class JdFc : public BaseFc {
   void DevelopPlanes();
   // The developed red, green and blue planes (convWidth x convHeight each).
   int16_t* developed_ = nullptr;
+  static constexpr int kGainTable = 4096;
+  std::array<int16_t, kGainTable> gainTable_{};
 };
 
 }  // namespace jd_pkvd_fc
