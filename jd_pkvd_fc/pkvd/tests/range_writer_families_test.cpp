@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
@@ -186,6 +188,51 @@ TEST(RangeWriterFamilies, ReversedBlockRangeIsRefusedAndLeavesNoFile) {
     EXPECT_THROW(writer.Write(source, 1, 0, 0, 5), Range<short>::illegal);
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("cut.pkv")));
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc
+
+namespace jd_pkvd_fc {
+namespace {
+
+// Two JD blocks, the range from frame 2 of block 0 to frame 5 of block 1: each block keeps
+// its own frames at the places the reader's block index gives them.
+TEST(RangeWriterFamilies, RangeOverTwoBlocks) {
+  TempDir dir;
+  RecordBuilder play(1648);
+  play.CommonHeader("PLAY", 1648, "COM ").BE16(184, 2).BE16(186, 2);
+  const std::pair<int32_t, int32_t> blocks[2] = {{0, 9}, {-2, 7}};
+  for (size_t b = 0; b < 2; ++b) {
+    const size_t o = 272 + 64 * b;
+    play.BE16(o + 2, 1).S32(o + 4, blocks[b].first).S32(o + 8, blocks[b].second);
+    play.S32(o + 12, blocks[b].first).S32(o + 16, blocks[b].second);
+  }
+  RecordBuilder dsp(80);
+  dsp.CommonHeader("DSPP", 80, "DSP ");
+  PkvdFileBuilder f;
+  f.Add("GENP", 0x10000, Gen(576, "jdq5")).Add("PLAY", 0x10000, play.Build());
+  f.Add("FSZP", 0x10000, GnFsz()).Add("FPNP", 0x10000, EmptyFpnRecord());
+  f.Add("DSPP", 0x10000, dsp.Build()).Add("FRAM", 0x10000, NumberedFrames(20, kFrame));
+  const std::string sourcePath = f.WriteTo(dir.File("src.pkv"));
+  {
+    JdIPKVD source(sourcePath, true);
+    ASSERT_TRUE(source.GetPlay()->IsMultiBlock());
+    JdIPKVDW writer(dir.File("cut.pkv"));
+    writer.Write(source, 0, 2, 1, 5);
+  }
+  JdIPKVD cut(dir.File("cut.pkv"), true);
+  EXPECT_EQ(cut.GetPlay()->GetPlayRange(0).first, 2);
+  EXPECT_EQ(cut.GetPlay()->GetPlayRange(0).last, 9);
+  EXPECT_EQ(cut.GetPlay()->GetPlayRange(1).first, -2);
+  EXPECT_EQ(cut.GetPlay()->GetPlayRange(1).last, 5);
+  // Source frame indexes: block 0 frame f at f, block 1 frame f at 10 + f + 2.
+  const std::tuple<int16_t, int32_t, int> reads[] = {{0, 2, 2}, {0, 9, 9}, {1, -2, 10}, {1, 5, 17}};
+  for (auto [b, frame, index] : reads) {
+    const auto want = NumberedFrames(1, kFrame, index);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), cut.ReadFrameRaw(b, frame)))
+        << "block " << b << " frame " << frame;
+  }
 }
 
 }  // namespace
