@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <string>
 #include <utility>
@@ -149,6 +154,40 @@ TEST(TriggerFrame, FileWithoutStoredPlayIsRefusedUnchanged) {
     }
     EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), -10);
   }
+  EXPECT_EQ(testing::ReadFile(path), before);
+}
+
+// A play section that cannot be written (a file-size limit below it, in a child process)
+// raises, and neither the file nor the reader's play section changes.
+TEST(TriggerFrame, FailedWriteRaisesAndChangesNothing) {
+  TempDir dir;
+  const std::string path = WriteFile(dir, kFamilies[0], true);
+  const auto before = testing::ReadFile(path);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int result = 1;
+    try {
+      JdIPKVD reader(path, true, kOpenReadWrite);
+      const int32_t first = reader.GetPlay()->GetRecFirstFrame(0);
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{1, 1};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      try {
+        WriteTriggerFrame(reader, 0, 10);
+        result = 2;  // reported success
+      } catch (const ulvo::ulvoException& e) {
+        result = e.code == 7 && reader.GetPlay()->GetRecFirstFrame(0) == first ? 0 : 3;
+      }
+    } catch (...) {
+      result = 4;
+    }
+    _exit(result);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(testing::ReadFile(path), before);
 }
 
