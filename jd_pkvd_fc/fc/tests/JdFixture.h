@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "jd_pkvd_fc/fc/JdFc.h"
+#include "jd_pkvd_fc/fc/JdFcRecording.h"
 #include "jd_pkvd_fc/fc/JdSDCFc.h"
 #include "jd_pkvd_fc/pkvd/FpnSections.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
@@ -41,6 +42,9 @@ struct JdFixtureOptions {
   int16_t chromaCode = 4;   // 100
   int16_t kneeCode = 0;
   int colorKind = 2;
+  // Frames stored in the file (each width x height samples as they should read after
+  // correction), in block 0 from frame 0 on.
+  std::vector<std::vector<uint16_t>> frames;
 };
 
 // Packs samples (10 significant bits) in the 32-pixels-in-40-bytes row-order coding.
@@ -102,6 +106,11 @@ class JdRecording {
         .BE16(1584, static_cast<uint16_t>(o.chromaCode))
         .BE16(1586, static_cast<uint16_t>(o.kneeCode))
         .BE32(1604, 0x00800080u);  // preset 2: red 128, blue 128
+    if (!o.frames.empty()) {
+      const int32_t last = static_cast<int32_t>(o.frames.size()) - 1;
+      play.BE16(184, 1).BE16(186, 1).BE16(272 + 2, 1).S32(272 + 4, 0).S32(272 + 8, last);
+      play.S32(272 + 12, 0).S32(272 + 16, last);
+    }
     RecordBuilder fsz(GnFsz::kRecordSize);
     fsz.CommonHeader("FSZP", GnFsz::kRecordSize, "jd_gn_fsz")
         .BE32(48, 1000)
@@ -111,10 +120,13 @@ class JdRecording {
         .BE16(62, static_cast<uint16_t>(h))
         .BE32(96, static_cast<uint32_t>(w * h * 10 / 8))
         .BE32(100, 4);
+    RecordBuilder dsp(80);
+    dsp.CommonHeader("DSPP", 80, "jd_gn_dsp");
     PkvdFileBuilder file;
     file.Add("GENP", 0x10000, gen.Build())
         .Add("PLAY", 0x10000, play.Build())
-        .Add("FSZP", 0x10000, fsz.Build());
+        .Add("FSZP", 0x10000, fsz.Build())
+        .Add("DSPP", 0x10000, dsp.Build());
     if (o.withFpn) {
       const size_t n = size_t(o.sensorWidth) * o.sensorHeight;
       RecordBuilder fpn(128 + n);
@@ -145,6 +157,14 @@ class JdRecording {
         dfct.BE16(64 + 4 * i, static_cast<uint16_t>(defects[i].x))
             .BE16(66 + 4 * i, static_cast<uint16_t>(defects[i].y));
       file.Add("DFCT", 0x10000, dfct.Build());
+    }
+    if (!o.frames.empty()) {
+      std::vector<uint8_t> fram;
+      for (const auto& samples : o.frames) {
+        const std::vector<uint8_t> packed = PackFrame(samples);
+        fram.insert(fram.end(), packed.begin(), packed.end());
+      }
+      file.Add("FRAM", 0x10000, std::move(fram));
     }
     path = file.WriteTo(dir.File("fixture.pkv"));
     Open();
@@ -198,24 +218,9 @@ class JdRecording {
     return s;
   }
 
-  // The server's factory for this recording: classes 0 and 1 the processor converter, 2, 5 and
-  // 6 the Develix converter with interpolation type 0, 1, 2.
+  // The converter for a conversion class (the factory of JdFcRecording on these sections).
   std::unique_ptr<BaseFc> CreateConverter(int conversionClass) const {
-    std::unique_ptr<BaseFc> fc;
-    switch (conversionClass) {
-      case 0:
-      case 1: fc = std::make_unique<JdFc>(Sections(), conversionClass, 1); break;
-      case 2: fc = std::make_unique<JdSDCFc>(Sections(), 0, 1); break;
-      case 5: fc = std::make_unique<JdSDCFc>(Sections(), 1, 1); break;
-      case 6: fc = std::make_unique<JdSDCFc>(Sections(), 2, 1); break;
-      default:
-        throw BaseFcException("JdRecording", __LINE__,
-                              conversionClass > 8 ? 3999 : 3000 + conversionClass, 0,
-                              "not support conversion class.");
-    }
-    fc->serverClass = static_cast<int16_t>(conversionClass);
-    fc->init();
-    return fc;
+    return CreateJdConverter(Sections(), conversionClass);
   }
 
   JdFixtureOptions options;

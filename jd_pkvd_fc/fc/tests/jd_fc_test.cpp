@@ -143,6 +143,32 @@ TEST_F(JdFcTest, CorrectionsReachTheWorkingFrame) {
   EXPECT_FALSE(conv->DecodeFrameTo(std::span<int16_t>(decoded.data(), 10)));
 }
 
+TEST_F(JdFcTest, RecordedFileDevelopsEndToEnd) {
+  RegistryScope withServer;  // Develix beside the registered server
+  JdFixtureOptions o;
+  JdRecording memory(o);
+  o.frames = {memory.Mosaic(kBars), std::vector<uint16_t>(size_t(o.width) * o.height, 600)};
+  JdRecording rec(o);
+  JdFcRecording file(rec.path);
+  const size_t bytes = size_t(o.width) * o.height * 3;
+  for (int cls : {1, 2}) {
+    SCOPED_TRACE(cls);
+    auto fromFile = file.CreateConverter(cls);
+    auto fromMemory = rec.CreateConverter(cls);
+    for (int32_t f = 0; f < 2; ++f) {
+      const std::span<const uint8_t> stored = file.ReadFrame(0, f);
+      ASSERT_EQ(stored.size(), size_t(o.width) * o.height * 10 / 8);
+      std::vector<uint8_t> a(bytes), b(bytes);
+      fromFile->SetImage(stored);
+      fromFile->conv(a.data());
+      const std::vector<uint8_t> packed = rec.PackFrame(o.frames[size_t(f)]);
+      fromMemory->SetImage(packed);
+      fromMemory->conv(b.data());
+      EXPECT_EQ(a, b) << "frame " << f;
+    }
+  }
+}
+
 TEST_F(JdFcTest, ShortFrameIsRefused) {
   JdRecording rec;
   auto conv = rec.CreateConverter(1);
