@@ -31,11 +31,10 @@ class JdIPKVDW : public IPKVDW {
   JdIPKVDW& operator=(const JdIPKVDW&) = delete;
 
   // Writes frames [first frame of the start block, last frame of the end block] of an open
-  // recording of the JD, F2, QV, vi or v4 family into the file, with every other section
+  // recording of any family into the file, with every other section
   // carried, the play and frame-time sections cut, and the trailer; then the file takes its
   // real name. Start block 0 with end block -1 is the whole-recording form (block 0). A
-  // reversed block range raises Range<short>::illegal; a WK recording ulvoException code 100
-  // "Not support operation.".
+  // reversed block range raises Range<short>::illegal.
   void Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, int16_t endBlock,
              int32_t lastFrame);
   void WriteRange(JdIPKVD& source, int32_t firstFrame, int32_t lastFrame) {

@@ -14,6 +14,7 @@
 #include "jd_pkvd_fc/pkvd/Range.h"
 #include "jd_pkvd_fc/pkvd/V4Play.h"
 #include "jd_pkvd_fc/pkvd/ViPlay.h"
+#include "jd_pkvd_fc/pkvd/WkPlay.h"
 
 namespace jd_pkvd_fc {
 
@@ -45,6 +46,9 @@ PlayCopy BuildPlay(JdIPKVD::Family family, std::span<const uint8_t> bytes, uint3
     case JdIPKVD::Family::Qv: return Make<QvPlay>(bytes, version, type);
     case JdIPKVD::Family::Vi: return Make<ViPlay>(bytes, version, type);
     case JdIPKVD::Family::V4: return Make<v4Play>(bytes, version, type);
+    case JdIPKVD::Family::Wk:
+      return PlayCopy{MakeWkPlay(bytes, version),
+                      [](const BasePlay& p) { return static_cast<const WkBasePlay&>(p).GetRecord(); }};
     default: {
       const int err = errno;
       throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
@@ -63,6 +67,10 @@ void Cut(JdIPKVD::Family family, BasePlay& play, int16_t startBlock, int32_t fir
       playRange = true;
       break;
     case JdIPKVD::Family::V4: playRange = true; break;
+    case JdIPKVD::Family::Wk:
+      blocks = play.IsMultiBlock() || play.IsBlockRecording();
+      playRange = true;
+      break;
     default: blocks = play.IsMultiBlock(); break;
   }
   const int16_t b0 = blocks ? startBlock : -1, b1 = blocks ? endBlock : -1;

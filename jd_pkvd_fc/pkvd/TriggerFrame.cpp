@@ -1,6 +1,7 @@
 #include "jd_pkvd_fc/pkvd/TriggerFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "jd_pkvd_fc/pkvd/F2Play.h"
 #include "jd_pkvd_fc/pkvd/JdPlay.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
+#include "jd_pkvd_fc/pkvd/WkPlay.h"
 
 namespace jd_pkvd_fc {
 
@@ -42,6 +44,15 @@ std::span<const uint8_t> RecordOf(const BasePlay& play) {
   return static_cast<const Play&>(play).GetRecord().Bytes();
 }
 
+std::unique_ptr<BasePlay> CopyOfWk(const BasePlay& play) {
+  const auto& p = static_cast<const WkBasePlay&>(play);
+  return MakeWkPlay(p.GetRecord(), p.GetLayoutVersion());
+}
+
+std::span<const uint8_t> RecordOfWk(const BasePlay& play) {
+  return static_cast<const WkBasePlay&>(play).GetRecord();
+}
+
 }  // namespace
 
 bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
@@ -49,9 +60,13 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   BasePlay* play = reader.GetPlay();
   BasePlay* ply0 = reader.GetPly0();
   BaseFsz* fsz = reader.GetFsz();
-  const int line = family == JdIPKVD::Family::F2 ? 922 : family == JdIPKVD::Family::Qv ? 997 : 963;
+  const bool wk2 = play && play->GetLayoutVersion() == kLayoutWkPlay2;
+  const int line = family == JdIPKVD::Family::F2   ? 922
+                   : family == JdIPKVD::Family::Qv ? 997
+                   : family == JdIPKVD::Family::Wk ? (wk2 ? 1069 : 1031)
+                                                   : 963;
   if (family != JdIPKVD::Family::Jd && family != JdIPKVD::Family::F2 &&
-      family != JdIPKVD::Family::Qv)
+      family != JdIPKVD::Family::Qv && family != JdIPKVD::Family::Wk)
     Raise(__LINE__, kErrNotSupported, "Not support operation.");
   if (!ply0) Raise(line, kErrNotSupported, "");
   if (!play || !fsz) Raise(__LINE__, kErrNotSupported, "Not support operation.");
@@ -61,7 +76,20 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   const int32_t cycle = fsz->GetFrameRateMode();
 
   Change change;
-  if (family == JdIPKVD::Family::Qv) {
+  if (family == JdIPKVD::Family::Wk) {
+    const uint8_t* entry = static_cast<const WkBasePlay*>(ply0)->GetBlockEntry(block);
+    if (!entry) Raise(__LINE__, kErrNotSupported, "Not support operation.");
+    std::array<uint8_t, 16> stamp;
+    std::copy_n(entry + 40, stamp.size(), stamp.begin());
+    change.copy = CopyOfWk;
+    change.record = RecordOfWk;
+    change.apply = [=](BasePlay& p) {
+      auto& w = static_cast<WkBasePlay&>(p);
+      w.RebaseBlock(block, stamp.data(), previous, cycle);
+      w.ShiftBlock(block, rate, shift, cycle);
+      w.ShiftEventBlocks(shift - previous);
+    };
+  } else if (family == JdIPKVD::Family::Qv) {
     const BlockStamp stamp = static_cast<const QvPlay*>(ply0)->GetBlockStamp(block);
     change.copy = CopyOf<QvPlay>;
     change.record = RecordOf<QvPlay>;

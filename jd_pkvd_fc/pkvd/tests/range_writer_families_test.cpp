@@ -124,6 +124,24 @@ std::vector<FamilyCase> Cases() {
          f.Add("FRAM", 0x40000, NumberedFrames(frames, kFrame));
          return f;
        }},
+      {"WK1", -10, 29, -4, 20, false,
+       [=](int32_t a, int32_t b) {
+         testing::WkPlayRecord p(false);
+         p.Blocks(1).Block(0, a, b).Frame(1000, 8, 8, kFrame, frames);
+         PkvdFileBuilder f;
+         f.Add("GENP", 0x50000, testing::WkGenRecord()).Add("PLAY", 0x50000, p.Build());
+         f.Add("FPNP", 0x50000, EmptyFpnRecord()).Add("FRAM", 0x50000, NumberedFrames(frames, kFrame));
+         return f;
+       }},
+      {"WK2", 0, 39, 1, 38, false,
+       [=](int32_t a, int32_t b) {
+         testing::WkPlayRecord p(true);
+         p.Blocks(1).Block(0, a, b).Frame(1000, 8, 8, kFrame, frames);
+         PkvdFileBuilder f;
+         f.Add("GENP", 0x50000, testing::WkGenRecord()).Add("PLAY", 0x50001, p.Build());
+         f.Add("FPNP", 0x50000, EmptyFpnRecord()).Add("FRAM", 0x50000, NumberedFrames(frames, kFrame));
+         return f;
+       }},
       {"vi", 0, 39, 7, 7, true,
        [=](int32_t a, int32_t b) {
          PkvdFileBuilder f;

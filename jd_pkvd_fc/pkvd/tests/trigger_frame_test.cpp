@@ -84,6 +84,15 @@ struct Family {
 
 std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
   const std::string path = dir.File(std::string(family.name) + ".pkv");
+  if (family.version == 0x50000 || family.version == 0x50001) {
+    testing::WkPlayRecord play(family.version == 0x50001);
+    play.Blocks(2).Block(0, -10, 99).Block(1, 100, 149).Frame(1000, 8, 8, kFrameBytes, 160);
+    PkvdFileBuilder f;
+    f.Add("GENP", 0x50000, testing::WkGenRecord()).Add("PLAY", family.version, play.Build());
+    if (withPly0) f.Add("PLY0", family.version, play.Build());
+    f.Add("FPNP", 0x50000, EmptyFpnRecord()).Add("FRAM", 0x50000, NumberedFrames(160, kFrameBytes));
+    return f.WriteTo(path);
+  }
   if (family.version == 0x30001) {
     const auto play = QvPlay({{-10, 99}, {100, 149}});
     PkvdFileBuilder f;
@@ -105,7 +114,9 @@ std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
 }
 
 const Family kFamilies[] = {{"jd", 0x10000, 1648, "jdq5"}, {"f2", 0x20000, 1712, "qva0"},
-                             {"qv", 0x30001, 1792, "qv2 "}};
+                             {"qv", 0x30001, 1792, "qv2 "},
+                             {"wk1", 0x50000, 3328, "wkx1"},
+                             {"wk2", 0x50001, 7424, "wkx1"}};
 
 TEST(TriggerFrame, MovesCountFromTheStoredRecordingAndPersist) {
   for (const auto& family : kFamilies) {
