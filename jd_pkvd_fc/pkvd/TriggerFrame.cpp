@@ -11,6 +11,7 @@
 #include "jd_pkvd_fc/pkvd/F2Play.h"
 #include "jd_pkvd_fc/pkvd/JdPlay.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
+#include "jd_pkvd_fc/pkvd/V4Play.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 
 namespace jd_pkvd_fc {
@@ -64,9 +65,11 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   const int line = family == JdIPKVD::Family::F2   ? 922
                    : family == JdIPKVD::Family::Qv ? 997
                    : family == JdIPKVD::Family::Wk ? (wk2 ? 1069 : 1031)
+                   : family == JdIPKVD::Family::V4 ? 1109
                                                    : 963;
   if (family != JdIPKVD::Family::Jd && family != JdIPKVD::Family::F2 &&
-      family != JdIPKVD::Family::Qv && family != JdIPKVD::Family::Wk)
+      family != JdIPKVD::Family::Qv && family != JdIPKVD::Family::Wk &&
+      family != JdIPKVD::Family::V4)
     Raise(__LINE__, kErrNotSupported, "Not support operation.");
   if (!ply0) Raise(line, kErrNotSupported, "");
   if (!play || !fsz) Raise(__LINE__, kErrNotSupported, "Not support operation.");
@@ -76,7 +79,17 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   const int32_t cycle = fsz->GetFrameRateMode();
 
   Change change;
-  if (family == JdIPKVD::Family::Wk) {
+  if (family == JdIPKVD::Family::V4) {
+    // One block: the cut uses neither the block number nor the cycle; no event blocks.
+    const BlockStamp stamp = static_cast<const v4Play*>(ply0)->GetBlockStamp();
+    change.copy = CopyOf<v4Play>;
+    change.record = RecordOf<v4Play>;
+    change.apply = [=](BasePlay& p) {
+      auto& v = static_cast<v4Play&>(p);
+      v.CutBlock(previous, stamp);
+      v.ShiftBlock(block, rate, shift, cycle);
+    };
+  } else if (family == JdIPKVD::Family::Wk) {
     const uint8_t* entry = static_cast<const WkBasePlay*>(ply0)->GetBlockEntry(block);
     if (!entry) Raise(__LINE__, kErrNotSupported, "Not support operation.");
     std::array<uint8_t, 16> stamp;

@@ -14,10 +14,10 @@
 
 namespace jd_pkvd_fc {
 
-// For a reader opened for changing (open mode 3). JD, F2, QV and WK recordings (v4 and vi
-// are refused). Raises
+// For a reader opened for changing (open mode 3). JD, F2, QV, WK and v4 recordings (vi
+// recordings are refused). Raises
 // ulvoException code 100 with an empty text when the file has no "PLY0" section, code 100
-// "Not support operation." for the other families, code 7 "PKVD write error " when the play
+// "Not support operation." for vi recordings, code 7 "PKVD write error " when the play
 // data cannot be written, and codes 2 / 7 of the header writes. Returns true.
 bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift);
 

@@ -93,6 +93,18 @@ std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
     f.Add("FPNP", 0x50000, EmptyFpnRecord()).Add("FRAM", 0x50000, NumberedFrames(160, kFrameBytes));
     return f.WriteTo(path);
   }
+  if (family.version == 0x40000) {
+    RecordBuilder r(1024);
+    r.CommonHeader("PLAY", 1024, "COM ");
+    for (size_t at : {152, 160, 168}) r.S32(at, -10).S32(at + 4, 149);
+    r.Stamp(176, 2026, 5, 1, 10, 20, 30, 400, 0);
+    r.BE32(448, 500).BE16(452, 8).BE16(454, 8).BE32(496, kFrameBytes).BE16(504, 8);
+    PkvdFileBuilder f;
+    f.Add("GENP", 0x40000, Gen(256, "")).Add("PLAY", 0x40000, r.Build());
+    if (withPly0) f.Add("PLY0", 0x40000, r.Build());
+    f.Add("FRAM", 0x40000, NumberedFrames(160, kFrameBytes));
+    return f.WriteTo(path);
+  }
   if (family.version == 0x30001) {
     const auto play = QvPlay({{-10, 99}, {100, 149}});
     PkvdFileBuilder f;
@@ -116,7 +128,8 @@ std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
 const Family kFamilies[] = {{"jd", 0x10000, 1648, "jdq5"}, {"f2", 0x20000, 1712, "qva0"},
                              {"qv", 0x30001, 1792, "qv2 "},
                              {"wk1", 0x50000, 3328, "wkx1"},
-                             {"wk2", 0x50001, 7424, "wkx1"}};
+                             {"wk2", 0x50001, 7424, "wkx1"},
+                             {"v4", 0x40000, 1024, ""}};
 
 TEST(TriggerFrame, MovesCountFromTheStoredRecordingAndPersist) {
   for (const auto& family : kFamilies) {
@@ -133,7 +146,7 @@ TEST(TriggerFrame, MovesCountFromTheStoredRecordingAndPersist) {
       ASSERT_TRUE(WriteTriggerFrame(reader, 0, 10));
       EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), movedOnce) << family.name;
       // Block 1 keeps its numbers.
-      EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(1), 100);
+      if (family.version != 0x40000) EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(1), 100);
     }
     {
       // The file opens with checksums checked and holds the move.
