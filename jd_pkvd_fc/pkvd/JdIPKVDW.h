@@ -10,6 +10,8 @@
 // touches a file already there.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,13 @@ class JdIPKVDW : public IPKVDW {
   void WriteRange(JdIPKVD& source, int32_t firstFrame, int32_t lastFrame) {
     Write(source, 0, firstFrame, 0, lastFrame);
   }
+
+  // Clears one pixel (x, y) of a stored frame: the conversion engine's packed-pixel writer.
+  // Needed when defects were added to the source's defect section after it was read: Write
+  // then clears every listed pixel in the written frames (never in the source file), and
+  // refuses such a source with ulvoException code 100 when no clearer was given.
+  using PixelClearer = std::function<bool(std::span<uint8_t> frame, int x, int y)>;
+  void SetPixelClearer(PixelClearer clearer) { m_clearPixel = std::move(clearer); }
 
   // Lengths of the frame sections for `totalBytes` of frames of `frameLength` bytes: one
   // section below 4 GiB, else sections of frameLength × floor(0xFFFFFFFF / frameLength) bytes
@@ -76,6 +85,7 @@ class JdIPKVDW : public IPKVDW {
 
  private:
   std::string m_finalPath;
+  PixelClearer m_clearPixel;
   bool m_committed = false;
   uint32_t m_frameBytes = 0;
   uint64_t m_frameDataPosition = 0;

@@ -151,10 +151,24 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
   const int16_t headWord = held.GetHeadWord();
   PlanFrameSections(count, source.GetFrameBytes(), source.GetFrameLayoutVersion(), headWord);
 
+  // Defects added after the source was read are cleared in the written frames.
+  const BaseDefect* defects = source.GetDefect();
+  const bool clear = family != JdIPKVD::Family::Vi && defects && defects->IsChanged() &&
+                     !defects->GetDefectList().empty();
+  if (clear && !m_clearPixel) {
+    const int err = errno;
+    throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
+  }
   uint64_t slot = 0;
   for (int16_t b = startBlock; b <= endBlock; ++b) {
     const auto [f0, f1] = ranges[static_cast<size_t>(b - startBlock)];
-    for (int32_t f = f0; f <= f1 + margin; ++f) WriteFrameAt(slot++, source.ReadFrameRaw(b, f));
+    for (int32_t f = f0; f <= f1 + margin; ++f) {
+      uint8_t* frame = source.ReadFrameRaw(b, f);
+      if (clear)
+        for (const auto& p : defects->GetDefectList())
+          m_clearPixel(std::span<uint8_t>(frame, source.GetFrameBytes()), p.x, p.y);
+      WriteFrameAt(slot++, frame);
+    }
   }
   Finish(headWord, true);
 }

@@ -253,5 +253,44 @@ TEST(RangeWriterFamilies, RangeOverTwoBlocks) {
   }
 }
 
+// Defect pixels are cleared in the written frames only when defects were added after the
+// source was read; the source file stays as it was.
+TEST(RangeWriterFamilies, AddedDefectsAreClearedInTheCopyOnly) {
+  TempDir dir;
+  const auto c = Cases()[0];
+  const std::string sourcePath = c.build(c.recFirst, c.recLast).WriteTo(dir.File("src.pkv"));
+  const auto sourceBytes = testing::ReadFile(sourcePath);
+  // A stand-in for the packed-pixel writer: one byte a pixel, rows of 8.
+  auto clearer = [](std::span<uint8_t> frame, int x, int y) {
+    const size_t at = static_cast<size_t>(y) * 8 + static_cast<size_t>(x);
+    if (at >= frame.size()) return false;
+    frame[at] = 0;
+    return true;
+  };
+  for (bool added : {false, true}) {
+    const std::string cutPath = dir.File(added ? "added.pkv" : "plain.pkv");
+    {
+      JdIPKVD source(sourcePath, true);
+      ASSERT_NE(source.GetDefect(), nullptr);
+      if (added) source.GetDefect()->AddDefect(Point2D<int>{3, 1, 0});
+      JdIPKVDW writer(cutPath);
+      writer.SetPixelClearer(clearer);
+      writer.WriteRange(source, c.first, c.first + 1);
+    }
+    JdIPKVD cut(cutPath, true);
+    const uint8_t* frame = cut.ReadFrameRaw(0, c.first);
+    const auto want = NumberedFrames(1, kFrame, c.first - c.recFirst);
+    EXPECT_EQ(frame[11], added ? 0 : want[11]);
+    EXPECT_EQ(frame[10], want[10]);
+  }
+  EXPECT_EQ(testing::ReadFile(sourcePath), sourceBytes);
+
+  // Without a pixel writer such a source is refused rather than written with the defects.
+  JdIPKVD source(sourcePath, true);
+  source.GetDefect()->AddDefect(Point2D<int>{1, 1, 0});
+  JdIPKVDW writer(dir.File("refused.pkv"));
+  EXPECT_THROW(writer.WriteRange(source, c.first, c.first), ulvo::ulvoException);
+}
+
 }  // namespace
 }  // namespace jd_pkvd_fc
