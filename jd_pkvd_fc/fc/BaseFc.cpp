@@ -511,9 +511,9 @@ void BaseFc::RotateInPlace(uint8_t* bits, int width, int rows) const {
   const int a = (rotate + baseRotate) % 360;
   if (a != 90 && a != 180 && a != 270) return;
   if (width <= 0 || rows <= 0) return;
+  // Only the developed rows are read; the target holds rows rounded up to 4 for 90 and 270.
   const size_t w = static_cast<size_t>(width);
-  const size_t p = static_cast<size_t>(a == 180 ? rows : RoundUp4(rows));
-  std::vector<uint8_t> copy(bits, bits + w * p * 3);
+  std::vector<uint8_t> copy(bits, bits + w * static_cast<size_t>(rows) * 3);
   RotateCopy(bits, copy.data(), width, rows, a);
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+
+#include "jd_pkvd_fc/fc/F2JdEnhance.h"
 
 #include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
 
@@ -265,6 +268,34 @@ TEST_F(JdFcTest, RegistryValues) {
   for (auto [v, expected] : counts) {
     SetServerValue("MaxOpenCount", v);
     EXPECT_EQ(conv->ReadMaxOpenCount(), expected) << v;
+  }
+}
+
+TEST(F2JdEnhanceTest, LevelsLoadBothSets) {
+  F2JdEnhance e;
+  e.ResizeKernels(5, 5);
+  ASSERT_TRUE(e.SetLevel(6));
+  const std::vector<int32_t> six = {-10, -20, 110, -20, -10};
+  EXPECT_EQ(e.GetKernelA().weights, six);
+  EXPECT_EQ(e.GetKernelB().weights, six);
+  EXPECT_EQ(e.GetKernelA().divisor, 100);
+  // An unknown level keeps the weights.
+  e.SetLevel(9);
+  EXPECT_EQ(e.GetKernelA().weights, six);
+  EXPECT_EQ(e.GetKernelB().divisor, 100);
+  ASSERT_TRUE(e.SetLevel(3));
+  EXPECT_EQ(e.GetKernelB().weights, (std::vector<int32_t>{5, 10, 20, 10, 5}));
+}
+
+TEST_F(JdFcTest, PixelFilterCodes) {
+  const std::tuple<int, int, int, int16_t> cases[] = {
+      {0, 0, 0, 2}, {0, 1, 1, 3}, {1, 0, 0, 0}, {3, 1, 0, 2}, {4, 0, 1, 2}, {5, 1, 1, 3}, {5, 0, 1, 1}};
+  for (auto [kind, x, y, code] : cases) {
+    JdFixtureOptions o;
+    o.colorKind = kind;
+    JdRecording rec(o);
+    auto conv = rec.CreateConverter(0);
+    EXPECT_EQ(conv->GetPixelFilter(x, y), code) << kind << " " << x << "," << y;
   }
 }
 

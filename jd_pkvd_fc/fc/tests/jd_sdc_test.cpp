@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "jd_pkvd_fc/fc/GammaPresets.h"
+
 #include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
 
 using namespace jd_pkvd_fc;
@@ -250,6 +252,28 @@ TEST_F(JdSDCFcTest, InterpolationClassesAndMonochrome) {
   EXPECT_EQ(p.r, p.g);
   EXPECT_EQ(p.g, p.b);
   EXPECT_GT(p.g, 0);
+}
+
+TEST_F(JdSDCFcTest, PenCameraUsesItsCurvesAndNoBinning) {
+  JdFixtureOptions o;
+  o.deviceType = "jdp5";
+  JdRecording rec(o);
+  auto conv = rec.CreateConverter(2);
+  EXPECT_EQ(conv->__get_binning_type(), -1);
+  EXPECT_FALSE(conv->__set_binning_type(1));
+  for (const auto& curve : conv->toneCurve) EXPECT_NE(dynamic_cast<ViGamma*>(curve.get()), nullptr);
+}
+
+TEST_F(JdSDCFcTest, BinningHalvesTheOutput) {
+  JdRecording rec;
+  auto conv = rec.CreateConverter(2);
+  ASSERT_TRUE(conv->__set_binning_type(1));
+  conv->UpdateOutputSize();
+  ASSERT_TRUE(conv->SetRotate(90));
+  BitmapInfoHeader header;
+  conv->GetBitmapInfo(header);
+  EXPECT_EQ(header.biWidth, rec.options.height / 2);
+  EXPECT_EQ(header.biHeight, rec.options.width / 2);
 }
 
 TEST_F(JdSDCFcTest, RefusedLibraryCallFailsInit) {
