@@ -254,6 +254,34 @@ TEST_F(JdSDCFcTest, InterpolationClassesAndMonochrome) {
   EXPECT_GT(p.g, 0);
 }
 
+TEST_F(JdSDCFcTest, WhiteBalanceMeasuredByTheLibrary) {
+  JdRecording rec;
+  const int w = rec.options.width, h = rec.options.height;
+  // A bluish grey: the search measurement (AWBKind other than 1) lifts red over blue.
+  const std::vector<uint8_t> frame = rec.PackFrame(rec.Mosaic({{370, 400, 440}}));
+  for (uint32_t kind : {1u, 2u}) {
+    SCOPED_TRACE(kind);
+    SetServerValue("AWBKind", kind);
+    auto conv = rec.CreateConverter(2);
+    conv->SetImage(frame);
+    conv->SetWB(5);
+    conv->SetAwbFrame();
+    const WBParam p5 = conv->wbPreset[5];
+    EXPECT_GE(p5.red, p5.blue);
+    if (kind == 2) EXPECT_GT(p5.red, p5.blue);
+    EXPECT_GT(p5.red, 0.0);
+    EXPECT_LT(p5.red, 4.0);
+    // A sample position outside the frame leaves preset 0 as it was; one inside measures.
+    conv->SetWB(0);
+    const WBParam before = conv->wbPreset[0];
+    conv->SetAwbSamplePos(w + 5, 3);
+    EXPECT_DOUBLE_EQ(conv->wbPreset[0].red, before.red);
+    conv->SetAwbSampleRange(8, 8);
+    conv->SetAwbSamplePos(w / 2, h / 2);
+    EXPECT_GT(conv->wbPreset[0].red, conv->wbPreset[0].blue);
+  }
+}
+
 TEST_F(JdSDCFcTest, PenCameraUsesItsCurvesAndNoBinning) {
   JdFixtureOptions o;
   o.deviceType = "jdp5";
