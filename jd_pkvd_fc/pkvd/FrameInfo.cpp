@@ -5,6 +5,7 @@
 
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
 #include "jd_pkvd_fc/pkvd/src/CalendarSeconds.h"
+#include "jd_pkvd_fc/pkvd/src/FramePeriod.h"
 
 namespace jd_pkvd_fc {
 namespace {
@@ -292,12 +293,7 @@ void CFrameInfo::SetFrame(const BaseGen*, const QvPlay& play, int32_t partition,
 }
 
 int64_t CFrameInfo::GetEffectiveFrame() const {
-  const int64_t n = m_nFrame;
-  if (m_wSkip == 0) return n;
-  const int64_t step = int64_t{m_wSkip} + 1;
-  if (n < 0) return step * n;
-  if (n >= m_nSkipStart) return m_nSkipStart + step * (n - m_nSkipStart);
-  return n;
+  return detail::EffectiveFrame(m_nFrame, m_wSkip, m_nSkipStart);
 }
 
 uint32_t CFrameInfo::GetEffectiveRate() const {
@@ -355,29 +351,19 @@ double SubSecond(const FrameStamp& s) {
 }  // namespace
 
 int64_t CFrameInfo::Boundary(const FrameStamp& s, double r) const {
-  const double d = SubSecond(s);
-  return Trunc((std::floor(d * r) - m_wPhase / 360.0) / r * 1e9);
+  return detail::BoundaryNs(SubSecond(s), r, m_wPhase);
 }
 
 int64_t CFrameInfo::BoundaryAfterExposure(const FrameStamp& s, int64_t w, double r) const {
-  const double d = SubSecond(s);
-  const double f = (std::floor(d * r) - m_wPhase / 360.0) / r;
-  return d > f + w / 1e9 ? Trunc((f + 1.0 / r) * 1e9) : Trunc(f * 1e9);
+  return detail::BoundaryAfterExposureNs(SubSecond(s), w, r, m_wPhase);
 }
 
 int64_t CFrameInfo::PhaseOffset(const FrameStamp& s, int64_t frame, bool enabled, double r) const {
-  if (!enabled || frame < 0) return 0;
-  const double dns = SubSecond(s) * 1e9;
-  return Trunc(dns - std::floor(dns / 1e9 * r) / r * 1e9);
+  return detail::PhaseOffsetNs(SubSecond(s), frame, enabled, r);
 }
 
 int64_t CFrameInfo::FramesToNs(int64_t frames, uint32_t rate) {
-  if (rate == 0) return 0;
-  const uint64_t magnitude = static_cast<uint64_t>(frames < 0 ? -frames : frames);
-  const uint64_t product = magnitude * 1000000000u;
-  uint64_t q = product / rate;
-  if (2 * (product % rate) >= rate) ++q;
-  return frames < 0 ? -static_cast<int64_t>(q) : static_cast<int64_t>(q);
+  return detail::FramesToNs(frames, rate);
 }
 
 // ---- placement ----
@@ -435,21 +421,19 @@ bool CFrameInfo::CalcStampsEndTimed() {
 }
 
 bool CFrameInfo::CalcStraddle() {
-  const int64_t e = m_nExposureNs;
-  const int64_t gap = m_nStraddleGapNs, line = m_nStraddleLineNs, margin = m_nStraddleMarginNs;
-  const int64_t k = GetEffectiveFrame() - m_nFrameOffset;
-  const uint32_t pairRate = GetEffectiveRate() / 2;
-  if (pairRate == 0) return false;
-  const int64_t pair = m_bStraddleFirst ? k / 2 : (k + 1) / 2;
-  const int64_t w = m_bStraddleFirst ? e : e + gap + line;
-  const int64_t b = BoundaryAfterExposure(m_FrameStamp, w + margin, pairRate);
-  const bool odd = k % 2 != 0;
-  const bool longForm = (m_bStraddleFirst && odd) || (!m_bStraddleFirst && !odd);
-  const int64_t frameOffset = longForm
-                                  ? FramesToNs(pair, pairRate) + gap + line / 2 + margin + b + e
-                                  : FramesToNs(pair, pairRate) + margin + b + e / 2;
-  const int64_t triggerOffset = BoundaryAfterExposure(m_TriggerStamp, w + margin, pairRate) +
-                                (m_bStraddleFirst ? e / 2 : line / 2 + gap + e + margin);
+  detail::StraddleTerms t;
+  t.exposureNs = m_nExposureNs;
+  t.gapNs = m_nStraddleGapNs;
+  t.lineNs = m_nStraddleLineNs;
+  t.marginNs = m_nStraddleMarginNs;
+  t.frame = GetEffectiveFrame() - m_nFrameOffset;
+  t.pairRate = GetEffectiveRate() / 2;
+  t.first = m_bStraddleFirst;
+  t.phase = m_wPhase;
+  int64_t frameOffset = 0, triggerOffset = 0;
+  if (!detail::StraddleOffsets(t, SubSecond(m_FrameStamp), SubSecond(m_TriggerStamp), frameOffset,
+                               triggerOffset))
+    return false;
   AddNs(m_FrameStamp, frameOffset);
   AddNs(m_TriggerStamp, triggerOffset);
   return true;

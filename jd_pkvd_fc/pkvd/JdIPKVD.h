@@ -90,6 +90,16 @@ class JdIPKVD : public IPKVD {
 
   int16_t GetFpnOffset() const;
   std::string GetSegmentList() const;
+  // Block lists of QV and WK recordings with each block's time computed for its first frame
+  // (frame 0, or the recorded first frame of block recordings): "%d" of the block count, then
+  // per block "/%d %s %ld..%ld" with the time code and the recorded (BlockInfo) or play
+  // (BlockPlayRange) range. `timeMode` is the frame-time setting; `ns` adds nanoseconds to the
+  // WK time code. A block whose time cannot be computed prints its stored stamp. "0" for a file
+  // of another family. The WK forms pass on WkTimeError of a frame time code.
+  std::string GetQvBlockInfo(int32_t timeMode);
+  std::string GetQvBlockPlayRange(int32_t timeMode);
+  std::string GetWkBlockInfo(int32_t timeMode, bool ns);
+  std::string GetWkBlockPlayRange(int32_t timeMode, bool ns);
   void SetWkTimeRounding(int digits);
 
   // ---- what the open file holds ----
@@ -131,6 +141,8 @@ class JdIPKVD : public IPKVD {
   const uint8_t* ReadQvRecord(int16_t block, int32_t frame);
   const uint8_t* ReadWkRecord(int16_t block, int32_t frame);
   const uint8_t* FromKeptCopy(int16_t block, int32_t frame);
+  std::string QvBlockList(int32_t timeMode, bool recorded);
+  std::string WkBlockList(int32_t timeMode, bool ns, bool recorded);
 
   std::map<BlkFrm, std::vector<uint8_t>> m_overrides;
   std::unique_ptr<BaseGen> m_gen;

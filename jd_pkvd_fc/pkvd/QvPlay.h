@@ -158,6 +158,15 @@ class QvPlay : public BasePlay {
   // The block's time for the texts: stored, or with the frame-time mode on the time of the
   // block's first frame from the frame information.
   BlockStamp BlockTime(const PlayTextContext& ctx, int16_t block) const;
+  // The time of one frame for the block lists (QvFrameTime.cpp): with `mode` 0 the reference
+  // play's stored stamp of the block moved by the frame's effective distance at the
+  // frame-size section's rate; otherwise the middle of the frame's exposure from the frame
+  // information, with the reference play's stored stamp as the trigger time. `reference` is the
+  // play table as the camera stored it (or this play). False when no time is available (block
+  // outside the table, external sync in the exposure-placed mode, conditions without time).
+  bool ComputeFrameTime(int16_t block, int32_t frame, int32_t cutOffset, const BaseGen* gen,
+                        const BaseFsz* fsz, int32_t mode, const QvPlay& reference,
+                        BlockStamp& out) const;
 
   const SectionRecord& GetRecord() const { return m_record; }
 

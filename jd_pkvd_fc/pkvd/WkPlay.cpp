@@ -569,23 +569,38 @@ bool WkBasePlay::HasFrameInfoData(const BaseGen& gen) const {
 
 // ---- texts ----
 
-WkStamp WkBasePlay::SelectedStamp(const PlayTextContext&, int16_t block) const {
-  // The exposure-placed time of frame 0 is not computed here; the stored stamp stands for it.
+WkStamp WkBasePlay::FrameInfoStampOrStored(const PlayTextContext& ctx, int16_t block) const {
+  WkStamp s;
+  // Conditions that give no time leave the stored stamp standing rather than a zero date.
+  return GetFrameInfoStamp(ctx.gen, block, s) ? s : GetBlockStamp(block);
+}
+
+WkStamp WkBasePlay::ShortTextStamp(const PlayTextContext& ctx, int16_t block) const {
+  const int16_t mode = GetTriggerMode();
+  if (mode == 4 || mode == 5 || ctx.frameTimeMode != 0) return FrameInfoStampOrStored(ctx, block);
   return GetBlockStamp(block);
 }
 
+WkStamp WkBasePlay::OffsetRangeStamp(const PlayTextContext& ctx, int16_t block) const {
+  if (ctx.gen != nullptr && ctx.gen->HasExtendedInfo()) return GetBlockStamp(block);
+  const int16_t mode = GetTriggerMode();
+  if (mode == 4 || mode == 5) return FrameInfoStampOrStored(ctx, block);
+  if (ctx.frameTimeMode == 0) return GetBlockStamp(block);
+  return FrameInfoStampOrStored(ctx, block);
+}
+
 std::string WkBasePlay::GetBlockTimeTextShort(const PlayTextContext& ctx, int16_t block) const {
-  return WkTimeText(SelectedStamp(ctx, block));
+  return WkTimeText(ShortTextStamp(ctx, block));
 }
 std::string WkBasePlay::GetBlockTimeTextShortNs(const PlayTextContext& ctx, int16_t block) const {
-  return WkTimeTextNs(SelectedStamp(ctx, block));
+  return WkTimeTextNs(ShortTextStamp(ctx, block));
 }
 
 std::string WkBasePlay::OffsetRange(const PlayTextContext& ctx, bool ns) const {
   const int n = GetBlockCount();
   std::string text = Format("%d", n);
   for (int b = 0; b < n; ++b) {
-    const WkStamp s = SelectedStamp(ctx, static_cast<int16_t>(b));
+    const WkStamp s = OffsetRangeStamp(ctx, static_cast<int16_t>(b));
     text += Format("/%d %s %ld..%ld", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(),
                    static_cast<long>(GetPlayFirst(static_cast<int16_t>(b))),
                    static_cast<long>(GetPlayLast(static_cast<int16_t>(b))));

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -265,6 +266,45 @@ class WkBasePlay : public BasePlay {
   // Whether frames carry usable frame information, given the WK general record.
   bool HasFrameInfoData(const BaseGen& gen) const;
 
+  // ---- frame times (WkFrameTime.cpp) ----
+  // `in` advanced by frames / rate seconds and rounded with this play's rounding exponent.
+  WkStamp ShiftStamp(const WkStamp& in, uint32_t rate, int64_t frames) const;
+  // The exposure-placed time of frame 0 of the block; false (stamp cleared) when the
+  // recording's conditions give no time.
+  bool GetFrameInfoStamp(const BaseGen* gen, int16_t block, WkStamp& out) const;
+  // The exposure-placed time of a frame, with `reference`'s stored stamp of the block as the
+  // trigger time; false (stamp cleared) when no time results.
+  bool ComputeFrameInfoTime(const BaseGen* gen, int16_t block, int32_t frame,
+                            const WkBasePlay& reference, WkStamp& out) const;
+  // The date and time of one frame and its exposure as numerator / denominator of a second.
+  // `frameInfo` is the frame's 36-byte frame information or null; `reference` is the play table
+  // as the camera stored it (or this play). False when no time is available. Raises
+  // WkTimeError for a time code whose year cannot be placed.
+  bool ComputeFrameTime(int16_t block, int32_t frame, int32_t cutOffset, const BaseGen* gen,
+                        const BaseFsz* fsz, int32_t mode, int32_t& numerator,
+                        int32_t& denominator, const WkBasePlay& reference, WkStamp& out,
+                        const uint8_t* frameInfo) const;
+  // ComputeFrameTime as "%04d/%02d/%02d %02d:%02d:%02d %03d %03d" (and with nanoseconds), or
+  // "__.__.__.______" when no time is available.
+  std::string GetFrameTimeTextUs(int16_t block, int32_t frame, int32_t cutOffset,
+                                 const BaseGen* gen, const BaseFsz* fsz, int32_t mode,
+                                 int32_t& numerator, int32_t& denominator,
+                                 const WkBasePlay& reference, const uint8_t* frameInfo) const;
+  std::string GetFrameTimeTextNs(int16_t block, int32_t frame, int32_t cutOffset,
+                                 const BaseGen* gen, const BaseFsz* fsz, int32_t mode,
+                                 int32_t& numerator, int32_t& denominator,
+                                 const WkBasePlay& reference, const uint8_t* frameInfo) const;
+  // Block lists whose times are the stored stamps resolved through the time code of the
+  // range's first frame and advanced by the hub offset: "%d" of the block count, then per block
+  // "/%d %s %ld..%ld" with the recorded (Rec) or play (Play) range. `frameInfo` answers the
+  // 36-byte frame information of (block, frame) or null; a block without one prints its stored
+  // stamp.
+  using FrameInfoSource = std::function<const uint8_t*(int16_t block, int32_t frame)>;
+  std::string GetRecRangeHubText(const FrameInfoSource& frameInfo) const;
+  std::string GetRecRangeHubTextNs(const FrameInfoSource& frameInfo) const;
+  std::string GetPlayRangeHubText(const FrameInfoSource& frameInfo) const;
+  std::string GetPlayRangeHubTextNs(const FrameInfoSource& frameInfo) const;
+
   // The whole record as stored.
   std::span<const uint8_t> GetRecord() const { return m_record; }
 
@@ -297,7 +337,12 @@ class WkBasePlay : public BasePlay {
   std::string OffsetRange(const PlayTextContext& ctx, bool ns) const;
   std::string TriggerList(bool ns) const;
   std::string EventInfo(bool ns) const;
-  WkStamp SelectedStamp(const PlayTextContext& ctx, int16_t block) const;
+  // The stamp a block-time text prints: the stored one, or the exposure-placed time of frame 0
+  // as the trigger mode and frame-time mode ask (ShortText: the single-block texts).
+  WkStamp ShortTextStamp(const PlayTextContext& ctx, int16_t block) const;
+  WkStamp OffsetRangeStamp(const PlayTextContext& ctx, int16_t block) const;
+  WkStamp FrameInfoStampOrStored(const PlayTextContext& ctx, int16_t block) const;
+  std::string HubRangeText(const FrameInfoSource& frameInfo, bool recorded, bool ns) const;
 
   Layout m_layout;
   uint16_t m_timeRounding = 2;
