@@ -63,7 +63,9 @@ class BaseFc {
   // ---- life cycle and frames ----
   virtual void init();
   virtual void init2();
-  // Takes the stored frame (its bytes as the recording holds them) into the working frame.
+  // Takes the stored frame (its bytes as the recording holds them) into the working frame. The
+  // frame stays the caller's: it must remain valid until the next SetImage, since the raw
+  // pixel reads (GetPkvdPixel, DecodeFrameTo) read it again.
   virtual void SetImage(std::span<const uint8_t> frame) = 0;
   // Develops the working frame into `bits` (24-bit, bottom-up; room for the output size).
   virtual void conv(uint8_t* bits) = 0;

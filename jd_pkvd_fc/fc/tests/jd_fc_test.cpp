@@ -119,7 +119,8 @@ TEST_F(JdFcTest, FlatFieldWithoutCorrectionSections) {
   EXPECT_EQ(conv->GetDefectMode(), CDefect::kNone);
   const int w = o.width, h = o.height;
   std::vector<uint8_t> bits(size_t(w) * h * 3);
-  conv->SetImage(rec.PackFrame(std::vector<uint16_t>(size_t(w) * h, 512)));
+  const std::vector<uint8_t> frame = rec.PackFrame(std::vector<uint16_t>(size_t(w) * h, 512));
+  conv->SetImage(frame);
   conv->conv(bits.data());
   const JdFc& fc = dynamic_cast<JdFc&>(*conv);
   for (int i = 3; i < h - 3; ++i)
@@ -133,7 +134,9 @@ TEST_F(JdFcTest, CorrectionsReachTheWorkingFrame) {
   JdRecording rec;
   auto conv = rec.CreateConverter(1);
   const int w = rec.options.width, h = rec.options.height;
-  conv->SetImage(rec.PackFrame(std::vector<uint16_t>(size_t(w) * h, 300)));
+  // The converter reads the stored frame again for raw pixels: it stays alive meanwhile.
+  const std::vector<uint8_t> frame = rec.PackFrame(std::vector<uint16_t>(size_t(w) * h, 300));
+  conv->SetImage(frame);
   // The fixed-pattern offsets are taken out and the hot pixels replaced.
   for (int y : {0, 10, 24, 39, h - 1})
     for (int x : {0, 10, 32, 52, w - 1}) EXPECT_EQ(conv->GetFpnPixel(x, y), 300) << x << "," << y;

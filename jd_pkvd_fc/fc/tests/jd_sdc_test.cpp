@@ -246,7 +246,8 @@ TEST_F(JdSDCFcTest, InterpolationClassesAndMonochrome) {
   EXPECT_EQ(conv->wbSel, 7);
   const int w = o.width, h = o.height;
   std::vector<uint8_t> bits(size_t(w) * h * 3);
-  conv->SetImage(mono.PackFrame(std::vector<uint16_t>(size_t(w) * h, 500)));
+  const std::vector<uint8_t> frame = mono.PackFrame(std::vector<uint16_t>(size_t(w) * h, 500));
+  conv->SetImage(frame);
   conv->conv(bits.data());
   const Bgr p = PixelAt(bits, OutIndex(0, 20, 20, w, h));
   EXPECT_EQ(p.r, p.g);
