@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -117,6 +118,18 @@ void BaseFc::GetBitmapInfo(BitmapInfoHeader& header) {
 }
 
 int BaseFc::conv2(int, void*) { return 333; }
+
+platform::gdi::BitmapPtr BaseFc::CreateBitmap() {
+  BitmapInfoHeader header;
+  GetBitmapInfo(header);
+  void* bits = nullptr;
+  platform::gdi::BitmapPtr section = platform::gdi::CreateDIBSection(header, nullptr, &bits);
+  if (!section || bits == nullptr) return nullptr;
+  const size_t bytes = section->dib().stride() * static_cast<size_t>(std::abs(header.biHeight));
+  if (bytes > dibBuffer.size()) return nullptr;  // no developed bitmap of that size
+  std::memcpy(bits, dibBuffer.data(), bytes);
+  return section;
+}
 
 // ---- initialisation ----
 

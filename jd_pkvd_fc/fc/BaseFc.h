@@ -27,6 +27,7 @@
 #include "jd_pkvd_fc/fc/FpnFilter.h"
 #include "jd_pkvd_fc/fc/LPF.h"
 #include "jd_pkvd_fc/fc/WBParam.h"
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dib.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -71,6 +72,10 @@ class BaseFc {
   virtual void conv(uint8_t* bits) = 0;
   virtual void GetBitmapInfo(BitmapInfoHeader& header);
   virtual int conv2(int bitmapType, void* target);
+  // A DIB section with the header of GetBitmapInfo holding the last developed bitmap
+  // (dibBuffer, rows padded to 4 bytes); null when it cannot be made. The server keeps it in
+  // `bitmap`.
+  platform::gdi::BitmapPtr CreateBitmap();
 
   // ---- helpers the initialisation calls ----
   virtual void AllocBuffers();
@@ -222,6 +227,7 @@ class BaseFc {
   std::unique_ptr<CEnhance> enhancer;
   std::unique_ptr<FpnFilter> fpnFilter;
   AWB awb;
+  platform::gdi::BitmapPtr bitmap;  // device bitmap of the last conversion, owned
   std::unique_ptr<AwbSample> awbSample;
   F2JdFcParams tuning;
   LPF lpf;

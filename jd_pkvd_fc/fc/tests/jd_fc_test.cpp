@@ -175,6 +175,27 @@ TEST_F(JdFcTest, RecordedFileDevelopsEndToEnd) {
   }
 }
 
+TEST_F(JdFcTest, DeviceBitmapHoldsTheLastDevelopment) {
+  JdFixtureOptions o;
+  JdRecording rec(o);
+  for (int angle : {0, 90}) {
+    SCOPED_TRACE(angle);
+    auto fc = rec.CreateConverter(1);
+    ASSERT_TRUE(fc->SetRotate(angle));
+    fc->SetImage(rec.PackFrame(rec.Mosaic(kBars)));
+    fc->conv(fc->dibBuffer.data());
+    platform::gdi::BitmapPtr bitmap = fc->CreateBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    BitmapInfoHeader header;
+    fc->GetBitmapInfo(header);
+    EXPECT_EQ(bitmap->width(), header.biWidth);
+    EXPECT_EQ(bitmap->height(), header.biHeight);
+    EXPECT_EQ(bitmap->bitCount(), 24);
+    const size_t bytes = bitmap->dib().stride() * size_t(header.biHeight);
+    EXPECT_TRUE(std::equal(bitmap->bits(), bitmap->bits() + bytes, fc->dibBuffer.begin()));
+  }
+}
+
 TEST_F(JdFcTest, ShortFrameIsRefused) {
   JdRecording rec;
   auto conv = rec.CreateConverter(1);
