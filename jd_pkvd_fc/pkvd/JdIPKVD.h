@@ -125,6 +125,11 @@ class JdIPKVD : public IPKVD {
   uint32_t GetFrameLayoutVersion() const { return m_frameLayoutVersion; }
   int16_t GetCurrentBlock() const { return m_currentBlock; }
   int32_t GetCurrentFrame() const { return m_currentFrame; }
+  // After a block's trigger moved from `previousShift` to `shift`: the current frame keeps
+  // addressing the same stored frame under its new number.
+  void MoveCurrentFrame(int32_t previousShift, int32_t shift) {
+    m_currentFrame = m_currentFrame - previousShift + shift;
+  }
 
  private:
   bool HasSection(uint32_t tag) const;

@@ -170,6 +170,8 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   if (family == JdIPKVD::Family::F2)
     if (auto* ftime = dynamic_cast<F2FTime*>(reader.GetFTime())) ftime->SetFirstFrameDifference(shift);
   reader.BuildBlockIndex();
+  // The frame the reader stands on keeps its place in the file under its new number.
+  reader.MoveCurrentFrame(previous, shift);
   return true;
 }
 

@@ -163,6 +163,31 @@ TEST(TriggerFrame, MovesCountFromTheStoredRecordingAndPersist) {
   }
 }
 
+// The reader's current frame follows the move: it names the same stored frame afterwards, and
+// a further move counts from the stored recording again.
+TEST(TriggerFrame, CurrentFrameFollowsTheMove) {
+  for (const auto& family : kFamilies) {
+    SCOPED_TRACE(family.name);
+    TempDir dir;
+    const std::string path = WriteFile(dir, family, true);
+    JdIPKVD reader(path, true, kOpenReadWrite);
+    const int32_t start = reader.GetPlay()->GetRecFirstFrame(0) + 5;
+    const uint8_t* p = reader.ReadFrameRaw(0, start);
+    const std::vector<uint8_t> frame(p, p + kFrameBytes);
+    ASSERT_EQ(reader.GetCurrentFrame(), start);
+    for (int32_t shift : {10, -4, 0}) {
+      const int32_t before = reader.GetCurrentFrame();
+      const int32_t oldShift = reader.GetPlay()->GetRecFirstFrame(0) - reader.GetPly0()->GetRecFirstFrame(0);
+      ASSERT_TRUE(WriteTriggerFrame(reader, 0, shift));
+      const int32_t newShift = reader.GetPlay()->GetRecFirstFrame(0) - reader.GetPly0()->GetRecFirstFrame(0);
+      EXPECT_EQ(reader.GetCurrentFrame(), before - oldShift + newShift) << shift;
+      const uint8_t* q = reader.ReadFrameRaw(0, reader.GetCurrentFrame());
+      EXPECT_EQ(std::vector<uint8_t>(q, q + kFrameBytes), frame) << shift;
+    }
+    EXPECT_EQ(reader.GetCurrentFrame(), start);
+  }
+}
+
 TEST(TriggerFrame, FileWithoutStoredPlayIsRefusedUnchanged) {
   TempDir dir;
   const std::string path = WriteFile(dir, kFamilies[0], false);
