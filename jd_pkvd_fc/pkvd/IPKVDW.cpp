@@ -75,6 +75,7 @@ uint32_t IPKVDW::WriteNewHeader(uint64_t position, int16_t headWord, bool checks
 
   const std::vector<uint8_t> area = detail::BuildHeaderArea(h, m_entries, m_versions, checksum);
   m_header = h;
+  m_tableWritten = true;
 
   try {
     SeekFile(static_cast<int64_t>(position), kFromBegin);
@@ -92,6 +93,14 @@ uint32_t IPKVDW::WriteNewHeader(uint64_t position, int16_t headWord, bool checks
 uint64_t IPKVDW::WriteEntry(size_t index, std::span<const uint8_t> data, bool checksum) {
   PKVDSectionEntry& e = m_entries[index];
   if (data.size() < e.m_length) return 0;
+  // Once a section table is on the disk its checksums are fixed: a checksum recomputed now
+  // would reach only the trailer, and the two copies of the table would disagree. Data that
+  // does not match the written checksum is refused before anything is written.
+  uint32_t crc = e.m_CRC;
+  if (checksum) {
+    crc = Crc32Mpeg2(data.data(), e.m_length);
+    if (m_tableWritten && crc != e.m_CRC) return 0;
+  }
   static const uint8_t zeros[65536] = {};
   try {
     for (uint64_t left = e.m_offset; left > 0;) {
@@ -103,7 +112,7 @@ uint64_t IPKVDW::WriteEntry(size_t index, std::span<const uint8_t> data, bool ch
   } catch (const ulvoWfile::XWrite&) {
     return 0;
   }
-  if (checksum) e.m_CRC = Crc32Mpeg2(data.data(), e.m_length);
+  e.m_CRC = crc;
   return uint64_t{e.m_offset} + e.m_length;
 }
 

@@ -41,6 +41,9 @@ class IPKVDW : public ulvoWfile {
 
   // Writes the first entry with the tag at the current position: its gap as zeros, then its
   // held data. Returns gap + length, 0 when the tag is absent, it has no data or a write fails.
+  // With `checksum` the entry's checksum is computed over the data; after WriteNewHeader has
+  // written the table that checksum must equal the written one, else nothing is written and
+  // 0 is returned (header and trailer never disagree).
   uint64_t WriteSectionData(uint32_t tag, bool checksum);
   // The same with the caller's data, which must hold the entry's length (0 otherwise).
   uint64_t WriteSectionData(uint32_t tag, std::span<const uint8_t> data, bool checksum);
@@ -60,6 +63,7 @@ class IPKVDW : public ulvoWfile {
   std::vector<PKVDSectionEntry> m_entries;
   std::vector<uint32_t> m_versions;
   std::vector<std::optional<std::vector<uint8_t>>> m_data;
+  bool m_tableWritten = false;
 };
 
 }  // namespace jd_pkvd_fc
