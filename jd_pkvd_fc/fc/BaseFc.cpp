@@ -228,9 +228,7 @@ void BaseFc::SetUpDefectCorrection() {
   }
   std::span<int16_t> image(ImageRow0(), static_cast<size_t>(frameWidth) * frameHeight);
   defect.Configure(image, aw, ah, frameWidth, frameHeight, 5, 1);
-  std::vector<Point2D> points;
-  for (const DefectPoint& p : defectList->GetPoints()) points.push_back({p.x, p.y});
-  defect.AddPoints(points);
+  defect.AddPoints(defectList->GetPoints());
 }
 
 void BaseFc::SetUpAwb() {

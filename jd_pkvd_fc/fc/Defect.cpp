@@ -30,7 +30,7 @@ bool CDefect::Configure(std::span<int16_t> target, int aw, int ah, int iw, int i
   return true;
 }
 
-void CDefect::AddPoints(std::span<const Point2D> list) {
+void CDefect::AddPoints(std::span<const DefectPoint> list) {
   points.insert(points.end(), list.begin(), list.end());
 }
 
@@ -71,7 +71,7 @@ void CDefect::Correct() {
   }
   const int dx = (areaWidth - imageWidth) >> 1;
   const int dy = (areaHeight - imageHeight) >> 1;
-  for (const Point2D& p : points) {
+  for (const DefectPoint& p : points) {
     const int64_t c = int64_t{p.x} - dx, r = int64_t{p.y} - dy;
     if (c < 0 || r < 0 || c >= imageWidth || r >= imageHeight) continue;
     frame[size_t(r) * imageWidth + size_t(c)] =

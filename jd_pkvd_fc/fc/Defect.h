@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jd_pkvd_fc/fc/MatrixFilter.h"
+#include "jd_pkvd_fc/pkvd/DefectSection.h"
 #include "ulvolib/Utility/ulvoException.h"
 
 namespace jd_pkvd_fc {
@@ -17,10 +18,8 @@ class DefectException : public ulvo::ulvoException {
   using ulvo::ulvoException::ulvoException;
 };
 
-struct Point2D {
-  int32_t x = 0;
-  int32_t y = 0;
-};
+// A defective pixel: the recorded files' point type (z unused here).
+using DefectPoint = Point2D<int32_t>;
 
 class CDefect : public MatrixFilter {
  public:
@@ -32,7 +31,7 @@ class CDefect : public MatrixFilter {
   // imageWidth × imageHeight samples or a size is negative.
   bool Configure(std::span<int16_t> frame, int areaWidth, int areaHeight, int imageWidth,
                  int imageHeight, int columns, int rows);
-  void AddPoints(std::span<const Point2D> list);
+  void AddPoints(std::span<const DefectPoint> list);
   // Corrects the frame by `mode`; an unknown mode throws DefectException (215) and leaves the
   // frame as it was.
   void Correct();
@@ -43,7 +42,7 @@ class CDefect : public MatrixFilter {
   int32_t areaHeight = 0;
   int32_t imageWidth = 0;
   int32_t imageHeight = 0;
-  std::vector<Point2D> points;
+  std::vector<DefectPoint> points;
 
  private:
   int16_t WeightedSum(int c, int r) const;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "jd_pkvd_fc/fc/Defect.h"
+
 namespace jd_pkvd_fc {
 
 class RecordGen;
@@ -101,10 +103,6 @@ class GnFcFsz : public FcFsz {
 };
 
 // One defective pixel in the coordinates of the defect list's sensor area.
-struct DefectPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-};
 
 // The defect list of a recording.
 class FcDefect {

@@ -377,10 +377,7 @@ int JdFc::CollectZeroPixels() {
       defect.Configure(image, aw, ah, frameWidth, frameHeight, 5, 1);
     }
     defect.mode = CDefect::kKernel;
-    std::vector<Point2D> points;
-    points.reserve(found.size());
-    for (const DefectPoint& p : found) points.push_back({p.x, p.y});
-    defect.AddPoints(points);
+    defect.AddPoints(found);
   }
   return static_cast<int>(found.size());
 }

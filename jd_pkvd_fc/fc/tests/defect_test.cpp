@@ -27,7 +27,7 @@ TEST(CDefect, DefaultKernelTakesTheSameColourTwoColumnsAway) {
   ASSERT_EQ(d.kernel.size(), 1u);
   EXPECT_EQ(d.kernel[0].weights, (std::vector<int32_t>{50, 0, 0, 0, 50}));
   EXPECT_EQ(d.kernel[0].divisor, 100);
-  const std::vector<Point2D> points = {{5, 0}, {0, 0}, {7, 0}};
+  const std::vector<DefectPoint> points = {{5, 0}, {0, 0}, {7, 0}};
   d.AddPoints(points);
   d.Correct();
   EXPECT_EQ(frame[5], 200);  // (100 + 300) / 2
@@ -39,7 +39,7 @@ TEST(CDefect, PointsInListOrderAndCentredArea) {
   // Area 12 × 3 around an 8 × 1 image: dx = 2, dy = 1.
   std::vector<int16_t> frame = {0, 10, 20, 30, 40, 50, 60, 70};
   CDefect d = Make(frame, 8, 1, 12, 3);
-  const std::vector<Point2D> points = {{5, 1}, {7, 1}, {1, 1}, {4, 0}, {10, 1}};
+  const std::vector<DefectPoint> points = {{5, 1}, {7, 1}, {1, 1}, {4, 0}, {10, 1}};
   d.AddPoints(points);
   d.Correct();
   EXPECT_EQ(frame[3], (10 + 50) / 2);
@@ -50,7 +50,7 @@ TEST(CDefect, PointsInListOrderAndCentredArea) {
 TEST(CDefect, ModesAndRefusals) {
   std::vector<int16_t> frame = {1, 2, 3, 4, 5, 6};
   CDefect d = Make(frame, 3, 2);
-  const std::vector<Point2D> points = {{1, 1}, {3, 0}, {-1, 0}};
+  const std::vector<DefectPoint> points = {{1, 1}, {3, 0}, {-1, 0}};
   d.AddPoints(points);
   d.mode = CDefect::kZero;
   d.Correct();
@@ -86,7 +86,7 @@ TEST(CDefect, SquareKernelMirrorsRowsAndColumns) {
   d.Resize(3, 3);
   for (auto& row : d.kernel) row.weights = {1, 1, 1};
   d.SetDivisor(9);
-  const std::vector<Point2D> points = {{0, 0}};
+  const std::vector<DefectPoint> points = {{0, 0}};
   d.AddPoints(points);
   d.Correct();
   // Rows 1, 0, 1 and columns 1, 0, 1 around (0, 0), the centre still 0.
@@ -97,7 +97,7 @@ TEST(CDefect, SquareKernelMirrorsRowsAndColumns) {
   tall.Resize(1, 5);
   for (auto& row : tall.kernel) row.weights = {1};
   tall.SetDivisor(5);
-  tall.AddPoints(std::vector<Point2D>{{1, 0}});
+  tall.AddPoints(std::vector<DefectPoint>{{1, 0}});
   tall.Correct();
   EXPECT_EQ(line[1], 8);
 }
