@@ -1,6 +1,5 @@
 #include "jd_pkvd_fc/fc/VeyFcDll.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,15 +18,6 @@ namespace jd_pkvd_fc {
 namespace {
 
 std::atomic<int> g_trace{-1};  // -1: not decided yet, then 0 or 1
-
-std::string ProgramFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string{} : path.substr(0, slash);
-}
 
 // The registered server path, without the terminating zeros the store keeps; empty when the
 // key or the value is missing.
@@ -77,7 +67,7 @@ std::string VeyFcDll::LibraryPath(const std::string& name) {
     folder = registered.substr(0, registered.rfind('/'));
     if (folder.empty()) folder = "/";
   } else {
-    folder = ProgramFolder();
+    folder = platform::dynlib::programFolder();
     if (folder.empty()) return {};
   }
   return folder == "/" ? "/" + name : folder + "/" + name;
@@ -86,22 +76,19 @@ std::string VeyFcDll::LibraryPath(const std::string& name) {
 bool VeyFcDll::LoadFromServerFolder(const std::string& name) {
   FreeModule();
   const std::string path = LibraryPath(name);
-  if (!path.empty()) module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!path.empty()) module = platform::dynlib::Library::tryLoad(path);
   modulePath = path;
-  detail::DebuggerOutput("  Load %s %s library\n", module ? "Success" : "Failed",
+  detail::DebuggerOutput("  Load %s %s library\n", module.isLoaded() ? "Success" : "Failed",
                          path.empty() ? name.c_str() : path.c_str());
-  return module != nullptr;
+  return module.isLoaded();
 }
 
 bool VeyFcDll::FreeModule() {
-  if (module) {
-    dlclose(module);
-    module = nullptr;
-  }
+  module = platform::dynlib::Library();
   return true;
 }
 
-void* VeyFcDll::Symbol(const char* name) const { return module ? dlsym(module, name) : nullptr; }
+void* VeyFcDll::Symbol(const char* name) const { return module.symbol(name); }
 
 void VeyFcDll::SetTraceEnabled(bool on) { g_trace = on ? 1 : 0; }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dynlib/dynlib.h"
 #include "platform/gdi/Dib.h"
 
 namespace jd_pkvd_fc {
@@ -41,7 +42,7 @@ class VeyFcDll {
   // names no usable folder.
   static std::string LibraryPath(const std::string& name);
   bool FreeModule();
-  bool IsLoaded() const { return module != nullptr; }
+  bool IsLoaded() const { return module.isLoaded(); }
   const std::string& GetModulePath() const { return modulePath; }
 
   // Address of an export of the loaded library, or null.
@@ -63,7 +64,7 @@ class VeyFcDll {
   platform::gdi::BITMAPINFOHEADER bitmapHeader{};
   std::string text;
   std::FILE* log = nullptr;
-  void* module = nullptr;
+  platform::dynlib::Library module;
   std::string modulePath;
   std::vector<int32_t> deviceTable;
 };
