@@ -99,6 +99,22 @@ TEST_F(FrameTimeTest, WkBlockListsWithStoredAndComputedTimes) {
             "/2 160101000000 000 100 000 0..4");
 }
 
+TEST_F(FrameTimeTest, WkLinearRecordingsShowTheExposurePlacedTimeAlways) {
+  // Record type 20 (trigger mode 5, block recording): frame numbers count from the block's
+  // recorded first frame (-10), so frame 0 lies 10 periods after the trigger stamp.
+  WkPlayRecord p = ThreeBlocks();
+  p.Type(20).BlockRanges(0, -10, 9, -10, 9, -5, 9, 3);
+  auto play = MakeWkPlay(p.Build(), 0x50000);
+  ASSERT_EQ(play->GetTriggerMode(), 5);
+  PlayTextContext ctx;
+  EXPECT_EQ(play->GetBlockTimeTextShort(ctx, 0), "2015/06/01 12:00:00 011 100");
+  EXPECT_EQ(play->GetOffsetRangeText(ctx).substr(0, 26), "3/0 150601120000 011 100 -");
+  // Too few time stamps for a block recording: the stored stamp stands.
+  p.BlockRanges(0, -10, 9, -10, 9, -5, 9, 2);
+  EXPECT_EQ(MakeWkPlay(p.Build(), 0x50000)->GetBlockTimeTextShort(ctx, 0),
+            "2015/06/01 12:00:00 000 300");
+}
+
 TEST_F(FrameTimeTest, WkExternalSyncLeavesTheStoredStamps) {
   WkPlayRecord p = ThreeBlocks();
   p.Rec().U8(p.Cond() + 92, 1);
