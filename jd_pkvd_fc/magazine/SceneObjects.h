@@ -49,6 +49,46 @@ class V2sObject : public SceneObject {
   // 636 is set (and the image is there), else 1.
   virtual bool GetAspect(float& aspect) const;
 
+  // ---- frame positioning in the scene's frame data ----
+  // Frames are stored by field: first every stored field of the first frame's parity, then
+  // those of the other. Each field has a frame-index block: its entry count (uint32 at 20),
+  // end position (uint32 at 24) and one uint32 entry per stored field from 48, all as stored
+  // (big-endian); an entry's top 7 bits are the field's group number, its low 25 bits its
+  // position in 4-byte units. The recording block's uint32 at 660 and 664 are the storage
+  // numbers of entry 0 of either block.
+  //
+  // Computes the frame's byte offset and size and keeps them with the frame; false (offset
+  // and size 0) when an index block does not cover a frame that the walk needs.
+  virtual bool PositionFrame(int32_t frame);
+  // The offset of the frame last positioned (V2s scenes); -1 for another frame.
+  virtual int64_t GetFrameOffset(int32_t frame) const;
+  uint32_t GetFrameBytes() const { return m_nFrameBytes; }
+  virtual int32_t GetGroupNumber() const;
+  // Whether the frame lies in the second field: with two fields (mode block word at 22 set),
+  // its phase code is 4 or 260.
+  virtual bool IsSecondField(int32_t frame) const;
+
+  // Where a frame is stored: the stored field's number and the colour-filter phase code of
+  // its first line (codes of 256 and above belong to the second field; 0 when the recording's
+  // phase code is of no known period).
+  struct FieldPlace {
+    int32_t index = 0;
+    uint16_t code = 0;
+    bool SecondField() const { return code >= 256; }
+  };
+  FieldPlace MapField(int32_t frame) const;
+  // The signed line offset of the scene's frames (mode block byte 10, 9 or 11).
+  int32_t GetLineOffset() const;
+
+  int32_t m_nCurrentFrame = 0;
+  int64_t m_nFrameOffset = 0;
+  uint32_t m_nFrameBytes = 0;
+  uint32_t m_nFrameEntry = 0;
+  // Colour-filter phase of the frame last positioned.
+  int32_t m_nLineOffset = 0;
+  uint16_t m_nPhaseCode = 0;
+  bool m_bSecondField = false;
+
   Block m_pHeader, m_pGeneral, m_pRecording, m_pMode, m_pExtra;
   std::array<Block, 2> m_pGroup, m_pIndex;
   std::unique_ptr<ulvo::IMGObject> m_pImage;
@@ -69,6 +109,23 @@ class V3Object : public V2sObject {
   void SetGroupBlock(Block block, int i) override;
   std::string GetRateText() const override;
   bool GetAspect(float& aspect) const override;
+
+  // The frame-index table: one uint32 entry (as stored, big-endian) per stored frame from 64
+  // bytes into the block, the low 26 bits a position in 4-byte units, the top 6 bits a group.
+  void SetIndexTable(Block block) { m_pIndexTable = std::move(block); }
+  const Block& GetIndexTable() const { return m_pIndexTable; }
+  void SetExtra(Block block) { m_pExtra = std::move(block); }
+
+  bool PositionFrame(int32_t frame) override;
+  // The frame's table entry × 4 (low 26 bits); -1 when the table has no such entry.
+  int64_t GetFrameOffset(int32_t frame) const override;
+  // (next entry − entry) × 4 (low 26 bits); 0 when the table has no such pair.
+  uint32_t GetFrameSize(int32_t frame) const;
+  int32_t GetGroupNumber() const override;
+  // With two fields: the frame's parity counted from the first frame.
+  bool IsSecondField(int32_t frame) const override;
+
+  Block m_pIndexTable;
 
   // Slot i holds the running number (1..32) of set bit i of group block 0's map, else 0.
   std::array<uint8_t, 128> m_GroupMap{};
