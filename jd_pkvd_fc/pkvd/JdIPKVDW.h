@@ -8,6 +8,9 @@
 // name only when the trailer is written (Finish); a writer destroyed before that removes its
 // temporary file, so a failed write never leaves a partial file under the real name and never
 // touches a file already there.
+//
+// A scene of a data magazine is written through this writer by WriteFromMedia
+// (jd_pkvd_fc/magazine/MediaWriter.h), which lives beside the magazine it reads.
 
 #include <cstdint>
 #include <functional>
