@@ -5,11 +5,12 @@
 #include "pelmora/shell/src/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
-  pelmora::CQuorvelApp app(argc, argv);
-  if (!app.InitInstance()) return app.ExitInstance();
-  if (!pelmora::detail::QuitOnTerminationSignals(app)) {
+  if (!pelmora::detail::CatchTerminationSignals()) {
     std::fprintf(stderr, "Pelmora: termination signals end the program without saving\n");
   }
+  pelmora::CQuorvelApp app(argc, argv);
+  if (!app.InitInstance()) return app.ExitInstance();
+  pelmora::detail::QuitOnTerminationSignals(app);
   const int loopCode = app.exec();
   const int exitCode = app.ExitInstance();
   return loopCode != 0 ? loopCode : exitCode;

@@ -22,18 +22,11 @@ void OnSignal(int) {
 
 }  // namespace
 
-bool QuitOnTerminationSignals(QCoreApplication& app) {
+bool CatchTerminationSignals() {
   if (g_signalFds[0] >= 0) return true;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0) {
     return false;
   }
-  auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-    char buffer[16];
-    while (::read(g_signalFds[1], buffer, sizeof(buffer)) > 0) {
-    }
-    app.quit();
-  });
   struct sigaction action {};
   action.sa_handler = &OnSignal;
   sigemptyset(&action.sa_mask);
@@ -41,6 +34,19 @@ bool QuitOnTerminationSignals(QCoreApplication& app) {
   bool ok = true;
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) ok &= ::sigaction(sig, &action, nullptr) == 0;
   return ok;
+}
+
+void QuitOnTerminationSignals(QCoreApplication& app) {
+  if (g_signalFds[1] < 0) return;
+  // Bytes written before the notifier exists wait in the pair and wake it on the first turn of
+  // the event loop.
+  auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    char buffer[16];
+    while (::read(g_signalFds[1], buffer, sizeof(buffer)) > 0) {
+    }
+    app.quit();
+  });
 }
 
 }  // namespace pelmora::detail

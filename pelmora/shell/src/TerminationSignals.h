@@ -6,7 +6,10 @@ class QCoreApplication;
 
 namespace pelmora::detail {
 
-// Installs the handlers; false when they could not be installed.
-bool QuitOnTerminationSignals(QCoreApplication& app);
+// Catches the signals from now on (call before start-up, so that none arriving during it ends
+// the program unsaved); false when the handlers could not be installed.
+bool CatchTerminationSignals();
+// Acts on caught signals, those that arrived earlier included, once the event loop runs.
+void QuitOnTerminationSignals(QCoreApplication& app);
 
 }  // namespace pelmora::detail
