@@ -80,6 +80,11 @@ void ViFsz::SetHeightRange(int32_t first, int32_t last) {
   m_record.PutS16(122, static_cast<int16_t>(last / 4));
 }
 
+int32_t ViFsz::GetShutterTableValue(int32_t index) const {
+  if (index < 0 || index >= kShutterTableEntries) return -1;
+  return static_cast<int32_t>(m_record.U32(188 + 4 * static_cast<size_t>(index)));
+}
+
 Zr2Fsz::Zr2Fsz(std::span<const uint8_t> record) : ViFsz(record) {
   const int32_t recordedLines = GetLineCount();
   SetCropFlag(true);
@@ -87,6 +92,10 @@ Zr2Fsz::Zr2Fsz(std::span<const uint8_t> record) : ViFsz(record) {
   // Lines above the 240 shown; a record with fewer lines has nothing to skip.
   const int64_t offset = int64_t{recordedLines - 240} * GetWidth();
   SetImageOffset(offset > 0 ? static_cast<uint32_t>(offset) : 0);
+}
+
+int32_t Zr2Fsz::GetShutterTableValue(int32_t shutter) const {
+  return int64_t{shutter} > int64_t{GetFrameRate()} ? shutter : 0;
 }
 
 }  // namespace jd_pkvd_fc

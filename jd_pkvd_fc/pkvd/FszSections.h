@@ -185,6 +185,12 @@ class ViFsz : public BaseFsz {
   int32_t ToDispRows(int32_t n) const { return ToDispHeight(n); }
   int32_t ToSensorRows(int32_t y) const { return FromDispHeight(y); }
 
+  // The shutter table: three 32-bit shutter values n (exposure 1/n second) at 188, 192 and
+  // 196, selected by the play record's shutter code (ViPlay::GetShutterTableIndex). An index
+  // outside the table answers -1 (no value).
+  static constexpr int32_t kShutterTableEntries = 3;
+  virtual int32_t GetShutterTableValue(int32_t index) const;
+
   const SectionRecord& GetRecord() const { return m_record; }
 
  protected:
@@ -201,6 +207,10 @@ class Zr2Fsz : public ViFsz {
   int32_t FromDispHeight(int32_t displayHeight) const override {
     return CroppedFromDisp(displayHeight);
   }
+  // ZR2 recordings keep no table: the play record's second shutter code is the shutter value
+  // itself, taken when it is greater than the frame rate (an exposure shorter than a frame
+  // period) and 0 otherwise.
+  int32_t GetShutterTableValue(int32_t shutter) const override;
 };
 
 }  // namespace jd_pkvd_fc

@@ -1,6 +1,7 @@
 #include "jd_pkvd_fc/pkvd/ViPlay.h"
 
 #include "jd_pkvd_fc/pkvd/BaseFsz.h"
+#include "jd_pkvd_fc/pkvd/FszSections.h"
 #include "jd_pkvd_fc/pkvd/PKVDFormat.h"
 #include "jd_pkvd_fc/pkvd/src/TextFormat.h"
 
@@ -72,8 +73,22 @@ std::string ViPlay::GetTriggerTimeList() const { return "1/0 " + StampTimeCode(G
 std::string ViPlay::GetFrameTimeShutter(const PlayTextContext& ctx, int16_t block, int32_t frame,
                                         int32_t* numerator, int32_t* denominator) const {
   if (block != 0) return {};
-  if (numerator) *numerator = -1;
-  if (denominator) *denominator = -1;
+  int32_t n = -1, d = -1;
+  const int32_t code = GetShutterCode();
+  if (code == 0) {
+    n = 0;
+    d = 1;
+  } else if (code == -2) {
+    if (const auto* vi = dynamic_cast<const ViFsz*>(ctx.fsz)) {
+      const int32_t value = vi->GetShutterTableValue(GetShutterTableIndex());
+      if (value > 0) {
+        n = 1;
+        d = value;
+      }
+    }
+  }
+  if (numerator) *numerator = n;
+  if (denominator) *denominator = d;
   const uint32_t rate = ctx.fsz != nullptr ? ctx.fsz->GetFrameRate() : 0;
   return StampFrameText(MoveStampByFrames(GetBlockStamp(), frame, rate, 840));
 }

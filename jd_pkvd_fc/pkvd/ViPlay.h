@@ -31,8 +31,10 @@ class ViPlay : public BasePlay {
   std::string GetBlockInfoText(const PlayTextContext& ctx) const override;
   std::string GetPlayRangeText(const PlayTextContext& ctx) const override;
   std::string GetTriggerTimeList() const override;
-  // The frame's time; its exposure is kept in the frame-size object's shutter table, so the
-  // pair is reported as not recorded (-1, -1).
+  // The frame's time and its exposure in seconds as numerator / denominator: shutter open
+  // gives (0, 1); a shutter-table code gives (1, n) for the frame-size object's table value n
+  // (ViFsz or Zr2Fsz); a code without a value, an empty table entry or no vi frame-size object
+  // gives the not-recorded pair (-1, -1).
   std::string GetFrameTimeShutter(const PlayTextContext& ctx, int16_t block, int32_t frame,
                                   int32_t* numerator, int32_t* denominator) const override;
   int16_t GetTriggerMode() const override;
