@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "jd_pkvd_fc/magazine/DeviceCodes.h"
+#include "jd_pkvd_fc/pkvd/DeviceCodes.h"
 #include "jd_pkvd_fc/magazine/src/BlockFields.h"
 #include "jd_pkvd_fc/magazine/src/HostOrder.h"
 

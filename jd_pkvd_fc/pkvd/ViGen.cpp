@@ -1,5 +1,6 @@
 #include "jd_pkvd_fc/pkvd/ViGen.h"
 
+#include "jd_pkvd_fc/pkvd/DeviceCodes.h"
 #include "jd_pkvd_fc/pkvd/PKVDFormat.h"
 
 namespace jd_pkvd_fc {
@@ -7,12 +8,9 @@ namespace jd_pkvd_fc {
 ViGen::ViGen(std::span<const uint8_t> section) : BaseGen(kLayoutVi), m_record(kRecordSize, section) {}
 
 std::string ViGen::GetDrpType() const {
-  std::string type(4, ' ');
-  for (size_t i = 0; i < 4; ++i) {
-    const uint8_t c = m_record.U8(80 + i);
-    type[i] = c == 0 ? ' ' : static_cast<char>(c);
-  }
-  return type;
+  char word[4];
+  for (size_t i = 0; i < 4; ++i) word[i] = static_cast<char>(m_record.U8(kDeviceWordOffset + i));
+  return TranslateDeviceCode(word, sizeof word);
 }
 
 }  // namespace jd_pkvd_fc

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "jd_pkvd_fc/magazine/DataMagazine.h"
-#include "jd_pkvd_fc/magazine/DeviceCodes.h"
+#include "jd_pkvd_fc/pkvd/DeviceCodes.h"
 
 using namespace jd_pkvd_fc;
 

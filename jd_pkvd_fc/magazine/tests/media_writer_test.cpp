@@ -87,6 +87,8 @@ TEST(WriteFromMedia, SceneRangeReopensWithItsFramesAndSections) {
 
     JdIPKVD reader(w.target, true);  // checksums checked
     EXPECT_EQ(reader.GetFamily(), JdIPKVD::Family::Vi);
+    // The medium's device word carries over, so the file opens with the scene's own objects.
+    EXPECT_EQ(reader.GetGen()->GetDrpType(), std::string(code) == "vir2" ? "ZR2 " : "vi  ");
     EXPECT_EQ(reader.GetFrameBytes(), kFrameBytes);
     EXPECT_EQ(reader.GetPlay()->GetFirstFrame(0), 4);
     EXPECT_EQ(reader.GetPlay()->GetLastFrame(0), 6);

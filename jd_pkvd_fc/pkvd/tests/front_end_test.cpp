@@ -35,6 +35,13 @@ std::vector<uint8_t> GnGen(size_t size, const char* type) {
   return r.Build();
 }
 
+// vi general record: the medium's device word at 152.
+std::vector<uint8_t> ViGenRecord(const char* deviceWord) {
+  RecordBuilder r(2008);
+  r.CommonHeader("GENP", 2008, "GEN ").BE32(64, 0x00010000).Chars(152, deviceWord);
+  return r.Build();
+}
+
 // JD / F2 play: block count at 186, entries of 64 bytes at 272 (recorded and current ranges).
 std::vector<uint8_t> GnPlay(size_t size, std::vector<std::pair<int32_t, int32_t>> blocks) {
   RecordBuilder r(size);
@@ -178,7 +185,7 @@ std::vector<FamilyCase> FamilyCases() {
   cases.push_back({"vi",
                    [] {
                      PkvdFileBuilder f;
-                     f.Add("GENP", 0x3200, GnGen(2008, "vi  ")).Add("PLAY", 0x3200, ViPlayRecord(0, 2));
+                     f.Add("GENP", 0x3200, ViGenRecord("Vi  ")).Add("PLAY", 0x3200, ViPlayRecord(0, 2));
                      f.Add("FSZP", 0x3200, ViFszRecord()).Add("FPNP", 0x3200, ViFpnRecord());
                      f.Add("FRAM", 0x3200, NumberedFrames(3, kFrame));
                      return f;

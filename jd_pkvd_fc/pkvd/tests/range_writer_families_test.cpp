@@ -29,6 +29,13 @@ std::vector<uint8_t> Gen(size_t size, const char* type) {
   return r.Build();
 }
 
+// vi general record: the medium's device word at 152.
+std::vector<uint8_t> ViGenRecord(size_t size, const char* deviceWord) {
+  RecordBuilder r(size);
+  r.CommonHeader("GENP", static_cast<uint32_t>(size), "GEN ").BE32(64, 0x00010000).Chars(152, deviceWord);
+  return r.Build();
+}
+
 std::vector<uint8_t> GnPlay(size_t size, int32_t first, int32_t last) {
   RecordBuilder r(size);
   r.CommonHeader("PLAY", static_cast<uint32_t>(size), "COM ").BE16(184, 1).BE16(186, 1);
@@ -145,7 +152,7 @@ std::vector<FamilyCase> Cases() {
       {"vi", 0, 39, 7, 7, true,
        [=](int32_t a, int32_t b) {
          PkvdFileBuilder f;
-         f.Add("GENP", 0x3200, Gen(2008, "vi  ")).Add("PLAY", 0x3200, ViPlay(a, b));
+         f.Add("GENP", 0x3200, ViGenRecord(2008, "Vi  ")).Add("PLAY", 0x3200, ViPlay(a, b));
          f.Add("FSZP", 0x3200, ViFsz()).Add("FPNP", 0x3200, ViFpn());
          f.Add("FRAM", 0x3200, NumberedFrames(frames, kFrame));
          return f;

@@ -108,17 +108,17 @@ TEST(ViExposure, Zr2SceneTakesItsSecondCodeAsTheShutter) {
 
 TEST(ViExposure, RecordedFilesAnswerThroughTheReaderObjects) {
   TempDir dir;
-  // The general record's device type chooses the vi or the ZR2 objects.
+  // The general record's device word chooses the vi or the ZR2 objects.
   struct Case {
     const char* type;
     int16_t secondCode;
     int32_t denominator;
   };
-  const std::vector<Case> cases = {{"vi  ", 0, 3000}, {"zr2 ", 4000, 4000}};
+  const std::vector<Case> cases = {{"Vi  ", 0, 3000}, {"vir2", 4000, 4000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     RecordBuilder gen(2008);
-    gen.CommonHeader("GENP", 2008, "GEN ").BE32(64, 0x00010000).Chars(80, c.type);
+    gen.CommonHeader("GENP", 2008, "GEN ").BE32(64, 0x00010000).Chars(152, c.type);
     RecordBuilder fsz = ViFszRecord(500, 1000, 3000, 6000);
     fsz.BE16(120, 2).BE16(122, 8);  // 8 × 8 frames
     RecordBuilder fpn(80 + 64);

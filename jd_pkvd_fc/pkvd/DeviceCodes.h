@@ -1,5 +1,6 @@
 #pragma once
-// The recorder device codes a magazine's scenes carry and their canonical four-character codes.
+// The device codes that removable-media recordings (magazine scenes and the recorded files made
+// from them) carry, and their canonical four-character device types.
 
 #include <string>
 

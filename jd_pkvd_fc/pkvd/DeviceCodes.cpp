@@ -1,4 +1,4 @@
-#include "jd_pkvd_fc/magazine/DeviceCodes.h"
+#include "jd_pkvd_fc/pkvd/DeviceCodes.h"
 
 #include <cstring>
 
