@@ -10,82 +10,20 @@
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVDW.h"
+#include "jd_pkvd_fc/pkvd/tests/FamilyRecords.h"
 #include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
 
 namespace jd_pkvd_fc {
 namespace {
 
+using namespace testing;  // record builders
 using testing::EmptyFpnRecord;
 using testing::NumberedFrames;
 using testing::PkvdFileBuilder;
 using testing::RecordBuilder;
 using testing::TempDir;
 
-constexpr uint32_t kFrame = 64;  // 8 × 8 pixels
-
-std::vector<uint8_t> Gen(size_t size, const char* type) {
-  RecordBuilder r(size);
-  r.CommonHeader("GENP", static_cast<uint32_t>(size), "GEN ").BE32(64, 0x00010000).Chars(80, type);
-  return r.Build();
-}
-
-// vi general record: the medium's device word at 152.
-std::vector<uint8_t> ViGenRecord(size_t size, const char* deviceWord) {
-  RecordBuilder r(size);
-  r.CommonHeader("GENP", static_cast<uint32_t>(size), "GEN ").BE32(64, 0x00010000).Chars(152, deviceWord);
-  return r.Build();
-}
-
-std::vector<uint8_t> GnPlay(size_t size, int32_t first, int32_t last) {
-  RecordBuilder r(size);
-  r.CommonHeader("PLAY", static_cast<uint32_t>(size), "COM ").BE16(184, 1).BE16(186, 1);
-  r.BE16(272 + 2, 1).S32(272 + 4, first).S32(272 + 8, last).S32(272 + 12, first).S32(272 + 16, last);
-  return r.Build();
-}
-
-std::vector<uint8_t> GnFsz() {
-  RecordBuilder r(400);
-  r.CommonHeader("FSZP", 400, "FSZ ").BE32(48, 1000).BE16(52, 8).BE16(54, 8).BE16(60, 8);
-  r.BE32(96, kFrame);
-  return r.Build();
-}
-
-std::vector<uint8_t> QvPlay(int32_t first, int32_t last) {
-  RecordBuilder r(1792);
-  r.CommonHeader("PLAY", 1792, "COM ").U8(168, 1).U8(169, 1);
-  r.BE16(180 + 2, 1);
-  for (size_t f : {4, 12, 20}) r.S32(180 + f, first).S32(180 + f + 4, last);
-  r.BE32(1536 + 4, 1000).BE16(1536 + 8, 8).BE16(1536 + 10, 8).BE16(1536 + 16, 8).BE16(1536 + 18, 8);
-  r.BE32(1536 + 52, kFrame).BE16(1536 + 60, 8);
-  return r.Build();
-}
-
-std::vector<uint8_t> V4Play(int32_t first, int32_t last) {
-  RecordBuilder r(1024);
-  r.CommonHeader("PLAY", 1024, "COM ");
-  for (size_t f : {152, 160, 168}) r.S32(f, first).S32(f + 4, last);
-  r.BE32(448, 500).BE16(452, 8).BE16(454, 8).BE32(496, kFrame).BE16(504, 8);
-  return r.Build();
-}
-
-std::vector<uint8_t> ViPlay(int32_t first, int32_t last) {
-  RecordBuilder r(1680);
-  r.CommonHeader("PLAY", 1680, "COM ");
-  r.S32(224, first).S32(228, last).S32(236, first).S32(240, last);
-  return r.Build();
-}
-
-std::vector<uint8_t> ViFsz() {
-  RecordBuilder r(848);
-  r.BE16(116, 0).BE16(118, 0).BE16(120, 2).BE16(122, 8).BE16(54, 30);
-  return r.Build();
-}
-
-std::vector<uint8_t> ViFpn() {
-  RecordBuilder r(80 + 64);
-  r.BE16(62, 8).BE16(64, 8);
-  return r.Build();
-}
+constexpr uint32_t kFrame = kFamilyFrameBytes;
 
 struct FamilyCase {
   const char* name;
@@ -101,7 +39,7 @@ std::vector<FamilyCase> Cases() {
       {"JD", -10, 29, -3, 12, true,
        [=](int32_t a, int32_t b) {
          PkvdFileBuilder f;
-         f.Add("GENP", 0x10000, Gen(576, "jdq5")).Add("PLAY", 0x10000, GnPlay(1648, a, b));
+         f.Add("GENP", 0x10000, GnGen(576, "jdq5")).Add("PLAY", 0x10000, GnPlay(1648, {{a, b}}));
          RecordBuilder dsp(80);
          dsp.CommonHeader("DSPP", 80, "DSP ");
          f.Add("FSZP", 0x10000, GnFsz()).Add("FPNP", 0x10000, EmptyFpnRecord());
@@ -112,22 +50,22 @@ std::vector<FamilyCase> Cases() {
       {"F2", 5, 44, 5, 20, true,
        [=](int32_t a, int32_t b) {
          PkvdFileBuilder f;
-         f.Add("GENP", 0x20000, Gen(640, "qva0")).Add("PLAY", 0x20000, GnPlay(1712, a, b));
+         f.Add("GENP", 0x20000, GnGen(640, "qva0")).Add("PLAY", 0x20000, GnPlay(1712, {{a, b}}));
          f.Add("FSZP", 0x20000, GnFsz()).Add("FRAM", 0x20000, NumberedFrames(frames, kFrame));
          return f;
        }},
       {"QV", 0, 39, 10, 39, false,
        [=](int32_t a, int32_t b) {
          PkvdFileBuilder f;
-         f.Add("GENP", 0x30001, Gen(512, "qv2 ")).Add("PLAY", 0x30001, QvPlay(a, b));
+         f.Add("GENP", 0x30001, GnGen(512, "qv2 ")).Add("PLAY", 0x30001, QvPlayRecord({{a, b}}));
          f.Add("FPNP", 0x30001, EmptyFpnRecord()).Add("FRAM", 0x30001, NumberedFrames(frames, kFrame));
          return f;
        }},
       {"v4", -20, 19, -1, 2, false,
        [=](int32_t a, int32_t b) {
          PkvdFileBuilder f;
-         f.Add("GENP", 0x40000, Gen(256, "")).Add("PLAY", 0x40000, V4Play(a, b));
-         f.Add("PLY0", 0x40000, V4Play(a, b));
+         f.Add("GENP", 0x40000, GnGen(256, "")).Add("PLAY", 0x40000, V4PlayRecord(a, b));
+         f.Add("PLY0", 0x40000, V4PlayRecord(a, b));
          f.Add("FRAM", 0x40000, NumberedFrames(frames, kFrame));
          return f;
        }},
@@ -152,8 +90,8 @@ std::vector<FamilyCase> Cases() {
       {"vi", 0, 39, 7, 7, true,
        [=](int32_t a, int32_t b) {
          PkvdFileBuilder f;
-         f.Add("GENP", 0x3200, ViGenRecord(2008, "Vi  ")).Add("PLAY", 0x3200, ViPlay(a, b));
-         f.Add("FSZP", 0x3200, ViFsz()).Add("FPNP", 0x3200, ViFpn());
+         f.Add("GENP", 0x3200, ViGenRecord("Vi  ")).Add("PLAY", 0x3200, ViPlayRecord(a, b));
+         f.Add("FSZP", 0x3200, ViFszRecord()).Add("FPNP", 0x3200, ViFpnRecord());
          f.Add("FRAM", 0x3200, NumberedFrames(frames, kFrame));
          return f;
        }},
@@ -236,7 +174,7 @@ TEST(RangeWriterFamilies, RangeOverTwoBlocks) {
   RecordBuilder dsp(80);
   dsp.CommonHeader("DSPP", 80, "DSP ");
   PkvdFileBuilder f;
-  f.Add("GENP", 0x10000, Gen(576, "jdq5")).Add("PLAY", 0x10000, play.Build());
+  f.Add("GENP", 0x10000, GnGen(576, "jdq5")).Add("PLAY", 0x10000, play.Build());
   f.Add("FSZP", 0x10000, GnFsz()).Add("FPNP", 0x10000, EmptyFpnRecord());
   f.Add("DSPP", 0x10000, dsp.Build()).Add("FRAM", 0x10000, NumberedFrames(20, kFrame));
   const std::string sourcePath = f.WriteTo(dir.File("src.pkv"));

@@ -11,24 +11,22 @@
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/TriggerFrame.h"
+#include "jd_pkvd_fc/pkvd/tests/FamilyRecords.h"
 #include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
 
 namespace jd_pkvd_fc {
 namespace {
 
 using testing::EmptyFpnRecord;
+using testing::GnDspRecord;
+using testing::GnFsz;
+using testing::GnGen;
 using testing::NumberedFrames;
 using testing::PkvdFileBuilder;
 using testing::RecordBuilder;
 using testing::TempDir;
 
-constexpr uint32_t kFrameBytes = 64;
-
-std::vector<uint8_t> Gen(size_t size, const char* type) {
-  RecordBuilder r(size);
-  r.CommonHeader("GENP", static_cast<uint32_t>(size), "GEN ").BE32(64, 0x00010000).Chars(80, type);
-  return r.Build();
-}
+constexpr uint32_t kFrameBytes = testing::kFamilyFrameBytes;
 
 // JD and F2 play records: block count at 184/186, 64-byte entries at 272 with recorded and
 // current ranges and the block stamp at 32.
@@ -62,19 +60,6 @@ std::vector<uint8_t> QvPlay(std::vector<std::pair<int32_t, int32_t>> blocks) {
   return r.Build();
 }
 
-std::vector<uint8_t> Fsz() {
-  RecordBuilder r(400);
-  r.CommonHeader("FSZP", 400, "FSZ ").BE32(48, 1000).BE16(52, 8).BE16(54, 8).BE16(60, 8);
-  r.BE32(96, kFrameBytes);
-  return r.Build();
-}
-
-std::vector<uint8_t> Dsp() {
-  RecordBuilder r(80);
-  r.CommonHeader("DSPP", 80, "DSP ");
-  return r.Build();
-}
-
 struct Family {
   const char* name;
   uint32_t version;
@@ -100,7 +85,7 @@ std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
     r.Stamp(176, 2026, 5, 1, 10, 20, 30, 400, 0);
     r.BE32(448, 500).BE16(452, 8).BE16(454, 8).BE32(496, kFrameBytes).BE16(504, 8);
     PkvdFileBuilder f;
-    f.Add("GENP", 0x40000, Gen(256, "")).Add("PLAY", 0x40000, r.Build());
+    f.Add("GENP", 0x40000, GnGen(256, "")).Add("PLAY", 0x40000, r.Build());
     if (withPly0) f.Add("PLY0", 0x40000, r.Build());
     f.Add("FRAM", 0x40000, NumberedFrames(160, kFrameBytes));
     return f.WriteTo(path);
@@ -108,7 +93,7 @@ std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
   if (family.version == 0x30001) {
     const auto play = QvPlay({{-10, 99}, {100, 149}});
     PkvdFileBuilder f;
-    f.Add("GENP", family.version, Gen(512, family.type)).Add("PLAY", family.version, play);
+    f.Add("GENP", family.version, GnGen(512, family.type)).Add("PLAY", family.version, play);
     if (withPly0) f.Add("PLY0", family.version, play);
     f.Add("FPNP", family.version, EmptyFpnRecord())
         .Add("FRAM", family.version, NumberedFrames(160, kFrameBytes));
@@ -116,11 +101,12 @@ std::string WriteFile(const TempDir& dir, const Family& family, bool withPly0) {
   }
   const auto play = GnPlay(family.playSize, {{-10, 99}, {100, 149}});
   PkvdFileBuilder f;
-  f.Add("GENP", family.version, Gen(family.version == 0x20000 ? 640 : 576, family.type)).Add("PLAY", family.version, play);
+  f.Add("GENP", family.version, GnGen(family.version == 0x20000 ? 640 : 576, family.type));
+  f.Add("PLAY", family.version, play);
   if (withPly0) f.Add("PLY0", family.version, play);
-  f.Add("FSZP", family.version, Fsz())
+  f.Add("FSZP", family.version, GnFsz())
       .Add("FPNP", family.version, EmptyFpnRecord())
-      .Add("DSPP", family.version, Dsp())
+      .Add("DSPP", family.version, GnDspRecord())
       .Add("FRAM", family.version, NumberedFrames(160, kFrameBytes));
   return f.WriteTo(path);
 }
