@@ -30,20 +30,26 @@ inline int weightedHalf(const double g[4], const double e[4], double scale) {
 }
 
 // Colour at a G site from the two samples of that colour on one axis (default interpolation).
-// The weighted quotients are integer divisions truncating toward zero; the products stay below
-// 2^46, where a double quotient truncates to exactly the same integer, so the loop can use the
-// vector unit.
-DEVELIX_INLINE int16_t ratioPair(int x1, int x2, int gc, int g1, int g2, int dark, int flat) {
-    const int e = std::abs(gc - g2), f = std::abs(gc - g1);
-    const int plain = (x1 + x2) >> 1;
-    const bool usePlain = g1 - 128 < dark || g2 - 128 < dark || e + f < flat;
-    // Divisors of the plain case are replaced by 1 so that no lane divides by zero.
-    const double d1 = usePlain ? 1.0 : double(g1 - 128), d2 = usePlain ? 1.0 : double(g2 - 128);
-    const double d3 = usePlain ? 1.0 : double(e + f);
-    const double a = std::trunc(double(e) * (x1 - 128) * (gc - 128) / d1);
-    const double b = std::trunc(double(f) * (x2 - 128) * (gc - 128) / d2);
-    const double weighted = 128 + std::trunc((a + b) / d3);
-    return s16(usePlain ? plain : static_cast<int>(weighted));
+// Where either G neighbour is dark or the site is flat the colour is the mean of the two
+// samples; elsewhere it is a ratio-weighted estimate. The weighted quotients are integer
+// divisions truncating toward zero; the products stay below 2^46, where a double quotient
+// truncates to exactly the same integer.
+DEVELIX_INLINE bool ratioPlain(int gc, int g1, int g2, int dark, int flat) {
+    return g1 - 128 < dark || g2 - 128 < dark || std::abs(gc - g2) + std::abs(gc - g1) < flat;
+}
+
+// The weighted estimate for k listed sites whose samples were gathered into compact rows; each
+// lane divides by its own divisors, so the loop runs in the vector unit.
+DEVELIX_INLINE void ratioWeighted(const int32_t* __restrict x1, const int32_t* __restrict x2,
+                                  const int32_t* __restrict gcs, const int32_t* __restrict g1s,
+                                  const int32_t* __restrict g2s, int32_t* __restrict out, int k) {
+    for (int j = 0; j < k; ++j) {
+        const int gc = gcs[j], g1 = g1s[j], g2 = g2s[j];
+        const int e = std::abs(gc - g2), f = std::abs(gc - g1);
+        const double a = std::trunc(double(e) * (x1[j] - 128) * (gc - 128) / double(g1 - 128));
+        const double b = std::trunc(double(f) * (x2[j] - 128) * (gc - 128) / double(g2 - 128));
+        out[j] = static_cast<int32_t>(128 + std::trunc((a + b) / double(e + f)));
+    }
 }
 
 // Smooths G into the luminance plane (1 4 1 kernel) and copies it back, or copies G only.
@@ -187,6 +193,17 @@ DEVELIX_HOT void interpolateDefault(sdp_handle& h, int l, int o) {
     int32_t* __restrict t0 = h.rowBuf.data();
     int32_t* __restrict t1 = t0 + wp;
     int32_t* __restrict t2 = t1 + wp;
+    // The G-site step lists the sites that need the weighted estimate and gathers their samples
+    // into compact rows of half the width (the buffer holds eight rows of the full width).
+    const int half = wp / 2 + 1;
+    int32_t* __restrict lH = t2 + wp;
+    int32_t* __restrict lV = lH + half;
+    int32_t* __restrict s1 = lV + half;
+    int32_t* __restrict s2 = s1 + half;
+    int32_t* __restrict sc = s2 + half;
+    int32_t* __restrict sg1 = sc + half;
+    int32_t* __restrict sg2 = sg1 + half;
+    int32_t* __restrict sw = sg2 + half;
 
     correctGreenDefects(h, l, o);
     // G at every R and B site.
@@ -216,10 +233,50 @@ DEVELIX_HOT void interpolateDefault(sdp_handle& h, int l, int o) {
         const int16_t *vu = Vc.row(y - 1), *vd = Vc.row(y + 1);
         int16_t* hOut = Hc.row(y);
         int16_t* vOut = Vc.row(y);
-        for (int x = 6 + ((y + 1) & 1); x <= wp - 7; x += 2) {
+        // Every G site of the row first takes the plain mean and notes whether it needs the
+        // weighted estimate, in compact scratch rows that the vector unit fills whole; only the
+        // noted sites, listed without branching, then pay for the divisions. Flat areas, the
+        // common case, thus cost no division at all.
+        const int x0 = 6 + ((y + 1) & 1);
+        const int n = x0 <= wp - 7 ? (wp - 7 - x0) / 2 + 1 : 0;
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + 2 * i;
             const int gc = g0[x];
-            hOut[x] = ratioPair(h0[x - 1], h0[x + 1], gc, g0[x - 1], g0[x + 1], dark, flat);
-            vOut[x] = ratioPair(vu[x], vd[x], gc, gu[x], gd[x], dark, flat);
+            t0[i] = (h0[x - 1] + h0[x + 1]) >> 1;
+            t1[i] = (vu[x] + vd[x]) >> 1;
+            t2[i] = (ratioPlain(gc, g0[x - 1], g0[x + 1], dark, flat) ? 0 : 1) |
+                    (ratioPlain(gc, gu[x], gd[x], dark, flat) ? 0 : 2);
+        }
+        int kH = 0, kV = 0;
+        for (int i = 0; i < n; ++i) {
+            lH[kH] = i;
+            lV[kV] = i;
+            kH += t2[i] & 1;
+            kV += t2[i] >> 1;
+        }
+        for (int j = 0; j < kH; ++j) {
+            const int x = x0 + 2 * lH[j];
+            s1[j] = h0[x - 1];
+            s2[j] = h0[x + 1];
+            sc[j] = g0[x];
+            sg1[j] = g0[x - 1];
+            sg2[j] = g0[x + 1];
+        }
+        ratioWeighted(s1, s2, sc, sg1, sg2, sw, kH);
+        for (int j = 0; j < kH; ++j) t0[lH[j]] = sw[j];
+        for (int j = 0; j < kV; ++j) {
+            const int x = x0 + 2 * lV[j];
+            s1[j] = vu[x];
+            s2[j] = vd[x];
+            sc[j] = g0[x];
+            sg1[j] = gu[x];
+            sg2[j] = gd[x];
+        }
+        ratioWeighted(s1, s2, sc, sg1, sg2, sw, kV);
+        for (int j = 0; j < kV; ++j) t1[lV[j]] = sw[j];
+        for (int i = 0; i < n; ++i) {
+            hOut[x0 + 2 * i] = static_cast<int16_t>(t0[i]);
+            vOut[x0 + 2 * i] = static_cast<int16_t>(t1[i]);
         }
     }
     // At every R and B site each plane takes the mean of its left and right neighbours.

@@ -14,7 +14,7 @@ bool allocateBuffers(sdp_handle& h) {
         // and the histogram: W' x (H' + 1) x 8 + 0x6000 bytes.
         h.work.assign((wp * (hp + 1) * 8 + 0x6000) / sizeof(int16_t), 0);
         h.lumStore.assign(wp * hp, 0);
-        h.rowBuf.assign(wp * 4, 0);
+        h.rowBuf.assign(wp * 8 + 64, 0);
         h.toneWide.assign(4096, 0);
         h.lutdat.assign(4096, 0);
         h.defectList.assign((16 + 4096) / 2, 0);

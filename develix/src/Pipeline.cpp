@@ -28,7 +28,7 @@ bool carvePlanes(sdp_handle& h) {
     const std::size_t hp = static_cast<std::size_t>(h.height) + 2 * h.p.borderY;
     const std::size_t plane = wp * hp;
     const std::size_t need = 4 * plane + 4 * wp + 4096 + 4096;
-    if (need > h.work.size() || plane > h.lumStore.size() || 4 * wp > h.rowBuf.size()) return false;
+    if (need > h.work.size() || plane > h.lumStore.size() || 8 * wp + 64 > h.rowBuf.size()) return false;
     int16_t* base = h.work.data();
     const int32_t w = static_cast<int32_t>(wp), ht = static_cast<int32_t>(hp);
     h.R = {w, ht, base};
