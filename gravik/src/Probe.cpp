@@ -11,6 +11,7 @@
 #include "gravik/Gravik.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/gpu/gpu.h"
+#include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/winregs.h"
 
 TORMAVEX_LIBRARY_VERSION("1.0.0.0")
@@ -39,11 +40,7 @@ void trace(const char* format, ...) {
     g_sink(line);
     return;
   }
-  static const bool enabled = [] {
-    const char* v = std::getenv("TORMAVEX_DEBUG_OUTPUT");
-    return v && *v && std::strcmp(v, "0") != 0;
-  }();
-  if (enabled) std::fputs(line, stderr);
+  ulvo::DebugOutput("%s", line);
 }
 
 // Records a runtime result (-1: a function was missing) as the last error.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 namespace jd_pkvd_fc {
 
@@ -35,8 +35,8 @@ bool AwbSample::IsValid(int w, int h) const {
 }
 
 bool AwbSample::Sample(int x0, int y0) {
-  using detail::DebuggerOutput;
-  DebuggerOutput("    AwbSample::CalWBParam(%d, %d)\n", x0, y0);
+  using ulvo::DebugOutput;
+  DebugOutput("    AwbSample::CalWBParam(%d, %d)\n", x0, y0);
   if (x0 < 0 || y0 < 0 || planes == nullptr || planes2 == nullptr || width <= 0 || height <= 0)
     return false;
   const long long planeSize = static_cast<long long>(width) * height;
@@ -44,7 +44,7 @@ bool AwbSample::Sample(int x0, int y0) {
   long long sumG = 0;
   long long sumB = 0;
   long long count = 0;
-  const bool trace = detail::DebuggerOutputEnabled();
+  const bool trace = ulvo::DebugOutputEnabled();
   for (int j = 0; j < rangeH && y0 + j < height; ++j) {
     for (int i = 0; i < rangeW && x0 + i < width; ++i) {
       const long long n = static_cast<long long>(y0 + j) * width + (x0 + i);
@@ -53,8 +53,8 @@ bool AwbSample::Sample(int x0, int y0) {
       sumB += planes[2 * planeSize + n];
       ++count;
       if (trace) {
-        DebuggerOutput("    AwbSample::SamplingPos(%d, %d)  ", x0 + i, y0 + j);
-        DebuggerOutput("    AwbSample::Sampling(r = %lld, g= %lld, b = %lld)\n", sumR, sumG, sumB);
+        DebugOutput("    AwbSample::SamplingPos(%d, %d)  ", x0 + i, y0 + j);
+        DebugOutput("    AwbSample::Sampling(r = %lld, g= %lld, b = %lld)\n", sumR, sumG, sumB);
       }
     }
   }
@@ -62,8 +62,8 @@ bool AwbSample::Sample(int x0, int y0) {
   const long long avgR = sumR / count;
   const long long avgG = sumG / count;
   const long long avgB = sumB / count;
-  DebuggerOutput("    AwbSample::Pixel Count(%lld)  ", count);
-  DebuggerOutput("    AwbSample::Average(r = %lld, g = %lld, b = %lld)\n", avgR, avgG, avgB);
+  DebugOutput("    AwbSample::Pixel Count(%lld)  ", count);
+  DebugOutput("    AwbSample::Average(r = %lld, g = %lld, b = %lld)\n", avgR, avgG, avgB);
   if (avgR == 0 || avgB == 0) return false;
   const double t = static_cast<double>(gainG) * static_cast<double>(avgG);
   gainR = toGain(t / static_cast<double>(avgR));

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/DebugOutput.h"
 #include "jd_pkvd_fc/pkvd/FpnSections.h"
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 #include "ulvolib/Utility/winregs.h"
@@ -270,7 +270,7 @@ void BaseFc::InitBody() {
     SetMatrixCorrect(matrixCorrect);
   } catch (const ulvo::ulvoException& e) {
     matrixCorrect = 0;
-    detail::DebuggerOutput("%s\n", e.message.c_str());
+    ulvo::DebugOutput("%s\n", e.message.c_str());
   }
   SetUpAwb();
 }
@@ -284,7 +284,7 @@ void BaseFc::init() {
     fpnFilter.reset();
     throw ulvo::ulvoExceptionEx(224, "CMemoryException exception", 0, 0, "BaseFc", 518);
   }
-  detail::DebuggerOutput("  BaseFC init() expire time = %ld\n", ElapsedMs(start));
+  ulvo::DebugOutput("  BaseFC init() expire time = %ld\n", ElapsedMs(start));
 }
 
 void BaseFc::init2() {
@@ -303,7 +303,7 @@ void BaseFc::init2() {
   } catch (const std::bad_alloc&) {
     throw ulvo::ulvoExceptionEx(224, "CMemoryException exception", 0, 0, "BaseFc", 567);
   }
-  detail::DebuggerOutput("  BaseFC init() expire time = %ld\n", ElapsedMs(start));
+  ulvo::DebugOutput("  BaseFC init() expire time = %ld\n", ElapsedMs(start));
 }
 
 void BaseFc::MirrorBorders() {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 namespace jd_pkvd_fc {
 
@@ -78,7 +78,7 @@ bool CEnhance::Calc(int16_t* target) const {
   }
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
-  detail::DebuggerOutput("Enhance calc time = %d\n", static_cast<int>(elapsed.count()));
+  ulvo::DebugOutput("Enhance calc time = %d\n", static_cast<int>(elapsed.count()));
   return true;
 }
 

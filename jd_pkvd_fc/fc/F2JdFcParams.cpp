@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/IniFile.h"
 #include "ulvolib/Utility/PathUtil.h"
 
@@ -91,7 +91,7 @@ bool F2JdFcParams::Load(const std::string& deviceType) {
 bool F2JdFcParams::LoadFromFolders(const std::string& deviceType,
                                    const std::vector<std::string>& folders) {
   if (!IsUsableDeviceType(deviceType) || folders.empty()) {
-    detail::DebuggerOutput("jdFC parameter file: none for device type\n");
+    ulvo::DebugOutput("jdFC parameter file: none for device type\n");
     SetDefaults();
     return false;
   }
@@ -108,11 +108,11 @@ bool F2JdFcParams::LoadFromFolders(const std::string& deviceType,
   }
   if (!found) {
     // Nothing readable: the last name tried stands for the defaults.
-    detail::DebuggerOutput("jdFC parameter file:%s\n", path.c_str());
+    ulvo::DebugOutput("jdFC parameter file:%s\n", path.c_str());
     SetDefaults();
     return false;
   }
-  detail::DebuggerOutput("jdFC parameter file:%s\n", path.c_str());
+  ulvo::DebugOutput("jdFC parameter file:%s\n", path.c_str());
   const ulvo::RIniFile ini(path);
   for (const Entry& e : kEntries) this->*e.field = ini.GetInt(e.section, e.key, e.def);
   dbGainCustom = dbGain0;

@@ -8,7 +8,7 @@
 #include "jd_pkvd_fc/fc/F2JdEnhance.h"
 #include "jd_pkvd_fc/fc/GammaPresets.h"
 #include "jd_pkvd_fc/fc/SDCGamma.h"
-#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/DebugOutput.h"
 #include "jd_pkvd_fc/pkvd/FpnSections.h"
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 
@@ -71,7 +71,7 @@ void JdFc::init() {
   }
   fpnFilter->blackLevel = static_cast<uint16_t>(
       fpn && fpn->HasBlackLevel() ? fpn->GetBlackLevel() : gen->GetBlackLevel());
-  detail::DebuggerOutput("  JdFC init() expire time = %ld\n", ElapsedMs(start));
+  ulvo::DebugOutput("  JdFC init() expire time = %ld\n", ElapsedMs(start));
 }
 
 void JdFc::CreateToneCurves() {
@@ -277,7 +277,7 @@ void JdFc::conv(uint8_t* bits) {
     cbPlane[i] = static_cast<int16_t>((114 * B - 76 * G - 38 * R) >> 7);
   }
   if (!enhancer || !enhancer->Calc(yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
-  detail::DebuggerOutput("Enhance calc time = %ld\n", ElapsedMs(start));
+  ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
 
   // The walk through the bitmap for the orientation: start byte, step per pixel, step per row.
   const int a = (rotate + baseRotate) % 360;
@@ -316,7 +316,7 @@ void JdFc::conv(uint8_t* bits) {
     wbPreset[5].green = awb.gainG / 128.0;
     wbPreset[5].blue = awb.gainB / 128.0;
     if (wbSel == 5) ApplyColorParams();
-    detail::DebuggerOutput("AUTO WB Calculate time = %ld.\n", ElapsedMs(awbStart));
+    ulvo::DebugOutput("AUTO WB Calculate time = %ld.\n", ElapsedMs(awbStart));
   }
 }
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/winregs.h"
 
 namespace jd_pkvd_fc {
@@ -78,7 +78,7 @@ bool VeyFcDll::LoadFromServerFolder(const std::string& name) {
   const std::string path = LibraryPath(name);
   if (!path.empty()) module = platform::dynlib::Library::tryLoad(path);
   modulePath = path;
-  detail::DebuggerOutput("  Load %s %s library\n", module.isLoaded() ? "Success" : "Failed",
+  ulvo::DebugOutput("  Load %s %s library\n", module.isLoaded() ? "Success" : "Failed",
                          path.empty() ? name.c_str() : path.c_str());
   return module.isLoaded();
 }

@@ -17,6 +17,8 @@
 #include "jd_pkvd_fc/pkvd/ViPlay.h"
 #include "jd_pkvd_fc/pkvd/WkFrameInfoDecode.h"
 
+#include "ulvolib/Utility/DebugOutput.h"
+
 namespace jd_pkvd_fc {
 namespace {
 
@@ -30,7 +32,7 @@ std::span<const uint8_t> Part(const std::vector<uint8_t>& data, size_t offset, s
 
 [[noreturn]] void FrameError(int line) { throw ulvo::ulvoException(kSource, line, 3, errno, ""); }
 
-void Trace(const char* text) { std::fputs(text, stderr); }
+void Trace(const char* text) { ulvo::DebugOutput("%s", text); }
 
 }  // namespace
 

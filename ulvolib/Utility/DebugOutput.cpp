@@ -1,13 +1,13 @@
-#include "jd_pkvd_fc/fc/src/DebuggerOutput.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace jd_pkvd_fc::detail {
+namespace ulvo {
 
-bool DebuggerOutputEnabled() {
+bool DebugOutputEnabled() {
   static const bool enabled = [] {
     const char* value = std::getenv("TORMAVEX_DEBUG_OUTPUT");
     return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
@@ -15,12 +15,12 @@ bool DebuggerOutputEnabled() {
   return enabled;
 }
 
-void DebuggerOutput(const char* format, ...) {
-  if (!DebuggerOutputEnabled()) return;
+void DebugOutput(const char* format, ...) {
+  if (!DebugOutputEnabled()) return;
   va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);
   va_end(args);
 }
 
-}  // namespace jd_pkvd_fc::detail
+}  // namespace ulvo
