@@ -241,7 +241,7 @@ class BaseFc {
   std::vector<int16_t> awbBuffer;
   std::vector<int16_t> sampleBuffer;
   std::span<const uint8_t> currentFrame;
-  const RecordGen* gen;
+  const BaseGen* gen;
   const BaseFpn* fpn;
   const BaseDsp* dsp;
   const FcFsz* fsz;

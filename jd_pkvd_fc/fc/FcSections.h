@@ -15,7 +15,7 @@
 
 namespace jd_pkvd_fc {
 
-class RecordGen;
+class BaseGen;
 class BaseDsp;
 class BaseFpn;
 class GnComPlay;
@@ -140,7 +140,7 @@ std::unique_ptr<FcDefect> MakeJdFcDefect(std::span<const uint8_t> section);
 // What a converter is built with. `gen`, `play` and `fsz` are required; `dsp`, `fpn` and
 // `defectList` may be null. None is owned by the converter.
 struct FcSections {
-  const RecordGen* gen = nullptr;
+  const BaseGen* gen = nullptr;
   const FcPlay* play = nullptr;
   const BaseDsp* dsp = nullptr;
   const BaseFpn* fpn = nullptr;

@@ -42,6 +42,12 @@ class BaseGen {
   virtual std::string GetHardwareREV() const;    // ""
   virtual uint8_t GetDualRecMode() const;        // 255 where the family has none
 
+  // The converters' terms: the four-character device type, and the recorded black level that
+  // the fixed-pattern correction uses when its own section records none (0 where the family's
+  // record has none).
+  std::string GetDeviceType() const { return GetDrpType(); }
+  virtual int16_t GetBlackLevel() const { return 0; }
+
   uint32_t GetLayoutVersion() const { return m_layoutVersion; }
   void SetLayoutVersion(uint32_t version) { m_layoutVersion = version; }
 

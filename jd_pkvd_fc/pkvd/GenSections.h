@@ -18,11 +18,6 @@ class RecordGen : public BaseGen {
   int32_t GetRecordRevision() const override { return m_record.S16(12); }
   const SectionRecord& GetRecord() const { return m_record; }
 
-  // The converters' terms: the four-character device type, and the recorded black level that
-  // the fixed-pattern correction uses when its own section records none (0 where the family's
-  // record has none).
-  std::string GetDeviceType() const { return GetDrpType(); }
-  virtual int16_t GetBlackLevel() const { return 0; }
 
  protected:
   RecordGen(size_t size, std::span<const uint8_t> section, uint32_t layoutVersion)
