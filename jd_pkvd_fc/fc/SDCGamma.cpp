@@ -78,7 +78,8 @@ bool SDCGamma::Build() {
   bool built;
   if (mode_ == 7) {
     if (kneeKind_ != 0 && !narrowOutput_) {
-      built = BuildKneeExpansion();
+      // A knee kind without an expansion leaves the table as it is; its ends are recorded.
+      built = HasKneeExpansion(kneeKind_) ? BuildKneeExpansion() : true;
     } else {
       BuildLinear();
       built = true;

@@ -17,9 +17,11 @@ class SDCGamma : public CGamma {
   explicit SDCGamma(int bitDepth);
 
   // Builds the table of the current mode: 7 the linear table (or the knee expansion when a
-  // knee kind is set and the output is wide), 9 the custom table, any other mode the
-  // gamma-and-knee table (knee kind set) or the gain table. Records lowValue and highValue.
-  // False (table and ends unchanged) when the knee kind or gain kind has no table.
+  // knee kind is set and the output is wide; a knee kind without an expansion keeps the
+  // table), 9 the custom table, any other mode the gamma-and-knee table (knee kind set) or the
+  // gain table. Records lowValue and highValue. False (table and ends unchanged) when the knee
+  // kind or gain kind of the gamma-and-knee or gain table has no table, or the expansion
+  // refuses its parameters.
   bool Build() override;
   // devGammaKind (1 linear, 2 gamma 0.65, any other gamma 0.45), then builds.
   bool SetGammaType(int type) override;
@@ -31,6 +33,8 @@ class SDCGamma : public CGamma {
 
   // Expands a camera knee (knee kinds 1, 2, 3); false (table unchanged) for other kinds.
   virtual bool BuildKneeExpansion();
+  // Whether BuildKneeExpansion has an expansion for the knee kind.
+  virtual bool HasKneeExpansion(int kind) const { return kind >= 1 && kind <= 3; }
   bool BuildKneeOnly() { return BuildKneeExpansion(); }
   // The linear table alone.
   void BuildLinear();
@@ -80,6 +84,9 @@ class WkSDCGamma : public SDCGamma {
   // when any parameter is 0); other kinds as SDCGamma. False (table unchanged) when the
   // parameters make a segment divide by zero.
   bool BuildKneeExpansion() override;
+  bool HasKneeExpansion(int kind) const override {
+    return kind == 5 || SDCGamma::HasKneeExpansion(kind);
+  }
 
   void SetKneeParams3(uint32_t p1, uint32_t p2, uint32_t p3) {
     kneeParam1_ = p1;

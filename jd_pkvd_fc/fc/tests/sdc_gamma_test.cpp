@@ -140,8 +140,6 @@ TEST(SdcGamma, KindsWithoutTableKeepThePreviousOne) {
   const int16_t high = curve.GetHighValue();
   EXPECT_FALSE(curve.SetKneeKind(4));  // no knee table of kind 4
   EXPECT_EQ(tableOf(curve), before);
-  EXPECT_FALSE(curve.SetMode(7));      // nor a knee expansion
-  EXPECT_EQ(tableOf(curve), before);
   EXPECT_EQ(curve.GetLowValue(), low);
   EXPECT_EQ(curve.GetHighValue(), high);
   EXPECT_TRUE(curve.SetKneeKind(0));
@@ -149,6 +147,33 @@ TEST(SdcGamma, KindsWithoutTableKeepThePreviousOne) {
   const std::vector<uint16_t> gain = tableOf(curve);
   EXPECT_FALSE(curve.SetGainKind(7));  // no gain table of kind 7
   EXPECT_EQ(tableOf(curve), gain);
+}
+
+// Mode 7 with a knee kind that has no expansion (4, and 5 on a plain SDCGamma) keeps the table
+// and records its ends. The falling custom table before it has its ends the other way round,
+// so the recorded ends show.
+TEST(SdcGamma, LinearModeWithoutExpansionKeepsTheTableAndRecordsItsEnds) {
+  for (int kind : {4, 5, 6}) {
+    SCOPED_TRACE(kind);
+    SDCGamma curve(10);
+    curve.SetNarrowOutput(false);
+    curve.SetCustomCurve(600, 200, 2.0f);
+    ASSERT_TRUE(curve.SetMode(9));
+    ASSERT_EQ(curve.GetLowValue(), 112);
+    ASSERT_EQ(curve.GetHighValue(), 1135);
+    const std::vector<uint16_t> custom = tableOf(curve);
+    curve.CGamma::SetKneeKind(kind);
+    EXPECT_TRUE(curve.SetMode(7));
+    EXPECT_EQ(tableOf(curve), custom);
+    EXPECT_EQ(curve.GetLowValue(), 1135);  // first entry
+    EXPECT_EQ(curve.GetHighValue(), 112);  // last entry
+  }
+  // WkSDCGamma expands kind 5 itself.
+  WkSDCGamma wk(10);
+  wk.SetNarrowOutput(false);
+  wk.CGamma::SetKneeKind(5);
+  EXPECT_TRUE(wk.SetMode(7));
+  EXPECT_EQ(wk.GetTable()[16], 128);
 }
 
 TEST(WkSdcGamma, ThreeParameterKneeExpansion) {
