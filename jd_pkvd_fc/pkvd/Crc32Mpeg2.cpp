@@ -4,6 +4,11 @@
 
 #include "jd_pkvd_fc/pkvd/ByteOrder.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CRC_HAS_CLMUL_PATH 1
+#include <immintrin.h>
+#endif
+
 namespace jd_pkvd_fc {
 namespace {
 
@@ -13,7 +18,7 @@ constexpr uint32_t kPolynomial = 0x04C11DB7u;
 // k zero bytes, which lets the loop take eight bytes per step.
 using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
 
-CrcTables BuildCrcTable() {
+constexpr CrcTables BuildCrcTable() {
   CrcTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i << 24;
@@ -25,17 +30,11 @@ CrcTables BuildCrcTable() {
   return t;
 }
 
-const CrcTables& Tables() {
-  static const CrcTables tables = BuildCrcTable();  // built once, on first use
-  return tables;
-}
+constexpr CrcTables kTables = BuildCrcTable();
 
-}  // namespace
-
-uint32_t Crc32Mpeg2(const void* data, size_t length) {
-  const CrcTables& t = Tables();
-  const auto* p = static_cast<const uint8_t*>(data);
-  uint32_t crc = 0xFFFFFFFFu;
+// Continues the register `crc` over `length` bytes (table form).
+uint32_t TableUpdate(uint32_t crc, const uint8_t* p, size_t length) {
+  const CrcTables& t = kTables;
   while (length >= 8) {
     const uint32_t a = crc ^ LoadBE32(p);
     crc = t[7][a >> 24] ^ t[6][(a >> 16) & 0xFF] ^ t[5][(a >> 8) & 0xFF] ^ t[4][a & 0xFF] ^
@@ -44,7 +43,91 @@ uint32_t Crc32Mpeg2(const void* data, size_t length) {
     length -= 8;
   }
   while (length-- > 0) crc = (crc << 8) ^ t[0][(crc >> 24) ^ *p++];
-  return SwapBytes32(crc);
+  return crc;
+}
+
+#ifdef CRC_HAS_CLMUL_PATH
+
+// x^n mod P, the remainder of shifting a 1 bit n places through the register.
+constexpr uint64_t XPowerModP(int n) {
+  uint32_t r = 1;
+  for (int i = 0; i < n; ++i) r = (r & 0x80000000u) ? (r << 1) ^ kPolynomial : (r << 1);
+  return r;
+}
+
+// Folding: a 128-bit block A = H x^64 + L, moved D bits further along the message, is
+// congruent (mod P) to H (x^(D+64) mod P) + L (x^D mod P), a polynomial of under 96 bits. The
+// blocks are held with the message's first byte in the top byte, so the polynomial's degree
+// runs with the bit number.
+struct FoldConstants {
+  uint64_t low, high;
+};
+constexpr FoldConstants kFold128{XPowerModP(128), XPowerModP(192)};
+constexpr FoldConstants kFold512{XPowerModP(512), XPowerModP(576)};
+
+__attribute__((target("pclmul,ssse3"))) inline __m128i LoadBlock(const uint8_t* p, __m128i reverse) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+__attribute__((target("pclmul,ssse3"))) inline __m128i Fold(__m128i a, __m128i k, __m128i next) {
+  const __m128i hi = _mm_clmulepi64_si128(a, k, 0x11);
+  const __m128i lo = _mm_clmulepi64_si128(a, k, 0x00);
+  return _mm_xor_si128(_mm_xor_si128(hi, lo), next);
+}
+
+// At least 64 bytes: four blocks fold 64 bytes at a time, then one block 16 at a time; what is
+// left is the last block's remainder (taken through the table with the register cleared, which
+// gives (A x^32) mod P) followed by the tail bytes.
+__attribute__((target("pclmul,ssse3"))) uint32_t ClmulCrc(const uint8_t* p, size_t length) {
+  const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512.high), static_cast<long long>(kFold512.low));
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.high), static_cast<long long>(kFold128.low));
+  // The preset register acts as the first 32 message bits inverted.
+  __m128i a0 = _mm_xor_si128(LoadBlock(p, reverse), _mm_set_epi32(-1, 0, 0, 0));
+  __m128i a1 = LoadBlock(p + 16, reverse);
+  __m128i a2 = LoadBlock(p + 32, reverse);
+  __m128i a3 = LoadBlock(p + 48, reverse);
+  p += 64;
+  length -= 64;
+  while (length >= 64) {
+    a0 = Fold(a0, k512, LoadBlock(p, reverse));
+    a1 = Fold(a1, k512, LoadBlock(p + 16, reverse));
+    a2 = Fold(a2, k512, LoadBlock(p + 32, reverse));
+    a3 = Fold(a3, k512, LoadBlock(p + 48, reverse));
+    p += 64;
+    length -= 64;
+  }
+  __m128i a = Fold(Fold(Fold(a0, k128, a1), k128, a2), k128, a3);
+  while (length >= 16) {
+    a = Fold(a, k128, LoadBlock(p, reverse));
+    p += 16;
+    length -= 16;
+  }
+  alignas(16) uint8_t block[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(block), _mm_shuffle_epi8(a, reverse));
+  return TableUpdate(TableUpdate(0, block, sizeof block), p, length);
+}
+
+bool HasClmul() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+}
+
+const bool kUseClmul = HasClmul();
+
+#endif
+
+}  // namespace
+
+uint32_t Crc32Mpeg2Table(const void* data, size_t length) {
+  return SwapBytes32(TableUpdate(0xFFFFFFFFu, static_cast<const uint8_t*>(data), length));
+}
+
+uint32_t Crc32Mpeg2(const void* data, size_t length) {
+#ifdef CRC_HAS_CLMUL_PATH
+  if (length >= 64 && kUseClmul) return SwapBytes32(ClmulCrc(static_cast<const uint8_t*>(data), length));
+#endif
+  return Crc32Mpeg2Table(data, length);
 }
 
 }  // namespace jd_pkvd_fc

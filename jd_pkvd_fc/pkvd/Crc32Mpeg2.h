@@ -9,8 +9,12 @@
 
 namespace jd_pkvd_fc {
 
-// Reversed CRC register over `length` bytes; 0xFFFFFFFF for an empty range.
+// Reversed CRC register over `length` bytes; 0xFFFFFFFF for an empty range. Folds with
+// carry-less multiplication where the processor has it, else works through tables; both
+// forms give the same result.
 uint32_t Crc32Mpeg2(const void* data, size_t length);
+// The table form alone (what processors without carry-less multiplication run).
+uint32_t Crc32Mpeg2Table(const void* data, size_t length);
 
 inline uint32_t Crc32Mpeg2(std::span<const uint8_t> bytes) {
   return Crc32Mpeg2(bytes.data(), bytes.size());

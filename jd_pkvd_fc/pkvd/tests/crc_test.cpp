@@ -32,5 +32,27 @@ TEST(Crc32Mpeg2, MatchesBitwiseReferenceAtEveryLengthAndAlignment) {
   }
 }
 
+// Long buffers take the folding form where the processor has it: every length around the
+// 16- and 64-byte steps, and frame-sized buffers, against the bitwise reference and the
+// table form.
+TEST(Crc32Mpeg2, FoldingFormMatchesTheReferenceOnLongBuffers) {
+  std::mt19937 rng(11);
+  std::vector<uint8_t> data(1 << 20);
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  for (size_t len = 56; len <= 400; ++len) {
+    std::span<const uint8_t> s(data.data() + len % 13, len);
+    ASSERT_EQ(Crc32Mpeg2(s), SwapBytes32(testing::ReferenceCrcRegister(s))) << "length " << len;
+  }
+  for (size_t len : {size_t{4096}, size_t{65535}, data.size() - 3}) {
+    std::span<const uint8_t> s(data.data() + 3, len);
+    const uint32_t expected = SwapBytes32(testing::ReferenceCrcRegister(s));
+    EXPECT_EQ(Crc32Mpeg2(s), expected) << "length " << len;
+    EXPECT_EQ(Crc32Mpeg2Table(s.data(), s.size()), expected) << "length " << len;
+  }
+  const std::vector<uint8_t> zeros(1000, 0), ones(1000, 0xFF);
+  for (const auto* v : {&zeros, &ones})
+    EXPECT_EQ(Crc32Mpeg2(*v), SwapBytes32(testing::ReferenceCrcRegister(*v)));
+}
+
 }  // namespace
 }  // namespace jd_pkvd_fc
