@@ -1,4 +1,4 @@
-#include "jd_pkvd_fc/pkvd/FileHandle.h"
+#include "ulvolib/Utility/ulvoFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
-namespace jd_pkvd_fc {
+namespace ulvo {
 namespace {
 
 // Opens with the given flags and takes the sharing lock without waiting; -1 with errno set
@@ -36,7 +37,7 @@ int Whence(SeekMethod method) {
 
 }  // namespace
 
-Handle::~Handle() {
+FileHandle::~FileHandle() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
@@ -161,4 +162,63 @@ bool ulvoRWfile::Open(const std::string& path, int mode) {
   return fd >= 0;
 }
 
-}  // namespace jd_pkvd_fc
+// ---- byte order ----
+
+namespace {
+template <typename T>
+T ReadOrdered(const void* bytes, bool littleEndian) {
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  uint64_t v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) {
+    const size_t k = littleEndian ? sizeof(T) - 1 - i : i;
+    v = (v << 8) | p[k];
+  }
+  return static_cast<T>(v);
+}
+template <typename T>
+void WriteOrdered(void* bytes, T value, bool littleEndian) {
+  auto* p = static_cast<uint8_t*>(bytes);
+  uint64_t v = value;
+  for (size_t i = 0; i < sizeof(T); ++i) {
+    const size_t k = littleEndian ? i : sizeof(T) - 1 - i;
+    p[k] = static_cast<uint8_t>(v & 0xFF);
+    v >>= 8;
+  }
+}
+}  // namespace
+
+uint16_t ReadUInt16(const void* b, bool le) { return ReadOrdered<uint16_t>(b, le); }
+uint32_t ReadUInt32(const void* b, bool le) { return ReadOrdered<uint32_t>(b, le); }
+float ReadFloat32(const void* b, bool le) {
+  const uint32_t bits = ReadOrdered<uint32_t>(b, le);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+void WriteUInt16(void* b, uint16_t v, bool le) { WriteOrdered(b, v, le); }
+void WriteUInt32(void* b, uint32_t v, bool le) { WriteOrdered(b, v, le); }
+void WriteFloat32(void* b, float v, bool le) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  WriteOrdered(b, bits, le);
+}
+void ReadUInt16Array(const void* b, uint16_t* v, size_t n, bool le) {
+  for (size_t i = 0; i < n; ++i) v[i] = ReadUInt16(static_cast<const uint8_t*>(b) + 2 * i, le);
+}
+void ReadUInt32Array(const void* b, uint32_t* v, size_t n, bool le) {
+  for (size_t i = 0; i < n; ++i) v[i] = ReadUInt32(static_cast<const uint8_t*>(b) + 4 * i, le);
+}
+void ReadFloat32Array(const void* b, float* v, size_t n, bool le) {
+  for (size_t i = 0; i < n; ++i) v[i] = ReadFloat32(static_cast<const uint8_t*>(b) + 4 * i, le);
+}
+void WriteUInt16Array(void* b, const uint16_t* v, size_t n, bool le) {
+  for (size_t i = 0; i < n; ++i) WriteUInt16(static_cast<uint8_t*>(b) + 2 * i, v[i], le);
+}
+void WriteUInt32Array(void* b, const uint32_t* v, size_t n, bool le) {
+  for (size_t i = 0; i < n; ++i) WriteUInt32(static_cast<uint8_t*>(b) + 4 * i, v[i], le);
+}
+void WriteFloat32Array(void* b, const float* v, size_t n, bool le) {
+  for (size_t i = 0; i < n; ++i) WriteFloat32(static_cast<uint8_t*>(b) + 4 * i, v[i], le);
+}
+
+}  // namespace ulvo
