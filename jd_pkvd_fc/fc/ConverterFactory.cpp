@@ -5,11 +5,16 @@
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/fc/JdFc.h"
 #include "jd_pkvd_fc/fc/JdSDCFc.h"
+#include "jd_pkvd_fc/fc/QvFc.h"
+#include "jd_pkvd_fc/fc/QvWkSections.h"
+#include "jd_pkvd_fc/fc/WkFc.h"
 #include "jd_pkvd_fc/fc/src/OwnedViews.h"
 #include "jd_pkvd_fc/pkvd/DefectSection.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/JdPlay.h"
+#include "jd_pkvd_fc/pkvd/QvPlay.h"
+#include "jd_pkvd_fc/pkvd/WkPlay.h"
 
 namespace jd_pkvd_fc {
 
@@ -52,6 +57,31 @@ FcViewSet GnViews(const ConverterSource& s) {
   return v;
 }
 
+// The section objects of a QV or WK recording as their converters read them. The play and
+// frame-size objects are the reader's own: the WK converter switches the full-frame display
+// and the time rounding through them.
+FcViewSet QvWkViews(const ConverterSource& s, bool wk) {
+  const auto* fsz = dynamic_cast<const CfszdtFsz*>(s.fsz);
+  if (!s.gen || !fsz) Refuse(__LINE__, 213, "Not support Device Type!");
+  FcViewSet v;
+  v.sections.gen = s.gen;
+  v.sections.fpn = s.fpn;
+  if (wk) {
+    auto* play = const_cast<WkBasePlay*>(dynamic_cast<const WkBasePlay*>(s.play));
+    auto* wkFsz = const_cast<WkFsz*>(dynamic_cast<const WkFsz*>(s.fsz));
+    if (!play || !wkFsz) Refuse(__LINE__, 213, "Not support Device Type!");
+    v.sections.play = v.Keep(std::make_unique<WkFcPlay>(*play));
+    v.sections.fsz = v.Keep(std::make_unique<QvWkFcFsz>(*fsz, wkFsz));
+  } else {
+    const auto* play = dynamic_cast<const QvPlay*>(s.play);
+    if (!play) Refuse(__LINE__, 213, "Not support Device Type!");
+    v.sections.play = v.Keep(std::make_unique<QvFcPlay>(*play));
+    v.sections.fsz = v.Keep(std::make_unique<QvWkFcFsz>(*fsz));
+    v.sections.dsp = s.dsp;
+  }
+  return v;
+}
+
 // Creates the converter of a kind over views it owns; null for a kind not built here.
 std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int interpolate,
                              int conversionClass) {
@@ -60,6 +90,10 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<JdFc>>(GnViews(s), conversionClass, 1);
     case ConverterKind::JdSDCFc:
       return std::make_unique<WithViews<JdSDCFc>>(GnViews(s), interpolate, 1);
+    case ConverterKind::QvFc:
+      return std::make_unique<WithViews<QvFc>>(QvWkViews(s, false), conversionClass);
+    case ConverterKind::WkFc:
+      return std::make_unique<WithViews<WkFc>>(QvWkViews(s, true), s.lutData, conversionClass);
     default:
       return nullptr;
   }
@@ -169,7 +203,9 @@ ConverterKind ChooseConverter(RecordingFamily family, const std::string& deviceT
 bool IsConverterBuilt(ConverterKind kind) {
   switch (kind) {
     case ConverterKind::JdFc:
-    case ConverterKind::JdSDCFc: return true;
+    case ConverterKind::JdSDCFc:
+    case ConverterKind::QvFc:
+    case ConverterKind::WkFc: return true;
     default: return false;
   }
 }
@@ -199,6 +235,22 @@ ConverterSource ConverterSourceOf(const JdIPKVD& reader) {
 
 namespace {
 
+// What the QV and WK converters take from the file before init: the input depth (Develix
+// converters), the order word and the alignment value; QV also the record flag.
+void PrepareQvWk(BaseFc& fc, ConverterKind kind, const ConverterSource& s) {
+  auto* qv = dynamic_cast<QvFc*>(&fc);
+  if (!qv) return;
+  if (kind == ConverterKind::QvSDCFc || kind == ConverterKind::WkSDCFc) {
+    int16_t local = -1;
+    int16_t& depth = s.inputDepth ? *s.inputDepth : local;
+    if (depth == -1) depth = s.fsz->GetPixelBitLength() == 12 ? 1 : 0;
+    qv->SetDepth(depth == 1);
+  }
+  qv->SetOrderWord(s.orderWord);
+  if (s.alignment) qv->SetAlignment(*s.alignment);
+  if (s.family == RecordingFamily::Qv) qv->recordFlag = s.layout30000Only;
+}
+
 // The steps after construction that every family shares: class, init, alignment.
 void Finish(BaseFc& fc, int conversionClass, std::optional<int16_t> alignment) {
   fc.serverClass = static_cast<int16_t>(conversionClass);
@@ -216,6 +268,7 @@ std::unique_ptr<BaseFc> CreateConverter(const ConverterSource& source, int conve
   std::unique_ptr<BaseFc> fc =
       Make(kind, source, InterpolateTypeOfClass(conversionClass), conversionClass);
   if (!fc) Refuse(__LINE__, static_cast<int>(source.family) * 1000 + conversionClass, kNoClass);
+  PrepareQvWk(*fc, kind, source);
   Finish(*fc, conversionClass, source.alignment);
   return fc;
 }

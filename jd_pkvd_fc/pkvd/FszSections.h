@@ -122,6 +122,10 @@ class WkFsz : public CfszdtFsz {
 
   int32_t GetDispWidth() const override;
   int32_t GetDispHeight() const override;
+  // The recorded image area without the optical-black columns and rows (the stored display
+  // size, whatever the display-equals-frame flag).
+  int32_t GetImageAreaWidth() const { return CfszdtFsz::GetDispWidth(); }
+  int32_t GetImageAreaHeight() const { return CfszdtFsz::GetDispHeight(); }
 
  private:
   uint8_t m_dispEqualsFrame = 0;

@@ -38,6 +38,8 @@ class QvWkFpn : public BaseFpn {
   uint16_t GetFpnWordD() const override { return m_head.U16(78); }
   uint16_t GetOffsetValue() const override;
   uint16_t GetTableParamP(int table) const override { return m_head.U16(76); }
+  // The black level of the correction is recorded when bit 0 of the flags byte at 75 is set.
+  bool HasBlackLevel() const override { return (m_head.U8(75) & 1u) != 0; }
 
   void SetRecordLength(uint32_t v);
   void SetFpnMode(int16_t mode);

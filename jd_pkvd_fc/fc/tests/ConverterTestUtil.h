@@ -3,6 +3,9 @@
 // registry in a fresh temporary folder with the conversion server registered beside the
 // suite's libraries.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,5 +44,62 @@ class RegistryScope {
   }
   TempDir dir;
 };
+
+// The red, green and blue plane values the demosaic (the converter's own kernels) and the
+// 3 x 3 low-pass filter give inside a field of one colour, at the pixel of pattern position p.
+inline std::array<int, 3> PlaneValues(const BaseFc& fc, const std::array<uint16_t, 3>& colour, int p) {
+  auto site = [&](int q) { return q == 0 ? colour[0] : (q == 3 ? colour[2] : colour[1]); };
+  auto dem = [&](int k, int q) {
+    int sum = 0;
+    for (int r = -1; r <= 1; ++r)
+      for (int c = -1; c <= 1; ++c) sum += fc.bayer.GetKernel(k, q, r, c) * site(q ^ ((c & 1) | ((r & 1) << 1)));
+    return sum >> 6;
+  };
+  std::array<int, 3> v{};
+  for (int k = 0; k < 3; ++k) v[size_t(k)] = (4 * dem(k, p) + 2 * dem(k, p ^ 1) + 2 * dem(k, p ^ 2)) / 8;
+  return v;
+}
+
+inline int PatternPosition(const BaseFc& fc, int i, int k) {
+  return 2 * ((i + fc.bayer.GetRowPhase()) % 2) + ((k + fc.bayer.GetColumnPhase()) % 2);
+}
+
+// The processor path (JD, QV, WK, raw) for plane values (r, g, b), as the converter's settings define it:
+// input gains, tone curves, luminance and colour differences, level-0 enhancement, brightness,
+// contrast, chroma, coring and hue, output clamp.
+inline Bgr ExpectedPixel(const BaseFc& fc, int r, int g, int b) {
+  const auto& t = fc.tuning;
+  auto in = [&](int gain, int v) { return std::clamp(static_cast<int>(int16_t(gain * v / t.inGainDenom)), 0, 2047); };
+  const int R = fc.toneCurve[0]->GetTable()[in(t.inGainR, r)];
+  const int G = fc.toneCurve[1]->GetTable()[in(t.inGainG, g)];
+  const int B = fc.toneCurve[2]->GetTable()[in(t.inGainB, b)];
+  const int Y0 = (50 * R + 64 * G + 14 * B) >> 7;
+  const int Y = 50 * Y0 / 100 + 50 * Y0 / 100;
+  const int Cr = (90 * R - 76 * G - 14 * B) >> 7;
+  const int Cb = (114 * B - 76 * G - 38 * R) >> 7;
+  const int F = fc.chroma * 128 / 100, Er = t.crGain * 128 / 100, Eb = t.cbGain * 128 / 100;
+  auto core = [](int v, int c) { return (v > -c && v < c) ? 0 : (v > 0 ? v - c : (v < 0 ? v + c : 0)); };
+  const int x = core((F * ((Er * Cr) >> 7)) >> 7, t.crClip);
+  const int z = core((F * ((Eb * Cb) >> 7)) >> 7, t.cbClip);
+  const double a = -fc.hue / 180.0 * 3.1415;
+  const int C = static_cast<int>(std::cos(a) * 128), S = static_cast<int>(std::sin(a) * 128);
+  const int cr = (x * C - z * S) >> 9, cb = (z * C + x * S) >> 9;
+  const int L = static_cast<int>(fc.brightness / (double(t.yGain) / t.yGainDenom) + t.setupY);
+  const int H = t.yGain * fc.contrast * 128 / (t.yGainDenom * 100);
+  const int U = int16_t(((Y + L) * H) >> 7) >> 2;
+  auto c8 = [](int v) { return std::clamp(v, 0, 255); };
+  return {c8(U + cb), c8(U + ((-190 * cb - 520 * cr) >> 10)), c8(U + cr)};
+}
+
+// Four vertical bars: grey, red, green, blue.
+inline const std::vector<std::array<uint16_t, 3>> kBars = {
+    {400, 400, 400}, {700, 300, 250}, {250, 650, 300}, {200, 300, 700}};
+
+// True when column k of a w-wide frame lies at least 3 pixels inside its bar and the frame.
+inline bool InsideBar(int k, int w, int bars) {
+  const int bw = w / bars;
+  const int off = k % bw;
+  return off >= 3 && off < bw - 3;
+}
 
 }  // namespace jd_pkvd_fc::testing
