@@ -1,0 +1,196 @@
+#include "testpeers/v6cam/V6Camera.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "testpeers/v6cam/Packet.h"
+
+namespace v6cam {
+
+namespace {
+
+int OpenSocket(int type, uint32_t address, uint16_t port, uint16_t& bound, std::string& error) {
+  const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(address);
+  a.sin_port = htons(port);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      (type == SOCK_STREAM && ::listen(fd, 4) != 0)) {
+    error = "port " + std::to_string(port) + ": " + std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  socklen_t n = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  bound = ntohs(a.sin_port);
+  return fd;
+}
+
+// Waits until `fd` is readable or the stop pipe fires: true when readable.
+bool WaitReadable(int fd, int stop) {
+  pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+  for (;;) {
+    const int r = ::poll(p, 2, -1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || (p[1].revents & POLLIN)) return false;
+    if (p[0].revents) return true;
+  }
+}
+
+bool ReadAll(int fd, int stop, uint8_t* buffer, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    if (!WaitReadable(fd, stop)) return false;
+    const ssize_t n = ::recv(fd, buffer + got, size - got, 0);
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  size_t sent = 0;
+  while (sent < size) {
+    const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+V6Camera::V6Camera(Options options) : options_(std::move(options)) {}
+
+V6Camera::~V6Camera() { Stop(); }
+
+bool V6Camera::Start() {
+  if (running_) return true;
+  if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  const uint16_t ports[3] = {options_.commandPort, options_.dataPort, options_.livePort};
+  for (int i = 0; i < 3; ++i) {
+    listeners_[i] = OpenSocket(SOCK_STREAM, options_.address, ports[i], ports_[i], error_);
+    if (listeners_[i] < 0) {
+      Stop();
+      return false;
+    }
+  }
+  searchSocket_ = OpenSocket(SOCK_DGRAM, options_.searchOnAnyAddress ? INADDR_ANY : options_.address,
+                             options_.searchPort, searchPort_, error_);
+  if (searchSocket_ < 0) {
+    Stop();
+    return false;
+  }
+  running_ = true;
+  threads_.emplace_back(&V6Camera::SearchLoop, this);
+  for (int i = 0; i < 3; ++i) threads_.emplace_back(&V6Camera::AcceptLoop, this, i);
+  return true;
+}
+
+void V6Camera::Stop() {
+  if (stopPipe_[1] >= 0) {
+    const char x = 'x';
+    [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &x, 1);
+  }
+  {
+    std::lock_guard guard(clientLock_);
+    for (int fd : clients_) ::shutdown(fd, SHUT_RDWR);
+  }
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+  for (int& fd : listeners_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  if (searchSocket_ >= 0) ::close(searchSocket_);
+  searchSocket_ = -1;
+  for (int& fd : stopPipe_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  running_ = false;
+}
+
+void V6Camera::SearchLoop() {
+  uint8_t request[2048];
+  while (WaitReadable(searchSocket_, stopPipe_[0])) {
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t n = ::recvfrom(searchSocket_, request, sizeof request, 0,
+                                 reinterpret_cast<sockaddr*>(&from), &length);
+    if (n != 4 || std::memcmp(request, "AD6S", 4) != 0) continue;
+    ++searchRequests;
+    if (faults.silentSearch) continue;
+    const std::vector<uint8_t> reply = EncodeSearchReply(options_, CommandPort(), DataPort(), LivePort());
+    ::sendto(searchSocket_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from),
+             length);
+  }
+}
+
+void V6Camera::AcceptLoop(int channel) {
+  while (WaitReadable(listeners_[channel], stopPipe_[0])) {
+    const int client = ::accept4(listeners_[channel], nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    const int on = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ++connections[channel];
+    {
+      std::lock_guard guard(clientLock_);
+      clients_.push_back(client);
+    }
+    Serve(channel, client);
+    {
+      std::lock_guard guard(clientLock_);
+      std::erase(clients_, client);
+    }
+    ::close(client);
+  }
+}
+
+void V6Camera::Serve(int channel, int socket) {
+  static const uint8_t kReplyType[3] = {0, 3, 5};
+  uint8_t head[kHeaderSize];
+  std::vector<uint8_t> request;
+  while (ReadAll(socket, stopPipe_[0], head, sizeof head)) {
+    PacketHeader header;
+    if (!DecodeHeader(head, header)) return;  // a peer that breaks the format loses the line
+    request.resize(header.length - kHeaderSize);
+    if (!request.empty() && !ReadAll(socket, stopPipe_[0], request.data(), request.size())) return;
+    ++packetsReceived;
+    if (faults.silent) continue;
+    std::vector<uint8_t> reply;
+    if (!Answer(channel, request, reply)) continue;
+    if (const int ms = faults.slowMs; ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::vector<uint8_t> packet = EncodePacket(kReplyType[channel], reply);
+    if (faults.badTag) packet[4] = 'X';
+    if (faults.badType) packet[8] = 7;
+    if (faults.shortLength) packet[0] = packet[1] = packet[2] = 0, packet[3] = 31;
+    if (faults.oversized) packet[0] = 0x7F;
+    if (faults.closeMidReply) {
+      WriteAll(socket, packet.data(), packet.size() / 2 < kHeaderSize ? kHeaderSize : packet.size() / 2);
+      return;
+    }
+    if (!WriteAll(socket, packet.data(), packet.size())) return;
+  }
+}
+
+}  // namespace v6cam

@@ -1,0 +1,459 @@
+#include "zelov56/Threads/ZeloThManage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/LocalTime.h"
+#include "zelov56/Threads/NodeThreads.h"
+#include "zelov56/Util/Registry.h"
+#include "zelov56/Util/Tick.h"
+#include "zelov56/Util/UserFolders.h"
+
+namespace zelov56 {
+
+namespace {
+
+constexpr const char* kSource = "Threads/ZeloThManage";
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool SameRequest(const ZeloFuncParam& a, const ZeloFuncParam& b) {
+  return a.nParamID == b.nParamID && a.nSeqNo == b.nSeqNo;
+}
+
+}  // namespace
+
+std::string UnescapeText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i >= text.size()) break;  // a backslash at the very end is dropped
+    out += text[i] == 'n' ? '\n' : text[i] == 't' ? '\t' : text[i];
+  }
+  return out;
+}
+
+// ---- construction ----
+
+CZeloThreadManager::CZeloThreadManager(const ServerConfig& config, IZeloEventTarget* target,
+                                       const std::string& device, int node,
+                                       const std::string& logFilePath)
+    : connectRecord(device, static_cast<uint16_t>(node)),
+      nodeNumber(node),
+      deviceText(device),
+      m_config(config),
+      m_target(target),
+      m_cmdLog("CmdNode", "Cmd", node, ulvoLogWFile::kNoNumber, "log") {
+  for (size_t i = 0; i < kHeadCount; ++i) m_nodes.push_back(std::make_unique<CDrpParameter>());
+
+  // The key must exist (RegError otherwise); the two database paths have no default.
+  CZeloV6Reg reg(m_config.registryKey);
+  if (const auto status = reg.QueryString("TtCmdDb", m_cmdDbPath); status != 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s Registry value Read error(%ld)\n", "TtCmdDb",
+                  static_cast<long>(status));
+    const ulvoException error(kSource, __LINE__, 0, static_cast<int>(status), text);
+    ReportError(nullptr, error, false);
+    throw error;
+  }
+  if (reg.QueryString("TtPrmDb", m_prmDbPath) != 0) {
+    const ulvoException error(kSource, __LINE__, 0, 0, "TtPrmDB File Name Read error");
+    ReportError(nullptr, error, false);
+    throw error;
+  }
+  while (!m_cmdDbPath.empty() && m_cmdDbPath.back() == '\0') m_cmdDbPath.pop_back();
+  while (!m_prmDbPath.empty() && m_prmDbPath.back() == '\0') m_prmDbPath.pop_back();
+  ulvo::DebugOutput("TtCmdDb%s\nTtPrmDb%s\n", m_cmdDbPath.c_str(), m_prmDbPath.c_str());
+
+  StartEventThread();
+  OpenLogs(logFilePath);
+}
+
+void CZeloThreadManager::StartEventThread() {
+  m_resp = std::make_unique<CZeloResp>(m_target, this);
+  m_resp->Run();
+}
+
+std::string CZeloThreadManager::MakeLogFolder(const std::string& logFilePath) const {
+  // The device text and node number name a folder: they never reach a path unchecked.
+  const std::string leaf =
+      SafeFileNameComponent(deviceText + "_" + std::to_string(nodeNumber));
+  const std::string chosen = Trimmed(logFilePath);
+  if (!chosen.empty()) {
+    const std::string folder = WithSlash(chosen) + leaf + "/";
+    if (MakeFolderTree(folder)) return folder;
+  }
+  std::string root;
+  ReadRegistryText(m_config.registryKey, "ActLogPath", root);
+  root = Trimmed(root);
+  if (root.empty()) root = UserLogFolder();  // an empty root is the per-user log folder
+  std::string folder = WithSlash(root) + leaf;
+  uint32_t logType = 0;
+  ReadRegistryDword(m_config.registryKey, "LogType", logType);
+  if (logType == 1) {
+    const ulvo::LocalTime t = ulvo::currentLocalTime();
+    char dated[40];
+    std::snprintf(dated, sizeof dated, "/%d%02d%02d %02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    folder += dated;
+  }
+  return folder + "/";
+}
+
+void CZeloThreadManager::OpenLogs(const std::string& logFilePath) {
+  m_logFolder = MakeLogFolder(logFilePath);
+  MakeFolderTree(m_logFolder);
+  struct Switch {
+    const char* value;
+    ulvoLogWFile* log;
+  };
+  const Switch switches[] = {{"EnableAxIfLog", &m_ifLog},
+                             {"EnableErrLog", &m_errLog},
+                             {"EnableActLog", &m_actLog},
+                             {"EnableCmndLog", &m_cmdLog}};
+  for (const Switch& s : switches) {
+    uint32_t on = 0;
+    if (ReadRegistryDword(m_config.registryKey, s.value, on) && on != 0) s.log->Open(m_logFolder);
+  }
+  uint32_t live = 0;
+  if (ReadRegistryDword(m_config.registryKey, "EnableLiveLog", live) && live != 0) {
+    std::lock_guard guard(m_liveLock);
+    m_liveLogEnabled = true;
+    m_liveLogPath = m_logFolder + "Live.log";
+    m_liveLog = std::fopen(m_liveLogPath.c_str(), "w");
+    if (m_liveLog) {
+      std::fputs("Type, Size, ReqSend, TknSend, TknRecv, RspRecv, Convrt, Event\n", m_liveLog);
+      std::fflush(m_liveLog);
+    }
+  }
+  uint32_t saveTime = 0;
+  ReadRegistryDword(m_config.registryKey, "OutputSaveTime", saveTime);
+  outputSaveTime = saveTime != 0;
+}
+
+CZeloThreadManager::~CZeloThreadManager() {
+  try {
+    Stop();
+  } catch (const ulvoException&) {
+    // A thread without a handle cannot be waited for; the others were stopped.
+  }
+  m_nodes.clear();
+  {
+    std::lock_guard guard(m_requestLock);
+    m_requests.clear();
+  }
+  {
+    std::lock_guard guard(m_replyLock);
+    m_replies.clear();
+  }
+  m_ifLog.Close();
+  m_errLog.Close();
+  m_cmdLog.Close();
+  m_actLog.Close();
+  {
+    std::lock_guard guard(m_liveLock);
+    if (m_liveLog) std::fclose(m_liveLog);
+    m_liveLog = nullptr;
+  }
+  if (m_resp) m_resp->StopAndWait();
+  m_resp.reset();
+  directory.clear();
+}
+
+// ---- start and stop ----
+
+void CZeloThreadManager::Start() {
+  for (auto& [name, thread] : directory) {
+    if (!thread || thread->handle == nullptr)
+      throw ulvoException(kSource, __LINE__, -1, errno, "invalid thread handle ");
+    if (ulvo::ResumeThread(thread->handle) == 0xFFFFFFFFu)
+      throw ulvoException(kSource, __LINE__, -1, errno, "cannot resume thread");
+    thread->resumed = true;
+    ulvo::WaitForSingleObject(thread->handler->startEvent.handle, ulvo::INFINITE);
+  }
+  for (auto& entry : directory) entry.second->ConnectChannels();
+}
+
+void CZeloThreadManager::Stop() {
+  for (auto& [name, thread] : directory) {
+    if (!thread || thread->handle == nullptr)
+      throw ulvoException(kSource, __LINE__, -1, errno, "invalid thread handle ");
+    thread->RequestStop();
+    // A thread that never ran ends when its handle closes; only resumed ones are awaited.
+    if (thread->resumed) ulvo::WaitForSingleObject(thread->handle, ulvo::INFINITE);
+  }
+}
+
+// ---- logs and errors ----
+
+void CZeloThreadManager::WriteActivityLog(const std::string& text) { m_actLog.WriteLine(text); }
+void CZeloThreadManager::WriteErrorLog(const std::string& text) { m_errLog.WriteLine(text); }
+
+void CZeloThreadManager::LogError(const ulvoException& e) {
+  char text[96];
+  std::snprintf(text, sizeof text, ",OS_ERR=%d,USR_ERR=%d,FNAME=%s(%d)\n", e.osError, e.code,
+                e.file ? e.file : "", e.line);
+  m_errLog.Write(e.message + text);
+}
+
+void CZeloThreadManager::ReportError(const char* sender, const ulvoException& error,
+                                     bool notify) {
+  std::lock_guard guard(m_errorLock);
+  NodeErrorRecord& slot = m_errors[m_errorIndex];
+  slot = NodeErrorRecord{error.file ? error.file : "", error.line, error.code, error.osError,
+                     error.message};
+  if (notify) {
+    if (CVeyTTThread* api = TryFind("API"))
+      api->handler->queue.Post(CMsgObject(sender, 1025, 0, &slot), kNormalPriority, true, false);
+  }
+  LogError(error);
+  m_errorIndex = (m_errorIndex + 1) % kErrorRingSize;
+}
+
+// ---- stores and lists ----
+
+CDrpParameter* CZeloThreadManager::GetNode(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_nodes.size()) return m_nodes.front().get();
+  return m_nodes[static_cast<size_t>(index)].get();
+}
+
+ZeloFuncParam* CZeloThreadManager::AddRequest(const ZeloFuncParam& record) {
+  std::lock_guard guard(m_requestLock);
+  m_requests.push_back(std::make_unique<ZeloFuncParam>(record));
+  return m_requests.back().get();
+}
+
+ZeloFuncParam* CZeloThreadManager::FindRequest(const ZeloFuncParam& record) {
+  std::lock_guard guard(m_requestLock);
+  for (auto& r : m_requests)
+    if (SameRequest(*r, record)) return r.get();
+  return nullptr;
+}
+
+ZeloFuncParam* CZeloThreadManager::FindRequestById(int32_t id) {
+  std::lock_guard guard(m_requestLock);
+  for (auto& r : m_requests)
+    if (r->nParamID == id) return r.get();
+  return nullptr;
+}
+
+ZeloFuncParam* CZeloThreadManager::FindExpiredRequest(uint32_t timeoutMs) {
+  std::lock_guard guard(m_requestLock);
+  const uint32_t now = GetTickCount();
+  for (auto& r : m_requests)
+    if (r->nStatus < 0 && r->nStatus >= kRequestControl && now - r->dwTime >= timeoutMs)
+      return r.get();
+  return nullptr;
+}
+
+bool CZeloThreadManager::RemoveRequest(const ZeloFuncParam& record) {
+  std::lock_guard guard(m_requestLock);
+  for (auto it = m_requests.begin(); it != m_requests.end(); ++it)
+    if (SameRequest(**it, record)) {
+      m_requests.erase(it);
+      return true;
+    }
+  return false;
+}
+
+size_t CZeloThreadManager::PendingCount() const {
+  std::lock_guard guard(m_requestLock);
+  return m_requests.size();
+}
+
+ZeloFuncParam* CZeloThreadManager::AddReply(const ZeloFuncParam& record) {
+  std::lock_guard guard(m_replyLock);
+  m_replies.push_back(std::make_unique<ZeloFuncParam>(record));
+  return m_replies.back().get();
+}
+
+bool CZeloThreadManager::RemoveReply(const ZeloFuncParam& record) {
+  std::lock_guard guard(m_replyLock);
+  // The very record first, so that a copy another message still carries is never the one freed.
+  for (auto it = m_replies.begin(); it != m_replies.end(); ++it)
+    if (it->get() == &record) {
+      m_replies.erase(it);
+      return true;
+    }
+  for (auto it = m_replies.begin(); it != m_replies.end(); ++it)
+    if (SameRequest(**it, record)) {
+      m_replies.erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool CZeloThreadManager::DropReply(const ZeloFuncParam* record) {
+  std::lock_guard guard(m_replyLock);
+  for (auto it = m_replies.begin(); it != m_replies.end(); ++it)
+    if (it->get() == record) {
+      m_replies.erase(it);
+      return true;
+    }
+  return false;
+}
+
+size_t CZeloThreadManager::ReplyCount() const {
+  std::lock_guard guard(m_replyLock);
+  return m_replies.size();
+}
+
+int32_t CZeloThreadManager::NextRequestNumber() {
+  uint32_t current = m_requestCounter.load();
+  uint32_t next;
+  do {
+    next = current >= 0x7FFFFFFFu ? 1 : current + 1;
+  } while (!m_requestCounter.compare_exchange_weak(current, next));
+  return static_cast<int32_t>(next);
+}
+
+// ---- services ----
+
+bool CZeloThreadManager::IsLive() const { return StateName("LIVE") == "Live"; }
+
+bool CZeloThreadManager::IsSaving() const {
+  const std::string state = StateName("API");
+  return state == "Save" || state == "IntDispSave";
+}
+
+void CZeloThreadManager::SetSaveMethod(int16_t method) {
+  if (!IsSaving()) saveMethod = method;
+}
+
+// ---- live timing ----
+
+void CZeloThreadManager::AddLiveTiming(const CYcpLog& record) {
+  std::lock_guard guard(m_liveLock);
+  m_liveTimings.push_back(record);
+  while (m_liveTimings.size() > 64) m_liveTimings.pop_front();
+}
+
+void CZeloThreadManager::StampLiveTiming(bool eventTime) {
+  std::lock_guard guard(m_liveLock);
+  for (auto it = m_liveTimings.rbegin(); it != m_liveTimings.rend(); ++it) {
+    if (it->kind == 2 && it->size != 0 && it->event == 0) {
+      it->event = GetTickCount();
+      if (eventTime && m_liveLogEnabled && m_liveLog) {
+        std::fprintf(m_liveLog, "%c,%u,%u,%u,%u,%u,%u,%u\n",
+                     it->kind == 1 ? 'H' : it->kind == 2 ? 'I' : 'N', it->size, it->reqSend,
+                     it->tknSend, it->tknRecv, it->rspRecv, it->convert, it->event);
+        std::fflush(m_liveLog);
+      }
+      return;
+    }
+  }
+}
+
+void CZeloThreadManager::WriteLiveTiming(const CYcpLog& record) { AddLiveTiming(record); }
+
+// ---- TCP node ----
+
+CZeloTcpThreadManager::CZeloTcpThreadManager(const ServerConfig& config,
+                                             IZeloEventTarget* target, const std::string& device,
+                                             int node, const std::string& logFilePath)
+    : CZeloThreadManager(config, target, device, node, logFilePath) {
+  CreateThreads();
+}
+
+CZeloTcpThreadManager::~CZeloTcpThreadManager() = default;
+
+void CZeloTcpThreadManager::CreateThreads() {
+  for (const NodeThreadSpec& spec : NodeThreadSpecs()) {
+    std::unique_ptr<CVeyTTThread> thread;
+    try {
+      thread = spec.make(*this);
+    } catch (const ulvoException&) {
+      throw;  // the thread's own construction error reaches the caller as it is
+    } catch (...) {
+      thread.reset();
+    }
+    if (!thread)
+      throw ulvoException(".\\Threads\\ZeloThManage", __LINE__, spec.failureCode, errno,
+                          spec.failureText);
+    directory.emplace(spec.name, std::move(thread));
+  }
+}
+
+void CZeloTcpThreadManager::PostApi(int32_t id, void* data) {
+  CVeyTTThread* api = Find("API");
+  api->handler->queue.Post(CMsgObject(nullptr, id, 0, data), kNormalPriority, true, false);
+}
+
+int32_t CZeloTcpThreadManager::Request(const std::string& name, const ZeloFuncParam& record) {
+  const int32_t head = nCamHead;
+  if (name == "CONNECT") {
+    PostApi(1001, &connectRecord);
+    return 0;
+  }
+  if (name == "DISCONNECT") {
+    PostApi(1022, nullptr);
+    return 0;
+  }
+  auto pending = [&](const ZeloFuncParam& source, int32_t kind, int32_t seq, bool setHead) {
+    ZeloFuncParam* copy = AddRequest(source);
+    copy->nStatus = kind;
+    copy->nSeqNo = seq;
+    if (setHead) copy->nCamHead = head;
+    return copy;
+  };
+  if (name == "INQALL") {
+    ZeloFuncParam* copy = pending(record, kRequestInquiry, record.nSeqNo, true);
+    PostApi(1010, copy);
+    return 0;
+  }
+  auto selectHead = [&](int32_t kind) {
+    ZeloFuncParamL select(4007, head, kind);
+    select.nCamHead = head;
+    PostApi(1005, pending(select, kind, NextRequestNumber(), true));
+  };
+  if (name == "CTRL") {
+    int32_t message = 1003;
+    switch (record.nParamID) {
+      case 1502: {
+        const std::string& mode = record.GetText();  // a mode without a text is refused here
+        if ((mode == "PLAY" || mode == "LOOP") && head >= 1) selectHead(kRequestControl);
+        break;
+      }
+      case 5002: message = 1017; break;
+      case 5003: message = 1020; break;
+      case 5004: message = 1012; break;
+      case 7000: message = 1031; break;
+      case 5006:
+      case 5007: {
+        const int32_t seq = NextRequestNumber();
+        ZeloFuncParam* stop = AddRequest(ZeloFuncParamS(record.nParamID, "", kRequestControl, seq));
+        PostApi(1015, stop);
+        return seq;
+      }
+      default: break;
+    }
+    const int32_t seq = NextRequestNumber();
+    PostApi(message, pending(record, kRequestControl, seq, true));
+    return seq;
+  }
+  const bool set = name == "SET";
+  const bool inquiry = name == "INQ";
+  const int32_t id = record.nParamID;
+  if (head >= 1 && id != 1801 && id != 1802 && id != 1803) selectHead(kRequestSet);
+  const int32_t seq = NextRequestNumber();
+  const int32_t kind = set ? kRequestSet : inquiry ? kRequestInquiry : record.nStatus;
+  PostApi(set ? 1005 : inquiry ? 1007 : 0, pending(record, kind, seq, true));
+  return seq;
+}
+
+}  // namespace zelov56

@@ -1,0 +1,154 @@
+#include "zelov56/Util/Logs.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <mutex>
+
+#include "zelov56/Util/Tick.h"
+#include "zelov56/Util/UserFolders.h"
+
+namespace zelov56 {
+
+ulvoLogWFile::ulvoLogWFile(std::string name, uint16_t number, std::string extension)
+    : m_name(std::move(name)), m_number(number), m_extension(std::move(extension)) {}
+
+ulvoLogWFile::~ulvoLogWFile() { Close(); }
+
+bool ulvoLogWFile::Open(const std::string& folder) {
+  Close();
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += m_name;
+  if (m_number != kNoNumber) path += std::to_string(m_number);
+  path += '.' + m_extension;
+  std::lock_guard guard(m_lock);
+  m_path = path;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  m_file = ::fdopen(fd, "w");
+  if (!m_file) ::close(fd);
+  return m_file != nullptr;
+}
+
+void ulvoLogWFile::Close() {
+  std::lock_guard guard(m_lock);
+  if (m_file) std::fclose(m_file);
+  m_file = nullptr;
+}
+
+void ulvoLogWFile::WriteFile(const std::string& text, bool addLineEnd) {
+  std::lock_guard guard(m_lock);
+  if (!m_file) return;
+  std::fprintf(m_file, "%ld : ", static_cast<long>(GetTickCount()));
+  std::fwrite(text.data(), 1, text.size(), m_file);
+  if (addLineEnd && (text.empty() || text.back() != '\n')) std::fputc('\n', m_file);
+  std::fflush(m_file);
+}
+
+bool ulvoLogWFile::WriteLine(const std::string& text) {
+  WriteFile(text, true);
+  return true;
+}
+
+bool ulvoLogWFile::Write(const std::string& text) {
+  WriteFile(text, false);
+  return true;
+}
+
+// ---- FIFO ----
+
+CPipeWriter::CPipeWriter(std::string path) : m_path(std::move(path)) {}
+
+CPipeWriter::~CPipeWriter() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+bool CPipeWriter::Start() {
+  if (m_path.empty()) return false;
+  if (::mkfifo(m_path.c_str(), 0600) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  // Only our own FIFO, never a file or a FIFO of someone else placed under the name.
+  if (::lstat(m_path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != ::geteuid())
+    return false;
+  ::chmod(m_path.c_str(), 0600);
+  m_started = true;
+  return true;
+}
+
+void CPipeWriter::Send(const std::string& text) {
+  if (!m_started) return;
+  std::lock_guard guard(m_lock);
+  if (m_fd < 0) {
+    // Without a reader the open fails at once (ENXIO): the line is dropped.
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) return;
+  }
+  // A reader that went away raises SIGPIPE on the write: keep it off this thread and take it
+  // back, so the writer sees only EPIPE.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const ssize_t n = ::write(m_fd, text.data(), text.size());
+  const int error = errno;
+  if (n < 0 && error == EPIPE) {
+    timespec none{0, 0};
+    sigtimedwait(&pipeSignal, nullptr, &none);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (n < 0 && error != EAGAIN && error != EINTR) {
+    ::close(m_fd);  // the reader is gone; the next one is served after a new open
+    m_fd = -1;
+  }
+}
+
+COutPipeStream::COutPipeStream(const std::string& suffix, int number)
+    : m_writer(PipePath(suffix, number)) {
+  m_writer.Start();
+}
+
+std::string COutPipeStream::PipePath(const std::string& suffix, int number) {
+  const std::string folder = UserRuntimeFolder();
+  if (folder.empty()) return {};
+  return folder + "logout" + SafeFileNameComponent(suffix + std::to_string(number));
+}
+
+void COutPipeStream::Flush() {
+  m_writer.Send(m_buffer.str());
+  m_buffer.str({});
+  m_buffer.clear();
+}
+
+CLogWFilePipe::CLogWFilePipe(std::string name, std::string pipeSuffix, int node, uint16_t number,
+                             std::string extension)
+    : ulvoLogWFile(std::move(name), number, std::move(extension)),
+      m_pipe(pipeSuffix, node),
+      m_node(node) {}
+
+void CLogWFilePipe::WritePipe(const std::string& text) {
+  char head[48];
+  std::snprintf(head, sizeof head, "%4d : %ld : ", m_node, static_cast<long>(GetTickCount()));
+  std::lock_guard guard(m_lock);
+  m_pipe.Stream() << head << text << '\n';
+  m_pipe.Flush();
+}
+
+bool CLogWFilePipe::WriteLine(const std::string& text) {
+  ulvoLogWFile::WriteLine(text);
+  WritePipe(text);
+  return true;
+}
+
+bool CLogWFilePipe::Write(const std::string& text) {
+  ulvoLogWFile::Write(text);
+  WritePipe(text);
+  return true;
+}
+
+}  // namespace zelov56

@@ -1,0 +1,29 @@
+#pragma once
+// A private environment for the server's tests: a temporary registry store with the server's
+// key, and temporary per-user state and runtime folders. One per test process.
+
+#include <cstdint>
+#include <string>
+
+namespace zelov56::testing {
+
+class ZeloTestEnv {
+ public:
+  // Creates the folders, points the registry store and the per-user folders at them and
+  // writes the server's key with the two database paths.
+  static ZeloTestEnv& Get();
+
+  const std::string& Root() const { return root_; }
+  std::string Folder(const std::string& name) const;  // a sub folder of the root, created
+
+  // Machine values of a key below HKEY_LOCAL_MACHINE.
+  static void SetDword(const std::string& key, const std::string& name, uint32_t value);
+  static void SetText(const std::string& key, const std::string& name, const std::string& text);
+  static void DeleteValue(const std::string& key, const std::string& name);
+
+ private:
+  ZeloTestEnv();
+  std::string root_;
+};
+
+}  // namespace zelov56::testing
