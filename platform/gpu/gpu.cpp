@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/gpu/DeviceRecord.h"
+
 namespace platform::gpu {
 namespace {
 
@@ -16,16 +18,26 @@ bool isFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Layout of the property record of the older runtimes (up to version 9): offsets on a 64-bit
-// system. Newer runtimes put 32 bytes of identifiers after the name and are read through
-// device attributes instead.
+// The older runtimes' record (up to version 9) is read at its fields' offsets. Newer runtimes
+// put 32 bytes of identifiers after the name and are read through device attributes instead.
 struct OldLayout {
-  static constexpr size_t name = 0, totalGlobalMem = 256, sharedMemPerBlock = 264,
-                          regsPerBlock = 272, warpSize = 276, memPitch = 280,
-                          maxThreadsPerBlock = 288, maxThreadsDim = 292, maxGridSize = 304,
-                          clockRate = 316, totalConstMem = 320, major = 328, minor = 332,
-                          textureAlignment = 336, deviceOverlap = 344, multiProcessorCount = 348;
+  static constexpr size_t name = offsetof(OldDeviceRecord, name),
+                          totalGlobalMem = offsetof(OldDeviceRecord, totalGlobalMem),
+                          sharedMemPerBlock = offsetof(OldDeviceRecord, sharedMemPerBlock),
+                          regsPerBlock = offsetof(OldDeviceRecord, regsPerBlock),
+                          warpSize = offsetof(OldDeviceRecord, warpSize),
+                          memPitch = offsetof(OldDeviceRecord, memPitch),
+                          maxThreadsPerBlock = offsetof(OldDeviceRecord, maxThreadsPerBlock),
+                          maxThreadsDim = offsetof(OldDeviceRecord, maxThreadsDim),
+                          maxGridSize = offsetof(OldDeviceRecord, maxGridSize),
+                          clockRate = offsetof(OldDeviceRecord, clockRate),
+                          totalConstMem = offsetof(OldDeviceRecord, totalConstMem),
+                          major = offsetof(OldDeviceRecord, major), minor = offsetof(OldDeviceRecord, minor),
+                          textureAlignment = offsetof(OldDeviceRecord, textureAlignment),
+                          deviceOverlap = offsetof(OldDeviceRecord, deviceOverlap),
+                          multiProcessorCount = offsetof(OldDeviceRecord, multiProcessorCount);
 };
+static_assert(OldLayout::multiProcessorCount == 348, "the older runtimes' 64-bit record");
 constexpr size_t kNewTotalGlobalMem = 288;
 constexpr size_t kRecordBuffer = 16384;  // larger than the record of any runtime version
 

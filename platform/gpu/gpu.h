@@ -67,6 +67,8 @@ class Runtime {
   int deviceProperties(DeviceProperties& out, int device) const;
   // The runtime's text for a result code; "" when the function is missing.
   std::string errorString(int code) const;
+  // Address of another export of the runtime, or null.
+  void* symbol(const char* name) const { return lib_.symbol(name); }
 
   void unload();
 

@@ -8,28 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gpu/DeviceRecord.h"
+
 namespace {
 
-struct OldRecord {  // the older runtimes' property record (64-bit)
-  char name[256];
-  size_t totalGlobalMem;
-  size_t sharedMemPerBlock;
-  int regsPerBlock;
-  int warpSize;
-  size_t memPitch;
-  int maxThreadsPerBlock;
-  int maxThreadsDim[3];
-  int maxGridSize[3];
-  int clockRate;
-  size_t totalConstMem;
-  int major;
-  int minor;
-  size_t textureAlignment;
-  int deviceOverlap;
-  int multiProcessorCount;
-  int rest[16];
-};
-static_assert(offsetof(OldRecord, multiProcessorCount) == 348);
+using OldRecord = platform::gpu::OldDeviceRecord;
 
 std::string mode() {
   const char* m = std::getenv("TVX_CUDART_STANDIN");

@@ -77,3 +77,17 @@ TEST(GpuRuntime, StandInDeviceIsRead) {
 }
 
 }  // namespace
+
+#include "platform/gpu/CpuId.h"
+
+namespace {
+
+TEST(CpuId, MmxAsTheProcessorReportsIt) {
+#if defined(__x86_64__) || defined(__i386__)
+  EXPECT_EQ(platform::gpu::CCpuId::HasMmx(), __builtin_cpu_supports("mmx") != 0);
+#else
+  EXPECT_FALSE(platform::gpu::CCpuId::HasMmx());
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "platform/gpu/CpuId.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+namespace platform::gpu {
+
+bool CCpuId::HasMmx() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  return (edx >> 23) & 1u;
+#else
+  return false;
+#endif
+}
+
+}  // namespace platform::gpu
