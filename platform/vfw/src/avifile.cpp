@@ -726,10 +726,13 @@ HRESULT AviFileImpl::AppendSample(FileStream& s, const void* data, uint32_t size
   const uint64_t after = moviEnd_ + 8 + PadEven(size);
   const uint64_t idx1Bytes = (idx1_.size() + 1) * kIdx1EntrySize + 8;
   if (after + idx1Bytes + kHeaderReserve > kPlainLimit) return AVIERR_FILEWRITE;
-  std::vector<uint8_t> chunk;
-  chunk.reserve(static_cast<size_t>(8 + PadEven(size)));
-  ::platform::vfw::AppendChunk(chunk, s.chunkId_, data, size);
-  if (!WriteAt(moviEnd_, chunk.data(), chunk.size())) return AVIERR_FILEWRITE;
+  // Header and data as they are, without a copy of the frame.
+  uint8_t head[8];
+  PutChunkHeader(head, s.chunkId_, size);
+  const uint8_t pad = 0;
+  if (!WriteAt(moviEnd_, head, 8) || !WriteAt(moviEnd_ + 8, data, size) ||
+      ((size & 1) && !WriteAt(moviEnd_ + 8 + size, &pad, 1)))
+    return AVIERR_FILEWRITE;
   idx1_.push_back({s.chunkId_, flags & ~AVIIF_LIST,
                    static_cast<uint32_t>(moviEnd_ - (moviPos_ + 8)), size});
   s.index_.push_back({moviEnd_ + 8, size, flags});
