@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "jd_pkvd_fc/fc/src/Group8064.h"
+#include "platform/gpu/CpuId.h"
 
 namespace jd_pkvd_fc {
 
@@ -35,8 +36,9 @@ bool C8064Fc::Pack(std::span<uint8_t> stored, std::span<const uint16_t> samples)
   return true;
 }
 
+// The processor is asked at every call which form it can run.
 bool C8064Fc::Decompress(std::span<int16_t> samples, std::span<const uint8_t> stored) {
-  return DecompressMmx(samples, stored);
+  return platform::gpu::CCpuId::HasMmx() ? DecompressMmx(samples, stored) : DecompressPlain(samples, stored);
 }
 
 namespace {

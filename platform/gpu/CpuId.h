@@ -9,6 +9,8 @@ class CCpuId {
   // True when the processor reports the MMX feature (bit 23 of the feature word in EDX of
   // identification leaf 1), whoever made it; false on processors without that instruction.
   static bool HasMmx();
+  // Tests: makes HasMmx answer `answer` (0 or 1) instead of asking; -1 asks again.
+  static void SetAnswerForTest(int answer);
 };
 
 }  // namespace platform::gpu
