@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes as a conversion-parameter file to the reader of the fullest layer. A
+// file written from what was read must write again to the same bytes once read back (texts lose
+// enclosing blanks and quotes on the first pass, as ini values do).
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pelmora/conversion/ConvParam.h"
+
+namespace {
+
+const std::string& scratchFolder() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/fcv-fuzz-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) std::abort();
+    return std::string(pattern);
+  }();
+  return path;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input = scratchFolder() + "/in.fcv";
+  {
+    std::ofstream out(input, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  pelmora::CConvCarsParam p;
+  if (!p.Read(input)) std::abort();  // the file exists: reading never fails
+  p.rangeFlag = 1;
+  std::string previous;
+  for (int pass = 0; pass < 3; ++pass) {
+    const std::string file = scratchFolder() + "/pass.fcv";
+    if (!p.Write(file)) {
+      if (pass == 0) return 0;  // texts with line breaks cannot be written
+      std::abort();
+    }
+    const std::string written = readAll(file);
+    if (pass == 2 && written != previous) std::abort();
+    previous = written;
+    const int16_t type = p.convertType;
+    if (!p.Read(file)) std::abort();
+    p.rangeFlag = 1;
+    p.convertType = type;
+  }
+  return 0;
+}
