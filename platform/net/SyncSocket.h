@@ -36,7 +36,7 @@ class CSyncSocket {
   int SetOption(int level, int name, int32_t value);
 
   bool IsOpen() const { return m_hSocket.load() >= 0; }
-  int Handle() const { return m_hSocket.load(); }
+  int SocketHandle() const { return m_hSocket.load(); }
   int LastError() const { return m_nLastError; }
   void SetLastError(int error) { m_nLastError = error; }
 

@@ -1,5 +1,9 @@
 #include "zelov56/Threads/NodeThreads.h"
 
+#include "zelov56/API/Api.h"
+#include "zelov56/RMC/Rmc.h"
+#include "zelov56/SIO/Sio.h"
+#include "zelov56/SIO/SockClientThread.h"
 #include "zelov56/Threads/ZeloThManage.h"
 
 namespace zelov56 {
@@ -28,6 +32,11 @@ std::unique_ptr<CVeyTTThread> MakeStandIn(CZeloThreadManager& manager) {
   return std::make_unique<CStandInThread>(Name, &manager);
 }
 
+template <class T>
+std::unique_ptr<CVeyTTThread> Make(CZeloThreadManager& manager) {
+  return std::make_unique<T>(&manager);
+}
+
 constexpr char kApi[] = "API", kRmc[] = "RMC", kImc[] = "IMC", kLive[] = "LIVE", kSio[] = "SIO",
                kLiveSock[] = "LiveSock", kPkvdSock[] = "PKVDSock", kCmdSock[] = "CmdSock";
 
@@ -35,14 +44,14 @@ constexpr char kApi[] = "API", kRmc[] = "RMC", kImc[] = "IMC", kLive[] = "LIVE",
 
 const std::vector<NodeThreadSpec>& NodeThreadSpecs() {
   static const std::vector<NodeThreadSpec> specs = {
-      {kApi, 0, "Can't create API. ", MakeStandIn<kApi>},
-      {kRmc, 1, "Can't create RMC. ", MakeStandIn<kRmc>},
+      {kApi, 0, "Can't create API. ", Make<CApi>},
+      {kRmc, 1, "Can't create RMC. ", Make<CRmc>},
       {kImc, 2, "Can't create IMC. ", MakeStandIn<kImc>},
       {kLive, 3, "Can't create Live. ", MakeStandIn<kLive>},
-      {kSio, 9, "Can't create SIO. ", MakeStandIn<kSio>},
-      {kLiveSock, 12, "Can't create LiveTx Sock. ", MakeStandIn<kLiveSock>},
-      {kPkvdSock, 14, "Can't create PKVDTx Sock. ", MakeStandIn<kPkvdSock>},
-      {kCmdSock, 16, "Can't create CmdTx Sock. ", MakeStandIn<kCmdSock>},
+      {kSio, 9, "Can't create SIO. ", Make<CSio>},
+      {kLiveSock, 12, "Can't create LiveTx Sock. ", Make<CLiveClientThread>},
+      {kPkvdSock, 14, "Can't create PKVDTx Sock. ", Make<CPkvdClientThread>},
+      {kCmdSock, 16, "Can't create CmdTx Sock. ", Make<CCmdClientThread>},
   };
   return specs;
 }

@@ -134,7 +134,7 @@ TEST(ZeloThreadManager, StartsInNameOrderAndStopsCleanly) {
   std::string line, order;
   while (std::getline(in, line))
     if (auto p = line.find(" start !"); p != std::string::npos)
-      order += line.substr(line.find(" : ") + 3, p - line.find(" : ") - 3) + ",";
+      order += line.substr(line.find(" : ") + 3, line.find(" ", line.find(" : ") + 3) - line.find(" : ") - 3) + ",";
   EXPECT_EQ(order, "API,CmdSock,IMC,LIVE,LiveSock,PKVDSock,RMC,SIO,");
 }
 

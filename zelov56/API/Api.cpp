@@ -1,0 +1,648 @@
+#include "zelov56/API/Api.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "zelov56/API/ZeloResp.h"
+#include "zelov56/FindDevUDP.h"
+#include "zelov56/LIVE/LiveInfoBlock.h"
+#include "zelov56/Threads/ZeloThManage.h"
+#include "zelov56/Util/Registry.h"
+
+namespace zelov56 {
+
+namespace {
+
+constexpr const char* kSource = "API\\api";
+constexpr const char* kOsText = "os error occurred.";
+
+CMsgObject& Msg(void* data) { return *static_cast<CMsgObject*>(data); }
+CApi& ApiOf(CxState* state) {
+  return *static_cast<CApi*>(static_cast<CVeyTTStateBase*>(state)->GetThread());
+}
+
+// Runs an action with the API's error handling.
+void Action(CxState* state, const char* name, const std::function<void(CApi&)>& body) {
+  auto* s = static_cast<CVeyTTStateBase*>(state);
+  CApi& api = ApiOf(state);
+  RunGuarded(s->LogPrefix() + name + " ", 101, kSource, kOsText, [&] { body(api); },
+             [&](const ulvoException& e) { api.RaiseError(e, false); });
+}
+
+void ApiActCmdNotConnected(CxState* s, void* d) {
+  Action(s, "ApiActCmdNotConnected", [&](CApi& api) { api.NotConnected(Msg(d)); });
+}
+
+void ApiActDisconnectInIdle(CxState* s, void* d) {
+  Action(s, "ApiActDisconnectInIdle", [&](CApi& api) {
+    api.node->connected = false;
+    api.Respond(ZeloFuncParam(0, 0, 3), kRespDisconnected);
+  });
+}
+
+void ApiActConnectToIdle(CxState* s, void* d) {
+  Action(s, "ApiActConnectToIdle", [&](CApi& api) {
+    api.node->connected = false;
+    api.Respond(ZeloFuncParam(0, 0, DataInt(Msg(d).data)), kRespConnected);
+  });
+}
+
+void ApiActIdleToReady(CxState* s, void*) {
+  Action(s, "ApiActIdleToReady", [&](CApi& api) {
+    api.node->connected = true;
+    api.Respond(ZeloFuncParam(0, 0, 0), kRespConnected);
+  });
+}
+
+void ApiActReadyToIdle(CxState* s, void*) {
+  Action(s, "ApiActReadyToIdle", [&](CApi& api) {
+    api.node->connected = false;
+    api.Respond(ZeloFuncParam(0, 0, 0), kRespDisconnected);
+  });
+}
+
+void ApiActSaveToReady(CxState* s, void*) {
+  Action(s, "ApiActSaveToReady", [&](CApi& api) {
+    api.EndStopRequests();
+    api.Respond(ZeloFuncParam(0, 0, 0), kRespSaveEnd);
+    if (api.disconnectAfterSave) api.Post("RMC", 1022);
+  });
+}
+
+void ApiActFcSaveToReady(CxState* s, void*) {
+  Action(s, "ApiActFcSaveToReady", [&](CApi& api) {
+    api.EndStopRequests();
+    if (ZeloFuncParam* save = api.node->FindRequestById(7000)) {
+      const ZeloFuncParam copy = *save;
+      api.CommandEnd(copy);
+      api.node->RemoveRequest(copy);
+      api.node->RemoveReply(copy);
+    }
+    api.EndRequest(api.node->FindRequestById(7001), 0);
+    api.Respond(ZeloFuncParam(0, 0, 0), kRespFcEnd);
+    if (api.disconnectAfterSave) api.Post("RMC", 1022);
+  });
+}
+
+}  // namespace
+
+// ---- states ----
+
+CApiState::CApiState(Kind kind, const char* name, CZeloThreadManager* manager)
+    : CVeyTTStateBase("API", manager, name), kind(kind), node(manager) {}
+
+CApi& CApiState::Api() const { return *static_cast<CApi*>(GetThread()); }
+
+void CApiState::OnEnter(void* data) {
+  CVeyTTStateBase::OnEnter(data);
+  CApi& api = Api();
+  RunGuarded(LogPrefix(), 101, kSource, kOsText,
+             [&] {
+               CMsgObject& m = Msg(data);
+               switch (kind) {
+                 case Search: api.RunSearch(static_cast<ZeloConnectParam*>(m.data)); break;
+                 case Connect: api.Post("RMC", 1001); break;
+                 case Save: api.Post("IMC", 1012, m.data); break;
+                 case Disconnect: api.Post("RMC", 1022); break;
+                 case FcSave: api.Post("IMC", 1031, m.data); break;
+                 case InqFcSaveTmsDat:
+                   kept = m.data;
+                   api.Post("RMC", 1037);
+                   break;
+                 case SaveDisconnect:
+                 case FcSaveDisconnect: api.PostSelf(1049); break;
+                 default: break;
+               }
+             },
+             [&](const ulvoException& e) { api.RaiseError(e, false); });
+}
+
+int32_t CApiState::TranslateEvent(int32_t event, void* data) {
+  if (!Waiting()) return event;
+  CApi& api = Api();
+  int32_t key = event;
+  RunGuarded(LogPrefix(), 101, kSource, kOsText,
+             [&] {
+               CMsgObject& m = Msg(data);
+               switch (event) {
+                 case 1: case 3: case 5: case 7: case 10: case 12: case 17: case 20: case 24:
+                   api.NotNow(m);
+                   break;
+                 case 13: api.SaveStarted(m); break;
+                 case 14: api.SaveProgress(m); break;
+                 case 15: api.StopSavingWaiting(m); break;
+                 case 25:
+                 case 39:
+                   if (node->StateName("IMC") == "Idle" && node->StateName("RMC") == "Idle") {
+                     key = 38;
+                   } else {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                     api.PostSelf(1049);
+                   }
+                   break;
+                 default: api.Relay(event, m); break;
+               }
+             },
+             [&](const ulvoException& e) { api.RaiseError(e, false); });
+  return key;
+}
+
+void CApiState::OnEvent(int32_t event, void* data) {
+  if (kind == Term || Waiting()) return;
+  CApi& api = Api();
+  RunGuarded(LogPrefix(), 101, kSource, kOsText,
+             [&] {
+               CMsgObject& m = Msg(data);
+               const bool live = node->IsLive();
+               switch (kind) {
+                 case Search:
+                   if (event == 1) api.Busy(m);
+                   else if ((event >= 3 && event <= 21) || event == 29) api.NotConnected(m);
+                   else if (event == 27) api.Error(m);
+                   break;
+                 case Connect:
+                   if (event == 1) api.Busy(m);
+                   else if (event >= 3 && event <= 21) api.NotConnected(m);
+                   else if (event == 26) api.ConnectionFailed(m);
+                   else if (event == 27) api.ConnectionError(m);
+                   break;
+                 case Ready:
+                 case Save:
+                 case FcSave: {
+                   const bool ready = kind == Ready, save = kind == Save, fc = kind == FcSave;
+                   switch (event) {
+                     case 1: api.AlreadyConnected(m); break;
+                     case 3: api.Command(m); break;
+                     case 4: case 6: api.CommandResult(m, false); break;
+                     case 5: api.SetRequest(m); break;
+                     case 7: api.Post("RMC", 1007, m.data); break;
+                     case 8: api.CommandResult(m, true); break;
+                     case 9: api.Notice(m); break;
+                     case 10: api.Post("RMC", 1010); break;
+                     case 11: api.InquireAllResult(m); break;
+                     case 12: if (!ready) api.NotNow(m); break;
+                     case 13: if (ready) api.NotNow(m); else if (save) api.SaveStarted(m); break;
+                     case 14: if (ready) api.NotNow(m); else if (save) api.SaveProgress(m); break;
+                     case 15:
+                       if (ready) api.NotNow(m);
+                       else api.Post("IMC", 1015, m.data);
+                       break;
+                     case 16: if (ready) api.NotNow(m); break;
+                     case 17:
+                       if (ready && live) api.NotNow(m);
+                       else api.Post("LIVE", 1017, m.data);
+                       break;
+                     case 18: api.LiveStartResult(m); break;
+                     case 19: api.LiveImage(m); break;
+                     case 20:
+                       if (ready && !live) api.NotNow(m);
+                       else api.Post("LIVE", 1020, m.data);
+                       break;
+                     case 21: api.LiveStopped(m); break;
+                     case 24: if (!ready) api.DisconnectWhileSaving(m); break;
+                     case 27: api.Error(m); break;
+                     case 30: if (fc) api.ConversionStarted(m); break;
+                     case 31: if (fc) api.ConversionText(m); break;
+                     case 33: if (fc) api.ConversionImage(m); break;
+                     default: break;
+                   }
+                   break;
+                 }
+                 case InqFcSaveTmsDat:
+                   switch (event) {
+                     case 1: api.AlreadyConnected(m); break;
+                     case 3: case 5: case 12: case 20: api.NotNow(m); break;
+                     case 4: case 6: api.CommandResult(m, false); break;
+                     case 7: api.Post("RMC", 1007, m.data); break;
+                     case 8: api.CommandResult(m, true); break;
+                     case 9: api.Notice(m); break;
+                     case 10: api.Post("RMC", 1010); break;
+                     case 11: api.InquireAllResult(m); break;
+                     case 15: api.Post("IMC", 1015, m.data); break;
+                     case 27: api.Error(m); break;
+                     case 30: api.ConversionStarted(m); break;
+                     case 31: api.ConversionText(m); break;
+                     case 33: api.ConversionImage(m); break;
+                     case 35: api.TimeStampData(m, kept); break;
+                     default: break;
+                   }
+                   break;
+                 case Disconnect:
+                   if (api.Relay(event, m)) break;
+                   switch (event) {
+                     case 13: api.SaveStarted(m); break;
+                     case 14: api.SaveProgress(m); break;
+                     case 2: case 16: case 21: case 22: case 23: break;
+                     default:
+                       if (event >= 1 && event <= 24) api.Disconnecting(m);
+                       break;
+                   }
+                   break;
+                 default:
+                   break;
+               }
+             },
+             [&](const ulvoException& e) { api.RaiseError(e, false); });
+}
+
+// ---- handler ----
+
+CApiHandler::CApiHandler(CZeloThreadManager* m)
+    : CVeyTTHandler("API", m),
+      search(CApiState::Search, "Search", m),
+      connect(CApiState::Connect, "Connect", m),
+      ready(CApiState::Ready, "Ready", m),
+      save(CApiState::Save, "Save", m),
+      disconnect(CApiState::Disconnect, "Disconnect", m),
+      term(CApiState::Term, "Term", m),
+      fcSave(CApiState::FcSave, "FcSave", m),
+      inqFcSaveTmsDat(CApiState::InqFcSaveTmsDat, "InqFcSaveTmsDat", m),
+      saveDisconnect(CApiState::SaveDisconnect, "SaveDisconnect", m),
+      fcSaveDisconnect(CApiState::FcSaveDisconnect, "FcSaveDisconnect", m) {
+  for (int32_t id = 1001; id <= 1021; ++id) eventTable[id] = id - 1000;
+  const std::pair<int32_t, int32_t> more[] = {{1022, 24}, {1023, 25}, {1024, 26}, {1025, 27},
+                                              {1026, 28}, {1031, 29}, {1032, 30}, {1033, 31},
+                                              {1034, 32}, {1035, 33}, {1036, 34}, {1038, 35},
+                                              {1039, 37}, {1040, 36}, {1049, 39}};
+  for (auto [id, event] : more) eventTable[id] = event;
+
+  idle.SetTransition(1, &search);
+  for (int32_t e : {3, 5, 7, 10, 12, 17, 20}) idle.SetTransition(e, &idle, ApiActCmdNotConnected);
+  idle.SetTransition(24, &idle, ApiActDisconnectInIdle);
+  search.SetTransition(22, &connect);
+  search.SetTransition(23, &idle, ApiActConnectToIdle);
+  search.SetTransition(24, &disconnect);
+  connect.SetTransition(2, &ready, ApiActIdleToReady);
+  connect.SetTransition(24, &disconnect);
+  connect.SetTransition(25, &idle, ApiActReadyToIdle);
+  ready.SetTransition(12, &save);
+  ready.SetTransition(29, &inqFcSaveTmsDat);
+  ready.SetTransition(24, &disconnect);
+  ready.SetTransition(25, &idle, ApiActReadyToIdle);
+  save.SetTransition(16, &ready, ApiActSaveToReady);
+  save.SetTransition(25, &saveDisconnect, ApiActSaveToReady);
+  disconnect.SetTransition(25, &idle, ApiActReadyToIdle);
+  fcSave.SetTransition(32, &ready, ApiActFcSaveToReady);
+  fcSave.SetTransition(34, &ready, ApiActFcSaveToReady);
+  fcSave.SetTransition(25, &fcSaveDisconnect, ApiActFcSaveToReady);
+  inqFcSaveTmsDat.SetTransition(36, &fcSave);
+  inqFcSaveTmsDat.SetTransition(37, &ready, ApiActFcSaveToReady);
+  inqFcSaveTmsDat.SetTransition(25, &fcSaveDisconnect, ApiActFcSaveToReady);
+  saveDisconnect.SetTransition(38, &idle, ApiActReadyToIdle);
+  fcSaveDisconnect.SetTransition(38, &idle, ApiActReadyToIdle);
+}
+
+int32_t CApiHandler::EventOf(const CMsgObject& m) {
+  auto it = eventTable.find(m.id);
+  return it == eventTable.end() ? m.id : it->second;
+}
+
+void CApiHandler::FreePayload(const CMsgObject& m) {
+  // A live image that never reached the event thread goes with the queue.
+  if (m.id == 1019) delete static_cast<LiveInfoBlock*>(m.data);
+}
+
+// ---- thread ----
+
+CApi::CApi(CZeloThreadManager* manager)
+    : CVeyTTThread(&handlerObject, "API", manager), node(manager), handlerObject(manager) {
+  const std::string& key = manager->Config().registryKey;
+  ReadRegistryDword(key, "FindUDPPort", searchPort);
+  ReadRegistryDword(key, "FindWait", searchWait);
+  ReadRegistryDword(key, "FindRetry", searchRetries);
+}
+
+void CApi::ConnectChannels() {
+  for (const char* peer : {"API", "RMC", "IMC", "LIVE"}) AddChannel(peer);
+}
+
+void CApi::Respond(const ZeloFuncParam& record, int32_t kind) {
+  node->PostResponse(ZeloRespParam(record, kind, node->nodeNumber));
+}
+
+void CApi::CommandEnd(const ZeloFuncParam& record, int32_t kind) { Respond(record, kind); }
+
+void CApi::HeadChange(const ZeloFuncParam& r) {
+  if (r.nCamHead <= 0 || r.nCamHead == currentHead) return;
+  currentHead = r.nCamHead;
+  ZeloFuncParamS notice(4007, std::to_string(r.nCamHead), kNoticeParameterChanged);
+  notice.nCamHead = r.nCamHead;
+  Respond(notice, kRespNotice);
+}
+
+void CApi::EndStopRequests() {
+  for (int32_t id : {5006, 5007}) EndRequest(node->FindRequestById(id), 0);
+}
+
+void CApi::RaiseError(const ulvoException& e, bool alreadyLogged) {
+  if (!alreadyLogged) node->LogError(e);
+  if (e.code == 405 || e.code == 406) return;
+  const int16_t type = e.osError == 0 ? 1 : (static_cast<uint32_t>(e.osError) >= 16777216u ? 3 : 2);
+  const int32_t number = e.osError != 0 ? e.osError : e.code;
+  Respond(ZeloFuncParamError(type, number, e.message), kRespNotice);
+}
+
+// ---- rules ----
+
+void CApi::Busy(CMsgObject&) { Respond(ZeloFuncParam(0, 0, 1), kRespConnected); }
+void CApi::AlreadyConnected(CMsgObject&) { Respond(ZeloFuncParam(0, 0, 2), kRespConnected); }
+
+void CApi::EndRequest(const ZeloFuncParam* r, int32_t status) {
+  if (!r) return;
+  ZeloFuncParam copy = *r;  // the record may be the pending copy that goes now
+  copy.nStatus = status;
+  CommandEnd(copy);
+  node->RemoveRequest(copy);
+  node->DropReply(r);
+}
+
+bool CApi::Relay(int32_t event, CMsgObject& m) {
+  switch (event) {
+    case 4: case 6: CommandResult(m, false); return true;
+    case 8: CommandResult(m, true); return true;
+    case 9: Notice(m); return true;
+    case 11: InquireAllResult(m); return true;
+    case 18: LiveStartResult(m); return true;
+    case 19: LiveImage(m); return true;
+    default: return false;
+  }
+}
+
+void CApi::NotConnected(CMsgObject& m) { EndRequest(RecordOf(m), 3); }
+void CApi::NotNow(CMsgObject& m) { EndRequest(RecordOf(m), 23); }
+
+void CApi::Command(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  CDrpParameter* store = node->HeadStore(r->nCamHead);
+  if (r->nParamID == 1502 && r->Has(ZFP_TEXT) && r->strValue == store->Text(1502)) {
+    ZeloFuncParam copy = *r;
+    copy.nStatus = 19;  // the camera is in that mode already
+    PostSelf(4, node->AddReply(copy));
+    return;
+  }
+  Post("RMC", 1003, r);
+}
+
+void CApi::CommandResult(CMsgObject& m, bool inquiry) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  const ZeloFuncParam result = *r;
+  HeadChange(result);
+  if (!inquiry && result.nParamID == 4007) {
+    node->RemoveRequest(result);
+  } else if (node->RemoveRequest(result)) {
+    if (inquiry) {
+      CommandEnd(result, kRespInquiryEnd);
+    } else if (result.nParamID == 5004 || result.nParamID == 5006 || result.nParamID == 5007) {
+      ZeloFuncParam mode = result;
+      mode.nParamID = 1502;
+      mode.nSeqNo = -1;
+      CommandEnd(mode);
+    } else {
+      CommandEnd(result);
+    }
+  } else if (inquiry) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Inq %d reply of command that is not demanded. Node[%d], status[%d]\n",
+                  result.nParamID, node->nodeNumber, result.nStatus);
+    node->WriteActivityLog(text);
+  }
+  node->DropReply(r);
+}
+
+void CApi::SetRequest(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  switch (r->nParamID) {
+    case 1801:
+      r->nStatus = 0;
+      for (size_t i = 0; i < node->NodeCount(); ++i) node->GetNode(static_cast<int>(i))->Update(*r);
+      Post("LIVE", 1005, r);
+      break;
+    case 1802:
+      r->nStatus = 0;
+      node->HeadStore(r->nCamHead)->Update(*r);
+      Post("LIVE", 1005, r);
+      break;
+    case 3521:
+    case 3522:
+      Post("RMC", 1048, r);
+      break;
+    default:
+      Post("RMC", 1005, r);
+      break;
+  }
+}
+
+void CApi::Notice(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  const ZeloFuncParam notice = *r;
+  HeadChange(notice);
+  if ((notice.nStatus == kNoticeParameterChanged || notice.nStatus == kNoticeFrameChanged) &&
+      (notice.nParamID == 5006 || notice.nParamID == 5007)) {
+    PostSelf(16, IntData(16));  // the camera reports the stop of a save: the save ends
+    node->DropReply(r);
+    return;
+  }
+  if (notice.nStatus == kNoticeModeChange && notice.lValue == 6) {
+    CDrpParameter* store = node->HeadStore(notice.nCamHead);
+    store->ClearBlockInfo();
+    store->RefreshBlockTexts(-1);
+    store->RefreshBlockTextsNs(-1);
+    for (int32_t id : {3012, 3015, 3096}) {
+      if (!store->Contains(id)) continue;
+      ZeloFuncParam changed = store->Find(id);
+      changed.nStatus = kNoticeParameterChanged;
+      changed.nCamHead = notice.nCamHead;
+      Respond(changed, kRespNotice);
+    }
+  }
+  Respond(notice, kRespNotice);
+  node->DropReply(r);
+}
+
+void CApi::InquireAllResult(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  const ZeloFuncParam result = *r;
+  Respond(ZeloFuncParam(0, result.nParamID, result.nStatus), kRespInqAllEnd);
+  node->RemoveRequest(result);
+  node->DropReply(r);
+}
+
+void CApi::SaveStarted(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  const ZeloFuncParam result = *r;
+  CommandEnd(result);
+  if (result.nStatus != 0) {
+    PostSelf(1015);  // reaches the recording-data channel as a stop
+  } else {
+    ZeloFuncParamQ started(result.nParamID, 0, 0, 0, result.nSeqNo);
+    started.llValue = std::strtoll(node->HeadStore(result.nCamHead)->Text(1505).c_str(), nullptr, 10);
+    started.nCamHead = result.nCamHead;
+    Respond(started, kRespSaveStarted);
+  }
+  node->RemoveRequest(result);
+  node->DropReply(r);
+}
+
+void CApi::SaveProgress(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  ZeloFuncParam progress(ZFP_QUAD, r->nParamID, r->nStatus, r->nSeqNo);
+  progress.llValue = r->llValue;
+  progress.nCamHead = r->nCamHead;
+  if (node->saveMethod == 1) {
+    progress.nType = ZFP_LONG | ZFP_TEXT | ZFP_QUAD | ZFP_DATA;
+    progress.pData = r->pData;
+    progress.lValue = r->lValue;
+    progress.strValue = r->strValue;
+  }
+  Respond(progress, kRespSaving);
+  node->DropReply(r);
+}
+
+void CApi::DisconnectWhileSaving(CMsgObject&) {
+  disconnectAfterSave = true;
+  Post("IMC", 1015);
+}
+
+void CApi::StopSavingWaiting(CMsgObject&) { EndRequest(node->FindRequestById(5006), 0); }
+
+void CApi::LiveStartResult(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  const ZeloFuncParam result = *r;
+  CommandEnd(result);
+  if (result.nStatus != 0)
+    PostSelf(1020);  // stop the live image again
+  else
+    Respond(ZeloFuncParam(0, result.nParamID, 0), kRespLiveStarted);
+  node->RemoveRequest(result);
+  node->DropReply(r);
+}
+
+void CApi::LiveImage(CMsgObject& m) {
+  ZeloFuncParam image(ZFP_LONG | ZFP_QUAD, 0, 0);
+  image.pData = m.data;  // the live information block; the event thread frees it
+  image.llValue = reinterpret_cast<intptr_t>(m.data);
+  Respond(image, kRespLiveImage);
+  node->StampLiveTiming();
+}
+
+void CApi::LiveStopped(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (ZeloFuncParam* stop = node->FindRequestById(5003))
+    EndRequest(stop, 0);
+  else
+    EndRequest(node->FindRequestById(5002), 3);
+  Respond(r ? *r : ZeloFuncParam(0, 5003, 0), kRespLiveEnded);
+  if (r) node->DropReply(r);
+  if (disconnectAfterSave) Post("RMC", 1022);
+}
+
+void CApi::ConversionStarted(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  const ZeloFuncParam result = *r;
+  CommandEnd(result);
+  if (result.nStatus != 0) {
+    PostSelf(1034);
+  } else {
+    ZeloFuncParamL started(result.nParamID,
+                           static_cast<int32_t>(std::strtoll(node->HeadStore(result.nCamHead)->Text(1505).c_str(), nullptr, 10)),
+                           0, result.nSeqNo);
+    Respond(started, kRespFcStart);
+  }
+  node->RemoveRequest(result);
+  node->DropReply(r);
+}
+
+void CApi::ConversionText(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (!r) return;
+  Respond(*r, kRespFcIng);
+  node->DropReply(r);
+}
+
+void CApi::ConversionImage(CMsgObject& m) {
+  ZeloFuncParam image(ZFP_LONG, 0, 0);
+  image.pData = m.data;  // the converter's record; it stays the converter's
+  Respond(image, kRespFcPtrate);
+  node->StampLiveTiming();
+}
+
+void CApi::ConnectionFailed(CMsgObject& m) {
+  node->connected = false;
+  Respond(ZeloFuncParam(0, 0, DataInt(m.data)), kRespConnected);
+}
+
+void CApi::ConnectionError(CMsgObject&) {
+  node->connected = false;
+  Respond(ZeloFuncParam(0, 0, 5), kRespConnected);
+}
+
+void CApi::Error(CMsgObject& m) {
+  const auto* slot = static_cast<const NodeErrorRecord*>(m.data);
+  if (!slot) return;
+  const ulvoException e(slot->source.c_str(), slot->line, slot->code, slot->osError, slot->message);
+  RaiseError(e, true);  // the node logged it when it was reported
+}
+
+void CApi::Disconnecting(CMsgObject& m) {
+  node->connected = false;
+  if (m.id != 1001) EndRequest(RecordOf(m), 1);
+  Respond(ZeloFuncParam(0, 0, 1), kRespDisconnected);
+}
+
+void CApi::TimeStampData(CMsgObject& m, void* kept) {
+  if (m.data != nullptr)
+    PostSelf(36, kept);
+  else
+    PostSelf(37);
+}
+
+void CApi::RunSearch(ZeloConnectParam* record) {
+  int32_t event = 23;
+  int32_t status = 24;
+  FindDevice device;
+  device.port = static_cast<uint16_t>(searchPort);
+  device.waitMs = searchWait;
+  device.attempts = searchRetries;
+  const ServerConfig& config = node->Config();
+  FindV6DevUDP search(config.searchRequest, config.searchReply, config.nicKey);
+  search.Find(device);
+  for (const std::string& text : device.texts) node->WriteActivityLog(text);
+  if (record) {
+    for (const ZeloConnectParam& answer : search.results) {
+      if (answer.strDevType == record->strDevType && answer.nCameraID == record->nCameraID) {
+        record->nCmdPort = answer.nCmdPort;
+        record->nDataPort = answer.nDataPort;
+        record->nLivePort = answer.nLivePort;
+        record->strHost = answer.strHost;
+        record->bFlag = answer.bFlag;
+        record->HeadList = answer.HeadList;
+        if (record != &node->connectRecord) node->connectRecord = *record;
+        event = 22;
+        break;
+      }
+    }
+  }
+  if (event == 23 && device.status != 0) status = device.status;
+  char text[160];
+  const ZeloConnectParam& r = record ? *record : node->connectRecord;
+  std::snprintf(text, sizeof text, "camera %s dev[%s] id[%d] ip[%s]",
+                event == 22 ? "search found." : "search not found.", r.strDevType.c_str(),
+                r.nCameraID, r.strHost.c_str());
+  node->WriteActivityLog(text);
+  if (event == 22)
+    PostSelf(22, record);
+  else
+    PostSelf(23, IntData(status));
+}
+
+}  // namespace zelov56

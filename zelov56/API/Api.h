@@ -1,0 +1,120 @@
+#pragma once
+// The API thread of a camera node: the hub that every request of the control enters and every
+// result of the channels comes back to. It runs the node's connection state machine (Idle,
+// Search, Connect, Ready, Save, FcSave, InqFcSaveTmsDat, Disconnect, SaveDisconnect,
+// FcSaveDisconnect), decides per state whether a request is forwarded, refused or answered at
+// once, keeps the connected flag, and turns results into response records for the event thread.
+
+#include <cstdint>
+#include <map>
+
+#include "zelov56/IF2TT/ZeloFParam.h"
+#include "zelov56/Threads/VeyTTThread.h"
+
+namespace zelov56 {
+
+class CZeloThreadManager;
+class CApi;
+struct NodeErrorRecord;
+
+class CApiState : public CVeyTTStateBase {
+ public:
+  enum Kind {
+    Search,
+    Connect,
+    Ready,
+    Save,
+    Disconnect,
+    Term,
+    FcSave,
+    InqFcSaveTmsDat,
+    SaveDisconnect,
+    FcSaveDisconnect
+  };
+  CApiState(Kind kind, const char* name, CZeloThreadManager* manager);
+  void OnEnter(void* data) override;
+  void OnEvent(int32_t event, void* data) override;
+  int32_t TranslateEvent(int32_t event, void* data) override;
+
+  Kind kind;
+  CZeloThreadManager* node;
+  void* kept = nullptr;  // InqFcSaveTmsDat: the conversion-save request it entered with
+
+ private:
+  CApi& Api() const;
+  bool Waiting() const { return kind == SaveDisconnect || kind == FcSaveDisconnect; }
+};
+
+class CApiHandler : public CVeyTTHandler {
+ public:
+  explicit CApiHandler(CZeloThreadManager* manager);
+  int32_t EventOf(const CMsgObject& message) override;
+  void FreePayload(const CMsgObject& message) override;
+
+  std::map<int32_t, int32_t> eventTable;
+  CApiState search, connect, ready, save, disconnect, term, fcSave, inqFcSaveTmsDat,
+      saveDisconnect, fcSaveDisconnect;
+};
+
+class CApi : public CVeyTTThread {
+ public:
+  explicit CApi(CZeloThreadManager* manager);
+  void ConnectChannels() override;
+
+  // The rules of the states (the message is the one being handled).
+  // The results every connected state relays (4, 6, 8, 9, 11, 18, 19); false for others.
+  bool Relay(int32_t event, CMsgObject& m);
+  void Busy(CMsgObject& m);
+  void AlreadyConnected(CMsgObject& m);
+  void NotConnected(CMsgObject& m);
+  void NotNow(CMsgObject& m);
+  void Command(CMsgObject& m);
+  void CommandResult(CMsgObject& m, bool inquiry);
+  void SetRequest(CMsgObject& m);
+  void Notice(CMsgObject& m);
+  void InquireAllResult(CMsgObject& m);
+  void SaveStarted(CMsgObject& m);
+  void SaveProgress(CMsgObject& m);
+  void DisconnectWhileSaving(CMsgObject& m);
+  void StopSavingWaiting(CMsgObject& m);
+  void LiveStartResult(CMsgObject& m);
+  void LiveImage(CMsgObject& m);
+  void LiveStopped(CMsgObject& m);
+  void ConversionStarted(CMsgObject& m);
+  void ConversionText(CMsgObject& m);
+  void ConversionImage(CMsgObject& m);
+  void ConnectionFailed(CMsgObject& m);
+  void ConnectionError(CMsgObject& m);
+  void Error(CMsgObject& m);
+  void Disconnecting(CMsgObject& m);
+  void TimeStampData(CMsgObject& m, void* kept);
+  // The camera search of the Search state; posts 22 (found) or 23 (not found) to itself.
+  void RunSearch(ZeloConnectParam* record);
+
+  // Hands a response record of a kind to the event thread.
+  void Respond(const ZeloFuncParam& record, int32_t kind);
+  void CommandEnd(const ZeloFuncParam& record, int32_t kind = 3);
+  // A result from another head than the last one relayed: ParameterChanged of 4007 first.
+  void HeadChange(const ZeloFuncParam& record);
+  // CommandEnd for a request with a status; the request leaves the lists.
+  void EndRequest(const ZeloFuncParam* record, int32_t status);
+  // Ends pending stop-saving requests (5006, 5007) with status 0.
+  void EndStopRequests();
+  // An error of the node becomes a DrpError unless its code is 405 or 406; logged first unless
+  // `alreadyLogged`.
+  void RaiseError(const ulvoException& e, bool alreadyLogged);
+  void PostSelf(int32_t id, void* data = nullptr) { Post("API", id, data); }
+
+  bool disconnectAfterSave = false;
+  uint32_t searchPort = 2200;
+  uint32_t searchWait = 200;
+  uint32_t searchRetries = 1;
+  int32_t currentHead = 0;  // the head of the last result relayed
+  CZeloThreadManager* node;
+  CApiHandler handlerObject;
+};
+
+// The record a message carries (null for messages without one).
+inline ZeloFuncParam* RecordOf(const CMsgObject& m) { return static_cast<ZeloFuncParam*>(m.data); }
+
+}  // namespace zelov56

@@ -1,0 +1,31 @@
+#pragma once
+// The request record of the recording-data and live connections: one buffer carries the request
+// bytes out and the reply bytes in.
+
+#include <cstdint>
+#include <memory>
+
+#include "zelov56/IF2TT/ZeloFParam.h"
+
+namespace zelov56 {
+
+class ZeloBdpParam : public ZeloFuncParam {
+ public:
+  ZeloBdpParam() : ZeloFuncParam(0, 0, -1) {}
+  // A record with a buffer of its own of `capacity` bytes.
+  explicit ZeloBdpParam(uint32_t capacity)
+      : ZeloFuncParam(0, 0, -1), owned(new uint8_t[capacity]()), bufferSize(capacity),
+        buffer(owned.get()) {}
+  // A record over a buffer that belongs to someone else.
+  ZeloBdpParam(uint8_t* external, uint32_t capacity)
+      : ZeloFuncParam(0, 0, -1), bufferSize(capacity), buffer(external) {}
+
+  std::unique_ptr<uint8_t[]> owned;
+  uint32_t requestLength = 0;   // request bytes to send; for a continued read, bytes still to read
+  uint32_t receivedLength = 0;  // written by the socket thread
+  uint32_t bufferSize = 0;
+  uint8_t* buffer = nullptr;
+  uint32_t further = 0;
+};
+
+}  // namespace zelov56

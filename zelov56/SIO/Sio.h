@@ -1,0 +1,69 @@
+#pragma once
+// The SIO thread: the router between the worker threads that talk to the camera (RMC, IMC,
+// LIVE) and the three socket threads that own the connections (CmdSock, PKVDSock, LiveSock).
+// It forwards according to its state, keeps track of which connections are up, and takes the
+// data connections down when the command connection goes away.
+
+#include <cstdint>
+#include <string>
+
+#include "zelov56/Threads/VeyTTThread.h"
+
+namespace zelov56 {
+
+class CZeloThreadManager;
+class CSio;
+
+// Where a socket thread connects to; the host points at the node's connection record.
+struct SockConnectInfo {
+  uint16_t clientPort = 0;
+  const std::string* host = nullptr;
+  uint16_t serverPort = 0;
+};
+
+class CSioState : public CVeyTTStateBase {
+ public:
+  enum Kind { Connect, Ready, Error, Term, WaitDisconnected };
+  CSioState(Kind kind, const char* name, CZeloThreadManager* manager);
+  void OnEnter(void* data) override;
+  void OnExit(void* data) override;
+  void OnEvent(int32_t event, void* data) override;
+
+  Kind kind;
+  CZeloThreadManager* node;
+
+ private:
+  CSio& Sio() const;
+  void Guard(const std::function<void()>& operation);
+};
+
+class CSioHandler : public CVeyTTHandler {
+ public:
+  explicit CSioHandler(CZeloThreadManager* manager);
+  int32_t EventOf(const CMsgObject& message) override;
+
+  CSioState connect, ready, error, term, waitDisconnected;
+
+ protected:
+  std::string DoneLine() const override { return std::string(name) + " Done !"; }
+};
+
+class CSio : public CVeyTTThread {
+ public:
+  explicit CSio(CZeloThreadManager* manager);
+  void ConnectChannels() override;
+
+  bool commandConnected = false;
+  bool dataConnected = false;
+  bool liveConnected = false;
+  SockConnectInfo targets[3];  // command, recording data, live
+  CZeloThreadManager* node;
+
+ private:
+  CSioHandler handlerObject;
+};
+
+// The code SIO hands RMC for a failed command connection: 0 becomes 13, 10060 becomes 24.
+int32_t ConvertConnectFailure(int32_t code);
+
+}  // namespace zelov56

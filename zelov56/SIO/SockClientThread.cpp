@@ -1,0 +1,407 @@
+#include "zelov56/SIO/SockClientThread.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/net/SocketErrors.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "zelov56/IMC/BdpParam.h"
+#include "zelov56/Threads/ZeloThManage.h"
+#include "zelov56/Util/Registry.h"
+
+namespace zelov56 {
+
+namespace {
+
+constexpr const char* kSource = ".\\SIO\\SockClientThread";
+constexpr uint32_t kCloseCheckMs = 200;  // how soon a close by the camera is noticed when idle
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+CMsgObject* Msg(void* data) { return static_cast<CMsgObject*>(data); }
+
+void CSockActionConnectToReady(CxState* state, void*) {
+  auto* s = static_cast<CSockState*>(state);
+  auto* thread = static_cast<CSockClientThread*>(s->GetThread());
+  RunGuarded(s->LogPrefix() + "CSockActionConnectToReady ", 701, kSource, "OS exception occurred.",
+             [&] { thread->Post("SIO", 1002); },
+             [&](const ulvoException& e) { thread->Fail(e); });
+}
+
+void CSockActionDisconnectToIdle(CxState* state, void* data) {
+  auto* s = static_cast<CSockState*>(state);
+  auto* thread = static_cast<CSockClientThread*>(s->GetThread());
+  RunGuarded(s->LogPrefix() + "CSockActionDisconnectToIdle ", 701, kSource,
+             "OS exception occurred.",
+             [&] { thread->Post("SIO", 1023, Msg(data) ? Msg(data)->data : nullptr, 3); },
+             [&](const ulvoException& e) { thread->Fail(e); });
+}
+
+}  // namespace
+
+// ---- errors ----
+
+SockOSException::SockOSException(int line, const std::string& text, int osError)
+    : ulvoException(kSource, line, 701, osError, text + "OS exception occurred.") {}
+SockConnectException::SockConnectException(int line, const std::string& text, int socketError)
+    : ulvoException(kSource, line, 702, socketError, text + " os error occurred.") {}
+InvalidTokenException::InvalidTokenException(int line, const std::string& text, int socketError)
+    : ulvoException(kSource, line, 703, socketError, text) {}
+PacketNoReturnException::PacketNoReturnException(int line, const std::string& thread, int error)
+    : ulvoException(kSource, line, 704, error, thread + " send packet not returned!") {}
+PacketWriteException::PacketWriteException(int line, const std::string& thread, int socketError)
+    : ulvoException(kSource, line, 705, socketError, thread + " write packet error occured") {}
+
+// ---- states ----
+
+CSockState::CSockState(Kind kind, const char* thread, const char* name,
+                       CZeloThreadManager* manager)
+    : CVeyTTStateBase(thread, manager, name), kind(kind), node(manager) {}
+
+CSockClientThread& CSockState::Thread() const {
+  return *static_cast<CSockClientThread*>(GetThread());
+}
+
+void CSockState::OnEnter(void* data) {
+  CVeyTTStateBase::OnEnter(data);
+  CSockClientThread& thread = Thread();
+  switch (kind) {
+    case Connect:
+      RunGuarded(LogPrefix(), 701, kSource, "OS exception occurred.",
+                 [&] {
+                   auto* info = static_cast<const SockConnectInfo*>(Msg(data)->data);
+                   if (!info) throw SockConnectException(__LINE__, "no connection target", 0);
+                   thread.OpenConnection(*info);
+                 },
+                 [&](const ulvoException& e) { thread.Fail(e); });
+      break;
+    case Error: {
+      ulvo::DebugOutput("CSockStateError::onEnter:%s\n", threadName);
+      const int32_t code = DataInt(Msg(data) ? Msg(data)->data : nullptr);
+      thread.Post("SIO", 1024, IntData(code), 3);
+      node->WriteActivityLog(Format("%s error occurred. error[%d]", threadName, code));
+      thread.Post(threadName, 7);
+      break;
+    }
+    case Disconnect:
+      thread.CloseConnection();
+      break;
+    default:
+      break;
+  }
+}
+
+void CSockState::OnEvent(int32_t event, void* data) {
+  if (kind != Ready) return;
+  CSockClientThread& thread = Thread();
+  if (event != 4 && event != 3) return;
+  try {
+    if (event == 4)
+      thread.Exchange(*Msg(data));
+    else
+      thread.ReadMore(*Msg(data));
+  } catch (const ulvoException& e) {
+    thread.Fail(e);  // the exchange's own message
+  } catch (...) {
+    thread.Fail(SockOSException(__LINE__, LogPrefix(), errno));
+  }
+}
+
+// ---- handler ----
+
+CSockClientHandler::CSockClientHandler(const char* name, CZeloThreadManager* manager,
+                                       bool readsMore)
+    : CVeyTTHandler(name, manager),
+      connect(CSockState::Connect, name, "Connect", manager),
+      ready(CSockState::Ready, name, "Ready", manager),
+      disconnect(CSockState::Disconnect, name, "Disconnect", manager),
+      error(CSockState::Error, name, "Error", manager),
+      term(CSockState::Term, name, "Term", manager),
+      readsMore_(readsMore) {
+  idle.SetTransition(1, &connect);
+  idle.SetTransition(10, &term);
+  connect.SetTransition(2, &ready, CSockActionConnectToReady);
+  connect.SetTransition(6, &error);
+  connect.SetTransition(7, &disconnect);
+  ready.SetTransition(6, &error);
+  ready.SetTransition(7, &disconnect);
+  disconnect.SetTransition(8, &idle, CSockActionDisconnectToIdle);
+  error.SetTransition(7, &disconnect);
+}
+
+int32_t CSockClientHandler::EventOf(const CMsgObject& m) {
+  switch (m.id) {
+    case 1001: return 1;
+    case 1022: return 7;
+    case 1027: return 4;
+    case 1028: return readsMore_ ? 3 : m.id;
+    default: return m.id;
+  }
+}
+
+std::string CSockClientHandler::EventLine(const CMsgObject& m, int32_t event) const {
+  return Format("[TCP]     ev: %s => %s:[%d]", m.sender ? m.sender : "(APP)", name, event);
+}
+
+uint32_t CSockClientHandler::WaitTime() {
+  return thread && thread->Connected() ? kCloseCheckMs : ulvo::INFINITE;
+}
+
+void CSockClientHandler::OnTimeout() {
+  if (!thread || !thread->Connected() || current != &ready) return;
+  pollfd p{thread->SocketHandle(), POLLRDHUP, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+    thread->SockEventHandler();
+}
+
+// ---- thread ----
+
+CSockClientThread::CSockClientThread(CSockClientHandler* handler, const char* name,
+                                     CZeloThreadManager* manager)
+    : CVeyTTThread(handler, name, manager), node(manager), sendBuffer_(kMaxSendPacket) {
+  uint32_t timeout = 20000;
+  ReadRegistryDword(manager->Config().registryKey, "SockReadTimeout", timeout);
+  m_dwRecvTimeout = timeout;  // a camera that stops answering ends the read
+}
+
+CSockClientThread::~CSockClientThread() = default;
+
+void CSockClientThread::ConnectChannels() {
+  AddChannel("SIO");
+  AddChannel(name);
+}
+
+void CSockClientThread::RequestStop() {
+  Abort();
+  CVeyTTThread::RequestStop();
+}
+
+void CSockClientThread::Fail(const ulvoException& error, bool report) {
+  if (report) ReportError(error);
+  Post(name, 6, IntData(error.osError != 0 ? error.osError : error.code));
+}
+
+void CSockClientThread::OpenConnection(const SockConnectInfo& info) {
+  manager->Find("SIO");
+  const std::string host = info.host ? *info.host : std::string();
+  if (!Connect(info.clientPort, host, info.serverPort))
+    throw SockConnectException(
+        __LINE__, Format("cli_port[%d] host[%s] svr_port[%d]", info.clientPort, host.c_str(), info.serverPort),
+        LastError());
+  if (SetOption(SOL_SOCKET, SO_RCVTIMEO, rcvTimeoutOption) != 0)
+    throw SockConnectException(__LINE__, Format("SetIntOption SO_RCVTIMEO [%d]", rcvTimeoutOption), LastError());
+  if (SetOption(SOL_SOCKET, SO_KEEPALIVE, keepAlive ? 1 : 0) != 0)
+    throw SockConnectException(__LINE__, Format("SetIntOption SO_KEEPALIVE [%d]", keepAlive ? 1 : 0), LastError());
+  if (SetOption(IPPROTO_TCP, TCP_NODELAY, noDelay) != 0)
+    throw SockConnectException(__LINE__, Format("SetIntOption TCP_NODELAY [%d]", noDelay), LastError());
+  ulvo::DebugOutput(
+      "    CSockClientThread() ClientPort[%d] ServerName[%s] ServerPort[%d] Connect successed. Handle[%08x]\n",
+      info.clientPort, host.c_str(), info.serverPort, SocketHandle());
+  connected_ = true;
+  Post(name, 2);
+  node->WriteActivityLog(Format("%s connected. Server[%s] port[%d]", name, host.c_str(), info.serverPort));
+}
+
+void CSockClientThread::CloseConnection() {
+  manager->Find("SIO");
+  if (IsOpen()) {
+    ulvo::DebugOutput("    CSockClientThread() Closed. Handle[%08x]\n", SocketHandle());
+    Close(true);
+  }
+  connected_ = false;
+  Post(name, 8);
+  node->WriteActivityLog(Format("%s disconnected.", name));
+}
+
+void CSockClientThread::SockEventHandler() {
+  node->WriteActivityLog(Format("FD_CLOSE CSockClientThread  thread %s", name));
+  handler->queue.Post(CMsgObject(name, 1022, 0, IntData(5)), kNormalPriority, true, false);
+}
+
+template <class F>
+auto CSockClientThread::Wrapped(const char* prefix, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const ulvoException& e) {
+    throw WithMessage(e, prefix + e.message);
+  } catch (...) {
+    throw SockOSException(__LINE__, prefix, errno);
+  }
+}
+
+size_t CSockClientThread::WritePacket(const CVeyTTPacketV6& packet) {
+  return Wrapped("Write token ", [&]() -> size_t {
+    if (packet.length < kPacketHeadSize || packet.length > sendBuffer_.size()) return 0;
+    packet.EncodeHead(sendBuffer_.data(), true);
+    if (packet.length > kPacketHeadSize)
+      std::memcpy(sendBuffer_.data() + kPacketHeadSize, packet.data, packet.DataLength());
+    return Send(sendBuffer_.data(), packet.length);
+  });
+}
+
+size_t CSockClientThread::ReadHead(CVeyTTPacketV6Head& head, int& error) {
+  return Wrapped("Read token ", [&]() -> size_t {
+    uint8_t bytes[kPacketHeadSize];
+    const size_t n = Receive(bytes, sizeof bytes, error);
+    if (n == kPacketHeadSize) {
+      const uint32_t expected = uint32_t{'v'} | (uint32_t{'e'} << 8) | (uint32_t{'y'} << 16) | (uint32_t{'p'} << 24);
+      switch (head.CVeyTTPacketV6Head::DecodeHead(bytes, true)) {
+        case 1:
+          throw InvalidTokenException(__LINE__, Format("header LengthCheck error.[%d][%u/%u]", head.type, static_cast<unsigned>(n), 32u), LastError());
+        case 2:
+          throw InvalidTokenException(__LINE__, Format("header TagCheck error.[%d][%u/%u][%X!=%X]", head.type, static_cast<unsigned>(n), 32u, head.TagNumber(), expected), LastError());
+        case 3:
+          throw InvalidTokenException(__LINE__, Format("header PacketTypeCheck error.[%d][%u/%u]", head.type, static_cast<unsigned>(n), 32u), LastError());
+        default:
+          break;
+      }
+    }
+    return error != 0 ? 0 : n;
+  });
+}
+
+size_t CSockClientThread::ReadData(CVeyTTPacketV6& packet, int& error) {
+  return Wrapped("Read token ", [&]() -> size_t {
+    const uint32_t expected = packet.DataLength();
+    const size_t n = expected == 0 ? 0 : Receive(packet.data, expected, error);
+    if (n > 0 && n < expected)
+      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", packet.type, static_cast<unsigned>(n), expected), LastError());
+    return n;
+  });
+}
+
+size_t CSockClientThread::ReadPacket(CVeyTTPacketV6& packet, int& error) {
+  const uint32_t capacity = packet.DataLength();
+  const size_t head = ReadHead(packet, error);
+  if (head == 0) return 0;
+  if (packet.DataLength() > capacity)
+    throw SockOSException(__LINE__, Format("alloc buffer socket data read error. ( Type[%d] alloc len[%u] < data len [%u])", packet.type, capacity, packet.DataLength()), errno);
+  const size_t data = ReadData(packet, error);
+  return data == 0 ? 0 : head + data;
+}
+
+// ---- command connection ----
+
+CCmdClientThread::CCmdClientThread(CZeloThreadManager* manager)
+    : CSockClientThread(&handlerObject, "CmdSock", manager),
+      handlerObject("CmdSock", manager, false),
+      reply_(kReplyBufferSize) {
+  handlerObject.thread = this;
+}
+
+size_t CCmdClientThread::ReadPacket(CVeyTTPacketV6& packet, int& error) {
+  try {
+    size_t head = 0;
+    if (head = ReadHead(packet, error); head == kPacketHeadSize) {
+      const uint32_t length = packet.DataLength();
+      if (length > kMaxReply)
+        throw InvalidTokenException(__LINE__, Format("cmd packet too long. ( [%d] data len[%u] > [%u])", packet.type, length, static_cast<unsigned>(kMaxReply)), LastError());
+      if (length + 1 > reply_.size()) reply_.assign(length + 1, 0);
+      packet.data = reply_.data();
+    }
+    size_t data = 0;
+    if (head == kPacketHeadSize && packet.DataLength() > 0) data = Receive(reply_.data(), packet.DataLength(), error);
+    if (head == kPacketHeadSize && head + data == packet.length) return head + data;
+    throw InvalidTokenException(__LINE__, Format("cmd packet data read error. [%ld] ( [%d] data len[%u/%u], packect len [%u/%u])", static_cast<long>(error), packet.type, static_cast<unsigned>(data), packet.DataLength(), static_cast<unsigned>(head + data), packet.length), error);
+  } catch (const ulvoException& e) {
+    throw WithMessage(e, "cmd read token " + e.message);
+  } catch (...) {
+    throw SockOSException(__LINE__, "Read token ", errno);
+  }
+}
+
+void CCmdClientThread::Exchange(CMsgObject& message) {
+  auto* text = static_cast<std::string*>(message.data);
+  if (!text) throw PacketWriteException(__LINE__, name, 0);
+  CVeyTTPacketV6 request(static_cast<uint32_t>(text->size() + kPacketHeadSize), kPacketCommand,
+                         reinterpret_cast<uint8_t*>(text->data()));
+  if (WritePacket(request) == 0) throw PacketWriteException(__LINE__, name, LastError());
+  std::fill(reply_.begin(), reply_.end(), 0);
+  CVeyTTPacketV6 reply(static_cast<uint32_t>(reply_.size() + kPacketHeadSize), kPacketCommand, reply_.data());
+  int error = 0;
+  if (ReadPacket(reply, error) <= kPacketHeadSize) throw PacketNoReturnException(__LINE__, name, error);
+  reply_[reply.DataLength()] = 0;
+  *text = reinterpret_cast<const char*>(reply_.data());  // up to the first zero byte
+  Post("SIO", 1029, text);
+}
+
+// ---- recording-data connection ----
+
+CPkvdClientThread::CPkvdClientThread(CZeloThreadManager* manager)
+    : CSockClientThread(&handlerObject, "PKVDSock", manager),
+      handlerObject("PKVDSock", manager, true) {
+  handlerObject.thread = this;
+}
+
+void CPkvdClientThread::Exchange(CMsgObject& message) {
+  auto* record = static_cast<ZeloBdpParam*>(message.data);
+  if (!record || record->requestLength > record->bufferSize) throw PacketWriteException(__LINE__, name, 0);
+  CVeyTTPacketV6 request(record->requestLength + kPacketHeadSize, kPacketDataRequest, record->buffer);
+  if (WritePacket(request) == 0) throw PacketWriteException(__LINE__, name, LastError());
+  CVeyTTPacketV6 reply(record->bufferSize + kPacketHeadSize, kPacketDataReply, record->buffer);
+  int error = 0;
+  if (ReadHead(reply, error) != kPacketHeadSize) throw PacketNoReturnException(__LINE__, name, error);
+  size_t received;
+  if (reply.DataLength() > record->bufferSize) {
+    // The rest of the reply stays in the connection for the continued reads.
+    received = Wrapped("Read token ", [&] { return Receive(record->buffer, record->bufferSize, error); });
+    if (received < record->bufferSize)
+      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(received), record->bufferSize), error);
+  } else {
+    received = ReadData(reply, error);
+  }
+  if (received == 0) throw PacketNoReturnException(__LINE__, name, error);
+  record->receivedLength = static_cast<uint32_t>(received);
+  Post("SIO", 1029, record);
+}
+
+void CPkvdClientThread::ReadMore(CMsgObject& message) {
+  auto* record = static_cast<ZeloBdpParam*>(message.data);
+  if (!record) throw PacketNoReturnException(__LINE__, name, 0);
+  const uint32_t want = std::min(record->bufferSize, record->requestLength);
+  int error = 0;
+  const size_t received = want == 0 ? 0 : Wrapped("Read token ", [&] { return Receive(record->buffer, want, error); });
+  if (received == 0) throw PacketNoReturnException(__LINE__, name, error);
+  if (received < want)
+    throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", 3, static_cast<unsigned>(received), want), error);
+  record->receivedLength = static_cast<uint32_t>(received);
+  Post("SIO", 1029, record);
+}
+
+// ---- live connection ----
+
+CLiveClientThread::CLiveClientThread(CZeloThreadManager* manager)
+    : CSockClientThread(&handlerObject, "LiveSock", manager),
+      handlerObject("LiveSock", manager, false) {
+  handlerObject.thread = this;
+}
+
+void CLiveClientThread::Exchange(CMsgObject& message) {
+  auto* record = static_cast<ZeloBdpParam*>(message.data);
+  if (!record || record->requestLength > record->bufferSize) throw PacketWriteException(__LINE__, name, 0);
+  CVeyTTPacketV6 request(record->requestLength + kPacketHeadSize, kPacketLiveRequest, record->buffer);
+  if (WritePacket(request) == 0) throw PacketWriteException(__LINE__, name, LastError());
+  CVeyTTPacketV6 reply(record->bufferSize + kPacketHeadSize, kPacketLiveReply, record->buffer);
+  int error = 0;
+  if (ReadPacket(reply, error) < kPacketHeadSize + 1) throw PacketNoReturnException(__LINE__, name, error);
+  record->receivedLength = reply.DataLength();
+  Post("SIO", 1029, record);
+}
+
+}  // namespace zelov56

@@ -1,0 +1,125 @@
+#pragma once
+// Events as texts ("Connected(0)", "CommandEnd(1502,3,5)"), recorded from any thread and
+// waited for with a generous time-out; and a COM sink of the control's events that records
+// into one.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/com/event_sink.h"
+#include "zelov56/API/EventTarget.h"
+#include "zelov56/ZeloV6Ids.h"
+
+namespace zelov56::testing {
+
+class EventLog {
+ public:
+  void Add(const std::string& text) {
+    std::lock_guard g(lock_);
+    events_.push_back(text);
+    changed_.notify_all();
+  }
+  // Waits until an event starting with `prefix` has arrived (after `from`); its index or -1.
+  int WaitFor(const std::string& prefix, size_t from = 0,
+              std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    std::unique_lock g(lock_);
+    int found = -1;
+    changed_.wait_for(g, timeout, [&] {
+      for (size_t i = from; i < events_.size(); ++i)
+        if (events_[i].rfind(prefix, 0) == 0) {
+          found = static_cast<int>(i);
+          return true;
+        }
+      return false;
+    });
+    return found;
+  }
+  std::vector<std::string> Events() {
+    std::lock_guard g(lock_);
+    return events_;
+  }
+  size_t Size() {
+    std::lock_guard g(lock_);
+    return events_.size();
+  }
+  bool Contains(const std::string& text) {
+    std::lock_guard g(lock_);
+    for (const auto& e : events_)
+      if (e == text) return true;
+    return false;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<std::string> events_;
+};
+
+// The control's events as a client receives them.
+class ControlEvents : public platform::com::EventSink<ControlEvents> {
+ public:
+  explicit ControlEvents(EventLog& log) : EventSink(DIID__IZeloV6CtrlEvents), log_(log) {}
+  static const platform::com::DispatchTable<ControlEvents>& members() {
+    using C = ControlEvents;
+    static const auto table = platform::com::DispatchTable<C>()
+                                  .method(DISPID_EvConnected, "Connected", &C::Connected)
+                                  .method(DISPID_EvDisconnected, "Disconnected", &C::Disconnected)
+                                  .method(DISPID_EvInqAllEnd, "InqAllEnd", &C::InqAllEnd)
+                                  .method(DISPID_EvCommandEnd, "CommandEnd", &C::CommandEnd)
+                                  .method(DISPID_EvModeChanged, "ModeChanged", &C::ModeChanged)
+                                  .method(DISPID_EvParameterChanged, "ParameterChanged", &C::ParameterChanged)
+                                  .method(DISPID_EvDrpError, "DrpError", &C::DrpError)
+                                  .method(DISPID_EvSaveStarted, "SaveStarted", &C::SaveStarted)
+                                  .method(DISPID_EvSaving, "Saving", &C::Saving)
+                                  .method(DISPID_EvSaveEnd, "SaveEnd", &C::SaveEnd)
+                                  .method(DISPID_EvLiveRedraw, "LiveRedraw", &C::LiveRedraw)
+                                  .method(DISPID_EvArmStarted, "ArmStarted", &C::ArmStarted)
+                                  .method(DISPID_EvRecStarted, "RecStarted", &C::RecStarted)
+                                  .method(DISPID_EvRecEnded, "RecEnded", &C::RecEnded)
+                                  .method(DISPID_EvAttentionInqEnd, "AttentionInqEnd", &C::AttentionInqEnd)
+                                  .method(DISPID_EvTransfered, "Transfered", &C::Transfered);
+    return table;
+  }
+  using HRESULT = platform::com::HRESULT;
+  HRESULT Connected(int32_t s) { return Add("Connected(" + std::to_string(s) + ")"); }
+  HRESULT Disconnected(int32_t s) { return Add("Disconnected(" + std::to_string(s) + ")"); }
+  HRESULT InqAllEnd(int32_t s) { return Add("InqAllEnd(" + std::to_string(s) + ")"); }
+  HRESULT CommandEnd(int16_t id, int32_t s, int32_t seq) {
+    return Add("CommandEnd(" + std::to_string(id) + "," + std::to_string(s) + "," + std::to_string(seq) + ")");
+  }
+  HRESULT ModeChanged(const std::string& t) { return Add("ModeChanged(" + t + ")"); }
+  HRESULT ParameterChanged(int16_t id, const std::string& t) {
+    return Add("ParameterChanged(" + std::to_string(id) + "," + t + ")");
+  }
+  HRESULT DrpError(int32_t type, int32_t s) {
+    return Add("DrpError(" + std::to_string(type) + "," + std::to_string(s) + ")");
+  }
+  HRESULT SaveStarted(const std::string& t) { return Add("SaveStarted(" + t + ")"); }
+  HRESULT Saving(const std::string& t) { return Add("Saving(" + t + ")"); }
+  HRESULT SaveEnd() { return Add("SaveEnd()"); }
+  HRESULT LiveRedraw(const std::string& t, int64_t image) {
+    return Add("LiveRedraw(" + t + (image ? ",image)" : ",none)"));
+  }
+  HRESULT ArmStarted() { return Add("ArmStarted()"); }
+  HRESULT RecStarted() { return Add("RecStarted()"); }
+  HRESULT RecEnded() { return Add("RecEnded()"); }
+  HRESULT AttentionInqEnd(int32_t id) { return Add("AttentionInqEnd(" + std::to_string(id) + ")"); }
+  HRESULT Transfered(int16_t head, int32_t* buffer, uint32_t size) {
+    last = reinterpret_cast<uint8_t*>(buffer);
+    return Add("Transfered(" + std::to_string(head) + "," + std::to_string(size) + ")");
+  }
+
+  uint8_t* last = nullptr;
+
+ private:
+  HRESULT Add(const std::string& text) {
+    log_.Add(text);
+    return platform::com::S_OK;
+  }
+  EventLog& log_;
+};
+
+}  // namespace zelov56::testing

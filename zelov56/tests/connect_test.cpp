@@ -1,0 +1,124 @@
+// A control against the camera stand-in on loopback: the search finds it, Connect reaches
+// Ready, the API thread's refusals and answers arrive as events at two sinks, errors become
+// DrpError (but 405 and 406 do not), and Disconnect ends cleanly.
+
+#include <gtest/gtest.h>
+
+#include "platform/com/connection_point.h"
+#include "testpeers/v6cam/V6Camera.h"
+#include "zelov56/ZeloV6Ctrl.h"
+#include "zelov56/tests/EventLog.h"
+#include "zelov56/tests/ZeloTestEnv.h"
+
+namespace zelov56 {
+namespace {
+
+using namespace platform::com;
+using testing::ControlEvents;
+using testing::EventLog;
+
+class ZeloConnect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ZeloTestEnv& env = testing::ZeloTestEnv::Get();
+    ASSERT_TRUE(camera.Start()) << camera.Error();
+    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", camera.SearchPort());
+    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
+    control = makeObject<CZeloV6Ctrl>();
+    ASSERT_EQ(control->finalConstruct(), S_OK);
+    for (int i = 0; i < 2; ++i) {
+      sinks[i] = makeObject<ControlEvents>(logs[i]);
+      ASSERT_EQ(advise(control->asUnknown(), DIID__IZeloV6CtrlEvents, sinks[i]->asUnknown(), &cookies[i]), S_OK);
+    }
+  }
+  void TearDown() override {
+    for (int i = 0; i < 2; ++i) unadvise(control->asUnknown(), DIID__IZeloV6CtrlEvents, cookies[i]);
+    control.reset();
+  }
+  // Waits for the event at both sinks.
+  void Expect(const std::string& event) {
+    for (EventLog& log : logs) EXPECT_GE(log.WaitFor(event, mark_), 0) << event;
+  }
+  void Mark() { mark_ = logs[0].Size(); }
+
+  v6cam::V6Camera camera;
+  ComPtr<CZeloV6Ctrl> control;
+  EventLog logs[2];
+  ComPtr<ControlEvents> sinks[2];
+  uint32_t cookies[2] = {};
+  size_t mark_ = 0;
+};
+
+TEST_F(ZeloConnect, ConnectsAnswersAndDisconnects) {
+  ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
+  Expect("Connected(0)");
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  EXPECT_TRUE(node->connected);
+  EXPECT_EQ(node->connectRecord.nCmdPort, camera.CommandPort());
+
+  Mark();
+  ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);  // connected already
+  Expect("Connected(2)");
+
+  int32_t seq = 0;
+  Mark();
+  control->Set(1502, "", &seq);  // the mode the store holds: answered at once
+  Expect("CommandEnd(1502,19," + std::to_string(seq) + ")");
+  Mark();
+  control->LiveStop();  // live is not running
+  Expect("CommandEnd(5003,23,");
+
+  // A result of another camera head: the head change is reported first.
+  Mark();
+  node->AddRequest(ZeloFuncParamS(1566, "x", -2, 777));
+  ZeloFuncParamS result(1566, "x", 0, 777);
+  result.nCamHead = 2;
+  node->Find("API")->handler->queue.Post(CMsgObject("RMC", 1008, 0, node->AddReply(result)), 5);
+  Expect("CommandEnd(1566,0,777)");
+  const int head = logs[0].WaitFor("ParameterChanged(4007,2)", mark_);
+  EXPECT_GE(head, 0);
+  EXPECT_LT(head, logs[0].WaitFor("CommandEnd(1566,0,777)", mark_));
+
+  // Errors of the node: DrpError, except for the command channel's reply errors.
+  Mark();
+  node->ReportError("RMC", ulvoException("x", 1, 405, 0, "error reply"), true);
+  node->ReportError("RMC", ulvoException("x", 1, 401, 0, "failure"), true);
+  node->ReportError("IMC", ulvoException("x", 1, 201, 32, "with an OS error"), true);
+  Expect("DrpError(1,401)");
+  Expect("DrpError(2,32)");
+  for (const std::string& e : logs[0].Events()) EXPECT_NE(e, "DrpError(1,405)");
+
+  Mark();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  Expect("Disconnected(0)");
+  EXPECT_FALSE(node->connected);
+  Mark();
+  control->View(&seq);
+  Expect("CommandEnd(1502,3," + std::to_string(seq) + ")");
+  Mark();
+  control->Disconnect();
+  Expect("Disconnected(3)");
+}
+
+TEST_F(ZeloConnect, NoCameraOfThatNameOrIdAnswers) {
+  ASSERT_EQ(control->Connect("wk3 ", 2), S_OK);
+  Expect("Connected(24)");
+  EXPECT_FALSE(control->ThreadManager()->connected);
+  // Not connected: the next Connect builds a new node for the new id.
+  Mark();
+  ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
+  Expect("Connected(0)");
+  EXPECT_EQ(control->ThreadManager()->connectRecord.nCameraID, 1);
+}
+
+TEST_F(ZeloConnect, TheCameraClosingTheConnectionDisconnects) {
+  ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
+  Expect("Connected(0)");
+  Mark();
+  camera.Stop();
+  Expect("Disconnected(0)");
+  EXPECT_FALSE(control->ThreadManager()->connected);
+}
+
+}  // namespace
+}  // namespace zelov56
