@@ -6,6 +6,7 @@
 #include "jd_pkvd_fc/fc/JdFc.h"
 #include "jd_pkvd_fc/fc/JdSDCFc.h"
 #include "jd_pkvd_fc/fc/QvFc.h"
+#include "jd_pkvd_fc/fc/QvSDCFc.h"
 #include "jd_pkvd_fc/fc/QvWkSections.h"
 #include "jd_pkvd_fc/fc/WkFc.h"
 #include "jd_pkvd_fc/fc/src/OwnedViews.h"
@@ -94,6 +95,10 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<QvFc>>(QvWkViews(s, false), conversionClass);
     case ConverterKind::WkFc:
       return std::make_unique<WithViews<WkFc>>(QvWkViews(s, true), s.lutData, conversionClass);
+    case ConverterKind::QvSDCFc:
+      return std::make_unique<WithViews<QvSDCFc>>(QvWkViews(s, false), interpolate);
+    case ConverterKind::WkSDCFc:
+      return std::make_unique<WithViews<WkSDCFc>>(QvWkViews(s, true), s.lutData, interpolate);
     default:
       return nullptr;
   }
@@ -205,7 +210,9 @@ bool IsConverterBuilt(ConverterKind kind) {
     case ConverterKind::JdFc:
     case ConverterKind::JdSDCFc:
     case ConverterKind::QvFc:
-    case ConverterKind::WkFc: return true;
+    case ConverterKind::WkFc:
+    case ConverterKind::QvSDCFc:
+    case ConverterKind::WkSDCFc: return true;
     default: return false;
   }
 }

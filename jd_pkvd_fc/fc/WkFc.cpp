@@ -105,9 +105,10 @@ void WkFc::CreateLutTables() {
                             haveTable ? recorded.data() : nullptr);
 }
 
-void WkFc::SetFullFrame(int value) {
+int WkFc::SetFullFrame(int value) {
   qvFsz.SetFullFrame(value != 0);
   SetConvSize(fsz->GetDispWidth(), fsz->GetDispHeight());
+  return 0;
 }
 
 int WkFc::IsFullFrame() const { return qvFsz.IsFullFrame() ? 1 : 0; }

@@ -28,8 +28,9 @@ class WkFc : public QvFc {
 
   virtual void SetObCorrection(int value) { obCorrection = value; }
   virtual int IsObCorrection() const { return obCorrection; }
-  // Sets the full-frame switch and makes the conversion size the display size it gives.
-  virtual void SetFullFrame(int value);
+  // Sets the full-frame switch and makes the conversion size the display size it gives; 0, or
+  // the library's answer to the new rectangle.
+  virtual int SetFullFrame(int value);
   virtual int IsFullFrame() const;
   virtual int SetPlayTimeParam(int value);
 

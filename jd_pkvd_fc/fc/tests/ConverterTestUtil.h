@@ -7,9 +7,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <cstdint>
 #include <vector>
 
+#include "jd_pkvd_fc/fc/FcRecording.h"
 #include "jd_pkvd_fc/fc/tests/JdFixture.h"
 
 namespace jd_pkvd_fc::testing {
@@ -100,6 +104,48 @@ inline bool InsideBar(int k, int w, int bars) {
   const int bw = w / bars;
   const int off = k % bw;
   return off >= 3 && off < bw - 3;
+}
+
+// Mean colour of each of `bars` vertical bars of an upright w x h bitmap, over the part of the
+// bar at least `margin` pixels inside it and the frame.
+inline std::vector<std::array<double, 3>> BarMeans(const std::vector<uint8_t>& bits, int w, int h,
+                                                  int bars, int margin) {
+  std::vector<std::array<double, 3>> means(size_t(bars), {0, 0, 0});
+  for (int bar = 0; bar < bars; ++bar) {
+    double n = 0;
+    for (int i = margin; i < h - margin; ++i)
+      for (int k = bar * w / bars + margin; k < (bar + 1) * w / bars - margin; ++k) {
+        const Bgr p = PixelAt(bits, OutIndex(0, i, k, w, h));
+        means[size_t(bar)][0] += p.b;
+        means[size_t(bar)][1] += p.g;
+        means[size_t(bar)][2] += p.r;
+        n += 1;
+      }
+    for (double& v : means[size_t(bar)]) v /= n;
+  }
+  return means;
+}
+
+// The bars of kBars as developed: grey neutral within `greyTolerance`, every colour bar led by
+// its own colour.
+inline void ExpectGreyAndBarColours(const std::vector<std::array<double, 3>>& m,
+                                    double greyTolerance) {
+  EXPECT_NEAR(m[0][0], m[0][1], greyTolerance) << "grey blue against green";
+  EXPECT_NEAR(m[0][2], m[0][1], greyTolerance) << "grey red against green";
+  EXPECT_GT(m[1][2], std::max(m[1][0], m[1][1])) << "red bar";
+  EXPECT_GT(m[2][1], std::max(m[2][0], m[2][2])) << "green bar";
+  EXPECT_GT(m[3][0], std::max(m[3][1], m[3][2])) << "blue bar";
+}
+
+// The factory's converter for a class; a refusal becomes a std::runtime_error naming the
+// source, line, code and message, so a test that does not expect one says what happened.
+inline std::unique_ptr<BaseFc> Make(FcRecording& file, int conversionClass) {
+  try {
+    return file.CreateConverter(conversionClass);
+  } catch (const ulvo::ulvoException& e) {
+    throw std::runtime_error(std::string(e.file ? e.file : "") + ":" + std::to_string(e.line) +
+                             " code " + std::to_string(e.code) + " " + e.message);
+  }
 }
 
 }  // namespace jd_pkvd_fc::testing

@@ -49,7 +49,7 @@ TEST_F(QvWkFcTest, QvDevelopsColourBarsAt10And12BitsForEveryRotation) {
     QvWkRecording rec(o);
     FcRecording file(rec.path);
     ASSERT_EQ(file.Family(), RecordingFamily::Qv);
-    auto fc = file.CreateConverter(1);
+    auto fc = Make(file, 1);
     ASSERT_EQ(fc->kind, 10);
     ASSERT_EQ(dynamic_cast<QvFc&>(*fc).decompressor->GetBits(), bits);
     const int w = o.width, h = o.height;
@@ -98,7 +98,7 @@ TEST_F(QvWkFcTest, CorrectionSetsByFrameParityAndMarkedDefects) {
     o.frames = {Flat(o, 300), Flat(o, 300), Flat(o, 300)};
     QvWkRecording rec(o);
     FcRecording file(rec.path);
-    auto fc = file.CreateConverter(1);
+    auto fc = Make(file, 1);
     EXPECT_EQ(fc->GetDefectMode(), CDefect::kKernel);
     for (int32_t f = 0; f < 3; ++f) {
       fc->SetCurrentFrame(0, f);
@@ -119,7 +119,7 @@ TEST_F(QvWkFcTest, FilterCodesAndPhasesOfEachColourKind) {
     o.colorKind = kind;
     QvWkRecording rec(o);
     FcRecording file(rec.path);
-    auto fc = file.CreateConverter(1);
+    auto fc = Make(file, 1);
     EXPECT_EQ(fc->bayer.GetColumnPhase(), cp);
     EXPECT_EQ(fc->bayer.GetRowPhase(), rp);
     EXPECT_EQ(fc->GetPixelFilter(0, 0), codes[0]);
@@ -156,7 +156,7 @@ TEST_F(QvWkFcTest, StalePlanesAreNeverShown) {
   o.frames = {Flat(o, 300)};
   QvWkRecording rec(o);
   FcRecording file(rec.path);
-  auto fc = file.CreateConverter(1);
+  auto fc = Make(file, 1);
   std::vector<uint8_t> out(size_t(o.width) * o.height * 3);
   EXPECT_THROW(fc->conv(out.data()), BaseFcException);  // nothing developed yet
   fc->SetImage(file.ReadFrame(0, 0));
@@ -216,7 +216,7 @@ TEST_F(QvWkFcTest, WkImageAreaAndFullFrame) {
     QvWkRecording rec(o);
     FcRecording file(rec.path);
     ASSERT_EQ(file.Family(), RecordingFamily::Wk);
-    auto conv = file.CreateConverter(1);
+    auto conv = Make(file, 1);
     auto& wk = dynamic_cast<WkFc&>(*conv);
     EXPECT_EQ(wk.ObColumns(), 8);
     EXPECT_EQ(wk.convWidth, 64);
@@ -250,7 +250,7 @@ TEST_F(QvWkFcTest, WkRecordedLookupTableKneeAndLineCorrection) {
   o.versionWord5 = 0x0065;
   QvWkRecording rec(o);
   FcRecording file(rec.path);
-  auto conv = file.CreateConverter(1);
+  auto conv = Make(file, 1);
   auto& wk = dynamic_cast<WkFc&>(*conv);
   ASSERT_NE(wk.GetLutTable(), nullptr);
   EXPECT_EQ(wk.GetLutTable()[0], 4095);

@@ -1,0 +1,530 @@
+#pragma once
+// The Develix back end shared by the QV, WK, F2, raw, Vi and version-4 converters: a family's
+// processor converter (or converter core) `Base` with the Develix binding beside it. The
+// processor side decompresses and corrects the frame; Develix demosaics, corrects defects and
+// colours and writes the bitmap. Every setter passes its value to the open development handle
+// in the library's scale and writes a trace line headed by the converter's name.
+//
+// The library calls of a family's initialisation go through Check: the first refusal fails
+// init (BaseFcException 218 naming the call) rather than leaving a converter that would
+// develop a wrong frame. A refused development or white-balance measurement is reported.
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "jd_pkvd_fc/fc/BaseFc.h"
+#include "jd_pkvd_fc/fc/DevelixDll.h"
+#include "jd_pkvd_fc/fc/JdSDCFc.h"
+#include "ulvolib/Utility/ulvoException.h"
+
+namespace jd_pkvd_fc {
+
+// What a family's Develix converter does differently from the common form.
+struct SDCFeatures {
+  const char* name = "SDCFc";  // class name in trace lines and exceptions
+  bool libraryLut = false;     // lookup-table selection, table and custom curve reach Develix
+  bool binning = false;        // binning type through Develix (else -1 and refused)
+  bool sd2rgb = false;         // conv2 develops RGB planes (else 333)
+  bool yDataConvSize = false;  // luminance of the conversion rectangle (else the whole frame)
+  bool roundWidth = false;     // GetBitmapInfo rounds the width to 4 in every orientation
+  bool colourOnlyGain = false; // the gain reaches Develix only for colour recordings
+  const char* frameWb2Missing = "not support sdp_get_frame_wb2";
+};
+
+namespace sdc {
+
+// A context or handle whose upper 16 bits are all ones is one of the library's error codes.
+inline bool IsLibraryError(int32_t v) {
+  return (static_cast<uint32_t>(v) & 0xFFFF0000u) == 0xFFFF0000u;
+}
+inline int32_t Fixed(double v) { return static_cast<int32_t>(v * 65536); }
+
+}  // namespace sdc
+
+template <class Base>
+class SDCFc : public Base, public DevelixDll {
+ public:
+  // Loads and binds Develix; throws BaseFcException 210 "Develix Load error!" (the given
+  // source line) when it cannot be loaded, 218 when it lacks an export the converters call.
+  template <class... BaseArgs>
+  SDCFc(const SDCFeatures& features, int loadLine, int interpolate, BaseArgs&&... args)
+      : Base(std::forward<BaseArgs>(args)...), features_(features) {
+    this->processorPlanes = false;
+    OpenLog();
+    if (!LoadFromServerFolder(kLibraryName)) {
+      const int os = errno;
+      CloseLog();
+      throw BaseFcException(features_.name, loadLine, 210, os, "Develix Load error!");
+    }
+    Bind();
+    RefuseIncomplete();
+    this->interpolateType = interpolate;
+  }
+
+  ~SDCFc() override {
+    Trace("%s::~%s()\n", features_.name, features_.name);
+    if (handle) {
+      Trace("sdp_close()\n");
+      if (p_sdp_close) p_sdp_close(handle);
+      handle = 0;
+    }
+    if (context) {
+      Trace("sdc_term()\n");
+      if (p_sdc_term) p_sdc_term(context);
+      context = 0;
+    }
+    Clear();
+    FreeModule();
+    CloseLog();
+  }
+
+  // ---- geometry ----
+  int SetConvOffs(int x, int y) override {
+    Trace("%s::SetConvOffs()\n", features_.name);
+    Trace("        input x, y = %d, %d\n", x, y);
+    const int result = BaseFc::SetConvOffs(x, y);
+    SendRect();
+    UpdateOutputSize();
+    return result;
+  }
+  void SetConvSize(int w, int h) override {
+    Trace("%s::SetConvSize()\n", features_.name);
+    Trace("        input w, h = %d, %d\n", w, h);
+    Base::SetConvSize(w, h);
+    SendRect();
+    UpdateOutputSize();
+  }
+  bool SetRotate(int angle) override {
+    if (angle != 0 && angle != 90 && angle != 180 && angle != 270) return false;
+    this->rotate = static_cast<int16_t>(angle);
+    UpdateOutputSize();
+    return true;
+  }
+  void UpdateOutputSize() override {
+    int w = this->convWidth;
+    int h = this->fsz->ToDispRows(this->convHeight);
+    if (Turned()) std::swap(w, h);
+    if (Halved()) {
+      w /= 2;
+      h /= 2;
+    }
+    bitmapHeader.biWidth = w;
+    bitmapHeader.biHeight = h;
+  }
+  void GetBitmapInfo(BitmapInfoHeader& header) override {
+    Trace("%s::GetBitmapInfo()\n", features_.name);
+    header = bitmapHeader;
+    int w = this->convWidth;
+    int h = this->fsz->ToDispRows(this->convHeight);
+    if (Turned()) std::swap(w, h);
+    if (Halved()) {
+      w /= 2;
+      h /= 2;
+    }
+    if (Turned() || features_.roundWidth) {
+      header.biWidth = (w + 3) & ~3;
+      header.biHeight = h;
+    }
+  }
+
+  // ---- development ----
+  void conv(uint8_t* bits) override {
+    Trace("%s::conv()\n", features_.name);
+    BitmapInfoHeader header = bitmapHeader;
+    header.biWidth = this->convWidth;
+    header.biHeight = this->convHeight;
+    if (Halved()) {
+      header.biWidth /= 2;
+      header.biHeight /= 2;
+    }
+    int32_t result;
+    if (this->fsz->GetVerticalStretch()) {
+      result = p_sdp_sd2dib(handle, Raw(), &header, this->stretchBuffer.data());
+      if (result == 0) this->StretchVertically(bits, this->stretchBuffer.data());
+    } else {
+      result = p_sdp_sd2dib(handle, Raw(), &header, bits);
+      if (result == 0) this->RotateInPlace(bits, header.biWidth, header.biHeight);
+    }
+    Trace("        sdp_sd2dib(bmp.biWidth=%d, bmp.biHeight=%d)\n", header.biWidth, header.biHeight);
+    if (result != 0)
+      throw BaseFcException(features_.name, __LINE__, 218, result, "sdp_sd2dib error!");
+  }
+  int conv2(int bitmapType, void* target) override {
+    if (!features_.sd2rgb) return BaseFc::conv2(bitmapType, target);
+    Trace("%s::conv2()\n", features_.name);
+    LibSetBitmapType(bitmapType);
+    Trace("        __sd2rgb(btype=%d)\n", bitmapType);
+    const int result = LibHasSd2rgb() ? p_sdp_sd2rgb(handle, Raw(), target) : 333;
+    LibResetBitmapType();
+    return result;
+  }
+  int16_t* GetYData() override {
+    const bool conv = features_.yDataConvSize;
+    if (p_sdp_get_ydata)
+      p_sdp_get_ydata(handle, conv ? this->convWidth : this->frameWidth,
+                      conv ? this->convHeight : this->frameHeight, this->yData.data());
+    return this->yData.data();
+  }
+  int16_t GetYMin() const override { return 16; }
+  int16_t GetYMax() const override { return 255; }
+
+  // ---- settings ----
+  void SetContrast(int c) override {
+    Trace("%s::SetContrast()\n", features_.name);
+    Trace("        input offset = %ld\n", static_cast<long>(c));
+    this->contrast = static_cast<int16_t>(c);
+    const int32_t v = static_cast<int32_t>(this->contrast / 100.0 * 65536);
+    Trace("        SDP set contrast = %ld\n", static_cast<long>(v));
+    Check("sdp_set_contrast", p_sdp_set_contrast(handle, v));
+  }
+  void SetBrightness(int b) override {
+    Trace("%s::SetBrightness()\n", features_.name);
+    Trace("        input offset = %ld\n", static_cast<long>(b));
+    this->brightness = static_cast<int16_t>(b);
+    const int32_t v = static_cast<int32_t>(this->brightness / 1024.0 * 255);
+    Trace("        SDP set brightness = %ld\n", static_cast<long>(v));
+    Check("sdp_set_brightness", p_sdp_set_brightness(handle, v));
+  }
+  void SetAwbFrame() override {
+    Trace("%s::SetAwbFrame()\n", features_.name);
+    MeasureFrame(!this->GetAwbKind());
+  }
+  void SetAwbFrame2() override {
+    Trace("%s::SetAwbFrame2()\n", features_.name);
+    MeasureFrame(true);
+  }
+  void SetAwbSamplePos(int x, int y) override {
+    Trace("%s::SetAwbSamplePos()\n", features_.name);
+    Trace("        input pos = %d, %d\n", x, y);
+    BaseFc::SetAwbSamplePos(x, y);
+    MeasureArea(x, y, this->awbSample->rangeW, this->awbSample->rangeH);
+  }
+  void SetAwbSampleRange(int w, int h) override {
+    Trace("%s::SetAwbSamplePos()\n", features_.name);
+    Trace("        input range = %d, %d\n", w, h);
+    if (!this->IsMonochrome())
+      this->awbSample->SetRange(static_cast<int16_t>(w), static_cast<int16_t>(h));
+    MeasureArea(this->awbSample->x, this->awbSample->y, w, h);
+  }
+  void SetWB(int sel) override {
+    Trace("%s::SetWB()\n", features_.name);
+    Trace("        input whitebalance = %ld\n", static_cast<long>(sel));
+    BaseFc::SetWB(sel);
+    if (this->IsMonochrome()) return;
+    if (sel >= 0 && sel <= 5) {
+      SendCurrentGains();
+    } else {
+      const double unity[3] = {1.0, 1.0, 1.0};
+      SendGains(unity);
+    }
+  }
+  void SetWBGainR(double gain) override { SetGainOf(0, gain); }
+  void SetWBGainG(double gain) override { SetGainOf(1, gain); }
+  void SetWBGainB(double gain) override { SetGainOf(2, gain); }
+  void SetChromaSel(int v) override { SetChroma("SetChromaSel", v, true); }
+  void SetChromaGain(int v) override { SetChroma("SetChromaGain", v, false); }
+  void SetHue(int v) override {
+    Trace("%s::SetHue()\n", features_.name);
+    Trace("        input gain = %ld\n", static_cast<long>(v));
+    if (this->IsMonochrome()) return;
+    this->hue = this->hueInEffect = static_cast<int16_t>(v % 360);
+    const int32_t value = static_cast<int32_t>(v / 100.0 * 65536);
+    Trace("        SDP set hue = %ld\n", static_cast<long>(value));
+    Check("sdp_set_hue", p_sdp_set_hue(handle, value));
+  }
+  bool IsFpnEnabled() override { return true; }
+  bool IsEnableLPF() override {
+    Trace("%s::IsEnableLPF()\n", features_.name);
+    Trace("        sdp_get_lpf()\n");
+    return p_sdp_get_lpf(handle) == 1;
+  }
+  void SetEnableLPF(uint8_t on) override {
+    Trace("%s::SetEnableLPF()\n", features_.name);
+    Trace("        sdp_set_lpf(val = %d)\n", on);
+    Check("sdp_set_lpf", p_sdp_set_lpf(handle, on != 0 ? 1 : 0));
+  }
+  void SetGain(int sel) override {
+    Trace("%s::SetGain()\n", features_.name);
+    BaseFc::SetGain(sel);
+    if (this->IsMonochrome() && features_.colourOnlyGain) return;
+    const int32_t v = (sel == 6 || sel == 12) ? sel : 0;
+    Trace("        SDP set gain = %ld\n", static_cast<long>(v));
+    Check("sdp_set_gain", p_sdp_set_gain(handle, v));
+  }
+  void SetGamma(int sel) override {
+    Trace("%s::SetGamma()\n", features_.name);
+    Trace("        input gamma = %ld\n", static_cast<long>(sel));
+    Base::SetGamma(sel);
+    const int32_t v = (sel == 2 || sel == 4) ? sel : 0;
+    Trace("        SDP set gamma = %ld\n", static_cast<long>(v));
+    Check("sdp_set_gamma", p_sdp_set_gamma(handle, v));
+  }
+  void SetKnee(int sel) override {
+    Trace("%s::SetKnee()\n", features_.name);
+    Trace("        input knee = %ld\n", static_cast<long>(sel));
+    Base::SetKnee(sel);
+    const int32_t v = sel == 1 ? 1 : 0;
+    Trace("        SDP set knee = %ld\n", static_cast<long>(v));
+    Check("sdp_set_knee", p_sdp_set_knee(handle, v));
+  }
+  void SetEnh(int level) override {
+    Trace("%s::SetEnh()\n", features_.name);
+    Trace("        input enhance = %ld\n", static_cast<long>(level));
+    Base::SetEnh(level);
+    const int32_t v = (level == 2 || level == 4 || level == 6) ? level : 0;
+    Trace("        SDP set enhance = %ld\n", static_cast<long>(v));
+    Check("sdp_set_enh", p_sdp_set_enh(handle, v));
+  }
+  void SetMatrixCorrect(int m) override {
+    Trace("%s::SetMatrixCorrect()\n", features_.name);
+    Trace("        input value = %ld\n", static_cast<long>(m));
+    this->matrixCorrect = m;
+    if (!p_sdp_set_rgbmatrix) throw BaseFcException("", 0, 100, 0, "not support rgbmatrix");
+    if (this->IsMonochrome()) return;
+    Trace("        SDP set rgbmatrix = %ld\n", static_cast<long>(m));
+    Check("sdp_set_rgbmatrix", p_sdp_set_rgbmatrix(handle, m));
+  }
+  bool RgbToRbGain(double r, double g, double b, double& rOut, double& bOut) override {
+    return __rgb2rbgain(r, g, b, rOut, bOut);
+  }
+  bool RbToRgbGain(double r, double b, double& rOut, double& gOut, double& bOut) override {
+    return __rb2rgbgain(r, b, rOut, gOut, bOut);
+  }
+  void SetLutSel(int sel) override {
+    if (!features_.libraryLut) return BaseFc::SetLutSel(sel);
+    Trace("%s::SetLutSel()\n", features_.name);
+    Trace("       input value = %d\n", sel);
+    this->lutSel = static_cast<int16_t>(sel);
+    if (!p_sdp_set_lut) {
+      this->lutSel = -1;
+      return;
+    }
+    const int32_t v = sel == 1 ? 7 : (sel == 2 ? 9 : (sel == 3 ? 10 : 4));
+    Check("sdp_set_lut", p_sdp_set_lut(handle, v));
+  }
+  int SetLutTable(int count, const uint16_t* entries) override {
+    const int copied = BaseFc::SetLutTable(count, entries);
+    if (!features_.libraryLut) return copied;
+    if (copied && p_sdp_set_lutdat) return Check("sdp_set_lutdat", p_sdp_set_lutdat(handle, count, entries));
+    return 0;
+  }
+  bool SetCustomLut(int max, int min, int gamma) override {
+    return features_.libraryLut && LibSetCustomLut(max, min, gamma);
+  }
+  bool GetCustomLut(int& max, int& min, int& gamma) override {
+    return features_.libraryLut && LibGetCustomLut(max, min, gamma);
+  }
+  int GetInterpolateType() override {
+    Trace("%s::GetInterpolateType()\n", features_.name);
+    int type = 0;
+    return LibGetInterpolateType(type) ? type : 0;
+  }
+  bool SetInterpolateType(int type) override {
+    Trace("%s::SetInterpolateType()\n", features_.name);
+    return LibSetInterpolateType(type) || type == 0;
+  }
+  int __get_binning_type() override {
+    if (!features_.binning || !p_sdp_get_binning_type) return -1;
+    const int type = p_sdp_get_binning_type(handle);
+    Trace("%s __get_binning_type(type=%d)\n", features_.name, type);
+    return type;
+  }
+  bool __set_binning_type(int type) override {
+    Trace("%s __set_binning_type(type=%d)\n", features_.name, type);
+    if (!features_.binning || !p_sdp_set_binning_type) return false;
+    return p_sdp_set_binning_type(handle, type) == 0;
+  }
+
+  const SDCFeatures& Features() const { return features_; }
+
+ protected:
+  // Image row 0 of the working frame as the library reads it.
+  const uint16_t* Raw() { return reinterpret_cast<const uint16_t*>(this->ImageRow0()); }
+  // The rectangle's first column as sent (WK shifts it past the optical-black columns).
+  virtual int RectX() const { return this->convX; }
+  // The sample area's height handed to the area measurement (Vi counts sensor rows).
+  virtual int AreaRows(int y, int h) const { return h; }
+
+  bool Turned() const {
+    const int a = (this->rotate + this->baseRotate) % 360;
+    return a == 90 || a == 270;
+  }
+  bool Halved() {
+    const int b = __get_binning_type();
+    return b == 1 || b == 2;
+  }
+
+  // Notes a library result; while init runs, the first refusal (one of the library's error
+  // codes, -0xffff .. -1) is kept and fails init.
+  int32_t Check(const char* call, int32_t result) {
+    if (checking_ && sdc::IsLibraryError(result) && refusedCall_.empty()) {
+      refusedCall_ = call;
+      refusedResult_ = result;
+    }
+    return result;
+  }
+  void BeginChecks() {
+    checking_ = true;
+    refusedCall_.clear();
+  }
+  // Ends the checked part of init; throws 218 for the first refusal.
+  void EndChecks() {
+    checking_ = false;
+    if (!refusedCall_.empty())
+      throw BaseFcException(features_.name, __LINE__, 218, refusedResult_, refusedCall_ + " error!");
+  }
+  // Runs `body` with every library result checked; an exception leaves the checks off.
+  template <class Body>
+  void Checked(Body body) {
+    BeginChecks();
+    try {
+      body();
+    } catch (...) {
+      checking_ = false;
+      throw;
+    }
+    EndChecks();
+  }
+
+  // The library context: 211 when it cannot be made (source line of the family).
+  void OpenContext(int contextLine) {
+    Trace("%s::init()\n", features_.name);
+    Trace("        sdc_init()\n");
+    context = p_sdc_init(this->ReadMaxOpenCount(), GetDeviceTable(),
+                         reinterpret_cast<const void*>(p_sdp_cs));
+    if (context == 0 || sdc::IsLibraryError(context)) {
+      context = 0;
+      throw ulvo::ulvoExceptionEx(211, "sdc_init error!", errno, 0, features_.name, contextLine);
+    }
+  }
+  // A development handle of the library's device code `code`: 212 when it cannot be opened.
+  void OpenHandle(int code, int handleLine) {
+    Trace("        sdp_open()\n");
+    const int32_t opened = p_sdp_open(context, code);
+    if (sdc::IsLibraryError(opened))
+      throw ulvo::ulvoExceptionEx(212, "sdp_open error!", errno, opened, features_.name, handleLine);
+    handle = opened;
+  }
+  void ApplyInterpolation(int refusalCode) {
+    if (this->interpolateType != -1 && !SetInterpolateType(this->interpolateType))
+      throw BaseFcException("", 0, refusalCode, 0, "not support conversion class.");
+  }
+  // Frame size, rectangle (0, 0, frame), bitmap type 2 and colour format.
+  void SendFrameGeometry(int colorFormat) {
+    Check("sdp_set_fsize", p_sdp_set_fsize(handle, this->frameWidth, this->frameHeight));
+    Check("sdp_set_brect", p_sdp_set_brect(handle, 0, 0, this->frameWidth, this->frameHeight));
+    Check("sdp_set_btype", p_sdp_set_btype(handle, 2));
+    Check("sdp_set_colorf", p_sdp_set_colorf(handle, colorFormat));
+  }
+  void SendRect() {
+    Trace("        SDP set rect point = %d, %d, size = %d, %d\n", this->convX, this->convY,
+          this->convWidth, this->convHeight);
+    Check("sdp_set_brect", p_sdp_set_brect(handle, RectX(), this->convY, this->convWidth,
+                                            this->convHeight));
+  }
+  void FillBitmapHeader() {
+    bitmapHeader = BitmapInfoHeader{};
+    bitmapHeader.biSize = 40;
+    bitmapHeader.biWidth = this->frameWidth;
+    bitmapHeader.biHeight = this->fsz->ToDispRows(this->frameHeight);
+    bitmapHeader.biPlanes = 1;
+    bitmapHeader.biBitCount = 24;
+  }
+  // The white-balance presets 0..5 and 7 through the library's gain form.
+  void ConvertPresets() {
+    for (int p : {0, 1, 2, 3, 4, 5, 7}) {
+      WBParam& preset = this->wbPreset[static_cast<size_t>(p)];
+      int32_t in[3] = {sdc::Fixed(preset.red), sdc::Fixed(preset.green), sdc::Fixed(preset.blue)};
+      int32_t out[3] = {65536, 65536, 65536};
+      Check("sdp_rb2rgbgain", p_sdp_rb2rgbgain(handle, in, out));
+      preset.red = out[0] / 65536.0;
+      preset.green = out[1] / 65536.0;
+      preset.blue = out[2] / 65536.0;
+    }
+  }
+  // The recorded white balance, or the frame preset when none is recorded.
+  void ApplyRecordedWB() { SetWB(this->play->GetWBSel() == 0 ? 5 : this->wbSel); }
+  void SendDefects(uint16_t p1, uint16_t p2, uint16_t p3, const std::vector<DefectPoint>& points,
+                   int areaWidth, int areaHeight) {
+    if (points.empty() || !p_sdp_set_defect) return;
+    const std::vector<uint8_t> record =
+        JdSDCFc::BuildDefectRecord(p1, p2, p3, points, areaWidth, areaHeight);
+    Check("sdp_set_defect", p_sdp_set_defect(handle, record.data()));
+  }
+
+  void SendGains(const double gains[3]) {
+    int32_t g[3] = {sdc::Fixed(gains[0]), sdc::Fixed(gains[1]), sdc::Fixed(gains[2])};
+    Trace("        sdp_set_rgbgain = %ld, %ld, %ld\n", static_cast<long>(g[0]),
+          static_cast<long>(g[1]), static_cast<long>(g[2]));
+    Check("sdp_set_rgbgain", p_sdp_set_rgbgain(handle, g));
+  }
+  void SendCurrentGains() {
+    const WBParam& p = this->wbPreset[static_cast<size_t>(this->wbSel) & 7];
+    const double gains[3] = {p.red, p.green, p.blue};
+    SendGains(gains);
+  }
+  static void TakeMeasuredGains(WBParam& preset, const int32_t gains[3]) {
+    preset.red = static_cast<uint32_t>(gains[0]) / 65536.0;
+    preset.green = static_cast<uint32_t>(gains[1]) / 65536.0;
+    preset.blue = static_cast<uint32_t>(gains[2]) / 65536.0;
+  }
+
+  SDCFeatures features_;
+
+ private:
+  void SetGainOf(int channel, double gain) {
+    static const char* const kNames[3] = {"SetWBGainR", "SetWBGainG", "SetWBGainB"};
+    Trace("%s::%s()\n", features_.name, kNames[channel]);
+    Trace("        input gain = %lf\n", gain);
+    if (channel == 0) BaseFc::SetWBGainR(gain);
+    if (channel == 1) BaseFc::SetWBGainG(gain);
+    if (channel == 2) BaseFc::SetWBGainB(gain);
+    if ((this->wbSel == 0 || this->wbSel == 5) && !this->IsMonochrome()) SendCurrentGains();
+  }
+  void SetChroma(const char* name, int v, bool selection) {
+    Trace("%s::%s()\n", features_.name, name);
+    Trace("        input chroma = %ld\n", static_cast<long>(v));
+    if (this->IsMonochrome()) return;
+    (selection ? this->chromaSel : this->chromaGain) = this->chroma = static_cast<int16_t>(v);
+    const int32_t value = static_cast<int32_t>(v / 100.0 * 65536);
+    Trace("        SDP set chroma = %ld\n", static_cast<long>(value));
+    Check("sdp_set_chroma", p_sdp_set_chroma(handle, value));
+  }
+  // Frame white balance into preset 5, sent when it is the current preset.
+  void MeasureFrame(bool second) {
+    int32_t gains[3] = {65536, 65536, 65536};
+    int32_t result;
+    if (second) {
+      if (!p_sdp_get_frame_wb2) throw BaseFcException("", 0, 217, 0, features_.frameWb2Missing);
+      result = p_sdp_get_frame_wb2(handle, Raw(), gains);
+    } else {
+      result = p_sdp_get_frame_wb(handle, Raw(), gains);
+    }
+    Trace("        sdp_get_frame_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
+          static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]));
+    // A refused measurement must not become the automatic preset.
+    if (result != 0)
+      throw BaseFcException(features_.name, __LINE__, 218, result, "sdp_get_frame_wb error!");
+    TakeMeasuredGains(this->wbPreset[5], gains);
+    if (this->wbSel == 5 && !this->IsMonochrome()) SendCurrentGains();
+  }
+  // Area white balance into preset 0; a position the library refuses leaves it as it was.
+  void MeasureArea(int x, int y, int w, int h) {
+    int32_t gains[3] = {65536, 65536, 65536};
+    const int32_t result = p_sdp_get_area_wb(handle, Raw(), x, this->fsz->ToSensorRows(y), w,
+                                             AreaRows(y, h), gains);
+    Trace("        sdp_get_area_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
+          static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]));
+    if (result != 0) return;
+    TakeMeasuredGains(this->wbPreset[0], gains);
+    if (this->wbSel == 0 && !this->IsMonochrome()) SendCurrentGains();
+  }
+
+  bool checking_ = false;
+  std::string refusedCall_;
+  int32_t refusedResult_ = 0;
+};
+
+}  // namespace jd_pkvd_fc
