@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jd_pkvd_fc/magazine/DataMagazine.h"
+#include "jd_pkvd_fc/magazine/src/SceneImages.h"
 #include "jd_pkvd_fc/pkvd/ByteOrder.h"
 #include "jd_pkvd_fc/pkvd/FourCC.h"
 #include "jd_pkvd_fc/pkvd/FpnSections.h"
@@ -22,65 +23,11 @@ namespace jd_pkvd_fc {
 namespace {
 
 constexpr const char* kSource = "PkvdLap";
-constexpr size_t kCommonHeaderSize = 48;
-constexpr size_t kNoiseHeadSize = 32;
 
 [[noreturn]] void Raise(int line, int code, const char* text) {
   const int err = errno;
   throw ulvo::ulvoException(kSource, line, code, err, text);
 }
-
-size_t RoundUp16(size_t n) { return (n + 15) / 16 * 16; }
-
-void PutText(std::vector<uint8_t>& image, size_t at, const char (&text)[5]) {
-  std::memcpy(image.data() + at, text, 4);
-}
-
-// A section image: the 48-byte common header of the tag followed by `record` (which may be
-// shorter than its place: the rest stays zero), in a zeroed buffer of `bufferSize` bytes.
-std::vector<uint8_t> SectionImage(const char (&tag)[5], uint32_t length, uint32_t word24,
-                                  uint32_t word28, const char (&name)[5], const char (&kind)[5],
-                                  const uint8_t* record, size_t recordSize, size_t bufferSize) {
-  std::vector<uint8_t> image(std::max(bufferSize, kCommonHeaderSize + recordSize), 0);
-  PutText(image, 0, "CmnH");
-  StoreBE32(image.data() + 4, 0);
-  StoreBE32(image.data() + 8, length);
-  StoreBE16(image.data() + 12, 1);
-  image[14] = 1;
-  image[15] = 0;
-  PutText(image, 16, tag);
-  StoreBE16(image.data() + 20, 3);
-  StoreBE16(image.data() + 22, 1);
-  StoreBE32(image.data() + 24, word24);
-  StoreBE32(image.data() + 28, word28);
-  PutText(image, 32, name);
-  StoreBE16(image.data() + 36, 16);
-  StoreBE16(image.data() + 38, 1);
-  PutText(image, 40, kind);
-  PutText(image, 44, "BIN ");
-  if (recordSize) std::memcpy(image.data() + kCommonHeaderSize, record, recordSize);
-  return image;
-}
-
-// The medium keeps a scene's blocks in host order; the section records want them as stored.
-// Exchanged for as long as this object lives, and back whatever happens.
-class StoredOrder {
- public:
-  StoredOrder(DataMagazine& medium, ViObject* scene) : m_medium(medium), m_scene(scene) {
-    m_medium.SwapSceneBlocks(m_scene);
-  }
-  ~StoredOrder() { Restore(); }
-  void Restore() {
-    if (m_scene) m_medium.SwapSceneBlocks(m_scene);
-    m_scene = nullptr;
-  }
-  StoredOrder(const StoredOrder&) = delete;
-  StoredOrder& operator=(const StoredOrder&) = delete;
-
- private:
-  DataMagazine& m_medium;
-  ViObject* m_scene;
-};
 
 void Add(JdIPKVDW& writer, uint32_t tag, std::vector<uint8_t> bytes) {
   const uint32_t length = static_cast<uint32_t>(bytes.size());
@@ -109,16 +56,12 @@ void WriteFromMedia(JdIPKVDW& writer, DataMagazine& medium, int sceneIndex, int3
 
   uint32_t frameBytes = 0;
   {
+    using namespace scene_images;
     StoredOrder stored(medium, scene);
 
-    std::vector<uint8_t> gen =
-        SectionImage("GENP", ViGen::kRecordSize, 0, 0, "GEN ", "GEN ", scene->m_pGeneral.data(),
-                     ViObject::kGeneralSize, RoundUp16(ViGen::kRecordSize));
-    Add(writer, kTagGENP, std::move(gen));
+    Add(writer, kTagGENP, GeneralImage(*scene, RoundUp16(ViGen::kRecordSize)));
 
-    const std::vector<uint8_t> ply0 =
-        SectionImage("PLAY", ViPlay::kRecordSize, 32, ViObject::kPlaySize, "PLAY", "DCOM",
-                     scene->m_pPlay.data(), ViObject::kPlaySize, RoundUp16(ViPlay::kRecordSize));
+    const std::vector<uint8_t> ply0 = PlayImage(*scene, RoundUp16(ViPlay::kRecordSize));
     ViPlay play(ply0, kLayoutVi, "");
     play.SetFirstFrame(-1, firstFrame);
     play.SetLastFrame(-1, lastFrame);
@@ -130,27 +73,13 @@ void WriteFromMedia(JdIPKVDW& writer, DataMagazine& medium, int sceneIndex, int3
 
     // The frame-size sections take the play record's length (which the common header above
     // fixes at 1680), the frame-size record at their start.
-    const size_t fszLength = RoundUp16(play.GetRecordLength());
-    const std::vector<uint8_t> fsz =
-        SectionImage("FSZP", ViFsz::kRecordSize, 0, 0, "FSZ ", "FSZ ", scene->m_pFrameSize.data(),
-                     ViObject::kFrameSizeSize, fszLength);
+    const std::vector<uint8_t> fsz = FrameSizeImage(*scene, RoundUp16(play.GetRecordLength()));
     frameBytes = ViFsz(fsz).GetFrameLength();
     Add(writer, kTagFSZP, fsz);
     Add(writer, kTagFSZ0, fsz);
 
-    // The noise head carries only the table's two dimensions.
-    const ulvo::IMGObject& noise = *scene->m_pNoise;
-    const uint32_t w = static_cast<uint32_t>(noise.GetWidth());
-    const uint32_t h = static_cast<uint32_t>(noise.GetHeight());
-    const uint64_t table = uint64_t{w} * h;
-    if (w > 0xFFFF || h > 0xFFFF || table > noise.GetSize())
-      Raise(__LINE__, 100, "DM-file not found FPN Data.");
-    std::vector<uint8_t> fpn =
-        SectionImage("FPNP", ViFpn::kHeadSize, 0, 0, "FPN4", "FPN4", nullptr, 0,
-                     ViFpn::kHeadSize + static_cast<size_t>(table));
-    StoreBE16(fpn.data() + 62, static_cast<uint16_t>(w));
-    StoreBE16(fpn.data() + 64, static_cast<uint16_t>(h));
-    if (table) std::memcpy(fpn.data() + ViFpn::kHeadSize, noise.GetData(), static_cast<size_t>(table));
+    std::vector<uint8_t> fpn = NoiseImage(*scene->m_pNoise);
+    if (fpn.empty()) Raise(__LINE__, 100, "DM-file not found FPN Data.");
     Add(writer, kTagFPNP, std::move(fpn));
   }
 

@@ -81,7 +81,25 @@ int32_t RawPlay::GetTotalFrames() const {
 RawFsz::RawFsz(uint32_t frameBytes, uint16_t width, uint16_t height)
     : BaseFsz(0), m_frameBytes(frameBytes), m_width(width), m_height(height), m_dispHeight(height) {}
 
+int16_t RawPlay::CodeOf(int16_t code, std::initializer_list<int16_t> table) {
+  return code >= 0 && static_cast<size_t>(code) < table.size() ? table.begin()[code] : int16_t{-1};
+}
+
+int16_t RawPlay::GetChroma() const {
+  static constexpr int16_t kChroma[] = {0, 25, 50, 75, 100, 150, 200};
+  return m_mode >= 0 && m_mode <= 6 ? kChroma[m_mode] : static_cast<int16_t>(m_mode);
+}
+
 uint32_t RawFpn::GetTag() const { return kTagFPNP; }
+
+int16_t RawFpn::GetFpnMode() const {
+  switch (m_patternType) {
+    case 0: case 1: case 2: return m_patternType;
+    case 3: case 4: return 3;
+    case 6: return 6;
+    default: return -1;
+  }
+}
 
 // ---- the camera raw file ----
 

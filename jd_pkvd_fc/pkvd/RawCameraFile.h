@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,14 +72,22 @@ class RawGen : public BaseGen {
   std::string m_type;
 };
 
-// Frame access of a raw file: one block holding the file's frames.
+// Frame access of a raw file: one block holding the file's frames. A raw file records no
+// time, trigger or shutter; its development settings start as a colour (or, with the play-mode
+// byte 1, a monochrome) recording at gain, enhancement and gamma 0 with the knee on.
 class RawPlay : public BasePlay {
  public:
+  static constexpr const char* kNoTimeCode = "------------ --- ---";
+
   RawPlay(int32_t firstFrame, int32_t lastFrame, uint8_t modeByte);
   uint32_t GetTag() const override;  // "PLAY"
   uint32_t GetRecordLength() const override { return 0; }
   int16_t GetRecordRevision() const override { return -1; }
   int32_t GetTotalFrames() const override;
+  std::string GetBlockTimeCode(const PlayTextContext&, int16_t) const override { return kNoTimeCode; }
+  std::string GetBlockTimeCodeShort(const PlayTextContext&, int16_t) const override {
+    return kNoTimeCode;
+  }
   int32_t GetFirstFrame(int16_t) const override { return m_first; }
   int32_t GetLastFrame(int16_t) const override { return m_last; }
   void SetFirstFrame(int16_t, int32_t frame) override { m_first = frame; }
@@ -87,24 +96,44 @@ class RawPlay : public BasePlay {
   int32_t GetRecLastFrame(int16_t) const override { return m_recLast; }
   void SetRecFirstFrame(int16_t, int32_t frame) override { m_recFirst = frame; }
   void SetRecLastFrame(int16_t, int32_t frame) override { m_recLast = frame; }
-  // 0 when the header's play-mode byte was 1, else 100.
+  int32_t GetShutterDenominator() const override { return 1; }
+  int16_t GetGain() const override { return CodeOf(m_gain, {0, 6, 12}); }
+  int16_t GetEnhance() const override { return CodeOf(m_enhance, {0, 4, 6}); }
+  int16_t GetGamma() const override { return CodeOf(m_gamma, {0, 2, 4}); }
+  int16_t GetKnee() const override { return m_knee == -1 ? int16_t{-1} : int16_t{m_knee != 0}; }
+  int16_t GetChroma() const override;
+  // The sensor kind: the monochrome flag (1 for a monochrome file).
+  int16_t GetFrameHeaderType() const override { return m_mode == 0 ? 1 : 0; }
+  // 0 when the header's play-mode byte was 1 (monochrome), else 100: the chroma field.
   int32_t GetMode() const { return m_mode; }
+  // Appended, as in the vi play objects: a raw file has no shutter table.
+  virtual int32_t GetShutterTableIndex() const { return -9999; }
 
  private:
+  // Code c of a three-entry table: its entry, -1 outside.
+  static int16_t CodeOf(int16_t code, std::initializer_list<int16_t> table);
+
   int32_t m_first, m_last, m_recFirst, m_recLast;
   int32_t m_mode;
+  int16_t m_gain = 0, m_enhance = 0, m_gamma = 0, m_knee = 1;
 };
 
+// Frame size of a raw file: the header's width, height and frame size; raw frames are taken
+// at 2000 frames per second and show as stored.
 class RawFsz : public BaseFsz {
  public:
+  static constexpr uint32_t kFrameRate = 2000;
+
   RawFsz(uint32_t frameBytes, uint16_t width, uint16_t height);
   uint32_t GetFrameLength() const override { return m_frameBytes; }
   uint32_t GetRecNumFrames() const override { return 0; }
-  uint32_t GetFrameRate() const override { return 0; }
+  uint32_t GetFrameRate() const override { return kFrameRate; }
+  uint8_t GetFrameRateMode() const override { return 1; }
   int32_t GetWidth() const override { return m_width; }
   int32_t GetHeight() const override { return m_height; }
-  int32_t GetDispWidth() const override { return 0; }
+  int32_t GetDispWidth() const override { return m_width; }
   int32_t GetDispHeight() const override { return m_dispHeight; }
+  int64_t GetShutterValueNumMax() const override { return 0; }
   void SetFrameLength(uint32_t bytes) override { m_frameBytes = bytes; }
   void SetDispWidth(int32_t) override {}
   void SetDispHeight(int32_t value) override { m_dispHeight = static_cast<uint16_t>(value); }
@@ -118,15 +147,16 @@ class RawFsz : public BaseFsz {
   uint16_t m_width, m_height, m_dispHeight;
 };
 
-// No correction data.
+// No correction data. The pattern type (0 when built) gives the correction kind: 0, 1, 2 as
+// they are, 3 and 4 as 3, 6 as 6, any other -1.
 class RawFpn : public BaseFpn {
  public:
-  RawFpn() : BaseFpn(0) {}
+  explicit RawFpn(int16_t patternType = 0) : BaseFpn(0), m_patternType(patternType) {}
   uint32_t GetTag() const override;  // "FPNP"
   uint32_t GetRecordLength() const override { return 0; }
   int32_t GetRecordRevision() const override { return 0; }
   uint32_t GetHeadLength() const override { return 0; }
-  int16_t GetFpnMode() const override { return 0; }
+  int16_t GetFpnMode() const override;
   uint16_t GetFpnWordA() const override { return 0; }
   uint16_t GetFpnWordB() const override { return 0; }
   uint16_t GetFpnWordC() const override { return 0; }
@@ -137,6 +167,9 @@ class RawFpn : public BaseFpn {
   uint8_t GetTableFlag(int) const override { return 0; }
   int64_t GetDataLength() const override { return 0; }
   int64_t GetTableOffset(int) const override { return -1; }
+
+ private:
+  int16_t m_patternType;
 };
 
 class veyRowFile : public baseRawFile {

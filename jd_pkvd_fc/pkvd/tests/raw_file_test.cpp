@@ -4,6 +4,7 @@
 
 #include "jd_pkvd_fc/pkvd/ByteOrder.h"
 #include "jd_pkvd_fc/pkvd/RawCameraFile.h"
+#include "jd_pkvd_fc/pkvd/tests/RawFixture.h"
 #include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -14,26 +15,7 @@ using testing::NumberedFrames;
 using testing::TempDir;
 using testing::WriteFile;
 
-std::vector<uint8_t> RawFile(bool bigEndian, uint32_t first, uint32_t count, uint32_t frameSize,
-                             uint32_t dataOffset = 256, const char* tag = "veyRAWIM") {
-  std::vector<uint8_t> f(256, 0);
-  std::memcpy(f.data(), tag, 8);
-  std::memcpy(f.data() + 8, bigEndian ? "MMMM" : "IIII", 4);
-  std::memcpy(f.data() + 20, "qv2 ", 4);
-  auto put = [&](size_t o, uint32_t v) { Store32(f.data() + o, v, bigEndian); };
-  put(12, 0x11223344);
-  put(24, dataOffset);
-  put(28, first);
-  put(32, count);
-  put(36, 0x00010008);  // the frame-size object keeps the low 16 bits
-  put(40, 4);
-  put(44, frameSize);
-  f[49] = 1;
-  f.resize(dataOffset, 0xEE);
-  const std::vector<uint8_t> frames = NumberedFrames(static_cast<int>(count), frameSize);
-  f.insert(f.end(), frames.begin(), frames.end());
-  return f;
-}
+using testing::RawFile;
 
 TEST(RawCameraFile, OpensInEitherByteOrderAndReadsFramesByNumber) {
   TempDir dir;
@@ -122,6 +104,54 @@ TEST(RawCameraFile, ShortFrameReadFails) {
   uint8_t buffer[16];
   EXPECT_EQ(raw.ReadFrame(1, buffer), 12u);
   EXPECT_THROW(raw.GetFrame(1), ulvo::ulvoException);
+}
+
+// What the section objects of a raw file answer: a recording of one block at 2000 frames per
+// second without time, trigger or shutter, whose development settings start as a colour or
+// monochrome recording.
+TEST(RawCameraFile, SectionObjectsAnswerTheRawDefaults) {
+  TempDir dir;
+  for (uint8_t mode : {uint8_t{1}, uint8_t{0}}) {
+    SCOPED_TRACE(int{mode});
+    const std::string path = dir.File("frames.raw");
+    WriteFile(path, RawFile(true, 1, 500, 32, 256, "veyRAWIM", mode));
+    veyRowFile raw(path);
+    const bool mono = mode == 1;
+    const RawPlay& play = *raw.GetPlay();
+    EXPECT_EQ(play.GetPlayRange(-1), Range<long>(1, 500));
+    EXPECT_EQ(play.GetTotalFrames(), 500);
+    EXPECT_EQ(play.GetNumBlocks(), 1);
+    EXPECT_FALSE(play.IsMultiBlock());
+    EXPECT_EQ(play.GetShutterNumerator(), -1);
+    EXPECT_EQ(play.GetShutterDenominator(), 1);
+    EXPECT_EQ(play.GetShutterCode(), -11);
+    EXPECT_EQ(play.GetShutterTableIndex(), -9999);
+    EXPECT_EQ(play.GetTriggerMode(), -1);
+    EXPECT_EQ(play.GetEventInfo(), "0/");
+    EXPECT_EQ(play.GetBlockTimeText(PlayTextContext{}, 0), "----/--/-- --:--:-- --- ---");
+    EXPECT_EQ(play.GetBlockTimeCode(PlayTextContext{}, 0), "------------ --- ---");
+    EXPECT_EQ(std::tuple(play.GetGain(), play.GetEnhance(), play.GetGamma(), play.GetKnee()),
+              std::tuple(0, 0, 0, 1));
+    EXPECT_EQ(play.GetChroma(), mono ? 0 : 100);
+    EXPECT_EQ(play.GetFrameHeaderType(), mono ? 1 : 0);  // the sensor kind: monochrome
+
+    const RawFsz& fsz = *raw.GetFsz();
+    EXPECT_EQ(fsz.GetFrameRate(), 2000u);
+    EXPECT_EQ(fsz.GetFrameRateMode(), 1);
+    EXPECT_EQ(std::pair(fsz.GetDispWidth(), fsz.GetDispHeight()), std::pair(8, 4));
+    EXPECT_EQ(fsz.GetShutterValueNumMax(), 0);
+    EXPECT_EQ(fsz.ToDispHeight(7), 7);
+
+    const RawGen& gen = *raw.GetGen();
+    EXPECT_EQ(gen.GetDrpTypeText(), "qv2 ");
+    EXPECT_EQ(gen.GetDrpIdText(), "-1");
+    EXPECT_EQ(gen.GetDrpFirmwareSNText(), "-001");
+  }
+}
+
+TEST(RawCameraFile, PatternTypeGivesTheCorrectionKind) {
+  const std::pair<int16_t, int16_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, -1}, {6, 6}, {7, -1}};
+  for (const auto& [type, kind] : cases) EXPECT_EQ(RawFpn(type).GetFpnMode(), kind) << type;
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+#pragma once
+// CJdPkvdFc: the conversion server's object. One object opens one source (a recorded file, a
+// scene of a data magazine or a raw camera file), develops its frames through one converter and
+// tells its clients of each developed frame through the event Converted.
+//
+// The members are declared from the interface's member list; each group is implemented in its
+// own file (JdPkvdFcOpen.cpp, JdPkvdFcInfo.cpp, ...). Every member that needs an open source
+// raises ulvoException 215 "not initialized" while none is open.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "jd_pkvd_fc/com/IJdPkvdFc.h"
+#include "jd_pkvd_fc/magazine/SceneSections.h"
+#include "jd_pkvd_fc/pkvd/PKVDFormat.h"
+#include "platform/com/connection_point.h"
+#include "platform/com/dispatch_table.h"
+#include "platform/com/error_info.h"
+
+namespace jd_pkvd_fc {
+
+class BaseFc;
+class BaseFpn;
+class BaseFsz;
+class BaseGen;
+class BasePlay;
+class DataMagazine;
+class JdIPKVD;
+class veyRowFile;
+struct ConverterSource;
+struct PlayTextContext;
+
+class CJdPkvdFc final
+    : public platform::com::DispatchObject<CJdPkvdFc, IJdPkvdFc, platform::com::ISupportErrorInfo,
+                                           platform::com::IConnectionPointContainer> {
+ public:
+  // What is open (FileType).
+  enum FileKind : int16_t { kNothing = 0, kRecordedFile = 1, kMediaFile = 2, kRawFile = 3 };
+
+  CJdPkvdFc();
+  ~CJdPkvdFc() override;
+  HRESULT finalConstruct();
+
+  static const platform::com::DispatchTable<CJdPkvdFc>& members();
+
+  // Failures of the section objects that are not the utility library's records (a damaged
+  // frame range) reach the caller as ulvoException 219.
+  HRESULT Invoke(platform::com::DISPID id, platform::com::DispatchFlags flags,
+                 platform::com::DispParams& params, platform::com::Variant* result,
+                 platform::com::ExcepInfo* excep, unsigned* argErr) override;
+
+#define JDPKVDFC_METHOD(id, name, params) HRESULT name params override;
+#define JDPKVDFC_METHOD_RET(id, name, params) HRESULT name params override;
+#define JDPKVDFC_GET(id, name, type) HRESULT get_##name(type* value) override;
+#define JDPKVDFC_PUT(id, name, type) HRESULT put_##name(type value) override;
+#define JDPKVDFC_PROP(id, name, type)           \
+  HRESULT get_##name(type* value) override; \
+  HRESULT put_##name(type value) override;
+#include "jd_pkvd_fc/com/IJdPkvdFcMembers.inc"
+#undef JDPKVDFC_METHOD
+#undef JDPKVDFC_METHOD_RET
+#undef JDPKVDFC_GET
+#undef JDPKVDFC_PUT
+#undef JDPKVDFC_PROP
+
+  // ISupportErrorInfo, IConnectionPointContainer.
+  HRESULT InterfaceSupportsErrorInfo(const platform::com::IID& iid) override;
+  HRESULT EnumConnectionPoints(
+      std::vector<platform::com::ComPtr<platform::com::IConnectionPoint>>* out) override;
+  HRESULT FindConnectionPoint(const platform::com::IID& iid,
+                              platform::com::IConnectionPoint** out) override;
+
+  // ---- operations shared by the member groups ----
+  // The objects of the open source: the selected scene of a data magazine, else the raw
+  // file's, else the recorded file's (null while nothing is open).
+  BaseGen* CurrentGen() const;
+  BasePlay* CurrentPlay() const;
+  BaseFsz* CurrentFsz() const;
+  BaseFpn* CurrentFpn() const;
+  // The header of the open source: the reader's, else the object's own.
+  const PKVDHeadder& CurrentHeader() const;
+  bool IsOpen() const { return m_open; }
+  JdIPKVD* Reader() const { return m_reader.get(); }
+  BaseFc* Converter() const { return m_converter.get(); }
+
+  // Layout tests of the open source.
+  bool IsLayout3200OrMedia() const;
+  bool IsLayout20000() const;
+  bool IsLayout30000() const;
+  bool IsLayout30000Only() const;
+  bool IsLayout40000() const;
+  bool IsLayout5() const;
+  bool IsLayoutOther() const;
+
+  // Fires Converted(bitmap handle) to every advised sink; returns the number reached.
+  size_t Fire_Converted(const void* bitmapHandle);
+
+ private:
+  // Raises ulvoException 215 "not initialized" unless a source is open.
+  void RequireOpen(int line) const;
+  void OpenSource(const std::string& path, int16_t mode);
+  void OpenMediaFile(const std::string& path);
+  void CreateConverterForSource();
+  // Builds the objects of scene `index` of the open data-magazine file; true when the
+  // converter must be made again. Without such a file only index 0 is known (false).
+  bool SelectSegment(int32_t index);
+  // The stored frame of (block, frame) of the open source, read into the source's buffer.
+  const uint8_t* GetFrameData(int32_t block, int32_t frame);
+  // Reads the current frame and hands it to the converter.
+  void LoadCurrentFrame();
+  ConverterSource SourceForConverter();
+  // Frees every object of the open source and the converter.
+  void FreeSource();
+  // The information block: the current block of a multi-block recording, else block 0.
+  int16_t InformationBlock() const;
+  // What the play objects' time texts are computed from: the source's general and frame-size
+  // objects, the event-time object of a recorded file, the frame rate, time flag and clock
+  // bits, the frame-time mode and the trigger shift.
+  PlayTextContext TextContext(int32_t frameTimeMode, int32_t triggerShift) const;
+  // The play object as recorded (PLY0) when the recorded file keeps one, else the play object.
+  BasePlay* RecordedPlay() const;
+  // Makes the recording's first frame current, as Open selects it.
+  void SelectFirstFrame();
+
+  std::unique_ptr<JdIPKVD> m_reader;
+  std::unique_ptr<DataMagazine> m_media;
+  std::unique_ptr<veyRowFile> m_raw;
+  SceneSections m_scene;
+  std::unique_ptr<BaseFc> m_converter;
+  PKVDHeadder m_ownHeader;
+  std::array<int32_t, 4> m_cuttingRect{};
+  int16_t m_frameTime = 0;
+  int16_t m_conversionClass = 1;
+  bool m_crcCheck = true;
+  int16_t m_fileType = kNothing;
+  bool m_open = false;
+  int16_t m_inputDepth = -1;
+  std::array<int32_t, 3> m_customLut{4095, 0, 100};
+  bool m_timeAccuracy = false;
+
+  // Position of the current frame.
+  int32_t m_currentFrame = 0;
+  int32_t m_currentBlock = 0;
+  int32_t m_currentSegment = 0;
+  const uint8_t* m_frameData = nullptr;
+
+  platform::com::ConnectionPoint m_events;
+};
+
+}  // namespace jd_pkvd_fc

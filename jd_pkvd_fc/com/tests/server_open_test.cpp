@@ -1,0 +1,244 @@
+// Opening through the server: recorded files of every family, a data-magazine file and a raw
+// camera file, the recording-information members, the raw copies of header and sections, and
+// the error codes a client's messages are keyed on.
+#include <filesystem>
+
+#include "jd_pkvd_fc/com/tests/ServerFixture.h"
+#include "jd_pkvd_fc/com/tests/ServerRecordings.h"
+#include "jd_pkvd_fc/fc/ConverterFactory.h"
+#include "jd_pkvd_fc/magazine/testing/MagazineFixture.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVDW.h"
+#include "jd_pkvd_fc/pkvd/tests/RawFixture.h"
+
+namespace jd_pkvd_fc::server_test {
+namespace {
+
+using jd_pkvd_fc::testing::TempDir;
+
+class ServerOpen : public ServerTest {
+ protected:
+  std::string Write(const std::string& name, const PkvdFileBuilder& file) {
+    return file.WriteTo(dir.File(name));
+  }
+  std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = dir.File(name);
+    jd_pkvd_fc::testing::WriteFile(path, bytes);
+    return path;
+  }
+  int OpenCode(DispatchDriver& d, const std::string& path, std::string* text = nullptr) {
+    return ErrorCodeOf([&] { d.call(DISPID_JdPkvdFc_Open, {Variant(path)}); }, text);
+  }
+  std::string Text(DispatchDriver& d, DISPID id) { return d.getProperty(id).bstr(); }
+  int32_t Long(DispatchDriver& d, DISPID id) { return d.getProperty(id).i4(); }
+  int16_t Short(DispatchDriver& d, DISPID id) { return d.getProperty(id).i2(); }
+
+  TempDir dir;
+};
+
+TEST_F(ServerOpen, JdRecordingAnswersEveryInformationMember) {
+  const std::string path = Write("jd.pkv", JdFile());
+  DispatchDriver d(Create());
+  ASSERT_EQ(OpenCode(d, path), 0);
+
+  EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 1);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_PKVDVersion), 0x10000);
+  EXPECT_EQ(Text(d, DISPID_JdPkvdFc_PKVDLength), std::to_string(std::filesystem::file_size(path)));
+  EXPECT_EQ(Text(d, DISPID_JdPkvdFc_MediaType), "SCSI");
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_PkvdStatus), 0);
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_PkvdFileStatus).ui2(), 0);
+  EXPECT_EQ(Text(d, DISPID_JdPkvdFc_FCVersion), "4.0.7.63");
+
+  const std::pair<DISPID, const char*> texts[] = {
+      {DISPID_JdPkvdFc_DrpId, "65"},
+      {DISPID_JdPkvdFc_DrpType, "jdr5"},
+      {DISPID_JdPkvdFc_DrpFirmwareSN, "0007"},
+      {DISPID_JdPkvdFc_DrpVersion, "2.03"},
+      {DISPID_JdPkvdFc_MemorySize, "4096"},
+      {DISPID_JdPkvdFc_DrpMACAddress, "00-1B-2C-3D-4E-5F"},
+      {DISPID_JdPkvdFc_HardwareREV, ""},
+      {DISPID_JdPkvdFc_Comment, "a comment"},
+      {DISPID_JdPkvdFc_SyncStatus, ""},
+      {DISPID_JdPkvdFc_SensorType, "RGB1"},
+      {DISPID_JdPkvdFc_RecordedTime, "2024/03/05 06:07:08 009 0"},
+      {DISPID_JdPkvdFc_RecordedTime_ns, "2024/03/05 06:07:08 009 0"},
+  };
+  for (const auto& [id, expected] : texts) EXPECT_EQ(Text(d, id), expected) << id;
+
+  const std::pair<DISPID, int32_t> longs[] = {
+      {DISPID_JdPkvdFc_RecordedBegin, -2},
+      {DISPID_JdPkvdFc_RecordedEnd, 5},
+      {DISPID_JdPkvdFc_SceneNumber, 12},
+      {DISPID_JdPkvdFc_TriggerValue, 100},
+      {DISPID_JdPkvdFc_ShutterSpeed, 5000},
+      {DISPID_JdPkvdFc_SensorTemp, 35},
+      {DISPID_JdPkvdFc_CameraSN, 1234},
+      {DISPID_JdPkvdFc_ShutterValueNumerator, 1},
+      {DISPID_JdPkvdFc_ShutterValueDenominator, 5000},
+      {DISPID_JdPkvdFc_FrameRate, 500},
+      {DISPID_JdPkvdFc_FramePixcels, (kJdWidth << 16) | kJdHeight},
+      {DISPID_JdPkvdFc_DispPixcels, (kJdWidth << 16) | kJdHeight},
+      {DISPID_JdPkvdFc_FrameLength, static_cast<int32_t>(kJdFrameBytes)},
+      {DISPID_JdPkvdFc_ShutterValueNumMax, 77},
+  };
+  for (const auto& [id, expected] : longs) EXPECT_EQ(Long(d, id), expected) << id;
+  EXPECT_EQ(Short(d, DISPID_JdPkvdFc_TriggerSelect), 2);
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_DualRecFrameRate).r8(), -1.0);
+
+  // Close twice, then the members refuse again.
+  d.call(DISPID_JdPkvdFc_Close);
+  d.call(DISPID_JdPkvdFc_Close);
+  EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 0);
+  EXPECT_EQ(ErrorCodeOf([&] { Text(d, DISPID_JdPkvdFc_DrpType); }), 215);
+}
+
+TEST_F(ServerOpen, RawCopiesOfHeaderAndSections) {
+  const std::string path = Write("jd.pkv", JdFile());
+  DispatchDriver d(Create());
+  ASSERT_EQ(OpenCode(d, path), 0);
+  JdIPKVD reader(path, true);
+  const uint32_t playLength = reader.GetSections()[reader.FindSection(kTagPLAY)].m_length;
+
+  auto section = [&](uint32_t tag, uint8_t* buffer, int32_t length, int32_t& copied) {
+    return d.call(DISPID_JdPkvdFc_GetSectionData,
+                  {Variant(tag), Variant::byRef(buffer), Variant(length), Variant::byRef(&copied)}).i4();
+  };
+  int32_t copied = -1;
+  uint8_t* none = nullptr;
+  EXPECT_EQ(section(kTagPLAY, none, 0, copied), 0);
+  EXPECT_EQ(copied, static_cast<int32_t>(playLength));
+  std::vector<uint8_t> head(16, 0xEE);
+  EXPECT_EQ(section(kTagPLAY, head.data(), 16, copied), 0);
+  EXPECT_EQ(copied, 16);
+  EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "CmnH");
+  EXPECT_EQ(section(kTagFRAM, head.data(), 16, copied), -1);
+  EXPECT_EQ(copied, 0);
+  EXPECT_EQ(section(Fcc("NONE"), none, 0, copied), -1);
+
+  std::vector<uint8_t> header(16, 0);
+  int32_t got = 0;
+  EXPECT_EQ(d.call(DISPID_JdPkvdFc_GetPkvHeadder,
+                   {Variant::byRef(header.data()), Variant(int32_t{16}), Variant::byRef(&got)}).i4(),
+            0);
+  EXPECT_EQ(got, 16);
+  EXPECT_EQ(std::string(header.begin(), header.begin() + 4), "PKVD");
+  d.call(DISPID_JdPkvdFc_GetPkvHeadder, {Variant::byRef(none), Variant(int32_t{0}), Variant::byRef(&got)});
+  EXPECT_EQ(got, static_cast<int32_t>(reader.GetHeader().m_HeadLength));
+}
+
+TEST_F(ServerOpen, RefusesWhatCannotBeOpenedWithTheClientsCodes) {
+  PkvdFileBuilder badCrc = JdFile();
+  badCrc.HeaderCrc(0x12345678);
+  const std::string crcPath = Write("crc.pkv", badCrc);
+  std::vector<uint8_t> junk(400, 0x5A);
+  const std::string junkPath = WriteBytes("junk.bin", junk);
+  const std::string layoutPath = Write("l6.pkv", Layout60000File());
+  const std::string missing = dir.File("missing.pkv");
+
+  DispatchDriver d(Create());
+  struct Case {
+    std::string path;
+    int code;
+    int16_t fileType;
+  } cases[] = {
+      {missing, 1, 1},     // the recorded-file reader cannot open it
+      {crcPath, 4, 1},     // header checksum
+      {junkPath, 6, 3},    // neither a recorded nor a data-magazine file: the raw file's tag check
+      {layoutPath, 206, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(OpenCode(d, c.path), c.code);
+    EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), c.fileType);
+    EXPECT_EQ(ErrorCodeOf([&] { Long(d, DISPID_JdPkvdFc_PKVDVersion); }), 215);
+  }
+  // Without the checksum test the same file opens.
+  d.setProperty(DISPID_JdPkvdFc_EnableCRCCheck, Variant(int32_t{0}));
+  EXPECT_EQ(OpenCode(d, crcPath), 0);
+  // Mode 2 (read and write) takes no second attempt: the reader's tag error reaches the caller.
+  std::string text;
+  EXPECT_EQ(ErrorCodeOf([&] { d.call(DISPID_JdPkvdFc_Open2, {Variant(junkPath), Variant(int16_t{2})}); },
+                        &text),
+            5);
+  EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 1);
+}
+
+// The converter of each family and class comes from the converter factory; a pair it refuses
+// (or cannot build yet) closes the file and reaches the client with the refusal code.
+TEST_F(ServerOpen, ConverterChoiceByFamilyAndClass) {
+  struct Case {
+    const char* name;
+    std::string path;
+    RecordingFamily family;
+    std::string type;
+    int16_t conversionClass;
+    int16_t fileType;
+    int32_t rate;
+    int32_t pixels;
+  };
+  const std::vector<Case> cases = {
+      {"JD processor", Write("jd.pkv", JdFile()), RecordingFamily::Jd, "jdr5", 1, 1, 500,
+       (kJdWidth << 16) | kJdHeight},
+      {"JD Develix", Write("jd.pkv", JdFile()), RecordingFamily::Jd, "jdr5", 2, 1, 500,
+       (kJdWidth << 16) | kJdHeight},
+      {"JD board", Write("jd.pkv", JdFile()), RecordingFamily::Jd, "jdr5", 3, 1, 500, 0},
+      {"pen camera, card", Write("pen.pkv", JdFile({{0, 3}}, "jdp5")), RecordingFamily::Jd, "jdp5", 4,
+       1, 500, 0},
+      {"pen camera", Write("pen.pkv", JdFile({{0, 3}}, "jdp5")), RecordingFamily::Jd, "jdp5", 1, 1,
+       500, (kJdWidth << 16) | kJdHeight},
+      {"F2", Write("f2.pkv", F2File()), RecordingFamily::F2, "f2b1", 1, 1, 1000, (8 << 16) | 8},
+      {"QV board", Write("qv.pkv", QvFile()), RecordingFamily::Qv, "qv2 ", 3, 1, 1000, 0},
+      {"QV", Write("qv.pkv", QvFile()), RecordingFamily::Qv, "qv2 ", 1, 1, 1000, (8 << 16) | 8},
+      {"WK dual", Write("wk.pkv", WkFile(true)), RecordingFamily::Wk, "wkx1", 1, 1, 1000,
+       (8 << 16) | 8},
+      {"v4 processor", Write("v4.pkv", V4File()), RecordingFamily::V4, "", 1, 1, 0, 0},
+      {"v4 Develix", Write("v4.pkv", V4File()), RecordingFamily::V4, "", 2, 1, 500, (8 << 16) | 8},
+      {"vi file", Write("vi.pkv", ViFile()), RecordingFamily::Vi, "vi  ", 1, 1, 30, (8 << 16) | 8},
+      {"data magazine", WriteBytes("scene.dm", jd_pkvd_fc::testing::MagazineFile("Vi  ")),
+       RecordingFamily::Vi, "vi  ", 1, 2, 250, (8 << 16) | 3},
+      {"raw file", WriteBytes("camera.raw", jd_pkvd_fc::testing::RawFile(true, 1, 5, 32, 256, "veyRAWIM", 0)),
+       RecordingFamily::Raw, "qv2 ", 1, 3, 2000, (8 << 16) | 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DispatchDriver d(Create());
+    d.setProperty(DISPID_JdPkvdFc_ConversionClass, Variant(c.conversionClass));
+    int refusal = 0;
+    try {
+      if (!IsConverterBuilt(ChooseConverter(c.family, c.type, c.conversionClass)))
+        refusal = static_cast<int>(c.family) * 1000 + c.conversionClass;
+    } catch (const ulvo::ulvoException& e) {
+      refusal = e.code;
+    }
+    std::string text;
+    ASSERT_EQ(OpenCode(d, c.path, &text), refusal) << text;
+    if (refusal) {
+      EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 0);  // closed again
+      continue;
+    }
+    EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), c.fileType);
+    EXPECT_EQ(Text(d, DISPID_JdPkvdFc_DrpType), c.type);
+    EXPECT_EQ(Long(d, DISPID_JdPkvdFc_FrameRate), c.rate);
+    EXPECT_EQ(Long(d, DISPID_JdPkvdFc_FramePixcels), c.pixels);
+  }
+}
+
+// Recordings the range writer cut open again through the server.
+TEST_F(ServerOpen, ReopensARangeWrittenByTheRangeWriter) {
+  const std::string source = Write("source.pkv", JdFile({{-2, 5}, {0, 3}}));
+  const std::string target = dir.File("cut.pkv");
+  {
+    JdIPKVD reader(source, true);
+    JdIPKVDW writer(target);
+    writer.Write(reader, 0, -1, 1, 2);
+  }
+  DispatchDriver d(Create());
+  ASSERT_EQ(OpenCode(d, target), 0);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_RecordedBegin), -1);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_RecordedEnd), 5);
+  EXPECT_EQ(Text(d, DISPID_JdPkvdFc_DrpType), "jdr5");
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_PkvdStatus), 1);  // the cut file keeps the recorded play data
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc::server_test
