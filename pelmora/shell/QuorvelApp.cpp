@@ -193,6 +193,7 @@ bool CQuorvelApp::InitInstance() {
     mainFrame_.reset();
     return false;
   }
+  if (const auto& created = shellServices().mainFrameCreated) created(*mainFrame_);
 
   // 18. Camera servers' registry settings (only with the camera interface in the build).
   if (auto& servers = shellServices().cameraServers) {

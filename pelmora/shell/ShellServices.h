@@ -144,6 +144,8 @@ struct ShellServices {
   // Creates the superimpose image object; may throw, and the program then runs without it.
   std::function<std::unique_ptr<ISuperimposeImage>()> createSuperimposeImage;
   std::shared_ptr<IAutoConvParam> autoConvParam;
+  // Called once the main frame exists (the document framework hooks its commands in there).
+  std::function<void(CMainFrame&)> mainFrameCreated;
 };
 
 // The process-wide slots.

@@ -1,6 +1,7 @@
 // Pelmora, the main program of the TORMAVEX suite.
 #include <cstdio>
 
+#include "pelmora/docview/DocViewModule.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
   if (!pelmora::detail::CatchTerminationSignals()) {
     std::fprintf(stderr, "Pelmora: termination signals end the program without saving\n");
   }
+  pelmora::RegisterDocView();
   pelmora::CQuorvelApp app(argc, argv);
   if (!app.InitInstance()) return app.ExitInstance();
   pelmora::detail::QuitOnTerminationSignals(app);

@@ -1,0 +1,147 @@
+#pragma once
+// CLuvexChildFrame, the MDI child frame of every document window: the document's image view
+// over a waveform graph pane (collapsed until the document has a waveform link), a hidden
+// preview bar and graph bar, and the link to the main frame's playback tool bar, which the
+// active frame fills with its document's positions, ranges, blocks, rate list and tool states.
+// The playback thread calls PlayTickUpdate and OnPlayEnded; what they change in windows runs on
+// the user-interface thread.
+
+#include <QSplitter>
+
+#include <memory>
+#include <string>
+
+#include "pelmora/common/FramePos.h"
+#include "pelmora/docview/CmdTarget.h"
+#include "pelmora/docview/MdiChild.h"
+#include "platform/window/Messages.h"
+
+class QToolBar;
+
+namespace platform::window {
+class WindowTarget;
+}
+
+namespace pelmora {
+
+class CLuvexChildFrame;
+class CLuvexDoc;
+class CLuvexView;
+class CReticleView;
+class CToolBarjd;
+
+class CLuvexSplitWnd : public QSplitter {
+  Q_OBJECT
+ public:
+  explicit CLuvexSplitWnd(CLuvexChildFrame* frame);
+  // End of a drag of the row border; with `accept` the new heights are kept in the options.
+  void StopTracking(bool accept);
+
+ protected:
+  QSplitterHandle* createHandle() override;
+
+ private:
+  CLuvexChildFrame* frame_;
+};
+
+class CLuvexChildFrame : public CMDIChildWnd {
+  Q_OBJECT
+ public:
+  static constexpr platform::window::UINT kPlayStarted = platform::window::WM_APP + 0x12;
+
+  CLuvexChildFrame(QWidget* parent = nullptr);
+  ~CLuvexChildFrame() override;
+
+  // --- framework ---
+  int OnCreate(CCreateContext& context) override;
+  bool OnCreateClient(CCreateContext& context) override;
+  void ActivateFrame() override;
+  // MDI activation (the document manager calls it for the frame that gains or loses it).
+  virtual void OnMDIActivate(bool activate);
+
+  // --- the virtual operations ---
+  virtual bool CheckIdle(CCmdUI* ui);
+  virtual bool ApplyFocusedEdit() { return false; }
+  virtual bool FollowsBarChecks() const { return false; }
+  virtual bool CanStep(CCmdUI* ui);
+  virtual void SetEventMarkDisplay(bool on) {}
+  virtual void OnActivateDocument(bool activate);
+  virtual void UpdatePlaybackBar(bool enable);
+  virtual void ApplyBarEdit(int controlId, const std::string& text) {}
+  virtual void RefreshDocument(CLuvexDoc* document);
+  virtual void PlayTickUpdate(CLuvexDoc* document, double timeMs);
+  virtual FramePos ShowFrameAt(CLuvexDoc* document, const FramePos& pos);
+  virtual bool IsBusy() const;
+  virtual void SetFitMode(bool on, CLuvexDoc* document);
+  virtual void DisableCommand(CCmdUI* ui) { ui->Enable(false); }
+  virtual void UpdateShortcutCommand(CCmdUI* ui);
+  virtual void UpdateEventMarkDisplay(CCmdUI* ui) {}
+  virtual void UpdateThumbnailSize(CCmdUI* ui) {}
+  virtual void SetThumbnailSize(int commandId) {}
+  virtual void ToggleHandTool();
+  // Derived frames react to the start of playback (the base does nothing).
+  virtual void OnPlayStartedMessage() {}
+
+  // --- called by the playback thread ---
+  // Sends kPlayStarted to this frame and waits until it has been handled.
+  void SendPlayStarted();
+  void OnPlayEnded(CLuvexDoc* document);
+
+  // --- graph row ---
+  void HideGraph(int state);
+  void SetRowHeights(int height0, int height1);
+  void CollapseGraph();
+  void ShowGraph();
+  bool IsGraphShown() const { return graphShown_ != 0; }
+  QWidget* GraphPane() const { return graphPane_; }
+  QWidget* GraphRebar() const { return graphRebar_; }
+  QWidget* PreviewBar() const { return previewBar_; }
+  CLuvexSplitWnd* Splitter() const { return splitter_; }
+
+  // --- bar operations ---
+  CReticleView* GetReticleView() const;
+  CLuvexView* GetLuvexView() const;
+  CLuvexDoc* GetActiveLuvexDoc() const;
+  bool SetBarCheck(int controlId, bool state);
+  bool EnableBarControl(int controlId, bool enable);
+  bool EnableCamBarControl(int controlId, bool enable);
+  bool IsBarControlEnabled(int controlId) const;
+  void SetPositionEditsReadOnly(bool readOnly);
+  void EnablePositionControls(int blockMode, bool enable);
+  void DisableAdjustControls(int controlId);
+  void SelectRateInBar(CLuvexDoc* document);
+  void SelectAndStoreRate(CLuvexDoc* document);
+  void CheckToolButton(int commandId, bool check);
+
+  // --- view operations the view, the bar and the point list call ---
+  void ShowZoomPercent(int percent);
+  void OnFullScreen();
+  void ZoomIn();
+  void ZoomOut();
+  void ActualSize();
+  // A document that closes while measuring ends its measurement.
+  void DropMeasurementDisplay(CLuvexDoc* document);
+
+  int toolFlag = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  friend class CLuvexSplitWnd;
+  CToolBarjd* Bar() const;
+
+  QWidget* previewBar_ = nullptr;
+  CLuvexSplitWnd* splitter_ = nullptr;
+  QWidget* graphPane_ = nullptr;
+  QWidget* graphRebar_ = nullptr;
+  QWidget* graphControlBar_ = nullptr;
+  QToolBar* graphToolBar_ = nullptr;
+  int firstActivation_ = 1;
+  int graphShown_ = 0;
+  std::unique_ptr<platform::window::WindowTarget> target_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,388 @@
+#pragma once
+// CLuvexDoc, the common base of every document of Pelmora: the current frame as a bitmap, the
+// current, first and last positions and the play range, the frame rate and block list, the
+// playback thread with its play rate, the file-name parts, the information text, event marks
+// and time-zero offsets. Its virtual interface is how views, child frames, the playback thread
+// and the rest of the program reach any document without knowing its kind; document kinds
+// derive from it and override what their data needs.
+//
+// Threads: the document lives on the user-interface thread. Its playback thread calls
+// GetNextPlayPos, NextWait and LockFrameAt/ReadFrameAt/UnlockFrame; the fields those touch
+// and the user-interface thread also writes are atomic or behind a lock.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pelmora/common/BlockList.h"
+#include "pelmora/common/FramePos.h"
+#include "pelmora/common/TriggerTimes.h"
+#include "pelmora/docview/PlayRate.h"
+#include "pelmora/docview/ReticleDoc.h"
+#include "platform/gdi/Bitmap.h"
+#include "ulvolib/Utility/CLockSection.h"
+
+namespace pelmora {
+
+class CLuvexChildFrame;
+class CLuvexPlayThread;
+class CLuvexView;
+class CMainFrame;
+struct SeekRequest;
+
+// A position that one thread writes and another reads.
+class AtomicFramePos {
+ public:
+  AtomicFramePos() = default;
+  FramePos load() const { return value_.load(std::memory_order_acquire); }
+  void store(const FramePos& pos) { value_.store(pos, std::memory_order_release); }
+
+ private:
+  std::atomic<FramePos> value_{FramePos{}};
+};
+
+// The superimposed text item a document keeps (the drawing lives with the superimposed items).
+struct DocSuperimposeText {
+  std::string text;
+};
+
+// The trigger-time and event-time lists of a recording.
+class CTrigTimeList : public TriggerTimeTable {};
+class CEventTimeList : public CTrigTimeList {};
+
+class CLuvexDoc : public CReticleCustomDoc {
+ public:
+  // Messages to the playback thread.
+  static constexpr int kMsgPlay = 1001;
+  static constexpr int kMsgStop = 1002;
+  static constexpr int kMsgRateChanged = 1004;
+  static constexpr int kMsgTick = 1005;
+  static constexpr int kMsgSeekReport = 1006;
+
+  CLuvexDoc();
+  ~CLuvexDoc() override;
+
+  // --- non-virtual operations ---
+  CLuvexView* GetLuvexView() const;
+  CLuvexChildFrame* GetViewFrame() const;
+  void DeleteFrameBitmap();
+  void SetFrameDisplayMode(int mode);
+  void SetPlayRequested(bool flag);
+  void GetPlayRateParts(int16_t& numerator, int16_t& denominator) const;
+  float GetPlayPeriodMs() const;
+  int GetPlayRateIndex() const;
+  void SetPlayRateIndex(int index);
+  void ReportMissingFile(const std::string& path);
+  void OnFileClose();
+  void UpdatePlayDirection();
+  void StepRateUp();
+  void StepRateDown();
+  void SendRateTextsToToolBar();
+  void UpdatePlayStateIcon();
+  // Shows play-state icon choice 0 (at rest), 1 (every frame shown) or 2 (frames skipped) on the
+  // playback tool bar when it changed.
+  void ShowPlayStateIcon(int choice);
+  void ShowPlayStatistics();
+  // The time of a position in milliseconds.
+  double PositionTime(const FramePos& pos) const;
+  int ClampToDocumentRange(FramePos& pos, bool forward, const FramePos& current) const;
+  double NextPositionByWaveTime(FramePos& pos, int step, double waveTime, bool& waveEnded) const;
+  // Shows the document's context menu (menu 185) at the rectangle's left and bottom.
+  void ShowContextMenu(int left, int bottom);
+  // Refreshes every document the main frame lists at its current position.
+  static void RefreshAllDocuments(int argument);
+  // The frame bitmap, kept alive while a view draws it.
+  std::shared_ptr<platform::gdi::Bitmap> GetFrameBitmapShared() const;
+  int PlayStep() const { return playStep_.load(); }
+  void SetPlayStep(int step) { playStep_.store(step); }
+  bool IsActiveInFrame() const { return activeInFrame_.load(); }
+  void SetActiveInFrame(bool active) { activeInFrame_.store(active); }
+  CLuvexPlayThread* PlayThread() const { return playThread_.get(); }
+  // Alive as long as the document; work queued for later checks it.
+  std::weak_ptr<void> aliveToken() const { return alive_; }
+  // Lets the child frame that shows the document go before the document does.
+  void DetachFrame(CLuvexChildFrame* frame);
+  // A rate text saved while a step button is held down (long-press playback).
+  std::string savedRateText;
+
+  // --- framework overrides ---
+  void OnCloseDocument() override;
+  bool OnNewDocument() override;
+  bool OnOpenDocument(const std::string& path) override { return true; }
+
+  // --- reticle bases' operations ---
+  void GetCurrentPos(FramePos* out) const override { *out = GetCurrentPos(); }
+  int GetFrameRate() const override { return frameRate.load(); }
+  void GetItemName(std::string* out) const override;
+  bool ShowCursorPoint(double x, double y) override { return CReticleCustomDoc::ShowCursorPoint(x, y); }
+  void FormatFrameTime(const FramePos* pos, int rate, std::string* out) const override;
+  bool GetImageSize(int* w, int* h) const override;
+  int GetFrameDisplayMode() const override { return frameDisplayMode; }
+  void GetRecordDateTime(std::string* out) const override;
+  virtual void GetPositionTimeText(const FramePos& pos, int rate, std::string& out) const;
+  virtual void GetCurrentBlockTimeText(std::string& out) const;
+
+  // --- the virtual interface ---
+  virtual int GetDocType() const = 0;
+  virtual std::string GetTypeText() const { return typeText; }
+  virtual void SetTypeText(const std::string& text) { typeText = text; }
+  virtual bool IsFileOpened() const { return fileOpened != 0; }
+  virtual void GetFileTitle(std::string& out) const { out = fileTitle; }
+  virtual int32_t TimeToFrame(double ms, int rate) const;
+  virtual double FrameToTime(int32_t frame, int rate) const;
+  virtual int GetPlayRateTableType() const { return -1; }
+  virtual int GetPlayRateTexts(std::vector<std::string>& list);
+  virtual int Reserved1(int) { return 0; }
+  virtual int Reserved2(int) { return 0; }
+  virtual void SetSuperimposeFontSize(int type);
+  virtual int GetSuperimposeFontSize() const { return siFontSizeType; }
+  virtual int GetDeviceValue() const { return 0; }
+  virtual void SetDeviceValue(int) {}
+  // Takes ownership of the bitmap.
+  virtual void SetFrameBitmap(platform::gdi::BitmapPtr bitmap);
+  virtual void SetFrameTag(int value) { frameTag = value; }
+  virtual int SetCurrentPos(const FramePos& pos);
+  virtual int SetFirstPos(const FramePos& pos) { firstPos.store(pos); return 1; }
+  virtual int SetLastPos(const FramePos& pos) { lastPos.store(pos); return 1; }
+  virtual int SetRangeStart(const FramePos& pos) { rangeStart.store(pos); return 1; }
+  virtual int SetRangeEnd(const FramePos& pos) { rangeEnd.store(pos); return 1; }
+  virtual void SetFrameRate(int rate) { frameRate.store(rate); }
+  virtual platform::gdi::HBITMAP GetFrameBitmap() const;
+  virtual int GetFrameByteSize() const;
+  virtual void MakeNoImageBitmap();
+  virtual std::string GetConnectionText() const = 0;
+  virtual std::string GetDeviceText() const = 0;
+  virtual std::string GetExtensionNoDot() const { return extensionNoDot; }
+  virtual std::string GetFullPath() const { return fullPath; }
+  virtual int GetFrameTag() const { return frameTag; }
+  virtual int GetKindValue() const = 0;
+  virtual FramePos GetMarkPos() const { return markPos; }
+  virtual void SetMarkPos(const FramePos& pos) { markPos = pos; }
+  virtual FramePos GetCurrentPos() const { return currentPos.load(); }
+  virtual FramePos GetFirstPos() const { return firstPos.load(); }
+  virtual FramePos GetLastPos() const { return lastPos.load(); }
+  virtual FramePos GetRangeStart() const { return rangeStart.load(); }
+  virtual FramePos GetRangeEnd() const { return rangeEnd.load(); }
+  virtual void RebuildMarkedFrames();
+  virtual std::string GetEventFramesText() const;
+  virtual std::string GetBlockStartsText() const;
+  virtual std::string GetBlockInfoText() const { return {}; }
+  virtual void SetPlaying(bool flag);
+  virtual int SetPlayRateText(const std::string& text);
+  virtual std::string GetPlayRateText() const;
+  virtual bool IsPlayActive() const { return playing.load() != 0 || playRequested.load() != 0; }
+  virtual void ApplyPlayRateText(const std::string& text);
+  virtual void SetPlayRateValue(double speed);
+  virtual void CreatePlayThread();
+  virtual void DestroyPlayThread();
+  virtual int Play();
+  virtual void Stop();
+  virtual void PostStep(SeekRequest* request);
+  virtual void PostRateChange();
+  virtual uint32_t NextWait(uint32_t elapsedMs);
+  virtual void LockFrame(const FramePos& pos) { frameLock.Enter(); }
+  virtual void LockFrameAt(const FramePos& pos, double time) { frameLock.Enter(); }
+  virtual void ReadFrameAt(const FramePos& pos) {}
+  virtual void UnlockFrame(const FramePos& pos) { frameLock.Leave(); }
+  virtual void GetInformation(std::string& out) const;
+  virtual void GetExtraInformation(std::string& out) const;
+  virtual void BuildInformation(std::string& out) { GetInformation(out); }
+  virtual std::string GetInfoFileName() const;
+  virtual bool SetEventFramesText(const std::string& text);
+  virtual void SetEventCursor(int index) { eventCursor = index; }
+  virtual int GetEventCursor() const { return eventCursor; }
+  virtual void CopyEventMarksTo(std::set<FramePos>& out) const { out = eventMarks; }
+  virtual std::string GetEventMarksText() const;
+  virtual bool CheckBeforeConvert() { return true; }
+  virtual void CopyBlockListTo(SBILIST& out) const { out = blockList; }
+  virtual std::unique_ptr<SBILIST> GetBlockListCopy() const;
+  virtual SBILIST& GetBlockList() { return blockList; }
+  virtual const SBILIST& GetFileBlockList() const { return fileBlockList; }
+  virtual void UpdateSensorType() {}
+  virtual std::string GetSensorTypeText() const { return sensorType; }
+  virtual std::string GetBlockGapsText() const;
+  virtual int GetEstMode() const { return estMode; }
+  // Whether the recording carries time stamps (recorded files answer from their data).
+  virtual bool HasTimeStamps() const { return false; }
+  virtual bool IsIdle() const { return !IsPlayActive(); }
+  virtual int HasNoImageData() const { return 0; }
+  virtual std::string GetBaseName() const { return baseName; }
+  virtual std::string GetBlockTimeText(int block) const;
+  virtual std::string GetBlockTimeTextLong(int block) const;
+  virtual std::string GetCurrentBlockTimeTextLong() const;
+  virtual bool ListFiles(std::vector<std::string>& list) const;
+  virtual int GetNextPlayPos(FramePos& pos, double& time);
+  virtual bool RebuildEventMarksFromOffsets(const SBILIST& list);
+  virtual int IsSourceReady() const { return 1; }
+  virtual int32_t AddBlockShift(int16_t block, int32_t value, bool replace);
+  virtual int32_t ApplyRelativeOffsets(int16_t block, int32_t value);
+  virtual void SetBlockShiftFromOffset(int16_t block);
+  virtual void SetAllBlockShiftsFromOffsets();
+  virtual void RefreshFileBlocks() {}
+  virtual void Reload(CLuvexDoc* doc);
+  virtual std::string GetOffsetsText() const;
+  virtual std::string GetPathWithoutExtension() const;
+  virtual bool GetFileOffset(int16_t index, int32_t& out) const;
+  virtual int32_t GetBlockShift(int16_t block) const { return blockList.GetBlockShift(block); }
+  virtual bool SaveImageAs();
+  virtual bool SaveBitmapFile(const std::string& path, platform::gdi::HBITMAP bitmap);
+  virtual void CheckSettingsOnActivate() {}
+  virtual std::string GetStoredText() const { return {}; }
+  virtual void SetStoredText(const std::string&) {}
+  virtual void CompareStoredText(const std::string&) {}
+  virtual int GetEstModeFromInfo() const;
+  virtual int Reserved3() { return 0; }
+  virtual int UseBaseNameTitle() const { return 0; }
+  virtual int GetContextMenuIndex() const { return 0; }
+  virtual void GetDisabledMenuItems(std::vector<int>& list) const {}
+  virtual void PrepareContextMenu(void* menu) {}
+  virtual FramePos GetDisplayPos() const { return GetCurrentPos(); }
+  virtual void OnRangeChanged() {}
+  virtual void SetBlockList(const SBILIST& list) { blockList = list; }
+  virtual void SetBlockListFromText(int mode, const std::string& text);
+  virtual void UpdateConversionInfo(const SBILIST& list);
+  virtual void AppendInformationText(std::string& out) const;
+  virtual void BuildFileBlockList() {}
+  virtual int IsFileKindSupported() const { return 1; }
+  virtual void WriteOffsetsToInfo();
+  virtual void ListWaveCandidates(std::vector<std::string>& list) const {}
+  virtual bool HasWaveLink() const { return false; }
+  virtual void SetWaveTime(double t) {}
+  virtual void ClearWaveTime() {}
+  virtual void GetWaveName(std::string& out) const { out.clear(); }
+  // The linked waveform's current time; false without one.
+  virtual bool GetWaveTime(double& time) const { return false; }
+  virtual int Reserved4() { return 0; }
+  virtual void OnBeforePlay() {}
+  virtual void OnPlayStopped() {}
+  virtual int32_t TimeToFrameFloor(double ms) const;
+  virtual int Reserved5() { return 0; }
+  virtual void RefreshAtCurrentPos(int argument);
+  // Links waveform data kept beside the document to the frame's graph (after the view's first
+  // update); nothing without such data.
+  virtual void AttachWaveData() {}
+  // The exposure display of the views: 0 plain, 1 over exposure, 2 exposure colour. Shows the
+  // current frame again.
+  virtual void SetExposureDisplay(int mode);
+  static void SetExposureDisplayAll(int mode);
+  virtual int OnExposureDisplayChanged() { return 0; }
+
+  // Hooks the thumbnail document uses with its multi-document playback thread.
+  virtual bool StepAllTo(const FramePos& pos) { return false; }
+  virtual void DrawTile(CLuvexDoc* member) {}
+
+  // --- data ---
+  ulvo::CLockSection frameLock;
+  DocSuperimposeText superimposeText;
+  int rateListEnabled = 0;
+  int reserved1 = 0;
+  int frameTag = 0;
+  AtomicFramePos currentPos;
+  AtomicFramePos firstPos;
+  AtomicFramePos lastPos;
+  AtomicFramePos rangeStart;
+  AtomicFramePos rangeEnd;
+  FramePos markPos;
+  std::atomic<int> frameRate{1000};
+  int frameDisplayMode = 0;
+  std::atomic<int> playRequested{0};
+  std::atomic<int> playing{0};
+  std::string typeText;
+  void* reserved2 = nullptr;
+  std::string extensionNoDot;
+  std::string fullPath;
+  std::string drive;
+  std::string directory;
+  std::string fileTitle;
+  std::string extension;
+  std::string baseName;
+  std::string pendingRateText;
+  std::set<FramePos> eventMarks;
+  int eventCursor = 0;
+  SBILIST blockList;
+  SBILIST fileBlockList;
+  CTrigTimeList triggerTimes;
+  CEventTimeList eventTimes;
+  std::string sensorType;
+  int16_t triggerMode = -1;
+  int16_t estMode = -2;
+  std::set<FramePos> markedFrames;
+  int16_t reserved3a = 0;
+  int reserved3b = 0;
+  std::string reserved4;
+  int fileOpened = 0;
+  COLORREF listColors[10] = {};
+  int hasFrameRateInfo = 0;
+  std::atomic<int> clampAtEnds{0};
+  std::map<int16_t, int32_t> blockShift;
+  std::vector<std::string> infoLines;
+  std::string infoText;
+  std::set<FramePos> sourceEventMarks;
+  std::map<int16_t, int32_t> fileT0Offsets;
+  // Per-document copy of the application's AVI conversion settings.
+  struct ConversionSettings {
+    std::string codec;
+    int quality = 0;
+    int keyFrame = 0;
+    int bps = 0;
+    int state = 0;
+    std::string codecText2;
+    std::string codecText3;
+    int value1 = 0;
+    int value2 = 0;
+    int applyMjpeg = 0;
+    int applyAvi2 = 0;
+  } conversionSettings;
+  int imageBits = 24;
+  int imagePlanes = 3;
+  std::string colorFormat = "RGB";
+  int conversionFlags = 0x10001;
+  int reserved5[2] = {0, 0};
+  int isQvFamilyFile = 0;
+  int blockTextUnit = 0;
+  std::string recordMode;
+  int refreshArgument = 0;
+  int exposureTiming = 0;
+  // Playback timing, written by the playback thread and shown by the user-interface thread.
+  std::atomic<uint32_t> tickMs{0};
+  std::atomic<uint32_t> readMs{0};
+  std::atomic<uint32_t> jumpDrawMs{0};
+  std::atomic<uint32_t> drawMs{0};
+  std::string titleSuffix;
+  int flipTopBottom = 0;
+  int flipLeftRight = 0;
+  int16_t rotationAngle = 0;
+  int deviceValue = 0;
+  int siFontSizeType = 0;
+  void* waveLink = nullptr;
+  std::atomic<int> frameDriven{1};
+  // Exposure display mode of the views: 0 plain, 1 over exposure, 2 exposure colour.
+  int exposureDisplay = 0;
+  // Zoom and scroll position kept while the view fits the window.
+  uint32_t savedZoom = 0x00010001;
+  int savedScrollX = 0;
+  int savedScrollY = 0;
+  // The thumbnail size of the sync display (0 small, 1 middle, 2 large).
+  int thumbnailSize = 0;
+
+ protected:
+  // Guards playRate: the playback thread reads the period while the user changes the rate.
+  mutable std::mutex rateLock;
+  CPlayRate playRate{-1};
+
+ private:
+  std::unique_ptr<CLuvexPlayThread> playThread_;
+  mutable std::mutex bitmapLock_;
+  std::shared_ptr<platform::gdi::Bitmap> frameBitmap_;
+  std::atomic<int> playStep_{1};
+  std::atomic<bool> activeInFrame_{false};
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace pelmora

@@ -1,0 +1,31 @@
+#include "pelmora/docview/src/DocServices.h"
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+
+namespace pelmora {
+
+AppOptions* DocOptions() {
+  if (CDocManager* manager = CDocManager::Get()) {
+    if (AppOptions* options = manager->Options()) return options;
+  }
+  CQuorvelApp* app = CQuorvelApp::Get();
+  return app ? &app->options : nullptr;
+}
+
+CMainFrame* DocMainFrame() {
+  if (CDocManager* manager = CDocManager::Get()) {
+    if (CMainFrame* frame = manager->MainFrame()) return frame;
+  }
+  CQuorvelApp* app = CQuorvelApp::Get();
+  return app ? app->MainFrame() : nullptr;
+}
+
+CToolBarjd* PlaybackToolBar() {
+  CMainFrame* frame = DocMainFrame();
+  return frame ? dynamic_cast<CToolBarjd*>(frame->ToolBar()) : nullptr;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,15 @@
+#pragma once
+// What the framework's classes reach of the running program: the options, the main frame and
+// its playback tool bar. Each is null when it does not exist (a test without a main frame).
+
+namespace pelmora {
+
+class AppOptions;
+class CMainFrame;
+class CToolBarjd;
+
+AppOptions* DocOptions();
+CMainFrame* DocMainFrame();
+CToolBarjd* PlaybackToolBar();
+
+}  // namespace pelmora

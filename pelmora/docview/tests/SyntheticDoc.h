@@ -1,0 +1,68 @@
+#pragma once
+// A document of synthetic frames for the framework's tests and benchmarks: a file that names
+// its frame count ("frames=N", or nothing for 100) opens as N frames of 640 × 480 pixels whose
+// picture shows the frame number as a moving bar. It counts its frame reads.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/settings/AppOptions.h"
+
+namespace pelmora {
+
+class CMainFrame;
+
+namespace testkit {
+
+class SyntheticDoc : public CLuvexDoc {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  bool OnOpenDocument(const std::string& path) override;
+  int GetDocType() const override { return docType; }
+  std::string GetConnectionText() const override { return {}; }
+  std::string GetDeviceText() const override { return {}; }
+  int GetKindValue() const override { return 4; }
+  int GetPlayRateTableType() const override { return tableType; }
+  void ReadFrameAt(const FramePos& pos) override;
+  int SetCurrentPos(const FramePos& pos) override;
+
+  // Sets up N frames in one block without a file.
+  void MakeFrames(int count);
+
+  int frames = 100;
+  int tableType = -1;
+  int docType = 7;
+  std::atomic<int> reads{0};
+  // A delay added to every frame read, in milliseconds.
+  std::atomic<int> readDelayMs{0};
+};
+
+// The document kind of SyntheticDoc with the framework's own frame and view.
+DocKind SyntheticKind();
+
+// A main frame offscreen with the document manager attached, the synthetic kind in the
+// recorded-file template (".pkv") and the options in a temporary folder.
+class DocViewWorld {
+ public:
+  explicit DocViewWorld(const std::string& folder);
+  ~DocViewWorld();
+
+  // Writes "frames=N" to <folder>/<name> and opens it; null when it did not open.
+  SyntheticDoc* Open(const std::string& name, int frames = 100);
+
+  AppOptions options;
+  std::unique_ptr<CMainFrame> frame;
+  std::unique_ptr<CDocManager> manager;
+  std::string folder;
+};
+
+// Runs the event loop until the condition holds or the time-out passes; answers the condition.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
+
+}  // namespace testkit
+}  // namespace pelmora
