@@ -8,6 +8,8 @@
 #include "jd_pkvd_fc/fc/QvFc.h"
 #include "jd_pkvd_fc/fc/QvSDCFc.h"
 #include "jd_pkvd_fc/fc/QvWkSections.h"
+#include "jd_pkvd_fc/fc/RawFc.h"
+#include "jd_pkvd_fc/fc/RawSections.h"
 #include "jd_pkvd_fc/fc/WkFc.h"
 #include "jd_pkvd_fc/fc/src/OwnedViews.h"
 #include "jd_pkvd_fc/pkvd/DefectSection.h"
@@ -15,6 +17,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/JdPlay.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
+#include "jd_pkvd_fc/pkvd/RawCameraFile.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 
 namespace jd_pkvd_fc {
@@ -83,6 +86,18 @@ FcViewSet QvWkViews(const ConverterSource& s, bool wk) {
   return v;
 }
 
+// The section objects of a raw camera file.
+FcViewSet RawViews(const ConverterSource& s) {
+  const auto* play = dynamic_cast<const RawPlay*>(s.play);
+  if (!s.gen || !play || !s.fsz) Refuse(__LINE__, 213, "Not support Device Type!");
+  FcViewSet v;
+  v.sections.gen = s.gen;
+  v.sections.play = v.Keep(std::make_unique<RawFcPlay>(*play));
+  v.sections.fsz = v.Keep(std::make_unique<PlainFcFsz>(*s.fsz));
+  v.sections.fpn = s.fpn;
+  return v;
+}
+
 // Creates the converter of a kind over views it owns; null for a kind not built here.
 std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int interpolate,
                              int conversionClass) {
@@ -95,6 +110,10 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<QvFc>>(QvWkViews(s, false), conversionClass);
     case ConverterKind::WkFc:
       return std::make_unique<WithViews<WkFc>>(QvWkViews(s, true), s.lutData, conversionClass);
+    case ConverterKind::RawFc:
+      return std::make_unique<WithViews<RawFc>>(RawViews(s), conversionClass);
+    case ConverterKind::RawSDCFc:
+      return std::make_unique<WithViews<RawSDCFc>>(RawViews(s), conversionClass, interpolate);
     case ConverterKind::QvSDCFc:
       return std::make_unique<WithViews<QvSDCFc>>(QvWkViews(s, false), interpolate);
     case ConverterKind::WkSDCFc:
@@ -212,7 +231,9 @@ bool IsConverterBuilt(ConverterKind kind) {
     case ConverterKind::QvFc:
     case ConverterKind::WkFc:
     case ConverterKind::QvSDCFc:
-    case ConverterKind::WkSDCFc: return true;
+    case ConverterKind::WkSDCFc:
+    case ConverterKind::RawFc:
+    case ConverterKind::RawSDCFc: return true;
     default: return false;
   }
 }
@@ -237,6 +258,16 @@ ConverterSource ConverterSourceOf(const JdIPKVD& reader) {
   s.orderWord = reader.GetHeader().m_FrameInfoWord;
   s.alignment = reader.GetHeader().GetHeadWord();
   s.layout30000Only = reader.IsLayout30000Only();
+  return s;
+}
+
+ConverterSource ConverterSourceOf(const veyRowFile& file) {
+  ConverterSource s;
+  s.family = RecordingFamily::Raw;
+  s.gen = file.GetGen();
+  s.play = file.GetPlay();
+  s.fsz = file.GetFsz();
+  s.fpn = file.GetFpn();
   return s;
 }
 

@@ -47,6 +47,7 @@ class BaseFsz;
 class BaseDefect;
 class BaseLutData;
 class JdIPKVD;
+class veyRowFile;
 struct FcSections;
 
 // Camera families, numbered as the refusal codes count them.
@@ -104,6 +105,8 @@ struct ConverterSource {
 
 // The source of an open recorded file: its family, section objects and header values.
 ConverterSource ConverterSourceOf(const JdIPKVD& reader);
+// The source of an open raw camera file.
+ConverterSource ConverterSourceOf(const veyRowFile& file);
 
 // Creates, prepares and initialises the converter for the source and class.
 std::unique_ptr<BaseFc> CreateConverter(const ConverterSource& source, int conversionClass);

@@ -38,4 +38,23 @@ class FcRecording {
   int16_t inputDepth_ = -1;
 };
 
+// A raw camera file opened for conversion.
+class FcRawRecording {
+ public:
+  // Opens the file; the raw-file reader's exceptions pass on.
+  explicit FcRawRecording(const std::string& path);
+  ~FcRawRecording();
+  FcRawRecording(const FcRawRecording&) = delete;
+  FcRawRecording& operator=(const FcRawRecording&) = delete;
+
+  const ConverterSource& Source() const { return source_; }
+  // The stored frame (valid until the next read).
+  std::span<const uint8_t> ReadFrame(uint32_t frame);
+  std::unique_ptr<BaseFc> CreateConverter(int conversionClass);
+
+ private:
+  std::unique_ptr<veyRowFile> file_;
+  ConverterSource source_;
+};
+
 }  // namespace jd_pkvd_fc

@@ -471,6 +471,24 @@ class SDCFc : public Base, public DevelixDll {
     preset.blue = static_cast<uint32_t>(gains[2]) / 65536.0;
   }
 
+  // Frame white balance into preset 5, sent when it is the current preset.
+  void MeasureFrame(bool second) {
+    int32_t gains[3] = {65536, 65536, 65536};
+    int32_t result;
+    if (second) {
+      if (!p_sdp_get_frame_wb2) throw BaseFcException("", 0, 217, 0, features_.frameWb2Missing);
+      result = p_sdp_get_frame_wb2(handle, Raw(), gains);
+    } else {
+      result = p_sdp_get_frame_wb(handle, Raw(), gains);
+    }
+    Trace("        sdp_get_frame_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
+          static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]));
+    // A refused measurement must not become the automatic preset.
+    if (result != 0)
+      throw BaseFcException(features_.name, __LINE__, 218, result, "sdp_get_frame_wb error!");
+    TakeMeasuredGains(this->wbPreset[5], gains);
+    if (this->wbSel == 5 && !this->IsMonochrome()) SendCurrentGains();
+  }
   SDCFeatures features_;
 
  private:
@@ -491,24 +509,6 @@ class SDCFc : public Base, public DevelixDll {
     const int32_t value = static_cast<int32_t>(v / 100.0 * 65536);
     Trace("        SDP set chroma = %ld\n", static_cast<long>(value));
     Check("sdp_set_chroma", p_sdp_set_chroma(handle, value));
-  }
-  // Frame white balance into preset 5, sent when it is the current preset.
-  void MeasureFrame(bool second) {
-    int32_t gains[3] = {65536, 65536, 65536};
-    int32_t result;
-    if (second) {
-      if (!p_sdp_get_frame_wb2) throw BaseFcException("", 0, 217, 0, features_.frameWb2Missing);
-      result = p_sdp_get_frame_wb2(handle, Raw(), gains);
-    } else {
-      result = p_sdp_get_frame_wb(handle, Raw(), gains);
-    }
-    Trace("        sdp_get_frame_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
-          static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]));
-    // A refused measurement must not become the automatic preset.
-    if (result != 0)
-      throw BaseFcException(features_.name, __LINE__, 218, result, "sdp_get_frame_wb error!");
-    TakeMeasuredGains(this->wbPreset[5], gains);
-    if (this->wbSel == 5 && !this->IsMonochrome()) SendCurrentGains();
   }
   // Area white balance into preset 0; a position the library refuses leaves it as it was.
   void MeasureArea(int x, int y, int w, int h) {
