@@ -6,23 +6,17 @@
 
 #include "pelmora/common/src/TextScan.h"
 #include "pelmora/conversion/ConversionTexts.h"
+#include "pelmora/conversion/src/Rounding.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
 using detail::Printf;
+using detail::RoundRatio;
 
 namespace {
 
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-// round(n × num / den), halves away from zero, exactly (den > 0).
-int64_t RoundRatio(int64_t n, int64_t num, int64_t den) {
-  const __int128 q = static_cast<__int128>(n) * num;
-  const __int128 mag = q < 0 ? -q : q;
-  const __int128 r = (2 * mag + den) / (2 * static_cast<__int128>(den));
-  return static_cast<int64_t>(q < 0 ? -r : r);
-}
 
 std::string Number(int64_t v) { return Printf("%lld ", static_cast<long long>(v)); }
 
