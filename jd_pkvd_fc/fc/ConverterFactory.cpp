@@ -3,6 +3,7 @@
 #include "jd_pkvd_fc/fc/ConverterFactory.h"
 
 #include "jd_pkvd_fc/fc/BaseFc.h"
+#include "jd_pkvd_fc/fc/F2Fc.h"
 #include "jd_pkvd_fc/fc/JdFc.h"
 #include "jd_pkvd_fc/fc/JdSDCFc.h"
 #include "jd_pkvd_fc/fc/QvFc.h"
@@ -110,6 +111,10 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<QvFc>>(QvWkViews(s, false), conversionClass);
     case ConverterKind::WkFc:
       return std::make_unique<WithViews<WkFc>>(QvWkViews(s, true), s.lutData, conversionClass);
+    case ConverterKind::F2Fc:
+      return std::make_unique<WithViews<F2Fc>>(GnViews(s), conversionClass);
+    case ConverterKind::F2SDCFc:
+      return std::make_unique<WithViews<F2SDCFc>>(GnViews(s), interpolate);
     case ConverterKind::RawFc:
       return std::make_unique<WithViews<RawFc>>(RawViews(s), conversionClass);
     case ConverterKind::RawSDCFc:
@@ -233,7 +238,9 @@ bool IsConverterBuilt(ConverterKind kind) {
     case ConverterKind::QvSDCFc:
     case ConverterKind::WkSDCFc:
     case ConverterKind::RawFc:
-    case ConverterKind::RawSDCFc: return true;
+    case ConverterKind::RawSDCFc:
+    case ConverterKind::F2Fc:
+    case ConverterKind::F2SDCFc: return true;
     default: return false;
   }
 }

@@ -42,6 +42,11 @@ struct JdFixtureOptions {
   int16_t chromaCode = 4;   // 100
   int16_t kneeCode = 0;
   int colorKind = 2;
+  // The family's layout version: 0x10000 JD, 0x20000 F2 (with the F2 record sizes).
+  uint32_t layout = 0x10000;
+  // F2 one-byte coding (device type "qva0"): frames of one byte a pixel.
+  bool f2Coding = false;
+  int16_t blackLevel = 0;  // the general section's black level (at 302)
   // Frames stored in the file (each width x height samples as they should read after
   // correction), in block 0 from frame 0 on.
   std::vector<std::vector<uint16_t>> frames;
@@ -95,10 +100,15 @@ class JdRecording {
  public:
   explicit JdRecording(const JdFixtureOptions& o = {}) : options(o) {
     const int w = o.width, h = o.height;
-    RecordBuilder gen(JdGen::kRecordSize);
-    gen.CommonHeader("GENP", JdGen::kRecordSize, "jd_gn_gen").Chars(80, o.deviceType);
-    RecordBuilder play(JdPlay::kRecordSize);
-    play.CommonHeader("PLAY", JdPlay::kRecordSize, "jd_gn_com")
+    const bool f2 = o.layout == 0x20000;
+    const size_t genSize = f2 ? 640 : JdGen::kRecordSize;
+    const size_t playSize = f2 ? 1712 : JdPlay::kRecordSize;
+    RecordBuilder gen(genSize);
+    gen.CommonHeader("GENP", static_cast<uint32_t>(genSize), "jd_gn_gen")
+        .Chars(80, o.deviceType)
+        .BE16(302, static_cast<uint16_t>(o.blackLevel));
+    RecordBuilder play(playSize);
+    play.CommonHeader("PLAY", static_cast<uint32_t>(playSize), "jd_gn_com")
         .BE16(1576, static_cast<uint16_t>(o.wbCode))
         .BE16(1578, static_cast<uint16_t>(o.gammaCode))
         .BE16(1580, static_cast<uint16_t>(o.enhanceCode))
@@ -118,15 +128,16 @@ class JdRecording {
         .BE16(54, static_cast<uint16_t>(h))
         .BE16(60, static_cast<uint16_t>(w))
         .BE16(62, static_cast<uint16_t>(h))
-        .BE32(96, static_cast<uint32_t>(w * h * 10 / 8))
+        .BE32(96, static_cast<uint32_t>(o.f2Coding ? w * h : w * h * 10 / 8))
         .BE32(100, 4);
     RecordBuilder dsp(80);
     dsp.CommonHeader("DSPP", 80, "jd_gn_dsp");
     PkvdFileBuilder file;
-    file.Add("GENP", 0x10000, gen.Build())
-        .Add("PLAY", 0x10000, play.Build())
-        .Add("FSZP", 0x10000, fsz.Build())
-        .Add("DSPP", 0x10000, dsp.Build());
+    const uint32_t v = o.layout;
+    file.Add("GENP", v, gen.Build())
+        .Add("PLAY", v, play.Build())
+        .Add("FSZP", v, fsz.Build())
+        .Add("DSPP", v, dsp.Build());
     if (o.withFpn) {
       const size_t n = size_t(o.sensorWidth) * o.sensorHeight;
       RecordBuilder fpn(128 + n);
@@ -138,7 +149,7 @@ class JdRecording {
           .BE16(62, 1)
           .BE32(112, 128);
       for (size_t i = 0; i < n; ++i) fpn.U8(128 + i, static_cast<uint8_t>(StoredOffset(i)));
-      file.Add("FPNP", 0x10000, fpn.Build());
+      file.Add("FPNP", v, fpn.Build());
     }
     if (o.withDefects) {
       // Three defects inside the frame, in sensor coordinates.
@@ -156,7 +167,7 @@ class JdRecording {
       for (size_t i = 0; i < defects.size(); ++i)
         dfct.BE16(64 + 4 * i, static_cast<uint16_t>(defects[i].x))
             .BE16(66 + 4 * i, static_cast<uint16_t>(defects[i].y));
-      file.Add("DFCT", 0x10000, dfct.Build());
+      file.Add("DFCT", v, dfct.Build());
     }
     if (!o.frames.empty()) {
       std::vector<uint8_t> fram;
@@ -164,7 +175,7 @@ class JdRecording {
         const std::vector<uint8_t> packed = PackFrame(samples);
         fram.insert(fram.end(), packed.begin(), packed.end());
       }
-      file.Add("FRAM", 0x10000, std::move(fram));
+      file.Add("FRAM", v, std::move(fram));
     }
     path = file.WriteTo(dir.File("fixture.pkv"));
     Open();
@@ -189,6 +200,13 @@ class JdRecording {
     }
     const int dx = (options.sensorWidth - w) / 2, dy = (options.sensorHeight - options.height) / 2;
     for (const DefectPoint& d : defects) raw[size_t(d.y - dy) * w + (d.x - dx)] = 1023;
+    if (options.f2Coding) {
+      // One byte a pixel, read back times 4 plus the black level.
+      std::vector<uint8_t> bytes(raw.size());
+      for (size_t i = 0; i < raw.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(std::clamp((raw[i] - options.blackLevel) / 4, 0, 255));
+      return bytes;
+    }
     return Pack8064(raw);
   }
 
