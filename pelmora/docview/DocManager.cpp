@@ -407,6 +407,7 @@ void CDocManager::OpenFiles(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) {
     if (!p.empty()) list.push_back(p);
   }
+  if (reduceSplitRecordings) reduceSplitRecordings(list);
   if (!list.empty()) {
     openNesting_ = static_cast<int>(list.size());
     for (const std::string& p : list) OpenDocumentFile(p);

@@ -166,6 +166,9 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   std::function<bool()> checkUnsavedCameraData;        // true: the user cancelled
   std::function<void()> closeCameraDocuments;          // the camera documents' close
   std::function<bool(std::vector<std::string>&)> runOpenFileDialog;  // tests answer it
+  // Reduces chosen files so that a recording split over several files opens once, through its
+  // first file (the recorded-file documents install it).
+  std::function<void(std::vector<std::string>&)> reduceSplitRecordings;
 
  private:
   bool HasDocuments(int index) const;
