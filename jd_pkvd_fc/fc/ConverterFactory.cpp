@@ -3,6 +3,7 @@
 #include "jd_pkvd_fc/fc/ConverterFactory.h"
 
 #include "jd_pkvd_fc/fc/BaseFc.h"
+#include "jd_pkvd_fc/fc/CompandedFc.h"
 #include "jd_pkvd_fc/fc/F2Fc.h"
 #include "jd_pkvd_fc/fc/JdFc.h"
 #include "jd_pkvd_fc/fc/JdSDCFc.h"
@@ -12,6 +13,8 @@
 #include "jd_pkvd_fc/fc/RawFc.h"
 #include "jd_pkvd_fc/fc/RawSections.h"
 #include "jd_pkvd_fc/fc/WkFc.h"
+#include "jd_pkvd_fc/fc/ViFc.h"
+#include "jd_pkvd_fc/fc/ViSections.h"
 #include "jd_pkvd_fc/fc/src/OwnedViews.h"
 #include "jd_pkvd_fc/pkvd/DefectSection.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
@@ -19,6 +22,7 @@
 #include "jd_pkvd_fc/pkvd/JdPlay.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
 #include "jd_pkvd_fc/pkvd/RawCameraFile.h"
+#include "jd_pkvd_fc/pkvd/ViPlay.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 
 namespace jd_pkvd_fc {
@@ -99,6 +103,20 @@ FcViewSet RawViews(const ConverterSource& s) {
   return v;
 }
 
+// The section objects of a Vi recording (a media scene or a layout-0x3200 file).
+FcViewSet ViViews(const ConverterSource& s) {
+  const auto* play = dynamic_cast<const ViPlay*>(s.play);
+  const auto* fsz = dynamic_cast<const ViFsz*>(s.fsz);
+  if (!s.gen || !play || !fsz) Refuse(__LINE__, 213, "Not support Device Type!");
+  FcViewSet v;
+  v.sections.gen = s.gen;
+  v.sections.play = v.Keep(std::make_unique<ViFcPlay>(*play));
+  v.sections.fsz = v.Keep(std::make_unique<ViFcFsz>(*fsz));
+  v.sections.dsp = s.dsp;
+  v.sections.fpn = s.fpn;
+  return v;
+}
+
 // Creates the converter of a kind over views it owns; null for a kind not built here.
 std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int interpolate,
                              int conversionClass) {
@@ -111,6 +129,12 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<QvFc>>(QvWkViews(s, false), conversionClass);
     case ConverterKind::WkFc:
       return std::make_unique<WithViews<WkFc>>(QvWkViews(s, true), s.lutData, conversionClass);
+    case ConverterKind::JdPenFc:
+      return std::make_unique<WithViews<JdPenFc>>(GnViews(s), conversionClass);
+    case ConverterKind::ViFc:
+      return std::make_unique<WithViews<ViFc>>(ViViews(s), conversionClass);
+    case ConverterKind::ViSDCFc:
+      return std::make_unique<WithViews<ViSDCFc>>(ViViews(s), interpolate);
     case ConverterKind::F2Fc:
       return std::make_unique<WithViews<F2Fc>>(GnViews(s), conversionClass);
     case ConverterKind::F2SDCFc:
@@ -132,6 +156,7 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
 std::unique_ptr<BaseFc> MakeJd(ConverterKind kind, const FcSections& sections, int interpolate,
                                int conversionClass) {
   switch (kind) {
+    case ConverterKind::JdPenFc: return std::make_unique<JdPenFc>(sections, conversionClass);
     case ConverterKind::JdFc: return std::make_unique<JdFc>(sections, conversionClass, 1);
     case ConverterKind::JdSDCFc: return std::make_unique<JdSDCFc>(sections, interpolate, 1);
     default: return nullptr;
@@ -240,7 +265,10 @@ bool IsConverterBuilt(ConverterKind kind) {
     case ConverterKind::RawFc:
     case ConverterKind::RawSDCFc:
     case ConverterKind::F2Fc:
-    case ConverterKind::F2SDCFc: return true;
+    case ConverterKind::F2SDCFc:
+    case ConverterKind::JdPenFc:
+    case ConverterKind::ViFc:
+    case ConverterKind::ViSDCFc: return true;
     default: return false;
   }
 }

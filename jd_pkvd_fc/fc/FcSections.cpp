@@ -27,6 +27,7 @@ int GnFcFsz::GetBitDepth() const { return fsz_.GetBitDepth(); }
 int GnFcFsz::ToDispRows(int n) const { return fsz_.ToDispRows(n); }
 int GnFcFsz::ToSensorRows(int y) const { return fsz_.ToSensorRows(y); }
 bool GnFcFsz::GetVerticalStretch() const { return fsz_.GetVerticalStretch(); }
+void GnFcFsz::SetVerticalStretch(bool on) const { const_cast<GnFsz&>(fsz_).SetVerticalStretch(on); }
 int GnFcFsz::GetReadoutMode() const { return fsz_.GetHeadWord(); }
 
 size_t GnFcDefect::GetPointCount() const { return defect_.GetDefectList().size(); }

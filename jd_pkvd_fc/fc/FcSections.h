@@ -78,6 +78,8 @@ class FcFsz {
   virtual int ToDispRows(int n) const = 0;
   virtual int ToSensorRows(int y) const = 0;
   virtual bool GetVerticalStretch() const = 0;
+  // Sets the recording's vertical-stretch flag where its frame-size section has one.
+  virtual void SetVerticalStretch(bool) const {}
   virtual int GetFpnBlack() const { return 0; }
   virtual int GetRowOffset() const { return 0; }
   virtual int GetColumnOffset() const { return 0; }
@@ -96,6 +98,8 @@ class GnFcFsz : public FcFsz {
   int ToDispRows(int n) const override;
   int ToSensorRows(int y) const override;
   bool GetVerticalStretch() const override;
+  // The section is the reader's own object.
+  void SetVerticalStretch(bool on) const override;
   int GetReadoutMode() const override;
 
  private:

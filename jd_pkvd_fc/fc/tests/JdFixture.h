@@ -34,6 +34,7 @@ struct JdFixtureOptions {
   int sensorHeight = 52;
   std::string deviceType = "jdr5";
   bool withFpn = true;
+  bool flatFpn = false;  // the fixed-pattern section holds offsets of 0
   bool withDefects = true;
   int16_t wbCode = 2;       // preset 2 is recorded as unity gains
   int16_t enhanceCode = 0;  // 0 -> enhancement setting 0
@@ -148,7 +149,8 @@ class JdRecording {
           .BE16(60, 1)
           .BE16(62, 1)
           .BE32(112, 128);
-      for (size_t i = 0; i < n; ++i) fpn.U8(128 + i, static_cast<uint8_t>(StoredOffset(i)));
+      for (size_t i = 0; i < n; ++i)
+        fpn.U8(128 + i, static_cast<uint8_t>(o.flatFpn ? 0 : StoredOffset(i)));
       file.Add("FPNP", v, fpn.Build());
     }
     if (o.withDefects) {
@@ -184,7 +186,7 @@ class JdRecording {
   // The per-pixel fixed-pattern offset of sensor pixel i: a small signed pattern.
   static int StoredOffset(size_t i) { return static_cast<int>((i * 7) % 13) - 6; }
   int FrameOffset(int x, int y) const {
-    if (!options.withFpn) return 0;
+    if (!options.withFpn || options.flatFpn) return 0;
     const int dx = (options.sensorWidth - options.width) / 2;
     const int dy = (options.sensorHeight - options.height) / 2;
     return StoredOffset(size_t(y + dy) * options.sensorWidth + size_t(x + dx));

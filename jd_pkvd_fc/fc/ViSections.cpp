@@ -1,0 +1,101 @@
+#include "jd_pkvd_fc/fc/ViSections.h"
+
+#include "jd_pkvd_fc/pkvd/FszSections.h"
+#include "jd_pkvd_fc/pkvd/ViPlay.h"
+
+namespace jd_pkvd_fc {
+
+int ViFcPlay::GetColorKind() const { return play_.GetRecord().U16(716) == 0 ? 2 : 1; }
+int ViFcPlay::GetWBSel() const { return play_.GetWhiteBalance(); }
+int ViFcPlay::GetWBGainR(int preset) const { return play_.GetWBGainR(preset); }
+int ViFcPlay::GetWBGainG(int preset) const { return play_.GetWBGainG(preset); }
+int ViFcPlay::GetWBGainB(int preset) const { return play_.GetWBGainB(preset); }
+int ViFcPlay::GetGainSel() const { return play_.GetGain(); }
+int ViFcPlay::GetEnhSel() const { return play_.GetEnhance(); }
+int ViFcPlay::GetGammaSel() const { return play_.GetGamma(); }
+int ViFcPlay::GetKneeSel() const { return play_.GetKnee(); }
+int ViFcPlay::GetChromaSel() const { return play_.GetChroma(); }
+
+bool ViFcPlay::GetMatrixEntry(int, std::array<uint8_t, 24>& entry) const {
+  entry.fill(0);
+  return false;
+}
+std::array<int8_t, 3> ViFcPlay::GetLevelBytes(int) const { return {0, 0, 0}; }
+std::array<int8_t, 2> ViFcPlay::GetOffsetBytes(int) const { return {0, 0}; }
+std::array<int8_t, 3> ViFcPlay::GetColourBytes(int) const { return {0, 0, 0}; }
+
+int ViFcFsz::GetFrameWidth() const { return fsz_.GetFrameWidth(); }
+int ViFcFsz::GetFrameHeight() const { return fsz_.GetFrameHeight(); }
+int ViFcFsz::GetDispWidth() const { return fsz_.GetDispWidth(); }
+int ViFcFsz::GetDispHeight() const { return fsz_.GetDispHeight(); }
+int ViFcFsz::ToDispRows(int n) const { return fsz_.ToDispRows(n); }
+int ViFcFsz::ToSensorRows(int y) const { return fsz_.ToSensorRows(y); }
+std::array<uint8_t, 4> ViFcFsz::GetGainStepValues(int) const { return {0, 0, 0, 0}; }
+
+int8_t ViMatrixCoefficient(uint8_t flags, uint8_t magnitude) {
+  int v = magnitude / (1 << (flags & 3));
+  if (flags & 4) v = -v;
+  return static_cast<int8_t>(v / 4);
+}
+
+namespace {
+void Put16(std::array<uint8_t, 512>& b, size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(std::array<uint8_t, 512>& b, size_t at, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(u >> (8 * i));
+}
+}  // namespace
+
+std::array<uint8_t, 512> BuildViDspBlock(const ViFcPlay& play, const ViFcFsz& fsz) {
+  std::array<uint8_t, 512> b{};
+  Put16(b, 0, 512);
+  Put16(b, 2, 4096);
+  b[4] = 'V';
+  b[5] = 'I';
+  b[6] = 'D';
+  b[7] = 'P';
+  std::array<uint8_t, 24> entry{};
+  play.GetMatrixEntry(play.GetCurrentPreset(), entry);
+  for (size_t r = 0; r < 3; ++r)
+    for (size_t c = 0; c < 4; ++c) {
+      const size_t pair = 2 * (4 * r + c);
+      Put32(b, 16 + 16 * r + 4 * c, ViMatrixCoefficient(entry[pair], entry[pair + 1]) * 1024);
+    }
+  Put16(b, 64, static_cast<uint16_t>(play.GetGainSel()));
+  const int steps[3] = {0, 6, 12};
+  for (size_t s = 0; s < 3; ++s) {
+    const std::array<uint8_t, 4> v = fsz.GetGainStepValues(steps[s]);
+    Put16(b, 80 + 16 * s, v[0] & 0x7F);
+    for (size_t k = 1; k < 4; ++k) Put16(b, 80 + 16 * s + 2 * k, static_cast<uint16_t>(0xFF00 | v[k]));
+  }
+  const int levelKinds[3] = {0, 2, 4};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto bytes = play.GetLevelBytes(levelKinds[i]);
+    for (size_t k = 0; k < 3; ++k) b[128 + 16 * i + k] = static_cast<uint8_t>(bytes[k]);
+  }
+  const int presets[4] = {4, 1, 2, 3};
+  for (size_t k = 0; k < 4; ++k) {
+    Put32(b, 176 + 16 * k, play.GetWBGainR(presets[k]) * 512);
+    Put32(b, 180 + 16 * k, play.GetWBGainG(presets[k]) * 512);
+    Put32(b, 184 + 16 * k, play.GetWBGainB(presets[k]) * 512);
+  }
+  const int offsetKinds[2] = {0, 100};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto bytes = play.GetOffsetBytes(offsetKinds[i]);
+    Put32(b, 240 + 16 * i, bytes[0] * 1024);
+    Put32(b, 244 + 16 * i, bytes[1] * 1024);
+  }
+  const int colourKinds[4] = {0, 2, 4, 6};
+  for (size_t k = 0; k < 4; ++k) {
+    const auto bytes = play.GetColourBytes(colourKinds[k]);
+    for (size_t c = 0; c < 3; ++c) Put32(b, 272 + 16 * k + 4 * c, bytes[c] * 2048);
+    b[284 + 16 * k] = 8;
+    b[285 + 16 * k] = 8;
+  }
+  return b;
+}
+
+}  // namespace jd_pkvd_fc

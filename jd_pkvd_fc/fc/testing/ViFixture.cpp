@@ -1,0 +1,37 @@
+#include "jd_pkvd_fc/fc/testing/ViFixture.h"
+
+namespace jd_pkvd_fc::testing {
+
+ViRecording::ViRecording(const ViOptions& given) : options(given) {
+  if (options.frames.empty())
+    options.frames = {std::vector<uint8_t>(size_t(options.width) * options.height, 80)};
+  const ViOptions& o = options;
+  const uint32_t v = 0x3200;
+  const int32_t last = static_cast<int32_t>(o.frames.size()) - 1;
+  RecordBuilder gen(2008);
+  gen.CommonHeader("GENP", 2008, "GEN ").Chars(152, o.zr2 ? "vir2" : "Vi  ");
+  RecordBuilder play(1680);
+  play.CommonHeader("PLAY", 1680, "PLAY").S32(224, 0).S32(228, last).S32(236, 0).S32(240, last);
+  RecordBuilder fsz(848);
+  fsz.CommonHeader("FSZP", 848, "FSZ ")
+      .BE16(54, 30)
+      .BE16(116, 0)
+      .BE16(118, 0)
+      .BE16(120, static_cast<uint16_t>(o.width / 4))
+      .BE16(122, static_cast<uint16_t>(o.height));
+  RecordBuilder fpn(80 + size_t(o.width) * o.height);
+  fpn.CommonHeader("FPNP", static_cast<uint32_t>(80 + o.width * o.height), "FPN4")
+      .BE16(62, static_cast<uint16_t>(o.width))
+      .BE16(64, static_cast<uint16_t>(o.height));
+  std::vector<uint8_t> fram;
+  for (const auto& f : o.frames) fram.insert(fram.end(), f.begin(), f.end());
+  PkvdFileBuilder file;
+  file.Add("GENP", v, gen.Build())
+      .Add("PLAY", v, play.Build())
+      .Add("FSZP", v, fsz.Build())
+      .Add("FPNP", v, fpn.Build())
+      .Add("FRAM", v, std::move(fram));
+  path = file.WriteTo(dir.File("vi.pkv"));
+}
+
+}  // namespace jd_pkvd_fc::testing

@@ -1,0 +1,29 @@
+#pragma once
+// A Vi recording (layout 0x3200) for the converter tests: general, play, frame-size and
+// fixed-pattern sections of a "vi  " or "ZR2 " recorder and frames of one byte a pixel.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+
+namespace jd_pkvd_fc::testing {
+
+struct ViOptions {
+  bool zr2 = false;
+  int width = 64;  // a multiple of 4
+  int height = 48;
+  std::vector<std::vector<uint8_t>> frames;  // width x height bytes each
+};
+
+class ViRecording {
+ public:
+  explicit ViRecording(const ViOptions& o = {});
+
+  ViOptions options;
+  TempDir dir;
+  std::string path;
+};
+
+}  // namespace jd_pkvd_fc::testing
