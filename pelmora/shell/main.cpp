@@ -1,7 +1,9 @@
 // Pelmora, the main program of the TORMAVEX suite.
 #include <cstdio>
+#include <memory>
 
 #include "pelmora/docview/DocViewModule.h"
+#include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
 
@@ -10,6 +12,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "Pelmora: termination signals end the program without saving\n");
   }
   pelmora::RegisterDocView();
+  pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::CQuorvelApp app(argc, argv);
   if (!app.InitInstance()) return app.ExitInstance();
   pelmora::detail::QuitOnTerminationSignals(app);
