@@ -560,15 +560,16 @@ HRESULT AviFileImpl::ParseHeaderList(const uint8_t* data, size_t size) {
 void AviFileImpl::LoadIdx1(uint64_t moviPos, const std::vector<AVIINDEXENTRY>& entries) {
   // Offsets count from the "movi" type field, or (in some writers) from the file start.
   uint64_t base = moviPos;
+  // List entries ("rec ") are recognised by their id: some writers (AVI2 among them) set the
+  // list bit on every frame's flags.
   for (const AVIINDEXENTRY& e : entries) {
-    if (e.dwFlags & AVIIF_LIST) continue;
+    if (e.ckid == kFccLIST || e.ckid == kFccRec) continue;
     uint8_t id[4];
     if (ReadAt(moviPos + e.dwChunkOffset, id, 4) && GetLE32(id) == e.ckid) break;
     if (ReadAt(e.dwChunkOffset, id, 4) && GetLE32(id) == e.ckid) base = 0;
     break;
   }
   for (const AVIINDEXENTRY& e : entries) {
-    if (e.dwFlags & AVIIF_LIST) continue;
     const int n = StreamNumberOf(e.ckid);
     if (n < 0 || static_cast<size_t>(n) >= streams_.size()) continue;
     const uint64_t offset = base + e.dwChunkOffset + 8;
