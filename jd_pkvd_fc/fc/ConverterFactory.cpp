@@ -13,6 +13,7 @@
 #include "jd_pkvd_fc/fc/RawFc.h"
 #include "jd_pkvd_fc/fc/RawSections.h"
 #include "jd_pkvd_fc/fc/WkFc.h"
+#include "jd_pkvd_fc/fc/V4SDCFc.h"
 #include "jd_pkvd_fc/fc/ViFc.h"
 #include "jd_pkvd_fc/fc/ViSections.h"
 #include "jd_pkvd_fc/fc/src/OwnedViews.h"
@@ -22,6 +23,7 @@
 #include "jd_pkvd_fc/pkvd/JdPlay.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
 #include "jd_pkvd_fc/pkvd/RawCameraFile.h"
+#include "jd_pkvd_fc/pkvd/V4Play.h"
 #include "jd_pkvd_fc/pkvd/ViPlay.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 
@@ -117,6 +119,19 @@ FcViewSet ViViews(const ConverterSource& s) {
   return v;
 }
 
+// The section objects of a version-4 recording.
+FcViewSet V4Views(const ConverterSource& s) {
+  const auto* play = dynamic_cast<const v4Play*>(s.play);
+  if (!s.gen || !play || !s.fsz) Refuse(__LINE__, 213, "Not support Device Type!");
+  FcViewSet v;
+  v.sections.gen = s.gen;
+  v.sections.play = v.Keep(std::make_unique<V4FcPlay>(*play));
+  v.sections.fsz = v.Keep(std::make_unique<PlainFcFsz>(*s.fsz));
+  if (const auto* defect = dynamic_cast<const GnDefect*>(s.defectList))
+    v.sections.defectList = v.Keep(std::make_unique<GnFcDefect>(*defect));
+  return v;
+}
+
 // Creates the converter of a kind over views it owns; null for a kind not built here.
 std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int interpolate,
                              int conversionClass) {
@@ -129,6 +144,8 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<QvFc>>(QvWkViews(s, false), conversionClass);
     case ConverterKind::WkFc:
       return std::make_unique<WithViews<WkFc>>(QvWkViews(s, true), s.lutData, conversionClass);
+    case ConverterKind::V4SDCFc:
+      return std::make_unique<WithViews<V4SDCFc>>(V4Views(s), interpolate);
     case ConverterKind::JdPenFc:
       return std::make_unique<WithViews<JdPenFc>>(GnViews(s), conversionClass);
     case ConverterKind::ViFc:
@@ -268,7 +285,8 @@ bool IsConverterBuilt(ConverterKind kind) {
     case ConverterKind::F2SDCFc:
     case ConverterKind::JdPenFc:
     case ConverterKind::ViFc:
-    case ConverterKind::ViSDCFc: return true;
+    case ConverterKind::ViSDCFc:
+    case ConverterKind::V4SDCFc: return true;
     default: return false;
   }
 }
