@@ -142,6 +142,22 @@ class Reelscope : public ::testing::Test {
   static inline std::filesystem::path dir_;
 };
 
+TEST_F(Reelscope, RegisteredWithBothProgIds) {
+  std::string path;
+  CLSID clsid{};
+  ASSERT_EQ(clsidFromProgId(kProgId, &clsid), S_OK);
+  EXPECT_EQ(clsid, CLSID_AVIFilter);
+  ASSERT_EQ(clsidFromProgId(kVersionIndependentProgId, &clsid), S_OK);
+  EXPECT_EQ(clsid, CLSID_AVIFilter);
+  ASSERT_EQ(serverPathOf(CLSID_AVIFilter, &path), S_OK);
+  EXPECT_EQ(std::filesystem::path(path).filename(), "Reelscope.so");
+  ComPtr<ISupportErrorInfo> errors;
+  auto f = Create();
+  ASSERT_EQ(f->QueryInterface(IID_ISupportErrorInfo, errors.put()), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IAVIFilter), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+}
+
 TEST_F(Reelscope, Avi2PlainFileThroughVideoForWindows) {
   const std::string path = WriteAvi2("plain.avi", 32, 16, 6, 0);
   auto f = Create();
@@ -234,6 +250,10 @@ TEST_F(Reelscope, MovieLibraryWritersReadBack) {
     auto f = Create();
     ASSERT_EQ(f->Open(path), S_OK);
     ExpectFrames(f.get(), 64, 48, 5, 6.0);
+    char text[16] = {};
+    int32_t length = sizeof text;
+    ASSERT_EQ(f->GetStreamOptionData(static_cast<int32_t>(vfw::kFccTxts), reinterpret_cast<uint8_t*>(text), &length), S_OK);
+    EXPECT_STREQ(text, "writer text");
     int32_t soft = 9;
     f->get_SoftMJPEG(&soft);
     EXPECT_EQ(soft, 0);  // the registry's MJPG codec decodes
@@ -311,14 +331,18 @@ TEST_F(Reelscope, FailuresCarryTheirTextsInBothLanguages) {
   int32_t value = 5;
   EXPECT_EQ(f->get_SceneIndex(&value), E_FAIL);
   EXPECT_EQ(value, 0);
-  // Through dispatch: an exception carrying the message.
+  // Through dispatch, by name: an exception carrying the message and the ProgID.
   DispatchDriver driver(ComPtr<IDispatch>(static_cast<IDispatch*>(f.get())));
+  int32_t frames = 0;
   try {
-    driver.invoke("Close", DISPATCH_METHOD);
-    driver.invoke("GetFrameRate", DISPATCH_METHOD, {Variant(int32_t{0})});
-  } catch (...) {
+    driver.invoke("GetFrameCount", DISPATCH_METHOD, {Variant::byRef(&frames)});
+    ADD_FAILURE() << "no exception";
+  } catch (const DispatchException& e) {
+    EXPECT_EQ(e.description(), "オープンされていません。");
+    EXPECT_EQ(e.source(), kProgId);
   }
   setenv("LANG", "C", 1);
+  EXPECT_EQ(driver.getProperty(DISPID_UsingDx).i4(), kReaderNone);
   // A file whose codec nobody has: no frame source.
   const std::string unknown = Path("unknown.avi");
   {
