@@ -43,7 +43,9 @@ class IImageFilterBase {
   virtual HRESULT put_SceneIndex(int32_t value) = 0;
 };
 
-class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorInfo> {
+// The object also serves as the plain frame hand-out (not reachable through QueryInterface).
+class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorInfo>,
+                   public IImageFilterBase {
  public:
   static const DispatchTable<CAVIFilter>& members() {
     static const auto table =
