@@ -312,6 +312,66 @@ TEST_F(Reelscope, OwnMultiStreamFiles) {
   ExpectFrames(f.get(), 640, 480, 2, 6.0);
 }
 
+// One JPEG image with two scans (first field, RST0, second field) of a 640 × 480 frame, as the
+// suite's older JPEG AVI files store it inside nominally uncompressed frames.
+std::vector<uint8_t> TwoScanFrame(const std::vector<uint8_t>& frame) {
+  ulvo::CJpeg jpeg;
+  EXPECT_EQ(jpeg.Encode(frame.data(), 640, 480, 90, 2, ulvo::kJpegDctIslow), 0);
+  const uint8_t* data = jpeg.GetData();
+  std::vector<uint8_t> out(data, jpeg.m_SOF.pData + jpeg.m_SOF.length);
+  out[10] = 0;
+  const size_t sof = out.size() - jpeg.m_SOF.length;
+  out[sof + 5] = 480 >> 8;  // full-frame line count
+  out[sof + 6] = 480 & 0xFF;
+  out.insert(out.end(), jpeg.m_SOF.pData + jpeg.m_SOF.length, jpeg.m_SOS.pData + jpeg.m_SOS.length);
+  out.insert(out.end(), jpeg.m_Odd.pData, jpeg.m_Odd.pData + jpeg.m_Odd.length);
+  out.insert(out.end(), {0xFF, 0xD0});
+  out.insert(out.end(), jpeg.m_Even.pData, jpeg.m_Even.pData + jpeg.m_Even.length);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+TEST_F(Reelscope, OlderOwnFilesWithJpegInsideUncompressedFrames) {
+  const std::string path = Path("older.avi");
+  {
+    vfw::PAVIFILE file = nullptr;
+    ASSERT_EQ(vfw::AVIFileOpen(&file, path, vfw::OF_CREATE | vfw::OF_WRITE), vfw::AVIERR_OK);
+    vfw::AVISTREAMINFO vi;
+    vi.fccType = vfw::streamtypeVIDEO;
+    vi.fccHandler = vfw::kFccVMJG;
+    vi.dwScale = 1;
+    vi.dwRate = 30;
+    vfw::PAVISTREAM video = nullptr, note = nullptr, status = nullptr;
+    ASSERT_EQ(vfw::AVIFileCreateStream(file, &video, &vi), vfw::AVIERR_OK);
+    const vfw::Format format = vfw::MakeDibFormat(640, 480, 24);
+    ASSERT_EQ(vfw::AVIStreamSetFormat(video, 0, format.data(), 40), vfw::AVIERR_OK);
+    for (int n = 0; n < 2; ++n) {
+      const auto jpeg = TwoScanFrame(Frame(640, 480, n));
+      ASSERT_EQ(vfw::AVIStreamWrite(video, n, 1, jpeg.data(), static_cast<int32_t>(jpeg.size()),
+                                    vfw::AVIIF_KEYFRAME, nullptr, nullptr),
+                vfw::AVIERR_OK);
+    }
+    for (auto [stream, type] : {std::pair{&note, vfw::mmioFOURCC('N', 'O', 'T', 'E')},
+                                std::pair{&status, vfw::mmioFOURCC('C', 'S', 'T', 'S')}}) {
+      vfw::AVISTREAMINFO di;
+      di.fccType = di.fccHandler = type;
+      di.dwScale = 1;
+      di.dwRate = 30;
+      ASSERT_EQ(vfw::AVIFileCreateStream(file, stream, &di), vfw::AVIERR_OK);
+      const uint8_t zero[4] = {};
+      ASSERT_EQ(vfw::AVIStreamSetFormat(*stream, 0, zero, 4), vfw::AVIERR_OK);
+      ASSERT_EQ(vfw::AVIStreamWrite(*stream, 0, 1, "payload", 7, vfw::AVIIF_KEYFRAME, nullptr, nullptr),
+                vfw::AVIERR_OK);
+    }
+    for (vfw::PAVISTREAM s : {video, note, status}) vfw::AVIStreamRelease(s);
+    vfw::AVIFileRelease(file);
+  }
+  Keep(path, "reelscope_older_own_format_640x480.avi");
+  auto f = Create();
+  ASSERT_EQ(f->Open(path), S_OK);
+  ExpectFrames(f.get(), 640, 480, 2, 6.0);
+}
+
 TEST_F(Reelscope, FailuresCarryTheirTextsInBothLanguages) {
   auto f = Create();
   const std::string text = Path("movie.mpg");
