@@ -7,6 +7,7 @@
 #include "jd_pkvd_fc/fc/F2Fc.h"
 #include "jd_pkvd_fc/fc/JdFc.h"
 #include "jd_pkvd_fc/fc/JdSDCFc.h"
+#include "jd_pkvd_fc/fc/PCBFc.h"
 #include "jd_pkvd_fc/fc/QvFc.h"
 #include "jd_pkvd_fc/fc/QvSDCFc.h"
 #include "jd_pkvd_fc/fc/QvWkSections.h"
@@ -146,6 +147,10 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<WkFc>>(QvWkViews(s, true), s.lutData, conversionClass);
     case ConverterKind::V4SDCFc:
       return std::make_unique<WithViews<V4SDCFc>>(V4Views(s), interpolate);
+    case ConverterKind::JdPCBFc:
+      return std::make_unique<WithViews<JdPCBFc>>(GnViews(s));
+    case ConverterKind::F2PCBFc:
+      return std::make_unique<WithViews<F2PCBFc>>(GnViews(s));
     case ConverterKind::JdPenFc:
       return std::make_unique<WithViews<JdPenFc>>(GnViews(s), conversionClass);
     case ConverterKind::ViFc:
@@ -176,6 +181,7 @@ std::unique_ptr<BaseFc> MakeJd(ConverterKind kind, const FcSections& sections, i
     case ConverterKind::JdPenFc: return std::make_unique<JdPenFc>(sections, conversionClass);
     case ConverterKind::JdFc: return std::make_unique<JdFc>(sections, conversionClass, 1);
     case ConverterKind::JdSDCFc: return std::make_unique<JdSDCFc>(sections, interpolate, 1);
+    case ConverterKind::JdPCBFc: return std::make_unique<JdPCBFc>(sections);
     default: return nullptr;
   }
 }
@@ -286,7 +292,9 @@ bool IsConverterBuilt(ConverterKind kind) {
     case ConverterKind::JdPenFc:
     case ConverterKind::ViFc:
     case ConverterKind::ViSDCFc:
-    case ConverterKind::V4SDCFc: return true;
+    case ConverterKind::V4SDCFc:
+    case ConverterKind::JdPCBFc:
+    case ConverterKind::F2PCBFc: return true;
     default: return false;
   }
 }

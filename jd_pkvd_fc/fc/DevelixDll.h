@@ -96,9 +96,14 @@ using sdp_cs_fn = int32_t (*)(void);
 class DevelixDll : public VeyFcDll {
  public:
   static constexpr const char* kLibraryName = "Develix.so";
+  static constexpr const char* kLoadError = "Develix Load error!";
   static constexpr int kEntryCount = 76;
 
   DevelixDll() = default;
+
+  // Loads the library the converters develop with (from the registered server's folder, else
+  // the program's); false when it cannot be loaded.
+  virtual bool LoadBinding() { return LoadFromServerFolder(kLibraryName); }
 
   // Looks up every name in binding order through Symbol.
   void Bind() override;

@@ -31,6 +31,10 @@ struct SDCFeatures {
   bool roundWidth = false;     // GetBitmapInfo rounds the width to 4 in every orientation
   bool colourOnlyGain = false; // the gain reaches Develix only for colour recordings
   const char* frameWb2Missing = "not support sdp_get_frame_wb2";
+  int frameWb2MissingCode = 217;
+  // Chroma gain and hue reach the library also for monochrome recordings (stored only for
+  // colour ones).
+  bool monochromeChromaSent = false;
 };
 
 namespace sdc {
@@ -43,8 +47,10 @@ inline int32_t Fixed(double v) { return static_cast<int32_t>(v * 65536); }
 
 }  // namespace sdc
 
-template <class Base>
-class SDCFc : public Base, public DevelixDll {
+// `Binder` is the library binding: DevelixDll, or a binding that fills the same slots from
+// another library (the conversion board's).
+template <class Base, class Binder = DevelixDll>
+class SDCFc : public Base, public Binder {
  public:
   // Loads and binds Develix; throws BaseFcException 210 "Develix Load error!" (the given
   // source line) when it cannot be loaded, 218 when it lacks an export the converters call.
@@ -52,46 +58,47 @@ class SDCFc : public Base, public DevelixDll {
   SDCFc(const SDCFeatures& features, int loadLine, int interpolate, BaseArgs&&... args)
       : Base(std::forward<BaseArgs>(args)...), features_(features) {
     this->processorPlanes = false;
-    OpenLog();
-    if (!LoadFromServerFolder(kLibraryName)) {
+    this->OpenLog();
+    if (!this->LoadBinding()) {
       const int os = errno;
-      CloseLog();
-      throw BaseFcException(features_.name, loadLine, 210, os, "Develix Load error!");
+      this->CloseLog();
+      throw BaseFcException(features_.name, loadLine, 210, os, Binder::kLoadError);
     }
-    Bind();
-    RefuseIncomplete();
+    this->Bind();
+    Binder::RefuseIncomplete();
     this->interpolateType = interpolate;
   }
 
   ~SDCFc() override {
-    Trace("%s::~%s()\n", features_.name, features_.name);
-    if (handle) {
-      Trace("sdp_close()\n");
-      if (p_sdp_close) p_sdp_close(handle);
-      handle = 0;
+    this->Trace("%s::~%s()\n", features_.name, features_.name);
+    if (this->handle) {
+      this->Trace("sdp_close()\n");
+      if (this->p_sdp_close) this->p_sdp_close(this->handle);
+      this->handle = 0;
     }
-    if (context) {
-      Trace("sdc_term()\n");
-      if (p_sdc_term) p_sdc_term(context);
-      context = 0;
+    if (this->context) {
+      this->Trace("sdc_term()\n");
+      if (this->p_sdc_term) this->p_sdc_term(this->context);
+      this->context = 0;
     }
-    Clear();
-    FreeModule();
-    CloseLog();
+    this->Clear();
+    this->FreeModule();
+    this->CloseLog();
   }
+
 
   // ---- geometry ----
   int SetConvOffs(int x, int y) override {
-    Trace("%s::SetConvOffs()\n", features_.name);
-    Trace("        input x, y = %d, %d\n", x, y);
+    this->Trace("%s::SetConvOffs()\n", features_.name);
+    this->Trace("        input x, y = %d, %d\n", x, y);
     const int result = BaseFc::SetConvOffs(x, y);
     SendRect();
     UpdateOutputSize();
     return result;
   }
   void SetConvSize(int w, int h) override {
-    Trace("%s::SetConvSize()\n", features_.name);
-    Trace("        input w, h = %d, %d\n", w, h);
+    this->Trace("%s::SetConvSize()\n", features_.name);
+    this->Trace("        input w, h = %d, %d\n", w, h);
     Base::SetConvSize(w, h);
     SendRect();
     UpdateOutputSize();
@@ -110,12 +117,12 @@ class SDCFc : public Base, public DevelixDll {
       w /= 2;
       h /= 2;
     }
-    bitmapHeader.biWidth = w;
-    bitmapHeader.biHeight = h;
+    this->bitmapHeader.biWidth = w;
+    this->bitmapHeader.biHeight = h;
   }
   void GetBitmapInfo(BitmapInfoHeader& header) override {
-    Trace("%s::GetBitmapInfo()\n", features_.name);
-    header = bitmapHeader;
+    this->Trace("%s::GetBitmapInfo()\n", features_.name);
+    header = this->bitmapHeader;
     int w = this->convWidth;
     int h = this->fsz->ToDispRows(this->convHeight);
     if (Turned()) std::swap(w, h);
@@ -131,8 +138,8 @@ class SDCFc : public Base, public DevelixDll {
 
   // ---- development ----
   void conv(uint8_t* bits) override {
-    Trace("%s::conv()\n", features_.name);
-    BitmapInfoHeader header = bitmapHeader;
+    this->Trace("%s::conv()\n", features_.name);
+    BitmapInfoHeader header = this->bitmapHeader;
     header.biWidth = this->convWidth;
     header.biHeight = this->convHeight;
     if (Halved()) {
@@ -141,29 +148,29 @@ class SDCFc : public Base, public DevelixDll {
     }
     int32_t result;
     if (this->fsz->GetVerticalStretch()) {
-      result = p_sdp_sd2dib(handle, Raw(), &header, this->stretchBuffer.data());
+      result = this->p_sdp_sd2dib(this->handle, Raw(), &header, this->stretchBuffer.data());
       if (result == 0) this->StretchVertically(bits, this->stretchBuffer.data());
     } else {
-      result = p_sdp_sd2dib(handle, Raw(), &header, bits);
+      result = this->p_sdp_sd2dib(this->handle, Raw(), &header, bits);
       if (result == 0) this->RotateInPlace(bits, header.biWidth, header.biHeight);
     }
-    Trace("        sdp_sd2dib(bmp.biWidth=%d, bmp.biHeight=%d)\n", header.biWidth, header.biHeight);
+    this->Trace("        sdp_sd2dib(bmp.biWidth=%d, bmp.biHeight=%d)\n", header.biWidth, header.biHeight);
     if (result != 0)
       throw BaseFcException(features_.name, __LINE__, 218, result, "sdp_sd2dib error!");
   }
   int conv2(int bitmapType, void* target) override {
     if (!features_.sd2rgb) return BaseFc::conv2(bitmapType, target);
-    Trace("%s::conv2()\n", features_.name);
-    LibSetBitmapType(bitmapType);
-    Trace("        __sd2rgb(btype=%d)\n", bitmapType);
-    const int result = LibHasSd2rgb() ? p_sdp_sd2rgb(handle, Raw(), target) : 333;
-    LibResetBitmapType();
+    this->Trace("%s::conv2()\n", features_.name);
+    this->LibSetBitmapType(bitmapType);
+    this->Trace("        __sd2rgb(btype=%d)\n", bitmapType);
+    const int result = this->LibHasSd2rgb() ? this->p_sdp_sd2rgb(this->handle, Raw(), target) : 333;
+    this->LibResetBitmapType();
     return result;
   }
   int16_t* GetYData() override {
     const bool conv = features_.yDataConvSize;
-    if (p_sdp_get_ydata)
-      p_sdp_get_ydata(handle, conv ? this->convWidth : this->frameWidth,
+    if (this->p_sdp_get_ydata)
+      this->p_sdp_get_ydata(this->handle, conv ? this->convWidth : this->frameWidth,
                       conv ? this->convHeight : this->frameHeight, this->yData.data());
     return this->yData.data();
   }
@@ -172,45 +179,45 @@ class SDCFc : public Base, public DevelixDll {
 
   // ---- settings ----
   void SetContrast(int c) override {
-    Trace("%s::SetContrast()\n", features_.name);
-    Trace("        input offset = %ld\n", static_cast<long>(c));
+    this->Trace("%s::SetContrast()\n", features_.name);
+    this->Trace("        input offset = %ld\n", static_cast<long>(c));
     this->contrast = static_cast<int16_t>(c);
     const int32_t v = static_cast<int32_t>(this->contrast / 100.0 * 65536);
-    Trace("        SDP set contrast = %ld\n", static_cast<long>(v));
-    Check("sdp_set_contrast", p_sdp_set_contrast(handle, v));
+    this->Trace("        SDP set contrast = %ld\n", static_cast<long>(v));
+    Check("sdp_set_contrast", this->p_sdp_set_contrast(this->handle, v));
   }
   void SetBrightness(int b) override {
-    Trace("%s::SetBrightness()\n", features_.name);
-    Trace("        input offset = %ld\n", static_cast<long>(b));
+    this->Trace("%s::SetBrightness()\n", features_.name);
+    this->Trace("        input offset = %ld\n", static_cast<long>(b));
     this->brightness = static_cast<int16_t>(b);
     const int32_t v = static_cast<int32_t>(this->brightness / 1024.0 * 255);
-    Trace("        SDP set brightness = %ld\n", static_cast<long>(v));
-    Check("sdp_set_brightness", p_sdp_set_brightness(handle, v));
+    this->Trace("        SDP set brightness = %ld\n", static_cast<long>(v));
+    Check("sdp_set_brightness", this->p_sdp_set_brightness(this->handle, v));
   }
   void SetAwbFrame() override {
-    Trace("%s::SetAwbFrame()\n", features_.name);
+    this->Trace("%s::SetAwbFrame()\n", features_.name);
     MeasureFrame(!this->GetAwbKind());
   }
   void SetAwbFrame2() override {
-    Trace("%s::SetAwbFrame2()\n", features_.name);
+    this->Trace("%s::SetAwbFrame2()\n", features_.name);
     MeasureFrame(true);
   }
   void SetAwbSamplePos(int x, int y) override {
-    Trace("%s::SetAwbSamplePos()\n", features_.name);
-    Trace("        input pos = %d, %d\n", x, y);
+    this->Trace("%s::SetAwbSamplePos()\n", features_.name);
+    this->Trace("        input pos = %d, %d\n", x, y);
     BaseFc::SetAwbSamplePos(x, y);
     MeasureArea(x, y, this->awbSample->rangeW, this->awbSample->rangeH);
   }
   void SetAwbSampleRange(int w, int h) override {
-    Trace("%s::SetAwbSamplePos()\n", features_.name);
-    Trace("        input range = %d, %d\n", w, h);
+    this->Trace("%s::SetAwbSamplePos()\n", features_.name);
+    this->Trace("        input range = %d, %d\n", w, h);
     if (!this->IsMonochrome())
       this->awbSample->SetRange(static_cast<int16_t>(w), static_cast<int16_t>(h));
     MeasureArea(this->awbSample->x, this->awbSample->y, w, h);
   }
   void SetWB(int sel) override {
-    Trace("%s::SetWB()\n", features_.name);
-    Trace("        input whitebalance = %ld\n", static_cast<long>(sel));
+    this->Trace("%s::SetWB()\n", features_.name);
+    this->Trace("        input whitebalance = %ld\n", static_cast<long>(sel));
     BaseFc::SetWB(sel);
     if (this->IsMonochrome()) return;
     if (sel >= 0 && sel <= 5) {
@@ -226,115 +233,115 @@ class SDCFc : public Base, public DevelixDll {
   void SetChromaSel(int v) override { SetChroma("SetChromaSel", v, true); }
   void SetChromaGain(int v) override { SetChroma("SetChromaGain", v, false); }
   void SetHue(int v) override {
-    Trace("%s::SetHue()\n", features_.name);
-    Trace("        input gain = %ld\n", static_cast<long>(v));
-    if (this->IsMonochrome()) return;
-    this->hue = this->hueInEffect = static_cast<int16_t>(v % 360);
+    this->Trace("%s::SetHue()\n", features_.name);
+    this->Trace("        input gain = %ld\n", static_cast<long>(v));
+    if (!this->IsMonochrome()) this->hue = this->hueInEffect = static_cast<int16_t>(v % 360);
+    else if (!features_.monochromeChromaSent) return;
     const int32_t value = static_cast<int32_t>(v / 100.0 * 65536);
-    Trace("        SDP set hue = %ld\n", static_cast<long>(value));
-    Check("sdp_set_hue", p_sdp_set_hue(handle, value));
+    this->Trace("        SDP set hue = %ld\n", static_cast<long>(value));
+    Check("sdp_set_hue", this->p_sdp_set_hue(this->handle, value));
   }
   bool IsFpnEnabled() override { return true; }
   bool IsEnableLPF() override {
-    Trace("%s::IsEnableLPF()\n", features_.name);
-    Trace("        sdp_get_lpf()\n");
-    return p_sdp_get_lpf(handle) == 1;
+    this->Trace("%s::IsEnableLPF()\n", features_.name);
+    this->Trace("        sdp_get_lpf()\n");
+    return this->p_sdp_get_lpf(this->handle) == 1;
   }
   void SetEnableLPF(uint8_t on) override {
-    Trace("%s::SetEnableLPF()\n", features_.name);
-    Trace("        sdp_set_lpf(val = %d)\n", on);
-    Check("sdp_set_lpf", p_sdp_set_lpf(handle, on != 0 ? 1 : 0));
+    this->Trace("%s::SetEnableLPF()\n", features_.name);
+    this->Trace("        sdp_set_lpf(val = %d)\n", on);
+    Check("sdp_set_lpf", this->p_sdp_set_lpf(this->handle, on != 0 ? 1 : 0));
   }
   void SetGain(int sel) override {
-    Trace("%s::SetGain()\n", features_.name);
+    this->Trace("%s::SetGain()\n", features_.name);
     BaseFc::SetGain(sel);
     if (this->IsMonochrome() && features_.colourOnlyGain) return;
     const int32_t v = (sel == 6 || sel == 12) ? sel : 0;
-    Trace("        SDP set gain = %ld\n", static_cast<long>(v));
-    Check("sdp_set_gain", p_sdp_set_gain(handle, v));
+    this->Trace("        SDP set gain = %ld\n", static_cast<long>(v));
+    Check("sdp_set_gain", this->p_sdp_set_gain(this->handle, v));
   }
   void SetGamma(int sel) override {
-    Trace("%s::SetGamma()\n", features_.name);
-    Trace("        input gamma = %ld\n", static_cast<long>(sel));
+    this->Trace("%s::SetGamma()\n", features_.name);
+    this->Trace("        input gamma = %ld\n", static_cast<long>(sel));
     Base::SetGamma(sel);
     const int32_t v = (sel == 2 || sel == 4) ? sel : 0;
-    Trace("        SDP set gamma = %ld\n", static_cast<long>(v));
-    Check("sdp_set_gamma", p_sdp_set_gamma(handle, v));
+    this->Trace("        SDP set gamma = %ld\n", static_cast<long>(v));
+    Check("sdp_set_gamma", this->p_sdp_set_gamma(this->handle, v));
   }
   void SetKnee(int sel) override {
-    Trace("%s::SetKnee()\n", features_.name);
-    Trace("        input knee = %ld\n", static_cast<long>(sel));
+    this->Trace("%s::SetKnee()\n", features_.name);
+    this->Trace("        input knee = %ld\n", static_cast<long>(sel));
     Base::SetKnee(sel);
     const int32_t v = sel == 1 ? 1 : 0;
-    Trace("        SDP set knee = %ld\n", static_cast<long>(v));
-    Check("sdp_set_knee", p_sdp_set_knee(handle, v));
+    this->Trace("        SDP set knee = %ld\n", static_cast<long>(v));
+    Check("sdp_set_knee", this->p_sdp_set_knee(this->handle, v));
   }
   void SetEnh(int level) override {
-    Trace("%s::SetEnh()\n", features_.name);
-    Trace("        input enhance = %ld\n", static_cast<long>(level));
+    this->Trace("%s::SetEnh()\n", features_.name);
+    this->Trace("        input enhance = %ld\n", static_cast<long>(level));
     Base::SetEnh(level);
     const int32_t v = (level == 2 || level == 4 || level == 6) ? level : 0;
-    Trace("        SDP set enhance = %ld\n", static_cast<long>(v));
-    Check("sdp_set_enh", p_sdp_set_enh(handle, v));
+    this->Trace("        SDP set enhance = %ld\n", static_cast<long>(v));
+    Check("sdp_set_enh", this->p_sdp_set_enh(this->handle, v));
   }
   void SetMatrixCorrect(int m) override {
-    Trace("%s::SetMatrixCorrect()\n", features_.name);
-    Trace("        input value = %ld\n", static_cast<long>(m));
+    this->Trace("%s::SetMatrixCorrect()\n", features_.name);
+    this->Trace("        input value = %ld\n", static_cast<long>(m));
     this->matrixCorrect = m;
-    if (!p_sdp_set_rgbmatrix) throw BaseFcException("", 0, 100, 0, "not support rgbmatrix");
+    if (!this->p_sdp_set_rgbmatrix) throw BaseFcException("", 0, 100, 0, "not support rgbmatrix");
     if (this->IsMonochrome()) return;
-    Trace("        SDP set rgbmatrix = %ld\n", static_cast<long>(m));
-    Check("sdp_set_rgbmatrix", p_sdp_set_rgbmatrix(handle, m));
+    this->Trace("        SDP set rgbmatrix = %ld\n", static_cast<long>(m));
+    Check("sdp_set_rgbmatrix", this->p_sdp_set_rgbmatrix(this->handle, m));
   }
   bool RgbToRbGain(double r, double g, double b, double& rOut, double& bOut) override {
-    return __rgb2rbgain(r, g, b, rOut, bOut);
+    return this->__rgb2rbgain(r, g, b, rOut, bOut);
   }
   bool RbToRgbGain(double r, double b, double& rOut, double& gOut, double& bOut) override {
-    return __rb2rgbgain(r, b, rOut, gOut, bOut);
+    return this->__rb2rgbgain(r, b, rOut, gOut, bOut);
   }
   void SetLutSel(int sel) override {
     if (!features_.libraryLut) return BaseFc::SetLutSel(sel);
-    Trace("%s::SetLutSel()\n", features_.name);
-    Trace("       input value = %d\n", sel);
+    this->Trace("%s::SetLutSel()\n", features_.name);
+    this->Trace("       input value = %d\n", sel);
     this->lutSel = static_cast<int16_t>(sel);
-    if (!p_sdp_set_lut) {
+    if (!this->p_sdp_set_lut) {
       this->lutSel = -1;
       return;
     }
     const int32_t v = sel == 1 ? 7 : (sel == 2 ? 9 : (sel == 3 ? 10 : 4));
-    Check("sdp_set_lut", p_sdp_set_lut(handle, v));
+    Check("sdp_set_lut", this->p_sdp_set_lut(this->handle, v));
   }
   int SetLutTable(int count, const uint16_t* entries) override {
     const int copied = BaseFc::SetLutTable(count, entries);
     if (!features_.libraryLut) return copied;
-    if (copied && p_sdp_set_lutdat) return Check("sdp_set_lutdat", p_sdp_set_lutdat(handle, count, entries));
+    if (copied && this->p_sdp_set_lutdat) return Check("sdp_set_lutdat", this->p_sdp_set_lutdat(this->handle, count, entries));
     return 0;
   }
   bool SetCustomLut(int max, int min, int gamma) override {
-    return features_.libraryLut && LibSetCustomLut(max, min, gamma);
+    return features_.libraryLut && this->LibSetCustomLut(max, min, gamma);
   }
   bool GetCustomLut(int& max, int& min, int& gamma) override {
-    return features_.libraryLut && LibGetCustomLut(max, min, gamma);
+    return features_.libraryLut && this->LibGetCustomLut(max, min, gamma);
   }
   int GetInterpolateType() override {
-    Trace("%s::GetInterpolateType()\n", features_.name);
+    this->Trace("%s::GetInterpolateType()\n", features_.name);
     int type = 0;
-    return LibGetInterpolateType(type) ? type : 0;
+    return this->LibGetInterpolateType(type) ? type : 0;
   }
   bool SetInterpolateType(int type) override {
-    Trace("%s::SetInterpolateType()\n", features_.name);
-    return LibSetInterpolateType(type) || type == 0;
+    this->Trace("%s::SetInterpolateType()\n", features_.name);
+    return this->LibSetInterpolateType(type) || type == 0;
   }
   int __get_binning_type() override {
-    if (!features_.binning || !p_sdp_get_binning_type) return -1;
-    const int type = p_sdp_get_binning_type(handle);
-    Trace("%s __get_binning_type(type=%d)\n", features_.name, type);
+    if (!features_.binning || !this->p_sdp_get_binning_type) return -1;
+    const int type = this->p_sdp_get_binning_type(this->handle);
+    this->Trace("%s __get_binning_type(type=%d)\n", features_.name, type);
     return type;
   }
   bool __set_binning_type(int type) override {
-    Trace("%s __set_binning_type(type=%d)\n", features_.name, type);
-    if (!features_.binning || !p_sdp_set_binning_type) return false;
-    return p_sdp_set_binning_type(handle, type) == 0;
+    this->Trace("%s __set_binning_type(type=%d)\n", features_.name, type);
+    if (!features_.binning || !this->p_sdp_set_binning_type) return false;
+    return this->p_sdp_set_binning_type(this->handle, type) == 0;
   }
 
   const SDCFeatures& Features() const { return features_; }
@@ -390,22 +397,22 @@ class SDCFc : public Base, public DevelixDll {
 
   // The library context: 211 when it cannot be made (source line of the family).
   void OpenContext(int contextLine) {
-    Trace("%s::init()\n", features_.name);
-    Trace("        sdc_init()\n");
-    context = p_sdc_init(this->ReadMaxOpenCount(), GetDeviceTable(),
-                         reinterpret_cast<const void*>(p_sdp_cs));
-    if (context == 0 || sdc::IsLibraryError(context)) {
-      context = 0;
+    this->Trace("%s::init()\n", features_.name);
+    this->Trace("        sdc_init()\n");
+    this->context = this->p_sdc_init(this->ReadMaxOpenCount(), this->GetDeviceTable(),
+                         reinterpret_cast<const void*>(this->p_sdp_cs));
+    if (this->context == 0 || sdc::IsLibraryError(this->context)) {
+      this->context = 0;
       throw ulvo::ulvoExceptionEx(211, "sdc_init error!", errno, 0, features_.name, contextLine);
     }
   }
   // A development handle of the library's device code `code`: 212 when it cannot be opened.
   void OpenHandle(int code, int handleLine) {
-    Trace("        sdp_open()\n");
-    const int32_t opened = p_sdp_open(context, code);
+    this->Trace("        sdp_open()\n");
+    const int32_t opened = this->p_sdp_open(this->context, code);
     if (sdc::IsLibraryError(opened))
       throw ulvo::ulvoExceptionEx(212, "sdp_open error!", errno, opened, features_.name, handleLine);
-    handle = opened;
+    this->handle = opened;
   }
   void ApplyInterpolation(int refusalCode) {
     if (this->interpolateType != -1 && !SetInterpolateType(this->interpolateType))
@@ -413,24 +420,24 @@ class SDCFc : public Base, public DevelixDll {
   }
   // Frame size, rectangle (0, 0, frame), bitmap type 2 and colour format.
   void SendFrameGeometry(int colorFormat) {
-    Check("sdp_set_fsize", p_sdp_set_fsize(handle, this->frameWidth, this->frameHeight));
-    Check("sdp_set_brect", p_sdp_set_brect(handle, 0, 0, this->frameWidth, this->frameHeight));
-    Check("sdp_set_btype", p_sdp_set_btype(handle, 2));
-    Check("sdp_set_colorf", p_sdp_set_colorf(handle, colorFormat));
+    Check("sdp_set_fsize", this->p_sdp_set_fsize(this->handle, this->frameWidth, this->frameHeight));
+    Check("sdp_set_brect", this->p_sdp_set_brect(this->handle, 0, 0, this->frameWidth, this->frameHeight));
+    Check("sdp_set_btype", this->p_sdp_set_btype(this->handle, 2));
+    Check("sdp_set_colorf", this->p_sdp_set_colorf(this->handle, colorFormat));
   }
   void SendRect() {
-    Trace("        SDP set rect point = %d, %d, size = %d, %d\n", this->convX, this->convY,
+    this->Trace("        SDP set rect point = %d, %d, size = %d, %d\n", this->convX, this->convY,
           this->convWidth, this->convHeight);
-    Check("sdp_set_brect", p_sdp_set_brect(handle, RectX(), this->convY, this->convWidth,
+    Check("sdp_set_brect", this->p_sdp_set_brect(this->handle, RectX(), this->convY, this->convWidth,
                                             this->convHeight));
   }
   void FillBitmapHeader() {
-    bitmapHeader = BitmapInfoHeader{};
-    bitmapHeader.biSize = 40;
-    bitmapHeader.biWidth = this->frameWidth;
-    bitmapHeader.biHeight = this->fsz->ToDispRows(this->frameHeight);
-    bitmapHeader.biPlanes = 1;
-    bitmapHeader.biBitCount = 24;
+    this->bitmapHeader = BitmapInfoHeader{};
+    this->bitmapHeader.biSize = 40;
+    this->bitmapHeader.biWidth = this->frameWidth;
+    this->bitmapHeader.biHeight = this->fsz->ToDispRows(this->frameHeight);
+    this->bitmapHeader.biPlanes = 1;
+    this->bitmapHeader.biBitCount = 24;
   }
   // The white-balance presets 0..5 and 7 through the library's gain form.
   void ConvertPresets() {
@@ -438,7 +445,7 @@ class SDCFc : public Base, public DevelixDll {
       WBParam& preset = this->wbPreset[static_cast<size_t>(p)];
       int32_t in[3] = {sdc::Fixed(preset.red), sdc::Fixed(preset.green), sdc::Fixed(preset.blue)};
       int32_t out[3] = {65536, 65536, 65536};
-      Check("sdp_rb2rgbgain", p_sdp_rb2rgbgain(handle, in, out));
+      Check("sdp_rb2rgbgain", this->p_sdp_rb2rgbgain(this->handle, in, out));
       preset.red = out[0] / 65536.0;
       preset.green = out[1] / 65536.0;
       preset.blue = out[2] / 65536.0;
@@ -448,17 +455,17 @@ class SDCFc : public Base, public DevelixDll {
   void ApplyRecordedWB() { SetWB(this->play->GetWBSel() == 0 ? 5 : this->wbSel); }
   void SendDefects(uint16_t p1, uint16_t p2, uint16_t p3, const std::vector<DefectPoint>& points,
                    int areaWidth, int areaHeight) {
-    if (points.empty() || !p_sdp_set_defect) return;
+    if (points.empty() || !this->p_sdp_set_defect) return;
     const std::vector<uint8_t> record =
         JdSDCFc::BuildDefectRecord(p1, p2, p3, points, areaWidth, areaHeight);
-    Check("sdp_set_defect", p_sdp_set_defect(handle, record.data()));
+    Check("sdp_set_defect", this->p_sdp_set_defect(this->handle, record.data()));
   }
 
   void SendGains(const double gains[3]) {
     int32_t g[3] = {sdc::Fixed(gains[0]), sdc::Fixed(gains[1]), sdc::Fixed(gains[2])};
-    Trace("        sdp_set_rgbgain = %ld, %ld, %ld\n", static_cast<long>(g[0]),
+    this->Trace("        sdp_set_rgbgain = %ld, %ld, %ld\n", static_cast<long>(g[0]),
           static_cast<long>(g[1]), static_cast<long>(g[2]));
-    Check("sdp_set_rgbgain", p_sdp_set_rgbgain(handle, g));
+    Check("sdp_set_rgbgain", this->p_sdp_set_rgbgain(this->handle, g));
   }
   void SendCurrentGains() {
     const WBParam& p = this->wbPreset[static_cast<size_t>(this->wbSel) & 7];
@@ -476,12 +483,13 @@ class SDCFc : public Base, public DevelixDll {
     int32_t gains[3] = {65536, 65536, 65536};
     int32_t result;
     if (second) {
-      if (!p_sdp_get_frame_wb2) throw BaseFcException("", 0, 217, 0, features_.frameWb2Missing);
-      result = p_sdp_get_frame_wb2(handle, Raw(), gains);
+      if (!this->p_sdp_get_frame_wb2)
+        throw BaseFcException("", 0, features_.frameWb2MissingCode, 0, features_.frameWb2Missing);
+      result = this->p_sdp_get_frame_wb2(this->handle, Raw(), gains);
     } else {
-      result = p_sdp_get_frame_wb(handle, Raw(), gains);
+      result = this->p_sdp_get_frame_wb(this->handle, Raw(), gains);
     }
-    Trace("        sdp_get_frame_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
+    this->Trace("        sdp_get_frame_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
           static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]));
     // A refused measurement must not become the automatic preset.
     if (result != 0)
@@ -494,28 +502,30 @@ class SDCFc : public Base, public DevelixDll {
  private:
   void SetGainOf(int channel, double gain) {
     static const char* const kNames[3] = {"SetWBGainR", "SetWBGainG", "SetWBGainB"};
-    Trace("%s::%s()\n", features_.name, kNames[channel]);
-    Trace("        input gain = %lf\n", gain);
+    this->Trace("%s::%s()\n", features_.name, kNames[channel]);
+    this->Trace("        input gain = %lf\n", gain);
     if (channel == 0) BaseFc::SetWBGainR(gain);
     if (channel == 1) BaseFc::SetWBGainG(gain);
     if (channel == 2) BaseFc::SetWBGainB(gain);
     if ((this->wbSel == 0 || this->wbSel == 5) && !this->IsMonochrome()) SendCurrentGains();
   }
   void SetChroma(const char* name, int v, bool selection) {
-    Trace("%s::%s()\n", features_.name, name);
-    Trace("        input chroma = %ld\n", static_cast<long>(v));
-    if (this->IsMonochrome()) return;
-    (selection ? this->chromaSel : this->chromaGain) = this->chroma = static_cast<int16_t>(v);
+    this->Trace("%s::%s()\n", features_.name, name);
+    this->Trace("        input chroma = %ld\n", static_cast<long>(v));
+    if (!this->IsMonochrome())
+      (selection ? this->chromaSel : this->chromaGain) = this->chroma = static_cast<int16_t>(v);
+    else if (selection || !features_.monochromeChromaSent)
+      return;
     const int32_t value = static_cast<int32_t>(v / 100.0 * 65536);
-    Trace("        SDP set chroma = %ld\n", static_cast<long>(value));
-    Check("sdp_set_chroma", p_sdp_set_chroma(handle, value));
+    this->Trace("        SDP set chroma = %ld\n", static_cast<long>(value));
+    Check("sdp_set_chroma", this->p_sdp_set_chroma(this->handle, value));
   }
   // Area white balance into preset 0; a position the library refuses leaves it as it was.
   void MeasureArea(int x, int y, int w, int h) {
     int32_t gains[3] = {65536, 65536, 65536};
-    const int32_t result = p_sdp_get_area_wb(handle, Raw(), x, this->fsz->ToSensorRows(y), w,
+    const int32_t result = this->p_sdp_get_area_wb(this->handle, Raw(), x, this->fsz->ToSensorRows(y), w,
                                              AreaRows(y, h), gains);
-    Trace("        sdp_get_area_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
+    this->Trace("        sdp_get_area_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
           static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]));
     if (result != 0) return;
     TakeMeasuredGains(this->wbPreset[0], gains);

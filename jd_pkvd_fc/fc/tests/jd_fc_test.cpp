@@ -152,14 +152,16 @@ TEST_F(JdFcTest, ShortFrameIsRefused) {
 }
 
 TEST_F(JdFcTest, FactoryRefusesClassesWithoutConverter) {
-  JdRecording rec;
+  JdFixtureOptions o;
+  o.deviceType = "jdp5";  // pen cameras develop on the processor and through Develix only
+  JdRecording rec(o);
   for (int cls : {3, 4, 7, 8, 9}) {
     try {
       rec.CreateConverter(cls);
       FAIL() << cls;
     } catch (const BaseFcException& e) {
       EXPECT_EQ(e.code, cls > 8 ? 3999 : 3000 + cls);
-      EXPECT_EQ(e.message, "not support conversion class.");
+      EXPECT_EQ(e.message, cls > 8 ? "not support conversion class." : "not support device type.");
     }
   }
 }

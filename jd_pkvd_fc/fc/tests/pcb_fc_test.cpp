@@ -1,0 +1,107 @@
+// The conversion-board back end over the software board: JD recordings developed by the board
+// through Brelic (colour bars, flat field, rotation and width rounding, setters), the device
+// table, F2 recordings refused once the board library is started, and a missing Brelic.
+
+#include <gtest/gtest.h>
+
+#include "jd_pkvd_fc/fc/PCBFc.h"
+#include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
+
+using namespace jd_pkvd_fc;
+using namespace jd_pkvd_fc::testing;
+
+namespace {
+
+class PCBFcTest : public ::testing::Test {
+ protected:
+  RegistryScope registry;  // Develix, Brelic and KTRB beside the registered server
+};
+
+TEST_F(PCBFcTest, BoardDevelopsColourBarsAndFlatFields) {
+  JdFixtureOptions o;
+  o.width = 128;
+  o.sensorWidth = 136;
+  JdRecording probe(o);
+  o.frames = {probe.Mosaic(kBars), std::vector<uint16_t>(size_t(o.width) * o.height, 250)};
+  JdRecording rec(o);
+  FcRecording file(rec.path);
+  auto fc = Make(file, 3);
+  ASSERT_EQ(fc->kind, 3);
+  EXPECT_TRUE(fc->IsFpnEnabled());
+  fc->SetMatrixCorrect(0);
+  std::vector<uint8_t> out(size_t(o.width) * o.height * 3);
+  fc->SetImage(file.ReadFrame(0, 0));
+  fc->conv(out.data());
+  ExpectGreyAndBarColours(BarMeans(out, o.width, o.height, 4, 6), 3.0);
+  fc->SetImage(file.ReadFrame(0, 1));
+  fc->conv(out.data());
+  const auto flat = BarMeans(out, o.width, o.height, 1, 8)[0];
+  EXPECT_NEAR(flat[2], flat[1], 2.0);
+  EXPECT_NEAR(flat[0], flat[1], 2.0);
+
+  EXPECT_FALSE(fc->SetRotate(45));
+  ASSERT_TRUE(fc->SetRotate(90));
+  fc->SetConvSize(o.width, 42);
+  BitmapInfoHeader header;
+  fc->GetBitmapInfo(header);
+  EXPECT_EQ(header.biWidth, 44);
+  EXPECT_EQ(header.biHeight, o.width);
+  fc->SetHue(400);
+  EXPECT_EQ(fc->hue, 40);
+  fc->SetWB(7);
+  EXPECT_EQ(fc->wbSel, 6);
+  EXPECT_EQ(fc->GetYMax(), 255);
+}
+
+TEST_F(PCBFcTest, DeviceTableAndRefusals) {
+  int code = 0, format = 0;
+  const std::pair<const char*, int> codes[] = {{"jdr5", 1}, {"jhu5", 1}, {"jd6 ", 2}, {"jdt5", 5}};
+  for (auto [type, c] : codes) {
+    ASSERT_TRUE(JdPCBFc::DeviceCode(type, code, format)) << type;
+    EXPECT_EQ(code, c);
+    EXPECT_EQ(format, 1);
+  }
+  EXPECT_FALSE(JdPCBFc::DeviceCode("jdq5", code, format));
+
+  JdFixtureOptions o;
+  o.deviceType = "jdq5";
+  o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 300)};
+  JdRecording jdq5(o);
+  FcRecording jdq5File(jdq5.path);
+  try {
+    jdq5File.CreateConverter(3);
+    FAIL() << "served";
+  } catch (const BaseFcException& e) {
+    EXPECT_EQ(e.code, 213);
+  }
+  // F2 recordings never develop on the board, even with a working one.
+  o.deviceType = "qva0";
+  o.layout = 0x20000;
+  o.f2Coding = true;
+  o.withFpn = false;
+  JdRecording f2(o);
+  FcRecording f2File(f2.path);
+  try {
+    f2File.CreateConverter(3);
+    FAIL() << "served";
+  } catch (const BaseFcException& e) {
+    EXPECT_EQ(e.code, 213);
+  }
+}
+
+TEST(PCBFcWithoutLibrary, BrelicMissingIsRefused) {
+  RegistryScope registry(false);  // the test program's folder holds no Brelic.so
+  JdFixtureOptions o;
+  o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 300)};
+  JdRecording rec(o);
+  FcRecording file(rec.path);
+  try {
+    file.CreateConverter(3);
+    FAIL() << "made";
+  } catch (const BaseFcException& e) {
+    EXPECT_EQ(e.code, 210);
+    EXPECT_EQ(e.message, "Brelic Load error!");
+  }
+}
+
+}  // namespace
