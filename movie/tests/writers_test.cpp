@@ -350,4 +350,53 @@ TEST_F(Writers, JfifSourcesAndSoftwareMotionJpeg) {
   EXPECT_THROW(CAviStream::CGetFrame(vs.GetHandle(), nullptr), CMovieException);
 }
 
+TEST_F(Writers, JfifSourcesOfTwoScanFrames) {
+  // Frames stored as one JPEG image with two scans inside nominally uncompressed 640 × 480 frames.
+  ulvo::CJpeg coded;
+  ASSERT_EQ(coded.Encode(Frame(640, 480, 3).data(), 640, 480, 90, 2, ulvo::kJpegDctIslow), 0);
+  std::vector<uint8_t> jpeg(coded.GetData(), coded.m_SOF.pData + coded.m_SOF.length);
+  jpeg[10] = 0;
+  jpeg[jpeg.size() - coded.m_SOF.length + 5] = 480 >> 8;
+  jpeg[jpeg.size() - coded.m_SOF.length + 6] = 480 & 0xFF;
+  jpeg.insert(jpeg.end(), coded.m_SOF.pData + coded.m_SOF.length, coded.m_SOS.pData + coded.m_SOS.length);
+  jpeg.insert(jpeg.end(), coded.m_Odd.pData, coded.m_Odd.pData + coded.m_Odd.length);
+  jpeg.insert(jpeg.end(), {0xFF, 0xD0});
+  jpeg.insert(jpeg.end(), coded.m_Even.pData, coded.m_Even.pData + coded.m_Even.length);
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  const std::string path = Path("twoscan.avi");
+  {
+    CAvi avi;
+    ASSERT_EQ(avi.Create(path), AVIERR_OK);
+    CAviStream s(avi.FileHandle());
+    AVISTREAMINFO i;
+    i.fccType = streamtypeVIDEO;
+    i.fccHandler = kFccVMJG;
+    i.dwScale = 1;
+    i.dwRate = 30;
+    ASSERT_EQ(s.CreateStream(&i), AVIERR_OK);
+    const Format f = MakeDibFormat(640, 480, 24);
+    ASSERT_EQ(s.SetFormat(f.data(), 40, 0), AVIERR_OK);
+    ASSERT_EQ(s.Write(0, jpeg.data(), static_cast<int32_t>(jpeg.size()), AVIIF_KEYFRAME), AVIERR_OK);
+  }
+  CAvi avi(path, OF_READ);
+  CAviStream s(avi.FileHandle(), streamtypeVIDEO, true);
+  CCarsJFIFStream cars(s);
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  ASSERT_NE(cars.GetJFIF(0, &data, &length), nullptr);
+  ulvo::JpegInfo info;
+  ASSERT_EQ(ulvo::JpegReadHeader(data, length, info), 0);
+  EXPECT_EQ(info.fields, 2);
+  EXPECT_EQ(info.height, 480);
+  EXPECT_EQ(data[10], 1);
+  std::vector<uint8_t> pixels(921600);
+  ASSERT_EQ(ulvo::JpegDecodeToDib(data, pixels.data(), length, 1, pixels.size()), 0);
+  EXPECT_LT(MeanDifference(pixels.data(), Frame(640, 480, 3).data(), pixels.size()), 6.0);
+  // 640 × 480 frames are read raw: the stored JPEG bytes, then the zeros of the frame.
+  COrvaJFIFStream orva(s);
+  ASSERT_NE(orva.GetJFIF(0, &data, &length), nullptr);
+  ASSERT_GE(length, jpeg.size());
+  EXPECT_EQ(0, std::memcmp(data, jpeg.data(), jpeg.size()));
+}
+
 }  // namespace
