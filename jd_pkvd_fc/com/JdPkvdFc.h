@@ -9,11 +9,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "jd_pkvd_fc/com/IJdPkvdFc.h"
 #include "jd_pkvd_fc/magazine/SceneSections.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/PKVDFormat.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_table.h"
@@ -21,6 +24,8 @@
 
 namespace jd_pkvd_fc {
 
+class BaseDefect;
+class BaseETime;
 class BaseFc;
 class BaseFpn;
 class BaseFsz;
@@ -29,7 +34,9 @@ class BasePlay;
 class DataMagazine;
 class JdIPKVD;
 class veyRowFile;
+class WkFc;
 struct ConverterSource;
+struct Point16;
 struct PlayTextContext;
 
 class CJdPkvdFc final
@@ -97,6 +104,21 @@ class CJdPkvdFc final
   // Fires Converted(bitmap handle) to every advised sink; returns the number reached.
   size_t Fire_Converted(const void* bitmapHandle);
 
+  // Develops the current frame into a new bitmap of the converter (the previous one is
+  // deleted) and fires Converted with it.
+  void DevelopAndFire();
+  // Develops the current frame into the caller's memory: pixels only, no bitmap, no event.
+  void DevelopInto(uint8_t* address);
+  // The dialogs' previews: the setter, then a development with Converted. A failure of the
+  // recording or the converter gives false.
+  bool Preview(const std::function<void()>& setter = {});
+  // Shown when a client selects a tone curve the development library does not offer.
+  void SetLutSelNotice(std::function<void()> notice) { m_lutSelNotice = std::move(notice); }
+  // Sizes of the image types of GetConvImage (0 for a type that has none) and whether a type is
+  // served for the open recording.
+  int32_t GetImageSize(int16_t type) const;
+  bool IsImageTypeAvailable(int16_t type) const;
+
  private:
   // Raises ulvoException 215 "not initialized" unless a source is open.
   void RequireOpen(int line) const;
@@ -110,6 +132,51 @@ class CJdPkvdFc final
   const uint8_t* GetFrameData(int32_t block, int32_t frame);
   // Reads the current frame and hands it to the converter.
   void LoadCurrentFrame();
+  // Development width and height (displayed rows) of the converter.
+  void OutputSize(int32_t& width, int32_t& height) const;
+  size_t DevelopedBytes() const;
+  void CopyWorkImage(uint8_t* dst, size_t bytes, int offset) const;
+  int32_t CopyFrameData(int32_t block, int32_t frame, uint8_t* buffer, int32_t length,
+                        int32_t* copied, bool storedFrame);
+  // Geometry of the displayed orientation.
+  void FrameSize(int& width, int& height) const;
+  void DisplayedSize(int& w, int& h) const;
+  Point16 ToSensor(Point16 p) const;
+  HRESULT PixelAt(int16_t nX, int16_t nY, bool corrected, int16_t* pPixel, int16_t* pFilter);
+  void CheckRect(int16_t left, int16_t top, int16_t right, int16_t bottom, int line) const;
+  void CheckAlignment(int16_t left, int16_t top, int16_t right, int16_t bottom, int xStep,
+                      int yStep, bool edges, int line) const;
+  void WriteRange(const std::string& path, int16_t firstBlock, int32_t firstFrame,
+                  int16_t lastBlock, int32_t lastFrame);
+  // Development parameters.
+  void ReapplyLutSel();
+  bool ReadCustomLut(std::array<int, 3>& lut) const;
+  HRESULT ChangeCustomLut(size_t part, int16_t value);
+  HRESULT ReadCustomLutPart(size_t part, int16_t* value);
+  WkFc* WkConverter() const;
+  // White balance, defects, fixed-pattern noise.
+  void SampleFrame(int& W, int& H, int& W2, int& H2) const;
+  double CurrentGain(int colour) const;
+  void WriteGain(int colour, double gain);
+  bool LibraryRgbToRb(double r, double g, double b, double& rOut, double& bOut);
+  HRESULT GetFirstSetGain(int colour, double* value);
+  HRESULT PutFirstSetGain(int colour, double value);
+  HRESULT GetSecondSetGain(int colour, double* value);
+  HRESULT PutSecondSetGain(int colour, double value);
+  BaseDefect* OwnDefectSection() const;
+  int16_t FpnBlackOffsetBase() const;
+  // Blocks, events, times.
+  bool IsFamily(JdIPKVD::Family family) const;
+  bool IsQvOrWk() const;
+  int32_t TriggerShift(int16_t block) const;
+  PlayTextContext BlockTextContext() const;
+  std::string BlockList(bool playRange, bool ns);
+  void FrameTime2(int16_t block, int32_t frame, std::string* text, int32_t* numerator,
+                  int32_t* denominator, bool ns);
+  int32_t TimeStampFrame(int16_t block, int32_t frame) const;
+  // Camera settings.
+  bool HasAutoExposureTexts() const;
+  const BaseETime* ExposureRecords() const;
   ConverterSource SourceForConverter();
   // Frees every object of the open source and the converter.
   void FreeSource();
@@ -145,6 +212,9 @@ class CJdPkvdFc final
   int32_t m_currentBlock = 0;
   int32_t m_currentSegment = 0;
   const uint8_t* m_frameData = nullptr;
+  std::span<const uint8_t> m_currentImage;  // what the converter was last given
+
+  std::function<void()> m_lutSelNotice;
 
   platform::com::ConnectionPoint m_events;
 };

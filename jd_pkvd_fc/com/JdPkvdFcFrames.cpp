@@ -1,5 +1,6 @@
-// The current frame: reading the stored frame of a position from the open source and handing
-// it to the converter.
+// The current frame: selecting segment, block and frame, reading the stored frame of the
+// position from the open source and handing it to the converter.
+#include <algorithm>
 #include <span>
 
 #include "jd_pkvd_fc/com/JdPkvdFc.h"
@@ -7,7 +8,9 @@
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/magazine/DataMagazine.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/BasePlay.h"
 #include "jd_pkvd_fc/pkvd/RawCameraFile.h"
+#include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/image/IMGObject.h"
 
 namespace jd_pkvd_fc {
@@ -44,8 +47,19 @@ void CJdPkvdFc::LoadCurrentFrame() {
   const size_t stored = StoredFrameBytes(m_reader.get(), m_raw.get(),
                                          m_media ? m_media->GetViScene(m_currentSegment) : nullptr);
   const size_t offset = std::min<size_t>(CurrentFsz()->GetImageOffset(), stored);
-  m_converter->SetImage(std::span<const uint8_t>(m_frameData + offset, stored - offset));
+  m_currentImage = std::span<const uint8_t>(m_frameData + offset, stored - offset);
+  m_converter->SetImage(m_currentImage);
 }
+
+namespace {
+
+// v clamped into (first, last); an empty range (0, -1) gives its first.
+int32_t Clamp(int64_t v, int64_t first, int64_t last) {
+  const int64_t m = std::min(last, v);
+  return static_cast<int32_t>(m >= first ? m : first);
+}
+
+}  // namespace
 
 void CJdPkvdFc::SelectFirstFrame() {
   int16_t block = 0;
@@ -54,6 +68,103 @@ void CJdPkvdFc::SelectFirstFrame() {
   m_currentBlock = block;
   m_currentFrame = 0;
   LoadCurrentFrame();
+}
+
+// ---- selection members ----
+
+HRESULT CJdPkvdFc::get_NumSegments(int32_t* value) {
+  RequireOpen(__LINE__);
+  *value = m_media ? m_media->m_nSceneCount : (m_reader ? 1 : 0);
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::get_NumFrames(int32_t* value) {
+  RequireOpen(__LINE__);
+  const BasePlay* play = CurrentPlay();
+  int64_t frames = 0;
+  for (int16_t i = 0; i < play->GetBlockCount(); ++i) {
+    const int64_t n = int64_t{play->GetLastFrame(i)} - play->GetFirstFrame(i) + 1;
+    if (n > 0) frames += n;
+  }
+  *value = static_cast<int32_t>(frames);
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::get_NumBlocks(int16_t* value) {
+  RequireOpen(__LINE__);
+  *value = CurrentPlay()->GetNumBlocks();
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::get_CurrentSegment(int32_t* value) {
+  RequireOpen(__LINE__);
+  *value = m_currentSegment;
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::put_CurrentSegment(int32_t value) {
+  RequireOpen(__LINE__);
+  if (!SelectSegment(value)) return S_OK;
+  // The previous scene's converter went with its objects: the new scene gets its own.
+  m_currentSegment = value;
+  CreateConverterForSource();
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::get_CurrentBlock(int16_t* value) {
+  RequireOpen(__LINE__);
+  *value = static_cast<int16_t>(m_currentBlock);
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::put_CurrentBlock(int16_t value) {
+  RequireOpen(__LINE__);
+  ulvo::DebugOutput("CJdPkvdFc::put_CurrentBlock\n");
+  const Range<short> blocks = CurrentPlay()->GetBlockRange();
+  m_currentBlock = Clamp(value, blocks.first, blocks.last);
+  return put_CurrentFrame(0);
+}
+
+HRESULT CJdPkvdFc::get_CurrentFrame(int32_t* value) {
+  RequireOpen(__LINE__);
+  *value = m_currentFrame;
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::put_CurrentFrame(int32_t value) {
+  RequireOpen(__LINE__);
+  const BasePlay* play = CurrentPlay();
+  int16_t block = -1;
+  if (play->IsBlockRecording()) {
+    m_currentBlock = 0;
+  } else if (play->IsMultiBlock()) {
+    block = static_cast<int16_t>(m_currentBlock);
+  }
+  const Range<long> range = play->GetPlayRange(block);
+  m_currentFrame = Clamp(value, range.first, range.last);
+  LoadCurrentFrame();
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::SetCurrentFrame(int32_t nBlk, int32_t nFrm) {
+  RequireOpen(__LINE__);
+  ulvo::DebugOutput("CJdPkvdFc::SetCurrentFrame\n");
+  m_currentBlock = nBlk;
+  m_currentFrame = nFrm;
+  LoadCurrentFrame();
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::get_LiveRotate(int16_t* value) {
+  RequireOpen(__LINE__);
+  *value = CurrentPlay()->GetLiveRotate();
+  return S_OK;
+}
+
+HRESULT CJdPkvdFc::get_LiveFlip(int16_t* value) {
+  RequireOpen(__LINE__);
+  *value = CurrentPlay()->GetLiveFlip();
+  return S_OK;
 }
 
 }  // namespace jd_pkvd_fc

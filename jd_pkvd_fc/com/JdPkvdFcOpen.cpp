@@ -76,6 +76,7 @@ void CJdPkvdFc::FreeSource() {
   m_raw.reset();
   m_scene = SceneSections{};
   m_frameData = nullptr;
+  m_currentImage = {};
 }
 
 void CJdPkvdFc::OpenSource(const std::string& path, int16_t mode) {

@@ -136,7 +136,10 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
     throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
   }
 
-  // Whole frames of the range, block after block, with the margin frame of a K-HED head.
+  // Whole frames of the range, block after block, with the margin frame of a K-HED head. The
+  // slots are those the reader's block index gives the written file: in a multi-block
+  // recording every block outside the range (now empty) still takes its margin slot, so the
+  // blocks before the range are preceded, and those after it followed, by one empty slot each.
   const int32_t margin = source.IsKHed() ? 1 : 0;
   std::vector<std::pair<int32_t, int32_t>> ranges;
   uint64_t count = 0;
@@ -148,6 +151,12 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
     ranges.emplace_back(f0, f1);
     count += static_cast<uint64_t>(f1 - f0 + 1 + margin);
   }
+  const bool perBlock = margin != 0 && cut.play->IsMultiBlock();
+  const int16_t blockCount = cut.play->GetBlockCount();
+  const uint64_t slotsBefore = perBlock ? static_cast<uint64_t>(std::max<int>(startBlock, 0)) : 0;
+  const uint64_t slotsAfter =
+      perBlock && blockCount - 1 > endBlock ? static_cast<uint64_t>(blockCount - 1 - endBlock) : 0;
+  count += slotsBefore + slotsAfter;
   const int16_t headWord = held.GetHeadWord();
   PlanFrameSections(count, source.GetFrameBytes(), source.GetFrameLayoutVersion(), headWord);
 
@@ -159,7 +168,9 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
     const int err = errno;
     throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
   }
+  const std::vector<uint8_t> emptySlot(perBlock ? source.GetFrameBytes() : 0, 0);
   uint64_t slot = 0;
+  for (uint64_t i = 0; i < slotsBefore; ++i) WriteFrameAt(slot++, emptySlot.data());
   for (int16_t b = startBlock; b <= endBlock; ++b) {
     const auto [f0, f1] = ranges[static_cast<size_t>(b - startBlock)];
     for (int32_t f = f0; f <= f1 + margin; ++f) {
@@ -170,6 +181,7 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
       WriteFrameAt(slot++, frame);
     }
   }
+  for (uint64_t i = 0; i < slotsAfter; ++i) WriteFrameAt(slot++, emptySlot.data());
   Finish(headWord, true);
 }
 

@@ -83,12 +83,16 @@ inline PkvdFileBuilder JdFile(const std::vector<JdBlock>& blocks = {{-2, 5}}, co
 
 using jd_pkvd_fc::testing::kFamilyFrameBytes;
 
-// One block of frames 0..9 in the other families (8 x 8 frames).
+// One block of frames 0..9 in the other families (8 x 8 frames; F2 "qva0" frames of 64 x 48
+// one-byte pixels).
 inline PkvdFileBuilder F2File() {
   namespace t = jd_pkvd_fc::testing;
+  RecordBuilder fsz(400);
+  fsz.CommonHeader("FSZP", 400, "f2_gn_fsz").BE32(48, 1000).BE16(52, kJdWidth).BE16(54, kJdHeight);
+  fsz.BE16(60, kJdWidth).BE16(62, kJdHeight).BE32(96, kJdWidth * kJdHeight);
   PkvdFileBuilder f;
-  f.Add("GENP", 0x20000, t::GnGen(640, "f2b1")).Add("PLAY", 0x20000, t::GnPlay(1712, {{0, 9}}));
-  f.Add("FSZP", 0x20000, t::GnFsz()).Add("FRAM", 0x20000, t::NumberedFrames(10, kFamilyFrameBytes));
+  f.Add("GENP", 0x20000, t::GnGen(640, "qva0")).Add("PLAY", 0x20000, t::GnPlay(1712, {{0, 9}}));
+  f.Add("FSZP", 0x20000, fsz.Build()).Add("FRAM", 0x20000, t::NumberedFrames(10, kJdWidth * kJdHeight));
   return f;
 }
 

@@ -116,7 +116,8 @@ TEST(RangeWriterFamilies, WrittenRangeReopensWithItsFramesAndCopies) {
     const Range<long> range = cut.GetPlay()->GetPlayRange(0);
     EXPECT_EQ(range.first, c.first);
     EXPECT_EQ(range.last, c.last);
-    for (int32_t f : {c.first, c.last}) {
+    // Every written frame reads back through the reader as the source's frame.
+    for (int32_t f = c.first; f <= c.last; ++f) {
       const uint8_t* frame = cut.ReadFrameRaw(0, f);
       const auto want = NumberedFrames(1, kFrame, f - c.recFirst);
       EXPECT_TRUE(std::equal(want.begin(), want.end(), frame)) << "frame " << f;
@@ -196,6 +197,45 @@ TEST(RangeWriterFamilies, RangeOverTwoBlocks) {
     EXPECT_TRUE(std::equal(want.begin(), want.end(), cut.ReadFrameRaw(b, frame)))
         << "block " << b << " frame " << frame;
   }
+}
+
+// A QV recording of a K-HED camera head keeps one margin frame after each block, and an empty
+// block still takes that frame's slot. Writing block 1 only gives a file whose block index
+// places block 1 after block 0's slot: every frame, the margin frame included, reads back as
+// the source's, and the file holds the slots the index expects.
+TEST(RangeWriterFamilies, KHedBlocksAfterSkippedBlocksReadBackFrameForFrame) {
+  TempDir dir;
+  RecordBuilder gen(512);
+  gen.Bytes(0, GnGen(512, "qv2 ")).BE32(64, 0x00013C00);  // recorder version with the cut margin
+  RecordBuilder play(1792);
+  play.Bytes(0, QvPlayRecord({{0, 9}, {0, 11}})).BE16(162, 6000);  // K-HED camera number
+  // Block 0: 10 frames and its margin; block 1: 12 frames and its margin.
+  PkvdFileBuilder f;
+  f.Add("GENP", 0x30001, gen.Build()).Add("PLAY", 0x30001, play.Build());
+  f.Add("FPNP", 0x30001, EmptyFpnRecord()).Add("FRAM", 0x30001, NumberedFrames(11 + 13, kFrame));
+  const std::string sourcePath = f.WriteTo(dir.File("khed.pkv"));
+  const std::string cutPath = dir.File("cut.pkv");
+  JdIPKVD source(sourcePath, true);
+  ASSERT_TRUE(source.IsKHed());
+  {
+    JdIPKVDW writer(cutPath);
+    writer.Write(source, 1, 2, 1, 10);
+  }
+  JdIPKVD cut(cutPath, true);
+  ASSERT_TRUE(cut.IsKHed());
+  EXPECT_EQ(cut.GetPlay()->GetPlayRange(0), Range<long>(0, -1));
+  EXPECT_EQ(cut.GetPlay()->GetPlayRange(1), Range<long>(2, 10));
+  for (int32_t frame = 2; frame <= 11; ++frame) {  // 11: the margin frame
+    const std::vector<uint8_t> want(source.ReadFrameRaw(1, frame), source.ReadFrameRaw(1, frame) + kFrame);
+    const uint8_t* got = cut.ReadFrameRaw(1, frame);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), got)) << "frame " << frame;
+  }
+  // Block 0's slot, the nine frames and the margin frame.
+  const SectionTableEntry* frames = nullptr;
+  for (const auto& e : cut.GetSections())
+    if (e.m_fccTag == kTagFRAM) frames = &e;
+  ASSERT_NE(frames, nullptr);
+  EXPECT_EQ(frames->m_length, (1u + 9u + 1u) * kFrame);
 }
 
 // Defect pixels are cleared in the written frames only when defects were added after the

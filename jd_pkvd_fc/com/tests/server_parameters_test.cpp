@@ -1,0 +1,171 @@
+// Development parameters, white balance, defect points and fixed-pattern noise through the
+// dispatch interface: what reaches the converter and reads back, and the rules of each member.
+#include "jd_pkvd_fc/com/tests/ServerFixture.h"
+#include "jd_pkvd_fc/com/tests/ServerRecordings.h"
+#include "jd_pkvd_fc/fc/tests/JdFixture.h"
+
+namespace jd_pkvd_fc::server_test {
+namespace {
+
+using jd_pkvd_fc::testing::JdFixtureOptions;
+using jd_pkvd_fc::testing::JdRecording;
+
+class ServerParameters : public ServerTest {
+ protected:
+  ServerParameters() : recording(Options()) {}
+  static JdFixtureOptions Options() {
+    JdFixtureOptions o;
+    JdRecording probe(o);
+    o.frames.assign(20, probe.Mosaic({{500, 400, 300}}));
+    return o;
+  }
+  DispatchDriver Open(int16_t conversionClass) {
+    DispatchDriver d(Create());
+    d.setProperty(DISPID_JdPkvdFc_ConversionClass, Variant(conversionClass));
+    d.call(DISPID_JdPkvdFc_Open, {Variant(recording.path)});
+    return d;
+  }
+  JdRecording recording;
+};
+
+TEST_F(ServerParameters, PlainParametersReachTheConverterAndReadBack) {
+  DispatchDriver d = Open(1);
+  const std::pair<DISPID, int32_t> longs[] = {
+      {DISPID_JdPkvdFc_InGainR, 700},  {DISPID_JdPkvdFc_GainY, 9},     {DISPID_JdPkvdFc_SetupB, -3},
+      {DISPID_JdPkvdFc_OffsetG, 12},   {DISPID_JdPkvdFc_CrClip, 40},   {DISPID_JdPkvdFc_EnableDefect, 2},
+  };
+  for (const auto& [id, v] : longs) {
+    d.setProperty(id, Variant(v));
+    EXPECT_EQ(d.getProperty(id).i4(), v) << id;
+  }
+  const std::pair<DISPID, int16_t> shorts[] = {{DISPID_JdPkvdFc_Hue, 30},        {DISPID_JdPkvdFc_Contrast, 120},
+                                               {DISPID_JdPkvdFc_Brightness, -50}, {DISPID_JdPkvdFc_Enhance, 4},
+                                               {DISPID_JdPkvdFc_Gain, 6},         {DISPID_JdPkvdFc_Gamma, 2}};
+  for (const auto& [id, v] : shorts) {
+    d.setProperty(id, Variant(v));
+    EXPECT_EQ(d.getProperty(id).i2(), v) << id;
+  }
+  // Chroma and its gain numerator are one value; the denominator is always 100.
+  d.setProperty(DISPID_JdPkvdFc_Chroma, Variant(int16_t{75}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_ChromaGainNum).i2(), 75);
+  d.setProperty(DISPID_JdPkvdFc_ChromaGainNum, Variant(int16_t{150}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_Chroma).i2(), 150);
+  d.setProperty(DISPID_JdPkvdFc_ChromaGainDenom, Variant(int16_t{7}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_ChromaGainDenom).i2(), 100);
+  d.setProperty(DISPID_JdPkvdFc_EnableLPF, Variant(int32_t{5}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_EnableLPF).i4(), 1);
+
+  // Input gains as numerators over 1024.
+  d.call(DISPID_JdPkvdFc_SetInputGain, {Variant(1.0f), Variant(0.5f), Variant(2.0f)});
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_InGainG).i4(), 512);
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_InGainDenom).i4(), 1024);
+  float r = 0, g = 0, b = 0;
+  d.call(DISPID_JdPkvdFc_GetInputGain, {Variant::byRef(&r), Variant::byRef(&g), Variant::byRef(&b)});
+  EXPECT_EQ(std::tuple(r, g, b), std::tuple(1.0f, 0.5f, 2.0f));
+}
+
+TEST_F(ServerParameters, MembersThatDependOnTheConverterOrFamily) {
+  DispatchDriver d = Open(1);
+  // The processor converter: no tone-curve selection by class 1, no custom tone curve.
+  const int16_t lut = d.getProperty(DISPID_JdPkvdFc_LutSel).i2();
+  d.setProperty(DISPID_JdPkvdFc_LutSel, Variant(int16_t{3}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_LutSel).i2(), lut);
+  d.setProperty(DISPID_JdPkvdFc_CustomLutMax, Variant(int16_t{2000}));
+  EXPECT_NO_THROW(d.getProperty(DISPID_JdPkvdFc_CustomLutMax));
+  // Optical-black members answer 0 outside WK recordings and need no open file.
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_DispOBOutside).i4(), 0);
+  d.setProperty(DISPID_JdPkvdFc_DispOBOutside, Variant(int32_t{1}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_DispOBOutside).i4(), 0);
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_EnableQVC).i4(), 0);
+  // The look-up table: its length, and nothing for a length above 4096.
+  int32_t length = 0;
+  uint16_t* none = nullptr;
+  d.call(DISPID_JdPkvdFc_GetLutTableData, {Variant::byRef(&length), Variant::byRef(none)});
+  EXPECT_EQ(length, 4096);
+  std::vector<uint16_t> table(4097, 0xABCD);
+  length = 4097;
+  d.call(DISPID_JdPkvdFc_GetLutTableData, {Variant::byRef(&length), Variant::byRef(table.data())});
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(table[0], 0xABCD);
+  // The input depth is chosen only while nothing is open; a JD recording develops at 10 bits.
+  d.setProperty(DISPID_JdPkvdFc_ImageQuality, Variant(int16_t{1}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_ImageQuality).i2(), 0);
+  DispatchDriver closed(Create());
+  EXPECT_EQ(closed.getProperty(DISPID_JdPkvdFc_ImageQuality).i2(), 0);
+  EXPECT_EQ(closed.getProperty(DISPID_JdPkvdFc_EnableOBCorrect).i4(), 0);
+}
+
+TEST_F(ServerParameters, WhiteBalanceGainsFollowTheConvertersSet) {
+  // No back end: the first set is the table; the second reads -1.
+  DispatchDriver p = Open(1);
+  p.setProperty(DISPID_JdPkvdFc_WhiteBalance, Variant(int16_t{1}));
+  p.setProperty(DISPID_JdPkvdFc_WBGainR, Variant(1.5));  // mode 1: lands in entry 0
+  EXPECT_NE(p.getProperty(DISPID_JdPkvdFc_WBGainR).r8(), 1.5);
+  p.setProperty(DISPID_JdPkvdFc_WhiteBalance, Variant(int16_t{0}));
+  EXPECT_EQ(p.getProperty(DISPID_JdPkvdFc_WBGainR).r8(), 1.5);
+  p.setProperty(DISPID_JdPkvdFc_WBGainR, Variant(-1.0));  // no value: nothing changes
+  EXPECT_EQ(p.getProperty(DISPID_JdPkvdFc_WBGainR).r8(), 1.5);
+  EXPECT_EQ(p.getProperty(DISPID_JdPkvdFc_WBGainR2).r8(), -1.0);
+
+  // Develix: the table holds the second set; green of the first set is always 1.
+  DispatchDriver s = Open(2);
+  s.setProperty(DISPID_JdPkvdFc_WhiteBalance, Variant(int16_t{5}));
+  s.setProperty(DISPID_JdPkvdFc_WBGainR2, Variant(1.25));
+  EXPECT_EQ(s.getProperty(DISPID_JdPkvdFc_WBGainR2).r8(), 1.25);
+  s.setProperty(DISPID_JdPkvdFc_WBGainG, Variant(3.0));
+  EXPECT_EQ(s.getProperty(DISPID_JdPkvdFc_WBGainG).r8(), 1.0);
+}
+
+TEST_F(ServerParameters, SamplePositionAreaAndSampling) {
+  DispatchDriver d = Open(1);
+  auto position = [&] {
+    int16_t x = 0, y = 0;
+    d.call(DISPID_JdPkvdFc_GetAwbSamplePos, {Variant::byRef(&x), Variant::byRef(&y)});
+    return std::pair(x, y);
+  };
+  d.call(DISPID_JdPkvdFc_SetAwbSampleRange, {Variant(int16_t{8}), Variant(int16_t{8})});
+  d.call(DISPID_JdPkvdFc_SetAwbSamplePos, {Variant(int16_t{12}), Variant(int16_t{20})});
+  EXPECT_EQ(position(), (std::pair<int16_t, int16_t>(12, 20)));
+  // Turned by 90 degrees the area's width and height are exchanged and given back.
+  d.setProperty(DISPID_JdPkvdFc_ConvertAngle, Variant(int16_t{90}));
+  d.call(DISPID_JdPkvdFc_SetAwbSampleRange, {Variant(int16_t{16}), Variant(int16_t{8})});
+  int16_t w = 0, h = 0;
+  d.call(DISPID_JdPkvdFc_GetAwbSampleRange, {Variant::byRef(&w), Variant::byRef(&h)});
+  EXPECT_EQ(std::pair(w, h), (std::pair<int16_t, int16_t>(16, 8)));
+
+  // Sampling develops frames around the current one within its block and puts the frame, the
+  // mode and the switch back.
+  d.setProperty(DISPID_JdPkvdFc_ConvertAngle, Variant(int16_t{0}));
+  d.setProperty(DISPID_JdPkvdFc_WhiteBalance, Variant(int16_t{2}));
+  d.setProperty(DISPID_JdPkvdFc_CurrentFrame, Variant(int32_t{3}));
+  d.call(DISPID_JdPkvdFc_AWBSampling, {Variant(int32_t{5})});
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_CurrentFrame).i4(), 3);
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_WhiteBalance).i2(), 2);
+}
+
+TEST_F(ServerParameters, DefectPointsAndFixedPatternNoise) {
+  DispatchDriver d = Open(1);
+  const int16_t count = d.getProperty(DISPID_JdPkvdFc_NumDefectPoints).i2();
+  ASSERT_EQ(count, static_cast<int16_t>(recording.defects.size()));
+  // Points come back in frame coordinates: the map is centred on the sensor area.
+  int16_t x = 0, y = 0;
+  d.call(DISPID_JdPkvdFc_GetDefectPoint, {Variant(int16_t{0}), Variant::byRef(&x), Variant::byRef(&y)});
+  const int dx = (recording.options.sensorWidth - recording.options.width) / 2;
+  const int dy = (recording.options.sensorHeight - recording.options.height) / 2;
+  EXPECT_EQ((std::pair<int, int>(x, y)), (std::pair<int, int>(recording.defects[0].x - dx, recording.defects[0].y - dy)));
+  d.call(DISPID_JdPkvdFc_GetDefectPoint, {Variant(int16_t{99}), Variant::byRef(&x), Variant::byRef(&y)});
+  EXPECT_EQ(std::pair(x, y), (std::pair<int16_t, int16_t>(-1, -1)));
+  for (auto p : {std::pair<int16_t, int16_t>{-1, 0}, {64, 0}, {0, 48}})
+    d.call(DISPID_JdPkvdFc_AddDefectPoint, {Variant(p.first), Variant(p.second)});
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_NumDefectPoints).i2(), count);
+  d.call(DISPID_JdPkvdFc_AddDefectPoint, {Variant(int16_t{3}), Variant(int16_t{4})});
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_NumDefectPoints).i2(), count + 1);
+
+  d.setProperty(DISPID_JdPkvdFc_EnableFPN, Variant(int32_t{0}));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_EnableFPN).i4(), 0);
+  d.setProperty(DISPID_JdPkvdFc_FPNBlackOffset, Variant(int16_t{10}));  // base 16 at 10 bits
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_FPNBlackOffset).i2(), 10);
+}
+
+}  // namespace
+}  // namespace jd_pkvd_fc::server_test
