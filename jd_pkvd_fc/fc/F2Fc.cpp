@@ -42,15 +42,7 @@ void F2SDCFc::init() {
     FillBitmapHeader();
     ConvertPresets();
     ApplyRecordedWB();
-    if (defectList) {
-      int aw = defectList->GetAreaWidth(), ah = defectList->GetAreaHeight();
-      if (aw == 0 || ah == 0) {
-        aw = frameWidth;
-        ah = frameHeight;
-      }
-      SendDefects(defectList->GetDefectParam1(), defectList->GetDefectParam2(),
-                  defectList->GetDefectParam3(), defectList->GetPoints(), aw, ah);
-    }
+    SendDefectList();
   });
   initialised = true;
 }

@@ -461,6 +461,18 @@ class SDCFc : public Base, public Binder {
     Check("sdp_set_defect", this->p_sdp_set_defect(this->handle, record.data()));
   }
 
+  // The recording's defect list, with the frame as its area when none is recorded.
+  void SendDefectList() {
+    const FcDefect* list = this->defectList;
+    if (!list) return;
+    int aw = list->GetAreaWidth(), ah = list->GetAreaHeight();
+    if (aw == 0 || ah == 0) {
+      aw = this->frameWidth;
+      ah = this->frameHeight;
+    }
+    SendDefects(list->GetDefectParam1(), list->GetDefectParam2(), list->GetDefectParam3(),
+                list->GetPoints(), aw, ah);
+  }
   void SendGains(const double gains[3]) {
     int32_t g[3] = {sdc::Fixed(gains[0]), sdc::Fixed(gains[1]), sdc::Fixed(gains[2])};
     this->Trace("        sdp_set_rgbgain = %ld, %ld, %ld\n", static_cast<long>(g[0]),

@@ -125,15 +125,7 @@ void V4SDCFc::init() {
     if (p_sdp_set_dres) Check("sdp_set_dres", p_sdp_set_dres(handle, 0));
     FillBitmapHeader();
     SetWB(play->GetWBSel() == 0 ? 5 : wbSel);
-    if (defectList) {
-      int aw = defectList->GetAreaWidth(), ah = defectList->GetAreaHeight();
-      if (aw == 0 || ah == 0) {
-        aw = frameWidth;
-        ah = frameHeight;
-      }
-      SendDefects(defectList->GetDefectParam1(), defectList->GetDefectParam2(),
-                  defectList->GetDefectParam3(), defectList->GetPoints(), aw, ah);
-    }
+    SendDefectList();
   });
   initialised = true;
 }
