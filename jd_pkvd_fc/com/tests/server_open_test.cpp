@@ -222,6 +222,36 @@ TEST_F(ServerOpen, ConverterChoiceByFamilyAndClass) {
   }
 }
 
+// A raw camera file answers the defaults of the values it does not record.
+TEST_F(ServerOpen, RawCameraFileInformation) {
+  const std::string path =
+      WriteBytes("camera.raw", jd_pkvd_fc::testing::RawFile(true, 1, 5, 32, 256, "veyRAWIM", 0));
+  DispatchDriver d(Create());
+  const int code = OpenCode(d, path);
+  if (code == static_cast<int>(RecordingFamily::Raw) * 1000 + 1) GTEST_SKIP() << "no raw converter";
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 3);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_PKVDVersion), 0x10000);
+  EXPECT_EQ(Text(d, DISPID_JdPkvdFc_PKVDLength), std::to_string(std::filesystem::file_size(path)));
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_PkvdFileStatus).ui2(), 0);
+  const std::pair<DISPID, const char*> texts[] = {
+      {DISPID_JdPkvdFc_DrpId, "-1"},          {DISPID_JdPkvdFc_DrpFirmwareSN, "-001"},
+      {DISPID_JdPkvdFc_DrpVersion, "65535.255"}, {DISPID_JdPkvdFc_MemorySize, "-1"},
+      {DISPID_JdPkvdFc_SyncStatus, ""},       {DISPID_JdPkvdFc_MediaType, "Unknown"},
+      {DISPID_JdPkvdFc_RecordedTime, "----/--/-- --:--:-- --- ---"},
+  };
+  for (const auto& [id, expected] : texts) EXPECT_EQ(Text(d, id), expected) << id;
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_FrameRate), 2000);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_RecordedBegin), 1);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_RecordedEnd), 5);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_ShutterValueDenominator), 1);
+  EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_NumSegments).i4(), 0);
+  int32_t copied = 0, status = 0;
+  uint8_t* none = nullptr;
+  status = d.call(DISPID_JdPkvdFc_GetPkvHeadder, {Variant::byRef(none), Variant(int32_t{0}), Variant::byRef(&copied)}).i4();
+  EXPECT_EQ(status, -2);
+}
+
 // Recordings the range writer cut open again through the server.
 TEST_F(ServerOpen, ReopensARangeWrittenByTheRangeWriter) {
   const std::string source = Write("source.pkv", JdFile({{-2, 5}, {0, 3}}));
