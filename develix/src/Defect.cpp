@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "develix/src/Handle.h"
+#include "develix/src/Rows.h"
 
 namespace develix {
 namespace {
@@ -47,17 +48,6 @@ int32_t appendColumnGrid(sdp_handle& h) {
     return 0;
 }
 
-// Position of an entry in the padded planes; false when it lies on or beyond the outer
-// `margin` samples of the plane, where its neighbours would leave the plane.
-bool planePosition(const sdp_handle& h, const DefectEntry& e, int l, int o, int margin, int& col,
-                   int& row) {
-    const sdp_defect_list* hdr = const_cast<sdp_handle&>(h).defectHeader();
-    col = static_cast<int16_t>(e.x + 8 - (hdr->ref_width - h.width) / 2 - l);
-    row = static_cast<int16_t>(e.y + 8 - (hdr->ref_height - h.height) / 2 - o);
-    const int wp = h.fourth.width, hp = h.fourth.height;
-    return col >= margin && row >= margin && col < wp - margin && row < hp - margin;
-}
-
 int pair(int a, int b) { return (a + b) / 2; }
 
 // Combines the four axis neighbours by class; returns false when the sample stays.
@@ -97,8 +87,25 @@ bool diagonalValue(int cls, int nw, int ne, int sw, int se, int& v) {
 
 }  // namespace
 
+namespace {
+
+// Room for the per-row index of the entries (sized when the list changes, not per frame).
+bool sizeRowIndex(sdp_handle& h) {
+    const std::size_t n = static_cast<std::size_t>(h.defectCount());
+    try {
+        if (h.defectOrder.size() < n) h.defectOrder.resize(n);
+        if (h.defectColumn.size() < n) h.defectColumn.resize(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int32_t buildDefectClasses(sdp_handle& h) {
     if (!h.classesPending) return 0;
+    if (!sizeRowIndex(h)) return kErrMemory;
     if (h.kind() == 2 || (h.defectCount() == 0 && h.code != 10)) {
         h.classesPending = false;
         h.defectClass[0] = 0;
@@ -107,6 +114,7 @@ int32_t buildDefectClasses(sdp_handle& h) {
     if (h.code == 10) {
         const int32_t rc = appendColumnGrid(h);
         if (rc != 0) return rc;
+        if (!sizeRowIndex(h)) return kErrMemory;
     }
     const int n = h.defectCount();
     DefectEntry* entries = h.defectEntries();
@@ -165,56 +173,81 @@ int32_t buildDefectClasses(sdp_handle& h) {
     return 0;
 }
 
-void correctGreenDefects(sdp_handle& h, int l, int o) {
+bool hasDefects(const sdp_handle& h) { return const_cast<sdp_handle&>(h).defectCount() > 0; }
+
+void sortDefectsByRow(sdp_handle& h, int l, int o) {
     const int n = h.defectCount();
+    const int hp = h.height + 2 * kBorder;
+    std::vector<int32_t>& start = h.defectRowStart;
+    std::fill(start.begin(), start.begin() + hp + 2, 0);
+    if (n == 0) return;
+    const sdp_defect_list* hdr = h.defectHeader();
     const DefectEntry* entries = h.defectEntries();
-    const sdp_plane& G = h.G;
+    const int dx = (hdr->ref_width - h.width) / 2 + l, dy = (hdr->ref_height - h.height) / 2 + o;
+    // Positions as 16-bit values, as the reference coordinates are; rows outside the planes
+    // are left out.
+    auto rowOf = [&](int i) { return static_cast<int>(static_cast<int16_t>(entries[i].y + kBorder - dy)); };
     for (int i = 0; i < n; ++i) {
-        int col, row;
-        if (!planePosition(h, entries[i], l, o, 1, col, row)) continue;
-        if (((col + row) & 1) == 0) continue;  // R or B site
-        int v;
-        if (diagonalValue(h.defectClass[i], G.at(row - 1, col - 1), G.at(row - 1, col + 1),
-                          G.at(row + 1, col - 1), G.at(row + 1, col + 1), v))
-            G.at(row, col) = static_cast<int16_t>(v);
+        const int r = rowOf(i);
+        if (r >= 0 && r < hp) ++start[r + 2];
+    }
+    for (int r = 0; r < hp; ++r) start[r + 2] += start[r + 1];
+    for (int i = 0; i < n; ++i) {
+        const int r = rowOf(i);
+        if (r < 0 || r >= hp) continue;
+        const int at = start[r + 1]++;
+        h.defectOrder[at] = i;
+        h.defectColumn[at] = static_cast<int16_t>(entries[i].x + kBorder - dx);
+    }
+    // start[r] .. start[r + 1] now index the entries of row r.
+}
+
+namespace {
+
+// Calls f(class, column) for every entry of the row at least `margin` samples inside the planes.
+template <typename F>
+void forRow(const sdp_handle& h, int row, int margin, F f) {
+    const int wp = h.width + 2 * kBorder, hp = h.height + 2 * kBorder;
+    if (row < margin || row >= hp - margin) return;
+    const std::vector<int32_t>& start = h.defectRowStart;
+    for (int k = start[row]; k < start[row + 1]; ++k) {
+        const int col = h.defectColumn[k];
+        if (col >= margin && col < wp - margin) f(h.defectClass[h.defectOrder[k]], col);
     }
 }
 
-void correctRedBlueDefects(sdp_handle& h, int l, int o, bool scaledByGreen) {
-    const int n = h.defectCount();
-    const DefectEntry* entries = h.defectEntries();
-    const sdp_plane& G = h.G;
-    for (int i = 0; i < n; ++i) {
-        int col, row;
-        if (!planePosition(h, entries[i], l, o, 2, col, row)) continue;
-        if (((col + row) & 1) != 0) continue;  // G site
-        const sdp_plane& X = (row & 1) == 0 ? h.R : h.B;
-        int left = X.at(row, col - 2), right = X.at(row, col + 2);
-        int up = X.at(row - 2, col), down = X.at(row + 2, col);
-        if (scaledByGreen) {
-            auto scale = [](int x, int num, int den) { return den == 0 ? x : x * num / den; };
-            left = scale(left, G.at(row, col - 1), G.at(row, col - 2));
-            right = scale(right, G.at(row, col + 1), G.at(row, col + 2));
-            up = scale(up, G.at(row - 1, col), G.at(row - 2, col));
-            down = scale(down, G.at(row + 1, col), G.at(row + 2, col));
+}  // namespace
+
+void correctGreenRow(const sdp_handle& h, int row, int16_t* const g[3]) {
+    forRow(h, row, 1, [&](int cls, int col) {
+        if (((col + row) & 1) == 0) return;  // R or B site
+        int v;
+        if (diagonalValue(cls, g[0][col - 1], g[0][col + 1], g[2][col - 1], g[2][col + 1], v))
+            g[1][col] = static_cast<int16_t>(v);
+    });
+}
+
+void correctRedBlueRow(const sdp_handle& h, int row, int16_t* const x[5], const int16_t* const scale[5]) {
+    forRow(h, row, 2, [&](int cls, int col) {
+        if (((col + row) & 1) != 0) return;  // G site
+        int left = x[2][col - 2], right = x[2][col + 2], up = x[0][col], down = x[4][col];
+        if (scale) {
+            auto by = [](int v, int num, int den) { return den == 0 ? v : v * num / den; };
+            left = by(left, scale[2][col - 1], scale[2][col - 2]);
+            right = by(right, scale[2][col + 1], scale[2][col + 2]);
+            up = by(up, scale[1][col], scale[0][col]);
+            down = by(down, scale[3][col], scale[4][col]);
         }
         int v;
-        if (axisValue(h.defectClass[i], left, right, up, down, v)) X.at(row, col) = static_cast<int16_t>(v);
-    }
+        if (axisValue(cls, left, right, up, down, v)) x[2][col] = static_cast<int16_t>(v);
+    });
 }
 
-void correctMonoDefects(sdp_handle& h) {
-    const int n = h.defectCount();
-    const DefectEntry* entries = h.defectEntries();
-    const sdp_plane& M = h.fourth;
-    for (int i = 0; i < n; ++i) {
-        int col, row;
-        if (!planePosition(h, entries[i], 0, 0, 1, col, row)) continue;
+void correctMonoRow(const sdp_handle& h, int row, int16_t* const m[3]) {
+    forRow(h, row, 1, [&](int cls, int col) {
         int v;
-        if (axisValue(h.defectClass[i], M.at(row, col - 1), M.at(row, col + 1), M.at(row - 1, col),
-                      M.at(row + 1, col), v))
-            M.at(row, col) = static_cast<int16_t>(v);
-    }
+        if (axisValue(cls, m[1][col - 1], m[1][col + 1], m[0][col], m[2][col], v)) m[1][col] = static_cast<int16_t>(v);
+    });
 }
 
 }  // namespace develix

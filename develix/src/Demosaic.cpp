@@ -1,45 +1,43 @@
 #include "develix/src/Demosaic.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "develix/src/Defect.h"
-#include "develix/src/Filters.h"
-#include "develix/src/Handle.h"
 #include "develix/src/Hot.h"
 
 namespace develix {
 namespace {
 
-inline int16_t s16(long v) { return static_cast<int16_t>(v); }
+DEVELIX_INLINE int16_t s16(long v) { return static_cast<int16_t>(v); }
 
-// Weighted mean of four estimates, each weighted by the product of the other three gradients,
-// returned as (trunc(scale * mean) taken as int16) >> 1.
-inline int weightedHalf(const double g[4], const double e[4], double scale) {
-    double num = 0, den = 0;
-    for (int k = 0; k < 4; ++k) {
-        double w = 1;
-        for (int j = 0; j < 4; ++j)
-            if (j != k) w *= g[j];
-        num += w * e[k];
-        den += w;
-    }
-    return static_cast<int16_t>(static_cast<long long>(std::trunc(scale * num / den))) >> 1;
+void copyRow(const int16_t* in, int16_t* out, int width) {
+    if (in != out) std::memcpy(out, in, sizeof(int16_t) * width);
 }
 
-// Colour at a G site from the two samples of that colour on one axis (default interpolation).
+// Weighted mean of four estimates, each weighted by the product of the other three gradients,
+// returned as (trunc(scale * mean) taken as int16) >> 1. The products and sums run in the
+// order written here, so every build gives the same result.
+DEVELIX_INLINE int weightedHalf(const double g[4], const double e[4], double scale) {
+    const double w0 = g[1] * g[2] * g[3];
+    const double w1 = g[0] * g[2] * g[3];
+    const double w2 = g[0] * g[1] * g[3];
+    const double w3 = g[0] * g[1] * g[2];
+    const double num = w0 * e[0] + w1 * e[1] + w2 * e[2] + w3 * e[3];
+    const double den = w0 + w1 + w2 + w3;
+    return static_cast<int16_t>(static_cast<int32_t>(std::trunc(scale * num / den))) >> 1;
+}
+
 // Where either G neighbour is dark or the site is flat the colour is the mean of the two
-// samples; elsewhere it is a ratio-weighted estimate. The weighted quotients are integer
-// divisions truncating toward zero; the products stay below 2^46, where a double quotient
-// truncates to exactly the same integer.
+// samples; elsewhere it is a ratio-weighted estimate.
 DEVELIX_INLINE bool ratioPlain(int gc, int g1, int g2, int dark, int flat) {
     return g1 - 128 < dark || g2 - 128 < dark || std::abs(gc - g2) + std::abs(gc - g1) < flat;
 }
 
 // The weighted estimate for k listed sites whose samples were gathered into compact rows; each
-// lane divides by its own divisors, so the loop runs in the vector unit.
+// lane divides by its own divisors, so the loop runs in the vector unit. The products stay
+// below 2^46, where a double quotient truncates to the same integer as a 64-bit division.
 DEVELIX_INLINE void ratioWeighted(const int32_t* __restrict x1, const int32_t* __restrict x2,
                                   const int32_t* __restrict gcs, const int32_t* __restrict g1s,
                                   const int32_t* __restrict g2s, int32_t* __restrict out, int k) {
@@ -52,127 +50,6 @@ DEVELIX_INLINE void ratioWeighted(const int32_t* __restrict x1, const int32_t* _
     }
 }
 
-// Smooths G into the luminance plane (1 4 1 kernel) and copies it back, or copies G only.
-void lumFromGreen141(sdp_handle& h) {
-    if (h.p.lpf == 1) {
-        smooth141Div32(h.G, h.lum);
-        copyPlane(h.lum, h.G);
-    } else {
-        copyPlane(h.G, h.lum);
-    }
-}
-
-// Green balance on the G samples of the (even row, odd column) phase.
-void greenBalance(sdp_handle& h) {
-    const sdp_plane& G = h.G;
-    const sdp_plane& C = h.fourth;  // copy of G taken before the step
-    copyPlane(G, C);
-    const int wp = G.width, hp = G.height;
-    const int depthScale = h.depth == 10 ? 4 : 1;
-    for (int y = 2; y <= hp - 4; y += 2) {
-        for (int x = 3; x <= wp - 3; x += 2) {
-            auto g = [&](int dy, int dx) -> int { return C.at(y + dy, x + dx); };
-            const int c = g(0, 0);
-            const int L = 8 * c - (g(0, -2) + g(0, 2) + g(-2, 0) + g(2, 0) + g(-2, -2) + g(-2, 2) + g(2, -2) + g(2, 2));
-            const int gg = std::abs(L) / 9 * depthScale;
-            const int u = gg < 257 ? 256 - gg : 0;
-            const int64_t wNW = 65536 / (std::abs(g(-1, -1) - g(1, 1)) + std::abs(g(-2, -2) - c) + 1);
-            const int64_t wSE = 65536 / (std::abs(g(-1, -1) - g(1, 1)) + std::abs(g(2, 2) - c) + 1);
-            const int64_t wNE = 65536 / (std::abs(g(-1, 1) - g(1, -1)) + std::abs(g(-2, 2) - c) + 1);
-            const int64_t wSW = 65536 / (std::abs(g(-1, 1) - g(1, -1)) + std::abs(g(2, -2) - c) + 1);
-            const int eSE = 4 * g(1, 1) - g(2, 2) - g(0, 2) - c - g(2, 0);
-            const int eNE = 4 * g(-1, 1) - g(-2, 2) - g(0, 2) - c - g(-2, 0);
-            const int eSW = 4 * g(1, -1) - g(2, -2) - c - g(2, 0) - g(0, -2);
-            const int eNW = 4 * g(-1, -1) - g(-2, -2) - c - g(-2, 0) - g(0, -2);
-            const int64_t num = wNW * eNW + wSE * eSE + wNE * eNE + wSW * eSW;
-            const int64_t den = wNW + wSE + wNE + wSW;
-            const int64_t mean = num / den;
-            G.at(y, x) = s16(c + ((u * mean / 256 + 2) >> 2));
-        }
-    }
-}
-
-// G at R and B sites by the smaller of the horizontal and vertical gradients (type 1).
-void greenByGradient(sdp_handle& h) {
-    const sdp_plane& G = h.G;
-    const int wp = G.width, hp = G.height;
-    for (int y = 2; y <= hp - 3; ++y) {
-        const sdp_plane& X = (y & 1) == 0 ? h.R : h.B;
-        for (int x = 2 + (y & 1); x <= wp - 3; x += 2) {
-            const int hg = std::abs(X.at(y, x - 2) + X.at(y, x + 2) - 2 * X.at(y, x)) + std::abs(G.at(y, x - 1) - G.at(y, x + 1));
-            const int vg = std::abs(X.at(y - 2, x) + X.at(y + 2, x) - 2 * X.at(y, x)) + std::abs(G.at(y - 1, x) - G.at(y + 1, x));
-            int v;
-            if (hg < vg)
-                v = (G.at(y, x - 1) + G.at(y, x + 1)) >> 1;
-            else if (vg < hg)
-                v = (G.at(y - 1, x) + G.at(y + 1, x)) >> 1;
-            else
-                v = (G.at(y, x - 1) + G.at(y, x + 1) + G.at(y - 1, x) + G.at(y + 1, x)) >> 2;
-            G.at(y, x) = s16(v);
-        }
-    }
-}
-
-// R and B by colour differences (type 1).
-void colourByDifference(sdp_handle& h) {
-    const sdp_plane& G = h.G;
-    const int wp = G.width, hp = G.height;
-    auto nonNeg = [](int v) { return s16(v < 0 ? 0 : v); };
-    auto horiz = [&](const sdp_plane& X, int y, int x) {
-        return ((X.at(y, x - 1) + X.at(y, x + 1)) >> 1) + G.at(y, x) - s16((G.at(y, x - 1) + G.at(y, x + 1)) >> 1);
-    };
-    auto vert = [&](const sdp_plane& X, int y, int x) {
-        return ((X.at(y - 1, x) + X.at(y + 1, x)) >> 1) + G.at(y, x) - s16((G.at(y - 1, x) + G.at(y + 1, x)) >> 1);
-    };
-    auto diag = [&](const sdp_plane& X, int y, int x) {
-        return ((X.at(y - 1, x - 1) + X.at(y - 1, x + 1) + X.at(y + 1, x - 1) + X.at(y + 1, x + 1)) >> 2) + G.at(y, x) -
-               s16((G.at(y - 1, x - 1) + G.at(y - 1, x + 1) + G.at(y + 1, x - 1) + G.at(y + 1, x + 1)) >> 2);
-    };
-    for (int y = 2; y <= hp - 3; ++y) {
-        for (int x = 2; x <= wp - 3; ++x) {
-            const bool evenRow = (y & 1) == 0, evenCol = (x & 1) == 0;
-            if (evenRow && !evenCol) {  // G site, R left and right, B above and below
-                h.R.at(y, x) = nonNeg(horiz(h.R, y, x));
-                h.B.at(y, x) = nonNeg(vert(h.B, y, x));
-            } else if (!evenRow && evenCol) {  // G site, R above and below, B left and right
-                h.R.at(y, x) = nonNeg(vert(h.R, y, x));
-                h.B.at(y, x) = nonNeg(horiz(h.B, y, x));
-            } else if (!evenRow) {  // B site
-                h.R.at(y, x) = nonNeg(diag(h.R, y, x));
-            } else {  // R site
-                h.B.at(y, x) = nonNeg(diag(h.B, y, x));
-            }
-        }
-    }
-}
-
-// 2 x 2 binning of one plane: sum of four samples - 384, written compactly (stride W'/2).
-void binPlane(const sdp_plane& p) {
-    const int hw = p.width / 2, hh = p.height / 2;
-    for (int j = 0; j < hh; ++j) {
-        const int16_t* a = p.row(2 * j);
-        const int16_t* b = p.row(2 * j + 1);
-        int16_t* out = p.samples + static_cast<std::ptrdiff_t>(j) * hw;
-        for (int i = 0; i < hw; ++i) out[i] = s16(a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] - 384);
-    }
-}
-
-// Moves the compact half-size image so that its top-left lies at (W'/4, H'/4); 128 elsewhere.
-void recentre(const sdp_plane& p) {
-    const int hw = p.width / 2, hh = p.height / 2, x0 = p.width / 4, y0 = p.height / 4;
-    for (int j = hh - 1; j >= 0; --j)
-        std::memmove(p.row(y0 + j) + x0, p.samples + static_cast<std::ptrdiff_t>(j) * hw, sizeof(int16_t) * hw);
-    for (int y = 0; y < p.height; ++y) {
-        int16_t* row = p.row(y);
-        if (y < y0 || y >= y0 + hh) {
-            std::fill(row, row + p.width, int16_t{128});
-        } else {
-            std::fill(row, row + x0, int16_t{128});
-            std::fill(row + x0 + hw, row + p.width, int16_t{128});
-        }
-    }
-}
-
 // The four-colour ratio rule for a missing colour M at a site of colour K.
 inline int16_t ratioRule(int kl, int k, int kr, int ml, int mr, int thrF, int thrK) {
     const int f = kl + k - 256, g = kr + k - 256;
@@ -181,22 +58,106 @@ inline int16_t ratioRule(int kl, int k, int kr, int ml, int mr, int thrF, int th
     return s16((ml + mr) / 2);
 }
 
+// out[i] = row[2 (k0 + i) + parity] for i = 0 .. n - 1.
+DEVELIX_INLINE void halfRow(const int16_t* __restrict row, int parity, int k0, int n, int16_t* __restrict out) {
+    const int16_t* __restrict p = row + 2 * k0 + parity;
+    for (int i = 0; i < n; ++i) out[i] = p[2 * i];
+}
+
+// Writes n column pairs from column 0 of out: at parity q the sites' values, at the other
+// parity the row `keep`.
+DEVELIX_INLINE void interleaveSites(int16_t* __restrict out, const int16_t* __restrict sites, const int16_t* __restrict keep,
+                                    int n, int q) {
+    if (q == 0) {
+        for (int i = 0; i < n; ++i) {
+            out[2 * i] = sites[i];
+            out[2 * i + 1] = keep[2 * i + 1];
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            out[2 * i] = keep[2 * i];
+            out[2 * i + 1] = sites[i];
+        }
+    }
+}
+
 }  // namespace
 
-// Two of the steps below compute every column of a row into a scratch row and keep the result
-// only at the sites the step is for; dense rows let the compiler use the vector unit.
-DEVELIX_HOT void interpolateDefault(sdp_handle& h, int l, int o) {
-    const sdp_plane &R = h.R, &G = h.G, &B = h.B;
-    const int wp = G.width, hp = G.height;
-    const int scale = h.depth == 12 ? 4 : 1;
-    const int flat = h.p.thrFlat * scale, dark = h.p.thrDark * scale;
-    int32_t* __restrict t0 = h.rowBuf.data();
-    int32_t* __restrict t1 = t0 + wp;
-    int32_t* __restrict t2 = t1 + wp;
-    // The G-site step lists the sites that need the weighted estimate and gathers their samples
-    // into compact rows of half the width (the buffer holds eight rows of the full width).
-    const int half = wp / 2 + 1;
-    int32_t* __restrict lH = t2 + wp;
+DEVELIX_HOT void greenAtSitesRow(const int16_t* const g[7], int16_t* __restrict out, int width, int y, int16_t* scratch) {
+    const int16_t* __restrict r0 = g[3];
+    // The sites x = 2k + q, columns 6 .. W - 7, computed over column halves: the rows y and
+    // y +- 2 hold their G samples in the other half, the rows y +- 1 and y +- 3 in the same.
+    const int q = y & 1;
+    const int k0 = 3, k1 = (width - 7 - q) / 2;  // sites k0 .. k1
+    copyRow(r0, out, width);
+    if (k1 < k0) return;
+    const int n = k1 - k0 + 1, m = n + 4;  // halves reach two columns further on each side
+    int16_t* halves[8];
+    for (int i = 0; i < 8; ++i) halves[i] = scratch + i * m;
+    // Other half, from k0 - 2: rows y, y - 2, y + 2; same half, from k0 - 1: y -+ 1, y -+ 3.
+    halfRow(g[3], 1 - q, k0 - 2, m, halves[0]);
+    halfRow(g[1], 1 - q, k0 - 2, m, halves[1]);
+    halfRow(g[5], 1 - q, k0 - 2, m, halves[2]);
+    halfRow(g[2], q, k0 - 1, n + 2, halves[3]);
+    halfRow(g[4], q, k0 - 1, n + 2, halves[4]);
+    halfRow(g[0], q, k0, n, halves[5]);
+    halfRow(g[6], q, k0, n, halves[6]);
+    // In the other half, column x - 1 is entry k + q - 1 (counted from k0 - 2: index i + q + 1).
+    const int16_t* __restrict o0 = halves[0] + q + 1;
+    const int16_t* __restrict o1 = halves[1] + q + 1;
+    const int16_t* __restrict o2 = halves[2] + q + 1;
+    const int16_t* __restrict u1 = halves[3] + 1;
+    const int16_t* __restrict d1 = halves[4] + 1;
+    const int16_t* __restrict u3 = halves[5];
+    const int16_t* __restrict d3 = halves[6];
+    int16_t* __restrict t = halves[7];
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) {
+        // o[i] is column x - 1, o[i + 1] column x + 1, o[i - 1] x - 3 and o[i + 2] x + 3.
+        const int s = 93 * (o0[i] + o0[i + 1] + u1[i] + d1[i]) + 3 * (o0[i - 1] + o0[i + 2] + u3[i] + d3[i]) -
+                      16 * (o1[i] + o1[i + 1] + o2[i] + o2[i + 1] + u1[i - 1] + u1[i + 1] + d1[i - 1] + d1[i + 1]);
+        t[i] = s16(s / 256);
+    }
+    interleaveSites(out + 2 * k0, t, r0 + 2 * k0, n, q);
+}
+
+namespace {
+
+// Step f of the default interpolation on one plane, from the values xG at the G sites (column
+// 2k + p is entry k): every R and B site of columns 2 .. W - 3 takes the mean of its left and
+// right neighbours; the other R and B sites keep `rb`'s value.
+DEVELIX_INLINE void siteMeansRow(const int16_t* __restrict xG, const int16_t* __restrict rb, int16_t* __restrict out,
+                                 int width, int q) {
+    const int p = 1 - q;
+    const int j1 = (width - 3 - q) / 2;  // pairs 1 .. j1 have their R/B site inside
+    for (int x = 0; x < std::min(2, width); ++x) out[x] = (x & 1) == p ? xG[x >> 1] : rb[x];
+    if (q == 0) {
+        for (int j = 1; j <= j1; ++j) {
+            out[2 * j] = static_cast<int16_t>((xG[j - 1] + xG[j]) >> 1);
+            out[2 * j + 1] = xG[j];
+        }
+    } else {
+        for (int j = 1; j <= j1; ++j) {
+            out[2 * j] = xG[j];
+            out[2 * j + 1] = static_cast<int16_t>((xG[j] + xG[j + 1]) >> 1);
+        }
+    }
+    for (int x = 2 * j1 + 2; x < width; ++x) out[x] = (x & 1) == p ? xG[x >> 1] : rb[x];
+}
+
+}  // namespace
+
+DEVELIX_HOT void defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
+                                   int16_t* __restrict outR, int16_t* __restrict outG, int16_t* __restrict outB,
+                                   int width, int y, bool sites, RatioThresholds th, int32_t* scratch) {
+    const int wp = width;
+    const bool evenRow = (y & 1) == 0;
+    const int q = y & 1, p = 1 - q;  // parities of the R/B sites and of the G sites
+    const int half = wp / 2 + 40;
+    int32_t* __restrict t0 = scratch;
+    int32_t* __restrict t1 = t0 + half;
+    int32_t* __restrict t2 = t1 + half;
+    int32_t* __restrict lH = t2 + half;
     int32_t* __restrict lV = lH + half;
     int32_t* __restrict s1 = lV + half;
     int32_t* __restrict s2 = s1 + half;
@@ -204,250 +165,474 @@ DEVELIX_HOT void interpolateDefault(sdp_handle& h, int l, int o) {
     int32_t* __restrict sg1 = sc + half;
     int32_t* __restrict sg2 = sg1 + half;
     int32_t* __restrict sw = sg2 + half;
-
-    correctGreenDefects(h, l, o);
-    // G at every R and B site.
-    for (int y = 6; y <= hp - 7; ++y) {
-        const int16_t* __restrict r0 = G.row(y);
-        const int16_t *u1 = G.row(y - 1), *d1 = G.row(y + 1), *u2 = G.row(y - 2), *d2 = G.row(y + 2);
-        const int16_t *u3 = G.row(y - 3), *d3 = G.row(y + 3);
-        for (int x = 6; x <= wp - 7; ++x) {
-            const int s = 93 * (r0[x - 1] + r0[x + 1] + u1[x] + d1[x]) + 3 * (r0[x - 3] + r0[x + 3] + u3[x] + d3[x]) -
-                          16 * (u2[x - 1] + u2[x + 1] + d2[x - 1] + d2[x + 1] + u1[x - 2] + u1[x + 2] + d1[x - 2] + d1[x + 2]);
-            t0[x] = s16(s / 256);
-        }
-        int16_t* __restrict out = G.row(y);
-        for (int x = 6 + (y & 1); x <= wp - 7; x += 2) out[x] = static_cast<int16_t>(t0[x]);
-    }
-    correctRedBlueDefects(h, l, o, true);
-    smooth121Shift(G, h.lum);
-    copyPlane(h.lum, G);
-    // R and B at the two G sites of every cell.
-    for (int y = 6; y <= hp - 7; ++y) {
-        const bool evenRow = (y & 1) == 0;
+    int16_t* halves = reinterpret_cast<int16_t*>(sw + half);
+    int16_t* __restrict rG = halves;  // R, B and G at the G sites (entry k: column 2k + p)
+    int16_t* __restrict bG = rG + half;
+    int16_t* __restrict sG = bG + half;
+    const int nG = (wp - p + 1) / 2;
+    halfRow(r[1], p, 0, nG, rG);
+    halfRow(b[1], p, 0, nG, bG);
+    halfRow(s[1], p, 0, nG, sG);
+    // The G sites of columns 6 .. W - 7: k0 .. k1.
+    const int k0 = 3, k1 = (wp - 7 - p) / 2;
+    const int n = sites && k1 >= k0 ? k1 - k0 + 1 : 0;
+    if (n > 0) {
         // On even rows R lies left and right of the G site, B above and below; odd rows swap.
-        const sdp_plane& Hc = evenRow ? R : B;
-        const sdp_plane& Vc = evenRow ? B : R;
-        const int16_t *g0 = G.row(y), *gu = G.row(y - 1), *gd = G.row(y + 1);
-        const int16_t* h0 = Hc.row(y);
-        const int16_t *vu = Vc.row(y - 1), *vd = Vc.row(y + 1);
-        int16_t* hOut = Hc.row(y);
-        int16_t* vOut = Vc.row(y);
-        // Every G site of the row first takes the plain mean and notes whether it needs the
-        // weighted estimate, in compact scratch rows that the vector unit fills whole; only the
-        // noted sites, listed without branching, then pay for the divisions. Flat areas, the
-        // common case, thus cost no division at all.
-        const int x0 = 6 + ((y + 1) & 1);
-        const int n = x0 <= wp - 7 ? (wp - 7 - x0) / 2 + 1 : 0;
+        const int16_t* const* hr = evenRow ? r : b;
+        const int16_t* const* vr = evenRow ? b : r;
+        int16_t* __restrict hN = sG + half;  // the row's own samples left and right, from k0 - q
+        int16_t* __restrict gN = hN + half;  // G left and right
+        int16_t* __restrict vU = gN + half;  // samples above and below, and G there
+        int16_t* __restrict vD = vU + half;
+        int16_t* __restrict gU = vD + half;
+        int16_t* __restrict gD = gU + half;
+        halfRow(hr[1], q, k0 - q, n + 1, hN);
+        halfRow(s[1], q, k0 - q, n + 1, gN);
+        halfRow(vr[0], p, k0, n, vU);
+        halfRow(vr[2], p, k0, n, vD);
+        halfRow(s[0], p, k0, n, gU);
+        halfRow(s[2], p, k0, n, gD);
+        const int16_t* __restrict gC = sG + k0;
+        const int dark = th.dark, flat = th.flat;
+        // Every G site first takes the plain mean and notes whether it needs the weighted
+        // estimate; only the noted sites, listed without branching, then pay for the
+        // divisions. Flat areas, the common case, are passed over a block of sites at a time.
+        DEVELIX_IVDEP
         for (int i = 0; i < n; ++i) {
-            const int x = x0 + 2 * i;
-            const int gc = g0[x];
-            t0[i] = (h0[x - 1] + h0[x + 1]) >> 1;
-            t1[i] = (vu[x] + vd[x]) >> 1;
-            t2[i] = (ratioPlain(gc, g0[x - 1], g0[x + 1], dark, flat) ? 0 : 1) |
-                    (ratioPlain(gc, gu[x], gd[x], dark, flat) ? 0 : 2);
+            const int gc = gC[i];
+            t0[i] = (hN[i] + hN[i + 1]) >> 1;
+            t1[i] = (vU[i] + vD[i]) >> 1;
+            t2[i] = (ratioPlain(gc, gN[i], gN[i + 1], dark, flat) ? 0 : 1) | (ratioPlain(gc, gU[i], gD[i], dark, flat) ? 0 : 2);
         }
+        // The noted sites of each block of 32 as bit masks, then listed bit by bit.
+        for (int i = n; i < n + 32; ++i) t2[i] = 0;
         int kH = 0, kV = 0;
+        for (int i0 = 0; i0 < n; i0 += 32) {
+            uint32_t mH = 0, mV = 0;
+            for (int i = 0; i < 32; ++i) {
+                mH |= static_cast<uint32_t>(t2[i0 + i] & 1) << i;
+                mV |= static_cast<uint32_t>(t2[i0 + i] >> 1) << i;
+            }
+            for (; mH != 0; mH &= mH - 1) lH[kH++] = i0 + __builtin_ctz(mH);
+            for (; mV != 0; mV &= mV - 1) lV[kV++] = i0 + __builtin_ctz(mV);
+        }
+        if (kH > 0) {
+            for (int j = 0; j < kH; ++j) {
+                const int i = lH[j];
+                s1[j] = hN[i];
+                s2[j] = hN[i + 1];
+                sc[j] = gC[i];
+                sg1[j] = gN[i];
+                sg2[j] = gN[i + 1];
+            }
+            ratioWeighted(s1, s2, sc, sg1, sg2, sw, kH);
+            for (int j = 0; j < kH; ++j) t0[lH[j]] = sw[j];
+        }
+        if (kV > 0) {
+            for (int j = 0; j < kV; ++j) {
+                const int i = lV[j];
+                s1[j] = vU[i];
+                s2[j] = vD[i];
+                sc[j] = gC[i];
+                sg1[j] = gU[i];
+                sg2[j] = gD[i];
+            }
+            ratioWeighted(s1, s2, sc, sg1, sg2, sw, kV);
+            for (int j = 0; j < kV; ++j) t1[lV[j]] = sw[j];
+        }
+        int16_t* __restrict hG = (evenRow ? rG : bG) + k0;
+        int16_t* __restrict vG = (evenRow ? bG : rG) + k0;
+        DEVELIX_IVDEP
         for (int i = 0; i < n; ++i) {
-            lH[kH] = i;
-            lV[kV] = i;
-            kH += t2[i] & 1;
-            kV += t2[i] >> 1;
-        }
-        for (int j = 0; j < kH; ++j) {
-            const int x = x0 + 2 * lH[j];
-            s1[j] = h0[x - 1];
-            s2[j] = h0[x + 1];
-            sc[j] = g0[x];
-            sg1[j] = g0[x - 1];
-            sg2[j] = g0[x + 1];
-        }
-        ratioWeighted(s1, s2, sc, sg1, sg2, sw, kH);
-        for (int j = 0; j < kH; ++j) t0[lH[j]] = sw[j];
-        for (int j = 0; j < kV; ++j) {
-            const int x = x0 + 2 * lV[j];
-            s1[j] = vu[x];
-            s2[j] = vd[x];
-            sc[j] = g0[x];
-            sg1[j] = gu[x];
-            sg2[j] = gd[x];
-        }
-        ratioWeighted(s1, s2, sc, sg1, sg2, sw, kV);
-        for (int j = 0; j < kV; ++j) t1[lV[j]] = sw[j];
-        for (int i = 0; i < n; ++i) {
-            hOut[x0 + 2 * i] = static_cast<int16_t>(t0[i]);
-            vOut[x0 + 2 * i] = static_cast<int16_t>(t1[i]);
+            hG[i] = static_cast<int16_t>(t0[i]);
+            vG[i] = static_cast<int16_t>(t1[i]);
         }
     }
     // At every R and B site each plane takes the mean of its left and right neighbours.
-    for (int y = 0; y < hp; ++y) {
-        int16_t *r = R.row(y), *g = G.row(y), *b = B.row(y);
-        for (int x = 2; x <= wp - 3; ++x) {
-            t0[x] = (r[x - 1] + r[x + 1]) >> 1;
-            t1[x] = (g[x - 1] + g[x + 1]) >> 1;
-            t2[x] = (b[x - 1] + b[x + 1]) >> 1;
+    siteMeansRow(rG, r[1], outR, wp, q);
+    siteMeansRow(sG, s[1], outG, wp, q);
+    siteMeansRow(bG, b[1], outB, wp, q);
+}
+
+namespace {
+
+// Rows split into their even and odd columns, for kernels that compute every other column: a
+// site at column x = 2k + p reads column x + dx of a row as entry k + ((p + dx) >> 1) of the
+// half of parity (p + dx) & 1. Kernels run over k = 1 .. (W - 3) / 2 (columns 2 .. W - 3); the
+// halves are padded with zeros so that reads past the row's end stay defined.
+class Halves {
+public:
+    Halves(int16_t* scratch, int width) : base_(scratch), stride_(width / 2 + 8), width_(width) {}
+    int add(const int16_t* __restrict row) {
+        int16_t* __restrict e = base_ + static_cast<std::ptrdiff_t>(2 * count_) * stride_;
+        int16_t* __restrict o = e + stride_;
+        const int no = width_ / 2, ne = (width_ + 1) / 2;
+        for (int j = 0; j < no; ++j) {
+            e[j] = row[2 * j];
+            o[j] = row[2 * j + 1];
         }
-        for (int x = 2 + (y & 1); x <= wp - 3; x += 2) {
-            r[x] = static_cast<int16_t>(t0[x]);
-            g[x] = static_cast<int16_t>(t1[x]);
-            b[x] = static_cast<int16_t>(t2[x]);
+        if (ne > no) e[no] = row[2 * no];
+        std::fill(e + ne, e + stride_, int16_t{0});
+        std::fill(o + no, o + stride_, int16_t{0});
+        return count_++;
+    }
+    // Column x + dx of the sites x = 2k + p, k = 1, 2, ..., as an array from k = 1.
+    const int16_t* at(int slot, int p, int dx) const {
+        const int s = p + dx;
+        return base_ + static_cast<std::ptrdiff_t>(2 * slot + (s & 1)) * stride_ + (s >> 1) + 1;
+    }
+    // Room for results, one entry per k from k = 1.
+    int16_t* result(int i) const { return base_ + static_cast<std::ptrdiff_t>(2 * kSlots + i) * stride_; }
+    // 32-bit rows of the same length, for the integer parts of the double-precision kernels.
+    int32_t* wide(int i) const {
+        return reinterpret_cast<int32_t*>(base_ + static_cast<std::ptrdiff_t>(2 * kSlots + 8) * stride_) + i * stride_;
+    }
+    static constexpr int kSlots = 16;
+
+private:
+    int16_t* base_;
+    std::ptrdiff_t stride_;
+    int width_;
+    int count_ = 0;
+};
+
+// Sites of columns 2 .. W - 3: pairs k = 1 .. (W - 3) / 2.
+DEVELIX_INLINE int pairCount(int width) { return std::max((width - 3) / 2, 0); }
+
+// Writes the columns 2 .. W - 3 of out from e (even columns) and o (odd columns), arrays from
+// k = 1, and every other column from `keep`.
+DEVELIX_INLINE void writeInterior(int16_t* __restrict out, const int16_t* __restrict e, const int16_t* __restrict o,
+                                  const int16_t* __restrict keep, int width) {
+    const int n = pairCount(width);
+    for (int x = 0; x < std::min(2, width); ++x) out[x] = keep[x];
+    for (int k = 1; k < n; ++k) {
+        out[2 * k] = e[k - 1];
+        out[2 * k + 1] = o[k - 1];
+    }
+    for (int x = std::max(2 * n, 2); x < width; ++x)
+        out[x] = x > width - 3 ? keep[x] : ((x & 1) == 0 ? e[x / 2 - 1] : o[x / 2 - 1]);
+}
+
+// The row `keep` with its sites of parity p (columns 2 .. W - 3) taken from t; `slot` holds
+// the halves of `keep`.
+DEVELIX_INLINE void writeSites(int16_t* out, const int16_t* t, const Halves& h, int slot, int p, const int16_t* keep,
+                               int width) {
+    const int16_t* other = h.at(slot, 1 - p, 0);
+    writeInterior(out, p == 0 ? t : other, p == 0 ? other : t, keep, width);
+}
+
+// weightedHalf on eight values, in the same order of operations.
+DEVELIX_INLINE int weightedHalf4(double g0, double g1, double g2, double g3, double e0, double e1, double e2, double e3,
+                                 double scale) {
+    const double w0 = g1 * g2 * g3;
+    const double w1 = g0 * g2 * g3;
+    const double w2 = g0 * g1 * g3;
+    const double w3 = g0 * g1 * g2;
+    const double num = w0 * e0 + w1 * e1 + w2 * e2 + w3 * e3;
+    const double den = w0 + w1 + w2 + w3;
+    return static_cast<int16_t>(static_cast<int32_t>(std::trunc(scale * num / den))) >> 1;
+}
+
+DEVELIX_INLINE int absd(int a, int b) { return std::abs(a - b); }
+
+}  // namespace
+
+DEVELIX_HOT void greenBalanceRow(const int16_t* const g[5], int16_t* __restrict out, int width, bool sites, int depthScale,
+                                 int16_t* scratch) {
+    if (!sites) {
+        copyRow(g[2], out, width);
+        return;
+    }
+    Halves h(scratch, width);
+    for (int k = 0; k < 5; ++k) h.add(g[k]);
+    const int p = 1;  // the G samples of (even row, odd column)
+    const int16_t *__restrict c0 = h.at(2, p, 0), *__restrict cL = h.at(2, p, -2), *__restrict cR = h.at(2, p, 2);
+    const int16_t *__restrict u0 = h.at(0, p, 0), *__restrict uL = h.at(0, p, -2), *__restrict uR = h.at(0, p, 2);
+    const int16_t *__restrict d0 = h.at(4, p, 0), *__restrict dL = h.at(4, p, -2), *__restrict dR = h.at(4, p, 2);
+    const int16_t *__restrict nL = h.at(1, p, -1), *__restrict nR = h.at(1, p, 1);  // row y - 1
+    const int16_t *__restrict sL = h.at(3, p, -1), *__restrict sR = h.at(3, p, 1);  // row y + 1
+    int16_t* __restrict t = h.result(0);
+    const int n = pairCount(width);
+    // The weights 65536 / d come from single-precision quotients: for d up to 2^17 the float
+    // quotient truncates to the integer one. The weighted sums stay below 2^37, where the
+    // double quotient truncates to the integer one too.
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) {
+        const int c = c0[i];
+        const int L = 8 * c - (cL[i] + cR[i] + u0[i] + d0[i] + uL[i] + uR[i] + dL[i] + dR[i]);
+        const int gg = (L < 0 ? -L : L) / 9 * depthScale;
+        const int u = gg < 257 ? 256 - gg : 0;
+        const int a = absd(nL[i], sR[i]), b = absd(nR[i], sL[i]);
+        const int32_t wNW = static_cast<int32_t>(65536.0f / static_cast<float>(a + absd(uL[i], c) + 1));
+        const int32_t wSE = static_cast<int32_t>(65536.0f / static_cast<float>(a + absd(dR[i], c) + 1));
+        const int32_t wNE = static_cast<int32_t>(65536.0f / static_cast<float>(b + absd(uR[i], c) + 1));
+        const int32_t wSW = static_cast<int32_t>(65536.0f / static_cast<float>(b + absd(dL[i], c) + 1));
+        const int eSE = 4 * sR[i] - dR[i] - cR[i] - c - d0[i];
+        const int eNE = 4 * nR[i] - uR[i] - cR[i] - c - u0[i];
+        const int eSW = 4 * sL[i] - dL[i] - c - d0[i] - cL[i];
+        const int eNW = 4 * nL[i] - uL[i] - c - u0[i] - cL[i];
+        const double num = double(wNW) * eNW + double(wSE) * eSE + double(wNE) * eNE + double(wSW) * eSW;
+        const int32_t den = wNW + wSE + wNE + wSW;
+        const int32_t mean = static_cast<int32_t>(std::trunc(num / den));
+        t[i] = s16(c + ((u * mean / 256 + 2) >> 2));
+    }
+    writeInterior(out, h.at(2, 0, 0), t, g[2], width);
+}
+
+DEVELIX_HOT void greenByGradientRow(const int16_t* const xr[5], const int16_t* const g[3], int16_t* __restrict out,
+                                    int width, int y, bool sites, int16_t* scratch) {
+    if (!sites) {
+        copyRow(g[1], out, width);
+        return;
+    }
+    Halves h(scratch, width);
+    const int sx = h.add(xr[2]), su = h.add(xr[0]), sd = h.add(xr[4]);
+    const int sg = h.add(g[1]), sgu = h.add(g[0]), sgd = h.add(g[2]);
+    const int p = y & 1;  // the R or B sites of the row
+    const int16_t *__restrict X = h.at(sx, p, 0), *__restrict XL = h.at(sx, p, -2), *__restrict XR = h.at(sx, p, 2);
+    const int16_t *__restrict Xu = h.at(su, p, 0), *__restrict Xd = h.at(sd, p, 0);
+    const int16_t *__restrict GL = h.at(sg, p, -1), *__restrict GR = h.at(sg, p, 1);
+    const int16_t *__restrict Gu = h.at(sgu, p, 0), *__restrict Gd = h.at(sgd, p, 0);
+    int16_t* __restrict t = h.result(0);
+    const int n = pairCount(width);
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) {
+        const int x2 = 2 * X[i];
+        const int hg = std::abs(XL[i] + XR[i] - x2) + absd(GL[i], GR[i]);
+        const int vg = std::abs(Xu[i] + Xd[i] - x2) + absd(Gu[i], Gd[i]);
+        const int hv = (GL[i] + GR[i]) >> 1, vv = (Gu[i] + Gd[i]) >> 1, both = (GL[i] + GR[i] + Gu[i] + Gd[i]) >> 2;
+        t[i] = s16(hg < vg ? hv : (vg < hg ? vv : both));
+    }
+    writeSites(out, t, h, sg, p, g[1], width);
+}
+
+DEVELIX_HOT void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+                                       int16_t* __restrict outR, int16_t* __restrict outB, int width, int y, bool sites,
+                                       int16_t* scratch) {
+    if (!sites) {
+        copyRow(r[1], outR, width);
+        copyRow(b[1], outB, width);
+        return;
+    }
+    // The colour sampled on this row (R on even rows) is found at the G sites from its left and
+    // right samples; the other from the samples above and below, and at this row's own sites
+    // from the four diagonal ones.
+    const bool even = (y & 1) == 0;
+    const int16_t* const* hc = even ? r : b;
+    const int16_t* const* vc = even ? b : r;
+    Halves h(scratch, width);
+    const int sh = h.add(hc[1]), svu = h.add(vc[0]), svd = h.add(vc[2]);
+    const int sg = h.add(g[1]), sgu = h.add(g[0]), sgd = h.add(g[2]);
+    const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
+    auto nonNeg = [](int v) { return s16(v < 0 ? 0 : v); };
+    int16_t* __restrict hG = h.result(0);
+    int16_t* __restrict vG = h.result(1);
+    int16_t* __restrict vQ = h.result(2);
+    const int n = pairCount(width);
+    {
+        const int16_t *__restrict HL = h.at(sh, p, -1), *__restrict HR = h.at(sh, p, 1);
+        const int16_t *__restrict G0 = h.at(sg, p, 0), *__restrict GL = h.at(sg, p, -1), *__restrict GR = h.at(sg, p, 1);
+        const int16_t *__restrict Vu = h.at(svu, p, 0), *__restrict Vd = h.at(svd, p, 0);
+        const int16_t *__restrict Gu = h.at(sgu, p, 0), *__restrict Gd = h.at(sgd, p, 0);
+        DEVELIX_IVDEP
+        for (int i = 0; i < n; ++i) {
+            hG[i] = nonNeg(((HL[i] + HR[i]) >> 1) + G0[i] - s16((GL[i] + GR[i]) >> 1));
+            vG[i] = nonNeg(((Vu[i] + Vd[i]) >> 1) + G0[i] - s16((Gu[i] + Gd[i]) >> 1));
         }
+    }
+    {
+        const int16_t *__restrict VuL = h.at(svu, q, -1), *__restrict VuR = h.at(svu, q, 1);
+        const int16_t *__restrict VdL = h.at(svd, q, -1), *__restrict VdR = h.at(svd, q, 1);
+        const int16_t *__restrict GuL = h.at(sgu, q, -1), *__restrict GuR = h.at(sgu, q, 1);
+        const int16_t *__restrict GdL = h.at(sgd, q, -1), *__restrict GdR = h.at(sgd, q, 1);
+        const int16_t* __restrict G0 = h.at(sg, q, 0);
+        DEVELIX_IVDEP
+        for (int i = 0; i < n; ++i)
+            vQ[i] = nonNeg(((VuL[i] + VuR[i] + VdL[i] + VdR[i]) >> 2) + G0[i] - s16((GuL[i] + GuR[i] + GdL[i] + GdR[i]) >> 2));
+    }
+    int16_t* hOut = even ? outR : outB;
+    int16_t* vOut = even ? outB : outR;
+    writeSites(hOut, hG, h, sh, p, hc[1], width);
+    writeInterior(vOut, p == 0 ? vG : vQ, p == 0 ? vQ : vG, vc[1], width);
+}
+
+DEVELIX_HOT void greenDirectionalRow(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* __restrict out,
+                                     int width, int y, bool sites, int16_t* scratch) {
+    if (!sites) {
+        copyRow(gr[2], out, width);
+        return;
+    }
+    Halves h(scratch, width);
+    int sg[5];
+    for (int k = 0; k < 5; ++k) sg[k] = h.add(gr[k]);
+    const int sx = h.add(xr[2]), sxu = h.add(xr[0]), sxd = h.add(xr[4]);
+    const int p = y & 1;  // the R or B sites
+    auto G = [&](int dy, int dx) { return h.at(sg[2 + dy], p, dx); };
+    const int16_t *__restrict gAm = G(-2, -1), *__restrict gAp = G(-2, 1), *__restrict gBm = G(2, -1), *__restrict gBp = G(2, 1);
+    const int16_t *__restrict g0m = G(0, -1), *__restrict g0p = G(0, 1), *__restrict gu = G(-1, 0), *__restrict gd = G(1, 0);
+    const int16_t *__restrict gdR = G(1, 2), *__restrict guR = G(-1, 2), *__restrict guL = G(-1, -2), *__restrict gdL = G(1, -2);
+    const int16_t *__restrict c0 = h.at(sx, p, 0), *__restrict cL = h.at(sx, p, -2), *__restrict cR = h.at(sx, p, 2);
+    const int16_t *__restrict cu = h.at(sxu, p, 0), *__restrict cd = h.at(sxd, p, 0);
+    int16_t* __restrict t = h.result(0);
+    const int n = pairCount(width);
+    // Integer gradients and estimates first, then the double-precision weighting.
+    int32_t *__restrict gN = h.wide(0), *__restrict gS = h.wide(1), *__restrict gE = h.wide(2), *__restrict gW = h.wide(3);
+    int32_t *__restrict eN = h.wide(4), *__restrict eS = h.wide(5), *__restrict eE = h.wide(6), *__restrict eW = h.wide(7);
+    int32_t* __restrict cc = h.wide(8);
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) {
+        const int c = c0[i];
+        const int gv = 2 * absd(gu[i], gd[i]), gh = 2 * absd(g0m[i], g0p[i]);
+        gN[i] = absd(gAm[i], g0m[i]) + 2 * absd(c, cu[i]) + gv + absd(gAp[i], g0p[i]) + 1;
+        gS[i] = absd(gBp[i], g0p[i]) + 2 * absd(c, cd[i]) + gv + absd(gBm[i], g0m[i]) + 1;
+        gE[i] = absd(gdR[i], gd[i]) + 2 * absd(c, cR[i]) + gh + absd(guR[i], gu[i]) + 1;
+        gW[i] = absd(guL[i], gu[i]) + 2 * absd(c, cL[i]) + gh + absd(gdL[i], gd[i]) + 1;
+        eN[i] = 2 * gu[i] - c - cu[i];
+        eS[i] = 2 * gd[i] - cd[i] - c;
+        eE[i] = 2 * g0p[i] - c - cR[i];
+        eW[i] = 2 * g0m[i] - cL[i] - c;
+        cc[i] = c;
+    }
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) t[i] = s16(cc[i] + weightedHalf4(gN[i], gS[i], gE[i], gW[i], eN[i], eS[i], eE[i], eW[i], 1.0));
+    writeSites(out, t, h, sg[2], p, gr[2], width);
+}
+
+DEVELIX_HOT void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+                                 int16_t* __restrict out, int width, int y, bool sites, int16_t* scratch) {
+    if (!sites) {
+        copyRow(other[1], out, width);
+        return;
+    }
+    Halves h(scratch, width);
+    const int sgu = h.add(g[0]), sg = h.add(g[1]), sgd = h.add(g[2]);
+    const int sx = h.add(own[2]), sxu = h.add(own[0]), sxd = h.add(own[4]);
+    const int syu = h.add(other[0]), sy = h.add(other[1]), syd = h.add(other[2]);
+    const int p = y & 1;  // the sites of the row's own colour
+    const int16_t *__restrict gc0 = h.at(sg, p, 0), *__restrict xc0 = h.at(sx, p, 0);
+    // Diagonal neighbours NW, NE, SW, SE: G and the missing colour one step away, the own
+    // colour two steps away, the missing colour opposite.
+    const int16_t* gd[4] = {h.at(sgu, p, -1), h.at(sgu, p, 1), h.at(sgd, p, -1), h.at(sgd, p, 1)};
+    const int16_t* xd[4] = {h.at(sxu, p, -2), h.at(sxu, p, 2), h.at(sxd, p, -2), h.at(sxd, p, 2)};
+    const int16_t* yd[4] = {h.at(syu, p, -1), h.at(syu, p, 1), h.at(syd, p, -1), h.at(syd, p, 1)};
+    const int16_t *__restrict g0 = gd[0], *__restrict g1 = gd[1], *__restrict g2 = gd[2], *__restrict g3 = gd[3];
+    const int16_t *__restrict x0 = xd[0], *__restrict x1 = xd[1], *__restrict x2 = xd[2], *__restrict x3 = xd[3];
+    const int16_t *__restrict y0 = yd[0], *__restrict y1 = yd[1], *__restrict y2 = yd[2], *__restrict y3 = yd[3];
+    int16_t* __restrict t = h.result(0);
+    const int n = pairCount(width);
+    int32_t *__restrict a0 = h.wide(0), *__restrict a1 = h.wide(1), *__restrict a2 = h.wide(2), *__restrict a3 = h.wide(3);
+    int32_t *__restrict e0 = h.wide(4), *__restrict e1 = h.wide(5), *__restrict e2 = h.wide(6), *__restrict e3 = h.wide(7);
+    int32_t* __restrict cc = h.wide(8);
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) {
+        const int gc = gc0[i], xc = xc0[i];
+        a0[i] = absd(g0[i], gc) + absd(xc, x0[i]) + absd(y0[i], y3[i]) + 1;
+        a1[i] = absd(g1[i], gc) + absd(xc, x1[i]) + absd(y1[i], y2[i]) + 1;
+        a2[i] = absd(g2[i], gc) + absd(xc, x2[i]) + absd(y2[i], y1[i]) + 1;
+        a3[i] = absd(g3[i], gc) + absd(xc, x3[i]) + absd(y3[i], y0[i]) + 1;
+        e0[i] = y0[i] - g0[i];
+        e1[i] = y1[i] - g1[i];
+        e2[i] = y2[i] - g2[i];
+        e3[i] = y3[i] - g3[i];
+        cc[i] = gc;
+    }
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) t[i] = s16(cc[i] + weightedHalf4(a0[i], a1[i], a2[i], a3[i], e0[i], e1[i], e2[i], e3[i], 2.0));
+    writeSites(out, t, h, sy, p, other[1], width);
+}
+
+DEVELIX_HOT void orthogonalPassRow(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const gr[5],
+                                   int16_t* __restrict outR, int16_t* __restrict outB, int width, int y, bool sites,
+                                   int16_t* scratch) {
+    if (!sites) {
+        copyRow(r[2], outR, width);
+        copyRow(b[2], outB, width);
+        return;
+    }
+    Halves h(scratch, width);
+    int sr[5], sb[5], sg[5];
+    for (int k = 0; k < 5; ++k) {
+        sr[k] = h.add(r[k]);
+        sb[k] = h.add(b[k]);
+        sg[k] = h.add(gr[k]);
+    }
+    const bool even = (y & 1) == 0;
+    const int* sh = even ? sr : sb;  // samples left and right
+    const int* sv = even ? sb : sr;  // samples above and below
+    const int p = (y + 1) & 1;  // G sites
+    auto H = [&](int dy, int dx) { return h.at(sh[2 + dy], p, dx); };
+    auto V = [&](int dy, int dx) { return h.at(sv[2 + dy], p, dx); };
+    auto G = [&](int dy, int dx) { return h.at(sg[2 + dy], p, dx); };
+    const int16_t *__restrict hAp = H(-2, 1), *__restrict hAm = H(-2, -1), *__restrict hBp = H(2, 1), *__restrict hBm = H(2, -1);
+    const int16_t *__restrict h0p = H(0, 1), *__restrict h0m = H(0, -1);
+    const int16_t *__restrict vU = V(-1, 0), *__restrict vD = V(1, 0), *__restrict vDm = V(1, -2), *__restrict vUm = V(-1, -2);
+    const int16_t *__restrict vDp = V(1, 2), *__restrict vUp = V(-1, 2);
+    const int16_t *__restrict g0 = G(0, 0), *__restrict gA = G(-2, 0), *__restrict gB = G(2, 0), *__restrict gL2 = G(0, -2);
+    const int16_t *__restrict gR2 = G(0, 2), *__restrict gU = G(-1, 0), *__restrict gD = G(1, 0), *__restrict gL = G(0, -1);
+    const int16_t* __restrict gR = G(0, 1);
+    // N, S, W, E neighbours of R and B.
+    const int16_t *__restrict rN = h.at(sr[1], p, 0), *__restrict rS = h.at(sr[3], p, 0), *__restrict rW = h.at(sr[2], p, -1),
+                  *__restrict rE = h.at(sr[2], p, 1);
+    const int16_t *__restrict bN = h.at(sb[1], p, 0), *__restrict bS = h.at(sb[3], p, 0), *__restrict bW = h.at(sb[2], p, -1),
+                  *__restrict bE = h.at(sb[2], p, 1);
+    int16_t* __restrict tR = h.result(0);
+    int16_t* __restrict tB = h.result(1);
+    const int n = pairCount(width);
+    int32_t *__restrict a0 = h.wide(0), *__restrict a1 = h.wide(1), *__restrict a2 = h.wide(2), *__restrict a3 = h.wide(3);
+    int32_t *__restrict r0 = h.wide(4), *__restrict r1 = h.wide(5), *__restrict r2 = h.wide(6), *__restrict r3 = h.wide(7);
+    int32_t *__restrict b0 = h.wide(8), *__restrict b1 = h.wide(9), *__restrict b2 = h.wide(10), *__restrict b3 = h.wide(11);
+    int32_t* __restrict cc = h.wide(12);
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) {
+        const int gc = g0[i];
+        const int vDiff = absd(vU[i], vD[i]), hDiff = absd(h0m[i], h0p[i]);
+        a0[i] = std::abs(absd(hAp[i], h0p[i]) + hAm[i] - h0m[i]) + 2 * (absd(gA[i], gc) + vDiff) + 1;
+        a1[i] = std::abs(absd(hBp[i], h0p[i]) + hBm[i] - h0m[i]) + 2 * (absd(gB[i], gc) + vDiff) + 1;
+        a2[i] = std::abs(absd(vDm[i], vD[i]) + vUm[i] - vU[i]) + 2 * (absd(gL2[i], gc) + hDiff) + 1;
+        a3[i] = std::abs(absd(vDp[i], vD[i]) + vUp[i] - vU[i]) + 2 * (absd(gR2[i], gc) + hDiff) + 1;
+        r0[i] = rN[i] - gU[i];
+        r1[i] = rS[i] - gD[i];
+        r2[i] = rW[i] - gL[i];
+        r3[i] = rE[i] - gR[i];
+        b0[i] = bN[i] - gU[i];
+        b1[i] = bS[i] - gD[i];
+        b2[i] = bW[i] - gL[i];
+        b3[i] = bE[i] - gR[i];
+        cc[i] = gc;
+    }
+    DEVELIX_IVDEP
+    for (int i = 0; i < n; ++i) {
+        tR[i] = s16(cc[i] + weightedHalf4(a0[i], a1[i], a2[i], a3[i], r0[i], r1[i], r2[i], r3[i], 2.0));
+        tB[i] = s16(cc[i] + weightedHalf4(a0[i], a1[i], a2[i], a3[i], b0[i], b1[i], b2[i], b3[i], 2.0));
+    }
+    writeSites(outR, tR, h, sr[2], p, r[2], width);
+    writeSites(outB, tB, h, sb[2], p, b[2], width);
+}
+
+DEVELIX_HOT void binRow(const int16_t* __restrict a, const int16_t* __restrict b, int16_t* __restrict out, int half) {
+    for (int i = 0; i < half; ++i) out[i] = s16(a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] - 384);
+}
+
+DEVELIX_HOT void binCellsRow(const int16_t* __restrict r, const int16_t* __restrict g0, const int16_t* __restrict g1,
+                             const int16_t* __restrict bRow, int16_t* __restrict outR, int16_t* __restrict outG,
+                             int16_t* __restrict outB, int half) {
+    for (int i = 0; i < half; ++i) {
+        outR[i] = s16(2 * r[2 * i] - 128);
+        outG[i] = s16(g0[2 * i + 1] + g1[2 * i] - 128);
+        outB[i] = s16(2 * bRow[2 * i + 1] - 128);
     }
 }
 
-void interpolateType1(sdp_handle& h, int l, int o) {
-    correctGreenDefects(h, l, o);
-    correctRedBlueDefects(h, l, o, false);
-    greenBalance(h);
-    greenByGradient(h);
-    lumFromGreen141(h);
-    colourByDifference(h);
+void fourColourRatioRow(int16_t* a, int16_t* b, int width, int thrF, int thrK) {
+    for (int x = 4; x <= width - 6; x += 2) b[x] = ratioRule(a[x - 2], a[x], a[x + 2], b[x - 1], b[x + 1], thrF, thrK);
+    for (int x = 5; x <= width - 5; x += 2) a[x] = ratioRule(b[x - 2], b[x], b[x + 2], a[x - 1], a[x + 1], thrF, thrK);
 }
 
-void interpolateType2(sdp_handle& h, int l, int o) {
-    correctGreenDefects(h, l, o);
-    correctRedBlueDefects(h, l, o, false);
-    greenBalance(h);
-    const sdp_plane &R = h.R, &G = h.G, &B = h.B;
-    const int wp = G.width, hp = G.height;
-    // G at every R and B site by four directional estimates.
-    for (int y = 2; y <= hp - 3; ++y) {
-        const sdp_plane& X = (y & 1) == 0 ? R : B;
-        for (int x = 2 + (y & 1); x <= wp - 3; x += 2) {
-            auto g = [&](int dy, int dx) -> int { return G.at(y + dy, x + dx); };
-            auto c = [&](int dy, int dx) -> int { return X.at(y + dy, x + dx); };
-            const double grad[4] = {
-                double(std::abs(g(-2, -1) - g(0, -1)) + 2 * std::abs(c(0, 0) - c(-2, 0)) + 2 * std::abs(g(-1, 0) - g(1, 0)) + std::abs(g(-2, 1) - g(0, 1)) + 1),
-                double(std::abs(g(2, 1) - g(0, 1)) + 2 * std::abs(c(0, 0) - c(2, 0)) + 2 * std::abs(g(-1, 0) - g(1, 0)) + std::abs(g(2, -1) - g(0, -1)) + 1),
-                double(std::abs(g(1, 2) - g(1, 0)) + 2 * std::abs(c(0, 0) - c(0, 2)) + 2 * std::abs(g(0, -1) - g(0, 1)) + std::abs(g(-1, 2) - g(-1, 0)) + 1),
-                double(std::abs(g(-1, -2) - g(-1, 0)) + 2 * std::abs(c(0, 0) - c(0, -2)) + 2 * std::abs(g(0, -1) - g(0, 1)) + std::abs(g(1, -2) - g(1, 0)) + 1)};
-            const double est[4] = {double(2 * g(-1, 0) - c(0, 0) - c(-2, 0)), double(2 * g(1, 0) - c(2, 0) - c(0, 0)),
-                                   double(2 * g(0, 1) - c(0, 0) - c(0, 2)), double(2 * g(0, -1) - c(0, -2) - c(0, 0))};
-            G.at(y, x) = s16(c(0, 0) + weightedHalf(grad, est, 1.0));
-        }
-    }
-    lumFromGreen141(h);
-    // First pass: B at R sites, R at B sites, from the diagonal neighbours.
-    for (int y = 2; y <= hp - 3; ++y) {
-        const bool evenRow = (y & 1) == 0;
-        const sdp_plane& X = evenRow ? R : B;
-        const sdp_plane& Y = evenRow ? B : R;
-        for (int x = 2 + (y & 1); x <= wp - 3; x += 2) {
-            static constexpr int dys[4] = {-1, -1, 1, 1}, dxs[4] = {-1, 1, -1, 1};
-            double grad[4], est[4];
-            const int gc = G.at(y, x), xc = X.at(y, x);
-            for (int k = 0; k < 4; ++k) {
-                const int dy = dys[k], dx = dxs[k];
-                grad[k] = std::abs(G.at(y + dy, x + dx) - gc) + std::abs(xc - X.at(y + 2 * dy, x + 2 * dx)) +
-                          std::abs(Y.at(y + dy, x + dx) - Y.at(y - dy, x - dx)) + 1;
-                est[k] = Y.at(y + dy, x + dx) - G.at(y + dy, x + dx);
-            }
-            Y.at(y, x) = s16(gc + weightedHalf(grad, est, 2.0));
-        }
-    }
-    // Second pass: R and B at every G site from the orthogonal neighbours.
-    for (int y = 2; y <= hp - 3; ++y) {
-        const bool evenRow = (y & 1) == 0;
-        const sdp_plane& Hc = evenRow ? R : B;  // samples left and right
-        const sdp_plane& Vc = evenRow ? B : R;  // samples above and below
-        for (int x = 2 + ((y + 1) & 1); x <= wp - 3; x += 2) {
-            auto g = [&](int dy, int dx) -> int { return G.at(y + dy, x + dx); };
-            auto hh = [&](int dy, int dx) -> int { return Hc.at(y + dy, x + dx); };
-            auto vv = [&](int dy, int dx) -> int { return Vc.at(y + dy, x + dx); };
-            const int vDiff = std::abs(vv(-1, 0) - vv(1, 0)), hDiff = std::abs(hh(0, -1) - hh(0, 1));
-            const double grad[4] = {
-                double(std::abs(std::abs(hh(-2, 1) - hh(0, 1)) + hh(-2, -1) - hh(0, -1)) + 2 * (std::abs(g(-2, 0) - g(0, 0)) + vDiff) + 1),
-                double(std::abs(std::abs(hh(2, 1) - hh(0, 1)) + hh(2, -1) - hh(0, -1)) + 2 * (std::abs(g(2, 0) - g(0, 0)) + vDiff) + 1),
-                double(std::abs(std::abs(vv(1, -2) - vv(1, 0)) + vv(-1, -2) - vv(-1, 0)) + 2 * (std::abs(g(0, -2) - g(0, 0)) + hDiff) + 1),
-                double(std::abs(std::abs(vv(1, 2) - vv(1, 0)) + vv(-1, 2) - vv(-1, 0)) + 2 * (std::abs(g(0, 2) - g(0, 0)) + hDiff) + 1)};
-            static constexpr int dys[4] = {-1, 1, 0, 0}, dxs[4] = {0, 0, -1, 1};  // N, S, W, E
-            for (const sdp_plane* C : {&R, &B}) {
-                double est[4];
-                for (int k = 0; k < 4; ++k) est[k] = C->at(y + dys[k], x + dxs[k]) - g(dys[k], dxs[k]);
-                C->at(y, x) = s16(g(0, 0) + weightedHalf(grad, est, 2.0));
-            }
-        }
-    }
-}
-
-void binCells(sdp_handle& h, int l, int o) {
-    correctGreenDefects(h, l, o);
-    correctRedBlueDefects(h, l, o, false);
-    greenBalance(h);
-    const sdp_plane &R = h.R, &G = h.G, &B = h.B;
-    const int hw = G.width / 2, hh = G.height / 2;
-    for (int j = 0; j < hh; ++j) {
-        const int16_t *r0 = R.row(2 * j), *g0 = G.row(2 * j), *g1 = G.row(2 * j + 1), *b1 = B.row(2 * j + 1);
-        int16_t* ro = R.samples + static_cast<std::ptrdiff_t>(j) * hw;
-        int16_t* go = G.samples + static_cast<std::ptrdiff_t>(j) * hw;
-        int16_t* bo = B.samples + static_cast<std::ptrdiff_t>(j) * hw;
-        for (int i = 0; i < hw; ++i) {
-            ro[i] = s16(2 * r0[2 * i] - 128);
-            go[i] = s16(g0[2 * i + 1] + g1[2 * i] - 128);
-            bo[i] = s16(2 * b1[2 * i + 1] - 128);
-        }
-    }
-    recentre(R);
-    recentre(G);
-    recentre(B);
-    lumFromGreen141(h);
-}
-
-void binColourPlanes(sdp_handle& h) {
-    for (const sdp_plane* p : {&h.R, &h.G, &h.B, &h.lum}) {
-        binPlane(*p);
-        recentre(*p);
-    }
-}
-
-void interpolateFourColour(sdp_handle& h) {
-    const sdp_plane &TL = h.R, &TR = h.G, &BL = h.fourth, &BR = h.B;
-    const int wp = TL.width, hp = TL.height;
-    const int thrF = h.p.thrRatio1, thrK = h.p.thrRatio2;
-    // Missing colour of each sampled row by the ratio rule.
-    for (int y = 0; y < hp; ++y) {
-        const bool evenRow = (y & 1) == 0;
-        const sdp_plane& A = evenRow ? TL : BL;  // sampled at even columns
-        const sdp_plane& Bp = evenRow ? TR : BR;  // sampled at odd columns
-        const int16_t *a = A.row(y), *b = Bp.row(y);
-        int16_t *aOut = A.row(y), *bOut = Bp.row(y);
-        for (int x = 4; x <= wp - 6; x += 2) bOut[x] = ratioRule(a[x - 2], a[x], a[x + 2], b[x - 1], b[x + 1], thrF, thrK);
-        for (int x = 5; x <= wp - 5; x += 2) aOut[x] = ratioRule(b[x - 2], b[x], b[x + 2], a[x - 1], a[x + 1], thrF, thrK);
-    }
-    // Rows of the other parity: mean of the rows above and below.
-    for (int y = 1; y <= hp - 5; y += 2)
-        for (const sdp_plane* p : {&TL, &TR}) {
-            const int16_t *u = p->row(y - 1), *d = p->row(y + 1);
-            int16_t* out = p->row(y);
-            for (int x = 0; x < wp; ++x) out[x] = s16((u[x] + d[x]) / 2);
-        }
-    for (int y = 2; y <= hp - 4; y += 2)
-        for (const sdp_plane* p : {&BL, &BR}) {
-            const int16_t *u = p->row(y - 1), *d = p->row(y + 1);
-            int16_t* out = p->row(y);
-            for (int x = 0; x < wp; ++x) out[x] = s16((u[x] + d[x]) / 2);
-        }
-    // Luminance from the two samples of each column pair.
-    for (int y = 0; y < hp; ++y) {
-        const bool evenRow = (y & 1) == 0;
-        const int16_t* a = (evenRow ? TL : BL).row(y);
-        const int16_t* b = (evenRow ? TR : BR).row(y);
-        int16_t* out = h.lum.row(y);
-        for (int x = 0; x <= wp - 2; ++x) {
-            const int ev = (x & 1) == 0 ? x : x + 1;
-            const int od = (x & 1) == 0 ? x + 1 : x;
-            out[x] = s16((a[ev] + b[od]) / 2);
-        }
-    }
-    int16_t* rows = h.scratch.samples;
-    smooth121Div16InPlace(h.lum, 1, wp - 2, rows, rows + wp);
-}
-
-void developMono(sdp_handle& h) {
-    correctMonoDefects(h);
-    if (h.binningType == 1) {
-        binPlane(h.fourth);
-        recentre(h.fourth);
+void fourColourLumRow(const int16_t* a, const int16_t* b, int16_t* out, int width) {
+    for (int x = 0; x <= width - 2; ++x) {
+        const int ev = (x & 1) == 0 ? x : x + 1;
+        const int od = (x & 1) == 0 ? x + 1 : x;
+        out[x] = s16((a[ev] + b[od]) / 2);
     }
 }
 

@@ -41,6 +41,14 @@ struct sdc_context {
     std::vector<int32_t> slotTable;  // handle values; 0 = empty slot
 };
 
+// The row pipeline's rings (rows of the widest padded row each) and the rows of its last stages.
+constexpr int kRingCount = 16;
+constexpr int kRingRows = 16;
+constexpr int kRowCount = 8;
+// Scratch rows of 32-bit values: kRowBufRows rows of the widest padded row and some more.
+constexpr int kRowBufRows = 32;
+constexpr int kRowBufExtra = 8192;
+
 // One defect entry in reference-frame coordinates.
 struct DefectEntry {
     uint16_t x;
@@ -81,11 +89,15 @@ struct sdp_handle {
     std::vector<int32_t> defectClass;
     bool classesPending = true;
 
-    // Work area, carved into planes at each development.
+    // Work area, carved into planes at each development (the white-balance measurement
+    // develops whole planes; a frame development passes its rows through the rings).
     std::vector<int16_t> work;
     std::vector<int16_t> lumStore;  // the separate luminance plane
-    std::vector<int32_t> rowBuf;    // integer rows for separable filters
-    std::vector<int32_t> toneWide;  // the tone table widened for gathered lookups
+    std::vector<int32_t> rowBuf;    // integer scratch rows
+    std::vector<int16_t> ringStore; // the rings of the row pipeline
+    std::ptrdiff_t ringStride = 0;  // elements per ring row
+    std::vector<int16_t> rowStore;  // rows of the last stages
+    std::vector<int32_t> defectOrder, defectColumn, defectRowStart;  // defects by plane row
     sdp_plane R, G, B, fourth, lum, scratch;
     uint16_t* tone = nullptr;
     int32_t toneSize = 0;

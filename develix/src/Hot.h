@@ -3,9 +3,31 @@
 #pragma once
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__SANITIZE_ADDRESS__)
-#define DEVELIX_HOT __attribute__((target_clones("avx2", "default")))
+#define DEVELIX_HOT __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define DEVELIX_HOT
 #endif
 
 #define DEVELIX_INLINE inline __attribute__((always_inline))
+
+// Before a loop whose arrays never overlap (the compiler cannot always tell).
+#if defined(__clang__)
+#define DEVELIX_IVDEP _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define DEVELIX_IVDEP _Pragma("GCC ivdep")
+#else
+#define DEVELIX_IVDEP
+#endif
+
+#include <cstdint>
+
+namespace develix {
+
+// a where `take` holds, else b, without a branch, so that the loops around it stay in the
+// vector unit.
+DEVELIX_INLINE int16_t select16(bool take, int16_t a, int16_t b) {
+    const int16_t m = static_cast<int16_t>(-static_cast<int>(take));
+    return static_cast<int16_t>((a & m) | (b & ~m));
+}
+
+}  // namespace develix

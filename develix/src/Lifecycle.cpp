@@ -14,8 +14,11 @@ bool allocateBuffers(sdp_handle& h) {
         // and the histogram: W' x (H' + 1) x 8 + 0x6000 bytes.
         h.work.assign((wp * (hp + 1) * 8 + 0x6000) / sizeof(int16_t), 0);
         h.lumStore.assign(wp * hp, 0);
-        h.rowBuf.assign(wp * 8 + 64, 0);
-        h.toneWide.assign(4096, 0);
+        h.rowBuf.assign(wp * kRowBufRows + kRowBufExtra, 0);
+        h.ringStride = static_cast<std::ptrdiff_t>((wp + 31) & ~std::size_t{31});
+        h.ringStore.assign(static_cast<std::size_t>(h.ringStride) * kRingCount * kRingRows, 0);
+        h.rowStore.assign(static_cast<std::size_t>(h.ringStride) * kRowCount, 0);
+        h.defectRowStart.assign(hp + 2, 0);
         h.lutdat.assign(4096, 0);
         h.defectList.assign((16 + 4096) / 2, 0);
         h.defectClass.assign(40960 / 4, 0);

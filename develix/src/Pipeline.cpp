@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "develix/src/Colour.h"
 #include "develix/src/Defect.h"
 #include "develix/src/Demosaic.h"
 #include "develix/src/Filters.h"
 #include "develix/src/Handle.h"
 #include "develix/src/Hot.h"
+#include "develix/src/Rows.h"
 #include "develix/src/ToneCurve.h"
 
 namespace develix {
@@ -24,11 +26,13 @@ Phase phaseOf(int filterPtn) {
 
 // Carves the work area into the planes of a W' x H' development.
 bool carvePlanes(sdp_handle& h) {
-    const std::size_t wp = static_cast<std::size_t>(h.width) + 2 * h.p.borderX;
-    const std::size_t hp = static_cast<std::size_t>(h.height) + 2 * h.p.borderY;
+    const std::size_t wp = static_cast<std::size_t>(h.width) + 2 * kBorder;
+    const std::size_t hp = static_cast<std::size_t>(h.height) + 2 * kBorder;
     const std::size_t plane = wp * hp;
     const std::size_t need = 4 * plane + 4 * wp + 4096 + 4096;
-    if (need > h.work.size() || plane > h.lumStore.size() || 8 * wp + 64 > h.rowBuf.size()) return false;
+    if (need > h.work.size() || plane > h.lumStore.size() || kRowBufRows * wp + kRowBufExtra > h.rowBuf.size() ||
+        static_cast<std::ptrdiff_t>(wp) > h.ringStride || hp + 2 > h.defectRowStart.size())
+        return false;
     int16_t* base = h.work.data();
     const int32_t w = static_cast<int32_t>(wp), ht = static_cast<int32_t>(hp);
     h.R = {w, ht, base};
@@ -42,87 +46,11 @@ bool carvePlanes(sdp_handle& h) {
     return true;
 }
 
-// Unpacks the raw frame into a padded plane with black offset and bias, then mirrors the border.
-DEVELIX_HOT void unpack(const sdp_handle& h, const uint16_t* raw, const sdp_plane& p) {
-    const int s = h.depth == 12 ? 2 : 0;
-    const int add = h.p.blackOffset * (1 << s) + 128;
-    const int w = h.width, ht = h.height;
-    for (int y = 0; y < ht; ++y) {
-        const uint16_t* __restrict in = raw + static_cast<std::ptrdiff_t>(y) * w;
-        int16_t* __restrict out = p.row(8 + y) + 8;
-        for (int x = 0; x < w; ++x) {
-            const int16_t v = static_cast<int16_t>(in[x] + add);
-            out[x] = v < 0 ? int16_t{0} : v;
-        }
-    }
-    // Mirror without repeating the edge; top and bottom rows alternate so that tiny frames
-    // only read rows already written.
-    for (int i = 0; i < 8; ++i) {
-        std::memcpy(p.row(8 - 1 - i) + 8, p.row(8 + 1 + i) + 8, sizeof(int16_t) * w);
-        std::memcpy(p.row(8 + ht + i) + 8, p.row(8 + ht - 2 - i) + 8, sizeof(int16_t) * w);
-    }
-    for (int y = 0; y < p.height; ++y) {
-        int16_t* row = p.row(y);
-        for (int i = 0; i < 8; ++i) {
-            row[8 - 1 - i] = row[8 + 1 + i];
-            row[8 + w + i] = row[8 + w - 2 - i];
-        }
-    }
+void copyRow(const int16_t* in, int16_t* out, int n) {
+    if (in != out) std::memcpy(out, in, sizeof(int16_t) * n);
 }
 
-// Splits the mosaic into colour planes so that every 2 x 2 cell at even coordinates has the
-// first colour at its top-left. Indexing by cell keeps odd widths correct to the last column.
-DEVELIX_HOT void splitPlanes(sdp_handle& h, Phase ph) {
-    const bool four = h.kind() == 2;
-    const sdp_plane& src = h.lum;
-    const int wp = src.width, hp = src.height;
-    const int cellsX = (wp - 6) / 2 + 1, cellsY = (hp - 6) / 2 + 1;
-    const int xEnd = 2 + 2 * cellsX, yEnd = 2 + 2 * cellsY;  // first column and row after the cells
-    const sdp_plane* targets[4] = {&h.R, &h.G, &h.B, &h.fourth};
-    const int planes = four ? 4 : 3;
-    // Positions no cell covers stay 0.
-    for (int k = 0; k < planes; ++k) {
-        const sdp_plane& p = *targets[k];
-        for (int y = 0; y < hp; ++y) {
-            int16_t* row = p.row(y);
-            if (y < 2 || y >= yEnd) {
-                std::fill(row, row + wp, int16_t{0});
-            } else {
-                row[0] = row[1] = 0;
-                std::fill(row + std::min(xEnd, wp), row + wp, int16_t{0});
-            }
-        }
-    }
-    for (int n = 0; n < cellsY; ++n) {
-        const int sy = 2 + ph.o + 2 * n, dy = 2 + 2 * n;
-        const int16_t* __restrict top = src.row(sy);
-        const int16_t* __restrict bot = src.row(sy + 1);
-        int16_t* __restrict r0 = h.R.row(dy);
-        int16_t* __restrict r1 = h.R.row(dy + 1);
-        int16_t* __restrict g0 = h.G.row(dy);
-        int16_t* __restrict g1 = h.G.row(dy + 1);
-        int16_t* __restrict b0 = h.B.row(dy);
-        int16_t* __restrict b1 = h.B.row(dy + 1);
-        if (four) {
-            int16_t* __restrict f0 = h.fourth.row(dy);
-            int16_t* __restrict f1 = h.fourth.row(dy + 1);
-            for (int m = 0; m < cellsX; ++m) {
-                const int sx = 2 + ph.l + 2 * m, dx = 2 + 2 * m;
-                r0[dx] = top[sx]; r0[dx + 1] = 0; r1[dx] = 0; r1[dx + 1] = 0;
-                g0[dx] = 0; g0[dx + 1] = top[sx + 1]; g1[dx] = 0; g1[dx + 1] = 0;
-                f0[dx] = 0; f0[dx + 1] = 0; f1[dx] = bot[sx]; f1[dx + 1] = 0;
-                b0[dx] = 0; b0[dx + 1] = 0; b1[dx] = 0; b1[dx + 1] = bot[sx + 1];
-            }
-        } else {
-            for (int m = 0; m < cellsX; ++m) {
-                const int sx = 2 + ph.l + 2 * m, dx = 2 + 2 * m;
-                r0[dx] = top[sx]; r0[dx + 1] = 0; r1[dx] = 0; r1[dx + 1] = 0;
-                g0[dx] = 0; g0[dx + 1] = top[sx + 1]; g1[dx] = bot[sx]; g1[dx + 1] = 0;
-                b0[dx] = 0; b0[dx + 1] = 0; b1[dx] = 0; b1[dx + 1] = bot[sx + 1];
-            }
-        }
-    }
-}
+// ---- colour matrix and gains, applied to whole rows ----
 
 // Truncating division by a positive scale, shift-based for powers of two.
 template <bool Pow2, typename Acc>
@@ -136,17 +64,14 @@ DEVELIX_INLINE Acc divScale(Acc v, Acc scale, int shift) {
 
 // Acc is wide enough for the matrix at hand: int32_t when every coefficient fits in 14 bits.
 template <bool Pow2, typename Acc>
-DEVELIX_INLINE void matrixPrimary(sdp_handle& h, int limit) {
+DEVELIX_INLINE void matrixPrimary(const int32_t* mat, int32_t sf, int16_t* __restrict R, int16_t* __restrict G,
+                                  int16_t* __restrict B, int n, int limit) {
     Acc m[9];
-    for (int i = 0; i < 9; ++i) m[i] = h.p.rgbmat[i];
-    const Acc scale = h.p.rgbmatSf;
+    for (int i = 0; i < 9; ++i) m[i] = mat[i];
+    const Acc scale = sf;
     int shift = 0;
     while ((1 << shift) < scale) ++shift;
-    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(h.R.width) * h.R.height;
-    int16_t* __restrict R = h.R.samples;
-    int16_t* __restrict G = h.G.samples;
-    int16_t* __restrict B = h.B.samples;
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const Acc r = R[i] - 128, g = G[i] - 128, b = B[i] - 128;
         const Acc r2 = divScale<Pow2>(m[0] * r + m[1] * g + m[2] * b, scale, shift) + 128;
         const Acc g2 = divScale<Pow2>(m[3] * r + m[4] * g + m[5] * b, scale, shift) + 128;
@@ -157,25 +82,71 @@ DEVELIX_INLINE void matrixPrimary(sdp_handle& h, int limit) {
     }
 }
 
-DEVELIX_HOT void applyPrimaryMatrix(sdp_handle& h, int limit, bool pow2, bool narrow) {
-    if (pow2 && narrow)
-        matrixPrimary<true, int32_t>(h, limit);
-    else if (pow2)
-        matrixPrimary<true, int64_t>(h, limit);
-    else
-        matrixPrimary<false, int64_t>(h, limit);
+DEVELIX_INLINE int16_t sat16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+// Gains stored x128: X = g (X - 128) / 128 + 128, saturated to the sample range.
+DEVELIX_INLINE void gainRow(int16_t* __restrict p, int n, int64_t g) {
+    if (g >= -(1 << 15) && g <= (1 << 15)) {
+        const int32_t g32 = static_cast<int32_t>(g);
+        for (int i = 0; i < n; ++i) p[i] = sat16(g32 * (p[i] - 128) / 128 + 128);
+    } else {
+        for (int i = 0; i < n; ++i)
+            p[i] = static_cast<int16_t>(std::clamp<int64_t>(g * (p[i] - 128) / 128 + 128, -32768, 32767));
+    }
 }
 
-void matrixFourColour(sdp_handle& h, int limit) {
-    const int* a = h.p.fourMat;
-    const int* off = h.p.fourOffs;
-    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(h.R.width) * h.R.height;
-    int16_t* __restrict R = h.R.samples;
-    int16_t* __restrict G = h.G.samples;
-    int16_t* __restrict F = h.fourth.samples;
-    int16_t* __restrict B = h.B.samples;
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-        const int64_t t1 = R[i] - 128, t2 = G[i] - 128, t3 = F[i] - 128, t4 = B[i] - 128;
+// The colour matrix of the primary mosaic (when on) and the gains (in a development; the
+// white-balance measurement reads the planes before them).
+struct Finish {
+    bool matrix = false, pow2 = false, narrow = false, gains = false, unit = false;
+    const int32_t* mat = nullptr;
+    int32_t sf = 128;
+    int limit = 2048;
+    int rgbGain[3] = {128, 128, 128};
+
+    void setup(const sdp_handle& h, bool withGains, bool primaryMatrix) {
+        limit = h.depth == 12 ? 8192 : 2048;
+        matrix = primaryMatrix && h.kind() == 1 && h.p.rgbmatrix == 1;
+        mat = h.p.rgbmat;
+        sf = h.p.rgbmatSf;
+        pow2 = sf > 0 && (sf & (sf - 1)) == 0;
+        narrow = true;
+        for (int32_t c : h.p.rgbmat) narrow = narrow && c >= -(1 << 14) && c <= (1 << 14);
+        // A unit matrix (scale on the diagonal, 0 elsewhere) only clamps.
+        unit = true;
+        for (int i = 0; i < 9; ++i) unit = unit && mat[i] == (i % 4 == 0 ? sf : 0);
+        gains = withGains;
+        for (int c = 0; c < 3; ++c) rgbGain[c] = h.p.rgbGain[c];
+    }
+    void apply(int16_t* r, int16_t* g, int16_t* b, int n) const;
+};
+
+DEVELIX_HOT void Finish::apply(int16_t* r, int16_t* g, int16_t* b, int n) const {
+    if (matrix && unit) {
+        for (int16_t* p : {r, g, b})
+            for (int i = 0; i < n; ++i) p[i] = static_cast<int16_t>(std::clamp<int>(p[i], 0, limit));
+    } else if (matrix) {
+        if (pow2 && narrow)
+            matrixPrimary<true, int32_t>(mat, sf, r, g, b, n, limit);
+        else if (pow2)
+            matrixPrimary<true, int64_t>(mat, sf, r, g, b, n, limit);
+        else
+            matrixPrimary<false, int64_t>(mat, sf, r, g, b, n, limit);
+    }
+    if (gains) {
+        int16_t* planes[3] = {r, g, b};
+        for (int c = 0; c < 3; ++c)
+            if (rgbGain[c] != 128) gainRow(planes[c], n, rgbGain[c]);
+    }
+}
+
+// The four-colour matrix: R, G, B from the top-left, top-right, bottom-left and bottom-right
+// mosaic colours.
+DEVELIX_HOT void matrixFourColourRow(const int* a, const int* off, const int16_t* __restrict tl, const int16_t* __restrict tr,
+                                     const int16_t* __restrict bl, const int16_t* __restrict br, int16_t* __restrict R,
+                                     int16_t* __restrict G, int16_t* __restrict B, int n, int limit) {
+    for (int i = 0; i < n; ++i) {
+        const int64_t t1 = tl[i] - 128, t2 = tr[i] - 128, t3 = bl[i] - 128, t4 = br[i] - 128;
         const int64_t r = (a[0] * t1 + a[1] * t2 + a[2] * t3 + a[3] * t4) / 128 + off[0] + 128;
         const int64_t g = (a[4] * t1 + a[5] * t2 + a[6] * t3 + a[7] * t4) / 128 + off[1] + 128;
         const int64_t b = (a[8] * t1 + a[9] * t2 + a[10] * t3 + a[11] * t4) / 128 + off[2] + 128;
@@ -185,46 +156,1065 @@ void matrixFourColour(sdp_handle& h, int limit) {
     }
 }
 
+// ---- geometry of one development ----
+
+struct Geometry {
+    int W = 0, H = 0;   // padded plane
+    int w = 0, ht = 0;  // frame
+    Phase ph;
+    int hw() const { return W / 2; }
+    int hh() const { return H / 2; }
+    int x0() const { return W / 4; }  // where binned rows and columns start
+    int y0() const { return H / 4; }
+};
+
+// The scratch rows of the handle: the stages that combine rows (8 W + 1024 int32), the column
+// halves of the interpolations (18 W + 2048), the back end (4 W).
+int32_t* mixScratch(sdp_handle& h, const Geometry&) { return h.rowBuf.data(); }
+int16_t* siteScratch(sdp_handle& h, const Geometry& g) { return reinterpret_cast<int16_t*>(h.rowBuf.data() + 8 * g.W + 1024); }
+int32_t* backScratch(sdp_handle& h, const Geometry& g) { return h.rowBuf.data() + 27 * g.W + 4096; }
+
+// Hands out the handle's rings.
+class RingPool {
+public:
+    explicit RingPool(sdp_handle& h) : h_(h) {}
+    // Every chain takes at most kRingCount rings.
+    RowRing take() {
+        RowRing r;
+        r.base = h_.ringStore.data() + static_cast<std::ptrdiff_t>(used_++ % kRingCount) * kRingRows * h_.ringStride;
+        r.stride = h_.ringStride;
+        r.mask = kRingRows - 1;
+        return r;
+    }
+
+private:
+    sdp_handle& h_;
+    int used_ = 0;
+};
+
+// ---- stages ----
+
+// One frame row unpacked: each sample plus `add` as a signed 16-bit value, negative ones 0.
+DEVELIX_HOT void unpackRow(const uint16_t* __restrict src, int16_t* __restrict out, int n, int add) {
+    for (int x = 0; x < n; ++x) {
+        const int16_t t = static_cast<int16_t>(src[x] + add);
+        out[x] = t < 0 ? int16_t{0} : t;
+    }
+}
+
+// One row of the plane split: even columns of src [2, end) to e, odd ones to o, zeros elsewhere.
+DEVELIX_HOT void splitRow(const int16_t* __restrict src, int16_t* __restrict e, int16_t* __restrict o, int end, int width) {
+    for (int x = 0; x < 2; ++x) e[x] = o[x] = 0;
+    for (int x = 2; x < end; ++x) {
+        const int16_t v = src[x];
+        e[x] = select16((x & 1) == 0, v, 0);
+        o[x] = select16((x & 1) != 0, v, 0);
+    }
+    for (int x = end; x < width; ++x) e[x] = o[x] = 0;
+}
+
+// The unpacked mosaic: each sample plus (black offset << s) + 128, negative results 0, the
+// border mirrored without repeating the edge.
+class Unpack : public RowStage {
+public:
+    RowRing out;
+    void setup(const sdp_handle& h, const uint16_t* raw, const Geometry& g, RowRing ring) {
+        raw_ = raw;
+        g_ = g;
+        const int s = h.depth == 12 ? 2 : 0;
+        add_ = h.p.blackOffset * (1 << s) + 128;
+        out = ring;
+    }
+
+protected:
+    void produce(int r) override {
+        const uint16_t* __restrict src = raw_ + static_cast<std::ptrdiff_t>(mirrorIndex(r, g_.ht)) * g_.w;
+        int16_t* __restrict o = out[r];
+        unpackRow(src, o + kBorder, g_.w, add_);
+        for (int c = 0; c < kBorder; ++c) o[c] = o[kBorder + mirrorIndex(c, g_.w)];
+        for (int c = kBorder + g_.w; c < g_.W; ++c) o[c] = o[kBorder + mirrorIndex(c, g_.w)];
+    }
+
+private:
+    const uint16_t* raw_ = nullptr;
+    Geometry g_;
+    int add_ = 128;
+};
+
+// The plane split: every 2 x 2 cell of the shifted mosaic gives its samples to the planes of
+// their colours (four-colour mosaics: R, G, fourth, B for top-left, top-right, bottom-left,
+// bottom-right); everything else is 0.
+class Split : public RowStage {
+public:
+    RowRing R, G, B, F;
+    void setup(Unpack* u, const Geometry& g, bool four, RingPool& pool) {
+        u_ = u;
+        g_ = g;
+        four_ = four;
+        const int cellsX = (g.W - 6) / 2 + 1, cellsY = (g.H - 6) / 2 + 1;
+        xEnd_ = std::min(2 + 2 * cellsX, g.W);
+        yEnd_ = 2 + 2 * cellsY;
+        R = pool.take();
+        G = pool.take();
+        B = pool.take();
+        if (four) F = pool.take();
+    }
+
+protected:
+    void produce(int r) override {
+        const int W = g_.W;
+        const bool inside = r >= 2 && r < yEnd_;
+        // Even rows: R at even columns, G at odd ones; odd rows: G (four-colour: fourth) at
+        // even columns, B at odd ones. The planes without samples in a row stay 0.
+        const RowRing* even = (r & 1) == 0 ? &R : (four_ ? &F : &G);
+        const RowRing* odd = (r & 1) == 0 ? &G : &B;
+        const RowRing* planes[4] = {&R, &G, &B, four_ ? &F : nullptr};
+        for (int k = 0; k < 4; ++k) {
+            if (!planes[k] || (inside && (planes[k] == even || planes[k] == odd))) continue;
+            clear(k, r);
+        }
+        if (!inside) return;
+        u_->upTo(r + g_.ph.o);
+        const int16_t* __restrict src = u_->out[r + g_.ph.o] + g_.ph.l;
+        int16_t* __restrict e = (*even)[r];
+        int16_t* __restrict o = (*odd)[r];
+        for (int k = 0; k < 4; ++k)
+            if (planes[k] == even || planes[k] == odd) zero_[k] &= ~(1u << (r & (kRingRows - 1)));
+        splitRow(src, e, o, xEnd_, W);
+    }
+
+    // Clears row r of plane k unless its slot is known to hold zeros already.
+    void clear(int k, int r) {
+        const unsigned bit = 1u << (r & (kRingRows - 1));
+        if (zero_[k] & bit) return;
+        const RowRing* planes[4] = {&R, &G, &B, &F};
+        int16_t* p = (*planes[k])[r];
+        std::fill(p, p + g_.W, int16_t{0});
+        zero_[k] |= bit;
+    }
+
+private:
+    Unpack* u_ = nullptr;
+    Geometry g_;
+    bool four_ = false;
+    int xEnd_ = 0, yEnd_ = 0;
+    unsigned zero_[4] = {0, 0, 0, 0};  // ring slots known to hold a cleared row
+};
+
+// A stage and the ring its rows are read from.
+struct Source {
+    RowStage* stage = nullptr;
+    RowRing ring;
+    void upTo(int r) const { stage->upTo(r); }
+    int16_t* operator[](int r) const { return ring[r]; }
+};
+
+// The N rows around row r, `step` rows apart (step 0: row r N times, for rows whose kernels
+// read no neighbours).
+template <typename T, int N>
+void window(const RowRing& ring, int r, int step, T* (&rows)[N]) {
+    for (int k = 0; k < N; ++k) rows[k] = ring[r + (k - N / 2) * step];
+}
+
+// Defect correction in place in rows of another stage, from the rows above and below: the G
+// samples of the split, or the monochrome plane.
+class NeighbourDefects : public RowStage {
+public:
+    using Correct = void (*)(const sdp_handle&, int, int16_t* const[3]);
+    void setup(const sdp_handle& h, Source rows, Correct correct) {
+        h_ = &h;
+        rows_ = rows;
+        correct_ = correct;
+    }
+
+protected:
+    void produce(int r) override {
+        rows_.upTo(r + 1);
+        int16_t* rows[3];
+        window(rows_.ring, r, 1, rows);
+        correct_(*h_, r, rows);
+    }
+
+private:
+    const sdp_handle* h_ = nullptr;
+    Source rows_;
+    Correct correct_ = nullptr;
+};
+
+// Defect correction of the R and B samples, in place in the split's rows; with a scaling
+// source (the default interpolation) the neighbours are scaled by the G ratios.
+class RedBlueDefects : public RowStage {
+public:
+    void setup(const sdp_handle& h, Split* s, Source scale) {
+        h_ = &h;
+        s_ = s;
+        scale_ = scale;
+    }
+
+protected:
+    void produce(int r) override {
+        s_->upTo(r + 2);
+        if (scale_.stage) scale_.upTo(r + 2);
+        const RowRing& X = (r & 1) == 0 ? s_->R : s_->B;
+        int16_t* x[5];
+        window(X, r, 1, x);
+        if (!scale_.stage) {
+            correctRedBlueRow(*h_, r, x, nullptr);
+            return;
+        }
+        const int16_t* sc[5];
+        window(scale_.ring, r, 1, sc);
+        correctRedBlueRow(*h_, r, x, sc);
+    }
+
+private:
+    const sdp_handle* h_ = nullptr;
+    Split* s_ = nullptr;
+    Source scale_;
+};
+
+// Default interpolation: G at the R and B sites.
+class GreenAtSites : public RowStage {
+public:
+    RowRing out;
+    void setup(Source g, const Geometry& geo, RowRing ring, int16_t* scratch) {
+        g_ = g;
+        geo_ = geo;
+        out = ring;
+        scratch_ = scratch;
+    }
+
+protected:
+    void produce(int r) override {
+        if (r >= 6 && r <= geo_.H - 7) {
+            g_.upTo(r + 3);
+            const int16_t* rows[7];
+            window(g_.ring, r, 1, rows);
+            greenAtSitesRow(rows, out[r], geo_.W, r, scratch_);
+        } else {
+            g_.upTo(r);
+            copyRow(g_[r], out[r], geo_.W);
+        }
+    }
+
+private:
+    Source g_;
+    Geometry geo_;
+    int16_t* scratch_ = nullptr;
+};
+
+// A 3 x 3 smoothing over rows and columns 1 .. size - 2; the outermost rows and columns come
+// from `border` (the unpacked mosaic, or the input itself).
+class Smooth : public RowStage {
+public:
+    enum Kind { Shift121, Div141, Div16 };
+    RowRing out;
+    void setup(Source in, Source border, Kind kind, const Geometry& g, RowRing ring) {
+        in_ = in;
+        border_ = border;
+        kind_ = kind;
+        g_ = g;
+        out = ring;
+    }
+
+protected:
+    void produce(int r) override {
+        const int W = g_.W;
+        border_.upTo(r);
+        const int16_t* b = border_[r];
+        int16_t* o = out[r];
+        if (r == 0 || r == g_.H - 1) {
+            copyRow(b, o, W);
+            return;
+        }
+        in_.upTo(r + 1);
+        const int16_t *u = in_[r - 1], *m = in_[r], *d = in_[r + 1];
+        switch (kind_) {
+            case Shift121: smooth121ShiftRow(u, m, d, o, 1, W - 2); break;
+            case Div141: smooth141Div32Row(u, m, d, o, 1, W - 2); break;
+            case Div16: smooth121Div16Row(u, m, d, o, 1, W - 2); break;
+        }
+        o[0] = b[0];
+        o[W - 1] = b[W - 1];
+    }
+
+private:
+    Source in_, border_;
+    Kind kind_ = Shift121;
+    Geometry g_;
+};
+
+// The stage whose rows are the demosaiced R, G and B (and, for the back end, after the matrix
+// and gains).
+class ColourStage : public RowStage {
+public:
+    RowRing R, G, B;
+    void take(RingPool& pool) {
+        R = pool.take();
+        G = pool.take();
+        B = pool.take();
+    }
+    void finishWith(const Finish* f, int width) {
+        finish_ = f;
+        width_ = width;
+    }
+
+protected:
+    void finish(int r) {
+        if (finish_) finish_->apply(R[r], G[r], B[r], width_);
+    }
+    const Finish* finish_ = nullptr;
+    int width_ = 0;
+};
+
+// Default interpolation: R and B at the G sites, then the row means at the R and B sites.
+class DefaultMix : public ColourStage {
+public:
+    void setup(Source rb, Split* split, Smooth* s, const Geometry& g, RatioThresholds t, int32_t* scratch) {
+        rb_ = rb;
+        split_ = split;
+        s_ = s;
+        g_ = g;
+        t_ = t;
+        scratch_ = scratch;
+    }
+
+protected:
+    void produce(int r) override {
+        const bool sites = r >= 6 && r <= g_.H - 7;
+        const int reach = sites ? 1 : 0;
+        rb_.upTo(r + reach);
+        s_->upTo(r + reach);
+        const int16_t *rr[3], *bb[3], *ss[3];
+        window(split_->R, r, reach, rr);
+        window(split_->B, r, reach, bb);
+        window(s_->out, r, reach, ss);
+        defaultColoursRow(rr, bb, ss, R[r], G[r], B[r], g_.W, r, sites, t_, scratch_);
+        finish(r);
+    }
+
+private:
+    Source rb_;
+    Split* split_ = nullptr;
+    Smooth* s_ = nullptr;
+    Geometry g_;
+    RatioThresholds t_{};
+    int32_t* scratch_ = nullptr;
+};
+
+// Green balance (types 1 and 2, cell binning).
+class GreenBalance : public RowStage {
+public:
+    RowRing out;
+    void setup(Source g, const Geometry& geo, int depthScale, RowRing ring, int16_t* scratch) {
+        g_ = g;
+        geo_ = geo;
+        depthScale_ = depthScale;
+        out = ring;
+        scratch_ = scratch;
+    }
+
+protected:
+    void produce(int r) override {
+        const bool sites = (r & 1) == 0 && r >= 2 && r <= geo_.H - 4;
+        const int reach = sites ? 2 : 0;
+        g_.upTo(r + reach);
+        const int16_t* rows[5];
+        window(g_.ring, r, reach / 2, rows);
+        greenBalanceRow(rows, out[r], geo_.W, sites, depthScale_, scratch_);
+    }
+
+private:
+    Source g_;
+    Geometry geo_;
+    int depthScale_ = 1;
+    int16_t* scratch_ = nullptr;
+};
+
+// Type 1: G at the R and B sites by gradients; type 2: by directional estimates.
+class GreenAtSitesByGradient : public RowStage {
+public:
+    RowRing out;
+    void setup(Source bal, Source rb, Split* split, const Geometry& g, bool directional, RowRing ring, int16_t* scratch) {
+        bal_ = bal;
+        rb_ = rb;
+        split_ = split;
+        g_ = g;
+        directional_ = directional;
+        out = ring;
+        scratch_ = scratch;
+    }
+
+protected:
+    void produce(int r) override {
+        const bool sites = r >= 2 && r <= g_.H - 3;
+        const int reach = sites ? 2 : 0;
+        bal_.upTo(r + reach);
+        rb_.upTo(r + reach);
+        const int16_t *x[5], *g[5];
+        window((r & 1) == 0 ? split_->R : split_->B, r, reach / 2, x);
+        window(bal_.ring, r, reach / 2, g);
+        if (directional_)
+            greenDirectionalRow(g, x, out[r], g_.W, r, sites, scratch_);
+        else
+            greenByGradientRow(x, g + 1, out[r], g_.W, r, sites, scratch_);
+    }
+
+private:
+    Source bal_, rb_;
+    Split* split_ = nullptr;
+    Geometry g_;
+    bool directional_ = false;
+    int16_t* scratch_ = nullptr;
+};
+
+// Type 1: R and B by colour differences; G is the smoothed G.
+class DifferenceMix : public ColourStage {
+public:
+    void setup(Source rb, Split* split, Source s, const Geometry& g, int16_t* scratch) {
+        rb_ = rb;
+        split_ = split;
+        s_ = s;
+        g_ = g;
+        scratch_ = scratch;
+    }
+
+protected:
+    void produce(int r) override {
+        const bool sites = r >= 2 && r <= g_.H - 3;
+        const int reach = sites ? 1 : 0;
+        rb_.upTo(r + reach);
+        s_.upTo(r + reach);
+        const int16_t *rr[3], *bb[3], *ss[3];
+        window(split_->R, r, reach, rr);
+        window(split_->B, r, reach, bb);
+        window(s_.ring, r, reach, ss);
+        colourByDifferenceRow(rr, bb, ss, R[r], B[r], g_.W, r, sites, scratch_);
+        copyRow(s_[r], G[r], g_.W);
+        finish(r);
+    }
+
+private:
+    Source rb_;
+    Split* split_ = nullptr;
+    Source s_;
+    Geometry g_;
+    int16_t* scratch_ = nullptr;
+};
+
+// Type 2, first pass: B at the R sites and R at the B sites.
+class DiagonalPass : public RowStage {
+public:
+    RowRing R, B;
+    void setup(Source rb, Split* split, Source s, const Geometry& g, RingPool& pool, int16_t* scratch) {
+        rb_ = rb;
+        split_ = split;
+        s_ = s;
+        g_ = g;
+        R = pool.take();
+        B = pool.take();
+        scratch_ = scratch;
+    }
+
+protected:
+    void produce(int r) override {
+        const bool sites = r >= 2 && r <= g_.H - 3;
+        const int reach = sites ? 2 : 0, near = reach / 2;
+        rb_.upTo(r + reach);
+        s_.upTo(r + near);
+        const bool even = (r & 1) == 0;
+        const RowRing& own = even ? split_->R : split_->B;
+        const RowRing& other = even ? split_->B : split_->R;
+        const int16_t *g[3], *o[5], *m[3];
+        window(s_.ring, r, near, g);
+        window(own, r, near, o);
+        window(other, r, near, m);
+        copyRow(own[r], even ? R[r] : B[r], g_.W);
+        diagonalPassRow(g, o, m, even ? B[r] : R[r], g_.W, r, sites, scratch_);
+    }
+
+private:
+    Source rb_;
+    Split* split_ = nullptr;
+    Source s_;
+    Geometry g_;
+    int16_t* scratch_ = nullptr;
+};
+
+// Type 2, second pass: R and B at the G sites; G is the smoothed G.
+class OrthogonalMix : public ColourStage {
+public:
+    void setup(DiagonalPass* p, Source s, const Geometry& g, int16_t* scratch) {
+        p_ = p;
+        s_ = s;
+        g_ = g;
+        scratch_ = scratch;
+    }
+
+protected:
+    void produce(int r) override {
+        const bool sites = r >= 2 && r <= g_.H - 3;
+        const int reach = sites ? 2 : 0;
+        p_->upTo(r + reach);
+        s_.upTo(r + reach);
+        const int16_t *rr[5], *bb[5], *gg[5];
+        window(p_->R, r, reach / 2, rr);
+        window(p_->B, r, reach / 2, bb);
+        window(s_.ring, r, reach / 2, gg);
+        orthogonalPassRow(rr, bb, gg, R[r], B[r], g_.W, r, sites, scratch_);
+        copyRow(s_[r], G[r], g_.W);
+        finish(r);
+    }
+
+private:
+    DiagonalPass* p_ = nullptr;
+    Source s_;
+    Geometry g_;
+    int16_t* scratch_ = nullptr;
+};
+
+// 2 x 2 binning of R, G, B and the luminance after an interpolation, recentred: the half-size
+// image starts at (W'/4, H'/4) and 128 (no signal) surrounds it.
+class Bin : public ColourStage {
+public:
+    RowRing L;
+    void setup(ColourStage* in, Source lum, const Geometry& g, RingPool& pool) {
+        in_ = in;
+        lum_ = lum;
+        g_ = g;
+        take(pool);
+        L = pool.take();
+    }
+
+protected:
+    void produce(int r) override {
+        const int W = g_.W, j = r - g_.y0();
+        int16_t* outs[4] = {R[r], G[r], B[r], L[r]};
+        for (int16_t* o : outs) std::fill(o, o + W, int16_t{128});
+        if (j >= 0 && j < g_.hh()) {
+            in_->upTo(2 * j + 1);
+            lum_.upTo(2 * j + 1);
+            const RowRing* ins[4] = {&in_->R, &in_->G, &in_->B, &lum_.ring};
+            for (int k = 0; k < 4; ++k) binRow((*ins[k])[2 * j], (*ins[k])[2 * j + 1], outs[k] + g_.x0(), g_.hw());
+        }
+        finish(r);
+    }
+
+private:
+    ColourStage* in_ = nullptr;
+    Source lum_;
+    Geometry g_;
+};
+
+// Cell binning (instead of an interpolation), recentred like the binning above.
+class Cells : public RowStage {
+public:
+    RowRing R, G, B;
+    void setup(Source bal, Source rb, Split* split, const Geometry& g, RingPool& pool) {
+        bal_ = bal;
+        rb_ = rb;
+        split_ = split;
+        g_ = g;
+        R = pool.take();
+        G = pool.take();
+        B = pool.take();
+    }
+
+protected:
+    void produce(int r) override {
+        const int W = g_.W, j = r - g_.y0();
+        int16_t* outs[3] = {R[r], G[r], B[r]};
+        for (int16_t* o : outs) std::fill(o, o + W, int16_t{128});
+        if (j >= 0 && j < g_.hh()) {
+            bal_.upTo(2 * j + 1);
+            rb_.upTo(2 * j + 1);
+            const int x0 = g_.x0();
+            binCellsRow(split_->R[2 * j], bal_[2 * j], bal_[2 * j + 1], split_->B[2 * j + 1], R[r] + x0, G[r] + x0,
+                        B[r] + x0, g_.hw());
+        }
+    }
+
+private:
+    Source bal_, rb_;
+    Split* split_ = nullptr;
+    Geometry g_;
+};
+
+// After the cell binning: R and B as binned, G the smoothed G.
+class CellsMix : public ColourStage {
+public:
+    void setup(Cells* c, Source s, const Geometry& g) {
+        c_ = c;
+        s_ = s;
+        g_ = g;
+    }
+
+protected:
+    void produce(int r) override {
+        c_->upTo(r);
+        s_.upTo(r);
+        copyRow(c_->R[r], R[r], g_.W);
+        copyRow(s_[r], G[r], g_.W);
+        copyRow(c_->B[r], B[r], g_.W);
+        finish(r);
+    }
+
+private:
+    Cells* c_ = nullptr;
+    Source s_;
+    Geometry g_;
+};
+
+// Four-colour mosaic: the ratio rule along each sampled row, in place.
+class FourRatio : public RowStage {
+public:
+    void setup(Split* s, const sdp_handle& h, const Geometry& g) {
+        s_ = s;
+        g_ = g;
+        thrF_ = h.p.thrRatio1;
+        thrK_ = h.p.thrRatio2;
+    }
+
+protected:
+    void produce(int r) override {
+        s_->upTo(r);
+        if ((r & 1) == 0)
+            fourColourRatioRow(s_->R[r], s_->G[r], g_.W, thrF_, thrK_);
+        else
+            fourColourRatioRow(s_->F[r], s_->B[r], g_.W, thrF_, thrK_);
+    }
+
+private:
+    Split* s_ = nullptr;
+    Geometry g_;
+    int thrF_ = 32, thrK_ = 32;
+};
+
+// Four-colour mosaic: rows of the other parity take the mean of the rows above and below (in
+// place), then the four-colour matrix and the gains give R, G and B.
+class FourMix : public ColourStage {
+public:
+    void setup(FourRatio* ratio, Split* s, const sdp_handle& h, const Geometry& g, bool withGains) {
+        ratio_ = ratio;
+        s_ = s;
+        g_ = g;
+        a_ = h.p.fourMat;
+        off_ = h.p.fourOffs;
+        limit_ = h.depth == 12 ? 8192 : 2048;
+        gains_.setup(h, withGains, false);
+    }
+
+protected:
+    void produce(int r) override {
+        const int W = g_.W, H = g_.H;
+        ratio_->upTo(r + 1);
+        auto mean = [W](const int16_t* u, const int16_t* d, int16_t* out) {
+            for (int x = 0; x < W; ++x) out[x] = static_cast<int16_t>((u[x] + d[x]) / 2);
+        };
+        if ((r & 1) == 1 && r <= H - 5) {
+            mean(s_->R[r - 1], s_->R[r + 1], s_->R[r]);
+            mean(s_->G[r - 1], s_->G[r + 1], s_->G[r]);
+        } else if ((r & 1) == 0 && r >= 2 && r <= H - 4) {
+            mean(s_->F[r - 1], s_->F[r + 1], s_->F[r]);
+            mean(s_->B[r - 1], s_->B[r + 1], s_->B[r]);
+        }
+        matrixFourColourRow(a_, off_, s_->R[r], s_->G[r], s_->F[r], s_->B[r], R[r], G[r], B[r], W, limit_);
+        gains_.apply(R[r], G[r], B[r], W);
+    }
+
+private:
+    FourRatio* ratio_ = nullptr;
+    Split* s_ = nullptr;
+    Geometry g_;
+    const int* a_ = nullptr;
+    const int* off_ = nullptr;
+    int limit_ = 2048;
+    Finish gains_;
+};
+
+// Four-colour luminance before smoothing: column pair means of each sampled row; the last
+// column keeps the unpacked mosaic.
+class FourLum : public RowStage {
+public:
+    RowRing out;
+    void setup(FourRatio* ratio, Split* s, Unpack* u, const Geometry& g, RowRing ring) {
+        ratio_ = ratio;
+        s_ = s;
+        u_ = u;
+        g_ = g;
+        out = ring;
+    }
+
+protected:
+    void produce(int r) override {
+        ratio_->upTo(r);
+        u_->upTo(r);
+        const bool even = (r & 1) == 0;
+        fourColourLumRow(even ? s_->R[r] : s_->F[r], even ? s_->G[r] : s_->B[r], out[r], g_.W);
+        out[r][g_.W - 1] = u_->out[r][g_.W - 1];
+    }
+
+private:
+    FourRatio* ratio_ = nullptr;
+    Split* s_ = nullptr;
+    Unpack* u_ = nullptr;
+    Geometry g_;
+};
+
+// Monochrome binning, recentred.
+class MonoBin : public RowStage {
+public:
+    RowRing out;
+    void setup(Source m, const Geometry& g, RowRing ring) {
+        m_ = m;
+        g_ = g;
+        out = ring;
+    }
+
+protected:
+    void produce(int r) override {
+        const int j = r - g_.y0();
+        std::fill(out[r], out[r] + g_.W, int16_t{128});
+        if (j >= 0 && j < g_.hh()) {
+            m_.upTo(2 * j + 1);
+            binRow(m_[2 * j], m_[2 * j + 1], out[r] + g_.x0(), g_.hw());
+        }
+    }
+
+private:
+    Source m_;
+    Geometry g_;
+};
+
+// ---- the whole development ----
+
+enum class Chroma { None, LowPass, Smooth16 };
+
+// Every stage a development may use, wired for the handle's colour kind, interpolation and
+// binning. Lives on the stack of one development; the rows live in the handle's rings.
+struct Chain {
+    Geometry g;
+    Unpack unpack, unpackBorder;
+    Split split;
+    NeighbourDefects greenDefects;
+    RedBlueDefects rbDefects;
+    GreenAtSites greenAtSites;
+    GreenBalance balance;
+    GreenAtSitesByGradient greenByGradient;
+    Smooth smooth, monoSmooth;
+    DefaultMix defaultMix;
+    DifferenceMix differenceMix;
+    DiagonalPass diagonal;
+    OrthogonalMix orthogonal;
+    Bin bin;
+    Cells cells;
+    CellsMix cellsMix;
+    FourRatio fourRatio;
+    FourMix fourMix;
+    FourLum fourLum;
+    NeighbourDefects monoDefects;
+    MonoBin monoBin;
+    Finish finish;
+
+    RowStage* all[24] = {};
+    int count = 0;
+    // The demosaiced (and finished) colour rows and the luminance rows; the mono plane for
+    // colour kind 3.
+    ColourStage* colour = nullptr;
+    Source lum;
+    // Stages ahead of the binning, which run over rows of the unbinned planes.
+    int frontCount = 0;
+
+    void use(RowStage* s) { all[count++] = s; }
+    void build(sdp_handle& h, const uint16_t* raw, bool withGains);
+    void start(int firstPost, bool binned) {
+        const int firstFront = binned ? std::max(0, 2 * (firstPost - g.y0()) - 16) : firstPost;
+        for (int i = 0; i < count; ++i) all[i]->start(i < frontCount ? firstFront : firstPost, g.H - 1);
+    }
+};
+
+void Chain::build(sdp_handle& h, const uint16_t* raw, bool withGains) {
+    RingPool pool(h);
+    unpack.setup(h, raw, g, pool.take());
+    use(&unpack);
+    const int kind = h.kind();
+    const bool defects = hasDefects(h);
+    if (kind == 3) {
+        Source m{&unpack, unpack.out};
+        if (defects) {
+            monoDefects.setup(h, m, correctMonoRow);
+            use(&monoDefects);
+            m.stage = &monoDefects;
+        }
+        frontCount = count;
+        if (h.binningType == 1) {
+            monoBin.setup(m, g, pool.take());
+            use(&monoBin);
+            m = {&monoBin, monoBin.out};
+        }
+        if (h.p.lpf == 1) {
+            const bool t12 = h.interpolateType == 1 || h.interpolateType == 2;
+            monoSmooth.setup(m, m, t12 ? Smooth::Div141 : Smooth::Shift121, g, pool.take());
+            use(&monoSmooth);
+            lum = {&monoSmooth, monoSmooth.out};
+        } else {
+            lum = m;
+        }
+        return;
+    }
+    split.setup(&unpack, g, kind == 2, pool);
+    use(&split);
+    if (kind == 2) {
+        fourRatio.setup(&split, h, g);
+        use(&fourRatio);
+        fourLum.setup(&fourRatio, &split, &unpack, g, pool.take());
+        use(&fourLum);
+        smooth.setup({&fourLum, fourLum.out}, {&fourLum, fourLum.out}, Smooth::Div16, g, pool.take());
+        use(&smooth);
+        fourMix.setup(&fourRatio, &split, h, g, withGains);
+        fourMix.take(pool);
+        use(&fourMix);
+        frontCount = count;
+        colour = &fourMix;
+        lum = {&smooth, smooth.out};
+        return;
+    }
+    Source green{&split, split.G}, redBlue{&split, split.R};
+    if (defects) {
+        greenDefects.setup(h, green, correctGreenRow);
+        use(&greenDefects);
+        green.stage = &greenDefects;
+    }
+    const Source unpacked{&unpack, unpack.out};
+    finish.setup(h, withGains, true);
+    const int scale = h.depth == 12 ? 4 : 1;
+    const bool binCells = h.binningType == 2;
+    if (!binCells && h.interpolateType != 1 && h.interpolateType != 2) {
+        greenAtSites.setup(green, g, pool.take(), siteScratch(h, g));
+        use(&greenAtSites);
+        const Source gb{&greenAtSites, greenAtSites.out};
+        if (defects) {
+            rbDefects.setup(h, &split, gb);
+            use(&rbDefects);
+            redBlue.stage = &rbDefects;
+        }
+        smooth.setup(gb, unpacked, Smooth::Shift121, g, pool.take());
+        use(&smooth);
+        defaultMix.setup(redBlue, &split, &smooth, g, {h.p.thrDark * scale, h.p.thrFlat * scale}, mixScratch(h, g));
+        defaultMix.take(pool);
+        use(&defaultMix);
+        colour = &defaultMix;
+        lum = {&smooth, smooth.out};
+    } else {
+        if (defects) {
+            rbDefects.setup(h, &split, Source{});
+            use(&rbDefects);
+            redBlue.stage = &rbDefects;
+        }
+        balance.setup(green, g, h.depth == 10 ? 4 : 1, pool.take(), siteScratch(h, g));
+        use(&balance);
+        const Source bal{&balance, balance.out};
+        // The luminance plane: G smoothed by 1 4 1 / 4 12 4 / 1 4 1 (outermost rows and columns
+        // from the unpacked mosaic), or G itself.
+        auto smoothGreen = [&](Source gIn, Source border) -> Source {
+            if (h.p.lpf != 1) return gIn;
+            smooth.setup(gIn, border, Smooth::Div141, g, pool.take());
+            use(&smooth);
+            return {&smooth, smooth.out};
+        };
+        if (binCells) {
+            frontCount = count;
+            cells.setup(bal, redBlue, &split, g, pool);
+            use(&cells);
+            unpackBorder.setup(h, raw, g, pool.take());
+            use(&unpackBorder);
+            const Source s = smoothGreen({&cells, cells.G}, {&unpackBorder, unpackBorder.out});
+            cellsMix.setup(&cells, s, g);
+            cellsMix.take(pool);
+            use(&cellsMix);
+            colour = &cellsMix;
+            lum = s;
+        } else {
+            const bool directional = h.interpolateType == 2;
+            greenByGradient.setup(bal, redBlue, &split, g, directional, pool.take(), siteScratch(h, g));
+            use(&greenByGradient);
+            const Source s = smoothGreen({&greenByGradient, greenByGradient.out}, unpacked);
+            if (directional) {
+                diagonal.setup(redBlue, &split, s, g, pool, siteScratch(h, g));
+                use(&diagonal);
+                orthogonal.setup(&diagonal, s, g, siteScratch(h, g));
+                orthogonal.take(pool);
+                use(&orthogonal);
+                colour = &orthogonal;
+            } else {
+                differenceMix.setup(redBlue, &split, s, g, siteScratch(h, g));
+                differenceMix.take(pool);
+                use(&differenceMix);
+                colour = &differenceMix;
+            }
+            lum = s;
+        }
+    }
+    if (h.binningType == 1) {
+        frontCount = count;
+        bin.setup(colour, lum, g, pool);
+        use(&bin);
+        colour->finishWith(nullptr, g.W);
+        bin.finishWith(&finish, g.W);
+        colour = &bin;
+        lum = {&bin, bin.L};
+    } else {
+        colour->finishWith(&finish, g.W);
+        if (!binCells) frontCount = count;
+    }
+}
+
+// Prepares the handle for a development and lays out the chain.
+int32_t prepare(sdp_handle& h, const uint16_t* raw, bool withGains, Chain& chain) {
+    if (const int32_t rc = buildDefectClasses(h); rc != 0) return rc;
+    const Phase ph = phaseOf(h.p.filterPtn);
+    if (!carvePlanes(h)) return kErrMemory;
+    Geometry& g = chain.g;
+    g.W = h.width + 2 * kBorder;
+    g.H = h.height + 2 * kBorder;
+    g.w = h.width;
+    g.ht = h.height;
+    g.ph = ph;
+    if (h.kind() != 2) sortDefectsByRow(h, ph.l, ph.o);
+    chain.build(h, raw, withGains);
+    return 0;
+}
+
+Enhancement enhancementOf(const sdp_handle& h) {
+    Enhancement e{h.p.enhGainH, h.p.enhCoringH, h.p.enhType, h.p.enhGainV, h.p.enhCoringV};
+    if (h.interpolateType == 1 || h.interpolateType == 2) {
+        int c;
+        if (h.depth == 12)
+            c = e.gainH * 12 / 128;
+        else
+            c = e.gainH == 512 ? 14 : e.gainH * 12 / 512;
+        e.coringH = e.coringV = c;
+    }
+    return e;
+}
+
+// The rows of the back end: chroma-filtered colour, detail, and the developed output.
+struct BackRows {
+    int16_t *r, *g, *b, *d;
+    uint16_t *outR, *outG, *outB, *outL;
+    explicit BackRows(sdp_handle& h) {
+        int16_t* p = h.rowStore.data();
+        const std::ptrdiff_t s = h.ringStride;
+        r = p;
+        g = p + s;
+        b = p + 2 * s;
+        d = p + 3 * s;
+        outR = reinterpret_cast<uint16_t*>(p + 4 * s);
+        outG = reinterpret_cast<uint16_t*>(p + 5 * s);
+        outB = reinterpret_cast<uint16_t*>(p + 6 * s);
+        outL = reinterpret_cast<uint16_t*>(p + 7 * s);
+    }
+};
+
 }  // namespace
 
-int32_t developPlanes(sdp_handle& h, const uint16_t* raw, bool withTone, Phase& phase) {
-    if (const int32_t rc = buildDefectClasses(h); rc != 0) return rc;
-    phase = phaseOf(h.p.filterPtn);
-    if (!carvePlanes(h)) return kErrMemory;
-    if (withTone) prepareToneTable(h);
-
+int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, DevelopedRows& sink) {
+    if (h.kind() == 3) h.p.filterPtn = 1;
+    Chain chain;
+    if (const int32_t rc = prepare(h, raw, true, chain); rc != 0) return rc;
+    prepareToneTable(h);
+    ColourSetup cs;
+    prepareColour(h, cs);
+    const Geometry& g = chain.g;
     const int kind = h.kind();
-    unpack(h, raw, kind == 3 ? h.fourth : h.lum);
-    if (kind == 3) {
-        developMono(h);
-        return 0;
+    const bool binning = h.binningType == 1 || h.binningType == 2;
+    int x0 = h.rectX + kBorder - g.ph.l, y0 = h.rectY + kBorder - g.ph.o;
+    if (binning) {
+        x0 = (x0 >> 1) + g.W / 4;
+        y0 = (y0 >> 1) + g.H / 4;
     }
-    splitPlanes(h, phase);
-    if (kind == 1) {
-        if (h.binningType == 2) {
-            binCells(h, phase.l, phase.o);
-        } else {
-            if (h.interpolateType == 1)
-                interpolateType1(h, phase.l, phase.o);
-            else if (h.interpolateType == 2)
-                interpolateType2(h, phase.l, phase.o);
-            else
-                interpolateDefault(h, phase.l, phase.o);
-            if (h.binningType == 1) binColourPlanes(h);
-        }
-    } else {
-        interpolateFourColour(h);
-    }
+    const bool binned = (kind == 1 && binning) || (kind == 3 && h.binningType == 1);
+    chain.start(std::max(0, y0 - 16), binned);
 
-    const int limit = h.depth == 12 ? 8192 : 2048;
-    if (kind == 1 && h.p.rgbmatrix == 1) {
-        const int32_t sf = h.p.rgbmatSf;
-        const bool pow2 = sf > 0 && (sf & (sf - 1)) == 0;
-        bool narrow = true;
-        for (int32_t c : h.p.rgbmat) narrow = narrow && c >= -(1 << 14) && c <= (1 << 14);
-        applyPrimaryMatrix(h, limit, pow2, narrow);
-    } else if (kind == 2) {
-        matrixFourColour(h, limit);
+    Chroma chroma = Chroma::None;
+    bool detail = false;
+    if (kind == 2 || (kind == 1 && h.interpolateType != 1 && h.interpolateType != 2)) {
+        const bool byCells = h.code == 3 || h.code == 4;
+        if (h.hLpfSw & 2) chroma = byCells ? Chroma::Smooth16 : Chroma::LowPass;
+        detail = (h.hLpfSw & 1) != 0;
+    }
+    const Enhancement e = enhancementOf(h);
+    BackRows rows(h);
+    int32_t* sums = backScratch(h, g);
+    uint16_t* scratch = reinterpret_cast<uint16_t*>(sums + g.W);
+    const int x1 = x0 + outW - 1;
+    // Filters reach five columns left and right; they cover columns 5 .. W' - 6.
+    const int fx0 = std::max(x0, 5), fx1 = std::min(x1, g.W - 6);
+    const bool byCells = h.code == 3 || h.code == 4;
+    int16_t* ydata = h.fourth.samples;
+    for (int j = 0; j < outH; ++j) {
+        const int y = y0 + j;
+        const bool inner = y >= 1 && y <= g.H - 2;
+        chain.lum.upTo(y + 1);
+        int16_t* d = rows.d - x0;  // indexed by plane column
+        std::fill(d + x0, d + x1 + 1, int16_t{0});
+        const Source& L = chain.lum;
+        if (detail && inner) {
+            if (byCells)
+                detail121Div16Row(L[y - 1], L[y], L[y + 1], d, fx0, fx1);
+            else
+                chromaDetailRow(L[y - 1], L[y], L[y + 1], d, fx0, fx1, sums);
+        }
+        addEnhancementRow(inner ? L[y - 1] : nullptr, L[y], inner ? L[y + 1] : nullptr, d, x0, x1, g.W, e);
+        uint16_t* lumOut;
+        if (kind == 3) {
+            uint16_t* toned = reinterpret_cast<uint16_t*>(ydata + static_cast<std::ptrdiff_t>(j) * outW);
+            monoRow(cs, L[y] + x0, d + x0, toned, rows.outL, outW);
+            sink.row(j, rows.outL, rows.outL, rows.outL, rows.outL, outW);
+            continue;
+        }
+        ColourStage& c = *chain.colour;
+        c.upTo(y + 1);
+        const int16_t* src[3] = {c.R[y] + x0, c.G[y] + x0, c.B[y] + x0};
+        if (chroma != Chroma::None && inner) {
+            const RowRing* planes[3] = {&c.R, &c.G, &c.B};
+            int16_t* filtered[3] = {rows.r, rows.g, rows.b};
+            for (int k = 0; k < 3; ++k) {
+                const RowRing& P = *planes[k];
+                int16_t* f = filtered[k] - x0;
+                // Columns the filter does not reach keep the row as it is.
+                if (fx0 > x0) std::memcpy(f + x0, P[y] + x0, sizeof(int16_t) * (fx0 - x0));
+                if (fx1 < x1) std::memcpy(f + fx1 + 1, P[y] + fx1 + 1, sizeof(int16_t) * (x1 - fx1));
+                if (chroma == Chroma::Smooth16)
+                    smooth121Div16Row(P[y - 1], P[y], P[y + 1], f, fx0, fx1);
+                else
+                    chromaLowPassRow(P[y - 1], P[y], P[y + 1], f, fx0, fx1, sums);
+                src[k] = filtered[k];
+            }
+        }
+        lumOut = reinterpret_cast<uint16_t*>(ydata + static_cast<std::ptrdiff_t>(j) * outW);
+        colourRow(cs, src[0], src[1], src[2], d + x0, rows.outR, rows.outG, rows.outB, lumOut, outW, scratch);
+        sink.row(j, rows.outR, rows.outG, rows.outB, lumOut, outW);
+    }
+    h.fourth.width = outW;
+    h.fourth.height = outH;
+    return 0;
+}
+
+int32_t developPlanes(sdp_handle& h, const uint16_t* raw, Phase& phase) {
+    Chain chain;
+    if (const int32_t rc = prepare(h, raw, false, chain); rc != 0) return rc;
+    phase = chain.g.ph;
+    const Geometry& g = chain.g;
+    chain.start(0, false);
+    for (int y = 0; y < g.H; ++y) {
+        chain.lum.upTo(y);
+        copyRow(chain.lum[y], h.lum.row(y), g.W);
+        if (!chain.colour) continue;
+        chain.colour->upTo(y);
+        copyRow(chain.colour->R[y], h.R.row(y), g.W);
+        copyRow(chain.colour->G[y], h.G.row(y), g.W);
+        copyRow(chain.colour->B[y], h.B.row(y), g.W);
     }
     return 0;
 }

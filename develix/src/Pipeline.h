@@ -1,5 +1,7 @@
-// The stages of a development that the frame development and the white-balance measurement
-// share: defect classes, planes, unpacking, plane split, demosaicing and colour matrix.
+// A development as a pipeline of row stages: unpacking, plane split, defect correction,
+// demosaicing or binning, colour matrix and gains, chroma low-pass, detail and enhancement,
+// then the tone and colour stage. The frame development and the white-balance measurement
+// share it: one takes the developed output rows, the other whole planes after the matrix.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,20 @@ struct Phase {
     int o = 0;
 };
 
-// Carves the planes (and, with withTone, builds the tone table), unpacks the raw frame, splits
-// the mosaic, demosaics and applies the colour matrix. Returns 0 or an error code.
-int32_t developPlanes(sdp_handle& h, const uint16_t* raw, bool withTone, Phase& phase);
+// Receives the developed rows of the output rectangle, top row first: 16-bit R, G, B levels and
+// the luminance the output forms 3 and 4 show.
+class DevelopedRows {
+public:
+    virtual ~DevelopedRows() = default;
+    virtual void row(int j, const uint16_t* r, const uint16_t* g, const uint16_t* b, const uint16_t* lum, int n) = 0;
+};
+
+// Develops the frame into outW x outH output rows (the rectangle, halved with binning). The
+// fourth plane keeps the developed luminance for sdp_get_ydata. Returns 0 or an error code.
+int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, DevelopedRows& sink);
+
+// Develops the frame up to the colour matrix into whole planes: R, G, B and the luminance plane
+// (the white-balance measurement reads them). Returns 0 or an error code.
+int32_t developPlanes(sdp_handle& h, const uint16_t* raw, Phase& phase);
 
 }  // namespace develix

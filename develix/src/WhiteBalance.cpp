@@ -22,7 +22,7 @@ void setGains(int32_t gains[3], int64_t r, int64_t g, int64_t b) {
 
 int32_t frameMethod(sdp_handle& h, const uint16_t* raw, int32_t gains[3]) {
     Phase ph;
-    if (const int32_t rc = developPlanes(h, raw, false, ph); rc != 0) return rc;
+    if (const int32_t rc = developPlanes(h, raw, ph); rc != 0) return rc;
     const int s = h.depth == 12 ? 2 : 0;
     const int wp = h.R.width, hp = h.R.height;
     const int mx = 8 + std::max(static_cast<int>(std::trunc((wp - 16) * 5.0 / 100)), 16);
@@ -79,7 +79,7 @@ int64_t clampTo(int64_t v, int64_t lo, int64_t hi) { return std::clamp(v, lo, hi
 
 int32_t frameMethod2(sdp_handle& h, const uint16_t* raw, int32_t gains[3]) {
     Phase ph;
-    if (const int32_t rc = developPlanes(h, raw, false, ph); rc != 0) return rc;
+    if (const int32_t rc = developPlanes(h, raw, ph); rc != 0) return rc;
     const int s = h.depth == 12 ? 2 : 0;
     const uint16_t* w = h.p.awblimit;
     const Limits lim{w[0], w[1], w[2], w[3], int64_t{w[4]} * 256, int64_t{w[5]} * 256};
@@ -194,7 +194,7 @@ int32_t frameMethod2(sdp_handle& h, const uint16_t* raw, int32_t gains[3]) {
 
 int32_t areaMethod(sdp_handle& h, const uint16_t* raw, int x, int y, int w, int ht, int32_t gains[3]) {
     Phase ph;
-    if (const int32_t rc = developPlanes(h, raw, false, ph); rc != 0) return rc;
+    if (const int32_t rc = developPlanes(h, raw, ph); rc != 0) return rc;
     const int x0 = x + 8 - ph.l, y0 = y + 8 - ph.o;
     int64_t sr = 0, sg = 0, sb = 0, sy = 0;
     for (int j = 0; j < ht; ++j) {

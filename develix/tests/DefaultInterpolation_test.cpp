@@ -91,6 +91,33 @@ void referenceDefault(Planes& p, const std::vector<int16_t>& lum, int depth, int
                 p.at(*pl, y, x) = static_cast<int16_t>((p.at(*pl, y, x - 1) + p.at(*pl, y, x + 1)) >> 1);
 }
 
+// The row kernels of the default interpolation run over whole planes, as the pipeline runs them:
+// G at the R and B sites, the smoothing (outermost rows and columns from the luminance plane),
+// then R and B at the G sites and the row means.
+void developDefault(Planes& p, const std::vector<int16_t>& lum, int depth, int thrFlat, int thrDark) {
+    const int W = p.w, H = p.h, scale = depth == 12 ? 4 : 1;
+    auto row = [W](std::vector<int16_t>& v, int y) { return v.data() + static_cast<std::size_t>(y) * W; };
+    std::vector<int16_t> gb = p.g, s = lum, halves(static_cast<std::size_t>(W) * 4 + 64);
+    for (int y = 6; y <= H - 7; ++y) {
+        const int16_t* g[7];
+        for (int k = 0; k < 7; ++k) g[k] = row(p.g, y - 3 + k);
+        develix::greenAtSitesRow(g, row(gb, y), W, y, halves.data());
+    }
+    for (int y = 1; y <= H - 2; ++y) develix::smooth121ShiftRow(row(gb, y - 1), row(gb, y), row(gb, y + 1), row(s, y), 1, W - 2);
+    std::vector<int32_t> scratch(static_cast<std::size_t>(W) * 8 + 1024);
+    Planes out = p;
+    for (int y = 0; y < H; ++y) {
+        const bool sites = y >= 6 && y <= H - 7;
+        const int k = sites ? 1 : 0;
+        const int16_t* r[3] = {row(p.r, y - k), row(p.r, y), row(p.r, y + k)};
+        const int16_t* b[3] = {row(p.b, y - k), row(p.b, y), row(p.b, y + k)};
+        const int16_t* ss[3] = {row(s, y - k), row(s, y), row(s, y + k)};
+        develix::defaultColoursRow(r, b, ss, row(out.r, y), row(out.g, y), row(out.b, y), W, y, sites,
+                                   {thrDark * scale, thrFlat * scale}, scratch.data());
+    }
+    p = out;
+}
+
 TEST(DefaultInterpolation, MatchesThePerSiteReference) {
     struct Case {
         int depth, thrFlat, thrDark;
@@ -99,12 +126,6 @@ TEST(DefaultInterpolation, MatchesThePerSiteReference) {
     const Case cases[] = {{10, 16, 16, 1}, {12, 16, 16, 2}, {12, 2, 1, 3}, {10, 200, 16, 4}, {12, 16, 600, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "depth " << c.depth << " flat " << c.thrFlat << " dark " << c.thrDark);
-        Session s(7);
-        develix::sdp_handle* h = develix::findHandle(s.h);
-        ASSERT_NE(h, nullptr);
-        h->depth = c.depth;
-        h->p.thrFlat = c.thrFlat;
-        h->p.thrDark = c.thrDark;
         const int W = 80, H = 80;  // a 64 x 64 frame with its 8-sample border
         std::mt19937 rng(c.seed);
         const int top = c.depth == 12 ? 8191 : 2047;
@@ -120,12 +141,7 @@ TEST(DefaultInterpolation, MatchesThePerSiteReference) {
         std::vector<int16_t> lum(static_cast<std::size_t>(W) * H);
         for (int16_t& v : lum) v = static_cast<int16_t>(level(rng));
         const std::vector<int16_t> lumBefore = lum;
-        h->R = {W, H, got.r.data()};
-        h->G = {W, H, got.g.data()};
-        h->B = {W, H, got.b.data()};
-        h->lum = {W, H, lum.data()};
-        develix::interpolateDefault(*h, 0, 0);
-        h->R = h->G = h->B = h->lum = develix::sdp_plane{};
+        developDefault(got, lum, c.depth, c.thrFlat, c.thrDark);
         referenceDefault(ref, lumBefore, c.depth, c.thrFlat, c.thrDark);
         EXPECT_EQ(got.r, ref.r);
         EXPECT_EQ(got.g, ref.g);

@@ -152,8 +152,8 @@ std::size_t outputBytes(int form, int w, int h) {
     }
 }
 
-// Develops one case; the fingerprint covers the output and the luminance left for sdp_get_ydata.
-uint64_t developCase(const SettingsCase& c) {
+// Develops one case; the output bytes and the luminance left for sdp_get_ydata.
+std::vector<uint8_t> developCase(const SettingsCase& c) {
     Session s(c.code);
     const bool deep = c.code == 7 || c.code == 11;
     if (deep) sdp_set_depth(s.h, 12);
@@ -173,19 +173,20 @@ uint64_t developCase(const SettingsCase& c) {
         rc = sdp_sd2rgb(s.h, raw.data(), out.data());
     }
     EXPECT_EQ(rc, 0);
-    uint64_t v = fnv1a(out.data(), out.size());
     if (ow == c.w && oh == c.h) {
         std::vector<int16_t> y(static_cast<std::size_t>(c.w) * c.h);
         EXPECT_EQ(sdp_get_ydata(s.h, c.w, c.h, y.data()), 0);
-        v = fnv1a(reinterpret_cast<const uint8_t*>(y.data()), y.size() * 2, v);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(y.data());
+        out.insert(out.end(), bytes, bytes + y.size() * 2);
     }
-    return v;
+    return out;
 }
 
 TEST(SettingsFingerprint, EverySettingKeepsItsOutputBytes) {
     for (const SettingsCase& c : settingsCases()) {
         SCOPED_TRACE(c.name);
-        const uint64_t got = developCase(c);
+        const std::vector<uint8_t> out = developCase(c);
+        const uint64_t got = fnv1a(out.data(), out.size());
         EXPECT_EQ(got, c.hash) << std::hex << "0x" << got << "ull";
     }
 }
