@@ -1,0 +1,170 @@
+#pragma once
+// TiffFile: a single-image TIFF file as a header, one directory of tagged entries and one
+// contiguous block of image data. It parses TIFF files of either byte order written by any
+// program (the first directory and one image block), makes the bitmap that shows the image, and
+// saves uncompressed single-strip little-endian files.
+//
+// Parsing checks every offset and count against the data before it is used: a directory,
+// entry, value or image block that reaches past the end makes Parse fail (the entries parsed so
+// far are kept). A header that is no TIFF header, and an entry of an unknown field type, raise
+// ulvoException ("Invalid TIFF Order.", "Invalid TIFF Version.", "unknown IFD type.").
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Bitmap.h"
+
+namespace ulvo {
+
+class TiffFile {
+ public:
+  // Tags the model reads or writes.
+  enum Tag : uint16_t {
+    kNewSubfileType = 254,
+    kImageWidth = 256,
+    kImageLength = 257,
+    kBitsPerSample = 258,
+    kCompression = 259,
+    kPhotometric = 262,
+    kStripOffsets = 273,
+    kSamplesPerPixel = 277,
+    kRowsPerStrip = 278,
+    kStripByteCounts = 279,
+    kXResolution = 282,
+    kYResolution = 283,
+    kPlanarConfiguration = 284,
+    kResolutionUnit = 296,
+    kSoftware = 305,
+    kDateTime = 306,
+    kYCbCrSubSampling = 530,
+    kYCbCrPositioning = 531,
+    kSourceBitDepth = 30976,  // the maker's own: bits per pixel as the caller passed them
+    kCopyright = 33432,
+  };
+  // Field types.
+  enum Type : uint16_t {
+    kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kSByte = 6, kUndefined = 7,
+    kSShort = 8, kSLong = 9, kSRational = 10, kFloat = 11, kDouble = 12,
+  };
+  static constexpr uint32_t kNone = 0xFFFF;  // what a getter answers for a missing tag
+
+  struct _Rational {
+    uint32_t numerator = 0;
+    uint32_t denominator = 0;
+  };
+
+  class IFDEntry {
+   public:
+    IFDEntry(uint16_t tag, uint16_t type) : tag(tag), type(type) {}
+    virtual ~IFDEntry() = default;
+    virtual uint32_t Count() const = 0;
+    virtual uint64_t ByteSize() const { return uint64_t{GetTypeSize(type)} * Count(); }
+    virtual void Dump(std::ostream& out) const = 0;
+    // The 12-byte directory entry; `valueOffset` stands in the value field when the values do
+    // not fit in 4 bytes, else the values themselves, left-justified.
+    virtual void WriteEntry(uint8_t out[12], bool bigEndian, uint32_t valueOffset) const;
+    // ByteSize() bytes of values.
+    virtual void WriteValues(uint8_t* out, bool bigEndian) const = 0;
+    // The value at an index as a number (0 outside the values; text entries give 0).
+    virtual double Value(size_t index) const = 0;
+
+    // Bytes per value of a field type; raises "unknown IFD type." outside 1..12.
+    static uint32_t GetTypeSize(uint16_t type);
+
+    uint16_t tag;
+    uint16_t type;
+
+   protected:
+    void DumpHead(std::ostream& out) const;
+  };
+
+  template <class T>
+  class IFDData {
+   public:
+    std::vector<T> values;
+  };
+
+  class IFDByte;
+  class IFDWord;
+  class IFDDWord;
+  class IFDRational;
+  class IFDFloat;
+  class IFDDouble;
+  class IFDStr;
+
+  TiffFile();
+  virtual ~TiffFile();
+  TiffFile(const TiffFile&) = delete;
+  TiffFile& operator=(const TiffFile&) = delete;
+
+  // Reads the whole file and parses it with copying on; 0 when the file cannot be opened or
+  // read whole, or the parse fails. Header errors raise (the file is released first).
+  virtual int Read(const std::string& path, int bgr);
+  // Stores the image (see SetImageData in the source): shifts samples of `sourceBits` up to
+  // the file's bits per sample.
+  virtual void SetImageData(const void* data, size_t length, int sourceBits);
+  // Parses an image held in memory (the entries held before are dropped); 1 on success, 0 on
+  // failure. With `bgr`, the 24-bit image bytes are turned from RGB to BGR in place in `data`.
+  virtual int Parse(uint8_t* data, size_t size, int bgr, int copy);
+
+  // Getters over the current entries.
+  uint32_t GetImageWidth() const;
+  uint32_t GetImageLength() const;
+  uint32_t GetStripOffset() const;
+  uint32_t GetCompression() const;
+  uint32_t GetSamplesPerPixel() const;
+  uint32_t GetBitsPerPixel() const;
+  uint64_t GetStripByteCountTotal() const;
+  uint64_t GetImageSize() const;
+  bool IsYCbCr() const;
+
+  // A bitmap showing the image (8-bit grey, 24-bit colour; 16-bit grey and 48-bit colour shown
+  // through their high bytes; YCbCr through the colour converter). Null when the image cannot
+  // be shown. The window is not needed.
+  platform::gdi::BitmapPtr CreateBitmap(void* window = nullptr) const;
+
+  // Writes the file (little-endian, the directory at 10, values after it, the image at
+  // StripOffsets) under a temporary name and renames it; 1 on success, 0 when the file cannot
+  // be written, the directory does not fit before StripOffsets or the image is shorter than
+  // StripByteCounts.
+  int Save(const std::string& path);
+  // The bytes before the image data; empty when they do not fit before StripOffsets.
+  std::vector<uint8_t> BuildHeaderBlock() const;
+
+  // Entry editing.
+  void AddValue(uint16_t tag, uint16_t type, double value);
+  void AddText(uint16_t tag, const std::string& text);
+  // Replaces the entry of the tag by `count` values read from `data` (values of the type's size
+  // in host order; texts as characters).
+  void SetValues(uint16_t tag, uint16_t type, uint32_t count, const void* data);
+  bool RemoveEntry(uint16_t tag);
+  void RemoveAllEntries();
+  IFDEntry* FindEntry(uint16_t tag) const;
+  const std::vector<std::unique_ptr<IFDEntry>>& Entries() const { return m_entries; }
+
+  const std::string& ByteOrder() const { return m_order; }
+  uint16_t Version() const { return m_version; }
+  uint32_t FirstIfdOffset() const { return m_ifdOffset; }
+  const std::vector<uint8_t>& ImageData() const { return m_image; }
+
+ protected:
+  void CheckHeader(const uint8_t* data);
+  // Parses the entry at `at`; false when it or its values lie outside the data.
+  bool AddParsedEntry(const uint8_t* data, size_t size, size_t at);
+  static std::unique_ptr<IFDEntry> CreateEntry(uint16_t tag, uint16_t type);
+  template <class F>
+  static void WithValues(IFDEntry& entry, F&& f);
+  uint32_t FirstValue(uint16_t tag, uint32_t absent) const;
+
+  std::string m_order = "II";
+  uint16_t m_version = 42;
+  uint32_t m_ifdOffset = 10;
+  std::vector<std::unique_ptr<IFDEntry>> m_entries;
+  std::vector<uint8_t> m_image;
+};
+
+}  // namespace ulvo
