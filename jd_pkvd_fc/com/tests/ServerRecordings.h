@@ -133,6 +133,33 @@ inline PkvdFileBuilder ViFile() {
   return f;
 }
 
+// A layout-0x3200 recording whose general, play and frame-size records carry a value in every
+// field the information members read (offsets count from the start of each section's common
+// header, as the records store them).
+inline PkvdFileBuilder ViInformationFile() {
+  namespace t = jd_pkvd_fc::testing;
+  RecordBuilder gen(2008);
+  gen.CommonHeader("GENP", 2008, "GEN ").BE32(64, 0x00010000).Chars(152, "Vi  ");
+  gen.U8(160, 2).U8(161, 0x10)  // version 2.10
+      .BE16(162, 7)             // firmware serial
+      .BE16(184, 65);           // DRP id: 'A'
+  RecordBuilder play(1680);
+  play.CommonHeader("PLAY", 1680, "COM ");
+  play.S32(224, 0).S32(228, 9).S32(236, 0).S32(240, 9);
+  play.U8(244, 7).U8(245, 3).U8(246, 5).U8(247, 6).U8(248, 7).U8(249, 8).BE16(250, 1234);
+  play.BE32(252, 17).Chars(264, "vi comment");
+  play.BE16(1488, 9)   // shutter code 9: the frame-size table's entry 1
+      .BE16(1490, 1)   // trigger code 1: centre
+      .BE16(1496, 321);  // the medium's 16-bit serial
+  RecordBuilder fsz(848);
+  fsz.BE16(54, 30).BE16(116, 0).BE16(118, 0).BE16(120, 2).BE16(122, 8).BE32(192, 4000);
+  PkvdFileBuilder f;
+  f.Add("GENP", 0x3200, gen.Build()).Add("PLAY", 0x3200, play.Build());
+  f.Add("FSZP", 0x3200, fsz.Build()).Add("FPNP", 0x3200, t::ViFpnRecord());
+  f.Add("FRAM", 0x3200, t::NumberedFrames(10, kFamilyFrameBytes));
+  return f;
+}
+
 // Sections of a layout no reader knows.
 inline PkvdFileBuilder Layout60000File() {
   namespace t = jd_pkvd_fc::testing;

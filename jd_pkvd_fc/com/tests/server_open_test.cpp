@@ -5,8 +5,8 @@
 
 #include "jd_pkvd_fc/com/tests/ServerFixture.h"
 #include "jd_pkvd_fc/com/tests/ServerRecordings.h"
-#include "jd_pkvd_fc/fc/ConverterFactory.h"
 #include "jd_pkvd_fc/magazine/testing/MagazineFixture.h"
+#include "jd_pkvd_fc/pkvd/ByteOrder.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVDW.h"
 #include "jd_pkvd_fc/pkvd/tests/RawFixture.h"
@@ -163,55 +163,47 @@ TEST_F(ServerOpen, RefusesWhatCannotBeOpenedWithTheClientsCodes) {
   EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 1);
 }
 
-// The converter of each family and class comes from the converter factory; a pair it refuses
-// (or cannot build yet) closes the file and reaches the client with the refusal code.
+// The converter of each family and class comes from the converter factory; a pair the
+// factory's table refuses closes the file and reaches the client with the refusal code (family
+// x 1000 + class). Every other pair, the Vi converters of a layout-0x3200 file and of a
+// data-magazine scene included, opens.
 TEST_F(ServerOpen, ConverterChoiceByFamilyAndClass) {
   struct Case {
     const char* name;
     std::string path;
-    RecordingFamily family;
     std::string type;
     int16_t conversionClass;
+    int refusal;
     int16_t fileType;
     int32_t rate;
     int32_t pixels;
   };
+  const int32_t jdPixels = (kJdWidth << 16) | kJdHeight;
   const std::vector<Case> cases = {
-      {"JD processor", Write("jd.pkv", JdFile()), RecordingFamily::Jd, "jdr5", 1, 1, 500,
-       (kJdWidth << 16) | kJdHeight},
-      {"JD Develix", Write("jd.pkv", JdFile()), RecordingFamily::Jd, "jdr5", 2, 1, 500,
-       (kJdWidth << 16) | kJdHeight},
-      {"JD board", Write("jd.pkv", JdFile()), RecordingFamily::Jd, "jdr5", 3, 1, 500,
-       (kJdWidth << 16) | kJdHeight},
-      {"pen camera, card", Write("pen.pkv", JdFile({{0, 3}}, "jdp5")), RecordingFamily::Jd, "jdp5", 4,
-       1, 500, 0},
-      {"F2", Write("f2.pkv", F2File()), RecordingFamily::F2, "qva0", 1, 1, 1000,
-       (kJdWidth << 16) | kJdHeight},
-      {"QV board", Write("qv.pkv", QvFile()), RecordingFamily::Qv, "qv2 ", 3, 1, 1000, 0},
-      {"QV", Write("qv.pkv", QvFile()), RecordingFamily::Qv, "qv2 ", 1, 1, 1000, (8 << 16) | 8},
-      {"WK dual", Write("wk.pkv", WkFile(true)), RecordingFamily::Wk, "wkx1", 1, 1, 1000,
-       (8 << 16) | 8},
-      {"v4 processor", Write("v4.pkv", V4File()), RecordingFamily::V4, "", 1, 1, 0, 0},
-      {"vi file", Write("vi.pkv", ViFile()), RecordingFamily::Vi, "vi  ", 1, 1, 30, (8 << 16) | 8},
-      {"data magazine", WriteBytes("scene.dm", jd_pkvd_fc::testing::MagazineFile("Vi  ")),
-       RecordingFamily::Vi, "vi  ", 1, 2, 250, (8 << 16) | 3},
+      {"JD processor", Write("jd.pkv", JdFile()), "jdr5", 1, 0, 1, 500, jdPixels},
+      {"JD Develix", Write("jd.pkv", JdFile()), "jdr5", 2, 0, 1, 500, jdPixels},
+      {"JD board", Write("jd.pkv", JdFile()), "jdr5", 3, 0, 1, 500, jdPixels},
+      {"pen camera, card", Write("pen.pkv", JdFile({{0, 3}}, "jdp5")), "jdp5", 4, 3004, 1, 0, 0},
+      {"F2", Write("f2.pkv", F2File()), "qva0", 1, 0, 1, 1000, jdPixels},
+      {"QV board", Write("qv.pkv", QvFile()), "qv2 ", 3, 4003, 1, 0, 0},
+      {"QV", Write("qv.pkv", QvFile()), "qv2 ", 1, 0, 1, 1000, (8 << 16) | 8},
+      {"WK dual", Write("wk.pkv", WkFile(true)), "wkx1", 1, 0, 1, 1000, (8 << 16) | 8},
+      {"v4 processor", Write("v4.pkv", V4File()), "", 1, 6001, 1, 0, 0},
+      {"vi file", Write("vi.pkv", ViFile()), "vi  ", 1, 0, 1, 30, (8 << 16) | 8},
+      {"vi file, Develix", Write("vi.pkv", ViFile()), "vi  ", 2, 0, 1, 30, (8 << 16) | 8},
+      {"vi file, board", Write("vi.pkv", ViFile()), "vi  ", 3, 1003, 1, 0, 0},
+      {"data magazine", WriteBytes("scene.dm", jd_pkvd_fc::testing::MagazineFile("Vi  ")), "vi  ", 1,
+       0, 2, 250, (8 << 16) | 3},
       {"raw file", WriteBytes("camera.raw", jd_pkvd_fc::testing::RawFile(true, 1, 5, 32, 256, "veyRAWIM", 0)),
-       RecordingFamily::Raw, "qv2 ", 1, 3, 2000, (8 << 16) | 4},
+       "qv2 ", 1, 0, 3, 2000, (8 << 16) | 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DispatchDriver d(Create());
     d.setProperty(DISPID_JdPkvdFc_ConversionClass, Variant(c.conversionClass));
-    int refusal = 0;
-    try {
-      if (!IsConverterBuilt(ChooseConverter(c.family, c.type, c.conversionClass)))
-        refusal = static_cast<int>(c.family) * 1000 + c.conversionClass;
-    } catch (const ulvo::ulvoException& e) {
-      refusal = e.code;
-    }
     std::string text;
-    ASSERT_EQ(OpenCode(d, c.path, &text), refusal) << text;
-    if (refusal) {
+    ASSERT_EQ(OpenCode(d, c.path, &text), c.refusal) << text;
+    if (c.refusal) {
       EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 0);  // closed again
       continue;
     }
@@ -227,9 +219,7 @@ TEST_F(ServerOpen, RawCameraFileInformation) {
   const std::string path =
       WriteBytes("camera.raw", jd_pkvd_fc::testing::RawFile(true, 1, 5, 32, 256, "veyRAWIM", 0));
   DispatchDriver d(Create());
-  const int code = OpenCode(d, path);
-  if (code == static_cast<int>(RecordingFamily::Raw) * 1000 + 1) GTEST_SKIP() << "no raw converter";
-  ASSERT_EQ(code, 0);
+  ASSERT_EQ(OpenCode(d, path), 0);
   EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 3);
   EXPECT_EQ(Long(d, DISPID_JdPkvdFc_PKVDVersion), 0x10000);
   EXPECT_EQ(Text(d, DISPID_JdPkvdFc_PKVDLength), std::to_string(std::filesystem::file_size(path)));
@@ -250,6 +240,91 @@ TEST_F(ServerOpen, RawCameraFileInformation) {
   uint8_t* none = nullptr;
   status = d.call(DISPID_JdPkvdFc_GetPkvHeadder, {Variant::byRef(none), Variant(int32_t{0}), Variant::byRef(&copied)}).i4();
   EXPECT_EQ(status, -2);
+}
+
+// The data-magazine scene of the test fixture with a value in every field the information
+// members read: the general, play and frame-size data lie behind the scene header at the
+// fixture's offsets (data offsets are the records' offsets less their 48-byte common header).
+std::vector<uint8_t> MagazineWithInformation() {
+  std::vector<uint8_t> f = jd_pkvd_fc::testing::MagazineFile("Vi  ");
+  constexpr size_t g = 96 + 514 - 48, p = g + 48 + 1960 - 48;
+  constexpr size_t z = p + 48 + 1632 + 32 + 8 - 48;
+  f[g + 160] = 2, f[g + 161] = 0x10;
+  StoreBE16(&f[g + 162], 7), StoreBE16(&f[g + 184], 65);
+  const uint8_t stamp[] = {7, 3, 5, 6, 7, 8};
+  std::copy(std::begin(stamp), std::end(stamp), &f[p + 244]);
+  StoreBE16(&f[p + 250], 1234), StoreBE32(&f[p + 252], 17);
+  const std::string comment = "vi comment";
+  std::copy(comment.begin(), comment.end(), &f[p + 264]);
+  StoreBE16(&f[p + 1488], 9), StoreBE16(&f[p + 1490], 1), StoreBE16(&f[p + 1496], 321);
+  StoreBE32(&f[z + 192], 4000);
+  return f;
+}
+
+// A recording of layout 0x3200 and a data-magazine scene, opened through the converter factory
+// (the Vi converters), answer their information members: the old-style identity texts ("A" for
+// DRP id 65, the version in hexadecimal), the play data's date-time, scene, comment, trigger
+// and shutter (code 9: the frame-size table's entry), and the Vi frame geometry (display rows
+// 2 h - 2).
+TEST_F(ServerOpen, ViRecordingAndMagazineSceneInformation) {
+  struct Case {
+    const char* name;
+    std::string path;
+    int16_t fileType;
+    std::string length;
+    int32_t frameRate, width, height, begin, end;
+  };
+  const std::string viPath = Write("vi.pkv", ViInformationFile());
+  const std::string dmPath = WriteBytes("scene.dm", MagazineWithInformation());
+  const Case cases[] = {
+      {"vi file", viPath, 1, std::to_string(std::filesystem::file_size(viPath)), 30, 8, 8, 0, 9},
+      {"data magazine", dmPath, 2, std::to_string(std::filesystem::file_size(dmPath)), 250, 8, 3,
+       jd_pkvd_fc::testing::kFirst, jd_pkvd_fc::testing::kLast},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DispatchDriver d(Create());
+    std::string text;
+    ASSERT_EQ(OpenCode(d, c.path, &text), 0) << text;
+    EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), c.fileType);
+    EXPECT_EQ(Text(d, DISPID_JdPkvdFc_PKVDLength), c.length);
+    const std::pair<DISPID, const char*> texts[] = {
+        {DISPID_JdPkvdFc_DrpId, "A"},
+        {DISPID_JdPkvdFc_DrpType, "vi  "},
+        {DISPID_JdPkvdFc_DrpFirmwareSN, "0007"},
+        {DISPID_JdPkvdFc_DrpVersion, "2.10"},
+        {DISPID_JdPkvdFc_MemorySize, "-1"},
+        {DISPID_JdPkvdFc_DrpMACAddress, ""},
+        {DISPID_JdPkvdFc_HardwareREV, ""},
+        {DISPID_JdPkvdFc_MediaType, "Unknown"},
+        {DISPID_JdPkvdFc_Comment, "vi comment"},
+        {DISPID_JdPkvdFc_SyncStatus, ""},
+        {DISPID_JdPkvdFc_SensorType, ""},
+        {DISPID_JdPkvdFc_RecordedTime, "2007/03/05 06:07:08 123 420"},
+        {DISPID_JdPkvdFc_RecordedTime_ns, "2007/03/05 06:07:08 123 420"},
+    };
+    for (const auto& [id, expected] : texts) EXPECT_EQ(Text(d, id), expected) << id;
+    const std::pair<DISPID, int32_t> longs[] = {
+        {DISPID_JdPkvdFc_PKVDVersion, 0x10000},
+        {DISPID_JdPkvdFc_RecordedBegin, c.begin},
+        {DISPID_JdPkvdFc_RecordedEnd, c.end},
+        {DISPID_JdPkvdFc_SceneNumber, 17},
+        {DISPID_JdPkvdFc_TriggerValue, 0},
+        {DISPID_JdPkvdFc_ShutterSpeed, 4000},
+        {DISPID_JdPkvdFc_SensorTemp, -1},
+        {DISPID_JdPkvdFc_CameraSN, 321},
+        {DISPID_JdPkvdFc_ShutterValueNumerator, -1},
+        {DISPID_JdPkvdFc_ShutterValueDenominator, -1},
+        {DISPID_JdPkvdFc_ShutterValueNumMax, -1},
+        {DISPID_JdPkvdFc_FrameRate, c.frameRate},
+        {DISPID_JdPkvdFc_FramePixcels, (c.width << 16) | c.height},
+        {DISPID_JdPkvdFc_DispPixcels, (c.width << 16) | (2 * c.height - 2)},
+        {DISPID_JdPkvdFc_FrameLength, c.width * c.height},
+    };
+    for (const auto& [id, expected] : longs) EXPECT_EQ(Long(d, id), expected) << id;
+    EXPECT_EQ(Short(d, DISPID_JdPkvdFc_TriggerSelect), 1);
+    EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_DualRecFrameRate).r8(), -1.0);
+  }
 }
 
 // Recordings the range writer cut open again through the server.
