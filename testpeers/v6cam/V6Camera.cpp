@@ -82,6 +82,11 @@ V6Camera::~V6Camera() { Stop(); }
 
 bool V6Camera::Start() {
   if (running_) return true;
+  tt.deviceType = options_.deviceType;
+  if (!options_.ttdbFolder.empty() && !tt.Load(options_.ttdbFolder)) {
+    error_ = tt.Error();
+    return false;
+  }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
     return false;

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "testpeers/v6cam/TtCamera.h"
+
 namespace v6cam {
 
 // Ways to misbehave, switched at any time.
@@ -36,6 +38,7 @@ struct Options {
   uint16_t livePort = 0;
   uint8_t headSlots = 1;
   bool searchOnAnyAddress = true;   // broadcasts reach only a socket bound to any address
+  std::string ttdbFolder;           // the command tables; empty: commands are echoed
 };
 
 class V6Camera {
@@ -58,6 +61,7 @@ class V6Camera {
   const Options& Settings() const { return options_; }
 
   Faults faults;
+  TtCamera tt;  // the command side
 
   // Counters a test can watch.
   std::atomic<int> searchRequests{0};

@@ -26,6 +26,8 @@ void PrintHelp() {
       "  --data-port N       TCP port of the recording-data connection (default: a free one)\n"
       "  --live-port N       TCP port of the live connection (default: a free one)\n"
       "  --heads N           camera heads, 1 to 8 (default 1)\n"
+      "  --ttdb FOLDER       the command tables ttcmd.csv and ttprm.csv (default: ttdb beside\n"
+      "                      the program)\n"
       "  --silent            answer nothing on the connections\n"
       "  --silent-search     answer no camera search\n"
       "  --refuse            answer every command with an error reply\n"
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
       options.livePort = port("--live-port");
     } else if (a == "--heads") {
       options.headSlots = static_cast<uint8_t>(std::strtol(value("--heads"), nullptr, 10));
+    } else if (a == "--ttdb") {
+      options.ttdbFolder = value("--ttdb");
     } else if (a == "--silent") {
       silent = true;
     } else if (a == "--silent-search") {
@@ -105,6 +109,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "v6cam: unknown option %s (see --help)\n", a.c_str());
       return 2;
     }
+  }
+  if (options.ttdbFolder.empty()) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string folder = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(".");
+    options.ttdbFolder = folder.substr(0, folder.rfind('/')) + "/ttdb";
   }
   v6cam::V6Camera camera(options);
   camera.faults.silent = silent;

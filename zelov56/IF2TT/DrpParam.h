@@ -1,12 +1,18 @@
 #pragma once
 // The parameter store of one camera head: the last known value of every parameter, keyed by
-// parameter id. Every operation takes the store's lock; Find hands out a copy.
+// parameter id, and what derives from the replies: the frame-size table, the block lists and
+// their texts, list parameters gathered piece by piece, the attention notices, and per entry
+// the status word that marks the parameters still to be inquired. Every operation takes the
+// store's lock; Find hands out a copy.
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ulvolib/Utility/CLockSection.h"
+#include "zelov56/IF2TT/BlockInfo.h"
+#include "zelov56/IF2TT/FszTable.h"
 #include "zelov56/IF2TT/ZeloFParam.h"
 
 namespace zelov56 {
@@ -21,21 +27,96 @@ class CDrpParameter {
   // A copy of the stored record; throws ZeloParamError when the id is not in the catalogue.
   ZeloFuncParam Find(int32_t id) const;
   bool Contains(int32_t id) const;
-  // Stores a received value; an id outside the catalogue is ignored. Always true.
+  // Stores a received value and rebuilds what derives from it; an id outside the catalogue is
+  // ignored, and so is a value that fails on the way (what was done before stays). Always true.
   bool Update(const ZeloFuncParam& param);
-  // No recorded block is in the state COMP, ABORT, REC or ARM.
-  bool NoBlockInUse() const { return true; }
-  // Block lists: emptied, and their texts rewritten (for one block or, with -1, for all).
-  void ClearBlockInfo() {}
-  void RefreshBlockTexts(int32_t block) {}
-  void RefreshBlockTextsNs(int32_t block) {}
+  // Whether storing it would change the stored value.
+  bool IsChanged(const ZeloFuncParam& param) const;
   // The stored text of an id, empty when it holds none.
   std::string Text(int32_t id) const;
 
+  // Marks an id for the next inquiry (status -1) or clears the mark (0); throws ulvoException
+  // code 19 for an id outside the catalogue.
+  void SetInqEnable(int32_t id, bool on);
+  // The ids marked for inquiry, in id order.
+  std::vector<int32_t> MarkedIds() const;
+  void EnableInqGeneral();
+  void DisableInqGeneralInfo();
+  void EnableInqLive();
+  void DisableInqLiveSettings();
+  void EnableInqRecord(bool reload);
+  void EnableInqRecordImage();
+  void EnableInqPlay();
+  void EnableInqPlayImage();
+  void EnableInqBlockCount();
+  void EnableInqBlockStatus();
+  void EnableInqAttention(bool multi);
+  void EnableInqRecordAll(bool reload);
+  void EnableInqPlayAll();
+  void EnableInqAll();
+
+  void SetModeWait();
+  void RestoreMode(const std::string& text);
+
+  int32_t FszIndexForSize(int32_t width, int32_t height) const;
+  int32_t FszIndexForRate(int32_t rate) const;
+
+  // Block lists.
+  void ClearBlockInfo();
+  void RefreshBlockTexts(int32_t block);
+  void RefreshBlockTextsNs(int32_t block);
+  bool IsCompleteInqBlockInfo() const;
+  bool IsCompleteInqBlockInfoNs() const;
+  bool IsMultiBlock() const;
+  bool NoBlockInUse() const;
+  bool NoBlockInUseNs() const;
+  void SetPlayRange(int32_t block, int32_t start, int32_t end);
+  void SetSaveRange(int32_t block, int32_t start, int32_t end);
+  BlockInfo BlockAt(int32_t block) const;
+  BlockInfo BlockAtNs(int32_t block) const;
+  BlockMap Blocks() const;
+
+  // Time-stamp lists (the inquire-all list and the save list).
+  void ClearTimeStamps(bool saveList);
+  void AddTimeStamp(bool saveList, const CWkTmsData& record);
+  std::vector<CWkTmsData> GetTimeStamps() const;
+  std::vector<CWkTmsData> GetTimeStamps2() const;
+
+  // Ids of the catalogue's tables.
+  // Heads with equal keys share their parameters.
+  uint32_t key = 0;
+
+  static const std::vector<int32_t>& GeneralIds();
+  static const std::vector<int32_t>& LiveIds();
+  static const std::vector<int32_t>& RecordIds();
+  static const std::vector<int32_t>& RecordImageIds();
+  static const std::vector<int32_t>& PlayIds();
+  static const std::vector<int32_t>& PlayImageIds();
+
  protected:
   void AddEntry(const ZeloFuncParam& entry);
+  void StoreText(int32_t id, const std::string& text);
+  void StoreStatus(int32_t id, int32_t status);
+  int32_t DecimalOf(int32_t id) const;
+  void Store(const ZeloFuncParam& param);
+  void SplitCurrentSize(const std::string& text);
+  void SplitPlaySize(const std::string& text);
+  void ApplyAttention(const CAttention& attention);
+  void Mark(const std::vector<int32_t>& ids, bool on);
+  // The block rules; true when the value itself is not to be stored afterwards.
+  bool UpdateBlocks(const ZeloFuncParam& param);
+  void RefreshTexts(int32_t block, bool ns);
 
   std::map<int32_t, ZeloFuncParam> m_catalogue;
+  std::map<int32_t, std::string> m_fszTexts;
+  FszTable m_fsz;
+  BlockMap m_info, m_infoNs, m_recordTimes, m_recordTimesNs;
+  std::map<int32_t, std::string> m_eventFrames, m_eventFramesNs;
+  std::map<int32_t, std::string> m_fileParts;
+  std::map<int32_t, std::string> m_displayParts;
+  bool m_burstLinear = false;
+  std::string m_savedMode;
+  std::vector<CWkTmsData> m_timeStamps, m_timeStamps2;
   mutable ulvo::CLockSection m_lock{true};
 };
 

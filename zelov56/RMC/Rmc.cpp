@@ -1,68 +1,193 @@
 #include "zelov56/RMC/Rmc.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "ulvolib/Utility/TextListUtil.h"
+#include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/Threads/ZeloThManage.h"
+#include "zelov56/Util/Registry.h"
+#include "zelov56/Util/Tick.h"
 
 namespace zelov56 {
 
 namespace {
 
-constexpr const char* kSource = "RMC\\rmc";
+constexpr const char* kSource = "RMC/rmc";
 
 CMsgObject& Msg(void* data) { return *static_cast<CMsgObject*>(data); }
+CRmc& RmcOf(CxState* s) { return *static_cast<CRmc*>(static_cast<CVeyTTStateBase*>(s)->GetThread()); }
 
 void Act(CxState* state, const char* name, const std::function<void(CRmc&)>& body) {
-  auto* s = static_cast<CRmcState*>(state);
-  auto* rmc = static_cast<CRmc*>(s->GetThread());
-  RunGuarded(std::string(name) + " ", 401, kSource, "os error occurred.", [&] { body(*rmc); },
-             [&](const ulvoException& e) { rmc->ReportError(e); });
+  CRmc& rmc = RmcOf(state);
+  RunGuarded(std::string(name) + " ", 401, kSource, "os error occurred.", [&] { body(rmc); },
+             [&](const ulvoException& e) { rmc.ReportError(e); });
 }
 
 void RmcActInitToReady(CxState* s, void*) {
-  Act(s, "RmcActInitToReady", [](CRmc& rmc) { rmc.Post("API", 1002); });
+  Act(s, "RmcActInitToReady", [](CRmc& rmc) {
+    rmc.singleText = nullptr;
+    if (rmc.list.AnyTimedOut()) {
+      rmc.Post("API", 1023, IntData(22));
+      return;
+    }
+    rmc.Post("API", 1002);
+    rmc.handlerObject.tick = rmc.poling;
+    rmc.PostSelf(17);
+  });
 }
 void RmcActConnectToIdle(CxState* s, void* d) {
-  Act(s, "RmcActConnectToIdle", [&](CRmc& rmc) { rmc.Post("API", 1024, Msg(d).data); });
+  Act(s, "RmcActConnectToIdle", [&](CRmc& rmc) {
+    rmc.ResetPool();
+    rmc.Post("API", 1024, Msg(d).data);
+  });
 }
 void RmcActReadyToIdle(CxState* s, void*) {
-  Act(s, "RmcActReadyToIdle", [](CRmc& rmc) { rmc.Post("API", 1023); });
+  Act(s, "RmcActReadyToIdle", [](CRmc& rmc) {
+    rmc.ResetPool();
+    rmc.Post("API", 1023);
+  });
 }
 void RmcActAbortConnect(CxState* s, void*) {
   Act(s, "RmcActAbortConnect", [](CRmc& rmc) { rmc.Post("API", 1023); });
 }
+void RmcActToReady(CxState* s, void*) {
+  Act(s, "RmcActToReady", [](CRmc& rmc) {
+    rmc.singleText = nullptr;
+    rmc.RepostDeferred();
+  });
+}
+void RmcActPolingToReady(CxState* s, void*) {
+  Act(s, "RmcActPolingToReady", [](CRmc& rmc) {
+    rmc.ApplyPollResults();
+    rmc.RepostDeferred();
+  });
+}
+void RmcActInqAllToReady(CxState* s, void* d) {
+  Act(s, "RmcActInqAllToReady", [&](CRmc& rmc) {
+    rmc.ApplyInquireAllResults(DataInt(Msg(d).data));
+    rmc.RepostDeferred();
+  });
+}
 
 }  // namespace
+
+// ---- errors ----
+
+RmcCmdQueFullException::RmcCmdQueFullException(int line)
+    : ulvoException(kSource, line, 403, 0, "Command Queue is full!") {}
+RmcCmdNSException::RmcCmdNSException(int line, std::string text)
+    : ulvoException(kSource, line, 402, 0, std::move(text)) {}
+RmcOSException::RmcOSException(int line, const std::string& text)
+    : ulvoException(kSource, line, 401, errno, text + "os error occurred.") {}
+
+// ---- states ----
 
 CRmcState::CRmcState(Kind kind, const char* name, CZeloThreadManager* manager)
     : CVeyTTStateBase("RMC", manager, name), kind(kind), node(manager) {}
 
+CRmc& CRmcState::Rmc() const { return *static_cast<CRmc*>(GetThread()); }
+
+bool CRmcState::Busy() const {
+  return kind == Ctrl || kind == Set || kind == Inq || kind == InqAll || kind == Poling ||
+         kind == InqFcSaveTmsDat || kind == AllBlkSet;
+}
+
 void CRmcState::OnEnter(void* data) {
   CVeyTTStateBase::OnEnter(data);
-  auto* rmc = static_cast<CRmc*>(GetThread());
+  CRmc& rmc = Rmc();
   RunGuarded(LogPrefix(), 401, kSource, "os error occurred.",
              [&] {
-               if (kind == Connect) rmc->Post("SIO", 1001);
-               if (kind == Init) rmc->Post("RMC", 3, nullptr, 2);
-               if (kind == Disconnect) rmc->Post("SIO", 1022);
+               CMsgObject& m = Msg(data);
+               switch (kind) {
+                 case Connect: rmc.Post("SIO", 1001); break;
+                 case Init: rmc.StartInit(); break;
+                 case Ctrl: rmc.StartControl(m); break;
+                 case Set: rmc.StartSet(m); break;
+                 case Inq: rmc.StartInquiry(m); break;
+                 case InqAll: rmc.StartInquireAll(DataInt(m.data)); break;
+                 case Disconnect:
+                   rmc.handlerObject.tick = -1;
+                   rmc.Post("SIO", 1022);
+                   break;
+                 case Poling: rmc.StartPoll(); break;
+                 case InqFcSaveTmsDat: rmc.StartTimeStampInquiry(); break;
+                 case AllBlkSet: rmc.StartAllBlockSet(m); break;
+                 default: break;
+               }
              },
-             [&](const ulvoException& e) { rmc->ReportError(e); });
+             [&](const ulvoException& e) { rmc.ReportError(e); });
 }
 
 void CRmcState::OnEvent(int32_t event, void* data) {
-  if (kind != Ready) return;
-  auto* rmc = static_cast<CRmc*>(GetThread());
-  // Requests that no command of this channel serves are answered as not supported.
-  if (event == 4 || event == 6 || event == 8 || event == 10 || event == 22)
-    rmc->Answer(Msg(data), 4);
+  if (kind == Connect || kind == Disconnect || kind == Error || kind == Term) return;
+  CRmc& rmc = Rmc();
+  RunGuarded(LogPrefix(), 401, kSource, "os error occurred.",
+             [&] {
+               CMsgObject& m = Msg(data);
+               auto* text = static_cast<std::string*>(m.data);
+               const bool deferredEvent = event == 4 || event == 6 || event == 8 || event == 10 ||
+                                          event == 17 || event == 20 || event == 22;
+               if (Busy() && deferredEvent) {
+                 if (!(kind == InqFcSaveTmsDat && event == 20)) rmc.Defer(m);
+                 return;
+               }
+               switch (kind) {
+                 case Init:
+                   if (event == 12) rmc.OnInitReply(text);
+                   if (event == 16) rmc.CheckListTimeouts(false);
+                   break;
+                 case Ready:
+                   if (event == 12) rmc.OnCommandReply(text);
+                   break;
+                 case Ctrl:
+                 case Set:
+                 case Inq:
+                   if (event == 12) rmc.OnCommandReply(text);
+                   if (event == 16) rmc.CheckSingleTimeout(kind == Ctrl ? 5 : kind == Set ? 7 : 9);
+                   break;
+                 case AllBlkSet:
+                   if (event == 12) rmc.OnAllBlockReply(text);
+                   if (event == 16) rmc.CheckSingleTimeout(7);
+                   break;
+                 case InqAll:
+                   if (event == 12) rmc.OnInquireAllReply(text);
+                   if (event == 16) rmc.CheckListTimeouts(true);
+                   if (event == 18) rmc.NextWorkRecord();
+                   break;
+                 case Poling:
+                   if (event == 12) rmc.OnPollReply(text);
+                   if (event == 16) rmc.CheckListTimeouts(true);
+                   break;
+                 case InqFcSaveTmsDat:
+                   if (event == 12) rmc.OnTimeStampReply(text);
+                   if (event == 16) rmc.CheckListTimeouts(true);
+                   break;
+                 default:
+                   break;
+               }
+             },
+             [&](const ulvoException& e) { rmc.ReportError(e); });
 }
+
+// ---- handler ----
 
 CRmcHandler::CRmcHandler(CZeloThreadManager* m)
     : CVeyTTHandler("RMC", m),
       connect(CRmcState::Connect, "Connect", m),
       init(CRmcState::Init, "Init", m),
       ready(CRmcState::Ready, "Ready", m),
+      ctrl(CRmcState::Ctrl, "Ctrl", m),
+      set(CRmcState::Set, "Set", m),
+      inq(CRmcState::Inq, "Inq", m),
+      inqAll(CRmcState::InqAll, "InqAll", m),
       disconnect(CRmcState::Disconnect, "Disconnect", m),
       error(CRmcState::Error, "Error", m),
-      term(CRmcState::Term, "Term", m) {
+      term(CRmcState::Term, "Term", m),
+      poling(CRmcState::Poling, "Poling", m),
+      inqFcSaveTmsDat(CRmcState::InqFcSaveTmsDat, "InqFcSaveTmsDat", m),
+      allBlkSet(CRmcState::AllBlkSet, "AllBlkSet", m) {
   idle.SetTransition(1, &connect);
   idle.SetTransition(19, &term);
   for (CRmcState* s : {&connect, &init}) {
@@ -72,9 +197,29 @@ CRmcHandler::CRmcHandler(CZeloThreadManager* m)
   }
   connect.SetTransition(2, &init);
   init.SetTransition(3, &ready, RmcActInitToReady);
+  ready.SetTransition(4, &ctrl);
+  ready.SetTransition(6, &set);
+  ready.SetTransition(8, &inq);
+  ready.SetTransition(10, &inqAll);
   ready.SetTransition(13, &disconnect);
   ready.SetTransition(14, &idle, RmcActReadyToIdle);
   ready.SetTransition(15, &error);
+  ready.SetTransition(16, &poling);
+  ready.SetTransition(17, &poling);
+  ready.SetTransition(20, &inqFcSaveTmsDat);
+  ready.SetTransition(22, &allBlkSet);
+  ctrl.SetTransition(5, &ready, RmcActToReady);
+  set.SetTransition(7, &ready, RmcActToReady);
+  inq.SetTransition(9, &ready, RmcActToReady);
+  inqAll.SetTransition(11, &ready, RmcActInqAllToReady);
+  poling.SetTransition(11, &ready, RmcActPolingToReady);
+  inqFcSaveTmsDat.SetTransition(21, &ready);
+  allBlkSet.SetTransition(7, &ready, RmcActToReady);
+  for (CRmcState* s : {&ctrl, &set, &inq, &inqAll, &poling, &inqFcSaveTmsDat, &allBlkSet}) {
+    s->SetTransition(13, &disconnect);
+    s->SetTransition(14, &idle, RmcActReadyToIdle);
+    s->SetTransition(15, &error);
+  }
   disconnect.SetTransition(14, &idle, RmcActReadyToIdle);
   error.SetTransition(13, &disconnect);
   error.SetTransition(14, &idle, RmcActReadyToIdle);
@@ -90,20 +235,378 @@ int32_t CRmcHandler::EventOf(const CMsgObject& m) {
   return m.id;
 }
 
+uint32_t CRmcHandler::Run() {
+  current = &idle;
+  currentName.store(idle.name);
+  if (manager) manager->WriteActivityLog(StartLine());
+  startEvent.Set();
+  uint32_t tickTime = GetTickCount();
+  while (!terminate) {
+    const uint32_t result =
+        waitSet.Wait(false, tick == -1 ? ulvo::INFINITE : static_cast<uint32_t>(tick));
+    if (result == ulvo::WAIT_OBJECT_0 + 1) {  // the stop event: it is consumed by this wait
+      terminate = true;
+      break;
+    }
+    if (tick != -1 && GetTickCount() - tickTime > static_cast<uint32_t>(tick)) {
+      tickTime = GetTickCount();
+      // The poll comes at every period even under a steady stream of messages; a busy state
+      // looks at its time-outs instead.
+      if (current == &ready) {
+        queue.Post(CMsgObject("RMC", 17), kNormalPriority, true, false);
+      } else {
+        CMsgObject none;
+        Dispatch(16, &none);
+      }
+      if (result != ulvo::WAIT_OBJECT_0) continue;
+    }
+    if (result == ulvo::WAIT_OBJECT_0) {
+      DrainQueue();
+    } else if (result == ulvo::WAIT_TIMEOUT) {
+      if (manager) manager->WriteActivityLog("[RMC ]    ev: RMC => RMC:[TM_O/PL]");
+      CMsgObject none;
+      Dispatch(16, &none);
+      tickTime = GetTickCount();
+    }
+  }
+  if (manager) manager->WriteActivityLog(DoneLine());
+  return 0;
+}
+
+// ---- thread ----
+
 CRmc::CRmc(CZeloThreadManager* manager)
-    : CVeyTTThread(&handlerObject, "RMC", manager), node(manager), handlerObject(manager) {}
+    : CVeyTTThread(&handlerObject, "RMC", manager), node(manager), handlerObject(manager) {
+  timeout = 15000;
+  poling = 1000;
+  uint32_t sendBufCount = 64, polingValue = 1000, timeoutValue = 20000;
+  const std::string& key = manager->Config().rmcKey;
+  ReadRegistryDword(key, "SendBufCount", sendBufCount);
+  ReadRegistryDword(key, "Poling", polingValue);
+  ReadRegistryDword(key, "Timeout", timeoutValue);
+  ReadRegistryDword(manager->Config().liveKey, "LivePolingTime", livePolingTime);
+  bufferCount = std::min<uint32_t>(sendBufCount, 4096) * 4;
+  poling = static_cast<int32_t>(polingValue);
+  timeout = timeoutValue;
+  for (size_t i = 0; i < manager->NodeCount(); ++i) {
+    CDrpParameter* store = manager->GetNode(static_cast<int>(i));
+    store->Update(ZeloFuncParamL(1801, static_cast<int32_t>(livePolingTime), 0));
+    store->Update(ZeloFuncParamL(1803, poling, 0));
+  }
+  const char* texts[] = {"Zelo status is bussy ",
+                         "Node already connected ",
+                         "Node not connected ",
+                         "Zelo command not support ",
+                         "TORMAVEX connection error ",
+                         "TORMAVEX command not responding ",
+                         "command timeout occurred ",
+                         "Zelo command queue is full ",
+                         "Zelo OS error occurred ",
+                         "receive command illegal format ",
+                         "receive command illegal parameter ",
+                         "Zelo fail open fail ",
+                         "Socket connection fail ",
+                         "TORMAVEX Live command not responding ",
+                         "receive Live header illigal format ",
+                         "command aborted couse user request ",
+                         "command aborted couse TORMAVEX canceled "};
+  for (int i = 0; i < 17; ++i) statusTexts[i + 1] = texts[i];
+}
+
+CRmc::~CRmc() { pool.Clear(); }
 
 void CRmc::ConnectChannels() {
   for (const char* peer : {"API", "RMC", "SIO"}) AddChannel(peer);
 }
 
-void CRmc::Answer(CMsgObject& m, int32_t status) {
+CDrpParameter& CRmc::Store(int32_t head) const { return *node->HeadStore(head); }
+
+void CRmc::PostApi(int32_t id, const ZeloFuncParam& record) {
+  Post("API", id, node->AddReply(record));
+}
+
+// ---- pool and deferral ----
+
+void CRmc::Finished(std::string* text) {
+  if (outstanding > 0) --outstanding;
+  pool.Release(text);
+}
+
+void CRmc::ResetPool() {
+  // The connection is gone: no socket thread holds a text any more.
+  pool.ClearFlags();
+  outstanding = 0;
+  singleText = nullptr;
+}
+
+void CRmc::Defer(CMsgObject& m) {
+  char text[96];
+  std::snprintf(text, sizeof text, "QMF Id:[%d] From [%s] ", m.id, m.sender ? m.sender : "(NULL)");
+  node->WriteActivityLog(text);
+  std::lock_guard guard(deferredLock);
+  deferred.push_back(m);
+}
+
+void CRmc::RepostDeferred() {
+  std::vector<CMsgObject> messages;
+  {
+    std::lock_guard guard(deferredLock);
+    messages.swap(deferred);
+  }
+  for (const CMsgObject& m : messages) {
+    const bool own = m.sender && std::string(m.sender) == "RMC";
+    handler->queue.Post(m, own ? 1 : 4, true, false);
+  }
+}
+
+// ---- single commands ----
+
+void CRmc::Send(ZeloFuncParam& request, bool set) {
+  if ((sendLimit != 0 && outstanding >= sendLimit)) throw RmcCmdQueFullException(__LINE__);
+  std::string* text = pool.Acquire();
+  if (!text) throw RmcCmdQueFullException(__LINE__);
+  try {
+    MakeTTCommand(*text, set, request);
+  } catch (...) {
+    pool.Release(text);
+    throw;
+  }
+  Post("SIO", 1027, text);
+  ++outstanding;
+  singleText = text;
+}
+
+void CRmc::AnswerFailure(ZeloFuncParam& request, int32_t status, int32_t apiId, int32_t ownId,
+                         const char* what, ulvoException e, bool withRequest) {
+  ZeloFuncParam result = request;
+  result.nStatus = status;
+  PostApi(apiId, result);
+  PostSelf(ownId, withRequest ? &request : nullptr, 2);
+  char text[512];
+  std::snprintf(text, sizeof text, "[%s] exception. %s %d Command!\n", e.message.c_str(), what,
+                request.nParamID);
+  e.message = text;
+  node->LogError(e);
+}
+
+void CRmc::StartControl(CMsgObject& m) {
   auto* request = static_cast<ZeloFuncParam*>(m.data);
   if (!request) return;
-  ZeloFuncParam result = *request;
-  result.nStatus = status;
-  const int32_t id = m.id == 1003 ? 1004 : m.id == 1007 ? 1008 : m.id == 1010 ? 1011 : 1006;
-  Post("API", id, node->AddReply(result));
+  try {
+    Send(*request, true);
+    Store(request->nCamHead).SetModeWait();
+  } catch (const RmcCmdQueFullException& e) {
+    AnswerFailure(*request, 1, 1006, 1004, "Ctrl", e, false);
+  } catch (const ulvoException& e) {
+    AnswerFailure(*request, 4, 1006, 1004, "Ctrl", e, false);
+  }
+}
+
+void CRmc::StartSet(CMsgObject& m) {
+  auto* request = static_cast<ZeloFuncParam*>(m.data);
+  if (!request) return;
+  lastHead = request->nCamHead;
+  auto answerAtOnce = [&](int32_t status) {
+    request->nStatus = status;
+    PostSelf(1006, request, 2);
+    PostApi(1006, *request);
+  };
+  switch (request->nParamID) {
+    case 1803: {
+      poling = request->lValue;
+      for (size_t i = 0; i < node->NodeCount(); ++i) {
+        ZeloFuncParamL value(1803, poling, 0, request->nSeqNo);
+        node->GetNode(static_cast<int>(i))->Update(value);
+      }
+      handlerObject.tick = poling;
+      answerAtOnce(0);
+      return;
+    }
+    case 1805: {
+      const std::string text = request->Has(ZFP_TEXT) ? request->strValue : std::string();
+      const long head = text.empty() ? 0 : std::strtol(text.c_str(), nullptr, 10);
+      if (head < 1 || head > 8) {
+        answerAtOnce(11);
+        return;
+      }
+      for (size_t i = 0; i < node->NodeCount(); ++i)
+        node->GetNode(static_cast<int>(i))->Update(ZeloFuncParamS(1805, std::to_string(head), 0));
+      node->nSaveHead = static_cast<int32_t>(head);
+      answerAtOnce(0);
+      return;
+    }
+    case 1804: {
+      const std::string mode = request->Has(ZFP_TEXT) ? request->strValue : std::string();
+      if (mode != "ALWAYS" && mode != "STOP") {
+        answerAtOnce(11);
+        return;
+      }
+      CDrpParameter& store = Store(request->nCamHead);
+      std::string text = store.Text(1053);
+      const std::string from = mode == "ALWAYS" ? "STOP" : "ON";
+      const std::string to = mode == "ALWAYS" ? "ON" : "STOP";
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+      store.Update(ZeloFuncParamS(1053, text, 0));
+      request->strValue = text;
+      break;
+    }
+    default:
+      break;
+  }
+  try {
+    Send(*request, true);
+  } catch (const RmcCmdQueFullException& e) {
+    AnswerFailure(*request, 1, 1006, 1006, "Set", e, true);
+  } catch (const RmcCmdNSException& e) {
+    AnswerFailure(*request, 4, 1006, 1006, "Set", e, true);
+  } catch (const ZeloParamError& e) {
+    AnswerFailure(*request, 4, 1006, 1006, "Set", e, true);
+  } catch (const ulvoException& e) {
+    AnswerFailure(*request, 11, 1006, 1006, "Set", e, true);
+  }
+}
+
+void CRmc::StartInquiry(CMsgObject& m) {
+  auto* request = static_cast<ZeloFuncParam*>(m.data);
+  if (!request) return;
+  lastHead = request->nCamHead;
+  try {
+    Send(*request, false);
+  } catch (const RmcCmdQueFullException& e) {
+    AnswerFailure(*request, 1, 1008, 1008, "Inq", e, false);
+  } catch (const ulvoException& e) {
+    AnswerFailure(*request, 4, 1008, 1008, "Inq", e, false);
+  }
+}
+
+void CRmc::CheckSingleTimeout(int32_t finishEvent) {
+  ZeloFuncParam* expired = node->FindExpiredRequest(timeout);
+  if (!expired) return;
+  ZeloFuncParam result = *expired;
+  const int32_t id = result.nStatus == -4 ? 1004 : result.nStatus == -3 ? 1006 : result.nStatus == -2 ? 1008 : 0;
+  result.nStatus = 7;
+  // The place in flight is given back now; the text returns when a late reply or the end of
+  // the connection frees it.
+  if (outstanding > 0) --outstanding;
+  singleText = nullptr;
+  if (id == 1004) Store(result.nCamHead).RestoreMode("");
+  PostApi(id, result);
+  PostSelf(finishEvent, nullptr, 2);
+}
+
+// ---- all-block set ----
+
+int32_t CRmc::AllBlkRequestId(int32_t parameterId) const {
+  int32_t id = parameterId;
+  for (const AllBlockRow& row : allBlockTable)
+    if (row.parameterId == parameterId) id = row.requestId;
+  return id;
+}
+
+int32_t CRmc::AllBlkParameterId(int32_t requestId) const {
+  int32_t id = requestId;
+  for (const AllBlockRow& row : allBlockTable)
+    if (row.requestId == requestId) id = row.parameterId;
+  return id;
+}
+
+uint32_t CRmc::ArmAllBlkAttention(int32_t requestId) {
+  uint32_t low = 0, high = 0;
+  for (const AllBlockRow& row : allBlockTable)
+    if (row.requestId == requestId) low = row.low, high = row.high;
+  node->pendingAttention[0] = low;
+  node->pendingAttention[1] = high;
+  return high;
+}
+
+void CRmc::StartAllBlockSet(CMsgObject& m) {
+  auto* request = static_cast<ZeloFuncParam*>(m.data);
+  if (!request) return;
+  lastHead = request->nCamHead;
+  allBlockStatus = 0;
+  allBlockList.clear();
+  allBlockRequest = request;
+  const int32_t parameterId = AllBlkParameterId(request->nParamID);
+  std::vector<std::string> pieces;
+  ulvo::SplitString(request->GetText(), ',', pieces, true);
+  for (const std::string& piece : pieces) {
+    ZeloFuncParamS record(parameterId, piece, -1, node->NextRequestNumber());
+    record.nCamHead = request->nCamHead;
+    allBlockList.push_back(record);
+  }
+  SendNextAllBlock();
+}
+
+void CRmc::SendNextAllBlock() {
+  int32_t failure = 0;
+  bool sentBefore = false;
+  for (ZeloFuncParam& record : allBlockList) {
+    if (record.nStatus == -3 || record.nStatus == 0 || record.nStatus > 100) sentBefore = true;
+    if (record.nStatus != -1) continue;
+    auto failed = [&](const ulvoException& e, int32_t status) {
+      record.nStatus = status;
+      failure = status;
+      char text[512];
+      std::snprintf(text, sizeof text, "[%s] exception. Set %d Command!\n", e.message.c_str(), record.nParamID);
+      node->LogError(WithMessage(e, text));
+    };
+    try {
+      Send(record, true);
+      record.nStatus = -3;
+      return;  // its reply sends the next one
+    } catch (const RmcCmdQueFullException& e) {
+      failed(e, 1);
+    } catch (const RmcCmdNSException& e) {
+      failed(e, 4);
+    } catch (const ZeloParamError& e) {
+      failed(e, 4);
+    } catch (const ulvoException& e) {
+      failed(e, 11);
+    }
+  }
+  // Nothing left to send. A run whose records could not be sent reports that failure.
+  if (allBlockStatus == 0) allBlockStatus = failure;
+  ArmAllBlkAttention(allBlockRequest ? allBlockRequest->nParamID : 0);
+  if (poling != -1) PostSelf(17, nullptr, 1);
+  PostSelf(1006, nullptr, sentBefore ? 5 : 2);
+  if (allBlockRequest) {
+    ZeloFuncParam result = *allBlockRequest;
+    result.nStatus = allBlockStatus;
+    result.nCamHead = lastHead;
+    Store(lastHead).Update(result);
+    PostApi(1006, result);
+  }
+  allBlockStatus = 0;
+  allBlockRequest = nullptr;
+}
+
+void CRmc::OnAllBlockReply(std::string* text) {
+  std::list<ZeloFuncParam> records;
+  ttCommandV3 reply;
+  bool errorReply = false;
+  try {
+    reply.SetCommandText(*text);
+    errorReply = reply.Category == 'E';
+    ConvertReply(reply, records);
+  } catch (const ulvoException& e) {
+    node->LogError(e);
+  }
+  for (const ZeloFuncParam& r : records) {
+    for (ZeloFuncParam& record : allBlockList) {
+      if (record.nParamID != r.nParamID || record.nSeqNo != r.nSeqNo) continue;
+      record.nStatus = r.nStatus;
+      Store(record.nCamHead).Update(record);
+      if (errorReply || r.nStatus != 0) allBlockStatus = r.nStatus;
+    }
+  }
+  Finished(text);
+  SendNextAllBlock();
+}
+
+const char* CRmc::DeviceClass() const {
+  const std::string& device = node->connectRecord.strDevType;
+  return device == "DA2_" ? "DA2" : device == "qv5 " ? "QV5" : "";
 }
 
 }  // namespace zelov56

@@ -1,45 +1,188 @@
 #pragma once
-// The RMC thread of a camera node: the command channel. It opens the command connection
-// through SIO, answers the API thread when the channel is ready or lost, and closes it again.
+// The RMC thread of a camera node: the command channel. Every control command, set and
+// inquiry reaches the camera here as one tt command text, sent through SIO; the reply becomes
+// request records, stored values and a result for the API thread. Between requests it polls
+// the camera; attention flags start automatic inquiries. Requests that arrive while a command
+// is in flight wait in a deferred list.
 
 #include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "ulvolib/Utility/CLockSection.h"
+#include "zelov56/Commands/VeyTTCommand.h"
+#include "zelov56/IF2TT/TtCmdAllManage.h"
+#include "zelov56/Threads/RingBuffer.h"
 #include "zelov56/Threads/VeyTTThread.h"
 
 namespace zelov56 {
 
 class CZeloThreadManager;
 class CRmc;
+class CDrpParameter;
+
+// The errors of the command channel (source "RMC/rmc").
+class RmcCmdQueFullException : public ulvoException {
+ public:
+  explicit RmcCmdQueFullException(int line);
+};
+class RmcCmdNSException : public ulvoException {
+ public:
+  RmcCmdNSException(int line, std::string text);
+};
+class RmcOSException : public ulvoException {
+ public:
+  RmcOSException(int line, const std::string& text);
+};
 
 class CRmcState : public CVeyTTStateBase {
  public:
-  enum Kind { Connect, Init, Ready, Disconnect, Error, Term };
+  enum Kind {
+    Connect,
+    Init,
+    Ready,
+    Ctrl,
+    Set,
+    Inq,
+    InqAll,
+    Disconnect,
+    Error,
+    Term,
+    Poling,
+    InqFcSaveTmsDat,
+    AllBlkSet
+  };
   CRmcState(Kind kind, const char* name, CZeloThreadManager* manager);
   void OnEnter(void* data) override;
   void OnEvent(int32_t event, void* data) override;
 
+  bool Busy() const;
+
   Kind kind;
   CZeloThreadManager* node;
+
+ private:
+  CRmc& Rmc() const;
 };
 
 class CRmcHandler : public CVeyTTHandler {
  public:
   explicit CRmcHandler(CZeloThreadManager* manager);
   int32_t EventOf(const CMsgObject& message) override;
+  uint32_t Run() override;
 
-  CRmcState connect, init, ready, disconnect, error, term;
+  // The tick period: -1 none; the polling period once connected.
+  int32_t tick = -1;
+  CRmcState connect, init, ready, ctrl, set, inq, inqAll, disconnect, error, term, poling,
+      inqFcSaveTmsDat, allBlkSet;
 };
 
 class CRmc : public CVeyTTThread {
  public:
   explicit CRmc(CZeloThreadManager* manager);
+  ~CRmc() override;
   void ConnectChannels() override;
-  // Answers a request the channel cannot send with a status (a reply copy to the API thread).
-  void Answer(CMsgObject& message, int32_t status);
+
+  // ---- sending ----
+  // Builds the command of a request into a pool text and hands it to SIO. Throws
+  // RmcCmdQueFullException (no room), RmcCmdNSException or ulvoException.
+  void Send(ZeloFuncParam& request, bool set);
+  void MakeTTCommand(std::string& text, bool set, ZeloFuncParam& request);
+  // Converts a parsed reply into records (their status and request number set).
+  void ConvertReply(const ttCommandV3& reply, std::list<ZeloFuncParam>& out);
+  // A reply to a single command (control, set, inquiry).
+  void OnCommandReply(std::string* text);
+  // A reply's text goes back to the pool and its place in the outstanding count.
+  void Finished(std::string* text);
+  // Connection lost: every text and place is free again.
+  void ResetPool();
+
+  // ---- flows ----
+  void StartControl(CMsgObject& m);
+  void StartSet(CMsgObject& m);
+  void StartInquiry(CMsgObject& m);
+  void StartAllBlockSet(CMsgObject& m);
+  void OnAllBlockReply(std::string* text);
+  void SendNextAllBlock();
+  void CheckSingleTimeout(int32_t finishEvent);
+  void Defer(CMsgObject& m);
+  void RepostDeferred();
+  // A failed build or send: the exception logged, a result of `status` for the API thread.
+  void AnswerFailure(ZeloFuncParam& request, int32_t status, int32_t apiId, int32_t ownId,
+                     const char* what, ulvoException e, bool toOwnQueueWithRequest);
+
+  // ---- lists ----
+  bool BuildInquiryList(int position, int kind, uint32_t low, uint32_t high, bool firstOfKey);
+  void MarkBatch();
+  void SendNextEntry();
+  void OnListReply(std::string* text);
+  void CheckListTimeouts(bool endsRun);
+  void StartInit();
+  void OnInitReply(std::string* text);
+  void StartPoll();
+  void OnPollReply(std::string* text);
+  void ApplyPollResults();
+  void StartInquireAll(int kind);
+  void NextWorkRecord();
+  void OnInquireAllReply(std::string* text);
+  bool BuildTimeStampList(int position, int kind, uint32_t low, uint32_t high);
+  void ApplyInquireAllResults(int32_t result);
+  void ReportAttention(uint32_t low, uint32_t high, int32_t head, CDrpParameter& store);
+  void StartTimeStampInquiry();
+  void OnTimeStampReply(std::string* text);
+  void FinishTimeStampInquiry();
+  bool IsNewInBatch(const std::string& name, const std::string& batch) const;
+  void MakeTmsDatInquiry(ZeloFuncParam& out, const std::string& text, int32_t block,
+                         int32_t frame, int32_t seqNo) const;
+
+  // ---- helpers ----
+  CDrpParameter& Store(int32_t head) const;
+  void PostApi(int32_t id, const ZeloFuncParam& record);
+  void PostSelf(int32_t id, void* data = nullptr, int32_t priority = 5) {
+    Post("RMC", id, data, priority);
+  }
+  int32_t AllBlkRequestId(int32_t parameterId) const;
+  int32_t AllBlkParameterId(int32_t requestId) const;
+  uint32_t ArmAllBlkAttention(int32_t requestId);
+  const char* DeviceClass() const;
 
   CZeloThreadManager* node;
+  uint32_t timeout = 20000;
+  int32_t poling = 1000;
+  uint32_t bufferCount = 256;
+  uint32_t livePolingTime = 300;
+  std::map<int32_t, std::string> statusTexts;
+  std::vector<CMsgObject> deferred;
+  ulvo::CLockSection deferredLock{true};
+  int16_t sendLimit = 64;
+  int16_t outstanding = 0;
+  CRingBuffer<std::string> pool;
+  std::string* singleText = nullptr;  // the text of the single command in flight
+  int32_t lastHead = 0;
+  std::vector<ZeloFuncParam> allBlockList;
+  ZeloFuncParam* allBlockRequest = nullptr;  // the API's pending request of the run
+  int32_t allBlockStatus = 0;
+  struct AllBlockRow {
+    int32_t requestId, parameterId;
+    uint32_t low, high;
+  };
+  std::vector<AllBlockRow> allBlockTable = {{3521, 3012, 0x100000, 0}, {3522, 3047, 0x100000, 0}};
 
- private:
+  CTtCmdAllManage list;
+  std::string batch;
+  int inquireKind = 0;
+  std::vector<CAttention> work;
+  size_t workIndex = 0;
+  int workPosition = 0;
+  bool timeStampPhase = false;
+  std::vector<CTtCmdAllManage> results;
+  std::set<uint32_t> keys;
+  std::map<uint32_t, int> firstHead;
+  int32_t timeStampNumber = 0;
+
   CRmcHandler handlerObject;
 };
 

@@ -6,6 +6,8 @@
 
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/LocalTime.h"
+#include "zelov56/Commands/ttcv3db.h"
+#include "zelov56/IF2TT/AxIf2ttCmd.h"
 #include "zelov56/Threads/NodeThreads.h"
 #include "zelov56/Util/Registry.h"
 #include "zelov56/Util/Tick.h"
@@ -79,6 +81,14 @@ CZeloThreadManager::CZeloThreadManager(const ServerConfig& config, IZeloEventTar
   while (!m_cmdDbPath.empty() && m_cmdDbPath.back() == '\0') m_cmdDbPath.pop_back();
   while (!m_prmDbPath.empty() && m_prmDbPath.back() == '\0') m_prmDbPath.pop_back();
   ulvo::DebugOutput("TtCmdDb%s\nTtPrmDb%s\n", m_cmdDbPath.c_str(), m_prmDbPath.c_str());
+  try {
+    m_db = std::make_unique<ttcv3db>(m_cmdDbPath, m_prmDbPath);
+  } catch (const ulvoException& e) {
+    // Without a database every command is answered as not supported; the node still connects.
+    ReportError(nullptr, e, false);
+  }
+  m_converter = std::make_unique<CAxTTConverter>();
+  for (size_t i = 0; i < storeKeys.size(); ++i) storeKeys[i] = static_cast<uint32_t>(i);
 
   StartEventThread();
   OpenLogs(logFilePath);
@@ -173,6 +183,8 @@ CZeloThreadManager::~CZeloThreadManager() {
   if (m_resp) m_resp->StopAndWait();
   m_resp.reset();
   directory.clear();
+  m_db.reset();
+  m_converter.reset();
 }
 
 // ---- start and stop ----

@@ -26,6 +26,8 @@
 namespace zelov56 {
 
 class CImc;
+class ttcv3db;
+class CAxTTConverter;
 
 // Request kinds written into a pending copy's status.
 inline constexpr int32_t kRequestInquiry = -2;
@@ -137,6 +139,9 @@ class CZeloThreadManager : public CThreadManager {
   const std::string& LogFolder() const { return m_logFolder; }
   const ServerConfig& Config() const { return m_config; }
   IZeloEventTarget* Target() const { return m_target; }
+  // The tt database (null when its files could not be loaded) and the parameter converter.
+  ttcv3db* Database() const { return m_db.get(); }
+  const CAxTTConverter* Converter() const { return m_converter.get(); }
 
   std::atomic<int32_t> nCamHead{0};
   std::atomic<int32_t> nSaveHead{0};
@@ -162,6 +167,8 @@ class CZeloThreadManager : public CThreadManager {
   std::vector<std::unique_ptr<CDrpParameter>> m_nodes;
   std::string m_cmdDbPath;
   std::string m_prmDbPath;
+  std::unique_ptr<ttcv3db> m_db;
+  std::unique_ptr<CAxTTConverter> m_converter;
   std::unique_ptr<CZeloResp> m_resp;
 
   std::list<std::unique_ptr<ZeloFuncParam>> m_requests;

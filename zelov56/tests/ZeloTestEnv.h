@@ -14,6 +14,8 @@ class ZeloTestEnv {
   static ZeloTestEnv& Get();
 
   const std::string& Root() const { return root_; }
+  // The folder of the tt command tables.
+  static std::string TtdbFolder() { return TVX_TTDB_DIR; }
   std::string Folder(const std::string& name) const;  // a sub folder of the root, created
 
   // Machine values of a key below HKEY_LOCAL_MACHINE.

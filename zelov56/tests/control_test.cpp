@@ -158,7 +158,7 @@ TEST(ZeloControl, ConnectBuildsOneNodeAndMethodsBuildTheirRecords) {
   EXPECT_EQ(c->Get(1805, &value), S_OK);
   EXPECT_EQ(value, "");
   EXPECT_EQ(c->Get(1803, &value), S_OK);
-  EXPECT_EQ(value, "0");
+  EXPECT_EQ(value, "1000");  // the command channel's polling period
 
   // AddSaveBuffer's size limit.
   int32_t buffer[100];

@@ -183,7 +183,7 @@ TEST(ZeloThreadManager, MissingDatabasePathsOrKeyRefuseTheNode) {
   } catch (const ulvoException& e) {
     EXPECT_EQ(e.message, "TtPrmDB File Name Read error");
   }
-  env.SetText(kKey, "TtPrmDb", env.Root() + "/ttprm.csv");
+  env.SetText(kKey, "TtPrmDb", ZeloTestEnv::TtdbFolder() + "/ttprm.csv");
   env.DeleteValue(kKey, "TtCmdDb");
   try {
     Node node;
@@ -191,7 +191,7 @@ TEST(ZeloThreadManager, MissingDatabasePathsOrKeyRefuseTheNode) {
   } catch (const ulvoException& e) {
     EXPECT_EQ(e.message.rfind("TtCmdDb Registry value Read error(", 0), 0u) << e.message;
   }
-  env.SetText(kKey, "TtCmdDb", env.Root() + "/ttcmd.csv");
+  env.SetText(kKey, "TtCmdDb", ZeloTestEnv::TtdbFolder() + "/ttcmd.csv");
 }
 
 TEST(ZeloThreadManager, ErrorRingAndLists) {

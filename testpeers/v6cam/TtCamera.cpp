@@ -1,0 +1,272 @@
+#include "testpeers/v6cam/TtCamera.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace v6cam {
+
+namespace {
+
+// Rows of comma-separated fields; double quotes group, line feeds end rows.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ',' && !quoted) fields.emplace_back();
+      else fields.back() += c;
+    }
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+std::string Field(const std::vector<std::string>& row, size_t i) {
+  return i < row.size() ? row[i] : std::string();
+}
+
+// The tokens of a command text: quoted texts (without quotes, escapes resolved) and words.
+std::vector<std::string> Tokens(const std::string& text) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == ' ' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      std::string token;
+      ++i;
+      while (i < text.size() && text[i] != c) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        token += text[i++];
+      }
+      ++i;
+      tokens.push_back(token);
+    } else {
+      std::string token;
+      while (i < text.size() && text[i] != ' ' && text[i] != '\r' && text[i] != '\n') token += text[i++];
+      tokens.push_back(token);
+    }
+  }
+  return tokens;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\r') continue;
+    out += c;
+  }
+  return out;
+}
+
+std::string WithLength(const std::string& body) { return std::to_string(body.size()) + " " + body; }
+
+// The frame sizes the camera offers: index, rate, first and second text, sizes.
+const char* const kFrameSizes[] = {"0 1000 1000 64x48 64 48 64 48", "1 1000 1000 64x48 64 48 64 48",
+                                   "2 2000 2000 32x24 32 24 32 24", "3 4000 4000 16x12 16 12 16 12"};
+
+}  // namespace
+
+bool TtCamera::Load(const std::string& folder) {
+  bool ok = false;
+  const auto commands = ReadCsv(folder + "/ttcmd.csv", ok);
+  if (!ok) {
+    error_ = folder + "/ttcmd.csv cannot be read";
+    return false;
+  }
+  const auto params = ReadCsv(folder + "/ttprm.csv", ok);
+  if (!ok) {
+    error_ = folder + "/ttprm.csv cannot be read";
+    return false;
+  }
+  std::lock_guard guard(lock_);
+  for (const auto& r : commands) {
+    TtCommandRow row;
+    row.name = Field(r, 1);
+    row.category = Field(r, 2).empty() ? ' ' : Field(r, 2)[0];
+    row.number = std::atoi(Field(r, 3).c_str());
+    row.set = Field(r, 5).find('v') != std::string::npos;
+    row.inquiry = Field(r, 8).find('v') != std::string::npos;
+    rows_[row.name] = row;
+  }
+  for (const auto& r : params) {
+    auto it = rows_.find(Field(r, 1));
+    if (it == rows_.end() || Field(r, 8).find('v') == std::string::npos) continue;
+    it->second.values.push_back(Field(r, 6));
+    it->second.numeric.push_back(Field(r, 9) == "VAL");
+  }
+  rows_["G_DEVTYP"].values = {deviceType};
+  return true;
+}
+
+std::string TtCamera::Value(const std::string& name) const {
+  std::lock_guard guard(lock_);
+  auto it = rows_.find(name);
+  if (it == rows_.end()) return {};
+  std::string text;
+  for (size_t i = 0; i < it->second.values.size(); ++i) text += (i ? " " : "") + it->second.values[i];
+  return text;
+}
+
+void TtCamera::SetValue(const std::string& name, const std::vector<std::string>& pieces) {
+  std::lock_guard guard(lock_);
+  auto it = rows_.find(name);
+  if (it == rows_.end()) return;
+  for (size_t i = 0; i < pieces.size() && i < it->second.values.size(); ++i)
+    it->second.values[i] = pieces[i];
+}
+
+uint64_t TtCamera::Attention() const {
+  std::lock_guard guard(lock_);
+  return attention_;
+}
+
+void TtCamera::RaiseAttention(uint64_t bits) {
+  std::lock_guard guard(lock_);
+  attention_ |= bits;
+}
+
+int TtCamera::Blocks() const {
+  std::lock_guard guard(lock_);
+  return blocks_;
+}
+
+int64_t TtCamera::RecordingBytes() const {
+  std::lock_guard guard(lock_);
+  return static_cast<int64_t>(recordedFrames) * frameWidth * frameHeight * frameBits / 8;
+}
+
+void TtCamera::Record(int frames) {
+  std::lock_guard guard(lock_);
+  RecordLocked(frames);
+}
+
+void TtCamera::RecordLocked(int frames) {
+  recordedFrames = frames;
+  blocks_ = 1;
+  rows_["P_BLKCNTSTS"].values = {"1"};
+  rows_["L_BDP_TTLSIZ"].values = {std::to_string(static_cast<int64_t>(frames) * frameWidth * frameHeight * frameBits / 8)};
+  attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
+}
+
+void TtCamera::SetMode(const std::string& mode) {
+  // Called with the lock held.
+  rows_["L_MODE"].values = {mode};
+  attention_ |= 0x1;
+  if (mode == "ARM") attention_ |= 0x2;
+}
+
+std::string TtCamera::Reply(const TtCommandRow& row, char type, int32_t seq,
+                            const std::vector<std::string>& params) {
+  std::string body = std::string("'") + row.category + "' '" + type + "' " + std::to_string(seq) +
+                     " 5 \"" + row.name + "\" " + std::to_string(row.number);
+  for (const std::string& p : params) body += " " + p;
+  return WithLength(body + "\r");
+}
+
+std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
+    TtCommandRow& row, const std::vector<std::string>& args) {
+  std::vector<std::pair<std::string, bool>> out;
+  const int index = args.empty() ? 0 : std::atoi(args[0].c_str());
+  auto text = [&](const std::string& t) { out.emplace_back(t, false); };
+  auto number = [&](const std::string& t) { out.emplace_back(t, true); };
+  if (row.name == "L_ATTENTION") {
+    char flags[20];
+    std::snprintf(flags, sizeof flags, "%016llX", static_cast<unsigned long long>(attention_));
+    attention_ = 0;  // read and cleared
+    text(flags);
+    number("0");
+    number("0");
+    text("24/01/02 03:04:05.000000");
+    text(rows_["L_MODE"].values.at(0));
+  } else if (row.name == "R_NFSZ") {
+    number(std::to_string(sizeof kFrameSizes / sizeof kFrameSizes[0]));
+  } else if (row.name == "R_IFSZ") {
+    if (index < 0 || index >= static_cast<int>(sizeof kFrameSizes / sizeof kFrameSizes[0])) {
+      out.clear();
+      return out;
+    }
+    std::istringstream in(kFrameSizes[index]);
+    std::string piece;
+    while (in >> piece) text(piece);
+  } else if (row.name == "R_CFSZ" || row.name == "P_CFSZ") {
+    std::istringstream in(kFrameSizes[currentSize_]);
+    std::string idx, rate, first, second, w, h, w2, h2;
+    in >> idx >> rate >> first >> second >> w >> h >> w2 >> h2;
+    for (const std::string& p : {idx, std::string("0"), rate, second, w, h, w2, h2, std::string("0"),
+                                 std::string("0"), std::string("0"), std::string("0"), std::string("0"),
+                                 std::string("0")})
+      text(p);
+  } else if (row.name == "P_BLOCK_INFO" || row.name == "P_BLOCK_INFO_NS" || row.name == "P_RTIME2" ||
+             row.name == "P_RTIME3") {
+    const bool ns = row.name == "P_BLOCK_INFO_NS" || row.name == "P_RTIME3";
+    const int last = recordedFrames - 1;
+    std::vector<std::string> pieces = {std::to_string(index), "2024/01/02", "03:04:05", "000"};
+    if (ns) pieces.push_back("000");
+    for (int v : {0, last, 0, last, 0, last}) pieces.push_back(std::to_string(v));
+    pieces.push_back(index < blocks_ ? "COMP" : "NONE");
+    for (const std::string& p : pieces) text(p);
+  } else if (row.name == "P_TMSDAT") {
+    text(args.size() > 0 ? args[0] : "0");
+    text(args.size() > 1 ? args[1] : "0");
+    text(args.size() > 2 ? args[2] : "0");
+    text(std::string(64, '0'));
+  } else {
+    for (size_t i = 0; i < row.values.size(); ++i) out.emplace_back(row.values[i], row.numeric[i]);
+  }
+  return out;
+}
+
+std::string TtCamera::Answer(const std::string& command, bool refuse) {
+  const std::vector<std::string> t = Tokens(command);
+  if (t.size() < 7) return WithLength("'E' 99 \"ERROR\" \"" + Escaped(command) + "\"");
+  std::lock_guard guard(lock_);
+  auto it = rows_.find(t[5]);
+  if (it == rows_.end()) {
+    // A text that skips the length token, and unknown commands, are error replies.
+    const size_t space = command.find(' ');
+    return WithLength("'E' 99 \"ERROR\" \"" + Escaped(space == std::string::npos ? command : command.substr(space + 1)) + "\"");
+  }
+  TtCommandRow& row = it->second;
+  const char type = t[2].empty() ? ' ' : t[2][0];
+  const int32_t seq = std::atoi(t[3].c_str());
+  const std::vector<std::string> params(t.begin() + 7, t.end());
+  if (type == 'S' || type == 'X') {
+    if (refuse || !row.set) return Reply(row, type, seq, {"3", "\"refused\""});
+    if (row.name == "L_MODE" && !params.empty()) {
+      SetMode(params[0]);
+      if (params[0] == "REC") {
+        RecordLocked(30);  // the recording is made at once; the camera is ready again
+        rows_["L_MODE"].values = {"READY"};
+      }
+    } else if (row.name == "R_CFSZ" && !params.empty()) {
+      const int index = std::atoi(params[0].c_str());
+      if (index < 0 || index >= static_cast<int>(sizeof kFrameSizes / sizeof kFrameSizes[0]))
+        return Reply(row, type, seq, {"2", "\"no such size\""});
+      currentSize_ = index;
+    } else {
+      for (size_t i = 0; i < params.size() && i < row.values.size(); ++i) row.values[i] = params[i];
+    }
+    return Reply(row, type, seq, {"0", "\"OK\""});
+  }
+  if (type == 'I') {
+    if (refuse || !row.inquiry) return Reply(row, 'I', seq, {"\"@ERR\"", "3", "\"refused\""});
+    std::vector<std::string> pieces;
+    for (const auto& [value, numeric] : InquiryReply(row, params))
+      pieces.push_back(numeric && !value.empty() ? value : "\"" + Escaped(value) + "\"");
+    if (pieces.empty()) return Reply(row, 'I', seq, {"\"@ERR\"", "2", "\"no such index\""});
+    return Reply(row, 'I', seq, pieces);
+  }
+  return WithLength("'E' 98 \"ERROR\" \"" + Escaped(command.substr(command.find(' ') + 1)) + "\"");
+}
+
+}  // namespace v6cam

@@ -1,0 +1,66 @@
+#pragma once
+// The command side of the camera stand-in: it answers tt command texts from the command and
+// parameter tables (the same CSV files the server reads), keeps the value of every command,
+// runs a small mode machine that records synthetic blocks, and raises attention flags that the
+// server's poll reads.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace v6cam {
+
+struct TtCommandRow {
+  std::string name;
+  char category = ' ';
+  int number = 0;
+  bool set = false, inquiry = false;
+  std::vector<std::string> values;  // the reply pieces (initial values from the table)
+  std::vector<bool> numeric;        // each reply piece is a number
+};
+
+class TtCamera {
+ public:
+  // Reads "ttcmd.csv" and "ttprm.csv" of the folder; false (with Error()) when it cannot.
+  bool Load(const std::string& folder);
+  const std::string& Error() const { return error_; }
+
+  // The reply text to a command text (without the 32-byte packet header), or an empty text
+  // when the camera does not answer.
+  std::string Answer(const std::string& command, bool refuse);
+
+  // A recording made of `frames` frames of `frameBytes` bytes: the block list and the sizes the
+  // camera reports. Called by the mode machine (REC) and by tests.
+  void Record(int frames);
+  int Blocks() const;
+  int64_t RecordingBytes() const;
+
+  // Values by command name (for tests and the recording-data side).
+  std::string Value(const std::string& name) const;
+  void SetValue(const std::string& name, const std::vector<std::string>& pieces);
+  uint64_t Attention() const;
+  void RaiseAttention(uint64_t bits);
+
+  std::string deviceType = "wk3 ";
+  int frameWidth = 64, frameHeight = 48, frameBits = 8;
+  int recordedFrames = 0;
+
+ private:
+  std::string Reply(const TtCommandRow& row, char type, int32_t seq,
+                    const std::vector<std::string>& params);
+  std::vector<std::pair<std::string, bool>> InquiryReply(TtCommandRow& row,
+                                                         const std::vector<std::string>& args);
+  void SetMode(const std::string& mode);
+  void RecordLocked(int frames);
+
+  mutable std::mutex lock_;
+  std::map<std::string, TtCommandRow> rows_;
+  std::string error_;
+  uint64_t attention_ = 0;
+  int blocks_ = 0;
+  int currentSize_ = 1;
+};
+
+}  // namespace v6cam

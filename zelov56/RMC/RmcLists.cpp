@@ -1,0 +1,739 @@
+// The command channel's list runs: the initial mode inquiry, the poll, the inquire-all (with
+// its attention-driven kind and its time-stamp phase) and the time-stamp inquiry before a
+// conversion save.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ulvolib/Utility/TextListUtil.h"
+#include "zelov56/API/ZeloResp.h"
+#include "zelov56/IF2TT/DrpParam.h"
+#include "zelov56/RMC/Rmc.h"
+#include "zelov56/Threads/ZeloThManage.h"
+
+namespace zelov56 {
+
+namespace {
+
+// A camera's list counts are bounded before they add entries.
+constexpr int32_t kMaxListCount = 1024;
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  ulvo::SplitString(text, ' ', words, false);
+  return words;
+}
+
+int32_t Bounded(long value) { return static_cast<int32_t>(std::clamp<long>(value, 0, kMaxListCount)); }
+
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+// The ids whose inquiries carry arguments: always sent, even when their command was sent.
+bool AlwaysSent(int32_t id) {
+  for (int32_t a : {1616, 1660, 1670, 1672, 1675, 1676, 1681, 2093, 3015, 3046, 3070, 3093, 3095,
+                    3096, 4002, 4003})
+    if (id == a) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- building ----
+
+bool CRmc::IsNewInBatch(const std::string& name, const std::string& text) const {
+  // Whole names are compared: a name inside a longer one is no repeat.
+  for (const std::string& word : Words(text))
+    if (word == name) return false;
+  return true;
+}
+
+void CRmc::MakeTmsDatInquiry(ZeloFuncParam& out, const std::string& text, int32_t block,
+                             int32_t frame, int32_t seqNo) const {
+  char value[160];
+  std::snprintf(value, sizeof value, "%s %d %ld", text.c_str(), block, static_cast<long>(frame));
+  out = ZeloFuncParamS(3070, value, -1, seqNo);
+}
+
+bool CRmc::BuildInquiryList(int position, int kind, uint32_t low, uint32_t high, bool firstOfKey) {
+  list.clear();
+  CDrpParameter& store = *node->GetNode(position);
+  const std::string device = DeviceClass();
+  const bool da2 = device == "DA2", qv5 = device == "QV5";
+  auto next = [this] { return node->NextRequestNumber(); };
+  // Marks only what the store holds (a mark for an id it lacks would fail the whole list).
+  auto mark = [&](std::initializer_list<int32_t> ids, bool on = true) {
+    for (int32_t id : ids)
+      if (store.Contains(id)) store.SetInqEnable(id, on);
+  };
+  auto add = [&](std::initializer_list<int32_t> ids) {
+    for (int32_t id : ids) list.AddInquiry(id, next);
+  };
+  switch (kind) {
+    case 0:
+      store.EnableInqAll();
+      if (da2) {
+        mark({1086, 1570, 1571, 1567, 1569, 1565, 2066, 3066});
+      } else if (qv5) {
+        mark({1070, 1100, 1103, 1104, 1564, 1573, 2067, 3073});
+        if (!firstOfKey) {
+          store.DisableInqGeneralInfo();
+          store.DisableInqLiveSettings();
+          mark({4004, 4003, 2034, 2038, 2005, 2036, 3073}, false);
+        }
+      }
+      break;
+    case 1:
+      store.EnableInqPlayAll();
+      if (da2) mark({3066});
+      else if (qv5) {
+        mark({1573, 3073});
+        if (!firstOfKey) mark({3073}, false);
+      }
+      break;
+    case 2:
+      store.EnableInqBlockCount();
+      break;
+    case 3:
+      store.EnableInqAttention(false);
+      break;
+    case 4: {
+      const uint32_t L = low & node->attentionMask[0];
+      const uint32_t H = high & node->attentionMask[1];
+      if (L & 0x2) {
+        add({2500, 3500});
+        store.EnableInqBlockCount();
+        if (qv5) mark({1573});
+      }
+      if (L & 0x8) {
+        add({2500, 3500, 1137, 1138, 1505});
+        if (qv5) mark({1573});
+        add({2004});
+        store.EnableInqPlayAll();
+        if (da2) {
+          mark({3066});
+          add({1567, 1565});
+        }
+      }
+      if (L & 0x20) {
+        add({1069, 1021, 2500, 3500, 2002, 2006, 1134, 1135, 1137, 1138});
+        store.EnableInqBlockStatus();
+        add({1563, 1658, 1664, 1677});
+        if (da2) add({1567});
+        if (qv5) mark({1573, 3073});
+      }
+      if (L & 0x40) {
+        add({2500, 2004, 1079});
+        if (da2) {
+          add({1064});
+          store.EnableInqRecordAll(false);
+          mark({2066});
+        }
+      }
+      if (L & 0x80) {
+        add({3500, 1505});
+        store.EnableInqPlayAll();
+        if (da2) mark({3066});
+        else if (qv5) mark({1573, 3073});
+      }
+      if (L & 0x10) {
+        add({1079, 1064, 2002, 2026, 2033, 2006, 2054});
+        list.AddInquiryAlways(4003, next, 0);
+        list.AddInquiryAlways(4003, next, 1);
+        add({2034, 2038, 2055, 2060, 2109, 2111, 2113, 2085, 2107, 2118});
+        mark({2078, 2079, 2080, 2081, 2092, 2102});
+        if (da2) add({2066});
+      }
+      if (L & 0x100) add({2021});
+      if (L & 0x200) add({1538});
+      if (L & 0x400) {
+        store.EnableInqGeneral();
+        if (da2) mark({1086});
+        else if (qv5) {
+          mark({1070, 1100, 1103, 1104});
+          if (!firstOfKey) store.DisableInqGeneralInfo();
+        }
+      }
+      if (L & 0x800) {
+        store.EnableInqLive();
+        if (da2) mark({1567, 1569, 1570, 1571, 1565});
+        if (qv5) {
+          mark({1564, 1573});
+          if (!firstOfKey) store.DisableInqLiveSettings();
+        }
+      }
+      if (L & 0x1000) store.EnableInqRecordImage();
+      if (L & 0x2000) store.EnableInqRecord(false);
+      if (L & 0x4000) store.EnableInqPlayImage();
+      if (L & 0x8000) {
+        store.EnableInqPlay();
+        if (da2) mark({3066});
+        else if (qv5) mark({3073});
+      }
+      if (L & 0x20000) add({1543});
+      if (L & 0x40000) {
+        add({1065, 1097, 2026, 2033, 2053, 2117, 2115});
+        if (da2) add({2066});
+        if (qv5) add({2067});
+      }
+      if (L & 0x100000) store.EnableInqBlockStatus();
+      if (L & 0x200000) add({1090});
+      if (H & 0x4) add({1673});
+      if (H & 0x2) add({1674});
+      if (L & 0x400000) add({1003, 1078});
+      if (H & 0x10) add({1138, 1678});
+      if (L & 0x800000) {
+        add({1539});
+        if (da2) add({1568, 1567, 1565});
+      }
+      if (L & 0x8000000) add({1653});
+      if (L & 0x10000000) store.EnableInqAll();
+      if (L & 0x20000000) add({1659});
+      if (L & 0x40000000) add({1657});
+      if (L & 0x80000000) add({4001});
+      if (L & 0x4000000) {
+        store.EnableInqRecordImage();
+        store.EnableInqRecord(true);
+        add({1064, 1065});
+      }
+      if (L & 0x1000000) add({1624});
+      if (L & 0x2000000) add({1621});
+      break;
+    }
+    default:
+      break;
+  }
+  for (int32_t id : store.MarkedIds()) list.AddInquiry(id, next);
+  for (ZeloFuncParam& e : list) e.nCamHead = position + 1;
+  MarkBatch();
+  return !list.empty();
+}
+
+void CRmc::MarkBatch() {
+  batch.clear();
+  std::string scratch;
+  for (ZeloFuncParam& e : list) {
+    if (e.nStatus != -1) continue;
+    try {
+      MakeTTCommand(scratch, false, e);
+      const std::string name = ttCommandV3(scratch).Name;
+      e.strValue2 = name;
+      if (AlwaysSent(e.nParamID)) continue;
+      if (!IsNewInBatch(name, batch))
+        e.nStatus = -2;  // its command's one reply finishes it
+      else
+        batch += name + " ";
+    } catch (const ulvoException&) {
+      // Left as it is: sending it reports the failure.
+    }
+  }
+  batch.clear();
+}
+
+// ---- sending and replies ----
+
+void CRmc::SendNextEntry() {
+  for (ZeloFuncParam& e : list) {
+    if (e.nStatus != -1) continue;
+    if ((sendLimit != 0 && outstanding >= sendLimit) || pool.InUse() >= pool.Size()) return;
+    std::string* text = pool.Acquire();
+    try {
+      MakeTTCommand(*text, false, e);
+      e.strValue2 = ttCommandV3(*text).Name;
+      e.nStatus = -2;
+      Post("SIO", 1027, text);
+      ++outstanding;
+      return;
+    } catch (const ulvoException& ex) {
+      pool.Release(text);
+      e.nStatus = 4;
+      char message[512];
+      std::snprintf(message, sizeof message, "[%s] exception. Inq %d Command!\n", ex.message.c_str(), e.nParamID);
+      if (ex.code == 402)  // not supported: the error log only
+        node->LogError(WithMessage(ex, message));
+      else
+        ReportError(WithMessage(ex, message));
+    }
+  }
+}
+
+void CRmc::OnListReply(std::string* text) {
+  ttCommandV3 reply;
+  std::list<ZeloFuncParam> records;
+  bool errorReply = false;
+  try {
+    reply.SetCommandText(*text);
+    errorReply = reply.Category == 'E';
+    if (!errorReply && reply.CmdType != kCmdSet && reply.CmdType != kCmdExecute &&
+        reply.CmdType != kCmdInquiry)
+      throw RmcCmdNSException(__LINE__, "tt-command type is not suport.");
+    ConvertReply(reply, records);
+  } catch (const RmcCmdNSException& e) {
+    node->LogError(e);
+    records.clear();
+  } catch (const ulvoException& e) {
+    ReportError(e);
+    records.clear();
+  }
+  auto next = [this] { return node->NextRequestNumber(); };
+  for (ZeloFuncParam& r : records) {
+    if (errorReply) r.nStatus = 4;
+    if (r.nParamID == 4005 && r.nStatus == 0) {
+      CAttention a(r.strValue);
+      a.low |= node->pendingAttention[0] | list.attention.low;
+      a.high |= node->pendingAttention[1] | list.attention.high;
+      node->pendingAttention[0] = 0;
+      node->pendingAttention[1] = 0;
+      if (a.low != 0 || a.high != 0) {
+        list.attention = a;
+        PostSelf(10, IntData(4), 2);
+      }
+    }
+    for (ZeloFuncParam& e : list) {
+      if (e.nParamID != r.nParamID || e.nSeqNo != r.nSeqNo || (e.nStatus != -2 && e.nStatus != -3))
+        continue;
+      const int16_t index = e.nArg;
+      const std::string name = e.strValue2;
+      e = r;
+      e.nArg = index;
+      e.strValue2 = name;
+    }
+    if (r.nStatus != 0) continue;
+    switch (r.nParamID) {
+      case 4001: {
+        const auto pieces = Words(r.strValue);
+        for (size_t i = 1; i < pieces.size() && i <= kMaxListCount; ++i)
+          list.AddInquiryAlways(4002, next, std::atoi(pieces[i].c_str()));
+        break;
+      }
+      case 4004:
+        for (int32_t i = 0; i < Bounded(r.lValue); ++i) list.AddInquiryAlways(4003, next, i);
+        break;
+      case 3035:
+        for (int32_t j = 0; j < Bounded(std::atol(r.strValue.c_str())); ++j)
+          for (int32_t id : {3015, 3096, 3046, 3095}) list.AddInquiryAlways(id, next, j);
+        break;
+      case 1565:
+        for (int32_t i = 0; i < Bounded(std::atol(r.strValue.c_str())); ++i) list.AddInquiryAlways(1566, next, i);
+        break;
+      case 1615:
+        for (int32_t i = 0; i < Bounded(std::atol(r.strValue.c_str())); ++i) list.AddInquiryAlways(1616, next, i);
+        break;
+      case 3032: {
+        const size_t k = std::min<size_t>(Words(r.strValue).size(), kMaxListCount);
+        for (size_t j = 1; j <= k; ++j)
+          for (int32_t id : {3046, 3095}) list.AddInquiryAlways(id, next, static_cast<int32_t>(j));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // Entries whose command another entry sent share its one reply.
+  std::string name = reply.Name;
+  if (errorReply) {
+    name.clear();
+    try {
+      if (!reply.Params.empty()) name = ttCommandV3(UnescapeText(reply.Params[0]->GetValueText())).Name;
+    } catch (const ulvoException&) {
+    }
+  }
+  if (!name.empty()) {
+    for (ZeloFuncParam& e : list) {
+      if (e.nStatus != -2 || e.strValue2.empty() || e.strValue2 != name) continue;
+      bool taken = false;
+      for (const ZeloFuncParam& r : records)
+        if (r.nParamID == e.nParamID) {
+          const int16_t index = e.nArg;
+          const int32_t seq = e.nSeqNo;
+          e = r;
+          e.nArg = index;
+          e.nSeqNo = seq;
+          e.strValue2 = name;
+          taken = true;
+        }
+      if (!taken) e.nStatus = records.empty() ? 4 : records.front().nStatus;
+    }
+  }
+  Finished(text);
+}
+
+void CRmc::CheckListTimeouts(bool endsRun) {
+  std::vector<ZeloFuncParam> expired;
+  list.CheckTimeouts(timeout, expired);
+  if (!list.AnyTimedOut()) return;
+  CRmcState* state = static_cast<CRmcState*>(handlerObject.current);
+  if (state->kind == CRmcState::Init) {
+    PostSelf(3, nullptr, 2);  // the mode inquiry timed out like any other
+  } else if (state->kind == CRmcState::InqFcSaveTmsDat) {
+    FinishTimeStampInquiry();  // what was answered stays; the save goes on
+  } else if (endsRun) {
+    PostSelf(11, IntData(22), 2);
+  }
+}
+
+// ---- initial inquiry ----
+
+void CRmc::StartInit() {
+  if (pool.Size() < bufferCount) pool.Allocate(bufferCount - pool.Size());
+  for (size_t i = 0; i < node->NodeCount(); ++i)
+    node->GetNode(static_cast<int>(i))->key = i < node->storeKeys.size() ? node->storeKeys[i] : 0;
+  // Ticks during the set-up let the mode inquiry time out.
+  handlerObject.tick = poling > 0 && poling < 1000 ? poling : 1000;
+  list.clear();
+  list.AddInquiry(1502, [this] { return node->NextRequestNumber(); });
+  batch.clear();
+  SendNextEntry();
+}
+
+void CRmc::OnInitReply(std::string* text) {
+  OnListReply(text);
+  for (const ZeloFuncParam& e : list)
+    if (e.nStatus == 0)
+      for (size_t i = 0; i < node->NodeCount(); ++i) node->GetNode(static_cast<int>(i))->Update(e);
+  PostSelf(3, nullptr, 2);
+}
+
+// ---- poll ----
+
+void CRmc::StartPoll() {
+  if (BuildInquiryList(0, 3, 0, 0, true))
+    SendNextEntry();
+  else
+    PostSelf(11, nullptr, 2);
+}
+
+void CRmc::OnPollReply(std::string* text) {
+  OnListReply(text);
+  if (list.AllAnswered())
+    PostSelf(11, IntData(list.RunResult()), 2);
+  else
+    SendNextEntry();
+}
+
+void CRmc::ApplyPollResults() {
+  for (const ZeloFuncParam& e : list) {
+    CDrpParameter& store = Store(e.nCamHead);
+    bool changed = false;
+    try {
+      changed = store.IsChanged(e);
+    } catch (const ZeloParamError&) {
+      changed = true;
+    }
+    store.Update(e);
+    if (e.nParamID == 4005 && changed && (list.attention.low & 0x10000)) {
+      list.attention.low &= ~0x10000u;
+      ZeloFuncParam position = store.Find(3001);
+      position.nStatus = kNoticeParameterChanged;
+      PostApi(1009, position);
+    }
+  }
+  list.clear();
+}
+
+// ---- inquire-all ----
+
+void CRmc::StartInquireAll(int kind) {
+  inquireKind = kind;
+  timeStampPhase = false;
+  work.clear();
+  results.clear();
+  workIndex = 0;
+  workPosition = 0;
+  keys.clear();
+  firstHead.clear();
+  work.push_back(list.attention);
+  PostSelf(18, IntData(kind), 1);
+}
+
+void CRmc::NextWorkRecord() {
+  while (workIndex < work.size()) {
+    const CAttention& record = work[workIndex];
+    const int32_t head = static_cast<int32_t>(record.head);
+    if (head >= 1) workPosition = head - 1;
+    node->nCamHead = head;
+    const uint32_t key = node->GetNode(workPosition)->key;
+    const bool newKey = keys.insert(key).second;
+    if (newKey) firstHead[key] = workPosition;
+    if (BuildInquiryList(workPosition, inquireKind, record.low, record.high, newKey)) {
+      if (head >= 1) {
+        ZeloFuncParamL select(4007, head, -3, node->NextRequestNumber());
+        select.nCamHead = head;
+        try {
+          Send(select, true);  // its reply starts the sending
+          return;
+        } catch (const ulvoException& e) {
+          node->LogError(e);
+        }
+      }
+      batch.clear();
+      SendNextEntry();
+      if (list.AllAnswered()) PostSelf(18, IntData(inquireKind), 1);
+      return;
+    }
+    results.push_back(list);
+    ++workIndex;
+  }
+  PostSelf(11, IntData(0), 2);
+}
+
+void CRmc::OnInquireAllReply(std::string* text) {
+  OnListReply(text);
+  if (workIndex >= work.size()) return;
+  if (!list.AllAnswered()) {
+    SendNextEntry();
+    return;
+  }
+  const CAttention& record = work[workIndex];
+  if (!timeStampPhase) {
+    results.push_back(list);
+    node->nCamHead = static_cast<int32_t>(record.head);
+    if (BuildTimeStampList(workPosition, inquireKind, record.low, record.high)) {
+      timeStampPhase = true;
+      SendNextEntry();
+      return;
+    }
+  } else {
+    std::vector<ZeloFuncParam> answers;
+    list.Collect(3070, answers);
+    CDrpParameter& store = *node->GetNode(workPosition);
+    for (const ZeloFuncParam& a : answers) store.AddTimeStamp(false, CWkTmsData(a.GetText()));
+  }
+  // The next work record.
+  ++workIndex;
+  timeStampPhase = false;
+  if (workIndex < work.size()) {
+    PostSelf(18, IntData(inquireKind), 1);
+    return;
+  }
+  int32_t result = 0;
+  for (const CTtCmdAllManage& r : results) {
+    if (r.AnyTimedOut()) {
+      result = 22;
+      break;
+    }
+    if (result == 0 && r.AnyFailed()) result = 4;
+  }
+  PostSelf(11, IntData(result), 2);
+}
+
+bool CRmc::BuildTimeStampList(int position, int kind, uint32_t low, uint32_t high) {
+  CDrpParameter& store = *node->GetNode(position);
+  const bool wanted = kind == 0 || kind == 1 || (kind == 4 && (low & (0x8 | 0x80)));
+  if (!wanted) {
+    if (kind == 4 && (low & (0x4 | 0x20))) store.ClearTimeStamps(false);
+    list.clear();
+    return false;
+  }
+  store.ClearTimeStamps(false);
+  ZeloFuncParam value;
+  const std::string enabled = list.GetAnswer(3060, value) ? value.strValue : std::string();
+  std::vector<ZeloFuncParam> blocks;
+  list.Collect(3015, blocks);
+  const std::string method = list.GetAnswer(3038, value) ? value.strValue : std::string();
+  const auto events = Words(list.GetAnswer(3032, value) ? value.strValue : std::string());
+  const std::string segment = list.GetAnswer(3500, value) ? value.strValue : std::string();
+  const bool singleDual = Contains(method, "DUAL") && blocks.size() == 1;
+  list.clear();
+  if (enabled == "ON") {
+    for (const ZeloFuncParam& b : blocks) {
+      const BlockInfo info(b.strValue, 3);
+      if (!info.InUse()) continue;
+      std::vector<int32_t> frames = {info.recStart, info.recEnd, info.recStart <= 0 ? 0 : info.recStart};
+      if (Contains(method, "EVENT") || singleDual)
+        for (const std::string& e : events) frames.push_back(static_cast<int32_t>(std::atol(e.c_str())));
+      for (int32_t frame : frames) {
+        ZeloFuncParam entry;
+        MakeTmsDatInquiry(entry, segment, info.block, frame, node->NextRequestNumber());
+        entry.nCamHead = position + 1;
+        list.push_back(entry);
+      }
+    }
+  }
+  MarkBatch();
+  return !list.empty();
+}
+
+void CRmc::ApplyInquireAllResults(int32_t result) {
+  ZeloFuncParam* pending = node->FindRequestById(5001);
+  for (size_t i = 0; i < results.size() && i < work.size(); ++i) {
+    const CAttention& record = work[i];
+    const int32_t head = static_cast<int32_t>(record.head);
+    CDrpParameter& store = Store(head);
+    bool fileGroup = false, blockGroup = false, timeGroup = false;
+    auto changed = [&](int32_t id, int32_t code = kNoticeParameterChanged) {
+      if (!store.Contains(id)) return;
+      ZeloFuncParam value = store.Find(id);
+      value.nStatus = code;
+      value.nCamHead = head;
+      PostApi(1009, value);
+    };
+    for (const ZeloFuncParam& e : results[i]) {
+      bool isChanged = false;
+      if (!pending) {
+        try {
+          isChanged = store.IsChanged(e);
+        } catch (const ZeloParamError&) {
+          isChanged = true;
+        }
+      }
+      store.Update(e);
+      if (!isChanged) continue;
+      switch (e.nParamID) {
+        case 1053: case 1804: changed(1053); changed(1804); break;
+        case 1565:
+          if (std::atol(e.strValue.c_str()) == 0) fileGroup = true;
+          else changed(1565);
+          break;
+        case 1566: fileGroup = true; break;
+        case 1624: changed(1624, kNoticeAuxTunnel); break;
+        case 2002:
+          for (int32_t id : {2506, 2508, 2504, 2509, 2513, 2512, 2510, 2502, 2503, 2514}) changed(id);
+          break;
+        case 3002:
+          for (int32_t id : {3502, 3503, 3504, 3506, 3508, 3512, 3514}) changed(id);
+          break;
+        case 3015: case 3096: blockGroup = true; break;
+        case 3035:
+          changed(3035);
+          if (store.Text(3035) == "0") blockGroup = timeGroup = true;
+          break;
+        case 3046: case 3095: timeGroup = true; break;
+        case 4002: changed(4002, kNoticeWarning); break;
+        default: changed(e.nParamID); break;
+      }
+    }
+    if (fileGroup) changed(1566);
+    if (blockGroup)
+      for (int32_t id : {3501, 3015, 3515, 3516, 3096, 3518, 3519}) changed(id);
+    if (timeGroup)
+      for (int32_t id : {3046, 3095, 3517, 3520}) changed(id);
+    ReportAttention(record.low, record.high, head, store);
+  }
+  if (pending && inquireKind == 0) {
+    ZeloFuncParam answer = *pending;
+    answer.nStatus = result;
+    answer.nCamHead = 0;
+    PostApi(1011, answer);
+  }
+  list.clear();
+  list.attention.low = list.attention.high = 0;
+  workIndex = 0;
+  results.clear();
+  keys.clear();
+  firstHead.clear();
+}
+
+void CRmc::ReportAttention(uint32_t L, uint32_t H, int32_t head, CDrpParameter& store) {
+  if (L == 0 && H == 0) return;
+  auto notice = [&](int32_t id, int32_t code) {
+    ZeloFuncParam r(0, id, code);
+    r.nCamHead = head;
+    PostApi(1009, r);
+  };
+  auto stored = [&](int32_t id) {
+    ZeloFuncParam r = store.Find(id);
+    r.nStatus = kNoticeParameterChanged;
+    r.nCamHead = head;
+    PostApi(1009, r);
+  };
+  if (L & 0x2) notice(0, kNoticeArmStarted);
+  if (L & 0x4) notice(0, kNoticeRecStarted);
+  if (L & 0x10000) stored(3001);
+  if (L & 0x8) notice(0, kNoticeRecEnded);
+  if (L & 0x1) stored(1502);
+  static const struct {
+    uint32_t low, high;
+    int32_t code;
+  } table[] = {{0x10, 0, 1},       {0x20, 0, 2},        {0x40, 0, 3},        {0x80, 0, 4},
+               {0x100, 0, 5},      {0x200, 0, 6},       {0x400, 0, 7},       {0x800, 0, 8},
+               {0x1000, 0, 9},     {0x2000, 0, 10},     {0x4000, 0, 11},     {0x8000, 0, 12},
+               {0x40000, 0, 13},   {0x100000, 0, 14},   {0x200000, 0, 15},   {0, 0x4, 23},
+               {0, 0x2, 24},       {0x400000, 0, 16},   {0x800000, 0, 17},   {0x8000000, 0, 20},
+               {0x10000000, 0, 19}, {0x40000000, 0, 21}, {0x4000000, 0, 18}, {0, 0x1, 22},
+               {0, 0x8, 25},       {0, 0x10, 26}};
+  for (const auto& row : table)
+    if ((L & row.low) || (H & row.high)) notice(row.code, kNoticeAttentionInqEnd);
+}
+
+// ---- time-stamp inquiry before a conversion save ----
+
+void CRmc::StartTimeStampInquiry() {
+  timeStampNumber = node->NextRequestNumber();
+  const int32_t saveHead = node->nSaveHead;
+  CDrpParameter& store = *node->GetNode(saveHead > 0 ? saveHead - 1 : 0);
+  if (store.Text(3060) != "ON") {
+    Post("API", 1038, IntData(1));
+    PostSelf(21);
+    return;
+  }
+  const int32_t rate = static_cast<int32_t>(std::atol(store.Text(3502).c_str()));
+  const std::string segment = store.Text(3500);
+  const std::string method = store.Text(3038);
+  list.clear();
+  store.ClearTimeStamps(true);
+  const BlockMap blocks = store.Blocks();
+  WkGnBlks gn;
+  gn.SetBlocks(blocks);
+  const bool singleDual = Contains(method, "DUAL") && blocks.size() == 1;
+  std::vector<std::string> events;
+  if (Contains(method, "BURST") || Contains(method, "LINEAR"))
+    gn.blockAware = 1;
+  else if (Contains(method, "EVENT") || singleDual)
+    events = Words(store.Text(3032));
+  const int32_t f = static_cast<int32_t>(node->fcParams.FcConvPps);
+  auto add = [&](int32_t block, int32_t frame) {
+    ZeloFuncParam entry;
+    MakeTmsDatInquiry(entry, segment, block, frame, timeStampNumber);
+    entry.nCamHead = saveHead;
+    list.push_back(entry);
+  };
+  for (const auto& [number, b] : blocks) {
+    if (b.InUse() && b.saveEnd >= b.saveStart) {
+      int32_t s = b.saveStart, e = b.saveEnd;
+      if (f > 0) {
+        const int32_t k = ScaleDownInBlocks(s, rate, f, number, gn);
+        s = ScaleUpInBlocks(k, rate, f, number, gn);
+        if (s < b.saveStart) s = ScaleUpInBlocks(k + 1, rate, f, number, gn);
+        e = ScaleUpInBlocks(ScaleDownInBlocks(e, rate, f, number, gn), rate, f, number, gn);
+      }
+      add(number, s);
+      add(number, e);
+    }
+    if (number == 0) {
+      for (const std::string& v : events) {
+        const int32_t frame = static_cast<int32_t>(std::atol(v.c_str()));
+        const int32_t k = ScaleDownInBlocks(frame, rate, f, 0, gn);
+        int32_t at = ScaleUpInBlocks(k, rate, f, 0, gn);
+        if (at < frame) at = ScaleUpInBlocks(k + 1, rate, f, 0, gn);
+        add(0, at);
+      }
+    }
+  }
+  MarkBatch();
+  if (list.empty()) {
+    FinishTimeStampInquiry();
+    return;
+  }
+  SendNextEntry();
+}
+
+void CRmc::OnTimeStampReply(std::string* text) {
+  OnListReply(text);
+  if (list.AllAnswered())
+    FinishTimeStampInquiry();
+  else
+    SendNextEntry();
+}
+
+void CRmc::FinishTimeStampInquiry() {
+  const int32_t saveHead = node->nSaveHead;
+  CDrpParameter& store = *node->GetNode(saveHead > 0 ? saveHead - 1 : 0);
+  for (const ZeloFuncParam& e : list)
+    if (e.nParamID == 3070 && e.nStatus == 0) store.AddTimeStamp(true, CWkTmsData(e.GetText()));
+  list.clear();
+  Post("API", 1038, IntData(1));
+  PostSelf(21);
+}
+
+}  // namespace zelov56
