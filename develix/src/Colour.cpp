@@ -7,6 +7,7 @@
 
 #include "develix/src/Handle.h"
 #include "develix/src/Hot.h"
+#include "ulvolib/Utility/TableLookUp.h"
 
 namespace develix {
 namespace {
@@ -119,26 +120,6 @@ DEVELIX_INLINE void toneIndexRow(const int16_t* __restrict src, const int16_t* _
     }
 }
 
-// Table look-ups one at a time, four per step: on the processors at hand that beats the
-// vector gathers.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("no-tree-vectorize")))
-#endif
-void lookUp(const uint16_t* __restrict table, const uint16_t* index, uint16_t* out, int n) {
-    int i = 0;
-#if defined(__clang__)
-#pragma clang loop vectorize(disable)
-#endif
-    for (; i + 4 <= n; i += 4) {
-        uint64_t q;
-        std::memcpy(&q, index + i, sizeof q);
-        const uint64_t v = uint64_t{table[q & 0xffff]} | uint64_t{table[(q >> 16) & 0xffff]} << 16 |
-                           uint64_t{table[(q >> 32) & 0xffff]} << 32 | uint64_t{table[q >> 48]} << 48;
-        std::memcpy(out + i, &v, sizeof v);
-    }
-    for (; i < n; ++i) out[i] = table[index[i]];
-}
-
 // The stage where it returns the levels unchanged: only the luminance is computed, in the
 // same double precision as the full stage.
 DEVELIX_INLINE void luminanceRow(const uint16_t* __restrict r, const uint16_t* __restrict g, const uint16_t* __restrict b,
@@ -198,13 +179,13 @@ DEVELIX_HOT void colourRow(const ColourSetup& c, const int16_t* r, const int16_t
     toneIndexRow(g, d, c.shift, c.last, ig, n);
     toneIndexRow(b, d, c.shift, c.last, ib, n);
     if (c.identity) {
-        lookUp(c.tone, ir, outR, n);
-        lookUp(c.tone, ig, outG, n);
-        lookUp(c.tone, ib, outB, n);
+        ulvo::LookUp16(c.tone, ir, outR, n);
+        ulvo::LookUp16(c.tone, ig, outG, n);
+        ulvo::LookUp16(c.tone, ib, outB, n);
         luminanceRow(outR, outG, outB, lum, n);
         return;
     }
-    lookUp(c.tone, ir, ir, 3 * n);
+    ulvo::LookUp16(c.tone, ir, ir, 3 * n);
     colourPixelsFor(c, ir, ig, ib, outR, outG, outB, lum, n);
 }
 

@@ -8,7 +8,10 @@
 #include "jd_pkvd_fc/fc/F2JdEnhance.h"
 #include "jd_pkvd_fc/fc/GammaPresets.h"
 #include "jd_pkvd_fc/fc/SDCGamma.h"
+#include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
+#include "jd_pkvd_fc/fc/src/Vectorised.h"
 #include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/TableLookUp.h"
 #include "jd_pkvd_fc/pkvd/FpnSections.h"
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 
@@ -22,12 +25,89 @@ long ElapsedMs(std::chrono::steady_clock::time_point start) {
                                .count());
 }
 
-uint8_t Clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+FC_INLINE uint8_t Clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // Coring: values within the threshold become 0, others move towards 0 by it.
-int Core(int v, int threshold) {
+FC_INLINE int Core(int v, int threshold) {
   if (v > -threshold && v < threshold) return 0;
   return v > 0 ? v - threshold : (v < 0 ? v + threshold : 0);
+}
+
+// The settings of the colour passes of one conversion.
+struct ColourPass {
+  int wbf[3], setups[3], last[3];
+  const uint16_t* tables[3];
+  int L, H, F, Er, Eb, C, S, clipR, clipB;
+};
+
+// White-balance samples, tone-table indices (clamped levels) of one row.
+FC_HOT void SampleRow(const ColourPass& p, const int16_t* __restrict rp, const int16_t* __restrict gp,
+                      const int16_t* __restrict bp, int16_t* __restrict sr, int16_t* __restrict sg,
+                      int16_t* __restrict sb, uint16_t* __restrict ir, uint16_t* __restrict ig,
+                      uint16_t* __restrict ib, int n) {
+  const int w0 = p.wbf[0], w1 = p.wbf[1], w2 = p.wbf[2], s0 = p.setups[0], s1 = p.setups[1], s2 = p.setups[2];
+  const int l0 = p.last[0], l1 = p.last[1], l2 = p.last[2];
+  for (int i = 0; i < n; ++i) {
+    const int r = rp[i], g = gp[i], b = bp[i];
+    sr[i] = static_cast<int16_t>((w0 * (s0 + r)) >> 7);
+    sg[i] = static_cast<int16_t>((w1 * (s1 + g)) >> 7);
+    sb[i] = static_cast<int16_t>((w2 * (s2 + b)) >> 7);
+    ir[i] = static_cast<uint16_t>(std::clamp(r, 0, l0));
+    ig[i] = static_cast<uint16_t>(std::clamp(g, 0, l1));
+    ib[i] = static_cast<uint16_t>(std::clamp(b, 0, l2));
+  }
+}
+
+// Luminance and colour differences of the tone-mapped levels of one row.
+FC_HOT void LumaRow(const uint16_t* __restrict R, const uint16_t* __restrict G, const uint16_t* __restrict B,
+                    int16_t* __restrict luma, int16_t* __restrict cr, int16_t* __restrict cb, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int r = R[i], g = G[i], b = B[i];
+    luma[i] = static_cast<int16_t>((50 * r + 64 * g + 14 * b) >> 7);
+    cr[i] = static_cast<int16_t>((90 * r - 76 * g - 14 * b) >> 7);
+    cb[i] = static_cast<int16_t>((114 * b - 76 * g - 38 * r) >> 7);
+  }
+}
+
+// Chroma, coring, hue, brightness and contrast of one row: the colour differences are written
+// back turned by the hue, and the pixel's bytes go to b, g, r.
+FC_HOT void PixelRow(const ColourPass& p, const int16_t* __restrict yp, int16_t* __restrict crp,
+                     int16_t* __restrict cbp, uint8_t* __restrict ob, uint8_t* __restrict og, uint8_t* __restrict orr,
+                     int n) {
+  const int F = p.F, Er = p.Er, Eb = p.Eb, C = p.C, S = p.S, L = p.L, H = p.H, clipR = p.clipR, clipB = p.clipB;
+  for (int i = 0; i < n; ++i) {
+    const int Y = yp[i];
+    const int x = Core((F * ((Er * crp[i]) >> 7)) >> 7, clipR);
+    const int z = Core((F * ((Eb * cbp[i]) >> 7)) >> 7, clipB);
+    const int cr = (x * C - z * S) >> 9;
+    const int cb = (z * C + x * S) >> 9;
+    crp[i] = static_cast<int16_t>(cr);
+    cbp[i] = static_cast<int16_t>(cb);
+    const int U = static_cast<int16_t>(((Y + L) * H) >> 7) >> 2;
+    ob[i] = Clamp8(U + cb);
+    og[i] = Clamp8(U + ((-190 * cb - 520 * cr) >> 10));
+    orr[i] = Clamp8(U + cr);
+  }
+}
+
+// A row of pixels into the bitmap from `at`, `step` bytes from one pixel to the next.
+FC_HOT void StoreRow(const uint8_t* __restrict b, const uint8_t* __restrict g, const uint8_t* __restrict r,
+                     uint8_t* __restrict bits, ptrdiff_t at, ptrdiff_t step, int n) {
+  if (step == 3) {
+    uint8_t* __restrict px = bits + at;
+    for (int i = 0; i < n; ++i) {
+      px[3 * i] = b[i];
+      px[3 * i + 1] = g[i];
+      px[3 * i + 2] = r[i];
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i, at += step) {
+    uint8_t* px = bits + at;
+    px[0] = b[i];
+    px[1] = g[i];
+    px[2] = r[i];
+  }
 }
 
 }  // namespace
@@ -187,35 +267,23 @@ void JdFc::DevelopPlanes() {
   const size_t n = static_cast<size_t>(convWidth) * convHeight;
   int16_t* out;
   if (lpfEnabled) {
-    if (!bayer.Demosaic(planes.data() + convWidth, convX, convY, convWidth, convHeight))
+    if (!DemosaicPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
-    lpf.Apply(lpfPlanes.data());
+    LowPassPlanes(lpf, planes.data() + convWidth, lpfPlanes.data());
     // The filter covers all rows but the last of the blue plane, which stays unfiltered.
     std::memcpy(lpfPlanes.data() + 3 * n - convWidth, planes.data() + 3 * n,
                 static_cast<size_t>(convWidth) * sizeof(int16_t));
     out = lpfPlanes.data();
   } else {
-    if (!bayer.Demosaic(planes.data(), convX, convY, convWidth, convHeight))
+    if (!DemosaicPlanes(bayer, ImageRow0(), planes.data(), convX, convY, convWidth, convHeight))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
     out = planes.data();
   }
   // Input gains, clamped to 0..2047; a zero denominator (a tuning file can hold one) leaves
-  // the samples as they are. Samples of 0..4095 take the gain from a table built per frame.
+  // the samples as they are.
   const int gains[3] = {tuning.inGainR, tuning.inGainG, tuning.inGainB};
-  const int d = tuning.inGainDenom;
-  auto gained = [d](int g, int v) {
-    const int r = d != 0 ? static_cast<int16_t>(static_cast<int32_t>(g * v / d)) : v;
-    return static_cast<int16_t>(r < 0 ? 0 : (r > 2047 ? 2047 : r));
-  };
-  for (int c = 0; c < 3; ++c) {
-    int16_t* p = out + static_cast<size_t>(c) * n;
-    const int g = gains[c];
-    for (int v = 0; v < kGainTable; ++v) gainTable_[static_cast<size_t>(v)] = gained(g, v);
-    for (size_t i = 0; i < n; ++i) {
-      const int v = p[i];
-      p[i] = (v >= 0 && v < kGainTable) ? gainTable_[static_cast<size_t>(v)] : gained(g, v);
-    }
-  }
+  for (int c = 0; c < 3; ++c)
+    GainSamples(out + static_cast<size_t>(c) * n, static_cast<long long>(n), gains[c], tuning.inGainDenom);
   developed_ = out;
 }
 
@@ -230,33 +298,37 @@ void JdFc::conv(uint8_t* bits) {
   const double yRatio = (tuning.yGain != 0 && tuning.yGainDenom != 0)
                             ? static_cast<double>(tuning.yGain) / tuning.yGainDenom
                             : 1.0;
-  const int L = static_cast<int>(brightness / yRatio + tuning.setupY);
-  const int H = tuning.yGainDenom != 0
-                    ? static_cast<int>(static_cast<int64_t>(tuning.yGain) * contrast * 128 /
-                                       (static_cast<int64_t>(tuning.yGainDenom) * 100))
-                    : contrast * 128 / 100;
-  const int F = chroma * 128 / 100;
-  const int Er = tuning.crGain * 128 / 100;
-  const int Eb = tuning.cbGain * 128 / 100;
+  ColourPass p;
+  p.L = static_cast<int>(brightness / yRatio + tuning.setupY);
+  p.H = tuning.yGainDenom != 0
+            ? static_cast<int>(static_cast<int64_t>(tuning.yGain) * contrast * 128 /
+                               (static_cast<int64_t>(tuning.yGainDenom) * 100))
+            : contrast * 128 / 100;
+  p.F = chroma * 128 / 100;
+  p.Er = tuning.crGain * 128 / 100;
+  p.Eb = tuning.cbGain * 128 / 100;
   const double angle = -hue / 180.0 * 3.1415;
-  const int C = static_cast<int>(std::cos(angle) * 128);
-  const int S = static_cast<int>(std::sin(angle) * 128);
+  p.C = static_cast<int>(std::cos(angle) * 128);
+  p.S = static_cast<int>(std::sin(angle) * 128);
+  p.clipR = tuning.crClip;
+  p.clipB = tuning.cbClip;
   const WBParam& wb = CurrentPreset();
-  const int wbf[3] = {static_cast<int>(wb.red * 128), static_cast<int>(wb.green * 128),
-                      static_cast<int>(wb.blue * 128)};
-  const int setups[3] = {tuning.setupR, tuning.setupG, tuning.setupB};
+  p.wbf[0] = static_cast<int>(wb.red * 128);
+  p.wbf[1] = static_cast<int>(wb.green * 128);
+  p.wbf[2] = static_cast<int>(wb.blue * 128);
+  p.setups[0] = tuning.setupR;
+  p.setups[1] = tuning.setupG;
+  p.setups[2] = tuning.setupB;
+  for (int c = 0; c < 3; ++c) {
+    p.tables[c] = toneCurve[static_cast<size_t>(c)]->GetTable();
+    p.last[c] = toneCurve[static_cast<size_t>(c)]->GetTableLength() - 1;
+    if (!p.tables[c] || p.last[c] < 0)
+      throw BaseFcException("JdFc", __LINE__, 218, 0, "tone curve not built");
+  }
 
   const int16_t* rp = developed_;
   const int16_t* gp = developed_ + n;
   const int16_t* bp = developed_ + 2 * n;
-  const uint16_t* tables[3];
-  int last[3];
-  for (int c = 0; c < 3; ++c) {
-    tables[c] = toneCurve[static_cast<size_t>(c)]->GetTable();
-    last[c] = toneCurve[static_cast<size_t>(c)]->GetTableLength() - 1;
-    if (!tables[c] || last[c] < 0)
-      throw BaseFcException("JdFc", __LINE__, 218, 0, "tone curve not built");
-  }
   int16_t* luma = yData.data() + 2 * static_cast<size_t>(w);
   int16_t* yPlane = awbBuffer.data();
   int16_t* crPlane = yPlane + n;
@@ -264,19 +336,16 @@ void JdFc::conv(uint8_t* bits) {
   int16_t* sr = sampleBuffer.data();
   int16_t* sg = sr + n;
   int16_t* sb = sg + n;
-  for (size_t i = 0; i < n; ++i) {
-    const int r = rp[i], g = gp[i], b = bp[i];
-    sr[i] = static_cast<int16_t>((wbf[0] * (setups[0] + r)) >> 7);
-    sg[i] = static_cast<int16_t>((wbf[1] * (setups[1] + g)) >> 7);
-    sb[i] = static_cast<int16_t>((wbf[2] * (setups[2] + b)) >> 7);
-    const int R = tables[0][std::clamp(r, 0, last[0])];
-    const int G = tables[1][std::clamp(g, 0, last[1])];
-    const int B = tables[2][std::clamp(b, 0, last[2])];
-    luma[i] = static_cast<int16_t>((50 * R + 64 * G + 14 * B) >> 7);
-    crPlane[i] = static_cast<int16_t>((90 * R - 76 * G - 14 * B) >> 7);
-    cbPlane[i] = static_cast<int16_t>((114 * B - 76 * G - 38 * R) >> 7);
+  // Row scratch: three rows of levels, then three of bytes (sized with the rectangle).
+  if (rowScratch_.size() < 6 * static_cast<size_t>(w)) rowScratch_.assign(6 * static_cast<size_t>(w), 0);
+  uint16_t* levels[3] = {rowScratch_.data(), rowScratch_.data() + w, rowScratch_.data() + 2 * static_cast<size_t>(w)};
+  for (int row = 0; row < h; ++row) {
+    const size_t at = static_cast<size_t>(row) * w;
+    SampleRow(p, rp + at, gp + at, bp + at, sr + at, sg + at, sb + at, levels[0], levels[1], levels[2], w);
+    for (int c = 0; c < 3; ++c) ulvo::LookUp16(p.tables[c], levels[c], levels[c], w);
+    LumaRow(levels[0], levels[1], levels[2], luma + at, crPlane + at, cbPlane + at, w);
   }
-  if (!enhancer || !enhancer->Calc(yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
+  if (!enhancer || !EnhancePlane(*enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
   ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
 
   // The walk through the bitmap for the orientation: start byte, step per pixel, step per row.
@@ -289,24 +358,14 @@ void JdFc::conv(uint8_t* bits) {
     case 270: pos = 0; pixelStep = 3 * Hh; rowStep = 3; break;
     default: pos = 3 * W * (Hh - 1); pixelStep = 3; rowStep = -3 * W; break;
   }
-  const int clipR = tuning.crClip, clipB = tuning.cbClip;
-  size_t i = 0;
+  auto* bytes = reinterpret_cast<uint8_t*>(rowScratch_.data() + 3 * static_cast<size_t>(w));
+  uint8_t* ob = bytes;
+  uint8_t* og = ob + w;
+  uint8_t* orr = og + w;
   for (int row = 0; row < h; ++row) {
-    ptrdiff_t at = pos + rowStep * row;
-    for (int col = 0; col < w; ++col, ++i, at += pixelStep) {
-      const int Y = yPlane[i];
-      const int x = Core((F * ((Er * crPlane[i]) >> 7)) >> 7, clipR);
-      const int z = Core((F * ((Eb * cbPlane[i]) >> 7)) >> 7, clipB);
-      const int cr = (x * C - z * S) >> 9;
-      const int cb = (z * C + x * S) >> 9;
-      crPlane[i] = static_cast<int16_t>(cr);
-      cbPlane[i] = static_cast<int16_t>(cb);
-      const int U = static_cast<int16_t>(((Y + L) * H) >> 7) >> 2;
-      uint8_t* px = bits + at;
-      px[0] = Clamp8(U + cb);
-      px[1] = Clamp8(U + ((-190 * cb - 520 * cr) >> 10));
-      px[2] = Clamp8(U + cr);
-    }
+    const size_t at = static_cast<size_t>(row) * w;
+    PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, ob, og, orr, w);
+    StoreRow(ob, og, orr, bits, pos + rowStep * row, pixelStep, w);
   }
   if (awbCollect) {
     const auto awbStart = std::chrono::steady_clock::now();

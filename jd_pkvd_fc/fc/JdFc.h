@@ -63,8 +63,7 @@ class JdFc : public BaseFc {
   void DevelopPlanes();
   // The developed red, green and blue planes (convWidth x convHeight each).
   int16_t* developed_ = nullptr;
-  static constexpr int kGainTable = 4096;
-  std::array<int16_t, kGainTable> gainTable_{};
+  std::vector<uint16_t> rowScratch_;  // rows of the colour passes
 };
 
 }  // namespace jd_pkvd_fc

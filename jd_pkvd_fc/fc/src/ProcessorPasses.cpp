@@ -1,0 +1,205 @@
+#include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "jd_pkvd_fc/fc/src/Vectorised.h"
+#include "ulvolib/Utility/DebugOutput.h"
+
+namespace jd_pkvd_fc {
+namespace {
+
+// One output colour of one row from N taps: tap t reads row src[t] at column x + off[t] and
+// weighs it by ce[t] at even output positions, co[t] at odd ones.
+template <int N>
+FC_INLINE void TapRow(const uint16_t* const* src, const int* off, const int32_t* ce, const int32_t* co,
+                      int16_t* __restrict out, int n, int parity0) {
+  const uint16_t* s[N > 0 ? N : 1];
+  int32_t e[N > 0 ? N : 1], o[N > 0 ? N : 1];
+  for (int t = 0; t < N; ++t) {
+    s[t] = src[t] + off[t];
+    e[t] = ce[t];
+    o[t] = co[t];
+  }
+  for (int x = 0; x < n; ++x) {
+    const bool odd = ((x + parity0) & 1) != 0;
+    int32_t sum = 0;
+    for (int t = 0; t < N; ++t) sum += (odd ? o[t] : e[t]) * static_cast<int32_t>(s[t][x]);
+    out[x] = static_cast<int16_t>(sum >> 6);
+  }
+}
+
+FC_HOT void TapRowAny(int taps, const uint16_t* const* src, const int* off, const int32_t* ce, const int32_t* co,
+                      int16_t* out, int n, int parity0) {
+  switch (taps) {
+    case 0: TapRow<0>(src, off, ce, co, out, n, parity0); break;
+    case 1: TapRow<1>(src, off, ce, co, out, n, parity0); break;
+    case 2: TapRow<2>(src, off, ce, co, out, n, parity0); break;
+    case 3: TapRow<3>(src, off, ce, co, out, n, parity0); break;
+    case 4: TapRow<4>(src, off, ce, co, out, n, parity0); break;
+    case 5: TapRow<5>(src, off, ce, co, out, n, parity0); break;
+    case 6: TapRow<6>(src, off, ce, co, out, n, parity0); break;
+    case 7: TapRow<7>(src, off, ce, co, out, n, parity0); break;
+    case 8: TapRow<8>(src, off, ce, co, out, n, parity0); break;
+    default: TapRow<9>(src, off, ce, co, out, n, parity0); break;
+  }
+}
+
+// The taps of one output colour for one kind of row: kernel entries that are not 0 at either
+// column parity.
+struct Taps {
+  int count = 0;
+  int row[9] = {}, off[9] = {};
+  int32_t even[9] = {}, odd[9] = {};
+};
+
+Taps TapsOf(const BayerFC& bayer, int k, int rowBits) {
+  Taps t;
+  for (int r = -1; r <= 1; ++r)
+    for (int c = -1; c <= 1; ++c) {
+      const int32_t e = bayer.GetKernel(k, rowBits, r, c), o = bayer.GetKernel(k, rowBits | 1, r, c);
+      if (e == 0 && o == 0) continue;
+      t.row[t.count] = r;
+      t.off[t.count] = c;
+      t.even[t.count] = e;
+      t.odd[t.count] = o;
+      ++t.count;
+    }
+  return t;
+}
+
+FC_HOT void LowPassRow(const int16_t* __restrict up, const int16_t* mid, const int16_t* __restrict down,
+                       int16_t* __restrict out, int w) {
+  // (0 1 0) (1 4 1) (0 1 0) over 8; the row's neighbours left and right of its ends are the
+  // adjacent elements of the buffer.
+  for (int j = 0; j < w; ++j) {
+    const int32_t sum = up[j] + mid[j - 1] + 4 * mid[j] + mid[j + 1] + down[j];
+    out[j] = static_cast<int16_t>(sum / 8);
+  }
+}
+
+// Quotients truncated toward zero from double-precision divisions, which truncate to the
+// integer ones for 32-bit operands; a block at a time, in 32-bit lanes.
+constexpr int kBlock = 256;
+
+FC_INLINE void Divide(int32_t* __restrict v, int n, double d) {
+  for (int i = 0; i < n; ++i) v[i] = static_cast<int32_t>(v[i] / d);  // the conversion truncates
+}
+
+// One row of the enhancement in 32-bit sums (exact while the weights' magnitudes stay below
+// 65536), a block of columns at a time.
+FC_HOT void EnhanceRow(const int16_t* s, long long w, const int32_t* a, const int32_t* b, int32_t divA, int32_t divB,
+                       int16_t* __restrict out) {
+  const int32_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4];
+  const int32_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3], b4 = b[4];
+  const int16_t *__restrict u2 = s - 2 * w, *__restrict u1 = s - w, *__restrict d1 = s + w, *__restrict d2 = s + 2 * w;
+  int32_t across[kBlock], along[kBlock];
+  for (long long x0 = 0; x0 < w; x0 += kBlock) {
+    const int n = static_cast<int>(std::min<long long>(kBlock, w - x0));
+    for (int i = 0; i < n; ++i) {
+      const long long x = x0 + i;
+      across[i] = b0 * u2[x] + b1 * u1[x] + b2 * s[x] + b3 * d1[x] + b4 * d2[x];
+      along[i] = a0 * s[x - 2] + a1 * s[x - 1] + a2 * s[x] + a3 * s[x + 1] + a4 * s[x + 2];
+    }
+    Divide(across, n, divB);
+    Divide(along, n, divA);
+    for (int i = 0; i < n; ++i) out[x0 + i] = static_cast<int16_t>(across[i] + along[i]);
+  }
+}
+
+FC_INLINE int16_t Clamp2047(int32_t r) { return static_cast<int16_t>(r < 0 ? 0 : (r > 2047 ? 2047 : r)); }
+
+// The product wraps as the 32-bit multiplication of the routine does.
+FC_INLINE int32_t Product(int gain, int32_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(gain) * static_cast<uint32_t>(v));
+}
+
+FC_HOT void GainRow(int16_t* __restrict p, long long n, int gain, int d) {
+  if (d == 0) {
+    for (long long i = 0; i < n; ++i) p[i] = Clamp2047(p[i]);
+    return;
+  }
+  if (d == 1) {
+    for (long long i = 0; i < n; ++i) p[i] = Clamp2047(static_cast<int16_t>(Product(gain, p[i])));
+    return;
+  }
+  int32_t q[kBlock];
+  for (long long i0 = 0; i0 < n; i0 += kBlock) {
+    const int m = static_cast<int>(std::min<long long>(kBlock, n - i0));
+    for (int i = 0; i < m; ++i) q[i] = Product(gain, p[i0 + i]);
+    Divide(q, m, d);
+    for (int i = 0; i < m; ++i) p[i0 + i] = Clamp2047(static_cast<int16_t>(q[i]));
+  }
+}
+
+}  // namespace
+
+bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0, int columns,
+                    int rows) {
+  const int stride = bayer.GetStride();
+  if (source == nullptr || planes == nullptr || column0 < 0 || row0 < 0 || columns < 0 || rows < 0 ||
+      columns > stride - column0 || rows > bayer.GetRows() - row0)
+    return false;
+  const auto* src = reinterpret_cast<const uint16_t*>(source);
+  const long long planeSize = static_cast<long long>(columns) * rows;
+  Taps taps[2][3];
+  for (int bits = 0; bits < 2; ++bits)
+    for (int k = 0; k < 3; ++k) taps[bits][k] = TapsOf(bayer, k, bits << 1);
+  const int parity0 = (column0 + bayer.GetColumnPhase()) & 1;
+  for (int i = row0; i < row0 + rows; ++i) {
+    const uint16_t* mid = src + static_cast<long long>(i) * stride + column0;
+    const uint16_t* rowsAt[3] = {mid - stride, mid, mid + stride};
+    const int bits = (i + bayer.GetRowPhase()) & 1;
+    for (int k = 0; k < 3; ++k) {
+      const Taps& t = taps[bits][k];
+      const uint16_t* tapRows[9];
+      for (int m = 0; m < t.count; ++m) tapRows[m] = rowsAt[t.row[m] + 1];
+      int16_t* out = planes + k * planeSize + static_cast<long long>(i - row0) * columns;
+      TapRowAny(t.count, tapRows, t.off, t.even, t.odd, out, columns, parity0);
+    }
+  }
+  return true;
+}
+
+bool LowPassPlanes(const LPF& lpf, const int16_t* source, int16_t* target) {
+  const int w = lpf.GetWidth(), rows = lpf.GetRows();
+  if (source == nullptr || target == nullptr || w <= 0 || rows < 0) return false;
+  for (int i = 0; i < rows; ++i) {
+    const int16_t* mid = source + static_cast<long long>(i) * w;
+    LowPassRow(mid - w, mid, mid + w, target + static_cast<long long>(i) * w, w);
+  }
+  return true;
+}
+
+bool EnhancePlane(const CEnhance& enhancer, int16_t* target) {
+  const CEnhance::Kernel& ka = enhancer.GetKernelA();
+  const CEnhance::Kernel& kb = enhancer.GetKernelB();
+  const int16_t* source = enhancer.GetSource();
+  const int w = enhancer.GetWidth(), rows = enhancer.GetRows();
+  if (source == nullptr || target == nullptr || w <= 0 || rows < 0 || ka.weights.size() < 5 || kb.weights.size() < 5)
+    return false;
+  int32_t a[5], b[5];
+  int32_t sumA = 0, sumB = 0;
+  for (int k = 0; k < 5; ++k) {
+    a[k] = static_cast<int16_t>(ka.weights[k]);
+    b[k] = static_cast<int16_t>(kb.weights[k]);
+    sumA += std::abs(a[k]);
+    sumB += std::abs(b[k]);
+  }
+  const int32_t divA = static_cast<int16_t>(ka.divisor), divB = static_cast<int16_t>(kb.divisor);
+  if (divA == 0 || divB == 0) return false;
+  if (sumA >= 65536 || sumB >= 65536) return enhancer.Calc(target);  // sums beyond 32 bits
+  const auto start = std::chrono::steady_clock::now();
+  for (int y = 0; y < rows; ++y)
+    EnhanceRow(source + static_cast<long long>(y) * w, w, a, b, divA, divB, target + static_cast<long long>(y) * w);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  ulvo::DebugOutput("Enhance calc time = %d\n", static_cast<int>(elapsed.count()));
+  return true;
+}
+
+void GainSamples(int16_t* samples, long long n, int gain, int denominator) { GainRow(samples, n, gain, denominator); }
+
+}  // namespace jd_pkvd_fc
