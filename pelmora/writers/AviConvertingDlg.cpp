@@ -1,0 +1,323 @@
+#include "pelmora/writers/AviConvertingDlg.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "movie/Avi.h"
+#include "pelmora/common/src/TextScan.h"
+#include "pelmora/writers/src/PackedDib.h"
+#include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/NumberUtil.h"
+#include "ulvolib/avi/AVI2.h"
+#include "ulvolib/image/ReplacingFile.h"
+
+namespace pelmora {
+
+namespace vfw = platform::vfw;
+namespace gdi = platform::gdi;
+
+namespace {
+
+void ShowCodecMessage(const std::string& detail) {
+  platform::window::messageBox(detail::Printf(WriterText(kIdsCodecMissingWriter).c_str(), detail.c_str()), {},
+                               platform::window::MB_OK | platform::window::MB_ICONERROR);
+}
+
+// The exported frame must have the size the stream was made for.
+bool FitsStream(const detail::DibView& image, int width, int height) {
+  return image.header.biWidth == width && image.Height() == height && image.header.biBitCount == 24;
+}
+
+}  // namespace
+
+// ---- shared ----
+
+CAviWriterBase::CAviWriterBase(ConvertingDocument& document, ConvertingHost& host, std::string outputPath,
+                               int exportMode)
+    : CMyConvertingDlg(document, host, std::move(outputPath), exportMode) {}
+
+// The writers close their files as they go; a file never committed is removed.
+CAviWriterBase::~CAviWriterBase() = default;
+
+int CAviWriterBase::CloseOutput() {
+  ReleaseWriter();
+  int closed = 1;
+  if (m_avi2) {
+    closed = m_avi2->Close();
+    m_avi2.reset();
+  }
+  return FinishFile(closed);
+}
+
+int CAviWriterBase::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
+                               int32_t outputNumber, std::string& errorText) {
+  size_t dibSize = 0;
+  const uint8_t* dib = JoinDib(header, bits, bitSize, m_rowsAfterColorTable, dibSize);
+  return WriteDib(index, dib, dibSize, outputNumber, errorText);
+}
+
+bool CAviWriterBase::ReserveFile(const std::string& path) {
+  m_file = std::make_unique<ulvo::ReplacingFile>(path);
+  if (!m_file->IsOpen() || !m_file->Close()) {
+    ShowFileError(m_file->Error());
+    m_file.reset();
+    return false;
+  }
+  return true;
+}
+
+int CAviWriterBase::WriteAvi2Frame(const void* bits, size_t size, std::string& errorText) {
+  uint32_t coded = 0;
+  uint64_t total = 0;
+  if (!m_avi2 || size > UINT32_MAX || !m_avi2->AddFrame(bits, static_cast<uint32_t>(size), coded, total)) {
+    errorText = kCannotCreateFrame;
+    return 0;
+  }
+  const uint64_t margin = static_cast<uint64_t>(std::max(m_host.Settings().fileSystemMarginMb, 0)) * 1048576;
+  if (!m_host.CheckFileSystemLimits({{m_doc.Settings().outputPath, total + margin}})) {
+    StopByLimit(kIdsCauseFileSystemSize);
+    errorText.clear();
+    return 0;
+  }
+  return 1;
+}
+
+int CAviWriterBase::MapMovieResult(int32_t result, std::string& errorText) {
+  if (result == 0) return 1;
+  if (result == movie::kSizeLimitReached) {
+    StopByLimit(kIdsCauseAviSize);  // the frame that reached the limit is in the file
+    errorText.clear();
+  } else {
+    errorText = kCannotCreateFrame;
+  }
+  return 0;
+}
+
+int CAviWriterBase::FinishFile(int closeResult) {
+  if (!m_file) return closeResult;
+  if (!m_keepOutput) {
+    m_file->Discard();
+    m_file.reset();
+    return 1;
+  }
+  const bool committed = closeResult != 0 && m_file->Commit();
+  if (!committed) m_file->Discard();
+  m_file.reset();
+  return committed ? 1 : 0;
+}
+
+void CAviWriterBase::OpenResultDocument() {
+  m_host.OpenConvertedFile(m_outputPath, kDocAvi, m_doc.Settings().handOver);
+  m_doc.Settings().handOver = 0;
+}
+
+int CAviWriterBase::WriteInfoFile() {
+  std::string folder, name, extension;
+  SplitOutputPath(m_doc.Settings().outputPath, folder, name, extension);
+  return WriteInfoText(InfoFileName(m_drive + folder, name, extension));
+}
+
+// ---- codec writer ----
+
+CAviConvertingDlg::CAviConvertingDlg(ConvertingDocument& document, ConvertingHost& host, std::string outputPath,
+                                     int exportMode)
+    : CAviWriterBase(document, host, std::move(outputPath), exportMode) {
+  m_rowsAfterColorTable = true;
+  const ConversionDocSettings& s = m_doc.Settings();
+  m_grey8 = s.outputBitDepth == 8;
+  m_fourcc = m_grey8 ? vfw::kFccDIB : s.fourcc;
+  m_quality = s.quality;
+  m_keyFrameInterval = s.keyFrameInterval;
+  m_bytesPerSecond = s.bytesPerSecond;
+  if (!ReserveFile(m_outputPath)) return;
+  try {
+    if (m_useAvi2)
+      m_avi2 = std::make_unique<ulvo::AVI2>(m_file->TempPath(), ulvo::kOpenWrite);
+    else
+      m_video = std::make_unique<movie::CVideoAvi>(m_file->TempPath(), vfw::OF_CREATE | vfw::OF_WRITE);
+  } catch (const movie::CMovieException& e) {
+    ulvo::DebugOutput("CAviConvertingDlg: %s\n", e.text ? e.text : "");
+  }
+}
+
+int CAviConvertingDlg::OpenOutput() {
+  int W = 0, H = 0;
+  m_exporter->GetImageSize(W, H);
+  const ConversionDocSettings& s = m_doc.Settings();
+  vfw::AVISTREAMINFO info;
+  info.fccType = vfw::streamtypeVIDEO;
+  info.fccHandler = m_fourcc;
+  info.dwScale = s.aviScale;
+  info.dwRate = s.aviRate;
+  info.dwSuggestedBufferSize = static_cast<uint32_t>(int64_t{s.bytesPerPixel} * W * H);
+  info.dwQuality = static_cast<uint32_t>(m_quality);
+  info.rcFrame = {0, 0, W, H};
+  vfw::AVICOMPRESSOPTIONS options;
+  options.fccType = vfw::streamtypeVIDEO;
+  options.fccHandler = m_fourcc;
+  options.dwKeyFrameEvery = static_cast<uint32_t>(m_keyFrameInterval);
+  options.dwQuality = static_cast<uint32_t>(m_quality);
+  options.dwBytesPerSecond = static_cast<uint32_t>(m_bytesPerSecond);
+  options.dwFlags = vfw::AVICOMPRESSF_VALID;
+  if (!s.codecState.empty()) {
+    m_codecState.assign(s.codecState.size() / 2, 0);
+    if (!m_codecState.empty() && ulvo::HexToBytes(m_codecState.data(), s.codecState.c_str(), m_codecState.size() * 2)) {
+      options.lpParms = m_codecState.data();
+      options.cbParms = static_cast<uint32_t>(m_codecState.size());
+    }
+  }
+  m_infoText.clear();
+  BuildInfoText(m_infoText, 0);
+  int ok = 0;
+  try {
+    if (m_avi2) {
+      ulvo::CreateParams p;
+      p.streamInfo = &info;
+      p.expectedFrames = static_cast<uint32_t>(std::min<int64_t>(FrameCount(), UINT32_MAX));
+      p.extraChunkId = vfw::kFccTxts;
+      p.extraData = m_infoText.data();
+      p.extraSize = static_cast<uint32_t>(m_infoText.size());
+      p.builtInJpeg = 0;
+      p.openDml = 1;
+      p.grey = m_grey8 ? 1 : 0;
+      ok = m_avi2->Create(p);
+      if (ok) ok = m_avi2->SetCompressOptions(options);
+      if (!ok) ShowCodecMessage(vfw::FourCCText(m_fourcc));
+    } else if (m_video) {
+      int32_t hr = m_video->OpenStream(&info, &options, W, H);
+      if (hr == 0) hr = m_video->WriteStreamData(vfw::kFccTxts, m_infoText.data(), static_cast<int32_t>(m_infoText.size()));
+      ok = hr == 0;
+      if (!ok) ShowCodecMessage(vfw::FourCCText(m_fourcc));
+    } else {
+      ShowCodecMessage("Failed CreateStream");
+    }
+  } catch (const movie::CMovieException& e) {
+    ShowCodecMessage(e.text ? e.text : "");
+    ok = 0;
+  } catch (...) {
+    ShowCodecMessage("Failed CreateStream");
+    ok = 0;
+  }
+  m_width = W;
+  m_height = H;
+  return ok;
+}
+
+CAviConvertingDlg::~CAviConvertingDlg() = default;
+
+void CAviConvertingDlg::ReleaseWriter() {
+  m_video.reset();
+  m_codecState.clear();
+}
+
+int CAviConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
+                                std::string& errorText) {
+  errorText.clear();
+  detail::DibView frame, image;
+  if (!detail::ReadPackedDib(dib, dibSize, frame) ||
+      !ExportFrame(dib, frame.bits, frame.bitsSize, outputNumber, image) || !FitsStream(image, m_width, m_height)) {
+    errorText = kCannotCreateFrame;
+    return 0;
+  }
+  if (m_avi2) {
+    if (!m_grey8) return WriteAvi2Frame(image.bits, image.bitsSize, errorText);
+    const size_t stride = gdi::dibStride(m_width, 8);
+    m_grey.resize(stride * static_cast<size_t>(m_height));
+    detail::GreyFromRgb(image, m_grey.data(), stride);
+    return WriteAvi2Frame(m_grey.data(), m_grey.size(), errorText);
+  }
+  if (!m_video) {
+    errorText = kCannotCreateFrame;
+    return 0;
+  }
+  return MapMovieResult(m_video->Write(static_cast<int32_t>(index), image.bits, static_cast<int32_t>(image.bitsSize)),
+                        errorText);
+}
+
+void CAviConvertingDlg::AppendFormatInfo(std::string& text) {
+  const ConversionDocSettings& s = m_doc.Settings();
+  text += "Video codec : " + s.codecName + "\n";
+  text += "FCC HANDLER : " + vfw::FourCCText(m_fourcc) + "\n";
+  text += detail::Printf("QUALITY : %ld\n", static_cast<long>(m_quality));
+  if (s.awbFrame == kNoFrameLow || s.awbFrame == kNoFrameHigh)
+    text += "AWB_FRMNO : \n";
+  else
+    text += detail::Printf("AWB_FRMNO : %ld\n", static_cast<long>(s.awbFrame));
+  CMyConvertingDlg::AppendFormatInfo(text);
+}
+
+// ---- motion-JPEG writer ----
+
+CMjpegConvertingDlg::CMjpegConvertingDlg(ConvertingDocument& document, ConvertingHost& host, std::string outputPath,
+                                         int exportMode)
+    : CAviWriterBase(document, host, std::move(outputPath), exportMode), m_quality(document.Settings().quality) {}
+
+CMjpegConvertingDlg::~CMjpegConvertingDlg() = default;
+
+void CMjpegConvertingDlg::ReleaseWriter() { m_mjpeg.reset(); }
+
+int CMjpegConvertingDlg::OpenOutput() {
+  int W = 0, H = 0;
+  m_exporter->GetImageSize(W, H);
+  m_width = W;
+  m_height = H;
+  m_infoText.clear();
+  BuildInfoText(m_infoText, 0);
+  const ConversionDocSettings& s = m_doc.Settings();
+  if (!ReserveFile(s.outputPath)) return 0;
+  if (m_useAvi2) {
+    m_avi2 = std::make_unique<ulvo::AVI2>(m_file->TempPath(), ulvo::kOpenWrite);
+    vfw::AVISTREAMINFO info;
+    info.fccType = vfw::streamtypeVIDEO;
+    info.fccHandler = vfw::kFccMJPG;
+    info.dwSuggestedBufferSize = static_cast<uint32_t>(int64_t{W} * H * 3);
+    info.rcFrame = {0, 0, W, H};
+    info.dwScale = s.aviScale;
+    info.dwRate = s.aviRate;
+    info.dwQuality = static_cast<uint32_t>(m_quality);
+    ulvo::CreateParams p;
+    p.streamInfo = &info;
+    p.expectedFrames = static_cast<uint32_t>(std::min<int64_t>(FrameCount(), UINT32_MAX));
+    p.extraChunkId = vfw::kFccTxts;
+    p.extraData = m_infoText.data();
+    p.extraSize = static_cast<uint32_t>(m_infoText.size());
+    p.builtInJpeg = 1;
+    p.openDml = 1;
+    return m_avi2->Create(p) != 0 ? 1 : 0;
+  }
+  m_mjpeg = std::make_unique<movie::CMjpegAvi>();
+  int32_t hr = m_mjpeg->Create(m_file->TempPath(), 0, W, H, s.aviRate, static_cast<uint32_t>(m_quality), s.aviScale);
+  if (hr == 0) hr = m_mjpeg->WriteStreamData(vfw::kFccTxts, m_infoText.data(), static_cast<int32_t>(m_infoText.size()));
+  return hr == 0 ? 1 : 0;
+}
+
+int CMjpegConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
+                                  std::string& errorText) {
+  const auto start = std::chrono::steady_clock::now();
+  errorText.clear();
+  detail::DibView frame, image;
+  int result = 0;
+  if (!detail::ReadPackedDib(dib, dibSize, frame) ||
+      !ExportFrame(dib, frame.bits, frame.bitsSize, outputNumber, image) || !FitsStream(image, m_width, m_height)) {
+    errorText = kCannotCreateFrame;
+  } else if (m_avi2) {
+    result = WriteAvi2Frame(image.bits, image.bitsSize, errorText);
+  } else if (m_mjpeg) {
+    result = MapMovieResult(m_mjpeg->WriteDib(static_cast<int32_t>(index), image.bits, nullptr), errorText);
+  } else {
+    errorText = kCannotCreateFrame;
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  ulvo::DebugOutput("== MJPEG Convert %lu MSEC\n", static_cast<unsigned long>(ms.count()));
+  return result;
+}
+
+void CMjpegConvertingDlg::AppendFormatInfo(std::string& text) {
+  text += "Video codec : " + m_doc.Settings().codecName + "\n";
+  text += detail::Printf("QUALITY : %ld\n", static_cast<long>(m_quality));
+  text += "\n";
+  CMyConvertingDlg::AppendFormatInfo(text);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,485 @@
+#include "pelmora/writers/MyConvertingDlg.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+
+#include "pelmora/common/src/TextScan.h"
+#include "pelmora/conversion/OutputFormats.h"
+#include "pelmora/writers/src/PackedDib.h"
+#include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/FormatSystemError.h"
+#include "ulvolib/Utility/Handle.h"
+#include "ulvolib/Utility/ulvoException.h"
+#include "ulvolib/image/ReplacingFile.h"
+
+namespace pelmora {
+
+namespace gdi = platform::gdi;
+
+void SplitOutputPath(const std::string& path, std::string& folder, std::string& name, std::string& extension) {
+  const size_t slash = path.rfind('/');
+  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = file.rfind('.');
+  name = dot == std::string::npos ? file : file.substr(0, dot);
+  extension = dot == std::string::npos ? std::string() : file.substr(dot);
+}
+
+CMyConvertingDlg::CMyConvertingDlg(ConvertingDocument& document, ConvertingHost& host, std::string outputPath,
+                                   int exportMode)
+    : CConvertingDlg([&host] { return host.CreateProgressFace(); }),
+      m_doc(document),
+      m_host(host),
+      m_outputPath(std::move(outputPath)) {
+  SplitOutputPath(m_outputPath, m_folder, m_name, m_ext);
+  m_seqBase = m_name + "_";
+  if (m_doc.Settings().automaticConversion) {
+    std::string prefix, number;
+    SplitNameAndNumber(m_name, prefix, number, false);
+    if (!number.empty()) {
+      m_seqBase = prefix;
+      m_startNumber = std::strtoll(number.c_str(), nullptr, 10);
+    }
+  }
+  m_useAvi2 = m_doc.Settings().avi2 ? 1 : 0;
+  m_exporter = ConvExFactory(exportMode, m_doc).Create();
+  if (!m_exporter) m_exporter = ConvExFactory(0, m_doc).Create();
+}
+
+CMyConvertingDlg::~CMyConvertingDlg() = default;
+
+void CMyConvertingDlg::MakeFrameFileName(std::string& out, int64_t index) const {
+  out = m_drive + m_folder + m_seqBase + detail::Printf("%08lld", static_cast<long long>(m_startNumber + index)) + m_ext;
+}
+
+int CMyConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
+                               std::string& errorText) {
+  if (dib == nullptr || dibSize < gdi::kInfoHeaderSize) {
+    errorText = kCannotCreateFrame;
+    return 0;
+  }
+  const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(dib);
+  const uint64_t offset = gdi::kInfoHeaderSize + uint64_t{gdi::colorTableEntries(h)} * 4;
+  if (offset > dibSize) {
+    errorText = kCannotCreateFrame;
+    return 0;
+  }
+  return WriteImage(index, dib, dib + offset, dibSize - static_cast<size_t>(offset), outputNumber, errorText);
+}
+
+bool CMyConvertingDlg::ExportFrame(const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                                   detail::DibView& image) {
+  const uint8_t* packed = header;
+  if (bits != header + gdi::kInfoHeaderSize) {
+    m_exportInput.resize(gdi::kInfoHeaderSize + bitSize);
+    std::memcpy(m_exportInput.data(), header, gdi::kInfoHeaderSize);
+    std::memcpy(m_exportInput.data() + gdi::kInfoHeaderSize, bits, bitSize);
+    packed = m_exportInput.data();
+  }
+  const uint8_t* out = nullptr;
+  size_t outBits = 0;
+  if (!m_exporter || !m_exporter->Export(packed, gdi::kInfoHeaderSize + bitSize, outputNumber, out, outBits))
+    return false;
+  return detail::ViewDib(out, out + gdi::kInfoHeaderSize, outBits, image);
+}
+
+const uint8_t* CMyConvertingDlg::JoinDib(const uint8_t* header, const uint8_t* bits, size_t bitSize,
+                                         bool withColorTable, size_t& dibSize) {
+  size_t offset = gdi::kInfoHeaderSize;
+  if (withColorTable) offset += size_t{gdi::colorTableEntries(gdi::decodeInfoHeader(header))} * 4;
+  dibSize = offset + bitSize;
+  if (bits == header + offset) return header;
+  m_packed.resize(dibSize);
+  std::memcpy(m_packed.data(), header, offset);
+  std::memcpy(m_packed.data() + offset, bits, bitSize);
+  return m_packed.data();
+}
+
+void CMyConvertingDlg::ShowFileError(int error) const {
+  std::string text;
+  if (!ulvo::FormatSystemError(error, text)) return;
+  if (text.size() > 1024) text.resize(1024);
+  platform::window::messageBox(text, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
+}
+
+bool CMyConvertingDlg::WriteFrameFile(const std::string& path, const void* data, size_t size, std::string& errorText) {
+  ulvo::ReplacingFile file(path);
+  if (!file.Write(data, size) || !file.Commit()) {
+    ShowFileError(file.Error());
+    errorText = kCannotCreateFrame;
+    return false;
+  }
+  m_frameFiles.push_back(path);
+  return true;
+}
+
+void CMyConvertingDlg::RemoveFrameFiles() {
+  for (const std::string& f : m_frameFiles) ::unlink(f.c_str());
+  m_frameFiles.clear();
+}
+
+void CMyConvertingDlg::StopByLimit(int causeId) {
+  m_doc.Settings().stoppedByLimit = 1;
+  m_host.ReportAbort(m_outputPath + " " + WriterText(causeId), kIdsConversionAborted);
+}
+
+unsigned CMyConvertingDlg::EstimateRemaining(uint64_t ms) {
+  const unsigned r = static_cast<unsigned>(std::max(m_remaining, 0));
+  unsigned estimate = static_cast<unsigned>(ms * r / 1000);
+  if (estimate == 0) estimate = r;
+  if (!m_shownEstimate || estimate < m_estimate) m_estimate = estimate;
+  m_shownEstimate = true;
+  return m_estimate;
+}
+
+int CMyConvertingDlg::Write() {
+  // 1, 2: the main frame and the frames of the conversion ranges.
+  if (!m_host.HasMainFrame()) return 0;
+  ConversionDocSettings& settings = m_doc.Settings();
+  settings.stoppedByLimit = 0;  // a flag left from an earlier run must not make this one count
+  std::vector<ConversionRange> ranges;
+  const int64_t total = m_doc.GetConversionRanges(ranges);
+  if (total <= 0) {
+    Notify(kConvNoFrames, 0);
+    return 0;
+  }
+  ConvertingFcClient* client = m_doc.GetFcClient();
+  if (client == nullptr) {  // no server connection: nothing can be developed
+    Notify(kConvFailed, 0);
+    return 0;
+  }
+  // 3: the progress window, hidden when the job dialog shows the progress.
+  CreateProgress(static_cast<int>(std::min<int64_t>(total, INT32_MAX)), 1, WriterText(kIdsConvert), {});
+  if (m_host.HasNotifyWindow() || settings.automaticConversion) {
+    ulvo::DebugOutput("CMyConvertingDlg::Write() ::ShowWindow( SW_HIDE )\n");
+    ShowWindow(false);
+  } else {
+    ShowWindow(true);
+  }
+  // 4: the document's drawing path when overlays or a cut-out are asked for.
+  const WriterAppSettings app = m_host.Settings();
+  const bool documentPath = settings.superimposeMode != 0 || settings.commentDisplay || app.superimposedPicture ||
+                            app.irigLockEvent2 || settings.hasCutOut;
+  if (settings.hasCutOut) {
+    const ConvRect r = m_doc.GetCutOutRect();
+    client->SetConvertRect(r.left, r.top, r.right, r.bottom);
+  }
+  // 5: one frame buffer for the run.
+  int imageWidth = 0, imageHeight = 0;
+  m_doc.GetImageSize(imageWidth, imageHeight);
+  const int64_t bufferSize = std::max({m_doc.GetFrameBufferSize(), int64_t{client->GetBitmapSize()},
+                                       detail::PackedDibSize(imageWidth, imageHeight, 24)});
+  std::vector<uint8_t> buffer;
+  try {
+    buffer.assign(static_cast<size_t>(std::max<int64_t>(bufferSize, gdi::kInfoHeaderSize)), 0);
+  } catch (const std::bad_alloc&) {
+    Notify(kConvFailed, 0);
+    return 0;
+  }
+  // 6: the frame list.
+  m_lists = ConversionFrameLists();
+  m_frameCount = BuildConversionList(m_doc, m_lists);
+  m_awbOutput = m_lists.awbOutput;
+  if (m_frameCount == 0) {
+    m_keepOutput = false;
+    CloseOutput();
+    Notify(kConvNoFrames, 0);
+    return 0;
+  }
+  settings.progressStep = 1;
+  m_total = m_remaining = static_cast<int>(std::min<int64_t>(m_frameCount, INT32_MAX));
+  SetProgressRange(m_total);
+  // 7.
+  const int16_t chroma = client->GetChroma();
+  Notify(kConvStarted, m_frameCount);
+  m_host.BeginWaitCursor();
+  // 8: the output.
+  const int opened = OpenOutput();
+  m_doc.PrepareConversion();
+  int result = 1;
+  bool chromaOff = false, depthSet = false;
+  std::exception_ptr failure;
+  if (!opened) {
+    Notify(kConvFailed, 0);
+    result = 0;
+  } else {
+    m_exporter->Begin();
+    // 9: the output bit depth.
+    int bitDepth = 24;
+    if (settings.outputBitDepth == 8 || settings.cameraModel == "BW") {
+      bitDepth = 8;
+      depthSet = true;
+      if (chroma != 0) {
+        client->SetChroma(0);
+        chromaOff = true;
+      }
+    }
+    m_doc.SetOutputBitDepth(bitDepth);
+    // 10: the disk watcher.
+    const ulvo::HANDLE diskFull = m_host.StartDiskCheck(m_outputPath);
+    m_host.ResumeDiskCheck();
+    // 11: the frames, block after block.
+    const int convRate = EffectiveConvFrameRate(m_doc);
+    const FrameWriter writeFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, int64_t index,
+                                       std::string& errorText) -> int {
+      if (documentPath) {
+        if (app.siFrameType != 0)
+          m_doc.SetSuperimposeFrame(block.blockNumber, fno.sourceFrame, m_doc.GetSceneList(), m_doc.GetTimeBase());
+        else
+          m_doc.SetSuperimposeFrame(block.blockNumber, fno.outputNumber, m_lists.conversionRanges, convRate);
+        m_doc.SetFramePos(block.blockNumber, fno.sourceFrame);
+        const int64_t bits = m_doc.ReadFrameBits(block.blockNumber, fno.sourceFrame, buffer.data(), buffer.size());
+        detail::DibView view;
+        if (bits < 0 || !detail::ReadPackedDib(buffer.data(), buffer.size(), view)) return 0;
+        return WriteImage(index, buffer.data(), view.bits, std::min<size_t>(static_cast<size_t>(bits), view.bitsSize),
+                          fno.outputNumber, errorText);
+      }
+      client->ConvertBitmap(block.blockNumber, fno.sourceFrame, buffer.data(), buffer.size());
+      detail::DibView view;
+      if (!detail::ReadPackedDib(buffer.data(), buffer.size(), view)) return 0;
+      if (settings.verticalFlip || settings.horizontalFlip)
+        detail::MirrorRows(buffer.data() + (view.bits - buffer.data()), view.header.biWidth, view.Height(), view.stride,
+                           settings.verticalFlip, settings.horizontalFlip);
+      const size_t dibSize = static_cast<size_t>(view.bits - buffer.data()) + view.bitsSize;
+      return WriteDib(index, buffer.data(), dibSize, fno.outputNumber, errorText);
+    };
+    result = RunFrames(*client, diskFull, writeFrame, failure);
+  }
+  // 12: close the output; keep it only when it is complete (or stopped at a storage limit).
+  if (opened) {
+    m_host.StopDiskCheck();
+    m_exporter->End();
+  }
+  result = FinishOutput(result, opened != 0, failure);
+  const bool stoppedByLimit = settings.stoppedByLimit != 0;
+  buffer.clear();
+  // 13: the information file.
+  if ((result != 0 || (stoppedByLimit && m_keepOutput)) && !settings.automaticConversion) result = WriteInfoFile();
+  // 14, 15: the conversion rectangle, bit depth and chroma back as they were.
+  if (documentPath && !settings.keepRect) {
+    const int32_t pixels = client->GetDispPixcels();
+    client->SetConvertRect(0, 0, static_cast<int16_t>(((pixels >> 16) & 0xFFFF) - 1),
+                           static_cast<int16_t>((pixels & 0xFFFF) - 1));
+  }
+  m_host.EndWaitCursor();
+  if (depthSet) m_doc.SetOutputBitDepth(24);
+  if (chromaOff) client->SetChroma(chroma);
+  // 16: the source, and the closing notification.
+  if (result != 0 || (stoppedByLimit && m_keepOutput)) {
+    if (m_complete && !stoppedByLimit && m_written == m_frameCount) DeleteSourceFiles();
+    Notify(kConvDone, 0);
+  }
+  if (failure) std::rethrow_exception(failure);
+  return result;
+}
+
+int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameWriter& writeFrame,
+                                std::exception_ptr& failure) {
+  using Clock = std::chrono::steady_clock;
+  int result = 1;
+  int64_t index = 0;
+  std::string errorText;
+  try {
+    for (const ConvFnoBlock& block : m_lists.conversion.Blocks()) {
+      for (int32_t i = 0; i < block.frameCount; ++i) {
+        const ConvFno fno = block.GetFno(i);
+        const Clock::time_point start = Clock::now();
+        errorText.clear();
+        if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
+          StopByLimit(kIdsCauseDiskFull);
+          Notify(kConvFailed, 0);
+          return 0;
+        }
+        try {
+          client.SetCurrentFrame(block.blockNumber, fno.sourceFrame);
+        } catch (...) {
+          // The frame cannot be selected: it is skipped, counted and reported at the end.
+          ++m_skipped;
+          Notify(kConvRemaining, m_estimate);
+          --m_remaining;
+          continue;
+        }
+        result = writeFrame(block, fno, index, errorText);
+        ++index;
+        if (result == 0) {
+          if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
+          Notify(kConvFailed, 0);
+          return 0;
+        }
+        ++m_written;
+        StepProgress();
+        --m_remaining;
+        const uint64_t ms =
+            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        const unsigned seconds = EstimateRemaining(ms);
+        SetTimeText(FormatRemainingTime(seconds));
+        Notify(kConvRemaining, seconds);
+        if (m_host.IsStopRequested()) {
+          Notify(kConvStopRequested, 0);
+          m_cancelled = 1;
+          return 0;
+        }
+        m_host.PumpMessages();
+        if (m_cancelled) return 0;
+      }
+    }
+  } catch (...) {
+    // A development call failed: the run is cleaned up and the failure passed on afterwards.
+    failure = std::current_exception();
+    Notify(kConvFailed, 0);
+    return 0;
+  }
+  return result;
+}
+
+int CMyConvertingDlg::FinishOutput(int result, bool opened, const std::exception_ptr& failure) {
+  const bool stoppedByLimit = m_doc.Settings().stoppedByLimit != 0;
+  m_complete = result != 0 && m_skipped == 0 && !failure;
+  m_keepOutput = opened && (m_complete || (stoppedByLimit && !failure));
+  const bool closed = CloseOutput() != 0;
+  if (!m_keepOutput) RemoveFrameFiles();
+  if (m_keepOutput && !closed) {
+    // The output could not be completed: what was written is gone, and the run failed.
+    m_host.ReportAbort(m_outputPath + " " + WriterText(kIdsCauseOutputNotClosed), kIdsConversionAborted);
+    RemoveFrameFiles();
+    m_keepOutput = false;
+    m_complete = false;
+    if (result != 0) Notify(kConvFailed, 0);
+    result = 0;
+  }
+  if (m_skipped > 0 && result != 0) {
+    m_host.ReportAbort(m_outputPath + " " + detail::Printf(WriterText(kIdsCauseFramesSkipped).c_str(), m_skipped),
+                       kIdsConversionAborted);
+    Notify(kConvFailed, 0);
+    result = 0;
+  }
+  return result;
+}
+
+void CMyConvertingDlg::DeleteSourceFiles() {
+  std::string ext = m_ext;
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  ConvertingFcClient* client = m_doc.GetFcClient();
+  if (!m_host.Settings().deleteSourceAfterConversion || ext == ".pkv" || client == nullptr ||
+      m_doc.Settings().automaticConversion)
+    return;
+  const std::vector<std::string> files = client->GetFileNames();
+  m_doc.CloseFiles();
+  for (const std::string& f : files) {
+    if (::unlink(f.c_str()) == 0) continue;
+    std::string reason;
+    ulvo::FormatSystemError(errno, reason);
+    m_host.AppendDeletionError(detail::Printf(WriterText(kIdsDeleteFailed).c_str(), f.c_str(), reason.c_str()));
+  }
+}
+
+// ---- information text ----
+
+void CMyConvertingDlg::AppendFormatInfo(std::string& text) {
+  const std::string shutter = m_doc.GetShutterText();
+  if (!shutter.empty()) text += "ShutterSpeed : " + shutter + "\n";
+}
+
+void CMyConvertingDlg::AppendConversionParams(std::string& text) {
+  // The parameters go through a file of our own: a fresh name, created exclusively in the
+  // user's temporary folder, removed on every path.
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/fcv_temp-XXXXXX.$$$";
+  const int fd = ::mkstemps(pattern.data(), 4);
+  if (fd < 0) {
+    text.clear();
+    return;
+  }
+  ::close(fd);
+  struct Remove {
+    const std::string& path;
+    ~Remove() { ::unlink(path.c_str()); }
+  } remove{pattern};
+  if (m_doc.SaveConvParam(pattern, true) == 0) {
+    text.clear();
+    return;
+  }
+  std::ifstream in(pattern, std::ios::binary);
+  if (!in) {
+    text.clear();
+    return;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += "\n" + line;
+  }
+  if (in.bad()) {
+    text.clear();
+    return;
+  }
+  text += "\n\n";
+}
+
+void CMyConvertingDlg::BuildInfoText(std::string& text, int withFrameLists) {
+  ConvertingFcClient* client = m_doc.GetFcClient();
+  if (client != nullptr && m_doc.IsInformationReady()) {
+    const size_t before = text.size();
+    try {
+      if (std::unique_ptr<ConversionInfoText> info = m_doc.CreateConversionInfo()) {
+        info->AppendPropertyText(text);
+        ConversionInfoArgs args;
+        args.lists = &m_lists;
+        args.extension = m_ext.empty() ? std::string() : m_ext.substr(1);
+        args.fourcc = GetFourcc();
+        args.quality = GetQuality();
+        args.withFrameLists = withFrameLists != 0;
+        args.awbOutput = m_awbOutput;
+        args.appendFormatInfo = [this](std::string& t) { AppendFormatInfo(t); };
+        info->AppendConversionText(text, args);
+      }
+    } catch (const ulvo::ulvoException& e) {
+      ulvo::DebugOutput("BuildInfoText: %s\n", e.message.c_str());
+      text.resize(before);
+    } catch (const std::exception& e) {
+      ulvo::DebugOutput("BuildInfoText: %s\n", e.what());
+      text.resize(before);
+    } catch (...) {
+      ulvo::DebugOutput("BuildInfoText: the recording's information could not be read\n");
+      text.resize(before);
+    }
+  }
+  AppendConversionParams(text);
+}
+
+std::string CMyConvertingDlg::InfoFileName(const std::string& folder, const std::string& base,
+                                           const std::string& extension) {
+  std::string suffix;
+  if (!extension.empty() && extension[0] == '.') {
+    suffix = extension;
+    std::replace(suffix.begin(), suffix.end(), '.', '_');
+  } else {
+    suffix = "_" + extension;
+  }
+  if (!base.empty() && base.back() == '_') suffix.erase(std::remove(suffix.begin(), suffix.end(), '_'), suffix.end());
+  return folder + base + suffix + ".txt";
+}
+
+int CMyConvertingDlg::WriteInfoText(const std::string& path) {
+  m_infoPath = path;
+  std::string text;
+  BuildInfoText(text, 1);
+  ulvo::ReplacingFile file(path);
+  if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+    ShowFileError(file.Error());
+    return 0;
+  }
+  return 1;
+}
+
+int CMyConvertingDlg::WriteInfoFile() { return WriteInfoText(InfoFileName(m_drive + m_folder, m_seqBase, m_ext)); }
+
+}  // namespace pelmora

@@ -1,0 +1,329 @@
+// The conversion run: notifications, remaining texts and times, the progress window, Cancel
+// and the job dialog's stop, a full disk and the file-system limit, frames that cannot be
+// selected or developed, the information file and its temporary parameter file, the source's
+// deletion, numbered names, the bit depth and chroma around the run, and the writer factory.
+#include <cstdlib>
+
+#include "pelmora/writers/AviConvertingDlg.h"
+#include "pelmora/writers/PkvConvertingDlg.h"
+#include "pelmora/writers/StillConvertingDlg.h"
+#include "pelmora/writers/tests/WriterTestUtil.h"
+#include "ulvolib/avi/AVI2.h"
+
+namespace pelmora::testing {
+namespace {
+
+// A progress window that records what it is told.
+struct FaceLog {
+  std::vector<std::string> remaining;
+  std::vector<std::string> times;
+  int steps = 0;
+  int range = -1;
+  int shown = -1;  // 1 shown, 0 hidden
+  std::function<void()> cancel;
+};
+
+class LoggingFace : public ProgressFace {
+ public:
+  explicit LoggingFace(FaceLog& log) : log_(log) {}
+  bool Create(const std::string&, const std::string&, std::function<void()> onCancel) override {
+    log_.cancel = std::move(onCancel);
+    return true;
+  }
+  void Show(bool show) override { log_.shown = show ? 1 : 0; }
+  void SetRange(int total) override { log_.range = total; }
+  void SetRemainingText(const std::string& text) override { log_.remaining.push_back(text); }
+  void SetTimeText(const std::string& text) override { log_.times.push_back(text); }
+  void Step() override { ++log_.steps; }
+  void Destroy() override {}
+
+ private:
+  FaceLog& log_;
+};
+
+int Count(const std::vector<int>& codes, int code) { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+
+class WriterRun : public WriterTest {
+ protected:
+  JdSourceDoc& Doc(JdSourceOptions o = {}) {
+    doc_ = std::make_unique<JdSourceDoc>(o);
+    return *doc_;
+  }
+  std::unique_ptr<JdSourceDoc> doc_;
+  RecordingHost host_;
+};
+
+TEST_F(WriterRun, NotificationsRemainingTextsAndTheHiddenWindow) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 10, 500});
+  FaceLog log;
+  host_.faceFactory = [&] { return std::make_unique<LoggingFace>(log); };
+  ASSERT_EQ(Convert(doc, host_, Path("ten.bmp")), 1);
+  // 2 with the frame count, 11 after each frame, 13 at the end.
+  ASSERT_EQ(host_.codes.size(), 12u);
+  EXPECT_EQ(host_.codes.front(), kConvStarted);
+  EXPECT_EQ(host_.values.front(), 10);
+  EXPECT_EQ(Count(host_.codes, kConvRemaining), 10);
+  EXPECT_EQ(host_.codes.back(), kConvDone);
+  // The remaining text: 10 at the start and after the first frame, 9 after the second, 1 last.
+  ASSERT_EQ(log.remaining.size(), 11u);
+  EXPECT_EQ(log.remaining[0], "10 frames remaining");
+  EXPECT_EQ(log.remaining[1], "10 frames remaining");
+  EXPECT_EQ(log.remaining[2], "9 frames remaining");
+  EXPECT_EQ(log.remaining.back(), "1 frames remaining");
+  EXPECT_EQ(log.steps, 10);
+  EXPECT_EQ(log.range, 10);
+  EXPECT_EQ(log.shown, 0);  // the job dialog shows the progress
+  // The estimate never rises; the last one is 0 frames left, replaced by the count 0.
+  for (size_t i = 2; i < host_.values.size() - 1; ++i) EXPECT_LE(host_.values[i], host_.values[i - 1]) << i;
+  EXPECT_EQ(log.times.back(), "0min 0sec remaining");
+  EXPECT_EQ(host_.waitDepth, 0);
+  EXPECT_EQ(host_.diskStops, 1);
+  EXPECT_EQ(host_.watchedPath, Path("ten.bmp"));
+
+  // Without a registered window the progress window is shown.
+  RecordingHost alone;
+  alone.notifyWindow = false;
+  alone.faceFactory = [&] { return std::make_unique<LoggingFace>(log); };
+  doc.rangeEnd = {0, 0};
+  ASSERT_EQ(Convert(doc, alone, Path("one.bmp")), 1);
+  EXPECT_EQ(log.shown, 1);
+  EXPECT_EQ(alone.codes, (std::vector<int>{kConvStarted, kConvRemaining, kConvDone}));
+  EXPECT_EQ(alone.values[0], 1);
+  EXPECT_EQ(alone.values[1], 0);
+}
+
+TEST_F(WriterRun, CancelInTheFirstBlockOfThreeLeavesNothing) {
+  JdSourceDoc& doc = Doc({64, 48, 3, 4, 500});
+  int frames = 0;
+  host_.onPump = [&] {
+    if (++frames == 2) writer_->OnCancel();
+  };
+  EXPECT_EQ(Convert(doc, host_, Path("cut.bmp")), 0);
+  EXPECT_EQ(doc.developed, (std::vector<std::pair<int16_t, int32_t>>{{0, 0}, {0, 1}}));
+  EXPECT_EQ(Count(host_.codes, kConvDone), 0);
+  EXPECT_TRUE(writer_->IsCancelled());
+  EXPECT_TRUE(Files().empty());  // neither frames nor information file
+  EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));
+
+  // The job dialog's stop request: notification 12, no 13, nothing left under a final name.
+  RecordingHost stopping;
+  stopping.stopAfter = 3;
+  EXPECT_EQ(Convert(doc, stopping, Path("stop.avi")), 0);
+  EXPECT_EQ(Count(stopping.codes, kConvStopRequested), 1);
+  EXPECT_EQ(Count(stopping.codes, kConvDone), 0);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(WriterRun, FullDiskKeepsWhatWasWrittenAndTheSource) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 8, 500});
+  host_.diskFullAfter = 3;
+  host_.app.deleteSourceAfterConversion = true;
+  doc.Settings().avi2 = true;
+  const int result = Convert(doc, host_, Path("full.avi"));
+  EXPECT_NE(result, 0);  // the information file was written: the output counts as converted
+  EXPECT_EQ(doc.Settings().stoppedByLimit, 1);
+  ASSERT_EQ(host_.aborts.size(), 1u);
+  EXPECT_EQ(host_.aborts[0], Path("full.avi") + " Cause : Disk Full.");
+  const auto fifteen = std::find(host_.codes.begin(), host_.codes.end(), kConvFailed);
+  ASSERT_NE(fifteen, host_.codes.end());
+  EXPECT_EQ(std::find(fifteen, host_.codes.end(), kConvDone), host_.codes.end() - 1);
+  ulvo::AVI2 avi(Path("full.avi"), ulvo::kOpenRead);
+  ASSERT_EQ(avi.Parse(), 1);
+  EXPECT_EQ(avi.GetFrameCount(0), 3);
+  EXPECT_TRUE(std::filesystem::exists(Path("full_avi.txt")));
+  EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));  // never deleted after a limit
+  EXPECT_EQ(doc.closedFiles, 0);
+
+  // The file-system limit of the OpenDML writer stops the same way with its own cause.
+  RecordingHost limited;
+  limited.fileSystemLimit = 64 * 48 * 3 * 2;
+  EXPECT_NE(Convert(doc, limited, Path("limit.avi")), 0);
+  ASSERT_EQ(limited.aborts.size(), 1u);
+  EXPECT_EQ(limited.aborts[0], Path("limit.avi") + " Cause : Limitation of size of file of filesystem.");
+  ulvo::AVI2 back(Path("limit.avi"), ulvo::kOpenRead);
+  ASSERT_EQ(back.Parse(), 1);
+  EXPECT_EQ(back.GetFrameCount(0), 3);  // the frame that passed the limit is in the file
+}
+
+TEST_F(WriterRun, SkippedFramesMakeTheRunIncomplete) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 6, 500});
+  doc.unselectable = {2};
+  host_.app.deleteSourceAfterConversion = true;
+  FaceLog log;
+  host_.faceFactory = [&] { return std::make_unique<LoggingFace>(log); };
+  EXPECT_EQ(Convert(doc, host_, Path("gap.tif")), 0);
+  EXPECT_EQ(writer_->SkippedFrames(), 1);
+  EXPECT_EQ(writer_->FramesWritten(), 5);
+  EXPECT_EQ(writer_->Remaining(), 0);  // the skipped frame is counted off too
+  ASSERT_EQ(host_.aborts.size(), 1u);
+  EXPECT_EQ(host_.aborts[0], Path("gap.tif") + " Cause : 1 frames could not be read.");
+  EXPECT_EQ(host_.codes.back(), kConvFailed);
+  EXPECT_EQ(Count(host_.codes, kConvDone), 0);
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));
+}
+
+TEST_F(WriterRun, AFrameThatFailsToDevelopEndsTheRunCleanly) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 6, 500});
+  doc.undevelopable = {3};
+  doc.Settings().outputBitDepth = 8;
+  doc.chroma = 100;
+  for (const char* name : {"dev.avi", "dev.jpg"}) {
+    SCOPED_TRACE(name);
+    RecordingHost host;
+    host.app.deleteSourceAfterConversion = true;
+    EXPECT_THROW(Convert(doc, host, Path(name)), std::runtime_error);
+    EXPECT_EQ(host.codes.back(), kConvFailed);
+    EXPECT_EQ(Count(host.codes, kConvDone), 0);
+    EXPECT_EQ(doc.chroma, 100);  // chroma back on
+    EXPECT_EQ(doc.bitDepthCalls.back(), 24);
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(host.diskStops, 1);
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));
+  }
+}
+
+TEST_F(WriterRun, EightBitRunSwitchesChromaOffAndBack) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 3, 500});
+  doc.Settings().outputBitDepth = 8;
+  std::vector<int16_t> during;
+  host_.onPump = [&] { during.push_back(doc.chroma); };
+  ASSERT_EQ(Convert(doc, host_, Path("grey.bmp")), 1);
+  EXPECT_EQ(during, (std::vector<int16_t>{0, 0, 0}));
+  EXPECT_EQ(doc.chroma, 100);
+  EXPECT_EQ(doc.bitDepthCalls, (std::vector<int>{8, 24}));
+}
+
+TEST_F(WriterRun, InformationFileAndItsTemporaryParameterFile) {
+  JdSourceDoc& doc = Doc();
+  const std::string temp = Path("tmp");
+  std::filesystem::create_directories(temp);
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  ASSERT_EQ(Convert(doc, host_, Path("info.jpg")), 1);
+  const std::string text = ReadText(Path("info_jpg.txt"));
+  EXPECT_EQ(text,
+            "Camera : JD test recording\nExtension : jpg\nFrames : 1 blocks\nQuality : 7500\n\n"
+            "ShutterSpeed : 1/5000\n\n[CONV_PARAM]\nBEGIN_FRAME=0\nEND_FRAME=5\n\n");
+  EXPECT_TRUE(std::filesystem::is_empty(temp));  // the parameter file is gone
+
+  // When the recording's information cannot be read, only the parameters are written.
+  doc.infoThrows = true;
+  ASSERT_EQ(Convert(doc, host_, Path("bare.jpg")), 1);
+  EXPECT_EQ(ReadText(Path("bare_jpg.txt")), "\n[CONV_PARAM]\nBEGIN_FRAME=0\nEND_FRAME=5\n\n");
+  if (before) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+}
+
+TEST_F(WriterRun, SourceIsDeletedOnlyAfterACompleteConversion) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 3, 500});
+  const std::string copy = Path("source.pkv"), locked = Path("missing.pkv");
+  std::filesystem::copy_file(doc.RecordingPath(), copy);
+  doc.fileNames = {copy, locked};
+  host_.app.deleteSourceAfterConversion = true;
+  ASSERT_EQ(Convert(doc, host_, Path("out.bmp")), 1);
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_EQ(doc.closedFiles, 1);
+  EXPECT_EQ(host_.deletionErrors, locked + " : No such file or directory\n");
+
+  // Not in automatic conversion, and not for a recorded-file output.
+  std::filesystem::copy_file(doc.RecordingPath(), copy);
+  doc.fileNames = {copy};
+  doc.Settings().automaticConversion = true;
+  ASSERT_EQ(Convert(doc, host_, Path("auto0012.bmp")), 1);
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  // Automatic conversion numbers the frames on from the name's number and writes no text.
+  EXPECT_TRUE(std::filesystem::exists(Path("auto00000012.bmp")));
+  EXPECT_TRUE(std::filesystem::exists(Path("auto00000014.bmp")));
+  EXPECT_FALSE(std::filesystem::exists(Path("auto_bmp.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Path("auto0012_bmp.txt")));
+}
+
+TEST_F(WriterRun, OutputsThatCannotBeCreatedAreReported) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 2, 500});
+  for (const char* name : {"missing/out.bmp", "missing/out.jpg", "missing/out.tif", "missing/out.avi"}) {
+    SCOPED_TRACE(name);
+    RecordingHost host;
+    boxes_.clear();
+    EXPECT_EQ(Convert(doc, host, Path(name)), 0);
+    EXPECT_EQ(host.codes.back(), kConvFailed);
+    ASSERT_FALSE(boxes_.calls().empty());  // the file error is shown
+    EXPECT_NE(boxes_.calls()[0].text.find("No such file or directory"), std::string::npos);
+  }
+  // Nothing in the range: notification 16 and no output.
+  doc.rangeEnd = {0, -1};
+  EXPECT_EQ(Convert(doc, host_, Path("none.bmp")), 0);
+  EXPECT_EQ(host_.codes, (std::vector<int>{kConvNoFrames}));
+  // No server connection: nothing can be developed.
+  doc.rangeEnd = {0, 1};
+  doc.connected = false;
+  RecordingHost host;
+  EXPECT_EQ(Convert(doc, host, Path("offline.bmp")), 0);
+  EXPECT_EQ(host.codes, (std::vector<int>{kConvFailed}));
+}
+
+TEST_F(WriterRun, FactoryChoosesTheWriterByExtensionAndSettings) {
+  JdSourceDoc& doc = Doc();
+  struct Case {
+    const char* extension;
+    int depth;
+    bool mjpeg;
+    const char* writer;
+  };
+  const Case cases[] = {
+      {"avi", 24, false, "avi"}, {"AVI", 24, true, "mjpeg"}, {".jpg", 24, false, "jpeg"},
+      {"tif", 24, false, "tiff"}, {"tif", 8, false, "tiff"}, {"tif", 16, false, "custom"},
+      {"tif", 48, false, "custom"}, {"bmp", 24, false, "bmp"}, {"pkv", 24, false, "pkv"},
+      {"mov", 24, false, nullptr}, {"", 24, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    doc.Settings().outputBitDepth = c.depth;
+    doc.Settings().softwareMjpeg = c.mjpeg;
+    auto w = CreateConvertingDlg(doc, host_, Path("x.out"), c.extension);
+    if (c.writer == nullptr) {
+      EXPECT_EQ(w, nullptr);
+      continue;
+    }
+    ASSERT_NE(w, nullptr);
+    const std::string kind = dynamic_cast<CMjpegConvertingDlg*>(w.get())        ? "mjpeg"
+                             : dynamic_cast<CAviConvertingDlg*>(w.get())         ? "avi"
+                             : dynamic_cast<CJpegConvertingDlg*>(w.get())        ? "jpeg"
+                             : dynamic_cast<CTiffCustomConvertingDlg*>(w.get())  ? "custom"
+                             : dynamic_cast<CTiffConvertingDlg*>(w.get())        ? "tiff"
+                             : dynamic_cast<CBmpConvertingDlg*>(w.get())         ? "bmp"
+                             : dynamic_cast<CPkvConvertingDlg*>(w.get())         ? "pkv"
+                                                                                 : "?";
+    EXPECT_EQ(kind, c.writer);
+    EXPECT_NE(dynamic_cast<ConvExNormal*>(w->Exporter()), nullptr);
+  }
+  // A document with waveform data to draw gets the waveform exporter (not the custom TIFF).
+  struct WaveHost : RecordingHost {
+    bool HasWaveExport(ConvertingDocument&) override { return true; }
+  } wave;
+  doc.Settings().outputBitDepth = 24;
+  EXPECT_NE(dynamic_cast<ConvExWave*>(CreateConvertingDlg(doc, wave, Path("w.bmp"), "bmp")->Exporter()), nullptr);
+  doc.Settings().outputBitDepth = 16;
+  EXPECT_NE(dynamic_cast<ConvExNormal*>(CreateConvertingDlg(doc, wave, Path("w.tif"), "tif")->Exporter()), nullptr);
+}
+
+TEST_F(WriterRun, FrameFileNamesAndInformationFileNames) {
+  JdSourceDoc& doc = Doc();
+  CBmpConvertingDlg w(doc, host_, "/out/scene.tif", 0);
+  std::string name;
+  w.MakeFrameFileName(name, 0);
+  EXPECT_EQ(name, "/out/scene_00000000.tif");
+  w.MakeFrameFileName(name, 12);
+  EXPECT_EQ(name, "/out/scene_00000012.tif");
+  EXPECT_EQ(w.FileHeader().bfSize, 54u + 64 * 48 * 3);
+  EXPECT_EQ(w.FileHeader().bfOffBits, 54u);
+  doc.Settings().outputBitDepth = 8;
+  CBmpConvertingDlg grey(doc, host_, "/out/grey.bmp", 0);
+  EXPECT_EQ(grey.FileHeader().bfSize, 1078u + 64 * 48);
+  EXPECT_EQ(grey.FileHeader().bfOffBits, 1078u);
+}
+
+}  // namespace
+}  // namespace pelmora::testing
