@@ -2,18 +2,23 @@
 // reads, the preparation before `init`.
 #include "jd_pkvd_fc/fc/ConverterFactory.h"
 
+#include <charconv>
+
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/fc/CompandedFc.h"
 #include "jd_pkvd_fc/fc/F2Fc.h"
 #include "jd_pkvd_fc/fc/JdFc.h"
+#include "jd_pkvd_fc/fc/JdGPUFc.h"
 #include "jd_pkvd_fc/fc/JdSDCFc.h"
 #include "jd_pkvd_fc/fc/PCBFc.h"
 #include "jd_pkvd_fc/fc/QvFc.h"
+#include "jd_pkvd_fc/fc/QvGPUFc.h"
 #include "jd_pkvd_fc/fc/QvSDCFc.h"
 #include "jd_pkvd_fc/fc/QvWkSections.h"
 #include "jd_pkvd_fc/fc/RawFc.h"
 #include "jd_pkvd_fc/fc/RawSections.h"
 #include "jd_pkvd_fc/fc/WkFc.h"
+#include "jd_pkvd_fc/fc/WkGPUFc.h"
 #include "jd_pkvd_fc/fc/V4SDCFc.h"
 #include "jd_pkvd_fc/fc/ViFc.h"
 #include "jd_pkvd_fc/fc/ViSections.h"
@@ -133,6 +138,14 @@ FcViewSet V4Views(const ConverterSource& s) {
   return v;
 }
 
+// The camera-head number the play section reports; -1 when it reports none.
+int CameraHeadNumber(const ConverterSource& s) {
+  const std::string text = s.play ? s.play->GetCamHeadNoText() : std::string();
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : -1;
+}
+
 // Creates the converter of a kind over views it owns; null for a kind not built here.
 std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int interpolate,
                              int conversionClass) {
@@ -169,6 +182,13 @@ std::unique_ptr<BaseFc> Make(ConverterKind kind, const ConverterSource& s, int i
       return std::make_unique<WithViews<QvSDCFc>>(QvWkViews(s, false), interpolate);
     case ConverterKind::WkSDCFc:
       return std::make_unique<WithViews<WkSDCFc>>(QvWkViews(s, true), s.lutData, interpolate);
+    case ConverterKind::JdGPUFc:
+      return std::make_unique<WithViews<JdGPUFc>>(GnViews(s), conversionClass, 1, interpolate);
+    case ConverterKind::QvGPUFc:
+      return std::make_unique<WithViews<QvGPUFc>>(QvWkViews(s, false), conversionClass, interpolate,
+                                                  CameraHeadNumber(s));
+    case ConverterKind::WkGPUFc:
+      return std::make_unique<WithViews<WkGPUFc>>(QvWkViews(s, true), s.lutData, conversionClass, interpolate);
     default:
       return nullptr;
   }
@@ -182,6 +202,7 @@ std::unique_ptr<BaseFc> MakeJd(ConverterKind kind, const FcSections& sections, i
     case ConverterKind::JdFc: return std::make_unique<JdFc>(sections, conversionClass, 1);
     case ConverterKind::JdSDCFc: return std::make_unique<JdSDCFc>(sections, interpolate, 1);
     case ConverterKind::JdPCBFc: return std::make_unique<JdPCBFc>(sections);
+    case ConverterKind::JdGPUFc: return std::make_unique<JdGPUFc>(sections, conversionClass, 1, interpolate);
     default: return nullptr;
   }
 }
@@ -292,9 +313,12 @@ bool IsConverterBuilt(ConverterKind kind) {
     case ConverterKind::JdPenFc:
     case ConverterKind::ViFc:
     case ConverterKind::ViSDCFc:
-    case ConverterKind::V4SDCFc:
     case ConverterKind::JdPCBFc:
-    case ConverterKind::F2PCBFc: return true;
+    case ConverterKind::F2PCBFc:
+    case ConverterKind::V4SDCFc:
+    case ConverterKind::JdGPUFc:
+    case ConverterKind::QvGPUFc:
+    case ConverterKind::WkGPUFc: return true;
     default: return false;
   }
 }

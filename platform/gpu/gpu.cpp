@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -37,7 +38,7 @@ struct OldLayout {
                           deviceOverlap = offsetof(OldDeviceRecord, deviceOverlap),
                           multiProcessorCount = offsetof(OldDeviceRecord, multiProcessorCount);
 };
-static_assert(OldLayout::multiProcessorCount == 348, "the older runtimes' 64-bit record");
+static_assert(OldLayout::name == 0 && OldLayout::multiProcessorCount == 348, "the older runtimes' 64-bit record");
 constexpr size_t kNewTotalGlobalMem = 288;
 constexpr size_t kRecordBuffer = 16384;  // larger than the record of any runtime version
 
@@ -182,6 +183,32 @@ void Runtime::unload() {
   getAttribute_ = nullptr;
   version_ = 0;
   lib_.unload();
+}
+
+std::string describeDevice(int index, const DeviceProperties& p) {
+  std::string text;
+  auto line = [&text](const char* format, auto... values) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    text += buffer;
+  };
+  line("\n device = %d", index);
+  line("\n name = %s", p.name.c_str());
+  line("\n totalGlobalMem = %d", static_cast<int>(p.totalGlobalMem));
+  line("\n sharedMemPerBlock = %d", static_cast<int>(p.sharedMemPerBlock));
+  line("\n regsPerBlock = %d", p.regsPerBlock);
+  line("\n warpSize = %d", p.warpSize);
+  line("\n memPitch = %d", static_cast<int>(p.memPitch));
+  line("\n maxThreadsPerBlock = %d", p.maxThreadsPerBlock);
+  line("\n maxThreadsDim[0] = %d, [1] = %d, [2] = %d", p.maxThreadsDim[0], p.maxThreadsDim[1], p.maxThreadsDim[2]);
+  line("\n maxGridSize[0] = %d, [1] = %d, [2] = %d", p.maxGridSize[0], p.maxGridSize[1], p.maxGridSize[2]);
+  line("\n totalConstMem = %d", static_cast<int>(p.totalConstMem));
+  line("\n major = %d minor=%d", p.major, p.minor);
+  line("\n clockRate = %d", p.clockRate);
+  line("\n textureAlignment = %d", static_cast<int>(p.textureAlignment));
+  line("\n deviceOverlap = %d", p.deviceOverlap);
+  line("\n multiProcessorCount = %d\n", p.multiProcessorCount);
+  return text;
 }
 
 }  // namespace platform::gpu

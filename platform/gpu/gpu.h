@@ -43,6 +43,10 @@ struct DeviceProperties {
   int multiProcessorCount = 0;
 };
 
+// The device's fields as the graphics-card traces list them, one "\n name = value" line each,
+// ending with a newline.
+std::string describeDevice(int index, const DeviceProperties& p);
+
 // Compute capability of the runtime's emulation device.
 inline constexpr int kEmulationMajor = 9999;
 inline constexpr int kEmulationMinor = 9999;

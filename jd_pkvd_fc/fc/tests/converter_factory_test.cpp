@@ -102,12 +102,10 @@ TEST_F(ConverterFactoryFile, JdRecordingThroughTheReaderSource) {
     fc->SetImage(file.ReadFrame(0, 0));
     fc->conv(bits.data());
   }
-  try {
-    file.CreateConverter(4);
-    FAIL() << "graphics-card converter";
-  } catch (const BaseFcException& e) {
-    EXPECT_EQ(e.code, 3004);
-  }
+  // The graphics-card class runs on the emulated device beside the registered server.
+  auto card = file.CreateConverter(4);
+  EXPECT_EQ(card->serverClass, 4);
+  EXPECT_TRUE(card->initialised);
 }
 
 TEST_F(ConverterFactoryFile, SourceWithoutRequiredSectionsIsRefused) {
