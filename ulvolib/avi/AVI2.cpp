@@ -1,5 +1,7 @@
 #include "ulvolib/avi/AVI2.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -463,6 +465,8 @@ int AVI2::Create(const AVISTREAMINFO* streamInfo, uint32_t expectedFrames, int o
 
 int AVI2::Create(const CreateParams& params) {
   if (!IsValid() || params.streamInfo == nullptr) return 0;
+  // A movie starts from an empty file, also when this object wrote a longer one before.
+  if (m_mode == kOpenWrite && ::ftruncate(ulvoWfile::GetFd(), 0) != 0) return 0;
   ResetWriter();
   m_info = *params.streamInfo;
   m_openDml = params.openDml != 0;

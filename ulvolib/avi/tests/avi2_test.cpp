@@ -171,6 +171,27 @@ TEST_F(Avi2, PlainUncompressedLayoutAndReadBack) {
   EXPECT_EQ(Read(path), frames);
 }
 
+TEST_F(Avi2, SecondMovieOnOneObjectLeavesNothingOfTheFirst) {
+  const std::string path = Path("twice.avi");
+  const AVISTREAMINFO info = Info(36, 10);
+  CreateParams p;
+  p.streamInfo = &info;
+  AVI2 avi(path, kOpenWrite);
+  for (const int n : {9, 2}) {
+    ASSERT_EQ(avi.Create(p), 1);
+    for (int k = 0; k < n; ++k) {
+      const auto frame = Frame(36, 10, k, 24);
+      uint32_t coded = 0;
+      uint64_t total = 0;
+      ASSERT_EQ(avi.AddFrame(frame.data(), static_cast<uint32_t>(frame.size()), coded, total), 1);
+    }
+    ASSERT_EQ(avi.Close(), 1);
+  }
+  const std::string fresh = Path("fresh.avi");
+  Write(fresh, p, 2);
+  EXPECT_EQ(Bytes(path), Bytes(fresh));
+}
+
 TEST_F(Avi2, GreyFramesCarryTheGreyPalette) {
   const std::string path = Path("grey.avi");
   const AVISTREAMINFO info = Info(7, 5);  // rows padded to 8 bytes
