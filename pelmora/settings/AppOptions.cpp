@@ -11,6 +11,7 @@
 
 #include "pelmora/common/ErrorLog.h"
 #include "pelmora/common/registry_settings.h"
+#include "platform/profile/profile.h"
 #include "pelmora/settings/src/OptionsIo.h"
 #include "ulvolib/Utility/IniFile.h"
 #include "ulvolib/Utility/PathUtil.h"
@@ -49,13 +50,22 @@ bool AppOptions::WriteOptions(const std::string& path, std::string* error) const
   if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
   }
+  // Every key, those the records write themselves included, goes into one save of the file.
+  platform::profile::Batch batch(target);
   detail::OptionsWriter w(target);
   detail::WriteAll(*this, w);
-  if (w.ok()) return true;
+  // What could be written is saved even when some keys were refused.
+  const bool saved = batch.commit();
+  const int saveErrno = errno;
+  if (w.ok() && saved) return true;
   if (error != nullptr) {
-    *error = "cannot write the options file " + target + " (" + std::to_string(w.failures()) +
-             " writes failed, first " + w.firstFailure() + ")";
-    if (w.firstErrno() != 0) *error += ": " + std::string(std::strerror(w.firstErrno()));
+    *error = "cannot write the options file " + target;
+    if (!w.ok()) {
+      *error += " (" + std::to_string(w.failures()) + " writes failed, first " + w.firstFailure() + ")";
+      if (w.firstErrno() != 0) *error += ": " + std::string(std::strerror(w.firstErrno()));
+    } else {
+      *error += ": " + std::string(std::strerror(saveErrno));
+    }
   }
   return false;
 }

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/profile/src/FileIo.h"
@@ -16,18 +17,64 @@ namespace {
 using detail::IniText;
 using detail::LineKind;
 
-// One writer at a time within the process: a write reads, changes and replaces the file, so
-// two interleaved writers would lose one another's change.
-std::mutex& writeMutex() {
-  static std::mutex m;
-  return m;
-}
-
 // The file's text, or an empty text when it is missing or cannot be read (reads never fail).
 std::string loadForReading(const std::string& file) {
   std::string content;
   if (detail::readWholeFile(file, kMaxFileSize, content) != detail::ReadResult::Ok) content.clear();
   return content;
+}
+
+}  // namespace
+
+struct Batch::State {
+  std::string file;
+  std::string lock;  // canonical lock path: names the file whatever the spelling of its path
+  int lockFd = -1;
+  int error = 0;     // why the batch could not start (0: it did)
+  std::optional<IniText> ini;
+  bool changed = false;
+};
+
+namespace {
+
+thread_local Batch::State* activeBatch = nullptr;
+
+// The batch of this thread when it works on `file`.
+Batch::State* batchFor(const std::string& file) {
+  if (activeBatch == nullptr) return nullptr;
+  if (file == activeBatch->file) return activeBatch;
+  const std::string lock = detail::lockPathOf(file);
+  return !lock.empty() && lock == activeBatch->lock ? activeBatch : nullptr;
+}
+
+// Runs f on the file's text model: the batch's when one is open on the file.
+template <typename F>
+auto withIni(const std::string& file, F f) {
+  if (Batch::State* b = batchFor(file); b != nullptr && b->ini) return f(*b->ini);
+  IniText ini(loadForReading(file));
+  return f(ini);
+}
+
+// Locks the file, reads it, hands its text model to `change` and saves the result when it
+// changed. False (errno set) when the file could not be locked, read or written.
+template <typename F>
+bool readModifyWrite(const std::string& file, F change) {
+  const std::string lock = detail::lockPathOf(file);
+  if (lock.empty()) return false;
+  const int fd = detail::lockFile(lock);
+  if (fd < 0) return false;
+  std::string content;
+  bool ok = false;
+  if (detail::readWholeFile(file, kMaxFileSize, content) != detail::ReadResult::Failed) {
+    IniText ini(content);
+    bool changed = false;
+    ok = change(ini, changed);
+    if (ok && changed) ok = detail::replaceFile(file, ini.serialise());
+  }
+  const int saved = errno;
+  detail::unlockFile(fd);
+  errno = saved;
+  return ok;
 }
 
 // Cuts a text to at most `limit` bytes without splitting a UTF-8 sequence.
@@ -88,23 +135,27 @@ std::string getString(const std::string& file, const char* section, const char* 
   const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
   std::string_view fallback = def != nullptr ? std::string_view(def) : std::string_view();
   if (section == nullptr || key == nullptr) return cutText(fallback, limit);
-  IniText ini(loadForReading(file));
-  std::size_t header = ini.findSection(detail::trimBlanks(section));
-  if (header == IniText::npos) return cutText(fallback, limit);
-  std::size_t line = ini.findKey(header, detail::trimBlanks(key));
-  if (line == IniText::npos) return cutText(fallback, limit);
-  return cutText(unquote(ini.lines()[line].value), limit);
+  return withIni(file, [&](const IniText& ini) {
+    std::size_t header = ini.findSection(detail::trimBlanks(section));
+    if (header == IniText::npos) return cutText(fallback, limit);
+    std::size_t line = ini.findKey(header, detail::trimBlanks(key));
+    if (line == IniText::npos) return cutText(fallback, limit);
+    return cutText(unquote(ini.lines()[line].value), limit);
+  });
 }
 
 int getInt(const std::string& file, const char* section, const char* key, int def) {
   if (section == nullptr || key == nullptr) return def;
-  IniText ini(loadForReading(file));
-  std::size_t header = ini.findSection(detail::trimBlanks(section));
-  if (header == IniText::npos) return def;
-  std::size_t line = ini.findKey(header, detail::trimBlanks(key));
-  if (line == IniText::npos) return def;
+  const std::optional<std::string> value = withIni(file, [&](const IniText& ini) -> std::optional<std::string> {
+    std::size_t header = ini.findSection(detail::trimBlanks(section));
+    if (header == IniText::npos) return std::nullopt;
+    std::size_t line = ini.findKey(header, detail::trimBlanks(key));
+    if (line == IniText::npos) return std::nullopt;
+    return ini.lines()[line].value;
+  });
+  if (!value) return def;
 
-  std::string_view v = detail::trimBlanks(unquote(ini.lines()[line].value));
+  std::string_view v = detail::trimBlanks(unquote(*value));
   bool negative = false;
   if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
     negative = v.front() == '-';
@@ -124,75 +175,68 @@ int getInt(const std::string& file, const char* section, const char* key, int de
 }
 
 std::vector<std::string> getSectionNames(const std::string& file, std::size_t bufferSize) {
-  IniText ini(loadForReading(file));
-  std::vector<std::string> names;
-  for (const detail::Line& line : ini.lines()) {
-    if (line.kind != LineKind::Section) continue;
-    bool seen = false;
-    for (const std::string& name : names) {
-      if (detail::equalsNoCase(name, line.name)) {
-        seen = true;
-        break;
+  std::vector<std::string> names = withIni(file, [](const IniText& ini) {
+    std::vector<std::string> found;
+    for (const detail::Line& line : ini.lines()) {
+      if (line.kind != LineKind::Section) continue;
+      bool seen = false;
+      for (const std::string& name : found) {
+        if (detail::equalsNoCase(name, line.name)) {
+          seen = true;
+          break;
+        }
       }
+      if (!seen) found.push_back(line.name);
     }
-    if (!seen) names.push_back(line.name);
-  }
+    return found;
+  });
   keepWhatFits(names, bufferSize);
   return names;
 }
 
 std::vector<std::string> getSection(const std::string& file, const char* section,
                                     std::size_t bufferSize) {
-  std::vector<std::string> result;
-  if (section == nullptr) return result;
-  IniText ini(loadForReading(file));
-  std::size_t header = ini.findSection(detail::trimBlanks(section));
-  if (header == IniText::npos) return result;
-  const std::size_t end = ini.sectionEnd(header);
-  for (std::size_t i = header + 1; i < end; ++i) {
-    const detail::Line& line = ini.lines()[i];
-    if (line.kind == LineKind::Key) result.push_back(line.name + "=" + line.value);
-  }
+  if (section == nullptr) return {};
+  std::vector<std::string> result = withIni(file, [&](const IniText& ini) {
+    std::vector<std::string> lines;
+    std::size_t header = ini.findSection(detail::trimBlanks(section));
+    if (header == IniText::npos) return lines;
+    const std::size_t end = ini.sectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+      const detail::Line& line = ini.lines()[i];
+      if (line.kind == LineKind::Key) lines.push_back(line.name + "=" + line.value);
+    }
+    return lines;
+  });
   keepWhatFits(result, bufferSize);
   return result;
 }
 
-bool writeString(const std::string& file, const char* section, const char* key,
-                 const char* value) {
-  if (!validWrite(section, key, value)) {
-    errno = EINVAL;
-    return false;
-  }
-  std::lock_guard<std::mutex> lock(writeMutex());
+namespace {
 
-  std::string content;
-  if (detail::readWholeFile(file, kMaxFileSize, content) == detail::ReadResult::Failed) {
-    return false;  // never overwrite a file that could not be read
-  }
-  IniText ini(content);
+// Applies one write to the text model; `changed` tells whether there is anything to save.
+void applyWrite(IniText& ini, const char* section, const char* key, const char* value, bool& changed) {
   const std::string_view sectionName = detail::trimBlanks(section);
   std::size_t header = ini.findSection(sectionName);
 
   if (key == nullptr) {
     // Delete the section, every copy of it, so that no later copy surfaces.
-    if (header == IniText::npos) return true;
     while (header != IniText::npos) {
       ini.eraseLines(header, ini.sectionEnd(header));
       header = ini.findSection(sectionName);
+      changed = true;
     }
-    return detail::replaceFile(file, ini.serialise());
+    return;
   }
 
   const std::string_view keyName = detail::trimBlanks(key);
   if (value == nullptr) {
-    if (header == IniText::npos) return true;
-    std::size_t line = ini.findKey(header, keyName);
-    if (line == IniText::npos) return true;
-    while (line != IniText::npos) {
+    if (header == IniText::npos) return;
+    for (std::size_t line = ini.findKey(header, keyName); line != IniText::npos; line = ini.findKey(header, keyName)) {
       ini.eraseLines(line, line + 1);
-      line = ini.findKey(header, keyName);
+      changed = true;
     }
-    return detail::replaceFile(file, ini.serialise());
+    return;
   }
 
   std::string text = std::string(keyName) + "=" + value;
@@ -207,7 +251,75 @@ bool writeString(const std::string& file, const char* section, const char* key,
     while (at > header + 1 && detail::trimBlanks(ini.lines()[at - 1].text).empty()) --at;
     ini.insertLine(at, std::move(text));
   }
-  return detail::replaceFile(file, ini.serialise());
+  changed = true;
+}
+
+}  // namespace
+
+bool writeString(const std::string& file, const char* section, const char* key,
+                 const char* value) {
+  if (!validWrite(section, key, value)) {
+    errno = EINVAL;
+    return false;
+  }
+  if (Batch::State* b = batchFor(file)) {
+    if (b->error != 0) {
+      errno = b->error;
+      return false;
+    }
+    applyWrite(*b->ini, section, key, value, b->changed);
+    return true;
+  }
+  return readModifyWrite(file, [&](IniText& ini, bool& changed) {
+    applyWrite(ini, section, key, value, changed);
+    return true;
+  });
+}
+
+Batch::Batch(const std::string& file) : state_(new State) {
+  state_->file = file;
+  state_->lock = detail::lockPathOf(file);
+  if (activeBatch != nullptr) {
+    state_->error = EBUSY;  // one batch per thread
+    return;
+  }
+  activeBatch = state_;
+  if (state_->lock.empty() || (state_->lockFd = detail::lockFile(state_->lock)) < 0) {
+    state_->error = errno != 0 ? errno : EIO;
+    return;
+  }
+  std::string content;
+  if (detail::readWholeFile(file, kMaxFileSize, content) == detail::ReadResult::Failed) {
+    state_->error = errno != 0 ? errno : EIO;  // never overwrite a file that could not be read
+    return;
+  }
+  state_->ini.emplace(content);
+}
+
+bool Batch::commit() {
+  if (state_ == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  bool ok = state_->error == 0;
+  int error = state_->error;
+  if (ok && state_->changed) {
+    ok = detail::replaceFile(state_->file, state_->ini->serialise());
+    if (!ok) error = errno;
+  }
+  if (activeBatch == state_) activeBatch = nullptr;
+  detail::unlockFile(state_->lockFd);
+  delete state_;
+  state_ = nullptr;
+  errno = error;
+  return ok;
+}
+
+Batch::~Batch() {
+  if (state_ == nullptr) return;
+  if (activeBatch == state_) activeBatch = nullptr;
+  detail::unlockFile(state_->lockFd);
+  delete state_;
 }
 
 }  // namespace platform::profile

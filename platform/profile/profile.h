@@ -9,9 +9,11 @@
 // file keeps the line end it had ("\n" for a new file).
 //
 // Every call opens the file anew. Writes replace the file atomically (a temporary file in the
-// same folder renamed over it) and are serialised within the process; they create the file and
-// the section but never a folder. A file larger than kMaxFileSize is not read (reads give the
-// defaults, writes fail), so a stray huge file cannot exhaust memory.
+// same folder renamed over it); they create the file and the section but never a folder. A
+// write reads, changes and replaces the file while holding a lock shared by every process (an
+// flock on ".<name>.lock" beside the file), so writers never lose one another's changes;
+// readers need no lock. A file larger than kMaxFileSize is not read (reads give the defaults,
+// writes fail), so a stray huge file cannot exhaust memory.
 
 #include <cstddef>
 #include <string>
@@ -50,5 +52,29 @@ std::vector<std::string> getSection(const std::string& file, const char* section
 // input would otherwise change other lines of the file.
 bool writeString(const std::string& file, const char* section, const char* key,
                  const char* value);
+
+// Many writes in one save. While a Batch on `file` is open, every call of this thread that
+// names the same path works on the batch: writes change it (with the rules of writeString,
+// reporting refused input at once), reads see the changes. commit() then replaces the file
+// once. The file's lock is held from the batch's start to its end, so the file cannot change
+// under it. A batch that cannot read its file (or take the lock) fails its writes and its
+// commit, with errno set; destroying a batch without commit() drops its changes. One batch per
+// thread at a time.
+class Batch {
+ public:
+  explicit Batch(const std::string& file);
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  // Saves the changes (none: nothing written) and ends the batch. False, with errno set, when
+  // the file could not be written or the batch never started.
+  bool commit();
+
+  struct State;
+
+ private:
+  State* state_;
+};
 
 }  // namespace platform::profile

@@ -1,6 +1,7 @@
 #include "platform/profile/src/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,18 @@ bool writeAll(int fd, const std::string& content) {
     left -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The file a write replaces: a symbolic link's target, else the path itself. Empty (errno
+// set) when a link cannot be resolved.
+std::string replacedFile(const std::string& path) {
+  struct stat lst {};
+  if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return {};
+    return resolved;
+  }
+  return path;
 }
 
 }  // namespace
@@ -95,13 +108,8 @@ bool replaceFile(const std::string& path, const std::string& content) {
     errno = ENOENT;
     return false;
   }
-  std::string target = path;
-  struct stat lst {};
-  if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return false;
-    target = resolved;
-  }
+  const std::string target = replacedFile(path);
+  if (target.empty()) return false;
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) {
@@ -151,6 +159,37 @@ bool replaceFile(const std::string& path, const std::string& content) {
     return false;
   }
   return true;
+}
+
+std::string lockPathOf(const std::string& path) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return {};
+  }
+  const std::string target = replacedFile(path);
+  if (target.empty()) return {};
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) == nullptr) return {};
+  return std::string(resolved) + "/." + base + ".lock";
+}
+
+int lockFile(const std::string& lockPath) {
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    ErrnoKeeper keep;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void unlockFile(int fd) {
+  if (fd >= 0) ::close(fd);  // closing the last descriptor releases the lock
 }
 
 }  // namespace platform::profile::detail

@@ -17,4 +17,14 @@ ReadResult readWholeFile(const std::string& path, std::size_t maxSize, std::stri
 // False with errno set on failure; the old file is then left as it was.
 bool replaceFile(const std::string& path, const std::string& content);
 
+// The lock of the file at `path`: ".<name>.lock" in the folder the file is replaced in (the
+// link target's for a symbolic link), named by that folder's canonical path, so that every
+// spelling of the path names the same lock. Empty (errno set) when the folder cannot be found.
+std::string lockPathOf(const std::string& path);
+
+// Opens (creating it when missing) and exclusively locks a lock file, waiting for other
+// holders; the lock lasts until unlockFile. -1 with errno set on failure.
+int lockFile(const std::string& lockPath);
+void unlockFile(int fd);
+
 }  // namespace platform::profile::detail

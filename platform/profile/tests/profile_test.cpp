@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -207,6 +209,118 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
   }
   for (auto& th : threads) th.join();
   EXPECT_EQ(getSection(file_, "s", 1 << 20).size(), 100u);
+}
+
+// Two processes writing different keys of one file at the same time: every write holds the
+// file's lock from reading to replacing, so none is lost.
+TEST_F(ProfileTest, ProcessesWritingAtOnceLoseNothing) {
+  constexpr int kKeys = 400;
+  auto writeKeys = [this](const char* prefix) {
+    int failed = 0;
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = prefix + std::to_string(i);
+      failed += writeString(file_, "s", key.c_str(), "v") ? 0 : 1;
+    }
+    return failed;
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(writeKeys("c") == 0 ? 0 : 1);
+  EXPECT_EQ(writeKeys("p"), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::vector<std::string> lines = getSection(file_, "s", 1 << 20);
+  EXPECT_EQ(lines.size(), 2u * kKeys);
+  for (const char* prefix : {"c", "p"})
+    for (int i = 0; i < kKeys; ++i)
+      ASSERT_EQ(get("s", (prefix + std::to_string(i)).c_str()), "v") << prefix << i;
+  // The lock file stays beside the ini file; no temporary file is left.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+}
+
+TEST_F(ProfileTest, BatchSavesManyWritesOnceAndSeesItsOwnChanges) {
+  put("; kept\n[A]\nold=1\n[B]\nx=2\n");
+  {
+    Batch batch(file_);
+    for (int i = 0; i < 300; ++i) EXPECT_TRUE(writeString(file_, "A", ("k" + std::to_string(i)).c_str(), "v"));
+    EXPECT_TRUE(writeString(file_, "B", nullptr, nullptr));
+    EXPECT_TRUE(writeString(file_, "A", "old", nullptr));
+    // Reads in the batch see its changes; the file does not have them yet.
+    EXPECT_EQ(get("A", "k299"), "v");
+    EXPECT_EQ(getInt(file_, "B", "x", -1), -1);
+    EXPECT_EQ(contents(), "; kept\n[A]\nold=1\n[B]\nx=2\n");
+    // A refused write is reported at once and changes nothing.
+    EXPECT_FALSE(writeString(file_, "A", "bad=key", "v"));
+    // Another spelling of the same path belongs to the batch too.
+    const std::string other = (dir_ / "." / "a.ini").string();
+    EXPECT_TRUE(writeString(other, "A", "other", "w"));
+    EXPECT_TRUE(batch.commit());
+  }
+  EXPECT_EQ(getSection(file_, "A", 1 << 20).size(), 301u);
+  EXPECT_EQ(get("A", "other"), "w");
+  EXPECT_EQ(get("A", "old"), "DEF");
+  EXPECT_EQ(getSectionNames(file_, 4096), std::vector<std::string>{"A"});
+  EXPECT_EQ(contents().rfind("; kept\n[A]\n", 0), 0u);
+}
+
+TEST_F(ProfileTest, BatchWithoutCommitDropsItsChanges) {
+  put("[A]\nk=1\n");
+  {
+    Batch batch(file_);
+    EXPECT_TRUE(writeString(file_, "A", "k", "2"));
+    Batch nested(file_);  // one batch per thread: the second one fails
+    EXPECT_FALSE(nested.commit());
+    EXPECT_EQ(errno, EBUSY);
+  }
+  EXPECT_EQ(contents(), "[A]\nk=1\n");
+  // Outside a batch writes go to the file at once again.
+  EXPECT_TRUE(writeString(file_, "A", "k", "3"));
+  EXPECT_EQ(get("A", "k"), "3");
+}
+
+TEST_F(ProfileTest, BatchOnAnUnreadableFileFailsAndWritesNothing) {
+  fs::create_directory(file_);  // a folder where the file should be
+  Batch batch(file_);
+  EXPECT_FALSE(writeString(file_, "A", "k", "v"));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(batch.commit());
+  EXPECT_TRUE(fs::is_directory(file_));
+  Batch missingFolder((dir_ / "no-such-folder" / "x.ini").string());
+  EXPECT_FALSE(missingFolder.commit());
+  EXPECT_EQ(errno, ENOENT);
+}
+
+// A batch holds the file's lock until it ends: a write of another process waits for it and
+// then sees the batch's keys, so neither change is lost.
+TEST_F(ProfileTest, BatchHoldsTheLockAgainstOtherProcesses) {
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(go[1]);
+    char c = 0;
+    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+    ::_exit(writeString(file_, "A", "child", "1") ? 0 : 1);
+  }
+  ::close(go[0]);
+  Batch batch(file_);
+  EXPECT_TRUE(writeString(file_, "A", "batch", "1"));
+  const char c = 'x';
+  ASSERT_EQ(::write(go[1], &c, 1), 1);
+  ::close(go[1]);
+  ::usleep(100 * 1000);  // the child's write is waiting for the lock (or about to)
+  EXPECT_EQ(get("A", "child"), "DEF");
+  EXPECT_TRUE(batch.commit());
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(get("A", "batch"), "1");
+  EXPECT_EQ(get("A", "child"), "1");
 }
 
 }  // namespace
