@@ -31,14 +31,15 @@ int PkvdFileData::GetTimeAccuracy() const {
   if (!driver) return 0;
   int accuracy = 0;
   std::string type;
+  // Any failure of the server (its own errors are no std::exception) leaves the defaults.
   try {
     accuracy = driver->JdTimeAccuracy();
-  } catch (const std::exception&) {
+  } catch (...) {
     accuracy = 0;
   }
   try {
     type = driver->DrpType();
-  } catch (const std::exception&) {
+  } catch (...) {
     type.clear();
   }
   // Compared as they stand: these families always carry microsecond times.
@@ -57,7 +58,7 @@ std::string RecordModeText(PkvdFileDriver* driver) {
     else if (blocks > 1)
       text = "MULTI";
     if (std::string method = driver->RecMethod(); !method.empty()) text = method;
-  } catch (const std::exception&) {
+  } catch (...) {
     // A failing server call leaves the text reached so far.
   }
   return text;
@@ -80,7 +81,7 @@ int PkvdFileData::ReadBlockList(PkvdFileDriver* driver, int timeAccuracy, std::s
       end = driver->RecordedEnd();
       recorded = driver->RecordedTime();
       type = driver->DrpType();
-    } catch (const std::exception&) {
+    } catch (...) {
       return 0;
     }
     std::string timeText;
@@ -111,7 +112,7 @@ bool PkvdFileData::ReadBlockLists(int timeAccuracy) {
     std::string blockText;
     try {
       blockText = (driver->*text)();
-    } catch (const std::exception&) {
+    } catch (...) {
       return false;
     }
     SBILIST built;
