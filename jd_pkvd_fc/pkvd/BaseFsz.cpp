@@ -42,7 +42,7 @@ int32_t BaseFsz::CroppedToDisp(int32_t height) {
 }
 
 int32_t BaseFsz::CroppedFromDisp(int32_t displayHeight) {
-  return static_cast<int32_t>(displayHeight * 16 * 5 * 0.0078125 + 0.5);
+  return static_cast<int32_t>(static_cast<double>(displayHeight) * 16 * 5 * 0.0078125 + 0.5);
 }
 
 }  // namespace jd_pkvd_fc

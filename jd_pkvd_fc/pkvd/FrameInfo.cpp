@@ -13,8 +13,16 @@ namespace {
 using detail::FloorDiv;
 using detail::FloorMod;
 
-int64_t RoundHalfUp(double v) { return static_cast<int64_t>(std::floor(v + 0.5)); }
-int64_t Trunc(double v) { return static_cast<int64_t>(v); }
+// A double in the 64-bit range (NaN 0, beyond the range its nearest end): quotients of the
+// sensor arithmetic divide by fields of the recording, which may hold 0.
+int64_t ToInt64(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 9.2233720368547758e18) return INT64_MAX;
+  if (v <= -9.2233720368547758e18) return INT64_MIN;
+  return static_cast<int64_t>(v);
+}
+int64_t RoundHalfUp(double v) { return ToInt64(std::floor(v + 0.5)); }
+int64_t Trunc(double v) { return ToInt64(v); }
 
 // Clamp that accepts its two bounds in either order.
 int64_t ClampEither(int64_t v, int64_t a, int64_t b) {
@@ -60,7 +68,7 @@ int64_t CFrameInfo::MaxExposureLines(uint32_t rate, int64_t cpl) const {
   return Trunc((1.0 / rate - 1.52e-6) / (cpl * 2e-8)) - 2;
 }
 uint16_t CFrameInfo::UsToClocks(double us) const {
-  return static_cast<uint16_t>(static_cast<int64_t>(us / 0.02));
+  return static_cast<uint16_t>(ToInt64(us / 0.02));
 }
 
 int64_t CFrameInfoQv5::UsToLines(double us, int64_t cpl) const { return RoundHalfUp(us * 50 / cpl); }
@@ -440,7 +448,7 @@ bool CFrameInfo::CalcStraddle() {
 }
 
 bool CFrameInfo::Calculate(bool honourSuppress) {
-  if (!m_bTimeValid || (honourSuppress && m_bSuppress)) {
+  if (!m_bTimeValid || m_nsOverflow != 0 || (honourSuppress && m_bSuppress)) {
     m_FrameStamp = FrameStamp{};
     m_TriggerStamp = FrameStamp{};
     m_llOffsetUs = 0;

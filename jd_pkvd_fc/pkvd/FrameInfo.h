@@ -16,6 +16,16 @@ namespace jd_pkvd_fc {
 class BaseGen;
 class QvPlay;
 
+// Seconds to whole nanoseconds, rounded half up, for the 32-bit nanosecond fields: negative
+// times give 0; times from about 4.29 s on (and NaN) do not fit, give the largest value and
+// set `overflow`.
+inline uint32_t SecondsToNs(double seconds, bool& overflow) {
+  const double ns = seconds * 1e9;
+  overflow = !(ns < 4294967295.5) && !(ns <= 0);
+  if (overflow) return UINT32_MAX;
+  return ns <= 0 ? 0u : static_cast<uint32_t>(ns + 0.5);
+}
+
 // A partition's time stamp in host order: the 12-byte block stamp with microseconds.
 struct FrameStamp {
   uint16_t year = 0;
@@ -86,16 +96,20 @@ class CFrameInfo {
   int64_t GetOffsetUs() const { return m_llOffsetUs; }
   uint32_t GetExposureNsValue() const { return m_nExposureNs; }
   double GetExposureSec() const { return m_dExposureSec; }
-  void SetExposureNs(uint32_t ns) { m_nExposureNs = ns; m_dExposureSec = ns / 1e9; }
-  void SetExposureSec(double s) { m_dExposureSec = s; m_nExposureNs = Round(s * 1e9); }
+  void SetExposureNs(uint32_t ns) { m_nExposureNs = ns; m_dExposureSec = ns / 1e9; m_nsOverflow &= ~1u; }
+  void SetExposureSec(double s) { m_dExposureSec = s; m_nExposureNs = ToNs(s, 1); }
   uint32_t GetReadoutNs() const { return m_nReadoutNs; }
   double GetReadoutSec() const { return m_dReadoutSec; }
-  void SetReadoutNs(uint32_t ns) { m_nReadoutNs = ns; m_dReadoutSec = ns / 1e9; }
-  void SetReadoutSec(double s) { m_dReadoutSec = s; m_nReadoutNs = Round(s * 1e9); }
+  void SetReadoutNs(uint32_t ns) { m_nReadoutNs = ns; m_dReadoutSec = ns / 1e9; m_nsOverflow &= ~2u; }
+  void SetReadoutSec(double s) { m_dReadoutSec = s; m_nReadoutNs = ToNs(s, 2); }
   uint32_t GetDelayNsValue() const { return m_nDelayNs; }
   double GetDelaySec() const { return m_dDelaySec; }
-  void SetDelayNs(uint32_t ns) { m_nDelayNs = ns; m_dDelaySec = ns / 1e9; }
-  void SetDelaySec(double s) { m_dDelaySec = s; m_nDelayNs = Round(s * 1e9); }
+  void SetDelayNs(uint32_t ns) { m_nDelayNs = ns; m_dDelaySec = ns / 1e9; m_nsOverflow &= ~4u; }
+  void SetDelaySec(double s) { m_dDelaySec = s; m_nDelayNs = ToNs(s, 4); }
+  // True when an exposure, readout or delay given in seconds did not fit the 32-bit
+  // nanosecond fields (about 4.29 s): the field then holds its largest value and Calculate
+  // answers false, since no frame time can be placed with it.
+  bool NanosecondsOverflow() const { return m_nsOverflow != 0; }
   int32_t GetFrameOffset() const { return m_nFrameOffset; }
   bool GetFineShutter() const { return m_bFineShutter; }
   void SetTiming(const SensorTiming& timing) { m_Timing = timing; }
@@ -128,7 +142,13 @@ class CFrameInfo {
   void SetConditions(const Conditions& c);
 
  protected:
-  static uint32_t Round(double v) { return v <= 0 ? 0u : static_cast<uint32_t>(v + 0.5); }
+  // Seconds to whole nanoseconds (negative times 0); `field` marks the overflow.
+  uint32_t ToNs(double seconds, unsigned field) {
+    bool overflow = false;
+    const uint32_t ns = SecondsToNs(seconds, overflow);
+    m_nsOverflow = overflow ? (m_nsOverflow | field) : (m_nsOverflow & ~field);
+    return ns;
+  }
   bool ExposureLimits(uint32_t rate, uint16_t sizeA, uint16_t sizeB, int64_t& minUs,
                       int64_t& maxUs) const;
   // The line count used for GetExposureUs: sizeB for the base generation, sizeA otherwise.
@@ -160,6 +180,7 @@ class CFrameInfo {
   static bool DifferenceUs(const FrameStamp& a, const FrameStamp& b, int64_t& us);
 
   bool m_bTimeValid = false;
+  unsigned m_nsOverflow = 0;  // fields whose seconds did not fit: 1 exposure, 2 readout, 4 delay
   uint8_t m_nMode = 0;
   bool m_bSuppress = false;
   int32_t m_nFrame = 0;

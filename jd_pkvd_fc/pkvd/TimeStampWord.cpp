@@ -103,6 +103,11 @@ void TimeStampRecord::GetFrameWindow(const TimeStampTime& t, uint32_t rate, int3
                                      int32_t& hi) const {
   // The period: QV in whole microseconds; WK in nanoseconds from the reciprocal of the rate in
   // extended precision (so 500 frames per second give 1999999 ns), as the cameras' tools do.
+  // A rate of 0 has no period and no window.
+  if (rate == 0) {
+    lo = hi = 0;
+    return;
+  }
   const int64_t e = m_wk ? static_cast<int64_t>((1.0L / rate) * 1e9L) : int64_t{1000000} / rate;
   const int64_t k = e > 0 ? Fraction(t) / e : 0;
   lo = static_cast<int32_t>(static_cast<uint32_t>(k * e));

@@ -47,7 +47,8 @@ class TimeStampRecord {
 
   // The fraction of a second of a converted time: QV microseconds, WK nanoseconds.
   int64_t Fraction(const TimeStampTime& t) const;
-  // The frame slot (lo, hi) holding the time's fraction at `rate` frames per second (rate > 0).
+  // The frame slot (lo, hi) holding the time's fraction at `rate` frames per second; a rate of
+  // 0 gives no slot (0, 0).
   void GetFrameWindow(const TimeStampTime& t, uint32_t rate, int32_t& lo, int32_t& hi) const;
 
  private:

@@ -234,7 +234,7 @@ bool WkFrameInfo::Calculate(bool honourSuppress) {
     m_TriggerStamp = WkStamp{};
     return false;
   };
-  if (!m_bTimeValid || (honourSuppress && m_bSuppress)) return clear();
+  if (!m_bTimeValid || m_nsOverflow != 0 || (honourSuppress && m_bSuppress)) return clear();
   // Without a recording rate no frame period exists to place the exposure in.
   if (GetEffectiveRate() == 0) return clear();
   bool done = false;

@@ -86,16 +86,20 @@ class WkFrameInfo {
 
   uint32_t GetExposureNsValue() const { return m_nExposureNs; }
   double GetExposureSec() const { return m_dExposureSec; }
-  void SetExposureNs(uint32_t ns) { m_nExposureNs = ns; m_dExposureSec = ns / 1e9; }
-  void SetExposureSec(double s) { m_dExposureSec = s; m_nExposureNs = Round(s * 1e9); }
+  void SetExposureNs(uint32_t ns) { m_nExposureNs = ns; m_dExposureSec = ns / 1e9; m_nsOverflow &= ~1u; }
+  void SetExposureSec(double s) { m_dExposureSec = s; m_nExposureNs = ToNs(s, 1); }
   uint32_t GetReadoutNs() const { return m_nReadoutNs; }
   double GetReadoutSec() const { return m_dReadoutSec; }
-  void SetReadoutNs(uint32_t ns) { m_nReadoutNs = ns; m_dReadoutSec = ns / 1e9; }
-  void SetReadoutSec(double s) { m_dReadoutSec = s; m_nReadoutNs = Round(s * 1e9); }
+  void SetReadoutNs(uint32_t ns) { m_nReadoutNs = ns; m_dReadoutSec = ns / 1e9; m_nsOverflow &= ~2u; }
+  void SetReadoutSec(double s) { m_dReadoutSec = s; m_nReadoutNs = ToNs(s, 2); }
   uint32_t GetDelayNsValue() const { return m_nDelayNs; }
   double GetDelaySec() const { return m_dDelaySec; }
-  void SetDelayNs(uint32_t ns) { m_nDelayNs = ns; m_dDelaySec = ns / 1e9; }
-  void SetDelaySec(double s) { m_dDelaySec = s; m_nDelayNs = Round(s * 1e9); }
+  void SetDelayNs(uint32_t ns) { m_nDelayNs = ns; m_dDelaySec = ns / 1e9; m_nsOverflow &= ~4u; }
+  void SetDelaySec(double s) { m_dDelaySec = s; m_nDelayNs = ToNs(s, 4); }
+  // True when an exposure, readout or delay given in seconds did not fit the 32-bit
+  // nanosecond fields (about 4.29 s): the field then holds its largest value and Calculate
+  // answers false, since no frame time can be placed with it.
+  bool NanosecondsOverflow() const { return m_nsOverflow != 0; }
   int32_t GetFrameOffset() const { return m_nFrameOffset; }
   void SetFrameOffset(int32_t v) { m_nFrameOffset = v; }
   bool GetFineShutter() const { return m_bFineShutter; }
@@ -119,7 +123,13 @@ class WkFrameInfo {
   }
 
  protected:
-  static uint32_t Round(double v) { return v <= 0 ? 0u : static_cast<uint32_t>(v + 0.5); }
+  // Seconds to whole nanoseconds (negative times 0); `field` marks the overflow.
+  uint32_t ToNs(double seconds, unsigned field) {
+    bool overflow = false;
+    const uint32_t ns = SecondsToNs(seconds, overflow);
+    m_nsOverflow = overflow ? (m_nsOverflow | field) : (m_nsOverflow & ~field);
+    return ns;
+  }
 
   // One placement per mode.
   virtual bool CalcStampsStart();
@@ -130,6 +140,7 @@ class WkFrameInfo {
   bool CalcStraddle();
 
   bool m_bTimeValid = false;
+  unsigned m_nsOverflow = 0;  // fields whose seconds did not fit: 1 exposure, 2 readout, 4 delay
   uint8_t m_nMode = 0;
   bool m_bSuppress = false;
   uint8_t m_nDualRecMode = 0;

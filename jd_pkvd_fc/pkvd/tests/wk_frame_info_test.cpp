@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -108,6 +109,46 @@ TEST_F(WkFrameInfoTest, FailsWithoutTimeOrForAnUnknownMode) {
   // A block outside the table carries no time.
   info.SetFrame(nullptr, *Build(BasePlay()), 16, 0);
   EXPECT_FALSE(info.Calculate(false));
+}
+
+// Exposure, readout and delay are kept in 32-bit nanosecond fields: times from about 4.29 s
+// on do not fit, saturate and leave the frame time unknown instead of wrapping.
+TEST_F(WkFrameInfoTest, TimesBeyondTheNanosecondFieldsLeaveTheFrameTimeUnknown) {
+  struct Case {
+    double seconds;
+    uint32_t ns;
+    bool overflow;
+  };
+  const Case cases[] = {{-1, 0, false},          {0, 0, false},
+                        {1e-9, 1, false},        {4.2949672949, 4294967295u, false},
+                        {4.2949672956, UINT32_MAX, true}, {5, UINT32_MAX, true},
+                        {1e300, UINT32_MAX, true}, {std::nan(""), UINT32_MAX, true}};
+  for (const Case& c : cases) {
+    bool overflow = !c.overflow;
+    EXPECT_EQ(SecondsToNs(c.seconds, overflow), c.ns) << c.seconds;
+    EXPECT_EQ(overflow, c.overflow) << c.seconds;
+  }
+  // A timing record of 250 million clocks at 50 MHz: a 5 s exposure (and readout).
+  WkPlayRecord r = BasePlay();
+  r.Rec().BE32(r.Cond() + 228, 250000000u);
+  auto play = Build(r);
+  WkFrameInfo info;
+  info.SetFrame(nullptr, *play, 0, 2);
+  EXPECT_TRUE(info.NanosecondsOverflow());
+  EXPECT_EQ(info.GetExposureNsValue(), UINT32_MAX);
+  EXPECT_FALSE(info.Calculate(false));
+  EXPECT_EQ(info.GetFrameStamp(), WkStamp{});
+  // Times that fit make it computable again.
+  info.SetExposureSec(0.0002);
+  info.SetReadoutSec(0.0002);
+  EXPECT_FALSE(info.NanosecondsOverflow());
+  EXPECT_TRUE(info.Calculate(false));
+  // The QV model keeps the same fields.
+  CFrameInfo qv;
+  qv.SetDelaySec(10);
+  EXPECT_TRUE(qv.NanosecondsOverflow());
+  qv.SetDelayNs(5);
+  EXPECT_FALSE(qv.NanosecondsOverflow());
 }
 
 TEST_F(WkFrameInfoTest, RoundsToThePlaysExponent) {
