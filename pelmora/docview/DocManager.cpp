@@ -551,7 +551,9 @@ QMdiArea* CDocManager::MdiArea() const { return mainFrame_ ? mainFrame_->MdiArea
 
 CMDIChildWnd* CDocManager::ActiveChildFrame() const {
   QMdiArea* area = MdiArea();
-  return area ? dynamic_cast<CMDIChildWnd*>(area->activeSubWindow()) : nullptr;
+  // The current window stays the active child while the program itself is inactive (a dialog
+  // or another program has the focus, or the main frame is shown again).
+  return area ? dynamic_cast<CMDIChildWnd*>(area->currentSubWindow()) : nullptr;
 }
 
 CLuvexDoc* CDocManager::ActiveDocument() const {
@@ -567,6 +569,12 @@ AppOptions* CDocManager::Options() const {
 
 void CDocManager::OnSubWindowActivated(QMdiSubWindow* window) {
   if (window == lastActive_) return;
+  // Losing the focus to another window is no change of the active child: only another child,
+  // or the closing of this one, deactivates it (a playing document would stop otherwise).
+  if (!window && lastActive_ && !lastActive_->isHidden()) {
+    QMdiArea* area = MdiArea();
+    if (area && area->subWindowList().contains(lastActive_.data())) return;
+  }
   if (auto* previous = dynamic_cast<CLuvexChildFrame*>(lastActive_.data())) previous->OnMDIActivate(false);
   lastActive_ = window;
   if (auto* next = dynamic_cast<CLuvexChildFrame*>(window)) next->OnMDIActivate(true);
@@ -574,7 +582,7 @@ void CDocManager::OnSubWindowActivated(QMdiSubWindow* window) {
 
 void CDocManager::DocumentClosed() {
   QMdiArea* area = MdiArea();
-  if (area && !area->activeSubWindow()) lastActive_ = nullptr;
+  if (area && !area->currentSubWindow()) lastActive_ = nullptr;
 }
 
 }  // namespace pelmora

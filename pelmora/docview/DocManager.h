@@ -151,8 +151,10 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   QMdiArea* MdiArea() const;
   CMDIChildWnd* ActiveChildFrame() const;
   CLuvexDoc* ActiveDocument() const;
-  // The main frame's own command set (Part of the shell's commands handled here).
-  void SetMainFrameCommands(CCmdTarget* target) { mainFrameCommands_ = target; }
+  // The main frame's own command set, asked after the child frames; owned here while the frame
+  // lives.
+  void SetMainFrameCommands(std::unique_ptr<CCmdTarget> target) { mainFrameCommands_ = std::move(target); }
+  CCmdTarget* MainFrameCommands() const { return mainFrameCommands_.get(); }
   // The options the manager reads; the application's when it runs.
   AppOptions* Options() const;
   void SetOptions(AppOptions* options) { options_ = options; }
@@ -177,7 +179,7 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   std::vector<std::unique_ptr<CDocTemplate>> templates_;
   CMainFrame* mainFrame_ = nullptr;
   AppOptions* options_ = nullptr;
-  CCmdTarget* mainFrameCommands_ = nullptr;
+  std::unique_ptr<CCmdTarget> mainFrameCommands_;
   QPointer<QMdiSubWindow> lastActive_;
   QTimer* idleTimer_ = nullptr;
   int openNesting_ = -1;

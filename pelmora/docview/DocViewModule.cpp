@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/SliveronSlider.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/UiThread.h"
@@ -16,6 +17,15 @@ namespace pelmora {
 void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
   InstallUiCaller();
   manager.AttachMainFrame(&frame);
+  auto commands = std::make_unique<CMainFrameCommands>(manager, frame);
+  CMainFrameCommands* raw = commands.get();
+  manager.SetMainFrameCommands(std::move(commands));
+  frame.closeRequested = [raw] { return raw->OnClose(); };
+  QObject::connect(&frame, &CMainFrame::filesDropped, raw, [raw](const QStringList& files) {
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(file.toStdString());
+    raw->OnDropFiles(paths);
+  });
   // The documents go before the windows that show them, and while the event loop still runs.
   auto closeAll = [&manager] {
     for (int i = 0; i < manager.GetTemplateCount(); ++i) manager.GetTemplate(i)->CloseAllDocuments(true);
@@ -23,6 +33,7 @@ void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
   QObject::connect(&frame, &CMainFrame::frameClosing, &manager, closeAll);
   QObject::connect(&frame, &QObject::destroyed, &manager, [&manager, closeAll] {
     closeAll();
+    manager.SetMainFrameCommands(nullptr);
     manager.AttachMainFrame(nullptr);
   });
 }

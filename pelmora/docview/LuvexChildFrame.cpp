@@ -80,6 +80,7 @@ CLuvexChildFrame::CLuvexChildFrame(QWidget* parent) : CMDIChildWnd(parent) {
     if (message == kPlayStarted) OnPlayStartedMessage();
     return pw::LRESULT{0};
   });
+  RegisterCommands();
 }
 
 CLuvexChildFrame::~CLuvexChildFrame() {

@@ -8,6 +8,8 @@
 
 #include <QSplitter>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -61,13 +63,13 @@ class CLuvexChildFrame : public CMDIChildWnd {
 
   // --- the virtual operations ---
   virtual bool CheckIdle(CCmdUI* ui);
-  virtual bool ApplyFocusedEdit() { return false; }
+  virtual bool ApplyFocusedEdit();
   virtual bool FollowsBarChecks() const { return false; }
   virtual bool CanStep(CCmdUI* ui);
-  virtual void SetEventMarkDisplay(bool on) {}
+  virtual void SetEventMarkDisplay(bool on);
   virtual void OnActivateDocument(bool activate);
   virtual void UpdatePlaybackBar(bool enable);
-  virtual void ApplyBarEdit(int controlId, const std::string& text) {}
+  virtual void ApplyBarEdit(int controlId, const std::string& text);
   virtual void RefreshDocument(CLuvexDoc* document);
   virtual void PlayTickUpdate(CLuvexDoc* document, double timeMs);
   virtual FramePos ShowFrameAt(CLuvexDoc* document, const FramePos& pos);
@@ -124,6 +126,12 @@ class CLuvexChildFrame : public CMDIChildWnd {
 
   int toolFlag = 0;
 
+  // --- commands ---
+  void OnStop();
+  void OnStep(int direction);
+  FramePos StepPosition(CLuvexDoc* doc, int direction, double& time) const;
+  FramePos NextEventPosition(CLuvexDoc* doc);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -132,6 +140,18 @@ class CLuvexChildFrame : public CMDIChildWnd {
  private:
   friend class CLuvexSplitWnd;
   CToolBarjd* Bar() const;
+  void RegisterCommands();
+  void StartPlay(CLuvexDoc* doc);
+  void AfterPlayStarted(CLuvexDoc* doc, bool greyClose);
+  void SetPlayIcon(int id, int icon);
+  void OnLoopPlayback(bool greyClose, int icon);
+  void ShowAt(const FramePos& pos);
+  void OnLongPressBegins();
+  void OnLongPressEnds();
+  void OnZoomTool();
+  void OnZoomRect();
+  void OnFitCommand();
+  void OnMeasurement();
 
   QWidget* previewBar_ = nullptr;
   CLuvexSplitWnd* splitter_ = nullptr;

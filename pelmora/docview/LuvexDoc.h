@@ -267,11 +267,70 @@ class CLuvexDoc : public CReticleCustomDoc {
   // Links waveform data kept beside the document to the frame's graph (after the view's first
   // update); nothing without such data.
   virtual void AttachWaveData() {}
+  // The superimpose settings of the application that the flags name (ApplyDisplaySettings);
+  // the recorded-file documents take them, the base ignores them.
+  virtual void TakeDisplaySettings(int flags) {}
+  // The document's own comment switch (0 or 1); -1 for a kind that keeps none.
+  virtual int GetCommentSwitch() const { return -1; }
+  // Re-reads the time options and rebuilds the time display of a loaded recording.
+  virtual void ReloadTimeSettings() {}
+  // Takes a conversion method class; false (with the reason) when the recording refuses it.
+  virtual bool SetConversionClass(int cls, std::string& failure) { return true; }
+  // Runs the document's own format conversion; false when it did not run. `kind` is the
+  // conversion kind that ran.
+  virtual bool RunConversion(int& kind) { return false; }
   // The exposure display of the views: 0 plain, 1 over exposure, 2 exposure colour. Shows the
   // current frame again.
   virtual void SetExposureDisplay(int mode);
   static void SetExposureDisplayAll(int mode);
   virtual int OnExposureDisplayChanged() { return 0; }
+
+  // --- file names, title and information text ---
+  // Splits the path into its parts; the base name drops a trailing frame number with `derive`.
+  // 0 (only the parts stored) when the path has no file title.
+  int SetFileName(const std::string& path, bool derive);
+  std::string GetInfoFilePath() const;
+  // Writes the information text beside the recording; 0 (after telling the user) on failure.
+  int WriteInfoFile();
+  // Reads the information file into lines (at most 4 MiB); false when it cannot be read.
+  bool ReadInfoFile(std::vector<std::string>& lines) const;
+  void RebuildInfoText();
+  void SetInfoLine(const std::string& key, const std::string& text, const std::string& section);
+  bool IsTimeStampOn() const;
+  bool UsesWaveLink() const;
+  void UpdateTitle();
+  void ApplyInformationLines(const std::vector<std::string>& lines);
+  void CropBlocks(int block, const std::string& text, int32_t start, int32_t end, int rate);
+  void EnsureInfoSections(std::vector<std::string>& lines);
+  std::string GetColorModeText(const std::string& text) const;
+  static bool FindKeyValue(const std::string& line, const std::string& key, std::string* value);
+  static std::string LookupValue(const std::vector<std::string>& lines, const std::string& key);
+  static bool IsQvFamilyType(const std::vector<std::string>& lines);
+  static bool HasMicrosecondBlocks(const std::vector<std::string>& lines, int mode);
+  static int ParseTriggerMode(const std::string& text);
+  static std::string TriggerModeText(int code);
+  static int ParseEstMode(const std::string& text);
+  static std::string EstModeText(int code);
+  static std::string DropFirstEntryIfEqual(const std::string& text, long number);
+
+  // --- event marks, block shifts and time-zero offsets ---
+  void ShiftEventMarks(const SBILIST& list, int32_t frames);
+  int32_t ApplyBlockShifts(SBILIST& list, const std::map<int16_t, int32_t>& shifts) const;
+  int32_t ApplyBlockShifts(SBILIST& list) const { return ApplyBlockShifts(list, blockShift); }
+  void UpdateEventMarks();
+  std::string GetSourceEventMarksText() const;
+  int32_t GetTotalOffset(int16_t index) const;
+  void ReadFileT0Offsets(std::map<int16_t, int32_t>& map) const;
+  void ReadT0OffsetKeys(std::map<int16_t, int32_t>& map) const;
+  void ApplyFileT0Offsets();
+  // Draws the event mark into the bitmap when the position is marked and marks are shown.
+  void DrawMarkIfMarked(platform::gdi::Bitmap* bitmap, const FramePos& pos) const;
+  static void DrawMark(platform::gdi::Bitmap* bitmap);
+  bool IsPosInRecordedRange(const FramePos& pos) const;
+  bool ToBurstIndex(int32_t& frame) const;
+  void GetRangeBlockPositions(FramePos& start, FramePos& end) const;
+  void ReloadPositions();
+  void UpdatePositions(const FramePos& remembered, bool notify);
 
   // Hooks the thumbnail document uses with its multi-document playback thread.
   virtual bool StepAllTo(const FramePos& pos) { return false; }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "pelmora/common/FrameTime.h"
 #include "pelmora/docview/LuvexDoc.h"
+#include "platform/gdi/DeviceContext.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
@@ -198,16 +200,199 @@ std::string CLuvexDoc::GetCurrentBlockTimeTextLong() const {
   return GetBlockTimeTextLong(block);
 }
 
-void CLuvexDoc::Reload(CLuvexDoc*) {
-  const FramePos before = GetCurrentPos();
-  const int32_t shiftBefore = blockList.GetBlockShift(before.block);
+void CLuvexDoc::ShiftEventMarks(const SBILIST& list, int32_t frames) {
+  if (list.kind == SBILIST::kMultiTrigger) {
+    RebuildEventMarksFromOffsets(list);
+    return;
+  }
+  eventMarks.clear();
+  std::set<FramePos> shifted;
+  for (FramePos pos : sourceEventMarks) {
+    pos.frame += frames;
+    shifted.insert(pos);
+    if (pos.frame != 0) eventMarks.insert(pos);
+  }
+  sourceEventMarks = std::move(shifted);
+}
+
+int32_t CLuvexDoc::ApplyBlockShifts(SBILIST& list, const std::map<int16_t, int32_t>& shifts) const {
+  if (list.kind == SBILIST::kBurst) return 0;
+  int64_t before = 0, after = 0;
+  for (const SBIITEM& b : list.blocks) before += list.GetBlockShift(b.blockNo);
+  const int rate = GetFrameRate();
+  for (const auto& [block, value] : shifts) {
+    if (value == 0) list.UnshiftBlock(rate, block);
+    else list.ShiftBlock(rate, block, value);
+  }
+  for (const SBIITEM& b : list.blocks) after += list.GetBlockShift(b.blockNo);
+  return static_cast<int32_t>(after - before);
+}
+
+void CLuvexDoc::UpdateEventMarks() { ShiftEventMarks(blockList, ApplyBlockShifts(blockList)); }
+
+std::string CLuvexDoc::GetSourceEventMarksText() const {
+  std::string out;
+  for (const FramePos& pos : sourceEventMarks) out += std::to_string(pos.frame) + " ";
+  if (blockList.kind == SBILIST::kSingle) {
+    const int32_t trigger = blockList.GetTriggerFrame(0);
+    if (trigger != 0) out += std::to_string(trigger) + " ";
+  }
+  return out;
+}
+
+int32_t CLuvexDoc::GetTotalOffset(int16_t index) const {
+  int32_t offset = 0;
+  GetFileOffset(index, offset);
+  auto it = blockShift.find(index);
+  return offset + (it == blockShift.end() ? 0 : it->second);
+}
+
+namespace {
+
+// The value behind a key at the start of a line, read as a decimal integer; false without it.
+bool KeyNumber(const std::vector<std::string>& lines, const std::string& key, long& value) {
+  for (const std::string& line : lines) {
+    if (line.rfind(key, 0) != 0) continue;
+    const std::string rest = line.substr(key.size());
+    if (rest.find_first_not_of(" \t") == std::string::npos) return false;
+    value = std::strtol(rest.c_str(), nullptr, 10);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CLuvexDoc::ReadFileT0Offsets(std::map<int16_t, int32_t>& map) const {
+  for (int16_t index = 0; index < 16; ++index) {
+    const std::string key = index == 0 ? "File T0 :" : "File T0 " + std::to_string(index + 1) + " :";
+    long value = 0;
+    if (KeyNumber(infoLines, key, value)) map[index] = static_cast<int32_t>(-value);
+  }
+}
+
+void CLuvexDoc::ReadT0OffsetKeys(std::map<int16_t, int32_t>& map) const {
+  long value = 0;
+  if (KeyNumber(infoLines, "T0_OFFSET=", value)) map[0] = static_cast<int32_t>(-value);
+  for (int16_t index = 0; index < 16; ++index) {
+    if (KeyNumber(infoLines, "T0_OFFSET" + std::to_string(index + 1) + "=", value)) {
+      map[index] = static_cast<int32_t>(-value);
+    }
+  }
+}
+
+void CLuvexDoc::ApplyFileT0Offsets() {
+  std::map<int16_t, int32_t> map;
+  ReadFileT0Offsets(map);
+  for (const auto& [index, value] : map) AddBlockShift(index, value, true);
+}
+
+void CLuvexDoc::WriteOffsetsToInfo() {
+  for (const auto& [block, shift] : blockShift) {
+    const std::string key = block == 0 ? "File T0 :" : "File T0 " + std::to_string(block + 1) + " :";
+    SetInfoLine(key, key + " " + std::to_string(-static_cast<long>(shift)), "File Information");
+  }
+  UpdateConversionInfo(blockList);
+}
+
+void CLuvexDoc::DrawMark(platform::gdi::Bitmap* bitmap) {
+  namespace gdi = platform::gdi;
+  if (!bitmap || !gdi::Bitmap::isBitmap(bitmap)) return;
+  const int w = bitmap->width();
+  gdi::DC dc;
+  dc.SelectObject(bitmap);
+  const gdi::Pen pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(0, 0, 0));
+  const gdi::Brush brush = gdi::CreateSolidBrush(gdi::RGB(255, 255, 0));
+  const gdi::Pen* oldPen = dc.SelectObject(&pen);
+  const gdi::Brush* oldBrush = dc.SelectObject(&brush);
+  dc.Ellipse(w - 14, 0, w - 1, 13);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+  dc.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
+}
+
+void CLuvexDoc::DrawMarkIfMarked(platform::gdi::Bitmap* bitmap, const FramePos& pos) const {
+  AppOptions* options = DocOptions();
+  if (!options || options->program.dspEvtMk == 0 || !markedFrames.count(pos)) return;
+  DrawMark(bitmap);
+}
+
+bool CLuvexDoc::IsPosInRecordedRange(const FramePos& pos) const {
+  if (blockList.kind != SBILIST::kMultiTrigger) return true;
+  const SBIITEM* b = blockList.FindBlock(pos.block);
+  return b && pos.frame >= b->recStart && pos.frame <= b->recEnd;
+}
+
+bool CLuvexDoc::ToBurstIndex(int32_t& frame) const {
+  if (blockList.kind != SBILIST::kBurst) return true;
+  int64_t sum = 0;
+  bool first = true;
+  for (const SBIITEM& b : blockList.blocks) {
+    if (!b.IsRangeValid()) continue;
+    if (first) {
+      sum += b.recStart;
+      first = false;
+    }
+    if (frame >= b.recStart && frame <= b.recEnd) {
+      frame = static_cast<int32_t>(sum + (frame - b.recStart));
+      return true;
+    }
+    if (b.recEnd < frame) sum += int64_t{b.recEnd} - b.recStart + 1;
+  }
+  return false;
+}
+
+void CLuvexDoc::GetRangeBlockPositions(FramePos& start, FramePos& end) const {
+  start = end = FramePos{};
+  if (!blockList.HasBlocks() || blockList.firstRangeBlock < 0 || blockList.lastRangeBlock < 0) return;
+  const SBIITEM* first = blockList.FindBlock(blockList.firstRangeBlock);
+  const SBIITEM* last = blockList.FindBlock(blockList.lastRangeBlock);
+  if (!first || !last) return;
+  if (blockList.kind == SBILIST::kMultiTrigger) {
+    start.block = blockList.firstRangeBlock;
+    end.block = blockList.lastRangeBlock;
+  }
+  start.frame = first->GetStartFrame();
+  end.frame = last->GetEndFrame();
+}
+
+void CLuvexDoc::ReloadPositions() {
+  UpdateEventMarks();
   BuildFileBlockList();
   SetEventCursor(0);
   RebuildMarkedFrames();
-  const int32_t shiftAfter = blockList.GetBlockShift(before.block);
-  FramePos moved = before;
-  moved.frame += shiftAfter - shiftBefore;
-  SetCurrentPos(moved);
+}
+
+void CLuvexDoc::UpdatePositions(const FramePos& remembered, bool notify) {
+  FramePos current = remembered;
+  current.frame += blockList.GetBlockShift(remembered.block);
+  FramePos first, last;
+  if (GetRecordedPositions(blockList, first, last)) {
+    SetFirstPos(first);
+    SetLastPos(last);
+  }
+  FramePos start, end;
+  if (GetDownloadPositions(blockList, start, end)) {
+    SetRangeStart(start);
+    SetRangeEnd(end);
+  }
+  SetCurrentPos(current);
+  CMainFrame* frame = DocMainFrame();
+  if (!notify || !frame) return;
+  frame->SetSliderBlocks(blockList.kind, blockList);
+  frame->SetSliderRange(GetFirstPos().block, GetFirstPos().frame, GetLastPos().block, GetLastPos().frame);
+  frame->SetSliderPos(current.block, current.frame);
+  if (blockList.kind == SBILIST::kMultiTrigger) frame->SetSliderEventList(GetOffsetsText());
+  else frame->SetSliderEventText(GetEventMarksText());
+}
+
+void CLuvexDoc::Reload(CLuvexDoc*) {
+  FramePos remembered = GetCurrentPos();
+  remembered.frame -= blockList.GetBlockShift(remembered.block);
+  ReloadPositions();
+  RebuildInfoText();
+  WriteInfoFile();
+  UpdatePositions(remembered, true);
 }
 
 }  // namespace pelmora

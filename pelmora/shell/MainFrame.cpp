@@ -588,6 +588,13 @@ void CMainFrame::PumpWindowMessages(QWidget* window) {
 
 void CMainFrame::EnableSystemClose(QWidget* window, bool enable) {
   if (!window) return;
+  // The main frame keeps its window flags: changing them on a shown main window makes the
+  // window system hide and show it again, which moves the active MDI child (and stops a playing
+  // document). Its close button is refused instead while disabled.
+  if (auto* frame = qobject_cast<CMainFrame*>(window)) {
+    frame->systemCloseEnabled_ = enable;
+    return;
+  }
   if (window->windowFlags().testFlag(Qt::WindowCloseButtonHint) == enable) return;
   const bool visible = window->isVisible();
   window->setWindowFlag(Qt::WindowCloseButtonHint, enable);
@@ -666,6 +673,14 @@ void CMainFrame::SetAllVideoOn(bool on) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!systemCloseEnabled_ && event->spontaneous()) {
+    event->ignore();
+    return;
+  }
+  if (closeRequested && !closeRequested()) {
+    event->ignore();
+    return;
+  }
   SaveBarState();
   emit frameClosing();
   event->accept();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,8 +88,10 @@ class CMainFrame : public QMainWindow {
   static void PumpMessagesFor(int ms);
   // Delivers the posted events of one window until none is left.
   static void PumpWindowMessages(QWidget* window);
-  // Enables or greys the close button of a window; nothing without a window.
+  // Enables or greys the close button of a window; nothing without a window. The main frame's
+  // button stays and is refused while disabled (the program may still close the frame).
   static void EnableSystemClose(QWidget* window, bool enable);
+  bool IsSystemCloseEnabled() const { return systemCloseEnabled_; }
   // Moves a dialog, keeping its size, to the top right of the screen below the menu.
   void PlaceDialogTopRight(QWidget* dialog, bool repaint);
 
@@ -131,6 +134,8 @@ class CMainFrame : public QMainWindow {
   bool closeAfterSyncDisplay = false;
   bool closeCheckAcknowledged = false;
   std::string pendingNotice;
+  // Asked before the frame closes; false keeps it open (the close sequence of the commands).
+  std::function<bool()> closeRequested;
 
  signals:
   // A menu or bar command; the command handlers of the frame and the application take it.
@@ -177,6 +182,7 @@ class CMainFrame : public QMainWindow {
   detail::BarLayout defaultLayout_;
   std::vector<void*> waveAddinTables_;
   QTimer* idleTimer_ = nullptr;
+  bool systemCloseEnabled_ = true;
 };
 
 }  // namespace pelmora

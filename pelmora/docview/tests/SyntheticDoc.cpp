@@ -30,15 +30,7 @@ bool SyntheticDoc::OnOpenDocument(const std::string& path) {
     if (line.rfind("frames=", 0) == 0) count = std::atoi(line.c_str() + 7);
   }
   if (count < 1 || count > 1000000) return false;
-  const auto slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.find_last_of('.');
-  fullPath = path;
-  directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  fileTitle = name.substr(0, dot);
-  extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  extensionNoDot = extension.empty() ? extension : extension.substr(1);
-  baseName = fileTitle;
+  SetFileName(path, false);
   typeText = "Synthetic";
   MakeFrames(count);
   return true;

@@ -30,6 +30,9 @@ class SyntheticDoc : public CLuvexDoc {
   int GetPlayRateTableType() const override { return tableType; }
   void ReadFrameAt(const FramePos& pos) override;
   int SetCurrentPos(const FramePos& pos) override;
+  bool HasWaveLink() const override { return waveLink; }
+  int GetCommentSwitch() const override { return commentSwitch; }
+  void TakeDisplaySettings(int flags) override { displayFlags = flags; }
 
   // Sets up N frames in one block without a file.
   void MakeFrames(int count);
@@ -37,6 +40,9 @@ class SyntheticDoc : public CLuvexDoc {
   int frames = 100;
   int tableType = -1;
   int docType = 7;
+  bool waveLink = false;
+  int commentSwitch = -1;
+  int displayFlags = -1;  // the flags of the last display settings taken
   std::atomic<int> reads{0};
   // A delay added to every frame read, in milliseconds.
   std::atomic<int> readDelayMs{0};

@@ -24,6 +24,7 @@
 #include "pelmora/docview/SliveronSlider.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
+#include "pelmora/docview/tests/TestFolder.h"
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/MessageBox.h"
 
@@ -63,11 +64,7 @@ class RealSlider {
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("docview_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testkit::FreshTestFolder("docview");
     world_ = std::make_unique<DocViewWorld>(dir_.string());
   }
   void TearDown() override {

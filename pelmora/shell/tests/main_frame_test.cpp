@@ -317,6 +317,29 @@ TEST_F(MainFrameTest, BusyFlagAndDiskWatcherGoThroughTheFrame) {
   EXPECT_EQ(frame.GetDiskEvent(dir_.string()), nullptr);
 }
 
+TEST_F(MainFrameTest, TheMainFrameKeepsItsWindowWhenItsCloseButtonIsDisabled) {
+  CMainFrame& frame = MakeFrame();
+  frame.show();
+  QMdiSubWindow* a = frame.MdiArea()->addSubWindow(new QWidget);
+  QMdiSubWindow* b = frame.MdiArea()->addSubWindow(new QWidget);
+  a->show();
+  b->show();
+  frame.MdiArea()->setActiveSubWindow(b);
+  QApplication::processEvents();
+  const Qt::WindowFlags flags = frame.windowFlags();
+  // Hiding and showing the frame again would move the active child to the first one.
+  CMainFrame::EnableSystemClose(&frame, false);
+  QApplication::processEvents();
+  EXPECT_FALSE(frame.IsSystemCloseEnabled());
+  EXPECT_EQ(frame.windowFlags(), flags);
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_EQ(frame.MdiArea()->currentSubWindow(), b);
+  // The program itself may still close the frame.
+  EXPECT_TRUE(frame.close());
+  CMainFrame::EnableSystemClose(&frame, true);
+  EXPECT_TRUE(frame.IsSystemCloseEnabled());
+}
+
 TEST_F(MainFrameTest, WindowHelpersGreyTheCloseButtonAndPlaceDialogsTopRight) {
   CMainFrame& frame = MakeFrame();
   frame.show();

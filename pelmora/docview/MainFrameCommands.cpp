@@ -1,0 +1,640 @@
+#include "pelmora/docview/MainFrameCommands.h"
+
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QMdiArea>
+
+#include <filesystem>
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
+#include "platform/window/WindowTarget.h"
+
+namespace pelmora {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr int kStringDropInSync = 255;
+constexpr int kStringNoSuchFile = 256;
+constexpr int kStringNotAnImageFormat = 257;
+constexpr int kStringDropInOneShot = 319;
+constexpr int kStringDropInAutoSequence = 320;
+constexpr int kStringDropWhileArmed = 323;
+constexpr int kStringPcLocked = 194;
+constexpr int kStringSyncWithEstWave = 997;
+constexpr int kStringConversionClassFailed = 4343;
+constexpr int kStringUnsavedCameraData = 59398;
+constexpr int kStringSegmentHeader = 59399;
+constexpr int kThumbnailType = 9;
+constexpr int kRecordedFileType = 7;
+const int kPlayButtons[] = {1033, 1035, 1036, 1037, 1038, 1039, 1042, 1044, 1111, 1113};
+
+// "Name|*.a;*.b|...||" as Qt name filters "Name (*.a *.b)".
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    out << parts[i] + " (" + patterns + ")";
+  }
+  return out;
+}
+
+}  // namespace
+
+SyncGrid ChooseSyncGrid(int documents, int custom, int customColumns, int customRows, int maximum) {
+  if (custom) return SyncGrid{customColumns, customRows};
+  if (documents == 2) return SyncGrid{2, 1};
+  int n = 0;
+  if (maximum > 2) {
+    for (int i = 2; i < maximum; ++i) {
+      if (i * i >= documents) {
+        n = i;
+        break;
+      }
+    }
+  }
+  if (n == 0) n = maximum;
+  return SyncGrid{n, n};
+}
+
+CMainFrameCommands::CMainFrameCommands(CDocManager& manager, CMainFrame& frame)
+    : manager_(manager), frame_(frame) {
+  target_ = std::make_unique<pw::WindowTarget>([this](pw::UINT message, pw::WPARAM, pw::LPARAM) {
+    if (message == kMsgSyncDisplayToggle) OnSyncDisplay();
+    if (message == kMsgStartDownload) {
+      downloadRequested = false;
+      if (runCameraCommand) runCameraCommand(32824);
+    }
+    return pw::LRESULT{0};
+  });
+  chooseFile = [this](const std::string& filter, const std::string& folder, std::string& path) {
+    const QString chosen = QFileDialog::getOpenFileName(&frame_, QString(), QString::fromStdString(folder),
+                                                        QtNameFilters(filter).join(";;"));
+    path = chosen.toStdString();
+    return !chosen.isEmpty();
+  };
+  RegisterCommands();
+}
+
+CMainFrameCommands::~CMainFrameCommands() = default;
+
+AppOptions& CMainFrameCommands::Options() const { return *manager_.Options(); }
+CLuvexDoc* CMainFrameCommands::ActiveDoc() const { return manager_.ActiveDocument(); }
+bool CMainFrameCommands::ActiveIsPlaying() const { return ActiveDoc() && ActiveDoc()->IsPlayActive(); }
+bool CMainFrameCommands::CamerasConnected() const {
+  return frame_.ZeloBar() && frame_.ZeloBar()->HasConnectedCameras();
+}
+bool CMainFrameCommands::BarBusy() const { return frame_.IsBusy(); }
+bool CMainFrameCommands::ThumbnailActive() const {
+  return ActiveDoc() && ActiveDoc()->GetDocType() == kThumbnailType;
+}
+
+void CMainFrameCommands::ToggleBar(int barId) {
+  if (QDockWidget* dock = frame_.BarDock(barId)) dock->setVisible(dock->isHidden());
+}
+
+// --- display settings ---
+
+void CMainFrameCommands::ApplyDisplaySettings(int flags, bool redraw) {
+  for (CLuvexDoc* doc : manager_.AllDocuments()) {
+    if (doc->GetDocType() == kRecordedFileType) {
+      doc->TakeDisplaySettings(flags);
+      if (flags & kApplyFontSize) doc->SetSuperimposeFontSize(Options().conversion.siFontSizeType);
+      if (redraw) doc->SetCurrentPos(doc->GetCurrentPos());
+    } else if (flags & kApplyOthers) {
+      doc->SetCurrentPos(doc->GetCurrentPos());
+    }
+  }
+  if (ThumbnailActive()) ActiveDoc()->SetCurrentPos(ActiveDoc()->GetCurrentPos());
+}
+
+void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
+  CToolBarjd* bar = dynamic_cast<CToolBarjd*>(frame_.ToolBar());
+  for (CLuvexDoc* doc : manager_.AllDocuments()) {
+    doc->SetFrameDisplayMode(mode);
+    if (!doc->IsFileOpened()) continue;
+    const int type = doc->GetDocType();
+    if (type == 6 || type == 1 || type == 5) {
+      if (CLuvexChildFrame* child = doc->GetViewFrame()) child->UpdatePlaybackBar(doc->IsActiveInFrame());
+      continue;
+    }
+    if (mode == 1) {
+      frame_.SetToolBarDocNumber(doc->GetFrameRate());
+      frame_.SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
+      frame_.SetSliderEventText(doc->GetEventMarksText());
+    } else {
+      frame_.SetToolBarDocNumber(0);
+    }
+    if (bar && doc == ActiveDoc()) bar->ShowCurrentPos(doc->GetCurrentPos());
+  }
+  frame_.ToolBar()->SetTimeUnitLabels(mode == 1);
+}
+
+void CMainFrameCommands::UpdateTitle(bool showLock) {
+  std::string caption = LoadString(120);
+  if (showLock && cameraLockedByPc && cameraLockedByPc()) caption += LoadString(kStringPcLocked);
+  frame_.setWindowTitle(QString::fromStdString(caption));
+}
+
+int CMainFrameCommands::CheckUnsavedCameraData() {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  const bool protect = app ? app->imageProtect != 0 : Options().option.imgProtect != 0;
+  if (!protect || frame_.closeCheckAcknowledged) {
+    frame_.closeCheckAcknowledged = false;
+    return 0;
+  }
+  const std::vector<std::string> lines = unsavedCameraSegments ? unsavedCameraSegments() : std::vector<std::string>{};
+  if (lines.empty()) return 0;
+  std::string list = LoadString(kStringSegmentHeader) + "\n";
+  for (const std::string& line : lines) list += line + "\n";
+  const std::string text = FormatText(LoadString(kStringUnsavedCameraData).c_str(), list.c_str());
+  if (pw::messageBox(&frame_, text, LoadString(120), pw::MB_OKCANCEL | pw::MB_ICONWARNING) != pw::IDOK) return 1;
+  frame_.closeCheckAcknowledged = true;
+  return 0;
+}
+
+void CMainFrameCommands::LockToolBarControls(bool enable, std::vector<bool>& states) {
+  CToolBarjd* bar = dynamic_cast<CToolBarjd*>(frame_.ToolBar());
+  if (!bar) return;
+  if (!enable) {
+    states.clear();
+    for (int id : kPlayButtons) {
+      if (!bar->Control(id)) continue;
+      states.push_back(bar->IsControlEnabled(id));
+      bar->EnableControl(id, false);
+    }
+    return;
+  }
+  std::size_t i = 0;
+  for (int id : kPlayButtons) {
+    if (!bar->Control(id)) continue;
+    bar->EnableControl(id, i < states.size() ? states[i] : true);
+    ++i;
+  }
+}
+
+void CMainFrameCommands::SetStartFrame(const FramePos& pos) {
+  if (CLuvexDoc* doc = ActiveDoc()) doc->SetRangeStart(pos);
+  frame_.lastStartFrame = pos.frame;
+}
+
+void CMainFrameCommands::SetEndFrame(const FramePos& pos) {
+  if (CLuvexDoc* doc = ActiveDoc()) doc->SetRangeEnd(pos);
+  frame_.lastEndFrame = pos.frame;
+}
+
+void CMainFrameCommands::SetCurrentFrame(int block, int frame) {
+  if (CLuvexDoc* doc = ActiveDoc()) doc->SetCurrentPos(FramePos{static_cast<int16_t>(block), frame});
+  frame_.lastCurrentFrame = frame;
+}
+
+void CMainFrameCommands::SetCurrentFrameQuiet(int value) { frame_.lastCurrentFrame = value; }
+
+void CMainFrameCommands::RefreshActiveIfArgument(int value) {
+  CLuvexDoc* doc = ActiveDoc();
+  if (doc && doc->refreshArgument == value) doc->RefreshAtCurrentPos(value);
+}
+
+void CMainFrameCommands::RefreshAllIfArgument(int value) {
+  frame_.BeginWaitCursor();
+  for (CLuvexDoc* doc : manager_.AllDocuments()) {
+    if (doc->refreshArgument == value) doc->RefreshAtCurrentPos(value);
+  }
+  frame_.EndWaitCursor();
+}
+
+void CMainFrameCommands::ShowPendingNotice() {
+  if (frame_.pendingNotice.empty()) return;
+  pw::messageBox(&frame_, frame_.pendingNotice, LoadString(120), pw::MB_OK);
+  frame_.pendingNotice.clear();
+}
+
+// --- sync display, dropping, closing ---
+
+void CMainFrameCommands::OnSyncDisplay() {
+  const std::vector<CLuvexDoc*> docs = tickedDocuments ? tickedDocuments() : std::vector<CLuvexDoc*>{};
+  for (CLuvexDoc* doc : docs) {
+    if (doc->GetEstMode() > 0 && doc->HasWaveLink()) {
+      pw::messageBox(&frame_, LoadString(kStringSyncWithEstWave), LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+      return;
+    }
+  }
+  frame_.BeginWaitCursor();
+  frame_.setEnabled(false);
+  if (ThumbnailActive()) {
+    frame_.ToolBar()->SetTimeUnitLabels(Options().option.frameDisp == 1);
+    // The sync display may refuse to end yet (still opening, or in a playback step): its end
+    // request stays set and a later toggle ends it.
+    if (endSyncDisplay && !endSyncDisplay()) {
+      frame_.setEnabled(true);
+      frame_.EndWaitCursor();
+      return;
+    }
+  } else {
+    frame_.ToolBar()->SetTimeUnitLabels(true);
+    if (!docs.empty() && openSyncDisplay) {
+      const AppOptions& o = Options();
+      openSyncDisplay(ChooseSyncGrid(static_cast<int>(docs.size()), o.option.thumLayoutCustom,
+                                     o.option.thumLayoutColumn, o.option.thumLayoutRow, o.option.thumLayoutMax),
+                      docs);
+    }
+  }
+  frame_.setEnabled(true);
+  frame_.setFocus();
+  frame_.EndWaitCursor();
+  if (frame_.closeAfterSyncDisplay) {
+    frame_.closeAfterSyncDisplay = false;
+    frame_.close();
+  }
+}
+
+void CMainFrameCommands::OnDropFiles(const std::vector<std::string>& files) {
+  int message = 0;
+  if (ThumbnailActive()) message = kStringDropInSync;
+  else if (oneShotControlRunning && oneShotControlRunning()) message = kStringDropInOneShot;
+  else if (autoSequenceRunning && autoSequenceRunning()) message = kStringDropInAutoSequence;
+  else if (!Options().zelo.rCamSelDisabled && anyCameraArmed && anyCameraArmed()) message = kStringDropWhileArmed;
+  if (message != 0) {
+    pw::messageBox(&frame_, LoadString(message), LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+    return;
+  }
+  manager_.SetOpenNesting(static_cast<int>(files.size()));
+  for (const std::string& file : files) manager_.OpenDocumentFile(file);
+}
+
+bool CMainFrameCommands::OnClose() {
+  if (CheckUnsavedCameraData() == 1) return false;
+  if (ThumbnailActive()) {
+    frame_.closeAfterSyncDisplay = true;
+    target_->post(kMsgSyncDisplayToggle);
+    return false;
+  }
+  if (QDockWidget* dock = frame_.BarDock(kBarImageIntensifier)) dock->hide();
+  manager_.OnCloseAll();
+  if (closeCameraControllers) closeCameraControllers();
+  return true;
+}
+
+// --- time settings and conversion class ---
+
+void CMainFrameCommands::ReloadTimeSettings() {
+  frame_.BeginWaitCursor();
+  CLuvexDoc* active = ActiveDoc();
+  const bool wasPlaying = active && active->IsPlayActive();
+  if (wasPlaying) active->Stop();
+  for (CLuvexDoc* doc : manager_.AllDocuments()) {
+    if (doc->GetDocType() == kRecordedFileType && doc->IsFileOpened()) doc->ReloadTimeSettings();
+  }
+  if (wasPlaying) active->Play();
+  else if (ThumbnailActive()) active->SetCurrentPos(active->GetCurrentPos());
+  frame_.EndWaitCursor();
+}
+
+int CMainFrameCommands::ApplyConversionClass(int cls) {
+  frame_.BeginWaitCursor();
+  CLuvexDoc* active = ActiveDoc();
+  const bool wasPlaying = active && active->IsPlayActive();
+  if (wasPlaying) active->Stop();
+  std::string failures;
+  std::vector<CLuvexDoc*> refused;
+  for (CLuvexDoc* doc : manager_.AllDocuments()) {
+    if (doc->GetDocType() != kRecordedFileType) continue;
+    std::string failure;
+    if (doc->SetConversionClass(cls, failure)) continue;
+    if (!failure.empty()) failures += failure + "\n";
+    refused.push_back(doc);
+  }
+  for (CLuvexDoc* doc : refused) {
+    if (doc == active && wasPlaying) doc->Play();
+    if (ThumbnailActive()) OnSyncDisplay();
+    if (doc == active) active = nullptr;
+    doc->OnCloseDocument();
+  }
+  if (!refused.empty()) {
+    std::string text = LoadString(kStringConversionClassFailed);
+    if (!failures.empty()) text += "\n" + failures;
+    pw::messageBox(&frame_, text, LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+  }
+  if (active && ActiveDoc() == active) {
+    if (wasPlaying) active->Play();
+    else active->SetCurrentPos(active->GetCurrentPos());
+  }
+  frame_.EndWaitCursor();
+  return refused.empty() ? 1 : 0;
+}
+
+// --- superimposed image, format conversion, other files ---
+
+void CMainFrameCommands::OnSuperimposeImageFile() {
+  auto& c = Options().conversion;
+  std::string path;
+  if (chooseFile && chooseFile("BMP JPEG(*.bmp;*.jpg)|*.bmp;*.jpg||", Options().option.inputFolder, path) &&
+      !path.empty()) {
+    std::error_code ec;
+    const std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    if (!std::filesystem::exists(path, ec)) {
+      pw::messageBox(&frame_, LoadString(kStringNoSuchFile), LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+    } else if (tail == "bmp" || tail == "BMP" || tail == "jpg" || tail == "JPG") {
+      c.spiImgFilename = path;
+      imageChosen_ = true;
+      if (loadSuperimposeImage) loadSuperimposeImage();
+    } else {
+      pw::messageBox(&frame_, LoadString(kStringNotAnImageFormat), LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+    }
+  }
+  ApplyDisplaySettings(kApplyImage, true);
+}
+
+bool CMainFrameCommands::ImageChosen() const {
+  if (imageChosen_) return true;
+  CQuorvelApp* app = CQuorvelApp::Get();
+  return app && app->superimposeImageLoaded;
+}
+
+void CMainFrameCommands::OnConvertFormat() {
+  if (Options().program.fcDispType == 1) {
+    if (runListConversion) runListConversion();
+    return;
+  }
+  CLuvexDoc* doc = ActiveDoc();
+  if (!doc || doc->GetDocType() != kRecordedFileType || doc->IsPlayActive()) return;
+  int kind = 0;
+  const bool ran = doc->RunConversion(kind);
+  if (ran && conversionNoticeOn && conversionNoticeOn() && kind != 5) {
+    ShowPendingNotice();
+    doc->OnCloseDocument();
+  } else if (Options().option.closeConvPkvd) {
+    doc->OnCloseDocument();
+  }
+}
+
+std::string CMainFrameCommands::OpenOtherFilter() const {
+  std::string filter;
+  if (waveAddins) {
+    for (const auto& [name, extension] : waveAddins()) filter += name + "|*." + extension + "|";
+  }
+  return filter + "All Files (*.*)|*.*||";
+}
+
+void CMainFrameCommands::OnOpenOther() {
+  std::string path;
+  if (!chooseFile || !chooseFile(OpenOtherFilter(), Options().option.inputFolder, path) || path.empty()) return;
+  manager_.OpenDocumentFile(path);
+}
+
+// --- the command table ---
+
+void CMainFrameCommands::RegisterCommands() {
+  // Bars.
+  const std::pair<int, int> bars[] = {{59394, kBarPlayback}, {32884, kBarParamListDocked},
+                                      {32885, kBarCameraList}, {33123, kBarOverExposure},
+                                      {33124, kBarExposureColor}};
+  for (const auto& [id, bar] : bars) {
+    const int barId = bar;
+    OnCommand(id, [this, barId](int) { ToggleBar(barId); });
+    OnUpdateCommand(id, [this, barId, id](CCmdUI& ui) {
+      QDockWidget* dock = frame_.BarDock(barId);
+      ui.SetCheck(dock && !dock->isHidden() ? 1 : 0);
+      if (id == 32884) ui.Enable(Options().option.basicMode == 0);
+    });
+  }
+  OnCommand(32967, [this](int) {
+    QDockWidget* dock = frame_.BarDock(kBarImageIntensifier);
+    frame_.ShowIIToolBar(!(dock && !dock->isHidden()));
+  });
+  OnUpdateCommand(32967, [this](CCmdUI& ui) {
+    QDockWidget* dock = frame_.BarDock(kBarImageIntensifier);
+    ui.SetCheck(dock && !dock->isHidden() ? 1 : 0);
+    ui.Enable(CamerasConnected() && frame_.ZeloBar()->HasImageIntensifier());
+  });
+  OnCommand(32946, [this](int) {
+    QDockWidget* dock = frame_.BarDock(kBarParamListFloating);
+    if (dock && !dock->isHidden()) {
+      frame_.ShowFloatingParamList(false);
+    } else {
+      frame_.ShowFloatingParamList(true);
+      frame_.PlaceFloatingParamList(true);
+    }
+  });
+  OnUpdateCommand(32946, [this](CCmdUI& ui) {
+    QDockWidget* dock = frame_.BarDock(kBarParamListFloating);
+    ui.SetCheck(dock && !dock->isHidden() ? 1 : 0);
+    ui.Enable(CamerasConnected());
+  });
+  OnCommand(1329, [this](int) {
+    Options().option.basicMode = Options().option.basicMode ? 0 : 1;
+    frame_.ShowControlBars(true);
+  });
+  OnCommand(57642, [this](int) { if (tickAllRows) tickAllRows(true); });
+  OnUpdateCommand(57642, [this](CCmdUI& ui) { ui.Enable(cameraRowCount && cameraRowCount() > 0); });
+  OnCommand(32869, [this](int) { if (tickAllRows) tickAllRows(false); });
+  OnUpdateCommand(32869, [this](CCmdUI& ui) { ui.Enable(checkedRowCount && checkedRowCount() > 0); });
+
+  // Sync display.
+  OnCommand(1126, [this](int) { target_->post(kMsgSyncDisplayToggle); });
+  OnUpdateCommand(1126, [this](CCmdUI& ui) {
+    ui.SetCheck(ThumbnailActive() ? 1 : 0);
+    bool enable = checkedRowCount && checkedRowCount() >= 2 && (!syncDisplayPermitted || syncDisplayPermitted());
+    if (enable && CamerasConnected() && BarBusy()) enable = false;
+    ui.Enable(enable);
+  });
+  OnUpdateCommand(33129, [this](CCmdUI& ui) { ui.Enable(!ThumbnailActive()); });
+
+  // Superimposed texts.
+  auto notPlaying = [this](CCmdUI& ui) { ui.Enable(!ActiveIsPlaying()); };
+  for (int id = 32902; id <= 32904; ++id) {
+    OnCommand(id, [this](int command) {
+      Options().conversion.siType = static_cast<int16_t>(command - 32902);
+      ApplyDisplaySettings(kApplySuperimposeType, true);
+    });
+  }
+  OnCommand(32905, [this](int) {
+    auto& c = Options().conversion;
+    const int16_t old = c.siType;
+    c.siType = 3;
+    ApplyDisplaySettings(kApplySuperimposeType, true);
+    // Without the dialog the stored custom set stands.
+    CSpiParam copy = c.spi;
+    if (!editCustomSuperimpose || editCustomSuperimpose(copy)) c.spi = copy;
+    else c.siType = old;
+    ApplyDisplaySettings(kApplySuperimposeType, true);
+  });
+  for (int id = 32902; id <= 32905; ++id) {
+    OnUpdateCommand(id, [this, notPlaying](CCmdUI& ui) {
+      ui.SetCheck(Options().conversion.siType == ui.GetID() - 32902 ? 1 : 0);
+      notPlaying(ui);
+    });
+  }
+  OnCommand(32906, [this](int) {
+    frame_.BeginWaitCursor();
+    auto& c = Options().conversion;
+    CLuvexDoc* doc = ActiveDoc();
+    const int own = doc && doc->GetDocType() == kRecordedFileType ? doc->GetCommentSwitch() : -1;
+    c.siRecComment = (own >= 0 ? own : c.siRecComment) ? 0 : 1;
+    ApplyDisplaySettings(kApplyComment, true);
+    frame_.EndWaitCursor();
+  });
+  OnUpdateCommand(32906, [this, notPlaying](CCmdUI& ui) {
+    ui.SetCheck(Options().conversion.siRecComment ? 1 : 0);
+    notPlaying(ui);
+  });
+  static const int kFrameTypes[4] = {0, 1, 3, 2};
+  for (int id = 32907; id <= 32910; ++id) {
+    OnCommand(id, [this](int command) {
+      Options().conversion.siFrameType = static_cast<int16_t>(kFrameTypes[command - 32907]);
+      ApplyDisplaySettings(kApplyFrameType, true);
+    });
+    OnUpdateCommand(id, [this, notPlaying](CCmdUI& ui) {
+      ui.SetCheck(Options().conversion.siFrameType == kFrameTypes[ui.GetID() - 32907] ? 1 : 0);
+      notPlaying(ui);
+    });
+  }
+  OnCommand(1320, [this](int) {
+    frame_.BeginWaitCursor();
+    auto& c = Options().conversion;
+    const bool on = c.siCheck == 0;
+    c.siCheck = on ? 1 : 0;
+    c.siType = static_cast<int16_t>(on ? 2 : 0);
+    c.siRecComment = on ? 1 : 0;
+    c.spiImgSet = on ? 1 : 0;
+    ApplyDisplaySettings(kApplySuperimposeType | kApplyFrameType | kApplyComment | kApplyImage, true);
+    frame_.EndWaitCursor();
+  });
+  OnUpdateCommand(1320, [this, notPlaying](CCmdUI& ui) {
+    ui.SetCheck(Options().conversion.siCheck ? 1 : 0);
+    notPlaying(ui);
+  });
+  auto imageChosen = [this] { return ImageChosen(); };
+  OnCommand(33038, [this](int) { OnSuperimposeImageFile(); });
+  OnUpdateCommand(33038, [this](CCmdUI& ui) { ui.Enable(ActiveDoc() && !ActiveIsPlaying()); });
+  OnCommand(33037, [this](int) {
+    Options().conversion.spiImgSet = Options().conversion.spiImgSet ? 0 : 1;
+    ApplyDisplaySettings(kApplyImage, true);
+  });
+  OnUpdateCommand(33037, [this, imageChosen](CCmdUI& ui) {
+    ui.SetCheck(Options().conversion.spiImgSet ? 1 : 0);
+    ui.Enable(imageChosen() && ActiveDoc() && !ActiveIsPlaying());
+  });
+  for (int id = 33039; id <= 33046; ++id) {
+    OnCommand(id, [this](int command) {
+      auto& c = Options().conversion;
+      if (command <= 33042) c.spiImgSize = command - 33039;
+      else c.spiImgPosition = command - 33043 + 1;
+      ApplyDisplaySettings(kApplyImage, true);
+    });
+    OnUpdateCommand(id, [this, imageChosen](CCmdUI& ui) {
+      const auto& c = Options().conversion;
+      const int id = ui.GetID();
+      ui.SetCheck((id <= 33042 ? c.spiImgSize == id - 33039 : c.spiImgPosition == id - 33043 + 1) ? 1 : 0);
+      ui.Enable(imageChosen() && ActiveDoc() && !ActiveIsPlaying());
+    });
+  }
+  for (int id = 33100; id <= 33103; ++id) {
+    OnCommand(id, [this](int command) {
+      Options().conversion.spiCommentPosition = command - 33100 + 1;
+      ApplyDisplaySettings(kApplyComment, true);
+    });
+    OnUpdateCommand(id, [this](CCmdUI& ui) {
+      ui.SetCheck(Options().conversion.spiCommentPosition == ui.GetID() - 33100 + 1 ? 1 : 0);
+      ui.Enable(ActiveDoc() && !ActiveIsPlaying());
+    });
+  }
+  for (int id : {33064, 33065}) {
+    OnCommand(id, [this](int) {
+      Options().zelo.irigLockEvent2 = Options().zelo.irigLockEvent2 ? 0 : 1;
+      ApplyDisplaySettings(kApplyIrig, true);
+    });
+    OnUpdateCommand(id, [this](CCmdUI& ui) {
+      ui.SetCheck(Options().zelo.irigLockEvent2 ? 1 : 0);
+      ui.Enable(ActiveDoc() && !ActiveIsPlaying());
+    });
+  }
+
+  // Frame-number display.
+  for (int id : {32919, 32920}) {
+    OnCommand(id, [this](int command) {
+      SetAllFrameDisplayModes(command == 32920 ? 1 : 0);
+      if (refreshCameraDocuments) refreshCameraDocuments();
+    });
+  }
+  OnUpdateCommand(32913, [this](CCmdUI& ui) {
+    if (ActiveDoc() && ActiveDoc()->GetDocType() != kRecordedFileType) ui.Enable(false);
+  });
+
+  // The camera part: rules from the multi-camera control bar's answers.
+  OnCommand(32826, [this](int) { if (runCameraCommand) runCameraCommand(32826); });
+  OnUpdateCommand(32826, [this](CCmdUI& ui) {
+    ui.SetText(LoadString(CamerasConnected() ? 20 : 19));
+    ui.Enable(!BarBusy());
+  });
+  OnCommand(32824, [this](int) {
+    if (downloadRequested) return;
+    downloadRequested = true;
+    target_->post(kMsgStartDownload);
+  });
+  OnUpdateCommand(32824, [this](CCmdUI& ui) {
+    ui.Enable(CamerasConnected() && !ActiveIsPlaying() && !BarBusy() && cameraCommandEnabled &&
+              cameraCommandEnabled(32824));
+  });
+  for (int id : {32945, 1423, 1698}) {
+    OnCommand(id, [this](int command) { if (runCameraCommand) runCameraCommand(command); });
+    OnUpdateCommand(id, [this](CCmdUI& ui) {
+      ui.Enable(!BarBusy() && cameraCommandEnabled && cameraCommandEnabled(ui.GetID()));
+    });
+  }
+  OnCommand(32828, [this](int command) { if (runCameraCommand) runCameraCommand(command); });
+  OnUpdateCommand(32828, [this](CCmdUI& ui) { ui.Enable(!BarBusy()); });
+  OnCommand(1217, [this](int) {
+    if (openOptionsSheet) openOptionsSheet(Options().option.basicMode ? 0 : 3);
+  });
+  OnUpdateCommand(1217, [this](CCmdUI& ui) { ui.Enable(!BarBusy()); });
+  OnCommand(33027, [this](int) { OnOpenOther(); });
+  OnUpdateCommand(33027, [this](CCmdUI& ui) {
+    ui.Enable(!BarBusy() && (Options().zelo.rCamSelDisabled || !anyCameraArmed || !anyCameraArmed()));
+  });
+
+  // Video output.
+  OnCommand(1421, [this](int) {
+    auto& z = Options().zelo;
+    const bool wasOn = z.videoOut != 0;
+    z.videoOut = wasOn ? 0 : 1;
+    // The camera part switches the outputs: negative for off on the active camera, positive
+    // for on on every camera.
+    if (runCameraCommand) runCameraCommand(wasOn ? -1421 : 1421);
+  });
+  OnUpdateCommand(1421, [this](CCmdUI& ui) {
+    const int type = ActiveDoc() ? ActiveDoc()->GetDocType() : -1;
+    ui.SetCheck(Options().zelo.videoOut ? 1 : 0);
+    ui.Enable((type == 6 || type == 1 || type == 5) && CamerasConnected() && !BarBusy());
+  });
+
+  // Format conversion.
+  OnCommand(32827, [this](int) { OnConvertFormat(); });
+  OnUpdateCommand(32827, [this](CCmdUI& ui) {
+    bool enable = false;
+    if (!BarBusy()) {
+      if (Options().program.fcDispType == 1) {
+        enable = ActiveDoc() && !ActiveIsPlaying() && listConversionAllowed && listConversionAllowed();
+      } else {
+        enable = ActiveDoc() && ActiveDoc()->GetDocType() == kRecordedFileType && !ActiveIsPlaying();
+      }
+    }
+    ui.Enable(enable);
+  });
+}
+
+}  // namespace pelmora

@@ -1,0 +1,148 @@
+#pragma once
+// The main frame's commands and private messages: the bar switches, the superimpose and
+// frame-number display settings pushed into every document, the sync display toggle and its
+// grid, dropped files, the close sequence, the positions entered on the playback tool bar and
+// the locking of its playback buttons. Commands reach this set when no view, document or child
+// frame took them (the document manager's routing).
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pelmora/common/FramePos.h"
+#include "pelmora/docview/CmdTarget.h"
+#include "platform/window/Messages.h"
+
+namespace platform::window {
+class WindowTarget;
+}
+
+namespace pelmora {
+
+class AppOptions;
+class CSpiParam;
+class CDocManager;
+class CLuvexDoc;
+class CMainFrame;
+
+// Private messages that cross the program through the main frame.
+inline constexpr platform::window::UINT kMsgVariableRateOff = platform::window::WM_APP + 4;
+inline constexpr platform::window::UINT kMsgPlayStarted = platform::window::WM_APP + 0x12;
+inline constexpr platform::window::UINT kMsgRedrawFrame = platform::window::WM_APP + 0x64;
+inline constexpr platform::window::UINT kMsgWaveGraphRefresh = platform::window::WM_APP + 0x66;
+inline constexpr platform::window::UINT kMsgSyncDisplayToggle = platform::window::WM_APP + 0x67;
+inline constexpr platform::window::UINT kMsgStartDownload = platform::window::WM_USER + 100;
+inline constexpr platform::window::UINT kMsgAskPosition = 1540;
+inline constexpr platform::window::UINT kMsgMeasurementReady = 5121;
+inline constexpr platform::window::UINT kMsgMeasurementOther = 5122;
+
+// Flag bits of ApplyDisplaySettings.
+inline constexpr int kApplySuperimposeType = 1 << 0;
+inline constexpr int kApplyOthers = 1 << 1;
+inline constexpr int kApplyFrameType = 1 << 4;
+inline constexpr int kApplyComment = 1 << 8;
+inline constexpr int kApplyFontSize = 1 << 12;
+inline constexpr int kApplyImage = 1 << 16;
+inline constexpr int kApplyIrig = 1 << 20;
+
+// The sync display's grid for a number of documents.
+struct SyncGrid {
+  int columns = 0;
+  int rows = 0;
+};
+SyncGrid ChooseSyncGrid(int documents, int custom, int customColumns, int customRows, int maximum);
+
+class CMainFrameCommands : public QObject, public CCmdTarget {
+  Q_OBJECT
+ public:
+  CMainFrameCommands(CDocManager& manager, CMainFrame& frame);
+  ~CMainFrameCommands() override;
+
+  void ApplyDisplaySettings(int flags, bool redraw);
+  void SetAllFrameDisplayModes(int mode);
+  void UpdateTitle(bool showLock);
+  int CheckUnsavedCameraData();
+  void LockToolBarControls(bool enable, std::vector<bool>& states);
+  void SetStartFrame(const FramePos& pos);
+  void SetEndFrame(const FramePos& pos);
+  void SetCurrentFrame(int block, int frame);
+  void SetCurrentFrameQuiet(int value);
+  void RefreshActiveIfArgument(int value);
+  void RefreshAllIfArgument(int value);
+  void ShowPendingNotice();
+  // The close sequence: false keeps the frame open (the user cancelled, or the sync display
+  // ends first and closes again).
+  bool OnClose();
+  // Dropped files: refused with its message while the sync display or a camera action runs.
+  void OnDropFiles(const std::vector<std::string>& files);
+  void OnSyncDisplay();
+  void OnSuperimposeImageFile();
+  void OnConvertFormat();
+  void OnOpenOther();
+  // The Open Other filter: every waveform-file add-in, then all files.
+  std::string OpenOtherFilter() const;
+
+  // The time options changed: every recorded-file document rebuilds its time display.
+  void ReloadTimeSettings();
+  // Hands the conversion method class to every recorded-file document; 1 when all took it.
+  int ApplyConversionClass(int cls);
+
+  // What the frame asks of parts that come with other subsystems.
+  std::function<int()> cameraRowCount;      // rows of the camera list bar
+  std::function<int()> checkedRowCount;     // ticked rows of the camera list bar
+  std::function<std::vector<CLuvexDoc*>()> tickedDocuments;  // documents of the ticked rows
+  std::function<void(bool)> tickAllRows;    // Select All / Clear All
+  std::function<bool()> syncDisplayPermitted;
+  // Opens the sync display with the grid and documents; ends it (false: it stays, the end
+  // request is left set).
+  std::function<void(const SyncGrid&, const std::vector<CLuvexDoc*>&)> openSyncDisplay;
+  std::function<bool()> endSyncDisplay;
+  std::function<bool()> oneShotControlRunning;
+  std::function<bool()> autoSequenceRunning;
+  std::function<bool()> anyCameraArmed;     // a camera document in the state "ARM"
+  // One line "name,segments" for every camera document with recorded segments not yet saved.
+  std::function<std::vector<std::string>()> unsavedCameraSegments;
+  std::function<bool()> cameraLockedByPc;   // a camera document's lock mode is "PC" or "BOTH"
+  // Whether a command of the camera part is available (lens control, acquisition board, ...).
+  std::function<bool(int)> cameraCommandEnabled;
+  std::function<void(int)> runCameraCommand;
+  std::function<void()> closeCameraControllers;  // the last step of the close sequence
+  std::function<void()> refreshCameraDocuments;  // after the frame-number display changed
+  // The custom superimpose dialog on a copy of the settings; true on OK.
+  std::function<bool(CSpiParam&)> editCustomSuperimpose;
+  // Asks for a file; false when cancelled. The filter and starting folder are given.
+  std::function<bool(const std::string& filter, const std::string& folder, std::string& path)> chooseFile;
+  // Loads the superimposed image of SPI_IMG_FILENAME again.
+  std::function<void()> loadSuperimposeImage;
+  std::function<void(int page)> openOptionsSheet;
+  // Format conversion with FC_DISPTYPE 1: whether the camera list bar allows it, and running it.
+  std::function<bool()> listConversionAllowed;
+  std::function<void()> runListConversion;
+  std::function<bool()> conversionNoticeOn;  // the notice option beside CLOSE_CONV_PKVD
+  // The file extensions and names of the waveform-file add-ins ("name", "ext").
+  std::function<std::vector<std::pair<std::string, std::string>>()> waveAddins;
+
+  bool downloadRequested = false;
+
+ private:
+  void RegisterCommands();
+  void ToggleBar(int barId);
+  AppOptions& Options() const;
+  CLuvexDoc* ActiveDoc() const;
+  bool ActiveIsPlaying() const;
+  bool CamerasConnected() const;
+  bool BarBusy() const;
+  bool ThumbnailActive() const;
+  bool ImageChosen() const;
+
+  CDocManager& manager_;
+  CMainFrame& frame_;
+  std::unique_ptr<platform::window::WindowTarget> target_;
+  bool imageChosen_ = false;
+};
+
+}  // namespace pelmora
