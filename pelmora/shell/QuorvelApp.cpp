@@ -149,6 +149,7 @@ bool CQuorvelApp::InitInstance() {
   humanErrorEnable = ReadHumanErrorSetting();
   OptionsReadHooks hooks;
   hooks.programFolder = config_.programFolder;
+  hooks.probeBoard = shellServices().probeBoard;
   if (auto& autoConv = shellServices().autoConvParam) {
     hooks.loadAutoConvParam = [this, autoConv](AppOptions& o) {
       autoConvParamLoaded = autoConv->Load(o);

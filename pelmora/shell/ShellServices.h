@@ -140,6 +140,8 @@ struct ShellServices {
   std::shared_ptr<ICameraServers> cameraServers;
   std::shared_ptr<IAutoSequence> autoSequence;
   std::shared_ptr<IGpuProbe> gpuProbe;
+  // Whether the conversion board is present (probed while the options are read); empty: not.
+  std::function<bool()> probeBoard;
   std::shared_ptr<IComponentVersions> versions;
   // Creates the superimpose image object; may throw, and the program then runs without it.
   std::function<std::unique_ptr<ISuperimposeImage>()> createSuperimposeImage;
