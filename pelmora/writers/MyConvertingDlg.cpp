@@ -110,9 +110,10 @@ void CMyConvertingDlg::ShowFileError(int error) const {
   platform::window::messageBox(text, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
 }
 
-bool CMyConvertingDlg::WriteFrameFile(const std::string& path, const void* data, size_t size, std::string& errorText) {
+bool CMyConvertingDlg::WriteFrameFile(const std::string& path, const void* head, size_t headSize, const void* body,
+                                      size_t bodySize, std::string& errorText) {
   ulvo::ReplacingFile file(path);
-  if (!file.Write(data, size) || !file.Commit()) {
+  if (!file.Write(head, headSize) || (bodySize > 0 && !file.Write(body, bodySize)) || !file.Commit()) {
     ShowFileError(file.Error());
     errorText = kCannotCreateFrame;
     return false;

@@ -81,7 +81,12 @@ class CMyConvertingDlg : public CConvertingDlg {
  protected:
   // Writes one frame file of an image sequence under a temporary name and renames it; a
   // failure shows the file error and leaves kCannotCreateFrame.
-  bool WriteFrameFile(const std::string& path, const void* data, size_t size, std::string& errorText);
+  bool WriteFrameFile(const std::string& path, const void* data, size_t size, std::string& errorText) {
+    return WriteFrameFile(path, data, size, nullptr, 0, errorText);
+  }
+  // The same for a head and a body written one after the other (no copy of the body).
+  bool WriteFrameFile(const std::string& path, const void* head, size_t headSize, const void* body, size_t bodySize,
+                      std::string& errorText);
   // The packed DIB of a frame given as header and rows (no copy when they lie together),
   // handed to the exporter; false when the exporter gives nothing usable.
   bool ExportFrame(const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,

@@ -281,19 +281,18 @@ int CBmpConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const ui
   }
   fileHeader.bfOffBits = static_cast<uint32_t>(offset);
   fileHeader.bfSize = static_cast<uint32_t>(offset + rowsBytes);
-  m_file.assign(offset + rowsBytes, 0);
+  // Headers (and the grey palette and rows) in the writer's buffer; 24-bit rows straight from
+  // the image.
+  m_file.assign(m_grey ? offset + rowsBytes : offset, 0);
   gdi::encodeFileHeader(fileHeader, m_file.data());
   gdi::encodeInfoHeader(info, m_file.data() + gdi::kFileHeaderSize);
-  if (m_grey) {
-    uint8_t* palette = m_file.data() + 54;
-    for (int i = 0; i < 256; ++i) {
-      palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
-      palette[4 * i + 3] = 0;
-    }
-    detail::GreyFromRgb(image, m_file.data() + offset, gdi::dibStride(W, 8));
-  } else {
-    std::memcpy(m_file.data() + offset, image.bits, rowsBytes);
+  if (!m_grey) return WriteFrameFile(name, m_file.data(), offset, image.bits, rowsBytes, errorText) ? 1 : 0;
+  uint8_t* palette = m_file.data() + 54;
+  for (int i = 0; i < 256; ++i) {
+    palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+    palette[4 * i + 3] = 0;
   }
+  detail::GreyFromRgb(image, m_file.data() + offset, gdi::dibStride(W, 8));
   return WriteFrameFile(name, m_file.data(), m_file.size(), errorText) ? 1 : 0;
 }
 
