@@ -8,7 +8,8 @@
 #include "jd_pkvd_fc/fc/ConverterFactory.h"
 #include "jd_pkvd_fc/fc/tests/JdFixture.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
-#include "jd_pkvd_fc/pkvd/JdIPKVDW.h"
+#include "jd_pkvd_fc/com/JdPkvdFc.h"
+#include "platform/com/object.h"
 #include "platform/gdi/Dib.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -204,8 +205,11 @@ void JdSourceDoc::WritePkvd2(const std::string& path, int16_t startBlock, int32_
                              int32_t endFrame) {
   if (failWritePkvdErrno != 0)
     throw ulvo::ulvoException(__FILE__, __LINE__, 1, failWritePkvdErrno, "can't write " + path);
-  jd_pkvd_fc::JdIPKVDW writer(path);
-  writer.Write(*reader_, startBlock, startFrame, endBlock, endFrame);
+  // Through the conversion server's own object, as the document's client calls it.
+  auto server = platform::com::makeObject<jd_pkvd_fc::CJdPkvdFc>();
+  server->Open(recording_->path);
+  server->WritePkvd2(path, startBlock, startFrame, endBlock, endFrame);
+  server->Close();
 }
 
 int JdSourceDoc::SaveConvParam(const std::string& path, bool) {

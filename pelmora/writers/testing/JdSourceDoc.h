@@ -3,7 +3,8 @@
 // temporary folder, read by the recorded-file reader and developed frame by frame by the
 // converter the converter factory chooses (class 1, the processor converter). It answers the
 // writers as the recorded-file document and its server client do, and can make frames fail to
-// be selected or developed, fill the disk or ask for a stop.
+// be selected or developed, fill the disk or ask for a stop. A range is copied into a new
+// recorded file by the conversion server's own object (WritePkvd2).
 //
 // Blocks: the recording holds one block; `blocks` > 1 shows it to the writers as that many
 // blocks of `framesPerBlock` frames each (block b, frame f is stored frame b × framesPerBlock
