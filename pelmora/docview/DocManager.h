@@ -131,6 +131,9 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   void SetOpenNesting(int count) { openNesting_ = count; }
   // Messages that recorded-file documents collect while opening.
   std::vector<std::string> openErrors;
+  void AddOpenErrorMessage(const std::string& text) {
+    if (!text.empty()) openErrors.push_back(text);
+  }
   int closingAll = 0;
 
   // --- commands ---

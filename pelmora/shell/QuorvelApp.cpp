@@ -157,6 +157,7 @@ bool CQuorvelApp::InitInstance() {
     };
   }
   options.ReadOptions(config_.optionsPath, hooks);
+  settings.BuildCamListLayout();
 
   // 7. Error log beside the program.
   errorLog.Open(config_.programFolder);

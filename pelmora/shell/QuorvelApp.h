@@ -14,6 +14,7 @@
 #include "pelmora/common/ErrorLog.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/settings/ConnectParam.h"
+#include "pelmora/shell/AppSettings.h"
 #include "pelmora/shell/ShellServices.h"
 
 namespace pelmora {
@@ -73,6 +74,7 @@ class CQuorvelApp : public QApplication {
   const StartupConfig& Config() const { return config_; }
 
   AppOptions options;
+  CAppSettings settings{options};  // the operations on the options beyond a plain read
   CPelmoraErrLog errorLog;
   CAutoConnectParam autoConnect;  // cameras the automatic sequence connects
   bool secondInstance = false;
