@@ -15,6 +15,7 @@
 #include <string>
 
 #include "jd_pkvd_fc/com/IJdPkvdFc.h"
+#include "jd_pkvd_fc/com/ServerDialogs.h"
 #include "jd_pkvd_fc/magazine/SceneSections.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/PKVDFormat.h"
@@ -41,7 +42,8 @@ struct PlayTextContext;
 
 class CJdPkvdFc final
     : public platform::com::DispatchObject<CJdPkvdFc, IJdPkvdFc, platform::com::ISupportErrorInfo,
-                                           platform::com::IConnectionPointContainer> {
+                                           platform::com::IConnectionPointContainer>,
+      public DialogOwner {
  public:
   // What is open (FileType).
   enum FileKind : int16_t { kNothing = 0, kRecordedFile = 1, kMediaFile = 2, kRawFile = 3 };
@@ -109,11 +111,18 @@ class CJdPkvdFc final
   void DevelopAndFire();
   // Develops the current frame into the caller's memory: pixels only, no bitmap, no event.
   void DevelopInto(uint8_t* address);
-  // The dialogs' previews: the setter, then a development with Converted. A failure of the
-  // recording or the converter gives false.
-  bool Preview(const std::function<void()>& setter = {});
-  // Shown when a client selects a tone curve the development library does not offer.
-  void SetLutSelNotice(std::function<void()> notice) { m_lutSelNotice = std::move(notice); }
+  // The dialogs' previews (DialogOwner): the setter, then a development with Converted. A
+  // failure of the recording or the converter gives false; other failures leave the call.
+  int16_t DialogConversionClass() const override { return m_conversionClass; }
+  bool Preview() override;
+  bool PreviewGain(int level, int contrast) override;
+  bool PreviewHueChroma(int hue, float chroma) override;
+  bool PreviewCustomLut(int upper, int lower, int gamma) override;
+  void SetFpnBlackOffsetValue(uint16_t value) override;
+  // The gain and chroma dialogs' setters. SetGain: contrast in percent, brightness the level
+  // times 10.24; SetHueChroma: the chroma gain in hundredths and the hue in degrees.
+  void SetGain(int level, int contrast);
+  void SetHueChroma(int hue, float chroma);
   // Sizes of the image types of GetConvImage (0 for a type that has none) and whether a type is
   // served for the open recording.
   int32_t GetImageSize(int16_t type) const;
@@ -148,6 +157,9 @@ class CJdPkvdFc final
                       int yStep, bool edges, int line) const;
   void WriteRange(const std::string& path, int16_t firstBlock, int32_t firstFrame,
                   int16_t lastBlock, int32_t lastFrame);
+  // The dialogs of this library, or ulvoException 100 when none can be shown here.
+  ServerDialogs& RequireDialogs(int line) const;
+  bool PreviewWith(const std::function<void()>& setter);
   // Development parameters.
   void ReapplyLutSel();
   bool ReadCustomLut(std::array<int, 3>& lut) const;
@@ -213,8 +225,6 @@ class CJdPkvdFc final
   int32_t m_currentSegment = 0;
   const uint8_t* m_frameData = nullptr;
   std::span<const uint8_t> m_currentImage;  // what the converter was last given
-
-  std::function<void()> m_lutSelNotice;
 
   platform::com::ConnectionPoint m_events;
 };

@@ -130,7 +130,9 @@ void CJdPkvdFc::DevelopInto(uint8_t* address) {
   m_converter->conv(address);
 }
 
-bool CJdPkvdFc::Preview(const std::function<void()>& setter) {
+bool CJdPkvdFc::PreviewWith(const std::function<void()>& setter) {
+  // A source closed while a dialog is open is no failed development: it leaves the preview.
+  RequireOpen(__LINE__);
   try {
     if (setter) setter();
     DevelopAndFire();

@@ -4,6 +4,9 @@
 #include "jd_pkvd_fc/com/src/ServerVersion.h"
 #include "platform/com/server_module.h"
 #include "platform/dynlib/dynlib.h"
+#if JD_PKVD_FC_WITH_DIALOGS
+#include "jd_pkvd_fc/dialogs/QtServerDialogs.h"
+#endif
 
 TORMAVEX_LIBRARY_VERSION(jd_pkvd_fc::kJdPkvdFcVersion)
 
@@ -33,6 +36,9 @@ std::vector<RegistryEntry> TypeLibraryEntries() {
 
 ServerModule& Module() {
   static ServerModule module = [] {
+#if JD_PKVD_FC_WITH_DIALOGS
+    InstallServerDialogs(&QtDialogs());
+#endif
     ServerModule m;
     m.addEntries(platform::registry::Root::ClassesRoot, TypeLibraryEntries());
     m.addClass<CJdPkvdFc>({CLSID_JdPkvdFc, kJdPkvdFcProgId, kJdPkvdFcVersionIndependentProgId,

@@ -186,7 +186,8 @@ HRESULT CJdPkvdFc::put_LutSel(int16_t value) {
   if (m_converter->GetLutSel() == -1 && value == 1) {
     // The development library has no tone-curve selection: the client is told, nothing changes.
     ulvo::DebugOutput("CJdPkvdFc::put_LutSel: tone-curve selection not supported\n");
-    if (m_lutSelNotice) m_lutSelNotice();
+    if (ServerDialogs* dialogs = InstalledServerDialogs(); dialogs && dialogs->CanShow())
+      dialogs->LutSelNotice();
     return S_OK;
   }
   switch (m_conversionClass) {

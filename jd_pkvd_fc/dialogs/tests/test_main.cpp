@@ -1,0 +1,11 @@
+// The dialog tests run with an offscreen Qt application; message boxes are answered by each
+// test's script (none is shown).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
