@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -231,6 +232,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual bool GetFileOffset(int16_t index, int32_t& out) const;
   virtual int32_t GetBlockShift(int16_t block) const { return blockList.GetBlockShift(block); }
   virtual bool SaveImageAs();
+  // How SaveImageAs saves the current image (installed by the image writers); unset, nothing is
+  // saved.
+  static std::function<bool(CLuvexDoc&)>& SaveImageHook();
   virtual bool SaveBitmapFile(const std::string& path, platform::gdi::HBITMAP bitmap);
   virtual void CheckSettingsOnActivate() {}
   virtual std::string GetStoredText() const { return {}; }

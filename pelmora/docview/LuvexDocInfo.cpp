@@ -540,10 +540,16 @@ void CLuvexDoc::UpdateConversionInfo(const SBILIST&) {
   // lines carry the shifts); recorded-file documents write the ranges their user changed.
 }
 
+std::function<bool(CLuvexDoc&)>& CLuvexDoc::SaveImageHook() {
+  static std::function<bool(CLuvexDoc&)> hook;
+  return hook;
+}
+
 bool CLuvexDoc::SaveImageAs() {
   // Saving the current image asks for a name in its own dialog, which comes with the image
-  // writers; without it nothing is saved.
-  return false;
+  // writers; without them nothing is saved.
+  const auto& hook = SaveImageHook();
+  return hook ? hook(*this) : false;
 }
 
 bool CLuvexDoc::SaveBitmapFile(const std::string& path, platform::gdi::HBITMAP bitmap) {
