@@ -33,24 +33,24 @@ RECT RectOf(const QWidget* w) {
   return RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
-}  // namespace
-
-bool IsLutGammaText(const std::string& text) {
-  int points = 0;
-  for (char c : text) {
-    if (c == '.') ++points;
-    else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return points <= 1;
+// Digits and at most one '.'.
+bool IsGammaChars(const std::string& text) {
+  for (char c : text)
+    if (c != '.' && !std::isdigit(static_cast<unsigned char>(c))) return false;
+  return std::count(text.begin(), text.end(), '.') <= 1;
 }
 
 // The text in hundredths as typed; 0 for a text that is no gamma.
-static int RawLutGamma(const std::string& text) {
-  if (!IsLutGammaText(text) || text.empty()) return 0;
+int RawLutGamma(const std::string& text) {
+  if (text.empty() || !IsGammaChars(text)) return 0;
   const double value = std::strtod(text.c_str(), nullptr);
   // A hair over the product, so that a typed 0.29 is 29 hundredths and not 28.
   return value * 100 > 100000 ? 100001 : static_cast<int>(value * 100 + 1e-9);
 }
+
+}  // namespace
+
+bool IsLutGammaText(const std::string& text) { return IsGammaChars(text); }
 
 int ParseLutGamma(const std::string& text) {
   const int raw = RawLutGamma(text);
