@@ -65,6 +65,9 @@ void CJdPkvdFcDriver::Convert() { Call(ID(Convert)); }
 void CJdPkvdFcDriver::SetAwbSamplePos(int16_t x, int16_t y) { Call(ID(SetAwbSamplePos), {Variant(x), Variant(y)}); }
 int32_t CJdPkvdFcDriver::CustomGainDlg() { return CallLong(kDispCustomGainDlg); }
 void CJdPkvdFcDriver::ConvertBitmap(uint8_t* buffer) { Call(ID(ConvertBitmap), {Variant::byRef(buffer)}); }
+void CJdPkvdFcDriver::ConvertDIBitmap(uint8_t* buffer, int32_t size) {
+  Call(ID(ConvertDIBitmap), {Variant::byRef(buffer), Variant(size)});
+}
 int32_t CJdPkvdFcDriver::CustomChromaDlg() { return CallLong(kDispCustomChromaDlg); }
 void CJdPkvdFcDriver::SetConvertRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   Call(ID(SetConvertRect), {Variant(left), Variant(top), Variant(right), Variant(bottom)});

@@ -44,6 +44,8 @@ class CJdPkvdFcDriver : public PkvdFileDriver {
   int32_t CustomGainDlg();
   // Develops the current frame into `buffer` as a packed DIB (header, then the bits).
   void ConvertBitmap(uint8_t* buffer);
+  // The same within `size` bytes: the server refuses a buffer that is too small.
+  void ConvertDIBitmap(uint8_t* buffer, int32_t size);
   int32_t CustomChromaDlg();
   void SetConvertRect(int16_t left, int16_t top, int16_t right, int16_t bottom);
   // Develops the current frame's bits (no header) into `buffer` of `size` bytes.

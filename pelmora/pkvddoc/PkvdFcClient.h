@@ -82,7 +82,8 @@ class CPkvdFcClient {
   int GetFileCount() const { return static_cast<int>(files_.size()); }
   const std::vector<PkvdFileData>& Files() const { return files_; }
   const SBILIST& GetMergedList() const { return merged_; }
-  std::string GetMergedBlockText() const { return merged_.ToText(); }
+  // The recording's list as text, each block with its play range.
+  std::string GetMergedBlockText() const { return merged_.ToDownloadText(); }
   int GetStatus() const { return status_; }
   int32_t GetFirstPlayFrame();
   int32_t GetLastPlayFrame();
@@ -285,7 +286,9 @@ class CPkvdFcClient {
   int Convert(int16_t block, int32_t frame);
   int SetCurrentFrame(int16_t block, int32_t frame);
   int Pkvd2BmBits(int16_t block, int32_t frame, uint8_t* buffer, int32_t size);
-  int ConvertBitmap(int16_t block, int32_t frame, uint8_t* buffer);
+  // Develops the frame into `buffer` (`size` bytes) as a packed DIB; a buffer too small for the
+  // developed frame is refused by the server (an exception), never written past.
+  int ConvertBitmap(int16_t block, int32_t frame, uint8_t* buffer, int32_t size);
   bool HasConvertedOnce(int16_t block, int32_t frame) const;
   void MarkConvertedOnce(int16_t block, int32_t frame);
   // Outside every file these go to the nearest file; the server gets the position as given.

@@ -362,10 +362,10 @@ int CPkvdFcClient::Pkvd2BmBits(int16_t block, int32_t frame, uint8_t* buffer, in
   return 1;
 }
 
-int CPkvdFcClient::ConvertBitmap(int16_t block, int32_t frame, uint8_t* buffer) {
+int CPkvdFcClient::ConvertBitmap(int16_t block, int32_t frame, uint8_t* buffer, int32_t size) {
   CJdPkvdFcDriver* driver = DriverForFrame(block, frame);
   if (!driver) return 0;
-  driver->ConvertBitmap(buffer);
+  driver->ConvertDIBitmap(buffer, size);
   return 1;
 }
 

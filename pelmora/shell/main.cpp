@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pelmora/docview/DocViewModule.h"
+#include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
@@ -11,7 +12,7 @@ int main(int argc, char* argv[]) {
   if (!pelmora::detail::CatchTerminationSignals()) {
     std::fprintf(stderr, "Pelmora: termination signals end the program without saving\n");
   }
-  pelmora::RegisterDocView();
+  pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::CQuorvelApp app(argc, argv);
   if (!app.InitInstance()) return app.ExitInstance();

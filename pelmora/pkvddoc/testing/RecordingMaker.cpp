@@ -86,9 +86,10 @@ std::string WriteJdRecording(const std::string& path, const JdRecordingSpec& spe
   RecordBuilder dsp(80);
   dsp.CommonHeader("DSPP", 80, "jd_gn_dsp");
   std::vector<uint8_t> frames;
-  for (const JdBlockSpec& b : spec.blocks)
-    for (int32_t f = b.first; b.stored && f <= b.last; ++f) {
-      const uint16_t grey = static_cast<uint16_t>(std::clamp(150 + 40 * (f - b.first), 0, 1000));
+  for (size_t n = 0; n < spec.blocks.size(); ++n)
+    for (int32_t f = spec.blocks[n].first; spec.blocks[n].stored && f <= spec.blocks[n].last; ++f) {
+      const JdBlockSpec& b = spec.blocks[n];
+      const uint16_t grey = static_cast<uint16_t>(std::clamp(GreyLevel(static_cast<int>(n), f - b.first), 0, 1023));
       const std::vector<uint8_t> packed = Pack10(BarsMosaic(w, h, grey));
       frames.insert(frames.end(), packed.begin(), packed.end());
     }

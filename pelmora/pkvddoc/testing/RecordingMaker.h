@@ -2,7 +2,8 @@
 // Recordings for the recorded-file document's tests and screenshots: JD recorded files of
 // chosen blocks whose frames develop into vertical colour bars (grey, red, green, blue), the
 // grey bar's level following the frame's position in the file so that a step is visible; and a
-// recording split over several files (rec.pkv, rec-V2.pkv, ...).
+// recording split over several files (rec.pkv, rec-V2.pkv, ...). The grey bar's level follows the
+// block and the frame's place in it, so that every step and block change shows.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,9 @@ struct JdRecordingSpec {
 // The bars' 10-bit sensor levels (red, green, blue) from left to right.
 inline const std::vector<std::array<uint16_t, 3>> kColourBars = {
     {400, 400, 400}, {700, 300, 250}, {250, 650, 300}, {200, 300, 700}};
+
+// The grey bar's 10-bit level in the frame at `offset` from its block's first frame.
+inline int GreyLevel(int blockIndex, int offset) { return 120 + 25 * offset + 60 * blockIndex; }
 
 // Writes a JD recorded file; answers the path.
 std::string WriteJdRecording(const std::string& path, const JdRecordingSpec& spec);

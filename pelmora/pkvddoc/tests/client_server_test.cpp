@@ -90,8 +90,12 @@ TEST_F(ClientServerTest, OneFileRoutesEveryPositionAndDevelops) {
   // The display road: into the caller's buffer.
   std::vector<uint8_t> buffer(40 + 3 * 128 * 96);
   ASSERT_EQ(client.SetCurrentFrame(0, 3), 1);
-  ASSERT_EQ(client.ConvertBitmap(0, 3, buffer.data()), 1);
+  ASSERT_EQ(client.ConvertBitmap(0, 3, buffer.data(), static_cast<int32_t>(buffer.size())), 1);
   EXPECT_EQ(buffer[0], 40);
+  // A buffer too small for the frame is refused, not overrun.
+  std::vector<uint8_t> small(1000, 0xAB);
+  EXPECT_THROW(client.ConvertBitmap(0, 3, small.data(), static_cast<int32_t>(small.size())), ulvo::ulvoException);
+  EXPECT_EQ(std::count(small.begin(), small.end(), 0xAB), 1000);
   // The output road: Converted reaches the owner with the server's bitmap.
   ASSERT_EQ(client.Convert(0, 3), 1);
   ASSERT_EQ(owner.converted.size(), 1u);
@@ -131,7 +135,7 @@ TEST_F(ClientServerTest, SplitRecordingOpensFromAnyMemberAsOneRecording) {
   std::vector<uint8_t> buffer(40 + 3 * 128 * 96);
   for (int16_t b = 0; b < 3; ++b) {
     ASSERT_EQ(client.SetCurrentFrame(b, 2), 1);
-    ASSERT_EQ(client.ConvertBitmap(b, 2, buffer.data()), 1);
+    ASSERT_EQ(client.ConvertBitmap(b, 2, buffer.data(), static_cast<int32_t>(buffer.size())), 1);
   }
   owner.pos = {1, 3};
   ASSERT_EQ(client.Convert(1, 3), 1);

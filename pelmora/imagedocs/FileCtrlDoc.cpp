@@ -1,0 +1,50 @@
+#include "pelmora/imagedocs/FileCtrlDoc.h"
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/LocalTime.h"
+
+namespace pelmora {
+
+namespace pw = platform::window;
+
+void CFileCtrlDoc::GetDisabledMenuItems(std::vector<int>& list) const {
+  list.clear();
+  const std::string mode = LookupValue(infoLines, "Rec Trigger Mode: ");
+  if (!(mode.empty() || mode == "NORMAL" || mode == "EVENT")) list.push_back(1);
+  if (!CanMakeConvSettingFile()) list.push_back(2);
+}
+
+bool CFileCtrlDoc::MakeConvSettingFile(int& messageId) {
+  BatchJobSettings settings;
+  if (CDocManager* manager = CDocManager::Get()) {
+    if (AppOptions* options = manager->Options()) {
+      settings.batchFolder = options->option.batchConvFolder.empty() ? options->dataFolder : options->option.batchConvFolder;
+      settings.outputFolder = options->option.rootFolder.empty() ? options->dataFolder : options->option.rootFolder;
+      settings.conversion = options->conversion;
+    }
+  }
+  int errorCode = 0;
+  ConvyFileMaker maker;
+  const int written = maker.MakeJob(*this, settings, ulvo::currentLocalTime(), errorCode);
+  if (written != 1) messageId = errorCode;
+  return written == 1;
+}
+
+CFileCtrlChildFrame::CFileCtrlChildFrame(QWidget* parent) : CLuvexChildFrame(parent) {
+  OnCommand(CFileCtrlDoc::ID_OUTPUT_CONV_SETTING, [this](int) { OnOutputConvSetting(); });
+  // The item's state comes from the document's disabled positions.
+  OnUpdateCommand(CFileCtrlDoc::ID_OUTPUT_CONV_SETTING, [](CCmdUI&) {});
+}
+
+void CFileCtrlChildFrame::OnOutputConvSetting() {
+  auto* doc = dynamic_cast<CFileCtrlDoc*>(GetActiveLuvexDoc());
+  if (!doc) return;
+  int messageId = CFileCtrlDoc::kIdsConvSettingMade;
+  doc->MakeConvSettingFile(messageId);
+  pw::messageBox(LoadString(messageId), LoadString(120), pw::MB_OK);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,75 @@
+#pragma once
+// The bases every file window shares: CFileCtrlDoc (AVI files, still-image sequences, recorded
+// files), CFileCtrlView and CFileCtrlChildFrame. A file document opens its file itself; the
+// base gives the "FILE" context menu, the output of a batch conversion job and the source path.
+
+#include <string>
+#include <vector>
+
+#include "pelmora/conversion/ConvoyaJob.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/LuvexView.h"
+
+namespace pelmora {
+
+class CFileCtrlDoc : public CLuvexDoc, public BatchJobSource {
+ public:
+  // Command "Outoput ConvSetting file" of the "FILE" context menu.
+  static constexpr int ID_OUTPUT_CONV_SETTING = 33188;
+  // "The conversion configuration file was made."
+  static constexpr int kIdsConvSettingMade = 4099;
+
+  CFileCtrlDoc() = default;
+
+  // Each file document opens its file in its own OnOpenDocument.
+  bool OnOpenDocument(const std::string& path) override { return true; }
+  int GetContextMenuIndex() const override { return 1; }
+  // Position 1 "Open Related Vwf..." unless the trigger mode allows a waveform link,
+  // position 2 "Outoput ConvSetting file" unless a job can be made.
+  void GetDisabledMenuItems(std::vector<int>& list) const override;
+  std::string GetConnectionText() const override { return {}; }
+  std::string GetDeviceText() const override { return {}; }
+  // The camera list shows file documents with icon 4.
+  int GetKindValue() const override { return 4; }
+
+  virtual bool CanMakeConvSettingFile() const { return false; }
+  // Writes the batch conversion job of this document; `messageId` names the text to show.
+  virtual bool MakeConvSettingFile(int& messageId);
+  virtual bool CheckConvImage(int& messageId) { return true; }
+  virtual bool CheckConvType(int& messageId) { return true; }
+  virtual void SetFirstFrameNumber(int32_t frame) {}
+  virtual int32_t GetFirstFrameNumber() const { return 0; }
+  virtual std::string GetSourcePath() const { return GetFullPath(); }
+
+  // --- what the batch job maker reads ---
+  bool FirstBatchCheck(int& errorCode) override { return CheckConvImage(errorCode); }
+  bool SecondBatchCheck(int& errorCode) override { return CheckConvType(errorCode); }
+  std::string DefaultOutputBaseName() const override { return baseName; }
+  int FrameRate() const override { return GetFrameRate(); }
+  FramePos RangeBegin() const override { return GetRangeStart(); }
+  FramePos RangeEnd() const override { return GetRangeEnd(); }
+  int32_t FrameOffset() const override { return GetFirstFrameNumber(); }
+  bool IsImageSequence() const override { return false; }
+  std::string FilePath() const override { return GetSourcePath(); }
+  std::string BaseName() const override { return baseName; }
+
+ protected:
+  int32_t firstFrameNumber_ = 0;
+};
+
+class CFileCtrlView : public CLuvexView {
+  Q_OBJECT
+ public:
+  using CLuvexView::CLuvexView;
+};
+
+class CFileCtrlChildFrame : public CLuvexChildFrame {
+  Q_OBJECT
+ public:
+  explicit CFileCtrlChildFrame(QWidget* parent = nullptr);
+  // Makes the active document's batch job and tells the user what came of it.
+  void OnOutputConvSetting();
+};
+
+}  // namespace pelmora

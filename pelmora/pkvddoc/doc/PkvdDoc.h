@@ -1,0 +1,209 @@
+#pragma once
+// CPkvdDoc: the main program's document of a PKVD recording (one recorded file or a recording
+// split over several). It reads nothing itself: its CPkvdFcClient has one conversion-server
+// object per file develop the frames. Two roads lead to an image: the display road (the
+// current position developed into the document's frame buffer and shown by the view) and the
+// output road (frames for the conversion writers: the first frame of every file through
+// Convert and its Converted event, every later one straight into the frame section's bits).
+//
+// Everything runs on the user-interface thread, except the playback thread's frame reads,
+// which take the document's frame lock like the display road does.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pelmora/imagedocs/AviDoc.h"
+#include "pelmora/pkvddoc/CutOutGeometry.h"
+#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "platform/gdi/Dib.h"
+
+namespace pelmora {
+
+class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
+ public:
+  // How long the output road waits for a frame's Converted before it gives the frame up.
+  static constexpr int kConvertedWaitMs = 20000;
+
+  CPkvdDoc();
+  ~CPkvdDoc() override;
+
+  // ===== opening =====
+  bool OnOpenDocument(const std::string& path) override;
+  // Names the document after the first file of the recording.
+  void SetPathName(const std::string& path) override;
+  // 1 when the recording is open; `errorText` receives the failure (emptied on success);
+  // `notice` shows the result of the file-set check.
+  virtual int OpenRecording(const std::string& path, std::string& errorText, int notice);
+  static bool CanOpenMore();
+  static void AddOpenFileCount(int n);
+  static int GetOpenFileCount();
+  int TriggerTimesValid() const;
+  bool IsDresMode();
+  void CheckFileStatus();
+  void ShowFileSetNotice(const std::string& path, int code);
+  // After an open: colour text, positions and the current frame.
+  void ResetPositions();
+  // Ends the server side: the files are closed and released.
+  int CloseRecording();
+  bool CloseFile() override;
+  // The frame's warning text on the main frame's warning display.
+  void ShowWarningText(const std::string& text);
+  void WarnIfNoFrameTimes();
+  void WarnIfNoTimeStamps();
+
+  // ===== display road =====
+  void LoadFrame(const FramePos& pos) override;
+  // 1 when the server now stands on the frame (a frame number of the recording).
+  int SelectFrame(int16_t block, int32_t frame, bool showMessages);
+
+  // ===== output road =====
+  void PrepareOutputGeometry();
+  void GetOutputFrameSize(int32_t& width, int32_t& height) const;
+  int32_t GetOutputFrameBytes() const;
+  void PrepareOutputSuperimpose(int bitsPerPixel);
+  // The image bits of the frame (-1 when there is no image): `header` receives the 40-byte
+  // header of the output image, `bits` points at the bits inside the document until the next
+  // frame.
+  int32_t ReadFrameBits(int16_t block, int32_t frame, uint8_t* header, const uint8_t** bits);
+  // Develops the frame through Convert and waits (running the event loop) until Converted
+  // brought it or the wait ends; true when it came.
+  bool ConvertFrameAndWait(int16_t block, int32_t frame);
+  void OnFrameConverted(int64_t bitmapHandle) override;
+  // Flip, zoom and canvas as the output asks; answers the composed image.
+  const platform::gdi::Dib* ComposeFrame();
+  void ReleaseFrameDibs();
+  int32_t GetConversionFrameRate();
+
+  // ===== geometry =====
+  int GetEffectiveRotation() const { return geometry_.GetEffectiveRotation(); }
+  int32_t GetDisplayWidth() const { return geometry_.GetDisplayWidth(); }
+  int32_t GetDisplayHeight() const { return geometry_.GetDisplayHeight(); }
+  int32_t GetFrameWidth();
+  int32_t GetFrameHeight();
+  void SetZoom(int32_t percent);
+  void SetRotation(uint16_t degrees);
+  void SetFlips(bool topBottom, bool leftRight);
+  void SetCutOut(int32_t mode, int32_t width, int32_t height);
+  CutOutGeometry& Geometry() { return geometry_; }
+  // The packed 24-bit header of an image of that size.
+  static void WritePackedDibHeader(int32_t width, int32_t height, uint8_t* header);
+
+  // ===== positions, ranges and times =====
+  int32_t GetFirstFrame();
+  int32_t GetLastFrame();
+  int SetStartPos(const FramePos& pos);
+  int SetEndPos(const FramePos& pos);
+  FramePos GetStartPos() const;
+  FramePos GetEndPos() const;
+  int SetBlockRangeStart(const FramePos& pos);
+  int SetBlockRangeEnd(const FramePos& pos);
+  FramePos PosFromFrameNumber(int32_t number) const;
+  int GetBlockTriggerFrame(int16_t block, int32_t& frame);
+  int32_t GetTriggerFrameOfBlock(int16_t block);
+  int SetBlockTriggerFrame(int16_t block, int32_t frame);
+  bool HasTimeStamps() const override;
+  bool GetTimeAccuracy(int& flag);
+  bool SetTimeAccuracy(int value);
+  bool CanQueryTimeAccuracy();
+
+  // ===== small readers =====
+  int GetDocType() const override { return 7; }
+  int GetFileStatus(int32_t& status);
+  bool HasESTMode() const { return estMode > 0; }
+  bool GetTriggerPercent(int& percent);
+  void SetInterpolateType(int32_t value);
+  int HasNoImageData() const override;
+  std::string GetSensorTypeText() const override { return sensorType; }
+
+  // ===== the client's owner =====
+  FramePos ClientCurrentPos() const override { return GetCurrentPos(); }
+  CPkvdFcClient* GetClient() const { return client_.get(); }
+  bool IsOpened() const { return opened_ != 0; }
+  int GetConversionClass() const { return conversionClass_; }
+
+  // Family flags of the recording's device type.
+  bool IsViFile() const { return viFile_; }
+  bool IsQvFile() const { return qvFile_; }
+  bool IsWkFile() const { return wkFile_; }
+  bool IsVokaFile() const { return vokaFile_; }
+  bool IsQva0File() const { return qva0File_; }
+  bool IsJdFile() const { return jdFile_; }
+  bool IsLpfSwitchable() const { return lpfSwitchable_; }
+  int GetFineTime() const { return fineTime_; }
+  int GetCameraTimeFormat() const { return cameraTimeFormat_; }
+  int32_t GetFrameBufferSize() const { return frameBufferSize_; }
+  bool IsSelecting() const { return selecting_; }
+
+  // "B/W" or "Color" by the sensor type; empty without one.
+  std::string colorText;
+
+ protected:
+  // Builds the block lists of the document from the recording (the block information and the
+  // merged play ranges).
+  virtual void BuildBlockLists();
+
+ private:
+  void ClassifyDeviceType(const std::string& type);
+  // Centres the zoomed display on the cut-out canvas and hands the cut-out rectangle to every
+  // file.
+  void RecenterCutOut();
+  bool CopyConvertedBitmap(const void* handle);
+  void ShowNoImageDataBitmap();
+
+  std::unique_ptr<CPkvdFcClient> client_;
+  int opened_ = 0;
+  int conversionClass_ = 2;
+  bool viFile_ = false, qvFile_ = false, wkFile_ = false, vokaFile_ = false, qva0File_ = false, jdFile_ = false;
+  bool lpfSwitchable_ = true;
+  int fineTime_ = 0;
+  int cameraTimeFormat_ = 0;
+  int32_t frameBufferSize_ = 0;
+  int oneShotControl_ = 0;
+  std::string warningText_;
+  std::vector<uint8_t> scratch_;
+  int64_t memoryMark_ = 0;
+  int exposureDisplayMode_ = 0;
+  int layoutOnDisplay_ = 1;
+  int superimposeType_ = 0;
+  int commentDisplay_ = 0;
+  int frameDisplayType_ = 0;
+  int convFrameRateLimit_ = 0;
+  platform::gdi::COLORREF canvasColour_ = 0x808080;
+  CutOutGeometry geometry_;
+  int numberOfFiles_ = 0;
+
+  // The output road.
+  bool waiting_ = false;
+  std::atomic<bool> frameEvent_{false};
+  bool convertedOk_ = false;
+  int32_t canvasX_ = 0, canvasY_ = 0;
+  int32_t canvasWidth_ = 0, canvasHeight_ = 0;
+  platform::gdi::Dib frameSection_;
+  platform::gdi::Dib flipSection_;
+  platform::gdi::Dib scaledSection_;
+  platform::gdi::Dib canvasSection_;
+  const platform::gdi::Dib* composed_ = nullptr;
+  int32_t outputBitsSize_ = 0;
+  int outputBitsPerPixel_ = 24;
+  bool selecting_ = true;
+};
+
+class CPkvdView : public CReelscope {
+  Q_OBJECT
+ public:
+  using CReelscope::CReelscope;
+};
+
+class CPkvdChildFrame : public CAviChildFrame {
+  Q_OBJECT
+ public:
+  using CAviChildFrame::CAviChildFrame;
+};
+
+// The recorded-file document kind for the document manager's recorded-file template.
+inline DocKind PkvdDocKind() { return MakeFileDocKind<CPkvdDoc, CPkvdChildFrame, CPkvdView>(); }
+
+}  // namespace pelmora

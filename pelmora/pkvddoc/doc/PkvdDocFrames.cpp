@@ -1,0 +1,353 @@
+// The recorded-file document's frames: the display road (the current position developed into
+// the frame buffer and shown with flips, zoom and the cut-out canvas) and the output road
+// (frames for the conversion writers, the first of every file through Convert and Converted,
+// later ones straight into the frame section's bits).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+
+#include "pelmora/pkvddoc/FrameCompose.h"
+#include "pelmora/pkvddoc/PkvdTexts.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/window/MessageBox.h"
+#include "ulvolib/image/BitmapUtil.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/ulvoException.h"
+
+namespace pelmora {
+
+namespace gdi = platform::gdi;
+namespace pw = platform::window;
+
+namespace {
+
+constexpr int kCudaRuntimeError = 221;
+constexpr int kNoFrameCode = 3;
+constexpr int kNoImageWidth = 200;
+constexpr int kNoImageHeight = 40;
+constexpr gdi::COLORREF kOutputCanvasGrey = gdi::RGB(128, 128, 128);
+
+// A 24-bit picture of the given size, or an empty one when the size is unusable.
+gdi::Dib MakeDib24(int32_t width, int32_t height) {
+  try {
+    if (width > 0 && height > 0) return gdi::Dib(width, height, 24);
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+}  // namespace
+
+// --- sizes ---
+
+int32_t CPkvdDoc::GetFrameWidth() {
+  const int32_t pixels = wkFile_ ? client_->GetFramePixcels() : client_->GetDispPixcels();
+  return static_cast<int32_t>((static_cast<uint32_t>(pixels) >> 16) & 0xFFFF);
+}
+
+int32_t CPkvdDoc::GetFrameHeight() {
+  const int32_t pixels = wkFile_ ? client_->GetFramePixcels() : client_->GetDispPixcels();
+  return pixels & 0xFFFF;
+}
+
+// --- the display road ---
+
+void CPkvdDoc::ShowNoImageDataBitmap() {
+  if (GetFrameBitmap()) return;
+  void* bits = nullptr;
+  gdi::BitmapPtr bitmap = ulvo::CreateDibSection(nullptr, kNoImageWidth, kNoImageHeight, 24, &bits);
+  if (!bitmap) return;
+  {
+    gdi::DC dc;
+    dc.SelectObject(bitmap.get());
+    dc.FillSolidRect(gdi::RECT{0, 0, kNoImageWidth, kNoImageHeight}, gdi::RGB(180, 180, 180));
+    dc.SetBkMode(gdi::TRANSPARENT);
+    gdi::RECT r{0, 0, kNoImageWidth, kNoImageHeight};
+    dc.DrawText(PkvdText(kIdsNoImageData), r, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+    dc.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
+  }
+  SetFrameBitmap(std::move(bitmap));
+}
+
+int CPkvdDoc::SelectFrame(int16_t block, int32_t frame, bool showMessages) {
+  selecting_ = true;
+  try {
+    client_->SetCurrentFrame(block, frame - blockList.GetBlockShift(block));
+    selecting_ = false;
+    return 1;
+  } catch (const ulvo::ulvoException& e) {
+    if (e.code == kCudaRuntimeError)
+      pw::messageBox(PkvdText(kIdsGpuUnstable), LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+    else if (e.code == kNoFrameCode && showMessages)
+      pw::messageBox(PkvdText(kIdsNoImageAtFrame), LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+  } catch (...) {
+    if (showMessages) pw::messageBox(PkvdText(kIdsNoImageAtFrame), LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+  }
+  return 0;
+}
+
+void CPkvdDoc::LoadFrame(const FramePos& pos) {
+  if (!client_ || !opened_) return;
+  if (HasNoImageData()) {
+    ShowNoImageDataBitmap();
+    return;
+  }
+  gdi::Dib frame;
+  bool developed = false;
+  if (SelectFrame(pos.block, pos.frame, false) == 1 && !frameBuffer_.empty()) {
+    try {
+      developed = client_->ConvertBitmap(pos.block, pos.frame, frameBuffer_.data(),
+                                         static_cast<int32_t>(frameBuffer_.size())) == 1 &&
+                  gdi::Dib::fromPacked(frameBuffer_.data(), frameBuffer_.size(), frame) && frame.bitCount() == 24;
+    } catch (...) {
+      developed = false;
+    }
+  }
+  if (!developed) {
+    // A frame that could not be developed is shown as such, never as the previous one.
+    MakeNoImageBitmap();
+    return;
+  }
+  // Flips.
+  if (flipTopBottom || flipLeftRight) {
+    gdi::Dib flipped = MakeDib24(frame.width(), frame.height());
+    if (StretchDib24(frame, flipped, flipLeftRight != 0, flipTopBottom != 0)) frame = std::move(flipped);
+  }
+  // Zoom and the cut-out canvas when the display shows the layout.
+  if (layoutOnDisplay_ && geometry_.cutOutMode != 0) {
+    const int32_t zoom = geometry_.zoomPercent > 0 ? geometry_.zoomPercent : 100;
+    if (zoom != 100) {
+      gdi::Dib scaled = MakeDib24(zoom * frame.width() / 100, zoom * frame.height() / 100);
+      if (StretchDib24(frame, scaled, false, false)) frame = std::move(scaled);
+    }
+    const int32_t cw = geometry_.cutOutWidth, ch = geometry_.cutOutHeight;
+    if ((geometry_.cutOutMode == 1 || geometry_.cutOutMode == 2) && (frame.width() < cw || frame.height() < ch)) {
+      gdi::Dib canvas = MakeDib24(cw, ch);
+      const int x = frame.width() == cw ? 0 : geometry_.canvasOffset.x;
+      const int y = frame.height() == ch ? 0 : geometry_.canvasOffset.y;
+      if (PlaceOnCanvas24(frame, canvas, x, y, canvasColour_)) frame = std::move(canvas);
+    }
+  }
+  auto bitmap = std::make_unique<gdi::Bitmap>(std::move(frame));
+  DrawMarkIfMarked(bitmap.get(), pos);
+  SetFrameBitmap(std::move(bitmap));
+}
+
+// --- the output road ---
+
+void CPkvdDoc::GetOutputFrameSize(int32_t& width, int32_t& height) const {
+  if (geometry_.cutOutMode != 0) {
+    width = geometry_.cutOutWidth;
+    height = geometry_.cutOutHeight;
+  } else {
+    width = geometry_.GetDisplayWidth();
+    height = geometry_.GetDisplayHeight();
+  }
+}
+
+int32_t CPkvdDoc::GetOutputFrameBytes() const {
+  int32_t w = 0, h = 0;
+  GetOutputFrameSize(w, h);
+  return w * h * 3 + 40;
+}
+
+void CPkvdDoc::PrepareOutputGeometry() {
+  client_->ResetConvertedFlags();
+  canvasX_ = canvasY_ = 0;
+  const double zoom = geometry_.cutOutMode != 0 ? geometry_.zoomPercent : 100;
+  const int32_t zw = static_cast<int32_t>(geometry_.GetDisplayWidth() * zoom / 100.0);
+  const int32_t zh = static_cast<int32_t>(geometry_.GetDisplayHeight() * zoom / 100.0);
+  if (geometry_.cutOutMode == 1 || geometry_.cutOutMode == 2) {
+    canvasWidth_ = geometry_.cutOutWidth;
+    canvasHeight_ = geometry_.cutOutHeight;
+    if (zw < geometry_.cutOutWidth) canvasX_ = geometry_.canvasOffset.x;
+    if (zh < geometry_.cutOutHeight) canvasY_ = geometry_.canvasOffset.y;
+  } else {
+    canvasWidth_ = zw;
+    canvasHeight_ = zh;
+  }
+}
+
+void CPkvdDoc::PrepareOutputSuperimpose(int bitsPerPixel) {
+  // The superimposed items come with their own issue; the depth is kept for them.
+  outputBitsPerPixel_ = bitsPerPixel == 8 ? 8 : 24;
+}
+
+void CPkvdDoc::WritePackedDibHeader(int32_t width, int32_t height, uint8_t* header) {
+  gdi::BITMAPINFOHEADER h;
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = gdi::BI_RGB;
+  h.biSizeImage = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 3;
+  gdi::encodeInfoHeader(h, header);
+}
+
+void CPkvdDoc::ReleaseFrameDibs() {
+  frameSection_ = gdi::Dib();
+  flipSection_ = gdi::Dib();
+  scaledSection_ = gdi::Dib();
+  canvasSection_ = gdi::Dib();
+  composed_ = nullptr;
+  outputBitsSize_ = 0;
+}
+
+int32_t CPkvdDoc::ReadFrameBits(int16_t block, int32_t frame, uint8_t* header, const uint8_t** bits) {
+  composed_ = nullptr;
+  if (client_->HasConvertedOnce(block, frame) && !frameSection_.empty()) {
+    try {
+      client_->Pkvd2BmBits(block, frame, frameSection_.bits(), static_cast<int32_t>(frameSection_.sizeImage()));
+    } catch (...) {
+      // A frame that could not be developed is no frame: nothing stale goes to the writer.
+      return -1;
+    }
+    ComposeFrame();
+  } else {
+    waiting_ = true;
+    const bool came = ConvertFrameAndWait(block, frame);
+    client_->MarkConvertedOnce(block, frame);
+    waiting_ = false;
+    if (!came) composed_ = nullptr;
+  }
+  if (!composed_) return -1;
+  if (header) WritePackedDibHeader(composed_->width(), composed_->height(), header);
+  if (bits) *bits = composed_->bits();
+  return outputBitsSize_;
+}
+
+bool CPkvdDoc::ConvertFrameAndWait(int16_t block, int32_t frame) {
+  // Each request waits for its own event, and not for ever.
+  frameEvent_.store(false);
+  convertedOk_ = false;
+  try {
+    if (client_->Convert(block, frame) != 1) return false;
+  } catch (...) {
+    return false;
+  }
+  QElapsedTimer timer;
+  timer.start();
+  while (!frameEvent_.load()) {
+    if (timer.elapsed() > kConvertedWaitMs) {
+      ulvo::DebugOutput("CPkvdDoc: no frame came for (%d, %d)\n", block, frame);
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(1);
+  }
+  return convertedOk_;
+}
+
+bool CPkvdDoc::CopyConvertedBitmap(const void* handle) {
+  // The server's own bitmap, alive during the event: copied, never kept.
+  const auto* bitmap = static_cast<const gdi::Bitmap*>(handle);
+  if (!bitmap || bitmap->width() < 1 || bitmap->height() < 1 || bitmap->dib().empty()) return false;
+  try {
+    frameSection_ = bitmap->bitCount() == 24 ? gdi::Dib(bitmap->width(), bitmap->height(), 24) : gdi::Dib();
+    if (bitmap->bitCount() == 24) {
+      for (int y = 0; y < bitmap->height(); ++y)
+        std::memcpy(frameSection_.scanLine(y), bitmap->dib().scanLine(y), static_cast<size_t>(bitmap->width()) * 3);
+    } else {
+      frameSection_ = bitmap->dib().convertTo(24);
+    }
+  } catch (const std::exception&) {
+    frameSection_ = gdi::Dib();
+    return false;
+  }
+  const int32_t w = frameSection_.width(), h = frameSection_.height();
+  const int32_t zoom = geometry_.zoomPercent > 0 ? geometry_.zoomPercent : 100;
+  flipSection_ = MakeDib24(w, h);
+  scaledSection_ = MakeDib24(w * zoom / 100, h * zoom / 100);
+  canvasSection_ = MakeDib24(canvasWidth_, canvasHeight_);
+  return true;
+}
+
+void CPkvdDoc::OnFrameConverted(int64_t bitmapHandle) {
+  if (!waiting_) {
+    // A frame developed by another request reaches the view.
+    SetCurrentPos(GetCurrentPos());
+    return;
+  }
+  ReleaseFrameDibs();
+  const void* handle = reinterpret_cast<const void*>(static_cast<intptr_t>(bitmapHandle));
+  convertedOk_ = CopyConvertedBitmap(handle) && ComposeFrame() != nullptr;
+  frameEvent_.store(true);
+}
+
+const gdi::Dib* CPkvdDoc::ComposeFrame() {
+  composed_ = nullptr;
+  if (frameSection_.empty()) return nullptr;
+  const bool lr = flipLeftRight != 0, tb = flipTopBottom != 0;
+  const gdi::Dib* image = &frameSection_;
+  if (geometry_.cutOutMode == 0) {
+    if ((lr || tb) && StretchDib24(frameSection_, flipSection_, lr, tb)) image = &flipSection_;
+  } else if (StretchDib24(frameSection_, scaledSection_, lr, tb)) {
+    image = &scaledSection_;
+  } else {
+    return nullptr;
+  }
+  if (canvasWidth_ == image->width() && canvasHeight_ == image->height()) {
+    composed_ = image;
+  } else if (!canvasSection_.empty() && PlaceOnCanvas24(*image, canvasSection_, canvasX_, canvasY_, kOutputCanvasGrey)) {
+    composed_ = &canvasSection_;
+  } else {
+    composed_ = image;
+  }
+  outputBitsSize_ = composed_->width() * composed_->height() * 3;
+  return composed_;
+}
+
+int32_t CPkvdDoc::GetConversionFrameRate() {
+  const int32_t rate = client_->GetFrameRate();
+  if (convFrameRateLimit_ != 0 && convFrameRateLimit_ != rate && rate >= convFrameRateLimit_) return convFrameRateLimit_;
+  return rate;
+}
+
+// --- geometry ---
+
+void CPkvdDoc::RecenterCutOut() {
+  geometry_.canvasOffset = geometry_.RecenterCutOut(geometry_.canvasOffset);
+  if (geometry_.cutOutMode == 0) return;
+  const CutOutRect& r = geometry_.rect;
+  client_->SetConvertRect(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+                          static_cast<int16_t>(r.bottom));
+}
+
+void CPkvdDoc::SetZoom(int32_t percent) {
+  if (percent == geometry_.zoomPercent || percent <= 0) return;
+  geometry_.zoomPercent = percent;
+  RecenterCutOut();
+}
+
+void CPkvdDoc::SetRotation(uint16_t degrees) {
+  if (degrees != geometry_.rotation) {
+    geometry_.rotation = degrees;
+    rotationAngle = static_cast<int16_t>(degrees);
+    RecenterCutOut();
+    client_->SetConvertAngleFlipped(static_cast<int16_t>(degrees), flipTopBottom != 0, flipLeftRight != 0);
+  }
+  UpdateTitle();
+}
+
+void CPkvdDoc::SetFlips(bool topBottom, bool leftRight) {
+  flipTopBottom = topBottom ? 1 : 0;
+  flipLeftRight = leftRight ? 2 : 0;
+  geometry_.flipTopBottom = topBottom;
+  geometry_.flipLeftRight = leftRight;
+  client_->SetConvertAngleFlipped(rotationAngle, topBottom, leftRight);
+  UpdateTitle();
+}
+
+void CPkvdDoc::SetCutOut(int32_t mode, int32_t width, int32_t height) {
+  geometry_.cutOutMode = mode;
+  if (width > 0) geometry_.cutOutWidth = width;
+  if (height > 0) geometry_.cutOutHeight = height;
+  RecenterCutOut();
+}
+
+}  // namespace pelmora

@@ -1,0 +1,195 @@
+// The recorded-file document's positions and ranges, the trigger frames of its blocks and the
+// time accuracy of its frame times.
+#include <algorithm>
+
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/ulvoException.h"
+
+namespace pelmora {
+
+namespace {
+
+const SBIITEM* FirstValid(const SBILIST& list) {
+  for (const SBIITEM& b : list.blocks)
+    if (b.IsRangeValid()) return &b;
+  return nullptr;
+}
+
+const SBIITEM* LastValid(const SBILIST& list) {
+  for (auto it = list.blocks.rbegin(); it != list.blocks.rend(); ++it)
+    if (it->IsRangeValid()) return &*it;
+  return nullptr;
+}
+
+int IndexOfBlock(const SBILIST& list, int16_t number) {
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (list.blocks[static_cast<size_t>(i)].blockNo == number) return i;
+  return -1;
+}
+
+}  // namespace
+
+int32_t CPkvdDoc::GetFirstFrame() {
+  if (!opened_) return 0;
+  const SBILIST& merged = client_->GetMergedList();
+  const SBIITEM* first = FirstValid(merged);
+  return first ? first->recStart : -1;
+}
+
+int32_t CPkvdDoc::GetLastFrame() {
+  if (!opened_) return 0;
+  const SBILIST& merged = client_->GetMergedList();
+  if (merged.kind != SBILIST::kBurst) {
+    const int16_t current = client_->GetCurrentBlock();
+    if (const SBIITEM* b = merged.FindBlock(current); b && b->IsRangeValid()) return b->recEnd;
+  }
+  const SBIITEM* last = LastValid(merged);
+  return last ? last->recEnd : -1;
+}
+
+int CPkvdDoc::SetStartPos(const FramePos& pos) {
+  const SBIITEM* first = FirstValid(blockList);
+  if (first && blockList.kind != SBILIST::kBurst && (pos.block != first->blockNo || pos.frame != first->dlStart)) {
+    const int index = IndexOfBlock(blockList, pos.block);
+    if (index >= 0) blockList.SetRangeStart(nullptr, index, pos.frame);
+  }
+  SetRangeStart(pos);
+  return 1;
+}
+
+int CPkvdDoc::SetEndPos(const FramePos& pos) {
+  const SBIITEM* last = LastValid(blockList);
+  if (last && blockList.kind != SBILIST::kBurst && (pos.block != last->blockNo || pos.frame != last->dlEnd)) {
+    const int index = IndexOfBlock(blockList, pos.block);
+    if (index >= 0) blockList.SetRangeEnd(nullptr, index, pos.frame);
+  }
+  SetRangeEnd(pos);
+  return 1;
+}
+
+FramePos CPkvdDoc::GetStartPos() const {
+  const SBIITEM* first = FirstValid(blockList);
+  if (!first || blockList.kind == SBILIST::kBurst) return GetRangeStart();
+  FramePos best{first->blockNo, first->dlStart};
+  for (const SBIITEM& b : blockList.blocks)
+    if (b.IsRangeValid() && FramePos{b.blockNo, b.dlStart} < best) best = {b.blockNo, b.dlStart};
+  return best;
+}
+
+FramePos CPkvdDoc::GetEndPos() const {
+  const SBIITEM* last = LastValid(blockList);
+  if (!last || blockList.kind == SBILIST::kBurst) return GetRangeEnd();
+  FramePos best{last->blockNo, last->dlEnd};
+  for (const SBIITEM& b : blockList.blocks)
+    if (b.IsRangeValid() && FramePos{b.blockNo, b.dlEnd} > best) best = {b.blockNo, b.dlEnd};
+  return best;
+}
+
+int CPkvdDoc::SetBlockRangeStart(const FramePos& pos) {
+  if (blockList.kind == SBILIST::kBurst) return SetStartPos(pos);
+  if (FirstValid(blockList)) {
+    const int index = IndexOfBlock(blockList, pos.block);
+    if (index >= 0) blockList.SetRangeStart(nullptr, index, pos.frame);
+    SetRangeStart(pos);
+  }
+  return 1;
+}
+
+int CPkvdDoc::SetBlockRangeEnd(const FramePos& pos) {
+  if (blockList.kind == SBILIST::kBurst) return SetEndPos(pos);
+  if (FirstValid(blockList)) {
+    const int index = IndexOfBlock(blockList, pos.block);
+    if (index >= 0) blockList.SetRangeEnd(nullptr, index, pos.frame);
+    SetRangeEnd(pos);
+  }
+  return 1;
+}
+
+FramePos CPkvdDoc::PosFromFrameNumber(int32_t number) const {
+  for (const SBIITEM& b : blockList.blocks)
+    if (b.IsRangeValid() && b.recStart <= number && number <= b.recEnd) return {b.blockNo, number - b.recStart};
+  return {0, 0};
+}
+
+// --- trigger frames of blocks ---
+
+int CPkvdDoc::GetBlockTriggerFrame(int16_t block, int32_t& frame) {
+  frame = 0;
+  if (!client_) return 0;
+  try {
+    client_->GetCurrentBlock();
+    client_->SetCurrentBlock(block);
+    frame = client_->GetTriggerFrame();
+  } catch (const ulvo::ulvoException& e) {
+    ulvo::DebugOutput("GetTrigFrame2 Error [%d][%ld] Code:[%d]\n", block, static_cast<long>(frame), e.code);
+    return 0;
+  } catch (...) {
+    return 0;
+  }
+  try {
+    client_->SetCurrentBlock(GetCurrentPos().block);
+  } catch (const ulvo::ulvoException& e) {
+    ulvo::DebugOutput("GetTrigFrame2->SetCurrentBlock Error [%d][%ld] Code:[%d]\n", block, static_cast<long>(frame), e.code);
+  } catch (...) {
+  }
+  return 1;
+}
+
+int32_t CPkvdDoc::GetTriggerFrameOfBlock(int16_t block) {
+  int32_t frame = 0;
+  return GetBlockTriggerFrame(block, frame) ? frame : 0;
+}
+
+int CPkvdDoc::SetBlockTriggerFrame(int16_t block, int32_t frame) {
+  try {
+    client_->SetCurrentBlock(block);
+    client_->SetTriggerFrame(frame);
+    return 1;
+  } catch (const ulvo::ulvoException& e) {
+    ulvo::DebugOutput("SetTrigFrame2 Error [%d][%ld] Code:[%d]\n", block, static_cast<long>(frame), e.code);
+  } catch (...) {
+  }
+  return 0;
+}
+
+// --- time stamps and time accuracy ---
+
+bool CPkvdDoc::HasTimeStamps() const {
+  if (!(qvFile_ || wkFile_)) return false;
+  try {
+    return client_->GetFlags_TimeStamp() > 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CPkvdDoc::GetTimeAccuracy(int& flag) {
+  try {
+    const int16_t value = client_->GetJdTimeAccuracy();
+    if (value != 0 && value != 1) return false;
+    flag = value;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CPkvdDoc::SetTimeAccuracy(int value) {
+  int current = 0;
+  if ((value != 0 && value != 1) || !GetTimeAccuracy(current)) return false;
+  try {
+    client_->SetJdTimeAccuracy(static_cast<int16_t>(value));
+    client_->MergeBlockLists();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CPkvdDoc::CanQueryTimeAccuracy() {
+  int flag = 0;
+  return GetTimeAccuracy(flag);
+}
+
+}  // namespace pelmora
