@@ -15,6 +15,7 @@
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/UiThread.h"
+#include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
@@ -28,8 +29,6 @@ namespace pelmora {
 namespace pw = platform::window;
 
 namespace {
-
-QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
 
 constexpr int kStringHandRefused = 619;
 

@@ -6,22 +6,25 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include <cstdio>
+#include <memory>
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/ReticleDoc.h"
+#include "pelmora/docview/ReticleCfgSheet.h"
+#include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 
 namespace {
 
-QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kStringCaption = 524;
@@ -149,6 +152,11 @@ void CPointListDlg::SetupList() {
   list_->setShowGrid(true);
   list_->verticalHeader()->hide();
   list_->setColumnWidth(0, 75);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(CreateContextMenu());
+    if (menu) menu->exec(list_->viewport()->mapToGlobal(at));
+  });
   connect(list_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
     if (!document_ || updating_) return;
     if (row >= 0) ApplyRow(row);
@@ -276,6 +284,15 @@ void CPointListDlg::SetFilePath(const std::string& path) {
   filePath_ = path;
 }
 
+QMenu* CPointListDlg::CreateContextMenu() {
+  if (GetSelectedRow() < 0) return nullptr;
+  auto* menu = new QMenu(QStringLiteral("Point List"), this);
+  QAction* remove = menu->addAction(QStringLiteral("Delete"), this, [this] { OnDelete(); });
+  remove->setObjectName(IdName(ID_DELETE_POINT));
+  remove->setEnabled(CanDelete());
+  return menu;
+}
+
 bool CPointListDlg::CanDelete() const {
   CPointData point;
   frame_.GetPoint(GetSelectedRow(), point);
@@ -347,8 +364,10 @@ void CPointListDlg::OnSaveAs() {
 }
 
 void CPointListDlg::OnSettings() {
-  auto& sheet = settingsSheet();
-  if (!sheet || !document_) return;
+  if (!document_) return;
+  // The measurement settings sheet, unless another runner is installed (tests answer it).
+  const std::function<bool(QWidget*, int&, int&)> sheet =
+      settingsSheet() ? settingsSheet() : std::function<bool(QWidget*, int&, int&)>(RunReticleCfgSheet);
   int selectType = pointSelectType;
   int saveRgb = document_->GetSaveRgb();
   if (!sheet(this, selectType, saveRgb)) return;

@@ -13,6 +13,7 @@
 #include "pelmora/pointdata/FrameData.h"
 
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 
@@ -65,13 +66,16 @@ class CPointListDlg : public QDialog {
   unsigned RowTextColour(int row) const;
   void OnDelete();
   bool CanDelete() const;
+  // The list's context menu ("Delete", greyed unless the selected point holds data); null
+  // without a selected row. The caller shows and deletes it.
+  QMenu* CreateContextMenu();
   void OnColorChanged(int controlId, unsigned colour);
   void OnOpen();
   void OnSave();
   void OnSaveAs();
   void OnSettings();
-  // The measurement settings sheet; installed by the settings sheet, absent: the button does
-  // nothing. Answers whether OK was chosen, with the new selection type and RGB switch.
+  // Another runner of the measurement settings sheet (tests answer it); absent: the sheet
+  // itself. Answers whether OK was chosen, with the new selection type and RGB switch.
   static std::function<bool(QWidget* owner, int& selectType, int& saveRgb)>& settingsSheet();
 
  protected:

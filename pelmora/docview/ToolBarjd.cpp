@@ -13,13 +13,13 @@
 #include <sstream>
 
 #include "pelmora/docview/FrameSlider.h"
+#include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 
 namespace {
 
-QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kLongPressMs = 500;
