@@ -181,6 +181,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual void ApplyPlayRateText(const std::string& text);
   virtual void SetPlayRateValue(double speed);
   virtual void CreatePlayThread();
+  // Makes the playback thread CreatePlayThread starts (the ordinary "Player"; the sync display
+  // makes its multi-document one).
+  virtual std::unique_ptr<CLuvexPlayThread> NewPlayThread();
   virtual void DestroyPlayThread();
   virtual int Play();
   virtual void Stop();

@@ -25,13 +25,18 @@ constexpr const char* kSender = "LuvexDoc";
 void CLuvexDoc::CreatePlayThread() {
   if (playThread_) return;
   InstallUiCaller();
-  playThread_ = std::make_unique<CLuvexPlayThread>("Player", this, GetViewFrame());
+  playThread_ = NewPlayThread();
+  if (!playThread_) return;
   playThread_->SetFrame(GetViewFrame());
   ulvo::ResumeThread(playThread_->handle);
   playThread_->WaitStarted();
   std::string rate = "15";
   if (AppOptions* options = DocOptions()) rate = options->program.playRate;
   ApplyPlayRateText(rate);
+}
+
+std::unique_ptr<CLuvexPlayThread> CLuvexDoc::NewPlayThread() {
+  return std::make_unique<CLuvexPlayThread>("Player", this, GetViewFrame());
 }
 
 void CLuvexDoc::DestroyPlayThread() {

@@ -1,0 +1,122 @@
+#include "pelmora/syncdisplay/SyncDisplay.h"
+
+#include <QMdiArea>
+#include <QLayout>
+#include <QMdiSubWindow>
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/syncdisplay/ThmbLayoutSetDlg.h"
+#include "pelmora/syncdisplay/ThumbnailChildFrame.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
+#include "pelmora/syncdisplay/ThumbnailView.h"
+
+namespace pelmora {
+
+namespace pg = platform::gdi;
+
+namespace {
+
+// A view smaller than this has not been laid out yet.
+constexpr int kMinAreaWidth = 160;
+constexpr int kMinAreaHeight = 120;
+
+}  // namespace
+
+DocKind ThumbnailKind() {
+  DocKind kind;
+  kind.createDocument = [] { return std::make_unique<CThumbnailDoc>(); };
+  kind.createFrame = [] { return new CThumbnailChildFrame(); };
+  kind.createView = [] { return new CThumbnailView(); };
+  return kind;
+}
+
+CThumbnailDoc* ActiveSyncDisplay(CDocManager& manager) {
+  return dynamic_cast<CThumbnailDoc*>(manager.ActiveDocument());
+}
+
+CThumbnailDoc* OpenSyncDisplay(CDocManager& manager, const SyncGrid& grid, const std::vector<CLuvexDoc*>& documents) {
+  CDocTemplate* docTemplate = manager.GetTemplate(kTmplThumbnail);
+  if (!docTemplate || documents.empty()) return nullptr;
+  CLuvexDoc* active = manager.ActiveDocument();
+  QMdiSubWindow* activeWindow = active ? active->GetViewFrame() : nullptr;
+  const QSize activeSize = activeWindow ? activeWindow->size() : QSize();
+  auto* doc = dynamic_cast<CThumbnailDoc*>(docTemplate->OpenDocumentFile(std::string(), true));
+  if (!doc) return nullptr;
+  CLuvexChildFrame* frame = doc->GetViewFrame();
+  if (frame && activeSize.isValid() && !frame->isMaximized()) frame->resize(activeSize);
+  if (frame && frame->layout()) frame->layout()->activate();
+  // The grid fills the sync display's own view, as large as the window it replaces.
+  pg::RECT area{0, 0, 640, 480};
+  for (CLuvexView* view : {doc->GetLuvexView(), active ? active->GetLuvexView() : nullptr}) {
+    if (!view) continue;
+    const QSize client = view->viewport()->size();
+    if (client.width() < kMinAreaWidth || client.height() < kMinAreaHeight) continue;
+    area = pg::RECT{0, 0, client.width(), client.height()};
+    break;
+  }
+  doc->SetGrid(grid.columns, grid.rows);
+  doc->SetArea(area);
+  doc->busy.store(false);
+  doc->Setup(active, documents);
+  doc->busy.store(true);
+  doc->CreatePlayThread();
+  doc->UpdateAllViews(nullptr);
+  if (frame && manager.MdiArea()) {
+    if (manager.MdiArea()->activeSubWindow() == frame) frame->OnMDIActivate(true);
+    else manager.MdiArea()->setActiveSubWindow(frame);
+  }
+  doc->busy.store(false);
+  return doc;
+}
+
+bool EndSyncDisplay(CDocManager& manager) {
+  CThumbnailDoc* doc = ActiveSyncDisplay(manager);
+  if (!doc) return true;
+  doc->stopRequested.store(true);
+  if (doc->busy.load() || doc->liveRefreshRunning.load()) return false;
+  doc->stopRequested.store(false);
+  if (auto* frame = dynamic_cast<CThumbnailChildFrame*>(doc->GetViewFrame())) frame->StopRefreshTimer();
+  doc->fileOpened = 0;
+  CLuvexDoc* restore = doc->memberToRestore;
+  bool restoreAlive = false;
+  for (CLuvexDoc* member : doc->Members()) restoreAlive = restoreAlive || member == restore;
+  doc->RestoreMemberPositions(restoreAlive ? restore : nullptr);
+  doc->OnCloseDocument();
+  if (restoreAlive && manager.MdiArea()) {
+    if (QMdiSubWindow* window = restore->GetViewFrame()) manager.MdiArea()->setActiveSubWindow(window);
+  }
+  return true;
+}
+
+bool RunSyncLayoutSetting(CDocManager& manager) {
+  AppOptions* options = manager.Options();
+  if (!options) return false;
+  CThmbLayoutSetDlg dialog(manager.MainFrame());
+  dialog.custom = options->option.thumLayoutCustom;
+  dialog.columns = options->option.thumLayoutColumn;
+  dialog.rows = options->option.thumLayoutRow;
+  dialog.maximum = options->option.thumLayoutMax;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  options->option.thumLayoutCustom = dialog.custom;
+  options->option.thumLayoutColumn = dialog.columns;
+  options->option.thumLayoutRow = dialog.rows;
+  return true;
+}
+
+void InstallSyncDisplay(CDocManager& manager) {
+  manager.SetDocumentKind(kTmplThumbnail, ThumbnailKind());
+  if (auto* commands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands())) {
+    CDocManager* m = &manager;
+    commands->openSyncDisplay = [m](const SyncGrid& grid, const std::vector<CLuvexDoc*>& docs) {
+      OpenSyncDisplay(*m, grid, docs);
+    };
+    commands->endSyncDisplay = [m] { return EndSyncDisplay(*m); };
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,171 @@
+#include "pelmora/syncdisplay/ThumbnailChildFrame.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <exception>
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexView.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
+
+namespace pelmora {
+
+namespace {
+
+// Commands that make no sense for a grid of documents.
+constexpr int kAlwaysDisabled[] = {1045, 1046, 1088, 1125, 1127, 32872, 32919, 32869, 57642, 32871,
+                                   57602, 32823, 57601, 57616, 32892, 32824, 32825, 32827};
+constexpr int kFullScreen = 32973;
+constexpr int kSyncDisplay = 1126;
+constexpr int kPlayCommands[] = {1037, 32981, 1033};
+
+}  // namespace
+
+CThumbnailChildFrame::CThumbnailChildFrame(QWidget* parent) : CLuvexChildFrame(parent) {
+  refreshTimer_.setSingleShot(true);
+  connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+    StopRefreshTimer();
+    // The refresh runs as a message of its own, after what is queued now.
+    QMetaObject::invokeMethod(this, [this] { RefreshCameraMembers(); }, Qt::QueuedConnection);
+  });
+  RegisterThumbnailCommands();
+}
+
+CThumbnailChildFrame::~CThumbnailChildFrame() { StopRefreshTimer(); }
+
+CThumbnailDoc* CThumbnailChildFrame::GetThumbnailDoc() const {
+  return dynamic_cast<CThumbnailDoc*>(GetActiveLuvexDoc());
+}
+
+void CThumbnailChildFrame::RegisterThumbnailCommands() {
+  for (int id : kAlwaysDisabled) OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(false); });
+  OnUpdateCommand(kFullScreen, [](CCmdUI& ui) {
+    ui.SetCheck(0);
+    ui.Enable(false);
+  });
+  OnUpdateCommand(kSyncDisplay, [this](CCmdUI& ui) {
+    ui.SetCheck(1);
+    CThumbnailDoc* doc = GetThumbnailDoc();
+    ui.Enable(doc && doc->IsFileOpened() && !doc->IsPlayActive() && !doc->busy.load());
+  });
+  for (int id : kPlayCommands) {
+    OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(CanPlay()); });
+  }
+}
+
+bool CThumbnailChildFrame::CameraMembersReady() const {
+  CThumbnailDoc* doc = GetThumbnailDoc();
+  return !doc || doc->CameraMembersReady();
+}
+
+bool CThumbnailChildFrame::CanPlay() const {
+  CThumbnailDoc* doc = GetThumbnailDoc();
+  if (!doc) return false;
+  if (!CameraMembersReady()) return false;
+  return doc->playRequested.load() == 0 && !doc->IsPlayActive() && doc->IsFileOpened() &&
+         !doc->HasNoImageData() && !doc->busy.load();
+}
+
+bool CThumbnailChildFrame::CanStep(CCmdUI* ui) {
+  if (!CLuvexChildFrame::CanStep(ui)) return false;
+  if (CameraMembersReady()) return true;
+  if (ui) ui->Enable(false);
+  return false;
+}
+
+bool CThumbnailChildFrame::CheckIdle(CCmdUI* ui) {
+  if (!CLuvexChildFrame::CheckIdle(ui)) return false;
+  if (CameraMembersReady()) return true;
+  if (ui) ui->Enable(false);
+  return false;
+}
+
+void CThumbnailChildFrame::UpdateShortcutCommand(CCmdUI* ui) {
+  CLuvexChildFrame::UpdateShortcutCommand(ui);
+  if (ui && !CameraMembersReady()) ui->Enable(false);
+}
+
+FramePos CThumbnailChildFrame::ShowFrameAt(CLuvexDoc* document, const FramePos& pos) {
+  if (auto* doc = dynamic_cast<CThumbnailDoc*>(document)) doc->Seek(pos);
+  return pos;
+}
+
+void CThumbnailChildFrame::OnMDIActivate(bool activate) {
+  CLuvexChildFrame::OnMDIActivate(activate);
+  CThumbnailDoc* doc = GetThumbnailDoc();
+  if (activate) {
+    if (CLuvexView* view = GetLuvexView()) view->displayMode = CPosInView::kDisplayNormal;
+    if (doc && CameraMembersReady()) {
+      const SyncCameraHooks& hooks = syncCameraHooks();
+      if (hooks.setLive) {
+        for (CLuvexDoc* camera : doc->CameraMembers()) hooks.setLive(camera, true);
+      }
+    }
+    StartRefreshTimer();
+  } else {
+    StopRefreshTimer();
+  }
+}
+
+void CThumbnailChildFrame::StartRefreshTimer() {
+  int jd = 133;
+  int qv = 10;
+  if (CDocManager* manager = CDocManager::Get(); manager && manager->Options()) {
+    jd = manager->Options()->zelo.livePolingRateJd;
+    qv = manager->Options()->zelo.livePolingRateQv;
+  }
+  refreshTimer_.start(std::max(jd, qv) + kRefreshSlackMs);
+}
+
+void CThumbnailChildFrame::StopRefreshTimer() { refreshTimer_.stop(); }
+
+bool CThumbnailChildFrame::RefreshCameraMembers() {
+  CThumbnailDoc* doc = GetThumbnailDoc();
+  CDocManager* manager = CDocManager::Get();
+  if (!doc) return false;
+  if (!manager || manager->ActiveChildFrame() != this) {
+    StopRefreshTimer();
+    return false;
+  }
+  bool result = true;
+  if (!doc->IsPlayActive()) {
+    doc->liveRefreshRunning.store(true);
+    try {
+      const SyncCameraHooks& hooks = syncCameraHooks();
+      const AppOptions* options = manager->Options();
+      bool drawn = false;
+      for (CLuvexDoc* camera : doc->CameraMembers()) {
+        if (!hooks.isConnected || !hooks.isConnected(camera)) continue;
+        if (hooks.stateText && hooks.stateText(camera) == "READY") continue;
+        if (hooks.setLive) hooks.setLive(camera, true);
+        if (doc->stopRequested.load()) break;
+        if (hooks.discardLiveFrames && options) {
+          hooks.discardLiveFrames(camera, options->zelo.qv5LiveThrowFrame, options->zelo.qv5LiveThrowTime);
+        }
+        doc->DrawMember(camera, false);
+        drawn = true;
+        if (hooks.setLive) hooks.setLive(camera, false);
+      }
+      if (drawn) {
+        doc->PublishComposite();
+        doc->UpdateAllViews(nullptr);
+      }
+    } catch (const std::exception&) {
+      result = false;
+    }
+  }
+  doc->liveRefreshRunning.store(false);
+  if (!doc->stopRequested.load()) {
+    StartRefreshTimer();
+  } else if (doc->IsFileOpened()) {
+    // A close of the sync display waited for this refresh: it goes on now.
+    QMetaObject::invokeMethod(manager, [manager] { manager->RouteCommand(kSyncDisplay); }, Qt::QueuedConnection);
+    result = false;
+    StartRefreshTimer();
+  }
+  return result;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,50 @@
+#pragma once
+// CThumbnailChildFrame: the sync display's window. It disables what makes no sense for a grid
+// of documents, allows playing and stepping only while the members can follow (no camera member,
+// or one that is "READY"), hands seeks to the document, and keeps the live images of camera
+// members fresh with a one-shot timer while the window is the active one.
+
+#include <QTimer>
+
+#include "pelmora/docview/LuvexChildFrame.h"
+
+namespace pelmora {
+
+class CThumbnailDoc;
+
+class CThumbnailChildFrame : public CLuvexChildFrame {
+  Q_OBJECT
+ public:
+  static constexpr int kRefreshTimerId = 32771;
+  static constexpr int kRefreshSlackMs = 200;
+
+  explicit CThumbnailChildFrame(QWidget* parent = nullptr);
+  ~CThumbnailChildFrame() override;
+
+  // --- the base frame's operations ---
+  void OnMDIActivate(bool activate) override;
+  bool CanStep(CCmdUI* ui) override;
+  bool CheckIdle(CCmdUI* ui) override;
+  void UpdateShortcutCommand(CCmdUI* ui) override;
+  // Seeks go to the sync display, which moves its members.
+  FramePos ShowFrameAt(CLuvexDoc* document, const FramePos& pos) override;
+
+  // True without camera members, or when at least one of them is "READY".
+  bool CameraMembersReady() const;
+  // Whether playing may start now (the play commands' rule).
+  bool CanPlay() const;
+  void StartRefreshTimer();
+  void StopRefreshTimer();
+  bool IsRefreshTimerRunning() const { return refreshTimer_.isActive(); }
+  // One refresh of the camera members' live images; false when it ended early.
+  bool RefreshCameraMembers();
+
+  CThumbnailDoc* GetThumbnailDoc() const;
+
+ private:
+  void RegisterThumbnailCommands();
+
+  QTimer refreshTimer_;
+};
+
+}  // namespace pelmora

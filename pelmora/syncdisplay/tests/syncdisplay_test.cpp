@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "pelmora/docview/CmdTarget.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/syncdisplay/SyncDisplay.h"
+#include "pelmora/syncdisplay/ThmbLayoutSetDlg.h"
+#include "pelmora/syncdisplay/ThumbnailChildFrame.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
+#include "pelmora/syncdisplay/ThumbnailView.h"
+#include "pelmora/timezero/tests/BlockDoc.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pg = platform::gdi;
+namespace pw = platform::window;
+using testkit::BlockDoc;
+
+class SyncDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) / ("syncdisplay_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    world_ = std::make_unique<testkit::DocViewWorld>(dir_.string());
+    world_->manager->SetDocumentKind(kTmplPkvd, testkit::BlockDocKind());
+    InstallSyncDisplay(*world_->manager);
+  }
+  void TearDown() override {
+    syncCameraHooks() = SyncCameraHooks{};
+    world_.reset();
+    fs::remove_all(dir_);
+  }
+  BlockDoc* OpenDoc(const std::string& name, int rate, int32_t start, int32_t end) {
+    auto* doc = static_cast<BlockDoc*>(world_->Open(name, 100));
+    EXPECT_NE(doc, nullptr);
+    doc->SetBlocks(SBILIST::kSingle, {{0, start, end}}, rate);
+    return doc;
+  }
+  void Activate(CLuvexDoc* doc) {
+    world_->frame->MdiArea()->setActiveSubWindow(doc->GetViewFrame());
+    QApplication::processEvents();
+  }
+  fs::path OutputFolder() const {
+    const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+    const fs::path folder = out ? fs::path(out) : dir_ / "out";
+    fs::create_directories(folder);
+    return folder;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<testkit::DocViewWorld> world_;
+};
+
+TEST_F(SyncDisplayTest, ThreeDocumentsAtDifferentRatesStepOnOneTimeAxis) {
+  // 1000, 500 and 250 frames per second; the third starts 100 ms after the others' zero.
+  BlockDoc* fast = OpenDoc("fast.pkv", 1000, -200, 799);
+  BlockDoc* middle = OpenDoc("middle.pkv", 500, -100, 399);
+  BlockDoc* slow = OpenDoc("slow.pkv", 250, 25, 199);
+  Activate(fast);
+  fast->SetCurrentPos({0, 0});
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, ChooseSyncGrid(3, 0, 4, 4, 16), {fast, middle, slow});
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(sync->GetDocType(), 9);
+  EXPECT_EQ(sync->GetTitle(), "Sync Display");
+  EXPECT_EQ(world_->manager->ActiveDocument(), sync);
+  EXPECT_EQ(sync->GetColumns(), 2);
+  EXPECT_EQ(sync->GetRows(), 2);
+  ASSERT_EQ(sync->Members().size(), 3u);
+  // The time axis runs at the active document's rate over the union of the members' times.
+  EXPECT_EQ(sync->GetRecordRate(), 1000);
+  EXPECT_EQ(sync->GetFirstPos(), (FramePos{0, -200}));
+  EXPECT_EQ(sync->GetLastPos(), (FramePos{0, 799}));
+
+  // 300 ms: frame 300, 150 and 75.
+  ASSERT_EQ(sync->Seek({0, 300}), 1);
+  EXPECT_EQ(sync->GetCurrentPos(), (FramePos{0, 300}));
+  EXPECT_EQ(fast->GetCurrentPos(), (FramePos{0, 300}));
+  EXPECT_EQ(middle->GetCurrentPos(), (FramePos{0, 150}));
+  EXPECT_EQ(slow->GetCurrentPos(), (FramePos{0, 75}));
+
+  // 40 ms: the slow recording has no frame yet and keeps its frame; the others follow.
+  const int slowReads = slow->reads.load();
+  ASSERT_EQ(sync->Seek({0, 40}), 1);
+  EXPECT_EQ(middle->GetCurrentPos(), (FramePos{0, 20}));
+  EXPECT_EQ(slow->reads.load(), slowReads);
+  EXPECT_EQ(slow->GetCurrentPos(), (FramePos{0, 75}));
+
+  // The composite holds the three cells and an empty fourth one.
+  std::shared_ptr<pg::Bitmap> composite = sync->GetFrameBitmapShared();
+  ASSERT_TRUE(composite);
+  pg::RECT fourth{};
+  EXPECT_FALSE(sync->GetMemberRect(nullptr, &fourth));
+  pg::RECT cell{};
+  ASSERT_TRUE(sync->GetMemberRect(middle, &cell));
+  EXPECT_EQ(sync->MemberAt(pg::POINT{cell.left + 2, cell.top + 2}), middle);
+  EXPECT_EQ(composite->dib().pixel(composite->width() - 3, composite->height() - 3), CThumbnailDoc::kBackground);
+
+  // Playing moves every member through the multi-document player.
+  fast->SetCurrentPos({0, 0});
+  ASSERT_EQ(sync->Seek({0, 0}), 1);
+  sync->SetPlayRateValue(120);
+  ASSERT_EQ(sync->Play(), 0);
+  ASSERT_TRUE(testkit::WaitFor([&] { return sync->GetCurrentPos().frame >= 110; }));
+  sync->Stop();
+  const FramePos reached = sync->GetCurrentPos();
+  const double ms = sync->FrameToTime(reached.frame, 1000);
+  EXPECT_EQ(middle->GetCurrentPos().frame, middle->TimeToFrame(ms, 500));
+  EXPECT_EQ(slow->GetCurrentPos().frame, slow->TimeToFrame(ms, 250));
+  EXPECT_GT(slow->GetCurrentPos().frame, 25);
+
+  // A screenshot of the sync display at 300 ms.
+  ASSERT_EQ(sync->Seek({0, 300}), 1);
+  QApplication::processEvents();
+  world_->frame->grab().save(QString::fromStdString((OutputFolder() / "sync-display.png").string()));
+
+  // Ending it puts the members back where they were, except the one brought up.
+  sync->memberToRestore = middle;
+  ASSERT_TRUE(EndSyncDisplay(*world_->manager));
+  QApplication::processEvents();
+  EXPECT_EQ(fast->GetCurrentPos(), (FramePos{0, 0}));
+  EXPECT_EQ(slow->GetCurrentPos(), (FramePos{0, 25}));
+  EXPECT_EQ(middle->GetCurrentPos(), (FramePos{0, 150}));
+  EXPECT_EQ(world_->manager->ActiveDocument(), middle);
+  EXPECT_FALSE(world_->manager->IsThumbnailDocOpen());
+}
+
+TEST_F(SyncDisplayTest, BlockLimitsOfAFasterMemberAreRoundedToTheSyncRate) {
+  BlockDoc* slow = OpenDoc("a.pkv", 500, -101, 299);
+  BlockDoc* fast = OpenDoc("b.pkv", 1000, -201, 601);
+  Activate(slow);
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, ChooseSyncGrid(2, 0, 4, 4, 16), {slow, fast});
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(sync->GetColumns(), 2);
+  EXPECT_EQ(sync->GetRows(), 1);
+  EXPECT_EQ(sync->GetRecordRate(), 500);
+  // The faster member's -201..601 becomes -202..600 (multiples of 2): -202 ms .. 600 ms.
+  EXPECT_EQ(sync->GetFirstPos(), (FramePos{0, -101}));
+  EXPECT_EQ(sync->GetLastPos(), (FramePos{0, 300}));
+}
+
+TEST_F(SyncDisplayTest, TheGridTakesAtMostItsCellsAndBlocksLineUpByNumber) {
+  std::vector<CLuvexDoc*> docs;
+  for (int i = 0; i < 5; ++i) {
+    auto* doc = static_cast<BlockDoc*>(world_->Open("d" + std::to_string(i) + ".pkv", 100));
+    // Every document's first valid block is its block 1: sync block 0 shows member block 1.
+    doc->SetBlocks(SBILIST::kMultiTrigger, {{0, 0, -1}, {1, 0, 99}, {2, 0, 49}}, 1000);
+    docs.push_back(doc);
+  }
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 2}, docs);
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(sync->Members().size(), 4u);
+  EXPECT_EQ(sync->BlockOffset(docs[0]), 1);
+  EXPECT_EQ(sync->GetBlockList().kind, SBILIST::kMultiTrigger);
+  ASSERT_EQ(sync->GetBlockList().GetCount(), 2);
+  ASSERT_EQ(sync->Seek({1, 20}), 1);
+  EXPECT_EQ(docs[3]->GetCurrentPos(), (FramePos{2, 20}));
+  EXPECT_EQ(docs[4]->GetCurrentPos(), (FramePos{0, 0}));  // not a member: not moved
+
+  // The cells follow each other row by row, one pixel apart.
+  pg::RECT a{}, b{}, c{};
+  ASSERT_TRUE(sync->GetMemberRect(docs[0], &a));
+  ASSERT_TRUE(sync->GetMemberRect(docs[1], &b));
+  ASSERT_TRUE(sync->GetMemberRect(docs[2], &c));
+  EXPECT_EQ(a.left, 1);
+  EXPECT_EQ(a.top, 1);
+  EXPECT_EQ(b.left, a.right + 1);
+  EXPECT_EQ(c.top, a.bottom + 1);
+  EXPECT_EQ(sync->MemberAt(pg::POINT{0, 0}), nullptr);
+}
+
+TEST_F(SyncDisplayTest, RequestsDuringAMoveAreAskedAgainAndTheLastOneWins) {
+  BlockDoc* a = OpenDoc("a.pkv", 1000, 0, 999);
+  BlockDoc* b = OpenDoc("b.pkv", 1000, 0, 999);
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {a, b});
+  ASSERT_NE(sync, nullptr);
+  std::vector<FramePos> asked;
+  sync->askPosition = [&](const FramePos& pos) { asked.push_back(pos); };
+  // While busy a request only becomes the pending one.
+  sync->busy.store(true);
+  EXPECT_EQ(sync->SetCurrentPos({0, 500}), 0);
+  EXPECT_EQ(a->GetCurrentPos().frame, 0);
+  sync->busy.store(false);
+  // A member that moves asks for a newer position meanwhile: the move ends by asking for it.
+  a->readDelayMs.store(1);
+  b->readDelayMs.store(1);
+  sync->SetCurrentPos({0, 100});
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(b->GetCurrentPos().frame, 100);
+  // Double-clicking outside every cell does nothing.
+  auto* view = dynamic_cast<CThumbnailView*>(sync->GetLuvexView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->OnLButtonDblClk(0, pg::POINT{-50, -50}));
+  EXPECT_EQ(sync->memberToRestore, nullptr);
+}
+
+TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
+  BlockDoc* file = OpenDoc("file.pkv", 1000, 0, 99);
+  BlockDoc* camera = OpenDoc("camera.pkv", 1000, 0, 99);
+  camera->docType = 6;
+  std::string state = "VIEW";
+  syncCameraHooks().stateText = [&](CLuvexDoc*) { return state; };
+  syncCameraHooks().canPlayBack = [](CLuvexDoc*) { return true; };
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {file, camera});
+  ASSERT_NE(sync, nullptr);
+  auto* frame = dynamic_cast<CThumbnailChildFrame*>(sync->GetViewFrame());
+  ASSERT_NE(frame, nullptr);
+  CCmdUI play(1037), step(1038), close(57602), sync1126(1126);
+  frame->OnCmdMsg(1037, &play);
+  frame->OnCmdMsg(1038, &step);
+  frame->OnCmdMsg(57602, &close);
+  frame->OnCmdMsg(1126, &sync1126);
+  EXPECT_FALSE(play.IsEnabled());
+  EXPECT_FALSE(step.IsEnabled());
+  EXPECT_FALSE(close.IsEnabled());
+  EXPECT_EQ(sync1126.GetCheck(), 1);
+  EXPECT_TRUE(sync1126.IsEnabled());
+  state = "READY";
+  CCmdUI playNow(1037), stepNow(1038);
+  frame->OnCmdMsg(1037, &playNow);
+  frame->OnCmdMsg(1038, &stepNow);
+  EXPECT_TRUE(playNow.IsEnabled());
+  EXPECT_TRUE(stepNow.IsEnabled());
+  // The refresh timer runs only while the window is the active one.
+  EXPECT_TRUE(frame->IsRefreshTimerRunning());
+  Activate(file);
+  EXPECT_FALSE(frame->IsRefreshTimerRunning());
+}
+
+TEST(SyncLayoutDialog, SpinsStayWithinTheirLimitsAndOkValidates) {
+  CThmbLayoutSetDlg dialog;
+  dialog.custom = 1;
+  dialog.columns = 16;
+  dialog.rows = 1;
+  dialog.maximum = 16;
+  dialog.OnInitDialog();
+  auto* columns = dialog.findChild<QLineEdit*>("id1807");
+  auto* rows = dialog.findChild<QLineEdit*>("id1765");
+  ASSERT_TRUE(columns && rows);
+  // Up (a delta of -1) at the maximum keeps it; down at 1 keeps 1.
+  dialog.OnDeltaPos(CThmbLayoutSetDlg::kColumnsSpin, -1);
+  EXPECT_EQ(columns->text(), "16");
+  dialog.OnDeltaPos(CThmbLayoutSetDlg::kRowsSpin, 1);
+  EXPECT_EQ(rows->text(), "1");
+  dialog.OnDeltaPos(CThmbLayoutSetDlg::kRowsSpin, -1);
+  EXPECT_EQ(rows->text(), "2");
+  columns->setText("");
+  dialog.OnDeltaPos(CThmbLayoutSetDlg::kColumnsSpin, 1);
+  EXPECT_EQ(columns->text(), "1");
+  // The arrow buttons report their deltas.
+  dialog.findChild<QWidget*>("id1922")->findChild<QToolButton*>("up")->click();
+  EXPECT_EQ(rows->text(), "3");
+
+  // Auto disables the custom controls; OK takes the choice.
+  dialog.findChild<QRadioButton*>("id1821")->click();
+  EXPECT_FALSE(columns->isEnabled());
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.custom, 0);
+  EXPECT_EQ(dialog.columns, 1);
+  EXPECT_EQ(dialog.rows, 3);
+
+  // A number beyond the maximum keeps the dialog open.
+  CThmbLayoutSetDlg other;
+  other.OnInitDialog();
+  other.findChild<QLineEdit*>("id1807")->setText("17");
+  pw::MessageBoxScript script;
+  other.accept();
+  EXPECT_NE(other.result(), QDialog::Accepted);
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(other.columns, 4);
+}
+
+}  // namespace
+}  // namespace pelmora
