@@ -161,6 +161,18 @@ const SBIITEM* SBILIST::FindBlock(int number) const {
   return nullptr;
 }
 
+const SBIITEM* SBILIST::FirstValidBlock() const {
+  for (const SBIITEM& b : blocks)
+    if (b.IsRangeValid()) return &b;
+  return nullptr;
+}
+
+const SBIITEM* SBILIST::LastValidBlock() const {
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+    if (it->IsRangeValid()) return &*it;
+  return nullptr;
+}
+
 bool SBILIST::GetBlockByNumber(int number, SBIITEM& out) const {
   if (declaredCount <= 0 || GetCount() != declaredCount) return false;
   const SBIITEM* b = FindBlock(number);

@@ -127,6 +127,10 @@ class SBILIST {
   bool GetBlockByNumber(int number, SBIITEM& out) const;
   // Pointer to the first record with that number, or null.
   const SBIITEM* FindBlock(int number) const;
+  // The first and the last record, in list order, whose recorded range is valid; null when
+  // there is none.
+  const SBIITEM* FirstValidBlock() const;
+  const SBIITEM* LastValidBlock() const;
   bool GetFrameBounds(int32_t& minStart, int32_t& maxEnd) const;
   // index is 1-based; false when it is outside 1..count.
   bool GetBlockRange(int index, FramePos& first, FramePos& last) const;

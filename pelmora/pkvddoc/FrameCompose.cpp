@@ -47,11 +47,11 @@ bool StretchDib24(const gdi::Dib& src, gdi::Dib& dst, bool mirrorX, bool mirrorY
 bool PlaceOnCanvas24(const gdi::Dib& image, gdi::Dib& canvas, int x, int y, gdi::COLORREF fill) {
   if (!Is24(image) || !Is24(canvas)) return false;
   const int cw = canvas.width(), ch = canvas.height();
+  // One row of the fill colour, copied onto every row.
+  std::vector<uint8_t> fillRow(static_cast<size_t>(cw) * 3);
   const uint8_t bgr[3] = {gdi::GetBValue(fill), gdi::GetGValue(fill), gdi::GetRValue(fill)};
-  for (int row = 0; row < ch; ++row) {
-    uint8_t* out = canvas.scanLine(row);
-    for (int k = 0; k < cw; ++k, out += 3) std::memcpy(out, bgr, 3);
-  }
+  for (size_t k = 0; k < fillRow.size(); ++k) fillRow[k] = bgr[k % 3];
+  for (int row = 0; row < ch; ++row) std::memcpy(canvas.scanLine(row), fillRow.data(), fillRow.size());
   const int x0 = std::max(x, 0), x1 = std::min(x + image.width(), cw);
   const int y0 = std::max(y, 0), y1 = std::min(y + image.height(), ch);
   if (x0 >= x1) return true;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/conversion/ConvFrameList.h"
 #include "pelmora/imagedocs/AviDoc.h"
 #include "pelmora/pkvddoc/CutOutGeometry.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
@@ -101,6 +102,9 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int SetBlockRangeStart(const FramePos& pos);
   int SetBlockRangeEnd(const FramePos& pos);
   FramePos PosFromFrameNumber(int32_t number) const;
+  // Takes the frames a conversion run covers (from `second` when given, else from `run`) as the
+  // blocks' ranges and the document's start and end; 1 when a block lies in the run.
+  int ApplyConversionRanges(const ConvFnoAllBlock& run, FramePos& start, const ConvFnoAllBlock* second);
   int GetBlockTriggerFrame(int16_t block, int32_t& frame);
   int32_t GetTriggerFrameOfBlock(int16_t block);
   int SetBlockTriggerFrame(int16_t block, int32_t frame);
@@ -116,6 +120,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   bool GetTriggerPercent(int& percent);
   void SetInterpolateType(int32_t value);
   int HasNoImageData() const override;
+  // The recording's own block list (no copy: ranges set on it are the document's).
+  SBILIST& GetBlockList() override { return blockList; }
   std::string GetSensorTypeText() const override { return sensorType; }
 
   // ===== the client's owner =====

@@ -10,18 +10,6 @@ namespace pelmora {
 
 namespace {
 
-const SBIITEM* FirstValid(const SBILIST& list) {
-  for (const SBIITEM& b : list.blocks)
-    if (b.IsRangeValid()) return &b;
-  return nullptr;
-}
-
-const SBIITEM* LastValid(const SBILIST& list) {
-  for (auto it = list.blocks.rbegin(); it != list.blocks.rend(); ++it)
-    if (it->IsRangeValid()) return &*it;
-  return nullptr;
-}
-
 int IndexOfBlock(const SBILIST& list, int16_t number) {
   for (int i = 0; i < list.GetCount(); ++i)
     if (list.blocks[static_cast<size_t>(i)].blockNo == number) return i;
@@ -33,7 +21,7 @@ int IndexOfBlock(const SBILIST& list, int16_t number) {
 int32_t CPkvdDoc::GetFirstFrame() {
   if (!opened_) return 0;
   const SBILIST& merged = client_->GetMergedList();
-  const SBIITEM* first = FirstValid(merged);
+  const SBIITEM* first = merged.FirstValidBlock();
   return first ? first->recStart : -1;
 }
 
@@ -44,12 +32,12 @@ int32_t CPkvdDoc::GetLastFrame() {
     const int16_t current = client_->GetCurrentBlock();
     if (const SBIITEM* b = merged.FindBlock(current); b && b->IsRangeValid()) return b->recEnd;
   }
-  const SBIITEM* last = LastValid(merged);
+  const SBIITEM* last = merged.LastValidBlock();
   return last ? last->recEnd : -1;
 }
 
 int CPkvdDoc::SetStartPos(const FramePos& pos) {
-  const SBIITEM* first = FirstValid(blockList);
+  const SBIITEM* first = blockList.FirstValidBlock();
   if (first && blockList.kind != SBILIST::kBurst && (pos.block != first->blockNo || pos.frame != first->dlStart)) {
     const int index = IndexOfBlock(blockList, pos.block);
     if (index >= 0) blockList.SetRangeStart(nullptr, index, pos.frame);
@@ -59,7 +47,7 @@ int CPkvdDoc::SetStartPos(const FramePos& pos) {
 }
 
 int CPkvdDoc::SetEndPos(const FramePos& pos) {
-  const SBIITEM* last = LastValid(blockList);
+  const SBIITEM* last = blockList.LastValidBlock();
   if (last && blockList.kind != SBILIST::kBurst && (pos.block != last->blockNo || pos.frame != last->dlEnd)) {
     const int index = IndexOfBlock(blockList, pos.block);
     if (index >= 0) blockList.SetRangeEnd(nullptr, index, pos.frame);
@@ -69,7 +57,7 @@ int CPkvdDoc::SetEndPos(const FramePos& pos) {
 }
 
 FramePos CPkvdDoc::GetStartPos() const {
-  const SBIITEM* first = FirstValid(blockList);
+  const SBIITEM* first = blockList.FirstValidBlock();
   if (!first || blockList.kind == SBILIST::kBurst) return GetRangeStart();
   FramePos best{first->blockNo, first->dlStart};
   for (const SBIITEM& b : blockList.blocks)
@@ -78,7 +66,7 @@ FramePos CPkvdDoc::GetStartPos() const {
 }
 
 FramePos CPkvdDoc::GetEndPos() const {
-  const SBIITEM* last = LastValid(blockList);
+  const SBIITEM* last = blockList.LastValidBlock();
   if (!last || blockList.kind == SBILIST::kBurst) return GetRangeEnd();
   FramePos best{last->blockNo, last->dlEnd};
   for (const SBIITEM& b : blockList.blocks)
@@ -88,7 +76,7 @@ FramePos CPkvdDoc::GetEndPos() const {
 
 int CPkvdDoc::SetBlockRangeStart(const FramePos& pos) {
   if (blockList.kind == SBILIST::kBurst) return SetStartPos(pos);
-  if (FirstValid(blockList)) {
+  if (blockList.FirstValidBlock()) {
     const int index = IndexOfBlock(blockList, pos.block);
     if (index >= 0) blockList.SetRangeStart(nullptr, index, pos.frame);
     SetRangeStart(pos);
@@ -98,7 +86,7 @@ int CPkvdDoc::SetBlockRangeStart(const FramePos& pos) {
 
 int CPkvdDoc::SetBlockRangeEnd(const FramePos& pos) {
   if (blockList.kind == SBILIST::kBurst) return SetEndPos(pos);
-  if (FirstValid(blockList)) {
+  if (blockList.FirstValidBlock()) {
     const int index = IndexOfBlock(blockList, pos.block);
     if (index >= 0) blockList.SetRangeEnd(nullptr, index, pos.frame);
     SetRangeEnd(pos);
@@ -110,6 +98,43 @@ FramePos CPkvdDoc::PosFromFrameNumber(int32_t number) const {
   for (const SBIITEM& b : blockList.blocks)
     if (b.IsRangeValid() && b.recStart <= number && number <= b.recEnd) return {b.blockNo, number - b.recStart};
   return {0, 0};
+}
+
+int CPkvdDoc::ApplyConversionRanges(const ConvFnoAllBlock& run, FramePos& start, const ConvFnoAllBlock* second) {
+  const ConvFnoAllBlock& lists = second ? *second : run;
+  const int lastNumber = blockList.kind == SBILIST::kMultiTrigger ? 15 : 0;
+  bool found = false;
+  FramePos first{}, last{};
+  for (int16_t n = 0; n <= lastNumber; ++n) {
+    const SBIITEM* record = blockList.FindBlock(n);
+    if (!record) continue;
+    ConvFnoBlock block;
+    if (!lists.GetBlockByNumber(n, block) || block.frameCount < 1) {
+      SetBlockRangeStart({n, 0});
+      SetBlockRangeEnd({n, -1});
+      continue;
+    }
+    const int32_t from = std::clamp(block.GetSourceFrame(0), record->recStart, std::max(record->recStart, record->recEnd));
+    const int32_t to = std::clamp(block.GetSourceFrame(block.frameCount - 1), record->recStart,
+                                  std::max(record->recStart, record->recEnd));
+    SetBlockRangeStart({n, from});
+    SetBlockRangeEnd({n, to});
+    if (!found) first = {n, from};
+    last = {n, to};
+    found = true;
+  }
+  if (!found) {
+    const SBIITEM* valid = blockList.FirstValidBlock();
+    start = {valid ? valid->blockNo : int16_t{0}, 0};
+    blockList.firstRangeBlock = blockList.lastRangeBlock = start.block;
+    return 0;
+  }
+  start = first;
+  blockList.firstRangeBlock = first.block;
+  blockList.lastRangeBlock = last.block;
+  SetRangeStart(first);
+  SetRangeEnd(last);
+  return 1;
 }
 
 // --- trigger frames of blocks ---

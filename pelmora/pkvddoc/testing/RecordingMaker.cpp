@@ -70,7 +70,7 @@ std::string WriteJdRecording(const std::string& path, const JdRecordingSpec& spe
       play.S32(o + 12, spec.blocks[b].first).S32(o + 16, spec.blocks[b].last);
     else
       play.S32(o + 12, 0).S32(o + 16, -1);
-    play.Stamp(o + 32, 2024, 3, 5, 6, 7, static_cast<uint8_t>(spec.second + b), 9, 0);
+    if (spec.stamps) play.Stamp(o + 32, 2024, 3, 5, 6, 7, static_cast<uint8_t>(spec.second + b), 9, 0);
   }
   RecordBuilder fsz(400);
   fsz.CommonHeader("FSZP", 400, "jd_gn_fsz")

@@ -28,6 +28,8 @@ struct JdRecordingSpec {
   std::vector<JdBlockSpec> blocks = {{0, 9}};
   // Seconds of the blocks' trigger stamps (every file of a split recording shares them).
   uint8_t second = 8;
+  // False: the blocks carry no trigger stamp (an all-zero date).
+  bool stamps = true;
 };
 
 // The bars' 10-bit sensor levels (red, green, blue) from left to right.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
@@ -145,6 +146,20 @@ TEST_F(DocumentsTest, SplitRecordingOpensOnceThroughFileOpenAndMovesThroughItsFi
   EXPECT_TRUE(boxes.calls().empty());
 }
 
+TEST_F(DocumentsTest, SplitRecordingPlaysAcrossItsFiles) {
+  const auto paths = testkit::WriteBlockSplitRecording(folder.string(), "play", {{-5, 4}, {-5, 4}, {-5, 4}});
+  auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(paths[0]));
+  ASSERT_NE(doc, nullptr);
+  doc->SetPlayRateText("30");
+  Run(Bar::IDC_PLAY);
+  // The playback thread reads the frames through the files' server objects.
+  ASSERT_TRUE(testkit::WaitFor([&] { return doc->GetCurrentPos().block >= 1; }, 60000));
+  Run(Bar::IDC_STOP);
+  ASSERT_TRUE(testkit::WaitFor([&] { return !doc->IsPlayActive(); }));
+  ExpectColourBars(*doc);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
 TEST_F(DocumentsTest, NamedFileOpensThroughTheShellsOpener) {
   const auto paths = testkit::WriteBlockSplitRecording(folder.string(), "named", {{-5, 4}, {-5, 4}, {-5, 4}});
   // What the shell's opening of a file named on the command line calls.
@@ -186,6 +201,83 @@ TEST_F(DocumentsTest, CorruptFileTellsWhyItDidNotOpen) {
   std::vector<CLuvexDoc*> docs;
   M().GetDocumentsOfType(kTmplPkvd, docs);
   EXPECT_TRUE(docs.empty());
+}
+
+TEST_F(DocumentsTest, ChecksumErrorOpensOnTheSecondAttemptWithTheCheckOff) {
+  const std::string path = testkit::WriteJdRecording(File("crc.pkv"), {});
+  // One byte of the general section changed: its checksum no longer matches.
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  const size_t at = bytes.find("CmnH");  // the first section's record: the general section
+  ASSERT_NE(at, std::string::npos);
+  file.seekp(static_cast<std::streamoff>(at + 200));
+  file.put('\x5A');
+  file.close();
+  auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(path));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "The CRC error detected in the PKVD file. : " + path + "\n");
+  ExpectColourBars(*doc);
+}
+
+TEST_F(DocumentsTest, BlocksWithoutTriggerTimesSwitchTheCounterToFrames) {
+  world->options.option.frameDisp = 1;
+  const std::string path = testkit::WriteJdRecording(File("notime.pkv"), {.stamps = false});
+  auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(path));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text,
+            "Trigger time is Illegal.\n\ntherefore, the frame counter display is made a frame. ");
+  EXPECT_EQ(doc->GetFrameDisplayMode(), 0);
+  EXPECT_EQ(world->options.option.frameDisp, 0);
+  ExpectColourBars(*doc);
+}
+
+TEST_F(DocumentsTest, PositionsRangesTriggerFramesAndTimeAccuracy) {
+  const auto paths = testkit::WriteBlockSplitRecording(folder.string(), "pos", {{-5, 4}, {-3, 6}, {-5, 4}});
+  auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(paths[0]));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetFirstFrame(), -5);
+  EXPECT_EQ(doc->GetLastFrame(), 4);  // the end of the current block (0)
+  EXPECT_EQ(doc->PosFromFrameNumber(5), (FramePos{1, 8}));
+  EXPECT_EQ(doc->PosFromFrameNumber(99), (FramePos{0, 0}));
+  // Ranges: block 1's start moves, the document's start and end are the blocks' extremes.
+  doc->SetBlockRangeStart({1, 0});
+  doc->SetBlockRangeEnd({2, 2});
+  EXPECT_EQ(doc->GetStartPos(), (FramePos{0, -5}));
+  EXPECT_EQ(doc->GetEndPos(), (FramePos{2, 2}));
+  EXPECT_EQ(doc->GetBlockList().FindBlock(1)->dlStart, 0);
+  // A trigger frame read selects the block and puts the current block back.
+  doc->SetCurrentPos({2, 1});
+  int32_t trigger = -1;
+  EXPECT_EQ(doc->GetBlockTriggerFrame(1, trigger), 1);
+  EXPECT_EQ(doc->GetClient()->GetCurrentBlock(), 0);  // the first file's block is its own
+  // Conversion ranges: only block 1 in the run.
+  ConvFnoAllBlock run;
+  ConvFnoBlock one;
+  one.blockNumber = 1;
+  ConvFnoParam frames;
+  frames.sourceOffset = -2;
+  one.AddParam(frames, true);
+  for (int32_t f = -2; f <= 3; ++f) {
+    ConvFno fno;
+    fno.sourceFrame = f;
+    fno.outputNumber = fno.index = f + 2;
+    one.AddFno(fno);
+  }
+  run.Add(one);
+  FramePos start;
+  EXPECT_EQ(doc->ApplyConversionRanges(run, start, nullptr), 1);
+  EXPECT_EQ(start, (FramePos{1, -2}));
+  EXPECT_EQ(doc->GetRangeEnd(), (FramePos{1, 3}));
+  // Time accuracy: JD recordings take 0 or 1 only.
+  int accuracy = -1;
+  EXPECT_TRUE(doc->GetTimeAccuracy(accuracy));
+  EXPECT_FALSE(doc->SetTimeAccuracy(2));
+  EXPECT_TRUE(doc->SetTimeAccuracy(0));
+  EXPECT_TRUE(doc->GetTimeAccuracy(accuracy));
+  EXPECT_EQ(accuracy, 0);
+  EXPECT_FALSE(doc->HasTimeStamps());
 }
 
 // An AVI of colour bars written by the suite's AVI2 writer, with the information text.
