@@ -53,7 +53,9 @@ BRELIC_API int32_t pcb_set_fpn(int32_t handle, int32_t flag, const int16_t* data
 BRELIC_API int32_t pcb_get_fpn2(int32_t handle, int16_t* data);
 BRELIC_API int32_t pcb_set_fpn2(int32_t handle, int32_t flag, const int16_t* data);
 
-/* Defects: entries in frame coordinates. The returned list is the handle's own copy. */
+/* Defects: entries in the coordinates of the list's reference frame (ref_width x ref_height,
+   the frame in its middle), or of the frame itself when the list gives no reference size. The returned
+   list is the handle's own copy. */
 BRELIC_API int32_t pcb_set_defect(int32_t handle, const void* list);
 BRELIC_API const sdp_defect_list* pcb_get_defect(int32_t handle);
 

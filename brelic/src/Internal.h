@@ -122,6 +122,11 @@ void setBoardFolder(const std::string& folder);  // "" returns to the default
 // Loads KTRB.so and binds its functions; PCB_ERR_BOARD_LIBRARY when it cannot.
 int32_t loadBoardLibrary(Context& ctx);
 
+// Defect entries are given in the coordinates of the list's reference frame (the sensor area
+// the frame sits in the middle of; without a reference size, the frame itself). The frame
+// pixel of entry (x, y), or false when the entry has no pixel in the current frame.
+bool defectInFrame(const sdp_defect_list& list, const Handle& h, int x, int y, int& fx, int& fy);
+
 // Board programming.
 int32_t programBoard(Context& ctx, Handle& h);
 int32_t writeRegister(Context& ctx, Handle& h, int reg);

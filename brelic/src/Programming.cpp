@@ -44,14 +44,24 @@ void writeFpnBlock(const Handle& h, const std::vector<int16_t>& table, bool with
   const auto* list = reinterpret_cast<const sdp_defect_list*>(h.defects.data());
   const auto* entries = reinterpret_cast<const uint16_t*>(h.defects.data() + list->first_offset);
   for (int i = 0; i < list->count; ++i) {
-    const int x = entries[2 * i], y = entries[2 * i + 1];
-    // An entry left outside by a later, smaller frame size has no pixel in this frame.
-    if (x >= h.width || y >= h.height) continue;
+    // An entry outside the frame (a reference area larger than the frame, or a later, smaller
+    // frame size) has no pixel in this frame.
+    int x = 0, y = 0;
+    if (!defectInFrame(*list, h, entries[2 * i], entries[2 * i + 1], x, y)) continue;
     block[(static_cast<size_t>(y) * h.width + x) * 2] |= 0x08;
   }
 }
 
 }  // namespace
+
+bool defectInFrame(const sdp_defect_list& list, const Handle& h, int x, int y, int& fx, int& fy) {
+  const bool reference = list.ref_width != 0 && list.ref_height != 0;
+  const int dx = reference ? (list.ref_width - h.width) / 2 : 0;
+  const int dy = reference ? (list.ref_height - h.height) / 2 : 0;
+  fx = x - dx;
+  fy = y - dy;
+  return fx >= 0 && fy >= 0 && fx < h.width && fy < h.height;
+}
 
 bool frameFitsBoard(int width, int height) {
   return width <= KTRB_MAX_WIDTH && height <= KTRB_MAX_HEIGHT;

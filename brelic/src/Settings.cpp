@@ -62,6 +62,7 @@ BRELIC_API int32_t pcb_set_fsize(int32_t handle, int32_t width, int32_t height) 
   if (width < 0 || height < 0 || width > h.type->maxWidth || height > h.type->maxHeight) return kErrRange;
   h.width = width;
   h.height = height;
+  h.program = true;  // the fixed-pattern window and the defect marks follow the frame
   if (const int32_t r = writeRegister(c, h, 0x00); r != 0) return r;
   return writeRegister(c, h, 0x04);
 }
@@ -282,9 +283,14 @@ BRELIC_API int32_t pcb_set_defect(int32_t handle, const void* list) {
   const auto* in = static_cast<const sdp_defect_list*>(list);
   if (!in || in->count == 0) return kErrValue;
   const auto* entries = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(list) + in->first_offset);
-  // Entries are frame coordinates; the board's table has no place for one outside the frame.
+  // Entries lie in the reference frame (the frame itself when the list gives no size); one
+  // outside it is refused. Entries of a reference area larger than the frame that fall outside
+  // the frame are kept: they have no pixel in this frame.
+  const bool reference = in->ref_width != 0 && in->ref_height != 0;
+  const int refWidth = reference ? in->ref_width : h.width;
+  const int refHeight = reference ? in->ref_height : h.height;
   for (int i = 0; i < in->count; ++i)
-    if (entries[2 * i] >= h.width || entries[2 * i + 1] >= h.height) return kErrArg;
+    if (entries[2 * i] >= refWidth || entries[2 * i + 1] >= refHeight) return kErrArg;
   const size_t need = static_cast<size_t>(in->count) * 4;
   auto* own = reinterpret_cast<sdp_defect_list*>(h.defects.data());
   if (need > own->capacity) {

@@ -34,14 +34,17 @@ int32_t copySettings(int32_t d, const Handle& h) {
   step(sdp_set_rgbmatrix(d, p.rgbMatrix));
   step(sdp_set_rgbmatdat_sf(d, p.matrix, 128));
   step(sdp_set_awblimit(d, p.awbLimit));
-  // Brelic's entries are frame coordinates: Develix gets them with the frame as reference.
+  // Develix places the entries by the list's reference frame as Brelic does; a list without
+  // one is in frame coordinates.
   const auto* list = reinterpret_cast<const sdp_defect_list*>(h.defects.data());
   if (list->count > 0) {
     std::vector<uint8_t> copy(h.defects.begin(),
                               h.defects.begin() + sizeof(sdp_defect_list) + size_t{list->count} * 4);
     auto* head = reinterpret_cast<sdp_defect_list*>(copy.data());
-    head->ref_width = static_cast<uint16_t>(h.width);
-    head->ref_height = static_cast<uint16_t>(h.height);
+    if (head->ref_width == 0 || head->ref_height == 0) {
+      head->ref_width = static_cast<uint16_t>(h.width);
+      head->ref_height = static_cast<uint16_t>(h.height);
+    }
     step(sdp_set_defect(d, copy.data()));
   }
   return r;

@@ -169,6 +169,44 @@ TEST_F(BrelicTest, DefectsAndFixedPatternReachTheBoard) {
   EXPECT_EQ(pcb_set_fpn(handle, 1, nullptr), SDP_ERR_ARG);
 }
 
+TEST_F(BrelicTest, DefectsOfASensorAreaAreCorrectedAtTheirFramePixel) {
+  // The list's reference frame is a 40 x 8 sensor area with the 32 x 4 frame in its middle
+  // (4 columns and 2 rows beside it), as recordings list their defects.
+  const int w = 32, h = 4;
+  const int32_t handle = open(7, w, h);
+  ASSERT_EQ(pcb_set_colorf(handle, 3), 0);
+  std::vector<uint16_t> raw(w * h, 400);
+  raw[1 * w + 10] = 1000;  // hot at frame pixel (10, 1): sensor pixel (14, 3)
+  raw[2 * w + 20] = 1000;  // hot at frame pixel (20, 2): sensor pixel (24, 4)
+  struct {
+    sdp_defect_list head;
+    uint16_t entries[6];
+  } list{{{0, 0, 0}, 0, 3, 40, 8, 16}, {14, 3, 24, 4, 1, 0}};  // (1, 0) lies outside the frame
+  ASSERT_EQ(pcb_set_defect(handle, &list), 0);
+  EXPECT_EQ(pcb_get_defect(handle)->count, 3);
+  std::vector<uint8_t> bits;
+  ASSERT_EQ(develop(handle, raw, w, h, bits), 0);
+  const uint8_t* row1 = bits.data() + stride(w) * (h - 1 - 1);
+  const uint8_t* row2 = bits.data() + stride(w) * (h - 1 - 2);
+  EXPECT_EQ(row1[10 * 3], row1[9 * 3]);
+  EXPECT_EQ(row2[20 * 3], row2[19 * 3]);
+
+  // An entry outside the reference area is refused; the list stays as it was.
+  list.entries[4] = 40;
+  EXPECT_EQ(pcb_set_defect(handle, &list), SDP_ERR_ARG);
+  EXPECT_EQ(pcb_get_defect(handle)->count, 3);
+
+  // A new frame size moves the frame in the area: the marks follow it at the next frame.
+  const int h2 = 2;
+  ASSERT_EQ(pcb_set_fsize(handle, w, h2), 0);
+  ASSERT_EQ(pcb_set_brect(handle, 0, 0, w, h2), 0);
+  std::vector<uint16_t> raw2(w * h2, 400);
+  raw2[1 * w + 20] = 1000;  // sensor pixel (24, 4) is frame pixel (20, 1) now
+  ASSERT_EQ(develop(handle, raw2, w, h2, bits), 0);
+  const uint8_t* row = bits.data() + stride(w) * (h2 - 1 - 1);
+  EXPECT_EQ(row[20 * 3], row[19 * 3]);
+}
+
 TEST_F(BrelicTest, RefusalsAndBoardFailures) {
   // Frames beyond the board's blocks (code 6 allows 1600 x 1200) are refused.
   const int32_t big = pcb_open(context, 6);

@@ -53,6 +53,29 @@ TEST_F(PCBFcTest, BoardDevelopsColourBarsAndFlatFields) {
   EXPECT_EQ(fc->GetYMax(), 255);
 }
 
+TEST_F(PCBFcTest, ListedDefectsInSensorCoordinatesAreCorrectedOnTheBoard) {
+  // The recording lists its defects in the 72 x 52 sensor area around the 64 x 48 frame; the
+  // stored frame has them hot.
+  JdFixtureOptions o;
+  o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 250)};
+  JdRecording rec(o);
+  FcRecording file(rec.path);
+  auto fc = Make(file, 3);
+  fc->SetMatrixCorrect(0);
+  const int w = o.width, h = o.height;
+  std::vector<uint8_t> out(size_t(w) * h * 3);
+  fc->SetImage(file.ReadFrame(0, 0));
+  fc->conv(out.data());
+  const Bgr flat = PixelAt(out, OutIndex(0, h / 2 + 4, w / 2 + 4, w, h));  // channels vary by a few levels
+  const int dx = (o.sensorWidth - w) / 2, dy = (o.sensorHeight - h) / 2;
+  for (const DefectPoint& d : rec.defects) {
+    const Bgr p = PixelAt(out, OutIndex(0, d.y - dy, d.x - dx, w, h));
+    EXPECT_NEAR(p.g, flat.g, 16) << "defect at sensor " << d.x << "," << d.y;
+    EXPECT_NEAR(p.r, flat.r, 16) << "defect at sensor " << d.x << "," << d.y;
+    EXPECT_NEAR(p.b, flat.b, 16) << "defect at sensor " << d.x << "," << d.y;
+  }
+}
+
 TEST_F(PCBFcTest, DeviceTableAndRefusals) {
   int code = 0, format = 0;
   const std::pair<const char*, int> codes[] = {{"jdr5", 1}, {"jhu5", 1}, {"jd6 ", 2}, {"jdt5", 5}};
