@@ -470,7 +470,8 @@ bool CDocManager::RouteCommand(int id) {
     if (frame->OnCmdMsg(id, nullptr)) return true;
   }
   if (mainFrameCommands_ && mainFrameCommands_->OnCmdMsg(id, nullptr)) return true;
-  return CCmdTarget::OnCmdMsg(id, nullptr);
+  if (CCmdTarget::OnCmdMsg(id, nullptr)) return true;
+  return applicationCommands_ && applicationCommands_->OnCmdMsg(id, nullptr);
 }
 
 bool CDocManager::UpdateCommand(int id, CCmdUI& ui) {
@@ -478,7 +479,8 @@ bool CDocManager::UpdateCommand(int id, CCmdUI& ui) {
     if (frame->OnCmdMsg(id, &ui)) return true;
   }
   if (mainFrameCommands_ && mainFrameCommands_->OnCmdMsg(id, &ui)) return true;
-  return CCmdTarget::OnCmdMsg(id, &ui);
+  if (CCmdTarget::OnCmdMsg(id, &ui)) return true;
+  return applicationCommands_ && applicationCommands_->OnCmdMsg(id, &ui);
 }
 
 void CDocManager::UpdateCommandElements(QWidget* root) {

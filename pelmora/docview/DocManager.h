@@ -158,6 +158,9 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // lives.
   void SetMainFrameCommands(std::unique_ptr<CCmdTarget> target) { mainFrameCommands_ = std::move(target); }
   CCmdTarget* MainFrameCommands() const { return mainFrameCommands_.get(); }
+  // The application's own command table, asked last (not owned; null removes it).
+  void SetApplicationCommands(CCmdTarget* target) { applicationCommands_ = target; }
+  CCmdTarget* ApplicationCommands() const { return applicationCommands_; }
   // The options the manager reads; the application's when it runs.
   AppOptions* Options() const;
   void SetOptions(AppOptions* options) { options_ = options; }
@@ -183,6 +186,7 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   CMainFrame* mainFrame_ = nullptr;
   AppOptions* options_ = nullptr;
   std::unique_ptr<CCmdTarget> mainFrameCommands_;
+  CCmdTarget* applicationCommands_ = nullptr;
   QPointer<QMdiSubWindow> lastActive_;
   QTimer* idleTimer_ = nullptr;
   int openNesting_ = -1;

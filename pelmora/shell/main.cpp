@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/shell/ComponentVersions.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "Pelmora: termination signals end the program without saving\n");
   }
   pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
+  pelmora::RegisterPeriphery();
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::CQuorvelApp app(argc, argv);
   if (!app.InitInstance()) return app.ExitInstance();
