@@ -112,6 +112,51 @@ TEST_F(PCBFcTest, DeviceTableAndRefusals) {
   }
 }
 
+// The environment check of the T4 and T5 cameras: Brelic must offer the second correction
+// table or the alignment, and the board library beside the server must load and offer its
+// revision query; each shortfall is refused with 218 and its reason.
+TEST_F(PCBFcTest, EnvironmentCheckOfTheT4AndT5Cameras) {
+  for (const char* type : {"jdt4", "jdt5"}) {
+    JdFixtureOptions o;
+    o.deviceType = type;
+    o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 300)};
+    JdRecording rec(o);
+    FcRecording file(rec.path);
+    EXPECT_EQ(Make(file, 3)->kind, 3) << type << ": a working board passes the check";
+  }
+  JdFixtureOptions o;
+  o.deviceType = "jdt5";
+  JdRecording rec(o);
+  JdPCBFc fc(rec.Sections());
+  auto refusal = [&fc]() -> std::string {
+    try {
+      fc.CheckEnvironment();
+      return "";
+    } catch (const BaseFcException& e) {
+      EXPECT_EQ(e.code, 218);
+      return e.message;
+    }
+  };
+  EXPECT_EQ(refusal(), "");
+  // Either of the two Brelic exports will do; without both the check refuses.
+  const auto fpn2 = fc.p_pcb_set_fpn2;
+  const auto alignment = fc.p_pcb_set_alignment;
+  fc.p_pcb_set_fpn2 = nullptr;
+  EXPECT_EQ(refusal(), "");
+  fc.p_pcb_set_alignment = nullptr;
+  EXPECT_EQ(refusal(), "Brelic doesn't support the pcb_set_fpn2 function.");
+  fc.p_pcb_set_fpn2 = fpn2;
+  fc.p_pcb_set_alignment = alignment;
+  // The board library is looked for in the registered server's folder.
+  TempDir empty;
+  UseRegistry(registry.dir.Path(), empty.Path());
+  EXPECT_EQ(refusal(), "Ktrb.dll was not able to be loaded.");
+  UseRegistry(registry.dir.Path(), FC_TEST_OLD_BOARD_DIR);  // an older board: no revision query
+  EXPECT_EQ(refusal(), "Ktrb doesn't support the ktrbGetRevision function.");
+  UseRegistry(registry.dir.Path(), BinFolder());
+  EXPECT_EQ(refusal(), "");
+}
+
 TEST(PCBFcWithoutLibrary, BrelicMissingIsRefused) {
   RegistryScope registry(false);  // the test program's folder holds no Brelic.so
   JdFixtureOptions o;
