@@ -1,0 +1,159 @@
+// Output-size checks: estimates per type, sums per file, folder and volume with the margins,
+// the free-space, file-system and AVI 1.0 checks and their messages, frames that fit.
+#include "pelmora/convdlg/ConvDlgTexts.h"
+#include "pelmora/convdlg/FileSizeChk.h"
+#include "pelmora/convdlg/tests/TestKit.h"
+
+namespace pelmora::testing {
+namespace {
+
+class InfoDoc : public SizeCheckDocument {
+ public:
+  int GetDocType() const override { return 7; }
+  int64_t GetFrameLength() override { return frameLength; }
+  std::string GetDeviceTypeText() override { return deviceType; }
+  bool GetHeadVariant() override { return headVariant; }
+  std::string GetCameraInfoText() override { return info; }
+  int64_t frameLength = 1000;
+  std::string deviceType = " qv5 ";
+  bool headVariant = true;
+  std::string info;
+};
+
+FileSizeChkParam Param(int type, int64_t frames, const std::string& path, int w = 640, int h = 480) {
+  FileSizeChkParam p;
+  p.type = type;
+  p.frames = frames;
+  p.path = path;
+  p.basePath = path;
+  p.width = w;
+  p.height = h;
+  p.codec = "Motion JPEG";
+  return p;
+}
+
+TEST(SizeCheck, FrameAndFileSizes) {
+  struct Case {
+    int type;
+    const char* codec;
+    int64_t frame;
+  };
+  const Case cases[] = {
+      {1, "(uncompress)", 921600}, {1, "Motion JPEG", 92160}, {11, "Motion JPEG", 307200}, {4, "", 92160},
+      {3, "", 921600},             {6, "", 307200},           {2, "", 921600},             {8, "", 614400},
+      {10, "", 1843200},           {5, "", -1},               {99, "", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CFileSizeChk::GetFrameSize(10, c.type, 640, 480, c.codec), c.frame) << c.type;
+
+  // A BMP sequence: every frame file has its header; the information text is counted with CR LF.
+  InfoDoc doc;
+  doc.info = "a\nb\r\nc";  // 1 + 2 + 1 + 2 + 1
+  CConvFileSizeChk check(100, 100);
+  FileSizeChkParam bmp = Param(3, 100, "/out/x/shot");
+  bmp.document = &doc;
+  EXPECT_EQ(check.GetFileSize(10, bmp), 100 * 921600 + 100 * 14 + 7);
+  // An AVI counts its header once; a recorded file takes its sizes from the document.
+  EXPECT_EQ(check.GetFileSize(10, Param(1, 10, "/out/a.avi")), 10 * 92160 + 1048576);
+  FileSizeChkParam pkv = Param(5, 10, "/out/a.pkv");
+  pkv.document = &doc;
+  EXPECT_EQ(check.GetFileSize(10, pkv), 10 * 1000 + 4915200);
+  // The download check adds the recording's overhead when recorded files are saved too.
+  CDLFileSizeChk download(0, 0, true);
+  EXPECT_EQ(download.GetFileSize(1, pkv), 10 * 1000 + 2 * 4915200);
+}
+
+TEST(SizeCheck, OverheadTable) {
+  EXPECT_EQ(DownloadOverheadBytes(" qv8 ", false), 5300000);
+  EXPECT_EQ(DownloadOverheadBytes("QV8", false), 0);
+  EXPECT_EQ(DownloadOverheadBytes("qv5", true), 4915200);
+  EXPECT_EQ(DownloadOverheadBytes("qv5", false), 1240000);
+  EXPECT_EQ(DownloadOverheadBytes("jdt5", false), 21000000);
+  EXPECT_EQ(DownloadOverheadBytes("voka", false), 114376);
+}
+
+TEST(SizeCheck, SumsWithMarginsAndDuplicatePaths) {
+  FakeVolumes volumes;
+  CConvFileSizeChk check(100, 10);
+  SizeMap files, folders, drives, avi10;
+  std::vector<FileSizeChkParam> params = {Param(1, 10, "/tmp/a.avi"), Param(1, 20, "/tmp/a.avi")};
+  params[0].avi10 = true;
+  check.SumSizes(10, params, files, folders, drives, avi10);
+  const int64_t a = 10 * 92160 + 1048576, b = 20 * 92160 + 1048576;
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders["/tmp/"], a + b + 100 * 1048576);  // one folder margin
+  EXPECT_EQ(drives.begin()->second, a + b + 100 * 1048576);
+  EXPECT_EQ(files["/tmp/a.avi"], a + 10 * 1048576);  // the first estimate stays
+  EXPECT_EQ(avi10["/tmp/a.avi"], a + 10 * 1048576);
+}
+
+TEST(SizeCheck, LimitsAndMessages) {
+  FakeVolumes volumes;
+  volumes.fileSystems = {{"/fat32/", "FAT32"}, {"/fat/", "FAT"}};
+  std::string message;
+  std::vector<std::string> failing;
+  EXPECT_TRUE(CheckFileSystemLimit({{"/fat32/a", 4294967294LL}, {"/fat/a", 2147483646LL}, {"/ntfs/a", 1LL << 40}},
+                                   message, failing));
+  EXPECT_TRUE(message.empty());
+  EXPECT_FALSE(CheckFileSystemLimit({{"/fat32/a", 4294967295LL}, {"/fat/b", 2147483647LL}}, message, failing));
+  EXPECT_EQ(failing, (std::vector<std::string>{"/fat/b", "/fat32/a"}));
+  EXPECT_EQ(message, ConvDlgText(713) + "\n" + ConvDlgText(714) + "\n\t/fat32/a\t4.295 GB\n" + "\n" + ConvDlgText(715) +
+                         "\n\t/fat/b\t2.147 GB\n" + "\n" + ConvDlgText(716));
+  volumes.fileSystems.clear();
+  SizeCheckVolumes().fileSystemName = [](const std::string&) { return std::optional<std::string>(); };
+  failing.clear();
+  EXPECT_FALSE(CheckFileSystemLimit({{"/nowhere/x", 1}}, message, failing));
+  EXPECT_NE(message.find(ConvDlgText(717)), std::string::npos);
+
+  failing.clear();
+  message.clear();
+  EXPECT_FALSE(CheckAviSizeLimit({{"/a.avi", 2147483647LL}, {"/b.avi", 2147483646LL}}, message, failing));
+  EXPECT_EQ(failing, std::vector<std::string>{"/a.avi"});
+
+  volumes.free = {{"/full/", 1048576}, {"/half/", 1572864}};
+  failing.clear();
+  EXPECT_TRUE(CheckFreeSpace({{"/half/", 1572864}}, message, failing));  // equal passes
+  EXPECT_FALSE(CheckFreeSpace({{"/full/", 2097152}, {"/half/", 2097152}}, message, failing));
+  EXPECT_EQ(message, "Disk Full\nSpace : 2.0 MB. Download Size : 1.0 MB. Folder : /full/\n"
+                     "Space : 2.0 MB. Download Size : 1.5 MB. Folder : /half/\n");
+  volumes.defaultFree.reset();
+  failing.clear();
+  EXPECT_FALSE(CheckFreeSpace({{"/gone/", 1}, {"/half/", 1}}, message, failing));
+  EXPECT_EQ(message, ConvDlgText(669) + "\n/gone/");
+  EXPECT_EQ(FormatMegabytes(1572864), "1.5 MB");
+}
+
+TEST(SizeCheck, FlagsOfTheTwoForms) {
+  FakeVolumes volumes;
+  volumes.defaultFree = 10;  // nothing fits anywhere
+  CConvFileSizeChk check(0, 0);
+  const std::vector<FileSizeChkParam> plan = {Param(3, 5, "/tmp/seq/shot")};
+  CFileSizeChk::Lists lists;
+  EXPECT_EQ(check.Check(1, plan, lists), kSizeFolderSpace | kSizeDriveSpace);
+  std::string message;
+  EXPECT_EQ(check.CheckMsg(1, plan, message), kSizeDriveSpace);  // the folder check is skipped
+  EXPECT_EQ(message.rfind("Disk Full", 0), 0u);
+}
+
+TEST(SizeCheck, ExtraPlannedSpaceCounts) {
+  FakeVolumes volumes;
+  volumes.defaultFree = 100 * 921600 + 100 * 14 + 1000;
+  const std::vector<FileSizeChkParam> plan = {Param(3, 100, "/tmp/seq/shot")};
+  std::string message;
+  EXPECT_EQ(CConvFileSizeChk(0, 0).CheckMsg(1, plan, message), 0);
+  // Space the downloads will take on the same folder makes it short.
+  CConvFileSizeChk planned({{"/tmp/seq/", 5000}}, {}, 0, 0);
+  EXPECT_EQ(planned.CheckMsg(1, plan, message), kSizeFolderSpace);
+}
+
+TEST(SizeCheck, FramesThatFit) {
+  FakeVolumes volumes;
+  volumes.defaultFree = 10000000;
+  CConvFileSizeChk check(0, 0);
+  EXPECT_EQ(check.GetFitFrames(1, Param(7, 0, "/tmp/x/shot", 1000, 1000)), 9u);  // 1 000 640 bytes a file
+  EXPECT_EQ(check.GetFitFrames(1, Param(11, 0, "/tmp/a.avi", 1000, 1000)), (10000000u - 1048576u) / 1000000u);
+  volumes.defaultFree = 5;
+  EXPECT_EQ(check.GetFitFrames(1, Param(7, 0, "/tmp/x/shot", 1000, 1000)), 0u);
+}
+
+}  // namespace
+}  // namespace pelmora::testing
