@@ -126,16 +126,8 @@ class SystemIcmpTransport final : public IcmpTransport {
     source = from.sin_addr.s_addr;
     size_t start = 0;
     size_t length = static_cast<size_t>(got);
-    if (!pingSocket_) {
-      // A raw socket hands over the IP header too; its length is in the first byte.
-      const size_t headerLength = length == 0 ? 0 : static_cast<size_t>(buffer_[0] & 0x0f) * 4;
-      if (headerLength < kMinIpHeader || headerLength > length) {
-        length = 0;  // not even a whole IP header: nothing of an ICMP message
-      } else {
-        start = headerLength;
-        length -= headerLength;
-      }
-    }
+    // A raw socket hands over the IP header too.
+    if (!pingSocket_) IcmpMessageOfDatagram(buffer_.data(), static_cast<size_t>(got), start, length);
     const size_t kept = length < capacity ? length : capacity;
     if (kept > 0) std::memcpy(buffer, buffer_.data() + start, kept);
     return static_cast<int>(kept);
@@ -165,6 +157,17 @@ class SystemIcmpTransport final : public IcmpTransport {
 
 std::unique_ptr<IcmpTransport> CreateSystemIcmpTransport() {
   return std::make_unique<SystemIcmpTransport>();
+}
+
+void IcmpMessageOfDatagram(const uint8_t* datagram, size_t length, size_t& offset, size_t& messageLength) {
+  const size_t headerLength = length == 0 ? 0 : static_cast<size_t>(datagram[0] & 0x0f) * 4;
+  if (headerLength < kMinIpHeader || headerLength > length) {
+    offset = length;  // not even a whole IP header: nothing of an ICMP message
+    messageLength = 0;
+    return;
+  }
+  offset = headerLength;
+  messageLength = length - headerLength;
 }
 
 uint16_t InternetChecksum(const uint8_t* data, size_t length) {

@@ -43,6 +43,11 @@ class IcmpTransport {
 // The system's transport: a ping socket when the system permits one, else a raw socket.
 std::unique_ptr<IcmpTransport> CreateSystemIcmpTransport();
 
+// Where the ICMP message of an IPv4 datagram (as a raw socket hands it over) lies: after the
+// header whose length the first byte gives. A datagram too short for its own header has an
+// empty message at its end.
+void IcmpMessageOfDatagram(const uint8_t* datagram, size_t length, size_t& offset, size_t& messageLength);
+
 // The Internet checksum (RFC 1071) of `length` bytes, summing 16-bit words in the processor's
 // byte order (an odd last byte counts as its own value); stored in that same order it makes
 // the message's sum come out right.
