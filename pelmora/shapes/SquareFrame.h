@@ -35,6 +35,11 @@ class SquareFrame : public BoxFrame {
   // The hit part at a point (also stored as hit part).
   int HitTest(const ShapePoint& p);
 
+  // Stores the rectangle a view last drew the shape as, in that view's client coordinates
+  // (left, top, right, bottom as given); no redraw, no test, the shape's own rectangle stays.
+  // From then on the hit test works in the view's coordinates.
+  void SetDrawnRect(const ShapeRect& drawn) { viewRect = drawn; }
+
   // Drawing in the host's coordinates.
   static void DrawOutline(platform::gdi::DC& dc, int left, int top, int right, int bottom, int penStyle,
                           uint32_t colour);
