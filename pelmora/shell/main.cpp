@@ -17,9 +17,9 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterPeriphery();
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::CQuorvelApp app(argc, argv);
-  if (!app.InitInstance()) return app.ExitInstance();
   pelmora::detail::QuitOnTerminationSignals(app);
-  const int loopCode = app.exec();
+  if (!app.InitInstance()) return app.ExitInstance();
+  const int loopCode = pelmora::detail::TerminationRequested() ? 0 : app.exec();
   const int exitCode = app.ExitInstance();
   return loopCode != 0 ? loopCode : exitCode;
 }

@@ -5,14 +5,29 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
 
 namespace pelmora::detail {
 
 namespace {
 
 int g_signalFds[2] = {-1, -1};
+bool g_terminationRequested = false;
+
+// Closes every modal window that is open now; a box that start-up shows after the signal is
+// closed by the timer that calls this again.
+void DismissModalWindows() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  for (int i = 0; i < 16; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    modal->close();
+  }
+}
 
 // Only async-signal-safe work here: one byte into the pipe; the event loop does the rest.
 void OnSignal(int) {
@@ -45,8 +60,17 @@ void QuitOnTerminationSignals(QCoreApplication& app) {
     char buffer[16];
     while (::read(g_signalFds[1], buffer, sizeof(buffer)) > 0) {
     }
+    if (!g_terminationRequested) {
+      g_terminationRequested = true;
+      auto* dismisser = new QTimer(&app);
+      QObject::connect(dismisser, &QTimer::timeout, &app, &DismissModalWindows);
+      dismisser->start(50);
+    }
+    DismissModalWindows();
     app.quit();
   });
 }
+
+bool TerminationRequested() { return g_terminationRequested; }
 
 }  // namespace pelmora::detail
