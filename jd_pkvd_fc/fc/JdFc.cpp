@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "jd_pkvd_fc/fc/F2JdEnhance.h"
@@ -25,27 +26,57 @@ long ElapsedMs(std::chrono::steady_clock::time_point start) {
                                .count());
 }
 
-FC_INLINE uint8_t Clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+template <typename T>
+FC_INLINE uint8_t Clamp8(T v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // Coring: values within the threshold become 0, others move towards 0 by it.
-FC_INLINE int Core(int v, int threshold) {
+template <typename T>
+FC_INLINE T Core(T v, T threshold) {
   if (v > -threshold && v < threshold) return 0;
   return v > 0 ? v - threshold : (v < 0 ? v + threshold : 0);
 }
 
-// The settings of the colour passes of one conversion.
+// The settings of the colour passes of one conversion. The passes compute in 32 bits when the
+// settings keep every intermediate value in that range (every setting a camera or the user
+// interface gives), otherwise in 64 bits; both give the same values wherever the 32-bit form is
+// defined, so no tuning file or caller value can overflow them. The settings themselves are
+// held to +-2^20, far beyond any sensible one, which keeps the 64-bit form in its range.
 struct ColourPass {
-  int wbf[3], setups[3], last[3];
+  int64_t wbf[3], setups[3];
+  int last[3];
   const uint16_t* tables[3];
-  int L, H, F, Er, Eb, C, S, clipR, clipB;
+  int64_t L, H, F, Er, Eb, C, S, clipR, clipB;
+  bool narrow;  // the 32-bit passes are exact
 };
 
+constexpr int64_t kSettingLimit = int64_t{1} << 20;
+
+FC_INLINE int64_t Held(int64_t v) { return std::clamp(v, -kSettingLimit, kSettingLimit); }
+// The truncated value of v, held likewise (not a number gives 0).
+FC_INLINE int64_t Held(double v) {
+  const double limit = static_cast<double>(kSettingLimit);
+  return v == v ? static_cast<int64_t>(std::clamp(v, -limit, limit)) : 0;
+}
+
+// Whether the 32-bit passes are exact for the settings: samples, levels and colour differences
+// are 16-bit, so these magnitudes keep every product and sum below 2^31.
+bool NarrowEnough(const ColourPass& p) {
+  const auto within = [](int64_t v, int64_t limit) { return v >= -limit && v <= limit; };
+  for (int c = 0; c < 3; ++c)
+    if (!within(p.wbf[c], 1 << 14) || !within(p.setups[c], 1 << 15)) return false;
+  return within(p.F, 1 << 9) && within(p.Er, 1 << 12) && within(p.Eb, 1 << 12) && within(p.clipR, 1 << 16) &&
+         within(p.clipB, 1 << 16) && within(p.L, 1 << 16) && within(p.H, 1 << 13) && within(p.C, 128) &&
+         within(p.S, 128);
+}
+
 // White-balance samples, tone-table indices (clamped levels) of one row.
-FC_HOT void SampleRow(const ColourPass& p, const int16_t* __restrict rp, const int16_t* __restrict gp,
-                      const int16_t* __restrict bp, int16_t* __restrict sr, int16_t* __restrict sg,
-                      int16_t* __restrict sb, uint16_t* __restrict ir, uint16_t* __restrict ig,
-                      uint16_t* __restrict ib, int n) {
-  const int w0 = p.wbf[0], w1 = p.wbf[1], w2 = p.wbf[2], s0 = p.setups[0], s1 = p.setups[1], s2 = p.setups[2];
+template <typename T>
+FC_INLINE void SampleRowIn(const ColourPass& p, const int16_t* __restrict rp, const int16_t* __restrict gp,
+                           const int16_t* __restrict bp, int16_t* __restrict sr, int16_t* __restrict sg,
+                           int16_t* __restrict sb, uint16_t* __restrict ir, uint16_t* __restrict ig,
+                           uint16_t* __restrict ib, int n) {
+  const T w0 = static_cast<T>(p.wbf[0]), w1 = static_cast<T>(p.wbf[1]), w2 = static_cast<T>(p.wbf[2]);
+  const T s0 = static_cast<T>(p.setups[0]), s1 = static_cast<T>(p.setups[1]), s2 = static_cast<T>(p.setups[2]);
   const int l0 = p.last[0], l1 = p.last[1], l2 = p.last[2];
   for (int i = 0; i < n; ++i) {
     const int r = rp[i], g = gp[i], b = bp[i];
@@ -56,6 +87,16 @@ FC_HOT void SampleRow(const ColourPass& p, const int16_t* __restrict rp, const i
     ig[i] = static_cast<uint16_t>(std::clamp(g, 0, l1));
     ib[i] = static_cast<uint16_t>(std::clamp(b, 0, l2));
   }
+}
+
+FC_HOT void SampleRow(const ColourPass& p, const int16_t* __restrict rp, const int16_t* __restrict gp,
+                      const int16_t* __restrict bp, int16_t* __restrict sr, int16_t* __restrict sg,
+                      int16_t* __restrict sb, uint16_t* __restrict ir, uint16_t* __restrict ig,
+                      uint16_t* __restrict ib, int n) {
+  if (p.narrow)
+    SampleRowIn<int>(p, rp, gp, bp, sr, sg, sb, ir, ig, ib, n);
+  else
+    SampleRowIn<int64_t>(p, rp, gp, bp, sr, sg, sb, ir, ig, ib, n);
 }
 
 // Luminance and colour differences of the tone-mapped levels of one row.
@@ -71,23 +112,35 @@ FC_HOT void LumaRow(const uint16_t* __restrict R, const uint16_t* __restrict G, 
 
 // Chroma, coring, hue, brightness and contrast of one row: the colour differences are written
 // back turned by the hue, and the pixel's bytes go to b, g, r.
+template <typename T>
+FC_INLINE void PixelRowIn(const ColourPass& p, const int16_t* __restrict yp, int16_t* __restrict crp,
+                          int16_t* __restrict cbp, uint8_t* __restrict ob, uint8_t* __restrict og,
+                          uint8_t* __restrict orr, int n) {
+  const T F = static_cast<T>(p.F), Er = static_cast<T>(p.Er), Eb = static_cast<T>(p.Eb), C = static_cast<T>(p.C),
+          S = static_cast<T>(p.S), L = static_cast<T>(p.L), H = static_cast<T>(p.H),
+          clipR = static_cast<T>(p.clipR), clipB = static_cast<T>(p.clipB);
+  for (int i = 0; i < n; ++i) {
+    const T Y = yp[i];
+    const T x = Core<T>((F * ((Er * crp[i]) >> 7)) >> 7, clipR);
+    const T z = Core<T>((F * ((Eb * cbp[i]) >> 7)) >> 7, clipB);
+    const T cr = (x * C - z * S) >> 9;
+    const T cb = (z * C + x * S) >> 9;
+    crp[i] = static_cast<int16_t>(cr);
+    cbp[i] = static_cast<int16_t>(cb);
+    const T U = static_cast<int16_t>(((Y + L) * H) >> 7) >> 2;
+    ob[i] = Clamp8<T>(U + cb);
+    og[i] = Clamp8<T>(U + ((-190 * cb - 520 * cr) >> 10));
+    orr[i] = Clamp8<T>(U + cr);
+  }
+}
+
 FC_HOT void PixelRow(const ColourPass& p, const int16_t* __restrict yp, int16_t* __restrict crp,
                      int16_t* __restrict cbp, uint8_t* __restrict ob, uint8_t* __restrict og, uint8_t* __restrict orr,
                      int n) {
-  const int F = p.F, Er = p.Er, Eb = p.Eb, C = p.C, S = p.S, L = p.L, H = p.H, clipR = p.clipR, clipB = p.clipB;
-  for (int i = 0; i < n; ++i) {
-    const int Y = yp[i];
-    const int x = Core((F * ((Er * crp[i]) >> 7)) >> 7, clipR);
-    const int z = Core((F * ((Eb * cbp[i]) >> 7)) >> 7, clipB);
-    const int cr = (x * C - z * S) >> 9;
-    const int cb = (z * C + x * S) >> 9;
-    crp[i] = static_cast<int16_t>(cr);
-    cbp[i] = static_cast<int16_t>(cb);
-    const int U = static_cast<int16_t>(((Y + L) * H) >> 7) >> 2;
-    ob[i] = Clamp8(U + cb);
-    og[i] = Clamp8(U + ((-190 * cb - 520 * cr) >> 10));
-    orr[i] = Clamp8(U + cr);
-  }
+  if (p.narrow)
+    PixelRowIn<int>(p, yp, crp, cbp, ob, og, orr, n);
+  else
+    PixelRowIn<int64_t>(p, yp, crp, cbp, ob, og, orr, n);
 }
 
 // A row of pixels into the bitmap from `at`, `step` bytes from one pixel to the next.
@@ -265,6 +318,11 @@ void JdFc::SetImage(std::span<const uint8_t> frame) {
 
 void JdFc::DevelopPlanes() {
   const size_t n = static_cast<size_t>(convWidth) * convHeight;
+  if (convWidth <= 0 || convHeight <= 0) {
+    // An empty rectangle (a recording can give one) develops to an empty picture.
+    developed_ = planes.data();
+    return;
+  }
   int16_t* out;
   if (lpfEnabled) {
     if (!DemosaicPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight))
@@ -288,7 +346,7 @@ void JdFc::DevelopPlanes() {
 }
 
 void JdFc::conv(uint8_t* bits) {
-  if (!developed_) return;
+  if (!developed_ || convWidth <= 0 || convHeight <= 0) return;
   const int w = convWidth;
   const int h = convHeight;
   const size_t n = static_cast<size_t>(w) * h;
@@ -299,32 +357,31 @@ void JdFc::conv(uint8_t* bits) {
                             ? static_cast<double>(tuning.yGain) / tuning.yGainDenom
                             : 1.0;
   ColourPass p;
-  p.L = static_cast<int>(brightness / yRatio + tuning.setupY);
-  p.H = tuning.yGainDenom != 0
-            ? static_cast<int>(static_cast<int64_t>(tuning.yGain) * contrast * 128 /
-                               (static_cast<int64_t>(tuning.yGainDenom) * 100))
-            : contrast * 128 / 100;
-  p.F = chroma * 128 / 100;
-  p.Er = tuning.crGain * 128 / 100;
-  p.Eb = tuning.cbGain * 128 / 100;
+  p.L = Held(brightness / yRatio + tuning.setupY);
+  p.H = Held(tuning.yGainDenom != 0 ? int64_t{tuning.yGain} * contrast * 128 / (int64_t{tuning.yGainDenom} * 100)
+                                    : int64_t{contrast} * 128 / 100);
+  p.F = Held(int64_t{chroma} * 128 / 100);
+  p.Er = Held(int64_t{tuning.crGain} * 128 / 100);
+  p.Eb = Held(int64_t{tuning.cbGain} * 128 / 100);
   const double angle = -hue / 180.0 * 3.1415;
-  p.C = static_cast<int>(std::cos(angle) * 128);
-  p.S = static_cast<int>(std::sin(angle) * 128);
-  p.clipR = tuning.crClip;
-  p.clipB = tuning.cbClip;
+  p.C = Held(std::cos(angle) * 128);
+  p.S = Held(std::sin(angle) * 128);
+  p.clipR = Held(int64_t{tuning.crClip});
+  p.clipB = Held(int64_t{tuning.cbClip});
   const WBParam& wb = CurrentPreset();
-  p.wbf[0] = static_cast<int>(wb.red * 128);
-  p.wbf[1] = static_cast<int>(wb.green * 128);
-  p.wbf[2] = static_cast<int>(wb.blue * 128);
-  p.setups[0] = tuning.setupR;
-  p.setups[1] = tuning.setupG;
-  p.setups[2] = tuning.setupB;
+  p.wbf[0] = Held(wb.red * 128);
+  p.wbf[1] = Held(wb.green * 128);
+  p.wbf[2] = Held(wb.blue * 128);
+  p.setups[0] = Held(int64_t{tuning.setupR});
+  p.setups[1] = Held(int64_t{tuning.setupG});
+  p.setups[2] = Held(int64_t{tuning.setupB});
   for (int c = 0; c < 3; ++c) {
     p.tables[c] = toneCurve[static_cast<size_t>(c)]->GetTable();
     p.last[c] = toneCurve[static_cast<size_t>(c)]->GetTableLength() - 1;
     if (!p.tables[c] || p.last[c] < 0)
       throw BaseFcException("JdFc", __LINE__, 218, 0, "tone curve not built");
   }
+  p.narrow = NarrowEnough(p);
 
   const int16_t* rp = developed_;
   const int16_t* gp = developed_ + n;
