@@ -31,17 +31,19 @@ IniText::IniText(std::string_view content) {
   while (!content.empty()) {
     std::size_t end = content.find('\n');
     std::string_view raw = content.substr(0, end);
+    Line line;
     if (end != std::string_view::npos) {
+      line.end = "\n";
       if (!raw.empty() && raw.back() == '\r') {
         raw.remove_suffix(1);
-        if (first) eol_ = "\r\n";
+        line.end = "\r\n";
       }
+      if (first) eol_ = line.end;
       content.remove_prefix(end + 1);
     } else {
       if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
       content = {};
     }
-    Line line;
     line.text.assign(raw);
     lines_.push_back(std::move(line));
     first = false;
@@ -112,11 +114,11 @@ void IniText::replaceLine(std::size_t at, std::string text) {
 std::string IniText::serialise() const {
   std::string out;
   std::size_t total = 0;
-  for (const Line& line : lines_) total += line.text.size() + eol_.size();
+  for (const Line& line : lines_) total += line.text.size() + 2;
   out.reserve(total);
   for (const Line& line : lines_) {
     out += line.text;
-    out += eol_;
+    out += line.end.empty() ? eol_ : line.end;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The text model of an ini file: its lines as they stand, each classified once, so that a
-// write can change one line and put every other line back byte for byte.
+// The text model of an ini file: its lines as they stand, each classified once and each with
+// the line end it had, so that a write can change one line and put every other line back byte
+// for byte (a file of mixed line ends included; a last line without one gets the file's).
 
 #include <cstddef>
 #include <string>
@@ -16,6 +17,7 @@ struct Line {
   LineKind kind = LineKind::Other;
   std::string name;   // section or key name, blanks removed
   std::string value;  // key value, blanks removed, quotes kept
+  std::string end;    // the line end it was read with ("\r\n" or "\n"); empty: the file's
 };
 
 class IniText {
@@ -38,7 +40,7 @@ class IniText {
   void eraseLines(std::size_t first, std::size_t last);
   void replaceLine(std::size_t at, std::string text);
 
-  // The whole text with the line end the file had.
+  // The whole text: each line with its own line end, new lines with the file's first one.
   std::string serialise() const;
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -117,6 +117,13 @@ TEST_F(ProfileTest, WritesCreateFileAndSectionAndKeepOtherLines) {
   EXPECT_TRUE(writeString(file_, "New", "c", "\"q\""));   // new section at the end
   EXPECT_EQ(contents(), "; head\n[Main]\n; note\nA=2\nb=3\n\n[Next]\nz=9\n[New]\nc=\"q\"\n");
   EXPECT_EQ(get("new", "c"), "q");
+
+  // Mixed line ends and stray carriage returns: every line not written keeps its bytes, a
+  // replaced line its line end, new lines take the first line's.
+  put("[Main]\nk=1\r\nv=100\r\r\r\n[Next]\r\nz=9");
+  EXPECT_TRUE(writeString(file_, "Main", "k", "2"));
+  EXPECT_TRUE(writeString(file_, "Next", "y", "8"));
+  EXPECT_EQ(contents(), "[Main]\nk=2\r\nv=100\r\r\r\n[Next]\r\nz=9\ny=8\n");
 }
 
 TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
