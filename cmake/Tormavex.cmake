@@ -7,7 +7,11 @@
 #   tvx_tests(<target> SOURCES ... [DEPS ...] [ENV NAME=VALUE ...])
 #       A GoogleTest executable whose cases ctest runs one by one.
 #   tvx_benchmark(<target> SOURCES ... [DEPS ...])   (only with TORMAVEX_BENCH)
-#   tvx_fuzzer(<target> SOURCES ... [DEPS ...])      (only with TORMAVEX_FUZZ, clang)
+#   tvx_fuzzer(<target> SOURCES ... [DEPS ...] [SEEDS ...] [SEED_DEPS ...] [DICT <file>])
+#       A libFuzzer entry point. With TORMAVEX_FUZZ (clang) it is a fuzzer in fuzz/, and
+#       <target>_seeds writes its seed corpus (made by SEEDS, which define fuzz::Seeds()); in
+#       every other build with tests, ctest replays the seeds and every input saved in
+#       regressions/<target>/ through the same entry point (<target>_replay).
 #
 # Every target sees the top of the source tree as its include root, so a header is included
 # by its path: #include "platform/registry/registry.h".
@@ -18,10 +22,11 @@ function(tvx_warnings target)
   endif()
 endfunction()
 
+# gcc's undefined-behaviour group leaves out float-to-integer overflows: asked for explicitly.
 function(tvx_sanitize target)
   if(TORMAVEX_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
   endif()
 endfunction()
 
@@ -97,16 +102,48 @@ function(tvx_benchmark target)
 endfunction()
 
 function(tvx_fuzzer target)
-  if(NOT TORMAVEX_FUZZ)
-    return()
+  cmake_parse_arguments(A "" "DICT" "SOURCES;DEPS;SEEDS;SEED_DEPS" ${ARGN})
+  set(common "${PROJECT_SOURCE_DIR}/fuzz/common")
+  set(regressions "${CMAKE_CURRENT_SOURCE_DIR}/regressions/${target}")
+  set(dict "")
+  if(A_DICT)
+    set(dict "${CMAKE_CURRENT_SOURCE_DIR}/${A_DICT}")
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${target} ${A_SOURCES})
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${target} PRIVATE ${A_DEPS})
-  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  if(TORMAVEX_FUZZ)
+    # The whole tree is compiled with the fuzzer's coverage and the sanitizers (top-level
+    # CMakeLists.txt); the fuzzer links libFuzzer's driver.
+    add_executable(${target} ${A_SOURCES})
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PRIVATE ${A_DEPS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz"
+                                               BUILD_RPATH "${TORMAVEX_BIN_DIR}")
+    set(seeds "")
+    if(A_SEEDS)
+      set(seeds "${target}_seeds")
+      add_executable(${seeds} ${A_SEEDS} "${common}/WriteSeedsMain.cpp")
+      target_include_directories(${seeds} PRIVATE "${PROJECT_SOURCE_DIR}")
+      target_link_libraries(${seeds} PRIVATE ${A_DEPS} ${A_SEED_DEPS})
+      set_target_properties(${seeds} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz"
+                                                BUILD_RPATH "${TORMAVEX_BIN_DIR}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TVX_FUZZ_TARGETS "${target}|${seeds}|${dict}|${regressions}")
+  elseif(TORMAVEX_TESTS)
+    add_executable(${target}_replay ${A_SOURCES} ${A_SEEDS} "${common}/ReplayMain.cpp")
+    target_include_directories(${target}_replay PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target}_replay PRIVATE ${A_DEPS} ${A_SEED_DEPS})
+    if(A_SEEDS)
+      target_compile_definitions(${target}_replay PRIVATE TVX_FUZZ_SEEDS=1)
+    endif()
+    set_target_properties(${target}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+                                                      BUILD_RPATH "${TORMAVEX_BIN_DIR}")
+    tvx_warnings(${target}_replay)
+    tvx_sanitize(${target}_replay)
+    add_test(NAME FuzzReplay.${target}
+             COMMAND env QT_QPA_PLATFORM=offscreen TZ=Asia/Tokyo "TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR}"
+                     $<TARGET_FILE:${target}_replay> "${regressions}")
+    set_tests_properties(FuzzReplay.${target} PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()
 
 # Adds every direct sub-folder that has a CMakeLists.txt (tests/ folders are added by their

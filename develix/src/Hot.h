@@ -1,8 +1,18 @@
-// Marks the loops that frames flow through: built once for AVX2 and once for any x86-64, the
-// right one chosen when the library loads.
+// Marks the loops that frames flow through: built for AVX-512, for AVX2 and for any x86-64,
+// the right one chosen when the library loads (one portable build under the address sanitizer,
+// which does not take the clones).
 #pragma once
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEVELIX_NO_CLONES
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DEVELIX_NO_CLONES
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DEVELIX_NO_CLONES)
 #define DEVELIX_HOT __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define DEVELIX_HOT

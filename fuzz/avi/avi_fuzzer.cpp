@@ -1,13 +1,11 @@
 // Feeds arbitrary bytes (through an in-memory file) to the AVI2 reader and to the AVIFile
 // stand-in's reader, then asks for formats, stream chunks and the first frames of each stream.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fuzz/common/FuzzFiles.h"
 #include "platform/vfw/vfw.h"
 #include "ulvolib/avi/AVI2.h"
 
@@ -88,10 +86,8 @@ void UseAviFile(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int fd = memfd_create("avi-fuzz", MFD_CLOEXEC);
-  if (fd < 0) return 0;
-  if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string path = fuzz::MemoryFile(data, size);
+  if (path.empty()) return 0;
   UseAvi2(path);
   UseAviFile(path);
   return 0;

@@ -10,18 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/common/FuzzTemp.h"
 #include "pelmora/conversion/ConvoyaJob.h"
 
 namespace {
 
-const std::string& scratchFolder() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/convoya-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return path;
-}
+// The private temporary folder of this process, removed at exit.
+const std::string& scratchFolder() { return fuzz::TempFolder(); }
 
 }  // namespace
 

@@ -11,24 +11,26 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/common/FuzzTemp.h"
 #include "pelmora/conversion/ConvParam.h"
+#include "platform/profile/profile.h"
 
 namespace {
 
-const std::string& scratchFolder() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/fcv-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return path;
-}
+// The private temporary folder of this process, removed at exit.
+const std::string& scratchFolder() { return fuzz::TempFolder(); }
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Reads the file once into memory for all of its keys.
+bool ReadOnce(pelmora::CConvCarsParam& p, const std::string& file) {
+  platform::profile::Batch batch(file);
+  return p.Read(file);
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   pelmora::CConvCarsParam p;
-  if (!p.Read(input)) std::abort();  // the file exists: reading never fails
+  if (!ReadOnce(p, input)) std::abort();  // the file exists: reading never fails
   p.rangeFlag = 1;
   std::string previous;
   for (int pass = 0; pass < 3; ++pass) {
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pass == 2 && written != previous) std::abort();
     previous = written;
     const int16_t type = p.convertType;
-    if (!p.Read(file)) std::abort();
+    if (!ReadOnce(p, file)) std::abort();
     p.rangeFlag = 1;
     p.convertType = type;
   }

@@ -1,14 +1,12 @@
 // Feeds arbitrary bytes as a recorded file to the reader (through an in-memory file), then
 // reads every section by tag and builds the section records from what was read.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz/common/FuzzFiles.h"
 #include "jd_pkvd_fc/pkvd/DspSections.h"
 #include "jd_pkvd_fc/pkvd/FpnSections.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
@@ -56,10 +54,8 @@ void UseSections(IPKVD& reader) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int fd = memfd_create("pkvd-fuzz", MFD_CLOEXEC);
-  if (fd < 0) return 0;
-  if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string path = fuzz::MemoryFile(data, size);
+  if (path.empty()) return 0;
   try {
     IPKVD reader(path, true);
     UseSections(reader);

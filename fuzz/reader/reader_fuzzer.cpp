@@ -1,30 +1,18 @@
 // Feeds arbitrary bytes (through an in-memory file) to the recorded-file reader front end and
 // to the raw camera file reader, then reads frames, frame information and summaries.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 
+#include "fuzz/common/FuzzFiles.h"
+#include "fuzz/common/RecordingErrors.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/RawCameraFile.h"
 
 using namespace jd_pkvd_fc;
+using fuzz::Guarded;
 
 namespace {
-
-template <typename F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const ulvo::ulvoException&) {
-  } catch (const ulvoRfile::XSeek&) {
-  } catch (const ulvoRfile::XRead&) {
-  } catch (const Range<long>::illegal&) {
-  } catch (const Range<short>::illegal&) {
-  }
-}
 
 void UseReader(JdIPKVD& r) {
   int16_t block = 0;
@@ -35,6 +23,12 @@ void UseReader(JdIPKVD& r) {
       Guarded([&] { volatile uint8_t sink = *r.GetFrameImage(block, static_cast<int32_t>(f)); (void)sink; });
       Guarded([&] { volatile const uint8_t* sink = r.GetFrameInfo(block, static_cast<int32_t>(f)); (void)sink; });
     }
+  }
+  // The block lists compute each block's time from its stamps and frame information.
+  for (const int32_t timeMode : {0, 1, 2}) {
+    Guarded([&] { volatile size_t sink = r.GetQvBlockInfo(timeMode).size() + r.GetQvBlockPlayRange(timeMode).size(); (void)sink; });
+    Guarded([&] { volatile size_t sink = r.GetWkBlockInfo(timeMode, timeMode == 1).size(); (void)sink; });
+    Guarded([&] { volatile size_t sink = r.GetWkBlockPlayRange(timeMode, timeMode != 1).size(); (void)sink; });
   }
   Guarded([&] { r.ReadFrameRaw(0, 0); });
   int16_t fb = 0, lb = 0;
@@ -48,10 +42,8 @@ void UseReader(JdIPKVD& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int fd = memfd_create("reader-fuzz", MFD_CLOEXEC);
-  if (fd < 0) return 0;
-  if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string path = fuzz::MemoryFile(data, size);
+  if (path.empty()) return 0;
   Guarded([&] {
     JdIPKVD reader(path, false);
     UseReader(reader);

@@ -1,30 +1,21 @@
 // Feeds arbitrary bytes (through an in-memory file) to the conversion server's open path and to
-// the time-stamp record of QV and WK frames.
-
-#include <sys/mman.h>
-#include <unistd.h>
+// the time-stamp record of QV and WK frames. Recordings of frames beyond 2048 x 2048 pixels are
+// left out (memory, not parsing).
 
 #include <cstdint>
 #include <string>
 
+#include "fuzz/common/FuzzFiles.h"
+#include "fuzz/common/RecordingErrors.h"
 #include "jd_pkvd_fc/com/JdPkvdFc.h"
+#include "jd_pkvd_fc/pkvd/BaseFsz.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
-#include "jd_pkvd_fc/pkvd/Range.h"
 #include "jd_pkvd_fc/pkvd/TimeStampWord.h"
 
 using namespace jd_pkvd_fc;
+using fuzz::Guarded;
 
 namespace {
-
-template <typename F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const ulvo::ulvoException&) {
-  } catch (const Range<long>::illegal&) {
-  } catch (const Range<short>::illegal&) {
-  }
-}
 
 void UseServer(CJdPkvdFc& server) {
   std::string text;
@@ -53,6 +44,18 @@ void UseServer(CJdPkvdFc& server) {
   }
 }
 
+// A recording whose frames are larger than 2048 x 2048 pixels: the converter's buffers for it
+// take seconds to clear, which slows fuzzing without reaching other code.
+bool HugeFrames(const std::string& path) {
+  bool huge = false;
+  Guarded([&] {
+    JdIPKVD reader(path, false);
+    if (const BaseFsz* fsz = reader.GetFsz())
+      huge = int64_t{fsz->GetWidth()} * fsz->GetHeight() > int64_t{2048} * 2048;
+  });
+  return huge;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,10 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
   }
 
-  static const int fd = memfd_create("server-fuzz", MFD_CLOEXEC);
-  if (fd < 0) return 0;
-  if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string path = fuzz::MemoryFile(data, size);
+  if (path.empty() || HugeFrames(path)) return 0;
   auto server = platform::com::makeObject<CJdPkvdFc>();
   server->put_EnableCRCCheck(0);
   Guarded([&] {
