@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "develix/Develix.h"
@@ -97,6 +98,32 @@ TEST(DevelixRobustness, RandomSettingsDevelopOrRefuseCleanly) {
         EXPECT_EQ(sdp_get_area_wb(s.h, raw.data(), rx, ry, rw, rh, g), 0);
         std::vector<int16_t> yd(static_cast<std::size_t>(w) * ht);
         EXPECT_EQ(sdp_get_ydata(s.h, w, ht, yd.data()), 0);
+    }
+}
+
+// Frames of fewer rows and columns than the filters reach: a development depends on the frame
+// alone, not on what an earlier, larger frame left in the handle's rows.
+TEST(DevelixRobustness, TinyFramesDevelopTheSameAfterAnotherFrame) {
+    for (const int type : {0, 1, 2}) {
+        for (const auto& [w, ht] : {std::pair{3, 2}, {5, 7}, {8, 3}, {2, 9}}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " " << w << "x" << ht);
+            const auto mosaic = frame(w, ht, [](int x, int y) { return static_cast<uint16_t>(100 + 97 * x + 211 * y); });
+            const auto other = frame(24, 24, [](int x, int y) { return static_cast<uint16_t>(1000 - 13 * x * y); });
+            Dib fresh, after;
+            {
+                Session s(1);
+                sdp_set_interpolate_type(s.h, type);
+                useFrame(s.h, w, ht);
+                ASSERT_EQ(develop(s.h, mosaic, w, ht, fresh), 0);
+            }
+            Session s(1);
+            sdp_set_interpolate_type(s.h, type);
+            useFrame(s.h, 24, 24);
+            ASSERT_EQ(develop(s.h, other, 24, 24, after), 0);
+            useFrame(s.h, w, ht);
+            ASSERT_EQ(develop(s.h, mosaic, w, ht, after), 0);
+            EXPECT_EQ(after.bits, fresh.bits);
+        }
     }
 }
 
