@@ -117,7 +117,8 @@ void PkvdSuperimposeBuilder::BuildFrameCounterText(const FramePos& pos, const SB
   } else if (t == 2) {
     label = "Time";
     const int layout = hr ? 7 : 3;
-    if (stamps || est == 0) {
+    // A recording that stores no EST mode (below 0) has its frame times as one without EST.
+    if (stamps || est < 1) {
       AbsTime start, middle, end;
       if (GetFrameDateTimes(pos.block, pos.frame, start, middle, end, layout))
         value = start.Format(layout);
