@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/UiThread.h"
 #include "pelmora/imagedocs/AviInformation.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
@@ -265,7 +266,10 @@ bool CAviDoc::ShowPackedFrame(const uint8_t* buffer, size_t size, const FramePos
   }
   DeleteFrameBitmap();
   if (!bitmap) {
-    pw::messageBox(LoadString(kIdsNoDisplayResource), LoadString(120), pw::MB_OK | pw::MB_ICONERROR);
+    // The playback thread reads frames too: the box is shown on the user-interface thread.
+    PostToUi(aliveToken(), [] {
+      pw::messageBox(LoadString(kIdsNoDisplayResource), LoadString(120), pw::MB_OK | pw::MB_ICONERROR);
+    });
     return false;
   }
   DrawMarkIfMarked(bitmap.get(), pos);
