@@ -84,7 +84,7 @@ void CJdPkvdFcDriver::WritePkvd2(const std::string& path, int16_t firstBlock, in
   Call(ID(WritePkvd2), {Variant(path), Variant(firstBlock), Variant(firstFrame), Variant(lastBlock),
                         Variant(lastFrame)});
 }
-void CJdPkvdFcDriver::FpnBlackOffsetDlg(int16_t* value) { Call(kDispFpnBlackOffsetDlg, {Variant::byRef(value)}); }
+void CJdPkvdFcDriver::FpnBlackOffsetDlg(int32_t* value) { Call(kDispFpnBlackOffsetDlg, {Variant::byRef(value)}); }
 void CJdPkvdFcDriver::SetCurrentFrame(int32_t block, int32_t frame) {
   Call(ID(SetCurrentFrame), {Variant(block), Variant(frame)});
 }

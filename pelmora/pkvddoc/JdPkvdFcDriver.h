@@ -54,7 +54,7 @@ class CJdPkvdFcDriver : public PkvdFileDriver {
   void SetFwb();
   void WritePkvd2(const std::string& path, int16_t firstBlock, int32_t firstFrame, int16_t lastBlock,
                   int32_t lastFrame);
-  void FpnBlackOffsetDlg(int16_t* value);
+  void FpnBlackOffsetDlg(int32_t* value);
   void SetCurrentFrame(int32_t block, int32_t frame);
   void Open2(const std::string& path, int16_t mode);
   // A null buffer asks for the size needed only.

@@ -314,7 +314,7 @@ class CPkvdFcClient {
   // --- server dialogs on the file at the current position, their values then copied ---
   int32_t CustomGainDlg();
   int32_t CustomChromaDlg();
-  void FpnBlackOffsetDlg(int16_t* value);
+  void FpnBlackOffsetDlg(int32_t* value);
   int32_t CustomLutDlg();
   void SetFwb();
 

@@ -532,7 +532,7 @@ int32_t CPkvdFcClient::CustomChromaDlg() {
   return result;
 }
 
-void CPkvdFcClient::FpnBlackOffsetDlg(int16_t* value) {
+void CPkvdFcClient::FpnBlackOffsetDlg(int32_t* value) {
   CJdPkvdFcDriver* driver = DriverAtCurrentPos();
   if (!driver) return;
   try {

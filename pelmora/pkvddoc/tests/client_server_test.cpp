@@ -63,6 +63,15 @@ TEST_F(ClientServerTest, DriverReadsTheRecordingAndPassesServerErrorsThrough) {
   EXPECT_EQ(driver.CameraSN(), 1234);
   EXPECT_EQ(driver.Comment(), "");  // an empty text is an empty string
   EXPECT_EQ(driver.LiveFlip(), 0);
+  // The dialog members reach the server with the argument types it declares: without a user
+  // interface in this process it answers its own refusal, not a type mismatch.
+  try {
+    int32_t blackOffset = 0;
+    driver.FpnBlackOffsetDlg(&blackOffset);
+    FAIL() << "no exception";
+  } catch (const ulvo::ulvoException& e) {
+    EXPECT_EQ(e.code, 100);
+  }
   try {
     driver.Open(dir.File("missing.pkv"));
     FAIL() << "no exception";
