@@ -1,18 +1,181 @@
+#include <cstring>
+
+#include "testpeers/v6cam/Packet.h"
+#include "testpeers/v6cam/Recording.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace v6cam {
 
-bool V6Camera::Answer(int channel, const std::vector<uint8_t>& request,
-                      std::vector<uint8_t>& reply) {
+namespace {
+
+bool Is(const std::vector<uint8_t>& request, const char* tag) {
+  return request.size() >= 4 && std::memcmp(request.data(), tag, 4) == 0;
+}
+
+// A little-endian TIFF header whose one directory describes YC words that follow it.
+std::vector<uint8_t> TiffHeaderPart(int width, int height, uint32_t pixelBytes) {
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t value;
+  };
+  const Entry entries[] = {{256, 4, uint32_t(width)}, {257, 4, uint32_t(height)}, {258, 3, 8},
+                           {259, 3, 1},  {262, 3, 6}, {273, 4, 0},  {277, 3, 3},
+                           {278, 4, uint32_t(height)}, {279, 4, pixelBytes}};
+  const size_t count = sizeof entries / sizeof entries[0];
+  std::vector<uint8_t> out((8 + 2 + 12 * count + 4 + 3) / 4 * 4, 0);
+  auto le16 = [&](size_t at, uint16_t v) { out[at] = uint8_t(v), out[at + 1] = uint8_t(v >> 8); };
+  auto le32 = [&](size_t at, uint32_t v) { le16(at, uint16_t(v)), le16(at + 2, uint16_t(v >> 16)); };
+  out[0] = out[1] = 'I';
+  le16(2, 42);
+  le32(4, 8);
+  le16(8, static_cast<uint16_t>(count));
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = 10 + 12 * i;
+    le16(at, entries[i].tag);
+    le16(at + 2, entries[i].type);
+    le32(at + 4, 1);
+    const uint32_t value = entries[i].tag == 273 ? static_cast<uint32_t>(out.size()) : entries[i].value;
+    if (entries[i].type == 3) le16(at + 8, static_cast<uint16_t>(value));
+    else le32(at + 8, value);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool V6Camera::Answer(int channel, Session& session, const std::vector<uint8_t>& request,
+                      Reply& reply) {
   if (channel == 0 && !options_.ttdbFolder.empty()) {
     const std::string text = tt.Answer(std::string(request.begin(), request.end()), faults.refuse);
     if (text.empty()) return false;
-    reply.assign(text.begin(), text.end());
+    reply.bytes.assign(text.begin(), text.end());
     return true;
   }
-  // Without tables (and on the data channels until they speak their protocols) every request
-  // is answered with its own bytes.
-  reply = request;
+  if (channel == 1 && AnswerData(session, request, reply)) return true;
+  if (channel == 2 && AnswerLive(request, reply)) return true;
+  // Without tables, and for requests of no protocol, the request comes back as it is.
+  reply.bytes = request;
+  return true;
+}
+
+bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request, Reply& reply) {
+  if (Is(request, "OPEN")) {
+    data.lastOpenHead = request.size() >= 8 ? request[4] : 0;
+    reply.bytes.assign(16, 0);
+    std::memcpy(reply.bytes.data(), "OPEN", 4);
+    if (data.refuseOpen) {
+      reply.bytes[4] = 'X';
+      PutBE32(reply.bytes.data() + 12, 7);
+      return true;
+    }
+    session.recording = tt.Recording();
+    session.offset = 0;
+    reply.bytes[4] = 'O';
+    PutBE64(reply.bytes.data() + 8, session.recording ? session.recording->size() : 0);
+    return true;
+  }
+  if (Is(request, "PKVD")) {
+    const uint64_t size = session.recording ? session.recording->size() : 0;
+    const uint64_t remaining = size > session.offset ? size - session.offset : 0;
+    const uint32_t chunk = data.chunkBytes;
+    const uint64_t n = chunk == 0 ? remaining : std::min<uint64_t>(chunk, remaining);
+    reply.bytes.assign(8, 0);
+    std::memcpy(reply.bytes.data(), "PKVD", 4);
+    PutBE32(reply.bytes.data() + 4, static_cast<uint32_t>(n));
+    if (n > 0) {
+      reply.tail = session.recording->data() + session.offset;
+      reply.tailSize = static_cast<size_t>(n);
+    }
+    const int64_t closeAfter = data.closeAfter;
+    if (closeAfter >= 0 && session.offset + n > static_cast<uint64_t>(closeAfter)) {
+      const uint64_t sent = static_cast<uint64_t>(closeAfter) > session.offset ? closeAfter - session.offset : 0;
+      reply.cutAt = kHeaderSize + 8 + static_cast<size_t>(sent);
+    }
+    session.offset += n;
+    return true;
+  }
+  if (Is(request, "CLOS")) {
+    reply.bytes.assign({'C', 'L', 'O', 'S'});
+    return true;
+  }
+  return false;
+}
+
+bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
+  const int mode = live.mode;
+  if (Is(request, "OPEN")) {
+    reply.bytes.assign(16, 0);
+    std::memcpy(reply.bytes.data(), "OPEN", 4);
+    reply.bytes[4] = live.refuseOpen ? 'X' : 'O';
+    reply.bytes[8] = static_cast<uint8_t>(mode);
+    return true;
+  }
+  if (Is(request, "CLOS")) {
+    reply.bytes.assign({'C', 'L', 'O', 'S'});
+    return true;
+  }
+  if (!Is(request, "DREQ")) return false;
+
+  const int width = live.width, height = live.height;
+  std::vector<uint8_t> headerPart, pixels;
+  if (mode == 0 || mode == 4) {
+    const int perRow = (width + 1) / 2;
+    pixels.resize(size_t(perRow) * height * 4);
+    uint8_t* p = pixels.data();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; x += 2, p += 4) {
+        const uint8_t y0 = LiveLevel(x, y), y1 = LiveLevel(x + 1, y);
+        const uint8_t order0[4] = {y0, y1, 128, 128}, order1[4] = {128, y0, 128, y1};
+        std::memcpy(p, mode == 0 ? order0 : order1, 4);
+      }
+    headerPart = TiffHeaderPart(width, height, static_cast<uint32_t>(pixels.size()));
+  } else if (mode == 1 || mode == 2) {
+    const int bits = live.bits == 8 ? 8 : 24;
+    const size_t stride = (size_t(width) * bits / 8 + 3) / 4 * 4;
+    headerPart.assign(40 + (bits == 8 ? 1024 : 0), 0);
+    uint8_t* h = headerPart.data();
+    PutBE32(h, 40);
+    PutBE32(h + 4, static_cast<uint32_t>(width));
+    PutBE32(h + 8, static_cast<uint32_t>(height));
+    PutBE16(h + 12, 1);
+    PutBE16(h + 14, static_cast<uint16_t>(bits));
+    PutBE32(h + 20, static_cast<uint32_t>(stride * height));
+    for (int i = 0; bits == 8 && i < 256; ++i) h[40 + 4 * i] = h[41 + 4 * i] = h[42 + 4 * i] = uint8_t(i);
+    pixels.assign(stride * height, 0);
+    for (int y = 0; y < height; ++y) {
+      // The header says bottom-up; mode 2 sends its rows the other way round.
+      uint8_t* row = pixels.data() + stride * size_t(mode == 1 ? height - 1 - y : y);
+      for (int x = 0; x < width; ++x) {
+        if (bits == 8) {
+          row[x] = LiveLevel(x, y);
+        } else {
+          const LiveColour c = LivePixel(x, y);
+          row[3 * x] = c.blue, row[3 * x + 1] = c.green, row[3 * x + 2] = c.red;
+        }
+      }
+    }
+  }
+  if (live.noPicture) headerPart.clear(), pixels.clear();
+
+  reply.bytes.assign(64, 0);
+  uint8_t* h = reply.bytes.data();
+  std::memcpy(h, "DREP", 4);
+  h[4] = 'O';
+  PutBE16(h + 8, static_cast<uint16_t>(live.head));
+  PutBE16(h + 10, 0xFFFF);
+  PutBE16(h + 16, 2024);
+  h[18] = 1, h[19] = 2, h[21] = 3, h[22] = 4, h[23] = 5;
+  PutBE16(h + 24, 123);
+  PutBE16(h + 26, 456);
+  PutBE16(h + 28, 700);
+  PutBE16(h + 48, 0xFFFF);
+  PutBE16(h + 50, 0xFFFF);
+  h[53] = 2;  // READY
+  PutBE32(h + 56, static_cast<uint32_t>(headerPart.size()));
+  PutBE32(h + 60, static_cast<uint32_t>(pixels.size() + (live.badLengths ? 100000 : 0)));
+  reply.bytes.insert(reply.bytes.end(), headerPart.begin(), headerPart.end());
+  reply.bytes.insert(reply.bytes.end(), pixels.begin(), pixels.end());
+  ++live.images;
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "testpeers/v6cam/Recording.h"
+
 namespace v6cam {
 
 namespace {
@@ -142,7 +144,12 @@ int TtCamera::Blocks() const {
 
 int64_t TtCamera::RecordingBytes() const {
   std::lock_guard guard(lock_);
-  return static_cast<int64_t>(recordedFrames) * frameWidth * frameHeight * frameBits / 8;
+  return recording_ ? static_cast<int64_t>(recording_->size()) : 0;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> TtCamera::Recording() const {
+  std::lock_guard guard(lock_);
+  return recording_;
 }
 
 void TtCamera::Record(int frames) {
@@ -154,7 +161,10 @@ void TtCamera::RecordLocked(int frames) {
   recordedFrames = frames;
   blocks_ = 1;
   rows_["P_BLKCNTSTS"].values = {"1"};
-  rows_["L_BDP_TTLSIZ"].values = {std::to_string(static_cast<int64_t>(frames) * frameWidth * frameHeight * frameBits / 8)};
+  recording_ = frames > 0 ? std::make_shared<const std::vector<uint8_t>>(
+                                BuildRecording(deviceType, frames, frameWidth, frameHeight, frameBits))
+                          : nullptr;
+  rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_ ? recording_->size() : 0)};
   attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class TtCamera {
   void Record(int frames);
   int Blocks() const;
   int64_t RecordingBytes() const;
+  // The recorded file of the last recording (null before the first one or for 0 frames): what
+  // the recording-data connection serves.
+  std::shared_ptr<const std::vector<uint8_t>> Recording() const;
 
   // Values by command name (for tests and the recording-data side).
   std::string Value(const std::string& name) const;
@@ -61,6 +65,7 @@ class TtCamera {
   uint64_t attention_ = 0;
   int blocks_ = 0;
   int currentSize_ = 1;
+  std::shared_ptr<const std::vector<uint8_t>> recording_;
 };
 
 }  // namespace v6cam

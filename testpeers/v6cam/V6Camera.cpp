@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -175,6 +176,7 @@ void V6Camera::Serve(int channel, int socket) {
   static const uint8_t kReplyType[3] = {0, 3, 5};
   uint8_t head[kHeaderSize];
   std::vector<uint8_t> request;
+  Session session;
   while (ReadAll(socket, stopPipe_[0], head, sizeof head)) {
     PacketHeader header;
     if (!DecodeHeader(head, header)) return;  // a peer that breaks the format loses the line
@@ -182,19 +184,24 @@ void V6Camera::Serve(int channel, int socket) {
     if (!request.empty() && !ReadAll(socket, stopPipe_[0], request.data(), request.size())) return;
     ++packetsReceived;
     if (faults.silent) continue;
-    std::vector<uint8_t> reply;
-    if (!Answer(channel, request, reply)) continue;
+    Reply reply;
+    if (!Answer(channel, session, request, reply)) continue;
     if (const int ms = faults.slowMs; ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    std::vector<uint8_t> packet = EncodePacket(kReplyType[channel], reply);
+    // The header and the reply's own bytes in one piece, a tail of recorded data after them.
+    std::vector<uint8_t> packet = EncodePacket(kReplyType[channel], reply.bytes);
+    PutBE32(packet.data(), static_cast<uint32_t>(packet.size() + reply.tailSize));
     if (faults.badTag) packet[4] = 'X';
     if (faults.badType) packet[8] = 7;
     if (faults.shortLength) packet[0] = packet[1] = packet[2] = 0, packet[3] = 31;
     if (faults.oversized) packet[0] = 0x7F;
-    if (faults.closeMidReply) {
-      WriteAll(socket, packet.data(), packet.size() / 2 < kHeaderSize ? kHeaderSize : packet.size() / 2);
-      return;
-    }
-    if (!WriteAll(socket, packet.data(), packet.size())) return;
+    size_t cut = reply.cutAt;
+    if (faults.closeMidReply) cut = std::max(kHeaderSize, (packet.size() + reply.tailSize) / 2);
+    const size_t first = std::min(cut, packet.size());
+    if (!WriteAll(socket, packet.data(), first)) return;
+    if (first < packet.size()) return;
+    const size_t rest = std::min(cut - first, reply.tailSize);
+    if (rest > 0 && !WriteAll(socket, reply.tail, rest)) return;
+    if (rest < reply.tailSize) return;
   }
 }
 

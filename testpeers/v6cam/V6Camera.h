@@ -4,6 +4,7 @@
 // told to misbehave (faults) the way cameras and networks do.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,29 @@ struct Faults {
   std::atomic<bool> shortLength{false};    // replies announce a length below the header's
   std::atomic<bool> oversized{false};      // replies announce far more data than they carry
   std::atomic<int> slowMs{0};              // a delay before every reply
+};
+
+// How the recording-data connection serves a recording.
+struct DataSwitches {
+  std::atomic<uint32_t> chunkBytes{65536};  // data bytes a PKVD reply carries; 0: all that remain
+  std::atomic<bool> refuseOpen{false};      // OPEN is refused (with error code 7)
+  std::atomic<int64_t> closeAfter{-1};      // the connection closes after that many data bytes
+  std::atomic<int> lastOpenHead{-1};        // the head byte of the last OPEN; 0 when it had none
+};
+
+// What the live connection sends.
+struct LiveSettings {
+  // 0 YC words (order Y0 Y1 Cb Cr), 4 the same in the order Cb Y0 Cr Y1, 1 a bitmap, 2 a bitmap
+  // whose rows lie opposite to what its header says, 3 no picture.
+  std::atomic<int> mode{0};
+  std::atomic<int> width{64};
+  std::atomic<int> height{48};
+  std::atomic<int> bits{24};            // of the bitmap (8 or 24)
+  std::atomic<int> head{1};             // the head number in the live header
+  std::atomic<bool> refuseOpen{false};
+  std::atomic<bool> noPicture{false};   // pixel length 0
+  std::atomic<bool> badLengths{false};  // lengths that reach beyond the reply
+  std::atomic<int> images{0};           // images sent
 };
 
 struct Options {
@@ -61,6 +85,8 @@ class V6Camera {
   const Options& Settings() const { return options_; }
 
   Faults faults;
+  DataSwitches data;
+  LiveSettings live;
   TtCamera tt;  // the command side
 
   // Counters a test can watch.
@@ -71,10 +97,24 @@ class V6Camera {
  private:
   void SearchLoop();
   void AcceptLoop(int channel);
+  // What one connection remembers between requests.
+  struct Session {
+    std::shared_ptr<const std::vector<uint8_t>> recording;
+    uint64_t offset = 0;
+  };
+  // A reply: its bytes, then (for recorded data) a run of bytes that is sent where it lies.
+  struct Reply {
+    std::vector<uint8_t> bytes;
+    const uint8_t* tail = nullptr;
+    size_t tailSize = 0;
+    size_t cutAt = SIZE_MAX;  // the connection closes after this many bytes of the packet
+  };
   void Serve(int channel, int socket);
   // The reply to one request on a channel (0 command, 1 recording data, 2 live); false when the
   // request gets no reply.
-  bool Answer(int channel, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply);
+  bool Answer(int channel, Session& session, const std::vector<uint8_t>& request, Reply& reply);
+  bool AnswerData(Session& session, const std::vector<uint8_t>& request, Reply& reply);
+  bool AnswerLive(const std::vector<uint8_t>& request, Reply& reply);
 
   Options options_;
   std::atomic<bool> running_{false};

@@ -37,6 +37,21 @@ void PrintHelp() {
       "  --short-length      send replies whose length is below the header's\n"
       "  --oversized         send replies that announce far more data than they carry\n"
       "  --slow MS           wait MS milliseconds before every reply\n"
+      "\n"
+      "Recording data:\n"
+      "  --record N          make a recording of N frames at start (REC makes one of 30)\n"
+      "  --frame-size WxH    frame size of the recordings (default 64x48, 8 bits)\n"
+      "  --chunk BYTES       data bytes a PKVD reply carries (default 65536; 0: all that remain)\n"
+      "  --refuse-open       refuse the recording-data OPEN (error code 7)\n"
+      "  --close-after BYTES close the recording-data connection after that many data bytes\n"
+      "\n"
+      "Live images:\n"
+      "  --live-mode N       0 YC words, 4 YC words in the other byte order, 1 a bitmap, 2 a bitmap\n"
+      "                      sent upside down, 3 no picture (default 0)\n"
+      "  --live-size WxH     live picture size (default 64x48)\n"
+      "  --live-bits N       bits of the live bitmap, 8 or 24 (default 24)\n"
+      "  --refuse-live       refuse the live OPEN\n"
+      "\n"
       "  --help              this text\n");
 }
 
@@ -51,6 +66,11 @@ int main(int argc, char** argv) {
   bool silent = false, silentSearch = false, refuse = false, closeMid = false, badTag = false,
        badType = false, shortLength = false, oversized = false;
   int slow = 0;
+  int record = 0, frameWidth = 64, frameHeight = 48, liveMode = 0, liveWidth = 64, liveHeight = 48,
+      liveBits = 24;
+  long chunk = 65536;
+  long long closeAfter = -1;
+  bool refuseOpen = false, refuseLive = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -67,6 +87,13 @@ int main(int argc, char** argv) {
         std::exit(2);
       }
       return static_cast<uint16_t>(v);
+    };
+    auto size = [&](const char* text, int& width, int& height) {
+      if (std::sscanf(text, "%dx%d", &width, &height) != 2 || width < 1 || height < 1 ||
+          width > 4096 || height > 4096) {
+        std::fprintf(stderr, "v6cam: %s is no size WxH of 1 to 4096\n", text);
+        std::exit(2);
+      }
     };
     if (a == "--help" || a == "-h") {
       PrintHelp();
@@ -105,6 +132,24 @@ int main(int argc, char** argv) {
       oversized = true;
     } else if (a == "--slow") {
       slow = static_cast<int>(std::strtol(value("--slow"), nullptr, 10));
+    } else if (a == "--record") {
+      record = static_cast<int>(std::strtol(value("--record"), nullptr, 10));
+    } else if (a == "--frame-size") {
+      size(value("--frame-size"), frameWidth, frameHeight);
+    } else if (a == "--chunk") {
+      chunk = std::strtol(value("--chunk"), nullptr, 10);
+    } else if (a == "--refuse-open") {
+      refuseOpen = true;
+    } else if (a == "--close-after") {
+      closeAfter = std::strtoll(value("--close-after"), nullptr, 10);
+    } else if (a == "--live-mode") {
+      liveMode = static_cast<int>(std::strtol(value("--live-mode"), nullptr, 10));
+    } else if (a == "--live-size") {
+      size(value("--live-size"), liveWidth, liveHeight);
+    } else if (a == "--live-bits") {
+      liveBits = static_cast<int>(std::strtol(value("--live-bits"), nullptr, 10));
+    } else if (a == "--refuse-live") {
+      refuseLive = true;
     } else {
       std::fprintf(stderr, "v6cam: unknown option %s (see --help)\n", a.c_str());
       return 2;
@@ -126,10 +171,21 @@ int main(int argc, char** argv) {
   camera.faults.shortLength = shortLength;
   camera.faults.oversized = oversized;
   camera.faults.slowMs = slow;
+  camera.data.chunkBytes = static_cast<uint32_t>(chunk < 0 ? 0 : chunk);
+  camera.data.refuseOpen = refuseOpen;
+  camera.data.closeAfter = closeAfter;
+  camera.live.mode = liveMode;
+  camera.live.width = liveWidth;
+  camera.live.height = liveHeight;
+  camera.live.bits = liveBits;
+  camera.live.refuseOpen = refuseLive;
+  camera.tt.frameWidth = frameWidth;
+  camera.tt.frameHeight = frameHeight;
   if (!camera.Start()) {
     std::fprintf(stderr, "v6cam: %s\n", camera.Error().c_str());
     return 1;
   }
+  if (record > 0) camera.tt.Record(record);
   std::printf("v6cam: device \"%s\" id %u; search port %u, command %u, data %u, live %u\n",
               options.deviceType.c_str(), options.cameraId, camera.SearchPort(),
               camera.CommandPort(), camera.DataPort(), camera.LivePort());

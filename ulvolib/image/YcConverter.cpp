@@ -49,11 +49,15 @@ void YcConverter::FreeBuffers() {
 }
 
 platform::gdi::BitmapPtr YcConverter::Convert(const uint32_t* words, size_t count) {
+  return ConvertWords(words, count) ? MakeBitmap() : nullptr;
+}
+
+bool YcConverter::ConvertWords(const uint32_t* words, size_t count) {
   m_nConverted = 0;
   const uint64_t perRow = (static_cast<uint64_t>(m_nWidth) + 1) / 2;
   if (!m_pWork || !words || m_nWorkBytes != static_cast<uint64_t>(m_nWidth) * m_nHeight * 3 ||
       count < perRow * m_nHeight)
-    return nullptr;
+    return false;
   const uint32_t* v = words;
   for (int32_t j = 0; j < m_nHeight; ++j) {
     uint8_t* out = m_pWork.get() + static_cast<uint64_t>(j) * m_nWidth * 3;
@@ -75,7 +79,7 @@ platform::gdi::BitmapPtr YcConverter::Convert(const uint32_t* words, size_t coun
     }
   }
   m_nConverted = static_cast<uint32_t>(perRow * 2 * m_nHeight);
-  return MakeBitmap();
+  return true;
 }
 
 platform::gdi::BitmapPtr YcConverter::MakeBitmap() {

@@ -30,6 +30,11 @@ class YcConverter {
   // the caller). Null when fewer words are given than the picture needs, when there are no
   // buffers, or when the bitmap cannot be made.
   platform::gdi::BitmapPtr Convert(const uint32_t* words, size_t count);
+  // The conversion of Convert without the bitmap: false when fewer words are given than the
+  // picture needs or there are no buffers. The pixels are then in WorkBuffer().
+  bool ConvertWords(const uint32_t* words, size_t count);
+  // Width × height pixels of 3 bytes (blue, green, red), rows from the top, unpadded.
+  const uint8_t* WorkBuffer() const { return m_pWork.get(); }
   // The bitmap of the work buffer; null when fewer pixels were converted than the picture has.
   platform::gdi::BitmapPtr MakeBitmap();
 

@@ -62,16 +62,20 @@ void ApiActReadyToIdle(CxState* s, void*) {
   });
 }
 
-void ApiActSaveToReady(CxState* s, void*) {
+void ApiActSaveToReady(CxState* s, void* d) {
   Action(s, "ApiActSaveToReady", [&](CApi& api) {
+    // The recording-data channel's end record (a reply copy) goes; other data is left alone.
+    api.node->DropReply(static_cast<const ZeloFuncParam*>(Msg(d).data));
+    api.node->saveActive = false;
     api.EndStopRequests();
     api.Respond(ZeloFuncParam(0, 0, 0), kRespSaveEnd);
     if (api.disconnectAfterSave) api.Post("RMC", 1022);
   });
 }
 
-void ApiActFcSaveToReady(CxState* s, void*) {
+void ApiActFcSaveToReady(CxState* s, void* d) {
   Action(s, "ApiActFcSaveToReady", [&](CApi& api) {
+    api.node->DropReply(static_cast<const ZeloFuncParam*>(Msg(d).data));
     api.EndStopRequests();
     if (ZeloFuncParam* save = api.node->FindRequestById(7000)) {
       const ZeloFuncParam copy = *save;
@@ -103,7 +107,10 @@ void CApiState::OnEnter(void* data) {
                switch (kind) {
                  case Search: api.RunSearch(static_cast<ZeloConnectParam*>(m.data)); break;
                  case Connect: api.Post("RMC", 1001); break;
-                 case Save: api.Post("IMC", 1012, m.data); break;
+                 case Save:
+                   node->saveActive = true;
+                   api.Post("IMC", 1012, m.data);
+                   break;
                  case Disconnect: api.Post("RMC", 1022); break;
                  case FcSave: api.Post("IMC", 1031, m.data); break;
                  case InqFcSaveTmsDat:
@@ -205,6 +212,7 @@ void CApiState::OnEvent(int32_t event, void* data) {
                      case 30: if (fc) api.ConversionStarted(m); break;
                      case 31: if (fc) api.ConversionText(m); break;
                      case 33: if (fc) api.ConversionImage(m); break;
+                     case 32: node->DropReply(RecordOf(m)); break;  // a late end of a conversion
                      default: break;
                    }
                    break;

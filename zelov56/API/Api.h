@@ -48,6 +48,7 @@ class CApiState : public CVeyTTStateBase {
 class CApiHandler : public CVeyTTHandler {
  public:
   explicit CApiHandler(CZeloThreadManager* manager);
+  ~CApiHandler() override { DropQueued(); }  // queued live images go with the queue
   int32_t EventOf(const CMsgObject& message) override;
   void FreePayload(const CMsgObject& message) override;
 

@@ -9,6 +9,14 @@
 
 namespace zelov56 {
 
+// Big-endian numbers of the recording-data and live replies.
+inline uint32_t GetBE32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+inline int64_t GetBE64(const uint8_t* p) {
+  return static_cast<int64_t>((uint64_t{GetBE32(p)} << 32) | GetBE32(p + 4));
+}
+
 class ZeloBdpParam : public ZeloFuncParam {
  public:
   ZeloBdpParam() : ZeloFuncParam(0, 0, -1) {}

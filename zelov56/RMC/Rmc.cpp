@@ -378,13 +378,14 @@ void CRmc::Send(ZeloFuncParam& request, bool set) {
 
 void CRmc::AnswerFailure(ZeloFuncParam& request, int32_t status, int32_t apiId, int32_t ownId,
                          const char* what, ulvoException e, bool withRequest) {
+  // Once the result is posted the API thread may drop the request: nothing of it is read after.
+  const int32_t id = request.nParamID;
   ZeloFuncParam result = request;
   result.nStatus = status;
   PostApi(apiId, result);
   PostSelf(ownId, withRequest ? &request : nullptr, 2);
   char text[512];
-  std::snprintf(text, sizeof text, "[%s] exception. %s %d Command!\n", e.message.c_str(), what,
-                request.nParamID);
+  std::snprintf(text, sizeof text, "[%s] exception. %s %d Command!\n", e.message.c_str(), what, id);
   e.message = text;
   node->LogError(e);
 }

@@ -1,6 +1,8 @@
 #include "zelov56/Threads/NodeThreads.h"
 
 #include "zelov56/API/Api.h"
+#include "zelov56/IMC/Imc.h"
+#include "zelov56/LIVE/Live.h"
 #include "zelov56/RMC/Rmc.h"
 #include "zelov56/SIO/Sio.h"
 #include "zelov56/SIO/SockClientThread.h"
@@ -9,28 +11,6 @@
 namespace zelov56 {
 
 namespace {
-
-// A channel that takes its messages and acts on none of them.
-class CStandInHandler : public CVeyTTHandler {
- public:
-  using CVeyTTHandler::CVeyTTHandler;
-  int32_t EventOf(const CMsgObject& message) override { return message.id; }
-};
-
-class CStandInThread : public CVeyTTThread {
- public:
-  CStandInThread(const char* name, CThreadManager* manager)
-      : CVeyTTThread(&handlerObject, name, manager), handlerObject(name, manager) {}
-  void ConnectChannels() override { AddChannel(name); }
-
- private:
-  CStandInHandler handlerObject;
-};
-
-template <const char* Name>
-std::unique_ptr<CVeyTTThread> MakeStandIn(CZeloThreadManager& manager) {
-  return std::make_unique<CStandInThread>(Name, &manager);
-}
 
 template <class T>
 std::unique_ptr<CVeyTTThread> Make(CZeloThreadManager& manager) {
@@ -46,8 +26,8 @@ const std::vector<NodeThreadSpec>& NodeThreadSpecs() {
   static const std::vector<NodeThreadSpec> specs = {
       {kApi, 0, "Can't create API. ", Make<CApi>},
       {kRmc, 1, "Can't create RMC. ", Make<CRmc>},
-      {kImc, 2, "Can't create IMC. ", MakeStandIn<kImc>},
-      {kLive, 3, "Can't create Live. ", MakeStandIn<kLive>},
+      {kImc, 2, "Can't create IMC. ", Make<CImc>},
+      {kLive, 3, "Can't create Live. ", Make<CLive>},
       {kSio, 9, "Can't create SIO. ", Make<CSio>},
       {kLiveSock, 12, "Can't create LiveTx Sock. ", Make<CLiveClientThread>},
       {kPkvdSock, 14, "Can't create PKVDTx Sock. ", Make<CPkvdClientThread>},
@@ -56,14 +36,39 @@ const std::vector<NodeThreadSpec>& NodeThreadSpecs() {
   return specs;
 }
 
-// The recording-data channel's services; this node has none yet.
-CImc* CZeloThreadManager::Imc() const { return nullptr; }
-void CZeloThreadManager::AddSaveBuffer(void*, uint32_t) {}
-void CZeloThreadManager::ClearAllSaveBuffers() {}
-uint8_t* CZeloThreadManager::ImcBlockAddress(ZeloFuncParam*, int32_t) const { return nullptr; }
-void CZeloThreadManager::ReturnImcRecord(ZeloFuncParam*) {}
-bool CZeloThreadManager::RequestNextBlock() { return false; }
-void CZeloThreadManager::StampLiveToken(bool) {}
+// ---- the recording-data and live channels' services ----
+
+CImc* CZeloThreadManager::Imc() const { return dynamic_cast<CImc*>(TryFind("IMC")); }
+
+void CZeloThreadManager::AddSaveBuffer(void* buffer, uint32_t size) {
+  if (IsSaving()) return;  // the buffers of a download under way stay as they are
+  if (CImc* imc = Imc()) imc->AddSaveBuffer(buffer, size);
+}
+
+void CZeloThreadManager::ClearAllSaveBuffers() {
+  if (IsSaving()) return;
+  if (CImc* imc = Imc()) imc->ClearSaveBuffers();
+}
+
+uint8_t* CZeloThreadManager::ImcBlockAddress(ZeloFuncParam* block, int32_t offset) const {
+  auto* record = static_cast<ZeloBdpParam*>(block);
+  if (!record || !record->buffer || offset < 0 || static_cast<uint32_t>(offset) > record->bufferSize)
+    return nullptr;
+  return record->buffer + offset;
+}
+
+void CZeloThreadManager::ReturnImcRecord(ZeloFuncParam* block) {
+  if (CImc* imc = Imc()) imc->ReleaseBuffer(static_cast<ZeloBdpParam*>(block));
+}
+
+bool CZeloThreadManager::RequestNextBlock() {
+  CImc* imc = Imc();
+  return imc && imc->RequestNextData();
+}
+
+void CZeloThreadManager::StampLiveToken(bool received) {
+  if (auto* live = dynamic_cast<CLive*>(TryFind("LIVE"))) live->StampToken(received);
+}
 
 }  // namespace zelov56
 

@@ -33,7 +33,9 @@ CVeyTTHandler::CVeyTTHandler(const char* name, CThreadManager* manager)
   waitSet.Add(stopEvent.handle);
 }
 
-CVeyTTHandler::~CVeyTTHandler() {
+CVeyTTHandler::~CVeyTTHandler() { DropQueued(); }
+
+void CVeyTTHandler::DropQueued() {
   CMsgObject message;
   while (queue.Pop(message)) FreePayload(message);
 }

@@ -57,7 +57,8 @@ class CVeyTTStateBase : public CxState {
 class CVeyTTHandler : public ulvo::MyThreadHandler {
  public:
   CVeyTTHandler(const char* name, CThreadManager* manager);
-  // Drops the queued messages, freeing each one's payload through FreePayload.
+  // Drops the queued messages. A handler that frees payloads (FreePayload) calls DropQueued in
+  // its own destructor: by the time this one runs the override is gone.
   ~CVeyTTHandler() override;
 
   uint32_t Run() override;
@@ -65,6 +66,8 @@ class CVeyTTHandler : public ulvo::MyThreadHandler {
   virtual int32_t EventOf(const CMsgObject& message) = 0;
   // Frees what a message still queued at destruction owns; most payloads belong to others.
   virtual void FreePayload(const CMsgObject& message) {}
+  // Takes every queued message and frees its payload.
+  void DropQueued();
 
   // Sets the stop event (any thread).
   void RequestStop() { stopEvent.Set(); }

@@ -339,8 +339,9 @@ int32_t CZeloThreadManager::NextRequestNumber() {
 bool CZeloThreadManager::IsLive() const { return StateName("LIVE") == "Live"; }
 
 bool CZeloThreadManager::IsSaving() const {
-  const std::string state = StateName("API");
-  return state == "Save" || state == "IntDispSave";
+  // The API thread's Save state, from its entry to its end action: a container that answers
+  // SaveEnd at once finds the save over even though the state changes a moment later.
+  return saveActive;
 }
 
 void CZeloThreadManager::SetSaveMethod(int16_t method) {
@@ -353,6 +354,11 @@ void CZeloThreadManager::AddLiveTiming(const CYcpLog& record) {
   std::lock_guard guard(m_liveLock);
   m_liveTimings.push_back(record);
   while (m_liveTimings.size() > 64) m_liveTimings.pop_front();
+}
+
+void CZeloThreadManager::ClearLiveTimings() {
+  std::lock_guard guard(m_liveLock);
+  m_liveTimings.clear();
 }
 
 void CZeloThreadManager::StampLiveTiming(bool eventTime) {

@@ -132,6 +132,7 @@ class CZeloThreadManager : public CThreadManager {
   void StampLiveToken(bool received);
   void StampLiveTiming(bool writeLog = true);
   void AddLiveTiming(const CYcpLog& record);
+  void ClearLiveTimings();
   void WriteLiveTiming(const CYcpLog& record);
 
   const NodeErrorRecord& ErrorAt(size_t slot) const { return m_errors[slot % kErrorRingSize]; }
@@ -150,6 +151,7 @@ class CZeloThreadManager : public CThreadManager {
   ZeloConnectParam connectRecord;
   std::atomic<bool> connected{false};
   std::atomic<int16_t> saveMethod{0};
+  std::atomic<bool> saveActive{false};  // set by the API thread's Save state until its end
   std::atomic<uint32_t> maxSaveSize{33554440};
   std::atomic<uint32_t> attentionMask[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
   CFcParams fcParams;

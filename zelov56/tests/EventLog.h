@@ -80,7 +80,10 @@ class ControlEvents : public platform::com::EventSink<ControlEvents> {
                                   .method(DISPID_EvRecStarted, "RecStarted", &C::RecStarted)
                                   .method(DISPID_EvRecEnded, "RecEnded", &C::RecEnded)
                                   .method(DISPID_EvAttentionInqEnd, "AttentionInqEnd", &C::AttentionInqEnd)
-                                  .method(DISPID_EvTransfered, "Transfered", &C::Transfered);
+                                  .method(DISPID_EvTransfered, "Transfered", &C::Transfered)
+                                  .method(DISPID_EvFcStart, "FcStart", &C::FcStart)
+                                  .method(DISPID_EvFcEnd, "FcEnd", &C::FcEnd)
+                                  .method(DISPID_EvFcIng, "FcIng", &C::FcIng);
     return table;
   }
   using HRESULT = platform::com::HRESULT;
@@ -109,10 +112,20 @@ class ControlEvents : public platform::com::EventSink<ControlEvents> {
   HRESULT AttentionInqEnd(int32_t id) { return Add("AttentionInqEnd(" + std::to_string(id) + ")"); }
   HRESULT Transfered(int16_t head, int32_t* buffer, uint32_t size) {
     last = reinterpret_cast<uint8_t*>(buffer);
+    {
+      // The data are the container's only while the event lasts.
+      std::lock_guard g(dataLock);
+      transferred.insert(transferred.end(), last, last + size);
+    }
     return Add("Transfered(" + std::to_string(head) + "," + std::to_string(size) + ")");
   }
+  HRESULT FcStart(int32_t frames) { return Add("FcStart(" + std::to_string(frames) + ")"); }
+  HRESULT FcEnd() { return Add("FcEnd()"); }
+  HRESULT FcIng(const std::string& t) { return Add("FcIng(" + t + ")"); }
 
   uint8_t* last = nullptr;
+  std::mutex dataLock;
+  std::vector<uint8_t> transferred;
 
  private:
   HRESULT Add(const std::string& text) {

@@ -208,9 +208,9 @@ TEST(ZeloControl, FrameAccessChecksAndResultMapping) {
   auto c = NewControl();
   ASSERT_EQ(c->Connect("wk3 ", 1), S_OK);
   int32_t sts = 0;
-  // This node has no recording-data channel yet.
+  // Frame access is not open; this node's recording-data channel has no frame reader.
   EXPECT_EQ(c->SetFrameSetting(0, &sts), S_FALSE);
-  EXPECT_EQ(sts, -15);
+  EXPECT_EQ(sts, -4);
 }
 
 }  // namespace

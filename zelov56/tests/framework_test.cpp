@@ -44,6 +44,7 @@ class TestHandler : public CVeyTTHandler {
     a.SetTransition(3, &c);
     a.SetTransition(4, &b, [](CxState* s, void*) { s->currentEvent = 99; });  // no entry: B
   }
+  ~TestHandler() override { DropQueued(); }
   int32_t EventOf(const CMsgObject& m) override { return m.id; }
   void FreePayload(const CMsgObject& m) override { delete static_cast<int*>(m.data); }
 

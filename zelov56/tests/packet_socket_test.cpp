@@ -40,9 +40,15 @@ TEST(ZeloPacket, HeaderChecksInOrderAndKeepsWhatItStored) {
     in.type = 99;
     EXPECT_EQ(in.DecodeHead(bytes, true), c.result) << c.length << c.tag << int{c.type};
     EXPECT_EQ(in.length, c.length);  // stored before it is checked
-    if (c.result == 3) EXPECT_EQ(in.type, 7);
-    if (c.result == 2) EXPECT_EQ(in.type, 99);  // not reached
-    if (c.result == 0) EXPECT_EQ(in.data, bytes + 32);
+    if (c.result == 3) {
+      EXPECT_EQ(in.type, 7);
+    }
+    if (c.result == 2) {
+      EXPECT_EQ(in.type, 99);  // not reached
+    }
+    if (c.result == 0) {
+      EXPECT_EQ(in.data, bytes + 32);
+    }
   }
 }
 

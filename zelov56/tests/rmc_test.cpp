@@ -5,78 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/com/connection_point.h"
-#include "testpeers/v6cam/V6Camera.h"
-#include "zelov56/ZeloV6Ctrl.h"
-#include "zelov56/tests/EventLog.h"
-#include "zelov56/tests/ZeloTestEnv.h"
+#include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
 namespace {
 
 using namespace platform::com;
-using testing::ControlEvents;
-using testing::EventLog;
-using testing::ZeloTestEnv;
 
-class ZeloCommands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ZeloTestEnv& env = ZeloTestEnv::Get();
-    v6cam::Options options;
-    options.ttdbFolder = ZeloTestEnv::TtdbFolder();
-    camera = std::make_unique<v6cam::V6Camera>(options);
-    ASSERT_TRUE(camera->Start()) << camera->Error();
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", camera->SearchPort());
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout", 1500);
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling", 200);
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "SockReadTimeout", 3000);
-    control = makeObject<CZeloV6Ctrl>();
-    ASSERT_EQ(control->finalConstruct(), S_OK);
-    sink = makeObject<ControlEvents>(log);
-    ASSERT_EQ(advise(control->asUnknown(), DIID__IZeloV6CtrlEvents, sink->asUnknown(), &cookie), S_OK);
-    ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
-    ASSERT_GE(log.WaitFor("Connected(0)"), 0);
-  }
-  void TearDown() override {
-    unadvise(control->asUnknown(), DIID__IZeloV6CtrlEvents, cookie);
-    control.reset();
-    camera.reset();
-    ZeloTestEnv& env = ZeloTestEnv::Get();
-    env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout");
-    env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling");
-  }
-  // Waits for the CommandEnd of a request number; its status, or -999.
-  int Status(int32_t seq, size_t from = 0) {
-    const std::string prefix = "CommandEnd(";
-    const std::string suffix = "," + std::to_string(seq) + ")";
-    for (int tries = 0; tries < 300; ++tries) {
-      const auto events = log.Events();
-      for (size_t i = from; i < events.size(); ++i) {
-        const std::string& e = events[i];
-        if (e.rfind(prefix, 0) == 0 && e.size() > suffix.size() &&
-            e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
-          const std::string inner = e.substr(prefix.size(), e.size() - prefix.size() - suffix.size());
-          return std::stoi(inner.substr(inner.find(',') + 1));
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return -999;
-  }
-  std::string Get(int16_t id) {
-    std::string value;
-    EXPECT_EQ(control->Get(id, &value), S_OK) << id;
-    return value;
-  }
-
-  std::unique_ptr<v6cam::V6Camera> camera;
-  ComPtr<CZeloV6Ctrl> control;
-  EventLog log;
-  ComPtr<ControlEvents> sink;
-  uint32_t cookie = 0;
-};
+class ZeloCommands : public testing::ConnectedControl {};
 
 TEST_F(ZeloCommands, ASetIsSeenByTheNextInquiry) {
   EXPECT_EQ(Get(1502), "READY");  // the initial mode inquiry
@@ -153,7 +89,9 @@ TEST_F(ZeloCommands, ModeChangesAndRecordingsComeBackAsEvents) {
   for (int i = 0; i < 100 && Get(3015).rfind("1/0 ", 0) != 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(Get(3015).rfind("1/0 2024/01/02 03:04:05 000 0..29", 0), 0u) << Get(3015);
-  EXPECT_EQ(Get(1505), std::to_string(30 * 64 * 48));
+  // The size of the recorded file the camera would serve.
+  EXPECT_EQ(Get(1505), std::to_string(camera->tt.RecordingBytes()));
+  EXPECT_GT(camera->tt.RecordingBytes(), 30 * 64 * 48);
 }
 
 TEST_F(ZeloCommands, ASilentCameraTimesOutAndFreesItsSlot) {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "testpeers/v6cam/Packet.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -61,6 +63,57 @@ TEST(V6Camera, AnswersTheSearchAndItsConnections) {
   EXPECT_EQ(header.length, 34u);
   camera.Stop();  // with the client still connected
   ::close(fd);
+}
+
+// One request packet of type `type` and its reply's data.
+std::vector<uint8_t> Exchange(int fd, uint8_t type, const std::string& request) {
+  const auto packet = EncodePacket(type, std::vector<uint8_t>(request.begin(), request.end()));
+  EXPECT_EQ(::send(fd, packet.data(), packet.size(), 0), static_cast<ssize_t>(packet.size()));
+  uint8_t head[kHeaderSize];
+  if (::recv(fd, head, sizeof head, MSG_WAITALL) != static_cast<ssize_t>(sizeof head)) return {};
+  PacketHeader header;
+  EXPECT_TRUE(DecodeHeader(head, header));
+  std::vector<uint8_t> data(header.length - kHeaderSize);
+  if (!data.empty()) {
+    EXPECT_EQ(::recv(fd, data.data(), data.size(), MSG_WAITALL), static_cast<ssize_t>(data.size()));
+  }
+  return data;
+}
+
+TEST(V6Camera, ServesItsRecordingInChunksAndLiveImages) {
+  V6Camera camera;
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  camera.tt.Record(5);
+  const auto recording = camera.tt.Recording();
+  ASSERT_TRUE(recording);
+  camera.data.chunkBytes = 4000;
+  const int fd = ConnectTo(camera.DataPort());
+  std::vector<uint8_t> open = Exchange(fd, 2, std::string("OPEN\x03\0\0\0", 8));
+  ASSERT_EQ(open.size(), 16u);
+  EXPECT_EQ(open[4], 'O');
+  EXPECT_EQ(GetBE32(open.data() + 12), recording->size());
+  EXPECT_EQ(camera.data.lastOpenHead, 3);
+  std::vector<uint8_t> served;
+  for (int i = 0; i < 1000 && served.size() < recording->size(); ++i) {
+    const std::vector<uint8_t> reply = Exchange(fd, 2, "PKVD");
+    ASSERT_GE(reply.size(), 8u);
+    EXPECT_EQ(GetBE32(reply.data() + 4), reply.size() - 8);
+    EXPECT_LE(reply.size() - 8, 4000u);
+    served.insert(served.end(), reply.begin() + 8, reply.end());
+  }
+  EXPECT_TRUE(served == *recording);
+  EXPECT_EQ(GetBE32(Exchange(fd, 2, "PKVD").data() + 4), 0u);  // nothing more
+  EXPECT_EQ(Exchange(fd, 2, "CLOS"), (std::vector<uint8_t>{'C', 'L', 'O', 'S'}));
+  ::close(fd);
+
+  const int live = ConnectTo(camera.LivePort());
+  camera.live.mode = 1;
+  EXPECT_EQ(Exchange(live, 4, "OPEN")[8], 1);
+  const std::vector<uint8_t> image = Exchange(live, 4, "DREQ");
+  ASSERT_GE(image.size(), 64u);
+  EXPECT_EQ(std::memcmp(image.data(), "DREP", 4), 0);
+  EXPECT_EQ(64 + GetBE32(image.data() + 56) + GetBE32(image.data() + 60), image.size());
+  ::close(live);
 }
 
 }  // namespace

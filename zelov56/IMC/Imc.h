@@ -1,0 +1,227 @@
+#pragma once
+// The IMC thread of a camera node: the recording-data channel. It downloads a recording from
+// camera memory over the recording-data connection, either into a file or into the buffers the
+// container registered (Save), or hands it to a converter while it arrives (FcSave), and reports
+// start, progress and end to the API thread.
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ulvolib/image/ReplacingFile.h"
+#include "zelov56/IMC/BdpParam.h"
+#include "zelov56/IMC/ImcConverter.h"
+#include "zelov56/Threads/RingBuffer.h"
+#include "zelov56/Threads/VeyTTThread.h"
+
+namespace zelov56 {
+
+class CZeloThreadManager;
+class CImc;
+
+// The errors of the recording-data channel (source "IMC\Imc").
+class ImcOSException : public ulvoException {
+ public:
+  ImcOSException(int line, const std::string& text);
+};
+class ImcDiskSpaceException : public ulvoException {
+ public:
+  ImcDiskSpaceException(int line, const std::string& text);
+};
+class ImcFindNotSaveDir : public ulvoException {
+ public:
+  ImcFindNotSaveDir(int line, const std::string& text);
+};
+
+// Status words of the channel's internal events.
+enum ImcStatus : int32_t {
+  kImcOk = 0,
+  kImcSetupFailed = 12,
+  kImcUserStop = 16,
+  kImcEmptyReply = 17,
+  kImcDiskFull = 20,
+  kImcEmptyRecording = 25,
+  kImcNoMemory = 26,
+  kImcRefused = 100,
+};
+
+class CImcState : public CVeyTTStateBase {
+ public:
+  enum Kind {
+    Connect,
+    Save,
+    Close,
+    Disconnect,
+    Error,
+    Term,
+    FcConnect,
+    FcRdHead,
+    FcFrames,
+    FcClose,
+    FcDisconnect
+  };
+  CImcState(Kind kind, const char* name, CZeloThreadManager* manager);
+  void OnEnter(void* data) override;
+  void OnExit(void* data) override;
+  void OnEvent(int32_t event, void* data) override;
+
+  Kind kind;
+
+ private:
+  CImc& Imc() const;
+  void Guard(const std::function<void(CImc&)>& body);
+};
+
+class CImcHandler : public CVeyTTHandler {
+ public:
+  explicit CImcHandler(CZeloThreadManager* manager);
+  int32_t EventOf(const CMsgObject& message) override;
+
+  CImcState connect, save, close, disconnect, error, term, fcConnect, fcRdHead, fcFrames,
+      fcClose, fcDisconnect;
+};
+
+class CImc : public CVeyTTThread {
+ public:
+  static constexpr uint32_t kSlotCount = 3;
+  static constexpr uint32_t kSlotBytes = 15177256;  // 2624 x 1928 x 3 + 40
+  static constexpr uint32_t kRequestBytes = 256;
+
+  explicit CImc(CZeloThreadManager* manager);
+  ~CImc() override;
+  void ConnectChannels() override;
+
+  // ---- services for other threads ----
+  // The container's buffers for downloads into buffers (SaveMethod 1).
+  void AddSaveBuffer(void* buffer, uint32_t size);
+  void ClearSaveBuffers();
+  // Sends the next data request when bytes remain and a slot is free; whether one went out.
+  bool RequestNextData();
+  // Gives a slot back.
+  void ReleaseBuffer(const ZeloBdpParam* record);
+
+  // ---- Save ----
+  void PrepareSave(CMsgObject& message);
+  // OPEN (with the camera head byte when it has one) or CLOS in the channel's own record.
+  void SendOwnRequest(const char* tag, bool withHead);
+  // An accepted OPEN reply and the recording's total size in it.
+  static bool OpenAccepted(const ZeloBdpParam& reply, int64_t& total);
+  void OnOpenReply(ZeloBdpParam& reply);
+  void BeginSave();
+  void OnSaveData(ZeloBdpParam& reply);
+  void OnCloseReply(ZeloBdpParam& reply);
+  void EndSave(const CMsgObject& message);
+  // Connect's exit: the pending Save request goes to the API thread with the status.
+  void PostSaveStarted(const CMsgObject& message);
+  void AbortConnect() { Post("SIO", 1022); }
+  // A stop that arrives before the download is complete is what ends it.
+  void NoteStop(const CMsgObject& message);
+  // A job that arrives while the previous one is still closing waits until the channel is idle
+  // again (the API thread may end a job a moment before this thread does).
+  void DeferStart(const CMsgObject& message) { deferredStarts.push_back(message); }
+  void RepostDeferredStarts();
+
+  // ---- FcSave ----
+  void PrepareFcSave(CMsgObject& message);
+  void OnFcOpenReply(ZeloBdpParam& reply);
+  void OnFcHeader(ZeloBdpParam& reply);
+  void OnFcFrames(ZeloBdpParam& reply);
+  void BeginFcFrames();
+  void PostFcStatus(int32_t status);
+  void PostFcError();
+  void PostFcProgress(int32_t count, uint64_t bytes);
+  void PostFcEnd(int32_t value);
+  void PostFcInfo();
+  void FinishConverter();
+  // The end of an FcSave that did not pass through its own close: converter finished and
+  // dropped, FcEnd with the value, slots freed.
+  void EndFcSave(int32_t value);
+  // Output folder check: not empty, existing, a directory, no ? * < > " \ | in it. Throws
+  // ImcFindNotSaveDir.
+  static void CheckSaveFolder(const std::string& folder);
+
+  // ---- common ----
+  // The status a message that ends a job carries: the data of the channel's own events, 16 for
+  // the API's stop, the data of the others.
+  static int32_t StatusOf(const CMsgObject& message);
+  void PostSelf(int32_t event, int32_t status = 0, int32_t priority = kNormalPriority) {
+    Post("IMC", event, IntData(status), priority);
+  }
+  // Reports an error (error ring, error log, 1025 to the API) without an event.
+  void Report(const ulvoException& error);
+  // Reports and posts event 8 with the error's system error at priority 1.
+  void ReportAndFail(const ulvoException& error);
+  int32_t GetCameraHead(int index) const;
+  uint64_t RemainingBytes() const;
+  void StoreTotalSize(int64_t size);
+  void ResetRing();
+  bool AllocSaveBuffers();
+  void FreeSaveBuffers();
+
+  // One reply chunk taken apart: the reply's tag and announced length are remembered from its
+  // first chunk; later chunks (continued reads) carry data only. Counts data bytes of PKVD
+  // replies. Called with counterLock held.
+  struct Chunk {
+    bool pkvd = false;
+    uint8_t* data = nullptr;
+    uint32_t count = 0;
+    uint32_t announced = 0;
+    int32_t offset = 0;
+  };
+  Chunk TakeChunk(ZeloBdpParam& reply);
+  // The same under the lock, with the bytes received so far.
+  Chunk NextChunk(ZeloBdpParam& reply, int64_t* received = nullptr);
+
+  // Bytes free for this user on the volume of a folder; false when the system cannot tell.
+  // Tests replace it.
+  std::function<bool(const std::string& folder, uint64_t& bytes)> freeSpace;
+
+  CImcHandler handlerObject;
+  CZeloThreadManager* node;
+
+  bool pkvSaveMode = false;
+  bool saving = false;
+  int32_t cameraHead = 0;
+  bool userBuffers = false;  // this job downloads into the container's buffers
+  std::string fileName;
+  std::unique_ptr<ulvo::ReplacingFile> file;
+  int32_t failStatus = 0;  // why an unfinished download ended
+
+  // Download counters, guarded by counterLock.
+  mutable std::mutex counterLock;
+  int64_t totalSize = 0;
+  int64_t bytesReceived = 0;
+  uint32_t replyInProgress = 0;
+  uint32_t replyLength = 0;
+  char replyTag[4] = {};
+
+  // Request slots and the container's buffers; the memory of the slots of a download into a
+  // file (the records of the container's buffers own nothing).
+  struct FreeMemory {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  using SlotMemory = std::unique_ptr<uint8_t, FreeMemory>;
+  mutable std::mutex ringLock;
+  CRingBuffer<ZeloBdpParam> ring;
+  std::vector<SlotMemory> slotMemory;
+  uint32_t bufferSize = 0;
+  std::mutex saveBufferLock;
+  std::vector<ZeloBdpParam> saveBuffers;
+
+  // The OPEN and CLOS requests of Save and FcSave.
+  ZeloBdpParam ownRecord{kRequestBytes};
+
+  std::vector<CMsgObject> deferredStarts;
+
+  // FcSave.
+  CFcParams fcParams;
+  std::unique_ptr<IImcConverter> converter;
+  bool converterFinished = false;
+  int32_t framesConverted = 0;
+};
+
+}  // namespace zelov56

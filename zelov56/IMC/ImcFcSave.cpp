@@ -1,0 +1,203 @@
+// The download with conversion (FcSave) of the recording-data channel: the recording header and
+// then the frames go to a converter as they arrive.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "zelov56/IMC/Imc.h"
+#include "zelov56/Threads/ZeloThManage.h"
+
+namespace zelov56 {
+
+namespace {
+
+std::mutex factoryLock;
+ImcConverterFactory& Factory() {
+  static ImcConverterFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void SetImcConverterFactory(ImcConverterFactory factory) {
+  std::lock_guard guard(factoryLock);
+  Factory() = std::move(factory);
+}
+
+ImcConverterFactory GetImcConverterFactory() {
+  std::lock_guard guard(factoryLock);
+  return Factory();
+}
+
+void CImc::CheckSaveFolder(const std::string& folder) {
+  auto fail = [&] {
+    char text[600];
+    std::snprintf(text, sizeof text, "Not Found Save Directry %.512s ", folder.c_str());
+    throw ImcFindNotSaveDir(__LINE__, text);
+  };
+  if (folder.empty()) fail();
+  std::string path = folder;
+  if (!(path.size() >= 3 && path.back() == '/')) path += '/';
+  struct stat s {};
+  if (::stat(path.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) fail();
+  if (path.find_first_of("?*<>\"\\|") != std::string::npos) {
+    errno = EINVAL;
+    fail();
+  }
+}
+
+void CImc::PrepareFcSave(CMsgObject& m) {
+  fcParams = node->fcParams;
+  CheckSaveFolder(fcParams.savePath);
+  {
+    std::lock_guard guard(counterLock);
+    totalSize = bytesReceived = 0;
+    replyInProgress = replyLength = 0;
+  }
+  ResetRing();
+  saving = false;
+  userBuffers = false;
+  failStatus = 0;
+  bufferSize = kSlotBytes;
+  if (!AllocSaveBuffers()) throw ImcOSException(__LINE__, "Memory Allocate Error.");
+  auto* request = static_cast<ZeloFuncParam*>(m.data);
+  fileName = request ? request->strValue : std::string();
+  cameraHead = GetCameraHead(request ? request->nCamHead - 1 : 0);
+  const ImcConverterFactory factory = GetImcConverterFactory();
+  const int32_t kind = fcParams.FcType;
+  converter = factory ? factory(fcParams, fileName, kind == 4 || kind == 7 || kind == 8) : nullptr;
+  converterFinished = false;
+  framesConverted = 0;
+  if (!converter) {
+    errno = ENOSYS;
+    throw ImcOSException(__LINE__, "No converter for the download. ");
+  }
+}
+
+void CImc::OnFcOpenReply(ZeloBdpParam& r) {
+  int64_t total = 0;
+  const bool accepted = OpenAccepted(r, total);
+  if (accepted && total > 0) {
+    {
+      std::lock_guard guard(counterLock);
+      totalSize = total;
+    }
+    StoreTotalSize(total);
+    PostSelf(3);
+    return;
+  }
+  PostFcStatus(accepted ? kImcEmptyRecording : kImcRefused);
+  PostSelf(5);
+}
+
+void CImc::OnFcHeader(ZeloBdpParam& r) {
+  const Chunk c = NextChunk(r);
+  if (!c.pkvd) {
+    ReleaseBuffer(&r);
+    RequestNextData();
+    return;
+  }
+  if (c.announced == 0) {
+    ReleaseBuffer(&r);
+    PostSelf(5, kImcEmptyReply);
+    return;
+  }
+  size_t used = 0;
+  const bool complete = converter && converter->AddHeader(c.data, c.count, used);
+  if (complete && used < c.count) framesConverted = converter->AddFrames(c.data + used, c.count - used);
+  ReleaseBuffer(&r);
+  if (!complete) {
+    if (!RequestNextData()) PostSelf(5, kImcEmptyReply);  // the recording ended inside its header
+    return;
+  }
+  if (pkvSaveMode) {
+    std::string folder = fcParams.savePath;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    converter->WriteHeaderFile(folder + fcParams.saveName + ".pkh");
+  }
+  PostFcStatus(0);
+  PostSelf(12);
+}
+
+void CImc::BeginFcFrames() {
+  if (!converter || converter->Done() || RemainingBytes() == 0) {
+    PostSelf(5);
+    return;
+  }
+  RequestNextData();
+}
+
+void CImc::OnFcFrames(ZeloBdpParam& r) {
+  int64_t received = 0;
+  const Chunk c = NextChunk(r, &received);
+  if (c.pkvd && c.announced == 0) {
+    ReleaseBuffer(&r);
+    PostSelf(5, kImcEmptyReply);
+    return;
+  }
+  const bool more = RemainingBytes() != 0 && converter && !converter->Done();
+  if (more) RequestNextData();  // the next frames travel while these are converted
+  if (c.pkvd && c.count > 0) framesConverted = converter->AddFrames(c.data, c.count);
+  ReleaseBuffer(&r);
+  if (!c.pkvd) return;
+  PostFcProgress(framesConverted, static_cast<uint64_t>(received));
+  PostFcInfo();
+  if (!more) PostSelf(5);
+}
+
+void CImc::PostFcStatus(int32_t status) {
+  ZeloFuncParam* request = node->FindRequestById(7000);
+  if (!request) return;
+  request->nStatus = status;
+  request->nCamHead = cameraHead;
+  Post("API", 1032, request);
+}
+
+void CImc::PostFcError() {
+  saving = true;
+  ZeloFuncParam* request = node->FindRequestById(7000);
+  if (!request) return;
+  request->nStatus = kImcSetupFailed;
+  request->nCamHead = cameraHead;
+  Post("API", 1036, request);
+}
+
+void CImc::PostFcProgress(int32_t count, uint64_t bytes) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%ld %" PRIu64, static_cast<long>(count), bytes);
+  ZeloFuncParamS progress(7002, text, 0);
+  progress.nCamHead = cameraHead;
+  Post("API", 1033, node->AddReply(progress));
+}
+
+void CImc::PostFcEnd(int32_t value) {
+  ZeloFuncParamL end(7001, value, 0);
+  end.nCamHead = cameraHead;
+  Post("API", 1034, node->AddReply(end));
+}
+
+void CImc::PostFcInfo() {
+  if (!converter) return;
+  if (void* info = converter->TakeInfo()) Post("API", 1035, info);
+}
+
+void CImc::FinishConverter() {
+  if (converter && !converterFinished) {
+    converterFinished = true;
+    converter->Finish();
+  }
+}
+
+void CImc::EndFcSave(int32_t value) {
+  FinishConverter();
+  converter.reset();
+  PostFcEnd(value);
+  FreeSaveBuffers();
+}
+
+}  // namespace zelov56

@@ -1,0 +1,60 @@
+#pragma once
+// The 64-byte live header ("DREP") that heads every live image reply, and the texts the live
+// information block makes of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zelov56 {
+
+struct LiveInfoBlock;
+
+class CBdpLiveDataRespCmnd {
+ public:
+  static constexpr size_t kSize = 64;
+
+  // Fills the fields from 64 bytes (16- and 32-bit fields byte-swapped with `swap`, as they
+  // come big-endian from the camera); returns 64.
+  size_t Read(const uint8_t* bytes, bool swap);
+  // Writes the same 64 bytes.
+  size_t Write(uint8_t* bytes, bool swap) const;
+
+  // Copies the camera values into a block and makes its date-time and state texts;
+  // `subSecondDigits` is the camera's setting of the digits after the seconds.
+  void FillBlock(LiveInfoBlock& block, int subSecondDigits) const;
+  int Head() const { return head & 0x0F; }
+  bool IsDrep() const { return tag[0] == 'D' && tag[1] == 'R' && tag[2] == 'E' && tag[3] == 'P'; }
+
+  char tag[4] = {'D', 'R', 'E', 'P'};
+  uint8_t result = 'O';
+  int16_t head = 1;
+  int16_t valueA = -1;
+  int32_t valueB = 0;
+  // Date and time.
+  uint16_t year = 0;
+  uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  uint16_t millisecond = 0, microsecond = 0, nanosecond = 0;
+  int16_t valueC = 0, valueD = 0, valueE = 0, valueF = 0;
+  int32_t valueG = 0, valueH = 0;
+  int16_t valueI = -1, valueJ = -1;
+  uint8_t valueK = 0;
+  uint8_t stateCode = 0;
+  uint8_t flagL = 0;
+  uint8_t fieldM = 0;
+  int32_t headerLength = 0;  // of the image's header part
+  int32_t pixelLength = 0;   // of the image's pixel part; 0: no image
+
+ private:
+  void ReadDateTime(const uint8_t* bytes, bool swap);
+  void WriteDateTime(uint8_t* bytes, bool swap) const;
+};
+
+// "INIT", "READY", "VIEW", "ARM", "REC", "PLAY", "LOOP", "WAIT", "ERROR", "PAUSE" for codes 1 to
+// 10; an empty text for any other.
+const char* LiveStateText(int code);
+// The date-time text of a live header: the stars text for year 0, the dashes text for 0xFFFF,
+// else "yy/mm/dd hh:mm:ss" with `digits` sub-second digits when there are 2 or more.
+std::string LiveDateTimeText(const CBdpLiveDataRespCmnd& header, int digits);
+
+}  // namespace zelov56

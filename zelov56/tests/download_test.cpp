@@ -1,0 +1,275 @@
+// Downloads of a recording from the camera stand-in: into a file (every chunk size the camera
+// may choose, continued reads included) and into the container's buffers; the file opens
+// through the recorded-file reader. Refusal, an empty recording, a camera that closes half-way,
+// a user stop, a full disk and a failing write end the save without a file under its name.
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "testpeers/v6cam/Recording.h"
+#include "zelov56/IMC/Imc.h"
+#include "zelov56/tests/ConnectedControl.h"
+
+namespace zelov56 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::com;
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ZeloDownload : public testing::ConnectedControl {
+ protected:
+  // Large replies on a busy machine.
+  ZeloDownload() { sockReadTimeout = 30000; }
+  void SetUp() override {
+    ConnectedControl::SetUp();
+    folder = testing::ZeloTestEnv::Get().Folder("download-" + std::to_string(++counter));
+  }
+  // Records `frames` frames of width × height and returns the file the camera will serve.
+  std::vector<uint8_t> Record(int frames, int width = 64, int height = 48) {
+    camera->tt.frameWidth = width;
+    camera->tt.frameHeight = height;
+    camera->tt.Record(frames);
+    return camera->tt.Recording() ? *camera->tt.Recording() : std::vector<uint8_t>{};
+  }
+  // Starts a save into `name` and waits for its end; the index of SaveEnd() or -1.
+  int SaveAndWait(const std::string& path, size_t& mark) {
+    mark = log.Size();
+    int32_t status = -1;
+    EXPECT_EQ(control->Save(path, &status), S_OK);
+    EXPECT_EQ(status, 0);
+    return log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60));
+  }
+  std::vector<std::string> Since(size_t mark) {
+    const auto events = log.Events();
+    return {events.begin() + static_cast<long>(mark), events.end()};
+  }
+  // Files of the folder (a failed download leaves neither its file nor a temporary one).
+  std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    return names;
+  }
+  static bool Has(const std::vector<std::string>& events, const std::string& prefix) {
+    for (const auto& e : events)
+      if (e.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+
+  std::string folder;
+  static inline int counter = 0;
+};
+
+TEST_F(ZeloDownload, ADownloadIsTheServedFileAndOpensWithItsFrames) {
+  const std::vector<uint8_t> served = Record(30);
+  size_t mark = 0;
+  const std::string path = folder + "/scene.pkv";
+  ASSERT_GE(SaveAndWait(path, mark), 0);
+  const auto events = Since(mark);
+  EXPECT_TRUE(Has(events, "CommandEnd(5004,0,"));
+  EXPECT_TRUE(Has(events, "SaveStarted(" + std::to_string(served.size()) + ")"));
+  EXPECT_TRUE(Has(events, "Saving(" + std::to_string(served.size()) + ")"));  // the last progress
+  ASSERT_EQ(ReadAll(path), served);
+  EXPECT_EQ(Files(), std::vector<std::string>{"scene.pkv"});
+
+  jd_pkvd_fc::JdIPKVD reader(path, true);
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::Wk);
+  ASSERT_EQ(reader.GetFrameBytes(), 64u * 48u);
+  for (int frame : {0, 17, 29}) {
+    const uint8_t* data = reader.ReadFrame(0, frame);
+    ASSERT_NE(data, nullptr) << frame;
+    for (uint64_t i : {uint64_t{0}, uint64_t{1000}, uint64_t{64 * 48 - 1}})
+      EXPECT_EQ(data[i], v6cam::RecordedByte(frame, i)) << frame << "/" << i;
+  }
+  // The OPEN request names the save head when it has one.
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1805, "3", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  ASSERT_GE(SaveAndWait(folder + "/head3.pkv", mark), 0);
+  EXPECT_EQ(camera->data.lastOpenHead, 3);
+
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    fs::copy_file(path, fs::path(out) / "downloaded.pkv", fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(ZeloDownload, EveryChunkSizeGivesTheSameBytes) {
+  // A recording of two and a bit slots: replies that fill a slot exactly with their head, that
+  // are larger than a slot (read on in pieces) and that carry all of it at once.
+  const std::vector<uint8_t> served = Record(31, 1024, 1024);
+  ASSERT_GT(served.size(), 2u * CImc::kSlotBytes);
+  const uint32_t sizes[] = {CImc::kSlotBytes - 8, 20000000, 0, 1000003};
+  for (uint32_t chunk : sizes) {
+    SCOPED_TRACE(chunk);
+    camera->data.chunkBytes = chunk;
+    size_t mark = 0;
+    const std::string path = folder + "/chunk" + std::to_string(chunk) + ".pkv";
+    ASSERT_GE(SaveAndWait(path, mark), 0);
+    EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,0,"));
+    EXPECT_TRUE(ReadAll(path) == served);
+    fs::remove(path);
+  }
+}
+
+TEST_F(ZeloDownload, IntoTheContainersBuffers) {
+  const std::vector<uint8_t> served = Record(30);
+  ASSERT_EQ(control->put_SaveMethod(1), S_OK);
+  // No buffers: the save fails at once.
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait("", mark), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,12,"));
+  EXPECT_TRUE(Has(Since(mark), "DrpError("));
+
+  // Replies of 8 + 8192 bytes: the small buffer takes them in two reads.
+  camera->data.chunkBytes = 8192;
+  std::vector<int32_t> small(5000 / 4), large(20000 / 4);
+  ASSERT_EQ(control->AddSaveBuffer(small.data(), 5000), S_OK);
+  ASSERT_EQ(control->AddSaveBuffer(large.data(), 20000), S_OK);
+  ASSERT_GE(SaveAndWait("", mark), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,0,"));
+  EXPECT_TRUE(Has(Since(mark), "Transfered(0,4992)"));  // the head the save works on: none set
+  std::lock_guard g(sink->dataLock);
+  EXPECT_TRUE(sink->transferred == served);
+}
+
+TEST_F(ZeloDownload, ARefusalAndAnEmptyRecordingEndTheSaveWithoutAFile) {
+  Record(30);
+  camera->data.refuseOpen = true;
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait(folder + "/refused.pkv", mark), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,100,"));
+  EXPECT_FALSE(Has(Since(mark), "SaveStarted("));
+  // The connection was closed in order: the next save opens it again.
+  camera->data.refuseOpen = false;
+  ASSERT_GE(SaveAndWait(folder + "/after.pkv", mark), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,0,"));
+  EXPECT_EQ(Files(), std::vector<std::string>{"after.pkv"});
+
+  Record(0);  // nothing recorded: the camera announces 0 bytes
+  ASSERT_GE(SaveAndWait(folder + "/empty.pkv", mark), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,25,"));
+  EXPECT_EQ(Files(), std::vector<std::string>{"after.pkv"});
+}
+
+TEST_F(ZeloDownload, ACameraThatClosesHalfWayLeavesNoFile) {
+  Record(30);
+  camera->data.chunkBytes = 16384;
+  camera->data.closeAfter = 40000;
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait(folder + "/cut.pkv", mark), 0);
+  EXPECT_TRUE(Has(Since(mark), "DrpError("));
+  EXPECT_TRUE(Files().empty());
+  // The next download is whole again.
+  camera->data.closeAfter = -1;
+  ASSERT_GE(SaveAndWait(folder + "/whole.pkv", mark), 0);
+  EXPECT_EQ(ReadAll(folder + "/whole.pkv"), *camera->tt.Recording());
+}
+
+TEST_F(ZeloDownload, AStopEndsTheDownloadWithoutAFile) {
+  Record(30);
+  camera->data.chunkBytes = 2048;
+  camera->faults.slowMs = 40;
+  const size_t mark = log.Size();
+  int32_t status = -1, seq = 0;
+  ASSERT_EQ(control->Save(folder + "/stopped.pkv", &status), S_OK);
+  ASSERT_GE(log.WaitFor("Saving(", mark), 0);
+  ASSERT_EQ(control->Set(5006, "READY", &seq), S_OK);
+  ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60)), 0);
+  camera->faults.slowMs = 0;
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(ZeloDownload, TooLittleFreeSpaceEndsTheSaveBeforeItStarts) {
+  Record(30);
+  control->ThreadManager()->Imc()->freeSpace = [](const std::string&, uint64_t& bytes) {
+    bytes = 1000;
+    return true;
+  };
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait(folder + "/full.pkv", mark), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,20,"));
+  EXPECT_TRUE(Has(Since(mark), "DrpError(2,39)"));
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(ZeloDownload, AWriteThatFailsEndsTheSaveWithoutAFile) {
+  // The folder takes 60000 bytes of a file: the first chunk of 65536 bytes cannot be written.
+  Record(30);
+  const sighandler_t previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 60000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  size_t mark = 0;
+  const int end = SaveAndWait(folder + "/limited.pkv", mark);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  ASSERT_GE(end, 0);
+  EXPECT_TRUE(Has(Since(mark), "DrpError(2,27)"));  // EFBIG
+  EXPECT_TRUE(Files().empty());
+}
+
+// A converter that keeps what it is given: a header of 4096 bytes, then frames of 3072 bytes.
+struct KeepingConverter : IImcConverter {
+  static constexpr size_t kHeader = 4096, kFrame = 64 * 48;
+  explicit KeepingConverter(size_t total, std::vector<uint8_t>* kept, bool* finished)
+      : total(total), kept(kept), finished(finished) {}
+  bool AddHeader(const uint8_t* data, size_t size, size_t& used) override {
+    used = std::min(size, kHeader - kept->size());
+    kept->insert(kept->end(), data, data + used);
+    return kept->size() == kHeader;
+  }
+  void WriteHeaderFile(const std::string&) override {}
+  int32_t AddFrames(const uint8_t* data, size_t size) override {
+    kept->insert(kept->end(), data, data + size);
+    return static_cast<int32_t>((kept->size() - kHeader) / kFrame);
+  }
+  bool Done() const override { return kept->size() >= total; }
+  void Finish() override { *finished = true; }
+  size_t total;
+  std::vector<uint8_t>* kept;
+  bool* finished;
+};
+
+TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
+  const std::vector<uint8_t> served = Record(30);
+  std::vector<uint8_t> kept;
+  bool finished = false;
+  SetImcConverterFactory([&](const CFcParams& params, const std::string&, bool) {
+    EXPECT_EQ(params.saveName, "scene");
+    return std::make_unique<KeepingConverter>(served.size(), &kept, &finished);
+  });
+  size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(Has(Since(mark), "FcStart(" + std::to_string(served.size()) + ")"));
+  EXPECT_TRUE(Has(Since(mark), "FcIng(30 " + std::to_string(served.size()) + ")"));
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(kept == served);
+
+  // Without a converter, and into a folder that is not there or has a backslash in its name.
+  SetImcConverterFactory(nullptr);
+  fs::create_directories(folder + "/back\\slash");
+  for (const std::string& path : {folder + "/", folder + "/missing/", folder + "/back\\slash/"}) {
+    SCOPED_TRACE(path);
+    mark = log.Size();
+    ASSERT_EQ(control->FcSave(path, "scene"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,12,"));
+    EXPECT_TRUE(Has(Since(mark), "DrpError("));
+  }
+}
+
+}  // namespace
+}  // namespace zelov56

@@ -1,0 +1,269 @@
+// The live channel: the live header's texts, the turned bitmaps, and live images of every kind
+// from the camera stand-in arriving turned by the head's rotation; images that do not fit are
+// dropped, a refused start leaves the channel ready for the next one.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gdi/Dib.h"
+#include "testpeers/v6cam/Recording.h"
+#include "zelov56/LIVE/LiveHeader.h"
+#include "zelov56/LIVE/LiveImage.h"
+#include "zelov56/LIVE/LiveInfoBlock.h"
+#include "zelov56/tests/ConnectedControl.h"
+
+namespace zelov56 {
+namespace {
+
+namespace gdi = platform::gdi;
+using namespace platform::com;
+
+// The visual pixel (x, y) from the top-left of a packed 24-bit DIB.
+const uint8_t* PixelAt(const std::vector<uint8_t>& dib, int x, int y) {
+  const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(dib.data());
+  const uint64_t stride = gdi::dibStride(h.biWidth, 24);
+  return dib.data() + gdi::kInfoHeaderSize + stride * uint64_t(h.biHeight - 1 - y) + uint64_t(x) * 3;
+}
+
+// Where the pixel (nx, ny) of a picture of w × h turned counter-clockwise by `angle` came from.
+std::pair<int, int> SourceOf(int nx, int ny, int w, int h, int angle) {
+  switch (angle) {
+    case 90: return {w - 1 - ny, nx};
+    case 180: return {w - 1 - nx, h - 1 - ny};
+    case 270: return {ny, h - 1 - nx};
+    default: return {nx, ny};
+  }
+}
+
+TEST(ZeloLiveHeader, TextsOfTheHeader) {
+  CBdpLiveDataRespCmnd h;
+  h.year = 2024, h.month = 1, h.day = 2, h.hour = 3, h.minute = 4, h.second = 5;
+  h.millisecond = 123, h.microsecond = 456, h.nanosecond = 700;
+  const std::pair<int, std::string> digits[] = {{7, "24/01/02 03:04:05.1234567"},
+                                                {2, "24/01/02 03:04:05.12"},
+                                                {9, "24/01/02 03:04:05.123456700"},
+                                                {1, "**/**/** **:**:**.*******"},
+                                                {0, "**/**/** **:**:**.*******"}};
+  for (const auto& [n, text] : digits) EXPECT_EQ(LiveDateTimeText(h, n), text) << n;
+  h.year = 0;
+  EXPECT_EQ(LiveDateTimeText(h, 7), "**/**/** **:**:**.*******");
+  h.year = 0xFFFF;
+  EXPECT_EQ(LiveDateTimeText(h, 7), "--/--/-- --:--:--.-------");
+  EXPECT_STREQ(LiveStateText(2), "READY");
+  EXPECT_STREQ(LiveStateText(9), "ERROR");
+  EXPECT_STREQ(LiveStateText(10), "PAUSE");
+  EXPECT_STREQ(LiveStateText(11), "");
+
+  // Written big-endian and read back; the block takes the values and the bit field apart.
+  h.year = 2024;
+  h.head = 0x23, h.valueA = -2, h.valueB = 70000, h.valueC = -5, h.valueK = 200, h.stateCode = 5;
+  h.flagL = 9, h.fieldM = 0x5E, h.headerLength = 40, h.pixelLength = 1234;
+  uint8_t bytes[64];
+  EXPECT_EQ(h.Write(bytes, true), 64u);
+  EXPECT_EQ(bytes[9], 0x23);
+  CBdpLiveDataRespCmnd back;
+  back.Read(bytes, true);
+  EXPECT_TRUE(back.IsDrep());
+  EXPECT_EQ(back.Head(), 3);
+  EXPECT_EQ(back.valueB, 70000);
+  EXPECT_EQ(back.pixelLength, 1234);
+  LiveInfoBlock block;
+  back.FillBlock(block, 2);
+  EXPECT_EQ(block.LiveDataText(), "3,-2,70000,24/01/02 03:04:05.12,65531,0,0,0,0,0,-1,-1,-56,REC,1,2,1,1,1,0,1");
+}
+
+TEST(ZeloLiveImage, PicturesAreTurnedCounterClockwise) {
+  // 3 × 2 pixels, rows from the top, in 24 and 4 bits.
+  const uint8_t rgb[2][12] = {{1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0}, {4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0}};
+  const uint8_t nibbles[2][4] = {{0x12, 0x30, 0, 0}, {0x45, 0x60, 0, 0}};
+  for (int bits : {24, 4}) {
+    for (int angle : {0, 90, 180, 270}) {
+      SCOPED_TRACE(std::to_string(bits) + "/" + std::to_string(angle));
+      LivePixels source;
+      source.rows = bits == 24 ? rgb[0] : nibbles[0];
+      source.stride = bits == 24 ? 12 : 4;
+      source.width = 3, source.height = 2, source.bits = bits;
+      std::vector<uint8_t> dib;
+      ASSERT_TRUE(PackRotatedDib(source, angle, {}, dib));
+      const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(dib.data());
+      const bool turned = angle % 180 != 0;
+      ASSERT_EQ(h.biWidth, turned ? 2 : 3);
+      ASSERT_EQ(h.biHeight, turned ? 3 : 2);
+      EXPECT_EQ(h.biBitCount, 24);
+      EXPECT_EQ(h.biSizeImage, gdi::dibStride(h.biWidth, 24) * uint32_t(h.biHeight));
+      for (int ny = 0; ny < h.biHeight; ++ny)
+        for (int nx = 0; nx < h.biWidth; ++nx) {
+          const auto [x, y] = SourceOf(nx, ny, 3, 2, angle);
+          const int expected = y * 3 + x + 1;
+          const uint8_t* p = PixelAt(dib, nx, ny);
+          // Palette pictures come out in the colours of their index (a grey ramp here).
+          EXPECT_EQ(p[0], bits == 24 ? expected : expected * 17) << nx << "," << ny;
+        }
+    }
+  }
+  LivePixels source;
+  source.rows = rgb[0], source.stride = 12, source.width = 3, source.height = 2;
+  std::vector<uint8_t> dib;
+  EXPECT_FALSE(PackRotatedDib(source, 45, {}, dib));
+}
+
+TEST(ZeloLiveImage, BitmapHeadersAreCheckedBeforeUse) {
+  auto header = [](uint32_t width, uint32_t height, uint16_t bits, uint32_t compression) {
+    std::vector<uint8_t> h(40, 0);
+    auto be32 = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) h[at + i] = uint8_t(v >> (24 - 8 * i));
+    };
+    be32(0, 40), be32(4, width), be32(8, height), be32(16, compression);
+    h[12] = 0, h[13] = 1, h[14] = uint8_t(bits >> 8), h[15] = uint8_t(bits);
+    return h;
+  };
+  const std::vector<uint8_t> pixels(64, 7);
+  std::vector<uint8_t> dib;
+  struct Case {
+    std::vector<uint8_t> header;
+    bool made;
+  };
+  const Case cases[] = {
+      {header(4, 4, 24, 0), true},
+      {header(4, 4, 24, 1), false},       // compressed
+      {header(4, 4, 12, 0), false},       // no such depth
+      {header(4000, 4, 24, 0), false},    // wider than the sensor
+      {header(2560, 1921, 8, 0), false},  // more pixels than the sensor
+      {header(0, 4, 24, 0), false},
+      {std::vector<uint8_t>(39, 0), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MakeBitmapDib(c.header.data(), c.header.size(), pixels.data(), pixels.size(), false, 0, dib), c.made);
+  // A short pixel part leaves the rest of the picture black.
+  ASSERT_TRUE(MakeBitmapDib(cases[0].header.data(), 40, pixels.data(), 16, false, 0, dib));
+  EXPECT_EQ(PixelAt(dib, 0, 3)[0], 7);  // the first row sent is the bottom row
+  EXPECT_EQ(PixelAt(dib, 0, 0)[0], 0);
+}
+
+class ZeloLive : public testing::ConnectedControl {
+ protected:
+  void SetUp() override {
+    testing::ZeloTestEnv::Get().SetDword("SOFTWARE\\VEY\\ZELO_V6\\Live", "LivePolingTime", 50);
+    ConnectedControl::SetUp();
+  }
+  // Starts live, waits for an image (or its absence) and stops again; the image or empty.
+  std::vector<uint8_t> OneImage(bool expectImage = true) {
+    const size_t mark = log.Size();
+    EXPECT_EQ(control->LiveStart(), S_OK);
+    const int at = log.WaitFor("LiveRedraw(", mark);
+    EXPECT_GE(at, 0);
+    std::vector<uint8_t> image;
+    if (at >= 0) {
+      const std::string event = log.Events()[size_t(at)];
+      EXPECT_EQ(event.find(",image)") != std::string::npos, expectImage) << event;
+      EXPECT_NE(event.find("READY"), std::string::npos) << event;
+      int32_t size = 0, copied = 0;
+      control->GetLiveSize(&size);
+      image.resize(size_t(size));
+      if (expectImage) control->GetCurrentLive(image.data(), size, &copied);
+    }
+    Stop(mark);
+    return image;
+  }
+  void Stop(size_t mark) {
+    EXPECT_EQ(control->LiveStop(), S_OK);
+    EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
+    for (int i = 0; i < 300 && control->ThreadManager()->StateName("LIVE") != "Idle"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  void Rotate(int angle, int expectedStatus = 0) {
+    int32_t seq = 0;
+    ASSERT_EQ(control->Set(1802, std::to_string(angle), &seq), S_OK);
+    EXPECT_EQ(Status(seq), expectedStatus) << angle;
+  }
+};
+
+TEST_F(ZeloLive, ImagesOfEveryKindArriveTurned) {
+  struct Kind {
+    int mode, bits, angle;
+  };
+  const Kind kinds[] = {{0, 24, 90}, {4, 24, 270}, {1, 24, 90}, {2, 24, 180}, {1, 8, 270}, {0, 24, 0}};
+  const int w = camera->live.width, h = camera->live.height;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(std::to_string(k.mode) + "/" + std::to_string(k.bits) + "/" + std::to_string(k.angle));
+    camera->live.mode = k.mode;
+    camera->live.bits = k.bits;
+    Rotate(k.angle);
+    const std::vector<uint8_t> dib = OneImage();
+    ASSERT_GE(dib.size(), gdi::kInfoHeaderSize);
+    const gdi::BITMAPINFOHEADER header = gdi::decodeInfoHeader(dib.data());
+    const bool turned = k.angle % 180 != 0;
+    ASSERT_EQ(header.biWidth, turned ? h : w);
+    ASSERT_EQ(header.biHeight, turned ? w : h);
+    ASSERT_EQ(header.biBitCount, 24);
+    int wrong = 0;
+    for (int ny = 0; ny < header.biHeight; ++ny)
+      for (int nx = 0; nx < header.biWidth; ++nx) {
+        const auto [x, y] = SourceOf(nx, ny, w, h, k.angle);
+        const uint8_t* p = PixelAt(dib, nx, ny);
+        const v6cam::LiveColour c = v6cam::LivePixel(x, y);
+        const uint8_t level = v6cam::LiveLevel(x, y);
+        const bool grey = k.bits == 8 || k.mode == 0 || k.mode == 4;
+        const bool right = grey ? p[0] == level && p[1] == level && p[2] == level
+                                : p[0] == c.blue && p[1] == c.green && p[2] == c.red;
+        wrong += right ? 0 : 1;
+      }
+    EXPECT_EQ(wrong, 0);
+    if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && k.mode == 0 && k.angle == 90) {
+      std::filesystem::create_directories(out);
+      gdi::BITMAPFILEHEADER file;
+      file.bfSize = static_cast<uint32_t>(gdi::kFileHeaderSize + dib.size());
+      file.bfOffBits = static_cast<uint32_t>(gdi::kFileHeaderSize + gdi::kInfoHeaderSize);
+      uint8_t bytes[gdi::kFileHeaderSize];
+      gdi::encodeFileHeader(file, bytes);
+      std::ofstream bmp(std::string(out) + "/live_yc_turned.bmp", std::ios::binary);
+      bmp.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+      bmp.write(reinterpret_cast<const char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
+    }
+  }
+}
+
+TEST_F(ZeloLive, ImagesThatDoNotFitAreDroppedAndEmptyOnesRaiseNothing) {
+  camera->live.mode = 1;
+  camera->live.badLengths = true;  // lengths beyond the reply
+  OneImage(false);
+  camera->live.badLengths = false;
+  camera->live.width = 3000;  // wider than the sensor
+  OneImage(false);
+  camera->live.width = 64;
+
+  camera->live.noPicture = true;
+  const size_t mark = log.Size();
+  const int sent = camera->live.images;
+  ASSERT_EQ(control->LiveStart(), S_OK);
+  for (int i = 0; i < 500 && camera->live.images < sent + 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(camera->live.images, sent + 3);
+  Stop(mark);
+  const auto events = log.Events();
+  EXPECT_EQ(std::count_if(events.begin() + static_cast<long>(mark), events.end(),
+                          [](const std::string& e) { return e.rfind("LiveRedraw(", 0) == 0; }),
+            0);
+}
+
+TEST_F(ZeloLive, ARefusedStartLeavesTheChannelReadyAndBadAnglesAreRefused) {
+  Rotate(45, 11);
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1801, "0", &seq), S_OK);  // the registry's period again
+  EXPECT_EQ(Status(seq), 0);
+
+  camera->live.refuseOpen = true;
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->LiveStart(), S_OK);
+  EXPECT_GE(log.WaitFor("CommandEnd(5002,100,", mark), 0);
+  for (int i = 0; i < 300 && control->ThreadManager()->StateName("LIVE") != "Idle"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(control->ThreadManager()->StateName("LIVE"), "Idle");
+  camera->live.refuseOpen = false;
+  camera->live.mode = 0;
+  EXPECT_FALSE(OneImage().empty());
+}
+
+}  // namespace
+}  // namespace zelov56
