@@ -41,6 +41,9 @@ Table TableOf(const CGamma* curve) {
 const int16_t* DevelopPlanes(BaseFc& fc, int gainMax, bool clampBeforeLpf, int columnShift) {
   const int w = fc.convWidth;
   const int h = fc.convHeight;
+  // A rectangle without rows or columns (a recording without a display height gives one)
+  // develops to an empty picture: nothing to filter, and no last row to carry over.
+  if (w <= 0 || h <= 0) return fc.planes.data();
   const size_t n = static_cast<size_t>(w) * h;
   int16_t* out;
   if (fc.lpfEnabled) {
@@ -83,6 +86,7 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
                    const Luminance& luminance) {
   const int w = fc.convWidth;
   const int h = fc.convHeight;
+  if (w <= 0 || h <= 0) return;  // an empty rectangle gives an empty picture
   const size_t n = static_cast<size_t>(w) * h;
   if (fc.awbCollect) fc.awb.Reset();
   const auto& t = fc.tuning;

@@ -29,7 +29,7 @@ inline long ElapsedMs(std::chrono::steady_clock::time_point start) {
 // 0..`gainMax`. With `clampBeforeLpf` the demosaiced samples are first limited to 0..1023
 // (the low-pass filter then never sees more). Returns the three developed planes (red, green,
 // blue; convWidth x convHeight each). Throws BaseFcException 225 when the rectangle lies
-// outside the frame. `columnShift` moves the rectangle right by that many columns of the
+// outside the frame; a rectangle without rows or columns develops nothing. `columnShift` moves the rectangle right by that many columns of the
 // working frame (the WK optical-black columns).
 const int16_t* DevelopPlanes(BaseFc& fc, int gainMax, bool clampBeforeLpf, int columnShift = 0);
 

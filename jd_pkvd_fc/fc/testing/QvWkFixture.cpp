@@ -12,7 +12,8 @@ constexpr size_t kQvParameters = 1536;
 // Fields of the parameter block (frame-size record first) shared by both families.
 void ParameterBlock(RecordBuilder& r, size_t at, const QvWkOptions& o) {
   const int dispWidth = o.width - o.obColumns;
-  const uint32_t frameBytes = static_cast<uint32_t>(o.width * o.height * o.bits / 8);
+  // The codes of a frame packed without gaps (a last partial byte included).
+  const uint32_t frameBytes = static_cast<uint32_t>((o.width * o.height * o.bits + 7) / 8);
   r.BE32(at + 4, 1000)
       .BE16(at + 8, static_cast<uint16_t>(o.width))
       .BE16(at + 10, static_cast<uint16_t>(o.height))

@@ -48,6 +48,7 @@ struct JdFixtureOptions {
   // F2 one-byte coding (device type "qva0"): frames of one byte a pixel.
   bool f2Coding = false;
   int16_t blackLevel = 0;  // the general section's black level (at 302)
+  int displayHeight = -1;  // the frame-size record's display height (-1: the frame height)
   // Frames stored in the file (each width x height samples as they should read after
   // correction), in block 0 from frame 0 on.
   std::vector<std::vector<uint16_t>> frames;
@@ -128,7 +129,7 @@ class JdRecording {
         .BE16(52, static_cast<uint16_t>(w))
         .BE16(54, static_cast<uint16_t>(h))
         .BE16(60, static_cast<uint16_t>(w))
-        .BE16(62, static_cast<uint16_t>(h))
+        .BE16(62, static_cast<uint16_t>(o.displayHeight < 0 ? h : o.displayHeight))
         .BE32(96, static_cast<uint32_t>(o.f2Coding ? w * h : w * h * 10 / 8))
         .BE32(100, 4);
     RecordBuilder dsp(80);
@@ -154,9 +155,11 @@ class JdRecording {
       file.Add("FPNP", v, fpn.Build());
     }
     if (o.withDefects) {
-      // Three defects inside the frame, in sensor coordinates.
+      // Three defects inside the frame, in sensor coordinates (fewer in frames too small for
+      // them).
       const int dx = (o.sensorWidth - w) / 2, dy = (o.sensorHeight - h) / 2;
-      defects = {{10 + dx, 10 + dy}, {w / 2 + dx, h / 2 + dy}, {w - 12 + dx, h - 9 + dy}};
+      for (DefectPoint d : {DefectPoint{10, 10}, DefectPoint{w / 2, h / 2}, DefectPoint{w - 12, h - 9}})
+        if (d.x >= 0 && d.y >= 0 && d.x < w && d.y < h) defects.push_back({d.x + dx, d.y + dy});
       RecordBuilder dfct(64 + 4 * defects.size());
       dfct.CommonHeader("DFCT", static_cast<uint32_t>(64 + 4 * defects.size()), "jd_gn_dfct")
           .BE16(48, 5)

@@ -55,6 +55,37 @@ TEST(F2FcTest, OneByteCodingWithBlackLevelAndColourBars) {
     }
 }
 
+// Small one-byte frames develop inside the converter's buffers; a frame-size record without a
+// display height gives an empty rectangle, which develops to an empty picture (it overran the
+// low-pass planes and corrupted the heap).
+TEST(F2FcTest, SmallOneByteFramesAndAnEmptyRectangle) {
+  RegistryScope registry(false);
+  for (int displayHeight : {-1, 0}) {
+    SCOPED_TRACE(displayHeight);
+    JdFixtureOptions o = F2Options(true);
+    o.width = o.height = 8;
+    o.sensorWidth = o.sensorHeight = 16;
+    o.displayHeight = displayHeight;
+    o.frames = {std::vector<uint16_t>(64, 400)};
+    JdRecording rec(o);
+    FcRecording file(rec.path);
+    auto fc = Make(file, 1);
+    const int rows = displayHeight < 0 ? 8 : 0;
+    int w = 0, h = 0;
+    fc->GetConvSize(w, h);
+    EXPECT_EQ(h, rows);
+    std::vector<uint8_t> out(8 * 8 * 3, 0xA5);
+    fc->SetImage(file.ReadFrame(0, 0));
+    fc->conv(out.data());
+    const size_t written = size_t(8) * rows * 3;
+    for (size_t i = written; i < out.size(); ++i) ASSERT_EQ(out[i], 0xA5) << i;
+    if (rows == 0) continue;
+    const Bgr centre = PixelAt(out, OutIndex(0, 4, 4, 8, 8));
+    EXPECT_TRUE(centre.r == centre.g && centre.g == centre.b) << "grey develops grey";
+    EXPECT_GT(centre.g, 0);
+  }
+}
+
 TEST(F2FcTest, OtherRecordersUsePackedFramesAndHaveNoLibraryConverter) {
   RegistryScope registry;
   JdFixtureOptions o = F2Options(false);
