@@ -19,7 +19,10 @@ constexpr int kAlwaysDisabled[] = {1045, 1046, 1088, 1125, 1127, 32872, 32919, 3
                                    57602, 32823, 57601, 57616, 32892, 32824, 32825, 32827};
 constexpr int kFullScreen = 32973;
 constexpr int kSyncDisplay = 1126;
-constexpr int kPlayCommands[] = {1037, 32981, 1033};
+constexpr int kPlayCommands[] = {1037, 32981, 1112};
+// The playback bar's position fields and rate list, and its zoom ratio with its spin.
+constexpr int kPositionControls[] = {1015, 1107, 1105, 1233, 1234, 1235, 1295};
+constexpr int kZoomControls[] = {1032, 1050};
 
 }  // namespace
 
@@ -102,7 +105,13 @@ void CThumbnailChildFrame::OnMDIActivate(bool activate) {
       if (hooks.setLive) {
         for (CLuvexDoc* camera : doc->CameraMembers()) hooks.setLive(camera, true);
       }
+    } else {
+      // The members cannot follow a typed position while their cameras show live images.
+      for (int id : kPositionControls) EnableBarControl(id, false);
     }
+  }
+  for (int id : kZoomControls) EnableBarControl(id, !activate);
+  if (activate) {
     StartRefreshTimer();
   } else {
     StopRefreshTimer();
