@@ -405,11 +405,12 @@ void CMainFrameCommands::RegisterCommands() {
                                       {33124, kBarExposureColor}};
   for (const auto& [id, bar] : bars) {
     const int barId = bar;
+    const int cmdId = id;
     OnCommand(id, [this, barId](int) { ToggleBar(barId); });
-    OnUpdateCommand(id, [this, barId, id](CCmdUI& ui) {
+    OnUpdateCommand(id, [this, barId, cmdId](CCmdUI& ui) {
       QDockWidget* dock = frame_.BarDock(barId);
       ui.SetCheck(dock && !dock->isHidden() ? 1 : 0);
-      if (id == 32884) ui.Enable(Options().option.basicMode == 0);
+      if (cmdId == 32884) ui.Enable(Options().option.basicMode == 0);
     });
   }
   OnCommand(32967, [this](int) {
