@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "pelmora/convdlg/ConvDlgEnv.h"
@@ -98,15 +103,47 @@ class FakeVolumes {
   VolumeQueries saved_;
 };
 
-// Runs `action` on the next modal dialog once it shows (polling the event loop).
-inline void WhenModal(std::function<void(QWidget*)> action) {
+// Runs `action` on the next modal dialog once it shows (polling the event loop). A test never
+// hangs on a dialog: when no modal dialog shows within `limit`, or the one shown is still open
+// `limit` after the action ran, the test fails and the dialog is rejected.
+inline void WhenModal(std::function<void(QWidget*)> action,
+                      std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   auto* timer = new QTimer();
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+  auto waiting = std::make_shared<QElapsedTimer>();
+  waiting->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, action, waiting, limit] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
+    if (!modal) {
+      if (waiting->elapsed() < limit.count()) return;
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "no modal dialog showed within " << limit.count() << " ms";
+      return;
+    }
     timer->stop();
     timer->deleteLater();
+    // The watchdog ends when the dialog finishes (also when the action closed it).
+    QPointer<QWidget> shown(modal);
+    auto* watchdog = new QTimer();
+    watchdog->setSingleShot(true);
+    watchdog->setInterval(static_cast<int>(limit.count()));
+    QObject::connect(watchdog, &QTimer::timeout, [watchdog, shown, limit] {
+      watchdog->deleteLater();
+      if (!shown || !shown->isVisible()) return;
+      ADD_FAILURE() << "modal dialog \"" << shown->windowTitle().toStdString() << "\" still open "
+                    << limit.count() << " ms after the test answered it";
+      if (auto* dialog = qobject_cast<QDialog*>(shown.data()))
+        dialog->reject();
+      else
+        shown->close();
+    });
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      QObject::connect(dialog, &QDialog::finished, watchdog, [watchdog] {
+        watchdog->stop();
+        watchdog->deleteLater();
+      });
+    watchdog->start();
     action(modal);
   });
   timer->start();

@@ -259,10 +259,13 @@ TEST(ParamSaveDialog, BoxStateAndFolder) {
   CPkvdParamSave dialog(1);
   dialog.setDirectory(QString::fromStdString(folder.Path()));
   EXPECT_TRUE(Control<QCheckBox>(&dialog, 1211)->isChecked());
+  // The name is chosen before the dialog shows: once it shows, the file-name field may hold the
+  // focus, and a name selected then does not reach the field.
+  dialog.selectFile(QString::fromStdString(folder.Path("params")));
   WhenModal([&](QWidget* w) {
     auto* d = static_cast<CPkvdParamSave*>(w);
     Control<QCheckBox>(d, 1211)->setChecked(false);
-    d->selectFile(QString::fromStdString(folder.Path("params")));
+    EXPECT_EQ(d->GetPathName(), folder.Path("params.fcv"));
     d->accept();
   });
   ASSERT_EQ(dialog.DoModal(), kIdOk);
