@@ -42,6 +42,8 @@ class FcJobDocument {
   virtual bool SaveJobConvParam(const FCParam& job, const std::string& path) = 0;
   // The size estimate's view of the document (frame length, device type, information text).
   virtual SizeCheckDocument* GetSizeCheckDocument() = 0;
+  // How far the job window's file progress moves per converted frame (the writers keep it).
+  virtual int GetProgressStep() { return 1; }
 };
 
 // The job document of a job (null when the job has no open document or the document does not

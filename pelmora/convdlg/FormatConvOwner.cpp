@@ -1,0 +1,51 @@
+#include "pelmora/convdlg/FormatConvOwner.h"
+
+#include "pelmora/convdlg/FormatConvDlg.h"
+
+namespace pelmora {
+
+CFormatConvOwner::CFormatConvOwner(ContFCParams& jobs, ConvertJob convert)
+    : jobs_(jobs), convert_(std::move(convert)),
+      target_([this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
+        return OnRequest(m, w, l);
+      }) {}
+
+void CFormatConvOwner::NotifyJobList(int code, int64_t value) {
+  jobs_.notify.send(kWmConvNotification, static_cast<platform::window::WPARAM>(code),
+                    static_cast<platform::window::LPARAM>(value));
+}
+
+platform::window::LRESULT CFormatConvOwner::OnRequest(platform::window::UINT message, platform::window::WPARAM wParam,
+                                                      platform::window::LPARAM lParam) {
+  if (message != kWmConvRequest) return 0;
+  switch (static_cast<int>(wParam)) {
+    case kRequestRunBegins:
+      abortNow_ = false;
+      if (onRunBegins) onRunBegins();
+      jobs_.notify.post(kWmConvAnswer, 1, 0);
+      break;
+    case kRequestConvertJob: {
+      const int index = static_cast<int>(lParam);
+      if (index < 0 || index >= jobs_.GetCount() || !jobs_.JobAt(index).sourceDocument || !convert_) {
+        NotifyJobList(15, 0);
+        break;
+      }
+      try {
+        convert_(jobs_.JobAt(index));
+      } catch (...) {
+        // The failure is the job's: the run goes on with the next one.
+        NotifyJobList(15, 0);
+      }
+      break;
+    }
+    case kRequestAbortNow: abortNow_ = true; break;
+    case kRequestRunEnded:
+      abortNow_ = false;
+      if (onRunEnded) onRunEnded();
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace pelmora
