@@ -1,6 +1,7 @@
 // The recorded-file document: construction, opening a recording (split files, retries with
 // other settings, the camera family, orientation and frame buffer), the texts of open failures
 // and closing.
+#include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 
 #include <QElapsedTimer>
@@ -31,11 +32,6 @@ namespace {
 // The files held open by all recorded-file documents together.
 int g_openFileCount = 0;
 
-AppOptions* Options() {
-  CDocManager* manager = CDocManager::Get();
-  return manager ? manager->Options() : nullptr;
-}
-
 std::string TrimBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -60,7 +56,7 @@ int64_t MemoryInUse() {
 int ClassAfterRefusal(int code, int current) {
   switch (code) {
     case 1003: case 1004: case 1007: case 1008: {
-      const AppOptions* o = Options();
+      const AppOptions* o = PkvdDocOptions();
       return o && o->conversion.ciOpenA != 0 ? 1 : 2;
     }
     case 2004: case 2007: case 2008: case 3003: case 3004: case 3007: case 3008: case 4003: case 5003:
@@ -82,7 +78,7 @@ int g_interpolateType = 1;
 
 CPkvdDoc::CPkvdDoc() : client_(std::make_unique<CPkvdFcClient>(this)), scratch_(8192, 0) {
   extensionNoDot = "pkv";
-  if (const AppOptions* o = Options()) {
+  if (const AppOptions* o = PkvdDocOptions()) {
     conversionClass_ = o->option.convertType;
     canvasColour_ = o->conversion.spiBkColor;
     superimposeType_ = o->conversion.siType;
@@ -105,7 +101,7 @@ CPkvdDoc::~CPkvdDoc() {
 // --- the open-file count ---
 
 bool CPkvdDoc::CanOpenMore() {
-  const AppOptions* o = Options();
+  const AppOptions* o = PkvdDocOptions();
   const int maximum = o ? o->maxOpenCount : 0;
   return maximum <= 0 || g_openFileCount < maximum;
 }
@@ -176,7 +172,7 @@ void CPkvdDoc::ClassifyDeviceType(const std::string& type) {
 
 int CPkvdDoc::OpenRecording(const std::string& path, std::string& errorText, int notice) {
   opened_ = 0;
-  AppOptions* o = Options();
+  AppOptions* o = PkvdDocOptions();
   if (!CanOpenMore()) {
     // The format-conversion job lists come with their own issue; without them the user is told.
     Show(FormatText(Text(kIdsOpenLimit).c_str(), o ? o->maxOpenCount : 0));
@@ -362,7 +358,7 @@ void CPkvdDoc::CheckFileStatus() {
 
 void CPkvdDoc::ShowFileSetNotice(const std::string& path, int code) {
   std::string text;
-  const AppOptions* o = Options();
+  const AppOptions* o = PkvdDocOptions();
   switch (code) {
     case kFileSetCutToLimit:
       text = FormatText(Text(kIdsOpenLimitCut).c_str(), o ? o->maxOpenCount : 0) + "\n\t" + path;
@@ -400,7 +396,7 @@ void CPkvdDoc::WarnIfNoFrameTimes() {
 }
 
 void CPkvdDoc::WarnIfNoTimeStamps() {
-  const AppOptions* o = Options();
+  const AppOptions* o = PkvdDocOptions();
   if (!o || !o->zelo.irigLockEvent2 || !(qvFile_ || wkFile_) || HasTimeStamps()) return;
   ShowWarningText(FormatText(Text(kIdsNoTimeStamps).c_str(), baseName.c_str()));
 }
@@ -431,6 +427,7 @@ void CPkvdDoc::BuildBlockLists() {
   fileBlockList = SBILIST();
   fileBlockList.Parse(blockList.kind, client_->GetBlockInfo(), fineTime_);
   aviBlockList_ = SBILIST();
+  ReadTimeLists();
 }
 
 void CPkvdDoc::ResetPositions() {

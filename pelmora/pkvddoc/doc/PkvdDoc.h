@@ -19,9 +19,41 @@
 #include "pelmora/imagedocs/AviDoc.h"
 #include "pelmora/pkvddoc/CutOutGeometry.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdinfo/PkvdSuperimpose.h"
 #include "platform/gdi/Dib.h"
 
 namespace pelmora {
+
+class CConvParam;
+class ConvertingHost;
+class PkvdInfoDocument;
+
+// The conversion settings of the document: where and how its next conversion writes.
+struct PkvdConversionSettings {
+  std::string outputPath;       // chosen in the save dialog; the writer reads it
+  std::string typeText = "avi";  // the output path's extension without "."
+  bool motionJpeg = false;
+  uint32_t fourcc = 0;
+  int quality = 7500;
+  int keyFrames = 15;
+  int dataRate = 0;
+  std::string codecText;
+  std::string codecState;
+  bool avi2 = false;
+  int aviScale = 1;
+  int aviRate = 30;
+  int bitDepth = 24;  // output bits per pixel
+  int channels = 3;
+  std::string imageType = "RGB";
+};
+
+// The white-balance sample position's frame while no position is taken, and after a reset.
+inline constexpr int32_t kAwbNotTaken = INT32_MIN;
+inline constexpr int32_t kAwbReset = INT32_MAX;
+
+// Brightness on the server's ±1024 scale as percent (rounded away from zero), and back.
+int16_t BrightnessPercent(int16_t value);
+int16_t BrightnessFromPercent(int16_t percent);
 
 class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
  public:
@@ -143,6 +175,92 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int32_t GetFrameBufferSize() const { return frameBufferSize_; }
   bool IsSelecting() const { return selecting_; }
 
+  int32_t GetConvFrameRateLimit() const { return convFrameRateLimit_; }
+  void SetConvFrameRateLimit(int32_t limit) { convFrameRateLimit_ = limit; }
+  int GetSuperimposeType() const { return superimposeType_; }
+  void SetSuperimposeType(int type) { superimposeType_ = type; }
+  int GetFrameDisplayType() const { return frameDisplayType_; }
+  void SetFrameDisplayType(int type) { frameDisplayType_ = type; }
+  int GetCommentDisplay() const { return commentDisplay_; }
+  void SetCommentDisplay(int on) { commentDisplay_ = on; }
+  bool IsPlaying() const { return IsPlayActive(); }
+
+  // ===== recording information and superimposed texts =====
+  // The recording's information object of its family: its text becomes the information lines.
+  int CreateRecordingInfo();
+  // Every information line but the time-zero offsets, each ended by "\n".
+  void AppendInfoLines(std::string& text) const;
+  // The information text, made again from the recording.
+  std::string GetInfoText();
+  void BuildInformation(std::string& out) override;
+  // The texts superimposed on the frame at a position; `converting` takes the conversion's rate.
+  bool UpdateSuperimposeContent(const FramePos& pos, bool converting, bool timesOnly);
+  // The frame counter of an output frame: its number in the output's block list at a rate.
+  void UpdateOutputFrameCounter(int16_t block, int32_t number, const SBILIST& blocks, int32_t rate);
+  const PkvdSuperimposeTexts& SuperimposeTexts() const { return superimposeTexts_; }
+  PkvdSuperimposeSettings SuperimposeSettings() const;
+  // Draws the superimposed items on a frame when superimposing is on.
+  void DrawSuperimpose(platform::gdi::Bitmap* frame);
+  // The shutter text of the recording (the conversion's rate when it is limited).
+  std::string GetShutterText();
+  // The document as the recording information reads it; null when no recording is open.
+  std::unique_ptr<PkvdInfoDocument> MakeInfoSource();
+
+  // ===== conversion =====
+  PkvdConversionSettings conversion;
+  // Runs one conversion to the conversion output path through the writer its extension
+  // chooses; 1 on success. With `showMessages` failures are shown, otherwise only traced.
+  int StartConversion(int showMessages);
+  // When a conversion is pending: runs it without messages and clears the flag; 1.
+  int StartPendingConversion();
+  // (block, first, last) of every block to convert; answers the number of frames.
+  int CollectConversionRanges(std::vector<ConversionRange>& list);
+  std::vector<int32_t> GetEventFrames();
+  // The writers' host (the program installs the main frame's); unset, a conversion runs with a
+  // host of its own over the main frame.
+  static ConvertingHost*& ConvertingHostHook();
+  bool pendingConversion = false;
+  int conversionDone = 0;
+
+  // ===== trigger frames =====
+  int CanChangeTriggerFrames();
+  // Writes the frame as block's trigger frame (relative: added to the current one); answers
+  // the frame and the block's new trigger frame.
+  int SetT0Frame(int16_t block, int32_t frame, bool relative);
+  void ShiftT0Frames(int16_t block, int32_t delta, int32_t frameToShow);
+  void ResetT0Frame(int16_t block);
+  void ResetAllT0Frames();
+  // Writes the (block, frame) pairs as trigger frames and opens the recording again; 1 when it
+  // is open again.
+  int ApplyTriggerFrames(const std::vector<std::pair<int16_t, int32_t>>& list, const FramePos& pos,
+                         bool addTrigger);
+  // The numbers of the text with `number` among them, ascending, each once.
+  static std::string MergeFrameNumberText(const std::string& text, long number);
+  void RefreshBlockInfo();
+
+  // ===== settings =====
+  int ChangeConversionClass(int cls);
+  void ResetImageQuality(bool restorePosition);
+  int SaveConversionSettings(const std::string& path, bool batchForm);
+  int SaveParamsToFile(const std::string& path);
+  int FillConvParam(CConvParam& param, bool fullForm);
+  int FillConvParamWithPresets(CConvParam& param);
+  void ApplyParamToDocument(FramePos& out, const FramePos& pos, const CConvParam& param);
+  void ApplyParamRange(FramePos& out, const CConvParam& param);
+  int ApplyParamToServer(const FramePos& pos, const CConvParam& param, bool keepCustomWb);
+  void SetWbGains(double r, double b, double r2, double b2, double g2);
+  void SetLuminanceEncoding(const std::string& text);
+
+  // ===== white balance =====
+  // The sample position becomes the server's current frame, whose white balance is measured and
+  // copied to every file.
+  void SampleWhiteBalance();
+  void ShiftAwbSamplePos(int16_t block, int32_t delta);
+  FramePos awbSamplePos{0, kAwbNotTaken};
+  bool customWbSetup = false;
+  bool customWbInForce = false;
+  bool registerWbInForce = false;
+
   // "B/W" or "Color" by the sensor type; empty without one.
   std::string colorText;
 
@@ -153,6 +271,14 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
 
  private:
   void ClassifyDeviceType(const std::string& type);
+  // The trigger-time and event-time lists from the server's texts.
+  void ReadTimeLists();
+  // Closes the recording and opens it again at the same place (trigger frames, class change).
+  int ReopenRecording(std::string& errorText, int notice);
+  // The settings kept over a re-open: written to the path (no conversion range), and read back
+  // and applied at the position.
+  bool SaveSettingsWithoutRange(const std::string& path);
+  void RestoreSettings(const std::string& path, const FramePos& pos, bool keepCustomWb);
   // Centres the zoomed display on the cut-out canvas and hands the cut-out rectangle to every
   // file.
   void RecenterCutOut();
@@ -195,6 +321,7 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int32_t outputBitsSize_ = 0;
   int outputBitsPerPixel_ = 24;
   bool selecting_ = true;
+  PkvdSuperimposeTexts superimposeTexts_;
 };
 
 class CPkvdView : public CReelscope {

@@ -134,6 +134,10 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
     }
   }
   auto bitmap = std::make_unique<gdi::Bitmap>(std::move(frame));
+  if (superimposeType_ > 0) {
+    UpdateSuperimposeContent(pos, false, false);
+    DrawSuperimpose(bitmap.get());
+  }
   DrawMarkIfMarked(bitmap.get(), pos);
   SetFrameBitmap(std::move(bitmap));
 }
@@ -174,7 +178,7 @@ void CPkvdDoc::PrepareOutputGeometry() {
 }
 
 void CPkvdDoc::PrepareOutputSuperimpose(int bitsPerPixel) {
-  // The superimposed items come with their own issue; the depth is kept for them.
+  // Superimposed items of 8-bit output are drawn in black and white.
   outputBitsPerPixel_ = bitsPerPixel == 8 ? 8 : 24;
 }
 
@@ -216,6 +220,13 @@ int32_t CPkvdDoc::ReadFrameBits(int16_t block, int32_t frame, uint8_t* header, c
     if (!came) composed_ = nullptr;
   }
   if (!composed_) return -1;
+  if (superimposeType_ > 0) {
+    // The items are drawn into the composed picture itself (moved into a bitmap and back).
+    gdi::Dib& picture = const_cast<gdi::Dib&>(*composed_);
+    gdi::Bitmap bitmap(std::move(picture));
+    DrawSuperimpose(&bitmap);
+    picture = std::move(bitmap.dib());
+  }
   if (header) WritePackedDibHeader(composed_->width(), composed_->height(), header);
   if (bits) *bits = composed_->bits();
   return outputBitsSize_;

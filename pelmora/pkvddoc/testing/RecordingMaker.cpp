@@ -98,8 +98,9 @@ std::string WriteJdRecording(const std::string& path, const JdRecordingSpec& spe
       .Add("PLAY", 0x10000, play.Build())
       .Add("FSZP", 0x10000, fsz.Build())
       .Add("FPNP", 0x10000, fpn.Build())
-      .Add("DSPP", 0x10000, dsp.Build())
-      .Add("FRAM", 0x10000, std::move(frames));
+      .Add("DSPP", 0x10000, dsp.Build());
+  if (spec.originalPlay) file.Add("PLY0", 0x10000, play.Build());
+  file.Add("FRAM", 0x10000, std::move(frames));
   return file.WriteTo(path);
 }
 

@@ -30,6 +30,9 @@ struct JdRecordingSpec {
   uint8_t second = 8;
   // False: the blocks carry no trigger stamp (an all-zero date).
   bool stamps = true;
+  // True: the recording keeps a copy of its play section as recorded ("PLY0"), which lets its
+  // trigger frames be moved.
+  bool originalPlay = false;
 };
 
 // The bars' 10-bit sensor levels (red, green, blue) from left to right.

@@ -165,6 +165,36 @@ TEST_F(ClientServerTest, SplitRecordingOpensFromAnyMemberAsOneRecording) {
   EXPECT_EQ(client.CurrentDriver(), nullptr);
 }
 
+// One block of frames 0..29 going on over three files: the later files begin at frames 10 and 20.
+TEST_F(ClientServerTest, BlockContinuingAcrossFilesOpensFromAnyMember) {
+  const auto paths = testkit::WriteSplitRecording(dir.Path(), "rec", {{0, 9}, {10, 19}, {20, 29}});
+  ASSERT_TRUE(client.Connect(paths[2], false, 0, 16));
+  client.OpenAll(paths[2]);
+  std::string text;
+  EXPECT_EQ(client.CheckFileSet(text), kFileSetOk) << text;
+  ASSERT_EQ(client.GetFilePaths(), paths);
+  const SBILIST& merged = client.GetMergedList();
+  ASSERT_EQ(merged.GetCount(), 1);
+  EXPECT_EQ(merged.GetBlock(0).dlStart, 0);
+  EXPECT_EQ(merged.GetBlock(0).dlEnd, 29);
+  EXPECT_EQ(client.GetNumFrames(), 30);
+
+  const auto& files = client.Files();
+  // Every position reaches the file that holds it and develops there.
+  std::vector<uint8_t> buffer(40 + 3 * 128 * 96);
+  for (int32_t frame : {0, 9, 10, 19, 20, 29}) {
+    EXPECT_EQ(client.DriverForFrame(0, frame), files[static_cast<size_t>(frame / 10)].driver) << frame;
+    ASSERT_EQ(client.SetCurrentFrame(0, frame), 1) << frame;
+    ASSERT_EQ(client.ConvertBitmap(0, frame, buffer.data(), static_cast<int32_t>(buffer.size())), 1) << frame;
+  }
+  EXPECT_EQ(client.DriverForFrame(0, 30), nullptr);
+  owner.pos = {0, 25};
+  ASSERT_EQ(client.Convert(0, 25), 1);
+  ASSERT_EQ(owner.sizes.size(), 1u);
+  EXPECT_EQ(owner.sizes[0], std::make_pair(128, 96));
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
 TEST_F(ClientServerTest, FilesOfAnotherCameraOpenAsTheirOwnRecording) {
   auto paths = testkit::WriteBlockSplitRecording(dir.Path(), "rec", {{-5, 4}, {-5, 4}});
   JdRecordingSpec other;

@@ -1,0 +1,249 @@
+// What the recorded-file document does beyond showing frames: conversions through the writers,
+// trigger frames written back with the recording opened again, a change of the conversion
+// class, the exchange with parameter files, and the superimposed texts of its frames.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "pelmora/conversion/ConvParam.h"
+#include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
+#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/settings/AppOptions.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const auto* const kServers = ::testing::AddGlobalTestEnvironment(new testkit::ServersEnvironment);
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files of the folder whose names start with the prefix.
+int CountFiles(const fs::path& folder, const std::string& prefix) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) ++n;
+  return n;
+}
+
+class ConversionTest : public testkit::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    // The parameter files of a re-open go to the user's temporary folder: the test's own.
+    temp = folder / "tmp";
+    fs::create_directories(temp);
+    const char* old = std::getenv("TMPDIR");
+    oldTemp = old ? old : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+  }
+  void TearDown() override {
+    if (oldTemp.empty())
+      ::unsetenv("TMPDIR");
+    else
+      ::setenv("TMPDIR", oldTemp.c_str(), 1);
+    DocumentTest::TearDown();
+  }
+  CPkvdDoc* Open(const testkit::JdRecordingSpec& spec, const std::string& name = "take.pkv") {
+    const std::string path = testkit::WriteJdRecording(File(name), spec);
+    auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(path));
+    EXPECT_NE(doc, nullptr);
+    return doc;
+  }
+  static std::string OutputFolder() {
+    const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+    return out ? out : "";
+  }
+
+  fs::path temp;
+  std::string oldTemp;
+};
+
+TEST_F(ConversionTest, ConversionWritesItsOutputThroughTheWriterOfTheExtension) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}});
+  ASSERT_NE(doc, nullptr);
+  // The extension is taken in lower case.
+  doc->conversion.outputPath = File("out.AVI");
+  EXPECT_EQ(doc->StartConversion(1), 1);
+  const std::string avi = ReadAll(File("out.AVI"));
+  ASSERT_GT(avi.size(), 12u);
+  EXPECT_EQ(avi.substr(0, 4), "RIFF");
+  EXPECT_EQ(avi.substr(8, 4), "AVI ");
+  EXPECT_EQ(doc->conversionDone, 0);
+
+  doc->conversion.outputPath = File("still.bmp");
+  EXPECT_EQ(doc->StartConversion(1), 1);
+  int bitmaps = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".bmp") {
+      ++bitmaps;
+      EXPECT_EQ(ReadAll(entry.path().string()).substr(0, 2), "BM");
+    }
+  EXPECT_EQ(bitmaps, 10);
+  EXPECT_TRUE(boxes.calls().empty());
+  if (!OutputFolder().empty()) {
+    fs::create_directories(OutputFolder());
+    fs::copy_file(File("out.AVI"), OutputFolder() + "/document-conversion.avi", fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(ConversionTest, UnknownOutputTypeIsRefusedWithItsExtension) {
+  CPkvdDoc* doc = Open({});
+  ASSERT_NE(doc, nullptr);
+  doc->conversion.outputPath = File("out.xyz");
+  EXPECT_EQ(doc->StartConversion(1), 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "not support conversiontype xyz");
+  EXPECT_FALSE(fs::exists(File("out.xyz")));
+}
+
+TEST_F(ConversionTest, TriggerFrameChangeOpensTheRecordingAgainWithTheNewTimeZero) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}, .originalPlay = true});
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->CanChangeTriggerFrames(), 1);
+  EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 0);
+  // Settings of the document and the server survive the re-open.
+  doc->SetRotation(180);
+  doc->GetClient()->SetChroma(150);
+  doc->SetCurrentPos({0, 2});
+
+  // Relative: the frame given is the new trigger frame.
+  EXPECT_EQ(doc->SetT0Frame(0, 3, true), 3);
+  EXPECT_TRUE(doc->IsOpened());
+  EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 3);
+  // The frames are numbered from the new time zero.
+  EXPECT_EQ(doc->GetFirstPos(), (FramePos{0, -2}));
+  EXPECT_EQ(doc->GetLastPos(), (FramePos{0, 7}));
+  EXPECT_EQ(doc->GetEffectiveRotation(), 180);
+  EXPECT_EQ(doc->GetClient()->GetChroma(), 150);
+  // Not relative: added to the block's trigger frame.
+  EXPECT_EQ(doc->SetT0Frame(0, 2, false), 7);
+  EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 5);
+  EXPECT_EQ(doc->GetFirstPos(), (FramePos{0, 0}));
+
+  // A position outside the block's range shows the block's first frame.
+  EXPECT_EQ(doc->ApplyTriggerFrames({{0, 0}}, {0, 40}, false), 1);
+  EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 0);
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, -5}));
+
+  // The recording on disk keeps the change: a new document sees it.
+  EXPECT_EQ(doc->SetT0Frame(0, 1, true), 1);
+  const std::string path = doc->GetPathName();
+  M().ClosePkvdDocs();
+  auto* again = dynamic_cast<CPkvdDoc*>(M().OpenDocument(path));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetTriggerFrameOfBlock(0), 1);
+  // The settings' temporary files are gone.
+  EXPECT_EQ(CountFiles(temp, "fcv_temp"), 0);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(ConversionTest, RecordingWhoseTriggerFramesAreFixedIsLeftAlone) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}});
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->CanChangeTriggerFrames(), 0);
+  const std::string before = ReadAll(doc->GetPathName());
+  EXPECT_EQ(doc->ApplyTriggerFrames({{0, 3}}, {0, 0}, false), 0);
+  EXPECT_EQ(doc->SetT0Frame(0, 3, true), 3);
+  EXPECT_EQ(ReadAll(doc->GetPathName()), before);
+  EXPECT_EQ(doc->GetFirstPos(), (FramePos{0, -5}));
+  EXPECT_EQ(CountFiles(temp, "fcv_temp"), 0);
+}
+
+TEST_F(ConversionTest, ConversionClassChangeReopensOnlyForKnownClasses) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}});
+  ASSERT_NE(doc, nullptr);
+  doc->SetCurrentPos({0, 1});
+  for (int cls : {0, 9}) EXPECT_EQ(doc->ChangeConversionClass(cls), 0) << cls;
+  EXPECT_EQ(doc->GetConversionClass(), 2);
+  EXPECT_EQ(doc->ChangeConversionClass(3), 1);
+  EXPECT_TRUE(doc->IsOpened());
+  EXPECT_EQ(doc->GetConversionClass(), 3);
+  EXPECT_EQ(doc->GetClient()->GetConversionClass(), 3);
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 1}));
+  EXPECT_EQ(CountFiles(temp, "fcv_temp"), 0);
+}
+
+TEST_F(ConversionTest, SettingsFileCarriesTheDocumentAndServerSettingsBack) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}});
+  ASSERT_NE(doc, nullptr);
+  doc->SetRotation(90);
+  doc->SetFlips(true, false);
+  const int rotation = doc->GetEffectiveRotation();
+  doc->GetClient()->SetBrightness(-512);
+  doc->GetClient()->SetContrast(300);
+  doc->conversion.quality = 5000;
+  const std::string path = File("settings.fcv");
+  ASSERT_EQ(doc->SaveConversionSettings(path, false), 1);
+  const std::string text = ReadAll(path);
+  EXPECT_NE(text.find("BRIGHTNESS=-50"), std::string::npos) << text;
+  EXPECT_NE(text.find("CONVERT_ANGLE=90"), std::string::npos) << text;
+
+  // Everything back to plain, then the file applied.
+  doc->SetRotation(0);
+  doc->SetFlips(false, false);
+  doc->GetClient()->SetBrightness(0);
+  doc->GetClient()->SetContrast(100);
+  doc->conversion.quality = 7500;
+  CConvParam param;
+  ASSERT_TRUE(param.Read(path));
+  FramePos out;
+  doc->ApplyParamToDocument(out, doc->GetCurrentPos(), param);
+  ASSERT_EQ(doc->ApplyParamToServer(out, param, false), 1);
+  EXPECT_EQ(doc->GetEffectiveRotation(), rotation);
+  EXPECT_NE(doc->flipTopBottom, 0);
+  EXPECT_EQ(doc->conversion.quality, 5000);
+  EXPECT_EQ(doc->GetClient()->GetBrightness(), -512);
+  EXPECT_EQ(doc->GetClient()->GetContrast(), 300);
+}
+
+TEST(PkvdDocTextsTest, BrightnessPercentAndFrameNumberTexts) {
+  const struct {
+    int16_t server, percent;
+  } brightness[] = {{-512, -50}, {512, 50}, {0, 0}, {1024, 100}, {-1024, -100}, {5, 1}};
+  for (const auto& c : brightness) EXPECT_EQ(BrightnessPercent(c.server), c.percent) << c.server;
+  EXPECT_EQ(BrightnessFromPercent(50), 512);
+  EXPECT_EQ(BrightnessFromPercent(-20), -204);
+
+  const struct {
+    const char* text;
+    long number;
+    const char* merged;
+  } merges[] = {{"30 10 30", 20, "10 20 30"}, {"", 0, "0"}, {"  5  ", 5, "5"}, {"-3 7", -9, "-9 -3 7"}};
+  for (const auto& c : merges) EXPECT_EQ(CPkvdDoc::MergeFrameNumberText(c.text, c.number), c.merged) << c.text;
+}
+
+TEST_F(ConversionTest, SuperimposedFrameCounterAndTimesFollowThePosition) {
+  CPkvdDoc* doc = Open({.width = 320, .height = 240, .blocks = {{-5, 4}}});
+  ASSERT_NE(doc, nullptr);
+  doc->SetSuperimposeType(2);
+  doc->SetCurrentPos({0, 3});
+  QApplication::processEvents();
+  const PkvdSuperimposeTexts& t = doc->SuperimposeTexts();
+  EXPECT_EQ(t.frameValue, "+00000003") << t.frameLabel;
+  EXPECT_FALSE(t.triggerTime.empty());
+  EXPECT_FALSE(t.frameRate.empty());
+  doc->SetCurrentPos({0, -5});
+  EXPECT_EQ(doc->SuperimposeTexts().frameValue, "-00000005");
+  Screenshot("recording-superimposed.png");
+
+  // The information text of the recording.
+  const std::string info = doc->GetInfoText();
+  for (const char* line : {"Frame_Size: 320x240", "Frames: 10", "BlockInfo:1/0 240305060708 009 000 -5..4"})
+    EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
+  if (!OutputFolder().empty()) {
+    std::ofstream(OutputFolder() + "/recording-information.txt", std::ios::binary) << info;
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
