@@ -4,7 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "jd_pkvd_fc/fc/FcRecording.h"
+#include "jd_pkvd_fc/fc/tests/JdFixture.h"
 
 using namespace jd_pkvd_fc;
 using namespace jd_pkvd_fc::testing;

@@ -7,6 +7,7 @@
 
 #include "develix/src/Handle.h"
 #include "develix/src/Hot.h"
+#include "develix/src/VectorRows.h"
 #include "ulvolib/Utility/TableLookUp.h"
 
 namespace develix {
@@ -172,6 +173,10 @@ void prepareColour(const sdp_handle& h, ColourSetup& c) {
 
 DEVELIX_HOT void colourRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
                            uint16_t* outR, uint16_t* outG, uint16_t* outB, uint16_t* lum, int n, uint16_t* scratch) {
+    if (c.identity && c.last >= 1 && vectorRowsAvailable()) {
+        toneIdentityRowAvx512(c.tone, c.shift, c.last, r, g, b, d, outR, outG, outB, lum, n);
+        return;
+    }
     uint16_t* ir = scratch;
     uint16_t* ig = ir + n;
     uint16_t* ib = ig + n;
@@ -219,6 +224,10 @@ DEVELIX_INLINE Bytes16 dibBytes(const uint16_t* p) {
 DEVELIX_HOT void writeDibRow(const uint16_t* __restrict r, const uint16_t* __restrict g, const uint16_t* __restrict b,
                              uint8_t* __restrict out, int n, int stride) {
     int x = 0;
+    if (vectorRowsAvailable()) {
+        writeDibPixelsAvx512(r, g, b, out, n);
+        x = n;
+    }
     // Sixteen pixels at a time: B, G, R bytes interleaved by shuffles.
     for (; x + 16 <= n; x += 16) {
         const Bytes16 b8 = dibBytes(b + x), g8 = dibBytes(g + x), r8 = dibBytes(r + x);

@@ -73,13 +73,36 @@ DEVELIX_HOT void chromaDetailRow(const int16_t* a, const int16_t* __restrict b, 
 
 namespace {
 
-DEVELIX_INLINE void taps(int type, int c[6]) {
-    std::fill(c, c + 6, 0);
-    switch (type) {
-        case 0: c[0] = 48; c[1] = -32; c[2] = 8; break;
-        case 1: c[0] = 48; c[1] = -16; c[2] = -16; c[3] = 8; break;
-        case 2: c[0] = 36; c[1] = 8; c[2] = -28; c[3] = -4; c[4] = 6; break;
-        default: break;
+// The horizontal taps of each enhancement type: centre, then one to five columns out.
+template <int Type>
+struct Taps;
+template <>
+struct Taps<0> {
+    static constexpr int k[6] = {48, -32, 8, 0, 0, 0};
+};
+template <>
+struct Taps<1> {
+    static constexpr int k[6] = {48, -16, -16, 8, 0, 0};
+};
+template <>
+struct Taps<2> {
+    static constexpr int k[6] = {36, 8, -28, -4, 6, 0};
+};
+template <>
+struct Taps<3> {
+    static constexpr int k[6] = {0, 0, 0, 0, 0, 0};
+};
+
+// The horizontal enhancement with the type's taps known to the compiler, so that the loop
+// multiplies by constants only.
+template <int Type>
+DEVELIX_INLINE void horizontalEnhancement(const int16_t* __restrict b, int16_t* __restrict d, int h0, int h1, int gain,
+                                          int coring) {
+    constexpr const int* k = Taps<Type>::k;
+    for (int x = h0; x <= h1; ++x) {
+        const int s = k[0] * b[x] + k[1] * (b[x - 1] + b[x + 1]) + k[2] * (b[x - 2] + b[x + 2]) +
+                      k[3] * (b[x - 3] + b[x + 3]) + k[4] * (b[x - 4] + b[x + 4]) + k[5] * (b[x - 5] + b[x + 5]);
+        d[x] = static_cast<int16_t>(d[x] + core(gain * s / 16384, coring));
     }
 }
 
@@ -87,15 +110,13 @@ DEVELIX_INLINE void taps(int type, int c[6]) {
 
 DEVELIX_HOT void addEnhancementRow(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
                                    int16_t* __restrict d, int x0, int x1, int width, const Enhancement& e) {
-    int k[6];
-    taps(e.type, k);
     const int h0 = std::max(x0, 5), h1 = std::min(x1, width - 6);
     if (width >= 11) {
-        const int gain = e.gainH, coring = e.coringH;
-        for (int x = h0; x <= h1; ++x) {
-            const int s = k[0] * b[x] + k[1] * (b[x - 1] + b[x + 1]) + k[2] * (b[x - 2] + b[x + 2]) +
-                          k[3] * (b[x - 3] + b[x + 3]) + k[4] * (b[x - 4] + b[x + 4]) + k[5] * (b[x - 5] + b[x + 5]);
-            d[x] = static_cast<int16_t>(d[x] + core(gain * s / 16384, coring));
+        switch (e.type) {
+            case 0: horizontalEnhancement<0>(b, d, h0, h1, e.gainH, e.coringH); break;
+            case 1: horizontalEnhancement<1>(b, d, h0, h1, e.gainH, e.coringH); break;
+            case 2: horizontalEnhancement<2>(b, d, h0, h1, e.gainH, e.coringH); break;
+            default: horizontalEnhancement<3>(b, d, h0, h1, e.gainH, e.coringH); break;
         }
     }
     if (a && c) {

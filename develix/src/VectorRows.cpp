@@ -1,0 +1,142 @@
+#include "develix/src/VectorRows.h"
+
+#include "develix/src/Hot.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DEVELIX_NO_CLONES)
+#define DEVELIX_VECTOR_ROWS 1
+// The intrinsics headers trip a false "may be used uninitialized" in some compilers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#endif
+
+namespace develix {
+
+#if defined(DEVELIX_VECTOR_ROWS)
+
+#define DEVELIX_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
+
+bool vectorRowsAvailable() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512vbmi");
+    }();
+    return available;
+}
+
+namespace {
+
+// Sixteen tone levels as 32-bit lanes.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i toneLevels(const uint16_t* tone, __m256i src, __m256i detail, __m512i shift,
+                                                 __m512i last) {
+    const __m256i v = _mm256_adds_epi16(src, detail);
+    __m512i i = _mm512_sub_epi32(_mm512_cvtepi16_epi32(v), shift);
+    i = _mm512_min_epi32(_mm512_max_epi32(i, _mm512_setzero_si512()), last);
+    // Each lane reads the entry pair (j, j + 1), j = min(i, last - 1), as one 32-bit element,
+    // so no read passes the last entry; the lanes at the last entry take the upper half.
+    const __m512i j = _mm512_min_epi32(i, _mm512_sub_epi32(last, _mm512_set1_epi32(1)));
+    __m512i t = _mm512_i32gather_epi32(j, static_cast<const void*>(tone), 2);
+    t = _mm512_mask_srli_epi32(t, _mm512_cmpgt_epi32_mask(i, j), t, 16);
+    return _mm512_and_si512(t, _mm512_set1_epi32(0xffff));
+}
+
+// trunc(0.299 r + 0.587 g + 0.114 b) of eight lanes, summed in that order.
+DEVELIX_AVX512 DEVELIX_INLINE __m256i luminance8(__m256i r, __m256i g, __m256i b) {
+    const __m512d y = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.299), _mm512_cvtepi32_pd(r)),
+                                                  _mm512_mul_pd(_mm512_set1_pd(0.587), _mm512_cvtepi32_pd(g))),
+                                    _mm512_mul_pd(_mm512_set1_pd(0.114), _mm512_cvtepi32_pd(b)));
+    return _mm512_cvttpd_epi32(y);
+}
+
+}  // namespace
+
+DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
+                                          const int16_t* b, const int16_t* d, uint16_t* outR, uint16_t* outG,
+                                          uint16_t* outB, uint16_t* lum, int n) {
+    const __m512i vShift = _mm512_set1_epi32(shift), vLast = _mm512_set1_epi32(last);
+    for (int x = 0; x < n; x += 16) {
+        // The last step covers the remaining pixels only; the lanes beyond read index 0.
+        const __mmask16 k = n - x >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - x)) - 1);
+        const __m256i dd = _mm256_maskz_loadu_epi16(k, d + x);
+        const __m512i R = toneLevels(tone, _mm256_maskz_loadu_epi16(k, r + x), dd, vShift, vLast);
+        const __m512i G = toneLevels(tone, _mm256_maskz_loadu_epi16(k, g + x), dd, vShift, vLast);
+        const __m512i B = toneLevels(tone, _mm256_maskz_loadu_epi16(k, b + x), dd, vShift, vLast);
+        const __m256i lo = luminance8(_mm512_castsi512_si256(R), _mm512_castsi512_si256(G), _mm512_castsi512_si256(B));
+        const __m256i hi = luminance8(_mm512_extracti64x4_epi64(R, 1), _mm512_extracti64x4_epi64(G, 1),
+                                      _mm512_extracti64x4_epi64(B, 1));
+        const __m512i Y = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+        _mm256_mask_storeu_epi16(outR + x, k, _mm512_cvtepi32_epi16(R));
+        _mm256_mask_storeu_epi16(outG + x, k, _mm512_cvtepi32_epi16(G));
+        _mm256_mask_storeu_epi16(outB + x, k, _mm512_cvtepi32_epi16(B));
+        _mm256_mask_storeu_epi16(lum + x, k, _mm512_cvtepi32_epi16(Y));
+    }
+}
+
+namespace {
+
+// 64 levels as bytes held to 1 .. 254.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i dibBytes64(const uint16_t* p, __mmask32 k0, __mmask32 k1) {
+    const __m512i one = _mm512_set1_epi16(1), top = _mm512_set1_epi16(254);
+    const __m512i a = _mm512_min_epu16(_mm512_max_epu16(_mm512_maskz_loadu_epi16(k0, p), one), top);
+    const __m512i b = _mm512_min_epu16(_mm512_max_epu16(_mm512_maskz_loadu_epi16(k1, p + 32), one), top);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(a)), _mm512_cvtepi16_epi8(b), 1);
+}
+
+// Byte p of the 192 output bytes of 64 pixels is channel p mod 3 (B, G, R) of pixel p / 3.
+struct DibShuffle {
+    alignas(64) uint8_t bg[3][64];  // from B (0 .. 63) or G (64 .. 127)
+    alignas(64) uint8_t r[3][64];
+    uint64_t rMask[3];
+    DibShuffle() : rMask{0, 0, 0} {
+        for (int p = 0; p < 192; ++p) {
+            const int part = p / 64, at = p % 64, pixel = p / 3, channel = p % 3;
+            bg[part][at] = static_cast<uint8_t>(channel == 1 ? 64 + pixel : pixel);
+            r[part][at] = static_cast<uint8_t>(pixel);
+            if (channel == 2) rMask[part] |= uint64_t{1} << at;
+        }
+    }
+};
+
+const DibShuffle kDibShuffle;
+
+}  // namespace
+
+DEVELIX_AVX512 void writeDibPixelsAvx512(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint8_t* out, int n) {
+    const DibShuffle& s = kDibShuffle;
+    __m512i bg[3], rr[3];
+    for (int k = 0; k < 3; ++k) {
+        bg[k] = _mm512_load_si512(s.bg[k]);
+        rr[k] = _mm512_load_si512(s.r[k]);
+    }
+    for (int x = 0; x < n; x += 64) {
+        const int left = n - x;
+        const __mmask32 k0 = left >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << left) - 1);
+        const __mmask32 k1 = left >= 64 ? __mmask32(0xffffffffu) : left <= 32 ? __mmask32(0) : __mmask32((1u << (left - 32)) - 1);
+        const __m512i B = dibBytes64(b + x, k0, k1), G = dibBytes64(g + x, k0, k1), R = dibBytes64(r + x, k0, k1);
+        const int bytes = left >= 64 ? 192 : 3 * left;
+        for (int part = 0; part < 3; ++part) {
+            const __m512i v = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(B, bg[part], G), s.rMask[part],
+                                                           rr[part], R);
+            const int room = bytes - 64 * part;
+            if (room >= 64) {
+                _mm512_storeu_si512(out + 3 * x + 64 * part, v);
+            } else if (room > 0) {
+                _mm512_mask_storeu_epi8(out + 3 * x + 64 * part, (uint64_t{1} << room) - 1, v);
+            }
+        }
+    }
+}
+
+#else
+
+bool vectorRowsAvailable() { return false; }
+
+void toneIdentityRowAvx512(const uint16_t*, int, int, const int16_t*, const int16_t*, const int16_t*, const int16_t*,
+                           uint16_t*, uint16_t*, uint16_t*, uint16_t*, int) {}
+
+void writeDibPixelsAvx512(const uint16_t*, const uint16_t*, const uint16_t*, uint8_t*, int) {}
+
+#endif
+
+}  // namespace develix
