@@ -541,7 +541,9 @@ HRESULT AviFileImpl::ParseHeaderList(const uint8_t* data, size_t size) {
           s->info_.szName[n] = '\0';
           s->data_.push_back({k.id, std::vector<uint8_t>(d, d + k.size)});
         } else if (k.id != kFccJUNK) {
-          s->data_.push_back({k.id, std::vector<uint8_t>(d, d + k.size)});
+          // A list's data starts at its type (its size counts the type), and is kept with it.
+          const uint8_t* whole = k.id == kFccLIST && k.size >= 4 ? d - 4 : d;
+          s->data_.push_back({k.id, std::vector<uint8_t>(whole, whole + k.size)});
         }
       }
       if (!haveStrh) continue;

@@ -154,6 +154,10 @@ TEST(AviFile, DataStreamsFileDataAndLayout) {
   ASSERT_EQ(AVIStreamSetFormat(video, 0, dib.data(), 40), AVIERR_OK);
   const uint8_t zero[4] = {};
   ASSERT_EQ(AVIStreamSetFormat(note, 0, zero, 4), AVIERR_OK);
+  // Stream data chunks, a list among them (its data starts with its type), read back as written.
+  const std::string strd = "codec data", list = "INFO any list data";
+  ASSERT_EQ(AVIStreamWriteData(video, mmioFOURCC('s', 't', 'r', 'd'), strd.data(), 10), AVIERR_OK);
+  ASSERT_EQ(AVIStreamWriteData(video, kFccLIST, list.data(), static_cast<int32_t>(list.size())), AVIERR_OK);
   const auto bits = Frame(8, 4, 0);
   for (int n = 0; n < 3; ++n) {
     ASSERT_EQ(AVIStreamWrite(video, n, 1, bits.data(), 96, AVIIF_KEYFRAME, nullptr, nullptr), AVIERR_OK);
@@ -207,6 +211,12 @@ TEST(AviFile, DataStreamsFileDataAndLayout) {
   AVIStreamRelease(s);
   ASSERT_EQ(AVIFileGetStream(file, &s, streamtypeVIDEO, 0), AVIERR_OK);
   EXPECT_EQ(AVIStreamLength(s), 6);
+  for (const auto& [id, expected] : {std::pair{mmioFOURCC('s', 't', 'r', 'd'), strd}, std::pair{kFccLIST, list}}) {
+    char data[32] = {};
+    int32_t dataSize = sizeof data;
+    ASSERT_EQ(AVIStreamReadData(s, id, data, &dataSize), AVIERR_OK);
+    EXPECT_EQ(std::string(data, static_cast<size_t>(dataSize)), expected);
+  }
   EXPECT_FALSE(AVIStreamIsKeyFrame(s, 3));  // an inserted empty sample
   EXPECT_TRUE(AVIStreamIsKeyFrame(s, 5));
   PGETFRAME g = AVIStreamGetFrameOpen(s);
