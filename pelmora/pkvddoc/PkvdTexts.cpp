@@ -69,6 +69,28 @@ constexpr Text kTexts[] = {
     {kIdsCrcDetected, "The CRC error detected in the PKVD file. : %s\n"},
     {kIdsDresMethodA, "The Pkvd file of DRES mode does not open out in Method A."},
     {kIdsTriggerTimeIllegal, "Trigger time is Illegal.\n\ntherefore, the frame counter display is made a frame. "},
+    {kIdsAwbCaption, "Auto White Balance"},
+    {kIdsAwbQuestion, "Do you want to calculate the White Balance from the current frame ?"},
+    {kIdsGainRange, "The invalid value is set up. The values which can be set up are 0.0-8.0."},
+    {kIdsGainRangeCaption, "Input range error"},
+    {kIdsCutOutMeasuring,
+     "Cutout set up cannot be performed during Measurement.\nPlease end Measurement, in order to do Cutout."},
+    {kIdsWbMeasuring,
+     "Adjustment of a white balance cannot be performed during Measurement.\nPlease end Measurement, in order "
+     "to adjust white balance."},
+    {kIdsWbPlaying,
+     "Adjustment of a white balance cannot be performed during reproduction. \nPlease adjust a white balance "
+     "after ending reproduction."},
+    {kIdsMeasureInWbSetup,
+     "Adjustment of Measurement cannot be performed during a custom white balance set up.\nPlease end a custom "
+     "white balance set up, in order to adjust Measurement."},
+    {kIdsT0SplitRecording, "The T0 frame of the connected PKVD cannot be changed."},
+    {kIdsLutCountWrong, "Failed to load the file.\nThe number of lut data is incorrect."},
+    {kIdsLutValueRange, "Failed to load the file.\nThe lut data of line %d is out of range (0-65535): \"%s\""},
+    {kIdsT0CurrentReset, "Current Block T=0 Reset"},
+    {kIdsT0AllReset, "All Block T=0 Reset"},
+    {kIdsT0AllFilesReset, "All File, All Block T=0 Reset"},
+    {kIdsT0Reset, "T=0 Reset"},
 };
 
 }  // namespace

@@ -29,6 +29,22 @@ enum PkvdTextId : int {
   kIdsCrcDetected = 4630,        // "The CRC error detected in the PKVD file. : %s\n"
   kIdsDresMethodA = 4631,
   kIdsTriggerTimeIllegal = 4632,
+  // The recorded-file frame and its white-balance and time-zero windows.
+  kIdsAwbCaption = 31,           // "Auto White Balance"
+  kIdsAwbQuestion = 32,
+  kIdsGainRange = 80,            // "... 0.0-8.0."
+  kIdsGainRangeCaption = 81,     // "Input range error"
+  kIdsCutOutMeasuring = 616,
+  kIdsWbMeasuring = 621,
+  kIdsWbPlaying = 622,
+  kIdsMeasureInWbSetup = 677,
+  kIdsT0SplitRecording = 4010,   // "The T0 frame of the connected PKVD cannot be changed."
+  kIdsLutCountWrong = 4379,      // "Failed to load the file.\nThe number of lut data is incorrect."
+  kIdsLutValueRange = 4386,      // "... line %d ... \"%s\" ..." (an entry outside 0..65535)
+  kIdsT0CurrentReset = 860,
+  kIdsT0AllReset = 861,
+  kIdsT0AllFilesReset = 862,
+  kIdsT0Reset = 863,
 };
 
 std::string PkvdText(int id);

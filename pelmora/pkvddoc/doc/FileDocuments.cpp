@@ -6,7 +6,8 @@
 #include "pelmora/conversion/ConversionTexts.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/imagedocs/AviDoc.h"
-#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/imagedocs/ImageDocuments.h"
+#include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/com/activation.h"
 #include "platform/dynlib/dynlib.h"
@@ -41,6 +42,7 @@ void RegisterFileDocuments(CDocManager& manager) {
   EnsureServerRegistered(kAviFilterProgId, "Reelscope.so");
   manager.SetDocumentKind(kTmplPkvd, PkvdDocKind());
   manager.SetDocumentKind(kTmplAvi, AviDocKind());
+  RegisterImageDocuments(manager);
   manager.reduceSplitRecordings = [](std::vector<std::string>& paths) {
     std::vector<std::string> kept;
     CPkvdFcClient::ReduceToRecordings(paths, kept);

@@ -160,6 +160,11 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   FramePos ClientCurrentPos() const override { return GetCurrentPos(); }
   CPkvdFcClient* GetClient() const { return client_.get(); }
   bool IsOpened() const { return opened_ != 0; }
+  // True when the recording is split over several files.
+  bool LayoutOnDisplay() const { return layoutOnDisplay_ != 0; }
+  bool IsSplitRecording() const { return client_ && client_->Files().size() > 1; }
+  // The look-up-table buffer: 4096 16-bit entries.
+  uint16_t* LutBuffer() { return reinterpret_cast<uint16_t*>(scratch_.data()); }
   int GetConversionClass() const { return conversionClass_; }
 
   // Family flags of the recording's device type.
@@ -240,6 +245,16 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
 
   // ===== settings =====
   int ChangeConversionClass(int cls);
+  // The Convert Image Format command: the save dialog, then the conversion; 1 when the document
+  // is to be closed afterwards. `type` receives the chosen output type.
+  int ConvertImageFormat(int& type);
+  // Asks for a parameter file and applies it; 1 when applied.
+  int LoadConversionSettings();
+  int LoadConversionSettingsFrom(const std::string& path);
+  // The cut-out dialog (only in cut-out mode); 1 when confirmed.
+  int EnableCutOut();
+  // The server's custom look-up-table dialog; its result (the old values back unless 1).
+  int EditCustomLut();
   void ResetImageQuality(bool restorePosition);
   int SaveConversionSettings(const std::string& path, bool batchForm);
   int SaveParamsToFile(const std::string& path);
@@ -323,20 +338,5 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   bool selecting_ = true;
   PkvdSuperimposeTexts superimposeTexts_;
 };
-
-class CPkvdView : public CReelscope {
-  Q_OBJECT
- public:
-  using CReelscope::CReelscope;
-};
-
-class CPkvdChildFrame : public CAviChildFrame {
-  Q_OBJECT
- public:
-  using CAviChildFrame::CAviChildFrame;
-};
-
-// The recorded-file document kind for the document manager's recorded-file template.
-inline DocKind PkvdDocKind() { return MakeFileDocKind<CPkvdDoc, CPkvdChildFrame, CPkvdView>(); }
 
 }  // namespace pelmora

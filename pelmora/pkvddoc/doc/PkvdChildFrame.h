@@ -1,0 +1,89 @@
+#pragma once
+// The recorded-file document's view and child frame. The view adds the white-balance sample
+// area that a drag selects during the custom white-balance set-up; the frame routes the
+// image-quality commands of the recorded-file menu and of the camera list bar to the document
+// and its conversion-server client, and owns the document's white-balance window.
+
+#include <memory>
+#include <string>
+
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+
+namespace pelmora {
+
+class CCustomWBDlg;
+
+class CPkvdView : public CReelscope {
+  Q_OBJECT
+ public:
+  using CReelscope::CReelscope;
+  CPkvdDoc* GetPkvdDoc() const;
+  void OnLButtonDown(uint32_t flags, POINT p) override;
+  void OnLButtonUp(uint32_t flags, POINT p) override;
+  bool OnSetCursor() override;
+  // Samples the white balance over the area between two image points (a click when equal).
+  void SampleArea(POINT start, POINT end);
+
+  int32_t refused = 0;
+};
+
+class CPkvdChildFrame : public CAviChildFrame {
+  Q_OBJECT
+ public:
+  explicit CPkvdChildFrame(QWidget* parent = nullptr);
+  ~CPkvdChildFrame() override;
+
+  CPkvdDoc* GetPkvdDoc() const;
+  bool IsDocumentBusy() const;
+  bool ColourControlsUnavailable() const;
+
+  void OnActivateDocument(bool activate) override;
+  void OnMDIActivate(bool activate) override;
+  void ApplyBarEdit(int controlId, const std::string& text) override;
+  void ToggleHandTool() override;
+
+  // The document reads its current frame again.
+  void Refresh();
+
+  // White balance.
+  void OnWhiteBalanceCommand(int id);
+  void ApplyWhiteBalance(int index);
+  void RunAutoWhiteBalance();
+  void OnSetupCheck();
+  void CreateWhiteBalanceWindow();
+  void DestroyWhiteBalanceWindow();
+  void ShowWhiteBalanceWindow(bool show);
+  CCustomWBDlg* WhiteBalanceWindow() const { return wbWindow_.get(); }
+  void SetupImageQualityBar();
+  void RefreshImageQualityBar();
+
+  // Settings, cut-out, orientation.
+  void OnReset();
+  void OnLoadSettings();
+  void OnConvert();
+  void OnCutOutOn();
+  void OnCutOutOff();
+  void ApplyConvertRect(bool apply);
+  void OnRotate(int id);
+  void OnFlip(int id);
+
+  // Luminance-encoding table files: empty on success, else the text shown.
+  std::string LoadLutTable(const std::string& path);
+  std::string SaveLutTable(const std::string& path);
+
+  // The camera list bar's control of an id (null without one).
+  QWidget* CamControl(int id) const;
+
+ private:
+  void RegisterCommands();
+  void ShowBrightnessContrast();
+  void FollowSetupFlag();
+  bool RefuseWhiteBalance();
+
+  std::unique_ptr<CCustomWBDlg> wbWindow_;
+};
+
+// The recorded-file document kind for the document manager's recorded-file template.
+inline DocKind PkvdDocKind() { return MakeFileDocKind<CPkvdDoc, CPkvdChildFrame, CPkvdView>(); }
+
+}  // namespace pelmora

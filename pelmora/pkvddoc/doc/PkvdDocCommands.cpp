@@ -1,0 +1,157 @@
+// The recorded-file document's operations behind the frame's menu commands that need a dialog:
+// the conversion command, loading conversion settings, the cut-out dialog and the custom
+// look-up table.
+#include <QFileDialog>
+
+#include <filesystem>
+
+#include "pelmora/conversion/ConvParam.h"
+#include "pelmora/convdlg/ConvFileSave.h"
+#include "pelmora/convdlg/CustomCutOutImg.h"
+#include "pelmora/convdlg/DialogControls.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/pkvddoc/doc/DocOptions.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/MainFrame.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+
+namespace pw = platform::window;
+
+namespace {
+
+// The recording's client as the cut-out dialog's preview.
+class CutOutPreview : public CutOutPreviewSource {
+ public:
+  explicit CutOutPreview(CPkvdDoc& doc) : doc_(doc) {}
+  int32_t GetBitmapSize() override { return doc_.GetClient()->GetBitmapSize(); }
+  bool ConvertCurrentFrame(uint8_t* buffer, int32_t size) override {
+    const FramePos pos = doc_.GetCurrentPos();
+    return doc_.GetClient()->ConvertBitmap(pos.block, pos.frame, buffer, size) == 1;
+  }
+  bool FlipLeftRight() override { return doc_.flipLeftRight != 0; }
+  bool FlipTopBottom() override { return doc_.flipTopBottom != 0; }
+
+ private:
+  CPkvdDoc& doc_;
+};
+
+}  // namespace
+
+int CPkvdDoc::ConvertImageFormat(int& type) {
+  CDocManager* manager = CDocManager::Get();
+  AppOptions* o = PkvdDocOptions();
+  CConvFileSave dialog(manager ? manager->MainFrame() : nullptr, 0, FCParam());
+  if (geometry_.cutOutMode != 0) {
+    dialog.width = geometry_.cutOutWidth;
+    dialog.height = geometry_.cutOutHeight;
+  } else {
+    dialog.width = geometry_.GetDisplayWidth();
+    dialog.height = geometry_.GetDisplayHeight();
+  }
+  const FramePos start = GetStartPos(), end = GetEndPos(), first = GetFirstPos(), last = GetLastPos();
+  dialog.SetBounds(first.block, first.frame, last.block, last.frame);
+  dialog.SetRange(start.block, start.frame, end.block, end.frame);
+  dialog.SetBlockList(blockList);
+  dialog.SetTimeBlockList(fileBlockList);
+  dialog.SetCodec(conversion.codecText, conversion.quality, conversion.fourcc, conversion.keyFrames,
+                  conversion.dataRate, conversion.codecState);
+  dialog.SetPlaybackRate(conversion.aviScale, conversion.aviRate);
+  dialog.mjpeg = conversion.motionJpeg ? 1 : 0;
+  dialog.avi2 = conversion.avi2 ? 1 : 0;
+  dialog.recordingRate = GetFrameRate();
+  dialog.recordingMethod = recordMode;
+  dialog.SetConvFrameRate(convFrameRateLimit_ > GetFrameRate() ? 0 : convFrameRateLimit_);
+  dialog.selectFile(QString::fromStdString(std::filesystem::path(GetFullPath()).stem().string()));
+  if (dialog.DoModal() != kIdOk) return 0;
+  conversion.outputPath = dialog.GetPathName();
+  const std::string ext = std::filesystem::path(conversion.outputPath).extension().string();
+  conversion.typeText = ext.empty() ? std::string() : ext.substr(1);
+  conversion.codecText = dialog.codecName;
+  conversion.quality = dialog.quality;
+  conversion.fourcc = dialog.fourcc;
+  conversion.keyFrames = dialog.keyFrames;
+  conversion.dataRate = dialog.dataRate;
+  conversion.codecState = dialog.codecState;
+  conversion.avi2 = dialog.avi2 != 0;
+  conversion.motionJpeg = dialog.mjpeg != 0;
+  type = dialog.GetSelectedType();
+  int16_t sb = 0, eb = 0;
+  int32_t sf = 0, ef = 0;
+  dialog.GetRange(sb, sf, eb, ef);
+  SetStartPos({sb, sf});
+  SetEndPos({eb, ef});
+  conversion.channels = dialog.GetChannels();
+  conversion.bitDepth = dialog.GetBitCount();
+  conversion.imageType = dialog.GetColorName();
+  int32_t scale = 1, rate = 30;
+  dialog.GetPlaybackRate(scale, rate);
+  conversion.aviScale = scale;
+  conversion.aviRate = rate;
+  convFrameRateLimit_ = dialog.GetConvFrameRate();
+  if (StartConversion(1) == 1) return o && o->option.closeConvPkvd != 0 ? 1 : 0;
+  pw::messageBox("It failed in the format conversion. ", "", pw::MB_OK | pw::MB_ICONERROR);
+  return 0;
+}
+
+int CPkvdDoc::LoadConversionSettings() {
+  const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
+                                                    QStringLiteral("Conversion Parameter File (*.fcv)"));
+  if (path.isEmpty()) return 0;
+  return LoadConversionSettingsFrom(path.toStdString());
+}
+
+int CPkvdDoc::LoadConversionSettingsFrom(const std::string& path) {
+  CConvParam param;
+  param.convertType = static_cast<int16_t>(conversionClass_);
+  if (!param.Read(path)) return 0;
+  FramePos out = GetCurrentPos();
+  ApplyParamToDocument(out, GetCurrentPos(), param);
+  ApplyParamToServer(out, param, false);
+  return 1;
+}
+
+int CPkvdDoc::EnableCutOut() {
+  if (geometry_.cutOutMode == 0 || !client_ || !opened_) return 0;
+  const int32_t w = geometry_.GetDisplayWidth(), h = geometry_.GetDisplayHeight();
+  client_->SetConvertRect(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1));
+  const FramePos pos = GetCurrentPos();
+  if (SelectFrame(pos.block, pos.frame, true) != 1) return 0;
+  CutOutPreview preview(*this);
+  const CutOutRect& r = geometry_.rect;
+  const AppOptions* o = PkvdDocOptions();
+  CCustomCutOutImg dialog(&preview, geometry_.cutOutWidth, geometry_.cutOutHeight, CutRect{r.left, r.top, r.right, r.bottom},
+                          -geometry_.canvasOffset.x, -geometry_.canvasOffset.y, geometry_.zoomPercent,
+                          o ? static_cast<int>(o->conversion.crectColor) : 0, pos.block);
+  if (dialog.DoModal() != kIdOk) return 0;
+  geometry_.cutOutWidth = dialog.cutWidth;
+  geometry_.cutOutHeight = dialog.cutHeight;
+  const CutRect cut = dialog.GetCutRectInImage();
+  geometry_.rect = CutOutRect{cut.left, cut.top, cut.right, cut.bottom};
+  geometry_.zoomPercent = dialog.Resize();
+  int32_t x = 0, y = 0;
+  dialog.GetBlock0Pos(x, y);
+  geometry_.canvasOffset = {-x, -y};
+  RecenterCutOut();
+  return 1;
+}
+
+int CPkvdDoc::EditCustomLut() {
+  if (!client_ || !opened_) return 0;
+  const int16_t lut = client_->GetLutSel();
+  const int16_t min = client_->GetCustomLutMin(), max = client_->GetCustomLutMax(), gamma = client_->GetCustomLutGamma();
+  SetLuminanceEncoding("CUSTOM");
+  const int32_t result = client_->CustomLutDlg();
+  if (result != 1) {
+    client_->SetCustomLutMin(min);
+    client_->SetCustomLutMax(max);
+    client_->SetCustomLutGamma(gamma);
+    client_->SetLutSel(lut);
+  }
+  SetCurrentPos(GetCurrentPos());
+  return result;
+}
+
+}  // namespace pelmora
