@@ -173,7 +173,7 @@ void prepareColour(const sdp_handle& h, ColourSetup& c) {
 
 DEVELIX_HOT void colourRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
                            uint16_t* outR, uint16_t* outG, uint16_t* outB, uint16_t* lum, int n, uint16_t* scratch) {
-    if (c.identity && c.last >= 1 && vectorRowsAvailable()) {
+    if (c.identity && vectorRowsAvailable()) {
         toneIdentityRowAvx512(c.tone, c.shift, c.last, r, g, b, d, outR, outG, outB, lum, n);
         return;
     }

@@ -27,20 +27,6 @@ bool vectorRowsAvailable() {
 
 namespace {
 
-// Sixteen tone levels as 32-bit lanes.
-DEVELIX_AVX512 DEVELIX_INLINE __m512i toneLevels(const uint16_t* tone, __m256i src, __m256i detail, __m512i shift,
-                                                 __m512i last) {
-    const __m256i v = _mm256_adds_epi16(src, detail);
-    __m512i i = _mm512_sub_epi32(_mm512_cvtepi16_epi32(v), shift);
-    i = _mm512_min_epi32(_mm512_max_epi32(i, _mm512_setzero_si512()), last);
-    // Each lane reads the entry pair (j, j + 1), j = min(i, last - 1), as one 32-bit element,
-    // so no read passes the last entry; the lanes at the last entry take the upper half.
-    const __m512i j = _mm512_min_epi32(i, _mm512_sub_epi32(last, _mm512_set1_epi32(1)));
-    __m512i t = _mm512_i32gather_epi32(j, static_cast<const void*>(tone), 2);
-    t = _mm512_mask_srli_epi32(t, _mm512_cmpgt_epi32_mask(i, j), t, 16);
-    return _mm512_and_si512(t, _mm512_set1_epi32(0xffff));
-}
-
 // trunc(0.299 r + 0.587 g + 0.114 b) of eight lanes, summed in that order.
 DEVELIX_AVX512 DEVELIX_INLINE __m256i luminance8(__m256i r, __m256i g, __m256i b) {
     const __m512d y = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.299), _mm512_cvtepi32_pd(r)),
@@ -54,22 +40,47 @@ DEVELIX_AVX512 DEVELIX_INLINE __m256i luminance8(__m256i r, __m256i g, __m256i b
 DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
                                           const int16_t* b, const int16_t* d, uint16_t* outR, uint16_t* outG,
                                           uint16_t* outB, uint16_t* lum, int n) {
-    const __m512i vShift = _mm512_set1_epi32(shift), vLast = _mm512_set1_epi32(last);
-    for (int x = 0; x < n; x += 16) {
-        // The last step covers the remaining pixels only; the lanes beyond read index 0.
-        const __mmask16 k = n - x >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - x)) - 1);
-        const __m256i dd = _mm256_maskz_loadu_epi16(k, d + x);
-        const __m512i R = toneLevels(tone, _mm256_maskz_loadu_epi16(k, r + x), dd, vShift, vLast);
-        const __m512i G = toneLevels(tone, _mm256_maskz_loadu_epi16(k, g + x), dd, vShift, vLast);
-        const __m512i B = toneLevels(tone, _mm256_maskz_loadu_epi16(k, b + x), dd, vShift, vLast);
-        const __m256i lo = luminance8(_mm512_castsi512_si256(R), _mm512_castsi512_si256(G), _mm512_castsi512_si256(B));
-        const __m256i hi = luminance8(_mm512_extracti64x4_epi64(R, 1), _mm512_extracti64x4_epi64(G, 1),
+    const __m512i vShift = _mm512_set1_epi16(static_cast<int16_t>(shift)), vLast = _mm512_set1_epi16(static_cast<int16_t>(last));
+    const int16_t* in[3] = {r, g, b};
+    uint16_t* out[3] = {outR, outG, outB};
+    for (int x = 0; x < n; x += 32) {
+        const __mmask32 k = n - x >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << (n - x)) - 1);
+        const __m512i dd = _mm512_maskz_loadu_epi16(k, d + x);
+        // The indices as 32-bit values: the look-ups then take one load each for the index.
+        alignas(64) uint32_t idx[3][32];
+        for (int c = 0; c < 3; ++c) {
+            const __m512i v = _mm512_adds_epi16(_mm512_maskz_loadu_epi16(k, in[c] + x), dd);
+            // v - shift held to 0 .. last: the 16-bit saturated difference only saturates below 0.
+            __m512i i = _mm512_subs_epi16(v, vShift);
+            i = _mm512_min_epi16(_mm512_max_epi16(i, _mm512_setzero_si512()), vLast);
+            _mm512_store_si512(idx[c], _mm512_cvtepu16_epi32(_mm512_castsi512_si256(i)));
+            _mm512_store_si512(idx[c] + 16, _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(i, 1)));
+        }
+        // Scalar look-ups, two per step (faster here than the vector unit's gathers).
+        alignas(64) uint16_t lev[3][32];
+        for (int c = 0; c < 3; ++c)
+            for (int j = 0; j < 32; j += 2) {
+                const uint32_t v = uint32_t{tone[idx[c][j]]} | uint32_t{tone[idx[c][j + 1]]} << 16;
+                __builtin_memcpy(lev[c] + j, &v, sizeof v);
+            }
+        __m512i L[3];
+        for (int c = 0; c < 3; ++c) {
+            L[c] = _mm512_load_si512(lev[c]);
+            _mm512_mask_storeu_epi16(out[c] + x, k, L[c]);
+        }
+        __m256i y[4];
+        for (int q = 0; q < 2; ++q) {
+            const __m512i R = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[0], 1) : _mm512_castsi512_si256(L[0]));
+            const __m512i G = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[1], 1) : _mm512_castsi512_si256(L[1]));
+            const __m512i B = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[2], 1) : _mm512_castsi512_si256(L[2]));
+            y[2 * q] = luminance8(_mm512_castsi512_si256(R), _mm512_castsi512_si256(G), _mm512_castsi512_si256(B));
+            y[2 * q + 1] = luminance8(_mm512_extracti64x4_epi64(R, 1), _mm512_extracti64x4_epi64(G, 1),
                                       _mm512_extracti64x4_epi64(B, 1));
-        const __m512i Y = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
-        _mm256_mask_storeu_epi16(outR + x, k, _mm512_cvtepi32_epi16(R));
-        _mm256_mask_storeu_epi16(outG + x, k, _mm512_cvtepi32_epi16(G));
-        _mm256_mask_storeu_epi16(outB + x, k, _mm512_cvtepi32_epi16(B));
-        _mm256_mask_storeu_epi16(lum + x, k, _mm512_cvtepi32_epi16(Y));
+        }
+        const __m512i lo = _mm512_inserti64x4(_mm512_castsi256_si512(y[0]), y[1], 1);
+        const __m512i hi = _mm512_inserti64x4(_mm512_castsi256_si512(y[2]), y[3], 1);
+        const __m512i Y = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(lo)), _mm512_cvtepi32_epi16(hi), 1);
+        _mm512_mask_storeu_epi16(lum + x, k, Y);
     }
 }
 

@@ -12,7 +12,7 @@ bool vectorRowsAvailable();
 
 // The identity colour stage: each of r, g, b plus the detail d (16-bit saturated), less
 // `shift`, held to 0 .. last, looked up in `tone`; the luminance trunc(0.299 R + 0.587 G +
-// 0.114 B) in double precision. Needs last >= 1.
+// 0.114 B) in double precision. `last` is below 32768.
 void toneIdentityRowAvx512(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
                            const int16_t* b, const int16_t* d, uint16_t* outR, uint16_t* outG, uint16_t* outB,
                            uint16_t* lum, int n);

@@ -28,8 +28,8 @@ TEST(VectorRows, ToneIdentityRowGivesThePerPixelLevelsAndLuminance) {
     struct Case {
         int shift, last;
     };
-    // 12-bit and 10-bit tables, and the smallest table the vector form takes.
-    for (const Case c : {Case{64, 4095}, Case{112, 1023}, Case{0, 1}}) {
+    // 12-bit and 10-bit tables, and tables of two entries and of one.
+    for (const Case c : {Case{64, 4095}, Case{112, 1023}, Case{0, 1}, Case{0, 0}}) {
         // A table exactly last + 1 entries long: the form must not read past it.
         std::vector<uint16_t> tone(static_cast<std::size_t>(c.last) + 1);
         std::uniform_int_distribution<int> level(0, 4095);
