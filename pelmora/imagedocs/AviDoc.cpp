@@ -171,32 +171,10 @@ void CAviDoc::ParseFileInformation() {
   if (!fileOpened) return;
   const std::vector<std::string> lines = infoLines;
   if (!lines.empty()) hasFrameRateInfo = 1;
-  auto positiveRate = [&](const std::string& key) {
-    const std::string value = LookupValue(lines, key);
-    const long rate = value.empty() ? 0 : std::strtol(value.c_str(), nullptr, 10);
-    if (rate > 0) SetFrameRate(static_cast<int>(rate));
-  };
-  positiveRate("Frame_Rate:");
-  const std::string type = LookupValue(lines, "Type: ");
-  positiveRate("FRAME_RATE=");
-  std::string trigger = LookupValue(lines, "Rec Trigger Mode: ");
-  recTimeText_ = LookupValue(lines, "Rec_Time:");
-  // The recording information (block list, trigger selection and times); without blocks the
-  // file's frames make one.
-  ApplyInformationLines(lines);
-  if (!blockList.HasBlocks()) BuildDefaultBlocks();
-  SetTypeText(type);
-  recordMode = trigger.empty() ? "NORMAL" : trigger;
-  if (const std::string est = LookupValue(lines, "ESTMode:"); !est.empty())
-    estMode = static_cast<int16_t>(ParseEstMode(est));
-  RebuildInfoText();
-  if (const std::string filter = LookupValue(lines, "Sensor Filter: "); !filter.empty()) sensorType = filter;
+  ParseInformationLines(lines, recTimeText_, false);
 }
 
-std::string CAviDoc::GetBlockInfoText() const {
-  const std::string us = LookupValue(infoLines, "BlockInfoUS:");
-  return us.empty() || blockTextUnit == 0 ? LookupValue(infoLines, "BlockInfo:") : us;
-}
+std::string CAviDoc::GetBlockInfoText() const { return InformationBlockText(); }
 
 void CAviDoc::GetExtraInformation(std::string& out) const {
   if (infoText.empty())

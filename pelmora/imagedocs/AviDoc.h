@@ -49,7 +49,7 @@ class CAviDoc : public CFileCtrlDoc {
   virtual void LoadFrame(const FramePos& pos);
   virtual void InitAfterOpen();
   // The base's block list becomes one block over stream 0's frames.
-  virtual void BuildDefaultBlocks();
+  void BuildDefaultBlocks() override;
   virtual void CopyBlockList();
 
  protected:

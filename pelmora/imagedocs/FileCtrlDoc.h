@@ -41,6 +41,8 @@ class CFileCtrlDoc : public CLuvexDoc, public BatchJobSource {
   virtual void SetFirstFrameNumber(int32_t frame) {}
   virtual int32_t GetFirstFrameNumber() const { return 0; }
   virtual std::string GetSourcePath() const { return GetFullPath(); }
+  // The base's block list becomes one block over the document's frames.
+  virtual void BuildDefaultBlocks() {}
 
   // --- what the batch job maker reads ---
   bool FirstBatchCheck(int& errorCode) override { return CheckConvImage(errorCode); }
@@ -55,6 +57,16 @@ class CFileCtrlDoc : public CLuvexDoc, public BatchJobSource {
   std::string BaseName() const override { return baseName; }
 
  protected:
+  // The block text of the information lines ("BlockInfoUS:" when the blocks count in
+  // microseconds, else "BlockInfo:").
+  std::string InformationBlockText() const;
+  // Takes what the information lines say: frame rate ("Frame_Rate:", "FRAME_RATE="), trigger
+  // mode ("NORMAL" without one), record time, the recording information (blocks, trigger
+  // selection and times; without blocks BuildDefaultBlocks makes one), EST mode, the rebuilt
+  // display text and the sensor filter. The "Type: " text is taken after the blocks, or last
+  // with `typeLast`.
+  void ParseInformationLines(const std::vector<std::string>& lines, std::string& recTimeText, bool typeLast);
+
   int32_t firstFrameNumber_ = 0;
 };
 
