@@ -2,6 +2,7 @@
 // position from the open source and handing it to the converter.
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "jd_pkvd_fc/com/JdPkvdFc.h"
 #include "jd_pkvd_fc/com/src/ServerError.h"
@@ -61,12 +62,22 @@ int32_t Clamp(int64_t v, int64_t first, int64_t last) {
 
 }  // namespace
 
+// Frame 0 of the first block that stores frames, or the stored frame nearest to 0 when the
+// block does not hold 0 (a later file of a recording whose block goes on over several files
+// starts past it, one of frames before the trigger ends before it).
 void CJdPkvdFc::SelectFirstFrame() {
   int16_t block = 0;
   int32_t frame = 0;
   if (m_reader && !m_reader->GetFirstBlock(block, frame)) block = 0;
+  if (m_reader) {
+    const std::vector<BlockIndex>& index = m_reader->GetBlockIndex();
+    if (block >= 0 && static_cast<size_t>(block) < index.size()) {
+      const Range<long>& stored = index[static_cast<size_t>(block)].storedFrames;
+      if (!stored.IsEmpty()) frame = Clamp(0, stored.first, stored.last);
+    }
+  }
   m_currentBlock = block;
-  m_currentFrame = 0;
+  m_currentFrame = frame;
   LoadCurrentFrame();
 }
 

@@ -67,6 +67,27 @@ std::string BaseFc::DeviceType() const { return gen->GetDeviceType(); }
 
 bool BaseFc::IsMonochrome() const { return play->GetColorKind() == 1; }
 
+size_t BaseFc::BitmapStride(int width) {
+  return static_cast<size_t>(platform::gdi::dibStride(std::max(width, 0), 24));
+}
+
+void BaseFc::ClearRowPadding(uint8_t* bits, int width, int rows) {
+  const size_t stride = BitmapStride(width);
+  const size_t pixels = static_cast<size_t>(std::max(width, 0)) * 3;
+  if (stride == pixels) return;
+  for (int r = 0; r < rows; ++r) std::memset(bits + static_cast<size_t>(r) * stride + pixels, 0, stride - pixels);
+}
+
+void BaseFc::SpreadRows(uint8_t* bits, int rows, size_t from, size_t pixelBytes, int width) {
+  const size_t to = BitmapStride(width);
+  if (rows <= 0 || to < from || to < pixelBytes) return;
+  for (int r = rows - 1; r >= 0; --r) {
+    uint8_t* row = bits + static_cast<size_t>(r) * to;
+    if (to != from) std::memmove(row, bits + static_cast<size_t>(r) * from, pixelBytes);
+    std::memset(row + pixelBytes, 0, to - pixelBytes);
+  }
+}
+
 // ---- geometry ----
 
 void BaseFc::SetDepth(bool) {}
@@ -141,7 +162,7 @@ void BaseFc::AllocBuffers() {
   workFrame.assign(w * (h + 2) + 2, 0);
   dibBuffer.assign(dw * dh * 3, 0);
   yData.assign((h + 4) * w, 0);
-  stretchBuffer.assign(w * h * 3, 0);
+  stretchBuffer.assign(BitmapStride(frameWidth) * h, 0);
   if (processorPlanes) {
     lpfPlanes.assign(w * (h + 2) * 3, 0);
     planes.assign(w * (h + 2) * 3, 0);
@@ -494,28 +515,49 @@ void BaseFc::AddPlanes(int16_t* target, const int16_t* a, const int16_t* b, int 
 // ---- pixel routines ----
 
 void BaseFc::RotateCopy(uint8_t* dst, const uint8_t* src, int width, int rows, int angle) {
+  if (width <= 0 || rows <= 0) return;
   const size_t w = static_cast<size_t>(width);
   const size_t r = static_cast<size_t>(rows);
+  const size_t stride = BitmapStride(width);
   if (angle != 90 && angle != 180 && angle != 270) {
-    std::memcpy(dst, src, w * r * 3);
+    std::memcpy(dst, src, stride * r);
     return;
   }
+  if (angle == 180) {
+    for (size_t i = 0; i < r; ++i) {
+      const uint8_t* s = src + i * stride;
+      uint8_t* d = dst + (r - 1 - i) * stride + (w - 1) * 3;
+      for (size_t k = 0; k < w; ++k, s += 3, d -= 3) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+      }
+    }
+    ClearRowPadding(dst, width, rows);
+    return;
+  }
+  // Turned rows of P pixels, P = rows rounded up to 4 (3 P bytes, already a multiple of 4).
   const size_t p = static_cast<size_t>(RoundUp4(rows));
   for (size_t i = 0; i < r; ++i) {
-    const uint8_t* s = src + i * w * 3;
+    const uint8_t* s = src + i * stride;
     for (size_t k = 0; k < w; ++k, s += 3) {
-      size_t at;
-      if (angle == 90)
-        at = ((w - 1 - k) * p + i) * 3;
-      else if (angle == 180)
-        at = ((r - 1 - i) * w + (w - 1 - k)) * 3;
-      else
-        at = (k * p + (p - 1 - i)) * 3;
+      const size_t at = angle == 90 ? ((w - 1 - k) * p + i) * 3 : (k * p + (p - 1 - i)) * 3;
       dst[at] = s[0];
       dst[at + 1] = s[1];
       dst[at + 2] = s[2];
     }
   }
+  ClearTurnedPadding(dst, rows, width, angle);
+}
+
+void BaseFc::ClearTurnedPadding(uint8_t* bits, int developed, int rows, int angle) {
+  if (developed < 0 || rows <= 0 || (angle != 90 && angle != 270)) return;
+  const size_t d = static_cast<size_t>(developed);
+  const size_t p = static_cast<size_t>(RoundUp4(developed));
+  const size_t extra = (p - d) * 3;
+  if (extra == 0) return;
+  for (size_t k = 0; k < static_cast<size_t>(rows); ++k)
+    std::memset(bits + k * p * 3 + (angle == 90 ? d * 3 : 0), 0, extra);
 }
 
 void BaseFc::RotateInPlace(uint8_t* bits, int width, int rows) const {
@@ -523,8 +565,7 @@ void BaseFc::RotateInPlace(uint8_t* bits, int width, int rows) const {
   if (a != 90 && a != 180 && a != 270) return;
   if (width <= 0 || rows <= 0) return;
   // Only the developed rows are read; the target holds rows rounded up to 4 for 90 and 270.
-  const size_t w = static_cast<size_t>(width);
-  std::vector<uint8_t> copy(bits, bits + w * static_cast<size_t>(rows) * 3);
+  std::vector<uint8_t> copy(bits, bits + BitmapStride(width) * static_cast<size_t>(rows));
   RotateCopy(bits, copy.data(), width, rows, a);
 }
 
@@ -538,7 +579,8 @@ void BaseFc::StretchVertically(uint8_t* bits, const uint8_t* src) const {
   if (w <= 0 || h <= 0) return;
   const int H = StretchedRows(h);
   const int half = H / 2;
-  const size_t row = static_cast<size_t>(w) * 3;
+  const size_t row = static_cast<size_t>(w) * 3;  // the pixels of a row
+  const size_t stride = BitmapStride(w);
   // Source row of buffer row b, or -1 outside the placed rows; rows below the last placed row
   // repeat the last source row, so the bottom output rows never blend with black.
   const int first = half - h / 2;
@@ -547,7 +589,7 @@ void BaseFc::StretchVertically(uint8_t* bits, const uint8_t* src) const {
     if (s < 0) return -1;
     return std::min(s, h - 1);
   };
-  std::vector<uint8_t> out(row * static_cast<size_t>(H), 0);
+  std::vector<uint8_t> out(stride * static_cast<size_t>(H), 0);
   for (int r = 0; r < 2 * half; ++r) {
     const int i = r - half;
     const float y = static_cast<float>(i) * 0.625f;
@@ -559,9 +601,9 @@ void BaseFc::StretchVertically(uint8_t* bits, const uint8_t* src) const {
     if (sa < 0) continue;
     int sb = sourceRow(b0 + 1);
     if (sb < 0) sb = sa;
-    const uint8_t* pa = src + static_cast<size_t>(sa) * row;
-    const uint8_t* pb = src + static_cast<size_t>(sb) * row;
-    uint8_t* o = out.data() + static_cast<size_t>(r) * row;
+    const uint8_t* pa = src + static_cast<size_t>(sa) * stride;
+    const uint8_t* pb = src + static_cast<size_t>(sb) * stride;
+    uint8_t* o = out.data() + static_cast<size_t>(r) * stride;
     for (size_t j = 0; j < row; ++j) {
       const float a = pa[j];
       const float v = a - f * (a - static_cast<float>(pb[j]));
@@ -572,11 +614,11 @@ void BaseFc::StretchVertically(uint8_t* bits, const uint8_t* src) const {
   // The last output row shows the last source row (with an odd row count it would otherwise
   // stay black, with an even one it would blend towards the row below the frame).
   if (H > 0)
-    std::memcpy(out.data() + static_cast<size_t>(H - 1) * row,
-                src + static_cast<size_t>(h - 1) * row, row);
+    std::memcpy(out.data() + static_cast<size_t>(H - 1) * stride,
+                src + static_cast<size_t>(h - 1) * stride, row);
   const int a = rotate % 360;
-  const size_t p = static_cast<size_t>((a == 90 || a == 270) ? RoundUp4(H) : H);
-  std::memset(bits, 0, row * p);
+  const bool turned = a == 90 || a == 270;
+  std::memset(bits, 0, turned ? row * static_cast<size_t>(RoundUp4(H)) : stride * static_cast<size_t>(H));
   RotateCopy(bits, out.data(), w, H, a);
 }
 
@@ -586,20 +628,21 @@ void BaseFc::DoubleRows(uint8_t* bits, const uint8_t* src) const {
   if (w <= 0 || h <= 0) return;
   const int D = fsz->ToDispRows(h);
   if (D <= 0) return;
-  const size_t row = static_cast<size_t>(w) * 3;
+  const size_t row = static_cast<size_t>(w) * 3;  // the pixels of a row
+  const size_t stride = BitmapStride(w);
   const bool copyRows = conversionClass == 0 || conversionClass == 1;
-  std::vector<uint8_t> out(row * static_cast<size_t>(D));
+  std::vector<uint8_t> out(stride * static_cast<size_t>(D), 0);
   // Every output row is written: even rows show source row r / 2, odd rows a copy or the mean
   // of the source rows around them; past the last source row the last row is repeated.
   for (int r = 0; r < D; ++r) {
     const int i = std::min(r / 2, h - 1);
-    const uint8_t* a = src + static_cast<size_t>(i) * row;
-    uint8_t* o = out.data() + static_cast<size_t>(r) * row;
+    const uint8_t* a = src + static_cast<size_t>(i) * stride;
+    uint8_t* o = out.data() + static_cast<size_t>(r) * stride;
     if (r % 2 == 0 || copyRows) {
       std::memcpy(o, a, row);
       continue;
     }
-    const uint8_t* b = src + static_cast<size_t>(std::min(i + 1, h - 1)) * row;
+    const uint8_t* b = src + static_cast<size_t>(std::min(i + 1, h - 1)) * stride;
     for (size_t j = 0; j < row; ++j) o[j] = static_cast<uint8_t>((a[j] + b[j]) >> 1);
   }
   const int a = rotate % 360;

@@ -166,6 +166,20 @@ class BaseFc {
   virtual bool __set_binning_type(int) { return false; }
 
   // ---- non-virtual operations ----
+  // Every 24-bit bitmap a converter develops, receives or hands on (conv's bits, dibBuffer,
+  // stretchBuffer, what Develix and the board deliver) has bottom-up rows of BitmapStride
+  // bytes: the pixels, then zero bytes up to a multiple of 4, as a DIB's rows are.
+  static size_t BitmapStride(int width);
+  // Zeroes the bytes after the `width` pixels of each of `rows` rows.
+  static void ClearRowPadding(uint8_t* bits, int width, int rows);
+  // Blackens the pixels beyond `developed` in each of `rows` rows of a bitmap turned by
+  // `angle` (90 or 270) whose rows hold `developed` rounded up to 4 pixels: at the end of a
+  // row turned by 90 degrees, at its start by 270.
+  static void ClearTurnedPadding(uint8_t* bits, int developed, int rows, int angle);
+  // Moves `rows` rows of `pixelBytes` bytes that start `from` bytes apart to the rows of a
+  // bitmap `width` pixels wide (BitmapStride(width) apart, not closer than `from`), in place;
+  // the bytes after each row's pixels become zero (black pixels, then the padding).
+  static void SpreadRows(uint8_t* bits, int rows, size_t from, size_t pixelBytes, int width);
   bool IsMonochrome() const;
   // Rotates a developed bitmap of `rows` rows of `width` pixels by (rotate + baseRotate).
   void RotateInPlace(uint8_t* bits, int width, int rows) const;
@@ -183,7 +197,8 @@ class BaseFc {
   // Rows of the stretched output for h sensor rows: floor(128 h / 80).
   static int StretchedRows(int h) { return 128 * h / 80; }
   // Copies a bitmap of `rows` rows of `width` pixels into `dst` turned by `angle` (0, 90,
-  // 180, 270); for 90 and 270 the target rows hold `rows` rounded up to a multiple of 4.
+  // 180, 270); for 90 and 270 the target rows hold `rows` rounded up to a multiple of 4
+  // pixels, those beyond `rows` black. Rows of BitmapStride bytes on both sides.
   static void RotateCopy(uint8_t* dst, const uint8_t* src, int width, int rows, int angle);
 
   // ---- members (the server reads and writes some of them directly) ----

@@ -58,7 +58,9 @@ class GPUFc : public Family, public GPUBaseFc {
     UploadImage(frame.data(), static_cast<uint32_t>(frame.size()));
   }
   // The 24-bit bitmap of the conversion rectangle (rows of a turned bitmap padded to whole
-  // groups of four pixels, as GetBitmapInfo says).
+  // groups of four pixels, as GetBitmapInfo says). The card hands its rows over without
+  // padding and writes only the developed pixels; the rows are moved apart to the bitmap's
+  // row stride here and the pixels a turned row holds beyond the developed ones blackened.
   void conv(uint8_t* bits) override {
     if (gpulib::CCudaFc* fc = Fc(); fc && fc->outputFormat != gpulib::kFormatDib24) {
       fc->outputFormat = gpulib::kFormatDib24;
@@ -66,6 +68,12 @@ class GPUFc : public Family, public GPUBaseFc {
       this->ApplyColorParams();
     }
     ConvImage(bits, BitmapBytes());
+    BitmapInfoHeader h;
+    GetBitmapInfo(h);
+    const int width = std::abs(h.biWidth), rows = std::abs(h.biHeight);
+    BaseFc::SpreadRows(bits, rows, size_t(3) * width, size_t(3) * width, width);
+    if (const gpulib::CCudaFc* fc = Fc(); fc && (this->rotation == 90 || this->rotation == 270))
+      BaseFc::ClearTurnedPadding(bits, fc->cropBottom - fc->cropTop + 1, rows, this->rotation);
   }
   int conv2(int type, void* target) override {
     const size_t pixels = size_t(this->convWidth) * this->convHeight;

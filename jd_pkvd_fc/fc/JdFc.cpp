@@ -9,6 +9,7 @@
 #include "jd_pkvd_fc/fc/F2JdEnhance.h"
 #include "jd_pkvd_fc/fc/GammaPresets.h"
 #include "jd_pkvd_fc/fc/SDCGamma.h"
+#include "jd_pkvd_fc/fc/src/BitmapWalk.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
 #include "jd_pkvd_fc/fc/src/Vectorised.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -405,16 +406,7 @@ void JdFc::conv(uint8_t* bits) {
   if (!enhancer || !EnhancePlane(*enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
   ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
 
-  // The walk through the bitmap for the orientation: start byte, step per pixel, step per row.
-  const int a = (rotate + baseRotate) % 360;
-  const ptrdiff_t W = w, Hh = h;
-  ptrdiff_t pos, pixelStep, rowStep;
-  switch (a) {
-    case 90: pos = 3 * static_cast<ptrdiff_t>(n) - 3; pixelStep = -3 * Hh; rowStep = -3; break;
-    case 180: pos = 3 * W - 3; pixelStep = -3; rowStep = 3 * W; break;
-    case 270: pos = 0; pixelStep = 3 * Hh; rowStep = 3; break;
-    default: pos = 3 * W * (Hh - 1); pixelStep = 3; rowStep = -3 * W; break;
-  }
+  const BitmapWalk walk((rotate + baseRotate) % 360, w, h);
   auto* bytes = reinterpret_cast<uint8_t*>(rowScratch_.data() + 3 * static_cast<size_t>(w));
   uint8_t* ob = bytes;
   uint8_t* og = ob + w;
@@ -422,8 +414,9 @@ void JdFc::conv(uint8_t* bits) {
   for (int row = 0; row < h; ++row) {
     const size_t at = static_cast<size_t>(row) * w;
     PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, ob, og, orr, w);
-    StoreRow(ob, og, orr, bits, pos + rowStep * row, pixelStep, w);
+    StoreRow(ob, og, orr, bits, walk.RowStart(row), walk.pixelStep, w);
   }
+  walk.ClearPadding(bits);
   if (awbCollect) {
     const auto awbStart = std::chrono::steady_clock::now();
     awb.Accumulate();

@@ -153,6 +153,10 @@ class SDCFc : public Base, public Binder {
     } else {
       result = this->p_sdp_sd2dib(this->handle, Raw(), &header, bits);
       if (result == 0) this->RotateInPlace(bits, header.biWidth, header.biHeight);
+      // An upright bitmap whose header rounds the width up gets black columns up to it.
+      const int w = header.biWidth;
+      if (result == 0 && features_.roundWidth && !Turned() && w % 4 != 0)
+        BaseFc::SpreadRows(bits, header.biHeight, BaseFc::BitmapStride(w), size_t(3) * w, (w + 3) & ~3);
     }
     this->Trace("        sdp_sd2dib(bmp.biWidth=%d, bmp.biHeight=%d)\n", header.biWidth, header.biHeight);
     if (result != 0)

@@ -163,6 +163,52 @@ TEST_F(ServerOpen, RefusesWhatCannotBeOpenedWithTheClientsCodes) {
   EXPECT_EQ(Short(d, DISPID_JdPkvdFc_FileType), 1);
 }
 
+// Open makes frame 0 of the first block current, or the block's frame nearest to it when the
+// block does not hold 0 (a later file of a recording whose block goes on over several files),
+// and the frame develops at once.
+TEST_F(ServerOpen, OpensOnTheFirstBlocksFrameNearestZero) {
+  struct Case {
+    std::vector<JdBlock> blocks;
+    int32_t frame;
+  } cases[] = {
+      {{{-2, 5}}, 0},
+      {{{10, 19}}, 10},
+      {{{20, 29}, {30, 39}}, 20},
+      {{{-20, -10}}, -10},
+  };
+  DispatchDriver d(Create());
+  std::vector<uint8_t> dib(40 + kJdWidth * kJdHeight * 3);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(OpenCode(d, Write("first" + std::to_string(i) + ".pkv", JdFile(cases[i].blocks))), 0);
+    EXPECT_EQ(Short(d, DISPID_JdPkvdFc_CurrentBlock), 0);
+    EXPECT_EQ(Long(d, DISPID_JdPkvdFc_CurrentFrame), cases[i].frame);
+    EXPECT_EQ(ErrorCodeOf([&] { d.call(DISPID_JdPkvdFc_ConvertBitmap, {Variant::byRef(dib.data())}); }), 0);
+  }
+}
+
+// A file cut from a recording from a frame after 0 on (as a later file of a recording split
+// over several files is) opens on its first stored frame and develops it as the whole
+// recording develops that frame.
+TEST_F(ServerOpen, AFileCutAfterFrameZeroOpensOnItsFirstStoredFrame) {
+  DispatchDriver source(Create());
+  ASSERT_EQ(OpenCode(source, Write("whole.pkv", JdFile({{-2, 5}, {0, 3}}))), 0);
+  const std::string part = dir.File("part.pkv");
+  source.call(DISPID_JdPkvdFc_WritePkvd2, {Variant(part), Variant(int16_t{0}), Variant(int32_t{3}),
+                                           Variant(int16_t{1}), Variant(int32_t{2})});
+  std::vector<uint8_t> expected(40 + kJdWidth * kJdHeight * 3), dib(expected.size());
+  source.call(DISPID_JdPkvdFc_SetCurrentFrame, {Variant(0), Variant(3)});
+  source.call(DISPID_JdPkvdFc_ConvertBitmap, {Variant::byRef(expected.data())});
+
+  DispatchDriver d(Create());
+  ASSERT_EQ(OpenCode(d, part), 0);
+  EXPECT_EQ(Text(d, DISPID_JdPkvdFc_BlockInfo), "2/0 240305060708 009 000 -2..5/1 240305060709 009 000 0..3");
+  EXPECT_EQ(Short(d, DISPID_JdPkvdFc_CurrentBlock), 0);
+  EXPECT_EQ(Long(d, DISPID_JdPkvdFc_CurrentFrame), 3);
+  ASSERT_EQ(ErrorCodeOf([&] { d.call(DISPID_JdPkvdFc_ConvertBitmap, {Variant::byRef(dib.data())}); }), 0);
+  EXPECT_EQ(dib, expected);
+}
+
 // The converter of each family and class comes from the converter factory; a pair the
 // factory's table refuses closes the file and reaches the client with the refusal code (family
 // x 1000 + class). Every other pair, the Vi converters of a layout-0x3200 file and of a

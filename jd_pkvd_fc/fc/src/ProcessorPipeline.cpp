@@ -9,6 +9,7 @@
 
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/fc/SDCGamma.h"
+#include "jd_pkvd_fc/fc/src/BitmapWalk.h"
 #include "ulvolib/Utility/DebugOutput.h"
 
 namespace jd_pkvd_fc::pipeline {
@@ -54,6 +55,9 @@ const int16_t* DevelopPlanes(BaseFc& fc, int gainMax, bool clampBeforeLpf, int c
     if (clampBeforeLpf)
       for (size_t i = 0; i < 3 * n; ++i)
         target[i] = static_cast<int16_t>(std::clamp<int>(target[i], 0, 1023));
+    // The filter reads the row above the red plane as black; the gains below write the
+    // previous frame's first row there, which must not reach this frame.
+    std::fill_n(fc.planes.data(), static_cast<size_t>(w), int16_t{0});
     fc.lpf.Apply(fc.lpfPlanes.data());
     // The filter covers every row but the last of the blue plane, which stays unfiltered.
     std::memcpy(fc.lpfPlanes.data() + 3 * n - w, target + 3 * n - w,
@@ -139,20 +143,12 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
   }
   if (!fc.enhancer || !fc.enhancer->Calc(yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
 
-  // The walk through the bitmap for the orientation: start byte, step per pixel, step per row.
-  const ptrdiff_t W = w, Hh = h;
-  ptrdiff_t pos, pixelStep, rowStep;
-  switch (angle) {
-    case 90: pos = 3 * static_cast<ptrdiff_t>(n) - 3; pixelStep = -3 * Hh; rowStep = -3; break;
-    case 180: pos = 3 * W - 3; pixelStep = -3; rowStep = 3 * W; break;
-    case 270: pos = 0; pixelStep = 3 * Hh; rowStep = 3; break;
-    default: pos = 3 * W * (Hh - 1); pixelStep = 3; rowStep = -3 * W; break;
-  }
+  const BitmapWalk walk(angle, w, h);
   const int clipR = t.crClip, clipB = t.cbClip;
   size_t i = 0;
   for (int row = 0; row < h; ++row) {
-    ptrdiff_t at = pos + rowStep * row;
-    for (int col = 0; col < w; ++col, ++i, at += pixelStep) {
+    ptrdiff_t at = walk.RowStart(row);
+    for (int col = 0; col < w; ++col, ++i, at += walk.pixelStep) {
       const int Y = static_cast<int16_t>(((yPlane[i] + L) * H) >> 7) >> 2;
       const int cr = Core(static_cast<int16_t>((((crPlane[i] * Er) >> 7) * K) >> 7), clipR);
       const int cb = Core(static_cast<int16_t>((((cbPlane[i] * Eb) >> 7) * K) >> 7), clipB);
@@ -166,6 +162,7 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
       px[2] = Clamp8(static_cast<int16_t>(Y + crr));
     }
   }
+  walk.ClearPadding(bits);
   if (fc.awbCollect) {
     const auto start = std::chrono::steady_clock::now();
     fc.awb.Accumulate();

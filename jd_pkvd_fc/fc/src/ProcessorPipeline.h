@@ -43,7 +43,8 @@ struct Luminance {
 };
 
 // Develops `planes` into 24-bit pixels at `bits`, turned by `angle` (0, 90, 180, 270; rows of
-// convWidth pixels without padding for 0 and 180, of convHeight pixels for 90 and 270). Runs
+// convWidth pixels for 0 and 180, of convHeight pixels for 90 and 270, each padded to
+// BaseFc::BitmapStride). Runs
 // the automatic white-balance accumulator while the converter collects. Throws
 // BaseFcException 218 when a tone curve has no table.
 void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,

@@ -18,6 +18,9 @@
 #include "jd_pkvd_fc/fc/testing/V4Fixture.h"
 #include "jd_pkvd_fc/fc/testing/ViFixture.h"
 #include "platform/gdi/Dib.h"
+#include "platform/gpu/DeviceRuntime.h"
+
+#include <gtest/gtest.h>
 
 namespace jd_pkvd_fc::testing {
 
@@ -66,9 +69,13 @@ std::unique_ptr<FamilyFrame> Open(std::unique_ptr<Fixture> f) {
   return std::make_unique<PkvdFamilyFrame<Fixture>>(std::move(f));
 }
 
-// A JD-layout recording (JD, pen camera, F2) of w x h whose sensor area is 8 pixels larger.
+// A JD-layout recording (JD, pen camera, F2) of w x h whose sensor area is 8 pixels larger,
+// with a fixed-pattern section of zero offsets and without defects (the board's and the
+// processor's corrections of either would disturb the bars differently).
 inline std::unique_ptr<FamilyFrame> JdFamily(int w, int h, const char* type, bool f2) {
   JdFixtureOptions o;
+  o.withDefects = false;
+  o.flatFpn = true;
   o.width = w;
   o.height = h;
   o.sensorWidth = w + 8;
@@ -162,5 +169,16 @@ inline BitmapRows RowsOf(BaseFc& fc) {
   r.stride = static_cast<size_t>(platform::gdi::dibStride(r.width, 24));
   return r;
 }
+
+// Tests over every family: the server registered in a private registry and the graphics-card
+// converters on the emulated device, kept loaded for the whole test.
+class AllFamiliesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::gpu::setRuntimeFolder(BinFolder());
+    ASSERT_TRUE(platform::gpu::emulation::active());
+  }
+  RegistryScope registry;
+};
 
 }  // namespace jd_pkvd_fc::testing

@@ -319,12 +319,13 @@ struct Geometry {
   std::unique_ptr<JdFc> fc;
 };
 
-// A w x h bitmap whose pixel (row, column) holds (row, column, 7).
+// A w x h bitmap whose pixel (row, column) holds (row, column, 7); rows of the bitmap stride.
 std::vector<uint8_t> Numbered(int w, int h) {
-  std::vector<uint8_t> b(size_t(w) * h * 3);
+  const size_t stride = BaseFc::BitmapStride(w);
+  std::vector<uint8_t> b(stride * h);
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) {
-      uint8_t* p = &b[(size_t(r) * w + c) * 3];
+      uint8_t* p = &b[size_t(r) * stride + size_t(c) * 3];
       p[0] = uint8_t(r);
       p[1] = uint8_t(c);
       p[2] = 7;
@@ -352,7 +353,7 @@ TEST(BaseFcPixels, RotateInPlacePadsRowsToFour) {
   g.fc->SetBaseRotate(90);
   g.fc->RotateInPlace(bits.data(), w, 8);
   g.fc->RotateInPlace(bits.data(), w, 8);
-  EXPECT_TRUE(std::equal(bits.begin(), bits.begin() + w * 8 * 3, source.begin()));
+  EXPECT_TRUE(std::equal(bits.begin(), bits.begin() + BaseFc::BitmapStride(w) * 8, source.begin()));
 }
 
 TEST(BaseFcPixels, StretchRowCountsAndLastRow) {
@@ -361,23 +362,24 @@ TEST(BaseFcPixels, StretchRowCountsAndLastRow) {
     g.fc->convWidth = 2;
     g.fc->convHeight = h;
     EXPECT_EQ(BaseFc::StretchedRows(h), rows);
-    std::vector<uint8_t> src(size_t(2) * h * 3);
-    for (int r = 0; r < h; ++r) std::fill_n(&src[size_t(r) * 6], 6, uint8_t(10 + 10 * (r % 20)));
-    std::vector<uint8_t> out(size_t(2) * rows * 3, 0xEE);
+    const size_t stride = BaseFc::BitmapStride(2);  // rows of 2 pixels take 8 bytes
+    std::vector<uint8_t> src(stride * h);
+    for (int r = 0; r < h; ++r) std::fill_n(&src[size_t(r) * stride], 6, uint8_t(10 + 10 * (r % 20)));
+    std::vector<uint8_t> out(stride * rows, 0xEE);
     g.fc->StretchVertically(out.data(), src.data());
     // The last output row shows the last source row.
-    EXPECT_EQ(out[(size_t(rows) - 1) * 6], src[(size_t(h) - 1) * 6]) << h;
+    EXPECT_EQ(out[(size_t(rows) - 1) * stride], src[(size_t(h) - 1) * stride]) << h;
   }
   // A middle row interpolates between its two source rows.
   Geometry g(1);
   g.fc->convWidth = 1;
   g.fc->convHeight = 10;  // 16 output rows, source row s at output 8 + (s - 5) / 0.625
-  std::vector<uint8_t> src(30);
-  for (int r = 0; r < 10; ++r) std::fill_n(&src[size_t(r) * 3], 3, uint8_t(20 * r));
-  std::vector<uint8_t> out(16 * 3);
+  std::vector<uint8_t> src(10 * 4);
+  for (int r = 0; r < 10; ++r) std::fill_n(&src[size_t(r) * 4], 3, uint8_t(20 * r));
+  std::vector<uint8_t> out(16 * 4);
   g.fc->StretchVertically(out.data(), src.data());
-  EXPECT_EQ(out[8 * 3], 100);   // y = 0: source row 5
-  EXPECT_EQ(out[9 * 3], 112);   // y = 0.625: 100 + 0.625 * 20
+  EXPECT_EQ(out[8 * 4], 100);   // y = 0: source row 5
+  EXPECT_EQ(out[9 * 4], 112);   // y = 0.625: 100 + 0.625 * 20
 }
 
 TEST(BaseFcPixels, DoubleRowsWritesEveryRow) {
@@ -386,13 +388,14 @@ TEST(BaseFcPixels, DoubleRowsWritesEveryRow) {
     const int w = 2, h = 4;
     g.fc->convWidth = w;
     g.fc->convHeight = h;
-    std::vector<uint8_t> src(size_t(w) * h * 3);
-    for (int r = 0; r < h; ++r) std::fill_n(&src[size_t(r) * w * 3], w * 3, uint8_t(40 * r + 10));
-    std::vector<uint8_t> out(size_t(w) * 2 * h * 3, 0xEE);
+    const size_t stride = BaseFc::BitmapStride(w);
+    std::vector<uint8_t> src(stride * h);
+    for (int r = 0; r < h; ++r) std::fill_n(&src[size_t(r) * stride], w * 3, uint8_t(40 * r + 10));
+    std::vector<uint8_t> out(stride * 2 * h, 0xEE);
     g.fc->DoubleRows(out.data(), src.data());
     const int expected[2][8] = {{10, 10, 50, 50, 90, 90, 130, 130}, {10, 30, 50, 70, 90, 110, 130, 130}};
     for (int r = 0; r < 2 * h; ++r)
-      EXPECT_EQ(out[size_t(r) * w * 3], expected[convClass - 1][r]) << convClass << " row " << r;
+      EXPECT_EQ(out[size_t(r) * stride], expected[convClass - 1][r]) << convClass << " row " << r;
   }
 }
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "jd_pkvd_fc/fc/tests/FamilyFrames.h"
-#include "platform/gpu/DeviceRuntime.h"
 
 using namespace jd_pkvd_fc;
 using namespace jd_pkvd_fc::testing;
@@ -47,15 +46,7 @@ void DevelopEveryWay(BaseFc& fc, std::span<const uint8_t> frame) {
   ASSERT_TRUE(fc.SetRotate(0));
 }
 
-// The graphics-card converters run on the emulated device, kept loaded for the whole test.
-class SmallFrames : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::gpu::setRuntimeFolder(BinFolder());
-    ASSERT_TRUE(platform::gpu::emulation::active());
-  }
-  RegistryScope registry;
-};
+class SmallFrames : public AllFamiliesTest {};
 
 TEST_F(SmallFrames, EveryConverterDevelopsSmallAndOddFramesInsideItsBuffers) {
   for (const FamilyCase& family : AllFamilies()) {
