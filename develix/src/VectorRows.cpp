@@ -4,8 +4,10 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DEVELIX_NO_CLONES)
 #define DEVELIX_VECTOR_ROWS 1
-// The intrinsics headers trip a false "may be used uninitialized" in some compilers.
+// The intrinsics headers trip a false "may be used uninitialized" in gcc.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #endif
 
