@@ -163,10 +163,11 @@ HRESULT CJdPkvdFc::FpnBlackOffsetDlg(int32_t* val) {
   FpnOffsetDialogData data;
   data.base = FpnBlackOffsetBase();
   data.value = m_converter->fpnBlackOffset;
-  // The converters keep no developed fixed-pattern frame: the frame stays zeroed.
+  // The converter's fixed-pattern frame; a converter without one leaves the frame zeroed.
   data.width = std::max(CurrentFsz()->GetWidth(), 0);
   data.height = std::max(CurrentFsz()->GetHeight(), 0);
   data.frame.assign(static_cast<size_t>(data.width) * static_cast<size_t>(data.height), 0);
+  m_converter->GetFpnFrame(data.frame, data.width, data.height);
   const int result = dialogs.FpnOffset(*this, data);
   if (val) *val = result;
   return S_OK;

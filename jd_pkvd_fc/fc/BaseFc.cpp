@@ -67,6 +67,12 @@ std::string BaseFc::DeviceType() const { return gen->GetDeviceType(); }
 
 bool BaseFc::IsMonochrome() const { return play->GetColorKind() == 1; }
 
+bool BaseFc::GetFpnFrame(std::span<uint16_t> buffer, int width, int height) const {
+  if (!fpnFilter || width <= 0 || height <= 0 || width != frameWidth || height != frameHeight) return false;
+  if (buffer.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+  return fpnFilter->PatternFrame(buffer.data(), height, width);
+}
+
 size_t BaseFc::BitmapStride(int width) {
   return static_cast<size_t>(platform::gdi::dibStride(std::max(width, 0), 24));
 }

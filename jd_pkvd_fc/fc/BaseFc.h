@@ -181,6 +181,10 @@ class BaseFc {
   // the bytes after each row's pixels become zero (black pixels, then the padding).
   static void SpreadRows(uint8_t* bits, int rows, size_t from, size_t pixelBytes, int width);
   bool IsMonochrome() const;
+  // Fills `buffer` with the fixed-pattern frame of the stored frame (width × height, which
+  // must be the frame's) as the converter's FPN filter corrects it (FpnFilter::PatternFrame).
+  // False, buffer untouched, when the converter has no such frame or the sizes do not fit.
+  bool GetFpnFrame(std::span<uint16_t> buffer, int width, int height) const;
   // Rotates a developed bitmap of `rows` rows of `width` pixels by (rotate + baseRotate).
   void RotateInPlace(uint8_t* bits, int width, int rows) const;
   void RotateConverted(uint8_t* bits) const;

@@ -55,6 +55,22 @@ const int16_t* FpnFilter::GetTableB() const { return nullptr; }
 bool FpnFilter::SelectSet(uint16_t) { return true; }
 bool FpnFilter::Build(const BaseFpn*) { return false; }
 
+bool FpnFilter::PatternFrame(uint16_t*, int, int) const { return false; }
+
+bool FpnFilter::PatternOf(const int16_t* table, size_t size, bool windowed, uint16_t* out, int rows,
+                          int cols) const {
+  if (table == nullptr || out == nullptr || rows <= 0 || cols <= 0) return false;
+  size_t first = 0;
+  const size_t stride = windowed ? size_t(sensorWidth) : size_t(cols);
+  if (windowed && !Window(rows, cols, first)) return false;
+  if (first + size_t(rows - 1) * stride + size_t(cols) > size) return false;
+  for (int y = 0; y < rows; ++y) {
+    const int16_t* in = table + first + size_t(y) * stride;
+    for (int x = 0; x < cols; ++x) out[size_t(y) * cols + x] = static_cast<uint16_t>(std::max<int>(in[x], 0));
+  }
+  return true;
+}
+
 bool FpnFilter::Window(int rows, int cols, size_t& first) const {
   if (rows <= 0 || cols <= 0 || rows > sensorHeight || cols > sensorWidth) return false;
   const size_t row0 = size_t(sensorHeight - rows) / 2;

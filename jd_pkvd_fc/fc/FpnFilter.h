@@ -39,6 +39,11 @@ class FpnFilter {
   virtual const int16_t* GetTableB() const;
   virtual bool SelectSet(uint16_t index);
   virtual bool Build(const BaseFpn* fpn);
+  // The fixed-pattern frame of a rows × cols frame as the filter corrects it: for each pixel
+  // the table value the filter meets there (the dark frame of kind 1, the signed offsets of
+  // the other kinds, of the selected set), negative values as 0. False (out untouched) where
+  // the filter holds no per-pixel table or the table does not cover the frame.
+  virtual bool PatternFrame(uint16_t* out, int rows, int cols) const;
 
   // 0 when bit 15 is set, 1023 when any of bits 10 to 14 is set, else the value.
   static int16_t Clamp(int v) {
@@ -61,6 +66,10 @@ class FpnFilter {
   // First row and column of a rows × cols window in the middle of the correction data; false
   // when the frame is larger than the data.
   bool Window(int rows, int cols, size_t& first) const;
+  // PatternFrame from a table of sensor rows starting at `table`, `size` values long: the
+  // middle window (or, unwindowed, the first rows × cols values as consecutive rows).
+  bool PatternOf(const int16_t* table, size_t size, bool windowed, uint16_t* out, int rows,
+                 int cols) const;
 };
 
 // Kind 1: two-point correction from a dark and a bright frame to four per-phase levels.
@@ -70,6 +79,9 @@ class FpnOffsetGainFilter : public FpnFilter {
   const int16_t* GetTableA() const override { return dark.empty() ? nullptr : dark.data(); }
   const int16_t* GetTableB() const override { return bright.empty() ? nullptr : bright.data(); }
   bool Build(const BaseFpn* fpn) override;
+  bool PatternFrame(uint16_t* out, int rows, int cols) const override {
+    return PatternOf(dark.data(), dark.size(), true, out, rows, cols);
+  }
 
   int16_t lowLevel[4] = {};
   int16_t highLevel[4] = {};
@@ -95,6 +107,9 @@ class FpnShadingFilter : public FpnFilter {
   const int16_t* GetTableA() const override { return offsets.empty() ? nullptr : offsets.data(); }
   const int16_t* GetTableB() const override { return unity.empty() ? nullptr : unity.data(); }
   bool Build(const BaseFpn* fpn) override;
+  bool PatternFrame(uint16_t* out, int rows, int cols) const override {
+    return PatternOf(offsets.data(), offsets.size(), true, out, rows, cols);
+  }
 
   std::vector<int16_t> offsets;
   std::vector<int16_t> unity;  // 512s
@@ -118,6 +133,9 @@ class FpnOffsetGainFilter2 : public FpnFilter {
   const int16_t* GetTableA() const override { return offset.empty() ? nullptr : offset.data(); }
   const int16_t* GetTableB() const override { return gain.empty() ? nullptr : gain.data(); }
   bool Build(const BaseFpn* fpn) override;
+  bool PatternFrame(uint16_t* out, int rows, int cols) const override {
+    return PatternOf(offset.data(), offset.size(), true, out, rows, cols);
+  }
 
   std::vector<int16_t> gain;
   std::vector<int16_t> offset;
@@ -135,6 +153,7 @@ class FpnOffsetGainFilterQv : public FpnFilter {
   const int16_t* GetTableB() const override { return nullptr; }
   bool SelectSet(uint16_t index) override;
   bool Build(const BaseFpn* fpn) override;
+  bool PatternFrame(uint16_t* out, int rows, int cols) const override;
   virtual int16_t GetSetCount() const { return 1; }
 
   std::vector<int16_t> gains;
@@ -163,6 +182,8 @@ class FpnOffsetGainFilterWk : public FpnOffsetGainFilterQv {
                int obWidth, int obFlag) override;
   void ApplyBands(int16_t* dst, const int16_t* src, int rows, int cols, uint16_t offset,
                   int16_t* lineCorrection, int spare, int obWidth, int obFlag) override;
+  // The set's first rows × cols offsets, as the WK correction reads them.
+  bool PatternFrame(uint16_t* out, int rows, int cols) const override;
 
  private:
   void CorrectRows(int16_t* dst, const int16_t* src, int from, int to, int cols, uint16_t black,

@@ -64,6 +64,16 @@ const int16_t* FpnOffsetGainFilterQv::GetTableA() const {
   return stored.empty() ? nullptr : stored.data();
 }
 
+bool FpnOffsetGainFilterQv::PatternFrame(uint16_t* out, int rows, int cols) const {
+  if (gains.empty()) return false;
+  return PatternOf(SetOffsets(), SetPixels(), true, out, rows, cols);
+}
+
+bool FpnOffsetGainFilterWk::PatternFrame(uint16_t* out, int rows, int cols) const {
+  if (gains.empty()) return false;
+  return PatternOf(SetOffsets(), SetPixels(), false, out, rows, cols);
+}
+
 bool FpnOffsetGainFilterQv::SelectSet(uint16_t index) {
   if (index >= static_cast<uint16_t>(GetSetCount())) return false;
   setIndex = index;

@@ -1,6 +1,7 @@
 // The dialog members of the server object with a stand-in for the dialogs: what each member
 // hands its dialog, what it takes back on OK and leaves on Cancel, the previews the dialogs ask
 // for, and the refusals before a recording is open or where no dialog can be shown.
+#include <algorithm>
 #include <functional>
 
 #include "jd_pkvd_fc/com/JdPkvdFc.h"
@@ -45,6 +46,7 @@ class FakeDialogs : public ServerDialogs {
     fpnBase = data.base;
     fpnValue = data.value;
     fpnFrameSize = data.frame.size();
+    fpnFrame = data.frame;
     if (onFpn) onFpn(owner);
     return Answer("fpn");
   }
@@ -64,6 +66,7 @@ class FakeDialogs : public ServerDialogs {
   int fpnBase = 0;
   uint16_t fpnValue = 0;
   size_t fpnFrameSize = 0;
+  std::vector<uint16_t> fpnFrame;
   std::function<void(DialogOwner&, GainDialogData&)> onGain;
   std::function<void(DialogOwner&, ChromaDialogData&)> onChroma;
   std::function<void(DialogOwner&, CustomLutDialogData&)> onLut;
@@ -249,6 +252,13 @@ TEST_F(ServerDialogMembers, BlackLevelDialogSetsTheConvertersValue) {
   EXPECT_EQ(dialogs.fpnBase, 16);
   EXPECT_EQ(dialogs.fpnValue, 10);
   EXPECT_EQ(dialogs.fpnFrameSize, 64u * 48u);
+  // The frame is the recording's fixed-pattern offsets the frame's pixels meet, negative ones
+  // as 0.
+  ASSERT_EQ(dialogs.fpnFrame.size(), 64u * 48u);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(dialogs.fpnFrame[size_t(y) * 64 + x], std::max(recording.FrameOffset(x, y), 0)) << x << "," << y;
+  EXPECT_GT(*std::max_element(dialogs.fpnFrame.begin(), dialogs.fpnFrame.end()), 0);
   int16_t offset = 0;
   server->get_FPNBlackOffset(&offset);
   EXPECT_EQ(offset, 50);

@@ -342,6 +342,67 @@ TEST(FpnFilter, WkDarkValueAndSets) {
   EXPECT_FALSE(f.SelectSet(2));
 }
 
+// The fixed-pattern frame of a frame: the table values its pixels meet (the middle window of
+// the correction data, unwindowed for WK), negative ones as 0; nothing where the filter holds
+// no per-pixel table or the table does not cover the frame.
+TEST(FpnFilter, PatternFrameIsTheTableTheFrameMeets) {
+  Section dark;
+  dark.mode = 1;
+  dark.width = dark.height = 4;
+  dark.perPixel = 2;
+  std::vector<int> darkValues(16), bright(16, 900);
+  for (int i = 0; i < 16; ++i) darkValues[size_t(i)] = 10 * i - 20;
+  dark.planes = {Be16(darkValues), Be16(bright)};
+  JdFpn darkFpn(dark.Bytes(), 0);
+  FpnOffsetGainFilter twoPoint;
+  ASSERT_TRUE(twoPoint.Init(&darkFpn, -1, 10));
+
+  std::vector<uint8_t> plane(16);
+  for (int i = 0; i < 16; ++i) plane[size_t(i)] = uint8_t(i - 6);
+  Section shade;
+  shade.mode = 3;
+  shade.width = 8;
+  shade.height = 2;
+  shade.planes = {plane};
+  JdFpn shadeFpn(shade.Bytes(), 0);
+  FpnShadingFilter shading;
+  ASSERT_TRUE(shading.Init(&shadeFpn, -1, 10));
+
+  Section sets;
+  sets.mode = 1;
+  sets.width = 2;
+  sets.height = 2;
+  sets.perPixel = 2;
+  sets.planes = {Set({{512, 40}, {512, -40}, {512, 80}, {512, 120}})};  // offsets >> 2
+  JdFpn setsFpn(sets.Bytes(), 0);
+  FpnOffsetGainFilterQv qv;
+  ASSERT_TRUE(qv.Init(&setsFpn, -1, 10));
+  FpnOffsetGainFilterWk wk;
+  ASSERT_TRUE(wk.Init(&setsFpn, -1, 10));
+
+  const FpnFilter plain;  // no section
+  struct Case {
+    const char* name;
+    const FpnFilter& filter;
+    int rows, cols;
+    std::vector<uint16_t> expected;  // empty: refused
+  } cases[] = {
+      {"two-point dark frame, middle window", twoPoint, 2, 2, {30, 40, 70, 80}},
+      {"shading offsets, negative as 0", shading, 1, 6, {0, 0, 0, 0, 0, 0}},
+      {"shading offsets, second row", shading, 2, 8, {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"QV offsets of the set", qv, 2, 2, {10, 0, 20, 30}},
+      {"WK offsets from the set's start", wk, 1, 3, {10, 0, 20}},
+      {"frame larger than the table", shading, 3, 8, {}},
+      {"plain filter", plain, 2, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> out(size_t(c.rows) * c.cols, 0xBEEF);
+    EXPECT_EQ(c.filter.PatternFrame(out.data(), c.rows, c.cols), !c.expected.empty());
+    EXPECT_EQ(out, c.expected.empty() ? std::vector<uint16_t>(out.size(), 0xBEEF) : c.expected);
+  }
+}
+
 TEST(FpnFilter, WkBands) {
   // 2 × 4 correction data, unit gains, offset 0 except a marked pixel in row 1.
   Section s;
