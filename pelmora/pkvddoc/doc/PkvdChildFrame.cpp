@@ -678,6 +678,7 @@ std::string CPkvdChildFrame::LoadLutTable(const std::string& path) {
   if (!error.empty()) return error;
   std::copy(values.begin(), values.end(), doc->LutBuffer());
   doc->GetClient()->SetLutTableData(kLutEntries, doc->LutBuffer());
+  doc->MarkLutBufferFilled();
   if (doc->GetClient()->GetLutSel() == 3) Refresh();
   return {};
 }

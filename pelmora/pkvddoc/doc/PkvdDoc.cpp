@@ -257,12 +257,7 @@ int CPkvdDoc::OpenRecording(const std::string& path, std::string& errorText, int
         geometry_.SetDeveloped(client_->GetDispPixcels());
         if (jdFile_ && o) client_->SetRGBMatrixCorrect(o->conversion.rgbMatrix);
         BuildBlockLists();
-        if (!TriggerTimesValid()) {
-          Show(Text(kIdsTriggerTimeIllegal), pw::MB_OK | pw::MB_ICONERROR);
-          SetFrameDisplayMode(0);
-          if (o) o->conversion.siFrameType = 0;
-          frameDisplayType_ = 0;
-        }
+        CheckTriggerTimes();
         sensorType = client_->GetSensorType();
         estMode = client_->GetESTMode();
         done = true;
@@ -428,6 +423,14 @@ void CPkvdDoc::BuildBlockLists() {
   fileBlockList.Parse(blockList.kind, client_->GetBlockInfo(), fineTime_);
   aviBlockList_ = SBILIST();
   ReadTimeLists();
+}
+
+void CPkvdDoc::CheckTriggerTimes() {
+  if (TriggerTimesValid()) return;
+  Show(Text(kIdsTriggerTimeIllegal), pw::MB_OK | pw::MB_ICONERROR);
+  SetFrameDisplayMode(0);
+  if (AppOptions* o = PkvdDocOptions()) o->conversion.siFrameType = 0;
+  frameDisplayType_ = 0;
 }
 
 void CPkvdDoc::ResetPositions() {

@@ -165,6 +165,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   bool IsSplitRecording() const { return client_ && client_->Files().size() > 1; }
   // The look-up-table buffer: 4096 16-bit entries.
   uint16_t* LutBuffer() { return reinterpret_cast<uint16_t*>(scratch_.data()); }
+  // The buffer holds a whole table read from the server (or put on it).
+  void MarkLutBufferFilled() { lutBufferFilled_ = true; }
   int GetConversionClass() const { return conversionClass_; }
 
   // Family flags of the recording's device type.
@@ -255,6 +257,12 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int EnableCutOut();
   // The server's custom look-up-table dialog; its result (the old values back unless 1).
   int EditCustomLut();
+  // The development settings of a parameter object (only the keys it sets) on every file, then
+  // the position; `sameRecording` keeps the white-balance sample position.
+  int ApplyDevelopmentSettings(const FramePos& pos, const CConvParam& param, bool sameRecording);
+  int FillConvParamForSave(CConvParam& param, bool fullForm);
+  // The frame-time options changed: the frame times, block lists and information again.
+  void ApplyFrameTimeOptions();
   void ResetImageQuality(bool restorePosition);
   int SaveConversionSettings(const std::string& path, bool batchForm);
   int SaveParamsToFile(const std::string& path);
@@ -286,6 +294,12 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
 
  private:
   void ClassifyDeviceType(const std::string& type);
+  // Trigger times that cannot be read switch the frame counter to frame numbers (with a message).
+  void CheckTriggerTimes();
+  // Chroma to brightness, and the luminance encoding with its custom values, of a parameter
+  // object (only the keys it sets).
+  void ApplyToneSettings(const CConvParam& param);
+  void ApplyLutSettings(const CConvParam& param);
   // The trigger-time and event-time lists from the server's texts.
   void ReadTimeLists();
   // Closes the recording and opens it again at the same place (trigger frames, class change).
@@ -311,6 +325,7 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int oneShotControl_ = 0;
   std::string warningText_;
   std::vector<uint8_t> scratch_;
+  bool lutBufferFilled_ = false;
   int64_t memoryMark_ = 0;
   int exposureDisplayMode_ = 0;
   int layoutOnDisplay_ = 1;

@@ -103,16 +103,6 @@ int CPkvdDoc::LoadConversionSettings() {
   return LoadConversionSettingsFrom(path.toStdString());
 }
 
-int CPkvdDoc::LoadConversionSettingsFrom(const std::string& path) {
-  CConvParam param;
-  param.convertType = static_cast<int16_t>(conversionClass_);
-  if (!param.Read(path)) return 0;
-  FramePos out = GetCurrentPos();
-  ApplyParamToDocument(out, GetCurrentPos(), param);
-  ApplyParamToServer(out, param, false);
-  return 1;
-}
-
 int CPkvdDoc::EnableCutOut() {
   if (geometry_.cutOutMode == 0 || !client_ || !opened_) return 0;
   const int32_t w = geometry_.GetDisplayWidth(), h = geometry_.GetDisplayHeight();

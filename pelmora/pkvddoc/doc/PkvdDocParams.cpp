@@ -298,6 +298,30 @@ void CPkvdDoc::SetWbGains(double r, double b, double r2, double b2, double g2) {
   }
 }
 
+void CPkvdDoc::ApplyToneSettings(const CConvParam& param) {
+  int16_t value = 0;
+  int32_t value32 = 0;
+  if (param.GetChroma(value)) client_->SetChroma(value);
+  if (param.GetKnee(value)) client_->SetKnee(value);
+  if (param.GetLpfEnb(value32)) client_->SetEnableLPF(value32);
+  if (param.GetChgainNum(value)) client_->SetChromaGainNum(value);
+  if (param.GetChgainDenom(value)) client_->SetChromaGainDenom(value);
+  if (param.GetHue(value)) client_->SetHue(value);
+  if (param.GetContrast(value)) client_->SetContrast(value);
+  if (param.GetBrightness(value)) client_->SetBrightness(BrightnessFromPercent(value));
+}
+
+void CPkvdDoc::ApplyLutSettings(const CConvParam& param) {
+  int lut = 0;
+  int16_t value = 0;
+  if (conversionClass_ == 1 || !param.GetLutSel(lut)) return;
+  client_->SetLutSel(static_cast<int16_t>(lut));
+  if (client_->GetLutSel() != 2) return;
+  if (param.GetCustomLutMin(value)) client_->SetCustomLutMin(value);
+  if (param.GetCustomLutMax(value)) client_->SetCustomLutMax(value);
+  if (param.GetCustomLutGamma(value)) client_->SetCustomLutGamma(value);
+}
+
 int CPkvdDoc::ApplyParamToServer(const FramePos& pos, const CConvParam& param, bool keepCustomWb) {
   if (!opened_ || !client_) return 0;
   int32_t value32 = 0;
@@ -319,28 +343,12 @@ int CPkvdDoc::ApplyParamToServer(const FramePos& pos, const CConvParam& param, b
     }
     client_->SetWhiteBalance(wb);
   }
-  if (param.GetChroma(value)) client_->SetChroma(value);
-  if (param.GetKnee(value)) client_->SetKnee(value);
-  if (param.GetLpfEnb(value32)) client_->SetEnableLPF(value32);
-  if (param.GetChgainNum(value)) client_->SetChromaGainNum(value);
-  if (param.GetChgainDenom(value)) client_->SetChromaGainDenom(value);
-  if (param.GetHue(value)) client_->SetHue(value);
-  if (param.GetContrast(value)) client_->SetContrast(value);
-  if (param.GetBrightness(value)) client_->SetBrightness(BrightnessFromPercent(value));
+  ApplyToneSettings(param);
   if (param.GetInputBlackLevel(value)) client_->SetFPNBlackOffset(value);
   if (param.GetRgbMatrix(value32)) client_->SetRGBMatrixCorrect(value32);
-  // The look-up table kept when the settings were saved.
-  int32_t entries = 4096;
-  client_->SetLutTableData(entries, reinterpret_cast<uint16_t*>(scratch_.data()));
-  int lut = 0;
-  if (conversionClass_ != 1 && param.GetLutSel(lut)) {
-    client_->SetLutSel(static_cast<int16_t>(lut));
-    if (client_->GetLutSel() == 2) {
-      if (param.GetCustomLutMin(value)) client_->SetCustomLutMin(value);
-      if (param.GetCustomLutMax(value)) client_->SetCustomLutMax(value);
-      if (param.GetCustomLutGamma(value)) client_->SetCustomLutGamma(value);
-    }
-  }
+  // The look-up table kept when the settings were saved (never a buffer the server did not fill).
+  if (lutBufferFilled_) client_->SetLutTableData(4096, LutBuffer());
+  ApplyLutSettings(param);
   FramePos target = pos;
   if (blockList.kind != SBILIST::kBurst) {
     if (const SBIITEM* b = blockList.FindBlock(pos.block)) target.frame = pos.frame + b->recStart;
@@ -373,20 +381,8 @@ int CPkvdDoc::SaveParamsToFile(const std::string& path) {
   if (!param.Write(path)) return 0;
   // The look-up table goes back with ApplyParamToServer.
   int32_t entries = 4096;
-  if (client_) client_->GetLutTableData(&entries, reinterpret_cast<uint16_t*>(scratch_.data()));
+  lutBufferFilled_ = client_ && client_->GetLutTableData(&entries, LutBuffer()) != 0 && entries == 4096;
   return 1;
-}
-
-int CPkvdDoc::SaveConversionSettings(const std::string& path, bool batchForm) {
-  if (path.empty()) return 0;
-  if (batchForm) {
-    CConvCarsParam param;
-    FillConvParam(param, true);
-    return param.Write(path) ? 1 : 0;
-  }
-  CConvParam param;
-  FillConvParam(param, false);
-  return param.Write(path) ? 1 : 0;
 }
 
 }  // namespace pelmora

@@ -243,3 +243,70 @@ TEST_F(FrameCommandsTest, SplitRecordingsRefuseTimeZeroChanges) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST_F(FrameCommandsTest, LoadedSettingsChangeTheDevelopmentButNotTheTable) {
+  ASSERT_EQ(frame->LoadLutTable(LutFile("whole.txt", "4096", 4096)), "");
+  std::vector<uint16_t> table;
+  ASSERT_EQ(frame->SaveLutTable(File("table.txt")), "");
+  ASSERT_EQ(ReadLutTableFile(File("table.txt"), table), "");
+
+  CPkvdFcClient* c = doc->GetClient();
+  c->SetBrightness(256);
+  c->SetContrast(400);
+  ASSERT_EQ(doc->SaveConversionSettings(File("look.fcv"), false), 1);
+  c->SetBrightness(0);
+  c->SetContrast(100);
+  ASSERT_EQ(doc->LoadConversionSettingsFrom(File("look.fcv")), 1);
+  EXPECT_EQ(c->GetBrightness(), 256);
+  EXPECT_EQ(c->GetContrast(), 400);
+  // The server's table is the one loaded from the file, not an empty buffer.
+  ASSERT_EQ(frame->SaveLutTable(File("after.txt")), "");
+  std::vector<uint16_t> after;
+  ASSERT_EQ(ReadLutTableFile(File("after.txt"), after), "");
+  EXPECT_EQ(after, table);
+  EXPECT_EQ(doc->LoadConversionSettingsFrom(File("absent.fcv")), 0);
+  // A re-open puts the table back as it was.
+  ASSERT_EQ(doc->SetT0Frame(0, 2, true), 2);
+  ASSERT_EQ(frame->SaveLutTable(File("reopened.txt")), "");
+  ASSERT_EQ(ReadLutTableFile(File("reopened.txt"), after), "");
+  EXPECT_EQ(after, table);
+  EXPECT_EQ(c->GetBrightness(), 256);
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST_F(FrameCommandsTest, DraggedAreaBecomesTheWhiteBalanceSample) {
+  CPkvdView* view = nullptr;
+  for (CView* v : doc->Views())
+    if ((view = dynamic_cast<CPkvdView*>(v))) break;
+  ASSERT_NE(view, nullptr);
+  CPkvdFcClient* c = doc->GetClient();
+  frame->OnWhiteBalanceCommand(30005);  // custom set-up
+  ASSERT_TRUE(doc->customWbSetup);
+  ASSERT_NE(frame->WhiteBalanceWindow(), nullptr);
+  // A drag over the red bar (the bars are 32 columns wide) puts the custom white balance in
+  // force; the window shows the gains the server then holds.
+  view->SampleArea({36, 10}, {59, 80});
+  EXPECT_EQ(c->GetWhiteBalance(), 0);
+  EXPECT_NEAR(frame->WhiteBalanceWindow()->Edit(1284)->text().toDouble(), c->GetWBGainR2(), 1e-5);
+  EXPECT_NEAR(frame->WhiteBalanceWindow()->Edit(1286)->text().toDouble(), c->GetWBGainB2(), 1e-5);
+  // A click outside the image samples nothing and leaves the set-up on.
+  c->SetWhiteBalance(2);
+  view->SampleArea({500, 500}, {500, 500});
+  EXPECT_EQ(c->GetWhiteBalance(), 2);
+  EXPECT_TRUE(doc->customWbSetup);
+  // Any other white-balance command ends the set-up.
+  frame->OnWhiteBalanceCommand(30000);
+  EXPECT_FALSE(doc->customWbSetup);
+  EXPECT_EQ(c->GetWhiteBalance(), 4);
+}
+
+}  // namespace
+}  // namespace pelmora
