@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "pelmora/conversion/ConvParam.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/pkvddoc/AwbSampleArea.h"
 #include "pelmora/pkvddoc/LutTableFile.h"
@@ -666,6 +667,15 @@ void CPkvdChildFrame::OnFlip(int id) {
   if (doc->IsOpened() && doc->GetClient()->GetConvertAngle() != doc->GetEffectiveRotation())
     doc->GetClient()->SetConvertAngle(static_cast<int16_t>(doc->GetEffectiveRotation()));
   Refresh();
+}
+
+bool CPkvdChildFrame::OnMeasurementRequest(std::string& path, int32_t& frame, CConvParam& param) {
+  CPkvdDoc* doc = GetPkvdDoc();
+  if (!doc || !doc->IsOpened()) return false;
+  doc->FillConvParam(param, false);
+  path = doc->GetFullPath();
+  frame = doc->GetCurrentPos().frame;
+  return true;
 }
 
 // --- look-up-table files ---

@@ -71,6 +71,11 @@ class CPkvdChildFrame : public CAviChildFrame {
   std::string LoadLutTable(const std::string& path);
   std::string SaveLutTable(const std::string& path);
 
+  // What the measurement program asks for over the main frame's measurement link: the
+  // recording's path, the frame number of the current position and the document's conversion
+  // parameters; false without an open document.
+  bool OnMeasurementRequest(std::string& path, int32_t& frame, CConvParam& param);
+
   // The camera list bar's control of an id (null without one).
   QWidget* CamControl(int id) const;
 

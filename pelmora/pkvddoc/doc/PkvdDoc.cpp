@@ -139,6 +139,8 @@ bool CPkvdDoc::OnOpenDocument(const std::string& path) {
     geometry_.CentreCanvasOffset();
     fileOpened = 1;
     ResetPositions();
+    ApplyApplicationParams(GetFirstPos());
+    UpdateSuperimposeContent(GetCurrentPos(), false, false);
     WarnIfNoFrameTimes();
     WarnIfNoTimeStamps();
     memoryMark_ = MemoryInUse() - memoryMark_;

@@ -263,6 +263,12 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int FillConvParamForSave(CConvParam& param, bool fullForm);
   // The frame-time options changed: the frame times, block lists and information again.
   void ApplyFrameTimeOptions();
+  // After an open: the application's current conversion parameters (when it has any) on the
+  // document and the server, and the document's conversion settings back into the options.
+  void ApplyApplicationParams(const FramePos& pos);
+  void StoreSettingsInApplication();
+  // The application's current conversion parameters (the program installs them); null: none.
+  static const CConvParam*& ApplicationConvParam();
   void ResetImageQuality(bool restorePosition);
   int SaveConversionSettings(const std::string& path, bool batchForm);
   int SaveParamsToFile(const std::string& path);

@@ -87,6 +87,29 @@ int CPkvdDoc::SaveConversionSettings(const std::string& path, bool batchForm) {
   return param->Write(target) ? 1 : 0;
 }
 
+const CConvParam*& CPkvdDoc::ApplicationConvParam() {
+  static const CConvParam* params = nullptr;
+  return params;
+}
+
+void CPkvdDoc::ApplyApplicationParams(const FramePos& pos) {
+  const CConvParam* params = ApplicationConvParam();
+  if (!params || !opened_) return;
+  FramePos out = pos;
+  ApplyParamToDocument(out, pos, *params);
+  StoreSettingsInApplication();
+  ApplyDevelopmentSettings(out, *params, false);
+}
+
+void CPkvdDoc::StoreSettingsInApplication() {
+  AppOptions* o = PkvdDocOptions();
+  if (!o) return;
+  o->conversion.quality = conversion.quality;
+  o->conversion.compKeyFrm = conversion.keyFrames;
+  o->conversion.compBps = conversion.dataRate;
+  o->conversion.compState = conversion.codecState;
+}
+
 void CPkvdDoc::ApplyFrameTimeOptions() {
   if (!client_ || !opened_) return;
   const FramePos start = GetStartPos(), end = GetEndPos(), current = GetCurrentPos();

@@ -247,3 +247,28 @@ TEST_F(ConversionTest, SuperimposedFrameCounterAndTimesFollowThePosition) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST_F(ConversionTest, ApplicationParametersApplyToEveryOpenedRecording) {
+  CConvParam params;
+  params.brightness = 25;
+  params.contrast = 300;
+  params.quality = 4000;
+  CPkvdDoc::ApplicationConvParam() = &params;
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}});
+  CPkvdDoc::ApplicationConvParam() = nullptr;
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetClient()->GetBrightness(), 256);
+  EXPECT_EQ(doc->GetClient()->GetContrast(), 300);
+  EXPECT_EQ(doc->conversion.quality, 4000);
+  EXPECT_EQ(M().Options()->conversion.quality, 4000);
+  // Without them a recording opens with its own settings.
+  CPkvdDoc* plain = Open({.blocks = {{-5, 4}}}, "plain.pkv");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetClient()->GetBrightness(), 0);
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pelmora/conversion/ConvParam.h"
 #include "pelmora/pkvddoc/LutTableFile.h"
 #include "pelmora/pkvddoc/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/CustomWBDlg.h"
@@ -110,6 +111,17 @@ TEST_F(FrameCommandsTest, RotationWithOneFlipSendsTheOppositeQuarter) {
   EXPECT_EQ(c->GetConvertAngle(), 90);
   frame->OnRotate(32963);
   EXPECT_EQ(c->GetConvertAngle(), 0);
+
+  // The measurement program's request carries the document's orientation.
+  frame->OnRotate(32965);  // 180
+  std::string path;
+  int32_t number = 99;
+  CConvParam param;
+  ASSERT_TRUE(frame->OnMeasurementRequest(path, number, param));
+  EXPECT_EQ(path, doc->GetFullPath());
+  EXPECT_EQ(number, doc->GetCurrentPos().frame);
+  EXPECT_EQ(param.convertAngle, 180);
+  EXPECT_EQ(param.tbRevers, 1);
 }
 
 TEST_F(FrameCommandsTest, WhiteBalanceWindowPutsOnlyGainsWithinRange) {
