@@ -13,6 +13,8 @@
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/FrameSlider.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvddoc/AwbSampleArea.h"
 #include "pelmora/pkvddoc/LutTableFile.h"
 #include "pelmora/pkvddoc/PkvdTexts.h"
@@ -217,6 +219,11 @@ void CPkvdChildFrame::RegisterCommands() {
       const bool dres = v.kind == 0 && doc && doc->IsDresMode();
       ui.Enable(c && !IsDocumentBusy() && !dres);
       if (c) ui.SetCheck((v.kind == 0 ? c->GetGain() : v.kind == 1 ? c->GetGamma() : c->GetEnhance()) == v.value);
+      if (v.kind == 0 && doc) {
+        const bool named = doc->IsQvFile() || doc->IsWkFile();
+        const char* const labels[2][3] = {{"0db", "+6db", "+12db"}, {"LOW", "NORMAL", "HIGH"}};
+        ui.SetText(labels[named ? 1 : 0][v.value / 6]);
+      }
     });
   }
   for (int i = 0; i < 7; ++i) {
@@ -233,6 +240,57 @@ void CPkvdChildFrame::RegisterCommands() {
       if (c) ui.SetCheck(c->GetChroma() == kChromaSteps[i]);
     });
   }
+  // Knee: not in D-range mode nor during the custom set-up; low-pass filter: always.
+  OnUpdateCommandRange(kIdKneeOn, kIdKneeOff, [this, client](CCmdUI& ui) {
+    CPkvdFcClient* c = client();
+    CPkvdDoc* doc = GetPkvdDoc();
+    ui.Enable(c && !doc->IsDresMode() && !doc->customWbSetup);
+    if (c) ui.SetCheck(ui.GetID() == kIdKneeOn ? c->GetKnee() : c->GetKnee() == 0);
+  });
+  OnUpdateCommandRange(kIdLpfOn, kIdLpfOff, [client](CCmdUI& ui) {
+    CPkvdFcClient* c = client();
+    ui.SetCheck(ui.GetID() == kIdLpfOn ? (c ? c->GetEnableLPF() : 2) : (c && c->GetEnableLPF() == 0));
+  });
+  OnUpdateCommandRange(kIdRgbOn, kIdRgbOff, [this, client](CCmdUI& ui) {
+    CPkvdFcClient* c = client();
+    CPkvdDoc* doc = GetPkvdDoc();
+    ui.Enable(c && doc->GetConversionClass() != 1 && doc->IsLpfSwitchable() && doc->GetSensorTypeText() != "BW" &&
+              !IsDocumentBusy());
+    if (c) ui.SetCheck(ui.GetID() == kIdRgbOn ? c->GetRGBMatrixCorrect() == 1 : c->GetRGBMatrixCorrect() != 1);
+  });
+  // The server's own dialogs: brightness and contrast, chroma and hue, input black level.
+  OnCommand(32876, [this, client](int) {
+    CPkvdFcClient* c = client();
+    if (c && c->CustomGainDlg() == 1) ShowBrightnessContrast(), Refresh();
+  });
+  OnUpdateCommand(32876, [this, client](CCmdUI& ui) {
+    ui.Enable(client() && !IsDocumentBusy());
+    if (client()) ui.SetCheck(client()->GetGain() == -1);
+  });
+  OnCommand(32878, [this, client](int) {
+    CPkvdFcClient* c = client();
+    if (!c || c->CustomChromaDlg() != 1) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(CamControl(kIdChroma))) edit->setText(QString::number(c->GetChroma()));
+    Refresh();
+  });
+  OnUpdateCommand(32878, [this, client](CCmdUI& ui) {
+    ui.Enable(client() && !ColourControlsUnavailable());
+    if (client()) ui.SetCheck(client()->GetChroma() == -1);
+  });
+  OnCommand(32941, [client](int) {
+    int32_t value = 0;
+    if (CPkvdFcClient* c = client()) c->FpnBlackOffsetDlg(&value);
+  });
+  OnUpdateCommand(32941, busyRule);
+  // Superimposed font sizes.
+  OnCommandRange(32968, 32970, [this](int id) {
+    if (CPkvdDoc* doc = GetPkvdDoc()) doc->SetSuperimposeFontSize(id - 32968), Refresh();
+  });
+  OnUpdateCommandRange(32968, 32970, [this](CCmdUI& ui) {
+    CPkvdDoc* doc = GetPkvdDoc();
+    ui.Enable(doc && !IsDocumentBusy());
+    ui.SetCheck(doc && doc->GetSuperimposeFontSize() == ui.GetID() - 32968);
+  });
   OnCommand(kIdKneeOn, [this, client](int) { if (CPkvdFcClient* c = client()) c->SetKnee(1), Refresh(); });
   OnCommand(kIdKneeOff, [this, client](int) { if (CPkvdFcClient* c = client()) c->SetKnee(0), Refresh(); });
   OnCommand(kIdLpfOn, [this, client](int) { if (CPkvdFcClient* c = client()) c->SetEnableLPF(1), Refresh(); });
@@ -380,9 +438,16 @@ void CPkvdChildFrame::OnMDIActivate(bool activate) { CAviChildFrame::OnMDIActiva
 void CPkvdChildFrame::OnActivateDocument(bool activate) {
   CAviChildFrame::OnActivateDocument(activate);
   CPkvdDoc* doc = GetPkvdDoc();
+  // The frame slider samples the position every 200 ms, except for conversion classes 4, 7 and 8.
+  CMainFrame* main = MainFrame();
+  auto* bar = main ? dynamic_cast<CToolBarjd*>(main->ToolBar()) : nullptr;
+  IFrameSlider* slider = bar ? bar->Slider() : nullptr;
   if (activate && doc && doc->IsOpened()) {
     SetupImageQualityBar();
+    const int cls = doc->GetConversionClass();
+    if (slider) slider->PutSamplingTime(cls == 4 || cls == 7 || cls == 8 ? 0 : 200);
   } else {
+    if (slider) slider->PutSamplingTime(200);
     DestroyWhiteBalanceWindow();
     if (doc) doc->customWbSetup = false;
     for (int id : {kIdSetupCheck, kIdCutOutCheck})

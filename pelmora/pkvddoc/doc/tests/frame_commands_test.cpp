@@ -84,6 +84,47 @@ TEST_F(FrameCommandsTest, LookUpTableFilesGoToTheServerOnlyWhenWhole) {
   EXPECT_EQ(again, saved);
 }
 
+TEST_F(FrameCommandsTest, MenuCommandsReachEveryFileAndShowTheServersState) {
+  QApplication::processEvents();
+  CPkvdFcClient* c = doc->GetClient();
+  const auto update = [&](int id) {
+    CCmdUI ui(id);
+    EXPECT_TRUE(M().UpdateCommand(id, ui)) << id;
+    return ui;
+  };
+  // Gain items keep their decibel labels for this family; the chosen one is ticked.
+  EXPECT_TRUE(M().RouteCommand(32792));
+  EXPECT_EQ(c->GetGain(), 6);
+  EXPECT_EQ(update(32792).GetCheck(), 1);
+  EXPECT_EQ(update(32791).GetCheck(), 0);
+  EXPECT_EQ(update(32793).GetText(), "+12db");
+  // Chroma steps, gamma and knee.
+  EXPECT_TRUE(M().RouteCommand(32879));
+  EXPECT_EQ(c->GetChroma(), 150);
+  EXPECT_TRUE(M().RouteCommand(32803));
+  EXPECT_EQ(c->GetGamma(), 2);
+  EXPECT_TRUE(M().RouteCommand(32895));
+  EXPECT_EQ(c->GetKnee(), 0);
+  EXPECT_EQ(update(32895).GetCheck(), 1);
+  // The knee items rest during the custom white-balance set-up.
+  EXPECT_TRUE(M().RouteCommand(30005));
+  EXPECT_TRUE(doc->customWbSetup);
+  EXPECT_FALSE(update(32894).IsEnabled());
+  EXPECT_EQ(update(30005).GetCheck(), 1);
+  EXPECT_TRUE(M().RouteCommand(30001));  // 3100 K ends it
+  EXPECT_FALSE(doc->customWbSetup);
+  EXPECT_EQ(c->GetWhiteBalance(), 1);
+  EXPECT_TRUE(update(32894).IsEnabled());
+  // While playing the white balance cannot change.
+  doc->playing.store(1);
+  EXPECT_FALSE(update(30002).IsEnabled());
+  M().RouteCommand(30002);
+  doc->playing.store(0);
+  EXPECT_EQ(c->GetWhiteBalance(), 1);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, PkvdText(kIdsWbPlaying));
+}
+
 TEST_F(FrameCommandsTest, BarEditsAreLimitedAndScaled) {
   CPkvdFcClient* c = doc->GetClient();
   const struct {
