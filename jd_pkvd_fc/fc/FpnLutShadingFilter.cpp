@@ -66,11 +66,15 @@ bool FpnShadingFilter::Build(const BaseFpn* fpn) {
   const int perPixel = fpn ? fpn->GetValuesPerPixel() : 0;
   if (fpn == nullptr || sensorWidth <= 0 || sensorHeight <= 0 || perPixel <= 0) return false;
   const size_t n = size_t(perPixel) * size_t(sensorHeight) * size_t(sensorWidth);
-  offsets.assign(n, 0);
-  unity.assign(n, 512);
-  if (fpn->GetPlane(0) == nullptr) return true;  // no plane: offsets stay 0
+  offsets.clear();
+  unity.clear();
+  // No plane: no tables, whatever size the section declares; Apply then adds the black level
+  // alone, as zero offsets would.
+  if (fpn->GetPlane(0) == nullptr) return true;
   const std::span<const uint8_t> plane = fpn->GetPlaneBytes(0);
   if (plane.size() < n) return false;
+  offsets.assign(n, 0);
+  unity.assign(n, 512);
   for (size_t i = 0; i < n; ++i) offsets[i] = StoredOffset(plane[i]);
   return true;
 }
