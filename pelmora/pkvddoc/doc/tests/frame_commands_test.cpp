@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -201,6 +202,10 @@ TEST_F(FrameCommandsTest, WhiteBalanceWindowPutsOnlyGainsWithinRange) {
     EXPECT_EQ(dialog.Edit(1284)->text().toStdString(), "1.500000");
   }
 
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    dialog.grab().save(QString::fromStdString(std::string(out) + "/white-balance-window.png"));
+  }
   // While playing: refused.
   doc->playing.store(1);
   dialog.OnApply();
@@ -260,6 +265,10 @@ TEST_F(FrameCommandsTest, TimeZeroDialogHandsTheChoiceToTheMainFrame) {
   EXPECT_EQ(owner.calls[2].value, static_cast<int32_t>(4000000000LL));
   // Return in the number edit does not end the dialog.
   number.show();
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    number.grab().save(QString::fromStdString(std::string(out) + "/frame-number-setting.png"));
+  }
   number.FrameNumberEdit()->setFocus();
   QApplication::processEvents();
   if (number.FrameNumberEdit()->hasFocus()) {
