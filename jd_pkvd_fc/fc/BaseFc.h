@@ -9,6 +9,7 @@
 // The families supply the frame operations (SetImage, conv), the tone curves and enhancer and
 // the application of the colour parameters.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -83,7 +84,10 @@ class BaseFc {
   virtual void CreateEnhancer() = 0;
   virtual void InitWBPresets();
   virtual int16_t* GetWorkFrame();
-  virtual int16_t* GetYData() { return yData.data(); }
+  // The luminance plane of the last development. The processor converters develop it into the
+  // rows of yData between its two zero rows above and below, convWidth values a row; the
+  // library converters fetch it into the start of yData.
+  virtual int16_t* GetYData() { return yData.data() + 2 * static_cast<size_t>(std::max(convWidth, 0)); }
   virtual int16_t GetYMin() const { return 64; }
   virtual int16_t GetYMax() const { return 1023; }
   virtual int16_t GetPkvdPixel(int, int) { return -1; }

@@ -162,6 +162,26 @@ TEST_F(ServerDialogMembers, GainDialogOpensWithTheConvertersValuesAndCommitsOnOk
   EXPECT_EQ(contrast, 80);
 }
 
+// The gain dialog's histogram counts the luminance of the last development: the frame's rows,
+// not the zero rows the converter keeps around them for its filters.
+TEST_F(ServerDialogMembers, GainDialogCountsTheDevelopedLuminanceRows) {
+  for (int16_t cls : {1, 2}) {
+    SCOPED_TRACE(cls);
+    ComPtr<CJdPkvdFc> server = Open(cls);
+    BaseFc& fc = *server->Converter();
+    fc.conv(fc.dibBuffer.data());
+    EXPECT_EQ(Call(&CJdPkvdFc::CustomGainDlg, *server), 1);
+    ASSERT_GE(dialogs.gain.luma.size(), 64u * 48u);
+    const std::span<const uint16_t> plane = dialogs.gain.luma.first(64u * 48u);
+    // A flat colour develops to one luminance away from the edges; no row of it is black.
+    const uint16_t middle = plane[24 * 64 + 32];
+    EXPECT_GT(middle, 0);
+    for (int y = 0; y < 48; ++y) EXPECT_GT(*std::max_element(plane.begin() + y * 64, plane.begin() + y * 64 + 64), 0) << y;
+    EXPECT_EQ(plane[2 * 64 + 32], middle);
+    EXPECT_EQ(plane[45 * 64 + 32], middle);
+  }
+}
+
 TEST_F(ServerDialogMembers, ChromaDialogTakesTheLastPreviewedValuesOnOk) {
   ComPtr<CJdPkvdFc> server = Open(1);
   server->put_Hue(10);
