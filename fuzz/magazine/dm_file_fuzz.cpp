@@ -18,7 +18,8 @@ namespace {
 void UseViScene(DataMagazine& dm, int index, ViObject& scene) {
   (void)dm.ReadNoise(index, &scene);
   const int32_t first = scene.m_nFirstFrame, last = scene.m_nLastFrame;
-  for (const int32_t frame : {first, first + 1, last}) {
+  const int32_t second = first < INT32_MAX ? first + 1 : first;
+  for (const int32_t frame : {first, second, last}) {
     if (dm.IsVir2Scene(index))
       (void)dm.ReadVir2Frame(index, frame, &scene);
     else
