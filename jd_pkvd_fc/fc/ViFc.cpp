@@ -46,15 +46,7 @@ void ViFc::init() {
   BaseFc::init();
   preDecomp.Build();
   post.Build(viFsz.GetPostTableParam());
-  std::array<uint8_t, 24> entry{};
-  if (viPlay.GetMatrixEntry(viPlay.GetCurrentPreset(), entry)) {
-    int8_t coefficients[12];
-    for (size_t i = 0; i < 12; ++i)
-      coefficients[i] = ViMatrixCoefficient(entry[2 * i], entry[2 * i + 1]);
-    bayer.InitFromCoefficients(coefficients, conversionClass);
-  } else {
-    bayer.InitFromCoefficients(JdPenFc::kCoefficients, conversionClass);
-  }
+  bayer.InitFromCoefficients(ViCoefficients(viPlay).data(), conversionClass);
   bayer.SetPhase(0, FilterPattern() == 2 ? 0 : 1);
 }
 

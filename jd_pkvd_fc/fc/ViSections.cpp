@@ -1,5 +1,10 @@
 #include "jd_pkvd_fc/fc/ViSections.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "jd_pkvd_fc/fc/CompandedFc.h"
+
 #include "jd_pkvd_fc/pkvd/FszSections.h"
 #include "jd_pkvd_fc/pkvd/ViPlay.h"
 
@@ -38,6 +43,17 @@ int8_t ViMatrixCoefficient(uint8_t flags, uint8_t magnitude) {
   return static_cast<int8_t>(v / 4);
 }
 
+std::array<int8_t, 12> ViCoefficients(const ViFcPlay& play) {
+  std::array<int8_t, 12> coefficients{};
+  std::array<uint8_t, 24> entry{};
+  if (play.GetMatrixEntry(play.GetCurrentPreset(), entry)) {
+    for (size_t i = 0; i < 12; ++i) coefficients[i] = ViMatrixCoefficient(entry[2 * i], entry[2 * i + 1]);
+  } else {
+    std::copy(std::begin(JdPenFc::kCoefficients), std::end(JdPenFc::kCoefficients), coefficients.begin());
+  }
+  return coefficients;
+}
+
 namespace {
 void Put16(std::array<uint8_t, 512>& b, size_t at, uint16_t v) {
   b[at] = static_cast<uint8_t>(v & 0xFF);
@@ -57,13 +73,9 @@ std::array<uint8_t, 512> BuildViDspBlock(const ViFcPlay& play, const ViFcFsz& fs
   b[5] = 'I';
   b[6] = 'D';
   b[7] = 'P';
-  std::array<uint8_t, 24> entry{};
-  play.GetMatrixEntry(play.GetCurrentPreset(), entry);
+  const std::array<int8_t, 12> coefficients = ViCoefficients(play);
   for (size_t r = 0; r < 3; ++r)
-    for (size_t c = 0; c < 4; ++c) {
-      const size_t pair = 2 * (4 * r + c);
-      Put32(b, 16 + 16 * r + 4 * c, ViMatrixCoefficient(entry[pair], entry[pair + 1]) * 1024);
-    }
+    for (size_t c = 0; c < 4; ++c) Put32(b, 16 + 16 * r + 4 * c, coefficients[4 * r + c] * 1024);
   Put16(b, 64, static_cast<uint16_t>(play.GetGainSel()));
   const int steps[3] = {0, 6, 12};
   for (size_t s = 0; s < 3; ++s) {

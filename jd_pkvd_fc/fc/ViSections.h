@@ -71,8 +71,13 @@ class ViFcFsz final : public FcFsz {
   const ViFsz& fsz_;
 };
 
-// The 512-byte little-endian development parameter block of a Vi recording.
+// The 512-byte little-endian development parameter block of a Vi recording. Its colour
+// matrix holds ViCoefficients.
 std::array<uint8_t, 512> BuildViDspBlock(const ViFcPlay& play, const ViFcFsz& fsz);
+
+// The four-colour coefficients (three rows of four) of the current preset's matrix entry, or
+// the pen camera's where the recording holds no entry.
+std::array<int8_t, 12> ViCoefficients(const ViFcPlay& play);
 
 // The demosaic coefficient of a matrix pair: trunc(trunc(+-m / 2^(f & 3)) / 4), negative when
 // bit 2 of f is set.

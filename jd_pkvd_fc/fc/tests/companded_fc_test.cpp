@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <tuple>
 
 #include "jd_pkvd_fc/fc/Clut.h"
@@ -73,6 +74,13 @@ TEST(ViParameterBlock, HeaderCoefficientsAndDefaults) {
   EXPECT_EQ(block[82] | (block[83] << 8), 0xFF00);  // gain step bytes b - 256
   EXPECT_EQ(block[284], 8);
   EXPECT_EQ(block[285], 8);
+  // A recording without a matrix entry: the library gets the pen camera's coefficients, as the
+  // processor demosaics with them (a zero matrix developed every frame black).
+  for (size_t i = 0; i < 12; ++i) {
+    int32_t v = 0;
+    std::memcpy(&v, block.data() + 16 + 4 * i, 4);
+    EXPECT_EQ(v, JdPenFc::kCoefficients[i] * 1024) << i;
+  }
 }
 
 // A flat frame develops into a uniform picture; rows stretched by 1.6 (pen, ZR2) or doubled
@@ -138,6 +146,7 @@ TEST(CompandedFcTest, ViDoublesAndZr2StretchesRows) {
       fc->SetImage(file.ReadFrame(0, 0));
       fc->conv(out.data());
       const Bgr centre = PixelAt(out, OutIndex(0, rows / 2, o.width / 2, o.width, rows));
+      EXPECT_GT(centre.g, 64) << "a flat grey frame develops to a lit picture";
       for (int i = 8; i < rows - 8; ++i)
         for (int k = 8; k < o.width - 8; ++k)
           ASSERT_EQ(PixelAt(out, OutIndex(0, i, k, o.width, rows)), centre) << i << "," << k;
