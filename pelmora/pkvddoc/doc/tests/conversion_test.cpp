@@ -272,3 +272,25 @@ TEST_F(ConversionTest, ApplicationParametersApplyToEveryOpenedRecording) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST_F(ConversionTest, FrameTimeOptionsKeepTheRangeAndPosition) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}});
+  ASSERT_NE(doc, nullptr);
+  doc->SetStartPos({0, -3});
+  doc->SetEndPos({0, 2});
+  doc->SetCurrentPos({0, 1});
+  M().Options()->option.frameTime = 1;
+  doc->ApplyFrameTimeOptions();
+  EXPECT_EQ(doc->GetStartPos(), (FramePos{0, -3}));
+  EXPECT_EQ(doc->GetEndPos(), (FramePos{0, 2}));
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 1}));
+  EXPECT_TRUE(doc->GetBlockList().HasBlocks());
+  EXPECT_NE(doc->GetInfoText().find("Frames: 10"), std::string::npos);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+}  // namespace
+}  // namespace pelmora
