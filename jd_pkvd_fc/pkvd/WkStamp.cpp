@@ -126,18 +126,21 @@ WkStamp ShiftStampByFrames(const WkStamp& in, uint32_t rate, int64_t frames, uns
     if (epoch) f.year = 1971;
     std::time_t t = 0;
     if (!CalendarToTime(f, t)) return WkStamp{};
+    // Whole seconds, then the fraction from the frames left over (fewer than the rate, so the
+    // products fit 64 bits whatever the frame count).
     const int64_t r = rate;
     int64_t s = frames / r;
-    const int64_t ms = frames * 1000 / r;
-    const int64_t us = frames * 1000000 / r;
-    const int64_t ns = frames * 1000000000 / r;
+    const int64_t rest = frames % r;
+    const int64_t ms = rest * 1000 / r;
+    const int64_t us = rest * 1000000 / r;
+    const int64_t ns = rest * 1000000000 / r;
     int64_t n = out.nanosecond + (ns - us * 1000);
     int64_t carry = n >= 1000 ? 1 : (n < 0 ? -1 : 0);
     int64_t u = out.microsecond + (us - ms * 1000) + carry;
     n -= carry * 1000;
     carry = u >= 1000 ? 1 : (u < 0 ? -1 : 0);
     u -= carry * 1000;
-    int64_t m = out.millisecond + (ms - s * 1000) + carry;
+    int64_t m = out.millisecond + ms + carry;
     if (m > 999) {
       ++s;
       m -= 1000;
@@ -146,7 +149,8 @@ WkStamp ShiftStampByFrames(const WkStamp& in, uint32_t rate, int64_t frames, uns
       m += 1000;
     }
     CalendarFields back;
-    if (!TimeToCalendar(t + static_cast<std::time_t>(s), back)) return WkStamp{};
+    std::time_t moved = 0;
+    if (__builtin_add_overflow(t, s, &moved) || !TimeToCalendar(moved, back)) return WkStamp{};
     if (epoch) back.year -= 1;
     PutFields(out, back);
     out.millisecond = static_cast<uint16_t>(m);

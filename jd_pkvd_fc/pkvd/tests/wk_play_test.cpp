@@ -253,6 +253,12 @@ TEST_F(WkTimeZone, RoundAndShiftStamps) {
   EXPECT_EQ(WkTimeText(epoch), "1970/01/01 00:00:07 000 000");
   const WkStamp bad = ShiftStampByFrames({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1000, 5, 2);
   EXPECT_EQ(bad, WkStamp{});
+  // Frame counts whose nanoseconds do not fit 64 bits: the seconds move, the fraction comes
+  // from the frames left over; a move beyond any calendar gives no stamp.
+  const WkStamp far = ShiftStampByFrames({2014, 6, 1, 0, 10, 0, 0, 1, 0, 0}, 1000, 1000 * int64_t{86400} * 3650 + 1, 2);
+  EXPECT_EQ(WkTimeTextNs(far), "2024/05/29 10:00:00 002 000 000");
+  EXPECT_EQ(ShiftStampByFrames({2014, 6, 1, 0, 10, 0, 0, 1, 0, 0}, 1, INT64_MAX, 2), WkStamp{});
+  EXPECT_EQ(ShiftStampByFrames({2014, 6, 1, 0, 10, 0, 0, 1, 0, 0}, 1000, INT64_MIN, 2), WkStamp{});
 }
 
 TEST_F(WkTimeZone, ShiftBlockMovesStampBack) {
