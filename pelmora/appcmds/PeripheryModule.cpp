@@ -6,6 +6,7 @@
 
 #include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/appcmds/ParamFiles.h"
+#include "pelmora/appcmds/TimeZeroWindows.h"
 #include "pelmora/appimages/SuperimposeImage.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/MainFrameCommands.h"
@@ -64,6 +65,7 @@ CApplicationCommands* AttachPeripheryToMainFrame(CDocManager& manager, CMainFram
     delete commands;
   });
   CTimeZeroSetting& timeZero = commands->TimeZero();
+  timeZero.createWindow = TimeZeroWindowFactory(timeZero, manager);
   timeZero.syncMembers = [](CLuvexDoc* sync) {
     auto* thumbnail = dynamic_cast<CThumbnailDoc*>(sync);
     return thumbnail ? thumbnail->Members() : std::vector<CLuvexDoc*>{};

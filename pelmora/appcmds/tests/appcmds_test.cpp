@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/filedialogs/FileDialog.h"
+#include "pelmora/timezero/TimeZeroSetting.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "platform/window/MessageBox.h"
@@ -98,6 +100,39 @@ TEST_F(AppCommandsTest, ExitIsRefusedWhileADocumentPlays) {
   // Commands whose parts are not in this program stay disabled.
   EXPECT_FALSE(Update(CApplicationCommands::kOption).IsEnabled());
   EXPECT_FALSE(Update(CApplicationCommands::kWkNewFunctions).IsEnabled());
+}
+
+// The three T=0 commands open the recorded-file documents' windows (T=0 Setting, T=0 Reset,
+// Frame Number Setting), made once and then shown and hidden.
+TEST_F(AppCommandsTest, TheTimeZeroCommandsShowTheRecordingWindows) {
+  testkit::SyntheticDoc* doc = world_->Open("a.pkv", 10);
+  ASSERT_NE(doc, nullptr);
+  world_->frame->MdiArea()->setActiveSubWindow(doc->GetViewFrame());
+  CTimeZeroSetting& setting = commands_->TimeZero();
+  struct Case {
+    int kind;
+    const char* objectName;
+    const char* title;
+  } cases[] = {{kTimeZeroSetting, "id402", "T=0 Setting"},
+               {kTimeZeroReset, "id402", "T=0 Reset"},
+               {kFrameNumberSetting, "id467", "Frame Number Setting"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    setting.ToggleTimeZeroWindow(c.kind);
+    ITimeZeroWindow* window = setting.Window(c.kind);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Widget()->objectName().toStdString(), c.objectName);
+    EXPECT_EQ(window->Widget()->windowTitle().toStdString(), c.title);
+    EXPECT_TRUE(setting.IsWindowShown(c.kind));
+    setting.ToggleTimeZeroWindow(c.kind);
+    EXPECT_FALSE(setting.IsWindowShown(c.kind));
+    setting.ToggleTimeZeroWindow(c.kind);
+    EXPECT_EQ(setting.Window(c.kind), window);
+  }
+  setting.Window(kFrameNumberSetting)->SetFrameText(42);
+  auto* edit = setting.Window(kFrameNumberSetting)->Widget()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), "42");
 }
 
 TEST_F(AppCommandsTest, TheConversionParameterFileIsStoredAndAppliedOnlyWithAutoConv) {
