@@ -5,6 +5,7 @@
 // bits 1-2 the rotation, bit 3 no fixed-pattern correction, bit 4 no low-pass filter, bits 5-7
 // the enhancement level. Pictures beyond 256 x 256 pixels are left out (memory, not parsing).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,10 +28,13 @@ namespace {
 
 constexpr int64_t kMaxPixels = 256 * 256;
 
+// The frame and the displayed picture (the converter's buffers take the larger of the two).
 bool SmallEnough(const ConverterSource& source) {
   if (source.fsz == nullptr) return false;
   const int64_t w = source.fsz->GetWidth(), h = source.fsz->GetHeight();
-  return w > 0 && h > 0 && w * h <= kMaxPixels;
+  const int64_t dw = std::max<int64_t>(w, source.fsz->GetDispWidth());
+  const int64_t dh = std::max<int64_t>(h, source.fsz->GetDispHeight());
+  return w > 0 && h > 0 && dw * dh <= kMaxPixels;
 }
 
 void Settle(BaseFc& fc, uint8_t settings) {
