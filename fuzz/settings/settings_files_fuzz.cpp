@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CAutoConnectParam connect;
   if (connect.Load(path) && connect.entries.size() > kMaxParamFileCameras) std::abort();
   OsdParam osd;
-  if (osd.ReadIni(path) && osd.relTime != OsdParam::ParseRelTime(osd.FormatRelTime()) && osd.relTime >= -1)
+  // The three named values (-1, 0, 1) go through their texts and back; others have no text.
+  if (osd.ReadIni(path) && osd.relTime >= -1 && osd.relTime <= 1 &&
+      osd.relTime != OsdParam::ParseRelTime(osd.FormatRelTime()))
     std::abort();
   CQvIOSignalParam io;
   if (io.ReadIni(path) && (io.setting < 0 || io.setting > 2)) std::abort();
