@@ -180,6 +180,10 @@ TEST_F(ClientServerTest, BlockContinuingAcrossFilesOpensFromAnyMember) {
   EXPECT_EQ(client.GetNumFrames(), 30);
 
   const auto& files = client.Files();
+  // Each file opens on its own first frame, the stored frame nearest to 0.
+  ASSERT_EQ(files.size(), 3u);
+  for (size_t i = 0; i < files.size(); ++i)
+    EXPECT_EQ(static_cast<CJdPkvdFcDriver*>(files[i].driver)->CurrentFrame(), static_cast<int32_t>(10 * i)) << i;
   // Every position reaches the file that holds it and develops there.
   std::vector<uint8_t> buffer(40 + 3 * 128 * 96);
   for (int32_t frame : {0, 9, 10, 19, 20, 29}) {
