@@ -20,7 +20,12 @@ constexpr const char* kServerKey = "SOFTWARE\\vey\\JD_PKVD_FC";
 
 int RoundUp4(int v) { return (v + 3) & ~3; }
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(static_cast<int32_t>(v)); }
+// The truncated value's low 16 bits; beyond the 32-bit range it is held to it first (not a
+// number gives 0), where the conversion had no defined result.
+int16_t Trunc16(double v) {
+  const double held = v == v ? std::clamp(v, -2147483648.0, 2147483647.0) : 0.0;
+  return static_cast<int16_t>(static_cast<int32_t>(held));
+}
 
 long ElapsedMs(std::chrono::steady_clock::time_point start) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
