@@ -23,6 +23,16 @@ constexpr size_t kEntryBytes = 12;
 void PutU16(uint8_t* p, uint16_t v, bool big) { WriteUInt16(p, v, !big); }
 void PutU32(uint8_t* p, uint32_t v, bool big) { WriteUInt32(p, v, !big); }
 
+// A stored value (rational and floating types included) as a whole number: truncated and held
+// within +-2^53, where every whole number is exact; not a number gives 0.
+int64_t WholeValue(double v) {
+  constexpr double kLimit = 9007199254740992.0;
+  return v == v ? static_cast<int64_t>(std::clamp(v, -kLimit, kLimit)) : 0;
+}
+
+// A stored count or size: a negative value counts as 0.
+uint64_t CountValue(double v) { return static_cast<uint64_t>(std::max<int64_t>(WholeValue(v), 0)); }
+
 }  // namespace
 
 // ---- entries ----
@@ -245,7 +255,7 @@ void TiffFile::SetValues(uint16_t tag, uint16_t type, uint32_t count, const void
 uint32_t TiffFile::FirstValue(uint16_t tag, uint32_t absent) const {
   const IFDEntry* e = FindEntry(tag);
   if (e == nullptr || e->Count() == 0) return absent;
-  return static_cast<uint32_t>(static_cast<int64_t>(e->Value(0)));
+  return static_cast<uint32_t>(WholeValue(e->Value(0)));
 }
 
 uint32_t TiffFile::GetImageWidth() const {
@@ -272,7 +282,7 @@ uint32_t TiffFile::GetBitsPerPixel() const {
   const IFDEntry* e = FindEntry(kBitsPerSample);
   if (e == nullptr) return kNone;
   uint64_t sum = 0;
-  for (uint32_t i = 0; i < e->Count(); ++i) sum += static_cast<uint64_t>(e->Value(i));
+  for (uint32_t i = 0; i < e->Count(); ++i) sum += CountValue(e->Value(i));
   if (e->Count() == 1 && FindEntry(kSamplesPerPixel) != nullptr) sum *= GetSamplesPerPixel();
   return static_cast<uint32_t>(std::min<uint64_t>(sum, 0xFFFFFFFFu));
 }
@@ -281,7 +291,7 @@ uint64_t TiffFile::GetStripByteCountTotal() const {
   const IFDEntry* e = FindEntry(kStripByteCounts);
   if (e == nullptr) return 0;
   uint64_t sum = 0;
-  for (uint32_t i = 0; i < e->Count(); ++i) sum += static_cast<uint64_t>(e->Value(i));
+  for (uint32_t i = 0; i < e->Count(); ++i) sum += CountValue(e->Value(i));
   return sum;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -229,6 +230,22 @@ TEST_F(Tiff, GetterRules) {
   EXPECT_EQ(b.GetBitsPerPixel(), 24u);
   EXPECT_TRUE(b.IsYCbCr());
   EXPECT_EQ(b.ImageData(), rgb);  // YCbCr data is never swapped
+
+  // Floating values as counts and sizes: negative and not-a-number count as 0, huge ones are
+  // held instead of converted with no defined result.
+  const double values[] = {-391.5, std::nan(""), 1e300};
+  const uint32_t bits[] = {0, 0, 0xFFFFFFFFu};
+  const uint64_t bytes[] = {0, 0, uint64_t{1} << 53};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(values[i]);
+    TiffFile c;
+    c.AddValue(TiffFile::kBitsPerSample, TiffFile::kDouble, values[i]);
+    c.AddValue(TiffFile::kStripByteCounts, TiffFile::kDouble, values[i]);
+    c.AddValue(TiffFile::kCompression, TiffFile::kDouble, values[i]);
+    EXPECT_EQ(c.GetBitsPerPixel(), bits[i]);
+    EXPECT_EQ(c.GetStripByteCountTotal(), bytes[i]);
+    EXPECT_EQ(c.GetCompression(), i == 0 ? uint32_t(-391) : 0u);
+  }
 }
 
 struct Kind {
