@@ -237,6 +237,13 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void ShiftT0Frames(int16_t block, int32_t delta, int32_t frameToShow);
   void ResetT0Frame(int16_t block);
   void ResetAllT0Frames();
+  // The time-zero commands' block operations: a shift of a block's frame numbers is written as
+  // its trigger frame and the recording opened again (replace: the shift as it stands, else
+  // added to the block's current one).
+  int32_t AddBlockShift(int16_t block, int32_t value, bool replace) override;
+  int32_t ApplyRelativeOffsets(int16_t block, int32_t value) override;
+  void SetBlockShiftFromOffset(int16_t block) override;
+  void SetAllBlockShiftsFromOffsets() override;
   // Writes the (block, frame) pairs as trigger frames and opens the recording again; 1 when it
   // is open again.
   int ApplyTriggerFrames(const std::vector<std::pair<int16_t, int32_t>>& list, const FramePos& pos,

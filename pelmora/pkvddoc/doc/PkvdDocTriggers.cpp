@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -173,7 +174,12 @@ int CPkvdDoc::ApplyTriggerFrames(const std::vector<std::pair<int16_t, int32_t>>&
 }
 
 int CPkvdDoc::SetT0Frame(int16_t block, int32_t frame, bool relative) {
-  if (ApplyTriggerFrames({{block, frame}}, GetCurrentPos(), !relative) != 1) return frame;
+  // The frame on screen stays: its number moves with the block's.
+  const int32_t before = GetTriggerFrameOfBlock(block);
+  FramePos show = GetCurrentPos();
+  const int64_t moved = int64_t{show.frame} + (relative ? int64_t{frame} - before : int64_t{frame});
+  if (show.block == block && moved >= INT32_MIN && moved <= INT32_MAX) show.frame = static_cast<int32_t>(moved);
+  if (ApplyTriggerFrames({{block, frame}}, show, !relative) != 1) return frame;
   ShiftAwbSamplePos(block, frame);
   return relative ? frame : frame + GetTriggerFrameOfBlock(block);
 }
@@ -191,10 +197,14 @@ void CPkvdDoc::ShiftT0Frames(int16_t block, int32_t delta, int32_t frameToShow) 
 
 void CPkvdDoc::ResetT0Frame(int16_t block) {
   ShiftAwbSamplePos(block, -GetTriggerFrameOfBlock(block));
+  CLuvexDoc::SetBlockShiftFromOffset(block);
   ApplyTriggerFrames({{block, 0}}, GetCurrentPos(), false);
 }
 
 void CPkvdDoc::ResetAllT0Frames() {
+  // The base's own reset, block by block without re-opening the recording for each.
+  for (const SBIITEM& b : blockList.blocks)
+    if (b.IsRangeValid()) CLuvexDoc::SetBlockShiftFromOffset(b.blockNo);
   std::vector<std::pair<int16_t, int32_t>> list;
   const SBILIST blocks = blockList;
   for (const SBIITEM& b : blocks.blocks) {
@@ -203,6 +213,20 @@ void CPkvdDoc::ResetAllT0Frames() {
   }
   ApplyTriggerFrames(list, GetCurrentPos(), false);
 }
+
+int32_t CPkvdDoc::AddBlockShift(int16_t block, int32_t value, bool replace) {
+  return SetT0Frame(block, value, replace);
+}
+
+int32_t CPkvdDoc::ApplyRelativeOffsets(int16_t block, int32_t value) {
+  // The frame shown stays the one the user chose: it carries its new number.
+  ShiftT0Frames(block, value, GetCurrentPos().frame + value);
+  return GetTriggerFrameOfBlock(block);
+}
+
+void CPkvdDoc::SetBlockShiftFromOffset(int16_t block) { ResetT0Frame(block); }
+
+void CPkvdDoc::SetAllBlockShiftsFromOffsets() { ResetAllT0Frames(); }
 
 std::string CPkvdDoc::MergeFrameNumberText(const std::string& text, long number) {
   std::set<long> numbers{number};

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <iterator>
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvddoc/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
+#include "platform/gdi/Dib.h"
 
 namespace pelmora {
 namespace {
@@ -144,6 +147,60 @@ TEST_F(ConversionTest, TriggerFrameChangeOpensTheRecordingAgainWithTheNewTimeZer
   EXPECT_EQ(again->GetTriggerFrameOfBlock(0), 1);
   // The settings' temporary files are gone.
   EXPECT_EQ(CountFiles(temp, "fcv_temp"), 0);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// The grey bar's level of the document's current frame: it tells the frames of a block apart.
+int GreyOfCurrentFrame(const CPkvdDoc& doc) {
+  auto bitmap = doc.GetFrameBitmapShared();
+  if (!bitmap) return -1;
+  const platform::gdi::Dib& dib = bitmap->dib();
+  return platform::gdi::GetGValue(dib.pixel(dib.width() / 8, dib.height() / 2));
+}
+
+// The time-zero commands reach the document through its base: the frame the user stands on
+// becomes frame 0 (or carries the number given) in the recording itself.
+TEST_F(ConversionTest, TimeZeroCommandsRenumberTheRecordingAroundTheChosenFrame) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}}, .originalPlay = true});
+  ASSERT_NE(doc, nullptr);
+  CLuvexDoc* base = doc;
+  std::map<int32_t, int> grey;  // by the frame numbers as recorded
+  for (int32_t f = -5; f <= 4; ++f) {
+    doc->SetCurrentPos({0, f});
+    grey[f] = GreyOfCurrentFrame(*doc);
+  }
+  ASSERT_NE(grey[3], grey[0]);
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int32_t first, last;  // the block's frames afterwards
+    int32_t shown;        // the current frame afterwards, numbered as then
+    int32_t recorded;     // the same frame numbered as recorded
+  };
+  const std::vector<Step> steps = {
+      // T=0 at recorded frame 3: the shift is 0 - 3.
+      {"set on the current block", [&] { doc->SetCurrentPos({0, 3}); base->AddBlockShift(0, -3, false); }, -8, 1, 0, 3},
+      // Standing on recorded frame 1 (now -2), T=0 for all blocks.
+      {"set on all blocks", [&] { doc->SetCurrentPos({0, -2}); base->ApplyRelativeOffsets(0, 2); }, -6, 3, 0, 1},
+      // A frame number given for the current frame: recorded frame -4 (now -5) becomes 100.
+      {"frame number", [&] { doc->SetCurrentPos({0, -5}); base->AddBlockShift(0, 105, false); }, 99, 108, 100, -4},
+      {"reset the current block", [&] { base->SetBlockShiftFromOffset(0); }, -5, 4, -5, -5},
+      {"reset all blocks", [&] {
+         base->AddBlockShift(0, -3, false);
+         base->SetAllBlockShiftsFromOffsets();
+       }, -5, 4, -5, -5},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    ASSERT_TRUE(doc->IsOpened());
+    EXPECT_EQ(doc->GetFirstPos(), (FramePos{0, step.first}));
+    EXPECT_EQ(doc->GetLastPos(), (FramePos{0, step.last}));
+    EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, step.shown}));
+    EXPECT_EQ(GreyOfCurrentFrame(*doc), grey[step.recorded]);
+  }
+  EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 0);
   EXPECT_TRUE(boxes.calls().empty());
 }
 
