@@ -42,6 +42,8 @@ class BayerFC {
   int GetRowPhase() const { return rowPhase_; }
   int GetStride() const { return stride_; }
   int GetRows() const { return rows_; }
+  // The frame the demosaic was initialised with.
+  const int16_t* GetSource() const { return source_; }
   // Kernel entry of output colour k at pattern position p; r and c from -1 to +1.
   int16_t GetKernel(int k, int p, int r, int c) const { return kernels_[k][p][r + 1][c + 1]; }
 

@@ -100,17 +100,6 @@ FC_HOT void SampleRow(const ColourPass& p, const int16_t* __restrict rp, const i
     SampleRowIn<int64_t>(p, rp, gp, bp, sr, sg, sb, ir, ig, ib, n);
 }
 
-// Luminance and colour differences of the tone-mapped levels of one row.
-FC_HOT void LumaRow(const uint16_t* __restrict R, const uint16_t* __restrict G, const uint16_t* __restrict B,
-                    int16_t* __restrict luma, int16_t* __restrict cr, int16_t* __restrict cb, int n) {
-  for (int i = 0; i < n; ++i) {
-    const int r = R[i], g = G[i], b = B[i];
-    luma[i] = static_cast<int16_t>((50 * r + 64 * g + 14 * b) >> 7);
-    cr[i] = static_cast<int16_t>((90 * r - 76 * g - 14 * b) >> 7);
-    cb[i] = static_cast<int16_t>((114 * b - 76 * g - 38 * r) >> 7);
-  }
-}
-
 // Chroma, coring, hue, brightness and contrast of one row: the colour differences are written
 // back turned by the hue, and the pixel's bytes go to b, g, r.
 template <typename T>
@@ -142,26 +131,6 @@ FC_HOT void PixelRow(const ColourPass& p, const int16_t* __restrict yp, int16_t*
     PixelRowIn<int>(p, yp, crp, cbp, ob, og, orr, n);
   else
     PixelRowIn<int64_t>(p, yp, crp, cbp, ob, og, orr, n);
-}
-
-// A row of pixels into the bitmap from `at`, `step` bytes from one pixel to the next.
-FC_HOT void StoreRow(const uint8_t* __restrict b, const uint8_t* __restrict g, const uint8_t* __restrict r,
-                     uint8_t* __restrict bits, ptrdiff_t at, ptrdiff_t step, int n) {
-  if (step == 3) {
-    uint8_t* __restrict px = bits + at;
-    for (int i = 0; i < n; ++i) {
-      px[3 * i] = b[i];
-      px[3 * i + 1] = g[i];
-      px[3 * i + 2] = r[i];
-    }
-    return;
-  }
-  for (int i = 0; i < n; ++i, at += step) {
-    uint8_t* px = bits + at;
-    px[0] = b[i];
-    px[1] = g[i];
-    px[2] = r[i];
-  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class LPF {
   int GetWidth() const { return width_; }
   int GetRows() const { return rows_; }
   int GetDivisor() const { return divisor_; }
+  // The buffer the filter was initialised with.
+  const int16_t* GetSource() const { return source_; }
 
  private:
   const int16_t* source_ = nullptr;

@@ -110,28 +110,68 @@ FC_HOT void EnhanceRow(const int16_t* s, long long w, const int32_t* a, const in
   }
 }
 
-FC_INLINE int16_t Clamp2047(int32_t r) { return static_cast<int16_t>(r < 0 ? 0 : (r > 2047 ? 2047 : r)); }
+FC_INLINE int16_t Limit(int32_t r, int32_t max) { return static_cast<int16_t>(r < 0 ? 0 : (r > max ? max : r)); }
 
 // The product wraps as the 32-bit multiplication of the routine does.
 FC_INLINE int32_t Product(int gain, int32_t v) {
   return static_cast<int32_t>(static_cast<uint32_t>(gain) * static_cast<uint32_t>(v));
 }
 
-FC_HOT void GainRow(int16_t* __restrict p, long long n, int gain, int d) {
+// The gains from s into p (the same array or apart).
+FC_INLINE void Gains(const int16_t* s, int16_t* p, long long n, int gain, int d, int max) {
   if (d == 0) {
-    for (long long i = 0; i < n; ++i) p[i] = Clamp2047(p[i]);
+    for (long long i = 0; i < n; ++i) p[i] = Limit(s[i], max);
     return;
   }
   if (d == 1) {
-    for (long long i = 0; i < n; ++i) p[i] = Clamp2047(static_cast<int16_t>(Product(gain, p[i])));
+    for (long long i = 0; i < n; ++i) p[i] = Limit(static_cast<int16_t>(Product(gain, s[i])), max);
     return;
   }
   int32_t q[kBlock];
   for (long long i0 = 0; i0 < n; i0 += kBlock) {
     const int m = static_cast<int>(std::min<long long>(kBlock, n - i0));
-    for (int i = 0; i < m; ++i) q[i] = Product(gain, p[i0 + i]);
+    for (int i = 0; i < m; ++i) q[i] = Product(gain, s[i0 + i]);
     Divide(q, m, d);
-    for (int i = 0; i < m; ++i) p[i0 + i] = Clamp2047(static_cast<int16_t>(q[i]));
+    for (int i = 0; i < m; ++i) p[i0 + i] = Limit(static_cast<int16_t>(q[i]), max);
+  }
+}
+
+FC_HOT void GainRow(int16_t* __restrict p, long long n, int gain, int d, int max) { Gains(p, p, n, gain, d, max); }
+
+FC_HOT void GainRowTo(const int16_t* __restrict s, int16_t* __restrict p, long long n, int gain, int d, int max) {
+  Gains(s, p, n, gain, d, max);
+}
+
+FC_HOT void LimitRow(int16_t* __restrict p, long long n, int16_t lo, int16_t hi) {
+  for (long long i = 0; i < n; ++i) p[i] = p[i] < lo ? lo : (p[i] > hi ? hi : p[i]);
+}
+
+FC_HOT void LumaRowIn(const uint16_t* __restrict R, const uint16_t* __restrict G, const uint16_t* __restrict B,
+                      int16_t* __restrict luma, int16_t* __restrict cr, int16_t* __restrict cb, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int r = R[i], g = G[i], b = B[i];
+    luma[i] = static_cast<int16_t>((50 * r + 64 * g + 14 * b) >> 7);
+    cr[i] = static_cast<int16_t>((90 * r - 76 * g - 14 * b) >> 7);
+    cb[i] = static_cast<int16_t>((114 * b - 76 * g - 38 * r) >> 7);
+  }
+}
+
+FC_HOT void StoreRowIn(const uint8_t* __restrict b, const uint8_t* __restrict g, const uint8_t* __restrict r,
+                       uint8_t* __restrict bits, ptrdiff_t at, ptrdiff_t step, int n) {
+  if (step == 3) {
+    uint8_t* __restrict px = bits + at;
+    for (int i = 0; i < n; ++i) {
+      px[3 * i] = b[i];
+      px[3 * i + 1] = g[i];
+      px[3 * i + 2] = r[i];
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i, at += step) {
+    uint8_t* px = bits + at;
+    px[0] = b[i];
+    px[1] = g[i];
+    px[2] = r[i];
   }
 }
 
@@ -200,6 +240,26 @@ bool EnhancePlane(const CEnhance& enhancer, int16_t* target) {
   return true;
 }
 
-void GainSamples(int16_t* samples, long long n, int gain, int denominator) { GainRow(samples, n, gain, denominator); }
+void GainSamples(int16_t* samples, long long n, int gain, int denominator) {
+  GainRow(samples, n, gain, denominator, 2047);
+}
+
+void GainSamples(const int16_t* source, int16_t* target, long long n, int gain, int denominator, int max) {
+  if (source == target)
+    GainRow(target, n, gain, denominator, max);
+  else
+    GainRowTo(source, target, n, gain, denominator, max);
+}
+
+void LimitSamples(int16_t* samples, long long n, int16_t lo, int16_t hi) { LimitRow(samples, n, lo, hi); }
+
+void LumaRow(const uint16_t* R, const uint16_t* G, const uint16_t* B, int16_t* luma, int16_t* cr, int16_t* cb, int n) {
+  LumaRowIn(R, G, B, luma, cr, cb, n);
+}
+
+void StoreRow(const uint8_t* b, const uint8_t* g, const uint8_t* r, uint8_t* bits, ptrdiff_t at, ptrdiff_t step,
+              int n) {
+  StoreRowIn(b, g, r, bits, at, step, n);
+}
 
 }  // namespace jd_pkvd_fc

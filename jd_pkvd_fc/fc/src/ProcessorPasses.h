@@ -3,6 +3,7 @@
 // of the routine it stands for, runs its loops in the vector unit (AVX-512, AVX2 or portable
 // builds, chosen when the library loads) and allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "jd_pkvd_fc/fc/BayerFC.h"
@@ -24,5 +25,18 @@ bool EnhancePlane(const CEnhance& enhancer, int16_t* target);
 // The input gains of the processor converters on n samples in place: g v / d taken as a signed
 // 16-bit value (v itself when d is 0), clamped to 0 .. 2047.
 void GainSamples(int16_t* samples, long long n, int gain, int denominator);
+// The same from `source` into `target` (the same array or apart), clamped to 0 .. max.
+void GainSamples(const int16_t* source, int16_t* target, long long n, int gain, int denominator, int max);
+
+// Limits n samples in place to lo .. hi.
+void LimitSamples(int16_t* samples, long long n, int16_t lo, int16_t hi);
+
+// Luminance (50 R + 64 G + 14 B) >> 7 and colour differences (90 R - 76 G - 14 B) >> 7 and
+// (114 B - 76 G - 38 R) >> 7 of n tone-mapped levels.
+void LumaRow(const uint16_t* R, const uint16_t* G, const uint16_t* B, int16_t* luma, int16_t* cr, int16_t* cb, int n);
+
+// n pixels (bytes b, g, r) into the bitmap from byte `at`, `step` bytes from one pixel to the next.
+void StoreRow(const uint8_t* b, const uint8_t* g, const uint8_t* r, uint8_t* bits, ptrdiff_t at, ptrdiff_t step,
+              int n);
 
 }  // namespace jd_pkvd_fc

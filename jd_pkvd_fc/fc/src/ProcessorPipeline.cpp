@@ -10,25 +10,82 @@
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/fc/SDCGamma.h"
 #include "jd_pkvd_fc/fc/src/BitmapWalk.h"
+#include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
+#include "jd_pkvd_fc/fc/src/Vectorised.h"
 #include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/TableLookUp.h"
 
 namespace jd_pkvd_fc::pipeline {
 
 namespace {
 
-inline uint8_t Clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+FC_INLINE uint8_t Clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // Coring: values within the threshold become 0, others move towards 0 by it.
-inline int Core(int v, int threshold) {
+FC_INLINE int Core(int v, int threshold) {
   if (v > -threshold && v < threshold) return 0;
   return v > 0 ? v - threshold : (v < 0 ? v + threshold : 0);
+}
+
+// The per-frame settings of the colour passes.
+struct ColourPass {
+  int L, H, K, Er, Eb, S, C, clipR, clipB;
+  int gains[3], setups[3];
+  int last[3];
+};
+
+// Columns the colour passes take at a time (their level and byte rows live on the stack).
+constexpr int kChunk = 256;
+
+// White-balance samples and tone-table indices (levels limited to the tables) of n pixels.
+FC_HOT void SampleRow(const ColourPass& p, const int16_t* __restrict rp, const int16_t* __restrict gp,
+                      const int16_t* __restrict bp, int16_t* __restrict sr, int16_t* __restrict sg,
+                      int16_t* __restrict sb, uint16_t* __restrict ir, uint16_t* __restrict ig,
+                      uint16_t* __restrict ib, int n) {
+  const int gR = p.gains[0], gG = p.gains[1], gB = p.gains[2];
+  const int sR = p.setups[0], sG = p.setups[1], sB = p.setups[2];
+  const int lR = p.last[0], lG = p.last[1], lB = p.last[2];
+  for (int i = 0; i < n; ++i) {
+    const int r = rp[i], g = gp[i], b = bp[i];
+    sr[i] = static_cast<int16_t>((static_cast<int16_t>(sR + r) * gR) >> 7);
+    sg[i] = static_cast<int16_t>((static_cast<int16_t>(sG + g) * gG) >> 7);
+    sb[i] = static_cast<int16_t>((static_cast<int16_t>(sB + b) * gB) >> 7);
+    ir[i] = static_cast<uint16_t>(std::clamp(r, 0, lR));
+    ig[i] = static_cast<uint16_t>(std::clamp(g, 0, lG));
+    ib[i] = static_cast<uint16_t>(std::clamp(b, 0, lB));
+  }
+}
+
+// Table indices of n values: each limited to 0 .. last.
+FC_HOT void IndexRow(const int16_t* __restrict v, uint16_t* __restrict index, int last, int n) {
+  for (int i = 0; i < n; ++i) index[i] = static_cast<uint16_t>(std::clamp<int>(v[i], 0, last));
+}
+
+// Chroma with coring, hue, brightness and contrast of n pixels: the colour differences are
+// written back turned by the hue, the pixel's bytes go to b, g, r.
+FC_HOT void PixelRow(const ColourPass& p, const int16_t* __restrict yp, int16_t* __restrict crp,
+                     int16_t* __restrict cbp, uint8_t* __restrict ob, uint8_t* __restrict og,
+                     uint8_t* __restrict orr, int n) {
+  const int L = p.L, H = p.H, K = p.K, Er = p.Er, Eb = p.Eb, C = p.C, S = p.S;
+  const int clipR = p.clipR, clipB = p.clipB;
+  for (int i = 0; i < n; ++i) {
+    const int Y = static_cast<int16_t>(((yp[i] + L) * H) >> 7) >> 2;
+    const int cr = Core(static_cast<int16_t>((((crp[i] * Er) >> 7) * K) >> 7), clipR);
+    const int cb = Core(static_cast<int16_t>((((cbp[i] * Eb) >> 7) * K) >> 7), clipB);
+    const int cbr = (cb * C + cr * S) >> 9;
+    const int crr = (cr * C - cb * S) >> 9;
+    crp[i] = static_cast<int16_t>(crr);
+    cbp[i] = static_cast<int16_t>(cbr);
+    ob[i] = Clamp8(static_cast<int16_t>(Y + cbr));
+    og[i] = Clamp8(static_cast<int16_t>(Y + ((-190 * cbr - 520 * crr) >> 10)));
+    orr[i] = Clamp8(static_cast<int16_t>(Y + crr));
+  }
 }
 
 // A tone-curve table and its last index.
 struct Table {
   const uint16_t* entries;
   int last;
-  int operator()(int v) const { return entries[std::clamp(v, 0, last)]; }
 };
 
 Table TableOf(const CGamma* curve) {
@@ -46,25 +103,23 @@ const int16_t* DevelopPlanes(BaseFc& fc, int gainMax, bool clampBeforeLpf, int c
   // develops to an empty picture: nothing to filter, and no last row to carry over.
   if (w <= 0 || h <= 0) return fc.planes.data();
   const size_t n = static_cast<size_t>(w) * h;
-  int16_t* out;
+  const int16_t* out;
   if (fc.lpfEnabled) {
     int16_t* target = fc.planes.data() + w;
-    if (!fc.bayer.Demosaic(target, fc.convX + columnShift, fc.convY, w, h))
+    if (!DemosaicPlanes(fc.bayer, fc.bayer.GetSource(), target, fc.convX + columnShift, fc.convY, w, h))
       throw BaseFcException("ProcessorPipeline", __LINE__, 225, 0,
                             "conversion rectangle outside the frame");
-    if (clampBeforeLpf)
-      for (size_t i = 0; i < 3 * n; ++i)
-        target[i] = static_cast<int16_t>(std::clamp<int>(target[i], 0, 1023));
+    if (clampBeforeLpf) LimitSamples(target, static_cast<long long>(3 * n), 0, 1023);
     // The filter reads the row above the red plane as black; the gains below write the
     // previous frame's first row there, which must not reach this frame.
     std::fill_n(fc.planes.data(), static_cast<size_t>(w), int16_t{0});
-    fc.lpf.Apply(fc.lpfPlanes.data());
+    LowPassPlanes(fc.lpf, fc.lpf.GetSource(), fc.lpfPlanes.data());
     // The filter covers every row but the last of the blue plane, which stays unfiltered.
     std::memcpy(fc.lpfPlanes.data() + 3 * n - w, target + 3 * n - w,
                 static_cast<size_t>(w) * sizeof(int16_t));
     out = fc.lpfPlanes.data();
   } else {
-    if (!fc.bayer.Demosaic(fc.planes.data(), fc.convX + columnShift, fc.convY, w, h))
+    if (!DemosaicPlanes(fc.bayer, fc.bayer.GetSource(), fc.planes.data(), fc.convX + columnShift, fc.convY, w, h))
       throw BaseFcException("ProcessorPipeline", __LINE__, 225, 0,
                             "conversion rectangle outside the frame");
     out = fc.planes.data();
@@ -72,17 +127,9 @@ const int16_t* DevelopPlanes(BaseFc& fc, int gainMax, bool clampBeforeLpf, int c
   // Input gains into `planes`; a zero denominator (a tuning file can hold one) leaves the
   // samples as they are.
   const int gains[3] = {fc.tuning.inGainR, fc.tuning.inGainG, fc.tuning.inGainB};
-  const int d = fc.tuning.inGainDenom;
   int16_t* dst = fc.planes.data();
-  for (int c = 0; c < 3; ++c) {
-    const int g = gains[c];
-    const int16_t* s = out + static_cast<size_t>(c) * n;
-    int16_t* p = dst + static_cast<size_t>(c) * n;
-    for (size_t i = 0; i < n; ++i) {
-      const int q = d != 0 ? static_cast<int16_t>(static_cast<int32_t>(g * s[i] / d)) : s[i];
-      p[i] = static_cast<int16_t>(q < 0 ? 0 : (q > gainMax ? gainMax : q));
-    }
-  }
+  for (size_t c = 0; c < 3; ++c)
+    GainSamples(out + c * n, dst + c * n, static_cast<long long>(n), gains[c], fc.tuning.inGainDenom, gainMax);
   return dst;
 }
 
@@ -95,28 +142,33 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
   if (fc.awbCollect) fc.awb.Reset();
   const auto& t = fc.tuning;
 
+  ColourPass p;
   const double yRatio =
       (t.yGain != 0 && t.yGainDenom != 0) ? static_cast<double>(t.yGain) / t.yGainDenom : 1.0;
-  const int L = static_cast<int>(fc.brightness / yRatio + t.setupY);
-  const int H = t.yGainDenom != 0
-                    ? static_cast<int>(static_cast<double>(128) * fc.contrast * t.yGain /
-                                       (static_cast<double>(t.yGainDenom) * 100))
-                    : fc.contrast * 128 / 100;
-  const int K = fc.chroma * 128 / 100;
-  const int Er = t.crGain * 128 / 100;
-  const int Eb = t.cbGain * 128 / 100;
+  p.L = static_cast<int>(fc.brightness / yRatio + t.setupY);
+  p.H = t.yGainDenom != 0
+            ? static_cast<int>(static_cast<double>(128) * fc.contrast * t.yGain /
+                               (static_cast<double>(t.yGainDenom) * 100))
+            : fc.contrast * 128 / 100;
+  p.K = fc.chroma * 128 / 100;
+  p.Er = t.crGain * 128 / 100;
+  p.Eb = t.cbGain * 128 / 100;
   const double phi = -fc.hueInEffect / 180.0 * static_cast<double>(3.1415f);
-  const int S = static_cast<int>(128 * std::sin(phi));
-  const int C = static_cast<int>(128 * std::cos(phi));
+  p.S = static_cast<int>(128 * std::sin(phi));
+  p.C = static_cast<int>(128 * std::cos(phi));
+  p.clipR = t.crClip;
+  p.clipB = t.cbClip;
   const WBParam& wb = fc.wbPreset[static_cast<size_t>(fc.wbSel) & 7];
-  const int gR = static_cast<int16_t>(static_cast<int>(wb.red * 128));
-  const int gG = static_cast<int16_t>(static_cast<int>(wb.green * 128));
-  const int gB = static_cast<int16_t>(static_cast<int>(wb.blue * 128));
-  const int sR = t.setupR, sG = t.setupG, sB = t.setupB;
+  p.gains[0] = static_cast<int16_t>(static_cast<int>(wb.red * 128));
+  p.gains[1] = static_cast<int16_t>(static_cast<int>(wb.green * 128));
+  p.gains[2] = static_cast<int16_t>(static_cast<int>(wb.blue * 128));
+  p.setups[0] = t.setupR;
+  p.setups[1] = t.setupG;
+  p.setups[2] = t.setupB;
 
-  const Table red = TableOf(fc.toneCurve[0].get());
-  const Table green = TableOf(fc.toneCurve[1].get());
-  const Table blue = TableOf(fc.toneCurve[2].get());
+  const Table curves[3] = {TableOf(fc.toneCurve[0].get()), TableOf(fc.toneCurve[1].get()),
+                           TableOf(fc.toneCurve[2].get())};
+  for (int c = 0; c < 3; ++c) p.last[c] = curves[c].last;
   const bool givenLuma = luminance.raw != nullptr;
   const Table lumaCurve = givenLuma ? TableOf(luminance.curve) : Table{nullptr, 0};
 
@@ -130,36 +182,28 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
   int16_t* sr = fc.sampleBuffer.data();
   int16_t* sg = sr + n;
   int16_t* sb = sg + n;
-  for (size_t i = 0; i < n; ++i) {
-    const int r = rp[i], g = gp[i], b = bp[i];
-    sr[i] = static_cast<int16_t>((static_cast<int16_t>(sR + r) * gR) >> 7);
-    sg[i] = static_cast<int16_t>((static_cast<int16_t>(sG + g) * gG) >> 7);
-    sb[i] = static_cast<int16_t>((static_cast<int16_t>(sB + b) * gB) >> 7);
-    const int R = red(r), G = green(g), B = blue(b);
-    luma[i] = static_cast<int16_t>(givenLuma ? lumaCurve(luminance.raw[i])
-                                             : (50 * R + 64 * G + 14 * B) >> 7);
-    crPlane[i] = static_cast<int16_t>((90 * R - 76 * G - 14 * B) >> 7);
-    cbPlane[i] = static_cast<int16_t>((38 * (3 * B - 2 * G - R)) >> 7);
+  uint16_t levels[3][kChunk];
+  for (size_t i = 0; i < n; i += kChunk) {
+    const int m = static_cast<int>(std::min<size_t>(kChunk, n - i));
+    SampleRow(p, rp + i, gp + i, bp + i, sr + i, sg + i, sb + i, levels[0], levels[1], levels[2], m);
+    for (int c = 0; c < 3; ++c) ulvo::LookUp16(curves[c].entries, levels[c], levels[c], m);
+    LumaRow(levels[0], levels[1], levels[2], luma + i, crPlane + i, cbPlane + i, m);
+    if (givenLuma) {
+      IndexRow(luminance.raw + i, levels[0], lumaCurve.last, m);
+      ulvo::LookUp16(lumaCurve.entries, levels[0], reinterpret_cast<uint16_t*>(luma + i), m);
+    }
   }
-  if (!fc.enhancer || !fc.enhancer->Calc(yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
+  if (!fc.enhancer || !EnhancePlane(*fc.enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
 
   const BitmapWalk walk(angle, w, h);
-  const int clipR = t.crClip, clipB = t.cbClip;
-  size_t i = 0;
+  uint8_t bytes[3][kChunk];
   for (int row = 0; row < h; ++row) {
-    ptrdiff_t at = walk.RowStart(row);
-    for (int col = 0; col < w; ++col, ++i, at += walk.pixelStep) {
-      const int Y = static_cast<int16_t>(((yPlane[i] + L) * H) >> 7) >> 2;
-      const int cr = Core(static_cast<int16_t>((((crPlane[i] * Er) >> 7) * K) >> 7), clipR);
-      const int cb = Core(static_cast<int16_t>((((cbPlane[i] * Eb) >> 7) * K) >> 7), clipB);
-      const int cbr = (cb * C + cr * S) >> 9;
-      const int crr = (cr * C - cb * S) >> 9;
-      crPlane[i] = static_cast<int16_t>(crr);
-      cbPlane[i] = static_cast<int16_t>(cbr);
-      uint8_t* px = bits + at;
-      px[0] = Clamp8(static_cast<int16_t>(Y + cbr));
-      px[1] = Clamp8(static_cast<int16_t>(Y + ((-190 * cbr - 520 * crr) >> 10)));
-      px[2] = Clamp8(static_cast<int16_t>(Y + crr));
+    const ptrdiff_t at = walk.RowStart(row);
+    for (int x0 = 0; x0 < w; x0 += kChunk) {
+      const int m = std::min(kChunk, w - x0);
+      const size_t i = static_cast<size_t>(row) * w + x0;
+      PixelRow(p, yPlane + i, crPlane + i, cbPlane + i, bytes[0], bytes[1], bytes[2], m);
+      StoreRow(bytes[0], bytes[1], bytes[2], bits, at + x0 * walk.pixelStep, walk.pixelStep, m);
     }
   }
   walk.ClearPadding(bits);
