@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "pelmora/conversion/ConvParam.h"
+#include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/convdlg/CustomCutOutImg.h"
 #include "pelmora/convdlg/DialogControls.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/MessageBox.h"
@@ -43,14 +45,16 @@ class CutOutPreview : public CutOutPreviewSource {
 int CPkvdDoc::ConvertImageFormat(int& type) {
   CDocManager* manager = CDocManager::Get();
   AppOptions* o = PkvdDocOptions();
-  CConvFileSave dialog(manager ? manager->MainFrame() : nullptr, 0, FCParam());
-  if (geometry_.cutOutMode != 0) {
-    dialog.width = geometry_.cutOutWidth;
-    dialog.height = geometry_.cutOutHeight;
-  } else {
-    dialog.width = geometry_.GetDisplayWidth();
-    dialog.height = geometry_.GetDisplayHeight();
-  }
+  // The dialog's type checks and size estimate ask the recording through the job document.
+  PkvdJobDocument source(*this);
+  FcJobSettings settings;
+  if (o) settings.conversion = o->conversion;
+  settings.outputFolder = ConvDlgEnv().DefaultOutputFolder();
+  FCParam job(&source, 0, settings);
+  const int32_t limit = DownloadOverheadBytes(source.GetDeviceTypeText(), source.GetHeadVariant());
+  CConvFileSave dialog(manager ? manager->MainFrame() : nullptr, limit, job);
+  dialog.sourceDocument = &source;
+  GetOutputFrameSize(dialog.width, dialog.height);
   const FramePos start = GetStartPos(), end = GetEndPos(), first = GetFirstPos(), last = GetLastPos();
   dialog.SetBounds(first.block, first.frame, last.block, last.frame);
   dialog.SetRange(start.block, start.frame, end.block, end.frame);
@@ -64,6 +68,8 @@ int CPkvdDoc::ConvertImageFormat(int& type) {
   dialog.recordingRate = GetFrameRate();
   dialog.recordingMethod = recordMode;
   dialog.SetConvFrameRate(convFrameRateLimit_ > GetFrameRate() ? 0 : convFrameRateLimit_);
+  // The default name: the recording's name without its extension; the dialog adds the one of
+  // the type chosen.
   dialog.selectFile(QString::fromStdString(std::filesystem::path(GetFullPath()).stem().string()));
   if (dialog.DoModal() != kIdOk) return 0;
   conversion.outputPath = dialog.GetPathName();
@@ -111,11 +117,12 @@ int CPkvdDoc::EnableCutOut() {
   if (SelectFrame(pos.block, pos.frame, true) != 1) return 0;
   CutOutPreview preview(*this);
   const CutOutRect& r = geometry_.rect;
-  const AppOptions* o = PkvdDocOptions();
+  AppOptions* o = PkvdDocOptions();
   CCustomCutOutImg dialog(&preview, geometry_.cutOutWidth, geometry_.cutOutHeight, CutRect{r.left, r.top, r.right, r.bottom},
                           -geometry_.canvasOffset.x, -geometry_.canvasOffset.y, geometry_.zoomPercent,
-                          o ? static_cast<int>(o->conversion.crectColor) : 0, pos.block);
+                          o ? static_cast<int>(o->conversion.crectColor) : 0, GetEffectiveRotation());
   if (dialog.DoModal() != kIdOk) return 0;
+  if (o) o->conversion.crectColor = static_cast<decltype(o->conversion.crectColor)>(dialog.colourIndex);
   geometry_.cutOutWidth = dialog.cutWidth;
   geometry_.cutOutHeight = dialog.cutHeight;
   const CutRect cut = dialog.GetCutRectInImage();

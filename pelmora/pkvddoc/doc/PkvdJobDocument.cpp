@@ -1,0 +1,79 @@
+#include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
+
+#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "platform/com/dispatch_driver.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/ulvoException.h"
+
+namespace pelmora {
+
+namespace {
+
+std::string Trimmed(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text.substr(first);
+}
+
+// Asks the open recording's client; a server failure answers the fallback (and is logged).
+template <typename T, typename F>
+T Ask(CPkvdDoc& doc, const char* what, T fallback, F&& ask) {
+  CPkvdFcClient* client = doc.GetClient();
+  if (!client || !doc.IsOpened()) return fallback;
+  try {
+    return ask(*client);
+  } catch (const ulvo::ulvoException& e) {
+    ulvo::DebugOutput("PkvdJobDocument %s: code %d\n", what, e.code);
+  } catch (const platform::com::ComException& e) {
+    ulvo::DebugOutput("PkvdJobDocument %s: %s\n", what, e.what());
+  }
+  return fallback;
+}
+
+}  // namespace
+
+std::string PkvdJobDocument::GetPathName() const { return doc_.GetFullPath(); }
+int PkvdJobDocument::GetFrameRate() const { return doc_.GetFrameRate(); }
+SBILIST PkvdJobDocument::GetBlockList() const { return doc_.blockList; }
+FramePos PkvdJobDocument::GetFirstPos() const { return doc_.GetFirstPos(); }
+FramePos PkvdJobDocument::GetLastPos() const { return doc_.GetLastPos(); }
+FramePos PkvdJobDocument::GetRangeStartPos() const { return doc_.GetStartPos(); }
+FramePos PkvdJobDocument::GetRangeEndPos() const { return doc_.GetEndPos(); }
+std::string PkvdJobDocument::GetTriggerText() const { return doc_.recordMode; }
+
+void PkvdJobDocument::GetOutputImageSize(int32_t& width, int32_t& height) { doc_.GetOutputFrameSize(width, height); }
+
+bool PkvdJobDocument::IsOlderRecorder() { return doc_.IsViFile(); }
+
+int32_t PkvdJobDocument::GetConvImageSize(int16_t kind) {
+  return Ask<int32_t>(doc_, "GetConvImageSize", 0, [kind](CPkvdFcClient& c) { return c.GetConvImageSize(kind); });
+}
+
+int PkvdJobDocument::GetFileCount() {
+  CPkvdFcClient* client = doc_.GetClient();
+  return client ? client->GetFileCount() : 0;
+}
+
+bool PkvdJobDocument::SaveJobConvParam(const FCParam&, const std::string&) { return false; }
+
+int64_t PkvdJobDocument::GetFrameLength() {
+  return Ask<int64_t>(doc_, "FrameLength", 0, [](CPkvdFcClient& c) { return int64_t{c.GetFrameLength()}; });
+}
+
+std::string PkvdJobDocument::GetDeviceTypeText() {
+  return Ask<std::string>(doc_, "DrpType", {}, [](CPkvdFcClient& c) { return Trimmed(c.GetDrpType()); });
+}
+
+bool PkvdJobDocument::GetHeadVariant() {
+  return Ask<bool>(doc_, "CamHeadType", false, [](CPkvdFcClient& c) { return Trimmed(c.GetCamHeadType()) == "B1S4"; });
+}
+
+std::string PkvdJobDocument::GetCameraInfoText() {
+  std::string text;
+  doc_.BuildInformation(text);
+  return text;
+}
+
+}  // namespace pelmora

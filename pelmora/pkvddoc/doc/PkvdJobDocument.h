@@ -1,0 +1,54 @@
+#pragma once
+// The recorded-file document as the conversion dialogs see it: the source of a conversion job,
+// the answers the save dialog's checks ask for (image kinds the recording holds, its files,
+// its trigger mode) and the figures of the output size estimate (frame length, device type).
+
+#include <cstdint>
+#include <string>
+
+#include "pelmora/conversion/FcParam.h"
+#include "pelmora/convdlg/ConvDlgEnv.h"
+#include "pelmora/convdlg/FileSizeChk.h"
+
+namespace pelmora {
+
+class CPkvdDoc;
+
+class PkvdJobDocument : public FcSourceDocument, public FcJobDocument, public SizeCheckDocument {
+ public:
+  explicit PkvdJobDocument(CPkvdDoc& doc) : doc_(doc) {}
+
+  // --- FcSourceDocument ---
+  std::string GetPathName() const override;
+  int GetFrameRate() const override;
+  SBILIST GetBlockList() const override;
+  FramePos GetFirstPos() const override;
+  FramePos GetLastPos() const override;
+  FramePos GetRangeStartPos() const override;
+  FramePos GetRangeEndPos() const override;
+  std::string GetTriggerText() const override;
+
+  // --- FcJobDocument ---
+  void GetOutputImageSize(int32_t& width, int32_t& height) override;
+  bool IsOlderRecorder() override;
+  int32_t GetConvImageSize(int16_t kind) override;
+  int GetFileCount() override;
+  bool HasWaveData() override { return false; }
+  std::string GetWaveFilePath() override { return {}; }
+  std::string GetTriggerModeText() override { return GetTriggerText(); }
+  // Job parameter files are not written from a single document: false.
+  bool SaveJobConvParam(const FCParam& job, const std::string& path) override;
+  SizeCheckDocument* GetSizeCheckDocument() override { return this; }
+
+  // --- SizeCheckDocument ---
+  int GetDocType() const override { return 7; }
+  int64_t GetFrameLength() override;
+  std::string GetDeviceTypeText() override;
+  bool GetHeadVariant() override;
+  std::string GetCameraInfoText() override;
+
+ private:
+  CPkvdDoc& doc_;
+};
+
+}  // namespace pelmora
