@@ -4,7 +4,31 @@
 #include <fstream>
 #include <ostream>
 
+#include "jd_pkvd_fc/fc/src/Vectorised.h"
+#include "ulvolib/Utility/TableLookUp.h"
+
 namespace jd_pkvd_fc {
+
+namespace {
+
+constexpr size_t kChunk = 256;
+
+// Table indices of n values: (v << shift) - first, held to 0 .. last.
+template <typename T>
+FC_INLINE void Indices(const T* __restrict source, uint16_t* __restrict index, size_t n, int shift, int first,
+                       int last) {
+  for (size_t i = 0; i < n; ++i) index[i] = static_cast<uint16_t>(std::clamp((source[i] << shift) - first, 0, last));
+}
+
+FC_HOT void Indices16(const int16_t* source, uint16_t* index, size_t n, int shift, int first, int last) {
+  Indices(source, index, n, shift, first, last);
+}
+
+FC_HOT void Indices8(const uint8_t* source, uint16_t* index, size_t n, int shift, int first, int last) {
+  Indices(source, index, n, shift, first, last);
+}
+
+}  // namespace
 
 CLUT::CLUT(Range<short> input, Range<short> output)
     : inMin(input.first), inMax(input.last), outMin(output.first), outMax(output.last) {
@@ -39,12 +63,34 @@ bool CLUT::FillSegment(double slope, int start, int from, int to) {
   return true;
 }
 
+// The entries are looked up a chunk at a time through 16-bit indices (every table of a 16-bit
+// input range has at most 65536 entries); a longer table goes entry by entry.
 void CLUT::Apply(int16_t* target, const int16_t* source, size_t count, int shift) const {
-  for (size_t i = 0; i < count; ++i) target[i] = Entry((source[i] << shift) - inMin);
+  if (table.empty() || table.size() > 65536) {
+    for (size_t i = 0; i < count; ++i) target[i] = Entry((source[i] << shift) - inMin);
+    return;
+  }
+  const auto* entries = reinterpret_cast<const uint16_t*>(table.data());
+  uint16_t index[kChunk];
+  for (size_t i = 0; i < count; i += kChunk) {
+    const size_t m = std::min(kChunk, count - i);
+    Indices16(source + i, index, m, shift, inMin, Size() - 1);
+    ulvo::LookUp16(entries, index, reinterpret_cast<uint16_t*>(target + i), static_cast<int>(m));
+  }
 }
 
 void CLUT::Apply8(int16_t* target, const uint8_t* source, size_t count, int shift) const {
-  for (size_t i = 0; i < count; ++i) target[i] = Entry((source[i] << shift) - inMin);
+  if (table.empty() || table.size() > 65536) {
+    for (size_t i = 0; i < count; ++i) target[i] = Entry((source[i] << shift) - inMin);
+    return;
+  }
+  const auto* entries = reinterpret_cast<const uint16_t*>(table.data());
+  uint16_t index[kChunk];
+  for (size_t i = 0; i < count; i += kChunk) {
+    const size_t m = std::min(kChunk, count - i);
+    Indices8(source + i, index, m, shift, inMin, Size() - 1);
+    ulvo::LookUp16(entries, index, reinterpret_cast<uint16_t*>(target + i), static_cast<int>(m));
+  }
 }
 
 bool CLUT::Dump(std::ostream& out) const {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "jd_pkvd_fc/fc/FpnFilter.h"
+#include "jd_pkvd_fc/fc/src/Vectorised.h"
 #include "jd_pkvd_fc/pkvd/ByteOrder.h"
 
 namespace jd_pkvd_fc {
@@ -27,6 +28,30 @@ int DarkValue(const int16_t* gains, int cols, int obWidth, int obFlag, Value val
     ++count;
   }
   return count ? sum / count : 0;
+}
+
+// One row of the QV correction: (v + offset) x gain / 512 + black, limited to 0..1023 when asked.
+template <bool Limit>
+FC_INLINE void CorrectRow(const int16_t* in, const int16_t* __restrict G, const int16_t* __restrict O, int16_t* out,
+                          int cols, int black) {
+  for (int x = 0; x < cols; ++x) {
+    const int v = (in[x] + O[x]) * Gain(G[x]) / 512 + black;
+    out[x] = static_cast<int16_t>(Limit ? std::clamp(v, 0, 1023) : v);
+  }
+}
+
+// The row in place, or from `in` into `out` apart from it (rows that partly overlap go through
+// CorrectRow as they are).
+template <bool Limit>
+FC_HOT void CorrectRowInPlace(int16_t* __restrict p, const int16_t* __restrict G, const int16_t* __restrict O,
+                              int cols, int black) {
+  CorrectRow<Limit>(p, G, O, p, cols, black);
+}
+
+template <bool Limit>
+FC_HOT void CorrectRowApart(const int16_t* __restrict in, const int16_t* __restrict G, const int16_t* __restrict O,
+                            int16_t* __restrict out, int cols, int black) {
+  CorrectRow<Limit>(in, G, O, out, cols, black);
 }
 
 }  // namespace
@@ -92,10 +117,12 @@ void FpnOffsetGainFilterQv::Correct(int16_t* dst, const int16_t* src, int rows, 
     const int16_t* O = SetOffsets() + first + size_t(y) * sensorWidth;
     const int16_t* in = src + size_t(y) * cols;
     int16_t* out = dst + size_t(y) * cols;
-    for (int x = 0; x < cols; ++x) {
-      const int v = (in[x] + O[x]) * Gain(G[x]) / 512 + black;
-      out[x] = static_cast<int16_t>(Limit ? std::clamp(v, 0, 1023) : v);
-    }
+    if (out == in)
+      CorrectRowInPlace<Limit>(out, G, O, cols, black);
+    else if (out + cols <= in || in + cols <= out)
+      CorrectRowApart<Limit>(in, G, O, out, cols, black);
+    else
+      CorrectRow<Limit>(in, G, O, out, cols, black);
   }
 }
 
