@@ -119,11 +119,12 @@ TEST_F(ConversionTest, TriggerFrameChangeOpensTheRecordingAgainWithTheNewTimeZer
   doc->GetClient()->SetChroma(150);
   doc->SetCurrentPos({0, 2});
 
-  // Relative: the frame given is the new trigger frame.
+  // Relative: the frame given is the new trigger frame, the shift of the block's frame numbers
+  // from the recording as the camera stored it.
   EXPECT_EQ(doc->SetT0Frame(0, 3, true), 3);
   EXPECT_TRUE(doc->IsOpened());
   EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 3);
-  // The frames are numbered from the new time zero.
+  // The frames are numbered from the new time zero: stored frame -3 is now frame 0.
   EXPECT_EQ(doc->GetFirstPos(), (FramePos{0, -2}));
   EXPECT_EQ(doc->GetLastPos(), (FramePos{0, 7}));
   EXPECT_EQ(doc->GetEffectiveRotation(), 180);
