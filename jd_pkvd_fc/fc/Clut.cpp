@@ -20,12 +20,35 @@ FC_INLINE void Indices(const T* __restrict source, uint16_t* __restrict index, s
   for (size_t i = 0; i < n; ++i) index[i] = static_cast<uint16_t>(std::clamp((source[i] << shift) - first, 0, last));
 }
 
-FC_HOT void Indices16(const int16_t* source, uint16_t* index, size_t n, int shift, int first, int last) {
+FC_HOT void IndexChunk(const int16_t* source, uint16_t* index, size_t n, int shift, int first, int last) {
   Indices(source, index, n, shift, first, last);
 }
 
-FC_HOT void Indices8(const uint8_t* source, uint16_t* index, size_t n, int shift, int first, int last) {
+FC_HOT void IndexChunk(const uint8_t* source, uint16_t* index, size_t n, int shift, int first, int last) {
   Indices(source, index, n, shift, first, last);
+}
+
+// target[i] = table[(source[i] << shift) - first], the index held to the table (0 from an empty
+// one). The entries are looked up a chunk at a time through 16-bit indices (every table of a
+// 16-bit input range has at most 65536 entries); a longer table goes entry by entry.
+template <typename T>
+void LookUpAll(const std::vector<int16_t>& table, int first, int16_t* target, const T* source, size_t count,
+               int shift) {
+  const int last = static_cast<int>(table.size()) - 1;
+  if (table.empty()) {
+    std::fill_n(target, count, int16_t{0});
+  } else if (table.size() > 65536) {
+    for (size_t i = 0; i < count; ++i)
+      target[i] = table[static_cast<size_t>(std::clamp((source[i] << shift) - first, 0, last))];
+  } else {
+    const auto* entries = reinterpret_cast<const uint16_t*>(table.data());
+    uint16_t index[kChunk];
+    for (size_t i = 0; i < count; i += kChunk) {
+      const size_t m = std::min(kChunk, count - i);
+      IndexChunk(source + i, index, m, shift, first, last);
+      ulvo::LookUp16(entries, index, reinterpret_cast<uint16_t*>(target + i), static_cast<int>(m));
+    }
+  }
 }
 
 }  // namespace
@@ -63,34 +86,12 @@ bool CLUT::FillSegment(double slope, int start, int from, int to) {
   return true;
 }
 
-// The entries are looked up a chunk at a time through 16-bit indices (every table of a 16-bit
-// input range has at most 65536 entries); a longer table goes entry by entry.
 void CLUT::Apply(int16_t* target, const int16_t* source, size_t count, int shift) const {
-  if (table.empty() || table.size() > 65536) {
-    for (size_t i = 0; i < count; ++i) target[i] = Entry((source[i] << shift) - inMin);
-    return;
-  }
-  const auto* entries = reinterpret_cast<const uint16_t*>(table.data());
-  uint16_t index[kChunk];
-  for (size_t i = 0; i < count; i += kChunk) {
-    const size_t m = std::min(kChunk, count - i);
-    Indices16(source + i, index, m, shift, inMin, Size() - 1);
-    ulvo::LookUp16(entries, index, reinterpret_cast<uint16_t*>(target + i), static_cast<int>(m));
-  }
+  LookUpAll(table, inMin, target, source, count, shift);
 }
 
 void CLUT::Apply8(int16_t* target, const uint8_t* source, size_t count, int shift) const {
-  if (table.empty() || table.size() > 65536) {
-    for (size_t i = 0; i < count; ++i) target[i] = Entry((source[i] << shift) - inMin);
-    return;
-  }
-  const auto* entries = reinterpret_cast<const uint16_t*>(table.data());
-  uint16_t index[kChunk];
-  for (size_t i = 0; i < count; i += kChunk) {
-    const size_t m = std::min(kChunk, count - i);
-    Indices8(source + i, index, m, shift, inMin, Size() - 1);
-    ulvo::LookUp16(entries, index, reinterpret_cast<uint16_t*>(target + i), static_cast<int>(m));
-  }
+  LookUpAll(table, inMin, target, source, count, shift);
 }
 
 bool CLUT::Dump(std::ostream& out) const {
