@@ -112,8 +112,9 @@ int BaseFc::SetConvOffs(int x, int y) {
 void BaseFc::SetFullConvSize() { SetConvSize(frameWidth, fsz->GetDispHeight()); }
 
 void BaseFc::SetConvSize(int w, int h) {
-  convWidth = w;
-  convHeight = fsz->ToSensorRows(h);
+  // A negative size (a damaged display size) is an empty rectangle: nothing is developed.
+  convWidth = std::max(w, 0);
+  convHeight = std::max(fsz->ToSensorRows(h), 0);
   if (!planes.empty()) lpf.Init(planes.data() + convWidth, convWidth, 3 * convHeight - 1);
   if (enhancer) {
     enhancer->SetImage(yData.data() + 2 * static_cast<size_t>(convWidth), convWidth, convHeight);
