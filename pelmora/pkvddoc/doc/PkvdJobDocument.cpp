@@ -56,7 +56,32 @@ int PkvdJobDocument::GetFileCount() {
   return client ? client->GetFileCount() : 0;
 }
 
-bool PkvdJobDocument::SaveJobConvParam(const FCParam&, const std::string&) { return false; }
+bool PkvdJobDocument::SaveJobConvParam(const FCParam& job, const std::string& path) {
+  // The job's range, output type and codec settings are the document's while its parameter
+  // file is written (with the range); the document's own come back afterwards.
+  const FramePos start = doc_.GetStartPos(), end = doc_.GetEndPos();
+  const PkvdConversionSettings kept = doc_.conversion;
+  doc_.SetStartPos(doc_.PosFromFrameNumber(job.rangeBeginFrame));
+  doc_.SetEndPos(doc_.PosFromFrameNumber(job.rangeEndFrame));
+  PkvdConversionSettings& c = doc_.conversion;
+  const FCTypeParam& t = job.type;
+  c.typeText = job.GetExtension();
+  c.codecText = t.codecName;
+  c.fourcc = t.codecCode;
+  c.quality = t.quality;
+  c.keyFrames = t.keyFrameInterval;
+  c.dataRate = t.dataRate;
+  c.codecState = t.codecState;
+  c.aviScale = t.aviRateScale;
+  c.aviRate = t.aviRate;
+  c.motionJpeg = t.softwareMjpeg != 0;
+  c.avi2 = t.secondAviFormat != 0;
+  const bool written = doc_.SaveConversionSettings(path, true) == 1;
+  doc_.conversion = kept;
+  doc_.SetStartPos(start);
+  doc_.SetEndPos(end);
+  return written;
+}
 
 int64_t PkvdJobDocument::GetFrameLength() {
   return Ask<int64_t>(doc_, "FrameLength", 0, [](CPkvdFcClient& c) { return int64_t{c.GetFrameLength()}; });

@@ -36,7 +36,8 @@ class PkvdJobDocument : public FcSourceDocument, public FcJobDocument, public Si
   bool HasWaveData() override { return false; }
   std::string GetWaveFilePath() override { return {}; }
   std::string GetTriggerModeText() override { return GetTriggerText(); }
-  // Job parameter files are not written from a single document: false.
+  // Writes the job's parameter file: the document's settings with the job's range, type and
+  // codec (the document keeps its own); false when the file is not written.
   bool SaveJobConvParam(const FCParam& job, const std::string& path) override;
   SizeCheckDocument* GetSizeCheckDocument() override { return this; }
 

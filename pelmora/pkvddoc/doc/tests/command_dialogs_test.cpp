@@ -9,7 +9,9 @@
 
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/convdlg/CustomCutOutImg.h"
+#include "pelmora/conversion/ConvParam.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
+#include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 // After the document world: its helpers name the test framework as "testing" inside pelmora.
 #include "pelmora/convdlg/tests/TestKit.h"
@@ -81,6 +83,33 @@ TEST_F(CommandDialogsTest, ConvertImageFormatAsksTheRecordingAndConvertsWhatWasC
   ASSERT_TRUE(fs::exists(File("clip.avi")));
   EXPECT_GT(fs::file_size(File("clip.avi")), 12u);
   EXPECT_TRUE(boxes.calls().empty());
+}
+
+// A batch job of the recording writes its parameter file with the job's range, type and codec;
+// the document keeps its own range and settings.
+TEST_F(CommandDialogsTest, BatchJobParameterFileCarriesTheJobsSettings) {
+  const FramePos start = doc->GetStartPos(), end = doc->GetEndPos();
+  const PkvdConversionSettings before = doc->conversion;
+  PkvdJobDocument source(*doc);
+  FCParam job;
+  job.rangeBeginFrame = -2;
+  job.rangeEndFrame = 3;
+  job.type.type = 3;  // a BMP sequence
+  job.type.quality = 8123;
+  job.type.codecName = "test codec";
+  const std::string fcv = File("job.fcv");
+  ASSERT_TRUE(source.SaveJobConvParam(job, fcv));
+  CConvCarsParam written;
+  ASSERT_TRUE(written.Read(fcv));
+  EXPECT_EQ(written.fileType, job.GetExtension());
+  EXPECT_EQ(written.quality, 8123);
+  EXPECT_EQ(written.videoCodec, "test codec");
+  EXPECT_EQ(doc->GetStartPos().frame, start.frame);
+  EXPECT_EQ(doc->GetEndPos().frame, end.frame);
+  EXPECT_EQ(doc->conversion.typeText, before.typeText);
+  EXPECT_EQ(doc->conversion.quality, before.quality);
+  // A folder that does not exist: not written.
+  EXPECT_FALSE(source.SaveJobConvParam(job, File("missing/job.fcv")));
 }
 
 TEST_F(CommandDialogsTest, CutOutDialogResultBecomesTheDocumentsCutOut) {
