@@ -1,6 +1,7 @@
 #include "jd_pkvd_fc/fc/JdFc.h"
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -221,7 +222,11 @@ void JdFc::ApplyColorParams() {
     curve.SetGammaType(gammaType);
     curve.SetKneeType(kneeType);
     curve.ShiftTable(setups[c]);
-    curve.ScaleTable(static_cast<int>(dbGainNum * gains[c]), dbGainDenom);
+    // Held to int's range (not a number gives 0): beyond it every source clamps to the table's
+    // end all the same, and the conversion has no defined result.
+    const double scale = dbGainNum * gains[c];
+    const double held = scale == scale ? std::clamp(scale, double{INT_MIN}, double{INT_MAX}) : 0.0;
+    curve.ScaleTable(static_cast<int>(held), dbGainDenom);
     curve.ShiftTable(offsets[c]);
   }
 }
