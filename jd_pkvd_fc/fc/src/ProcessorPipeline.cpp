@@ -1,6 +1,7 @@
 #include "jd_pkvd_fc/fc/src/ProcessorPipeline.h"
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -242,7 +243,11 @@ void ApplyToneCurves(BaseFc& fc, int kneeType) {
   for (size_t c = 0; c < 3; ++c) {
     CGamma& curve = *fc.toneCurve[c];
     curve.ShiftTable(setups[c]);
-    curve.ScaleTable(static_cast<int>(fc.dbGainNum * gains[c]), fc.dbGainDenom);
+    // Held to int's range (not a number gives 0): beyond it every source clamps to the table's
+    // end all the same, and the conversion has no defined result.
+    const double scale = fc.dbGainNum * gains[c];
+    const double held = scale == scale ? std::clamp(scale, double{INT_MIN}, double{INT_MAX}) : 0.0;
+    curve.ScaleTable(static_cast<int>(held), fc.dbGainDenom);
     curve.ShiftTable(offsets[c]);
   }
 }
