@@ -9,22 +9,12 @@
 #include <random>
 
 #include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
+#include "jd_pkvd_fc/fc/tests/Fingerprint.h"
 
 using namespace jd_pkvd_fc;
 using namespace jd_pkvd_fc::testing;
 
 namespace {
-
-uint64_t Fnv(const void* data, size_t n, uint64_t v) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < n; ++i) v = (v ^ p[i]) * 1099511628211ull;
-  return v;
-}
-
-template <typename T>
-uint64_t Fnv(const std::vector<T>& v, uint64_t h) {
-  return Fnv(v.data(), v.size() * sizeof(T), h);
-}
 
 // A textured 10-bit mosaic with noise and a few saturated and black samples.
 std::vector<uint16_t> Texture(int w, int h, uint32_t seed) {
@@ -65,29 +55,8 @@ const std::vector<Case>& Cases() {
       {"enhancement strongest", 1, Keep, [](BaseFc& c) { c.SetEnh(15); }, 0xc970c22458bd25e3ull},
       {"gamma and knee", 1, Keep, [](BaseFc& c) { c.SetGamma(4); c.SetKnee(1); }, 0x9c7216fa1d855959ull},
       {"gain 12 dB", 1, Keep, [](BaseFc& c) { c.SetGain(12); }, 0xef50427a5be406a6ull},
-      {"picture settings", 1, Keep,
-       [](BaseFc& c) {
-         c.SetContrast(140);
-         c.SetBrightness(-12);
-         c.SetChromaGain(160);
-         c.SetHue(35);
-       },
-       0x43e93bf33259d7bbull},
-      {"tuning values", 1, Keep,
-       [](BaseFc& c) {
-         c.SetInputGain(9, 8, 7, 8);
-         c.SetSetupR(5);
-         c.SetSetupB(-4);
-         c.SetSetupY(3);
-         c.SetGainY(11);
-         c.SetGainYDenom(10);
-         c.SetCrGain(120);
-         c.SetCbGain(90);
-         c.SetCrClip(3);
-         c.SetCbClip(2);
-         c.SetOffsetG(6);
-       },
-       0x6108b6dccb2f5fcaull},
+      {"picture settings", 1, Keep, SetPictureSettings, 0x43e93bf33259d7bbull},
+      {"tuning values", 1, Keep, [](BaseFc& c) { SetTuningValues(c, 2); }, 0x6108b6dccb2f5fcaull},
       {"white balance gains", 1, Keep,
        [](BaseFc& c) {
          c.SetWB(0);
@@ -133,7 +102,7 @@ uint64_t Develop(const Case& k) {
   BitmapInfoHeader header;
   conv->GetBitmapInfo(header);
   const size_t bytes = size_t(header.biWidth) * header.biHeight * 3;
-  uint64_t h = 1469598103934665603ull;
+  uint64_t h = kFnvStart;
   // Two frames through the same converter: the second development starts from the buffers the
   // first one left.
   for (uint32_t seed : {1u, 2u}) {
@@ -142,13 +111,7 @@ uint64_t Develop(const Case& k) {
     conv->conv(bits.data());
     h = Fnv(bits, h);
   }
-  h = Fnv(conv->planes, h);
-  h = Fnv(conv->lpfPlanes, h);
-  h = Fnv(conv->sampleBuffer, h);
-  h = Fnv(conv->awbBuffer, h);
-  h = Fnv(conv->yData, h);
-  const double gains[3] = {conv->wbPreset[5].red, conv->wbPreset[5].green, conv->wbPreset[5].blue};
-  return Fnv(gains, sizeof gains, h);
+  return FnvOfBuffers(*conv, h);
 }
 
 TEST(JdFcFingerprint, EverySettingKeepsItsOutput) {
