@@ -4,8 +4,19 @@
 
 #include "jd_pkvd_fc/fc/ViEnhance.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPipeline.h"
+#include "jd_pkvd_fc/fc/src/Vectorised.h"
 
 namespace jd_pkvd_fc {
+
+namespace {
+
+// The luminance of the companded frames: each sample plus its right neighbour less the black
+// level, at least 0.
+FC_HOT void PairRow(const int16_t* __restrict row, int16_t* __restrict out, int w, int black) {
+  for (int x = 0; x < w; ++x) out[x] = static_cast<int16_t>(std::max(0, row[x] + row[x + 1] - black));
+}
+
+}  // namespace
 
 CompandedFc::CompandedFc(const FcSections& sections, int convClass)
     : BaseFc(sections, convClass, -1), lumaCurve(0) {}
@@ -72,7 +83,7 @@ void CompandedFc::DevelopRows(int black) {
   for (int y = 0; y < h; ++y) {
     const int16_t* row = image + static_cast<size_t>(convY + y) * frameWidth + convX;
     int16_t* out = lumaRaw_.data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x) out[x] = static_cast<int16_t>(std::max(0, row[x] + row[x + 1] - black));
+    PairRow(row, out, w, black);
   }
   pipeline::DevelopBitmap(*this, developed_, stretchBuffer.data(), 0, {lumaRaw_.data(), &lumaCurve});
 }

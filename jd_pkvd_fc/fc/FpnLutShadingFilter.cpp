@@ -4,8 +4,29 @@
 
 #include "jd_pkvd_fc/fc/FpnFilter.h"
 #include "jd_pkvd_fc/fc/src/FpnPlanes.h"
+#include "jd_pkvd_fc/fc/src/Vectorised.h"
 
 namespace jd_pkvd_fc {
+
+namespace {
+
+// One row of the per-pixel offsets: offset + value + black level, clamped as FpnFilter::Clamp.
+FC_INLINE void ShadeRow(const int16_t* in, const int16_t* __restrict table, int16_t* out, int n, int black) {
+  for (int j = 0; j < n; ++j) out[j] = FpnFilter::Clamp(static_cast<uint16_t>(table[j] + in[j] + black));
+}
+
+// The row in place, or from `in` into `out` apart from it (rows that partly overlap go through
+// ShadeRow as they are).
+FC_HOT void ShadeRowInPlace(int16_t* __restrict p, const int16_t* __restrict table, int n, int black) {
+  ShadeRow(p, table, p, n, black);
+}
+
+FC_HOT void ShadeRowApart(const int16_t* __restrict in, const int16_t* __restrict table, int16_t* __restrict out,
+                          int n, int black) {
+  ShadeRow(in, table, out, n, black);
+}
+
+}  // namespace
 
 // ---- kind 2 ----
 
@@ -104,8 +125,12 @@ void FpnShadingFilter::Apply(int16_t* dst, const int16_t* src, int rows, int col
     }
     for (int j = 0; j < lead; ++j) out[j] = Clamp(static_cast<uint16_t>(in[j] + f));
     const int16_t* table = offsets.data() + start;
-    for (int j = 0; j < count; ++j)
-      out[lead + j] = Clamp(static_cast<uint16_t>(table[j] + in[lead + j] + f));
+    if (out == in)
+      ShadeRowInPlace(out + lead, table, count, f);
+    else if (out + cols <= in || in + cols <= out)
+      ShadeRowApart(in + lead, table, out + lead, count, f);
+    else
+      ShadeRow(in + lead, table, out + lead, count, f);
   }
 }
 
