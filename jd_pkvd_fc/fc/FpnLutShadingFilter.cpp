@@ -10,20 +10,35 @@ namespace jd_pkvd_fc {
 
 namespace {
 
-// One row of the per-pixel offsets: offset + value + black level, clamped as FpnFilter::Clamp.
+// One row of the per-pixel offsets: offset + value + black level, clamped as FpnFilter::Clamp;
+// without a table the black level alone.
+template <bool Table>
 FC_INLINE void ShadeRow(const int16_t* in, const int16_t* __restrict table, int16_t* out, int n, int black) {
-  for (int j = 0; j < n; ++j) out[j] = FpnFilter::Clamp(static_cast<uint16_t>(table[j] + in[j] + black));
+  for (int j = 0; j < n; ++j)
+    out[j] = FpnFilter::Clamp(static_cast<uint16_t>((Table ? table[j] : 0) + in[j] + black));
+}
+
+template <bool Table>
+FC_HOT void ShadeRowInPlace(int16_t* __restrict p, const int16_t* __restrict table, int n, int black) {
+  ShadeRow<Table>(p, table, p, n, black);
+}
+
+template <bool Table>
+FC_HOT void ShadeRowApart(const int16_t* __restrict in, const int16_t* __restrict table, int16_t* __restrict out,
+                          int n, int black) {
+  ShadeRow<Table>(in, table, out, n, black);
 }
 
 // The row in place, or from `in` into `out` apart from it (rows that partly overlap go through
 // ShadeRow as they are).
-FC_HOT void ShadeRowInPlace(int16_t* __restrict p, const int16_t* __restrict table, int n, int black) {
-  ShadeRow(p, table, p, n, black);
-}
-
-FC_HOT void ShadeRowApart(const int16_t* __restrict in, const int16_t* __restrict table, int16_t* __restrict out,
-                          int n, int black) {
-  ShadeRow(in, table, out, n, black);
+template <bool Table>
+void Shade(const int16_t* in, const int16_t* table, int16_t* out, int n, int black) {
+  if (out == in)
+    ShadeRowInPlace<Table>(out, table, n, black);
+  else if (out + n <= in || in + n <= out)
+    ShadeRowApart<Table>(in, table, out, n, black);
+  else
+    ShadeRow<Table>(in, table, out, n, black);
 }
 
 }  // namespace
@@ -120,17 +135,12 @@ void FpnShadingFilter::Apply(int16_t* dst, const int16_t* src, int rows, int col
     const bool covered = count > 0 && row >= 0 && row < sensorHeight && colOffset >= 0 &&
                          start + count <= int64_t(offsets.size());
     if (!covered) {
-      for (int j = 0; j < cols; ++j) out[j] = Clamp(static_cast<uint16_t>(in[j] + f));
+      Shade<false>(in, nullptr, out, cols, f);
       continue;
     }
     for (int j = 0; j < lead; ++j) out[j] = Clamp(static_cast<uint16_t>(in[j] + f));
     const int16_t* table = offsets.data() + start;
-    if (out == in)
-      ShadeRowInPlace(out + lead, table, count, f);
-    else if (out + cols <= in || in + cols <= out)
-      ShadeRowApart(in + lead, table, out + lead, count, f);
-    else
-      ShadeRow(in + lead, table, out + lead, count, f);
+    Shade<true>(in + lead, table, out + lead, count, f);
   }
 }
 
