@@ -643,13 +643,23 @@ void BaseFc::DoubleRows(uint8_t* bits, const uint8_t* src) const {
   const size_t row = static_cast<size_t>(w) * 3;  // the pixels of a row
   const size_t stride = BitmapStride(w);
   const bool copyRows = conversionClass == 0 || conversionClass == 1;
-  std::vector<uint8_t> out(stride * static_cast<size_t>(D), 0);
+  const int angle = rotate % 360;
+  // Upright rows go straight into the bitmap (their padding zeroed), turned ones through a
+  // zeroed picture that is then turned; so does a bitmap that overlaps the source.
+  const size_t bytes = stride * static_cast<size_t>(D);
+  const bool upright = angle != 90 && angle != 180 && angle != 270;
+  const bool apart = bits + bytes <= src || src + stride * static_cast<size_t>(h) <= bits;
+  const bool direct = upright && apart;
+  std::vector<uint8_t> out;
+  if (!direct) out.assign(bytes, 0);
+  uint8_t* target = direct ? bits : out.data();
   // Every output row is written: even rows show source row r / 2, odd rows a copy or the mean
   // of the source rows around them; past the last source row the last row is repeated.
   for (int r = 0; r < D; ++r) {
     const int i = std::min(r / 2, h - 1);
     const uint8_t* a = src + static_cast<size_t>(i) * stride;
-    uint8_t* o = out.data() + static_cast<size_t>(r) * stride;
+    uint8_t* o = target + static_cast<size_t>(r) * stride;
+    if (direct) std::memset(o + row, 0, stride - row);
     if (r % 2 == 0 || copyRows) {
       std::memcpy(o, a, row);
       continue;
@@ -657,8 +667,7 @@ void BaseFc::DoubleRows(uint8_t* bits, const uint8_t* src) const {
     const uint8_t* b = src + static_cast<size_t>(std::min(i + 1, h - 1)) * stride;
     for (size_t j = 0; j < row; ++j) o[j] = static_cast<uint8_t>((a[j] + b[j]) >> 1);
   }
-  const int a = rotate % 360;
-  RotateCopy(bits, out.data(), w, D, a);
+  if (!direct) RotateCopy(bits, out.data(), w, D, angle);
 }
 
 }  // namespace jd_pkvd_fc
