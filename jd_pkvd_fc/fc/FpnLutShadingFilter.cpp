@@ -132,8 +132,9 @@ void FpnShadingFilter::Apply(int16_t* dst, const int16_t* src, int rows, int col
     }
     const int count = cols - lead;
     const int64_t start = int64_t{sensorWidth} * row + colOffset;
+    // A section's sensor width may be negative (Build refuses it, the filter still runs).
     const bool covered = count > 0 && row >= 0 && row < sensorHeight && colOffset >= 0 &&
-                         start + count <= int64_t(offsets.size());
+                         start >= 0 && start + count <= int64_t(offsets.size());
     if (!covered) {
       Shade<false>(in, nullptr, out, cols, f);
       continue;
