@@ -2,6 +2,7 @@
 // the time-stamp record of QV and WK frames. Recordings of frames beyond 2048 x 2048 pixels are
 // left out (memory, not parsing).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "jd_pkvd_fc/com/JdPkvdFc.h"
 #include "jd_pkvd_fc/pkvd/BaseFsz.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/RawCameraFile.h"
 #include "jd_pkvd_fc/pkvd/TimeStampWord.h"
 
 using namespace jd_pkvd_fc;
@@ -44,14 +46,24 @@ void UseServer(CJdPkvdFc& server) {
   }
 }
 
-// A recording whose frames are larger than 2048 x 2048 pixels: the converter's buffers for it
-// take seconds to clear, which slows fuzzing without reaching other code.
+// A recording or raw camera file whose frames or displayed picture are larger than 2048 x 2048
+// pixels: the converter's buffers (sized by the larger of the two) take seconds to clear and can
+// pass the fuzzer's memory limit, which slows fuzzing without reaching other code.
+bool Huge(const BaseFsz& fsz) {
+  const int64_t w = std::max<int64_t>(fsz.GetWidth(), fsz.GetDispWidth());
+  const int64_t h = std::max<int64_t>(fsz.GetHeight(), fsz.GetDispHeight());
+  return w * h > int64_t{2048} * 2048;
+}
+
 bool HugeFrames(const std::string& path) {
   bool huge = false;
   Guarded([&] {
     JdIPKVD reader(path, false);
-    if (const BaseFsz* fsz = reader.GetFsz())
-      huge = int64_t{fsz->GetWidth()} * fsz->GetHeight() > int64_t{2048} * 2048;
+    if (const BaseFsz* fsz = reader.GetFsz()) huge = Huge(*fsz);
+  });
+  Guarded([&] {
+    veyRowFile raw(path);
+    if (const BaseFsz* fsz = raw.GetFsz()) huge = huge || Huge(*fsz);
   });
   return huge;
 }
