@@ -203,17 +203,6 @@ void CAviDoc::BuildDefaultBlocks() {
   blockList.SetSingleBlock(begin, end - 1, "", 0);
 }
 
-void CAviDoc::CopyBlockList() {
-  aviBlockList_ = SBILIST();
-  aviBlockList_ = blockList;
-  aviBlockList_.kind = blockList.kind;
-}
-
-SBILIST& CAviDoc::GetBlockList() {
-  if (!aviBlockList_.HasBlocks()) CopyBlockList();
-  return aviBlockList_;
-}
-
 bool CAviDoc::GetImageSize16(int16_t& width, int16_t& height) const {
   if (frameBuffer_.size() < gdi::kInfoHeaderSize) return false;
   const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(frameBuffer_.data());

@@ -30,7 +30,6 @@ class CAviDoc : public CFileCtrlDoc {
   // lock, no view update.
   void ReadFrameAt(const FramePos& pos) override;
   std::string GetBlockInfoText() const override;
-  SBILIST& GetBlockList() override;
   // The file information text ("No Information" without one).
   void GetExtraInformation(std::string& out) const override;
 
@@ -50,7 +49,6 @@ class CAviDoc : public CFileCtrlDoc {
   virtual void InitAfterOpen();
   // The base's block list becomes one block over stream 0's frames.
   void BuildDefaultBlocks() override;
-  virtual void CopyBlockList();
 
  protected:
   // Shows the bitmap of a packed DIB held in `buffer` (header, colour table, rows, within
@@ -59,7 +57,6 @@ class CAviDoc : public CFileCtrlDoc {
   bool ShowPackedFrame(const uint8_t* buffer, size_t size, const FramePos& pos);
 
   platform::com::DispatchDriver filter_;
-  SBILIST aviBlockList_;
   int32_t aviFirstFrame_ = 0;
   std::string recTimeText_;
   std::vector<uint8_t> frameBuffer_;

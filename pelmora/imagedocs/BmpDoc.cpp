@@ -128,17 +128,6 @@ void CBmpDoc::BuildDefaultBlocks() {
   blockList.SetSingleBlock(frameMap_.begin()->first, frameMap_.rbegin()->first, "", 0);
 }
 
-void CBmpDoc::CopyBlockList() {
-  bmpBlockList_ = SBILIST();
-  bmpBlockList_ = blockList;
-  bmpBlockList_.kind = blockList.kind;
-}
-
-SBILIST& CBmpDoc::GetBlockList() {
-  if (!bmpBlockList_.HasBlocks()) CopyBlockList();
-  return bmpBlockList_;
-}
-
 // --- names, files, checks ---
 
 std::string CBmpDoc::GetBaseName() const {

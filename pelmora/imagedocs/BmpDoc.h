@@ -35,7 +35,6 @@ class CBmpDoc : public CFileCtrlDoc {
   // The playback thread's read: the frame and the position, no lock.
   void ReadFrameAt(const FramePos& pos) override;
   std::string GetBlockInfoText() const override { return InformationBlockText(); }
-  SBILIST& GetBlockList() override;
   void GetExtraInformation(std::string& out) const override { out = infoText; }
   // The base name without a final "_" (shot_ shows as shot).
   std::string GetBaseName() const override;
@@ -51,7 +50,6 @@ class CBmpDoc : public CFileCtrlDoc {
   void BuildDefaultBlocks() override;
 
   virtual std::string GetRecTimeText() const { return recTimeText_; }
-  virtual void CopyBlockList();
   virtual void ReadFileInformation();
   virtual void GetDefaultRange(FramePos& first, FramePos& last) const;
   virtual int FindSequenceFiles(const std::string& namePath, const std::string& extension,
@@ -83,7 +81,6 @@ class CBmpDoc : public CFileCtrlDoc {
   std::map<int32_t, std::string> frameMap_;
   mutable std::mutex paletteLock_;
   std::unique_ptr<PalUsedBM> paletteBitmap_;
-  SBILIST bmpBlockList_;
   std::string recTimeText_;
   int firstFileHandle_ = -1;
 };

@@ -78,4 +78,9 @@ void CFileCtrlChildFrame::OnOutputConvSetting() {
   pw::messageBox(LoadString(messageId), LoadString(120), pw::MB_OK);
 }
 
+SBILIST& CFileCtrlDoc::GetBlockList() {
+  if (!ownBlockList_.HasBlocks()) CopyBlockList();
+  return ownBlockList_;
+}
+
 }  // namespace pelmora

@@ -56,6 +56,10 @@ class CFileCtrlDoc : public CLuvexDoc, public BatchJobSource {
   std::string FilePath() const override { return GetSourcePath(); }
   std::string BaseName() const override { return baseName; }
 
+  // The document's own copy of the block list, taken from the base's on first use.
+  SBILIST& GetBlockList() override;
+  virtual void CopyBlockList() { ownBlockList_ = blockList; }
+
  protected:
   // The block text of the information lines ("BlockInfoUS:" when the blocks count in
   // microseconds, else "BlockInfo:").
@@ -68,6 +72,7 @@ class CFileCtrlDoc : public CLuvexDoc, public BatchJobSource {
   void ParseInformationLines(const std::vector<std::string>& lines, std::string& recTimeText, bool typeLast);
 
   int32_t firstFrameNumber_ = 0;
+  SBILIST ownBlockList_;
 };
 
 class CFileCtrlView : public CLuvexView {

@@ -423,7 +423,7 @@ void CPkvdDoc::BuildBlockLists() {
   }
   fileBlockList = SBILIST();
   fileBlockList.Parse(blockList.kind, client_->GetBlockInfo(), fineTime_);
-  aviBlockList_ = SBILIST();
+  ownBlockList_ = SBILIST();
   ReadTimeLists();
 }
 

@@ -241,7 +241,7 @@ std::string CPkvdDoc::MergeFrameNumberText(const std::string& text, long number)
 void CPkvdDoc::RefreshBlockInfo() {
   if (!opened_) return;
   if (blockList.kind == SBILIST::kMultiTrigger) {
-    aviBlockList_ = blockList;
+    ownBlockList_ = blockList;
   } else {
     // The marked frames: the burst blocks' starts, else the recording's events, with the first
     // block's trigger frame.
