@@ -40,4 +40,7 @@ DEVELIX_INLINE int16_t select16(bool take, int16_t a, int16_t b) {
     return static_cast<int16_t>((a & m) | (b & ~m));
 }
 
+// The low 16 bits of v, as the kernels store their results.
+DEVELIX_INLINE int16_t s16(long v) { return static_cast<int16_t>(v); }
+
 }  // namespace develix

@@ -46,10 +46,6 @@ bool carvePlanes(sdp_handle& h) {
     return true;
 }
 
-void copyRow(const int16_t* in, int16_t* out, int n) {
-    if (in != out) std::memcpy(out, in, sizeof(int16_t) * n);
-}
-
 // ---- colour matrix and gains, applied to whole rows ----
 
 // Truncating division by a positive scale, shift-based for powers of two.

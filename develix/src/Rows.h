@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace develix {
 
@@ -49,6 +50,11 @@ inline int mirrorIndex(int p, int n) {
     if (n <= 1) return 0;
     while (k < 0 || k >= n) k = k < 0 ? -k : 2 * (n - 1) - k;
     return k;
+}
+
+// Copies n samples of a row unless the row is already in place.
+inline void copyRow(const int16_t* in, int16_t* out, int n) {
+    if (in != out) std::memcpy(out, in, sizeof(int16_t) * n);
 }
 
 }  // namespace develix
