@@ -166,6 +166,7 @@ void prepareColour(const sdp_handle& h, ColourSetup& c) {
     }
     c.identity = c.flags == 0 && !c.saturation && !c.fourColour && tMin >= 0 && tMax <= 4095 && tMin >= c.lo &&
                  tMax <= c.hi && tMax <= c.yMax && 0.5 * tMax <= c.cMax && -0.5 * tMax >= c.cMin;
+    if (c.identity && vectorRowsAvailable()) buildToneSearch(c.tone, c.last, c.search);
     c.monoContrast = h.contrast;
     c.monoBrightness = h.brightness;
     c.monoHi = h.outHi;
@@ -174,7 +175,7 @@ void prepareColour(const sdp_handle& h, ColourSetup& c) {
 DEVELIX_HOT void colourRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
                            uint16_t* outR, uint16_t* outG, uint16_t* outB, uint16_t* lum, int n, uint16_t* scratch) {
     if (c.identity && vectorRowsAvailable()) {
-        toneIdentityRowAvx512(c.tone, c.shift, c.last, r, g, b, d, outR, outG, outB, lum, n);
+        toneIdentityRowAvx512(c.tone, &c.search, c.shift, c.last, r, g, b, d, outR, outG, outB, lum, n);
         return;
     }
     uint16_t* ir = scratch;

@@ -13,6 +13,30 @@
 
 namespace develix {
 
+void buildToneSearch(const uint16_t* tone, int last, ToneSearch& s) {
+    s.usable = false;
+    if (last < 0 || last > 32766) return;
+    for (int i = 1; i <= last; ++i)
+        if (tone[i] < tone[i - 1]) return;
+    if (tone[last] - tone[0] > 255) return;
+    int16_t f[256];
+    f[0] = 0;
+    int i = 0;
+    for (int v = 1; v < 256; ++v) {
+        while (i <= last && tone[i] < tone[0] + v) ++i;
+        f[v] = static_cast<int16_t>(i <= last ? i : 32767);
+    }
+    s.base = static_cast<int16_t>(tone[0]);
+    s.first = f[128];
+    for (int k = 0; k < 5; ++k) {
+        const int step = 64 >> k;
+        for (int j = 0; j < 32; ++j) s.steps[k][j] = j < 128 / step ? f[(2 * j + 1) * step] : int16_t{32767};
+    }
+    for (int j = 0; j < 64; ++j) s.twos[j] = f[(2 * j + 1) * 2];
+    for (int j = 0; j < 128; ++j) s.ones[j] = f[2 * j + 1];
+    s.usable = true;
+}
+
 #if defined(DEVELIX_VECTOR_ROWS)
 
 #define DEVELIX_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
@@ -37,27 +61,128 @@ DEVELIX_AVX512 DEVELIX_INLINE __m256i luminance8(__m256i r, __m256i g, __m256i b
     return _mm512_cvttpd_epi32(y);
 }
 
+// The luminance of 32 pixels' levels L[0 .. 2], stored under mask k.
+DEVELIX_AVX512 DEVELIX_INLINE void storeLuminance(const __m512i* L, uint16_t* lum, __mmask32 k) {
+    __m256i y[4];
+    for (int q = 0; q < 2; ++q) {
+        const __m512i R = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[0], 1) : _mm512_castsi512_si256(L[0]));
+        const __m512i G = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[1], 1) : _mm512_castsi512_si256(L[1]));
+        const __m512i B = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[2], 1) : _mm512_castsi512_si256(L[2]));
+        y[2 * q] = luminance8(_mm512_castsi512_si256(R), _mm512_castsi512_si256(G), _mm512_castsi512_si256(B));
+        y[2 * q + 1] = luminance8(_mm512_extracti64x4_epi64(R, 1), _mm512_extracti64x4_epi64(G, 1),
+                                  _mm512_extracti64x4_epi64(B, 1));
+    }
+    const __m512i lo = _mm512_inserti64x4(_mm512_castsi256_si512(y[0]), y[1], 1);
+    const __m512i hi = _mm512_inserti64x4(_mm512_castsi256_si512(y[2]), y[3], 1);
+    const __m512i Y = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(lo)), _mm512_cvtepi32_epi16(hi), 1);
+    _mm512_mask_storeu_epi16(lum, k, Y);
+}
+
+// The levels of 32 table indices by the search: each step adds s where the threshold of the
+// lane's current position plus s lies at or below the index.
+struct SearchSteps {
+    __m512i first, steps[5], twos[2], ones[4], base;
+};
+
+DEVELIX_AVX512 DEVELIX_INLINE SearchSteps loadSearch(const ToneSearch& s) {
+    SearchSteps k;
+    k.first = _mm512_set1_epi16(s.first);
+    for (int i = 0; i < 5; ++i) k.steps[i] = _mm512_load_si512(s.steps[i]);
+    for (int i = 0; i < 2; ++i) k.twos[i] = _mm512_load_si512(s.twos + 32 * i);
+    for (int i = 0; i < 4; ++i) k.ones[i] = _mm512_load_si512(s.ones + 32 * i);
+    k.base = _mm512_set1_epi16(s.base);
+    return k;
+}
+
+// One step of the search whose entries lie in one register (j = pos / 2 step, below 32).
+template <int Step, int Shift, int N>
+DEVELIX_AVX512 DEVELIX_INLINE void searchStep(__m512i (&pos)[N], const __m512i (&idx)[N], __m512i entries) {
+    for (int c = 0; c < N; ++c) {
+        const __m512i t = _mm512_permutexvar_epi16(_mm512_srli_epi16(pos[c], Shift), entries);
+        pos[c] = _mm512_mask_add_epi16(pos[c], _mm512_cmple_epi16_mask(t, idx[c]), pos[c], _mm512_set1_epi16(Step));
+    }
+}
+
+// The levels of N vectors of indices. Each step waits on the one before; the N searches run
+// side by side so that the processor overlaps them.
+template <int N>
+DEVELIX_AVX512 DEVELIX_INLINE void searchLevels(const SearchSteps& k, const __m512i (&idx)[N], __m512i (&pos)[N]) {
+    for (int c = 0; c < N; ++c)
+        pos[c] = _mm512_maskz_mov_epi16(_mm512_cmple_epi16_mask(k.first, idx[c]), _mm512_set1_epi16(128));
+    searchStep<64, 7>(pos, idx, k.steps[0]);
+    searchStep<32, 6>(pos, idx, k.steps[1]);
+    searchStep<16, 5>(pos, idx, k.steps[2]);
+    searchStep<8, 4>(pos, idx, k.steps[3]);
+    searchStep<4, 3>(pos, idx, k.steps[4]);
+    for (int c = 0; c < N; ++c) {
+        const __m512i t = _mm512_permutex2var_epi16(k.twos[0], _mm512_srli_epi16(pos[c], 2), k.twos[1]);
+        pos[c] = _mm512_mask_add_epi16(pos[c], _mm512_cmple_epi16_mask(t, idx[c]), pos[c], _mm512_set1_epi16(2));
+    }
+    for (int c = 0; c < N; ++c) {
+        const __m512i j = _mm512_srli_epi16(pos[c], 1);
+        const __m512i lo = _mm512_permutex2var_epi16(k.ones[0], j, k.ones[1]);
+        const __m512i hi = _mm512_permutex2var_epi16(k.ones[2], j, k.ones[3]);
+        const __m512i t = _mm512_mask_blend_epi16(_mm512_test_epi16_mask(j, _mm512_set1_epi16(64)), lo, hi);
+        pos[c] = _mm512_mask_add_epi16(pos[c], _mm512_cmple_epi16_mask(t, idx[c]), pos[c], _mm512_set1_epi16(1));
+    }
+    for (int c = 0; c < N; ++c) pos[c] = _mm512_add_epi16(pos[c], k.base);
+}
+
+// Each of r, g, b plus the detail, less the shift, held to 0 .. last.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i toneIndex(const int16_t* p, __m512i dd, __m512i shift, __m512i last, __mmask32 k) {
+    // The 16-bit saturated difference only saturates below 0.
+    const __m512i i = _mm512_subs_epi16(_mm512_adds_epi16(_mm512_maskz_loadu_epi16(k, p), dd), shift);
+    return _mm512_min_epi16(_mm512_max_epi16(i, _mm512_setzero_si512()), last);
+}
+
+// The searched form of the identity stage: 64 pixels (six searches) a step.
+DEVELIX_AVX512 void toneSearchRow(const ToneSearch& search, int shift, int last, const int16_t* const (&in)[3],
+                                  const int16_t* d, uint16_t* const (&out)[3], uint16_t* lum, int n) {
+    const SearchSteps steps = loadSearch(search);
+    const __m512i vShift = _mm512_set1_epi16(static_cast<int16_t>(shift)), vLast = _mm512_set1_epi16(static_cast<int16_t>(last));
+    for (int x = 0; x < n; x += 64) {
+        const int left = n - x;
+        const __mmask32 k[2] = {left >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << left) - 1),
+                                left >= 64   ? __mmask32(0xffffffffu)
+                                : left <= 32 ? __mmask32(0)
+                                             : __mmask32((1u << (left - 32)) - 1)};
+        __m512i idx[6], L[6];
+        for (int h = 0; h < 2; ++h) {
+            const __m512i dd = _mm512_maskz_loadu_epi16(k[h], d + x + 32 * h);
+            for (int c = 0; c < 3; ++c) idx[3 * h + c] = toneIndex(in[c] + x + 32 * h, dd, vShift, vLast, k[h]);
+        }
+        searchLevels(steps, idx, L);
+        for (int h = 0; h < 2; ++h) {
+            if (k[h] == 0) break;
+            for (int c = 0; c < 3; ++c) _mm512_mask_storeu_epi16(out[c] + x + 32 * h, k[h], L[3 * h + c]);
+            storeLuminance(L + 3 * h, lum + x + 32 * h, k[h]);
+        }
+    }
+}
+
 }  // namespace
 
-DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
-                                          const int16_t* b, const int16_t* d, uint16_t* outR, uint16_t* outG,
-                                          uint16_t* outB, uint16_t* lum, int n) {
-    const __m512i vShift = _mm512_set1_epi16(static_cast<int16_t>(shift)), vLast = _mm512_set1_epi16(static_cast<int16_t>(last));
+DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, const ToneSearch* search, int shift, int last,
+                                          const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
+                                          uint16_t* outR, uint16_t* outG, uint16_t* outB, uint16_t* lum, int n) {
     const int16_t* in[3] = {r, g, b};
     uint16_t* out[3] = {outR, outG, outB};
+    if (search && search->usable) {
+        toneSearchRow(*search, shift, last, in, d, out, lum, n);
+        return;
+    }
+    const __m512i vShift = _mm512_set1_epi16(static_cast<int16_t>(shift)), vLast = _mm512_set1_epi16(static_cast<int16_t>(last));
     for (int x = 0; x < n; x += 32) {
         const __mmask32 k = n - x >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << (n - x)) - 1);
         const __m512i dd = _mm512_maskz_loadu_epi16(k, d + x);
         // The indices as 32-bit values: the look-ups then take one load each for the index.
         alignas(64) uint32_t idx[3][32];
         for (int c = 0; c < 3; ++c) {
-            const __m512i v = _mm512_adds_epi16(_mm512_maskz_loadu_epi16(k, in[c] + x), dd);
-            // v - shift held to 0 .. last: the 16-bit saturated difference only saturates below 0.
-            __m512i i = _mm512_subs_epi16(v, vShift);
-            i = _mm512_min_epi16(_mm512_max_epi16(i, _mm512_setzero_si512()), vLast);
+            const __m512i i = toneIndex(in[c] + x, dd, vShift, vLast, k);
             _mm512_store_si512(idx[c], _mm512_cvtepu16_epi32(_mm512_castsi512_si256(i)));
             _mm512_store_si512(idx[c] + 16, _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(i, 1)));
         }
+        __m512i L[3];
         // Scalar look-ups, two per step (faster here than the vector unit's gathers).
         alignas(64) uint16_t lev[3][32];
         for (int c = 0; c < 3; ++c)
@@ -65,24 +190,11 @@ DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, int shift, int l
                 const uint32_t v = uint32_t{tone[idx[c][j]]} | uint32_t{tone[idx[c][j + 1]]} << 16;
                 __builtin_memcpy(lev[c] + j, &v, sizeof v);
             }
-        __m512i L[3];
         for (int c = 0; c < 3; ++c) {
             L[c] = _mm512_load_si512(lev[c]);
             _mm512_mask_storeu_epi16(out[c] + x, k, L[c]);
         }
-        __m256i y[4];
-        for (int q = 0; q < 2; ++q) {
-            const __m512i R = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[0], 1) : _mm512_castsi512_si256(L[0]));
-            const __m512i G = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[1], 1) : _mm512_castsi512_si256(L[1]));
-            const __m512i B = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[2], 1) : _mm512_castsi512_si256(L[2]));
-            y[2 * q] = luminance8(_mm512_castsi512_si256(R), _mm512_castsi512_si256(G), _mm512_castsi512_si256(B));
-            y[2 * q + 1] = luminance8(_mm512_extracti64x4_epi64(R, 1), _mm512_extracti64x4_epi64(G, 1),
-                                      _mm512_extracti64x4_epi64(B, 1));
-        }
-        const __m512i lo = _mm512_inserti64x4(_mm512_castsi256_si512(y[0]), y[1], 1);
-        const __m512i hi = _mm512_inserti64x4(_mm512_castsi256_si512(y[2]), y[3], 1);
-        const __m512i Y = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(lo)), _mm512_cvtepi32_epi16(hi), 1);
-        _mm512_mask_storeu_epi16(lum + x, k, Y);
+        storeLuminance(L, lum + x, k);
     }
 }
 
@@ -145,8 +257,8 @@ DEVELIX_AVX512 void writeDibPixelsAvx512(const uint16_t* r, const uint16_t* g, c
 
 bool vectorRowsAvailable() { return false; }
 
-void toneIdentityRowAvx512(const uint16_t*, int, int, const int16_t*, const int16_t*, const int16_t*, const int16_t*,
-                           uint16_t*, uint16_t*, uint16_t*, uint16_t*, int) {}
+void toneIdentityRowAvx512(const uint16_t*, const ToneSearch*, int, int, const int16_t*, const int16_t*, const int16_t*,
+                           const int16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, int) {}
 
 void writeDibPixelsAvx512(const uint16_t*, const uint16_t*, const uint16_t*, uint8_t*, int) {}
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -22,38 +23,87 @@ std::vector<int16_t> edgyRow(std::mt19937& rng, int n) {
     return row;
 }
 
+// Tables the search takes (never falling, under 256 levels: flat runs, skipped levels, a top
+// level the table only reaches at its end or never) and tables it refuses (random, a drop, a
+// span of 256 levels).
+std::vector<uint16_t> toneTable(std::mt19937& rng, int kind, int last) {
+    std::vector<uint16_t> t(static_cast<std::size_t>(last) + 1);
+    std::uniform_int_distribution<int> level(0, 4095), climb(0, 3), flat(0, 5);
+    int v = kind == 1 ? 1 : 40;
+    for (auto& x : t) {
+        switch (kind) {
+            case 0: x = static_cast<uint16_t>(level(rng)); break;              // random
+            case 1: x = static_cast<uint16_t>(std::min(254, v)); v += flat(rng) == 0 ? climb(rng) : 0; break;
+            case 2: x = static_cast<uint16_t>(std::min(40 + 255, v)); v += climb(rng); break;  // may span 256
+            default: x = static_cast<uint16_t>(7); break;                       // one level
+        }
+    }
+    if (kind == 0) t.back() = 4095;
+    if (kind == 2 && t.size() > 2) t[t.size() / 2] = static_cast<uint16_t>(t[t.size() / 2 - 1] - 1);  // a drop
+    return t;
+}
+
 TEST(VectorRows, ToneIdentityRowGivesThePerPixelLevelsAndLuminance) {
     if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
     std::mt19937 rng(7);
     struct Case {
-        int shift, last;
+        int shift, last, kind;
     };
-    // 12-bit and 10-bit tables, and tables of two entries and of one.
-    for (const Case c : {Case{64, 4095}, Case{112, 1023}, Case{0, 1}, Case{0, 0}}) {
+    // 12-bit and 10-bit tables, and tables of two entries and of one, looked up and searched.
+    int searched = 0;
+    for (const Case c : {Case{64, 4095, 0}, Case{112, 1023, 0}, Case{0, 1, 0}, Case{0, 0, 0}, Case{64, 4095, 1},
+                         Case{112, 1023, 1}, Case{64, 4095, 2}, Case{0, 1, 1}, Case{0, 0, 3}, Case{64, 4095, 3}}) {
         // A table exactly last + 1 entries long: the form must not read past it.
-        std::vector<uint16_t> tone(static_cast<std::size_t>(c.last) + 1);
-        std::uniform_int_distribution<int> level(0, 4095);
-        for (auto& t : tone) t = static_cast<uint16_t>(level(rng));
-        tone.back() = 4095;
+        const std::vector<uint16_t> tone = toneTable(rng, c.kind, c.last);
+        develix::ToneSearch search;
+        develix::buildToneSearch(tone.data(), c.last, search);
+        const bool qualifies = std::is_sorted(tone.begin(), tone.end()) && tone.back() - tone.front() <= 255;
+        ASSERT_EQ(search.usable, qualifies) << "kind " << c.kind << " last " << c.last;
+        searched += search.usable;
         for (int n = 1; n <= 70; n += (n < 40 ? 1 : 13)) {
             const std::vector<int16_t> r = edgyRow(rng, n), g = edgyRow(rng, n), b = edgyRow(rng, n), d = edgyRow(rng, n);
-            std::vector<uint16_t> outR(n + 1, 0xbeef), outG(n + 1, 0xbeef), outB(n + 1, 0xbeef), lum(n + 1, 0xbeef);
-            develix::toneIdentityRowAvx512(tone.data(), c.shift, c.last, r.data(), g.data(), b.data(), d.data(),
-                                           outR.data(), outG.data(), outB.data(), lum.data(), n);
-            auto level16 = [&](int16_t v, int16_t detail) {
-                const int s = std::clamp(v + detail, -32768, 32767);
-                return tone[static_cast<std::size_t>(std::clamp(s - c.shift, 0, c.last))];
-            };
-            for (int i = 0; i < n; ++i) {
-                const uint16_t R = level16(r[i], d[i]), G = level16(g[i], d[i]), B = level16(b[i], d[i]);
-                const double y = 0.299 * R + 0.587 * G + 0.114 * B;
-                ASSERT_EQ(outR[i], R) << "shift " << c.shift << " n " << n << " at " << i;
-                ASSERT_EQ(outG[i], G) << "shift " << c.shift << " n " << n << " at " << i;
-                ASSERT_EQ(outB[i], B) << "shift " << c.shift << " n " << n << " at " << i;
-                ASSERT_EQ(lum[i], static_cast<uint16_t>(static_cast<int32_t>(y))) << "n " << n << " at " << i;
+            for (const develix::ToneSearch* s : std::array<const develix::ToneSearch*, 2>{nullptr, &search}) {
+                std::vector<uint16_t> outR(n + 1, 0xbeef), outG(n + 1, 0xbeef), outB(n + 1, 0xbeef), lum(n + 1, 0xbeef);
+                develix::toneIdentityRowAvx512(tone.data(), s, c.shift, c.last, r.data(), g.data(), b.data(), d.data(),
+                                               outR.data(), outG.data(), outB.data(), lum.data(), n);
+                auto level16 = [&](int16_t v, int16_t detail) {
+                    const int sum = std::clamp(v + detail, -32768, 32767);
+                    return tone[static_cast<std::size_t>(std::clamp(sum - c.shift, 0, c.last))];
+                };
+                for (int i = 0; i < n; ++i) {
+                    const uint16_t R = level16(r[i], d[i]), G = level16(g[i], d[i]), B = level16(b[i], d[i]);
+                    const double y = 0.299 * R + 0.587 * G + 0.114 * B;
+                    const char* how = s ? "searched" : "looked up";
+                    ASSERT_EQ(outR[i], R) << how << " kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(outG[i], G) << how << " kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(outB[i], B) << how << " kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(lum[i], static_cast<uint16_t>(static_cast<int32_t>(y))) << how << " n " << n << " at " << i;
+                }
+                for (const auto* o : {&outR, &outG, &outB, &lum}) EXPECT_EQ(o->back(), 0xbeef) << "written past n = " << n;
             }
-            for (const auto* o : {&outR, &outG, &outB, &lum}) EXPECT_EQ(o->back(), 0xbeef) << "written past n = " << n;
         }
+    }
+    EXPECT_GE(searched, 5) << "the search must be exercised";
+}
+
+// Every index of a table climbing one level per entry, and of one that jumps from its first
+// level to its last: the thresholds at both ends of the search.
+TEST(VectorRows, ToneSearchFindsEveryLevelOfTheTable) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::vector<uint16_t> ramp(512), jump(512, 3);
+    for (int i = 0; i < 512; ++i) ramp[i] = static_cast<uint16_t>(std::min(i / 2, 255));
+    for (int i = 300; i < 512; ++i) jump[i] = 258;
+    for (const auto* tone : {&ramp, &jump}) {
+        develix::ToneSearch search;
+        develix::buildToneSearch(tone->data(), 511, search);
+        ASSERT_TRUE(search.usable);
+        const int n = 512;
+        std::vector<int16_t> idx(n), zero(n, 0);
+        for (int i = 0; i < n; ++i) idx[i] = static_cast<int16_t>(i);
+        std::vector<uint16_t> r(n), g(n), b(n), lum(n);
+        develix::toneIdentityRowAvx512(tone->data(), &search, 0, 511, idx.data(), idx.data(), idx.data(), zero.data(),
+                                       r.data(), g.data(), b.data(), lum.data(), n);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(r[i], (*tone)[i]) << "index " << i;
     }
 }
 
