@@ -195,6 +195,13 @@ DEVELIX_HOT void colourRow(const ColourSetup& c, const int16_t* r, const int16_t
     colourPixelsFor(c, ir, ig, ib, outR, outG, outB, lum, n);
 }
 
+bool colourWritesDib(const ColourSetup& c) { return c.identity && c.search.usable && vectorRowsAvailable(); }
+
+void colourDibRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
+                  uint8_t* dib, uint16_t* lum, int n) {
+    toneSearchDibRowAvx512(c.search, c.shift, c.last, r, g, b, d, dib, lum, n);
+}
+
 DEVELIX_HOT void monoRow(const ColourSetup& c, const int16_t* __restrict l, const int16_t* __restrict d,
                          uint16_t* __restrict toned, uint16_t* __restrict out, int n) {
     const uint16_t* __restrict tone = c.tone;

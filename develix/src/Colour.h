@@ -36,6 +36,12 @@ void prepareColour(const sdp_handle& h, ColourSetup& c);
 // R, G, B levels and the luminance. `scratch` holds 3 n values.
 void colourRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
                uint16_t* outR, uint16_t* outG, uint16_t* outB, uint16_t* lum, int n, uint16_t* scratch);
+// Whether colourDibRow can develop rows with these settings.
+bool colourWritesDib(const ColourSetup& c);
+// colourRow writing the DIB bytes of the levels (B, G, R, each held to 1 .. 254) instead of the
+// levels, and the luminance.
+void colourDibRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
+                  uint8_t* dib, uint16_t* lum, int n);
 // Monochrome: tone-maps l plus the detail into `toned` (the luminance kept for sdp_get_ydata)
 // and applies contrast and brightness into out.
 void monoRow(const ColourSetup& c, const int16_t* l, const int16_t* d, uint16_t* toned, uint16_t* out, int n);

@@ -23,8 +23,14 @@ public:
     DibRows(uint8_t* bits, int w, int ht, bool shift)
         : bits_(bits), ht_(ht), stride_((3 * w + 3) & ~3), shift_(shift) {}
     void row(int j, const uint16_t* r, const uint16_t* g, const uint16_t* b, const uint16_t*, int n) override {
-        uint8_t* out = bits_ + static_cast<std::ptrdiff_t>(ht_ - 1 - j) * stride_;
+        uint8_t* out = dibBytes(j);
         writeDibRow(r, g, b, out, n, stride_);
+        if (shift_) shiftRowLeft3(out, n, 3);
+    }
+    uint8_t* dibBytes(int j) override { return bits_ + static_cast<std::ptrdiff_t>(ht_ - 1 - j) * stride_; }
+    void dibRowWritten(int j, int n) override {
+        uint8_t* out = dibBytes(j);
+        std::memset(out + 3 * n, 0, static_cast<std::size_t>(stride_ - 3 * n));
         if (shift_) shiftRowLeft3(out, n, 3);
     }
 

@@ -1148,6 +1148,7 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     const int fx0 = std::max(x0, 5), fx1 = std::min(x1, g.W - 6);
     const bool byCells = h.code == 3 || h.code == 4;
     int16_t* ydata = h.fourth.samples;
+    const bool straightToDib = kind != 3 && colourWritesDib(cs);
     for (int j = 0; j < outH; ++j) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
@@ -1189,6 +1190,11 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
             }
         }
         lumOut = reinterpret_cast<uint16_t*>(ydata + static_cast<std::ptrdiff_t>(j) * outW);
+        if (uint8_t* dib = straightToDib ? sink.dibBytes(j) : nullptr) {
+            colourDibRow(cs, src[0], src[1], src[2], d + x0, dib, lumOut, outW);
+            sink.dibRowWritten(j, outW);
+            continue;
+        }
         colourRow(cs, src[0], src[1], src[2], d + x0, rows.outR, rows.outG, rows.outB, lumOut, outW, scratch);
         sink.row(j, rows.outR, rows.outG, rows.outB, lumOut, outW);
     }

@@ -21,6 +21,11 @@ class DevelopedRows {
 public:
     virtual ~DevelopedRows() = default;
     virtual void row(int j, const uint16_t* r, const uint16_t* g, const uint16_t* b, const uint16_t* lum, int n) = 0;
+    // A sink of 24-bit DIB rows may hand out row j's bytes: where the colour stage can, it then
+    // writes the B, G, R bytes (each held to 1 .. 254) there itself and calls dibRowWritten
+    // instead of row.
+    virtual uint8_t* dibBytes(int) { return nullptr; }
+    virtual void dibRowWritten(int, int) {}
 };
 
 // Develops the frame into outW x outH output rows (the rectangle, halved with binning). The

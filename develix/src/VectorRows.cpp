@@ -61,6 +61,74 @@ DEVELIX_AVX512 DEVELIX_INLINE __m256i luminance8(__m256i r, __m256i g, __m256i b
     return _mm512_cvttpd_epi32(y);
 }
 
+}  // namespace
+
+namespace {
+
+// 64 levels (two vectors of 32) as bytes held to 1 .. 254.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i dibBytes64(__m512i lo, __m512i hi) {
+    const __m512i one = _mm512_set1_epi16(1), top = _mm512_set1_epi16(254);
+    const __m512i a = _mm512_min_epu16(_mm512_max_epu16(lo, one), top);
+    const __m512i b = _mm512_min_epu16(_mm512_max_epu16(hi, one), top);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(a)), _mm512_cvtepi16_epi8(b), 1);
+}
+
+// Byte p of the 192 output bytes of 64 pixels is channel p mod 3 (B, G, R) of pixel p / 3.
+struct DibShuffle {
+    alignas(64) uint8_t bg[3][64];  // from B (0 .. 63) or G (64 .. 127)
+    alignas(64) uint8_t r[3][64];
+    uint64_t rMask[3];
+    DibShuffle() : rMask{0, 0, 0} {
+        for (int p = 0; p < 192; ++p) {
+            const int part = p / 64, at = p % 64, pixel = p / 3, channel = p % 3;
+            bg[part][at] = static_cast<uint8_t>(channel == 1 ? 64 + pixel : pixel);
+            r[part][at] = static_cast<uint8_t>(pixel);
+            if (channel == 2) rMask[part] |= uint64_t{1} << at;
+        }
+    }
+};
+
+const DibShuffle kDibShuffle;
+
+// The shuffles of the three 64-byte parts, held in registers.
+struct DibParts {
+    __m512i bg[3], r[3];
+};
+
+DEVELIX_AVX512 DEVELIX_INLINE DibParts loadDibParts() {
+    DibParts p;
+    for (int k = 0; k < 3; ++k) {
+        p.bg[k] = _mm512_load_si512(kDibShuffle.bg[k]);
+        p.r[k] = _mm512_load_si512(kDibShuffle.r[k]);
+    }
+    return p;
+}
+
+// Writes the first `left` (at most 64) of 64 pixels' B, G, R bytes.
+DEVELIX_AVX512 DEVELIX_INLINE void storeDibPixels(const DibParts& p, __m512i B, __m512i G, __m512i R, uint8_t* out, int left) {
+    const int bytes = left >= 64 ? 192 : 3 * left;
+    for (int part = 0; part < 3; ++part) {
+        const __m512i v = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(B, p.bg[part], G), kDibShuffle.rMask[part],
+                                                       p.r[part], R);
+        const int room = bytes - 64 * part;
+        if (room >= 64) {
+            _mm512_storeu_si512(out + 64 * part, v);
+        } else if (room > 0) {
+            _mm512_mask_storeu_epi8(out + 64 * part, (uint64_t{1} << room) - 1, v);
+        }
+    }
+}
+
+DEVELIX_AVX512 DEVELIX_INLINE __m512i loadDibBytes64(const uint16_t* p, const __mmask32 (&k)[2]) {
+    return dibBytes64(_mm512_maskz_loadu_epi16(k[0], p), _mm512_maskz_loadu_epi16(k[1], p + 32));
+}
+
+// The masks of the two halves of 64 pixels of which `left` remain.
+DEVELIX_INLINE void halfMasks(int left, __mmask32 (&k)[2]) {
+    k[0] = left >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << left) - 1);
+    k[1] = left >= 64 ? __mmask32(0xffffffffu) : left <= 32 ? __mmask32(0) : __mmask32((1u << (left - 32)) - 1);
+}
+
 // The luminance of 32 pixels' levels L[0 .. 2], stored under mask k.
 DEVELIX_AVX512 DEVELIX_INLINE void storeLuminance(const __m512i* L, uint16_t* lum, __mmask32 k) {
     __m256i y[4];
@@ -135,26 +203,33 @@ DEVELIX_AVX512 DEVELIX_INLINE __m512i toneIndex(const int16_t* p, __m512i dd, __
     return _mm512_min_epi16(_mm512_max_epi16(i, _mm512_setzero_si512()), last);
 }
 
-// The searched form of the identity stage: 64 pixels (six searches) a step.
-DEVELIX_AVX512 void toneSearchRow(const ToneSearch& search, int shift, int last, const int16_t* const (&in)[3],
-                                  const int16_t* d, uint16_t* const (&out)[3], uint16_t* lum, int n) {
+// The searched form of the identity stage, 64 pixels (six searches) a step: the levels into
+// out, or (Dib) their bytes held to 1 .. 254 into a DIB row.
+template <bool Dib>
+DEVELIX_AVX512 DEVELIX_INLINE void toneSearchRow(const ToneSearch& search, int shift, int last, const int16_t* const (&in)[3],
+                                                 const int16_t* d, uint16_t* const (&out)[3], uint8_t* dib, uint16_t* lum,
+                                                 int n) {
     const SearchSteps steps = loadSearch(search);
+    DibParts parts{};
+    if constexpr (Dib) parts = loadDibParts();
     const __m512i vShift = _mm512_set1_epi16(static_cast<int16_t>(shift)), vLast = _mm512_set1_epi16(static_cast<int16_t>(last));
     for (int x = 0; x < n; x += 64) {
-        const int left = n - x;
-        const __mmask32 k[2] = {left >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << left) - 1),
-                                left >= 64   ? __mmask32(0xffffffffu)
-                                : left <= 32 ? __mmask32(0)
-                                             : __mmask32((1u << (left - 32)) - 1)};
+        __mmask32 k[2];
+        halfMasks(n - x, k);
         __m512i idx[6], L[6];
         for (int h = 0; h < 2; ++h) {
             const __m512i dd = _mm512_maskz_loadu_epi16(k[h], d + x + 32 * h);
             for (int c = 0; c < 3; ++c) idx[3 * h + c] = toneIndex(in[c] + x + 32 * h, dd, vShift, vLast, k[h]);
         }
         searchLevels(steps, idx, L);
+        if constexpr (Dib) {
+            // Channels in the order B, G, R.
+            storeDibPixels(parts, dibBytes64(L[2], L[5]), dibBytes64(L[1], L[4]), dibBytes64(L[0], L[3]), dib + 3 * x, n - x);
+        }
         for (int h = 0; h < 2; ++h) {
             if (k[h] == 0) break;
-            for (int c = 0; c < 3; ++c) _mm512_mask_storeu_epi16(out[c] + x + 32 * h, k[h], L[3 * h + c]);
+            if constexpr (!Dib)
+                for (int c = 0; c < 3; ++c) _mm512_mask_storeu_epi16(out[c] + x + 32 * h, k[h], L[3 * h + c]);
             storeLuminance(L + 3 * h, lum + x + 32 * h, k[h]);
         }
     }
@@ -168,7 +243,7 @@ DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, const ToneSearch
     const int16_t* in[3] = {r, g, b};
     uint16_t* out[3] = {outR, outG, outB};
     if (search && search->usable) {
-        toneSearchRow(*search, shift, last, in, d, out, lum, n);
+        toneSearchRow<false>(*search, shift, last, in, d, out, nullptr, lum, n);
         return;
     }
     const __m512i vShift = _mm512_set1_epi16(static_cast<int16_t>(shift)), vLast = _mm512_set1_epi16(static_cast<int16_t>(last));
@@ -198,58 +273,20 @@ DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, const ToneSearch
     }
 }
 
-namespace {
-
-// 64 levels as bytes held to 1 .. 254.
-DEVELIX_AVX512 DEVELIX_INLINE __m512i dibBytes64(const uint16_t* p, __mmask32 k0, __mmask32 k1) {
-    const __m512i one = _mm512_set1_epi16(1), top = _mm512_set1_epi16(254);
-    const __m512i a = _mm512_min_epu16(_mm512_max_epu16(_mm512_maskz_loadu_epi16(k0, p), one), top);
-    const __m512i b = _mm512_min_epu16(_mm512_max_epu16(_mm512_maskz_loadu_epi16(k1, p + 32), one), top);
-    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(a)), _mm512_cvtepi16_epi8(b), 1);
+DEVELIX_AVX512 void toneSearchDibRowAvx512(const ToneSearch& search, int shift, int last, const int16_t* r,
+                                           const int16_t* g, const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum,
+                                           int n) {
+    const int16_t* in[3] = {r, g, b};
+    uint16_t* const none[3] = {nullptr, nullptr, nullptr};
+    toneSearchRow<true>(search, shift, last, in, d, none, dib, lum, n);
 }
 
-// Byte p of the 192 output bytes of 64 pixels is channel p mod 3 (B, G, R) of pixel p / 3.
-struct DibShuffle {
-    alignas(64) uint8_t bg[3][64];  // from B (0 .. 63) or G (64 .. 127)
-    alignas(64) uint8_t r[3][64];
-    uint64_t rMask[3];
-    DibShuffle() : rMask{0, 0, 0} {
-        for (int p = 0; p < 192; ++p) {
-            const int part = p / 64, at = p % 64, pixel = p / 3, channel = p % 3;
-            bg[part][at] = static_cast<uint8_t>(channel == 1 ? 64 + pixel : pixel);
-            r[part][at] = static_cast<uint8_t>(pixel);
-            if (channel == 2) rMask[part] |= uint64_t{1} << at;
-        }
-    }
-};
-
-const DibShuffle kDibShuffle;
-
-}  // namespace
-
 DEVELIX_AVX512 void writeDibPixelsAvx512(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint8_t* out, int n) {
-    const DibShuffle& s = kDibShuffle;
-    __m512i bg[3], rr[3];
-    for (int k = 0; k < 3; ++k) {
-        bg[k] = _mm512_load_si512(s.bg[k]);
-        rr[k] = _mm512_load_si512(s.r[k]);
-    }
+    const DibParts parts = loadDibParts();
     for (int x = 0; x < n; x += 64) {
-        const int left = n - x;
-        const __mmask32 k0 = left >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << left) - 1);
-        const __mmask32 k1 = left >= 64 ? __mmask32(0xffffffffu) : left <= 32 ? __mmask32(0) : __mmask32((1u << (left - 32)) - 1);
-        const __m512i B = dibBytes64(b + x, k0, k1), G = dibBytes64(g + x, k0, k1), R = dibBytes64(r + x, k0, k1);
-        const int bytes = left >= 64 ? 192 : 3 * left;
-        for (int part = 0; part < 3; ++part) {
-            const __m512i v = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(B, bg[part], G), s.rMask[part],
-                                                           rr[part], R);
-            const int room = bytes - 64 * part;
-            if (room >= 64) {
-                _mm512_storeu_si512(out + 3 * x + 64 * part, v);
-            } else if (room > 0) {
-                _mm512_mask_storeu_epi8(out + 3 * x + 64 * part, (uint64_t{1} << room) - 1, v);
-            }
-        }
+        __mmask32 k[2];
+        halfMasks(n - x, k);
+        storeDibPixels(parts, loadDibBytes64(b + x, k), loadDibBytes64(g + x, k), loadDibBytes64(r + x, k), out + 3 * x, n - x);
     }
 }
 
@@ -259,6 +296,9 @@ bool vectorRowsAvailable() { return false; }
 
 void toneIdentityRowAvx512(const uint16_t*, const ToneSearch*, int, int, const int16_t*, const int16_t*, const int16_t*,
                            const int16_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*, int) {}
+
+void toneSearchDibRowAvx512(const ToneSearch&, int, int, const int16_t*, const int16_t*, const int16_t*, const int16_t*,
+                            uint8_t*, uint16_t*, int) {}
 
 void writeDibPixelsAvx512(const uint16_t*, const uint16_t*, const uint16_t*, uint8_t*, int) {}
 

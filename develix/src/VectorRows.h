@@ -35,6 +35,11 @@ void toneIdentityRowAvx512(const uint16_t* tone, const ToneSearch* search, int s
                            const int16_t* g, const int16_t* b, const int16_t* d, uint16_t* outR, uint16_t* outG,
                            uint16_t* outB, uint16_t* lum, int n);
 
+// The identity stage with a usable search, writing the levels' DIB bytes (B, G, R, each held to
+// 1 .. 254; no padding written) instead of the levels, and the luminance.
+void toneSearchDibRowAvx512(const ToneSearch& search, int shift, int last, const int16_t* r, const int16_t* g,
+                            const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n);
+
 // n pixels of a DIB row: B, G, R bytes, each level held to 1 .. 254 (no padding written).
 void writeDibPixelsAvx512(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint8_t* out, int n);
 

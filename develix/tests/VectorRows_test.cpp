@@ -80,6 +80,22 @@ TEST(VectorRows, ToneIdentityRowGivesThePerPixelLevelsAndLuminance) {
                     ASSERT_EQ(lum[i], static_cast<uint16_t>(static_cast<int32_t>(y))) << how << " n " << n << " at " << i;
                 }
                 for (const auto* o : {&outR, &outG, &outB, &lum}) EXPECT_EQ(o->back(), 0xbeef) << "written past n = " << n;
+                if (!s || !s->usable) continue;
+                // The same levels straight into DIB bytes, with the same luminance.
+                std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n) + 64, 0xa5);
+                std::vector<uint16_t> lumDib(n + 1, 0xbeef);
+                develix::toneSearchDibRowAvx512(*s, c.shift, c.last, r.data(), g.data(), b.data(), d.data(), dib.data(),
+                                                lumDib.data(), n);
+                auto byte = [](uint16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 1, 254)); };
+                for (int i = 0; i < n; ++i) {
+                    ASSERT_EQ(dib[3 * i], byte(outB[i])) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(dib[3 * i + 1], byte(outG[i])) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(dib[3 * i + 2], byte(outR[i])) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(lumDib[i], lum[i]) << "kind " << c.kind << " n " << n << " at " << i;
+                }
+                for (std::size_t i = 3 * static_cast<std::size_t>(n); i < dib.size(); ++i)
+                    ASSERT_EQ(dib[i], 0xa5) << "written past n = " << n;
+                EXPECT_EQ(lumDib.back(), 0xbeef) << "written past n = " << n;
             }
         }
     }
