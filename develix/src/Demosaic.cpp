@@ -1,12 +1,16 @@
 #include "develix/src/Demosaic.h"
 
+#include "develix/src/DemosaicVector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "develix/src/Hot.h"
 #include "develix/src/Rows.h"
+#include "develix/src/VectorRows.h"
 
 namespace develix {
 namespace {
@@ -59,9 +63,6 @@ private:
     int count_ = 0;
 };
 
-// Sites of columns 2 .. W - 3: pairs k = 1 .. (W - 3) / 2.
-DEVELIX_INLINE int pairCount(int width) { return std::max((width - 3) / 2, 0); }
-
 // Writes the columns 2 .. W - 3 of out from e (even columns) and o (odd columns), arrays from
 // k = 1, and every other column from `keep`.
 DEVELIX_INLINE void writeInterior(int16_t* __restrict out, const int16_t* __restrict e, const int16_t* __restrict o,
@@ -102,7 +103,7 @@ DEVELIX_INLINE int absd(int a, int b) { return std::abs(a - b); }
 
 }  // namespace
 
-DEVELIX_HOT void greenBalanceRow(const int16_t* const g[5], int16_t* __restrict out, int width, bool sites, int depthScale,
+DEVELIX_HOT void greenBalanceRowPortable(const int16_t* const g[5], int16_t* __restrict out, int width, bool sites, int depthScale,
                                  int16_t* scratch) {
     if (!sites) {
         copyRow(g[2], out, width);
@@ -144,7 +145,7 @@ DEVELIX_HOT void greenBalanceRow(const int16_t* const g[5], int16_t* __restrict 
     writeInterior(out, h.at(2, 0, 0), t, g[2], width);
 }
 
-DEVELIX_HOT void greenByGradientRow(const int16_t* const xr[5], const int16_t* const g[3], int16_t* __restrict out,
+DEVELIX_HOT void greenByGradientRowPortable(const int16_t* const xr[5], const int16_t* const g[3], int16_t* __restrict out,
                                     int width, int y, bool sites, int16_t* scratch) {
     if (!sites) {
         copyRow(g[1], out, width);
@@ -171,7 +172,7 @@ DEVELIX_HOT void greenByGradientRow(const int16_t* const xr[5], const int16_t* c
     writeSites(out, t, h, sg, p, g[1], width);
 }
 
-DEVELIX_HOT void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+DEVELIX_HOT void colourByDifferenceRowPortable(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
                                        int16_t* __restrict outR, int16_t* __restrict outB, int width, int y, bool sites,
                                        int16_t* scratch) {
     if (!sites) {
@@ -221,7 +222,7 @@ DEVELIX_HOT void colourByDifferenceRow(const int16_t* const r[3], const int16_t*
     writeInterior(vOut, p == 0 ? vG : vQ, p == 0 ? vQ : vG, vc[1], width);
 }
 
-DEVELIX_HOT void greenDirectionalRow(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* __restrict out,
+DEVELIX_HOT void greenDirectionalRowPortable(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* __restrict out,
                                      int width, int y, bool sites, int16_t* scratch) {
     if (!sites) {
         copyRow(gr[2], out, width);
@@ -263,7 +264,7 @@ DEVELIX_HOT void greenDirectionalRow(const int16_t* const gr[5], const int16_t* 
     writeSites(out, t, h, sg[2], p, gr[2], width);
 }
 
-DEVELIX_HOT void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+DEVELIX_HOT void diagonalPassRowPortable(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
                                  int16_t* __restrict out, int width, int y, bool sites, int16_t* scratch) {
     if (!sites) {
         copyRow(other[1], out, width);
@@ -306,7 +307,7 @@ DEVELIX_HOT void diagonalPassRow(const int16_t* const g[3], const int16_t* const
     writeSites(out, t, h, sy, p, other[1], width);
 }
 
-DEVELIX_HOT void orthogonalPassRow(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const gr[5],
+DEVELIX_HOT void orthogonalPassRowPortable(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const gr[5],
                                    int16_t* __restrict outR, int16_t* __restrict outB, int width, int y, bool sites,
                                    int16_t* scratch) {
     if (!sites) {
@@ -372,6 +373,75 @@ DEVELIX_HOT void orthogonalPassRow(const int16_t* const r[5], const int16_t* con
     }
     writeSites(outR, tR, h, sr[2], p, r[2], width);
     writeSites(outB, tB, h, sb[2], p, b[2], width);
+}
+
+namespace {
+
+struct RowSet {
+    const int16_t* const* rows;
+    int n;
+};
+
+// Whether the output rows are apart from each other and from every row read: the vector forms
+// write their sites as they go, so they take only such rows.
+bool apart(std::initializer_list<const int16_t*> outs, std::initializer_list<RowSet> sets) {
+    for (const int16_t* const* o = outs.begin(); o != outs.end(); ++o) {
+        for (const int16_t* const* later = o + 1; later != outs.end(); ++later)
+            if (*later == *o) return false;
+        for (const RowSet& set : sets)
+            for (int k = 0; k < set.n; ++k)
+                if (set.rows[k] == *o) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void greenBalanceRow(const int16_t* const g[5], int16_t* out, int width, bool sites, int depthScale, int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({out}, {{g, 5}}))
+        greenBalanceRowAvx512(g, out, width, depthScale);
+    else
+        greenBalanceRowPortable(g, out, width, sites, depthScale, scratch);
+}
+
+void greenByGradientRow(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y, bool sites,
+                        int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({out}, {{x, 5}, {g, 3}}))
+        greenByGradientRowAvx512(x, g, out, width, y);
+    else
+        greenByGradientRowPortable(x, g, out, width, y, sites, scratch);
+}
+
+void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3], int16_t* outR,
+                           int16_t* outB, int width, int y, bool sites, int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 3}, {b, 3}, {g, 3}}))
+        colourByDifferenceRowAvx512(r, b, g, outR, outB, width, y);
+    else
+        colourByDifferenceRowPortable(r, b, g, outR, outB, width, y, sites, scratch);
+}
+
+void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y, bool sites,
+                         int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({out}, {{g, 5}, {x, 5}}))
+        greenDirectionalRowAvx512(g, x, out, width, y);
+    else
+        greenDirectionalRowPortable(g, x, out, width, y, sites, scratch);
+}
+
+void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3], int16_t* out,
+                     int width, int y, bool sites, int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({out}, {{g, 3}, {own, 5}, {other, 3}}))
+        diagonalPassRowAvx512(g, own, other, out, width, y);
+    else
+        diagonalPassRowPortable(g, own, other, out, width, y, sites, scratch);
+}
+
+void orthogonalPassRow(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5], int16_t* outR,
+                       int16_t* outB, int width, int y, bool sites, int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 5}, {b, 5}, {g, 5}}))
+        orthogonalPassRowAvx512(r, b, g, outR, outB, width, y);
+    else
+        orthogonalPassRowPortable(r, b, g, outR, outB, width, y, sites, scratch);
 }
 
 DEVELIX_HOT void binRow(const int16_t* __restrict a, const int16_t* __restrict b, int16_t* __restrict out, int half) {

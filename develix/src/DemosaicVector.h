@@ -1,0 +1,40 @@
+// Hand-written AVX-512 forms of the site loops of interpolation types 1 and 2 and of the green
+// balance, beside the portable forms they replace. The kernels of Demosaic.h take the vector
+// form where vectorRowsAvailable() holds and the output row is none of the input rows; both
+// forms give the same bytes. The vector forms read the mosaic rows in place (no column halves)
+// and are called only for rows with sites.
+#pragma once
+
+#include <cstdint>
+
+namespace develix {
+
+// The sites of a row lie at columns 2 .. W - 3: pairs k = 1 .. (W - 3) / 2 of columns 2k, 2k + 1.
+inline int pairCount(int width) { return (width - 3) / 2 > 0 ? (width - 3) / 2 : 0; }
+
+// The portable forms (same arguments as the kernels of Demosaic.h).
+void greenBalanceRowPortable(const int16_t* const g[5], int16_t* out, int width, bool sites, int depthScale,
+                             int16_t* scratch);
+void greenByGradientRowPortable(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y,
+                                bool sites, int16_t* scratch);
+void colourByDifferenceRowPortable(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+                                   int16_t* outR, int16_t* outB, int width, int y, bool sites, int16_t* scratch);
+void greenDirectionalRowPortable(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y,
+                                 bool sites, int16_t* scratch);
+void diagonalPassRowPortable(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+                             int16_t* out, int width, int y, bool sites, int16_t* scratch);
+void orthogonalPassRowPortable(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
+                               int16_t* outR, int16_t* outB, int width, int y, bool sites, int16_t* scratch);
+
+// The AVX-512 forms of the rows with sites (`sites` set); only where vectorRowsAvailable().
+void greenBalanceRowAvx512(const int16_t* const g[5], int16_t* out, int width, int depthScale);
+void greenByGradientRowAvx512(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y);
+void colourByDifferenceRowAvx512(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+                                 int16_t* outR, int16_t* outB, int width, int y);
+void greenDirectionalRowAvx512(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y);
+void diagonalPassRowAvx512(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+                           int16_t* out, int width, int y);
+void orthogonalPassRowAvx512(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
+                             int16_t* outR, int16_t* outB, int width, int y);
+
+}  // namespace develix

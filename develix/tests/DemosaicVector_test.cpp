@@ -1,0 +1,148 @@
+// The hand-written vector forms of the interpolation site loops against their portable forms:
+// rows of every length up to a few vector steps (every tail, odd widths included) and a frame
+// width, both row parities, on levels at the extremes of the 16-bit samples, on 12-bit levels
+// on nearly flat rows (where gradients tie), on rows of two extreme levels and on planes that
+// differ by constants (where the double-precision sums round).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "develix/src/DemosaicVector.h"
+#include "develix/src/VectorRows.h"
+
+namespace {
+
+constexpr int16_t kUntouched = 0x5a5a;
+constexpr int kSlack = 40;  // samples past the row that no form may write
+
+enum class Levels { Edgy, TwelveBit, Flat, TwoLevels, Offset };
+
+std::vector<int16_t> makeRow(std::mt19937& rng, int n, Levels kind) {
+    static const int16_t kEdges[] = {-32768, -32767, -1, 0, 1, 2, 255, 256, 4095, 4096, 32766, 32767};
+    std::vector<int16_t> row(n + kSlack, kUntouched);
+    std::uniform_int_distribution<int> any(-32768, 32767), pick(0, 2), edge(0, std::size(kEdges) - 1), twelve(0, 4095),
+        flat(0, 2), coin(0, 3);
+    for (int i = 0; i < n; ++i) {
+        switch (kind) {
+            case Levels::Edgy: row[i] = static_cast<int16_t>(pick(rng) == 0 ? kEdges[edge(rng)] : any(rng)); break;
+            case Levels::TwelveBit: row[i] = static_cast<int16_t>(twelve(rng)); break;
+            case Levels::Flat: row[i] = static_cast<int16_t>(1000 + flat(rng)); break;
+            case Levels::TwoLevels: row[i] = static_cast<int16_t>(coin(rng) == 0 ? -32768 : 32767); break;
+            case Levels::Offset: row[i] = static_cast<int16_t>(any(rng) / 2); break;
+        }
+    }
+    return row;
+}
+
+// Five rows of each of three planes, output rows for both forms, and the portable scratch.
+struct Rows {
+    std::vector<std::vector<int16_t>> in;
+    const int16_t* a[5];
+    const int16_t* b[5];
+    const int16_t* c[5];
+    std::vector<int16_t> out[2][2];  // [form][output]
+    std::vector<int32_t> scratch;
+
+    Rows(std::mt19937& rng, int width, Levels kind) : scratch(18 * static_cast<std::size_t>(width) + 2048) {
+        for (int k = 0; k < 15; ++k) in.push_back(makeRow(rng, width, kind));
+        // Offset planes: the first two are the third plus a constant each, so the colour
+        // differences of the two passes agree while the gradients are large; the weighted sums
+        // then round, and only the portable order of operations gives the portable quotient.
+        if (kind == Levels::Offset) {
+            std::uniform_int_distribution<int> offset(-16000, 16000);
+            for (int plane = 0; plane < 2; ++plane) {
+                const int add = offset(rng);
+                for (int k = 0; k < 5; ++k)
+                    for (int i = 0; i < width; ++i) in[5 * plane + k][i] = static_cast<int16_t>(in[10 + k][i] + add);
+            }
+        }
+        for (int k = 0; k < 5; ++k) {
+            a[k] = in[k].data();
+            b[k] = in[5 + k].data();
+            c[k] = in[10 + k].data();
+        }
+        for (auto& form : out)
+            for (auto& o : form) o.assign(width + kSlack, kUntouched);
+    }
+    int16_t* o(int form, int i) { return out[form][i].data(); }
+    int16_t* s() { return reinterpret_cast<int16_t*>(scratch.data()); }
+};
+
+using Kernel = std::function<void(Rows&, int form, int width, int y)>;
+
+struct Case {
+    const char* name;
+    Kernel run;
+};
+
+const std::vector<Case>& kernels() {
+    using namespace develix;
+    static const std::vector<Case> cases = {
+        {"green balance, depth scale 1",
+         [](Rows& r, int f, int w, int) {
+             f ? greenBalanceRowAvx512(r.a, r.o(f, 0), w, 1) : greenBalanceRowPortable(r.a, r.o(f, 0), w, true, 1, r.s());
+         }},
+        {"green balance, depth scale 4",
+         [](Rows& r, int f, int w, int) {
+             f ? greenBalanceRowAvx512(r.a, r.o(f, 0), w, 4) : greenBalanceRowPortable(r.a, r.o(f, 0), w, true, 4, r.s());
+         }},
+        {"green by gradient",
+         [](Rows& r, int f, int w, int y) {
+             f ? greenByGradientRowAvx512(r.a, r.b, r.o(f, 0), w, y)
+               : greenByGradientRowPortable(r.a, r.b, r.o(f, 0), w, y, true, r.s());
+         }},
+        {"colour by difference",
+         [](Rows& r, int f, int w, int y) {
+             f ? colourByDifferenceRowAvx512(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y)
+               : colourByDifferenceRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
+         }},
+        {"green by directional estimates",
+         [](Rows& r, int f, int w, int y) {
+             f ? greenDirectionalRowAvx512(r.a, r.b, r.o(f, 0), w, y)
+               : greenDirectionalRowPortable(r.a, r.b, r.o(f, 0), w, y, true, r.s());
+         }},
+        {"diagonal pass",
+         [](Rows& r, int f, int w, int y) {
+             f ? diagonalPassRowAvx512(r.a, r.b, r.c, r.o(f, 0), w, y)
+               : diagonalPassRowPortable(r.a, r.b, r.c, r.o(f, 0), w, y, true, r.s());
+         }},
+        {"orthogonal pass",
+         [](Rows& r, int f, int w, int y) {
+             f ? orthogonalPassRowAvx512(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y)
+               : orthogonalPassRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
+         }},
+    };
+    return cases;
+}
+
+TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(11);
+    std::vector<int> widths;
+    for (int w = 1; w <= 100; ++w) widths.push_back(w);
+    widths.push_back(1040);
+    widths.push_back(1041);
+    for (const Case& kernel : kernels())
+        for (const Levels kind : {Levels::Edgy, Levels::TwelveBit, Levels::Flat, Levels::TwoLevels, Levels::Offset})
+            for (const int width : widths)
+                for (const int y : {2, 3}) {
+                    Rows rows(rng, width, kind);
+                    kernel.run(rows, 0, width, y);
+                    kernel.run(rows, 1, width, y);
+                    for (int i = 0; i < 2; ++i) {
+                        const auto& want = rows.out[0][i];
+                        const auto& got = rows.out[1][i];
+                        for (std::size_t x = 0; x < got.size(); ++x)
+                            ASSERT_EQ(got[x], want[x])
+                                << kernel.name << ", levels " << static_cast<int>(kind) << ", width " << width << ", y "
+                                << y << ", output " << i << ", column " << x;
+                    }
+                }
+}
+
+}  // namespace
