@@ -96,17 +96,49 @@ struct Taps<3> {
 // The horizontal enhancement with the type's taps known to the compiler, so that the loop
 // multiplies by constants only.
 template <int Type>
+DEVELIX_INLINE int horizontalTaps(const int16_t* __restrict b, int x) {
+    constexpr const int* k = Taps<Type>::k;
+    return k[0] * b[x] + k[1] * (b[x - 1] + b[x + 1]) + k[2] * (b[x - 2] + b[x + 2]) + k[3] * (b[x - 3] + b[x + 3]) +
+           k[4] * (b[x - 4] + b[x + 4]) + k[5] * (b[x - 5] + b[x + 5]);
+}
+
+template <int Type>
 DEVELIX_INLINE void horizontalEnhancement(const int16_t* __restrict b, int16_t* __restrict d, int h0, int h1, int gain,
                                           int coring) {
-    constexpr const int* k = Taps<Type>::k;
-    for (int x = h0; x <= h1; ++x) {
-        const int s = k[0] * b[x] + k[1] * (b[x - 1] + b[x + 1]) + k[2] * (b[x - 2] + b[x + 2]) +
-                      k[3] * (b[x - 3] + b[x + 3]) + k[4] * (b[x - 4] + b[x + 4]) + k[5] * (b[x - 5] + b[x + 5]);
-        d[x] = static_cast<int16_t>(d[x] + core(gain * s / 16384, coring));
+    for (int x = h0; x <= h1; ++x) d[x] = static_cast<int16_t>(d[x] + core(gain * horizontalTaps<Type>(b, x) / 16384, coring));
+}
+
+DEVELIX_INLINE int verticalEnhancement(const int16_t* a, const int16_t* b, const int16_t* c, int x, int gain, int coring) {
+    return core(gain * (2 * b[x] - a[x] - c[x]) / 256, coring);
+}
+
+// The chroma detail and both enhancements in one pass over columns x0 .. x1, each added in the
+// same order (and held to 16 bits at the same steps) as the separate passes.
+template <int Type>
+DEVELIX_INLINE void detailAndEnhancement(const int16_t* __restrict a, const int16_t* __restrict b,
+                                         const int16_t* __restrict c, int16_t* __restrict d, int x0, int x1,
+                                         const Enhancement& e, const int32_t* __restrict sums) {
+    const int gainH = e.gainH, coringH = e.coringH, gainV = e.gainV, coringV = e.coringV;
+    for (int x = x0; x <= x1; ++x) {
+        int16_t v = static_cast<int16_t>(b[x] - horizontalTap(sums, x));
+        v = static_cast<int16_t>(v + core(gainH * horizontalTaps<Type>(b, x) / 16384, coringH));
+        d[x] = static_cast<int16_t>(v + verticalEnhancement(a, b, c, x, gainV, coringV));
     }
 }
 
 }  // namespace
+
+DEVELIX_HOT void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0,
+                                                int x1, const Enhancement& e, int32_t* sums) {
+    if (x1 < x0) return;
+    verticalSums(a, b, c, sums, x0 - 5, x1 + 5);
+    switch (e.type) {
+        case 0: detailAndEnhancement<0>(a, b, c, d, x0, x1, e, sums); break;
+        case 1: detailAndEnhancement<1>(a, b, c, d, x0, x1, e, sums); break;
+        case 2: detailAndEnhancement<2>(a, b, c, d, x0, x1, e, sums); break;
+        default: detailAndEnhancement<3>(a, b, c, d, x0, x1, e, sums); break;
+    }
+}
 
 DEVELIX_HOT void addEnhancementRow(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
                                    int16_t* __restrict d, int x0, int x1, int width, const Enhancement& e) {
@@ -121,10 +153,7 @@ DEVELIX_HOT void addEnhancementRow(const int16_t* __restrict a, const int16_t* _
     }
     if (a && c) {
         const int gain = e.gainV, coring = e.coringV;
-        for (int x = x0; x <= x1; ++x) {
-            const int t = gain * (2 * b[x] - a[x] - c[x]) / 256;
-            d[x] = static_cast<int16_t>(d[x] + core(t, coring));
-        }
+        for (int x = x0; x <= x1; ++x) d[x] = static_cast<int16_t>(d[x] + verticalEnhancement(a, b, c, x, gain, coring));
     }
 }
 

@@ -32,5 +32,9 @@ struct Enhancement {
 // wide) and, when a and c are given, the vertical enhancement, to columns x0 .. x1 of d.
 void addEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
                        int width, const Enhancement& e);
+// chromaDetailRow of rows a, b, c followed by addEnhancementRow, in one pass: d (columns x0 .. x1,
+// which lie within 5 .. width - 6) is written, not added to.
+void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
+                                    const Enhancement& e, int32_t* sums);
 
 }  // namespace develix

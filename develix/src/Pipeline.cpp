@@ -1147,6 +1147,8 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     // Filters reach five columns left and right; they cover columns 5 .. W' - 6.
     const int fx0 = std::max(x0, 5), fx1 = std::min(x1, g.W - 6);
     const bool byCells = h.code == 3 || h.code == 4;
+    // Where the filters reach every output column, the detail and the enhancements take one pass.
+    const bool fusedDetail = detail && !byCells && fx0 == x0 && fx1 == x1 && g.W >= 11;
     int16_t* ydata = h.fourth.samples;
     const bool straightToDib = kind != 3 && colourWritesDib(cs);
     for (int j = 0; j < outH; ++j) {
@@ -1154,15 +1156,19 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
         const bool inner = y >= 1 && y <= g.H - 2;
         chain.lum.upTo(y + 1);
         int16_t* d = rows.d - x0;  // indexed by plane column
-        std::fill(d + x0, d + x1 + 1, int16_t{0});
         const Source& L = chain.lum;
-        if (detail && inner) {
-            if (byCells)
-                detail121Div16Row(L[y - 1], L[y], L[y + 1], d, fx0, fx1);
-            else
-                chromaDetailRow(L[y - 1], L[y], L[y + 1], d, fx0, fx1, sums);
+        if (fusedDetail && inner) {
+            chromaDetailWithEnhancementRow(L[y - 1], L[y], L[y + 1], d, x0, x1, e, sums);
+        } else {
+            std::fill(d + x0, d + x1 + 1, int16_t{0});
+            if (detail && inner) {
+                if (byCells)
+                    detail121Div16Row(L[y - 1], L[y], L[y + 1], d, fx0, fx1);
+                else
+                    chromaDetailRow(L[y - 1], L[y], L[y + 1], d, fx0, fx1, sums);
+            }
+            addEnhancementRow(inner ? L[y - 1] : nullptr, L[y], inner ? L[y + 1] : nullptr, d, x0, x1, g.W, e);
         }
-        addEnhancementRow(inner ? L[y - 1] : nullptr, L[y], inner ? L[y + 1] : nullptr, d, x0, x1, g.W, e);
         uint16_t* lumOut;
         if (kind == 3) {
             uint16_t* toned = reinterpret_cast<uint16_t*>(ydata + static_cast<std::ptrdiff_t>(j) * outW);
