@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "develix/src/DemosaicDefaultVector.h"
 #include "develix/src/Hot.h"
 #include "develix/src/Rows.h"
+#include "develix/src/VectorRows.h"
 
 namespace develix {
 namespace {
@@ -56,7 +58,7 @@ DEVELIX_INLINE void interleaveSites(int16_t* __restrict out, const int16_t* __re
 
 }  // namespace
 
-DEVELIX_HOT void greenAtSitesRow(const int16_t* const g[7], int16_t* __restrict out, int width, int y, int16_t* scratch) {
+DEVELIX_HOT void greenAtSitesRowPortable(const int16_t* const g[7], int16_t* __restrict out, int width, int y, int16_t* scratch) {
     const int16_t* __restrict r0 = g[3];
     // The sites x = 2k + q, columns 6 .. W - 7, computed over column halves: the rows y and
     // y +- 2 hold their G samples in the other half, the rows y +- 1 and y +- 3 in the same.
@@ -120,9 +122,9 @@ DEVELIX_INLINE void siteMeansRow(const int16_t* __restrict xG, const int16_t* __
 
 }  // namespace
 
-DEVELIX_HOT void defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
-                                   int16_t* __restrict outR, int16_t* __restrict outG, int16_t* __restrict outB,
-                                   int width, int y, bool sites, RatioThresholds th, int32_t* scratch) {
+DEVELIX_HOT void defaultColoursRowPortable(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
+                                           int16_t* __restrict outR, int16_t* __restrict outG, int16_t* __restrict outB,
+                                           int width, int y, bool sites, RatioThresholds th, int32_t* scratch) {
     const int wp = width;
     const bool evenRow = (y & 1) == 0;
     const int q = y & 1, p = 1 - q;  // parities of the R/B sites and of the G sites
@@ -225,6 +227,25 @@ DEVELIX_HOT void defaultColoursRow(const int16_t* const r[3], const int16_t* con
     siteMeansRow(rG, r[1], outR, wp, q);
     siteMeansRow(sG, s[1], outG, wp, q);
     siteMeansRow(bG, b[1], outB, wp, q);
+}
+
+void greenAtSitesRow(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
+    if (vectorRowsAvailable()) {
+        greenAtSitesRowAvx512(g, out, width, y);
+    } else {
+        greenAtSitesRowPortable(g, out, width, y, scratch);
+    }
+}
+
+void defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                       int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th,
+                       int32_t* scratch) {
+    // The vector form lists its sites by 16-bit column.
+    if (vectorRowsAvailable() && width <= 65535) {
+        defaultColoursRowAvx512(r, b, s, outR, outG, outB, width, y, sites, th, scratch);
+    } else {
+        defaultColoursRowPortable(r, b, s, outR, outG, outB, width, y, sites, th, scratch);
+    }
 }
 
 }  // namespace develix

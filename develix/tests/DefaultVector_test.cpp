@@ -1,0 +1,124 @@
+// The AVX-512 forms of the default interpolation's row kernels against the portable loops, on
+// rows of every width up to a few vector steps (so every tail is taken), on both row parities
+// and on levels at the edges of the 16-bit range, with thresholds that make every G site flat,
+// every site weighted, and the mixes between. Each input row ends right before a page the
+// process may not read, so a vector load past the row's end faults.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "develix/src/DemosaicDefaultVector.h"
+#include "develix/src/VectorRows.h"
+
+namespace {
+
+using develix::RatioThresholds;
+
+// Rows that end at a page the process cannot read.
+class GuardedRows {
+public:
+    GuardedRows(int count, int width) : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        const std::size_t bytes = sizeof(int16_t) * static_cast<std::size_t>(width);
+        span_ = (bytes + page_ - 1) / page_ * page_ + page_;
+        for (int i = 0; i < count; ++i) {
+            void* p = mmap(nullptr, span_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            EXPECT_NE(p, MAP_FAILED);
+            auto* base = static_cast<uint8_t*>(p);
+            EXPECT_EQ(mprotect(base + span_ - page_, page_, PROT_NONE), 0);
+            maps_.push_back(base);
+            rows_.push_back(reinterpret_cast<int16_t*>(base + span_ - page_ - bytes));
+        }
+    }
+    ~GuardedRows() {
+        for (uint8_t* m : maps_) munmap(m, span_);
+    }
+    GuardedRows(const GuardedRows&) = delete;
+    GuardedRows& operator=(const GuardedRows&) = delete;
+    int16_t* operator[](int i) const { return rows_[static_cast<std::size_t>(i)]; }
+
+private:
+    std::size_t page_, span_ = 0;
+    std::vector<uint8_t*> maps_;
+    std::vector<int16_t*> rows_;
+};
+
+// Levels of a 12-bit scene around `level`, with the 16-bit extremes and the levels around the
+// dark threshold (128 + dark) mixed in.
+void fillRow(std::mt19937& rng, int16_t* row, int width, int level, int spread) {
+    static const int16_t kEdges[] = {-32768, -32767, -129, -1, 0, 1, 127, 128, 129, 191, 192, 193, 4095, 32766, 32767};
+    std::uniform_int_distribution<int> pick(0, 9), edge(0, std::size(kEdges) - 1), noise(-spread, spread);
+    for (int x = 0; x < width; ++x)
+        row[x] = pick(rng) == 0 ? kEdges[edge(rng)] : static_cast<int16_t>(std::clamp(level + noise(rng), -32768, 32767));
+}
+
+std::vector<int> widths() {
+    std::vector<int> w;
+    for (int i = 1; i <= 140; ++i) w.push_back(i);
+    for (int i : {255, 256, 257, 1039, 1040, 1041}) w.push_back(i);
+    return w;
+}
+
+TEST(DefaultVector, GreenAtSitesMatchesThePortableLoops) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(11);
+    for (const int width : widths()) {
+        GuardedRows in(7, width);
+        std::vector<int16_t> want(static_cast<std::size_t>(width)), got(want.size());
+        std::vector<int16_t> scratch(4 * static_cast<std::size_t>(width) + 64);
+        for (const int spread : {40, 40000}) {
+            for (int i = 0; i < 7; ++i) fillRow(rng, in[i], width, 2000, spread);
+            const int16_t* rows[7];
+            for (int i = 0; i < 7; ++i) rows[i] = in[i];
+            for (const int y : {6, 7}) {
+                std::fill(want.begin(), want.end(), int16_t{-7});
+                std::fill(got.begin(), got.end(), int16_t{-9});
+                develix::greenAtSitesRowPortable(rows, want.data(), width, y, scratch.data());
+                develix::greenAtSitesRowAvx512(rows, got.data(), width, y);
+                ASSERT_EQ(got, want) << "width " << width << ", row " << y << ", spread " << spread;
+            }
+        }
+    }
+}
+
+TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(12);
+    // Thresholds: the usual 12-bit ones, none (every site weighted unless its G is at 128
+    // exactly), all flat, all dark, and ones beyond any sample.
+    const RatioThresholds kThresholds[] = {{64, 64}, {1, 1}, {64, 200000}, {40000, 0}, {-70000, 1}, {2000000000, -5}};
+    for (const int width : widths()) {
+        GuardedRows in(9, width);
+        std::vector<int32_t> scratch(8 * static_cast<std::size_t>(width) + 1024);
+        std::array<std::vector<int16_t>, 3> want, got;
+        for (auto& v : want) v.resize(static_cast<std::size_t>(width));
+        for (auto& v : got) v.resize(static_cast<std::size_t>(width));
+        for (const int spread : {30, 600, 40000}) {
+            for (int i = 0; i < 9; ++i) fillRow(rng, in[i], width, i < 6 ? 900 : 1500, spread);
+            const int16_t* r[3] = {in[0], in[1], in[2]};
+            const int16_t* b[3] = {in[3], in[4], in[5]};
+            const int16_t* s[3] = {in[6], in[7], in[8]};
+            for (const RatioThresholds t : kThresholds)
+                for (const int y : {6, 7})
+                    for (const bool sites : {true, false}) {
+                        for (auto& v : want) std::fill(v.begin(), v.end(), int16_t{-7});
+                        for (auto& v : got) std::fill(v.begin(), v.end(), int16_t{-9});
+                        develix::defaultColoursRowPortable(r, b, s, want[0].data(), want[1].data(), want[2].data(),
+                                                           width, y, sites, t, scratch.data());
+                        develix::defaultColoursRowAvx512(r, b, s, got[0].data(), got[1].data(), got[2].data(), width,
+                                                         y, sites, t, scratch.data());
+                        for (int c = 0; c < 3; ++c)
+                            ASSERT_EQ(got[c], want[c]) << "plane " << c << ", width " << width << ", row " << y
+                                                       << ", sites " << sites << ", spread " << spread
+                                                       << ", thresholds " << t.dark << "/" << t.flat;
+                    }
+        }
+    }
+}
+
+}  // namespace
