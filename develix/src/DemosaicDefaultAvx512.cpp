@@ -1,6 +1,6 @@
 // Hand-written AVX-512 forms of the default interpolation's two row kernels. They work on the
-// interleaved rows as they stand: a 32-bit lane holds a column pair, so one load and one shift
-// give sixteen sites' samples of one column parity, without copying half rows out first.
+// interleaved rows as they stand: a 32-bit lane holds a column pair, so one load gives sixteen
+// sites' samples of both column parities, without copying half rows out first.
 #include "develix/src/DemosaicDefaultVector.h"
 
 #include "develix/src/Hot.h"
@@ -37,12 +37,6 @@ template <bool Tail>
 DEVELIX_AVX512 DEVELIX_INLINE __m512i loadCols(const int16_t* row, int col, int width) {
     if constexpr (Tail) return _mm512_maskz_loadu_epi16(lanes16(width - col), row + col);
     return _mm512_loadu_si512(row + col);
-}
-
-// Column col + 1 + 2 i in 32-bit lane i, sign-extended.
-template <bool Tail>
-DEVELIX_AVX512 DEVELIX_INLINE __m512i oddOf(const int16_t* row, int col, int width) {
-    return _mm512_srai_epi32(loadCols<Tail>(row, col, width), 16);
 }
 
 // The 16-bit lanes 2 i from `low`, 2 i + 1 from `high`.
@@ -152,9 +146,8 @@ struct ColourRows {
 // of a load from column c + o holds columns c + o + 2 i and c + o + 2 i + 1.
 template <bool Tail>
 DEVELIX_AVX512 DEVELIX_INLINE void colourSites16(const ColourRows w, __m512i (&carry)[2], int c, int width, int m,
-                                                 __m512i darkBelow,
-                                                 __m512i flat, const SiteList& lh, int& kh, const SiteList& lv,
-                                                 int& kv) {
+                                                 __m512i darkBelow, __m512i flat, const SiteList& lh, int& kh,
+                                                 const SiteList& lv, int& kv) {
     // The loads from c - 2 are those from c shifted by one column pair.
     const __m512i h1 = loadCols<Tail>(w.h1, c, width), s1 = loadCols<Tail>(w.s1, c, width);
     const __m512i h1L = _mm512_alignr_epi32(h1, carry[0], 15), s1L = _mm512_alignr_epi32(s1, carry[1], 15);
