@@ -1,7 +1,6 @@
 #include "develix/src/DemosaicVector.h"
 
 #include "develix/src/Hot.h"
-#include "develix/src/Rows.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DEVELIX_NO_CLONES)
 #define DEVELIX_VECTOR_SITES 1
@@ -22,24 +21,49 @@ namespace {
 
 // Sixteen sites per step: the sites x = c, c + 2, ..., c + 30 of a row, one per 32-bit lane.
 
-// Columns col, col + 2, ..., col + 30 of a row of `width` samples, sign-extended into the 16
-// lanes; columns past the row's end read as 0.
-DEVELIX_AVX512 DEVELIX_INLINE __m512i every2(const int16_t* row, int col, int width) {
-    const int room = width - col;
-    __m512i v;
-    if (room >= 32)
-        v = _mm512_loadu_si512(row + col);
-    else
-        v = _mm512_maskz_loadu_epi16(room > 0 ? _cvtu32_mask32((1u << room) - 1) : _cvtu32_mask32(0), row + col);
-    return _mm512_srai_epi32(_mm512_slli_epi32(v, 16), 16);
+// The elements of 32 samples from column `start` that lie in a row of `width` samples.
+DEVELIX_AVX512 DEVELIX_INLINE __mmask32 inRow(int start, int width) {
+    const int room = width - start;
+    uint32_t m = room >= 32 ? ~0u : room > 0 ? (1u << room) - 1 : 0u;
+    if (start < 0) m = start > -32 ? m & (~0u << -start) : 0u;
+    return _cvtu32_mask32(m);
 }
 
-// Writes the low 16 bits of each lane to the sites c, c + 2, ... up to column W - 3.
-DEVELIX_AVX512 DEVELIX_INLINE void storeSites(int16_t* out, int c, int width, __m512i v) {
-    const int room = width - 2 - c;
-    uint32_t m = 0x55555555u;
-    if (room < 32) m &= room > 0 ? (1u << room) - 1 : 0u;
-    _mm512_mask_storeu_epi16(out + c, _cvtu32_mask32(m), v);
+// 32 samples of a row from column `start` (at least -1); columns outside the row read as 0
+// and are never touched.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i load32(const int16_t* row, int start, int width) {
+    if (start >= 0 && width - start >= 32) return _mm512_loadu_si512(row + start);
+    if (start < 0) return _mm512_slli_epi32(_mm512_maskz_loadu_epi16(inRow(0, width), row), 16);
+    return _mm512_maskz_loadu_epi16(inRow(start, width), row + start);
+}
+
+// Columns col, col + 2, ..., col + 30 of a row of `width` samples (col >= 0), sign-extended
+// into the 16 lanes, as the odd elements of the samples from col - 1; columns past the row's
+// end read as 0.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i every2(const int16_t* row, int col, int width) {
+    return _mm512_srai_epi32(load32(row, col - 1, width), 16);
+}
+
+// Columns c .. c + 31 of `out`: the elements of `pattern` up to column W - 3 from v (its 16-bit
+// elements), every other column from `keep`; nothing at or past the row's end.
+DEVELIX_AVX512 DEVELIX_INLINE void storeColumns(int16_t* out, const int16_t* keep, int c, int width, __m512i v,
+                                                uint32_t pattern) {
+    const int siteRoom = width - 2 - c;
+    if (siteRoom < 32) pattern &= siteRoom > 0 ? (1u << siteRoom) - 1 : 0u;
+    const __m512i merged = _mm512_mask_blend_epi16(_cvtu32_mask32(pattern), load32(keep, c, width), v);
+    if (width - c >= 32)
+        _mm512_storeu_si512(out + c, merged);
+    else
+        _mm512_mask_storeu_epi16(out + c, inRow(c, width), merged);
+}
+
+// The site results of one step at the sites c, c + 2, ...: the low 16 bits of each lane.
+constexpr uint32_t kEveryOther = 0x55555555u;
+
+// The columns of `out` before `from` and from `to` on, taken from `keep`.
+inline void keepEdges(int16_t* out, const int16_t* keep, int from, int to, int width) {
+    for (int x = 0; x < from && x < width; ++x) out[x] = keep[x];
+    for (int x = to < 0 ? 0 : to; x < width; ++x) out[x] = keep[x];
 }
 
 DEVELIX_AVX512 DEVELIX_INLINE __m512i absd(__m512i a, __m512i b) { return _mm512_abs_epi32(_mm512_sub_epi32(a, b)); }
@@ -106,10 +130,10 @@ DEVELIX_AVX512 DEVELIX_INLINE __m512i balanceWeight(__m512i d) {
 }  // namespace
 
 DEVELIX_AVX512 void greenBalanceRowAvx512(const int16_t* const g[5], int16_t* out, int width, int depthScale) {
-    copyRow(g[2], out, width);
     const int n = pairCount(width);
     const __m512i scale = _mm512_set1_epi32(depthScale);
-    for (int k = 1; k <= n; k += 16) {
+    int k = 1;
+    for (; k <= n; k += 16) {
         const int x = 2 * k + 1;  // the G samples of (even row, odd column)
         const __m512i c = every2(g[2], x, width), cL = every2(g[2], x - 2, width), cR = every2(g[2], x + 2, width);
         const __m512i u0 = every2(g[0], x, width), uL = every2(g[0], x - 2, width), uR = every2(g[0], x + 2, width);
@@ -144,15 +168,16 @@ DEVELIX_AVX512 void greenBalanceRowAvx512(const int16_t* const g[5], int16_t* ou
         // u mean / 256 rounds toward zero, as the integer division does.
         const __m512i um = _mm512_mullo_epi32(u, mean);
         const __m512i q = _mm512_srai_epi32(add(um, _mm512_srli_epi32(_mm512_srai_epi32(um, 31), 24)), 8);
-        storeSites(out, x, width, add(c, _mm512_srai_epi32(add(q, _mm512_set1_epi32(2)), 2)));
+        storeColumns(out, g[2], x, width, add(c, _mm512_srai_epi32(add(q, _mm512_set1_epi32(2)), 2)), kEveryOther);
     }
+    keepEdges(out, g[2], 3, 2 * k + 1, width);
 }
 
 DEVELIX_AVX512 void greenByGradientRowAvx512(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out,
                                              int width, int y) {
-    copyRow(g[1], out, width);
     const int n = pairCount(width), p = y & 1;
-    for (int k = 1; k <= n; k += 16) {
+    int k = 1;
+    for (; k <= n; k += 16) {
         const int x = 2 * k + p;
         const __m512i X = every2(xr[2], x, width), XL = every2(xr[2], x - 2, width), XR = every2(xr[2], x + 2, width);
         const __m512i Xu = every2(xr[0], x, width), Xd = every2(xr[4], x, width);
@@ -165,8 +190,9 @@ DEVELIX_AVX512 void greenByGradientRowAvx512(const int16_t* const xr[5], const i
         const __m512i both = _mm512_srai_epi32(add(hs, vs), 2);
         __m512i t = _mm512_mask_mov_epi32(both, _mm512_cmplt_epi32_mask(vg, hg), _mm512_srai_epi32(vs, 1));
         t = _mm512_mask_mov_epi32(t, _mm512_cmplt_epi32_mask(hg, vg), _mm512_srai_epi32(hs, 1));
-        storeSites(out, x, width, t);
+        storeColumns(out, g[1], x, width, t, kEveryOther);
     }
+    keepEdges(out, g[1], 2 + p, 2 * k + p, width);
 }
 
 DEVELIX_AVX512 void colourByDifferenceRowAvx512(const int16_t* const r[3], const int16_t* const b[3],
@@ -177,11 +203,11 @@ DEVELIX_AVX512 void colourByDifferenceRowAvx512(const int16_t* const r[3], const
     const int16_t* const* vc = even ? b : r;
     int16_t* hOut = even ? outR : outB;
     int16_t* vOut = even ? outB : outR;
-    copyRow(hc[1], hOut, width);
-    copyRow(vc[1], vOut, width);
     const int n = pairCount(width), p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
     const __m512i zero = _mm512_setzero_si512();
-    for (int k = 1; k <= n; k += 16) {
+    int k = 1;
+    for (; k <= n; k += 16) {
+        __m512i vG, vQ;
         {
             const int x = 2 * k + p;
             const __m512i G0 = every2(g[1], x, width), GL = every2(g[1], x - 1, width), GR = every2(g[1], x + 1, width);
@@ -189,9 +215,8 @@ DEVELIX_AVX512 void colourByDifferenceRowAvx512(const int16_t* const r[3], const
             const __m512i Vu = every2(vc[0], x, width), Vd = every2(vc[2], x, width);
             const __m512i Gu = every2(g[0], x, width), Gd = every2(g[2], x, width);
             const __m512i hG = sub(add(_mm512_srai_epi32(add(HL, HR), 1), G0), _mm512_srai_epi32(add(GL, GR), 1));
-            const __m512i vG = sub(add(_mm512_srai_epi32(add(Vu, Vd), 1), G0), _mm512_srai_epi32(add(Gu, Gd), 1));
-            storeSites(hOut, x, width, _mm512_max_epi32(hG, zero));
-            storeSites(vOut, x, width, _mm512_max_epi32(vG, zero));
+            vG = _mm512_max_epi32(sub(add(_mm512_srai_epi32(add(Vu, Vd), 1), G0), _mm512_srai_epi32(add(Gu, Gd), 1)), zero);
+            storeColumns(hOut, hc[1], x, width, _mm512_max_epi32(hG, zero), kEveryOther);
         }
         {
             const int x = 2 * k + q;
@@ -200,17 +225,23 @@ DEVELIX_AVX512 void colourByDifferenceRowAvx512(const int16_t* const r[3], const
                                   add(every2(vc[2], x - 1, width), every2(vc[2], x + 1, width)));
             const __m512i G = add(add(every2(g[0], x - 1, width), every2(g[0], x + 1, width)),
                                   add(every2(g[2], x - 1, width), every2(g[2], x + 1, width)));
-            const __m512i vQ = sub(add(_mm512_srai_epi32(V, 2), G0), _mm512_srai_epi32(G, 2));
-            storeSites(vOut, x, width, _mm512_max_epi32(vQ, zero));
+            vQ = _mm512_max_epi32(sub(add(_mm512_srai_epi32(V, 2), G0), _mm512_srai_epi32(G, 2)), zero);
         }
+        // Both parities of vOut: the even columns from the lanes of parity 0, the odd ones from
+        // those of parity 1.
+        const __m512i evenCols = p == 0 ? vG : vQ, oddCols = p == 0 ? vQ : vG;
+        storeColumns(vOut, vc[1], 2 * k, width,
+                     _mm512_mask_blend_epi16(_cvtu32_mask32(0xAAAAAAAAu), evenCols, _mm512_slli_epi32(oddCols, 16)), ~0u);
     }
+    keepEdges(hOut, hc[1], 2 + p, 2 * k + p, width);
+    keepEdges(vOut, vc[1], 2, 2 * k, width);
 }
 
 DEVELIX_AVX512 void greenDirectionalRowAvx512(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* out,
                                               int width, int y) {
-    copyRow(gr[2], out, width);
     const int n = pairCount(width), p = y & 1;  // the R or B sites
-    for (int k = 1; k <= n; k += 16) {
+    int k = 1;
+    for (; k <= n; k += 16) {
         const int x = 2 * k + p;
         const __m512i gAm = every2(gr[0], x - 1, width), gAp = every2(gr[0], x + 1, width);
         const __m512i gBm = every2(gr[4], x - 1, width), gBp = every2(gr[4], x + 1, width);
@@ -231,15 +262,16 @@ DEVELIX_AVX512 void greenDirectionalRowAvx512(const int16_t* const gr[5], const 
                                     sub(twice(g0m), add(cL, c))}};
         __m512i t;
         weighted16(grad, est, 1, false, c, &t);
-        storeSites(out, x, width, t);
+        storeColumns(out, gr[2], x, width, t, kEveryOther);
     }
+    keepEdges(out, gr[2], 2 + p, 2 * k + p, width);
 }
 
 DEVELIX_AVX512 void diagonalPassRowAvx512(const int16_t* const g[3], const int16_t* const own[5],
                                           const int16_t* const other[3], int16_t* out, int width, int y) {
-    copyRow(other[1], out, width);
     const int n = pairCount(width), p = y & 1;  // the sites of the row's own colour
-    for (int k = 1; k <= n; k += 16) {
+    int k = 1;
+    for (; k <= n; k += 16) {
         const int x = 2 * k + p;
         const __m512i gc = every2(g[1], x, width), xc = every2(own[2], x, width);
         // Diagonal neighbours NW, NE, SW, SE: G and the missing colour one step away, the own
@@ -260,20 +292,20 @@ DEVELIX_AVX512 void diagonalPassRowAvx512(const int16_t* const g[3], const int16
         const __m512i est[1][4] = {{sub(y0, g0), sub(y1, g1), sub(y2, g2), sub(y3, g3)}};
         __m512i t;
         weighted16(grad, est, 1, true, gc, &t);
-        storeSites(out, x, width, t);
+        storeColumns(out, other[1], x, width, t, kEveryOther);
     }
+    keepEdges(out, other[1], 2 + p, 2 * k + p, width);
 }
 
 DEVELIX_AVX512 void orthogonalPassRowAvx512(const int16_t* const r[5], const int16_t* const b[5],
                                             const int16_t* const gr[5], int16_t* outR, int16_t* outB, int width,
                                             int y) {
-    copyRow(r[2], outR, width);
-    copyRow(b[2], outB, width);
     const bool even = (y & 1) == 0;
     const int16_t* const* hr = even ? r : b;  // samples left and right
     const int16_t* const* vr = even ? b : r;  // samples above and below
     const int n = pairCount(width), p = (y + 1) & 1;  // G sites
-    for (int k = 1; k <= n; k += 16) {
+    int k = 1;
+    for (; k <= n; k += 16) {
         const int x = 2 * k + p;
         const __m512i hAp = every2(hr[0], x + 1, width), hAm = every2(hr[0], x - 1, width);
         const __m512i hBp = every2(hr[4], x + 1, width), hBm = every2(hr[4], x - 1, width);
@@ -301,9 +333,11 @@ DEVELIX_AVX512 void orthogonalPassRowAvx512(const int16_t* const r[5], const int
         };
         __m512i t[2];
         weighted16(grad, est, 2, true, gc, t);
-        storeSites(outR, x, width, t[0]);
-        storeSites(outB, x, width, t[1]);
+        storeColumns(outR, r[2], x, width, t[0], kEveryOther);
+        storeColumns(outB, b[2], x, width, t[1], kEveryOther);
     }
+    keepEdges(outR, r[2], 2 + p, 2 * k + p, width);
+    keepEdges(outB, b[2], 2 + p, 2 * k + p, width);
 }
 
 #else
