@@ -199,7 +199,19 @@ int CCudaFc::GetUncorrectedRaw(void* host, size_t length) {
 }
 
 int CCudaFc::GetLuminance(void* host, size_t length) {
-  CopyOut(host, length, planeY->get_ptr(), size_t(PaddedWidth()) * PaddedHeight() * 2);
+  // The frame lies in the padded plane at column and row 16, less the mosaic phase in colour,
+  // as the outputs read it; it is handed out row after row without the padding, as long as
+  // room lasts.
+  if (!host) Check(__LINE__, gpu::cudaErrorInvalidValue);
+  const size_t W = GetEffectiveWidth(), H = GetEffectiveHeight(), PW = PaddedWidth(), rowBytes = W * 2;
+  const size_t left = 16 - size_t(colour ? phaseX : 0), top = 16 - size_t(colour ? phaseY : 0);
+  const int16_t* Y = planeY->Samples();
+  auto* out = static_cast<uint8_t*>(host);
+  for (size_t y = 0; y < H && y * rowBytes < length; ++y) {
+    const int16_t* row = Y + (top + y) * PW + left;
+    Check(__LINE__, gpu::cudaMemcpy(out + y * rowBytes, row, std::min(rowBytes, length - y * rowBytes),
+                                    gpu::cudaMemcpyDeviceToHost));
+  }
   return 0;
 }
 

@@ -93,6 +93,30 @@ TEST_F(JdDevelopment, FlatGreyDevelopsFlatInEveryPipeline) {
     }
 }
 
+// The luminance read-back is the frame's plane without the card's padding: the same samples the
+// 16-bit monochrome output shows, for colour and monochrome, at every mosaic phase; a short
+// buffer takes what fits and nothing more.
+TEST_F(JdDevelopment, LuminanceIsTheFramePlaneWithoutPadding) {
+  const auto s = randomPlane(size_t(W) * H, 0, 1023, 5);
+  const std::vector<uint16_t> frame(s.begin(), s.end());
+  fc->outputFormat = kFormatMono16;
+  for (bool colour : {true, false})
+    for (int phase : {0, 1}) {
+      SCOPED_TRACE(colour * 10 + phase);
+      fc->colour = colour;
+      fc->phaseX = fc->phaseY = phase;
+      const auto shown = Develop(frame, size_t(W) * H * 2);
+      std::vector<uint8_t> luma(shown.size(), 0xEE);
+      fc->GetLuminance(luma.data(), luma.size());
+      ASSERT_EQ(luma, shown);
+      const size_t part = size_t(W) * 2 * 3 + 5;
+      std::vector<uint8_t> some(part + 16, 0xEE);
+      fc->GetLuminance(some.data(), part);
+      EXPECT_TRUE(std::equal(some.begin(), some.begin() + part, shown.begin()));
+      EXPECT_TRUE(std::all_of(some.begin() + part, some.end(), [](uint8_t b) { return b == 0xEE; }));
+    }
+}
+
 TEST_F(JdDevelopment, BitmapIsCroppedAndTurnedOnTheWayOut) {
   const auto s = randomPlane(size_t(W) * H, 0, 1023, 3);
   const std::vector<uint16_t> frame(s.begin(), s.end());
