@@ -79,6 +79,17 @@ struct FullSteps {
     }
 };
 
+// Runs the steps of a kernel over the sites of a row, with masked loads and stores at the row's
+// ends and plain ones between; returns the step where they ended.
+template <class Steps, class... Args>
+DEVELIX_AVX512 DEVELIX_INLINE int runSteps(int width, int lo, int hi, Args... args) {
+    const int n = pairCount(width);
+    const FullSteps full(width, lo, hi, n);
+    int k = Steps::template run<false>(args..., 1, full.from);
+    k = Steps::template run<true>(args..., k, full.to);
+    return Steps::template run<false>(args..., k, n + 1);
+}
+
 // The site results of one step at the sites c, c + 2, ...: the low 16 bits of each lane.
 constexpr uint32_t kEveryOther = 0x55555555u;
 
@@ -151,288 +162,280 @@ DEVELIX_AVX512 DEVELIX_INLINE __m512i balanceWeight(__m512i d) {
 
 }  // namespace
 
-// Each kernel runs its steps from k to before kEnd and returns where it stopped: once with
-// masked loads and stores for the steps at the row's ends, once without for the steps between.
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE int greenBalanceRowSteps(const int16_t* const g[5], int16_t* out, int width,
-                                                       int depthScale, int k, int kEnd) {
-    const __m512i scale = _mm512_set1_epi32(depthScale);
-    for (; k < kEnd; k += 16) {
-        const int x = 2 * k + 1;  // the G samples of (even row, odd column)
-        const __m512i c = every2<Full>(g[2], x, width), cL = every2<Full>(g[2], x - 2, width),
-                      cR = every2<Full>(g[2], x + 2, width);
-        const __m512i u0 = every2<Full>(g[0], x, width), uL = every2<Full>(g[0], x - 2, width),
-                      uR = every2<Full>(g[0], x + 2, width);
-        const __m512i d0 = every2<Full>(g[4], x, width), dL = every2<Full>(g[4], x - 2, width),
-                      dR = every2<Full>(g[4], x + 2, width);
-        const __m512i nL = every2<Full>(g[1], x - 1, width), nR = every2<Full>(g[1], x + 1, width);
-        const __m512i sL = every2<Full>(g[3], x - 1, width), sR = every2<Full>(g[3], x + 1, width);
-        const __m512i sum8 = add(add(add(cL, cR), add(u0, d0)), add(add(uL, uR), add(dL, dR)));
-        const __m512i L = _mm512_abs_epi32(sub(_mm512_slli_epi32(c, 3), sum8));
-        // |L| stays below 2^20: the single-precision quotient truncates to the integer one.
-        const __m512i gg =
-            _mm512_mullo_epi32(_mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(L), _mm512_set1_ps(9.0f))), scale);
-        const __m512i u =
-            _mm512_maskz_sub_epi32(_mm512_cmplt_epi32_mask(gg, _mm512_set1_epi32(257)), _mm512_set1_epi32(256), gg);
-        const __m512i a = absd(nL, sR), b = absd(nR, sL);
-        const __m512i wNW = balanceWeight(add(a, absd(uL, c))), wSE = balanceWeight(add(a, absd(dR, c)));
-        const __m512i wNE = balanceWeight(add(b, absd(uR, c))), wSW = balanceWeight(add(b, absd(dL, c)));
-        const __m512i eSE = sub(sub(_mm512_slli_epi32(sR, 2), add(dR, cR)), add(c, d0));
-        const __m512i eNE = sub(sub(_mm512_slli_epi32(nR, 2), add(uR, cR)), add(c, u0));
-        const __m512i eSW = sub(sub(_mm512_slli_epi32(sL, 2), add(dL, c)), add(d0, cL));
-        const __m512i eNW = sub(sub(_mm512_slli_epi32(nL, 2), add(uL, c)), add(u0, cL));
-        const __m512i den = add(add(wNW, wSE), add(wNE, wSW));
-        const __m512d numLo = _mm512_add_pd(
-            _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(lowPd(wNW), lowPd(eNW)), _mm512_mul_pd(lowPd(wSE), lowPd(eSE))),
-                          _mm512_mul_pd(lowPd(wNE), lowPd(eNE))),
-            _mm512_mul_pd(lowPd(wSW), lowPd(eSW)));
-        const __m512d numHi = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(highPd(wNW), highPd(eNW)),
-                                                                        _mm512_mul_pd(highPd(wSE), highPd(eSE))),
-                                                          _mm512_mul_pd(highPd(wNE), highPd(eNE))),
-                                            _mm512_mul_pd(highPd(wSW), highPd(eSW)));
-        const __m512i mean = join(_mm512_cvttpd_epi32(_mm512_div_pd(numLo, lowPd(den))),
-                                  _mm512_cvttpd_epi32(_mm512_div_pd(numHi, highPd(den))));
-        // u mean / 256 rounds toward zero, as the integer division does.
-        const __m512i um = _mm512_mullo_epi32(u, mean);
-        const __m512i q = _mm512_srai_epi32(add(um, _mm512_srli_epi32(_mm512_srai_epi32(um, 31), 24)), 8);
-        storeColumns<Full>(out, g[2], x, width, add(c, _mm512_srai_epi32(add(q, _mm512_set1_epi32(2)), 2)),
-                           kEveryOther);
+// Each kernel's steps run from k to before kEnd and return where they stopped.
+struct GreenBalanceSteps {
+    template <bool Full>
+    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const g[5], int16_t* out, int width, int depthScale,
+                                                 int k, int kEnd) {
+        const __m512i scale = _mm512_set1_epi32(depthScale);
+        for (; k < kEnd; k += 16) {
+            const int x = 2 * k + 1;  // the G samples of (even row, odd column)
+            const __m512i c = every2<Full>(g[2], x, width), cL = every2<Full>(g[2], x - 2, width),
+                          cR = every2<Full>(g[2], x + 2, width);
+            const __m512i u0 = every2<Full>(g[0], x, width), uL = every2<Full>(g[0], x - 2, width),
+                          uR = every2<Full>(g[0], x + 2, width);
+            const __m512i d0 = every2<Full>(g[4], x, width), dL = every2<Full>(g[4], x - 2, width),
+                          dR = every2<Full>(g[4], x + 2, width);
+            const __m512i nL = every2<Full>(g[1], x - 1, width), nR = every2<Full>(g[1], x + 1, width);
+            const __m512i sL = every2<Full>(g[3], x - 1, width), sR = every2<Full>(g[3], x + 1, width);
+            const __m512i sum8 = add(add(add(cL, cR), add(u0, d0)), add(add(uL, uR), add(dL, dR)));
+            const __m512i L = _mm512_abs_epi32(sub(_mm512_slli_epi32(c, 3), sum8));
+            // |L| stays below 2^20: the single-precision quotient truncates to the integer one.
+            const __m512i gg = _mm512_mullo_epi32(
+                _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(L), _mm512_set1_ps(9.0f))), scale);
+            const __m512i u =
+                _mm512_maskz_sub_epi32(_mm512_cmplt_epi32_mask(gg, _mm512_set1_epi32(257)), _mm512_set1_epi32(256), gg);
+            const __m512i a = absd(nL, sR), b = absd(nR, sL);
+            const __m512i wNW = balanceWeight(add(a, absd(uL, c))), wSE = balanceWeight(add(a, absd(dR, c)));
+            const __m512i wNE = balanceWeight(add(b, absd(uR, c))), wSW = balanceWeight(add(b, absd(dL, c)));
+            const __m512i eSE = sub(sub(_mm512_slli_epi32(sR, 2), add(dR, cR)), add(c, d0));
+            const __m512i eNE = sub(sub(_mm512_slli_epi32(nR, 2), add(uR, cR)), add(c, u0));
+            const __m512i eSW = sub(sub(_mm512_slli_epi32(sL, 2), add(dL, c)), add(d0, cL));
+            const __m512i eNW = sub(sub(_mm512_slli_epi32(nL, 2), add(uL, c)), add(u0, cL));
+            const __m512i den = add(add(wNW, wSE), add(wNE, wSW));
+            const __m512d numLo = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(lowPd(wNW), lowPd(eNW)),
+                                                                            _mm512_mul_pd(lowPd(wSE), lowPd(eSE))),
+                                                              _mm512_mul_pd(lowPd(wNE), lowPd(eNE))),
+                                                _mm512_mul_pd(lowPd(wSW), lowPd(eSW)));
+            const __m512d numHi = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(highPd(wNW), highPd(eNW)),
+                                                                            _mm512_mul_pd(highPd(wSE), highPd(eSE))),
+                                                              _mm512_mul_pd(highPd(wNE), highPd(eNE))),
+                                                _mm512_mul_pd(highPd(wSW), highPd(eSW)));
+            const __m512i mean = join(_mm512_cvttpd_epi32(_mm512_div_pd(numLo, lowPd(den))),
+                                      _mm512_cvttpd_epi32(_mm512_div_pd(numHi, highPd(den))));
+            // u mean / 256 rounds toward zero, as the integer division does.
+            const __m512i um = _mm512_mullo_epi32(u, mean);
+            const __m512i q = _mm512_srai_epi32(add(um, _mm512_srli_epi32(_mm512_srai_epi32(um, 31), 24)), 8);
+            storeColumns<Full>(out, g[2], x, width, add(c, _mm512_srai_epi32(add(q, _mm512_set1_epi32(2)), 2)),
+                               kEveryOther);
+        }
+        return k;
     }
-    return k;
-}
+};
 
 DEVELIX_AVX512 void greenBalanceRowAvx512(const int16_t* const g[5], int16_t* out, int width, int depthScale) {
-    const int n = pairCount(width);
-    const FullSteps full(width, 1, 1, n);
-    int k = greenBalanceRowSteps<false>(g, out, width, depthScale, 1, full.from);
-    k = greenBalanceRowSteps<true>(g, out, width, depthScale, k, full.to);
-    k = greenBalanceRowSteps<false>(g, out, width, depthScale, k, n + 1);
+    const int k = runSteps<GreenBalanceSteps>(width, 1, 1, g, out, width, depthScale);
     keepEdges(out, g[2], 3, 2 * k + 1, width);
 }
 
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE int greenByGradientRowSteps(const int16_t* const xr[5], const int16_t* const g[3],
-                                                          int16_t* out, int width, int y, int k, int kEnd) {
-    const int p = y & 1;
-    for (; k < kEnd; k += 16) {
-        const int x = 2 * k + p;
-        const __m512i X = every2<Full>(xr[2], x, width), XL = every2<Full>(xr[2], x - 2, width),
-                      XR = every2<Full>(xr[2], x + 2, width);
-        const __m512i Xu = every2<Full>(xr[0], x, width), Xd = every2<Full>(xr[4], x, width);
-        const __m512i GL = every2<Full>(g[1], x - 1, width), GR = every2<Full>(g[1], x + 1, width);
-        const __m512i Gu = every2<Full>(g[0], x, width), Gd = every2<Full>(g[2], x, width);
-        const __m512i x2 = twice(X);
-        const __m512i hg = add(_mm512_abs_epi32(sub(add(XL, XR), x2)), absd(GL, GR));
-        const __m512i vg = add(_mm512_abs_epi32(sub(add(Xu, Xd), x2)), absd(Gu, Gd));
-        const __m512i hs = add(GL, GR), vs = add(Gu, Gd);
-        const __m512i both = _mm512_srai_epi32(add(hs, vs), 2);
-        __m512i t = _mm512_mask_mov_epi32(both, _mm512_cmplt_epi32_mask(vg, hg), _mm512_srai_epi32(vs, 1));
-        t = _mm512_mask_mov_epi32(t, _mm512_cmplt_epi32_mask(hg, vg), _mm512_srai_epi32(hs, 1));
-        storeColumns<Full>(out, g[1], x, width, t, kEveryOther);
+struct GreenByGradientSteps {
+    template <bool Full>
+    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out,
+                                                 int width, int y, int k, int kEnd) {
+        const int p = y & 1;
+        for (; k < kEnd; k += 16) {
+            const int x = 2 * k + p;
+            const __m512i X = every2<Full>(xr[2], x, width), XL = every2<Full>(xr[2], x - 2, width),
+                          XR = every2<Full>(xr[2], x + 2, width);
+            const __m512i Xu = every2<Full>(xr[0], x, width), Xd = every2<Full>(xr[4], x, width);
+            const __m512i GL = every2<Full>(g[1], x - 1, width), GR = every2<Full>(g[1], x + 1, width);
+            const __m512i Gu = every2<Full>(g[0], x, width), Gd = every2<Full>(g[2], x, width);
+            const __m512i x2 = twice(X);
+            const __m512i hg = add(_mm512_abs_epi32(sub(add(XL, XR), x2)), absd(GL, GR));
+            const __m512i vg = add(_mm512_abs_epi32(sub(add(Xu, Xd), x2)), absd(Gu, Gd));
+            const __m512i hs = add(GL, GR), vs = add(Gu, Gd);
+            const __m512i both = _mm512_srai_epi32(add(hs, vs), 2);
+            __m512i t = _mm512_mask_mov_epi32(both, _mm512_cmplt_epi32_mask(vg, hg), _mm512_srai_epi32(vs, 1));
+            t = _mm512_mask_mov_epi32(t, _mm512_cmplt_epi32_mask(hg, vg), _mm512_srai_epi32(hs, 1));
+            storeColumns<Full>(out, g[1], x, width, t, kEveryOther);
+        }
+        return k;
     }
-    return k;
-}
+};
 
 DEVELIX_AVX512 void greenByGradientRowAvx512(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out,
                                              int width, int y) {
-    const int n = pairCount(width), p = y & 1;
-    const FullSteps full(width, p, p, n);
-    int k = greenByGradientRowSteps<false>(xr, g, out, width, y, 1, full.from);
-    k = greenByGradientRowSteps<true>(xr, g, out, width, y, k, full.to);
-    k = greenByGradientRowSteps<false>(xr, g, out, width, y, k, n + 1);
+    const int p = y & 1;
+    const int k = runSteps<GreenByGradientSteps>(width, p, p, xr, g, out, width, y);
     keepEdges(out, g[1], 2 + p, 2 * k + p, width);
 }
 
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE int colourByDifferenceRowSteps(const int16_t* const r[3], const int16_t* const b[3],
-                                                             const int16_t* const g[3], int16_t* outR, int16_t* outB,
-                                                             int width, int y, int k, int kEnd) {
-    const bool even = (y & 1) == 0;
-    const int16_t* const* hc = even ? r : b;
-    const int16_t* const* vc = even ? b : r;
-    int16_t* hOut = even ? outR : outB;
-    int16_t* vOut = even ? outB : outR;
-    const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
-    const __m512i zero = _mm512_setzero_si512();
-    for (; k < kEnd; k += 16) {
-        __m512i vG, vQ;
-        {
-            const int x = 2 * k + p;
-            const __m512i G0 = every2<Full>(g[1], x, width), GL = every2<Full>(g[1], x - 1, width),
-                          GR = every2<Full>(g[1], x + 1, width);
-            const __m512i HL = every2<Full>(hc[1], x - 1, width), HR = every2<Full>(hc[1], x + 1, width);
-            const __m512i Vu = every2<Full>(vc[0], x, width), Vd = every2<Full>(vc[2], x, width);
-            const __m512i Gu = every2<Full>(g[0], x, width), Gd = every2<Full>(g[2], x, width);
-            const __m512i hG = sub(add(_mm512_srai_epi32(add(HL, HR), 1), G0), _mm512_srai_epi32(add(GL, GR), 1));
-            vG = _mm512_max_epi32(sub(add(_mm512_srai_epi32(add(Vu, Vd), 1), G0), _mm512_srai_epi32(add(Gu, Gd), 1)),
-                                  zero);
-            storeColumns<Full>(hOut, hc[1], x, width, _mm512_max_epi32(hG, zero), kEveryOther);
+struct ColourByDifferenceSteps {
+    template <bool Full>
+    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const r[3], const int16_t* const b[3],
+                                                 const int16_t* const g[3], int16_t* outR, int16_t* outB, int width,
+                                                 int y, int k, int kEnd) {
+        const bool even = (y & 1) == 0;
+        const int16_t* const* hc = even ? r : b;
+        const int16_t* const* vc = even ? b : r;
+        int16_t* hOut = even ? outR : outB;
+        int16_t* vOut = even ? outB : outR;
+        const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
+        const __m512i zero = _mm512_setzero_si512();
+        for (; k < kEnd; k += 16) {
+            __m512i vG, vQ;
+            {
+                const int x = 2 * k + p;
+                const __m512i G0 = every2<Full>(g[1], x, width), GL = every2<Full>(g[1], x - 1, width),
+                              GR = every2<Full>(g[1], x + 1, width);
+                const __m512i HL = every2<Full>(hc[1], x - 1, width), HR = every2<Full>(hc[1], x + 1, width);
+                const __m512i Vu = every2<Full>(vc[0], x, width), Vd = every2<Full>(vc[2], x, width);
+                const __m512i Gu = every2<Full>(g[0], x, width), Gd = every2<Full>(g[2], x, width);
+                const __m512i hG = sub(add(_mm512_srai_epi32(add(HL, HR), 1), G0), _mm512_srai_epi32(add(GL, GR), 1));
+                vG = _mm512_max_epi32(
+                    sub(add(_mm512_srai_epi32(add(Vu, Vd), 1), G0), _mm512_srai_epi32(add(Gu, Gd), 1)), zero);
+                storeColumns<Full>(hOut, hc[1], x, width, _mm512_max_epi32(hG, zero), kEveryOther);
+            }
+            {
+                const int x = 2 * k + q;
+                const __m512i G0 = every2<Full>(g[1], x, width);
+                const __m512i V = add(add(every2<Full>(vc[0], x - 1, width), every2<Full>(vc[0], x + 1, width)),
+                                      add(every2<Full>(vc[2], x - 1, width), every2<Full>(vc[2], x + 1, width)));
+                const __m512i G = add(add(every2<Full>(g[0], x - 1, width), every2<Full>(g[0], x + 1, width)),
+                                      add(every2<Full>(g[2], x - 1, width), every2<Full>(g[2], x + 1, width)));
+                vQ = _mm512_max_epi32(sub(add(_mm512_srai_epi32(V, 2), G0), _mm512_srai_epi32(G, 2)), zero);
+            }
+            // Both parities of vOut: the even columns from the lanes of parity 0, the odd ones from
+            // those of parity 1.
+            const __m512i evenCols = p == 0 ? vG : vQ, oddCols = p == 0 ? vQ : vG;
+            storeColumns<Full>(
+                vOut, vc[1], 2 * k, width,
+                _mm512_mask_blend_epi16(_cvtu32_mask32(0xAAAAAAAAu), evenCols, _mm512_slli_epi32(oddCols, 16)), ~0u);
         }
-        {
-            const int x = 2 * k + q;
-            const __m512i G0 = every2<Full>(g[1], x, width);
-            const __m512i V = add(add(every2<Full>(vc[0], x - 1, width), every2<Full>(vc[0], x + 1, width)),
-                                  add(every2<Full>(vc[2], x - 1, width), every2<Full>(vc[2], x + 1, width)));
-            const __m512i G = add(add(every2<Full>(g[0], x - 1, width), every2<Full>(g[0], x + 1, width)),
-                                  add(every2<Full>(g[2], x - 1, width), every2<Full>(g[2], x + 1, width)));
-            vQ = _mm512_max_epi32(sub(add(_mm512_srai_epi32(V, 2), G0), _mm512_srai_epi32(G, 2)), zero);
-        }
-        // Both parities of vOut: the even columns from the lanes of parity 0, the odd ones from
-        // those of parity 1.
-        const __m512i evenCols = p == 0 ? vG : vQ, oddCols = p == 0 ? vQ : vG;
-        storeColumns<Full>(
-            vOut, vc[1], 2 * k, width,
-            _mm512_mask_blend_epi16(_cvtu32_mask32(0xAAAAAAAAu), evenCols, _mm512_slli_epi32(oddCols, 16)), ~0u);
+        return k;
     }
-    return k;
-}
+};
 
 DEVELIX_AVX512 void colourByDifferenceRowAvx512(const int16_t* const r[3], const int16_t* const b[3],
                                                 const int16_t* const g[3], int16_t* outR, int16_t* outB, int width,
                                                 int y) {
-    const int n = pairCount(width), p = (y + 1) & 1;
-    const FullSteps full(width, 0, 1, n);
-    int k = colourByDifferenceRowSteps<false>(r, b, g, outR, outB, width, y, 1, full.from);
-    k = colourByDifferenceRowSteps<true>(r, b, g, outR, outB, width, y, k, full.to);
-    k = colourByDifferenceRowSteps<false>(r, b, g, outR, outB, width, y, k, n + 1);
+    const int p = (y + 1) & 1;
+    const int k = runSteps<ColourByDifferenceSteps>(width, 0, 1, r, b, g, outR, outB, width, y);
     const bool even = (y & 1) == 0;
     keepEdges(even ? outR : outB, even ? r[1] : b[1], 2 + p, 2 * k + p, width);
     keepEdges(even ? outB : outR, even ? b[1] : r[1], 2, 2 * k, width);
 }
 
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE int greenDirectionalRowSteps(const int16_t* const gr[5], const int16_t* const xr[5],
-                                                           int16_t* out, int width, int y, int k, int kEnd) {
-    const int p = y & 1;  // the R or B sites
-    for (; k < kEnd; k += 16) {
-        const int x = 2 * k + p;
-        const __m512i gAm = every2<Full>(gr[0], x - 1, width), gAp = every2<Full>(gr[0], x + 1, width);
-        const __m512i gBm = every2<Full>(gr[4], x - 1, width), gBp = every2<Full>(gr[4], x + 1, width);
-        const __m512i g0m = every2<Full>(gr[2], x - 1, width), g0p = every2<Full>(gr[2], x + 1, width);
-        const __m512i gu = every2<Full>(gr[1], x, width), gd = every2<Full>(gr[3], x, width);
-        const __m512i guL = every2<Full>(gr[1], x - 2, width), guR = every2<Full>(gr[1], x + 2, width);
-        const __m512i gdL = every2<Full>(gr[3], x - 2, width), gdR = every2<Full>(gr[3], x + 2, width);
-        const __m512i c = every2<Full>(xr[2], x, width), cL = every2<Full>(xr[2], x - 2, width),
-                      cR = every2<Full>(xr[2], x + 2, width);
-        const __m512i cu = every2<Full>(xr[0], x, width), cd = every2<Full>(xr[4], x, width);
-        const __m512i gv = twice(absd(gu, gd)), gh = twice(absd(g0m, g0p));
-        const __m512i grad[4] = {
-            add(add(add(absd(gAm, g0m), twice(absd(c, cu))), add(gv, absd(gAp, g0p))), one()),
-            add(add(add(absd(gBp, g0p), twice(absd(c, cd))), add(gv, absd(gBm, g0m))), one()),
-            add(add(add(absd(gdR, gd), twice(absd(c, cR))), add(gh, absd(guR, gu))), one()),
-            add(add(add(absd(guL, gu), twice(absd(c, cL))), add(gh, absd(gdL, gd))), one()),
-        };
-        const __m512i est[1][4] = {{sub(twice(gu), add(c, cu)), sub(twice(gd), add(cd, c)), sub(twice(g0p), add(c, cR)),
-                                    sub(twice(g0m), add(cL, c))}};
-        __m512i t;
-        weighted16(grad, est, 1, false, c, &t);
-        storeColumns<Full>(out, gr[2], x, width, t, kEveryOther);
+struct GreenDirectionalSteps {
+    template <bool Full>
+    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* out,
+                                                 int width, int y, int k, int kEnd) {
+        const int p = y & 1;  // the R or B sites
+        for (; k < kEnd; k += 16) {
+            const int x = 2 * k + p;
+            const __m512i gAm = every2<Full>(gr[0], x - 1, width), gAp = every2<Full>(gr[0], x + 1, width);
+            const __m512i gBm = every2<Full>(gr[4], x - 1, width), gBp = every2<Full>(gr[4], x + 1, width);
+            const __m512i g0m = every2<Full>(gr[2], x - 1, width), g0p = every2<Full>(gr[2], x + 1, width);
+            const __m512i gu = every2<Full>(gr[1], x, width), gd = every2<Full>(gr[3], x, width);
+            const __m512i guL = every2<Full>(gr[1], x - 2, width), guR = every2<Full>(gr[1], x + 2, width);
+            const __m512i gdL = every2<Full>(gr[3], x - 2, width), gdR = every2<Full>(gr[3], x + 2, width);
+            const __m512i c = every2<Full>(xr[2], x, width), cL = every2<Full>(xr[2], x - 2, width),
+                          cR = every2<Full>(xr[2], x + 2, width);
+            const __m512i cu = every2<Full>(xr[0], x, width), cd = every2<Full>(xr[4], x, width);
+            const __m512i gv = twice(absd(gu, gd)), gh = twice(absd(g0m, g0p));
+            const __m512i grad[4] = {
+                add(add(add(absd(gAm, g0m), twice(absd(c, cu))), add(gv, absd(gAp, g0p))), one()),
+                add(add(add(absd(gBp, g0p), twice(absd(c, cd))), add(gv, absd(gBm, g0m))), one()),
+                add(add(add(absd(gdR, gd), twice(absd(c, cR))), add(gh, absd(guR, gu))), one()),
+                add(add(add(absd(guL, gu), twice(absd(c, cL))), add(gh, absd(gdL, gd))), one()),
+            };
+            const __m512i est[1][4] = {{sub(twice(gu), add(c, cu)), sub(twice(gd), add(cd, c)),
+                                        sub(twice(g0p), add(c, cR)), sub(twice(g0m), add(cL, c))}};
+            __m512i t;
+            weighted16(grad, est, 1, false, c, &t);
+            storeColumns<Full>(out, gr[2], x, width, t, kEveryOther);
+        }
+        return k;
     }
-    return k;
-}
+};
 
 DEVELIX_AVX512 void greenDirectionalRowAvx512(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* out,
                                               int width, int y) {
-    const int n = pairCount(width), p = y & 1;
-    const FullSteps full(width, p, p, n);
-    int k = greenDirectionalRowSteps<false>(gr, xr, out, width, y, 1, full.from);
-    k = greenDirectionalRowSteps<true>(gr, xr, out, width, y, k, full.to);
-    k = greenDirectionalRowSteps<false>(gr, xr, out, width, y, k, n + 1);
+    const int p = y & 1;
+    const int k = runSteps<GreenDirectionalSteps>(width, p, p, gr, xr, out, width, y);
     keepEdges(out, gr[2], 2 + p, 2 * k + p, width);
 }
 
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE int diagonalPassRowSteps(const int16_t* const g[3], const int16_t* const own[5],
-                                                       const int16_t* const other[3], int16_t* out, int width, int y,
-                                                       int k, int kEnd) {
-    const int p = y & 1;  // the sites of the row's own colour
-    for (; k < kEnd; k += 16) {
-        const int x = 2 * k + p;
-        const __m512i gc = every2<Full>(g[1], x, width), xc = every2<Full>(own[2], x, width);
-        // Diagonal neighbours NW, NE, SW, SE: G and the missing colour one step away, the own
-        // colour two steps away, the missing colour opposite.
-        const __m512i g0 = every2<Full>(g[0], x - 1, width), g1 = every2<Full>(g[0], x + 1, width);
-        const __m512i g2 = every2<Full>(g[2], x - 1, width), g3 = every2<Full>(g[2], x + 1, width);
-        const __m512i x0 = every2<Full>(own[0], x - 2, width), x1 = every2<Full>(own[0], x + 2, width);
-        const __m512i x2 = every2<Full>(own[4], x - 2, width), x3 = every2<Full>(own[4], x + 2, width);
-        const __m512i y0 = every2<Full>(other[0], x - 1, width), y1 = every2<Full>(other[0], x + 1, width);
-        const __m512i y2 = every2<Full>(other[2], x - 1, width), y3 = every2<Full>(other[2], x + 1, width);
-        const __m512i d03 = absd(y0, y3), d12 = absd(y1, y2);
-        const __m512i grad[4] = {
-            add(add(absd(g0, gc), absd(xc, x0)), add(d03, one())),
-            add(add(absd(g1, gc), absd(xc, x1)), add(d12, one())),
-            add(add(absd(g2, gc), absd(xc, x2)), add(d12, one())),
-            add(add(absd(g3, gc), absd(xc, x3)), add(d03, one())),
-        };
-        const __m512i est[1][4] = {{sub(y0, g0), sub(y1, g1), sub(y2, g2), sub(y3, g3)}};
-        __m512i t;
-        weighted16(grad, est, 1, true, gc, &t);
-        storeColumns<Full>(out, other[1], x, width, t, kEveryOther);
+struct DiagonalPassSteps {
+    template <bool Full>
+    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const g[3], const int16_t* const own[5],
+                                                 const int16_t* const other[3], int16_t* out, int width, int y, int k,
+                                                 int kEnd) {
+        const int p = y & 1;  // the sites of the row's own colour
+        for (; k < kEnd; k += 16) {
+            const int x = 2 * k + p;
+            const __m512i gc = every2<Full>(g[1], x, width), xc = every2<Full>(own[2], x, width);
+            // Diagonal neighbours NW, NE, SW, SE: G and the missing colour one step away, the own
+            // colour two steps away, the missing colour opposite.
+            const __m512i g0 = every2<Full>(g[0], x - 1, width), g1 = every2<Full>(g[0], x + 1, width);
+            const __m512i g2 = every2<Full>(g[2], x - 1, width), g3 = every2<Full>(g[2], x + 1, width);
+            const __m512i x0 = every2<Full>(own[0], x - 2, width), x1 = every2<Full>(own[0], x + 2, width);
+            const __m512i x2 = every2<Full>(own[4], x - 2, width), x3 = every2<Full>(own[4], x + 2, width);
+            const __m512i y0 = every2<Full>(other[0], x - 1, width), y1 = every2<Full>(other[0], x + 1, width);
+            const __m512i y2 = every2<Full>(other[2], x - 1, width), y3 = every2<Full>(other[2], x + 1, width);
+            const __m512i d03 = absd(y0, y3), d12 = absd(y1, y2);
+            const __m512i grad[4] = {
+                add(add(absd(g0, gc), absd(xc, x0)), add(d03, one())),
+                add(add(absd(g1, gc), absd(xc, x1)), add(d12, one())),
+                add(add(absd(g2, gc), absd(xc, x2)), add(d12, one())),
+                add(add(absd(g3, gc), absd(xc, x3)), add(d03, one())),
+            };
+            const __m512i est[1][4] = {{sub(y0, g0), sub(y1, g1), sub(y2, g2), sub(y3, g3)}};
+            __m512i t;
+            weighted16(grad, est, 1, true, gc, &t);
+            storeColumns<Full>(out, other[1], x, width, t, kEveryOther);
+        }
+        return k;
     }
-    return k;
-}
+};
 
 DEVELIX_AVX512 void diagonalPassRowAvx512(const int16_t* const g[3], const int16_t* const own[5],
                                           const int16_t* const other[3], int16_t* out, int width, int y) {
-    const int n = pairCount(width), p = y & 1;
-    const FullSteps full(width, p, p, n);
-    int k = diagonalPassRowSteps<false>(g, own, other, out, width, y, 1, full.from);
-    k = diagonalPassRowSteps<true>(g, own, other, out, width, y, k, full.to);
-    k = diagonalPassRowSteps<false>(g, own, other, out, width, y, k, n + 1);
+    const int p = y & 1;
+    const int k = runSteps<DiagonalPassSteps>(width, p, p, g, own, other, out, width, y);
     keepEdges(out, other[1], 2 + p, 2 * k + p, width);
 }
 
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE int orthogonalPassRowSteps(const int16_t* const r[5], const int16_t* const b[5],
-                                                         const int16_t* const gr[5], int16_t* outR, int16_t* outB,
-                                                         int width, int y, int k, int kEnd) {
-    const bool even = (y & 1) == 0;
-    const int16_t* const* hr = even ? r : b;  // samples left and right
-    const int16_t* const* vr = even ? b : r;  // samples above and below
-    const int p = (y + 1) & 1;                // G sites
-    for (; k < kEnd; k += 16) {
-        const int x = 2 * k + p;
-        const __m512i hAp = every2<Full>(hr[0], x + 1, width), hAm = every2<Full>(hr[0], x - 1, width);
-        const __m512i hBp = every2<Full>(hr[4], x + 1, width), hBm = every2<Full>(hr[4], x - 1, width);
-        const __m512i h0p = every2<Full>(hr[2], x + 1, width), h0m = every2<Full>(hr[2], x - 1, width);
-        const __m512i vU = every2<Full>(vr[1], x, width), vD = every2<Full>(vr[3], x, width);
-        const __m512i vUm = every2<Full>(vr[1], x - 2, width), vUp = every2<Full>(vr[1], x + 2, width);
-        const __m512i vDm = every2<Full>(vr[3], x - 2, width), vDp = every2<Full>(vr[3], x + 2, width);
-        const __m512i gc = every2<Full>(gr[2], x, width), gA = every2<Full>(gr[0], x, width),
-                      gB = every2<Full>(gr[4], x, width);
-        const __m512i gL2 = every2<Full>(gr[2], x - 2, width), gR2 = every2<Full>(gr[2], x + 2, width);
-        const __m512i gU = every2<Full>(gr[1], x, width), gD = every2<Full>(gr[3], x, width);
-        const __m512i gL = every2<Full>(gr[2], x - 1, width), gR = every2<Full>(gr[2], x + 1, width);
-        const __m512i vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
-        const __m512i grad[4] = {
-            add(_mm512_abs_epi32(add(absd(hAp, h0p), sub(hAm, h0m))), add(twice(add(absd(gA, gc), vDiff)), one())),
-            add(_mm512_abs_epi32(add(absd(hBp, h0p), sub(hBm, h0m))), add(twice(add(absd(gB, gc), vDiff)), one())),
-            add(_mm512_abs_epi32(add(absd(vDm, vD), sub(vUm, vU))), add(twice(add(absd(gL2, gc), hDiff)), one())),
-            add(_mm512_abs_epi32(add(absd(vDp, vD), sub(vUp, vU))), add(twice(add(absd(gR2, gc), hDiff)), one())),
-        };
-        // N, S, W, E neighbours of R and B.
-        const __m512i est[2][4] = {
-            {sub(every2<Full>(r[1], x, width), gU), sub(every2<Full>(r[3], x, width), gD),
-             sub(every2<Full>(r[2], x - 1, width), gL), sub(every2<Full>(r[2], x + 1, width), gR)},
-            {sub(every2<Full>(b[1], x, width), gU), sub(every2<Full>(b[3], x, width), gD),
-             sub(every2<Full>(b[2], x - 1, width), gL), sub(every2<Full>(b[2], x + 1, width), gR)},
-        };
-        __m512i t[2];
-        weighted16(grad, est, 2, true, gc, t);
-        storeColumns<Full>(outR, r[2], x, width, t[0], kEveryOther);
-        storeColumns<Full>(outB, b[2], x, width, t[1], kEveryOther);
+struct OrthogonalPassSteps {
+    template <bool Full>
+    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const r[5], const int16_t* const b[5],
+                                                 const int16_t* const gr[5], int16_t* outR, int16_t* outB, int width,
+                                                 int y, int k, int kEnd) {
+        const bool even = (y & 1) == 0;
+        const int16_t* const* hr = even ? r : b;  // samples left and right
+        const int16_t* const* vr = even ? b : r;  // samples above and below
+        const int p = (y + 1) & 1;                // G sites
+        for (; k < kEnd; k += 16) {
+            const int x = 2 * k + p;
+            const __m512i hAp = every2<Full>(hr[0], x + 1, width), hAm = every2<Full>(hr[0], x - 1, width);
+            const __m512i hBp = every2<Full>(hr[4], x + 1, width), hBm = every2<Full>(hr[4], x - 1, width);
+            const __m512i h0p = every2<Full>(hr[2], x + 1, width), h0m = every2<Full>(hr[2], x - 1, width);
+            const __m512i vU = every2<Full>(vr[1], x, width), vD = every2<Full>(vr[3], x, width);
+            const __m512i vUm = every2<Full>(vr[1], x - 2, width), vUp = every2<Full>(vr[1], x + 2, width);
+            const __m512i vDm = every2<Full>(vr[3], x - 2, width), vDp = every2<Full>(vr[3], x + 2, width);
+            const __m512i gc = every2<Full>(gr[2], x, width), gA = every2<Full>(gr[0], x, width),
+                          gB = every2<Full>(gr[4], x, width);
+            const __m512i gL2 = every2<Full>(gr[2], x - 2, width), gR2 = every2<Full>(gr[2], x + 2, width);
+            const __m512i gU = every2<Full>(gr[1], x, width), gD = every2<Full>(gr[3], x, width);
+            const __m512i gL = every2<Full>(gr[2], x - 1, width), gR = every2<Full>(gr[2], x + 1, width);
+            const __m512i vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
+            const __m512i grad[4] = {
+                add(_mm512_abs_epi32(add(absd(hAp, h0p), sub(hAm, h0m))), add(twice(add(absd(gA, gc), vDiff)), one())),
+                add(_mm512_abs_epi32(add(absd(hBp, h0p), sub(hBm, h0m))), add(twice(add(absd(gB, gc), vDiff)), one())),
+                add(_mm512_abs_epi32(add(absd(vDm, vD), sub(vUm, vU))), add(twice(add(absd(gL2, gc), hDiff)), one())),
+                add(_mm512_abs_epi32(add(absd(vDp, vD), sub(vUp, vU))), add(twice(add(absd(gR2, gc), hDiff)), one())),
+            };
+            // N, S, W, E neighbours of R and B.
+            const __m512i est[2][4] = {
+                {sub(every2<Full>(r[1], x, width), gU), sub(every2<Full>(r[3], x, width), gD),
+                 sub(every2<Full>(r[2], x - 1, width), gL), sub(every2<Full>(r[2], x + 1, width), gR)},
+                {sub(every2<Full>(b[1], x, width), gU), sub(every2<Full>(b[3], x, width), gD),
+                 sub(every2<Full>(b[2], x - 1, width), gL), sub(every2<Full>(b[2], x + 1, width), gR)},
+            };
+            __m512i t[2];
+            weighted16(grad, est, 2, true, gc, t);
+            storeColumns<Full>(outR, r[2], x, width, t[0], kEveryOther);
+            storeColumns<Full>(outB, b[2], x, width, t[1], kEveryOther);
+        }
+        return k;
     }
-    return k;
-}
+};
 
 DEVELIX_AVX512 void orthogonalPassRowAvx512(const int16_t* const r[5], const int16_t* const b[5],
                                             const int16_t* const gr[5], int16_t* outR, int16_t* outB, int width,
                                             int y) {
-    const int n = pairCount(width), p = (y + 1) & 1;
-    const FullSteps full(width, p, p, n);
-    int k = orthogonalPassRowSteps<false>(r, b, gr, outR, outB, width, y, 1, full.from);
-    k = orthogonalPassRowSteps<true>(r, b, gr, outR, outB, width, y, k, full.to);
-    k = orthogonalPassRowSteps<false>(r, b, gr, outR, outB, width, y, k, n + 1);
+    const int p = (y + 1) & 1;
+    const int k = runSteps<OrthogonalPassSteps>(width, p, p, r, b, gr, outR, outB, width, y);
     keepEdges(outR, r[2], 2 + p, 2 * k + p, width);
     keepEdges(outB, b[2], 2 + p, 2 * k + p, width);
 }
