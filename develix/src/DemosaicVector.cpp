@@ -394,7 +394,9 @@ struct OrthogonalPassSteps {
         const bool even = (y & 1) == 0;
         const int16_t* const* hr = even ? r : b;  // samples left and right
         const int16_t* const* vr = even ? b : r;  // samples above and below
-        const int p = (y + 1) & 1;                // G sites
+        int16_t* hOut = even ? outR : outB;
+        int16_t* vOut = even ? outB : outR;
+        const int p = (y + 1) & 1;  // G sites
         for (; k < kEnd; k += 16) {
             const int x = 2 * k + p;
             const __m512i hAp = every2<Full>(hr[0], x + 1, width), hAm = every2<Full>(hr[0], x - 1, width);
@@ -415,17 +417,18 @@ struct OrthogonalPassSteps {
                 add(_mm512_abs_epi32(add(absd(vDm, vD), sub(vUm, vU))), add(twice(add(absd(gL2, gc), hDiff)), one())),
                 add(_mm512_abs_epi32(add(absd(vDp, vD), sub(vUp, vU))), add(twice(add(absd(gR2, gc), hDiff)), one())),
             };
-            // N, S, W, E neighbours of R and B.
+            // N, S, W, E neighbours of the colour sampled left and right (its W and E are h0m and
+            // h0p) and of the one sampled above and below (its N and S are vU and vD).
             const __m512i est[2][4] = {
-                {sub(every2<Full>(r[1], x, width), gU), sub(every2<Full>(r[3], x, width), gD),
-                 sub(every2<Full>(r[2], x - 1, width), gL), sub(every2<Full>(r[2], x + 1, width), gR)},
-                {sub(every2<Full>(b[1], x, width), gU), sub(every2<Full>(b[3], x, width), gD),
-                 sub(every2<Full>(b[2], x - 1, width), gL), sub(every2<Full>(b[2], x + 1, width), gR)},
+                {sub(every2<Full>(hr[1], x, width), gU), sub(every2<Full>(hr[3], x, width), gD), sub(h0m, gL),
+                 sub(h0p, gR)},
+                {sub(vU, gU), sub(vD, gD), sub(every2<Full>(vr[2], x - 1, width), gL),
+                 sub(every2<Full>(vr[2], x + 1, width), gR)},
             };
             __m512i t[2];
             weighted16(grad, est, 2, true, gc, t);
-            storeColumns<Full>(outR, r[2], x, width, t[0], kEveryOther);
-            storeColumns<Full>(outB, b[2], x, width, t[1], kEveryOther);
+            storeColumns<Full>(hOut, hr[2], x, width, t[0], kEveryOther);
+            storeColumns<Full>(vOut, vr[2], x, width, t[1], kEveryOther);
         }
         return k;
     }
