@@ -3,39 +3,23 @@
 // sites' samples of both column parities, without copying half rows out first.
 #include "develix/src/DemosaicDefaultVector.h"
 
-#include "develix/src/Hot.h"
-#include "develix/src/Rows.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DEVELIX_NO_CLONES)
-#define DEVELIX_DEFAULT_VECTOR 1
-// The intrinsics headers trip a false "may be used uninitialized" in gcc.
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 
+#include "develix/src/Avx512.h"
+#include "develix/src/Rows.h"
+
 namespace develix {
 
-#if defined(DEVELIX_DEFAULT_VECTOR)
-
-#define DEVELIX_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
+#if defined(DEVELIX_AVX512_FORMS)
 
 namespace {
-
-// The first n of 32 16-bit lanes (n held to 0 .. 32).
-DEVELIX_AVX512 DEVELIX_INLINE __mmask32 lanes16(int n) {
-    return n >= 32 ? __mmask32(0xffffffffu) : n <= 0 ? __mmask32(0) : __mmask32((1u << n) - 1);
-}
 
 // 32 samples of a row from column `col`; at the row's end (Tail) the columns from `width` on
 // are not read and come as 0.
 template <bool Tail>
 DEVELIX_AVX512 DEVELIX_INLINE __m512i loadCols(const int16_t* row, int col, int width) {
-    if constexpr (Tail) return _mm512_maskz_loadu_epi16(lanes16(width - col), row + col);
+    if constexpr (Tail) return _mm512_maskz_loadu_epi16(firstLanes32(width - col), row + col);
     return _mm512_loadu_si512(row + col);
 }
 
@@ -65,7 +49,7 @@ struct GreenRows {
 // 32 samples of a row from column `col`, which may lie before the row's start: only the
 // columns 0 .. width - 1 are read, the others come as 0.
 DEVELIX_AVX512 DEVELIX_INLINE __m512i loadSpan(const int16_t* row, int col, int width) {
-    const __mmask32 k = lanes16(width - col) & ~lanes16(-col);
+    const __mmask32 k = firstLanes32(width - col) & ~firstLanes32(-col);
     return _mm512_maskz_loadu_epi16(k, reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(row) + 2 * static_cast<intptr_t>(col)));
 }
 
@@ -167,7 +151,7 @@ DEVELIX_AVX512 DEVELIX_INLINE void colourSites16(const ColourRows w, __m512i (&c
     const __m512i meanH = _mm512_srai_epi32(_mm512_madd_epi16(hx, ones), 1);
     const __m512i meanV = _mm512_srai_epi32(_mm512_madd_epi16(vx, ones), 1);
     if constexpr (Tail) {
-        const __mmask32 store = lanes16(2 * m - 1) & __mmask32(0x55555555u);
+        const __mmask32 store = firstLanes32(2 * m - 1) & __mmask32(0x55555555u);
         _mm512_mask_storeu_epi16(w.outH + c, store, meanH);
         _mm512_mask_storeu_epi16(w.outV + c, store, meanV);
     } else {
@@ -239,7 +223,7 @@ DEVELIX_AVX512 void siteMeans(const int16_t* v, int16_t* out, int width, int q) 
     for (; x <= last; x += 32) {
         const __m512i a = loadCols<true>(v, x - 1, width), b = loadCols<true>(v, x + 1, width);
         const __m512i mean = _mm512_add_epi16(_mm512_and_si512(a, b), _mm512_srai_epi16(_mm512_xor_si512(a, b), 1));
-        _mm512_mask_storeu_epi16(out + x, lanes16(last - x + 1),
+        _mm512_mask_storeu_epi16(out + x, firstLanes32(last - x + 1),
                                  _mm512_mask_blend_epi16(sitesMask, loadCols<true>(v, x, width), mean));
     }
     for (x = std::max(last + 1, std::min(2, width)); x < width; ++x) out[x] = v[x];
@@ -264,7 +248,7 @@ DEVELIX_AVX512 void greenAtSitesRowAvx512(const int16_t* const g[7], int16_t* ou
                      loadSpan(rows.g4, x - 30, width)};
     for (; x + 30 <= last && x + 34 <= width; x += 32) greenSites16<false>(rows, carry, out, x, width, even, even);
     for (; x < width; x += 32)
-        greenSites16<true>(rows, carry, out, x, width, lanes16(last - x + 1) & even, lanes16(width - x));
+        greenSites16<true>(rows, carry, out, x, width, firstLanes32(last - x + 1) & even, firstLanes32(width - x));
 }
 
 DEVELIX_AVX512 void defaultColoursRowAvx512(const int16_t* const r[3], const int16_t* const b[3],

@@ -1,23 +1,12 @@
 #include "develix/src/DemosaicVector.h"
 
-#include "develix/src/Hot.h"
-
 #include <algorithm>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DEVELIX_NO_CLONES)
-#define DEVELIX_VECTOR_SITES 1
-// The intrinsics headers trip a false "may be used uninitialized" in gcc.
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#endif
+#include "develix/src/Avx512.h"
 
 namespace develix {
 
-#if defined(DEVELIX_VECTOR_SITES)
-
-#define DEVELIX_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
+#if defined(DEVELIX_AVX512_FORMS)
 
 namespace {
 

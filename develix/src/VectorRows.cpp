@@ -1,15 +1,6 @@
 #include "develix/src/VectorRows.h"
 
-#include "develix/src/Hot.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(DEVELIX_NO_CLONES)
-#define DEVELIX_VECTOR_ROWS 1
-// The intrinsics headers trip a false "may be used uninitialized" in gcc.
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#endif
+#include "develix/src/Avx512.h"
 
 namespace develix {
 
@@ -37,9 +28,7 @@ void buildToneSearch(const uint16_t* tone, int last, ToneSearch& s) {
     s.usable = true;
 }
 
-#if defined(DEVELIX_VECTOR_ROWS)
-
-#define DEVELIX_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
+#if defined(DEVELIX_AVX512_FORMS)
 
 bool vectorRowsAvailable() {
     static const bool available = [] {
@@ -124,9 +113,9 @@ DEVELIX_AVX512 DEVELIX_INLINE __m512i loadDibBytes64(const uint16_t* p, const __
 }
 
 // The masks of the two halves of 64 pixels of which `left` remain.
-DEVELIX_INLINE void halfMasks(int left, __mmask32 (&k)[2]) {
-    k[0] = left >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << left) - 1);
-    k[1] = left >= 64 ? __mmask32(0xffffffffu) : left <= 32 ? __mmask32(0) : __mmask32((1u << (left - 32)) - 1);
+DEVELIX_AVX512 DEVELIX_INLINE void halfMasks(int left, __mmask32 (&k)[2]) {
+    k[0] = firstLanes32(left);
+    k[1] = firstLanes32(left - 32);
 }
 
 // The luminance of 32 pixels' levels L[0 .. 2], stored under mask k.
@@ -248,7 +237,7 @@ DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, const ToneSearch
     }
     const __m512i vShift = _mm512_set1_epi16(static_cast<int16_t>(shift)), vLast = _mm512_set1_epi16(static_cast<int16_t>(last));
     for (int x = 0; x < n; x += 32) {
-        const __mmask32 k = n - x >= 32 ? __mmask32(0xffffffffu) : __mmask32((1u << (n - x)) - 1);
+        const __mmask32 k = firstLanes32(n - x);
         const __m512i dd = _mm512_maskz_loadu_epi16(k, d + x);
         // The indices as 32-bit values: the look-ups then take one load each for the index.
         alignas(64) uint32_t idx[3][32];
