@@ -124,18 +124,7 @@ bool CAviDoc::CloseFile() {
 void CAviDoc::InitAfterOpen() {
   ReadFileInformation();
   ParseFileInformation();
-  FramePos first{}, last{};
-  GetDefaultRange(first, last);
-  SetFirstPos(first);
-  SetLastPos(last);
-  SetRangeStart(first);
-  SetRangeEnd(last);
-  SetCurrentPos(first);
-}
-
-void CAviDoc::GetDefaultRange(FramePos& first, FramePos& last) const {
-  first = last = FramePos{0, 0};
-  GetRangeBlockPositions(first, last);
+  ShowDefaultRange();
 }
 
 // --- information ---

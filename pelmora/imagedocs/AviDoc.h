@@ -42,7 +42,6 @@ class CAviDoc : public CFileCtrlDoc {
   virtual bool CloseFile();
   // Width and height from the frame buffer's header; false without a buffer.
   virtual bool GetImageSize16(int16_t& width, int16_t& height) const;
-  virtual void GetDefaultRange(FramePos& first, FramePos& last) const;
   virtual void ParseFileInformation();
   virtual void ReadFileInformation();
   virtual void LoadFrame(const FramePos& pos);

@@ -61,13 +61,7 @@ bool CBmpDoc::OnOpenDocument(const std::string& path) {
   if (frameMap_.empty()) return false;
   fileOpened = 1;
   ParseFileInformation();
-  FramePos first{}, last{};
-  GetDefaultRange(first, last);
-  SetFirstPos(first);
-  SetLastPos(last);
-  SetRangeStart(first);
-  SetRangeEnd(last);
-  SetCurrentPos(first);
+  ShowDefaultRange();
   return true;
 }
 
@@ -94,11 +88,6 @@ void CBmpDoc::BuildFrameMap(const std::vector<std::string>& names) {
   // Held open for reading while the document lives; a failure is of no consequence.
   auto it = frameMap_.find(0);
   firstFileHandle_ = it == frameMap_.end() ? -1 : ::open(it->second.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-void CBmpDoc::GetDefaultRange(FramePos& first, FramePos& last) const {
-  first = last = FramePos{0, 0};
-  GetRangeBlockPositions(first, last);
 }
 
 // --- information ---

@@ -51,7 +51,6 @@ class CBmpDoc : public CFileCtrlDoc {
 
   virtual std::string GetRecTimeText() const { return recTimeText_; }
   virtual void ReadFileInformation();
-  virtual void GetDefaultRange(FramePos& first, FramePos& last) const;
   virtual int FindSequenceFiles(const std::string& namePath, const std::string& extension,
                                 std::vector<std::string>& list);
   virtual void BuildFrameMap(const std::vector<std::string>& names);

@@ -83,4 +83,19 @@ SBILIST& CFileCtrlDoc::GetBlockList() {
   return ownBlockList_;
 }
 
+void CFileCtrlDoc::GetDefaultRange(FramePos& first, FramePos& last) const {
+  first = last = FramePos{0, 0};
+  GetRangeBlockPositions(first, last);
+}
+
+void CFileCtrlDoc::ShowDefaultRange() {
+  FramePos first{}, last{};
+  GetDefaultRange(first, last);
+  SetFirstPos(first);
+  SetLastPos(last);
+  SetRangeStart(first);
+  SetRangeEnd(last);
+  SetCurrentPos(first);
+}
+
 }  // namespace pelmora

@@ -43,6 +43,8 @@ class CFileCtrlDoc : public CLuvexDoc, public BatchJobSource {
   virtual std::string GetSourcePath() const { return GetFullPath(); }
   // The base's block list becomes one block over the document's frames.
   virtual void BuildDefaultBlocks() {}
+  // The range a document shows when opened: the positions of the range blocks.
+  virtual void GetDefaultRange(FramePos& first, FramePos& last) const;
 
   // --- what the batch job maker reads ---
   bool FirstBatchCheck(int& errorCode) override { return CheckConvImage(errorCode); }
@@ -64,6 +66,8 @@ class CFileCtrlDoc : public CLuvexDoc, public BatchJobSource {
   // The block text of the information lines ("BlockInfoUS:" when the blocks count in
   // microseconds, else "BlockInfo:").
   std::string InformationBlockText() const;
+  // First, last, range and current positions all from GetDefaultRange.
+  void ShowDefaultRange();
   // Takes what the information lines say: frame rate ("Frame_Rate:", "FRAME_RATE="), trigger
   // mode ("NORMAL" without one), record time, the recording information (blocks, trigger
   // selection and times; without blocks BuildDefaultBlocks makes one), EST mode, the rebuilt

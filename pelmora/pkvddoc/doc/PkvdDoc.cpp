@@ -438,13 +438,7 @@ void CPkvdDoc::CheckTriggerTimes() {
 void CPkvdDoc::ResetPositions() {
   colorText = sensorType == "BW" ? LoadString(4115) : sensorType.empty() ? std::string() : LoadString(4114);
   SetFrameRate(client_->GetFrameRate() > 0 ? client_->GetFrameRate() : GetFrameRate());
-  FramePos first{}, last{};
-  GetDefaultRange(first, last);
-  SetFirstPos(first);
-  SetLastPos(last);
-  SetRangeStart(first);
-  SetRangeEnd(last);
-  SetCurrentPos(first);
+  ShowDefaultRange();
 }
 
 int CPkvdDoc::CloseRecording() {
