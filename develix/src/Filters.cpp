@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "develix/src/FiltersVector.h"
 #include "develix/src/Hot.h"
+#include "develix/src/VectorRows.h"
 
 namespace develix {
 
@@ -57,8 +59,8 @@ DEVELIX_INLINE int core(int t, int c) {
 
 }  // namespace
 
-DEVELIX_HOT void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* __restrict out, int x0,
-                                  int x1, int32_t* __restrict sums) {
+DEVELIX_HOT void chromaLowPassRowPortable(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* __restrict out,
+                                          int x0, int x1, int32_t* __restrict sums) {
     if (x1 < x0) return;
     verticalSums(a, b, c, sums, x0 - 5, x1 + 5);
     for (int x = x0; x <= x1; ++x) out[x] = static_cast<int16_t>(horizontalTap(sums, x));
@@ -128,8 +130,8 @@ DEVELIX_INLINE void detailAndEnhancement(const int16_t* __restrict a, const int1
 
 }  // namespace
 
-DEVELIX_HOT void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0,
-                                                int x1, const Enhancement& e, int32_t* sums) {
+DEVELIX_HOT void chromaDetailWithEnhancementRowPortable(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d,
+                                                        int x0, int x1, const Enhancement& e, int32_t* sums) {
     if (x1 < x0) return;
     verticalSums(a, b, c, sums, x0 - 5, x1 + 5);
     switch (e.type) {
@@ -138,6 +140,19 @@ DEVELIX_HOT void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t*
         case 2: detailAndEnhancement<2>(a, b, c, d, x0, x1, e, sums); break;
         default: detailAndEnhancement<3>(a, b, c, d, x0, x1, e, sums); break;
     }
+}
+
+void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t* sums) {
+    if (x1 < x0) return;
+    if (vectorRowsAvailable()) chromaLowPassRowAvx512(a, b, c, out, x0, x1);
+    else chromaLowPassRowPortable(a, b, c, out, x0, x1, sums);
+}
+
+void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
+                                    const Enhancement& e, int32_t* sums) {
+    if (x1 < x0) return;
+    if (vectorRowsAvailable()) chromaDetailWithEnhancementRowAvx512(a, b, c, d, x0, x1, e);
+    else chromaDetailWithEnhancementRowPortable(a, b, c, d, x0, x1, e, sums);
 }
 
 DEVELIX_HOT void addEnhancementRow(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,

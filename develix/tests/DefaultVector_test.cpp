@@ -4,8 +4,6 @@
 // every site weighted, and the mixes between. Each input row ends right before a page the
 // process may not read, so a vector load past the row's end faults.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,39 +12,13 @@
 #include <vector>
 
 #include "develix/src/DemosaicDefaultVector.h"
+#include "develix/tests/GuardedRows.h"
 #include "develix/src/VectorRows.h"
 
 namespace {
 
 using develix::RatioThresholds;
-
-// Rows that end at a page the process cannot read.
-class GuardedRows {
-public:
-    GuardedRows(int count, int width) : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
-        const std::size_t bytes = sizeof(int16_t) * static_cast<std::size_t>(width);
-        span_ = (bytes + page_ - 1) / page_ * page_ + page_;
-        for (int i = 0; i < count; ++i) {
-            void* p = mmap(nullptr, span_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            EXPECT_NE(p, MAP_FAILED);
-            auto* base = static_cast<uint8_t*>(p);
-            EXPECT_EQ(mprotect(base + span_ - page_, page_, PROT_NONE), 0);
-            maps_.push_back(base);
-            rows_.push_back(reinterpret_cast<int16_t*>(base + span_ - page_ - bytes));
-        }
-    }
-    ~GuardedRows() {
-        for (uint8_t* m : maps_) munmap(m, span_);
-    }
-    GuardedRows(const GuardedRows&) = delete;
-    GuardedRows& operator=(const GuardedRows&) = delete;
-    int16_t* operator[](int i) const { return rows_[static_cast<std::size_t>(i)]; }
-
-private:
-    std::size_t page_, span_ = 0;
-    std::vector<uint8_t*> maps_;
-    std::vector<int16_t*> rows_;
-};
+using develix_test::GuardedRows;
 
 // Levels of a 12-bit scene around `level`, with the 16-bit extremes and the levels around the
 // dark threshold (128 + dark) mixed in.

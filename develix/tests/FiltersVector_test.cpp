@@ -1,0 +1,97 @@
+// The AVX-512 forms of the chroma low-pass and of the fused detail-and-enhancement pass against
+// the portable loops: every column range up to a few vector steps (so every tail is taken) at
+// several starts, every enhancement type, gain step and coring, and levels up to the edges the
+// luminance and colour planes reach. The rows hold exactly the columns x0 - 5 .. x1 + 5, with a
+// page the process may not read right after the last (or before the first), so a load outside
+// them faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "develix/src/FiltersVector.h"
+#include "develix/src/VectorRows.h"
+#include "develix/tests/GuardedRows.h"
+
+namespace {
+
+using develix::Enhancement;
+using develix_test::GuardedRows;
+
+void fillRow(std::mt19937& rng, int16_t* row, int n) {
+    static const int16_t kEdges[] = {-8192, -8191, -1, 0, 1, 127, 128, 4095, 4096, 8191};
+    std::uniform_int_distribution<int> pick(0, 7), edge(0, std::size(kEdges) - 1), level(-300, 4500);
+    for (int i = 0; i < n; ++i) row[i] = pick(rng) == 0 ? kEdges[edge(rng)] : static_cast<int16_t>(level(rng));
+}
+
+struct Span {
+    int x0, x1;
+};
+
+std::vector<Span> spans() {
+    std::vector<Span> s;
+    for (int x0 : {5, 6, 13, 40})
+        for (int n = 1; n <= 100; n += (n < 70 ? 1 : 7)) s.push_back({x0, x0 + n - 1});
+    s.push_back({5, 5 + 1023});
+    return s;
+}
+
+// Runs `check` on rows a, b, c (indexed by column) filled for the span, for both guards.
+template <typename Check>
+void onGuardedRows(std::mt19937& rng, const Span& s, const Check& check) {
+    const int n = s.x1 - s.x0 + 11;
+    for (const auto guard : {GuardedRows::Guard::End, GuardedRows::Guard::Start}) {
+        GuardedRows rows(3, n, guard);
+        for (int k = 0; k < 3; ++k) fillRow(rng, rows[k], n);
+        // Column x of a row lies at rows[k][x - (x0 - 5)].
+        const auto at = [&](int k) {
+            return reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(rows[k]) -
+                                                    2 * static_cast<intptr_t>(s.x0 - 5));
+        };
+        check(at(0), at(1), at(2));
+    }
+}
+
+TEST(FiltersVector, ChromaLowPassGivesThePortableRows) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(11);
+    for (const Span& s : spans()) {
+        onGuardedRows(rng, s, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+            const int end = s.x1 + 8;
+            std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+            std::vector<int32_t> sums(end + 8);
+            develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
+            develix::chromaLowPassRowAvx512(a, b, c, vec.data(), s.x0, s.x1);
+            ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
+        });
+    }
+}
+
+TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(12);
+    const std::vector<Span> all = spans();
+    for (int type = 0; type <= 3; ++type)
+        for (int gain : {0, 128, 256, 384, 512})
+            for (int coring : {0, 4, 16, -3}) {
+                const Enhancement e{gain, coring, type, 512 - gain, coring == 4 ? 9 : coring};
+                // Every span for one setting; a sample of them for the others.
+                const bool full = type == 2 && gain == 256 && coring == 4;
+                for (std::size_t i = 0; i < all.size(); i += full ? 1 : 9) {
+                    const Span& s = all[i];
+                    onGuardedRows(rng, s, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                        const int end = s.x1 + 8;
+                        std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                        std::vector<int32_t> sums(end + 8);
+                        develix::chromaDetailWithEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, e, sums.data());
+                        develix::chromaDetailWithEnhancementRowAvx512(a, b, c, vec.data(), s.x0, s.x1, e);
+                        ASSERT_EQ(vec, ref) << "type " << type << " gain " << gain << " coring " << coring
+                                            << " columns " << s.x0 << " .. " << s.x1;
+                    });
+                }
+            }
+}
+
+}  // namespace
