@@ -118,8 +118,14 @@ DEVELIX_AVX512 DEVELIX_INLINE void halfMasks(int left, __mmask32 (&k)[2]) {
     k[1] = firstLanes32(left - 32);
 }
 
-// The luminance of 32 pixels' levels L[0 .. 2], stored under mask k.
-DEVELIX_AVX512 DEVELIX_INLINE void storeLuminance(const __m512i* L, uint16_t* lum, __mmask32 k) {
+// The luminance of 32 pixels' levels L[0 .. 2] in double precision, as the portable stage
+// computes it (rarely needed: kept out of the loops). gcc takes the intrinsics' undefined
+// upper lanes for uninitialised values once they are not inlined.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+DEVELIX_AVX512 __attribute__((noinline, cold)) __m512i luminanceByDoubles(const __m512i* L) {
     __m256i y[4];
     for (int q = 0; q < 2; ++q) {
         const __m512i R = _mm512_cvtepu16_epi32(q ? _mm512_extracti64x4_epi64(L[0], 1) : _mm512_castsi512_si256(L[0]));
@@ -131,7 +137,43 @@ DEVELIX_AVX512 DEVELIX_INLINE void storeLuminance(const __m512i* L, uint16_t* lu
     }
     const __m512i lo = _mm512_inserti64x4(_mm512_castsi256_si512(y[0]), y[1], 1);
     const __m512i hi = _mm512_inserti64x4(_mm512_castsi256_si512(y[2]), y[3], 1);
-    const __m512i Y = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(lo)), _mm512_cvtepi32_epi16(hi), 1);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(lo)), _mm512_cvtepi32_epi16(hi), 1);
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+// A coefficient pair for _mm512_madd_epi16: `low` on lanes 2 i, `high` on lanes 2 i + 1.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i wordPair(int low, int high) {
+    return _mm512_set1_epi32(static_cast<int>((static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xffffu)));
+}
+
+// S / 1000 rounded down, for 0 <= S < 2^24, and the lanes where S is a positive multiple of
+// 1000. The product with 0.001 in single precision lies within 5e-4 of S / 1000, so its
+// truncation is the quotient or, at multiples only, one less; the remainder tells which.
+DEVELIX_AVX512 DEVELIX_INLINE __m512i per1000(__m512i S, __mmask16& multiple) {
+    const __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(S), _mm512_set1_ps(0.001f)));
+    const __m512i r = _mm512_sub_epi32(S, _mm512_mullo_epi32(q, _mm512_set1_epi32(1000)));
+    const __mmask16 under = _mm512_cmpeq_epi32_mask(r, _mm512_set1_epi32(1000));
+    multiple = (under | _mm512_cmpeq_epi32_mask(r, _mm512_setzero_si512())) & _mm512_test_epi32_mask(S, S);
+    return _mm512_mask_add_epi32(q, under, q, _mm512_set1_epi32(1));
+}
+
+// The luminance of 32 pixels' levels L[0 .. 2] (each 0 .. 4095), stored under mask k. It is
+// trunc(0.299 R + 0.587 G + 0.114 B) as the double-precision sum gives it: the sum differs from
+// the exact (299 R + 587 G + 114 B) / 1000 by far less than 0.001, so the integer quotient is the
+// same except where the quotient is exact; groups holding such a pixel take the doubles.
+DEVELIX_AVX512 DEVELIX_INLINE void storeLuminance(const __m512i* L, uint16_t* lum, __mmask32 k) {
+    const __mmask32 odd = 0xaaaaaaaau;
+    const __m512i rg = wordPair(299, 587);
+    const __m512i rgEven = _mm512_mask_blend_epi16(odd, L[0], _mm512_slli_epi32(L[1], 16));
+    const __m512i rgOdd = _mm512_mask_blend_epi16(odd, _mm512_srli_epi32(L[0], 16), L[1]);
+    const __m512i sEven = _mm512_add_epi32(_mm512_madd_epi16(rgEven, rg), _mm512_madd_epi16(L[2], wordPair(114, 0)));
+    const __m512i sOdd = _mm512_add_epi32(_mm512_madd_epi16(rgOdd, rg), _mm512_madd_epi16(L[2], wordPair(0, 114)));
+    __mmask16 mEven, mOdd;
+    const __m512i yEven = per1000(sEven, mEven), yOdd = per1000(sOdd, mOdd);
+    __m512i Y = _mm512_mask_blend_epi16(odd, yEven, _mm512_slli_epi32(yOdd, 16));
+    if (__builtin_expect((mEven | mOdd) != 0, 0)) Y = luminanceByDoubles(L);
     _mm512_mask_storeu_epi16(lum, k, Y);
 }
 

@@ -123,6 +123,54 @@ TEST(VectorRows, ToneSearchFindsEveryLevelOfTheTable) {
     }
 }
 
+// The luminance where (299 R + 587 G + 114 B) / 1000 is a whole number k: there the double sum
+// lands at k or just below it (then k - 1), and the forms must give what it gives. Every such
+// level triple up to 255, each among arbitrary pixels at every lane position.
+TEST(VectorRows, LuminanceFollowsTheDoubleSumWhereTheQuotientIsWhole) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::vector<uint16_t> tone(256);
+    for (int i = 0; i < 256; ++i) tone[i] = static_cast<uint16_t>(i);
+    develix::ToneSearch search;
+    develix::buildToneSearch(tone.data(), 255, search);
+    ASSERT_TRUE(search.usable);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> level(0, 255), gap(0, 3);
+    std::vector<int16_t> r, g, b;
+    for (int R = 0; R < 256; ++R)
+        for (int G = 0; G < 256; ++G)
+            for (int B = 0; B < 256; ++B) {
+                if ((299 * R + 587 * G + 114 * B) % 1000 != 0) continue;
+                for (int k = gap(rng); k > 0; --k) {
+                    r.push_back(static_cast<int16_t>(level(rng)));
+                    g.push_back(static_cast<int16_t>(level(rng)));
+                    b.push_back(static_cast<int16_t>(level(rng)));
+                }
+                r.push_back(static_cast<int16_t>(R));
+                g.push_back(static_cast<int16_t>(G));
+                b.push_back(static_cast<int16_t>(B));
+            }
+    const int n = static_cast<int>(r.size());
+    std::vector<int16_t> zero(n, 0);
+    std::vector<uint16_t> outR(n), outG(n), outB(n), lum(n), lumDib(n);
+    std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n));
+    int justBelow = 0;
+    for (const develix::ToneSearch* s : std::array<const develix::ToneSearch*, 2>{nullptr, &search}) {
+        develix::toneIdentityRowAvx512(tone.data(), s, 0, 255, r.data(), g.data(), b.data(), zero.data(), outR.data(),
+                                       outG.data(), outB.data(), lum.data(), n);
+        develix::toneSearchDibRowAvx512(search, 0, 255, r.data(), g.data(), b.data(), zero.data(), dib.data(),
+                                        lumDib.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const double y = 0.299 * r[i] + 0.587 * g[i] + 0.114 * b[i];
+            const auto expected = static_cast<uint16_t>(static_cast<int32_t>(y));
+            ASSERT_EQ(lum[i], expected) << r[i] << " " << g[i] << " " << b[i] << (s ? " searched" : " looked up");
+            ASSERT_EQ(lumDib[i], expected) << r[i] << " " << g[i] << " " << b[i];
+            justBelow += s && expected * 1000 != 299 * r[i] + 587 * g[i] + 114 * b[i] &&
+                         (299 * r[i] + 587 * g[i] + 114 * b[i]) % 1000 == 0;
+        }
+    }
+    EXPECT_GT(justBelow, 100) << "the rows must hold sums that land just below a whole number";
+}
+
 TEST(VectorRows, DibPixelsAreClampedAndInterleavedWithoutWritingPastTheRow) {
     if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
     std::mt19937 rng(11);
