@@ -8,12 +8,18 @@
 
 namespace develix {
 
-DEVELIX_HOT void smooth121ShiftRow(const int16_t* __restrict a, const int16_t* __restrict b,
-                                   const int16_t* __restrict c, int16_t* __restrict out, int x0, int x1) {
+DEVELIX_HOT void smooth121ShiftRowPortable(const int16_t* __restrict a, const int16_t* __restrict b,
+                                           const int16_t* __restrict c, int16_t* __restrict out, int x0, int x1) {
     for (int x = x0; x <= x1; ++x) {
         const int s = a[x - 1] + 2 * a[x] + a[x + 1] + 2 * (b[x - 1] + 2 * b[x] + b[x + 1]) + c[x - 1] + 2 * c[x] + c[x + 1];
         out[x] = static_cast<int16_t>(s >> 4);
     }
+}
+
+void smooth121ShiftRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    if (x1 < x0) return;
+    if (vectorRowsAvailable()) smooth121ShiftRowAvx512(a, b, c, out, x0, x1);
+    else smooth121ShiftRowPortable(a, b, c, out, x0, x1);
 }
 
 DEVELIX_HOT void smooth141Div32Row(const int16_t* __restrict a, const int16_t* __restrict b,

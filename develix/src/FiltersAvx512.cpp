@@ -1,5 +1,5 @@
-// Hand-written AVX-512 forms of the chroma low-pass and of the fused detail-and-enhancement
-// pass. Sixteen columns a step in 32-bit lanes: each step loads the next sixteen columns of the
+// Hand-written AVX-512 forms of the chroma low-pass, of the fused detail-and-enhancement pass
+// and of the 1 2 1 smoothing. Sixteen columns a step in 32-bit lanes: each step loads the next sixteen columns of the
 // three rows once, and the taps left and right of a column come from the step before and the
 // step after by lane shifts, so the vertical sums never leave the registers.
 #include "develix/src/FiltersVector.h"
@@ -161,6 +161,15 @@ struct LowPassStep {
     }
 };
 
+// The 1 2 1 / 2 4 2 / 1 2 1 smoothing of sixteen columns, shifted right by 4.
+struct Smooth121Step {
+    DEVELIX_AVX512 DEVELIX_INLINE __m512i operator()(const Columns& before, const Columns& at, const Columns& after) const {
+        const __m512i s = _mm512_add_epi32(_mm512_add_epi32(shifted<1>(before.v, at.v, after.v), shifted<-1>(before.v, at.v, after.v)),
+                                           _mm512_add_epi32(at.v, at.v));
+        return _mm512_srai_epi32(s, 4);
+    }
+};
+
 // The detail of sixteen columns (the row less its low-pass) with both enhancements added, each
 // held to 16 bits where the separate passes hold it.
 template <int Type>
@@ -194,6 +203,11 @@ DEVELIX_AVX512 void chromaLowPassRowAvx512(const int16_t* a, const int16_t* b, c
     eachColumnPair<false>(a, b, c, out, x0, x1, x0 - 5, x1 + 5, LowPassStep{});
 }
 
+DEVELIX_AVX512 void smooth121ShiftRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
+                                            int x1) {
+    eachColumnPair<false>(a, b, c, out, x0, x1, x0 - 1, x1 + 1, Smooth121Step{});
+}
+
 DEVELIX_AVX512 void chromaDetailWithEnhancementRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d,
                                                          int x0, int x1, const Enhancement& e) {
     switch (e.type) {
@@ -207,6 +221,7 @@ DEVELIX_AVX512 void chromaDetailWithEnhancementRowAvx512(const int16_t* a, const
 #else
 
 void chromaLowPassRowAvx512(const int16_t*, const int16_t*, const int16_t*, int16_t*, int, int) {}
+void smooth121ShiftRowAvx512(const int16_t*, const int16_t*, const int16_t*, int16_t*, int, int) {}
 void chromaDetailWithEnhancementRowAvx512(const int16_t*, const int16_t*, const int16_t*, int16_t*, int, int,
                                           const Enhancement&) {}
 

@@ -1,7 +1,8 @@
-// The chroma low-pass and the fused detail-and-enhancement pass in two forms: the portable
-// loops, and hand-written AVX-512 forms taken where the processor has the vector unit (the check
-// of vectorRowsAvailable()). chromaLowPassRow and chromaDetailWithEnhancementRow choose between
-// them; both forms give the same bytes. Arguments as in Filters.h.
+// The chroma low-pass, the fused detail-and-enhancement pass and the 1 2 1 smoothing in two
+// forms: the portable loops, and hand-written AVX-512 forms taken where the processor has the
+// vector unit (the check of vectorRowsAvailable()). chromaLowPassRow,
+// chromaDetailWithEnhancementRow and smooth121ShiftRow choose between them; both forms give the
+// same bytes. Arguments as in Filters.h.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,13 @@ void chromaLowPassRowPortable(const int16_t* a, const int16_t* b, const int16_t*
                               int32_t* sums);
 void chromaDetailWithEnhancementRowPortable(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0,
                                             int x1, const Enhancement& e, int32_t* sums);
+void smooth121ShiftRowPortable(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1);
 
 // The AVX-512 forms keep the vertical sums in registers: they need no scratch. They read the
-// rows' columns x0 - 5 .. x1 + 5 only.
+// rows' columns x0 - 5 .. x1 + 5 only (the smoothing x0 - 1 .. x1 + 1).
 void chromaLowPassRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1);
 void chromaDetailWithEnhancementRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0,
                                           int x1, const Enhancement& e);
+void smooth121ShiftRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1);
 
 }  // namespace develix

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "develix/Develix.h"
@@ -40,6 +41,24 @@ struct sdc_context {
     int32_t slots = 0;
     std::vector<int32_t> slotTable;  // handle values; 0 = empty slot
 };
+
+// Storage of the rows frames flow through: on 64-byte boundaries, as the vector unit's loads
+// and stores are wide, so that a development's speed does not depend on where the heap put
+// its buffers.
+template <typename T>
+struct LineAligned {
+    using value_type = T;
+    static constexpr std::align_val_t kAlign{64};
+    LineAligned() = default;
+    template <typename U>
+    LineAligned(const LineAligned<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlign); }
+    template <typename U>
+    bool operator==(const LineAligned<U>&) const { return true; }
+};
+template <typename T>
+using RowVector = std::vector<T, LineAligned<T>>;
 
 // The row pipeline's rings (rows of the widest padded row each) and the rows of its last stages.
 constexpr int kRingCount = 16;
@@ -91,12 +110,12 @@ struct sdp_handle {
 
     // Work area, carved into planes at each development (the white-balance measurement
     // develops whole planes; a frame development passes its rows through the rings).
-    std::vector<int16_t> work;
-    std::vector<int16_t> lumStore;  // the separate luminance plane
-    std::vector<int32_t> rowBuf;    // integer scratch rows
-    std::vector<int16_t> ringStore; // the rings of the row pipeline
+    RowVector<int16_t> work;
+    RowVector<int16_t> lumStore;   // the separate luminance plane
+    RowVector<int32_t> rowBuf;     // integer scratch rows
+    RowVector<int16_t> ringStore;  // the rings of the row pipeline
     std::ptrdiff_t ringStride = 0;  // elements per ring row
-    std::vector<int16_t> rowStore;  // rows of the last stages
+    RowVector<int16_t> rowStore;   // rows of the last stages
     std::vector<int32_t> defectOrder, defectColumn, defectRowStart;  // defects by plane row
     sdp_plane R, G, B, fourth, lum, scratch;
     uint16_t* tone = nullptr;

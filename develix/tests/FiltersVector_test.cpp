@@ -69,6 +69,22 @@ TEST(FiltersVector, ChromaLowPassGivesThePortableRows) {
     }
 }
 
+TEST(FiltersVector, SmoothingGivesThePortableRows) {
+    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 rng(13);
+    for (const Span& s : spans()) {
+        // The smoothing reads one column either side: columns x0 - 4 .. x1 + 4 take all the rows hold.
+        const Span t{s.x0 - 4, s.x1 + 4};
+        onGuardedRows(rng, s, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+            const int end = t.x1 + 8;
+            std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+            develix::smooth121ShiftRowPortable(a, b, c, ref.data(), t.x0, t.x1);
+            develix::smooth121ShiftRowAvx512(a, b, c, vec.data(), t.x0, t.x1);
+            ASSERT_EQ(vec, ref) << "columns " << t.x0 << " .. " << t.x1;
+        });
+    }
+}
+
 TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
     if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
     std::mt19937 rng(12);
