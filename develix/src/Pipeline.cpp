@@ -212,6 +212,8 @@ DEVELIX_HOT void splitRow(const int16_t* __restrict src, int16_t* __restrict e, 
 // The unpacked mosaic: each sample plus (black offset << s) + 128, negative results 0, the
 // border mirrored without repeating the edge.
 class Unpack : public RowStage {
+    static constexpr int kRowsAhead = 4;
+
 public:
     RowRing out;
     void setup(const sdp_handle& h, const uint16_t* raw, const Geometry& g, RowRing ring) {
@@ -225,6 +227,10 @@ public:
 protected:
     void produce(int r) override {
         const uint16_t* __restrict src = raw_ + static_cast<std::ptrdiff_t>(mirrorIndex(r, g_.ht)) * g_.w;
+        // The frame is read once, a row at a time between the other stages' work: ask for the
+        // row a few ahead now, so that it is on its way by the time it is needed.
+        const uint16_t* ahead = raw_ + static_cast<std::ptrdiff_t>(mirrorIndex(r + kRowsAhead, g_.ht)) * g_.w;
+        for (int x = 0; x < g_.w; x += 32) __builtin_prefetch(ahead + x);
         int16_t* __restrict o = out[r];
         unpackRow(src, o + kBorder, g_.w, add_);
         for (int c = 0; c < kBorder; ++c) o[c] = o[kBorder + mirrorIndex(c, g_.w)];
