@@ -148,10 +148,21 @@ DEVELIX_HOT void chromaDetailWithEnhancementRowPortable(const int16_t* a, const 
     }
 }
 
-void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t* sums) {
+void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t* sums,
+                      bool narrow) {
     if (x1 < x0) return;
-    if (vectorRowsAvailable()) chromaLowPassRowAvx512(a, b, c, out, x0, x1);
+    if (vectorRowsAvailable()) chromaLowPassRowAvx512(a, b, c, out, x0, x1, narrow);
     else chromaLowPassRowPortable(a, b, c, out, x0, x1, sums);
+}
+
+bool narrowSumsTaken() { return narrowSumsAvailable(); }
+
+DEVELIX_HOT bool narrowRow(const int16_t* row, int x0, int x1) {
+    // Levels within the span are those whose offset from its lowest lies below 2^14.
+    static_assert(kNarrowHighest - kNarrowLowest + 1 == 1 << 14);
+    unsigned outside = 0;
+    for (int x = x0; x <= x1; ++x) outside |= static_cast<uint16_t>(row[x] - kNarrowLowest) & 0xc000u;
+    return outside == 0;
 }
 
 void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,

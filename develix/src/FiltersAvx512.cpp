@@ -1,12 +1,15 @@
 // Hand-written AVX-512 forms of the chroma low-pass, of the fused detail-and-enhancement pass
-// and of the 1 2 1 smoothing. Sixteen columns a step in 32-bit lanes: each step loads the next sixteen columns of the
-// three rows once, and the taps left and right of a column come from the step before and the
-// step after by lane shifts, so the vertical sums never leave the registers.
+// and of the 1 2 1 smoothing. Sixteen columns a step in 32-bit lanes: each step loads the next
+// sixteen columns of the three rows once, and the taps left and right of a column come from the
+// step before and the step after by lane shifts, so the vertical sums never leave the registers.
+// Rows of narrow levels take a low-pass on 16-bit sums instead: 32 columns a step, the taps of
+// each column gathered in pairs by word permutes and summed by the dot-product instructions.
 #include "develix/src/FiltersVector.h"
 
 #include <cstdint>
 
 #include "develix/src/Avx512.h"
+#include "develix/src/VectorRows.h"
 
 namespace develix {
 
@@ -196,11 +199,112 @@ DEVELIX_AVX512 void detailAndEnhancement(const int16_t* a, const int16_t* b, con
     eachColumnPair<true>(a, b, c, d, x0, x1, x0 - 5, x1 + 5, step);
 }
 
+// ---- the low-pass on 16-bit sums ----
+
+#define DEVELIX_AVX512_DOT __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vnni")))
+
+// The lanes of the 32 columns from s that lie within lo .. hi.
+DEVELIX_INLINE __mmask32 spanLanes32(int s, int lo, int hi) {
+    const int end = hi - s + 1, begin = lo - s;
+    const uint32_t upTo = end >= 32 ? 0xffffffffu : end <= 0 ? 0u : (1u << end) - 1;
+    const uint32_t below = begin <= 0 ? 0u : begin >= 32 ? 0xffffffffu : (1u << begin) - 1;
+    return static_cast<__mmask32>(upTo & ~below);
+}
+
+// a + 2 b + c - 16384 of the 32 columns from s, in 16 bits: exact for levels within
+// kNarrowLowest .. kNarrowHighest. The masked form reads only the columns within lo .. hi.
+template <bool Masked>
+DEVELIX_AVX512_DOT DEVELIX_INLINE __m512i narrowSums(const int16_t* a, const int16_t* b, const int16_t* c, int s, int lo,
+                                                     int hi) {
+    __m512i A, B, C;
+    if constexpr (Masked) {
+        const __mmask32 k = spanLanes32(s, lo, hi);
+        const intptr_t at = 2 * static_cast<intptr_t>(s);
+        A = _mm512_maskz_loadu_epi16(k, reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(a) + at));
+        B = _mm512_maskz_loadu_epi16(k, reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(b) + at));
+        C = _mm512_maskz_loadu_epi16(k, reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(c) + at));
+    } else {
+        A = _mm512_loadu_si512(a + s);
+        B = _mm512_loadu_si512(b + s);
+        C = _mm512_loadu_si512(c + s);
+    }
+    const __m512i v = _mm512_add_epi16(_mm512_add_epi16(A, C), _mm512_add_epi16(B, B));
+    return _mm512_sub_epi16(v, _mm512_set1_epi16(16384));
+}
+
+// The word pairs of the taps (-5, 5), (-3, 3), (-1, 0), (1, 1) of sixteen columns, as word
+// indices into the 64 sums of two steps (column 0 of the sixteen at word `at`), with their
+// weights: the sum is 4 (v-5 + v5) - 7 (v-3 + v3) + 20 v-1 + 30 v0 + 20 v1.
+struct TapPairs {
+    alignas(64) int16_t index[2][4][32];  // [first sixteen at word 32, second at word 16][pair]
+    TapPairs() {
+        static const int kLeft[4] = {-5, -3, -1, 1}, kRight[4] = {5, 3, 0, 1};
+        for (int half = 0; half < 2; ++half)
+            for (int p = 0; p < 4; ++p)
+                for (int i = 0; i < 16; ++i) {
+                    const int at = half == 0 ? 32 : 16;
+                    index[half][p][2 * i] = static_cast<int16_t>(at + i + kLeft[p]);
+                    index[half][p][2 * i + 1] = static_cast<int16_t>(at + i + kRight[p]);
+                }
+    }
+};
+
+const TapPairs kTapPairs;
+
+DEVELIX_INLINE int wordPair(int low, int high) {
+    return static_cast<int>((static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xffffu));
+}
+
+// The low-pass of sixteen columns from the 64 sums of two steps: (sum + 64 x 16384) >> 8, the
+// removed 16384 of every sum put back (the taps sum to 64).
+DEVELIX_AVX512_DOT DEVELIX_INLINE __m512i narrowLowPass(__m512i first, __m512i second, const __m512i (&index)[4],
+                                                        const __m512i (&weight)[4]) {
+    __m512i s = _mm512_set1_epi32(64 * 16384);
+    for (int p = 0; p < 4; ++p) s = _mm512_dpwssd_epi32(s, _mm512_permutex2var_epi16(first, index[p], second), weight[p]);
+    return _mm512_srai_epi32(s, 8);
+}
+
+DEVELIX_AVX512_DOT void chromaLowPassNarrow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
+                                            int x1) {
+    const int lo = x0 - 5, hi = x1 + 5;
+    __m512i first[4], second[4];
+    for (int p = 0; p < 4; ++p) {
+        first[p] = _mm512_load_si512(kTapPairs.index[0][p]);
+        second[p] = _mm512_load_si512(kTapPairs.index[1][p]);
+    }
+    const __m512i weight[4] = {_mm512_set1_epi32(wordPair(4, 4)), _mm512_set1_epi32(wordPair(-7, -7)),
+                               _mm512_set1_epi32(wordPair(20, 30)), _mm512_set1_epi32(wordPair(20, 0))};
+    __m512i before = narrowSums<true>(a, b, c, x0 - 32, lo, hi);
+    __m512i at = narrowSums<true>(a, b, c, x0, lo, hi);
+    int x = x0;
+    for (; x + 63 <= hi; x += 32) {
+        const __m512i after = narrowSums<false>(a, b, c, x + 32, lo, hi);
+        storeNarrow(out, x, x1, narrowLowPass(before, at, first, weight), narrowLowPass(at, after, second, weight));
+        before = at;
+        at = after;
+    }
+    for (; x <= x1; x += 32) {
+        const __m512i after = narrowSums<true>(a, b, c, x + 32, lo, hi);
+        storeNarrow(out, x, x1, narrowLowPass(before, at, first, weight), narrowLowPass(at, after, second, weight));
+        before = at;
+        at = after;
+    }
+}
+
 }  // namespace
 
 DEVELIX_AVX512 void chromaLowPassRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
-                                           int x1) {
-    eachColumnPair<false>(a, b, c, out, x0, x1, x0 - 5, x1 + 5, LowPassStep{});
+                                           int x1, bool narrow) {
+    if (narrow && narrowSumsAvailable()) chromaLowPassNarrow(a, b, c, out, x0, x1);
+    else eachColumnPair<false>(a, b, c, out, x0, x1, x0 - 5, x1 + 5, LowPassStep{});
+}
+
+bool narrowSumsAvailable() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return vectorRowsAvailable() && __builtin_cpu_supports("avx512vnni");
+    }();
+    return available;
 }
 
 DEVELIX_AVX512 void smooth121ShiftRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
@@ -220,7 +324,8 @@ DEVELIX_AVX512 void chromaDetailWithEnhancementRowAvx512(const int16_t* a, const
 
 #else
 
-void chromaLowPassRowAvx512(const int16_t*, const int16_t*, const int16_t*, int16_t*, int, int) {}
+void chromaLowPassRowAvx512(const int16_t*, const int16_t*, const int16_t*, int16_t*, int, int, bool) {}
+bool narrowSumsAvailable() { return false; }
 void smooth121ShiftRowAvx512(const int16_t*, const int16_t*, const int16_t*, int16_t*, int, int) {}
 void chromaDetailWithEnhancementRowAvx512(const int16_t*, const int16_t*, const int16_t*, int16_t*, int, int,
                                           const Enhancement&) {}

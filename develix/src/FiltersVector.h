@@ -19,7 +19,13 @@ void smooth121ShiftRowPortable(const int16_t* a, const int16_t* b, const int16_t
 
 // The AVX-512 forms keep the vertical sums in registers: they need no scratch. They read the
 // rows' columns x0 - 5 .. x1 + 5 only (the smoothing x0 - 1 .. x1 + 1).
-void chromaLowPassRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1);
+// With `narrow` (the three rows' columns x0 - 5 .. x1 + 5 all within kNarrowLowest ..
+// kNarrowHighest) the low-pass sums in 16 bits where the processor has the dot-product
+// instructions.
+void chromaLowPassRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                            bool narrow = false);
+// Whether the processor takes the 16-bit low-pass.
+bool narrowSumsAvailable();
 void chromaDetailWithEnhancementRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0,
                                           int x1, const Enhancement& e);
 void smooth121ShiftRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1);

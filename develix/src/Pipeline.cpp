@@ -1118,6 +1118,24 @@ struct BackRows {
     }
 };
 
+// Remembers, for the last rows of a plane, whether their filtered columns are narrow (see
+// narrowRow): each row is filtered for three output rows but checked once.
+class NarrowRows {
+public:
+    bool operator()(const RowRing& plane, int r, int x0, int x1) {
+        const int slot = r & 3;
+        if (row_[slot] != r) {
+            row_[slot] = r;
+            narrow_[slot] = narrowRow(plane[r], x0, x1);
+        }
+        return narrow_[slot];
+    }
+
+private:
+    int row_[4] = {-1, -1, -1, -1};
+    bool narrow_[4] = {false, false, false, false};
+};
+
 }  // namespace
 
 int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, DevelopedRows& sink) {
@@ -1157,6 +1175,9 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     const bool fusedDetail = detail && !byCells && fx0 == x0 && fx1 == x1 && g.W >= 11;
     int16_t* ydata = h.fourth.samples;
     const bool straightToDib = kind != 3 && colourWritesDib(cs);
+    // Rows of narrow levels let the chroma low-pass sum in 16 bits.
+    const bool checkNarrow = chroma == Chroma::LowPass && narrowSumsTaken();
+    NarrowRows narrowRows[3];
     for (int j = 0; j < outH; ++j) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
@@ -1196,8 +1217,13 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
                 if (fx1 < x1) std::memcpy(f + fx1 + 1, P[y] + fx1 + 1, sizeof(int16_t) * (x1 - fx1));
                 if (chroma == Chroma::Smooth16)
                     smooth121Div16Row(P[y - 1], P[y], P[y + 1], f, fx0, fx1);
-                else
-                    chromaLowPassRow(P[y - 1], P[y], P[y + 1], f, fx0, fx1, sums);
+                else {
+                    const int from = fx0 - 5, to = fx1 + 5;
+                    NarrowRows& n = narrowRows[k];
+                    const bool narrow = checkNarrow && fx0 <= fx1 && n(P, y + 1, from, to) && n(P, y, from, to) &&
+                                        n(P, y - 1, from, to);
+                    chromaLowPassRow(P[y - 1], P[y], P[y + 1], f, fx0, fx1, sums, narrow);
+                }
                 src[k] = filtered[k];
             }
         }

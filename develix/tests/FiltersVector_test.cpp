@@ -26,6 +26,15 @@ void fillRow(std::mt19937& rng, int16_t* row, int n) {
     for (int i = 0; i < n; ++i) row[i] = pick(rng) == 0 ? kEdges[edge(rng)] : static_cast<int16_t>(level(rng));
 }
 
+// Levels of a narrow row: the ends of the narrow span often, anything within it otherwise.
+void fillNarrowRow(std::mt19937& rng, int16_t* row, int n) {
+    std::uniform_int_distribution<int> pick(0, 3), level(develix::kNarrowLowest, develix::kNarrowHighest);
+    for (int i = 0; i < n; ++i) {
+        const int p = pick(rng);
+        row[i] = static_cast<int16_t>(p == 0 ? develix::kNarrowLowest : p == 1 ? develix::kNarrowHighest : level(rng));
+    }
+}
+
 struct Span {
     int x0, x1;
 };
@@ -40,11 +49,11 @@ std::vector<Span> spans() {
 
 // Runs `check` on rows a, b, c (indexed by column) filled for the span, for both guards.
 template <typename Check>
-void onGuardedRows(std::mt19937& rng, const Span& s, const Check& check) {
+void onGuardedRows(std::mt19937& rng, const Span& s, const Check& check, bool narrow = false) {
     const int n = s.x1 - s.x0 + 11;
     for (const auto guard : {GuardedRows::Guard::End, GuardedRows::Guard::Start}) {
         GuardedRows rows(3, n, guard);
-        for (int k = 0; k < 3; ++k) fillRow(rng, rows[k], n);
+        for (int k = 0; k < 3; ++k) (narrow ? fillNarrowRow : fillRow)(rng, rows[k], n);
         // Column x of a row lies at rows[k][x - (x0 - 5)].
         const auto at = [&](int k) {
             return reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(rows[k]) -
@@ -66,6 +75,44 @@ TEST(FiltersVector, ChromaLowPassGivesThePortableRows) {
             develix::chromaLowPassRowAvx512(a, b, c, vec.data(), s.x0, s.x1);
             ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
         });
+    }
+}
+
+// Rows of narrow levels, summed in 16 bits; and the check that tells them.
+TEST(FiltersVector, NarrowChromaLowPassGivesThePortableRows) {
+    if (!develix::narrowSumsAvailable()) GTEST_SKIP() << "no AVX-512 dot products on this processor";
+    std::mt19937 rng(14);
+    for (const Span& s : spans()) {
+        onGuardedRows(
+            rng, s,
+            [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                for (const int16_t* row : {a, b, c}) ASSERT_TRUE(develix::narrowRow(row, s.x0 - 5, s.x1 + 5));
+                const int end = s.x1 + 8;
+                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                std::vector<int32_t> sums(end + 8);
+                develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
+                develix::chromaLowPassRowAvx512(a, b, c, vec.data(), s.x0, s.x1, true);
+                ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
+            },
+            true);
+    }
+}
+
+TEST(FiltersVector, NarrowRowsAreThoseWithinTheNarrowSpan) {
+    for (int n : {1, 31, 32, 33, 100}) {
+        for (int at = 0; at < n; at += std::max(1, n / 7)) {
+            for (int outside : {develix::kNarrowLowest - 1, develix::kNarrowHighest + 1, -32768, 32767}) {
+                std::vector<int16_t> row(static_cast<std::size_t>(n) + 2, static_cast<int16_t>(develix::kNarrowHighest));
+                row[1] = static_cast<int16_t>(develix::kNarrowLowest);
+                EXPECT_TRUE(develix::narrowRow(row.data(), 1, n));
+                row[1 + at] = static_cast<int16_t>(outside);
+                EXPECT_FALSE(develix::narrowRow(row.data(), 1, n)) << outside << " at " << at << " of " << n;
+                // Columns outside x0 .. x1 do not count.
+                row[1 + at] = static_cast<int16_t>(develix::kNarrowHighest);
+                row[0] = row[n + 1] = static_cast<int16_t>(outside);
+                EXPECT_TRUE(develix::narrowRow(row.data(), 1, n));
+            }
+        }
     }
 }
 
