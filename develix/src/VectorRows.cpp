@@ -174,7 +174,10 @@ DEVELIX_AVX512 DEVELIX_INLINE void storeLuminance(const __m512i* L, uint16_t* lu
     const __m512i yEven = per1000(sEven, mEven), yOdd = per1000(sOdd, mOdd);
     __m512i Y = _mm512_mask_blend_epi16(odd, yEven, _mm512_slli_epi32(yOdd, 16));
     if (__builtin_expect((mEven | mOdd) != 0, 0)) Y = luminanceByDoubles(L);
-    _mm512_mask_storeu_epi16(lum, k, Y);
+    // The luminance plane is read back, if at all, long after the frame: whole aligned groups go
+    // straight to memory instead of taking room in the caches.
+    if (k == 0xffffffffu && (reinterpret_cast<uintptr_t>(lum) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(lum), Y);
+    else _mm512_mask_storeu_epi16(lum, k, Y);
 }
 
 // The levels of 32 table indices by the search: each step adds s where the threshold of the
@@ -264,6 +267,8 @@ DEVELIX_AVX512 DEVELIX_INLINE void toneSearchRow(const ToneSearch& search, int s
             storeLuminance(L + 3 * h, lum + x + 32 * h, k[h]);
         }
     }
+    // The streamed luminance is in memory before the row is done.
+    _mm_sfence();
 }
 
 }  // namespace
@@ -302,6 +307,7 @@ DEVELIX_AVX512 void toneIdentityRowAvx512(const uint16_t* tone, const ToneSearch
         }
         storeLuminance(L, lum + x, k);
     }
+    _mm_sfence();
 }
 
 DEVELIX_AVX512 void toneSearchDibRowAvx512(const ToneSearch& search, int shift, int last, const int16_t* r,
