@@ -115,6 +115,24 @@ struct Finish {
         for (int c = 0; c < 3; ++c) rgbGain[c] = h.p.rgbGain[c];
     }
     void apply(int16_t* r, int16_t* g, int16_t* b, int n) const;
+
+    // Whether every row it finishes lies within lo .. hi, whatever it is given: the matrix
+    // holds its results to 0 .. limit, and each gain maps that span (at its ends, as it never
+    // turns back) into lo .. hi.
+    bool keepsWithin(int lo, int hi) const {
+        if (!matrix) return false;
+        for (int c = 0; c < 3; ++c) {
+            if (!gains || rgbGain[c] == 128) {
+                if (limit > hi || 0 < lo) return false;
+                continue;
+            }
+            for (int p : {0, limit}) {
+                const int64_t v = std::clamp<int64_t>(int64_t{rgbGain[c]} * (p - 128) / 128 + 128, -32768, 32767);
+                if (v < lo || v > hi) return false;
+            }
+        }
+        return true;
+    }
 };
 
 DEVELIX_HOT void Finish::apply(int16_t* r, int16_t* g, int16_t* b, int n) const {
@@ -460,6 +478,7 @@ public:
         finish_ = f;
         width_ = width;
     }
+    const Finish* finishing() const { return finish_; }
 
 protected:
     void finish(int r) {
@@ -1175,8 +1194,11 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     const bool fusedDetail = detail && !byCells && fx0 == x0 && fx1 == x1 && g.W >= 11;
     int16_t* ydata = h.fourth.samples;
     const bool straightToDib = kind != 3 && colourWritesDib(cs);
-    // Rows of narrow levels let the chroma low-pass sum in 16 bits.
-    const bool checkNarrow = chroma == Chroma::LowPass && narrowSumsTaken();
+    // Rows of narrow levels let the chroma low-pass sum in 16 bits: known to be so where the
+    // finishing stage holds them there, else checked row by row.
+    const bool takeNarrow = chroma == Chroma::LowPass && narrowSumsTaken();
+    const Finish* finishing = kind != 3 ? chain.colour->finishing() : nullptr;
+    const bool allNarrow = takeNarrow && finishing && finishing->keepsWithin(kNarrowLowest, kNarrowHighest);
     NarrowRows narrowRows[3];
     for (int j = 0; j < outH; ++j) {
         const int y = y0 + j;
@@ -1220,8 +1242,8 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
                 else {
                     const int from = fx0 - 5, to = fx1 + 5;
                     NarrowRows& n = narrowRows[k];
-                    const bool narrow = checkNarrow && fx0 <= fx1 && n(P, y + 1, from, to) && n(P, y, from, to) &&
-                                        n(P, y - 1, from, to);
+                    const bool narrow = allNarrow || (takeNarrow && fx0 <= fx1 && n(P, y + 1, from, to) &&
+                                                      n(P, y, from, to) && n(P, y - 1, from, to));
                     chromaLowPassRow(P[y - 1], P[y], P[y + 1], f, fx0, fx1, sums, narrow);
                 }
                 src[k] = filtered[k];
