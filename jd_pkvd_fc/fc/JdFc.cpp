@@ -13,6 +13,7 @@
 #include "jd_pkvd_fc/fc/src/BitmapWalk.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
 #include "jd_pkvd_fc/fc/src/Vectorised.h"
+#include "jd_pkvd_fc/fc/src/WalkRows.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/TableLookUp.h"
 #include "jd_pkvd_fc/pkvd/FpnSections.h"
@@ -368,8 +369,8 @@ void JdFc::conv(uint8_t* bits) {
   int16_t* sr = sampleBuffer.data();
   int16_t* sg = sr + n;
   int16_t* sb = sg + n;
-  // Row scratch: three rows of levels, then three of bytes (sized with the rectangle).
-  if (rowScratch_.size() < 6 * static_cast<size_t>(w)) rowScratch_.assign(6 * static_cast<size_t>(w), 0);
+  // Row scratch: three rows of levels (sized with the rectangle).
+  if (rowScratch_.size() < 3 * static_cast<size_t>(w)) rowScratch_.assign(3 * static_cast<size_t>(w), 0);
   uint16_t* levels[3] = {rowScratch_.data(), rowScratch_.data() + w, rowScratch_.data() + 2 * static_cast<size_t>(w)};
   for (int row = 0; row < h; ++row) {
     const size_t at = static_cast<size_t>(row) * w;
@@ -380,17 +381,11 @@ void JdFc::conv(uint8_t* bits) {
   if (!enhancer || !EnhancePlane(*enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
   ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
 
-  const BitmapWalk walk((rotate + baseRotate) % 360, w, h);
-  auto* bytes = reinterpret_cast<uint8_t*>(rowScratch_.data() + 3 * static_cast<size_t>(w));
-  uint8_t* ob = bytes;
-  uint8_t* og = ob + w;
-  uint8_t* orr = og + w;
-  for (int row = 0; row < h; ++row) {
-    const size_t at = static_cast<size_t>(row) * w;
-    PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, ob, og, orr, w);
-    StoreRow(ob, og, orr, bits, walk.RowStart(row), walk.pixelStep, w);
-  }
-  walk.ClearPadding(bits);
+  WalkRows(BitmapWalk((rotate + baseRotate) % 360, w, h), w, h, bits,
+           [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
+             const size_t at = static_cast<size_t>(row) * w + x0;
+             PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
+           });
   if (awbCollect) {
     const auto awbStart = std::chrono::steady_clock::now();
     awb.Accumulate();

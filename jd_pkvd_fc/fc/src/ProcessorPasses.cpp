@@ -262,4 +262,18 @@ void StoreRow(const uint8_t* b, const uint8_t* g, const uint8_t* r, uint8_t* bit
   StoreRowIn(b, g, r, bits, at, step, n);
 }
 
+FC_HOT void StoreColumns(const uint8_t* __restrict band, ptrdiff_t plane, int rows, int n, uint8_t* __restrict bits,
+                         ptrdiff_t at, ptrdiff_t pixelStep, ptrdiff_t rowStep) {
+  for (int x = 0; x < n; ++x) {
+    uint8_t* column = bits + at + x * pixelStep;
+    for (int j = 0; j < rows; ++j) {
+      const uint8_t* s = band + j * 3 * plane + x;
+      uint8_t* px = column + j * rowStep;
+      px[0] = s[0];
+      px[1] = s[plane];
+      px[2] = s[2 * plane];
+    }
+  }
+}
+
 }  // namespace jd_pkvd_fc

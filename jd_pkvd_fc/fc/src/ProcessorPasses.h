@@ -39,4 +39,11 @@ void LumaRow(const uint16_t* R, const uint16_t* G, const uint16_t* B, int16_t* l
 void StoreRow(const uint8_t* b, const uint8_t* g, const uint8_t* r, uint8_t* bits, ptrdiff_t at, ptrdiff_t step,
               int n);
 
+// `rows` rows of n pixels each into the bitmap, column by column: the pixel of row j, column x
+// goes to byte at + j rowStep + x pixelStep. Row j's b, g and r bytes lie at band + j 3 plane,
+// + plane and + 2 plane. For turned pictures, whose rows run down the bitmap's columns: the
+// pixels of a column then land side by side.
+void StoreColumns(const uint8_t* band, ptrdiff_t plane, int rows, int n, uint8_t* bits, ptrdiff_t at,
+                  ptrdiff_t pixelStep, ptrdiff_t rowStep);
+
 }  // namespace jd_pkvd_fc

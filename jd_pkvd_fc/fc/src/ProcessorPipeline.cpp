@@ -13,6 +13,7 @@
 #include "jd_pkvd_fc/fc/src/BitmapWalk.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
 #include "jd_pkvd_fc/fc/src/Vectorised.h"
+#include "jd_pkvd_fc/fc/src/WalkRows.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/TableLookUp.h"
 
@@ -196,18 +197,10 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
   }
   if (!fc.enhancer || !EnhancePlane(*fc.enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
 
-  const BitmapWalk walk(angle, w, h);
-  uint8_t bytes[3][kChunk];
-  for (int row = 0; row < h; ++row) {
-    const ptrdiff_t at = walk.RowStart(row);
-    for (int x0 = 0; x0 < w; x0 += kChunk) {
-      const int m = std::min(kChunk, w - x0);
-      const size_t i = static_cast<size_t>(row) * w + x0;
-      PixelRow(p, yPlane + i, crPlane + i, cbPlane + i, bytes[0], bytes[1], bytes[2], m);
-      StoreRow(bytes[0], bytes[1], bytes[2], bits, at + x0 * walk.pixelStep, walk.pixelStep, m);
-    }
-  }
-  walk.ClearPadding(bits);
+  WalkRows(BitmapWalk(angle, w, h), w, h, bits, [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
+    const size_t i = static_cast<size_t>(row) * w + x0;
+    PixelRow(p, yPlane + i, crPlane + i, cbPlane + i, b, g, r, m);
+  });
   if (fc.awbCollect) {
     const auto start = std::chrono::steady_clock::now();
     fc.awb.Accumulate();

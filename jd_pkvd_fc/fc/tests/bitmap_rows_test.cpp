@@ -53,7 +53,8 @@ class BitmapRowsTest : public AllFamiliesTest {};
 
 TEST_F(BitmapRowsTest, EveryConverterWritesDibRowsUprightAndTurned) {
   for (const FamilyCase& family : AllFamilies()) {
-    for (auto [w, h] : {std::pair{13, 9}, {30, 7}, {32, 9}, {12, 9}}) {
+    // The last size spans more than one strip of columns and several bands of turned rows.
+    for (auto [w, h] : {std::pair{13, 9}, {30, 7}, {32, 9}, {12, 9}, {320, 37}}) {
       if (w % family.widthStep != 0) continue;
       if (family.fixedHeight != 0) h = family.fixedHeight;
       SCOPED_TRACE(std::string(family.name) + " " + std::to_string(w) + " x " + std::to_string(h));
