@@ -81,26 +81,6 @@ DEVELIX_HOT void chromaDetailRow(const int16_t* a, const int16_t* __restrict b, 
 
 namespace {
 
-// The horizontal taps of each enhancement type: centre, then one to five columns out.
-template <int Type>
-struct Taps;
-template <>
-struct Taps<0> {
-    static constexpr int k[6] = {48, -32, 8, 0, 0, 0};
-};
-template <>
-struct Taps<1> {
-    static constexpr int k[6] = {48, -16, -16, 8, 0, 0};
-};
-template <>
-struct Taps<2> {
-    static constexpr int k[6] = {36, 8, -28, -4, 6, 0};
-};
-template <>
-struct Taps<3> {
-    static constexpr int k[6] = {0, 0, 0, 0, 0, 0};
-};
-
 // The horizontal enhancement with the type's taps known to the compiler, so that the loop
 // multiplies by constants only.
 template <int Type>

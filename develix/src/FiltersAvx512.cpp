@@ -127,22 +127,6 @@ DEVELIX_AVX512 DEVELIX_INLINE void eachColumnPair(const int16_t* a, const int16_
     }
 }
 
-// The horizontal enhancement taps of the type (centre, then one to five columns out).
-template <int Type>
-struct Taps;
-template <>
-struct Taps<0> {
-    static constexpr int k[6] = {48, -32, 8, 0, 0, 0};
-};
-template <>
-struct Taps<1> {
-    static constexpr int k[6] = {48, -16, -16, 8, 0, 0};
-};
-template <>
-struct Taps<2> {
-    static constexpr int k[6] = {36, 8, -28, -4, 6, 0};
-};
-
 template <int Type, int N>
 DEVELIX_AVX512 DEVELIX_INLINE __m512i tapPair(const Columns& before, const Columns& at, const Columns& after) {
     constexpr int k = Taps<Type>::k[N];

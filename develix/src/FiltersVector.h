@@ -11,6 +11,26 @@
 
 namespace develix {
 
+// The horizontal taps of each enhancement type: centre, then one to five columns out.
+template <int Type>
+struct Taps;
+template <>
+struct Taps<0> {
+    static constexpr int k[6] = {48, -32, 8, 0, 0, 0};
+};
+template <>
+struct Taps<1> {
+    static constexpr int k[6] = {48, -16, -16, 8, 0, 0};
+};
+template <>
+struct Taps<2> {
+    static constexpr int k[6] = {36, 8, -28, -4, 6, 0};
+};
+template <>
+struct Taps<3> {
+    static constexpr int k[6] = {0, 0, 0, 0, 0, 0};
+};
+
 void chromaLowPassRowPortable(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                               int32_t* sums);
 void chromaDetailWithEnhancementRowPortable(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0,
