@@ -17,13 +17,16 @@ namespace develix {
 
 namespace {
 
-// The lanes of the sixteen columns from s that lie within lo .. hi.
-DEVELIX_INLINE __mmask16 spanLanes(int s, int lo, int hi) {
+// The lanes of the 32 columns from s that lie within lo .. hi.
+DEVELIX_INLINE __mmask32 spanLanes32(int s, int lo, int hi) {
     const int end = hi - s + 1, begin = lo - s;
-    const uint32_t upTo = end >= 16 ? 0xffffu : end <= 0 ? 0u : (1u << end) - 1;
-    const uint32_t below = begin <= 0 ? 0u : begin >= 16 ? 0xffffu : (1u << begin) - 1;
-    return static_cast<__mmask16>(upTo & ~below);
+    const uint32_t upTo = end >= 32 ? 0xffffffffu : end <= 0 ? 0u : (1u << end) - 1;
+    const uint32_t below = begin <= 0 ? 0u : begin >= 32 ? 0xffffffffu : (1u << begin) - 1;
+    return static_cast<__mmask32>(upTo & ~below);
 }
+
+// The lanes of the sixteen columns from s that lie within lo .. hi.
+DEVELIX_INLINE __mmask16 spanLanes(int s, int lo, int hi) { return static_cast<__mmask16>(spanLanes32(s, lo, hi)); }
 
 // Sixteen samples of a row from column s as 32-bit lanes; lanes outside the mask are not read
 // and come as 0 (s may lie before the row's start).
@@ -185,15 +188,8 @@ DEVELIX_AVX512 void detailAndEnhancement(const int16_t* a, const int16_t* b, con
 
 // ---- the low-pass on 16-bit sums ----
 
+// The vector unit with its dot-product instructions (checked by narrowSumsAvailable()).
 #define DEVELIX_AVX512_DOT __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vnni")))
-
-// The lanes of the 32 columns from s that lie within lo .. hi.
-DEVELIX_INLINE __mmask32 spanLanes32(int s, int lo, int hi) {
-    const int end = hi - s + 1, begin = lo - s;
-    const uint32_t upTo = end >= 32 ? 0xffffffffu : end <= 0 ? 0u : (1u << end) - 1;
-    const uint32_t below = begin <= 0 ? 0u : begin >= 32 ? 0xffffffffu : (1u << begin) - 1;
-    return static_cast<__mmask32>(upTo & ~below);
-}
 
 // a + 2 b + c - 16384 of the 32 columns from s, in 16 bits: exact for levels within
 // kNarrowLowest .. kNarrowHighest. The masked form reads only the columns within lo .. hi.
