@@ -159,7 +159,9 @@ TEST_F(ServerDevelop, NextDevelopmentDeletesTheBitmap) {
   server->Convert();
   const void* second = reinterpret_cast<const void*>(static_cast<intptr_t>(sink->handles[1]));
   EXPECT_TRUE(platform::gdi::Bitmap::isBitmap(second));
-  if (second != first) EXPECT_FALSE(platform::gdi::Bitmap::isBitmap(first));
+  if (second != first) {
+    EXPECT_FALSE(platform::gdi::Bitmap::isBitmap(first));
+  }
   server->Close();
   EXPECT_FALSE(platform::gdi::Bitmap::isBitmap(second));
 }

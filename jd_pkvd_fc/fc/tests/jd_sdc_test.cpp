@@ -269,7 +269,9 @@ TEST_F(JdSDCFcTest, WhiteBalanceMeasuredByTheLibrary) {
     conv->SetAwbFrame();
     const WBParam p5 = conv->wbPreset[5];
     EXPECT_GE(p5.red, p5.blue);
-    if (kind == 2) EXPECT_GT(p5.red, p5.blue);
+    if (kind == 2) {
+      EXPECT_GT(p5.red, p5.blue);
+    }
     EXPECT_GT(p5.red, 0.0);
     EXPECT_LT(p5.red, 4.0);
     // A sample position outside the frame leaves preset 0 as it was; one inside measures.

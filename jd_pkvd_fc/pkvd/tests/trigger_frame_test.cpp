@@ -132,7 +132,9 @@ TEST(TriggerFrame, MovesCountFromTheStoredRecordingAndPersist) {
       ASSERT_TRUE(WriteTriggerFrame(reader, 0, 10));
       EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(0), movedOnce) << family.name;
       // Block 1 keeps its numbers.
-      if (family.version != 0x40000) EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(1), 100);
+      if (family.version != 0x40000) {
+        EXPECT_EQ(reader.GetPlay()->GetRecFirstFrame(1), 100);
+      }
     }
     {
       // The file opens with checksums checked and holds the move.

@@ -82,7 +82,9 @@ TEST(OutputFormats, PlaybackRatesByTable) {
   for (const Case& c : cases) {
     int rate = 0, scale = 0;
     EXPECT_EQ(ParsePlaybackRate(c.text, rate, scale), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(std::pair(rate, scale), std::pair(c.rate, c.scale)) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(std::pair(rate, scale), std::pair(c.rate, c.scale)) << c.text;
+    }
   }
 
   std::vector<PlaybackRate> list;

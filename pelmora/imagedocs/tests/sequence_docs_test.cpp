@@ -246,11 +246,11 @@ TEST(DirectBmp, CutOffFilesShowAndBadHeadersAreRefused) {
   EXPECT_EQ(shown->dib().pixel(0, 3), kGreen);  // the bottom row came first
 
   auto put32 = [](std::vector<uint8_t>& d, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) d.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
   };
   auto put16 = [](std::vector<uint8_t>& d, size_t at, uint16_t v) {
-    d[at] = static_cast<uint8_t>(v);
-    d[at + 1] = static_cast<uint8_t>(v >> 8);
+    d.at(at) = static_cast<uint8_t>(v);
+    d.at(at + 1) = static_cast<uint8_t>(v >> 8);
   };
   struct Case {
     const char* what;

@@ -66,7 +66,9 @@ TEST_F(LutTableFileTest, OnlyACountOf4096WithItsEntriesWithinRangeIsTaken) {
     if (c.taken) {
       EXPECT_EQ(values[1], 16) << c.name;
       EXPECT_EQ(values[4095], c.bad == 4095 ? 65535 : 4095 * 16) << c.name;
-      if (c.bad >= 0) EXPECT_EQ(values[static_cast<size_t>(c.bad)], 65535) << c.name;
+      if (c.bad >= 0) {
+        EXPECT_EQ(values[static_cast<size_t>(c.bad)], 65535) << c.name;
+      }
     } else {
       EXPECT_EQ(values[1], 7) << c.name << ": a refused file leaves the table alone";
     }
