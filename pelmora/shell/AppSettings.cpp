@@ -196,7 +196,7 @@ std::string MakeWaveFileName(const std::string& folder, const std::string& timeT
     const std::string digits = name.substr(name.size() - 7, 3);
     highest = std::max(highest, std::strtol(digits.c_str(), nullptr, 10));
   }
-  char numbered[16];
+  char numbered[32];  // room for any long, though three digits are read
   std::snprintf(numbered, sizeof numbered, "-N%03ld.vwf", highest + 1);
   return base + numbered;
 }

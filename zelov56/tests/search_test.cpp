@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -73,8 +74,11 @@ TEST(ZeloSearch, EachDatagramIsReadOnItsOwn) {
   auto wrongTag = good;
   wrongTag[0] = 'B';
   std::vector<uint8_t> cut(good.begin(), good.begin() + 43);
-  std::vector<uint8_t> padded = {'x', 'y'};
-  padded.insert(padded.end(), other.begin(), other.end());
+  // Two bytes ahead of the reply (built in place: gcc 12 misreads an insert after a short list).
+  std::vector<uint8_t> padded(2 + other.size());
+  padded[0] = 'x';
+  padded[1] = 'y';
+  std::copy(other.begin(), other.end(), padded.begin() + 2);
   search.ParseDatagram(wrongTag, 0x7F000001, device);
   search.ParseDatagram(cut, 0x7F000001, device);
   EXPECT_TRUE(search.results.empty());

@@ -90,7 +90,9 @@ TEST_F(ParamFiles, AutoConnectListCounts) {
     CAutoConnectParam list;
     EXPECT_EQ(list.Load(Path("l.ini")), c.ok) << c.text;
     EXPECT_EQ(list.entries.size(), c.appended) << c.text;
-    if (!c.ok) EXPECT_FALSE(list.lastError.empty()) << c.text;
+    if (!c.ok) {
+      EXPECT_FALSE(list.lastError.empty()) << c.text;
+    }
   }
   CAutoConnectParam list;
   WriteFile(Path("l.ini"), "[CONNECT_PARAM]\nCOUNT=200\n");

@@ -32,7 +32,9 @@ TEST(DiskCheck, DriveRootIsTheMountPointOfTheNearestExistingFolder) {
   ASSERT_FALSE(drive.empty());
   EXPECT_EQ(DeviceOf(drive), DeviceOf(root));
   // The mount point's parent lies on another device, or it is the file-system root.
-  if (drive != "/") EXPECT_NE(DeviceOf(fs::path(drive).parent_path()), DeviceOf(drive));
+  if (drive != "/") {
+    EXPECT_NE(DeviceOf(fs::path(drive).parent_path()), DeviceOf(drive));
+  }
   EXPECT_EQ(CDiskCheck::DriveRoot(""), "");
   EXPECT_EQ(CDiskCheck::DriveRoot("/"), "/");
 }

@@ -129,7 +129,9 @@ TEST(AviFile, MotionJpegAndTwoFieldJpegReadBack) {
     const ReadBack r = Read(path);
     EXPECT_EQ(r.stream.fccHandler, handler);
     EXPECT_EQ(ReadVideoFormat(r.format).biCompression, handler);
-    if (handler == kFccMJPG) EXPECT_EQ(r.format.size(), kMjpegFormatSize);
+    if (handler == kFccMJPG) {
+      EXPECT_EQ(r.format.size(), kMjpegFormatSize);
+    }
     ASSERT_EQ(r.frames.size(), 4u);
     for (int n = 0; n < 4; ++n) {
       const auto src = Frame(64, 48, n);
