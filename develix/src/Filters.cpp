@@ -135,8 +135,6 @@ void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int1
     else chromaLowPassRowPortable(a, b, c, out, x0, x1, sums);
 }
 
-bool narrowSumsTaken() { return narrowSumsAvailable(); }
-
 DEVELIX_HOT bool narrowRow(const int16_t* row, int x0, int x1) {
     // Levels within the span are those whose offset from its lowest lies below 2^14.
     static_assert(kNarrowHighest - kNarrowLowest + 1 == 1 << 14);

@@ -25,8 +25,9 @@ void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int1
 
 // The levels whose vertical sums a + 2 b + c, less 16384, fit in 16 bits.
 constexpr int kNarrowLowest = -4096, kNarrowHighest = 12287;
-// Whether the filters can take the narrow rows' 16-bit sums at all on this processor.
-bool narrowSumsTaken();
+// Whether the filters can take the narrow rows' 16-bit sums at all on this processor (AVX-512
+// with its dot-product instructions).
+bool narrowSumsAvailable();
 // Whether columns x0 .. x1 of a row all lie within kNarrowLowest .. kNarrowHighest.
 bool narrowRow(const int16_t* row, int x0, int x1);
 // out = b - low-pass(b), same kernel.

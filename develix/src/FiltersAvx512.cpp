@@ -98,8 +98,8 @@ DEVELIX_AVX512 DEVELIX_INLINE __m512i cored(__m512i t, __m512i c) {
 // The low 16 bits of the lanes of lo (columns s .. s + 15) and hi (s + 16 .. s + 31), stored
 // to the columns s .. x1 among them.
 DEVELIX_AVX512 DEVELIX_INLINE void storeNarrow(int16_t* out, int s, int x1, __m512i lo, __m512i hi) {
-    static const __m512i kEven = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26,
-                                                  24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i kEven = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26,
+                                           24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
     const __m512i v = _mm512_permutex2var_epi16(lo, kEven, hi);
     if (x1 - s >= 31) _mm512_storeu_si512(out + s, v);
     else _mm512_mask_storeu_epi16(out + s, firstLanes32(x1 - s + 1), v);

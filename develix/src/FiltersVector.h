@@ -44,8 +44,6 @@ void smooth121ShiftRowPortable(const int16_t* a, const int16_t* b, const int16_t
 // instructions.
 void chromaLowPassRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                             bool narrow = false);
-// Whether the processor takes the 16-bit low-pass.
-bool narrowSumsAvailable();
 void chromaDetailWithEnhancementRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0,
                                           int x1, const Enhancement& e);
 void smooth121ShiftRowAvx512(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1);

@@ -81,13 +81,17 @@ DEVELIX_INLINE void matrixPrimary(const int32_t* mat, int32_t sf, int16_t* __res
 DEVELIX_INLINE int16_t sat16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 // Gains stored x128: X = g (X - 128) / 128 + 128, saturated to the sample range.
+DEVELIX_INLINE int16_t gainedLevel(int64_t g, int x) {
+    return static_cast<int16_t>(std::clamp<int64_t>(g * (x - 128) / 128 + 128, -32768, 32767));
+}
+
 DEVELIX_INLINE void gainRow(int16_t* __restrict p, int n, int64_t g) {
     if (g >= -(1 << 15) && g <= (1 << 15)) {
+        // The same in 32 bits, where the product fits (the loop then stays in the vector unit).
         const int32_t g32 = static_cast<int32_t>(g);
         for (int i = 0; i < n; ++i) p[i] = sat16(g32 * (p[i] - 128) / 128 + 128);
     } else {
-        for (int i = 0; i < n; ++i)
-            p[i] = static_cast<int16_t>(std::clamp<int64_t>(g * (p[i] - 128) / 128 + 128, -32768, 32767));
+        for (int i = 0; i < n; ++i) p[i] = gainedLevel(g, p[i]);
     }
 }
 
@@ -121,16 +125,11 @@ struct Finish {
     // turns back) into lo .. hi.
     bool keepsWithin(int lo, int hi) const {
         if (!matrix) return false;
-        for (int c = 0; c < 3; ++c) {
-            if (!gains || rgbGain[c] == 128) {
-                if (limit > hi || 0 < lo) return false;
-                continue;
-            }
-            for (int p : {0, limit}) {
-                const int64_t v = std::clamp<int64_t>(int64_t{rgbGain[c]} * (p - 128) / 128 + 128, -32768, 32767);
+        for (int c = 0; c < 3; ++c)
+            for (int x : {0, limit}) {
+                const int v = gains ? gainedLevel(rgbGain[c], x) : x;
                 if (v < lo || v > hi) return false;
             }
-        }
         return true;
     }
 };
@@ -1196,7 +1195,7 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     const bool straightToDib = kind != 3 && colourWritesDib(cs);
     // Rows of narrow levels let the chroma low-pass sum in 16 bits: known to be so where the
     // finishing stage holds them there, else checked row by row.
-    const bool takeNarrow = chroma == Chroma::LowPass && narrowSumsTaken();
+    const bool takeNarrow = chroma == Chroma::LowPass && narrowSumsAvailable();
     const Finish* finishing = kind != 3 ? chain.colour->finishing() : nullptr;
     const bool allNarrow = takeNarrow && finishing && finishing->keepsWithin(kNarrowLowest, kNarrowHighest);
     NarrowRows narrowRows[3];
