@@ -1,0 +1,114 @@
+// The packet-list block: what a list of packets writes, how a received block is taken apart,
+// and the blocks refused before anything is read from them.
+#include "v3link/PacketList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace v3link {
+namespace {
+
+const std::string kFirst = "0014000c3   R_MODE ?";            // 20 characters
+const std::string kSecond = "001e000c3   L_BDP_TTLSIZ ?    ";  // 30 characters
+const std::string kTwoPackets = "02000a001e" + kFirst + kSecond;
+
+std::string Write(const CPacketList& list, std::size_t capacity = 1024) {
+  std::vector<char> out(capacity);
+  std::size_t written = 99;
+  EXPECT_TRUE(list.WriteBlock(out.data(), out.size(), written));
+  return std::string(out.data(), written);
+}
+
+TEST(PacketList, BlockOfTwoPackets) {
+  ASSERT_EQ(kFirst.size(), 20u);
+  ASSERT_EQ(kSecond.size(), 30u);
+  CPacketList list(256, 16);
+  ASSERT_TRUE(list.ReadBlock(kTwoPackets.data(), kTwoPackets.size()));
+  EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
+  EXPECT_EQ(std::string(list.Text()), kFirst + kSecond);
+  EXPECT_EQ(list.Text()[50], '\0');
+  EXPECT_EQ(Write(list), kTwoPackets);
+
+  std::vector<char> tight(kTwoPackets.size() - 1);
+  std::size_t written = 0;
+  EXPECT_FALSE(list.WriteBlock(tight.data(), tight.size(), written));
+  EXPECT_EQ(written, 0u);
+}
+
+TEST(PacketList, EmptyListsAndEmptyBlocks) {
+  CPacketList list(64, 4);
+  EXPECT_EQ(Write(list), "");
+  ASSERT_TRUE(list.ReadBlock("00", 2));
+  EXPECT_EQ(list.Count(), 0u);
+  ASSERT_TRUE(list.ReadBlock("", 0));
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(PacketList, ParsesAReceivedBlockInPlace) {
+  CPacketList list(256, 16);
+  // A longer text held before must not show through the shorter block read over it.
+  const std::string longer = "01000600000000000000000000000000000000000000000000000000000000000";
+  ASSERT_TRUE(list.ReadBlock(longer.data(), longer.size()));
+  std::memcpy(list.Text(), kTwoPackets.data(), kTwoPackets.size());
+  ASSERT_TRUE(list.ReadBlock(list.Text(), kTwoPackets.size()));
+  EXPECT_EQ(std::string(list.Text()), kFirst + kSecond);
+  EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
+}
+
+TEST(PacketList, RefusesBlocksTheCameraGotWrong) {
+  struct Case {
+    const char* what;
+    std::string block;
+    std::uint32_t blockSize, limit;
+  };
+  const Case cases[] = {
+      {"one character", "0", 256, 16},
+      {"count beyond the packet limit", kTwoPackets, 256, 1},
+      {"index longer than the block", "03000b0010", 256, 16},
+      {"count not hexadecimal", "0x000a" + kFirst, 256, 16},
+      {"position not hexadecimal", "01zz06" + kFirst, 256, 16},
+      {"position inside the index", "020002001e" + kFirst + kSecond, 256, 16},
+      {"positions falling", "02001e000a" + kFirst + kSecond, 256, 16},
+      {"positions repeating", "02000a000a" + kFirst + kSecond, 256, 16},
+      {"position past the text", "02000a0040" + kFirst + kSecond, 256, 16},
+      {"position past the kept text", kTwoPackets, 20, 16},
+      {"position behind a zero byte", "02000a001e" + kFirst + std::string(1, '\0') + kSecond, 256,
+       16},
+  };
+  for (const Case& c : cases) {
+    CPacketList list(c.blockSize, c.limit);
+    ASSERT_TRUE(list.ReadBlock("010006abc", 9));  // what the list held before
+    EXPECT_FALSE(list.ReadBlock(c.block.data(), c.block.size())) << c.what;
+    EXPECT_EQ(list.Count(), 0u) << c.what;
+    EXPECT_EQ(list.TextLength(), 0u) << c.what;
+  }
+}
+
+TEST(PacketList, WriteRefusesWhatTheBlockCannotCarry) {
+  // A list filled past what the block form can carry (the packet channel checks its limits
+  // when it appends; the block form refuses in any case).
+  struct Filled : CPacketList {
+    using CPacketList::CPacketList;
+    void Fill(std::size_t n, std::uint32_t step) {
+      positions_.clear();
+      std::memset(text_.get(), 0, blockSize_);
+      for (std::size_t i = 0; i < n; ++i) positions_.push_back(static_cast<std::uint32_t>(i * step));
+      std::memset(text_.get(), 'x', n * step);
+    }
+  } list(140000, 512);
+  std::vector<char> out(150000);
+  std::size_t written = 0;
+  list.Fill(256, 1);  // 256 packets: the count has two digits
+  EXPECT_FALSE(list.WriteBlock(out.data(), out.size(), written));
+  list.Fill(2, 65600);  // a position beyond four digits
+  EXPECT_FALSE(list.WriteBlock(out.data(), out.size(), written));
+  list.Fill(255, 1);
+  EXPECT_TRUE(list.WriteBlock(out.data(), out.size(), written));
+  EXPECT_EQ(written, 2 + 4 * 255 + 255u);
+}
+
+}  // namespace
+}  // namespace v3link
