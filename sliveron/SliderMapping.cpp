@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 
 namespace sliveron {
 namespace {

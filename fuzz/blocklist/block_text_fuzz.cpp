@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

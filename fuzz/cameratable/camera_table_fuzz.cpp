@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/common/FuzzTemp.h"
-#include "pelmora/common/CameraTable.h"
+#include "common/CameraTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "fuzz/common/FuzzFiles.h"
 #include "fuzz/common/FuzzSeeds.h"
-#include "pelmora/common/CameraTable.h"
+#include "common/CameraTable.h"
 
 std::vector<fuzz::Seed> fuzz::Seeds() {
   pelmora::CTormavexJdTbl table;

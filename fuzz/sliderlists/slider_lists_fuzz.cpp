@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "sliveron/src/SliderLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "pelmora/common/datetime.h"
-#include "pelmora/common/src/TextScan.h"
+#include "common/datetime.h"
+#include "common/src/TextScan.h"
 #include "pelmora/settings/src/DecimalText.h"
 #include "platform/com/guid.h"
 #include "ulvolib/Utility/NumberUtil.h"

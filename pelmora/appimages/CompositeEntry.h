@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "pelmora/common/CameraTable.h"
+#include "common/CameraTable.h"
 #include "platform/gdi/Bitmap.h"
 
 namespace pelmora {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pelmora/camlayout/ChipSelection.h"
-#include "pelmora/common/CameraTable.h"
+#include "common/CameraTable.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pelmora {

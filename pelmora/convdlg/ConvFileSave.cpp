@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pelmora/common/FrameTime.h"
+#include "common/FrameTime.h"
 #include "pelmora/conversion/CodecChoice.h"
 #include "pelmora/conversion/ConversionTexts.h"
 #include "pelmora/conversion/OutputFormats.h"

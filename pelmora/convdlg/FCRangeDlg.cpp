@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/DialogControls.h"

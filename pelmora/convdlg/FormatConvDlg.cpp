@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/conversion/OutputTypes.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"

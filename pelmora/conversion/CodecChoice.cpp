@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "pelmora/common/src/TextScan.h"
+#include "common/src/TextScan.h"
 #include "pelmora/conversion/ConversionTexts.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/window/MessageBox.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "pelmora/common/src/TextScan.h"
+#include "common/src/TextScan.h"
 #include "pelmora/conversion/ConversionTexts.h"
 #include "pelmora/conversion/src/Rounding.h"
 #include "platform/window/MessageBox.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 
 namespace pelmora {
 

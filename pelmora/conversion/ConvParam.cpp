@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/conversion/src/IniValues.h"
 
 namespace pelmora {

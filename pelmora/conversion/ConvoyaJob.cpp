@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pelmora/common/src/TextScan.h"
+#include "common/src/TextScan.h"
 #include "pelmora/conversion/CodecChoice.h"
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/conversion/OutputTypes.h"

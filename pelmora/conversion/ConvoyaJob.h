@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 #include "pelmora/settings/GeneralOptions.h"
 #include "ulvolib/Utility/LocalTime.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "pelmora/common/FrameTime.h"
-#include "pelmora/common/src/TextScan.h"
+#include "common/FrameTime.h"
+#include "common/src/TextScan.h"
 #include "pelmora/conversion/ConversionTexts.h"
 #include "pelmora/conversion/ConvoyaJob.h"
 #include "pelmora/conversion/OutputTypes.h"

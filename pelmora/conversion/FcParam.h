@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/FramePos.h"
-#include "pelmora/common/datetime.h"
+#include "common/BlockList.h"
+#include "common/FramePos.h"
+#include "common/datetime.h"
 #include "pelmora/settings/FcTypeParam.h"
 #include "pelmora/settings/GeneralOptions.h"
 #include "platform/window/MessageTarget.h"

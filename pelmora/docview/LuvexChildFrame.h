@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/MdiChild.h"
 #include "platform/window/Messages.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "pelmora/common/FrameTime.h"
+#include "common/FrameTime.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/FramePos.h"
-#include "pelmora/common/TriggerTimes.h"
+#include "common/BlockList.h"
+#include "common/FramePos.h"
+#include "common/TriggerTimes.h"
 #include "pelmora/docview/PlayRate.h"
 #include "pelmora/docview/ReticleDoc.h"
 #include "platform/gdi/Bitmap.h"

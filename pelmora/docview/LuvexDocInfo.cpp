@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "pelmora/common/TimeInfoExport.h"
-#include "pelmora/common/datetime.h"
+#include "common/TimeInfoExport.h"
+#include "common/datetime.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/gdi/BmpFile.h"

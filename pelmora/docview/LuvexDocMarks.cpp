@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "pelmora/common/FrameTime.h"
+#include "common/FrameTime.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "pelmora/docview/src/DocServices.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 #include "pelmora/docview/CmdTarget.h"
 #include "platform/window/Messages.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 #include "ulvolib/Utility/CxState.h"
 #include "ulvolib/Utility/Event.h"
 #include "ulvolib/Utility/MessageQueue.h"

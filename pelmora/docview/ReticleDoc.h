@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 #include "pelmora/docview/Document.h"
 #include "pelmora/pointdata/TotalFrameData.h"
 

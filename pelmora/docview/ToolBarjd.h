@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/FramePos.h"
+#include "common/BlockList.h"
+#include "common/FramePos.h"
 #include "pelmora/shell/ControlBars.h"
 
 class QAbstractButton;

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 #include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"

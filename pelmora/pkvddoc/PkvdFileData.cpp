@@ -4,7 +4,7 @@
 #include <cctype>
 #include <exception>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 
 namespace pelmora {
 namespace {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 
 namespace platform::com {
 class IUnknown;

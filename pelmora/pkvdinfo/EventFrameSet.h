@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/FramePos.h"
+#include "common/BlockList.h"
+#include "common/FramePos.h"
 
 namespace pelmora {
 

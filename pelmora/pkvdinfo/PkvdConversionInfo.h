@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 #include "pelmora/pkvdinfo/PkvdFamilyPropety.h"
 
 namespace pelmora {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/FramePos.h"
-#include "pelmora/common/TriggerTimes.h"
+#include "common/BlockList.h"
+#include "common/FramePos.h"
+#include "common/TriggerTimes.h"
 
 namespace pelmora {
 

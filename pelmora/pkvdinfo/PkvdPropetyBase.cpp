@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "pelmora/common/CameraModels.h"
-#include "pelmora/common/FrameTime.h"
+#include "common/CameraModels.h"
+#include "common/FrameTime.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/TrigTimeListText.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"

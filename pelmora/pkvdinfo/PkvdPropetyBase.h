@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/TriggerTimes.h"
-#include "pelmora/common/datetime.h"
+#include "common/BlockList.h"
+#include "common/TriggerTimes.h"
+#include "common/datetime.h"
 #include "pelmora/pkvdinfo/PkvdInfoDocument.h"
-#include "pelmora/pkvdinfo/PropetyBase.h"
+#include "common/PropetyBase.h"
 
 namespace pelmora {
 

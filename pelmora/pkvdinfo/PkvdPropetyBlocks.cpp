@@ -1,7 +1,7 @@
 // Event lists, block texts and block accessors of the property text.
 #include <cstdlib>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdPropetyBase.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"

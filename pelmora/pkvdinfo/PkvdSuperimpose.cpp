@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "pelmora/common/FrameTime.h"
+#include "common/FrameTime.h"
 #include "pelmora/pkvddoc/CutOutGeometry.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/FramePos.h"
-#include "pelmora/common/datetime.h"
+#include "common/BlockList.h"
+#include "common/FramePos.h"
+#include "common/datetime.h"
 #include "pelmora/pkvdinfo/PkvdInfoDocument.h"
 
 namespace pelmora {

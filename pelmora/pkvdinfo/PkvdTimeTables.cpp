@@ -2,7 +2,7 @@
 // forms restricted to the frames of a conversion.
 #include <optional>
 
-#include "pelmora/common/FrameTime.h"
+#include "common/FrameTime.h"
 #include "pelmora/conversion/ConvFrameList.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdPropetyBase.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "pelmora/common/CameraModels.h"
-#include "pelmora/common/FrameTime.h"
+#include "common/CameraModels.h"
+#include "common/FrameTime.h"
 #include "pelmora/pkvddoc/CutOutGeometry.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/datetime.h"
+#include "common/BlockList.h"
+#include "common/datetime.h"
 
 namespace pelmora {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 
 namespace pelmora {

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "pelmora/common/TriggerTimes.h"
+#include "common/TriggerTimes.h"
 
 namespace pelmora {
 

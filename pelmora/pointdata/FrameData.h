@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 #include "pelmora/pointdata/PointData.h"
 
 namespace pelmora {

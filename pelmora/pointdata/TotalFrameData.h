@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 #include "pelmora/pointdata/FrameData.h"
 
 namespace pelmora {

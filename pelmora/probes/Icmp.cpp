@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "pelmora/common/DebugLog.h"
+#include "common/DebugLog.h"
 #include "platform/net/IcmpEcho.h"
 #include "platform/net/SocketErrors.h"
 #include "ulvolib/Utility/DebugOutput.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pelmora/common/ErrorLog.h"
-#include "pelmora/common/registry_settings.h"
+#include "common/ErrorLog.h"
+#include "common/registry_settings.h"
 #include "platform/profile/profile.h"
 #include "pelmora/settings/src/OptionsIo.h"
 #include "ulvolib/Utility/IniFile.h"

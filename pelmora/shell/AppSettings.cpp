@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/settings/AppOptions.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pelmora/common/registry_settings.h"
+#include "common/registry_settings.h"
 #include "pelmora/shell/ShellServices.h"
 
 namespace pelmora {

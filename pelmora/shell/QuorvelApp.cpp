@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <new>
 
-#include "pelmora/common/ActivityLogCleanup.h"
-#include "pelmora/common/DebugLog.h"
-#include "pelmora/common/registry_settings.h"
+#include "common/ActivityLogCleanup.h"
+#include "common/DebugLog.h"
+#include "common/registry_settings.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/SingleInstance.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/ErrorLog.h"
+#include "common/ErrorLog.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/settings/ConnectParam.h"
 #include "pelmora/shell/AppSettings.h"

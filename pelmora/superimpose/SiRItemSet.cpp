@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pelmora/common/CameraModels.h"
+#include "common/CameraModels.h"
 #include "pelmora/settings/SpiParam.h"
 #include "ulvolib/image/BitmapUtil.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <limits>
 
-#include "pelmora/common/FrameTime.h"
+#include "common/FrameTime.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/PlayThread.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <exception>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexDoc.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/FramePos.h"
+#include "common/FramePos.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "movie/Avi.h"
-#include "pelmora/common/src/TextScan.h"
+#include "common/src/TextScan.h"
 #include "pelmora/writers/src/PackedDib.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"

@@ -1,6 +1,6 @@
 #include "pelmora/writers/ConvertingDlg.h"
 
-#include "pelmora/common/src/TextScan.h"
+#include "common/src/TextScan.h"
 
 namespace pelmora {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
-#include "pelmora/common/FramePos.h"
+#include "common/BlockList.h"
+#include "common/FramePos.h"
 #include "pelmora/conversion/ConvFrameList.h"
 #include "platform/gdi/Dib.h"
 

@@ -10,7 +10,7 @@
 #include <exception>
 #include <fstream>
 
-#include "pelmora/common/src/TextScan.h"
+#include "common/src/TextScan.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/writers/src/PackedDib.h"
 #include "platform/window/MessageBox.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 #include "platform/window/MessageTarget.h"
 #include "sliveron/SliderMapping.h"
 #include "sliveron/src/SliderLists.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "pelmora/common/datetime.h"
-#include "pelmora/common/src/TextScan.h"
+#include "common/datetime.h"
+#include "common/src/TextScan.h"
 
 namespace sliveron {
 namespace {

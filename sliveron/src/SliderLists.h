@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 
 namespace sliveron {
 

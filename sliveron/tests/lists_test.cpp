@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "sliveron/src/SliderLists.h"
 
 namespace sliveron {

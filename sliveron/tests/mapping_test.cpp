@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 #include "sliveron/SliderMapping.h"
 
 namespace sliveron {

@@ -76,16 +76,16 @@ bool UsedFor(const ttcpv3dbRec& r, int kind) {
 }
 
 ttcv3db::ttcv3db(const std::string& commandFile, const std::string& parameterFile) {
-  const C2DVector commands(commandFile, ',');
-  const C2DVector parameters(parameterFile, ',');
+  const ulvo::C2DVector commands(commandFile, ',');
+  const ulvo::C2DVector parameters(parameterFile, ',');
   Load(commands, parameters);
 }
 
-ttcv3db::ttcv3db(const C2DVector& commands, const C2DVector& parameters) {
+ttcv3db::ttcv3db(const ulvo::C2DVector& commands, const ulvo::C2DVector& parameters) {
   Load(commands, parameters);
 }
 
-void ttcv3db::Load(const C2DVector& commandTable, const C2DVector& parameterTable) {
+void ttcv3db::Load(const ulvo::C2DVector& commandTable, const ulvo::C2DVector& parameterTable) {
   try {
     const ttcv3csv commands(commandTable);
     for (size_t row = 0; row < commands.Rows(); ++row) {

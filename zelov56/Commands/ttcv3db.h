@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "zelov56/Commands/C2DVector.h"
+#include "ulvolib/Utility/ulvo::C2DVector.h"
 #include "zelov56/Commands/ttParameter.h"
 
 namespace zelov56 {
@@ -42,7 +42,7 @@ struct ttcv3dbRec {
 // Column accessors of the two files.
 class ttcv3csvbase {
  public:
-  explicit ttcv3csvbase(const C2DVector& table) : table_(table) {}
+  explicit ttcv3csvbase(const ulvo::C2DVector& table) : table_(table) {}
   size_t Rows() const { return table_.Rows(); }
   // The text of a column, empty past the end of the row.
   std::string Text(size_t row, size_t column) const;
@@ -52,7 +52,7 @@ class ttcv3csvbase {
   bool Flag(size_t row, size_t column) const;
 
  protected:
-  const C2DVector& table_;
+  const ulvo::C2DVector& table_;
 };
 class ttcv3csv : public ttcv3csvbase {
  public:
@@ -68,7 +68,7 @@ class ttcv3db {
   // Loads both files; throws ttcv3db_record_illegal or ulvoException (the table stays empty).
   ttcv3db(const std::string& commandFile, const std::string& parameterFile);
   // The same from tables already read.
-  ttcv3db(const C2DVector& commands, const C2DVector& parameters);
+  ttcv3db(const ulvo::C2DVector& commands, const ulvo::C2DVector& parameters);
 
   const ttcv3dbRec* Find(const std::string& name) const;
   ttcv3dbRec* Find(const std::string& name);
@@ -80,7 +80,7 @@ class ttcv3db {
   const std::map<std::string, std::unique_ptr<ttcv3dbRec>>& Commands() const { return commands_; }
 
  private:
-  void Load(const C2DVector& commands, const C2DVector& parameters);
+  void Load(const ulvo::C2DVector& commands, const ulvo::C2DVector& parameters);
 
   std::map<std::string, std::unique_ptr<ttcv3dbRec>> commands_;
 };

@@ -15,7 +15,7 @@
 #include "ulvolib/image/ReplacingFile.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/IMC/ImcConverter.h"
-#include "zelov56/Threads/RingBuffer.h"
+#include "ulvolib/Utility/RingBuffer.h"
 #include "zelov56/Threads/VeyTTThread.h"
 
 namespace zelov56 {
@@ -206,7 +206,7 @@ class CImc : public CVeyTTThread {
   };
   using SlotMemory = std::unique_ptr<uint8_t, FreeMemory>;
   mutable std::mutex ringLock;
-  CRingBuffer<ZeloBdpParam> ring;
+  ulvo::CRingBuffer<ZeloBdpParam> ring;
   std::vector<SlotMemory> slotMemory;
   uint32_t bufferSize = 0;
   std::mutex saveBufferLock;

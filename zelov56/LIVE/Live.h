@@ -14,7 +14,7 @@
 #include "ulvolib/image/TiffFile.h"
 #include "ulvolib/image/YcConverter.h"
 #include "zelov56/IMC/BdpParam.h"
-#include "zelov56/Threads/RingBuffer.h"
+#include "ulvolib/Utility/RingBuffer.h"
 #include "zelov56/Threads/VeyTTThread.h"
 #include "zelov56/Threads/ZeloThManage.h"
 
@@ -95,7 +95,7 @@ class CLive : public CVeyTTThread {
 
  private:
   std::mutex poolLock_;
-  CRingBuffer<ZeloBdpParam> pool_;
+  ulvo::CRingBuffer<ZeloBdpParam> pool_;
   ulvo::YcConverter converter_{0};
   ulvo::TiffFile tiff_;
   std::map<int, int> rotations_;

@@ -15,7 +15,7 @@
 #include "ulvolib/Utility/CLockSection.h"
 #include "zelov56/Commands/VeyTTCommand.h"
 #include "zelov56/IF2TT/TtCmdAllManage.h"
-#include "zelov56/Threads/RingBuffer.h"
+#include "ulvolib/Utility/RingBuffer.h"
 #include "zelov56/Threads/VeyTTThread.h"
 
 namespace zelov56 {
@@ -159,7 +159,7 @@ class CRmc : public CVeyTTThread {
   ulvo::CLockSection deferredLock{true};
   int16_t sendLimit = 64;
   int16_t outstanding = 0;
-  CRingBuffer<std::string> pool;
+  ulvo::CRingBuffer<std::string> pool;
   std::string* singleText = nullptr;  // the text of the single command in flight
   int32_t lastHead = 0;
   std::vector<ZeloFuncParam> allBlockList;

@@ -11,7 +11,7 @@
 #include "zelov56/Threads/NodeThreads.h"
 #include "zelov56/Util/Registry.h"
 #include "zelov56/Util/Tick.h"
-#include "zelov56/Util/UserFolders.h"
+#include "ulvolib/Utility/UserFolders.h"
 
 namespace zelov56 {
 
@@ -102,16 +102,16 @@ void CZeloThreadManager::StartEventThread() {
 std::string CZeloThreadManager::MakeLogFolder(const std::string& logFilePath) const {
   // The device text and node number name a folder: they never reach a path unchecked.
   const std::string leaf =
-      SafeFileNameComponent(deviceText + "_" + std::to_string(nodeNumber));
+      ulvo::SafeFileNameComponent(deviceText + "_" + std::to_string(nodeNumber));
   const std::string chosen = Trimmed(logFilePath);
   if (!chosen.empty()) {
     const std::string folder = WithSlash(chosen) + leaf + "/";
-    if (MakeFolderTree(folder)) return folder;
+    if (ulvo::MakeFolderTree(folder)) return folder;
   }
   std::string root;
   ReadRegistryText(m_config.registryKey, "ActLogPath", root);
   root = Trimmed(root);
-  if (root.empty()) root = UserLogFolder();  // an empty root is the per-user log folder
+  if (root.empty()) root = ulvo::UserLogFolder();  // an empty root is the per-user log folder
   std::string folder = WithSlash(root) + leaf;
   uint32_t logType = 0;
   ReadRegistryDword(m_config.registryKey, "LogType", logType);
@@ -127,7 +127,7 @@ std::string CZeloThreadManager::MakeLogFolder(const std::string& logFilePath) co
 
 void CZeloThreadManager::OpenLogs(const std::string& logFilePath) {
   m_logFolder = MakeLogFolder(logFilePath);
-  MakeFolderTree(m_logFolder);
+  ulvo::MakeFolderTree(m_logFolder);
   struct Switch {
     const char* value;
     ulvoLogWFile* log;

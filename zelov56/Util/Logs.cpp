@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "zelov56/Util/Tick.h"
-#include "zelov56/Util/UserFolders.h"
+#include "ulvolib/Utility/UserFolders.h"
 
 namespace zelov56 {
 
@@ -114,9 +114,9 @@ COutPipeStream::COutPipeStream(const std::string& suffix, int number)
 }
 
 std::string COutPipeStream::PipePath(const std::string& suffix, int number) {
-  const std::string folder = UserRuntimeFolder();
+  const std::string folder = ulvo::UserRuntimeFolder();
   if (folder.empty()) return {};
-  return folder + "logout" + SafeFileNameComponent(suffix + std::to_string(number));
+  return folder + "logout" + ulvo::SafeFileNameComponent(suffix + std::to_string(number));
 }
 
 void COutPipeStream::Flush() {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "zelov56/Threads/RingBuffer.h"
+#include "ulvolib/Utility/RingBuffer.h"
 #include "zelov56/Threads/VeyTTThread.h"
 
 namespace zelov56 {
@@ -98,7 +98,7 @@ TEST(ZeloFramework, QueuedPayloadsAreFreedWithTheHandlerAndWaitSetsAreBounded) {
     EXPECT_THROW(h.waitSet.Add(h.stopEvent.handle), ulvo::CWaitObjects::overflow);
   }
 
-  CRingBuffer<int> pool;
+  ulvo::CRingBuffer<int> pool;
   pool.Allocate(2);
   int* first = pool.Acquire();
   int* second = pool.Acquire();

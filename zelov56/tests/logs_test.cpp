@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "zelov56/Util/Logs.h"
-#include "zelov56/Util/UserFolders.h"
+#include "ulvolib/Utility/UserFolders.h"
 #include "zelov56/tests/ZeloTestEnv.h"
 
 namespace zelov56 {
@@ -83,11 +83,11 @@ TEST(ZeloLogs, CommandPipeNeverHoldsUpTheWriter) {
 }
 
 TEST(ZeloLogs, NamesThatComeFromOutsideBecomeSafeFileNames) {
-  EXPECT_EQ(SafeFileNameComponent("wk1_1"), "wk1_1");
-  EXPECT_EQ(SafeFileNameComponent("../../etc"), ".._.._etc");
-  EXPECT_EQ(SafeFileNameComponent(".."), "_");
-  EXPECT_EQ(SafeFileNameComponent(""), "_");
-  EXPECT_EQ(SafeFileNameComponent(std::string("a\nb\\c:d", 7)), "a_b_c_d");
+  EXPECT_EQ(ulvo::SafeFileNameComponent("wk1_1"), "wk1_1");
+  EXPECT_EQ(ulvo::SafeFileNameComponent("../../etc"), ".._.._etc");
+  EXPECT_EQ(ulvo::SafeFileNameComponent(".."), "_");
+  EXPECT_EQ(ulvo::SafeFileNameComponent(""), "_");
+  EXPECT_EQ(ulvo::SafeFileNameComponent(std::string("a\nb\\c:d", 7)), "a_b_c_d");
 }
 
 }  // namespace

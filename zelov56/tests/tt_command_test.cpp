@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "zelov56/Commands/C2DVector.h"
+#include "ulvolib/Utility/ulvo::C2DVector.h"
 #include "zelov56/Commands/VeyTTCommand.h"
 #include "zelov56/Commands/ttcv3db.h"
 #include "zelov56/IF2TT/AxTTTable.h"
@@ -138,7 +138,7 @@ TEST(ZeloTt, ParameterRangesAndTypes) {
   EXPECT_EQ(out.str(), " $1f");
 }
 
-C2DVector Table(const std::string& text) { return C2DVector::FromText(text, ','); }
+ulvo::C2DVector Table(const std::string& text) { return ulvo::C2DVector::FromText(text, ','); }
 
 TEST(ZeloTt, DatabaseLoadsBuildsAndRefuses) {
   const std::string commands =
@@ -191,7 +191,7 @@ TEST(ZeloTt, TheSuitesTablesServeEveryCommandOfTheConversionTable) {
   EXPECT_EQ(mode->Category, 'L');
   EXPECT_EQ(mode->CmdNo, 2);  // the control command
   EXPECT_TRUE(mode->EnableS && mode->EnableI);
-  EXPECT_THROW(ttcv3db(folder + "/missing.csv", folder + "/ttprm.csv"), C2DVector::FileException);
+  EXPECT_THROW(ttcv3db(folder + "/missing.csv", folder + "/ttprm.csv"), ulvo::C2DVector::FileException);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/DialogControls.h"
 #include "pelmora/convdlg/FCRangeDlg.h"

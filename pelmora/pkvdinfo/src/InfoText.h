@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 
 namespace pelmora::pkvdinfo_detail {
 

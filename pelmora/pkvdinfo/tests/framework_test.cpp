@@ -6,7 +6,7 @@
 
 #include "pelmora/pkvdinfo/EventFrameSet.h"
 #include "pelmora/pkvdinfo/PkvdPropetyBase.h"
-#include "pelmora/pkvdinfo/PropetyBase.h"
+#include "common/PropetyBase.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "pelmora/pkvdinfo/TrigTimeListText.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pelmora/common/registry_settings.h"
+#include "common/registry_settings.h"
 #include "pelmora/settings/LineColors.h"
 #include "pelmora/settings/src/OptionsIo.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "pelmora/common/ErrorLog.h"
+#include "common/ErrorLog.h"
 #include "pelmora/settings/AppOptions.h"
 #include "settings_test_util.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pelmora/common/datetime.h"
+#include "common/datetime.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/AppSettings.h"
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "pelmora/common/BlockList.h"
+#include "common/BlockList.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 
 namespace pelmora::testkit {
