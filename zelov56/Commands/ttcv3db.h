@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "ulvolib/Utility/ulvo::C2DVector.h"
+#include "ulvolib/Utility/C2DVector.h"
 #include "zelov56/Commands/ttParameter.h"
 
 namespace zelov56 {

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "ulvolib/Utility/ulvo::C2DVector.h"
+#include "ulvolib/Utility/C2DVector.h"
 #include "zelov56/Commands/VeyTTCommand.h"
 #include "zelov56/Commands/ttcv3db.h"
 #include "zelov56/IF2TT/AxTTTable.h"
