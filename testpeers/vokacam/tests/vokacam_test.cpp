@@ -1,0 +1,203 @@
+// The stand-in on its own, spoken to with hand-made bytes: registers over TCP, block sizes and
+// frame heads, faults that change the bytes, UDP answers to the reply port, and the serial line.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/serial/SerialPort.h"
+#include "testpeers/vokacam/VokaCamera.h"
+
+namespace vokacam {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Request(char dir, uint16_t code, uint32_t value) {
+  Bytes t = {0x02, 0x16, 0x00, static_cast<uint8_t>(dir), static_cast<uint8_t>(code),
+             static_cast<uint8_t>(code >> 8), 4, 0, 0, 0, static_cast<uint8_t>(value),
+             static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+             static_cast<uint8_t>(value >> 24), 0x03};
+  unsigned sum = 0;
+  for (uint8_t b : t) sum += b;
+  t.push_back(static_cast<uint8_t>(sum));
+  return t;
+}
+
+// One exchange on a fresh connection: everything the camera sends until it stops sending for
+// `quietMs` (or closes).
+Bytes Exchange(const VokaCamera& cam, const Bytes& request, int quietMs = 300) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(cam.TcpPort());
+  inet_pton(AF_INET, cam.Address().c_str(), &to.sin_addr);
+  EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  EXPECT_EQ(send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  Bytes got;
+  std::vector<uint8_t> buffer(1 << 16);
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, quietMs) <= 0) break;
+    const ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
+    if (n <= 0) break;
+    got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+  }
+  close(fd);
+  return got;
+}
+
+uint32_t Le32(const Bytes& b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+bool CheckByteRight(const Bytes& t) {
+  unsigned sum = 0;
+  for (size_t i = 0; i + 1 < t.size(); ++i) sum += t[i];
+  return static_cast<uint8_t>(sum) == t.back();
+}
+
+TEST(VokaCam, KeepsRegistersAndAnswersBlocksOverTcp) {
+  VokaCamera cam;
+  std::string error;
+  ASSERT_TRUE(cam.Start(&error)) << error;
+  EXPECT_EQ(cam.TcpPort(), 63000);
+
+  Bytes a = Exchange(cam, Request('W', Codes::kCameraMode, 1));
+  ASSERT_EQ(a.size(), 16u);
+  EXPECT_EQ(a[1], kAck);
+  EXPECT_EQ(a[3], 'W');
+  EXPECT_EQ(Le32(a, 10), 1u);
+  EXPECT_TRUE(CheckByteRight(a));
+  a = Exchange(cam, Request('R', Codes::kCameraMode, 0));
+  ASSERT_EQ(a.size(), 16u);
+  EXPECT_EQ(Le32(a, 10), 1u);
+  EXPECT_EQ(cam.Register(Codes::kCameraMode), 1u);
+
+  struct Block {
+    uint16_t code;
+    uint32_t size;
+  } blocks[] = {{Codes::kLiveImage, kImageBytes},     {Codes::kFrameImage, kImageBytes},
+                {Codes::kRawFrame, kFrameRecordBytes}, {Codes::kBlackFrame, kFrameRecordBytes},
+                {Codes::kCinData, kCinBytes},          {Codes::kSetData, kSetBytes},
+                {Codes::kDefData, kDefBytes}};
+  for (const Block& b : blocks) {
+    a = Exchange(cam, Request('R', b.code, 17));
+    ASSERT_EQ(a.size(), b.size + 12) << b.code;
+    EXPECT_EQ(Le32(a, 6), b.size);
+    EXPECT_TRUE(CheckByteRight(a));
+  }
+  a = Exchange(cam, Request('R', Codes::kRawFrame, 17));
+  EXPECT_EQ(a[10 + kWidthOffset] | a[11 + kWidthOffset] << 8, 360);
+  EXPECT_EQ(a[10 + kHeightOffset] | a[11 + kHeightOffset] << 8, 412);
+  EXPECT_EQ(Le32(a, 10 + kFrameOffset), 17u);
+  const auto requests = cam.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().transport, "tcp");
+  EXPECT_EQ(requests.front().dir, 'W');
+  EXPECT_EQ(requests.front().value, 1u);
+}
+
+TEST(VokaCam, FaultsChangeTheAnswer) {
+  VokaCamera cam;
+  ASSERT_TRUE(cam.Start());
+  Faults& f = cam.faults();
+
+  f.nakCommand = Codes::kCameraMode;
+  f.nakCode = -1005;
+  Bytes a = Exchange(cam, Request('W', Codes::kCameraMode, 1));
+  EXPECT_EQ(a[1], kNak);
+  EXPECT_EQ(static_cast<int32_t>(Le32(a, 10)), -1005);
+  EXPECT_EQ(Exchange(cam, Request('R', Codes::kSerialId, 0))[1], kAck);  // other commands pass
+  f.Clear();
+
+  f.wrongCode = true;
+  EXPECT_EQ(Exchange(cam, Request('R', Codes::kSerialId, 0))[4], 0x01);
+  f.Clear();
+  f.wrongEtx = true;
+  a = Exchange(cam, Request('R', Codes::kSerialId, 0));
+  EXPECT_EQ(a[a.size() - 2], 0x04);
+  EXPECT_TRUE(CheckByteRight(a));
+  f.Clear();
+  f.wrongBcc = true;
+  EXPECT_FALSE(CheckByteRight(Exchange(cam, Request('R', Codes::kSerialId, 0))));
+  f.Clear();
+  f.oversized = true;
+  EXPECT_EQ(Le32(Exchange(cam, Request('R', Codes::kSerialId, 0)), 6), kMaxAnswerData + 1);
+  f.Clear();
+  f.shortBlock = 100;
+  EXPECT_EQ(Exchange(cam, Request('R', Codes::kRawFrame, 12)).size(), 112u);
+  f.Clear();
+  f.closeAfterBytes = 7;
+  EXPECT_EQ(Exchange(cam, Request('R', Codes::kSerialId, 0)).size(), 7u);
+  f.Clear();
+  f.silent = true;
+  EXPECT_TRUE(Exchange(cam, Request('R', Codes::kSerialId, 0), 200).empty());
+  f.Clear();
+  f.chunkBytes = 1;
+  f.chunkDelayMs = 5;
+  EXPECT_EQ(Exchange(cam, Request('R', Codes::kSerialId, 0)).size(), 16u);
+}
+
+TEST(VokaCam, AnswersDatagramsAndTheSerialLine) {
+  // UDP: the answer goes to the sender's address at the reply port.
+  const int reply = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &any.sin_addr);
+  ASSERT_EQ(bind(reply, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+  socklen_t length = sizeof any;
+  getsockname(reply, reinterpret_cast<sockaddr*>(&any), &length);
+
+  Options o;
+  o.tcp = false;
+  o.udp = true;
+  o.udpReplyPort = ntohs(any.sin_port);
+  o.serial = true;
+  VokaCamera cam(o);
+  std::string error;
+  ASSERT_TRUE(cam.Start(&error)) << error;
+  const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(o.udpPort);
+  inet_pton(AF_INET, cam.Address().c_str(), &to.sin_addr);
+  const Bytes request = Request('W', Codes::kTransferMode, 3);
+  sendto(sender, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  pollfd p{reply, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 2000), 1);
+  uint8_t buffer[64];
+  sockaddr_in from{};
+  length = sizeof from;
+  EXPECT_EQ(recvfrom(reply, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length), 16);
+  EXPECT_EQ(from.sin_addr.s_addr, to.sin_addr.s_addr);
+  close(sender);
+  close(reply);
+
+  // Serial: the slave path is a line like any other.
+  ASSERT_FALSE(cam.SerialPath().empty());
+  platform::serial::SerialPort port;
+  ASSERT_TRUE(port.Open(cam.SerialPath()));
+  ASSERT_EQ(port.Configure({}), platform::serial::ConfigureResult::Ok);
+  const Bytes read = Request('R', Codes::kTransferMode, 0);
+  ASSERT_TRUE(port.Write(read.data(), read.size()));
+  Bytes got;
+  while (got.size() < 16) {
+    const long n = port.Read(buffer, sizeof buffer, 2000);
+    ASSERT_GT(n, 0);
+    got.insert(got.end(), buffer, buffer + n);
+  }
+  EXPECT_EQ(Le32(got, 10), 3u);
+}
+
+}  // namespace
+}  // namespace vokacam
