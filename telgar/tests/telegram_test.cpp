@@ -12,6 +12,7 @@
 #include "telgar/CmdCtrl.h"
 #include "telgar/CommandIds.h"
 #include "telgar/SdkCtrl.h"
+#include "telgar/tests/TelgarTestEnv.h"
 
 namespace telgar {
 namespace {
@@ -160,6 +161,7 @@ TEST(TelegramCore, IdMapNamesDistinctRowsAndPassesOtherIds) {
 }
 
 TEST(TelegramCore, CommandInfoAndBuildFailuresOfIds) {
+  testing::TelgarTestEnv::Get();
   CSdkCtrl engine;
   CMDINFO info{};
   ASSERT_EQ(engine.sdkGetCommandInfo(1161, &info), 0);
