@@ -13,7 +13,8 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-constexpr const char* kSource = "cuda_fc";
+// The buffers report their failures under the library's own unit name.
+constexpr const char* kSource = "gpulib\\cuda_fc";
 
 // Raises for a failed runtime call, with the last error right after it.
 #define TVX_CHECK(call)                                                                  \

@@ -16,6 +16,8 @@ namespace gpu = platform::gpu;
 namespace {
 
 constexpr const char* kSource = "cuda_fc";
+// Copies between the card and the host report under the library's unit name.
+constexpr const char* kCopySource = "gpulib\\cuda_fc";
 
 void TraceDevice(int index, const gpu::DeviceProperties& p) { Trace("%s", gpu::describeDevice(index, p).c_str()); }
 
@@ -23,6 +25,10 @@ void TraceDevice(int index, const gpu::DeviceProperties& p) { Trace("%s", gpu::d
 
 void CCudaFc::Check(int line, gpu::cudaError_t result) {
   if (result != gpu::cudaSuccess) throw CudaRuntimeException(kSource, line, result, gpu::cudaGetLastError());
+}
+
+void CCudaFc::CheckCopy(int line, gpu::cudaError_t result) {
+  if (result != gpu::cudaSuccess) throw CudaRuntimeException(kCopySource, line, result, gpu::cudaGetLastError());
 }
 
 void CCudaFc::RaiseIf(int line, int result) {
@@ -168,7 +174,7 @@ int CCudaFc::UploadFrame(const void* data, size_t size) {
 
 void CCudaFc::CopyOut(void* host, size_t length, const void* device, size_t bytes) {
   if (!host) Check(__LINE__, gpu::cudaErrorInvalidValue);
-  Check(__LINE__, gpu::cudaMemcpy(host, device, std::min(length, bytes), gpu::cudaMemcpyDeviceToHost));
+  CheckCopy(__LINE__, gpu::cudaMemcpy(host, device, std::min(length, bytes), gpu::cudaMemcpyDeviceToHost));
 }
 
 int CCudaFc::ReadLineCorrection(void*, size_t) { return 0; }
@@ -180,7 +186,10 @@ int CCudaFc::Develop(void* host, size_t length) {
     CopyOut(host, length, rawPlane->get_ptr(), rawBytes);
     return 0;
   }
-  RaiseIf(__LINE__, colour ? DevelopColour() : DevelopMono());
+  if (colour)
+    RaiseIf(kColourChainLine, DevelopColour());
+  else
+    RaiseIf(kMonoChainLine, DevelopMono());
   if (outputFormat == kFormatDib24) return DownloadBitmap(host, length);
   CopyOut(host, length, output->get_ptr(), output->get_size());
   return 0;
@@ -209,49 +218,37 @@ int CCudaFc::GetLuminance(void* host, size_t length) {
   auto* out = static_cast<uint8_t*>(host);
   for (size_t y = 0; y < H && y * rowBytes < length; ++y) {
     const int16_t* row = Y + (top + y) * PW + left;
-    Check(__LINE__, gpu::cudaMemcpy(out + y * rowBytes, row, std::min(rowBytes, length - y * rowBytes),
-                                    gpu::cudaMemcpyDeviceToHost));
+    CheckCopy(__LINE__, gpu::cudaMemcpy(out + y * rowBytes, row, std::min(rowBytes, length - y * rowBytes),
+                                        gpu::cudaMemcpyDeviceToHost));
   }
   return 0;
 }
 
 int CCudaFc::DownloadBitmap(void* host, size_t length) {
+  // The output image holds rows of w pixels (h pixels when turned by 90 or 270), 3 bytes each,
+  // one after the other; the rectangle's rows go to the buffer the same way, back to back.
   const int64_t w = GetEffectiveWidth(), h = GetEffectiveHeight();
-  const int64_t h4 = (h + 3) / 4 * 4;
   const int64_t L = cropLeft, T = cropTop, cw = int64_t(cropRight) - L + 1, ch = int64_t(cropBottom) - T + 1;
   if (!host || L < 0 || T < 0 || cw <= 0 || ch <= 0 || L + cw > w || T + ch > h)
     Check(__LINE__, gpu::cudaErrorInvalidValue);
-  const bool turned = rotation == 90 || rotation == 270;
   const auto* out = static_cast<const uint8_t*>(output->get_ptr());
   if (L == 0 && T == 0 && cw == w && ch == h) {
-    CopyOut(host, length, out, size_t(3 * w * (turned ? h4 : h)));
+    CopyOut(host, length, out, size_t(3 * w * h));
     return 0;
   }
-  // Rows of the cropped bitmap: its rows are whole groups of four pixels when it is turned,
-  // the padding at the end of a row turned by 90 degrees and at its start by 270.
-  int64_t rows, rowBytes, stride, first, destStride, destOffset = 0;
+  int64_t rows, rowBytes, stride, first;
   switch (rotation) {
-    case 90:
-      rows = cw, rowBytes = 3 * ch, stride = 3 * h4, first = (w - cw - L) * h4 + (h - ch - T);
-      destStride = 3 * ((ch + 3) / 4 * 4);
-      break;
-    case 180:
-      rows = ch, rowBytes = 3 * cw, stride = 3 * w, first = T * w + (w - cw - L), destStride = rowBytes;
-      break;
-    case 270:
-      rows = cw, rowBytes = 3 * ch, stride = 3 * h4, first = L * h4 + (h4 - h + T);
-      destStride = 3 * ((ch + 3) / 4 * 4);
-      destOffset = destStride - rowBytes;
-      break;
-    default:
-      rows = ch, rowBytes = 3 * cw, stride = 3 * w, first = (h - ch - T) * w + L, destStride = rowBytes;
-      break;
+    case 90: rows = cw, rowBytes = 3 * ch, stride = 3 * h, first = (w - cw - L) * h + (h - ch - T); break;
+    case 180: rows = ch, rowBytes = 3 * cw, stride = 3 * w, first = T * w + (w - cw - L); break;
+    case 270: rows = cw, rowBytes = 3 * ch, stride = 3 * h, first = L * h + T; break;
+    default: rows = ch, rowBytes = 3 * cw, stride = 3 * w, first = (h - ch - T) * w + L; break;
   }
-  if (size_t(destStride * (rows - 1) + destOffset + rowBytes) > length) Check(__LINE__, gpu::cudaErrorInvalidValue);
-  auto* dst = static_cast<uint8_t*>(host) + destOffset;
+  // The caller's buffer must hold every row: a shorter one is refused before anything is copied.
+  if (size_t(rows * rowBytes) > length) Check(__LINE__, gpu::cudaErrorInvalidValue);
+  auto* dst = static_cast<uint8_t*>(host);
   for (int64_t r = 0; r < rows; ++r)
-    Check(__LINE__, gpu::cudaMemcpy(dst + r * destStride, out + 3 * first + r * stride, size_t(rowBytes),
-                                    gpu::cudaMemcpyDeviceToHost));
+    CheckCopy(__LINE__, gpu::cudaMemcpy(dst + r * rowBytes, out + 3 * first + r * stride, size_t(rowBytes),
+                                        gpu::cudaMemcpyDeviceToHost));
   return 0;
 }
 

@@ -156,8 +156,13 @@ class CCudaFc : public CCuda2DBase {
   static void CopyOut(void* host, size_t length, const void* device, size_t bytes);
   // Raises for a runtime result other than success.
   static void Check(int line, platform::gpu::cudaError_t result);
+  // The same for a copy between the card and the host, under the library's unit name.
+  static void CheckCopy(int line, platform::gpu::cudaError_t result);
   // Raises with the pipeline's result when it is not success.
   static void RaiseIf(int line, int result);
+  // The lines a failed colour or monochrome chain is reported with (clients show them).
+  static constexpr int kColourChainLine = 650;
+  static constexpr int kMonoChainLine = 657;
   void ReportDevices();
 
   std::unique_ptr<CCudaDevFrame> packed;

@@ -63,7 +63,7 @@ void CCudaFc::UnbindAll() {
 
 void CCudaFc::CopyPlane(CCudaDevBayer& dst, const CCudaDevBayer& src) {
   const size_t bytes = size_t(PaddedWidth()) * PaddedHeight() * 2;
-  Check(__LINE__, gpu::cudaMemcpy(dst.get_ptr(), src.get_ptr(), bytes, gpu::cudaMemcpyDeviceToDevice));
+  CheckCopy(__LINE__, gpu::cudaMemcpy(dst.get_ptr(), src.get_ptr(), bytes, gpu::cudaMemcpyDeviceToDevice));
 }
 
 namespace {
@@ -81,7 +81,7 @@ void CCudaFc::BuildPlanes(bool setupShifted, bool forWhiteBalance) {
   const int s = Shift();
   const bool defectsOn = defectCorrection != 0;
   for (CCudaDevBayer* p : {work.get(), planeR.get(), planeG.get(), planeB.get()})
-    Check(__LINE__, gpu::cudaMemset(p->get_ptr(), 0, planeBytes));
+    CheckCopy(__LINE__, gpu::cudaMemset(p->get_ptr(), 0, planeBytes));
   int16_t *ex = work->Samples(), *R = planeR->Samples(), *G = planeG->Samples(), *B = planeB->Samples();
   cuda_sdc_blockA0_(Tiles(W, H), k16x16, ex, int(W), int(H), 16, 16, int(PW));
   cuda_sdc_blockA1_(dim3((PW + 15) / 16), k16x16, ex, int(PW), int(PH), 16);
@@ -112,7 +112,7 @@ void CCudaFc::BuildPlanes(bool setupShifted, bool forWhiteBalance) {
   }
   if (const uint32_t n = RedBlueDefects())
     cuda_sdc_blockD3_Type2_(PerEntry(n), k256, R, B, 16, 16, int(PW), int(n), defectsOn, int(W), int(H));
-  Check(__LINE__, gpu::cudaMemset(ex, 0, planeBytes));
+  CheckCopy(__LINE__, gpu::cudaMemset(ex, 0, planeBytes));
   cuda_sdc_blockD2_preFilter_(t, ex, int(PW), int(PH), s);
   CopyPlane(*planeG, *work);
   if (interpolateType == 1)
@@ -203,7 +203,7 @@ int CCudaFc::DevelopMono() {
   const size_t planeBytes = size_t(PW) * PH * 2;
   const int s = Shift();
   int16_t *ex = work->Samples(), *Y = planeY->Samples();
-  Check(__LINE__, gpu::cudaMemset(ex, 0, planeBytes));
+  CheckCopy(__LINE__, gpu::cudaMemset(ex, 0, planeBytes));
   cuda_sdc_blockA0_(Tiles(W, H), k16x16, ex, int(W), int(H), 16, 16, int(PW));
   cuda_sdc_blockA1_(dim3((PW + 15) / 16), k16x16, ex, int(PW), int(PH), 16);
   cuda_sdc_blockA2_(dim3(1, (PH + 15) / 16), k16x16, ex, int(PW), int(PH), 16, int(W));

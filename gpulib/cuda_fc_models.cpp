@@ -156,7 +156,7 @@ int CCudaQv5Fc::Preprocess(bool correct) {
     bool reordered = false;
     auto* reorder = reinterpret_cast<uint16_t*>(work->Samples());
     cuda_qv5_reorder(raw, reorder, int(W), int(H), orderWord, &reordered);
-    if (reordered) Check(__LINE__, gpu::cudaMemcpy(raw, reorder, size_t(W) * H * 2, gpu::cudaMemcpyDeviceToDevice));
+    if (reordered) CheckCopy(__LINE__, gpu::cudaMemcpy(raw, reorder, size_t(W) * H * 2, gpu::cudaMemcpyDeviceToDevice));
   }
   if (correct)
     cuda_qv1_correct(rawPlane->Samples(), sets->GetOffsetPlane(), sets->GetGainPlane(), userOffset,

@@ -66,13 +66,13 @@ struct BlockK : SimpleKernel {
       }
       case OutputKind::Dib24: {
         const int i = up * a.nWW + col;
-        const unsigned long long h4 = (h + 3) / 4 * 4;
+        // Rows of w pixels, or of h pixels when turned, one after the other.
         unsigned long long o;
         switch (a.nRotation) {
           case 0: o = 3 * (uy * w + ux); break;
-          case 90: o = 3 * ((w - 1 - ux) * h4 + uy); break;
+          case 90: o = 3 * ((w - 1 - ux) * h + uy); break;
           case 180: o = 3 * ((h - 1 - uy) * w + (w - 1 - ux)); break;
-          case 270: o = 3 * (ux * h4 + (h4 - 1 - uy)); break;
+          case 270: o = 3 * (ux * h + (h - 1 - uy)); break;
           default: return;
         }
         put3(a, o, sample(a.b, i), sample(a.g, i), sample(a.r, i));

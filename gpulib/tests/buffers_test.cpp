@@ -44,7 +44,7 @@ TEST_F(Buffers, SizesFollowTheLayouts) {
     FAIL() << "allocated";
   } catch (const CudaRuntimeException& e) {
     EXPECT_EQ(e.code, gpu::cudaErrorMemoryAllocation);
-    EXPECT_STREQ(e.source, "cuda_fc");
+    EXPECT_STREQ(e.source, "gpulib\\cuda_fc");
   }
 }
 
@@ -188,6 +188,7 @@ TEST_F(Buffers, RuntimeFailuresRaiseWithTheirCodes) {
   } catch (const CudaRuntimeException& e) {
     EXPECT_EQ(e.code, gpu::cudaErrorLaunchFailure);
     EXPECT_EQ(e.lastError, gpu::cudaErrorLaunchFailure);
+    EXPECT_STREQ(e.source, "gpulib\\cuda_fc");  // the name clients show
   }
   plane.CopyFromHost(host.data());  // one failure only
 }

@@ -123,7 +123,8 @@ TEST_F(JdDevelopment, BitmapIsCroppedAndTurnedOnTheWayOut) {
   fc->rotation = 0;
   const auto full = Develop(frame, size_t(W) * H * 3);
   // A 20 x 11 rectangle at (5, 7), turned by each angle, equals the same part of the full
-  // bitmap turned on the processor.
+  // bitmap turned on the processor; its rows (11 pixels when turned) come back to back, and a
+  // buffer of exactly 20 x 11 pixels holds them.
   fc->cropLeft = 5;
   fc->cropTop = 7;
   fc->cropRight = 24;
@@ -133,8 +134,8 @@ TEST_F(JdDevelopment, BitmapIsCroppedAndTurnedOnTheWayOut) {
     SCOPED_TRACE(angle);
     fc->rotation = angle;
     const bool turned = angle == 90 || angle == 270;
-    const int rowPixels = turned ? (ch + 3) / 4 * 4 : cw;
-    const auto got = Develop(frame, size_t(3) * rowPixels * (turned ? cw : ch));
+    const int rowPixels = turned ? ch : cw;
+    const auto got = Develop(frame, size_t(3) * cw * ch);
     for (int fy = 0; fy < ch; ++fy)
       for (int fx = 0; fx < cw; ++fx) {
         // Frame pixel (5 + fx, 7 + fy) sits in the full bottom-up bitmap at row H - 1 - (7 + fy).
@@ -152,11 +153,57 @@ TEST_F(JdDevelopment, BitmapIsCroppedAndTurnedOnTheWayOut) {
       }
   }
   // A buffer that cannot hold the rectangle is refused before anything is copied.
+  for (int angle : {0, 90}) {
+    fc->rotation = angle;
+    std::vector<uint8_t> small(size_t(3) * cw * ch - 1, 0xEE);
+    EXPECT_THROW(fc->DownloadBitmap(small.data(), small.size()), CudaRuntimeException);
+    EXPECT_EQ(std::count(small.begin(), small.end(), 0xEE), long(small.size()));
+  }
   fc->rotation = 0;
   std::vector<uint8_t> small(10);
-  EXPECT_THROW(fc->DownloadBitmap(small.data(), small.size()), CudaRuntimeException);
   fc->cropRight = W;  // past the frame
   EXPECT_THROW(fc->DownloadBitmap(small.data(), 1 << 20), CudaRuntimeException);
+}
+
+// A chain that fails is reported with the line of its kind (650 colour, 657 monochrome); a copy
+// from the card that fails, under the library's unit name.
+TEST_F(JdDevelopment, FailuresNameTheirChainOrTheCopy) {
+  const std::vector<uint16_t> frame(size_t(W) * H, 300);
+  const auto stored = PackJd(frame);
+  CCudaJdT3Fc mono(W, H, false, "");
+  struct Case {
+    CCudaFc* fc;
+    int line;
+  } cases[] = {{fc.get(), 650}, {&mono, 657}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    c.fc->UploadFrame(stored.data(), stored.size());
+    std::vector<uint8_t> out(size_t(W) * H * 3);
+    // The launches of the frame's preparation, so that the first launch of the chain fails.
+    const unsigned long long before = gpu::emulation::stats().launches;
+    c.fc->GetCorrectedRaw(out.data(), out.size());
+    const unsigned long long preparation = gpu::emulation::stats().launches - before;
+    ASSERT_TRUE(gpu::emulation::setFault(gpu::kFaultLaunch, int(preparation)));
+    try {
+      c.fc->Develop(out.data(), out.size());
+      FAIL() << "a failed chain developed";
+    } catch (const CudaRuntimeException& e) {
+      EXPECT_STREQ(e.source, "cuda_fc");
+      EXPECT_EQ(e.line, c.line);
+      EXPECT_NE(e.code, 0);
+    }
+    gpu::emulation::clearFaults();
+  }
+  fc->Develop(std::vector<uint8_t>(size_t(W) * H * 3).data(), size_t(W) * H * 3);
+  ASSERT_TRUE(gpu::emulation::setFault(gpu::kFaultCopy));
+  std::vector<uint8_t> bitmap(size_t(W) * H * 3);
+  try {
+    fc->DownloadBitmap(bitmap.data(), bitmap.size());
+    FAIL() << "a failed copy was not reported";
+  } catch (const CudaRuntimeException& e) {
+    EXPECT_STREQ(e.source, "gpulib\\cuda_fc");
+  }
+  gpu::emulation::clearFaults();
 }
 
 TEST_F(JdDevelopment, DefectListsAndTheirTypeWords) {

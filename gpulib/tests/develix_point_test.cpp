@@ -441,10 +441,10 @@ TEST_F(Packers, LayoutsAndClamps) {
 }
 
 TEST_F(Packers, BitmapRotations) {
-  const int h4 = 4;  // kH rounded up to a multiple of 4
+  // Rows of kW pixels, or of kH pixels when turned, back to back.
   for (int rotation : {0, 90, 180, 270, 45}) {
     SCOPED_TRACE(rotation);
-    const size_t bytes = size_t(3) * kW * h4;
+    const size_t bytes = size_t(3) * kW * kH;
     DeviceArray<uint8_t> out(std::vector<uint8_t>(bytes, 0xEE));
     ASSERT_EQ(cuda_sdc_blockK_dib24_(dim3(1), k16, out.get(), bytes, kW, kH, 2, 2, rotation, 1, 0, kPW),
               gpu::cudaSuccess);
@@ -455,9 +455,9 @@ TEST_F(Packers, BitmapRotations) {
         size_t at = 0;
         switch (rotation) {
           case 0: at = size_t(y) * kW + x; break;
-          case 90: at = size_t(kW - 1 - x) * h4 + y; break;
+          case 90: at = size_t(kW - 1 - x) * kH + y; break;
           case 180: at = size_t(kH - 1 - y) * kW + (kW - 1 - x); break;
-          case 270: at = size_t(x) * h4 + (h4 - 1 - y); break;
+          case 270: at = size_t(x) * kH + (kH - 1 - y); break;
         }
         const int row = 2 + (kH - 1 - y);
         for (int k = 0; k < 3; ++k) expected[3 * at + k] = uint8_t(clamp8(value(2 - k, 1 + x, row)));

@@ -84,6 +84,10 @@ class BaseFc {
   virtual void CreateEnhancer() = 0;
   virtual void InitWBPresets();
   virtual int16_t* GetWorkFrame();
+  // Bytes of the work image GetWorkFrame points to (16-bit values, row after row).
+  virtual size_t GetWorkFrameBytes() const {
+    return 2 * static_cast<size_t>(std::max(frameWidth, 0)) * static_cast<size_t>(std::max(frameHeight, 0));
+  }
   // The luminance plane of the last development. The processor converters develop it into the
   // rows of yData between its two zero rows above and below, convWidth values a row; the
   // library converters fetch it into the start of yData.

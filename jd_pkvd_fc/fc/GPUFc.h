@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -58,9 +59,10 @@ class GPUFc : public Family, public GPUBaseFc {
     UploadImage(frame.data(), static_cast<uint32_t>(frame.size()));
   }
   // The 24-bit bitmap of the conversion rectangle (rows of a turned bitmap padded to whole
-  // groups of four pixels, as GetBitmapInfo says). The card hands its rows over without
-  // padding and writes only the developed pixels; the rows are moved apart to the bitmap's
-  // row stride here and the pixels a turned row holds beyond the developed ones blackened.
+  // groups of four pixels, as GetBitmapInfo says). The card hands its rows over back to back,
+  // without padding; they are moved apart to the bitmap's row stride here (a turned row's
+  // pixels after its padding at 270 degrees, as the processor converters place them) and the
+  // padding blackened.
   void conv(uint8_t* bits) override {
     if (gpulib::CCudaFc* fc = Fc(); fc && fc->outputFormat != gpulib::kFormatDib24) {
       fc->outputFormat = gpulib::kFormatDib24;
@@ -71,9 +73,20 @@ class GPUFc : public Family, public GPUBaseFc {
     BitmapInfoHeader h;
     GetBitmapInfo(h);
     const int width = std::abs(h.biWidth), rows = std::abs(h.biHeight);
-    BaseFc::SpreadRows(bits, rows, size_t(3) * width, size_t(3) * width, width);
-    if (const gpulib::CCudaFc* fc = Fc(); fc && (this->rotation == 90 || this->rotation == 270))
-      BaseFc::ClearTurnedPadding(bits, fc->cropBottom - fc->cropTop + 1, rows, this->rotation);
+    const gpulib::CCudaFc* fc = Fc();
+    if (!fc || (this->rotation != 90 && this->rotation != 270)) {
+      BaseFc::SpreadRows(bits, rows, size_t(3) * width, size_t(3) * width, width);
+      return;
+    }
+    const size_t developed = size_t(3) * std::clamp(fc->cropBottom - fc->cropTop + 1, 0, width);
+    const size_t stride = BaseFc::BitmapStride(width);
+    const size_t lead = this->rotation == 270 ? size_t(3) * width - developed : 0;
+    for (int r = rows - 1; r >= 0; --r) {
+      uint8_t* row = bits + static_cast<size_t>(r) * stride;
+      std::memmove(row + lead, bits + static_cast<size_t>(r) * developed, developed);
+      std::memset(row, 0, lead);
+      std::memset(row + lead + developed, 0, stride - lead - developed);
+    }
   }
   int conv2(int type, void* target) override {
     const size_t pixels = size_t(this->convWidth) * this->convHeight;
@@ -124,6 +137,7 @@ class GPUFc : public Family, public GPUBaseFc {
     GetRawImage(this->yData.data(), ImageBytes(), this->fpnEnabled);
     return this->yData.data();
   }
+  size_t GetWorkFrameBytes() const override { return ImageBytes(); }
   int16_t* GetYData() override {
     GetLuminanceImage(this->yData.data(), ImageBytes());
     return this->yData.data();

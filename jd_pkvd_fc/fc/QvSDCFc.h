@@ -68,6 +68,7 @@ class WkSDCFc : public QvWkSDCFc<WkFc> {
   void SetImage(std::span<const uint8_t> frame) override;
   // The image area of the last corrected frame.
   int16_t* GetWorkFrame() override { return imageArea.empty() ? nullptr : imageArea.data(); }
+  size_t GetWorkFrameBytes() const override { return imageArea.size() * 2; }
   int SetFullFrame(int value) override;
   bool SetKneeParams(int a, int b, int c) override;
   bool ApplyRecordedKnee() override;
