@@ -1,104 +1,13 @@
 #pragma once
-// The node's text logs. ulvoLogWFile writes lines led by the tick count ("%ld : ") into one
-// file, opened (and emptied) in a folder on demand; writes to a log that is not open are
-// dropped. CLogWFilePipe also streams every line, open file or not, to a per-user FIFO named
-// "logout" + suffix + number in the runtime folder; a line that no reader takes at once is
-// dropped, so the pipe never holds up the writer.
+// The node's text logs are the utility library's shared log classes.
 
-#include <cstdint>
-#include <cstdio>
-#include <sstream>
-#include <string>
-
-#include "ulvolib/Utility/CLockSection.h"
+#include "ulvolib/Utility/LogWFile.h"
 
 namespace zelov56 {
 
-class ulvoLogWFile {
- public:
-  static constexpr uint16_t kNoNumber = 0xFFFF;
-
-  ulvoLogWFile(std::string name, uint16_t number, std::string extension);
-  virtual ~ulvoLogWFile();
-  ulvoLogWFile(const ulvoLogWFile&) = delete;
-  ulvoLogWFile& operator=(const ulvoLogWFile&) = delete;
-
-  // Closes an open file, then opens folder + '/' (added when missing) + name [+ number] + '.' +
-  // extension for writing, emptying an existing file. False when it cannot be opened.
-  bool Open(const std::string& folder);
-  void Close();
-  bool IsOpen() const { return m_file != nullptr; }
-  const std::string& Path() const { return m_path; }
-
-  // The tick count, the text and a line end unless the text ends with one.
-  virtual bool WriteLine(const std::string& text);
-  // The same without adding a line end.
-  virtual bool Write(const std::string& text);
-
- protected:
-  void WriteFile(const std::string& text, bool addLineEnd);
-
-  std::string m_name;
-  uint16_t m_number;
-  std::string m_extension;
-  std::string m_path;
-  std::FILE* m_file = nullptr;
-  ulvo::CLockSection m_lock{true};
-};
-
-// Writer of one FIFO: lines are written without blocking while a reader holds the FIFO open.
-class CPipeWriter {
- public:
-  explicit CPipeWriter(std::string path);
-  ~CPipeWriter();
-  CPipeWriter(const CPipeWriter&) = delete;
-  CPipeWriter& operator=(const CPipeWriter&) = delete;
-
-  // Creates the FIFO (mode 0600; an existing FIFO of the user is reused). False, and no pipe,
-  // when there is no path or the FIFO cannot be made safely.
-  bool Start();
-  // Writes the text when a reader is there; otherwise, or when the reader is not taking data,
-  // the text is dropped. A reader that went away is noticed and the next reader served.
-  void Send(const std::string& text);
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-  bool m_started = false;
-  int m_fd = -1;
-  ulvo::CLockSection m_lock{true};
-};
-
-// A stream whose flush hands the collected text to the pipe writer.
-class COutPipeStream {
- public:
-  COutPipeStream(const std::string& suffix, int number);
-  // "logout" + suffix + number, in the per-user runtime folder.
-  static std::string PipePath(const std::string& suffix, int number);
-  std::ostringstream& Stream() { return m_buffer; }
-  void Flush();
-  CPipeWriter& Writer() { return m_writer; }
-
- private:
-  std::ostringstream m_buffer;
-  CPipeWriter m_writer;
-};
-
-class CLogWFilePipe : public ulvoLogWFile {
- public:
-  CLogWFilePipe(std::string name, std::string pipeSuffix, int node, uint16_t number,
-                std::string extension);
-
-  // The file log's line, then, open file or not, "%4d : %ld : %s\n" (node, tick, text) to the pipe.
-  bool WriteLine(const std::string& text) override;
-  bool Write(const std::string& text) override;
-  COutPipeStream& Pipe() { return m_pipe; }
-
- private:
-  void WritePipe(const std::string& text);
-
-  COutPipeStream m_pipe;
-  int m_node;
-};
+using ulvo::CLogWFilePipe;
+using ulvo::COutPipeStream;
+using ulvo::CPipeWriter;
+using ulvo::ulvoLogWFile;
 
 }  // namespace zelov56
