@@ -144,7 +144,10 @@ class CJdPkvdFc final
   // Development width and height (displayed rows) of the converter.
   void OutputSize(int32_t& width, int32_t& height) const;
   size_t DevelopedBytes() const;
-  void CopyWorkImage(uint8_t* dst, size_t bytes, int offset) const;
+  // Copies `bytes` bytes of the converter's work image (16-bit values, `offset` added to each)
+  // to `dst`: the image's first bytes as they lie when it is not turned (or `asDelivered`),
+  // else the development rectangle turned by the sensor rotation.
+  void CopyWorkImage(uint8_t* dst, size_t bytes, int offset, bool asDelivered) const;
   int32_t CopyFrameData(int32_t block, int32_t frame, uint8_t* buffer, int32_t length,
                         int32_t* copied, bool storedFrame);
   // Geometry of the displayed orientation.

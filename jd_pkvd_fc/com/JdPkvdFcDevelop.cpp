@@ -12,6 +12,7 @@
 #include "jd_pkvd_fc/pkvd/BaseFsz.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/PKVDException.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 namespace jd_pkvd_fc {
 
@@ -64,6 +65,11 @@ class CorrectionsOff {
   BaseFc& fc_;
   bool fpn_, lpf_, bayer_;
 };
+
+void LogDroppedDevelopment(const char* kind, const ulvo::ulvoException& e) {
+  ulvo::DebugOutput("CJdPkvdFc::Convert : %s occured. Error = %d (%s), OS Error = %d, File = %s, Line = %d\n", kind,
+                    e.code, e.message.c_str(), e.osError, e.file, e.line);
+}
 
 }  // namespace
 
@@ -146,7 +152,15 @@ bool CJdPkvdFc::PreviewWith(const std::function<void()>& setter) {
 
 HRESULT CJdPkvdFc::Convert() {
   RequireOpen(__LINE__);
-  DevelopAndFire();
+  // A frame the reader or the converter cannot develop is no error of the call: no Converted
+  // is raised, which is how the client learns of it. The failure is noted for the developer.
+  try {
+    DevelopAndFire();
+  } catch (const PKVDException& e) {
+    LogDroppedDevelopment("PKVDException", e);
+  } catch (const BaseFcException& e) {
+    LogDroppedDevelopment("BaseFcException", e);
+  }
   return S_OK;
 }
 
@@ -186,9 +200,24 @@ HRESULT CJdPkvdFc::get_BitmapSize(int32_t* value) {
 
 // ---- the work image ----
 
-// Copies the development rectangle of the work image (16-bit values) into `dst`, turned by the
-// sensor rotation; at most `bytes` bytes. `offset` is added to every value.
-void CJdPkvdFc::CopyWorkImage(uint8_t* dst, size_t bytes, int offset) const {
+void CJdPkvdFc::CopyWorkImage(uint8_t* dst, size_t bytes, int offset, bool asDelivered) const {
+  const int rotation = m_converter->baseRotate;
+  const auto* work = reinterpret_cast<const uint16_t*>(m_converter->GetWorkFrame());
+  auto* out = reinterpret_cast<uint16_t*>(dst);
+  if (rotation == 0 || asDelivered) {
+    // The first bytes of the work image, as the sensor delivered them; never more than it
+    // holds (a rest the image cannot fill stays zero).
+    const size_t available = work ? std::min(bytes, m_converter->GetWorkFrameBytes()) : 0;
+    if (offset == 0) {
+      if (available) std::memcpy(dst, work, available);
+    } else {
+      for (size_t i = 0; i < available / 2; ++i) out[i] = static_cast<uint16_t>(work[i] + offset);
+    }
+    std::memset(dst + available, 0, bytes - available);
+    return;
+  }
+  // A turned recording: the development rectangle of the frame, turned into the displayed
+  // orientation.
   int x = 0, y = 0, w = 0, h = 0;
   m_converter->GetConvOffs(x, y);
   m_converter->GetConvSize(w, h);
@@ -196,14 +225,14 @@ void CJdPkvdFc::CopyWorkImage(uint8_t* dst, size_t bytes, int offset) const {
   const int row0 = CurrentFsz()->FromDispHeight(y);
   const int rows = std::min(CurrentFsz()->FromDispHeight(h), m_converter->frameHeight - row0);
   w = std::min(w, frameW - x);
-  if (w <= 0 || rows <= 0) return;
+  std::memset(dst, 0, bytes);
+  if (!work || w <= 0 || rows <= 0) return;
   std::vector<uint16_t> rect(static_cast<size_t>(w) * rows);
-  const auto* work = reinterpret_cast<const uint16_t*>(m_converter->GetWorkFrame());
   for (int r = 0; r < rows; ++r)
     std::memcpy(rect.data() + static_cast<size_t>(r) * w, work + static_cast<size_t>(row0 + r) * frameW + x,
                 static_cast<size_t>(w) * 2);
   std::vector<uint16_t> turned(rect.size());
-  RotatedCopy<uint16_t>(m_converter->baseRotate, w, rows, 1, rect.data(), turned.data(), offset);
+  RotatedCopy<uint16_t>(rotation, w, rows, 1, rect.data(), turned.data(), offset);
   std::memcpy(dst, turned.data(), std::min(bytes, turned.size() * 2));
 }
 
@@ -214,7 +243,7 @@ HRESULT CJdPkvdFc::GetBayerBits(uint8_t* ptr, int32_t nReqSize, int32_t* pNeedSi
   const int32_t need = w * h * 2;
   if (ptr) {
     if (nReqSize < need) RaiseServerError(__LINE__, kErrMemory, kNoRoom);
-    CopyWorkImage(ptr, static_cast<size_t>(need), 0);
+    CopyWorkImage(ptr, static_cast<size_t>(need), 0, false);
   }
   if (pNeedSize) *pNeedSize = need;
   return S_OK;
@@ -231,7 +260,7 @@ HRESULT CJdPkvdFc::GetConvImage(int16_t btype, int32_t* pBufLen, uint8_t* pBuf) 
   if (size == 0 || !pBufLen || *pBufLen < size) RaiseServerError(__LINE__, kErrMemory, kNoRoom2);
   switch (btype) {
     case 0:
-      CopyWorkImage(pBuf, static_cast<size_t>(size), 128);
+      CopyWorkImage(pBuf, static_cast<size_t>(size), 128, false);
       break;
     case 2: {
       // The 24-bit bitmap: the header and the pixels of an ordinary development, which come
@@ -304,7 +333,7 @@ int32_t CJdPkvdFc::CopyFrameData(int32_t block, int32_t frame, uint8_t* buffer, 
   if (storedFrame) {
     if (source) std::memcpy(buffer, source, n);
   } else {
-    CopyWorkImage(buffer, n, 0);
+    CopyWorkImage(buffer, n, 0, true);
   }
   if (copied) *copied = static_cast<int32_t>(n);
   return 0;

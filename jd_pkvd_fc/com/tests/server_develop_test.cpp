@@ -249,6 +249,72 @@ TEST_F(ServerDevelop, ImageTypesRawDataAndPixels) {
   EXPECT_EQ(pixel, fc->GetFpnPixel(5, 7));
 }
 
+// The raw members copy the first bytes of the converter's work image, whatever rectangle is
+// set: GetBayerBits as they are, image type 0 each value raised by 128, GetBayerData the frame
+// loaded without corrections.
+TEST_F(ServerDevelop, RawDataIsTheStartOfTheWorkImageForEveryRectangle) {
+  FcRecording file(recording.path);
+  std::unique_ptr<BaseFc> fc = file.CreateConverter(1);
+  fc->SetImage(file.ReadFrame(0, 1));
+  const auto* corrected = reinterpret_cast<const uint8_t*>(fc->GetWorkFrame());
+  const std::vector<uint8_t> work(corrected, corrected + fc->GetWorkFrameBytes());
+  fc->SetFpnEnabled(false);
+  fc->SetImage(file.ReadFrame(0, 1));
+  const auto* plain = reinterpret_cast<const uint8_t*>(fc->GetWorkFrame());
+  const std::vector<uint8_t> uncorrected(plain, plain + fc->GetWorkFrameBytes());
+
+  DispatchDriver d = Open(1);
+  struct Rect {
+    int16_t left, top, right, bottom;
+  } rects[] = {{0, 0, 63, 47}, {8, 4, 39, 35}, {16, 8, 63, 47}};
+  for (const Rect& r : rects) {
+    SCOPED_TRACE("left " + std::to_string(r.left) + " top " + std::to_string(r.top));
+    d.call(DISPID_JdPkvdFc_SetConvertRect, {Variant(r.left), Variant(r.top), Variant(r.right), Variant(r.bottom)});
+    d.call(DISPID_JdPkvdFc_SetCurrentFrame, {Variant(0), Variant(1)});
+    const size_t need = 2 * static_cast<size_t>(r.right - r.left + 1) * (r.bottom - r.top + 1);
+    std::vector<uint8_t> bayer(need, 0xEE);
+    int32_t size = 0;
+    d.call(DISPID_JdPkvdFc_GetBayerBits, {Variant::byRef(bayer.data()), Variant(static_cast<int32_t>(need)),
+                                          Variant::byRef(&size)});
+    ASSERT_EQ(static_cast<size_t>(size), need);
+    EXPECT_TRUE(std::equal(bayer.begin(), bayer.end(), work.begin()));
+    std::vector<uint8_t> raw(need, 0xEE);
+    int32_t length = static_cast<int32_t>(need);
+    d.call(DISPID_JdPkvdFc_GetConvImage, {Variant(int16_t{0}), Variant::byRef(&length), Variant::byRef(raw.data())});
+    for (size_t i = 0; i < need; i += 2) {
+      uint16_t a, b;
+      std::memcpy(&a, &raw[i], 2);
+      std::memcpy(&b, &work[i], 2);
+      ASSERT_EQ(a, static_cast<uint16_t>(b + 128)) << i;
+    }
+    std::vector<uint8_t> data(need, 0xEE);
+    int32_t copied = 0;
+    EXPECT_EQ(d.call(DISPID_JdPkvdFc_GetBayerData, {Variant(int32_t{0}), Variant(int32_t{1}), Variant::byRef(data.data()),
+                                                    Variant(static_cast<int32_t>(need)), Variant::byRef(&copied)})
+                  .i4(),
+              0);
+    EXPECT_EQ(static_cast<size_t>(copied), need);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), uncorrected.begin()));
+  }
+}
+
+// A frame the converter cannot develop (here the board refuses the conversion) is no error of
+// Convert: it returns, and no Converted is raised; the next frame that develops brings one.
+TEST_F(ServerDevelop, AConvertTheConverterRefusesRaisesNoErrorAndNoEvent) {
+  DispatchDriver d = Open(3);
+  ComPtr<ConvertedSink> sink = makeObject<ConvertedSink>();
+  uint32_t cookie = 0;
+  ASSERT_EQ(advise(d.dispatch(), DIID__IJdPkvdFcEvents, sink.get(), &cookie), S_OK);
+  d.call(DISPID_JdPkvdFc_Convert);
+  ASSERT_EQ(sink->handles.size(), 1u);
+  ::setenv("TORMAVEX_KTRB_FAIL", "ktrbConvert", 1);
+  EXPECT_EQ(ErrorCodeOf([&] { d.call(DISPID_JdPkvdFc_Convert); }), 0);
+  ::unsetenv("TORMAVEX_KTRB_FAIL");
+  EXPECT_EQ(sink->handles.size(), 1u);
+  d.call(DISPID_JdPkvdFc_Convert);
+  EXPECT_EQ(sink->handles.size(), 2u);
+}
+
 TEST_F(ServerDevelop, RectanglesAreCheckedBeforeTheyChangeAnything) {
   DispatchDriver d = Open(1);
   struct Case {
