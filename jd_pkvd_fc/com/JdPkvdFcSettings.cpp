@@ -285,12 +285,36 @@ HRESULT CJdPkvdFc::get_DresMode(std::string* value) {
     return S_OK;                                    \
   }
 JDPKVDFC_PLAY_TEXT(CameraSync, GetCameraSyncText)
-JDPKVDFC_PLAY_TEXT(CamHeadDrpPort, GetCamHeadDrpPortText)
-JDPKVDFC_PLAY_TEXT(CamHeadType, GetCamHeadTypeText)
-JDPKVDFC_PLAY_TEXT(CamHeadNo, GetCamHeadNoText)
-JDPKVDFC_PLAY_TEXT(FrameStraddling, GetFrameStraddlingText)
-JDPKVDFC_PLAY_TEXT(VariableFrameRate, GetVariableFrameRateText)
 #undef JDPKVDFC_PLAY_TEXT
+
+// The camera-head texts belong to QV recordings of cameras with camera heads; every other
+// recording answers an empty text.
+#define JDPKVDFC_HEAD_TEXT(Name, operation)                              \
+  HRESULT CJdPkvdFc::get_##Name(std::string* value) {                    \
+    RequireOpen(__LINE__);                                             \
+    const auto* qv = dynamic_cast<const QvGen*>(CurrentGen());         \
+    const bool head = IsFamily(Family::Qv) && qv && qv->HasCameraHead(); \
+    *value = head ? CurrentPlay()->operation() : std::string();        \
+    return S_OK;                                                       \
+  }
+JDPKVDFC_HEAD_TEXT(CamHeadDrpPort, GetCamHeadDrpPortText)
+JDPKVDFC_HEAD_TEXT(CamHeadType, GetCamHeadTypeText)
+JDPKVDFC_HEAD_TEXT(CamHeadNo, GetCamHeadNoText)
+#undef JDPKVDFC_HEAD_TEXT
+
+// Frame straddling and variable frame rate: in the QV family only for cameras that record them,
+// in every other family always the play object's text.
+#define JDPKVDFC_STRADDLING_TEXT(Name, operation)                                \
+  HRESULT CJdPkvdFc::get_##Name(std::string* value) {                            \
+    RequireOpen(__LINE__);                                                     \
+    const auto* qv = dynamic_cast<const QvGen*>(CurrentGen());                 \
+    const bool served = !IsFamily(Family::Qv) || (qv && qv->HasFrameStraddling()); \
+    *value = served ? CurrentPlay()->operation() : std::string();              \
+    return S_OK;                                                               \
+  }
+JDPKVDFC_STRADDLING_TEXT(FrameStraddling, GetFrameStraddlingText)
+JDPKVDFC_STRADDLING_TEXT(VariableFrameRate, GetVariableFrameRateText)
+#undef JDPKVDFC_STRADDLING_TEXT
 
 HRESULT CJdPkvdFc::get_WindwoMovePos(std::string* value) {
   RequireOpen(__LINE__);

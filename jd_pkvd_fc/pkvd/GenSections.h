@@ -101,6 +101,12 @@ class QvGen : public RecordGen {
   // The recorder's version number (the firmware version word at 64), which decides the
   // white-detection and colour-matrix rules.
   uint32_t GetVersion() const { return m_record.U32(64); }
+  // Cameras with camera heads (the DE-5 cameras, device types "qv5 " and "qv5f"): their
+  // recordings carry the head's port, type and number.
+  bool HasCameraHead() const { return IsQv5Device(*this); }
+  // Cameras that record with frame straddling and variable frame rates (the DA-8 cameras,
+  // "qv8 " and "qv8f").
+  bool HasFrameStraddling() const { return IsQv8Device(*this); }
 
  protected:
   // Offsets of the set-up bytes that differ between the QV and WK records.
