@@ -1,6 +1,7 @@
 #pragma once
-// A private environment for Telgar's tests: a temporary registry store (set before anything
-// reads it) and helpers for Telgar's settings.
+// A private environment for the tests of Telgar and its callers: a temporary registry store
+// (set before anything reads it), temporary per-user state and runtime folders, and helpers for
+// the settings they read.
 
 #include <cstdint>
 #include <string>
@@ -12,12 +13,17 @@ class TelgarTestEnv {
   static TelgarTestEnv& Get();
   ~TelgarTestEnv();  // removes the temporary folder
   const std::string& Root() const { return root_; }
+  // A sub-folder of the root, created.
+  std::string Folder(const std::string& name) const;
 
   static void SetText(const std::string& key, const std::string& name, const std::string& text);
   static void SetDword(const std::string& key, const std::string& name, uint32_t value);
   static void DeleteValue(const std::string& key, const std::string& name);
   // Maps serial port number `port` to a device path.
   static void MapSerialPort(int port, const std::string& path);
+  // Registers the VOKA Eye controller's module as `modulePath` (its folder holds Telgar.so);
+  // an empty path removes the registration.
+  static void RegisterController(const std::string& modulePath);
 
  private:
   TelgarTestEnv();
