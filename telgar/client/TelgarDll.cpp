@@ -1,13 +1,11 @@
 #include "telgar/client/TelgarDll.h"
 
-#include <dlfcn.h>
-
 #include <cerrno>
 #include <cstring>
 #include <type_traits>
 
+#include "telgar/client/ModuleFolder.h"
 #include "ulvolib/Utility/DebugOutput.h"
-#include "ulvolib/Utility/winregs.h"
 
 namespace telgar::client {
 
@@ -16,20 +14,11 @@ namespace {
 constexpr char kNotBoundText[] = "no load tlgctr.dll function!";
 constexpr int kAddressBuffer = 256;
 
-// The folder of the module this code is linked into.
-std::string OwnModuleFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(&OwnModuleFolder), &info) == 0 || !info.dli_fname)
-    return {};
-  const std::string path = info.dli_fname;
-  if (path.empty() || path.front() != '/') return {};
-  return platform::dynlib::folderOf(path);
-}
-
 }  // namespace
 
 TelgarDll::TelgarDll(std::string clsid) : clsid_(std::move(clsid)) {
-  if (!Load()) throw TelgarException(__FILE__, __LINE__, TelgarException::kLoadFailed, errno, "Telgar.dll load failed!");
+  if (!Load())
+    throw TelgarException(__FILE__, __LINE__, TelgarException::kLoadFailed, errno, "Telgar.dll load failed!");
   Bind();
 }
 
@@ -39,24 +28,10 @@ TelgarDll::~TelgarDll() {
   Unload();
 }
 
-std::string TelgarDll::LibraryFolder() const {
-  std::string value;
-  try {
-    ulvo::CRreg key(("CLSID\\" + clsid_ + "\\InprocServer32").c_str(), ulvo::HKEY_CLASSES_ROOT);
-    if (key.QueryString(nullptr, value) != 0) value.clear();
-  } catch (const ulvo::RegError&) {
-    value.clear();
-  }
-  value.resize(strnlen(value.c_str(), value.size()));  // the stored terminating zero
-  if (value.empty()) return OwnModuleFolder();
-  const size_t slash = value.rfind('/');
-  return slash == std::string::npos ? std::string() : value.substr(0, slash);
-}
-
 bool TelgarDll::Load() {
   std::string error;
   try {
-    path_ = platform::dynlib::libraryPath(LibraryFolder(), kLibraryFile);
+    path_ = platform::dynlib::libraryPath(ControllerModuleFolder(clsid_), kLibraryFile);
     library_ = platform::dynlib::Library::tryLoad(path_, &error);
   } catch (const platform::dynlib::LoadError& e) {
     // Only an absolute folder is taken: never a search path or the working folder.

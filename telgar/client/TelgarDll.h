@@ -63,8 +63,6 @@ class TelgarDll {
 
  private:
   [[noreturn]] void NotBound() const;
-  // The folder of Telgar.so: the registered module's folder, else this module's own.
-  std::string LibraryFolder() const;
 
   std::string clsid_;
   std::string path_;
