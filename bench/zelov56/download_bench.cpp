@@ -1,8 +1,8 @@
-// A recording of 64 MiB downloaded from the camera stand-in on loopback: through the server's
-// Save (the recording-data channel's requests, replies in slots, the file written under a
-// temporary name) and, for comparison, a plain socket copy of the same bytes with the same
-// requests and replies, in one thread, written to a file. The difference is what the server's
-// threads, messages and slots cost.
+// A recording of 1 GiB downloaded from the camera stand-in on loopback through the server's
+// Save (OPEN, PKVD replies read straight into the download slots, the file written under a
+// temporary name), beside a plain copy of the same bytes measured in the same run: one thread
+// that asks the camera for the same replies on one socket and writes their data to a file.
+// Each case alternates the two and reports both rates and their ratio (server / plain).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -24,10 +25,12 @@
 namespace {
 
 using namespace platform::com;
+using Clock = std::chrono::steady_clock;
 using zelov56::testing::ZeloTestEnv;
 
-constexpr int kFrames = 64;
+constexpr int kFrames = 1024;  // of 1024 x 1024 bytes: 1 GiB
 constexpr int kSide = 1024;
+constexpr auto kSaveLimit = std::chrono::seconds(300);
 
 struct Camera {
   Camera() {
@@ -51,7 +54,67 @@ Camera& TheCamera() {
   return camera;
 }
 
-void BM_ServerDownload(benchmark::State& state) {
+// One request of the recording-data connection and its reply's data.
+bool Exchange(int fd, const char* tag, std::vector<uint8_t>& reply) {
+  uint8_t packet[36] = {};
+  packet[3] = 36;
+  std::memcpy(packet + 4, "veyp", 4);
+  packet[8] = 2;
+  std::memcpy(packet + 32, tag, 4);
+  if (::send(fd, packet, sizeof packet, MSG_NOSIGNAL) != sizeof packet) return false;
+  uint8_t head[32];
+  if (::recv(fd, head, sizeof head, MSG_WAITALL) != sizeof head) return false;
+  const uint32_t length = (uint32_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+  if (length < 32) return false;
+  reply.resize(length - 32);
+  return reply.empty() || ::recv(fd, reply.data(), reply.size(), MSG_WAITALL) == ssize_t(reply.size());
+}
+
+// The plain copy: OPEN, PKVD requests until every byte is in, CLOS, on one socket in one
+// thread, each reply's data written to the file. Its time in seconds, or -1.
+double PlainCopy(Camera& c, const std::string& path) {
+  const int64_t total = c.camera->tt.RecordingBytes();
+  std::vector<uint8_t> reply;
+  const auto start = Clock::now();
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(c.camera->DataPort());
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  FILE* out = std::fopen(path.c_str(), "wb");
+  int64_t received = 0;
+  ok = ok && out && Exchange(fd, "OPEN", reply);
+  while (ok && received < total) {
+    ok = Exchange(fd, "PKVD", reply) && reply.size() > 8 &&
+         std::fwrite(reply.data() + 8, 1, reply.size() - 8, out) == reply.size() - 8;
+    received += int64_t(reply.size()) - 8;
+  }
+  ok = ok && Exchange(fd, "CLOS", reply);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  ::close(fd);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::remove(path.c_str());
+  return ok ? seconds : -1;
+}
+
+// The server's Save from the call to SaveEnd. Its time in seconds, or -1.
+double ServerSave(zelov56::CZeloV6Ctrl& control, zelov56::testing::EventLog& log,
+                  const std::string& path) {
+  const size_t mark = log.Size();
+  int32_t status = 0;
+  const auto start = Clock::now();
+  control.Save(path, &status);
+  const int end = log.WaitFor("SaveEnd()", mark, kSaveLimit);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const bool ok = end >= 0 && log.WaitFor("CommandEnd(5004,0,", mark, std::chrono::milliseconds(1)) >= 0 &&
+                  std::remove(path.c_str()) == 0;
+  return ok && status == 0 ? seconds : -1;
+}
+
+void BM_DownloadBesidePlainCopy(benchmark::State& state) {
   Camera& c = TheCamera();
   c.camera->data.chunkBytes = static_cast<uint32_t>(state.range(0));
   zelov56::testing::EventLog log;
@@ -65,78 +128,38 @@ void BM_ServerDownload(benchmark::State& state) {
     state.SkipWithError("no connection");
     return;
   }
-  const std::string path = c.folder + "/server.pkv";
+  double plain = 0, server = 0;
   for (auto _ : state) {
-    const size_t mark = log.Size();
-    int32_t status = 0;
-    control->Save(path, &status);
-    if (log.WaitFor("SaveEnd()", mark, std::chrono::seconds(120)) < 0) {
-      state.SkipWithError("no end");
+    const double p = PlainCopy(c, c.folder + "/plain.pkv");
+    const double s = ServerSave(*control, log, c.folder + "/server.pkv");
+    if (p < 0 || s < 0) {
+      state.SkipWithError(p < 0 ? "plain copy failed" : "server download failed");
       break;
     }
+    plain += p;
+    server += s;
+    state.SetIterationTime(p + s);
   }
-  std::remove(path.c_str());
-  state.SetBytesProcessed(state.iterations() * c.camera->tt.RecordingBytes());
+  const double bytes = double(c.camera->tt.RecordingBytes()) * double(state.iterations());
+  if (plain > 0 && server > 0) {
+    state.counters["plain_MBps"] = bytes / plain / 1e6;
+    state.counters["server_MBps"] = bytes / server / 1e6;
+    state.counters["ratio"] = plain / server;
+  }
+  control->Disconnect();
+  log.WaitFor("Disconnected(", 0, std::chrono::seconds(10));
   unadvise(control->asUnknown(), zelov56::DIID__IZeloV6CtrlEvents, cookie);
 }
 
-// The same exchange with the camera (OPEN, PKVD requests until every byte is in, CLOS) on one
-// socket in one thread: each reply read into one buffer and its data written to a file.
-bool Exchange(int fd, const char* tag, std::vector<uint8_t>& reply) {
-  uint8_t packet[36] = {};
-  packet[3] = 36;
-  std::memcpy(packet + 4, "veyp", 4);
-  packet[8] = 2;
-  std::memcpy(packet + 32, tag, 4);
-  if (::send(fd, packet, sizeof packet, MSG_NOSIGNAL) != sizeof packet) return false;
-  uint8_t head[32];
-  if (::recv(fd, head, sizeof head, MSG_WAITALL) != sizeof head) return false;
-  const uint32_t length = (uint32_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
-  reply.resize(length - 32);
-  return reply.empty() || ::recv(fd, reply.data(), reply.size(), MSG_WAITALL) == ssize_t(reply.size());
-}
-
-void BM_PlainSocketCopy(benchmark::State& state) {
-  Camera& c = TheCamera();
-  c.camera->data.chunkBytes = static_cast<uint32_t>(state.range(0));
-  const int64_t total = c.camera->tt.RecordingBytes();
-  const std::string path = c.folder + "/plain.pkv";
-  std::vector<uint8_t> reply;
-  reply.reserve(size_t(total) + 8);
-  for (auto _ : state) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(c.camera->DataPort());
-    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    int64_t received = 0;
-    bool ok = Exchange(fd, "OPEN", reply);
-    while (ok && received < total) {
-      ok = Exchange(fd, "PKVD", reply) && reply.size() > 8;
-      if (ok) {
-        std::fwrite(reply.data() + 8, 1, reply.size() - 8, out);
-        received += int64_t(reply.size()) - 8;
-      }
-    }
-    ok = ok && Exchange(fd, "CLOS", reply);
-    std::fclose(out);
-    ::close(fd);
-    if (!ok) {
-      state.SkipWithError("exchange failed");
-      break;
-    }
-  }
-  std::remove(path.c_str());
-  state.SetBytesProcessed(state.iterations() * total);
-}
-
-// Replies of 64 KiB, 1 MiB and 4 MiB, and all of it in one reply (read on in slot-sized pieces).
-BENCHMARK(BM_ServerDownload)->Arg(65536)->Arg(1 << 20)->Arg(4 << 20)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainSocketCopy)->Arg(65536)->Arg(1 << 20)->Arg(4 << 20)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Replies of 64 KiB (the camera's default), 1 MiB and 4 MiB, and all of it in one reply.
+BENCHMARK(BM_DownloadBesidePlainCopy)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

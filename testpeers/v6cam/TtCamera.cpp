@@ -236,10 +236,16 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
   return out;
 }
 
+void TtCamera::LeaveUnanswered(const std::string& name) {
+  std::lock_guard guard(lock_);
+  unanswered_ = name;
+}
+
 std::string TtCamera::Answer(const std::string& command, bool refuse) {
   const std::vector<std::string> t = Tokens(command);
   if (t.size() < 7) return WithLength("'E' 99 \"ERROR\" \"" + Escaped(command) + "\"");
   std::lock_guard guard(lock_);
+  if (!unanswered_.empty() && t[5] == unanswered_) return {};
   auto it = rows_.find(t[5]);
   if (it == rows_.end()) {
     // A text that skips the length token, and unknown commands, are error replies.

@@ -46,6 +46,9 @@ class TtCamera {
   void SetValue(const std::string& name, const std::vector<std::string>& pieces);
   uint64_t Attention() const;
   void RaiseAttention(uint64_t bits);
+  // Commands of that name get no reply while the others are answered; an empty name answers
+  // every command again.
+  void LeaveUnanswered(const std::string& name);
 
   std::string deviceType = "wk3 ";
   int frameWidth = 64, frameHeight = 48, frameBits = 8;
@@ -66,6 +69,7 @@ class TtCamera {
   int blocks_ = 0;
   int currentSize_ = 1;
   std::shared_ptr<const std::vector<uint8_t>> recording_;
+  std::string unanswered_;
 };
 
 }  // namespace v6cam

@@ -37,6 +37,7 @@ void PrintHelp() {
       "  --short-length      send replies whose length is below the header's\n"
       "  --oversized         send replies that announce far more data than they carry\n"
       "  --slow MS           wait MS milliseconds before every reply\n"
+      "  --unanswered NAME   leave the tt command NAME (R_GAIN, for example) unanswered\n"
       "\n"
       "Recording data:\n"
       "  --record N          make a recording of N frames at start (REC makes one of 30)\n"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   bool silent = false, silentSearch = false, refuse = false, closeMid = false, badTag = false,
        badType = false, shortLength = false, oversized = false;
   int slow = 0;
+  std::string unanswered;
   int record = 0, frameWidth = 64, frameHeight = 48, liveMode = 0, liveWidth = 64, liveHeight = 48,
       liveBits = 24;
   long chunk = 65536;
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
       oversized = true;
     } else if (a == "--slow") {
       slow = static_cast<int>(std::strtol(value("--slow"), nullptr, 10));
+    } else if (a == "--unanswered") {
+      unanswered = value("--unanswered");
     } else if (a == "--record") {
       record = static_cast<int>(std::strtol(value("--record"), nullptr, 10));
     } else if (a == "--frame-size") {
@@ -181,6 +185,7 @@ int main(int argc, char** argv) {
   camera.live.refuseOpen = refuseLive;
   camera.tt.frameWidth = frameWidth;
   camera.tt.frameHeight = frameHeight;
+  camera.tt.LeaveUnanswered(unanswered);
   if (!camera.Start()) {
     std::fprintf(stderr, "v6cam: %s\n", camera.Error().c_str());
     return 1;

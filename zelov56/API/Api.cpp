@@ -58,6 +58,9 @@ void ApiActIdleToReady(CxState* s, void*) {
 void ApiActReadyToIdle(CxState* s, void*) {
   Action(s, "ApiActReadyToIdle", [&](CApi& api) {
     api.node->connected = false;
+    // What the command channel had taken ends before the disconnection is reported.
+    const bool asked = static_cast<CApiState*>(s)->kind == CApiState::Disconnect;
+    api.EndCommandChannelRequests(asked ? kStatusUserAbort : kStatusLinkLost);
     api.Respond(ZeloFuncParam(0, 0, 0), kRespDisconnected);
   });
 }
@@ -183,10 +186,10 @@ void CApiState::OnEvent(int32_t event, void* data) {
                      case 3: api.Command(m); break;
                      case 4: case 6: api.CommandResult(m, false); break;
                      case 5: api.SetRequest(m); break;
-                     case 7: api.Post("RMC", 1007, m.data); break;
+                     case 7: api.ToCommandChannel(1007, m); break;
                      case 8: api.CommandResult(m, true); break;
                      case 9: api.Notice(m); break;
-                     case 10: api.Post("RMC", 1010); break;
+                     case 10: api.ToCommandChannel(1010, m, false); break;
                      case 11: api.InquireAllResult(m); break;
                      case 12: if (!ready) api.NotNow(m); break;
                      case 13: if (ready) api.NotNow(m); else if (save) api.SaveStarted(m); break;
@@ -222,10 +225,10 @@ void CApiState::OnEvent(int32_t event, void* data) {
                      case 1: api.AlreadyConnected(m); break;
                      case 3: case 5: case 12: case 20: api.NotNow(m); break;
                      case 4: case 6: api.CommandResult(m, false); break;
-                     case 7: api.Post("RMC", 1007, m.data); break;
+                     case 7: api.ToCommandChannel(1007, m); break;
                      case 8: api.CommandResult(m, true); break;
                      case 9: api.Notice(m); break;
-                     case 10: api.Post("RMC", 1010); break;
+                     case 10: api.ToCommandChannel(1010, m, false); break;
                      case 11: api.InquireAllResult(m); break;
                      case 15: api.Post("IMC", 1015, m.data); break;
                      case 27: api.Error(m); break;
@@ -339,6 +342,24 @@ void CApi::HeadChange(const ZeloFuncParam& r) {
   Respond(notice, kRespNotice);
 }
 
+void CApi::ToCommandChannel(int32_t id, CMsgObject& m, bool withRecord) {
+  if (ZeloFuncParam* r = RecordOf(m)) r->bForwarded = true;
+  Post("RMC", id, withRecord ? m.data : nullptr);
+}
+
+void CApi::EndCommandChannelRequests(int32_t status) {
+  const auto taken = node->TakeRequests([](const ZeloFuncParam& r) { return r.bForwarded; });
+  for (ZeloFuncParam r : taken) {
+    const int32_t kind = r.nStatus;
+    r.nStatus = status;
+    if (r.nParamID == 4007) continue;  // a head selection is never reported
+    if (r.nParamID == 5001 && kind == kRequestInquiry)
+      Respond(ZeloFuncParam(0, r.nParamID, status), kRespInqAllEnd);
+    else
+      CommandEnd(r, kind == kRequestInquiry ? kRespInquiryEnd : kRespCommandEnd);
+  }
+}
+
 void CApi::EndStopRequests() {
   for (int32_t id : {5006, 5007}) EndRequest(node->FindRequestById(id), 0);
 }
@@ -346,7 +367,8 @@ void CApi::EndStopRequests() {
 void CApi::RaiseError(const ulvoException& e, bool alreadyLogged) {
   if (!alreadyLogged) node->LogError(e);
   if (e.code == 405 || e.code == 406) return;
-  const int16_t type = e.osError == 0 ? 1 : (static_cast<uint32_t>(e.osError) >= 16777216u ? 3 : 2);
+  // Codes of 16777216 and above are the camera's own; negative ones are system errors too.
+  const int16_t type = e.osError == 0 ? 1 : (e.osError >= 16777216 ? 3 : 2);
   const int32_t number = e.osError != 0 ? e.osError : e.code;
   Respond(ZeloFuncParamError(type, number, e.message), kRespNotice);
 }
@@ -390,7 +412,7 @@ void CApi::Command(CMsgObject& m) {
     PostSelf(4, node->AddReply(copy));
     return;
   }
-  Post("RMC", 1003, r);
+  ToCommandChannel(1003, m);
 }
 
 void CApi::CommandResult(CMsgObject& m, bool inquiry) {
@@ -436,10 +458,10 @@ void CApi::SetRequest(CMsgObject& m) {
       break;
     case 3521:
     case 3522:
-      Post("RMC", 1048, r);
+      ToCommandChannel(1048, m);
       break;
     default:
-      Post("RMC", 1005, r);
+      ToCommandChannel(1005, m);
       break;
   }
 }

@@ -15,6 +15,11 @@ namespace zelov56 {
 
 class CZeloThreadManager;
 class CApi;
+
+// Statuses of the requests that a lost command link ends: the link failed (the status of a
+// socket connection failure), or the caller's own Disconnect aborted them.
+inline constexpr int32_t kStatusLinkLost = 13;
+inline constexpr int32_t kStatusUserAbort = 16;
 struct NodeErrorRecord;
 
 class CApiState : public CVeyTTStateBase {
@@ -101,6 +106,12 @@ class CApi : public CVeyTTThread {
   void EndRequest(const ZeloFuncParam* record, int32_t status);
   // Ends pending stop-saving requests (5006, 5007) with status 0.
   void EndStopRequests();
+  // Hands a request to the command channel (message `id`), marking its pending copy as taken;
+  // without `withRecord` the message carries no data.
+  void ToCommandChannel(int32_t id, CMsgObject& m, bool withRecord = true);
+  // The command channel lost its link: every request it had taken is answered with `status`
+  // (InqAllEnd for an inquire-all, CommandEnd for the others) and leaves the pending list.
+  void EndCommandChannelRequests(int32_t status);
   // An error of the node becomes a DrpError unless its code is 405 or 406; logged first unless
   // `alreadyLogged`.
   void RaiseError(const ulvoException& e, bool alreadyLogged);

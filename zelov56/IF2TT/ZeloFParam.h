@@ -66,6 +66,8 @@ class ZeloFuncParam {
   void* pData = nullptr;  // pointer-sized
   int32_t nCamHead = 0;
   uint32_t nReserved = 0;
+  // Set on a pending request by the API thread once the command channel has taken it.
+  bool bForwarded = false;
 };
 
 class ZeloFuncParamN : public ZeloFuncParam {

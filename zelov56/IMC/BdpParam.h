@@ -2,7 +2,9 @@
 // The request record of the recording-data and live connections: one buffer carries the request
 // bytes out and the reply bytes in.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "zelov56/IF2TT/ZeloFParam.h"
@@ -34,6 +36,23 @@ class ZeloBdpParam : public ZeloFuncParam {
   uint32_t bufferSize = 0;
   uint8_t* buffer = nullptr;
   uint32_t further = 0;
+};
+
+// A download into a file streamed by the recording-data socket thread: it sends one PKVD
+// request after the other, reads each reply's data straight into the download slots and hands
+// a slot on (1029 through SIO, its received length the data bytes in it) when the slot is full
+// or has waited long enough. The record `end` comes last and tells how the stream ended.
+struct ZeloBdpStream {
+  // Stream end statuses, carried in end.nStatus.
+  static constexpr int32_t kComplete = 0;    // every announced byte is in
+  static constexpr int32_t kStopped = 16;    // `stop` was set
+  static constexpr int32_t kEmptyReply = 17; // a PKVD reply without data
+
+  int64_t total = 0;              // bytes the OPEN reply announced
+  std::atomic<bool> stop{false};  // set by the recording-data channel: no further request
+  // A free slot, waited for; null once `stop` is set or `cancelled` says so.
+  std::function<ZeloBdpParam*(const std::function<bool()>& cancelled)> nextSlot;
+  ZeloBdpParam end;
 };
 
 }  // namespace zelov56

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@ namespace zelov56 {
 namespace {
 
 constexpr const char* kSource = "IMC\\Imc";
+// How long a wait for a free slot sleeps before it looks at the stop flags again.
+constexpr auto kSlotWaitSlice = std::chrono::milliseconds(50);
 
 CMsgObject& Msg(void* data) { return *static_cast<CMsgObject*>(data); }
 CImc& ImcOf(CxState* s) { return *static_cast<CImc*>(static_cast<CVeyTTStateBase*>(s)->GetThread()); }
@@ -129,6 +132,7 @@ void CImcState::OnExit(void* data) {
       imc.PostSaveStarted(m);
     } else if (kind == Save) {
       imc.NoteStop(m);
+      imc.StopStream();  // whatever leaves Save ends the stream's requests
     } else {
       imc.PostFcEnd(0);
       imc.FreeSaveBuffers();
@@ -146,14 +150,19 @@ void CImcState::OnEvent(int32_t event, void* data) {
     }
     if (kind == Disconnect || kind == FcDisconnect) return;
     auto* reply = static_cast<ZeloBdpParam*>(m.data);
-    if (event == 4 && !reply) return;
+    if (event == 4 && (!reply || !imc.KnowsRecord(reply))) return;
     switch (kind) {
       case Connect:
         if (event == 2) imc.SendOwnRequest("OPEN", true);
         if (event == 4) imc.OnOpenReply(*reply);
         break;
       case Save:
-        if (event == 4) imc.OnSaveData(*reply);
+        if (event == 4) {
+          if (imc.userBuffers)
+            imc.OnSaveData(*reply);
+          else
+            imc.OnStreamedData(*reply);
+        }
         break;
       case Close:
       case Error:
@@ -309,8 +318,26 @@ bool CImc::AllocSaveBuffers() {
 void CImc::FreeSaveBuffers() { ResetRing(); }
 
 void CImc::ReleaseBuffer(const ZeloBdpParam* record) {
+  {
+    std::lock_guard guard(ringLock);
+    ring.Release(record);
+  }
+  slotFreed.notify_all();
+}
+
+ZeloBdpParam* CImc::WaitForSlot(const std::function<bool()>& cancelled) {
+  std::unique_lock guard(ringLock);
+  for (;;) {
+    if (stream.stop || (cancelled && cancelled())) return nullptr;
+    if (ZeloBdpParam* record = ring.Acquire()) return record;
+    slotFreed.wait_for(guard, kSlotWaitSlice);
+  }
+}
+
+bool CImc::KnowsRecord(const ZeloBdpParam* record) const {
+  if (record == &ownRecord || record == &stream.end) return true;
   std::lock_guard guard(ringLock);
-  ring.Release(record);
+  return ring.Contains(record);
 }
 
 uint64_t CImc::RemainingBytes() const {
@@ -543,45 +570,85 @@ void CImc::BeginSave() {
     PostSelf(5, failStatus);  // an empty recording: nothing to request
     return;
   }
-  RequestNextData();
+  if (userBuffers)
+    RequestNextData();
+  else
+    BeginStream();
   saving = true;
 }
 
-void CImc::OnSaveData(ZeloBdpParam& r) {
+void CImc::BeginStream() {
+  {
+    std::lock_guard guard(counterLock);
+    stream.total = totalSize;
+  }
+  {
+    std::lock_guard guard(ringLock);
+    stream.stop = false;
+  }
+  stream.nextSlot = [this](const std::function<bool()>& cancelled) { return WaitForSlot(cancelled); };
+  stream.end.nStatus = ZeloBdpStream::kComplete;
+  Post("SIO", 1050, &stream);
+}
+
+void CImc::StopStream() {
+  {
+    std::lock_guard guard(ringLock);
+    stream.stop = true;
+  }
+  slotFreed.notify_all();
+}
+
+void CImc::OnStreamedData(ZeloBdpParam& r) {
+  if (&r == &stream.end) {
+    if (r.nStatus == ZeloBdpStream::kEmptyReply) {
+      failStatus = kImcEmptyReply;
+      PostSelf(5, kImcEmptyReply);
+    } else if (r.nStatus == ZeloBdpStream::kComplete) {
+      PostSelf(5, 0);
+    }
+    // A stopped stream ends nothing: the stop was this channel's own.
+    return;
+  }
+  const uint32_t count = std::min(r.receivedLength, r.bufferSize);
   int64_t received = 0;
-  const Chunk c = NextChunk(r, &received);
+  {
+    std::lock_guard guard(counterLock);
+    bytesReceived += count;
+    received = bytesReceived;
+  }
+  if (count > 0 && (!file || !file->Write(r.buffer, count))) {
+    r.nStatus = 0;
+    ReleaseBuffer(&r);
+    errno = file ? file->Error() : EBADF;
+    // A failed write ends the download: after the error the channel closes.
+    failStatus = kImcDiskFull;
+    StopStream();
+    PostSelf(5, kImcDiskFull);
+    throw ImcOSException(__LINE__, "PKVD Write error.");
+  }
+  ReleaseBuffer(&r);
+  ZeloFuncParamQ progress(1505, static_cast<uint32_t>(received),
+                          static_cast<uint32_t>(static_cast<uint64_t>(received) >> 32), 0);
+  progress.nCamHead = cameraHead;
+  Post("API", 1014, node->AddReply(progress));
+}
+
+void CImc::OnSaveData(ZeloBdpParam& r) {
+  const Chunk c = NextChunk(r);
   const bool more = RemainingBytes() != 0;
-  // The next request travels while this chunk is written.
-  if (!userBuffers && more && (!c.pkvd || c.announced > 0)) RequestNextData();
   if (!c.pkvd) {
     ReleaseBuffer(&r);
   } else if (r.receivedLength > 0 && c.announced > 0) {
     r.nStatus = 2;
-    if (!userBuffers) {
-      if (c.count > 0 && (!file || !file->Write(c.data, c.count))) {
-        r.nStatus = 0;
-        ReleaseBuffer(&r);
-        errno = file ? file->Error() : EBADF;
-        // A failed write ends the download: after the error the channel closes.
-        failStatus = kImcDiskFull;
-        PostSelf(5, kImcDiskFull);
-        throw ImcOSException(__LINE__, "PKVD Write error.");
-      }
-      ZeloFuncParamQ progress(1505, static_cast<uint32_t>(received),
-                              static_cast<uint32_t>(static_cast<uint64_t>(received) >> 32), 0);
-      progress.nCamHead = cameraHead;
-      Post("API", 1014, node->AddReply(progress));
-      ReleaseBuffer(&r);
-    } else {
-      // The slot stays in use until the event thread has handed its data to the container.
-      ZeloFuncParam block(ZFP_LONG | ZFP_TEXT | ZFP_QUAD | ZFP_DATA, 1505, 0);
-      block.pData = &r;
-      block.llValue = c.count;
-      block.strValue.clear();
-      block.lValue = c.offset;
-      block.nCamHead = cameraHead;
-      Post("API", 1014, node->AddReply(block));
-    }
+    // The slot stays in use until the event thread has handed its data to the container.
+    ZeloFuncParam block(ZFP_LONG | ZFP_TEXT | ZFP_QUAD | ZFP_DATA, 1505, 0);
+    block.pData = &r;
+    block.llValue = c.count;
+    block.strValue.clear();
+    block.lValue = c.offset;
+    block.nCamHead = cameraHead;
+    Post("API", 1014, node->AddReply(block));
   } else {
     failStatus = kImcEmptyReply;
     PostSelf(5, kImcEmptyReply);

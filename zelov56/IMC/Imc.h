@@ -4,6 +4,7 @@
 // container registered (Save), or hands it to a converter while it arrives (FcSave), and reports
 // start, progress and end to the API thread.
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -101,8 +102,14 @@ class CImc : public CVeyTTThread {
   void ClearSaveBuffers();
   // Sends the next data request when bytes remain and a slot is free; whether one went out.
   bool RequestNextData();
-  // Gives a slot back.
+  // Gives a slot back (and wakes a stream waiting for one).
   void ReleaseBuffer(const ZeloBdpParam* record);
+  // A free slot for the stream, waited for; null once the stream is stopped or `cancelled`
+  // says so (any thread).
+  ZeloBdpParam* WaitForSlot(const std::function<bool()>& cancelled);
+  // Whether a reply record is one of this channel's (its slots, its own record, the stream's
+  // end): a record of an earlier job that arrives late is left alone.
+  bool KnowsRecord(const ZeloBdpParam* record) const;
 
   // ---- Save ----
   void PrepareSave(CMsgObject& message);
@@ -112,6 +119,12 @@ class CImc : public CVeyTTThread {
   static bool OpenAccepted(const ZeloBdpParam& reply, int64_t& total);
   void OnOpenReply(ZeloBdpParam& reply);
   void BeginSave();
+  // File mode: the recording-data socket thread streams the replies into the slots.
+  void BeginStream();
+  void StopStream();
+  // A slot of the stream: written to the file and given back; or the stream's end.
+  void OnStreamedData(ZeloBdpParam& slot);
+  // Buffer mode: one reply chunk handed to the container.
   void OnSaveData(ZeloBdpParam& reply);
   void OnCloseReply(ZeloBdpParam& reply);
   void EndSave(const CMsgObject& message);
@@ -206,6 +219,7 @@ class CImc : public CVeyTTThread {
   };
   using SlotMemory = std::unique_ptr<uint8_t, FreeMemory>;
   mutable std::mutex ringLock;
+  std::condition_variable slotFreed;  // with ringLock
   ulvo::CRingBuffer<ZeloBdpParam> ring;
   std::vector<SlotMemory> slotMemory;
   uint32_t bufferSize = 0;
@@ -214,6 +228,8 @@ class CImc : public CVeyTTThread {
 
   // The OPEN and CLOS requests of Save and FcSave.
   ZeloBdpParam ownRecord{kRequestBytes};
+  // The download into a file, streamed by the socket thread.
+  ZeloBdpStream stream;
 
   std::vector<CMsgObject> deferredStarts;
 

@@ -1,5 +1,6 @@
 #include "zelov56/RMC/Rmc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include "ulvolib/Utility/TextListUtil.h"
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/Threads/ZeloThManage.h"
+#include "zelov56/Util/LinkTimeouts.h"
 #include "zelov56/Util/Registry.h"
 #include "zelov56/Util/Tick.h"
 
@@ -15,6 +17,9 @@ namespace zelov56 {
 namespace {
 
 constexpr const char* kSource = "RMC/rmc";
+// How often a command or an inquiry list in flight is checked for its time-out when no poll
+// tick comes sooner (the poll may be stopped).
+constexpr uint32_t kTimeoutCheckMs = 250;
 
 CMsgObject& Msg(void* data) { return *static_cast<CMsgObject*>(data); }
 CRmc& RmcOf(CxState* s) { return *static_cast<CRmc*>(static_cast<CVeyTTStateBase*>(s)->GetThread()); }
@@ -30,6 +35,9 @@ void RmcActInitToReady(CxState* s, void*) {
     rmc.singleText = nullptr;
     if (rmc.list.AnyTimedOut()) {
       rmc.Post("API", 1023, IntData(22));
+      // The API thread takes the node for disconnected: the link is closed too, so that no
+      // poll keeps talking to a camera nobody uses.
+      rmc.PostSelf(1022, nullptr, 2);
       return;
     }
     rmc.Post("API", 1002);
@@ -39,15 +47,19 @@ void RmcActInitToReady(CxState* s, void*) {
 }
 void RmcActConnectToIdle(CxState* s, void* d) {
   Act(s, "RmcActConnectToIdle", [&](CRmc& rmc) {
-    rmc.ResetPool();
+    rmc.LinkEnded();
     rmc.Post("API", 1024, Msg(d).data);
   });
 }
 void RmcActReadyToIdle(CxState* s, void*) {
   Act(s, "RmcActReadyToIdle", [](CRmc& rmc) {
-    rmc.ResetPool();
+    rmc.LinkEnded();
     rmc.Post("API", 1023);
   });
+}
+// A disconnect request while there is no link is answered at once.
+void RmcActIdleToIdle(CxState* s, void*) {
+  Act(s, "RmcActIdleToIdle", [](CRmc& rmc) { rmc.Post("API", 1023); });
 }
 void RmcActAbortConnect(CxState* s, void*) {
   Act(s, "RmcActAbortConnect", [](CRmc& rmc) { rmc.Post("API", 1023); });
@@ -189,6 +201,7 @@ CRmcHandler::CRmcHandler(CZeloThreadManager* m)
       inqFcSaveTmsDat(CRmcState::InqFcSaveTmsDat, "InqFcSaveTmsDat", m),
       allBlkSet(CRmcState::AllBlkSet, "AllBlkSet", m) {
   idle.SetTransition(1, &connect);
+  idle.SetTransition(13, &idle, RmcActIdleToIdle);
   idle.SetTransition(19, &term);
   for (CRmcState* s : {&connect, &init}) {
     s->SetTransition(13, &disconnect, RmcActAbortConnect);
@@ -242,8 +255,13 @@ uint32_t CRmcHandler::Run() {
   startEvent.Set();
   uint32_t tickTime = GetTickCount();
   while (!terminate) {
-    const uint32_t result =
-        waitSet.Wait(false, tick == -1 ? ulvo::INFINITE : static_cast<uint32_t>(tick));
+    // While a command or an inquiry list is in flight its time-out is checked at least every
+    // kTimeoutCheckMs, so that it ends with status 7 even when the poll tick is stopped.
+    const bool checking =
+        current != &idle && (current == &init || static_cast<CRmcState*>(current)->Busy());
+    uint32_t wait = tick == -1 ? ulvo::INFINITE : static_cast<uint32_t>(tick);
+    if (checking) wait = std::min(wait, kTimeoutCheckMs);
+    const uint32_t result = waitSet.Wait(false, wait);
     if (result == ulvo::WAIT_OBJECT_0 + 1) {  // the stop event: it is consumed by this wait
       terminate = true;
       break;
@@ -266,7 +284,7 @@ uint32_t CRmcHandler::Run() {
       if (manager) manager->WriteActivityLog("[RMC ]    ev: RMC => RMC:[TM_O/PL]");
       CMsgObject none;
       Dispatch(16, &none);
-      tickTime = GetTickCount();
+      if (!checking) tickTime = GetTickCount();  // a time-out check does not move the poll
     }
   }
   if (manager) manager->WriteActivityLog(DoneLine());
@@ -279,11 +297,11 @@ CRmc::CRmc(CZeloThreadManager* manager)
     : CVeyTTThread(&handlerObject, "RMC", manager), node(manager), handlerObject(manager) {
   timeout = 15000;
   poling = 1000;
-  uint32_t sendBufCount = 64, polingValue = 1000, timeoutValue = 20000;
+  uint32_t sendBufCount = 64, polingValue = 1000;
   const std::string& key = manager->Config().rmcKey;
   ReadRegistryDword(key, "SendBufCount", sendBufCount);
   ReadRegistryDword(key, "Poling", polingValue);
-  ReadRegistryDword(key, "Timeout", timeoutValue);
+  const uint32_t timeoutValue = CommandTimeoutMs(manager->Config());
   ReadRegistryDword(manager->Config().liveKey, "LivePolingTime", livePolingTime);
   bufferCount = std::min<uint32_t>(sendBufCount, 4096) * 4;
   poling = static_cast<int32_t>(polingValue);
@@ -337,6 +355,16 @@ void CRmc::ResetPool() {
   pool.ClearFlags();
   outstanding = 0;
   singleText = nullptr;
+}
+
+void CRmc::LinkEnded() {
+  ResetPool();
+  handlerObject.tick = -1;  // no poll and no time-out check without a link
+  allBlockRequest = nullptr;
+  allBlockList.clear();
+  // The API thread answers every request this channel had taken; none of them is sent later.
+  std::lock_guard guard(deferredLock);
+  deferred.clear();
 }
 
 void CRmc::Defer(CMsgObject& m) {

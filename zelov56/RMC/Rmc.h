@@ -99,6 +99,9 @@ class CRmc : public CVeyTTThread {
   void Finished(std::string* text);
   // Connection lost: every text and place is free again.
   void ResetPool();
+  // The link is gone (or never came up): the pool is free, the tick stops, the all-block run
+  // and the deferred requests are dropped (the API thread answers those requests).
+  void LinkEnded();
 
   // ---- flows ----
   void StartControl(CMsgObject& m);

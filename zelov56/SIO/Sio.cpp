@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "zelov56/SIO/SockClientThread.h"
 #include "zelov56/Threads/ZeloThManage.h"
 
 namespace zelov56 {
@@ -72,8 +73,8 @@ void CSioState::OnEnter(void* data) {
         break;
       case WaitDisconnected:
         sio.commandConnected = false;
-        if (sio.dataConnected) sio.Post("PKVDSock", 1022);
-        if (sio.liveConnected) sio.Post("LiveSock", 1022);
+        if (sio.dataConnected) sio.CloseSocket("PKVDSock");
+        if (sio.liveConnected) sio.CloseSocket("LiveSock");
         if (!sio.dataConnected && !sio.liveConnected) sio.Post("SIO", 23);
         break;
       default:
@@ -139,7 +140,7 @@ void CSioState::OnEvent(int32_t event, void* data) {
         }
         break;
       case 11:
-        if (ready) sio.Post("PKVDSock", 1022);
+        if (ready) sio.CloseSocket("PKVDSock");
         break;
       case 12:
         sio.dataConnected = false;
@@ -158,7 +159,7 @@ void CSioState::OnEvent(int32_t event, void* data) {
         }
         break;
       case 15:
-        if (ready) sio.Post("LiveSock", 1022);
+        if (ready) sio.CloseSocket("LiveSock");
         break;
       case 16:
         sio.liveConnected = false;
@@ -168,10 +169,13 @@ void CSioState::OnEvent(int32_t event, void* data) {
           sio.Post("SIO", 23);
         break;
       case 17:
-        if (kind == Connect || ready) sio.Post("CmdSock", 1022);
+        if (kind == Connect || ready) sio.CloseSocket("CmdSock");
         break;
       case 20:
         if (ready) sio.Post("PKVDSock", 1028, m->data);
+        break;
+      case 26:  // IMC streams a download
+        if (ready) sio.Post("PKVDSock", 1050, m->data);
         break;
       default:
         break;  // dropped
@@ -202,6 +206,7 @@ CSioHandler::CSioHandler(CZeloThreadManager* manager)
 
 int32_t CSioHandler::EventOf(const CMsgObject& m) {
   if (m.id == 1026) return 21;
+  if (m.id == 1050) return m.sender && std::strcmp(m.sender, "IMC") == 0 ? 26 : 0;
   const char* senders[] = {"RMC", "IMC", "LIVE", "CmdSock", "PKVDSock", "LiveSock"};
   int column = 6;
   for (int i = 0; i < 6; ++i)
@@ -227,6 +232,12 @@ int32_t CSioHandler::EventOf(const CMsgObject& m) {
 
 CSio::CSio(CZeloThreadManager* manager)
     : CVeyTTThread(&handlerObject, "SIO", manager), node(manager), handlerObject(manager) {}
+
+void CSio::CloseSocket(const char* thread) {
+  Post(thread, 1022);
+  // Socket threads only: a test may put a recorder in a socket thread's place.
+  if (auto* socket = dynamic_cast<CSockClientThread*>(manager->TryFind(thread))) socket->AbortExchange();
+}
 
 void CSio::ConnectChannels() {
   for (const char* peer : {"RMC", "IMC", "LIVE", "SIO", "LiveSock", "PKVDSock", "CmdSock"})

@@ -52,6 +52,9 @@ class CSio : public CVeyTTThread {
  public:
   explicit CSio(CZeloThreadManager* manager);
   void ConnectChannels() override;
+  // Asks a socket thread to close its connection (1022) and ends the exchange it may be
+  // waiting in, so that a silent camera cannot hold the close up.
+  void CloseSocket(const char* thread);
 
   bool commandConnected = false;
   bool dataConnected = false;

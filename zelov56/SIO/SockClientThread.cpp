@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,7 @@
 #include "ulvolib/Utility/DebugOutput.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/Threads/ZeloThManage.h"
-#include "zelov56/Util/Registry.h"
+#include "zelov56/Util/LinkTimeouts.h"
 
 namespace zelov56 {
 
@@ -23,6 +24,17 @@ namespace {
 
 constexpr const char* kSource = ".\\SIO\\SockClientThread";
 constexpr uint32_t kCloseCheckMs = 200;  // how soon a close by the camera is noticed when idle
+// A streamed download hands a partly filled slot on after this long, so that progress is seen
+// on slow links too.
+constexpr auto kStreamHandOn = std::chrono::milliseconds(100);
+constexpr size_t kSkipChunk = 16384;  // bytes of a reply that are not data, dropped in pieces
+
+// Whether the connection is still open and merely silent (no close from the peer has arrived).
+bool PeerStillOpen(int socket) {
+  char c;
+  const ssize_t n = ::recv(socket, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -110,12 +122,14 @@ void CSockState::OnEnter(void* data) {
 void CSockState::OnEvent(int32_t event, void* data) {
   if (kind != Ready) return;
   CSockClientThread& thread = Thread();
-  if (event != 4 && event != 3) return;
+  if (event != 4 && event != 3 && event != 5) return;
   try {
     if (event == 4)
       thread.Exchange(*Msg(data));
-    else
+    else if (event == 3)
       thread.ReadMore(*Msg(data));
+    else
+      thread.Stream(*Msg(data));
   } catch (const ulvoException& e) {
     thread.Fail(e);  // the exchange's own message
   } catch (...) {
@@ -151,6 +165,7 @@ int32_t CSockClientHandler::EventOf(const CMsgObject& m) {
     case 1022: return 7;
     case 1027: return 4;
     case 1028: return readsMore_ ? 3 : m.id;
+    case 1050: return readsMore_ ? 5 : m.id;
     default: return m.id;
   }
 }
@@ -175,9 +190,9 @@ void CSockClientHandler::OnTimeout() {
 CSockClientThread::CSockClientThread(CSockClientHandler* handler, const char* name,
                                      CZeloThreadManager* manager)
     : CVeyTTThread(handler, name, manager), node(manager), sendBuffer_(kMaxSendPacket) {
-  uint32_t timeout = 20000;
-  ReadRegistryDword(manager->Config().registryKey, "SockReadTimeout", timeout);
-  m_dwRecvTimeout = timeout;  // a camera that stops answering ends the read
+  // A camera that sends nothing for this long is taken for dead; an unanswered command has
+  // ended with its own time-out long before.
+  m_dwRecvTimeout = DeadPeerTimeoutMs(manager->Config());
 }
 
 CSockClientThread::~CSockClientThread() = default;
@@ -192,13 +207,24 @@ void CSockClientThread::RequestStop() {
   CVeyTTThread::RequestStop();
 }
 
+void CSockClientThread::AbortExchange() {
+  closing_ = true;
+  Abort();  // the stop flag and a shutdown end a read, write or connection attempt at once
+}
+
 void CSockClientThread::Fail(const ulvoException& error, bool report) {
+  if (closing_) {
+    Post(name, 7);  // the close that was asked for ended it: no failure to report
+    return;
+  }
   if (report) ReportError(error);
   Post(name, 6, IntData(error.osError != 0 ? error.osError : error.code));
 }
 
 void CSockClientThread::OpenConnection(const SockConnectInfo& info) {
   manager->Find("SIO");
+  closing_ = false;
+  ClearStop();  // an abort belonged to the previous connection
   const std::string host = info.host ? *info.host : std::string();
   if (!Connect(info.clientPort, host, info.serverPort))
     throw SockConnectException(
@@ -245,6 +271,32 @@ auto CSockClientThread::Wrapped(const char* prefix, F&& f) -> decltype(f()) {
   }
 }
 
+size_t CSockClientThread::ReceiveAll(void* buffer, size_t size, int& error) {
+  error = 0;
+  const size_t n = size == 0 ? 0 : Receive(buffer, size, error);
+  if (n < size && error == 0 && !Stopped() && !closing_ && PeerStillOpen(SocketHandle())) {
+    PacketNoReturnException timedOut(__LINE__, name, platform::net::WSAETIMEDOUT);
+    timedOut.message += Format(" read time-out [%u ms]", m_dwRecvTimeout);
+    throw timedOut;
+  }
+  return n;
+}
+
+void CSockClientThread::Skip(uint32_t size, uint8_t type) {
+  Wrapped("Read token ", [&] {
+    uint8_t scratch[kSkipChunk];
+    for (uint32_t done = 0; done < size;) {
+      const uint32_t want = static_cast<uint32_t>(std::min<size_t>(sizeof scratch, size - done));
+      int error = 0;
+      const size_t n = ReceiveAll(scratch, want, error);
+      if (n < want)
+        throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", type, static_cast<unsigned>(done + n), size), error);
+      done += want;
+    }
+    return 0;
+  });
+}
+
 size_t CSockClientThread::WritePacket(const CVeyTTPacketV6& packet) {
   return Wrapped("Write token ", [&]() -> size_t {
     if (packet.length < kPacketHeadSize || packet.length > sendBuffer_.size()) return 0;
@@ -258,7 +310,7 @@ size_t CSockClientThread::WritePacket(const CVeyTTPacketV6& packet) {
 size_t CSockClientThread::ReadHead(CVeyTTPacketV6Head& head, int& error) {
   return Wrapped("Read token ", [&]() -> size_t {
     uint8_t bytes[kPacketHeadSize];
-    const size_t n = Receive(bytes, sizeof bytes, error);
+    const size_t n = ReceiveAll(bytes, sizeof bytes, error);
     if (n == kPacketHeadSize) {
       const uint32_t expected = uint32_t{'v'} | (uint32_t{'e'} << 8) | (uint32_t{'y'} << 16) | (uint32_t{'p'} << 24);
       switch (head.CVeyTTPacketV6Head::DecodeHead(bytes, true)) {
@@ -279,7 +331,7 @@ size_t CSockClientThread::ReadHead(CVeyTTPacketV6Head& head, int& error) {
 size_t CSockClientThread::ReadData(CVeyTTPacketV6& packet, int& error) {
   return Wrapped("Read token ", [&]() -> size_t {
     const uint32_t expected = packet.DataLength();
-    const size_t n = expected == 0 ? 0 : Receive(packet.data, expected, error);
+    const size_t n = ReceiveAll(packet.data, expected, error);
     if (n > 0 && n < expected)
       throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", packet.type, static_cast<unsigned>(n), expected), LastError());
     return n;
@@ -316,7 +368,7 @@ size_t CCmdClientThread::ReadPacket(CVeyTTPacketV6& packet, int& error) {
       packet.data = reply_.data();
     }
     size_t data = 0;
-    if (head == kPacketHeadSize && packet.DataLength() > 0) data = Receive(reply_.data(), packet.DataLength(), error);
+    if (head == kPacketHeadSize && packet.DataLength() > 0) data = ReceiveAll(reply_.data(), packet.DataLength(), error);
     if (head == kPacketHeadSize && head + data == packet.length) return head + data;
     throw InvalidTokenException(__LINE__, Format("cmd packet data read error. [%ld] ( [%d] data len[%u/%u], packect len [%u/%u])", static_cast<long>(error), packet.type, static_cast<unsigned>(data), packet.DataLength(), static_cast<unsigned>(head + data), packet.length), error);
   } catch (const ulvoException& e) {
@@ -360,7 +412,7 @@ void CPkvdClientThread::Exchange(CMsgObject& message) {
   size_t received;
   if (reply.DataLength() > record->bufferSize) {
     // The rest of the reply stays in the connection for the continued reads.
-    received = Wrapped("Read token ", [&] { return Receive(record->buffer, record->bufferSize, error); });
+    received = Wrapped("Read token ", [&] { return ReceiveAll(record->buffer, record->bufferSize, error); });
     if (received < record->bufferSize)
       throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(received), record->bufferSize), error);
   } else {
@@ -376,12 +428,94 @@ void CPkvdClientThread::ReadMore(CMsgObject& message) {
   if (!record) throw PacketNoReturnException(__LINE__, name, 0);
   const uint32_t want = std::min(record->bufferSize, record->requestLength);
   int error = 0;
-  const size_t received = want == 0 ? 0 : Wrapped("Read token ", [&] { return Receive(record->buffer, want, error); });
+  const size_t received = want == 0 ? 0 : Wrapped("Read token ", [&] { return ReceiveAll(record->buffer, want, error); });
   if (received == 0) throw PacketNoReturnException(__LINE__, name, error);
   if (received < want)
     throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", 3, static_cast<unsigned>(received), want), error);
   record->receivedLength = static_cast<uint32_t>(received);
   Post("SIO", 1029, record);
+}
+
+void CPkvdClientThread::Stream(CMsgObject& message) {
+  auto* stream = static_cast<ZeloBdpStream*>(message.data);
+  if (!stream || !stream->nextSlot) throw PacketWriteException(__LINE__, name, 0);
+  // The request never changes: "PKVD" in a packet of type 2.
+  uint8_t request[kPacketHeadSize + 4];
+  CVeyTTPacketV6Head(sizeof request, kPacketDataRequest).EncodeHead(request, true);
+  std::memcpy(request + kPacketHeadSize, "PKVD", 4);
+  const auto cancelled = [this] { return Stopped(); };
+
+  ZeloBdpParam* slot = nullptr;
+  uint32_t filled = 0;
+  auto handedAt = std::chrono::steady_clock::now();
+  const auto handOn = [&] {
+    slot->receivedLength = filled;
+    slot->nStatus = 2;
+    Post("SIO", 1029, slot);
+    slot = nullptr;
+    filled = 0;
+    handedAt = std::chrono::steady_clock::now();
+  };
+  int64_t received = 0;
+  int32_t end = ZeloBdpStream::kComplete;
+  while (received < stream->total && end == ZeloBdpStream::kComplete) {
+    if (stream->stop) {
+      end = ZeloBdpStream::kStopped;
+      break;
+    }
+    if (Send(request, sizeof request) != sizeof request) throw PacketWriteException(__LINE__, name, LastError());
+    CVeyTTPacketV6Head reply(kPacketHeadSize, kPacketDataReply);
+    int error = 0;
+    if (ReadHead(reply, error) != kPacketHeadSize) throw PacketNoReturnException(__LINE__, name, error);
+    const uint32_t length = reply.length - kPacketHeadSize;
+    if (length == 0) throw PacketNoReturnException(__LINE__, name, error);
+    // The reply's tag and announced data length.
+    uint8_t tag[8];
+    const uint32_t tagBytes = std::min<uint32_t>(length, sizeof tag);
+    const size_t got = Wrapped("Read token ", [&] { return ReceiveAll(tag, tagBytes, error); });
+    if (got < tagBytes)
+      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(got), length), error);
+    uint32_t rest = length - tagBytes;
+    if (tagBytes < sizeof tag || std::memcmp(tag, "PKVD", 4) != 0) {
+      Skip(rest, reply.type);  // not recorded data: dropped, and the next request goes out
+      continue;
+    }
+    const uint32_t count = GetBE32(tag + 4);
+    if (count == 0) {
+      Skip(rest, reply.type);
+      end = ZeloBdpStream::kEmptyReply;
+      break;
+    }
+    if (count > rest)
+      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, rest, count), 0);
+    rest -= count;  // bytes beyond the announced length are not data
+    for (uint32_t left = count; left > 0;) {
+      if (!slot) {
+        slot = stream->nextSlot(cancelled);
+        if (!slot) {
+          Skip(left + rest, reply.type);  // the connection stays in step for CLOS
+          rest = 0;
+          end = ZeloBdpStream::kStopped;
+          break;
+        }
+        if (slot->bufferSize == 0 || !slot->buffer) throw PacketNoReturnException(__LINE__, name, 0);
+      }
+      const uint32_t want = std::min(slot->bufferSize - filled, left);
+      const size_t n = Wrapped("Read token ", [&] { return ReceiveAll(slot->buffer + filled, want, error); });
+      if (n < want)
+        throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(count - left + n), count), error);
+      filled += want;
+      left -= want;
+      received += want;
+      if (filled == slot->bufferSize) handOn();
+    }
+    Skip(rest, reply.type);
+    if (slot && std::chrono::steady_clock::now() - handedAt >= kStreamHandOn) handOn();
+  }
+  if (slot) handOn();
+  stream->end.nStatus = end;
+  stream->end.receivedLength = 0;
+  Post("SIO", 1029, &stream->end);
 }
 
 // ---- live connection ----

@@ -5,6 +5,7 @@
 // exchange at a time in packets, notices when the camera closes the connection, and reports
 // every change to SIO.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,12 +96,20 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
   virtual void Exchange(CMsgObject& message) = 0;
   // The rest of a recording-data reply (message 1028).
   virtual void ReadMore(CMsgObject& message) {}
+  // A download streamed into slots (message 1050, ZeloBdpStream).
+  virtual void Stream(CMsgObject& message) {}
+  // Ends an exchange or a connection attempt under way because the connection is to be closed
+  // (any thread; SIO calls it with its close request). What that ends is no failure.
+  void AbortExchange();
 
   void OpenConnection(const SockConnectInfo& info);
   void CloseConnection();
   bool Connected() const { return connected_; }
-  // Reports a failure to the node and posts 6 (failed) to the thread itself.
+  // Reports a failure to the node and posts 6 (failed) to the thread itself; after
+  // AbortExchange only posts 7 (close).
   void Fail(const ulvoException& error, bool report = true);
+  // How long a read waits for bytes before it takes the camera for dead (milliseconds).
+  uint32_t DeadPeerTimeout() const { return m_dwRecvTimeout; }
 
   int32_t rcvTimeoutOption = 5000;
   bool keepAlive = true;
@@ -111,6 +120,12 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
  protected:
   size_t ReadHead(CVeyTTPacketV6Head& head, int& error);
   size_t ReadData(CVeyTTPacketV6& packet, int& error);
+  // Receive() of `size` bytes; a read that ends because nothing came for the dead-peer time
+  // raises PacketNoReturnException with WSAETIMEDOUT (a read cut short by the camera's close
+  // returns the count so far, as Receive does).
+  size_t ReceiveAll(void* buffer, size_t size, int& error);
+  // Reads and drops `size` bytes of a reply; a short read raises InvalidTokenException.
+  void Skip(uint32_t size, uint8_t type);
   // Wraps a read or write failure: an ulvoException gets `prefix`, anything else becomes a
   // SockOSException with `prefix`.
   template <class F>
@@ -118,6 +133,7 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
 
  private:
   bool connected_ = false;
+  std::atomic<bool> closing_{false};  // AbortExchange was called for this connection
   std::vector<uint8_t> sendBuffer_;
 };
 
@@ -143,6 +159,9 @@ class CPkvdClientThread : public CSockClientThread {
   explicit CPkvdClientThread(CZeloThreadManager* manager);
   void Exchange(CMsgObject& message) override;
   void ReadMore(CMsgObject& message) override;
+  // Requests PKVD replies one after the other until the stream's total is in, an empty reply
+  // comes or the stream is stopped; their data go straight into the stream's slots.
+  void Stream(CMsgObject& message) override;
 
  private:
   CSockClientHandler handlerObject;

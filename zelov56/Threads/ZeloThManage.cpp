@@ -63,18 +63,28 @@ CZeloThreadManager::CZeloThreadManager(const ServerConfig& config, IZeloEventTar
       m_cmdLog("CmdNode", "Cmd", node, ulvoLogWFile::kNoNumber, "log") {
   for (size_t i = 0; i < kHeadCount; ++i) m_nodes.push_back(std::make_unique<CDrpParameter>());
 
-  // The key must exist (RegError otherwise); the two database paths have no default.
-  CZeloV6Reg reg(m_config.registryKey);
-  if (const auto status = reg.QueryString("TtCmdDb", m_cmdDbPath); status != 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s Registry value Read error(%ld)\n", "TtCmdDb",
-                  static_cast<long>(status));
-    const ulvoException error(kSource, __LINE__, 0, static_cast<int>(status), text);
+  // The two database paths have no default. A missing key or value is named in the error, so
+  // that whoever sets the server up sees what to add.
+  std::unique_ptr<CZeloV6Reg> reg;
+  long status = 0;
+  try {
+    reg = std::make_unique<CZeloV6Reg>(m_config.registryKey);
+    status = reg->QueryString("TtCmdDb", m_cmdDbPath);
+  } catch (const ulvo::RegError& e) {
+    status = e.osError != 0 ? e.osError : 2;
+  }
+  const std::string where = " under HKEY_LOCAL_MACHINE\\" + m_config.registryKey;
+  if (status != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s Registry value Read error(%ld)", "TtCmdDb", status);
+    const ulvoException error(kSource, __LINE__, 0, static_cast<int>(status),
+                              text + (": no value TtCmdDb" + where) + "\n");
     ReportError(nullptr, error, false);
     throw error;
   }
-  if (reg.QueryString("TtPrmDb", m_prmDbPath) != 0) {
-    const ulvoException error(kSource, __LINE__, 0, 0, "TtPrmDB File Name Read error");
+  if (reg->QueryString("TtPrmDb", m_prmDbPath) != 0) {
+    const ulvoException error(kSource, __LINE__, 0, 0,
+                              "TtPrmDB File Name Read error: no value TtPrmDb" + where);
     ReportError(nullptr, error, false);
     throw error;
   }
@@ -281,6 +291,21 @@ bool CZeloThreadManager::RemoveRequest(const ZeloFuncParam& record) {
       return true;
     }
   return false;
+}
+
+std::vector<ZeloFuncParam> CZeloThreadManager::TakeRequests(
+    const std::function<bool(const ZeloFuncParam&)>& which) {
+  std::vector<ZeloFuncParam> taken;
+  std::lock_guard guard(m_requestLock);
+  for (auto it = m_requests.begin(); it != m_requests.end();) {
+    if (which(**it)) {
+      taken.push_back(**it);
+      it = m_requests.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return taken;
 }
 
 size_t CZeloThreadManager::PendingCount() const {

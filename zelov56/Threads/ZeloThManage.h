@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -86,6 +87,8 @@ class CZeloThreadManager : public CThreadManager {
   ZeloFuncParam* FindRequestById(int32_t id);
   ZeloFuncParam* FindExpiredRequest(uint32_t timeoutMs);
   bool RemoveRequest(const ZeloFuncParam& record);
+  // Removes the pending requests that `which` picks and returns copies of them.
+  std::vector<ZeloFuncParam> TakeRequests(const std::function<bool(const ZeloFuncParam&)>& which);
   size_t PendingCount() const;
   // Reply list (copies that the threads post to the API thread).
   ZeloFuncParam* AddReply(const ZeloFuncParam& record);

@@ -27,9 +27,15 @@ class ConnectedControl : public ::testing::Test {
     ASSERT_TRUE(camera->Start()) << camera->Error();
     env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", camera->SearchPort());
     env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout", 1500);
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling", 200);
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "SockReadTimeout", sockReadTimeout);
+    if (defaultTimeouts) {
+      env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout");
+      env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling");
+      env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6", "SockReadTimeout");
+    } else {
+      env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout", 1500);
+      env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling", 200);
+      env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "SockReadTimeout", sockReadTimeout);
+    }
     control = platform::com::makeObject<CZeloV6Ctrl>();
     ASSERT_EQ(control->finalConstruct(), platform::com::S_OK);
     sink = platform::com::makeObject<ControlEvents>(log);
@@ -70,9 +76,11 @@ class ConnectedControl : public ::testing::Test {
     return value;
   }
 
-  // How long a socket waits for a reply that has begun; short, so that silent cameras are
-  // noticed quickly.
-  uint32_t sockReadTimeout = 3000;
+  // How long a socket waits for a reply before it takes the camera for dead; short, so that
+  // silent cameras are noticed quickly (the command time-out of 1500 ms still comes first).
+  uint32_t sockReadTimeout = 3500;
+  // The command, poll and socket time-outs as the server has them without registry values.
+  bool defaultTimeouts = false;
   std::unique_ptr<v6cam::V6Camera> camera;
   platform::com::ComPtr<CZeloV6Ctrl> control;
   EventLog log;

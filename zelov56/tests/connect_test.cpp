@@ -84,8 +84,12 @@ TEST_F(ZeloConnect, ConnectsAnswersAndDisconnects) {
   node->ReportError("RMC", ulvoException("x", 1, 405, 0, "error reply"), true);
   node->ReportError("RMC", ulvoException("x", 1, 401, 0, "failure"), true);
   node->ReportError("IMC", ulvoException("x", 1, 201, 32, "with an OS error"), true);
+  node->ReportError("IMC", ulvoException("x", 1, 201, -5, "a negative OS error"), true);
+  node->ReportError("RMC", ulvoException("x", 1, 401, 16777216, "a camera's own code"), true);
   Expect("DrpError(1,401)");
   Expect("DrpError(2,32)");
+  Expect("DrpError(2,-5)");
+  Expect("DrpError(3,16777216)");
   for (const std::string& e : logs[0].Events()) EXPECT_NE(e, "DrpError(1,405)");
 
   Mark();

@@ -181,7 +181,7 @@ TEST(ZeloThreadManager, MissingDatabasePathsOrKeyRefuseTheNode) {
     Node node;
     FAIL();
   } catch (const ulvoException& e) {
-    EXPECT_EQ(e.message, "TtPrmDB File Name Read error");
+    EXPECT_EQ(e.message, "TtPrmDB File Name Read error: no value TtPrmDb under HKEY_LOCAL_MACHINE\\SOFTWARE\\VEY\\ZELO_V6");
   }
   env.SetText(kKey, "TtPrmDb", ZeloTestEnv::TtdbFolder() + "/ttprm.csv");
   env.DeleteValue(kKey, "TtCmdDb");
@@ -189,7 +189,7 @@ TEST(ZeloThreadManager, MissingDatabasePathsOrKeyRefuseTheNode) {
     Node node;
     FAIL();
   } catch (const ulvoException& e) {
-    EXPECT_EQ(e.message.rfind("TtCmdDb Registry value Read error(", 0), 0u) << e.message;
+    EXPECT_EQ(e.message, "TtCmdDb Registry value Read error(2): no value TtCmdDb under HKEY_LOCAL_MACHINE\\SOFTWARE\\VEY\\ZELO_V6\n");
   }
   env.SetText(kKey, "TtCmdDb", ZeloTestEnv::TtdbFolder() + "/ttcmd.csv");
 }

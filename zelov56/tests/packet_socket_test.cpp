@@ -83,8 +83,14 @@ class SocketNode {
 class ZeloSockets : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A read waits for the command time-out and at least 2 s more before it takes a silent
+    // camera for dead: 2500 ms here, whatever SockReadTimeout says below that.
+    testing::ZeloTestEnv::Get().SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout", 500);
     testing::ZeloTestEnv::Get().SetDword("SOFTWARE\\VEY\\ZELO_V6", "SockReadTimeout", 1500);
     ASSERT_TRUE(camera.Start()) << camera.Error();
+  }
+  void TearDown() override {
+    testing::ZeloTestEnv::Get().DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout");
   }
   v6cam::V6Camera camera;
 };
@@ -114,7 +120,7 @@ TEST_F(ZeloSockets, EveryFailedExchangeReportsAndCloses) {
     std::atomic<bool> v6cam::Faults::*fault;
     const char* text;
   } cases[] = {
-      {"silent", &v6cam::Faults::silent, "cmd read token "},
+      {"silent", &v6cam::Faults::silent, "cmd read token Read token CmdSock send packet not returned! read time-out [2500 ms]"},
       {"close mid reply", &v6cam::Faults::closeMidReply, "cmd read token cmd packet data read error"},
       {"bad tag", &v6cam::Faults::badTag, "cmd read token Read token header TagCheck error"},
       {"bad type", &v6cam::Faults::badType, "cmd read token Read token header PacketTypeCheck error"},
@@ -139,6 +145,10 @@ TEST_F(ZeloSockets, EveryFailedExchangeReportsAndCloses) {
     EXPECT_FALSE(node.sio->WaitFor(1029, nullptr, 0, std::chrono::milliseconds(1)));
     const NodeErrorRecord& error = node.Manager().ErrorAt(node.Manager().ErrorIndex() - 1);
     EXPECT_EQ(error.message.rfind(c.text, 0), 0u) << error.message;
+    // A read that nothing ends but the dead-peer time is logged as a time-out.
+    if (c.fault == &v6cam::Faults::silent) {
+      EXPECT_EQ(error.osError, platform::net::WSAETIMEDOUT);
+    }
   }
 }
 
@@ -165,6 +175,23 @@ TEST_F(ZeloSockets, RefusedConnectionsAndStopsAreBounded) {
     std::string text = "never answered";
     waiting.Post("CmdSock", 1027, &text);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    // A close asked for while the read waits ends it at once: a close, no failure, no report.
+    const size_t errors = waiting.Manager().ErrorIndex();
+    waiting.Thread("CmdSock")->AbortExchange();  // as SIO does with its close request
+    waiting.Post("CmdSock", 1022, nullptr);
+    ASSERT_TRUE(waiting.sio->WaitFor(1023, nullptr, 0, std::chrono::seconds(5)));
+    const auto ids = waiting.sio->Ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 1024), 0);
+    EXPECT_EQ(waiting.Manager().ErrorIndex(), errors);
+
+    // The next connection of the same thread works again.
+    silent.faults.silent = false;
+    waiting.Connect("CmdSock", silent.CommandPort());
+    ASSERT_TRUE(waiting.sio->WaitForCount(1002, 2));
+    waiting.Post("CmdSock", 1027, &text);
+    ASSERT_TRUE(waiting.sio->WaitFor(1029));
+    EXPECT_EQ(text, "never answered");
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }

@@ -1,0 +1,110 @@
+// The example client program against the camera stand-in: it finds the camera, connects, sets
+// the frame rate, records and downloads the recording the camera serves; with an empty
+// registry it stops with an error that names the missing registry value.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "testpeers/v6cam/V6Camera.h"
+#include "zelov56/tests/ZeloTestEnv.h"
+
+extern char** environ;
+
+namespace zelov56 {
+namespace {
+
+using testing::ZeloTestEnv;
+
+struct Outcome {
+  int status = -1;  // the exit status, -1 when it did not end in time
+  std::string output;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the example with `args` and the registry store in `registry`; its standard output and
+// error together.
+Outcome RunExample(const std::vector<std::string>& args, const std::string& registry,
+                   const std::string& logFile) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("TORMAVEX_REGISTRY_DIR=", 0) != 0) env.emplace_back(*e);
+  env.push_back("TORMAVEX_REGISTRY_DIR=" + registry);
+  std::vector<char*> envp, argv{const_cast<char*>(TVX_ZELOV6_EXAMPLE)};
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, TVX_ZELOV6_EXAMPLE, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome outcome;
+  if (spawned != 0) return outcome;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > limit) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      outcome.output = ReadText(logFile);
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.output = ReadText(logFile);
+  return outcome;
+}
+
+TEST(ZeloExample, SearchesConnectsSetsRecordsAndDownloads) {
+  ZeloTestEnv& env = ZeloTestEnv::Get();
+  v6cam::Options options;
+  options.ttdbFolder = ZeloTestEnv::TtdbFolder();
+  v6cam::V6Camera camera(options);
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", camera.SearchPort());
+  env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
+  const std::string folder = env.Folder("example");
+  const std::string recording = folder + "/recording.pkv";
+  const Outcome run = RunExample({"--ttdb", ZeloTestEnv::TtdbFolder(), recording},
+                                 env.Root() + "/registry", folder + "/output.txt");
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* step : {"Connected(0)", "CommandEnd(2502,0,", "RecEnded()", "CommandEnd(5004,0,",
+                           "SaveEnd()", "Disconnected(0)", "done"})
+    EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+  ASSERT_TRUE(camera.tt.Recording());
+  const std::string served(camera.tt.Recording()->begin(), camera.tt.Recording()->end());
+  EXPECT_TRUE(ReadText(recording) == served);
+}
+
+TEST(ZeloExample, AnEmptyRegistryNamesTheMissingValue) {
+  ZeloTestEnv& env = ZeloTestEnv::Get();
+  const std::string folder = env.Folder("example-empty");
+  const Outcome run = RunExample({folder + "/never.pkv"}, env.Folder("empty-registry"),
+                                 folder + "/output.txt");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("no value TtCmdDb under HKEY_LOCAL_MACHINE\\SOFTWARE\\VEY\\ZELO_V6"),
+            std::string::npos)
+      << run.output;
+}
+
+}  // namespace
+}  // namespace zelov56

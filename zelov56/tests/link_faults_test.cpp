@@ -1,0 +1,205 @@
+// Faults of the command link against the camera stand-in, each ending within a bounded time:
+// a connection set-up that fails once TCP is up is still answered by Disconnect; requests in
+// flight when the link drops end with the lost-link status before Disconnected; an unanswered
+// command ends with status 7 before the socket layer gives up on the camera, with the default
+// settings and with the poll stopped.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "zelov56/RMC/Rmc.h"
+#include "zelov56/tests/ConnectedControl.h"
+
+namespace zelov56 {
+namespace {
+
+using namespace platform::com;
+using Clock = std::chrono::steady_clock;
+using testing::ControlEvents;
+using testing::EventLog;
+using testing::ZeloTestEnv;
+
+constexpr const char* kKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr const char* kRmcKey = "SOFTWARE\\VEY\\ZELO_V6\\RMC";
+
+int IndexOf(const std::vector<std::string>& events, const std::string& prefix, size_t from = 0) {
+  for (size_t i = from; i < events.size(); ++i)
+    if (events[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+// A control and a camera whose command replies fail from the first one on.
+class ZeloConnectFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZeloTestEnv& env = ZeloTestEnv::Get();
+    v6cam::Options options;
+    options.ttdbFolder = ZeloTestEnv::TtdbFolder();
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    env.SetDword(kKey, "FindUDPPort", camera->SearchPort());
+    env.SetDword(kKey, "FindWait", 200);
+    // The mode inquiry times out after 800 ms; a read gives the camera up after 2800 ms.
+    env.SetDword(kRmcKey, "Timeout", 800);
+    env.DeleteValue(kKey, "SockReadTimeout");
+    control = makeObject<CZeloV6Ctrl>();
+    ASSERT_EQ(control->finalConstruct(), S_OK);
+    sink = makeObject<ControlEvents>(log);
+    ASSERT_EQ(advise(control->asUnknown(), DIID__IZeloV6CtrlEvents, sink->asUnknown(), &cookie), S_OK);
+  }
+  void TearDown() override {
+    unadvise(control->asUnknown(), DIID__IZeloV6CtrlEvents, cookie);
+    control.reset();
+    camera.reset();
+    ZeloTestEnv::DeleteValue(kRmcKey, "Timeout");
+  }
+
+  std::unique_ptr<v6cam::V6Camera> camera;
+  ComPtr<CZeloV6Ctrl> control;
+  EventLog log;
+  ComPtr<ControlEvents> sink;
+  uint32_t cookie = 0;
+};
+
+TEST_F(ZeloConnectFaults, EverySetUpFaultIsFollowedByAnAnsweredDisconnect) {
+  struct Case {
+    const char* name;
+    std::function<void(v6cam::Faults&)> set;
+  } cases[] = {
+      {"torn reply", [](v6cam::Faults& f) { f.closeMidReply = true; }},
+      {"bad tag", [](v6cam::Faults& f) { f.badTag = true; }},
+      {"bad type", [](v6cam::Faults& f) { f.badType = true; }},
+      {"short length", [](v6cam::Faults& f) { f.shortLength = true; }},
+      {"oversized", [](v6cam::Faults& f) { f.oversized = true; }},
+      {"slower than the read time-out", [](v6cam::Faults& f) { f.slowMs = 4000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->faults.closeMidReply = camera->faults.badTag = camera->faults.badType = false;
+    camera->faults.shortLength = camera->faults.oversized = false;
+    camera->faults.slowMs = 0;
+    c.set(camera->faults);
+    const size_t mark = log.Size();
+    const auto start = Clock::now();
+    ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
+    // The set-up ends: a failed Connected, or (mode inquiry timed out) Disconnected.
+    int ended = -1;
+    for (int i = 0; i < 200 && ended < 0; ++i) {
+      const auto events = log.Events();
+      for (size_t k = mark; k < events.size() && ended < 0; ++k)
+        if ((events[k].rfind("Connected(", 0) == 0 && events[k] != "Connected(0)") ||
+            events[k].rfind("Disconnected(", 0) == 0)
+          ended = static_cast<int>(k);
+      if (ended < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(ended, 0);
+    const size_t before = log.Size();
+    ASSERT_EQ(control->Disconnect(), S_OK);
+    ASSERT_GE(log.WaitFor("Disconnected(", before, std::chrono::seconds(10)), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    const auto events = log.Events();
+    EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "Connected(0)"), 0);
+
+    // The node's channels are idle again: no poll keeps running, no link stays open.
+    CZeloTcpThreadManager* node = control->ThreadManager();
+    for (int i = 0; i < 100 && (node->StateName("RMC") != "Idle" || node->StateName("SIO") != "Idle"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(node->StateName("RMC"), "Idle");
+    EXPECT_EQ(node->StateName("SIO"), "Idle");
+    EXPECT_EQ(static_cast<CRmc*>(node->Find("RMC"))->handlerObject.tick, -1);
+  }
+  // Without the fault the next Connect works (once the stand-in, which serves one command
+  // connection at a time, has sent its slow reply to the closed one).
+  camera->faults.slowMs = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
+  EXPECT_GE(log.WaitFor("Connected(0)", mark), 0) << ::testing::PrintToString(log.Events());
+}
+
+class ZeloLinkFaults : public testing::ConnectedControl {};
+
+TEST_F(ZeloLinkFaults, RequestsInFlightEndBeforeTheLinkIsReportedLost) {
+  // A set in flight on a silent camera, an inquiry waiting behind it: the link drops.
+  camera->faults.silent = true;
+  const size_t mark = log.Size();
+  int32_t set = 0, inquiry = 0;
+  ASSERT_EQ(control->Set(2020, "9", &set), S_OK);
+  ASSERT_EQ(control->Inquiry(2020, "", &inquiry), S_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto start = Clock::now();
+  camera->Stop();
+  ASSERT_GE(log.WaitFor("Disconnected(0)", mark, std::chrono::seconds(10)), 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  const auto events = log.Events();
+  const int disconnected = IndexOf(events, "Disconnected(0)", mark);
+  const int setEnd = IndexOf(events, "CommandEnd(2020,13," + std::to_string(set) + ")", mark);
+  const int inquiryEnd = IndexOf(events, "CommandEnd(2020,13," + std::to_string(inquiry) + ")", mark);
+  EXPECT_GE(setEnd, 0);
+  EXPECT_GE(inquiryEnd, 0);
+  EXPECT_LT(setEnd, disconnected);
+  EXPECT_LT(inquiryEnd, disconnected);
+  EXPECT_EQ(control->ThreadManager()->PendingCount(), 0u);
+}
+
+TEST_F(ZeloLinkFaults, ADisconnectAbortsWhatWaitsOnASilentCamera) {
+  camera->faults.silent = true;
+  int32_t seq = 0;
+  ASSERT_EQ(control->Inquiry(2020, "", &seq), S_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const size_t mark = log.Size();
+  const auto start = Clock::now();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  ASSERT_GE(log.WaitFor("Disconnected(0)", mark, std::chrono::seconds(10)), 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  const auto events = log.Events();
+  const int end = IndexOf(events, "CommandEnd(2020,16," + std::to_string(seq) + ")", mark);
+  EXPECT_GE(end, 0);
+  EXPECT_LT(end, IndexOf(events, "Disconnected(0)", mark));
+  EXPECT_LT(IndexOf(events, "DrpError(", mark), 0);  // a close asked for is no failure
+}
+
+TEST_F(ZeloLinkFaults, AnUnansweredCommandTimesOutWithThePollStopped) {
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1803, "-1", &seq), S_OK);
+  ASSERT_EQ(Status(seq), 0);
+  camera->faults.silent = true;
+  const size_t mark = log.Size();
+  const auto start = Clock::now();
+  ASSERT_EQ(control->Set(2020, "9", &seq), S_OK);
+  ASSERT_GE(log.WaitFor("CommandEnd(2020,7," + std::to_string(seq) + ")", mark, std::chrono::seconds(10)), 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500 + 1500));
+}
+
+// No settings in the registry but the server's key and the camera search.
+class ZeloDefaultTimeouts : public testing::ConnectedControl {
+ protected:
+  ZeloDefaultTimeouts() { defaultTimeouts = true; }
+};
+
+TEST_F(ZeloDefaultTimeouts, AnUnansweredCommandEndsWithStatus7BeforeTheLinkIsGivenUp) {
+  // Only the gain is left unanswered: the polls before it are answered, so the set is the
+  // first command the camera keeps waiting.
+  camera->tt.LeaveUnanswered("R_GAIN");
+  int32_t seq = 0;
+  const size_t mark = log.Size();
+  const auto start = Clock::now();
+  ASSERT_EQ(control->Set(2020, "9", &seq), S_OK);
+  const std::string timedOut = "CommandEnd(2020,7," + std::to_string(seq) + ")";
+  ASSERT_GE(log.WaitFor(timedOut, mark, std::chrono::seconds(30)), 0);
+  const auto elapsed = Clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::seconds(19));
+  EXPECT_LT(elapsed, std::chrono::seconds(23));
+  const auto events = log.Events();
+  EXPECT_LT(IndexOf(events, "Disconnected(", mark), 0);
+  EXPECT_LT(IndexOf(events, "DrpError(", mark), 0);
+  // The link is still there; a Disconnect ends it at once.
+  const size_t before = log.Size();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  EXPECT_GE(log.WaitFor("Disconnected(0)", before, std::chrono::seconds(3)), 0);
+}
+
+}  // namespace
+}  // namespace zelov56
