@@ -103,7 +103,8 @@ bool CConvoyaData::Write(const std::string& path) {
 
 bool CConvoyaData::Read(const std::string& path) {
   if (path.empty() || !IsFile(path)) return false;
-  const IniValueReader r(path, kConvoyaSection);
+  // Job files read as the private-profile functions read them: an empty number is 0.
+  const IniValueReader r(path, kConvoyaSection, false);
   jobPath = path;
   source = r.Text("SRC_FNAME", source);
   destination = r.Text("DST_FNAME", destination);

@@ -39,12 +39,12 @@ constexpr const char* kMissing = "\x01missing\x01";
 
 }  // namespace
 
-IniValueReader::IniValueReader(const std::string& path, const char* section)
-    : path_(path), section_(section) {}
+IniValueReader::IniValueReader(const std::string& path, const char* section, bool emptyIsMissing)
+    : path_(path), section_(section), emptyIsMissing_(emptyIsMissing) {}
 
 std::string IniValueReader::Text(const char* key, const std::string& def) const {
   const std::string v = ulvo::RIniFile(path_).GetString(section_.c_str(), key, kMissing);
-  return v == kMissing ? def : v;
+  return v == kMissing || (emptyIsMissing_ && v.empty()) ? def : v;
 }
 
 bool IniValueReader::Has(const char* key) const { return !Text(key, {}).empty(); }

@@ -2,7 +2,9 @@
 // Reading and writing the keys of one section of a parameter or job file.
 //
 // IniValueReader reads like the private-profile functions, except that a number outside the
-// range of the field it fills counts as missing and gives the field's default.
+// range of the field it fills counts as missing and gives the field's default, and (unless the
+// file kind wants the plain private-profile reading) a key that is present with an empty value
+// counts as missing too.
 // IniFileWriter writes every key into a new file beside the target and puts it in place only
 // when every write succeeded, so a failed write leaves the old file as it was.
 
@@ -15,14 +17,14 @@ namespace pelmora::detail {
 
 class IniValueReader {
  public:
-  IniValueReader(const std::string& path, const char* section);
+  IniValueReader(const std::string& path, const char* section, bool emptyIsMissing = true);
 
-  // The key's text (at most 4095 characters); `def` when the key is missing.
+  // The key's text (at most 4095 characters); `def` when the key is missing (or empty).
   std::string Text(const char* key, const std::string& def) const;
   // True when the key is present with a non-empty value.
   bool Has(const char* key) const;
   // The number the value begins with (0 when it begins with none); `def` when the key is
-  // missing or the number lies outside [min, max].
+  // missing (or empty) or the number lies outside [min, max].
   int64_t Integer(const char* key, int64_t min, int64_t max, int64_t def) const;
   int16_t Int16(const char* key, int16_t def) const {
     return static_cast<int16_t>(Integer(key, INT16_MIN, INT16_MAX, def));
@@ -39,6 +41,7 @@ class IniValueReader {
  private:
   std::string path_;
   std::string section_;
+  bool emptyIsMissing_;
 };
 
 // "%.Nf" of a value whatever the locale.

@@ -334,6 +334,42 @@ TEST_F(ConvParamFile, MissingKeysAndValuesThatDoNotFitTakeTheDefaults) {
   EXPECT_EQ(p.blockBeginFrames[1], CConvParam::kUnsetBeginFrame);
   EXPECT_EQ(p.rangeKind, CConvParam::kNoRange);
   EXPECT_EQ(p.customLutMin, -32768);
+
+  // A key present with an empty value reads as a missing one: an empty CUT_SEL is no cut-out
+  // of 0, so the resize stays.
+  CConvCarsParam e;
+  e.compKeyfrm = 7;
+  e.frameRate = 500;
+  e.spi.values[0] = 0;
+  WriteFile(Path("e.fcv"),
+            "[CONV_PARAM]\nRESIZE_SEL=1\nCUT_SEL=\nCRECT_W=\nSI_TYPE=3\nSI_ID=\nCHROMA=\nHUE=\n"
+            "CONVERT_ANGLE=\nQUALITY=\nCOMP_KEYFRM=\nFRAME_RATE=\nCUSTOM_LUT_MAX=\nBPC=\nCH_COUNT=\n"
+            "IMAGE_TYPE=\nAVI_CONV_TYPE=\nBEGIN_FRAME=\nEND_FRAME1=\nT0_OFFSET1=\nJPEGSEQ_QUALITY=\n"
+            "AWB_FRMNO=\nNODE_NAME=\nSPI_IMG_S_WIDTH=\n");
+  ASSERT_TRUE(e.Read(Path("e.fcv")));
+  EXPECT_EQ(e.resizeSel, 1);
+  EXPECT_EQ(e.cutSel, -1);
+  EXPECT_EQ(e.crectW, -1);
+  EXPECT_EQ(e.spi.values[0], 0);  // the switch keeps its value
+  EXPECT_EQ(e.chroma, -1);
+  EXPECT_EQ(e.hue, -9999);
+  EXPECT_EQ(e.convertAngle, 0);
+  EXPECT_EQ(e.quality, -1);
+  EXPECT_EQ(e.compKeyfrm, 7);
+  EXPECT_EQ(e.frameRate, 500);
+  EXPECT_EQ(e.customLutMax, -32768);
+  EXPECT_EQ(e.bpc, 8);
+  EXPECT_EQ(e.chCount, 3);
+  EXPECT_EQ(e.imageType, "RGB");
+  EXPECT_EQ(e.aviConvType, 1);
+  EXPECT_EQ(e.beginFrame, CConvParam::kUnsetBeginFrame);
+  EXPECT_EQ(e.blockEndFrames[0], CConvParam::kUnsetEndFrame);
+  EXPECT_EQ(e.rangeKind, CConvParam::kNoRange);
+  EXPECT_EQ(e.t0Offset, CConvParam::kUnsetOffset);
+  EXPECT_EQ(e.jpegSeqQuality, -1);  // QUALITY's -1, held as it is
+  EXPECT_EQ(e.awbFrameNo, INT32_MIN);
+  EXPECT_EQ(e.nodeName, " ");
+  EXPECT_EQ(e.spiImgSWidth, 78);
 }
 
 TEST_F(ConvParamFile, RefusedWritesLeaveTheFileAsItWas) {
