@@ -140,6 +140,22 @@ SBILIST& SBILIST::operator=(const SBILIST& other) {
 bool SBILIST::NotifyRange(void* arg, int16_t blockNo, int32_t start, int32_t end) {
   return observer ? observer->NotifyRange(arg, blockNo, start, end) : true;
 }
+bool SBILIST::ClearItemRange(void* arg, SBIITEM& record) {
+  record.dlStart = 0;
+  record.dlStartSet = 0;
+  record.dlEnd = -1;
+  record.dlEndSet = 0;
+  return NotifyRange(arg, record.blockNo, 0, -1);
+}
+
+bool SBILIST::SetItemRangeToRecorded(void* arg, SBIITEM& record) {
+  record.dlStart = record.recStart;
+  record.dlStartSet = 1;
+  record.dlEnd = record.recEnd;
+  record.dlEndSet = 1;
+  return NotifyRange(arg, record.blockNo, record.dlStart, record.dlEnd);
+}
+
 bool SBILIST::NotifyStart(void* arg, int index, int32_t frame) {
   return observer ? observer->NotifyStart(arg, index, frame) : true;
 }

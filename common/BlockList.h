@@ -157,6 +157,12 @@ class SBILIST {
   bool SetRangeEnd(void* arg, int index, int32_t frame);
   bool MoveRangeStart(void* arg, int number, int32_t frame);
   bool MoveRangeEnd(void* arg, int number, int32_t frame);
+  // The record's download range cleared (0, -1, both unset), then NotifyRange(arg, its
+  // number, 0, -1); the observer's answer (true without one).
+  bool ClearItemRange(void* arg, SBIITEM& record);
+  // The record's download range set to its recorded range (both set), then NotifyRange(arg,
+  // its number, start, end); the observer's answer (true without one).
+  bool SetItemRangeToRecorded(void* arg, SBIITEM& record);
   void ApplyRanges(const BlockRangeList& ranges);
   bool ShiftBlock(int rate, int number, int32_t shift);
   bool UnshiftBlock(int rate, int number) { return ShiftBlock(rate, number, 0); }

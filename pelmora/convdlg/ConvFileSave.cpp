@@ -23,7 +23,7 @@
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/JpegQualityDlg.h"
 #include "pelmora/convdlg/WaveNames.h"
 #include "pelmora/settings/AppOptions.h"

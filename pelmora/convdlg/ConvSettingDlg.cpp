@@ -15,7 +15,7 @@
 #include "pelmora/conversion/CodecChoice.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/JpegQualityDlg.h"
 #include "pelmora/settings/AppOptions.h"
 #include "platform/dynlib/dynlib.h"

@@ -19,7 +19,7 @@
 
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shapes/SquareFrame.h"
 #include "platform/gdi/Bitmap.h"

@@ -15,7 +15,7 @@
 #include "common/datetime.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {

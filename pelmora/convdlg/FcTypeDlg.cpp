@@ -12,7 +12,7 @@
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/ConvSettingDlg.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {

@@ -20,7 +20,7 @@
 #include "pelmora/conversion/OutputTypes.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
 #include "pelmora/convdlg/ConvSettingDlg.h"

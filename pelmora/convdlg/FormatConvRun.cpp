@@ -6,7 +6,7 @@
 
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/settings/AppOptions.h"
 #include "platform/window/MessageBox.h"

@@ -6,7 +6,7 @@
 #include <QSlider>
 
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 
 namespace pelmora {
 

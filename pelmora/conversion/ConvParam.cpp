@@ -35,13 +35,6 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-std::string FormatTimeOrDash(double seconds) {
-  if (seconds == kUnsetBeginTime || seconds == kUnsetEndTime) return "---";
-  TimeOffset t(0, seconds);
-  t.Format(3);
-  return t.text;
-}
-
 // --- CConvParam -----------------------------------------------------------------------------
 
 CConvParam::CConvParam() { ResetBlockTables(); }

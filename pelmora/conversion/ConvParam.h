@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RangeCheckValues.h"
 #include "pelmora/settings/SpiParam.h"
 #include "ulvolib/Utility/CParamFile.h"
 
@@ -288,10 +289,5 @@ class CConvBatParam : public CConvCarsParam {
  public:
   CConvBatParam();
 };
-
-// The text of a time in a parameter file: "---" for the unset markers of a conversion job
-// (-1073.741824 and 1073.7418235), else sign, whole seconds, a point and six digits
-// ("+1.500000").
-std::string FormatTimeOrDash(double seconds);
 
 }  // namespace pelmora

@@ -11,6 +11,7 @@
 
 #include "common/BlockList.h"
 #include "common/FramePos.h"
+#include "common/RangeCheckValues.h"
 #include "common/datetime.h"
 #include "pelmora/settings/FcTypeParam.h"
 #include "pelmora/settings/GeneralOptions.h"
@@ -21,33 +22,6 @@ namespace pelmora {
 // Range frames of a job meaning "from the first" and "to the last".
 inline constexpr int32_t kRangeFromFirst = INT32_MIN;
 inline constexpr int32_t kRangeToLast = INT32_MAX;
-
-// --- range checks ---
-
-struct PosChkSts {
-  double position = 0;
-  int32_t status = 0;  // 0 inside, 1 clipped, 2 no overlap
-  void Init(double p, int32_t s) {
-    position = p;
-    status = s;
-  }
-};
-
-struct RangeChkSts {
-  explicit RangeChkSts(int16_t block = 0) : blockNo(block) {}
-  void SetBegin(double p, int32_t s) { begin.Init(p, s); }
-  void SetEnd(double p, int32_t s) { end.Init(p, s); }
-  int16_t blockNo;
-  double blockBegin = 0;
-  double blockEnd = 0;
-  PosChkSts begin;
-  PosChkSts end;
-};
-
-struct SceneRangeSts {
-  std::string name;
-  std::vector<RangeChkSts> blocks;
-};
 
 // What a job reads of its source document.
 class FcSourceDocument {

@@ -129,11 +129,6 @@ std::string GetSignalText(const CQvIOSignalParam& param, int kind, int number) {
 
 std::string FormatSeconds(double seconds) { return FormatTimeOrDash(seconds); }
 
-std::string GetFolderOfPath(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // --- the camera list bar's layout ---
 
 void CAppSettings::BuildCamListLayout() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/PathFunctions.h"  // GetFolderOfPath
 #include "pelmora/settings/ColorText.h"
 
 namespace pelmora {
@@ -83,8 +84,6 @@ class CAppSettings {
 
 // A time in seconds as "+s.uuuuuu", "---" for the unset markers.
 std::string FormatSeconds(double seconds);
-// The folder part of a path with its trailing separator (no file name or extension).
-std::string GetFolderOfPath(const std::string& path);
 // The name of a new waveform file in a folder for a recording time text longer than 23
 // characters ("yy/mm/dd hh:mm:ss..."): <folder>/yyyymmddhhmmss.vwf, or with "-Nnnn" numbered
 // one above the highest such file when that name is taken. Empty for a shorter or unreadable

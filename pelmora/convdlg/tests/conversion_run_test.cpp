@@ -10,7 +10,7 @@
 #include <map>
 
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/FormatConvOwner.h"
 #include "pelmora/convdlg/tests/JobDocs.h"

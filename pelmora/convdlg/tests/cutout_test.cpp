@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "pelmora/convdlg/CustomCutOutImg.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/tests/TestKit.h"
 
 namespace pelmora::testing {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/tests/JobDocs.h"
 #include "pelmora/convdlg/tests/TestKit.h"

@@ -6,7 +6,7 @@
 
 #include "common/datetime.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
 #include "pelmora/convdlg/tests/TestKit.h"
 

@@ -9,7 +9,7 @@
 #include "pelmora/conversion/CodecChoice.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/ConvFileSave.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/tests/TestKit.h"
 
 namespace pelmora::testing {

@@ -12,7 +12,7 @@
 #include "pelmora/conversion/CodecChoice.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/ConvSettingDlg.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
 #include "pelmora/convdlg/JpegQualityDlg.h"
 #include "pelmora/convdlg/tests/TestKit.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/pkvddoc/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "platform/window/MessageBox.h"

@@ -9,8 +9,9 @@
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/convdlg/CustomCutOutImg.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/filedialogs/FileDialog.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
@@ -103,10 +104,18 @@ int CPkvdDoc::ConvertImageFormat(int& type) {
 }
 
 int CPkvdDoc::LoadConversionSettings() {
-  const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
-                                                    QStringLiteral("Conversion Parameter File (*.fcv)"));
-  if (path.isEmpty()) return 0;
-  return LoadConversionSettingsFrom(path.toStdString());
+  // The dialog starts in the application's parameter folder, which then follows the file read.
+  FileDialogRequest request;
+  request.open = true;
+  request.filter = "Conversion Parameter File (*.fcv)|*.fcv||";
+  request.defaultExt = "fcv";
+  request.fileName = "*.fcv";
+  request.initialFolder = ParamFileFolder();
+  std::string path;
+  if (!RunFileDialog(request, path) || path.empty()) return 0;
+  const int applied = LoadConversionSettingsFrom(path);
+  if (applied == 1) RememberParamFileFolder(path);
+  return applied;
 }
 
 int CPkvdDoc::EnableCutOut() {

@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "pelmora/conversion/ConvParam.h"
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
@@ -72,9 +72,12 @@ int CPkvdDoc::SaveConversionSettings(const std::string& path, bool batchForm) {
     AppOptions* o = PkvdDocOptions();
     CDocManager* manager = CDocManager::Get();
     CPkvdParamSave dialog(o ? o->conversion.saveRange : 1, manager ? manager->MainFrame() : nullptr);
+    // The dialog starts in the application's parameter folder, which then follows the choice.
+    if (const std::string folder = ParamFileFolder(); !folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
     dialog.selectFile(QString::fromStdString(baseName));
     if (dialog.DoModal() != kIdOk) return 0;
     target = dialog.GetPathName();
+    if (!target.empty()) RememberParamFileFolder(target);
     if (o) o->conversion.saveRange = dialog.BoxState();
     asked = true;
   }

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/pkvddoc/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "platform/window/MessageBox.h"

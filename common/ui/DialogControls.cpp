@@ -1,4 +1,4 @@
-#include "pelmora/convdlg/DialogControls.h"
+#include "common/ui/DialogControls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces every conversion dialog uses: controls named by their numeric id, the up-down
-// arrows of an edit, and modal results in the numbers callers compare against.
+// Small pieces every dialog uses: controls named by their numeric id ("id1385"), the up-down
+// arrows of an edit, a combo box that reports its list opening and closing, and modal results
+// in the numbers callers compare against.
 
 #include <QComboBox>
 #include <QDialog>
@@ -16,6 +17,8 @@ namespace pelmora {
 // Modal results.
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
 inline constexpr int kIdWizFinish = 12325;
 
 // Names the control after its id ("id1385") and returns it.

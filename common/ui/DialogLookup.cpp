@@ -1,6 +1,6 @@
 // Look-ups in menus and dialogs.
 
-#include "pelmora/uiutil/DialogLookup.h"
+#include "common/ui/DialogLookup.h"
 
 #include <QAction>
 #include <QComboBox>

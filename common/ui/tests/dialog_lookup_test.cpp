@@ -1,8 +1,7 @@
-#include "pelmora/uiutil/DialogLookup.h"
+#include "common/ui/DialogLookup.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -16,13 +15,6 @@ namespace {
 
 class DialogLookupTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "dialog_lookup_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-  }
-
   // A dialog with a list combo (id 1385, inside a group box) and an editable one (id 1386).
   void SetUp() override {
     auto* group = new QGroupBox(&dialog);

@@ -1,0 +1,54 @@
+#include "common/ui/BaseDialog.h"
+
+#include "common/ui/UiHooks.h"
+
+#include <QPushButton>
+
+namespace pelmora {
+
+CBaseDialog::CBaseDialog(unsigned templateId, QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+  if (templateId != 0) setObjectName(QStringLiteral("id%1").arg(templateId));
+}
+
+void CBaseDialog::EnsureInitialised() {
+  if (initialised_ || initialising_) return;
+  initialising_ = true;
+  OnInitDialog();
+  initialising_ = false;
+  initialised_ = true;
+}
+
+int CBaseDialog::DoModal() {
+  EnsureInitialised();
+  const int result = UiRunModal(*this);
+  // A dialog closed without EndDialog (the desktop closing it) counts as cancelled.
+  return result == 0 ? 2 : result;
+}
+
+bool CBaseDialog::Create() {
+  setModal(false);
+  EnsureInitialised();
+  return true;
+}
+
+void CBaseDialog::EndDialog(int result) { done(result); }
+
+QPushButton* CBaseDialog::AddPushButton(int id, const QString& text) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(QStringLiteral("id%1").arg(id));
+  button->setAutoDefault(false);
+  if (id == 1) {
+    button->setDefault(true);
+    connect(button, &QPushButton::clicked, this, [this] { OnOK(); });
+  } else if (id == 2) {
+    connect(button, &QPushButton::clicked, this, [this] { OnCancel(); });
+  }
+  return button;
+}
+
+void CBaseDialog::showEvent(QShowEvent* event) {
+  EnsureInitialised();
+  QDialog::showEvent(event);
+}
+
+}  // namespace pelmora
