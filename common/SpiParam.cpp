@@ -1,4 +1,4 @@
-#include "pelmora/settings/SpiParam.h"
+#include "common/SpiParam.h"
 
 #include "ulvolib/Utility/IniFile.h"
 

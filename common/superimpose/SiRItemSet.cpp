@@ -1,11 +1,11 @@
-#include "pelmora/superimpose/SiRItemSet.h"
+#include "common/superimpose/SiRItemSet.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/CameraModels.h"
-#include "pelmora/settings/SpiParam.h"
+#include "common/SpiParam.h"
 #include "ulvolib/image/BitmapUtil.h"
 
 namespace pelmora {

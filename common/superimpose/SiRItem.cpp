@@ -1,4 +1,4 @@
-#include "pelmora/superimpose/SiRItem.h"
+#include "common/superimpose/SiRItem.h"
 
 namespace pelmora {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pelmora/settings/SpiParam.h"
-#include "pelmora/superimpose/SiRItemSet.h"
+#include "common/SpiParam.h"
+#include "common/superimpose/SiRItemSet.h"
 #include "platform/gdi/BmpFile.h"
 #include "ulvolib/image/BitmapUtil.h"
 

@@ -1,4 +1,4 @@
-#include "pelmora/superimpose/SiItem.h"
+#include "common/superimpose/SiItem.h"
 
 #include <new>
 

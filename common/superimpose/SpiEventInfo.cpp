@@ -1,4 +1,4 @@
-#include "pelmora/superimpose/SpiEventInfo.h"
+#include "common/superimpose/SpiEventInfo.h"
 
 namespace pelmora {
 
