@@ -1,0 +1,172 @@
+#include "testpeers/v3cam/Options.h"
+
+#include <arpa/inet.h>
+
+#include <cstdlib>
+
+namespace v3cam {
+
+std::string HelpText() {
+  return "usage: v3cam [options]\n"
+         "A stand-in for a V3 (JD series) camera: the control connection on port 6091 and the\n"
+         "command, recorded-data and live-image connection pairs, on one address of this\n"
+         "machine. Options can also be typed while it runs, one per line (faults only).\n"
+         "\n"
+         "  --address A.B.C.D     address to listen on and announce (default 127.0.0.1; any\n"
+         "                        address of 127/8 works without set-up)\n"
+         "  --control-port N      control port (default 6091)\n"
+         "  --device TEXT         device type, four characters (default \"jdt4\")\n"
+         "  --serial N            serial number (default 1)\n"
+         "  --head-status N       camera-head status byte (default 1)\n"
+         "  --tokens N            number of tokens (default 4)\n"
+         "  --max-token N,N,N     largest token of the command, recorded-data and live pairs\n"
+         "                        (default 1024,65536,65536)\n"
+         "  --token-align N       token alignment (default 4)\n"
+         "  --packets N           packets of a command list (default 16)\n"
+         "  --recording FILE      bytes served on the recorded-data pair (default: 1 MiB of a\n"
+         "                        synthetic pattern)\n"
+         "\n"
+         "Faults (LINKS: control, command, recorded, live, all or none, comma-separated):\n"
+         "  --silent LINKS        answer nothing\n"
+         "  --refuse other-camera|never-ready|off\n"
+         "                        a record of another serial number, or never ready\n"
+         "  --not-ready N         the first N ready checks of a connection: not ready\n"
+         "  --not-valid N         the first N records of a connection: not yet valid\n"
+         "  --close-mid-reply LINKS  close the connection half-way through an answer\n"
+         "  --bad-tag LINKS       answers tagged \"TknX\"\n"
+         "  --bad-type LINKS      answers of token type 8\n"
+         "  --short-valid LINKS   answers whose valid length is below the head\n"
+         "  --over-length LINKS   answers longer than the request allows\n"
+         "  --status HEX LINKS    answers carrying that status (FFFFFFFF: dropped by the\n"
+         "                        receiver)\n"
+         "  --bad-record          a record announcing more entries than it carries\n"
+         "  --good-record         the record as it should be\n"
+         "  --slow MS             pause before every answer\n"
+         "  --bandwidth BYTES     bytes per second at most (0: no limit)\n"
+         "\n"
+         "  --help                this text\n";
+}
+
+bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Options* options,
+                 Faults& faults, std::string& error) {
+  const std::string& option = words[index];
+  auto value = [&](std::string& out) {
+    if (index + 1 >= words.size()) {
+      error = option + " needs a value";
+      return false;
+    }
+    out = words[++index];
+    return true;
+  };
+  auto number = [&](unsigned long max, unsigned long& out) {
+    std::string text;
+    if (!value(text)) return false;
+    char* end = nullptr;
+    out = std::strtoul(text.c_str(), &end, 0);
+    if (text.empty() || *end != '\0' || out > max) {
+      error = option + ": " + text + " is no number of 0 to " + std::to_string(max);
+      return false;
+    }
+    return true;
+  };
+  auto links = [&](std::atomic<std::uint32_t>& mask) {
+    std::string text;
+    std::uint32_t parsed = 0;
+    if (!value(text)) return false;
+    if (!ParseLinks(text, parsed)) {
+      error = option + ": " + text + " names no connection";
+      return false;
+    }
+    mask = parsed;
+    return true;
+  };
+  auto setting = [&]() {
+    if (options == nullptr) error = option + " is set at start only";
+    return options != nullptr;
+  };
+  unsigned long n = 0;
+  std::string text;
+  if (option == "--silent") return links(faults.silent);
+  if (option == "--close-mid-reply") return links(faults.closeMidReply);
+  if (option == "--bad-tag") return links(faults.badTag);
+  if (option == "--bad-type") return links(faults.badType);
+  if (option == "--short-valid") return links(faults.shortValidLen);
+  if (option == "--over-length") return links(faults.overLength);
+  if (option == "--status") {
+    if (!value(text)) return false;
+    char* end = nullptr;
+    const unsigned long status = std::strtoul(text.c_str(), &end, 16);
+    if (text.empty() || *end != '\0' || status > 0xFFFFFFFFul) {
+      error = "--status: " + text + " is no hexadecimal 32-bit status";
+      return false;
+    }
+    faults.status = static_cast<std::uint32_t>(status);
+    return links(faults.statusLinks);
+  }
+  if (option == "--refuse") {
+    if (!value(text)) return false;
+    if (text != "other-camera" && text != "never-ready" && text != "off") {
+      error = "--refuse: other-camera, never-ready or off";
+      return false;
+    }
+    faults.otherCamera = text == "other-camera";
+    faults.neverReady = text == "never-ready";
+    return true;
+  }
+  if (option == "--not-ready") return number(1000000, n) && ((faults.notReadyCount = static_cast<int>(n)), true);
+  if (option == "--not-valid") return number(1000000, n) && ((faults.notValidCount = static_cast<int>(n)), true);
+  if (option == "--bad-record") return (faults.badRecordCounts = true), true;
+  if (option == "--good-record") return (faults.badRecordCounts = false), true;
+  if (option == "--slow") return number(600000, n) && ((faults.slowMs = static_cast<int>(n)), true);
+  if (option == "--bandwidth")
+    return number(0xFFFFFFFFul, n) && ((faults.bytesPerSecond = static_cast<std::uint32_t>(n)), true);
+  // Settings of the camera, at start only.
+  if (option == "--address") {
+    if (!setting() || !value(text)) return false;
+    in_addr a{};
+    if (inet_pton(AF_INET, text.c_str(), &a) != 1) {
+      error = "--address: " + text + " is no dotted IPv4 address";
+      return false;
+    }
+    options->address = ntohl(a.s_addr);
+    return true;
+  }
+  if (option == "--control-port")
+    return setting() && number(65535, n) && ((options->controlPort = static_cast<std::uint16_t>(n)), true);
+  if (option == "--device") {
+    if (!setting() || !value(text)) return false;
+    if (text.size() != 4) {
+      error = "--device: four characters";
+      return false;
+    }
+    options->deviceType = text;
+    return true;
+  }
+  if (option == "--serial")
+    return setting() && number(65535, n) && ((options->serial = static_cast<std::uint16_t>(n)), true);
+  if (option == "--head-status")
+    return setting() && number(255, n) && ((options->headStatus = static_cast<std::uint8_t>(n)), true);
+  if (option == "--tokens")
+    return setting() && number(255, n) && ((options->numToken = static_cast<std::uint8_t>(n)), true);
+  if (option == "--token-align")
+    return setting() && number(255, n) && ((options->tokenAlign = static_cast<std::uint8_t>(n)), true);
+  if (option == "--packets")
+    return setting() && number(65535, n) && ((options->numPackets = static_cast<std::uint16_t>(n)), true);
+  if (option == "--max-token") {
+    if (!setting() || !value(text)) return false;
+    unsigned long sizes[3];
+    if (std::sscanf(text.c_str(), "%lu,%lu,%lu", &sizes[0], &sizes[1], &sizes[2]) != 3 ||
+        sizes[0] < 16 || sizes[0] > 65535 || sizes[1] < 1 || sizes[2] < 1 ||
+        sizes[1] > (1ul << 26) || sizes[2] > (1ul << 26)) {
+      error = "--max-token: three sizes, the command's 16 to 65535";
+      return false;
+    }
+    for (int i = 0; i < 3; ++i) options->maxTokenSize[i] = static_cast<std::uint32_t>(sizes[i]);
+    return true;
+  }
+  if (option == "--recording") return setting() && value(options->recordingFile);
+  error = "unknown option " + option;
+  return false;
+}
+
+}  // namespace v3cam

@@ -1,0 +1,414 @@
+#include "testpeers/v3cam/V3Camera.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace v3cam {
+
+namespace {
+
+constexpr std::size_t kMaxRequestPayload = 1 << 20;  // a longer request ends the connection
+constexpr int kAnswerConnectionWaitMs = 2000;  // for the answer connection of a pair
+constexpr std::size_t kLiveHeaderBytes = 16;
+constexpr int kPaceSlicesPerSecond = 50;
+
+// SubCodes of the control connection.
+enum : std::uint8_t { kGetConf = 2, kSetConf = 3, kCheckReady = 4, kStart = 5, kStop = 6 };
+
+int OpenListener(std::uint32_t address, std::uint16_t port, std::uint16_t& bound,
+                 std::string& error) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(address);
+  a.sin_port = htons(port);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) {
+    error = "port " + std::to_string(port) + ": " + std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  socklen_t n = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  bound = ntohs(a.sin_port);
+  return fd;
+}
+
+// Waits until `fd` is readable or the stop pipe fires: true when readable.
+bool WaitReadable(int fd, int stop, int timeoutMs = -1) {
+  pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+  for (;;) {
+    const int r = ::poll(p, 2, timeoutMs);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || (p[1].revents & POLLIN)) return false;
+    if (p[0].revents) return true;
+  }
+}
+
+bool ReadAll(int fd, int stop, std::uint8_t* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    if (!WaitReadable(fd, stop)) return false;
+    const ssize_t n = ::recv(fd, buffer + got, size - got, 0);
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  std::size_t sent = 0;
+  while (sent < size) {
+    const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// One request off a connection: its head and payload. False when the connection ended or
+// broke the format (it is closed then).
+bool ReadRequest(int fd, int stop, TokenHead& head, std::vector<std::uint8_t>& payload,
+                 bool& keepAlive) {
+  std::uint8_t bytes[kHeadSize];
+  if (!ReadAll(fd, stop, bytes, sizeof bytes)) return false;
+  head = DecodeHead(bytes);
+  if (std::memcmp(head.tag.data(), "TknH", 4) != 0) return false;
+  // The empty keep-alive token: Length 0.
+  keepAlive = head.length == 0 && head.validLen == kHeadSize;
+  if (keepAlive) {
+    payload.clear();
+    return true;
+  }
+  if (head.length < kHeadSize || head.length - kHeadSize > kMaxRequestPayload) return false;
+  payload.resize(head.length - kHeadSize);
+  return payload.empty() || ReadAll(fd, stop, payload.data(), payload.size());
+}
+
+std::vector<std::uint8_t> SyntheticRecording(std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+bool ParseLinks(const std::string& text, std::uint32_t& mask) {
+  mask = 0;
+  std::stringstream in(text);
+  std::string word;
+  while (std::getline(in, word, ',')) {
+    if (word == "control") mask |= kControl;
+    else if (word == "command") mask |= kCommand;
+    else if (word == "recorded") mask |= kRecorded;
+    else if (word == "live") mask |= kLive;
+    else if (word == "all") mask |= kAllLinks;
+    else if (word == "none") mask |= 0;
+    else return false;
+  }
+  return true;
+}
+
+V3Camera::V3Camera(Options options) : options_(std::move(options)) {}
+
+V3Camera::~V3Camera() { Stop(); }
+
+bool V3Camera::Start() {
+  if (running_) return true;
+  if (!options_.recordingFile.empty()) {
+    std::ifstream in(options_.recordingFile, std::ios::binary);
+    if (!in) {
+      error_ = "cannot read " + options_.recordingFile;
+      return false;
+    }
+    recording_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    recording_ = SyntheticRecording(options_.syntheticBytes);
+  }
+  if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  for (int i = 0; i < 7; ++i) {
+    const std::uint16_t port = i == 0 ? options_.controlPort : options_.dataPorts[i - 1];
+    listeners_[i] = OpenListener(options_.address, port, ports_[i], error_);
+    if (listeners_[i] < 0) {
+      Stop();
+      return false;
+    }
+  }
+  running_ = true;
+  for (int i = 0; i < 7; ++i) threads_.emplace_back(&V3Camera::AcceptLoop, this, i);
+  return true;
+}
+
+void V3Camera::Stop() {
+  if (stopPipe_[1] >= 0) {
+    const char x = 'x';
+    [[maybe_unused]] const ssize_t n = ::write(stopPipe_[1], &x, 1);
+  }
+  {
+    std::lock_guard guard(clientLock_);
+    for (int fd : clients_) ::shutdown(fd, SHUT_RDWR);
+  }
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+  for (int& fd : listeners_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  for (int& fd : stopPipe_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  running_ = false;
+}
+
+std::vector<std::uint8_t> V3Camera::WrittenRecord() const {
+  std::lock_guard guard(recordLock_);
+  return written_;
+}
+
+void V3Camera::AcceptLoop(int index) {
+  while (WaitReadable(listeners_[index], stopPipe_[0])) {
+    const int client = ::accept4(listeners_[index], nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    const int on = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    {
+      std::lock_guard guard(clientLock_);
+      clients_.push_back(client);
+    }
+    if (index == 0) {
+      ++controlConnections;
+      ServeControl(client);
+    } else {
+      ++dataConnections;
+      const int pair = (index - 1) / 2;
+      if ((index - 1) % 2 == 0)
+        ServeRequests(pair, client);
+      else
+        HoldAnswers(pair, client);
+    }
+    {
+      std::lock_guard guard(clientLock_);
+      std::erase(clients_, client);
+    }
+    ::close(client);
+  }
+}
+
+std::vector<std::uint8_t> V3Camera::Record(std::uint16_t ctlpStatus) const {
+  RecordFields f;
+  f.deviceType = options_.deviceType;
+  f.serial = static_cast<std::uint16_t>(options_.serial + (faults.otherCamera ? 1 : 0));
+  f.headStatus = options_.headStatus;
+  f.ctlpStatus = ctlpStatus;
+  f.numToken = options_.numToken;
+  f.address = options_.address;
+  f.countsBeyondPayload = faults.badRecordCounts;
+  const std::uint8_t types[3] = {3, 4, 5};
+  for (int i = 0; i < 3; ++i) {
+    PairEntry p;
+    p.type = types[i];
+    p.maxTokenSize = options_.maxTokenSize[i];
+    p.numToken = options_.numToken;
+    p.tokenAlign = options_.tokenAlign;
+    p.port0 = ports_[1 + 2 * i];
+    p.port1 = ports_[2 + 2 * i];
+    p.packetSize = options_.maxTokenSize[i];
+    p.numPackets = i == 0 ? options_.numPackets : 0;
+    f.pairs.push_back(p);
+  }
+  return BuildRecord(f);
+}
+
+void V3Camera::ServeControl(int socket) {
+  int notReady = faults.notReadyCount;
+  int notValid = faults.notValidCount;
+  TokenHead head;
+  std::vector<std::uint8_t> payload;
+  bool keepAlive = false;
+  while (ReadRequest(socket, stopPipe_[0], head, payload, keepAlive)) {
+    bool go = true;
+    if (keepAlive) {
+      go = Answer(socket, kControl, AnswerHead(255, 0, 0), nullptr, 0, 0, -1);
+    } else {
+      if (head.subCode < 7) ++controlRequests[head.subCode];
+      switch (head.subCode) {
+        case kGetConf: {
+          const bool valid = notValid <= 0;
+          if (!valid) --notValid;
+          const std::vector<std::uint8_t> record = Record(valid ? 0x0001 : 0x0003);
+          go = Answer(socket, kControl, AnswerHead(7, kGetConf, record.size()), record.data(),
+                      record.size(), head.dataSize, -1);
+          break;
+        }
+        case kSetConf:
+          {
+            std::lock_guard guard(recordLock_);
+            written_ = payload;
+          }
+          go = Answer(socket, kControl, AnswerHead(6, kSetConf, 0), nullptr, 0, 0, -1);
+          break;
+        case kCheckReady: {
+          bool ready = !faults.neverReady && notReady <= 0;
+          if (!ready && notReady > 0) --notReady;
+          const std::uint8_t status[4] = {static_cast<std::uint8_t>(ready ? 1 : 0), 0, 0, 0};
+          go = Answer(socket, kControl, AnswerHead(7, kCheckReady, 4), status, 4, head.dataSize,
+                      -1);
+          break;
+        }
+        case kStart:
+          started = true;
+          go = Answer(socket, kControl, AnswerHead(6, kStart, 0), nullptr, 0, 0, -1);
+          break;
+        case kStop:
+          started = false;
+          go = Answer(socket, kControl, AnswerHead(6, kStop, 0), nullptr, 0, 0, -1);
+          break;
+        default:
+          break;
+      }
+    }
+    if (!go) return;
+  }
+}
+
+void V3Camera::HoldAnswers(int pair, int socket) {
+  {
+    std::lock_guard guard(pairs_[pair].lock);
+    pairs_[pair].answers = socket;
+  }
+  std::uint8_t scratch[256];
+  while (WaitReadable(socket, stopPipe_[0])) {
+    if (::recv(socket, scratch, sizeof scratch, 0) <= 0) break;
+  }
+  std::lock_guard guard(pairs_[pair].lock);
+  if (pairs_[pair].answers == socket) pairs_[pair].answers = -1;
+}
+
+void V3Camera::ClosePair(int pair) {
+  std::lock_guard guard(pairs_[pair].lock);
+  if (pairs_[pair].answers >= 0) ::shutdown(pairs_[pair].answers, SHUT_RDWR);
+}
+
+void V3Camera::ServeRequests(int pair, int socket) {
+  std::size_t offset = 0;  // of the recording, per connection
+  bool header = true;      // the live pair's next frame
+  TokenHead head;
+  std::vector<std::uint8_t> payload;
+  bool keepAlive = false;
+  while (ReadRequest(socket, stopPipe_[0], head, payload, keepAlive)) {
+    if (keepAlive) continue;
+    // The answer connection of the pair may still be on its way.
+    for (int waited = 0; waited < kAnswerConnectionWaitMs; waited += 10) {
+      {
+        std::lock_guard guard(pairs_[pair].lock);
+        if (pairs_[pair].answers >= 0) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int answers;
+    {
+      std::lock_guard guard(pairs_[pair].lock);
+      answers = pairs_[pair].answers;
+    }
+    if (answers < 0) return;
+    bool go = true;
+    if (pair == 0) {
+      ++packetLists;
+      std::vector<std::string> packets;
+      if (!SplitBlock(std::string(payload.begin(), payload.end()), packets)) return;
+      const std::string echo = JoinBlock(packets);
+      go = Answer(answers, kCommand, AnswerHead(0, 0, echo.size()),
+                  reinterpret_cast<const std::uint8_t*>(echo.data()), echo.size(),
+                  options_.maxTokenSize[0], pair);
+    } else if (pair == 1) {
+      ++recordedRequests;
+      const std::size_t n = std::min<std::size_t>(
+          {head.dataSize, options_.maxTokenSize[1], recording_.size() - offset});
+      go = Answer(answers, kRecorded, AnswerHead(3, 0, n), recording_.data() + offset, n,
+                  head.dataSize, pair);
+      offset += n;
+    } else {
+      ++liveRequests;
+      std::vector<std::uint8_t> frame;
+      if (header) {
+        frame.assign(kLiveHeaderBytes, 0);
+        std::memcpy(frame.data(), "V3LIVE", 6);
+        PutBE16(frame.data() + 8, options_.liveWidth);
+        PutBE16(frame.data() + 10, options_.liveHeight);
+      } else {
+        frame.resize(std::size_t{options_.liveWidth} * options_.liveHeight * 2);
+        for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i);
+      }
+      frame.resize(std::min<std::size_t>(frame.size(), head.dataSize));
+      go = Answer(answers, kLive, AnswerHead(5, header ? 1 : 2, frame.size()), frame.data(),
+                  frame.size(), head.dataSize, pair);
+      header = !header;
+    }
+    if (!go) return;
+  }
+}
+
+bool V3Camera::Answer(int socket, Link link, TokenHead head, const std::uint8_t* payload,
+                      std::size_t size, std::uint32_t allowed, int pair) {
+  if (faults.silent & link) return true;
+  if (const int ms = faults.slowMs; ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (faults.statusLinks & link) head.status = faults.status;
+  if (faults.badTag & link) head.tag = {'T', 'k', 'n', 'X'};
+  if (faults.badType & link) head.type = 8;
+  if (faults.shortValidLen & link) head.validLen = 16;
+  if (faults.overLength & link) {
+    head.length = static_cast<std::uint32_t>(kHeadSize + allowed + 1);
+    head.validLen = head.length;
+  }
+  std::vector<std::uint8_t> bytes;
+  const auto encoded = EncodeHead(head);
+  bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+  if (size != 0) bytes.insert(bytes.end(), payload, payload + size);
+  if (faults.closeMidReply & link) {
+    WriteAll(socket, bytes.data(), std::max<std::size_t>(1, bytes.size() / 2));
+    if (pair >= 0) ClosePair(pair);
+    ::shutdown(socket, SHUT_RDWR);
+    return false;
+  }
+  return WritePaced(socket, bytes.data(), bytes.size());
+}
+
+bool V3Camera::WritePaced(int socket, const std::uint8_t* data, std::size_t size) {
+  const std::uint32_t rate = faults.bytesPerSecond;
+  if (rate == 0) return WriteAll(socket, data, size);
+  const std::size_t slice = std::max<std::size_t>(1, rate / kPaceSlicesPerSecond);
+  const auto begin = std::chrono::steady_clock::now();
+  for (std::size_t sent = 0; sent < size;) {
+    const std::size_t n = std::min(slice, size - sent);
+    if (!WriteAll(socket, data + sent, n)) return false;
+    sent += n;
+    const auto due = begin + std::chrono::microseconds(sent * 1000000ull / rate);
+    std::this_thread::sleep_until(due);
+  }
+  return true;
+}
+
+}  // namespace v3cam

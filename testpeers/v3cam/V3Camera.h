@@ -1,0 +1,132 @@
+#pragma once
+// A stand-in for a V3 (JD series) camera on the local machine: the control connection on port
+// 6091 (configuration read and write, ready check, start, stop) and three connection pairs on
+// ports of its own (command, recorded data, live image), all on one address. Every fault is a
+// switch that can be thrown at any time.
+//
+// The command pair echoes the packets of every packet list it receives; the recorded-data pair
+// serves the bytes of a prepared recording on request; the live pair answers each request with
+// a small header frame (SubCode 1) and the next with a data frame (SubCode 2), in turn.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testpeers/v3cam/Wire.h"
+
+namespace v3cam {
+
+// The connections a fault can be aimed at (bits of a mask).
+enum Link : std::uint32_t {
+  kControl = 1u << 0,
+  kCommand = 1u << 1,
+  kRecorded = 1u << 2,
+  kLive = 1u << 3,
+  kAllLinks = kControl | kCommand | kRecorded | kLive,
+};
+
+// "control", "command", "recorded", "live", "all", or a comma-separated list of them; false for
+// another word.
+bool ParseLinks(const std::string& text, std::uint32_t& mask);
+
+struct Faults {
+  std::atomic<std::uint32_t> silent{0};         // no answer at all
+  std::atomic<bool> otherCamera{false};         // the record names another serial number
+  std::atomic<bool> neverReady{false};          // every ready check: not ready
+  std::atomic<int> notReadyCount{0};            // the first n ready checks of a connection
+  std::atomic<int> notValidCount{0};            // the first n records marked not yet valid
+  std::atomic<std::uint32_t> closeMidReply{0};  // half an answer, then the connection closes
+  std::atomic<std::uint32_t> badTag{0};         // answers tagged "TknX"
+  std::atomic<std::uint32_t> badType{0};        // answers of token type 8
+  std::atomic<std::uint32_t> shortValidLen{0};  // answers whose valid length is below the head
+  std::atomic<std::uint32_t> overLength{0};     // answers longer than the request allows
+  std::atomic<std::uint32_t> statusLinks{0};    // answers carrying `status`
+  std::atomic<std::uint32_t> status{0};
+  std::atomic<bool> badRecordCounts{false};     // a record announcing entries it does not carry
+  std::atomic<int> slowMs{0};                   // a pause before every answer
+  std::atomic<std::uint32_t> bytesPerSecond{0}; // 0: no limit
+};
+
+struct Options {
+  std::uint32_t address = 0x7F000001;  // the address it listens on and announces
+  std::uint16_t controlPort = 6091;
+  std::uint16_t dataPorts[6] = {0, 0, 0, 0, 0, 0};  // 0: a free port (command, recorded, live)
+  std::string deviceType = "jdt4";
+  std::uint16_t serial = 1;
+  std::uint8_t headStatus = 0x01;
+  std::uint8_t numToken = 4;
+  std::uint32_t maxTokenSize[3] = {1024, 65536, 65536};  // command, recorded data, live
+  std::uint8_t tokenAlign = 4;
+  std::uint16_t numPackets = 16;
+  std::string recordingFile;              // served on the recorded-data pair; empty: synthetic
+  std::size_t syntheticBytes = 1 << 20;   // size of the synthetic recording
+  std::uint16_t liveWidth = 64, liveHeight = 48;
+};
+
+class V3Camera {
+ public:
+  explicit V3Camera(Options options = {});
+  ~V3Camera();
+  V3Camera(const V3Camera&) = delete;
+  V3Camera& operator=(const V3Camera&) = delete;
+
+  // Opens the seven ports and starts serving; false (with Error()) when one cannot be had.
+  bool Start();
+  void Stop();
+  bool Running() const { return running_; }
+  const std::string& Error() const { return error_; }
+  const Options& Settings() const { return options_; }
+  // The port of a data connection: pair 0 command, 1 recorded data, 2 live; `answers` false
+  // for the port the requests arrive on, true for the one the answers leave.
+  std::uint16_t DataPort(int pair, bool answers) const { return ports_[1 + 2 * pair + answers]; }
+  std::uint16_t ControlPort() const { return ports_[0]; }
+  const std::vector<std::uint8_t>& Recording() const { return recording_; }
+  // The record the workstation wrote back last (empty before).
+  std::vector<std::uint8_t> WrittenRecord() const;
+
+  Faults faults;
+  std::atomic<int> controlConnections{0};
+  std::atomic<int> dataConnections{0};
+  std::atomic<int> controlRequests[7] = {};  // by SubCode
+  std::atomic<int> packetLists{0};
+  std::atomic<int> recordedRequests{0};
+  std::atomic<int> liveRequests{0};
+  std::atomic<bool> started{false};
+
+ private:
+  struct Pair {
+    std::mutex lock;
+    int answers = -1;  // the connection the answers go out on
+  };
+  void AcceptLoop(int index);
+  void ServeControl(int socket);
+  void ServeRequests(int pair, int socket);
+  void HoldAnswers(int pair, int socket);
+  // Writes an answer with the faults of `link` applied; false when the connection is to end.
+  bool Answer(int socket, Link link, TokenHead head, const std::uint8_t* payload,
+              std::size_t size, std::uint32_t allowed, int pair);
+  bool WritePaced(int socket, const std::uint8_t* data, std::size_t size);
+  std::vector<std::uint8_t> Record(std::uint16_t ctlpStatus) const;
+  void ClosePair(int pair);
+
+  Options options_;
+  std::atomic<bool> running_{false};
+  std::string error_;
+  int stopPipe_[2] = {-1, -1};
+  int listeners_[7] = {-1, -1, -1, -1, -1, -1, -1};
+  std::uint16_t ports_[7] = {};
+  std::vector<std::thread> threads_;
+  Pair pairs_[3];
+  std::mutex clientLock_;
+  std::vector<int> clients_;
+  std::vector<std::uint8_t> recording_;
+  mutable std::mutex recordLock_;
+  std::vector<std::uint8_t> written_;
+};
+
+}  // namespace v3cam

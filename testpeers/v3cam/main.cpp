@@ -1,0 +1,84 @@
+// v3cam: a V3 camera stand-in on this machine. It serves the control connection and the three
+// connection pairs until it is interrupted; fault switches can be typed while it runs.
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testpeers/v3cam/Options.h"
+#include "testpeers/v3cam/V3Camera.h"
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  // The settings first; the faults are applied again to the camera once it exists.
+  v3cam::Options options;
+  v3cam::Faults checked;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--help" || words[i] == "-h") {
+      std::fputs(v3cam::HelpText().c_str(), stdout);
+      return 0;
+    }
+    std::string error;
+    if (!v3cam::ApplyOption(words, i, &options, checked, error)) {
+      std::fprintf(stderr, "v3cam: %s (try --help)\n", error.c_str());
+      return 2;
+    }
+  }
+  v3cam::V3Camera camera(options);
+  v3cam::Options applied;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string error;
+    v3cam::ApplyOption(words, i, &applied, camera.faults, error);
+  }
+  if (!camera.Start()) {
+    std::fprintf(stderr, "v3cam: %s\n", camera.Error().c_str());
+    return 1;
+  }
+  std::printf("v3cam: %s on control port %u; command %u/%u, recorded data %u/%u, live %u/%u\n",
+              options.deviceType.c_str(), camera.ControlPort(), camera.DataPort(0, false),
+              camera.DataPort(0, true), camera.DataPort(1, false), camera.DataPort(1, true),
+              camera.DataPort(2, false), camera.DataPort(2, true));
+  std::fflush(stdout);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  std::string line;
+  bool input = true;
+  while (!g_stop) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (!input || ::poll(&p, 1, 200) <= 0) {
+      if (!input) ::poll(nullptr, 0, 200);
+      continue;
+    }
+    if (!std::getline(std::cin, line)) {
+      input = false;  // no more input: serve until interrupted
+      continue;
+    }
+    std::istringstream in(line);
+    std::vector<std::string> typed;
+    for (std::string word; in >> word;) typed.push_back(word);
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      std::string error;
+      if (!v3cam::ApplyOption(typed, i, nullptr, camera.faults, error)) {
+        std::fprintf(stderr, "v3cam: %s\n", error.c_str());
+        break;
+      }
+    }
+  }
+  camera.Stop();
+  return 0;
+}

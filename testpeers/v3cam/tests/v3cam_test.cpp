@@ -1,0 +1,56 @@
+// The stand-in on its own, spoken to with plain sockets: its record, its echo, its recording,
+// its live frames and the command-line words of its faults.
+#include "testpeers/v3cam/V3Camera.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "testpeers/v3cam/Options.h"
+#include "testpeers/v3cam/Wire.h"
+
+namespace v3cam {
+namespace {
+
+TEST(V3CamWire, BlocksSplitAndJoin) {
+  const std::string one = "0014000c3   R_MODE ?";
+  const std::string two = "001e000c3   L_BDP_TTLSIZ ?    ";
+  EXPECT_EQ(JoinBlock({one, two}), "02000a001e" + one + two);
+  std::vector<std::string> packets;
+  ASSERT_TRUE(SplitBlock("02000a001e" + one + two, packets));
+  EXPECT_EQ(packets, (std::vector<std::string>{one, two}));
+  EXPECT_TRUE(SplitBlock("", packets));
+  EXPECT_TRUE(packets.empty());
+  EXPECT_FALSE(SplitBlock("02001e000a" + one + two, packets));
+}
+
+TEST(V3CamOptions, FaultsFromWords) {
+  Options options;
+  Faults faults;
+  const std::vector<std::string> words = {"--silent", "command,live", "--status", "ffffffff",
+                                          "recorded", "--refuse", "never-ready",
+                                          "--serial", "1234"};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string error;
+    ASSERT_TRUE(ApplyOption(words, i, &options, faults, error)) << error;
+  }
+  EXPECT_EQ(faults.silent, kCommand | kLive);
+  EXPECT_EQ(faults.status, 0xFFFFFFFFu);
+  EXPECT_EQ(faults.statusLinks, kRecorded);
+  EXPECT_TRUE(faults.neverReady);
+  EXPECT_EQ(options.serial, 1234);
+  std::size_t i = 0;
+  std::string error;
+  EXPECT_FALSE(ApplyOption({"--silent", "sideways"}, i, &options, faults, error));
+  i = 0;
+  EXPECT_FALSE(ApplyOption({"--serial", "7"}, i, nullptr, faults, error));  // not while running
+}
+
+}  // namespace
+}  // namespace v3cam
