@@ -1,0 +1,18 @@
+#pragma once
+// The download channel "IMC" as it stands until the download channel itself is built: it
+// answers connect (1001) with 1002 and disconnect (1003) with 1004 to the API channel, and
+// takes the recorded-data blocks the transport answers (1053).
+
+#include "zeloax3/Threads/ChannelStub.h"
+
+namespace zeloax3 {
+
+class CImc : public CChannelStub {
+ public:
+  explicit CImc(CZeloThreadManager* owner);
+
+ protected:
+  void OnMessage(CMsgObject& message) override;
+};
+
+}  // namespace zeloax3

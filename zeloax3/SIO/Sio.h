@@ -1,0 +1,159 @@
+#pragma once
+// The transport channel of a TCP node, "SIO". It brings the camera connection up in a fixed
+// order (the control connection to camera port 6091, then the six data connections on the
+// ports the camera's configuration record announces), checks that the camera is the one the
+// node was registered for, turns the requests of the packet, download and live-image channels
+// into token transfers on the right socket pair and every received token back into a message,
+// and takes the connections down again.
+//
+// States: Idle, CtlpConnect, ComStart, Connect, Ready, ComStop, Disconnect, Error, Error2, Term.
+// Error codes it reports to the packet channel with 1005: 13 (no control connection asked
+// for), 18 (not the registered camera), and what the control connection reports.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ulvolib/Utility/RingBuffer.h"
+#include "v3link/AccessArg.h"
+#include "v3link/CtlRecords.h"
+#include "v3link/Token.h"
+#include "zeloax3/SIO/SockConnectArg.h"
+#include "zeloax3/Threads/VeyTTThread.h"
+#include "zeloax3/Util/LogWFile.h"
+
+namespace zeloax3 {
+
+class CSio;
+class CZeloThreadManager;
+class ZeloConnectParam;
+
+using CTokenPool = ulvo::CRingBuffer<v3link::CTcpToken>;
+
+inline constexpr int kSioOSError = 601;
+inline constexpr int kSioCtlpParamError = 602;
+inline constexpr int kSioBlockError = 603;
+inline constexpr const char* kSioSource = "zeloax3/SIO/sio";
+
+// Error codes the channel itself puts into 1005.
+inline constexpr std::intptr_t kSioNoControlConnection = 13;
+inline constexpr std::intptr_t kSioNotRegisteredCamera = 18;
+
+// The camera is not the registered one (code 602, "Not mutched CTLP Parameter.").
+class SioCtlpParamError : public ulvoException {
+ public:
+  explicit SioCtlpParamError(int line)
+      : ulvoException(kSioSource, line, kSioCtlpParamError, 0, "Not mutched CTLP Parameter.") {}
+};
+
+class CSioState : public CVeyTTStateBase {
+ public:
+  enum Kind { CtlpConnect, ComStart, Connect, Ready, ComStop, Disconnect, Error, Error2, Term };
+
+  CSioState(Kind kind, const char* name, CThreadManager* owner);
+  void OnEnter(void* data) override;
+  void OnEvent(std::int32_t event, void* data) override;
+  // A connected or closed report from a connection that does not belong to this phase of the
+  // connection is left out (a late answer of the previous connection).
+  std::int32_t TranslateEvent(std::int32_t event, void* data) override;
+
+  const Kind kind;
+
+ private:
+  CSio& Sio() const;
+  template <class Op>
+  void Guard(Op&& operation, const char* label = "");
+};
+
+class CSioHandler : public CVeyTTHandler {
+ public:
+  CSioHandler(const char* name, CThreadManager* owner);
+
+  CSioState ctlpConnect, comStart, connect, ready, comStop, disconnect, error, error2, term;
+
+ protected:
+  // The wait ran out: event 19 with an empty message.
+  void OnWaitTimeout() override;
+};
+
+class CSio : public CVeyTTThread {
+ public:
+  static constexpr std::uint16_t kControlPort = 6091;
+  static constexpr std::uint32_t kFramePoolSize = 16;
+  static constexpr std::uint32_t kRetryDelayMs = 100;      // a request without access argument
+  static constexpr std::uint32_t kCommandReplyDelayMs = 100;  // between a command and its read
+  static constexpr std::int32_t kRetryAheadPriority = 3;
+  // Indices of the seven connections.
+  enum Connection { kCtlp, kYcTx, kYcRx, kPkvdTx, kPkvdRx, kCmdTx, kCmdRx, kConnections };
+  static const char* const kConnectionNames[kConnections];
+
+  explicit CSio(CZeloThreadManager* owner);
+  ~CSio() override;
+
+  void BindChannels() override;
+  virtual void CreatePools();
+  virtual void ClearPools();
+
+  // Operations of the states (on the channel's own thread).
+  virtual void ConnectControl(CMsgObject* message);
+  virtual void StartControl(CMsgObject* message);
+  virtual void StopControl(CMsgObject* message);
+  virtual void DisconnectAll(CMsgObject* message);
+  virtual void ReportTransportError(CMsgObject* message);
+  virtual void DisconnectControl();
+  virtual void ConnectSockets(CMsgObject* message);
+  virtual void OnSocketConnected(CMsgObject* message);
+  virtual void OnAllConnected(CMsgObject* message);
+  virtual void SendCommand(CMsgObject* message);
+  virtual void OnCommandReceived(CMsgObject* message);
+  virtual void RequestPkvd(CMsgObject* message);
+  virtual void OnPkvdReceived(CMsgObject* message);
+  virtual void RequestLive(CMsgObject* message);
+  virtual void OnLiveReceived(CMsgObject* message);
+  virtual void OnSocketDisconnected(CMsgObject* message);
+  virtual void OnAllDisconnected(CMsgObject* message);
+
+  // A free access argument with a fresh TCP descriptor, or null.
+  v3link::CSockAccessArg* PrepareAccessArg(std::uint8_t tokenType, std::uint32_t dataSize,
+                                           void* data);
+  // Gives an access argument back (any thread).
+  void ReleaseAccessArg(v3link::CSockAccessArg* argument);
+  void SetHost(const std::string& host);
+  // The kept configuration record's connection entry of a pair (0 command, 1 recorded data,
+  // 2 live image), or null.
+  const v3link::CCtlTkp* GetTkp(int pair) const;
+
+  // The frame pools of the socket threads and the control connection, by channel name; null
+  // for a name without a pool.
+  CTokenPool* TransmitPool(const std::string& channel);
+  CTokenPool* ReceivePool(const std::string& channel);
+  // The node's token log.
+  ulvoLogWFile& TokenLog() { return *tokenLog_; }
+  const v3link::CCtlCpp* Configuration() const { return configuration_; }
+  std::uint32_t PoolSize() const { return poolSize_; }
+  std::uint32_t CommandPolingTime() const { return commandPolingTime_; }
+
+ private:
+  int ConnectionOf(const char* sender) const;
+  void Pause(std::uint32_t ms) const;
+
+  CZeloThreadManager* node_;
+  CSioHandler handlerObject_;
+  ulvo::CRingBuffer<v3link::CSockAccessArg> accessArgs_;
+  std::array<CTokenPool, 6> framePools_;
+  std::map<std::string, CTokenPool*> transmitPools_;
+  std::map<std::string, CTokenPool*> receivePools_;
+  std::uint32_t poolSize_ = kFramePoolSize;
+  std::string host_;
+  ZeloConnectParam* connectRequest_ = nullptr;
+  std::array<SockConnectArg, kConnections> connectArgs_{};
+  const v3link::CCtlCpp* configuration_ = nullptr;
+  ulvoLogWFile* tokenLog_;
+  std::array<bool, kConnections> connected_{};
+  std::uint32_t commandPolingTime_;
+  bool disconnectRequested_ = false;
+};
+
+}  // namespace zeloax3

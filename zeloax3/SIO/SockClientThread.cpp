@@ -1,0 +1,462 @@
+#include "zeloax3/SIO/SockClientThread.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+
+#include "ulvolib/Utility/DebugOutput.h"
+#include "v3link/PacketList.h"
+#include "zeloax3/SIO/SockErrors.h"
+#include "zeloax3/Threads/ZeloBdpParam.h"
+#include "zeloax3/Threads/ZeloThManage.h"
+#include "zeloax3/Util/ZeloReg.h"
+#include "zeloax3/YC/Yc.h"
+
+namespace zeloax3 {
+
+namespace {
+
+constexpr std::intptr_t kErrorOfException = 5;  // the code an exception moves the thread with
+
+enum : std::int32_t {
+  kEvConnect = 1,
+  kEvConnected = 2,
+  kEvReceive = 3,
+  kEvSend = 4,
+  kEvError = 6,
+  kEvDisconnect = 7,
+  kEvClosed = 8,
+  kEvKeepAlive = 9,
+  kEvTerm = 10,
+};
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+CSockClientThread& ThreadOf(CxState* state) {
+  return *static_cast<CSockClientThread*>(static_cast<CSockState*>(state)->GetThread());
+}
+
+void GuardedAction(CxState* state, const char* label, void (CSockClientThread::*operation)()) {
+  auto* s = static_cast<CSockState*>(state);
+  CSockClientThread& thread = ThreadOf(state);
+  RunGuarded(s->GetTracePrefix() + label, kSockOSError, kSockSource, "OS exception occured.",
+             [&] { (thread.*operation)(); },
+             [&](const ulvoException& e) { thread.HandleException(e); });
+}
+
+void CSockActionConnectToReady(CxState* state, void*) {
+  GuardedAction(state, "CSockActionConnectToReady ", &CSockClientThread::ReportConnected);
+}
+
+void CSockActionDisconnectToIdle(CxState* state, void*) {
+  GuardedAction(state, "CSockActionDisconnectToIdle ", &CSockClientThread::ReportDisconnected);
+}
+
+// Gives a frame back to its pool however the transfer ends.
+class TokenLease {
+ public:
+  TokenLease(CSockClientThread* owner, v3link::CTcpToken* token, bool transmit,
+             void (CSockClientThread::*give)(v3link::CTcpToken*, bool))
+      : owner_(owner), token_(token), transmit_(transmit), give_(give) {}
+  ~TokenLease() { (owner_->*give_)(token_, transmit_); }
+  v3link::CTcpToken* operator->() const { return token_; }
+  v3link::CTcpToken& operator*() const { return *token_; }
+
+ private:
+  CSockClientThread* owner_;
+  v3link::CTcpToken* token_;
+  bool transmit_;
+  void (CSockClientThread::*give_)(v3link::CTcpToken*, bool);
+};
+
+}  // namespace
+
+// ---- states ----
+
+CSockState::CSockState(Kind kind, const char* channel, const char* name, CThreadManager* owner)
+    : CVeyTTStateBase(channel, owner, name), kind(kind) {}
+
+CSockClientThread& CSockState::Thread() const {
+  return *static_cast<CSockClientThread*>(GetThread());
+}
+
+void CSockState::OnEnter(void* data) {
+  WriteTrace();
+  CSockClientThread& thread = Thread();
+  const std::string prefix = GetTracePrefix();
+  switch (kind) {
+    case Connect:
+      try {
+        const auto* argument = static_cast<const SockConnectArg*>(MsgData(data));
+        if (argument == nullptr || argument->host == nullptr)
+          throw SockConnectException(__LINE__, 0);
+        thread.Connect(*argument);
+      } catch (const SockConnectException& e) {
+        thread.Post(thread.name, kEvError, IntData(e.osError));
+        thread.HandleException(WithMessage(e, prefix + e.message));
+      } catch (const ulvoException& e) {
+        thread.HandleException(WithMessage(e, prefix + e.message));
+      } catch (...) {
+        thread.HandleException(SockOSException(__LINE__, prefix, errno));
+      }
+      break;
+    case Disconnect:
+      try {
+        thread.Disconnect();
+      } catch (const ulvoException& e) {
+        thread.Post(thread.name, kEvError, IntData(e.code));
+      } catch (...) {
+        thread.Post(thread.name, kEvError, IntData(kSockOSError));
+      }
+      break;
+    case Error:
+      try {
+        thread.ReportError(DataInt(MsgData(data)));
+      } catch (const ulvoException& e) {
+        thread.Post(thread.name, kEvError, IntData(e.code));
+      } catch (...) {
+        thread.Post(thread.name, kEvError, IntData(kSockOSError));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CSockState::OnEvent(std::int32_t event, void* data) {
+  if (kind != Ready) return;  // outside Ready an event without a transition does nothing
+  CSockClientThread& thread = Thread();
+  RunGuarded(GetTracePrefix(), kSockOSError, kSockSource, "OS exception occured.",
+             [&] {
+               if (event == kEvReceive && data) thread.Receive(*Msg(data));
+               if (event == kEvSend && data) thread.Send(*Msg(data));
+               if (event == kEvKeepAlive) thread.KeepAlive();
+             },
+             [&](const ulvoException& e) { thread.HandleException(e); });
+}
+
+// ---- handler ----
+
+CSockClientHandler::CSockClientHandler(const char* name, CThreadManager* owner, bool transmit)
+    : CVeyTTHandler(name, owner),
+      connect(CSockState::Connect, name, "Connect", owner),
+      ready(CSockState::Ready, name, "Ready", owner),
+      disconnect(CSockState::Disconnect, name, "Disconnect", owner),
+      error(CSockState::Error, name, "Error", owner),
+      term(CSockState::Term, name, "Term", owner) {
+  translation = {{1001, kEvConnect}, {1003, kEvDisconnect}, {1041, kEvKeepAlive}};
+  translation[transmit ? 1050 : 1052] = transmit ? kEvSend : kEvReceive;
+  idle.SetTransition(kEvConnect, &connect);
+  idle.SetTransition(kEvDisconnect, &idle, CSockActionConnectToReady);
+  idle.SetTransition(kEvTerm, &term);
+  connect.SetTransition(kEvConnected, &ready, CSockActionConnectToReady);
+  connect.SetTransition(kEvDisconnect, &disconnect);
+  connect.SetTransition(kEvError, &error);
+  ready.SetTransition(kEvDisconnect, &disconnect);
+  ready.SetTransition(kEvError, &error);
+  disconnect.SetTransition(kEvClosed, &idle, CSockActionDisconnectToIdle);
+  disconnect.SetTransition(kEvError, &error);
+  error.SetTransition(kEvDisconnect, &disconnect);
+  error.SetTransition(kEvClosed, &idle, CSockActionDisconnectToIdle);
+}
+
+void CSockClientHandler::OnWaitTimeout() {
+  queue.Post(CMsgObject(name, 1041, 0, nullptr), kNormalPriority, true, false);
+}
+
+void CSockClientHandler::OnHandle(std::uint32_t index) {
+  if (index == 2 && thread != nullptr) static_cast<CSockClientThread*>(thread)->SockEventHandler();
+}
+
+// ---- thread ----
+
+CSockClientThread::CSockClientThread(const char* name, CSockClientHandler* handler,
+                                     CZeloThreadManager* owner)
+    : CVeyTTThread(name, handler, owner), CTokenSocket(kFdClose, kDataReadTexts), node(owner) {
+  loopErrorCode = kSockOSError;
+}
+
+CSockClientThread::~CSockClientThread() { CloseConnection(); }
+
+void CSockClientThread::AttachHandler() {
+  handler->thread = this;
+  handler->waitSet.Add(socketEvent.Handle());
+  handler->waitTimeout = keepAliveInterval;
+}
+
+CSio& CSockClientThread::Sio() const { return *static_cast<CSio*>(owner->GetChannel("SIO")); }
+
+void CSockClientThread::BindChannels() {
+  AddChannel("SIO");
+  AddChannel(name);
+}
+
+void CSockClientThread::SignalStop() {
+  Abort();
+  CVeyTTThread::SignalStop();
+}
+
+void CSockClientThread::SockEventHandler() {
+  const std::uint32_t events = TakeSocketEvents();
+  if (events & kFdClose) {
+    const std::string line = Format("FD_CLOSE CSockClientThread  thread %s", name);
+    ulvo::DebugOutput("%s\n", line.c_str());
+    node->WriteActLog(line);
+    Post(name, 1003);
+  } else if (events & kFdRead) {
+    Post(name, 1052);
+  }
+}
+
+void CSockClientThread::Connect(const SockConnectArg& argument) {
+  int error = 0;
+  if (OpenConnection(argument.localPort, *argument.host, argument.port, error) !=
+      ConnectStep::None)
+    throw SockConnectException(__LINE__, error);
+  ulvo::DebugOutput(
+      "    CSockClientThread() ClientPort[%d] ServerName[%s] ServerPort[%d] Connect successed. "
+      "Handle[%08x]\n",
+      argument.localPort, argument.host->c_str(), argument.port, SocketHandle());
+  Post(name, kEvConnected);
+  node->WriteActLog(
+      Format("%s connected. Server[%s] port[%d]", name, argument.host->c_str(), argument.port));
+}
+
+void CSockClientThread::Disconnect() {
+  if (IsOpen()) {
+    ulvo::DebugOutput("    CSockClientThread() Closed. Handle[%08x]\n", SocketHandle());
+    CloseConnection();
+  }
+  Post(name, kEvClosed);
+  node->WriteActLog(Format("%s disconnected.", name));
+}
+
+void CSockClientThread::ReportConnected() { Post("SIO", 1002); }
+
+void CSockClientThread::ReportDisconnected() { Post("SIO", 1004, nullptr, kClosedPriority); }
+
+void CSockClientThread::ReportError(std::int32_t code) {
+  Post("SIO", 1005, IntData(code), kClosedPriority);
+  node->WriteActLog(Format("%s error occured. error[%d]", name, code));
+}
+
+void CSockClientThread::HandleException(const ulvoException& error) {
+  ReportError(error, true);
+  if (error.code == kInvalidToken && error.osError == 0) return;  // the connection stays
+  Post(name, kEvError, IntData(kErrorOfException));
+}
+
+v3link::CTcpToken* CSockClientThread::TakeToken(bool transmit) {
+  CTokenPool* pool = transmit ? Sio().TransmitPool(name) : Sio().ReceivePool(name);
+  v3link::CTcpToken* token = pool ? pool->Acquire() : nullptr;
+  if (token == nullptr) throw SockOSException(__LINE__, std::string(name) + " no free token. ", 0);
+  return token;
+}
+
+void CSockClientThread::GiveToken(v3link::CTcpToken* token, bool transmit) {
+  token->SetData(nullptr, 0);
+  if (CTokenPool* pool = transmit ? Sio().TransmitPool(name) : Sio().ReceivePool(name))
+    pool->Release(token);
+}
+
+void CSockClientThread::TraceToken(const char* what, const v3link::CToken& token,
+                                   std::size_t bytes) {
+  Sio().TokenLog().Write(Format("Token %s. Type[%d], length[%d].\n", what,
+                                token.head.TokenType(), static_cast<int>(bytes)));
+}
+
+bool CSockClientThread::CheckStatus(const v3link::CToken& token, const char* text) {
+  const std::uint32_t status = token.head.Status();
+  if (status == v3link::kTokenStatusDrop) {
+    node->WriteActLog(Format("%s token dropped: status %08x.", name, status));
+    return false;
+  }
+  if (status != 0)
+    node->OnError(ulvoException(kSockSource, __LINE__, kInvalidToken, 0, Format(text, status)));
+  return true;
+}
+
+void CSockClientThread::WriteEmptyToken() {
+  TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
+  token->head = v3link::CTokenHead();
+  token->data = nullptr;
+  token->dataLength = 0;
+  WriteToken(*token);
+}
+
+void CSockClientThread::ReadEmptyToken() {
+  TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  token->SetData(nullptr, 0);
+  std::size_t bytes = 0;
+  ReadToken(*token, 0, bytes);
+}
+
+// ---- command pair ----
+
+CCmdTxClientThread::CCmdTxClientThread(CZeloThreadManager* owner)
+    : CSockClientThread("CmdTxSock", &handlerObject_, owner),
+      handlerObject_("CmdTxSock", owner, true) {
+  AttachHandler();
+}
+
+void CCmdTxClientThread::Send(CMsgObject& message) {
+  auto* argument = static_cast<v3link::CSockAccessArg*>(message.data);
+  if (argument == nullptr) return;
+  auto* list = static_cast<v3link::CPacketList*>(argument->data);
+  block_.assign(std::max<std::size_t>(kCommandBufferSize, list ? list->BlockSize() : 0), '\0');
+  std::size_t written = 0;
+  if (list != nullptr && !list->WriteBlock(block_.data(), block_.size(), written)) {
+    // The camera still gets a (empty) list, so that its answer brings the list back.
+    HandleException(InvalidTokenException(__LINE__, "Write token packet block cannot be encoded."));
+    written = 0;
+  }
+  TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
+  token->head = v3link::CTokenHead(*argument->devCtrl, 0);
+  token->SetData(written ? block_.data() : nullptr, static_cast<std::uint32_t>(written));
+  const std::size_t bytes = WriteToken(*token);
+  TraceToken("Send", *token, bytes);
+}
+
+CCmdRxClientThread::CCmdRxClientThread(CZeloThreadManager* owner)
+    : CSockClientThread("CmdRxSock", &handlerObject_, owner),
+      handlerObject_("CmdRxSock", owner, false) {
+  AttachHandler();
+}
+
+void CCmdRxClientThread::Receive(CMsgObject& message) {
+  auto* argument = static_cast<v3link::CSockAccessArg*>(message.data);
+  if (argument == nullptr) return;
+  auto* list = static_cast<v3link::CPacketList*>(argument->data);
+  const std::uint32_t capacity = list ? list->BlockSize() : 0;
+  TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  token->head = v3link::CTokenHead(*argument->devCtrl, 0);
+  token->SetData(list ? list->Text() : nullptr, capacity);
+  std::size_t bytes = 0;
+  if (ReadToken(*token, capacity, bytes) == ReadResult::Aborted) {
+    node->WriteActLog(Format("%s receive aborted.", name));
+    return;
+  }
+  if (!CheckStatus(*token, "CCmdRxClientThread Receive Token status error(%08x).")) {
+    Sio().ReleaseAccessArg(argument);
+    return;
+  }
+  argument->word = static_cast<std::uint32_t>(bytes - v3link::kTokenHeadSize);
+  Post("SIO", 1043, argument, kReplyPriority);
+  TraceToken("Recv", *token, bytes);
+}
+
+// ---- recorded-data and live-image pairs ----
+
+CRequestTxClientThread::CRequestTxClientThread(const char* name, CZeloThreadManager* owner,
+                                               const char* keepAliveValue)
+    : CSockClientThread(name, &handlerObject_, owner), handlerObject_(name, owner, true) {
+  keepAliveInterval = ReadKeepAliveInterval(keepAliveValue);
+  m_dwRecvTimeout = kDataReadTimeoutMs;
+  AttachHandler();
+}
+
+void CRequestTxClientThread::Send(CMsgObject& message) {
+  auto* argument = static_cast<v3link::CSockAccessArg*>(message.data);
+  if (argument == nullptr) return;
+  const auto* record = static_cast<const ZeloBdpParam*>(argument->data);
+  TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
+  token->head = v3link::CTokenHead(*argument->devCtrl, 0);
+  token->SetData(nullptr, 0);
+  token->head.SetDataSize(record ? record->Room() : 0);
+  const std::size_t bytes = WriteToken(*token);
+  TraceToken("Send", *token, bytes);
+}
+
+CPkvdTxClientThread::CPkvdTxClientThread(CZeloThreadManager* owner)
+    : CRequestTxClientThread("PKVDTxSock", owner, "PkvdKeepAliveInterval") {}
+
+CYcTxClientThread::CYcTxClientThread(CZeloThreadManager* owner)
+    : CRequestTxClientThread("YcTxSock", owner, "YcKeepAliveInterval") {}
+
+CPkvdRxClientThread::CPkvdRxClientThread(CZeloThreadManager* owner)
+    : CSockClientThread("PKVDRxSock", &handlerObject_, owner),
+      handlerObject_("PKVDRxSock", owner, false) {
+  keepAliveInterval = ReadKeepAliveInterval("PkvdKeepAliveInterval");
+  m_dwRecvTimeout = kDataReadTimeoutMs;
+  AttachHandler();
+}
+
+void CPkvdRxClientThread::Receive(CMsgObject& message) {
+  auto* argument = static_cast<v3link::CSockAccessArg*>(message.data);
+  if (argument == nullptr) return;
+  auto* record = static_cast<ZeloBdpParam*>(argument->data);
+  const std::uint32_t room = record ? record->Room() : 0;
+  TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  token->head = v3link::CTokenHead(*argument->devCtrl, 0);
+  token->SetData(record ? record->buffer : nullptr, room);
+  std::size_t bytes = 0;
+  if (ReadToken(*token, room, bytes) == ReadResult::Aborted) {
+    node->WriteActLog(Format("%s receive aborted.", name));
+    return;
+  }
+  if (!CheckStatus(*token, "CPkvdRxClientThread Receive Token status error(%08x).")) {
+    Sio().ReleaseAccessArg(argument);
+    return;
+  }
+  if (record) record->received = static_cast<std::uint32_t>(bytes - v3link::kTokenHeadSize);
+  Post("SIO", 1014, argument, kReplyPriority);
+  TraceToken("Recv", *token, bytes);
+}
+
+CYcRxClientThread::CYcRxClientThread(CZeloThreadManager* owner)
+    : CSockClientThread("YcRxSock", &handlerObject_, owner),
+      handlerObject_("YcRxSock", owner, false) {
+  keepAliveInterval = ReadKeepAliveInterval("YcKeepAliveInterval");
+  m_dwRecvTimeout = kDataReadTimeoutMs;
+  AttachHandler();
+}
+
+void CYcRxClientThread::Receive(CMsgObject& message) {
+  auto* argument = static_cast<v3link::CSockAccessArg*>(message.data);
+  if (argument == nullptr) return;
+  auto* record = static_cast<ZeloBdpParam*>(argument->data);
+  const std::uint32_t room = record ? record->Room() : 0;
+  TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  token->head = v3link::CTokenHead(*argument->devCtrl, 0);
+  token->SetData(record ? record->buffer : nullptr, room);
+  std::size_t bytes = 0;
+  if (ReadToken(*token, room, bytes) == ReadResult::Aborted) {
+    node->WriteActLog(Format("%s receive aborted.", name));
+    return;
+  }
+  if (!CheckStatus(*token, "CYcRxClientThread Receive Token status error(%08x).")) {
+    Sio().ReleaseAccessArg(argument);
+    return;
+  }
+  if (record) {
+    record->received = static_cast<std::uint32_t>(bytes - v3link::kTokenHeadSize);
+    record->kind = token->head.SubCode();
+  }
+  Post("SIO", 1028, argument, kReplyPriority);
+  TraceToken("Recv", *token, bytes);
+}
+
+void CYcRxClientThread::KeepAlive() {
+  auto* yc = dynamic_cast<CYc*>(owner->FindChannel("YC"));
+  ZeloBdpParam* buffer = yc ? yc->AcquireLiveBuffer() : nullptr;
+  if (buffer == nullptr) return;
+  {
+    TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+    token->SetData(buffer->buffer, buffer->capacity);
+    std::size_t bytes = 0;
+    ReadToken(*token, buffer->capacity, bytes);
+  }
+  buffer->received = 0;
+  yc->ReleaseLiveBuffer(buffer);
+}
+
+}  // namespace zeloax3

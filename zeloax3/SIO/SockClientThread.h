@@ -1,0 +1,177 @@
+#pragma once
+// The six socket threads of a TCP node, one per data connection: the transmit and receive
+// connections of the command pair ("CmdTxSock", "CmdRxSock"), the recorded-data pair
+// ("PKVDTxSock", "PKVDRxSock") and the live-image pair ("YcTxSock", "YcRxSock"). Each connects
+// when the transport channel "SIO" asks, sends or receives one token per request, notices when
+// the camera closes the connection, and reports every change to "SIO".
+//
+// States: Idle, Connect, Ready, Disconnect, Error, Term. Messages: 1001 connect (1), 1003
+// disconnect (7), 1050 send (4, transmit threads), 1052 receive (3, receive threads), 1041 the
+// keep-alive interval ran out (9); to itself 2 connected, 6 error (data: the code), 8 closed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "v3link/AccessArg.h"
+#include "zeloax3/SIO/Sio.h"
+#include "zeloax3/SIO/SockConnectArg.h"
+#include "zeloax3/SIO/TokenSocket.h"
+#include "zeloax3/Threads/VeyTTThread.h"
+
+namespace zeloax3 {
+
+class CSockClientThread;
+class CZeloThreadManager;
+
+class CSockState : public CVeyTTStateBase {
+ public:
+  enum Kind { Connect, Ready, Disconnect, Error, Term };
+  CSockState(Kind kind, const char* channel, const char* name, CThreadManager* owner);
+  void OnEnter(void* data) override;
+  void OnEvent(std::int32_t event, void* data) override;
+
+  const Kind kind;
+
+ private:
+  CSockClientThread& Thread() const;
+};
+
+class CSockClientHandler : public CVeyTTHandler {
+ public:
+  CSockClientHandler(const char* name, CThreadManager* owner, bool transmit);
+
+  CSockState connect, ready, disconnect, error, term;
+
+ protected:
+  std::string StartLine() const override { return std::string(name) + "  start !"; }
+  std::string DoneLine() const override { return std::string(name) + "  Done !"; }
+  // The keep-alive interval ran out: 1041 to itself.
+  void OnWaitTimeout() override;
+  // The socket's network event.
+  void OnHandle(std::uint32_t index) override;
+};
+
+class CSockClientThread : public CVeyTTThread, public CTokenSocket {
+ public:
+  static constexpr std::uint32_t kDataReadTimeoutMs = 60000;
+  static constexpr std::int32_t kReplyPriority = 2;
+  static constexpr std::int32_t kClosedPriority = 3;
+
+  CSockClientThread(const char* name, CSockClientHandler* handler, CZeloThreadManager* owner);
+  ~CSockClientThread() override;
+
+  using CVeyTTThread::ReportError;
+
+  // "SIO" and the thread itself.
+  void BindChannels() override;
+  // Also cuts a transfer short, so the thread can end at once.
+  void SignalStop() override;
+  void ReportLoopError(const ulvoException& error) override { HandleException(error); }
+
+  // Posts 1003 to itself when the camera closed the connection, 1052 when data arrived.
+  virtual void SockEventHandler();
+  virtual void Send(CMsgObject& message) {}
+  virtual void Receive(CMsgObject& message) {}
+  virtual void KeepAlive() {}
+
+  void Connect(const SockConnectArg& argument);
+  void Disconnect();
+  void ReportConnected();
+  void ReportDisconnected();
+  void ReportError(std::int32_t code);
+  // Reports the error; unless it is an invalid token (703, no system error) the thread moves
+  // to Error (6 with data 5).
+  void HandleException(const ulvoException& error);
+
+  // A frame of the thread's pair and direction; throws when the pool has none free.
+  v3link::CTcpToken* TakeToken(bool transmit);
+  // Empties the frame and gives it back.
+  void GiveToken(v3link::CTcpToken* token, bool transmit);
+
+  CZeloThreadManager* node;
+  std::uint32_t keepAliveInterval = ulvo::INFINITE;
+
+ protected:
+  CSio& Sio() const;
+  // Joins the handler (built after this base) to the thread: its error path, the socket's
+  // event as the wait set's third handle, the keep-alive interval as its wait.
+  void AttachHandler();
+  void TraceToken(const char* what, const v3link::CToken& token, std::size_t bytes);
+  // Status of a received token: false when it is to be dropped (all bits set); another
+  // non-zero status goes to the error log with `text` ("...(%08x).").
+  bool CheckStatus(const v3link::CToken& token, const char* text);
+  // The token of an empty keep-alive: the default head, no payload.
+  void WriteEmptyToken();
+  // Reads one head-only token.
+  void ReadEmptyToken();
+};
+
+// "CmdTxSock": a packet list as its block in a command token.
+class CCmdTxClientThread : public CSockClientThread {
+ public:
+  static constexpr std::size_t kCommandBufferSize = 1024;
+  explicit CCmdTxClientThread(CZeloThreadManager* owner);
+  void Send(CMsgObject& message) override;
+  void KeepAlive() override { WriteEmptyToken(); }
+
+ private:
+  CSockClientHandler handlerObject_;
+  std::vector<char> block_;
+};
+
+// "CmdRxSock": the answer block, read into the list's own text area.
+class CCmdRxClientThread : public CSockClientThread {
+ public:
+  explicit CCmdRxClientThread(CZeloThreadManager* owner);
+  void Receive(CMsgObject& message) override;
+  void KeepAlive() override { ReadEmptyToken(); }
+
+ private:
+  CSockClientHandler handlerObject_;
+};
+
+// "PKVDTxSock" and "YcTxSock": a request token asking for at most the record's room.
+class CRequestTxClientThread : public CSockClientThread {
+ public:
+  CRequestTxClientThread(const char* name, CZeloThreadManager* owner, const char* keepAliveValue);
+  void Send(CMsgObject& message) override;
+  void KeepAlive() override { WriteEmptyToken(); }
+
+ private:
+  CSockClientHandler handlerObject_;
+};
+
+class CPkvdTxClientThread : public CRequestTxClientThread {
+ public:
+  explicit CPkvdTxClientThread(CZeloThreadManager* owner);
+};
+
+class CYcTxClientThread : public CRequestTxClientThread {
+ public:
+  explicit CYcTxClientThread(CZeloThreadManager* owner);
+};
+
+// "PKVDRxSock": recorded data into the request record's buffer.
+class CPkvdRxClientThread : public CSockClientThread {
+ public:
+  explicit CPkvdRxClientThread(CZeloThreadManager* owner);
+  void Receive(CMsgObject& message) override;
+  void KeepAlive() override { ReadEmptyToken(); }
+
+ private:
+  CSockClientHandler handlerObject_;
+};
+
+// "YcRxSock": a piece of a live image into the request record's buffer, with its kind.
+class CYcRxClientThread : public CSockClientThread {
+ public:
+  explicit CYcRxClientThread(CZeloThreadManager* owner);
+  void Receive(CMsgObject& message) override;
+  void KeepAlive() override;
+
+ private:
+  CSockClientHandler handlerObject_;
+};
+
+}  // namespace zeloax3

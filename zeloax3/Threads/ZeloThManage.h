@@ -1,0 +1,213 @@
+#pragma once
+// The thread manager of one camera node: it builds and owns the node's channels, registers them
+// by name, starts and stops them, turns the node manager's requests into messages to the
+// node's "API" channel, and holds what the channels of one node share: the connect request,
+// the parameter catalogue, the lists of parameter values in flight, the ring of the last 32
+// errors, the four node logs ("Error", "CmdNode", "ActNode", "TknNode"), the live report
+// ("Bdp-yc<n>.log"), the tt databases and the format-conversion parameters.
+//
+// Several nodes may be heads of one camera on one connection: the first node of such a group
+// (the leader) builds every channel; a later node of the group builds only its "API" channel
+// and reaches the leader's channels through the leader.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ulvolib/Utility/Event.h"
+#include "zeloax3/IF2TT/DrpParam.h"
+#include "zeloax3/IF2TT/ZeloFParam.h"
+#include "zeloax3/IMC/FcParams.h"
+#include "zeloax3/Threads/ConnectionNode.h"
+#include "zeloax3/Threads/VeyTTThread.h"
+#include "zeloax3/Util/LogWFile.h"
+#include "zeloax3/YC/YcpLog.h"
+#include "zeloax3/ttcv3db/ttcv3db.h"
+
+namespace zeloax3 {
+
+// What a thread manager reads of the object that owns the node managers (the control).
+class CZeloHost {
+ public:
+  virtual ~CZeloHost() = default;
+  // The folder of the node logs; empty or unusable means the per-user log folder.
+  virtual std::string ActLogFolder() const = 0;
+};
+
+// The node's connect request, built from its node record. The transport writes the link
+// fields from the camera's configuration record before anything reads them.
+class ZeloConnectParam : public ZeloFuncParam {
+ public:
+  explicit ZeloConnectParam(const CZeloConnectionNode& node);
+
+  std::string name;
+  std::string deviceType;
+  std::string third;    // the camera's serial number in decimal
+  std::string address;  // the camera's address
+  std::uint16_t number1 = 0;
+  std::uint16_t number2 = 0;
+  std::array<std::uint8_t, 4> linkAddress{};  // a link of type 1 or 3: its address, reversed
+  std::array<std::uint8_t, 6> linkUla{};      // its hardware address
+  std::uint32_t linkWord = 0;                 // a link of type 2: the first byte of its address
+  std::array<std::uint8_t, 6> secondUla{};    // its hardware address
+  std::uint32_t connectCounter = 1000;        // 0 from the first connect request on
+  std::uint16_t headNumber = 0;               // the fifth field in decimal, else 0
+  std::uint8_t useControlConnection = 1;      // the transport opens the control connection
+};
+
+class CZeloThreadManager : public CThreadManager {
+ public:
+  static constexpr std::size_t kErrorRingSize = 32;
+  // Connection types.
+  static constexpr std::int32_t kTcp = 1;
+  static constexpr std::int32_t kScsi = 2;
+  static constexpr std::int32_t kIScsi = 3;
+
+  // The common part of every manager (everything but the channels). Throws ulvoException when
+  // the tt database settings cannot be read.
+  CZeloThreadManager(CZeloHost* host, std::int32_t node, const CZeloConnectionNode& record,
+                     CZeloThreadManager* parent);
+  ~CZeloThreadManager() override;
+
+  virtual std::int32_t GetConnectType() const = 0;
+
+  void WriteActLog(const std::string& text) override { actLog.Write(text); }
+  void WriteErrLog(const std::string& text) override { errorLog.Write(text); }
+  // "%s  OS error = %d  User error = %d  File name = %s  File line = %d\n" to the debugger
+  // output and the Error log.
+  void OnError(const ulvoException& error) override;
+  // Files the error in the ring; with `notify` posts 1055 (the ring slot) to "API".
+  void ReportError(const char* sender, const ulvoException& error, bool notify) override;
+  std::int32_t NodeNumber() const override { return nodeNumber; }
+  // The multi-head flag of the group's leader.
+  std::uint8_t LargeMemoryFlag() const override;
+
+  // A channel of this node, else of the group's leader.
+  CVeyTTThread* GetChannel(const std::string& name) const override;
+  ulvo::CMessageQueue* GetChannelQueue(const std::string& name) const override;
+
+  // Head groups. RegisterNode is false when the head number is already registered.
+  bool RegisterNode(std::uint32_t head, CZeloThreadManager* manager);
+  // The manager registered under the head number, or this manager.
+  CZeloThreadManager* GetNodeManager(std::uint32_t head);
+  CZeloThreadManager* Parent() const { return parent; }
+
+  // Requests of the node manager: "CONNECT", "DISCONNECT" (no value), "INQALL", "CTRL", "SET",
+  // "INQ". Posts one message to "API"; false for an unknown action or a missing value.
+  bool Request(const std::string& action, const ZeloFuncParam* value = nullptr);
+  // "CMDS": the packet channel sends what it holds. "CMDW": a tt command text for the packet
+  // channel, refused (false, logged) while the command channel has no free command record.
+  bool CommandText(const std::string& action, const std::string& text);
+  // True while a download runs: the API channel's saving flag, or camera mode 8 in the
+  // catalogue.
+  bool IsSaving() const;
+  // Stores the save method unless a download runs.
+  void SetSaveMethod(std::int16_t method);
+
+  // The request list (the API channel's pending requests) and the transit list (values handed
+  // between channels); entries in insertion order, searched from the oldest.
+  ZeloFuncParam* ReserveRequest(const ZeloFuncParam& value);
+  // The first entry of the id (3037 also matches 3016 and 3017) whose tag is `key`.
+  ZeloFuncParam* FindRequest(std::int32_t parameterId, std::int32_t key);
+  ZeloFuncParam* FindRequestLike(const ZeloFuncParam& value);
+  ZeloFuncParam* FindParameter(std::int32_t parameterId);
+  // The first entry made before the tick count (unsigned comparison).
+  ZeloFuncParam* FindExpiredRequest(std::uint32_t tick);
+  bool ReleaseRequest(const ZeloFuncParam& value);
+  ZeloFuncParam* PushParameter(const ZeloFuncParam& value);
+  bool ReleaseParameter(const ZeloFuncParam& value);
+
+  // A copy of an error ring slot, taken under the ring's lock (the slot of a 1055 message).
+  ulvoException CopyError(const void* slot) const;
+  // Copies of the filed errors, oldest first.
+  std::vector<ulvoException> RecentErrors() const;
+
+  // One line of the live report (nothing while the report is off).
+  void WriteLiveReport(const CYcpLog& record);
+  bool LiveReportEnabled() const { return liveReportEnabled; }
+  const std::string& LiveReportName() const { return liveReportName; }
+
+  const std::int32_t nodeNumber;
+  CZeloHost* const host;
+  CDrpParameter catalogue;
+  ZeloConnectParam connectRequest;
+  std::atomic<std::uint8_t> connected{0};
+  ulvoLogWFile errorLog;
+  ulvoLogWFile cmdLog;
+  ulvoLogWFile actLog;
+  ulvoLogWFile tknLog;
+  ulvo::Event disconnectEvent{0};
+  std::atomic<std::uint8_t> multiHead{0};
+  std::atomic<bool> saving{false};  // the API channel's saving flag
+  std::atomic<std::int16_t> saveMethod{0};
+  std::atomic<std::uint32_t> saveBufferMaxSize{0};
+  std::unique_ptr<ttcv3db> ttDatabases;
+  CFcParams fcParams;
+
+ protected:
+  // Builds a channel and registers it under its name: a failure becomes ulvoException with
+  // `userError` and "Can't create <label>. ".
+  template <class Channel>
+  void CreateChannel(const char* name, int userError, const char* label);
+  // Rows 1 to 5 of the channel table: API, and for a leader RMC, IMC, YC and DATAP.
+  void CreateCommonChannels();
+
+ private:
+  void OpenLogs();
+  void RegisterHead();
+  void ReadTtDatabases();
+  template <class F>
+  ZeloFuncParam* FindIn(std::list<std::unique_ptr<ZeloFuncParam>>& list, std::mutex& lock,
+                        F&& match);
+
+  CZeloThreadManager* parent;
+  std::map<std::uint32_t, CZeloThreadManager*> nodeMap;
+  std::list<std::unique_ptr<ZeloFuncParam>> requests;
+  std::mutex requestLock;
+  std::list<std::unique_ptr<ZeloFuncParam>> transit;
+  std::mutex transitLock;
+  std::vector<ulvoException> errorRing;
+  std::size_t errorIndex = 0;
+  std::size_t errorCount = 0;
+  mutable std::mutex errorLock;
+  bool liveReportEnabled = false;
+  std::string liveReportName;
+  std::FILE* liveReport = nullptr;
+  std::vector<CYcpLog> pendingLive;
+  std::mutex liveLock;
+};
+
+// A TCP node: every channel and the seven socket threads of its connection.
+class CZeloTcpThreadManager : public CZeloThreadManager {
+ public:
+  CZeloTcpThreadManager(CZeloHost* host, std::int32_t node, const CZeloConnectionNode& record,
+                        CZeloThreadManager* parent);
+  std::int32_t GetConnectType() const override { return kTcp; }
+};
+
+// SCSI and iSCSI nodes: the channels above the transport; their transport and control
+// connection join them with the SCSI transports.
+class CZeloScsiThreadManager : public CZeloThreadManager {
+ public:
+  CZeloScsiThreadManager(CZeloHost* host, std::int32_t node, const CZeloConnectionNode& record,
+                         CZeloThreadManager* parent);
+  std::int32_t GetConnectType() const override { return kScsi; }
+};
+
+class CZeloIScsiThreadManager : public CZeloThreadManager {
+ public:
+  CZeloIScsiThreadManager(CZeloHost* host, std::int32_t node, const CZeloConnectionNode& record,
+                          CZeloThreadManager* parent);
+  std::int32_t GetConnectType() const override { return kIScsi; }
+
+  std::uint32_t loginDelayMs = 100;
+};
+
+}  // namespace zeloax3

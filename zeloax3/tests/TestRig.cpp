@@ -1,0 +1,220 @@
+#include "zeloax3/tests/TestRig.h"
+
+#include <arpa/inet.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/registry/registry.h"
+#include "ulvolib/Utility/MakeDirectoryPath.h"
+#include "zeloax3/Threads/ChannelStub.h"
+
+namespace zeloax3::testing {
+
+namespace reg = platform::registry;
+
+namespace {
+
+void WriteDword(const std::string& key, const std::string& name, std::uint32_t value) {
+  reg::Key k;
+  if (reg::createKey(reg::Root::LocalMachine, key, k) == reg::kSuccess) k.setDword(name, value);
+}
+
+void WriteText(const std::string& key, const std::string& name, const std::string& text) {
+  reg::Key k;
+  if (reg::createKey(reg::Root::LocalMachine, key, k) == reg::kSuccess) k.setString(name, text);
+}
+
+}  // namespace
+
+TestEnv& TestEnv::Get() {
+  static TestEnv env;
+  return env;
+}
+
+TestEnv::TestEnv() {
+  char pattern[] = "/tmp/tvx-zeloax3-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+  root_ = pattern;
+  setenv("TORMAVEX_REGISTRY_DIR", Folder("registry").c_str(), 1);
+  setenv("XDG_STATE_HOME", Folder("state").c_str(), 1);
+  const std::string run = Folder("run");
+  chmod(run.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  WriteText("SOFTWARE\\VEY\\ZELO_V3", "TtCmdDb", Folder("ttdb") + "/ttcmd.csv");
+  WriteText("SOFTWARE\\VEY\\ZELO_V3", "TtPrmDb", Folder("ttdb") + "/ttprm.csv");
+  WriteText("SOFTWARE\\VEY\\ZELO_V3", "ActLogPath", Folder("logs"));
+  // A ready check retried at once keeps the tests short.
+  WriteDword("SOFTWARE\\VEY\\ZELO_V3\\CTLP", "RetryInterval", 20);
+}
+
+std::string TestEnv::Folder(const std::string& name) const {
+  const std::string path = root_ + "/" + name;
+  mkdir(path.c_str(), 0700);
+  return path;
+}
+
+std::string TestEnv::OutputFolder() {
+  const char* output = std::getenv("TORMAVEX_TEST_OUTPUT");
+  const std::string folder = output && *output ? output : Get().Folder("output");
+  ulvo::MakeDirectoryPath(folder);
+  return folder;
+}
+
+void TestEnv::SetDword(const std::string& key, const std::string& name, std::uint32_t value) {
+  Get();  // never the user's own registry
+  WriteDword(key, name, value);
+}
+
+void TestEnv::SetText(const std::string& key, const std::string& name, const std::string& text) {
+  Get();  // never the user's own registry
+  WriteText(key, name, text);
+}
+
+void TestEnv::DeleteValue(const std::string& key, const std::string& name) {
+  Get();  // never the user's own registry
+  reg::Key k;
+  if (reg::openKey(reg::Root::LocalMachine, key, reg::Access::ReadWrite, k) == reg::kSuccess)
+    k.deleteValue(name);
+}
+
+void TestEnv::DeleteKey(const std::string& key) {
+  Get();  // never the user's own registry
+  reg::deleteKeyTree(reg::Root::LocalMachine, key);
+}
+
+// ---- recorder ----
+
+void Recorder::Add(const ulvo::CMsgObject& message) {
+  {
+    std::lock_guard guard(lock_);
+    entries_.push_back({message.sender ? message.sender : "", message.id, message.data});
+  }
+  changed_.notify_all();
+}
+
+bool Recorder::WaitFor(std::int32_t id, std::chrono::milliseconds timeout, Entry* out,
+                       int count) {
+  std::unique_lock guard(lock_);
+  const bool found = changed_.wait_for(guard, timeout, [&] {
+    int seen = 0;
+    for (const Entry& e : entries_)
+      if (e.id == id && ++seen == count) {
+        if (out) *out = e;
+        return true;
+      }
+    return false;
+  });
+  return found;
+}
+
+int Recorder::Count(std::int32_t id) const {
+  std::lock_guard guard(lock_);
+  int n = 0;
+  for (const Entry& e : entries_) n += e.id == id;
+  return n;
+}
+
+std::vector<Recorder::Entry> Recorder::All() const {
+  std::lock_guard guard(lock_);
+  return entries_;
+}
+
+// ---- node rig ----
+
+NodeRig::NodeRig(std::function<void(v3cam::Options&)> prepare, std::string logFolder)
+    : host(logFolder.empty() ? TestEnv::Get().Folder("logs") : logFolder),
+      prepare_(std::move(prepare)) {
+  TestEnv::Get();
+}
+
+NodeRig::~NodeRig() {
+  node.reset();
+  if (camera) camera->Stop();
+}
+
+bool NodeRig::Start() {
+  // A loopback address of its own, so that parallel tests never share port 6091.
+  std::random_device random;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    v3cam::Options options;
+    options.address = 0x7F380000u | (random() % 0xFFFE + 1);  // 127.56.x.y
+    options.serial = 1234;
+    if (prepare_) prepare_(options);
+    camera = std::make_unique<v3cam::V3Camera>(options);
+    if (camera->Start()) break;
+    camera.reset();
+  }
+  if (!camera) return false;
+  in_addr a{};
+  a.s_addr = htonl(camera->Settings().address);
+  char text[INET_ADDRSTRLEN];
+  inet_ntop(AF_INET, &a, text, sizeof text);
+  address = text;
+  const CZeloConnectionNode record("camera", camera->Settings().deviceType,
+                                   std::to_string(camera->Settings().serial), address);
+  node = std::make_unique<CZeloTcpThreadManager>(&host, 1, record, nullptr);
+  const std::pair<const char*, Recorder*> stubs[] = {
+      {"API", &api}, {"RMC", &rmc}, {"IMC", &imc}, {"YC", &yc}, {"DATAP", &datap}};
+  for (const auto& [name, recorder] : stubs) {
+    auto* stub = dynamic_cast<CChannelStub*>(node->FindChannel(name));
+    if (stub == nullptr) return false;
+    stub->SetObserver([recorder](const ulvo::CMsgObject& m) { recorder->Add(m); });
+  }
+  node->StartThreads();
+  return true;
+}
+
+bool NodeRig::Connect(std::chrono::milliseconds timeout) {
+  const int before = datap.Count(1002);
+  node->Request("CONNECT");
+  return datap.WaitFor(1002, timeout, nullptr, before + 1);
+}
+
+bool NodeRig::Disconnect(std::chrono::milliseconds timeout) {
+  const int before = datap.Count(1004);
+  node->Request("DISCONNECT");
+  return datap.WaitFor(1004, timeout, nullptr, before + 1);
+}
+
+bool NodeRig::WaitState(const std::string& channel, const std::string& state,
+                        std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (node->StateName(channel) == state) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return node->StateName(channel) == state;
+}
+
+bool NodeRig::WaitError(int code, std::chrono::milliseconds timeout, ulvoException* out) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    for (const ulvoException& e : node->RecentErrors())
+      if (e.code == code) {
+        if (out) *out = e;
+        return true;
+      }
+    std::this_thread::sleep_for(5ms);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+void NodeRig::Post(const std::string& channel, const std::string& sender, std::int32_t id,
+                   void* data) {
+  static std::mutex namesLock;
+  static std::vector<std::unique_ptr<std::string>> names;  // senders outlive the messages
+  const char* name;
+  {
+    std::lock_guard guard(namesLock);
+    names.push_back(std::make_unique<std::string>(sender));
+    name = names.back()->c_str();
+  }
+  node->GetChannelQueue(channel)->Post(ulvo::CMsgObject(name, id, 0, data), 5, true, false);
+}
+
+}  // namespace zeloax3::testing

@@ -1,0 +1,228 @@
+// Every fault switch of the camera stand-in against a TCP node: each ends in its error code and
+// state within a bounded time, and the node disconnects afterwards without hanging.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "v3link/PacketList.h"
+#include "zeloax3/SIO/SockClientThread.h"
+#include "zeloax3/Threads/ZeloBdpParam.h"
+#include "zeloax3/tests/TestRig.h"
+
+namespace zeloax3::testing {
+namespace {
+
+// The bound of a step that waits for the control connection's reply time-out (5000 ms).
+constexpr auto kReplyBound = 9s;
+
+struct ConnectFault {
+  const char* name;
+  std::function<void(v3cam::Faults&)> set;
+  int code;               // the error filed first
+  const char* text;       // its message
+  std::intptr_t failure;  // the error code DATAP receives with 1005; 0: the node closes (1004)
+  const char* ctlpState;  // where the control connection ends
+};
+
+const ConnectFault kConnectFaults[] = {
+    {"silent camera", [](v3cam::Faults& f) { f.silent = v3cam::kControl; }, 705,
+     "CTLP:[GetConf] CTLP reply time out (request 2).", 13, "Error"},
+    {"another camera", [](v3cam::Faults& f) { f.otherCamera = true; }, 602,
+     "SIO:[Connect] Not mutched CTLP Parameter.", 18, "Started"},
+    {"never ready", [](v3cam::Faults& f) { f.neverReady = true; }, 704,
+     "CTLP:[ChkRedy] CTLP CheckReady Retry Over!\n", 13, "Error"},
+    {"not ready ten times", [](v3cam::Faults& f) { f.notReadyCount = 10; }, 704,
+     "CTLP:[ChkRedy] CTLP CheckReady Retry Over!\n", 13, "Error"},
+    {"record counts beyond its payload", [](v3cam::Faults& f) { f.badRecordCounts = true; }, 703,
+     "CTLP:[GetConf] CTLP CCP Length is invalid.", 13, "Error"},
+    {"bad tag", [](v3cam::Faults& f) { f.badTag = v3cam::kControl; }, 703,
+     "CTLP:[GetConf] Read token TagCheck error.", 13, "Error"},
+    {"bad type", [](v3cam::Faults& f) { f.badType = v3cam::kControl; }, 703,
+     "CTLP:[GetConf] Read token TokenTypeCheck error.", 13, "Error"},
+    {"valid length below the head", [](v3cam::Faults& f) { f.shortValidLen = v3cam::kControl; },
+     703, "CTLP:[GetConf] Read token ValidLenCheck error.", 13, "Error"},
+    {"longer than the request allows", [](v3cam::Faults& f) { f.overLength = v3cam::kControl; },
+     703, "CTLP:[GetConf] Read token payload exceeds the buffer.", 13, "Error"},
+    {"slower than the reply time-out", [](v3cam::Faults& f) { f.slowMs = 5600; }, 705,
+     "CTLP:[GetConf] CTLP reply time out (request 2).", 13, "Error"},
+    {"close mid-reply", [](v3cam::Faults& f) { f.closeMidReply = v3cam::kControl; }, 0, "", 0,
+     "Idle"},
+};
+
+void PrintTo(const ConnectFault& fault, std::ostream* out) { *out << fault.name; }
+
+class ConnectionFaults : public ::testing::TestWithParam<ConnectFault> {};
+
+TEST_P(ConnectionFaults, EndInTheirErrorAndStateAndDisconnect) {
+  const ConnectFault& fault = GetParam();
+  {
+    NodeRig rig;
+    ASSERT_TRUE(rig.Start());
+    fault.set(rig.camera->faults);
+    const auto begin = std::chrono::steady_clock::now();
+    rig.node->Request("CONNECT");
+    if (fault.failure != 0) {
+      Recorder::Entry failed;
+      ASSERT_TRUE(rig.datap.WaitFor(1005, kReplyBound, &failed));
+      EXPECT_EQ(DataInt(failed.data), fault.failure);
+      ulvoException error("", 0, 0, 0, "");
+      ASSERT_TRUE(rig.WaitError(fault.code, 1s, &error));
+      EXPECT_EQ(error.message, fault.text);
+      EXPECT_TRUE(rig.WaitState("SIO", "Error", 1s));
+      EXPECT_TRUE(rig.WaitState("CTLP", fault.ctlpState, 1s));
+      EXPECT_EQ(rig.datap.Count(1002), 0);
+      EXPECT_EQ(rig.camera->dataConnections, 0);
+      ASSERT_TRUE(rig.Disconnect(5s));
+    } else {
+      ASSERT_TRUE(rig.datap.WaitFor(1004, kReplyBound));
+      EXPECT_EQ(rig.datap.Count(1005), 0);
+    }
+    EXPECT_TRUE(rig.WaitState("SIO", "Idle", 2s));
+    EXPECT_TRUE(rig.WaitState("CTLP", "Idle", 2s));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, kReplyBound + 5s);
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ConnectFault>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConnectionFaults, ::testing::ValuesIn(kConnectFaults), CaseName);
+
+// A node brought to Ready (its error log on), then a transfer under a fault.
+class TransferFault : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", "EnableErrLog", 1);
+    ASSERT_TRUE(rig.Start());
+    TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3", "EnableErrLog");
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  }
+  void TearDown() override {
+    if (!rig.WaitState("SIO", "Idle", 200ms)) {
+      EXPECT_TRUE(rig.Disconnect(kReplyBound));
+    }
+    EXPECT_TRUE(rig.WaitState("SIO", "Idle", 2s));
+  }
+  void SendList(v3link::CPacketList& list) {
+    const std::string block = "010006" + std::string("000f000c3   abc");
+    ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+    rig.Post("SIO", "DATAP", 1042, &list);
+  }
+  NodeRig rig;
+  v3link::CPacketList list{1024, 16};
+  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(8192, 0xEE);
+  ZeloBdpParam request{buffer.data(), 8192};
+};
+
+TEST_F(TransferFault, InvalidTokensAreReportedAndTheConnectionStays) {
+  // Command pair, tag.
+  rig.camera->faults.badTag = v3cam::kCommand;
+  SendList(list);
+  ulvoException error("", 0, 0, 0, "");
+  ASSERT_TRUE(rig.WaitError(703, 5s, &error));
+  EXPECT_EQ(error.message, "CmdRxSock:[Ready] Read token header TagCheck error.");
+  EXPECT_EQ(rig.datap.Count(1043), 0);
+  // Recorded data longer than asked for: nothing lands in the buffer.
+  rig.camera->faults.badTag = 0;
+  rig.camera->faults.overLength = v3cam::kRecorded;
+  rig.Post("SIO", "IMC", 1013, &request);
+  const auto filed = [&](const std::string& text) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+      for (const ulvoException& e : rig.node->RecentErrors())
+        if (e.message == text) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  };
+  EXPECT_TRUE(filed("PKVDRxSock:[Ready] Read token header payload exceeds the buffer."));
+  EXPECT_EQ(buffer[0], 0xEE);
+  EXPECT_EQ(rig.imc.Count(1053), 0);
+  // Live images of type 8.
+  rig.camera->faults.overLength = 0;
+  rig.camera->faults.badType = v3cam::kLive;
+  rig.Post("SIO", "YC", 1027, &request);
+  EXPECT_TRUE(filed("YcRxSock:[Ready] Read token header TokenTypeCheck error."));
+  EXPECT_EQ(rig.node->StateName("SIO"), "Ready");
+  EXPECT_EQ(rig.node->StateName("YcRxSock"), "Ready");
+}
+
+TEST_F(TransferFault, StatusWordsOfAnswers) {
+  // A status other than 0 is logged and the answer still goes on.
+  rig.camera->faults.status = 5;
+  rig.camera->faults.statusLinks = v3cam::kCommand;
+  SendList(list);
+  ASSERT_TRUE(rig.datap.WaitFor(1043, 5s));
+  std::ifstream log(rig.node->errorLog.Path());
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("CCmdRxClientThread Receive Token status error(00000005)."),
+            std::string::npos);
+  // All bits set: the answer is dropped.
+  rig.camera->faults.status = 0xFFFFFFFF;
+  for (int i = 0; i < 6; ++i) {  // more than the camera's four tokens
+    SendList(list);
+    std::this_thread::sleep_for(150ms);
+  }
+  EXPECT_EQ(rig.datap.Count(1043), 1);
+  // The dropped answers gave their access arguments back: lists still go out and come back.
+  rig.camera->faults.statusLinks = 0;
+  SendList(list);
+  EXPECT_TRUE(rig.datap.WaitFor(1043, 5s, nullptr, 2));
+}
+
+TEST_F(TransferFault, AReceiveThatNeverCompletesTimesOut) {
+  auto* receive = dynamic_cast<CSockClientThread*>(rig.node->FindChannel("PKVDRxSock"));
+  ASSERT_NE(receive, nullptr);
+  receive->m_dwRecvTimeout = 300;
+  rig.camera->faults.silent = v3cam::kRecorded;
+  rig.Post("SIO", "IMC", 1013, &request);
+  ulvoException error("", 0, 0, 0, "");
+  ASSERT_TRUE(rig.WaitError(703, 5s, &error));
+  EXPECT_EQ(error.message, "PKVDRxSock:[Ready] Read token data receive timeouted.");
+}
+
+TEST_F(TransferFault, DisconnectDoesNotWaitForASilentCamera) {
+  // The command receive waits without a time limit; the disconnect cuts it short.
+  rig.camera->faults.silent = v3cam::kAllLinks;
+  SendList(list);
+  std::this_thread::sleep_for(300ms);
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_TRUE(rig.Disconnect(kReplyBound));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, kReplyBound);
+  EXPECT_EQ(rig.datap.Count(1043), 0);
+}
+
+TEST_F(TransferFault, ACameraClosingMidAnswerTakesTheConnectionDown) {
+  rig.camera->faults.closeMidReply = v3cam::kRecorded;
+  rig.Post("SIO", "IMC", 1013, &request);
+  ASSERT_TRUE(rig.datap.WaitFor(1004, 10s));
+  EXPECT_TRUE(rig.WaitState("SIO", "Idle", 2s));
+  EXPECT_EQ(rig.imc.Count(1053), 0);
+}
+
+TEST_F(TransferFault, SlowAnswersAndALimitedLinkStillDeliver) {
+  rig.camera->faults.slowMs = 100;
+  rig.camera->faults.bytesPerSecond = 32768;
+  const auto begin = std::chrono::steady_clock::now();
+  rig.Post("SIO", "IMC", 1013, &request);
+  ASSERT_TRUE(rig.imc.WaitFor(1053, 5s));
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, 300ms);  // 100 ms + 8 KiB at 32 KiB/s
+  EXPECT_EQ(request.received, 8192u);
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), rig.camera->Recording().begin()));
+}
+
+}  // namespace
+}  // namespace zeloax3::testing

@@ -1,0 +1,159 @@
+// A TCP node against the V3 camera stand-in: the connection comes up in order, packet lists,
+// recorded data and live images go out and come back to their channels, and the connection
+// goes down in order and comes up again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ulvolib/Utility/MakeDirectoryPath.h"
+#include "v3link/CtlRecords.h"
+#include "v3link/PacketList.h"
+#include "zeloax3/Threads/ZeloBdpParam.h"
+#include "zeloax3/YC/Yc.h"
+#include "zeloax3/tests/TestRig.h"
+
+namespace zeloax3::testing {
+namespace {
+
+const std::string kFirst = "0014000c3   R_MODE ?";
+const std::string kSecond = "001e000c3   L_BDP_TTLSIZ ?    ";
+
+TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
+  // Every node log of this connection is left as a sample under the test output.
+  const std::string folder = TestEnv::OutputFolder() + "/connection";
+  ulvo::MakeDirectoryPath(folder);
+  const char* const switches[] = {"EnableErrLog", "EnableActLog", "EnableCmndLog", "EnableTknLog",
+                                  "EnableYcpLog"};
+  for (const char* name : switches) TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", name, 1);
+  NodeRig rig({}, folder);
+  ASSERT_TRUE(rig.Start());
+  for (const char* name : switches) TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3", name);
+  ASSERT_TRUE(rig.node->tknLog.IsOpen());
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  EXPECT_EQ(rig.node->StateName("CTLP"), "Started");
+  EXPECT_TRUE(rig.api.WaitFor(1002, 2s, nullptr, 3));  // from RMC, IMC and YC
+  EXPECT_EQ(rig.node->connected.load(), 1);
+
+  // One 1002 to the packet channel, with the command pair's entry of the camera's record.
+  Recorder::Entry ready;
+  ASSERT_TRUE(rig.datap.WaitFor(1002, 1s, &ready));
+  EXPECT_EQ(rig.datap.Count(1002), 1);
+  const auto* pair = static_cast<const v3link::CCtlTkp*>(ready.data);
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->Type(), v3link::kTkpCommand);
+  EXPECT_EQ(pair->Port0(), rig.camera->DataPort(0, false));
+  // The record went back with status bit 0 only and the watchdog left on.
+  const std::vector<std::uint8_t> written = rig.camera->WrittenRecord();
+  ASSERT_GE(written.size(), 96u);
+  EXPECT_EQ(written[51], 0);
+  EXPECT_EQ(written[54] << 8 | written[55], 1);
+  EXPECT_TRUE(rig.camera->started);
+
+  // A packet list of two packets comes back with the camera's echo.
+  v3link::CPacketList list(pair->MaxTokenSize(), pair->NumPackets());
+  const std::string block = "02000a001e" + kFirst + kSecond;
+  ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+  std::memset(list.Text() + 3, 'x', 1);  // the echo must carry what was sent
+  const std::string sent(list.Text());
+  rig.Post("SIO", "DATAP", 1042, &list);
+  Recorder::Entry answered;
+  ASSERT_TRUE(rig.datap.WaitFor(1043, 5s, &answered));
+  EXPECT_EQ(answered.data, &list);
+  EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
+  EXPECT_EQ(std::string(list.Text()), sent);
+
+  // Two recorded-data blocks: the first and the next bytes of the camera's recording.
+  std::vector<std::uint8_t> buffer(4096, 0xEE);
+  ZeloBdpParam request(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+  const std::vector<std::uint8_t>& recording = rig.camera->Recording();
+  for (int block = 0; block < 2; ++block) {
+    rig.Post("SIO", "IMC", 1013, &request);
+    Recorder::Entry got;
+    ASSERT_TRUE(rig.imc.WaitFor(1053, 5s, &got, block + 1));
+    EXPECT_EQ(got.data, &request);
+    ASSERT_EQ(request.received, 4096u);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), recording.begin() + 4096 * block));
+  }
+
+  // Live: a header frame, then a data frame, each stamped on its way.
+  std::vector<std::uint8_t> live(64 * 48 * 2 + 64);
+  ZeloBdpParam liveRequest(live.data(), static_cast<std::uint32_t>(live.size()));
+  rig.Post("SIO", "YC", 1027, &liveRequest);
+  ASSERT_TRUE(rig.yc.WaitFor(1053, 5s));
+  EXPECT_EQ(liveRequest.kind, 1);
+  EXPECT_EQ(std::memcmp(live.data(), "V3LIVE", 6), 0);
+  rig.Post("SIO", "YC", 1027, &liveRequest);
+  ASSERT_TRUE(rig.yc.WaitFor(1053, 5s, nullptr, 2));
+  EXPECT_EQ(liveRequest.kind, 2);
+  EXPECT_EQ(liveRequest.received, 64u * 48 * 2);
+  auto* yc = dynamic_cast<CYc*>(rig.node->FindChannel("YC"));
+  ASSERT_NE(yc, nullptr);
+  EXPECT_NE(yc->TokenSentTick(), 0u);
+  EXPECT_NE(yc->TokenReceivedTick(), 0u);
+
+  // Disconnect: stop, then every connection closed, then 1004.
+  ASSERT_TRUE(rig.Disconnect());
+  EXPECT_TRUE(rig.WaitState("SIO", "Idle", 2s));
+  EXPECT_TRUE(rig.WaitState("CTLP", "Idle", 2s));
+  EXPECT_FALSE(rig.camera->started);
+  EXPECT_EQ(rig.camera->controlRequests[6], 1);  // the camera was stopped
+  EXPECT_EQ(ulvo::WaitForSingleObject(rig.node->disconnectEvent.handle, 2000), ulvo::WAIT_OBJECT_0);
+  EXPECT_EQ(rig.node->connected.load(), 0);
+  EXPECT_TRUE(rig.node->RecentErrors().empty());
+
+  // And once more.
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  rig.Post("SIO", "DATAP", 1042, &list);
+  ASSERT_TRUE(rig.datap.WaitFor(1043, 5s, nullptr, 2));
+  ASSERT_TRUE(rig.Disconnect());
+  EXPECT_EQ(rig.camera->controlConnections, 2);
+
+  // The token log holds the camera's record and a line per token.
+  std::ifstream in(rig.node->tknLog.Path());
+  const std::string tokens((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(tokens.find("# CCP \n"), std::string::npos);
+  EXPECT_NE(tokens.find("  Product S/N\t= 4d2\n"), std::string::npos);
+  EXPECT_NE(tokens.find("Token Send. Type[0], length[92].\n"), std::string::npos);
+  EXPECT_NE(tokens.find("Token Recv. Type[3], length[4128].\n"), std::string::npos);
+}
+
+TEST(TcpNode, ReadyChecksOfEachStartCountAfresh) {
+  // Six not-ready answers per connection, nine allowed: the second start must not inherit the
+  // first start's count.
+  TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3\\CTLP", "RetryCount", 9);
+  NodeRig rig;
+  ASSERT_TRUE(rig.Start());
+  TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3\\CTLP", "RetryCount");
+  rig.camera->faults.notReadyCount = 6;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(rig.Connect()) << "round " << round;
+    ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+    ASSERT_TRUE(rig.Disconnect());
+  }
+  EXPECT_EQ(rig.camera->controlRequests[4], 14);
+  EXPECT_TRUE(rig.node->RecentErrors().empty());
+}
+
+TEST(TcpNode, RecordNotYetValidIsAskedForAgainAndTheWatchdogSwitchIsWrittenBack) {
+  TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3\\CTLP", "EnableWDT", 0);
+  NodeRig rig;
+  ASSERT_TRUE(rig.Start());
+  TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3\\CTLP", "EnableWDT");
+  rig.camera->faults.notValidCount = 2;
+  ASSERT_TRUE(rig.Connect());
+  EXPECT_EQ(rig.camera->controlRequests[2], 3);
+  const std::vector<std::uint8_t> written = rig.camera->WrittenRecord();
+  ASSERT_GE(written.size(), 96u);
+  EXPECT_EQ(written[51], 1);                          // watchdog off
+  EXPECT_EQ(written[54] << 8 | written[55], 0x0001);  // only bit 0 written back
+  ASSERT_TRUE(rig.Disconnect());
+}
+
+}  // namespace
+}  // namespace zeloax3::testing
