@@ -254,7 +254,7 @@ int CMyConvertingDlg::Write() {
     };
     result = RunFrames(*client, diskFull, writeFrame, failure);
   }
-  // 12: close the output; keep it only when it is complete (or stopped at a storage limit).
+  // 12: close the output; what was written is kept.
   if (opened) {
     m_host.StopDiskCheck();
     m_exporter->End();
@@ -302,7 +302,7 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
         try {
           client.SetCurrentFrame(block.blockNumber, fno.sourceFrame);
         } catch (...) {
-          // The frame cannot be selected: it is skipped, counted and reported at the end.
+          // The frame cannot be selected: it is skipped and counted off, and the loop goes on.
           ++m_skipped;
           Notify(kConvRemaining, m_estimate);
           --m_remaining;
@@ -342,11 +342,12 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
 }
 
 int CMyConvertingDlg::FinishOutput(int result, bool opened, const std::exception_ptr& failure) {
-  const bool stoppedByLimit = m_doc.Settings().stoppedByLimit != 0;
   m_complete = result != 0 && m_skipped == 0 && !failure;
-  m_keepOutput = opened && (m_complete || (stoppedByLimit && !failure));
+  // Whatever ended the run (Cancel, the stop request, a frame that could not be written, a
+  // limit), the output is closed and what was written stays: a closed file is a valid, shorter
+  // one. Only a run without frames to convert removes its output (before it gets here).
+  m_keepOutput = opened;
   const bool closed = CloseOutput() != 0;
-  if (!m_keepOutput) RemoveFrameFiles();
   if (m_keepOutput && !closed) {
     // The output could not be completed: what was written is gone, and the run failed.
     m_host.ReportAbort(m_outputPath + " " + WriterText(kIdsCauseOutputNotClosed), kIdsConversionAborted);
@@ -356,12 +357,9 @@ int CMyConvertingDlg::FinishOutput(int result, bool opened, const std::exception
     if (result != 0) Notify(kConvFailed, 0);
     result = 0;
   }
-  if (m_skipped > 0 && result != 0) {
-    m_host.ReportAbort(m_outputPath + " " + detail::Printf(WriterText(kIdsCauseFramesSkipped).c_str(), m_skipped),
-                       kIdsConversionAborted);
-    Notify(kConvFailed, 0);
-    result = 0;
-  }
+  // Frames that could not be selected were reported one by one as they were skipped; the run
+  // goes on without them (the source is then not deleted).
+  if (m_skipped > 0) ulvo::DebugOutput("CMyConvertingDlg::Write() : %d frames could not be read\n", m_skipped);
   return result;
 }
 

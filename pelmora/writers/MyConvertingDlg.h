@@ -6,11 +6,12 @@
 // source recording after a complete conversion. The per-format writers supply the operations
 // that open, write and close one output.
 //
-// Nothing is left under a final name by a run that failed or was cancelled: single-file
-// outputs are written under a temporary name and take their name when the run ends well (or
-// at a storage limit, whose output counts as complete); the frame files of a run that failed
-// are removed again. The source recording is deleted only after a run that wrote every planned
-// frame, skipped none, was not stopped by a limit and closed its output without error.
+// Single-file outputs are written under a temporary name and take their name when they are
+// closed, however the run ended (Cancel, the stop request, a frame that could not be written or
+// a limit leave a valid, shorter output); only an output that cannot be completed is removed.
+// A frame that cannot be selected is skipped and the run goes on. The source recording is
+// deleted only after a run that wrote every planned frame, skipped none, was not stopped by a
+// limit and closed its output without error.
 
 #include <cstdint>
 #include <exception>
@@ -57,7 +58,8 @@ class CMyConvertingDlg : public CConvertingDlg {
   virtual int WriteDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
                        std::string& errorText);
   virtual int OpenOutput() { return 1; }
-  // Closes the output: kept under its final name when KeepOutput() says so, else removed.
+  // Closes the output: kept under its final name when KeepOutput() says so (the run opened
+  // it), else removed.
   virtual int CloseOutput() { return 1; }
   virtual void OpenResultDocument() = 0;
   virtual int WriteInfoFile();
@@ -117,8 +119,8 @@ class CMyConvertingDlg : public CConvertingDlg {
   // and Cancel. An exception of a development call ends the loop and is kept in `failure`.
   int RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameWriter& writeFrame,
                 std::exception_ptr& failure);
-  // Closes the output, keeping it when the run is complete or stopped at a storage limit, and
-  // turns skipped frames and a failed close into a failed run; returns the result.
+  // Closes the output, keeping what was written, and turns a failed close into a failed run;
+  // returns the result.
   int FinishOutput(int result, bool opened, const std::exception_ptr& failure);
   // Deletes the recording's files after a complete conversion when the options ask for it.
   void DeleteSourceFiles();

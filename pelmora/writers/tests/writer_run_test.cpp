@@ -92,7 +92,7 @@ TEST_F(WriterRun, NotificationsRemainingTextsAndTheHiddenWindow) {
   EXPECT_EQ(alone.values[1], 0);
 }
 
-TEST_F(WriterRun, CancelInTheFirstBlockOfThreeLeavesNothing) {
+TEST_F(WriterRun, CancelInTheFirstBlockOfThreeKeepsWhatWasWritten) {
   JdSourceDoc& doc = Doc({64, 48, 3, 4, 500});
   int frames = 0;
   host_.onPump = [&] {
@@ -102,16 +102,21 @@ TEST_F(WriterRun, CancelInTheFirstBlockOfThreeLeavesNothing) {
   EXPECT_EQ(doc.developed, (std::vector<std::pair<int16_t, int32_t>>{{0, 0}, {0, 1}}));
   EXPECT_EQ(Count(host_.codes, kConvDone), 0);
   EXPECT_TRUE(writer_->IsCancelled());
-  EXPECT_TRUE(Files().empty());  // neither frames nor information file
+  // The two frames written stay; there is no information file.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"cut_00000000.bmp", "cut_00000001.bmp"}));
   EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));
 
-  // The job dialog's stop request: notification 12, no 13, nothing left under a final name.
+  // The job dialog's stop request: notification 12, no 13; the AVI is closed with the frames
+  // written so far, a valid shorter file.
   RecordingHost stopping;
   stopping.stopAfter = 3;
   EXPECT_EQ(Convert(doc, stopping, Path("stop.avi")), 0);
   EXPECT_EQ(Count(stopping.codes, kConvStopRequested), 1);
   EXPECT_EQ(Count(stopping.codes, kConvDone), 0);
-  EXPECT_TRUE(Files().empty());
+  ulvo::AVI2 avi(Path("stop.avi"), ulvo::kOpenRead);
+  ASSERT_EQ(avi.Parse(), 1);
+  EXPECT_EQ(avi.GetFrameCount(0), 3);
+  EXPECT_FALSE(std::filesystem::exists(Path("stop_avi.txt")));
 }
 
 TEST_F(WriterRun, FullDiskKeepsWhatWasWrittenAndTheSource) {
@@ -145,22 +150,24 @@ TEST_F(WriterRun, FullDiskKeepsWhatWasWrittenAndTheSource) {
   EXPECT_EQ(back.GetFrameCount(0), 3);  // the frame that passed the limit is in the file
 }
 
-TEST_F(WriterRun, SkippedFramesMakeTheRunIncomplete) {
+TEST_F(WriterRun, AFrameThatCannotBeSelectedIsSkippedAndTheRunGoesOn) {
   JdSourceDoc& doc = Doc({64, 48, 1, 6, 500});
   doc.unselectable = {2};
   host_.app.deleteSourceAfterConversion = true;
   FaceLog log;
   host_.faceFactory = [&] { return std::make_unique<LoggingFace>(log); };
-  EXPECT_EQ(Convert(doc, host_, Path("gap.tif")), 0);
+  EXPECT_EQ(Convert(doc, host_, Path("gap.tif")), 1);
   EXPECT_EQ(writer_->SkippedFrames(), 1);
   EXPECT_EQ(writer_->FramesWritten(), 5);
   EXPECT_EQ(writer_->Remaining(), 0);  // the skipped frame is counted off too
-  ASSERT_EQ(host_.aborts.size(), 1u);
-  EXPECT_EQ(host_.aborts[0], Path("gap.tif") + " Cause : 1 frames could not be read.");
-  EXPECT_EQ(host_.codes.back(), kConvFailed);
-  EXPECT_EQ(Count(host_.codes, kConvDone), 0);
-  EXPECT_TRUE(Files().empty());
-  EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));
+  // Reported with a remaining-time notification in its place; the run ends well.
+  EXPECT_EQ(Count(host_.codes, kConvRemaining), 6);
+  EXPECT_EQ(Count(host_.codes, kConvFailed), 0);
+  EXPECT_EQ(host_.codes.back(), kConvDone);
+  EXPECT_TRUE(host_.aborts.empty());
+  EXPECT_EQ(Files().size(), 6u);  // five frames and the information file
+  EXPECT_TRUE(std::filesystem::exists(Path("gap_tif.txt")));
+  EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));  // a run with a gap keeps its source
 }
 
 TEST_F(WriterRun, AFrameThatFailsToDevelopEndsTheRunCleanly) {
@@ -179,9 +186,13 @@ TEST_F(WriterRun, AFrameThatFailsToDevelopEndsTheRunCleanly) {
     EXPECT_EQ(doc.bitDepthCalls.back(), 24);
     EXPECT_EQ(host.waitDepth, 0);
     EXPECT_EQ(host.diskStops, 1);
-    EXPECT_TRUE(Files().empty());
     EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));
   }
+  // The frames before the failing one stay, closed: three in the AVI, three pictures.
+  ulvo::AVI2 avi(Path("dev.avi"), ulvo::kOpenRead);
+  ASSERT_EQ(avi.Parse(), 1);
+  EXPECT_EQ(avi.GetFrameCount(0), 3);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"dev.avi", "dev_00000000.jpg", "dev_00000001.jpg", "dev_00000002.jpg"}));
 }
 
 TEST_F(WriterRun, EightBitRunSwitchesChromaOffAndBack) {

@@ -97,14 +97,16 @@ TEST(MainFrameHost, ConversionThroughTheMainFrame) {
   EXPECT_FALSE(face->isVisible());  // the job dialog shows the progress
   writer->DestroyWindow();
 
-  // Without a job dialog the window is shown; the stop command ends the run.
+  // Without a job dialog the window is shown; the stop command ends the run after the first
+  // frame, which stays.
   host.UnregisterNotifyWindow();
   host.RequestStop(true);
   auto second = CreateConvertingDlg(doc, host, (dir / "again.bmp").string(), "bmp");
   EXPECT_EQ(second->Write(), 0);
   EXPECT_TRUE(second->IsCancelled());
   EXPECT_TRUE(dynamic_cast<CConvertingProgressDlg*>(second->Face())->isVisible());
-  EXPECT_FALSE(fs::exists(dir / "again_00000000.bmp"));
+  EXPECT_TRUE(fs::exists(dir / "again_00000000.bmp"));
+  EXPECT_FALSE(fs::exists(dir / "again_00000001.bmp"));
   second->DestroyWindow();
 
   // Without a main frame nothing starts.
