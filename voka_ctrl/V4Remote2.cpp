@@ -1,11 +1,11 @@
 #include "voka_ctrl/V4Remote2.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "telgar/client/ModuleFolder.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/TickCount.h"
+#include "voka_ctrl/CommandTable.h"
 
 namespace voka_ctrl {
 
@@ -37,13 +37,7 @@ CV4Remote2::CV4Remote2(std::string clsid)
 
 CV4Remote2::~CV4Remote2() { close_cmd_log(); }
 
-int CV4Remote2::CommandRow(int id) const {
-  for (size_t row = 0; row < v4cmdcsv_.Rows(); ++row) {
-    const std::string& cell = v4cmdcsv_.At(row, 0);
-    if (std::strtol(cell.c_str(), nullptr, 10) == id) return static_cast<int>(row);
-  }
-  return -1;
-}
+int CV4Remote2::CommandRow(int id) const { return CommandTableRow(v4cmdcsv_, id); }
 
 void CV4Remote2::OpenCommandLog(const std::string& nodeText, const std::string& folder) {
   if (!cmdLog_) cmdLog_ = std::make_unique<CVokaCmdLog>(nodeText);
@@ -61,9 +55,8 @@ void CV4Remote2::Log(const std::string& line) {
 }
 
 int CV4Remote2::RequestCommand(int id, int rw, uint32_t value, char** data, int* len) {
-  const int row = CommandRow(id);
   // A row without a name fails here (out of range), before anything is sent.
-  const std::string name = row >= 0 ? v4cmdcsv_.At(static_cast<size_t>(row), 1) : std::to_string(id);
+  const std::string name = CommandTableName(v4cmdcsv_, id);
   int result = 0;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     char line[160];
