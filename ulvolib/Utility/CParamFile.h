@@ -19,6 +19,11 @@ class CParamFile {
   // Reads all values from `path`; true on success (the derived class then sets `loaded`).
   virtual bool Load(const std::string& path) = 0;
 
+  // Same file and the same loaded state (the path compared byte for byte).
+  bool operator==(const CParamFile& other) const {
+    return loaded == other.loaded && fileName == other.fileName;
+  }
+
   // Forgets that anything was loaded and puts the defaults back.
   void Clear() {
     loaded = false;

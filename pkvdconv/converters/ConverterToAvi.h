@@ -1,0 +1,68 @@
+#pragma once
+// The AVI destination: one AVI file with one video stream, coded by software motion JPEG or by
+// a codec of the codec registry ("DIB ", "MJPG", "VMJP"), in the platform's AVI file interface
+// (the movie library) or in the AVI2 container with OpenDML indexes (AVI_CONV_TYPE 2). Every
+// file carries the job's information text as the "txts" chunk of its video stream.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pkvdconv/converters/ConverterToBase.h"
+#include "platform/vfw/vfw.h"
+
+namespace movie {
+class CAvi;
+class CAviStream;
+class CCompressedStream;
+class CMjpegAvi;
+}  // namespace movie
+namespace ulvo {
+class AVI2;
+}
+
+namespace pkvdconv {
+
+class ConverterToAvi : public ConverterToBase {
+ public:
+  // Used when the parameter file gives no QUALITY or no FCC_HANDLER.
+  static constexpr int32_t kDefaultQuality = 7500;
+  static constexpr uint32_t kDefaultHandler = 0x20424944;  // "DIB "
+
+  ConverterToAvi();
+  ~ConverterToAvi() override;
+
+  std::string GetInfoText() override;
+  bool Open(const std::string& path) override;
+  bool Close() override;
+  bool WriteFrame(int32_t frame, const uint8_t* dib, uint32_t size) override;
+  bool SetParameters(const CConvParam& param) override;
+
+  int32_t quality = kDefaultQuality;
+  uint32_t handler = kDefaultHandler;
+  std::string codecName;
+  std::string compressorState;  // hexadecimal text
+  bool softMjpeg = false;
+  int32_t rateScale = 1;
+  int32_t rate = 30;
+  bool avi2 = false;
+
+ private:
+  bool OpenCompressed(const std::string& path);
+  bool OpenMjpeg(const std::string& path);
+  void DeleteWriters();
+  platform::vfw::AVISTREAMINFO StreamInfo(uint32_t fccHandler) const;
+  uint32_t ExpectedFrames() const;
+
+  std::unique_ptr<movie::CAvi> movie_;
+  std::unique_ptr<movie::CAviStream> rawStream_;
+  std::unique_ptr<movie::CCompressedStream> compressed_;
+  movie::CMjpegAvi* mjpeg_ = nullptr;  // movie_ when it is the motion-JPEG writer
+  std::unique_ptr<ulvo::AVI2> avi2_;
+  platform::vfw::AVICOMPRESSOPTIONS options_{};
+  std::vector<uint8_t> state_;
+  std::string infoText_;
+};
+
+}  // namespace pkvdconv
