@@ -290,7 +290,13 @@ HRESULT CJdPkvdFc::put_FrameTimeRound(uint16_t value) {
 
 HRESULT CJdPkvdFc::get_Flags_TimeStamp(int16_t* value) {
   RequireOpen(__LINE__);
-  *value = m_reader ? static_cast<int16_t>(m_reader->GetFrameInfoCount()) : int16_t{0};
+  // 0 for a file without time stamps (the reader's rules); else 1 for the flag word's bit 4,
+  // or the low 16 bits of the header version.
+  *value = 0;
+  if (m_reader && m_reader->GetFrameInfoCount() != 0) {
+    const PKVDHeadder& h = m_reader->GetHeader();
+    *value = (h.m_FrameInfoFlags & 0x10) != 0 ? int16_t{1} : static_cast<int16_t>(h.m_Version & 0xFFFF);
+  }
   return S_OK;
 }
 

@@ -58,6 +58,23 @@ TEST_F(ServerBlocks, JdBlockEventAndTimeTexts) {
   EXPECT_EQ(status, 0);
 }
 
+// Flags_TimeStamp: 0 without time stamps (a version before 0x10001, or bit 0 of the header's
+// flag word clear); else 1 for bit 4 of the word, or the low 16 bits of the version.
+TEST_F(ServerBlocks, TimeStampFlagsOfTheHeader) {
+  const struct {
+    uint32_t version;
+    uint8_t flags;
+    int16_t expected;
+  } cases[] = {{0x10000, 0x01, 0}, {0x10102, 0x00, 0}, {0x10102, 0x01, 0x102}, {0x10102, 0x11, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version * 256 + c.flags);
+    PkvdFileBuilder file = JdFile();
+    file.Version(c.version).FixedBytes(36, {0x00, c.flags});
+    DispatchDriver d = Open(file);
+    EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_Flags_TimeStamp).i2(), c.expected);
+  }
+}
+
 TEST_F(ServerBlocks, QvAndWkBlockTexts) {
   testing::RecordBuilder qvPlay(1792);
   qvPlay.Bytes(0, jd_pkvd_fc::testing::QvPlayRecord({{0, 9}}));
