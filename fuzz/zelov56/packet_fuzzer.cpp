@@ -1,10 +1,14 @@
 // Feeds arbitrary bytes as a received packet header: the decoder must give one of its four
-// results and, for a good header, a data length consistent with the stored total length.
+// results and, for a good header, a data length consistent with the stored total length. The
+// bytes after the header are the head of a recording-data reply: what it takes for data and
+// drops must add up to what the packet carries.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "zelov56/IMC/BdpParam.h"
 #include "zelov56/SIO/Packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t again[zelov56::kPacketHeadSize];
     packet.EncodeHead(again, true);
     if (std::memcmp(again, data, zelov56::kPacketHeadSize) != 0) std::abort();
+
+    const size_t headBytes = std::min<size_t>(size - zelov56::kPacketHeadSize, 8);
+    const uint32_t carried = packet.DataLength();
+    const zelov56::BdpReplyHead head = zelov56::ParseBdpReplyHead(
+        data + zelov56::kPacketHeadSize, static_cast<uint32_t>(std::min<size_t>(headBytes, carried)), carried);
+    using K = zelov56::BdpReplyHead;
+    if (head.kind == K::kData && (head.count == 0 || uint64_t{head.count} + head.after + 8 != carried)) std::abort();
+    if (head.kind == K::kEmpty && uint64_t{head.after} + 8 != carried) std::abort();
+    if ((head.kind == K::kForeign || head.kind == K::kInconsistent) && (head.count != 0 || head.after != 0)) std::abort();
   }
   return 0;
 }

@@ -38,6 +38,38 @@ class ZeloBdpParam : public ZeloFuncParam {
   uint32_t further = 0;
 };
 
+// The head of a recording-data reply: the first (up to) 8 bytes of a packet's data, a 4-byte
+// tag and, for "PKVD", the big-endian data length it announces, checked against the packet.
+struct BdpReplyHead {
+  enum Kind {
+    kForeign,       // not recorded data (another tag, or fewer than 8 bytes): dropped
+    kEmpty,         // "PKVD" announcing no data
+    kData,          // "PKVD" with `count` data bytes, then `after` bytes that are not data
+    kInconsistent,  // "PKVD" announcing more data than the packet carries
+  };
+  Kind kind = kForeign;
+  uint32_t count = 0;
+  uint32_t after = 0;
+};
+inline BdpReplyHead ParseBdpReplyHead(const uint8_t* head, uint32_t headBytes, uint32_t packetData) {
+  BdpReplyHead h;
+  if (headBytes < 8 || packetData < 8 || head[0] != 'P' || head[1] != 'K' || head[2] != 'V' || head[3] != 'D')
+    return h;
+  const uint32_t announced = GetBE32(head + 4);
+  const uint32_t carried = packetData - 8;
+  if (announced == 0) {
+    h.kind = BdpReplyHead::kEmpty;
+    h.after = carried;
+  } else if (announced > carried) {
+    h.kind = BdpReplyHead::kInconsistent;
+  } else {
+    h.kind = BdpReplyHead::kData;
+    h.count = announced;
+    h.after = carried - announced;
+  }
+  return h;
+}
+
 // A download into a file streamed by the recording-data socket thread: it sends one PKVD
 // request after the other, reads each reply's data straight into the download slots and hands
 // a slot on (1029 through SIO, its received length the data bytes in it) when the slot is full

@@ -475,20 +475,20 @@ void CPkvdClientThread::Stream(CMsgObject& message) {
     const size_t got = Wrapped("Read token ", [&] { return ReceiveAll(tag, tagBytes, error); });
     if (got < tagBytes)
       throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(got), length), error);
-    uint32_t rest = length - tagBytes;
-    if (tagBytes < sizeof tag || std::memcmp(tag, "PKVD", 4) != 0) {
-      Skip(rest, reply.type);  // not recorded data: dropped, and the next request goes out
+    const BdpReplyHead head = ParseBdpReplyHead(tag, tagBytes, length);
+    uint32_t rest = head.after;  // bytes beyond the announced length are not data
+    if (head.kind == BdpReplyHead::kForeign) {
+      Skip(length - tagBytes, reply.type);  // not recorded data: dropped, the next request goes
       continue;
     }
-    const uint32_t count = GetBE32(tag + 4);
-    if (count == 0) {
+    if (head.kind == BdpReplyHead::kEmpty) {
       Skip(rest, reply.type);
       end = ZeloBdpStream::kEmptyReply;
       break;
     }
-    if (count > rest)
-      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, rest, count), 0);
-    rest -= count;  // bytes beyond the announced length are not data
+    if (head.kind == BdpReplyHead::kInconsistent)
+      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, length - tagBytes, GetBE32(tag + 4)), 0);
+    const uint32_t count = head.count;
     for (uint32_t left = count; left > 0;) {
       if (!slot) {
         slot = stream->nextSlot(cancelled);

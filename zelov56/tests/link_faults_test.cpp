@@ -122,12 +122,14 @@ TEST_F(ZeloConnectFaults, EverySetUpFaultIsFollowedByAnAnsweredDisconnect) {
 class ZeloLinkFaults : public testing::ConnectedControl {};
 
 TEST_F(ZeloLinkFaults, RequestsInFlightEndBeforeTheLinkIsReportedLost) {
-  // A set in flight on a silent camera, an inquiry waiting behind it: the link drops.
+  // A set in flight on a silent camera, an inquiry and an inquire-all waiting behind it: the
+  // link drops.
   camera->faults.silent = true;
   const size_t mark = log.Size();
   int32_t set = 0, inquiry = 0;
   ASSERT_EQ(control->Set(2020, "9", &set), S_OK);
   ASSERT_EQ(control->Inquiry(2020, "", &inquiry), S_OK);
+  ASSERT_EQ(control->InqAll(), S_OK);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const auto start = Clock::now();
   camera->Stop();
@@ -139,8 +141,11 @@ TEST_F(ZeloLinkFaults, RequestsInFlightEndBeforeTheLinkIsReportedLost) {
   const int inquiryEnd = IndexOf(events, "CommandEnd(2020,13," + std::to_string(inquiry) + ")", mark);
   EXPECT_GE(setEnd, 0);
   EXPECT_GE(inquiryEnd, 0);
+  const int inquireAllEnd = IndexOf(events, "InqAllEnd(13)", mark);
   EXPECT_LT(setEnd, disconnected);
   EXPECT_LT(inquiryEnd, disconnected);
+  EXPECT_GE(inquireAllEnd, 0);
+  EXPECT_LT(inquireAllEnd, disconnected);
   EXPECT_EQ(control->ThreadManager()->PendingCount(), 0u);
 }
 
