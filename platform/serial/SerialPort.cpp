@@ -58,8 +58,12 @@ ConfigureResult SerialPort::Configure(const Settings& settings) {
     error_ = EBADF;
     return ConfigureResult::StateUnreadable;
   }
-  const ConfigureResult result = detail::ApplyLine(fd_, settings, error_);
-  if (result != ConfigureResult::Ok) return result;
+  int error = 0;
+  const ConfigureResult result = detail::ApplyLine(fd_, settings, error);
+  if (result != ConfigureResult::Ok) {
+    error_ = error;
+    return result;
+  }
   // DTR and RTS held inactive; a line without modem signals (a pseudo-terminal) has none to set.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIC, &lines);

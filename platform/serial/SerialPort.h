@@ -3,6 +3,7 @@
 // device and the terminal's exclusive mode) for reading and writing, in raw mode: every byte
 // passes unchanged, reads return what is queued. Errors are kept as errno values.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,7 +53,7 @@ class SerialPort {
 
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
-  int LastError() const { return error_; }
+  int LastError() const { return error_.load(); }
   const std::string& Path() const { return path_; }
 
   // Opens the device exclusively and closes it again: true when it could be opened.
@@ -62,7 +63,7 @@ class SerialPort {
 
  private:
   int fd_ = -1;
-  int error_ = 0;
+  std::atomic<int> error_{0};  // a reader and a writer thread may share the port
   std::string path_;
 };
 
