@@ -12,6 +12,7 @@
 #include "jd_pkvd_fc/com/src/ServerVersion.h"
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/fc/ConverterFactory.h"
+#include "jd_pkvd_fc/fc/GPUBaseFc.h"
 #include "jd_pkvd_fc/magazine/DataMagazine.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/PKVDException.h"
@@ -38,6 +39,12 @@ HRESULT CJdPkvdFc::Open(const std::string& path) {
     Open2(path, 1);
   } catch (const PKVDException& e) {
     LogOpenFailure(e, "PKVDException");
+    throw;
+  } catch (const CudaFcException& e) {
+    ulvo::DebugOutput(
+        "CudaFcException occured. Error = %d (%s), OS Error = %d, , CUDA Error = %d, CUDA Error Msg= %s, File = %s, "
+        "Line = %d\n",
+        e.code, e.message.c_str(), e.osError, e.runtimeCode, e.runtimeText.c_str(), e.file, e.line);
     throw;
   } catch (const ulvo::ulvoExceptionEx& e) {
     ulvo::DebugOutput(
