@@ -73,9 +73,10 @@ uint32_t ConverterToAvi::ExpectedFrames() const {
 }
 
 bool ConverterToAvi::Open(const std::string& p) {
-  const bool ok = softMjpeg ? OpenMjpeg(p) : OpenCompressed(p);
+  // The path and its extension first: the information text inside the file names the file
+  // type as the one beside it does.
   ConverterToBase::Open(p);
-  return ok;
+  return softMjpeg ? OpenMjpeg(p) : OpenCompressed(p);
 }
 
 void ConverterToAvi::DeleteWriters() {
