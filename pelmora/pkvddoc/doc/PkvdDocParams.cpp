@@ -201,6 +201,12 @@ void CPkvdDoc::ApplyParamToDocument(FramePos& out, const FramePos& pos, const CC
   if (param.GetSiRecComment(comment)) commentDisplay_ = comment;
   if (param.GetSiFrameType(frameType)) frameDisplayType_ = frameType;
   if (param.GetSiFontsizeType(font)) siFontSizeType = font;
+  // The position out: the given one relative to its block, unless the file's range names where
+  // to start.
+  out = pos;
+  if (blockList.kind != SBILIST::kBurst) {
+    if (const SBIITEM* b = blockList.FindBlock(pos.block)) out.frame = pos.frame - b->recStart;
+  }
   ApplyParamRange(out, param);
   std::string text;
   uint32_t fourcc = 0;
@@ -222,10 +228,6 @@ void CPkvdDoc::ApplyParamToDocument(FramePos& out, const FramePos& pos, const CC
   conversion.channels = param.chCount;
   conversion.imageType = param.imageType;
   conversion.bitDepth = param.bpc * param.chCount;
-  out = pos;
-  if (blockList.kind != SBILIST::kBurst) {
-    if (const SBIITEM* b = blockList.FindBlock(pos.block)) out.frame = pos.frame - b->recStart;
-  }
 }
 
 void CPkvdDoc::ApplyParamRange(FramePos& out, const CConvParam& param) {
@@ -259,13 +261,38 @@ void CPkvdDoc::ApplyParamRange(FramePos& out, const CConvParam& param) {
       return;
     }
     case CConvParam::kFrameSpan: {
-      int32_t begin = 0, end = 0;
-      if (!param.GetBeginFrame(begin) || !param.GetEndFrame(end) || begin > end) return;
-      const FramePos first = GetFirstPos(), last = GetLastPos();
-      if (begin < first.frame || end > last.frame) return;
-      SetStartPos({first.block, begin});
-      SetEndPos({last.block, end});
-      out = {first.block, begin};
+      // One begin and one end: the first block that has a begin and the first that has an end
+      // (the file's per-block keys), else the plain pair.
+      FramePos begin{-1, 0}, end{-1, 0};
+      for (int b = 0; b < CConvParam::kBlockCount; ++b) {
+        int32_t v = 0;
+        if (begin.block < 0 && param.GetBlockBeginFrame(b, v)) begin = {static_cast<int16_t>(b), v};
+        if (end.block < 0 && param.GetBlockEndFrame(b, v)) end = {static_cast<int16_t>(b), v};
+      }
+      if (begin.block < 0 && param.beginFrame != CConvParam::kUnsetBeginFrame) begin = {0, param.beginFrame};
+      if (end.block < 0 && param.endFrame != CConvParam::kUnsetEndFrame) end = {0, param.endFrame};
+      if (begin.block < 0 || end.block < 0) return;
+      if (blockList.kind == SBILIST::kMultiTrigger) {
+        // Each end inside its own block, the begin not after the end.
+        const SBIITEM* b0 = blockList.FindBlock(begin.block);
+        const SBIITEM* b1 = blockList.FindBlock(end.block);
+        if (!b0 || !b1 || begin.frame < b0->recStart || begin.frame > b0->recEnd || end.frame < b1->recStart ||
+            end.frame > b1->recEnd)
+          return;
+        if (begin.block > end.block || (begin.block == end.block && begin.frame > end.frame)) return;
+      } else {
+        // Frames of the whole recording, inside its first and last positions.
+        const FramePos first = GetFirstPos(), last = GetLastPos();
+        begin.block = first.block;
+        end.block = last.block;
+        if (begin.frame > end.frame || begin.frame < first.frame || end.frame > last.frame) return;
+      }
+      SetStartPos(begin);
+      SetEndPos(end);
+      out = begin;
+      if (blockList.kind != SBILIST::kBurst) {
+        if (const SBIITEM* b = blockList.FindBlock(begin.block)) out.frame = begin.frame - b->recStart;
+      }
       return;
     }
     default:

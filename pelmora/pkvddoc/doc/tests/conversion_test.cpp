@@ -264,6 +264,43 @@ TEST_F(ConversionTest, SettingsFileCarriesTheDocumentAndServerSettingsBack) {
   EXPECT_EQ(doc->GetClient()->GetContrast(), 300);
 }
 
+// A file whose range runs from a frame of one block to a frame of a later one (BEGIN_FRAMEn and
+// END_FRAMEm) sets the document's start and end positions and moves to the begin; an end
+// outside its block, or a plain range file of another kind, leaves them.
+TEST_F(ConversionTest, ARangeFromOneBlockToALaterOneBecomesTheStartAndEnd) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}, {0, 9}, {10, 19}}});
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->blockList.kind, SBILIST::kMultiTrigger);
+  const FramePos start = doc->GetStartPos(), end = doc->GetEndPos();
+  struct Case {
+    const char* keys;
+    bool applied;
+  } cases[] = {
+      {"BEGIN_FRAME1=99\nEND_FRAME3=15\n", false},  // the begin lies outside block 0
+      {"BEGIN_FRAME1=-3\nEND_FRAME3=25\n", false},  // the end lies outside block 2
+      {"BEGIN_FRAME1=-3\nEND_FRAME3=15\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const std::string path = File("span.fcv");
+    std::ofstream(path) << "[CONV_PARAM]\n" << c.keys;
+    CConvParam param;
+    ASSERT_TRUE(param.Read(path));
+    ASSERT_EQ(param.rangeKind, CConvParam::kFrameSpan);
+    FramePos out;
+    doc->ApplyParamToDocument(out, FramePos{1, 5}, param);
+    if (!c.applied) {
+      EXPECT_EQ(doc->GetStartPos(), start);
+      EXPECT_EQ(doc->GetEndPos(), end);
+      EXPECT_EQ(out, (FramePos{1, 5}));  // the given position, relative to its block (first 0)
+      continue;
+    }
+    EXPECT_EQ(doc->GetStartPos(), (FramePos{0, -3}));
+    EXPECT_EQ(doc->GetEndPos(), (FramePos{2, 15}));
+    EXPECT_EQ(out, (FramePos{0, 2}));  // the begin, relative to block 0's first frame -5
+  }
+}
+
 TEST(PkvdDocTextsTest, BrightnessPercentAndFrameNumberTexts) {
   const struct {
     int16_t server, percent;

@@ -13,6 +13,8 @@
 #include <fstream>
 
 #include "pelmora/conversion/ConvParam.h"
+#include "pelmora/convdlg/FcTypeDlg.h"
+#include "pelmora/filedialogs/FileDialog.h"
 #include "pelmora/pkvddoc/LutTableFile.h"
 #include "pelmora/pkvddoc/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/CustomWBDlg.h"
@@ -20,6 +22,9 @@
 #include "pelmora/pkvddoc/doc/T0SettingDlg.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvddoc/testing/RecordingMaker.h"
+// The dialog kit last: its namespace pelmora::testing would hide the test framework's in the
+// headers above.
+#include "pelmora/convdlg/tests/TestKit.h"
 
 namespace pelmora {
 namespace {
@@ -368,6 +373,47 @@ TEST_F(FrameCommandsTest, DraggedAreaBecomesTheWhiteBalanceSample) {
   frame->OnWhiteBalanceCommand(30000);
   EXPECT_FALSE(doc->customWbSetup);
   EXPECT_EQ(c->GetWhiteBalance(), 4);
+}
+
+// Loading and saving settings start in the application's folder of parameter files, which then
+// follows the file loaded or saved.
+TEST_F(FrameCommandsTest, ParameterFilesStartInAndRememberTheParameterFolder) {
+  AppOptions& o = *M().Options();
+  const std::string start = File("start") + "/", params = File("params") + "/", saved = File("saved") + "/";
+  for (const std::string& f : {start, params, saved}) std::filesystem::create_directories(f);
+  o.option.workingFolders[3] = start;
+  ASSERT_EQ(doc->SaveConversionSettings(params + "look.fcv", false), 1);
+  EXPECT_EQ(o.option.workingFolders[3], start);  // a save without the dialog remembers nothing
+
+  FileDialogRequest seen;
+  bool answer = true;
+  const FileDialogRunner before = SetFileDialogRunner([&](const FileDialogRequest& r, std::string& chosen) {
+    seen = r;
+    chosen = params + "look.fcv";
+    return answer;
+  });
+  answer = false;
+  EXPECT_EQ(doc->LoadConversionSettings(), 0);
+  EXPECT_EQ(o.option.workingFolders[3], start);
+  answer = true;
+  EXPECT_EQ(doc->LoadConversionSettings(), 1);
+  SetFileDialogRunner(before);
+  EXPECT_TRUE(seen.open);
+  EXPECT_EQ(seen.initialFolder, start);
+  EXPECT_EQ(seen.filter, "Conversion Parameter File (*.fcv)|*.fcv||");
+  EXPECT_EQ(seen.fileName, "*.fcv");
+  EXPECT_EQ(o.option.workingFolders[3], params);
+
+  // The save dialog opens in the remembered folder; the folder of the file chosen is kept.
+  testing::WhenModal([&](QWidget* w) {
+    auto* d = static_cast<CPkvdParamSave*>(w);
+    EXPECT_EQ(d->directory().absolutePath().toStdString() + "/", params);
+    d->setDirectory(QString::fromStdString(saved));
+    d->accept();
+  });
+  ASSERT_EQ(doc->SaveConversionSettings("", false), 1);
+  EXPECT_EQ(o.option.workingFolders[3], saved);
+  EXPECT_TRUE(std::filesystem::exists(saved + "take.fcv"));
 }
 
 }  // namespace
