@@ -31,29 +31,30 @@ enum : std::int32_t {
   kEvTerm = 16,
 };
 
+// Actions run with the state being left, which may be the framework's Idle state.
 CCtlp& CtlpOf(CxState* state) {
-  return *static_cast<CCtlp*>(static_cast<CCtlpState*>(state)->GetThread());
+  return *static_cast<CCtlp*>(static_cast<CVeyTTStateBase*>(state)->GetThread());
 }
 
 template <class Op>
-void Guard(CCtlpState* state, const char* label, Op&& operation) {
+void Guard(CVeyTTStateBase* state, const char* label, Op&& operation) {
   CCtlp& ctlp = CtlpOf(state);
   RunGuarded(state->GetTracePrefix() + label, kCtlpOSError, kSource, kOsText, operation,
              [&](const ulvoException& e) { ctlp.OnError(e); });
 }
 
 void CCtlpActionConnectToStoped(CxState* state, void*) {
-  Guard(static_cast<CCtlpState*>(state), "CCtlpActionConnectToStoped ",
+  Guard(static_cast<CVeyTTStateBase*>(state), "CCtlpActionConnectToStoped ",
         [&] { CtlpOf(state).NotifyConnected(); });
 }
 
 void CCtlpActionStopToStoped(CxState* state, void*) {
-  Guard(static_cast<CCtlpState*>(state), "CCtlpActionStopToStoped ",
+  Guard(static_cast<CVeyTTStateBase*>(state), "CCtlpActionStopToStoped ",
         [&] { CtlpOf(state).NotifyStopped(); });
 }
 
 void CCtlpActionDisconnectToIdle(CxState* state, void*) {
-  Guard(static_cast<CCtlpState*>(state), "CCtlpActionDisconnectToIdle ",
+  Guard(static_cast<CVeyTTStateBase*>(state), "CCtlpActionDisconnectToIdle ",
         [&] { CtlpOf(state).NotifyDisconnected(); });
 }
 

@@ -148,13 +148,14 @@ std::int32_t CSioState::TranslateEvent(std::int32_t event, void* data) {
 
 namespace {
 
+// Actions run with the state being left.
 CSio& SioOf(CxState* state) {
-  return *static_cast<CSio*>(static_cast<CSioState*>(state)->GetThread());
+  return *static_cast<CSio*>(static_cast<CVeyTTStateBase*>(state)->GetThread());
 }
 
 template <class Op>
 void GuardAction(CxState* state, const char* label, Op&& operation) {
-  auto* s = static_cast<CSioState*>(state);
+  auto* s = static_cast<CVeyTTStateBase*>(state);
   CSio& sio = SioOf(state);
   RunGuarded(s->GetTracePrefix() + label, kSioOSError, kSioSource, kOsText, operation,
              [&](const ulvoException& e) { sio.ReportError(e, true); });

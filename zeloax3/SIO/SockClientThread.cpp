@@ -41,12 +41,13 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
+// Actions run with the state being left, which may be the framework's Idle state.
 CSockClientThread& ThreadOf(CxState* state) {
-  return *static_cast<CSockClientThread*>(static_cast<CSockState*>(state)->GetThread());
+  return *static_cast<CSockClientThread*>(static_cast<CVeyTTStateBase*>(state)->GetThread());
 }
 
 void GuardedAction(CxState* state, const char* label, void (CSockClientThread::*operation)()) {
-  auto* s = static_cast<CSockState*>(state);
+  auto* s = static_cast<CVeyTTStateBase*>(state);
   CSockClientThread& thread = ThreadOf(state);
   RunGuarded(s->GetTracePrefix() + label, kSockOSError, kSockSource, "OS exception occured.",
              [&] { (thread.*operation)(); },

@@ -74,6 +74,8 @@ class CZeloThreadManager : public CThreadManager {
   // the tt database settings cannot be read.
   CZeloThreadManager(CZeloHost* host, std::int32_t node, const CZeloConnectionNode& record,
                      CZeloThreadManager* parent);
+  // Its owner stops the channels (StopThreads) before it deletes the manager; the destructor
+  // stops any that still run.
   ~CZeloThreadManager() override;
 
   virtual std::int32_t GetConnectType() const = 0;

@@ -133,6 +133,8 @@ NodeRig::NodeRig(std::function<void(v3cam::Options&)> prepare, std::string logFo
 }
 
 NodeRig::~NodeRig() {
+  // As the node manager does: the channels stop before their manager goes.
+  if (node) node->StopThreads();
   node.reset();
   if (camera) camera->Stop();
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -172,14 +173,17 @@ TEST_F(TransferFault, StatusWordsOfAnswers) {
             std::string::npos);
   // All bits set: the answer is dropped.
   rig.camera->faults.status = 0xFFFFFFFF;
+  std::vector<std::unique_ptr<v3link::CPacketList>> dropped;
   for (int i = 0; i < 6; ++i) {  // more than the camera's four tokens
-    SendList(list);
+    dropped.push_back(std::make_unique<v3link::CPacketList>(1024, 16));
+    SendList(*dropped.back());
     std::this_thread::sleep_for(150ms);
   }
   EXPECT_EQ(rig.datap.Count(1043), 1);
   // The dropped answers gave their access arguments back: lists still go out and come back.
   rig.camera->faults.statusLinks = 0;
-  SendList(list);
+  v3link::CPacketList last(1024, 16);
+  SendList(last);
   EXPECT_TRUE(rig.datap.WaitFor(1043, 5s, nullptr, 2));
 }
 
