@@ -189,6 +189,49 @@ TEST_F(ZeloDownload, AStopEndsTheDownloadWithoutAFile) {
   EXPECT_TRUE(Files().empty());
 }
 
+// Faults that begin half-way through a download (and meet the command connection's polls as
+// well); a silent camera is given up after 3.5 s.
+class ZeloDownloadFaults : public ZeloDownload {
+ protected:
+  ZeloDownloadFaults() { sockReadTimeout = 3500; }
+};
+
+TEST_F(ZeloDownloadFaults, AFaultHalfWayEndsTheSaveWithoutAFileAndTheNextOneIsWhole) {
+  const std::vector<uint8_t> served = Record(30);
+  camera->data.chunkBytes = 2048;
+  const std::pair<const char*, std::atomic<bool> v6cam::Faults::*> faults[] = {
+      {"silent", &v6cam::Faults::silent},          {"bad tag", &v6cam::Faults::badTag},
+      {"bad type", &v6cam::Faults::badType},       {"short length", &v6cam::Faults::shortLength},
+      {"oversized", &v6cam::Faults::oversized},
+  };
+  for (const auto& [name, fault] : faults) {
+    SCOPED_TRACE(name);
+    camera->faults.slowMs = 20;
+    const size_t mark = log.Size();
+    int32_t status = -1;
+    ASSERT_EQ(control->Save(folder + "/faulty.pkv", &status), S_OK);
+    ASSERT_GE(log.WaitFor("Saving(", mark), 0);
+    camera->faults.*fault = true;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(30)), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(Has(Since(mark), "DrpError("));
+    EXPECT_TRUE(Files().empty());
+    camera->faults.*fault = false;
+    camera->faults.slowMs = 0;
+    // The fault met the command connection's polls too: a new connection for the next save.
+    size_t again = log.Size();
+    ASSERT_EQ(control->Disconnect(), S_OK);
+    ASSERT_GE(log.WaitFor("Disconnected(", again), 0);
+    again = log.Size();
+    ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
+    ASSERT_GE(log.WaitFor("Connected(0)", again), 0);
+    ASSERT_GE(SaveAndWait(folder + "/whole.pkv", again), 0);
+    EXPECT_TRUE(ReadAll(folder + "/whole.pkv") == served);
+    fs::remove(folder + "/whole.pkv");
+  }
+}
+
 TEST_F(ZeloDownload, TooLittleFreeSpaceEndsTheSaveBeforeItStarts) {
   Record(30);
   control->ThreadManager()->Imc()->freeSpace = [](const std::string&, uint64_t& bytes) {
