@@ -278,11 +278,15 @@ HRESULT CJdPkvdFc::GetConvImage(int16_t btype, int32_t* pBufLen, uint8_t* pBuf) 
         m_converter->conv2(btype, pBuf);
         break;
       }
+      // The developed rectangle turned into the displayed orientation (the whole frame when the
+      // rectangle is the frame).
       std::vector<uint8_t> developed(static_cast<size_t>(size));
       m_converter->conv2(btype, developed.data());
-      const int w = m_converter->frameWidth, h = m_converter->frameHeight;
+      int32_t w = 0, h = 0;
+      OutputSize(w, h);
       const int perPixel = btype == 3 || btype == 4 ? 1 : 3;
-      if (static_cast<int64_t>(w) * h * perPixel * (btype == 4 || btype == 6 ? 2 : 1) > size) break;
+      if (static_cast<int64_t>(w) * h * perPixel * (btype == 4 || btype == 6 ? 2 : 1) > size)
+        RaiseServerError(__LINE__, kErrMemory, kNoRoom2);
       if (btype == 3 || btype == 5)
         RotatedCopy<uint8_t>(rotation, w, h, perPixel, developed.data(), pBuf, 0);
       else

@@ -104,6 +104,30 @@ inline PkvdFileBuilder QvFile() {
   return f;
 }
 
+// A QV recording of the device type with frames of 64 x 64 pixels (which every QV coding
+// unpacks) whose bytes vary along the frame; its play record names recorder port 5 and frame
+// straddling, and camera head 1 (Q-HED) when asked.
+inline PkvdFileBuilder QvFile64(const char* type, bool head) {
+  namespace t = jd_pkvd_fc::testing;
+  std::vector<uint8_t> play = t::QvPlayRecord({{0, 9}});
+  const auto be16 = [&](size_t at, uint16_t v) {
+    play[at] = uint8_t(v >> 8);
+    play[at + 1] = uint8_t(v);
+  };
+  for (size_t at : {1536 + 8, 1536 + 10, 1536 + 16, 1536 + 18}) be16(at, 64);
+  constexpr uint32_t kFrame = 64 * 64 * 10 / 8;
+  be16(1536 + 52, 0), be16(1536 + 54, kFrame);
+  if (head) play[161] = 0x10;  // head word: camera-head type 1
+  play[1722] = 5;              // recorder port of the head
+  play[1747] = 0x10;           // head condition: frame straddling
+  std::vector<uint8_t> frames(10 * kFrame);
+  for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<uint8_t>((i * 7 + i / 80) % 251);
+  PkvdFileBuilder f;
+  f.Add("GENP", 0x30001, t::GnGen(512, type)).Add("PLAY", 0x30001, play);
+  f.Add("FPNP", 0x30001, t::EmptyFpnRecord()).Add("FRAM", 0x30001, frames);
+  return f;
+}
+
 inline PkvdFileBuilder WkFile(bool dual = false) {
   namespace t = jd_pkvd_fc::testing;
   t::WkPlayRecord p(false);

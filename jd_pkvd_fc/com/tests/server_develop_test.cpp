@@ -7,6 +7,7 @@
 #include "jd_pkvd_fc/com/JdPkvdFc.h"
 #include "jd_pkvd_fc/com/src/PointMapping.h"
 #include "jd_pkvd_fc/com/tests/ServerFixture.h"
+#include "jd_pkvd_fc/com/tests/ServerRecordings.h"
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/fc/FcRecording.h"
 #include "jd_pkvd_fc/fc/tests/JdFixture.h"
@@ -313,6 +314,34 @@ TEST_F(ServerDevelop, AConvertTheConverterRefusesRaisesNoErrorAndNoEvent) {
   EXPECT_EQ(sink->handles.size(), 1u);
   d.call(DISPID_JdPkvdFc_Convert);
   EXPECT_EQ(sink->handles.size(), 2u);
+}
+
+// A recording whose sensor is turned (a DA-8 camera, by 90 degrees): a developed plane of a
+// rectangle smaller than the frame comes turned like the rectangle, the same pixels as that
+// part of the whole frame's plane.
+TEST_F(ServerDevelop, TurnedPlanesOfARectangleArePartsOfTheWholeFrame) {
+  jd_pkvd_fc::testing::TempDir dir;
+  DispatchDriver d(Create());
+  d.setProperty(DISPID_JdPkvdFc_ConversionClass, Variant(int16_t{2}));
+  d.call(DISPID_JdPkvdFc_Open, {Variant(QvFile64("qv8 ", false).WriteTo(dir.File("qv8.pkv")))});
+  auto plane = [&](int32_t bytes) {
+    std::vector<uint8_t> out(static_cast<size_t>(bytes) + 16, 0xEE);
+    int32_t length = bytes;
+    d.call(DISPID_JdPkvdFc_GetConvImage, {Variant(int16_t{3}), Variant::byRef(&length), Variant::byRef(out.data())});
+    return out;
+  };
+  const std::vector<uint8_t> whole = plane(64 * 64);
+  // Displayed columns 16..47, rows 8..39 (the rectangle is given in the displayed orientation).
+  d.call(DISPID_JdPkvdFc_SetConvertRect,
+         {Variant(int16_t{16}), Variant(int16_t{8}), Variant(int16_t{47}), Variant(int16_t{39})});
+  d.call(DISPID_JdPkvdFc_SetCurrentFrame, {Variant(0), Variant(0)});
+  const std::vector<uint8_t> part = plane(32 * 32);
+  EXPECT_EQ(part[32 * 32], 0xEE);  // nothing past the rectangle
+  int differing = 0;
+  // Inside a margin of 4 pixels the development of the part sees what the whole frame's does.
+  for (int y = 4; y < 28; ++y)
+    for (int x = 4; x < 28; ++x) differing += part[size_t(y) * 32 + x] != whole[size_t(8 + y) * 64 + 16 + x];
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ServerDevelop, RectanglesAreCheckedBeforeTheyChangeAnything) {

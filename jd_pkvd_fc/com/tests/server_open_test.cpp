@@ -96,27 +96,6 @@ TEST_F(ServerOpen, JdRecordingAnswersEveryInformationMember) {
 // straddling and the variable frame rate in the QV family only from cameras that record them,
 // in the other families always from the play record.
 TEST_F(ServerOpen, CameraHeadAndStraddlingTextsByFamily) {
-  namespace t = jd_pkvd_fc::testing;
-  // A QV recording of the device type whose play record names recorder port 5 and frame
-  // straddling, and camera head 1 (Q-HED) when asked; frames of 64 x 64 pixels, which every QV
-  // coding can unpack.
-  auto qv = [](const char* type, bool head) {
-    std::vector<uint8_t> play = t::QvPlayRecord({{0, 9}});
-    const auto be16 = [&](size_t at, uint16_t v) {
-      play[at] = uint8_t(v >> 8);
-      play[at + 1] = uint8_t(v);
-    };
-    for (size_t at : {1536 + 8, 1536 + 10, 1536 + 16, 1536 + 18}) be16(at, 64);
-    constexpr uint32_t kFrame = 64 * 64 * 10 / 8;
-    be16(1536 + 52, 0), be16(1536 + 54, kFrame);
-    if (head) play[161] = 0x10;  // head word: camera-head type 1
-    play[1722] = 5;     // recorder port of the head
-    play[1747] = 0x10;  // head condition: frame straddling
-    PkvdFileBuilder f;
-    f.Add("GENP", 0x30001, t::GnGen(512, type)).Add("PLAY", 0x30001, play);
-    f.Add("FPNP", 0x30001, t::EmptyFpnRecord()).Add("FRAM", 0x30001, t::NumberedFrames(10, kFrame));
-    return f;
-  };
   struct Case {
     const char* name;
     PkvdFileBuilder file;
@@ -126,9 +105,9 @@ TEST_F(ServerOpen, CameraHeadAndStraddlingTextsByFamily) {
     const char* straddling;
     const char* variableRate;
   } cases[] = {
-      {"qv5", qv("qv5 ", true), "5", "Q-HED", "5", "", ""},
-      {"qv8", qv("qv8f", false), "", "", "", "ON", "OFF"},
-      {"qv2", qv("qv2 ", true), "", "", "", "", ""},
+      {"qv5", QvFile64("qv5 ", true), "5", "Q-HED", "5", "", ""},
+      {"qv8", QvFile64("qv8f", false), "", "", "", "ON", "OFF"},
+      {"qv2", QvFile64("qv2 ", true), "", "", "", "", ""},
       {"wk", WkFile(), "", "", "", "OFF", "OFF"},
       {"jd", JdFile(), "", "", "", "", ""},
   };
