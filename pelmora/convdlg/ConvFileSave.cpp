@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,11 +66,7 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name, 
 }  // namespace
 
 CConvFileSave::CConvFileSave(QWidget* owner, int32_t value, const FCParam& job)
-    : QFileDialog(owner), value(value), job_(job) {
-  setOption(QFileDialog::DontUseNativeDialog, true);
-  setOption(QFileDialog::DontConfirmOverwrite, true);
-  setAcceptMode(QFileDialog::AcceptSave);
-  setFileMode(QFileDialog::AnyFile);
+    : CFileDlg2(false, {}, {}, 0, {}, owner), value(value), job_(job) {
   QStringList filters;
   for (const ConvFormatRow& row : ConvFormatRows()) filters << QString::fromUtf8(row.description);
   setNameFilters(filters);
@@ -81,7 +78,13 @@ CConvFileSave::CConvFileSave(QWidget* owner, int32_t value, const FCParam& job)
 
 CConvFileSave::~CConvFileSave() = default;
 
-int CConvFileSave::DoModal() { return exec() == QDialog::Accepted ? kIdOk : kIdCancel; }
+int CConvFileSave::DoModal() {
+  // The job's output folder, else the recording's own folder.
+  if (initialDir.empty()) initialDir = job_.GetOutputFolder();
+  if (initialDir.empty() && GetSourceDocument())
+    initialDir = std::filesystem::path(GetSourceDocument()->GetPathName()).parent_path().string();
+  return CFileDlg2::DoModal() == 1 ? kIdOk : kIdCancel;
+}
 
 void CConvFileSave::BuildPanel() {
   panel_ = WithId(new QWidget(this), 184);
@@ -174,7 +177,7 @@ void CConvFileSave::BuildPanel() {
 
 void CConvFileSave::showEvent(QShowEvent* event) {
   InitDialog();
-  QFileDialog::showEvent(event);
+  CFileDlg2::showEvent(event);
 }
 
 void CConvFileSave::InitDialog() {
@@ -481,7 +484,7 @@ bool CConvFileSave::eventFilter(QObject* watched, QEvent* event) {
     if (watched == startFrame_ || watched == endFrame_) OnRangeKillFocus();
     if (watched == ratioEdit_) OnRatioKillFocus();
   }
-  return QFileDialog::eventFilter(watched, event);
+  return CFileDlg2::eventFilter(watched, event);
 }
 
 // --- range -----------------------------------------------------------------------------------------
@@ -746,12 +749,12 @@ int CConvFileSave::ValidateOutput() {
 }
 
 void CConvFileSave::accept() {
-  if (OnFileNameOK() == 0) QFileDialog::accept();
+  if (OnFileNameOK() == 0) CFileDlg2::accept();
 }
 
 void CConvFileSave::done(int result) {
   ReadRange();
-  QFileDialog::done(result);
+  CFileDlg2::done(result);
 }
 
 // --- the automatic variant ---------------------------------------------------------------------------

@@ -7,8 +7,6 @@
 // closes with OK, OnFileNameOK validates the whole choice. CAutoConvFileSaveDlg, opened by the
 // camera documents' save-with-conversion, differs only in its size checks.
 
-#include <QFileDialog>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "common/BlockList.h"
 #include "common/FramePos.h"
+#include "common/ui/FileDlg2.h"
 #include "pelmora/conversion/FcParam.h"
 #include "pelmora/convdlg/ConvRateBox.h"
 #include "pelmora/convdlg/FileSizeChk.h"
@@ -31,13 +30,15 @@ namespace pelmora {
 
 class UpDown;
 
-class CConvFileSave : public QFileDialog {
+class CConvFileSave : public CFileDlg2 {
   Q_OBJECT
  public:
   CConvFileSave(QWidget* owner, int32_t value, const FCParam& job);
   ~CConvFileSave() override;
 
-  int DoModal();
+  // Starts in the folder the caller set, else the job's output folder, else the recording's
+  // folder (a missing folder is asked about: retry or the desktop).
+  int DoModal() override;
   // Builds the panel and applies the settings (also run when the dialog is first shown).
   void InitDialog();
 

@@ -12,8 +12,7 @@
 namespace pelmora {
 
 CCompositeFileDlg::CCompositeFileDlg(bool open, const std::string& fileName, QWidget* parent)
-    : QFileDialog(parent) {
-  setAcceptMode(open ? AcceptOpen : AcceptSave);
+    : CFileDlg2(open, "bmp", fileName, open ? kOfnFileMustExist : 0u, kFilter, parent) {
   Build(fileName);
 }
 
@@ -26,14 +25,7 @@ CCompositeFileDlg::CCompositeFileDlg(const CTormavexJdTblCmpst& entry, bool open
 
 CCompositeFileDlg::~CCompositeFileDlg() = default;
 
-void CCompositeFileDlg::Build(const std::string& fileName) {
-  setOption(DontUseNativeDialog, true);
-  setFileMode(acceptMode() == AcceptOpen ? ExistingFile : AnyFile);
-  setDefaultSuffix("bmp");
-  setNameFilters(QtNameFilters(kFilter));
-  setSizeGripEnabled(true);
-  if (!fileName.empty() && !IsWildcardName(fileName)) selectFile(QString::fromStdString(fileName));
-
+void CCompositeFileDlg::Build(const std::string&) {
   fitGroup_ = new QGroupBox(tr("Select Fit Direction"), this);
   fitGroup_->setObjectName("id450");
   height_ = new QRadioButton(tr("Height"), fitGroup_);
@@ -92,7 +84,7 @@ void CCompositeFileDlg::ApplyViewMode() {
 }
 
 void CCompositeFileDlg::showEvent(QShowEvent* event) {
-  QFileDialog::showEvent(event);
+  CFileDlg2::showEvent(event);
   if (!initialised_) {
     initialised_ = true;
     OnInitDialog();
@@ -102,7 +94,7 @@ void CCompositeFileDlg::showEvent(QShowEvent* event) {
 
 void CCompositeFileDlg::accept() {
   if (!OnFileNameOK()) return;
-  QFileDialog::accept();
+  CFileDlg2::accept();
 }
 
 CListStyledFileDlg::CListStyledFileDlg(bool open, const std::string& fileName, QWidget* parent)

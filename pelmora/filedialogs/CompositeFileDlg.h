@@ -7,7 +7,7 @@
 //
 //   0 large icons   1 small icons   2 list   3 details   4 thumbnails   5 tiles
 
-#include <QFileDialog>
+#include "common/ui/FileDlg2.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ namespace pelmora {
 
 class CTormavexJdTblCmpst;
 
-class CCompositeFileDlg : public QFileDialog {
+class CCompositeFileDlg : public CFileDlg2 {
   Q_OBJECT
  public:
   static constexpr int kDefaultViewMode = 3;

@@ -20,31 +20,6 @@ FileDialogRunner SetFileDialogRunner(FileDialogRunner runner) {
   return previous;
 }
 
-bool IsWildcardName(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
-
-QStringList QtNameFilters(const std::string& filter) {
-  const QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty()) break;
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    // A name that shows its patterns already ("BMP(*.bmp;*.jpg)") keeps them, blank-separated.
-    QString name = parts[i];
-    const qsizetype open = name.lastIndexOf('(');
-    if (open >= 0 && name.endsWith(')')) {
-      QString shown = name.mid(open);
-      shown.replace(';', ' ');
-      if (shown == "(" + patterns + ")") {
-        out << name.left(open) + shown;
-        continue;
-      }
-    }
-    out << name + " (" + patterns + ")";
-  }
-  return out;
-}
-
 bool RunFileDialog(const FileDialogRequest& request, std::string& chosen, QWidget* parent) {
   FileDialogRunner runner;
   {

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include "common/ui/FileFilters.h"  // QtNameFilters, IsWildcardName
+
 class QWidget;
 
 namespace pelmora {
@@ -31,10 +33,5 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& chosen, QWidge
 // Installs a runner in place of the dialog (null restores the dialog); returns the one before.
 FileDialogRunner SetFileDialogRunner(FileDialogRunner runner);
 
-// "Name|*.a;*.b|...||" as Qt name filters "Name (*.a *.b)"; a name that already ends with its
-// patterns in parentheses is kept as it is.
-QStringList QtNameFilters(const std::string& filter);
-// The file name a request starts with: a name holding a wildcard shows as a filter, not a name.
-bool IsWildcardName(const std::string& name);
 
 }  // namespace pelmora

@@ -23,16 +23,8 @@ constexpr int kStringCaption = 120;
 
 CLuvexFileSaveDlg::CLuvexFileSaveDlg(const std::string& defaultExt, const std::string& fileName,
                                      const std::string& filter, QWidget* parent)
-    : QFileDialog(parent), defaultExt_(defaultExt) {
-  setOption(DontUseNativeDialog, true);
-  setAcceptMode(AcceptSave);
-  setFileMode(AnyFile);
-  // The check below asks about replacing a file itself.
-  setOption(DontConfirmOverwrite, true);
-  setNameFilters(QtNameFilters(filter));
-  if (!defaultExt.empty()) setDefaultSuffix(QString::fromStdString(defaultExt));
-  if (!fileName.empty() && !IsWildcardName(fileName)) selectFile(QString::fromStdString(fileName));
-}
+    // Without the overwrite flag: the check below asks about replacing a file itself.
+    : CFileDlg2(false, defaultExt, fileName, 0, filter, parent), defaultExt_(defaultExt) {}
 
 bool CLuvexFileSaveDlg::CheckFileName(const std::string& path, const std::string& defaultExt,
                                       const OpenCheck& isOpen, QWidget* parent) {
@@ -62,7 +54,7 @@ void CLuvexFileSaveDlg::accept() {
   const QStringList files = selectedFiles();
   if (files.isEmpty()) return;
   if (!CheckFileName(files.front().toStdString(), defaultExt_, isOpenInProgram, this)) return;
-  QFileDialog::accept();
+  CFileDlg2::accept();
 }
 
 }  // namespace pelmora

@@ -3,14 +3,14 @@
 // be a valid base name, must not be a file the program has open, and replacing an existing file
 // is asked about; a refused name keeps the dialog open.
 
-#include <QFileDialog>
+#include "common/ui/FileDlg2.h"
 
 #include <functional>
 #include <string>
 
 namespace pelmora {
 
-class CLuvexFileSaveDlg : public QFileDialog {
+class CLuvexFileSaveDlg : public CFileDlg2 {
   Q_OBJECT
  public:
   // True when a document of the program has the file open.
