@@ -225,7 +225,8 @@ bool CConvParam::Read(const std::string& path) {
   hue = in.Short("HUE", -9999);
   contrast = in.Short("CONTRAST", -1);
   brightness = in.Short("BRIGHTNESS", -9999);
-  gammaCoeff = static_cast<float>(in.Real("GAMMA_COEFF", -1.0));
+  const double gamma = in.Real("GAMMA_COEFF", -1.0);  // kept within what the field holds
+  gammaCoeff = gamma > FLT_MAX ? FLT_MAX : gamma < -FLT_MAX ? -FLT_MAX : static_cast<float>(gamma);
   enhIdx = in.Short("ENH_IDX", -1);
   lpfIdx = in.Short("LPF_IDX", -1);
   convertType = in.Short("CONVERT_TYPE", 1);
