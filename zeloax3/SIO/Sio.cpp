@@ -66,7 +66,7 @@ template <class Op>
 void CSioState::Guard(Op&& operation, const char* label) {
   CSio& sio = Sio();
   RunGuarded(GetTracePrefix() + label, kSioOSError, kSioSource, kOsText, operation,
-             [&](const ulvoException& e) { sio.ReportError(e, true); });
+             [&](const ulvoException& e) { sio.RaiseError(e); });
 }
 
 void CSioState::OnEnter(void* data) {
@@ -158,7 +158,7 @@ void GuardAction(CxState* state, const char* label, Op&& operation) {
   auto* s = static_cast<CVeyTTStateBase*>(state);
   CSio& sio = SioOf(state);
   RunGuarded(s->GetTracePrefix() + label, kSioOSError, kSioSource, kOsText, operation,
-             [&](const ulvoException& e) { sio.ReportError(e, true); });
+             [&](const ulvoException& e) { sio.RaiseError(e); });
 }
 
 void ActionConnectToReady(CxState* state, void* data) {
@@ -320,7 +320,7 @@ void CSio::ConnectControl(CMsgObject* message) {
   for (const char* name : {"CTLP", "YcRxSock", "CmdRxSock", "PKVDRxSock"})
     if (auto* socket = dynamic_cast<CTokenSocket*>(owner->GetChannel(name))) socket->ClearStop();
   if (connectRequest_->useControlConnection != 0) {
-    connectArgs_[kCtlp].localPort = 0;
+    connectArgs_[kCtlp].localPort = GetClientPort();
     Post("CTLP", 1001, &connectArgs_[kCtlp]);
   } else {
     Post("SIO", 1005, IntData(kSioNoControlConnection));
@@ -370,7 +370,7 @@ void CSio::ConnectSockets(CMsgObject* message) {
     if (transmit < 0) continue;
     connectArgs_[transmit].port = pair.Port0();
     connectArgs_[transmit + 1].port = pair.Port1();
-    connectArgs_[transmit].localPort = connectArgs_[transmit + 1].localPort = 0;
+    connectArgs_[transmit].localPort = connectArgs_[transmit + 1].localPort = GetClientPort();
   }
   for (int i = kYcTx; i < kConnections; ++i) Post(kConnectionNames[i], 1001, &connectArgs_[i]);
   // No transfer of an earlier connection holds an access argument any more.

@@ -92,6 +92,9 @@ class CSio : public CVeyTTThread {
   explicit CSio(CZeloThreadManager* owner);
   ~CSio() override;
 
+  // The local port of every connection: 0, the system chooses it.
+  static std::uint16_t GetClientPort() { return 0; }
+
   void BindChannels() override;
   virtual void CreatePools();
   virtual void ClearPools();

@@ -151,6 +151,8 @@ class CVeyTTThread : public ulvo::MyThread {
   std::uint8_t GetLargeMemoryFlag() const;
   // Hands an error to the node's thread manager; with `notify` it also reaches the API channel.
   void ReportError(const ulvoException& error, bool notify = true);
+  // An error of a state operation: filed by the node and passed on to the API channel.
+  void RaiseError(const ulvoException& error) { ReportError(error, true); }
   // Where the loop's last resort sends what a state let escape.
   virtual void ReportLoopError(const ulvoException& error) { ReportError(error, true); }
   // Enters a peer's queue in the channel map (throws CThreadManager::XFind).
