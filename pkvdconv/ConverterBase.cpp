@@ -402,14 +402,23 @@ void ConverterBase::Worker() {
       break;
     }
     const ConvFno entry = frameList.records[i];
-    if (!(i == 0 && WriteCover(entry))) ConvertFrame(entry, false);
+    try {
+      if (!(i == 0 && WriteCover(entry))) ConvertFrame(entry, false);
+    } catch (...) {
+      // A converter that throws ends the job as failed; nothing leaves the worker.
+      int32_t running = kJobRunning;
+      state_.compare_exchange_strong(running, kJobFailed);
+    }
     ++i;
     if (i == count) {
       int32_t running = kJobRunning;
       state_.compare_exchange_strong(running, kJobDone);
     }
   }
-  if (onWorkerEnd) onWorkerEnd(*this);
+  try {
+    if (onWorkerEnd) onWorkerEnd(*this);
+  } catch (...) {
+  }
 }
 
 // ---- one frame ----

@@ -74,6 +74,9 @@ class ConverterFromPkvd : public ConverterFromBase {
   static Rect RotateRect(int angle, Rect r, int32_t w, int32_t h);
 
   CJdPkvdFcDriver* GetJdFc() { return server_.get(); }
+  // Opens through this server object instead of a new one made from the ProgID (tests give a
+  // stand-in).
+  void UseServer(std::unique_ptr<CJdPkvdFcDriver> server) { server_ = std::move(server); }
 
   // ---- own fields, with their values after construction ----
   int32_t conversionClass = 2;

@@ -17,6 +17,7 @@ class CJdPkvdFcDriver {
  public:
   // Creates a server object by ProgID; the failure code when it cannot.
   platform::com::HRESULT CreateDispatch(std::string_view progId);
+  void AttachDispatch(platform::com::ComPtr<platform::com::IDispatch> dispatch) { driver_.attach(std::move(dispatch)); }
   void ReleaseDispatch() { driver_.release(); }
   bool IsAttached() const { return driver_.isAttached(); }
 
