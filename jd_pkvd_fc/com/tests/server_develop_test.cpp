@@ -318,12 +318,28 @@ TEST_F(ServerDevelop, AConvertTheConverterRefusesRaisesNoErrorAndNoEvent) {
 
 // A recording whose sensor is turned (a DA-8 camera, by 90 degrees): a developed plane of a
 // rectangle smaller than the frame comes turned like the rectangle, the same pixels as that
-// part of the whole frame's plane.
+// part of the whole frame's plane; the raw data of a position comes as the sensor delivered it.
 TEST_F(ServerDevelop, TurnedPlanesOfARectangleArePartsOfTheWholeFrame) {
   jd_pkvd_fc::testing::TempDir dir;
+  const std::string path = QvFile64("qv8 ", false).WriteTo(dir.File("qv8.pkv"));
   DispatchDriver d(Create());
   d.setProperty(DISPID_JdPkvdFc_ConversionClass, Variant(int16_t{2}));
-  d.call(DISPID_JdPkvdFc_Open, {Variant(QvFile64("qv8 ", false).WriteTo(dir.File("qv8.pkv")))});
+  d.call(DISPID_JdPkvdFc_Open, {Variant(path)});
+
+  FcRecording file(path);
+  std::unique_ptr<BaseFc> fc = file.CreateConverter(2);
+  fc->SetFpnEnabled(false);
+  fc->SetImage(file.ReadFrame(0, 0));
+  const auto* work = reinterpret_cast<const uint8_t*>(fc->GetWorkFrame());
+  std::vector<uint8_t> data(64 * 64 * 2, 0xEE);
+  int32_t copied = 0;
+  EXPECT_EQ(d.call(DISPID_JdPkvdFc_GetBayerData, {Variant(int32_t{0}), Variant(int32_t{0}), Variant::byRef(data.data()),
+                                                  Variant(static_cast<int32_t>(data.size())), Variant::byRef(&copied)})
+                .i4(),
+            0);
+  ASSERT_EQ(static_cast<size_t>(copied), data.size());
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), work));
+
   auto plane = [&](int32_t bytes) {
     std::vector<uint8_t> out(static_cast<size_t>(bytes) + 16, 0xEE);
     int32_t length = bytes;
