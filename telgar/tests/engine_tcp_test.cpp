@@ -268,7 +268,14 @@ TEST_F(EngineTcp, ANewEngineTakesItsDefaultsFromTheRegistry) {
 }
 
 TEST_F(EngineTcp, ASocketSetUpFailureIsReportedAndTheNextStartRecovers) {
-  // No descriptor can be created while the limit is below the lowest free one.
+  char* data = nullptr;
+  int len = 0;
+  ASSERT_EQ(Read(1001, &data, &len), 0);
+  ASSERT_TRUE(ClosedByClient(1));  // both ends of that exchange give their descriptors back
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // No descriptor can be created while the limit is below the lowest free one. Only calls made
+  // before run meanwhile (a sanitizer's first look at a type may need a descriptor itself).
+  CSdkCtrl& e = *engine;
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
   const int lowest = dup(0);
@@ -277,11 +284,9 @@ TEST_F(EngineTcp, ASocketSetUpFailureIsReportedAndTheNextStartRecovers) {
   rlimit tight = old;
   tight.rlim_cur = static_cast<rlim_t>(lowest);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-  char* data = nullptr;
-  int len = 0;
-  const int failed = Read(1001, &data, &len);
-  const int extended = engine->sdkGetExErrCode();
-  const int later = Read(1001, &data, &len);
+  const int failed = e.sdkRequestCommand(1001, 0, 0, &data, &len);
+  const int extended = e.sdkGetExErrCode();
+  const int later = e.sdkRequestCommand(1001, 0, 0, &data, &len);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
   EXPECT_EQ(failed, -300);
   EXPECT_EQ(extended, -303);  // the connection's abort event is the first thing it needs
