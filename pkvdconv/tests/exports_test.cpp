@@ -42,13 +42,17 @@ constexpr auto kPollInterval = 20ms;
 // Mean difference of a motion-JPEG frame from its source, in levels per byte.
 constexpr double kJpegMeanError = 6.0;
 
-// PkvdConv.so copied into a folder of the test's own (its settings and log sit beside it) and
-// loaded from there.
+// PkvdConv.so loaded by its absolute path from the suite's program folder, or copied into a
+// folder of the test's own when the test looks at the settings and the log beside it.
 class Library {
  public:
-  explicit Library(const std::string& folder, const std::string& ini = "") : path_(folder + "/PkvdConv.so") {
+  Library() : path_(test::BinFile("PkvdConv.so")) { Bind(); }
+  Library(const std::string& folder, const std::string& ini) : path_(folder + "/PkvdConv.so") {
     std::filesystem::copy_file(test::BinFile("PkvdConv.so"), path_, std::filesystem::copy_options::overwrite_existing);
     if (!ini.empty()) test::WriteText(folder + "/PkvdConv.ini", ini);
+    Bind();
+  }
+  void Bind() {
     library_ = platform::dynlib::Library::load(path_);
     CheckPKVD = library_.function<CheckPKVDFn>("CheckPKVD");
     TransferFormat = library_.function<TransferFormatFn>("TransferFormat");
@@ -210,7 +214,7 @@ class Exports : public ::testing::Test {
 };
 
 TEST_F(Exports, RecordingToAviOnBothContainersAndCodings) {
-  Library lib(dir_.Path());
+  Library lib;
   for (const char* name : {"CheckPKVD", "TransferFormat", "TransferFormat2", "TransferFormat2B", "CheckStatus",
                            "CheckProgress", "StopTransfer", "CheckConvertedFile", "CheckConvertedFileB", "GetError",
                            "TormavexVersion"})
@@ -286,7 +290,7 @@ TEST_F(Exports, RecordingToAviOnBothContainersAndCodings) {
 }
 
 TEST_F(Exports, RefusalsAndTheirErrors) {
-  Library lib(dir_.Path());
+  Library lib;
   uint8_t result = 9;
   const std::string out = dir_.File("out.avi");
   // A parameter file that cannot be found, and one found again without its extension.
@@ -333,7 +337,7 @@ TEST_F(Exports, RefusalsAndTheirErrors) {
 }
 
 TEST_F(Exports, RecordedFileChecks) {
-  Library lib(dir_.Path());
+  Library lib;
   uint8_t result = 9;
   lib.CheckPKVD(recording_.c_str(), &result);
   EXPECT_EQ(result, 0);
@@ -378,7 +382,7 @@ TEST_F(Exports, RecordedFileChecks) {
 }
 
 TEST_F(Exports, GetErrorInTwoCalls) {
-  Library lib(dir_.Path());
+  Library lib;
   uint8_t result = 9;
   lib.TransferFormat2(recording_.c_str(), dir_.File("o.avi").c_str(), 11, 12, dir_.File("x.fcv").c_str(), &result);
   const std::string text = "200,FCV not found error,0,Can't open " + dir_.File("x.fcv") + ",";
@@ -465,7 +469,7 @@ TEST_F(LongJob, SecondStartRefusedThenStopped) {
 }
 
 TEST_F(LongJob, UnloadingStopsAndAwaitsTheJob) {
-  Library lib(dir_.Path());
+  Library lib;
   const std::string out = dir_.File("long.avi");
   uint8_t result = 9;
   lib.TransferFormat2(recording_.c_str(), out.c_str(), 11, 12, fcv_.c_str(), &result);
@@ -481,7 +485,7 @@ TEST_F(LongJob, UnloadingStopsAndAwaitsTheJob) {
 }
 
 TEST_F(Exports, StopAfterTheEndKeepsTheSuccess) {
-  Library lib(dir_.Path());
+  Library lib;
   uint8_t result = 9;
   lib.TransferFormat2(recording_.c_str(), dir_.File("o.avi").c_str(), 11, 12, Fcv("job.fcv", "").c_str(), &result);
   ASSERT_EQ(result, 0);
@@ -514,7 +518,7 @@ TEST_F(Exports, StopAfterTheEndKeepsTheSuccess) {
 
 TEST_F(Exports, TraceLog) {
   {
-    Library quiet(dir_.Path());
+    Library quiet(dir_.Path(), "");
     uint8_t result = 9;
     quiet.CheckStatus("x", 12, &result);
   }
