@@ -89,7 +89,10 @@ void ttcv3db::Load(const ulvo::C2DVector& commandTable, const ulvo::C2DVector& p
   try {
     const ttcv3csv commands(commandTable);
     for (size_t row = 0; row < commands.Rows(); ++row) {
-      if (commandTable.Columns(row) < 9) Illegal("short command row " + std::to_string(row + 1));
+      // A row whose last column is empty has no cell for it (the CSV table keeps no empty cell
+      // after a trailing separator): 8 cells carry the 9 columns of a command row, 14 the 15
+      // columns of a parameter row.
+      if (commandTable.Columns(row) < 8) Illegal("short command row " + std::to_string(row + 1));
       auto record = std::make_unique<ttcv3dbRec>();
       record->Number = commands.Number(row, 0);
       record->Name = commands.Text(row, 1);
@@ -109,7 +112,7 @@ void ttcv3db::Load(const ulvo::C2DVector& commandTable, const ulvo::C2DVector& p
       const std::string name = params.Text(row, 1);
       auto command = commands_.find(name);
       if (command == commands_.end()) Illegal("cannot found " + name + "into " + "ttcmd.csv");
-      if (parameterTable.Columns(row) < 15) Illegal("short parameter row of " + name);
+      if (parameterTable.Columns(row) < 14) Illegal("short parameter row of " + name);
       auto record = std::make_unique<ttcpv3dbRec>();
       record->Number = params.Number(row, 0);
       record->CmdName = name;
