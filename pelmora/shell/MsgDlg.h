@@ -1,23 +1,4 @@
 #pragma once
-// The modeless message window (dialog 129): one text (control 1016) that long operations show
-// while they run.
-
-#include <QDialog>
-#include <string>
-
-class QLabel;
-
-namespace pelmora {
-
-class CMsgDlg : public QDialog {
-  Q_OBJECT
- public:
-  explicit CMsgDlg(QWidget* parent = nullptr);
-  void SetText(const std::string& text);
-  std::string Text() const;
-
- private:
-  QLabel* text_;
-};
-
-}  // namespace pelmora
+// The message window lives with the shared controls; this name goes once the main frame
+// includes it from there.
+#include "common/ui/MsgDlg.h"

@@ -15,7 +15,7 @@
 
 #include "common/ui/UiHooks.h"
 
-namespace pelmora::testing {
+namespace pelmora::uitest {
 
 // While it exists, every modal dialog of the controls goes to the next answer in line instead
 // of being shown; the answer returns the dialog's result. A dialog without an answer left is a
@@ -58,4 +58,4 @@ inline void SaveShot(QWidget& widget, const std::string& name) {
   EXPECT_TRUE(widget.grab().save(QString::fromStdString(path))) << path;
 }
 
-}  // namespace pelmora::testing
+}  // namespace pelmora::uitest

@@ -16,7 +16,7 @@
 namespace pelmora {
 namespace {
 
-using testing::ModalAnswers;
+using uitest::ModalAnswers;
 
 TEST(ColorBtnDlg, PopupOpensUnderTheButtonAndStaysOnTheScreen) {
   const QRect screen(0, 0, 1000, 800);
@@ -44,7 +44,7 @@ TEST(ColorBtn, AChosenCellSetsTheColourAndTellsTheOwnerOnce) {
     EXPECT_EQ(popup.findChildren<QAbstractButton*>().size(), 21);  // 20 cells and the hidden "Other..."
     EXPECT_FALSE(popup.findChild<QWidget*>("id5121")->isVisibleTo(&popup));
     popup.show();
-    testing::SaveShot(popup, "colour_popup");
+    uitest::SaveShot(popup, "colour_popup");
     popup.OnColorCell(5114);
     return popup.result();
   });

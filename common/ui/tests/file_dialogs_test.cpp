@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pw = platform::window;
-using testing::ModalAnswers;
+using uitest::ModalAnswers;
 
 class PathsTest : public ::testing::Test {
  protected:

@@ -82,7 +82,7 @@ TEST(PasswordDlg, RightWrongAndIllFormedInputAgainstAStoredHash) {
   EXPECT_EQ(dialog.result(), kIdCancel);
 
   dialog.show();
-  testing::SaveShot(dialog, "password_box");
+  uitest::SaveShot(dialog, "password_box");
   dialog.hide();
   qInstallMessageHandler(previous);
 
