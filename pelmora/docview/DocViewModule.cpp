@@ -4,7 +4,7 @@
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/MainFrameCommands.h"
-#include "pelmora/docview/SliveronSlider.h"
+#include "pelmora/docview/Sliveron.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/shell/ControlBars.h"

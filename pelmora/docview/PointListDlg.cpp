@@ -1,7 +1,6 @@
 #include "pelmora/docview/PointListDlg.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/ui/ColorBtn.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/ReticleDoc.h"
@@ -30,16 +30,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kStringCaption = 524;
 constexpr unsigned kRed = 0x0000FF;
 
-QColor ToQColor(unsigned c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-unsigned FromQColor(const QColor& c) {
-  return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
-         (static_cast<unsigned>(c.blue()) << 16);
-}
-
-void PaintSwatch(QPushButton* button, unsigned colour) {
-  button->setProperty("colour", colour);
-  button->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(colour).name()));
-}
+void PaintSwatch(CColorBtn* button, unsigned colour) { button->SetColor(colour); }
 
 }  // namespace
 
@@ -76,14 +67,12 @@ CPointListDlg::CPointListDlg(CReticleCustomDoc* document, QWidget* parent)
       {IDC_COLOR_POINT, "Point"}, {IDC_COLOR_CURRENT, "Current"}, {IDC_COLOR_AXIS, "Axis"}};
   for (int i = 0; i < 3; ++i) {
     grid->addWidget(new QLabel(QString::fromLatin1(colours[i].second), this), 2, 2 * i);
-    auto* button = new QPushButton(this);
+    // The colour buttons with their 20-colour popup tell the list of every chosen colour.
+    auto* button = new CColorBtn1(this);
     button->setObjectName(IdName(colours[i].first));
-    button->setFixedWidth(32);
-    const int id = colours[i].first;
-    connect(button, &QPushButton::clicked, this, [this, button, id] {
-      const QColor picked = QColorDialog::getColor(ToQColor(button->property("colour").toUInt()), this);
-      if (picked.isValid()) OnColorChanged(id, FromQColor(picked));
-    });
+    button->setFixedWidth(40);
+    connect(button, &CColorBtn::colorChanged, this,
+            [this](int controlId, COLORREF colour) { OnColorChanged(controlId, colour); });
     colours_[i] = button;
     grid->addWidget(button, 2, 2 * i + 1);
   }

@@ -19,6 +19,7 @@ class QTableWidget;
 
 namespace pelmora {
 
+class CColorBtn;
 class CReticleCustomDoc;
 
 class CPointListDlg : public QDialog {
@@ -92,7 +93,7 @@ class CPointListDlg : public QDialog {
   QTableWidget* list_ = nullptr;
   QLineEdit* x_ = nullptr;
   QLineEdit* y_ = nullptr;
-  QPushButton* colours_[3] = {};
+  CColorBtn* colours_[3] = {};
   PointPair reference_{0.0, 0.0};
   std::string filePath_;
 };

@@ -21,7 +21,7 @@
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/PointListDlg.h"
-#include "pelmora/docview/SliveronSlider.h"
+#include "pelmora/docview/Sliveron.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
@@ -164,7 +164,7 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   RealSlider control;
   world_.reset();
   world_ = std::make_unique<DocViewWorld>(dir_.string());
-  ASSERT_NE(dynamic_cast<CSliveronSlider*>(Bar()->Slider()), nullptr);
+  ASSERT_NE(dynamic_cast<CSliveron*>(Bar()->Slider()), nullptr);
   world_->options.program.playRate = "60";
   SyntheticDoc* doc = world_->Open("play.pkv", 300);
   ASSERT_NE(doc, nullptr);
@@ -344,7 +344,7 @@ TEST(FrameSliderControl, TheBarDrivesTheRealControl) {
     testkit::DocViewWorld world(dir.string());
     auto* bar = dynamic_cast<CToolBarjd*>(world.frame->ToolBar());
     ASSERT_NE(bar, nullptr);
-    ASSERT_NE(dynamic_cast<CSliveronSlider*>(bar->Slider()), nullptr) << "the control registered and loaded";
+    ASSERT_NE(dynamic_cast<CSliveron*>(bar->Slider()), nullptr) << "the control registered and loaded";
     testkit::SyntheticDoc* doc = world.Open("slider.pkv", 200);
     ASSERT_NE(doc, nullptr);
     int32_t begin = -1, end = -1;

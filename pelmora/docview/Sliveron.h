@@ -1,20 +1,26 @@
 #pragma once
-// The frame slider control as the playback tool bar's slider: created by its ProgID through
-// the component layer, driven through its dispatch members, its face placed in the bar and its
-// events (ChangeFrame, ChangeSubBegFrame, ChangeSubEndFrame) handed to the bar.
+// CSliveron: the frame slider control as the playback tool bar's slider, created by its ProgID
+// through the component layer, driven through its dispatch members (one call each), its face
+// placed in the bar and its events (ChangeFrame, ChangeSubBegFrame, ChangeSubEndFrame) handed
+// to the bar. A failing member raises the component layer's exception (ComException) to the
+// caller, except SetEventFrameList, which answers false instead.
 
 #include <memory>
 #include <string>
 
 #include "pelmora/docview/FrameSlider.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/dispatch.h"
 
 namespace pelmora {
 
-class CSliveronSlider : public IFrameSlider {
+class CSliveron : public IFrameSlider {
  public:
   // Null when the control cannot be created (not registered, library missing).
-  static std::unique_ptr<CSliveronSlider> Create(QWidget* parent);
-  ~CSliveronSlider() override;
+  static std::unique_ptr<CSliveron> Create(QWidget* parent);
+  // Over a control that already exists (no face, no events).
+  static std::unique_ptr<CSliveron> Attach(platform::com::ComPtr<platform::com::IDispatch> control);
+  ~CSliveron() override;
 
   QWidget* Widget() override;
   int32_t GetCurrentFrame() const override;
@@ -37,7 +43,7 @@ class CSliveronSlider : public IFrameSlider {
 
  private:
   struct Impl;
-  explicit CSliveronSlider(std::unique_ptr<Impl> impl);
+  explicit CSliveron(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 

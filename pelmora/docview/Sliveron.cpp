@@ -1,4 +1,4 @@
-#include "pelmora/docview/SliveronSlider.h"
+#include "pelmora/docview/Sliveron.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -44,21 +44,15 @@ class SliderEvents : public com::EventSink<SliderEvents> {
 
 }  // namespace
 
-struct CSliveronSlider::Impl {
+struct CSliveron::Impl {
   com::DispatchDriver control;
   com::ComPtr<SliderEvents> events;
   uint32_t cookie = 0;
   QWidget* face = nullptr;
 
-  // One call; a failing member is reported on standard error and answers an empty value, so a
-  // broken slider never takes the tool bar down with it.
+  // One call; a failing member throws the component layer's exception.
   com::Variant Invoke(com::DISPID id, com::DispatchFlags flags, std::vector<com::Variant> args = {}) const {
-    try {
-      return control.invoke(id, flags, std::move(args));
-    } catch (const com::ComException& e) {
-      std::fprintf(stderr, "Pelmora: frame slider member %d failed: %s\n", static_cast<int>(id), e.what());
-      return com::Variant();
-    }
+    return control.invoke(id, flags, std::move(args));
   }
   int32_t GetInt(com::DISPID id) const { return Invoke(id, com::DISPATCH_PROPERTYGET).i4(); }
   bool GetBool(com::DISPID id) const { return Invoke(id, com::DISPATCH_PROPERTYGET).boolVal(); }
@@ -68,81 +62,100 @@ struct CSliveronSlider::Impl {
   }
 };
 
-CSliveronSlider::CSliveronSlider(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+CSliveron::CSliveron(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<CSliveronSlider> CSliveronSlider::Create(QWidget* parent) {
+std::unique_ptr<CSliveron> CSliveron::Create(QWidget* parent) {
   auto impl = std::make_unique<Impl>();
   if (com::failed(impl->control.createDispatch(kControlProgId))) return nullptr;
   impl->face = com::createControlWidget(impl->control.dispatch(), parent);
   if (!impl->face) return nullptr;
   impl->face->setObjectName(QStringLiteral("id%1").arg(kPlaybackBarControlId));
   impl->events = com::makeObject<SliderEvents>();
-  std::unique_ptr<CSliveronSlider> slider(new CSliveronSlider(std::move(impl)));
+  std::unique_ptr<CSliveron> slider(new CSliveron(std::move(impl)));
   slider->impl_->events->owner = slider.get();
   if (com::failed(com::advise(slider->impl_->control.dispatch(), DIID_DSliveronEvents,
                               slider->impl_->events.get(), &slider->impl_->cookie))) {
     return nullptr;
   }
-  // As the main program always set them up: reports while dragging at most every 200 ms.
-  slider->impl_->Put(DISPID_LBtnUpInterval, com::Variant(int32_t{200}));
-  slider->impl_->Put(DISPID_FrameType, com::Variant(int32_t{0}));
-  slider->impl_->Put(DISPID_DisplayType, com::Variant(int32_t{0}));
-  slider->impl_->Put(DISPID_ThumToolTip, com::Variant(true));
+  // As the main program always set them up: reports while dragging at most every 200 ms. A
+  // control that refuses them is not used.
+  try {
+    slider->impl_->Put(DISPID_LBtnUpInterval, com::Variant(int32_t{200}));
+    slider->impl_->Put(DISPID_FrameType, com::Variant(int32_t{0}));
+    slider->impl_->Put(DISPID_DisplayType, com::Variant(int32_t{0}));
+    slider->impl_->Put(DISPID_ThumToolTip, com::Variant(true));
+  } catch (const com::ComException& e) {
+    std::fprintf(stderr, "Pelmora: the frame slider control refused its set-up: %s\n", e.what());
+    return nullptr;
+  }
   return slider;
 }
 
-CSliveronSlider::~CSliveronSlider() {
+std::unique_ptr<CSliveron> CSliveron::Attach(com::ComPtr<com::IDispatch> control) {
+  if (!control) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->control.attach(std::move(control));
+  return std::unique_ptr<CSliveron>(new CSliveron(std::move(impl)));
+}
+
+CSliveron::~CSliveron() {
   if (impl_->events) impl_->events->owner = nullptr;
   if (impl_->cookie != 0) com::unadvise(impl_->control.dispatch(), DIID_DSliveronEvents, impl_->cookie);
 }
 
-QWidget* CSliveronSlider::Widget() { return impl_->face; }
-int32_t CSliveronSlider::GetCurrentFrame() const { return impl_->GetInt(DISPID_CurrentFrame); }
-void CSliveronSlider::PutCurrentFrame(int32_t frame) { impl_->Put(DISPID_CurrentFrame, com::Variant(frame)); }
-bool CSliveronSlider::GetSliderEnable() const { return impl_->GetBool(DISPID_SliderEnable); }
-void CSliveronSlider::PutSliderEnable(bool enable) { impl_->Put(DISPID_SliderEnable, com::Variant(enable)); }
-bool CSliveronSlider::GetThumbVisible() const { return impl_->GetBool(DISPID_ThumbVisible); }
-void CSliveronSlider::PutThumbVisible(bool visible) { impl_->Put(DISPID_ThumbVisible, com::Variant(visible)); }
-int32_t CSliveronSlider::GetSamplingTime() const { return impl_->GetInt(DISPID_SamplingTime); }
-void CSliveronSlider::PutSamplingTime(int32_t ms) { impl_->Put(DISPID_SamplingTime, com::Variant(ms)); }
-int32_t CSliveronSlider::GetSubBegFrame() const { return impl_->GetInt(DISPID_SubBegFrame); }
-int32_t CSliveronSlider::GetSubEndFrame() const { return impl_->GetInt(DISPID_SubEndFrame); }
+QWidget* CSliveron::Widget() { return impl_->face; }
+int32_t CSliveron::GetCurrentFrame() const { return impl_->GetInt(DISPID_CurrentFrame); }
+void CSliveron::PutCurrentFrame(int32_t frame) { impl_->Put(DISPID_CurrentFrame, com::Variant(frame)); }
+bool CSliveron::GetSliderEnable() const { return impl_->GetBool(DISPID_SliderEnable); }
+void CSliveron::PutSliderEnable(bool enable) { impl_->Put(DISPID_SliderEnable, com::Variant(enable)); }
+bool CSliveron::GetThumbVisible() const { return impl_->GetBool(DISPID_ThumbVisible); }
+void CSliveron::PutThumbVisible(bool visible) { impl_->Put(DISPID_ThumbVisible, com::Variant(visible)); }
+int32_t CSliveron::GetSamplingTime() const { return impl_->GetInt(DISPID_SamplingTime); }
+void CSliveron::PutSamplingTime(int32_t ms) { impl_->Put(DISPID_SamplingTime, com::Variant(ms)); }
+int32_t CSliveron::GetSubBegFrame() const { return impl_->GetInt(DISPID_SubBegFrame); }
+int32_t CSliveron::GetSubEndFrame() const { return impl_->GetInt(DISPID_SubEndFrame); }
 
-bool CSliveronSlider::SetFrameRange(int32_t begin, int32_t end) {
+bool CSliveron::SetFrameRange(int32_t begin, int32_t end) {
   return impl_->Call(DISPID_SetFrameRange, {com::Variant(begin), com::Variant(end)});
 }
 
-bool CSliveronSlider::GetRange(int32_t& begin, int32_t& end) const {
+bool CSliveron::GetRange(int32_t& begin, int32_t& end) const {
   return impl_->Call(DISPID_GetRange, {com::Variant::byRef(&begin), com::Variant::byRef(&end)});
 }
 
-bool CSliveronSlider::SetSubRange(int32_t begin, int32_t end) {
+bool CSliveron::SetSubRange(int32_t begin, int32_t end) {
   return impl_->Call(DISPID_SetSubRange, {com::Variant(begin), com::Variant(end)});
 }
 
-bool CSliveronSlider::SetCurrent(int32_t frame) { return impl_->Call(DISPID_SetCurrent, {com::Variant(frame)}); }
+bool CSliveron::SetCurrent(int32_t frame) { return impl_->Call(DISPID_SetCurrent, {com::Variant(frame)}); }
 
-bool CSliveronSlider::SetEventFrameList(const std::string& list) {
-  return impl_->Call(DISPID_SetEventFrameList, {com::Variant(list)});
+bool CSliveron::SetEventFrameList(const std::string& list) {
+  // The one member whose failure the caller hears as false: the list is only shown.
+  try {
+    return impl_->Call(DISPID_SetEventFrameList, {com::Variant(list)});
+  } catch (const com::ComException& e) {
+    std::fprintf(stderr, "Pelmora: the frame slider refused the event list: %s\n", e.what());
+    return false;
+  }
 }
 
-bool CSliveronSlider::SetEventFrameList2(const std::string& list) {
+bool CSliveron::SetEventFrameList2(const std::string& list) {
   return impl_->Call(DISPID_SetEventFrameList2, {com::Variant(list)});
 }
 
-bool CSliveronSlider::SetBlockInfo(int16_t type, const std::string& info) {
+bool CSliveron::SetBlockInfo(int16_t type, const std::string& info) {
   return impl_->Call(DISPID_SetBlockInfo, {com::Variant(type), com::Variant(info)});
 }
 
 void UseSliveronControl(const std::string& programFolder) {
   frameSliderFactory() = [programFolder](QWidget* parent) -> std::unique_ptr<IFrameSlider> {
-    if (auto slider = CSliveronSlider::Create(parent)) return slider;
+    if (auto slider = CSliveron::Create(parent)) return slider;
     // Not registered yet on this machine: the library beside the program registers itself.
     const std::string library = programFolder + "Sliveron.so";
     std::error_code ec;
     if (!programFolder.empty() && std::filesystem::is_regular_file(library, ec) &&
         com::succeeded(com::registerServerLibrary(library))) {
-      if (auto slider = CSliveronSlider::Create(parent)) return slider;
+      if (auto slider = CSliveron::Create(parent)) return slider;
     }
     std::fprintf(stderr, "Pelmora: the frame slider control is not available; a plain slider stands in\n");
     return nullptr;
