@@ -28,6 +28,9 @@ class SiText : public SiItem {
          COLORREF backColour, std::string text, int16_t fontHeight, int16_t fontWeight, int italic,
          bool useDcFont);
   void Draw(platform::gdi::DC& dc) const override;
+  // The font height the text is drawn with: the item's, or smaller (down to 6 pixels) so that
+  // the text fits its box; only what still does not fit then ends in an ellipsis.
+  int FittedFontHeight(platform::gdi::DC& dc) const;
 
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   COLORREF textColour = 0;
@@ -37,6 +40,9 @@ class SiText : public SiItem {
   int16_t fontWeight = 0;
   bool italic = false;
   bool useDcFont = false;
+
+ private:
+  platform::gdi::Font MakeFont(const platform::gdi::DC& dc, int height) const;
 };
 
 class SiElps : public SiItem {

@@ -63,6 +63,45 @@ TEST(Superimpose, RowsFillTheWidthFromTheRight) {
   EXPECT_EQ(frame->fontHeight, 14);
 }
 
+TEST(Superimpose, EveryLabelFitsItsBoxAtEverySizeWithoutBeingCutOff) {
+  // The labels of the item table ("Trigger", "Shutter", ...) are drawn whole in their boxes:
+  // a face wider than the one the boxes were laid out for draws them smaller instead.
+  for (int16_t size : {0, 1, 2}) {
+    SiRItemSet set;
+    set.SetSize(size);
+    set.SetDcAndLayout(nullptr, SiRowWidth(size), 600);
+    set.SetPattern(2);
+    gdi::BitmapPtr bitmap = Bitmap(SiRowWidth(size), 600);
+    gdi::DC dc;
+    dc.SelectObject(bitmap.get());
+    int texts = 0;
+    for (const auto& item : set.Primitives().Items()) {
+      const auto* t = dynamic_cast<const SiText*>(item.get());
+      if (!t || t->text.empty() || t->text.find('*') != std::string::npos) continue;
+      ++texts;
+      const int height = t->FittedFontHeight(dc);
+      EXPECT_LE(height, t->fontHeight) << t->text << " at size " << size;
+      EXPECT_GE(height, 6) << t->text << " at size " << size;
+      gdi::Font font = gdi::CreateFont(height, 0, 0, 0, t->fontWeight, t->italic, false, false, gdi::ANSI_CHARSET, 2, 0,
+                                       0, 0, "Arial");
+      if (t->useDcFont) {
+        font.logFont = dc.GetCurrentFont();
+        font.logFont.lfHeight = height;
+      }
+      const gdi::Font* old = dc.SelectObject(&font);
+      EXPECT_LE(dc.GetTextExtent(t->text).cx, t->right - t->left) << t->text << " at size " << size;
+      dc.SelectObject(old);
+    }
+    EXPECT_GE(texts, 8) << size;
+  }
+  // A text far too long for its box still ends in the smallest height and no further.
+  SiText wide(0, 0, 20, 16, 0, 0xFFFFFF, "A text much too long for its box", 14, 400, 0, false);
+  gdi::BitmapPtr bitmap = Bitmap(64, 16);
+  gdi::DC dc;
+  dc.SelectObject(bitmap.get());
+  EXPECT_EQ(wide.FittedFontHeight(dc), 6);
+}
+
 TEST(Superimpose, PatternsAndTheEventMark) {
   SiRItemSet set;
   set.SetDcAndLayout(nullptr, 640, 480);
