@@ -1,10 +1,12 @@
 #include "pelmora/shell/MainFrame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,10 +22,11 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/DiskCheck.h"
-#include "pelmora/shell/MsgDlg.h"
+#include "pelmora/shell/MenuResources.h"
+#include "common/ui/MsgDlg.h"
 #include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/StateDispDlg.h"
 #include "pelmora/shell/StringTable.h"
-#include "pelmora/shell/src/MainMenu.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora {
@@ -83,6 +86,7 @@ CMainFrame::CMainFrame(AppOptions& options, QWidget* parent)
 CMainFrame::~CMainFrame() {
   diskCheck_.reset();
   delete messageWindow_;
+  DestroyStateDisplay();
 }
 
 bool CMainFrame::Create() {
@@ -90,7 +94,7 @@ bool CMainFrame::Create() {
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(mdiArea_);
-  detail::BuildMainMenu(menuBar(), [this](int id) { OnCommand(id); });
+  LoadMenu(kMenuMainFrame);
 
   if (!CreateStatusBar()) return false;
 
@@ -111,7 +115,6 @@ bool CMainFrame::Create() {
   ShowControlBars(true);
 
   setAcceptDrops(true);
-  PruneMenu();
 
   // Idle until a download resumes it.
   diskCheck_ = std::make_unique<CDiskCheck>(options_.zelo.dloadMargin, options_.zelo.diskCheckTime);
@@ -454,6 +457,49 @@ void CMainFrame::PruneMenu() {
   }
 }
 
+void CMainFrame::LoadMenu(int resourceId) {
+  const MenuResource* menu = FindMenuResource(resourceId);
+  if (!menu) menu = FindMenuResource(kMenuMainFrame);
+  if (!menu || menu->id == currentMenuId_) return;
+  FillMenuBar(menuBar(), *menu, [this](int id) { OnCommand(id); });
+  for (QMenu* popup : menuBar()->findChildren<QMenu*>()) {
+    connect(popup, &QMenu::aboutToShow, this, [this, popup] { emit menuAboutToShow(popup); });
+  }
+  currentMenuId_ = menu->id;
+  PruneMenu();
+  InstallAccelerators(menu->id);
+  emit menuLoaded(menu->id);
+}
+
+void CMainFrame::InstallAccelerators(int resourceId) {
+  for (QAction* action : accelerators_) {
+    removeAction(action);
+    // Perhaps the key being handled: it goes once that has ended, and leaves the frame now.
+    action->setParent(nullptr);
+    action->deleteLater();
+  }
+  accelerators_.clear();
+  for (const Accelerator& key : AcceleratorTable(resourceId)) {
+    auto* action = new QAction(this);
+    action->setObjectName(QStringLiteral("key%1").arg(key.id));
+    action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    const int id = key.id;
+    connect(action, &QAction::triggered, this, [this, id] { OnAccelerator(id); });
+    addAction(action);
+    accelerators_.push_back(action);
+  }
+}
+
+void CMainFrame::OnAccelerator(int id) {
+  if (acceleratorAllowed && !acceleratorAllowed(id)) return;
+  OnCommand(id);
+}
+
+bool CMainFrame::HandlesOwnCommand(int id) {
+  return id == kCommandExit || id == kCommandCascade || id == kCommandTile || id == kCommandArrange;
+}
+
 void CMainFrame::OnCommand(int id) {
   switch (id) {
     case kCommandExit:
@@ -550,8 +596,7 @@ void CMainFrame::ShowMessage(const std::string& text, QWidget* parent) {
 
 void CMainFrame::ShowMessageWindow() {
   if (!messageWindow_) return;
-  messageWindow_->show();
-  messageWindow_->raise();
+  messageWindow_->Show();
 }
 
 void CMainFrame::HideMessageWindow() {
@@ -648,6 +693,29 @@ void CMainFrame::ResumeDiskCheck() {
 }
 void CMainFrame::StopDiskCheck() {
   if (diskCheck_) diskCheck_->Stop();
+}
+
+void CMainFrame::CreateStateDisplay() {
+  if (stateDisplay_) return;
+  constexpr int kStateIcon = 316;
+  stateDisplay_ = new CStateDispDlg(options_.statusWindow.fileName, options_, this);
+  stateDisplay_->LoadStateIcon(kStateIcon);
+  stateDisplay_->CreateModeless();
+}
+
+void CMainFrame::UpdateStateDisplay(int index, bool show) {
+  if (!stateDisplay_) return;
+  if (options_.statusWindow.enable != 0 && show) stateDisplay_->ShowDialogWindow();
+  stateDisplay_->SetState(index);
+}
+
+void CMainFrame::HideStateDisplay() {
+  if (stateDisplay_) stateDisplay_->HideDialogWindow();
+}
+
+void CMainFrame::DestroyStateDisplay() {
+  delete stateDisplay_;
+  stateDisplay_ = nullptr;
 }
 
 QWidget* CMainFrame::GetBusyWindowOwner() const {

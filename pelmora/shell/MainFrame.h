@@ -17,6 +17,7 @@
 #include "pelmora/shell/src/BarLayout.h"
 #include "ulvolib/Utility/Handle.h"
 
+class QAction;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -31,6 +32,7 @@ class CDialogBar;
 class CDiskCheck;
 class CLuvexDoc;
 class CMsgDlg;
+class CStateDispDlg;
 class MultiCameraBar;
 class PlaybackBar;
 class SBILIST;
@@ -55,6 +57,15 @@ class CMainFrame : public QMainWindow {
   void PlaceFloatingParamList(bool item);
   void ShowIIToolBar(bool show);
   void PruneMenu();
+  // Puts the menu and accelerator table of a resource in place (the main frame's, 120, for an
+  // id without a menu of its own); the active child frame's template chooses it.
+  void LoadMenu(int resourceId);
+  int CurrentMenuId() const { return currentMenuId_; }
+  // Whether the frame carries out the command itself (Exit and the window arrangement).
+  static bool HandlesOwnCommand(int id);
+  // Asked before an accelerator key sends its command; false drops the key (a disabled or
+  // unhandled command). Unset: every key is sent.
+  std::function<bool(int id)> acceleratorAllowed;
   void SaveBarState();
   // Loads the saved layout and applies it; a damaged one is replaced by the current layout.
   void LoadBarState();
@@ -110,6 +121,14 @@ class CMainFrame : public QMainWindow {
   void StopDiskCheck();
   CDiskCheck* DiskCheck() const { return diskCheck_.get(); }
 
+  // The Recording Status window: made once at start-up (hidden), shown with its option
+  // CSTS_DISP_ENABLE and a status update, hidden and destroyed with the frame.
+  void CreateStateDisplay();
+  void UpdateStateDisplay(int index, bool show);
+  void HideStateDisplay();
+  void DestroyStateDisplay();
+  CStateDispDlg* StateDisplay() const { return stateDisplay_; }
+
   QWidget* GetBusyWindowOwner() const;
   bool IsBusy() const;
 
@@ -140,6 +159,10 @@ class CMainFrame : public QMainWindow {
  signals:
   // A menu or bar command; the command handlers of the frame and the application take it.
   void commandIssued(int id);
+  // A popup of the current menu is about to show (its items' update rules run then).
+  void menuAboutToShow(QMenu* menu);
+  // Another menu was put in place.
+  void menuLoaded(int resourceId);
   void filesDropped(const QStringList& files);
   // The frame is closing: the instance may no longer be found through it.
   void frameClosing();
@@ -156,6 +179,8 @@ class CMainFrame : public QMainWindow {
   void PlaceBars();
   void PlaceExposureBarsFirst();
   void OnCommand(int id);
+  void OnAccelerator(int id);
+  void InstallAccelerators(int resourceId);
 
   AppOptions& options_;
   QMdiArea* mdiArea_ = nullptr;
@@ -178,11 +203,14 @@ class CMainFrame : public QMainWindow {
   int waitCursorDepth_ = 0;
   bool waitCursorShown_ = false;
   CMsgDlg* messageWindow_ = nullptr;
+  CStateDispDlg* stateDisplay_ = nullptr;
   std::unique_ptr<CDiskCheck> diskCheck_;
   detail::BarLayout defaultLayout_;
   std::vector<void*> waveAddinTables_;
   QTimer* idleTimer_ = nullptr;
   bool systemCloseEnabled_ = true;
+  int currentMenuId_ = 0;
+  std::vector<QAction*> accelerators_;
 };
 
 }  // namespace pelmora

@@ -264,8 +264,9 @@ bool CQuorvelApp::InitInstance() {
     if (auto& seq = shellServices().autoSequence) seq->ConnectCameras(autoConnect);
   }
 
-  // 31. Warning display; the Recording Status window comes with the frame's commands.
+  // 31. Warning display and the Recording Status window.
   mainFrame_->ZeloBar()->CreateWarningDisp();
+  mainFrame_->CreateStateDisplay();
 
   // 32. Video output.
   if (options.zelo.videoOut != 0) mainFrame_->SetAllVideoOn(true);

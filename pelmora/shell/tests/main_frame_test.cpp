@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,7 @@
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/DiskCheck.h"
 #include "pelmora/shell/MainFrame.h"
-#include "pelmora/shell/MsgDlg.h"
+#include "common/ui/MsgDlg.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/IniFile.h"
 
@@ -239,7 +241,9 @@ TEST_F(MainFrameTest, MenusKeepTheirCommandIdsAndArePrunedForTheLayout) {
     EXPECT_EQ(items[0]->objectName(), "id32776");
     EXPECT_TRUE(items[1]->isSeparator());
     EXPECT_EQ(items[2]->objectName(), "id33122");
-    EXPECT_EQ(frame.findChild<QAction*>("id57601")->shortcut(), QKeySequence("Ctrl+O"));
+    // The key is the accelerator table's; the menu item shows it after a tab.
+    EXPECT_EQ(frame.findChild<QAction*>("key57601")->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_TRUE(frame.findChild<QAction*>("id57601")->text().endsWith("\tCtrl+O"));
     EXPECT_EQ(frame.findChild<QAction*>("id32823")->statusTip(), "Open the camera to attach");
     frame_.reset();
   }
@@ -248,6 +252,56 @@ TEST_F(MainFrameTest, MenusKeepTheirCommandIdsAndArePrunedForTheLayout) {
   for (int id : {32873, 32874, 32875}) EXPECT_TRUE(hasAction(frame, id)) << id;
   EXPECT_FALSE(hasAction(frame, 33065));
   EXPECT_FALSE(hasAction(frame, 33064));
+}
+
+TEST_F(MainFrameTest, ATemplateMenuReplacesTheMainMenuWithItsAcceleratorsAndIsPrunedToo) {
+  options_.jdGuiCompat = false;
+  CMainFrame& frame = MakeFrame();
+  QSignalSpy loaded(&frame, &CMainFrame::menuLoaded);
+  frame.LoadMenu(127);
+  EXPECT_EQ(frame.CurrentMenuId(), 127);
+  ASSERT_EQ(loaded.count(), 1);
+  EXPECT_EQ(loaded.front().front().toInt(), 127);
+  // The image-quality popup is the fourth, with White Balance, Chroma and Luminance encoding
+  // at positions 1, 4 and 7.
+  const auto popups = frame.menuBar()->actions();
+  ASSERT_GT(popups.size(), 3);
+  EXPECT_EQ(popups[3]->text(), "&ImageQuality");
+  const auto quality = popups[3]->menu()->actions();
+  EXPECT_EQ(quality[1]->text(), "White Balance");
+  EXPECT_EQ(quality[4]->text(), "Chroma");
+  EXPECT_EQ(quality[7]->text(), "Luminance encoding");
+  EXPECT_NE(frame.findChild<QAction*>("id32953"), nullptr);
+  EXPECT_EQ(frame.findChild<QAction*>("key1965")->shortcut(), QKeySequence("Ctrl+Space"));
+  EXPECT_EQ(frame.findChild<QAction*>("id32873"), nullptr) << "pruned for the layout again";
+  // The same menu again changes nothing; an id without a menu of its own gives the main menu.
+  frame.LoadMenu(127);
+  EXPECT_EQ(loaded.count(), 1);
+  frame.LoadMenu(125);
+  EXPECT_EQ(frame.CurrentMenuId(), 120);
+  EXPECT_EQ(frame.findChild<QAction*>("id32953"), nullptr);
+  EXPECT_EQ(frame.findChild<QAction*>("key1965"), nullptr);
+}
+
+TEST_F(MainFrameTest, AnAcceleratorKeySendsItsCommandOnlyWhenAllowed) {
+  CMainFrame& frame = MakeFrame();
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QSignalSpy commands(&frame, &CMainFrame::commandIssued);
+  std::vector<int> asked;
+  bool allow = false;
+  frame.acceleratorAllowed = [&](int id) {
+    asked.push_back(id);
+    return allow;
+  };
+  QTest::keyClick(&frame, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(asked, std::vector<int>{32827});
+  EXPECT_EQ(commands.count(), 0);
+  allow = true;
+  QTest::keyClick(&frame, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(commands.count(), 1);
+  EXPECT_EQ(commands.front().front().toInt(), 32827);
 }
 
 TEST_F(MainFrameTest, JapaneseFrameShowsJapaneseTexts) {
