@@ -51,10 +51,37 @@ std::vector<std::uint32_t> CPacketList::Positions() const {
   return positions_;
 }
 
-void CPacketList::Reset() {
+void CPacketList::Clear() {
   std::lock_guard guard(lock_);
   positions_.clear();
   if (text_) std::memset(text_.get(), 0, blockSize_);
+}
+
+bool CPacketList::HasRoom(const CVeyTTPacketV3Head& packet) const {
+  std::lock_guard guard(lock_);
+  const std::uint64_t held = text_ ? strnlen(text_.get(), blockSize_) : 0;
+  const std::uint64_t needed =
+      std::uint64_t{packet.totalLength} + 4 * std::uint64_t{positions_.size()} + held + 6;
+  return needed < blockSize_ && positions_.size() < packetLimit_;
+}
+
+bool CPacketList::Append(const CVeyTTPacketV3Head& packet) {
+  std::lock_guard guard(lock_);
+  if (!text_ || !HasRoom(packet)) return false;
+  const std::size_t offset = strnlen(text_.get(), blockSize_);
+  std::string written;
+  packet.Write(written);
+  const std::size_t room = blockSize_ - 1 - offset;  // HasRoom leaves at least 6 free
+  std::memcpy(text_.get() + offset, written.data(), std::min(written.size(), room));
+  positions_.push_back(static_cast<std::uint32_t>(offset));
+  return true;
+}
+
+bool CPacketList::ReadPacket(std::uint32_t index, CVeyTTPacketV3Head& packet) const {
+  std::lock_guard guard(lock_);
+  if (index >= positions_.size() || !text_) return false;
+  const std::size_t position = positions_[index];
+  return packet.Read(text_.get() + position, strnlen(text_.get(), blockSize_) - position);
 }
 
 bool CPacketList::WriteBlock(char* out, std::size_t capacity, std::size_t& written) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ulvolib/Utility/CLockSection.h"
+#include "v3link/V3Packet.h"
 
 namespace v3link {
 
@@ -43,7 +44,19 @@ class CPacketList {
   // characters, up to a zero byte). A block that fails leaves the list empty: false.
   bool ReadBlock(const char* block, std::size_t length);
   // Clears the positions and zero-fills the text area.
-  void Reset();
+  void Clear();
+  void Reset() { Clear(); }
+
+  // Whether a packet fits: its total length, 4 characters of index per packet held, the text
+  // held and 6 more stay below the block size, and fewer packets than the limit are held.
+  bool HasRoom(const CVeyTTPacketV3Head& packet) const;
+  // When the packet fits, it writes itself behind the text held (within the text area, which
+  // keeps a terminating zero) and its position is recorded: true. Otherwise false, nothing
+  // changed.
+  bool Append(const CVeyTTPacketV3Head& packet);
+  // The packet of an index reads itself from its position; false for an index outside the
+  // list or a packet that cannot be read.
+  bool ReadPacket(std::uint32_t index, CVeyTTPacketV3Head& packet) const;
 
   std::uint32_t Count() const;
   std::vector<std::uint32_t> Positions() const;  // relative to the text area

@@ -110,5 +110,65 @@ TEST(PacketList, WriteRefusesWhatTheBlockCannotCarry) {
   EXPECT_EQ(written, 2 + 4 * 255 + 255u);
 }
 
+TEST(PacketList, PacketsAreAppendedWhileTheyFitAndReadBack) {
+  // Room: total length + 4 per packet held + the text held + 6 must stay below the capacity.
+  CPacketList list(100, 16);
+  CVeyTTPacketV3Head fits(89, 12, 3, "   ");
+  CVeyTTPacketV3Head tooLong(94, 12, 3, "   ");
+  EXPECT_TRUE(list.HasRoom(fits));
+  EXPECT_FALSE(list.HasRoom(tooLong));
+  EXPECT_FALSE(list.Append(tooLong));
+  EXPECT_EQ(list.Count(), 0u);
+
+  const CDatapPacketV3 abc("abc");
+  std::string head;
+  abc.Write(head);
+  EXPECT_EQ(head, "000f000c3   abc");
+  ASSERT_TRUE(list.Append(abc));
+  ASSERT_TRUE(list.Append(CDatapPacketV3("L_MODE")));
+  EXPECT_EQ(std::string(list.Text()), "000f000c3   abc0012000c3   L_MODE");
+  EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 15}));
+  EXPECT_EQ(Write(list), "02000a0019000f000c3   abc0012000c3   L_MODE");
+
+  CDatapPacketV3 read;
+  ASSERT_TRUE(list.ReadPacket(1, read));
+  EXPECT_EQ(read.totalLength, 0x12u);
+  EXPECT_EQ(read.headLength, 12u);
+  EXPECT_EQ(read.type, '3');  // a head read from text keeps the character
+  EXPECT_EQ(std::string(read.text, read.textLength), "L_MODE");
+  EXPECT_FALSE(list.ReadPacket(2, read));
+
+  // Two packets of 32 in a list of 100: 32 + 8 + 64 + 6 is not below 100.
+  CPacketList small(100, 16);
+  const std::string twenty(20, 'x');
+  ASSERT_TRUE(small.Append(CDatapPacketV3(twenty.c_str())));
+  ASSERT_TRUE(small.Append(CDatapPacketV3(twenty.c_str())));
+  EXPECT_FALSE(small.Append(CDatapPacketV3(twenty.c_str())));
+  CPacketList one(100, 1);  // the packet limit
+  ASSERT_TRUE(one.Append(abc));
+  EXPECT_FALSE(one.Append(abc));
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.TextLength(), 0u);
+}
+
+TEST(PacketList, PacketHeadsThatCannotBeReadAreRefused) {
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"fewer than 12 characters", "000f000c3  "},
+      {"total length not hexadecimal", "00g f000c3   abc"},
+      {"head length below 12", "000f00083   abc"},
+      {"total below the head", "000a000c3   abc"},
+      {"total beyond the text", "0010000c3   abc"},
+  };
+  for (const Case& c : cases) {
+    CDatapPacketV3 packet;
+    EXPECT_FALSE(packet.Read(c.text.data(), c.text.size())) << c.what;
+    EXPECT_EQ(packet.text, nullptr) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace v3link
