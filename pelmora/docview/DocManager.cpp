@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MenuResources.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -483,37 +485,91 @@ bool CDocManager::UpdateCommand(int id, CCmdUI& ui) {
   return applicationCommands_ && applicationCommands_->OnCmdMsg(id, &ui);
 }
 
+bool CDocManager::IsCommandBound(int id) const {
+  if (CMainFrame::HandlesOwnCommand(id)) return true;
+  if (CMDIChildWnd* frame = ActiveChildFrame(); frame && frame->HasBoundHandler(id)) return true;
+  if (mainFrameCommands_ && mainFrameCommands_->HasBoundHandler(id)) return true;
+  if (CCmdTarget::HasBoundHandler(id)) return true;
+  return applicationCommands_ && applicationCommands_->HasBoundHandler(id);
+}
+
+bool CDocManager::IsCommandEnabled(int id) {
+  if (!IsCommandBound(id)) return false;
+  CCmdUI ui(id);
+  UpdateCommand(id, ui);
+  return ui.IsEnabled();
+}
+
+namespace {
+
+int CommandIdOf(const QObject* object) {
+  const QString name = object->objectName();
+  if (!name.startsWith(QLatin1String("id"))) return 0;
+  bool ok = false;
+  const int id = name.mid(2).toInt(&ok);
+  return ok ? id : 0;
+}
+
+// The command id of a popup's first item (0 when the first item is no command).
+int FirstCommandOf(const QMenu* menu) {
+  const QList<QAction*> items = menu->actions();
+  return items.isEmpty() ? 0 : CommandIdOf(items.front());
+}
+
+}  // namespace
+
 void CDocManager::UpdateCommandElements(QWidget* root) {
   if (!root) return;
-  auto idOf = [](const QObject* object) {
-    const QString name = object->objectName();
-    if (!name.startsWith(QLatin1String("id"))) return 0;
-    bool ok = false;
-    const int id = name.mid(2).toInt(&ok);
-    return ok ? id : 0;
+  // Each command's rule runs; a command that nobody along the route can carry out now stays
+  // disabled whatever its rule says.
+  auto apply = [this](int id, auto setEnabled, auto setChecked, auto setText) {
+    CCmdUI ui(id);
+    const bool known = UpdateCommand(id, ui);
+    const bool bound = IsCommandBound(id);
+    setEnabled(bound && (!known || ui.IsEnabled()));
+    if (known && ui.IsCheckSet()) setChecked(ui.GetCheck() != 0);
+    if (known && ui.IsTextSet()) setText(ui.GetText());
   };
   for (QAction* action : root->findChildren<QAction*>()) {
-    const int id = idOf(action);
+    const int id = CommandIdOf(action);
     if (id == 0) continue;
-    CCmdUI ui(id);
-    if (!UpdateCommand(id, ui)) continue;
-    action->setEnabled(ui.IsEnabled());
-    if (ui.IsCheckSet()) {
-      action->setCheckable(true);
-      action->setChecked(ui.GetCheck() != 0);
-    }
+    apply(
+        id, [action](bool on) { action->setEnabled(on); },
+        [action](bool on) {
+          action->setCheckable(true);
+          action->setChecked(on);
+        },
+        [action](const std::string& text) {
+          // The key shown after a tab stays.
+          const QString old = action->text();
+          const qsizetype tab = old.indexOf(QLatin1Char('\t'));
+          action->setText(QString::fromStdString(text) + (tab < 0 ? QString() : old.mid(tab)));
+        });
+  }
+  // A popup inside a menu follows the rule of its first item, when that rule says so.
+  for (QMenu* popup : root->findChildren<QMenu*>()) {
+    QAction* item = popup->menuAction();
+    const int id = FirstCommandOf(popup);
+    if (id == 0 || !item) continue;
+    bool insideMenu = false;
+    for (QObject* p = popup->parent(); p && !insideMenu; p = p->parent()) insideMenu = qobject_cast<QMenu*>(p) != nullptr;
+    if (!insideMenu) continue;
+    CCmdUI ui(id, true);
+    const bool known = UpdateCommand(id, ui);
+    item->setEnabled(!known || !ui.IsEnableChanged() || ui.IsEnabled());
   }
   if (mainFrame_) {
     if (auto* bar = dynamic_cast<CToolBarjd*>(mainFrame_->ToolBar())) {
       for (QAbstractButton* button : bar->CommandButtons()) {
-        const int id = idOf(button);
-        CCmdUI ui(id);
-        if (!UpdateCommand(id, ui)) continue;
-        button->setEnabled(ui.IsEnabled());
-        if (ui.IsCheckSet()) {
-          button->setCheckable(true);
-          button->setChecked(ui.GetCheck() != 0);
-        }
+        const int id = CommandIdOf(button);
+        if (id == 0) continue;
+        apply(
+            id, [button](bool on) { button->setEnabled(on); },
+            [button](bool on) {
+              button->setCheckable(true);
+              button->setChecked(on);
+            },
+            [](const std::string&) {});
       }
     }
   }
@@ -530,6 +586,9 @@ void CDocManager::AttachMainFrame(CMainFrame* frame) {
   }
   if (auto* bar = dynamic_cast<CToolBarjd*>(frame->ToolBar())) {
     bar->onCommand = [this](int id) { RouteCommand(id); };
+    bar->onEditEnter = [this](int) {
+      if (auto* child = dynamic_cast<CLuvexChildFrame*>(ActiveChildFrame())) child->ApplyFocusedEdit();
+    };
     bar->onSliderMoved = [this](const FramePos& pos) {
       auto* child = dynamic_cast<CLuvexChildFrame*>(ActiveChildFrame());
       CLuvexDoc* doc = child ? child->GetActiveLuvexDoc() : nullptr;
@@ -538,10 +597,11 @@ void CDocManager::AttachMainFrame(CMainFrame* frame) {
       child->ShowFrameAt(doc, pos);
     };
   }
-  // Enable rules run before a menu shows and while the program idles.
-  for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>()) {
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateCommandElements(menu); });
-  }
+  // Enable rules run before a menu shows and while the program idles; an accelerator key
+  // sends only a command that its rule enables.
+  connect(frame, &CMainFrame::menuAboutToShow, this, [this](QMenu* menu) { UpdateCommandElements(menu); });
+  frame->acceleratorAllowed = [this](int id) { return IsCommandEnabled(id); };
+  frame->LoadMenu(MenuIdOf(ActiveChildFrame()));
   idleTimer_ = new QTimer(this);
   connect(idleTimer_, &QTimer::timeout, this, [this] {
     if (mainFrame_) UpdateCommandElements(mainFrame_);
@@ -579,12 +639,23 @@ void CDocManager::OnSubWindowActivated(QMdiSubWindow* window) {
   }
   if (auto* previous = dynamic_cast<CLuvexChildFrame*>(lastActive_.data())) previous->OnMDIActivate(false);
   lastActive_ = window;
+  // The active window's template menu replaces the main menu; without one the main menu is back.
+  if (mainFrame_) mainFrame_->LoadMenu(MenuIdOf(dynamic_cast<CMDIChildWnd*>(window)));
   if (auto* next = dynamic_cast<CLuvexChildFrame*>(window)) next->OnMDIActivate(true);
+}
+
+int CDocManager::MenuIdOf(const CMDIChildWnd* frame) const {
+  const CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+  const CDocTemplate* t = doc ? doc->GetDocTemplate() : nullptr;
+  return t ? t->GetResourceId() : kMenuMainFrame;
 }
 
 void CDocManager::DocumentClosed() {
   QMdiArea* area = MdiArea();
-  if (area && !area->currentSubWindow()) lastActive_ = nullptr;
+  if (area && !area->currentSubWindow()) {
+    lastActive_ = nullptr;
+    if (mainFrame_) mainFrame_->LoadMenu(kMenuMainFrame);
+  }
 }
 
 }  // namespace pelmora

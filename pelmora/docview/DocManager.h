@@ -145,8 +145,14 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // Runs the command's update rule along the same route; false when no target knows it.
   bool UpdateCommand(int id, CCmdUI& ui);
   // Runs the update rules of every command element (menu items and bar controls named
-  // "id<number>") below `root`.
+  // "id<number>") below `root`; a command without a bound handler along the route is disabled.
   void UpdateCommandElements(QWidget* root);
+  // Whether some target along the route has a handler for the command that can run now.
+  bool IsCommandBound(int id) const;
+  // Bound and enabled by its rule (what an accelerator key asks before it sends the command).
+  bool IsCommandEnabled(int id);
+  // The menu resource of a child frame: its document's template's, the main frame's without.
+  int MenuIdOf(const CMDIChildWnd* frame) const;
 
   // --- the main frame ---
   void AttachMainFrame(CMainFrame* frame);

@@ -17,6 +17,10 @@ bool CView::OnCmdMsg(int id, CCmdUI* ui) {
   return document_ && document_->OnCmdMsg(id, ui);
 }
 
+bool CView::HasBoundHandler(int id) const {
+  return CCmdTarget::HasBoundHandler(id) || (document_ && document_->HasBoundHandler(id));
+}
+
 CDocument::~CDocument() {
   for (CView* view : views_) view->document_ = nullptr;
 }

@@ -28,6 +28,7 @@ class CView : public CCmdTarget {
   virtual void OnActivateView(bool activate) {}
   // Routes to the view's own commands, then to its document's.
   bool OnCmdMsg(int id, CCmdUI* ui) override;
+  bool HasBoundHandler(int id) const override;
 
  private:
   friend class CDocument;

@@ -127,6 +127,10 @@ class CLuvexChildFrame : public CMDIChildWnd {
   int toolFlag = 0;
 
   // --- commands ---
+  // "P&roperty..." (32786): the document's information in the property window.
+  void OnProperty();
+  // The property window's template for a document type.
+  static int PropertyTemplateOf(int docType);
   void OnStop();
   void OnStep(int direction);
   FramePos StepPosition(CLuvexDoc* doc, int direction, double& time) const;

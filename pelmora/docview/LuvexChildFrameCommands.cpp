@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 
+#include "common/ui/PropertyDlg.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
@@ -368,6 +370,28 @@ void CLuvexChildFrame::SetEventMarkDisplay(bool on) {
 
 // --- the command table ---
 
+void CLuvexChildFrame::OnProperty() {
+  CLuvexDoc* doc = GetActiveLuvexDoc();
+  if (!doc) return;
+  // The document's header lines and its own information (a recording's information texts).
+  std::string text;
+  doc->BuildInformation(text);
+  CPropertyDlg dialog(DocMainFrame());
+  dialog.setObjectName(IdName(PropertyTemplateOf(doc->GetDocType())));
+  dialog.SetText(text);
+  dialog.DoModal();
+}
+
+int CLuvexChildFrame::PropertyTemplateOf(int docType) {
+  switch (docType) {
+    case 0: return 1393;
+    case 1:
+    case 5: return 126;
+    case 6: return 125;
+    default: return 1368;
+  }
+}
+
 void CLuvexChildFrame::RegisterCommands() {
   auto doc = [this] { return GetActiveLuvexDoc(); };
   // Playback.
@@ -618,6 +642,7 @@ void CLuvexChildFrame::RegisterCommands() {
   }
   OnUpdateCommand(CToolBarjd::IDC_WHITE_BALANCE, [](CCmdUI& ui) { ui.Enable(false); });
   OnUpdateCommand(32825, [this](CCmdUI& ui) { DisableCommand(&ui); });
+  OnCommand(32786, [this](int) { OnProperty(); });
   OnUpdateCommand(32786, [](CCmdUI& ui) {
     CMainFrame* main = DocMainFrame();
     ui.Enable(!(main && main->IsBusy()));

@@ -39,6 +39,8 @@ std::string FormatSignedMs(const TimeOffset& o) {
 }  // namespace
 
 CLuvexDoc::CLuvexDoc() {
+  // File Close, the only command of the document itself.
+  OnCommand(kCommandFileClose, [this](int) { OnFileClose(); });
   if (AppOptions* options = DocOptions()) {
     frameDisplayMode = options->option.frameDisp == 1 ? 1 : 0;
     const auto& c = options->conversion;

@@ -80,6 +80,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   int GetPlayRateIndex() const;
   void SetPlayRateIndex(int index);
   void ReportMissingFile(const std::string& path);
+  static constexpr int kCommandFileClose = 57602;
   void OnFileClose();
   void UpdatePlayDirection();
   void StepRateUp();
@@ -285,7 +286,6 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual bool SetConversionClass(int cls, std::string& failure) { return true; }
   // Runs the document's own format conversion; false when it did not run. `kind` is the
   // conversion kind that ran.
-  virtual bool RunConversion(int& kind) { return false; }
   // The exposure display of the views: 0 plain, 1 over exposure, 2 exposure colour. Shows the
   // current frame again.
   virtual void SetExposureDisplay(int mode);

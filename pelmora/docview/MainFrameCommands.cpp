@@ -14,6 +14,7 @@
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/StateDispDlg.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"
@@ -371,14 +372,30 @@ void CMainFrameCommands::OnConvertFormat() {
     return;
   }
   CLuvexDoc* doc = ActiveDoc();
-  if (!doc || doc->GetDocType() != kRecordedFileType || doc->IsPlayActive()) return;
+  if (!doc || doc->GetDocType() != kRecordedFileType || doc->IsPlayActive() || !convertDocument) return;
   int kind = 0;
-  const bool ran = doc->RunConversion(kind);
-  if (ran && conversionNoticeOn && conversionNoticeOn() && kind != 5) {
+  // Answers true when the conversion ran and the document is to be closed; a cancelled or
+  // failed conversion leaves the recording open.
+  if (!convertDocument(doc, kind)) return;
+  if (conversionNoticeOn && conversionNoticeOn() && kind != 5) {
     ShowPendingNotice();
     doc->OnCloseDocument();
   } else if (Options().option.closeConvPkvd) {
     doc->OnCloseDocument();
+  }
+}
+
+bool CMainFrameCommands::ConversionBound() const {
+  return Options().program.fcDispType == 1 ? static_cast<bool>(runListConversion) : static_cast<bool>(convertDocument);
+}
+
+void CMainFrameCommands::ToggleStateDisplay() {
+  auto& enable = Options().statusWindow.enable;
+  enable = enable ? 0 : 1;
+  if (enable) {
+    if (CStateDispDlg* window = frame_.StateDisplay()) window->ShowDialogWindow();
+  } else {
+    frame_.HideStateDisplay();
   }
 }
 
@@ -440,13 +457,14 @@ void CMainFrameCommands::RegisterCommands() {
     Options().option.basicMode = Options().option.basicMode ? 0 : 1;
     frame_.ShowControlBars(true);
   });
-  OnCommand(57642, [this](int) { if (tickAllRows) tickAllRows(true); });
+  auto hookBound = [](const auto& hook) { return [&hook] { return static_cast<bool>(hook); }; };
+  OnCommand(57642, [this](int) { tickAllRows(true); }, hookBound(tickAllRows));
   OnUpdateCommand(57642, [this](CCmdUI& ui) { ui.Enable(cameraRowCount && cameraRowCount() > 0); });
-  OnCommand(32869, [this](int) { if (tickAllRows) tickAllRows(false); });
+  OnCommand(32869, [this](int) { tickAllRows(false); }, hookBound(tickAllRows));
   OnUpdateCommand(32869, [this](CCmdUI& ui) { ui.Enable(checkedRowCount && checkedRowCount() > 0); });
 
   // Sync display.
-  OnCommand(1126, [this](int) { target_->post(kMsgSyncDisplayToggle); });
+  OnCommand(1126, [this](int) { target_->post(kMsgSyncDisplayToggle); }, hookBound(openSyncDisplay));
   OnUpdateCommand(1126, [this](CCmdUI& ui) {
     ui.SetCheck(ThumbnailActive() ? 1 : 0);
     bool enable = checkedRowCount && checkedRowCount() >= 2 && (!syncDisplayPermitted || syncDisplayPermitted());
@@ -577,31 +595,33 @@ void CMainFrameCommands::RegisterCommands() {
   });
 
   // The camera part: rules from the multi-camera control bar's answers.
-  OnCommand(32826, [this](int) { if (runCameraCommand) runCameraCommand(32826); });
+  OnCommand(32826, [this](int) { runCameraCommand(32826); }, hookBound(runCameraCommand));
   OnUpdateCommand(32826, [this](CCmdUI& ui) {
     ui.SetText(LoadString(CamerasConnected() ? 20 : 19));
     ui.Enable(!BarBusy());
   });
-  OnCommand(32824, [this](int) {
-    if (downloadRequested) return;
-    downloadRequested = true;
-    target_->post(kMsgStartDownload);
-  });
+  OnCommand(
+      32824,
+      [this](int) {
+        if (downloadRequested) return;
+        downloadRequested = true;
+        target_->post(kMsgStartDownload);
+      },
+      hookBound(runCameraCommand));
   OnUpdateCommand(32824, [this](CCmdUI& ui) {
     ui.Enable(CamerasConnected() && !ActiveIsPlaying() && !BarBusy() && cameraCommandEnabled &&
               cameraCommandEnabled(32824));
   });
   for (int id : {32945, 1423, 1698}) {
-    OnCommand(id, [this](int command) { if (runCameraCommand) runCameraCommand(command); });
+    OnCommand(id, [this](int command) { runCameraCommand(command); }, hookBound(runCameraCommand));
     OnUpdateCommand(id, [this](CCmdUI& ui) {
       ui.Enable(!BarBusy() && cameraCommandEnabled && cameraCommandEnabled(ui.GetID()));
     });
   }
-  OnCommand(32828, [this](int command) { if (runCameraCommand) runCameraCommand(command); });
+  OnCommand(32828, [this](int command) { runCameraCommand(command); }, hookBound(runCameraCommand));
   OnUpdateCommand(32828, [this](CCmdUI& ui) { ui.Enable(!BarBusy()); });
-  OnCommand(1217, [this](int) {
-    if (openOptionsSheet) openOptionsSheet(Options().option.basicMode ? 0 : 3);
-  });
+  OnCommand(
+      1217, [this](int) { openOptionsSheet(Options().option.basicMode ? 0 : 3); }, hookBound(openOptionsSheet));
   OnUpdateCommand(1217, [this](CCmdUI& ui) { ui.Enable(!BarBusy()); });
   OnCommand(33027, [this](int) { OnOpenOther(); });
   OnUpdateCommand(33027, [this](CCmdUI& ui) {
@@ -609,22 +629,29 @@ void CMainFrameCommands::RegisterCommands() {
   });
 
   // Video output.
-  OnCommand(1421, [this](int) {
-    auto& z = Options().zelo;
-    const bool wasOn = z.videoOut != 0;
-    z.videoOut = wasOn ? 0 : 1;
-    // The camera part switches the outputs: negative for off on the active camera, positive
-    // for on on every camera.
-    if (runCameraCommand) runCameraCommand(wasOn ? -1421 : 1421);
-  });
+  OnCommand(
+      1421,
+      [this](int) {
+        auto& z = Options().zelo;
+        const bool wasOn = z.videoOut != 0;
+        z.videoOut = wasOn ? 0 : 1;
+        // The camera part switches the outputs: negative for off on the active camera, positive
+        // for on on every camera.
+        runCameraCommand(wasOn ? -1421 : 1421);
+      },
+      hookBound(runCameraCommand));
   OnUpdateCommand(1421, [this](CCmdUI& ui) {
     const int type = ActiveDoc() ? ActiveDoc()->GetDocType() : -1;
     ui.SetCheck(Options().zelo.videoOut ? 1 : 0);
     ui.Enable((type == 6 || type == 1 || type == 5) && CamerasConnected() && !BarBusy());
   });
 
+  // The Recording Status window.
+  OnCommand(33200, [this](int) { ToggleStateDisplay(); }, [this] { return frame_.StateDisplay() != nullptr; });
+  OnUpdateCommand(33200, [this](CCmdUI& ui) { ui.SetCheck(Options().statusWindow.enable ? 1 : 0); });
+
   // Format conversion.
-  OnCommand(32827, [this](int) { OnConvertFormat(); });
+  OnCommand(32827, [this](int) { OnConvertFormat(); }, [this] { return ConversionBound(); });
   OnUpdateCommand(32827, [this](CCmdUI& ui) {
     bool enable = false;
     if (!BarBusy()) {

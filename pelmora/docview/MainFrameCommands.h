@@ -82,6 +82,8 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   void OnSyncDisplay();
   void OnSuperimposeImageFile();
   void OnConvertFormat();
+  // Command 33200: switches CSTS_DISP_ENABLE and shows or hides the Recording Status window.
+  void ToggleStateDisplay();
   void OnOpenOther();
   // The Open Other filter: every waveform-file add-in, then all files.
   std::string OpenOtherFilter() const;
@@ -123,6 +125,9 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   std::function<bool()> listConversionAllowed;
   std::function<void()> runListConversion;
   std::function<bool()> conversionNoticeOn;  // the notice option beside CLOSE_CONV_PKVD
+  // Format conversion with FC_DISPTYPE 0: the recorded-file document's Convert Image Format;
+  // true when it converted and wants the document closed, with the output kind.
+  std::function<bool(CLuvexDoc* doc, int& kind)> convertDocument;
   // The file extensions and names of the waveform-file add-ins ("name", "ext").
   std::function<std::vector<std::pair<std::string, std::string>>()> waveAddins;
 
@@ -138,6 +143,7 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   bool BarBusy() const;
   bool ThumbnailActive() const;
   bool ImageChosen() const;
+  bool ConversionBound() const;
 
   CDocManager& manager_;
   CMainFrame& frame_;

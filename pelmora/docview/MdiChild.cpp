@@ -61,6 +61,10 @@ bool CMDIChildWnd::OnCmdMsg(int id, CCmdUI* ui) {
   return CCmdTarget::OnCmdMsg(id, ui);
 }
 
+bool CMDIChildWnd::HasBoundHandler(int id) const {
+  return (activeView_ && activeView_->HasBoundHandler(id)) || CCmdTarget::HasBoundHandler(id);
+}
+
 CMDIChildWnd* FrameOfView(CView* view) {
   if (!view) return nullptr;
   for (QWidget* w = view->GetWidget(); w; w = w->parentWidget()) {

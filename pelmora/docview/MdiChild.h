@@ -48,6 +48,7 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
 
   // Routes to the active view (and its document), then to the frame's own commands.
   bool OnCmdMsg(int id, CCmdUI* ui) override;
+  bool HasBoundHandler(int id) const override;
 
  protected:
   // Creates one view with the context's factory as a child of `parent` and joins it to the

@@ -2,16 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "common/ui/DialogControls.h"
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/shell/StringTable.h"
@@ -20,9 +23,17 @@ namespace pelmora {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 constexpr int kLongPressMs = 500;
+// Template 136 in dialog units, and the transport buttons' row.
+constexpr int kTemplateWidth = 606;
+constexpr int kTemplateHeight = 53;
+constexpr int kButtonLeft = 5;
+constexpr int kButtonStep = 18;
+constexpr int kButtonWidth = 17;
+// The frame edits take at most this many characters; the zoom ratio's range and step.
+constexpr int kEditLimit = 12;
+constexpr int kZoomMaximum = 1600;
+constexpr int kZoomStep = 10;
 constexpr int kLongPressStepBackBegins = 1393;
 constexpr int kLongPressStepForwardBegins = 1394;
 constexpr int kLongPressStepBackEnds = 1395;
@@ -47,9 +58,13 @@ QString Glyph(int iconId) {
 }  // namespace
 
 CToolBarjd::CToolBarjd(QWidget* parent) : PlaybackBar(parent) {
-  // The placeholder contents of the base bar give way to the bar's own controls.
+  // The placeholder contents of the base bar give way to the bar's own controls, which sit at
+  // their places of the template (no layout moves them).
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
-  delete layout();
+  if (QLayout* old = layout()) {
+    old->setEnabled(false);
+    old->setSizeConstraint(QLayout::SetNoConstraint);
+  }
   Build();
   longPressTimer_.setSingleShot(true);
   connect(&longPressTimer_, &QTimer::timeout, this, [this] { StartLongPress(pressedButton_); });
@@ -94,13 +109,40 @@ QAbstractButton* CToolBarjd::AddButton(int id, const QString& text, bool checkab
   return button;
 }
 
-void CToolBarjd::Build() {
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(4, 2, 4, 2);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
+// Places a control at its rectangle of template 136 (dialog units).
+void CToolBarjd::Place(QWidget* w, int x, int y, int width, int height) {
+  w->setGeometry(DuX(x), DuY(y), DuX(width), DuY(height));
+}
 
-  // Row 0: the slider across the bar, the play-state icon at its end.
+int CToolBarjd::DuX(int units) const { return (units * baseX_ + 2) / 4; }
+int CToolBarjd::DuY(int units) const { return (units * baseY_ + 4) / 8; }
+
+void CToolBarjd::Build() {
+  // Dialog units from the bar's font, as the template's font gives them: the average width of
+  // the 52 letters and the line height.
+  const QFontMetrics metrics(font());
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  baseX_ = std::max(1, (metrics.horizontalAdvance(letters) / 26 + 1) / 2);
+  baseY_ = std::max(1, metrics.height());
+
+  // The transport buttons (1042, the camera's View / ARM, is disabled for files).
+  struct ButtonSpec {
+    int id;
+    const char* text;
+  };
+  const ButtonSpec buttons[] = {{IDC_JUMP_START, "|\u25C0"}, {IDC_STEP_BACK, "\u25C0|"}, {IDC_REVERSE_PLAY, ""},
+                                {IDC_STOP, "\u25A0"},         {IDC_PLAY, ""},            {IDC_STEP_FORWARD, "|\u25B6"},
+                                {IDC_JUMP_END, "\u25B6|"},    {IDC_VIEW_ARM, "V"},        {IDC_JUMP_TRIGGER, "T"}};
+  int x = kButtonLeft;
+  for (const auto& b : buttons) {
+    Place(AddButton(b.id, QString::fromUtf8(b.text), false), x, 7, kButtonWidth, 17);
+    x += kButtonStep;
+  }
+  SetControlIcon(IDC_PLAY, 199);
+  SetControlIcon(IDC_REVERSE_PLAY, 209);
+
+  // The slider between the two range buttons, the play-state icon.
+  Place(AddButton(IDC_SET_START, QStringLiteral("["), false), 5, 31, 19, 19);
   slider_ = CreateFrameSlider(this);
   QWidget* sliderWidget = slider_->Widget();
   sliderWidget->setParent(this);
@@ -109,31 +151,13 @@ void CToolBarjd::Build() {
   slider_->onChangeFrame = [this](int32_t value) {
     if (notify_ && onSliderMoved) onSliderMoved(FromSliderPos(value));
   };
-  grid->addWidget(sliderWidget, 0, 0, 1, 20);
-  auto* icon = new QLabel(this);
-  icon->setObjectName(IdName(IDC_SPEED_ICON));
-  controls_[IDC_SPEED_ICON] = icon;
-  grid->addWidget(icon, 0, 20);
-  SetControlIcon(IDC_SPEED_ICON, 202);
+  Place(sliderWidget, 26, 32, 552, 19);
+  Place(AddButton(IDC_SET_END, QStringLiteral("]"), false), 581, 31, 19, 19);
 
-  // Row 1: playback buttons, then the position fields with their units and block selectors.
-  int column = 0;
-  struct ButtonSpec {
-    int id;
-    const char* text;
-  };
-  const ButtonSpec buttons[] = {{IDC_JUMP_START, "|\u25C0"}, {IDC_STEP_BACK, "\u25C0|"},
-                                {IDC_REVERSE_PLAY, ""},       {IDC_STOP, "\u25A0"},
-                                {IDC_PLAY, ""},               {IDC_STEP_FORWARD, "|\u25B6"},
-                                {IDC_JUMP_END, "\u25B6|"},    {IDC_JUMP_TRIGGER, "T"},
-                                {IDC_SET_START, "["},         {IDC_SET_END, "]"}};
-  for (const auto& b : buttons) grid->addWidget(AddButton(b.id, QString::fromUtf8(b.text), false), 1, column++);
-  SetControlIcon(IDC_PLAY, 199);
-  SetControlIcon(IDC_REVERSE_PLAY, 209);
-
-  const int fields[3][3] = {{IDC_BLOCK_CURRENT, IDC_CURRENT_FRAME, 1529},
-                            {IDC_BLOCK_START, IDC_START_FRAME, 1530},
-                            {IDC_BLOCK_END, IDC_END_FRAME, 1531}};
+  // Block selectors, frame edits and their unit labels.
+  const int fields[3][4] = {{IDC_BLOCK_CURRENT, IDC_CURRENT_FRAME, 1529, 171},
+                            {IDC_BLOCK_START, IDC_START_FRAME, 1530, 252},
+                            {IDC_BLOCK_END, IDC_END_FRAME, 1531, 333}};
   for (const auto& f : fields) {
     auto* block = new QComboBox(this);
     block->setObjectName(IdName(f[0]));
@@ -141,61 +165,120 @@ void CToolBarjd::Build() {
     controls_[f[0]] = block;
     const int selector = f[0];
     connect(block, &QComboBox::activated, this, [this, selector](int) { Send(selector); });
-    grid->addWidget(block, 1, column++);
+    Place(block, f[3], 11, 24, 13);
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setObjectName(IdName(f[1]));
-    edit->setMaximumWidth(80);
+    edit->setMaxLength(kEditLimit);
     controls_[f[1]] = edit;
-    grid->addWidget(edit, 1, column++);
+    Place(edit, f[3] + 25, 12, 52, 12);
     auto* unit = new QLabel(this);
     unit->setObjectName(IdName(f[2]));
     controls_[f[2]] = unit;
-    grid->addWidget(unit, 1, column++);
+    Place(unit, f[3] + 25, 2, 52, 9);
   }
   SetTimeUnitLabels(false);
 
-  // Row 2: the play rate, the zoom field and its spin, the view tools.
-  column = 0;
+  // The play rate with its label, the drop-frame indicator.
+  auto* rateLabel = new QLabel(QStringLiteral("Play Rate"), this);
+  Place(rateLabel, 415, 2, 40, 9);
   auto* rate = new QComboBox(this);
   rate->setObjectName(IdName(IDC_RATE));
-  rate->setMinimumWidth(80);
   controls_[IDC_RATE] = rate;
   connect(rate, &QComboBox::activated, this, [this](int) { Send(IDC_RATE); });
-  grid->addWidget(rate, 2, column, 1, 2);
-  column += 2;
+  Place(rate, 415, 12, 37, 13);
+  auto* icon = new QLabel(this);
+  icon->setObjectName(IdName(IDC_SPEED_ICON));
+  icon->setAlignment(Qt::AlignCenter);
+  controls_[IDC_SPEED_ICON] = icon;
+  Place(icon, 454, 8, 16, 16);
+  SetControlIcon(IDC_SPEED_ICON, 202);
+
+  // "View / Measure": the zoom tool, the zoom ratio with its up-down control, cut-out, hand,
+  // measurement and fit.
+  auto* group = new QGroupBox(QStringLiteral("View / Measure"), this);
+  Place(group, 472, 2, 127, 29);
+  group->lower();
+  Place(AddButton(IDC_ZOOM_TOOL, QStringLiteral("Z"), true), 478, 11, 16, 14);
   auto* zoom = new QLineEdit(QStringLiteral("100"), this);
   zoom->setObjectName(IdName(IDC_ZOOM));
-  zoom->setMaximumWidth(60);
   controls_[IDC_ZOOM] = zoom;
-  grid->addWidget(zoom, 2, column++);
-  auto* spin = new QSpinBox(this);
+  Place(zoom, 497, 13, 25, 12);
+  auto* spin = new UpDown(kZoomStep, this);
   spin->setObjectName(IdName(IDC_ZOOM_SPIN));
-  spin->setRange(0, 1600);
-  spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  spin->setMaximumWidth(24);
   controls_[IDC_ZOOM_SPIN] = spin;
-  grid->addWidget(spin, 2, column++);
-  auto* percent = new QLabel(QStringLiteral("%"), this);
-  grid->addWidget(percent, 2, column++);
-  const std::pair<int, const char*> tools[] = {{IDC_HAND, "Hand"},
-                                               {IDC_ZOOM_TOOL, "Zoom"},
-                                               {IDC_ZOOM_RECT, "Area"},
-                                               {IDC_FIT, "Fit"},
-                                               {IDC_MEASURE, "Measure"}};
-  for (const auto& [id, text] : tools) grid->addWidget(AddButton(id, QString::fromLatin1(text), true), 2, column++);
-  grid->addWidget(AddButton(IDC_WHITE_BALANCE, QStringLiteral("WB"), false), 2, column++);
-  // The image adjustment fields of the bar; their documents fill them.
-  for (int id : {1023, 1026, 1030, 1020, 1018, 1021, 1022, 1204, 1087}) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(IdName(id));
-    edit->setMaximumWidth(48);
-    edit->setEnabled(false);
-    edit->setVisible(id == 1023);
-    controls_[id] = edit;
-    grid->addWidget(edit, 2, column++);
+  connect(spin, &UpDown::deltaPos, this, [this, zoom](int delta) {
+    const int value = std::clamp(zoom->text().toInt() + delta, 0, kZoomMaximum);
+    zoom->setText(QString::number(value));
+    zoom->setFocus();
+    if (onEditEnter) onEditEnter(IDC_ZOOM);
+  });
+  Place(spin, 522, 13, 9, 12);
+  Place(AddButton(IDC_CUT_OUT, QStringLiteral("C"), true), 532, 11, 16, 14);
+  Place(AddButton(IDC_HAND, QStringLiteral("H"), true), 548, 11, 16, 14);
+  Place(AddButton(IDC_MEASURE, QStringLiteral("M"), true), 564, 11, 16, 14);
+  Place(AddButton(IDC_FIT, QStringLiteral("F"), true), 580, 11, 16, 14);
+  // The zoom rectangle beside the group.
+  Place(AddButton(IDC_ZOOM_RECT, QStringLiteral("R"), true), 602, 11, 16, 14);
+
+  // Controls the bar keeps without a place of its own (documents and cameras fill them).
+  for (int id : std::initializer_list<int>{IDC_WHITE_BALANCE, 1023, 1026, 1030, 1020, 1018, 1021, 1022, 1087}) {
+    QWidget* w = id == IDC_WHITE_BALANCE ? static_cast<QWidget*>(AddButton(id, QStringLiteral("WB"), false))
+                                         : new QLineEdit(this);
+    w->setObjectName(IdName(id));
+    w->setEnabled(false);
+    w->hide();
+    controls_[id] = w;
   }
-  grid->setColumnStretch(19, 1);
+  // Enter in an edit applies it (the active window takes it).
+  for (int id : std::initializer_list<int>{IDC_CURRENT_FRAME, IDC_START_FRAME, IDC_END_FRAME, IDC_ZOOM, 1023}) {
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) {
+      connect(edit, &QLineEdit::returnPressed, this, [this, id] {
+        if (onEditEnter) onEditEnter(id);
+      });
+    }
+  }
+  // Tool tips: the controls' texts.
+  const std::pair<int, const char*> tips[] = {
+      {IDC_JUMP_START, "Jump to Start Frame(Ctrl+Home)"},
+      {IDC_STEP_BACK, "Step Backward/Decrease Playback Rate(Ctrl+<-)"},
+      {IDC_STOP, "Stop"},
+      {IDC_PLAY, "Playback(Ctrl+SPACE)/Loop Play(Ctrl+Shift+SPACE)(LongPress)"},
+      {IDC_STEP_FORWARD, "Step Forward/Increase Playback Rate(Ctrl+->)"},
+      {IDC_JUMP_END, "Jump to End Frame(Ctrl+END)"},
+      {IDC_VIEW_ARM, "View(Ctrl+I)/ARM(Ctrl+R)"},
+      {IDC_JUMP_TRIGGER, "Trigger(Ctrl+T)"},
+      {IDC_REVERSE_PLAY, "Reverse play/Reverse loop(LongPress)"},
+      {IDC_SET_START, "Set as 'Start Frame'"},
+      {IDC_SET_END, "Set as 'End Frame'"},
+      {IDC_BLOCK_CURRENT, "Current Block"},
+      {IDC_CURRENT_FRAME, "Current Frame"},
+      {IDC_BLOCK_START, "Start Block"},
+      {IDC_START_FRAME, "Start Frame"},
+      {IDC_BLOCK_END, "End Block"},
+      {IDC_END_FRAME, "End Frame"},
+      {IDC_RATE, "Playback Frame Rate"},
+      {IDC_ZOOM_TOOL, "Zoom Tool"},
+      {IDC_ZOOM, "Zoom ratio[%]"},
+      {IDC_CUT_OUT, "Cutout"},
+      {IDC_HAND, "Hand Tool"},
+      {IDC_MEASURE, "Measurement"},
+      {IDC_FIT, "full screen"},
+      {IDC_ZOOM_RECT, "Zoom Rectangle"},
+  };
+  for (const auto& [id, tip] : tips) {
+    if (QWidget* w = Control(id)) w->setToolTip(QString::fromLatin1(tip));
+  }
+  setMinimumSize(DuX(kTemplateWidth + 20), DuY(kTemplateHeight));
 }
+
+void CToolBarjd::RelayoutForMode(bool basicMode) {
+  // The cut-out, the measurement and the block selectors only outside the basic mode.
+  for (int id : {IDC_CUT_OUT, IDC_MEASURE, IDC_BLOCK_CURRENT, IDC_BLOCK_START, IDC_BLOCK_END}) {
+    if (QWidget* w = Control(id)) w->setVisible(!basicMode);
+  }
+}
+
+QSize CToolBarjd::sizeHint() const { return QSize(DuX(kTemplateWidth + 20), DuY(kTemplateHeight)); }
 
 void CToolBarjd::Send(int id) {
   if (onCommand) onCommand(id);

@@ -38,6 +38,8 @@ class CToolBarjd : public PlaybackBar {
     IDC_STEP_FORWARD = 1038,
     IDC_JUMP_END = 1039,
     IDC_JUMP_TRIGGER = 1044,
+    IDC_VIEW_ARM = 1042,
+    IDC_CUT_OUT = 1204,
     IDC_REVERSE_PLAY = 1112,
     IDC_SET_START = 1111,
     IDC_SET_END = 1113,
@@ -67,6 +69,9 @@ class CToolBarjd : public PlaybackBar {
   std::function<void(int id)> onCommand;
   // The slider moved by the user: the position to show (the active frame shows it).
   std::function<void(const FramePos& pos)> onSliderMoved;
+  // Enter in one of the bar's edits (also a step of the zoom ratio's up-down control, which
+  // leaves the focus on the zoom ratio): the active window applies the field.
+  std::function<void(int id)> onEditEnter;
 
   // --- PlaybackBar ---
   void SetSliderBlocks(int mode, const SBILIST& blocks) override;
@@ -77,6 +82,9 @@ class CToolBarjd : public PlaybackBar {
   void SetSliderEventList(const std::string& text) override;
   void SetComboList(const std::vector<std::string>& texts) override;
   void SetDocNumber(int frameRate) override;
+  // Shows the cut-out, the measurement and the block selectors only outside the basic mode.
+  void RelayoutForMode(bool basicMode) override;
+  QSize sizeHint() const override;
 
   // --- the bar's own operations ---
   void SetSliderSubRange(const FramePos& start, const FramePos& end);
@@ -125,6 +133,9 @@ class CToolBarjd : public PlaybackBar {
 
  private:
   void Build();
+  void Place(QWidget* w, int x, int y, int width, int height);
+  int DuX(int units) const;
+  int DuY(int units) const;
   QAbstractButton* AddButton(int id, const QString& text, bool checkable);
   void Send(int id);
   int32_t ToSliderPos(const FramePos& pos) const;
@@ -148,6 +159,8 @@ class CToolBarjd : public PlaybackBar {
   QTimer longPressTimer_;
   int pressedButton_ = 0;
   std::string eventText_;
+  int baseX_ = 6;
+  int baseY_ = 13;
 };
 
 }  // namespace pelmora
