@@ -2,10 +2,6 @@
 // the frame buffer and shown with flips, zoom and the cut-out canvas) and the output road
 // (frames for the conversion writers, the first of every file through Convert and Converted,
 // later ones straight into the frame section's bits).
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <algorithm>
 #include <cstring>
 
@@ -233,23 +229,26 @@ int32_t CPkvdDoc::ReadFrameBits(int16_t block, int32_t frame, uint8_t* header, c
 }
 
 bool CPkvdDoc::ConvertFrameAndWait(int16_t block, int32_t frame) {
-  // Each request waits for its own event, and not for ever.
+  // The server raises Converted on this thread before Convert returns, so the frame has come
+  // (or not) by the time Convert is back: a Convert that returns without it developed no
+  // frame (the server drops a frame it cannot develop), and none will come later.
   frameEvent_.store(false);
   convertedOk_ = false;
   try {
     if (client_->Convert(block, frame) != 1) return false;
+  } catch (const ulvo::ulvoException& e) {
+    ulvo::DebugOutput("CPkvdDoc: Convert (%d, %d) failed: %d %s\n", block, frame, e.code, e.message.c_str());
+    return false;
+  } catch (const std::exception& e) {
+    ulvo::DebugOutput("CPkvdDoc: Convert (%d, %d) failed: %s\n", block, frame, e.what());
+    return false;
   } catch (...) {
+    ulvo::DebugOutput("CPkvdDoc: Convert (%d, %d) failed\n", block, frame);
     return false;
   }
-  QElapsedTimer timer;
-  timer.start();
-  while (!frameEvent_.load()) {
-    if (timer.elapsed() > kConvertedWaitMs) {
-      ulvo::DebugOutput("CPkvdDoc: no frame came for (%d, %d)\n", block, frame);
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(1);
+  if (!frameEvent_.load()) {
+    ulvo::DebugOutput("CPkvdDoc: no frame came for (%d, %d)\n", block, frame);
+    return false;
   }
   return convertedOk_;
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
@@ -115,6 +117,25 @@ TEST_F(OutputRoadTest, FrameThatCannotBeDevelopedIsNoFrame) {
   EXPECT_EQ(Read(7, 0, bits, header), -1);
   // The file of a good frame still delivers after a failure.
   EXPECT_GT(Read(2, 3, bits, header), 0);
+}
+
+// The first frame of a file that the server cannot develop (its Convert returns without a
+// Converted): no frame, told at once rather than after a wait for an event that cannot come.
+TEST_F(OutputRoadTest, AFirstFrameTheServerCannotDevelopIsNoFrameAtOnce) {
+  ASSERT_EQ(doc->ChangeConversionClass(3), 1);  // developed by the conversion board
+  doc->PrepareOutputGeometry();
+  std::vector<uint8_t> bits;
+  gdi::BITMAPINFOHEADER header;
+  ::setenv("TORMAVEX_KTRB_FAIL", "ktrbConvert", 1);
+  QElapsedTimer timer;
+  timer.start();
+  const int32_t n = Read(0, -5, bits, header);
+  const qint64 elapsed = timer.elapsed();
+  ::unsetenv("TORMAVEX_KTRB_FAIL");
+  EXPECT_EQ(n, -1);
+  EXPECT_LT(elapsed, 2000);
+  // The next file's first frame develops again.
+  EXPECT_EQ(Read(1, -5, bits, header), 128 * 96 * 3);
 }
 
 }  // namespace
