@@ -195,6 +195,21 @@ void CPkvdDoc::ApplyParamToDocument(FramePos& out, const FramePos& pos, const CC
           y - geometry_.zoomPercent * geometry_.GetDisplayHeight() / 100 + geometry_.cutOutHeight;
     }
   }
+  // The cut-out rectangle that size, offsets and scale describe (the whole frame when the image
+  // is narrower and lower than the cut-out), and the server's development rectangle when the
+  // display shows the layout.
+  const int32_t frameW = geometry_.developedWidth, frameH = geometry_.developedHeight;
+  if (geometry_.GetDisplayWidth() < geometry_.cutOutWidth && geometry_.GetDisplayHeight() < geometry_.cutOutHeight)
+    geometry_.rect = CutOutRect{0, 0, frameW - 1, frameH - 1};
+  else
+    geometry_.rect = geometry_.CutOutRectFromOffset(geometry_.cutOutWidth, geometry_.cutOutHeight,
+                                                    geometry_.canvasOffset, geometry_.zoomPercent);
+  if (layoutOnDisplay_ && client_ && opened_ && frameW > 0 && frameH > 0) {
+    const CutOutRect whole{0, 0, frameW - 1, frameH - 1};
+    const CutOutRect& r = geometry_.cutOutMode != 0 ? geometry_.rect : whole;
+    client_->SetConvertRect(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+                            static_cast<int16_t>(r.bottom));
+  }
   int16_t si = 0, frameType = 0, font = 0;
   int32_t comment = 0;
   if (param.GetSiType(si)) superimposeType_ = si;

@@ -301,6 +301,36 @@ TEST_F(ConversionTest, ARangeFromOneBlockToALaterOneBecomesTheStartAndEnd) {
   }
 }
 
+// A file's cut-out (mode, size, offsets) becomes the document's cut-out rectangle, and, while
+// the display shows the layout, the rectangle the server develops: the cut-out one in cut-out
+// mode, else the whole frame; a cut-out larger than the image takes the whole frame.
+TEST_F(ConversionTest, ACutOutFromAFileIsTheRectangleTheServerDevelops) {
+  CPkvdDoc* doc = Open({});  // 128 x 96
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->LayoutOnDisplay());
+  struct Case {
+    const char* keys;
+    CutOutRect rect;
+    int32_t width, height;  // of what the server develops
+  } cases[] = {
+      {"CUT_SEL=2\nCRECT_W=64\nCRECT_H=48\nCRECT_X=16\nCRECT_Y=8\n", {16, 8, 79, 55}, 64, 48},
+      {"CUT_SEL=0\nCRECT_W=64\nCRECT_H=48\nCRECT_X=16\nCRECT_Y=8\n", {16, 8, 79, 55}, 128, 96},
+      {"CUT_SEL=2\nCRECT_W=32\nCRECT_H=16\nCRECT_X=4\nCRECT_Y=12\n", {4, 12, 35, 27}, 32, 16},
+      {"CUT_SEL=1\nCRECT_W=640\nCRECT_H=480\nCRECT_X=-256\nCRECT_Y=-192\n", {0, 0, 127, 95}, 128, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const std::string path = File("cut.fcv");
+    std::ofstream(path) << "[CONV_PARAM]\n" << c.keys;
+    CConvParam param;
+    ASSERT_TRUE(param.Read(path));
+    FramePos out;
+    doc->ApplyParamToDocument(out, doc->GetCurrentPos(), param);
+    EXPECT_EQ(doc->Geometry().rect, c.rect);
+    EXPECT_EQ(doc->GetClient()->GetBitmapSize(), c.width * c.height * 3 + 40);
+  }
+}
+
 TEST(PkvdDocTextsTest, BrightnessPercentAndFrameNumberTexts) {
   const struct {
     int16_t server, percent;
