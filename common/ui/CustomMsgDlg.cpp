@@ -211,13 +211,23 @@ bool MBRngWarn::OnInitDialog() {
     }
   }
   headings_ = {UiText(651), UiText(678), UiText(652), UiText(653), UiText(654), UiText(655)};
-  auto timeWidth = [&](size_t heading) {
-    return charWidth_ * static_cast<int>(std::max<size_t>(headings_[heading].size(), kTimeColumnChars));
+  // Widths by the average character, widened where this font draws a text wider.
+  auto advance = [&metrics](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text));
   };
+  auto timeWidth = [&](size_t heading) {
+    const int byChars = charWidth_ * static_cast<int>(std::max<size_t>(headings_[heading].size(), kTimeColumnChars));
+    return std::max({byChars, advance(headings_[heading]), advance("+0000.000000")});
+  };
+  int nameWidth = charWidth_ * static_cast<int>(std::max(headings_[0].size(), longestName));
+  nameWidth = std::max(nameWidth, advance(headings_[0]));
+  if (files_ && nameColumn)
+    for (const SceneRangeSts& file : *files_) nameWidth = std::max(nameWidth, advance(file.name));
+  const int blockWidth = std::max(charWidth_ * static_cast<int>(headings_[1].size()), advance(headings_[1]));
   columns_.assign(6, 0);
   columns_[0] = note_->x();
-  columns_[1] = columns_[0] + charWidth_ + charWidth_ * static_cast<int>(std::max(headings_[0].size(), longestName));
-  columns_[2] = columns_[1] + charWidth_ * static_cast<int>(std::string("Block").size()) + charWidth_;
+  columns_[1] = columns_[0] + charWidth_ + nameWidth;
+  columns_[2] = columns_[1] + blockWidth + charWidth_;
   for (size_t c = 3; c < 6; ++c) columns_[c] = columns_[c - 1] + charWidth_ + timeWidth(c - 1);
   const int tableWidth = columns_[5] + timeWidth(5) + note_->x();
   resize(std::max(width(), tableWidth), height());

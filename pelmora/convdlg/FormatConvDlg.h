@@ -12,14 +12,14 @@
 // notification window; the owner answers a run's start with WM_APP+0x251.
 
 #include <QDialog>
-#include <QLineEdit>
-#include <QTableWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/ui/ChkBoxListCtrl.h"
 #include "pelmora/conversion/ConvoyaJob.h"
 #include "pelmora/conversion/FcParam.h"
 #include "pelmora/convdlg/FileSizeChk.h"
@@ -27,6 +27,7 @@
 #include "platform/window/WindowTarget.h"
 
 class QLabel;
+class QLineEdit;
 
 class QMessageBox;
 class QProgressBar;
@@ -50,26 +51,10 @@ inline constexpr platform::window::UINT kWmConvNotification = platform::window::
 // Requests of WM_APP+0x201 (wParam).
 enum ConvRequest : int { kRequestRunBegins = 1, kRequestConvertJob = 2, kRequestAbortNow = 3, kRequestRunEnded = 5 };
 
-// An in-place edit over a cell of the job list (control 51432): Enter ends it, Esc cancels
-// it, losing the focus ends it.
-class CEditInPlace : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit CEditInPlace(QWidget* parent);
-
- signals:
-  void finished(const QString& text, bool cancelled);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  bool done_ = false;
-};
-
-// The job list (control 1377): a report list with check boxes and grid lines.
-class CFormatConvList : public QTableWidget {
+// The job list (control 1377): a check-box report list with grid lines; the file name of a job
+// row is edited in place (CEditInPlace: Enter takes it, Escape drops it, losing the focus takes
+// it).
+class CFormatConvList : public ChkBoxListCtrl {
   Q_OBJECT
  public:
   explicit CFormatConvList(QWidget* parent = nullptr);
@@ -90,6 +75,8 @@ class CFormatConvList : public QTableWidget {
   std::string CellText(int row, int column) const;
   // Colours of the cells from the jobs' range statuses.
   void UpdateColours(const ContFCParams& jobs);
+  void GetCellBkColor(int row, int column, COLORREF* color) const override;
+  void GetCellTextColor(int row, int column, COLORREF* color) const override;
   // The in-place edit of the file name of a job row (null when none is open).
   void BeginEdit(int row);
   CEditInPlace* Editor() const { return editor_; }
@@ -108,15 +95,18 @@ class CFormatConvList : public QTableWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
  private:
   void SetCell(int row, int column, const std::string& text);
-  bool OnCheckArea(int column, int x) const;
+  void EndEdit(bool take);
 
   bool timeDisplay_ = false;
   CEditInPlace* editor_ = nullptr;
   int editRow_ = -1;
+  // Per row: text colours of columns 3 to 7 from the range statuses (black when unset).
+  std::vector<std::array<COLORREF, 2>> rangeColours_;
 };
 
 // "Format conversion interruption" (template 400): Abort after this file, Abort Now, Cancel.

@@ -22,113 +22,63 @@ using platform::window::UINT;
 using platform::window::WPARAM;
 namespace {
 
-constexpr int kCheckAreaWidth = 22;
-
-QColor ColourOf(uint32_t colorRef) {
-  return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
-                static_cast<int>((colorRef >> 16) & 0xFF));
-}
-
 std::string RangeCellText(double value, int32_t frame, bool timeDisplay) {
   if (IsUnsetTime(value)) return "---";
   return timeDisplay ? FormatTimeText(value) : std::to_string(frame);
 }
 
+// The colour of a conversion time whose range status is 1 (clipped) or 2 (outside).
+COLORREF StatusColour(int32_t status, COLORREF otherwise) {
+  if (status == 1) return Rgb(255, 100, 34);
+  if (status == 2) return Rgb(255, 0, 0);
+  return otherwise;
+}
+
 }  // namespace
-
-// --- in-place edit -------------------------------------------------------------------------------
-
-CEditInPlace::CEditInPlace(QWidget* parent) : QLineEdit(parent) { WithId(this, 51432); }
-
-void CEditInPlace::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-    if (!done_) {
-      done_ = true;
-      emit finished(text(), event->key() == Qt::Key_Escape);
-    }
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
-}
-
-void CEditInPlace::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  if (!done_) {
-    done_ = true;
-    emit finished(text(), false);
-  }
-}
 
 // --- the list ----------------------------------------------------------------------------------------
 
-CFormatConvList::CFormatConvList(QWidget* parent) : QTableWidget(parent) {
-  WithId(this, 1377);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setShowGrid(true);
-  setWordWrap(false);
-  verticalHeader()->hide();
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-  setMouseTracking(true);
-}
+CFormatConvList::CFormatConvList(QWidget* parent) : ChkBoxListCtrl(parent) { WithId(this, 1377); }
 
 void CFormatConvList::CreateColumns(bool timeDisplay) {
   timeDisplay_ = timeDisplay;
   const char* unit = timeDisplay ? "[sec]" : "[F]";
-  const QStringList headers = {QStringLiteral("Name"),
-                               QStringLiteral("Pkvd Top%1").arg(unit),
-                               QStringLiteral("Pkvd Bottom%1").arg(unit),
-                               QStringLiteral("Conv. Start%1").arg(unit),
-                               QStringLiteral("Conv. End%1").arg(unit),
-                               QStringLiteral("Save as type"),
-                               QStringLiteral("File name"),
-                               QStringLiteral("Save in"),
-                               QStringLiteral("Status")};
-  setColumnCount(static_cast<int>(headers.size()));
-  setHorizontalHeaderLabels(headers);
+  const std::string headers[] = {"Name",
+                                 std::string("Pkvd Top") + unit,
+                                 std::string("Pkvd Bottom") + unit,
+                                 std::string("Conv. Start") + unit,
+                                 std::string("Conv. End") + unit,
+                                 "Save as type",
+                                 "File name",
+                                 "Save in",
+                                 "Status"};
   const int widths[] = {100, 70, 70, 70, 70, 60, 120, 120, 60};
-  for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, widths[c]);
-}
-
-void CFormatConvList::SetCell(int row, int column, const std::string& text) {
-  QTableWidgetItem* item = this->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem();
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    const Qt::Alignment alignment = column >= 1 && column <= 4 ? Qt::AlignRight
-                                    : column == 5 || column == 8 ? Qt::AlignHCenter
-                                                                 : Qt::AlignLeft;
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    setItem(row, column, item);
+  setColumnCount(0);
+  for (int c = 0; c < 9; ++c) {
+    const int format = c >= 1 && c <= 4 ? kColumnRight : c == 5 || c == 8 ? kColumnCenter : kColumnLeft;
+    InsertColumn(c, headers[c], format, widths[c]);
   }
-  item->setText(Q(text));
 }
 
-std::string CFormatConvList::CellText(int row, int column) const {
-  const QTableWidgetItem* item = this->item(row, column);
-  return item ? S(item->text()) : std::string();
-}
+void CFormatConvList::SetCell(int row, int column, const std::string& text) { SetItemText(row, column, text); }
+
+std::string CFormatConvList::CellText(int row, int column) const { return GetItemText(row, column); }
 
 void CFormatConvList::FillRows(ContFCParams& jobs) {
-  setRowCount(0);
+  DeleteAllItems();
   InsertCommonRow();
   for (const FCParam& job : jobs.jobs) InsertJobRow(job);
   UpdateColours(jobs);
 }
 
 void CFormatConvList::InsertCommonRow() {
-  const int row = rowCount();
-  insertRow(row);
-  for (int c = 0; c < columnCount(); ++c) SetCell(row, c, "");
-  SetCell(row, 0, ConvDlgText(542));
+  const int row = InsertItem(rowCount(), ConvDlgText(542));
+  for (int c = 1; c < columnCount(); ++c) SetCell(row, c, "");
   SetTick(row, true);
 }
 
 void CFormatConvList::InsertJobRow(const FCParam& job) {
-  const int row = rowCount();
-  insertRow(row);
-  SetCell(row, 0, job.GetSourceName());
+  const int row = InsertItem(rowCount(), job.GetSourceName());
   SetCell(row, 1, RangeCellText(job.firstTime, job.firstFrame, timeDisplay_));
   SetCell(row, 2, RangeCellText(job.lastTime, job.lastFrame, timeDisplay_));
   SetRangeFrames(row, job);
@@ -155,41 +105,35 @@ void CFormatConvList::SetFolderText(int row, const std::string& text) { SetCell(
 void CFormatConvList::SetStatusText(int row, const std::string& text) { SetCell(row, 8, text); }
 
 void CFormatConvList::SetTick(int row, bool ticked) {
-  if (QTableWidgetItem* item = this->item(row, 0)) item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  if (row >= 0 && row < rowCount()) SetCheck(row, ticked);
 }
 
-bool CFormatConvList::IsTicked(int row) const {
-  const QTableWidgetItem* item = this->item(row, 0);
-  return item && item->checkState() == Qt::Checked;
-}
+bool CFormatConvList::IsTicked(int row) const { return GetCheck(row); }
 
 void CFormatConvList::UpdateColours(const ContFCParams& jobs) {
-  const QColor windowText = QApplication::palette().color(QPalette::WindowText);
-  const QColor window = QApplication::palette().color(QPalette::Base);
-  for (int row = 0; row < rowCount(); ++row) {
-    for (int c = 0; c < columnCount(); ++c) {
-      QTableWidgetItem* item = this->item(row, c);
-      if (!item) continue;
-      if (row == 0) {
-        item->setBackground(ColourOf(commonBackground));
-        item->setForeground(ColourOf(commonText));
-        continue;
-      }
-      const FCParam& job = jobs.jobs[static_cast<size_t>(row - 1)];
-      QColor text = windowText;
-      if (c >= 3 && c <= 7 && job.ticked) {
-        const int status = c == 3 ? job.beginStatus : job.endStatus;
-        if (status == 1) text = QColor(255, 100, 34);
-        if (status == 2) text = QColor(255, 0, 0);
-      }
-      if (c >= 3 && c <= 7) item->setBackground(window);
-      item->setForeground(text);
-    }
+  m_topColor = commonBackground;
+  const COLORREF text = GetSysColor(SysColor::WindowText);
+  rangeColours_.assign(static_cast<size_t>(std::max(rowCount(), 1)), {text, text});
+  for (int row = 1; row < rowCount() && static_cast<size_t>(row - 1) < jobs.jobs.size(); ++row) {
+    const FCParam& job = jobs.jobs[static_cast<size_t>(row - 1)];
+    if (!job.ticked) continue;
+    rangeColours_[static_cast<size_t>(row)] = {StatusColour(job.beginStatus, text), StatusColour(job.endStatus, text)};
   }
+  viewport()->update();
 }
 
-bool CFormatConvList::OnCheckArea(int column, int x) const {
-  return column == 0 && x - columnViewportPosition(0) < kCheckAreaWidth;
+void CFormatConvList::GetCellBkColor(int row, int column, COLORREF* color) const {
+  if (row == 0) *color = commonBackground;
+  else if (column >= 3 && column <= 7) *color = GetSysColor(SysColor::Window);
+}
+
+void CFormatConvList::GetCellTextColor(int row, int column, COLORREF* color) const {
+  if (row == 0) {
+    *color = commonText;
+    return;
+  }
+  if (column < 3 || column > 7 || static_cast<size_t>(row) >= rangeColours_.size()) return;
+  *color = rangeColours_[static_cast<size_t>(row)][column == 3 ? 0 : 1];
 }
 
 void CFormatConvList::ClickCheckBox(int row) {
@@ -201,29 +145,23 @@ void CFormatConvList::DoubleClickCell(int row, int column) {
 }
 
 void CFormatConvList::ClickCell(int row, int column) {
-  const bool wasSelected = currentRow() == row;
-  selectRow(row);
+  const bool wasSelected = IsRowSelected(row);
+  SetCurCell(row, column);
+  SelectRow(row);
   if (column == 6 && wasSelected && row > 0 && editingAllowed) BeginEdit(row);
 }
 
 void CFormatConvList::BeginEdit(int row) {
   if (row <= 0 || row >= rowCount() || !editingAllowed) return;
-  if (editor_) editor_->deleteLater();
-  editor_ = new CEditInPlace(viewport());
+  if (editor_) EndEdit(false);
+  editor_ = new CEditInPlace(viewport(), this);
   editRow_ = row;
   editor_->setGeometry(visualItemRect(item(row, 6)));
   editor_->setText(Q(CellText(row, 6)));
   editor_->selectAll();
   editor_->show();
   editor_->setFocus();
-  connect(editor_, &CEditInPlace::finished, this, [this](const QString& text, bool cancelled) {
-    CEditInPlace* editor = editor_;
-    const int row = editRow_;
-    editor_ = nullptr;
-    editRow_ = -1;
-    if (editor) editor->deleteLater();
-    if (!cancelled && owner) owner->OnFileNameEdited(row, S(text));
-  });
+  connect(editor_, &CEditInPlace::focusLost, this, [this] { EndEdit(true); });
   // The edit follows the cell when the list scrolls.
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, editor_, [this] {
     if (editor_ && editRow_ > 0) editor_->setGeometry(visualItemRect(item(editRow_, 6)));
@@ -233,14 +171,37 @@ void CFormatConvList::BeginEdit(int row) {
   });
 }
 
+void CFormatConvList::EndEdit(bool take) {
+  CEditInPlace* editor = editor_;
+  const int row = editRow_;
+  editor_ = nullptr;
+  editRow_ = -1;
+  if (!editor) return;
+  editor->disconnect(this);
+  const std::string text = S(editor->text());
+  editor->hide();
+  editor->deleteLater();
+  if (take && owner) owner->OnFileNameEdited(row, text);
+}
+
+void CFormatConvList::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape of the in-place edit arrive here.
+  if (editor_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)) {
+    EndEdit(event->key() != Qt::Key_Escape);
+    setFocus();
+    return;
+  }
+  ChkBoxListCtrl::keyPressEvent(event);
+}
+
 void CFormatConvList::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   const QModelIndex index = indexAt(p);
   if (!index.isValid() || event->button() != Qt::LeftButton) {
-    QTableWidget::mousePressEvent(event);
+    ChkBoxListCtrl::mousePressEvent(event);
     return;
   }
-  if (OnCheckArea(index.column(), p.x())) {
+  if (OnCheckArea(p)) {
     ClickCheckBox(index.row());
     return;
   }
@@ -250,7 +211,7 @@ void CFormatConvList::mousePressEvent(QMouseEvent* event) {
 void CFormatConvList::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   const QModelIndex index = indexAt(p);
-  if (!index.isValid() || OnCheckArea(index.column(), p.x())) return;
+  if (!index.isValid() || OnCheckArea(p)) return;
   DoubleClickCell(index.row(), index.column());
 }
 
@@ -265,7 +226,7 @@ bool CFormatConvList::viewportEvent(QEvent* event) {
       return true;
     }
   }
-  return QTableWidget::viewportEvent(event);
+  return ChkBoxListCtrl::viewportEvent(event);
 }
 
 // --- the stop question ----------------------------------------------------------------------------
