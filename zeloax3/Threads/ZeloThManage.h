@@ -71,7 +71,7 @@ class CZeloThreadManager : public CThreadManager {
   static constexpr std::int32_t kIScsi = 3;
 
   // The common part of every manager (everything but the channels). Throws ulvoException when
-  // the tt database settings cannot be read.
+  // the tt database settings cannot be read or the databases they name cannot be loaded.
   CZeloThreadManager(CZeloHost* host, std::int32_t node, const CZeloConnectionNode& record,
                      CZeloThreadManager* parent);
   // Its owner stops the channels (StopThreads) before it deletes the manager; the destructor

@@ -45,8 +45,8 @@ TestEnv::TestEnv() {
   const std::string run = Folder("run");
   chmod(run.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  WriteText("SOFTWARE\\VEY\\ZELO_V3", "TtCmdDb", Folder("ttdb") + "/ttcmd.csv");
-  WriteText("SOFTWARE\\VEY\\ZELO_V3", "TtPrmDb", Folder("ttdb") + "/ttprm.csv");
+  WriteText("SOFTWARE\\VEY\\ZELO_V3", "TtCmdDb", TtdbFolder() + "/ttcmd.csv");
+  WriteText("SOFTWARE\\VEY\\ZELO_V3", "TtPrmDb", TtdbFolder() + "/ttprm.csv");
   WriteText("SOFTWARE\\VEY\\ZELO_V3", "ActLogPath", Folder("logs"));
   // A ready check retried at once keeps the tests short.
   WriteDword("SOFTWARE\\VEY\\ZELO_V3\\CTLP", "RetryInterval", 20);

@@ -26,6 +26,8 @@ class TestEnv {
   static TestEnv& Get();
   const std::string& Root() const { return root_; }
   std::string Folder(const std::string& name) const;  // created
+  // The installed tt tables ttcmd.csv and ttprm.csv.
+  static std::string TtdbFolder() { return TVX_V3_TTDB_DIR; }
   // The folder for samples a person may open (build/test-output/zeloax3), or a temporary one.
   static std::string OutputFolder();
 

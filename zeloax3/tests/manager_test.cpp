@@ -197,7 +197,7 @@ TEST(ThreadManagers, TheErrorRingKeepsTheLastThirtyTwo) {
 
 TEST(ThreadManagers, TtDatabaseSettingsAreRequired) {
   TestHost host(TestEnv::Get().Folder("logs"));
-  const std::string command = TestEnv::Get().Folder("ttdb") + "/ttcmd.csv";
+  const std::string command = TestEnv::TtdbFolder() + "/ttcmd.csv";
   TestEnv::DeleteValue(kRoot, "TtCmdDb");
   try {
     CZeloTcpThreadManager node(&host, 1, Record(), nullptr);
@@ -207,7 +207,7 @@ TEST(ThreadManagers, TtDatabaseSettingsAreRequired) {
     EXPECT_EQ(e.message, "TtCmdDb Registory value Read error(2)\n");
   }
   TestEnv::SetText(kRoot, "TtCmdDb", command);
-  const std::string parameter = TestEnv::Get().Folder("ttdb") + "/ttprm.csv";
+  const std::string parameter = TestEnv::TtdbFolder() + "/ttprm.csv";
   TestEnv::DeleteValue(kRoot, "TtPrmDb");
   try {
     CZeloTcpThreadManager node(&host, 1, Record(), nullptr);
@@ -215,10 +215,20 @@ TEST(ThreadManagers, TtDatabaseSettingsAreRequired) {
   } catch (const ulvoException& e) {
     EXPECT_EQ(e.message, "TtPrmDB File Name Read error");
   }
+  // A table that cannot be read ends the construction with the reader's error.
+  const std::string missing = TestEnv::Get().Folder("ttdb") + "/missing.csv";
+  TestEnv::SetText(kRoot, "TtPrmDb", missing);
+  try {
+    CZeloTcpThreadManager node(&host, 1, Record(), nullptr);
+    ADD_FAILURE() << "built without a parameter table";
+  } catch (const ulvoException& e) {
+    EXPECT_EQ(e.message, "FileException:" + missing + " Realize Error");
+  }
   TestEnv::SetText(kRoot, "TtPrmDb", parameter);
   CZeloTcpThreadManager node(&host, 1, Record(), nullptr);
   ASSERT_NE(node.ttDatabases, nullptr);
   EXPECT_EQ(node.ttDatabases->commandFile, command);
+  EXPECT_NE(node.ttDatabases->Find("L_MODE"), nullptr);
 }
 
 TEST(ThreadManagers, AManagerFailingHalfWayEndsItsThreadsWithoutWaiting) {
