@@ -5,6 +5,7 @@
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
+#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
   pelmora::RegisterPeriphery();
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
+  pelmora::InstallCommonUiHooks();
   pelmora::CQuorvelApp app(argc, argv);
   pelmora::detail::QuitOnTerminationSignals(app);
   if (!app.InitInstance()) return app.ExitInstance();

@@ -1,0 +1,30 @@
+#include "pelmora/shell/CommonUiHooks.h"
+
+#include "common/ui/UiHooks.h"
+#include "pelmora/shell/AppSettings.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+
+void InstallCommonUiHooks() {
+  UiHooks hooks;
+  hooks.optionsFilePath = [] {
+    const CQuorvelApp* app = CQuorvelApp::Get();
+    return app ? app->options.optionsPath : std::string();
+  };
+  hooks.loadString = [](int id) { return LoadString(id); };
+  hooks.timesInSeconds = [] {
+    const CQuorvelApp* app = CQuorvelApp::Get();
+    return app && app->options.option.frameDisp != 0;
+  };
+  hooks.formatSeconds = [](double seconds) { return FormatSeconds(seconds); };
+  hooks.mainFrameCommand = [](int id) {
+    const CQuorvelApp* app = CQuorvelApp::Get();
+    if (CMainFrame* frame = app ? app->MainFrame() : nullptr) emit frame->commandIssued(id);
+  };
+  SetUiHooks(std::move(hooks));
+}
+
+}  // namespace pelmora
