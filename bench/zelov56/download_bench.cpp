@@ -2,7 +2,8 @@
 // Save (OPEN, PKVD replies read straight into the download slots, the file written under a
 // temporary name), beside a plain copy of the same bytes measured in the same run: one thread
 // that asks the camera for the same replies on one socket and writes their data to a file.
-// Each case alternates the two and reports both rates and their ratio (server / plain).
+// Each case alternates the two and reports the median rates and the median of the ratios of
+// each pair (server / plain), so that a burst of other load on the machine spoils one pair only.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -128,23 +130,28 @@ void BM_DownloadBesidePlainCopy(benchmark::State& state) {
     state.SkipWithError("no connection");
     return;
   }
-  double plain = 0, server = 0;
+  std::vector<double> plain, server, ratio;
   for (auto _ : state) {
     const double p = PlainCopy(c, c.folder + "/plain.pkv");
     const double s = ServerSave(*control, log, c.folder + "/server.pkv");
-    if (p < 0 || s < 0) {
-      state.SkipWithError(p < 0 ? "plain copy failed" : "server download failed");
+    if (p <= 0 || s <= 0) {
+      state.SkipWithError(p <= 0 ? "plain copy failed" : "server download failed");
       break;
     }
-    plain += p;
-    server += s;
+    plain.push_back(p);
+    server.push_back(s);
+    ratio.push_back(p / s);
     state.SetIterationTime(p + s);
   }
-  const double bytes = double(c.camera->tt.RecordingBytes()) * double(state.iterations());
-  if (plain > 0 && server > 0) {
-    state.counters["plain_MBps"] = bytes / plain / 1e6;
-    state.counters["server_MBps"] = bytes / server / 1e6;
-    state.counters["ratio"] = plain / server;
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double bytes = double(c.camera->tt.RecordingBytes());
+  if (!ratio.empty()) {
+    state.counters["plain_MBps"] = bytes / median(plain) / 1e6;
+    state.counters["server_MBps"] = bytes / median(server) / 1e6;
+    state.counters["ratio"] = median(ratio);
   }
   control->Disconnect();
   log.WaitFor("Disconnected(", 0, std::chrono::seconds(10));
@@ -157,7 +164,7 @@ BENCHMARK(BM_DownloadBesidePlainCopy)
     ->Arg(1 << 20)
     ->Arg(4 << 20)
     ->Arg(0)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

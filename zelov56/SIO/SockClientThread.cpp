@@ -272,14 +272,32 @@ auto CSockClientThread::Wrapped(const char* prefix, F&& f) -> decltype(f()) {
 }
 
 size_t CSockClientThread::ReceiveAll(void* buffer, size_t size, int& error) {
+  // One blocking read takes the whole size as it arrives; the socket's receive time-out ends a
+  // wait now and then, so that the dead-peer time counts from the last byte received.
   error = 0;
-  const size_t n = size == 0 ? 0 : Receive(buffer, size, error);
-  if (n < size && error == 0 && !Stopped() && !closing_ && PeerStillOpen(SocketHandle())) {
-    PacketNoReturnException timedOut(__LINE__, name, platform::net::WSAETIMEDOUT);
-    timedOut.message += Format(" read time-out [%u ms]", m_dwRecvTimeout);
-    throw timedOut;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  size_t received = 0;
+  uint64_t lastByte = platform::net::MonotonicMs();
+  while (received < size && !Stopped()) {
+    const ssize_t n = ::recv(SocketHandle(), bytes + received, size - received, MSG_WAITALL);
+    if (n > 0) {
+      received += static_cast<size_t>(n);
+      lastByte = platform::net::MonotonicMs();
+    } else if (n == 0) {
+      break;  // the camera closed the connection, or a close asked for shut it down
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (m_dwRecvTimeout != kNoTimeout && platform::net::MonotonicMs() - lastByte >= m_dwRecvTimeout &&
+          !closing_ && PeerStillOpen(SocketHandle())) {
+        PacketNoReturnException timedOut(__LINE__, name, platform::net::WSAETIMEDOUT);
+        timedOut.message += Format(" read time-out [%u ms]", m_dwRecvTimeout);
+        throw timedOut;
+      }
+    } else if (errno != EINTR) {
+      error = platform::net::SocketErrorFromErrno(errno);
+      return 0;
+    }
   }
-  return n;
+  return received;
 }
 
 void CSockClientThread::Skip(uint32_t size, uint8_t type) {

@@ -120,9 +120,9 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
  protected:
   size_t ReadHead(CVeyTTPacketV6Head& head, int& error);
   size_t ReadData(CVeyTTPacketV6& packet, int& error);
-  // Receive() of `size` bytes; a read that ends because nothing came for the dead-peer time
-  // raises PacketNoReturnException with WSAETIMEDOUT (a read cut short by the camera's close
-  // returns the count so far, as Receive does).
+  // Receives `size` bytes (the count so far when the camera closes the connection or the
+  // thread is stopped, 0 with `error` set after a socket error); a read that gets no byte for the
+  // dead-peer time raises PacketNoReturnException with WSAETIMEDOUT.
   size_t ReceiveAll(void* buffer, size_t size, int& error);
   // Reads and drops `size` bytes of a reply; a short read raises InvalidTokenException.
   void Skip(uint32_t size, uint8_t type);
