@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/registry/registry.h"
@@ -28,6 +29,11 @@ ZeloTestEnv::ZeloTestEnv() {
   SetText("SOFTWARE\\VEY\\ZELO_V6", "TtCmdDb", std::string(TVX_TTDB_DIR) + "/ttcmd.csv");
   SetText("SOFTWARE\\VEY\\ZELO_V6", "TtPrmDb", std::string(TVX_TTDB_DIR) + "/ttprm.csv");
   SetText("SOFTWARE\\VEY\\ZELO_V6", "ActLogPath", Folder("logs"));
+}
+
+ZeloTestEnv::~ZeloTestEnv() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
 }
 
 std::string ZeloTestEnv::Folder(const std::string& name) const {

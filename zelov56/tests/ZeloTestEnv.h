@@ -1,6 +1,7 @@
 #pragma once
 // A private environment for the server's tests: a temporary registry store with the server's
-// key, and temporary per-user state and runtime folders. One per test process.
+// key, and temporary per-user state and runtime folders. One per test process, removed with all
+// it holds when the process ends.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ class ZeloTestEnv {
   // Creates the folders, points the registry store and the per-user folders at them and
   // writes the server's key with the two database paths.
   static ZeloTestEnv& Get();
+  ~ZeloTestEnv();
 
   const std::string& Root() const { return root_; }
   // The folder of the tt command tables.
