@@ -42,15 +42,17 @@ class InPlaceComboBox : public QComboBox {
   InPlaceComboBox(CInPlaceCombo* owner, QWidget* parent) : QComboBox(parent), owner_(owner) {
     setObjectName(QStringLiteral("id0"));
   }
+  // The editor object goes away before its window: the window acts no more.
+  void Detach() { owner_ = nullptr; }
   void hidePopup() override {
     QComboBox::hidePopup();
     // Closing the list gives the focus back to the list control.
-    if (owner_->list_ && isVisible()) owner_->list_->setFocus();
+    if (owner_ && owner_->list_ && isVisible()) owner_->list_->setFocus();
   }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (IsEndKey(event->key())) {
+    if (owner_ && IsEndKey(event->key())) {
       if (event->key() == Qt::Key_Escape) owner_->cancelled = true;
       event->accept();
       GiveBackFocus();
@@ -61,7 +63,7 @@ class InPlaceComboBox : public QComboBox {
   void focusOutEvent(QFocusEvent* event) override {
     QComboBox::focusOutEvent(event);
     // The drop-down list takes the focus while it is open: the edit goes on.
-    if (event->reason() == Qt::PopupFocusReason || (view() && view()->isVisible())) return;
+    if (!owner_ || event->reason() == Qt::PopupFocusReason || (view() && view()->isVisible())) return;
     owner_->End();
   }
 
@@ -81,9 +83,14 @@ class InPlaceLineEdit : public QLineEdit {
     setObjectName(QStringLiteral("id0"));
     setContextMenuPolicy(Qt::NoContextMenu);
   }
+  void Detach() { owner_ = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (!owner_) {
+      QLineEdit::keyPressEvent(event);
+      return;
+    }
     if (IsEndKey(event->key())) {
       if (event->key() == Qt::Key_Escape) owner_->cancelled = true;
       event->accept();
@@ -109,7 +116,7 @@ class InPlaceLineEdit : public QLineEdit {
   }
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
-    owner_->End();
+    if (owner_) owner_->End();
   }
 
  private:
@@ -128,6 +135,15 @@ class InPlaceLineEdit : public QLineEdit {
 CInPlaceCombo* CInPlaceCombo::GetInstance() {
   if (!ComboInstance()) ComboInstance() = new CInPlaceCombo();
   return ComboInstance();
+}
+
+CInPlaceCombo::~CInPlaceCombo() {
+  // An open window outlives its editor object only as an inert widget that goes away soon.
+  if (auto* box = static_cast<InPlaceComboBox*>(window_.data())) {
+    box->Detach();
+    box->hide();
+    box->deleteLater();
+  }
 }
 
 void CInPlaceCombo::DeleteInstance() {
@@ -171,6 +187,14 @@ void CInPlaceCombo::End() {
 CInPlaceEdit* CInPlaceEdit::GetInstance() {
   if (!EditInstance()) EditInstance() = new CInPlaceEdit();
   return EditInstance();
+}
+
+CInPlaceEdit::~CInPlaceEdit() {
+  if (auto* edit = static_cast<InPlaceLineEdit*>(window_.data())) {
+    edit->Detach();
+    edit->hide();
+    edit->deleteLater();
+  }
 }
 
 void CInPlaceEdit::DeleteInstance() {

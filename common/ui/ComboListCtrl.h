@@ -37,6 +37,7 @@ class CInPlaceCombo : public QObject {
  public:
   static CInPlaceCombo* GetInstance();
   static void DeleteInstance();
+  ~CInPlaceCombo() override;
 
   // Opens the combo over the rectangle (an open one is reused) with the choices; the current
   // text is the choice at `selection`, else `text`. True when the combo exists.
@@ -65,6 +66,7 @@ class CInPlaceEdit : public QObject {
  public:
   static CInPlaceEdit* GetInstance();
   static void DeleteInstance();
+  ~CInPlaceEdit() override;
 
   bool Show(const QRect& rect, CComboListCtrl* list, int row, int column, const std::string& validChars,
             const QString& text);

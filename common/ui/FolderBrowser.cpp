@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 #include "common/ui/PathFunctions.h"

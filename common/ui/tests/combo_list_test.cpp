@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -165,6 +166,21 @@ TEST_F(ComboListTest, ChecksDoubleClicksAndNarrowColumns) {
   list->setColumnWidth(1, 9);
   EXPECT_EQ(list->ShowInPlaceCombo(2, 1, {"a"}, "a", 0), nullptr);
   EXPECT_EQ(list->ShowInPlaceCombo(2, 7, {"a"}, "a", 0), nullptr);
+}
+
+TEST_F(ComboListTest, AnotherListGoingAwayLeavesAnOpenEditorInert) {
+  list->ClickCell(list->Cell(1, 2));
+  list->ClickCell(list->Cell(1, 2));
+  QPointer<QLineEdit> edit = CInPlaceEdit::GetInstance()->Window();
+  ASSERT_NE(edit, nullptr);
+  { ChannelList other; }  // its destruction removes the shared editors
+  QTest::keyClick(edit, Qt::Key_Return);
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(edit, &out);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(edit, nullptr);
+  EXPECT_EQ(list->GetItemText(1, 2), "10");
 }
 
 }  // namespace
