@@ -18,8 +18,9 @@ ulvoLogWFile::~ulvoLogWFile() { Close(); }
 
 bool ulvoLogWFile::Open(const std::string& folder) {
   Close();
+  if (folder.empty()) return false;
   std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
+  if (path.back() != '/') path += '/';
   path += m_name;
   if (m_number != kNoNumber) path += std::to_string(m_number);
   path += '.' + m_extension;
@@ -29,6 +30,11 @@ bool ulvoLogWFile::Open(const std::string& folder) {
   if (fd < 0) return false;
   m_file = ::fdopen(fd, "w");
   if (!m_file) ::close(fd);
+  return m_file != nullptr;
+}
+
+bool ulvoLogWFile::IsOpen() const {
+  std::lock_guard guard(m_lock);
   return m_file != nullptr;
 }
 

@@ -25,10 +25,11 @@ class ulvoLogWFile {
   ulvoLogWFile& operator=(const ulvoLogWFile&) = delete;
 
   // Closes an open file, then opens folder + '/' (added when missing) + name [+ number] + '.' +
-  // extension for writing, emptying an existing file. False when it cannot be opened.
+  // extension for writing, emptying an existing file. False when it cannot be opened, and for
+  // an empty folder, which would put the log at the root of the file system.
   bool Open(const std::string& folder);
   void Close();
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const;
   const std::string& Path() const { return m_path; }
 
   // The tick count, the text and a line end unless the text ends with one.
@@ -44,7 +45,7 @@ class ulvoLogWFile {
   std::string m_extension;
   std::string m_path;
   std::FILE* m_file = nullptr;
-  CLockSection m_lock{true};
+  mutable CLockSection m_lock{true};
 };
 
 // A stream whose flush hands the collected text to the pipe writer.
