@@ -240,11 +240,11 @@ bool CZeloThreadManager::Request(const std::string& action, const ZeloFuncParam*
       request.status = kStatusInquiry;
     } else if (action == "CTRL") {
       id = 1032;
-      if (value->parameterId == 5004) {
+      if (value->funcId == 5004) {
         id = 1007;
-      } else if (value->parameterId == 7000) {
+      } else if (value->funcId == 7000) {
         id = 1072;
-      } else if (value->parameterId == kCameraModeParameter &&
+      } else if (value->funcId == kCameraModeParameter &&
                  value->longValue == kCameraModeReady && IsSaving()) {
         // READY during a download asks for the download's end.
         id = 1008;
@@ -303,19 +303,19 @@ ZeloFuncParam* CZeloThreadManager::ReserveRequest(const ZeloFuncParam& value) {
 
 ZeloFuncParam* CZeloThreadManager::FindRequest(std::int32_t parameterId, std::int32_t key) {
   return FindIn(requests, requestLock, [&](const ZeloFuncParam& v) {
-    const bool idMatches = v.parameterId == parameterId ||
-                           (parameterId == 3037 && (v.parameterId == 3016 || v.parameterId == 3017));
-    return idMatches && v.tag == key;
+    const bool idMatches = v.funcId == parameterId ||
+                           (parameterId == 3037 && (v.funcId == 3016 || v.funcId == 3017));
+    return idMatches && v.sequence == key;
   });
 }
 
 ZeloFuncParam* CZeloThreadManager::FindRequestLike(const ZeloFuncParam& value) {
-  return FindRequest(value.parameterId, value.tag);
+  return FindRequest(value.funcId, value.sequence);
 }
 
 ZeloFuncParam* CZeloThreadManager::FindParameter(std::int32_t parameterId) {
   return FindIn(requests, requestLock,
-                [&](const ZeloFuncParam& v) { return v.parameterId == parameterId; });
+                [&](const ZeloFuncParam& v) { return v.funcId == parameterId; });
 }
 
 ZeloFuncParam* CZeloThreadManager::FindExpiredRequest(std::uint32_t tick) {
@@ -325,7 +325,7 @@ ZeloFuncParam* CZeloThreadManager::FindExpiredRequest(std::uint32_t tick) {
 bool CZeloThreadManager::ReleaseRequest(const ZeloFuncParam& value) {
   std::lock_guard guard(requestLock);
   for (auto it = requests.begin(); it != requests.end(); ++it)
-    if ((*it)->parameterId == value.parameterId && (*it)->tag == value.tag) {
+    if ((*it)->funcId == value.funcId && (*it)->sequence == value.sequence) {
       requests.erase(it);
       return true;
     }
@@ -341,7 +341,7 @@ ZeloFuncParam* CZeloThreadManager::PushParameter(const ZeloFuncParam& value) {
 bool CZeloThreadManager::ReleaseParameter(const ZeloFuncParam& value) {
   std::lock_guard guard(transitLock);
   for (auto it = transit.begin(); it != transit.end(); ++it)
-    if ((*it)->parameterId == value.parameterId && (*it)->tag == value.tag) {
+    if ((*it)->funcId == value.funcId && (*it)->sequence == value.sequence) {
       transit.erase(it);
       return true;
     }

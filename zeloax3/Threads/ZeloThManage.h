@@ -116,7 +116,7 @@ class CZeloThreadManager : public CThreadManager {
   // The request list (the API channel's pending requests) and the transit list (values handed
   // between channels); entries in insertion order, searched from the oldest.
   ZeloFuncParam* ReserveRequest(const ZeloFuncParam& value);
-  // The first entry of the id (3037 also matches 3016 and 3017) whose tag is `key`.
+  // The first entry of the id (3037 also matches 3016 and 3017) whose sequence is `key`.
   ZeloFuncParam* FindRequest(std::int32_t parameterId, std::int32_t key);
   ZeloFuncParam* FindRequestLike(const ZeloFuncParam& value);
   ZeloFuncParam* FindParameter(std::int32_t parameterId);

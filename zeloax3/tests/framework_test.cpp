@@ -132,7 +132,7 @@ TEST(ChannelFramework, RequestTagsAndParameterClasses) {
                         {3999, false, true, false, false}, {4000, false, false, false, false},
                         {1999, false, false, false, false}};
   for (const Case& c : cases) {
-    const ZeloFuncParam value(ZFP_LONG, c.id);
+    const ZeloFuncParam value(ZFP_LONG, c.id, kStatusNew);
     EXPECT_EQ(CDrpParameter::IsRecSetupParam(value), c.recSetup) << c.id;
     EXPECT_EQ(CDrpParameter::IsRecOrCurrentParam(value), c.recOrCurrent) << c.id;
     EXPECT_EQ(CDrpParameter::IsCfszParam(value), c.cfsz) << c.id;

@@ -139,7 +139,10 @@ TEST(ThreadManagers, RequestsBecomeMessagesToTheApiChannel) {
         << c.action << " " << c.parameter;
     const auto* request = static_cast<const ZeloFuncParam*>(entry.data);
     EXPECT_EQ(request->status, c.status) << c.action << " " << c.parameter;
-    EXPECT_EQ(node.FindRequest(c.parameter, 40 + posted), request);
+    if (c.message == 1008)  // the download's abort: the catalogue's entry of 5006 is sent
+      EXPECT_EQ(node.FindRequest(5006, -1), request);
+    else
+      EXPECT_EQ(node.FindRequest(c.parameter, 40 + posted), request);
     ++posted;
   }
   EXPECT_FALSE(node.Request("SET"));  // no value
@@ -163,7 +166,7 @@ TEST(ThreadManagers, ListsFindTheOldestMatch) {
   node.ReserveRequest(later);
   EXPECT_EQ(node.FindRequest(3037, 7), first);  // 3037 also matches a 3016 before it
   EXPECT_EQ(node.FindRequest(3037, 8), nullptr);
-  EXPECT_EQ(node.FindParameter(3037)->parameterId, 3037);
+  EXPECT_EQ(node.FindParameter(3037)->funcId, 3037);
   EXPECT_EQ(node.FindExpiredRequest(first->timeStamp), nullptr);
   EXPECT_EQ(node.FindExpiredRequest(first->timeStamp + 1), first);
   EXPECT_TRUE(node.ReleaseRequest(play));

@@ -1,0 +1,34 @@
+#pragma once
+// One recorded block (segment) of the camera's memory, read from its reply text: block number,
+// date-time token, recorded start and end, play start and end, state word (blank-separated;
+// missing or unreadable tokens leave 0 or an empty text). A play range 0..-1 means none.
+
+#include <cstdint>
+#include <string>
+
+namespace zeloax3 {
+
+class SegmentInfo {
+ public:
+  SegmentInfo() = default;
+  explicit SegmentInfo(const std::string& text);
+  virtual ~SegmentInfo() = default;
+
+  // True when the state is none of "COMP", "ABORT", "REC" and "ARM".
+  bool IsRecordingState() const;
+  // The reported time text (every "." a blank), and the date-time text's "." made blanks.
+  void SetTimeText(const std::string& time);
+  void CopyValues(const SegmentInfo& other) { *this = other; }
+  bool HasPlayRange() const { return !(playStart == 0 && playEnd == -1); }
+
+  std::int32_t blockNumber = 0;
+  std::string dateTime;
+  std::string reportedTime;
+  std::int32_t recordedStart = 0;
+  std::int32_t recordedEnd = 0;
+  std::int32_t playStart = 0;
+  std::int32_t playEnd = 0;
+  std::string state;
+};
+
+}  // namespace zeloax3
