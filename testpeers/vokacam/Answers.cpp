@@ -1,5 +1,6 @@
 // What the stand-in answers: registers, blocks, and the faults that change an answer's bytes.
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -8,11 +9,6 @@
 namespace vokacam {
 
 namespace {
-
-void PutLe16(std::vector<uint8_t>& b, uint32_t at, uint32_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
 
 std::vector<uint8_t> Le32(uint32_t v) {
   return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
@@ -48,6 +44,8 @@ void Faults::Clear() {
   wrongEtx = false;
   wrongBcc = false;
   shortBlock = -1;
+  shortBlockCommand = -1;
+  faultAfter = 0;
 }
 
 uint32_t VokaCamera::Register(uint16_t code) const {
@@ -69,6 +67,7 @@ std::vector<Request> VokaCamera::Requests() const {
 void VokaCamera::ClearRequests() {
   std::lock_guard guard(lock_);
   requests_.clear();
+  requestsOf_.clear();
 }
 
 void VokaCamera::Record(const std::string& transport, const Telegram& t) {
@@ -80,33 +79,12 @@ void VokaCamera::Record(const std::string& transport, const Telegram& t) {
   r.atMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
                .count();
-  std::lock_guard guard(lock_);
-  requests_.push_back(r);
-  if (t.dir == 'W') registers_[t.code] = r.value;
-}
-
-std::vector<uint8_t> VokaCamera::Block(uint16_t code, uint32_t value) const {
-  std::vector<uint8_t> b(BlockSize(code), 0);
-  if (code == Codes::kCinData || code == Codes::kSetData || code == Codes::kDefData) {
-    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 31 + code);
-    return b;
+  {
+    std::lock_guard guard(lock_);
+    requests_.push_back(r);
+    ++requestsOf_[t.code];
+    if (t.dir == 'W') registers_[t.code] = r.value;
   }
-  // A frame: its head, then 16-bit samples that depend on the frame asked for.
-  const uint32_t w = options_.frameWidth, h = options_.frameHeight;
-  PutLe16(b, kWidthOffset, w);
-  PutLe16(b, kHeightOffset, h);
-  PutLe16(b, kFrameOffset, value);
-  PutLe16(b, kFrameOffset + 2, value >> 16);
-  const uint64_t samples = (b.size() - kPixelOffset) / 2;
-  const uint64_t count = uint64_t(w) * h < samples ? uint64_t(w) * h : samples;
-  uint8_t* p = b.data() + kPixelOffset;
-  for (uint64_t i = 0; i < count; ++i) {
-    const uint32_t x = static_cast<uint32_t>(i % w), y = static_cast<uint32_t>(i / w);
-    const uint32_t level = (x + 2 * y + value) & 0x3FF;
-    p[2 * i] = static_cast<uint8_t>(level);
-    p[2 * i + 1] = static_cast<uint8_t>(level >> 8);
-  }
-  return b;
 }
 
 std::vector<uint8_t> VokaCamera::Answer(const Telegram& request) {
@@ -115,18 +93,30 @@ std::vector<uint8_t> VokaCamera::Answer(const Telegram& request) {
   a.dir = request.dir;
   a.code = faults_.wrongCode.load() ? 0x0001 : request.code;
   const uint32_t value = request.Value();
+  int seen = 0;  // requests of this code before this one
+  {
+    std::lock_guard guard(lock_);
+    seen = std::max(0, requestsOf_[request.code] - 1);
+  }
+  const bool faultDue = seen >= faults_.faultAfter.load();
   const int nakCommand = faults_.nakCommand.load();
-  if (faults_.nakAll.load() || nakCommand == request.code) {
+  if (faults_.nakAll.load() || (nakCommand == request.code && faultDue)) {
     a.kind = kNak;
     a.data = Le32(static_cast<uint32_t>(faults_.nakCode.load()));
   } else if (request.dir == 'R' && BlockSize(request.code) != 0) {
     a.kind = kAck;
-    a.data = Block(request.code, value);
+    a.data = model_.Block(request.code, value);
     const int64_t cut = faults_.shortBlock.load();
-    if (cut >= 0 && static_cast<uint64_t>(cut) < a.data.size()) a.data.resize(static_cast<size_t>(cut));
+    const int shortCommand = faults_.shortBlockCommand.load();
+    if (cut >= 0 && static_cast<uint64_t>(cut) < a.data.size() &&
+        (shortCommand < 0 || (shortCommand == request.code && faultDue)))
+      a.data.resize(static_cast<size_t>(cut));
   } else {
     a.kind = kAck;
-    a.data = Le32(request.dir == 'W' ? value : Register(request.code));
+    uint32_t answer = value;
+    if (request.dir == 'W') model_.OnWrite(request.code, value);  // a refused write changes nothing
+    else if (!model_.Read(request.code, answer)) answer = Register(request.code);
+    a.data = Le32(answer);
   }
   std::optional<uint32_t> announced;
   if (faults_.oversized.load()) announced = kMaxAnswerData + 1;

@@ -89,7 +89,8 @@ struct VokaCamera::Servers {
   }
 };
 
-VokaCamera::VokaCamera(Options options) : options_(std::move(options)) {}
+VokaCamera::VokaCamera(Options options)
+    : options_(std::move(options)), model_(options_.frameWidth, options_.frameHeight) {}
 
 VokaCamera::~VokaCamera() { Stop(); }
 

@@ -2,9 +2,10 @@
 // A stand-in for a VOKA Eye camera on this machine. It answers telegrams over TCP (one
 // exchange per connection), UDP (answers go to the sender's address at the reply port) and a
 // serial line (the master end of a pseudo-terminal pair; a client opens the slave path). It
-// keeps a 32-bit register per command code (writes store, reads answer the stored value) and
-// answers the block reads with blocks of the sizes the controller expects. Faults are
-// switches, settable at any time.
+// keeps a 32-bit register per command code (writes store, reads answer the stored value), runs
+// the camera model of CameraModel.h (status word, recording, play position, data blocks and
+// frame records) and answers the block reads with blocks of the sizes the controller expects.
+// Faults are switches, settable at any time.
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "testpeers/vokacam/CameraModel.h"
 #include "testpeers/vokacam/Telegram.h"
 
 namespace vokacam {
@@ -35,6 +37,23 @@ inline constexpr uint16_t kBlackFrame = 0xF072;    // BLK_10_I
 inline constexpr uint16_t kCinData = 0xF07A;
 inline constexpr uint16_t kSetData = 0xF07C;
 inline constexpr uint16_t kDefData = 0xF07E;
+inline constexpr uint16_t kRecMode = 0x0042;       // REC_MODE
+inline constexpr uint16_t kTrigger = 0xF020;       // TRG_MODE
+inline constexpr uint16_t kPlayMode = 0x0314;      // PLAYMODE
+inline constexpr uint16_t kStartFrame = 0x0302;    // S_FRM_IS
+inline constexpr uint16_t kEndFrame = 0x0304;      // E_FRM_IS
+inline constexpr uint16_t kTriggerFrame = 0xF028;  // TRG_FPOS
+inline constexpr uint16_t kWhiteBalance = 0xF046;  // AWB_ON
+inline constexpr uint16_t kBlackBalance = 0xF04A;  // ABB_ON
+inline constexpr uint16_t kRedGain = 0xF050, kGreenGain = 0xF052, kBlueGain = 0xF054;
+inline constexpr uint16_t kHGain = 0x1043;         // HGAIN
+inline constexpr uint16_t kGamma = 0x100F;         // GAMON
+inline constexpr uint16_t kFrameRate = 0xF024;     // FRATE_IS
+inline constexpr uint16_t kGainSelect = 0xF02C;    // GAINSLCT
+inline constexpr uint16_t kShutterCode = 0x0060;   // EXP_STD
+inline constexpr uint16_t kExposureMode = 0x0080;  // EXP_MODE, then EXP_CTMM, EXP_CTMU, EXP_CTMN
+inline constexpr uint16_t kExposureMs = 0x0082, kExposureUs = 0x0084, kExposure100Ns = 0x0086;
+inline constexpr uint16_t kTriggerDelay = 0x0078;  // TRG_DLYS, then TRG_DLYM, TRG_DLYU, TRG_DLYN
 }  // namespace Codes
 
 inline constexpr uint32_t kImageBytes = 892160;        // live and frame images
@@ -62,7 +81,11 @@ struct Faults {
   std::atomic<bool> wrongCode{false};         // the answer carries a code no command has
   std::atomic<bool> wrongEtx{false};
   std::atomic<bool> wrongBcc{false};
-  std::atomic<int64_t> shortBlock{-1};        // block reads answer this many bytes
+  std::atomic<int64_t> shortBlock{-1};        // block reads answer this many bytes ...
+  std::atomic<int> shortBlockCommand{-1};     // ... or reads of that command code only
+  // The refusal and the short answer of one command code start after that many requests of
+  // the code were answered as usual (a failure half-way through a save, say).
+  std::atomic<int> faultAfter{0};
 
   void Clear();
 };
@@ -106,10 +129,12 @@ class VokaCamera {
   uint32_t Register(uint16_t code) const;
   void SetRegister(uint16_t code, uint32_t value);
   std::vector<Request> Requests() const;
-  void ClearRequests();
+  void ClearRequests();  // also restarts the counts that faultAfter looks at
   int ConnectionsAccepted() const { return accepted_.load(); }
   // TCP connections that the client closed (end of stream or reset) after its request.
   int ConnectionsClosedByClient() const { return closedByClient_.load(); }
+
+  CameraModel& model() { return model_; }
 
   // The answer to a request as the faults of content shape it (none when silent).
   std::vector<uint8_t> Answer(const Telegram& request);
@@ -117,7 +142,6 @@ class VokaCamera {
  private:
   struct Servers;
   void Record(const std::string& transport, const Telegram& t);
-  std::vector<uint8_t> Block(uint16_t code, uint32_t value) const;
   void ServeConnection(int fd);
   // Sends an answer the way the faults of delivery say; false when it was cut short.
   bool Deliver(int fd, const std::vector<uint8_t>& bytes, bool stream);
@@ -127,6 +151,8 @@ class VokaCamera {
   Faults faults_;
   mutable std::mutex lock_;
   std::unordered_map<uint16_t, uint32_t> registers_;
+  std::unordered_map<uint16_t, int> requestsOf_;  // requests per command code
+  CameraModel model_;
   std::vector<Request> requests_;
   std::atomic<int> accepted_{0};
   std::atomic<int> closedByClient_{0};

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,7 +24,9 @@ void PrintHelp() {
       "usage: vokacam [options]\n"
       "A stand-in for a VOKA Eye camera: answers telegrams over TCP (one exchange per\n"
       "connection), over UDP and on a serial line, keeps a register per command and answers\n"
-      "the image and frame block reads.\n"
+      "the image and frame block reads. Its status word follows the commands it is sent (view,\n"
+      "arm, a recording after the trigger, loop play, balances); raw and black frame records are\n"
+      "computed from frame, column and row.\n"
       "\n"
       "  --address A         address to serve on (default 127.0.0.1; any address of 127/8)\n"
       "  --port N            TCP port (default 63000)\n"
@@ -48,7 +51,16 @@ void PrintHelp() {
       "  --wrong-etx         answer with a wrong end byte\n"
       "  --wrong-bcc         answer with a wrong check byte\n"
       "  --short-block BYTES answer block reads with only BYTES bytes\n"
+      "  --short-command C   only reads of command code C are answered short\n"
+      "  --fault-after N     --nak-command and --short-command start after N requests of their code\n"
       "  --clear             switch every fault off\n"
+      "\n"
+      "The camera (also accepted while running):\n"
+      "  --status-delay MS   a commanded mode shows in the status word MS later\n"
+      "  --record-ms MS      a recording lasts MS after the trigger (default 100)\n"
+      "  --record-frames N   frames recorded after the trigger (default 60)\n"
+      "  --memory            the memory holds a recording (status bit 0x0100)\n"
+      "  --mac A:B:C:D:E:F   the MAC address of the camera information\n"
       "\n"
       "  --help              this text\n");
 }
@@ -105,7 +117,25 @@ bool Apply(const std::vector<std::string>& args, size_t& i, vokacam::Options* op
   if (a == "--wrong-etx") return f.wrongEtx = true, true;
   if (a == "--wrong-bcc") return f.wrongBcc = true, true;
   if (a == "--short-block") return f.shortBlock = Number(value()), true;
+  if (a == "--short-command") return f.shortBlockCommand = static_cast<int>(Number(value())), true;
+  if (a == "--fault-after") return f.faultAfter = static_cast<int>(Number(value())), true;
   if (a == "--clear") return f.Clear(), true;
+  vokacam::CameraModel& m = camera->model();
+  if (a == "--status-delay") return m.switches().statusDelayMs = static_cast<int>(Number(value())), true;
+  if (a == "--record-ms") return m.switches().recordMs = static_cast<int>(Number(value())), true;
+  if (a == "--record-frames") return m.switches().recordFrames = static_cast<int>(Number(value())), true;
+  if (a == "--memory") return m.SetMemoryHoldsRecording(true), true;
+  if (a == "--mac") {
+    std::array<uint8_t, 6> mac{};
+    std::istringstream text(value());
+    for (uint8_t& byte : mac) {
+      std::string part;
+      std::getline(text, part, ':');
+      byte = static_cast<uint8_t>(std::strtoul(part.c_str(), nullptr, 16));
+    }
+    m.SetMac(mac);
+    return true;
+  }
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/serial/SerialPort.h"
@@ -197,6 +198,125 @@ TEST(VokaCam, AnswersDatagramsAndTheSerialLine) {
     got.insert(got.end(), buffer, buffer + n);
   }
   EXPECT_EQ(Le32(got, 10), 3u);
+}
+
+// The camera model, spoken to through Answer with hand-made requests: the status word follows
+// view, arm, trigger, play and balance commands after the switchable delay, a recording ends
+// with the memory bit and its trigger frame, the play position moves while playing, and a
+// refusal can start after a number of requests of its command.
+uint32_t Value(VokaCamera& cam, uint16_t code) {
+  Telegram t;
+  t.dir = 'R';
+  t.code = code;
+  const Bytes a = cam.Answer(t);
+  return Le32(a, 10);
+}
+
+void Command(VokaCamera& cam, uint16_t code, uint32_t value) {
+  Telegram t;
+  t.dir = 'W';
+  t.code = code;
+  t.data = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), 0, 0};
+  cam.Answer(t);
+}
+
+TEST(VokaCam, TheStatusWordFollowsTheCommands) {
+  VokaCamera cam;
+  CameraModel& m = cam.model();
+  m.switches().recordMs = 60;
+  m.switches().recordFrames = 6;
+  using namespace StatusBits;
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kNotPlaying);
+  Command(cam, Codes::kTrigger, 1);  // not armed: nothing happens
+  Command(cam, Codes::kCameraMode, 1);
+  Command(cam, Codes::kRecMode, 1);
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kNotPlaying | kView | kArmed);
+  Command(cam, Codes::kTrigger, 1);
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kNotPlaying | kView | kArmed | kRecording);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kNotPlaying | kMemory);
+  EXPECT_EQ(m.TriggerFrame(), 114);  // six frames recorded after the trigger
+
+  m.switches().statusDelayMs = 200;
+  m.switches().balanceMs = 400;
+  Command(cam, Codes::kPlayMode, 0);
+  Command(cam, Codes::kWhiteBalance, 0);
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kNotPlaying | kMemory);  // not yet
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kMemory | kBalance);
+  EXPECT_EQ(Value(cam, Codes::kBusy), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kMemory);
+
+  // Playing: the position runs round the play range.
+  Command(cam, Codes::kStartFrame, 20);
+  Command(cam, Codes::kEndFrame, 22);
+  const uint32_t positions[] = {Value(cam, Codes::kPlayPosition), Value(cam, Codes::kPlayPosition),
+                                Value(cam, Codes::kPlayPosition), Value(cam, Codes::kPlayPosition)};
+  EXPECT_EQ(positions[0], 20u);
+  EXPECT_EQ(positions[1], 21u);
+  EXPECT_EQ(positions[2], 22u);
+  EXPECT_EQ(positions[3], 20u);
+
+  // A refused command changes nothing.
+  cam.faults().nakCommand = Codes::kCameraMode;
+  m.switches().statusDelayMs = 0;
+  Command(cam, Codes::kCameraMode, 1);
+  EXPECT_EQ(Value(cam, Codes::kCameraState) & kView, 0u);
+}
+
+TEST(VokaCam, RecordsAndBlocksOfTheModel) {
+  VokaCamera cam;
+  CameraModel& m = cam.model();
+  m.SetMac({1, 2, 3, 4, 5, 6});
+  m.SetGains(166, 128, 202, 64);
+  m.SetDefects(1, -2, 3, {{10, 20}, {4096, 1}}, 200);
+  Telegram t;
+  t.dir = 'R';
+  t.code = Codes::kCinData;
+  Bytes a = cam.Answer(t);
+  EXPECT_EQ(Bytes(a.begin() + 10 + 44, a.begin() + 10 + 50), (Bytes{1, 2, 3, 4, 5, 6}));
+  t.code = Codes::kSetData;
+  a = cam.Answer(t);
+  EXPECT_EQ(a[10 + 26] | a[10 + 27] << 8, 166);
+  EXPECT_EQ(a[10 + 46] | a[10 + 47] << 8, 64);
+  const CameraModel::CurveRow c = m.Curve(2, 7);
+  const size_t row = 10 + 88 + 2 * 260 + 4 + 7 * 32;
+  EXPECT_EQ(a[10 + 88 + 2 * 260], 2);
+  EXPECT_EQ(a[row], 7);
+  EXPECT_EQ(a[row + 2] | a[row + 3] << 8, c.gain[0]);
+  t.code = Codes::kDefData;
+  a = cam.Answer(t);
+  EXPECT_EQ(a[10 + 24] | a[10 + 25] << 8, 200);
+  EXPECT_EQ(static_cast<int16_t>(a[10 + 28] | a[10 + 29] << 8), -2);
+  EXPECT_EQ(a[10 + 40] | a[10 + 41] << 8, 10);
+  EXPECT_EQ(a[10 + 44] | a[10 + 45] << 8, 4096);
+
+  // Raw and black records hold the samples the model computes for the frame asked for.
+  m.switches().frameWidth = 362;
+  t.code = Codes::kRawFrame;
+  t.data = {12 + 7, 0, 0, 0};
+  a = cam.Answer(t);
+  EXPECT_EQ(a[10 + kWidthOffset] | a[10 + kWidthOffset + 1] << 8, 362);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{361, 0}, std::pair{5, 411}}) {
+    const size_t at = 10 + kPixelOffset + 2 * (size_t(y) * 362 + size_t(x));
+    EXPECT_EQ(a[at] | a[at + 1] << 8, CameraModel::RawSample(7, x, y));
+  }
+  t.code = Codes::kBlackFrame;
+  a = cam.Answer(t);
+  const size_t at = 10 + kPixelOffset + 2 * (size_t(3) * 362 + 4);
+  EXPECT_EQ(static_cast<int16_t>(a[at] | a[at + 1] << 8), CameraModel::BlackSample(7, 4, 3));
+  EXPECT_EQ(a[10 + 62] | a[10 + 63] << 8, 60 + 12);  // the trigger frame, camera numbering
+
+  // A refusal that starts after two requests of its command.
+  VokaCamera counted;
+  ASSERT_TRUE(counted.Start());
+  counted.faults().nakCommand = Codes::kRawFrame;
+  counted.faults().faultAfter = 2;
+  const Bytes raw = Request('R', Codes::kRawFrame, 12);
+  EXPECT_EQ(Exchange(counted, raw)[1], kAck);
+  EXPECT_EQ(Exchange(counted, raw)[1], kAck);
+  EXPECT_EQ(Exchange(counted, raw)[1], kNak);
 }
 
 }  // namespace
