@@ -521,3 +521,36 @@ platform::gdi::BitmapPtr TiffFile::CreateBitmap(void*) const {
 }
 
 }  // namespace ulvo
+
+namespace ulvo {
+
+// ---- copies ----
+
+std::unique_ptr<TiffFile::IFDEntry> TiffFile::CloneEntry(const IFDEntry& entry) {
+  std::unique_ptr<IFDEntry> copy = CreateEntry(entry.tag, entry.type);
+  if (entry.type == kAscii) {
+    static_cast<IFDStr&>(*copy).values = static_cast<const IFDStr&>(entry).values;
+    return copy;
+  }
+  WithValues(*copy, [&](auto& to) {
+    WithValues(const_cast<IFDEntry&>(entry), [&](auto& from) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(to)>, std::decay_t<decltype(from)>>) to = from;
+    });
+  });
+  return copy;
+}
+
+TiffFile& TiffFile::operator=(const TiffFile& other) {
+  if (this == &other) return *this;
+  std::vector<std::unique_ptr<IFDEntry>> entries;
+  entries.reserve(other.m_entries.size());
+  for (const auto& e : other.m_entries) entries.push_back(CloneEntry(*e));
+  m_image = other.m_image;
+  m_entries = std::move(entries);
+  m_order = other.m_order;
+  m_version = other.m_version;
+  m_ifdOffset = other.m_ifdOffset;
+  return *this;
+}
+
+}  // namespace ulvo

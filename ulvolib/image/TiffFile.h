@@ -30,7 +30,11 @@ class TiffFile {
     kBitsPerSample = 258,
     kCompression = 259,
     kPhotometric = 262,
+    kImageDescription = 270,
+    kMake = 271,
+    kModel = 272,
     kStripOffsets = 273,
+    kOrientation = 274,
     kSamplesPerPixel = 277,
     kRowsPerStrip = 278,
     kStripByteCounts = 279,
@@ -40,8 +44,10 @@ class TiffFile {
     kResolutionUnit = 296,
     kSoftware = 305,
     kDateTime = 306,
+    kYCbCrCoefficients = 529,
     kYCbCrSubSampling = 530,
     kYCbCrPositioning = 531,
+    kReferenceBlackWhite = 532,
     kSourceBitDepth = 30976,  // the maker's own: bits per pixel as the caller passed them
     kCopyright = 33432,
   };
@@ -96,10 +102,17 @@ class TiffFile {
   class IFDDouble;
   class IFDStr;
 
+  // The date and time of tag 306 in the layout of the platform's SYSTEMTIME.
+  struct DateTimeRecord {
+    uint16_t wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0;
+    uint16_t wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
+  };
+
   TiffFile();
   virtual ~TiffFile();
   TiffFile(const TiffFile&) = delete;
-  TiffFile& operator=(const TiffFile&) = delete;
+  // Takes the other's byte order, entries (in their order, duplicates included) and image.
+  TiffFile& operator=(const TiffFile& other);
 
   // Reads the whole file and parses it with copying on; 0 when the file cannot be opened or
   // read whole, or the parse fails. Header errors raise (the file is released first).
@@ -121,6 +134,58 @@ class TiffFile {
   uint64_t GetStripByteCountTotal() const;
   uint64_t GetImageSize() const;
   bool IsYCbCr() const;
+  uint32_t GetOrientation() const { return FirstValue(kOrientation, kNone); }
+
+  // ---- further tags (TiffTags.cpp) ----
+  // First values; kNone when the tag is missing or empty. The 16-bit getters marked signed
+  // answer a stored SHORT sign-extended.
+  uint32_t GetNewSubfileType() const { return FirstValue(kNewSubfileType, kNone); }
+  int32_t GetPhotometric() const;  // signed
+  uint32_t GetRowsPerStrip() const { return FirstValue(kRowsPerStrip, kNone); }
+  uint32_t GetPlanarConfiguration() const { return FirstValue(kPlanarConfiguration, kNone); }
+  int32_t GetResolutionUnit() const;  // signed
+  uint32_t GetBitDepthTag() const { return FirstValue(kSourceBitDepth, kNone); }
+  // The first numerator and denominator of a RATIONAL (or SRATIONAL) tag; false without one.
+  bool GetRational(uint16_t tag, _Rational& out) const;
+  // "%ld/%ld" of tags 282 and 283; empty without them.
+  std::string GetXResolutionText() const;
+  std::string GetYResolutionText() const;
+  // The texts of ASCII tags; empty without them.
+  std::string GetSoftware() const { return TextOf(kSoftware); }
+  std::string GetModel() const { return TextOf(kModel); }
+  std::string GetImageDescription() const { return TextOf(kImageDescription); }
+  std::string GetNotice() const { return TextOf(kCopyright); }
+  std::string GetMake() const { return TextOf(kMake); }
+  // Year, month, day, hour, minute and second from the numbers at characters 0, 5, 8, 11, 14
+  // and 17 of tag 306 (each at most 4 digits); the record stays as it was without the tag.
+  void GetDateTime(DateTimeRecord& out) const;
+
+  // Texts replace the first entry of their tag (the new one goes last); they are stored with
+  // their terminating zero. The SHORT setters add an entry (an earlier one stays in front).
+  void SetDateTimeText(const std::string& text) { ReplaceText(kDateTime, text); }
+  void SetModel(const std::string& text) { ReplaceText(kModel, text); }
+  void SetImageDescription(const std::string& text) { ReplaceText(kImageDescription, text); }
+  void SetMake(const std::string& text) { ReplaceText(kMake, text); }
+  void SetOrientation(uint16_t value) { AddValue(kOrientation, kShort, value); }
+  void SetYCbCrSubSampling(uint16_t value) { AddValue(kYCbCrSubSampling, kShort, value); }
+  void SetYCbCrPositioning(uint16_t value) { AddValue(kYCbCrPositioning, kShort, value); }
+  // `count` numerator/denominator pairs replace the tag; any count but 6 (3) raises
+  // ulvoException with code 532 (529) and changes nothing.
+  void SetReferenceBlackWhite(uint32_t count, const _Rational* values);
+  void SetYCbCrCoefficients(uint32_t count, const _Rational* values);
+
+  // Shifts every stored sample right, in place, to `targetBits` bits (the tags keep the
+  // stored depth). Samples of 1, 2 or 4 bytes in the file's byte order, as many as
+  // StripByteCounts counts and the image holds; other widths, and a target that is not below
+  // the stored depth, change nothing. Answers the image data (null without one).
+  uint8_t* ShiftSamplesDown(uint32_t targetBits);
+  // An 8-bit-per-sample RGB image reduced to its first sample: the image becomes width × height
+  // bytes and SamplesPerPixel, BitsPerSample, StripByteCounts, PhotometricInterpretation (1)
+  // and the source bit depth describe one channel. 1 when the image has one channel already
+  // (PhotometricInterpretation 0 or 1); 0 after a reduction, and 0 with nothing changed when
+  // there is no image, it is compressed, or it is not uncompressed 24-bit RGB that the image
+  // data holds whole.
+  int ReduceToOneChannel();
 
   // A bitmap showing the image (8-bit grey, 24-bit colour; 16-bit grey and 48-bit colour shown
   // through their high bytes; YCbCr through the colour converter). Null when the image cannot
@@ -159,6 +224,9 @@ class TiffFile {
   template <class F>
   static void WithValues(IFDEntry& entry, F&& f);
   uint32_t FirstValue(uint16_t tag, uint32_t absent) const;
+  std::string TextOf(uint16_t tag) const;
+  void ReplaceText(uint16_t tag, const std::string& text);
+  static std::unique_ptr<IFDEntry> CloneEntry(const IFDEntry& entry);
 
   std::string m_order = "II";
   uint16_t m_version = 42;

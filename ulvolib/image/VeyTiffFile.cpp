@@ -124,3 +124,44 @@ bool VeyTiffFile::WriteBitmap(const void* bitmap) {
 }
 
 }  // namespace ulvo
+
+namespace ulvo {
+
+bool VeyTiffFile::SetImageFromDib(const platform::gdi::BITMAPINFOHEADER& header, const void* bits) {
+  if ((header.biBitCount != 24 && header.biBitCount != 8) || header.biWidth <= 0 || header.biHeight == 0 ||
+      bits == nullptr)
+    return false;
+  const uint32_t w = static_cast<uint32_t>(header.biWidth);
+  const uint32_t h = static_cast<uint32_t>(header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight);
+  const size_t stride = platform::gdi::dibStride(w, header.biBitCount);
+  const size_t step = header.biBitCount / 8;
+  std::vector<uint8_t> grey(size_t{w} * h);
+  for (uint32_t r = 0; r < h; ++r) {
+    // A bottom-up bitmap holds the picture's last row first.
+    const uint32_t memoryRow = header.biHeight > 0 ? h - 1 - r : r;
+    const uint8_t* src = static_cast<const uint8_t*>(bits) + memoryRow * stride;
+    uint8_t* dst = grey.data() + size_t{r} * w;
+    for (uint32_t x = 0; x < w; ++x) dst[x] = src[x * step];
+  }
+  return WriteImage(w, h, 1, 8, grey.data());
+}
+
+bool VeyTiffFile::GetFrameAtDepth(uint32_t& width, uint32_t& height, uint32_t& samplesPerPixel,
+                                  uint32_t& bitsPerPixel, uint8_t*& data) {
+  width = height = samplesPerPixel = 0;
+  const uint32_t spp = GetSamplesPerPixel(), stored = GetBitsPerPixel();
+  data = nullptr;
+  if (m_image.empty() || spp == 0 || spp == kNone || stored == kNone) return false;
+  if (bitsPerPixel / spp < stored / spp) {
+    data = ShiftSamplesDown(bitsPerPixel / spp);
+  } else {
+    data = m_image.data();
+    bitsPerPixel = stored;
+  }
+  width = GetImageWidth();
+  height = GetImageLength();
+  samplesPerPixel = spp;
+  return FinalCheck();
+}
+
+}  // namespace ulvo

@@ -41,6 +41,16 @@ class VeyTiffFile : public TiffFile {
   virtual bool WriteDib(const platform::gdi::BITMAPINFOHEADER& header, const void* bits);
   // A bitmap handle of a DIB section; false for anything else.
   virtual bool WriteBitmap(const void* bitmap);
+  // A one-channel 8-bit image of a bitmap: from 24 bits the first byte of each pixel, from 8
+  // bits the bytes as they are; rows read at the bitmap's padded stride and stored top first.
+  // False for other depths or sizes.
+  virtual bool SetImageFromDib(const platform::gdi::BITMAPINFOHEADER& header, const void* bits);
+  // The image at a requested depth: a request below the stored bits per sample shifts the
+  // samples down in place (ShiftSamplesDown) and keeps the requested bits per pixel; any other
+  // request hands the image out as stored and reports its bits per pixel. Width, height and
+  // samples per pixel are 0 and the result false when there is no image; else FinalCheck().
+  bool GetFrameAtDepth(uint32_t& width, uint32_t& height, uint32_t& samplesPerPixel,
+                       uint32_t& bitsPerPixel, uint8_t*& data);
   // Parse with BGR and copying on.
   virtual int ParseMemory(uint8_t* data, size_t size);
   virtual bool FinalCheck() const { return true; }

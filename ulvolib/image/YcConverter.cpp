@@ -24,6 +24,7 @@ void YcConverter::Init(int layout) {
 
 bool YcConverter::AllocBuffers(bool withHeader) {
   FreeBuffers();
+  m_nConverted = 0;
   if (m_nWidth < 1 || m_nHeight < 1) return false;
   const uint64_t work = static_cast<uint64_t>(m_nWidth) * m_nHeight * 3;
   const uint64_t output = (withHeader ? platform::gdi::kInfoHeaderSize : 0) +

@@ -15,11 +15,16 @@ class YcConverter {
   // Layout 0: Y0 bits 0-7, Y1 8-15, U 16-23, V 24-31; layout 1: Y0 8-15, Y1 24-31, U 0-7,
   // V 16-23. Any other layout leaves the positions as they were.
   explicit YcConverter(int layout);
+  // A converter of width × height pixels (a field of an interlaced frame with `field`), its
+  // words in component order `order`; no buffers yet, position, rotation and header flag 0.
+  YcConverter(int32_t width, int32_t height, bool field, int order);
   YcConverter(const YcConverter&) = delete;
   YcConverter& operator=(const YcConverter&) = delete;
   ~YcConverter() = default;
 
   void Init(int layout);
+  // Init; 0 for the orders 0 and 1, order − 1 (positions unchanged) for any other.
+  int SetComponentOrder(int order);
 
   // Work buffer of width × height × 3 bytes and the output buffer (DIB rows, after a 40-byte
   // header when `withHeader`). False, with no buffers, for a size below 1 or no memory.
@@ -38,6 +43,36 @@ class YcConverter {
   // The bitmap of the work buffer; null when fewer pixels were converted than the picture has.
   platform::gdi::BitmapPtr MakeBitmap();
 
+  // ---- run-by-run conversion (YcConverterPart.cpp) ----
+  void SetWidth(int32_t width) { m_nWidth = width; }
+  void SetHeight(int32_t height) { m_nHeight = height; }
+  int32_t GetWidth() const { return m_nWidth; }
+  int32_t GetHeight() const { return m_nHeight; }
+  int64_t GetPixelCount() const { return int64_t{m_nWidth} * m_nHeight; }
+  bool GetFieldFlag() const { return m_bStretch != 0; }
+  int16_t GetRotation() const { return m_nRotation; }
+  // 0, 90, 180 or 270 degrees clockwise; other angles turn nothing.
+  void SetRotation(int16_t degrees) { m_nRotation = degrees; }
+  // The height, or 8/5 of it (fraction dropped) for a field.
+  int32_t GetOutputHeight() const;
+  // (width, plus 1 when not a multiple of 4) × (output height, plus 1 when not a multiple of 4).
+  int64_t GetPaddedPixelCount() const;
+  // The components of one word: luma 0..255, colour differences −128..127.
+  int GetY0(uint32_t word) const { return static_cast<int>((word >> m_nY0Shift) & 0xFF); }
+  int GetY1(uint32_t word) const { return static_cast<int>((word >> m_nY1Shift) & 0xFF); }
+  int GetCb(uint32_t word) const { return static_cast<int>((word >> m_nUShift) & 0xFF) - 128; }
+  int GetCr(uint32_t word) const { return static_cast<int>((word >> m_nVShift) & 0xFF) - 128; }
+  // Converts the next words of a frame (little-endian 32-bit words, byteCount / 4 of them) from
+  // where the previous call stopped; a frame already complete starts over. A row the words do
+  // not reach to its end is black from there on, and so is the row after a run that ends at a
+  // row's end. Once the frame is complete its rows go into the output buffer last row first
+  // (3 × width bytes each, after a 40-byte header describing them when the buffers were
+  // allocated with the header), turned by the rotation: 1. Before that 0, and 0 with nothing
+  // converted for an odd width or without buffers.
+  int ConvertPart(const void* words, size_t byteCount);
+  // The same conversion; the bitmap of the frame (MakeBitmap) once it is complete, else null.
+  platform::gdi::BitmapPtr ConvertPartBitmap(const void* words, size_t byteCount);
+
   int32_t m_nWidth = 0;
   int32_t m_nHeight = 0;
 
@@ -46,6 +81,11 @@ class YcConverter {
   const uint8_t* OutputBuffer() const { return m_pOutput.get(); }
 
  private:
+  // The words of ConvertPart into the work buffer; false when none can be taken.
+  bool ConvertRun(const uint8_t* words, size_t byteCount);
+  // Rows turned by the rotation in place: width × height pixels of 3 bytes, bottom-up.
+  void RotatePacked(uint8_t* area, int32_t width, int32_t height) const;
+
   bool m_bHeader = false;
   std::unique_ptr<uint8_t[]> m_pWork;
   std::unique_ptr<uint8_t[]> m_pOutput;
