@@ -10,6 +10,7 @@
 #include "pkvdconv/ConverterBase.h"
 #include "pkvdconv/FileKinds.h"
 #include "pkvdconv/Library.h"
+#include "pkvdconv/converters/ConverterFromAvi.h"
 #include "pkvdconv/converters/ConverterFromPkvd.h"
 #include "pkvdconv/converters/ConverterFromSeq.h"
 #include "pkvdconv/converters/ConverterPkvd.h"

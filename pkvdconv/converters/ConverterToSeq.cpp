@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "pkvdconv/converters/ConverterFromBase.h"
 
 #include "pkvdconv/ConvErrInfo.h"
+#include "pkvdconv/Trace.h"
+#include "pkvdconv/image/BmpFiles.h"
 #include "pkvdconv/util/FileUtil.h"
-#include "platform/gdi/BmpFile.h"
-#include "ulvolib/Utility/DebugOutput.h"
+#include "platform/gdi/Dib.h"
 
 namespace pkvdconv {
 
@@ -14,13 +18,17 @@ namespace gdi = platform::gdi;
 
 bool ConverterToSeq::Open(const std::string& p) {
   ConverterToBase::Open(p);
-  std::string folder = p;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  path = folder;
-  MakeDirectoryPath(folder);
-  const size_t slash = folder.rfind('/');
-  baseName_ = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  folder_ = p;
+  while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+  const size_t slash = p.rfind('/');
+  baseName_ = slash == std::string::npos ? p : p.substr(slash + 1);
   extension = fixedExtension_;
+  errno = 0;
+  if (!MakeDirectoryPath(folder_)) {
+    const int error = errno != 0 ? errno : ENOTDIR;
+    ErrorList().Set(kErrImageWrite, error, folder_ + ": " + std::strerror(error));
+    return false;
+  }
   return true;
 }
 
@@ -30,47 +38,49 @@ bool ConverterToSeq::Close() {
 }
 
 std::string ConverterToSeq::GetInfoFileName() const {
-  return path + "/" + baseName_ + "_" + fixedExtension_ + ".txt";
+  return folder_ + "/" + baseName_ + "_" + fixedExtension_ + ".txt";
 }
 
-std::string ConverterToSeq::FrameFileName(int32_t frame) const {
+void ConverterToSeq::BeginWrite() {
+  const std::string file = GetInfoFileName();
+  errno = 0;
+  if (!WriteTextFile(file, BuildInfoText()))
+    Trace("ConverterToSeq::WriteInfoFile: " + file + " cannot be written: " + std::strerror(errno != 0 ? errno : EIO));
+}
+
+std::string ConverterToSeq::FramePath(int32_t frame) const {
   char number[16];
-  std::snprintf(number, sizeof number, "%08d", frame);
-  return path + "/" + baseName_ + "_" + number + "." + fixedExtension_;
+  std::snprintf(number, sizeof number, "%08d", frame - firstOutput);
+  return folder_ + "/" + baseName_ + "_" + number + "." + fixedExtension_;
 }
 
 bool ConverterToSeq::WriteFrame(int32_t frame, const uint8_t* dib, uint32_t size) {
   currentOutput = frame;
-  const std::string file = FrameFileName(frame);
-  if (WriteImageFile(file, dib, size)) return true;
-  ErrorList().SetSystemError(kErrImageWrite);
-  ErrorList().SetDetail(file);
-  return false;
+  const std::string file = FramePath(frame);
+  try {
+    return WriteImageFile(file, dib, size);
+  } catch (const FileException& e) {
+    ErrorList().Set(kErrImageWrite, e.error(), std::string(e.what()).substr(0, 1023));
+    return false;
+  }
 }
 
-bool ConverterToBmp::WriteImageFile(const std::string& file, const uint8_t* dib, uint32_t size) {
-  gdi::Dib picture;
-  if (!gdi::Dib::fromPacked(dib, size, picture)) return false;
-  return gdi::writeBmpFile(file, picture) == gdi::BmpStatus::Ok;
-}
-
-bool ConverterToJpeg::WriteImageFile(const std::string& file, const uint8_t*, uint32_t) {
-  ulvo::DebugOutput("ConverterToJpeg: no JPEG writer for %s\n", file.c_str());
-  errno = ENOSYS;
-  return false;
-}
-
-bool ConverterToTiff::WriteImageFile(const std::string& file, const uint8_t*, uint32_t) {
-  ulvo::DebugOutput("ConverterToTiff: no TIFF writer for %s\n", file.c_str());
-  errno = ENOSYS;
-  return false;
-}
-
-bool ConverterToJpegIcon::WriteFrame(int32_t frame, const uint8_t*, uint32_t) {
-  currentOutput = frame;
-  ulvo::DebugOutput("ConverterToJpegIcon: no icon writer for %s\n", path.c_str());
-  ErrorList().Set(kErrImageWrite, ENOSYS, path);
-  return false;
+bool ConverterToSeq::FrameOf24(const uint8_t* dib, uint32_t size, int32_t& width, int32_t& height,
+                             const uint8_t*& rows) {
+  if (dib == nullptr || size < gdi::kInfoHeaderSize) {
+    ErrorList().Set(kErrImageWrite, 0, "no frame");
+    return false;
+  }
+  const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(dib);
+  width = h.biWidth;
+  height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (h.biBitCount != 24 || h.biCompression != gdi::BI_RGB || width <= 0 || height <= 0 ||
+      gdi::dibStride(width, 24) * static_cast<uint64_t>(height) > size - gdi::kInfoHeaderSize) {
+    ErrorList().Set(kErrImageWrite, 0, "not a 24-bit frame of its size");
+    return false;
+  }
+  rows = dib + gdi::kInfoHeaderSize;
+  return true;
 }
 
 }  // namespace pkvdconv
