@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes as a batch job file to the job reader and to a folder scan. Its state is
-// always one the program knows, and a job written from what was read reads back to the same
+// Feeds arbitrary bytes as a batch job file to the job reader and to a folder scan. The state the
+// main program keeps is always one it knows, and a job written from what was read reads back to the same
 // values once its texts have lost the enclosing blanks and quotes that ini values lose.
 
 #include <unistd.h>
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   pelmora::CConvoyaData job;
   if (!job.Read(input)) std::abort();
-  if (job.state != 0 && job.state != 1 && job.state != 2 && job.state != -1) std::abort();
+  const int32_t kept = pelmora::NormalizeState(job.state);
+  if (kept != 0 && kept != 1 && kept != 2 && kept != -1) std::abort();
   pelmora::CConvoyaList list;
   if (!list.Scan(scratchFolder())) std::abort();
 

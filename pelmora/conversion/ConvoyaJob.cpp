@@ -18,8 +18,6 @@ namespace pelmora {
 
 namespace fs = std::filesystem;
 using detail::DecimalValue;
-using detail::IniFileWriter;
-using detail::IniValueReader;
 
 namespace {
 
@@ -86,46 +84,6 @@ int32_t NormalizeState(int32_t state) {
   return state == 1 || state == 2 || state == -1 ? state : 0;
 }
 
-// --- CConvoyaData ---------------------------------------------------------------------------
-
-bool CConvoyaData::Write(const std::string& path) {
-  if (path.empty()) return false;
-  IniFileWriter w(path, kConvoyaSection);
-  w.Text("SRC_FNAME", source);
-  w.Text("DST_FNAME", destination);
-  w.Int("SRC_FTYPE", sourceType);
-  w.Int("DST_FTYPE", destinationType);
-  w.Text("FCV_FNAME", fcvPath);
-  w.Text("BASE_NAME", baseName);
-  w.Int("STATE", state);
-  return w.Commit();
-}
-
-bool CConvoyaData::Read(const std::string& path) {
-  if (path.empty() || !IsFile(path)) return false;
-  // Job files read as the private-profile functions read them: an empty number is 0.
-  const IniValueReader r(path, kConvoyaSection, false);
-  jobPath = path;
-  source = r.Text("SRC_FNAME", source);
-  destination = r.Text("DST_FNAME", destination);
-  sourceType = r.Int32("SRC_FTYPE", sourceType);
-  destinationType = r.Int32("DST_FTYPE", destinationType);
-  fcvPath = r.Text("FCV_FNAME", fcvPath);
-  baseName = r.Text("BASE_NAME", baseName);
-  state = NormalizeState(r.Int32("STATE", state));
-  return true;
-}
-
-void CConvoyaData::CopyValues(const CConvoyaData& other) {
-  source = other.source;
-  destination = other.destination;
-  fcvPath = other.fcvPath;
-  baseName = other.baseName;
-  sourceType = other.sourceType;
-  destinationType = other.destinationType;
-  state = other.state;
-}
-
 // --- CConvoyaList ---------------------------------------------------------------------------
 
 bool CConvoyaList::Scan(const std::string& folder) {
@@ -138,6 +96,7 @@ bool CConvoyaList::Scan(const std::string& folder) {
   for (const std::string& name : names) {
     CConvoyaData job;
     if (!job.Read(base + name)) continue;
+    job.state = NormalizeState(job.state);
     std::error_code e1, e2;
     if (!fs::exists(job.source, e1) || !fs::exists(job.fcvPath, e2) || job.state == 2) continue;
     if (const int i = Find(job); i >= 0)
@@ -205,12 +164,6 @@ std::string MakeFreeOutputName(const std::string& folder, const std::string& nam
     largest = std::max(largest, DecimalValue(std::string_view(entryStem).substr(entryStem.size() - 3)));
   }
   return stem + detail::Printf("-N%03d", largest + 1);
-}
-
-bool IsPrivateFolder(const std::string& folder) {
-  struct stat st {};
-  if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // --- ConvyFileMaker -------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
-// Batch job files: how the main program hands a conversion to the batch converter. A job is a
-// small ini file (section GENERAL) in the batch folder, named "Convoya_<yyyymmddhhmmss>_<nnnn>.ini",
-// with a conversion-parameter file (".fcv") beside the source. The batch converter runs the jobs
-// one by one and writes each job's state back into its file.
+// Batch job files: how the main program hands a conversion to the batch converter. A job
+// (common/ConvoyaData.h, the format both programs share) is named
+// "Convoya_<yyyymmddhhmmss>_<nnnn>.ini" in the batch folder, with a conversion-parameter file
+// (".fcv") beside the source. The batch converter runs the jobs one by one and writes each
+// job's state back into its file.
 //
 // The batch folder must be a folder of the user's own that nobody else may write into: the
 // batch converter runs whatever jobs it finds there.
@@ -11,53 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "common/ConvoyaData.h"
 #include "common/FramePos.h"
 #include "pelmora/settings/GeneralOptions.h"
 #include "ulvolib/Utility/LocalTime.h"
 
 namespace pelmora {
 
-inline constexpr const char* kConvoyaSection = "GENERAL";
-inline constexpr const char* kConvoyaPrefix = "Convoya_";
-
-// Batch file-type codes.
-enum BatchFileType : int32_t {
-  kBatchPkvd = 11,
-  kBatchAvi = 12,
-  kBatchBmp = 14,
-  kBatchTiff = 15,
-  kBatchJpeg = 16,
-};
-
-// Job states: 0 not yet run; the batch converter sets 2 when it takes the job up, -1 when it
-// failed and -2 when it was stopped.
-int32_t NormalizeState(int32_t state);  // 1, 2 and -1 as they are, anything else 0
-
-class CConvoyaData {
- public:
-  CConvoyaData() = default;
-  CConvoyaData(const CConvoyaData&) = default;
-  CConvoyaData& operator=(const CConvoyaData&) = default;
-  virtual ~CConvoyaData() = default;
-
-  // Writes the job file; false when the path is empty, an existing file is read-only or the
-  // file cannot be written (an existing file then stays as it was).
-  virtual bool Write(const std::string& path);
-  // Reads a job file: false, changing nothing, when the path is empty or names no file. Missing
-  // keys and numbers that do not fit keep the current values.
-  virtual bool Read(const std::string& path);
-  // Copies the five texts and three numbers of another job (not its file path).
-  void CopyValues(const CConvoyaData& other);
-
-  std::string jobPath;                   // the job file itself
-  std::string source;                    // SRC_FNAME
-  std::string destination;               // DST_FNAME
-  std::string fcvPath;                   // FCV_FNAME
-  std::string baseName;                  // BASE_NAME
-  int32_t sourceType = kBatchPkvd;       // SRC_FTYPE
-  int32_t destinationType = kBatchAvi;   // DST_FTYPE
-  int32_t state = 0;                     // STATE
-};
+// Job states: 0 not yet run; the batch converter sets 1 while it converts a job, 2 when it is
+// done, -1 when it failed and -2 when it was stopped. The main program takes 1, 2 and -1 as
+// they are and any other stored state as 0.
+int32_t NormalizeState(int32_t state);
 
 class CConvoyaList {
  public:
@@ -131,9 +96,5 @@ class ConvyFileMaker {
   static bool WriteJobFcv(const BatchJobSource& document, const BatchJobSettings& settings,
                           const std::string& path);
 };
-
-// True when `folder` is an existing folder that belongs to this user and that no one else may
-// write into.
-bool IsPrivateFolder(const std::string& folder);
 
 }  // namespace pelmora

@@ -47,7 +47,7 @@ TEST_F(ConvoyaJobs, JobFileBytesAndStates) {
     r.state = 2;  // a number that does not fit keeps this
     r.baseName = "kept";
     ASSERT_TRUE(r.Read(Path("j.ini")));
-    EXPECT_EQ(r.state, c.read) << c.state;
+    EXPECT_EQ(NormalizeState(r.state), c.read) << c.state;
     EXPECT_EQ(r.sourceType, 15);
     EXPECT_EQ(r.destinationType, 12);
     EXPECT_EQ(r.baseName, "kept");
