@@ -1,4 +1,4 @@
-#include "pelmora/shell/SingleInstance.h"
+#include "platform/window/SingleInstance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace pelmora {
+namespace platform::window {
 
 namespace {
 
@@ -252,4 +252,4 @@ bool SingleInstance::DecodeHandOver(const QByteArray& data, std::vector<std::str
   return true;
 }
 
-}  // namespace pelmora
+}  // namespace platform::window

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "pelmora/shell/SingleInstance.h"
+#include "platform/window/SingleInstance.h"
 
-namespace pelmora {
+namespace platform::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,7 +166,7 @@ TEST(HandOverFormat, RoundTripsAndRefusesWhatIsOutOfBounds) {
 }
 
 }  // namespace
-}  // namespace pelmora
+}  // namespace platform::window
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
