@@ -1,11 +1,9 @@
 #pragma once
 // What the time model reads from a recording's trigger-time and event-time lists: entries of
-// an absolute time and an integer key, in recording order. The camera parameter model's lists
-// implement this; TriggerTimeTable is a plain in-memory list.
+// an absolute time and an integer key, in recording order. CTrigTimeList (TrigTimeList.h,
+// included at the end) implements it; TriggerTimeTable is another name of that list.
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "common/datetime.h"
 
@@ -22,17 +20,7 @@ class TriggerTimeList {
   virtual std::string GetEventText(int key) const = 0;
 };
 
-class TriggerTimeTable : public TriggerTimeList {
- public:
-  void Add(const AbsTime& time, int key) { entries_.emplace_back(time, key); }
-  int Count() const { return static_cast<int>(entries_.size()); }
-
-  bool GetItem(int index, AbsTime& out) const override;
-  std::string GetItemText(int index, int layout) const override;
-  std::string GetEventText(int key) const override;
-
- private:
-  std::vector<std::pair<AbsTime, int>> entries_;
-};
-
 }  // namespace pelmora
+
+// The list itself, for the includers of this header.
+#include "common/TrigTimeList.h"

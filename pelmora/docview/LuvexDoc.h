@@ -23,7 +23,7 @@
 
 #include "common/BlockList.h"
 #include "common/FramePos.h"
-#include "common/TriggerTimes.h"
+#include "common/TrigTimeList.h"
 #include "pelmora/docview/PlayRate.h"
 #include "pelmora/docview/ReticleDoc.h"
 #include "platform/gdi/Bitmap.h"
@@ -52,10 +52,6 @@ class AtomicFramePos {
 struct DocSuperimposeText {
   std::string text;
 };
-
-// The trigger-time and event-time lists of a recording.
-class CTrigTimeList : public TriggerTimeTable {};
-class CEventTimeList : public CTrigTimeList {};
 
 class CLuvexDoc : public CReticleCustomDoc {
  public:

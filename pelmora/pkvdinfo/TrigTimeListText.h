@@ -4,7 +4,8 @@
 // "2/1 150102123000 5 120/2 150102123001 5 840". An entry is four or five fields separated by
 // single blanks: the trigger or event number, the date and time as twelve digits yymmddhhmmss,
 // the milliseconds, the sub-millisecond part (microseconds with mode 1, else clock ticks of
-// 1/840 ms) and optionally the nanoseconds.
+// 1/840 ms) and optionally the nanoseconds. The list's own parser reads them
+// (CTrigTimeList::ParseTriggerTimes and ParseEventTimes, common/TrigTimeList.h).
 
 #include <string_view>
 
