@@ -337,7 +337,7 @@ void CSio::ConnectSockets(CMsgObject* message) {
   if (configuration_ == nullptr) throw ulvoException(kSioSource, __LINE__, kSioOSError, 0, "no configuration record");
   std::ostringstream dump;
   configuration_->Dump(dump);
-  tokenLog_->Write(dump.str());
+  tokenLog_->WriteLine(dump.str());
 
   // The camera must be the one the node was registered for.
   const unsigned long serial = std::strtoul(connectRequest_->third.c_str(), nullptr, 10);

@@ -22,7 +22,7 @@
 #include "v3link/Token.h"
 #include "zeloax3/SIO/SockConnectArg.h"
 #include "zeloax3/Threads/VeyTTThread.h"
-#include "zeloax3/Util/LogWFile.h"
+#include "zeloax3/Util/LogFolders.h"
 
 namespace zeloax3 {
 

@@ -48,10 +48,10 @@ CZeloThreadManager::CZeloThreadManager(CZeloHost* host, std::int32_t node,
     : nodeNumber(node),
       host(host),
       connectRequest(record),
-      errorLog("Error", static_cast<std::uint16_t>(node)),
-      cmdLog("CmdNode", static_cast<std::uint16_t>(node)),
-      actLog("ActNode", static_cast<std::uint16_t>(node)),
-      tknLog("TknNode", static_cast<std::uint16_t>(node)),
+      errorLog("Error", static_cast<std::uint16_t>(node), "log"),
+      cmdLog("CmdNode", static_cast<std::uint16_t>(node), "log"),
+      actLog("ActNode", static_cast<std::uint16_t>(node), "log"),
+      tknLog("TknNode", static_cast<std::uint16_t>(node), "log"),
       parent(parent),
       errorRing(kErrorRingSize, ulvoException("", 0, 0, 0, "")) {
   OpenLogs();
@@ -62,6 +62,7 @@ CZeloThreadManager::CZeloThreadManager(CZeloHost* host, std::int32_t node,
 void CZeloThreadManager::OpenLogs() {
   // Each switch is its own value: one that is missing (or not a number) is off.
   const std::string folder = UsableLogFolder(host ? host->ActLogFolder() : std::string());
+  if (folder.empty()) return;  // no folder at all: no log, never the working folder
   struct Switch {
     const char* name;
     ulvoLogWFile* log;
@@ -268,7 +269,7 @@ bool CZeloThreadManager::CommandText(const std::string& action, const std::strin
     return true;
   }
   if (action == "CMDW") {
-    cmdLog.Write("CMDW refused (no free command record): " + text);
+    cmdLog.WriteLine("CMDW refused (no free command record): " + text);
     return false;
   }
   return false;

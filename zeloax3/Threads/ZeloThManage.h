@@ -27,7 +27,7 @@
 #include "zeloax3/IMC/FcParams.h"
 #include "zeloax3/Threads/ConnectionNode.h"
 #include "zeloax3/Threads/VeyTTThread.h"
-#include "zeloax3/Util/LogWFile.h"
+#include "zeloax3/Util/LogFolders.h"
 #include "zeloax3/YC/YcpLog.h"
 #include "zeloax3/ttcv3db/ttcv3db.h"
 
@@ -80,8 +80,8 @@ class CZeloThreadManager : public CThreadManager {
 
   virtual std::int32_t GetConnectType() const = 0;
 
-  void WriteActLog(const std::string& text) override { actLog.Write(text); }
-  void WriteErrLog(const std::string& text) override { errorLog.Write(text); }
+  void WriteActLog(const std::string& text) override { actLog.WriteLine(text); }
+  void WriteErrLog(const std::string& text) override { errorLog.WriteLine(text); }
   // "%s  OS error = %d  User error = %d  File name = %s  File line = %d\n" to the debugger
   // output and the Error log.
   void OnError(const ulvoException& error) override;

@@ -13,7 +13,7 @@
 #include "zeloax3/API/Api.h"
 #include "zeloax3/RMC/Rmc.h"
 #include "zeloax3/Threads/ZeloThManage.h"
-#include "zeloax3/Util/LogWFile.h"
+#include "zeloax3/Util/LogFolders.h"
 #include "zeloax3/Util/ZeloReg.h"
 #include "zeloax3/tests/TestRig.h"
 
@@ -289,18 +289,18 @@ TEST(NodeLogs, NamesLinesAndSwitches) {
   EXPECT_EQ(ReadFile(folder + "/Bdp-yc4.log"),
             "Type, Size, ReqSend, TknSend, TknRecv, RspRecv, Convrt, Event\nI,100,1,2,3,4,5,6\n");
 
-  ulvoLogWFile log("ZeloAxIf", ulvoLogWFile::kNoNumber);
+  ulvoLogWFile log("ZeloAxIf", ulvoLogWFile::kNoNumber, "log");
   ASSERT_TRUE(log.Open(folder + "/"));
   EXPECT_EQ(log.Path(), folder + "/ZeloAxIf.log");
-  log.Write("abc");
-  log.Write("line\n");
-  log.Write("");
-  log.WriteRaw("raw");
+  log.WriteLine("abc");
+  log.WriteLine("line\n");
+  log.WriteLine("");
+  log.Write("raw");
   log.Close();
   const std::string text = ReadFile(folder + "/ZeloAxIf.log");
   EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]+ : abc\n[0-9]+ : line\n[0-9]+ : \n[0-9]+ : raw")))
       << text;
-  EXPECT_EQ(ulvoLogWFile::ComposeName("", "Error", 3, "log"), "Error3.log");
+  EXPECT_FALSE(log.Open(""));  // neither the working folder nor the root
 }
 
 TEST(NodeLogs, ActivityLogFolders) {
