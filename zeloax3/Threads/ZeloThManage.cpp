@@ -55,8 +55,15 @@ CZeloThreadManager::CZeloThreadManager(CZeloHost* host, std::int32_t node,
       parent(parent),
       errorRing(kErrorRingSize, ulvoException("", 0, 0, 0, "")) {
   OpenLogs();
-  RegisterHead();
-  ReadTtDatabases();
+  try {
+    RegisterHead();
+    ReadTtDatabases();
+  } catch (...) {
+    // A construction that fails runs no destructor: the live report is closed here.
+    if (liveReport != nullptr) std::fclose(liveReport);
+    liveReport = nullptr;
+    throw;
+  }
 }
 
 void CZeloThreadManager::OpenLogs() {

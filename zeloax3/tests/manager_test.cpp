@@ -2,6 +2,7 @@
 // requests to the API channel, the lists, the error ring, the node logs and the registry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -232,6 +233,22 @@ TEST(ThreadManagers, TtDatabaseSettingsAreRequired) {
   ASSERT_NE(node.ttDatabases, nullptr);
   EXPECT_EQ(node.ttDatabases->commandFile, command);
   EXPECT_NE(node.ttDatabases->Find("L_MODE"), nullptr);
+}
+
+TEST(ThreadManagers, AConstructionWithoutItsDatabasesLeavesNoFileOpen) {
+  const auto openFiles = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+      ++n;
+    return n;
+  };
+  TestHost host(TestEnv::Get().Folder("logs"));
+  LogSwitches on({"EnableErrLog", "EnableYcpLog"});
+  TestEnv::DeleteValue(kRoot, "TtPrmDb");
+  const std::size_t before = openFiles();
+  EXPECT_THROW(CZeloScsiThreadManager(&host, 5, Record(), nullptr), ulvoException);
+  EXPECT_EQ(openFiles(), before);  // the node logs and the live report are closed again
+  TestEnv::SetText(kRoot, "TtPrmDb", TestEnv::TtdbFolder() + "/ttprm.csv");
 }
 
 TEST(ThreadManagers, AManagerFailingHalfWayEndsItsThreadsWithoutWaiting) {
