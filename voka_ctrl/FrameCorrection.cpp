@@ -67,65 +67,49 @@ bool CropOf(const uint8_t* record, size_t recordBytes, CropOrigin& origin) {
   return true;
 }
 
-namespace {
-
-// The curve of one column group in the form the sample loop uses: the same arithmetic as the
-// tables give it (gain / 1024 is exact in a double).
-struct GroupCurve {
-  int threshold[kSegments];
-  double scale[kSegments];
-  double offset[kSegments];
-};
-
-inline uint16_t Apply(const GroupCurve& c, int raw, int black) {
-  const int quadruple = 4 * raw;
-  int s = 0;
-  for (int k = 0; k < kSegments; ++k) {
-    if (quadruple <= c.threshold[k]) {
-      s = k;
-      break;
+// The correction
+//   trunc((gain / 1024 x (4 x (raw - black) + 256) + offset) / 4 + 0.5)
+// is exact in a double (gain / 1024 is a binary fraction and every product fits 53 bits), so
+// it equals the integer form (gain x (4 x (raw - black) + 256) + 1024 x offset + 2048) / 4096
+// rounded toward zero, which the frame loop computes: the same samples, without floating point.
+// The segment of a raw sample is the first whose threshold takes 4 x raw; each threshold takes
+// the raw samples up to a limit, so a table per column group gives it by one look-up (samples
+// above 16383 exceed every threshold and fall into segment 0).
+CFrameCorrector::CFrameCorrector(const CorrectionTables& t) : segment_(size_t{kColumnGroups} * kSegmentTable, 0) {
+  for (int g = 0; g < kColumnGroups; ++g) {
+    for (int s = 0; s < kSegments; ++s) {
+      gain_[g][s] = t.gain[g][s];
+      bias_[g][s] = int64_t{t.offset[g][s]} * 1024 + 2048;
+    }
+    // From the last segment to the first, so that the first threshold that takes a sample wins.
+    uint8_t* table = segment_.data() + size_t(g) * kSegmentTable;
+    for (int s = kSegments - 1; s >= 0; --s) {
+      const size_t taken = std::min<size_t>(t.threshold[g][s] / 4 + 1, kSegmentTable);
+      std::memset(table, s, taken);
     }
   }
-  const double value = c.scale[s] * (4.0 * (raw - black) + 256) + c.offset[s];
-  const double sample = value / 4 + 0.5;
-  if (!(sample >= 0)) return 0;
-  if (sample >= 65535.0) return 65535;
-  return static_cast<uint16_t>(sample);
 }
 
-GroupCurve CurveOf(const CorrectionTables& t, int r) {
-  GroupCurve c{};
-  for (int s = 0; s < kSegments; ++s) {
-    c.threshold[s] = t.threshold[r][s];
-    c.scale[s] = t.gain[r][s] / 1024.0;
-    c.offset[s] = t.offset[r][s];
-  }
-  return c;
-}
-
-}  // namespace
-
-uint16_t CorrectSample(const CorrectionTables& tables, int column, uint16_t raw, int16_t black) {
-  return Apply(CurveOf(tables, std::clamp(column / kColumnsPerGroup, 0, kColumnGroups - 1)), raw, black);
-}
-
-bool CorrectFrame(const CorrectionTables& tables, const uint8_t* raw, size_t rawBytes, const uint8_t* black,
-                  size_t blackBytes, uint8_t* out) {
+bool CFrameCorrector::Correct(const uint8_t* raw, size_t rawBytes, const uint8_t* black, size_t blackBytes,
+                              uint8_t* out) const {
   CropOrigin r, b;
   if (!CropOf(raw, rawBytes, r) || !CropOf(black, blackBytes, b)) return false;
-  GroupCurve curves[kColumnGroups];
-  for (int g = 0; g < kColumnGroups; ++g) curves[g] = CurveOf(tables, g);
   const size_t rowBytes = size_t{kOutWidth} * 2;
   for (int i = 0; i < kCropHeight; ++i) {
     const uint8_t* rawRow = raw + FrameHead::kSamples + 2 * (size_t(r.y + i) * size_t(r.width) + size_t(r.x));
     const uint8_t* blackRow = black + FrameHead::kSamples + 2 * (size_t(b.y + i) * size_t(b.width) + size_t(b.x));
     uint8_t* outRow = out + rowBytes * size_t(i + 1);
     for (int g = 0; g < kColumnGroups; ++g) {
-      const GroupCurve& c = curves[g];
+      const uint8_t* table = segment_.data() + size_t(g) * kSegmentTable;
+      const int64_t* gain = gain_[g];
+      const int64_t* bias = bias_[g];
       for (int j = g * kColumnsPerGroup; j < (g + 1) * kColumnsPerGroup; ++j) {
         const int rawSample = Le16(rawRow, 2 * size_t(j));
         const int blackSample = static_cast<int16_t>(Le16(blackRow, 2 * size_t(j)));
-        PutLe16(outRow, 2 * size_t(j), Apply(c, rawSample, blackSample));
+        const int s = rawSample < int{kSegmentTable} ? table[rawSample] : 0;
+        const int64_t n = gain[s] * (4 * (rawSample - blackSample) + 256) + bias[s];
+        const int64_t sample = n <= 0 ? 0 : std::min<int64_t>(n >> 12, 65535);
+        PutLe16(outRow, 2 * size_t(j), static_cast<uint32_t>(sample));
       }
     }
   }
@@ -133,6 +117,28 @@ bool CorrectFrame(const CorrectionTables& tables, const uint8_t* raw, size_t raw
   std::memcpy(out, out + 2 * rowBytes, rowBytes);
   std::memcpy(out + rowBytes * (kOutHeight - 1), out + rowBytes * (kOutHeight - 3), rowBytes);
   return true;
+}
+
+uint16_t CorrectSample(const CorrectionTables& t, int column, uint16_t raw, int16_t black) {
+  // The correction as the camera's makers state it, in floating point.
+  const int r = std::clamp(column / kColumnsPerGroup, 0, kColumnGroups - 1);
+  int s = 0;
+  for (int k = 0; k < kSegments; ++k) {
+    if (4 * int{raw} <= t.threshold[r][k]) {
+      s = k;
+      break;
+    }
+  }
+  const double value = t.gain[r][s] / 1024.0 * (4.0 * (int{raw} - black) + 256) + t.offset[r][s];
+  const double sample = value / 4 + 0.5;
+  if (!(sample >= 0)) return 0;
+  if (sample >= 65535.0) return 65535;
+  return static_cast<uint16_t>(sample);
+}
+
+bool CorrectFrame(const CorrectionTables& tables, const uint8_t* raw, size_t rawBytes, const uint8_t* black,
+                  size_t blackBytes, uint8_t* out) {
+  return CFrameCorrector(tables).Correct(raw, rawBytes, black, blackBytes, out);
 }
 
 std::vector<std::array<uint16_t, 2>> SelectDefects(const uint8_t* d, uint16_t width, uint16_t height,

@@ -45,13 +45,28 @@ struct CropOrigin {
 };
 bool CropOf(const uint8_t* record, size_t recordBytes, CropOrigin& origin);
 
-// Corrects one frame: `raw` and `black` are camera frame records, `out` receives 360 x 412
-// samples least significant byte first (kSavedFrameBytes). False, with nothing written, when
-// either record's head is refused by CropOf.
+// The correction of one set of tables, prepared once for the frames of a save.
+class CFrameCorrector {
+ public:
+  explicit CFrameCorrector(const CorrectionTables& tables);
+  // Corrects one frame: `raw` and `black` are camera frame records, `out` receives 360 x 412
+  // samples least significant byte first (kSavedFrameBytes). False, with nothing written, when
+  // either record's head is refused by CropOf.
+  bool Correct(const uint8_t* raw, size_t rawBytes, const uint8_t* black, size_t blackBytes, uint8_t* out) const;
+
+ private:
+  static constexpr size_t kSegmentTable = 16384;  // raw samples a threshold can take
+  int64_t gain_[kColumnGroups][kSegments];
+  int64_t bias_[kColumnGroups][kSegments];
+  std::vector<uint8_t> segment_;  // per column group, the segment of each raw sample below 16384
+};
+
+// The same in one call (the tables are prepared for this frame alone).
 bool CorrectFrame(const CorrectionTables& tables, const uint8_t* raw, size_t rawBytes,
                   const uint8_t* black, size_t blackBytes, uint8_t* out);
 
-// One corrected sample, saturated to 0 and 65535.
+// One corrected sample, computed in floating point as the correction is stated (CorrectFrame
+// computes the same samples in integers), saturated to 0 and 65535.
 uint16_t CorrectSample(const CorrectionTables& tables, int column, uint16_t raw, int16_t black);
 
 // The defect entries of a defect block (the camera's DEF_DATA from byte 16, 536 bytes) inside

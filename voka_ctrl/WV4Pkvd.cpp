@@ -40,6 +40,7 @@ CWV4Pkvd::CWV4Pkvd(const std::string& path, const CV4SaveSources& sources, uint3
   file_.Close();  // the temporary file stays; this writer's own descriptor writes it
   checkBits_ = Fill(sources);
   totalLength_ = Build(flags, checkBits_);
+  corrector_ = std::make_unique<CFrameCorrector>(Tables());
 }
 
 CWV4Pkvd::~CWV4Pkvd() {
@@ -72,7 +73,7 @@ uint64_t CWV4Pkvd::WriteHead() { return WriteList(DataCount(), &CPkvMakerBase::D
 uint64_t CWV4Pkvd::WriteTrailer() { return WriteList(TrailerCount(), &CPkvMakerBase::TrailerBlock); }
 
 uint32_t CWV4Pkvd::WriteFrame(const uint8_t* raw, const uint8_t* black) {
-  if (!CorrectFrame(Tables(), raw, kFrameRecordBytes, black, kFrameRecordBytes, frame_.data())) {
+  if (!corrector_->Correct(raw, kFrameRecordBytes, black, kFrameRecordBytes, frame_.data())) {
     errno = EINVAL;
     return 0;
   }

@@ -6,6 +6,7 @@
 // that removes its temporary file, so no partial file ever stands under the requested name.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ class CWV4Pkvd : public CPkvMakerV4, public ulvo::ulvoWfile {
   uint64_t totalLength_ = 0;
   uint16_t checkBits_ = 0;
   uint32_t framesWritten_ = 0;
+  std::unique_ptr<CFrameCorrector> corrector_;
   std::vector<uint8_t> frame_;
 };
 

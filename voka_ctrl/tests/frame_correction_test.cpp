@@ -129,6 +129,21 @@ TEST(VokaFrameCorrection, CropBorderRowsAndRefusedHeads) {
     EXPECT_EQ(at(411, j), at(409, j));
   }
 
+  // Samples anywhere in the 16-bit range, black levels either side of 0: the frame's integer
+  // arithmetic gives the stated floating-point correction for every sample.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const auto wide = FrameRecord(360, 412, [&](int, int) { return next() >> 16; });
+  const auto blacks = FrameRecord(360, 412, [&](int, int) { return static_cast<int16_t>((next() >> 16) % 2048 - 1024); });
+  ASSERT_TRUE(CorrectFrame(t, wide.data(), wide.size(), blacks.data(), blacks.size(), out.data()));
+  for (int i = 0; i < kCropHeight; ++i) {
+    for (int j = 0; j < kOutWidth; ++j) {
+      const size_t sensor = FrameHead::kSamples + 2 * (size_t(i + 1) * 360 + size_t(j));
+      ASSERT_EQ(at(i + 1, j), CorrectSample(t, j, Le16(wide.data(), sensor), static_cast<int16_t>(Le16(blacks.data(), sensor))))
+          << i << " " << j;
+    }
+  }
+
   struct Head {
     uint16_t width, height;
     bool accepted;
