@@ -12,25 +12,6 @@ namespace zeloax3 {
 
 namespace {
 
-// A requested range clipped to a block's recorded range (s, e); (0, -1) when the request
-// lies beside the block.
-void Clip(std::int32_t start, std::int32_t end, std::int32_t s, std::int32_t e,
-          std::int32_t& outStart, std::int32_t& outEnd) {
-  const bool startIn = start >= s && start <= e;
-  const bool endIn = end >= s && end <= e;
-  if (startIn && endIn) {
-    outStart = start, outEnd = end;
-  } else if (startIn) {
-    outStart = start, outEnd = e;
-  } else if (endIn) {
-    outStart = s, outEnd = end;
-  } else if (start <= s && end >= e) {
-    outStart = s, outEnd = e;
-  } else {
-    outStart = 0, outEnd = -1;
-  }
-}
-
 bool IsStateInQuestion(const SegmentInfo& block) { return !block.IsRecordingState(); }
 
 }  // namespace
@@ -106,7 +87,7 @@ void CDrpParameter::SetPlayRange(std::int32_t block, std::int32_t start, std::in
 void CDrpParameter::SetPlayRangeAll(std::int32_t start, std::int32_t end) {
   std::lock_guard guard(lock_);
   for (auto& [number, block] : segments_)
-    Clip(start, end, block.recordedStart, block.recordedEnd, block.playStart, block.playEnd);
+    ClipPlayRange(start, end, block.recordedStart, block.recordedEnd, block.playStart, block.playEnd);
 }
 
 // ---- lists ----

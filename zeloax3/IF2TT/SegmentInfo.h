@@ -31,4 +31,24 @@ class SegmentInfo {
   std::string state;
 };
 
+// A requested play range clipped to a block's recorded range (first, last): each end inside
+// the block stays; an end outside it becomes the block's end on that side; with both ends
+// outside, a request covering the block gives the block's range and any other (0, -1).
+inline void ClipPlayRange(std::int32_t start, std::int32_t end, std::int32_t first,
+                          std::int32_t last, std::int32_t& outStart, std::int32_t& outEnd) {
+  const bool startIn = start >= first && start <= last;
+  const bool endIn = end >= first && end <= last;
+  if (startIn && endIn) {
+    outStart = start, outEnd = end;
+  } else if (startIn) {
+    outStart = start, outEnd = last;
+  } else if (endIn) {
+    outStart = first, outEnd = end;
+  } else if (start <= first && end >= last) {
+    outStart = first, outEnd = last;
+  } else {
+    outStart = 0, outEnd = -1;
+  }
+}
+
 }  // namespace zeloax3

@@ -1,0 +1,203 @@
+// The rows of the translation table, in their order. Defaults: response id 10009 (parameter
+// changed), set reply ReplyResultCode, no inquiry parameters, the notification converted as the
+// inquiry's reply.
+#include "zeloax3/IF2TT/AxTTConverter.h"
+
+namespace zeloax3 {
+
+namespace {
+
+constexpr std::int32_t kChanged = CAxTTConverter::kParameterChanged;
+
+}  // namespace
+
+CAxTTConverter::CAxTTConverter() {
+  reserve(180);
+  auto row = [this](std::int32_t id, const char* name, std::int32_t responseId, SetConverter set,
+                    ReplyConverter setReply, SetConverter inquiryParams, ReplyConverter inquiryReply,
+                    ReplyConverter notification) {
+    emplace_back(id, name, responseId, set, setReply, inquiryParams, inquiryReply, notification);
+  };
+  row(1001, "G_APIROT", kChanged, SetZuvaRudavSel, ReplyResultCode, NoParameters, ReplyZuvaRudavState, ReplyZuvaRudavState);
+  row(1002, "G_APIROT", kChanged, SetDecAtSecondOfThree, ReplyResultCode, NoParameters, ReplySecondOfThreeToLong, ReplySecondOfThreeToLong);
+  row(1003, "G_BATCSTS", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyBatteryState, ReplyBatteryState);
+  row(1004, "G_CAM_CONNECT", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyTextNumToBool, ReplyTextNumToBool);
+  row(1005, "G_CHARA_DSP", kChanged, SetCharaDispSel, ReplyResultCode, NoParameters, ReplyCharaDispMode, ReplyCharaDispMode);
+  row(1008, "G_DTIME", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1009, "L_RDBG_SEND", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyToNone);
+  row(1010, "G_DCSNS", kChanged, SetPackedPairToDecs, ReplyResultCode, NoParameters, ReplyPackFirstSecond, ReplyPackFirstSecond);
+  row(1011, "L_RS232C", kChanged, SetText, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(1013, "G_CPUBSN", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1014, "G_DEVID", kChanged, SetTextNumToDec, ReplyResultCode, NoParameters, ReplyNumToText, ReplyNumToText);
+  row(1015, "G_DEVTYP", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1016, "G_DEVVER", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFirstOfTwoToText, ReplyFirstOfTwoToText);
+  row(1017, "G_FDISP", kChanged, SetFrameDispSel, ReplyResultCode, NoParameters, ReplyFrameDispMode, ReplyFrameDispMode);
+  row(1018, "G_GSHOCK", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyJoinWithSpace, ReplyJoinWithSpace);
+  row(1019, "G_GACC", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumAndTextsSlashed, ReplyNumAndTextsSlashed);
+  row(1021, "L_BDP_YCSTART", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(1021, "L_BDP_YCABORT", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(5004, "L_BDP_START", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(5006, "L_BDP_ABORT", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(1023, "G_KHUB_MASTER", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1024, "G_BATCSTS", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyBatteryPresent, ReplyBatteryPresent);
+  row(1025, "G_SEGCNT2", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(1026, "G_MEMTOTAL", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(1027, "G_KHUB_INFO", kChanged, SetText, ReplyResultCode, NoParameters, ReplyJoinTextsWithSemicolon, ReplyJoinTextsWithSemicolon);
+  row(1028, "L_MODE", 10010, SetModeSel, ReplyResultCode, NoParameters, ReplyModeToLong, ReplyModeToLong);
+  row(1029, "L_NOTIFENB", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToBool, ReplyOnToBool);
+  row(1030, "G_PLAYRATE", kChanged, SetPlayRateText, ReplyResultCode, NoParameters, ReplyPlayRateToLong, ReplyPlayRateToLong);
+  row(1031, "G_QUICK_ARM", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToBool, ReplyOnToBool);
+  row(1032, "G_CON_REMOTE", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyDecToBool, ReplyDecToBool);
+  row(1042, "G_MHSYNC", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1035, "G_CTEMP", kChanged, SetPackedPairToDecs, ReplyResultCode, NoParameters, ReplyPackSecondThird, ReplyPackSecondThird);
+  row(1036, "G_OTIME", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1037, "G_VIDEOSEL", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToBool, ReplyOnToBool);
+  row(1039, "G_WDISP", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToBool, ReplyOnToBool);
+  row(1040, "G_DIGZOOM", kChanged, SetZoomText, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(1041, "G_STIME", kChanged, SetZeroText, ReplyResultCode, NoParameters, ReplySecondOfTwoToText, ReplySecondOfTwoToText);
+  row(1043, "G_MMHSYNC", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1048, "G_DEVVER", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplySecondOfTwoToText, ReplySecondOfTwoToText);
+  row(1044, "G_ETIME", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1045, "G_TTIME", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1046, "G_PTRATE", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(1047, "G_CTEMP", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyFirstOfThreeToShort, ReplyFirstOfThreeToShort);
+  row(1049, "L_BDP_TTLSIZ", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToQuad, ReplyNumToQuad);
+  row(1051, "G_SHUTLST", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1058, "G_BCFG", kChanged, NoParameters, ReplyResultCode, SetNumToDec, ReplyFirstOfTwoToLong, ReplyFirstOfTwoToLong);
+  row(1059, "G_BCFG", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplySecondOfTwoToText, ReplySecondOfTwoToText);
+  row(1060, "G_EVTFRMENB", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToBool, ReplyOnToBool);
+  row(1062, "G_SHUTINFO", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1063, "G_LOWLIGHT", kChanged, SetShortToText, ReplyResultCode, NoParameters, ReplyTextNumToShort, ReplyTextNumToShort);
+  row(1064, "G_TRIGIF", kChanged, SetTriggerIfSels, ReplyResultCode, NoParameters, ReplyTriggerIfToLong, ReplyTriggerIfToLong);
+  row(1065, "G_PREVIEWPOS", kChanged, SetSevenNumsFromText, ReplyResultCode, NoParameters, ReplySixNumsToText, ReplySixNumsToText);
+  row(1069, "G_PREVIEWPOS", kChanged, SetSevenNumsFromText, ReplyResultCode, NoParameters, ReplySeventhOfSevenToLong, ReplySeventhOfSevenToLong);
+  row(1070, "G_CURSEG", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(1073, "L_TIMETRIG", kChanged, SetText, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(1074, "L_TIMEEND", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(1075, "G_SEGSIZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(1005, "G_CHAR_DSP", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToShort, ReplyOnToShort);
+  row(1077, "G_CHP_SEL", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(1081, "L_WARNING", 10015, NoParameters, ReplyToNone, NoParameters, ReplyWarningText, ReplyWarningText);
+  row(1082, "L_FCCRCNTR", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(1083, "L_IIRESET", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(1084, "L_IISTATUS1", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(1085, "L_IISTATUS2", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyJoinWithComma, ReplyJoinWithComma);
+  row(1086, "G_FRAMETIME", kChanged, SetFrameTimeModeSel, ReplyResultCode, NoParameters, ReplyFrameTimeModeToShort, ReplyFrameTimeModeToShort);
+  row(1087, "L_BDP_EXMODE", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(2001, "R_CAMNO", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(2002, "R_CHROMA", kChanged, SetChromaSel, ReplyResultCode, NoParameters, ReplyChromaToShort, ReplyChromaToShort);
+  row(2003, "R_RMSG", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(2004, "R_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszPair6, ReplyFszPair6);
+  row(2005, "R_ENH", kChanged, SetEnhanceSel, ReplyResultCode, NoParameters, ReplyEnhanceToShort, ReplyEnhanceToShort);
+  row(2006, "R_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszLong8, ReplyFszLong8);
+  row(2007, "R_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszPair4, ReplyFszPair4);
+  row(2008, "R_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszLong1, ReplyFszLong1);
+  row(2999, "R_IFSZ", kChanged, NoParameters, ReplyResultCode, InquireBySegmentNum, ReplyFszRecordText, ReplyFszRecordText);
+  row(2010, "R_GAIN", kChanged, SetGainSel, ReplyResultCode, NoParameters, ReplyGainToShort, ReplyGainToShort);
+  row(2011, "R_GAM", kChanged, SetGammaSel, ReplyResultCode, NoParameters, ReplyGammaToShort, ReplyGammaToShort);
+  row(2012, "R_KNEE", kChanged, SetKneeSel, ReplyResultCode, NoParameters, ReplyKneeToShort, ReplyKneeToShort);
+  row(2013, "R_CFSZ", kChanged, SetNotSupported, ReplyResultCode, NoParameters, ReplyFszLong9, ReplyFszLong9);
+  row(2014, "R_CFSZ", kChanged, SetNotSupported, ReplyResultCode, NoParameters, ReplyFszLong13, ReplyFszLong13);
+  row(2015, "R_CFSZ", kChanged, SetNotSupported, ReplyResultCode, NoParameters, ReplyFszLong12, ReplyFszLong12);
+  row(2016, "R_CFSZ", kChanged, SetNotSupported, ReplyResultCode, NoParameters, ReplyFszLong11, ReplyFszLong11);
+  row(2017, "R_SCENE", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(2018, "R_CFSZ", kChanged, SetNotSupported, ReplyResultCode, NoParameters, ReplyFszBool10, ReplyFszBool10);
+  row(2019, "R_SHUTTER", kChanged, SetShutterSel, ReplyResultCode, NoParameters, ReplyShutterToLong, ReplyShutterToLong);
+  row(2020, "R_TSEL", kChanged, SetTriggerSel, ReplyResultCode, NoParameters, ReplyTriggerSelToShort, ReplyTriggerSelToShort);
+  row(2021, "R_TRG_VAL", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(2022, "R_WB", kChanged, SetWhiteBalanceSel, ReplyResultCode, NoParameters, ReplyWhiteBalanceToShort, ReplyWhiteBalanceToShort);
+  row(2023, "R_STIME", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(2024, "R_STIME", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(2026, "R_NFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(2027, "R_CFSZ", kChanged, SetNotSupported, ReplyResultCode, NoParameters, ReplyFszText2, ReplyFszText2);
+  row(2028, "R_CFSZ", kChanged, SetNotSupported, ReplyResultCode, NoParameters, ReplyFszText3, ReplyFszText3);
+  row(2029, "R_CFSZ", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyFszShort0, ReplyFszShort0);
+  row(2030, "R_SH_CUSTOM", kChanged, SetLongToDec, ReplyResultCode, NoParameters, ReplyShutterCustomFirst, ReplyShutterCustomFirst);
+  row(2032, "R_SH_CUSTOM", kChanged, SetLongToDec, ReplyResultCode, NoParameters, ReplyShutterCustomSecond, ReplyShutterCustomSecond);
+  row(2031, "R_SH_CUSTOM", kChanged, SetLongToDec, ReplyResultCode, NoParameters, ReplyShutterCustomThird, ReplyShutterCustomThird);
+  row(2041, "R_ESTMODE", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToShort, ReplyOnToShort);
+  row(2042, "R_CAM_FILTER", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(2043, "R_CAMNO", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(2047, "R_SEGCNT", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(2048, "R_MLTTRGMOD", kChanged, SetMultiTriggerModeSel, ReplyResultCode, NoParameters, ReplyMultiTriggerModeToShort, ReplyMultiTriggerModeToShort);
+  row(2049, "R_COMFLAG", kChanged, NoParameters, ReplyToNone, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(2050, "R_GATE", kChanged, SetGateSel, ReplyResultCode, NoParameters, ReplyGateToLong, ReplyGateToLong);
+  row(2051, "R_GAT_CUSTOM", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(2052, "R_IIGAIN", kChanged, SetIIGainSel, ReplyResultCode, NoParameters, ReplyIIGainToShort, ReplyIIGainToShort);
+  row(2053, "R_IIGA_CUSTOM", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(2054, "R_EXPOSURE", kChanged, SetExposureModeSel, ReplyResultCode, NoParameters, ReplyExposureModeToShort, ReplyExposureModeToShort);
+  row(2055, "R_MLTEXP", kChanged, SetTwoNumsFromText, ReplyResultCode, NoParameters, ReplyTwoNumsToText, ReplyTwoNumsToText);
+  row(2058, "R_IIWLVL", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(2059, "R_IIPLVL", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(2060, "R_IIPROTECT", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToBool, ReplyOnToBool);
+  row(2061, "R_IIATSHTDWN", kChanged, SetOnOff, ReplyResultCode, NoParameters, ReplyOnToBool, ReplyOnToBool);
+  row(2062, "R_IITIMEOUT", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(2063, "R_AE_SETTING", kChanged, SetAESettingFromText, ReplyResultCode, NoParameters, ReplyJoinWithSpace, ReplyJoinWithSpace);
+  row(2064, "R_EXP_TIMING", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3001, "P_CAMNO", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3002, "P_CHROMA", kChanged, SetChromaSel, ReplyResultCode, NoParameters, ReplyChromaToShort, ReplyChromaToShort);
+  row(3003, "P_RMSG", kChanged, SetText, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3004, "P_CURFN", 10014, SetDecAtSecondOfTwo, ReplyResultCode, NoParameters, ReplySegmentNumAndLong, ReplySegmentNumAndLong);
+  row(3005, "P_CURFN", 10014, SetDecAtFirstOfTwo, ReplyResultCode, NoParameters, ReplyFirstOfTwoToLong, ReplyToNone);
+  row(3006, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszPair6, ReplyFszPair6);
+  row(3007, "P_ENH", kChanged, SetEnhanceSel, ReplyResultCode, NoParameters, ReplyEnhanceToShort, ReplyEnhanceToShort);
+  row(3008, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszLong8, ReplyFszLong8);
+  row(3009, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszPair6, ReplyFszPair6);
+  row(3010, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszLong1, ReplyFszLong1);
+  row(3011, "P_GAIN", kChanged, SetGainSel, ReplyResultCode, NoParameters, ReplyGainToShort, ReplyGainToShort);
+  row(3012, "P_GAM", kChanged, SetGammaSel, ReplyResultCode, NoParameters, ReplyGammaToShort, ReplyGammaToShort);
+  row(3013, "P_KNEE", kChanged, SetKneeSel, ReplyResultCode, NoParameters, ReplyKneeToShort, ReplyKneeToShort);
+  row(3014, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszLong12, ReplyFszLong12);
+  row(3015, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszLong11, ReplyFszLong11);
+  row(3020, "P_RTIME", kChanged, SetText, ReplyResultCode, NoParameters, ReplyJoinWithSpace, ReplyJoinWithSpace);
+  row(3022, "P_SCENE", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(3023, "P_SHUTTER", kChanged, SetShutterSel, ReplyResultCode, NoParameters, ReplyShutterToLong, ReplyShutterToLong);
+  row(3024, "P_TSEL", kChanged, SetTriggerSel, ReplyResultCode, NoParameters, ReplyTriggerSelToShort, ReplyTriggerSelToShort);
+  row(3026, "P_WB", kChanged, SetWhiteBalanceSel, ReplyResultCode, NoParameters, ReplyWhiteBalanceToShort, ReplyWhiteBalanceToShort);
+  row(3027, "P_STIME", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3028, "P_RSYNCSTS", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3029, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszText2, ReplyFszText2);
+  row(3030, "P_CFSZ", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyFszText3, ReplyFszText3);
+  row(5008, "P_CFSZ", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyFszShort0, ReplyFszShort0);
+  row(3039, "P_SEGMENT_INFO", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplySegmentInfoText, ReplySegmentInfoText);
+  row(3032, "P_SEGMENT_INFO", kChanged, SetNumToDec, ReplyResultCode, SetNumToDec, ReplyToNone, ReplyToNone);
+  row(3033, "P_EVTFRM", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3034, "P_SH_CUSTOM", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyShutterCustomFirst, ReplyShutterCustomFirst);
+  row(3036, "P_SH_CUSTOM", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyShutterCustomSecond, ReplyShutterCustomSecond);
+  row(3035, "P_SH_CUSTOM", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyShutterCustomThird, ReplyShutterCustomThird);
+  row(3037, "P_PLAYFRMRANGE", kChanged, SetPlayRange, ReplyResultCode, NoParameters, ReplyPlayRange, ReplyPlayRange);
+  row(3038, "P_SEGMENT_INFO", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplySegmentInfoRange, ReplySegmentInfoRange);
+  row(3040, "P_SEGCNTSTS", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(3041, "P_ESTMODE", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyOnToShort, ReplyOnToShort);
+  row(3042, "P_CAM_FILTER", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3043, "P_CAMNO", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3047, "P_SEGCNT", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(3048, "P_MLTTRGMOD", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyMultiTriggerModeToShort, ReplyMultiTriggerModeToShort);
+  row(3044, "P_CURFN", kChanged, SetSegmentNumFirst, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(3044, "P_PLAYFRMRANGE", kChanged, SetSegmentNumFirst, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(3045, "P_CURFN", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyCurrentFrame, ReplyCurrentFrame);
+  row(3049, "P_COMFLAG", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(3050, "P_GATE", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyGateToLong, ReplyGateToLong);
+  row(3051, "P_GAT_CUSTOM", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(3052, "P_IIGAIN", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyIIGainToShort, ReplyIIGainToShort);
+  row(3053, "P_IIGA_CUSTOM", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(3054, "P_EXPOSURE", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyExposureModeToShort, ReplyExposureModeToShort);
+  row(3055, "P_MLTEXP", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTwoNumsToText, ReplyTwoNumsToText);
+  row(3056, "P_RTIME2", kChanged, NoParameters, ReplyResultCode, InquireBySegmentNum, ReplySegmentTimeText, ReplySegmentTimeText);
+  row(3063, "P_AE_SETTING", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyJoinWithSpace, ReplyJoinWithSpace);
+  row(3064, "P_EXP_TIMING", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(4001, "L_RDBG_RECV", 10003, NoParameters, ReplyResultCode, NoParameters, ReplyTextToText, ReplyTextToText);
+  row(4002, "L_RS232C", 10004, NoParameters, ReplyResultCode, SetText, ReplyTextToText, ReplyTextToText);
+  row(4003, "L_ERROR", 10016, NoParameters, ReplyResultCode, NoParameters, ReplyNumToLong, ReplyNumToLong);
+  row(4006, "G_STIME", 10017, NoParameters, ReplyResultCode, NoParameters, ReplyFirstOfTwoToLong, ReplyFirstOfTwoToLong);
+  row(5005, "L_BDP_STOP", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyNumToLong);
+  row(4008, "L_KHUB_TRIG", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+  row(5010, "L_SEGCHG", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToZeroLong);
+  row(4010, "L_TARGET_CHP_SI", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(4011, "L_TARGET_CHP_N", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(4012, "G_CHP_SEL", kChanged, SetNumToDec, ReplyResultCode, NoParameters, ReplyNumToShort, ReplyNumToShort);
+  row(5001, "G_APIROT", kChanged, SetDecAtThirdOfThree, ReplyResultCode, NoParameters, ReplyThirdOfThreeToLong, ReplyThirdOfThreeToLong);
+  row(7000, "L_BDP_START", kChanged, NoParameters, ReplyResultCode, NoParameters, ReplyToNone, ReplyToNone);
+}
+
+}  // namespace zeloax3
