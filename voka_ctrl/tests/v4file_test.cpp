@@ -126,6 +126,32 @@ TEST(VokaV4File, LayoutOfHeaderSectionsFramesAndTrailer) {
     // The trailer is the header area itself.
     ASSERT_EQ(m.TrailerCount(), c.trailerGap ? 2u : 1u);
     EXPECT_EQ(m.TrailerBlock(m.TrailerCount() - 1).bytes, h);
+
+    // Written, the file has that length and opens through the recorded-file reader, which
+    // gives back the corrected frames (frame k was made from raw samples shifted by k).
+    const std::string path = Folder("layout") + "/case.pkv";
+    CWV4Pkvd w(path, r.Sources());
+    ASSERT_EQ(w.WriteHead(), c.framesStart);
+    auto raw = [](int k) {
+      return testing::FrameRecord(360, 412, [k](int x, int y) { return (x * 131 + y * 7 + k * 977) & 0xFFFF; });
+    };
+    const auto black = testing::FrameRecord(360, 412, [](int x, int y) { return (x ^ y) % 40 - 8; });
+    for (int k = 0; k < c.frames; ++k) ASSERT_EQ(w.WriteFrame(raw(k).data(), black.data()), 296640u);
+    ASSERT_EQ(w.WriteTrailer(), c.trailerGap + 256u);
+    ASSERT_TRUE(w.Commit());
+    ASSERT_EQ(fs::file_size(path), c.total);
+    jd_pkvd_fc::JdIPKVD reader(path, true);
+    ASSERT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::V4);
+    const std::vector<uint8_t> file = FileBytes(path);
+    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 256, file.end() - 256));
+    for (int k : {0, c.frames - 1}) {
+      std::vector<uint8_t> expected(kSavedFrameBytes);
+      ASSERT_TRUE(CorrectFrame(m.Tables(), raw(k).data(), kFrameRecordBytes, black.data(), kFrameRecordBytes,
+                               expected.data()));
+      const uint8_t* got = reader.ReadFrame(0, k - 60);  // the trigger is at 60
+      ASSERT_NE(got, nullptr);
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got)) << k;
+    }
   }
 
   // The size alone: no lists.
