@@ -1,5 +1,9 @@
 #include "zelov56/ServerConfig.h"
 
+#include "zelov56/Util/ModelNames.h"
+#include "zelov56/Util/ServerStrings.h"
+#include "zelov56/ZeloV6Ids.h"
+
 namespace zelov56 {
 
 const ServerConfig& ServerConfig::V6() {
@@ -13,6 +17,17 @@ const ServerConfig& ServerConfig::V6() {
       "AD6R",
       "SOFTWARE\\vey\\NIC",
       "SOFTWARE\\vey\\AVI_DOWNLOAD",
+      CLSID_ZeloV6Ctrl,
+      &V6ModelTextRows(),
+      &V6ModelDashRows(),
+      {"GENP", "PLAY", "PLY0", "FPNP", "DSPP", " LUT"},
+      0x50001,
+      2624,
+      1928,
+      12,
+      {"wk1 ", "wk3 ", "wk4 ", "wk5 ", "wk6 "},
+      103,
+      &LoadV6String,
   };
   return config;
 }

@@ -1,10 +1,25 @@
 #pragma once
-// What distinguishes the camera servers built from this source: their names, registry keys,
-// search tags and trace tags. The V6 server (ZeloV6) uses V6(); the V5 build supplies its own.
+// What distinguishes the camera servers built from this source: their names, class, registry
+// keys, search tags and trace tags, and the tables that differ between the builds (model names,
+// the recording-header sections they read, the frame buffer of frame access, their string
+// table). The V6 server (ZeloV6) uses V6(); the V5 build supplies its own.
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/com/guid.h"
 
 namespace zelov56 {
+
+// One row of a model-name table: the name of the codes that contain (or, for an equals row,
+// are) one of the row's texts.
+struct ModelNameRow {
+  bool equals = false;
+  std::vector<std::string> codes;
+  const char* name = "";
+};
+using ModelNameTable = std::vector<ModelNameRow>;
 
 struct ServerConfig {
   std::string serverName;      // "ZeloV6"
@@ -16,6 +31,24 @@ struct ServerConfig {
   std::string searchReply;     // the tag of a search reply
   std::string nicKey;          // adapters allowed for the search
   std::string aviDownloadKey;  // switches of the download with conversion
+  platform::com::CLSID classId;  // the control's class (its registration names the folder)
+
+  // Model names with blanks and with dashes.
+  const ModelNameTable* modelTextRows = nullptr;
+  const ModelNameTable* modelDashRows = nullptr;
+  // Recording headers: the section tags whose data the header buffer locates, and the layout
+  // version whose play section is the 64-block form.
+  std::vector<std::string> headerTags;
+  uint32_t playV2Layout = 0;
+  // The frame buffer of frame access: the largest frame the camera can deliver.
+  int32_t frameBufferWidth = 0;
+  int32_t frameBufferHeight = 0;
+  int16_t frameBufferBits = 0;
+  // Device types (four characters) and the least firmware version (x 100) of frame access.
+  std::vector<std::string> frameAccessModels;
+  int frameAccessMinVersion = 0;
+  // The server's own string table, by language (1033 English, 1041 Japanese).
+  std::string (*loadString)(int id, int language) = nullptr;
 
   static const ServerConfig& V6();
 };

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <dlfcn.h>
+
+#include "jd_pkvd_fc/fc/GPUBaseFc.h"
 #include "platform/com/activation.h"
 #include "platform/gdi/Dib.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -34,11 +37,22 @@ bool IsHexText16(const std::string& text) {
 
 }  // namespace
 
-std::string GetServerFolder() {
-  std::string path;
-  if (serverPathOf(CLSID_ZeloV6Ctrl, &path) != S_OK) return {};
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+std::string ServerVersion() {
+  // The library (or program) this code was loaded from, and its version export.
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&ServerVersion), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  void* self = ::dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+  if (self == nullptr) return {};
+  using VersionFn = const char* (*)();
+  auto version = reinterpret_cast<VersionFn>(::dlsym(self, "TormavexVersion"));
+  std::string text = version ? version() : "";
+  ::dlclose(self);
+  return text;
+}
+
+bool GraphicsDeviceAvailable() {
+  return jd_pkvd_fc::GPUBaseFc::CheckEnvironment(nullptr, nullptr, nullptr);
 }
 
 int32_t MapFrameResult(int32_t result) {
@@ -71,7 +85,8 @@ CZeloV6Ctrl::~CZeloV6Ctrl() {
 }
 
 HRESULT CZeloV6Ctrl::finalConstruct() {
-  FcParams.LoadIni(GetServerFolder());
+  ServerFolder(m_config);
+  FcParams.LoadDefaults();
   return S_OK;
 }
 
@@ -572,7 +587,7 @@ HRESULT CZeloV6Ctrl::PkvdLiveStop(int32_t* sts) {
 // ---- properties ----
 
 HRESULT CZeloV6Ctrl::get_Version(std::string* value) {
-  *value = kZeloV6Version;
+  *value = ServerVersion();
   Trace("VER(%s)\n", value->c_str());
   return S_OK;
 }
@@ -648,6 +663,64 @@ HRESULT CZeloV6Ctrl::put_AttMask(const std::string& value) {
     pThreadManager->attentionMask[0] = static_cast<uint32_t>(nAttMask);
     pThreadManager->attentionMask[1] = static_cast<uint32_t>(nAttMask >> 32);
   }
+  return S_OK;
+}
+
+// ---- conversion settings ----
+// The Fc properties read and write the control's CFcParams without the lock and without a trace
+// line; FcSave and PkvdLiveStart hand a copy to the node.
+
+namespace {
+
+template <class T, class F>
+HRESULT GetFc(T* out, const F& field) {
+  if (!out) return E_POINTER;
+  *out = static_cast<T>(field);
+  return S_OK;
+}
+template <class T, class F>
+void PutFcPlain(F& field, T value) {
+  field = static_cast<F>(value);
+}
+template <class T, class F>
+void PutFcBool(F& field, T value) {
+  field = value != 0 ? 1 : 0;
+}
+template <class T, class F>
+void PutFcLowByte(F& field, T value) {
+  field = static_cast<F>((field & ~F{0xFF}) | static_cast<uint8_t>(value));
+}
+template <class T, class F>
+void PutFcDevice(F& field, T value) {
+  // The graphics-card classes only where a device can run them; else the old class stays.
+  if ((value == 4 || value == 7 || value == 8) && !GraphicsDeviceAvailable()) return;
+  field = static_cast<F>(value);
+}
+
+}  // namespace
+
+#define ZELOV6_FC_DEFINE(id, Name, Type, field, kind)                                \
+  HRESULT CZeloV6Ctrl::get_##Name(Type* value) { return GetFc(value, FcParams.field); } \
+  HRESULT CZeloV6Ctrl::put_##Name(Type value) {                                       \
+    PutFc##kind(FcParams.field, value);                                               \
+    return S_OK;                                                                      \
+  }
+ZELOV6_FC_PROPERTIES(ZELOV6_FC_DEFINE)
+#undef ZELOV6_FC_DEFINE
+
+HRESULT CZeloV6Ctrl::put_FcSiImgFname(const std::string& value) {
+  FcParams.FcSiImgFname = value;
+  return S_OK;
+}
+
+HRESULT CZeloV6Ctrl::get_FcAviCompState(std::string* value) {
+  if (!value) return E_POINTER;
+  *value = FcParams.FcAviCompState;
+  return S_OK;
+}
+
+HRESULT CZeloV6Ctrl::put_FcAviCompState(const std::string& value) {
+  FcParams.FcAviCompState = value;
   return S_OK;
 }
 
@@ -821,7 +894,8 @@ void CZeloV6Ctrl::OnSyncNotStabled() {
 
 const DispatchTable<CZeloV6Ctrl>& CZeloV6Ctrl::members() {
   using C = CZeloV6Ctrl;
-  static const auto table =
+  static const auto table = [] {
+    auto t =
       DispatchTable<C>()
           .propGet(DISPID_Version, "Version", &C::get_Version)
           .method(DISPID_Connect, "Connect", &C::Connect)
@@ -865,6 +939,13 @@ const DispatchTable<CZeloV6Ctrl>& CZeloV6Ctrl::members() {
           .methodRet(DISPID_SetFrameSetting, "SetFrameSetting", &C::SetFrameSetting)
           .methodRet(DISPID_PkvdLiveStart, "PkvdLiveStart", &C::PkvdLiveStart)
           .methodRet(DISPID_PkvdLiveStop, "PkvdLiveStop", &C::PkvdLiveStop);
+#define ZELOV6_FC_ENTRY(id, Name, Type, field, kind) t.property(id, #Name, &C::get_##Name, &C::put_##Name);
+    ZELOV6_FC_PROPERTIES(ZELOV6_FC_ENTRY)
+#undef ZELOV6_FC_ENTRY
+    t.propPut(kDispidFcSiImgFname, "FcSiImgFname", &C::put_FcSiImgFname);
+    t.property(kDispidFcAviCompState, "FcAviCompState", &C::get_FcAviCompState, &C::put_FcAviCompState);
+    return t;
+  }();
   return table;
 }
 

@@ -17,6 +17,7 @@
 #include "zelov56/ServerConfig.h"
 #include "zelov56/Threads/ZeloThManage.h"
 #include "zelov56/Util/FcParams.h"
+#include "zelov56/FcProperties.h"
 #include "zelov56/ZeloV6Ids.h"
 
 namespace zelov56 {
@@ -80,6 +81,15 @@ class IZeloV6Ctrl : public platform::com::IDispatch {
   virtual HRESULT put_SaveMethod(int16_t value) = 0;
   virtual HRESULT get_SaveMaxSize(int32_t* value) = 0;
   virtual HRESULT put_AttMask(const std::string& value) = 0;
+
+#define ZELOV6_FC_INTERFACE(id, Name, Type, field, kind) \
+  virtual HRESULT get_##Name(Type* value) = 0;            \
+  virtual HRESULT put_##Name(Type value) = 0;
+  ZELOV6_FC_PROPERTIES(ZELOV6_FC_INTERFACE)
+#undef ZELOV6_FC_INTERFACE
+  virtual HRESULT put_FcSiImgFname(const std::string& value) = 0;
+  virtual HRESULT get_FcAviCompState(std::string* value) = 0;
+  virtual HRESULT put_FcAviCompState(const std::string& value) = 0;
 
  protected:
   ~IZeloV6Ctrl() = default;
@@ -155,6 +165,15 @@ class CZeloV6Ctrl
   HRESULT get_SaveMaxSize(int32_t* value) override;
   HRESULT put_AttMask(const std::string& value) override;
 
+#define ZELOV6_FC_MEMBERS(id, Name, Type, field, kind) \
+  HRESULT get_##Name(Type* value) override;             \
+  HRESULT put_##Name(Type value) override;
+  ZELOV6_FC_PROPERTIES(ZELOV6_FC_MEMBERS)
+#undef ZELOV6_FC_MEMBERS
+  HRESULT put_FcSiImgFname(const std::string& value) override;
+  HRESULT get_FcAviCompState(std::string* value) override;
+  HRESULT put_FcAviCompState(const std::string& value) override;
+
   // ---- ISupportErrorInfo, IConnectionPointContainer ----
   HRESULT InterfaceSupportsErrorInfo(const platform::com::IID& iid) override;
   HRESULT EnumConnectionPoints(
@@ -226,8 +245,10 @@ class CZeloV6Ctrl
 
 // Maps a frame reader's result to the status of the frame-access methods.
 int32_t MapFrameResult(int32_t result);
-// The folder of the registered server library of the class, with its trailing '/'; empty when
-// the class is not registered.
-std::string GetServerFolder();
+// The built-in version text of the library that holds the server ("%d.%d.%d.%d"); empty when
+// that library carries none (the server compiled into a program).
+std::string ServerVersion();
+// Whether the graphics-card check finds a usable device (the conversion classes 4, 7 and 8).
+bool GraphicsDeviceAvailable();
 
 }  // namespace zelov56

@@ -22,7 +22,6 @@ inline constexpr platform::com::Guid APPID_ZeloV6 =
     makeGuid("{95FBC791-7989-43E8-AC2F-16CA05130A26}");
 inline constexpr const char* kZeloV6ProgId = "ZeloV6.ZeloV6Ctrl.1";
 inline constexpr const char* kZeloV6IndependentProgId = "ZeloV6.ZeloV6Ctrl";
-inline constexpr const char* kZeloV6Version = "1.0.1.57";
 
 // Methods and properties.
 enum : DISPID {

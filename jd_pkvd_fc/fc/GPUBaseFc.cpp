@@ -34,6 +34,10 @@ GPUBaseFc::~GPUBaseFc() { proxy.reset(); }
 bool GPUBaseFc::CheckEnvironment() {
   envError = envLastError = 0;
   envErrorText.clear();
+  return CheckEnvironment(&envError, &envLastError, &envErrorText);
+}
+
+bool GPUBaseFc::CheckEnvironment(int32_t* runtimeError, int32_t* systemError, std::string* errorText) {
   // The probe beside the server answers for the runtime the server's folder holds.
   const std::string path = VeyFcDll::LibraryPath(kProbe);
   platform::dynlib::Library probe;
@@ -54,9 +58,9 @@ bool GPUBaseFc::CheckEnvironment() {
   char text[512] = {};
   int runtime = 0, system = 0;
   if (error(&runtime, &system, text, sizeof text) <= int(sizeof text)) {
-    envError = runtime;
-    envLastError = system;
-    envErrorText = text;
+    if (runtimeError) *runtimeError = runtime;
+    if (systemError) *systemError = system;
+    if (errorText) *errorText = text;
   }
   return false;
 }

@@ -1,11 +1,45 @@
 #include "zelov56/Util/FcParams.h"
 
+#include <mutex>
+
+#include "platform/com/activation.h"
+#include "platform/vfw/vfw.h"
 #include "ulvolib/Utility/IniFile.h"
+#include "zelov56/Util/ServerStrings.h"
 
 namespace zelov56 {
 
-void CFcParams::LoadIni(const std::string& folder) {
-  const ulvo::RIniFile ini(folder + "FcParams.ini");
+namespace {
+
+std::mutex gFolderLock;
+std::string gServerFolder;
+
+constexpr uint32_t Fcc(const char (&t)[5]) {
+  return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
+         uint32_t(uint8_t(t[3])) << 24;
+}
+constexpr size_t kMaxCodecText = 128;
+
+}  // namespace
+
+std::string ServerFolder(const ServerConfig& config) {
+  std::string path, folder;
+  if (platform::com::serverPathOf(config.classId, &path) == platform::com::S_OK) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) folder = path.substr(0, slash + 1);
+  }
+  std::lock_guard guard(gFolderLock);
+  gServerFolder = folder;
+  return folder;
+}
+
+std::string KeptServerFolder() {
+  std::lock_guard guard(gFolderLock);
+  return gServerFolder;
+}
+
+void CFcParams::LoadDefaults() {
+  const ulvo::RIniFile ini(KeptServerFolder() + "FcParams.ini");
   auto flag = [&](const char* section, const char* key) -> uint8_t {
     return ini.GetInt(section, key, 0) != 0 ? 1 : 0;
   };
@@ -14,7 +48,7 @@ void CFcParams::LoadIni(const std::string& folder) {
   FcFileType = ini.GetInt("FcParam", "OF_Type", 0);
   FcResizeType = ini.GetInt("FcParam", "RS_Type", 0);
   FcPRate = static_cast<uint32_t>(ini.GetInt("FcParam", "PT_Rate", 0));
-  FcAviFcc = static_cast<uint32_t>(ini.GetInt("AviParam", "FCC", 541215044));
+  FcAviFcc = static_cast<uint32_t>(ini.GetInt("AviParam", "FCC", static_cast<int>(Fcc("DIB "))));
   FcAviQuality = ini.GetInt("AviParam", "Quality", 7500);
   FcAviKeyFrm = ini.GetInt("AviParam", "KeyFrame", 15);
   FcAviBPS = ini.GetInt("AviParam", "BPS", 0);
@@ -54,16 +88,55 @@ void CFcParams::LoadIni(const std::string& folder) {
   const int position = ini.GetInt("SpiImg", "SPI_IMG_POSITION", 4);
   FcSiImgPos = position < 1 || position > 4 ? 4 : position;
   FcSiImgOff = ini.GetInt("SpiImg", "SPI_IMG_CORNOR_PT", 4);
-  auto width = [&](const char* key, int32_t& field) {
-    const int w = ini.GetInt("SpiImg", key, field);
+  // A width is taken only when above 1; otherwise the field keeps what it holds.
+  auto width = [&](const char* key, int32_t& field, int fallback) {
+    const int w = ini.GetInt("SpiImg", key, fallback);
     if (w > 1) field = w;
   };
-  FcSiImgWS = 78;
-  FcSiImgWM = 118;
-  FcSiImgWL = 176;
-  width("SPI_IMG_S_WIDTH", FcSiImgWS);
-  width("SPI_IMG_M_WIDTH", FcSiImgWM);
-  width("SPI_IMG_L_WIDTH", FcSiImgWL);
+  width("SPI_IMG_S_WIDTH", FcSiImgWS, 78);
+  width("SPI_IMG_M_WIDTH", FcSiImgWM, 118);
+  width("SPI_IMG_L_WIDTH", FcSiImgWL, 176);
+}
+
+std::string CFcParams::OutputPath() const {
+  const bool slash = !savePath.empty() && savePath.back() == '/';
+  return savePath + (slash ? "" : "//") + saveName;
+}
+
+int CFcParams::BitsPerPixel() const {
+  switch (FcFileType) {
+    case 1: case 3: case 10: return 8;
+    case 6: case 7: return 16;
+    case 8: return 48;
+    default: return 24;
+  }
+}
+
+int CodecName(uint32_t fourcc, std::string& text, const ServerConfig& config) {
+  auto table = [&](int id) {
+    return config.loadString ? config.loadString(id, CurrentLanguage()) : std::string();
+  };
+  if (fourcc == Fcc("DIB ")) {
+    text = table(101);
+    return 1;
+  }
+  if (fourcc == Fcc("MJPG")) {
+    text = table(102);
+    return 1;
+  }
+  namespace vfw = platform::vfw;
+  vfw::HIC codec = vfw::ICOpen(Fcc("vidc"), fourcc, vfw::ICMODE_QUERY);
+  if (codec == nullptr) {
+    text.clear();
+    return 0;
+  }
+  vfw::ICINFO info;
+  if (vfw::ICGetInfo(codec, &info, sizeof info) > 0 && !info.szDescription.empty())
+    text = info.szDescription.substr(0, kMaxCodecText);
+  else
+    text = table(101);
+  vfw::ICClose(codec);
+  return 1;
 }
 
 }  // namespace zelov56

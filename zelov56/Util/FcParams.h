@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zelov56/ServerConfig.h"
+
 namespace zelov56 {
 
 class CFcParams {
@@ -55,9 +57,28 @@ class CFcParams {
   uint32_t FcConvPps = 0;
   uint8_t FcTxtOut = 1;
 
-  // Reads "FcParams.ini" of `folder` (with its trailing '/'); missing keys and a missing file
-  // give the built-in defaults.
-  void LoadIni(const std::string& folder);
+  // Fills the record from "FcParams.ini" in the server's folder (the one ServerFolder found
+  // last; the working folder's file when none was found). Missing keys and a missing file give
+  // the defaults; the picture size, position and widths keep their range rules; the output
+  // folder and name, compressor state, ConvPps and TxtOut are not read.
+  void LoadDefaults();
+  // The output file: folder, "//" when the folder does not end with '/', name.
+  std::string OutputPath() const;
+  // Bits per pixel of the output type (FcFileType).
+  int BitsPerPixel() const;
 };
+
+// The folder of the library registered for the server's class (InprocServer32 cut after its last
+// '/'), with its '/'; an empty text when the class is not registered. Kept as the process-wide
+// server folder that LoadDefaults reads.
+std::string ServerFolder(const ServerConfig& config = ServerConfig::V6());
+// The folder ServerFolder found last.
+std::string KeptServerFolder();
+
+// The name of a video compressor for the conversion-parameter text: "DIB " and "MJPG" give
+// strings 101 and 102 of the server's table; any other FourCC the description of the installed
+// compressor of that handler (at most 128 characters), or string 101 when it gives none.
+// Returns 1, or 0 with an empty text when no such compressor is installed.
+int CodecName(uint32_t fourcc, std::string& text, const ServerConfig& config = ServerConfig::V6());
 
 }  // namespace zelov56

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "platform/com/dispatch_driver.h"
 #include "platform/com/error_info.h"
+#include "platform/registry/registry.h"
 #include "platform/gdi/Dib.h"
 #include "zelov56/ZeloV6Ctrl.h"
 #include "zelov56/tests/ZeloTestEnv.h"
@@ -61,36 +65,146 @@ TEST(ZeloControl, WithoutANodeRequestsGiveMinusOneAndQueueNothing) {
   EXPECT_EQ(c->GetLiveSize(&sts), S_FALSE);
 }
 
-TEST(ZeloControl, PropertiesCheckTheirValues) {
+TEST(ZeloControl, TheSevenPropertiesCheckTheirValues) {
   auto c = NewControl();
-  int16_t head = 0;
-  EXPECT_EQ(c->put_CamHeadNo(0), S_FALSE);
-  EXPECT_EQ(c->put_CamHeadNo(9), S_FALSE);
-  EXPECT_EQ(c->put_CamHeadNo(3), S_OK);
-  c->get_CamHeadNo(&head);
-  EXPECT_EQ(head, 3);
-  EXPECT_EQ(c->put_SaveMethod(2), S_FALSE);
-  EXPECT_EQ(c->put_SaveMethod(-1), S_FALSE);
-  EXPECT_EQ(c->put_SaveMethod(1), S_OK);
-
-  const std::pair<const char*, HRESULT> masks[] = {{"00000000000000F", S_FALSE},
-                                                   {"00000000000000FG", S_FALSE},
-                                                   {"000000000000000FF", S_FALSE},
-                                                   {"00000000000000ff", S_OK}};
-  for (auto [text, hr] : masks) EXPECT_EQ(c->put_AttMask(text), hr) << text;
-  EXPECT_EQ(c->AttentionMask(), 255u);
-
-  std::string version;
+  // (put, its result, the value read back afterwards)
+  struct Case {
+    const char* name;
+    std::function<HRESULT(CZeloV6Ctrl&)> put;
+    HRESULT result;
+    std::function<std::string(CZeloV6Ctrl&)> get;
+    std::string value;
+  };
+  auto head = [](CZeloV6Ctrl& x) { int16_t v = 0; x.get_CamHeadNo(&v); return std::to_string(v); };
+  auto method = [](CZeloV6Ctrl& x) { int16_t v = 0; x.get_SaveMethod(&v); return std::to_string(v); };
+  auto mask = [](CZeloV6Ctrl& x) { return std::to_string(x.AttentionMask()); };
+  auto type = [](CZeloV6Ctrl& x) { int16_t v = 0; x.get_ConnectionType(&v); return std::to_string(v); };
+  auto path = [](CZeloV6Ctrl& x) { std::string v; x.get_LogFilePath(&v); return v; };
+  const Case cases[] = {
+      {"CamHeadNo 0", [](CZeloV6Ctrl& x) { return x.put_CamHeadNo(0); }, S_FALSE, head, "0"},
+      {"CamHeadNo 9", [](CZeloV6Ctrl& x) { return x.put_CamHeadNo(9); }, S_FALSE, head, "0"},
+      {"CamHeadNo 3", [](CZeloV6Ctrl& x) { return x.put_CamHeadNo(3); }, S_OK, head, "3"},
+      {"SaveMethod 2", [](CZeloV6Ctrl& x) { return x.put_SaveMethod(2); }, S_FALSE, method, "0"},
+      {"SaveMethod -1", [](CZeloV6Ctrl& x) { return x.put_SaveMethod(-1); }, S_FALSE, method, "0"},
+      {"SaveMethod 1", [](CZeloV6Ctrl& x) { return x.put_SaveMethod(1); }, S_OK, method, "1"},
+      {"AttMask 15 digits", [](CZeloV6Ctrl& x) { return x.put_AttMask("00000000000000F"); }, S_FALSE, mask,
+       "18446744073709551615"},
+      {"AttMask not hex", [](CZeloV6Ctrl& x) { return x.put_AttMask("00000000000000FG"); }, S_FALSE, mask,
+       "18446744073709551615"},
+      {"AttMask 17 digits", [](CZeloV6Ctrl& x) { return x.put_AttMask("000000000000000FF"); }, S_FALSE, mask,
+       "18446744073709551615"},
+      {"AttMask lower case", [](CZeloV6Ctrl& x) { return x.put_AttMask("00000000000000ff"); }, S_OK, mask, "255"},
+      {"ConnectionType 1", [](CZeloV6Ctrl& x) { return x.put_ConnectionType(1); }, S_OK, type, "1"},
+      {"LogFilePath", [](CZeloV6Ctrl& x) { return x.put_LogFilePath("/var/tmp/"); }, S_OK, path, "/var/tmp/"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(k.put(*c), k.result) << k.name;
+    EXPECT_EQ(k.get(*c), k.value) << k.name;
+  }
+  // The version is the one built into the server's library; compiled into a test program the
+  // server has none (the library's own is read through the registered server).
+  std::string version = "x";
   c->get_Version(&version);
-  EXPECT_EQ(version, "1.0.1.57");
+  EXPECT_EQ(version, "");
   int32_t size = 0;
   c->get_SaveMaxSize(&size);
   EXPECT_EQ(size, 33554440);
-  // Without FcParams.ini the loader's defaults.
-  EXPECT_EQ(c->FcSettings().FcType, 2);
-  EXPECT_EQ(c->FcSettings().FcSiType, 1u);
-  EXPECT_EQ(c->FcSettings().FcCutW, 640);
-  EXPECT_EQ(c->FcSettings().FcTxtOut, 1);
+
+  // While the node is connected the log folder stays; CamHeadNo needs a connected node.
+  ASSERT_EQ(c->Connect("wk3 ", 1), S_OK);
+  EXPECT_EQ(c->put_CamHeadNo(2), S_FALSE);
+  c->ThreadManager()->connected = true;
+  EXPECT_EQ(c->put_LogFilePath("/elsewhere/"), S_FALSE);
+  EXPECT_EQ(path(*c), "/var/tmp/");
+  EXPECT_EQ(c->put_CamHeadNo(2), S_OK);
+  c->ThreadManager()->connected = false;
+}
+
+ComPtr<IDispatch> DispatchOf(CZeloV6Ctrl& c) {
+  ComPtr<IDispatch> d;
+  EXPECT_EQ(c.QueryInterface(IDispatch::iid, reinterpret_cast<void**>(d.put())), S_OK);
+  return d;
+}
+
+TEST(ZeloControl, FcPropertiesStartFromTheDefaultsAndKeepTheirPutRules) {
+  // No conversion server registered: the graphics-card check finds no device.
+  testing::ZeloTestEnv::Get();
+  platform::registry::deleteKeyTree(platform::registry::Root::ClassesRoot,
+                                    "CLSID\\{8597B741-59AA-11D5-8125-00B0D02DDC96}");
+  auto c = NewControl();
+  DispatchDriver d(DispatchOf(*c));
+  const std::pair<const char*, int64_t> defaults[] = {
+      {"FcType", 2},         {"FcSiType", 1},       {"FcSiFontSize", 2},  {"FcSiCommentPos", 1},
+      {"FcCutW", 640},       {"FcCutH", 480},       {"FcAviFcc", 541215044}, {"FcTxtOut", 1},
+      {"FcAviQuality", 7500}, {"FcAviKeyFrm", 15},  {"FcAviFpsScale", 1}, {"FcAviFpsRate", 30},
+      {"FcAviVer", 2},       {"FcSiImgWS", 78},     {"FcSiImgWM", 118},   {"FcSiImgWL", 176},
+      {"FcSiImgPos", 4},     {"FcSiImgOff", 4},     {"FcConvPps", 0},     {"FcAviSoftMjpg", 0},
+      {"FcSiIrigLockEV2", 0}, {"FcPRate", 0}};
+  for (auto [name, value] : defaults) {
+    const Variant v = d.invoke(name, DISPATCH_PROPERTYGET);
+    int64_t got = 0;
+    switch (v.vt()) {
+      case VT_I2: got = v.i2(); break;
+      case VT_I4: got = v.i4(); break;
+      case VT_UI1: got = v.ui1(); break;
+      case VT_UI4: got = v.ui4(); break;
+      default: ADD_FAILURE() << name << " type " << v.vt();
+    }
+    EXPECT_EQ(got, value) << name;
+  }
+  // Dispatch ids 25 to 72: every one a property; 68 can only be put.
+  for (DISPID id = 25; id <= 72; ++id) {
+    if (id == 68) {
+      EXPECT_THROW(d.getProperty(id), OleException);
+      d.setProperty(id, Variant(std::string("logo.bmp")));
+    } else {
+      EXPECT_NO_THROW(d.getProperty(id)) << id;
+    }
+  }
+  EXPECT_EQ(c->FcSettings().FcSiImgFname, "logo.bmp");
+
+  // Put rules.
+  d.invoke("FcAviSoftMjpg", DISPATCH_PROPERTYPUT, {Variant(int32_t{5})});
+  EXPECT_EQ(d.invoke("FcAviSoftMjpg", DISPATCH_PROPERTYGET).i4(), 1);
+  EXPECT_EQ(c->put_FcAviVer(7), S_OK);
+  EXPECT_EQ(c->FcSettings().FcAviVer, 7u);
+  EXPECT_EQ(c->put_FcFileType(-3), S_OK);
+  EXPECT_EQ(c->FcSettings().FcFileType, -3);  // widened with its sign
+  EXPECT_EQ(c->put_FcSiType(200), S_OK);
+  EXPECT_EQ(c->FcSettings().FcSiType, 200u);
+  EXPECT_EQ(c->put_FcType(5), S_OK);
+  EXPECT_EQ(c->FcSettings().FcType, 5);
+  for (int16_t gpu : {4, 7, 8}) {
+    EXPECT_EQ(c->put_FcType(gpu), S_OK);
+    EXPECT_EQ(c->FcSettings().FcType, 5) << gpu;  // the old class stays
+  }
+  d.invoke("FcAviCompState", DISPATCH_PROPERTYPUT, {Variant(std::string("0A1B"))});
+  EXPECT_EQ(d.invoke("FcAviCompState", DISPATCH_PROPERTYGET).bstr(), "0A1B");
+  int32_t flag = 9;
+  EXPECT_EQ(c->put_FcCutSw(-1), S_OK);
+  c->get_FcCutSw(&flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(c->get_FcCutSw(nullptr), E_POINTER);
+}
+
+TEST(ZeloControl, FcTypeSevenIsStoredWhereTheEmulatedCardRuns) {
+  testing::ZeloTestEnv::Get();
+  const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  platform::registry::Key key;
+  platform::registry::createKey(platform::registry::Root::ClassesRoot,
+                                "CLSID\\{8597B741-59AA-11D5-8125-00B0D02DDC96}\\InprocServer32", key);
+  key.setString("", std::string(bin) + "/JD_PKVD_FC.so");
+  auto c = NewControl();
+  EXPECT_EQ(c->put_FcType(7), S_OK);
+  EXPECT_EQ(c->FcSettings().FcType, 7);
+  // The same with the runtime missing beside the registered server.
+  key.setString("", testing::ZeloTestEnv::Get().Folder("no-runtime") + "/JD_PKVD_FC.so");
+  EXPECT_EQ(c->put_FcType(5), S_OK);
+  EXPECT_EQ(c->put_FcType(8), S_OK);
+  EXPECT_EQ(c->FcSettings().FcType, 5);
+  platform::registry::deleteKeyTree(platform::registry::Root::ClassesRoot,
+                                    "CLSID\\{8597B741-59AA-11D5-8125-00B0D02DDC96}");
 }
 
 TEST(ZeloControl, ConnectBuildsOneNodeAndMethodsBuildTheirRecords) {
