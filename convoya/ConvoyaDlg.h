@@ -1,0 +1,164 @@
+#pragma once
+// CConvoyaDlg: Convoya's only window (template 102), run modally for the program's life. It
+// shows the job queue in the grid CConvGrid (1002), starts and interrupts runs (1000, 1001),
+// takes dropped folders and files while idle, watches its default folder, and keeps its
+// options. Private messages arrive through a window-message target: WM_APP+1 automatic start,
+// WM_APP+2 run the current job, WM_APP+3 end of run (wParam 0 through the queue, 1 stopped),
+// and WM_TIMER 100 the watch.
+//
+// The watch and the automatic start when the window opens run the default folder's jobs only
+// when that folder belongs to the user and nobody else may write into it; otherwise one run-log
+// line tells it and nothing runs. Jobs dropped or started by hand run wherever they lie.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ui/ToolTipListCtrl.h"
+#include "convoya/ConvoyaList.h"
+#include "convoya/ProgramFiles.h"
+#include "platform/window/Messages.h"
+#include "platform/window/WindowTarget.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace convoya {
+
+class CConvertingDlg;
+class CPkvdConv;
+
+inline constexpr platform::window::UINT WM_CONVOYA_AUTOSTART = platform::window::WM_APP + 1;
+inline constexpr platform::window::UINT WM_CONVOYA_JOBSTEP = platform::window::WM_APP + 2;
+inline constexpr platform::window::UINT WM_CONVOYA_RUNEND = platform::window::WM_APP + 3;
+inline constexpr platform::window::UINT_PTR kWatchTimerId = 100;
+// The library is asked for the job's status this often.
+inline constexpr int kPollIntervalMs = 500;
+
+// Command ids of menu 132.
+enum Command : int {
+  kCmdDefaultFolder = 32771,
+  kCmdAbout = 32774,
+  kCmdWatchSetting = 32776,
+  kCmdAutoStart = 32777,
+  kCmdAutoStop = 32778,
+};
+
+// Columns of the grid.
+enum GridColumn : int {
+  kColNumber, kColSource, kColDestination, kColSettings, kColBegin, kColEnd, kColStatus, kColError, kColumnCount
+};
+
+// The job grid: the report list with cell tips.
+class CConvGrid : public pelmora::CToolTipListCtrl {
+  Q_OBJECT
+ public:
+  using pelmora::CToolTipListCtrl::CToolTipListCtrl;
+};
+
+class CConvoyaDlg : public QDialog {
+  Q_OBJECT
+ public:
+  // `programFolder` holds the options file, the log folder and the library (empty: the running
+  // program's folder).
+  explicit CConvoyaDlg(const std::string& programFolder = {}, QWidget* parent = nullptr);
+  ~CConvoyaDlg() override;
+
+  // The window's start: menu, options, the default folder's jobs when the queue is empty, the
+  // grid, drops, and the watch.
+  void OnInitDialog();
+
+  // ---- the run loop ----
+  bool StartRun();
+  void OnAutoStart();
+  void OnJobStep();
+  bool RunJob(int index);
+  // Through the job's binding of the library: the source check, the start and the wait.
+  bool ConvertJob(CPkvdConv& library, CConvoyaData& job, const std::string& caption, uint8_t& code);
+  bool WaitForJob(CPkvdConv& library, const std::string& source, uint8_t destinationKind, const std::string& caption,
+                  uint8_t& code);
+  bool MoveJobFile(const std::string& from, const std::string& to);
+  static std::string StatusText(int32_t state);
+  void OnInterrupt();
+  void OnRunEnd(platform::window::WPARAM how);
+
+  // ---- queue, watch and drops ----
+  void RefreshFromWatch();
+  void OnWatchTick();
+  void DropPaths(const std::vector<std::string>& paths);
+  void FillGrid();
+  void AddGridRow(const CConvoyaData& job);
+  void SetColumns();
+
+  // ---- menu ----
+  void OnDefaultFolder();
+  void OnWatchSetting();
+  void OnAutoConvertStart();
+  void OnAutoConvertStop();
+  void OnAbout();
+  // The enable and check rules of the menu's items.
+  void UpdateMenu();
+
+  void SetLibraryPath(const std::string& path) { libraryPath_ = path; }
+  const std::string& LibraryPath() const { return libraryPath_; }
+  const std::string& ProgramFolderPath() const { return programFolder_; }
+  std::string OptionsFile() const { return OptionsPath(programFolder_); }
+  // Brings the window to the front (a later start of the program asks for it).
+  void Activate();
+
+  CConvoyaList queue;
+  Options options;
+  RunLog runLog;
+  bool running = false;
+  bool interruptRequested = false;
+  bool stopAfterCurrent = false;
+  bool closeRequested = false;
+  bool busy = false;
+  bool tickGuard = false;
+  bool acceptDrops = false;
+  int currentJob = -1;
+
+  CConvGrid* grid() const { return grid_; }
+  QPushButton* startButton() const { return start_; }
+  QPushButton* interruptButton() const { return interrupt_; }
+  QAction* action(int command) const;
+  // The progress window of the job being converted, if any.
+  CConvertingDlg* progressWindow() const { return progress_; }
+  platform::window::WindowTarget& target() { return target_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override {}  // Escape does not close the window
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  platform::window::LRESULT OnMessage(platform::window::UINT message, platform::window::WPARAM wParam,
+                                      platform::window::LPARAM lParam);
+  void InterruptStep();
+  void StartWatchTimer();
+  // A run log of one line (no line end), written at once.
+  void WriteSingleLogLine(const std::string& line);
+  // Whether the default folder may be run unattended; tells it once in a run-log line when not.
+  bool DefaultFolderMayRun();
+  std::string JobError(CPkvdConv& library);
+
+  std::string programFolder_;
+  std::string libraryPath_;
+  std::string refusedFolder_;
+  QMenuBar* menuBar_ = nullptr;
+  CConvGrid* grid_;
+  QPushButton* start_;
+  QPushButton* interrupt_;
+  CConvertingDlg* progress_ = nullptr;
+  platform::window::WindowTarget target_;
+};
+
+}  // namespace convoya

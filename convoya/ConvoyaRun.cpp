@@ -1,0 +1,332 @@
+// The run loop of CConvoyaDlg: one job after the other through PkvdConv, each polled until it
+// ends with its progress shown, its STATE written into its file, the file moved into
+// "complete/" or "error/" beside it, and one run-log line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "convoya/ConvertingDlg.h"
+#include "convoya/ConvoyaDlg.h"
+#include "convoya/PkvdConvBinding.h"
+#include "convoya/Strings.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
+#include "ulvolib/Utility/UserFolders.h"
+
+namespace convoya {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr const char* kLogHeader =
+    "Converted Time,Result,BegFrame,EndFrame,[ConvSettingFileName],[SrcFileName],[SrcFileType] -> "
+    "[DstFileName],[DstFileType],[FcvFileName]";
+// The icon destination runs without a progress window.
+constexpr int32_t kIconKind = 17;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::vector<char> text(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size(), format, args);
+  va_end(args);
+  return text.data();
+}
+
+// Copies a file over any file of that name; false (errno set) when it cannot.
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << in.rdbuf();
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+bool KindOf(int32_t value, uint8_t& kind) {
+  if (value < 0 || value > 255) return false;
+  kind = static_cast<uint8_t>(value);
+  return true;
+}
+
+}  // namespace
+
+std::string CConvoyaDlg::StatusText(int32_t state) {
+  switch (state) {
+    case kStateWaiting: return Text(115);
+    case kStateConverting: return Text(116);
+    case kStateDone: return Text(117);
+    case kStateInterrupted: return Text(121);
+    default: return Text(114);
+  }
+}
+
+void CConvoyaDlg::InterruptStep() {
+  start_->setEnabled(grid_->GetItemCount() > 0);
+  interrupt_->setEnabled(false);
+  interruptRequested = true;
+}
+
+void CConvoyaDlg::OnInterrupt() { InterruptStep(); }
+
+void CConvoyaDlg::OnAutoStart() { StartRun(); }
+
+bool CConvoyaDlg::StartRun() {
+  busy = true;
+  InterruptStep();
+  start_->setEnabled(false);
+  interrupt_->setEnabled(true);
+  bool started = false;
+  {
+    CPkvdConv library(libraryPath_);
+    if (!library.IsReady()) {
+      pw::messageBox(this, Text(106) + "\n" + libraryPath_, AppTitle(), pw::MB_OK | pw::MB_ICONERROR);
+    } else {
+      for (int i = 0; i < queue.Count(); ++i) {
+        CConvoyaData& job = queue.jobs[static_cast<size_t>(i)];
+        if (job.state != kStateWaiting) {
+          job.state = kStateWaiting;
+          grid_->SetItemText(i, kColStatus, StatusText(job.state));
+        }
+      }
+      const int first = queue.FirstWaiting(0);
+      const std::string folder = LogFolder(ProgramFolderPath());
+      if (first < 0) {
+        const std::string line = TimeStamp() + "," + Text(118);
+        if (!options.watch) pw::messageBox(this, Text(118), AppTitle(), pw::MB_OK | pw::MB_ICONINFORMATION);
+        WriteSingleLogLine(line);
+      } else {
+        running = true;
+        interruptRequested = stopAfterCurrent = closeRequested = false;
+        currentJob = first;
+        acceptDrops = false;
+        ulvo::MakeFolderTree(folder);
+        if (runLog.Open(folder + TimeStamp() + ".log")) runLog.Write(std::string(kLogHeader) + "\n");
+        target_.post(WM_CONVOYA_JOBSTEP);
+        started = true;
+      }
+    }
+  }
+  if (!started) {
+    InterruptStep();
+    busy = false;
+  }
+  UpdateMenu();
+  return started;
+}
+
+void CConvoyaDlg::OnJobStep() {
+  RunJob(currentJob);
+  if (interruptRequested || stopAfterCurrent) {
+    options.watch = false;
+    target_.killTimer(kWatchTimerId);
+    target_.post(WM_CONVOYA_RUNEND, 1);
+    return;
+  }
+  const int next = queue.FirstWaiting(currentJob);
+  if (next >= 0) {
+    currentJob = next;
+    target_.post(WM_CONVOYA_JOBSTEP);
+  } else {
+    target_.post(WM_CONVOYA_RUNEND, 0);
+  }
+}
+
+std::string CConvoyaDlg::JobError(CPkvdConv& library) {
+  if (!library.IsReady()) return {};
+  const int32_t size = library.GetError(nullptr, nullptr, nullptr, 0);
+  if (size <= 0) return {};
+  std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
+  int32_t code = 0, sub = 0;
+  library.GetError(&code, &sub, text.data(), size);
+  return text.data();
+}
+
+bool CConvoyaDlg::RunJob(int index) {
+  if (index < 0 || index >= queue.Count()) return false;
+  CConvoyaData& job = queue.jobs[static_cast<size_t>(index)];
+  grid_->SelectRow(index);
+  grid_->setCurrentCell(index, 0);
+  grid_->scrollToItem(grid_->item(index, 0));
+  job.state = kStateConverting;
+  job.Write(job.jobPath);
+  grid_->SetItemText(index, kColStatus, StatusText(job.state));
+
+  CPkvdConv library(libraryPath_);
+  const std::string caption = Printf("%d:%s To %s", index + 1, grid_->GetItemText(index, kColSource).c_str(),
+                                     grid_->GetItemText(index, kColDestination).c_str());
+  uint8_t code = 0;
+  bool ok = false;
+  try {
+    ok = ConvertJob(library, job, caption, code);
+  } catch (...) {
+    ok = false;
+    code = 2;
+  }
+  const std::string jobFile = job.jobPath;
+  const std::string folder = FolderOf(jobFile) + "/";
+  if (ok) {
+    job.state = kStateDone;
+    job.Write(jobFile);
+    ulvo::MakeFolderTree(folder + "complete/");
+    MoveJobFile(jobFile, folder + "complete/" + NameOf(jobFile));
+  } else {
+    job.state = interruptRequested || code == 4 ? kStateInterrupted : kStateFailed;
+    job.Write(jobFile);
+    if (job.state == kStateFailed) {
+      ulvo::MakeFolderTree(folder + "error/");
+      MoveJobFile(jobFile, folder + "error/" + NameOf(jobFile));
+    }
+    grid_->SetItemText(index, kColError, JobError(library));
+  }
+  grid_->SetItemText(index, kColStatus, StatusText(job.state));
+  runLog.Write(Printf("%s,%s,%s,%s,[%s],[%s],[%d] -> [%s],[%d],[%s]\n", TimeStamp().c_str(),
+                      StatusText(job.state).c_str(), grid_->GetItemText(index, kColBegin).c_str(),
+                      grid_->GetItemText(index, kColEnd).c_str(), jobFile.c_str(), job.source.c_str(),
+                      job.sourceType, job.destination.c_str(), job.destinationType, job.fcvPath.c_str()));
+  return ok;
+}
+
+bool CConvoyaDlg::ConvertJob(CPkvdConv& library, CConvoyaData& job, const std::string& caption, uint8_t& code) {
+  code = 0;
+  if (!library.IsReady()) return false;
+  uint8_t sourceKind = 0, destinationKind = 0;
+  if (!KindOf(job.sourceType, sourceKind) || !KindOf(job.destinationType, destinationKind)) {
+    code = 7;  // no such pair of kinds
+    return false;
+  }
+  uint8_t result = 0;
+  if (library.CheckConvertedFileB)
+    library.CheckConvertedFileB(job.source.c_str(), job.baseName.c_str(), sourceKind, &result);
+  else
+    library.CheckConvertedFile(job.source.c_str(), sourceKind, &result);
+  if (result != 0) {
+    code = result;
+    return false;
+  }
+  if (library.TransferFormat2B)
+    library.TransferFormat2B(job.source.c_str(), job.baseName.c_str(), job.destination.c_str(), sourceKind,
+                             destinationKind, job.fcvPath.c_str(), &result);
+  else
+    library.TransferFormat2(job.source.c_str(), job.destination.c_str(), sourceKind, destinationKind,
+                            job.fcvPath.c_str(), &result);
+  if (result != 0) {
+    code = result;
+    return false;
+  }
+  return WaitForJob(library, job.source, destinationKind, caption, code);
+}
+
+bool CConvoyaDlg::WaitForJob(CPkvdConv& library, const std::string& source, uint8_t destinationKind,
+                             const std::string& caption, uint8_t& code) {
+  if (!library.IsReady()) {
+    code = 0;
+    return false;
+  }
+  if (destinationKind != kIconKind) {
+    progress_ = new CConvertingDlg(this);
+    progress_->autoConvert = options.watch;
+    progress_->onStop = [this](CConvertingDlg::StopAnswer answer) {
+      if (answer != CConvertingDlg::StopAnswer::kGoOn) stopAfterCurrent = true;
+    };
+    progress_->CreateModeless(0, 0, 1, "", "");
+    progress_->SetPositionText(caption);
+  }
+  bool waitCursor = false;
+  uint8_t status = 0;
+  try {
+    for (;;) {
+      PumpingWait(kPollIntervalMs);
+      library.CheckStatus(source.c_str(), destinationKind, &status);
+      if (status != 0) break;
+      if (progress_ != nullptr) {
+        int32_t total = 0, remaining = 0;
+        uint8_t flag = 1;
+        library.CheckProgress(source.c_str(), destinationKind, &total, &remaining, &flag);
+        if (flag == 0) {
+          progress_->SetRange(0, total, 1);
+          progress_->SetPosition(total - remaining);
+        }
+        if (interruptRequested || progress_->cancelFlag) {
+          waitCursor = waitCursor || progress_->cancelFlag;
+          interruptRequested = true;
+          library.StopTransfer(source.c_str(), destinationKind, &status);
+        }
+      }
+    }
+  } catch (...) {
+    status = 2;
+  }
+  if (progress_ != nullptr) {
+    waitCursor = waitCursor || progress_->cancelFlag;
+    delete progress_;
+    progress_ = nullptr;
+  }
+  if (waitCursor) QApplication::restoreOverrideCursor();
+  code = status;
+  return status == 1;
+}
+
+bool CConvoyaDlg::MoveJobFile(const std::string& from, const std::string& to) {
+  errno = 0;
+  const bool copied = CopyFile(from, to);
+  int error = errno;
+  bool deleted = false;
+  if (copied) {
+    deleted = ::unlink(from.c_str()) == 0;
+    error = errno;
+  }
+  if (copied && deleted) return true;
+  if (error == 0) error = EIO;
+  std::string text = Text(126) + Format(127, from.c_str());
+  if (!copied) text += Format(128, to.c_str());
+  text += Format(129, static_cast<unsigned long>(error), std::strerror(error));
+  pw::messageBox(this, text, AppTitle(), pw::MB_OK | pw::MB_ICONERROR);
+  return false;
+}
+
+void CConvoyaDlg::OnRunEnd(pw::WPARAM how) {
+  InterruptStep();
+  running = false;
+  runLog.Close();
+  if (how == 0) {
+    closeRequested = false;
+    if (!options.watch) pw::messageBox(this, Text(119), AppTitle(), pw::MB_OK | pw::MB_ICONINFORMATION);
+  }
+  interruptRequested = stopAfterCurrent = false;
+  acceptDrops = true;
+  busy = false;
+  UpdateMenu();
+  if (closeRequested) {
+    closeRequested = false;
+    target_.post(pw::WM_CLOSE);
+  }
+}
+
+}  // namespace convoya

@@ -1,0 +1,387 @@
+// Convoya offscreen: the queue and its job files, the setting dialogs and the progress window,
+// runs of a job folder through the real batch library and through a stand-in whose answers a
+// script sets, the folder watch, and a second start of the program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "convoya/ConvertingDlg.h"
+#include "convoya/ConvoyaDlg.h"
+#include "convoya/SettingDlgs.h"
+#include "convoya/Strings.h"
+#include "platform/gdi/BmpFile.h"
+#include "platform/gdi/Dib.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
+
+namespace convoya {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pw = platform::window;
+
+// How long a test waits for a run to end.
+constexpr int kRunTimeoutMs = 120000;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string BinDir() {
+  const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+  return bin ? bin : "bin";
+}
+std::string StandIn(const char* name) {
+  const char* dir = std::getenv("TORMAVEX_CONVOYA_STANDIN");
+  return std::string(dir ? dir : ".") + "/" + name;
+}
+std::string SampleFolder() {
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  const std::string folder = out ? out : "test-output/convoya";
+  fs::create_directories(folder);
+  return folder;
+}
+
+// Runs the event loop until `done` holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class Convoya : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tvx-convoya-XXXXXX";
+    root_ = ::mkdtemp(tmpl);
+    program_ = root_ + "/program";
+    jobs_ = root_ + "/jobs";
+    fs::create_directories(program_);
+    fs::create_directories(jobs_);
+    ::chmod(jobs_.c_str(), 0700);
+    ::setenv("TORMAVEX_STANDIN_SCRIPT", (root_ + "/script.txt").c_str(), 1);
+    ::setenv("TORMAVEX_STANDIN_CALLS", (root_ + "/calls.txt").c_str(), 1);
+    ::setenv("TORMAVEX_CONVOYA_CLOCK", "20240102030405", 1);
+  }
+  void TearDown() override {
+    ::chmod(jobs_.c_str(), 0700);
+    fs::remove_all(root_);
+  }
+  // A folder of numbered BMP files.
+  std::string Sequence(const std::string& name, int frames, int width = 16, int height = 12) {
+    const std::string folder = root_ + "/" + name;
+    fs::create_directories(folder);
+    for (int f = 0; f < frames; ++f) {
+      platform::gdi::Dib dib(width, height, 24);
+      for (size_t i = 0; i < dib.sizeImage(); ++i) dib.bits()[i] = static_cast<uint8_t>(i + 13 * f);
+      char file[64];
+      std::snprintf(file, sizeof file, "/%s_%08d.bmp", name.c_str(), f);
+      platform::gdi::writeBmpFile(folder + file, dib);
+    }
+    return folder;
+  }
+  std::string Job(const std::string& name, const std::string& source, const std::string& destination, int sourceKind,
+                  int destinationKind, const std::string& fcvLines, int state = 0) {
+    const std::string fcv = root_ + "/" + name + ".fcv";
+    WriteText(fcv, "[CONV_PARAM]\n" + fcvLines);
+    CConvoyaData job;
+    job.source = source;
+    job.destination = destination;
+    job.sourceType = sourceKind;
+    job.destinationType = destinationKind;
+    job.fcvPath = fcv;
+    job.state = state;
+    const std::string path = jobs_ + "/Convoya_" + name + ".ini";
+    EXPECT_TRUE(job.Write(path));
+    return path;
+  }
+  static int32_t StateOf(const std::string& jobFile) {
+    CConvoyaData job;
+    job.state = 99;
+    return job.Read(jobFile) ? job.state : 99;
+  }
+  std::string root_, program_, jobs_;
+};
+
+TEST_F(Convoya, QueueOfJobFiles) {
+  const std::string a = Job("a", "/nowhere/a", "/nowhere/a.avi", 14, 12, "", 2);
+  Job("b", "/nowhere/b", "/nowhere/b.avi", 14, 12, "", -1);
+  Job("c", "/nowhere/c", "/nowhere/c.avi", 14, 12, "", 0);
+  WriteText(jobs_ + "/Convoya_d.ini", "[GENERAL]\nSTATE=7\n");  // outside -2..2: waiting
+  WriteText(jobs_ + "/Other.ini", "[GENERAL]\nSTATE=0\n");
+  CConvoyaList list;
+  EXPECT_FALSE(list.Scan(""));
+  EXPECT_FALSE(list.Scan(a));
+  ASSERT_TRUE(list.Scan(jobs_));
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.jobs[3].state, 0);
+  EXPECT_EQ(list.FirstWaiting(0), 2);
+  EXPECT_EQ(list.FirstWaiting(3), 3);
+  EXPECT_EQ(list.FindByPath(list.jobs[1]), 1);
+  // A folder scanned again refreshes its jobs in place (STATE included).
+  Job("a", "/nowhere/a", "/nowhere/a.avi", 14, 12, "", 0);
+  ASSERT_TRUE(list.Scan(jobs_ + "/"));
+  EXPECT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.FirstWaiting(0), 0);
+  list.jobs[0].state = 2;
+  list.DropDone();
+  ASSERT_EQ(list.Count(), 2);  // the converted and the failed job leave
+  EXPECT_EQ(FolderOfDropped(a), jobs_);
+  EXPECT_EQ(FolderOfDropped(jobs_), jobs_);
+  EXPECT_EQ(FolderOfDropped(root_ + "/missing"), root_ + "/missing");
+}
+
+TEST_F(Convoya, SettingDialogsAndProgressWindow) {
+  struct Case {
+    std::string path;
+    bool exists;
+  };
+  WriteText(root_ + "/file.txt", "x");
+  for (const Case& c : {Case{root_, true}, Case{root_ + "/", true}, Case{root_ + "/file.txt", true},
+                        Case{root_ + "/missing", false}, Case{"/a", false}, Case{root_ + "/a?b", false},
+                        Case{root_ + "/x|y", false}, Case{root_ + "/back\\slash", false}})
+    EXPECT_EQ(CheckFolderExists(c.path), c.exists) << c.path;
+
+  pw::MessageBoxScript boxes;
+  COptionSettingDlg folder(root_);
+  folder.edit()->setText(QString::fromStdString(root_ + "/missing"));
+  folder.accept();  // told, and taken all the same
+  EXPECT_EQ(folder.folder, root_ + "/missing");
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Format(122, (root_ + "/missing").c_str()));
+
+  CWatchTimeDlg watch(5);
+  for (const char* refused : {"0", "-3", ""}) {
+    watch.edit()->setText(refused);
+    watch.accept();
+    EXPECT_EQ(watch.seconds, 5) << refused;
+  }
+  EXPECT_EQ(boxes.calls().back().text, Text(130));
+  watch.edit()->setText("12");
+  watch.accept();
+  EXPECT_EQ(watch.seconds, 12);
+
+  CAboutDlg about("1.0.3.3");
+  EXPECT_EQ(about.VersionText(), "Convoya Version 1.03");
+
+  // The stop question: Yes stops now, No after this job, Cancel goes on; each hides the window.
+  CConvertingDlg progress;
+  std::vector<CConvertingDlg::StopAnswer> answers;
+  progress.onStop = [&](CConvertingDlg::StopAnswer a) { answers.push_back(a); };
+  progress.CreateModeless(0, 0, 1, "", "");
+  EXPECT_EQ(progress.RemainingText(), "");
+  EXPECT_EQ(progress.progress()->maximum(), 1);
+  progress.autoConvert = true;
+  boxes.clear();
+  for (int answer : {pw::IDCANCEL, pw::IDNO, pw::IDYES}) {
+    progress.show();
+    boxes.answer(answer);
+    progress.OnCancel();
+    EXPECT_FALSE(progress.isVisible());
+  }
+  QApplication::restoreOverrideCursor();
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0], CConvertingDlg::StopAnswer::kGoOn);
+  EXPECT_EQ(answers[1], CConvertingDlg::StopAnswer::kStopAfterThisJob);
+  EXPECT_EQ(answers[2], CConvertingDlg::StopAnswer::kStopNow);
+  EXPECT_TRUE(progress.cancelFlag);
+  EXPECT_EQ(boxes.calls()[0].text, Text(124) + Text(125));
+}
+
+TEST_F(Convoya, AJobFolderThroughTheBatchLibrary) {
+  const std::string good = Sequence("good", 3);
+  const std::string slow = Sequence("slow", 200, 32, 24);
+  const std::string goodJob = Job("1", good, root_ + "/good.avi", 14, 12, "");
+  const std::string missingJob = Job("2", root_ + "/gone", root_ + "/gone.avi", 14, 12, "");
+  const std::string pairJob = Job("3", good, root_ + "/good.pkv", 14, 11, "");
+  // Every frame placed on a large canvas and coded as motion JPEG: long enough to interrupt.
+  const std::string slowJob =
+      Job("4", slow, root_ + "/slow.avi", 14, 12, "SOFT_MJPEG=1\nCUT_SEL=2\nCRECT_X=0\nCRECT_Y=0\nCRECT_W=2048\nCRECT_H=2048\n"
+                                                  "BEGIN_FRAME=0\nEND_FRAME=199\n");
+
+  pw::MessageBoxScript boxes;
+  CConvoyaDlg dlg(program_);
+  dlg.SetLibraryPath(BinDir() + "/PkvdConv.so");
+  dlg.queue.Scan(jobs_);
+  dlg.OnInitDialog();
+  dlg.show();
+  ASSERT_EQ(dlg.grid()->GetItemCount(), 4);
+  EXPECT_EQ(dlg.grid()->GetItemText(3, kColBegin), "+00000000");
+  EXPECT_EQ(dlg.grid()->GetItemText(3, kColEnd), "+00000199");
+  EXPECT_EQ(dlg.grid()->GetItemText(0, kColBegin), "---");
+  // Interrupt once the fourth job's progress window is up (and keep a picture of both windows).
+  bool shot = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (!shot && dlg.currentJob == 3 && dlg.progressWindow() != nullptr &&
+        dlg.progressWindow()->progress()->value() > 0) {
+      shot = true;
+      dlg.progressWindow()->grab().save(QString::fromStdString(SampleFolder() + "/progress_window.png"));
+      dlg.grab().save(QString::fromStdString(SampleFolder() + "/main_window_running.png"));
+      dlg.interruptButton()->click();
+    }
+  });
+  watcher.start(50);
+  ASSERT_TRUE(dlg.StartRun());
+  ASSERT_TRUE(WaitUntil([&] { return !dlg.running && !dlg.busy; }, kRunTimeoutMs));
+  EXPECT_TRUE(shot);
+
+  EXPECT_EQ(StateOf(jobs_ + "/complete/Convoya_1.ini"), 2);
+  EXPECT_EQ(StateOf(jobs_ + "/error/Convoya_2.ini"), -1);
+  EXPECT_EQ(StateOf(jobs_ + "/error/Convoya_3.ini"), -1);
+  EXPECT_EQ(StateOf(slowJob), -2);
+  EXPECT_FALSE(fs::exists(goodJob));
+  EXPECT_FALSE(fs::exists(missingJob));
+  EXPECT_FALSE(fs::exists(pairJob));
+  EXPECT_TRUE(fs::exists(root_ + "/good.avi"));
+  EXPECT_EQ(dlg.grid()->GetItemText(0, kColStatus), Text(117));
+  EXPECT_EQ(dlg.grid()->GetItemText(1, kColStatus), Text(114));
+  EXPECT_EQ(dlg.grid()->GetItemText(3, kColStatus), Text(121));
+  // The error column holds the library's own text.
+  EXPECT_EQ(dlg.grid()->GetItemText(1, kColError).rfind("0,", 0), 0u) << dlg.grid()->GetItemText(1, kColError);
+  EXPECT_EQ(dlg.grid()->GetItemText(0, kColError), "");
+  EXPECT_TRUE(boxes.calls().empty());  // an interrupted run ends without a box
+
+  const std::string log = ReadAll(program_ + "/log/20240102030405.log");
+  const std::string golden =
+      "Converted Time,Result,BegFrame,EndFrame,[ConvSettingFileName],[SrcFileName],[SrcFileType] -> "
+      "[DstFileName],[DstFileType],[FcvFileName]\n"
+      "20240102030405,Convert finished,---,---,[" + goodJob + "],[" + good + "],[14] -> [" + root_ + "/good.avi],[12],[" + root_ + "/1.fcv]\n"
+      "20240102030405,Convert Failed,---,---,[" + missingJob + "],[" + root_ + "/gone],[14] -> [" + root_ + "/gone.avi],[12],[" + root_ + "/2.fcv]\n"
+      "20240102030405,Convert Failed,---,---,[" + pairJob + "],[" + good + "],[14] -> [" + root_ + "/good.pkv],[11],[" + root_ + "/3.fcv]\n"
+      "20240102030405,Convert Interruption,+00000000,+00000199,[" + slowJob + "],[" + slow + "],[14] -> [" + root_ + "/slow.avi],[12],[" + root_ + "/4.fcv]\n";
+  EXPECT_EQ(log, golden);
+  fs::copy_file(program_ + "/log/20240102030405.log", SampleFolder() + "/run.log", fs::copy_options::overwrite_existing);
+  dlg.grab().save(QString::fromStdString(SampleFolder() + "/main_window.png"));
+
+  // A close while idle writes the options.
+  dlg.options.defaultFolder = jobs_;
+  dlg.close();
+  EXPECT_NE(ReadAll(program_ + "/Convoya.ini").find("DEFAULT_FOLDER=" + jobs_), std::string::npos);
+}
+
+TEST_F(Convoya, StandInThatNeverEndsAndOneWithoutTheNewerExports) {
+  const std::string folder = Sequence("seq", 1);
+  const std::string job = Job("never", folder, root_ + "/out.avi", 14, 12, "");
+  WriteText(root_ + "/script.txt", "mode=never\n");
+  {
+    pw::MessageBoxScript boxes;
+    CConvoyaDlg dlg(program_);
+    dlg.SetLibraryPath(StandIn("PkvdConvStandIn.so"));
+    dlg.queue.Scan(jobs_);
+    dlg.OnInitDialog();
+    QTimer::singleShot(1500, &dlg, [&] { dlg.interruptButton()->click(); });
+    ASSERT_TRUE(dlg.StartRun());
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.running && !dlg.busy; }, kRunTimeoutMs));
+    EXPECT_EQ(StateOf(job), -2);
+    EXPECT_NE(ReadAll(root_ + "/calls.txt").find("StopTransfer"), std::string::npos);
+    EXPECT_NE(ReadAll(root_ + "/calls.txt").find("TransferFormat2B " + folder), std::string::npos);
+  }
+  // Without TransferFormat2B and CheckConvertedFileB the older exports serve.
+  fs::remove(root_ + "/calls.txt");
+  WriteText(root_ + "/script.txt", "mode=done\npolls=1\n");
+  pw::MessageBoxScript boxes;
+  CConvoyaDlg dlg(program_);
+  dlg.SetLibraryPath(StandIn("PkvdConvStandInNo2B.so"));
+  dlg.queue.Scan(jobs_);
+  dlg.OnInitDialog();
+  ASSERT_TRUE(dlg.StartRun());  // -2 in the file: a start runs every job again
+  ASSERT_TRUE(WaitUntil([&] { return !dlg.running && !dlg.busy; }, kRunTimeoutMs));
+  EXPECT_EQ(StateOf(jobs_ + "/complete/Convoya_never.ini"), 2);
+  const std::string calls = ReadAll(root_ + "/calls.txt");
+  EXPECT_NE(calls.find("CheckConvertedFile " + folder), std::string::npos) << calls;
+  EXPECT_NE(calls.find("TransferFormat2 " + folder), std::string::npos) << calls;
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(119));
+
+  // A library that cannot be bound: string 106 and the path, no run.
+  boxes.clear();
+  dlg.SetLibraryPath(root_ + "/none/PkvdConv.so");
+  EXPECT_FALSE(dlg.StartRun());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(106) + "\n" + root_ + "/none/PkvdConv.so");
+  EXPECT_FALSE(dlg.busy);
+}
+
+TEST_F(Convoya, TheWatchRunsJobsOfAPrivateFolderOnly) {
+  WriteText(root_ + "/script.txt", "mode=done\n");
+  WriteText(program_ + "/Convoya.ini", "[OPTION]\nDEFAULT_FOLDER=" + jobs_ + "\nWATCH_FOLDER_SW=1\nWATCH_FOLDER_TIME=0\n");
+  pw::MessageBoxScript boxes;
+  CConvoyaDlg dlg(program_);
+  dlg.SetLibraryPath(StandIn("PkvdConvStandIn.so"));
+  dlg.OnInitDialog();
+  EXPECT_EQ(dlg.options.watchSeconds, 1);  // 0 reads as 1 second
+  EXPECT_TRUE(dlg.action(kCmdAutoStart)->isChecked());
+  // A job dropped into the default folder starts by itself within the interval.
+  const std::string folder = Sequence("watched", 1);
+  Job("w1", folder, root_ + "/w1.avi", 14, 12, "");
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(jobs_ + "/complete/Convoya_w1.ini") && !dlg.busy; }, 20000));
+  EXPECT_TRUE(boxes.calls().empty());  // no "Convert finished" while auto convert is on
+
+  // A folder others may write into is not run; one run-log line tells it.
+  ::chmod(jobs_.c_str(), 0777);
+  const std::string waiting = Job("w2", folder, root_ + "/w2.avi", 14, 12, "");
+  QElapsedTimer timer;
+  timer.start();
+  WaitUntil([] { return false; }, 2500);
+  EXPECT_EQ(StateOf(waiting), 0);
+  EXPECT_NE(ReadAll(program_ + "/log/20240102030405.log").find(Format(133, jobs_.c_str())), std::string::npos);
+  dlg.OnAutoConvertStop();
+  EXPECT_TRUE(dlg.action(kCmdAutoStop)->isChecked());
+}
+
+TEST_F(Convoya, ASecondStartBringsTheFirstToTheFront) {
+  const std::string exe = BinDir() + "/Convoya";
+  // A private runtime folder of the test's own for the lock and the link.
+  const std::string runtimeDir = root_ + "/run";
+  fs::create_directories(runtimeDir);
+  ::chmod(runtimeDir.c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+  QProcess first;
+  first.setProgram(QString::fromStdString(exe));
+  first.setArguments({QString::fromStdString(jobs_)});
+  first.start();
+  ASSERT_TRUE(first.waitForStarted(10000));
+  const std::string socket = runtimeDir + "/tormavex/Convoya.sock";
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(socket); }, 20000)) << socket;
+  QProcess second;
+  second.start(QString::fromStdString(exe), {QString::fromStdString(root_)});
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);  // the first goes on
+  first.terminate();
+  first.waitForFinished(10000);
+}
+
+}  // namespace
+}  // namespace convoya
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  platform::window::installQtSupport();
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  platform::window::removeQtSupport();
+  return result;
+}
