@@ -71,7 +71,7 @@ bool KelvBmpCtrl::SetSelection(const CChpSelParam& s) {
   if (heads.entries.empty()) return false;
   indexOffset_ = 0;
   bool result = false;
-  const int n = s.chipCount;
+  const int n = s.mode;
   if (n > 1) {
     if (n == 4) {
       SetGrid(2, 2);
@@ -82,7 +82,7 @@ bool KelvBmpCtrl::SetSelection(const CChpSelParam& s) {
         indexOffset_ = scan.lastChip == 5 ? 1 : 0;
         result = true;
       }
-      if (s.group == 4) {
+      if (s.chipCount == 4) {
         if (scan.b1s4 && !scan.p1v1) SetGrid(1, 1);
         else SetGrid(2, 2);
       } else if (scan.b1s4 && !scan.p1v1) {
@@ -107,7 +107,7 @@ void KelvBmpCtrl::AssignP1V1Cells(const CChpSelParam& selection) {
 }
 
 void KelvBmpCtrlVer124::AssignP1V1Cells(const CChpSelParam& selection) {
-  if (selection.chipCount == 8 && selection.group == 8) {
+  if (selection.mode == 8 && selection.chipCount == 8) {
     for (size_t i = 0; i < selection.chips.size(); ++i) {
       AssignCell(static_cast<int16_t>(selection.chips[i]), static_cast<int>(i));
     }
@@ -141,7 +141,7 @@ bool KelvBmpCtrl::Relayout(bool merge) {
 
   chipCells_.clear();
   const CChpSelParam& s = selection_;
-  const int n = s.chipCount;
+  const int n = s.mode;
   if (n < 5) {
     for (size_t i = 0; i < s.chips.size(); ++i) AssignCell(static_cast<int16_t>(s.chips[i]), static_cast<int>(i));
   } else {
@@ -156,7 +156,7 @@ bool KelvBmpCtrl::Relayout(bool merge) {
     } else if (scan.count == 2) {
       if (!s.chips.empty()) AssignCell(static_cast<int16_t>(s.chips[0]), 0);
       if (s.chips.size() > 1) AssignCell(static_cast<int16_t>(s.chips[1]), 1);
-    } else if (scan.b1s4 && s.group == 4) {
+    } else if (scan.b1s4 && s.chipCount == 4) {
       if (!s.chips.empty()) AssignCell(static_cast<int16_t>(s.chips[0]), 0);
     }
   }
@@ -178,7 +178,7 @@ void KelvBmpCtrl::DrawGrid(gdi::DC* dc) {
 }
 
 void KelvBmpCtrl::DrawChip(int16_t chip, const gdi::Bitmap* image, const std::string& caption, bool clear) {
-  if (selection_.chipCount <= 1 || !bitmap_) return;
+  if (selection_.mode <= 1 || !bitmap_) return;
   auto found = chipCells_.find(chip);
   if (found == chipCells_.end()) return;
   const auto& chips = selection_.chips;

@@ -87,7 +87,7 @@ TEST(CameraLayout, HeadKindsChooseTheGrid) {
                                                     : std::make_unique<KelvBmpCtrl>();
     control->heads.entries = c.heads;
     CChpSelParam s(c.chips);
-    s.group = c.group;
+    s.chipCount = c.group;
     ASSERT_TRUE(control->SetSelection(s)) << c.name;
     EXPECT_EQ(control->Rows(), c.rows) << c.name;
     EXPECT_EQ(control->Columns(), c.columns) << c.name;
