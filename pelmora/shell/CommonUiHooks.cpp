@@ -1,6 +1,7 @@
 #include "pelmora/shell/CommonUiHooks.h"
 
 #include "common/ui/UiHooks.h"
+#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/shell/AppSettings.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -25,6 +26,8 @@ void InstallCommonUiHooks() {
     if (CMainFrame* frame = app ? app->MainFrame() : nullptr) emit frame->commandIssued(id);
   };
   SetUiHooks(std::move(hooks));
+  // The camera settings' display texts follow the same tables.
+  SetCamParamTextSource([](int id) { return LoadString(id); });
 }
 
 }  // namespace pelmora
