@@ -25,6 +25,9 @@ std::string HelpText() {
          "  --packets N           packets of a command list (default 16)\n"
          "  --recording FILE      bytes served on the recorded-data pair (default: 1 MiB of a\n"
          "                        synthetic pattern)\n"
+         "  --ttdb FOLDER         the tt tables ttcmd.csv and ttprm.csv the commands are\n"
+         "                        answered from (default: ttdb/v3 beside the program; without\n"
+         "                        them the command pair echoes what it receives)\n"
          "\n"
          "Faults (LINKS: control, command, recorded, live, all or none, comma-separated):\n"
          "  --silent LINKS        answer nothing\n"
@@ -43,6 +46,9 @@ std::string HelpText() {
          "  --good-record         the record as it should be\n"
          "  --slow MS             pause before every answer\n"
          "  --bandwidth BYTES     bytes per second at most (0: no limit)\n"
+         "  --tt-refuse err|error|off\n"
+         "                        every tt command refused with an \"@ERR\" result or an\n"
+         "                        error reply\n"
          "\n"
          "  --help                this text\n";
 }
@@ -113,6 +119,15 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     faults.neverReady = text == "never-ready";
     return true;
   }
+  if (option == "--tt-refuse") {
+    if (!value(text)) return false;
+    if (text != "err" && text != "error" && text != "off") {
+      error = "--tt-refuse: err, error or off";
+      return false;
+    }
+    faults.ttRefusal = text == "err" ? kTtErrResult : text == "error" ? kTtErrorReply : kTtAnswer;
+    return true;
+  }
   if (option == "--not-ready") return number(1000000, n) && ((faults.notReadyCount = static_cast<int>(n)), true);
   if (option == "--not-valid") return number(1000000, n) && ((faults.notValidCount = static_cast<int>(n)), true);
   if (option == "--bad-record") return (faults.badRecordCounts = true), true;
@@ -165,6 +180,7 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     return true;
   }
   if (option == "--recording") return setting() && value(options->recordingFile);
+  if (option == "--ttdb") return setting() && value(options->ttdbFolder);
   error = "unknown option " + option;
   return false;
 }

@@ -127,7 +127,7 @@ bool ParseLinks(const std::string& text, std::uint32_t& mask) {
   return true;
 }
 
-V3Camera::V3Camera(Options options) : options_(std::move(options)) {}
+V3Camera::V3Camera(Options options) : options_(std::move(options)), tt_(options_.deviceType) {}
 
 V3Camera::~V3Camera() { Stop(); }
 
@@ -142,6 +142,10 @@ bool V3Camera::Start() {
     recording_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else {
     recording_ = SyntheticRecording(options_.syntheticBytes);
+  }
+  if (!options_.ttdbFolder.empty() && !tt_.Loaded() && !tt_.Load(options_.ttdbFolder)) {
+    error_ = tt_.Error();
+    return false;
   }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
@@ -311,8 +315,23 @@ void V3Camera::ClosePair(int pair) {
   if (pairs_[pair].answers >= 0) ::shutdown(pairs_[pair].answers, SHUT_RDWR);
 }
 
+std::string V3Camera::TakeAnswers(std::deque<std::string>& pending) const {
+  // As many answers as the list holds: its block within the largest token (and a terminating
+  // zero), at most the list's packet count.
+  std::vector<std::string> taken;
+  std::size_t size = 2;
+  while (!pending.empty() && taken.size() < std::min<std::size_t>(options_.numPackets, 255) &&
+         size + 4 + pending.front().size() < options_.maxTokenSize[0]) {
+    size += 4 + pending.front().size();
+    taken.push_back(std::move(pending.front()));
+    pending.pop_front();
+  }
+  return JoinBlock(taken);
+}
+
 void V3Camera::ServeRequests(int pair, int socket) {
   std::size_t offset = 0;  // of the recording, per connection
+  std::deque<std::string> pending;  // tt answers still to send
   bool header = true;      // the live pair's next frame
   TokenHead head;
   std::vector<std::uint8_t> payload;
@@ -338,9 +357,22 @@ void V3Camera::ServeRequests(int pair, int socket) {
       ++packetLists;
       std::vector<std::string> packets;
       if (!SplitBlock(std::string(payload.begin(), payload.end()), packets)) return;
-      const std::string echo = JoinBlock(packets);
-      go = Answer(answers, kCommand, AnswerHead(0, 0, echo.size()),
-                  reinterpret_cast<const std::uint8_t*>(echo.data()), echo.size(),
+      std::string block;
+      if (tt_.Loaded()) {
+        for (const std::string& packet : packets) {
+          std::string answer = MakePacket(tt_.Answer(PacketText(packet), faults.ttRefusal));
+          if (2 + 4 + answer.size() >= options_.maxTokenSize[0]) {  // could never be sent
+            const std::string tooLong = "'E' 95 \"LONG\" 0 5 0\n";
+            answer = MakePacket(std::to_string(tooLong.size()) + " " + tooLong);
+          }
+          pending.push_back(std::move(answer));
+        }
+        block = TakeAnswers(pending);
+      } else {
+        block = JoinBlock(packets);
+      }
+      go = Answer(answers, kCommand, AnswerHead(0, 0, block.size()),
+                  reinterpret_cast<const std::uint8_t*>(block.data()), block.size(),
                   options_.maxTokenSize[0], pair);
     } else if (pair == 1) {
       ++recordedRequests;

@@ -4,19 +4,23 @@
 // ports of its own (command, recorded data, live image), all on one address. Every fault is a
 // switch that can be thrown at any time.
 //
-// The command pair echoes the packets of every packet list it receives; the recorded-data pair
+// The command pair answers the tt command of every packet it receives (TtCamera), or echoes the
+// packets when it has no command tables; answers that do not fit the list wait for the next
+// list (the control sends one on every tick). The recorded-data pair
 // serves the bytes of a prepared recording on request; the live pair answers each request with
 // a small header frame (SubCode 1) and the next with a data frame (SubCode 2), in turn.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testpeers/v3cam/TtCamera.h"
 #include "testpeers/v3cam/Wire.h"
 
 namespace v3cam {
@@ -50,6 +54,7 @@ struct Faults {
   std::atomic<bool> badRecordCounts{false};     // a record announcing entries it does not carry
   std::atomic<int> slowMs{0};                   // a pause before every answer
   std::atomic<std::uint32_t> bytesPerSecond{0}; // 0: no limit
+  std::atomic<int> ttRefusal{kTtAnswer};        // how tt commands are refused (TtRefusal)
 };
 
 struct Options {
@@ -66,6 +71,9 @@ struct Options {
   std::string recordingFile;              // served on the recorded-data pair; empty: synthetic
   std::size_t syntheticBytes = 1 << 20;   // size of the synthetic recording
   std::uint16_t liveWidth = 64, liveHeight = 48;
+  // The folder of ttcmd.csv and ttprm.csv: tt commands are answered from them. Empty: the
+  // command pair echoes every packet it receives.
+  std::string ttdbFolder;
 };
 
 class V3Camera {
@@ -88,6 +96,8 @@ class V3Camera {
   const std::vector<std::uint8_t>& Recording() const { return recording_; }
   // The record the workstation wrote back last (empty before).
   std::vector<std::uint8_t> WrittenRecord() const;
+  // The command side (loaded at Start when the options name the tables).
+  TtCamera& Commands() { return tt_; }
 
   Faults faults;
   std::atomic<int> controlConnections{0};
@@ -113,6 +123,7 @@ class V3Camera {
   bool WritePaced(int socket, const std::uint8_t* data, std::size_t size);
   std::vector<std::uint8_t> Record(std::uint16_t ctlpStatus) const;
   void ClosePair(int pair);
+  std::string TakeAnswers(std::deque<std::string>& pending) const;
 
   Options options_;
   std::atomic<bool> running_{false};
@@ -127,6 +138,7 @@ class V3Camera {
   std::vector<std::uint8_t> recording_;
   mutable std::mutex recordLock_;
   std::vector<std::uint8_t> written_;
+  TtCamera tt_;
 };
 
 }  // namespace v3cam

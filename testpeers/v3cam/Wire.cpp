@@ -112,6 +112,16 @@ std::string JoinBlock(const std::vector<std::string>& packets) {
   return block;
 }
 
+std::string MakePacket(const std::string& text) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%04zx000c3   ", text.size() + 12);
+  return head + text;
+}
+
+std::string PacketText(const std::string& packet) {
+  return packet.size() > 12 ? packet.substr(12) : std::string();
+}
+
 std::vector<std::uint8_t> BuildRecord(const RecordFields& f) {
   constexpr std::size_t kHead = 96, kEntry = 32;
   std::vector<std::uint8_t> r(kHead + kEntry * (1 + f.pairs.size()), 0);

@@ -39,6 +39,10 @@ std::uint32_t GetBE32(const std::uint8_t* p);
 // false for a block that does not hold together. An empty block has no packets.
 bool SplitBlock(const std::string& block, std::vector<std::string>& packets);
 std::string JoinBlock(const std::vector<std::string>& packets);
+// A packet of a tt text: total and head length as four hexadecimal digits, type 3, three
+// blanks, the text. The text of a packet (empty when it holds none).
+std::string MakePacket(const std::string& text);
+std::string PacketText(const std::string& packet);
 
 // One connection pair as the record announces it.
 struct PairEntry {

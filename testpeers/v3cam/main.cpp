@@ -37,6 +37,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (options.ttdbFolder.empty()) {
+    // The tables the build copies beside the program, when they are there.
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      const std::string program(self, static_cast<std::size_t>(n));
+      const std::string folder = program.substr(0, program.rfind('/')) + "/ttdb/v3";
+      if (::access((folder + "/ttcmd.csv").c_str(), R_OK) == 0) options.ttdbFolder = folder;
+    }
+  }
   v3cam::V3Camera camera(options);
   v3cam::Options applied;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -47,6 +57,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "v3cam: %s\n", camera.Error().c_str());
     return 1;
   }
+  if (!options.ttdbFolder.empty())
+    std::printf("v3cam: tt commands answered from %s\n", options.ttdbFolder.c_str());
   std::printf("v3cam: %s on control port %u; command %u/%u, recorded data %u/%u, live %u/%u\n",
               options.deviceType.c_str(), camera.ControlPort(), camera.DataPort(0, false),
               camera.DataPort(0, true), camera.DataPort(1, false), camera.DataPort(1, true),

@@ -35,7 +35,8 @@ TEST(V3CamOptions, FaultsFromWords) {
   Faults faults;
   const std::vector<std::string> words = {"--silent", "command,live", "--status", "ffffffff",
                                           "recorded", "--refuse", "never-ready",
-                                          "--serial", "1234"};
+                                          "--serial", "1234", "--tt-refuse", "error",
+                                          "--ttdb", "tables"};
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string error;
     ASSERT_TRUE(ApplyOption(words, i, &options, faults, error)) << error;
@@ -45,11 +46,15 @@ TEST(V3CamOptions, FaultsFromWords) {
   EXPECT_EQ(faults.statusLinks, kRecorded);
   EXPECT_TRUE(faults.neverReady);
   EXPECT_EQ(options.serial, 1234);
+  EXPECT_EQ(faults.ttRefusal, kTtErrorReply);
+  EXPECT_EQ(options.ttdbFolder, "tables");
   std::size_t i = 0;
   std::string error;
   EXPECT_FALSE(ApplyOption({"--silent", "sideways"}, i, &options, faults, error));
   i = 0;
   EXPECT_FALSE(ApplyOption({"--serial", "7"}, i, nullptr, faults, error));  // not while running
+  i = 0;
+  EXPECT_FALSE(ApplyOption({"--tt-refuse", "sometimes"}, i, &options, faults, error));
 }
 
 }  // namespace

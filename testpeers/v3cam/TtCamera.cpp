@@ -1,0 +1,285 @@
+#include "testpeers/v3cam/TtCamera.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace v3cam {
+
+namespace {
+
+// Rows of comma-separated cells: double quotes group and are not kept, line feeds end rows.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"')
+        quoted = !quoted;
+      else if (c == ',' && !quoted)
+        cells.emplace_back();
+      else if (c != '\r')
+        cells.back() += c;
+    }
+    if (line.empty()) continue;
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+std::string Cell(const std::vector<std::string>& row, std::size_t i) {
+  return i < row.size() ? row[i] : std::string();
+}
+
+bool Flag(const std::vector<std::string>& row, std::size_t i) {
+  return Cell(row, i).find('v') != std::string::npos;
+}
+
+// The tokens of a command text: quoted texts (either quote; a backslash takes the next byte)
+// without their quotes, and words.
+std::vector<std::string> Tokens(const std::string& text) {
+  std::vector<std::string> tokens;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == ' ' || c == '\n' || c == '\r') {
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      std::string token;
+      for (++i; i < text.size() && text[i] != '"' && text[i] != '\''; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        token += text[i];
+      }
+      ++i;
+      tokens.push_back(token);
+    } else {
+      std::string token;
+      while (i < text.size() && text[i] != ' ' && text[i] != '\n' && text[i] != '\r') token += text[i++];
+      tokens.push_back(token);
+    }
+  }
+  return tokens;
+}
+
+// A decimal number with an optional sign, or "$" and hexadecimal digits.
+bool IsNumber(const std::string& text) {
+  const bool hex = !text.empty() && text[0] == '$';
+  std::size_t i = !text.empty() && (hex || text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (i == text.size()) return false;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (hex ? !std::isxdigit(c) : !std::isdigit(c)) return false;
+  }
+  return true;
+}
+
+// A text between double quotes; quotes inside are escaped, line ends dropped.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\r' || c == '\n') continue;
+    if (c == '"' || c == '\'') out += '\\';
+    if (c == '\\') continue;
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Number(int v) { return std::to_string(v); }
+
+std::string WithLength(const std::string& text) { return std::to_string(text.size()) + " " + text; }
+
+// A name echoed in an error reply: no quotes or line ends.
+std::string Clean(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    if (c != '"' && c != '\'' && c != '\\' && c != '\n' && c != '\r') out += c;
+  return out;
+}
+
+}  // namespace
+
+TtCamera::TtCamera(std::string deviceType)
+    : deviceType_(std::move(deviceType)),
+      frameSizes_{{0, 1000, "1000", "1024x1024", 1024, 1024}, {1, 1000, "1000", "1024x512", 1024, 512},
+                  {2, 1000, "1000", "512x512", 512, 512},     {3, 2000, "2000", "1024x512", 1024, 512},
+                  {4, 2000, "2000", "512x512", 512, 512},     {5, 2000, "2000", "512x256", 512, 256},
+                  {6, 5000, "5000", "512x256", 512, 256},     {7, 5000, "5000", "256x128", 256, 128}},
+      blocks_{{0, 0, 99, 0, 99, "2024/01/02", "03:04:05", "COMP"},
+              {1, 200, 299, 200, 299, "2024/01/02", "03:05:06", "COMP"}} {}
+
+bool TtCamera::Load(const std::string& folder) {
+  bool ok = false;
+  const auto commandRows = ReadCsv(folder + "/ttcmd.csv", ok);
+  if (!ok) {
+    error_ = folder + "/ttcmd.csv cannot be read";
+    return false;
+  }
+  const auto parameterRows = ReadCsv(folder + "/ttprm.csv", ok);
+  if (!ok) {
+    error_ = folder + "/ttprm.csv cannot be read";
+    return false;
+  }
+  std::map<std::string, Command> commands;
+  for (const auto& row : commandRows) {
+    Command c;
+    c.name = Cell(row, 1);
+    c.category = Cell(row, 2).empty() ? ' ' : Cell(row, 2)[0];
+    c.code = std::atoi(Cell(row, 3).c_str());
+    c.setting = Flag(row, 5);
+    c.execution = Flag(row, 6);
+    c.notification = Flag(row, 7);
+    c.inquiry = Flag(row, 8);
+    commands[c.name] = c;
+  }
+  for (const auto& row : parameterRows) {
+    const auto it = commands.find(Cell(row, 1));
+    if (it == commands.end()) {
+      error_ = "ttprm.csv names the command " + Cell(row, 1) + " that ttcmd.csv lacks";
+      return false;
+    }
+    Command& c = it->second;
+    const std::string slotCell = Cell(row, 8);
+    int slot = -1;
+    if (slotCell.size() >= 3 && slotCell[0] == 'r') {
+      slot = std::atoi(slotCell.c_str() + 1);
+      if (slot < 0 || slot > 64) slot = -1;
+    }
+    if (slot >= 0) {
+      if (c.reply.size() <= static_cast<std::size_t>(slot)) c.reply.resize(slot + 1);
+      c.reply[slot].number = slotCell.back() == 'N';
+      c.reply[slot].value = Cell(row, 15);
+    }
+    if (Flag(row, 2) || Flag(row, 3)) c.setSlots.push_back(slot);
+  }
+  commands["G_DEVTYP"].reply = {{false, deviceType_}};
+  commands["P_SEGCNTSTS"].reply = {{true, Number(static_cast<int>(blocks_.size()))}};
+  commands["P_SEGCNT"].reply = {{true, Number(static_cast<int>(blocks_.size()))}};
+  std::lock_guard guard(lock_);
+  commands_ = std::move(commands);
+  return true;
+}
+
+bool TtCamera::Loaded() const {
+  std::lock_guard guard(lock_);
+  return !commands_.empty();
+}
+
+std::vector<std::string> TtCamera::Values(const std::string& name) const {
+  std::lock_guard guard(lock_);
+  std::vector<std::string> values;
+  const auto it = commands_.find(name);
+  if (it != commands_.end())
+    for (const Slot& s : it->second.reply) values.push_back(s.value);
+  return values;
+}
+
+std::string TtCamera::Reply(const Command& c, char type, const std::string& sequence,
+                            const std::vector<std::string>& pieces) const {
+  std::string text = std::string("'") + c.category + "' '" + type + "' " + sequence + " 5 \"" + c.name +
+                     "\" " + Number(c.code);
+  for (const std::string& p : pieces) text += " " + p;
+  return WithLength(text + "\n");
+}
+
+std::vector<std::string> TtCamera::FrameSizePieces(int index) const {
+  const FrameSize& f = frameSizes_.at(static_cast<std::size_t>(index));
+  // index, rate, the two texts, the size, the largest size, memory frames, and six numbers
+  // the control keeps.
+  return {Number(f.index), Number(f.rate), Quoted(f.rateText), Quoted(f.sizeText), Number(f.width),
+          Number(f.height), "1024", "1024", "8192", "0", "0", "0", "0", "0"};
+}
+
+std::vector<std::string> TtCamera::InquiryPieces(const Command& c, const std::vector<std::string>& args) {
+  const int index = args.empty() ? -1 : std::atoi(args[0].c_str());
+  const int count = static_cast<int>(frameSizes_.size());
+  if (c.name == "R_NFSZ") return {Number(count)};
+  if (c.name == "R_IFSZ") {
+    if (index < 0 || index >= count) return {};
+    const FrameSize& f = frameSizes_[static_cast<std::size_t>(index)];
+    return {Number(f.index), Number(f.rate), Quoted(f.rateText), Quoted(f.sizeText), Number(f.width),
+            Number(f.height), "0", "0"};
+  }
+  if (c.name == "R_CFSZ") return FrameSizePieces(currentSize_);
+  if (c.name == "P_CFSZ") return FrameSizePieces(playbackSize_);
+  if (c.name == "P_SEGMENT_INFO" || c.name == "P_RTIME2") {
+    const int number = index >= 0 ? index : selectedBlock_;
+    if (number < 0 || number >= static_cast<int>(blocks_.size())) return {};
+    const Block& b = blocks_[static_cast<std::size_t>(number)];
+    std::vector<std::string> pieces = {Number(b.number), Quoted(b.date), Quoted(b.time), Quoted("000")};
+    if (c.name == "P_RTIME2") return pieces;
+    for (int v : {b.recordedStart, b.recordedEnd, b.playStart, b.playEnd}) pieces.push_back(Number(v));
+    pieces.push_back(Quoted(b.state));
+    return pieces;
+  }
+  std::vector<std::string> pieces;
+  for (const Slot& s : c.reply)
+    pieces.push_back(s.number && IsNumber(s.value) ? s.value : Quoted(s.value));
+  return pieces;
+}
+
+bool TtCamera::SetSpecial(const Command& c, const std::vector<std::string>& args, std::string& failure) {
+  const int count = static_cast<int>(frameSizes_.size());
+  const int value = args.empty() ? -1 : std::atoi(args[0].c_str());
+  if (c.name == "R_CFSZ" || c.name == "P_CFSZ") {
+    if (value < 0 || value >= count) {
+      failure = "2 \"no such frame size\"";
+      return true;
+    }
+    (c.name == "R_CFSZ" ? currentSize_ : playbackSize_) = value;
+    return true;
+  }
+  if (c.name == "P_SEGMENT_INFO") {
+    selectedBlock_ = value;
+    return true;
+  }
+  return false;
+}
+
+std::string TtCamera::Answer(const std::string& command, int refusal) {
+  const std::vector<std::string> t = Tokens(command);
+  if (t.size() < 7) return WithLength("'E' 99 \"?\" 0 5 0\n");
+  std::lock_guard guard(lock_);
+  const std::string sequence = IsNumber(t[3]) ? t[3] : "0";
+  const auto it = commands_.find(t[5]);
+  if (it == commands_.end()) return WithLength("'E' 98 \"" + Clean(t[5]) + "\" " + sequence + " 5 0\n");
+  Command& c = it->second;
+  const char type = t[2].empty() ? ' ' : t[2][0];
+  if (refusal == kTtErrorReply)
+    return WithLength("'E' 97 \"" + c.name + "\" " + sequence + " 5 " + Number(c.code) + "\n");
+  if (type != 'S' && type != 'X' && type != 'I')
+    return WithLength("'E' 96 \"" + c.name + "\" " + sequence + " 5 " + Number(c.code) + "\n");
+  if (refusal == kTtErrResult) return Reply(c, type, sequence, {"\"@ERR\"", "3", "\"refused\""});
+  const std::vector<std::string> args(t.begin() + 7, t.end());
+  if (type == 'I') {
+    if (!c.inquiry) return Reply(c, 'I', sequence, {"\"@ERR\"", "4", "\"not supported\""});
+    const std::vector<std::string> pieces = InquiryPieces(c, args);
+    if (pieces.empty() && (c.name == "R_IFSZ" || c.name == "P_SEGMENT_INFO" || c.name == "P_RTIME2"))
+      return Reply(c, 'I', sequence, {"\"@ERR\"", "2", "\"no such index\""});
+    return Reply(c, 'I', sequence, pieces);
+  }
+  if ((type == 'S' && !c.setting) || (type == 'X' && !c.execution))
+    return Reply(c, type, sequence, {"4", "\"not supported\""});
+  std::string failure;
+  if (!SetSpecial(c, args, failure)) {
+    for (std::size_t i = 0; i < args.size() && i < c.setSlots.size(); ++i) {
+      const int slot = c.setSlots[i];
+      if (slot >= 0 && static_cast<std::size_t>(slot) < c.reply.size()) c.reply[slot].value = args[i];
+    }
+  }
+  if (!failure.empty()) return Reply(c, type, sequence, {failure});
+  return Reply(c, type, sequence, {"0", "\"OK\""});
+}
+
+std::string TtCamera::Notification(const std::string& name) {
+  std::lock_guard guard(lock_);
+  const auto it = commands_.find(name);
+  if (it == commands_.end()) return {};
+  return Reply(it->second, 'N', "0", InquiryPieces(it->second, {}));
+}
+
+}  // namespace v3cam

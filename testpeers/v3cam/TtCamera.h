@@ -1,0 +1,87 @@
+#pragma once
+// The command side of the V3 camera stand-in: it answers tt command texts from the command and
+// parameter tables the control reads (ttcmd.csv and ttprm.csv), keeps the value of every
+// command so that a set is seen by the next inquiry, serves the frame-size rows and the block
+// records of its recording, and refuses when switched to.
+//
+// Beside the columns the control reads, the parameter file tells the stand-in how a command's
+// reply is laid out: column 8 of a row names its reply slot ("r<slot>N" for a number, "r<slot>T"
+// for a text) and column 15 the slot's first value. A set parameter with a slot stores its
+// value there; rows with no form at all are slots of the reply only. Written on its own, from
+// the protocol description: it shares no code with the control it serves.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace v3cam {
+
+// How the camera refuses every command: not, with an "@ERR" result, or with an error reply.
+enum TtRefusal : int { kTtAnswer = 0, kTtErrResult = 1, kTtErrorReply = 2 };
+
+class TtCamera {
+ public:
+  struct Slot {
+    bool number = false;
+    std::string value;
+  };
+  struct Command {
+    std::string name;
+    char category = ' ';
+    int code = 0;
+    bool setting = false, execution = false, notification = false, inquiry = false;
+    std::vector<int> setSlots;  // the slot of each set parameter in position order (-1 none)
+    std::vector<Slot> reply;
+  };
+  // A frame-size row: index, rate, the two texts, width, height.
+  struct FrameSize {
+    int index, rate;
+    std::string rateText, sizeText;
+    int width, height;
+  };
+  // A recorded block.
+  struct Block {
+    int number, recordedStart, recordedEnd, playStart, playEnd;
+    std::string date, time, state;
+  };
+
+  explicit TtCamera(std::string deviceType = "jdt4");
+
+  // Reads ttcmd.csv and ttprm.csv of the folder; false (with Error()) when it cannot.
+  bool Load(const std::string& folder);
+  const std::string& Error() const { return error_; }
+  bool Loaded() const;
+
+  // The answer to a command text ("<length> 'C' 'T' <sequence> <n> \"NAME\" <code> ..."), in
+  // the form the control's writer uses: the length of the text, a blank and the text.
+  std::string Answer(const std::string& command, int refusal = kTtAnswer);
+  // A notification of a command with its current values.
+  std::string Notification(const std::string& name);
+
+  // The current values of a command's reply (for tests and the program).
+  std::vector<std::string> Values(const std::string& name) const;
+  const std::vector<FrameSize>& FrameSizes() const { return frameSizes_; }
+  const std::vector<Block>& Blocks() const { return blocks_; }
+
+ private:
+  std::string Reply(const Command& c, char type, const std::string& sequence,
+                    const std::vector<std::string>& pieces) const;
+  std::vector<std::string> InquiryPieces(const Command& c, const std::vector<std::string>& args);
+  bool SetSpecial(const Command& c, const std::vector<std::string>& args, std::string& failure);
+  std::vector<std::string> FrameSizePieces(int index) const;
+
+  mutable std::mutex lock_;
+  std::map<std::string, Command> commands_;
+  std::string error_;
+  std::string deviceType_;
+  std::vector<FrameSize> frameSizes_;
+  std::vector<Block> blocks_;
+  int currentSize_ = 2;      // R_CFSZ
+  int playbackSize_ = 2;     // P_CFSZ
+  int selectedBlock_ = 0;    // P_SEGMENT_INFO
+};
+
+}  // namespace v3cam
