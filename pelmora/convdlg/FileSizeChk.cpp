@@ -38,13 +38,6 @@ bool GetTypeInfo(int type, TypeRow& row) {
 
 bool IsSingleFileType(int type) { return type == 1 || type == 5 || type == 11; }
 
-std::string Trim(const std::string& text) {
-  const size_t b = text.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const size_t e = text.find_last_not_of(" \t\r\n");
-  return text.substr(b, e - b + 1);
-}
-
 }  // namespace
 
 VolumeQueries DefaultVolumeQueries() {
@@ -65,25 +58,6 @@ VolumeQueries DefaultVolumeQueries() {
 VolumeQueries& SizeCheckVolumes() {
   static VolumeQueries queries = DefaultVolumeQueries();
   return queries;
-}
-
-int32_t DownloadOverheadBytes(const std::string& deviceType, bool headVariant) {
-  const std::string t = Trim(deviceType);
-  auto any = [&](std::initializer_list<const char*> names) {
-    for (const char* n : names)
-      if (t == n) return true;
-    return false;
-  };
-  if (any({"qv1", "qv3", "qv8", "qv1f", "qv8f"})) return 5300000;
-  if (any({"qv5", "qv5f"})) return headVariant ? 4915200 : 1240000;
-  if (any({"jd3", "jd3r", "jdr5", "jhr5", "jdr3", "jdr4"})) return 1320000;
-  if (any({"jdu5", "jhu5"})) return 333000;
-  if (any({"jdp5", "jhp5", "jdq5", "jhq5"})) return 6000;
-  if (any({"jd6", "jdr6", "jhr6"})) return 270000;
-  if (any({"jdt4", "jdt5"})) return 21000000;
-  if (t == "jd4") return 4200000;
-  if (t == "voka") return 114376;
-  return 0;
 }
 
 std::string FormatMegabytes(uint64_t bytes) {

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// DownloadOverheadBytes: the bytes a recording's header and correction data add to a download.
+#include "pelmora/camparam/Conversions.h"
+
 namespace pelmora {
 
 // What the size estimate asks of the document that supplies camera-dependent sizes (a camera
@@ -69,9 +72,6 @@ struct VolumeQueries {
 VolumeQueries& SizeCheckVolumes();
 // The defaults: statvfs, and "FAT32" for FAT volumes (statfs), the type's name otherwise.
 VolumeQueries DefaultVolumeQueries();
-
-// The bytes the recording's header and correction data add to a download (by device type).
-int32_t DownloadOverheadBytes(const std::string& deviceType, bool headVariant);
 
 // "%.1f MB" of bytes / 1048576.
 std::string FormatMegabytes(uint64_t bytes);
