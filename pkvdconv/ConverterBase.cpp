@@ -691,8 +691,9 @@ void ConverterBase::ComposeSuperimpose(const ConvFno& entry, bool frameOnly) {
   int16_t flags = 0;
   source->GetFrameEvents(0, sourceFrame, flags);
   const bool irig = p.irigLockEvent2 != 0;
-  const int lockBits = flags & 6;
-  superimpose.lockValue = !irig ? "" : lockBits == 2 ? "1" : lockBits == 4 ? "2" : "0";
+  // The two lowest bits are the lock state: 1 locked, 2 locked with a poor time source.
+  const int lockBits = flags & 3;
+  superimpose.lockValue = !irig ? "" : lockBits == 1 ? "1" : lockBits == 2 ? "2" : "0";
   if (!p.dspEvtMkPresent)
     superimpose.eventValue = (flags & 64) != 0 || mark ? "1" : "0";
   else if (p.dspEvtMk != 0)

@@ -1,6 +1,6 @@
 // The job's frame loop on frames from memory: reshaping a frame (cut, mirrors, turn, resize,
-// icon, margins) allocates nothing once the job is prepared, and a stop requested during the
-// last frame wins over the end.
+// icon, margins) allocates nothing once the job is prepared, a stop requested during the
+// last frame wins over the end, and the event indicator's values come from a frame's event word.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -130,6 +130,53 @@ TEST(FrameLoop, AStopDuringTheLastFrameWins) {
   EXPECT_TRUE(ended);
   EXPECT_EQ(job.GetState(), kJobStopped);
   EXPECT_EQ(out->currentOutput.load(), 4);
+}
+
+// A source whose frames all carry one event word.
+class FlaggedSource : public MemorySource {
+ public:
+  explicit FlaggedSource(int16_t flags) : MemorySource(64, 48), flags_(flags) {}
+  bool GetFrameEvents(int16_t, int32_t, int16_t& status) override {
+    status = flags_;
+    return true;
+  }
+
+ private:
+  int16_t flags_;
+};
+
+TEST(FrameLoop, EventIndicatorValuesFromTheFrameEventWord) {
+  test::TempFolder dir;
+  struct Case {
+    int16_t flags;
+    const char* lines;
+    const char* lock;
+    const char* event;
+    const char* bit4;
+    const char* bit32;
+  };
+  // The word's two lowest bits are the lock state; 4 to 64 are single flags.
+  const Case cases[] = {
+      {0, "IRIG_LOCK_EVENT2=1\n", "0", "0", "", "0"},
+      {1, "IRIG_LOCK_EVENT2=1\n", "1", "0", "", "0"},
+      {2, "IRIG_LOCK_EVENT2=1\n", "2", "0", "", "0"},
+      {3, "IRIG_LOCK_EVENT2=1\n", "0", "0", "", "0"},
+      {1 | 64, "IRIG_LOCK_EVENT2=1\n", "1", "1", "", "0"},
+      {4 | 32, "IRIG_LOCK_EVENT2=1\nSPI_EVENT_DEBUG=1\n", "0", "0", "1", "1"},
+      {1 | 4, "", "", "0", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    ConverterBase job(std::make_unique<FlaggedSource>(c.flags), std::make_unique<NullDestination>());
+    ASSERT_TRUE(job.LoadParameters(test::WriteFcv(dir.File("events.fcv"), c.lines)));
+    job.SetParameters();
+    ASSERT_TRUE(job.Prepare());
+    job.ComposeSuperimpose(job.frameList.records.at(5), true);
+    EXPECT_EQ(job.superimpose.lockValue, c.lock);
+    EXPECT_EQ(job.superimpose.eventValue, c.event);
+    EXPECT_EQ(job.superimpose.bit4Value, c.bit4);
+    EXPECT_EQ(job.superimpose.bit32Value, c.bit32);
+  }
 }
 
 }  // namespace
