@@ -67,12 +67,12 @@ std::unique_ptr<ConverterToBase> MakeDestination(uint8_t kind, uint8_t sourceKin
 }
 
 // The destination's folder is usable: it exists, is a folder, and its name holds none of the
-// characters refused in names ('/' separates the levels).
+// characters ? * < > " | ('/' separates the levels; a backslash is an ordinary character).
 bool UsableFolder(const std::string& destination) {
   const size_t slash = destination.rfind('/');
   if (slash == std::string::npos) return false;
   const std::string folder = destination.substr(0, slash + 1);
-  if (folder.find_first_of("?*<>\"|\\") != std::string::npos) return false;
+  if (folder.find_first_of("?*<>\"|") != std::string::npos) return false;
   struct stat st {};
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -182,6 +182,18 @@ TEST_F(Exports, RefusalsAndTheirErrors) {
   EXPECT_EQ(status, 3);
   lib.CheckStatus(recording_.c_str(), 12, &status);
   EXPECT_EQ(status, 1);
+  // A backslash is an ordinary character of a folder name; a '|' makes the folder unusable.
+  const std::string backslash = dir_.File("back\\slash");
+  std::filesystem::create_directory(backslash);
+  lib.TransferFormat2(recording_.c_str(), (backslash + "/out.avi").c_str(), 11, 12, dir_.File("job.fcv").c_str(),
+                      &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(lib.Wait(recording_, 12), 1);
+  const std::string bar = dir_.File("a|b");
+  std::filesystem::create_directory(bar);
+  lib.TransferFormat2(recording_.c_str(), (bar + "/out.avi").c_str(), 11, 12, dir_.File("job.fcv").c_str(), &result);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(lib.ErrorCode(), 201);
   // Pairs without a conversion: 7, the error list untouched.
   lib.TransferFormat2(recording_.c_str(), out.c_str(), 12, 11, dir_.File("job.fcv").c_str(), &result);
   EXPECT_EQ(result, 7);
