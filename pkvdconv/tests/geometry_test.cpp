@@ -138,10 +138,17 @@ TEST_F(Geometry, CutOutTurnedMirroredAndHalved) {
 }
 
 TEST_F(Geometry, SixteenBitFrames) {
-  for (const int channels : {1, 3}) {
-    SCOPED_TRACE(channels);
+  struct Case {
+    int channels;
+    const char* more;
+  };
+  // A 16-bit job has no cut-out: the raw frames come whole, as the server hands them uncut.
+  const Case cases[] = {
+      {1, ""}, {3, ""}, {1, "IMAGE_TYPE=RAW2\nCUT_SEL=2\nCRECT_X=8\nCRECT_Y=4\nCRECT_W=32\nCRECT_H=24\n"}};
+  for (const auto& [channels, more] : cases) {
+    SCOPED_TRACE(std::to_string(channels) + " " + more);
     // The 16-bit frames come from the development library's converters (class 2).
-    const std::string lines = "BPC=16\nCONVERT_TYPE=2\nCH_COUNT=" + std::to_string(channels) + "\n";
+    const std::string lines = "BPC=16\nCONVERT_TYPE=2\nCH_COUNT=" + std::to_string(channels) + "\n" + more;
     Job job = RunJob(dir_, recording_, lines);
     ASSERT_EQ(job.capture->frames.size(), 10u);
     const std::vector<uint8_t>& frame = job.capture->frames[2];
@@ -165,7 +172,7 @@ TEST_F(Geometry, SixteenBitFrames) {
     int32_t number = 2;
     ASSERT_TRUE(ref.ReadFrame(number, buffer.data(), size));
     EXPECT_TRUE(std::equal(frame.begin() + 40, frame.end(), buffer.begin() + 40));
-    if (channels == 1) {
+    if (channels == 1 && *more == '\0') {
       gdi::Dib grey(128, 96, 24);
       for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 128; ++x) {
