@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/ui/PathFunctions.h"
 #include "common/ui/UiHooks.h"
 #include "convoya/PkvdConvBinding.h"
 #include "convoya/FcvRange.h"
@@ -80,7 +81,7 @@ CConvoyaDlg::CConvoyaDlg(const std::string& programFolder, QWidget* parent)
 }
 
 CConvoyaDlg::~CConvoyaDlg() {
-  target_.killTimer(kWatchTimerId);
+  StopWatchTimer();
   runLog.Close();
 }
 
@@ -112,7 +113,7 @@ void CConvoyaDlg::OnInitDialog() {
   options.Read(OptionsFile());
   UpdateMenu();
   bool fromDefaultFolder = false;
-  if (queue.Empty() && CheckFolderExists(options.defaultFolder)) fromDefaultFolder = queue.Scan(options.defaultFolder);
+  if (queue.Empty() && pelmora::CheckFolderExists(options.defaultFolder)) fromDefaultFolder = queue.Scan(options.defaultFolder);
   SetColumns();
   FillGrid();
   acceptDrops = true;
@@ -183,7 +184,13 @@ void CConvoyaDlg::AddGridRow(const CConvoyaData& job) {
 }
 
 void CConvoyaDlg::StartWatchTimer() {
-  target_.setTimer(kWatchTimerId, static_cast<uint32_t>(std::max(options.watchSeconds, 1)) * 1000u);
+  watchPeriodMs_ = static_cast<uint32_t>(std::max(options.watchSeconds, 1)) * 1000u;
+  target_.setTimer(kWatchTimerId, watchPeriodMs_);
+}
+
+void CConvoyaDlg::StopWatchTimer() {
+  target_.killTimer(kWatchTimerId);
+  watchPeriodMs_ = 0;
 }
 
 void CConvoyaDlg::OnWatchTick() {
@@ -260,7 +267,7 @@ void CConvoyaDlg::OnWatchSetting() {
   if (pelmora::UiRunModal(dlg) == QDialog::Accepted) {
     options.watchSeconds = dlg.seconds;
     if (options.watch) {
-      target_.killTimer(kWatchTimerId);
+      StopWatchTimer();
       StartWatchTimer();
     }
   }
@@ -269,7 +276,7 @@ void CConvoyaDlg::OnWatchSetting() {
 
 void CConvoyaDlg::OnAutoConvertStart() {
   options.watch = true;
-  target_.killTimer(kWatchTimerId);
+  StopWatchTimer();
   RefreshFromWatch();
   StartWatchTimer();
   UpdateMenu();
@@ -277,7 +284,7 @@ void CConvoyaDlg::OnAutoConvertStart() {
 
 void CConvoyaDlg::OnAutoConvertStop() {
   options.watch = false;
-  target_.killTimer(kWatchTimerId);
+  StopWatchTimer();
   UpdateMenu();
 }
 
@@ -333,7 +340,7 @@ void CConvoyaDlg::closeEvent(QCloseEvent* event) {
   runLog.Close();
   const std::string ini = OptionsFile();
   if (!options.Write(ini)) pw::messageBox(this, Format(132, ini.c_str()), AppTitle(), pw::MB_OK | pw::MB_ICONEXCLAMATION);
-  target_.killTimer(kWatchTimerId);
+  StopWatchTimer();
   event->accept();
   done(0);
 }

@@ -130,6 +130,8 @@ class CConvoyaDlg : public QDialog {
   // The progress window of the job being converted, if any.
   CConvertingDlg* progressWindow() const { return progress_; }
   platform::window::WindowTarget& target() { return target_; }
+  // The period of the running watch timer in milliseconds; 0 while it is stopped.
+  uint32_t WatchPeriodMs() const { return watchPeriodMs_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -144,6 +146,7 @@ class CConvoyaDlg : public QDialog {
                                       platform::window::LPARAM lParam);
   void InterruptStep();
   void StartWatchTimer();
+  void StopWatchTimer();
   // A run log of one line (no line end), written at once.
   void WriteSingleLogLine(const std::string& line);
   // Whether the default folder may be run unattended; tells it once in a run-log line when not.
@@ -158,6 +161,7 @@ class CConvoyaDlg : public QDialog {
   QPushButton* start_;
   QPushButton* interrupt_;
   CConvertingDlg* progress_ = nullptr;
+  uint32_t watchPeriodMs_ = 0;
   platform::window::WindowTarget target_;
 };
 

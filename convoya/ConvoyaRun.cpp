@@ -145,7 +145,7 @@ void CConvoyaDlg::OnJobStep() {
   RunJob(currentJob);
   if (interruptRequested || stopAfterCurrent) {
     options.watch = false;
-    target_.killTimer(kWatchTimerId);
+    StopWatchTimer();
     target_.post(WM_CONVOYA_RUNEND, 1);
     return;
   }

@@ -1,7 +1,5 @@
 #include "convoya/SettingDlgs.h"
 
-#include <sys/stat.h>
-
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +12,7 @@
 #include <cstdio>
 
 #include "common/ui/FolderBrowser.h"
+#include "common/ui/PathFunctions.h"
 #include "convoya/Strings.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"
@@ -23,21 +22,6 @@ namespace convoya {
 namespace pw = platform::window;
 
 const char* ProgramVersion() { return "1.0.3.3"; }
-
-bool CheckFolderExists(const std::string& path) {
-  if (path.size() <= 2) return false;
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  const size_t slash = p.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash);
-  std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-  if (folder.find_first_of("?*:<>\"|") != std::string::npos) return false;
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  if (name.find_first_of("?*:<>\"|\\.") != std::string::npos) return false;
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0;
-}
 
 namespace {
 
@@ -87,7 +71,7 @@ void COptionSettingDlg::OnBrowse() {
 
 void COptionSettingDlg::accept() {
   const std::string typed = edit_->text().toStdString();
-  if (!CheckFolderExists(typed))
+  if (!pelmora::CheckFolderExists(typed))
     pw::messageBox(this, Format(122, typed.c_str()), AppTitle(), pw::MB_OK | pw::MB_ICONEXCLAMATION);
   folder = typed;
   QDialog::accept();

@@ -12,11 +12,6 @@ class QLineEdit;
 
 namespace convoya {
 
-// True when the path is longer than two characters, its folder part holds none of
-// ? * : < > " |, its last component none of these nor '\' and '.', and (a trailing '/'
-// removed) it names an existing file or folder. ('/' is the separator.)
-bool CheckFolderExists(const std::string& path);
-
 class COptionSettingDlg : public QDialog {
   Q_OBJECT
  public:

@@ -26,5 +26,7 @@ using ulvo::IsFolderPath;
 // and its name none of ? * : < > \ / | . " (a name with a dot before its extension is
 // refused), and it names an existing file or folder (a trailing '/' is ignored).
 bool IsExistingPath(const std::string& path);
+// The same test under the name the batch converter's dialogs use.
+inline bool CheckFolderExists(const std::string& path) { return IsExistingPath(path); }
 
 }  // namespace pelmora

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/PathFunctions.h"
 #include "convoya/ConvertingDlg.h"
 #include "convoya/ConvoyaDlg.h"
 #include "convoya/SettingDlgs.h"
@@ -161,7 +162,7 @@ TEST_F(Convoya, SettingDialogsAndProgressWindow) {
   for (const Case& c : {Case{root_, true}, Case{root_ + "/", true}, Case{root_ + "/file.txt", true},
                         Case{root_ + "/missing", false}, Case{"/a", false}, Case{root_ + "/a?b", false},
                         Case{root_ + "/x|y", false}, Case{root_ + "/back\\slash", false}})
-    EXPECT_EQ(CheckFolderExists(c.path), c.exists) << c.path;
+    EXPECT_EQ(pelmora::CheckFolderExists(c.path), c.exists) << c.path;
 
   pw::MessageBoxScript boxes;
   COptionSettingDlg folder(root_);
@@ -332,10 +333,19 @@ TEST_F(Convoya, TheWatchRunsJobsOfAPrivateFolderOnly) {
   dlg.SetLibraryPath(StandIn("PkvdConvStandIn.so"));
   dlg.OnInitDialog();
   EXPECT_EQ(dlg.options.watchSeconds, 1);  // 0 reads as 1 second
+  EXPECT_EQ(dlg.WatchPeriodMs(), 1000u);
   EXPECT_TRUE(dlg.action(kCmdAutoStart)->isChecked());
-  // A job dropped into the default folder starts by itself within the interval.
+  // A job dropped into the default folder starts by itself at the next tick. The tick falls
+  // anywhere within the second and the start's binding waits 500 ms before it lets the library
+  // go, so the first call to the library comes within 1.5 s; the bound leaves room for a loaded
+  // machine.
   const std::string folder = Sequence("watched", 1);
+  QElapsedTimer sinceDrop;
+  sinceDrop.start();
   Job("w1", folder, root_ + "/w1.avi", 14, 12, "");
+  ASSERT_TRUE(WaitUntil([&] { return ReadAll(root_ + "/calls.txt").find("CheckConvertedFileB") != std::string::npos; },
+                        20000));
+  EXPECT_LT(sinceDrop.elapsed(), 4000);
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(jobs_ + "/complete/Convoya_w1.ini") && !dlg.busy; }, 20000));
   EXPECT_TRUE(boxes.calls().empty());  // no "Convert finished" while auto convert is on
 
@@ -349,6 +359,7 @@ TEST_F(Convoya, TheWatchRunsJobsOfAPrivateFolderOnly) {
   EXPECT_NE(ReadAll(program_ + "/log/20240102030405.log").find(Format(133, jobs_.c_str())), std::string::npos);
   dlg.OnAutoConvertStop();
   EXPECT_TRUE(dlg.action(kCmdAutoStop)->isChecked());
+  EXPECT_EQ(dlg.WatchPeriodMs(), 0u);
 }
 
 TEST_F(Convoya, ASecondStartBringsTheFirstToTheFront) {
