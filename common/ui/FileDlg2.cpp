@@ -43,9 +43,11 @@ std::string CFileDlg2::FindDesktopFolder() {
 
 void CFileDlg2::CheckInitialDir() {
   desktopFolder_ = FindDesktopFolder();
-  while (!IsFolderPath(initialDir)) {
-    const int answer = pw::messageBox(UiFormat(kStringMissingFolder, initialDir.c_str()), {},
-                                      pw::MB_ICONERROR | pw::MB_RETRYCANCEL, static_cast<QWidget*>(this));
+  for (int asked = 0; !IsFolderPath(initialDir); ++asked) {
+    const int answer = asked < kMaxFolderRetries
+                           ? pw::messageBox(UiFormat(kStringMissingFolder, initialDir.c_str()), {},
+                                            pw::MB_ICONERROR | pw::MB_RETRYCANCEL, static_cast<QWidget*>(this))
+                           : pw::IDCANCEL;
     if (answer == pw::IDRETRY) continue;
     initialDir = desktopFolder_;
     break;

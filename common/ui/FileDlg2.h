@@ -26,6 +26,10 @@ class CFileDlg2 : public QFileDialog {
   CFileDlg2(bool open, const std::string& defaultExt, const std::string& fileName, unsigned flags,
             const std::string& filter, QWidget* parent = nullptr);
 
+  // Times the missing-folder box is shown at most; after as many Retry answers the dialog
+  // starts on the desktop (a box that always answers Retry would otherwise ask forever).
+  static constexpr int kMaxFolderRetries = 20;
+
   // Checks the starting folder, then runs the dialog: kIdOk (1) or kIdCancel (2).
   virtual int DoModal();
   // The folder the dialog starts in; set it before DoModal (empty counts as missing).
@@ -38,7 +42,8 @@ class CFileDlg2 : public QFileDialog {
   static std::string FindDesktopFolder();
 
  protected:
-  // Asks until the starting folder exists or the user falls back to the desktop.
+  // Asks until the starting folder exists or the user falls back to the desktop (at most
+  // kMaxFolderRetries times).
   void CheckInitialDir();
 
   std::string filter_;

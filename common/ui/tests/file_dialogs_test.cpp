@@ -182,6 +182,17 @@ TEST_F(PathsTest, MissingStartFolderOffersRetryOrTheDesktop) {
     EXPECT_EQ(startedIn, QDir(QString::fromStdString(CFileDlg2::FindDesktopFolder())).absolutePath().toStdString());
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
   }
+  // A box that always answers Retry (a script without answers gives the default button) stops
+  // asking after the limit and the dialog starts on the desktop.
+  {
+    boxes.clear();
+    CFileDlg2 dialog(true, "", "", 0, "");
+    dialog.initialDir = P("still-missing");
+    modal.Add(record);
+    dialog.DoModal();
+    EXPECT_EQ(boxes.calls().size(), static_cast<size_t>(CFileDlg2::kMaxFolderRetries));
+    EXPECT_EQ(dialog.initialDir, CFileDlg2::FindDesktopFolder());
+  }
 }
 
 TEST_F(PathsTest, ExtensionFromTheFilterAndTheOverwriteQuestion) {
