@@ -128,13 +128,10 @@ void CSceneListCtrl::Fill(const std::vector<SceneListRow>& scenes) {
   for (const SceneListRow& scene : scenes) AddScene(scene);
 }
 
-std::string CSceneListCtrl::TimeText(double seconds, bool isStart, const SceneListRow* scene) const {
+std::string CSceneListCtrl::TimeText(double seconds, const SceneListRow& scene) const {
   if (UiTimesInSeconds()) return UiFormatSeconds(seconds);
   if (IsUnsetTime(seconds)) return "---";
-  if (scene) return std::to_string(SecondsToFrame(scene->blockList, scene->frameRate, seconds));
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", seconds);
-  return buffer;
+  return std::to_string(SecondsToFrame(scene.blockList, scene.frameRate, seconds));
 }
 
 void CSceneListCtrl::AddScene(const SceneListRow& scene) {
@@ -143,12 +140,12 @@ void CSceneListCtrl::AddScene(const SceneListRow& scene) {
   SetCellText(row, 1, scene.type);
   SetCellText(row, 2, std::to_string(scene.camera));
   SetCellText(row, 3, std::to_string(scene.segment));
-  SetCellText(row, 4, TimeText(scene.recordedStart, true, &scene));
-  SetCellText(row, 5, TimeText(scene.recordedEnd, false, &scene));
+  SetCellText(row, 4, TimeText(scene.recordedStart, scene));
+  SetCellText(row, 5, TimeText(scene.recordedEnd, scene));
   const bool storedFrames = !UiTimesInSeconds() && scene.blockList.kind == kBlockModeBurst;
   const std::string saveStart =
-      storedFrames ? std::to_string(scene.saveStartFrame) : TimeText(scene.saveStart, true, &scene);
-  const std::string saveEnd = storedFrames ? std::to_string(scene.saveEndFrame) : TimeText(scene.saveEnd, false, &scene);
+      storedFrames ? std::to_string(scene.saveStartFrame) : TimeText(scene.saveStart, scene);
+  const std::string saveEnd = storedFrames ? std::to_string(scene.saveEndFrame) : TimeText(scene.saveEnd, scene);
   if (layout_ == 2) {
     SetCellText(row, 6, saveStart);
     SetCellText(row, 7, saveEnd);
@@ -202,12 +199,21 @@ void CSceneListCtrl::SetSaveTypeText(int row, const std::string& text) {
   if (layout_ != 2) SetItemText(row, 9, Cut(text));
 }
 
+std::string CSceneListCtrl::SaveTimeText(double seconds, double marker) {
+  // Only the side's own marker shows as "---", in either display.
+  if (seconds == marker) return "---";
+  if (UiTimesInSeconds()) return UiFormatSeconds(seconds);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f", seconds);
+  return buffer;
+}
+
 void CSceneListCtrl::SetSaveStartTime(int row, double seconds) {
-  SetItemText(row, ColumnOf(7, 6), TimeText(seconds, true, nullptr));
+  SetItemText(row, ColumnOf(7, 6), SaveTimeText(seconds, kUnsetBeginTime));
 }
 
 void CSceneListCtrl::SetSaveEndTime(int row, double seconds) {
-  SetItemText(row, ColumnOf(8, 7), TimeText(seconds, false, nullptr));
+  SetItemText(row, ColumnOf(8, 7), SaveTimeText(seconds, kUnsetEndTime));
 }
 
 QRect CSceneListCtrl::GetCellEditRect(int row, int column) const {

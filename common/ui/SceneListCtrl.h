@@ -95,6 +95,8 @@ class CSceneListCtrl : public ChkBoxListCtrl {
   void SetStatusText(int row, const std::string& text);
   void SetDownloadableText(int row, const std::string& text);
   void SetSaveTypeText(int row, const std::string& text);
+  // "---" for the side's own marker (the start marker, the end marker), else the time in
+  // seconds or as "%.0f".
   void SetSaveStartTime(int row, double seconds);
   void SetSaveEndTime(int row, double seconds);
   // Column 0 inserts the row; other columns set the cell.
@@ -137,7 +139,11 @@ class CSceneListCtrl : public ChkBoxListCtrl {
 
  private:
   int ColumnOf(int layout1Column, int layout2Column) const;
-  std::string TimeText(double seconds, bool isStart, const SceneListRow* scene) const;
+  // A time of a scene row: seconds, or its frame in the scene's blocks; "---" for either marker
+  // in frames.
+  std::string TimeText(double seconds, const SceneListRow& scene) const;
+  // A save time set afterwards: "---" for the side's own marker, else seconds or "%.0f".
+  static std::string SaveTimeText(double seconds, double marker);
   void CommitEdit();
   SceneListOwner* LivingOwner(int layout) const;
   void Post(unsigned message, int wParam, int lParam);

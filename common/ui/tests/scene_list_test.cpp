@@ -137,6 +137,29 @@ TEST_F(SceneListTest, BothLayoutsShowTheirColumnsAndTexts) {
   EXPECT_EQ(one->GetItemText(1, 12).size(), 127u);  // cut, not refused
 }
 
+TEST_F(SceneListTest, SaveTimesShowOnlyTheirOwnMarkerAsDashes) {
+  auto one = Make(1);
+  UiHooks hooks = GetUiHooks();
+  hooks.formatSeconds = [](double seconds) { return "s" + std::to_string(static_cast<int>(seconds)); };
+  ScopedUiHooks plainSeconds(hooks);
+  const struct {
+    bool seconds, start;
+    double value;
+    const char* text;
+  } cases[] = {
+      {false, true, kUnsetBeginTime, "---"}, {false, true, kUnsetEndTime, "1074"},
+      {false, false, kUnsetEndTime, "---"},  {false, false, kUnsetBeginTime, "-1074"},
+      {false, true, 12.4, "12"},             {true, true, kUnsetBeginTime, "---"},
+      {true, false, kUnsetEndTime, "---"},   {true, true, 12.4, "s12"},
+  };
+  for (const auto& c : cases) {
+    seconds_ = c.seconds;
+    if (c.start) one->SetSaveStartTime(1, c.value);
+    else one->SetSaveEndTime(1, c.value);
+    EXPECT_EQ(one->GetItemText(1, c.start ? 7 : 8), c.text) << c.seconds << " " << c.start << " " << c.value;
+  }
+}
+
 TEST_F(SceneListTest, DoubleClickRequestsPerColumnAndLayout) {
   auto one = Make(1);
   auto two = Make(2);
