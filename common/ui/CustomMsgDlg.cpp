@@ -126,6 +126,8 @@ bool CCustomMsgDlg::OnInitDialog() {
   if (focused) focused->setFocus();
 
   if (beep) UiBeep(kBeepWarning);
+  // The box opens in the first blink phase: red at once when it blinks.
+  if (blink) ApplyBlinkColours();
   timer_.start();
   return true;
 }

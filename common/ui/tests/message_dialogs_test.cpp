@@ -171,6 +171,7 @@ TEST(CustomMsgDlg, BeepsAndBlinksEveryPeriod) {
   box.EnsureInitialised();
   EXPECT_EQ(beeps.Beeps(), std::vector<unsigned>{kBeepWarning});
   EXPECT_TRUE(box.BlinkPhase());
+  EXPECT_EQ(box.MessageEdit()->palette().color(QPalette::Base), QColor(255, 0, 0));  // red from the start
   box.OnBlinkTimer();
   EXPECT_FALSE(box.BlinkPhase());
   EXPECT_EQ(beeps.Beeps().size(), 1u);
