@@ -81,16 +81,18 @@ void DrawColorButtonFace(QPainter& painter, const QRect& rect, COLORREF color, b
   // Separator and arrow.
   line(white, {{r - 10, t + 4}, {r - 10, b - 4}});
   line(grey, {{r - 11, t + 4}, {r - 11, b - 4}});
-  const int m = t + (b - t) / 2;
+  // The arrow's middle line: half the (possibly moved) bottom, counted from the face's top.
+  const int m = rect.top() + (b - rect.top()) / 2;
   const QColor arrow = enabled ? black : grey;
   line(arrow, {{r - 4, m - 1}, {r - 9, m - 1}});
   line(arrow, {{r - 5, m}, {r - 8, m}});
   painter.setPen(enabled ? black : white);
   painter.drawPoint(r - 6, m + 1);
   if (!enabled) {
+    // Embossed: the right ends of both lines light up.
     painter.setPen(white);
-    painter.drawPoint(r - 4, m);
-    painter.drawPoint(r - 5, m + 1);
+    painter.drawPoint(r - 4, m - 1);
+    painter.drawPoint(r - 5, m);
   }
   if (enabled) {
     painter.setPen(black);

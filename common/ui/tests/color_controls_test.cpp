@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 
@@ -86,6 +87,19 @@ TEST(ColorBtn, DisabledFaceHasNoSwatch) {
   EXPECT_EQ(button.grab().toImage().pixelColor(swatch), QColor(255, 0, 0));
   button.setEnabled(false);
   EXPECT_NE(button.grab().toImage().pixelColor(swatch), QColor(255, 0, 0));
+
+  // The arrow of a 60 x 24 face: its middle line is y = 12; disabled, the right ends of both
+  // lines and the tip are white (embossed), enabled all three are black.
+  for (bool enabled : {true, false}) {
+    QImage face(60, 24, QImage::Format_RGB32);
+    QPainter painter(&face);
+    DrawColorButtonFace(painter, face.rect(), Rgb(255, 0, 0), false, enabled, false);
+    painter.end();
+    const QColor expected = enabled ? QColor(0, 0, 0) : QColor(255, 255, 255);
+    for (const QPoint p : {QPoint(56, 11), QPoint(55, 12), QPoint(54, 13)})
+      EXPECT_EQ(face.pixelColor(p), expected) << enabled << " " << p.x() << "," << p.y();
+    EXPECT_EQ(face.pixelColor(51, 11), enabled ? QColor(0, 0, 0) : QColor(128, 128, 128));
+  }
 }
 
 TEST(ColorSelBtn, NotifiesItsOwnerWithTheMessageAndItsId) {
