@@ -7,6 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 #include "common/ui/UiHooks.h"
 #include "common/ui/src/KeyChars.h"
@@ -39,8 +42,14 @@ double LeadingNumber(const std::string& text) {
   }
   double value = 0;
   const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + end, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) value = HUGE_VAL;
-  else if (ec != std::errc() || ptr == text.data() + i) value = 0;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large gives infinity, too small a value at or near zero, as the C library reads it.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string number(text.data() + i, ptr);
+    value = c ? strtod_l(number.c_str(), nullptr, c) : HUGE_VAL;
+  } else if (ec != std::errc() || ptr == text.data() + i) {
+    value = 0;
+  }
   return negative ? -value : value;
 }
 

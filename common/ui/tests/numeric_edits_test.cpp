@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "common/ui/DecimalEdit.h"
@@ -127,6 +128,12 @@ TEST(DecimalEdit, ValueRangeAndDigits) {
   EXPECT_EQ(LeadingNumber("  -3.5e2x"), -350);
   EXPECT_EQ(LeadingNumber("x1"), 0);
   EXPECT_EQ(LeadingNumber(".5"), 0.5);
+  // Beyond the double's range: too large reads as infinity, too small as (nearly) zero.
+  EXPECT_EQ(LeadingNumber("1e400"), HUGE_VAL);
+  EXPECT_EQ(LeadingNumber("-1e400x"), -HUGE_VAL);
+  EXPECT_EQ(LeadingNumber("1e-400"), 0.0);
+  EXPECT_GT(LeadingNumber("4e-320"), 0.0);
+  EXPECT_LT(LeadingNumber("4e-320"), 1e-300);
 }
 
 TEST(UnsignedDecimalEdit, KeystrokeTables) {
