@@ -14,6 +14,9 @@ TEST(CommonUiHooks, TextsFromTheStringTableAndNothingWithoutTheApplication) {
   InstallCommonUiHooks();
   SetCurrentLanguage(kLangJapanese);
   EXPECT_EQ(UiText(75), LoadString(75, kLangJapanese));  // the table's own text
+  // The program font's face and character set in Japanese.
+  EXPECT_EQ(UiText(4293), "ＭＳ Ｐゴシック");
+  EXPECT_EQ(UiText(4292), "128");
   SetCurrentLanguage(kLangEnglish);
   EXPECT_EQ(UiText(75), "file '%s' already exists.\n Overwrite?.");
   EXPECT_EQ(UiText(4293), LoadString(4293).empty() ? "MS Sans Serif" : LoadString(4293));
