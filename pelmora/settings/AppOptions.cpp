@@ -29,7 +29,8 @@ void AppOptions::ReadOptions(const std::string& path, const OptionsReadHooks& ho
   detail::ReadOptionFirstPart(*this, r, hooks);
   ioSignal.ReadIni(optionsPath);
   osd.ReadIni(optionsPath);
-  // The maintenance utility keeps the registration password scrambled; it is handed on unread.
+  // The registration password as the maintenance utility stores it (a salted one-way hash); it
+  // is handed on unread.
   const ulvo::RIniFile utility(programFolder + "QVUtility.ini");
   userSettingPassword = utility.GetString("Password", "Code", "");
   if (utility.GetInt("Password", "Need", 0) == 0) userSettingPassword.clear();

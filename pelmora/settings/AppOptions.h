@@ -72,8 +72,8 @@ class AppOptions {
   ConversionSettings conversion;
   CQvIOSignalParam ioSignal;          // input-signal assignments ([OPTION], [ZELO])
   CCS_QVODSParam osd;                 // on-screen display settings ([ZELO])
-  // The user-setting registration password exactly as "QVUtility.ini" holds it (scrambled);
-  // empty when none is needed. Never written.
+  // The user-setting registration password exactly as "QVUtility.ini" holds it (the stored
+  // form of common/PasswordHash.h); empty when none is needed. Never written, logged or shown.
   std::string userSettingPassword;
 
   ZeloSettings zelo;
