@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/settings/src/DecimalText.h"
 #include "ulvolib/Utility/IniFile.h"
 
@@ -30,7 +31,79 @@ void ReadFilter(const ulvo::RIniFile& ini, const char* section, const std::strin
   field = detail::WithDecimalPoint(text);
 }
 
+bool SameVoka(const CIoParam& a, const CIoParam& b) {
+  return a.GetVokaTrig1() == b.GetVokaTrig1() && a.GetVokaTrigDelay() == b.GetVokaTrigDelay();
+}
+
+// A display text matches only when the table has it (an unloadable text matches nothing).
+bool IsText(const std::string& text, int id) {
+  const std::string loaded = CamParamText(id);
+  return !loaded.empty() && text == loaded;
+}
+
 }  // namespace
+
+bool CIoParam::IsEqual(const CIoParam& o) const {
+  return epo == o.epo && triggerSelect == o.triggerSelect && triggerJ1 == o.triggerJ1 &&
+         triggerJ3 == o.triggerJ3 && estSelect == o.estSelect && estJ1 == o.estJ1 && estJ3 == o.estJ3 &&
+         armCommand == o.armCommand && armStatus == o.armStatus && faultStatus == o.faultStatus &&
+         triggerFilter == o.triggerFilter && estFilter == o.estFilter;
+}
+
+bool CIoParam::IsEqualIgnoringEst(const CIoParam& o) const {
+  CIoParam same = o;
+  same.estSelect = estSelect;
+  return CIoParam::IsEqual(same);
+}
+
+bool CIoParam::Compare(const CIoParam& other, bool ignoreEst, bool, bool) const {
+  return ignoreEst ? IsEqualIgnoringEst(other) : IsEqualCopy(other);
+}
+
+bool CIoParam::IsEqualCopy(const CIoParam& other) const {
+  const CIoParam copy(other);
+  return CIoParam::IsEqual(copy);
+}
+
+void CIoParam::SetUnknown() {
+  epo = triggerSelect = triggerJ1 = triggerJ3 = estSelect = estJ1 = estJ3 = -1;
+  armCommand = armStatus = faultStatus = -1;
+  triggerFilter = estFilter = "---";
+}
+
+void CIoParam::SetNone() {
+  epo = triggerSelect = triggerJ1 = triggerJ3 = estSelect = estJ1 = estJ3 = -2;
+  armCommand = armStatus = faultStatus = -2;
+  triggerFilter.clear();
+  estFilter.clear();
+}
+
+void CIoParam::Assign(const CIoParam& other) {
+  const CIoParam copy(other);
+  CIoParam::operator=(copy);
+}
+
+void CIoParam::ParseTriggerSelect(const std::string& text) {
+  if (text == "TRIG1") triggerSelect = 1;
+  else if (text == "TRIG2") triggerSelect = 2;
+  else if (text == "ANY") triggerSelect = 3;
+  else if (text == "BOTH") triggerSelect = 4;
+  else if (text == "---") triggerSelect = -1;
+  else triggerSelect = -2;
+}
+
+void CIoParam::ParseEstSelect(const std::string& text) {
+  if (text == "EST" || text == "EST2") estSelect = 3;
+  else if (text == "EST1") estSelect = 2;
+  else if (text == "---" || text == "OFF") estSelect = -1;
+  else estSelect = -2;
+}
+
+int CIoParam::ParseCurrentText(const std::string& text) {
+  if (IsText(text, kIdsCrntOn)) return 2;
+  if (IsText(text, kIdsCrntOff)) return 1;
+  return -2;
+}
 
 void CIoParam::ReadIni(const ulvo::RIniFile& ini, const std::string& suffix) {
   ReadCode(ini, kOption, "IN_SIGNAL_EPO" + suffix, 1, 2, epo);
@@ -80,6 +153,50 @@ int CIoParam::GetSignalValue(int number) const {
   }
 }
 
+bool CIoParamEx::IsEqualIgnoringEst(const CIoParam& other) const {
+  return CIoParam::IsEqualIgnoringEst(other) && SameVoka(*this, other);
+}
+
+bool CIoParamEx::Compare(const CIoParam& other, bool ignoreEst, bool withSignals, bool withVoka) const {
+  if (withSignals && !(ignoreEst ? CIoParam::IsEqualIgnoringEst(other) : CIoParam::IsEqualCopy(other))) return false;
+  return !withVoka || SameVoka(*this, other);
+}
+
+bool CIoParamEx::IsEqualCopy(const CIoParam& other) const {
+  CIoParamEx copy(other);
+  if (const auto* ex = dynamic_cast<const CIoParamEx*>(&other)) {
+    copy.vokaTrig1 = ex->vokaTrig1;
+    copy.vokaTrigDelay = ex->vokaTrigDelay;
+  }
+  return IsEqualEx(copy);
+}
+
+bool CIoParamEx::IsEqualEx(const CIoParam& other) const { return IsEqual(other) && SameVoka(*this, other); }
+
+void CIoParamEx::SetUnknown() {
+  CIoParam::SetUnknown();
+  vokaTrig1 = -1;
+  vokaTrigDelay = "---";
+}
+
+void CIoParamEx::SetNone() {
+  CIoParam::SetNone();
+  vokaTrig1 = -2;
+  vokaTrigDelay.clear();
+}
+
+void CIoParamEx::Assign(const CIoParam& other) {
+  CIoParam::Assign(other);
+  if (const auto* ex = dynamic_cast<const CIoParamEx*>(&other)) {
+    vokaTrig1 = ex->vokaTrig1;
+    vokaTrigDelay = ex->vokaTrigDelay;
+  }
+}
+
+void CIoParamEx::SetVokaTrig1Text(const std::string& text) { vokaTrig1 = ParsePolarityText(text); }
+
+std::string CIoParamEx::GetVokaTrig1Text() const { return FormatPolarityText(vokaTrig1); }
+
 void CIoParamEx::ReadIni(const ulvo::RIniFile& ini, const std::string& suffix) {
   CIoParam::ReadIni(ini, suffix);
   ReadCode(ini, kOption, "IN_SIGNAL_VOKA_TRIG1" + suffix, 1, 2, vokaTrig1);
@@ -116,10 +233,62 @@ std::string CIoParamEx::FormatEstSelect() const {
   }
 }
 
+std::string CIoParamEx::FormatEstSelectShort() const {
+  switch (estSelect) {
+    case 1: return "EST";
+    case 2: return "EST1";
+    case 3: return "EST2";
+    case -1: return "---";
+    default: return "";
+  }
+}
+
+std::string CIoParamEx::FormatPolarity() const {
+  switch (epo) {
+    case 1: return "NEGATIVE";
+    case 2: return "POSITIVE";
+    case -1: return "---";
+    default: return "";
+  }
+}
+
 std::string FormatPolarity(int code) {
   if (code == 1) return "NEGA";
   if (code == 2) return "POSI";
   return "";
+}
+
+std::string FormatPolarityText(int code) {
+  if (code == 1) return CamParamText(kIdsNega);
+  if (code == 2) return CamParamText(kIdsPosi);
+  return "";
+}
+
+std::string FormatCurrentText(int code) {
+  if (code == 1) return CamParamText(kIdsCrntOff);
+  if (code == 2) return CamParamText(kIdsCrntOn);
+  return "";
+}
+
+int ParsePolarity(const std::string& text) {
+  if (text == "POSI" || text == "POSITIVE") return 2;
+  if (text == "NEGA" || text == "NEGATIVE") return 1;
+  return -2;
+}
+
+int ParsePolarityText(const std::string& text) {
+  if (IsText(text, kIdsPosi)) return 2;
+  if (IsText(text, kIdsNega)) return 1;
+  return -2;
+}
+
+CQvIOSignalParam& CQvIOSignalParam::operator=(const CQvIOSignalParam& other) {
+  if (this == &other) return *this;
+  systemSet.Assign(other.systemSet);
+  userSet.Assign(other.userSet);
+  currentSet.Assign(other.currentSet);
+  setting = other.setting;
+  return *this;
 }
 
 const CIoParamEx& CQvIOSignalParam::GetIoParam(int kind) const {
