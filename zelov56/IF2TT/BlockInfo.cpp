@@ -1,8 +1,14 @@
 #include "zelov56/IF2TT/BlockInfo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <stdexcept>
+
+#include "jd_pkvd_fc/pkvd/WkPlay.h"
 
 #include "ulvolib/Utility/NumberUtil.h"
 #include "ulvolib/Utility/TextListUtil.h"
@@ -136,19 +142,194 @@ CWkTmsData::CWkTmsData(const std::string& whole) : text(whole) {
   valid = true;
 }
 
-// ---- frame positions ----
+// ---- block list ----
 
-void WkGnBlks::SetBlocks(const BlockMap& blocks) {
-  entries.clear();
-  for (const auto& [number, b] : blocks)
-    entries.push_back(Entry{{b.recStart, b.recEnd}, {b.playStart, b.playEnd}, {b.saveStart, b.saveEnd}, b.time});
+namespace {
+
+uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t Be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
+uint64_t Be64(const uint8_t* p) { return (uint64_t{Be32(p)} << 32) | Be32(p + 4); }
+
+int32_t Length(std::pair<int32_t, int32_t> r) {
+  if (r.first == 0 && r.second == -1) return 0;
+  return static_cast<int32_t>(int64_t{r.second} - r.first + 1);
+}
+bool Empty(std::pair<int32_t, int32_t> r) { return r.first == 0 && r.second == -1; }
+
+}  // namespace
+
+CWkBlockRecord CWkBlockRecord::FromStored(const uint8_t* b) {
+  CWkBlockRecord r;
+  std::memcpy(r.head, b, 4);
+  r.recFirst = static_cast<int32_t>(Be32(b + 4));
+  r.recLast = static_cast<int32_t>(Be32(b + 8));
+  r.secondFirst = static_cast<int32_t>(Be32(b + 12));
+  r.secondLast = static_cast<int32_t>(Be32(b + 16));
+  r.saveFirst = static_cast<int32_t>(Be32(b + 20));
+  r.saveLast = static_cast<int32_t>(Be32(b + 24));
+  r.word28 = static_cast<int32_t>(Be32(b + 28));
+  std::memcpy(r.bytes32, b + 32, 4);
+  r.flags = Be16(b + 36);
+  r.word38 = Be16(b + 38);
+  r.trigger.year = Be16(b + 40);
+  r.trigger.month = b[42];
+  r.trigger.day = b[43];
+  r.trigger.weekday = b[44];
+  r.trigger.hour = b[45];
+  r.trigger.minute = b[46];
+  r.trigger.second = b[47];
+  r.trigger.millisecond = Be16(b + 48);
+  r.trigger.microsecond = Be16(b + 50);
+  r.trigger.nanosecond = Be16(b + 52);
+  std::memcpy(r.trigger.reserved, b + 54, 2);
+  r.word56 = Be64(b + 56);
+  r.word64 = Be64(b + 64);
+  return r;
+}
+
+WkGnBlks::WkGnBlks(const jd_pkvd_fc::WkBasePlay& play) {
+  slots = play.GetMaxBlocks();
+  count = std::min<int32_t>(play.GetBlockCountRaw(), slots);
+  records.reserve(static_cast<size_t>(slots));
+  for (int i = 0; i < slots; ++i) {
+    const uint8_t* entry = play.GetBlockEntry(i);
+    records.push_back(entry ? CWkBlockRecord::FromStored(entry) : CWkBlockRecord{});
+  }
+  const int16_t mode = play.GetRecMethodCode();
+  eventMode = mode >= 3 && mode <= 5;
+}
+
+void WkGnBlks::LoadCameraBlocks(const std::vector<BlockInfo>& blocks) {
+  records.clear();
+  times.clear();
+  for (const BlockInfo& b : blocks) {
+    CWkBlockRecord r;
+    r.recFirst = b.recStart, r.recLast = b.recEnd;
+    r.secondFirst = b.playStart, r.secondLast = b.playEnd;
+    r.saveFirst = b.saveStart, r.saveLast = b.saveEnd;
+    int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    std::sscanf(b.time.c_str(), "%2d%2d%2d%2d%2d%2d%3d%3d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    r.trigger.year = static_cast<uint16_t>(v[0]);
+    r.trigger.month = static_cast<uint8_t>(v[1]);
+    r.trigger.day = static_cast<uint8_t>(v[2]);
+    r.trigger.hour = static_cast<uint8_t>(v[3]);
+    r.trigger.minute = static_cast<uint8_t>(v[4]);
+    r.trigger.second = static_cast<uint8_t>(v[5]);
+    r.trigger.millisecond = static_cast<uint16_t>(v[6]);
+    r.trigger.microsecond = static_cast<uint16_t>(v[7]);
+    r.trigger.weekday = 0;
+    records.push_back(r);
+    times.push_back(b.time);
+  }
   count = static_cast<int32_t>(blocks.size());
 }
 
-std::pair<int32_t, int32_t> WkGnBlks::RangeC(int32_t block) const {
-  if (block < 0 || static_cast<size_t>(block) >= entries.size()) return {0, -1};
-  return entries[static_cast<size_t>(block)].save;
+void WkGnBlks::SetBlocks(const BlockMap& blocks) {
+  std::vector<BlockInfo> list;
+  list.reserve(blocks.size());
+  for (const auto& [number, b] : blocks) list.push_back(b);
+  LoadCameraBlocks(list);
 }
+
+int32_t WkGnBlks::Blocks() const { return std::min<int32_t>(count, static_cast<int32_t>(records.size())); }
+
+const CWkBlockRecord& WkGnBlks::At(int32_t block) const {
+  if (block < 0 || static_cast<size_t>(block) >= records.size()) throw std::out_of_range("WkGnBlks: block index");
+  return records[static_cast<size_t>(block)];
+}
+
+std::pair<int32_t, int32_t> WkGnBlks::GetSaveRange(int32_t b) const { return {At(b).saveFirst, At(b).saveLast}; }
+std::pair<int32_t, int32_t> WkGnBlks::GetSecondRange(int32_t b) const { return {At(b).secondFirst, At(b).secondLast}; }
+std::pair<int32_t, int32_t> WkGnBlks::GetRecRange(int32_t b) const { return {At(b).recFirst, At(b).recLast}; }
+int32_t WkGnBlks::GetSaveFrameCount(int32_t b) const { return Length(GetSaveRange(b)); }
+int32_t WkGnBlks::GetSecondFrameCount(int32_t b) const { return Length(GetSecondRange(b)); }
+int32_t WkGnBlks::GetRecFrameCount(int32_t b) const { return Length(GetRecRange(b)); }
+
+int32_t WkGnBlks::GetSaveFrameTotal() const {
+  int64_t total = 0;
+  for (int32_t b = 0; b < Blocks(); ++b) total += GetSaveFrameCount(b);
+  return static_cast<int32_t>(total);
+}
+int32_t WkGnBlks::GetSecondFrameTotal() const {
+  int64_t total = 0;
+  for (int32_t b = 0; b < Blocks(); ++b) total += GetSecondFrameCount(b);
+  return static_cast<int32_t>(total);
+}
+int32_t WkGnBlks::GetRecFrameTotal() const {
+  int64_t total = 0;
+  for (int32_t b = 0; b < Blocks(); ++b) total += GetRecFrameCount(b);
+  return static_cast<int32_t>(total);
+}
+
+int32_t WkGnBlks::NextSaveBlock(int32_t from) const {
+  for (int32_t b = std::max(from, 0); b < Blocks(); ++b)
+    if (!Empty(GetSaveRange(b))) return b;
+  return -1;
+}
+int32_t WkGnBlks::NextSecondBlock(int32_t from) const {
+  for (int32_t b = std::max(from, 0); b < Blocks(); ++b)
+    if (!Empty(GetSecondRange(b))) return b;
+  return -1;
+}
+int32_t WkGnBlks::NextRecBlock(int32_t from) const {
+  for (int32_t b = std::max(from, 0); b < Blocks(); ++b)
+    if (!Empty(GetRecRange(b))) return b;
+  return -1;
+}
+
+std::pair<int32_t, int32_t> WkGnBlks::RangeC(int32_t block) const {
+  if (block < 0 || static_cast<size_t>(block) >= records.size()) return {0, -1};
+  return GetSaveRange(block);
+}
+
+const CWkBlockRecord* WkGnBlks::GetBlock(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= records.size()) return nullptr;
+  return &records[static_cast<size_t>(index)];
+}
+
+int32_t WkGnBlks::FindEventBlock(bool ignore, int32_t frame) const {
+  if (!eventMode || ignore) return -1;
+  const int32_t end = std::min<int32_t>(slots, static_cast<int32_t>(records.size()));
+  for (int32_t b = 1; b < end; ++b)
+    if (records[static_cast<size_t>(b)].IsEvent() && records[static_cast<size_t>(b)].recFirst == frame) return b;
+  return -1;
+}
+
+const CWkBlockRecord* WkGnBlks::NextEventBlock(int32_t& index) const {
+  if (eventMode) {
+    const int32_t end = std::min<int32_t>(slots, static_cast<int32_t>(records.size()));
+    for (int32_t b = std::max(index, 1); b < end; ++b)
+      if (records[static_cast<size_t>(b)].IsEvent()) {
+        index = b;
+        return &records[static_cast<size_t>(b)];
+      }
+  }
+  index = -1;
+  return nullptr;
+}
+
+void WkGnBlks::CollectEventBlocks(std::vector<const CWkBlockRecord*>& out) const {
+  int32_t index = 1;
+  while (const CWkBlockRecord* r = NextEventBlock(index)) {
+    out.push_back(r);
+    ++index;
+  }
+}
+
+void WkGnBlks::ClearTimeStamps() {
+  timeStamps = false;
+  stampSets.clear();
+  eventStamps.clear();
+  eventStamps2.clear();
+}
+
+const uint8_t* WkGnBlks::Stamp(int32_t block, int kind) const {
+  if (!timeStamps || block < 0 || static_cast<size_t>(block) >= stampSets.size()) return nullptr;
+  const CWkTmsData& d = stampSets[static_cast<size_t>(block)][static_cast<size_t>(kind - 1)];
+  return d.valid ? d.area.data() : nullptr;
+}
+
+// ---- frame positions ----
 
 namespace {
 int32_t Factor(int32_t b, int32_t c) { return c == 0 || c > b ? b : c; }

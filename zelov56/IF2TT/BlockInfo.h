@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "zelov56/Util/CamDateTime.h"
+
+namespace jd_pkvd_fc {
+class WkBasePlay;
+}
+
 namespace zelov56 {
 
 class BlockInfo {
@@ -89,28 +95,124 @@ class CWkTmsData {
   bool valid = false;
 };
 
-// The general block interface of a recording: lengths and ranges A, B and C of its blocks.
+// The general block interface of a recording: for its blocks the lengths and ranges of the
+// save (C), second (B) and recorded (A) frames, the next block that holds frames of a kind, and
+// the event-block check; the block count and the block-aware flag that makes the frame-position
+// conversion work block by block.
 class CGnBlks {
  public:
   virtual ~CGnBlks() = default;
+  virtual int32_t GetSaveFrameTotal() const = 0;
+  virtual int32_t GetSecondFrameTotal() const = 0;
+  virtual int32_t GetRecFrameTotal() const = 0;
+  virtual int32_t GetSaveFrameCount(int32_t block) const = 0;
+  virtual int32_t GetSecondFrameCount(int32_t block) const = 0;
+  virtual int32_t GetRecFrameCount(int32_t block) const = 0;
+  virtual std::pair<int32_t, int32_t> GetSaveRange(int32_t block) const = 0;
+  virtual std::pair<int32_t, int32_t> GetSecondRange(int32_t block) const = 0;
+  virtual std::pair<int32_t, int32_t> GetRecRange(int32_t block) const = 0;
+  int32_t GetBlockCount() const { return count; }
+  virtual int32_t NextSaveBlock(int32_t from) const = 0;
+  virtual int32_t NextSecondBlock(int32_t from) const = 0;
+  virtual int32_t NextRecBlock(int32_t from) const = 0;
+  virtual bool IsEventBlock(bool ignore, int32_t frame) const { return false; }
+  // The range the frame-position conversion counts block by block (the save range).
   virtual std::pair<int32_t, int32_t> RangeC(int32_t block) const = 0;
   int32_t BlockCount() const { return count; }
 
   int32_t count = 0;
-  uint8_t blockAware = 0;
+  uint8_t blockAware = 0;  // block-aware (BURST and LINEAR recordings)
 };
 
-// The block list of a WK recording: recorded (A), play (B) and save (C) ranges per block.
-class WkGnBlks : public CGnBlks {
+class CGnBlksEx : public CGnBlks {};
+
+// One block of a WK recording (72 bytes in the play section, big-endian there; host order
+// here, converted field by field).
+struct CWkBlockRecord {
+  static constexpr size_t kSize = 72;
+  uint8_t head[4] = {0, 0, 0, 0};  // byte 1: the block number; 2-3 as stored (big-endian)
+  int32_t recFirst = 0, recLast = -1;
+  int32_t secondFirst = 0, secondLast = -1;
+  int32_t saveFirst = 0, saveLast = -1;
+  int32_t word28 = 0;
+  uint8_t bytes32[4] = {0, 0, 0, 0};
+  uint16_t flags = 0;  // bit 0: event block
+  uint16_t word38 = 0;
+  CamDateTime trigger;  // bytes 40 to 55
+  uint64_t word56 = 0, word64 = 0;
+
+  // From the 72 stored bytes.
+  static CWkBlockRecord FromStored(const uint8_t* bytes);
+  bool IsEvent() const { return (flags & 1) != 0; }
+};
+
+// The block list of a WK recording: per block its recorded, second and save ranges, trigger time
+// and event mark, and the time-stamp sets the frame phases fill. A range (0, -1) is empty; any
+// other holds last - first + 1 frames.
+class WkGnBlks : public CGnBlksEx {
  public:
+  WkGnBlks() = default;
+  // From a play section: the blocks in use, every slot's record, the event mode.
+  explicit WkGnBlks(const jd_pkvd_fc::WkBasePlay& play);
+
+  // From the camera's block reports (before a download): the ranges in order recorded, second
+  // (play), save, and the trigger time read from the time text as "%2d%2d%2d%2d%2d%2d%3d%3d"
+  // (two-digit year as read). Slots and modes stay.
+  void LoadCameraBlocks(const std::vector<BlockInfo>& blocks);
+  // The same from a block map in ascending block number, keeping the time texts.
   void SetBlocks(const BlockMap& blocks);
+
+  int32_t GetSaveFrameTotal() const override;
+  int32_t GetSecondFrameTotal() const override;
+  int32_t GetRecFrameTotal() const override;
+  int32_t GetSaveFrameCount(int32_t block) const override;
+  int32_t GetSecondFrameCount(int32_t block) const override;
+  int32_t GetRecFrameCount(int32_t block) const override;
+  std::pair<int32_t, int32_t> GetSaveRange(int32_t block) const override;
+  std::pair<int32_t, int32_t> GetSecondRange(int32_t block) const override;
+  std::pair<int32_t, int32_t> GetRecRange(int32_t block) const override;
+  int32_t NextSaveBlock(int32_t from) const override;
+  int32_t NextSecondBlock(int32_t from) const override;
+  int32_t NextRecBlock(int32_t from) const override;
+  bool IsEventBlock(bool ignore, int32_t frame) const override { return FindEventBlock(ignore, frame) != -1; }
   std::pair<int32_t, int32_t> RangeC(int32_t block) const override;
 
-  struct Entry {
-    std::pair<int32_t, int32_t> recorded, play, save;
-    std::string time;
-  };
-  std::vector<Entry> entries;
+  // The record, or null for an index outside the records.
+  const CWkBlockRecord* GetBlock(int32_t index) const;
+  // The first block from 1 on (below the slots) that is an event block whose recorded range
+  // starts at `frame`; -1 when none, when the event mode is off or `ignore` is set.
+  int32_t FindEventBlock(bool ignore, int32_t frame) const;
+  // From max(index, 1): the next event block; its index in `index` and its record, or -1 and
+  // null (also when the event mode is off).
+  const CWkBlockRecord* NextEventBlock(int32_t& index) const;
+  // Every event block's record in block order.
+  void CollectEventBlocks(std::vector<const CWkBlockRecord*>& out) const;
+
+  // The time-stamp record data of a block (kinds 1 to 5); null without time stamps, for a block
+  // without a set or a record that is not valid.
+  const uint8_t* GetTimeStamps1(int32_t block) const { return Stamp(block, 1); }
+  const uint8_t* GetTimeStamps2(int32_t block) const { return Stamp(block, 2); }
+  const uint8_t* GetTimeStamps3(int32_t block) const { return Stamp(block, 3); }
+  const uint8_t* GetTimeStamps4(int32_t block) const { return Stamp(block, 4); }
+  const uint8_t* GetTimeStamps5(int32_t block) const { return Stamp(block, 5); }
+  const uint8_t* GetTimeStampsA(int32_t block, bool second) const { return Stamp(block, second ? 3 : 1); }
+  const uint8_t* GetTimeStampsB(int32_t block, bool second) const { return Stamp(block, second ? 4 : 2); }
+  // Empties the sets and the two further lists (and clears the time-stamp mark).
+  void ClearTimeStamps();
+
+  bool eventMode = false;
+  std::vector<CWkBlockRecord> records;
+  int32_t slots = 0;
+  std::vector<std::string> times;  // the camera's time texts (SetBlocks)
+  bool timeStamps = false;
+  std::vector<std::array<CWkTmsData, 5>> stampSets;
+  std::vector<CWkTmsData> eventStamps;
+  std::vector<CWkTmsData> eventStamps2;
+
+ private:
+  const CWkBlockRecord& At(int32_t block) const;
+  int32_t Blocks() const;
+  const uint8_t* Stamp(int32_t block, int kind) const;
 };
 
 int32_t ScaleUp(int32_t a, int32_t b, int32_t c);
