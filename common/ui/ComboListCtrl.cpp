@@ -118,6 +118,12 @@ class InPlaceLineEdit : public QLineEdit {
     QLineEdit::focusOutEvent(event);
     if (owner_) owner_->End();
   }
+  // With a set of valid characters, committed input-method text is typed character by
+  // character through the same check.
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (owner_ && !owner_->validChars_.empty()) detail::CommitAsKeys(this, event);
+    else QLineEdit::inputMethodEvent(event);
+  }
 
  private:
   void Paste() {

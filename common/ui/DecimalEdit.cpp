@@ -172,6 +172,14 @@ void CDecimalEdit::keyPressEvent(QKeyEvent* event) {
   OnCharFilter(c, event);
 }
 
+void CDecimalEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!filterOn_) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  detail::CommitAsKeys(this, event);
+}
+
 CDecimalComboBase::CDecimalComboBase(CDecimalEdit* edit, QWidget* parent) : QComboBox(parent), edit_(edit) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);

@@ -48,6 +48,8 @@ class CDecimalEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Committed input-method text goes through the filter character by character.
+  void inputMethodEvent(QInputMethodEvent* event) override;
   // The edit's own processing of the key.
   void DefaultProcessing(QKeyEvent* event);
   // The current selection as start and end (both the caret without a selection).

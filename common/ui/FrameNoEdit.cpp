@@ -64,6 +64,8 @@ void CFrameNoEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+void CFrameNoEdit::inputMethodEvent(QInputMethodEvent* event) { detail::CommitAsKeys(this, event); }
+
 CAttachSliderCtl::CAttachSliderCtl(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
 int CAttachSliderCtl::PositionFromGeometry(int x, int minimum, int maximum, int channelLeft, int channelRight,

@@ -23,6 +23,8 @@ class CFrameNoEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Committed input-method text goes through the filter character by character.
+  void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 class CAttachSliderCtl : public QSlider {

@@ -73,6 +73,14 @@ void CNumberEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+void CNumberEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!filterOn_) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  detail::CommitAsKeys(this, event);
+}
+
 CUnsignedDecimalEdit::CUnsignedDecimalEdit(double minimum, double maximum, int digits, QWidget* parent)
     : CDecimalEdit(minimum, maximum, digits, parent) {}
 

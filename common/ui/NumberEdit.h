@@ -31,6 +31,8 @@ class CNumberEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Committed input-method text goes through the filter character by character.
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   bool filterOn_ = true;

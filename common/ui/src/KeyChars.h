@@ -4,7 +4,10 @@
 // Ctrl+X 24). Keys that type no character (arrows, Delete, Enter, Escape, Tab) answer -1 and
 // are never filtered.
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace pelmora::detail {
 
@@ -29,5 +32,17 @@ inline int TypedChar(const QKeyEvent* event) {
 }
 
 inline bool IsDigitChar(int c) { return c >= '0' && c <= '9'; }
+
+// Text an input method commits reaches a filtered edit as typed characters, one key press per
+// character, so that it passes the same filter; a text being composed is not shown.
+inline void CommitAsKeys(QWidget* widget, QInputMethodEvent* event) {
+  const QList<uint> characters = event->commitString().toUcs4();
+  event->accept();
+  for (const uint c : characters) {
+    const char32_t character = c;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&character, 1));
+    QCoreApplication::sendEvent(widget, &key);
+  }
+}
 
 }  // namespace pelmora::detail

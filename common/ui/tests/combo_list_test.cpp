@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -133,6 +134,12 @@ TEST_F(ComboListTest, EditCellTakesOnlyValidCharactersAndEscapeRestores) {
   QTest::keyClicks(edit, "2a5");
   EXPECT_EQ(edit->text(), "25");
   EXPECT_EQ(beeps.Beeps(), std::vector<unsigned>{kBeepWarning});
+  // Text committed by an input method passes the same check, character by character.
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("x１"));
+  QApplication::sendEvent(edit, &commit);
+  EXPECT_EQ(edit->text(), "25");
+  EXPECT_EQ(beeps.Beeps().size(), 3u);
   QApplication::clipboard()->setText("12a");
   if (QApplication::clipboard()->text() == "12a") {
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -72,6 +73,35 @@ TEST(DecimalEdit, KeystrokeTables) {
   // Bounds 1 to 100: a keystroke that leaves them is undone without a beep.
   RunTable("1..100", [] { return std::make_unique<CDecimalEdit>(1, 100, 0); },
            {{"0", "", 0}, {"100", "100", 0}, {"1000", "100", 0}, {"100<", "10", 0}, {"5<", "", 0}});
+}
+
+// What an input method commits goes through the filter one character at a time.
+TEST(FilteredEdits, InputMethodTextPassesTheFilter) {
+  auto commit = [](QLineEdit& edit, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(&edit, &event);
+  };
+  BeepRecorder beeps;
+  CDecimalEdit decimal(1, 100, 1);
+  commit(decimal, QStringLiteral("5"));
+  commit(decimal, QStringLiteral("０x.25"));  // full-width zero and a letter refused, 5 beyond one digit
+  EXPECT_EQ(decimal.text(), "5.2");
+  EXPECT_EQ(beeps.Beeps().size(), 3u);
+  commit(decimal, QStringLiteral("9"));  // 5.29 has two digits
+  decimal.clear();
+  commit(decimal, QStringLiteral("999"));  // beyond 100: the third digit is undone
+  EXPECT_EQ(decimal.text(), "99");
+  CNumberEdit number;
+  commit(number, QStringLiteral("-1a2"));
+  EXPECT_EQ(number.text(), "-12");
+  CFrameNoEdit frame;
+  commit(frame, QStringLiteral("1.5.x"));
+  EXPECT_EQ(frame.text(), "1.5");
+  decimal.SetFilterOn(false);
+  decimal.clear();
+  commit(decimal, QStringLiteral("abc"));
+  EXPECT_EQ(decimal.text(), "abc");
 }
 
 TEST(DecimalEdit, DefaultComboRangeUndoesZeroAndLoneSigns) {
