@@ -37,6 +37,8 @@ bool ConverterPkvd::SetParameters() {
 
 bool ConverterPkvd::Start() {
   if (started_.load()) return false;
+  // Before the worker runs: a copy that ends at once leaves its progress at the last frame.
+  destination->currentOutput = destination->firstOutput;
   state_.store(kJobRunning);
   try {
     worker_ = std::thread([this] { CopyWorker(); });
@@ -46,7 +48,6 @@ bool ConverterPkvd::Start() {
     return false;
   }
   started_.store(true);
-  destination->currentOutput = destination->firstOutput;
   return true;
 }
 

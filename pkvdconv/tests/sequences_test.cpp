@@ -257,6 +257,13 @@ TEST_F(Sequences, RecordedFileCopies) {
     SCOPED_TRACE(c.lines);
     const std::string copy = dir_.File("copy" + std::to_string(c.first) + ".pkv");
     ASSERT_EQ(Convert(recording_, "", copy, 11, 11, Fcv("copy.fcv", c.lines)), 1) << lib_.ErrorCode();
+    // A finished copy reports its whole range done.
+    int32_t total = -1, remaining = -1;
+    uint8_t progress = 9;
+    lib_.CheckProgress(recording_.c_str(), 11, &total, &remaining, &progress);
+    EXPECT_EQ(progress, 0);
+    EXPECT_EQ(total, c.last - c.first + 1);
+    EXPECT_EQ(remaining, 0);
     ConverterFromPkvd reader;
     reader.SetParameters(CConvParam());
     ASSERT_TRUE(reader.Open(copy));
