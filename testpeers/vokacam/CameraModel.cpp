@@ -89,6 +89,11 @@ void CameraModel::SettleLocked() {
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(done));
 }
 
+int CameraModel::DelayOf(const std::atomic<int>& bitDelay) const {
+  const int own = bitDelay.load();
+  return own >= 0 ? own : switches_.statusDelayMs.load();
+}
+
 void CameraModel::OnWrite(uint16_t code, uint32_t value) {
   std::lock_guard guard(lock_);
   const int delay = switches_.statusDelayMs.load();
@@ -101,18 +106,19 @@ void CameraModel::OnWrite(uint16_t code, uint32_t value) {
   using namespace StatusBits;
   switch (code) {
     case Codes::kCameraMode:
-      Schedule(delay, value == 1 ? kView : 0, value == 1 ? 0 : kView);
+      Schedule(DelayOf(switches_.viewDelayMs), value == 1 ? kView : 0, value == 1 ? 0 : kView);
       break;
     case Codes::kRecMode:
-      Schedule(delay, value == 1 ? kArmed : 0, value == 1 ? 0 : kArmed);
+      Schedule(DelayOf(switches_.armDelayMs), value == 1 ? kArmed : 0, value == 1 ? 0 : kArmed);
       break;
     case Codes::kTrigger: {
       SettleLocked();
       bool armed = status_ & kArmed;
       for (const Pending& p : pending_) armed = (armed && !(p.clear & kArmed)) || (p.set & kArmed);
       if (value != 1 || !armed) break;
-      Schedule(delay, kRecording, 0);
-      Schedule(int64_t{delay} + switches_.recordMs.load(), kMemory, kView | kArmed | kRecording, true);
+      const int started = DelayOf(switches_.recordingDelayMs);
+      Schedule(started, kRecording, 0);
+      Schedule(int64_t{started} + switches_.recordMs.load(), kMemory, kView | kArmed | kRecording, true);
       break;
     }
     case Codes::kPlayMode:
@@ -147,7 +153,7 @@ bool CameraModel::Read(uint16_t code, uint32_t& value) {
       return true;
     case Codes::kPlayPosition: {
       SettleLocked();
-      if (!(status_ & StatusBits::kNotPlaying)) {
+      if (!(status_ & StatusBits::kNotPlaying) && switches_.playPositionMoves.load()) {
         // Playing: every read finds the camera one frame further, round the play range.
         const uint32_t first = ValueLocked(Codes::kStartFrame, kFirstWireFrame);
         const uint32_t last = std::max(first, ValueLocked(Codes::kEndFrame, kLastWireFrame));

@@ -26,6 +26,12 @@ inline constexpr uint16_t kBalance = 0x0002, kView = 0x0004, kArmed = 0x0010, kR
 
 struct ModelSwitches {
   std::atomic<int> statusDelayMs{0};    // a commanded change shows in the status word this much later
+  // The same delay for one bit alone (-1: statusDelayMs): the view bit after CAM_MODE, the
+  // armed bit after REC_MODE, the recording bit after the trigger.
+  std::atomic<int> viewDelayMs{-1};
+  std::atomic<int> armDelayMs{-1};
+  std::atomic<int> recordingDelayMs{-1};
+  std::atomic<bool> playPositionMoves{true};  // false: the play position stays while playing
   std::atomic<int> balanceMs{50};       // how long a white or black balance runs
   std::atomic<int> recordMs{100};       // from the trigger to the end of the recording
   std::atomic<int> recordFrames{60};    // N: frames recorded after the trigger
@@ -93,6 +99,7 @@ class CameraModel {
     bool endsRecording;
   };
   void Schedule(int64_t afterMs, uint16_t set, uint16_t clear, bool endsRecording = false);
+  int DelayOf(const std::atomic<int>& bitDelay) const;
   void SettleLocked();
   uint32_t ValueLocked(uint16_t code, uint32_t fallback) const;
   void FrameHeadLocked(std::vector<uint8_t>& b, uint32_t value) const;

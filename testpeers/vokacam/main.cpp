@@ -57,6 +57,12 @@ void PrintHelp() {
       "\n"
       "The camera (also accepted while running):\n"
       "  --status-delay MS   a commanded mode shows in the status word MS later\n"
+      "  --view-delay MS     the view bit alone follows CAM_MODE MS later (-1: --status-delay)\n"
+      "  --arm-delay MS      the armed bit alone follows REC_MODE MS later (-1: --status-delay)\n"
+      "  --rec-delay MS      the recording bit follows the trigger MS later (-1: --status-delay)\n"
+      "  --balance-ms MS     a white or black balance runs MS (default 50)\n"
+      "  --play-stays        the play position does not move while the camera plays\n"
+      "  --play-moves        the play position moves one frame per read while playing (default)\n"
       "  --record-ms MS      a recording lasts MS after the trigger (default 100)\n"
       "  --record-frames N   frames recorded after the trigger (default 60)\n"
       "  --memory            the memory holds a recording (status bit 0x0100)\n"
@@ -122,6 +128,12 @@ bool Apply(const std::vector<std::string>& args, size_t& i, vokacam::Options* op
   if (a == "--clear") return f.Clear(), true;
   vokacam::CameraModel& m = camera->model();
   if (a == "--status-delay") return m.switches().statusDelayMs = static_cast<int>(Number(value())), true;
+  if (a == "--view-delay") return m.switches().viewDelayMs = static_cast<int>(Number(value())), true;
+  if (a == "--arm-delay") return m.switches().armDelayMs = static_cast<int>(Number(value())), true;
+  if (a == "--rec-delay") return m.switches().recordingDelayMs = static_cast<int>(Number(value())), true;
+  if (a == "--balance-ms") return m.switches().balanceMs = static_cast<int>(Number(value())), true;
+  if (a == "--play-stays") return m.switches().playPositionMoves = false, true;
+  if (a == "--play-moves") return m.switches().playPositionMoves = true, true;
   if (a == "--record-ms") return m.switches().recordMs = static_cast<int>(Number(value())), true;
   if (a == "--record-frames") return m.switches().recordFrames = static_cast<int>(Number(value())), true;
   if (a == "--memory") return m.SetMemoryHoldsRecording(true), true;

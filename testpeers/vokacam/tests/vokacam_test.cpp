@@ -265,6 +265,33 @@ TEST(VokaCam, TheStatusWordFollowsTheCommands) {
   EXPECT_EQ(Value(cam, Codes::kCameraState) & kView, 0u);
 }
 
+TEST(VokaCam, ABitCanTakeItsOwnTimeAndThePlayPositionCanStay) {
+  VokaCamera cam;
+  CameraModel& m = cam.model();
+  using namespace StatusBits;
+  m.switches().viewDelayMs = 150;  // the view bit alone is slow; the armed bit follows at once
+  Command(cam, Codes::kCameraMode, 1);
+  Command(cam, Codes::kRecMode, 1);
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kNotPlaying | kArmed);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(Value(cam, Codes::kCameraState), kNotPlaying | kArmed | kView);
+
+  m.switches().recordingDelayMs = 150;
+  m.switches().recordMs = 1000;
+  Command(cam, Codes::kTrigger, 1);
+  EXPECT_EQ(Value(cam, Codes::kCameraState) & kRecording, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(Value(cam, Codes::kCameraState) & kRecording, kRecording);
+
+  m.switches().playPositionMoves = false;
+  Command(cam, Codes::kPlayPosition, 30);
+  Command(cam, Codes::kPlayMode, 0);
+  EXPECT_EQ(Value(cam, Codes::kPlayPosition), 30u);
+  EXPECT_EQ(Value(cam, Codes::kPlayPosition), 30u);
+  m.switches().playPositionMoves = true;
+  EXPECT_NE(Value(cam, Codes::kPlayPosition), 30u);
+}
+
 TEST(VokaCam, RecordsAndBlocksOfTheModel) {
   VokaCamera cam;
   CameraModel& m = cam.model();
