@@ -11,6 +11,7 @@
 // requested name.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,7 +73,7 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
   int SetPlayPosition(int frame) override { return remote_->SetPlayPosition(frame); }
 
   CV4Remote2& Remote() { return *remote_; }
-  bool IsConnected() const { return connected_; }
+  bool IsConnected() const { return connected_.load(); }
   CWV4Pkvd* Writer() { return writer_.get(); }
   bool HasBlackStore() const { return !blackStore_.empty(); }
   // Serialises the client's reads of the parameters with the worker's steps.
@@ -101,7 +102,7 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
   size_t blackFrames_ = 0;
   std::unique_ptr<CV4Remote2> remote_;
   std::unique_ptr<CWV4Pkvd> writer_;
-  bool connected_ = false;
+  std::atomic<bool> connected_{false};  // also read on the client's thread
   std::vector<uint8_t> image_, connectImage_;
   SettingsFolders folders_;
   CVokaErrLog* errLog_ = nullptr;

@@ -118,14 +118,14 @@ void CVokaErrLog::ErrorLine(const ulvo::ulvoException& e) {
 CVokaActLog::CVokaActLog(std::string nodeText)
     : CVokaLog("ActLog", kNodePrefix, std::move(nodeText), "Act", "ActLogPath", "EnableActLog") {}
 
-void CVokaActLog::ActionLine(const std::string& stateName, const ActionMessage& m) {
+void CVokaActLog::ActionLine(const std::string& stateName, const CVokaMsg& m) {
   if (!enabled_) return;
   std::lock_guard guard(m_lock);
   if (!m_file) return;
   std::fprintf(m_file, "%ld State: %s : msg:  : node: %ld : msg_id: %d : params:", Tick(),
-               stateName.c_str(), m.argument, m.id);
-  if (m.hasParameter)
-    std::fprintf(m_file, " : id:%d : args: %s", m.parameterId, m.parameterText.c_str());
+               stateName.c_str(), static_cast<long>(m.argument), m.id);
+  if (m.param)
+    std::fprintf(m_file, " : id:%d : args: %s", m.param->id, m.param->text.c_str());
   else
     std::fputs("NON", m_file);
   std::fputc('\n', m_file);

@@ -9,6 +9,7 @@
 
 #include "ulvolib/Utility/LogWFile.h"
 #include "ulvolib/Utility/ulvoException.h"
+#include "voka_ctrl/VokaMsg.h"
 
 namespace voka_ctrl {
 
@@ -59,21 +60,12 @@ class CVokaErrLog : public CVokaLog {
   void ErrorLine(const ulvo::ulvoException& error);
 };
 
-// What the action log tells of a worker message.
-struct ActionMessage {
-  int id = 0;
-  long argument = 0;
-  bool hasParameter = false;
-  int parameterId = 0;
-  std::string parameterText;
-};
-
 class CVokaActLog : public CVokaLog {
  public:
   explicit CVokaActLog(std::string nodeText);
   // "<tick> State: <state> : msg:  : node: <argument> : msg_id: <id> : params:" followed by
   // " : id:<parameter> : args: <text>" or "NON"; file only, when enabled.
-  virtual void ActionLine(const std::string& stateName, const ActionMessage& message);
+  virtual void ActionLine(const std::string& stateName, const CVokaMsg& message);
 };
 
 class CVokaCmdLog : public CVokaLog {

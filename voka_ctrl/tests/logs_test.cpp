@@ -62,16 +62,11 @@ TEST_F(VokaLogs, FileNamesAndLineFormats) {
   ifLog.WriteLine("Connect(cam1)\n");  // a text's own line end is not doubled
   ifLog.Write("partial");
   errLog.ErrorLine(ulvo::ulvoException("VokaHndl.cpp", 123, 5, -300, "VokaRemoteError"));
-  ActionMessage view;
-  view.id = 1001;
+  CVokaMsg view(1001);
   view.argument = 2;
   actLog.ActionLine("VIEW", view);
-  ActionMessage set;
-  set.id = 1005;
-  set.hasParameter = true;
-  set.parameterId = 17;
-  set.parameterText = "1/2000";
-  actLog.ActionLine("READY", set);
+  CVokaParam slot{17, "1/2000"};
+  actLog.ActionLine("READY", CVokaMsg(1005, &slot));
   ifLog.Close();
   errLog.Close();
   actLog.Close();
