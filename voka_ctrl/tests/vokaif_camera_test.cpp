@@ -1,0 +1,492 @@
+// The controller object against the camera stand-in on loopback, driven by dispatch id as the
+// main program drives it: connect (and a silent camera), view with live images, arm and record,
+// loop play, saving the camera memory (and a stop half-way), the white and black balances, the
+// failures the worker reports by table, the parameter slots running out, the guards around
+// connect and disconnect, and two controllers at once. Every event any test receives is checked
+// against the event interface's argument types.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "telgar/tests/TelgarTestEnv.h"
+#include "testpeers/vokacam/VokaCamera.h"
+#include "voka_ctrl/tests/VokaifTestKit.h"
+
+namespace voka_ctrl::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::com;
+using vokacam::VokaCamera;
+namespace Codes = vokacam::Codes;
+
+constexpr int kWaitMs = 5000;
+constexpr char kNode[] = "cam1";
+constexpr uint64_t kSavedFrameBytes = 296640;
+
+// One controller object on one stand-in, with a sink advised.
+struct Controller {
+  explicit Controller(const std::string& node = kNode) : node(node) {
+    EXPECT_TRUE(cam.Start());
+    object = CreateController();
+    EXPECT_EQ(advise(object.get(), DIID__IVokaifEvents, sink->asUnknown(), &cookie), S_OK);
+    EXPECT_EQ(PutProperty(object.get(), DISPID_IpAddress, Variant(cam.Address())), S_OK);
+    logs = VokaifEnv::Get().logs + "/" + node;
+    EXPECT_EQ(PutProperty(object.get(), DISPID_LogFilePath, Variant(logs)), S_OK);
+  }
+  ~Controller() {
+    if (object && GetProperty(object.get(), DISPID_IsConnected).i4() == 1) Disconnect();
+    ExpectEventTypes(sink->Events());
+    if (object) unadvise(object.get(), DIID__IVokaifEvents, cookie);
+    object.reset();
+  }
+
+  HRESULT Do(DISPID id, std::vector<Variant> args = {}) { return Call(object.get(), id, std::move(args)); }
+  HRESULT Set(int16_t id, const std::string& text) { return Do(DISPID_Set, {Variant(id), Variant(text)}); }
+  std::string Get(int16_t id) {
+    Variant value;
+    EXPECT_EQ(Call(object.get(), DISPID_Get, {Variant(id)}, &value), S_OK) << "Get " << id;
+    return value.vt() == VT_BSTR ? value.bstr() : "<none>";
+  }
+  int Wait(const std::function<bool(const Event&)>& match, size_t from = 0, int timeoutMs = kWaitMs) {
+    return sink->WaitFor(match, timeoutMs, from);
+  }
+  // Waits for the state's ModeChanged after `from`.
+  bool ReachMode(const std::string& mode, size_t from = 0) { return Wait(IsMode(mode), from) >= 0; }
+
+  void Connect() {
+    const size_t from = sink->Count();
+    ASSERT_EQ(Do(DISPID_Connect, {Variant("dev"), Variant(node)}), S_OK);
+    const int connected = Wait(IsConnected(0), from);
+    ASSERT_GE(connected, 0);
+    ASSERT_GE(Wait(IsMode("READY"), static_cast<size_t>(connected)), 0);
+  }
+  void Disconnect() {
+    const size_t from = sink->Count();
+    ASSERT_EQ(Do(DISPID_Disconnect), S_OK);
+    const int done = Wait(IsEvent(DISPID_Disconnected), from);
+    ASSERT_GE(done, 0);
+    EXPECT_EQ(sink->Events()[static_cast<size_t>(done)].args[0].i4(), 0);
+  }
+  // Waits until the controller is in `mode` (by its own report) and a few ticks have run.
+  void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(5 * kMQTimerMs)); }
+
+  std::string node;
+  std::string logs;
+  VokaCamera cam;
+  ComPtr<IDispatch> object;
+  ComPtr<Sink> sink = makeObject<Sink>();
+  uint32_t cookie = 0;
+};
+
+std::string SaveFolder(const std::string& name) {
+  const std::string folder = telgar::testing::TelgarTestEnv::Get().Folder("vokaif-saves/" + name);
+  for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+  return folder;
+}
+
+int64_t Number(const Event& e) { return std::stoll(e.args.at(0).bstr()); }
+
+TEST(VokaifCamera, ConnectViewLiveArmRecordAndDisconnectWithTwoSinksInAdviseOrder) {
+  Controller c;
+  CallOrder order;
+  ComPtr<Sink> failing = makeObject<Sink>("first", &order), second = makeObject<Sink>("second", &order);
+  failing->failWith = E_FAIL;  // a sink that fails does not stop the next one
+  ASSERT_EQ(unadvise(c.object.get(), DIID__IVokaifEvents, c.cookie), S_OK);
+  uint32_t cookieFirst = 0, cookieSecond = 0;
+  ASSERT_EQ(advise(c.object.get(), DIID__IVokaifEvents, failing->asUnknown(), &cookieFirst), S_OK);
+  ASSERT_EQ(advise(c.object.get(), DIID__IVokaifEvents, second->asUnknown(), &cookieSecond), S_OK);
+  c.sink = second;
+  c.cookie = cookieSecond;
+
+  c.Connect();
+  EXPECT_EQ(GetProperty(c.object.get(), DISPID_IsConnected).i4(), 1);
+  const std::vector<Event> connect = c.sink->Events();
+  EXPECT_NE(connect.front().thread, std::this_thread::get_id());  // raised on the worker
+  EXPECT_EQ(c.Do(DISPID_Connect, {Variant("dev"), Variant(kNode)}), S_FALSE);  // connected already
+
+  // View: answered at once, the state follows the camera's view bit.
+  size_t from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_View), S_OK);
+  EXPECT_GE(c.Wait(IsCommandEnd(1502, 0), from), 0);
+  ASSERT_TRUE(c.ReachMode("VIEW", from));
+
+  // LiveStart answers before it returns, on the caller's thread; then every tick in VIEW with
+  // the view bit hands over the address of a whole image.
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_LiveStart), S_OK);
+  const int live = c.sink->Find(IsCommandEnd(5002, 0), from);
+  ASSERT_GE(live, 0);
+  EXPECT_EQ(c.sink->Events()[static_cast<size_t>(live)].thread, std::this_thread::get_id());
+  const int redraw = c.Wait(IsEvent(DISPID_LiveRedraw), from);
+  ASSERT_GE(redraw, 0);
+  const Event image = c.sink->Events()[static_cast<size_t>(redraw)];
+  EXPECT_EQ(image.args[0].bstr(), "");
+  ASSERT_EQ(image.image.size(), kImageBytes);
+  EXPECT_EQ(image.image[vokacam::kWidthOffset] | image.image[vokacam::kWidthOffset + 1] << 8, 360);
+  EXPECT_EQ(image.image[vokacam::kHeightOffset] | image.image[vokacam::kHeightOffset + 1] << 8, 412);
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_LiveStop), S_OK);
+  EXPECT_GE(c.sink->Find(IsCommandEnd(5003, 0), from), 0);
+  c.Settle();
+  from = c.sink->Count();
+  c.Settle();
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_LiveRedraw), from), -1);
+
+  // Arm in VIEW, then Rec: RecStarted comes before REC's ModeChanged; the recording ends
+  // RecendTimer after the entry (no trigger delay is set), with RecEnded and READY.
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Arm), S_OK);
+  ASSERT_TRUE(c.ReachMode("ARMBUSY", from));
+  ASSERT_TRUE(c.ReachMode("ARM", from));
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Rec), S_OK);
+  const int started = c.Wait(IsEvent(DISPID_RecStarted), from);
+  ASSERT_GE(started, 0);
+  EXPECT_EQ(c.Wait(IsMode("REC"), from), started + 1);
+  const int ended = c.Wait(IsEvent(DISPID_RecEnded), from);
+  ASSERT_GE(ended, 0);
+  const std::vector<Event> rec = c.sink->Events();
+  EXPECT_GE(rec[static_cast<size_t>(ended)].at - rec[static_cast<size_t>(started)].at,
+            std::chrono::milliseconds(kRecendTimerMs - 2));
+  EXPECT_GE(c.Wait(IsMode("READY"), static_cast<size_t>(ended)), 0);
+  EXPECT_GE(c.sink->Find(IsCommandEnd(1502, 0), from), 0);
+
+  // Disconnect: refused further commands and a refused Connect until Disconnected was raised,
+  // then a Connect is taken again; the camera's settings file is written beside the module.
+  const std::string settings = VokaifEnv::Get().module + "/voka_001B2C3D4E5F.ini";
+  fs::remove(settings);
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Disconnect), S_OK);
+  EXPECT_EQ(c.Do(DISPID_Connect, {Variant("dev"), Variant(kNode)}), S_FALSE);
+  EXPECT_EQ(c.Do(DISPID_View), S_FALSE);
+  const int gone = c.Wait(IsEvent(DISPID_Disconnected), from);
+  ASSERT_GE(gone, 0);
+  EXPECT_EQ(c.sink->Events()[static_cast<size_t>(gone)].args[0].i4(), 0);
+  EXPECT_TRUE(fs::exists(settings));
+  EXPECT_EQ(GetProperty(c.object.get(), DISPID_IsConnected).i4(), 0);
+  EXPECT_EQ(c.Do(DISPID_View), S_FALSE);
+
+  // The interface log has one line per accepted member and none for refused ones.
+  const std::string ifLog = ReadAll(c.logs + "/voka_cam1/IfNode.log");
+  EXPECT_NE(ifLog.find(" : Connect dev, cam1\n"), std::string::npos) << ifLog;
+  for (const char* line : {" : View\n", " : LiveStart\n", " : LiveStop\n", " : Arm\n", " : Rec\n", " : Disconnect\n"})
+    EXPECT_NE(ifLog.find(line), std::string::npos) << line;
+  EXPECT_EQ(std::count(ifLog.begin(), ifLog.end(), '\n'), 7) << ifLog;
+
+  c.Connect();
+
+  // Both sinks received every event, the failing one first.
+  c.Disconnect();
+  const std::vector<Event> firstEvents = failing->Events(), secondEvents = second->Events();
+  ASSERT_EQ(firstEvents.size(), secondEvents.size());
+  for (size_t i = 0; i < firstEvents.size(); ++i) EXPECT_EQ(firstEvents[i].id, secondEvents[i].id);
+  {
+    std::lock_guard guard(order.lock);
+    ASSERT_EQ(order.calls.size(), 2 * firstEvents.size());
+    for (size_t i = 0; i < order.calls.size(); i += 2) {
+      EXPECT_EQ(order.calls[i].rfind("first:", 0), 0u) << i;
+      EXPECT_EQ(order.calls[i + 1].rfind("second:", 0), 0u) << i;
+    }
+  }
+  ExpectEventTypes(firstEvents);
+  EXPECT_EQ(unadvise(c.object.get(), DIID__IVokaifEvents, cookieFirst), S_OK);
+}
+
+TEST(VokaifCamera, ASilentCameraLeavesTheControllerIdle) {
+  Controller c;
+  c.cam.faults().silent = true;
+  ASSERT_EQ(c.Do(DISPID_Connect, {Variant("dev"), Variant(kNode)}), S_OK);
+  const int connected = c.Wait(IsEvent(DISPID_Connected), 0, 20000);
+  ASSERT_GE(connected, 0);
+  EXPECT_EQ(c.sink->Events()[static_cast<size_t>(connected)].args[0].i4(), -4);
+  c.Settle();
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_ModeChanged)), -1);
+  EXPECT_EQ(GetProperty(c.object.get(), DISPID_IsConnected).i4(), 0);
+  EXPECT_EQ(c.Do(DISPID_View), S_FALSE);
+  // Once the camera answers, a new Connect is taken.
+  c.cam.faults().silent = false;
+  c.Connect();
+}
+
+TEST(VokaifCamera, LoopPlayReportsOnlyPositionsThatMoveRelativeToTheTrigger) {
+  Controller c;
+  c.cam.model().SetMemoryHoldsRecording(true);
+  c.cam.model().SetTriggerFrame(45);  // the play set's zero frame after connect
+  c.Connect();
+  size_t from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_LPlay), S_OK);
+  EXPECT_GE(c.Wait(IsCommandEnd(1502, 0), from), 0);
+  ASSERT_TRUE(c.ReachMode("LOOP", from));
+  ASSERT_GE(c.Wait(IsEvent(DISPID_FrameChanged), from), 0);
+
+  // A camera that stays on its frame raises nothing; a move is reported relative to frame 45.
+  c.cam.model().switches().playPositionMoves = false;
+  c.Settle();
+  from = c.sink->Count();
+  c.Settle();
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_FrameChanged), from), -1);
+  c.cam.model().OnWrite(Codes::kPlayPosition, 70 + vokacam::CameraModel::kFrameNumberOffset);
+  const int moved = c.Wait(IsEvent(DISPID_FrameChanged), from);
+  ASSERT_GE(moved, 0);
+  const Event e = c.sink->Events()[static_cast<size_t>(moved)];
+  EXPECT_EQ(e.args[0].i4(), 25);
+  EXPECT_EQ(e.args[1].bstr(), "25");
+
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Stop), S_OK);
+  EXPECT_GE(c.Wait(IsCommandEnd(1502, 0), from), 0);
+  ASSERT_TRUE(c.ReachMode("READY", from));
+}
+
+TEST(VokaifCamera, SaveWritesARecordedFileAndReportsItsSizeStepByStep) {
+  Controller c;
+  c.Connect();
+  const std::string folder = SaveFolder("whole");
+  const std::string path = folder + "/voka-save.pkv";
+  ASSERT_EQ(c.Set(3047, "0 5 7"), S_OK);  // frames 5 to 7 (no recording: zero frame 0)
+  ASSERT_GE(c.Wait(IsCommandEnd(3047, 0)), 0);
+  EXPECT_GE(c.sink->Find(IsParameterChanged(3012, c.Get(3012))), 0);
+
+  size_t from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Save, {Variant(path)}), S_OK);
+  const int end = c.Wait(IsEvent(DISPID_SaveEnd), from);
+  ASSERT_GE(end, 0);
+  ASSERT_TRUE(c.ReachMode("READY", static_cast<size_t>(end)));
+  const std::vector<Event> events = c.sink->Events();
+  EXPECT_GE(c.sink->Find(IsCommandEnd(5004, 0), from), 0);
+  const int started = c.sink->Find(IsEvent(DISPID_SaveStarted), from);
+  ASSERT_GE(started, 0);
+  const int64_t planned = Number(events[static_cast<size_t>(started)]);
+  int64_t saved = 0;
+  int steps = 0;
+  for (size_t i = from; i < events.size(); ++i)
+    if (events[i].id == DISPID_Saving) {
+      saved += Number(events[i]);
+      ++steps;
+    }
+  EXPECT_EQ(steps, 6);  // three black and three raw frames
+  EXPECT_EQ(saved, planned);
+  EXPECT_EQ(static_cast<uint64_t>(planned), fs::file_size(path));
+  EXPECT_GT(static_cast<uint64_t>(planned), 3 * kSavedFrameBytes);
+  {
+    jd_pkvd_fc::JdIPKVD reader(path, true);
+    EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::V4);
+    EXPECT_EQ(reader.GetFrameBytes(), kSavedFrameBytes);
+  }
+  LeaveSample(path, "voka-save.pkv");
+  c.Disconnect();
+  LeaveSample(c.logs + "/voka_cam1/IfNode.log", "IfNode.log");
+  EXPECT_NE(ReadAll(c.logs + "/voka_cam1/IfNode.log").find(" : Save " + path + "\n"), std::string::npos);
+}
+
+TEST(VokaifCamera, StopWhileSavingEndsTheSaveWithoutAFile) {
+  Controller c;
+  c.Connect();
+  const std::string folder = SaveFolder("stopped");
+  const std::string path = folder + "/stopped.pkv";
+  ASSERT_EQ(c.Set(3047, "0 0 119"), S_OK);
+  size_t from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Save, {Variant(path)}), S_OK);
+  ASSERT_GE(c.Wait(IsEvent(DISPID_Saving), from), 0);
+  ASSERT_EQ(c.Do(DISPID_Stop), S_OK);
+  const int stopped = c.Wait(IsCommandEnd(5006, 0), from);
+  ASSERT_GE(stopped, 0);
+  // The step message that was queued meets READY: a mode error, answered 1502 with 23.
+  EXPECT_GE(c.Wait(IsCommandEnd(1502, 23), static_cast<size_t>(stopped)), 0);
+  const int end = c.sink->Find(IsEvent(DISPID_SaveEnd), from);
+  ASSERT_GE(end, 0);
+  EXPECT_LT(end, stopped);
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_DrpError), from), -1);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::is_empty(folder));  // the temporary file is gone too
+  EXPECT_EQ(c.Get(1502), "READY");
+}
+
+TEST(VokaifCamera, FailuresAreAnsweredByTable) {
+  Controller c;
+  c.Connect();
+  size_t from = c.sink->Count();
+  // A Set of an id the table does not hold is accepted, then answered "not supported"; an
+  // illegal value "illegal"; a Set in the right form succeeds.
+  EXPECT_EQ(c.Set(9999, "x"), S_OK);
+  EXPECT_EQ(c.Set(3047, "0 10 5"), S_OK);
+  EXPECT_EQ(c.Set(2014, "a comment"), S_OK);
+  EXPECT_GE(c.Wait(IsCommandEnd(9999, 10), from), 0);
+  EXPECT_GE(c.Wait(IsCommandEnd(3047, 11), from), 0);
+  EXPECT_GE(c.Wait(IsCommandEnd(2014, 0), from), 0);
+  EXPECT_EQ(c.Get(2014), "a comment");
+  Variant none;
+  EXPECT_EQ(Call(c.object.get(), DISPID_Get, {Variant(int16_t{9999})}, &none), S_FALSE);
+  EXPECT_TRUE(none.isEmpty());
+
+  // A Save in VIEW is refused by the mode: DrpError(1, 23) and CommandEnd(1502, 23).
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_View), S_OK);
+  ASSERT_TRUE(c.ReachMode("VIEW", from));
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Save, {Variant(SaveFolder("refused") + "/x.pkv")}), S_OK);
+  const int drp = c.Wait(IsDrpError(1, 23), from);
+  ASSERT_GE(drp, 0);
+  EXPECT_EQ(c.Wait(IsCommandEnd(1502, 23), from), drp + 1);
+
+  // The mode parameter set to READY: answered for the parameter, then a mode error for the
+  // message it posts.
+  from = c.sink->Count();
+  ASSERT_EQ(c.Set(1502, "READY"), S_OK);
+  const int answered = c.Wait(IsCommandEnd(1502, 0), from);
+  ASSERT_GE(answered, 0);
+  EXPECT_GE(c.Wait(IsCommandEnd(1502, 23), static_cast<size_t>(answered)), 0);
+
+  // A save into a folder that does not exist: DrpError of type 2 and CommandEnd(5004, 12).
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Stop), S_OK);
+  ASSERT_TRUE(c.ReachMode("READY", from));
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Save, {Variant(SaveFolder("missing") + "/no/such/folder/x.pkv")}), S_OK);
+  const int missing = c.Wait(IsCommandEnd(5004, 12), from);
+  ASSERT_GE(missing, 0);
+  const int missingDrp = c.sink->Find(IsEvent(DISPID_DrpError), from);
+  ASSERT_GE(missingDrp, 0);
+  EXPECT_EQ(c.sink->Events()[static_cast<size_t>(missingDrp)].args[0].i4(), 2);
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_SaveStarted), from), -1);
+}
+
+TEST(VokaifCamera, ADisconnectRefusedInArmBusyCanBeAskedAgain) {
+  Controller c;
+  c.Connect();
+  size_t from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_View), S_OK);
+  ASSERT_TRUE(c.ReachMode("VIEW", from));
+  c.cam.model().switches().armDelayMs = 1000;  // ARMBUSY waits that long for the armed bit
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Arm), S_OK);
+  ASSERT_TRUE(c.ReachMode("ARMBUSY", from));
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Disconnect), S_OK);
+  ASSERT_GE(c.Wait(IsCommandEnd(1502, 23), from), 0);
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_Disconnected), from), -1);
+  EXPECT_EQ(GetProperty(c.object.get(), DISPID_IsConnected).i4(), 1);
+  ASSERT_TRUE(c.ReachMode("ARM", from));
+  c.Disconnect();
+}
+
+TEST(VokaifCamera, BalancesEndWithTheirEventsAndAFailedBalanceKeepsTheGains) {
+  Controller c;
+  c.cam.model().switches().balanceMs = 150;
+  c.Connect();
+
+  // White balance in READY: no answer at the Set, the answer when SETWB ends.
+  size_t from = c.sink->Count();
+  ASSERT_EQ(c.Set(3021, "SET"), S_OK);
+  ASSERT_TRUE(c.ReachMode("SETWB", from));
+  const int changed = c.Wait(IsParameterChanged(3021, "REG"), from);
+  ASSERT_GE(changed, 0);
+  EXPECT_EQ(c.Wait(IsCommandEnd(3021, 0), from), changed + 1);
+  EXPECT_TRUE(c.ReachMode("READY", static_cast<size_t>(changed)));
+  EXPECT_EQ(c.Get(3021), "REG");
+
+  // Black balance in READY: the play position comes back, 1090 reports "ON".
+  from = c.sink->Count();
+  ASSERT_EQ(c.Set(3057, "ON"), S_OK);
+  ASSERT_TRUE(c.ReachMode("SETBB", from));
+  EXPECT_GE(c.Wait(IsParameterChanged(1090, "ON"), from), 0);
+  EXPECT_TRUE(c.ReachMode("READY", from));
+
+  // White balance in VIEW (SETWB2) answers for the recording set's 2021.
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_View), S_OK);
+  ASSERT_TRUE(c.ReachMode("VIEW", from));
+  from = c.sink->Count();
+  ASSERT_EQ(c.Set(2021, "SET"), S_OK);
+  ASSERT_TRUE(c.ReachMode("SETWB2", from));
+  const int changed2 = c.Wait(IsParameterChanged(2021, "REG"), from);
+  ASSERT_GE(changed2, 0);
+  EXPECT_EQ(c.Wait(IsCommandEnd(2021, 0), from), changed2 + 1);
+  EXPECT_TRUE(c.ReachMode("VIEW", static_cast<size_t>(changed2)));
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Stop), S_OK);
+  ASSERT_TRUE(c.ReachMode("READY", from));
+
+  // A balance whose status poll fails, and one whose gains cannot be read: status 5, the gains
+  // and the selection kept, no ParameterChanged.
+  from = c.sink->Count();
+  ASSERT_EQ(c.Set(3021, "3100K"), S_OK);
+  ASSERT_GE(c.Wait(IsCommandEnd(3021, 0), from), 0);
+  c.cam.model().switches().balanceMs = 1000;
+  for (const uint16_t failing : {Codes::kCameraState, Codes::kRedGain}) {
+    from = c.sink->Count();
+    ASSERT_EQ(c.Set(3021, "SET"), S_OK);
+    ASSERT_TRUE(c.ReachMode("SETWB", from));
+    c.cam.faults().nakCommand = failing;
+    EXPECT_GE(c.Wait(IsCommandEnd(3021, 5), from), 0) << failing;
+    c.cam.faults().nakCommand = -1;
+    EXPECT_TRUE(c.ReachMode("READY", from));
+    EXPECT_EQ(c.sink->Find(IsEvent(DISPID_ParameterChanged), from), -1);
+    EXPECT_EQ(c.Get(3021), "3100K");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the camera's balance ends
+  }
+}
+
+TEST(VokaifCamera, TheThirtyThirdSetWhileTheWorkerIsBusyFails) {
+  Controller c;
+  c.Connect();
+  // The camera holds its answers back: once it has a request, the worker waits on it for the
+  // whole response time-out, and nothing it was sent meanwhile is served.
+  c.cam.faults().delayMs = 3 * static_cast<int>(kResponseTimeoutMs);
+  c.Settle();
+  c.cam.ClearRequests();
+  for (int i = 0; i < 1000 && c.cam.Requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(c.cam.Requests().empty());
+  const size_t from = c.sink->Count();
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(c.Set(2014, "c" + std::to_string(i)), S_OK) << i;
+  EXPECT_EQ(c.Set(2014, "one too many"), S_FALSE);
+  c.cam.faults().delayMs = 0;
+  EXPECT_TRUE(c.sink->WaitForCount(IsCommandEnd(2014, 0), 32, kWaitMs, from));
+  EXPECT_EQ(c.Get(2014), "c31");  // served in posting order
+  const size_t after = c.sink->Count();
+  EXPECT_EQ(c.Set(2014, "again"), S_OK);  // the slots are free again
+  ASSERT_GE(c.Wait(IsCommandEnd(2014, 0), after), 0);
+  c.Disconnect();
+  EXPECT_NE(ReadAll(c.logs + "/voka_cam1/Error.log").find("Voka ringbuffer empty."), std::string::npos);
+}
+
+TEST(VokaifCamera, TwoControllersOnTwoCamerasStayApart) {
+  auto a = std::make_unique<Controller>("camA");
+  auto b = std::make_unique<Controller>("camB");
+  b->cam.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x60});
+  ASSERT_EQ(a->Do(DISPID_Connect, {Variant("dev"), Variant("camA")}), S_OK);
+  ASSERT_EQ(b->Do(DISPID_Connect, {Variant("dev"), Variant("camB")}), S_OK);
+  ASSERT_GE(a->Wait(IsConnected(0)), 0);
+  ASSERT_GE(b->Wait(IsConnected(0)), 0);
+  ASSERT_TRUE(a->ReachMode("READY"));
+  ASSERT_TRUE(b->ReachMode("READY"));
+
+  const size_t fromB = b->sink->Count();
+  ASSERT_EQ(a->Do(DISPID_View), S_OK);
+  ASSERT_TRUE(a->ReachMode("VIEW"));
+  a->Settle();
+  EXPECT_EQ(b->sink->Find(IsEvent(DISPID_CommandEnd), fromB), -1);
+  EXPECT_EQ(b->sink->Find(IsMode("VIEW")), -1);
+  EXPECT_EQ(a->cam.model().Value(Codes::kCameraMode), 1u);
+  EXPECT_EQ(b->cam.model().Value(Codes::kCameraMode), 0u);
+  EXPECT_EQ(GetProperty(a->object.get(), DISPID_IpAddress).bstr(), a->cam.Address());
+  EXPECT_EQ(GetProperty(b->object.get(), DISPID_IpAddress).bstr(), b->cam.Address());
+
+  a->Disconnect();
+  b->Disconnect();
+  EXPECT_TRUE(fs::exists(VokaifEnv::Get().module + "/voka_001B2C3D4E5F.ini"));
+  EXPECT_TRUE(fs::exists(VokaifEnv::Get().module + "/voka_001B2C3D4E60.ini"));
+  EXPECT_TRUE(fs::exists(a->logs + "/voka_camA/ActLog.log"));
+  EXPECT_TRUE(fs::exists(b->logs + "/voka_camB/CmdNode.log"));
+}
+
+}  // namespace
+}  // namespace voka_ctrl::testing
