@@ -2,30 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "ulvolib/Utility/IniFile.h"
 
 namespace convoya {
 
 namespace {
 
+constexpr const char* kSection = "CONV_PARAM";
 constexpr const char* kMissing = "\x01missing\x01";
 
-bool Present(const ulvo::RIniFile& ini, const char* key) {
-  const std::string v = ini.GetString("CONV_PARAM", key, kMissing);
-  return v != kMissing && !v.empty();
-}
-
-int32_t Number(const ulvo::RIniFile& ini, const char* key, int32_t unset) {
-  const std::string v = ini.GetString("CONV_PARAM", key, kMissing);
-  if (v == kMissing || v.empty()) return unset;
-  errno = 0;
-  const long long n = std::strtoll(v.c_str(), nullptr, 10);
-  if (errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return unset;
-  return static_cast<int32_t>(n);
-}
+bool Present(const ulvo::RIniFile& ini, const char* key) { return ini.GetString(kSection, key, kMissing) != kMissing; }
 
 }  // namespace
 
@@ -34,8 +20,8 @@ bool ReadFcvRange(const std::string& path, FcvRange& range) {
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const ulvo::RIniFile ini(path);
   const bool plain = Present(ini, "BEGIN_FRAME") || Present(ini, "END_FRAME");
-  range.begin = Number(ini, plain ? "BEGIN_FRAME" : "BEGIN_FRAME1", FcvRange::kUnsetBegin);
-  range.end = Number(ini, plain ? "END_FRAME" : "END_FRAME1", FcvRange::kUnsetEnd);
+  range.begin = ini.GetInt(kSection, plain ? "BEGIN_FRAME" : "BEGIN_FRAME1", FcvRange::kUnsetBegin);
+  range.end = ini.GetInt(kSection, plain ? "END_FRAME" : "END_FRAME1", FcvRange::kUnsetEnd);
   return true;
 }
 

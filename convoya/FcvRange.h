@@ -1,8 +1,9 @@
 #pragma once
 // The frame range of a conversion-parameter file as the grid shows it: BEGIN_FRAME and
-// END_FRAME of section CONV_PARAM (BEGIN_FRAME1 and END_FRAME1 when neither is there), read
-// with the batch library's rules: a missing or empty key, or a number that does not fit, is
-// the unset value.
+// END_FRAME of section CONV_PARAM (BEGIN_FRAME1 and END_FRAME1 when neither key is there),
+// read as the batch library reads them: a missing key is the unset value, any other text the
+// integer the profile reader makes of it (an empty text 0, a number beyond 32 bits the nearest
+// end).
 
 #include <cstdint>
 #include <string>

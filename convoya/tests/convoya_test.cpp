@@ -153,6 +153,34 @@ TEST_F(Convoya, QueueOfJobFiles) {
   EXPECT_EQ(FolderOfDropped(root_ + "/missing"), root_ + "/missing");
 }
 
+TEST_F(Convoya, FrameRangeOfAParameterFileAsTheLibraryReadsIt) {
+  struct Case {
+    const char* lines;
+    const char* begin;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"", "---", "---"},
+      {"BEGIN_FRAME=5\nEND_FRAME=9\n", "+00000005", "+00000009"},
+      {"BEGIN_FRAME=-3\n", "---", "---"},                            // the unset end lies below it
+      {"BEGIN_FRAME1=7\nEND_FRAME1=8\n", "+00000007", "+00000008"},  // neither plain key
+      {"BEGIN_FRAME=\nEND_FRAME=9\n", "+00000000", "+00000009"},    // an empty text reads 0
+      {"END_FRAME=\nBEGIN_FRAME1=3\nEND_FRAME1=4\n", "---", "---"},  // a plain key is there
+      {"BEGIN_FRAME=20\nEND_FRAME=10\n", "---", "---"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    fs::remove(jobs_ + "/Convoya_r.ini");
+    Job("r", "/nowhere/r", "/nowhere/r.avi", 14, 12, c.lines);
+    CConvoyaDlg dlg(program_);
+    dlg.queue.Scan(jobs_);
+    dlg.OnInitDialog();
+    ASSERT_EQ(dlg.grid()->GetItemCount(), 1);
+    EXPECT_EQ(dlg.grid()->GetItemText(0, kColBegin), c.begin);
+    EXPECT_EQ(dlg.grid()->GetItemText(0, kColEnd), c.end);
+  }
+}
+
 TEST_F(Convoya, SettingDialogsAndProgressWindow) {
   struct Case {
     std::string path;
