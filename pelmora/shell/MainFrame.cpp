@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -87,6 +88,12 @@ CMainFrame::~CMainFrame() {
   diskCheck_.reset();
   delete messageWindow_;
   DestroyStateDisplay();
+  // The menus and keys out of the window are the frame's to delete; those in it go with it.
+  for (auto& [key, built] : builtMenus_) {
+    if (&built == currentMenu_) continue;
+    for (QMenu* popup : built.popups) delete popup;
+    for (QAction* action : built.keys) delete action;
+  }
 }
 
 bool CMainFrame::Create() {
@@ -457,38 +464,56 @@ void CMainFrame::PruneMenu() {
   }
 }
 
-void CMainFrame::LoadMenu(int resourceId) {
+CMainFrame::BuiltMenu& CMainFrame::BuildMenu(int resourceId) {
+  BuiltMenu& built = builtMenus_[{resourceId, CurrentLanguage()}];
+  if (!built.popups.empty() || !built.keys.empty()) return built;
   const MenuResource* menu = FindMenuResource(resourceId);
-  if (!menu) menu = FindMenuResource(kMenuMainFrame);
-  if (!menu || menu->id == currentMenuId_) return;
-  FillMenuBar(menuBar(), *menu, [this](int id) { OnCommand(id); });
-  for (QMenu* popup : menuBar()->findChildren<QMenu*>()) {
-    connect(popup, &QMenu::aboutToShow, this, [this, popup] { emit menuAboutToShow(popup); });
+  built.popups = BuildMenuBarPopups(*menu, nullptr, [this](int id) { OnCommand(id); });
+  for (QMenu* popup : built.popups) {
+    std::vector<QMenu*> all{popup};
+    for (QMenu* sub : popup->findChildren<QMenu*>()) all.push_back(sub);
+    for (QMenu* m : all) connect(m, &QMenu::aboutToShow, this, [this, m] { emit menuAboutToShow(m); });
   }
-  currentMenuId_ = menu->id;
-  PruneMenu();
-  InstallAccelerators(menu->id);
-  emit menuLoaded(menu->id);
-}
-
-void CMainFrame::InstallAccelerators(int resourceId) {
-  for (QAction* action : accelerators_) {
-    removeAction(action);
-    // Perhaps the key being handled: it goes once that has ended, and leaves the frame now.
-    action->setParent(nullptr);
-    action->deleteLater();
-  }
-  accelerators_.clear();
   for (const Accelerator& key : AcceleratorTable(resourceId)) {
-    auto* action = new QAction(this);
+    auto* action = new QAction(nullptr);
     action->setObjectName(QStringLiteral("key%1").arg(key.id));
     action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
     action->setShortcutContext(Qt::WindowShortcut);
     const int id = key.id;
     connect(action, &QAction::triggered, this, [this, id] { OnAccelerator(id); });
-    addAction(action);
-    accelerators_.push_back(action);
+    built.keys.push_back(action);
   }
+  return built;
+}
+
+void CMainFrame::LoadMenu(int resourceId) {
+  if (!FindMenuResource(resourceId)) resourceId = kMenuMainFrame;
+  if (resourceId == currentMenuId_ && currentMenu_) return;
+  BuiltMenu& next = BuildMenu(resourceId);
+  // The old menu leaves the window (nothing finds its items any more) but stays alive.
+  QMenuBar* bar = menuBar();
+  if (currentMenu_) {
+    for (QMenu* popup : currentMenu_->popups) {
+      bar->removeAction(popup->menuAction());
+      popup->setParent(nullptr, popup->windowFlags());
+    }
+    for (QAction* key : currentMenu_->keys) {
+      removeAction(key);
+      key->setParent(nullptr);
+    }
+  }
+  for (QMenu* popup : next.popups) {
+    popup->setParent(bar, popup->windowFlags());
+    bar->addAction(popup->menuAction());
+  }
+  for (QAction* key : next.keys) {
+    key->setParent(this);
+    addAction(key);
+  }
+  currentMenu_ = &next;
+  currentMenuId_ = resourceId;
+  PruneMenu();
+  emit menuLoaded(resourceId);
 }
 
 void CMainFrame::OnAccelerator(int id) {

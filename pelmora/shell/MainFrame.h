@@ -173,6 +173,14 @@ class CMainFrame : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The menus and accelerator keys made so far, by resource and language. They are put in place
+  // and taken out again, never deleted while the frame lives: a menu change can happen while a
+  // command of the old menu (a dialog it opened) is still running.
+  struct BuiltMenu {
+    std::vector<QMenu*> popups;
+    std::vector<QAction*> keys;
+  };
+
   bool CreateStatusBar();
   void CreateBars();
   QDockWidget* AddBar(CDialogBar* bar, const QString& title);
@@ -180,7 +188,7 @@ class CMainFrame : public QMainWindow {
   void PlaceExposureBarsFirst();
   void OnCommand(int id);
   void OnAccelerator(int id);
-  void InstallAccelerators(int resourceId);
+  BuiltMenu& BuildMenu(int resourceId);
 
   AppOptions& options_;
   QMdiArea* mdiArea_ = nullptr;
@@ -210,7 +218,8 @@ class CMainFrame : public QMainWindow {
   QTimer* idleTimer_ = nullptr;
   bool systemCloseEnabled_ = true;
   int currentMenuId_ = 0;
-  std::vector<QAction*> accelerators_;
+  std::map<std::pair<int, int>, BuiltMenu> builtMenus_;
+  BuiltMenu* currentMenu_ = nullptr;
 };
 
 }  // namespace pelmora

@@ -203,18 +203,13 @@ std::string MenuTitleText(const std::string& title) {
 
 std::string MenuCommandText(int id) { return LoadMenuText(std::to_string(id)); }
 
-void FillMenuBar(QMenuBar* bar, const MenuResource& menu, const std::function<void(int)>& onCommand) {
-  // The old popups leave the window at once (nothing finds their actions any more) and are
-  // deleted once the event that replaced them, perhaps one of their own actions, has ended.
-  for (QAction* action : bar->actions()) {
-    bar->removeAction(action);
-    if (QMenu* old = action->menu()) {
-      old->setParent(nullptr);
-      old->deleteLater();
-    }
+std::vector<QMenu*> BuildMenuBarPopups(const MenuResource& menu, QWidget* parent,
+                                       const std::function<void(int)>& onCommand) {
+  std::vector<QMenu*> popups;
+  for (const MenuNode& popup : menu.popups) {
+    popups.push_back(FillPopup(new QMenu(Q(MenuTitleText(popup.title)), parent), popup, onCommand));
   }
-  bar->clear();
-  for (const MenuNode& popup : menu.popups) FillPopup(bar->addMenu(Q(MenuTitleText(popup.title))), popup, onCommand);
+  return popups;
 }
 
 QMenu* BuildPopupMenu(const MenuNode& popup, QWidget* parent, const std::function<void(int)>& onCommand) {

@@ -51,9 +51,10 @@ const std::vector<Accelerator>& AcceleratorTable(int id);
 std::string MenuTitleText(const std::string& title);
 std::string MenuCommandText(int id);
 
-// Replaces the bar's popups with those of the resource; the actions' triggering calls
+// Makes the bar popups of a resource (parented to `parent`); the actions' triggering calls
 // `onCommand` with their command id.
-void FillMenuBar(QMenuBar* bar, const MenuResource& menu, const std::function<void(int)>& onCommand);
+std::vector<QMenu*> BuildMenuBarPopups(const MenuResource& menu, QWidget* parent,
+                                       const std::function<void(int)>& onCommand);
 // Makes a popup (a context menu's sub-menu) with `parent` as its parent.
 QMenu* BuildPopupMenu(const MenuNode& popup, QWidget* parent, const std::function<void(int)>& onCommand);
 
