@@ -202,6 +202,9 @@ void CLuvexChildFrame::ActivateFrame() {
   }
   if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
   showMaximized();
+  // The keyboard focus goes with it, so that the program's window, when it becomes active again
+  // (after a dialog), keeps this window in front.
+  if (CView* view = GetActiveView(); view && view->GetWidget()) view->GetWidget()->setFocus(Qt::OtherFocusReason);
   if (doc) setWindowTitle(QString::fromStdString(doc->GetTitle()));
   if (firstActivation_ && doc && doc->HasWaveLink() && doc->GetDocType() != 6 && doc->GetDocType() != 1) {
     HideGraph(1);

@@ -1,8 +1,11 @@
 #include "pelmora/docview/LuvexDoc.h"
 
 #include <QMenu>
+#include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "common/FrameTime.h"
 #include "pelmora/docview/DocManager.h"
@@ -13,6 +16,7 @@
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MenuResources.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/window/MessageBox.h"
@@ -283,20 +287,27 @@ void CLuvexDoc::OnCloseDocument() {
 }
 
 void CLuvexDoc::ShowContextMenu(int left, int bottom) {
-  // Menu 185: one sub-menu per document family; its commands belong to the frames and
-  // documents that handle them.
+  // Menu 185: one sub-menu per document family, chosen by the document; its commands go to the
+  // document's window (its view, the document, its frame).
   CLuvexView* view = GetLuvexView();
-  if (!view) return;
-  QMenu menu;
+  const MenuResource* resource = FindMenuResource(kMenuDocumentContext);
+  const int index = GetContextMenuIndex();
+  if (!view || !resource || index < 0 || index >= static_cast<int>(resource->popups.size())) return;
+  CLuvexChildFrame* frame = GetViewFrame();
+  QPointer<CLuvexChildFrame> target(frame);
+  // The menu has no parent: a command of it may close the document and its view.
+  std::unique_ptr<QMenu> menu(BuildPopupMenu(resource->popups[static_cast<size_t>(index)], nullptr,
+                                             [target](int id) {
+                                               if (target) target->OnCmdMsg(id, nullptr);
+                                             }));
   std::vector<int> disabled;
   GetDisabledMenuItems(disabled);
-  PrepareContextMenu(&menu);
-  if (menu.isEmpty()) return;
+  PrepareContextMenu(menu.get());
   int position = 0;
-  for (QAction* action : menu.actions()) {
+  for (QAction* action : menu->actions()) {
     if (std::find(disabled.begin(), disabled.end(), position++) != disabled.end()) action->setEnabled(false);
   }
-  menu.exec(view->GetWidget()->mapToGlobal(QPoint(left, bottom)));
+  menu->exec(view->GetWidget()->mapToGlobal(QPoint(left, bottom)));
 }
 
 }  // namespace pelmora

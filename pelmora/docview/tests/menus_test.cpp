@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -132,6 +133,25 @@ TEST_F(MenusTest, APopupFollowsTheRuleOfItsFirstItemAndTextsFollowTheirRules) {
   M().UpdateCommandElements(F().menuBar());
   EXPECT_EQ(connect->text(), "Co&nnect");
   M().SetApplicationCommands(nullptr);
+}
+
+TEST_F(MenusTest, TheDocumentsContextMenuIsItsFamilysSubMenuAndItsCommandsReachTheWindow) {
+  SyntheticDoc* a = world_->Open("a.pkv", 20);
+  ASSERT_NE(a, nullptr);
+  F().show();
+  QStringList items;
+  QTimer::singleShot(50, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) items << action->objectName();
+    menu->findChild<QAction*>(QStringLiteral("id57602"))->trigger();
+    menu->close();
+  });
+  a->ShowContextMenu(10, 10);
+  QApplication::processEvents();
+  EXPECT_EQ(items.front(), "id57602");
+  EXPECT_TRUE(items.contains("id32786"));
+  EXPECT_EQ(M().ActiveDocument(), nullptr) << "Close reached the document";
 }
 
 TEST_F(MenusTest, PlaybackKeysStepAndPlayOnlyWithTheShortcutOption) {
