@@ -308,7 +308,14 @@ std::string CConvFileSave::GetColorName() const {
 
 std::string CConvFileSave::GetPathName() const {
   const QStringList files = selectedFiles();
-  return files.isEmpty() ? std::string() : S(files.front());
+  if (files.isEmpty()) return {};
+  // A name typed without an extension takes the selected type's, as the validation took it
+  // (the dialog itself shows names without one).
+  std::string path = S(files.front());
+  std::string folder, title, ext;
+  SplitPath(path, folder, title, ext);
+  if (ext.empty() && !title.empty()) path += "." + TypeExtension(GetSelectedType());
+  return path;
 }
 
 int CConvFileSave::GetSelectedType() const {

@@ -69,7 +69,7 @@ class CConvFileSave : public CFileDlg2 {
   int GetBitCount() const;
   int GetChannels() const;
   std::string GetColorName() const;
-  // The chosen path (as the file dialog answers it).
+  // The chosen path, with the selected type's extension when the name has none.
   std::string GetPathName() const;
   const FCParam& Job() const { return job_; }
   int GetSelectedType() const;

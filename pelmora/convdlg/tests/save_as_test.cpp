@@ -272,6 +272,17 @@ TEST_F(SaveAs, BurstRangeOutsideTheBlocks) {
   EXPECT_NE(shown[0].find("\t1\t0\t\t9\n\t2\t20\t\t29\n"), std::string::npos);
 }
 
+TEST_F(SaveAs, ANameWithoutExtensionTakesTheSelectedTypes) {
+  auto d = Make(4);
+  d->selectFile("clip");
+  EXPECT_EQ(d->GetPathName(), folder_.Path("clip.jpg"));
+  SetType(*d, 0);  // AVI
+  d->selectFile("clip");
+  EXPECT_EQ(d->GetPathName(), folder_.Path("clip.avi"));
+  d->selectFile("clip.avi");
+  EXPECT_EQ(d->GetPathName(), folder_.Path("clip.avi")) << "a typed extension stays";
+}
+
 TEST_F(SaveAs, AcceptStoresTheRatioAndScreenshot) {
   env_.options.conversion.compRatio = 7;
   auto d = Make(4);
