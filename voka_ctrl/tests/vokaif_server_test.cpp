@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/dynlib/dynlib.h"
 #include "platform/registry/registry.h"
 #include "telgar/tests/TelgarTestEnv.h"
 #include "voka_ctrl/tests/VokaifTestKit.h"
@@ -102,6 +103,18 @@ TEST(VokaifServer, AnswersItsInterfacesAndKeepsTheCookieRules) {
   }
   EXPECT_EQ(point->Unadvise(cookieB), S_OK);
   EXPECT_EQ(point->Unadvise(cookieC), S_OK);
+
+  // The library may go only when no object of it is alive.
+  auto library = platform::dynlib::Library::load(VokaifEnv::Get().serverPath);
+  auto canUnload = library.function<DllCanUnloadNowFn>("DllCanUnloadNow");
+  EXPECT_EQ(canUnload(), S_FALSE);
+  point.reset();
+  points.clear();
+  notASink.reset();
+  container.reset();
+  errors.reset();
+  object.reset();
+  EXPECT_EQ(canUnload(), S_OK);
 }
 
 TEST(VokaifServer, AnUnconnectedObjectRefusesItsCommandsAndFiresNothing) {
