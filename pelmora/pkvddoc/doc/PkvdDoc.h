@@ -190,6 +190,10 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void SetFrameDisplayType(int type) { frameDisplayType_ = type; }
   int GetCommentDisplay() const { return commentDisplay_; }
   void SetCommentDisplay(int on) { commentDisplay_ = on; }
+  // The application's superimpose settings that the flags name (the main frame's display
+  // settings); the next drawing of a frame shows them.
+  void TakeDisplaySettings(int flags) override;
+  int GetCommentSwitch() const override { return commentDisplay_; }
   bool IsPlaying() const { return IsPlayActive(); }
 
   // ===== recording information and superimposed texts =====

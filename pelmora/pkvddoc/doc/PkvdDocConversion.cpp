@@ -8,6 +8,7 @@
 
 #include "movie/AviStream.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
 #include "pelmora/pkvddoc/doc/PkvdConvertingSource.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -75,11 +76,12 @@ int CPkvdDoc::StartConversion(int showMessages) {
   std::unique_ptr<MainFrameConvertingHost> ownHost;
   if (!host) {
     ownHost = std::make_unique<MainFrameConvertingHost>(mainFrame, options);
+    BindConvertedOutputs(*ownHost);
     host = ownHost.get();
   }
   // Without a job dialog that follows it, the main window is disabled for the run.
   QWidget* window = mainFrame;
-  const bool disable = !host->HasNotifyWindow() && window && window->isEnabled();
+  bool disable = !host->HasNotifyWindow() && window && window->isEnabled();
   if (disable) window->setEnabled(false);
   UpdateSuperimposeContent(GetCurrentPos(), true, false);
 
@@ -95,6 +97,12 @@ int CPkvdDoc::StartConversion(int showMessages) {
     } else {
       const int written = writer->Write();
       result = written != 0 || conversionDone != 0 || source.Settings().stoppedByLimit != 0 ? 1 : 0;
+      // The conversion is over: the window takes input again before an output opens in it (a
+      // disabled window cannot bring the output's window to the front).
+      if (disable) {
+        window->setEnabled(true);
+        disable = false;
+      }
       if (result == 1 && oneShotControl_ == 0) {
         if (options && options->option.closeConvPkvd != 0) CloseRecording();
         if (options && options->program.cnvedFopen == 1) {

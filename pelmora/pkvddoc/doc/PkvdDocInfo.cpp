@@ -153,6 +153,19 @@ PkvdSuperimposeSettings CPkvdDoc::SuperimposeSettings() const {
   return s;
 }
 
+void CPkvdDoc::TakeDisplaySettings(int flags) {
+  const AppOptions* o = PkvdDocOptions();
+  if (!o) return;
+  // The flag bits of the main frame's display settings.
+  constexpr int kType = 1 << 0, kFrameType = 1 << 4, kComment = 1 << 8, kIrig = 1 << 20;
+  if (flags & kType) superimposeType_ = o->conversion.siType;
+  if (flags & kFrameType) frameDisplayType_ = o->conversion.siFrameType;
+  if (flags & kComment) commentDisplay_ = o->conversion.siRecComment;
+  // The comment position, the custom pattern and the IRIG and event-2 items are read when the
+  // frame is drawn; their texts are made again for the current position.
+  if ((flags & (kType | kFrameType | kComment | kIrig)) && opened_) UpdateSuperimposeContent(GetCurrentPos(), false, false);
+}
+
 bool CPkvdDoc::UpdateSuperimposeContent(const FramePos& pos, bool converting, bool timesOnly) {
   std::unique_ptr<PkvdInfoDocument> source = MakeInfoSource();
   if (!source) return true;

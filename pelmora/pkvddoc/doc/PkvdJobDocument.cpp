@@ -1,5 +1,8 @@
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 
+#include <filesystem>
+
+#include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "platform/com/dispatch_driver.h"
@@ -61,8 +64,8 @@ bool PkvdJobDocument::SaveJobConvParam(const FCParam& job, const std::string& pa
   // file is written (with the range); the document's own come back afterwards.
   const FramePos start = doc_.GetStartPos(), end = doc_.GetEndPos();
   const PkvdConversionSettings kept = doc_.conversion;
-  doc_.SetStartPos(doc_.PosFromFrameNumber(job.rangeBeginFrame));
-  doc_.SetEndPos(doc_.PosFromFrameNumber(job.rangeEndFrame));
+  doc_.SetStartPos(JobPos(job.rangeBeginFrame));
+  doc_.SetEndPos(JobPos(job.rangeEndFrame));
   PkvdConversionSettings& c = doc_.conversion;
   const FCTypeParam& t = job.type;
   c.typeText = job.GetExtension();
@@ -81,6 +84,61 @@ bool PkvdJobDocument::SaveJobConvParam(const FCParam& job, const std::string& pa
   doc_.SetStartPos(start);
   doc_.SetEndPos(end);
   return written;
+}
+
+FramePos PkvdJobDocument::JobPos(int32_t frame) const {
+  // A job over one block holds the recording's own frame numbers; over several blocks, the
+  // running numbers of the block list (as the job took its span from the document).
+  const SBILIST& blocks = doc_.blockList;
+  if (!blocks.HasBlocks() || blocks.GetCount() < 2) return FramePos{doc_.GetFirstPos().block, frame};
+  return doc_.PosFromFrameNumber(frame);
+}
+
+int PkvdJobDocument::ConvertJob(const FCParam& job, ConvertingHost& host) {
+  // The document's own range, settings and writer host come back however the conversion ends.
+  struct Restore {
+    CPkvdDoc& doc;
+    FramePos start = doc.GetStartPos(), end = doc.GetEndPos();
+    PkvdConversionSettings settings = doc.conversion;
+    int32_t rateLimit = doc.GetConvFrameRateLimit();
+    ConvertingHost* host = CPkvdDoc::ConvertingHostHook();
+    ~Restore() {
+      CPkvdDoc::ConvertingHostHook() = host;
+      doc.conversion = settings;
+      doc.SetConvFrameRateLimit(rateLimit);
+      doc.SetStartPos(start);
+      doc.SetEndPos(end);
+    }
+  } restore{doc_};
+  doc_.SetStartPos(JobPos(job.rangeBeginFrame));
+  doc_.SetEndPos(JobPos(job.rangeEndFrame));
+  PkvdConversionSettings& c = doc_.conversion;
+  const FCTypeParam& t = job.type;
+  c.typeText = job.GetExtension();
+  c.codecText = t.codecName;
+  c.fourcc = t.codecCode;
+  c.quality = t.quality;
+  c.keyFrames = t.keyFrameInterval;
+  c.dataRate = t.dataRate;
+  c.codecState = t.codecState;
+  c.aviScale = t.aviRateScale;
+  c.aviRate = t.aviRate;
+  c.motionJpeg = t.softwareMjpeg != 0;
+  c.avi2 = t.secondAviFormat != 0;
+  c.channels = GetConvTypeChannels(t.type);
+  c.bitDepth = GetConvTypeBitCount(t.type);
+  GetConvTypeColorName(t.type, c.imageType);
+  doc_.SetConvFrameRateLimit(t.convFrameRate);
+  // A sequence goes into a folder of its save name, one numbered file per frame.
+  std::string output = job.GetOutputPath();
+  if (job.IsSequenceType()) {
+    std::error_code ec;
+    std::filesystem::create_directories(output, ec);
+    output += "/" + job.GetSaveName() + "." + job.GetExtension();
+  }
+  c.outputPath = output;
+  CPkvdDoc::ConvertingHostHook() = &host;
+  return doc_.StartConversion(0);
 }
 
 int64_t PkvdJobDocument::GetFrameLength() {

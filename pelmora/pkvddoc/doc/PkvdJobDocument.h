@@ -13,6 +13,7 @@
 namespace pelmora {
 
 class CPkvdDoc;
+class ConvertingHost;
 
 class PkvdJobDocument : public FcSourceDocument, public FcJobDocument, public SizeCheckDocument {
  public:
@@ -40,6 +41,14 @@ class PkvdJobDocument : public FcSourceDocument, public FcJobDocument, public Si
   // codec (the document keeps its own); false when the file is not written.
   bool SaveJobConvParam(const FCParam& job, const std::string& path) override;
   SizeCheckDocument* GetSizeCheckDocument() override { return this; }
+
+  // Converts the recording with the job's range, output type, codec and output name through
+  // the writers (their notifications go to the host); the document keeps its own settings.
+  // 1 when the conversion succeeded.
+  int ConvertJob(const FCParam& job, ConvertingHost& host);
+  CPkvdDoc& Document() const { return doc_; }
+  // The document's position of a frame of a job's range.
+  FramePos JobPos(int32_t frame) const;
 
   // --- SizeCheckDocument ---
   int GetDocType() const override { return 7; }

@@ -1,0 +1,113 @@
+#include "pelmora/pkvddoc/doc/ListConversion.h"
+
+#include "pelmora/convdlg/ConvDlgEnv.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/convdlg/FormatConvOwner.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
+#include "pelmora/pkvddoc/doc/DocOptions.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/writers/qt/MainFrameConvertingHost.h"
+
+namespace pelmora {
+
+namespace {
+
+// The writers' host of one job: its notifications go to the job window through the owner, and
+// the owner's abort flag is its stop request.
+class JobHost : public MainFrameConvertingHost {
+ public:
+  JobHost(CMainFrame* frame, const AppOptions* options, CFormatConvOwner& owner)
+      : MainFrameConvertingHost(frame, options), owner_(owner) {
+    BindConvertedOutputs(*this);
+  }
+  bool HasNotifyWindow() override { return true; }
+  void Notify(int code, int64_t value) override { owner_.NotifyJobList(code, value); }
+  bool IsStopRequested() override { return owner_.AbortNow(); }
+
+ private:
+  CFormatConvOwner& owner_;
+};
+
+std::vector<CPkvdDoc*> OpenRecordings(CDocManager& manager) {
+  std::vector<CLuvexDoc*> docs;
+  manager.GetDocumentsOfType(kTmplPkvd, docs);
+  std::vector<CPkvdDoc*> recordings;
+  for (CLuvexDoc* doc : docs) {
+    if (auto* pkvd = dynamic_cast<CPkvdDoc*>(doc); pkvd && pkvd->IsOpened()) recordings.push_back(pkvd);
+  }
+  return recordings;
+}
+
+}  // namespace
+
+CListConversion::CListConversion(CDocManager& manager) : manager_(manager) {}
+
+CListConversion::~CListConversion() = default;
+
+bool CListConversion::IsConversionAllowed() const {
+  const std::vector<CPkvdDoc*> recordings = OpenRecordings(manager_);
+  if (recordings.empty() || dialog_) return false;
+  for (CPkvdDoc* doc : recordings) {
+    if (doc->IsPlayActive()) return false;
+  }
+  return true;
+}
+
+void CListConversion::FillJobs(ContFCParams& jobs) {
+  jobs.ClearList();
+  sources_.clear();
+  FcJobSettings settings;
+  if (const AppOptions* o = PkvdDocOptions()) {
+    settings.conversion = o->conversion;
+    settings.rangesAsTimes = o->option.frameDisp == 1;
+  }
+  settings.outputFolder = ConvDlgEnv().DefaultOutputFolder();
+  jobs.rangesAsTimes = settings.rangesAsTimes;
+  for (CPkvdDoc* doc : OpenRecordings(manager_)) {
+    sources_.push_back(std::make_unique<PkvdJobDocument>(*doc));
+    FCParam job(sources_.back().get(), 1, settings);
+    job.SetOutputFolder(settings.outputFolder);
+    job.MakeOutputName();
+    jobs.jobs.push_back(job);
+  }
+}
+
+int CListConversion::OnConvertImageFormat(QWidget* parent) {
+  FillJobs(jobs_);
+  if (jobs_.GetCount() == 0) return 0;
+  CFormatConvOwner owner(jobs_, [this](FCParam& job) { ConvertJob(job); });
+  CFormatConvDlg dialog(&jobs_, owner.Target(), parent);
+  if (const AppOptions* o = PkvdDocOptions()) dialog.showRegistration = o->option.batchConvEnable != 0 ? 1 : 0;
+  owner_ = &owner;
+  dialog_ = &dialog;
+  const int result = dialog.DoModal();
+  dialog_ = nullptr;
+  owner_ = nullptr;
+  jobs_.ClearList();
+  sources_.clear();
+  return result;
+}
+
+void CListConversion::ConvertJob(FCParam& job) {
+  auto* source = dynamic_cast<PkvdJobDocument*>(job.sourceDocument);
+  if (!source || !owner_) {
+    if (owner_) owner_->NotifyJobList(kConvFailed, 0);
+    return;
+  }
+  CPkvdDoc& doc = source->Document();
+  JobHost host(manager_.MainFrame(), PkvdDocOptions(), *owner_);
+  source->ConvertJob(job, host);
+  // A source whose recording the conversion closed (CLOSE_CONV_PKVD) goes with its window; no
+  // job may reach it any more.
+  const AppOptions* o = PkvdDocOptions();
+  if (o && o->option.closeConvPkvd != 0 && !doc.IsPlayActive()) {
+    if (dialog_) dialog_->ForgetDocument(source);
+    job.sourceDocument = nullptr;
+    doc.OnCloseDocument();
+  }
+}
+
+}  // namespace pelmora
