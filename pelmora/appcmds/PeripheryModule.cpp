@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pelmora/appcmds/ApplicationCommands.h"
+#include "pelmora/appcmds/CommandBindings.h"
 #include "pelmora/appcmds/ParamFiles.h"
 #include "pelmora/appcmds/TimeZeroWindows.h"
 #include "pelmora/appimages/SuperimposeImage.h"
@@ -73,6 +74,7 @@ CApplicationCommands* AttachPeripheryToMainFrame(CDocManager& manager, CMainFram
   timeZero.syncTakesValue = [](CLuvexDoc* sync, int64_t) {
     if (auto* thumbnail = dynamic_cast<CThumbnailDoc*>(sync)) thumbnail->RefreshRange();
   };
+  BindMainFrameHooks(manager, frame);
   if (auto* frameCommands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands())) {
     frameCommands->loadSuperimposeImage = [&manager] {
       CSuperimposeImage* image = TheSuperimposeImage();

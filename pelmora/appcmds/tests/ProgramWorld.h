@@ -1,0 +1,162 @@
+#pragma once
+// The whole program in the test process, as main() builds it: the document framework with the
+// file documents, the periphery and the application object, started offscreen over the real
+// conversion and AVI filter servers. Helpers drive it as a user does: menu items clicked with
+// the mouse through the menu bar, keys typed into the active window, modal dialogs answered.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+
+namespace pelmora::road {
+
+namespace fs = std::filesystem;
+
+// The folder the program runs from (made by main()).
+fs::path& ProgramRoot();
+
+inline CQuorvelApp& App() { return *CQuorvelApp::Get(); }
+inline CMainFrame& Frame() { return *App().MainFrame(); }
+inline CDocManager& Manager() { return *CDocManager::Get(); }
+
+// Runs the event loop until `done` or the limit; false on the limit.
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limit.count()) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+// The menu item of a command in the current menu bar, or null.
+inline QAction* MenuItem(int id) {
+  return Frame().menuBar()->findChild<QAction*>(QStringLiteral("id%1").arg(id));
+}
+
+// Opens the menu-bar popup that holds the item (and the popups on the way) and clicks the item
+// with the mouse. Answers false when the item is not in the menu or is disabled when shown.
+inline bool ClickMenuItem(int id) {
+  QAction* item = MenuItem(id);
+  if (!item) return false;
+  std::vector<QMenu*> chain;
+  for (QObject* p = item->parent(); p; p = p->parent()) {
+    if (auto* menu = qobject_cast<QMenu*>(p)) chain.insert(chain.begin(), menu);
+    if (qobject_cast<QMenuBar*>(p)) break;
+  }
+  if (chain.empty()) return false;
+  QMenuBar* bar = Frame().menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(chain.front()->menuAction()).center());
+  if (!WaitFor([&] { return chain.front()->isVisible(); }, std::chrono::seconds(5))) return false;
+  for (size_t i = 1; i < chain.size(); ++i) {
+    QMenu* parent = chain[i - 1];
+    parent->setActiveAction(chain[i]->menuAction());
+    QTest::mouseClick(parent, Qt::LeftButton, {}, parent->actionGeometry(chain[i]->menuAction()).center());
+    if (!WaitFor([&] { return chain[i]->isVisible(); }, std::chrono::seconds(5))) return false;
+  }
+  QMenu* menu = chain.back();
+  if (!item->isEnabled()) {
+    for (QMenu* m : chain) m->close();
+    bar->setActiveAction(nullptr);
+    return false;
+  }
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  return true;
+}
+
+// Types a key into the program's focused window (the keys the accelerator table sends).
+inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+  // The keys reach the program's window once it is the active one again (after a menu or a
+  // dialog).
+  if (QApplication::activeWindow() != &Frame()) {
+    Frame().activateWindow();
+    QTest::qWaitForWindowActive(&Frame());
+  }
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = &Frame();
+  QTest::keyClick(target, key, modifiers);
+  QApplication::processEvents();
+}
+
+// Runs `action` on the next modal dialog once it shows; a test never hangs on it: a dialog
+// still open a minute after the answer is rejected and the test fails.
+inline void WhenModal(std::function<void(QWidget*)> action, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  auto waiting = std::make_shared<QElapsedTimer>();
+  waiting->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, action, waiting, limit] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      if (waiting->elapsed() < limit.count()) return;
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "no modal dialog showed within " << limit.count() << " ms";
+      return;
+    }
+    timer->stop();
+    timer->deleteLater();
+    QPointer<QWidget> shown(modal);
+    auto* watchdog = new QTimer();
+    watchdog->setSingleShot(true);
+    watchdog->setInterval(static_cast<int>(limit.count()));
+    QObject::connect(watchdog, &QTimer::timeout, [watchdog, shown] {
+      watchdog->deleteLater();
+      if (!shown || !shown->isVisible()) return;
+      ADD_FAILURE() << "modal dialog \"" << shown->windowTitle().toStdString() << "\" still open";
+      if (auto* dialog = qobject_cast<QDialog*>(shown.data())) dialog->reject();
+    });
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      QObject::connect(dialog, &QDialog::finished, watchdog, [watchdog] {
+        watchdog->stop();
+        watchdog->deleteLater();
+      });
+    watchdog->start();
+    action(modal);
+  });
+  timer->start();
+}
+
+// Clicks the push button of a dialog that carries a control id.
+inline bool ClickButton(QWidget* dialog, int id) {
+  QWidget* button = dialog ? dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(id)) : nullptr;
+  if (!button || !button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return true;
+}
+
+// The output folder of this run's samples.
+inline fs::path SampleFolder() {
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  return out ? fs::path(out) : fs::path();
+}
+
+// A fresh folder for one test's files.
+inline fs::path FreshFolder(const std::string& name) {
+  const fs::path folder = ProgramRoot() / "data" / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+}  // namespace pelmora::road

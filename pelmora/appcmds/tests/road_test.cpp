@@ -1,0 +1,345 @@
+// A recording from opening to converted files, driven as a user drives the program: menu items
+// clicked through the menu bar, keys typed into the window, dialogs answered with the mouse and
+// the keyboard. Every output is read back with the suite's own readers, and one of each kind,
+// with pictures of the program, stays under the test output folder.
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "common/ui/PropertyDlg.h"
+#include "pelmora/appcmds/SpiCustomDlg.h"
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/convdlg/ConvFileSave.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StateDispDlg.h"
+#include "platform/gdi/Dib.h"
+#include "platform/window/MessageBox.h"
+#include "ulvolib/avi/AVI2.h"
+#include "ulvolib/image/BmpFileReader.h"
+#include "ulvolib/image/JpegCodec.h"
+#include "ulvolib/image/TiffFile.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kWidth = 128, kHeight = 96, kFrames = 10;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files of a folder (and its sub-folders) with an extension, in name order.
+std::vector<fs::path> FilesWith(const fs::path& folder, const std::string& extension) {
+  std::set<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == extension) found.insert(entry.path());
+  return {found.begin(), found.end()};
+}
+
+void KeepSample(const fs::path& file, const std::string& name) {
+  if (SampleFolder().empty()) return;
+  fs::create_directories(SampleFolder());
+  fs::copy_file(file, SampleFolder() / name, fs::copy_options::overwrite_existing);
+}
+
+void Screenshot(QWidget& widget, const std::string& name) {
+  if (SampleFolder().empty()) return;
+  fs::create_directories(SampleFolder());
+  QApplication::processEvents();
+  widget.grab().save(QString::fromStdString((SampleFolder() / name).string()));
+}
+
+// The program's window as a user sees it on a wider screen, its items and buttons up to date.
+void ScreenshotOfProgram(const std::string& name) {
+  const bool maximized = Frame().isMaximized();
+  Frame().showNormal();
+  Frame().resize(1280, 800);
+  Manager().UpdateCommandElements(&Frame());
+  Screenshot(Frame(), name);
+  if (maximized) Frame().showMaximized();
+}
+
+CLuvexDoc* ActiveDoc() { return Manager().ActiveDocument(); }
+
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    out = folder / "out";
+    fs::create_directories(out);
+    AppOptions& o = App().options;
+    o.option.shortcutKey = 1;
+    o.option.rootFolder = out.string();
+    o.option.closeConvPkvd = 0;
+    o.program.fcDispType = 1;
+    o.program.cnvedFopen = 1;
+  }
+  void TearDown() override {
+    Manager().runOpenFileDialog = nullptr;
+    Manager().OnCloseAll();
+    QApplication::processEvents();
+  }
+  // File > Open File... with the file dialog answering `path`.
+  CLuvexDoc* OpenThroughMenu(const std::string& path) {
+    Manager().runOpenFileDialog = [path](std::vector<std::string>& chosen) {
+      chosen = {path};
+      return true;
+    };
+    EXPECT_TRUE(ClickMenuItem(57601));
+    EXPECT_TRUE(WaitFor([&] { return ActiveDoc() && ActiveDoc()->GetFullPath() == path; }));
+    return ActiveDoc();
+  }
+  // The key goes to the active window's view, as after a click into the picture.
+  void KeyToView(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    if (QApplication::activeWindow() != &Frame()) {
+      Frame().activateWindow();
+      QTest::qWaitForWindowActive(&Frame());
+    }
+    if (auto* doc = ActiveDoc(); doc && doc->GetLuvexView()) doc->GetLuvexView()->GetWidget()->setFocus();
+    TypeKey(key, modifiers);
+  }
+  // Answers the job window: "Conversion start", then "Close" once the run has ended.
+  void AnswerJobWindow(int& jobs) {
+    WhenModal([&jobs](QWidget* w) {
+      auto* dialog = qobject_cast<CFormatConvDlg*>(w);
+      ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
+      jobs = dialog->Jobs()->GetCount();
+      ASSERT_TRUE(ClickButton(dialog, 1));
+      ASSERT_TRUE(WaitFor([dialog] { return !dialog->IsRunning(); }));
+      Screenshot(*dialog, "road_job_window.png");
+      ASSERT_TRUE(ClickButton(dialog, 2));
+    });
+  }
+
+  platform::window::MessageBoxScript boxes;
+  fs::path folder, out;
+};
+
+TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFormat) {
+  const std::string path = testkit::WriteJdRecording((folder / "colour-bars.pkv").string(), {.blocks = {{-5, 4}}});
+  auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
+  ASSERT_NE(doc, nullptr);
+  // The recorded-file window's own menu replaces the main menu, with its tool bars shown.
+  EXPECT_EQ(Frame().CurrentMenuId(), 127);
+  ASSERT_NE(MenuItem(32953), nullptr);
+  EXPECT_TRUE(Frame().BarDock(kBarPlayback)->isVisible());
+  EXPECT_TRUE(Frame().BarDock(kBarCameraList)->isVisible());
+  ScreenshotOfProgram("road_recording_window.png");
+
+  // Stepping and jumping with the keys.
+  const FramePos first = doc->GetCurrentPos();
+  KeyToView(Qt::Key_Right);
+  EXPECT_EQ(doc->GetCurrentPos().frame, first.frame + 1);
+  KeyToView(Qt::Key_End);
+  EXPECT_EQ(doc->GetCurrentPos(), doc->GetRangeEnd());
+  KeyToView(Qt::Key_Left);
+  EXPECT_EQ(doc->GetCurrentPos().frame, doc->GetRangeEnd().frame - 1);
+  KeyToView(Qt::Key_Home);
+  EXPECT_EQ(doc->GetCurrentPos(), doc->GetRangeStart());
+  // Playing and stopping with Ctrl+Space.
+  KeyToView(Qt::Key_Space);
+  EXPECT_TRUE(WaitFor([&] { return doc->IsPlayActive(); }, std::chrono::seconds(10)));
+  QTest::qWait(300);
+  KeyToView(Qt::Key_Space);
+  EXPECT_TRUE(WaitFor([&] { return !doc->IsPlayActive(); }, std::chrono::seconds(10)));
+
+  // The recording's information (Ctrl+P).
+  std::string information;
+  WhenModal([&information](QWidget* w) {
+    auto* dialog = qobject_cast<CPropertyDlg*>(w);
+    ASSERT_NE(dialog, nullptr) << w->metaObject()->className() << " " << w->windowTitle().toStdString();
+    information = dialog->Text();
+    dialog->resize(480, 420);
+    Screenshot(*dialog, "road_information.png");
+    ASSERT_TRUE(ClickButton(dialog, 1));
+  });
+  KeyToView(Qt::Key_P);
+  EXPECT_NE(information.find("FilePath:" + path), std::string::npos) << information;
+  EXPECT_NE(information.find("Frame_Size: 128x96"), std::string::npos) << information;
+
+  // AVI through File > Convert Image Format...: the save dialog takes the type and a typed name.
+  WhenModal([this](QWidget* w) {
+    auto* dialog = qobject_cast<CConvFileSave*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(QString::fromStdString(out.string()));
+    dialog->SelectFilterForType(1);
+    dialog->OnTypeChange();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    // The name without extension, as the dialog offers names; Enter saves.
+    dialog->selectFile("clip");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  ASSERT_TRUE(ClickMenuItem(32953));
+  const fs::path avi = out / "clip.avi";
+  ASSERT_TRUE(fs::exists(avi));
+  {
+    ulvo::AVI2 file(avi.string(), 1);
+    ASSERT_EQ(file.Parse(), 1);
+    EXPECT_EQ(file.GetFrameCount(0), kFrames);
+    int w = 0, h = 0;
+    ASSERT_EQ(file.GetImageSize(w, h), 1);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+  }
+  KeepSample(avi, "road_clip.avi");
+  // The converted file opened as a document of its own (the option CNVED_FOPEN); its window's
+  // File > Close goes back to the recording.
+  ASSERT_TRUE(WaitFor([&] { return ActiveDoc() && ActiveDoc()->GetFullPath() == avi.string(); }, std::chrono::seconds(5)))
+      << (ActiveDoc() ? ActiveDoc()->GetFullPath() : "-") << " current " << Frame().MdiArea()->currentSubWindow()
+      << " active " << Frame().MdiArea()->activeSubWindow() << " windows " << Frame().MdiArea()->subWindowList().size()
+      << " appactive " << QApplication::activeWindow() << " modal " << QApplication::activeModalWidget();
+  EXPECT_EQ(Frame().CurrentMenuId(), 124);
+  EXPECT_TRUE(ClickMenuItem(57602));
+  ASSERT_TRUE(WaitFor([&] { return ActiveDoc() == doc; }));
+
+  // JPEG (Ctrl+V), TIFF and BMP (Camera > Convert Image Format...) through the job window.
+  struct Output {
+    int type;
+    const char* extension;
+    bool byKey;
+  };
+  for (const Output& o : {Output{4, ".jpg", true}, Output{2, ".tif", false}, Output{3, ".bmp", false}}) {
+    SCOPED_TRACE(o.extension);
+    App().options.conversion.defConvType = o.type;
+    int jobs = 0;
+    AnswerJobWindow(jobs);
+    if (o.byKey)
+      KeyToView(Qt::Key_V);
+    else
+      ASSERT_TRUE(ClickMenuItem(32827));
+    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(FilesWith(out, o.extension).size(), static_cast<size_t>(kFrames));
+    // Back to the recording for the next output.
+    for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList())
+      if (Manager().DocumentOf(w) == doc) Frame().MdiArea()->setActiveSubWindow(w);
+  }
+  for (const fs::path& jpg : FilesWith(out, ".jpg")) {
+    const std::vector<uint8_t> bytes = ReadBytes(jpg);
+    ulvo::JpegInfo info{};
+    ASSERT_EQ(ulvo::JpegReadHeader(bytes.data(), bytes.size(), info), 0) << jpg;
+    EXPECT_EQ(info.width, kWidth);
+    EXPECT_EQ(info.height, kHeight);
+  }
+  for (const fs::path& tif : FilesWith(out, ".tif")) {
+    ulvo::TiffFile tiff;
+    ASSERT_EQ(tiff.Read(tif.string(), 0), 1) << tif;
+    EXPECT_EQ(tiff.GetImageWidth(), static_cast<uint32_t>(kWidth));
+    EXPECT_EQ(tiff.GetImageLength(), static_cast<uint32_t>(kHeight));
+    EXPECT_EQ(tiff.GetSamplesPerPixel(), 3u);
+  }
+  const std::vector<fs::path> bitmaps = FilesWith(out, ".bmp");
+  for (const fs::path& bmp : bitmaps) {
+    ulvo::BmpFileReader reader;
+    ASSERT_EQ(reader.LoadBmpFile(bmp.string()), 1) << bmp;
+    EXPECT_EQ(reader.m_InfoHeader.biWidth, kWidth);
+    EXPECT_EQ(reader.m_InfoHeader.biHeight, kHeight);
+    EXPECT_EQ(reader.m_InfoHeader.biBitCount, 24);
+  }
+  KeepSample(FilesWith(out, ".jpg").front(), "road_frame.jpg");
+  KeepSample(FilesWith(out, ".tif").front(), "road_frame.tif");
+  KeepSample(bitmaps.front(), "road_frame.bmp");
+
+  // The BMP files open as one image sequence that steps through every frame.
+  Manager().OnCloseAll();
+  CLuvexDoc* sequence = OpenThroughMenu(bitmaps.front().string());
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(Frame().CurrentMenuId(), 121);
+  EXPECT_EQ(sequence->GetLastPos().frame - sequence->GetFirstPos().frame + 1, kFrames);
+  const FramePos start = sequence->GetCurrentPos();
+  KeyToView(Qt::Key_Right);
+  EXPECT_EQ(sequence->GetCurrentPos().frame, start.frame + 1);
+  KeyToView(Qt::Key_End);
+  EXPECT_EQ(sequence->GetCurrentPos(), sequence->GetRangeEnd());
+  ScreenshotOfProgram("road_sequence_window.png");
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+}
+
+TEST_F(RoadTest, WithTheDocumentConversionConvertImageFormatAsksForTheRecordingsOwnOutput) {
+  App().options.program.fcDispType = 0;
+  App().options.program.cnvedFopen = 0;
+  const std::string path = testkit::WriteJdRecording((folder / "take.pkv").string(), {.blocks = {{0, 5}}});
+  ASSERT_NE(OpenThroughMenu(path), nullptr);
+  WhenModal([this](QWidget* w) {
+    auto* dialog = qobject_cast<CConvFileSave*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(QString::fromStdString(out.string()));
+    dialog->SelectFilterForType(4);
+    dialog->OnTypeChange();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    dialog->selectFile("still");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  ASSERT_TRUE(ClickMenuItem(32827));
+  EXPECT_EQ(FilesWith(out, ".jpg").size(), 6u);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(RoadTest, SuperimposeSettingsReachTheOpenRecordingAtOnce) {
+  const std::string path = testkit::WriteJdRecording((folder / "texts.pkv").string(), {});
+  auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(ClickMenuItem(32902));  // Superimpose > None
+  EXPECT_EQ(doc->GetSuperimposeType(), 0);
+  const auto plain = doc->GetFrameBitmapShared();
+  ASSERT_TRUE(ClickMenuItem(32904));  // Superimpose > All
+  EXPECT_EQ(doc->GetSuperimposeType(), 2);
+  const auto texts = doc->GetFrameBitmapShared();
+  ASSERT_TRUE(plain && texts);
+  const auto& a = plain->dib();
+  const auto& b = texts->dib();
+  EXPECT_FALSE(std::equal(a.bits(), a.bits() + a.sizeImage(), b.bits())) << "the texts are drawn at once";
+  ASSERT_TRUE(ClickMenuItem(32908));  // Frame Number > Relative Time(sec)
+  EXPECT_EQ(doc->GetFrameDisplayType(), 1);
+  EXPECT_EQ(doc->SuperimposeTexts().frameLabel, "Time");
+  ASSERT_TRUE(ClickMenuItem(32906));  // Comment Display switches the recording's own switch
+  EXPECT_EQ(doc->GetCommentDisplay(), App().options.conversion.siRecComment);
+  Screenshot(*doc->GetLuvexView()->GetWidget(), "road_superimposed_texts.png");
+
+  // The custom selection: a tick taken away redraws at once; OK keeps it.
+  WhenModal([](QWidget* w) {
+    auto* dialog = qobject_cast<CSpiCustomDlg*>(w);
+    ASSERT_NE(dialog, nullptr);
+    QListWidgetItem* shutter = dialog->List()->item(8);
+    ASSERT_NE(shutter, nullptr);
+    shutter->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(App().options.conversion.spi.GetValue(8), 0);
+    ASSERT_TRUE(ClickButton(dialog, 1));
+  });
+  ASSERT_TRUE(ClickMenuItem(32905));
+  EXPECT_EQ(App().options.conversion.siType, 3);
+  EXPECT_EQ(doc->GetSuperimposeType(), 3);
+  EXPECT_EQ(App().options.conversion.spi.GetValue(8), 0);
+  App().options.conversion.spi.SetValue(8, 1);
+}
+
+TEST_F(RoadTest, RecordingStatusWindowFollowsItsViewCommand) {
+  CStateDispDlg* window = Frame().StateDisplay();
+  ASSERT_NE(window, nullptr);
+  App().options.statusWindow.enable = 0;
+  ASSERT_TRUE(ClickMenuItem(33200));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(App().options.statusWindow.enable, 1);
+  window->SetState(0x18);
+  EXPECT_EQ(window->Text(), "WAITING TRIGGER");
+  Screenshot(*window, "road_recording_status.png");
+  ASSERT_TRUE(ClickMenuItem(33200));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(App().options.statusWindow.enable, 0);
+}
+
+}  // namespace
+}  // namespace pelmora::road
