@@ -19,8 +19,6 @@ struct Row {
   bool reverse;
 };
 
-constexpr bool kBoth = true;
-
 std::string TextOf(const Row& row) { return row.id != 0 ? CamParamText(row.id) : std::string(row.fixed); }
 
 template <size_t N>
@@ -42,35 +40,35 @@ std::string Reverse(const Row (&rows)[N], const std::string& text) {
 }
 
 constexpr Row kFrameInfo[] = {
-    {"C", kIdsInfoFrame, nullptr, kBoth, kBoth},   {"O", kIdsInfoTime, nullptr, kBoth, kBoth},
-    {"P", kIdsInfoMemory, nullptr, kBoth, kBoth},  {"A", kIdsInfoAbsTime, nullptr, kBoth, kBoth},
-    {"N", kIdsInfoFrame, nullptr, kBoth, false},   {"C", kIdsMarkNone, nullptr, false, kBoth},
+    {"C", kIdsInfoFrame, nullptr, true, true},   {"O", kIdsInfoTime, nullptr, true, true},
+    {"P", kIdsInfoMemory, nullptr, true, true},  {"A", kIdsInfoAbsTime, nullptr, true, true},
+    {"N", kIdsInfoFrame, nullptr, true, false},   {"C", kIdsMarkNone, nullptr, false, true},
 };
-constexpr Row kDisplayTiming[] = {{"ALWAYS", kIdsDispAlways, nullptr, kBoth, kBoth},
-                                  {"STOP", kIdsDispStop, nullptr, kBoth, kBoth}};
-constexpr Row kTriggerTimeRef[] = {{"FRAME", kIdsTriggerFrameTime, nullptr, kBoth, kBoth},
-                                   {"TRIG", kIdsTriggerSignalTime, nullptr, kBoth, kBoth}};
-constexpr Row kTextColor[] = {{"OFF", 0, "OFF", kBoth, kBoth},
-                              {"ON", kIdsColorWhite, nullptr, kBoth, kBoth},
-                              {"BLK", kIdsColorBlack, nullptr, kBoth, kBoth}};
-constexpr Row kTriggerWord[] = {{"TRIG", 0, "Trigger", kBoth, kBoth}, {"CRNT", 0, "Current", kBoth, kBoth}};
-constexpr Row kImageTriggerRef[] = {{"START", 0, "固定", kBoth, kBoth},
-                                    {"FOLLOW", 0, "追従", kBoth, kBoth},
-                                    {"MANUAL", 0, "TODO：未対応", kBoth, kBoth}};
-constexpr Row kTimeStamp[] = {{"TRIGGER", kIdsStampTrigger, nullptr, kBoth, kBoth},
-                              {"EXPOSURE", kIdsStampExposure, nullptr, kBoth, kBoth}};
-constexpr Row kPolarity[] = {{"POSI", kIdsPosi, nullptr, kBoth, kBoth}, {"NEGA", kIdsNega, nullptr, kBoth, kBoth}};
-constexpr Row kLongPolarity[] = {{"POSITIVE", kIdsPosi, nullptr, kBoth, kBoth},
-                                 {"NEGATIVE", kIdsNega, nullptr, kBoth, kBoth}};
-constexpr Row kCurrent[] = {{"POSI", kIdsCrntOn, nullptr, kBoth, kBoth}, {"NEGA", kIdsCrntOff, nullptr, kBoth, kBoth}};
-constexpr Row kExtSyncSwitch[] = {{"OFF", kIdsInternalSync, nullptr, kBoth, false},
-                                  {"ON", kIdsEstSync, nullptr, kBoth, false}};
-constexpr Row kExtSyncSource[] = {{"INT", kIdsExtSourceInt, nullptr, kBoth, kBoth},
-                                  {"EST", kIdsExtSourceEst, nullptr, kBoth, kBoth}};
-constexpr Row kExtSyncOnOff[] = {{"INT", 0, "OFF", kBoth, false}, {"EST", 0, "ON", kBoth, false}};
-constexpr Row kEventMark[] = {{"NONE", kIdsMarkNone, nullptr, kBoth, kBoth},
-                              {"FRAME", kIdsMarkFrame, nullptr, kBoth, kBoth},
-                              {"ALL", kIdsMarkAll, nullptr, kBoth, kBoth}};
+constexpr Row kDisplayTiming[] = {{"ALWAYS", kIdsDispAlways, nullptr, true, true},
+                                  {"STOP", kIdsDispStop, nullptr, true, true}};
+constexpr Row kTriggerTimeRef[] = {{"FRAME", kIdsTriggerFrameTime, nullptr, true, true},
+                                   {"TRIG", kIdsTriggerSignalTime, nullptr, true, true}};
+constexpr Row kTextColor[] = {{"OFF", 0, "OFF", true, true},
+                              {"ON", kIdsColorWhite, nullptr, true, true},
+                              {"BLK", kIdsColorBlack, nullptr, true, true}};
+constexpr Row kTriggerWord[] = {{"TRIG", 0, "Trigger", true, true}, {"CRNT", 0, "Current", true, true}};
+constexpr Row kImageTriggerRef[] = {{"START", 0, "固定", true, true},
+                                    {"FOLLOW", 0, "追従", true, true},
+                                    {"MANUAL", 0, "TODO：未対応", true, true}};
+constexpr Row kTimeStamp[] = {{"TRIGGER", kIdsStampTrigger, nullptr, true, true},
+                              {"EXPOSURE", kIdsStampExposure, nullptr, true, true}};
+constexpr Row kPolarity[] = {{"POSI", kIdsPosi, nullptr, true, true}, {"NEGA", kIdsNega, nullptr, true, true}};
+constexpr Row kLongPolarity[] = {{"POSITIVE", kIdsPosi, nullptr, true, true},
+                                 {"NEGATIVE", kIdsNega, nullptr, true, true}};
+constexpr Row kCurrent[] = {{"POSI", kIdsCrntOn, nullptr, true, true}, {"NEGA", kIdsCrntOff, nullptr, true, true}};
+constexpr Row kExtSyncSwitch[] = {{"OFF", kIdsInternalSync, nullptr, true, false},
+                                  {"ON", kIdsEstSync, nullptr, true, false}};
+constexpr Row kExtSyncSource[] = {{"INT", kIdsExtSourceInt, nullptr, true, true},
+                                  {"EST", kIdsExtSourceEst, nullptr, true, true}};
+constexpr Row kExtSyncOnOff[] = {{"INT", 0, "OFF", true, false}, {"EST", 0, "ON", true, false}};
+constexpr Row kEventMark[] = {{"NONE", kIdsMarkNone, nullptr, true, true},
+                              {"FRAME", kIdsMarkFrame, nullptr, true, true},
+                              {"ALL", kIdsMarkAll, nullptr, true, true}};
 
 // The control bar's synchronisation sources by code 1 to 4.
 struct SyncRow {
