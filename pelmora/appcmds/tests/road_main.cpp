@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   using pelmora::road::ProgramRoot;
   // A private runtime folder (short socket paths), a registry and settings of the run's own.
-  ProgramRoot() = fs::path("/tmp") / ("tvx-road-" + std::to_string(::getpid()));
+  ProgramRoot() = fs::temp_directory_path() / ("tvx-road-" + std::to_string(::getpid()));
   fs::remove_all(ProgramRoot());
   fs::create_directories(ProgramRoot() / "prog");
   fs::create_directories(ProgramRoot() / "run");
