@@ -20,17 +20,24 @@ gdi::BitmapPtr RgbFrameToBitmap(RgbFrame& frame) {
   header.biCompression = gdi::BI_RGB;
   header.biSizeImage = static_cast<uint32_t>(((rowBytes + 3) & ~size_t{3}) * frame.height);
 
-  for (size_t i = 0; i + 2 < bytes; i += 3) std::swap(frame.pixels[i], frame.pixels[i + 2]);
-
   gdi::Dib dib;
   try {
     dib = gdi::Dib::fromHeader(header, nullptr, nullptr);
   } catch (const std::invalid_argument&) {
     return nullptr;
   }
-  // The frame's rows are packed; the bitmap's are padded to four bytes.
-  for (int y = 0; y < frame.height; ++y)
-    std::memcpy(dib.scanLine(y), frame.pixels.data() + static_cast<size_t>(y) * rowBytes, rowBytes);
+  // Each packed row of the frame is written swapped into the bitmap's padded row, which then
+  // goes back over the frame's row (the frame ends up in B, G, R order too).
+  for (int y = 0; y < frame.height; ++y) {
+    uint8_t* src = frame.pixels.data() + static_cast<size_t>(y) * rowBytes;
+    uint8_t* dst = dib.scanLine(y);
+    for (size_t x = 0; x < rowBytes; x += 3) {
+      dst[x] = src[x + 2];
+      dst[x + 1] = src[x + 1];
+      dst[x + 2] = src[x];
+    }
+    std::memcpy(src, dst, rowBytes);
+  }
   return std::make_unique<gdi::Bitmap>(std::move(dib));
 }
 
