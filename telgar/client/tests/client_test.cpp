@@ -169,7 +169,10 @@ TEST_F(CommandLayer, FrameNumbersCarryTheOffset) {
   EXPECT_EQ(last, -12);
   EXPECT_FALSE(remote->IsBusy());
   cam.faults().Clear();
-  cam.SetRegister(vokacam::Codes::kBusy, 1);
+  EXPECT_FALSE(remote->IsBusy());
+  // The camera is busy while a balance runs.
+  cam.model().switches().balanceMs = 5000;
+  ASSERT_EQ(remote->RunWhiteBalance(), 0);
   EXPECT_TRUE(remote->IsBusy());
 }
 
