@@ -26,10 +26,12 @@ AddressCheck CheckAddressText(char* text, int size, uint32_t* address) {
     value = 0;
   }
   if (count != 4) return AddressCheck::Malformed;
-  // The normalised text is never longer than the text it replaces.
+  // The normalised text is never longer than the text it replaces; when it is as long, it is
+  // the same text, which may fill the whole size without a terminator: it stays untouched.
   char normal[16];
   std::snprintf(normal, sizeof normal, "%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
-  std::memcpy(text, normal, std::strlen(normal) + 1);
+  const size_t normalLength = std::strlen(normal);
+  if (normalLength < length) std::memcpy(text, normal, normalLength + 1);
   const uint32_t value32 = octets[0] << 24 | octets[1] << 16 | octets[2] << 8 | octets[3];
   if (value32 == 0 || value32 == 0xFFFFFFFFu) return AddressCheck::Refused;
   if (address) *address = value32;

@@ -138,7 +138,7 @@ int CTcpCtrl::tcpSetDstIpAddr(char* text, int size) {
   if (check != 0) return check;
   std::lock_guard guard(lock_);
   std::memset(dstAddr_, 0, sizeof dstAddr_);
-  std::strncpy(dstAddr_, text, sizeof dstAddr_ - 1);
+  std::memcpy(dstAddr_, text, strnlen(text, static_cast<size_t>(size)));  // 15 at most, checked
   return 0;
 }
 

@@ -48,7 +48,7 @@ int CUdpCtrl::udpSetDstIpAddr(char* text, int size) {
   }
   std::lock_guard guard(lock_);
   std::memset(dstAddr_, 0, sizeof dstAddr_);
-  std::strncpy(dstAddr_, text, sizeof dstAddr_ - 1);
+  std::memcpy(dstAddr_, text, strnlen(text, static_cast<size_t>(size)));  // 15 at most, checked
   dstAddress_ = value;
   return 0;
 }

@@ -227,6 +227,17 @@ TEST_F(EngineTcp, SettingsKeepTheirLimits) {
       EXPECT_STREQ(back, c.normal);
     }
   }
+  // A text that fills its stated size without a terminator: nothing past it is written or read.
+  char exact[12] = {'1', '0', '.', '0', '.', '0', '.', '7', 'X', 'Y', 'Z', '\0'};
+  ASSERT_EQ(engine->sdkSetDstIpAddr(exact, 8), 0);
+  EXPECT_EQ(std::string(exact, 11), "10.0.0.7XYZ");
+  char stored[16] = {};
+  ASSERT_EQ(engine->sdkGetDstIpAddr(stored, sizeof stored), 0);
+  EXPECT_STREQ(stored, "10.0.0.7");
+  char zeros[12] = {'0', '1', '0', '.', '0', '.', '0', '.', '7', 'X', 'Y', '\0'};
+  ASSERT_EQ(engine->sdkSetDstIpAddr(zeros, 9), 0);
+  EXPECT_EQ(std::string(zeros, 11), std::string("10.0.0.7\0XY", 11));
+
   char sixteen[] = "1.1.1.1.1.1.1.1.";  // 16 characters
   EXPECT_EQ(engine->sdkSetDstIpAddr(sixteen, sizeof sixteen), -300);
   EXPECT_EQ(engine->sdkGetExErrCode(), -318);
