@@ -74,6 +74,7 @@ void C2DVector::Parse(const std::string& text) {
       continue;
     }
     const char c = text[i++];
+    if (c == '\r' && i < text.size() && text[i] == '\n') continue;  // a text line ends in CR LF
     if (c == separator_ && !insideQuotes) {
       row.push_back(cell);
       cell.clear();

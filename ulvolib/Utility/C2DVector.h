@@ -3,12 +3,13 @@
 //
 // The file is read byte by byte. The separator ends a cell unless inside double quotes; a
 // double quote toggles quoting and is never stored (so a doubled quote adds nothing); a line
-// feed ends the line, inside quotes too, and resets the quoting. A multi-byte character of the
-// C library's current locale is taken whole: its trail bytes are never read as a separator,
-// quote or line feed. Every other byte (blanks and a carriage return included) belongs to the
-// cell. At the end of a line the last cell is kept when it is not empty or was quoted, so a
-// line ending in a separator gets no empty last cell while two separators in a row give an
-// empty cell between them; a line without a cell adds no row.
+// feed ends the line, inside quotes too, and resets the quoting; a carriage return right before
+// it is dropped, as a text-mode read drops it. A multi-byte character of the C library's current
+// locale is taken whole: its trail bytes are never read as a separator, quote or line feed.
+// Every other byte (blanks and a lone carriage return included) belongs to the cell. At the
+// end of a line the last cell is kept when it is not empty or was quoted, so a line ending in a
+// separator gets no empty last cell while two separators in a row give an empty cell between
+// them; a line without a cell adds no row.
 
 #include <string>
 #include <vector>
