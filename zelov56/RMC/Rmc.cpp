@@ -254,6 +254,7 @@ uint32_t CRmcHandler::Run() {
   if (manager) manager->WriteActivityLog(StartLine());
   startEvent.Set();
   uint32_t tickTime = GetTickCount();
+  uint32_t checkTime = tickTime;
   while (!terminate) {
     // While a command or an inquiry list is in flight its time-out is checked at least every
     // kTimeoutCheckMs, so that it ends with status 7 even when the poll tick is stopped.
@@ -277,6 +278,12 @@ uint32_t CRmcHandler::Run() {
         Dispatch(16, &none);
       }
       if (result != ulvo::WAIT_OBJECT_0) continue;
+    } else if (checking && result == ulvo::WAIT_OBJECT_0 &&
+               GetTickCount() - checkTime >= kTimeoutCheckMs) {
+      // Messages that keep arriving never let the wait time out: the check comes all the same.
+      checkTime = GetTickCount();
+      CMsgObject none;
+      Dispatch(16, &none);
     }
     if (result == ulvo::WAIT_OBJECT_0) {
       DrainQueue();
@@ -284,6 +291,7 @@ uint32_t CRmcHandler::Run() {
       if (manager) manager->WriteActivityLog("[RMC ]    ev: RMC => RMC:[TM_O/PL]");
       CMsgObject none;
       Dispatch(16, &none);
+      checkTime = GetTickCount();
       if (!checking) tickTime = GetTickCount();  // a time-out check does not move the poll
     }
   }

@@ -166,7 +166,13 @@ TEST_F(ZeloLinkFaults, ADisconnectAbortsWhatWaitsOnASilentCamera) {
   EXPECT_LT(IndexOf(events, "DrpError(", mark), 0);  // a close asked for is no failure
 }
 
-TEST_F(ZeloLinkFaults, AnUnansweredCommandTimesOutWithThePollStopped) {
+// With the poll stopped an unanswered command still ends with status 7: for a quiet caller, and
+// for one that keeps asking every 100 ms while the command waits (each request wakes the command
+// channel before its time-out check would come).
+class ZeloPollStopped : public testing::ConnectedControl, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ZeloPollStopped, AnUnansweredCommandTimesOut) {
+  const bool asking = GetParam();
   int32_t seq = 0;
   ASSERT_EQ(control->Set(1803, "-1", &seq), S_OK);
   ASSERT_EQ(Status(seq), 0);
@@ -174,9 +180,20 @@ TEST_F(ZeloLinkFaults, AnUnansweredCommandTimesOutWithThePollStopped) {
   const size_t mark = log.Size();
   const auto start = Clock::now();
   ASSERT_EQ(control->Set(2020, "9", &seq), S_OK);
-  ASSERT_GE(log.WaitFor("CommandEnd(2020,7," + std::to_string(seq) + ")", mark, std::chrono::seconds(10)), 0);
+  const std::string timedOut = "CommandEnd(2020,7," + std::to_string(seq) + ")";
+  int found = -1;
+  while (found < 0 && Clock::now() - start < std::chrono::seconds(4)) {
+    if (asking) {
+      int32_t other = 0;
+      ASSERT_EQ(control->Inquiry(1502, "", &other), S_OK);
+    }
+    found = log.WaitFor(timedOut, mark, std::chrono::milliseconds(100));
+  }
+  EXPECT_GE(found, 0);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500 + 1500));
 }
+
+INSTANTIATE_TEST_SUITE_P(QuietOrAsking, ZeloPollStopped, ::testing::Bool());
 
 // No settings in the registry but the server's key and the camera search.
 class ZeloDefaultTimeouts : public testing::ConnectedControl {
