@@ -173,8 +173,10 @@ void ttStr::SetInt64(std::int64_t) { throw ttParamillegalFomat(__LINE__); }
 void ttStr::SetULong(std::uint32_t) { throw ttParamillegalFomat(__LINE__); }
 void ttStr::SetLong(std::int32_t) { throw ttParamillegalFomat(__LINE__); }
 
+// The camera closes a quoted text at a quote of either kind, so an apostrophe ends the text as
+// a double quote does.
 void ttStr::CheckQuotable(const std::string& text, int line) {
-  if (text.find_first_of("\"\r\n") != std::string::npos ||
+  if (text.find_first_of("\"'\r\n") != std::string::npos ||
       (!text.empty() && text.back() == '\\'))
     throw ttParamillegalFomat(line);
 }

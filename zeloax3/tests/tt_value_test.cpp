@@ -137,7 +137,7 @@ TEST(TtValues, TextsFromOutsideCannotLeaveTheirQuotes) {
   ttStr text;
   ttSel sel;
   sel.SetSelection("a\"b\tok");
-  for (const std::string bad : {"a\" 5 \"", "line\n12 'L' 'S'", "cr\r", "folder\\"}) {
+  for (const std::string bad : {"a\" 5 \"", "a' 5 '", "line\n12 'L' 'S'", "cr\r", "folder\\"}) {
     EXPECT_EQ(Thrown([&] { text.SetString(bad); }), kFormat) << bad;
     EXPECT_EQ(Thrown([&] { sel.SetString(bad); }), kFormat) << bad;
   }
