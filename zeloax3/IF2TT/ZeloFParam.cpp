@@ -42,9 +42,9 @@ const std::string& ZeloText::Empty() {
 #define ZFP_CHECK(code, line) \
   if (type != (code)) throw ZeloParamError(kSource, (line))
 
-bool ZeloFuncParam::GetBool() const {
+std::int32_t ZeloFuncParam::GetBool() const {
   ZFP_CHECK(ZFP_BOOL, kGetBool);
-  return boolValue != 0;
+  return boolValue;
 }
 
 std::int32_t ZeloFuncParam::GetBoolValue() const {

@@ -95,7 +95,7 @@ class ZeloFuncParam {
   void CopyFrom(const ZeloFuncParam& other) { *this = other; }
   virtual ~ZeloFuncParam() = default;
 
-  bool GetBool() const;  // the stored number: 2 stays 2
+  std::int32_t GetBool() const;  // the stored number: 2 stays 2
   std::int32_t GetLong() const;
   std::int16_t GetShort() const;
   const std::string& GetString() const;

@@ -43,7 +43,7 @@ TEST(ParamValue, KindsAndTheirFields) {
   ZeloFuncParamB flag(1022, 0, -1, -1);
   flag.SetBool(2);
   EXPECT_EQ(flag.boolValue, 2);
-  EXPECT_TRUE(flag.GetBool());
+  EXPECT_EQ(flag.GetBool(), 2);  // the number as stored, not folded to 1
   EXPECT_EQ(ZeloFuncParamS(1008, static_cast<const char*>(nullptr), -1, -1).GetString(), "");
   EXPECT_EQ(ZeloFuncParamQ(1049, 0x89abcdefu, 0x1u, -1, -1).GetQuad(), 0x189abcdefLL);
   EXPECT_EQ(ZeloFuncParamN(1074).type, ZFP_NONE);
