@@ -129,7 +129,9 @@ ZeloFuncParam ReplyResultCode(const TtParamList& r, std::int32_t id) {
         if (r.size() != 2 && r.size() != 3) throw ZeloParamCountMismatch(kSource, __LINE__, id);
         const std::size_t first = r.size() - 2;  // a leading error marker is skipped
         const std::int32_t code = Number(r, first);
-        return TextValue(id, Text(r, first + 1), code == 0 ? 0 : code + 100);
+        // 100 + the code in 32 bits: a code from the camera near the top wraps, as it always did
+        const auto status = static_cast<std::int32_t>(static_cast<std::uint32_t>(code) + 100u);
+        return TextValue(id, Text(r, first + 1), code == 0 ? 0 : status);
       },
       [&] { return TextValue(id, "", kMalformed); });
 }

@@ -113,6 +113,8 @@ TEST(ReplyConverters, TextsAndJoins) {
   add("result code with marker", ReplyResultCode, List({T("@ERR"), D(5), T("busy")}), "busy", 105);
   add("result code hex", ReplyResultCode, List({H(3), T("no")}), "no", 103);
   add("result code alone", ReplyResultCode, List({D(0)}), "", 11);
+  add("result code at the top of 32 bits", ReplyResultCode, List({H(0x7fffffffu), T("x")}), "x",
+      static_cast<std::int32_t>(0x80000063u));
   add("join with blanks", ReplyJoinWithSpace, List({T("A"), H(10), D(-5)}), "A 10 -5");
   add("join nothing", ReplyJoinWithSpace, List({}), "");
   add("join hex as signed", ReplyJoinWithComma, List({H(4294967295u), T("b")}), "-1,b");
