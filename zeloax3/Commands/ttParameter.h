@@ -9,6 +9,7 @@
 // SetFromText throws nothing (a text of the wrong form leaves the value unchanged).
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ class ttParam {
   virtual void Dump(std::ostream& out) const;
   // A copy of the text of a text kind; ttParamillegalFomat for the number kinds.
   virtual std::string GetValueText() const;
+  // A copy of the value with its kind, limits and list (a per-call copy of a template).
+  virtual std::unique_ptr<ttParam> Clone() const = 0;
 };
 
 class ttDecVal : public ttParam {
@@ -64,6 +67,7 @@ class ttDecVal : public ttParam {
   explicit ttDecVal(const std::string& token);
 
   const char* TypeName() const override { return "DEC"; }
+  std::unique_ptr<ttParam> Clone() const override { return std::make_unique<ttDecVal>(*this); }
   // A digit, "+" or "-", then digits only (a lone sign passes; an empty text fails).
   bool IsValidText(const std::string& text) const override;
   // One leading sign is taken off; the rest must pass IsValidText and is read as a signed
@@ -94,6 +98,7 @@ class ttHexVal : public ttParam {
   explicit ttHexVal(const std::string& token);
 
   const char* TypeName() const override { return "HEX"; }
+  std::unique_ptr<ttParam> Clone() const override { return std::make_unique<ttHexVal>(*this); }
   // "$" then hexadecimal digits of either case ("$" alone passes).
   bool IsValidText(const std::string& text) const override;
   void SetFromText(const std::string& text) override;
@@ -125,6 +130,7 @@ class ttStr : public ttParam {
   explicit ttStr(std::string text) : value(std::move(text)) {}
 
   const char* TypeName() const override { return "TEXT"; }
+  std::unique_ptr<ttParam> Clone() const override { return std::make_unique<ttStr>(*this); }
   // A double quote first; then, from the second character, the first double quote ends the
   // text successfully, a backslash must be followed by a double quote (which also ends it) and
   // the end of the text without a closing quote fails.
@@ -156,6 +162,7 @@ class ttSel : public ttStr {
   explicit ttSel(std::string word) : ttStr(std::move(word)) {}
 
   const char* TypeName() const override { return "SEL"; }
+  std::unique_ptr<ttParam> Clone() const override { return std::make_unique<ttSel>(*this); }
   // The text, whole and case-sensitive, is an entry of the list.
   bool IsValidText(const std::string& text) const override;
   void SetFromText(const std::string& text) override;

@@ -79,6 +79,30 @@ TEST(TtDatabase, WritesTheCommandText) {
   EXPECT_EQ(Written(db, "KEY", kFormSetting), std::to_string(longSet.size()) + " " + longSet);
 }
 
+TEST(TtDatabase, WritesFromCopiesOfTheTemplates) {
+  ttcv3db db(Table(Command("KEY", "SI") + Command("OTHER", "S")),
+             Table(Param("KEY", "S", 1, "VAL", "-10", "10") + Param("KEY", "SI", 2, "SEL", "", "", "ON\tOFF") +
+                   Param("OTHER", "S", 5, "TEXT")));
+  const ttcv3dbRec& key = *db.Find("KEY");
+  ttParamSet values = ttcv3db::CopyParams(key);
+  ASSERT_EQ(values.size(), 2u);
+  values.at(1)->SetLong(-7);
+  values.at(2)->SetString("OFF");
+  EXPECT_THROW(values.at(1)->SetLong(11), ttParamOutofrange);  // the copy keeps the limits
+  EXPECT_THROW(values.at(2)->SetString("MID"), ttParamOutofrange);  // and the list
+
+  auto written = [&](const std::string& name, int form, const ttParamSet& set) {
+    std::ostringstream out;
+    return db.WriteCommand(out, name, form, "4000", 17, 5, set) ? out.str() : "(refused)";
+  };
+  EXPECT_EQ(written("KEY", kFormSetting, values), "31 'L' 'S' 17 5 \"KEY\" 12 -7 \"OFF\"\n");
+  EXPECT_EQ(written("KEY", kFormInquiry, values), "28 'L' 'I' 17 5 \"KEY\" 12 \"OFF\"\n");
+  // The templates are untouched, and copies of another command's parameters are refused.
+  EXPECT_EQ(Written(db, "KEY", kFormSetting), "27 'L' 'S' 17 5 \"KEY\" 12 0 \"\"\n");
+  EXPECT_EQ(written("OTHER", kFormSetting, values), "(refused)");
+  EXPECT_EQ(written("KEY", kFormExecution, values), "(refused)");
+}
+
 TEST(TtDatabase, CellsFlagsAndFilters) {
   // Flags: a lower-case v anywhere. Filters: the command's cell must hold the writer's filter.
   const std::string commands = "1,A,G,1,\"3000,4000\",v,,,,n\n"

@@ -81,12 +81,39 @@ const ttcv3dbRec* ttcv3db::Find(const std::string& key) const {
 bool ttcv3db::WriteCommand(std::ostream& out, const std::string& key, int form,
                            const std::string& filter, std::uint32_t first,
                            std::uint32_t second) const {
+  return Write(out, key, form, filter, first, second, nullptr);
+}
+
+bool ttcv3db::WriteCommand(std::ostream& out, const std::string& key, int form,
+                           const std::string& filter, std::uint32_t first, std::uint32_t second,
+                           const ttParamSet& values) const {
+  return Write(out, key, form, filter, first, second, &values);
+}
+
+ttParamSet ttcv3db::CopyParams(const ttcv3dbRec& command) {
+  ttParamSet copies;
+  for (const auto& [position, param] : command.params)
+    if (param->value) copies.emplace(position, param->value->Clone());
+  return copies;
+}
+
+bool ttcv3db::Write(std::ostream& out, const std::string& key, int form, const std::string& filter,
+                    std::uint32_t first, std::uint32_t second, const ttParamSet* values) const {
   const ttcv3dbRec* command = Find(key);
   if (command == nullptr || command->filter.find(filter) == std::string::npos || form < 0 ||
       form > kFormExecution || !command->Usable(form))
     return false;
   std::vector<ttParam*> params;
-  command->CollectParams(params, form, filter);
+  if (values == nullptr) {
+    command->CollectParams(params, form, filter);
+  } else {
+    for (const auto& [position, param] : command->params) {
+      if (param->filter.find(filter) == std::string::npos || !param->UsedFor(form)) continue;
+      const auto copy = values->find(position);
+      if (copy == values->end() || !copy->second) return false;  // not copied from this command
+      params.push_back(copy->second.get());
+    }
+  }
   std::ostringstream text;
   text << '\'' << command->category << "' '" << TypeLetter(form) << "' " << first << ' ' << second
        << " \"" << command->key << "\" " << command->code;

@@ -2,8 +2,9 @@
 // The node's tt command and parameter databases, read from the command file ttcmd.csv and the
 // parameter file ttprm.csv that the registry values TtCmdDb and TtPrmDb name: which commands
 // the camera understands, in which forms, and which parameters each carries in which order, of
-// which kind and within which limits. Built once per node; afterwards only the value templates
-// change, on the command channel's thread.
+// which kind and within which limits. Built once per node. A command line may be written from
+// per-call copies of its parameter templates (ttParamSet, from CopyParams), so that threads that
+// write lines at the same time never change the shared templates.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,9 @@ class ttcv3db_record_illegal : public ulvoException {
  public:
   ttcv3db_record_illegal(int line, const std::string& text);
 };
+
+// Copies of a command's parameter templates by position, filled for one line.
+using ttParamSet = std::map<std::int32_t, std::unique_ptr<ttParam>>;
 
 class ttcv3db {
  public:
@@ -44,6 +48,12 @@ class ttcv3db {
   // a form outside 0 to 5 or a form the command may not be sent in.
   bool WriteCommand(std::ostream& out, const std::string& key, int form, const std::string& filter,
                     std::uint32_t first, std::uint32_t second) const;
+  // The same with the parameter values of `values` (copies made by CopyParams for the same
+  // command) in place of the templates.
+  bool WriteCommand(std::ostream& out, const std::string& key, int form, const std::string& filter,
+                    std::uint32_t first, std::uint32_t second, const ttParamSet& values) const;
+  // Copies of every parameter template of a command, by position.
+  static ttParamSet CopyParams(const ttcv3dbRec& command);
 
   const std::map<std::string, std::unique_ptr<ttcv3dbRec>>& Commands() const { return commands_; }
 
@@ -52,6 +62,8 @@ class ttcv3db {
 
  private:
   void Load(const ttcv3csv& commands, const ttcpv3csv& parameters);
+  bool Write(std::ostream& out, const std::string& key, int form, const std::string& filter,
+             std::uint32_t first, std::uint32_t second, const ttParamSet* values) const;
 
   std::map<std::string, std::unique_ptr<ttcv3dbRec>> commands_;
 };
