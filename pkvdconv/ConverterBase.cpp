@@ -15,6 +15,7 @@
 #include "pkvdconv/converters/ConverterToBase.h"
 #include "platform/gdi/BmpFile.h"
 #include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/StringTableText.h"
 #include "ulvolib/Utility/TextListUtil.h"
 #include "ulvolib/Utility/WordList.h"
 
@@ -39,10 +40,7 @@ std::string Lower(std::string s) {
 }
 
 gdi::Font MakeTextFont() {
-  const char* lang = std::getenv("LC_ALL");
-  if (!lang || !*lang) lang = std::getenv("LC_MESSAGES");
-  if (!lang || !*lang) lang = std::getenv("LANG");
-  const bool japanese = lang && std::strncmp(lang, "ja", 2) == 0;
+  const bool japanese = ulvo::LanguageFromLocale() == ulvo::kStringTableJapanese;
   // The face is left to fontconfig, which picks a sans-serif face covering the locale's script.
   return gdi::CreateFont(-12, 0, 0, 0, gdi::FW_NORMAL, false, false, false,
                          japanese ? gdi::SHIFTJIS_CHARSET : gdi::ANSI_CHARSET, 3, 2, 1, 0x22, "sans-serif");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -9,6 +11,7 @@
 #include "ulvolib/Utility/CParamFile.h"
 #include "ulvolib/Utility/FormatSystemError.h"
 #include "ulvolib/Utility/SplitStringEx.h"
+#include "ulvolib/Utility/StringTableText.h"
 #include "ulvolib/Utility/ulvoException.h"
 
 namespace {
@@ -117,6 +120,52 @@ TEST(CParamFile, ClearCopyAndAssign) {
   EXPECT_EQ(s.fileName, "/x/a.prm");  // Clear keeps the file name
   s = copy;
   EXPECT_TRUE(s.loaded);
+}
+
+TEST(StringTableText, TakesOnlyTheStringsSectionWithItsEscapes) {
+  const auto table = ulvo::ParseStringTableText(
+      "# comment\n12=before any section\n[menus]\n13=a menu\n[strings]\r\n"
+      "100=one\\ttab\\nline\r\n101=back\\\\slash \\q\nno equals sign\n102=\n"
+      "105=first\n105=again\n103=ends in a lone backslash\\\n[other]\n104=skipped");
+  const std::map<int, std::string> expected = {
+      {100, "one\ttab\nline"}, {101, "back\\slash q"}, {102, ""}, {103, "ends in a lone backslash\\"}, {105, "again"}};
+  EXPECT_EQ(table, expected);
+}
+
+TEST(StringTableText, LanguageFollowsTheFirstLocaleVariableThatIsSet) {
+  struct Case {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    int expected;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, ulvo::kStringTableEnglish},
+      {nullptr, nullptr, "ja_JP.UTF-8", ulvo::kStringTableJapanese},
+      {"", "C", "ja_JP.UTF-8", ulvo::kStringTableEnglish},
+      {"ja_JP.UTF-8", "C", nullptr, ulvo::kStringTableJapanese},
+      {nullptr, "ja", "en_US.UTF-8", ulvo::kStringTableJapanese},
+  };
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(names[i]);
+    had[i] = v != nullptr;
+    if (had[i]) saved[i] = v;
+  }
+  for (const Case& c : cases) {
+    const char* values[] = {c.all, c.messages, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i] != nullptr) setenv(names[i], values[i], 1);
+      else unsetenv(names[i]);
+    }
+    EXPECT_EQ(ulvo::LanguageFromLocale(), c.expected)
+        << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+    else unsetenv(names[i]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "ulvolib/Utility/StringTableText.h"
+
+#include <cstdlib>
+
+namespace ulvo {
+
+std::map<int, std::string> ParseStringTableText(std::string_view text) {
+  std::map<int, std::string> out;
+  bool inStrings = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      inStrings = line == "[strings]";
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (!inStrings || eq == std::string_view::npos) continue;
+    const int id = std::atoi(std::string(line.substr(0, eq)).c_str());
+    std::string value;
+    value.reserve(line.size() - eq - 1);
+    for (size_t i = eq + 1; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        const char c = line[++i];
+        value.push_back(c == 'n' ? '\n' : c == 't' ? '\t' : c);
+      } else {
+        value.push_back(line[i]);
+      }
+    }
+    out[id] = std::move(value);
+  }
+  return out;
+}
+
+int LanguageFromLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0')
+      return std::string_view(v).substr(0, 2) == "ja" ? kStringTableJapanese : kStringTableEnglish;
+  }
+  return kStringTableEnglish;
+}
+
+}  // namespace ulvo
