@@ -127,7 +127,7 @@ TEST(VokaifServer, AnUnconnectedObjectRefusesItsCommandsAndFiresNothing) {
   const std::pair<DISPID, std::vector<Variant>> refused[] = {
       {DISPID_Disconnect, {}}, {DISPID_View, {}},      {DISPID_Arm, {}},
       {DISPID_Rec, {}},        {DISPID_LPlay, {}},     {DISPID_Stop, {}},
-      {DISPID_Save, {Variant("/tmp/x.pkv")}},          {DISPID_Set, {Variant(int16_t{3021}), Variant("SET")}},
+      {DISPID_Save, {Variant("/somewhere/x.pkv")}},          {DISPID_Set, {Variant(int16_t{3021}), Variant("SET")}},
       {DISPID_LiveStart, {}},  {DISPID_LiveStop, {}}};
   for (const auto& [id, args] : refused) EXPECT_EQ(Call(object.get(), id, args), S_FALSE) << "member " << id;
   Variant value;
