@@ -1,5 +1,6 @@
 #include "zelov56/ZeloV6Ctrl.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -565,9 +566,9 @@ HRESULT CZeloV6Ctrl::PkvdLiveStart(int32_t* sts) {
     return S_FALSE;
   }
   const int number = static_cast<int>(std::strtod(version.substr(0, 4).c_str(), nullptr) * 100 + 1e-9);
-  const bool model = device == "wk1 " || device == "wk3 " || device == "wk4 " ||
-                     device == "wk5 " || device == "wk6 ";
-  if (!model || number < 103) {
+  const auto& models = m_config.frameAccessModels;
+  const bool model = std::find(models.begin(), models.end(), device) != models.end();
+  if (!model || number < m_config.frameAccessMinVersion) {
     *sts = -2;
     return S_FALSE;
   }

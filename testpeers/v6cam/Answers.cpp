@@ -68,23 +68,32 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
       PutBE32(reply.bytes.data() + 12, 7);
       return true;
     }
+    session = Session{};
     session.recording = tt.Recording();
-    session.offset = 0;
+    session.size = session.recording ? session.recording->size() : 0;
     reply.bytes[4] = 'O';
-    PutBE64(reply.bytes.data() + 8, session.recording ? session.recording->size() : 0);
+    PutBE64(reply.bytes.data() + 8, session.size);
     return true;
   }
   if (Is(request, "PKVD")) {
-    const uint64_t size = session.recording ? session.recording->size() : 0;
+    // The data: the session's own bytes, then its part of the recording.
+    const uint64_t size = session.prefix.size() + session.size;
     const uint64_t remaining = size > session.offset ? size - session.offset : 0;
-    const uint32_t chunk = data.chunkBytes;
+    const uint32_t chunk = session.frameAccess && data.mclWholeReplies ? 0 : data.chunkBytes.load();
     const uint64_t n = chunk == 0 ? remaining : std::min<uint64_t>(chunk, remaining);
     reply.bytes.assign(8, 0);
     std::memcpy(reply.bytes.data(), "PKVD", 4);
     PutBE32(reply.bytes.data() + 4, static_cast<uint32_t>(n));
-    if (n > 0) {
-      reply.tail = session.recording->data() + session.offset;
-      reply.tailSize = static_cast<size_t>(n);
+    uint64_t at = session.offset, left = n;
+    if (at < session.prefix.size() && left > 0) {
+      const uint64_t own = std::min<uint64_t>(left, session.prefix.size() - at);
+      reply.bytes.insert(reply.bytes.end(), session.prefix.begin() + long(at), session.prefix.begin() + long(at + own));
+      at += own;
+      left -= own;
+    }
+    if (left > 0) {
+      reply.tail = session.recording->data() + session.base + (at - session.prefix.size());
+      reply.tailSize = static_cast<size_t>(left);
     }
     const int64_t closeAfter = data.closeAfter;
     if (closeAfter >= 0 && session.offset + n > static_cast<uint64_t>(closeAfter)) {
@@ -98,7 +107,100 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     reply.bytes.assign({'C', 'L', 'O', 'S'});
     return true;
   }
-  return false;
+  return AnswerFrameAccess(session, request, reply);
+}
+
+namespace {
+
+int64_t GetBE64(const uint8_t* p) { return static_cast<int64_t>((uint64_t{GetBE32(p)} << 32) | GetBE32(p + 4)); }
+
+}  // namespace
+
+bool V6Camera::AnswerFrameAccess(Session& session, const std::vector<uint8_t>& request, Reply& reply) {
+  const bool p = Is(request, "MCLP"), i = Is(request, "MCLI"), q = Is(request, "MCLQ");
+  if (!p && !i && !q) return false;
+  ++data.mclRequests;
+  // The head byte comes first (with three bytes of padding) when the request is four bytes long.
+  size_t base = q ? (request.size() == 12 || request.size() == 28 ? 8 : 4) : 4;
+  if (p && request.size() == 12) base = 8;
+  if (i && request.size() == 24) base = 8;
+  data.lastMclHead = base == 8 ? request[4] : 0;
+  const auto wk = tt.WkRecordingData();
+  auto field32 = [&](size_t at) { return at + 4 <= request.size() ? int32_t(GetBE32(request.data() + at)) : 0; };
+  auto field64 = [&](size_t at) { return at + 8 <= request.size() ? GetBE64(request.data() + at) : 0; };
+
+  if (q) {
+    reply.bytes.assign(36, 0);
+    std::memcpy(reply.bytes.data(), "MCLQ", 4);
+    const int refuse = data.mclQueryRefuseCode;
+    const int32_t code = field32(base);
+    if (refuse != 0 || !wk || code < 0 || code > 2) {
+      reply.bytes[4] = 'X';
+      PutBE32(reply.bytes.data() + 8, static_cast<uint32_t>(refuse != 0 ? refuse : 4));
+      return true;
+    }
+    reply.bytes[4] = 'O';
+    uint64_t a = 0, b = 0;
+    if (code == 0) {
+      a = data.mclMaxWidth > 0 ? uint64_t(data.mclMaxWidth) : uint64_t(wk->width);
+      b = data.mclMaxHeight > 0 ? uint64_t(data.mclMaxHeight) : uint64_t(wk->height);
+    } else {
+      const int64_t block = field64(base + 4), frame = field64(base + 12);
+      if (wk->FrameIndex(static_cast<int>(block), frame) < 0) {
+        reply.bytes[4] = 'X';
+        PutBE32(reply.bytes.data() + 8, 4);
+        return true;
+      }
+      if (code == 1) a = uint64_t(wk->width), b = uint64_t(wk->height);
+      else a = static_cast<uint64_t>(frame & 1);  // the straddling type: the frame's parity
+    }
+    PutBE64(reply.bytes.data() + 12, a);
+    PutBE64(reply.bytes.data() + 20, b);
+    return true;
+  }
+
+  reply.bytes.assign(16, 0);
+  std::memcpy(reply.bytes.data(), p ? "MCLP" : "MCLI", 4);
+  const int32_t block = field32(base);
+  const int64_t frame = i ? field64(base + 4) : 0;
+  const int32_t count = i ? field32(base + 12) : 0;
+  const int64_t first = wk && i ? wk->FrameIndex(block, frame) : 0;
+  int refuse = data.mclRefuseCode;
+  if (refuse == 0 && (!wk || block < 0 || size_t(block) >= wk->ranges.size() || first < 0 || (i && count <= 0)))
+    refuse = 4;
+  if (refuse != 0) {
+    reply.bytes[4] = 'X';
+    PutBE32(reply.bytes.data() + 12, static_cast<uint32_t>(refuse));
+    return true;
+  }
+  reply.bytes[4] = 'O';
+  session = Session{};
+  session.frameAccess = true;
+  if (data.mclEmpty) return true;  // accepted, and nothing to fetch
+  // The recording's header; for frames the blocks' recorded ranges describe the frames sent.
+  session.prefix.assign(wk->file.begin(), wk->file.begin() + wk->headerBytes);
+  if (i) {
+    const int64_t n = std::min<int64_t>(count, wk->FrameCount() - first);
+    int64_t k = first;
+    for (size_t b = 0; b < wk->ranges.size(); ++b) {
+      int32_t from = 0, to = -1;
+      const int64_t start = wk->FrameIndex(static_cast<int>(b), wk->ranges[b].first);
+      const int64_t end = start + (wk->ranges[b].second - wk->ranges[b].first);
+      if (k <= end && first + n - 1 >= start) {
+        from = wk->ranges[b].first + static_cast<int32_t>(std::max(first, start) - start);
+        to = wk->ranges[b].first + static_cast<int32_t>(std::min(first + n - 1, end) - start);
+      }
+      for (size_t f : {4, 12, 20}) {
+        PutBE32(session.prefix.data() + wk->playData + wk->blockTable + 72 * b + f, static_cast<uint32_t>(from));
+        PutBE32(session.prefix.data() + wk->playData + wk->blockTable + 72 * b + f + 4, static_cast<uint32_t>(to));
+      }
+    }
+    session.recording = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);
+    session.base = wk->headerBytes + uint64_t(first) * wk->frameBytes;
+    session.size = uint64_t(n) * wk->frameBytes;
+  }
+  PutBE64(reply.bytes.data() + 8, session.prefix.size() + session.size);
+  return true;
 }
 
 bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {

@@ -29,3 +29,47 @@ inline LiveColour LivePixel(int x, int y) {
 }
 
 }  // namespace v6cam
+
+namespace v6cam {
+
+// A WK-1 recording that the conversion engine can develop, for frame access: general, play
+// (either layout) with blocks and trigger stamps, fixed-pattern head, optional lookup table, and
+// frames of a computable pattern packed as the camera stores them.
+struct WkRecordingOptions {
+  std::string deviceType = "wk1 ";
+  int width = 64, height = 48;
+  int bits = 12;                          // stored bits per sample: 8, 10 or 12
+  std::vector<int> blockFrames = {10};    // frames per block; block b's range starts at kFirst(b)
+  bool bigEndian = true;                  // the header's byte order
+  bool playV2 = false;                    // the 64-block play layout
+  bool timeStamps = true;                 // header word 36 and the play's time-stamp byte
+  bool lut = false;
+  bool fpnTable = false;                  // a correction table (unity gain, no offset) per pixel
+  int rotation = 0;                       // the play's display rotation: 0, 90, 180, 270
+};
+
+struct WkRecording {
+  std::vector<uint8_t> file;
+  uint32_t headerBytes = 0;  // everything in front of the frames
+  uint32_t frameBytes = 0;
+  size_t playData = 0;       // where the play section's data starts in the file
+  size_t blockTable = 0;     // offset of the block table inside the play data
+  std::vector<std::pair<int32_t, int32_t>> ranges;  // recorded range of each block
+  int width = 0, height = 0;
+
+  // The first frame of block b's recorded range.
+  static int32_t FirstFrame(int block) { return block == 0 ? -5 : 100 * block; }
+  // The index (in recording order) of (block, frame), or -1 when the block does not hold it.
+  int64_t FrameIndex(int block, int64_t frame) const;
+  const uint8_t* Frame(int64_t index) const { return file.data() + headerBytes + index * frameBytes; }
+  int64_t FrameCount() const;
+};
+
+// The 10-bit sample of pixel (x, y) of the frame with index k (in recording order).
+inline uint16_t WkSample(int64_t k, int x, int y) {
+  return static_cast<uint16_t>((x * 13 + y * 7 + k * 29) % 1024);
+}
+
+WkRecording BuildWkRecording(const WkRecordingOptions& options);
+
+}  // namespace v6cam

@@ -157,7 +157,27 @@ void TtCamera::Record(int frames) {
   RecordLocked(frames);
 }
 
+void TtCamera::RecordWk(const WkRecordingOptions& options) {
+  auto wk = std::make_shared<WkRecording>(BuildWkRecording(options));
+  std::lock_guard guard(lock_);
+  int frames = 0;
+  for (int n : options.blockFrames) frames += n;
+  recordedFrames = frames;
+  blocks_ = static_cast<int>(options.blockFrames.size());
+  rows_["P_BLKCNTSTS"].values = {std::to_string(blocks_)};
+  recording_ = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);
+  wk_ = std::move(wk);
+  rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_->size())};
+  attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
+}
+
+std::shared_ptr<const WkRecording> TtCamera::WkRecordingData() const {
+  std::lock_guard guard(lock_);
+  return wk_;
+}
+
 void TtCamera::RecordLocked(int frames) {
+  wk_.reset();
   recordedFrames = frames;
   blocks_ = 1;
   rows_["P_BLKCNTSTS"].values = {"1"};

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "testpeers/v6cam/Recording.h"
+
 namespace v6cam {
 
 struct TtCommandRow {
@@ -40,6 +42,10 @@ class TtCamera {
   // The recorded file of the last recording (null before the first one or for 0 frames): what
   // the recording-data connection serves.
   std::shared_ptr<const std::vector<uint8_t>> Recording() const;
+  // Records a WK-1 recording that the conversion engine develops (frame access serves it, and a
+  // download fetches it); the recording and its layout.
+  void RecordWk(const WkRecordingOptions& options);
+  std::shared_ptr<const WkRecording> WkRecordingData() const;
 
   // Values by command name (for tests and the recording-data side).
   std::string Value(const std::string& name) const;
@@ -69,6 +75,7 @@ class TtCamera {
   int blocks_ = 0;
   int currentSize_ = 1;
   std::shared_ptr<const std::vector<uint8_t>> recording_;
+  std::shared_ptr<const WkRecording> wk_;
   std::string unanswered_;
 };
 

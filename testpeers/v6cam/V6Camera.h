@@ -35,6 +35,15 @@ struct DataSwitches {
   std::atomic<bool> refuseOpen{false};      // OPEN is refused (with error code 7)
   std::atomic<int64_t> closeAfter{-1};      // the connection closes after that many data bytes
   std::atomic<int> lastOpenHead{-1};        // the head byte of the last OPEN; 0 when it had none
+  // Frame access (MCLP, MCLI, MCLQ).
+  std::atomic<int> mclRefuseCode{0};        // MCLP and MCLI refused with this camera code (0: no)
+  std::atomic<int> mclQueryRefuseCode{0};   // MCLQ refused with this camera code (0: no)
+  std::atomic<bool> mclEmpty{false};        // MCLP and MCLI accepted with size 0
+  std::atomic<bool> mclWholeReplies{false}; // one PKVD reply carries all the data (larger than a slot)
+  std::atomic<int> mclMaxWidth{0};          // the largest frame MCLQ reports (0: the recording's)
+  std::atomic<int> mclMaxHeight{0};
+  std::atomic<int> lastMclHead{-1};         // the head byte of the last frame-access request
+  std::atomic<int> mclRequests{0};          // MCLP, MCLI and MCLQ requests answered
 };
 
 // What the live connection sends.
@@ -97,10 +106,14 @@ class V6Camera {
  private:
   void SearchLoop();
   void AcceptLoop(int channel);
-  // What one connection remembers between requests.
+  // What one connection remembers between requests: the data the PKVD requests fetch, bytes of
+  // its own (a frame-access header) followed by a part of a recording.
   struct Session {
+    std::vector<uint8_t> prefix;
     std::shared_ptr<const std::vector<uint8_t>> recording;
-    uint64_t offset = 0;
+    uint64_t base = 0, size = 0;  // the part of the recording
+    uint64_t offset = 0;          // fetched so far
+    bool frameAccess = false;
   };
   // A reply: its bytes, then (for recorded data) a run of bytes that is sent where it lies.
   struct Reply {
@@ -114,6 +127,8 @@ class V6Camera {
   // request gets no reply.
   bool Answer(int channel, Session& session, const std::vector<uint8_t>& request, Reply& reply);
   bool AnswerData(Session& session, const std::vector<uint8_t>& request, Reply& reply);
+  // MCLP, MCLI and MCLQ.
+  bool AnswerFrameAccess(Session& session, const std::vector<uint8_t>& request, Reply& reply);
   bool AnswerLive(const std::vector<uint8_t>& request, Reply& reply);
 
   Options options_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "testpeers/v6cam/V6Camera.h"
 
@@ -46,6 +47,23 @@ void PrintHelp() {
       "  --refuse-open       refuse the recording-data OPEN (error code 7)\n"
       "  --close-after BYTES close the recording-data connection after that many data bytes\n"
       "\n"
+      "Frame access (single frames of the recording in camera memory: MCLP, MCLI, MCLQ):\n"
+      "  --record-wk N[,N...] record a WK-1 recording the server can develop, blocks of N frames\n"
+      "                      (the frame size of --frame-size; replaces --record)\n"
+      "  --wk-bits N         stored bits per sample of that recording, 8, 10 or 12 (default 12)\n"
+      "  --wk-little-endian  its header in little-endian byte order\n"
+      "  --wk-play-v2        its play section in the 64-block layout\n"
+      "  --wk-rotation DEG   its display rotation, 0, 90, 180 or 270\n"
+      "  --wk-no-time-stamps a recording without time stamps\n"
+      "  --mcl-refuse CODE   refuse MCLP and MCLI with that camera error code\n"
+      "  --mcl-refuse-query CODE  refuse MCLQ with that camera error code\n"
+      "  --mcl-empty         accept MCLP and MCLI with a size of 0\n"
+      "  --mcl-whole-replies send all data of a frame read in one PKVD reply (larger than a\n"
+      "                      server's slot for large frames)\n"
+      "  --mcl-max WxH       the largest frame size MCLQ reports (default: the recording's)\n"
+      "  (--chunk splits the frame-access data as it splits downloads; --close-after closes the\n"
+      "  connection in the middle of it)\n"
+      "\n"
       "Live images:\n"
       "  --live-mode N       0 YC words, 4 YC words in the other byte order, 1 a bitmap, 2 a bitmap\n"
       "                      sent upside down, 3 no picture (default 0)\n"
@@ -73,6 +91,10 @@ int main(int argc, char** argv) {
   long chunk = 65536;
   long long closeAfter = -1;
   bool refuseOpen = false, refuseLive = false;
+  std::vector<int> wkBlocks;
+  v6cam::WkRecordingOptions wk;
+  int mclRefuse = 0, mclRefuseQuery = 0, mclMaxWidth = 0, mclMaxHeight = 0;
+  bool mclEmpty = false, mclWhole = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -146,6 +168,42 @@ int main(int argc, char** argv) {
       refuseOpen = true;
     } else if (a == "--close-after") {
       closeAfter = std::strtoll(value("--close-after"), nullptr, 10);
+    } else if (a == "--record-wk") {
+      std::string list = value("--record-wk");
+      for (size_t at = 0; at <= list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        const long n = std::strtol(list.substr(at, comma - at).c_str(), nullptr, 10);
+        if (n < 1 || n > 100000) {
+          std::fprintf(stderr, "v6cam: --record-wk needs frame counts of 1 to 100000\n");
+          return 2;
+        }
+        wkBlocks.push_back(static_cast<int>(n));
+        at = comma + 1;
+      }
+    } else if (a == "--wk-bits") {
+      wk.bits = static_cast<int>(std::strtol(value("--wk-bits"), nullptr, 10));
+      if (wk.bits != 8 && wk.bits != 10 && wk.bits != 12) {
+        std::fprintf(stderr, "v6cam: --wk-bits must be 8, 10 or 12\n");
+        return 2;
+      }
+    } else if (a == "--wk-little-endian") {
+      wk.bigEndian = false;
+    } else if (a == "--wk-play-v2") {
+      wk.playV2 = true;
+    } else if (a == "--wk-rotation") {
+      wk.rotation = static_cast<int>(std::strtol(value("--wk-rotation"), nullptr, 10));
+    } else if (a == "--wk-no-time-stamps") {
+      wk.timeStamps = false;
+    } else if (a == "--mcl-refuse") {
+      mclRefuse = static_cast<int>(std::strtol(value("--mcl-refuse"), nullptr, 10));
+    } else if (a == "--mcl-refuse-query") {
+      mclRefuseQuery = static_cast<int>(std::strtol(value("--mcl-refuse-query"), nullptr, 10));
+    } else if (a == "--mcl-empty") {
+      mclEmpty = true;
+    } else if (a == "--mcl-whole-replies") {
+      mclWhole = true;
+    } else if (a == "--mcl-max") {
+      size(value("--mcl-max"), mclMaxWidth, mclMaxHeight);
     } else if (a == "--live-mode") {
       liveMode = static_cast<int>(std::strtol(value("--live-mode"), nullptr, 10));
     } else if (a == "--live-size") {
@@ -178,6 +236,12 @@ int main(int argc, char** argv) {
   camera.data.chunkBytes = static_cast<uint32_t>(chunk < 0 ? 0 : chunk);
   camera.data.refuseOpen = refuseOpen;
   camera.data.closeAfter = closeAfter;
+  camera.data.mclRefuseCode = mclRefuse;
+  camera.data.mclQueryRefuseCode = mclRefuseQuery;
+  camera.data.mclEmpty = mclEmpty;
+  camera.data.mclWholeReplies = mclWhole;
+  camera.data.mclMaxWidth = mclMaxWidth;
+  camera.data.mclMaxHeight = mclMaxHeight;
   camera.live.mode = liveMode;
   camera.live.width = liveWidth;
   camera.live.height = liveHeight;
@@ -191,6 +255,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (record > 0) camera.tt.Record(record);
+  if (!wkBlocks.empty()) {
+    wk.deviceType = options.deviceType;
+    wk.width = frameWidth;
+    wk.height = frameHeight;
+    wk.blockFrames = wkBlocks;
+    camera.tt.RecordWk(wk);
+  }
   std::printf("v6cam: device \"%s\" id %u; search port %u, command %u, data %u, live %u\n",
               options.deviceType.c_str(), options.cameraId, camera.SearchPort(),
               camera.CommandPort(), camera.DataPort(), camera.LivePort());

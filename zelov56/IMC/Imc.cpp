@@ -141,9 +141,14 @@ void CImcState::OnExit(void* data) {
 }
 
 void CImcState::OnEvent(int32_t event, void* data) {
+  CMsgObject& m = Msg(data);
+  // A frame-access call while a download runs (or the thread ends) is answered at once.
+  if (m.id >= kMclConnect && m.id <= kMclStraddling) {
+    Imc().mcl->Refuse(m.id, m.data);
+    return;
+  }
   if (kind == Term) return;
   Guard([&](CImc& imc) {
-    CMsgObject& m = Msg(data);
     if (event == 1 || event == 11) {
       imc.DeferStart(m);
       return;
@@ -206,7 +211,9 @@ CImcHandler::CImcHandler(CZeloThreadManager* m)
       fcRdHead(CImcState::FcRdHead, "FcRdHead", m),
       fcFrames(CImcState::FcFrames, "FcFrames", m),
       fcClose(CImcState::FcClose, "FcClose", m),
-      fcDisconnect(CImcState::FcDisconnect, "FcDisconnecct", m) {
+      fcDisconnect(CImcState::FcDisconnect, "FcDisconnecct", m),
+      mcl(m) {
+  mcl.Install(idle);
   idle.SetTransition(1, &connect);
   idle.SetTransition(11, &fcConnect);
   idle.SetTransition(9, &term);
@@ -256,13 +263,15 @@ int32_t CImcHandler::EventOf(const CMsgObject& m) {
 // ---- thread ----
 
 CImc::CImc(CZeloThreadManager* manager)
-    : CVeyTTThread(&handlerObject, "IMC", manager), handlerObject(manager), node(manager) {
+    : CVeyTTThread(&handlerObject, "IMC", manager), handlerObject(manager), node(manager),
+      mcl(std::make_unique<CMclAccess>(*this)) {
   uint32_t mode = 0;
   pkvSaveMode = ReadRegistryDword(manager->Config().aviDownloadKey, "PkvSaveMode", mode) && mode == 1;
   freeSpace = StatVfsFreeSpace;
 }
 
 CImc::~CImc() {
+  mcl.reset();
   ResetRing();
   converter.reset();
   file.reset();  // an unfinished download leaves nothing under its name

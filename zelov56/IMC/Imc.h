@@ -16,6 +16,8 @@
 #include "ulvolib/image/ReplacingFile.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/IMC/ImcConverter.h"
+#include "zelov56/MCL/MclAccess.h"
+#include "zelov56/MCL/MclStates.h"
 #include "ulvolib/Utility/RingBuffer.h"
 #include "zelov56/Threads/VeyTTThread.h"
 
@@ -84,6 +86,7 @@ class CImcHandler : public CVeyTTHandler {
 
   CImcState connect, save, close, disconnect, error, term, fcConnect, fcRdHead, fcFrames,
       fcClose, fcDisconnect;
+  MclStates mcl;  // frame access
 };
 
 class CImc : public CVeyTTThread {
@@ -238,6 +241,11 @@ class CImc : public CVeyTTThread {
   std::unique_ptr<IImcConverter> converter;
   bool converterFinished = false;
   int32_t framesConverted = 0;
+
+  // Frame access: the calls, the request fields and what an open holds; the request records of
+  // its states.
+  std::unique_ptr<CMclAccess> mcl;
+  std::shared_ptr<void> mclRecords;
 };
 
 }  // namespace zelov56

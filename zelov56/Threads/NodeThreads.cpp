@@ -74,26 +74,52 @@ void CZeloThreadManager::StampLiveToken(bool received) {
 
 namespace zelov56 {
 
-// Frame access belongs to the recording-data channel's frame reader, which this node lacks:
-// every call reports the channel's failure result.
+// Frame access through the recording-data channel (results as the channel reports them; a node
+// without the channel reports the channel's failure).
 namespace {
 constexpr int32_t kNoFrameReader = -9999;
 }
-bool CZeloThreadManager::FrameAccessOpen() const { return false; }
-bool CZeloThreadManager::FrameReaderPrepared() const { return false; }
-int32_t CZeloThreadManager::ReadFrames(int, int32_t, int64_t, int32_t, void*, int32_t, int32_t*) {
-  return kNoFrameReader;
+bool CZeloThreadManager::FrameAccessOpen() const {
+  const CImc* imc = Imc();
+  return imc && imc->mcl->IsOpen();
 }
-int32_t CZeloThreadManager::QueryCurrentFrameSize(int32_t, int64_t, int32_t*, int32_t*) {
-  return kNoFrameReader;
+bool CZeloThreadManager::FrameReaderPrepared() const {
+  const CImc* imc = Imc();
+  return imc && imc->mcl->IsPrepared();
 }
-int32_t CZeloThreadManager::GetMaxFrameSize(int32_t*, int32_t*) { return kNoFrameReader; }
-int32_t CZeloThreadManager::QueryStraddlingType(int32_t, int64_t, int32_t*) {
-  return kNoFrameReader;
+int32_t CZeloThreadManager::ReadFrames(int kind, int32_t block, int64_t frame, int32_t count, void* buffer,
+                                       int32_t size, int32_t* length) {
+  CImc* imc = Imc();
+  if (!imc) {
+    if (length) *length = 0;
+    return kNoFrameReader;
+  }
+  return imc->mcl->ReadFrames(kind, block, frame, count, buffer, size, length);
 }
-int32_t CZeloThreadManager::SetFrameBlock(int32_t) { return kNoFrameReader; }
-int32_t CZeloThreadManager::OpenFrameAccess() { return kNoFrameReader; }
-int32_t CZeloThreadManager::CloseFrameAccess() { return kNoFrameReader; }
+int32_t CZeloThreadManager::QueryCurrentFrameSize(int32_t block, int64_t frame, int32_t* width, int32_t* height) {
+  CImc* imc = Imc();
+  return imc ? imc->mcl->QueryCurrentFrameSize(block, frame, width, height) : kNoFrameReader;
+}
+int32_t CZeloThreadManager::GetMaxFrameSize(int32_t* width, int32_t* height) {
+  CImc* imc = Imc();
+  return imc ? imc->mcl->GetMaxFrameSize(width, height) : kNoFrameReader;
+}
+int32_t CZeloThreadManager::QueryStraddlingType(int32_t block, int64_t frame, int32_t* timing) {
+  CImc* imc = Imc();
+  return imc ? imc->mcl->QueryStraddlingType(block, frame, timing) : kNoFrameReader;
+}
+int32_t CZeloThreadManager::SetFrameBlock(int32_t block) {
+  CImc* imc = Imc();
+  return imc ? imc->mcl->SetFrameBlock(block) : kNoFrameReader;
+}
+int32_t CZeloThreadManager::OpenFrameAccess() {
+  CImc* imc = Imc();
+  return imc ? imc->mcl->OpenFrameAccess() : kNoFrameReader;
+}
+int32_t CZeloThreadManager::CloseFrameAccess() {
+  CImc* imc = Imc();
+  return imc ? imc->mcl->CloseFrameAccess() : kNoFrameReader;
+}
 const char* CZeloThreadManager::FrameTypeName(int kind) {
   static const char* const names[] = {"Raw", "Luminance", "Luminance8", "RGB48", "RGB24", "DIB"};
   return kind >= 0 && kind < 6 ? names[kind] : "";

@@ -322,7 +322,7 @@ TEST(ZeloControl, FrameAccessChecksAndResultMapping) {
   auto c = NewControl();
   ASSERT_EQ(c->Connect("wk3 ", 1), S_OK);
   int32_t sts = 0;
-  // Frame access is not open; this node's recording-data channel has no frame reader.
+  // Frame access is not open.
   EXPECT_EQ(c->SetFrameSetting(0, &sts), S_FALSE);
   EXPECT_EQ(sts, -4);
 }
