@@ -34,6 +34,7 @@ TEST(VokaText, SplitTextDropsEmptyRunsAndTrimsOnRequest) {
 
 TEST(VokaText, MakeFolderPathCreatesEveryMissingLevel) {
   const std::string root = telgar::testing::TelgarTestEnv::Get().Folder("folders");
+  std::filesystem::remove_all(root);  // the levels below are created by this run, also when repeated
   const std::string deep = root + "/a/b c/d";
   EXPECT_TRUE(MakeFolderPath(deep));
   EXPECT_TRUE(std::filesystem::is_directory(deep));
