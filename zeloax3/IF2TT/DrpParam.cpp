@@ -112,18 +112,24 @@ const ZeloFuncParam& CDrpParameter::Entry(std::int32_t id) const {
   return it->second;
 }
 
+// A lookup hands out the entry as a read copies it (CopyFrom), without the range's copy test:
+// an entry whose range was turned around (a recorded start set beyond the end) still reads.
 ZeloFuncParam CDrpParameter::Find(std::int32_t id) const {
   std::lock_guard guard(lock_);
   const auto it = entries_.find(id);
   if (it == entries_.end()) throw ZeloParamError(kSource, __LINE__);
-  return it->second;
+  ZeloFuncParam copy;
+  copy.CopyFrom(it->second);
+  return copy;
 }
 
 ZeloFuncParam CDrpParameter::Lookup(std::int32_t id) const {
   std::lock_guard guard(lock_);
   const auto it = entries_.find(id);
   if (it == entries_.end()) throw ZeloParamError(kSource, __LINE__);
-  return it->second;
+  ZeloFuncParam copy;
+  copy.CopyFrom(it->second);
+  return copy;
 }
 
 bool CDrpParameter::Get(std::int32_t id, ZeloFuncParam& value) const {

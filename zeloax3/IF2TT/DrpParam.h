@@ -29,8 +29,9 @@ class CDrpParameter {
   CDrpParameter(const CDrpParameter&) = delete;
   CDrpParameter& operator=(const CDrpParameter&) = delete;
 
-  // A copy of the entry; ZeloParamError ("ZeloParamError", code 0) for an id not held. The two
-  // differ only in the source line they report.
+  // A copy of the entry, made as CopyFrom makes it (a range is handed out as held, without the
+  // copy test); ZeloParamError ("ZeloParamError", code 0) for an id not held. The two differ
+  // only in the source line they report.
   ZeloFuncParam Find(std::int32_t id) const;
   ZeloFuncParam Lookup(std::int32_t id) const;
   // A copy of the entry into `value`; false when the id is not held.

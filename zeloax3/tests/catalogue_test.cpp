@@ -223,6 +223,23 @@ TEST(BlockInfo, PlayEndsByBlockAndInBurstMode) {
   EXPECT_EQ(c.Find(3037).GetRange(), RangeL(200, 250));
 }
 
+TEST(BlockInfo, AnInvertedRangeHeldCanStillBeRead) {
+  // A recorded start beyond the recorded end turns 3038 around; the entry is held as it is,
+  // and every lookup hands it out as it is, without the range's copy test.
+  CDrpParameter c;
+  c.Update(Long(3019, 99));
+  c.Update(Long(3018, 500));
+  for (const auto& lookup : {&CDrpParameter::Find, &CDrpParameter::Lookup}) {
+    ZeloFuncParam held;
+    EXPECT_NO_THROW(held = (c.*lookup)(3038));
+    EXPECT_EQ(held.range.begin, 500);
+    EXPECT_EQ(held.range.end, 99);
+  }
+  ZeloFuncParam held;
+  EXPECT_TRUE(c.Get(3038, held));
+  EXPECT_EQ(held.range.begin, 500);
+}
+
 TEST(BlockInfo, EventTimesBeyondTheBlocks) {
   CDrpParameter c;
   c.Update(Text(3033, "10 20"));
