@@ -1,5 +1,6 @@
 // Where the options file lives, and a write at exit that fails.
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -31,7 +32,7 @@ TEST_F(OptionsFile, BesideTheProgramWhenWritableElseInTheUserFolder) {
 TEST_F(OptionsFile, DefaultIsTheProgramPathWithIni) {
   // The test program's own folder is writable, so its options file sits beside it.
   const std::string path = pelmora::OptionsFilePath();
-  const std::string name = "pelmora_settings_options_file_test.ini";
+  const std::string name = std::string(program_invocation_short_name) + ".ini";
   ASSERT_GE(path.size(), name.size());
   EXPECT_EQ(path.substr(path.size() - name.size()), name);
   EXPECT_EQ(path[path.size() - name.size() - 1], '/');

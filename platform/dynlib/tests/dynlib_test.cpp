@@ -1,5 +1,6 @@
 #include "platform/dynlib/dynlib.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -77,7 +78,7 @@ TEST(DynlibPaths, ProgramFolderHoldsThisProgram) {
   const std::string folder = dl::programFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.front(), '/');
-  EXPECT_EQ(access((folder + "/platform_dynlib_test").c_str(), X_OK), 0) << folder;
+  EXPECT_EQ(access((folder + "/" + program_invocation_short_name).c_str(), X_OK), 0) << folder;
   EXPECT_THROW(dl::loadFromProgramFolder("NoSuchLibrary.so"), dl::LoadError);
 }
 
