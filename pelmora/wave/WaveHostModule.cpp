@@ -1,0 +1,38 @@
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/wave/WaveHost.h"
+
+namespace pelmora {
+
+namespace {
+
+// The host of RegisterWaveHost: shared with the shell's services, looked up here.
+std::weak_ptr<CWaveAddinHost>& Installed() {
+  static std::weak_ptr<CWaveAddinHost> host;
+  return host;
+}
+
+// The shell's host: takes the application's error log and main window when it starts.
+class ApplicationWaveHost : public CWaveAddinHost {
+ public:
+  bool StartAddins(const std::string& folder) override {
+    if (CQuorvelApp* app = CQuorvelApp::Get()) {
+      SetLog(&app->errorLog);
+      SetWaveWarningLog(&app->errorLog);
+      // The main window and, as the module instance, the application object.
+      SetHostInfo(addin::AIHostInfo{static_cast<void*>(app->MainFrame()), static_cast<void*>(app)});
+    }
+    return CWaveAddinHost::StartAddins(folder);
+  }
+};
+
+}  // namespace
+
+CWaveAddinHost* WaveAddinHost() { return Installed().lock().get(); }
+
+void RegisterWaveHost() {
+  auto host = std::make_shared<ApplicationWaveHost>();
+  Installed() = host;
+  shellServices().addinHost = host;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,80 @@
+// A small add-in for the loader's tests, built several times with different FAKE_MODE values:
+//   0 plays along, 1 AddinMain refuses, 2 the bind step refuses, 3 the information step leaves
+//   AIImportReplaceAndRegisterProc empty, 4 AIInitProc fails, 5 exports no AddinMain.
+// Its table (FAKE_ENTRIES entries, tag FAKE_TAG, kind FAKE_KIND) is built through the host's
+// core operations; entry 1 answers FAKE_NAME, so that a test tells the add-ins apart.
+
+#include <cstdint>
+
+#include "addin/common/AddinContract.h"
+#include "addin/common/HostCore.h"
+
+#ifndef FAKE_MODE
+#define FAKE_MODE 0
+#endif
+
+namespace {
+
+using namespace addin;
+
+HostCore core;
+AIHFT table = nullptr;
+int terms = 0;
+
+const char* Name() { return FAKE_NAME; }
+int Zero() { return 0; }
+
+int ExportHFTs(AIHFT* out) {
+  if (table != nullptr) return 1;
+  table = core.NewHft(FAKE_ENTRIES);
+  if (table == nullptr) return 0;
+  core.SetHftProc(table, 1, ProcWord(&Name));
+  for (int i = 2; i <= FAKE_ENTRIES; ++i) core.SetHftProc(table, i, ProcWord(&Zero));
+  core.SetHftTag(table, FAKE_TAG);
+  core.SetHftKind(table, FAKE_KIND);
+  core.SetHftVersion(table, kInterfaceVersion);
+  if (!core.ValidateHft(table)) return 0;
+  *out = table;
+  return 1;
+}
+int Import() { return 1; }
+int Init(int* kind) {
+  *kind = FAKE_KIND;
+  return FAKE_MODE == 4 ? 0 : 1;
+}
+int Term() {
+  ++terms;
+  if (table != nullptr) core.FreeHft(table);
+  table = nullptr;
+  return 1;
+}
+int GetInfo(AIWord version, AIAddinInfo* info) {
+  if (version != kInterfaceVersion) return 0;
+  info->name = FAKE_NAME;
+  info->exportHFTs = &ExportHFTs;
+  info->importReplaceAndRegister = FAKE_MODE == 3 ? nullptr : &Import;
+  info->init = &Init;
+  info->term = &Term;
+  return 1;
+}
+int Bind(AIWord version, AIBindRecord* record) {
+  if (FAKE_MODE == 2 || version != kInterfaceVersion || record->version != kInterfaceVersion) return 0;
+  core = HostCore(record->hostTable);
+  record->infoStep = &GetInfo;
+  return 1;
+}
+
+}  // namespace
+
+#if FAKE_MODE != 5
+extern "C" __attribute__((visibility("default"))) int AddinMain(AIWord hostVersion, AIWord* outVersion,
+                                                               AIBindFn* outBind, const AIHostInfo*) {
+  if (FAKE_MODE == 1) return 0;
+  *outVersion = hostVersion < kInterfaceVersion ? hostVersion : kInterfaceVersion;
+  *outBind = &Bind;
+  return 1;
+}
+#endif
+
+// How often AITermProc ran (read by the tests through dlsym).
+extern "C" __attribute__((visibility("default"))) int FakeAddinTerms() { return terms; }

@@ -1,0 +1,303 @@
+// Waveform data sets over the real FiowVwf.adm loaded from a temporary add-ins folder: the file
+// written through the host's wrapper equals the layout, a data set reads it back, documents
+// attach and detach, the last detach writes back (and reports a write-back that fails), the
+// comment's escapes, the information text and the acquisition device list.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "addin/wave_fio/tests/VwfFixture.h"
+#include "common/ErrorLog.h"
+#include "pelmora/wave/HostTable.h"
+#include "pelmora/wave/WacqDeviceList.h"
+#include "pelmora/wave/WaveDataSet.h"
+#include "pelmora/wave/WaveHost.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pw = platform::window;
+using namespace fiowvwf::test;
+
+class RecordedLog : public CPelmoraErrLog {
+ public:
+  bool Write(const std::string& text) override {
+    lines.push_back(text);
+    return true;
+  }
+  std::vector<std::string> lines;
+};
+
+struct Document : IWaveDataListener {
+  void UpdateWaveViews(int flags) override { updates.push_back(flags); }
+  std::vector<int> updates;
+};
+
+const int kWindow = 1;
+
+// Pelmora's host with FiowVwf.adm in a temporary add-ins folder.
+class WaveHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    fs::create_directory(addins_ / "addins");
+    fs::copy_file(std::string(bin) + "/addins/FiowVwf.adm", addins_ / "addins/FiowVwf.adm");
+    host_ = std::make_unique<CWaveAddinHost>(&log_, addin::AIHostInfo{const_cast<int*>(&kWindow), const_cast<int*>(&kWindow)});
+    host_->BuildHostTable();
+    ASSERT_TRUE(host_->StartAddins(addins_ / "addins/"));
+    ASSERT_EQ(host_->GetAddinTables(109).size(), 1u);
+  }
+  void TearDown() override { host_.reset(); }
+
+  std::vector<Bytes> Blocks() {
+    return {MakeBlock({0, 2, 1000, -500, 2000, "DT9836", {}}), MakeBlock({1, 4, 500, 0, 10, "DT9832A", {}})};
+  }
+  // A data set made from copies of the blocks, as the acquisition hands them over.
+  CWaveDataSet* Acquired(const std::vector<Bytes>& blocks) {
+    std::vector<WaveBlockMemory> memory;
+    for (const Bytes& b : blocks) {
+      auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
+      std::memcpy(p, b.data(), b.size());
+      memory.push_back({p, b.size()});
+    }
+    auto* set = new CWaveDataSet(host_->Finder());
+    set->CreateFromBlocks(std::move(memory), GraphDefaults{});
+    return set;
+  }
+
+  TempFolder addins_;
+  TempFolder files_;
+  RecordedLog log_;
+  std::unique_ptr<CWaveAddinHost> host_;
+};
+
+TEST_F(WaveHostTest, GoldenFileThroughTheHostsWrapperAndBackIntoADataSet) {
+  const std::vector<Bytes> blocks = Blocks();
+  const std::vector<Bytes> items = {MakeItem(2, 1, 0x11), MakeItem(0, 3, 0x55)};
+  const std::string path = files_ / "golden.VWF";
+  WriteFile(path, MakeFile({MakeBlock({0, 1, 100, 0, 3, "old", {}})}, {},
+                           "[USER_INFO]\r\nCOMMENT=s:line one\\nline \\\\n two\r\n"));
+  std::unique_ptr<AIWio> wio = host_->FindWaveFileAddin(path);
+  ASSERT_NE(wio, nullptr) << "the extension compares without regard to case";
+  EXPECT_STREQ(wio->GetFilter(), "Vey Wave File(*.vwf)");
+  std::vector<const void*> b, i;
+  for (const Bytes& x : blocks) b.push_back(x.data());
+  for (const Bytes& x : items) i.push_back(x.data());
+  const addin::AIWaveSet set{b.size(), b.data(), i.size(), i.data()};
+  ASSERT_EQ(wio->Write(path, &set), 1);
+  EXPECT_TRUE(ReadFile(path) == MakeFile(blocks, items, "[USER_INFO]\r\nCOMMENT=s:line one\\nline \\\\n two\r\n"));
+
+  auto* data = new CWaveDataSet(host_->Finder());
+  ASSERT_EQ(data->LoadFromFile(path), 1);
+  EXPECT_EQ(data->GetPath(), path);
+  ASSERT_EQ(data->GetBlockCount(), 2);
+  for (int k = 0; k < 2; ++k) {
+    const WaveBlockMemory* m = data->GetBlock(k);
+    ASSERT_EQ(m->size, blocks[k].size());
+    EXPECT_TRUE(Bytes(m->data, m->data + m->size) == blocks[k]) << "block " << k;
+  }
+  ASSERT_EQ(data->GetGraphConfigCount(), 2);
+  std::uint8_t* record = data->GetGraphConfig(1).NewItemRecord();
+  EXPECT_TRUE(Bytes(record, record + items[1].size()) == items[1]) << "item records stay field for field";
+  FreeWaveMemory(record);
+  EXPECT_EQ(&data->GetGraphConfig(5), &data->GetGraphConfig(0));
+  EXPECT_EQ(data->GetComment(), "line one\r\nline \\n two");
+  double value = 0;
+  EXPECT_TRUE(data->Block(1).Sample(3, 9, value));
+  EXPECT_EQ(value, SampleValue(1, 3, 9));
+  EXPECT_FALSE(data->Block(1).Sample(4, 9, value)) << "no channel 4";
+  EXPECT_FALSE(data->Block(1).Sample(0, 10, value)) << "past the held samples";
+  EXPECT_FALSE(data->Block(0).Sample(0, -501, value));
+  delete data;  // nothing changed: nothing written
+  EXPECT_TRUE(ReadFile(path) == MakeFile(blocks, items, "[USER_INFO]\r\nCOMMENT=s:line one\\nline \\\\n two\r\n"));
+}
+
+TEST_F(WaveHostTest, TheLastDetachWritesBack) {
+  const std::string path = files_ / "shared.vwf";
+  CWaveDataSet* made = Acquired(Blocks());
+  ASSERT_EQ(made->Write(path), 1);
+  delete made;  // made from acquired blocks: no path, never written here
+  auto* data = new CWaveDataSet(host_->Finder());
+  ASSERT_EQ(data->LoadFromFile(path), 1);
+  Document first, second;
+  EXPECT_EQ(data->Attach(&first), 1);
+  EXPECT_EQ(data->Attach(&second), 2);
+  data->SetComment("two\r\nlines \\n here", &first);
+  EXPECT_TRUE(first.updates.empty());
+  EXPECT_EQ(second.updates, std::vector<int>{4});
+  ASSERT_EQ(data->ShiftTimeZero(10), 1);  // 1000 Hz: 10 samples
+  EXPECT_EQ(data->Block(0).FirstSample(), -490);
+  EXPECT_EQ(data->Block(0).LastSample(), 1509);
+  EXPECT_EQ(data->Block(0).TimeZeroOffset(), 10 + 7);
+  const Bytes before = ReadFile(path);
+  EXPECT_EQ(data->Detach(&first), 1);
+  EXPECT_TRUE(ReadFile(path) == before) << "still held by a document";
+  EXPECT_EQ(data->Detach(&second), 0);  // written back and deleted
+
+  CWaveDataSet reread(host_->Finder());
+  ASSERT_EQ(reread.LoadFromFile(path), 1);
+  EXPECT_EQ(reread.GetComment(), "two\r\nlines \\n here");
+  EXPECT_EQ(reread.Block(0).FirstSample(), -490);
+  EXPECT_EQ(reread.GetGraphConfigCount(), 1);
+  EXPECT_EQ(reread.GetRefCount(), 0);
+  EXPECT_EQ(reread.Detach(nullptr), 1) << "a count of 0 is left alone";
+}
+
+TEST_F(WaveHostTest, AFailedWriteBackIsReportedAndTheEditsGoElsewhere) {
+  const std::string path = files_ / "lost.vwf";
+  CWaveDataSet* made = Acquired(Blocks());
+  ASSERT_EQ(made->Write(path), 1);
+  delete made;
+  auto* data = new CWaveDataSet(host_->Finder());
+  ASSERT_EQ(data->LoadFromFile(path), 1);
+  data->errorLog = &log_;
+  const std::string other = files_ / "saved-elsewhere.vwf";
+  std::string offered;
+  data->chooseOtherPath = [&](const std::string& failed) {
+    offered = failed;
+    return other;
+  };
+  data->SetComment("kept");
+  Document doc;
+  data->Attach(&doc);
+  // The file's place is taken by a folder: the write-back cannot replace it.
+  fs::remove(path);
+  fs::create_directory(path);
+  pw::MessageBoxScript boxes;
+  boxes.answer(pw::IDYES);  // try again: fails again
+  boxes.answer(pw::IDNO);   // then another file
+  EXPECT_EQ(data->Detach(&doc), 0);
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_NE(boxes.calls()[0].text.find(path), std::string::npos) << "the file is named";
+  EXPECT_EQ(offered, path);
+  ASSERT_FALSE(log_.lines.empty());
+  EXPECT_NE(log_.lines[0].find(path), std::string::npos);
+  CWaveDataSet saved(host_->Finder());
+  ASSERT_EQ(saved.LoadFromFile(other), 1);
+  EXPECT_EQ(saved.GetComment(), "kept");
+  EXPECT_EQ(saved.GetBlockCount(), 2);
+}
+
+TEST_F(WaveHostTest, AcquiredBlocksNeverSavedAreNotWrittenAtTheLastDetach) {
+  CWaveDataSet* data = Acquired(Blocks());
+  Document doc;
+  data->Attach(&doc);
+  data->SetComment("x");
+  data->ShiftTimeZero(1);
+  pw::MessageBoxScript boxes;
+  EXPECT_EQ(data->Detach(&doc), 0);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_EQ(files_.EntryCount(), 0u);
+}
+
+TEST(WaveComment, EscapesRoundTrip) {
+  struct {
+    const char* comment;
+    const char* stored;
+  } cases[] = {
+      {"one line", "one line"},
+      {"first\r\nsecond", "first\\nsecond"},
+      {"a\r\nb \\n c", "a\\nb \\\\n c"},
+      {"\\n", "\\\\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommentToProperty(c.comment), c.stored) << c.comment;
+    EXPECT_EQ(CommentFromProperty(c.stored), c.comment) << c.stored;
+  }
+}
+
+TEST(WaveInformation, TextOfTwoBlocksAndTheBlockAccessor) {
+  std::vector<Bytes> blocks = {MakeBlock({0, 2, 1000, -5, 10, "DT9836", {}}), MakeBlock({1, 1, 500, 0, 4, "DT9832A", {}})};
+  Put16(blocks[0], 128 + 34, 5);  // range code 5
+  Put16(blocks[0], 128 + 32, 0);  // no equation
+  // Channel 0 of the second block: type 1 with equal calibration voltages.
+  PutF32(blocks[1], 128 + 20, 5.0f);
+  std::vector<WaveBlockMemory> memory;
+  for (Bytes& b : blocks) {
+    auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
+    std::memcpy(p, b.data(), b.size());
+    memory.push_back({p, b.size()});
+  }
+  RecordedLog log;
+  SetWaveWarningLog(&log);
+  CWaveDataSet data(nullptr);
+  data.CreateFromBlocks(memory, GraphDefaults{});
+  SetWaveWarningLog(nullptr);
+  ASSERT_EQ(log.lines.size(), 1u) << "the equation that cannot be applied is reported";
+  EXPECT_EQ(data.Block(1).Gradient(0), 0.0);
+  EXPECT_EQ(data.Block(0).InputRange(0), 10.0);
+  const std::string text = data.GetInformationText();
+  EXPECT_EQ(text,
+            "Trigger : 2026/03/16 14:30:05.123456\n"
+            "Sampling Rate : 1000\n"
+            "Use External Clock : OFF\n"
+            "Trigger Select : CENTER\n"
+            "Sampling Time[sec] : 0.010000\n"
+            "Sampling Range[F] : -5 -> 4\n"
+            "Sampling Range[sec] : -0.005000 -> 0.004000\n"
+            "Edge of Trigger : Rising Edge\n"
+            "Input Device : DT9836,DT9832A\n"
+            "Trigger Signal : Detected\n"
+            "\n"
+            "Input Device,Chan No,Chan Name,Range,Unit,Linear Equation,Offset[sec]\n"
+            "DT9836,0,Ch1,+/-1.25,V,Unused,0.000000\n"
+            "DT9836,1,Ch2,+/-5V,V,Gradient=2.000000, Intercept=0.250000,0.001000\n"
+            "DT9832A,0,Ch1,+/-10V,V,Gradient=2.000000, Intercept=0.250000,0.000000\n");
+  // A 1.10 block has no trigger-signal line; a string table's line with other conversions is
+  // not used.
+  Put16(blocks[0], 10, 10);
+  std::memcpy(data.GetBlock(0)->data, blocks[0].data(), 16);
+  const std::string older = data.GetInformationText([](int id) { return id == 971 ? std::string("Rate %s\n") : std::string(); });
+  EXPECT_EQ(older.find("Trigger Signal"), std::string::npos);
+  EXPECT_NE(older.find("Sampling Rate : 1000\n"), std::string::npos);
+}
+
+TEST(WacqDevices, ListFileReadAndWritten) {
+  TempFolder dir;
+  const std::string folder = dir.path() + "/";
+  WriteFile(dir / "Wacq.ini", [] {
+    const std::string t = "[WACQ_DEVICE]\nDevices=3\n[DEVICE_0]\nName=\nUse=1\n[DEVICE_1]\nName=DT9836\nUse=1\n"
+                          "[DEVICE_2]\nName=DT9832A\nUse=0\n[DEVICE_3]\nName=beyond the count\nUse=1\n";
+    return Bytes(t.begin(), t.end());
+  }());
+  WacqDeviceMap devices;
+  ASSERT_EQ(ReadWacqDeviceList(folder, devices), 1);
+  EXPECT_EQ(devices, (WacqDeviceMap{{"DT9832A", 0}, {"DT9836", 1}}));
+  devices = {{"b", 1}, {"a", 0}};
+  ASSERT_EQ(WriteWacqDeviceList(folder, devices), 1);
+  WacqDeviceMap back;
+  ASSERT_EQ(ReadWacqDeviceList(folder, back), 1);
+  EXPECT_EQ(back, devices);
+  const Bytes text = ReadFile(dir / "Wacq.ini");
+  const std::string s(text.begin(), text.end());
+  EXPECT_NE(s.find("Devices=2\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("[DEVICE_0]\nName=a\nUse=0\n[DEVICE_1]\nName=b\nUse=1\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("Name=DT9832A"), std::string::npos) << "a longer list's sections stay, beyond the count";
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    fs::remove(std::string(out) + "/Wacq.ini");
+    WacqDeviceMap sample{{"DT9832A", 0}, {"DT9836", 1}};
+    EXPECT_EQ(WriteWacqDeviceList(std::string(out) + "/", sample), 1);
+  }
+  WacqDeviceMap untouched{{"x", 1}};
+  TempFolder empty;
+  EXPECT_EQ(ReadWacqDeviceList(empty.path() + "/", untouched), 1) << "no file: the map stays";
+  EXPECT_EQ(untouched.size(), 1u);
+  EXPECT_EQ(ReadWacqDeviceList("", untouched), 0);
+
+  std::string path;
+  fs::create_directory(dir / "addins");
+  ASSERT_TRUE(GetDeviceSettingsPath(dir.path(), "DT9836", path));
+  EXPECT_EQ(path, dir.path() + "/addins/DT9836.ini");
+  for (const char* bad : {"", ".", "..", "../evil", "a/b", "a\\b"}) {
+    EXPECT_FALSE(GetDeviceSettingsPath(dir.path(), bad, path)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
