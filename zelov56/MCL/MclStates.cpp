@@ -179,7 +179,7 @@ namespace {
 
 int32_t OpenReply(CMclAccess& access, CImc& imc, int32_t event, CMsgObject& m, const char* tag) {
   ZeloBdpParam* reply = Reply(m);
-  if (event != 4 || reply == nullptr || reply != &RecordsOf(imc).block && reply != &RecordsOf(imc).frames)
+  if (event != 4 || reply == nullptr || (reply != &RecordsOf(imc).block && reply != &RecordsOf(imc).frames))
     return -1;
   const MclOpenReply r = ParseMclOpenReply(reply->buffer, std::min(reply->receivedLength, reply->bufferSize), tag);
   switch (r.kind) {

@@ -273,6 +273,36 @@ TEST_F(ZeloFrameAccess, RotationNinetyDeliversTheFrameTurnedAndTheBitmapSaysSo) 
   EXPECT_TRUE(std::equal(luminance.begin(), luminance.end(), out.begin()));
 }
 
+// The header ahead of the frames in either byte order and play layout, with and without a
+// lookup table, from a camera that cuts its replies anywhere.
+TEST_F(ZeloFrameAccess, EveryHeaderFormDevelopsAsTheRecordedFile) {
+  struct Case {
+    bool bigEndian, playV2, lut;
+  };
+  const Case cases[] = {{true, false, false}, {false, false, true}, {true, true, true}, {false, true, false}};
+  camera->data.chunkBytes = 777;
+  std::vector<uint8_t> out(2 * (40 + 64 * 48 * 3));
+  int32_t len = 0;
+  bool open = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bigEndian) + std::to_string(c.playV2) + std::to_string(c.lut));
+    v6cam::WkRecordingOptions o;
+    o.width = 64, o.height = 48, o.blockFrames = {2, 2};
+    o.bigEndian = c.bigEndian, o.playV2 = c.playV2, o.lut = c.lut;
+    Record(o);
+    if (!open) ASSERT_EQ(Open(), 0);
+    open = true;
+    ASSERT_EQ(Block(1), 0);
+    ASSERT_EQ(Frames(5, 1, 100, 2, out, len), 0);
+    ASSERT_EQ(len, 2 * (40 + 64 * 48 * 3));
+    auto engine = reader->CreateConverter(2);
+    for (int32_t i = 0; i < 2; ++i) {
+      const std::vector<uint8_t> bits = Direct(*engine, 5, 1, 100 + i, 0);
+      EXPECT_TRUE(std::equal(bits.begin(), bits.end(), out.begin() + (40 + long(bits.size())) * i + 40)) << i;
+    }
+  }
+}
+
 TEST_F(ZeloFrameAccess, OnTheEmulatedCard) {
   ASSERT_EQ(control->put_FcType(4), S_OK);
   ASSERT_EQ(control->FcSettings().FcType, 4);
