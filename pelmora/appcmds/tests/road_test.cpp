@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -324,6 +325,30 @@ TEST_F(RoadTest, SuperimposeSettingsReachTheOpenRecordingAtOnce) {
   EXPECT_EQ(doc->GetSuperimposeType(), 3);
   EXPECT_EQ(App().options.conversion.spi.GetValue(8), 0);
   App().options.conversion.spi.SetValue(8, 1);
+}
+
+TEST_F(RoadTest, WithCloseAfterConversionOnlyAConvertedRecordingCloses) {
+  App().options.option.closeConvPkvd = 1;
+  App().options.program.cnvedFopen = 0;
+  App().options.conversion.defConvType = 3;  // BMP
+  // A plain file stands where the failing job's sequence folder would go: nothing can be written.
+  std::ofstream(out / "b") << "x";
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "conversion fails" : "conversion succeeds");
+    const std::string path = testkit::WriteJdRecording((folder / (fails ? "b.pkv" : "a.pkv")).string(), {});
+    CLuvexDoc* doc = OpenThroughMenu(path);
+    ASSERT_NE(doc, nullptr);
+    int jobs = 0;
+    AnswerJobWindow(jobs);
+    ASSERT_TRUE(ClickMenuItem(32827));
+    EXPECT_EQ(jobs, 1);
+    QApplication::processEvents();
+    std::vector<CLuvexDoc*> open;
+    Manager().GetDocumentsOfType(kTmplPkvd, open);
+    EXPECT_EQ(std::count(open.begin(), open.end(), doc), fails ? 1 : 0);
+    Manager().OnCloseAll();
+    boxes.clear();
+  }
 }
 
 TEST_F(RoadTest, RecordingStatusWindowFollowsItsViewCommand) {

@@ -99,11 +99,11 @@ void CListConversion::ConvertJob(FCParam& job) {
   }
   CPkvdDoc& doc = source->Document();
   JobHost host(manager_.MainFrame(), PkvdDocOptions(), *owner_);
-  source->ConvertJob(job, host);
+  const bool converted = source->ConvertJob(job, host) == 1;
   // A source whose recording the conversion closed (CLOSE_CONV_PKVD) goes with its window; no
-  // job may reach it any more.
+  // job may reach it any more. A conversion that failed leaves its recording open.
   const AppOptions* o = PkvdDocOptions();
-  if (o && o->option.closeConvPkvd != 0 && !doc.IsPlayActive()) {
+  if (converted && o && o->option.closeConvPkvd != 0 && !doc.IsPlayActive()) {
     if (dialog_) dialog_->ForgetDocument(source);
     job.sourceDocument = nullptr;
     doc.OnCloseDocument();
