@@ -418,9 +418,9 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
     if (kind_ == kReaderAvi2) {
       int w = 0, h = 0;
       avi2_->GetImageSize(w, h);
+      if (!WholeFrameRate(avi2_->GetFrameRate(0), &frameRate_)) return Fail(IDS_DAMAGED, E_FAIL, __LINE__);
       width_ = w;
       height_ = h < 0 ? -h : h;
-      frameRate_ = static_cast<int32_t>(avi2_->GetFrameRate(0));
       sceneCount_ = 1;
       fileName_ = fileName;
       avi2_->BeginDecompress(scene_);
@@ -456,7 +456,7 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
     vfwReader_->StreamRange(scene_, &first, &end);
     current_ = first;
     vfwReader_->ImageSize(&width_, &height_);
-    frameRate_ = static_cast<int32_t>(vfwReader_->FrameRate(true));
+    WholeFrameRate(vfwReader_->FrameRate(true), &frameRate_);  // checked when the file opened
     fileName_ = fileName;
     ulvo::DebugOutput("File Open : %s\n", fileName.c_str());
     return S_OK;
@@ -472,10 +472,16 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
       lastErrorText_ = LoadMessage(IDS_DECODE_FAILED);
       return hr;
     }
+    int32_t rate = 0;
+    if (!WholeFrameRate(grabber_->GetFrameRate(), &rate)) {
+      grabber_->Close();
+      lastErrorText_ = LoadMessage(IDS_DAMAGED);
+      return vfw::AVIERR_BADFORMAT;
+    }
+    frameRate_ = rate;
     kind_ = kReaderGrabber;
     int32_t open = 0;
     grabber_->GetSize(width_, height_, open);
-    frameRate_ = static_cast<int32_t>(grabber_->GetFrameRate());
     sceneCount_ = 1;
     fileName_ = fileName;
     grabber_->Grab(0);

@@ -50,6 +50,12 @@ int WinAvi::ScanStreams() {
   }
   scale_ = info.dwScale;
   rate_ = info.dwRate;
+  // The frame rate is handed out as whole frames per second: a header whose rate does not fit
+  // is damaged.
+  if (!WholeFrameRate(FrameRate(true), nullptr)) {
+    lastError_ = AVIERR_BADFORMAT;
+    return 0;
+  }
   width_ = static_cast<int32_t>(info.dwWidth);
   height_ = static_cast<int32_t>(info.dwHeight);
   if (info.dwStreams == 0 || (info.dwFlags & 0x20000)) {
@@ -173,6 +179,12 @@ int WinAvi::ReadStreamData(int index, uint32_t ckid, void* buffer, int32_t* leng
   const HRESULT hr = AVIStreamReadData(video_[index], ckid, buffer, length);
   lastError_ = hr;
   return hr == AVIERR_OK;
+}
+
+bool WholeFrameRate(double rate, int32_t* whole) {
+  if (!(rate >= 0 && rate < 2147483648.0)) return false;
+  if (whole != nullptr) *whole = static_cast<int32_t>(rate);
+  return true;
 }
 
 double WinAvi::FrameRate(bool round) const {

@@ -23,6 +23,10 @@ inline constexpr HRESULT kNoVideoStream = -1;
 inline constexpr HRESULT kNoFileOrDecoder = -2;
 inline constexpr HRESULT kListMismatch = -3;
 
+// A frame rate truncated to whole frames per second; false (nothing written) when the rate is
+// negative, not a number or beyond 32 bits.
+bool WholeFrameRate(double rate, int32_t* whole);
+
 class AVIConvBase {
  public:
   virtual ~AVIConvBase() = default;

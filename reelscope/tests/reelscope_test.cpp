@@ -425,4 +425,61 @@ TEST_F(Reelscope, FailuresCarryTheirTextsInBothLanguages) {
   EXPECT_EQ(LastError(), "Decoding of a stream went wrong. This format cannot be read.");
 }
 
+
+// Writes `value` over four bytes at `offset` after the first chunk tagged `tag` of the file.
+void PatchAfterTag(const std::string& path, const char* tag, size_t offset, uint32_t value) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t at = bytes.find(tag);
+  ASSERT_NE(at, std::string::npos) << tag;
+  uint8_t le[4];
+  vfw::PutLE32(le, value);
+  file.seekp(static_cast<std::streamoff>(at + offset));
+  file.write(reinterpret_cast<const char*>(le), 4);
+}
+
+// Damaged headers: a frame rate beyond whole 32-bit frames per second is refused at Open like
+// any other bad header.
+TEST_F(Reelscope, DamagedHeadersAreRefused) {
+  struct Case {
+    const char* name;
+    int openDml;
+    const char* tag;
+    size_t offset;
+    uint32_t value;
+    HRESULT open;      // Open's answer
+    bool measurable;   // GetBitmapSize answers after a successful Open
+  };
+  const Case cases[] = {
+      {"rate_plain.avi", 0, "strh", 8 + 24, 0xFFFFFFFFu, DISP_E_EXCEPTION, false},
+      {"rate_odml.avi", 1, "strh", 8 + 24, 0xFFFFFFFFu, E_FAIL, false},
+      {"rate_fits.avi", 1, "strh", 8 + 24, 2000000000u, S_OK, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteAvi2(c.name, 16, 8, 2, c.openDml);
+    PatchAfterTag(path, c.tag, c.offset, c.value);
+    auto f = Create();
+    ASSERT_EQ(f->Open(path), c.open);
+    if (c.open != S_OK) {
+      EXPECT_EQ(LastError(), LoadMessage(IDS_DAMAGED, kLangEnglish));
+      int32_t size = 0;
+      EXPECT_EQ(f->GetBitmapSize(0, &size), E_FAIL);  // stays closed
+      EXPECT_EQ(LastError(), "not opened.");
+      continue;
+    }
+    int32_t size = 0;
+    if (c.measurable) {
+      EXPECT_EQ(f->GetBitmapSize(0, &size), S_OK);
+      EXPECT_EQ(size, 40 + 16 * 8 * 3);
+      continue;
+    }
+    EXPECT_EQ(f->GetBitmapSize(0, &size), DISP_E_EXCEPTION);
+    EXPECT_EQ(LastError(), "A frame cannot be read.");
+    std::vector<uint8_t> bitmap(4096);
+    int32_t capacity = static_cast<int32_t>(bitmap.size());
+    EXPECT_EQ(f->GetBitmap(0, bitmap.data(), &capacity), DISP_E_EXCEPTION);
+  }
+}
+
 }  // namespace
