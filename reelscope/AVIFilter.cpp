@@ -288,7 +288,8 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
     if (imageSize == nullptr) return E_POINTER;
     const uint64_t capacity = *imageSize > 0 ? static_cast<uint64_t>(*imageSize) : UINT64_MAX;
     std::vector<uint8_t> packed;
-    if (!FetchBitmap(frame, packed, bitmap == nullptr)) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+    if (!FetchBitmap(frame, packed, bitmap == nullptr) || packed.size() > INT32_MAX)
+      return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
     *imageSize = static_cast<int32_t>(packed.size());
     if (bitmap == nullptr) return S_OK;
     if (packed.size() > capacity) {
@@ -305,11 +306,14 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
     if (kind_ == kReaderAvi2) {
       std::vector<uint8_t> format;
       if (!Avi2Format(format)) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-      *size = static_cast<int32_t>(format.size() + vfw::GetLE32(format.data() + 20));
+      const uint64_t bytes = format.size() + uint64_t{vfw::GetLE32(format.data() + 20)};
+      if (bytes > INT32_MAX) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+      *size = static_cast<int32_t>(bytes);
       return S_OK;
     }
     std::vector<uint8_t> packed;
-    if (!FetchBitmap(frame, packed, true)) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+    if (!FetchBitmap(frame, packed, true) || packed.size() > INT32_MAX)
+      return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
     *size = static_cast<int32_t>(packed.size());
     return S_OK;
   }

@@ -88,8 +88,11 @@ uint32_t colorTableEntries(const BITMAPINFOHEADER& header);
 // True for the bit counts a Dib holds: 1, 4, 8, 16, 24, 32.
 bool isSupportedBitCount(int bitCount);
 
-// Largest pixel buffer a Dib accepts (1 GiB), so that a size from a file cannot exhaust memory.
-inline constexpr uint64_t kMaxDibBytes = uint64_t{1} << 30;
+// The largest image the suite accepts: the pixel bytes of one decoded frame or picture (256 MiB).
+// Every reader of images and frames refuses a header that declares more before it allocates,
+// so that a size from a file cannot exhaust memory; it is far above any camera frame (2624 x
+// 1928 at three 16-bit colours is about 30 MB). A Dib holds no more either.
+inline constexpr uint64_t kMaxDibBytes = uint64_t{256} << 20;
 
 class Dib {
  public:

@@ -439,7 +439,8 @@ void PatchAfterTag(const std::string& path, const char* tag, size_t offset, uint
 }
 
 // Damaged headers: a frame rate beyond whole 32-bit frames per second is refused at Open like
-// any other bad header.
+// any other bad header; an image height that makes frames larger than the suite's largest
+// image, or larger than the frames the stream holds, leaves no bitmap size to hand out.
 TEST_F(Reelscope, DamagedHeadersAreRefused) {
   struct Case {
     const char* name;
@@ -454,6 +455,8 @@ TEST_F(Reelscope, DamagedHeadersAreRefused) {
       {"rate_plain.avi", 0, "strh", 8 + 24, 0xFFFFFFFFu, DISP_E_EXCEPTION, false},
       {"rate_odml.avi", 1, "strh", 8 + 24, 0xFFFFFFFFu, E_FAIL, false},
       {"rate_fits.avi", 1, "strh", 8 + 24, 2000000000u, S_OK, true},
+      {"height_huge.avi", 1, "strf", 8 + 8, 0x01000008u, S_OK, false},
+      {"height_beyond_frames.avi", 1, "strf", 8 + 8, 0x108u, S_OK, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gdi/Dib.h"
+
 namespace ulvo {
 
 using namespace platform::vfw;
@@ -262,18 +264,28 @@ int AVI2::GetOutputFormat(void* buffer, uint32_t& size, int stream) const {
   const uint32_t palette = std::min<uint32_t>(PaletteEntries(f), 256);
   uint32_t need = 40 + 4 * palette;
   if (stored.size() < need) need = 40;
+  // The decoded frame's size, in 64 bits: a header whose frames would be larger than the
+  // suite's largest image, or (uncompressed) larger than every frame the stream holds, is
+  // damaged and has no output format.
+  const uint64_t row = ((static_cast<uint64_t>(std::max(f.biWidth, 0)) * f.biBitCount / 8) + 3) / 4 * 4;
+  const uint64_t height = static_cast<uint64_t>(std::llabs(static_cast<long long>(f.biHeight)));
+  const uint64_t image = row * height;
+  if (image > platform::gdi::kMaxDibBytes) return 0;
+  if (IsRaw(GetCompression(stream)) && !m_video[stream].index.empty()) {
+    uint64_t largest = 0;
+    for (const IndexEntry& e : m_video[stream].index) largest = std::max<uint64_t>(largest, e.size);
+    if (image > largest) return 0;
+  }
   const uint32_t capacity = size;
   size = need;
   if (buffer == nullptr) return 1;
   if (capacity < need) return 0;
   auto* out = static_cast<uint8_t*>(buffer);
   std::memcpy(out, stored.data(), need);
-  const uint64_t row = ((static_cast<uint64_t>(std::max(f.biWidth, 0)) * f.biBitCount / 8) + 3) / 4 * 4;
-  const uint64_t height = static_cast<uint64_t>(std::llabs(static_cast<long long>(f.biHeight)));
   PutLE32(out, 40);
   PutLE16(out + 12, 1);
   PutLE32(out + 16, 0);
-  PutLE32(out + 20, static_cast<uint32_t>(std::min<uint64_t>(row * height, 0xFFFFFFFFu)));
+  PutLE32(out + 20, static_cast<uint32_t>(image));
   PutLE32(out + 24, 0);
   PutLE32(out + 28, 0);
   PutLE32(out + 36, 0);

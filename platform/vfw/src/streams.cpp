@@ -6,12 +6,11 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gdi/Dib.h"
 #include "platform/vfw/vfw.h"
 
 namespace platform::vfw {
 namespace {
-
-constexpr uint64_t kMaxFrameBytes = 1u << 30;
 
 Format StreamFormat(PAVISTREAM s) {
   int32_t size = 0;
@@ -61,7 +60,7 @@ class FrameGetter final : public IGetFrame {
     }
     VideoFormatInfo o = ReadVideoFormat(out_);
     frameBytes_ = FrameBytes(o);
-    if (frameBytes_ == 0 || frameBytes_ > kMaxFrameBytes) return false;
+    if (frameBytes_ == 0 || frameBytes_ > platform::gdi::kMaxDibBytes) return false;
     // The packed DIB handed out: 40-byte header, colour table, rows.
     const uint32_t palette = std::min<uint32_t>(PaletteEntries(o), 256);
     headerBytes_ = 40 + 4 * static_cast<size_t>(palette);
