@@ -58,7 +58,13 @@ gdi::BitmapPtr CJpegDoc::ReadFrame(const std::string& path) {
     if (!in.read(reinterpret_cast<char*>(file.data()), size)) return nullptr;
     int width = 0, height = 0, channels = 0, bits = 0;
     const std::vector<uint8_t> pixels = Decomp(file.data(), static_cast<size_t>(size), width, height, channels, bits);
-    if (pixels.empty()) return nullptr;
+    if (pixels.empty()) {
+      // A picture larger than the largest image is refused before it is decoded.
+      if (width > 0 && height > 0 &&
+          static_cast<uint64_t>(ulvo::JpegDibStride(width, channels)) * static_cast<uint64_t>(height) > gdi::kMaxDibBytes)
+        ShowLoadMessage(path + "\n" + ConvDlgText(kIdsNoDisplayResource));
+      return nullptr;
+    }
     gdi::BITMAPINFOHEADER header;
     header.biWidth = width;
     header.biHeight = height;

@@ -47,6 +47,9 @@ uint32_t Le32(const uint8_t* p) {
 
 // Largest file the direct reader takes (the largest Dib and its headers).
 constexpr uint64_t kMaxBmpFileBytes = gdi::kMaxDibBytes + 2048;
+// A file cut off inside its last row still shows (the missing pixels stay black), but only so
+// many pixel bytes may be missing: what is allocated stays bounded by what the file holds.
+constexpr uint64_t kMaxMissingPixelBytes = 65536;
 
 }  // namespace
 
@@ -131,6 +134,8 @@ gdi::BitmapPtr ParseBmpDirect(const uint8_t* data, size_t size) {
   const uint64_t stride = gdi::dibStride(header.biWidth, bits);
   const uint64_t rows = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
   if (stride == 0 || stride * rows > gdi::kMaxDibBytes) return nullptr;
+  const uint64_t missing = stride * rows - std::min<uint64_t>(stride * rows, size - start);
+  if (missing >= std::min(stride, kMaxMissingPixelBytes)) return nullptr;
 
   gdi::BITMAPINFOHEADER made = header;
   made.biSize = gdi::kInfoHeaderSize;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "pelmora/appimages/CompositeEntry.h"
@@ -255,6 +256,17 @@ TEST_F(PictureFolder, DamagedOrForeignFilesGiveNoBitmap) {
   const std::string jpeg = WriteJpeg("cut.jpg", 64, 64);
   fs::resize_file(jpeg, 40);
   EXPECT_EQ(LoadPictureFile(jpeg), nullptr);
+  // A small JPEG whose frame header declares 16000 x 16000: larger than the largest image, so
+  // refused before anything is allocated for it.
+  const std::string huge = WriteJpeg("huge.jpg", 64, 64);
+  std::fstream file(huge, std::ios::in | std::ios::out | std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t sof = bytes.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  file.seekp(static_cast<std::streamoff>(sof + 5));
+  file.write("\x3E\x80\x3E\x80", 4);  // height and width 16000, big-endian
+  file.close();
+  EXPECT_EQ(LoadPictureFile(huge), nullptr);
 }
 
 }  // namespace

@@ -270,6 +270,12 @@ TEST(DirectBmp, CutOffFilesShowAndBadHeadersAreRefused) {
       {"run-length", [&](auto& d) { put32(d, 30, 1); }},
       {"pixels past the end", [&](auto& d) { put32(d, 10, 1000000); }},
       {"pixels inside the header", [&](auto& d) { put32(d, 10, 20); }},
+      {"more rows than the file holds", [&](auto& d) { put32(d, 22, 1000); }},
+      {"a 64-byte file of 83886080 x 3 pixels", [&](auto& d) {
+         d.resize(64);
+         put32(d, 18, 83886080);
+         put32(d, 22, 3);
+       }},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> data = whole;
@@ -304,6 +310,16 @@ TEST(JpegDocument, RowsOfOddWidthsAndSequences) {
   EXPECT_EQ(pixels.size(), 1924u * height);
   EXPECT_NEAR(pixels[2], 220, 8);
   EXPECT_TRUE(CJpegDoc::Decomp(image.data(), 20, w, h, channels, bits).empty());
+  // A frame header declaring 16000 x 16000: larger than the largest image, refused undecoded.
+  std::vector<uint8_t> huge(image.data(), image.data() + length);
+  for (size_t i = 0; i + 9 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+      const uint8_t dims[4] = {0x3E, 0x80, 0x3E, 0x80};  // height and width 16000, big-endian
+      std::copy(dims, dims + 4, huge.begin() + static_cast<std::ptrdiff_t>(i + 5));
+      break;
+    }
+  EXPECT_TRUE(CJpegDoc::Decomp(huge.data(), huge.size(), w, h, channels, bits).empty());
+  EXPECT_EQ(w, 16000);
 
   for (const char* name : {"clip_1.jpg", "clip_2.jpg"}) {
     std::ofstream out(folder.Path(name), std::ios::binary);
