@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/com/boundary.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/error_info.h"
 #include "platform/com/server_module.h"
@@ -44,6 +45,7 @@ class IImageFilterBase {
 };
 
 // The object also serves as the plain frame hand-out (not reachable through QueryInterface).
+// No exception leaves a member: those that read or draw frames run through atBoundary.
 class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorInfo>,
                    public IImageFilterBase {
  public:
@@ -108,58 +110,66 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
   }
 
   HRESULT Open(const std::string& fileName) override {
-    try {
-      return OpenFile(fileName);
-    } catch (const std::exception& e) {
-      return FailText(e.what(), DISP_E_EXCEPTION, __LINE__);
-    } catch (...) {
-      return FailText(lastErrorText_, DISP_E_EXCEPTION, __LINE__);
-    }
+    return atBoundary([&]() -> HRESULT {
+      try {
+        return OpenFile(fileName);
+      } catch (const std::exception& e) {
+        return FailText(e.what(), DISP_E_EXCEPTION, __LINE__);
+      } catch (...) {
+        return FailText(lastErrorText_, DISP_E_EXCEPTION, __LINE__);
+      }
+    });
   }
 
   HRESULT Close() override {
-    grabber_->Close();
-    if (vfwReader_ == nullptr) return Fail(IDS_NO_INSTANCE, E_FAIL, __LINE__);
-    avi2_.reset();
-    kind_ = kReaderNone;
-    vfwReader_->CloseFile();
-    fileName_.clear();
-    current_ = 0;
-    return S_OK;
+    return atBoundary([&]() -> HRESULT {
+      grabber_->Close();
+      if (vfwReader_ == nullptr) return Fail(IDS_NO_INSTANCE, E_FAIL, __LINE__);
+      avi2_.reset();
+      kind_ = kReaderNone;
+      vfwReader_->CloseFile();
+      fileName_.clear();
+      current_ = 0;
+      return S_OK;
+    });
   }
 
   HRESULT Jump(int32_t frame) override {
-    int32_t first = 0, end = 0;
-    if (kind_ == kReaderGrabber) {
-      end = static_cast<int32_t>(grabber_->GetFrameCount());
-    } else if (kind_ == kReaderAvi2) {
-      end = avi2_ ? avi2_->GetFrameCount(0) : 0;
-    } else {
-      if (fileName_.empty() || dc_ == 0) {
-        ulvo::DebugOutput("%s(%d):No Opened. OpenFileName[%s] NG or DC NULL Please SetHandle() Call\n",
-                          "AVIFilter", __LINE__, fileName_.c_str());
-        return S_FALSE;
+    return atBoundary([&]() -> HRESULT {
+      int32_t first = 0, end = 0;
+      if (kind_ == kReaderGrabber) {
+        end = static_cast<int32_t>(grabber_->GetFrameCount());
+      } else if (kind_ == kReaderAvi2) {
+        end = avi2_ ? avi2_->GetFrameCount(0) : 0;
+      } else {
+        if (fileName_.empty() || dc_ == 0) {
+          ulvo::DebugOutput("%s(%d):No Opened. OpenFileName[%s] NG or DC NULL Please SetHandle() Call\n",
+                            "AVIFilter", __LINE__, fileName_.c_str());
+          return S_FALSE;
+        }
+        vfwReader_->StreamRange(scene_, &first, &end);
       }
-      vfwReader_->StreamRange(scene_, &first, &end);
-    }
-    if (frame < first || frame >= end) return Fail(IDS_INVALID_FRAME, DISP_E_EXCEPTION, __LINE__);
-    current_ = frame;
-    return S_OK;
+      if (frame < first || frame >= end) return Fail(IDS_INVALID_FRAME, DISP_E_EXCEPTION, __LINE__);
+      current_ = frame;
+      return S_OK;
+    });
   }
 
   HRESULT GetFrameCount(int32_t* frameCount) override {
-    if (frameCount == nullptr) return E_POINTER;
-    if (kind_ == kReaderGrabber) {
-      *frameCount = static_cast<int32_t>(grabber_->GetFrameCount() & 0xFFFFFFFF);
-    } else if (kind_ == kReaderAvi2) {
-      *frameCount = avi2_ ? avi2_->GetFrameCount(0) : 0;
-    } else {
-      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, DISP_E_EXCEPTION, __LINE__);
-      int32_t first = 0, end = 0;
-      vfwReader_->StreamRange(scene_, &first, &end);
-      *frameCount = end - first;
-    }
-    return S_OK;
+    return atBoundary([&]() -> HRESULT {
+      if (frameCount == nullptr) return E_POINTER;
+      if (kind_ == kReaderGrabber) {
+        *frameCount = static_cast<int32_t>(grabber_->GetFrameCount() & 0xFFFFFFFF);
+      } else if (kind_ == kReaderAvi2) {
+        *frameCount = avi2_ ? avi2_->GetFrameCount(0) : 0;
+      } else {
+        if (fileName_.empty()) return Fail(IDS_NOT_OPENED, DISP_E_EXCEPTION, __LINE__);
+        int32_t first = 0, end = 0;
+        vfwReader_->StreamRange(scene_, &first, &end);
+        *frameCount = end - first;
+      }
+      return S_OK;
+    });
   }
 
   HRESULT GetImageSize(int32_t* width, int32_t* height) override {
@@ -170,9 +180,11 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
   }
 
   HRESULT Draw() override {
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, DISP_E_EXCEPTION, __LINE__);
-    DrawFrame(dc_, rect_[0], rect_[1], rect_[2], rect_[3], current_, 0, 0);
-    return S_OK;
+    return atBoundary([&]() -> HRESULT {
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, DISP_E_EXCEPTION, __LINE__);
+      DrawFrame(dc_, rect_[0], rect_[1], rect_[2], rect_[3], current_, 0, 0);
+      return S_OK;
+    });
   }
 
   HRESULT SetDrawRect(int32_t x, int32_t y, int32_t width, int32_t height) override {
@@ -187,13 +199,15 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
   // Shows the part of the frame that starts at (x, y) and is width × height at the target's
   // origin, then stores the rectangle and draws.
   HRESULT SetImageRect(int32_t x, int32_t y, int32_t width, int32_t height) override {
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, DISP_E_EXCEPTION, __LINE__);
-    DrawFrame(dc_, 0, 0, width, height, current_, x, y, width, height);
-    rect_[0] = x;
-    rect_[1] = y;
-    rect_[2] = width;
-    rect_[3] = height;
-    return Draw();
+    return atBoundary([&]() -> HRESULT {
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, DISP_E_EXCEPTION, __LINE__);
+      DrawFrame(dc_, 0, 0, width, height, current_, x, y, width, height);
+      rect_[0] = x;
+      rect_[1] = y;
+      rect_[2] = width;
+      rect_[3] = height;
+      return Draw();
+    });
   }
 
   HRESULT get_SceneIndex(int32_t* value) override {
@@ -207,15 +221,17 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
   }
 
   HRESULT put_SceneIndex(int32_t value) override {
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
-    if (kind_ == kReaderGrabber) return S_FALSE;
-    if (kind_ == kReaderAvi2) {
+    return atBoundary([&]() -> HRESULT {
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
+      if (kind_ == kReaderGrabber) return S_FALSE;
+      if (kind_ == kReaderAvi2) {
+        scene_ = value;
+        return S_OK;
+      }
+      if (!vfwReader_->OpenStream(value)) return Fail(IDS_DECODE_FAILED, DISP_E_EXCEPTION, __LINE__);
       scene_ = value;
       return S_OK;
-    }
-    if (!vfwReader_->OpenStream(value)) return Fail(IDS_DECODE_FAILED, DISP_E_EXCEPTION, __LINE__);
-    scene_ = value;
-    return S_OK;
+    });
   }
 
   HRESULT GetFrameRate(int32_t* frameRate) override {
@@ -225,121 +241,131 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
   }
 
   HRESULT GetRange(int32_t stream, int32_t* begin, int32_t* end) override {
-    if (begin == nullptr || end == nullptr) return E_POINTER;
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
-    if (kind_ == kReaderGrabber) {
-      int64_t first = 0, last = 0;
-      grabber_->GetRange(first, last);
-      *begin = 0;
-      *end = static_cast<int32_t>(std::max<int64_t>(last, 0) + 1);
-      return S_OK;
-    }
-    if (kind_ == kReaderAvi2) {
-      *begin = 0;
-      *end = avi2_ ? avi2_->GetFrameCount(stream) : 0;
-      return S_OK;
-    }
-    return vfwReader_->StreamRange(stream, begin, end) ? S_OK : S_FALSE;
+    return atBoundary([&]() -> HRESULT {
+      if (begin == nullptr || end == nullptr) return E_POINTER;
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
+      if (kind_ == kReaderGrabber) {
+        int64_t first = 0, last = 0;
+        grabber_->GetRange(first, last);
+        *begin = 0;
+        *end = static_cast<int32_t>(std::max<int64_t>(last, 0) + 1);
+        return S_OK;
+      }
+      if (kind_ == kReaderAvi2) {
+        *begin = 0;
+        *end = avi2_ ? avi2_->GetFrameCount(stream) : 0;
+        return S_OK;
+      }
+      return vfwReader_->StreamRange(stream, begin, end) ? S_OK : S_FALSE;
+    });
   }
 
   HRESULT GetImage(int32_t frame, uint8_t* image, int32_t* imageSize) override {
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
-    if (imageSize == nullptr || image == nullptr) return E_POINTER;
-    const uint64_t capacity = *imageSize > 0 ? static_cast<uint64_t>(*imageSize) : UINT64_MAX;
-    if (kind_ == kReaderGrabber) {
-      if (grabber_->Grab(frame) < 0) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+    return atBoundary([&]() -> HRESULT {
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
+      if (imageSize == nullptr || image == nullptr) return E_POINTER;
+      const uint64_t capacity = *imageSize > 0 ? static_cast<uint64_t>(*imageSize) : UINT64_MAX;
+      if (kind_ == kReaderGrabber) {
+        if (grabber_->Grab(frame) < 0) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+        uint32_t size = 0;
+        grabber_->CopyPixels(nullptr, &size);
+        if (size > capacity) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+        grabber_->CopyPixels(image, &size);
+        *imageSize = static_cast<int32_t>(size);
+        return S_OK;
+      }
+      if (kind_ == kReaderAvi2) {
+        std::vector<uint8_t> format;
+        if (!Avi2Format(format)) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+        const uint32_t size = vfw::GetLE32(format.data() + 20);
+        if (size > capacity || !avi2_->ReadFrame(scene_, frame, format.data(), image, size))
+          return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+        *imageSize = static_cast<int32_t>(size);
+        return S_OK;
+      }
+      if (frame < 0) frame = current_;
+      if (vfwReader_->IsOwnFormat()) {
+        uint32_t size = 0;
+        vfwReader_->ReadOwnFrame(scene_, frame, nullptr, 0, nullptr, &size);
+        if (size == 0 || size > capacity ||
+            !vfwReader_->ReadOwnFrame(scene_, frame, image, size, nullptr, &size))
+          return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+        *imageSize = static_cast<int32_t>(size);
+        return S_OK;
+      }
       uint32_t size = 0;
-      grabber_->CopyPixels(nullptr, &size);
-      if (size > capacity) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-      grabber_->CopyPixels(image, &size);
+      const uint8_t* dib = vfwReader_->GetFrame(scene_, frame, &size);
+      if (dib == nullptr || size > capacity) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+      const vfw::VideoFormatInfo h = vfw::ReadVideoFormat(dib, 40);
+      std::memcpy(image, dib + h.biSize + 4 * std::min<uint32_t>(vfw::PaletteEntries(h), 256), size);
       *imageSize = static_cast<int32_t>(size);
       return S_OK;
-    }
-    if (kind_ == kReaderAvi2) {
-      std::vector<uint8_t> format;
-      if (!Avi2Format(format)) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-      const uint32_t size = vfw::GetLE32(format.data() + 20);
-      if (size > capacity || !avi2_->ReadFrame(scene_, frame, format.data(), image, size))
-        return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-      *imageSize = static_cast<int32_t>(size);
-      return S_OK;
-    }
-    if (frame < 0) frame = current_;
-    if (vfwReader_->IsOwnFormat()) {
-      uint32_t size = 0;
-      vfwReader_->ReadOwnFrame(scene_, frame, nullptr, 0, nullptr, &size);
-      if (size == 0 || size > capacity ||
-          !vfwReader_->ReadOwnFrame(scene_, frame, image, size, nullptr, &size))
-        return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-      *imageSize = static_cast<int32_t>(size);
-      return S_OK;
-    }
-    uint32_t size = 0;
-    const uint8_t* dib = vfwReader_->GetFrame(scene_, frame, &size);
-    if (dib == nullptr || size > capacity) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-    const vfw::VideoFormatInfo h = vfw::ReadVideoFormat(dib, 40);
-    std::memcpy(image, dib + h.biSize + 4 * std::min<uint32_t>(vfw::PaletteEntries(h), 256), size);
-    *imageSize = static_cast<int32_t>(size);
-    return S_OK;
+    });
   }
 
   HRESULT GetBitmap(int32_t frame, uint8_t* bitmap, int32_t* imageSize) override {
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
-    if (imageSize == nullptr) return E_POINTER;
-    const uint64_t capacity = *imageSize > 0 ? static_cast<uint64_t>(*imageSize) : UINT64_MAX;
-    std::vector<uint8_t> packed;
-    if (!FetchBitmap(frame, packed, bitmap == nullptr) || packed.size() > INT32_MAX)
-      return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-    *imageSize = static_cast<int32_t>(packed.size());
-    if (bitmap == nullptr) return S_OK;
-    if (packed.size() > capacity) {
+    return atBoundary([&]() -> HRESULT {
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
+      if (imageSize == nullptr) return E_POINTER;
+      const uint64_t capacity = *imageSize > 0 ? static_cast<uint64_t>(*imageSize) : UINT64_MAX;
+      std::vector<uint8_t> packed;
+      if (!FetchBitmap(frame, packed, bitmap == nullptr) || packed.size() > INT32_MAX)
+        return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
       *imageSize = static_cast<int32_t>(packed.size());
-      return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-    }
-    std::memcpy(bitmap, packed.data(), packed.size());
-    return S_OK;
+      if (bitmap == nullptr) return S_OK;
+      if (packed.size() > capacity) {
+        *imageSize = static_cast<int32_t>(packed.size());
+        return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+      }
+      std::memcpy(bitmap, packed.data(), packed.size());
+      return S_OK;
+    });
   }
 
   HRESULT GetBitmapSize(int32_t frame, int32_t* size) override {
-    if (size == nullptr) return E_POINTER;
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
-    if (kind_ == kReaderAvi2) {
-      std::vector<uint8_t> format;
-      if (!Avi2Format(format)) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-      const uint64_t bytes = format.size() + uint64_t{vfw::GetLE32(format.data() + 20)};
-      if (bytes > INT32_MAX) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-      *size = static_cast<int32_t>(bytes);
+    return atBoundary([&]() -> HRESULT {
+      if (size == nullptr) return E_POINTER;
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
+      if (kind_ == kReaderAvi2) {
+        std::vector<uint8_t> format;
+        if (!Avi2Format(format)) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+        const uint64_t bytes = format.size() + uint64_t{vfw::GetLE32(format.data() + 20)};
+        if (bytes > INT32_MAX) return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+        *size = static_cast<int32_t>(bytes);
+        return S_OK;
+      }
+      std::vector<uint8_t> packed;
+      if (!FetchBitmap(frame, packed, true) || packed.size() > INT32_MAX)
+        return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+      *size = static_cast<int32_t>(packed.size());
       return S_OK;
-    }
-    std::vector<uint8_t> packed;
-    if (!FetchBitmap(frame, packed, true) || packed.size() > INT32_MAX)
-      return Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
-    *size = static_cast<int32_t>(packed.size());
-    return S_OK;
+    });
   }
 
   HRESULT GetStreamOptionData(int32_t fccType, uint8_t* data, int32_t* length) override {
-    if (length == nullptr) return E_POINTER;
-    if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
-    const uint32_t id = static_cast<uint32_t>(fccType);
-    if (kind_ == kReaderGrabber || kind_ == kReaderAvi2) {
-      if (avi2_ == nullptr) return S_FALSE;
-      uint32_t size = data == nullptr ? 0 : static_cast<uint32_t>(std::max(*length, 0));
-      if (data == nullptr) {
-        if (!avi2_->GetStreamChunk(scene_, id, nullptr, size)) return S_FALSE;
-      } else if (!avi2_->GetStreamChunk(scene_, id, data, size)) {
+    return atBoundary([&]() -> HRESULT {
+      if (length == nullptr) return E_POINTER;
+      if (fileName_.empty()) return Fail(IDS_NOT_OPENED, E_FAIL, __LINE__);
+      const uint32_t id = static_cast<uint32_t>(fccType);
+      if (kind_ == kReaderGrabber || kind_ == kReaderAvi2) {
+        if (avi2_ == nullptr) return S_FALSE;
+        uint32_t size = data == nullptr ? 0 : static_cast<uint32_t>(std::max(*length, 0));
+        if (data == nullptr) {
+          if (!avi2_->GetStreamChunk(scene_, id, nullptr, size)) return S_FALSE;
+        } else if (!avi2_->GetStreamChunk(scene_, id, data, size)) {
+          return S_FALSE;
+        }
+        *length = static_cast<int32_t>(size);
+        return S_OK;
+      }
+      int32_t size = data == nullptr ? 0 : *length;
+      if (!vfwReader_->ReadStreamData(scene_, id, data, &size)) {
+        if (data == nullptr) *length = 0;
         return S_FALSE;
       }
-      *length = static_cast<int32_t>(size);
+      *length = size;
       return S_OK;
-    }
-    int32_t size = data == nullptr ? 0 : *length;
-    if (!vfwReader_->ReadStreamData(scene_, id, data, &size)) {
-      if (data == nullptr) *length = 0;
-      return S_FALSE;
-    }
-    *length = size;
-    return S_OK;
+    });
   }
 
   HRESULT get_SoftMJPEG(int32_t* value) override {

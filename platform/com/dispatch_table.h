@@ -24,7 +24,8 @@
 // coercing by-value arguments to the declared type (DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW, with
 // the argument's index in argErr) and requiring exactly the declared type for references. A
 // member that fails after setting the thread's error record (reportError) makes Invoke return
-// DISP_E_EXCEPTION with the record in ExcepInfo. C++ exceptions thrown by a member pass through.
+// DISP_E_EXCEPTION with the record in ExcepInfo. No C++ exception leaves Invoke: a member that
+// throws std::bad_alloc fails with E_OUTOFMEMORY, one that throws anything else with E_FAIL.
 
 #include <functional>
 #include <span>
@@ -34,6 +35,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/com/boundary.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/object.h"
@@ -210,7 +212,7 @@ class DispatchTable {
       return hr;
     clearErrorInfo();
     Variant value;
-    const HRESULT hr = calls_[indices[chosen]](self, args, value);
+    const HRESULT hr = atBoundary([&] { return calls_[indices[chosen]](self, args, value); });
     if (succeeded(hr) && result) *result = std::move(value);
     return detail::finishCall(hr, excep);
   }

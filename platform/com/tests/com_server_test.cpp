@@ -325,14 +325,26 @@ TEST_F(ComServer, ReportsServerErrorsWithTheirDescription) {
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(DIID_ITestCameraEvents), S_FALSE);
 }
 
-TEST_F(ComServer, ExceptionsOfAMemberReachTheCaller) {
-  DispatchDriver d(create());
+// No exception of a member crosses the dispatch boundary: it becomes the call's failure result.
+TEST_F(ComServer, ExceptionsOfAMemberBecomeItsFailureResult) {
+  ComPtr<ITestCamera> camera = create();
+  struct Case {
+    DISPID id;
+    HRESULT hr;
+  };
+  for (const Case& c : {Case{DISPID_Throw, E_FAIL}, Case{DISPID_ThrowBadAlloc, E_OUTOFMEMORY}}) {
+    DispParams none;
+    Variant result;
+    ExcepInfo excep;
+    unsigned argErr = 0;
+    EXPECT_EQ(camera->Invoke(c.id, DISPATCH_METHOD, none, &result, &excep, &argErr), c.hr) << c.id;
+  }
+  DispatchDriver d(camera);
   try {
-    d.call(DISPID_Throw);
+    d.call(DISPID_ThrowBadAlloc);
     FAIL();
-  } catch (const ulvo::ulvoException& e) {
-    EXPECT_EQ(e.code, 215);
-    EXPECT_EQ(e.message, "not initialized");
+  } catch (const ComException& e) {
+    EXPECT_EQ(e.hr(), E_OUTOFMEMORY);
   }
 }
 

@@ -31,6 +31,8 @@ class CTestCamera : public DispatchObject<CTestCamera, ITestCamera, ISupportErro
             .method(DISPID_Fail, "Fail", &CTestCamera::Fail)
             .method(DISPID_Throw, "Throw", &CTestCamera::Throw)
             .methodRet(DISPID_Fire, "Fire", &CTestCamera::Fire)
+            .custom(DISPID_ThrowBadAlloc, "ThrowBadAlloc", MemberKind::Method, {}, VT_EMPTY,
+                    [](CTestCamera&, std::vector<Variant>&, Variant&) -> HRESULT { throw std::bad_alloc(); })
             .custom(DISPID_ABOUTBOX, "AboutBox", MemberKind::Method, {}, VT_EMPTY,
                     [](CTestCamera&, std::vector<Variant>&, Variant&) { return S_OK; });
     return table;

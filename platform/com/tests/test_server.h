@@ -28,6 +28,7 @@ enum : DISPID {
   DISPID_Fail = 7,
   DISPID_Throw = 8,
   DISPID_Fire = 9,
+  DISPID_ThrowBadAlloc = 10,  // dispatch only: throws std::bad_alloc
 };
 // Event dispatch id: Changed(long code, BSTR text).
 inline constexpr DISPID DISPID_Changed = 1;
