@@ -1,13 +1,6 @@
 #include "platform/com/error_info.h"
 
-// The accessor has default visibility (the rest of this library is hidden), and programs export
-// it (see CMakeLists.txt), so a server library loaded later binds to the program's record and a
-// failure reported inside a server reaches its caller.
-extern "C" __attribute__((visibility("default"))) std::optional<platform::com::ErrorRecord>*
-tvx_com_thread_error_slot() {
-  thread_local std::optional<platform::com::ErrorRecord> record;
-  return &record;
-}
+#include "platform/com/error_slot.h"
 
 namespace platform::com {
 
