@@ -29,12 +29,13 @@ thread_local CUcontext t_context = nullptr;
 }  // namespace
 
 State& state() {
-  static State* s = [] {
-    auto* fresh = new State;
-    resetDevices(*fresh);
-    return fresh;
-  }();
-  return *s;
+  // An object of the library, not a heap block: it goes when the runtime is unloaded, so that
+  // every load and unload of the runtime leaves nothing behind.
+  static struct Holder {
+    Holder() { resetDevices(s); }
+    State s;
+  } holder;
+  return holder.s;
 }
 
 void resetDevices(State& s) { s.devices.assign(1, kDefaultDevice); }
