@@ -20,6 +20,10 @@ namespace pelmora {
 
 void AppOptions::ReadOptions(const std::string& path, const OptionsReadHooks& hooks) {
   optionsPath = path.empty() ? OptionsFilePath() : path;
+  // The file is read once: every key below (the input-signal and display records' too) comes
+  // from one load of it instead of one per key. A read that cannot start the batch (no lock
+  // beside the file) still reads key by key.
+  platform::profile::Batch once(optionsPath);
   const detail::OptionsReader r(optionsPath);
   const std::string programFolder =
       hooks.programFolder.empty() ? ulvo::GetModuleFolder() : ulvo::AddTrailingBackslash(hooks.programFolder);
@@ -40,6 +44,7 @@ void AppOptions::ReadOptions(const std::string& path, const OptionsReadHooks& ho
   detail::ReadConversion(*this, r, hooks);
   detail::ReadCameraAndWindowSections(*this, r);
   pkvSaveMode = ReadPkvSaveMode();
+  once.commit();  // reading changes nothing, so nothing is written
 }
 
 bool AppOptions::WriteOptions(const std::string& path, std::string* error) const {

@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -64,6 +66,30 @@ TEST_F(OptionsFile, FailedWriteAtExitIsReportedAndLogged) {
       << logged;
   // Without a log the failure is still answered.
   EXPECT_FALSE(pelmora::WriteOptionsAtExit(o, nullptr));
+}
+
+// Reading the options takes one open of the file, not one per key.
+TEST_F(OptionsFile, ReadingOpensTheFileOnce) {
+  WriteFile(Path("Pelmora.ini"), "[OPTION]\nSHORTCUTKEY=1\n[PROGRAM]\nLocalizationUS=1\n");
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, Path("Pelmora.ini").c_str(), IN_OPEN), 0);
+  AppOptions o;
+  pelmora::OptionsReadHooks hooks;
+  hooks.programFolder = ProgramFolder();
+  o.ReadOptions(Path("Pelmora.ini"), hooks);
+  int opens = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if (e->mask & IN_OPEN) ++opens;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  ::close(watch);
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(o.option.shortcutKey, 1);
+  EXPECT_EQ(o.program.localizationUs, 1);
 }
 
 }  // namespace
