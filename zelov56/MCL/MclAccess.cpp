@@ -295,6 +295,7 @@ void CMclAccess::BeginFrames() {
   }
   jd_pkvd_fc::BaseFc& engine = *fc_->Engine();
   engine.init2();
+  if (fc_->chromaCleared) engine.SetChromaSel(0);
   const int rotation = h.GetWkPlay()->GetLiveRotate();
   if (engine.rotate != rotation) fc_->apply_rotation(rotation);
 

@@ -121,7 +121,10 @@ MclConv::MclConv(CMclFc& fc, uint8_t* work, size_t workSize, int kind) {
     case 4: selected_ = std::make_unique<mcl_rgb24>(fc, work, workSize); break;
     default: selected_ = std::make_unique<mcl_dib>(fc, work, workSize); break;
   }
-  if ((kind == 1 || kind == 2) && fc.Engine()) fc.Engine()->SetChromaSel(0);
+  if ((kind == 1 || kind == 2) && fc.Engine()) {
+    fc.Engine()->SetChromaSel(0);
+    fc.chromaCleared = true;
+  }
 }
 
 }  // namespace zelov56

@@ -80,7 +80,8 @@ class mcl_dib : public mcl_conv {
 
 class MclConv {
  public:
-  // Selecting luminance or luminance8 first sets the engine's chroma selection to 0.
+  // Selecting luminance or luminance8 first sets the engine's chroma selection to 0, where it
+  // stays for the later reads of the block.
   MclConv(CMclFc& fc, uint8_t* work, size_t workSize, int kind);
   mcl_conv& Selected() { return *selected_; }
 

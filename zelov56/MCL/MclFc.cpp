@@ -52,6 +52,7 @@ void CMclFc::prepare(std::unique_ptr<Wk1PkvHed> blockHeader) {
   if (!header || !header->complete || !header->GetWkPlay() || !header->GetWkFsz())
     throw ulvoException(kSource, __LINE__, 29, 0, "CMclFc : no block header.");
   _open();
+  chromaCleared = false;
   flag = header->HasTimeStamps();
   const auto* fsz = header->GetWkFsz();
   width = static_cast<int16_t>(fsz->GetWidth());

@@ -90,6 +90,9 @@ class CMclFc {
   std::unique_ptr<fcdl::CDispImgSize> display;
   int16_t width = 0, height = 0, bits = 0;
   const int deviceKind;
+  // A luminance read has set the chroma selection to 0: the engine's initialisation for the
+  // frames of a later read (which takes the recording's settings again) keeps it there.
+  bool chromaCleared = false;
 
  protected:
   CMclFc(const CFcParams& params, const ServerConfig& config, int deviceKind);

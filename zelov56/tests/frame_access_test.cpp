@@ -182,9 +182,8 @@ TEST_F(ZeloFrameAccess, EveryKindIsTheEnginesDevelopmentAcrossBlocksAndReplies) 
     for (int kind : {0, 3, 4, 5, 1, 2}) {
       SCOPED_TRACE("kind " + std::to_string(kind) + " chunk " + std::to_string(chunk));
       ASSERT_EQ(Frames(kind, 0, first, 3, out, len), 0);
-      // Each read starts from the recording's own settings (a luminance read before does not
-      // carry its chroma selection over).
-      engine->init2();
+      // The colour kinds of the second round follow luminance reads, whose chroma selection 0
+      // stays (as it stays on the engine developing directly).
       std::vector<uint8_t> expected;
       for (auto [b, f] : frames) {
         const std::vector<uint8_t> one = Direct(*engine, kind, b, f, 0);
@@ -290,8 +289,10 @@ TEST_F(ZeloFrameAccess, EveryHeaderFormDevelopsAsTheRecordedFile) {
     o.width = 64, o.height = 48, o.blockFrames = {2, 2};
     o.bigEndian = c.bigEndian, o.playV2 = c.playV2, o.lut = c.lut;
     Record(o);
-    if (!open) ASSERT_EQ(Open(), 0);
-    open = true;
+    if (!open) {
+      ASSERT_EQ(Open(), 0);
+      open = true;
+    }
     ASSERT_EQ(Block(1), 0);
     ASSERT_EQ(Frames(5, 1, 100, 2, out, len), 0);
     ASSERT_EQ(len, 2 * (40 + 64 * 48 * 3));
