@@ -25,8 +25,11 @@ endfunction()
 # gcc's undefined-behaviour group leaves out float-to-integer overflows: asked for explicitly.
 function(tvx_sanitize target)
   if(TORMAVEX_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
+    # Undefined behaviour ends the program, so that a test run cannot pass over it.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+                           -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+                        -fno-sanitize-recover=all)
   endif()
 endfunction()
 
