@@ -1,0 +1,299 @@
+#pragma once
+// CDevCtlDoc: the base of every camera document. One open document stands for one registered
+// camera (one node of a camera server or control). The base keeps what it knows about its
+// camera without asking it (node, camera-table entry, state text, step word, the offline
+// REC_PARAM and PLAY_PARAM records, unsaved segments, download and conversion marks, save
+// path) and declares the whole camera-document interface with the base answer of every
+// operation (DevCtlDocOps.inc); the generation documents override what their cameras do.
+// The document draws nothing and holds no widget.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/FramePos.h"
+#include "pelmora/camparam/KeywordParams.h"
+#include "pelmora/camparam/LiveTimeMeasurement.h"
+#include "pelmora/camparam/LutParams.h"
+#include "pelmora/camparam/ShutterValue.h"
+#include "pelmora/devdoc/CameraEntry.h"
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/devdoc/FcParams.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/settings/PlayRecParam.h"
+#include "pelmora/settings/TumbleVoxParam.h"
+#include "pelmora/settings/ZeloParamFile.h"
+
+namespace pelmora {
+
+// Open-range markers of the download and conversion times: from the first recorded frame, to
+// the last one.
+inline constexpr double kRangeOpenStart = -1073.741824;
+inline constexpr double kRangeOpenEnd = 1073.7418235;
+
+class CDevCtlDoc : public CLuvexDoc {
+ public:
+  static constexpr int kLockWaitMs = 60000;
+  static constexpr int kDefaultReadyTimeoutMs = 30000;
+  static constexpr int kStatePollMs = 100;
+  static constexpr int kParamMode = 1502;  // L_MODE
+  static constexpr int kStringUnsaved = 586;
+  static constexpr int kStringSaved = 587;
+
+  CDevCtlDoc();
+  ~CDevCtlDoc() override;
+
+  // ---- the camera-document interface (DevCtlDocOps.inc) ----
+#define DEVDOC_BODY_PURE(ret) = 0;
+#define DEVDOC_BODY_OWN(ret) ;
+#define DEVDOC_BODY_ZERO(ret) { return {}; }
+#define DEVDOC_BODY_ONE(ret) { return 1; }
+#define DEVDOC_BODY_MINUS1(ret) { return -1; }
+#define DEVDOC_BODY_FALSE(ret) { return false; }
+#define DEVDOC_BODY_DASH(ret) { return "---"; }
+#define DEVDOC_BODY_DASH2(ret) { return "--- ---"; }
+#define DEVDOC_BODY_EMPTY(ret) { return {}; }
+#define DEVDOC_BODY_NOTHING(ret) {}
+#define DEVDOC_BODY_DEFOBJ(ret) { return ret(); }
+#define DEVDOC_BODY_BOTHDASH(ret) { first = "---"; second = "---"; return 0; }
+#define DEVDOC_BODY_NONE(ret) { return 0; }
+#define DEVDOC_OP(kind, ret, name, params, qual) virtual ret name params qual DEVDOC_BODY_##kind(ret)
+#include "pelmora/devdoc/DevCtlDocOps.inc"
+#undef DEVDOC_OP
+#undef DEVDOC_BODY_PURE
+#undef DEVDOC_BODY_OWN
+#undef DEVDOC_BODY_ZERO
+#undef DEVDOC_BODY_ONE
+#undef DEVDOC_BODY_MINUS1
+#undef DEVDOC_BODY_FALSE
+#undef DEVDOC_BODY_DASH
+#undef DEVDOC_BODY_DASH2
+#undef DEVDOC_BODY_EMPTY
+#undef DEVDOC_BODY_NOTHING
+#undef DEVDOC_BODY_DEFOBJ
+#undef DEVDOC_BODY_BOTHDASH
+#undef DEVDOC_BODY_NONE
+
+  // ---- the common document base ----
+  int GetDocType() const override { return m_nDocType; }
+  std::string GetConnectionText() const override { return m_tableEntry.ipAddress; }
+  std::string GetDeviceText() const override { return m_tableEntry.devType; }
+  int GetKindValue() const override { return m_nDocType; }
+  bool IsIdle() const override;
+  bool IsPlayActive() const override;
+  bool OnNewDocument() override;
+  void OnCloseDocument() override;
+  void SetPlaying(bool flag) override;
+  int SetRangeStart(const FramePos& pos) override;
+  int SetRangeEnd(const FramePos& pos) override;
+  FramePos GetRangeStart() const override;
+  FramePos GetRangeEnd() const override;
+
+  // ---- camera lock ----
+  // Waits up to kLockWaitMs for the camera lock. A call while this thread already holds it (a
+  // handler re-entering the document during a wait) is refused at once: the lock guards a
+  // read-modify-write that must not interleave.
+  bool LockCamera();
+  // Releases the lock held by this thread; false when this thread does not hold it.
+  bool UnlockCamera();
+
+  // ---- state text ----
+  bool IsStateReady() const { return m_strState == "READY"; }
+  bool IsStateView() const { return m_strState == "VIEW"; }
+  bool IsStatePlay() const { return m_strState == "PLAY"; }
+  bool IsStateLoop() const { return m_strState == "LOOP"; }
+  bool IsStateArm() const { return m_strState == "ARM"; }
+  bool IsStateRec() const { return m_strState == "REC"; }
+  bool IsStateWait() const { return m_strState == "WAIT"; }
+  bool IsStateMenu() const { return m_strState == "MENU"; }
+  bool IsStateError() const { return m_strState == "ERROR"; }
+  bool IsStateExport() const { return m_strState == "EXPORT"; }
+  bool IsStateSaveMenu() const { return m_strState == "SAVE" || m_strState == "DMENU"; }
+  bool IsState(const std::string& text) const { return m_strState == text; }
+  bool IsCameraPlaying() const;
+  bool IsCameraLooping() const;
+
+  // ---- recording-sequence step word ----
+  void NoteModeStep(uint16_t request);
+  void MarkRecordingStarted() { NoteModeStep(0x08); }
+  void MarkRecordingEnded() { NoteModeStep(0x04); }
+  void SetMemoryEmptyBit(bool empty);
+
+  // ---- command-end watch ----
+  void SetCommandEndStatus(const CCommandEndStatus& watch) { m_cmdEndWatch = watch; }
+  void NoteCommandEndEvent(int kind);
+
+  // ---- unsaved data per segment ----
+  void SetSegmentUnsaved(int flag);
+  int IsSegmentUnsaved();
+  void ClearUnsavedSegments() { m_unsavedBySegment.clear(); }
+  std::string GetUnsavedSegmentsText() const;
+
+  // ---- save status, notices, save path ----
+  void LoadMessageText(int stringId);
+  void ShowCameraNotice(const std::string& text);
+  void SetSaveFolder(const std::string& path);
+  std::string GetSavePath() const;
+  std::string GetDisplayName() const;
+
+  // ---- auto exposure and image trigger (never both on) ----
+  bool IsAEOn();
+  int TurnAEOff();
+  int ResolveAEBeforeImageTrigger();
+  bool IsImageTriggerOn();
+  int TurnImageTriggerOff();
+  int ResolveImageTriggerBeforeAE();
+  static int AskOkCancel(int stringId);
+
+  // ---- other own operations ----
+  bool GetRecordFrameSpan(int32_t& first, int32_t& last, bool byTrigger);
+  void RecordTickTime(bool reset);
+  bool AdaptLiveInterval();
+  int AddLiveRequest(int32_t tick) { return m_liveTiming.AddStart(tick); }
+  int SetLiveArrival(int32_t tick, int index) { return m_liveTiming.SetEnd(tick, index); }
+  void ResetLiveTiming() { m_liveTiming.Reset(); }
+  static int ParseOnOff(const std::string& text) { return text == "ON" ? 1 : 0; }
+  static int ParseEstMode(const std::string& text);
+  static std::string FormatOnOffText(int value);
+  bool IsMainFrameBusy() const;
+  int GetDownloadKind();
+  int GetDownloadFramesInBlock(int block, int32_t& first, int32_t& last, bool wholeStart,
+                               bool wholeEnd, double startTime, double endTime);
+  void ClipPositionsToBlocks(FramePos& first, FramePos& last) const;
+  // Draws a bitmap of the same depth (8 or 24 bits) scaled to the target's width (or height),
+  // centred, onto every other line of the target. False (message 33) for other depths.
+  static bool StretchIntoAlternateLines(const platform::gdi::Bitmap& source,
+                                        platform::gdi::Bitmap& target);
+  // Command 57602: detach every camera after the unsaved-data confirmation.
+  void OnCloseAllCameras();
+
+  // ---- offline record texts ----
+  bool GetOfflineRecText(int item, std::string& out);
+  bool GetOfflinePlayText(int item, std::string& out);
+  std::string OfflineRecTextOrDash(int item);
+  std::string OfflinePlayTextOrDash(int item);
+  std::string GetOfflineRecRateText() { return OfflineRecTextOrDash(12); }
+  std::string GetOfflineFrameSizeText() { return OfflineRecTextOrDash(13); }
+  std::string GetOfflineTriggerText() { return OfflineRecTextOrDash(19); }
+  std::string GetOfflineShutterText() { return OfflineRecTextOrDash(17); }
+  CRecParam& RecParam() { return m_recParam; }
+  CPlayParam& PlayParam() { return m_playParam; }
+
+  // ---- ini-defined value lists ----
+  bool LoadDefTypeList(const std::string& devType, const std::string& key,
+                       std::vector<std::string>& list);
+  bool LoadFrameRateList(std::vector<std::string>& list);
+  bool LoadShutterList(std::vector<std::string>& list);
+  bool LoadFrameSizeList(std::vector<std::string>& list);
+
+  // ---- download names ----
+  // The nickname, with "-" and the head number when the entry has one; empty (with a message
+  // naming the camera) when it cannot be a file-name prefix.
+  std::string GetNamePrefix();
+  void BuildDownloadPathForKind(int kind, const std::string& base, const std::string& folder,
+                                const std::string& suffix, std::string& name, std::string& path);
+  // "<folder>TMP_%08d.pkv" of the node, or another free temporary name; empty when every
+  // candidate is held by someone else.
+  std::string GetTempDownloadPath(const std::string& folder);
+  std::string GetNextDownloadPath(const std::string& folder, const std::string& extension);
+  bool PrepareLoopDownload(const std::string& folder, int kind, int quality);
+
+  // ---- setting items ----
+  static int ParseCountAfterX(const std::string& text);
+  std::string FindMemoryPartitionText(int count);
+  int FindRateMultiplierIndex(int n);
+  int CanChangeItem(int item, std::string& message);
+  int GetOfflineRateChoices(std::vector<std::string>& list) { return GetRecRateChoices(list); }
+  // Grid columns of the multi-camera pickers are item numbers.
+  void GetGridValue(std::string& out, int column) { out = GetItemText(column); }
+  int SetGridValue(int column, const std::string& text) { return SetItemText(column, text); }
+  int SetGridValueOffline(int column, const std::string& text) {
+    return SetItemTextOffline(column, text);
+  }
+  int GetGridValueList(int column, std::vector<std::string>& list) {
+    return GetItemList(column, list);
+  }
+  int GetParamErrorText(int column, std::string& error);
+  std::string GetOnOffText() { return GetEventFrameEnable() ? "ON" : "OFF"; }
+
+  // ---- members (see the class comment) ----
+  int32_t m_nReserved0 = 0;
+  uint16_t m_nNode = 0;
+  int32_t m_nDocType = 5;
+  std::string m_strState = "Detached";
+  CRecParam m_recParam;
+  CPlayParam m_playParam;
+  CCommandEndStatus m_cmdEndStatus;
+  CCommandEndStatus m_cmdEndWatch;
+  std::vector<uint32_t> m_tickTimes;
+  int32_t m_nTickCountdown = 0;
+  int32_t m_nReadyTimeout = kDefaultReadyTimeoutMs;
+  int32_t m_bSegmentChanging = 0;
+  int32_t m_nPlayRate = 30;
+  std::string m_strBlockInfo;
+  std::string m_strBlockInfo2;
+  CAESettingParam m_aeSetting;
+  std::string m_strSaveStatus;
+  FramePos m_downloadStart{0, 0};
+  FramePos m_downloadEnd{0, -1};
+  jdShtVal m_shutterValues{};
+  int32_t m_nMultiBlockCount = 0;
+  std::string m_strColourKind;
+  CTumbleVoxParam m_tumbleVox;
+  CCustomLutParam m_customLut;
+  std::string m_strSaveFolder;
+  std::string m_strSaveName;
+  CTormavexJdTblCmpst m_tableEntry;
+  int16_t m_nRotation = 0;
+  std::string m_strLastNotice;
+  std::map<int32_t, int32_t> m_unsavedBySegment;
+  CFcParams m_fcParams;
+  uint16_t m_nModeSteps = 128;
+  int32_t m_bStepWaiting = 0;
+  struct TimeMark {
+    int16_t block = 0;
+    double time = 0.0;
+  };
+  TimeMark m_downloadStartMark, m_downloadEndMark, m_convertStartMark, m_convertEndMark;
+  int64_t m_nConvFrameBytes = 0;
+  struct FileFilter {
+    int kind = 0;
+    std::string text1, text2, description, filter;
+  };
+  std::vector<FileFilter> m_fileFilters;
+  CLiveTimeMeasurement m_liveTiming;
+  std::string m_strFrameSizeCode;
+  int32_t m_bPrevMemoryEmpty = 1;
+  int32_t m_nCurSegment = 1;
+  // Values the generation documents and the control bar use.
+  int32_t m_nListTextMode = 0;
+  int32_t m_nPlayRangeMode = 0;
+  int32_t m_nTableIndex = 0;
+  int32_t m_nStatusCode = 0;
+  int32_t m_nTimeUnit = 0;
+  int32_t m_bSyncOn = 0;
+  int32_t m_bTickMaster = 1;  // the camera drives playback (not the computer)
+  int32_t m_nRecPlayRate = 30;
+  int32_t m_downloadStartCount = 0;
+  int32_t m_downloadEndCount = 0;
+  std::vector<int32_t> m_segmentTable;
+  std::string m_strRangeList;
+  int32_t m_nLoopImageKind = -1;  // image kind of the automatic loop's download
+
+ protected:
+  // Runs pending window messages (the Qt event loop of this thread) during a wait.
+  virtual void DispatchMessages();
+  // Milliseconds of a steady clock.
+  static uint32_t TickCount();
+
+ private:
+  std::timed_mutex camLock_;
+  std::thread::id camLockOwner_;
+};
+
+}  // namespace pelmora

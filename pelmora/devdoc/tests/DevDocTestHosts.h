@@ -1,0 +1,106 @@
+#pragma once
+// Recording stand-ins of the windows and the application a camera document talks to, plugged
+// into CurrentDevDocHosts() for the life of a test.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pelmora/devdoc/DevDocHosts.h"
+
+namespace pelmora::testing {
+
+class RecordingHosts : public IDevDocMainFrame,
+                       public IDevDocControlBar,
+                       public IDevDocCameraList,
+                       public IDevDocApp {
+ public:
+  RecordingHosts() {
+    CurrentDevDocHosts() = DevDocHosts{this, this, this, this};
+  }
+  ~RecordingHosts() override { CurrentDevDocHosts() = DevDocHosts{}; }
+
+  std::vector<std::string> events;  // in order: "show:<text>", "close", "notice:<line>" ...
+  std::string optionsPath;
+  std::string cameraTablePath;
+  int planKind = 5;
+  std::string planFolder;
+  bool hasPlan = false;
+  bool busy = false;
+
+  // main frame
+  bool IsBusy() const override { return busy; }
+  void ShowMessageWindow(const std::string& text) override { events.push_back("show:" + text); }
+  void CloseMessageWindow() override { events.push_back("close"); }
+  void WatchDownloadFolder(const std::string& folder) override { events.push_back("watch:" + folder); }
+  void EnableFrameSlider(bool) override {}
+  void ShowRangeTexts(const std::string& a, const std::string& b) override {
+    events.push_back("range:" + a + "," + b);
+  }
+  void ShowLiveStatistics(const std::vector<std::string>&) override {}
+  bool IsOpenAfterDownload() const override { return false; }
+  bool ConfirmUnsavedClose() override { return true; }
+  void EnableSystemClose() override {}
+  // control bar
+  void AppendNotice(const std::string& line) override { events.push_back("notice:" + line); }
+  bool PopUpForNotice() override { return false; }
+  void RestartSequenceAll() override { events.push_back("restart"); }
+  int CheckParamResult(const CDevCtlDoc&, int, std::string& error) override {
+    error = "refused";
+    return 0;
+  }
+  int CanChangeItem(const CDevCtlDoc&, int, std::string&) override { return 1; }
+  int SelectDocSegment(CDevCtlDoc&, int, bool) override { return 1; }
+  bool GetDownloadPlan(const CDevCtlDoc&, int& kind, std::string& folder) override {
+    if (!hasPlan) return false;
+    kind = planKind;
+    folder = planFolder;
+    return true;
+  }
+  void RemoveDocument(CDevCtlDoc&) override {}
+  // camera list
+  void RemoveSubRows(CDevCtlDoc&) override { events.push_back("removeRows"); }
+  int CountSubRows(const CDevCtlDoc&) const override { return 0; }
+  bool RemoveDocumentRow(CDevCtlDoc&, int) override { return false; }
+  bool AddSubRow(CDevCtlDoc&, int, std::unique_ptr<CamListRowItem>) override { return false; }
+  std::unique_ptr<CamListRowItem> CopyDocumentItem(const CDevCtlDoc&) override { return nullptr; }
+  void RenewDocumentItem(CDevCtlDoc&) override {}
+  void UpdateDocumentState(CDevCtlDoc&) override {}
+  // application
+  std::string OptionsFilePath() const override { return optionsPath; }
+  std::string CameraTablePath() const override { return cameraTablePath; }
+  std::string LowLightJdText() const override { return "100pps"; }
+  int LiveIntervalOption() const override { return 0; }
+  int LiveSampleCount() const override { return 0; }
+  int LivePercentage() const override { return 100; }
+  bool LiveAdapt() const override { return false; }
+  bool LiveStatistics() const override { return false; }
+  bool NoticePopUp() const override { return false; }
+  void SetNoticePoppedUp() override {}
+  void SetClosing(bool) override {}
+  void CloseAllCameras() override {}
+  CLuvexDoc* OpenRecordedFile(const std::string&, bool) override { return nullptr; }
+  bool LoadRecFile(const std::string&) override { return false; }
+  std::vector<CZeloParam> RecFileEntries() const override { return {}; }
+};
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "devdoc-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace pelmora::testing

@@ -1,0 +1,233 @@
+// The document base's own bookkeeping: a fresh document, the step word, rotation texts,
+// trigger spans, unsaved segments, the state wait and the camera lock.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
+
+namespace pelmora {
+namespace {
+
+using testing::FakeCamDoc;
+using testing::RecordingHosts;
+
+// A document whose message dispatching runs a hook (what a re-entering handler would do).
+class DispatchingDoc : public FakeCamDoc {
+ public:
+  std::function<void()> onDispatch;
+  int segment = 1;
+  int GetCurrentSegment() override { return segment; }
+
+ protected:
+  void DispatchMessages() override {
+    auto hook = onDispatch;  // the hook may replace itself
+    if (hook) hook();
+  }
+};
+
+TEST(DevCtlDocBase, FreshDocument) {
+  FakeCamDoc doc;
+  EXPECT_EQ(doc.m_nNode, 0);
+  EXPECT_EQ(doc.GetStateString(), "Detached");
+  EXPECT_EQ(doc.m_strSaveStatus, "Unsaved");
+  EXPECT_EQ(doc.m_nModeSteps, 128);
+  EXPECT_FALSE(doc.IsIdle());
+  EXPECT_EQ(doc.GetDocType(), 5);
+  EXPECT_EQ(doc.GetDownloadRangeEnd(), (FramePos{0, -1}));
+  EXPECT_EQ(doc.GetTimeUnitText(), "ns");
+  EXPECT_EQ(doc.m_recParam.ItemCount(), 25);
+  EXPECT_EQ(doc.m_playParam.ItemCount(), 17);
+}
+
+TEST(DevCtlDocBase, StepWordWalksTheRecordingSequence) {
+  RecordingHosts hosts;
+  FakeCamDoc doc;
+  doc.SetMemoryEmpty(false);
+  doc.NoteModeStep(0x10);  // not accepted while idle
+  EXPECT_EQ(doc.m_nModeSteps & 0xFC, 0x80);
+  const struct {
+    uint16_t request;
+    unsigned step;
+  } walk[] = {{0x40, 0x40}, {0x10, 0x10}, {0x08, 0x08}, {0x04, 0x04}};
+  for (const auto& s : walk) {
+    doc.NoteModeStep(s.request);
+    EXPECT_EQ(doc.m_nModeSteps & 0xFC, s.step) << "request " << s.request;
+  }
+  EXPECT_EQ(doc.m_bStepWaiting, 0);
+  doc.NoteModeStep(0x40);  // after the end only the waiting flag
+  EXPECT_EQ(doc.m_nModeSteps & 0xFC, 0x04);
+  EXPECT_EQ(doc.m_bStepWaiting, 1);
+  EXPECT_EQ(hosts.events, std::vector<std::string>{"restart"});
+  doc.SetMemoryEmpty(true);
+  doc.NoteModeStep(0x40);
+  EXPECT_EQ(doc.m_nModeSteps & 0x02, 0x02);  // memory-empty bit follows every request
+  doc.NoteModeStep(0);
+  EXPECT_EQ(doc.m_nModeSteps, 0);
+}
+
+TEST(DevCtlDocBase, RotationTextsBothWays) {
+  FakeCamDoc doc;
+  const struct {
+    const char* text;
+    int angle;
+    bool topBottom, leftRight;
+  } cases[] = {{"90 V", 90, true, false}, {"90 B", 90, true, true}, {"270 H", 270, false, true},
+               {"180 N", 180, false, false}};
+  for (const auto& c : cases) {
+    bool tb = false, lr = false;
+    EXPECT_EQ(doc.ParseRotationText(c.text, tb, lr), c.angle) << c.text;
+    EXPECT_EQ(tb, c.topBottom) << c.text;
+    EXPECT_EQ(lr, c.leftRight) << c.text;
+    EXPECT_EQ(doc.FormatRotationText(c.angle, tb, lr), c.text);
+  }
+  bool tb = true, lr = true;
+  EXPECT_EQ(doc.ParseRotationText("0 X", tb, lr), 0);
+  EXPECT_FALSE(tb || lr);
+}
+
+// A connected document whose camera reports a rotation text.
+class RotatingDoc : public FakeCamDoc {
+ public:
+  std::string recRotation;
+  std::string GetParamText(int id) override { return id == 2072 ? recRotation : std::string(); }
+};
+
+TEST(DevCtlDocBase, RefreshRotationSwapsQuarterTurnsWithOneFlip) {
+  for (auto [text, applied] : {std::pair{"90 V", 270}, {"90 B", 90}}) {
+    RotatingDoc doc;
+    doc.SetConnected(true);
+    doc.SetMemoryEmpty(true);
+    doc.SetStateText("READY");
+    doc.recRotation = text;
+    EXPECT_TRUE(doc.RefreshRotation()) << text;
+    EXPECT_EQ(doc.GetRotation(), applied) << text;
+  }
+  RotatingDoc waiting;
+  waiting.SetStateText("WAIT");
+  EXPECT_TRUE(waiting.RefreshRotation());
+  EXPECT_EQ(waiting.m_nRotation, 0);
+}
+
+class SpanDoc : public FakeCamDoc {
+ public:
+  std::string method = "NORMAL";
+  int32_t frames = 1000;
+  std::string GetRecMethodText() override { return method; }
+  int32_t GetRecFrameCount() override { return frames; }
+  int32_t GetTriggerValue() override { return 123; }
+};
+
+TEST(DevCtlDocBase, RecordFrameSpanByTriggerSelection) {
+  SpanDoc doc;
+  doc.SetConnected(true);
+  const struct {
+    const char* select;
+    int first, last;
+  } cases[] = {{"START", -50, 949}, {"CENTER", -500, 499}, {"END", -950, 49},
+               {"CUSTOM", -123, 876}, {"BURST", 0, 999}};
+  for (const auto& c : cases) {
+    doc.Answer("GetRecTriggerSelectText", std::string(c.select));
+    int32_t first = 1, last = 1;
+    ASSERT_TRUE(doc.GetRecordFrameSpan(first, last, true)) << c.select;
+    EXPECT_EQ(first, c.first) << c.select;
+    EXPECT_EQ(last, c.last) << c.select;
+  }
+  doc.Answer("GetRecTriggerSelectText", std::string("OTHER"));
+  int32_t first = 1, last = 1;
+  EXPECT_FALSE(doc.GetRecordFrameSpan(first, last, true));
+  doc.method = "BURST";
+  EXPECT_TRUE(doc.GetRecordFrameSpan(first, last, true));
+  EXPECT_EQ(first, 0);
+  doc.frames = 0;
+  EXPECT_FALSE(doc.GetRecordFrameSpan(first, last, true));
+  doc.SetConnected(false);
+  EXPECT_FALSE(doc.GetRecordFrameSpan(first, last, false));
+}
+
+TEST(DevCtlDocBase, UnsavedSegmentsText) {
+  DispatchingDoc doc;
+  for (int s : {3, 1, 2}) {
+    doc.segment = s;
+    doc.SetSegmentUnsaved(s != 2);
+  }
+  EXPECT_EQ(doc.GetUnsavedSegmentsText(), "1,3,");
+  doc.segment = 2;
+  EXPECT_EQ(doc.IsSegmentUnsaved(), 0);
+  doc.ClearUnsavedSegments();
+  EXPECT_EQ(doc.GetUnsavedSegmentsText(), "");
+}
+
+TEST(DevCtlDocBase, WaitForStateTextEndsWhenTheCameraGoes) {
+  DispatchingDoc doc;
+  doc.SetConnected(true);
+  doc.SetStateText("VIEW");
+  doc.onDispatch = [&] { doc.SetConnected(false); };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(doc.WaitForStateText("READY", 60000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  doc.SetConnected(true);
+  doc.onDispatch = [&] { doc.SetStateText("READY"); };
+  EXPECT_TRUE(doc.WaitForStateText("READY", 60000));
+}
+
+TEST(DevCtlDocBase, NestedLockIsRefusedAndTheOuterWriteCompletes) {
+  DispatchingDoc doc;
+  int value = 0;
+  bool nestedLocked = true;
+  // A read-modify-write under the lock; the dispatching in the middle re-enters the document.
+  auto update = [&](int add) {
+    if (!doc.LockCamera()) return false;
+    const int read = value;
+    doc.WaitForStateText(doc.GetStateString(), 0);  // dispatches
+    value = read + add;
+    return doc.UnlockCamera();
+  };
+  doc.onDispatch = [&] {
+    doc.onDispatch = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    nestedLocked = update(100);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  };
+  EXPECT_TRUE(update(1));
+  EXPECT_FALSE(nestedLocked);
+  EXPECT_EQ(value, 1);
+  EXPECT_FALSE(doc.UnlockCamera());  // nothing held any more
+  EXPECT_TRUE(doc.LockCamera());
+  EXPECT_TRUE(doc.UnlockCamera());
+}
+
+TEST(DevCtlDocBase, SavePathAndMarks) {
+  FakeCamDoc doc;
+  doc.SetSaveFolder("/data/rec/NICK_1.pkv");
+  EXPECT_EQ(doc.GetSavePath(), "/data/rec/NICK_1.pkv");
+  std::string folder, name;
+  doc.GetSavePathParts(folder, name);
+  EXPECT_EQ(folder, "/data/rec/");
+  EXPECT_EQ(name, "NICK_1.pkv");
+
+  doc.SetConvertStartTime(kRangeOpenStart, 2);
+  doc.SetConvertEndTime(kRangeOpenEnd, 3);
+  EXPECT_EQ(doc.GetConvertStartPos(1000, true), (FramePos{2, INT32_MIN}));
+  EXPECT_EQ(doc.GetConvertEndPos(1000, true), (FramePos{3, INT32_MAX}));
+  doc.SetDownloadRangeStart({2, 100});
+  EXPECT_EQ(doc.GetDownloadRangeStart(), (FramePos{2, 100}));
+  doc.SetTableEntryValue(9);
+  EXPECT_EQ(doc.m_tableEntry.headKind, 5);
+}
+
+TEST(DevCtlDocBase, CameraNoticeIsLoggedOncePerText) {
+  RecordingHosts hosts;
+  FakeCamDoc doc;
+  doc.m_tableEntry.name = "NICK";
+  doc.ShowCameraNotice("Battery low");
+  doc.ShowCameraNotice("Battery low");
+  EXPECT_EQ(hosts.events, std::vector<std::string>{"notice:[NICK]Battery low\n"});
+}
+
+}  // namespace
+}  // namespace pelmora

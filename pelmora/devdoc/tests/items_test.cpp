@@ -1,0 +1,140 @@
+// Setting items: labels, the texts the base forms itself, the writes it wraps, offline writes
+// checked against the item lists, and the memory-partition texts.
+
+#include <gtest/gtest.h>
+
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
+
+namespace pelmora {
+namespace {
+
+using testing::RecordingHosts;
+
+class ItemDoc : public testing::FakeCamDoc {
+ public:
+  std::vector<std::string> rates = {"500", "1000"};
+  std::vector<std::string> partitions = {"16GBx1", "8GBx2", "4GBx4"};
+  std::vector<std::string>* events = nullptr;
+  int segmentCount = 0;
+
+  int GetRecRateChoices(std::vector<std::string>& list) override {
+    list.insert(list.end(), rates.begin(), rates.end());
+    return static_cast<int>(rates.size());
+  }
+  int GetMemoryPartitionChoices(std::vector<std::string>& list) override {
+    list.insert(list.end(), partitions.begin(), partitions.end());
+    return static_cast<int>(partitions.size());
+  }
+  int SetSegmentCount(int count) override {
+    segmentCount = count;
+    return 1;
+  }
+  int SetWhiteBalanceText(const std::string& text) override {
+    if (events) events->push_back("write:" + text);
+    return 1;
+  }
+};
+
+TEST(DevCtlDocItems, Labels) {
+  ItemDoc doc;
+  EXPECT_EQ(doc.GetItemLabel(2), "Frame Rate");
+  EXPECT_EQ(doc.GetItemLabel(3), "Frame Rate");
+  EXPECT_EQ(doc.GetItemLabel(17), "White Balance");
+  EXPECT_EQ(doc.GetItemLabel(25), "");
+  EXPECT_EQ(doc.GetItemLabel(200), "");
+}
+
+TEST(DevCtlDocItems, TextsTheBaseForms) {
+  RecordingHosts hosts;
+  ItemDoc doc;
+  EXPECT_EQ(doc.GetItemText(25), "100pps");
+  EXPECT_EQ(doc.GetItemText(31), "OFF");
+  EXPECT_EQ(doc.GetItemText(37), "Unsaved");
+  EXPECT_EQ(doc.SetItemText(37, "Saved"), 1);
+  EXPECT_EQ(doc.GetItemText(37), "Saved");
+  EXPECT_EQ(doc.GetItemText(48), "");  // no operation for the item
+  EXPECT_EQ(doc.SetItemText(48, "x"), 0);
+  std::vector<std::string> list;
+  EXPECT_EQ(doc.GetItemList(48, list), 0);
+  EXPECT_EQ(doc.GetItemList(2, list), 1);
+  EXPECT_EQ(list, doc.rates);
+}
+
+TEST(DevCtlDocItems, WhiteBalanceSetShowsTheMessageAroundTheWrite) {
+  RecordingHosts hosts;
+  ItemDoc doc;
+  doc.events = &hosts.events;
+  EXPECT_EQ(doc.SetItemText(8, "SET"), 1);
+  EXPECT_EQ(hosts.events, (std::vector<std::string>{"show:calicurating white balanse...",
+                                                    "write:SET", "close"}));
+  hosts.events.clear();
+  doc.SetItemText(8, "AUTO");
+  EXPECT_EQ(hosts.events, std::vector<std::string>{"write:AUTO"});
+}
+
+TEST(DevCtlDocItems, OfflineWritesAreCheckedAgainstTheLists) {
+  ItemDoc doc;
+  std::string text;
+  EXPECT_EQ(doc.SetItemTextOffline(2, " 1000 "), 1);
+  ASSERT_TRUE(doc.m_recParam.GetItem(12, text));
+  EXPECT_EQ(text, "1000");
+  EXPECT_EQ(doc.SetItemTextOffline(2, "250"), 0);  // not offered: unchanged
+  ASSERT_TRUE(doc.m_recParam.GetItem(12, text));
+  EXPECT_EQ(text, "1000");
+  EXPECT_EQ(doc.SetItemTextOffline(2, "1000 fps"), 0);
+  EXPECT_EQ(doc.SetItemTextOffline(2, "1000"), 1);
+  doc.rates.clear();  // no list: the item is emptied
+  EXPECT_EQ(doc.SetItemTextOffline(2, "1000"), 0);
+  EXPECT_FALSE(doc.m_recParam.GetItem(12, text));
+  EXPECT_EQ(doc.SetItemTextOffline(13, "a comment"), 1);
+  EXPECT_EQ(doc.SetItemTextOffline(18, "ON"), 0);
+  EXPECT_EQ(doc.SetItemTextOffline(67, "5"), 1);
+}
+
+TEST(DevCtlDocItems, MemoryPartitionTexts) {
+  RecordingHosts hosts;
+  ItemDoc doc;
+  const struct {
+    const char* text;
+    int count;
+  } counts[] = {{"8GBx4", 4}, {"x2", 2}, {"8GB", -1}, {"1x2x3", 3}};
+  for (const auto& c : counts) EXPECT_EQ(CDevCtlDoc::ParseCountAfterX(c.text), c.count) << c.text;
+  EXPECT_EQ(doc.FindMemoryPartitionText(2), "8GBx2");
+  EXPECT_EQ(doc.FindMemoryPartitionText(3), "");
+  EXPECT_EQ(doc.SelectMemoryPartitionText("16GB"), 0);  // no "x"
+  EXPECT_EQ(doc.SelectMemoryPartitionText("x4"), 0);    // "x" first
+  EXPECT_EQ(doc.SelectMemoryPartitionText("2GBx8"), 0);  // no choice holds it
+  EXPECT_EQ(doc.segmentCount, 0);
+  EXPECT_EQ(doc.SelectMemoryPartitionText("4GBx4"), 1);
+  EXPECT_EQ(doc.segmentCount, 4);
+}
+
+TEST(DevCtlDocItems, PlayRatesAndGridForwarders) {
+  RecordingHosts hosts;
+  ItemDoc doc;
+  std::vector<std::string> rates;
+  EXPECT_EQ(doc.GetPlayRateChoices(rates), 1);
+  ASSERT_EQ(rates.size(), 24u);
+  EXPECT_EQ(rates.front(), "-1920/1");
+  EXPECT_EQ(rates[12], "1/1");
+  EXPECT_EQ(rates.back(), "1920/1");
+
+  std::string value;
+  doc.GetGridValue(value, 37);
+  EXPECT_EQ(value, "Unsaved");
+  EXPECT_EQ(doc.SetGridValueOffline(2, "500"), 1);
+  std::string error;
+  EXPECT_EQ(doc.GetParamErrorText(34, error), 0);
+  EXPECT_EQ(error, "refused");
+}
+
+TEST(DevCtlDocItems, ParamErrorWithoutABarIsNoError) {
+  ItemDoc doc;
+  std::string error = "old";
+  EXPECT_EQ(doc.GetParamErrorText(34, error), 1);
+  EXPECT_EQ(error, "");
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,169 @@
+// The offline REC_PARAM and PLAY_PARAM records against a document that records every setter
+// call: whose record it is, the order of the sends, results, and the play-record writers.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
+
+namespace pelmora {
+namespace {
+
+using testing::RecordingHosts;
+
+class SettingRecorder : public testing::FakeCamDoc {
+ public:
+  std::vector<std::string> sent;  // "Setter(text)" in call order
+  std::set<std::string> refuse;   // setters that fail
+
+  SettingRecorder() {
+    m_tableEntry.name = "NICK";
+    m_tableEntry.cid = "12";
+    m_tableEntry.devType = "DA-8";
+    SetConnected(true);
+    SetMemoryEmpty(false);
+  }
+  std::string GetModelCodeText() override { return m_tableEntry.devType; }
+
+#define RECORD_SETTER(name)                             \
+  int name(const std::string& text) override {          \
+    sent.push_back(std::string(#name) + "(" + text + ")"); \
+    return refuse.count(#name) ? 0 : 1;                 \
+  }
+  RECORD_SETTER(SetLowLightText)
+  RECORD_SETTER(SetChromaText)
+  RECORD_SETTER(SetRecMessageText)
+  RECORD_SETTER(SetEnhanceText)
+  RECORD_SETTER(SetFrameSizeText)
+  RECORD_SETTER(SetRecordRateText)
+  RECORD_SETTER(SetGainText)
+  RECORD_SETTER(SetGammaText)
+  RECORD_SETTER(SetKneeText)
+  RECORD_SETTER(SetShutterText)
+  RECORD_SETTER(SetTriggerPosText)
+  RECORD_SETTER(SetWhiteBalanceText)
+  RECORD_SETTER(SetPlayChromaText)
+  RECORD_SETTER(SetPlayRecMessageText)
+  RECORD_SETTER(SetPlayEnhanceText)
+  RECORD_SETTER(SetPlayGainText)
+  RECORD_SETTER(SetPlayGammaText)
+  RECORD_SETTER(SetPlayKneeText)
+#undef RECORD_SETTER
+  int SetEventRecording(bool on) override {
+    sent.push_back(std::string("SetEventRecording(") + (on ? "1" : "0") + ")");
+    return 1;
+  }
+
+  void Own(CItemParamFile& record) {
+    record.SetItem(0, "NICK");
+    record.SetItem(2, "12");
+    record.SetItem(4, "DA-8");
+  }
+};
+
+TEST(DevCtlDocRecords, OwnershipComparesExactly) {
+  SettingRecorder doc;
+  CRecParam rec;
+  doc.Own(rec);
+  EXPECT_TRUE(doc.IsOwnRecParam(rec));
+  rec.SetItem(4, "da-8");  // differs only in case
+  EXPECT_FALSE(doc.IsOwnRecParam(rec));
+  rec.SetItem(4, "");
+  EXPECT_FALSE(doc.IsOwnRecParam(rec));
+
+  CPlayParam play;
+  doc.Own(play);
+  EXPECT_TRUE(doc.IsOwnPlayParam(play));
+  doc.SetMemoryEmpty(true);
+  EXPECT_FALSE(doc.IsOwnPlayParam(play));
+}
+
+TEST(DevCtlDocRecords, RecordSendsInItsOrderWithTheMessageWindow) {
+  RecordingHosts hosts;
+  SettingRecorder doc;
+  doc.Own(doc.m_recParam);
+  const char* items[][2] = {{"WB", "AUTO"},        {"TRIGGER", "END"},   {"SHUTTER", "1/1000"},
+                            {"SHUTTER_VAL", "5us"}, {"KNEE", "ON"},       {"GAMMA", "LOW"},
+                            {"GAIN", "HIGH"},       {"FRAME_RATE_STR", "1000"},
+                            {"FRAME_SIZE_STR", "640x480"}, {"ENHANCE", "MID"},
+                            {"COMMENT", "c"},       {"CHROMA", "100%"},   {"LOWLIGHT", "OFF"},
+                            {"EVTFRM_ENB", "TRUE"}, {"ID", "7"},          {"SCENE", "2"}};
+  const std::vector<std::string> keys = {"NICKNAME", "IPADDRESS", "CID", "ID", "DEV_TYPE",
+                                         "DRP_VERSION", "SCENE", "EVTFRM_ENB", "LOWLIGHT",
+                                         "CHROMA", "COMMENT", "ENHANCE", "FRAME_RATE_STR",
+                                         "FRAME_SIZE_STR", "GAIN", "GAMMA", "KNEE", "SHUTTER",
+                                         "SHUTTER_VAL", "TRIGGER", "TRIGGER_VAL", "WB"};
+  for (auto& [key, value] : items) {
+    const auto at = std::find(keys.begin(), keys.end(), key);
+    doc.m_recParam.SetItem(static_cast<int>(at - keys.begin()), value);
+  }
+  EXPECT_EQ(doc.SendRecParam(true), 1);
+  const std::vector<std::string> order = {
+      "SetEventRecording(1)", "SetLowLightText(OFF)",    "SetChromaText(100%)",
+      "SetRecMessageText(c)", "SetEnhanceText(MID)",     "SetFrameSizeText(640x480)",
+      "SetRecordRateText(1000)", "SetGainText(HIGH)",    "SetGammaText(LOW)",
+      "SetKneeText(ON)",      "SetShutterText(5us)",     "SetShutterText(1/1000)",
+      "SetTriggerPosText(END)", "SetWhiteBalanceText(AUTO)"};
+  EXPECT_EQ(doc.sent, order);
+  ASSERT_EQ(hosts.events.size(), 2u);
+  EXPECT_EQ(hosts.events[0], "show:Setting parameters to 'NICK' ...");
+  EXPECT_EQ(hosts.events[1], "close");
+}
+
+TEST(DevCtlDocRecords, ShutterValueAloneSendsOneShutterWrite) {
+  SettingRecorder doc;
+  doc.Own(doc.m_recParam);
+  doc.m_recParam.SetItem(18, "5us");
+  EXPECT_EQ(doc.SendRecParam(false), 1);
+  EXPECT_EQ(doc.sent, std::vector<std::string>{"SetShutterText(5us)"});
+}
+
+TEST(DevCtlDocRecords, AnotherCamerasRecordSendsNothingAndOneRefusalFailsTheSend) {
+  SettingRecorder doc;
+  doc.m_recParam.SetItem(0, "OTHER");
+  doc.m_recParam.SetItem(2, "12");
+  doc.m_recParam.SetItem(4, "DA-8");
+  doc.m_recParam.SetItem(14, "HIGH");
+  EXPECT_EQ(doc.SendRecParam(false), -1);
+  EXPECT_TRUE(doc.sent.empty());
+
+  doc.Own(doc.m_recParam);
+  doc.m_recParam.SetItem(15, "LOW");
+  doc.refuse = {"SetGainText"};
+  EXPECT_EQ(doc.SendRecParam(false), 0);  // the later success does not hide the refusal
+  EXPECT_EQ(doc.sent, (std::vector<std::string>{"SetGainText(HIGH)", "SetGammaText(LOW)"}));
+
+  CPlayParam& play = doc.m_playParam;
+  doc.Own(play);
+  play.SetItem(11, "OFF");  // KNEE
+  play.SetItem(6, "50%");   // CHROMA
+  play.SetItem(12, "AUTO");  // WB is not sent
+  doc.sent.clear();
+  EXPECT_EQ(doc.SendPlayParam(false), 1);
+  EXPECT_EQ(doc.sent, (std::vector<std::string>{"SetPlayChromaText(50%)", "SetPlayKneeText(OFF)"}));
+  doc.SetMemoryEmpty(true);
+  EXPECT_EQ(doc.SendPlayParam(false), -1);
+}
+
+TEST(DevCtlDocRecords, PlayRecordWritersAndOfflineTexts) {
+  testing::FakeCamDoc doc;
+  doc.SetConnected(false);
+  EXPECT_EQ(doc.SetPlayParamBeginTime(1.23456), 1);
+  EXPECT_EQ(doc.SetPlayParamTrgOffset(-12), 1);
+  std::string text;
+  ASSERT_TRUE(doc.m_playParam.GetItem(13, text));
+  EXPECT_EQ(text, "1.235");
+  ASSERT_TRUE(doc.m_playParam.GetItem(16, text));
+  EXPECT_EQ(text, "-12");
+
+  EXPECT_EQ(doc.GetRecGainText(), "---");
+  doc.m_recParam.SetItem(14, "HIGH");
+  EXPECT_EQ(doc.GetRecGainText(), "HIGH");
+  doc.SetConnected(true);  // a connected camera is read by its generation, not the record
+  EXPECT_EQ(doc.GetRecGainText(), "---");
+}
+
+}  // namespace
+}  // namespace pelmora
