@@ -1,9 +1,9 @@
 #include "pelmora/devdoc/DefTypeList.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
-#include "common/CameraTable.h"
-#include "pelmora/devdoc/DevCtlDoc.h"
 #include "platform/profile/profile.h"
 
 namespace pelmora {
@@ -56,41 +56,34 @@ bool LoadDefTypeListFrom(const std::string& iniPath, const std::string& devType,
   return true;
 }
 
-// ---- the document's users ----
-
-bool CDevCtlDoc::LoadDefTypeList(const std::string& devType, const std::string& key,
-                                 std::vector<std::string>& list) {
-  IDevDocApp* app = CurrentDevDocHosts().app;
-  if (app == nullptr) return false;
-  return LoadDefTypeListFrom(app->OptionsFilePath(), devType, key, list);
-}
-
-bool CDevCtlDoc::LoadFrameRateList(std::vector<std::string>& list) {
-  return LoadDefTypeList(GetModelCodeText(), "FRAME_RATE", list);
-}
-
-bool CDevCtlDoc::LoadShutterList(std::vector<std::string>& list) {
-  return LoadDefTypeList(GetModelCodeText(), "FRAME_RATE_SHUTTER" + GetRecRateText(), list);
-}
-
-bool CDevCtlDoc::LoadFrameSizeList(std::vector<std::string>& list) {
-  return LoadDefTypeList(GetModelCodeText(), "FRAME_RATE_SIZE" + GetRecRateText(), list);
-}
-
-std::string CDevCtlDoc::GetDefaultNickname() {
-  const std::string cid = TrimBlanks(GetCidText());
-  const std::string model = TrimBlanks(GetModelCodeText());
-  if (IDevDocApp* app = CurrentDevDocHosts().app) {
-    CTormavexJdTbl table;
-    if (table.Load(app->CameraTablePath())) {
-      for (const CTormavexJdtblParam& entry : table.entries)
-        if (TrimBlanks(entry.devType) == model && TrimBlanks(entry.cid) == cid) return entry.name;
-    }
+int ParseCountAfterX(const std::string& text) {
+  const size_t x = text.rfind('x');
+  if (x == std::string::npos) return -1;
+  const std::string digits = text.substr(x + 1);
+  // A decimal number (as many digits as an int holds); 0 when none.
+  long long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > INT32_MAX) return INT32_MAX;
   }
-  // The device type followed by the CID right-aligned in four places, padded with zeros.
-  std::string padded = GetCidText();
-  if (padded.size() < 4) padded.insert(0, 4 - padded.size(), '0');
-  return GetDeviceTypeText() + padded;
+  return static_cast<int>(value);
+}
+
+int ParseRotationWords(const std::string& text, bool& topBottom, bool& leftRight) {
+  std::vector<std::string> words;
+  size_t pos = 0;
+  while (pos < text.size() && words.size() < 2) {
+    const size_t start = text.find_first_not_of(' ', pos);
+    if (start == std::string::npos) break;
+    const size_t end = std::min(text.find(' ', start), text.size());
+    words.push_back(text.substr(start, end - start));
+    pos = end;
+  }
+  const std::string flips = words.size() > 1 ? words[1] : std::string();
+  topBottom = flips == "B" || flips == "V";
+  leftRight = flips == "B" || flips == "H";
+  return words.empty() ? 0 : ParseCountAfterX("x" + words[0]);
 }
 
 }  // namespace pelmora

@@ -1,5 +1,5 @@
 #pragma once
-// Value lists per camera type from the options ini file: [DEFINE_DEFTYPE] maps device-type
+// Texts of the camera documents that come from files and cameras: value lists per camera type from the options ini file: [DEFINE_DEFTYPE] maps device-type
 // codes (COUNT, "TBL%d") to list sections that hold comma-separated lists.
 
 #include <string>
@@ -20,5 +20,12 @@ std::string TrimBlanks(const std::string& text);
 // entry lists the type or the key is absent or empty.
 bool LoadDefTypeListFrom(const std::string& iniPath, const std::string& devType,
                          const std::string& key, std::vector<std::string>& list);
+
+// The decimal number after the last "x" of a memory-partition text ("8GBx4" gives 4); -1
+// without an "x".
+int ParseCountAfterX(const std::string& text);
+// A rotation text "<angle> <B|V|H|N>": the angle (0 when none), and the flips of the second
+// word (B both, V top-bottom, H left-right).
+int ParseRotationWords(const std::string& text, bool& topBottom, bool& leftRight);
 
 }  // namespace pelmora

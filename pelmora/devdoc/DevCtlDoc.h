@@ -93,6 +93,11 @@ class CDevCtlDoc : public CLuvexDoc {
   int SetRangeEnd(const FramePos& pos) override;
   FramePos GetRangeStart() const override;
   FramePos GetRangeEnd() const override;
+  std::string GetTypeText() const override;
+  int GetFrameRate() const override;
+  void ApplyPlayRateText(const std::string& text) override;
+  void SetExposureDisplay(int mode) override;
+  void GetRecordDateTime(std::string* out) const override;
 
   // ---- camera lock ----
   // Waits up to kLockWaitMs for the camera lock. A call while this thread already holds it (a

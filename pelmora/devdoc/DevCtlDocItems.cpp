@@ -438,11 +438,7 @@ int CDevCtlDoc::SetItemTextOffline(int item, const std::string& text) {
 
 // ---- memory partitions ----
 
-int CDevCtlDoc::ParseCountAfterX(const std::string& text) {
-  const size_t x = text.rfind('x');
-  if (x == std::string::npos) return -1;
-  return std::atoi(text.c_str() + x + 1);
-}
+int CDevCtlDoc::ParseCountAfterX(const std::string& text) { return pelmora::ParseCountAfterX(text); }
 
 std::string CDevCtlDoc::FindMemoryPartitionText(int count) {
   if (count <= 0) return {};

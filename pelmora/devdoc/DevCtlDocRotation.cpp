@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "pelmora/devdoc/DefTypeList.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -33,12 +34,7 @@ std::string CDevCtlDoc::FormatRotationText(int angle, bool topBottom, bool leftR
 }
 
 int CDevCtlDoc::ParseRotationText(const std::string& text, bool& topBottom, bool& leftRight) {
-  std::istringstream words(text);
-  std::string angle, flips;
-  words >> angle >> flips;
-  topBottom = flips == "B" || flips == "V";
-  leftRight = flips == "B" || flips == "H";
-  return std::atoi(angle.c_str());
+  return ParseRotationWords(text, topBottom, leftRight);
 }
 
 bool CDevCtlDoc::RefreshRotation() {

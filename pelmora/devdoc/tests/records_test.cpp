@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
@@ -107,6 +109,11 @@ TEST(DevCtlDocRecords, RecordSendsInItsOrderWithTheMessageWindow) {
       "SetKneeText(ON)",      "SetShutterText(5us)",     "SetShutterText(1/1000)",
       "SetTriggerPosText(END)", "SetWhiteBalanceText(AUTO)"};
   EXPECT_EQ(doc.sent, order);
+  // A sample of the record as the document keeps it.
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(doc.m_recParam.Save(std::string(out) + "/rec_param_sample.rec"));
+  }
   ASSERT_EQ(hosts.events.size(), 2u);
   EXPECT_EQ(hosts.events[0], "show:Setting parameters to 'NICK' ...");
   EXPECT_EQ(hosts.events[1], "close");
