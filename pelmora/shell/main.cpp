@@ -9,6 +9,7 @@
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
+#include "pelmora/wave/WaveHost.h"
 
 int main(int argc, char* argv[]) {
   if (!pelmora::detail::CatchTerminationSignals()) {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   }
   pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
   pelmora::RegisterPeriphery();
+  pelmora::RegisterWaveHost();
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::InstallCommonUiHooks();
   pelmora::CQuorvelApp app(argc, argv);
