@@ -58,7 +58,9 @@ const DispatchTable<FakeFc>& FakeFc::members() {
         {ID(NumSegments), VT_I4},   {ID(RecordedBegin), VT_I4},  {ID(RecordedEnd), VT_I4}, {ID(BitmapSize), VT_I4},
         {ID(DrpType), VT_BSTR},     {ID(PKVDLength), VT_BSTR},   {ID(DresMode), VT_BSTR},
     };
-    for (const auto& [id, type] : properties) {
+    for (const auto& property : properties) {
+      const DISPID id = property.first;
+      const VARTYPE type = property.second;
       const std::string name = "p" + std::to_string(id);
       t.custom(id, name, MemberKind::PropertyGet, {}, type, [id](FakeFc& self, std::vector<Variant>&, Variant& r) {
         self.Enter(id);

@@ -50,7 +50,9 @@ class SmallFrames : public AllFamiliesTest {};
 
 TEST_F(SmallFrames, EveryConverterDevelopsSmallAndOddFramesInsideItsBuffers) {
   for (const FamilyCase& family : AllFamilies()) {
-    for (auto [w, h] : {std::pair{8, 8}, {13, 7}, {6, 3}, {32, 5}}) {
+    for (const auto& size : {std::pair{8, 8}, {13, 7}, {6, 3}, {32, 5}}) {
+      const int w = size.first;
+      int h = size.second;
       if (w % family.widthStep != 0) continue;
       if (family.fixedHeight != 0) h = family.fixedHeight;
       SCOPED_TRACE(std::string(family.name) + " " + std::to_string(w) + " x " + std::to_string(h));

@@ -243,7 +243,8 @@ TEST(IPKVDRead, LayoutFamilies) {
     for (const auto& [tag, version] : c.sections) b.Add(tag, version, Filled(8, 0));
     testing::WriteFile(dir.File("f"), b.Build());
     IPKVD reader(dir.File("f"), true);
-    for (const auto& [name, check] : tests) {
+    for (const auto& [tagName, check] : tests) {
+      const std::string name = tagName;  // a plain variable: the lambda below may capture it
       const bool expected = std::find_if(c.holds.begin(), c.holds.end(), [&](const char* h) {
                               return std::string(h) == name;
                             }) != c.holds.end();
