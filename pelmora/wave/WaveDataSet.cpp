@@ -131,6 +131,16 @@ std::unique_ptr<AIWio> FindWaveFileAddinIn(const std::vector<addin::AIHFT>& tabl
   return nullptr;
 }
 
+std::string BuildWaveFileFilter(const std::vector<addin::AIHFT>& tables) {
+  std::string filter;
+  for (addin::AIHFT table : tables) {
+    const AIWio wio(table);
+    if (!wio.IsValid()) break;
+    filter += std::string(wio.GetFilter()) + "|*." + wio.GetExtension() + "|";
+  }
+  return filter + "All Files (*.*)|*.*|" + "|";
+}
+
 std::int64_t SecondsToSamples(double seconds, int rate) {
   const double samples = static_cast<double>(rate) * seconds;
   if (!std::isfinite(samples)) return 0;

@@ -48,6 +48,9 @@ using WaveAddinFinder = std::function<std::unique_ptr<AIWio>(const std::string& 
 // The add-in among `tables` (kind 109, in list order) whose extension equals the path's without
 // regard to case; the search stops at the first table that is not valid.
 std::unique_ptr<AIWio> FindWaveFileAddinIn(const std::vector<addin::AIHFT>& tables, const std::string& path);
+// The open dialog's filter: "<filter>|*.<extension>|" per valid table (up to the first that is
+// not valid), then "All Files (*.*)|*.*|" and "|".
+std::string BuildWaveFileFilter(const std::vector<addin::AIHFT>& tables);
 
 class CWaveDataSet {
  public:

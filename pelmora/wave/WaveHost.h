@@ -51,6 +51,10 @@ class CWaveAddinHost : public IAddinHost {
   GraphConfig template_;
 };
 
+// What a new data set's configuration is built from: the application's template (the host's),
+// its channel line colours and the default Y scale of WAVE_VIEW.
+GraphDefaults ApplicationGraphDefaults();
+
 // The host installed by RegisterWaveHost, or null.
 CWaveAddinHost* WaveAddinHost();
 // Installs the host in shellServices().addinHost; the application's error log and main window

@@ -27,6 +27,18 @@ class ApplicationWaveHost : public CWaveAddinHost {
 
 }  // namespace
 
+GraphDefaults ApplicationGraphDefaults() {
+  GraphDefaults defaults;
+  if (const CWaveAddinHost* host = WaveAddinHost()) defaults.graphTemplate = &host->GraphTemplate();
+  if (const CQuorvelApp* app = CQuorvelApp::Get()) {
+    defaults.lineColors = app->options.channelLineColors;
+    defaults.yScaleType = app->options.waveView.sgcTypMinMax;
+    defaults.yMin = app->options.waveView.sgcYMin;
+    defaults.yMax = app->options.waveView.sgcYMax;
+  }
+  return defaults;
+}
+
 CWaveAddinHost* WaveAddinHost() { return Installed().lock().get(); }
 
 void RegisterWaveHost() {

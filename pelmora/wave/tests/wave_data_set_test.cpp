@@ -85,6 +85,8 @@ TEST_F(WaveHostTest, GoldenFileThroughTheHostsWrapperAndBackIntoADataSet) {
   std::unique_ptr<AIWio> wio = host_->FindWaveFileAddin(path);
   ASSERT_NE(wio, nullptr) << "the extension compares without regard to case";
   EXPECT_STREQ(wio->GetFilter(), "Vey Wave File(*.vwf)");
+  EXPECT_EQ(BuildWaveFileFilter(host_->Files()->TablesOfKind(109)),
+            "Vey Wave File(*.vwf)|*.vwf|All Files (*.*)|*.*||");
   std::vector<const void*> b, i;
   for (const Bytes& x : blocks) b.push_back(x.data());
   for (const Bytes& x : items) i.push_back(x.data());
