@@ -5,7 +5,10 @@
 #   tvx_program(<target> SOURCES ... [DEPS ...])
 #       A program in bin/.
 #   tvx_tests(<target> SOURCES ... [DEPS ...] [ENV NAME=VALUE ...])
-#       A GoogleTest executable whose cases ctest runs one by one.
+#       GoogleTest cases that ctest runs one by one. <target> is an object library (a folder may
+#       add definitions, libraries and dependencies to it); the calls of one top-level folder
+#       are linked into one test program, build/tests/<folder>-tests (a few get a program of
+#       their own, see tvx_tests below; build/tests/programs.txt lists which holds which).
 #   tvx_benchmark(<target> SOURCES ... [DEPS ...])   (only with TORMAVEX_BENCH)
 #   tvx_fuzzer(<target> SOURCES ... [DEPS ...] [SEEDS ...] [SEED_DEPS ...] [DICT <file>])
 #       A libFuzzer entry point. With TORMAVEX_FUZZ (clang) it is a fuzzer in fuzz/, and
