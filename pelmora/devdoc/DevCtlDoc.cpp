@@ -70,15 +70,8 @@ void CDevCtlDoc::AddFileFilters() {
 void CDevCtlDoc::OnCloseDocument() {
   DevDocHosts& hosts = CurrentDevDocHosts();
   if (hosts.mainFrame != nullptr) {
-    if (hosts.app != nullptr && !m_tableEntry.compositeText.empty()) {
-      // One line per camera: nickname and CID as key, the composite text, flag and fit.
-      std::string key = m_tableEntry.name + "_" + m_tableEntry.cid;
-      std::string value = m_tableEntry.compositeText + "," +
-                          std::to_string(m_tableEntry.compositeOn) + "," +
-                          (m_tableEntry.compositeFit ? "Height" : "Width");
-      platform::profile::writeString(hosts.app->OptionsFilePath(), "COMPOSITE_DISP", key.c_str(),
-                                     value.c_str());
-    }
+    // The camera's composite picture line (written only when a picture is set).
+    if (hosts.app != nullptr) m_tableEntry.SaveSettings(hosts.app->OptionsFilePath());
     if (hosts.cameraList != nullptr) hosts.cameraList->RemoveSubRows(*this);
     if (hosts.controlBar != nullptr) hosts.controlBar->RemoveDocument(*this);
   }
@@ -180,6 +173,17 @@ bool CDevCtlDoc::WaitForStateText(const std::string& text, int timeoutMs) {
   return true;
 }
 
+bool CDevCtlDoc::WaitDoneEvent(int timeoutMs) {
+  const uint32_t start = TickCount();
+  while (!doneEvent_.load()) {
+    DispatchMessages();
+    if (doneEvent_.load()) break;
+    if (TickCount() - start > static_cast<uint32_t>(timeoutMs)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kEventPollMs));
+  }
+  return true;
+}
+
 // ---- step word ----
 
 void CDevCtlDoc::NoteModeStep(uint16_t request) {
@@ -246,7 +250,7 @@ void CDevCtlDoc::LoadMessageText(int stringId) {
 
 std::string CDevCtlDoc::GetDisplayName() const {
   std::string name = m_tableEntry.name;
-  if (m_tableEntry.HasHeadNumber()) name += " CAMERA " + m_tableEntry.camNoText + " ";
+  if (HasHeadNumber(m_tableEntry)) name += " CAMERA " + m_tableEntry.camNoText + " ";
   return name;
 }
 

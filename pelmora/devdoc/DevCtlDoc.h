@@ -7,6 +7,7 @@
 // operation (DevCtlDocOps.inc); the generation documents override what their cameras do.
 // The document draws nothing and holds no widget.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -41,6 +42,7 @@ class CDevCtlDoc : public CLuvexDoc {
   static constexpr int kLockWaitMs = 60000;
   static constexpr int kDefaultReadyTimeoutMs = 30000;
   static constexpr int kStatePollMs = 100;
+  static constexpr int kEventPollMs = 10;
   static constexpr int kParamMode = 1502;  // L_MODE
   static constexpr int kStringUnsaved = 586;
   static constexpr int kStringSaved = 587;
@@ -174,6 +176,11 @@ class CDevCtlDoc : public CLuvexDoc {
   // centred, onto every other line of the target. False (message 33) for other depths.
   static bool StretchIntoAlternateLines(const platform::gdi::Bitmap& source,
                                         platform::gdi::Bitmap& target);
+  // The document event: the camera frames signal it when the camera reports a completed
+  // change; a waiting document dispatches messages meanwhile. False on time-out.
+  void SignalDoneEvent() { doneEvent_.store(true); }
+  void ResetDoneEvent() { doneEvent_.store(false); }
+  bool WaitDoneEvent(int timeoutMs);
   // Command 57602: detach every camera after the unsaved-data confirmation.
   void OnCloseAllCameras();
 
@@ -297,6 +304,7 @@ class CDevCtlDoc : public CLuvexDoc {
   static uint32_t TickCount();
 
  private:
+  std::atomic<bool> doneEvent_{false};  // manual reset
   std::timed_mutex camLock_;
   std::thread::id camLockOwner_;
 };

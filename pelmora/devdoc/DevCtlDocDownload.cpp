@@ -57,7 +57,7 @@ bool IsFileBusy(const std::string& path) {
 
 std::string CDevCtlDoc::GetNamePrefix() {
   std::string prefix = GetNicknameText();
-  if (m_tableEntry.HasHeadNumber()) prefix += "-" + m_tableEntry.camNoText;
+  if (HasHeadNumber(m_tableEntry)) prefix += "-" + m_tableEntry.camNoText;
   if (!IsSafeNamePrefix(prefix)) {
     platform::window::messageBox(FormatText(kBadNameMessage, GetDisplayName().c_str()), {},
                                  platform::window::MB_OK | platform::window::MB_ICONWARNING);

@@ -44,8 +44,8 @@ std::string CDevCtlDoc::GetMacAddressText() { return "--:--:--:--:--:--"; }
 std::string CDevCtlDoc::GetMacAddressRaw() { return "--:--:--:--:--:--"; }
 std::string CDevCtlDoc::GetCidText() { return m_tableEntry.cid; }
 std::string CDevCtlDoc::CopyCidText() { return GetCidText(); }
-std::string CDevCtlDoc::GetTableExtraText() { return m_tableEntry.text5; }
-void CDevCtlDoc::SetTableExtraText(const std::string& text) { m_tableEntry.text5 = text; }
+std::string CDevCtlDoc::GetTableExtraText() { return m_tableEntry.id; }
+void CDevCtlDoc::SetTableExtraText(const std::string& text) { m_tableEntry.id = text; }
 std::string CDevCtlDoc::CopySyncRoleText() { return GetSyncRoleText(); }
 
 std::string CDevCtlDoc::GetNicknameAndIdText() {
@@ -58,12 +58,12 @@ std::string CDevCtlDoc::GetSerialAndIdText() {
   return GetSerialNumberText() + "," + GetHeadNumberLabel();
 }
 
-void CDevCtlDoc::SetCompositeFlagA(int flag) { m_tableEntry.compositeOn = static_cast<uint8_t>(flag); }
-void CDevCtlDoc::SetCompositeText(const std::string& text) { m_tableEntry.compositeText = text; }
-void CDevCtlDoc::SetCompositeFlagB(int flag) { m_tableEntry.compositeFit = static_cast<uint8_t>(flag); }
-bool CDevCtlDoc::IsCompositeShown() { return m_tableEntry.compositeOn != 0; }
-std::string CDevCtlDoc::GetCompositeFileName() { return m_tableEntry.compositeText; }
-bool CDevCtlDoc::IsCompositeFitHeight() { return m_tableEntry.compositeFit != 0; }
+void CDevCtlDoc::SetCompositeFlagA(int flag) { m_tableEntry.displayOn = flag != 0; }
+void CDevCtlDoc::SetCompositeText(const std::string& text) { m_tableEntry.imagePath = text; }
+void CDevCtlDoc::SetCompositeFlagB(int flag) { m_tableEntry.fitByHeight = flag != 0; }
+bool CDevCtlDoc::IsCompositeShown() { return m_tableEntry.displayOn; }
+std::string CDevCtlDoc::GetCompositeFileName() { return m_tableEntry.imagePath; }
+bool CDevCtlDoc::IsCompositeFitHeight() { return m_tableEntry.fitByHeight; }
 
 // ---- plain document values ----
 

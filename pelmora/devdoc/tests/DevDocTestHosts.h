@@ -82,8 +82,12 @@ class RecordingHosts : public IDevDocMainFrame,
   void SetClosing(bool) override {}
   void CloseAllCameras() override {}
   CLuvexDoc* OpenRecordedFile(const std::string&, bool) override { return nullptr; }
-  bool LoadRecFile(const std::string&) override { return false; }
-  std::vector<CZeloParam> RecFileEntries() const override { return {}; }
+  bool LoadRecFile(const std::string& path) override {
+    events.push_back("load:" + path);
+    return true;
+  }
+  std::vector<CZeloParam> RecFileEntries() const override { return recEntries; }
+  std::vector<CZeloParam> recEntries;
 };
 
 // A fresh folder under the system's temporary folder, removed at the end.

@@ -231,3 +231,23 @@ TEST(DevCtlDocBase, CameraNoticeIsLoggedOncePerText) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST(DevCtlDocBase, DocumentEventWaitDispatchesUntilSignalled) {
+  DispatchingDoc doc;
+  int dispatches = 0;
+  doc.onDispatch = [&] {
+    if (++dispatches == 3) doc.SignalDoneEvent();
+  };
+  EXPECT_TRUE(doc.WaitDoneEvent(60000));
+  EXPECT_EQ(dispatches, 3);
+  EXPECT_TRUE(doc.WaitDoneEvent(0));  // manual reset: stays signalled
+  doc.ResetDoneEvent();
+  doc.onDispatch = nullptr;
+  EXPECT_FALSE(doc.WaitDoneEvent(30));
+}
+
+}  // namespace
+}  // namespace pelmora

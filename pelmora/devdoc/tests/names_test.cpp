@@ -193,3 +193,51 @@ TEST(DevCtlDocDownloadNames, SaveStartSavesTheRecordedFileOrConverts) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST(DevCtlDocDownloadNames, LoopDownloadRecord) {
+  TempFolder dir;
+  testing::FakeCamDoc doc;
+  doc.m_nNode = 2;
+  doc.m_tableEntry.name = "NICK";
+  WriteFile(dir.path() + "NICK_00000004.jpg", "");
+  ASSERT_TRUE(doc.PrepareLoopDownload(dir.path(), 4, 80));
+  EXPECT_EQ(doc.m_tumbleVox.kind, 4);
+  EXPECT_EQ(doc.m_tumbleVox.quality, 80);
+  EXPECT_EQ(doc.m_tumbleVox.tempFile, dir.path() + "NICK");  // image kinds name by the prefix
+  EXPECT_EQ(doc.m_tumbleVox.text6, dir.path() + "NICK_00000005.jpg");
+  ASSERT_TRUE(doc.PrepareLoopDownload(dir.path(), 9, 80));  // recorded file: a temporary file
+  EXPECT_EQ(doc.m_tumbleVox.tempFile, dir.path() + "TMP_00000002.pkv");
+}
+
+TEST(DevCtlDocDownloadNames, ConversionSetDefaultsAndOptions) {
+  const CFcParams defaults;
+  EXPECT_EQ(defaults.outputPath, "nopath");
+  EXPECT_EQ(defaults.convType, 4);
+  EXPECT_EQ(defaults.aviFourcc, 0x20424944u);  // "DIB "
+  EXPECT_EQ(defaults.aviQuality, 7500);
+  EXPECT_EQ(defaults.cutWidth, 640);
+  EXPECT_EQ(defaults.siItems[10], 1);
+  EXPECT_EQ(defaults.siItems[12], 0);
+  EXPECT_EQ(defaults.textOutput, 1);
+
+  CFcParams set;
+  FcOptionSource options;
+  options.outputKind = 9;
+  options.typeRecord.softwareMjpeg = 1;
+  options.typeRecord.convFrameRate = 25;
+  options.siItems[0] = 1;
+  set.SetTextOutput(0);
+  set.LoadFromOptions(options, 2);
+  EXPECT_EQ(set.fileType, 7);
+  EXPECT_EQ(set.aviFourcc, 0x47504A4Du);  // "MJPG"
+  EXPECT_EQ(set.convPps, 25);
+  EXPECT_EQ(set.siFontSize, 2);
+  EXPECT_EQ(set.siItems[0], 1);
+  EXPECT_EQ(set.textOutput, 1);
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -174,3 +174,72 @@ TEST(DevCtlDocRecords, PlayRecordWritersAndOfflineTexts) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+class EntryRecorder : public SettingRecorder {
+ public:
+  int SetDeviceId(const std::string& t) override { return Note("SetDeviceId", t); }
+  int SetCustomShutterText(const std::string& t) override { return Note("SetCustomShutterText", t); }
+  int SetTriggerValue(int32_t v) override { return Note("SetTriggerValue", std::to_string(v)); }
+  int SetRecMethodAndBlocks(const std::string& m, const std::string& c) override {
+    return Note("SetRecMethodAndBlocks", m + "/" + c);
+  }
+  int SelectSegmentText(const std::string& t) override { return Note("SelectSegmentText", t); }
+  int SetEstModeText(const std::string& t) override { return Note("SetEstModeText", t); }
+  int SetLutSelect(const std::string& t) override { return Note("SetLutSelect", t); }
+  int SetCustomLut(const CCustomLutParam& lut) override { return Note("SetCustomLut", lut.Format()); }
+  std::string GetLowLightRateText() override { return lowLight; }
+  std::string lowLight;
+
+ private:
+  int Note(const char* name, const std::string& text) {
+    sent.push_back(std::string(name) + "(" + text + ")");
+    return 1;
+  }
+};
+
+TEST(DevCtlDocRecords, RecordingFileEntryOfThisCameraIsApplied) {
+  RecordingHosts hosts;
+  EntryRecorder doc;
+  doc.m_tableEntry.ipAddress = "10.0.0.9";
+  CZeloParam other;
+  other.nickname = "NICK";
+  other.cid = "12";
+  other.ipAddress = "10.0.0.8";  // another address: not this camera
+  other.gain = "LOW";
+  CZeloParam own = other;
+  own.ipAddress = "10.0.0.9";
+  own.gain = "HIGH";
+  own.shutterValue = "5us";
+  own.shutter = "CUSTOM";
+  own.triggerValue = 40;
+  own.recMethod = "NORMAL";
+  own.recBlockCount = "1";
+  own.lowLight = "OFF";
+  own.lutCustomMin = 1;
+  own.lutCustomMax = 2;
+  own.lutCustomGamma = -1;  // unset: no custom LUT
+  hosts.recEntries = {other, own};
+  EXPECT_EQ(doc.ApplyRecFileEntry("/rec/cams.rec"), 1);
+  EXPECT_EQ(hosts.events.front(), "load:/rec/cams.rec");
+  const std::vector<std::string> expected = {
+      "SetDeviceId()",           "SetRecordRateText()",     "SetFrameSizeText()",
+      "SetEnhanceText()",        "SetGammaText()",          "SetGainText(HIGH)",
+      "SetWhiteBalanceText()",   "SetChromaText()",         "SetKneeText()",
+      "SetRecMessageText()",     "SetCustomShutterText(5us)", "SetShutterText(CUSTOM)",
+      "SetTriggerPosText()",     "SetTriggerValue(40)",     "SetRecMethodAndBlocks(NORMAL/1)",
+      "SelectSegmentText()",     "SetLutSelect()"};
+  EXPECT_EQ(doc.sent, expected);  // no low-light rate reported, no EST mode, no LUT values
+
+  CZeloParam filled;
+  doc.FillCameraRecord(filled);
+  EXPECT_EQ(filled.nickname, "NICK");
+  EXPECT_EQ(filled.ipAddress, "10.0.0.9");
+  EXPECT_EQ(filled.devType, "DA-8");
+  EXPECT_EQ(filled.cid, "12");
+}
+
+}  // namespace
+}  // namespace pelmora
