@@ -90,6 +90,12 @@ std::unique_ptr<WAFile> WAFile::Open(const std::string& path, std::string* why) 
   const unsigned itemCount = LoadU16(header + vwf_header::kItems);
   const std::uint32_t propertyOffset = LoadU32(header + vwf_header::kPropertyOffset);
 
+  // The counts must fit the file before anything is made for them: every block takes at least
+  // its header, every item at least its head and body.
+  if (std::uint64_t{blockCount} * kBlockHeaderSize + std::uint64_t{itemCount} * item_record::kFixed >
+      size - kVwfHeaderSize) {
+    return Fail(why, "more blocks or items than the file holds"), nullptr;
+  }
   // Block headers and channel records.
   std::uint64_t pos = kVwfHeaderSize;
   wa->blocks_.resize(blockCount);

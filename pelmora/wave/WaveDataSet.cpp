@@ -235,7 +235,7 @@ int CWaveDataSet::SaveComment(const std::string& path) {
   if (!addin) return 0;
   addin::WioHandle h = addin->Open(path);
   if (h == nullptr) return 0;
-  comment_ = CommentFromProperty(CommentToProperty(comment_));
+  // The file gets the stored form; the comment stays as the user wrote it.
   const int set = addin->SetStringProperty(h, kCommentSection, kCommentKey, CommentToProperty(comment_).c_str());
   const int closed = addin->Close(h);
   const int result = set != 0 && closed != 0 ? 1 : 0;

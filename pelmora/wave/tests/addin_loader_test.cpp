@@ -75,6 +75,7 @@ TEST(AddinLoader, TableOfCases) {
       {"the bind step refuses", {"refuse_bind"}, 1, {}, {}, {"refuse_bind.adm dropped: the bind step refused"}},
       {"the information step leaves a procedure empty", {"refuse_info"}, 1, {}, {}, {"refuse_info.adm dropped: the information step"}},
       {"no AddinMain", {"no_main"}, 1, {}, {}, {"no_main.adm dropped: no AddinMain"}},
+      {"an add-in of an older interface version", {"old_version"}, 1, {}, {}, {"old_version.adm dropped: the bind step refused"}},
       {"the init step fails", {"init_fails", "acq_first"}, 1, {"VEY:acq_first", "VEY:init_fails"},
        {"Failed to AIInitProc addin <VEY:init_fails>"}, {"init_fails.adm: AIInitProc failed"}},
   };

@@ -1,6 +1,7 @@
 // A small add-in for the loader's tests, built several times with different FAKE_MODE values:
 //   0 plays along, 1 AddinMain refuses, 2 the bind step refuses, 3 the information step leaves
-//   AIImportReplaceAndRegisterProc empty, 4 AIInitProc fails, 5 exports no AddinMain.
+//   AIImportReplaceAndRegisterProc empty, 4 AIInitProc fails, 5 exports no AddinMain, 6 speaks
+//   an older interface version (0x8000), which its own bind step then refuses.
 // Its table (FAKE_ENTRIES entries, tag FAKE_TAG, kind FAKE_KIND) is built through the host's
 // core operations; entry 1 answers FAKE_NAME, so that a test tells the add-ins apart.
 
@@ -70,7 +71,8 @@ int Bind(AIWord version, AIBindRecord* record) {
 extern "C" __attribute__((visibility("default"))) int AddinMain(AIWord hostVersion, AIWord* outVersion,
                                                                AIBindFn* outBind, const AIHostInfo*) {
   if (FAKE_MODE == 1) return 0;
-  *outVersion = hostVersion < kInterfaceVersion ? hostVersion : kInterfaceVersion;
+  const AIWord own = FAKE_MODE == 6 ? 0x8000 : kInterfaceVersion;
+  *outVersion = hostVersion < own ? hostVersion : own;
   *outBind = &Bind;
   return 1;
 }
