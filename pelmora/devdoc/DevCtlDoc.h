@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "common/FramePos.h"
+#include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/camparam/KeywordParams.h"
+#include "pelmora/camparam/ListParams.h"
 #include "pelmora/camparam/LiveTimeMeasurement.h"
 #include "pelmora/camparam/LutParams.h"
 #include "pelmora/camparam/ShutterValue.h"

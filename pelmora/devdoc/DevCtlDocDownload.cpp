@@ -69,6 +69,12 @@ std::string CDevCtlDoc::GetNamePrefix() {
 void CDevCtlDoc::BuildDownloadNames(const std::string& base, const std::string& folder,
                                     const std::string& suffix, std::string& name,
                                     std::string& path) {
+  if (!IsSafeNamePrefix(base)) {
+    // A camera name that would leave the folder or is no file name: no name, the save refuses.
+    name.clear();
+    path.clear();
+    return;
+  }
   name = base + "_" + suffix + ".pkv";
   path = JoinPath(folder, name);
 }
@@ -78,6 +84,11 @@ void CDevCtlDoc::BuildDownloadPathForKind(int kind, const std::string& base,
                                           std::string& name, std::string& path) {
   if (kind == kDownloadKindRecordedFile) {
     BuildDownloadNames(base, folder, suffix, name, path);
+    return;
+  }
+  if (!IsSafeNamePrefix(base)) {
+    name.clear();
+    path.clear();
     return;
   }
   std::string stem = suffix;

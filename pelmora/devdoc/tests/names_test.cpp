@@ -171,6 +171,10 @@ TEST(DevCtlDocDownloadNames, KindsAndCodes) {
   EXPECT_EQ(path, "/rec/NICK_001/NICK_001");
   doc.BuildDownloadPathForKind(1, "NICK", "/rec/", "001.pkv", name, path);
   EXPECT_EQ(path, "/rec/NICK_001.avi");
+  for (int kind : {5, 1, 3}) {
+    doc.BuildDownloadPathForKind(kind, "../up", "/rec/", "001.pkv", name, path);
+    EXPECT_EQ(name + path, "") << kind;
+  }
 }
 
 TEST(DevCtlDocDownloadNames, SaveStartSavesTheRecordedFileOrConverts) {
