@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/profile/profile.h"
@@ -128,15 +129,15 @@ FramePos CDevCtlDoc::GetRangeEnd() const {
 // ---- camera lock ----
 
 bool CDevCtlDoc::LockCamera() {
-  if (camLockOwner_ == std::this_thread::get_id()) return false;  // nested call: refused
+  if (camLockOwner_.load() == std::this_thread::get_id()) return false;  // nested: refused
   if (!camLock_.try_lock_for(std::chrono::milliseconds(kLockWaitMs))) return false;
-  camLockOwner_ = std::this_thread::get_id();
+  camLockOwner_.store(std::this_thread::get_id());
   return true;
 }
 
 bool CDevCtlDoc::UnlockCamera() {
-  if (camLockOwner_ != std::this_thread::get_id()) return false;
-  camLockOwner_ = std::thread::id();
+  if (camLockOwner_.load() != std::this_thread::get_id()) return false;
+  camLockOwner_.store(std::thread::id());
   camLock_.unlock();
   return true;
 }
@@ -161,6 +162,7 @@ bool CDevCtlDoc::WaitForReady() {
 }
 
 bool CDevCtlDoc::WaitForStateText(const std::string& text, int timeoutMs) {
+  timeoutMs = std::max(timeoutMs, 0);
   DispatchMessages();
   const uint32_t start = TickCount();
   while (m_strState != text) {
@@ -174,6 +176,7 @@ bool CDevCtlDoc::WaitForStateText(const std::string& text, int timeoutMs) {
 }
 
 bool CDevCtlDoc::WaitDoneEvent(int timeoutMs) {
+  timeoutMs = std::max(timeoutMs, 0);
   const uint32_t start = TickCount();
   while (!doneEvent_.load()) {
     DispatchMessages();

@@ -308,7 +308,7 @@ class CDevCtlDoc : public CLuvexDoc {
  private:
   std::atomic<bool> doneEvent_{false};  // manual reset
   std::timed_mutex camLock_;
-  std::thread::id camLockOwner_;
+  std::atomic<std::thread::id> camLockOwner_{};
 };
 
 }  // namespace pelmora
