@@ -32,6 +32,7 @@ class RecordingHosts : public IDevDocMainFrame,
 
   // main frame
   bool IsBusy() const override { return busy; }
+  int segmentRowsRemoved = 0;
   void ShowMessageWindow(const std::string& text) override { events.push_back("show:" + text); }
   void CloseMessageWindow() override { events.push_back("close"); }
   void WatchDownloadFolder(const std::string& folder) override { events.push_back("watch:" + folder); }
@@ -63,9 +64,17 @@ class RecordingHosts : public IDevDocMainFrame,
   // camera list
   void RemoveSubRows(CDevCtlDoc&) override { events.push_back("removeRows"); }
   int CountSubRows(const CDevCtlDoc&) const override { return 0; }
-  bool RemoveDocumentRow(CDevCtlDoc&, int) override { return false; }
-  bool AddSubRow(CDevCtlDoc&, int, std::unique_ptr<CamListRowItem>) override { return false; }
-  std::unique_ptr<CamListRowItem> CopyDocumentItem(const CDevCtlDoc&) override { return nullptr; }
+  bool RemoveDocumentRow(CDevCtlDoc&, int segment) override {
+    events.push_back("removeRow:" + std::to_string(segment));
+    return false;
+  }
+  bool AddSubRow(CDevCtlDoc&, int segment, std::unique_ptr<CamListRowItem> item) override {
+    events.push_back("addRow:" + std::to_string(segment));
+    return item != nullptr;
+  }
+  std::unique_ptr<CamListRowItem> CopyDocumentItem(const CDevCtlDoc&) override {
+    return std::make_unique<CamListRowItem>();
+  }
   void RenewDocumentItem(CDevCtlDoc&) override {}
   void UpdateDocumentState(CDevCtlDoc&) override {}
   // application
@@ -73,9 +82,12 @@ class RecordingHosts : public IDevDocMainFrame,
   std::string CameraTablePath() const override { return cameraTablePath; }
   std::string LowLightJdText() const override { return "100pps"; }
   int LiveIntervalOption() const override { return 0; }
-  int LiveSampleCount() const override { return 0; }
-  int LivePercentage() const override { return 100; }
-  bool LiveAdapt() const override { return false; }
+  int LiveSampleCount() const override { return liveSamples; }
+  int LivePercentage() const override { return livePercent; }
+  bool LiveAdapt() const override { return liveAdapt; }
+  int liveSamples = 0;
+  int livePercent = 100;
+  bool liveAdapt = false;
   bool LiveStatistics() const override { return false; }
   bool NoticePopUp() const override { return false; }
   void SetNoticePoppedUp() override {}

@@ -251,3 +251,59 @@ TEST(DevCtlDocBase, DocumentEventWaitDispatchesUntilSignalled) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+class LiveDoc : public DispatchingDoc {
+ public:
+  std::vector<int32_t> intervals;
+  int segments = 3;
+  bool empty = false;
+  int SetLiveInterval(int32_t interval) override {
+    intervals.push_back(interval);
+    return 1;
+  }
+  int32_t GetLiveIntervalOption() override { return 5; }
+  int GetSegmentCount() override { return segments; }
+  bool IsMemoryEmpty() override { return empty; }
+};
+
+TEST(DevCtlDocBase, LiveIntervalAdaptsToTheMeasuredArrivals) {
+  RecordingHosts hosts;
+  hosts.liveSamples = 3;
+  hosts.livePercent = 150;
+  hosts.liveAdapt = true;
+  LiveDoc doc;
+  for (int i = 0; i < 2; ++i) doc.SetLiveArrival(1000 + 100 * i + 20, doc.AddLiveRequest(1000 + 100 * i));
+  EXPECT_FALSE(doc.AdaptLiveInterval());  // not the sample count yet
+  doc.SetLiveArrival(1220, doc.AddLiveRequest(1200));
+  EXPECT_TRUE(doc.AdaptLiveInterval());
+  // Arrivals 1020, 1120, 1220 after the first request at 1000: 73 ms apart on average, at
+  // 150 % 109 ms.
+  EXPECT_EQ(doc.intervals, std::vector<int32_t>{109});
+  EXPECT_EQ(doc.m_liveTiming.Count(), 0u);  // measurement restarted
+  hosts.liveSamples = 0;
+  EXPECT_TRUE(doc.AdaptLiveInterval());  // an empty round: the minimum option
+  EXPECT_EQ(doc.intervals.back(), 5);
+}
+
+TEST(DevCtlDocBase, SegmentSelection) {
+  RecordingHosts hosts;
+  LiveDoc doc;
+  doc.segment = 1;
+  EXPECT_EQ(doc.SelectSegmentNumber(1), 1);  // already current
+  EXPECT_EQ(doc.SelectSegmentNumber(4), 0);  // beyond the segment count
+  hosts.busy = true;
+  EXPECT_EQ(doc.SelectSegmentNumber(2), 0);
+  hosts.busy = false;
+  doc.m_bPrevMemoryEmpty = 0;  // the old segment held data: it keeps a row of its own
+  doc.segment = 2;             // the camera reports the new segment afterwards
+  EXPECT_EQ(doc.SelectSegmentNumber(2), 1);
+  EXPECT_EQ(hosts.events, (std::vector<std::string>{"removeRow:2", "addRow:1"}));
+  EXPECT_EQ(doc.m_nCurSegment, 2);
+  EXPECT_EQ(doc.m_bSegmentChanging, 0);
+}
+
+}  // namespace
+}  // namespace pelmora
