@@ -380,7 +380,9 @@ TEST_F(ZeloFrameAccess, FaultsEndTheCallWithTheirStatus) {
 
   // The camera closes half-way through the frames.
   camera->data.closeAfter = 3000000;
+  const size_t beforeClose = log.Size();
   EXPECT_EQ(Frames(4, 0, -5, 3, out, len), -16);
+  EXPECT_GE(log.WaitFor("DrpError(", beforeClose), 0);  // the lost link is reported
   camera->data.closeAfter = -1;
   EXPECT_FALSE(control->ThreadManager()->FrameAccessOpen());
   EXPECT_EQ(Frames(4, 0, -5, 1, out, len), -4);
@@ -389,11 +391,14 @@ TEST_F(ZeloFrameAccess, FaultsEndTheCallWithTheirStatus) {
   ASSERT_EQ(Open(), 0);
   ASSERT_EQ(Block(0), 0);
   camera->faults.silent = true;
+  const size_t mark = log.Size();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Frames(4, 0, -5, 1, out, len), -16);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  camera->faults.silent = false;
   EXPECT_FALSE(control->ThreadManager()->FrameAccessOpen());
+  // The close that ends the waiting exchange is no failure of the link.
+  EXPECT_LT(log.WaitFor("DrpError(", mark, std::chrono::milliseconds(1000)), 0);
+  camera->faults.silent = false;
 
   // A largest frame beyond the frame buffer (2624 x 1928) is refused at the open.
   camera->data.mclMaxWidth = 4096;
