@@ -332,6 +332,7 @@ std::string V3Camera::TakeAnswers(std::deque<std::string>& pending) const {
 void V3Camera::ServeRequests(int pair, int socket) {
   std::size_t offset = 0;  // of the recording, per connection
   std::deque<std::string> pending;  // tt answers still to send
+  std::vector<std::string> late;    // answers that go with the next list
   bool header = true;      // the live pair's next frame
   TokenHead head;
   std::vector<std::uint8_t> payload;
@@ -359,8 +360,35 @@ void V3Camera::ServeRequests(int pair, int socket) {
       if (!SplitBlock(std::string(payload.begin(), payload.end()), packets)) return;
       std::string block;
       if (tt_.Loaded()) {
+        // Answers held back from the list before, then the notices queued meanwhile.
+        for (std::string& answer : late) pending.push_back(std::move(answer));
+        late.clear();
+        {
+          std::lock_guard guard(ttLock_);
+          for (std::string& notice : notices_) pending.push_back(MakePacket(notice));
+          notices_.clear();
+        }
         for (const std::string& packet : packets) {
-          std::string answer = MakePacket(tt_.Answer(PacketText(packet), faults.ttRefusal));
+          const std::string text = PacketText(packet);
+          TtHandling handling = TtHandling::kAnswer;
+          {
+            std::lock_guard guard(ttLock_);
+            const std::size_t blank = text.find(' ');
+            received_.push_back(blank == std::string::npos ? text : text.substr(blank + 1));
+            const std::size_t open = text.find('"');
+            const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+            if (close != std::string::npos) {
+              const auto it = handling_.find(text.substr(open + 1, close - open - 1));
+              if (it != handling_.end()) handling = it->second;
+            }
+          }
+          if (handling == TtHandling::kSilent) continue;
+          std::string answer = MakePacket(tt_.Answer(
+              text, handling == TtHandling::kRefuse ? int{kTtErrResult} : faults.ttRefusal.load()));
+          if (handling == TtHandling::kLate) {
+            late.push_back(std::move(answer));
+            continue;
+          }
           if (2 + 4 + answer.size() >= options_.maxTokenSize[0]) {  // could never be sent
             const std::string tooLong = "'E' 95 \"LONG\" 0 5 0\n";
             answer = MakePacket(std::to_string(tooLong.size()) + " " + tooLong);
@@ -441,6 +469,28 @@ bool V3Camera::WritePaced(int socket, const std::uint8_t* data, std::size_t size
     std::this_thread::sleep_until(due);
   }
   return true;
+}
+
+}  // namespace v3cam
+
+namespace v3cam {
+
+void V3Camera::HandleCommand(const std::string& name, TtHandling handling) {
+  std::lock_guard guard(ttLock_);
+  if (handling == TtHandling::kAnswer)
+    handling_.erase(name);
+  else
+    handling_[name] = handling;
+}
+
+void V3Camera::QueueNotice(const std::string& text) {
+  std::lock_guard guard(ttLock_);
+  notices_.push_back(text);
+}
+
+std::vector<std::string> V3Camera::ReceivedCommands() const {
+  std::lock_guard guard(ttLock_);
+  return received_;
 }
 
 }  // namespace v3cam

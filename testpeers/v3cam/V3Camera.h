@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -99,6 +100,15 @@ class V3Camera {
   // The command side (loaded at Start when the options name the tables).
   TtCamera& Commands() { return tt_; }
 
+  // How the camera treats the tt commands of one name: answered, never answered, answered with
+  // the answer to the next packet list instead of this one, or refused with an "@ERR" result.
+  enum class TtHandling { kAnswer, kSilent, kLate, kRefuse };
+  void HandleCommand(const std::string& name, TtHandling handling);
+  // A notification text ("<length> <line>") delivered with the answer to the next packet list.
+  void QueueNotice(const std::string& text);
+  // The tt command lines received so far, in order (the "<length> " in front taken off).
+  std::vector<std::string> ReceivedCommands() const;
+
   Faults faults;
   std::atomic<int> controlConnections{0};
   std::atomic<int> dataConnections{0};
@@ -138,6 +148,10 @@ class V3Camera {
   std::vector<std::uint8_t> recording_;
   mutable std::mutex recordLock_;
   std::vector<std::uint8_t> written_;
+  mutable std::mutex ttLock_;
+  std::map<std::string, TtHandling> handling_;
+  std::deque<std::string> notices_;
+  std::vector<std::string> received_;
   TtCamera tt_;
 };
 

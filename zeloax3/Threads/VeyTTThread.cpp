@@ -68,7 +68,18 @@ void CVeyTTHandler::DrainQueue() {
   while (queue.Count() != 0) {
     if (!queue.Pop(message)) break;
     Dispatch(TranslateMessage(message), &message);
+    std::function<void(const CMsgObject&)> watcher;
+    {
+      std::lock_guard guard(watchLock_);
+      watcher = watcher_;
+    }
+    if (watcher) watcher(message);
   }
+}
+
+void CVeyTTHandler::Watch(std::function<void(const CMsgObject&)> watcher) {
+  std::lock_guard guard(watchLock_);
+  watcher_ = std::move(watcher);
 }
 
 std::uint32_t CVeyTTHandler::Run() {

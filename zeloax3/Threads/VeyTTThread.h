@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +83,10 @@ class CVeyTTHandler : public ulvo::MyThreadHandler {
   // The event id of a message: its entry in `translation`, or the message id itself.
   virtual std::int32_t TranslateMessage(const CMsgObject& message);
 
+  // Called on the channel's thread with every message the loop has dispatched (for tests and
+  // traces); set before the thread runs or at any time.
+  void Watch(std::function<void(const CMsgObject&)> watcher);
+
   // The name of the state the loop is in; readable from any thread.
   const char* CurrentStateName() const { return currentName_.load(); }
 
@@ -118,6 +124,10 @@ class CVeyTTHandler : public ulvo::MyThreadHandler {
 
   CxState* current_ = nullptr;
   std::atomic<const char*> currentName_{"Idle"};
+
+ private:
+  std::mutex watchLock_;
+  std::function<void(const CMsgObject&)> watcher_;
 };
 
 class CVeyTTThread : public ulvo::MyThread {

@@ -32,6 +32,11 @@ std::uint16_t HeadNumber(const std::string& fifth) {
 
 }  // namespace
 
+const CAxTTConverter& CZeloHost::TranslationTable() const {
+  static const CAxTTConverter table;
+  return table;
+}
+
 ZeloConnectParam::ZeloConnectParam(const CZeloConnectionNode& node)
     : ZeloFuncParam(ZFP_NONE, 0, kStatusNew),
       name(node.name),
@@ -122,7 +127,8 @@ template <class Channel>
 void CZeloThreadManager::CreateChannel(const char* name, int userError, const char* label) {
   std::unique_ptr<CVeyTTThread> channel;
   try {
-    channel = std::make_unique<Channel>(this);
+    if (host) channel = host->CreateChannel(name, this);
+    if (!channel) channel = std::make_unique<Channel>(this);
   } catch (const ulvoException&) {
     throw;
   } catch (...) {
@@ -263,6 +269,7 @@ bool CZeloThreadManager::Request(const std::string& action, const ZeloFuncParam*
     } else {
       return false;
     }
+    request.timeStamp = GetTickCount();  // the command time-out counts from here
     data = ReserveRequest(request);
   }
   GetChannelQueue("API")->Post(CMsgObject(nullptr, id, 0, data), kNormalPriority, true, false);
@@ -337,6 +344,21 @@ bool CZeloThreadManager::ReleaseRequest(const ZeloFuncParam& value) {
       requests.erase(it);
       return true;
     }
+  return false;
+}
+
+std::vector<ZeloFuncParam> CZeloThreadManager::PendingRequests() {
+  std::lock_guard guard(requestLock);
+  std::vector<ZeloFuncParam> copies;
+  copies.reserve(requests.size());
+  for (const auto& entry : requests) copies.push_back(*entry);
+  return copies;
+}
+
+bool CZeloThreadManager::HoldsRequest(const ZeloFuncParam* request) {
+  std::lock_guard guard(requestLock);
+  for (const auto& entry : requests)
+    if (entry.get() == request) return true;
   return false;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ulvolib/Utility/Event.h"
+#include "zeloax3/IF2TT/AxTTConverter.h"
 #include "zeloax3/IF2TT/DrpParam.h"
 #include "zeloax3/IF2TT/ZeloFParam.h"
 #include "zeloax3/IMC/FcParams.h"
@@ -34,11 +35,24 @@
 namespace zeloax3 {
 
 // What a thread manager reads of the object that owns the node managers (the control).
+class CZeloThreadManager;
+
 class CZeloHost {
  public:
   virtual ~CZeloHost() = default;
   // The folder of the node logs; empty or unusable means the per-user log folder.
   virtual std::string ActLogFolder() const = 0;
+  // The translation table between parameter ids and tt commands that the command channels of
+  // every node read (one per control, read-only). By default one built for the process.
+  virtual const CAxTTConverter& TranslationTable() const;
+  // The copy of the connect-time settings mode taken at Connect: whether a ready camera gets
+  // the set-all after its first inquiry-all.
+  virtual bool ConnectedSettingsMode() const { return false; }
+  // A channel of the node ("API", "RMC", "IMC", "YC", "DATAP") when the host brings its own
+  // (null: the built-in one); tests put recording or stand-in channels in place this way.
+  virtual std::unique_ptr<CVeyTTThread> CreateChannel(const std::string& name, CZeloThreadManager* node) {
+    return nullptr;
+  }
 };
 
 // The node's connect request, built from its node record. The transport writes the link
@@ -123,8 +137,41 @@ class CZeloThreadManager : public CThreadManager {
   // The first entry made before the tick count (unsigned comparison).
   ZeloFuncParam* FindExpiredRequest(std::uint32_t tick);
   bool ReleaseRequest(const ZeloFuncParam& value);
+  // Copies of the waiting requests, oldest first (taken under the list's lock).
+  std::vector<ZeloFuncParam> PendingRequests();
+  // Whether the request is still in the list.
+  bool HoldsRequest(const ZeloFuncParam* request);
+  // Runs `f` on a request of the list under the list's lock; false when it is not there.
+  template <class F>
+  bool EditRequest(ZeloFuncParam* request, F&& f) {
+    std::lock_guard guard(requestLock);
+    for (auto& entry : requests)
+      if (entry.get() == request) {
+        f(*entry);
+        return true;
+      }
+    return false;
+  }
+  // Runs `f` on the first request of the id under the list's lock; false when there is none.
+  template <class F>
+  bool EditParameter(std::int32_t parameterId, F&& f) {
+    std::lock_guard guard(requestLock);
+    for (auto& entry : requests)
+      if (entry->funcId == parameterId) {
+        f(*entry);
+        return true;
+      }
+    return false;
+  }
   ZeloFuncParam* PushParameter(const ZeloFuncParam& value);
   bool ReleaseParameter(const ZeloFuncParam& value);
+
+  // The error's line ("%s  OS error = ..." as OnError writes it) to the debugger output and the
+  // Error log, without an error event.
+  void TraceError(const ulvoException& error) { OnError(error); }
+  // The head number of the node (the fifth field of its record; 0 for a single-head camera):
+  // the node number under which the command channel serves it.
+  std::int32_t HeadNumber() const { return connectRequest.headNumber; }
 
   // A copy of an error ring slot, taken under the ring's lock (the slot of a 1055 message).
   ulvoException CopyError(const void* slot) const;

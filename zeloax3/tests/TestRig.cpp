@@ -11,6 +11,7 @@
 
 #include "platform/registry/registry.h"
 #include "ulvolib/Utility/MakeDirectoryPath.h"
+#include "v3link/CtlRecords.h"
 #include "zeloax3/Threads/ChannelStub.h"
 
 namespace zeloax3::testing {
@@ -126,6 +127,64 @@ std::vector<Recorder::Entry> Recorder::All() const {
 
 // ---- node rig ----
 
+namespace {
+
+// The command channel's stand-in: it opens the packet channel's data connection on 1001,
+// closes it on 1003 and passes the packet channel's reports (1002, 1004, 1005) to the API.
+class RmcStandIn : public CChannelStub {
+ public:
+  explicit RmcStandIn(CZeloThreadManager* owner) : CChannelStub("RMC", owner, {"RMC", "API", "DATAP"}) {}
+
+ protected:
+  void OnMessage(ulvo::CMsgObject& message) override {
+    const bool fromPacket = message.sender && std::string(message.sender) == "DATAP";
+    switch (message.id) {
+      case 1001: Post("DATAP", 1001, &node->connectRequest); break;
+      case 1003: Post("DATAP", 1003, IntData(GetNodeNumber())); break;
+      case 1002:
+      case 1004:
+      case 1005:
+        if (fromPacket) Post("API", message.id, message.data);
+        break;
+      default: break;
+    }
+  }
+};
+
+// The packet channel's stand-in: connect and close go to the transport (close with priority
+// 1), the transport's reports to the command channel (1002 with the packet limit).
+class DatapStandIn : public CChannelStub {
+ public:
+  explicit DatapStandIn(CZeloThreadManager* owner) : CChannelStub("DATAP", owner, {"DATAP", "RMC", "SIO"}) {}
+
+ protected:
+  void OnMessage(ulvo::CMsgObject& message) override {
+    switch (message.id) {
+      case 1001: Post("SIO", 1001, message.data); break;
+      case 1003: Post("SIO", 1003, nullptr, 1); break;
+      case 1002: {
+        const auto* entry = static_cast<const v3link::CCtlTkp*>(message.data);
+        Post("RMC", 1002, IntData(entry ? entry->NumPackets() : 0));
+        break;
+      }
+      case 1004: Post("RMC", 1004); break;
+      case 1005: Post("RMC", 1005, message.data); break;
+      default: break;
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<CVeyTTThread> TestHost::CreateChannel(const std::string& name, CZeloThreadManager* node) {
+  if (channels)
+    if (auto own = channels(name, node)) return own;
+  if (!standIns) return nullptr;
+  if (name == "RMC") return std::make_unique<RmcStandIn>(node);
+  if (name == "DATAP") return std::make_unique<DatapStandIn>(node);
+  return nullptr;
+}
+
 NodeRig::NodeRig(std::function<void(v3cam::Options&)> prepare, std::string logFolder)
     : host(logFolder.empty() ? TestEnv::Get().Folder("logs") : logFolder),
       prepare_(std::move(prepare)) {
@@ -163,9 +222,13 @@ bool NodeRig::Start() {
   const std::pair<const char*, Recorder*> stubs[] = {
       {"API", &api}, {"RMC", &rmc}, {"IMC", &imc}, {"YC", &yc}, {"DATAP", &datap}};
   for (const auto& [name, recorder] : stubs) {
-    auto* stub = dynamic_cast<CChannelStub*>(node->FindChannel(name));
-    if (stub == nullptr) return false;
-    stub->SetObserver([recorder](const ulvo::CMsgObject& m) { recorder->Add(m); });
+    CVeyTTThread* channel = node->FindChannel(name);
+    if (channel == nullptr) return false;
+    auto record = [recorder](const ulvo::CMsgObject& m) { recorder->Add(m); };
+    if (auto* stub = dynamic_cast<CChannelStub*>(channel))
+      stub->SetObserver(record);
+    else
+      channel->handler->Watch(record);
   }
   node->StartThreads();
   return true;

@@ -45,7 +45,14 @@ class TestHost : public CZeloHost {
  public:
   explicit TestHost(std::string folder = {}) : folder(std::move(folder)) {}
   std::string ActLogFolder() const override { return folder; }
+  // With `standIns` the command and packet channels are stand-ins that only pass the
+  // connection messages on (RMC: 1001/1003 to DATAP, DATAP's reports to API; DATAP: to and from
+  // SIO), so that a test meets the transport alone.
+  std::unique_ptr<CVeyTTThread> CreateChannel(const std::string& name, CZeloThreadManager* node) override;
   std::string folder;
+  bool standIns = true;
+  // Asked first for every channel (null: as above).
+  std::function<std::unique_ptr<CVeyTTThread>(const std::string&, CZeloThreadManager*)> channels;
 };
 
 // The messages one stand-in channel received.

@@ -106,22 +106,17 @@ TEST(ChannelFramework, LoopOrderTracesStopAndEscapedExceptions) {
 }
 
 TEST(ChannelFramework, RequestTagsAndParameterClasses) {
-  struct SeededRmc : CRmc {
-    using CRmc::CRmc;
-    void Seed(std::int32_t tag) { nextTag_ = tag; }
-  };
+  // The command channel's sequence: 1, 2, ... 4294967295, then 1 again (never 0).
   const CZeloConnectionNode record("n", "jdt4", "1", "127.0.0.1");
   TestHost host(TestEnv::Get().Folder("logs"));
   CZeloScsiThreadManager manager(&host, 1, record, nullptr);
-  SeededRmc rmc(&manager);
-  EXPECT_EQ(rmc.NextRequestTag(), 1);
-  EXPECT_EQ(rmc.NextRequestTag(), 2);
-  rmc.Seed(0x7FFFFFFF);
-  EXPECT_EQ(rmc.NextRequestTag(), 0x7FFFFFFF);
-  rmc.Seed(-2);
-  EXPECT_EQ(rmc.NextRequestTag(), -2);
-  EXPECT_EQ(rmc.NextRequestTag(), -1);
-  EXPECT_EQ(rmc.NextRequestTag(), 1);  // never 0
+  CRmc rmc(&manager);
+  EXPECT_EQ(rmc.Sequence().Next(), 1u);
+  EXPECT_EQ(rmc.Sequence().Next(), 2u);
+  rmc.Sequence().Restart(0xFFFFFFFEu);
+  EXPECT_EQ(rmc.Sequence().Next(), 0xFFFFFFFEu);
+  EXPECT_EQ(rmc.Sequence().Next(), 0xFFFFFFFFu);
+  EXPECT_EQ(rmc.Sequence().Next(), 1u);  // never 0
 
   struct Case {
     std::int32_t id;

@@ -1,0 +1,251 @@
+// The command and packet channels against the V3 camera stand-in, through the whole TCP
+// transport: a recording API channel hands the node manager's requests to the command channel
+// and records what comes back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "zeloax3/RMC/Rmc.h"
+#include "zeloax3/Threads/ChannelStub.h"
+#include "zeloax3/tests/TestRig.h"
+
+namespace zeloax3 {
+namespace {
+
+using namespace testing;
+
+constexpr const char* kRmcKey = "SOFTWARE\\VEY\\ZELO_V3\\RMC";
+constexpr const char* kDatapKey = "SOFTWARE\\VEY\\ZELO_V3\\DATAP";
+constexpr std::uint32_t kTimeoutMs = 700;  // the command time-out the tests run with
+
+// The API channel as far as these tests need it: requests of the node manager go to "RMC" in
+// records of its ring; connect and disconnect go to the working channels with the head
+// number; a finished request leaves the node's request list.
+class RecordingApi : public CChannelStub, public CApiRequestSource {
+ public:
+  explicit RecordingApi(CZeloThreadManager* owner)
+      : CChannelStub("API", owner, {"API", "RMC", "IMC", "YC"}) {
+    ring_.Allocate(kRingSize);
+  }
+  CApiRmcRing& RequestRing() override { return ring_; }
+
+ protected:
+  void OnMessage(CMsgObject& message) override {
+    const bool fromNode = message.sender == nullptr;
+    void* head = IntData(node->HeadNumber());
+    switch (message.id) {
+      case 1001:
+      case 1003:
+        if (fromNode)
+          for (const char* peer : {"RMC", "IMC", "YC"}) Post(peer, message.id, head);
+        break;
+      case 1032:
+      case 1033:
+      case 1035:
+        if (fromNode) {
+          CIfApiRmc* record = ring_.Acquire();
+          if (record == nullptr) {
+            ADD_FAILURE() << "the API ring ran out of records";
+            break;
+          }
+          record->node = node->HeadNumber();
+          record->value = static_cast<ZeloFuncParam*>(message.data);
+          Post("RMC", message.id, record);
+        }
+        break;
+      case 1056:
+        if (fromNode) Post("RMC", 1056, head);
+        break;
+      case 1036:
+      case 1037:
+      case 1039:
+        if (message.data) node->ReleaseRequest(*static_cast<ZeloFuncParam*>(message.data));
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  CApiRmcRing ring_;
+};
+
+class CameraChannels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestEnv::SetDword(kRmcKey, "Timeout", kTimeoutMs);
+    if (std::getenv("TVX_DEBUG_LOGS")) {
+      TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", "EnableActLog", 1);
+      TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", "EnableCmndLog", 1);
+    }
+    rig = std::make_unique<NodeRig>([](v3cam::Options& o) { o.ttdbFolder = TestEnv::TtdbFolder(); });
+    rig->host.standIns = false;
+    rig->host.channels = [](const std::string& name, CZeloThreadManager* node) -> std::unique_ptr<CVeyTTThread> {
+      if (name == "API") return std::make_unique<RecordingApi>(node);
+      return nullptr;
+    };
+  }
+  void TearDown() override {
+    if (HasFailure() && rig && rig->node)
+      for (const ulvoException& e : rig->node->RecentErrors())
+        std::fprintf(stderr, "filed error %d: %s\n", e.code, e.message.c_str());
+    rig.reset();
+    TestEnv::DeleteValue(kRmcKey, "Timeout");
+    TestEnv::DeleteValue(kRmcKey, "QueueingMax");
+    TestEnv::DeleteValue(kDatapKey, "PacketSendTime");
+  }
+
+  // Connected and through the first inquiry-all: the API heard 1002 from "RMC".
+  void Connect() {
+    ASSERT_TRUE(rig->Start());
+    ASSERT_TRUE(rig->Connect());
+    ASSERT_TRUE(WaitFromRmc(1002, 10s));
+    ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+  }
+
+  // Waits until "RMC" has posted `count` messages of the id to the API; the last into `out`.
+  bool WaitFromRmc(std::int32_t id, std::chrono::milliseconds timeout, ZeloFuncParam* out = nullptr,
+                   int count = 1) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+      int seen = 0;
+      for (const Recorder::Entry& e : rig->api.All()) {
+        if (e.sender != "RMC" || e.id != id) continue;
+        if (++seen == count) {
+          if (out && e.data) *out = *static_cast<const ZeloFuncParam*>(e.data);
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(5ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+  int CountFromRmc(std::int32_t id) {
+    int n = 0;
+    for (const Recorder::Entry& e : rig->api.All()) n += e.sender == "RMC" && e.id == id;
+    return n;
+  }
+
+  // A request through the node manager and its answer from "RMC".
+  ZeloFuncParam Ask(const char* action, const ZeloFuncParam& value, std::int32_t answerId,
+                    std::chrono::milliseconds timeout = 5s) {
+    const int before = CountFromRmc(answerId);
+    EXPECT_TRUE(rig->node->Request(action, &value));
+    ZeloFuncParam answer;
+    EXPECT_TRUE(WaitFromRmc(answerId, timeout, &answer, before + 1)) << action << " " << value.funcId;
+    return answer;
+  }
+
+  std::unique_ptr<NodeRig> rig;
+};
+
+TEST_F(CameraChannels, InquiryAllSetsInquiriesRefusalsAndNotices) {
+  Connect();
+  // The first inquiry-all filed the camera's mode.
+  EXPECT_EQ(rig->node->catalogue.Find(1028).status, 0);
+
+  // A set is seen by the next inquiry.
+  const ZeloFuncParamS time(1008, std::string("11:22:33"), kStatusNew, -1);
+  ZeloFuncParam answer = Ask("SET", time, 1037);
+  EXPECT_EQ(answer.funcId, 1008);
+  EXPECT_EQ(answer.status, 0);
+  answer = Ask("INQ", ZeloFuncParamN(1008, kStatusNew, -1), 1039);
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.text.str(), "11:22:33");
+
+  // A refused set ends with 100 + the camera's code.
+  rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kRefuse);
+  answer = Ask("SET", time, 1037);
+  EXPECT_GT(answer.status, 100);
+
+  // A notice reaches the API as 1040.
+  rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kAnswer);
+  rig->camera->QueueNotice(rig->camera->Commands().Notification("G_DTIME"));
+  ZeloFuncParam notice;
+  ASSERT_TRUE(WaitFromRmc(1040, 5s, &notice));
+  EXPECT_EQ(notice.funcId, 1008);
+
+  // Disconnect: the API hears 1004 from "RMC" once the data connection is closed.
+  ASSERT_TRUE(rig->Disconnect());
+  EXPECT_TRUE(WaitFromRmc(1004, 5s));
+  EXPECT_TRUE(rig->WaitState("RMC", "Idle"));
+}
+
+TEST_F(CameraChannels, ASilentCameraEndsEachWaitingRequestWithTheTimeOut) {
+  Connect();
+  struct Case {
+    const char* action;
+    ZeloFuncParam value;
+    const char* command;
+    std::int32_t answerId;
+    std::int32_t replyId;  // how the camera's reply answers it (by the reply's kind)
+  };
+  const Case cases[] = {
+      {"SET", ZeloFuncParamS(1008, std::string("01:02:03"), kStatusNew, -1), "G_DTIME", 1037, 1037},
+      {"INQ", ZeloFuncParamN(1008, kStatusNew, -1), "G_DTIME", 1039, 1039},
+      {"CTRL", ZeloFuncParamS(1008, std::string("04:05:06"), kStatusNew, -1), "G_DTIME", 1036, 1037},
+  };
+  for (const Case& c : cases) {
+    rig->camera->HandleCommand(c.command, v3cam::V3Camera::TtHandling::kSilent);
+    const auto start = std::chrono::steady_clock::now();
+    ZeloFuncParam answer = Ask(c.action, c.value, c.answerId, 5s);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(answer.status, kStatusTimeout) << c.action;
+    EXPECT_GE(took, std::chrono::milliseconds(kTimeoutMs)) << c.action;
+    EXPECT_LT(took, std::chrono::milliseconds(kTimeoutMs + 1500)) << c.action;
+    // The time-out dropped the reservation: the same request goes out again and is answered.
+    rig->camera->HandleCommand(c.command, v3cam::V3Camera::TtHandling::kAnswer);
+    ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+    answer = Ask(c.action, c.value, c.replyId);
+    EXPECT_EQ(answer.status, 0) << c.action;
+    ASSERT_TRUE(rig->WaitState("RMC", "Ready")) << c.action;
+  }
+}
+
+TEST_F(CameraChannels, ASecondInquiryAllGoesOutInBatchesUnderTheQueueingMaximum) {
+  TestEnv::SetDword(kRmcKey, "QueueingMax", 2);
+  TestEnv::SetDword(kDatapKey, "PacketSendTime", 20);  // many round trips
+  Connect();
+  const std::size_t before = rig->camera->ReceivedCommands().size();
+  ZeloFuncParam done;
+  const int already = CountFromRmc(1057);
+  const ZeloFuncParamL again(4009, 0, kStatusNew, -1);
+  ASSERT_TRUE(rig->node->Request("INQALL", &again));
+  ASSERT_TRUE(WaitFromRmc(1057, 20s, &done, already + 1));
+  EXPECT_EQ(done.status, 0);
+  EXPECT_TRUE(rig->WaitState("RMC", "Ready"));
+  // Many commands went out, never more than two unanswered at a time.
+  EXPECT_GT(rig->camera->ReceivedCommands().size() - before, 20u);
+  const auto* rmc = dynamic_cast<CRmc*>(rig->node->FindChannel("RMC"));
+  ASSERT_NE(rmc, nullptr);
+  EXPECT_EQ(rmc->QueueingMax(), 2);
+}
+
+TEST_F(CameraChannels, ALostLinkAnswersTheWaitingRequestBeforeDisconnected) {
+  Connect();
+  rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kSilent);
+  const int before = CountFromRmc(1037);
+  const ZeloFuncParamS time(1008, std::string("01:02:03"), kStatusNew, -1);
+  ASSERT_TRUE(rig->node->Request("SET", &time));
+  std::this_thread::sleep_for(100ms);
+  rig->node->Request("DISCONNECT");
+  ZeloFuncParam answer;
+  ASSERT_TRUE(WaitFromRmc(1037, 5s, &answer, before + 1));
+  EXPECT_EQ(answer.status, kStatusUserAbort);
+  ASSERT_TRUE(WaitFromRmc(1004, 5s));
+  // The answer came first.
+  const std::vector<Recorder::Entry> all = rig->api.All();
+  std::size_t answered = all.size(), closed = all.size();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].sender != "RMC") continue;
+    if (all[i].id == 1037 && answered == all.size()) answered = i;
+    if (all[i].id == 1004 && closed == all.size()) closed = i;
+  }
+  EXPECT_LT(answered, closed);
+}
+
+}  // namespace
+}  // namespace zeloax3

@@ -1,0 +1,269 @@
+// The command channel's pieces on their own: the V3 packet and block, the command lines,
+// the held-parameter rule, folding, and the channel's answers to requests, with the channel's
+// operations called on the test's thread and the messages read from the peers' queues.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "v3link/PacketList.h"
+#include "v3link/V3Packet.h"
+#include "zeloax3/IF2TT/AxTTConverter.h"
+#include "zeloax3/RMC/MakeTTCommand.h"
+#include "zeloax3/RMC/Rmc.h"
+#include "zeloax3/tests/TestRig.h"
+
+namespace zeloax3 {
+namespace {
+
+using namespace testing;
+
+TEST(V3Packet, HeadAndOnePacketBlock) {
+  const std::string text = "0123456789abcdefghi";  // 19 characters
+  const v3link::CDatapPacketV3 packet(text.c_str());
+  std::string written;
+  packet.Write(written);
+  EXPECT_EQ(written, "001f000c3   " + text);
+
+  v3link::CPacketList list(1024, 16);
+  const v3link::CDatapPacketV3 abc("abc");
+  ASSERT_TRUE(list.Append(abc));
+  char block[64];
+  std::size_t size = 0;
+  ASSERT_TRUE(list.WriteBlock(block, sizeof block, size));
+  EXPECT_EQ(std::string(block, size), "010006000f000c3   abc");
+}
+
+// The line sources of a node: its catalogue, the control's table, the tt tables, a sequence.
+struct Lines {
+  Lines() : db(TestEnv::TtdbFolder() + "/ttcmd.csv", TestEnv::TtdbFolder() + "/ttprm.csv") {}
+  TtCommandSources Sources() { return {&catalogue, &table, &db, &sequence}; }
+  CDrpParameter catalogue;
+  CAxTTConverter table;
+  ttcv3db db;
+  CCommandSequence sequence;
+};
+
+TEST(CommandLines, SetExecuteAndInquiryLines) {
+  Lines lines;
+  struct Case {
+    const char* what;
+    ZeloFuncParam value;
+    int form;
+    const char* line;
+    std::int32_t sequenceAfter;
+  };
+  const Case cases[] = {
+      {"set", ZeloFuncParamS(1008, std::string("12:34:56"), kStatusNew, -1), kTtSetForm,
+       "35 'G' 'S' 1 5 \"G_DTIME\" 5 \"12:34:56\"\n", 1},
+      {"execute", ZeloFuncParamN(1074, kStatusNew, -1), kTtSetForm,
+       "27 'L' 'X' 0 5 \"L_TIMEEND\" 50\n", 0},
+      {"inquiry", ZeloFuncParamN(1008, kStatusNew, -1), kTtInquiryForm,
+       "24 'G' 'I' 2 5 \"G_DTIME\" 5\n", 2},
+      {"inquiry with sequence 0", ZeloFuncParamN(1008, kStatusNew, 0), kTtInquiryForm,
+       "24 'G' 'I' 0 5 \"G_DTIME\" 5\n", 0},
+  };
+  for (const Case& c : cases) {
+    ZeloFuncParam value = c.value;
+    std::string text;
+    MakeTTCommand(lines.Sources(), text, c.form, value);
+    EXPECT_EQ(text, c.line) << c.what;
+    EXPECT_EQ(value.sequence, c.sequenceAfter) << c.what;
+  }
+}
+
+TEST(CommandLines, RefusalsLeaveTheTextAndTheTemplatesAlone) {
+  Lines lines;
+  std::string text = "kept";
+  // An execute-only command has no inquiry form.
+  ZeloFuncParamN execute(1074, kStatusNew, -1);
+  try {
+    MakeTTCommand(lines.Sources(), text, kTtInquiryForm, execute);
+    FAIL() << "no inquiry form";
+  } catch (const RmcCmdNSException& e) {
+    EXPECT_EQ(e.code, 402);
+    EXPECT_EQ(e.message, " command L_TIMEEND not support function");
+  }
+  EXPECT_EQ(text, "kept");
+  // A parameter id without a row: the table's refusal as 402.
+  ZeloFuncParamN unknown(9999, kStatusNew, -1);
+  EXPECT_THROW(MakeTTCommand(lines.Sources(), text, kTtSetForm, unknown), RmcCmdNSException);
+  EXPECT_EQ(text, "kept");
+  // A line never changes the database's templates: the next line of the same command is the
+  // same whatever the one before carried.
+  ZeloFuncParamS first(1008, std::string("01:02:03"), kStatusNew, 0);
+  ZeloFuncParamS second(1008, std::string("04:05:06"), kStatusNew, 0);
+  std::string a, b;
+  MakeTTCommand(lines.Sources(), a, kTtSetForm, first);
+  std::ostringstream fromTemplates;
+  ASSERT_TRUE(lines.db.WriteCommand(fromTemplates, "G_DTIME", kFormSetting, "4000", 0, 5));
+  MakeTTCommand(lines.Sources(), b, kTtSetForm, second);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(fromTemplates.str().find("01:02:03"), std::string::npos);
+}
+
+TEST(CommandChannelRules, HeldIdsAliasesMasksNodeTextsAndStatusTexts) {
+  const std::pair<std::int32_t, bool> held[] = {{1999, true},  {2000, false}, {2007, true},
+                                                {2008, true},  {2020, true},  {2021, true},
+                                                {2027, true},  {2028, true},  {2500, false},
+                                                {3999, false}, {4000, true},  {5002, true}};
+  for (const auto& [id, expected] : held) EXPECT_EQ(CRmc::IsHeld(id), expected) << id;
+
+  EXPECT_EQ(CRmc::GetAlias(5002), 1021);
+  EXPECT_EQ(CRmc::GetAlias(5003), 1021);
+  EXPECT_EQ(CRmc::GetAlias(1079), 4012);
+  EXPECT_EQ(CRmc::GetAlias(1028), 1028);
+
+  struct Mask {
+    std::uint8_t mask;
+    std::int32_t node;
+    bool inside;
+  };
+  const Mask masks[] = {{0, 0, true}, {0, 1, false}, {1, 0, true},  {6, 0, false},
+                        {6, 1, false}, {6, 2, true}, {6, 3, true},  {6, 4, false}};
+  for (const Mask& m : masks) EXPECT_EQ(CRmc::InsideMask(m.mask, m.node), m.inside) << int(m.mask) << "/" << m.node;
+
+  struct Text {
+    const char* text;
+    const char* name;
+    bool isNew;
+  };
+  const Text texts[] = {{"", "L_MODE", true},
+                        {"L_MODE2 ", "L_MODE", true},  // its first occurrence reads L_MODE2
+                        {"L_MODE ", "L_MODE", false},
+                        {"G_DTIME L_MODE ", "L_MODE", false},
+                        {"L_MODE", "L_MODE", false}};
+  for (const Text& t : texts) EXPECT_EQ(CRmc::IsNewInText(t.text, t.name), t.isNew) << t.text;
+
+  EXPECT_EQ(RmcStatusText(14), RmcStatusText(6));
+  EXPECT_EQ(RmcStatusText(18), "unknown status ");
+  EXPECT_EQ(RmcStatusText(7), "command timeout occured ");
+}
+
+// A command channel over a node whose channels do not run: what it posts stays in the peers'
+// queues.
+class ChannelFixture : public ::testing::Test {
+ protected:
+  ChannelFixture()
+      : record("n", "jdt4", "1", "127.0.0.1"),
+        host(TestEnv::Get().Folder("logs")),
+        node(&host, 1, record, nullptr),
+        rmc(&node) {
+    rmc.BindChannels();
+    rmc.CreateBuffers();
+    rmc.RegisterNode(0);
+  }
+
+  // A request as the API channel hands it over.
+  CIfApiRmc* Take(const ZeloFuncParam& value, std::int32_t status) {
+    ZeloFuncParam request = value;
+    request.status = status;
+    request.timeStamp = GetTickCount();
+    records.push_back(std::make_unique<CIfApiRmc>());
+    records.back()->node = 0;
+    records.back()->value = node.ReserveRequest(request);
+    return records.back().get();
+  }
+  CMsgObject Message(std::int32_t id, CIfApiRmc* record) { return CMsgObject("API", id, 0, record); }
+
+  // Messages waiting in a channel's queue (taken out).
+  std::vector<CMsgObject> Drain(const std::string& channel) {
+    std::vector<CMsgObject> out;
+    CMsgObject message;
+    auto* queue = node.GetChannelQueue(channel);
+    while (queue->Count() != 0 && queue->Pop(message)) out.push_back(message);
+    return out;
+  }
+  static int Count(const std::vector<CMsgObject>& messages, std::int32_t id) {
+    int n = 0;
+    for (const CMsgObject& m : messages) n += m.id == id;
+    return n;
+  }
+
+  CZeloConnectionNode record;
+  TestHost host;
+  CZeloScsiThreadManager node;
+  CRmc rmc;
+  std::vector<std::unique_ptr<CIfApiRmc>> records;
+};
+
+TEST_F(ChannelFixture, SetsFollowTheHeldRuleAndBusyRefusals) {
+  // G_DTIME (1008) is held: one reservation answers every node; a second set of the same node
+  // while it waits is refused busy and not sent.
+  ZeloFuncParamS time(1008, std::string("01:02:03"), kStatusNew, -1);
+  CMsgObject first = Message(1033, Take(time, kStatusSet));
+  rmc.SendSetCommand(&first);
+  EXPECT_EQ(Count(Drain("DATAP"), 1050), 1);
+  EXPECT_NE(rmc.Reservations().FindNode(0, time), nullptr);
+  CMsgObject again = Message(1033, Take(time, kStatusSet));
+  rmc.SendSetCommand(&again);
+  EXPECT_EQ(Count(Drain("DATAP"), 1050), 0);
+  const std::vector<CMsgObject> api = Drain("API");
+  ASSERT_EQ(Count(api, 1037), 1);
+  EXPECT_EQ(static_cast<ZeloFuncParam*>(api.back().data)->status, kStatusBusy);
+  EXPECT_EQ(rmc.CommandsOutstanding(), 1);
+
+  // An unheld id (a frame-size row 2999 is not in the table's set form; 2026 is) is never
+  // reserved and always sent; an execute line is answered at once and not counted.
+  ZeloFuncParamN execute(1074, kStatusNew, -1);
+  CMsgObject exec = Message(1033, Take(execute, kStatusSet));
+  rmc.SendSetCommand(&exec);
+  EXPECT_EQ(Count(Drain("DATAP"), 1050), 1);
+  const std::vector<CMsgObject> answered = Drain("API");
+  ASSERT_EQ(Count(answered, 1037), 1);
+  EXPECT_EQ(static_cast<ZeloFuncParam*>(answered.back().data)->status, 0);
+  EXPECT_EQ(rmc.CommandsOutstanding(), 1);
+  EXPECT_EQ(Count(Drain("RMC"), 1037), 1);  // the Set state's own completion
+
+  // A busy refusal answers under the alias: 5002 as 1021.
+  ZeloFuncParamL live(5002, 1, kStatusNew, -1);
+  CMsgObject refused = Message(1033, Take(live, kStatusSet));
+  rmc.RejectSetBusy(&refused);
+  const std::vector<CMsgObject> busy = Drain("API");
+  ASSERT_EQ(busy.size(), 1u);
+  EXPECT_EQ(static_cast<ZeloFuncParam*>(busy.back().data)->funcId, 1021);
+  EXPECT_EQ(static_cast<ZeloFuncParam*>(busy.back().data)->status, kStatusBusy);
+}
+
+TEST_F(ChannelFixture, UnsendableRequestsAndAMissingNodeQueue) {
+  struct Case {
+    std::int32_t message, status, apiId, selfId;
+  };
+  // An id the table has no row for: not supported (4); the control request answers the API
+  // as a set (1037) and itself as a control (1036).
+  const Case cases[] = {{1033, 4, 1037, 1037}, {1035, 4, 1039, 1039}, {1032, 4, 1037, 1036}};
+  for (const Case& c : cases) {
+    ZeloFuncParamN unknown(9999, kStatusNew, -1);
+    CMsgObject m = Message(c.message, Take(unknown, c.message == 1035 ? kStatusInquiry
+                                                    : c.message == 1033 ? kStatusSet
+                                                                        : kStatusControl));
+    if (c.message == 1033) rmc.SendSetCommand(&m);
+    if (c.message == 1035) rmc.SendInqCommand(&m);
+    if (c.message == 1032) rmc.SendCtrlCommand(&m);
+    const std::vector<CMsgObject> api = Drain("API");
+    ASSERT_EQ(Count(api, c.apiId), 1) << c.message;
+    EXPECT_EQ(static_cast<ZeloFuncParam*>(api.back().data)->status, c.status) << c.message;
+    EXPECT_EQ(Count(Drain("RMC"), c.selfId), 1) << c.message;
+    EXPECT_EQ(Count(Drain("DATAP"), 1050), 0) << c.message;
+  }
+  EXPECT_EQ(rmc.SendRing().InUse(), 0u);  // every slot taken for a failed line came back
+
+  try {
+    rmc.PostToNodeApi(3, 1002, nullptr, true);
+    FAIL() << "node 3 never connected";
+  } catch (const RmcMsgQNotFind& e) {
+    EXPECT_EQ(e.code, 407);
+    EXPECT_EQ(e.message, "Camera port = 3 API MessageQue Not Find.");
+  }
+  EXPECT_NO_THROW(rmc.PostToNodeApi(3, 1040, nullptr, false));
+}
+
+TEST_F(ChannelFixture, QueueingMaximumAndFolding) {
+  // Two items that share a command fold into one line; the rest waits for free slots.
+  EXPECT_EQ(rmc.QueueingMax(), 64);
+  const std::vector<std::int32_t> ids = rmc.MarkedIds(0, 0);
+  ASSERT_GT(ids.size(), 50u);
+  for (std::int32_t left : {1001, 1020, 4010, 7000}) EXPECT_EQ(std::count(ids.begin(), ids.end(), left), 0) << left;
+}
+
+}  // namespace
+}  // namespace zeloax3
