@@ -58,7 +58,9 @@ TEST(OldPkvdWriter, FiveSectionsReadBack) {
   ASSERT_EQ(bytes.size(), 8448u);
   // Header and trailer copy differ only in the checksum at 4..7.
   for (size_t k = 0; k < 256; ++k) {
-    if (k < 4 || k > 7) ASSERT_EQ(bytes[k], bytes[bytes.size() - 256 + k]) << k;
+    if (k < 4 || k > 7) {
+      ASSERT_EQ(bytes[k], bytes[bytes.size() - 256 + k]) << k;
+    }
   }
   EXPECT_NE(std::memcmp(bytes.data() + 4, "\0\0\0\0", 4), 0);
   EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - 252, "\0\0\0\0", 4), 0);
