@@ -192,6 +192,10 @@ int main(int argc, char** argv) {
       wk.playV2 = true;
     } else if (a == "--wk-rotation") {
       wk.rotation = static_cast<int>(std::strtol(value("--wk-rotation"), nullptr, 10));
+      if (wk.rotation != 0 && wk.rotation != 90 && wk.rotation != 180 && wk.rotation != 270) {
+        std::fprintf(stderr, "v6cam: --wk-rotation must be 0, 90, 180 or 270\n");
+        return 2;
+      }
     } else if (a == "--wk-no-time-stamps") {
       wk.timeStamps = false;
     } else if (a == "--mcl-refuse") {
