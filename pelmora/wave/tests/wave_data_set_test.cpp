@@ -136,6 +136,13 @@ TEST_F(WaveHostTest, TheLastDetachWritesBack) {
   EXPECT_EQ(data->Block(0).FirstSample(), -490);
   EXPECT_EQ(data->Block(0).LastSample(), 1509);
   EXPECT_EQ(data->Block(0).TimeZeroOffset(), 10 + 7);
+  EXPECT_EQ(data->IsLinearEquationApplied(1, 3), 1);
+  EXPECT_EQ(data->IsLinearEquationApplied(1, 4), 0) << "no such channel";
+  GraphConfig titled = data->GetGraphConfig(0);
+  titled.Gsc().SetTitle("Drop test");
+  EXPECT_EQ(data->ReplaceGraphConfig(1, titled), 0);
+  ASSERT_EQ(data->ReplaceGraphConfig(0, titled), 1);
+  EXPECT_EQ(first.updates.back(), 3);
   const Bytes before = ReadFile(path);
   EXPECT_EQ(data->Detach(&first), 1);
   EXPECT_TRUE(ReadFile(path) == before) << "still held by a document";
@@ -145,7 +152,8 @@ TEST_F(WaveHostTest, TheLastDetachWritesBack) {
   ASSERT_EQ(reread.LoadFromFile(path), 1);
   EXPECT_EQ(reread.GetComment(), "two\r\nlines \\n here");
   EXPECT_EQ(reread.Block(0).FirstSample(), -490);
-  EXPECT_EQ(reread.GetGraphConfigCount(), 1);
+  ASSERT_EQ(reread.GetGraphConfigCount(), 1);
+  EXPECT_EQ(reread.GetGraphConfig(0).GetTitle(), "Drop test");
   EXPECT_EQ(reread.GetRefCount(), 0);
   EXPECT_EQ(reread.Detach(nullptr), 1) << "a count of 0 is left alone";
 }
