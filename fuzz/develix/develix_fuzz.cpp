@@ -106,20 +106,53 @@ std::vector<uint8_t> BitmapHeader(int32_t w, int32_t h) {
   return header;
 }
 
+// One open handle per device, kept from input to input. Opening a handle clears a work area of
+// the device's largest frame (tens of megabytes), which under the fuzzer's instrumentation
+// took most of an input's time (about 5 inputs a second); the frames fuzzed are small. Every
+// input sets the frame size and every setting anew, and a handle that an input gave extras
+// (defect list, parameter blocks, tables, matrix, lookup, low-pass switch) is closed after it,
+// so that each input starts from a fresh handle or from one holding nothing but settings it
+// replaces.
+class Handles {
+ public:
+  explicit Handles(int32_t ctx) : ctx_(ctx) {}
+  ~Handles() {
+    for (int32_t& h : open_) Close(h);
+  }
+  int32_t Get(int32_t device) {
+    int32_t& h = open_[device];
+    if (h <= 0) h = sdp_open(ctx_, device);
+    return h;
+  }
+  void Drop(int32_t device) { Close(open_[device]); }
+
+ private:
+  static void Close(int32_t& h) {
+    if (h > 0) sdp_close(h);
+    h = 0;
+  }
+  int32_t ctx_;
+  int32_t open_[16] = {};
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Context context;
+  static Handles handles(context.ctx);
   Input in(data, size);
-  // Opening a handle clears a work area of the device's largest frame: the devices of small
-  // frames come up three times as often as the others (code 11 takes the paths of code 7).
+  // The devices of small frames come up three times as often as the others (code 11 takes the
+  // paths of code 7).
   static constexpr int32_t kDevices[16] = {2, 3, 4, 8, 9, 10, 2, 3, 4, 8, 9, 10, 1, 5, 6, 7};
-  const int32_t h = sdp_open(context.ctx, kDevices[in.Byte() % 16]);
+  const int32_t device = kDevices[in.Byte() % 16];
+  const int32_t h = handles.Get(device);
   if (h < 0) return 0;
   const int w = 1 + in.Byte() % 64, ht = 1 + in.Byte() % 64;
+  uint8_t extras = 0;
   if (sdp_set_fsize(h, w, ht) == 0) {
     Settings(h, in, w, ht);
-    Extras(h, in, in.Byte());
+    extras = in.Byte();
+    Extras(h, in, extras);
     const std::vector<uint8_t> bytes = in.Bytes(2 * static_cast<size_t>(w) * ht);
     std::vector<uint16_t> raw(static_cast<size_t>(w) * ht);
     std::memcpy(raw.data(), bytes.data(), bytes.size());
@@ -138,6 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int16_t> y(static_cast<size_t>(w) * ht);
     sdp_get_ydata(h, w, ht, y.data());
   }
-  sdp_close(h);
+  if (extras != 0) handles.Drop(device);
   return 0;
 }

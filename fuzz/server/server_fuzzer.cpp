@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes (through an in-memory file) to the conversion server's open path and to
-// the time-stamp record of QV and WK frames. Recordings of frames beyond 2048 x 2048 pixels are
-// left out (memory, not parsing).
+// the time-stamp record of QV and WK frames. Only recordings of small frames (up to 256 x 256
+// pixels, as the seeds' 8 x 8) are opened: the converters' buffers of larger frames cost time
+// to clear without reaching other code.
 
 #include <algorithm>
 #include <cstdint>
@@ -46,13 +47,14 @@ void UseServer(CJdPkvdFc& server) {
   }
 }
 
-// A recording or raw camera file whose frames or displayed picture are larger than 2048 x 2048
-// pixels: the converter's buffers (sized by the larger of the two) take seconds to clear and can
+// A recording or raw camera file whose frames or displayed picture are larger than 256 x 256
+// pixels: the converter's buffers (sized by the larger of the two) take long to clear and can
 // pass the fuzzer's memory limit, which slows fuzzing without reaching other code.
+constexpr int64_t kMaxFuzzedPixels = int64_t{256} * 256;
 bool Huge(const BaseFsz& fsz) {
   const int64_t w = std::max<int64_t>(fsz.GetWidth(), fsz.GetDispWidth());
   const int64_t h = std::max<int64_t>(fsz.GetHeight(), fsz.GetDispHeight());
-  return w * h > int64_t{2048} * 2048;
+  return w * h > kMaxFuzzedPixels;
 }
 
 bool HugeFrames(const std::string& path) {
