@@ -33,6 +33,7 @@ public:
         std::memset(out + 3 * n, 0, static_cast<std::size_t>(stride_ - 3 * n));
         if (shift_) shiftRowLeft3(out, n, 3);
     }
+    bool rowsFromAnyThread() const override { return true; }
 
 private:
     uint8_t* bits_;
@@ -51,6 +52,7 @@ public:
         writePackedRow(form_, r, g, b, lum, out, n);
         if (shift_) shiftRowLeft3(out, n, pixelBytes);
     }
+    bool rowsFromAnyThread() const override { return true; }
 
 private:
     uint8_t* out_;

@@ -68,6 +68,22 @@ constexpr int kRowCount = 8;
 constexpr int kRowBufRows = 32;
 constexpr int kRowBufExtra = 8192;
 
+// The rows one thread of a development works in: the pipeline's rings, its integer scratch
+// rows and the rows of its last stages (the handle's own, or those of an extra band thread).
+struct WorkRows {
+    int16_t* ringStore = nullptr;
+    int32_t* rowBuf = nullptr;
+    int16_t* rowStore = nullptr;
+    std::ptrdiff_t ringStride = 0;
+};
+
+// The rows of a further thread developing bands of a frame, sized as the handle's own.
+struct BandStore {
+    RowVector<int16_t> ringStore;
+    RowVector<int32_t> rowBuf;
+    RowVector<int16_t> rowStore;
+};
+
 // One defect entry in reference-frame coordinates.
 struct DefectEntry {
     uint16_t x;
@@ -116,6 +132,7 @@ struct sdp_handle {
     RowVector<int16_t> ringStore;  // the rings of the row pipeline
     std::ptrdiff_t ringStride = 0;  // elements per ring row
     RowVector<int16_t> rowStore;   // rows of the last stages
+    std::vector<std::unique_ptr<BandStore>> bandStores;  // threads 1 .. n - 1 of a banded development
     std::vector<int32_t> defectOrder, defectColumn, defectRowStart;  // defects by plane row
     sdp_plane R, G, B, fourth, lum, scratch;
     uint16_t* tone = nullptr;
@@ -127,6 +144,9 @@ struct sdp_handle {
     DefectEntry* defectEntries() { return reinterpret_cast<DefectEntry*>(defectList.data() + 8); }
     int defectCount() { return defectHeader()->count; }
     int kind() const { return p.colorf; }
+    // The rows of development thread `participant` (0: the handle's own); null when a band
+    // thread's rows cannot be allocated.
+    bool workRows(int participant, WorkRows& out);
     bool eightBitForm() const { return btype == 2 || btype == 3 || btype == 5; }
 };
 

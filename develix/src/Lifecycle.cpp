@@ -1,5 +1,6 @@
 // Library context and handle lifecycle.
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "develix/src/Handle.h"
@@ -18,6 +19,7 @@ bool allocateBuffers(sdp_handle& h) {
         h.ringStride = static_cast<std::ptrdiff_t>((wp + 31) & ~std::size_t{31});
         h.ringStore.assign(static_cast<std::size_t>(h.ringStride) * kRingCount * kRingRows, 0);
         h.rowStore.assign(static_cast<std::size_t>(h.ringStride) * kRowCount, 0);
+        h.bandStores.clear();
         h.defectRowStart.assign(hp + 2, 0);
         h.lutdat.assign(4096, 0);
         h.defectList.assign((16 + 4096) / 2, 0);
@@ -32,6 +34,33 @@ bool allocateBuffers(sdp_handle& h) {
     h.defectClass[0] = -1;
     h.classesPending = true;
     return true;
+}
+
+bool sdp_handle::workRows(int participant, WorkRows& out) {
+    out.ringStride = ringStride;
+    if (participant == 0) {
+        out.ringStore = ringStore.data();
+        out.rowBuf = rowBuf.data();
+        out.rowStore = rowStore.data();
+        return true;
+    }
+    try {
+        if (bandStores.size() < static_cast<std::size_t>(participant)) bandStores.resize(static_cast<std::size_t>(participant));
+        std::unique_ptr<BandStore>& s = bandStores[static_cast<std::size_t>(participant) - 1];
+        if (!s) {
+            auto fresh = std::make_unique<BandStore>();
+            fresh->ringStore.assign(ringStore.size(), 0);
+            fresh->rowBuf.assign(rowBuf.size(), 0);
+            fresh->rowStore.assign(rowStore.size(), 0);
+            s = std::move(fresh);
+        }
+        out.ringStore = s->ringStore.data();
+        out.rowBuf = s->rowBuf.data();
+        out.rowStore = s->rowStore.data();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void destroyHandle(sdp_handle* h) {

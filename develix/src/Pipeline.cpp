@@ -1,7 +1,10 @@
 #include "develix/src/Pipeline.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "develix/src/Colour.h"
 #include "develix/src/Defect.h"
@@ -11,6 +14,7 @@
 #include "develix/src/Hot.h"
 #include "develix/src/Rows.h"
 #include "develix/src/ToneCurve.h"
+#include "develix/src/WorkerPool.h"
 
 namespace develix {
 namespace {
@@ -183,25 +187,25 @@ struct Geometry {
 
 // The scratch rows of the handle: the stages that combine rows (8 W + 1024 int32), the column
 // halves of the interpolations (18 W + 2048), the back end (4 W).
-int32_t* mixScratch(sdp_handle& h, const Geometry&) { return h.rowBuf.data(); }
-int16_t* siteScratch(sdp_handle& h, const Geometry& g) { return reinterpret_cast<int16_t*>(h.rowBuf.data() + 8 * g.W + 1024); }
-int32_t* backScratch(sdp_handle& h, const Geometry& g) { return h.rowBuf.data() + 27 * g.W + 4096; }
+int32_t* mixScratch(const WorkRows& w, const Geometry&) { return w.rowBuf; }
+int16_t* siteScratch(const WorkRows& w, const Geometry& g) { return reinterpret_cast<int16_t*>(w.rowBuf + 8 * g.W + 1024); }
+int32_t* backScratch(const WorkRows& w, const Geometry& g) { return w.rowBuf + 27 * g.W + 4096; }
 
-// Hands out the handle's rings.
+// Hands out the rings of one development thread.
 class RingPool {
 public:
-    explicit RingPool(sdp_handle& h) : h_(h) {}
+    explicit RingPool(const WorkRows& w) : w_(w) {}
     // Every chain takes at most kRingCount rings.
     RowRing take() {
         RowRing r;
-        r.base = h_.ringStore.data() + static_cast<std::ptrdiff_t>(used_++ % kRingCount) * kRingRows * h_.ringStride;
-        r.stride = h_.ringStride;
+        r.base = w_.ringStore + static_cast<std::ptrdiff_t>(used_++ % kRingCount) * kRingRows * w_.ringStride;
+        r.stride = w_.ringStride;
         r.mask = kRingRows - 1;
         return r;
     }
 
 private:
-    sdp_handle& h_;
+    const WorkRows& w_;
     int used_ = 0;
 };
 
@@ -945,16 +949,18 @@ struct Chain {
     // Stages ahead of the binning, which run over rows of the unbinned planes.
     int frontCount = 0;
 
+    // The rings and scratch rows of the thread developing with this chain.
+    WorkRows rows;
+
     void use(RowStage* s) { all[count++] = s; }
-    void build(sdp_handle& h, const uint16_t* raw, bool withGains);
-    void start(int firstPost, bool binned) {
-        const int firstFront = binned ? std::max(0, 2 * (firstPost - g.y0()) - 16) : firstPost;
+    void build(const sdp_handle& h, const uint16_t* raw, bool withGains);
+    void start(int firstPost, int firstFront) {
         for (int i = 0; i < count; ++i) all[i]->start(i < frontCount ? firstFront : firstPost, g.H - 1);
     }
 };
 
-void Chain::build(sdp_handle& h, const uint16_t* raw, bool withGains) {
-    RingPool pool(h);
+void Chain::build(const sdp_handle& h, const uint16_t* raw, bool withGains) {
+    RingPool pool(rows);
     unpack.setup(h, raw, g, pool.take());
     use(&unpack);
     const int kind = h.kind();
@@ -1010,7 +1016,7 @@ void Chain::build(sdp_handle& h, const uint16_t* raw, bool withGains) {
     const int scale = h.depth == 12 ? 4 : 1;
     const bool binCells = h.binningType == 2;
     if (!binCells && h.interpolateType != 1 && h.interpolateType != 2) {
-        greenAtSites.setup(green, g, pool.take(), siteScratch(h, g));
+        greenAtSites.setup(green, g, pool.take(), siteScratch(rows, g));
         use(&greenAtSites);
         const Source gb{&greenAtSites, greenAtSites.out};
         if (defects) {
@@ -1020,7 +1026,7 @@ void Chain::build(sdp_handle& h, const uint16_t* raw, bool withGains) {
         }
         smooth.setup(gb, unpacked, Smooth::Shift121, g, pool.take());
         use(&smooth);
-        defaultMix.setup(redBlue, &split, &smooth, g, {h.p.thrDark * scale, h.p.thrFlat * scale}, mixScratch(h, g));
+        defaultMix.setup(redBlue, &split, &smooth, g, {h.p.thrDark * scale, h.p.thrFlat * scale}, mixScratch(rows, g));
         defaultMix.take(pool);
         use(&defaultMix);
         colour = &defaultMix;
@@ -1031,7 +1037,7 @@ void Chain::build(sdp_handle& h, const uint16_t* raw, bool withGains) {
             use(&rbDefects);
             redBlue.stage = &rbDefects;
         }
-        balance.setup(green, g, h.depth == 10 ? 4 : 1, pool.take(), siteScratch(h, g));
+        balance.setup(green, g, h.depth == 10 ? 4 : 1, pool.take(), siteScratch(rows, g));
         use(&balance);
         const Source bal{&balance, balance.out};
         // The luminance plane: G smoothed by 1 4 1 / 4 12 4 / 1 4 1 (outermost rows and columns
@@ -1056,18 +1062,18 @@ void Chain::build(sdp_handle& h, const uint16_t* raw, bool withGains) {
             lum = s;
         } else {
             const bool directional = h.interpolateType == 2;
-            greenByGradient.setup(bal, redBlue, &split, g, directional, pool.take(), siteScratch(h, g));
+            greenByGradient.setup(bal, redBlue, &split, g, directional, pool.take(), siteScratch(rows, g));
             use(&greenByGradient);
             const Source s = smoothGreen({&greenByGradient, greenByGradient.out}, unpacked);
             if (directional) {
-                diagonal.setup(redBlue, &split, s, g, pool, siteScratch(h, g));
+                diagonal.setup(redBlue, &split, s, g, pool, siteScratch(rows, g));
                 use(&diagonal);
-                orthogonal.setup(&diagonal, s, g, siteScratch(h, g));
+                orthogonal.setup(&diagonal, s, g, siteScratch(rows, g));
                 orthogonal.take(pool);
                 use(&orthogonal);
                 colour = &orthogonal;
             } else {
-                differenceMix.setup(redBlue, &split, s, g, siteScratch(h, g));
+                differenceMix.setup(redBlue, &split, s, g, siteScratch(rows, g));
                 differenceMix.take(pool);
                 use(&differenceMix);
                 colour = &differenceMix;
@@ -1089,18 +1095,24 @@ void Chain::build(sdp_handle& h, const uint16_t* raw, bool withGains) {
     }
 }
 
-// Prepares the handle for a development and lays out the chain.
-int32_t prepare(sdp_handle& h, const uint16_t* raw, bool withGains, Chain& chain) {
+// Prepares the handle for a development: defect classes, the planes and the defects by row.
+int32_t prepareHandle(sdp_handle& h, Geometry& g) {
     if (const int32_t rc = buildDefectClasses(h); rc != 0) return rc;
     const Phase ph = phaseOf(h.p.filterPtn);
     if (!carvePlanes(h)) return kErrMemory;
-    Geometry& g = chain.g;
     g.W = h.width + 2 * kBorder;
     g.H = h.height + 2 * kBorder;
     g.w = h.width;
     g.ht = h.height;
     g.ph = ph;
     if (h.kind() != 2) sortDefectsByRow(h, ph.l, ph.o);
+    return 0;
+}
+
+// Prepares the handle for a development and lays out the chain on the handle's own rows.
+int32_t prepare(sdp_handle& h, const uint16_t* raw, bool withGains, Chain& chain) {
+    if (const int32_t rc = prepareHandle(h, chain.g); rc != 0) return rc;
+    h.workRows(0, chain.rows);
     chain.build(h, raw, withGains);
     return 0;
 }
@@ -1122,9 +1134,9 @@ Enhancement enhancementOf(const sdp_handle& h) {
 struct BackRows {
     int16_t *r, *g, *b, *d;
     uint16_t *outR, *outG, *outB, *outL;
-    explicit BackRows(sdp_handle& h) {
-        int16_t* p = h.rowStore.data();
-        const std::ptrdiff_t s = h.ringStride;
+    explicit BackRows(const WorkRows& w) {
+        int16_t* p = w.rowStore;
+        const std::ptrdiff_t s = w.ringStride;
         r = p;
         g = p + s;
         b = p + 2 * s;
@@ -1154,26 +1166,103 @@ private:
     bool narrow_[4] = {false, false, false, false};
 };
 
-}  // namespace
-
-int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, DevelopedRows& sink) {
-    if (h.kind() == 3) h.p.filterPtn = 1;
-    Chain chain;
-    if (const int32_t rc = prepare(h, raw, true, chain); rc != 0) return rc;
-    prepareToneTable(h);
+// What every band of one frame development shares.
+struct Development {
+    const uint16_t* raw = nullptr;
+    Geometry g;
     ColourSetup cs;
-    prepareColour(h, cs);
-    const Geometry& g = chain.g;
-    const int kind = h.kind();
-    const bool binning = h.binningType == 1 || h.binningType == 2;
-    int x0 = h.rectX + kBorder - g.ph.l, y0 = h.rectY + kBorder - g.ph.o;
-    if (binning) {
-        x0 = (x0 >> 1) + g.W / 4;
-        y0 = (y0 >> 1) + g.H / 4;
-    }
-    const bool binned = (kind == 1 && binning) || (kind == 3 && h.binningType == 1);
-    chain.start(std::max(0, y0 - 16), binned);
+    int outW = 0, outH = 0;
+    int x0 = 0, y0 = 0;
+    bool binned = false;
+    // The stages correct defects in place from rows they corrected before: a band starts
+    // where the defects leave rows alone (see bandStart).
+    bool defectsInPlace = false;
+    DevelopedRows* sink = nullptr;
+};
 
+// Rows of no defect in a row that let the in-place corrections start afresh: the red and blue
+// correction reads its own colour two rows up and the G rows scaled three rows further.
+constexpr int kDefectFreeRows = 8;
+// The rows a band develops ahead of its first one, so that every stage reaching back has what
+// it reads (the same lead a rectangle below the top of the frame has).
+constexpr int kLeadRows = 16;
+
+// The first row of the stages ahead of the binning (in unbinned rows) for binned rows from
+// firstPost on.
+int frontStartOf(const Geometry& g, int firstPost, bool binned) {
+    return binned ? std::max(0, 2 * (firstPost - g.y0()) - 16) : firstPost;
+}
+
+// First row of the stages ahead of and after the binning for the band from output row j0 on.
+// The first band starts as a development of the whole rectangle does. A later band starts
+// kLeadRows earlier; with defects, further up, at the last rows ahead that have no defect,
+// where the in-place corrections read nothing they changed, so that its rows come out as in
+// one pass over the rectangle.
+void bandStart(const sdp_handle& h, const Development& d, int j0, int& firstPost, int& firstFront) {
+    const Geometry& g = d.g;
+    const int whole = std::max(0, d.y0 - kLeadRows);
+    const int wholeFront = frontStartOf(g, whole, d.binned);
+    firstPost = std::max(whole, d.y0 + j0 - kLeadRows);
+    firstFront = frontStartOf(g, firstPost, d.binned);
+    if (j0 == 0 || !d.defectsInPlace) return;
+    const std::vector<int32_t>& start = h.defectRowStart;
+    const int rows = static_cast<int>(start.size()) - 1;
+    auto clean = [&](int r) { return r < 0 || r >= rows || start[r] == start[r + 1]; };
+    int r = firstFront;
+    for (; r >= wholeFront; --r) {
+        int k = 0;
+        while (k < kDefectFreeRows && clean(r + k)) ++k;
+        if (k == kDefectFreeRows) break;
+    }
+    firstFront = std::max(r, wholeFront);
+    if (!d.binned) {
+        firstPost = firstFront;
+    } else {
+        // The binned rows start where the rows ahead of the binning they need begin there.
+        firstPost = std::min(firstPost, std::max(whole, g.y0() + (firstFront + 16) / 2));
+        firstFront = std::min(firstFront, frontStartOf(g, firstPost, true));
+    }
+}
+
+// Rows a band may develop ahead of its first one beyond kLeadRows before it is not worth
+// its own band (it then joins the band above).
+constexpr int kMaxExtraLead = 48;
+
+// The first output rows of the bands of a development in `bands` bands of equal height,
+// less those that would start too far up (see bandStart).
+std::vector<int> bandRows(const sdp_handle& h, const Development& d, int bands) {
+    std::vector<int> first{0};
+    const int height = (d.outH + bands - 1) / bands;
+    for (int j0 = height; j0 < d.outH; j0 += height) {
+        int post = 0, front = 0;
+        bandStart(h, d, j0, post, front);
+        if (d.y0 + j0 - kLeadRows - post <= kMaxExtraLead) first.push_back(j0);
+    }
+    return first;
+}
+
+// Develops output rows j0 .. j1 - 1 with the rows of `w`.
+void developBand(sdp_handle& h, const Development& d, const WorkRows& w, int j0, int j1) {
+    Chain chain;
+    chain.g = d.g;
+    chain.rows = w;
+    chain.build(h, d.raw, true);
+    int firstPost = 0, firstFront = 0;
+    bandStart(h, d, j0, firstPost, firstFront);
+    chain.start(firstPost, firstFront);
+    // A band that starts further up takes the rows ahead of its first one in the order the
+    // rows of a whole development are taken: the corrections in place work in rings of rows
+    // that a stage far ahead of the others would overwrite.
+    for (int y = firstPost + kLeadRows; y < d.y0 + j0; ++y) {
+        chain.lum.upTo(y + 1);
+        if (chain.colour) chain.colour->upTo(y + 1);
+    }
+
+    const Geometry& g = chain.g;
+    const ColourSetup& cs = d.cs;
+    DevelopedRows& sink = *d.sink;
+    const int kind = h.kind();
+    const int x0 = d.x0, y0 = d.y0, outW = d.outW;
     Chroma chroma = Chroma::None;
     bool detail = false;
     if (kind == 2 || (kind == 1 && h.interpolateType != 1 && h.interpolateType != 2)) {
@@ -1182,8 +1271,8 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
         detail = (h.hLpfSw & 1) != 0;
     }
     const Enhancement e = enhancementOf(h);
-    BackRows rows(h);
-    int32_t* sums = backScratch(h, g);
+    BackRows rows(w);
+    int32_t* sums = backScratch(w, g);
     uint16_t* scratch = reinterpret_cast<uint16_t*>(sums + g.W);
     const int x1 = x0 + outW - 1;
     // Filters reach five columns left and right; they cover columns 5 .. W' - 6.
@@ -1199,7 +1288,7 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     const Finish* finishing = kind != 3 ? chain.colour->finishing() : nullptr;
     const bool allNarrow = takeNarrow && finishing && finishing->keepsWithin(kNarrowLowest, kNarrowHighest);
     NarrowRows narrowRows[3];
-    for (int j = 0; j < outH; ++j) {
+    for (int j = j0; j < j1; ++j) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
         chain.lum.upTo(y + 1);
@@ -1257,6 +1346,77 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
         colourRow(cs, src[0], src[1], src[2], d + x0, rows.outR, rows.outG, rows.outB, lumOut, outW, scratch);
         sink.row(j, rows.outR, rows.outG, rows.outB, lumOut, outW);
     }
+}
+
+}  // namespace
+
+namespace {
+std::atomic<int> bandRowsSetting{0};
+
+// TORMAVEX_BAND_ROWS as a positive count, or 0.
+int bandRowsFromEnvironment() {
+    const char* text = std::getenv("TORMAVEX_BAND_ROWS");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return *end == '\0' && v >= 1 && v <= (1 << 20) ? static_cast<int>(v) : 0;
+}
+}  // namespace
+
+void setBandRows(int rows) { bandRowsSetting.store(rows); }
+
+int bandCount(int outH, int threads) {
+    if (threads <= 1 || outH <= 1) return 1;
+    int rows = bandRowsSetting.load();
+    if (rows == 0) rows = bandRowsFromEnvironment();
+    if (rows <= 0) {
+        // Two bands a thread, so that a thread held up elsewhere leaves less waiting at the end,
+        // but none so short that its lead rows cost much.
+        rows = std::max(kMinBandRows, (outH + 2 * threads - 1) / (2 * threads));
+    }
+    return std::max(1, (outH + rows - 1) / rows);
+}
+
+int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, DevelopedRows& sink) {
+    if (h.kind() == 3) h.p.filterPtn = 1;
+    Development d;
+    if (const int32_t rc = prepareHandle(h, d.g); rc != 0) return rc;
+    prepareToneTable(h);
+    prepareColour(h, d.cs);
+    const Geometry& g = d.g;
+    const int kind = h.kind();
+    const bool binning = h.binningType == 1 || h.binningType == 2;
+    d.x0 = h.rectX + kBorder - g.ph.l;
+    d.y0 = h.rectY + kBorder - g.ph.o;
+    if (binning) {
+        d.x0 = (d.x0 >> 1) + g.W / 4;
+        d.y0 = (d.y0 >> 1) + g.H / 4;
+    }
+    d.binned = (kind == 1 && binning) || (kind == 3 && h.binningType == 1);
+    d.defectsInPlace = kind != 2 && hasDefects(h);
+    d.raw = raw;
+    d.outW = outW;
+    d.outH = outH;
+    d.sink = &sink;
+
+    WorkerPool& pool = WorkerPool::instance();
+    const int threads = sink.rowsFromAnyThread() ? pool.threads() : 1;
+    const std::vector<int> first = bandRows(h, d, bandCount(outH, threads));
+    const int bands = static_cast<int>(first.size());
+    // The rows of every thread that takes part; a thread whose rows cannot be had stays out.
+    WorkRows rows[kMaxBandThreads];
+    int participants = 0;
+    while (participants < std::min({threads, bands, kMaxBandThreads}) && h.workRows(participants, rows[participants]))
+        ++participants;
+    if (participants == 0) return kErrMemory;
+    if (participants == 1) {
+        developBand(h, d, rows[0], 0, outH);
+    } else {
+        pool.run(bands, participants, [&](int band, int participant) {
+            developBand(h, d, rows[participant], first[static_cast<std::size_t>(band)],
+                        band + 1 < bands ? first[static_cast<std::size_t>(band) + 1] : outH);
+        });
+    }
     h.fourth.width = outW;
     h.fourth.height = outH;
     return 0;
@@ -1267,7 +1427,7 @@ int32_t developPlanes(sdp_handle& h, const uint16_t* raw, Phase& phase) {
     if (const int32_t rc = prepare(h, raw, false, chain); rc != 0) return rc;
     phase = chain.g.ph;
     const Geometry& g = chain.g;
-    chain.start(0, false);
+    chain.start(0, 0);
     for (int y = 0; y < g.H; ++y) {
         chain.lum.upTo(y);
         copyRow(chain.lum[y], h.lum.row(y), g.W);

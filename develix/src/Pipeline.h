@@ -26,7 +26,20 @@ public:
     // instead of row.
     virtual uint8_t* dibBytes(int) { return nullptr; }
     virtual void dibRowWritten(int, int) {}
+    // Whether rows may come from several threads at once and out of order (the development is
+    // then spread over bands of rows on the process's worker threads).
+    virtual bool rowsFromAnyThread() const { return false; }
 };
+
+// A frame of many rows is developed in bands, each on one thread: two bands a thread, none
+// shorter than kMinBandRows; at most kMaxBandThreads threads take part.
+constexpr int kMinBandRows = 64;
+constexpr int kMaxBandThreads = 64;
+// Bands of this many rows whatever the frame, so that tests can split small frames as large
+// ones are split; 0: TORMAVEX_BAND_ROWS, else the rule above; below 0: the rule above.
+void setBandRows(int rows);
+// How many bands a frame of outH rows is developed in with `threads` threads.
+int bandCount(int outH, int threads);
 
 // Develops the frame into outW x outH output rows (the rectangle, halved with binning). The
 // fourth plane keeps the developed luminance for sdp_get_ydata. Returns 0 or an error code.
