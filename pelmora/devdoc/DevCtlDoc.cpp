@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/profile/profile.h"
+#include "common/CameraModels.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "pelmora/shell/StringTable.h"
@@ -23,6 +23,7 @@ DevDocHosts& CurrentDevDocHosts() {
 CDevCtlDoc::CDevCtlDoc() {
   m_strSaveStatus = LoadString(kStringUnsaved);
   if (m_strSaveStatus.empty()) m_strSaveStatus = "Unsaved";
+  if (IDevDocApp* app = CurrentDevDocHosts().app) SetSuperimposeFontSize(app->SuperimposeFontSize());
   // Close on a camera document detaches every camera.
   OnCommand(kCommandFileClose, [this](int) { OnCloseAllCameras(); });
 }
@@ -348,6 +349,10 @@ std::string CDevCtlDoc::FormatOnOffText(int value) {
   if (value == 0) return "OFF";
   if (value == 1) return "ON";
   return "---";
+}
+
+std::string CDevCtlDoc::GetModelDisplayName(const std::string& code) {
+  return ModelNameFromCode(code);
 }
 
 bool CDevCtlDoc::IsMainFrameBusy() const {

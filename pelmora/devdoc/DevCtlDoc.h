@@ -169,6 +169,8 @@ class CDevCtlDoc : public CLuvexDoc {
   static int ParseOnOff(const std::string& text) { return text == "ON" ? 1 : 0; }
   static int ParseEstMode(const std::string& text);
   static std::string FormatOnOffText(int value);
+  // The model's display name from the camera model table; the code itself without an entry.
+  static std::string GetModelDisplayName(const std::string& code);
   bool IsMainFrameBusy() const;
   int GetDownloadKind();
   int GetDownloadFramesInBlock(int block, int32_t& first, int32_t& last, bool wholeStart,

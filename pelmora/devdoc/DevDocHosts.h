@@ -82,6 +82,7 @@ class IDevDocApp {
   virtual std::string OptionsFilePath() const = 0;
   virtual std::string CameraTablePath() const = 0;
   virtual std::string LowLightJdText() const = 0;  // LOWLIGHT_JD of [ZELO]
+  virtual int SuperimposeFontSize() const = 0;
   virtual int LiveIntervalOption() const = 0;
   virtual int LiveSampleCount() const = 0;
   virtual int LivePercentage() const = 0;

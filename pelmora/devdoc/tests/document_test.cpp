@@ -220,6 +220,13 @@ TEST(DevCtlDocBase, SavePathAndMarks) {
   EXPECT_EQ(doc.m_tableEntry.headKind, 5);
 }
 
+TEST(DevCtlDocBase, NewDocumentTakesTheApplicationsFontSize) {
+  RecordingHosts hosts;
+  hosts.fontSize = 2;
+  FakeCamDoc doc;
+  EXPECT_EQ(doc.GetSuperimposeFontSize(), 2);
+}
+
 TEST(DevCtlDocBase, CameraNoticeIsLoggedOncePerText) {
   RecordingHosts hosts;
   FakeCamDoc doc;
