@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "zeloax3/IF2TT/SegmentInfo.h"
+#include "zeloax3/RMC/ReplyValues.h"
 #include "zeloax3/SIO/Sio.h"
 #include "zeloax3/Threads/ZeloThManage.h"
 #include "zeloax3/Util/Tick.h"
@@ -52,14 +53,16 @@ constexpr std::int32_t kIdFirst = 1000;
 constexpr std::int32_t kIdLast = 7999;
 
 std::string Format(const char* format, const std::string& a, const std::string& b = {}) {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
+  const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  std::snprintf(text.data(), text.size() + 1, format, a.c_str(), b.c_str());
   return text;
 }
 
 std::string FormatId(const char* format, const std::string& a, std::int32_t id) {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, a.c_str(), id);
+  const int size = std::snprintf(nullptr, 0, format, a.c_str(), id);
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  std::snprintf(text.data(), text.size() + 1, format, a.c_str(), id);
   return text;
 }
 
@@ -255,9 +258,7 @@ void CRmc::FailRequest(const Request& request, const ulvoException& error, std::
                                          [&](ZeloFuncParam& v) { v.status = status; });
   Deliver(request.node, answer, apiId);
   PostSelf(selfId, request.record->value);
-  char text[1200];
-  std::snprintf(text, sizeof text, line, error.message.c_str(), request.value.funcId);
-  NodeManager(request.node)->TraceError(WithMessage(error, text));
+  NodeManager(request.node)->TraceError(WithMessage(error, FormatId(line, error.message, request.value.funcId)));
 }
 
 template <class Op>
@@ -717,60 +718,16 @@ bool CRmc::IsInquirySequence(std::int32_t sequence) const {
 }
 
 void CRmc::ConvertReply(const ttCommandV3& reply, std::vector<ZeloFuncParam>& values, bool notify) {
-  const CAxTTConverter& table = Table();
-  ZeloParamList converted;
-  std::string kind;
-  bool ok = false;
-  std::int32_t sequence = reply.sequence;
-  std::int32_t failedType = 0;
-  std::string failedName = reply.name;
-  if (reply.category == 'E') {
-    kind = "Error";
-    if (reply.params.empty()) throw RmcCmdNSException(kRmcSource, __LINE__, "tt-command type is not suport.");
-    // The rest of an error reply: the failed command whole, or its sequence and numbers only.
-    const std::string rest = reply.params.front()->GetValueText();
-    try {
-      const ttCommandV3 failed(rest);
-      failedType = failed.cmdType;
-      failedName = failed.name;
-      sequence = failed.sequence;
-    } catch (const ulvoException&) {
-      failedName = reply.name;
-      sequence = static_cast<std::int32_t>(std::strtol(rest.c_str(), nullptr, 10));
-      failedType = IsInquirySequence(sequence) ? 3 : 1;
-    }
-    ok = table.ConvertErrorReply(failedName, converted);
-  } else if (reply.cmdType == 1 || reply.cmdType == 2) {
-    kind = "Set";
-    ok = table.ConvertSetReply(reply.name, reply.params, converted);
-  } else if (reply.cmdType == 3) {
-    kind = "Inq";
-    ok = table.ConvertInquiryReply(reply.name, reply.params, converted);
-  } else if (reply.cmdType == 4) {
-    kind = "Notify";
-    ok = table.ConvertNotification(reply.name, reply.params, converted);
-  } else {
-    throw RmcCmdNSException(kRmcSource, __LINE__, Format("command %s is not suport type.", reply.name));
-  }
-  if (!ok)
-    throw RmcCmdNSException(kRmcSource, __LINE__,
-                            Format("%s command %s is not suport AxI/F conversion.", kind, failedName) +
-                                "\n" + table.CommandNameList(),
-                            errno);
-  if (reply.cmdType == 3 || reply.cmdType == 4) {
-    std::stable_partition(converted.begin(), converted.end(),
-                          [](const ZeloFuncParam& v) { return v.funcId == kCurrentFrame; });
-  }
-  for (ZeloFuncParam& value : converted) {
-    value.sequence = sequence;
+  ReplyValues converted =
+      ConvertReplyValues(Table(), reply, [this](std::int32_t sequence) { return IsInquirySequence(sequence); });
+  for (ZeloFuncParam& value : converted.values) {
     if (reply.category == 'E') {
       value.status = kStatusNotSupported;
-      value.shortValue = failedType == 3 ? 1 : failedType == 1 ? 0 : 2;
-      char text[512];
-      std::snprintf(text, sizeof text, "%d I/F [%s] error response from DRP.", value.funcId,
-                    failedName.c_str());
+      value.shortValue = converted.failedType == 3 ? 1 : converted.failedType == 1 ? 0 : 2;
       ReportError(ulvoException(kRmcSource, __LINE__,
-                                failedType == 3 ? kRmcInquiryErrorReply : kRmcSetErrorReply, 0, text),
+                                converted.failedType == 3 ? kRmcInquiryErrorReply : kRmcSetErrorReply, 0,
+                                std::to_string(value.funcId) + " I/F [" + converted.failedName +
+                                    "] error response from DRP."),
                   notify);
     }
     values.push_back(value);
@@ -1347,14 +1304,12 @@ bool CRmc::SendNodeBatch(std::int32_t node, bool fold) {
     } catch (const RmcCmdNSException& e) {
       sendRing_.Release(slot);
       item.status = kStatusNotSupported;
-      char line[1200];
-      std::snprintf(line, sizeof line, "[%s] exception. Inq %d Command!\n", e.message.c_str(), item.funcId);
+      const std::string line = FormatId("[%s] exception. Inq %d Command!\n", e.message, item.funcId);
       node_->TraceError(WithMessage(e, line));
     } catch (const ulvoException& e) {
       sendRing_.Release(slot);
       item.status = kStatusNotSupported;
-      char line[1200];
-      std::snprintf(line, sizeof line, "[%s] exception. Inq %d Command!\n", e.message.c_str(), item.funcId);
+      const std::string line = FormatId("[%s] exception. Inq %d Command!\n", e.message, item.funcId);
       ReportError(WithMessage(e, line), true);
     }
   }
@@ -1377,8 +1332,7 @@ bool CRmc::SendNodeSetBatch(std::int32_t node) {
     } catch (const ulvoException& e) {
       sendRing_.Release(slot);
       item.status = kStatusNotSupported;
-      char line[1200];
-      std::snprintf(line, sizeof line, "[%s] exception. Inq %d Command!\n", e.message.c_str(), item.funcId);
+      const std::string line = FormatId("[%s] exception. Inq %d Command!\n", e.message, item.funcId);
       if (e.code == kRmcCmdNotSupported)
         node_->TraceError(WithMessage(e, line));
       else
