@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "addin/wave_fio/tests/VwfFixture.h"
 #include "common/ErrorLog.h"
@@ -221,6 +223,32 @@ TEST(WaveComment, EscapesRoundTrip) {
   }
 }
 
+// The [strings] section of the program's English string table, escapes resolved.
+std::map<int, std::string> EnglishStringTable() {
+  std::map<int, std::string> table;
+  const char* path = std::getenv("PELMORA_STRINGS_1033");
+  std::ifstream in(path != nullptr ? path : "");
+  std::string line;
+  bool inStrings = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') inStrings = line == "[strings]";
+    const std::size_t eq = line.find('=');
+    if (!inStrings || eq == std::string::npos || eq == 0 || line.front() == '#') continue;
+    std::string text;
+    for (std::size_t i = eq + 1; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        const char next = line[++i];
+        text += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+      } else {
+        text += line[i];
+      }
+    }
+    table[std::atoi(line.substr(0, eq).c_str())] = text;
+  }
+  return table;
+}
+
 TEST(WaveInformation, TextOfTwoBlocksAndTheBlockAccessor) {
   std::vector<Bytes> blocks = {MakeBlock({0, 2, 1000, -5, 10, "DT9836", {}}), MakeBlock({1, 1, 500, 0, 4, "DT9832A", {}})};
   Put16(blocks[0], 128 + 34, 5);  // range code 5
@@ -258,6 +286,18 @@ TEST(WaveInformation, TextOfTwoBlocksAndTheBlockAccessor) {
             "DT9836,0,Ch1,+/-1.25,V,Unused,0.000000\n"
             "DT9836,1,Ch2,+/-5V,V,Gradient=2.000000, Intercept=0.250000,0.001000\n"
             "DT9832A,0,Ch1,+/-10V,V,Gradient=2.000000, Intercept=0.250000,0.000000\n");
+  // The program's English string table gives the same text: every line it is asked for is there.
+  const std::map<int, std::string> table = EnglishStringTable();
+  ASSERT_FALSE(table.empty());
+  for (int id : {936, 960, 961, 962, 963, 964, 965, 966, 967, 968, 969, 970, 971, 972, 973, 974, 975, 976,
+                 977, 978, 985, 994, 995, 996}) {
+    EXPECT_EQ(table.count(id), 1u) << id;
+  }
+  EXPECT_EQ(data.GetInformationText([&](int id) {
+    auto it = table.find(id);
+    return it == table.end() ? std::string() : it->second;
+  }),
+            text);
   // A 1.10 block has no trigger-signal line; a string table's line with other conversions is
   // not used.
   Put16(blocks[0], 10, 10);
