@@ -9,9 +9,11 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <future>
 
 #include "common/src/TextScan.h"
 #include "pelmora/conversion/OutputFormats.h"
+#include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/PackedDib.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -229,6 +231,7 @@ int CMyConvertingDlg::Write() {
     m_host.ResumeDiskCheck();
     // 11: the frames, block after block.
     const int convRate = EffectiveConvFrameRate(m_doc);
+    const bool ahead = !documentPath && detail::ConversionThreads() > 1;
     const FrameWriter writeFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, int64_t index,
                                        std::string& errorText) -> int {
       if (documentPath) {
@@ -252,7 +255,39 @@ int CMyConvertingDlg::Write() {
       const size_t dibSize = static_cast<size_t>(view.bits - buffer.data()) + view.bitsSize;
       return WriteDib(index, buffer.data(), dibSize, fno.outputNumber, errorText);
     };
-    result = RunFrames(*client, diskFull, writeFrame, failure);
+    if (ahead) {
+      // A second frame buffer: one frame is developed into it while the other is written.
+      std::vector<uint8_t> second;
+      try {
+        second.assign(buffer.size(), 0);
+      } catch (const std::bad_alloc&) {
+      }
+      if (second.size() == buffer.size()) {
+        uint8_t* const slots[2] = {buffer.data(), second.data()};
+        FrameStages stages;
+        stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
+          uint8_t* frame = slots[slot];
+          client->ConvertBitmap(block.blockNumber, fno.sourceFrame, frame, buffer.size());
+          detail::DibView view;
+          if ((settings.verticalFlip || settings.horizontalFlip) && detail::ReadPackedDib(frame, buffer.size(), view))
+            detail::MirrorRows(frame + (view.bits - frame), view.header.biWidth, view.Height(), view.stride,
+                               settings.verticalFlip, settings.horizontalFlip);
+        };
+        stages.write = [&](const ConvFnoBlock&, const ConvFno& fno, int64_t index, int slot,
+                           std::string& errorText) -> int {
+          const uint8_t* frame = slots[slot];
+          detail::DibView view;
+          if (!detail::ReadPackedDib(frame, buffer.size(), view)) return 0;
+          const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
+          return WriteDib(index, frame, dibSize, fno.outputNumber, errorText);
+        };
+        result = RunFramesAhead(*client, diskFull, stages, failure);
+      } else {
+        result = RunFrames(*client, diskFull, writeFrame, failure);
+      }
+    } else {
+      result = RunFrames(*client, diskFull, writeFrame, failure);
+    }
   }
   // 12: close the output; what was written is kept.
   if (opened) {
@@ -331,6 +366,107 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
         m_host.PumpMessages();
         if (m_cancelled) return 0;
       }
+    }
+  } catch (...) {
+    // A development call failed: the run is cleaned up and the failure passed on afterwards.
+    failure = std::current_exception();
+    Notify(kConvFailed, 0);
+    return 0;
+  }
+  return result;
+}
+
+int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
+                                     std::exception_ptr& failure) {
+  using Clock = std::chrono::steady_clock;
+  struct Frame {
+    const ConvFnoBlock* block = nullptr;
+    ConvFno fno{};
+  };
+  // The frames of the conversion list in order.
+  const auto& blocks = m_lists.conversion.Blocks();
+  size_t blockAt = 0;
+  int32_t frameAt = 0;
+  auto next = [&](Frame& f) {
+    while (blockAt < blocks.size() && frameAt >= blocks[blockAt].frameCount) {
+      ++blockAt;
+      frameAt = 0;
+    }
+    if (blockAt >= blocks.size()) return false;
+    f.block = &blocks[blockAt];
+    f.fno = blocks[blockAt].GetFno(frameAt++);
+    return true;
+  };
+  // Selects and develops a frame on a thread of its own; false when it cannot be selected.
+  auto launch = [&](const Frame& f, int slot) {
+    return std::async(std::launch::async, [&stages, &client, f, slot] {
+      try {
+        client.SetCurrentFrame(f.block->blockNumber, f.fno.sourceFrame);
+      } catch (...) {
+        return false;
+      }
+      stages.develop(*f.block, f.fno, slot);
+      return true;
+    });
+  };
+  int result = 1;
+  int64_t index = 0;
+  std::string errorText;
+  Frame current;
+  if (!next(current)) return result;
+  int slot = 0;
+  // Every path out waits for the frame under way (the future's destructor does).
+  std::future<bool> developed = launch(current, slot);
+  try {
+    for (;;) {
+      const Clock::time_point start = Clock::now();
+      errorText.clear();
+      if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
+        StopByLimit(kIdsCauseDiskFull);
+        Notify(kConvFailed, 0);
+        return 0;
+      }
+      const bool selected = developed.get();  // a failed development throws here, in its turn
+      Frame following;
+      const bool more = next(following);
+      std::future<bool> developing;
+      if (more) developing = launch(following, slot ^ 1);
+      if (!selected) {
+        // The frame cannot be selected: it is skipped and counted off, and the loop goes on.
+        ++m_skipped;
+        Notify(kConvRemaining, m_estimate);
+        --m_remaining;
+      } else {
+        result = stages.write(*current.block, current.fno, index, slot, errorText);
+        ++index;
+        if (result == 0) {
+          if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
+          Notify(kConvFailed, 0);
+          return 0;
+        }
+        ++m_written;
+        StepProgress();
+        --m_remaining;
+        const uint64_t ms =
+            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        const unsigned seconds = EstimateRemaining(ms);
+        SetTimeText(FormatRemainingTime(seconds));
+        Notify(kConvRemaining, seconds);
+        if (m_host.IsStopRequested()) {
+          Notify(kConvStopRequested, 0);
+          m_cancelled = 1;
+          return 0;
+        }
+        // The window messages may reach the document and its server: the frame ahead is
+        // finished first.
+        if (developing.valid()) developing.wait();
+        m_host.PumpMessages();
+        if (m_cancelled) return 0;
+      }
+      if (!more) break;
+      current = following;
+      developed = std::move(developing);
+      slot ^= 1;
     }
   } catch (...) {
     // A development call failed: the run is cleaned up and the failure passed on afterwards.

@@ -119,6 +119,20 @@ class CMyConvertingDlg : public CConvertingDlg {
   // and Cancel. An exception of a development call ends the loop and is kept in `failure`.
   int RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameWriter& writeFrame,
                 std::exception_ptr& failure);
+  // A frame in two stages: `develop` develops the selected frame into buffer 0 or 1 (on a
+  // thread of its own, while the frame before is written); `write` writes that buffer's frame
+  // on the calling thread. Either may throw as the development calls do.
+  struct FrameStages {
+    std::function<void(const ConvFnoBlock& block, const ConvFno& frame, int slot)> develop;
+    std::function<int(const ConvFnoBlock& block, const ConvFno& frame, int64_t index, int slot, std::string& errorText)>
+        write;
+  };
+  // The frame loop of RunFrames with one frame of look-ahead: frame n + 1 is selected and
+  // developed while frame n is written. Frames are written, counted, timed and reported in
+  // order, as RunFrames does; the server is never called while the window messages run, and a
+  // frame developed ahead of a run that ends is dropped unwritten.
+  int RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
+                     std::exception_ptr& failure);
   // Closes the output, keeping what was written, and turns a failed close into a failed run;
   // returns the result.
   int FinishOutput(int result, bool opened, const std::exception_ptr& failure);

@@ -7,6 +7,7 @@
 #include "pelmora/writers/AviConvertingDlg.h"
 #include "pelmora/writers/PkvConvertingDlg.h"
 #include "pelmora/writers/StillConvertingDlg.h"
+#include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/tests/WriterTestUtil.h"
 #include "ulvolib/avi/AVI2.h"
 
@@ -99,7 +100,17 @@ TEST_F(WriterRun, CancelInTheFirstBlockOfThreeKeepsWhatWasWritten) {
     if (++frames == 2) writer_->OnCancel();
   };
   EXPECT_EQ(Convert(doc, host_, Path("cut.bmp")), 0);
-  EXPECT_EQ(doc.developed, (std::vector<std::pair<int16_t, int32_t>>{{0, 0}, {0, 1}}));
+  // The two frames written were developed; a run that develops a frame ahead has developed the
+  // third as well, and drops it.
+  const std::vector<std::pair<int16_t, int32_t>> written{{0, 0}, {0, 1}};
+  if (detail::ConversionThreads() == 1) {
+    EXPECT_EQ(doc.developed, written);
+  } else {
+    ASSERT_GE(doc.developed.size(), 2u);
+    const std::vector<std::pair<int16_t, int32_t>> first(doc.developed.begin(), doc.developed.begin() + 2);
+    EXPECT_EQ(first, written);
+    EXPECT_LE(doc.developed.size(), 3u);
+  }
   EXPECT_EQ(Count(host_.codes, kConvDone), 0);
   EXPECT_TRUE(writer_->IsCancelled());
   // The two frames written stay; there is no information file.

@@ -1,0 +1,129 @@
+// Conversions that develop a frame ahead (several threads) against the same conversions one
+// frame after another: the same outputs byte for byte, the same notifications in the same
+// order, and a run cancelled, stopped or failing in the middle leaves its output closed under
+// its final name with the frames written before it.
+#include <cstdlib>
+
+#include "pelmora/writers/src/ConversionThreads.h"
+#include "pelmora/writers/tests/WriterTestUtil.h"
+#include "ulvolib/avi/AVI2.h"
+
+namespace pelmora::testing {
+namespace {
+
+// Sets TORMAVEX_THREADS for one scope.
+class Threads {
+ public:
+  explicit Threads(int n) {
+    if (const char* old = std::getenv("TORMAVEX_THREADS")) old_ = old, had_ = true;
+    ::setenv("TORMAVEX_THREADS", std::to_string(n).c_str(), 1);
+  }
+  ~Threads() {
+    if (had_)
+      ::setenv("TORMAVEX_THREADS", old_.c_str(), 1);
+    else
+      ::unsetenv("TORMAVEX_THREADS");
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable };
+
+struct RunResult {
+  int result = 0;
+  std::vector<int> codes;
+  std::vector<uint8_t> output;  // the single output file, or the frame files one after another
+  std::vector<std::string> files;
+  std::vector<std::pair<int16_t, int32_t>> developed;
+  bool threw = false;
+};
+
+class WriterLookAhead : public WriterTest {
+ protected:
+  RunResult Convert(int threads, const std::string& name, bool mjpeg, bool flip, Ending ending) {
+    Threads t(threads);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    JdSourceDoc doc({96, 64, 2, 5, 500});
+    doc.Settings().softwareMjpeg = mjpeg;
+    doc.Settings().verticalFlip = flip;
+    doc.Settings().quality = 7500;
+    RecordingHost host;
+    if (ending == Ending::Cancel) host.onPump = [&, n = 0]() mutable {
+      if (++n == 4) writer_->OnCancel();
+    };
+    if (ending == Ending::Stop) host.stopAfter = 6;
+    if (ending == Ending::DiskFull) host.diskFullAfter = 3;
+    if (ending == Ending::Undevelopable) doc.undevelopable = {6};
+    if (ending == Ending::Unselectable) doc.unselectable = {2, 7};
+    RunResult run;
+    try {
+      run.result = WriterTest::Convert(doc, host, Path(name));
+    } catch (const std::runtime_error&) {
+      run.threw = true;
+    }
+    writer_.reset();
+    run.codes = host.codes;
+    run.files = Files();
+    for (const std::string& f : run.files) {
+      if (f.size() > 4 && f.substr(f.size() - 4) == ".txt") continue;  // the information text names a temporary file
+      const std::vector<uint8_t> bytes = ReadAll(Path(f));
+      run.output.insert(run.output.end(), bytes.begin(), bytes.end());
+    }
+    run.developed = doc.developed;
+    return run;
+  }
+};
+
+TEST_F(WriterLookAhead, SameOutputsAndNotificationsWhateverTheEnding) {
+  struct Case {
+    const char* name;
+    bool mjpeg, flip;
+    Ending ending;
+    int written;  // frames in the output
+  };
+  const Case cases[] = {
+      {"all.avi", false, false, Ending::Complete, 10},
+      {"all.avi", true, true, Ending::Complete, 10},
+      {"all.tif", false, false, Ending::Complete, 10},
+      {"cancel.avi", true, false, Ending::Cancel, 4},
+      {"cancel.avi", false, true, Ending::Cancel, 4},
+      {"cancel.bmp", false, false, Ending::Cancel, 4},
+      {"stop.avi", true, false, Ending::Stop, 6},
+      {"full.avi", false, false, Ending::DiskFull, 3},
+      {"fails.avi", true, false, Ending::Undevelopable, 6},
+      {"fails.jpg", false, false, Ending::Undevelopable, 6},
+      {"gaps.avi", false, false, Ending::Unselectable, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << (c.mjpeg ? " motion JPEG" : "") << (c.flip ? " flipped" : ""));
+    const RunResult one = Convert(1, c.name, c.mjpeg, c.flip, c.ending);
+    const RunResult four = Convert(4, c.name, c.mjpeg, c.flip, c.ending);
+    EXPECT_EQ(four.result, one.result);
+    EXPECT_EQ(four.threw, one.threw);
+    EXPECT_EQ(four.codes, one.codes);
+    EXPECT_EQ(four.files, one.files);
+    EXPECT_TRUE(four.output == one.output);
+    // What ended the run ended it before any later frame was written: at most the one frame
+    // developed ahead was developed besides.
+    EXPECT_LE(four.developed.size(), one.developed.size() + 1);
+    const std::string ext = std::string(c.name).substr(std::string(c.name).rfind('.'));
+    if (ext == ".avi") {
+      // Closed under its final name: a valid file with the frames written before the end.
+      ulvo::AVI2 avi(Path(c.name), ulvo::kOpenRead);
+      ASSERT_EQ(avi.Parse(), 1);
+      EXPECT_EQ(avi.GetFrameCount(0), c.written);
+      if (c.ending == Ending::Cancel && c.mjpeg) Keep(Path(c.name), "lookahead_cancelled_mjpeg.avi");
+    } else {
+      int frames = 0;
+      for (const std::string& f : four.files) frames += f.substr(f.size() - 4) == ext ? 1 : 0;
+      EXPECT_EQ(frames, c.written);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelmora::testing
