@@ -269,7 +269,7 @@ int CDevCtlDoc::SetItemText(int item, const std::string& text) {
     case 22: return SetPlayEnhanceText(text);
     case 23: return SetPlayRecMessageText(text);
     case 24: case 25: return SetLowLightText(text);
-    case 29: return SelectSegmentText(text);
+    case 29: return SelectSegmentText(text, true);  // the change runs at once, with progress
     case 30: return SelectMemoryPartitionText(text);
     case 31: return SetEventRecording(text == "ON");
     case 33: return SetMultiBlockCountText(text);

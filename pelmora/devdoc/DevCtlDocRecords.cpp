@@ -194,7 +194,7 @@ int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
     SetTriggerValue(e.triggerValue);
     SetRecMethodAndBlocks(e.recMethod, e.recBlockCount);
     if (!GetLowLightRateText().empty()) SetLowLightText(e.lowLight);
-    SelectSegmentText(e.curSeg);
+    SelectSegmentText(e.curSeg, false);
     if (!e.estMode.empty()) SetEstModeText(e.estMode);
     SetLutSelect(e.lutSel);
     if (e.lutCustomMin != -1 && e.lutCustomMax != -1 && e.lutCustomGamma != -1) {

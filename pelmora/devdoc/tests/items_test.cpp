@@ -34,6 +34,11 @@ class ItemDoc : public testing::FakeCamDoc {
     if (events) events->push_back("write:" + text);
     return 1;
   }
+  std::vector<std::string> writes;  // "Setter(arguments)" of the writes below
+  int SelectSegmentText(const std::string& text, bool withProgress) override {
+    writes.push_back("SelectSegmentText(" + text + (withProgress ? ",1)" : ",0)"));
+    return 1;
+  }
 };
 
 TEST(DevCtlDocItems, Labels) {
@@ -71,6 +76,13 @@ TEST(DevCtlDocItems, WhiteBalanceSetShowsTheMessageAroundTheWrite) {
   hosts.events.clear();
   doc.SetItemText(8, "AUTO");
   EXPECT_EQ(hosts.events, std::vector<std::string>{"write:AUTO"});
+}
+
+TEST(DevCtlDocItems, WritesTheBaseWrapsPassTheirArguments) {
+  RecordingHosts hosts;
+  ItemDoc doc;
+  EXPECT_EQ(doc.SetItemText(29, "2"), 1);  // a chosen segment changes at once, with progress
+  EXPECT_EQ(doc.writes, std::vector<std::string>{"SelectSegmentText(2,1)"});
 }
 
 TEST(DevCtlDocItems, OfflineWritesAreCheckedAgainstTheLists) {

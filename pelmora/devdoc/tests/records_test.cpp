@@ -186,7 +186,9 @@ class EntryRecorder : public SettingRecorder {
   int SetRecMethodAndBlocks(const std::string& m, const std::string& c) override {
     return Note("SetRecMethodAndBlocks", m + "/" + c);
   }
-  int SelectSegmentText(const std::string& t) override { return Note("SelectSegmentText", t); }
+  int SelectSegmentText(const std::string& t, bool withProgress) override {
+    return Note("SelectSegmentText", t + (withProgress ? "/progress" : ""));
+  }
   int SetEstModeText(const std::string& t) override { return Note("SetEstModeText", t); }
   int SetLutSelect(const std::string& t) override { return Note("SetLutSelect", t); }
   int SetCustomLut(const CCustomLutParam& lut) override { return Note("SetCustomLut", lut.Format()); }
