@@ -21,6 +21,7 @@ void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
   CMainFrameCommands* raw = commands.get();
   manager.SetMainFrameCommands(std::move(commands));
   frame.closeRequested = [raw] { return raw->OnClose(); };
+  raw->waveAddins = [&frame] { return frame.WaveFileTypes(); };
   QObject::connect(&frame, &CMainFrame::filesDropped, raw, [raw](const QStringList& files) {
     std::vector<std::string> paths;
     for (const QString& file : files) paths.push_back(file.toStdString());

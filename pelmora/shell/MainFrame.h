@@ -26,6 +26,7 @@ class QTimer;
 
 namespace pelmora {
 
+class AIWio;
 class AppOptions;
 class CameraListBar;
 class CDialogBar;
@@ -134,6 +135,14 @@ class CMainFrame : public QMainWindow {
 
   // Start-up hand-ins (the application calls them while it starts).
   int TakeOverWaveAddins(const std::vector<void*>& waveTables);
+  // The wave-file add-in of a path: a new wrapper of the first handed-in table whose extension
+  // equals, without regard to case, the text after the path's last "." (the whole path without
+  // one); none for an empty text, no match, or when an unusable table comes first. The caller
+  // owns the wrapper.
+  std::unique_ptr<AIWio> FindWaveFileAddin(const std::string& path) const;
+  // The open dialog's file types of the wave-file add-ins: {filter text, extension} of each
+  // usable table in order, up to the first unusable one.
+  std::vector<std::pair<std::string, std::string>> WaveFileTypes() const;
   void SetAutoConvIcon(bool loaded);
   void SetAllVideoOn(bool on);
 
