@@ -284,12 +284,16 @@ int CDevCtlDoc::SetItemText(int item, const std::string& text) {
     case 44: return SetRecDres(static_cast<int16_t>(std::atoi(text.c_str())));
     case 55: SetTableIndex(std::atoi(text.c_str())); return 1;
     case 56: {
-      int angle = std::atoi(text.c_str());
+      const int angle = std::atoi(text.c_str());
       const bool tb = flipTopBottom != 0, lr = flipLeftRight != 0;
       int result = SetRecRotation(angle, tb, lr);
-      if (IsStateReady()) result = SetPlayRotation(angle, tb, lr);
-      if (tb != lr) angle = angle == 90 ? 270 : angle == 270 ? 90 : angle;
-      if (SetRotationValue(angle)) rotationAngle = static_cast<int16_t>(angle);
+      if (IsStateReady()) {
+        const int play = SetPlayRotation(angle, tb, lr);
+        if (result != 0) result = play;  // a refused recording side stays refused
+      }
+      // The camera's angle is kept as the base's rotation; the image shows it mirrored.
+      const int shown = tb != lr ? (angle == 90 ? 270 : angle == 270 ? 90 : angle) : angle;
+      if (SetRotationValue(shown)) rotationAngle = static_cast<int16_t>(angle);
       return result;
     }
     case 57: {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 
@@ -83,6 +86,44 @@ TEST(DevCtlDocItems, WritesTheBaseWrapsPassTheirArguments) {
   ItemDoc doc;
   EXPECT_EQ(doc.SetItemText(29, "2"), 1);  // a chosen segment changes at once, with progress
   EXPECT_EQ(doc.writes, std::vector<std::string>{"SelectSegmentText(2,1)"});
+}
+
+// A connected camera whose rotation parameters take writes (those listed in `refused` fail).
+class RotationDoc : public testing::FakeCamDoc {
+ public:
+  std::map<int, std::string> params;
+  std::vector<std::string> written;
+  std::set<int> refused;
+  RotationDoc() {
+    SetConnected(true);
+    SetMemoryEmpty(false);
+    SetStateText("READY");
+  }
+  std::string GetParamText(int id) override { return params[id]; }
+  int SetParamText(int id, const std::string& text) override {
+    written.push_back(std::to_string(id) + ":" + text);
+    if (refused.count(id)) return 0;
+    params[id] = text;
+    return 1;
+  }
+};
+
+TEST(DevCtlDocItems, RotationItemKeepsTheCamerasAngleWithOneFlip) {
+  RecordingHosts hosts;
+  RotationDoc doc;
+  doc.flipTopBottom = 1;  // one flip: the image shows a quarter turn the other way round
+  EXPECT_EQ(doc.SetItemText(56, "90"), 1);
+  EXPECT_EQ(doc.written, (std::vector<std::string>{"2072:90 V", "3072:90 V"}));
+  EXPECT_EQ(doc.m_nRotation, 270);
+  EXPECT_EQ(doc.rotationAngle, 90);
+  // Both flips: the camera keeps its angle of 90, the image turns back to 90.
+  doc.written.clear();
+  EXPECT_EQ(doc.SetItemText(57, "All"), 1);
+  EXPECT_EQ(doc.written, (std::vector<std::string>{"2072:90 B", "3072:90 B"}));
+  EXPECT_EQ(doc.m_nRotation, 90);
+  // A refused recording side is not hidden by the play side's success.
+  doc.refused = {2072};
+  EXPECT_EQ(doc.SetItemText(56, "180"), 0);
 }
 
 TEST(DevCtlDocItems, OfflineWritesAreCheckedAgainstTheLists) {
