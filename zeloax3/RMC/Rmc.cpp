@@ -1472,6 +1472,8 @@ void CRmc::SendSetAllBatches(CMsgObject*) {
       phase = kPhaseSent;
       ArmTimeout();
       setAllEnabled_ = false;
+      // Nothing of the list could be sent: no reply will finish it.
+      if (inqAllLists_.at(node).IsComplete()) PostSelf(kRmcEvNodeSetAllDone, IntData(node));
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(kRetryDelayMs));
       PostSelf(kRmcEvRetryBatch);

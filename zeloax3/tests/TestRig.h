@@ -49,8 +49,10 @@ class TestHost : public CZeloHost {
   // connection messages on (RMC: 1001/1003 to DATAP, DATAP's reports to API; DATAP: to and from
   // SIO), so that a test meets the transport alone.
   std::unique_ptr<CVeyTTThread> CreateChannel(const std::string& name, CZeloThreadManager* node) override;
+  bool ConnectedSettingsMode() const override { return settingsMode; }
   std::string folder;
   bool standIns = true;
+  bool settingsMode = false;  // a ready camera gets the set-all after its first inquiry-all
   // Asked first for every channel (null: as above).
   std::function<std::unique_ptr<CVeyTTThread>(const std::string&, CZeloThreadManager*)> channels;
 };

@@ -247,5 +247,37 @@ TEST_F(CameraChannels, ALostLinkAnswersTheWaitingRequestBeforeDisconnected) {
   EXPECT_LT(answered, closed);
 }
 
+TEST_F(CameraChannels, ModeNoticesStartTheSetAllAndThePlayInquiryAll) {
+  // A ready camera (mode 3) gets the set-all after the first inquiry-all.
+  rig->host.settingsMode = true;
+  Connect();
+  const auto sent = [&](const std::string& piece) {
+    const std::vector<std::string> lines = rig->camera->ReceivedCommands();
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+  };
+  const auto waitSent = [&](const std::string& piece, long count) {
+    for (int i = 0; i < 500 && sent(piece) < count; ++i) std::this_thread::sleep_for(10ms);
+    return sent(piece) >= count;
+  };
+  EXPECT_TRUE(waitSent("'S' ", 1));
+  EXPECT_EQ(sent("\"G_FRAMETIME\""), 1);
+  ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+
+  // The end of a recording starts the play inquiry-all: the play parameters are asked for and
+  // reach the API as notices (10009), after the mode notice itself.
+  const long playBefore = sent("'P' 'I'");
+  const int noticesBefore = CountFromRmc(1040);
+  const std::string line = "'L' 'N' 0 5 \"L_MODE\" 24 \"REC_END\"\n";
+  rig->camera->QueueNotice(std::to_string(line.size()) + " " + line);
+  ZeloFuncParam mode;
+  ASSERT_TRUE(WaitFromRmc(1040, 5s, &mode, noticesBefore + 1));
+  EXPECT_EQ(mode.funcId, 1028);
+  EXPECT_EQ(mode.longValue, 20);
+  EXPECT_TRUE(waitSent("'P' 'I'", playBefore + 5));
+  EXPECT_TRUE(WaitFromRmc(1040, 10s, nullptr, noticesBefore + 5));
+  EXPECT_TRUE(rig->WaitState("RMC", "Ready", 10s));
+}
+
 }  // namespace
 }  // namespace zeloax3
