@@ -173,7 +173,8 @@ std::string CDevCtlDoc::GetPlayChromaText() { return OfflinePlayTextOrDash(kPlay
 int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
   IDevDocApp* app = CurrentDevDocHosts().app;
   if (app == nullptr) return 1;
-  if (!path.empty()) app->LoadRecFile(path);
+  // A file that cannot be read applies nothing (the list still holds an older file's entries).
+  if (!path.empty() && !app->LoadRecFile(path)) return 0;
   for (const CZeloParam& e : app->RecFileEntries()) {
     if (e.nickname != m_tableEntry.name || e.cid != m_tableEntry.cid ||
         e.ipAddress != m_tableEntry.ipAddress)

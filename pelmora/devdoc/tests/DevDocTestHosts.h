@@ -98,8 +98,9 @@ class RecordingHosts : public IDevDocMainFrame,
   CLuvexDoc* OpenRecordedFile(const std::string&, bool) override { return nullptr; }
   bool LoadRecFile(const std::string& path) override {
     events.push_back("load:" + path);
-    return true;
+    return recFileReadable;
   }
+  bool recFileReadable = true;
   std::vector<CZeloParam> RecFileEntries() const override { return recEntries; }
   std::vector<CZeloParam> recEntries;
 };

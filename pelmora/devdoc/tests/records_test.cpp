@@ -235,6 +235,12 @@ TEST(DevCtlDocRecords, RecordingFileEntryOfThisCameraIsApplied) {
       "SelectSegmentText()",     "SetLutSelect()"};
   EXPECT_EQ(doc.sent, expected);  // no low-light rate reported, no EST mode, no LUT values
 
+  // A file that cannot be read applies nothing, not the entries of the file loaded before.
+  doc.sent.clear();
+  hosts.recFileReadable = false;
+  EXPECT_EQ(doc.ApplyRecFileEntry("/rec/missing.rec"), 0);
+  EXPECT_TRUE(doc.sent.empty());
+
   CZeloParam filled;
   doc.FillCameraRecord(filled);
   EXPECT_EQ(filled.nickname, "NICK");
