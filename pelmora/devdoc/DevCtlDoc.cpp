@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "common/CameraModels.h"
+#include "pelmora/docview/DocManager.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "pelmora/shell/StringTable.h"
@@ -24,8 +25,15 @@ CDevCtlDoc::CDevCtlDoc() {
   m_strSaveStatus = LoadString(kStringUnsaved);
   if (m_strSaveStatus.empty()) m_strSaveStatus = "Unsaved";
   if (IDevDocApp* app = CurrentDevDocHosts().app) SetSuperimposeFontSize(app->SuperimposeFontSize());
-  // Close on a camera document detaches every camera.
+  // Close on a camera document detaches every camera, so it is offered when Close All is.
   OnCommand(kCommandFileClose, [this](int) { OnCloseAllCameras(); });
+  OnUpdateCommand(kCommandFileClose, [](CCmdUI& ui) {
+    CDocManager* manager = CDocManager::Get();
+    if (manager == nullptr) return;
+    CCmdUI closeAll(ID_CLOSE_ALL);
+    if (manager->UpdateCommand(ID_CLOSE_ALL, closeAll) && closeAll.IsEnableChanged())
+      ui.Enable(closeAll.IsEnabled());
+  });
 }
 
 CDevCtlDoc::~CDevCtlDoc() { m_unsavedBySegment.clear(); }

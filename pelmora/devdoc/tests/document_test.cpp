@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/docview/DocManager.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 
 namespace pelmora {
@@ -218,6 +219,16 @@ TEST(DevCtlDocBase, SavePathAndMarks) {
   EXPECT_EQ(doc.GetDownloadRangeStart(), (FramePos{2, 100}));
   doc.SetTableEntryValue(9);
   EXPECT_EQ(doc.m_tableEntry.headKind, 5);
+}
+
+TEST(DevCtlDocBase, CloseFollowsTheCloseAllRule) {
+  FakeCamDoc doc;
+  CDocManager manager;  // no document open: Close All is not offered
+  manager.MakeCurrent();
+  CCmdUI ui(CLuvexDoc::kCommandFileClose);
+  ASSERT_TRUE(doc.OnCmdMsg(CLuvexDoc::kCommandFileClose, &ui));
+  EXPECT_TRUE(ui.IsEnableChanged());
+  EXPECT_FALSE(ui.IsEnabled());
 }
 
 TEST(DevCtlDocBase, NewDocumentTakesTheApplicationsFontSize) {
