@@ -42,6 +42,11 @@ class ItemDoc : public testing::FakeCamDoc {
     writes.push_back("SelectSegmentText(" + text + (withProgress ? ",1)" : ",0)"));
     return 1;
   }
+  bool SupportsEstLineSelection() override { return true; }
+  int SetEstSync(const std::string& text) override {
+    writes.push_back("SetEstSync(" + text + ")");
+    return 1;
+  }
 };
 
 TEST(DevCtlDocItems, Labels) {
@@ -86,6 +91,11 @@ TEST(DevCtlDocItems, WritesTheBaseWrapsPassTheirArguments) {
   ItemDoc doc;
   EXPECT_EQ(doc.SetItemText(29, "2"), 1);  // a chosen segment changes at once, with progress
   EXPECT_EQ(doc.writes, std::vector<std::string>{"SelectSegmentText(2,1)"});
+  // The synchronisation caption of high accuracy selects the line synchronisation.
+  doc.writes.clear();
+  doc.SetItemText(86, "A-EST Sync(High accuracy)");
+  doc.SetItemText(86, "Internal Sync");
+  EXPECT_EQ(doc.writes, (std::vector<std::string>{"SetEstSync(LINE)", "SetEstSync(CLK)"}));
 }
 
 // A connected camera whose rotation parameters take writes (those listed in `refused` fail).
@@ -121,6 +131,7 @@ TEST(DevCtlDocItems, RotationItemKeepsTheCamerasAngleWithOneFlip) {
   EXPECT_EQ(doc.SetItemText(57, "All"), 1);
   EXPECT_EQ(doc.written, (std::vector<std::string>{"2072:90 B", "3072:90 B"}));
   EXPECT_EQ(doc.m_nRotation, 90);
+  EXPECT_EQ(doc.GetItemText(56), "90 ");  // the angle and its unit text
   // A refused recording side is not hidden by the play side's success.
   doc.refused = {2072};
   EXPECT_EQ(doc.SetItemText(56, "180"), 0);
