@@ -18,7 +18,16 @@ constexpr uint32_t Fcc(const char (&t)[5]) {
   return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
          uint32_t(uint8_t(t[3])) << 24;
 }
-constexpr size_t kMaxCodecText = 128;
+constexpr size_t kMaxCodecText = 128;  // characters
+
+// The first `count` characters of a UTF-8 text; a character is never cut.
+std::string FirstCharacters(const std::string& text, size_t count) {
+  size_t at = 0;
+  for (size_t n = 0; n < count && at < text.size(); ++n)
+    for (++at; at < text.size() && (static_cast<uint8_t>(text[at]) & 0xC0) == 0x80; ++at) {
+    }
+  return text.substr(0, at);
+}
 
 }  // namespace
 
@@ -132,7 +141,7 @@ int CodecName(uint32_t fourcc, std::string& text, const ServerConfig& config) {
   }
   vfw::ICINFO info;
   if (vfw::ICGetInfo(codec, &info, sizeof info) > 0 && !info.szDescription.empty())
-    text = info.szDescription.substr(0, kMaxCodecText);
+    text = FirstCharacters(info.szDescription, kMaxCodecText);
   else
     text = table(101);
   vfw::ICClose(codec);

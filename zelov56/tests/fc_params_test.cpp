@@ -9,6 +9,7 @@
 
 #include "platform/com/guid.h"
 #include "platform/registry/registry.h"
+#include "platform/vfw/vfw.h"
 #include "zelov56/Util/FcParams.h"
 #include "zelov56/tests/ZeloTestEnv.h"
 
@@ -122,6 +123,52 @@ TEST(ZeloFcParams, CodecNames) {
   EXPECT_EQ(CodecName(fcc("DIB "), text), 1);
   EXPECT_EQ(text, "全フレーム(未圧縮)");
   if (lang) setenv("LANG", keptLang.c_str(), 1); else unsetenv("LANG");
+}
+
+// A compressor that only describes itself.
+class DescribedCodec : public platform::vfw::Codec {
+ public:
+  explicit DescribedCodec(std::string description) : description_(std::move(description)) {}
+  platform::vfw::ICINFO Info() const override {
+    platform::vfw::ICINFO i;
+    i.szDescription = description_;
+    return i;
+  }
+  platform::vfw::Format CompressFormat(const platform::vfw::Format&) const override { return {}; }
+  bool Compress(const uint8_t*, size_t, int32_t, std::vector<uint8_t>&, bool&) override { return false; }
+  bool DecompressQuery(const platform::vfw::Format&, const platform::vfw::Format&) const override { return false; }
+  int32_t Decompress(uint32_t, const platform::vfw::Format&, const uint8_t*, size_t, const platform::vfw::Format&,
+                     uint8_t*, size_t) override {
+    return platform::vfw::ICERR_UNSUPPORTED;
+  }
+
+ private:
+  std::string description_;
+};
+
+TEST(ZeloFcParams, CodecDescriptionsKeepAtMost128WholeCharacters) {
+  namespace vfw = platform::vfw;
+  const uint32_t vidc = vfw::mmioFOURCC('v', 'i', 'd', 'c'), handler = vfw::mmioFOURCC('L', 'N', 'G', 'D');
+  auto repeat = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const struct {
+    std::string description, name;
+  } cases[] = {
+      {repeat("a", 200), repeat("a", 128)},
+      {repeat("\u00e9", 130), repeat("\u00e9", 128)},          // two bytes a character
+      {repeat("\u5727", 100), repeat("\u5727", 100)},          // three bytes a character, all kept
+      {"x" + repeat("\u5727", 200), "x" + repeat("\u5727", 127)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(vfw::ICInstall(vidc, handler, [d = c.description] { return std::make_unique<DescribedCodec>(d); }));
+    std::string text;
+    EXPECT_EQ(CodecName(handler, text), 1);
+    EXPECT_EQ(text, c.name) << c.description.size();
+  }
+  vfw::ICRemove(vidc, handler);
 }
 
 }  // namespace
