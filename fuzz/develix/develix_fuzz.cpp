@@ -106,33 +106,69 @@ std::vector<uint8_t> BitmapHeader(int32_t w, int32_t h) {
   return header;
 }
 
+// What an input may change through extras, as a handle held it when it was opened.
+struct OpenedState {
+  std::vector<uint8_t> defect;
+  std::vector<uint8_t> dsp = std::vector<uint8_t>(512);
+  std::vector<uint8_t> linear = std::vector<uint8_t>(788);
+  std::vector<uint16_t> lut = std::vector<uint16_t>(4096);
+  int32_t lutCount = 0;
+  int32_t matrix[9] = {};
+  int32_t dmin = 0, dmax = 0, gamma = 0, hLpf = 0;
+
+  void Take(int32_t h) {
+    if (const sdp_defect_list* list = sdp_get_defect(h)) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(list);
+      defect.assign(bytes, bytes + list->first_offset + 4 * size_t{list->count});
+    }
+    sdp_get_dsp_param(h, dsp.data());
+    sdp_get_linearprm(h, linear.data());
+    lutCount = static_cast<int32_t>(lut.size());
+    sdp_get_lutdat(h, &lutCount, lut.data());
+    sdp_get_rgbmatdat(h, matrix);
+    dmin = sdp_get_custom_dmin(h);
+    dmax = sdp_get_custom_dmax(h);
+    gamma = sdp_get_custom_gamma(h);
+    hLpf = sdp_get_h_lpf_sw(h);
+  }
+  void Restore(int32_t h) const {
+    if (!defect.empty()) sdp_set_defect(h, defect.data());
+    sdp_set_dsp_param(h, dsp.data());
+    sdp_set_linearprm(h, linear.data());
+    sdp_set_lutdat(h, lutCount, lut.data());
+    sdp_set_rgbmatdat(h, matrix);
+    sdp_set_custom_lut(h, dmin, dmax, gamma);
+    sdp_set_h_lpf_sw(h, -1, hLpf);
+  }
+};
+
 // One open handle per device, kept from input to input. Opening a handle clears a work area of
-// the device's largest frame (tens of megabytes), which under the fuzzer's instrumentation
-// took most of an input's time (about 5 inputs a second); the frames fuzzed are small. Every
-// input sets the frame size and every setting anew, and a handle that an input gave extras
-// (defect list, parameter blocks, tables, matrix, lookup, low-pass switch) is closed after it,
-// so that each input starts from a fresh handle or from one holding nothing but settings it
-// replaces.
+// the device's largest frame (tens of megabytes), which under the fuzzer's instrumentation took
+// most of an input's time (about 5 inputs a second); the frames fuzzed are small. Before each
+// input the handle gets back what it held when it was opened for everything an input's extras
+// change, and every input sets the frame size and every setting anew.
 class Handles {
  public:
   explicit Handles(int32_t ctx) : ctx_(ctx) {}
   ~Handles() {
-    for (int32_t& h : open_) Close(h);
+    for (const int32_t h : open_)
+      if (h > 0) sdp_close(h);
   }
   int32_t Get(int32_t device) {
     int32_t& h = open_[device];
-    if (h <= 0) h = sdp_open(ctx_, device);
+    if (h > 0) {
+      opened_[device].Restore(h);
+      return h;
+    }
+    h = sdp_open(ctx_, device);
+    if (h > 0) opened_[device].Take(h);
     return h;
   }
-  void Drop(int32_t device) { Close(open_[device]); }
 
  private:
-  static void Close(int32_t& h) {
-    if (h > 0) sdp_close(h);
-    h = 0;
-  }
   int32_t ctx_;
   int32_t open_[16] = {};
+  OpenedState opened_[16];
 };
 
 }  // namespace
@@ -148,11 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t h = handles.Get(device);
   if (h < 0) return 0;
   const int w = 1 + in.Byte() % 64, ht = 1 + in.Byte() % 64;
-  uint8_t extras = 0;
   if (sdp_set_fsize(h, w, ht) == 0) {
     Settings(h, in, w, ht);
-    extras = in.Byte();
-    Extras(h, in, extras);
+    Extras(h, in, in.Byte());
     const std::vector<uint8_t> bytes = in.Bytes(2 * static_cast<size_t>(w) * ht);
     std::vector<uint16_t> raw(static_cast<size_t>(w) * ht);
     std::memcpy(raw.data(), bytes.data(), bytes.size());
@@ -171,6 +205,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int16_t> y(static_cast<size_t>(w) * ht);
     sdp_get_ydata(h, w, ht, y.data());
   }
-  if (extras != 0) handles.Drop(device);
   return 0;
 }
