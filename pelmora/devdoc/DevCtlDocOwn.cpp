@@ -9,12 +9,15 @@
 #include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
+#include "ulvolib/image/BitmapUtil.h"
 
 namespace pelmora {
 
 namespace {
 constexpr const char* kNoTimeText = "***";
 constexpr const char* kEmptyMemoryTimeText = "**/**/** **:**:**.******";
+// Largest side of the video display picture, in pixels.
+constexpr int kMaxVideoDisplaySide = 16384;
 
 int ReadNumber(const std::string& text) { return std::atoi(text.c_str()); }
 }  // namespace
@@ -194,9 +197,18 @@ void CDevCtlDoc::GetDisplaySize(int& width, int& height, bool playSide) {
 
 int CDevCtlDoc::ReloadVideoSetting() {
   const std::string text = GetVideoDisplayText(true);
-  if (text.empty()) return 0;
-  CVideoSettingParam setting(text);
-  if (setting.width <= 0 || setting.height <= 0) return 0;
+  if (text.empty() || text == "---") return 0;
+  const CVideoSettingParam setting(text);
+  // The size comes from the camera: a picture no camera delivers makes no bitmap.
+  if (setting.width <= 0 || setting.height <= 0 || setting.width > kMaxVideoDisplaySide ||
+      setting.height > kMaxVideoDisplaySide)
+    return 0;
+  void* bits = nullptr;
+  platform::gdi::BitmapPtr bitmap =
+      ulvo::CreateDibSection(nullptr, setting.width, setting.height, 24, &bits);
+  if (!bitmap) return 0;
+  SetFrameBitmap(std::move(bitmap));
+  UpdateAllViews(nullptr);
   return 1;
 }
 

@@ -231,6 +231,28 @@ TEST(DevCtlDocBase, CloseFollowsTheCloseAllRule) {
   EXPECT_FALSE(ui.IsEnabled());
 }
 
+// A camera that reports its video display setting.
+class VideoDoc : public FakeCamDoc {
+ public:
+  std::string setting;
+  std::string GetVideoDisplayText(bool) override { return setting; }
+};
+
+TEST(DevCtlDocBase, VideoSettingRecreatesTheFrameBitmapAtItsSize) {
+  VideoDoc doc;
+  doc.setting = "0 0 320 240 2 2";
+  ASSERT_EQ(doc.ReloadVideoSetting(), 1);
+  ASSERT_NE(doc.GetFrameBitmap(), nullptr);
+  EXPECT_EQ(doc.GetFrameBitmap()->bitCount(), 24);
+  EXPECT_EQ(doc.GetFrameBitmap()->dib().width(), 320);
+  EXPECT_EQ(doc.GetFrameBitmap()->dib().height(), 240);
+  for (const char* refused : {"", "---", "0 0 0 240 2 2", "0 0 100000 100000 2 2"}) {
+    doc.setting = refused;
+    EXPECT_EQ(doc.ReloadVideoSetting(), 0) << refused;
+  }
+  EXPECT_EQ(doc.GetFrameBitmap()->dib().width(), 320);  // kept
+}
+
 TEST(DevCtlDocBase, NewDocumentTakesTheApplicationsFontSize) {
   RecordingHosts hosts;
   hosts.fontSize = 2;
