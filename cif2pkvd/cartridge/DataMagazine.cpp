@@ -461,9 +461,11 @@ int DataMagazine::ReadViFrame(int i, int32_t frame, ViObject& s) {
   if (!rc) {
     const int64_t area = FrameAreaPosition(i, s);
     const int64_t index = int64_t{frame} - detail::HostS32(*s.RecordingBlock(), 188);
+    // Only the scene's stored frames are read; beyond them lie other blocks or scenes.
+    const int64_t stored = int64_t{detail::HostS32(*s.RecordingBlock(), 192)} - detail::HostS32(*s.RecordingBlock(), 188);
     int64_t offset = 0, position = 0;
     if (area < 0) rc = kSeekError;
-    else if (s.FrameBytes() <= 0 || index < 0 || __builtin_mul_overflow(index, s.FrameBytes(), &offset) ||
+    else if (s.FrameBytes() <= 0 || index < 0 || index > stored || __builtin_mul_overflow(index, s.FrameBytes(), &offset) ||
              __builtin_add_overflow(area, offset, &position))
       rc = kReadError;
     else

@@ -1,0 +1,146 @@
+// The scene list, selection, clamped frame fetches and drawing of the scene reader.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "cif2pkvd/cartridge/reader/SceneReader.h"
+#include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
+
+namespace cif2pkvd {
+namespace {
+
+namespace fx = testing;
+
+std::string sampleFolder() {
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  const std::string folder = out ? out : "test-output/cif2pkvd";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+struct Loaded {
+  fx::TempFolder folder{"cif2pkvd-reader"};
+  SceneReader reader;
+  explicit Loaded(const std::vector<fx::Record>& records) {
+    const std::string image = fx::WriteCartridge(folder.path(), records);
+    EXPECT_EQ(reader.Load(&image), 0);
+  }
+};
+
+TEST(SceneReader, ListsEveryRecord) {
+  fx::ViSpec vi;
+  vi.title = "Run 7";
+  vi.cameraValue = -3;
+  Loaded c({{"vi  ", fx::ViScene(vi)}, {"Sync", {}}, {"vizr", fx::ViScene({})}});
+  ASSERT_EQ(c.reader.GetSceneCount(), 3);
+  const SceneInfo* first = c.reader.GetSceneInfo(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->type, "vi  ");
+  EXPECT_EQ(first->id, "A");
+  EXPECT_EQ(first->version, " 1.02");
+  EXPECT_EQ(first->title, "Run 7");
+  EXPECT_EQ(first->cameraValue, "-3");
+  EXPECT_EQ(first->triggerTime, "03/04/05 06:07:08:0012");  // year 103 shown as 03
+  EXPECT_EQ(first->recordDate, "99/12/31 23:59:58");
+  EXPECT_EQ(first->frameRate, 250);
+  EXPECT_EQ(first->sizeMode, "L ");
+  EXPECT_EQ(first->error, 0);
+  const SceneInfo* sync = c.reader.GetSceneInfo(1);
+  EXPECT_EQ(sync->type, "sync");
+  EXPECT_EQ(sync->error, 1);
+  EXPECT_EQ(c.reader.GetSceneInfo(2)->type, "ZR2 ");
+  EXPECT_EQ(c.reader.GetSceneInfo(3), nullptr);
+  EXPECT_FALSE(c.reader.SelectScene(1));
+}
+
+TEST(SceneReader, VersionPaths) {
+  struct Case {
+    const char* image;
+    const char* version;
+  } cases[] = {{"C:\\cart\\imge.dat", "C:\\cart\\iver.dat"}, {"imge.dat", "iver.dat"},
+               {"/media/cart/imge.dat", "/media/cart/iver.dat"}};
+  for (const Case& k : cases) EXPECT_EQ(SceneReader::VersionPathFor(k.image, "iver.dat"), k.version);
+  SceneReader r;
+  const std::string missing = "no/such/imge.dat";
+  EXPECT_EQ(r.Load(&missing), -1);
+  EXPECT_FALSE(r.IsOpen());
+}
+
+class CancelledDialog : public SceneReader {
+ public:
+  int ChooseImageFile(std::string& path) override {
+    path.clear();
+    return 0;
+  }
+};
+
+TEST(SceneReader, CancelledFileDialog) {
+  CancelledDialog r;
+  EXPECT_EQ(r.Load(nullptr), -2);
+}
+
+TEST(SceneReader, FramesAreClampedToTheRange) {
+  struct Case {
+    int32_t a, b, n, fetched;
+  } cases[] = {{20, 10, 0, 20}, {20, 10, 50, 20}, {0, 99, -5, 0}, {0, 99, 1000, 99}, {0, 99, 42, 42}};
+  for (const Case& k : cases) {
+    fx::ViSpec spec;
+    spec.first = 0;
+    spec.last = 99;
+    spec.rangeA = k.a;
+    spec.rangeB = k.b;
+    spec.refRowBytes = 8;
+    Loaded c({{"vi  ", fx::ViScene(spec)}});
+    ASSERT_TRUE(c.reader.SelectScene(0));
+    const RGBObject* p = c.reader.GetFrame(0, k.n);
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(c.reader.FrameNumber(), k.fetched) << k.a << ".." << k.b << " n=" << k.n;
+  }
+}
+
+TEST(SceneReader, SelectionByKind) {
+  fx::ViSpec spec;
+  spec.refRowBytes = 8;
+  spec.rangeB = 5;  // frames 3 to 5 are not stored
+  Loaded c({{"vizr", fx::ViScene(spec)}, {"ebra", fx::ViScene(spec)}, {"v2s ", fx::V2sScene({})}});
+  ASSERT_TRUE(c.reader.SelectScene(0));
+  EXPECT_NE(c.reader.Magazine()->GetScene(0), nullptr);
+  EXPECT_NE(dynamic_cast<ViObject*>(c.reader.Magazine()->GetScene(0))->ReferenceImage(), nullptr);
+  EXPECT_EQ(c.reader.ConverterMode(), 0);
+  const RGBObject* p = c.reader.GetFrame(0, 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->height(), (4 - 1) * 8 / 5);  // colour: H - 1 rows stretched
+  // A frame that cannot be read gives no picture, not the previous frame again.
+  EXPECT_EQ(c.reader.GetFrame(0, 4), nullptr);
+  EXPECT_EQ(c.reader.GetFrame(1, 1), nullptr);  // not the selected scene
+
+  ASSERT_TRUE(c.reader.SelectScene(1));
+  EXPECT_EQ(dynamic_cast<ViObject*>(c.reader.Magazine()->GetScene(1))->ReferenceImage(), nullptr);
+  ASSERT_NE(c.reader.GetFrame(1, 2), nullptr);
+  ASSERT_TRUE(c.reader.SelectScene(2));
+  EXPECT_EQ(c.reader.ConverterMode(), -1);
+}
+
+TEST(SceneReader, DrawsAPreview) {
+  fx::ViSpec spec;
+  spec.x1 = 40;
+  spec.y1 = 60;
+  spec.refRowBytes = 160;
+  spec.fill = [](int32_t, size_t j) { return uint8_t((j % 160) < 80 ? ((j / 160) % 2 ? 230 : 40) : ((j % 2) ? 20 : 200)); };
+  Loaded c({{"vi  ", fx::ViScene(spec)}});
+  ASSERT_TRUE(c.reader.SelectScene(0));
+  const RGBObject* p = c.reader.GetFrame(0, 0);
+  ASSERT_NE(p, nullptr);
+  QImage image(320, 240, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  EXPECT_EQ(SceneReader::DrawFrame(&image, p), 1);
+  EXPECT_NE(image.pixel(80, 120), QColor(Qt::black).rgb());
+  EXPECT_TRUE(image.save(QString::fromStdString(sampleFolder() + "/preview.png")));
+}
+
+}  // namespace
+}  // namespace cif2pkvd
