@@ -39,6 +39,9 @@ bool PlanBlock(const void* pointer, const std::optional<TimeRange>& range, Block
   plan.channels = LoadU32(h + block_header::kChannels);
   plan.firstHeld = LoadS32(h + block_header::kFirstHeld);
   const std::uint32_t held = LoadU32(h + block_header::kHeld);
+  // Held samples must agree with the first and last held sample numbers: the reader refuses a
+  // file whose blocks disagree, so such a block is not written.
+  if (held > 0 && std::int64_t{plan.firstHeld} + held - 1 != LoadS32(h + block_header::kLastHeld)) return false;
   // The block must hold what its header says: the samples lie behind the channel records.
   const std::uint64_t rowBytes = std::uint64_t{8} * plan.channels;
   std::uint64_t sampleBytes = 0;

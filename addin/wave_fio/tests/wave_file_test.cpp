@@ -306,6 +306,13 @@ TEST_F(WaveFile, WriteRefusesSetsItCannotStore) {
   const void* shortOne[1] = {shortBlock.data()};
   AIWaveSet withShort{1, shortOne, 0, nullptr};
   EXPECT_EQ(WioWrite(path.c_str(), &withShort), 0);
+  // Held samples that disagree with the first and last held sample numbers: such a file would
+  // not open again.
+  Bytes skewed = blocks_[0];
+  Put32(skewed, 32 + 60, 1000);
+  const void* skewedOne[1] = {skewed.data()};
+  AIWaveSet withSkewed{1, skewedOne, 0, nullptr};
+  EXPECT_EQ(WioWrite(path.c_str(), &withSkewed), 0);
   EXPECT_EQ(WioWrite(path.c_str(), nullptr), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
   // An existing file that cannot be read is not replaced.
