@@ -1,5 +1,7 @@
 #include "testpeers/v3cam/V3Camera.h"
 
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -388,6 +390,16 @@ void V3Camera::ServeRequests(int pair, int socket) {
           if (handling == TtHandling::kLate) {
             late.push_back(std::move(answer));
             continue;
+          }
+          // A multi-head camera: after a target selection it names the head the following
+          // answers belong to.
+          if (text.find("\"L_TARGET_CHP_SI\"") != std::string::npos && text.find("'S'") != std::string::npos) {
+            const std::size_t last = text.find_last_of(' ');
+            const std::string head = last == std::string::npos ? "0" : text.substr(last + 1);
+            const std::string notice = "'L' 'N' 0 5 \"L_TARGET_CHP_N\" 137 " +
+                                       std::to_string(std::atoi(head.c_str())) + "\n";
+            pending.push_back(std::move(answer));
+            answer = MakePacket(std::to_string(notice.size()) + " " + notice);
           }
           if (2 + 4 + answer.size() >= options_.maxTokenSize[0]) {  // could never be sent
             const std::string tooLong = "'E' 95 \"LONG\" 0 5 0\n";

@@ -279,5 +279,83 @@ TEST_F(CameraChannels, ModeNoticesStartTheSetAllAndThePlayInquiryAll) {
   EXPECT_TRUE(rig->WaitState("RMC", "Ready", 10s));
 }
 
+// A camera of two heads (1 and 2): each head is a node of its own under one connection.
+TEST(CameraHeads, EachHeadsRepliesReachItsOwnNode) {
+  TestEnv::Get();
+  TestHost host(TestEnv::Get().Folder("logs"));
+  host.standIns = false;
+  host.channels = [](const std::string& name, CZeloThreadManager* node) -> std::unique_ptr<CVeyTTThread> {
+    if (name == "API") return std::make_unique<RecordingApi>(node);
+    return nullptr;
+  };
+  v3cam::Options options;
+  options.ttdbFolder = TestEnv::TtdbFolder();
+  options.headStatus = 0x23;  // target mode, heads 1 and 2
+  std::unique_ptr<v3cam::V3Camera> camera;
+  for (int attempt = 0; attempt < 50 && !camera; ++attempt) {
+    options.address = 0x7F390000u | static_cast<std::uint32_t>(std::rand() % 0xFFFE + 1);
+    camera = std::make_unique<v3cam::V3Camera>(options);
+    if (!camera->Start()) camera.reset();
+  }
+  ASSERT_TRUE(camera);
+  char address[32];
+  std::snprintf(address, sizeof address, "127.57.%u.%u", (options.address >> 8) & 0xFF, options.address & 0xFF);
+  const CZeloConnectionNode first("head1", "jdt4", "1", address, "1");
+  const CZeloConnectionNode second("head2", "jdt4", "1", address, "2");
+  auto leader = std::make_unique<CZeloTcpThreadManager>(&host, 1, first, nullptr);
+  auto other = std::make_unique<CZeloTcpThreadManager>(&host, 2, second, leader.get());
+  Recorder api1, api2;
+  leader->FindChannel("API")->handler->Watch([&](const CMsgObject& m) { api1.Add(m); });
+  other->FindChannel("API")->handler->Watch([&](const CMsgObject& m) { api2.Add(m); });
+  leader->StartThreads();
+  other->StartThreads();
+  const auto fromRmc = [](Recorder& r, std::int32_t id, int count, ZeloFuncParam* out = nullptr) {
+    for (int i = 0; i < 1000; ++i) {
+      int seen = 0;
+      for (const Recorder::Entry& e : r.All())
+        if (e.sender == "RMC" && e.id == id && ++seen == count) {
+          if (out && e.data) *out = *static_cast<const ZeloFuncParam*>(e.data);
+          return true;
+        }
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  };
+
+  ASSERT_TRUE(leader->Request("CONNECT"));
+  ASSERT_TRUE(fromRmc(api1, 1002, 1));
+  ASSERT_TRUE(other->Request("CONNECT"));
+  ASSERT_TRUE(fromRmc(api2, 1002, 1));
+
+  const ZeloFuncParamS time(1008, std::string("07:08:09"), kStatusNew, -1);
+  ASSERT_TRUE(leader->Request("SET", &time));
+  ZeloFuncParam answer;
+  ASSERT_TRUE(fromRmc(api1, 1037, 1, &answer));
+  EXPECT_EQ(answer.status, 0);
+  const ZeloFuncParamN ask(1008, kStatusNew, -1);
+  ASSERT_TRUE(other->Request("INQ", &ask));
+  ASSERT_TRUE(fromRmc(api2, 1039, 1, &answer));
+  EXPECT_EQ(answer.text.str(), "07:08:09");
+  // Neither head heard the other's answer.
+  for (const Recorder::Entry& e : api1.All()) EXPECT_FALSE(e.sender == "RMC" && e.id == 1039);
+  for (const Recorder::Entry& e : api2.All()) EXPECT_FALSE(e.sender == "RMC" && e.id == 1037);
+  // The camera was told the head before the lines of each.
+  const std::vector<std::string> lines = camera->ReceivedCommands();
+  const auto selects = [&](const char* head) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find("\"L_TARGET_CHP_SI\"") != std::string::npos && l.find("'S'") != std::string::npos &&
+             l.substr(l.find_last_of(' ') + 1) == std::string(head) + "\n";
+    });
+  };
+  EXPECT_TRUE(selects("1"));
+  EXPECT_TRUE(selects("2"));
+
+  other->StopThreads();
+  leader->StopThreads();
+  other.reset();
+  leader.reset();
+  camera->Stop();
+}
+
 }  // namespace
 }  // namespace zeloax3
