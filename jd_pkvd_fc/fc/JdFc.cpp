@@ -13,6 +13,7 @@
 #include "jd_pkvd_fc/fc/src/BitmapWalk.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
 #include "jd_pkvd_fc/fc/src/Vectorised.h"
+#include "jd_pkvd_fc/fc/src/RowBands.h"
 #include "jd_pkvd_fc/fc/src/WalkRows.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/TableLookUp.h"
@@ -369,15 +370,20 @@ void JdFc::conv(uint8_t* bits) {
   int16_t* sr = sampleBuffer.data();
   int16_t* sg = sr + n;
   int16_t* sb = sg + n;
-  // Row scratch: three rows of levels (sized with the rectangle).
-  if (rowScratch_.size() < 3 * static_cast<size_t>(w)) rowScratch_.assign(3 * static_cast<size_t>(w), 0);
-  uint16_t* levels[3] = {rowScratch_.data(), rowScratch_.data() + w, rowScratch_.data() + 2 * static_cast<size_t>(w)};
-  for (int row = 0; row < h; ++row) {
-    const size_t at = static_cast<size_t>(row) * w;
-    SampleRow(p, rp + at, gp + at, bp + at, sr + at, sg + at, sb + at, levels[0], levels[1], levels[2], w);
-    for (int c = 0; c < 3; ++c) ulvo::LookUp16(p.tables[c], levels[c], levels[c], w);
-    LumaRow(levels[0], levels[1], levels[2], luma + at, crPlane + at, cbPlane + at, w);
-  }
+  // Row scratch: three rows of levels for each thread (sized with the rectangle).
+  const int threads = BandThreads();
+  const size_t scratch = 3 * static_cast<size_t>(threads) * static_cast<size_t>(w);
+  if (rowScratch_.size() < scratch) rowScratch_.assign(scratch, 0);
+  ForRowBands(h, [&](long long first, long long last, int thread) {
+    uint16_t* own = rowScratch_.data() + 3 * static_cast<size_t>(thread) * w;
+    uint16_t* levels[3] = {own, own + w, own + 2 * static_cast<size_t>(w)};
+    for (long long row = first; row < last; ++row) {
+      const size_t at = static_cast<size_t>(row) * w;
+      SampleRow(p, rp + at, gp + at, bp + at, sr + at, sg + at, sb + at, levels[0], levels[1], levels[2], w);
+      for (int c = 0; c < 3; ++c) ulvo::LookUp16(p.tables[c], levels[c], levels[c], w);
+      LumaRow(levels[0], levels[1], levels[2], luma + at, crPlane + at, cbPlane + at, w);
+    }
+  }, 1, kMinBandRows, threads);
   if (!enhancer || !EnhancePlane(*enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
   ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
 

@@ -1,4 +1,5 @@
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
+#include "jd_pkvd_fc/fc/src/RowBands.h"
 
 #include <algorithm>
 #include <chrono>
@@ -189,28 +190,33 @@ bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes
   for (int bits = 0; bits < 2; ++bits)
     for (int k = 0; k < 3; ++k) taps[bits][k] = TapsOf(bayer, k, bits << 1);
   const int parity0 = (column0 + bayer.GetColumnPhase()) & 1;
-  for (int i = row0; i < row0 + rows; ++i) {
-    const uint16_t* mid = src + static_cast<long long>(i) * stride + column0;
-    const uint16_t* rowsAt[3] = {mid - stride, mid, mid + stride};
-    const int bits = (i + bayer.GetRowPhase()) & 1;
-    for (int k = 0; k < 3; ++k) {
-      const Taps& t = taps[bits][k];
-      const uint16_t* tapRows[9];
-      for (int m = 0; m < t.count; ++m) tapRows[m] = rowsAt[t.row[m] + 1];
-      int16_t* out = planes + k * planeSize + static_cast<long long>(i - row0) * columns;
-      TapRowAny(t.count, tapRows, t.off, t.even, t.odd, out, columns, parity0);
+  const int rowPhase = bayer.GetRowPhase();
+  ForRowBands(rows, [&](long long first, long long last, int) {
+    for (int i = row0 + static_cast<int>(first); i < row0 + last; ++i) {
+      const uint16_t* mid = src + static_cast<long long>(i) * stride + column0;
+      const uint16_t* rowsAt[3] = {mid - stride, mid, mid + stride};
+      const int bits = (i + rowPhase) & 1;
+      for (int k = 0; k < 3; ++k) {
+        const Taps& t = taps[bits][k];
+        const uint16_t* tapRows[9];
+        for (int m = 0; m < t.count; ++m) tapRows[m] = rowsAt[t.row[m] + 1];
+        int16_t* out = planes + k * planeSize + static_cast<long long>(i - row0) * columns;
+        TapRowAny(t.count, tapRows, t.off, t.even, t.odd, out, columns, parity0);
+      }
     }
-  }
+  });
   return true;
 }
 
 bool LowPassPlanes(const LPF& lpf, const int16_t* source, int16_t* target) {
   const int w = lpf.GetWidth(), rows = lpf.GetRows();
   if (source == nullptr || target == nullptr || w <= 0 || rows < 0) return false;
-  for (int i = 0; i < rows; ++i) {
-    const int16_t* mid = source + static_cast<long long>(i) * w;
-    LowPassRow(mid - w, mid, mid + w, target + static_cast<long long>(i) * w, w);
-  }
+  ForRowBands(rows, [&](long long first, long long last, int) {
+    for (long long i = first; i < last; ++i) {
+      const int16_t* mid = source + i * w;
+      LowPassRow(mid - w, mid, mid + w, target + i * w, w);
+    }
+  });
   return true;
 }
 
@@ -233,22 +239,33 @@ bool EnhancePlane(const CEnhance& enhancer, int16_t* target) {
   if (divA == 0 || divB == 0) return false;
   if (sumA >= 65536 || sumB >= 65536) return enhancer.Calc(target);  // sums beyond 32 bits
   const auto start = std::chrono::steady_clock::now();
-  for (int y = 0; y < rows; ++y)
-    EnhanceRow(source + static_cast<long long>(y) * w, w, a, b, divA, divB, target + static_cast<long long>(y) * w);
+  ForRowBands(rows, [&](long long first, long long last, int) {
+    for (long long y = first; y < last; ++y) EnhanceRow(source + y * w, w, a, b, divA, divB, target + y * w);
+  });
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   ulvo::DebugOutput("Enhance calc time = %d\n", static_cast<int>(elapsed.count()));
   return true;
 }
 
+// Samples a thread takes at a time in the passes over whole planes.
+constexpr long long kSampleBand = 4096;
+
 void GainSamples(int16_t* samples, long long n, int gain, int denominator) {
-  GainRow(samples, n, gain, denominator, 2047);
+  ForRowBands(
+      n, [&](long long first, long long last, int) { GainRow(samples + first, last - first, gain, denominator, 2047); },
+      64, kSampleBand);
 }
 
 void GainSamples(const int16_t* source, int16_t* target, long long n, int gain, int denominator, int max) {
-  if (source == target)
-    GainRow(target, n, gain, denominator, max);
-  else
-    GainRowTo(source, target, n, gain, denominator, max);
+  ForRowBands(
+      n,
+      [&](long long first, long long last, int) {
+        if (source == target)
+          GainRow(target + first, last - first, gain, denominator, max);
+        else
+          GainRowTo(source + first, target + first, last - first, gain, denominator, max);
+      },
+      64, kSampleBand);
 }
 
 void LimitSamples(int16_t* samples, long long n, int16_t lo, int16_t hi) { LimitRow(samples, n, lo, hi); }

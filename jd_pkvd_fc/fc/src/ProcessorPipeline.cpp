@@ -12,6 +12,7 @@
 #include "jd_pkvd_fc/fc/SDCGamma.h"
 #include "jd_pkvd_fc/fc/src/BitmapWalk.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
+#include "jd_pkvd_fc/fc/src/RowBands.h"
 #include "jd_pkvd_fc/fc/src/Vectorised.h"
 #include "jd_pkvd_fc/fc/src/WalkRows.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -184,17 +185,20 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
   int16_t* sr = fc.sampleBuffer.data();
   int16_t* sg = sr + n;
   int16_t* sb = sg + n;
-  uint16_t levels[3][kChunk];
-  for (size_t i = 0; i < n; i += kChunk) {
-    const int m = static_cast<int>(std::min<size_t>(kChunk, n - i));
-    SampleRow(p, rp + i, gp + i, bp + i, sr + i, sg + i, sb + i, levels[0], levels[1], levels[2], m);
-    for (int c = 0; c < 3; ++c) ulvo::LookUp16(curves[c].entries, levels[c], levels[c], m);
-    LumaRow(levels[0], levels[1], levels[2], luma + i, crPlane + i, cbPlane + i, m);
-    if (givenLuma) {
-      IndexRow(luminance.raw + i, levels[0], lumaCurve.last, m);
-      ulvo::LookUp16(lumaCurve.entries, levels[0], reinterpret_cast<uint16_t*>(luma + i), m);
+  ForRowBands(h, [&](long long first, long long last, int) {
+    uint16_t levels[3][kChunk];
+    const size_t end = static_cast<size_t>(last) * w;
+    for (size_t i = static_cast<size_t>(first) * w; i < end; i += kChunk) {
+      const int m = static_cast<int>(std::min<size_t>(kChunk, end - i));
+      SampleRow(p, rp + i, gp + i, bp + i, sr + i, sg + i, sb + i, levels[0], levels[1], levels[2], m);
+      for (int c = 0; c < 3; ++c) ulvo::LookUp16(curves[c].entries, levels[c], levels[c], m);
+      LumaRow(levels[0], levels[1], levels[2], luma + i, crPlane + i, cbPlane + i, m);
+      if (givenLuma) {
+        IndexRow(luminance.raw + i, levels[0], lumaCurve.last, m);
+        ulvo::LookUp16(lumaCurve.entries, levels[0], reinterpret_cast<uint16_t*>(luma + i), m);
+      }
     }
-  }
+  });
   if (!fc.enhancer || !EnhancePlane(*fc.enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
 
   WalkRows(BitmapWalk(angle, w, h), w, h, bits, [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {

@@ -11,36 +11,46 @@
 
 #include "jd_pkvd_fc/fc/src/BitmapWalk.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
+#include "jd_pkvd_fc/fc/src/RowBands.h"
 
 namespace jd_pkvd_fc {
 
 constexpr int kWalkColumns = 256;
 constexpr int kWalkBand = 16;
 
-// develop(row, x0, m, b, g, r) writes the b, g and r bytes of the m pixels of `row` from column x0.
+// develop(row, x0, m, b, g, r) writes the b, g and r bytes of the m pixels of `row` from column
+// x0. Bands of rows go to the process's worker threads (whole kWalkBand groups each), so
+// `develop` must only write what belongs to its row.
 template <typename Develop>
 void WalkRows(const BitmapWalk& walk, int w, int h, uint8_t* bits, Develop&& develop) {
   if (walk.rowStep == 3 || walk.rowStep == -3) {
-    uint8_t band[kWalkBand][3][kWalkColumns];
-    for (int row0 = 0; row0 < h; row0 += kWalkBand) {
-      const int rows = std::min(kWalkBand, h - row0);
-      for (int x0 = 0; x0 < w; x0 += kWalkColumns) {
-        const int m = std::min(kWalkColumns, w - x0);
-        for (int j = 0; j < rows; ++j) develop(row0 + j, x0, m, band[j][0], band[j][1], band[j][2]);
-        StoreColumns(&band[0][0][0], kWalkColumns, rows, m, bits, walk.RowStart(row0) + x0 * walk.pixelStep,
-                     walk.pixelStep, walk.rowStep);
-      }
-    }
+    ForRowBands(
+        h,
+        [&](long long first, long long last, int) {
+          uint8_t band[kWalkBand][3][kWalkColumns];
+          for (int row0 = static_cast<int>(first); row0 < last; row0 += kWalkBand) {
+            const int rows = std::min<int>(kWalkBand, static_cast<int>(last) - row0);
+            for (int x0 = 0; x0 < w; x0 += kWalkColumns) {
+              const int m = std::min(kWalkColumns, w - x0);
+              for (int j = 0; j < rows; ++j) develop(row0 + j, x0, m, band[j][0], band[j][1], band[j][2]);
+              StoreColumns(&band[0][0][0], kWalkColumns, rows, m, bits, walk.RowStart(row0) + x0 * walk.pixelStep,
+                           walk.pixelStep, walk.rowStep);
+            }
+          }
+        },
+        kWalkBand);
   } else {
-    uint8_t bytes[3][kWalkColumns];
-    for (int row = 0; row < h; ++row) {
-      const ptrdiff_t at = walk.RowStart(row);
-      for (int x0 = 0; x0 < w; x0 += kWalkColumns) {
-        const int m = std::min(kWalkColumns, w - x0);
-        develop(row, x0, m, bytes[0], bytes[1], bytes[2]);
-        StoreRow(bytes[0], bytes[1], bytes[2], bits, at + x0 * walk.pixelStep, walk.pixelStep, m);
+    ForRowBands(h, [&](long long first, long long last, int) {
+      uint8_t bytes[3][kWalkColumns];
+      for (int row = static_cast<int>(first); row < last; ++row) {
+        const ptrdiff_t at = walk.RowStart(row);
+        for (int x0 = 0; x0 < w; x0 += kWalkColumns) {
+          const int m = std::min(kWalkColumns, w - x0);
+          develop(row, x0, m, bytes[0], bytes[1], bytes[2]);
+          StoreRow(bytes[0], bytes[1], bytes[2], bits, at + x0 * walk.pixelStep, walk.pixelStep, m);
+        }
       }
-    }
+    });
   }
   walk.ClearPadding(bits);
 }

@@ -1,0 +1,42 @@
+#pragma once
+// Spreads a pass over the rows of a frame across the process's worker threads: the rows are cut
+// into bands, each band developed by one thread with the same code that develops the whole
+// frame, so the result is the same whatever the number of threads (TORMAVEX_THREADS; 1 keeps
+// the pass on the calling thread).
+
+#include <algorithm>
+
+#include "develix/src/WorkerPool.h"
+
+namespace jd_pkvd_fc {
+
+// Fewer rows than this in a band cost more to hand out than they save.
+constexpr long long kMinBandRows = 32;
+
+// The threads a pass may use now.
+inline int BandThreads() { return develix::WorkerPool::instance().threads(); }
+
+// body(first, last, thread) for bands [first, last) covering 0 .. count - 1, each a multiple of
+// `align` rows but the last; `thread` (0 .. BandThreads() - 1) tells apart the threads running
+// at the same time, for scratch rows of their own (at most `threads` of them when that is given,
+// else BandThreads()). The body must not throw.
+template <typename Body>
+void ForRowBands(long long count, Body&& body, long long align = 1, long long minRows = kMinBandRows,
+                 int threads = 0) {
+  if (threads <= 0) threads = BandThreads();
+  const long long most = count / std::max(minRows, align);
+  if (threads <= 1 || most < 2) {
+    body(0LL, count, 0);
+    return;
+  }
+  const int bands = static_cast<int>(std::min<long long>(2LL * threads, most));
+  long long rows = (count + bands - 1) / bands;
+  rows = (rows + align - 1) / align * align;
+  const int used = static_cast<int>((count + rows - 1) / rows);
+  develix::WorkerPool::instance().run(used, threads, [&](int band, int thread) {
+    const long long first = band * rows;
+    body(first, std::min(count, first + rows), thread);
+  });
+}
+
+}  // namespace jd_pkvd_fc
