@@ -45,7 +45,8 @@ class IImageFilterBase {
 };
 
 // The object also serves as the plain frame hand-out (not reachable through QueryInterface).
-// No exception leaves a member: those that read or draw frames run through atBoundary.
+// No standard exception leaves a member: those that open, read or draw frames run through
+// atBoundary.
 class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorInfo>,
                    public IImageFilterBase {
  public:

@@ -24,8 +24,9 @@
 // coercing by-value arguments to the declared type (DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW, with
 // the argument's index in argErr) and requiring exactly the declared type for references. A
 // member that fails after setting the thread's error record (reportError) makes Invoke return
-// DISP_E_EXCEPTION with the record in ExcepInfo. No C++ exception leaves Invoke: a member that
-// throws std::bad_alloc fails with E_OUTOFMEMORY, one that throws anything else with E_FAIL.
+// DISP_E_EXCEPTION with the record in ExcepInfo. No standard C++ exception leaves Invoke: a
+// member that throws std::bad_alloc fails with E_OUTOFMEMORY, one that throws another
+// std::exception with E_FAIL (see boundary.h); the suite's own exception records pass through.
 
 #include <functional>
 #include <span>

@@ -325,14 +325,15 @@ TEST_F(ComServer, ReportsServerErrorsWithTheirDescription) {
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(DIID_ITestCameraEvents), S_FALSE);
 }
 
-// No exception of a member crosses the dispatch boundary: it becomes the call's failure result.
-TEST_F(ComServer, ExceptionsOfAMemberBecomeItsFailureResult) {
+// No standard exception of a member crosses the dispatch boundary: it becomes the call's
+// failure result. The suite's own exception records reach the caller with their code and text.
+TEST_F(ComServer, StandardExceptionsOfAMemberBecomeItsFailureResult) {
   ComPtr<ITestCamera> camera = create();
   struct Case {
     DISPID id;
     HRESULT hr;
   };
-  for (const Case& c : {Case{DISPID_Throw, E_FAIL}, Case{DISPID_ThrowBadAlloc, E_OUTOFMEMORY}}) {
+  for (const Case& c : {Case{DISPID_ThrowStandard, E_FAIL}, Case{DISPID_ThrowBadAlloc, E_OUTOFMEMORY}}) {
     DispParams none;
     Variant result;
     ExcepInfo excep;
@@ -345,6 +346,13 @@ TEST_F(ComServer, ExceptionsOfAMemberBecomeItsFailureResult) {
     FAIL();
   } catch (const ComException& e) {
     EXPECT_EQ(e.hr(), E_OUTOFMEMORY);
+  }
+  try {
+    d.call(DISPID_Throw);
+    FAIL();
+  } catch (const ulvo::ulvoException& e) {
+    EXPECT_EQ(e.code, 215);
+    EXPECT_EQ(e.message, "not initialized");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_table.h"
@@ -33,6 +34,10 @@ class CTestCamera : public DispatchObject<CTestCamera, ITestCamera, ISupportErro
             .methodRet(DISPID_Fire, "Fire", &CTestCamera::Fire)
             .custom(DISPID_ThrowBadAlloc, "ThrowBadAlloc", MemberKind::Method, {}, VT_EMPTY,
                     [](CTestCamera&, std::vector<Variant>&, Variant&) -> HRESULT { throw std::bad_alloc(); })
+            .custom(DISPID_ThrowStandard, "ThrowStandard", MemberKind::Method, {}, VT_EMPTY,
+                    [](CTestCamera&, std::vector<Variant>&, Variant&) -> HRESULT {
+                      throw std::out_of_range("vector");
+                    })
             .custom(DISPID_ABOUTBOX, "AboutBox", MemberKind::Method, {}, VT_EMPTY,
                     [](CTestCamera&, std::vector<Variant>&, Variant&) { return S_OK; });
     return table;

@@ -29,6 +29,7 @@ enum : DISPID {
   DISPID_Throw = 8,
   DISPID_Fire = 9,
   DISPID_ThrowBadAlloc = 10,  // dispatch only: throws std::bad_alloc
+  DISPID_ThrowStandard = 11,  // dispatch only: throws std::out_of_range
 };
 // Event dispatch id: Changed(long code, BSTR text).
 inline constexpr DISPID DISPID_Changed = 1;
