@@ -428,11 +428,10 @@ int CDevCtlDoc::SetItemTextOffline(int item, const std::string& text) {
     case 22: return inList(&CDevCtlDoc::GetEnhanceChoices) ? SetPlayEnhanceText(text) : 0;
     case 23: return SetPlayRecMessageText(text);
     case 24: return inList(&CDevCtlDoc::FillLowLightRateChoices) ? SetLowLightText(text) : 0;
-    case 63: case 65:
-      if (!inList(&CDevCtlDoc::GetAutoExposureLevelChoices) &&
-          !inList(&CDevCtlDoc::GetAutoExposureAreaChoices))
-        return 0;
-      return SetItemText(item, text);
+    case 63:  // a level must be one of the levels, an area one of the areas
+      return inList(&CDevCtlDoc::GetAutoExposureLevelChoices) ? SetItemText(item, text) : 0;
+    case 65:
+      return inList(&CDevCtlDoc::GetAutoExposureAreaChoices) ? SetItemText(item, text) : 0;
     case 67: return 1;
     case 128:
       return inList(&CDevCtlDoc::GetImageTriggerChoices) ? SetItemText(128, text) : 0;

@@ -42,6 +42,18 @@ class ItemDoc : public testing::FakeCamDoc {
     writes.push_back("SelectSegmentText(" + text + (withProgress ? ",1)" : ",0)"));
     return 1;
   }
+  int GetAutoExposureLevelChoices(std::vector<std::string>& list) override {
+    list.insert(list.end(), {"LOW", "MID", "HIGH"});
+    return 3;
+  }
+  int GetAutoExposureAreaChoices(std::vector<std::string>& list) override {
+    list.insert(list.end(), {"FULL", "CENTER"});
+    return 2;
+  }
+  int SetAutoExposureText(const CAESettingParam& setting) override {
+    writes.push_back("SetAutoExposureText(level " + setting.level + ", area " + setting.area + ")");
+    return 1;
+  }
   bool SupportsEstLineSelection() override { return true; }
   int SetEstSync(const std::string& text) override {
     writes.push_back("SetEstSync(" + text + ")");
@@ -154,6 +166,17 @@ TEST(DevCtlDocItems, OfflineWritesAreCheckedAgainstTheLists) {
   EXPECT_EQ(doc.SetItemTextOffline(13, "a comment"), 1);
   EXPECT_EQ(doc.SetItemTextOffline(18, "ON"), 0);
   EXPECT_EQ(doc.SetItemTextOffline(67, "5"), 1);
+  // An auto-exposure level must be a level, an area an area.
+  const struct {
+    int item;
+    const char* text;
+    int result;
+  } exposure[] = {{63, "HIGH", 1}, {63, "CENTER", 0}, {65, "CENTER", 1}, {65, "HIGH", 0}};
+  for (const auto& e : exposure) {
+    doc.writes.clear();
+    EXPECT_EQ(doc.SetItemTextOffline(e.item, e.text), e.result) << e.item << " " << e.text;
+    EXPECT_EQ(doc.writes.size(), static_cast<size_t>(e.result)) << e.item << " " << e.text;
+  }
 }
 
 TEST(DevCtlDocItems, MemoryPartitionTexts) {
