@@ -12,7 +12,9 @@ void CApi::OnMessage(CMsgObject& message) {
     case 1001:
     case 1003: {
       void* node = IntData(GetNodeNumber());
-      for (const char* peer : {"RMC", "IMC", "YC"}) Post(peer, message.id, node);
+      // The command channel serves a node under its head number.
+      Post("RMC", message.id, IntData(this->node->HeadNumber()));
+      for (const char* peer : {"IMC", "YC"}) Post(peer, message.id, node);
       break;
     }
     case 1002:

@@ -161,6 +161,15 @@ TEST_F(CameraChannels, InquiryAllSetsInquiriesRefusalsAndNotices) {
   answer = Ask("SET", time, 1037);
   EXPECT_GT(answer.status, 100);
 
+  // An error reply ends the set with "not supported" and files 405.
+  rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kAnswer);
+  rig->camera->faults.ttRefusal = v3cam::kTtErrorReply;
+  answer = Ask("SET", time, 1037);
+  rig->camera->faults.ttRefusal = v3cam::kTtAnswer;
+  EXPECT_EQ(answer.status, kStatusNotSupported);
+  EXPECT_TRUE(rig->WaitError(405, 2s));
+  ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+
   // A notice reaches the API as 1040.
   rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kAnswer);
   rig->camera->QueueNotice(rig->camera->Commands().Notification("G_DTIME"));
