@@ -182,13 +182,16 @@ bool WaveBlockAccessor::Sample(int c, std::int64_t n, double& value) const {
 void WaveBlockAccessor::SetTimeZeroOffset(std::int32_t offset) {
   if (!IsValid()) return;
   std::uint8_t* h = block_ + kBlockHeaderOffset;
-  const std::int64_t d = std::int64_t{offset} - TimeZeroOffset();
-  const auto clamp32 = [](std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-  };
-  StoreS32(h + block_header::kFirstHeld, clamp32(FirstSample() + d));
-  StoreS32(h + block_header::kLastHeld, clamp32(LastSample() + d));
-  StoreS32(h + block_header::kTimeZeroOffset, offset);
+  const std::int64_t first = FirstSample();
+  const std::int64_t last = LastSample();
+  const std::int64_t current = TimeZeroOffset();
+  // The first and last sample numbers move together, and only as far as both still fit 32 bits,
+  // so that they keep spanning the held samples; the offset follows the shift actually made.
+  const std::int64_t d = std::clamp<std::int64_t>(std::int64_t{offset} - current, INT32_MIN - std::min(first, last),
+                                                  INT32_MAX - std::max(first, last));
+  StoreS32(h + block_header::kFirstHeld, static_cast<std::int32_t>(first + d));
+  StoreS32(h + block_header::kLastHeld, static_cast<std::int32_t>(last + d));
+  StoreS32(h + block_header::kTimeZeroOffset, static_cast<std::int32_t>(current + d));
 }
 
 }  // namespace pelmora

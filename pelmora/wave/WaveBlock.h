@@ -78,7 +78,8 @@ class WaveBlockAccessor {
   // The value of channel c at sample number n; false outside the held rows or channels.
   bool Sample(int c, std::int64_t n, double& value) const;
 
-  // T=0: moves first and last sample number by the change of the offset.
+  // T=0: moves first and last sample number by the change of the offset; a change that would
+  // carry either past 32 bits moves them only as far as both fit, and the offset by as much.
   void SetTimeZeroOffset(std::int32_t offset);
 
  private:

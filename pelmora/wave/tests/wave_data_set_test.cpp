@@ -207,6 +207,37 @@ TEST_F(WaveHostTest, AcquiredBlocksNeverSavedAreNotWrittenAtTheLastDetach) {
   EXPECT_EQ(files_.EntryCount(), 0u);
 }
 
+TEST_F(WaveHostTest, AT0BeyondTheSampleNumbersKeepsEveryBlocksHeldSpan) {
+  // Block 0 holds -500..1499 with the T=0 offset 7; block 1 holds 0..9. A shift that would carry
+  // a sample number past 32 bits stops where the block's last (or first) sample number still fits.
+  const struct {
+    std::int32_t offset;
+    std::int32_t first0, last0, offset0;  // block 0 afterwards
+  } cases[] = {
+      {INT32_MAX, INT32_MAX - 1999, INT32_MAX, 7 + INT32_MAX - 1499},
+      {INT32_MIN, INT32_MIN, INT32_MIN + 1999, 7 + INT32_MIN + 500},
+      {1000, -500 + 993, 1499 + 993, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    std::unique_ptr<CWaveDataSet> data(Acquired(Blocks()));
+    ASSERT_EQ(data->SetTimeZeroSample(c.offset), 1);
+    EXPECT_EQ(data->Block(0).FirstSample(), c.first0);
+    EXPECT_EQ(data->Block(0).LastSample(), c.last0);
+    EXPECT_EQ(data->Block(0).TimeZeroOffset(), c.offset0);
+    for (int b = 0; b < 2; ++b) {
+      const WaveBlockAccessor block = data->Block(b);
+      EXPECT_EQ(std::int64_t{block.LastSample()} - block.FirstSample() + 1, block.SampleCount()) << b;
+    }
+    // What is saved opens again.
+    const std::string path = files_ / "shifted.vwf";
+    ASSERT_EQ(data->Write(path), 1);
+    CWaveDataSet reread(host_->Finder());
+    ASSERT_EQ(reread.LoadFromFile(path), 1);
+    EXPECT_EQ(reread.Block(0).FirstSample(), c.first0);
+  }
+}
+
 TEST(WaveComment, EscapesRoundTrip) {
   struct {
     const char* comment;
