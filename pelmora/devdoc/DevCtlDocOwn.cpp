@@ -137,11 +137,13 @@ std::string CDevCtlDoc::GetTriggerTimeText() {
 
 int CDevCtlDoc::FillTumbleVoxParam() {
   if (!IsCameraConnected()) return 0;
+  // The record's fields: display name, trigger selection, trigger value, auto-view text,
+  // recording method, block count.
   m_tumbleVox.displayName = GetDisplayName();
-  m_tumbleVox.text2 = GetAutoViewText();
+  m_tumbleVox.text3 = GetAutoViewText();
   m_tumbleVox.text4 = GetRecMethodText();
   m_tumbleVox.text5 = GetMultiBlockCountText();
-  m_tumbleVox.text3 = GetRecTriggerSelectText();
+  m_tumbleVox.text2 = GetRecTriggerSelectText();
   m_tumbleVox.value1 = GetTriggerValue();
   return m_tumbleVox.value1;
 }

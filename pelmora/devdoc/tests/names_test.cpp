@@ -216,6 +216,32 @@ TEST(DevCtlDocDownloadNames, LoopDownloadRecord) {
   EXPECT_EQ(doc.m_tumbleVox.tempFile, dir.path() + "TMP_00000002.pkv");
 }
 
+// A connected camera with distinct recording texts.
+class LoopRecordDoc : public testing::FakeCamDoc {
+ public:
+  LoopRecordDoc() { SetConnected(true); }
+  std::string GetAutoViewText() override { return "LOOP"; }
+  std::string GetRecMethodText() override { return "BURST"; }
+  std::string GetMultiBlockCountText() override { return "4"; }
+  std::string GetRecTriggerSelectText() override { return "END"; }
+  int32_t GetTriggerValue() override { return 40; }
+};
+
+TEST(DevCtlDocDownloadNames, LoopRecordTakesTheCamerasTextsInItsFieldOrder) {
+  LoopRecordDoc doc;
+  doc.m_tableEntry.name = "NICK";
+  EXPECT_EQ(doc.FillTumbleVoxParam(), 40);
+  const CTumbleVoxParam& r = doc.m_tumbleVox;
+  EXPECT_EQ(r.displayName, "NICK");
+  EXPECT_EQ(r.text2, "END");   // trigger selection
+  EXPECT_EQ(r.value1, 40);     // trigger value
+  EXPECT_EQ(r.text3, "LOOP");  // auto view
+  EXPECT_EQ(r.text4, "BURST");
+  EXPECT_EQ(r.text5, "4");
+  doc.SetConnected(false);
+  EXPECT_EQ(doc.FillTumbleVoxParam(), 0);
+}
+
 TEST(DevCtlDocDownloadNames, ConversionSetDefaultsAndOptions) {
   const CFcParams defaults;
   EXPECT_EQ(defaults.outputPath, "nopath");
