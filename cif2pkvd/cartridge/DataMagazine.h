@@ -85,6 +85,9 @@ class DataMagazine {
 
   // Position of the first frame of the scene (after its last block); -1 when it cannot be had.
   int64_t FrameAreaPosition(int i, const SceneObject& s) const;
+  // Position of block `order` of scene i in the layout of its kind (0 the scene header; for
+  // vi, vizr and ebra 3 is the reference image block); -1 when it cannot be had.
+  int64_t BlockPosition(int i, const SceneObject& s, int order) const { return blockPosition(i, s, order); }
   // Reads `size` bytes at `position` in pieces of at most kFramePiece bytes.
   int ReadRaw(int64_t position, int64_t size, Block& out) const;
 

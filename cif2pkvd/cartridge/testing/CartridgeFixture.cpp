@@ -42,8 +42,9 @@ void recording(Bytes& r, int32_t a, int32_t b, int32_t first, int32_t last, cons
 Bytes ViScene(const ViSpec& s) {
   const size_t width = size_t(s.x1 - s.x0) * 4, rows = size_t(s.y1 - s.y0);
   Bytes header(514), camera(1960), rec(1632), image(800);
-  const size_t refBytes = 32 + size_t(s.refSkip + rows + 3) * s.refRowBytes;
-  Bytes ref(refBytes);
+  const size_t refRows = 32 + size_t(s.refSkip + rows + 3) * s.refRowBytes;
+  const size_t refBytes = s.refStored ? s.refStored : refRows;
+  Bytes ref(std::max(refBytes, refRows));
   Put32(header, 6, 1960);
   Put32(header, 10, 1632);
   Put32(header, 14, static_cast<uint32_t>(refBytes));
@@ -58,6 +59,7 @@ Bytes ViScene(const ViSpec& s) {
   Put16(ref, 14, s.refRowBytes);
   for (size_t y = 0; y < size_t(s.refSkip) + rows + 3; ++y)
     for (size_t x = 0; x < s.refRowBytes; ++x) ref[32 + y * s.refRowBytes + x] = static_cast<uint8_t>(y * 3 + x);
+  ref.resize(refBytes);
   Put16(image, 4, s.sizeMode);
   Put16(image, 6, s.rate);
   Put16(image, 18, s.refFirstColumn);
