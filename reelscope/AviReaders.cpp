@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/Dib.h"
+
 namespace reelscope {
 
 using namespace platform::vfw;
@@ -126,6 +128,10 @@ int WinAvi::OpenStream(int index) {
   const uint32_t entries = std::min<uint32_t>(PaletteEntries(f), 256);
   decodePixels_ = 40 + 4 * static_cast<size_t>(entries);
   const size_t row = (static_cast<size_t>(width_) * 3 + 3) / 4 * 4;
+  if (row * static_cast<uint64_t>(height_) > platform::gdi::kMaxDibBytes) {
+    lastError_ = kNoFileOrDecoder;  // larger than the largest image
+    return 0;
+  }
   decodeBitmap_.assign(decodePixels_ + row * static_cast<size_t>(height_), 0);
   std::memcpy(decodeBitmap_.data(), format.data(), 40);
   PutLE32(decodeBitmap_.data(), 40);

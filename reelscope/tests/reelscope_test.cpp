@@ -18,6 +18,7 @@
 #include "platform/com/error_info.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
+#include "reelscope/AviReaders.h"
 #include "reelscope/IAVIFilter.h"
 #include "reelscope/Messages.h"
 #include "ulvolib/avi/AVI2.h"
@@ -483,6 +484,19 @@ TEST_F(Reelscope, DamagedHeadersAreRefused) {
     int32_t capacity = static_cast<int32_t>(bitmap.size());
     EXPECT_EQ(f->GetBitmap(0, bitmap.data(), &capacity), DISP_E_EXCEPTION);
   }
+}
+
+// The reader's own motion-JPEG decoding refuses frames larger than the largest image before it
+// allocates their bitmap (16000 x 16000 asked for 768 MB).
+TEST_F(Reelscope, SoftJpegFramesLargerThanTheLargestImageAreRefused) {
+  const std::string path = WriteAvi2("huge_mjpg.avi", 64, 48, 1, 0, vfw::kFccMJPG);
+  PatchAfterTag(path, "strf", 8 + 4, 16000);
+  PatchAfterTag(path, "strf", 8 + 8, 16000);
+  CarsAvi reader;
+  reader.SetSoftJpeg(1);
+  ASSERT_EQ(reader.OpenFile(path), 1);
+  EXPECT_EQ(reader.OpenStream(0), 0);
+  EXPECT_EQ(reader.LastError(), kNoFileOrDecoder);
 }
 
 }  // namespace
