@@ -1,9 +1,14 @@
 // Develops a 1024 x 1024 12-bit mosaic with sdp_sd2dib for each interpolation type (and the two
-// binnings) and reports megapixels per second.
+// binnings) and reports megapixels and frames per second. The argument of each benchmark is
+// the number of threads the development may use (TORMAVEX_THREADS): 1, 2 and 4.
+// Times are wall-clock; the CPU column is the CPU time of the whole process (every thread), so
+// that its rise over the one-thread figure shows the work the threads add.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "develix/Develix.h"
@@ -51,6 +56,7 @@ struct Developer {
 };
 
 void develop(benchmark::State& state, int interpolation, int binning) {
+    ::setenv("TORMAVEX_THREADS", std::to_string(state.range(0)).c_str(), 1);
     const std::vector<uint16_t> raw = scene();
     Developer d(interpolation, binning);
     for (auto _ : state) {
@@ -63,6 +69,7 @@ void develop(benchmark::State& state, int interpolation, int binning) {
         benchmark::ClobberMemory();
     }
     state.counters["MP/s"] = benchmark::Counter(kSize * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_DefaultInterpolation(benchmark::State& s) { develop(s, 0, 0); }
@@ -71,11 +78,11 @@ void BM_InterpolationType2(benchmark::State& s) { develop(s, 2, 0); }
 void BM_Binning1(benchmark::State& s) { develop(s, 0, 1); }
 void BM_Binning2(benchmark::State& s) { develop(s, 0, 2); }
 
-BENCHMARK(BM_DefaultInterpolation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InterpolationType1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InterpolationType2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Binning1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Binning2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultInterpolation)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_InterpolationType1)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_InterpolationType2)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Binning1)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Binning2)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -1,9 +1,14 @@
 // Conversion of a generated 1024 x 1024 JD recording into each output format through the
 // writers (frame loop, development by the processor converter, writing), in frames per
-// second, beside the development alone. Outputs go to a temporary folder and are removed.
+// second, beside the development alone. Outputs go to a temporary folder and are removed. The
+// argument of each benchmark is the number of threads the conversion may use
+// (TORMAVEX_THREADS): 1, 2 and 4.
+// Times are wall-clock; the CPU column is the CPU time of the whole process (every thread), so
+// that its rise over the one-thread figure shows the work the threads add.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -30,7 +35,12 @@ std::filesystem::path Folder() {
   return dir;
 }
 
+void UseThreads(const benchmark::State& state) {
+  ::setenv("TORMAVEX_THREADS", std::to_string(state.range(0)).c_str(), 1);
+}
+
 void BM_DevelopOnly(benchmark::State& state) {
+  UseThreads(state);
   JdSourceDoc& doc = Recording();
   std::vector<uint8_t> dib(static_cast<size_t>(doc.GetFrameBufferSize()));
   int32_t frame = 0;
@@ -41,10 +51,11 @@ void BM_DevelopOnly(benchmark::State& state) {
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DevelopOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DevelopOnly)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Converts the whole recording per iteration.
 void Convert(benchmark::State& state, const std::string& extension, bool avi2, bool mjpeg, int depth) {
+  UseThreads(state);
   JdSourceDoc& doc = Recording();
   pelmora::ConversionDocSettings& s = doc.Settings();
   s.avi2 = avi2;
@@ -79,17 +90,17 @@ void BM_Bmp8(benchmark::State& s) { Convert(s, "bmp", false, false, 8); }
 void BM_Jpeg(benchmark::State& s) { Convert(s, "jpg", false, false, 24); }
 void BM_RecordedFile(benchmark::State& s) { Convert(s, "pkv", false, false, 24); }
 
-BENCHMARK(BM_AviUncompressed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AviOpenDml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AviOpenDmlGrey)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MotionJpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MotionJpegOpenDml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tiff24)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tiff8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bmp24)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bmp8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Jpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AviUncompressed)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_AviOpenDml)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_AviOpenDmlGrey)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MotionJpeg)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MotionJpegOpenDml)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Tiff24)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Tiff8)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Bmp24)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Bmp8)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Jpeg)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RecordedFile)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
