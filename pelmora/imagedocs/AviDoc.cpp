@@ -24,8 +24,9 @@ namespace pw = platform::window;
 namespace {
 
 constexpr int kIdsNoDisplayResource = 4028;
-// The largest frame the document takes from the server (a 16 k x 16 k 24-bit frame).
-constexpr int64_t kMaxFrameBytes = int64_t{16384} * 16384 * 3 + 1064;
+// The largest frame the document takes from the server: the largest image with its header and
+// a full colour table.
+constexpr int64_t kMaxFrameBytes = static_cast<int64_t>(gdi::kMaxDibBytes) + 40 + 256 * 4;
 
 // "txts" as a little-endian 32-bit value.
 constexpr int32_t kTextStream = 't' | ('x' << 8) | ('t' << 16) | ('s' << 24);
