@@ -8,6 +8,7 @@
 #include "common/BlockList.h"
 #include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/LuvexView.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/image/BitmapUtil.h"
 
@@ -279,6 +280,11 @@ int CDevCtlDoc::SetPlayRangeMarks(const FramePos& first, const FramePos& last) {
 int CDevCtlDoc::SetViewRange(const FramePos& first, const FramePos& last) {
   SetFirstPos(first);
   SetLastPos(last);
+  IDevDocMainFrame* frame = CurrentDevDocHosts().mainFrame;
+  if (frame != nullptr && GetLuvexView() != nullptr) {
+    frame->SetSliderBlocks(blockList);
+    frame->SetSliderRange(first, last);
+  }
   return 1;
 }
 

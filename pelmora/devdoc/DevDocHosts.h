@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/BlockList.h"
+#include "common/FramePos.h"
 #include "pelmora/settings/ZeloParamFile.h"
 
 namespace pelmora {
@@ -33,6 +35,9 @@ class IDevDocMainFrame {
   // The disk-space watcher: watch the drive that holds the folder.
   virtual void WatchDownloadFolder(const std::string& folder) = 0;
   virtual void EnableFrameSlider(bool enable) = 0;
+  // The frame slider: the block list of the shown recording, and the range it spans.
+  virtual void SetSliderBlocks(const SBILIST& blocks) = 0;
+  virtual void SetSliderRange(const FramePos& first, const FramePos& last) = 0;
   virtual void ShowRangeTexts(const std::string& first, const std::string& last) = 0;
   virtual void ShowLiveStatistics(const std::vector<std::string>& texts) = 0;
   virtual bool IsOpenAfterDownload() const = 0;

@@ -37,6 +37,13 @@ class RecordingHosts : public IDevDocMainFrame,
   void CloseMessageWindow() override { events.push_back("close"); }
   void WatchDownloadFolder(const std::string& folder) override { events.push_back("watch:" + folder); }
   void EnableFrameSlider(bool) override {}
+  void SetSliderBlocks(const SBILIST& blocks) override {
+    events.push_back("sliderBlocks:" + std::to_string(blocks.blocks.size()));
+  }
+  void SetSliderRange(const FramePos& a, const FramePos& b) override {
+    events.push_back("sliderRange:" + std::to_string(a.block) + "/" + std::to_string(a.frame) +
+                     "-" + std::to_string(b.block) + "/" + std::to_string(b.frame));
+  }
   void ShowRangeTexts(const std::string& a, const std::string& b) override {
     events.push_back("range:" + a + "," + b);
   }

@@ -8,6 +8,7 @@
 
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexView.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 
 namespace pelmora {
@@ -251,6 +252,20 @@ TEST(DevCtlDocBase, VideoSettingRecreatesTheFrameBitmapAtItsSize) {
     EXPECT_EQ(doc.ReloadVideoSetting(), 0) << refused;
   }
   EXPECT_EQ(doc.GetFrameBitmap()->dib().width(), 320);  // kept
+}
+
+TEST(DevCtlDocBase, ViewRangeGoesToTheSliderWhenTheDocumentHasAView) {
+  RecordingHosts hosts;
+  FakeCamDoc doc;
+  doc.blockList.blocks.resize(2);
+  EXPECT_EQ(doc.SetViewRange({1, -50}, {2, 49}), 1);
+  EXPECT_EQ(doc.GetFirstPos(), (FramePos{1, -50}));
+  EXPECT_EQ(doc.GetLastPos(), (FramePos{2, 49}));
+  EXPECT_TRUE(hosts.events.empty());  // no view: nothing shows the range
+  CLuvexView view;
+  doc.AddView(&view);
+  EXPECT_EQ(doc.SetViewRange({1, -50}, {2, 49}), 1);
+  EXPECT_EQ(hosts.events, (std::vector<std::string>{"sliderBlocks:2", "sliderRange:1/-50-2/49"}));
 }
 
 TEST(DevCtlDocBase, NewDocumentTakesTheApplicationsFontSize) {
