@@ -266,7 +266,7 @@ int AVI2::GetOutputFormat(void* buffer, uint32_t& size, int stream) const {
   if (stored.size() < need) need = 40;
   // The decoded frame's size, in 64 bits: a header whose frames would be larger than the
   // suite's largest image, or (uncompressed) larger than every frame the stream holds, is
-  // damaged and has no output format.
+  // damaged and has no output format. (A stream of nothing but empty frames keeps its size.)
   const uint64_t row = ((static_cast<uint64_t>(std::max(f.biWidth, 0)) * f.biBitCount / 8) + 3) / 4 * 4;
   const uint64_t height = static_cast<uint64_t>(std::llabs(static_cast<long long>(f.biHeight)));
   const uint64_t image = row * height;
@@ -274,7 +274,7 @@ int AVI2::GetOutputFormat(void* buffer, uint32_t& size, int stream) const {
   if (IsRaw(GetCompression(stream)) && !m_video[stream].index.empty()) {
     uint64_t largest = 0;
     for (const IndexEntry& e : m_video[stream].index) largest = std::max<uint64_t>(largest, e.size);
-    if (image > largest) return 0;
+    if (largest > 0 && image > largest) return 0;
   }
   const uint32_t capacity = size;
   size = need;
