@@ -112,7 +112,10 @@ const GraphConfig& EmptyConfig() {
 }  // namespace
 
 std::string CommentToProperty(const std::string& comment) {
-  return ReplaceAll(ReplaceAll(comment, "\\n", "\\\\n"), "\r\n", "\\n");
+  // A line break of LF or CR alone (as an editor may leave it) is stored like CR LF: the
+  // property text holds no line break, so the comment could not be saved at all.
+  const std::string escaped = ReplaceAll(ReplaceAll(comment, "\\n", "\\\\n"), "\r\n", "\\n");
+  return ReplaceAll(ReplaceAll(escaped, "\n", "\\n"), "\r", "\\n");
 }
 
 std::string CommentFromProperty(const std::string& stored) {

@@ -39,7 +39,8 @@ inline constexpr const char* kCommentSection = "USER_INFO";
 inline constexpr const char* kCommentKey = "COMMENT";
 
 // The comment as the file property stores it, and back: line breaks as backslash-n, a
-// backslash-n of the text as two backslashes and n.
+// backslash-n of the text as two backslashes and n. Line breaks come back as CR LF, also those
+// of LF or CR alone.
 std::string CommentToProperty(const std::string& comment);
 std::string CommentFromProperty(const std::string& stored);
 

@@ -252,6 +252,32 @@ TEST(WaveComment, EscapesRoundTrip) {
     EXPECT_EQ(CommentToProperty(c.comment), c.stored) << c.comment;
     EXPECT_EQ(CommentFromProperty(c.stored), c.comment) << c.stored;
   }
+  // A line break of LF or CR alone is stored like CR LF (the property text holds no line break)
+  // and comes back as CR LF.
+  const struct {
+    const char* comment;
+    const char* stored;
+    const char* back;
+  } alone[] = {
+      {"a\nb", "a\\nb", "a\r\nb"},
+      {"a\rb\r\n", "a\\nb\\n", "a\r\nb\r\n"},
+      {"\n\r", "\\n\\n", "\r\n\r\n"},
+  };
+  for (const auto& c : alone) {
+    EXPECT_EQ(CommentToProperty(c.comment), c.stored) << c.comment;
+    EXPECT_EQ(CommentFromProperty(c.stored), c.back) << c.stored;
+  }
+}
+
+TEST_F(WaveHostTest, ACommentWithLineBreaksOfLFAloneIsSaved) {
+  const std::string path = files_ / "comment.vwf";
+  std::unique_ptr<CWaveDataSet> made(Acquired(Blocks()));
+  ASSERT_EQ(made->Write(path), 1);
+  made->SetComment("typed\nin an editor");
+  EXPECT_EQ(made->SaveComment(path), 1);
+  CWaveDataSet reread(host_->Finder());
+  ASSERT_EQ(reread.LoadFromFile(path), 1);
+  EXPECT_EQ(reread.GetComment(), "typed\r\nin an editor");
 }
 
 // The [strings] section of the program's English string table, escapes resolved.
