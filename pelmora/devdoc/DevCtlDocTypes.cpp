@@ -37,7 +37,7 @@ std::string CDevCtlDoc::GetDefaultNickname() {
     }
   }
   // The device type followed by the CID right-aligned in four places, padded with zeros.
-  std::string padded = GetCidText();
+  std::string padded = cid;
   if (padded.size() < 4) padded.insert(0, 4 - padded.size(), '0');
   return GetDeviceTypeText() + padded;
 }

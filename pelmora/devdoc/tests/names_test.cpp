@@ -68,6 +68,9 @@ TEST(DevCtlDocTypeLists, DefaultNicknameFromTheCameraTable) {
   TypedDoc doc;
   doc.m_tableEntry.cid = "7";
   EXPECT_EQ(doc.GetDefaultNickname(), "DA-80007");  // no table file
+  doc.m_tableEntry.cid = " 7 ";  // the CID counts without its blanks
+  EXPECT_EQ(doc.GetDefaultNickname(), "DA-80007");
+  doc.m_tableEntry.cid = "7";
   WriteFile(hosts.cameraTablePath, "FIRST,10.0.0.1,QV-8,7\nSECOND,10.0.0.2,QV-8,7\n");
   EXPECT_EQ(doc.GetDefaultNickname(), "DA-80007");
   doc.model = " QV-8";
