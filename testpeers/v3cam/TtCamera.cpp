@@ -265,6 +265,7 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
   if ((type == 'S' && !c.setting) || (type == 'X' && !c.execution))
     return Reply(c, type, sequence, {"4", "\"not supported\""});
   std::string failure;
+  if (SetMode(c, args)) return Reply(c, type, sequence, {"0", "\"OK\""});
   if (!SetSpecial(c, args, failure)) {
     for (std::size_t i = 0; i < args.size() && i < c.setSlots.size(); ++i) {
       const int slot = c.setSlots[i];
@@ -272,7 +273,54 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
     }
   }
   if (!failure.empty()) return Reply(c, type, sequence, {failure});
+  // A changed parameter is announced too.
+  if (c.notification) notices_.push_back(NoticeOf(c, InquiryPieces(c, {})));
   return Reply(c, type, sequence, {"0", "\"OK\""});
+}
+
+std::string TtCamera::NoticeOf(const Command& c, const std::vector<std::string>& pieces) const {
+  return Reply(c, 'N', "0", pieces);
+}
+
+bool TtCamera::SetMode(Command& c, const std::vector<std::string>& args) {
+  if (c.name != "L_MODE" || args.empty() || c.reply.empty()) return false;
+  const std::string word = Clean(args[0]);
+  const auto announce = [&](const std::string& mode) { notices_.push_back(NoticeOf(c, {"\"" + mode + "\""})); };
+  if (word == "REC") {
+    // A recording of 100 frames after the last block, then back to READY.
+    const int start = blocks_.empty() ? 0 : blocks_.back().recordedEnd + 101;
+    blocks_.push_back({static_cast<int>(blocks_.size()), start, start + 99, start, start + 99,
+                       "2024/01/03", "04:05:06", "COMP"});
+    for (const char* count : {"P_SEGCNTSTS", "P_SEGCNT"}) {
+      const auto it = commands_.find(count);
+      if (it != commands_.end() && !it->second.reply.empty())
+        it->second.reply[0].value = Number(static_cast<int>(blocks_.size()));
+    }
+    announce("REC");
+    announce("REC_END");
+    c.reply[0].value = "READY";
+  } else if (word == "PLAY") {
+    announce("PLAY");
+    announce("PLAY_END");
+    c.reply[0].value = "READY";
+  } else {
+    c.reply[0].value = word;
+    announce(word);
+  }
+  return true;
+}
+
+std::vector<std::string> TtCamera::TakeNotices() {
+  std::lock_guard guard(lock_);
+  std::vector<std::string> taken;
+  taken.swap(notices_);
+  return taken;
+}
+
+std::string TtCamera::Mode() const {
+  std::lock_guard guard(lock_);
+  const auto it = commands_.find("L_MODE");
+  return it == commands_.end() || it->second.reply.empty() ? std::string() : it->second.reply[0].value;
 }
 
 std::string TtCamera::Notification(const std::string& name) {

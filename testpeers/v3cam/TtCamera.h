@@ -61,6 +61,12 @@ class TtCamera {
   // A notification of a command with its current values.
   std::string Notification(const std::string& name);
 
+  // Notices the camera raised since the last call, oldest first: a changed parameter, a mode
+  // change, the end of a recording (a new block, then "REC_END") or of a play ("PLAY_END").
+  std::vector<std::string> TakeNotices();
+  // The camera's mode word (READY, VIEW, ARM, REC, PLAY, ...).
+  std::string Mode() const;
+
   // The current values of a command's reply (for tests and the program).
   std::vector<std::string> Values(const std::string& name) const;
   const std::vector<FrameSize>& FrameSizes() const { return frameSizes_; }
@@ -82,6 +88,10 @@ class TtCamera {
   int currentSize_ = 2;      // R_CFSZ
   int playbackSize_ = 2;     // P_CFSZ
   int selectedBlock_ = 0;    // P_SEGMENT_INFO
+  std::vector<std::string> notices_;
+  // Mode changes and what they record; false when the set is no mode change.
+  bool SetMode(Command& c, const std::vector<std::string>& args);
+  std::string NoticeOf(const Command& c, const std::vector<std::string>& pieces) const;
 };
 
 }  // namespace v3cam

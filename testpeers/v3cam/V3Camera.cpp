@@ -370,6 +370,7 @@ void V3Camera::ServeRequests(int pair, int socket) {
           for (std::string& notice : notices_) pending.push_back(MakePacket(notice));
           notices_.clear();
         }
+        for (const std::string& notice : tt_.TakeNotices()) pending.push_back(MakePacket(notice));
         for (const std::string& packet : packets) {
           const std::string text = PacketText(packet);
           TtHandling handling = TtHandling::kAnswer;

@@ -288,6 +288,22 @@ TEST_F(CameraChannels, ModeNoticesStartTheSetAllAndThePlayInquiryAll) {
   EXPECT_TRUE(rig->WaitState("RMC", "Ready", 10s));
 }
 
+TEST_F(CameraChannels, ARecordingIsFoundByThePlayInquiryAllItsEndStarts) {
+  Connect();
+  const std::size_t segmentsBefore = rig->node->catalogue.SegmentCount();
+  const int noticesBefore = CountFromRmc(1040);
+  // REC: the camera records a block and ends with REC_END, which starts the play inquiry-all.
+  ZeloFuncParam answer = Ask("CTRL", ZeloFuncParamL(1028, 7, kStatusNew, -1), 1037);
+  EXPECT_EQ(answer.status, 0);
+  ASSERT_TRUE(WaitFromRmc(1040, 5s, nullptr, noticesBefore + 2));  // REC, REC_END
+  for (int i = 0; i < 500 && rig->node->catalogue.SegmentCount() <= segmentsBefore; ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(rig->node->catalogue.SegmentCount(), rig->camera->Commands().Blocks().size());
+  EXPECT_GT(rig->camera->Commands().Blocks().size(), segmentsBefore);
+  EXPECT_TRUE(rig->WaitState("RMC", "Ready", 10s));
+  EXPECT_EQ(rig->camera->Commands().Mode(), "READY");
+}
+
 // A camera of two heads (1 and 2): each head is a node of its own under one connection.
 TEST(CameraHeads, EachHeadsRepliesReachItsOwnNode) {
   TestEnv::Get();
