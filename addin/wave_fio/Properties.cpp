@@ -110,7 +110,8 @@ SetOutcome SetProperty(PropertyList& list, std::string_view section, std::string
   // What would not read back as it was set is refused: it would change the file's other
   // entries or be lost at the next read.
   if (key.empty() || key.find_first_of("=:") != std::string_view::npos || HasLineBreak(key) ||
-      HasLineBreak(section) || HasLineBreak(text)) {
+      HasLineBreak(section) || HasLineBreak(text) ||
+      (key.front() == '[' && !text.empty() && text.back() == ']')) {  // the line would read as a section
     return SetOutcome::kRefused;
   }
   PropertySection* target = nullptr;

@@ -69,6 +69,8 @@ TEST(PropertyText, SetsFindOrAddTheSectionAndKeepTheType) {
   }
   EXPECT_EQ(SetProperty(list, "C", "K", 's', "two\r\nlines"), SetOutcome::kRefused);
   EXPECT_EQ(SetProperty(list, "C\n", "K", 's', "v"), SetOutcome::kRefused);
+  // An entry line "[K=s:v]" would read back as a section line.
+  EXPECT_EQ(SetProperty(list, "C", "[K", 's', "v]"), SetOutcome::kRefused);
   EXPECT_EQ(list.size(), 2u);
 }
 
