@@ -2,6 +2,7 @@
 
 #include "zelov56/Util/ModelNames.h"
 #include "zelov56/Util/ServerStrings.h"
+#include "zelov56/ZeloV5Ids.h"
 #include "zelov56/ZeloV6Ids.h"
 
 namespace zelov56 {
@@ -28,6 +29,49 @@ const ServerConfig& ServerConfig::V6() {
       {"wk1 ", "wk3 ", "wk4 ", "wk5 ", "wk6 "},
       103,
       &LoadV6String,
+      kZeloV6ProgId,
+      kZeloV6IndependentProgId,
+      36,
+      64,
+      14745640,  // 40 + 2560 x 1920 x 3
+      DIID__IZeloV6CtrlEvents,
+      true,
+  };
+  return config;
+}
+
+// The QV family. Its model-name rows are the shared ones (they hold the QV rows); the recording
+// sections and the frame buffer of frame access are the V6 values until the QV recording model
+// gives its own.
+const ServerConfig& ServerConfig::V5() {
+  static const ServerConfig config{
+      "ZeloV5",
+      "SOFTWARE\\VEY\\ZELO_V5",
+      "SOFTWARE\\VEY\\ZELO_V5\\RMC",
+      "SOFTWARE\\VEY\\ZELO_V5\\Live",
+      "Z5C:",
+      "ADRS",
+      "ADRR",
+      "SOFTWARE\\vey\\NIC",
+      "SOFTWARE\\vey\\AVI_DOWNLOAD",
+      CLSID_ZeloV5Ctrl,
+      &V6ModelTextRows(),
+      &V6ModelDashRows(),
+      {"GENP", "PLAY", "PLY0", "FPNP", "DSPP", " LUT"},
+      0x50001,
+      2624,
+      1928,
+      12,
+      {"qv1 ", "qv3 ", "qv8 ", "qv1f", "qv8f"},
+      141,
+      &LoadV5String,
+      kZeloV5ProgId,
+      kZeloV5IndependentProgId,
+      32,
+      60,
+      1327144,  // 40 + 768 x 576 x 3
+      DIID__IZeloV5CtrlEvents,
+      false,
   };
   return config;
 }

@@ -2,8 +2,9 @@
 // What distinguishes the camera servers built from this source: their names, class, registry
 // keys, search tags and trace tags, and the tables that differ between the builds (model names,
 // the recording-header sections they read, the frame buffer of frame access, their string
-// table). The V6 server (ZeloV6) uses V6(); the V5 build supplies its own.
+// table). The V6 server (ZeloV6) uses V6(), the V5 server (ZeloV5) V5().
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct ModelNameRow {
 using ModelNameTable = std::vector<ModelNameRow>;
 
 struct ServerConfig {
-  std::string serverName;      // "ZeloV6"
+  std::string serverName;      // "ZeloV6", "ZeloV5"
   std::string registryKey;     // machine key of the server's settings
   std::string rmcKey;          // its command-channel sub key
   std::string liveKey;         // its live-channel sub key
@@ -49,8 +50,20 @@ struct ServerConfig {
   int frameAccessMinVersion = 0;
   // The server's own string table, by language (1033 English, 1041 Japanese).
   std::string (*loadString)(int id, int language) = nullptr;
+  // The control's ProgIDs (versioned and version-independent).
+  std::string progId;
+  std::string independentProgId;
+  // Record sizes of the camera family: a time-stamp record, the header of a live image reply,
+  // and the control's live image buffer (a 40-byte bitmap header and the largest live image).
+  size_t timeStampRecordBytes = 0;
+  size_t liveHeaderBytes = 0;
+  size_t liveImageBytes = 0;
+  // The control's event interface, and whether it has the AuxTunnel event.
+  platform::com::IID eventsIid;
+  bool auxTunnelEvent = false;
 
   static const ServerConfig& V6();
+  static const ServerConfig& V5();
 };
 
 }  // namespace zelov56

@@ -78,14 +78,17 @@ int32_t MapFrameResult(int32_t result) {
 
 // ---- construction ----
 
-CZeloV6Ctrl::CZeloV6Ctrl() : m_config(ServerConfig::V6()), pLiveImage(kLiveImageBytes, 0) {}
+template <class S>
+CZeloCtrl<S>::CZeloCtrl() : m_config(S::Config()), pLiveImage(m_config.liveImageBytes, 0) {}
 
-CZeloV6Ctrl::~CZeloV6Ctrl() {
+template <class S>
+CZeloCtrl<S>::~CZeloCtrl() {
   // The node goes first (its threads end), then the rest with the object.
   pThreadManager.reset();
 }
 
-HRESULT CZeloV6Ctrl::finalConstruct() {
+template <class S>
+HRESULT CZeloCtrl<S>::finalConstruct() {
   ServerFolder(m_config);
   FcParams.LoadDefaults();
   return S_OK;
@@ -93,21 +96,25 @@ HRESULT CZeloV6Ctrl::finalConstruct() {
 
 // ---- plumbing ----
 
-HRESULT CZeloV6Ctrl::InterfaceSupportsErrorInfo(const IID& iid) {
-  return iid == IID_IZeloV6Ctrl ? S_OK : S_FALSE;
+template <class S>
+HRESULT CZeloCtrl<S>::InterfaceSupportsErrorInfo(const IID& iid) {
+  return iid == S::Interface::iid ? S_OK : S_FALSE;
 }
 
-HRESULT CZeloV6Ctrl::EnumConnectionPoints(std::vector<ComPtr<IConnectionPoint>>* out) {
+template <class S>
+HRESULT CZeloCtrl<S>::EnumConnectionPoints(std::vector<ComPtr<IConnectionPoint>>* out) {
   ConnectionPoint* points[] = {&m_events};
   return enumConnectionPoints(points, out);
 }
 
-HRESULT CZeloV6Ctrl::FindConnectionPoint(const IID& iid, IConnectionPoint** out) {
+template <class S>
+HRESULT CZeloCtrl<S>::FindConnectionPoint(const IID& iid, IConnectionPoint** out) {
   ConnectionPoint* points[] = {&m_events};
   return findConnectionPoint(points, iid, out);
 }
 
-void CZeloV6Ctrl::Trace(const char* format, ...) {
+template <class S>
+void CZeloCtrl<S>::Trace(const char* format, ...) {
   if (!pThreadManager) return;
   char text[1024];
   va_list args;
@@ -117,16 +124,18 @@ void CZeloV6Ctrl::Trace(const char* format, ...) {
   pThreadManager->WriteIfLog(m_config.traceTag + text);
 }
 
-HRESULT CZeloV6Ctrl::ErrorRoutine(const ulvoException& e) {
+template <class S>
+HRESULT CZeloCtrl<S>::ErrorRoutine(const ulvoException& e) {
   char text[1024];
   std::snprintf(text, sizeof text, "UE: [%d]%s\nOS(LAST_ERR): %d\nFNAME : %s LN : %d\n", e.code,
                 e.message.c_str(), e.osError, e.file ? e.file : "", e.line);
   ulvo::DebugOutput("%s\n", text);
   if (pThreadManager) pThreadManager->WriteIfLog(text);
-  return reportError(DISP_E_EXCEPTION, IID_IZeloV6Ctrl, kZeloV6ProgId, e.message);
+  return reportError(DISP_E_EXCEPTION, S::Interface::iid, m_config.progId, e.message);
 }
 
-HRESULT CZeloV6Ctrl::Guarded(const std::function<HRESULT()>& body,
+template <class S>
+HRESULT CZeloCtrl<S>::Guarded(const std::function<HRESULT()>& body,
                              const std::function<void()>& onError) {
   try {
     return body();
@@ -139,11 +148,13 @@ HRESULT CZeloV6Ctrl::Guarded(const std::function<HRESULT()>& body,
   }
 }
 
-CDrpParameter* CZeloV6Ctrl::AddressedStore() const {
+template <class S>
+CDrpParameter* CZeloCtrl<S>::AddressedStore() const {
   return pThreadManager->GetNode(nCamHeadNo > 0 ? nCamHeadNo - 1 : 0);
 }
 
-void CZeloV6Ctrl::DestroyManager(std::unique_lock<ulvo::CLockSection>& lock) {
+template <class S>
+void CZeloCtrl<S>::DestroyManager(std::unique_lock<ulvo::CLockSection>& lock) {
   // The node's event thread may be waiting for the lock inside an event: the node is taken
   // down with the lock released, so that event can finish and the thread can end.
   std::unique_ptr<CZeloTcpThreadManager> old = std::move(pThreadManager);
@@ -154,7 +165,8 @@ void CZeloV6Ctrl::DestroyManager(std::unique_lock<ulvo::CLockSection>& lock) {
 
 // ---- request methods ----
 
-HRESULT CZeloV6Ctrl::RequestMethod(const char* request, const ZeloFuncParam& record,
+template <class S>
+HRESULT CZeloCtrl<S>::RequestMethod(const char* request, const ZeloFuncParam& record,
                                    bool copyHead, int32_t* lpSeqNo,
                                    const std::function<void(int32_t)>& trace) {
   return Guarded([&] {
@@ -170,20 +182,29 @@ HRESULT CZeloV6Ctrl::RequestMethod(const char* request, const ZeloFuncParam& rec
   });
 }
 
-HRESULT CZeloV6Ctrl::ModeCommand(const char* mode, int32_t* lpSeqNo, const char* traceFormat) {
+template <class S>
+HRESULT CZeloCtrl<S>::ModeCommand(const char* mode, int32_t* lpSeqNo, const char* traceFormat) {
   return RequestMethod("CTRL", ZeloFuncParamS(1502, mode, -1), true, lpSeqNo,
                        [&](int32_t seq) { Trace(traceFormat, static_cast<long>(seq)); });
 }
 
-HRESULT CZeloV6Ctrl::View(int32_t* s) { return ModeCommand("VIEW", s, "View( %ld )\n"); }
-HRESULT CZeloV6Ctrl::Arm(int32_t* s) { return ModeCommand("ARM", s, "Arm(%ld)\n"); }
-HRESULT CZeloV6Ctrl::Rec(int32_t* s) { return ModeCommand("REC", s, "Rec(%ld)\n"); }
-HRESULT CZeloV6Ctrl::Play(int32_t* s) { return ModeCommand("PLAY", s, "Play(%ld)\n"); }
-HRESULT CZeloV6Ctrl::LPlay(int32_t* s) { return ModeCommand("LOOP", s, "LPlay(%ld)\n"); }
-HRESULT CZeloV6Ctrl::Stop(int32_t* s) { return ModeCommand("READY", s, "Stop(%ld) \n"); }
-HRESULT CZeloV6Ctrl::Pause(int32_t* s) { return ModeCommand("PAUSE", s, "Pause(%ld)\n"); }
+template <class S>
+HRESULT CZeloCtrl<S>::View(int32_t* s) { return ModeCommand("VIEW", s, "View( %ld )\n"); }
+template <class S>
+HRESULT CZeloCtrl<S>::Arm(int32_t* s) { return ModeCommand("ARM", s, "Arm(%ld)\n"); }
+template <class S>
+HRESULT CZeloCtrl<S>::Rec(int32_t* s) { return ModeCommand("REC", s, "Rec(%ld)\n"); }
+template <class S>
+HRESULT CZeloCtrl<S>::Play(int32_t* s) { return ModeCommand("PLAY", s, "Play(%ld)\n"); }
+template <class S>
+HRESULT CZeloCtrl<S>::LPlay(int32_t* s) { return ModeCommand("LOOP", s, "LPlay(%ld)\n"); }
+template <class S>
+HRESULT CZeloCtrl<S>::Stop(int32_t* s) { return ModeCommand("READY", s, "Stop(%ld) \n"); }
+template <class S>
+HRESULT CZeloCtrl<S>::Pause(int32_t* s) { return ModeCommand("PAUSE", s, "Pause(%ld)\n"); }
 
-HRESULT CZeloV6Ctrl::Connect(const std::string& strDevice, int16_t nID) {
+template <class S>
+HRESULT CZeloCtrl<S>::Connect(const std::string& strDevice, int16_t nID) {
   return Guarded([&] {
     std::unique_lock lock(Lock);
     if (pThreadManager && !pThreadManager->connected) DestroyManager(lock);
@@ -203,7 +224,8 @@ HRESULT CZeloV6Ctrl::Connect(const std::string& strDevice, int16_t nID) {
   });
 }
 
-HRESULT CZeloV6Ctrl::Disconnect() {
+template <class S>
+HRESULT CZeloCtrl<S>::Disconnect() {
   return Guarded([&] {
     std::lock_guard guard(Lock);
     Trace("Disconnect()\n");
@@ -218,7 +240,8 @@ HRESULT CZeloV6Ctrl::Disconnect() {
   });
 }
 
-HRESULT CZeloV6Ctrl::Save(const std::string& strFileName, int32_t* sts) {
+template <class S>
+HRESULT CZeloCtrl<S>::Save(const std::string& strFileName, int32_t* sts) {
   if (!pThreadManager || !pThreadManager->Imc()) {
     if (sts) *sts = -15;
     return S_FALSE;
@@ -243,7 +266,8 @@ HRESULT CZeloV6Ctrl::Save(const std::string& strFileName, int32_t* sts) {
       });
 }
 
-HRESULT CZeloV6Ctrl::Get(int16_t nID, std::string* pVal) {
+template <class S>
+HRESULT CZeloCtrl<S>::Get(int16_t nID, std::string* pVal) {
   return Guarded([&] {
     std::lock_guard guard(Lock);
     if (!pThreadManager) return S_OK;
@@ -275,7 +299,8 @@ HRESULT CZeloV6Ctrl::Get(int16_t nID, std::string* pVal) {
   });
 }
 
-HRESULT CZeloV6Ctrl::Set(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) {
+template <class S>
+HRESULT CZeloCtrl<S>::Set(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) {
   auto trace = [&](int32_t seq) {
     Trace("Set(%d, %s,%ld)\n", nID, strVal.c_str(), static_cast<long>(seq));
   };
@@ -306,7 +331,8 @@ HRESULT CZeloV6Ctrl::Set(int16_t nID, const std::string& strVal, int32_t* lpSeqN
   }
 }
 
-HRESULT CZeloV6Ctrl::Inquiry(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) {
+template <class S>
+HRESULT CZeloCtrl<S>::Inquiry(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) {
   ZeloFuncParamS record(nID, "", -1);
   switch (nID) {
     case 1123: case 1559: case 1628: case 1629: case 1661: case 1662: case 1675: case 1676:
@@ -325,13 +351,15 @@ HRESULT CZeloV6Ctrl::Inquiry(int16_t nID, const std::string& strVal, int32_t* lp
   });
 }
 
-HRESULT CZeloV6Ctrl::InqAll() {
+template <class S>
+HRESULT CZeloCtrl<S>::InqAll() {
   return RequestMethod("INQALL", ZeloFuncParamN(5001, -1), false, nullptr, [&](int32_t seq) {
     Trace("InqAll() SeqNo(%ld)\n", static_cast<long>(pThreadManager ? seq : -1));
   });
 }
 
-HRESULT CZeloV6Ctrl::LiveStart() {
+template <class S>
+HRESULT CZeloCtrl<S>::LiveStart() {
   return Guarded([&] {
     int32_t seq = -1;
     if (pThreadManager) seq = pThreadManager->Request("CTRL", ZeloFuncParamN(5002, -1));
@@ -340,7 +368,8 @@ HRESULT CZeloV6Ctrl::LiveStart() {
   });
 }
 
-HRESULT CZeloV6Ctrl::LiveStop() {
+template <class S>
+HRESULT CZeloCtrl<S>::LiveStop() {
   return Guarded([&] {
     int32_t seq = -1;
     if (pThreadManager) seq = pThreadManager->Request("CTRL", ZeloFuncParamN(5003, -1));
@@ -349,7 +378,8 @@ HRESULT CZeloV6Ctrl::LiveStop() {
   });
 }
 
-HRESULT CZeloV6Ctrl::FcSave(const std::string& bstrFpath, const std::string& bstrFname) {
+template <class S>
+HRESULT CZeloCtrl<S>::FcSave(const std::string& bstrFpath, const std::string& bstrFname) {
   return Guarded([&] {
     std::lock_guard guard(Lock);
     const size_t slash = bstrFpath.rfind('/');
@@ -375,7 +405,8 @@ HRESULT CZeloV6Ctrl::FcSave(const std::string& bstrFpath, const std::string& bst
   });
 }
 
-HRESULT CZeloV6Ctrl::AddSaveBuffer(int32_t* pBuf, uint32_t dwSize) {
+template <class S>
+HRESULT CZeloCtrl<S>::AddSaveBuffer(int32_t* pBuf, uint32_t dwSize) {
   if (!pThreadManager || pBuf == nullptr || dwSize <= 264) return S_FALSE;
   std::lock_guard guard(Lock);
   pThreadManager->AddSaveBuffer(pBuf, dwSize);
@@ -384,7 +415,8 @@ HRESULT CZeloV6Ctrl::AddSaveBuffer(int32_t* pBuf, uint32_t dwSize) {
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::ClearAllSaveBuffer() {
+template <class S>
+HRESULT CZeloCtrl<S>::ClearAllSaveBuffer() {
   if (!pThreadManager) return S_FALSE;
   std::lock_guard guard(Lock);
   pThreadManager->ClearAllSaveBuffers();
@@ -406,7 +438,8 @@ uint32_t StoredImageSize(uint8_t* header) {
 }
 }  // namespace
 
-HRESULT CZeloV6Ctrl::GetLiveSize(int32_t* sz) {
+template <class S>
+HRESULT CZeloCtrl<S>::GetLiveSize(int32_t* sz) {
   if (!pThreadManager) return S_FALSE;
   std::lock_guard guard(Lock);
   const int32_t size =
@@ -416,7 +449,8 @@ HRESULT CZeloV6Ctrl::GetLiveSize(int32_t* sz) {
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::GetCurrentLive(uint8_t* buf, int32_t sz, int32_t* rsz) {
+template <class S>
+HRESULT CZeloCtrl<S>::GetCurrentLive(uint8_t* buf, int32_t sz, int32_t* rsz) {
   if (!pThreadManager) return S_FALSE;
   std::lock_guard guard(Lock);
   int32_t result = 0;
@@ -436,7 +470,8 @@ HRESULT CZeloV6Ctrl::GetCurrentLive(uint8_t* buf, int32_t sz, int32_t* rsz) {
 
 // ---- frame access ----
 
-HRESULT CZeloV6Ctrl::FrameAccess(int32_t* sts, bool needsOpen, bool isRead,
+template <class S>
+HRESULT CZeloCtrl<S>::FrameAccess(int32_t* sts, bool needsOpen, bool isRead,
                                  const std::function<int32_t()>& call) {
   if (!pThreadManager) {
     *sts = -1;
@@ -471,7 +506,7 @@ HRESULT CZeloV6Ctrl::FrameAccess(int32_t* sts, bool needsOpen, bool isRead,
 }
 
 #define TVX_GET_FRAME(Method, Kind, Buffer)                                                     \
-  HRESULT CZeloV6Ctrl::Method(int32_t blkno, int64_t fno, int32_t n, Buffer* buf,               \
+  template <class S> HRESULT CZeloCtrl<S>::Method(int32_t blkno, int64_t fno, int32_t n, Buffer* buf,               \
                               int32_t bufsize, int32_t* len, int32_t* sts) {                    \
     if (!sts) return S_FALSE;                                                                   \
     HRESULT hr;                                                                                 \
@@ -500,7 +535,8 @@ TVX_GET_FRAME(GetFrameRGB24, 4, uint8_t)
 TVX_GET_FRAME(GetFrameDIB, 5, uint8_t)
 #undef TVX_GET_FRAME
 
-HRESULT CZeloV6Ctrl::GetCurentFrameSize(int32_t blkno, int64_t fno, int32_t* w, int32_t* h,
+template <class S>
+HRESULT CZeloCtrl<S>::GetCurentFrameSize(int32_t blkno, int64_t fno, int32_t* w, int32_t* h,
                                         int32_t* sts) {
   if (!sts) return S_FALSE;
   if (!w || !h) {
@@ -513,7 +549,8 @@ HRESULT CZeloV6Ctrl::GetCurentFrameSize(int32_t blkno, int64_t fno, int32_t* w, 
                      [&] { return pThreadManager->QueryCurrentFrameSize(blkno, fno, w, h); });
 }
 
-HRESULT CZeloV6Ctrl::GetMaxFrameSize(int32_t* w, int32_t* h, int32_t* sts) {
+template <class S>
+HRESULT CZeloCtrl<S>::GetMaxFrameSize(int32_t* w, int32_t* h, int32_t* sts) {
   if (!sts) return S_FALSE;
   if (!w || !h) {
     *sts = -5;
@@ -523,7 +560,8 @@ HRESULT CZeloV6Ctrl::GetMaxFrameSize(int32_t* w, int32_t* h, int32_t* sts) {
   return FrameAccess(sts, true, false, [&] { return pThreadManager->GetMaxFrameSize(w, h); });
 }
 
-HRESULT CZeloV6Ctrl::GetStraddlingFrameType(int32_t blkno, int64_t fno, int32_t* timing,
+template <class S>
+HRESULT CZeloCtrl<S>::GetStraddlingFrameType(int32_t blkno, int64_t fno, int32_t* timing,
                                             int32_t* sts) {
   if (!sts) return S_FALSE;
   if (!timing) {
@@ -537,13 +575,15 @@ HRESULT CZeloV6Ctrl::GetStraddlingFrameType(int32_t blkno, int64_t fno, int32_t*
   return hr;
 }
 
-HRESULT CZeloV6Ctrl::SetFrameSetting(int32_t blkno, int32_t* sts) {
+template <class S>
+HRESULT CZeloCtrl<S>::SetFrameSetting(int32_t blkno, int32_t* sts) {
   if (!sts) return S_FALSE;
   Trace("SetFrameSetting(%ld)\n", static_cast<long>(blkno));
   return FrameAccess(sts, true, false, [&] { return pThreadManager->SetFrameBlock(blkno); });
 }
 
-HRESULT CZeloV6Ctrl::PkvdLiveStart(int32_t* sts) {
+template <class S>
+HRESULT CZeloCtrl<S>::PkvdLiveStart(int32_t* sts) {
   if (!sts) return S_FALSE;
   if (!pThreadManager) {
     *sts = -1;
@@ -579,7 +619,8 @@ HRESULT CZeloV6Ctrl::PkvdLiveStart(int32_t* sts) {
   });
 }
 
-HRESULT CZeloV6Ctrl::PkvdLiveStop(int32_t* sts) {
+template <class S>
+HRESULT CZeloCtrl<S>::PkvdLiveStop(int32_t* sts) {
   if (!sts) return S_FALSE;
   Trace("PkvdLiveStop()\n");
   return FrameAccess(sts, true, false, [&] { return pThreadManager->CloseFrameAccess(); });
@@ -587,19 +628,22 @@ HRESULT CZeloV6Ctrl::PkvdLiveStop(int32_t* sts) {
 
 // ---- properties ----
 
-HRESULT CZeloV6Ctrl::get_Version(std::string* value) {
+template <class S>
+HRESULT CZeloCtrl<S>::get_Version(std::string* value) {
   *value = ServerVersion();
   Trace("VER(%s)\n", value->c_str());
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::get_ConnectionType(int16_t* value) {
+template <class S>
+HRESULT CZeloCtrl<S>::get_ConnectionType(int16_t* value) {
   *value = nConnectionType;
   Trace("GetConnectionType(%d)\n", nConnectionType);
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::put_ConnectionType(int16_t value) {
+template <class S>
+HRESULT CZeloCtrl<S>::put_ConnectionType(int16_t value) {
   if (value != nConnectionType && pThreadManager) {
     std::unique_lock lock(Lock);
     DestroyManager(lock);
@@ -609,39 +653,45 @@ HRESULT CZeloV6Ctrl::put_ConnectionType(int16_t value) {
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::get_LogFilePath(std::string* value) {
+template <class S>
+HRESULT CZeloCtrl<S>::get_LogFilePath(std::string* value) {
   *value = strLogFilePath;
   Trace("GetLogFilePath(%s)\n", strLogFilePath.c_str());
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::put_LogFilePath(const std::string& value) {
+template <class S>
+HRESULT CZeloCtrl<S>::put_LogFilePath(const std::string& value) {
   if (pThreadManager && pThreadManager->connected) return S_FALSE;
   strLogFilePath = value;
   Trace("SetLogFilePath(%s)\n", value.c_str());
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::get_CamHeadNo(int16_t* value) {
+template <class S>
+HRESULT CZeloCtrl<S>::get_CamHeadNo(int16_t* value) {
   *value = static_cast<int16_t>(nCamHeadNo);
   Trace("G_CHN(%d)\n", nCamHeadNo);
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::put_CamHeadNo(int16_t value) {
+template <class S>
+HRESULT CZeloCtrl<S>::put_CamHeadNo(int16_t value) {
   if ((pThreadManager && !pThreadManager->connected) || value < 1 || value > 8) return S_FALSE;
   nCamHeadNo = value;
   Trace("S_CHN(%d)\n", value);
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::get_SaveMethod(int16_t* value) {
+template <class S>
+HRESULT CZeloCtrl<S>::get_SaveMethod(int16_t* value) {
   *value = nSaveMethod;
   Trace("G_SV_M(%d)\n", nSaveMethod);
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::put_SaveMethod(int16_t value) {
+template <class S>
+HRESULT CZeloCtrl<S>::put_SaveMethod(int16_t value) {
   if (static_cast<uint16_t>(value) > 1) return S_FALSE;
   nSaveMethod = value;
   if (pThreadManager) pThreadManager->SetSaveMethod(value);
@@ -649,13 +699,15 @@ HRESULT CZeloV6Ctrl::put_SaveMethod(int16_t value) {
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::get_SaveMaxSize(int32_t* value) {
+template <class S>
+HRESULT CZeloCtrl<S>::get_SaveMaxSize(int32_t* value) {
   *value = static_cast<int32_t>(pThreadManager ? pThreadManager->maxSaveSize.load() : 33554440u);
   Trace("G_SV_MSZ(%d)\n", *value);
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::put_AttMask(const std::string& value) {
+template <class S>
+HRESULT CZeloCtrl<S>::put_AttMask(const std::string& value) {
   std::lock_guard guard(Lock);
   Trace("AttMask(%s)\n", value.c_str());
   if (!IsHexText16(value)) return S_FALSE;
@@ -701,52 +753,59 @@ void PutFcDevice(F& field, T value) {
 }  // namespace
 
 #define ZELOV6_FC_DEFINE(id, Name, Type, field, kind)                                \
-  HRESULT CZeloV6Ctrl::get_##Name(Type* value) { return GetFc(value, FcParams.field); } \
-  HRESULT CZeloV6Ctrl::put_##Name(Type value) {                                       \
+  template <class S> HRESULT CZeloCtrl<S>::get_##Name(Type* value) { return GetFc(value, FcParams.field); } \
+  template <class S> HRESULT CZeloCtrl<S>::put_##Name(Type value) {                                       \
     PutFc##kind(FcParams.field, value);                                               \
     return S_OK;                                                                      \
   }
 ZELOV6_FC_PROPERTIES(ZELOV6_FC_DEFINE)
 #undef ZELOV6_FC_DEFINE
 
-HRESULT CZeloV6Ctrl::put_FcSiImgFname(const std::string& value) {
+template <class S>
+HRESULT CZeloCtrl<S>::put_FcSiImgFname(const std::string& value) {
   FcParams.FcSiImgFname = value;
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::get_FcAviCompState(std::string* value) {
+template <class S>
+HRESULT CZeloCtrl<S>::get_FcAviCompState(std::string* value) {
   if (!value) return E_POINTER;
   *value = FcParams.FcAviCompState;
   return S_OK;
 }
 
-HRESULT CZeloV6Ctrl::put_FcAviCompState(const std::string& value) {
+template <class S>
+HRESULT CZeloCtrl<S>::put_FcAviCompState(const std::string& value) {
   FcParams.FcAviCompState = value;
   return S_OK;
 }
 
 // ---- event entry points ----
 
-void CZeloV6Ctrl::OnConnected(int32_t status) {
+template <class S>
+void CZeloCtrl<S>::OnConnected(int32_t status) {
   std::lock_guard guard(Lock);
   Trace("EV_C(%d)\n", status);
   m_events.fire(DISPID_EvConnected, {Variant(static_cast<int32_t>(static_cast<int16_t>(status)))});
 }
 
-void CZeloV6Ctrl::OnDisconnected(int32_t status) {
+template <class S>
+void CZeloCtrl<S>::OnDisconnected(int32_t status) {
   std::lock_guard guard(Lock);
   Trace("EV_D(%d)\n", status);
   m_events.fire(DISPID_EvDisconnected,
                 {Variant(static_cast<int32_t>(static_cast<int16_t>(status)))});
 }
 
-void CZeloV6Ctrl::OnInqAllEnd(int32_t status) {
+template <class S>
+void CZeloCtrl<S>::OnInqAllEnd(int32_t status) {
   std::lock_guard guard(Lock);
   Trace("EV_IAE(%d)\n", status);
   m_events.fire(DISPID_EvInqAllEnd, {Variant(status)});
 }
 
-void CZeloV6Ctrl::OnCommandEnd(int32_t id, int32_t status, int32_t seqNo) {
+template <class S>
+void CZeloCtrl<S>::OnCommandEnd(int32_t id, int32_t status, int32_t seqNo) {
   std::lock_guard guard(Lock);
   Trace("EV_CE(%d, %d, %d)\n", id, status, seqNo);
   m_events.fire(DISPID_EvCommandEnd,
@@ -754,19 +813,22 @@ void CZeloV6Ctrl::OnCommandEnd(int32_t id, int32_t status, int32_t seqNo) {
                  Variant(static_cast<int32_t>(static_cast<int16_t>(status))), Variant(seqNo)});
 }
 
-void CZeloV6Ctrl::OnRecStarted() {
+template <class S>
+void CZeloCtrl<S>::OnRecStarted() {
   std::lock_guard guard(Lock);
   Trace("EV_RS()\n");
   m_events.fire(DISPID_EvRecStarted);
 }
 
-void CZeloV6Ctrl::OnRecEnded() {
+template <class S>
+void CZeloCtrl<S>::OnRecEnded() {
   std::lock_guard guard(Lock);
   Trace("EV_RE()\n");
   m_events.fire(DISPID_EvRecEnded);
 }
 
-void CZeloV6Ctrl::OnParameterChanged(int32_t id, const std::string& text) {
+template <class S>
+void CZeloCtrl<S>::OnParameterChanged(int32_t id, const std::string& text) {
   std::lock_guard guard(Lock);
   if (id == 1502) {
     Trace("EV_MC(%d, %s)\n", id, text.c_str());
@@ -777,14 +839,16 @@ void CZeloV6Ctrl::OnParameterChanged(int32_t id, const std::string& text) {
   }
 }
 
-void CZeloV6Ctrl::OnFrameChanged(int32_t block, int32_t frame) {
+template <class S>
+void CZeloCtrl<S>::OnFrameChanged(int32_t block, int32_t frame) {
   std::lock_guard guard(Lock);
   Trace("EV_FC(%d, %d, %s)\n", block, frame, "0 0");
   m_events.fire(DISPID_EvFrameChanged,
                 {Variant(static_cast<int16_t>(block)), Variant(frame), Variant("0 0")});
 }
 
-void CZeloV6Ctrl::OnLiveRedraw(const std::string& text, uint8_t* image) {
+template <class S>
+void CZeloCtrl<S>::OnLiveRedraw(const std::string& text, uint8_t* image) {
   std::lock_guard guard(Lock);
   if (image) {
     const uint32_t size = StoredImageSize(image);
@@ -799,51 +863,59 @@ void CZeloV6Ctrl::OnLiveRedraw(const std::string& text, uint8_t* image) {
   m_events.fire(DISPID_EvLiveRedraw, {Variant(text), Variant::fromPointer(image)});
 }
 
-void CZeloV6Ctrl::OnSaveStarted(int64_t size) {
+template <class S>
+void CZeloCtrl<S>::OnSaveStarted(int64_t size) {
   const std::string text = std::to_string(size);
   Trace("EV_SV_S(%s)\n", text.c_str());
   m_events.fire(DISPID_EvSaveStarted, {Variant(text)});
 }
 
-void CZeloV6Ctrl::OnSaving(int64_t size) {
+template <class S>
+void CZeloCtrl<S>::OnSaving(int64_t size) {
   std::lock_guard guard(Lock);
   const std::string text = std::to_string(size);
   Trace("EV_SV_I(%s)\n", text.c_str());
   m_events.fire(DISPID_EvSaving, {Variant(text)});
 }
 
-void CZeloV6Ctrl::OnSaveEnd() {
+template <class S>
+void CZeloCtrl<S>::OnSaveEnd() {
   std::lock_guard guard(Lock);
   Trace("EV_SV_E()\n");
   m_events.fire(DISPID_EvSaveEnd);
 }
 
-void CZeloV6Ctrl::OnDrpError(int32_t type, int32_t status, const std::string& message) {
+template <class S>
+void CZeloCtrl<S>::OnDrpError(int32_t type, int32_t status, const std::string& message) {
   std::lock_guard guard(Lock);
   Trace("EV_ERR(%d, %d, %s)\n", type, status, message.c_str());
   m_events.fire(DISPID_EvDrpError,
                 {Variant(static_cast<int32_t>(static_cast<int16_t>(type))), Variant(status)});
 }
 
-void CZeloV6Ctrl::OnDrpWarning(int32_t code, const std::string& message) {
+template <class S>
+void CZeloCtrl<S>::OnDrpWarning(int32_t code, const std::string& message) {
   std::lock_guard guard(Lock);
   Trace("EV_WAR(%d, %s)\n", code, message.c_str());
   m_events.fire(DISPID_EvDrpWarning, {Variant(message)});
 }
 
-void CZeloV6Ctrl::OnAttentionInqEnd(int32_t eventId) {
+template <class S>
+void CZeloCtrl<S>::OnAttentionInqEnd(int32_t eventId) {
   std::lock_guard guard(Lock);
   Trace("EV_AIE(%ld)\n", static_cast<long>(eventId));
   m_events.fire(DISPID_EvAttentionInqEnd, {Variant(eventId)});
 }
 
-void CZeloV6Ctrl::OnArmStarted() {
+template <class S>
+void CZeloCtrl<S>::OnArmStarted() {
   std::lock_guard guard(Lock);
   Trace("EV_AS()\n");
   m_events.fire(DISPID_EvArmStarted);
 }
 
-void CZeloV6Ctrl::OnTransfered(int32_t camHead, uint8_t* buffer, uint32_t size) {
+template <class S>
+void CZeloCtrl<S>::OnTransfered(int32_t camHead, uint8_t* buffer, uint32_t size) {
   Trace("EV_TRNS(%d,0x%08lx,%u)\n", camHead,
         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(buffer)), size);
   m_events.fire(DISPID_EvTransfered,
@@ -851,50 +923,58 @@ void CZeloV6Ctrl::OnTransfered(int32_t camHead, uint8_t* buffer, uint32_t size) 
                  Variant::byRef(reinterpret_cast<int32_t*>(buffer)), Variant(size)});
 }
 
-void CZeloV6Ctrl::OnFcStart(int32_t frames) {
+template <class S>
+void CZeloCtrl<S>::OnFcStart(int32_t frames) {
   std::lock_guard guard(Lock);
   Trace("EV_FC_S(%ld)\n", static_cast<long>(frames));
   m_events.fire(DISPID_EvFcStart, {Variant(frames)});
 }
 
-void CZeloV6Ctrl::OnFcEnd() {
+template <class S>
+void CZeloCtrl<S>::OnFcEnd() {
   std::lock_guard guard(Lock);
   Trace("EV_FC_E\n");
   m_events.fire(DISPID_EvFcEnd);
 }
 
-void CZeloV6Ctrl::OnFcIng(const std::string& text) {
+template <class S>
+void CZeloCtrl<S>::OnFcIng(const std::string& text) {
   std::lock_guard guard(Lock);
   Trace("EV_FC_I(%s)\n", text.c_str());
   m_events.fire(DISPID_EvFcIng, {Variant(text)});
 }
 
-void CZeloV6Ctrl::OnFcPtrate(void* image) {
+template <class S>
+void CZeloCtrl<S>::OnFcPtrate(void* image) {
   std::lock_guard guard(Lock);
   Trace("EV_FC_P\n");
   m_events.fire(DISPID_EvFcPtrate, {Variant::fromPointer(image)});
 }
 
-void CZeloV6Ctrl::OnAuxTunnel(int32_t code, const std::string& text) {
+template <class S>
+void CZeloCtrl<S>::OnAuxTunnel(int32_t code, const std::string& text) {
   std::lock_guard guard(Lock);
   Trace("EV_TNL(%d, %s)\n", code, text.c_str());
-  m_events.fire(DISPID_EvAuxTunnel, {Variant(text)});
+  if (m_config.auxTunnelEvent) m_events.fire(DISPID_EvAuxTunnel, {Variant(text)});
 }
 
-void CZeloV6Ctrl::OnSyncStarted(int32_t status) {
+template <class S>
+void CZeloCtrl<S>::OnSyncStarted(int32_t status) {
   std::lock_guard guard(Lock);
   Trace("EV_SS(%d)\n", status);
 }
 
-void CZeloV6Ctrl::OnSyncNotStabled() {
+template <class S>
+void CZeloCtrl<S>::OnSyncNotStabled() {
   std::lock_guard guard(Lock);
   Trace("EV_SN()\n");
 }
 
 // ---- member table ----
 
-const DispatchTable<CZeloV6Ctrl>& CZeloV6Ctrl::members() {
-  using C = CZeloV6Ctrl;
+template <class S>
+const DispatchTable<CZeloCtrl<S>>& CZeloCtrl<S>::members() {
+  using C = CZeloCtrl<S>;
   static const auto table = [] {
     auto t =
       DispatchTable<C>()
@@ -907,7 +987,6 @@ const DispatchTable<CZeloV6Ctrl>& CZeloV6Ctrl::members() {
           .methodRet(DISPID_Play, "Play", &C::Play)
           .methodRet(DISPID_LPlay, "LPlay", &C::LPlay)
           .methodRet(DISPID_Stop, "Stop", &C::Stop)
-          .methodRet(DISPID_Pause, "Pause", &C::Pause)
           .methodRet(DISPID_Save, "Save", &C::Save)
           .methodRet(DISPID_Get, "Get", &C::Get)
           .methodRet(DISPID_Set, "Set", &C::Set)
@@ -943,11 +1022,15 @@ const DispatchTable<CZeloV6Ctrl>& CZeloV6Ctrl::members() {
 #define ZELOV6_FC_ENTRY(id, Name, Type, field, kind) t.property(id, #Name, &C::get_##Name, &C::put_##Name);
     ZELOV6_FC_PROPERTIES(ZELOV6_FC_ENTRY)
 #undef ZELOV6_FC_ENTRY
+    if constexpr (requires { &S::Interface::Pause; }) t.methodRet(DISPID_Pause, "Pause", &C::Pause);
     t.propPut(kDispidFcSiImgFname, "FcSiImgFname", &C::put_FcSiImgFname);
     t.property(kDispidFcAviCompState, "FcAviCompState", &C::get_FcAviCompState, &C::put_FcAviCompState);
     return t;
   }();
   return table;
 }
+
+template class CZeloCtrl<ZeloV6Server>;
+template class CZeloCtrl<ZeloV5Server>;
 
 }  // namespace zelov56

@@ -1,7 +1,9 @@
 #pragma once
-// The V6 camera server's control object: the methods a container calls (each becomes a request
+// The camera servers' control object: the methods a container calls (each becomes a request
 // for the camera node's thread manager, or is answered from what the node's threads keep), the
-// properties that steer it, and the event entry points the node's event thread calls.
+// properties that steer it, and the event entry points the node's event thread calls. One
+// implementation serves both servers: CZeloV6Ctrl over IZeloV6Ctrl and CZeloV5Ctrl over
+// IZeloV5Ctrl, which lacks Pause; what else differs comes from the server's ServerConfig.
 
 #include <cstdint>
 #include <functional>
@@ -18,16 +20,16 @@
 #include "zelov56/Threads/ZeloThManage.h"
 #include "zelov56/Util/FcParams.h"
 #include "zelov56/FcProperties.h"
+#include "zelov56/ZeloV5Ids.h"
 #include "zelov56/ZeloV6Ids.h"
 
 namespace zelov56 {
 
 using platform::com::HRESULT;
 
-class IZeloV6Ctrl : public platform::com::IDispatch {
+// The members both servers' interfaces have.
+class IZeloCtrlMembers : public platform::com::IDispatch {
  public:
-  static constexpr const platform::com::IID& iid = IID_IZeloV6Ctrl;
-
   virtual HRESULT Connect(const std::string& strDevice, int16_t nID) = 0;
   virtual HRESULT Disconnect() = 0;
   virtual HRESULT View(int32_t* lpSeqNo) = 0;
@@ -36,7 +38,6 @@ class IZeloV6Ctrl : public platform::com::IDispatch {
   virtual HRESULT Play(int32_t* lpSeqNo) = 0;
   virtual HRESULT LPlay(int32_t* lpSeqNo) = 0;
   virtual HRESULT Stop(int32_t* lpSeqNo) = 0;
-  virtual HRESULT Pause(int32_t* lpSeqNo) = 0;
   virtual HRESULT Save(const std::string& strFileName, int32_t* sts) = 0;
   virtual HRESULT Get(int16_t nID, std::string* pVal) = 0;
   virtual HRESULT Set(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) = 0;
@@ -92,23 +93,49 @@ class IZeloV6Ctrl : public platform::com::IDispatch {
   virtual HRESULT put_FcAviCompState(const std::string& value) = 0;
 
  protected:
+  ~IZeloCtrlMembers() = default;
+};
+
+class IZeloV6Ctrl : public IZeloCtrlMembers {
+ public:
+  static constexpr const platform::com::IID& iid = IID_IZeloV6Ctrl;
+  virtual HRESULT Pause(int32_t* lpSeqNo) = 0;
+
+ protected:
   ~IZeloV6Ctrl() = default;
 };
 
-class CZeloV6Ctrl
-    : public platform::com::DispatchObject<CZeloV6Ctrl, IZeloV6Ctrl,
+class IZeloV5Ctrl : public IZeloCtrlMembers {
+ public:
+  static constexpr const platform::com::IID& iid = IID_IZeloV5Ctrl;
+
+ protected:
+  ~IZeloV5Ctrl() = default;
+};
+
+// What a server's control is made of: its interface and its configuration.
+struct ZeloV6Server {
+  using Interface = IZeloV6Ctrl;
+  static const ServerConfig& Config() { return ServerConfig::V6(); }
+};
+struct ZeloV5Server {
+  using Interface = IZeloV5Ctrl;
+  static const ServerConfig& Config() { return ServerConfig::V5(); }
+};
+
+template <class Server>
+class CZeloCtrl
+    : public platform::com::DispatchObject<CZeloCtrl<Server>, typename Server::Interface,
                                            platform::com::ISupportErrorInfo,
                                            platform::com::IConnectionPointContainer>,
       public IZeloEventTarget {
  public:
-  static constexpr size_t kLiveImageBytes = 14745640;  // 40 + 2560 x 1920 x 3
-
-  CZeloV6Ctrl();
-  ~CZeloV6Ctrl() override;
+  CZeloCtrl();
+  ~CZeloCtrl() override;
   // Loads the conversion settings from the server's folder.
   HRESULT finalConstruct();
 
-  static const platform::com::DispatchTable<CZeloV6Ctrl>& members();
+  static const platform::com::DispatchTable<CZeloCtrl>& members();
 
   // ---- IZeloV6Ctrl ----
   HRESULT Connect(const std::string& strDevice, int16_t nID) override;
@@ -119,7 +146,8 @@ class CZeloV6Ctrl
   HRESULT Play(int32_t* lpSeqNo) override;
   HRESULT LPlay(int32_t* lpSeqNo) override;
   HRESULT Stop(int32_t* lpSeqNo) override;
-  HRESULT Pause(int32_t* lpSeqNo) override;
+  // A member of the V6 interface only (the V5 member table leaves it out).
+  HRESULT Pause(int32_t* lpSeqNo);
   HRESULT Save(const std::string& strFileName, int32_t* sts) override;
   HRESULT Get(int16_t nID, std::string* pVal) override;
   HRESULT Set(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) override;
@@ -240,8 +268,13 @@ class CZeloV6Ctrl
   std::vector<uint8_t> pLiveImage;
   bool bLiveImageValid = false;
   uint64_t nAttMask = ~0ull;
-  platform::com::ConnectionPoint m_events{*this, DIID__IZeloV6CtrlEvents};
+  platform::com::ConnectionPoint m_events{*this, m_config.eventsIid};
 };
+
+using CZeloV6Ctrl = CZeloCtrl<ZeloV6Server>;
+using CZeloV5Ctrl = CZeloCtrl<ZeloV5Server>;
+extern template class CZeloCtrl<ZeloV6Server>;
+extern template class CZeloCtrl<ZeloV5Server>;
 
 // Maps a frame reader's result to the status of the frame-access methods.
 int32_t MapFrameResult(int32_t result);

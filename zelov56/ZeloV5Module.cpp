@@ -1,0 +1,24 @@
+// The V5 camera server library (QV cameras): its one creatable class, its registration (class
+// and AppID entries) and the four server exports.
+
+#include "platform/dynlib/dynlib.h"
+#include "zelov56/ZeloServerModule.h"
+#include "zelov56/ZeloV6Ctrl.h"
+
+TORMAVEX_LIBRARY_VERSION("1.0.5.39")
+
+namespace zelov56 {
+
+namespace {
+
+platform::com::ServerModule& Module() {
+  static platform::com::ServerModule module = MakeZeloServerModule<CZeloV5Ctrl>(
+      ServerConfig::V5(), {LIBID_ZeloV5Lib, APPID_ZeloV5, "ZeloV5Ctrl Class"});
+  return module;
+}
+
+}  // namespace
+
+}  // namespace zelov56
+
+TVX_COM_SERVER_EXPORTS(zelov56::Module())

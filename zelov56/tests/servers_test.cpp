@@ -1,0 +1,124 @@
+// Both servers built from this source, side by side: each registers into a temporary registry
+// store and is created by its ProgID; each object answers for its own interfaces and members
+// only and starts from the same state.
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/com/activation.h"
+#include "platform/com/dispatch_driver.h"
+#include "platform/com/server_module.h"
+#include "platform/registry/registry.h"
+#include "zelov56/ZeloV5Ids.h"
+#include "zelov56/ZeloV6Ctrl.h"
+#include "zelov56/tests/ZeloTestEnv.h"
+
+namespace zelov56 {
+namespace {
+
+using namespace platform::com;
+namespace reg = platform::registry;
+
+struct ServerCase {
+  const char* name;
+  const char* library;
+  const char* progId;
+  const char* clsid;
+  const char* appId;
+  const char* version;
+  IID own;
+  IID other;  // the other server's interface
+  bool hasPause;
+};
+
+const ServerCase kServers[] = {
+    {"V6", TVX_ZELOV6_SERVER, "ZeloV6.ZeloV6Ctrl", "{D9A13874-565B-47A4-989D-EC4C2D9BD185}",
+     "{95FBC791-7989-43E8-AC2F-16CA05130A26}", "1.0.1.57", IID_IZeloV6Ctrl, IID_IZeloV5Ctrl, true},
+    {"V5", TVX_ZELOV5_SERVER, "ZeloV5.ZeloV5Ctrl", "{8FBC7949-9D27-40EB-809E-D70E178220F1}",
+     "{F5128E09-A77E-48EC-B5E5-F69C05EF71D8}", "1.0.5.39", IID_IZeloV5Ctrl, IID_IZeloV6Ctrl, false},
+};
+
+std::string RealPath(const char* path) {
+  char resolved[PATH_MAX];
+  return realpath(path, resolved) ? resolved : path;
+}
+
+std::string Text(const std::string& path, const std::string& name = "") {
+  reg::Key k;
+  std::string out;
+  if (reg::openKey(reg::Root::ClassesRoot, path, reg::Access::Read, k) != reg::kSuccess) return "<missing>";
+  if (k.getString(name, out) != reg::kSuccess) return "<no value>";
+  return out;
+}
+
+HRESULT RawInvoke(IDispatch* d, DISPID id) {
+  DispParams params;
+  Variant result;
+  ExcepInfo excep;
+  unsigned argErr = 0;
+  return d->Invoke(id, DISPATCH_METHOD, params, &result, &excep, &argErr);
+}
+
+class ZeloServers : public ::testing::TestWithParam<ServerCase> {};
+
+TEST_P(ZeloServers, RegisterAndAreCreatedByTheirProgIds) {
+  const ServerCase& s = GetParam();
+  testing::ZeloTestEnv::Get();
+  const std::string path = RealPath(s.library);
+  ASSERT_EQ(registerServerLibrary(path), S_OK);
+  const std::string clsid = std::string("CLSID\\") + s.clsid;
+  EXPECT_EQ(Text(clsid + "\\InprocServer32"), path);
+  EXPECT_EQ(Text(clsid + "\\InprocServer32", "ThreadingModel"), "<no value>");
+  EXPECT_EQ(Text(clsid, "AppID"), s.appId);
+  EXPECT_EQ(Text(std::string(s.progId) + "\\CurVer"), std::string(s.progId) + ".1");
+  EXPECT_EQ(Text(std::string("AppID\\") + s.appId), std::string(s.name) == "V6" ? "ZeloV6" : "ZeloV5");
+  {
+    DispatchDriver control;
+    ASSERT_EQ(control.createDispatch(s.progId), S_OK);
+    EXPECT_EQ(control.getProperty(DISPID_Version).bstr(), s.version);
+    EXPECT_EQ(control.call(DISPID_View).i4(), -1);  // no connection yet
+    EXPECT_EQ(control.getProperty(DISPID_ConnectionType).i2(), 0);
+    EXPECT_EQ(control.getProperty(DISPID_CamHeadNo).i2(), 0);
+    EXPECT_EQ(control.getProperty(DISPID_SaveMethod).i2(), 0);
+    EXPECT_EQ(control.getProperty(DISPID_LogFilePath).bstr(), "");
+
+    // The interface set: its own, never the other server's.
+    struct Query {
+      IID iid;
+      HRESULT expected;
+    };
+    const std::vector<Query> queries = {{IID_IUnknown, S_OK},
+                                        {IDispatch::iid, S_OK},
+                                        {s.own, S_OK},
+                                        {ISupportErrorInfo::iid, S_OK},
+                                        {IConnectionPointContainer::iid, S_OK},
+                                        {s.other, E_NOINTERFACE}};
+    for (const Query& q : queries) {
+      void* p = nullptr;
+      EXPECT_EQ(control.dispatch()->QueryInterface(q.iid, &p), q.expected) << q.iid.toString();
+      if (p) static_cast<IUnknown*>(p)->Release();
+    }
+    ComPtr<ISupportErrorInfo> errors;
+    ASSERT_EQ(control.dispatch()->QueryInterface(ISupportErrorInfo::iid, reinterpret_cast<void**>(errors.put())), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(s.own), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(s.other), S_FALSE);
+
+    // Members: 84 exists in neither; Pause (89) only in the V6 interface.
+    EXPECT_EQ(RawInvoke(control.dispatch(), 84), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(RawInvoke(control.dispatch(), DISPID_Pause), s.hasPause ? S_OK : DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(control.idOf("GetFrameDIB"), DISPID_GetFrameDIB);
+  }
+  ASSERT_EQ(unregisterServerLibrary(path), S_OK);
+  EXPECT_EQ(Text(clsid), "<missing>");
+  EXPECT_EQ(Text(s.progId), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothServers, ZeloServers, ::testing::ValuesIn(kServers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zelov56
