@@ -1368,6 +1368,7 @@ void CRmc::SendNodeInqAllBatch(std::int32_t node) {
   if (SendNodeBatch(node, false)) {
     nodePhases_[node] = kPhaseSent;
     ArmTimeout();
+    if (inqAllLists_.at(node).IsComplete()) PostSelf(kRmcEvNodeInqAllDone, IntData(node));
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(kRetryDelayMs));
     PostSelf(kRmcEvRetryBatch, IntData(node));
@@ -1380,6 +1381,8 @@ void CRmc::SendSaveInqAll(CMsgObject* message) {
   if (SendNodeBatch(node, true)) {
     nodePhases_[node] = kPhaseSent;
     ArmTimeout();
+    // Nothing could be sent: no reply will finish the pass.
+    if (inqAllLists_.at(node).IsComplete()) PostSelf(kRmcEvNodeInqAllDone, IntData(node));
     if (record) {
       if (record->value) NodeManager(node)->ReleaseParameter(*record->value);
       record->value = nullptr;

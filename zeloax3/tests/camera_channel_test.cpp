@@ -304,6 +304,25 @@ TEST_F(CameraChannels, ARecordingIsFoundByThePlayInquiryAllItsEndStarts) {
   EXPECT_EQ(rig->camera->Commands().Mode(), "READY");
 }
 
+TEST_F(CameraChannels, ASaveNoticeRunsTheSaveInquiryAllAndTellsTheApiItIsReady) {
+  Connect();
+  const int noticesBefore = CountFromRmc(1040);
+  const std::string line = "'L' 'N' 0 5 \"L_MODE\" 24 \"SAVE\"\n";
+  rig->camera->QueueNotice(std::to_string(line.size()) + " " + line);
+  ASSERT_TRUE(WaitFromRmc(1058, 5s));
+  // The notified mode rides in the pass and reaches the API when it ends, after the size.
+  ZeloFuncParam size, mode;
+  ASSERT_TRUE(WaitFromRmc(1040, 5s, &size, noticesBefore + 1));
+  ASSERT_TRUE(WaitFromRmc(1040, 5s, &mode, noticesBefore + 2));
+  EXPECT_EQ(size.funcId, 1049);
+  const std::vector<std::string> lines = rig->camera->ReceivedCommands();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"L_BDP_TTLSIZ\"") != std::string::npos; }));
+  EXPECT_TRUE(rig->WaitState("RMC", "Ready"));
+  EXPECT_EQ(mode.funcId, 1028);
+  EXPECT_EQ(mode.longValue, 8);
+}
+
 // A camera of two heads (1 and 2): each head is a node of its own under one connection.
 TEST(CameraHeads, EachHeadsRepliesReachItsOwnNode) {
   TestEnv::Get();
