@@ -11,7 +11,9 @@ class QWidget;
 namespace platform::window {
 
 // Call once on the user-interface thread after the QApplication exists: installs the Qt
-// message box presenter and makes message-pumping waits on this thread run the Qt event loop.
+// message box presenter, makes message-pumping waits on this thread run the Qt event loop and
+// puts numbers back into the C locale (a decimal point), which QApplication set from the
+// environment.
 void installQtSupport();
 // Undoes installQtSupport (same thread), before the QApplication goes away.
 void removeQtSupport();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <clocale>
 #include <thread>
 
 #include "platform/window/MessageTarget.h"
@@ -110,6 +111,9 @@ QtPump& pump() {
 }  // namespace
 
 void installQtSupport() {
+  // QApplication takes the whole locale from the environment, numbers included; the suite's
+  // settings files, texts and logs write and read numbers with a point whatever the language.
+  std::setlocale(LC_NUMERIC, "C");
   setMessageBoxPresenter(present);
   pump().bind();
   ulvo::setMessagePump(&pump());

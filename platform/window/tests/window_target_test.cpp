@@ -8,6 +8,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -143,3 +147,36 @@ TEST_F(WindowTargetTest, QtMessageBoxShowsPlainTextAndReportsTheButton) {
   EXPECT_EQ(shownText, "<b>Delete</b> 3 files?");
   EXPECT_EQ(shownTitle, "Confirm");
 }
+
+namespace {
+
+// A locale whose numbers use a decimal comma, compiled into a private folder; empty when the
+// system cannot compile one.
+std::string CommaLocale() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tvx-window-locale";
+  std::filesystem::create_directories(folder);
+  const std::string target = (folder / "de_DE.UTF-8").string();
+  if (!std::filesystem::exists(target)) {
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(target)) return {};
+  }
+  setenv("LOCPATH", folder.c_str(), 1);
+  return "de_DE.UTF-8";
+}
+
+TEST(QtSupport, NumbersKeepTheDecimalPointWhateverTheLanguage) {
+  app();
+  const std::string comma = CommaLocale();
+  if (comma.empty() || std::setlocale(LC_NUMERIC, comma.c_str()) == nullptr)
+    GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", 1.5);
+  ASSERT_STREQ(text, "1,5");  // the locale QApplication would have taken from the environment
+  installQtSupport();
+  std::snprintf(text, sizeof text, "%.1f", 1.5);
+  EXPECT_STREQ(text, "1.5");
+  EXPECT_DOUBLE_EQ(std::strtod("2.25", nullptr), 2.25);
+  removeQtSupport();
+}
+
+}  // namespace
