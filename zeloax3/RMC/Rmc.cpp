@@ -261,10 +261,10 @@ void CRmc::FailRequest(const Request& request, const ulvoException& error, std::
   NodeManager(request.node)->TraceError(WithMessage(error, FormatId(line, error.message, request.value.funcId)));
 }
 
-template <class Op>
-static void RunRequest(Op&& op, CRmc* rmc, std::int32_t apiId, std::int32_t selfId,
-                       const char* line, bool set,
-                       const std::function<void(const ulvoException&, std::int32_t)>& fail) {
+// Runs a request operation: its failures end the request with the status of their kind (a
+// value that does not fit a set is 11); a missing API queue goes on to the state's guard.
+template <class Op, class Fail>
+static void RunRequest(Op&& op, bool set, Fail&& fail) {
   try {
     op();
   } catch (const RmcCmdNSException& e) {
@@ -274,14 +274,10 @@ static void RunRequest(Op&& op, CRmc* rmc, std::int32_t apiId, std::int32_t self
   } catch (const ZeloParamError& e) {
     fail(e, set ? kStatusIllegalParameter : kStatusNotSupported);
   } catch (const RmcMsgQNotFind&) {
-    throw;  // the state's guard reports it
+    throw;
   } catch (const ulvoException& e) {
     fail(e, kStatusNotSupported);
   }
-  (void)rmc;
-  (void)apiId;
-  (void)selfId;
-  (void)line;
 }
 
 void CRmc::SendSetCommand(CMsgObject* message) {
@@ -345,7 +341,7 @@ void CRmc::SendSetCommand(CMsgObject* message) {
         }
         PostLine(item, !execute);
       },
-      this, kMsgSetDone, kMsgSetDone, "", true, fail);
+      true, fail);
   ReleaseRequest(request.record);
 }
 
@@ -379,7 +375,7 @@ void CRmc::SendInqCommand(CMsgObject* message) {
         WriteBackSequence(request);
         if (IsHeld(value.funcId)) commands_.Reserve(node, value);
       },
-      this, kMsgInqDone, kMsgInqDone, "", false, fail);
+      false, fail);
   ReleaseRequest(request.record);
 }
 
@@ -407,7 +403,7 @@ void CRmc::SendCtrlCommand(CMsgObject* message) {
         WriteBackSequence(request);
         commands_.Reserve(node, value);
       },
-      this, kMsgSetDone, kMsgCtrlDone, "", false, fail);
+      false, fail);
   ReleaseRequest(request.record);
 }
 
