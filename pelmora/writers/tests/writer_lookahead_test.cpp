@@ -2,6 +2,8 @@
 // frame after another: the same outputs byte for byte, the same notifications in the same
 // order, and a run cancelled, stopped or failing in the middle leaves its output closed under
 // its final name with the frames written before it.
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "pelmora/writers/src/ConversionThreads.h"
@@ -29,6 +31,18 @@ class Threads {
   std::string old_;
   bool had_ = false;
 };
+
+// Blanks the "yyyy:mm:dd hh:mm:ss" stamps of a file (a TIFF's creation time), which differ
+// between two runs a second apart.
+void BlankTimeStamps(std::vector<uint8_t>& bytes) {
+  static const char kPattern[] = "dddd:dd:dd dd:dd:dd";
+  const size_t n = sizeof kPattern - 1;
+  for (size_t i = 0; i + n <= bytes.size(); ++i) {
+    size_t k = 0;
+    while (k < n && (kPattern[k] == 'd' ? std::isdigit(bytes[i + k]) != 0 : bytes[i + k] == kPattern[k])) ++k;
+    if (k == n) std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), n, uint8_t{0});
+  }
+}
 
 enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable };
 
@@ -70,7 +84,8 @@ class WriterLookAhead : public WriterTest {
     run.files = Files();
     for (const std::string& f : run.files) {
       if (f.size() > 4 && f.substr(f.size() - 4) == ".txt") continue;  // the information text names a temporary file
-      const std::vector<uint8_t> bytes = ReadAll(Path(f));
+      std::vector<uint8_t> bytes = ReadAll(Path(f));
+      BlankTimeStamps(bytes);
       run.output.insert(run.output.end(), bytes.begin(), bytes.end());
     }
     run.developed = doc.developed;
