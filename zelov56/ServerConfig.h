@@ -58,6 +58,13 @@ struct ServerConfig {
   size_t timeStampRecordBytes = 0;
   size_t liveHeaderBytes = 0;
   size_t liveImageBytes = 0;
+  // Control rules of the family: the Set ids that return the camera to READY, the Inquiry ids
+  // that carry the caller's text and those that carry it as a number, and the block states
+  // beyond COMP, ABORT, REC and ARM that count as a recorded block.
+  std::vector<int16_t> setReadyIds;
+  std::vector<int16_t> inquiryTextIds;
+  std::vector<int16_t> inquiryNumberIds;
+  std::vector<std::string> extraRecordedStates;
   // The control's event interface, and whether it has the AuxTunnel event.
   platform::com::IID eventsIid;
   bool auxTunnelEvent = false;

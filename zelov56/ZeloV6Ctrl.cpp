@@ -29,6 +29,10 @@ int32_t ReadDecimal(const std::string& text) {
   return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
 }
 
+bool Contains(const std::vector<int16_t>& ids, int16_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 bool IsHexText16(const std::string& text) {
   if (text.size() != 16) return false;
   for (char c : text)
@@ -304,6 +308,8 @@ HRESULT CZeloCtrl<S>::Set(int16_t nID, const std::string& strVal, int32_t* lpSeq
   auto trace = [&](int32_t seq) {
     Trace("Set(%d, %s,%ld)\n", nID, strVal.c_str(), static_cast<long>(seq));
   };
+  if (Contains(m_config.setReadyIds, nID))
+    return RequestMethod("CTRL", ZeloFuncParamS(nID, "READY", -1), true, lpSeqNo, trace);
   switch (nID) {
     case 1502:
       return RequestMethod("CTRL", ZeloFuncParamS(nID, strVal, -1), true, lpSeqNo, trace);
@@ -320,9 +326,6 @@ HRESULT CZeloCtrl<S>::Set(int16_t nID, const std::string& strVal, int32_t* lpSeq
     case 5002:
     case 5003:
       return RequestMethod("CTRL", ZeloFuncParamN(nID, -1), true, lpSeqNo, trace);
-    case 5006:
-    case 5007:
-      return RequestMethod("CTRL", ZeloFuncParamS(nID, "READY", -1), true, lpSeqNo, trace);
     default: {
       ZeloFuncParamS record(nID, strVal, -1);
       record.nCamHead = nCamHeadNo;
@@ -334,18 +337,10 @@ HRESULT CZeloCtrl<S>::Set(int16_t nID, const std::string& strVal, int32_t* lpSeq
 template <class S>
 HRESULT CZeloCtrl<S>::Inquiry(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) {
   ZeloFuncParamS record(nID, "", -1);
-  switch (nID) {
-    case 1123: case 1559: case 1628: case 1629: case 1661: case 1662: case 1675: case 1676:
-    case 1681: case 2093: case 3070: case 3093:
-      record.strValue = strVal;
-      break;
-    case 1566: case 1616: case 1619: case 1660: case 1670: case 1672: case 3012: case 3015:
-    case 3046: case 3095: case 3096: case 4002: case 4003:
-      if (!strVal.empty()) record.nArg = static_cast<int16_t>(ReadDecimal(strVal));
-      break;
-    default:
-      break;
-  }
+  if (Contains(m_config.inquiryTextIds, nID))
+    record.strValue = strVal;
+  else if (Contains(m_config.inquiryNumberIds, nID) && !strVal.empty())
+    record.nArg = static_cast<int16_t>(ReadDecimal(strVal));
   return RequestMethod("INQ", record, true, lpSeqNo, [&](int32_t seq) {
     Trace("Inquiry(%d,%s,%ld)\n", nID, strVal.c_str(), static_cast<long>(seq));
   });
@@ -487,7 +482,7 @@ HRESULT CZeloCtrl<S>::FrameAccess(int32_t* sts, bool needsOpen, bool isRead,
   }
   if (isRead) {
     CDrpParameter* store = AddressedStore();
-    if (store->Text(1502) == "READY" && store->NoBlockInUse()) {
+    if (store->Text(1502) == "READY" && store->NoBlockInUse(m_config.extraRecordedStates)) {
       *sts = -9;
       return S_FALSE;
     }

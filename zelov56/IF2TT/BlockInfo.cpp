@@ -43,8 +43,9 @@ BlockInfo::BlockInfo(const std::string& text, int timeWords) {
   in >> state;
 }
 
-bool BlockInfo::InUse() const {
-  return state == "COMP" || state == "ABORT" || state == "REC" || state == "ARM";
+bool BlockInfo::InUse(const std::vector<std::string>& extraStates) const {
+  return state == "COMP" || state == "ABORT" || state == "REC" || state == "ARM" ||
+         std::find(extraStates.begin(), extraStates.end(), state) != extraStates.end();
 }
 
 std::pair<int32_t, int32_t> ClampRange(int32_t s, int32_t e, int32_t rs, int32_t re) {

@@ -24,8 +24,8 @@ class BlockInfo {
   BlockInfo(const std::string& text, int timeWords);
   virtual ~BlockInfo() = default;
 
-  // One of the four states that count as a block in use.
-  bool InUse() const;
+  // One of the four states that count as a block in use, or one of `extraStates`.
+  bool InUse(const std::vector<std::string>& extraStates = {}) const;
 
   int32_t block = 0;
   std::string time;

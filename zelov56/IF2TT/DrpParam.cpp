@@ -78,8 +78,9 @@ std::string EventFrameText(const std::map<int32_t, std::string>& map,
   return text;
 }
 
-bool NoneInUse(const BlockMap& map) {
-  return std::none_of(map.begin(), map.end(), [](const auto& e) { return e.second.InUse(); });
+bool NoneInUse(const BlockMap& map, const std::vector<std::string>& extraStates = {}) {
+  return std::none_of(map.begin(), map.end(),
+                      [&](const auto& e) { return e.second.InUse(extraStates); });
 }
 
 std::string RangeText(int32_t block, int32_t s, int32_t e) {
@@ -534,9 +535,9 @@ bool CDrpParameter::IsMultiBlock() const {
          (!m_burstLinear && DecimalOf(3034) > 1);
 }
 
-bool CDrpParameter::NoBlockInUse() const {
+bool CDrpParameter::NoBlockInUse(const std::vector<std::string>& extraStates) const {
   std::lock_guard guard(m_lock);
-  return NoneInUse(m_info);
+  return NoneInUse(m_info, extraStates);
 }
 
 bool CDrpParameter::NoBlockInUseNs() const {

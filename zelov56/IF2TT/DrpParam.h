@@ -68,7 +68,8 @@ class CDrpParameter {
   bool IsCompleteInqBlockInfo() const;
   bool IsCompleteInqBlockInfoNs() const;
   bool IsMultiBlock() const;
-  bool NoBlockInUse() const;
+  // No block of the head counts as recorded (`extraStates` beyond the four of BlockInfo).
+  bool NoBlockInUse(const std::vector<std::string>& extraStates = {}) const;
   bool NoBlockInUseNs() const;
   void SetPlayRange(int32_t block, int32_t start, int32_t end);
   void SetSaveRange(int32_t block, int32_t start, int32_t end);

@@ -26,9 +26,11 @@ ZeloTestEnv::ZeloTestEnv() {
   const std::string run = Folder("run");
   chmod(run.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  SetText("SOFTWARE\\VEY\\ZELO_V6", "TtCmdDb", std::string(TVX_TTDB_DIR) + "/ttcmd.csv");
-  SetText("SOFTWARE\\VEY\\ZELO_V6", "TtPrmDb", std::string(TVX_TTDB_DIR) + "/ttprm.csv");
-  SetText("SOFTWARE\\VEY\\ZELO_V6", "ActLogPath", Folder("logs"));
+  for (const char* key : {"SOFTWARE\\VEY\\ZELO_V6", "SOFTWARE\\VEY\\ZELO_V5"}) {
+    SetText(key, "TtCmdDb", std::string(TVX_TTDB_DIR) + "/ttcmd.csv");
+    SetText(key, "TtPrmDb", std::string(TVX_TTDB_DIR) + "/ttprm.csv");
+    SetText(key, "ActLogPath", Folder("logs"));
+  }
 }
 
 ZeloTestEnv::~ZeloTestEnv() {

@@ -13,6 +13,7 @@
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/server_module.h"
 #include "platform/registry/registry.h"
+#include "zelov56/IF2TT/BlockInfo.h"
 #include "zelov56/ZeloV5Ids.h"
 #include "zelov56/ZeloV6Ctrl.h"
 #include "zelov56/tests/ZeloTestEnv.h"
@@ -119,6 +120,68 @@ TEST_P(ZeloServers, RegisterAndAreCreatedByTheirProgIds) {
 
 INSTANTIATE_TEST_SUITE_P(BothServers, ZeloServers, ::testing::ValuesIn(kServers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The records Set and Inquiry hand to the node, by server. Each row: the server's control, the
+// call, the id it leaves pending and what that record carries.
+template <class Control>
+void ExpectRequestRecords(bool v6) {
+  testing::ZeloTestEnv::Get();
+  ComPtr<Control> c = makeObject<Control>();
+  ASSERT_EQ(c->finalConstruct(), S_OK);
+  ASSERT_EQ(c->Connect(v6 ? "wk3 " : "qv5 ", 1), S_OK);
+  CZeloTcpThreadManager* node = c->ThreadManager();
+  ASSERT_NE(node, nullptr);
+  struct Row {
+    const char* what;
+    bool inquiry;
+    int16_t id;
+    const char* text;
+    const char* carriedV6;
+    const char* carriedV5;
+    int16_t numberV6, numberV5;
+  };
+  const Row rows[] = {
+      // A return to READY goes out as a stop record without the caller's text.
+      {"Set 5006 returns to READY", false, 5006, "x", "", "", -1, -1},
+      {"Set 5007: READY in V6, a set carrying the text in V5", false, 5007, "x", "", "x", -1, -1},
+      {"Inquiry 3070 carries the text", true, 3070, "abc", "abc", "abc", -1, -1},
+      {"Inquiry 1123 carries the text in V6 only", true, 1123, "abc", "abc", "", -1, -1},
+      {"Inquiry 3015 carries the number", true, 3015, "12", "", "", 12, 12},
+      {"Inquiry 1616 carries the number in V6 only", true, 1616, "7", "", "", 7, 0},
+      {"Inquiry 2000 carries nothing", true, 2000, "abc", "", "", -1, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    int32_t seq = 0;
+    ASSERT_EQ(r.inquiry ? c->Inquiry(r.id, r.text, &seq) : c->Set(r.id, r.text, &seq), S_OK);
+    EXPECT_GE(seq, 1);
+    ZeloFuncParam* record = node->FindRequestById(r.id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->strValue, v6 ? r.carriedV6 : r.carriedV5);
+    const int16_t number = v6 ? r.numberV6 : r.numberV5;
+    if (number >= 0) EXPECT_EQ(record->nArg, number);
+  }
+}
+
+TEST(ZeloServerRules, SetAndInquiryRecordsFollowTheServersIdLists) {
+  ExpectRequestRecords<CZeloV6Ctrl>(true);
+  ExpectRequestRecords<CZeloV5Ctrl>(false);
+}
+
+TEST(ZeloServerRules, RecordedBlockStatesFollowTheServer) {
+  struct Row {
+    const char* state;
+    bool v6, v5;
+  } rows[] = {{"COMP", true, true},   {"ABORT", true, true}, {"REC", true, true},
+              {"ARM", true, true},    {"APOFF", false, true}, {"RPOFF", false, true},
+              {"READY", false, false}, {"", false, false}};
+  for (const Row& r : rows) {
+    BlockInfo b;
+    b.state = r.state;
+    EXPECT_EQ(b.InUse(ServerConfig::V6().extraRecordedStates), r.v6) << r.state;
+    EXPECT_EQ(b.InUse(ServerConfig::V5().extraRecordedStates), r.v5) << r.state;
+  }
+}
 
 }  // namespace
 }  // namespace zelov56
