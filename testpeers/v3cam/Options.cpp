@@ -49,6 +49,10 @@ std::string HelpText() {
          "  --tt-refuse err|error|off\n"
          "                        every tt command refused with an \"@ERR\" result or an\n"
          "                        error reply\n"
+         "  --tt-silent NAME      tt commands of the name are never answered\n"
+         "  --tt-late NAME        ... answered with the next packet list\n"
+         "  --tt-refuse-name NAME ... refused with an \"@ERR\" result\n"
+         "  --tt-answer NAME      ... answered again\n"
          "\n"
          "  --help                this text\n";
 }
@@ -126,6 +130,19 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
       return false;
     }
     faults.ttRefusal = text == "err" ? kTtErrResult : text == "error" ? kTtErrorReply : kTtAnswer;
+    return true;
+  }
+  for (const auto& [word, handling] : {std::pair{"--tt-silent", TtHandling::kSilent},
+                                        std::pair{"--tt-late", TtHandling::kLate},
+                                        std::pair{"--tt-refuse-name", TtHandling::kRefuse},
+                                        std::pair{"--tt-answer", TtHandling::kAnswer}}) {
+    if (option != word) continue;
+    if (!value(text)) return false;
+    if (text.empty() || text.size() > 64) {
+      error = option + ": a command name";
+      return false;
+    }
+    faults.ttHandling.Set(text, handling);
     return true;
   }
   if (option == "--not-ready") return number(1000000, n) && ((faults.notReadyCount = static_cast<int>(n)), true);

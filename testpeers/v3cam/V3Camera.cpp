@@ -380,10 +380,8 @@ void V3Camera::ServeRequests(int pair, int socket) {
             received_.push_back(blank == std::string::npos ? text : text.substr(blank + 1));
             const std::size_t open = text.find('"');
             const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
-            if (close != std::string::npos) {
-              const auto it = handling_.find(text.substr(open + 1, close - open - 1));
-              if (it != handling_.end()) handling = it->second;
-            }
+            if (close != std::string::npos)
+              handling = faults.ttHandling.Get(text.substr(open + 1, close - open - 1));
           }
           if (handling == TtHandling::kSilent) continue;
           std::string answer = MakePacket(tt_.Answer(
@@ -487,14 +485,6 @@ bool V3Camera::WritePaced(int socket, const std::uint8_t* data, std::size_t size
 }  // namespace v3cam
 
 namespace v3cam {
-
-void V3Camera::HandleCommand(const std::string& name, TtHandling handling) {
-  std::lock_guard guard(ttLock_);
-  if (handling == TtHandling::kAnswer)
-    handling_.erase(name);
-  else
-    handling_[name] = handling;
-}
 
 void V3Camera::QueueNotice(const std::string& text) {
   std::lock_guard guard(ttLock_);

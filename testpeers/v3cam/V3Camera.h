@@ -39,6 +39,31 @@ enum Link : std::uint32_t {
 // another word.
 bool ParseLinks(const std::string& text, std::uint32_t& mask);
 
+// How the camera treats the tt commands of one name: answered, never answered, answered with
+// the answer to the next packet list instead of this one, or refused with an "@ERR" result.
+enum class TtHandling { kAnswer, kSilent, kLate, kRefuse };
+
+// The handling of chosen command names (any thread).
+class TtHandlingTable {
+ public:
+  void Set(const std::string& name, TtHandling handling) {
+    std::lock_guard guard(lock_);
+    if (handling == TtHandling::kAnswer)
+      table_.erase(name);
+    else
+      table_[name] = handling;
+  }
+  TtHandling Get(const std::string& name) const {
+    std::lock_guard guard(lock_);
+    const auto it = table_.find(name);
+    return it == table_.end() ? TtHandling::kAnswer : it->second;
+  }
+
+ private:
+  mutable std::mutex lock_;
+  std::map<std::string, TtHandling> table_;
+};
+
 struct Faults {
   std::atomic<std::uint32_t> silent{0};         // no answer at all
   std::atomic<bool> otherCamera{false};         // the record names another serial number
@@ -56,6 +81,7 @@ struct Faults {
   std::atomic<int> slowMs{0};                   // a pause before every answer
   std::atomic<std::uint32_t> bytesPerSecond{0}; // 0: no limit
   std::atomic<int> ttRefusal{kTtAnswer};        // how tt commands are refused (TtRefusal)
+  TtHandlingTable ttHandling;                   // per command name
 };
 
 struct Options {
@@ -100,10 +126,9 @@ class V3Camera {
   // The command side (loaded at Start when the options name the tables).
   TtCamera& Commands() { return tt_; }
 
-  // How the camera treats the tt commands of one name: answered, never answered, answered with
-  // the answer to the next packet list instead of this one, or refused with an "@ERR" result.
-  enum class TtHandling { kAnswer, kSilent, kLate, kRefuse };
-  void HandleCommand(const std::string& name, TtHandling handling);
+  // How the camera treats the tt commands of one name (faults.ttHandling).
+  using TtHandling = v3cam::TtHandling;
+  void HandleCommand(const std::string& name, TtHandling handling) { faults.ttHandling.Set(name, handling); }
   // A notification text ("<length> <line>") delivered with the answer to the next packet list.
   void QueueNotice(const std::string& text);
   // The tt command lines received so far, in order (the "<length> " in front taken off).
@@ -149,7 +174,6 @@ class V3Camera {
   mutable std::mutex recordLock_;
   std::vector<std::uint8_t> written_;
   mutable std::mutex ttLock_;
-  std::map<std::string, TtHandling> handling_;
   std::deque<std::string> notices_;
   std::vector<std::string> received_;
   TtCamera tt_;

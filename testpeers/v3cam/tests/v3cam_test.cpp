@@ -55,6 +55,16 @@ TEST(V3CamOptions, FaultsFromWords) {
   EXPECT_FALSE(ApplyOption({"--serial", "7"}, i, nullptr, faults, error));  // not while running
   i = 0;
   EXPECT_FALSE(ApplyOption({"--tt-refuse", "sometimes"}, i, &options, faults, error));
+
+  // Handling of chosen command names, also while the camera runs.
+  const std::vector<std::string> names = {"--tt-silent", "L_MODE", "--tt-late", "G_DTIME",
+                                          "--tt-refuse-name", "R_GAIN", "--tt-answer", "L_MODE"};
+  for (i = 0; i < names.size(); ++i) ASSERT_TRUE(ApplyOption(names, i, nullptr, faults, error)) << error;
+  EXPECT_EQ(faults.ttHandling.Get("L_MODE"), TtHandling::kAnswer);
+  EXPECT_EQ(faults.ttHandling.Get("G_DTIME"), TtHandling::kLate);
+  EXPECT_EQ(faults.ttHandling.Get("R_GAIN"), TtHandling::kRefuse);
+  i = 0;
+  EXPECT_FALSE(ApplyOption({"--tt-silent"}, i, nullptr, faults, error));
 }
 
 }  // namespace
