@@ -212,6 +212,12 @@ std::string V2sObject::GetNormalModeText() const {
   return m_recording && Host16(*m_recording, 728) != 0 ? "NORM" : "OFF";
 }
 
+float V2sObject::GetCompressionRatio() const {
+  if (!Compressed()) return 1.0f;
+  if (!m_frame || m_frame->empty()) return 0.0f;
+  return static_cast<float>(2.0 * double(m_indexSizes[0]) * double(m_indexSizes[1]) / double(m_frame->size()));
+}
+
 std::string V2sObject::GetWhiteBalanceText() const {
   switch (m_recording ? HostS16(*m_recording, 616) : 1) {
     case 3200: return "3100";

@@ -93,6 +93,9 @@ class V2sObject : public SceneObject {
   std::string GetWhiteBalanceText() const;
   std::string GetGainText() const;
   std::string GetNormalModeText() const;
+  // 1 for an uncompressed scene; else 2 × W × H over the bytes of the current raw frame (W and
+  // H the frame-index sizes of the image block); 0 without a frame.
+  virtual float GetCompressionRatio() const;
 
   void SetImageBlock(std::optional<Block> b) override;
   const Block* GetTable(int i) const { return m_tables[i & 1] ? &*m_tables[i & 1] : nullptr; }

@@ -225,6 +225,7 @@ TEST(CartridgeBlocks, V2sFramesByParity) {
     EXPECT_EQ((*s.CurrentFrame())[3], testing::DefaultFill(e.frame, 3));
   }
   EXPECT_EQ(s.GetAllFramesBytes(), 6 * 16);
+  EXPECT_EQ(s.GetCompressionRatio(), 1.0f);  // uncompressed
   FrameSpot spot;
   EXPECT_FALSE(s.LocateFrame(20, spot));
   EXPECT_EQ(c.dm->ReadV2sFrame(0, 20, s), DataMagazine::kReadError);
