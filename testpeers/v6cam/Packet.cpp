@@ -38,10 +38,13 @@ bool DecodeHeader(const uint8_t* bytes, PacketHeader& header) {
          header.type <= 6;
 }
 
+const char* SearchRequestTag(Family family) { return family == Family::V5 ? "ADRS" : "AD6S"; }
+const char* SearchReplyTag(Family family) { return family == Family::V5 ? "ADRR" : "AD6R"; }
+
 std::vector<uint8_t> EncodeSearchReply(const Options& options, uint16_t commandPort,
                                        uint16_t dataPort, uint16_t livePort) {
   std::vector<uint8_t> r(kSearchReplySize, 0);
-  std::memcpy(r.data(), "AD6R", 4);
+  std::memcpy(r.data(), SearchReplyTag(options.family), 4);
   PutBE16(r.data() + 4, 1);
   std::memcpy(r.data() + 6, (options.deviceType + "    ").data(), 4);
   PutBE16(r.data() + 10, options.cameraId);

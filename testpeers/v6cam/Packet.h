@@ -9,6 +9,7 @@
 namespace v6cam {
 
 struct Options;
+enum class Family;
 
 inline constexpr size_t kHeaderSize = 32;
 inline constexpr size_t kSearchReplySize = 44;
@@ -24,6 +25,9 @@ std::vector<uint8_t> EncodePacket(uint8_t type, const std::vector<uint8_t>& data
 bool DecodeHeader(const uint8_t* bytes, PacketHeader& header);
 
 // "AD6R", 1, the device type, camera id, flag 1, the address, the three ports, the head slots.
+// The 4-byte search request and the tag of the search reply of a family.
+const char* SearchRequestTag(Family family);
+const char* SearchReplyTag(Family family);
 std::vector<uint8_t> EncodeSearchReply(const Options& options, uint16_t commandPort,
                                        uint16_t dataPort, uint16_t livePort);
 

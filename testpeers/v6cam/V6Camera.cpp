@@ -143,7 +143,7 @@ void V6Camera::SearchLoop() {
     socklen_t length = sizeof from;
     const ssize_t n = ::recvfrom(searchSocket_, request, sizeof request, 0,
                                  reinterpret_cast<sockaddr*>(&from), &length);
-    if (n != 4 || std::memcmp(request, "AD6S", 4) != 0) continue;
+    if (n != 4 || std::memcmp(request, SearchRequestTag(options_.family), 4) != 0) continue;
     ++searchRequests;
     if (faults.silentSearch) continue;
     const std::vector<uint8_t> reply = EncodeSearchReply(options_, CommandPort(), DataPort(), LivePort());

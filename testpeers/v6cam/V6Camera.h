@@ -61,7 +61,12 @@ struct LiveSettings {
   std::atomic<int> images{0};           // images sent
 };
 
+// The camera family the stand-in answers as: the V6 (WK) or the V5 (QV) cameras. The family
+// chooses the search tags; the connections and commands are the same for both.
+enum class Family { V6, V5 };
+
 struct Options {
+  Family family = Family::V6;
   std::string deviceType = "wk3 ";  // four characters
   uint16_t cameraId = 1;
   uint32_t address = 0x7F000001;    // the address the camera announces and listens on

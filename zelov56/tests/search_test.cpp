@@ -15,6 +15,7 @@
 #include "testpeers/v6cam/Packet.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "zelov56/FindDevUDP.h"
+#include "zelov56/ServerConfig.h"
 #include "zelov56/tests/ZeloTestEnv.h"
 
 namespace zelov56 {
@@ -150,6 +151,39 @@ TEST(ZeloSearch, FindsTheStandInOnTheLoopbackNetwork) {
   idle.Find(noAttempts);
   EXPECT_EQ(noAttempts.status, 0);
   EXPECT_TRUE(idle.results.empty());
+}
+
+// Each server's search (its own request and reply tags) finds the stand-in of its family on the
+// loopback network and passes over the other family's camera.
+TEST(ZeloSearch, EachServerFindsItsOwnFamilyOnly) {
+  struct Row {
+    const char* name;
+    const ServerConfig& config;
+    v6cam::Family family;
+    const char* device;
+  } rows[] = {{"V6", ServerConfig::V6(), v6cam::Family::V6, "wk3 "},
+              {"V5", ServerConfig::V5(), v6cam::Family::V5, "qv5 "}};
+  for (const Row& server : rows) {
+    for (const Row& camera : rows) {
+      SCOPED_TRACE(std::string(server.name) + " server, " + camera.name + " camera");
+      v6cam::Options options;
+      options.family = camera.family;
+      options.deviceType = camera.device;
+      options.cameraId = 3;
+      v6cam::V6Camera peer(options);
+      ASSERT_TRUE(peer.Start()) << peer.Error();
+      FindV6DevUDP search(server.config.searchRequest, server.config.searchReply,
+                          server.config.nicKey, LoopbackOnly);
+      FindDevice device;
+      device.port = peer.SearchPort();
+      device.waitMs = 200;
+      const bool same = &server.config == &camera.config;
+      search.Find(device);
+      ASSERT_EQ(search.results.size(), same ? 1u : 0u);
+      if (same) EXPECT_EQ(search.results.front().strDevType, camera.device);
+      if (!same) EXPECT_EQ(peer.searchRequests.load(), 0);  // the other family's request is ignored
+    }
+  }
 }
 
 }  // namespace

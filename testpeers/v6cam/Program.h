@@ -1,0 +1,23 @@
+#pragma once
+// The stand-in program of the V5/V6 family: what the v6cam and v5cam programs differ in, and the
+// run of either (options, camera, until interrupted).
+
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace v6cam {
+
+struct Profile {
+  const char* program;      // "v6cam"
+  const char* description;  // "V6 (WK series)"
+  Family family;
+  const char* deviceType;   // the default device type, four characters
+};
+
+inline constexpr Profile kV6Profile{"v6cam", "V6 (WK series)", Family::V6, "wk3 "};
+inline constexpr Profile kV5Profile{"v5cam", "V5 (QV series)", Family::V5, "qv5 "};
+
+// Parses the options, starts the camera and serves until SIGINT or SIGTERM; the program's exit
+// code (2 for a bad option, 1 when the camera cannot start).
+int RunProgram(int argc, char** argv, const Profile& profile);
+
+}  // namespace v6cam
