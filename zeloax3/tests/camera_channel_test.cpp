@@ -161,6 +161,12 @@ TEST_F(CameraChannels, InquiryAllSetsInquiriesRefusalsAndNotices) {
   answer = Ask("SET", time, 1037);
   EXPECT_GT(answer.status, 100);
 
+  // An answer that comes with the next list still answers the set.
+  rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kLate);
+  answer = Ask("SET", time, 1037);
+  EXPECT_EQ(answer.status, 0);
+  ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+
   // An error reply ends the set with "not supported" and files 405.
   rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kAnswer);
   rig->camera->faults.ttRefusal = v3cam::kTtErrorReply;
