@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cerrno>
@@ -184,6 +186,28 @@ TEST_F(Converting, CancelFailuresAndSpace) {
   CSceneConverter unknown(reader);
   unknown.SetHooks({[](const std::string&, uint64_t&) { return false; }, nullptr, nullptr});
   EXPECT_EQ(unknown.Convert(0, reader.ImagePath(), folder / "unknown.pkv"), 1);
+}
+
+TEST(ConvProgressDlg, RangeStepsAndLanguages) {
+  for (int language : {1033, 1041}) {
+    SetTextLanguage(language);
+    CConvProgressDlg d;
+    d.SetRange(10, 12, 1);
+    EXPECT_EQ(d.Remaining(), 3);
+    EXPECT_TRUE(d.RemainLabel()->text().isEmpty());  // blank until the first step
+    d.Step();
+    EXPECT_EQ(d.Remaining(), 2);
+    EXPECT_EQ(d.RemainLabel()->text().toStdString(), FormatText(114, 2L));
+    EXPECT_EQ(d.Progress()->value(), 1);
+    // The English layout hides Cancel, the Japanese one shows it.
+    EXPECT_EQ(!d.CancelButton()->isHidden(), language == 1041);
+    d.SetRange(5, 4, 1);
+    EXPECT_EQ(d.Remaining(), 0);
+    EXPECT_FALSE(d.Cancelled());
+    d.CancelButton()->click();
+    EXPECT_TRUE(d.Cancelled());
+  }
+  SetTextLanguage(1033);
 }
 
 }  // namespace
