@@ -79,11 +79,12 @@ int64_t V2sObject::GetFrameUnit() const {
 }
 
 int64_t V2sObject::GetFramesBytes(int32_t a, int32_t b) const {
+  // A frame's size is that of its own index entry; every frame of the range needs one.
   int64_t total = 0;
+  FrameSpot spot;
   for (int64_t n = a; n <= b; ++n) {
-    const int64_t size = GetFrameSize(n);
-    if (size < 0) return -1;
-    total += size;
+    if (!LookupFrame(n, spot)) return -1;
+    total += spot.size;
   }
   return total;
 }
