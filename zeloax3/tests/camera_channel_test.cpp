@@ -19,7 +19,8 @@ using namespace testing;
 
 constexpr const char* kRmcKey = "SOFTWARE\\VEY\\ZELO_V3\\RMC";
 constexpr const char* kDatapKey = "SOFTWARE\\VEY\\ZELO_V3\\DATAP";
-constexpr std::uint32_t kTimeoutMs = 700;  // the command time-out the tests run with
+constexpr std::uint32_t kTimeoutMs = 700;    // the command time-out the tests run with
+constexpr std::uint32_t kSendPeriodMs = 100;  // the packet channel's list period
 
 // The API channel as far as these tests need it: requests of the node manager go to "RMC" in
 // records of its ring; connect and disconnect go to the working channels with the head
@@ -77,6 +78,8 @@ class CameraChannels : public ::testing::Test {
  protected:
   void SetUp() override {
     TestEnv::SetDword(kRmcKey, "Timeout", kTimeoutMs);
+    // Lists go out well within the command time-out (an answer a list late is not overdue).
+    TestEnv::SetDword(kDatapKey, "PacketSendTime", kSendPeriodMs);
     if (std::getenv("TVX_DEBUG_LOGS")) {
       TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", "EnableActLog", 1);
       TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", "EnableCmndLog", 1);
