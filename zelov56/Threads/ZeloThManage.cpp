@@ -491,11 +491,11 @@ int32_t CZeloTcpThreadManager::Request(const std::string& name, const ZeloFuncPa
   }
   const bool set = name == "SET";
   const bool inquiry = name == "INQ";
+  if (!set && !inquiry) return -1;  // no request of that name: nothing is posted
   const int32_t id = record.nParamID;
   if (head >= 1 && id != 1801 && id != 1802 && id != 1803) selectHead(kRequestSet);
   const int32_t seq = NextRequestNumber();
-  const int32_t kind = set ? kRequestSet : inquiry ? kRequestInquiry : record.nStatus;
-  PostApi(set ? 1005 : inquiry ? 1007 : 0, pending(record, kind, seq, true));
+  PostApi(set ? 1005 : 1007, pending(record, set ? kRequestSet : kRequestInquiry, seq, true));
   return seq;
 }
 

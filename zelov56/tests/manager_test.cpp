@@ -104,6 +104,15 @@ TEST(ZeloThreadManager, RequestsAreNumberedAndRoutedWithHeadSelection) {
   EXPECT_EQ(msgs[1].first, 1001);
   EXPECT_EQ(msgs[1].second, &m.connectRecord);
   EXPECT_EQ(msgs[2].first, 1022);
+
+  // A request name the node does not know posts nothing and gives -1, with or without a head.
+  for (int32_t head : {0, 2}) {
+    m.nCamHead = head;
+    for (const char* name : {"", "set", "PAUSE", "INQUIRY"}) {
+      EXPECT_EQ(m.Request(name, ZeloFuncParamS(1800, "x", -1)), -1) << name;
+      EXPECT_TRUE(node.ApiMessages().empty()) << name;
+    }
+  }
 }
 
 TEST(ZeloThreadManager, RequestNumbersAreNeverZeroOrNegative) {

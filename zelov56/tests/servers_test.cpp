@@ -183,5 +183,44 @@ TEST(ZeloServerRules, RecordedBlockStatesFollowTheServer) {
   }
 }
 
+// PkvdLiveStart's gate by device type and firmware, by server: -2 when refused; past the gate
+// the frame access itself answers (the node has no camera here, so never 0).
+template <class Control>
+void ExpectLiveGate(const ServerConfig& config) {
+  testing::ZeloTestEnv::Get();
+  testing::ZeloTestEnv::SetDword(config.rmcKey, "Timeout", 300);  // an unanswered start ends soon
+  ComPtr<Control> c = makeObject<Control>();
+  ASSERT_EQ(c->finalConstruct(), S_OK);
+  ASSERT_EQ(c->Connect("none", 1), S_OK);
+  CDrpParameter* store = c->ThreadManager()->GetNode(0);
+  ASSERT_NE(store, nullptr);
+  const bool v6 = &config == &ServerConfig::V6();
+  struct Row {
+    const char* device;
+    const char* version;
+    bool allowedV6, allowedV5;
+  } rows[] = {{"qv8 ", "1.40", false, false}, {"qv8 ", "1.41", false, true},
+              {"qv1f", "2.00", false, true},  {"qv5 ", "9.99", false, false},
+              {"qv8 ", "", false, false},     {"wk3 ", "1.03", true, false},
+              {"wk3 ", "1.02", false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.device) + " " + r.version);
+    store->Update(ZeloFuncParamS(1017, r.device, 0));
+    store->Update(ZeloFuncParamS(1032, r.version, 0));  // as a camera answer stores them
+    int32_t sts = 0;
+    c->PkvdLiveStart(&sts);
+    if (v6 ? r.allowedV6 : r.allowedV5)
+      EXPECT_NE(sts, -2);
+    else
+      EXPECT_EQ(sts, -2);
+  }
+  testing::ZeloTestEnv::DeleteValue(config.rmcKey, "Timeout");
+}
+
+TEST(ZeloServerRules, PkvdLiveStartGateFollowsTheServersModelsAndFirmware) {
+  ExpectLiveGate<CZeloV6Ctrl>(ServerConfig::V6());
+  ExpectLiveGate<CZeloV5Ctrl>(ServerConfig::V5());
+}
+
 }  // namespace
 }  // namespace zelov56
