@@ -118,7 +118,10 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   const std::vector<uint8_t> padding(256, 0);
   using cartridge_fields::BlockFields;
   const auto genp = section(sectionHead(2008, "GENP", "GEN ", "GEN "), *o->CameraBlock(), 1960, BlockFields::CameraVi);
-  const auto play = section(sectionHead(1680, "PLAY", "PLAY", "DCOM"), *o->RecordingBlock(), 1632, BlockFields::PlayVi);
+  auto play = section(sectionHead(1680, "PLAY", "PLAY", "DCOM"), *o->RecordingBlock(), 1632, BlockFields::PlayVi);
+  // vizr recording blocks hold one more big-endian field than vi ones; it goes back as stored
+  // too, so that the file carries the block unchanged.
+  if (dynamic_cast<const Zr2Object*>(o)) cartridge_fields::FlipSpans({{48 + 1446, 48 + 1446, 2}}, 2, play.data(), play.size());
   const auto fszp = section(sectionHead(848, "FSZP", "FSZ ", "FSZ "), *o->ImageBlock(), 800, BlockFields::ImageVi);
 
   const int64_t refPosition = dm->BlockPosition(i, *o, 3);
@@ -155,7 +158,7 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   long code = 0;
   try {
     int64_t at = kHeader;
-    for (const std::vector<uint8_t>* s : {&genp, &play, &fszp, static_cast<const std::vector<uint8_t>*>(&fpnp)}) {
+    for (const std::vector<uint8_t>* s : {&genp, static_cast<const std::vector<uint8_t>*>(&play), &fszp, static_cast<const std::vector<uint8_t>*>(&fpnp)}) {
       writer.SeekFile(at, ulvo::kFromBegin);
       const char* tag = s == &genp ? "GENP" : s == &play ? "PLAY" : s == &fszp ? "FSZP" : "FPNP";
       const size_t written = writer.WriteSection(tag, s->data(), padding.data(), true);

@@ -17,6 +17,7 @@
 #include "cif2pkvd/convert/ConvProgressDlg.h"
 #include "cif2pkvd/convert/SceneConverter.h"
 #include "cif2pkvd/convert/Texts.h"
+#include "common/CartridgeFields.h"
 #include "jd_pkvd_fc/pkvd/FourCC.h"
 #include "jd_pkvd_fc/pkvd/IPKVD.h"
 
@@ -101,6 +102,44 @@ TEST_F(Converting, WorkedExampleReadsBack) {
   const std::string sampleFolder = samples ? samples : "test-output/cif2pkvd";
   std::filesystem::create_directories(sampleFolder);
   std::filesystem::copy_file(out, sampleFolder + "/scene.pkv", std::filesystem::copy_options::overwrite_existing);
+}
+
+// GENP, PLAY and FSZP carry the camera, recording and image blocks exactly as the cartridge
+// stores them (years aside, which the reader keeps modulo 100), for vi and for vizr, whose
+// recording block has one more big-endian field.
+TEST_F(Converting, BlocksAreWrittenAsStored) {
+  fx::ViSpec spec = example();
+  spec.zrShutter = 0x1234;
+  spec.cameraValue = -2;
+  load({{"vi  ", fx::ViScene(spec)}, {"vizr", fx::ViScene(spec)}});
+  DataMagazine& dm = *reader.Magazine();
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    CSceneConverter conv(reader);
+    const std::string out = folder / ("blocks" + std::to_string(i) + ".pkv");
+    ASSERT_EQ(conv.Convert(i, reader.ImagePath(), out), 1);
+    jd_pkvd_fc::IPKVD pkvd(out, true);
+    ASSERT_EQ(pkvd.ReadHeader(), 256u);
+    const struct {
+      const char* tag;
+      int order;
+      size_t bytes;
+      cartridge_fields::BlockFields years;
+    } blocks[] = {{"GENP", 1, 1960, cartridge_fields::BlockFields::CameraVi},
+                  {"PLAY", 2, 1632, cartridge_fields::BlockFields::PlayVi},
+                  {"FSZP", 4, 800, cartridge_fields::BlockFields::ImageVi}};
+    for (const auto& b : blocks) {
+      SCOPED_TRACE(b.tag);
+      Block stored;
+      ASSERT_EQ(dm.ReadRaw(dm.BlockPosition(i, *dm.GetScene(i), b.order), int64_t(b.bytes), stored), 0);
+      cartridge_fields::ReduceYears(b.years, stored.data(), stored.size());
+      std::vector<uint8_t> data;
+      uint32_t version = 0;
+      pkvd.ReadSection(jd_pkvd_fc::FccFromBytes(reinterpret_cast<const uint8_t*>(b.tag)), data, version, true);
+      ASSERT_EQ(data.size(), 48 + b.bytes);
+      for (size_t k = 0; k < b.bytes; ++k) ASSERT_EQ(data[48 + k], stored[k]) << k;
+    }
+  }
 }
 
 TEST_F(Converting, LayoutOfTheExampleAndAnEmptyRange) {
