@@ -948,9 +948,10 @@ void CZeloCtrl<S>::OnFcPtrate(void* image) {
 
 template <class S>
 void CZeloCtrl<S>::OnAuxTunnel(int32_t code, const std::string& text) {
+  if (!m_config.auxTunnelEvent) return;  // a server without the event: nothing, not even a trace
   std::lock_guard guard(Lock);
   Trace("EV_TNL(%d, %s)\n", code, text.c_str());
-  if (m_config.auxTunnelEvent) m_events.fire(DISPID_EvAuxTunnel, {Variant(text)});
+  m_events.fire(DISPID_EvAuxTunnel, {Variant(text)});
 }
 
 template <class S>

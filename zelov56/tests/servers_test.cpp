@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "platform/com/activation.h"
+#include "platform/com/connection_point.h"
 #include "platform/com/dispatch_driver.h"
+#include "platform/com/event_sink.h"
 #include "platform/com/server_module.h"
+#include "platform/gdi/Dib.h"
 #include "platform/registry/registry.h"
 #include "zelov56/IF2TT/BlockInfo.h"
 #include "zelov56/ZeloV5Ids.h"
@@ -220,6 +223,113 @@ void ExpectLiveGate(const ServerConfig& config) {
 TEST(ZeloServerRules, PkvdLiveStartGateFollowsTheServersModelsAndFirmware) {
   ExpectLiveGate<CZeloV6Ctrl>(ServerConfig::V6());
   ExpectLiveGate<CZeloV5Ctrl>(ServerConfig::V5());
+}
+
+// A sink of a few events that writes them, with its own name, into a shared list.
+class NamedSink : public EventSink<NamedSink> {
+ public:
+  NamedSink(const IID& events, std::string name, std::vector<std::string>& out)
+      : EventSink(events), name_(std::move(name)), out_(out) {}
+  static const DispatchTable<NamedSink>& members() {
+    using C = NamedSink;
+    static const auto table = DispatchTable<C>()
+                                  .method(DISPID_EvConnected, "Connected", &C::Connected)
+                                  .method(DISPID_EvModeChanged, "ModeChanged", &C::ModeChanged)
+                                  .method(DISPID_EvParameterChanged, "ParameterChanged", &C::ParameterChanged)
+                                  .method(DISPID_EvFrameChanged, "FrameChanged", &C::FrameChanged)
+                                  .method(DISPID_EvAuxTunnel, "AuxTunnel", &C::AuxTunnel);
+    return table;
+  }
+  HRESULT Connected(int32_t s) { return Add("Connected(" + std::to_string(s) + ")"); }
+  HRESULT ModeChanged(const std::string& t) { return Add("ModeChanged(" + t + ")"); }
+  HRESULT ParameterChanged(int16_t id, const std::string& t) {
+    return Add("ParameterChanged(" + std::to_string(id) + "," + t + ")");
+  }
+  HRESULT FrameChanged(int16_t block, int32_t frame, const std::string& t) {
+    return Add("FrameChanged(" + std::to_string(block) + "," + std::to_string(frame) + "," + t + ")");
+  }
+  HRESULT AuxTunnel(const std::string& t) { return Add("AuxTunnel(" + t + ")"); }
+
+ private:
+  HRESULT Add(const std::string& text) {
+    out_.push_back(name_ + ":" + text);
+    return S_OK;
+  }
+  std::string name_;
+  std::vector<std::string>& out_;
+};
+
+// Events reach every advised sink in advise order; the V5 server has no AuxTunnel event.
+template <class Control>
+std::vector<std::string> FireEvents(const ServerConfig& config) {
+  testing::ZeloTestEnv::Get();
+  ComPtr<Control> c = makeObject<Control>();
+  EXPECT_EQ(c->finalConstruct(), S_OK);
+  std::vector<std::string> out;
+  ComPtr<NamedSink> a = makeObject<NamedSink>(config.eventsIid, "A", out);
+  ComPtr<NamedSink> b = makeObject<NamedSink>(config.eventsIid, "B", out);
+  uint32_t cookies[2] = {};
+  EXPECT_EQ(advise(c->asUnknown(), config.eventsIid, a->asUnknown(), &cookies[0]), S_OK);
+  EXPECT_EQ(advise(c->asUnknown(), config.eventsIid, b->asUnknown(), &cookies[1]), S_OK);
+  c->OnConnected(0);
+  c->OnAuxTunnel(4, "tunnel");
+  c->OnParameterChanged(1502, "VIEW");
+  c->OnParameterChanged(1802, "5");
+  c->OnFrameChanged(2, 77);
+  unadvise(c->asUnknown(), config.eventsIid, cookies[0]);
+  unadvise(c->asUnknown(), config.eventsIid, cookies[1]);
+  return out;
+}
+
+TEST(ZeloServerRules, EventsReachEverySinkInAdviseOrder) {
+  const std::vector<std::string> shared = {
+      "A:Connected(0)",          "B:Connected(0)",          "A:ModeChanged(VIEW)",
+      "B:ModeChanged(VIEW)",     "A:ParameterChanged(1802,5)", "B:ParameterChanged(1802,5)",
+      "A:FrameChanged(2,77,0 0)", "B:FrameChanged(2,77,0 0)"};
+  std::vector<std::string> v6 = shared;
+  v6.insert(v6.begin() + 2, {"A:AuxTunnel(tunnel)", "B:AuxTunnel(tunnel)"});
+  EXPECT_EQ(FireEvents<CZeloV6Ctrl>(ServerConfig::V6()), v6);
+  EXPECT_EQ(FireEvents<CZeloV5Ctrl>(ServerConfig::V5()), shared);
+}
+
+// The live image buffer holds the server's largest live image; a larger one is not kept (the
+// one before stays), whatever the header claims.
+template <class Control>
+void ExpectLiveBuffer(const ServerConfig& config) {
+  testing::ZeloTestEnv::Get();
+  ComPtr<Control> c = makeObject<Control>();
+  ASSERT_EQ(c->finalConstruct(), S_OK);
+  ASSERT_EQ(c->Connect("none", 1), S_OK);
+  struct Row {
+    const char* what;
+    int32_t width, height;
+    bool kept;
+  } rows[] = {{"768 x 576 fits both", 768, 576, true},
+              {"one row more than 768 x 576", 768, 577, config.liveImageBytes > 1327144},
+              {"2560 x 1920", 2560, 1920, config.liveImageBytes >= 14745640},
+              {"one row more than 2560 x 1920", 2560, 1921, false}};
+  int32_t expected = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const size_t pixels = size_t(r.width) * r.height * 3;
+    std::vector<uint8_t> dib(40 + pixels, 0x11);
+    platform::gdi::BITMAPINFOHEADER h{};
+    h.biWidth = r.width;
+    h.biHeight = r.height;
+    h.biBitCount = 24;
+    h.biSizeImage = static_cast<uint32_t>(pixels);
+    platform::gdi::encodeInfoHeader(h, dib.data());
+    c->OnLiveRedraw("1,0", dib.data());
+    if (r.kept) expected = static_cast<int32_t>(40 + pixels);
+    int32_t size = -1;
+    EXPECT_EQ(c->GetLiveSize(&size), S_OK);
+    EXPECT_EQ(size, expected);
+  }
+}
+
+TEST(ZeloServerRules, LiveImagesLargerThanTheServersBufferAreNotKept) {
+  ExpectLiveBuffer<CZeloV6Ctrl>(ServerConfig::V6());
+  ExpectLiveBuffer<CZeloV5Ctrl>(ServerConfig::V5());
 }
 
 }  // namespace
