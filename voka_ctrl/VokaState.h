@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <source_location>
 #include <vector>
 
 #include "ulvolib/Utility/CxState.h"
@@ -41,9 +40,11 @@ class CVokaState : public ulvo::CxState {
   CV4CamData& Data() { return hndl_.Data(); }
   CV4Remote2& Remote() { return hndl_.Data().Remote(); }
   CVokaOwner& Owner() { return hndl_.Owner(); }
-  // VokaRemoteError with operation `op` when a camera command failed.
-  static void Check(int result, int op, std::source_location at = std::source_location::current());
-  [[noreturn]] void ModeError(int32_t id, std::source_location at = std::source_location::current()) const;
+  // VokaRemoteError with operation `op` when a camera command failed. The file and line are the
+  // caller's (default arguments taken where the call is written; Debian's clang has no
+  // std::source_location).
+  static void Check(int result, int op, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+  [[noreturn]] void ModeError(int32_t id, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
   // The base entry alone (ModeChanged), for states that fire it again after a failure.
   void BaseEnter(void* data) { CVokaState::OnEnter(data); }
 

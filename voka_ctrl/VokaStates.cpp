@@ -53,14 +53,14 @@ bool CVokaState::Accepts(int32_t id) const {
 
 int CVokaState::SetParameter(CVokaParam*) { return 0; }
 
-void CVokaState::Check(int result, int op, std::source_location at) {
-  if (result != 0) throw VokaRemoteError(at.file_name(), static_cast<int>(at.line()), op, result, kRemoteErrorText);
+void CVokaState::Check(int result, int op, const char* file, int line) {
+  if (result != 0) throw VokaRemoteError(file, line, op, result, kRemoteErrorText);
 }
 
-void CVokaState::ModeError(int32_t id, std::source_location at) const {
+void CVokaState::ModeError(int32_t id, const char* file, int line) const {
   char tail[32];
   std::snprintf(tail, sizeof tail, " cmd Id[%d]", id);
-  throw VokaModeError(at.file_name(), static_cast<int>(at.line()), id, errno,
+  throw VokaModeError(file, line, id, errno,
                       std::string("VokaIF mode error. state =") + name + tail);
 }
 
