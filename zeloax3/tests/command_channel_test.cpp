@@ -224,6 +224,39 @@ TEST_F(ChannelFixture, SetsFollowTheHeldRuleAndBusyRefusals) {
   EXPECT_EQ(static_cast<ZeloFuncParam*>(busy.back().data)->status, kStatusBusy);
 }
 
+TEST_F(ChannelFixture, BurstSetsAndInquiriesGoOncePerBlock) {
+  // With the burst trigger (3024 = 4) a play-range set and a segment inquiry go once per block
+  // (3040), in the set form, with the block as index; nothing is reserved or answered to the
+  // API, and each line counts as outstanding.
+  node.catalogue.Update(ZeloFuncParamW(3024, 4, 0, -1));
+  struct Case {
+    std::int32_t message, id, selfId;
+    std::int16_t blocks;
+  };
+  const Case cases[] = {{1033, 3037, 1037, 3}, {1035, 3039, 1039, 3}, {1033, 3037, 1037, 0}};
+  std::int32_t outstanding = 0;
+  for (const Case& c : cases) {
+    node.catalogue.Update(ZeloFuncParamW(3040, c.blocks, 0, -1));
+    const ZeloFuncParam value = c.id == 3037 ? ZeloFuncParam(ZeloFuncParamRange(c.id, 10, 20, kStatusNew, -1))
+                                             : ZeloFuncParam(ZeloFuncParamN(c.id, kStatusNew, -1));
+    CMsgObject m = Message(c.message, Take(value, c.message == 1033 ? kStatusSet : kStatusInquiry));
+    if (c.message == 1033) rmc.SendSetCommand(&m);
+    if (c.message == 1035) rmc.SendInqCommand(&m);
+    const std::vector<CMsgObject> lines = Drain("DATAP");
+    ASSERT_EQ(Count(lines, 1050), c.blocks) << c.id;
+    for (std::int16_t k = 0; k < c.blocks; ++k) {
+      const std::string& text = static_cast<CIfRmcDatap*>(lines[k].data)->text;
+      EXPECT_NE(text.find(" 'S' "), std::string::npos) << text;
+      if (c.id == 3037) EXPECT_NE(text.find(" " + std::to_string(k) + " 10 20\n"), std::string::npos) << text;
+    }
+    outstanding += c.blocks;
+    EXPECT_EQ(rmc.CommandsOutstanding(), outstanding) << c.id;
+    EXPECT_EQ(Drain("API").size(), 0u) << c.id;
+    EXPECT_EQ(Count(Drain("RMC"), c.selfId), 1) << c.id;
+    EXPECT_EQ(rmc.Reservations().Find(value), nullptr) << c.id;
+  }
+}
+
 TEST_F(ChannelFixture, UnsendableRequestsAndAMissingNodeQueue) {
   struct Case {
     std::int32_t message, status, apiId, selfId;
