@@ -141,8 +141,7 @@ void CSceneSelectDlg::selectionChanged() {
   const int i = m_list->GetFocusedItem();
   if (i >= 0) {
     if (m_reader->SelectScene(i)) {
-      m_picture = m_reader->GetFrame(i, 0);
-      if (m_picture) m_preview->update();
+      if (m_reader->GetFrame(i, 0)) m_preview->update();
       else showMessage(text(105));
       m_ok->setEnabled(true);
     } else {
@@ -157,7 +156,9 @@ bool CSceneSelectDlg::eventFilter(QObject* watched, QEvent* event) {
     QPainter painter(m_preview);
     painter.fillRect(m_preview->rect(), Qt::black);
     painter.end();
-    if (m_picture) SceneReader::DrawFrame(m_preview, m_picture);
+    // The reader's picture, not a kept pointer: a new selection releases the decoder that
+    // owned the previous one.
+    if (const RGBObject* picture = m_reader ? m_reader->LastPicture() : nullptr) SceneReader::DrawFrame(m_preview, picture);
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -60,7 +60,6 @@ class CSceneSelectDlg : public QDialog {
   QLabel* m_message;
   QPushButton* m_ok;
   QPushButton* m_cancel;
-  const RGBObject* m_picture = nullptr;
 };
 
 }  // namespace cif2pkvd

@@ -69,6 +69,8 @@ class SceneReader {
   DataMagazine* Magazine() const { return m_magazine.get(); }
   int SelectedScene() const { return m_selected; }
   int32_t FrameNumber() const { return m_frame; }
+  // The picture of the last fetch; null once the selection that made it is released.
+  const RGBObject* LastPicture() const { return m_picture; }
   const std::string& ImagePath() const { return m_imagePath; }
   const std::string& VersionPath() const { return m_versionPath; }
 

@@ -201,6 +201,45 @@ TEST_F(ImportServer, SceneDialogAnsweredByScript) {
             FormatText(115, folder / "nothing.dat"));
 }
 
+// A scene that cannot be prepared after one that was previewed: the earlier picture went with
+// its decoder, so the preview draws nothing rather than the freed picture.
+TEST_F(ImportServer, PreviewAfterAFailedSelection) {
+  fx::ViSpec vi;
+  vi.x1 = 16;
+  vi.y1 = 64;
+  vi.refRowBytes = 64;
+  vi.fill = [](int32_t, size_t j) { return uint8_t(200 + j % 50); };
+  const std::string cartridge =
+      fx::WriteCartridge(folder.path(), {{"vi  ", fx::ViScene(vi)}, {"Sync", fx::ViScene(vi)}});
+  std::vector<std::string> messages;
+  bool black = false, previewed = false;
+  Script script({[&](QWidget* w) {
+                   if (w->objectName() != "CSceneSelectDlg") return false;
+                   const QImage before = w->findChild<QWidget*>("237")->grab().toImage();
+                   previewed = before.pixelColor(before.width() / 2, before.height() / 2) != QColor(Qt::black);
+                   auto* list = w->findChild<QTableWidget*>("201");
+                   QTimer::singleShot(0, list, [list] {
+                     list->setCurrentCell(1, 0);
+                     list->selectRow(1);
+                   });
+                   return true;
+                 },
+                 message(messages),
+                 [&](QWidget* w) {
+                   if (w->objectName() != "CSceneSelectDlg") return false;
+                   const QImage after = w->findChild<QWidget*>("237")->grab().toImage();
+                   black = true;
+                   for (int y = 0; y < after.height(); ++y)
+                     for (int x = 0; x < after.width(); ++x) black = black && after.pixelColor(x, y) == QColor(Qt::black);
+                   QMetaObject::invokeMethod(w->findChild<QPushButton*>("2"), "click", Qt::QueuedConnection);
+                   return true;
+                 }});
+  EXPECT_EQ(driver.SceneSelectDlg(cartridge, "", ""), 0);
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(messages, std::vector<std::string>{LoadText(105)});
+  EXPECT_TRUE(black);
+}
+
 TEST_F(ImportServer, Conversions) {
   const std::string out = folder / "scene.pkv";
   // A fresh object converts scene 0.
