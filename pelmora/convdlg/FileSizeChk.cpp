@@ -6,6 +6,7 @@
 
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/shell/DiskCheck.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 namespace {
@@ -125,7 +126,10 @@ bool CheckFreeSpace(const SizeMap& folders, std::string& message, std::vector<st
     if (*free < static_cast<uint64_t>(bytes)) {
       const std::string need = FormatMegabytes(static_cast<uint64_t>(bytes));
       const std::string have = FormatMegabytes(*free);
-      lines.push_back(ConvDlgFormat(673, need.c_str(), have.c_str(), folder.c_str()));
+      // The English text names the free space first, the Japanese one the size needed.
+      const bool needFirst = CurrentLanguage() == kLangJapanese;
+      lines.push_back(ConvDlgFormat(673, needFirst ? need.c_str() : have.c_str(),
+                                    needFirst ? have.c_str() : need.c_str(), folder.c_str()));
       failing.push_back(folder);
     }
   }

@@ -3,6 +3,8 @@
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/FileSizeChk.h"
 #include "pelmora/convdlg/tests/TestKit.h"
+#include "pelmora/conversion/ConversionTexts.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora::testing {
 namespace {
@@ -113,13 +115,54 @@ TEST(SizeCheck, LimitsAndMessages) {
   failing.clear();
   EXPECT_TRUE(CheckFreeSpace({{"/half/", 1572864}}, message, failing));  // equal passes
   EXPECT_FALSE(CheckFreeSpace({{"/full/", 2097152}, {"/half/", 2097152}}, message, failing));
-  EXPECT_EQ(message, "Disk Full\nSpace : 2.0 MB. Download Size : 1.0 MB. Folder : /full/\n"
-                     "Space : 2.0 MB. Download Size : 1.5 MB. Folder : /half/\n");
+  // Each number under its own label: "Space" the free space, "Download Size" the need.
+  EXPECT_EQ(message, "Disk Full\nSpace : 1.0 MB. Download Size : 2.0 MB. Folder : /full/\n"
+                     "Space : 1.5 MB. Download Size : 2.0 MB. Folder : /half/\n");
   volumes.defaultFree.reset();
   failing.clear();
   EXPECT_FALSE(CheckFreeSpace({{"/gone/", 1}, {"/half/", 1}}, message, failing));
   EXPECT_EQ(message, ConvDlgText(669) + "\n/gone/");
   EXPECT_EQ(FormatMegabytes(1572864), "1.5 MB");
+}
+
+// The program's string table in both languages; the Japanese text names the size needed first.
+TEST(SizeCheck, MessagesInBothLanguages) {
+  FakeVolumes volumes;
+  volumes.fileSystems = {{"/fat32/", "FAT32"}};
+  volumes.free = {{"/full/", 1048576}};
+  SetConversionTextSource([](int id) { return LoadString(id); });
+  struct Case {
+    LangId language;
+    std::string space, limit, avi;
+  };
+  const Case cases[] = {
+      {kLangEnglish, "Disk Full\nSpace : 1.0 MB. Download Size : 2.0 MB. Folder : /full/\n",
+       "The file system limit was exceeded.\nThe largest possible file for a FAT32 volume is 4GB.\n"
+       "\t/fat32/a\t4.295 GB\n\nSet up the save range small or save the file(s) to NTFS volume",
+       "\nAVI file that exceeds 2GB cannot be preserved with AVI 1.0. \nAVI file that exceeds 2GB can be "
+       "preserved by specifying AVI 2.0. \n\t/a.avi\t2.147 GB\n"},
+      {kLangJapanese,
+       "ディスクがいっぱいです\nダウンロードサイズ : 2.0 MB。空き容量 : 1.0 MB。フォルダ : /full/\n",
+       "ファイルシステムの制限を超えました。\nFAT32ボリュームで作成できるファイルの最大サイズは4GBです。\n"
+       "\t/fat32/a\t4.295 GB\n\n保存範囲を小さくするか、NTFSボリュームに保存してください。",
+       "\n2GBを超えるAVIファイルはAVI 1.0では保存できません。\n2GBを超えるAVIファイルはAVI 2.0を指定すると保存できます。"
+       "\n\t/a.avi\t2.147 GB\n"},
+  };
+  for (const Case& c : cases) {
+    SetCurrentLanguage(c.language);
+    std::string message;
+    std::vector<std::string> failing;
+    EXPECT_FALSE(CheckFreeSpace({{"/full/", 2097152}}, message, failing));
+    EXPECT_EQ(message, c.space) << c.language;
+    message.clear();
+    EXPECT_FALSE(CheckFileSystemLimit({{"/fat32/a", 4294967295LL}}, message, failing));
+    EXPECT_EQ(message, c.limit) << c.language;
+    message.clear();
+    EXPECT_FALSE(CheckAviSizeLimit({{"/a.avi", 2147483647LL}}, message, failing));
+    EXPECT_EQ(message, c.avi) << c.language;
+  }
+  SetCurrentLanguage(kLangEnglish);
+  SetConversionTextSource(nullptr);
 }
 
 TEST(SizeCheck, FlagsOfTheTwoForms) {
