@@ -178,7 +178,7 @@ int64_t CFileSizeChk::GetFrameSize(int divisor, int type, int32_t width, int32_t
     d = 1;
   else if (d == -1)
     d = divisor;
-  if (d == 0) return 0;
+  if (d <= 0) d = 1;  // no ratio (or a nonsensical one) estimates the frame uncompressed
   // In 32 bits, as the estimate has always been made; a product beyond 32 bits saturates.
   const int64_t bytes = static_cast<int64_t>(row.bytesPerPixel) * width * height;
   const int64_t clamped = std::min<int64_t>(bytes, INT32_MAX);
@@ -301,7 +301,7 @@ uint64_t CFileSizeChk::GetFitFrames(int divisor, const FileSizeChkParam& param) 
   }
   const uint64_t fixed = static_cast<uint64_t>(std::max<int64_t>(0, info));
   const int64_t each = header + perFrame;
-  if (*free <= fixed || each <= 0) return 0;
+  if (*free <= fixed || perFrame <= 0 || each <= 0) return 0;
   return (*free - fixed) / static_cast<uint64_t>(each);
 }
 

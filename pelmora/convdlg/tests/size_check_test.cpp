@@ -194,6 +194,16 @@ TEST(SizeCheck, FramesThatFit) {
   CConvFileSizeChk check(0, 0);
   EXPECT_EQ(check.GetFitFrames(1, Param(7, 0, "/tmp/x/shot", 1000, 1000)), 9u);  // 1 000 640 bytes a file
   EXPECT_EQ(check.GetFitFrames(1, Param(11, 0, "/tmp/a.avi", 1000, 1000)), (10000000u - 1048576u) / 1000000u);
+  // A ratio of 0 (or below) counts as 1 instead of making every frame 0 bytes.
+  for (int ratio : {0, -3}) {
+    EXPECT_EQ(check.GetFrameSize(ratio, 1, 1000, 1000, "Motion JPEG"), check.GetFrameSize(1, 1, 1000, 1000, "Motion JPEG"))
+        << ratio;
+    EXPECT_EQ(check.GetFitFrames(ratio, Param(1, 0, "/tmp/a.avi", 1000, 1000)),
+              check.GetFitFrames(1, Param(1, 0, "/tmp/a.avi", 1000, 1000)))
+        << ratio;
+  }
+  // A frame of 0 bytes fits nowhere: 0, never a division by it.
+  EXPECT_EQ(check.GetFitFrames(1, Param(7, 0, "/tmp/x/shot", 0, 0)), 0u);
   volumes.defaultFree = 5;
   EXPECT_EQ(check.GetFitFrames(1, Param(7, 0, "/tmp/x/shot", 1000, 1000)), 0u);
 }
