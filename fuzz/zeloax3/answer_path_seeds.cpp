@@ -31,6 +31,8 @@ std::vector<Seed> Seeds() {
       TextSeed("set-and-notice", Block({Reply("'G' 'S' 2 5 \"G_DTIME\" 5 0 \"OK\"\n"),
                                         Reply("'G' 'N' 0 5 \"G_DTIME\" 5 \"2024/01/02 03:04:05\"\n")})),
       TextSeed("error", Block({Reply("'E' 97 \"G_DTIME\" 3 5 5\n")})),
+      TextSeed("error-with-command",
+               Block({Reply("'E' 97 \"G_DTIME\" 0 24 'G' 'I' 12 5 \"G_DTIME\" 5\n")})),
       TextSeed("segments", Block({Reply("'P' 'I' 7 5 \"P_SEGMENT_INFO\" 123 1 \"2024/01/02\" "
                                         "\"03:05:06\" \"000\" 200 299 200 299 \"COMP\"\n"),
                                   Reply("'P' 'I' 8 5 \"P_SEGCNTSTS\" 120 2\n")})),

@@ -101,6 +101,14 @@ std::string Clean(const std::string& name) {
   return out;
 }
 
+// An error reply: the code, the command's name and, after one filler byte, the failed command's
+// line whole (its length, letters, sequence, name and parameters), as the reader takes it.
+std::string ErrorReply(int code, const std::string& name, const std::string& command) {
+  std::string line = command;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return WithLength("'E' " + Number(code) + " \"" + Clean(name) + "\" 0 " + line + "\n");
+}
+
 }  // namespace
 
 TtCamera::TtCamera(std::string deviceType)
@@ -242,17 +250,17 @@ bool TtCamera::SetSpecial(const Command& c, const std::vector<std::string>& args
 
 std::string TtCamera::Answer(const std::string& command, int refusal) {
   const std::vector<std::string> t = Tokens(command);
-  if (t.size() < 7) return WithLength("'E' 99 \"?\" 0 5 0\n");
+  if (t.size() < 7) return WithLength("'E' 99 \"?\" 0 0 5 0\n");
   std::lock_guard guard(lock_);
   const std::string sequence = IsNumber(t[3]) ? t[3] : "0";
   const auto it = commands_.find(t[5]);
-  if (it == commands_.end()) return WithLength("'E' 98 \"" + Clean(t[5]) + "\" " + sequence + " 5 0\n");
+  if (it == commands_.end()) return ErrorReply(98, t[5], command);
   Command& c = it->second;
   const char type = t[2].empty() ? ' ' : t[2][0];
   if (refusal == kTtErrorReply)
-    return WithLength("'E' 97 \"" + c.name + "\" " + sequence + " 5 " + Number(c.code) + "\n");
+    return ErrorReply(97, c.name, command);
   if (type != 'S' && type != 'X' && type != 'I')
-    return WithLength("'E' 96 \"" + c.name + "\" " + sequence + " 5 " + Number(c.code) + "\n");
+    return ErrorReply(96, c.name, command);
   if (refusal == kTtErrResult) return Reply(c, type, sequence, {"\"@ERR\"", "3", "\"refused\""});
   const std::vector<std::string> args(t.begin() + 7, t.end());
   if (type == 'I') {

@@ -178,6 +178,14 @@ TEST_F(CameraChannels, InquiryAllSetsInquiriesRefusalsAndNotices) {
   EXPECT_EQ(answer.status, kStatusNotSupported);
   EXPECT_TRUE(rig->WaitError(405, 2s));
   ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+  // The same for an inquiry: the failed command read from the error reply is an inquiry (406)
+  // of the request's own sequence number.
+  rig->camera->faults.ttRefusal = v3cam::kTtErrorReply;
+  answer = Ask("INQ", ZeloFuncParamN(1008, kStatusNew, -1), 1039);
+  rig->camera->faults.ttRefusal = v3cam::kTtAnswer;
+  EXPECT_EQ(answer.status, kStatusNotSupported);
+  EXPECT_TRUE(rig->WaitError(406, 2s));
+  ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
 
   // A notice reaches the API as 1040.
   rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kAnswer);
