@@ -81,7 +81,7 @@ FCParam::FCParam(FcSourceDocument* document, int mode, const FcJobSettings& sett
   type = FCTypeFromSettings(settings.conversion);
 }
 
-void FCParam::InitFromScene(const SceneParam& scene, const FcJobSettings& settings) {
+void FCParam::InitFromScene(const FcSceneSource& scene, const FcJobSettings& settings) {
   sourceDocument = scene.document;
   SetSourcePath(scene.filePath);
   frameRate = scene.frameRate;

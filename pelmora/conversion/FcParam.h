@@ -41,8 +41,9 @@ class FcSourceDocument {
   virtual int32_t GetSourceValue() const { return 0; }
 };
 
-// A recorded scene of a camera document.
-struct SceneParam {
+// What the job builder reads of a recorded scene of a camera document (the download plan's
+// scene fills it).
+struct FcSceneSource {
   FcSourceDocument* document = nullptr;
   std::string filePath;
   int frameRate = 0;
@@ -71,7 +72,7 @@ class FCParam {
   FCParam& operator=(const FCParam&) = default;
   virtual ~FCParam() = default;
 
-  void InitFromScene(const SceneParam& scene, const FcJobSettings& settings);
+  void InitFromScene(const FcSceneSource& scene, const FcJobSettings& settings);
   void SetSpanFromDocument(const FcSourceDocument& document, bool withRange);
 
   void SetFirstFrame(int32_t frame);

@@ -91,7 +91,7 @@ TEST(FcParam, SpansFromBlocksAndScenes) {
   job.requestedEnd = 0.01;
   EXPECT_EQ(job.CountFramesToConvert(), 16 + 16);  // -5..10 in each block
 
-  SceneParam scene;
+  FcSceneSource scene;
   scene.document = &doc;
   scene.filePath = "/data/scene.pkv";
   scene.frameRate = 100;
