@@ -250,6 +250,24 @@ TEST_F(CameraChannels, ASecondInquiryAllGoesOutInBatchesUnderTheQueueingMaximum)
   EXPECT_EQ(rmc->QueueingMax(), 2);
 }
 
+TEST_F(CameraChannels, ASecondInquiryAllReportsTheItemsThatFailedAndNamesTheLast) {
+  Connect();
+  rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kSilent);
+  const int already = CountFromRmc(1057);
+  const ZeloFuncParamL again(4009, 0, kStatusNew, -1);
+  ASSERT_TRUE(rig->node->Request("INQALL", &again));
+  ZeloFuncParam done;
+  ASSERT_TRUE(WaitFromRmc(1057, 10s, &done, already + 1));
+  EXPECT_EQ(done.status, 0);
+  EXPECT_EQ(done.GetLong(), 1008);
+  ulvoException overdue(kRmcSource, 0, 0, 0, ""), failed = overdue;
+  ASSERT_TRUE(rig->WaitError(404, 2s, &overdue));
+  EXPECT_EQ(overdue.message, "ID 1008 is not responding.");
+  ASSERT_TRUE(rig->WaitError(406, 2s, &failed));
+  EXPECT_EQ(failed.message, "[InqAll] command timeout occured Zelo Propaty ID = 1008");
+  EXPECT_TRUE(rig->WaitState("RMC", "Ready"));
+}
+
 TEST_F(CameraChannels, ALostLinkAnswersTheWaitingRequestBeforeDisconnected) {
   Connect();
   rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kSilent);
