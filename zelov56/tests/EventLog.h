@@ -61,7 +61,10 @@ class EventLog {
 // The control's events as a client receives them.
 class ControlEvents : public platform::com::EventSink<ControlEvents> {
  public:
-  explicit ControlEvents(EventLog& log) : EventSink(DIID__IZeloV6CtrlEvents), log_(log) {}
+  // `events`: the event interface of the server the sink is advised on.
+  explicit ControlEvents(EventLog& log,
+                         const platform::com::IID& events = DIID__IZeloV6CtrlEvents)
+      : EventSink(events), log_(log) {}
   static const platform::com::DispatchTable<ControlEvents>& members() {
     using C = ControlEvents;
     static const auto table = platform::com::DispatchTable<C>()

@@ -124,5 +124,47 @@ TEST_F(ZeloConnect, TheCameraClosingTheConnectionDisconnects) {
   EXPECT_FALSE(control->ThreadManager()->connected);
 }
 
+// Each server, with its own registry key and search tags, connects to the stand-in of its family
+// and to no camera of the other family.
+template <class Control>
+void ConnectToFamilies(const ServerConfig& config, v6cam::Family ownFamily) {
+  testing::ZeloTestEnv::Get();
+  const v6cam::Family families[] = {v6cam::Family::V6, v6cam::Family::V5};
+  for (v6cam::Family family : families) {
+    const bool own = family == ownFamily;
+    SCOPED_TRACE(std::string(config.serverName) + (own ? " own family" : " other family"));
+    v6cam::Options options;
+    options.family = family;
+    options.deviceType = family == v6cam::Family::V5 ? "qv5 " : "wk3 ";
+    v6cam::V6Camera camera(options);
+    ASSERT_TRUE(camera.Start()) << camera.Error();
+    testing::ZeloTestEnv::SetDword(config.registryKey, "FindUDPPort", camera.SearchPort());
+    testing::ZeloTestEnv::SetDword(config.registryKey, "FindWait", 200);
+    ComPtr<Control> control = makeObject<Control>();
+    ASSERT_EQ(control->finalConstruct(), S_OK);
+    EventLog log;
+    ComPtr<ControlEvents> sink = makeObject<ControlEvents>(log, config.eventsIid);
+    uint32_t cookie = 0;
+    ASSERT_EQ(advise(control->asUnknown(), config.eventsIid, sink->asUnknown(), &cookie), S_OK);
+    ASSERT_EQ(control->Connect(options.deviceType, 1), S_OK);
+    // Nobody of the other family answers: the search's time-out is the status.
+    EXPECT_GE(log.WaitFor(own ? "Connected(0)" : "Connected(10060)"), 0) << ::testing::PrintToString(log.Events());
+    if (own) {
+      EXPECT_EQ(control->ThreadManager()->connectRecord.nCmdPort, camera.CommandPort());
+      const size_t mark = log.Size();
+      ASSERT_EQ(control->Disconnect(), S_OK);
+      EXPECT_GE(log.WaitFor("Disconnected(0)", mark), 0);
+    } else {
+      EXPECT_EQ(camera.searchRequests.load(), 0);
+    }
+    unadvise(control->asUnknown(), config.eventsIid, cookie);
+  }
+}
+
+TEST(ZeloConnectServers, EachServerConnectsToItsOwnFamily) {
+  ConnectToFamilies<CZeloV6Ctrl>(ServerConfig::V6(), v6cam::Family::V6);
+  ConnectToFamilies<CZeloV5Ctrl>(ServerConfig::V5(), v6cam::Family::V5);
+}
+
 }  // namespace
 }  // namespace zelov56
