@@ -999,6 +999,7 @@ void CRmc::OnInqAllReply(CMsgObject* message) {
   bool batchDue = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> erase;
   for (ZeloFuncParam& value : values) {
+    const std::int32_t previousId = lastParameterId_;  // the value handled before this one
     lastParameterId_ = value.funcId;
     if (reply->cmdType == 3 || reply->category == 'E') {
       if (value.funcId == kTriggerSelect) {
@@ -1022,7 +1023,7 @@ void CRmc::OnInqAllReply(CMsgObject* message) {
       batchDue = true;
     } else {
       if (reply->cmdType == 4 && &value == &values.front() && value.funcId == kSegmentChange &&
-          lastParameterId_ != kModeParameter)
+          previousId != kModeParameter)
         heldNotices_.push_back(kSegmentChange);
       if (value.status == 0 || value.status > 10000) catalogue.Update(value);
       Deliver(node, value, completion, false);
@@ -1054,6 +1055,7 @@ void CRmc::OnPlayAllReply(CMsgObject* message) {
   bool batchDue = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> erase;
   for (ZeloFuncParam& value : values) {
+    const std::int32_t previousId = lastParameterId_;  // the value handled before this one
     lastParameterId_ = value.funcId;
     if (reply->cmdType == 3) {
       if (value.funcId == kTriggerSelect) catalogue.Update(value);
@@ -1075,7 +1077,7 @@ void CRmc::OnPlayAllReply(CMsgObject* message) {
       }
     } else {
       if (reply->cmdType == 4 && &value == &values.front() && value.funcId == kSegmentChange &&
-          lastParameterId_ != kModeParameter)
+          previousId != kModeParameter)
         heldNotices_.push_back(kSegmentChange);
       if (value.status == 0 || value.status > 10000) catalogue.Update(value);
       DeliverReplyValue(node, value, completion, false, erase);
@@ -1126,11 +1128,13 @@ void CRmc::OnSetAllReply(CMsgObject* message) {
       }
   }
   for (ZeloFuncParam& value : values) {
+    const std::int32_t previousId = lastParameterId_;  // the value handled before this one
     lastParameterId_ = value.funcId;
     if (reply->cmdType == 3) {
       Deliver(node, value, kMsgInqDone);
     } else if (reply->cmdType == 4) {
-      if (&value == &values.front() && value.funcId == kSegmentChange) heldNotices_.push_back(kSegmentChange);
+      if (&value == &values.front() && value.funcId == kSegmentChange && previousId != kModeParameter)
+        heldNotices_.push_back(kSegmentChange);
       if (value.status > 10000) catalogue.Update(value);
       DeliverReplyValue(node, value, kNotice, false, erase);
     } else if (reply->category == 'E') {

@@ -70,6 +70,8 @@ class CRmc : public CVeyTTThread {
   std::uint32_t ReceiveRingSize() const { return receiveRingSize_; }
   std::uint32_t Timeout() const { return timeout_; }
   std::uint16_t QueueingMax() const { return queueingMax_; }
+  // Segment-change notices kept for a later play inquiry-all.
+  const std::vector<std::int32_t>& HeldNotices() const { return heldNotices_; }
 
   // ---- shared with the packet channel ----
   CRmcDatapRing& SendRing() { return sendRing_; }

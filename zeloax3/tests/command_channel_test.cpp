@@ -257,6 +257,44 @@ TEST_F(ChannelFixture, BurstSetsAndInquiriesGoOncePerBlock) {
   }
 }
 
+TEST_F(ChannelFixture, SegmentChangeNoticesAreHeldUnlessTheModeCameJustBefore) {
+  // During the passes a segment-change notice is kept for another play inquiry-all, except
+  // right after a mode notice (whose own inquiry-all picks the change up).
+  using Handler = void (CRmc::*)(CMsgObject*);
+  auto notice = [&](Handler handler, const std::string& line) {
+    CIfRmcDatap* item = rmc.ReceiveRing().Acquire();
+    ASSERT_NE(item, nullptr);
+    item->node = 0;
+    item->text = std::to_string(line.size()) + " " + line;
+    CMsgObject m("DATAP", 1043, 0, item);
+    (rmc.*handler)(&m);
+  };
+  const std::string mode = "'L' 'N' 0 5 \"L_MODE\" 24 \"READY\"\n";
+  const std::string change = "'L' 'N' 0 5 \"L_SEGCHG\" 30\n";
+  struct Case {
+    const char* what;
+    Handler handler;
+    bool afterMode;
+    bool held;
+  };
+  const Case cases[] = {
+      {"inquiry-all", &CRmc::OnInqAllReply, false, true},
+      {"inquiry-all after the mode", &CRmc::OnInqAllReply, true, false},
+      {"play inquiry-all", &CRmc::OnPlayAllReply, false, true},
+      {"play inquiry-all after the mode", &CRmc::OnPlayAllReply, true, false},
+      {"set-all", &CRmc::OnSetAllReply, false, true},
+      {"set-all after the mode", &CRmc::OnSetAllReply, true, false},
+  };
+  for (const Case& c : cases) {
+    // Any other notice first, or the mode (the set-all defers a mode notice: it comes earlier).
+    notice(&CRmc::OnPlayAllReply, c.afterMode ? mode : change);
+    const std::size_t before = rmc.HeldNotices().size();
+    notice(c.handler, change);
+    EXPECT_EQ(rmc.HeldNotices().size(), before + (c.held ? 1 : 0)) << c.what;
+  }
+  EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
+}
+
 TEST_F(ChannelFixture, UnsendableRequestsAndAMissingNodeQueue) {
   struct Case {
     std::int32_t message, status, apiId, selfId;
