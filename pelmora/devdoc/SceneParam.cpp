@@ -1,0 +1,244 @@
+// One scene of a download plan.
+
+#include "pelmora/devdoc/SceneParam.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/FrameTime.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/DownloadNames.h"
+#include "pelmora/shell/StateTexts.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+namespace {
+
+// The last component of a path ('/' separated).
+std::string LastComponent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Widen(TimeRange& range, const TimeRange& more) {
+  range.start = std::min(range.start, more.start);
+  range.end = std::max(range.end, more.end);
+}
+
+}  // namespace
+
+void InitSaveStateTexts() { FillSaveStateTexts(); }
+
+void SceneParam::SetFileName(const std::string& name) {
+  fileName = name;
+  filePath = JoinPath(targetFolder, name);
+}
+
+void SceneParam::SetSaveFolder(const std::string& path) {
+  targetFolder = path;
+  if (targetFolder.size() > 1 && targetFolder.back() == '/') targetFolder.pop_back();
+  folderName = LastComponent(targetFolder);
+}
+
+void SceneParam::SetConvType(const FCTypeParam& type) {
+  convType = type;
+  if (!canConvert) convType.type = kTypeRecordedFile;
+}
+
+void SceneParam::SetConvTypeCode(int type) { convType.type = canConvert ? type : kTypeRecordedFile; }
+
+std::string SceneParam::GetFirstImagePath(const std::string& imageExtension) const {
+  if (!IsImageSequenceType(convType.type)) return filePath;
+  return FirstImagePath(filePath, imageExtension);
+}
+
+std::string SceneParam::GetStatusText() const {
+  const std::vector<std::string>& texts = SaveStateTexts();
+  return status >= 0 && status < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(status)] : std::string();
+}
+
+std::string SceneParam::GetProgressText() const {
+  switch (progress) {
+    case 100: return LoadString(633);
+    case 0: return LoadString(552);
+    case -1: return LoadString(273);
+    case -2: return LoadString(274);
+    default: return std::to_string(progress) + " %";
+  }
+}
+
+SceneNameFields SceneParam::NameFields() const {
+  SceneNameFields fields;
+  fields.sceneName = sceneName;
+  fields.cameraNumber = cameraNumber;
+  fields.segment = segment;
+  fields.segmentCount = segmentCount;
+  fields.automatic = automatic != 0;
+  fields.fileName = fileName;
+  fields.targetFolder = targetFolder;
+  return fields;
+}
+
+std::string SceneParam::MakeBaseName(const std::string& prefix) const { return pelmora::MakeBaseName(NameFields(), prefix); }
+
+std::string SceneParam::BaseNameFromFileName(const std::string& prefix) const {
+  return pelmora::BaseNameFromFileName(NameFields(), prefix);
+}
+
+std::string SceneParam::GetBaseName(const std::string& prefix, bool regenerate) const {
+  return pelmora::GetBaseName(NameFields(), prefix, regenerate);
+}
+
+std::string SceneParam::MakeFileName(int type, const std::string& prefix, int64_t sequence, bool regenerate) const {
+  return pelmora::MakeFileName(NameFields(), type, prefix, sequence, regenerate);
+}
+
+void SceneParam::MakeDownloadPath(int type, const std::string& prefix, int64_t sequence, bool regenerate, bool renew) {
+  if (!checked) return;
+  const DownloadTarget target = MakeDownloadTarget(NameFields(), type, prefix, sequence, regenerate, renew);
+  SetConvTypeCode(type);
+  fileName = target.fileName;
+  filePath = target.filePath;
+}
+
+int64_t SceneParam::NextSequenceNumber(int type, const std::string& prefix, bool regenerate) const {
+  return pelmora::NextSequenceNumber(NameFields(), type, prefix, regenerate);
+}
+
+void SceneParam::AssignNextFileName(const std::string& prefix) {
+  MakeDownloadPath(convType.type, prefix, NextSequenceNumber(convType.type, prefix, true), true, true);
+}
+
+int SceneParam::SetNamePrefix(const std::string& prefix) {
+  if (prefix.empty()) return 0;
+  std::string old;
+  fileName = ReplaceNamePrefix(fileName, SafeNameComponent(prefix), old);
+  const size_t slash = filePath.rfind('/');
+  filePath = slash == std::string::npos ? fileName : filePath.substr(0, slash + 1) + fileName;
+  return 1;
+}
+
+int SceneParam::RemoveNamePrefix(const std::string& prefix) {
+  const std::string head = prefix + "_";
+  if (fileName.compare(0, head.size(), head) == 0) {
+    fileName.erase(0, head.size());
+    const size_t slash = filePath.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    if (filePath.compare(nameAt, head.size(), head) == 0) filePath.erase(nameAt, head.size());
+  }
+  return 1;
+}
+
+void SceneParam::ResetSaveRange() {
+  saveRanges.clear();
+  saveFrames = FrameRange{};
+  saveRangeSet = 0;
+  startUnset = 0;
+  endUnset = 0;
+}
+
+bool SceneParam::GetRecordedRange(int index, TimeRange& range) const {
+  if (index < 0 || index >= static_cast<int>(recordedRanges.size())) return false;
+  range = recordedRanges[static_cast<size_t>(index)];
+  return true;
+}
+
+void SceneParam::SetSaveStart(double time, int mark) {
+  saveRange.start = time;
+  startMark = mark;
+  saveRangeSet = 1;
+  if (time == kOpenStartTime && startUnset == 0) startUnset = 1;
+  if (recordRate > 0) saveFrames.start = SecondsToFrame(blocks, recordRate, time);
+}
+
+void SceneParam::SetSaveEnd(double time, int mark) {
+  saveRange.end = time;
+  endMark = mark;
+  saveRangeSet = 1;
+  if (time == kOpenEndTime && endUnset == 0) endUnset = 1;
+  if (recordRate > 0) saveFrames.end = SecondsToFrame(blocks, recordRate, time);
+}
+
+void SceneParam::SetSaveRange(bool timeBased, double start, double end) {
+  TimeRange recorded = recordedRange;
+  if (!timeBased) {
+    recorded.start = recordedRange.start == kOpenStartTime ? kOpenStartTime : recordedFrames.start;
+    recorded.end = recordedRange.end == kOpenEndTime ? kOpenEndTime : recordedFrames.end;
+  }
+  double from = std::max(start, recorded.start);
+  double to = std::min(end, recorded.end);
+  int markStart = 0, markEnd = 0;
+  if (from <= to) {
+    markStart = start < recorded.start ? 1 : 0;
+    markEnd = end > recorded.end ? 1 : 0;
+  } else {
+    from = to = end < recorded.start ? recorded.start : recorded.end;
+  }
+  if (start == kOpenStartTime) {
+    from = kOpenStartTime;
+    markStart = 0;
+  }
+  if (end == kOpenEndTime) {
+    to = kOpenEndTime;
+    markEnd = 0;
+  }
+  if (!timeBased) {
+    if (from != kOpenStartTime) from = FrameToSecondsInList(blocks, recordRate, static_cast<int32_t>(from));
+    if (to != kOpenEndTime) to = FrameToSecondsInList(blocks, recordRate, static_cast<int32_t>(to));
+  }
+  SetSaveStart(from, markStart);
+  SetSaveEnd(to, markEnd);
+}
+
+void SceneParam::AddRecordedRange(const TimeRange& range) {
+  if (recordedRanges.empty()) {
+    recordedRange = range;
+  } else {
+    Widen(recordedRange, range);
+  }
+  recordedRanges.push_back(range);
+}
+
+void SceneParam::AddSaveRange(const TimeRange& range) {
+  if (saveRanges.empty()) {
+    saveRange = range;
+  } else {
+    Widen(saveRange, range);
+  }
+  saveRanges.push_back(range);
+}
+
+void SceneParam::SetRecordedFrames(int32_t start, int32_t end) {
+  if (recordedFrames.start == 0 && recordedFrames.end == -1) {
+    recordedFrames = FrameRange{start, end};
+  } else {
+    recordedFrames.start = std::min(recordedFrames.start, start);
+    recordedFrames.end = std::max(recordedFrames.end, end);
+  }
+}
+
+void SceneParam::SetSaveFrames(int32_t start, int32_t end) {
+  if (saveFrames.start == 0 && saveFrames.end == -1) {
+    saveFrames = FrameRange{start, end};
+  } else {
+    saveFrames.start = std::min(saveFrames.start, start);
+    saveFrames.end = std::max(saveFrames.end, end);
+  }
+}
+
+int64_t SceneParam::CountSaveFrames(int sourceRate, int outputRate) const {
+  const double factor =
+      (outputRate > 0 && outputRate < sourceRate) ? static_cast<double>(outputRate) / sourceRate : 1.0;
+  const int count = blocks.kind == SBILIST::kMultiTrigger ? blocks.GetCount() : std::min(1, blocks.GetCount());
+  int64_t sum = 0;
+  for (int i = 0; i < count; ++i) {
+    int32_t first = 0, last = -1;
+    if (!ClipToBlockFrames(blocks, i, saveFrames.start, saveFrames.end, first, last)) continue;
+    const auto scaledFirst = static_cast<int64_t>(std::trunc(first * factor));
+    const auto scaledLast = static_cast<int64_t>(std::trunc(last * factor));
+    sum += scaledLast - scaledFirst + 1;
+  }
+  return sum;
+}
+
+}  // namespace pelmora

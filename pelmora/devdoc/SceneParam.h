@@ -1,0 +1,131 @@
+#pragma once
+// One scene of a download plan: which recorded scene of a camera is saved, over which range,
+// under which name and in which folder. A value type, copied into and out of the plan.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/BlockList.h"
+#include "pelmora/devdoc/SceneFileNames.h"
+#include "pelmora/settings/FcTypeParam.h"
+
+namespace pelmora {
+
+class CDevCtlDoc;
+
+// A range in seconds.
+struct TimeRange {
+  double start = 0.0;
+  double end = 0.0;
+};
+
+// Save states a scene's status indexes.
+enum SceneSaveState : int { kSceneUnsaved = 0, kSceneSaving = 1, kSceneSaved = 2, kSceneFailed = 3, kSceneCancelled = 4 };
+
+// Fills the program's save-state texts (SaveStateTexts of the shell) from the string table.
+// Called once at start, before any document exists.
+void InitSaveStateTexts();
+
+class SceneParam {
+ public:
+  SceneParam() = default;
+  SceneParam(const SceneParam&) = default;
+  SceneParam& operator=(const SceneParam&) = default;
+  virtual ~SceneParam() = default;
+
+  // --- names and paths ---
+  std::string GetFileName() const { return fileName; }
+  std::string GetFilePath() const { return filePath; }
+  std::string GetFolderName() const { return folderName; }
+  // file name := name; file path := target folder + "/" + name.
+  void SetFileName(const std::string& name);
+  void SetFilePath(const std::string& path) { filePath = path; }
+  // The name only; the path is left as it is.
+  void SetFileNameOnly(const std::string& name) { fileName = name; }
+  // Target folder without one trailing '/'; folder name its last component.
+  void SetSaveFolder(const std::string& path);
+  // The conversion type, forced to the recorded file when the camera cannot convert.
+  void SetConvType(const FCTypeParam& type);
+  void SetConvTypeCode(int type);
+  // The first file written: the path itself for file types, the first image of a sequence.
+  std::string GetFirstImagePath(const std::string& imageExtension) const;
+  std::string GetStatusText() const;
+  std::string GetProgressText() const;
+
+  std::string MakeBaseName(const std::string& prefix) const;
+  std::string BaseNameFromFileName(const std::string& prefix) const;
+  std::string GetBaseName(const std::string& prefix, bool regenerate) const;
+  std::string MakeFileName(int type, const std::string& prefix, int64_t sequence, bool regenerate) const;
+  // Nothing for an unchecked scene; else the type, the name and the path of the download.
+  void MakeDownloadPath(int type, const std::string& prefix, int64_t sequence, bool regenerate, bool renew);
+  int64_t NextSequenceNumber(int type, const std::string& prefix, bool regenerate) const;
+  void AssignNextFileName(const std::string& prefix);
+  // prefix + "_" + the name after its first '_'; 0 and nothing changed for an empty prefix.
+  int SetNamePrefix(const std::string& prefix);
+  // Removes a leading prefix + "_" from the name and the path's name.
+  int RemoveNamePrefix(const std::string& prefix);
+
+  // --- save range ---
+  void ResetSaveRange();
+  bool GetRecordedRange(int index, TimeRange& range) const;
+  void SetSaveStart(double time, int mark);
+  void SetSaveEnd(double time, int mark);
+  // The requested range narrowed to the recorded one (times, or frames as doubles when not
+  // time based); a request beside the recording collapses to its nearer edge.
+  void SetSaveRange(bool timeBased, double start, double end);
+  void ReapplySaveRange(bool timeBased) { SetSaveRange(timeBased, saveRange.start, saveRange.end); }
+  void AddRecordedRange(const TimeRange& range);
+  void AddSaveRange(const TimeRange& range);
+  void SetRecordedFrames(int32_t start, int32_t end);
+  void SetSaveFrames(int32_t start, int32_t end);
+  // Frames the save writes, scaled to a lower output rate, over the blocks it meets.
+  int64_t CountSaveFrames(int sourceRate, int outputRate) const;
+
+  // The parts the file-name rule reads.
+  SceneNameFields NameFields() const;
+
+  CDevCtlDoc* document = nullptr;  // not owned; null after the plan detaches documents
+  std::string documentText;
+  SBILIST blocks;
+  int checked = 1;
+  std::string sceneName;
+  std::string cameraTypeText;
+  int cameraNumber = 0;
+  int segment = 1;
+  int segmentCount = 1;
+  int blockCount = 1;
+  std::string fileName;
+  std::string filePath;
+  int status = kSceneUnsaved;
+  std::string folderName;
+  std::string targetFolder;
+  int recordRate = 0;
+  int frameSizeValue = 0;
+  uint8_t saveRangeSet = 0;
+  int startUnset = 0;
+  int endUnset = 0;
+  int done = 0;
+  int automatic = 0;
+  int progress = 0;
+  int cameraId = -1;
+  std::string spareText;
+  std::vector<TimeRange> recordedRanges;
+  std::vector<TimeRange> saveRanges;
+  TimeRange recordedRange;
+  TimeRange saveRange;
+  FrameRange recordedFrames;
+  FrameRange saveFrames;
+  int startMark = 0;
+  int endMark = 0;
+  int usbSaveState = 1;
+  int usbSaveValue2 = 0;
+  std::string downloadableFramesText = "---";
+  int mediaState = 0;
+  int overwrite = 0;
+  FCTypeParam convType;
+  // Whether the camera converts while downloading; without, every type becomes the recorded file.
+  bool canConvert = true;
+};
+
+}  // namespace pelmora
