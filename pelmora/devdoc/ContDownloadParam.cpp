@@ -1,0 +1,182 @@
+// A download plan.
+
+#include "pelmora/devdoc/ContDownloadParam.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "pelmora/devdoc/DownloadNames.h"
+
+namespace pelmora {
+
+int ContDownloadParam::AddScene(const SceneParam& scene) {
+  scenes.push_back(scene);
+  return GetSceneCount() - 1;
+}
+
+void ContDownloadParam::SetScenes(const std::vector<SceneParam>& list) {
+  scenes.clear();
+  for (const SceneParam& scene : list)
+    if (scene.document) scenes.push_back(scene);
+}
+
+void ContDownloadParam::ClearScenes() {
+  scenes.clear();
+  planActive = 0;
+}
+
+void ContDownloadParam::DetachDocuments() {
+  for (SceneParam& scene : scenes) scene.document = nullptr;
+}
+
+int ContDownloadParam::CountCheckedScenes() const {
+  return static_cast<int>(std::count_if(scenes.begin(), scenes.end(), [](const SceneParam& s) { return s.checked != 0; }));
+}
+
+int ContDownloadParam::CountCheckedScenesAndMark() {
+  const int count = CountCheckedScenes();
+  if (count != 0) planActive = 1;
+  return count;
+}
+
+int ContDownloadParam::CountScenesWithStatus(int status) const {
+  return static_cast<int>(
+      std::count_if(scenes.begin(), scenes.end(), [status](const SceneParam& s) { return s.status == status; }));
+}
+
+bool ContDownloadParam::HasNoSavingScene() const { return CountScenesWithStatus(kSceneSaving) == 0; }
+
+std::string ContDownloadParam::GetFirstCheckedFolder() const {
+  for (const SceneParam& scene : scenes)
+    if (scene.checked) return scene.targetFolder;
+  return {};
+}
+
+void ContDownloadParam::SetCollectiveRange(double start, double end, bool timeBased) {
+  collectiveStart = start;
+  collectiveEnd = end;
+  for (SceneParam& scene : scenes)
+    if (scene.checked) scene.SetSaveRange(timeBased, start, end);
+  collectiveSet = 1;
+}
+
+bool ContDownloadParam::GetCollectiveRange(double& start, double& end) const {
+  if (collectiveSet) {
+    start = collectiveStart;
+    end = collectiveEnd;
+  }
+  return collectiveSet != 0;
+}
+
+bool ContDownloadParam::UpdateCollectiveFromScenes() {
+  bool any = false;
+  for (const SceneParam& scene : scenes) {
+    for (const TimeRange& range : scene.saveRanges) {
+      collectiveStart = any ? std::min(collectiveStart, range.start) : range.start;
+      collectiveEnd = any ? std::max(collectiveEnd, range.end) : range.end;
+      any = true;
+    }
+  }
+  return !scenes.empty();
+}
+
+void ContDownloadParam::SetNamePrefix(const std::string& prefix) {
+  for (SceneParam& scene : scenes) scene.SetNamePrefix(prefix);
+}
+
+int64_t ContDownloadParam::NextSequenceNumber(int type, const std::string& prefix, bool regenerate,
+                                              bool allTypes) const {
+  std::vector<int> types;
+  for (const SceneParam& scene : scenes) {
+    if (!scene.checked) continue;
+    if (allTypes) {
+      for (int t : {5, 1, 4, 2, 3}) types.push_back(t);
+    } else {
+      types.push_back(type);
+    }
+  }
+  if (types.empty()) return -1;
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  int64_t next = 0;
+  for (const SceneParam& scene : scenes)
+    for (int t : types) next = std::max(next, scene.NextSequenceNumber(t, prefix, regenerate));
+  return next;
+}
+
+void ContDownloadParam::AssignFileNames(const std::string& prefix, bool renew) {
+  const int64_t next = NextSequenceNumber(0, prefix, true, true);
+  for (SceneParam& scene : scenes) scene.MakeDownloadPath(scene.convType.type, prefix, next, true, renew);
+}
+
+std::string ContDownloadParam::SetSaveFolder(const std::string& folder, const std::string& name,
+                                             const std::string& extension, bool keepBase) {
+  downloadFolder = folder;
+  const std::string prefix = MakeUniqueFileName(folder, name, extension);
+  for (SceneParam& scene : scenes) PlaceSceneInFolder(scene, folder, prefix, keepBase);
+  std::string trimmed = folder;
+  if (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const size_t slash = trimmed.rfind('/');
+  folderName = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  return prefix;
+}
+
+int ContDownloadParam::FindSceneByFileName(const std::string& name, int from) const {
+  const std::string wanted = NormalizeFileName(name);
+  const int begin = from < 0 ? 0 : from;
+  for (int i = begin; i < GetSceneCount(); ++i) {
+    if (i == from) continue;
+    if (NormalizeFileName(scenes[static_cast<size_t>(i)].fileName) == wanted) return i;
+  }
+  return -1;
+}
+
+void ContDownloadParam::ResolveDuplicateNames() {
+  // Every later scene repeating a name is marked, and marked again while its new name is
+  // still taken, so that three equal names never leave two of them equal.
+  for (int i = 0; i < GetSceneCount(); ++i) {
+    for (int j = FindSceneByFileName(scenes[static_cast<size_t>(i)].fileName, i); j > i;
+         j = FindSceneByFileName(scenes[static_cast<size_t>(i)].fileName, i)) {
+      SceneParam& later = scenes[static_cast<size_t>(j)];
+      std::string name = MakeDuplicateName(later.fileName);
+      const auto taken = [&](const std::string& candidate) {
+        const std::string base = NormalizeFileName(candidate);
+        for (int k = 0; k < GetSceneCount(); ++k)
+          if (k != j && NormalizeFileName(scenes[static_cast<size_t>(k)].fileName) == base) return true;
+        return false;
+      };
+      while (taken(name)) name = MakeDuplicateName(name);
+      later.SetFileName(name);
+    }
+  }
+}
+
+std::string MakeSceneFileName(const SceneParam& scene, const std::string& folder, const std::string& prefix,
+                              bool keepBase, bool renew) {
+  SceneParam copy = scene;
+  copy.SetSaveFolder(folder);
+  const int type = copy.convType.type;
+  const int64_t next = copy.NextSequenceNumber(type, prefix, !keepBase);
+  copy.MakeDownloadPath(type, prefix, next, !keepBase, renew);
+  return copy.fileName;
+}
+
+std::string MakeUniqueSceneFileName(const SceneParam& scene, const std::string& prefix, bool keepBase) {
+  SceneParam copy = scene;
+  if (!prefix.empty()) copy.SetNamePrefix(prefix);
+  std::error_code error;
+  if (!copy.filePath.empty() && std::filesystem::exists(copy.filePath, error))
+    return MakeSceneFileName(scene, scene.targetFolder, prefix, keepBase, true);
+  return copy.fileName;
+}
+
+void PlaceSceneInFolder(SceneParam& scene, const std::string& folder, const std::string& prefix, bool keepBase) {
+  scene.filePath = JoinPath(folder, scene.fileName);
+  scene.SetSaveFolder(folder);
+  const std::string name = MakeUniqueSceneFileName(scene, prefix, keepBase);
+  scene.fileName = name;
+  scene.filePath = JoinPath(folder, name);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,75 @@
+#pragma once
+// A download plan: the scenes of every camera taking part in one download, their shared
+// "-N" number, folder and name prefix, duplicate names marked, and the collective range.
+
+#include <string>
+#include <vector>
+
+#include "pelmora/devdoc/SceneParam.h"
+
+namespace pelmora {
+
+class ContDownloadParam {
+ public:
+  ContDownloadParam(std::string folder, int mode) : downloadFolder(std::move(folder)), mode(mode) {}
+  ContDownloadParam(const ContDownloadParam&) = default;
+  ContDownloadParam& operator=(const ContDownloadParam&) = default;
+  virtual ~ContDownloadParam() = default;
+
+  int GetSceneCount() const { return static_cast<int>(scenes.size()); }
+  SceneParam& GetScene(int index) { return scenes.at(static_cast<size_t>(index)); }
+  const SceneParam& GetScene(int index) const { return scenes.at(static_cast<size_t>(index)); }
+  int AddScene(const SceneParam& scene);
+  // Copies of the scenes that have a document.
+  void SetScenes(const std::vector<SceneParam>& list);
+  void ClearScenes();
+  void DetachDocuments();
+  std::string GetBarText() const { return barText; }
+
+  int CountCheckedScenes() const;
+  // Also marks the plan active when a scene is checked.
+  int CountCheckedScenesAndMark();
+  int CountScenesWithStatus(int status) const;
+  bool HasNoSavingScene() const;
+  std::string GetFirstCheckedFolder() const;
+
+  // Collective range in seconds, applied to every checked scene.
+  void SetCollectiveRange(double start, double end, bool timeBased);
+  bool GetCollectiveRange(double& start, double& end) const;
+  // Collective start and end := the union of the scenes' save ranges; false without scenes.
+  bool UpdateCollectiveFromScenes();
+
+  void SetNamePrefix(const std::string& prefix);
+  // The largest next "-N" number of every scene over the types of the checked scenes (or
+  // all five download types); -1 when no scene is checked.
+  int64_t NextSequenceNumber(int type, const std::string& prefix, bool regenerate, bool allTypes) const;
+  // One "-N" number shared by every checked scene of the download.
+  void AssignFileNames(const std::string& prefix, bool renew);
+  // Places every scene in folder under a numbered name prefix; returns the prefix.
+  std::string SetSaveFolder(const std::string& folder, const std::string& name, const std::string& extension,
+                            bool keepBase);
+  // The first later scene (from 0 for -1) whose normalised name equals that of name; -1.
+  int FindSceneByFileName(const std::string& name, int from) const;
+  // Later scenes that repeat an earlier name get a duplicate mark.
+  void ResolveDuplicateNames();
+
+  double collectiveStart = 0.0;
+  double collectiveEnd = 0.0;
+  std::string downloadFolder;
+  int mode = 1;
+  std::string folderName;
+  int collectiveSet = 0;
+  std::vector<SceneParam> scenes;
+  int planActive = 0;
+  int downloadCount = 1;
+  std::string barText;
+};
+
+// The scene's next file name in folder (numbered unless keepBase).
+std::string MakeSceneFileName(const SceneParam& scene, const std::string& folder, const std::string& prefix,
+                              bool keepBase, bool renew);
+// The scene's name with prefix, renumbered when a file of that name exists.
+std::string MakeUniqueSceneFileName(const SceneParam& scene, const std::string& prefix, bool keepBase);
+void PlaceSceneInFolder(SceneParam& scene, const std::string& folder, const std::string& prefix, bool keepBase);
+
+}  // namespace pelmora

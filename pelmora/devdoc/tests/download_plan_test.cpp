@@ -1,0 +1,128 @@
+// A download plan: one "-N" number for the whole download, duplicate names marked, folder
+// and prefix placement, counts and the collective range.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
+
+namespace pelmora {
+namespace {
+
+SceneParam Scene(const std::string& name, const std::string& folder, int type = 5) {
+  SceneParam scene;
+  scene.sceneName = name;
+  scene.SetSaveFolder(folder);
+  scene.convType.type = type;
+  return scene;
+}
+
+TEST(DownloadPlan, OneNumberForTheWholeDownload) {
+  testing::TempFolder folder;
+  std::ofstream(folder.path() + "CamB-N004.avi") << "x";
+  ContDownloadParam plan(folder.path(), 1);
+  EXPECT_EQ(plan.NextSequenceNumber(5, "", true, true), -1);  // nothing checked
+  plan.AddScene(Scene("CamA", folder.path()));
+  plan.AddScene(Scene("CamB", folder.path(), 1));
+  SceneParam off = Scene("CamC", folder.path());
+  off.checked = 0;
+  plan.AddScene(off);
+  plan.AssignFileNames("", true);
+  EXPECT_EQ(plan.GetScene(0).GetFileName(), "CamA-N005.pkv");
+  EXPECT_EQ(plan.GetScene(1).GetFileName(), "CamB-N005.avi");
+  EXPECT_EQ(plan.GetScene(2).GetFileName(), "");
+}
+
+TEST(DownloadPlan, DuplicateNamesMarked) {
+  ContDownloadParam plan("out", 1);
+  for (const char* name : {"P_CamA.pkv", "P_CamB.pkv", "P_CamA-N003.pkv", "P_CamA.avi"}) {
+    SceneParam scene = Scene("x", "out");
+    scene.SetFileName(name);
+    plan.AddScene(scene);
+  }
+  EXPECT_EQ(plan.FindSceneByFileName("P_CamA-N009-A.pkv", -1), 0);
+  EXPECT_EQ(plan.FindSceneByFileName("P_CamA.pkv", 0), 2);
+  EXPECT_EQ(plan.FindSceneByFileName("p_cama.pkv", -1), -1);  // compared with case
+  plan.ResolveDuplicateNames();
+  EXPECT_EQ(plan.GetScene(0).GetFileName(), "P_CamA.pkv");
+  EXPECT_EQ(plan.GetScene(1).GetFileName(), "P_CamB.pkv");
+  EXPECT_EQ(plan.GetScene(2).GetFileName(), "P_(Dup)CamA-N003.pkv");
+  EXPECT_EQ(plan.GetScene(2).GetFilePath(), "out/P_(Dup)CamA-N003.pkv");
+  EXPECT_EQ(plan.GetScene(3).GetFileName(), "P_(Dup2)CamA.avi");
+
+  // Three equal names end as three different ones.
+  ContDownloadParam three("out", 1);
+  for (int i = 0; i < 3; ++i) {
+    SceneParam scene = Scene("x", "out");
+    scene.SetFileName("CamA.pkv");
+    three.AddScene(scene);
+  }
+  three.ResolveDuplicateNames();
+  EXPECT_EQ(three.GetScene(0).GetFileName(), "CamA.pkv");
+  EXPECT_EQ(three.GetScene(1).GetFileName(), "(Dup)CamA.pkv");
+  EXPECT_EQ(three.GetScene(2).GetFileName(), "(Dup2)CamA.pkv");
+}
+
+TEST(DownloadPlan, SaveFolderWithNumberedPrefix) {
+  testing::TempFolder folder;
+  std::ofstream(folder.path() + "Take.pkv") << "x";
+  ContDownloadParam plan("elsewhere", 1);
+  SceneParam scene = Scene("CamA", "elsewhere");
+  scene.SetFileName("CamA.pkv");
+  plan.AddScene(scene);
+  EXPECT_EQ(plan.SetSaveFolder(folder.path(), "Take", "pkv", true), "Take001");
+  EXPECT_EQ(plan.GetScene(0).GetFileName(), "Take001_CamA.pkv");
+  EXPECT_EQ(plan.GetScene(0).GetFilePath(), folder.path() + "Take001_CamA.pkv");
+  EXPECT_FALSE(plan.folderName.empty());
+  EXPECT_EQ(plan.SetSaveFolder(folder.path(), "", "pkv", true), "");
+}
+
+TEST(DownloadPlan, CountsAndStates) {
+  ContDownloadParam plan("out", 1);
+  EXPECT_FALSE(plan.UpdateCollectiveFromScenes());
+  EXPECT_EQ(plan.CountCheckedScenesAndMark(), 0);
+  EXPECT_EQ(plan.planActive, 0);
+  SceneParam saving = Scene("A", "out/a");
+  saving.status = kSceneSaving;
+  SceneParam off = Scene("B", "out/b");
+  off.checked = 0;
+  plan.AddScene(off);
+  plan.AddScene(saving);
+  EXPECT_EQ(plan.CountCheckedScenesAndMark(), 1);
+  EXPECT_EQ(plan.planActive, 1);
+  EXPECT_FALSE(plan.HasNoSavingScene());
+  EXPECT_EQ(plan.CountScenesWithStatus(kSceneUnsaved), 1);
+  EXPECT_EQ(plan.GetFirstCheckedFolder(), "out/a");
+  plan.ClearScenes();
+  EXPECT_EQ(plan.planActive, 0);
+  EXPECT_TRUE(plan.HasNoSavingScene());
+}
+
+TEST(DownloadPlan, CollectiveRange) {
+  ContDownloadParam plan("out", 1);
+  double start = 0, end = 0;
+  EXPECT_FALSE(plan.GetCollectiveRange(start, end));
+  SceneParam scene = Scene("A", "out");
+  scene.AddRecordedRange({0.0, 10.0});
+  SceneParam off = scene;
+  off.checked = 0;
+  plan.AddScene(scene);
+  plan.AddScene(off);
+  plan.SetCollectiveRange(2.0, 20.0, true);
+  ASSERT_TRUE(plan.GetCollectiveRange(start, end));
+  EXPECT_DOUBLE_EQ(start, 2.0);
+  EXPECT_DOUBLE_EQ(plan.GetScene(0).saveRange.end, 10.0);
+  EXPECT_EQ(plan.GetScene(0).endMark, 1);
+  EXPECT_EQ(plan.GetScene(1).saveRangeSet, 0);  // unchecked scenes keep theirs
+  plan.GetScene(0).AddSaveRange({1.0, 3.0});
+  plan.GetScene(1).AddSaveRange({-1.0, 2.0});
+  EXPECT_TRUE(plan.UpdateCollectiveFromScenes());
+  EXPECT_DOUBLE_EQ(plan.collectiveStart, -1.0);
+  EXPECT_DOUBLE_EQ(plan.collectiveEnd, 3.0);
+}
+
+}  // namespace
+}  // namespace pelmora
