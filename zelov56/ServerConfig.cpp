@@ -38,6 +38,9 @@ const ServerConfig& ServerConfig::V6() {
       {1123, 1559, 1628, 1629, 1661, 1662, 1675, 1676, 1681, 2093, 3070, 3093},
       {1566, 1616, 1619, 1660, 1670, 1672, 3012, 3015, 3046, 3095, 3096, 4002, 4003},
       {},
+      {5006, 5007},
+      false,
+      false,
       DIID__IZeloV6CtrlEvents,
       true,
   };
@@ -78,6 +81,9 @@ const ServerConfig& ServerConfig::V5() {
       {1559, 3070},
       {1566, 3012, 3015, 3046, 4002, 4003},
       {"APOFF", "RPOFF"},
+      {5006},
+      true,
+      true,
       DIID__IZeloV5CtrlEvents,
       false,
   };

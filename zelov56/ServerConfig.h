@@ -65,6 +65,12 @@ struct ServerConfig {
   std::vector<int16_t> inquiryTextIds;
   std::vector<int16_t> inquiryNumberIds;
   std::vector<std::string> extraRecordedStates;
+  // Request routing of the family: the CTRL ids that stop a save; whether a mode change to READY
+  // during a save becomes a stop-save, and whether a save with conversion first selects the
+  // save head.
+  std::vector<int16_t> stopSaveIds;
+  bool readyStopsSave = false;
+  bool fcSaveSelectsSaveHead = false;
   // The control's event interface, and whether it has the AuxTunnel event.
   platform::com::IID eventsIid;
   bool auxTunnelEvent = false;

@@ -1,5 +1,7 @@
 #include "zelov56/Threads/ZeloThManage.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -459,31 +461,39 @@ int32_t CZeloTcpThreadManager::Request(const std::string& name, const ZeloFuncPa
     PostApi(1010, copy);
     return 0;
   }
-  auto selectHead = [&](int32_t kind) {
-    ZeloFuncParamL select(4007, head, kind);
-    select.nCamHead = head;
-    PostApi(1005, pending(select, kind, NextRequestNumber(), true));
+  auto selectHeadOf = [&](int32_t which, int32_t kind) {
+    ZeloFuncParamL select(4007, which, kind);
+    select.nCamHead = which;
+    PostApi(1005, pending(select, kind, NextRequestNumber(), false));
   };
+  auto selectHead = [&](int32_t kind) { selectHeadOf(head, kind); };
+  auto stopSave = [&](int32_t id) {
+    const int32_t seq = NextRequestNumber();
+    ZeloFuncParam* stop = AddRequest(ZeloFuncParamS(id, "", kRequestControl, seq));
+    PostApi(1015, stop);
+    return seq;
+  };
+  const auto& stopIds = m_config.stopSaveIds;
   if (name == "CTRL") {
     int32_t message = 1003;
     switch (record.nParamID) {
       case 1502: {
         const std::string& mode = record.GetText();  // a mode without a text is refused here
+        if (mode == "READY" && m_config.readyStopsSave && IsSaving()) return stopSave(5006);
         if ((mode == "PLAY" || mode == "LOOP") && head >= 1) selectHead(kRequestControl);
         break;
       }
       case 5002: message = 1017; break;
       case 5003: message = 1020; break;
       case 5004: message = 1012; break;
-      case 7000: message = 1031; break;
-      case 5006:
-      case 5007: {
-        const int32_t seq = NextRequestNumber();
-        ZeloFuncParam* stop = AddRequest(ZeloFuncParamS(record.nParamID, "", kRequestControl, seq));
-        PostApi(1015, stop);
-        return seq;
-      }
-      default: break;
+      case 7000:
+        message = 1031;
+        if (m_config.fcSaveSelectsSaveHead && nSaveHead >= 1) selectHeadOf(nSaveHead, kRequestControl);
+        break;
+      default:
+        if (std::find(stopIds.begin(), stopIds.end(), record.nParamID) != stopIds.end())
+          return stopSave(record.nParamID);
+        break;
     }
     const int32_t seq = NextRequestNumber();
     PostApi(message, pending(record, kRequestControl, seq, true));

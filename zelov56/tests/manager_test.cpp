@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,8 +22,9 @@ constexpr const char* kKey = "SOFTWARE\\VEY\\ZELO_V6";
 
 // A node whose threads are made but never started: what Request posts stays in the queues.
 struct Node {
-  explicit Node(const std::string& device = "wk1 ", int number = 1, const std::string& path = "")
-      : manager(ServerConfig::V6(), &target, device, number, path) {}
+  explicit Node(const std::string& device = "wk1 ", int number = 1, const std::string& path = "",
+                const ServerConfig& config = ServerConfig::V6())
+      : manager(config, &target, device, number, path) {}
 
   // The messages queued for the API thread: (id, record).
   std::vector<std::pair<int32_t, ZeloFuncParam*>> ApiMessages() {
@@ -112,6 +115,54 @@ TEST(ZeloThreadManager, RequestsAreNumberedAndRoutedWithHeadSelection) {
       EXPECT_EQ(m.Request(name, ZeloFuncParamS(1800, "x", -1)), -1) << name;
       EXPECT_TRUE(node.ApiMessages().empty()) << name;
     }
+  }
+}
+
+// The routing rules in which the servers differ: a return to READY during a save, the save head
+// ahead of a save with conversion, and the ids that stop a save.
+TEST(ZeloThreadManager, RoutingRulesFollowTheServer) {
+  ZeloTestEnv::Get();
+  struct Row {
+    const char* what;
+    bool saving;
+    int32_t head, saveHead;
+    int32_t id;
+    const char* text;
+    // The messages posted (id, parameter, camera head) for V6 and for V5.
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> v6, v5;
+  };
+  const Row rows[] = {
+      {"READY while saving", true, 1, 0, 1502, "READY", {{1003, 1502, 1}}, {{1015, 5006, -1}}},
+      {"READY while not saving", false, 1, 0, 1502, "READY", {{1003, 1502, 1}}, {{1003, 1502, 1}}},
+      {"VIEW while saving", true, 2, 0, 1502, "VIEW", {{1003, 1502, 2}}, {{1003, 1502, 2}}},
+      {"FcSave with save head 3, head 1", false, 1, 3, 7000, "/d",
+       {{1031, 7000, 1}}, {{1005, 4007, 3}, {1031, 7000, 1}}},
+      {"FcSave without a save head", false, 1, 0, 7000, "/d", {{1031, 7000, 1}}, {{1031, 7000, 1}}},
+      {"5006 stops the save", false, 0, 0, 5006, "READY", {{1015, 5006, -1}}, {{1015, 5006, -1}}},
+      {"5007", false, 0, 0, 5007, "READY", {{1015, 5007, -1}}, {{1003, 5007, 0}}},
+  };
+  for (const ServerConfig* config : {&ServerConfig::V6(), &ServerConfig::V5()}) {
+    Node node("wk1 ", 1, "", *config);
+    auto& m = node.manager;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(config->serverName + ": " + r.what);
+      m.nCamHead = r.head;
+      m.nSaveHead = r.saveHead;
+      m.saveActive = r.saving;
+      const int32_t seq = m.Request("CTRL", ZeloFuncParamS(r.id, r.text, -1));
+      const auto msgs = node.ApiMessages();
+      const auto& expected = config == &ServerConfig::V6() ? r.v6 : r.v5;
+      ASSERT_EQ(msgs.size(), expected.size());
+      for (size_t i = 0; i < msgs.size(); ++i) {
+        EXPECT_EQ(msgs[i].first, std::get<0>(expected[i]));
+        EXPECT_EQ(msgs[i].second->nParamID, std::get<1>(expected[i]));
+        if (std::get<2>(expected[i]) >= 0) EXPECT_EQ(msgs[i].second->nCamHead, std::get<2>(expected[i]));
+        if (msgs[i].second->nParamID == 4007) EXPECT_EQ(msgs[i].second->lValue, r.saveHead);
+      }
+      EXPECT_EQ(msgs.back().second->nSeqNo, seq);  // the number of the caller's request
+      if (msgs.size() == 2) EXPECT_EQ(msgs[0].second->nSeqNo + 1, seq);
+    }
+    m.saveActive = false;
   }
 }
 
