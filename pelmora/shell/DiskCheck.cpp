@@ -27,9 +27,10 @@ CDiskCheck::~CDiskCheck() {
   thread_.join();
 }
 
-void CDiskCheck::Stop() {
+void CDiskCheck::Pause() {
   std::lock_guard<std::mutex> guard(lock_);
   running_ = false;
+  for (auto& [root, event] : drives_) released_.push_back(std::move(event));
   drives_.clear();
 }
 
@@ -46,7 +47,7 @@ bool CDiskCheck::IsRunning() const {
   return running_;
 }
 
-ulvo::HANDLE CDiskCheck::Watch(const std::string& path) {
+ulvo::HANDLE CDiskCheck::AddFolder(const std::string& path) {
   const std::string root = DriveRoot(path);
   if (root.empty()) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
@@ -55,7 +56,7 @@ ulvo::HANDLE CDiskCheck::Watch(const std::string& path) {
   return event->handle;
 }
 
-ulvo::HANDLE CDiskCheck::GetEvent(const std::string& path) const {
+ulvo::HANDLE CDiskCheck::FindFolder(const std::string& path) const {
   const std::string root = DriveRoot(path);
   std::lock_guard<std::mutex> guard(lock_);
   auto it = drives_.find(root);
@@ -97,6 +98,24 @@ std::optional<std::uint64_t> CDiskCheck::StatvfsFreeSpace(const std::string& pat
   struct statvfs sv {};
   if (::statvfs(path.c_str(), &sv) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(sv.f_bavail) * static_cast<std::uint64_t>(sv.f_frsize);
+}
+
+bool CDiskCheck::GetFreeSpace(const std::string& folder, std::uint64_t& free, std::uint64_t& total) {
+  free = 0x7FFFFFFFFFFFFFFFull;
+  struct statvfs sv {};
+  if (!folder.empty() && ::statvfs(folder.c_str(), &sv) == 0) {
+    free = static_cast<std::uint64_t>(sv.f_bavail) * static_cast<std::uint64_t>(sv.f_frsize);
+    return true;
+  }
+  const std::string root = DriveRoot(folder);
+  if (!root.empty() && ::statvfs(root.c_str(), &sv) == 0) {
+    free = static_cast<std::uint64_t>(sv.f_bavail) * static_cast<std::uint64_t>(sv.f_frsize);
+    total = static_cast<std::uint64_t>(sv.f_blocks) * static_cast<std::uint64_t>(sv.f_frsize);
+  } else {
+    free = 4294967295ull;
+    total = 0;
+  }
+  return false;
 }
 
 void CDiskCheck::Run() {

@@ -2,7 +2,7 @@
 // The free-disk-space watcher of downloads. It watches the drives (mount points) of the folders
 // that downloads write to and, every check interval while it runs, signals a drive's event when
 // the drive's free space has fallen below the download margin. Created suspended with an empty
-// drive list; a download resumes it, and Stop suspends it again and forgets every drive.
+// drive list; a download resumes it, and Pause suspends it again and forgets every drive.
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ulvolib/Utility/Event.h"
 
@@ -30,18 +31,25 @@ class CDiskCheck {
   CDiskCheck(const CDiskCheck&) = delete;
   CDiskCheck& operator=(const CDiskCheck&) = delete;
 
-  // Suspends the checks and empties the drive list (the drives' events are closed).
-  void Stop();
-  // Resumes the checks.
+  // Suspends the checks and empties the drive list. The events handed out stay valid (holders
+  // may still test them) until the watcher ends; later registrations get new events.
+  void Pause();
+  // Resumes the checks; a second call does nothing more.
   void Resume();
   bool IsRunning() const;
 
   // Adds the drive of `path` and answers its auto-reset event (the same event for every path
   // on that drive); null when the path's drive cannot be found.
-  ulvo::HANDLE Watch(const std::string& path);
-  // The event of the path's drive; null when that drive is not watched.
-  ulvo::HANDLE GetEvent(const std::string& path) const;
+  ulvo::HANDLE AddFolder(const std::string& path);
+  // The event of the path's drive; null when that drive is not watched. Creates nothing.
+  ulvo::HANDLE FindFolder(const std::string& path) const;
   size_t DriveCount() const;
+
+  // Bytes free to the user on the volume that holds `folder`; true when the folder itself
+  // could be asked. Otherwise the volume of its nearest existing parent answers free and total
+  // bytes, and when that fails too free is 4294967295 and total 0. `total` is written only when
+  // the folder itself could not be asked.
+  static bool GetFreeSpace(const std::string& folder, std::uint64_t& free, std::uint64_t& total);
 
   // The mount point that holds `path` (the path itself need not exist yet: its nearest existing
   // parent counts); empty when none can be found.
@@ -61,6 +69,8 @@ class CDiskCheck {
   bool running_ = false;
   bool quit_ = false;
   std::map<std::string, std::unique_ptr<ulvo::Event>> drives_;
+  // Events of drives forgotten by Pause, kept for their holders until the watcher ends.
+  std::vector<std::unique_ptr<ulvo::Event>> released_;
   std::thread thread_;
 };
 

@@ -710,16 +710,16 @@ void CMainFrame::SetToolBarDocNumber(int frameRate) {
 }
 
 ulvo::HANDLE CMainFrame::WatchDisk(const std::string& path) {
-  return diskCheck_ ? diskCheck_->Watch(path) : nullptr;
+  return diskCheck_ ? diskCheck_->AddFolder(path) : nullptr;
 }
 ulvo::HANDLE CMainFrame::GetDiskEvent(const std::string& path) const {
-  return diskCheck_ ? diskCheck_->GetEvent(path) : nullptr;
+  return diskCheck_ ? diskCheck_->FindFolder(path) : nullptr;
 }
 void CMainFrame::ResumeDiskCheck() {
   if (diskCheck_) diskCheck_->Resume();
 }
 void CMainFrame::StopDiskCheck() {
-  if (diskCheck_) diskCheck_->Stop();
+  if (diskCheck_) diskCheck_->Pause();
 }
 
 void CMainFrame::CreateStateDisplay() {

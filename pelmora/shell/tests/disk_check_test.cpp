@@ -43,15 +43,59 @@ TEST(DiskCheck, OneEventPerDriveAndStopForgetsThem) {
   CDiskCheck check(100, 1000);
   EXPECT_FALSE(check.IsRunning());
   const fs::path root = TempRoot();
-  ulvo::HANDLE a = check.Watch((root / "a").string());
-  ulvo::HANDLE b = check.Watch((root / "b/c").string());
+  ulvo::HANDLE a = check.AddFolder((root / "a").string());
+  ulvo::HANDLE b = check.AddFolder((root / "b/c").string());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, b);
-  EXPECT_EQ(check.GetEvent(root.string()), a);
+  EXPECT_EQ(check.FindFolder(root.string()), a);
   EXPECT_EQ(check.DriveCount(), 1u);
-  check.Stop();
+  check.Pause();
   EXPECT_EQ(check.DriveCount(), 0u);
-  EXPECT_EQ(check.GetEvent(root.string()), nullptr);
+  EXPECT_EQ(check.FindFolder(root.string()), nullptr);
+  // The forgotten event stays usable for its holder; a new registration gets a new one.
+  EXPECT_EQ(ulvo::WaitForSingleObject(a, 0), ulvo::WAIT_TIMEOUT);
+  ulvo::HANDLE again = check.AddFolder(root.string());
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, a);
+}
+
+TEST(DiskCheck, ResumeTwicePauseOnce) {
+  CDiskCheck check(100, 1000);
+  check.Resume();
+  check.Resume();
+  EXPECT_TRUE(check.IsRunning());
+  check.Pause();
+  EXPECT_FALSE(check.IsRunning());
+  check.Pause();  // a paused watcher only empties its table
+  EXPECT_FALSE(check.IsRunning());
+}
+
+TEST(DiskCheck, EqualFreeSpaceIsEnough) {
+  struct Case {
+    std::uint64_t free;
+    bool signalled;
+  };
+  for (const Case c : {Case{104857600ull, false}, Case{104857599ull, true}}) {
+    CDiskCheck check(100, 10, [&](const std::string&) { return std::optional<std::uint64_t>(c.free); });
+    ulvo::HANDLE event = check.AddFolder(TempRoot().string());
+    check.Resume();
+    EXPECT_EQ(ulvo::WaitForSingleObject(event, c.signalled ? 2000 : 200) == ulvo::WAIT_OBJECT_0, c.signalled)
+        << c.free;
+  }
+}
+
+TEST(DiskCheck, FreeSpaceQueryAndItsFallback) {
+  std::uint64_t free = 0, total = 12345;
+  EXPECT_TRUE(CDiskCheck::GetFreeSpace(TempRoot().string(), free, total));
+  EXPECT_NE(free, 0x7FFFFFFFFFFFFFFFull);
+  EXPECT_EQ(total, 12345u);  // written only by the fallback
+  // A folder that does not exist yet: its volume answers, the query still fails.
+  EXPECT_FALSE(CDiskCheck::GetFreeSpace((TempRoot() / "not/yet").string(), free, total));
+  EXPECT_GT(total, 0u);
+  // Nothing to ask at all.
+  EXPECT_FALSE(CDiskCheck::GetFreeSpace("", free, total));
+  EXPECT_EQ(free, 4294967295u);
+  EXPECT_EQ(total, 0u);
 }
 
 TEST(DiskCheck, SignalsOnlyWhileRunningAndBelowTheMargin) {
@@ -61,7 +105,7 @@ TEST(DiskCheck, SignalsOnlyWhileRunningAndBelowTheMargin) {
     ++calls;
     return freeBytes.load();
   });
-  ulvo::HANDLE event = check.Watch(TempRoot().string());
+  ulvo::HANDLE event = check.AddFolder(TempRoot().string());
   ASSERT_NE(event, nullptr);
 
   // Suspended: nothing is checked.
@@ -82,8 +126,10 @@ TEST(DiskCheck, SignalsOnlyWhileRunningAndBelowTheMargin) {
 
 TEST(DiskCheck, AnUnreadableDriveCountsAsFull) {
   CDiskCheck check(1, 10, [](const std::string&) { return std::optional<std::uint64_t>(); });
-  ulvo::HANDLE event = check.Watch(TempRoot().string());
+  ulvo::HANDLE event = check.AddFolder(TempRoot().string());
   check.Resume();
+  EXPECT_EQ(ulvo::WaitForSingleObject(event, 2000), ulvo::WAIT_OBJECT_0);
+  // Raised again in a later pass: the event resets when seen.
   EXPECT_EQ(ulvo::WaitForSingleObject(event, 2000), ulvo::WAIT_OBJECT_0);
 }
 
