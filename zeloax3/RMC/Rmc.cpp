@@ -871,9 +871,12 @@ void CRmc::OnCommandReply(CMsgObject* message) {
         Deliver(node, held, kNotice, false);
       }
     } else if (reply->category == 'E') {
+      // The failed command's kind ends its request: a set, an inquiry, or an execute line,
+      // which is how a control goes out (as a notice it would end nothing and the control
+      // would wait for the time-out).
       valueCompletion = value.shortValue == 0 ? kMsgSetDone
                         : value.shortValue == 1 ? kMsgInqDone
-                                                : kNotice;
+                                                : kMsgCtrlDone;
       PostSelf(valueCompletion);
     }
     if (reply->cmdType >= 1 && reply->cmdType <= 3) {

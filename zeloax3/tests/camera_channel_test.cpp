@@ -186,6 +186,14 @@ TEST_F(CameraChannels, InquiryAllSetsInquiriesRefusalsAndNotices) {
   EXPECT_EQ(answer.status, kStatusNotSupported);
   EXPECT_TRUE(rig->WaitError(406, 2s));
   ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+  // And for a control sent as an execute line: the control ends with the camera's failure, not
+  // with the time-out.
+  rig->camera->faults.ttRefusal = v3cam::kTtErrorReply;
+  answer = Ask("CTRL", ZeloFuncParamN(1074, kStatusNew, -1), 1036);
+  rig->camera->faults.ttRefusal = v3cam::kTtAnswer;
+  EXPECT_EQ(answer.funcId, 1074);
+  EXPECT_EQ(answer.status, kStatusNotSupported);
+  ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
 
   // A notice reaches the API as 1040.
   rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kAnswer);
