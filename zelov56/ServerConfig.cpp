@@ -41,6 +41,7 @@ const ServerConfig& ServerConfig::V6() {
       {5006, 5007},
       false,
       false,
+      true,
       DIID__IZeloV6CtrlEvents,
       true,
   };
@@ -84,6 +85,7 @@ const ServerConfig& ServerConfig::V5() {
       {5006},
       true,
       true,
+      false,
       DIID__IZeloV5CtrlEvents,
       false,
   };

@@ -71,6 +71,8 @@ struct ServerConfig {
   std::vector<int16_t> stopSaveIds;
   bool readyStopsSave = false;
   bool fcSaveSelectsSaveHead = false;
+  // Whether the node reads the registry switch OutputSaveTime.
+  bool readsOutputSaveTime = false;
   // The control's event interface, and whether it has the AuxTunnel event.
   platform::com::IID eventsIid;
   bool auxTunnelEvent = false;

@@ -164,7 +164,7 @@ void CZeloThreadManager::OpenLogs(const std::string& logFilePath) {
     }
   }
   uint32_t saveTime = 0;
-  ReadRegistryDword(m_config.registryKey, "OutputSaveTime", saveTime);
+  if (m_config.readsOutputSaveTime) ReadRegistryDword(m_config.registryKey, "OutputSaveTime", saveTime);
   outputSaveTime = saveTime != 0;
 }
 

@@ -166,6 +166,16 @@ TEST(ZeloThreadManager, RoutingRulesFollowTheServer) {
   }
 }
 
+TEST(ZeloThreadManager, OnlyTheV6NodeReadsOutputSaveTime) {
+  ZeloTestEnv::Get();
+  for (const ServerConfig* config : {&ServerConfig::V6(), &ServerConfig::V5()}) {
+    ZeloTestEnv::SetDword(config->registryKey, "OutputSaveTime", 1);
+    Node node("wk1 ", 1, "", *config);
+    EXPECT_EQ(node.manager.outputSaveTime, config == &ServerConfig::V6()) << config->serverName;
+    ZeloTestEnv::DeleteValue(config->registryKey, "OutputSaveTime");
+  }
+}
+
 TEST(ZeloThreadManager, RequestNumbersAreNeverZeroOrNegative) {
   ZeloTestEnv::Get();
   Node node;
