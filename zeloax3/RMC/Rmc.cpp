@@ -774,7 +774,8 @@ void CRmc::DeliverReplyValue(std::int32_t node, const ZeloFuncParam& value,
                              std::vector<std::pair<std::int32_t, std::int32_t>>& erase) {
   const std::int32_t id = value.funcId;
   if (id >= 2000 && id <= 3999 && !IsHeld(id)) {
-    Deliver(node, value, completion);
+    // A notice for a node without an API queue is dropped; an answer must find its node.
+    Deliver(node, value, completion, completion != kNotice);
     return;
   }
   if (completion == kNotice) {
@@ -822,6 +823,15 @@ void CRmc::OnCommandReply(CMsgObject* message) {
   std::vector<ZeloFuncParam> values;
   ConvertGuarded(*reply, node, values, true, true);
   std::vector<std::pair<std::int32_t, std::int32_t>> erase;
+  // An answer for a node without an API queue goes on to the state's guard; the item comes back.
+  struct ItemBack {
+    CRmc* rmc;
+    const ttCommandV3* reply;
+    CIfRmcDatap* item;
+    ~ItemBack() {
+      if (item) rmc->ReplyDone(reply, item);
+    }
+  } back{this, reply.get(), item};
   CDrpParameter& catalogue = Catalogue(node);
   for (ZeloFuncParam& value : values) {
     lastParameterId_ = value.funcId;
@@ -889,7 +899,6 @@ void CRmc::OnCommandReply(CMsgObject* message) {
     DeliverReplyValue(node, value, valueCompletion, true, erase);
   }
   for (const auto& [eraseNode, id] : erase) commands_.EraseNode(eraseNode, id);
-  ReplyDone(reply.get(), item);
 }
 
 bool CRmc::ExpandFamily(std::int32_t node, const ZeloFuncParam& value, bool clearBlocks) {

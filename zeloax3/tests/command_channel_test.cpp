@@ -295,6 +295,30 @@ TEST_F(ChannelFixture, SegmentChangeNoticesAreHeldUnlessTheModeCameJustBefore) {
   EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
 }
 
+TEST_F(ChannelFixture, ANoticeForAHeadWithoutAnApiQueueIsDropped) {
+  // A camera head that never connected (no API queue for node 3) announces a frame-size count:
+  // the notice is dropped, nothing is raised and the receive item goes back.
+  CIfRmcDatap* item = rmc.ReceiveRing().Acquire();
+  ASSERT_NE(item, nullptr);
+  item->node = 3;
+  const std::string line = "'R' 'N' 0 5 \"R_NFSZ\" 30 5\n";
+  item->text = std::to_string(line.size()) + " " + line;
+  CMsgObject m("DATAP", 1043, 0, item);
+  EXPECT_NO_THROW(rmc.OnCommandReply(&m));
+  EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
+  EXPECT_EQ(Count(Drain("API"), 1040), 0);
+
+  // An answer for such a node is reported missing its queue; the item still goes back.
+  item = rmc.ReceiveRing().Acquire();
+  ASSERT_NE(item, nullptr);
+  item->node = 3;
+  const std::string answer = "'R' 'I' 4 5 \"R_NFSZ\" 30 5\n";
+  item->text = std::to_string(answer.size()) + " " + answer;
+  CMsgObject a("DATAP", 1043, 0, item);
+  EXPECT_THROW(rmc.OnCommandReply(&a), RmcMsgQNotFind);
+  EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
+}
+
 TEST_F(ChannelFixture, UnsendableRequestsAndAMissingNodeQueue) {
   struct Case {
     std::int32_t message, status, apiId, selfId;
