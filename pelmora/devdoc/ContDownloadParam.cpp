@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/CameraTable.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DownloadNames.h"
 
 namespace pelmora {
@@ -120,6 +122,42 @@ std::string ContDownloadParam::SetSaveFolder(const std::string& folder, const st
   const size_t slash = trimmed.rfind('/');
   folderName = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
   return prefix;
+}
+
+void ContDownloadParam::BuildCameraOrder(std::vector<int>& indices) const {
+  indices.clear();
+  using Test = bool (*)(const CTormavexJdtblParam&);
+  const Test passes[] = {
+      [](const CTormavexJdtblParam& e) { return e.IsJdSeries(); },
+      [](const CTormavexJdtblParam& e) { return e.devType.find("qv5") != std::string::npos; },
+      [](const CTormavexJdtblParam& e) { return e.IsQvSeries() && e.devType.find("qv5") == std::string::npos; },
+      [](const CTormavexJdtblParam& e) { return e.IsWkSeries(); },
+      [](const CTormavexJdtblParam& e) { return e.devType.find("voka") != std::string::npos; },
+  };
+  for (Test test : passes) {
+    for (int i = 0; i < GetSceneCount(); ++i) {
+      const SceneParam& scene = scenes[static_cast<size_t>(i)];
+      if (!scene.checked || !scene.document) continue;
+      CTormavexJdtblParam entry;
+      entry.devType = scene.document->GetDeviceText();
+      if (!test(entry)) continue;
+      const bool listed = std::any_of(indices.begin(), indices.end(), [&](int k) {
+        return scenes[static_cast<size_t>(k)].cameraId == scene.cameraId;
+      });
+      if (!listed) indices.push_back(i);
+    }
+  }
+}
+
+void ContDownloadParam::GetPendingCameraOrder(std::vector<int>& indices) const {
+  BuildCameraOrder(indices);
+  indices.erase(std::remove_if(indices.begin(), indices.end(),
+                               [this](int i) { return scenes[static_cast<size_t>(i)].done != 0; }),
+                indices.end());
+}
+
+void ContDownloadParam::ClearDoneMarks() {
+  for (SceneParam& scene : scenes) scene.done = 0;
 }
 
 int ContDownloadParam::FindSceneByFileName(const std::string& name, int from) const {

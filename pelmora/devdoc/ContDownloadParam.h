@@ -48,6 +48,13 @@ class ContDownloadParam {
   // Places every scene in folder under a numbered name prefix; returns the prefix.
   std::string SetSaveFolder(const std::string& folder, const std::string& name, const std::string& extension,
                             bool keepBase);
+  // Scene indices in download order: JD cameras, QV5, other QV, WK, then VOKA Eye cameras,
+  // each camera id once (by its first checked scene); scenes of other cameras never enter.
+  void BuildCameraOrder(std::vector<int>& indices) const;
+  // The same without the scenes marked done.
+  void GetPendingCameraOrder(std::vector<int>& indices) const;
+  void ClearDoneMarks();
+
   // The first later scene (from 0 for -1) whose normalised name equals that of name; -1.
   int FindSceneByFileName(const std::string& name, int from) const;
   // Later scenes that repeat an earlier name get a duplicate mark.

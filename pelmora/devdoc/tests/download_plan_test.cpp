@@ -7,7 +7,9 @@
 
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
+#include "pelmora/appimages/CompositeEntry.h"
 
 namespace pelmora {
 namespace {
@@ -122,6 +124,48 @@ TEST(DownloadPlan, CollectiveRange) {
   EXPECT_TRUE(plan.UpdateCollectiveFromScenes());
   EXPECT_DOUBLE_EQ(plan.collectiveStart, -1.0);
   EXPECT_DOUBLE_EQ(plan.collectiveEnd, 3.0);
+}
+
+class TypedCamDoc : public testing::FakeCamDoc {
+ public:
+  explicit TypedCamDoc(const std::string& devType) {
+    CTormavexJdtblParam entry;
+    entry.devType = devType;
+    SetCameraEntry(CTormavexJdTblCmpst(entry));
+  }
+};
+
+TEST(DownloadPlan, CameraOrder) {
+  TypedCamDoc voka("voka"), jd("jd100"), qv("qv8"), qv5("qv5"), wk1("wk2"), wk2("wk2"), other("zz");
+  struct Entry {
+    CDevCtlDoc* doc;
+    int cameraId;
+    int checked;
+  };
+  const Entry entries[] = {
+      {&voka, 20, 1}, {&qv, 2, 1}, {&jd, 10, 1}, {&qv5, 1, 1}, {&wk1, -1, 1},
+      {&wk2, -1, 1},  {&other, 7, 1}, {&qv, 3, 0},  // unchecked
+  };
+  ContDownloadParam plan("out", 1);
+  std::vector<int> order{99};
+  plan.BuildCameraOrder(order);
+  EXPECT_TRUE(order.empty());
+  for (const Entry& e : entries) {
+    SceneParam scene;
+    scene.document = e.doc;
+    scene.cameraId = e.cameraId;
+    scene.checked = e.checked;
+    plan.AddScene(scene);
+  }
+  plan.BuildCameraOrder(order);
+  // JD first, VOKA Eye last; the second WK scene shares camera id -1 with the first.
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 1, 4, 0}));
+  plan.GetScene(3).done = 1;
+  plan.GetPendingCameraOrder(order);
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 4, 0}));
+  plan.ClearDoneMarks();
+  plan.GetPendingCameraOrder(order);
+  EXPECT_EQ(order.size(), 5u);
 }
 
 }  // namespace
