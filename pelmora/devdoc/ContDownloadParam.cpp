@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/CameraTable.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DownloadNames.h"
 
@@ -81,6 +82,61 @@ bool ContDownloadParam::UpdateCollectiveFromScenes() {
     }
   }
   return !scenes.empty();
+}
+
+bool ContDownloadParam::GetUnionRange(bool rangesAsTimes, double& start, double& end) const {
+  if (scenes.empty()) return false;
+  if (rangesAsTimes) {
+    start = scenes.front().recordedRange.start;
+    end = scenes.front().recordedRange.end;
+    for (const SceneParam& scene : scenes) {
+      start = std::min(start, scene.recordedRange.start);
+      end = std::max(end, scene.recordedRange.end);
+    }
+    return true;
+  }
+  FrameRange frames;
+  for (const SceneParam& scene : scenes) {
+    const FrameRange& f = scene.recordedFrames;
+    if (f.start == 0 && f.end == -1) continue;
+    if (frames.start == 0 && frames.end == -1) {
+      frames = f;
+    } else {
+      frames.start = std::min(frames.start, f.start);
+      frames.end = std::max(frames.end, f.end);
+    }
+  }
+  if (frames.start == 0 && frames.end == -1) {
+    start = kOpenStartTime;
+    end = kOpenEndTime;
+  } else {
+    start = frames.start;
+    end = frames.end;
+  }
+  return true;
+}
+
+bool ContDownloadParam::GetSceneRange(int index, int rangeIndex, bool rangesAsTimes, TimeRange& range) const {
+  if (index < 0 || index >= GetSceneCount()) return false;
+  const SceneParam& scene = scenes[static_cast<size_t>(index)];
+  if (!scene.GetRecordedRange(rangeIndex, range)) return false;
+  if (rangesAsTimes) {
+    const double from = std::max(range.start, scene.saveRange.start);
+    const double to = std::min(range.end, scene.saveRange.end);
+    if (range.start > range.end || scene.saveRange.start > scene.saveRange.end || from > to) return false;
+    range = TimeRange{from, to};
+    return true;
+  }
+  FrameRange meet = scene.recordedFrames;
+  return meet.Intersect(scene.saveFrames);
+}
+
+SceneParam* ContDownloadParam::FindSceneOfDocumentSegment(CDevCtlDoc* document) {
+  if (!document) return nullptr;
+  const int segment = document->GetCurrentSegment();
+  for (SceneParam& scene : scenes)
+    if (scene.document == document && scene.segment == segment) return &scene;
+  return nullptr;
 }
 
 void ContDownloadParam::SetNamePrefix(const std::string& prefix) {

@@ -39,6 +39,15 @@ class ContDownloadParam {
   // Collective start and end := the union of the scenes' save ranges; false without scenes.
   bool UpdateCollectiveFromScenes();
 
+  // The union of the scenes' recorded ranges: in seconds when rangesAsTimes (FRAME_DISP),
+  // else frame numbers (the unset values while no scene has frames). False without scenes.
+  bool GetUnionRange(bool rangesAsTimes, double& start, double& end) const;
+  // The scene's rangeIndex-th recorded range; with rangesAsTimes narrowed to its save range.
+  // True when the recorded and save ranges (times or frames) meet.
+  bool GetSceneRange(int index, int rangeIndex, bool rangesAsTimes, TimeRange& range) const;
+  // The first scene of the document at its current segment; null when none.
+  SceneParam* FindSceneOfDocumentSegment(CDevCtlDoc* document);
+
   void SetNamePrefix(const std::string& prefix);
   // The largest next "-N" number of every scene over the types of the checked scenes (or
   // all five download types); -1 when no scene is checked.

@@ -126,6 +126,38 @@ TEST(DownloadPlan, CollectiveRange) {
   EXPECT_DOUBLE_EQ(plan.collectiveEnd, 3.0);
 }
 
+TEST(DownloadPlan, UnionAndSceneRanges) {
+  ContDownloadParam plan("out", 1);
+  double start = 0, end = 0;
+  EXPECT_FALSE(plan.GetUnionRange(true, start, end));
+  SceneParam a, b;
+  a.AddRecordedRange({-1.0, 4.0});
+  b.AddRecordedRange({0.5, 6.0});
+  a.AddSaveRange({2.0, 9.0});
+  plan.AddScene(a);
+  plan.AddScene(b);
+  ASSERT_TRUE(plan.GetUnionRange(true, start, end));
+  EXPECT_DOUBLE_EQ(start, -1.0);
+  EXPECT_DOUBLE_EQ(end, 6.0);
+  ASSERT_TRUE(plan.GetUnionRange(false, start, end));  // no frames yet: the unset values
+  EXPECT_EQ(start, kOpenStartTime);
+  EXPECT_EQ(end, kOpenEndTime);
+  plan.GetScene(1).SetRecordedFrames(-20, 300);
+  plan.GetScene(0).SetRecordedFrames(10, 500);
+  ASSERT_TRUE(plan.GetUnionRange(false, start, end));
+  EXPECT_DOUBLE_EQ(start, -20.0);
+  EXPECT_DOUBLE_EQ(end, 500.0);
+
+  TimeRange range;
+  ASSERT_TRUE(plan.GetSceneRange(0, 0, true, range));
+  EXPECT_DOUBLE_EQ(range.start, 2.0);
+  EXPECT_DOUBLE_EQ(range.end, 4.0);
+  EXPECT_FALSE(plan.GetSceneRange(0, 1, true, range));
+  EXPECT_FALSE(plan.GetSceneRange(2, 0, true, range));
+  plan.GetScene(0).SetSaveFrames(600, 700);
+  EXPECT_FALSE(plan.GetSceneRange(0, 0, false, range));  // frames do not meet
+}
+
 class TypedCamDoc : public testing::FakeCamDoc {
  public:
   explicit TypedCamDoc(const std::string& devType) {
@@ -166,6 +198,12 @@ TEST(DownloadPlan, CameraOrder) {
   plan.ClearDoneMarks();
   plan.GetPendingCameraOrder(order);
   EXPECT_EQ(order.size(), 5u);
+
+  const int segment = qv.GetCurrentSegment();
+  plan.GetScene(1).segment = segment + 1;
+  plan.GetScene(7).segment = segment;
+  EXPECT_EQ(plan.FindSceneOfDocumentSegment(&qv), &plan.GetScene(7));
+  EXPECT_EQ(plan.FindSceneOfDocumentSegment(nullptr), nullptr);
 }
 
 }  // namespace
