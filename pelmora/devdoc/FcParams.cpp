@@ -1,21 +1,10 @@
 #include "pelmora/devdoc/FcParams.h"
 
+#include "pelmora/camparam/Conversions.h"
+
 namespace pelmora {
 
-int FileTypeCodeOfKind(int kind) {
-  switch (kind) {
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 5;
-    case 6: return 3;
-    case 7: return 1;
-    case 8: return 6;
-    case 9: return 7;
-    case 10: return 8;
-    case 11: return 10;
-    default: return 0;
-  }
-}
+int FileTypeCodeOfKind(int kind) { return ToServerConvertType(kind); }
 
 LoopImageKind MapImageKind(int kind) {
   switch (kind) {
