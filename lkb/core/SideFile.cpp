@@ -32,8 +32,8 @@ std::filesystem::path sideFileName(const std::filesystem::path& medium) {
   std::string kind;
   if (ext == ".avi") kind = "avi";
   else if (ext == ".pkv") kind = "pkv";
-  else if (ext == ".tif" || ext == ".tiff") kind = "tif";
-  else if (ext == ".jpg" || ext == ".jpeg") kind = "jpg";
+  else if (ext == ".tif") kind = "tif";
+  else if (ext == ".jpg") kind = "jpg";
   else if (ext == ".bmp") kind = "bmp";
   else throw SideFileError("Not supported file.");
   std::string base = medium.stem().string();
