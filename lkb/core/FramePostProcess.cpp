@@ -51,13 +51,26 @@ Rgb24Frame rotated(const Rgb24Frame& src, int degrees) {
   }
   if (d == 90 || d == 270) {
     Rgb24Frame out(h, w);
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* s = src.pixel(0, y);
-      for (int x = 0; x < w; ++x, s += 3) {
-        // Counterclockwise on the screen: the top row becomes the left column, read upwards.
-        const int ox = d == 90 ? y : h - 1 - y;
-        const int oy = d == 90 ? w - 1 - x : x;
-        std::memcpy(out.pixel(ox, oy), s, 3);
+    // In tiles, so that both the rows read and the columns written stay in the cache.
+    constexpr int kTile = 32;
+    const size_t outRow = static_cast<size_t>(h) * 3;
+    for (int ty = 0; ty < h; ty += kTile) {
+      const int yEnd = std::min(h, ty + kTile);
+      for (int tx = 0; tx < w; tx += kTile) {
+        const int xEnd = std::min(w, tx + kTile);
+        for (int y = ty; y < yEnd; ++y) {
+          const uint8_t* s = src.pixel(tx, y);
+          // Counterclockwise on the screen: the top row becomes the left column, read upwards.
+          const int ox = d == 90 ? y : h - 1 - y;
+          uint8_t* o = out.data.data() + static_cast<size_t>(ox) * 3 +
+                       (d == 90 ? static_cast<size_t>(w - 1 - tx) : static_cast<size_t>(tx)) * outRow;
+          const ptrdiff_t step = d == 90 ? -static_cast<ptrdiff_t>(outRow) : static_cast<ptrdiff_t>(outRow);
+          for (int x = tx; x < xEnd; ++x, s += 3, o += step) {
+            o[0] = s[0];
+            o[1] = s[1];
+            o[2] = s[2];
+          }
+        }
       }
     }
     return out;
@@ -111,11 +124,109 @@ Rgb24Frame scaled(const Rgb24Frame& src, double s) {
   return out;
 }
 
+namespace {
+
+// Flip, mirror and a quarter turn in one pass over the frame, in tiles so that both the rows
+// read and the rows written stay in the cache.
+Rgb24Frame oriented(const Rgb24Frame& src, bool flip, bool mirror, int quarterDegrees) {
+  const int w = src.width, h = src.height;
+  const bool swapped = quarterDegrees == 90 || quarterDegrees == 270;
+  Rgb24Frame out(swapped ? h : w, swapped ? w : h);
+  const ptrdiff_t outRow = static_cast<ptrdiff_t>(out.width) * 3;
+  // Where the source pixel (x, y) lands, as an offset into the output.
+  const auto offset = [&](int x, int y) -> ptrdiff_t {
+    const int mx = mirror ? w - 1 - x : x;
+    const int my = flip ? h - 1 - y : y;
+    int ox = mx, oy = my;
+    switch (quarterDegrees) {
+      case 90: ox = my; oy = w - 1 - mx; break;      // counterclockwise on the screen
+      case 180: ox = w - 1 - mx; oy = h - 1 - my; break;
+      case 270: ox = h - 1 - my; oy = mx; break;
+      default: break;
+    }
+    return oy * outRow + static_cast<ptrdiff_t>(ox) * 3;
+  };
+  const ptrdiff_t stepX = w > 1 ? offset(1, 0) - offset(0, 0) : 3;
+  constexpr int kTile = 32;
+  for (int ty = 0; ty < h; ty += kTile) {
+    const int yEnd = std::min(h, ty + kTile);
+    for (int tx = 0; tx < w; tx += kTile) {
+      const int xEnd = std::min(w, tx + kTile);
+      for (int y = ty; y < yEnd; ++y) {
+        const uint8_t* s = src.pixel(tx, y);
+        uint8_t* o = out.data.data() + offset(tx, y);
+        for (int x = tx; x < xEnd; ++x, s += 3, o += stepX) {
+          o[0] = s[0];
+          o[1] = s[1];
+          o[2] = s[2];
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// Quarter turns with cut-out and scale: each output pixel is fetched from its source pixel
+// once, so that only the pixels kept are touched. Gives what the single steps give.
+Rgb24Frame fusedQuarter(const Rgb24Frame& src, const PostProcess& p, int turn) {
+  const int w = src.width, h = src.height;
+  const bool swapped = turn == 90 || turn == 270;
+  const int ow = swapped ? h : w, oh = swapped ? w : h;
+  int cl = 0, ct = 0, cw = ow, ch = oh;
+  if (p.cutOut) {
+    const CutRect& r = p.cutRect;
+    if (r.right != r.left && r.bottom != r.top) {
+      cw = std::abs(r.right - r.left);
+      ch = std::abs(r.bottom - r.top);
+      cl = std::min(r.left, r.right);
+      ct = std::min(r.top, r.bottom);
+    }
+  }
+  const bool scaling = p.scale != 1.0;
+  const int fw = scaling ? static_cast<int>(std::trunc(cw * p.scale)) : cw;
+  const int fh = scaling ? static_cast<int>(std::trunc(ch * p.scale)) : ch;
+  if (fw <= 0 || fh <= 0) return Rgb24Frame(std::max(fw, 0), std::max(fh, 0));
+  Rgb24Frame out(fw, fh);
+  std::vector<int> columns(static_cast<size_t>(fw));
+  for (int x = 0; x < fw; ++x)
+    columns[static_cast<size_t>(x)] =
+        cl + (scaling ? std::min(cw - 1, static_cast<int>(x / p.scale)) : x);
+  for (int y = 0; y < fh; ++y) {
+    const int oy = ct + (scaling ? std::min(ch - 1, static_cast<int>(y / p.scale)) : y);
+    uint8_t* o = out.pixel(0, y);
+    if (oy < 0 || oy >= oh) continue;  // black outside the frame
+    for (int x = 0; x < fw; ++x, o += 3) {
+      const int ox = columns[static_cast<size_t>(x)];
+      if (ox < 0 || ox >= ow) continue;
+      int mx = ox, my = oy;
+      switch (turn) {
+        case 90: mx = w - 1 - oy; my = ox; break;
+        case 180: mx = w - 1 - ox; my = h - 1 - oy; break;
+        case 270: mx = oy; my = h - 1 - ox; break;
+        default: break;
+      }
+      const uint8_t* s = src.pixel(p.mirror ? w - 1 - mx : mx, p.flip ? h - 1 - my : my);
+      o[0] = s[0];
+      o[1] = s[1];
+      o[2] = s[2];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void postProcess(Rgb24Frame& frame, const PostProcess& p) {
   if (frame.width <= 0 || frame.height <= 0) return;
+  const int turn = ((-p.angle % 360) + 360) % 360;
+  if (turn % 90 == 0) {
+    if (p.cutOut || p.scale != 1.0) frame = fusedQuarter(frame, p, turn);
+    else if (p.flip || p.mirror || turn != 0) frame = oriented(frame, p.flip, p.mirror, turn);
+    return;
+  }
   if (p.flip) flipTopBottom(frame);
   if (p.mirror) mirrorLeftRight(frame);
-  if (p.angle != 0) frame = rotated(frame, -p.angle);
+  frame = rotated(frame, -p.angle);
   if (p.cutOut) frame = cutOut(frame, p.cutRect);
   if (p.scale != 1.0) frame = scaled(frame, p.scale);
 }

@@ -71,6 +71,29 @@ TEST(FramePostProcess, CutOutAndScaleFromAParameterFile) {
   EXPECT_EQ(cutOut(numbered(10, 10), {}).width, 10);  // empty: the whole frame
   EXPECT_EQ(scaled(numbered(3, 3), 0.5).width, 1);
 
+  // The one-pass path gives what the single steps give, for every flip, mirror and turn.
+  for (int angle : {0, 90, 180, 270, -90, 450}) {
+    for (int bits = 0; bits < 16; ++bits) {
+      PostProcess p;
+      p.flip = bits & 1;
+      p.mirror = bits & 2;
+      p.angle = angle;
+      p.cutOut = bits & 4;
+      p.cutRect = {1, -1, 5, 3};  // reaches past the top edge
+      p.scale = bits & 8 ? 0.5 : 1.0;
+      Rgb24Frame fast = numbered(7, 4);
+      postProcess(fast, p);
+      Rgb24Frame slow = numbered(7, 4);
+      if (p.flip) flipTopBottom(slow);
+      if (p.mirror) mirrorLeftRight(slow);
+      slow = rotated(slow, -angle);
+      if (p.cutOut) slow = cutOut(slow, p.cutRect);
+      if (p.scale != 1.0) slow = scaled(slow, p.scale);
+      EXPECT_EQ(fast.width, slow.width) << angle << " " << bits;
+      EXPECT_EQ(fast.data, slow.data) << angle << " " << bits;
+    }
+  }
+
   Rgb24Frame empty;
   postProcess(empty, PostProcess::fromFcv(fcv));
   EXPECT_EQ(empty.width, 0);
