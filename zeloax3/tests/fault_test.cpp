@@ -167,10 +167,18 @@ TEST_F(TransferFault, StatusWordsOfAnswers) {
   rig.camera->faults.statusLinks = v3cam::kCommand;
   SendList(list);
   ASSERT_TRUE(rig.datap.WaitFor(1043, 5s));
-  std::ifstream log(rig.node->errorLog.Path());
-  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("CCmdRxClientThread Receive Token status error(00000005)."),
-            std::string::npos);
+  // The receive thread writes the line; give it the time a loaded machine may take.
+  const auto logged = [&](const std::string& line) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    do {
+      std::ifstream log(rig.node->errorLog.Path());
+      const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+      if (text.find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  };
+  EXPECT_TRUE(logged("CCmdRxClientThread Receive Token status error(00000005)."));
   // All bits set: the answer is dropped.
   rig.camera->faults.status = 0xFFFFFFFF;
   std::vector<std::unique_ptr<v3link::CPacketList>> dropped;
