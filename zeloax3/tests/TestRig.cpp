@@ -221,8 +221,9 @@ bool NodeRig::Start() {
   node = std::make_unique<CZeloTcpThreadManager>(&host, 1, record, nullptr);
   const std::pair<const char*, Recorder*> stubs[] = {
       {"API", &api}, {"RMC", &rmc}, {"IMC", &imc}, {"YC", &yc}, {"DATAP", &datap}};
-  for (const auto& [name, recorder] : stubs) {
-    CVeyTTThread* channel = node->FindChannel(name);
+  for (const auto& stubEntry : stubs) {
+    Recorder* recorder = stubEntry.second;
+    CVeyTTThread* channel = node->FindChannel(stubEntry.first);
     if (channel == nullptr) return false;
     auto record = [recorder](const ulvo::CMsgObject& m) { recorder->Add(m); };
     if (auto* stub = dynamic_cast<CChannelStub*>(channel))
