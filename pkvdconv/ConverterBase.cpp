@@ -379,14 +379,16 @@ bool ConverterBase::Start() {
   destination->BeginWrite();
   destination->currentOutput = destination->firstOutput;
   state_.store(kJobRunning);
+  // Started before the worker runs: a stop asked for from its first frame on must be taken.
+  started_.store(true);
   try {
     worker_ = std::thread([this] { Worker(); });
   } catch (const std::system_error& e) {
+    started_.store(false);
     state_.store(kJobFailed);
     threadError = e.code().value();
     return false;
   }
-  started_.store(true);
   return true;
 }
 
