@@ -31,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MediumTiming timing;
   timing.frameRate = 30;
   timing.tZeroFrame = 7;
-  applySideFile(values, timing);
+  try {
+    applySideFile(values, timing);
+  } catch (const SideFileError&) {
+    // A range too far from time zero is refused and changes nothing.
+    Check(values.range.has_value() && timing.frameRate == 30 && timing.tZeroFrame == 7 &&
+          timing.recordedBegin == 0 && timing.recordedEnd == 0 && timing.frameOffset == 0);
+    return 0;
+  }
   Check(timing.frameRate > 0);
   if (!values.range) {
     Check(timing.tZeroFrame == values.timeZeroFrame.value_or(7));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -54,6 +55,8 @@ SideFileValues parseSideFile(std::string_view text) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The pattern matcher recurses per character; a long line would exhaust the stack.
+    if (line.size() > kMaxSideFileLine) continue;
     std::smatch m;
     if (std::regex_match(line, m, t0)) v.timeZeroFrame = toInt(m[1].str());
     else if (std::regex_match(line, m, range)) v.range = {{toInt(m[1].str()), toInt(m[2].str())}};
@@ -67,12 +70,16 @@ void applySideFile(const SideFileValues& values, MediumTiming& timing) {
     if (values.timeZeroFrame) timing.tZeroFrame = *values.timeZeroFrame;
     return;
   }
+  const std::int64_t offset =
+      std::int64_t{values.range->first} - std::int64_t{values.timeZeroFrame.value_or(0)};
+  if (offset < std::numeric_limits<int>::min() || offset > std::numeric_limits<int>::max())
+    throw SideFileError("The conversion range lies too far from the time-zero frame.");
   // A rate of 0 would make every frame time a division by zero; the medium's own rate stays.
   if (values.frameRate && *values.frameRate > 0) timing.frameRate = *values.frameRate;
   timing.tZeroFrame = values.timeZeroFrame.value_or(0);
   timing.recordedBegin = values.range->first;
   timing.recordedEnd = values.range->second;
-  timing.frameOffset = timing.recordedBegin - timing.tZeroFrame;
+  timing.frameOffset = static_cast<int>(offset);
 }
 
 bool readSideFile(const std::filesystem::path& medium, MediumTiming& timing) {

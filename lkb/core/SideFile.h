@@ -11,6 +11,8 @@
 namespace lkb {
 
 inline constexpr std::uintmax_t kMaxSideFileSize = 1024 * 1024;
+// The longest line that can hold one of the side file's settings; longer lines are no setting.
+inline constexpr std::size_t kMaxSideFileLine = 256;
 
 class SideFileError : public std::runtime_error {
  public:
@@ -27,8 +29,9 @@ struct SideFileValues {
   std::optional<int> frameRate;
 };
 
-// Reads the lines; the last matching line of each kind counts. A value that is not a number
-// (or does not fit) throws SideFileError.
+// Reads the lines; the last matching line of each kind counts, and lines longer than
+// kMaxSideFileLine are skipped. A value that is not a number (or does not fit) throws
+// SideFileError.
 SideFileValues parseSideFile(std::string_view text);
 
 struct MediumTiming {
@@ -40,7 +43,8 @@ struct MediumTiming {
 };
 
 // With a range: rate (when given and above 0), time zero (0 when absent), offset and range;
-// without one only the time-zero frame.
+// without one only the time-zero frame. A range whose offset from time zero does not fit an int
+// throws SideFileError and changes nothing.
 void applySideFile(const SideFileValues& values, MediumTiming& timing);
 
 // Reads the medium's side file when it exists; false when there is none. Throws SideFileError

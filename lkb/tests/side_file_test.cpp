@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include "lkb/core/SideFile.h"
@@ -44,6 +45,26 @@ TEST(SideFile, RangeRateAndTimeZero) {
 
   for (const char* bad : {"File T0 : abc\n", "Conversion Range : 1 -> x2\n", "Frame_Rate:99999999999\n"})
     EXPECT_THROW(parseSideFile(bad), SideFileError) << bad;
+}
+
+TEST(SideFile, LongLinesAndFarRangesChangeNothing) {
+  // Lines far longer than any setting are no setting (they overflowed the matcher's stack).
+  const std::string longLines = "Frame_Rate:" + std::string(30000, '7') + "\nConversion Range : 1" +
+                                std::string(32000, ' ') + "-> 2\nFile T0 : " + std::string(300000, 'a') +
+                                "\nFile T0 : 4\n";
+  const SideFileValues values = parseSideFile(longLines);
+  EXPECT_FALSE(values.frameRate);
+  EXPECT_FALSE(values.range);
+  EXPECT_EQ(values.timeZeroFrame, 4);
+
+  // An offset beyond an int is refused and the timing stays as it was.
+  MediumTiming t{1000, 3, 0, 0, 0};
+  EXPECT_THROW(applySideFile(parseSideFile("File T0 : -1\nConversion Range : 2147483647 -> 0\n"), t),
+               SideFileError);
+  EXPECT_EQ(t.tZeroFrame, 3);
+  EXPECT_EQ(t.recordedBegin, 0);
+  applySideFile(parseSideFile("File T0 : 1\nConversion Range : 2147483647 -> 0\n"), t);
+  EXPECT_EQ(t.frameOffset, 2147483646);
 }
 
 TEST(SideFile, ReadNextToTheMedium) {
