@@ -1,5 +1,7 @@
 #include "zeloax3/SIO/CtlpSockThread.h"
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -294,6 +296,11 @@ void CCtlpSockThread::KeepAlive() {
 }
 
 void CCtlpSockThread::OnStartedData() {
+  // The socket's read event can be noticed again before the answer it announced has been
+  // taken. With nothing waiting, the read (which has no time limit on this link) would hold
+  // the channel, and the stop request queued behind it, for good.
+  pollfd waiting{SocketHandle(), POLLIN, 0};
+  if (::poll(&waiting, 1, 0) <= 0) return;
   v3link::CTokenHead head;
   std::uint32_t payload = 0;
   ReadReply(true, head, payload);  // read and dropped
