@@ -337,10 +337,7 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
         try {
           client.SetCurrentFrame(block.blockNumber, fno.sourceFrame);
         } catch (...) {
-          // The frame cannot be selected: it is skipped and counted off, and the loop goes on.
-          ++m_skipped;
-          Notify(kConvRemaining, m_estimate);
-          --m_remaining;
+          CountSkippedFrame();
           continue;
         }
         result = writeFrame(block, fno, index, errorText);
@@ -350,19 +347,7 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
           Notify(kConvFailed, 0);
           return 0;
         }
-        ++m_written;
-        StepProgress();
-        --m_remaining;
-        const uint64_t ms =
-            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-        const unsigned seconds = EstimateRemaining(ms);
-        SetTimeText(FormatRemainingTime(seconds));
-        Notify(kConvRemaining, seconds);
-        if (m_host.IsStopRequested()) {
-          Notify(kConvStopRequested, 0);
-          m_cancelled = 1;
-          return 0;
-        }
+        if (!CountWrittenFrame(start)) return 0;
         m_host.PumpMessages();
         if (m_cancelled) return 0;
       }
@@ -432,10 +417,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       std::future<bool> developing;
       if (more) developing = launch(following, slot ^ 1);
       if (!selected) {
-        // The frame cannot be selected: it is skipped and counted off, and the loop goes on.
-        ++m_skipped;
-        Notify(kConvRemaining, m_estimate);
-        --m_remaining;
+        CountSkippedFrame();
       } else {
         result = stages.write(*current.block, current.fno, index, slot, errorText);
         ++index;
@@ -444,19 +426,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
           Notify(kConvFailed, 0);
           return 0;
         }
-        ++m_written;
-        StepProgress();
-        --m_remaining;
-        const uint64_t ms =
-            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-        const unsigned seconds = EstimateRemaining(ms);
-        SetTimeText(FormatRemainingTime(seconds));
-        Notify(kConvRemaining, seconds);
-        if (m_host.IsStopRequested()) {
-          Notify(kConvStopRequested, 0);
-          m_cancelled = 1;
-          return 0;
-        }
+        if (!CountWrittenFrame(start)) return 0;
         // The window messages may reach the document and its server: the frame ahead is
         // finished first.
         if (developing.valid()) developing.wait();
@@ -475,6 +445,29 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     return 0;
   }
   return result;
+}
+
+void CMyConvertingDlg::CountSkippedFrame() {
+  // The frame cannot be selected: it is skipped and counted off, and the loop goes on.
+  ++m_skipped;
+  Notify(kConvRemaining, m_estimate);
+  --m_remaining;
+}
+
+bool CMyConvertingDlg::CountWrittenFrame(std::chrono::steady_clock::time_point start) {
+  ++m_written;
+  StepProgress();
+  --m_remaining;
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const uint64_t ms =
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  const unsigned seconds = EstimateRemaining(ms);
+  SetTimeText(FormatRemainingTime(seconds));
+  Notify(kConvRemaining, seconds);
+  if (!m_host.IsStopRequested()) return true;
+  Notify(kConvStopRequested, 0);
+  m_cancelled = 1;
+  return false;
 }
 
 int CMyConvertingDlg::FinishOutput(int result, bool opened, const std::exception_ptr& failure) {

@@ -13,6 +13,7 @@
 // deleted only after a run that wrote every planned frame, skipped none, was not stopped by a
 // limit and closed its output without error.
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -140,6 +141,11 @@ class CMyConvertingDlg : public CConvertingDlg {
   void DeleteSourceFiles();
   // Updates the remaining-time estimate after a frame of `ms` milliseconds.
   unsigned EstimateRemaining(uint64_t ms);
+  // A frame that cannot be selected: counted as skipped and off the remaining ones.
+  void CountSkippedFrame();
+  // A written frame of a run begun at `start`: counted, progress and remaining time shown;
+  // false when the user asked to stop (the run ends as cancelled).
+  bool CountWrittenFrame(std::chrono::steady_clock::time_point start);
 
   ConvertingDocument& m_doc;
   ConvertingHost& m_host;
