@@ -36,6 +36,24 @@ void RecordSystemError(const std::string& file) {
   ErrorList().Set(kErrImageWrite, error, file + ": " + std::strerror(error));
 }
 
+// The frame's 24-bit rows: a 24-bit frame as it is, another depth through its 24-bit form
+// (kept in `converted`). False, with the error recorded, for a buffer that is no frame.
+bool Rows24(const std::string& file, const uint8_t* dib, uint32_t size, gdi::Dib& converted,
+            int32_t& w, int32_t& h, const uint8_t*& rows) {
+  if (dib == nullptr || size < gdi::kInfoHeaderSize || gdi::decodeInfoHeader(dib).biBitCount == 24)
+    return ConverterToSeq::FrameOf24(dib, size, w, h, rows);
+  gdi::Dib other;
+  if (!gdi::Dib::fromPacked(dib, size, other)) {
+    ErrorList().Set(kErrImageWrite, 0, file + ": not a frame");
+    return false;
+  }
+  converted = other.convertTo(24);
+  w = converted.width();
+  h = converted.height();
+  rows = converted.bits();
+  return true;
+}
+
 }  // namespace
 
 int JpegCoderQuality(int32_t quality) {
@@ -47,20 +65,7 @@ bool WriteJpegFile(const std::string& file, const uint8_t* dib, uint32_t size, i
   int32_t w = 0, h = 0;
   const uint8_t* rows = nullptr;
   gdi::Dib converted;
-  if (dib != nullptr && size >= gdi::kInfoHeaderSize && gdi::decodeInfoHeader(dib).biBitCount != 24) {
-    // Another depth is coded through its 24-bit form.
-    gdi::Dib other;
-    if (!gdi::Dib::fromPacked(dib, size, other)) {
-      ErrorList().Set(kErrImageWrite, 0, file + ": not a frame");
-      return false;
-    }
-    converted = other.convertTo(24);
-    w = converted.width();
-    h = converted.height();
-    rows = converted.bits();
-  } else if (!ConverterToSeq::FrameOf24(dib, size, w, h, rows)) {
-    return false;
-  }
+  if (!Rows24(file, dib, size, converted, w, h, rows)) return false;
   ulvo::CJpeg coder;
   if (coder.Encode(rows, w, h, JpegCoderQuality(quality), 1, ulvo::kJpegDctIslow) != 0 || coder.GetData() == nullptr) {
     ErrorList().Set(kErrImageWrite, 0, file + ": the frame cannot be coded");
@@ -150,19 +155,7 @@ bool ConverterToTiff::WriteImageFile(const std::string& file, const uint8_t* dib
   int32_t w = 0, h = 0;
   const uint8_t* rows = nullptr;
   gdi::Dib converted;
-  if (dib != nullptr && size >= gdi::kInfoHeaderSize && gdi::decodeInfoHeader(dib).biBitCount != 24) {
-    gdi::Dib other;
-    if (!gdi::Dib::fromPacked(dib, size, other)) {
-      ErrorList().Set(kErrImageWrite, 0, file + ": not a frame");
-      return false;
-    }
-    converted = other.convertTo(24);
-    w = converted.width();
-    h = converted.height();
-    rows = converted.bits();
-  } else if (!FrameOf24(dib, size, w, h, rows)) {
-    return false;
-  }
+  if (!Rows24(file, dib, size, converted, w, h, rows)) return false;
   const size_t stride = gdi::dibStride(w, 24);
   if (imageType == "BW") {
     // One channel: the first byte of each pixel, the picture's top row first.
