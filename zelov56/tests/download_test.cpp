@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "testpeers/v6cam/Recording.h"
@@ -57,6 +59,14 @@ class ZeloDownload : public testing::ConnectedControl {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
     return names;
+  }
+  // After a fault the link's end may answer the save before the recording channel has removed
+  // the unfinished file (under its temporary name); it goes within moments.
+  bool FolderEmptiesSoon() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Files().empty() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Files().empty();
   }
   static bool Has(const std::vector<std::string>& events, const std::string& prefix) {
     for (const auto& e : events)
@@ -216,7 +226,7 @@ TEST_F(ZeloDownloadFaults, AFaultHalfWayEndsTheSaveWithoutAFileAndTheNextOneIsWh
     ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(30)), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(Has(Since(mark), "DrpError("));
-    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(FolderEmptiesSoon());
     camera->faults.*fault = false;
     camera->faults.slowMs = 0;
     // The fault met the command connection's polls too: a new connection for the next save.
