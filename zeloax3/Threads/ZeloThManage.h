@@ -28,6 +28,7 @@
 #include "zeloax3/IMC/FcParams.h"
 #include "zeloax3/Threads/ConnectionNode.h"
 #include "zeloax3/Threads/VeyTTThread.h"
+#include "zeloax3/Threads/ZeloRespParam.h"
 #include "zeloax3/Util/LogFolders.h"
 #include "zeloax3/YC/YcpLog.h"
 #include "zeloax3/ttcv3db/ttcv3db.h"
@@ -53,6 +54,14 @@ class CZeloHost {
   virtual std::unique_ptr<CVeyTTThread> CreateChannel(const std::string& name, CZeloThreadManager* node) {
     return nullptr;
   }
+  // A response record for the control's response thread (dropped when there is none).
+  virtual void PostResponse(const ZeloRespParam& record) {}
+  // The control's live settings: live views resume by themselves once open; the cameras take
+  // turns in multi-live mode.
+  virtual bool LiveAutoStart() const { return true; }
+  virtual bool MultiLiveStart() const { return false; }
+  // A line of the control-interface log.
+  virtual void ControlTrace(const std::string& text) {}
 };
 
 // The node's connect request, built from its node record. The transport writes the link
