@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/CameraTable.h"
+#include "common/FrameTime.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DownloadNames.h"
@@ -61,6 +62,29 @@ void ContDownloadParam::SetCollectiveRange(double start, double end, bool timeBa
   collectiveEnd = end;
   for (SceneParam& scene : scenes)
     if (scene.checked) scene.SetSaveRange(timeBased, start, end);
+  collectiveSet = 1;
+}
+
+void ContDownloadParam::SetCollectiveRange(double start, double end, int referenceRate, bool byRateOnly,
+                                           bool rangesAsTimes) {
+  collectiveStart = start;
+  collectiveEnd = end;
+  for (SceneParam& scene : scenes) {
+    if (!scene.checked) continue;
+    double from = start, to = end;
+    if (!rangesAsTimes) {
+      const auto frameOf = [](double value) {
+        return static_cast<int32_t>(std::clamp(value, double{INT32_MIN}, double{INT32_MAX}));
+      };
+      const auto toSeconds = [&](double value) {
+        return byRateOnly ? FrameToSeconds(referenceRate, frameOf(value))
+                          : FrameToSceneTime(scene.blocks, referenceRate, scene.recordRate, frameOf(value));
+      };
+      if (from != kOpenStartTime) from = toSeconds(from);
+      if (to != kOpenEndTime) to = toSeconds(to);
+    }
+    scene.SetSaveRange(true, from, to);
+  }
   collectiveSet = 1;
 }
 
@@ -137,6 +161,52 @@ SceneParam* ContDownloadParam::FindSceneOfDocumentSegment(CDevCtlDoc* document) 
   for (SceneParam& scene : scenes)
     if (scene.document == document && scene.segment == segment) return &scene;
   return nullptr;
+}
+
+bool IsSameCamera(const CDevCtlDoc& a, const CDevCtlDoc& b) {
+  if (&a == &b) return true;
+  const CTormavexJdtblParam& ea = a.m_tableEntry;
+  const CTormavexJdtblParam& eb = b.m_tableEntry;
+  if (ea.IsQvSeries() && eb.IsQvSeries()) return ea.cid == eb.cid;
+  if (ea.IsJdSeries() && eb.IsJdSeries()) return true;
+  return ea.IsVokaModel() && eb.IsVokaModel();
+}
+
+int ContDownloadParam::FindCameraOfDocument(const CDevCtlDoc* document) const {
+  if (!document) return -1;
+  for (const SceneParam& scene : scenes)
+    if (scene.document && IsSameCamera(*scene.document, *document)) return scene.cameraId;
+  return -1;
+}
+
+void ContDownloadParam::MarkCameraDone(const CDevCtlDoc* document) {
+  const int id = FindCameraOfDocument(document);
+  for (SceneParam& scene : scenes)
+    if (scene.cameraId == id) scene.done = 1;
+}
+
+bool ContDownloadParam::FindCheckedSceneOfCamera(SceneParam*& scene, const CDevCtlDoc* document) {
+  scene = nullptr;
+  if (!planActive) return true;
+  for (SceneParam& s : scenes) {
+    if (s.checked && s.document && document && IsSameCamera(*s.document, *document)) {
+      scene = &s;
+      break;
+    }
+  }
+  return CountCheckedScenes() == 0;
+}
+
+int ContDownloadParam::FindSceneOfDocument(CDevCtlDoc* document) const {
+  if (!planActive || !document) return -1;
+  const int segment = document->GetCurrentSegment();
+  const int number = LeadingDecimal(document->GetCameraNumberText());
+  const int id = FindCameraOfDocument(document);
+  for (int i = 0; i < GetSceneCount(); ++i) {
+    const SceneParam& s = scenes[static_cast<size_t>(i)];
+    if (s.document == document && s.segment == segment && s.cameraNumber == number && s.cameraId == id) return i;
+  }
+  return -1;
 }
 
 void ContDownloadParam::SetNamePrefix(const std::string& prefix) {

@@ -35,6 +35,10 @@ class ContDownloadParam {
 
   // Collective range in seconds, applied to every checked scene.
   void SetCollectiveRange(double start, double end, bool timeBased);
+  // Collective range given in frames when not rangesAsTimes (FRAME_DISP off): each checked
+  // scene takes it in seconds, at the reference rate alone (byRateOnly) or through its block
+  // list at its own record rate; the open markers stay open. In seconds otherwise.
+  void SetCollectiveRange(double start, double end, int referenceRate, bool byRateOnly, bool rangesAsTimes);
   bool GetCollectiveRange(double& start, double& end) const;
   // Collective start and end := the union of the scenes' save ranges; false without scenes.
   bool UpdateCollectiveFromScenes();
@@ -47,6 +51,19 @@ class ContDownloadParam {
   bool GetSceneRange(int index, int rangeIndex, bool rangesAsTimes, TimeRange& range) const;
   // The first scene of the document at its current segment; null when none.
   SceneParam* FindSceneOfDocumentSegment(CDevCtlDoc* document);
+  // The camera id of the first scene of the document's camera; -1 when none.
+  int FindCameraOfDocument(const CDevCtlDoc* document) const;
+  // Marks done every scene of the document's camera id.
+  void MarkCameraDone(const CDevCtlDoc* document);
+  // scene := the first checked scene of the document's camera (null when none, and always
+  // null while the plan is not active). True when no scene of the plan is checked (and
+  // while the plan is not active).
+  bool FindCheckedSceneOfCamera(SceneParam*& scene, const CDevCtlDoc* document);
+  // The index of the first scene of this document at its current segment, camera number
+  // and camera id; -1 when none or while the plan is not active.
+  int FindSceneOfDocument(CDevCtlDoc* document) const;
+  // The same index plus one; 0 for none.
+  int FindSceneOfDocumentFromOne(CDevCtlDoc* document) const { return FindSceneOfDocument(document) + 1; }
 
   void SetNamePrefix(const std::string& prefix);
   // The largest next "-N" number of every scene over the types of the checked scenes (or
@@ -80,6 +97,11 @@ class ContDownloadParam {
   int downloadCount = 1;
   std::string barText;
 };
+
+// Whether two documents stand for the same camera (one download unit): the same document,
+// two QV-series cameras with equal camera ids in their table entries, two JD-series cameras,
+// or two VOKA Eye cameras.
+bool IsSameCamera(const CDevCtlDoc& a, const CDevCtlDoc& b);
 
 // The scene's next file name in folder (numbered unless keepBase).
 std::string MakeSceneFileName(const SceneParam& scene, const std::string& folder, const std::string& prefix,

@@ -7,6 +7,7 @@
 
 #include "common/FrameTime.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DownloadNames.h"
 #include "pelmora/shell/StateTexts.h"
 #include "pelmora/shell/StringTable.h"
@@ -28,6 +29,46 @@ void Widen(TimeRange& range, const TimeRange& more) {
 }  // namespace
 
 void InitSaveStateTexts() { FillSaveStateTexts(); }
+
+SceneDefaults& CurrentSceneDefaults() {
+  static SceneDefaults defaults;
+  return defaults;
+}
+
+
+SceneParam::SceneParam(CDevCtlDoc* doc, bool automaticScene) {
+  automatic = automaticScene ? 1 : 0;
+  InitFromDocument(doc, automaticScene);
+}
+
+void SceneParam::InitFromDocument(CDevCtlDoc* doc, bool automaticScene) {
+  SetDocument(doc, automaticScene);
+  const SceneDefaults& defaults = CurrentSceneDefaults();
+  SetSaveFolder(defaults.downloadFolder);
+  SetConvType(defaults.convType);
+  recordedFrames = FrameRange{};
+  saveFrames = FrameRange{};
+  startUnset = 0;
+  endUnset = 0;
+  saveRangeSet = 1;
+  AddRecordedRange(TimeRange{kOpenStartTime, kOpenEndTime});
+  AddSaveRange(TimeRange{kOpenStartTime, kOpenEndTime});
+}
+
+void SceneParam::SetDocument(CDevCtlDoc* doc, bool automaticScene) {
+  if (doc == nullptr) return;
+  document = doc;
+  documentText = doc->GetDocumentNameText();
+  sceneName = doc->GetTitle();
+  cameraTypeText = doc->GetTypeText();
+  recordRate = automaticScene ? LeadingDecimal(doc->GetRecRateText()) : doc->GetRecordRateNumber();
+  frameSizeValue = doc->GetFrameSizeValue();
+  cameraNumber = LeadingDecimal(doc->GetCameraNumberText());
+  segmentCount = std::max(1, doc->GetSegmentCount());
+  segment = doc->GetCurrentSegment();
+  canConvert = doc->CountDownloadOutputTypes() > 1;
+  if (!canConvert) convType.type = kTypeRecordedFile;
+}
 
 void SceneParam::SetFileName(const std::string& name) {
   fileName = name;

@@ -23,6 +23,14 @@ struct TimeRange {
 // Save states a scene's status indexes.
 enum SceneSaveState : int { kSceneUnsaved = 0, kSceneSaving = 1, kSceneSaved = 2, kSceneFailed = 3, kSceneCancelled = 4 };
 
+// The download folder and output type the application gives a new scene.
+struct SceneDefaults {
+  std::string downloadFolder;
+  FCTypeParam convType;
+};
+// The program's current defaults; the application keeps them up to date.
+SceneDefaults& CurrentSceneDefaults();
+
 // Fills the program's save-state texts (SaveStateTexts of the shell) from the string table.
 // Called once at start, before any document exists.
 void InitSaveStateTexts();
@@ -30,9 +38,20 @@ void InitSaveStateTexts();
 class SceneParam {
  public:
   SceneParam() = default;
+  // A scene of the document's current segment at the program's defaults (InitFromDocument).
+  SceneParam(CDevCtlDoc* document, bool automatic);
   SceneParam(const SceneParam&) = default;
   SceneParam& operator=(const SceneParam&) = default;
   virtual ~SceneParam() = default;
+
+  // --- binding to a camera document ---
+  // SetDocument, then the program's download folder and output type, the frames reset and
+  // the whole recording as recorded and save range.
+  void InitFromDocument(CDevCtlDoc* doc, bool automaticScene);
+  // Keeps the document and copies what the names and ranges need from it: its texts, title,
+  // rate, frame size, camera number, segment count (at least 1) and current segment. A camera
+  // that cannot convert while downloading is given the recorded-file type. Nothing for null.
+  void SetDocument(CDevCtlDoc* doc, bool automaticScene);
 
   // --- names and paths ---
   std::string GetFileName() const { return fileName; }
