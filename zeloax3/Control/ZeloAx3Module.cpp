@@ -1,0 +1,104 @@
+// The server library ZeloAx3.so: the class objects of the control and its property page, their
+// registration with the type library's keys, and the four server exports.
+
+#include <string>
+#include <vector>
+
+#include "platform/com/server_module.h"
+#include "platform/dynlib/dynlib.h"
+#include "zeloax3/Control/ZeloAx3Ctrl.h"
+#include "zeloax3/Control/ZeloAx3PropPage.h"
+#include "zeloax3/ZeloAx3Strings.h"
+
+TORMAVEX_LIBRARY_VERSION("1.9.0.0")
+
+namespace zeloax3 {
+namespace {
+
+namespace reg = platform::registry;
+
+// The standard dispatch proxy, named by the interfaces' keys.
+constexpr const char* kDispatchProxy = "{00020420-0000-0000-C000-000000000046}";
+
+ClassRegistration ControlClass() {
+  return {CLSID_ZeloAx3, kControlProgId, {}, LoadZeloAx3String(IDS_ZELOAX3), "Apartment",
+          LIBID_ZELOAX3Lib, std::nullopt, false};
+}
+
+ClassRegistration PageClass() {
+  return {CLSID_ZeloAx3PropPage, kPropPageProgId, {}, LoadZeloAx3String(IDS_ZELOAX3_PPG),
+          "Apartment", std::nullopt, std::nullopt, false};
+}
+
+ServerModule& module() {
+  static ServerModule m = [] {
+    ServerModule m;
+    m.addClass<CZeloAx3Ctrl>(ControlClass());
+    m.addClass<CZeloAx3PropPage>(PageClass());
+    return m;
+  }();
+  return m;
+}
+
+RegistryEntry InterfaceEntry(const IID& iid, const char* name) {
+  RegistryEntry e{iid.toString(), KeyRemoval::ForceRemove, std::string(name), {}, {}};
+  e.subKeys.push_back({"ProxyStubClsid32", {}, std::string(kDispatchProxy), {}, {}});
+  e.subKeys.push_back({"TypeLib", {}, LIBID_ZELOAX3Lib.toString(), {{"Version", "1.0"}}, {}});
+  return e;
+}
+
+// The type library ZELOAX3Lib 1.0: its folder and help string, and its two interfaces.
+std::vector<RegistryEntry> TypeLibEntries() {
+  RegistryEntry version{"1.0", {}, std::string("ZeloAx3 ActiveX Control module"), {}, {}};
+  version.subKeys.push_back({"0\\linux", {}, std::string("%MODULE%"), {}, {}});
+  version.subKeys.push_back({"FLAGS", {}, std::string("2"), {}, {}});
+  version.subKeys.push_back({"HELPDIR", {}, std::string(), {}, {}});
+  RegistryEntry lib{LIBID_ZELOAX3Lib.toString(), KeyRemoval::ForceRemove, {}, {}, {}};
+  lib.subKeys.push_back(std::move(version));
+  RegistryEntry interfaces{"Interface", KeyRemoval::NoRemove, {}, {}, {}};
+  interfaces.subKeys.push_back(InterfaceEntry(IID_DZeloAx3, "_DZeloAx3"));
+  interfaces.subKeys.push_back(InterfaceEntry(DIID_DZeloAx3Events, "_DZeloAx3Events"));
+  return {{"TypeLib", KeyRemoval::NoRemove, {}, {}, {std::move(lib)}}, std::move(interfaces)};
+}
+
+// Both classes; the control also carries its control keys: insertable, its status bits,
+// toolbox bitmap 1 and type library version 1.0.
+std::vector<RegistryEntry> ClassEntries() {
+  std::vector<RegistryEntry> entries = classEntries(ControlClass());
+  RegistryEntry& clsidKey = entries.back();
+  RegistryEntry& control = clsidKey.subKeys.front();
+  control.subKeys.push_back({"Control", {}, {}, {}, {}});
+  control.subKeys.push_back({"Insertable", {}, {}, {}, {}});
+  control.subKeys.push_back({"MiscStatus", {}, std::string("0"), {},
+                             {{"1", {}, std::to_string(kMiscStatus), {}, {}}}});
+  control.subKeys.push_back({"ToolboxBitmap32", {}, std::string("%MODULE%, 1"), {}, {}});
+  control.subKeys.push_back({"Version", {}, std::string("1.0"), {}, {}});
+  for (RegistryEntry& e : classEntries(PageClass())) entries.push_back(std::move(e));
+  return entries;
+}
+
+HRESULT RegisterServer() {
+  const std::string path = module().modulePath();
+  if (path.empty() || path.front() != '/') return SELFREG_E_TYPELIB;
+  if (failed(registerEntries(reg::Root::ClassesRoot, TypeLibEntries(), path)))
+    return SELFREG_E_TYPELIB;
+  if (failed(registerEntries(reg::Root::ClassesRoot, ClassEntries(), path))) return SELFREG_E_CLASS;
+  return S_OK;
+}
+
+HRESULT UnregisterServer() {
+  if (failed(unregisterEntries(reg::Root::ClassesRoot, TypeLibEntries()))) return SELFREG_E_TYPELIB;
+  if (failed(unregisterEntries(reg::Root::ClassesRoot, ClassEntries()))) return SELFREG_E_CLASS;
+  return S_OK;
+}
+
+}  // namespace
+}  // namespace zeloax3
+
+TVX_COM_EXPORT platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid,
+                                                        const platform::com::IID& iid, void** out) {
+  return zeloax3::module().getClassObject(clsid, iid, out);
+}
+TVX_COM_EXPORT platform::com::HRESULT DllCanUnloadNow() { return zeloax3::module().canUnloadNow(); }
+TVX_COM_EXPORT platform::com::HRESULT DllRegisterServer() { return zeloax3::RegisterServer(); }
+TVX_COM_EXPORT platform::com::HRESULT DllUnregisterServer() { return zeloax3::UnregisterServer(); }

@@ -1,0 +1,39 @@
+#pragma once
+// The node manager's driver of the camera discovery component "FindKelv.CFindKelvCtrl": three
+// property puts and the search over a table of addresses. A failed call throws the dispatch
+// driver's exceptions (platform::com::DispatchException, OleException).
+
+#include <cstdint>
+
+#include "platform/com/dispatch_driver.h"
+
+namespace zeloax3 {
+
+inline constexpr const char* kFindKelvProgId = "FindKelv.CFindKelvCtrl";
+
+// One entry of the search table: the camera's address text and the state the search sets (1:
+// the camera answered). The table ends with an entry whose address is null. The address is a
+// pointer-sized field.
+struct FindKelvEntry {
+  const char* address = nullptr;
+  std::int32_t state = 0;
+};
+
+class CFindKelvDriver : public platform::com::DispatchDriver {
+ public:
+  // Member dispatch ids of the discovery component.
+  static constexpr platform::com::DISPID kTimeOutValue = 1;
+  static constexpr platform::com::DISPID kMaxRetry = 2;
+  static constexpr platform::com::DISPID kConnectionType = 3;
+  static constexpr platform::com::DISPID kStartFind = 4;
+
+  using DispatchDriver::DispatchDriver;
+
+  void SetTimeOutValue(std::int32_t value) const;
+  void SetMaxRetry(std::int32_t value) const;
+  void SetConnectionType(std::int32_t value) const;
+  // Runs the search; the table's address travels as a pointer-sized value.
+  void StartFind(FindKelvEntry* table) const;
+};
+
+}  // namespace zeloax3
