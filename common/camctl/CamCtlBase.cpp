@@ -179,9 +179,8 @@ bool CCamCtlBase::SignalCancel() {
   return true;
 }
 
-template <class Operation>
 bool CCamCtlBase::RunAwaited(int16_t node, int code, const std::string& value, bool testNodeZero,
-                             Operation operation) {
+                             const std::function<bool()>& operation) {
   if ((testNodeZero || node != 0) && !IsConnected(node)) return false;
   try {
     bool followUp = false;

@@ -14,6 +14,7 @@
 // Everything here runs on the user-interface thread.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,12 @@ class CCamCtlBase {
   bool SignalCancel();
   void SetCancelFlag() { m_cancel = 1; }
 
+  // One awaited command: the connection test (node 0 is tested too with testNodeZero),
+  // PrepareCommand, the operation, WaitComplete, and the release of the pending slot after a
+  // failure or an exception.
+  bool RunAwaited(int16_t node, int code, const std::string& value, bool testNodeZero,
+                  const std::function<bool()>& operation);
+
   std::map<int16_t, int32_t> m_nodeTable;
   int32_t m_cancel = 0;
   uint32_t m_commandTimeout = kDefaultCommandTimeoutMs;
@@ -125,12 +132,6 @@ class CCamCtlBase {
   Owner m_owner;
 
  private:
-  // One awaited command: the connection test, PrepareCommand, the operation, WaitComplete and
-  // the release of the pending slot after a failure or an exception.
-  template <class Operation>
-  bool RunAwaited(int16_t node, int code, const std::string& value, bool testNodeZero,
-                  Operation operation);
-
   bool m_eventsOpen = false;
 };
 
