@@ -1,0 +1,81 @@
+#include "netconfig/nyvanet/BackupFile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/profile/profile.h"
+#include "platform/registry/registry.h"
+#include "ulvolib/Utility/winregs.h"
+
+namespace nyvanet {
+namespace reg = platform::registry;
+
+bool GetBackupFilePath(std::string& path) {
+  reg::Key key;
+  if (reg::openKey(reg::Root::LocalMachine, kProgramFilesKey, reg::Access::Read, key) != reg::kSuccess)
+    return false;
+  std::string folder;
+  if (key.getString("ProgramFilesDir", folder) != reg::kSuccess) return false;
+  if (folder.size() >= kProgramFilesDirSize) folder.resize(kProgramFilesDirSize - 1);
+  const size_t zero = folder.find('\0');
+  if (zero != std::string::npos) folder.resize(zero);
+  path = folder + kBackupRelativePath;
+  return true;
+}
+
+int32_t ReadMtuOverride(int16_t id) {
+  std::string path;
+  if (!GetBackupFilePath(path)) return -1;
+  const int entries = platform::profile::getInt(path, "PROGRAM", "ENTRY", 0);
+  if (entries == 0 || entries < id) return -1;
+  const std::string section = "NIC" + std::to_string(id + 1);
+  const std::string text =
+      platform::profile::getString(path, section.c_str(), "MTU", "", kMtuOverrideBuffer);
+  if (text.empty()) return -1;
+  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+bool WriteBackupFile(const BackupMap& backup) {
+  if (backup.empty()) return false;
+  std::string path;
+  if (!GetBackupFilePath(path)) return false;
+  if (!platform::profile::writeString(path, "PROGRAM", "ENTRY", std::to_string(backup.size()).c_str()))
+    return false;
+  bool ok = true;
+  int number = 1;
+  for (const auto& [mac, info] : backup) {
+    const std::string section = "NIC" + std::to_string(number++);
+    ok &= platform::profile::writeString(path, section.c_str(), "MAC_ADDRESS", mac.c_str());
+    ok &= platform::profile::writeString(path, section.c_str(), "BCKUP_VAL",
+                                         std::to_string(info.previousValue).c_str());
+    ok &= platform::profile::writeString(path, section.c_str(), "BCKUP_MTU",
+                                         std::to_string(info.previousMtu).c_str());
+  }
+  return ok;
+}
+
+bool WriteNicList(const std::vector<std::string>& macs) {
+  reg::Key key;
+  if (reg::createKey(reg::Root::LocalMachine, kNicListKey, key) != reg::kSuccess) return false;
+  uint32_t oldCount = 0;
+  try {
+    ulvo::CRreg read(kNicListKey);
+    if (read.QueryDword("NicCount", oldCount) != reg::kSuccess) oldCount = 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+  for (uint32_t i = 1; i <= oldCount && i <= 0xFFFF; ++i) key.deleteValue("NicMAC" + std::to_string(i));
+  bool ok = key.setDword("NicCount", static_cast<uint32_t>(macs.size())) == reg::kSuccess;
+  for (size_t i = 0; i < macs.size(); ++i)
+    ok &= key.setString("NicMAC" + std::to_string(i + 1), macs[i]) == reg::kSuccess;
+  return ok;
+}
+
+bool FormatSystemMessage(int32_t code, std::string& text) {
+  const char* message = reg::statusText(code);
+  if (!message || !*message || std::strcmp(message, "unknown status") == 0) return false;
+  text = message;
+  return true;
+}
+
+}  // namespace nyvanet

@@ -1,0 +1,42 @@
+#pragma once
+// The backup file "Portalis.ini" (the values each tuned adapter had before) and the registry list
+// of the tuned adapters' hardware addresses that the camera search reads.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nyvanet {
+
+inline constexpr char kProgramFilesKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+inline constexpr char kBackupRelativePath[] = "/vey/TORMAVEX/tools/Portalis.ini";
+inline constexpr char kNicListKey[] = "SOFTWARE\\vey\\NIC";
+inline constexpr std::size_t kProgramFilesDirSize = 260;
+inline constexpr std::size_t kMtuOverrideBuffer = 9;
+
+class BackupInfo {
+ public:
+  BackupInfo(int32_t value = -1, int32_t mtu = -1) : previousValue(value), previousMtu(mtu) {}
+  virtual ~BackupInfo() = default;
+  int32_t previousValue;
+  int32_t previousMtu;
+};
+
+using BackupMap = std::map<std::string, BackupInfo>;
+
+// "ProgramFilesDir" of the registry store followed by kBackupRelativePath; false when the value
+// cannot be read.
+bool GetBackupFilePath(std::string& path);
+// Key "MTU" of section "NIC<id + 1>" when "ENTRY" of "PROGRAM" is at least 1 and not below the ID;
+// -1 otherwise.
+int32_t ReadMtuOverride(int16_t id);
+// "ENTRY" and a section per entry in MAC order; false for an empty map, no path or a failed write.
+bool WriteBackupFile(const BackupMap& backup);
+// Rewrites SOFTWARE\vey\NIC: NicCount and NicMAC1..n; earlier NicMAC values beyond n are removed.
+// False when the key cannot be created or written.
+bool WriteNicList(const std::vector<std::string>& macs);
+// The text of a status of the registry store; false when it has none.
+bool FormatSystemMessage(int32_t code, std::string& text);
+
+}  // namespace nyvanet

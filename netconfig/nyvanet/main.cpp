@@ -1,0 +1,23 @@
+// Nyvanet: tunes the TCP/IP values of the network adapters chosen for camera traffic.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+#include "netconfig/nyvanet/NyvanetApp.h"
+#include "platform/window/QtWindow.h"
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf("%s\n", nyvanet::UsageText().c_str());
+      return 0;
+    }
+  }
+  QApplication qt(argc, argv);
+  platform::window::installQtSupport();
+  nyvanet::CNyvanetApp app;
+  app.InitInstance();
+  platform::window::removeQtSupport();
+  return app.exitCode;
+}
