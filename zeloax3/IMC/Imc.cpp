@@ -6,13 +6,24 @@ namespace zeloax3 {
 
 CImc::CImc(CZeloThreadManager* owner) : CChannelStub("IMC", owner, {"IMC", "API", "SIO"}) {}
 
+// The API channel of the node whose head number a message carries (this node's by default).
+static void AnswerHead(CZeloThreadManager* node, const CMsgObject& message, std::int32_t id) {
+  CZeloThreadManager* target = node->GetNodeManager(static_cast<std::uint32_t>(DataInt(message.data)));
+  target->GetChannelQueue("API")->Post(CMsgObject("IMC", id, 0, nullptr), kNormalPriority, true, false);
+}
+
 void CImc::OnMessage(CMsgObject& message) {
   switch (message.id) {
     case 1001:
-      Post("API", 1002);
+      AnswerHead(node, message, 1002);
       break;
     case 1003:
-      Post("API", 1004);
+      AnswerHead(node, message, 1004);
+      break;
+    case 1009:
+    case 1072:
+      // No recorded file can be opened yet: the download is refused.
+      Post("API", 1011);
       break;
     case 1053:
       Trace("recorded-data block answered");

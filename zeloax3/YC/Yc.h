@@ -1,8 +1,10 @@
 #pragma once
 // The live-image channel "YC" as it stands until the live-image channel itself is built: it
-// answers connect (1001) with 1002 and disconnect (1003) with 1004 to the API channel, takes
-// the live images the transport answers (1053), and keeps the tick counts the transport stamps
-// when a live request's token leaves and its answer arrives.
+// answers connect (1001) with 1002 and disconnect (1003) with 1004 to the API channel of the
+// head the message names, opens, closes, suspends and resumes a head's view at once (1026,
+// 1031, 1068, 1070 answered 1024, 1025, 1069, 1071) without images, takes the live images the
+// transport answers (1053), and keeps the tick counts the transport stamps when a live
+// request's token leaves and its answer arrives.
 
 #include <atomic>
 #include <cstdint>

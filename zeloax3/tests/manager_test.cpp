@@ -13,6 +13,7 @@
 #include "ulvolib/Utility/MakeDirectoryPath.h"
 #include "zeloax3/API/Api.h"
 #include "zeloax3/RMC/Rmc.h"
+#include "zeloax3/Threads/ChannelStub.h"
 #include "zeloax3/Threads/ZeloThManage.h"
 #include "zeloax3/Util/LogFolders.h"
 #include "zeloax3/Util/ZeloReg.h"
@@ -38,6 +39,21 @@ std::vector<std::string> LogLines(const std::string& path) {
     lines.push_back(std::regex_replace(line, prefix, ""));
   }
   return lines;
+}
+
+// An API channel that only lets the tests watch what reaches it (the node's own API channel
+// would answer the requests and take them off the request list).
+class ApiStandIn : public CChannelStub {
+ public:
+  explicit ApiStandIn(CZeloThreadManager* owner) : CChannelStub("API", owner, {"API"}) {}
+
+ protected:
+  void OnMessage(ulvo::CMsgObject&) override {}
+};
+
+std::unique_ptr<CVeyTTThread> WithApiStandIn(const std::string& name, CZeloThreadManager* node) {
+  if (name == "API") return std::make_unique<ApiStandIn>(node);
+  return nullptr;
 }
 
 CZeloConnectionNode Record(const std::string& fifth = {}) {
@@ -113,6 +129,7 @@ TEST(ThreadManagers, HeadGroupsShareTheLeadersChannels) {
 
 TEST(ThreadManagers, RequestsBecomeMessagesToTheApiChannel) {
   TestHost host(TestEnv::Get().Folder("logs"));
+  host.channels = WithApiStandIn;
   CZeloScsiThreadManager node(&host, 1, Record(), nullptr);
   Recorder api;
   static_cast<CChannelStub*>(node.FindChannel("API"))->SetObserver([&](const ulvo::CMsgObject& m) {
@@ -179,6 +196,7 @@ TEST(ThreadManagers, ListsFindTheOldestMatch) {
 
 TEST(ThreadManagers, TheErrorRingKeepsTheLastThirtyTwo) {
   TestHost host(TestEnv::Get().Folder("logs"));
+  host.channels = WithApiStandIn;
   CZeloScsiThreadManager node(&host, 1, Record(), nullptr);
   Recorder api;
   static_cast<CChannelStub*>(node.FindChannel("API"))->SetObserver([&](const ulvo::CMsgObject& m) {

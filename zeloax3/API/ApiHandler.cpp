@@ -1,0 +1,240 @@
+#include "zeloax3/API/ApiHandler.h"
+
+#include "zeloax3/API/Api.h"
+
+namespace zeloax3 {
+
+namespace {
+
+using S = ApiState;
+
+struct StateInfo {
+  ApiState id;
+  const char* name;
+};
+
+// Construction order of the state objects.
+constexpr StateInfo kStates[] = {
+    {S::RMCConnect, "RMCConnect"},   {S::IMCConnect, "IMCConnect"},
+    {S::YCConnect, "YCConnect"},     {S::Ready, "Ready"},
+    {S::LiveStart, "LiveStart"},     {S::Live, "Live"},
+    {S::LiveStop, "LiveStop"},       {S::SaveInit, "SaveInit"},
+    {S::ImcOpen, "ImcOpen"},         {S::SaveStart, "SaveStart"},
+    {S::Save, "Save"},               {S::SaveAbort, "SaveAbort"},
+    {S::ImcClose, "ImcClose"},       {S::YCDisconnect, "YCDisconnect"},
+    {S::IMCDisconnect, "IMCDisconnect"}, {S::RMCDisconnect, "RMCDisconnect"},
+    {S::Term, "Term"},               {S::LiveSuspend, "LiveSuspend"},
+    {S::FcSaveInit, "FcSaveInit"},   {S::FcSaveStart, "FcSaveStart"},
+    {S::FcSave, "FcSave"},           {S::FcSaveAbort, "SaveAbort"},
+    {S::FcImcClose, "FcImcClose"},
+};
+
+CApi* ApiOf(ulvo::CxState* state) { return static_cast<CApiState*>(state)->api; }
+CMsgObject* MessageOf(void* data) { return data ? Msg(data) : nullptr; }
+
+// Actions: the state's trace prefix and the action's name lead the message of what they throw.
+template <class Op>
+void RunAction(ulvo::CxState* state, const char* label, Op&& op) {
+  auto* s = static_cast<CApiState*>(state);
+  s->api->Guard(s->GetTracePrefix() + label, op);
+}
+
+void ActIdleToReady(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionIdleToReady ", [&] { ApiOf(s)->OnConnected(); });
+}
+void ActReadyToIdle(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionReadyToIdle ", [&] { ApiOf(s)->OnDisconnected(); });
+}
+void ActAbortConnect(ulvo::CxState* s, void* d) {
+  RunAction(s, "CApiActionAbortConnect ", [&] { ApiOf(s)->OnConnectAborted(MessageOf(d)); });
+}
+void ActCmdNotConnected(ulvo::CxState* s, void* d) {
+  RunAction(s, "CApiActionCmdNotConnected ",
+            [&] { ApiOf(s)->RejectCommandNotConnected(MessageOf(d)); });
+}
+void ActInqNotConnected(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionInqNotConnected ", [&] { ApiOf(s)->RejectInquireAllNotConnected(); });
+}
+void ActNotConnected(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionNotConnected ", [&] { ApiOf(s)->RejectDisconnectNotConnected(); });
+}
+void ActLiveToReady(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionLiveToReady ", [&] { ApiOf(s)->OnLiveStopped(); });
+}
+void ActSuspendToReady(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionSuspendToReady ", [&] { ApiOf(s)->ResumeYcLive(); });
+}
+void ActSaveOpenReply(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionSaveOpenReply ", [&] { ApiOf(s)->OnSaveStarted(); });
+}
+void ActSaveInitFail(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActSaveOpenFailReply ", [&] {
+    const bool conversion = static_cast<CApiState*>(s)->id == S::FcSaveInit;
+    ApiOf(s)->FailSaveInit(conversion ? 7000 : 5004, CApi::kStatusSaveRefused);
+  });
+}
+void ActSaveOpenFail(ulvo::CxState* s, void* d) {
+  RunAction(s, "CApiActSaveOpenFailReply ", [&] {
+    CMsgObject* m = MessageOf(d);
+    ZeloFuncParam value;
+    std::int32_t status = CApi::kStatusSaveRefused;
+    if (ApiOf(s)->ReadValue(m, value) && value.status != 0) status = value.status;
+    ApiOf(s)->FailSaveInit(5004, status);
+  });
+}
+void ActSaveEnded(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActionSaveEnded ", [&] { ApiOf(s)->OnSaveEnded(false); });
+}
+void ActFcSaveEnded(ulvo::CxState* s, void*) {
+  RunAction(s, "CApiActFcSaveEnded ", [&] { ApiOf(s)->OnSaveEnded(true); });
+}
+void ActOpenDownloadFile(ulvo::CxState* s, void*) {
+  auto* state = static_cast<CApiState*>(s);
+  state->WriteTrace();
+  state->api->Guard(state->GetTracePrefix(), [&] { state->api->OpenDownloadFile(false); });
+}
+void ActMarkDisconnectAfterLive(ulvo::CxState* s, void*) { ApiOf(s)->MarkDisconnectAfterLive(); }
+
+}  // namespace
+
+const char* ApiStateName(ApiState state) {
+  if (state == S::Idle) return "Idle";
+  for (const StateInfo& info : kStates)
+    if (info.id == state) return info.name;
+  return "";
+}
+
+// ---- states ----
+
+CApiState::CApiState(ApiState id, CApi* api, CThreadManager* owner)
+    : CVeyTTStateBase("API", owner, ApiStateName(id)), id(id), api(api) {}
+
+void CApiState::OnEnter(void* data) {
+  if (id == S::Idle) return;
+  if (id != S::ImcOpen) WriteTrace();
+  api->Guard(GetTracePrefix(), [&] { api->Enter(id, MessageOf(data)); });
+}
+
+void CApiState::OnEvent(std::int32_t event, void* data) {
+  api->Guard(GetTracePrefix(), [&] { api->Unhandled(id, event, MessageOf(data)); });
+}
+
+// ---- handler ----
+
+const std::vector<std::pair<std::int32_t, std::int32_t>>& CApiHandler::EventMap() {
+  static const std::vector<std::pair<std::int32_t, std::int32_t>> map = {
+      {1001, 1},  {1002, 2},  {1007, 3},  {1008, 17}, {1024, 9},  {1054, 10}, {1025, 12},
+      {1032, 4},  {1033, 5},  {1034, 6},  {1035, 7},  {1010, 15}, {1011, 16}, {1022, 21},
+      {1017, 20}, {1036, 23}, {1037, 24}, {1038, 25}, {1039, 26}, {1040, 27}, {1003, 28},
+      {1004, 29}, {1005, 31}, {1006, 31}, {1056, 33}, {1057, 34}, {1055, 35}, {1058, 36},
+      {1059, 37}, {1068, 38}, {1070, 39}, {1069, 40}, {1071, 41}, {1072, 42}, {1073, 43},
+      {1074, 44}, {1075, 45}, {1076, 46},
+  };
+  return map;
+}
+
+CApiHandler::CApiHandler(CApi* api, CThreadManager* owner) : CVeyTTHandler("API", owner), api_(api) {
+  for (const auto& [id, event] : EventMap()) translation.emplace(id, event);
+  idleState_ = std::make_unique<CApiState>(S::Idle, api, owner);
+  for (const StateInfo& info : kStates) states_.push_back(std::make_unique<CApiState>(info.id, api, owner));
+  BuildTransitions();
+}
+
+CApiHandler::~CApiHandler() {
+  while (!states_.empty()) states_.pop_back();  // reverse order of construction
+}
+
+CVeyTTStateBase* CApiHandler::State(ApiState id) {
+  if (id == S::Idle) return idleState_.get();
+  for (auto& state : states_)
+    if (state->id == id) return state.get();
+  return nullptr;
+}
+
+ApiState CApiHandler::CurrentState() const {
+  const auto* state = dynamic_cast<const CApiState*>(current_);
+  return state ? state->id : S::Idle;
+}
+
+void CApiHandler::Link(ApiState from, std::initializer_list<std::int32_t> events, ApiState to,
+                       ulvo::StateAction action) {
+  for (std::int32_t event : events) State(from)->SetTransition(event, State(to), action);
+}
+
+void CApiHandler::BuildTransitions() {
+  Link(S::Idle, {1}, S::RMCConnect);
+  Link(S::Idle, {28}, S::Idle, ActNotConnected);
+  Link(S::Idle, {33}, S::Idle, ActInqNotConnected);
+  Link(S::Idle, {3, 4, 5, 6, 7, 8, 11}, S::Idle, ActCmdNotConnected);
+
+  Link(S::RMCConnect, {2}, S::IMCConnect);
+  Link(S::RMCConnect, {28}, S::RMCDisconnect);
+  Link(S::RMCConnect, {29}, S::RMCDisconnect, ActAbortConnect);
+  Link(S::IMCConnect, {2}, S::YCConnect);
+  Link(S::IMCConnect, {28}, S::IMCDisconnect);
+  Link(S::IMCConnect, {29}, S::IMCDisconnect, ActAbortConnect);
+  Link(S::YCConnect, {2}, S::Ready, ActIdleToReady);
+  Link(S::YCConnect, {28}, S::YCDisconnect);
+  Link(S::YCConnect, {29}, S::YCDisconnect, ActAbortConnect);
+
+  Link(S::Ready, {8}, S::LiveStart);
+  Link(S::Ready, {50}, S::SaveInit);
+  Link(S::Ready, {51}, S::FcSaveInit);
+  Link(S::Ready, {28, 29}, S::YCDisconnect);
+
+  Link(S::LiveStart, {11}, S::LiveStop);
+  Link(S::LiveStart, {9}, S::LiveSuspend);
+  Link(S::LiveStart, {12}, S::Ready, ActLiveToReady);
+  Link(S::LiveStart, {28}, S::LiveStop, ActMarkDisconnectAfterLive);
+  Link(S::LiveStart, {29}, S::YCDisconnect);
+  Link(S::Live, {11}, S::LiveStop);
+  Link(S::Live, {40}, S::LiveSuspend);
+  Link(S::Live, {28}, S::LiveStop, ActMarkDisconnectAfterLive);
+  Link(S::Live, {29}, S::YCDisconnect);
+  Link(S::LiveSuspend, {11}, S::LiveStop, ActSuspendToReady);
+  Link(S::LiveSuspend, {41}, S::Live);
+  Link(S::LiveSuspend, {28}, S::LiveStop, ActMarkDisconnectAfterLive);
+  Link(S::LiveSuspend, {29}, S::YCDisconnect);
+  Link(S::LiveStop, {12}, S::Ready, ActLiveToReady);
+  Link(S::LiveStop, {9}, S::Live);
+  Link(S::LiveStop, {28, 29}, S::YCDisconnect);
+
+  Link(S::SaveInit, {36}, S::ImcOpen, ActOpenDownloadFile);
+  Link(S::SaveInit, {37}, S::Ready, ActSaveInitFail);
+  Link(S::SaveInit, {28, 29}, S::YCDisconnect);
+  Link(S::ImcOpen, {15}, S::SaveStart);
+  Link(S::ImcOpen, {16}, S::Ready, ActSaveOpenFail);
+  Link(S::ImcOpen, {17}, S::SaveAbort);
+  Link(S::ImcOpen, {18, 19}, S::ImcClose);
+  Link(S::ImcOpen, {28, 29}, S::YCDisconnect);
+  Link(S::SaveStart, {13}, S::Save, ActSaveOpenReply);
+  Link(S::SaveStart, {18, 19}, S::ImcClose);
+  Link(S::SaveStart, {28, 29}, S::YCDisconnect);
+  Link(S::Save, {17}, S::SaveAbort);
+  Link(S::Save, {18, 19}, S::ImcClose);
+  Link(S::Save, {28, 29}, S::YCDisconnect, ActSaveEnded);
+  Link(S::SaveAbort, {18, 19}, S::ImcClose);
+  Link(S::SaveAbort, {28, 29}, S::YCDisconnect, ActSaveEnded);
+  Link(S::ImcClose, {20}, S::Ready, ActSaveEnded);
+  Link(S::ImcClose, {28, 29}, S::YCDisconnect, ActSaveEnded);
+
+  Link(S::YCDisconnect, {29}, S::IMCDisconnect);
+  Link(S::IMCDisconnect, {29}, S::RMCDisconnect);
+  Link(S::RMCDisconnect, {29}, S::Idle, ActReadyToIdle);
+
+  Link(S::FcSaveInit, {36}, S::FcSaveStart);
+  Link(S::FcSaveInit, {37}, S::Ready, ActSaveInitFail);
+  Link(S::FcSaveInit, {28, 29}, S::YCDisconnect);
+  Link(S::FcSaveStart, {43}, S::FcSave);
+  Link(S::FcSaveStart, {18, 19}, S::FcImcClose);
+  Link(S::FcSaveStart, {28, 29}, S::YCDisconnect);
+  Link(S::FcSave, {17}, S::FcSaveAbort);
+  Link(S::FcSave, {18, 19}, S::FcImcClose);
+  Link(S::FcSave, {28, 29}, S::YCDisconnect, ActFcSaveEnded);
+  Link(S::FcSaveAbort, {18, 19}, S::FcImcClose);
+  Link(S::FcSaveAbort, {28, 29}, S::YCDisconnect, ActFcSaveEnded);
+  Link(S::FcImcClose, {45}, S::Ready, ActFcSaveEnded);
+  Link(S::FcImcClose, {28, 29}, S::YCDisconnect, ActFcSaveEnded);
+}
+
+}  // namespace zeloax3
