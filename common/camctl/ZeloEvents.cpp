@@ -246,7 +246,7 @@ CZeloNode* CZeloEvents::BySaveHead() const {
   std::string selected;
   try {
     if (m_node->Server()) selected = m_node->Server()->Get(kParamSelectedHead);
-  } catch (const std::exception&) {
+  } catch (...) {
   }
   CZeloNode* target =
       selected.empty() ? m_node : FindNode(static_cast<int32_t>(std::atol(selected.c_str())));
@@ -329,7 +329,7 @@ void CZeloEvents::OnCommandEnd(int16_t id, int32_t status) {
     std::string mode;
     try {
       if (target->Server()) mode = target->Server()->Get(kParamMode);
-    } catch (const std::exception&) {
+    } catch (...) {
       return;
     }
     OnModeChanged(target->Head() == -1 ? m_node : FindNode(target->Head()), mode);
@@ -429,7 +429,7 @@ void CZeloEvents::OnSearchEvent(CZeloNode* node, int kind) {
         try {
           if (node->Server()) node->Server()->Disconnect();
           r = kSearchDisconnecting;
-        } catch (const std::exception&) {
+        } catch (...) {
         }
       }
     }
@@ -443,7 +443,7 @@ void CZeloEvents::OnSearchEvent(CZeloNode* node, int kind) {
       try {
         if (node->Server()) node->Server()->Disconnect();
         r = kSearchDisconnecting;
-      } catch (const std::exception&) {
+      } catch (...) {
       }
     }
   } else if (s == kSearchDisconnecting && kind == kSearchDisconnected) {

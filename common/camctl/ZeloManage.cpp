@@ -26,12 +26,25 @@ constexpr int16_t kParamReadyNoSave = 5007;
 constexpr int16_t kParamSet1557 = 1557;
 constexpr int16_t kParamCamInfo = 1100;
 
-// The framework's error report of a failed server call: a message box with its description.
-void ReportFailure(const std::exception& e) {
-  const auto* dispatch = dynamic_cast<const com::DispatchException*>(&e);
-  const std::string text =
-      dispatch && !dispatch->description().empty() ? dispatch->description() : e.what();
-  win::messageBox(text, {}, win::MB_OK | win::MB_ICONEXCLAMATION);
+// The description of the exception being handled.
+std::string CurrentFailureText() {
+  try {
+    throw;
+  } catch (const com::DispatchException& e) {
+    return e.description().empty() ? e.what() : e.description();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (const ulvo::ulvoException& e) {
+    return e.message;
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+// The framework's error report of a failed server call (called inside a catch block): a
+// message box with its description.
+void ReportFailure() {
+  win::messageBox(CurrentFailureText(), {}, win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -83,8 +96,8 @@ void CZeloManageBase::SelectHead(CZeloNode& node, int head, bool reportFailure) 
   if (!connected || node.Head() <= 0 || !node.Server()) return;
   try {
     node.Server()->SetCamHeadNo(static_cast<int16_t>(head));
-  } catch (const std::exception& e) {
-    if (reportFailure) ReportFailure(e);
+  } catch (...) {
+    if (reportFailure) ReportFailure();
   }
 }
 
@@ -126,8 +139,8 @@ int CZeloManageBase::Save(int16_t number, const std::string& fileName) {
   RegisterPending(*node);
   try {
     if (TakeStatus(node->Server()->Save(fileName))) return 1;
-  } catch (const std::exception& e) {
-    ReportFailure(e);
+  } catch (...) {
+    ReportFailure();
   }
   WithdrawPending(*node);
   return 0;
@@ -173,7 +186,7 @@ int CZeloManageBase::Command(int16_t number, int code) {
         WithdrawPending(*node);
         return 0;
       }
-    } catch (const std::exception&) {
+    } catch (...) {
       WithdrawPending(*node);
       return 0;
     }
@@ -196,7 +209,7 @@ int CZeloManageBase::Inquiry(int16_t number, int16_t id, const std::string& text
     SelectHead(*node, node->Head(), true);
     try {
       if (!TakeStatus(node->Server()->Inquiry(id, text))) return 0;
-    } catch (const std::exception&) {
+    } catch (...) {
       return 0;
     }
   }
@@ -229,7 +242,7 @@ int CZeloManageBase::SetParameterForHead(int16_t number, int head, int16_t id,
   RegisterPending(*node);
   try {
     if (TakeStatus(node->Server()->Set(id, text))) return 1;
-  } catch (const std::exception&) {
+  } catch (...) {
   }
   WithdrawPending(*node);
   return 0;
@@ -243,8 +256,8 @@ int CZeloManageBase::SetParameter(int16_t number, int16_t id, const std::string&
       SelectHead(*node, node->Head(), true);
       try {
         if (!TakeStatus(node->Server()->Set(id, text))) result = 0;
-      } catch (const std::exception& e) {
-        ReportFailure(e);
+      } catch (...) {
+        ReportFailure();
         return 0;
       }
     }
@@ -257,8 +270,8 @@ int CZeloManageBase::SetParameter(int16_t number, int16_t id, const std::string&
   SelectHead(*node, node->Head(), true);
   try {
     return TakeStatus(node->Server()->Set(id, text)) ? 1 : 0;
-  } catch (const std::exception& e) {
-    ReportFailure(e);
+  } catch (...) {
+    ReportFailure();
     return 0;
   }
 }
@@ -271,7 +284,7 @@ int CZeloManageBase::GetParameterForHead(int16_t number, int head, int16_t id,
   try {
     text = node->Server()->Get(id);
     return 1;
-  } catch (const std::exception&) {
+  } catch (...) {
     return 0;
   }
 }
@@ -301,8 +314,8 @@ int CZeloManageBase::FcSave(int16_t number, const std::string& folder,
   try {
     node->Server()->FcSave(folder, fileName);
     return 1;
-  } catch (const std::exception& e) {
-    ReportFailure(e);
+  } catch (...) {
+    ReportFailure();
   }
   WithdrawPending(*node);
   return 0;
@@ -486,7 +499,7 @@ std::string CZeloManageBase::LogFolder() const {
       while (!text.empty() && text.back() == '\0') text.pop_back();
       folder = text;
     }
-  } catch (const std::exception&) {
+  } catch (...) {
     return {};
   }
   if (!(folder.size() >= 3 && folder.back() == '/')) folder += '/';
@@ -517,7 +530,7 @@ int CZeloManageBase::ConnectRecords(std::vector<CZeloDeviceRecord*>& records) {
         if (node->Server()) {
           try {
             node->Server()->SetLogFilePath(logFolder);
-          } catch (const com::ComException&) {
+          } catch (...) {
           }
           node->Server()->SetConnectionType(record->connectionType);
         }
@@ -531,24 +544,24 @@ int CZeloManageBase::ConnectRecords(std::vector<CZeloDeviceRecord*>& records) {
         m_nodes.push_back(std::move(node));
       else
         m_nodes[position] = std::move(node);
-    } catch (const std::exception& e) {
+    } catch (...) {
       // One camera that cannot be set up does not keep the others from connecting.
       ulvo::DebugOutput("ConnectDevices: camera %u (%s) not set up: %s\n", record->cameraId,
-                        record->deviceType.c_str(), e.what());
+                        record->deviceType.c_str(), CurrentFailureText().c_str());
     }
   }
   for (CZeloNode* node : newServers) {
     if (!node->Server()) continue;
     try {
       node->Server()->SetAttMask(m_attMask);
-    } catch (const com::ComException&) {
+    } catch (...) {
     }
     try {
       node->Server()->Connect(node->Record().deviceType,
                               static_cast<int16_t>(node->Record().cameraId));
-    } catch (const std::exception& e) {
+    } catch (...) {
       ulvo::DebugOutput("ConnectDevices: Connect of camera %u failed: %s\n",
-                        node->Record().cameraId, e.what());
+                        node->Record().cameraId, CurrentFailureText().c_str());
     }
   }
   return 1;
@@ -637,7 +650,7 @@ void CZeloV5Manage::AbortSearchConnection() {
     if (IsConnected(node->Number()) && node->Server()) {
       try {
         node->Server()->Disconnect();
-      } catch (const std::exception&) {
+      } catch (...) {
       }
     }
     node->m_searchState = 7;

@@ -93,8 +93,9 @@ void CZeloNode::CreateServer() {
     if (com::failed(hr))
       ulvo::DebugOutput("camera node: %s not created (0x%08X)\n", kind_.progId,
                         static_cast<unsigned>(hr));
-  } catch (const std::exception& e) {
-    ulvo::DebugOutput("camera node: %s not created: %s\n", kind_.progId, e.what());
+  } catch (...) {
+    // Whatever the creation raised: the node stays without a server object.
+    ulvo::DebugOutput("camera node: %s not created\n", kind_.progId);
   }
 }
 
