@@ -1,0 +1,337 @@
+// The event sinks against the fake server: argument checks (refused events post nothing),
+// the status rule of Connected, routing by head, pending queue and save head, the follow-ups of
+// CommandEnd, live images into the node's buffers, owned copies of the conversion previews,
+// Transfered sent with its data, and the inquire-and-disconnect sequence of a search connection.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloNode.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "common/camctl/tests/CamCtlTestMessages.h"
+#include "platform/com/variant.h"
+
+namespace pelmora {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+using camctl_test::DefaultMessage;
+using camctl_test::EventMessage;
+using camctl_test::EventRecorder;
+using camctl_test::IFakeZelo;
+using platform::com::HRESULT;
+using platform::com::Variant;
+namespace com = platform::com;
+
+CZeloV6Device Head(uint16_t cid, int head, uint8_t present = 1) {
+  CZeloV6Device d("wk3 ", cid, "127.0.0.1", head == 0 ? 0xFFFF : static_cast<uint16_t>(head), 0, 0,
+                  head == 0 ? 1 : 2, -1);
+  d.present = present;
+  return d;
+}
+
+// A packed 24-bit bitmap of width x height with every byte `fill`.
+std::vector<uint8_t> Bitmap(int32_t width, int32_t height, uint8_t fill) {
+  std::vector<uint8_t> dib(40 + static_cast<size_t>(width * height * 3), fill);
+  const uint32_t header = 40;
+  const uint16_t bits = 24;
+  const uint32_t zero = 0;
+  std::memcpy(&dib[0], &header, 4);
+  std::memcpy(&dib[4], &width, 4);
+  std::memcpy(&dib[8], &height, 4);
+  std::memcpy(&dib[14], &bits, 2);
+  std::memcpy(&dib[16], &zero, 4);
+  std::memcpy(&dib[20], &zero, 4);
+  std::memcpy(&dib[32], &zero, 4);
+  return dib;
+}
+
+class ZeloSinkFake : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::UseFakeServers();
+    manager.SetWindow(recorder.Ref());
+  }
+  IFakeZelo& Connect(std::vector<CZeloV6Device> records, int32_t status = 0) {
+    manager.ConnectDevices(records);
+    IFakeZelo& fake = *CamCtlTestEnv::Fake(CamCtlTestEnv::FakeCount() - 1);
+    fake.Fire(1, {Variant(status)});
+    recorder.Pump();
+    return fake;
+  }
+  std::vector<EventMessage> Since(size_t mark) {
+    const auto all = recorder.Messages();
+    return {all.begin() + static_cast<long>(mark), all.end()};
+  }
+
+  EventRecorder recorder{camctl_test::TextMessages(), camctl_test::ImageMessages()};
+  CZeloV6Manage manager;
+};
+
+TEST_F(ZeloSinkFake, ArgumentChecks) {
+  IFakeZelo& fake = Connect({Head(7, 0)});
+  struct Row {
+    const char* what;
+    com::DISPID id;
+    std::vector<Variant> args;
+    HRESULT result;
+    int posted;
+  };
+  int32_t word = 0;
+  const Row rows[] = {
+      {"unknown dispid", 24, {}, com::DISP_E_MEMBERNOTFOUND, 0},
+      {"dispid 0", 0, {}, com::DISP_E_MEMBERNOTFOUND, 0},
+      {"too few", 4, {Variant(int16_t{1})}, com::DISP_E_BADPARAMCOUNT, 0},
+      {"too many", 5, {Variant(1)}, com::DISP_E_BADPARAMCOUNT, 0},
+      {"id not a number", 4, {Variant("x"), Variant(0), Variant(0)}, com::DISP_E_TYPEMISMATCH, 0},
+      {"status not a number", 4, {Variant(int16_t{2502}), Variant("abc"), Variant(1)},
+       com::DISP_E_TYPEMISMATCH, 0},
+      {"id out of range", 4, {Variant(int32_t{70000}), Variant(0), Variant(1)},
+       com::DISP_E_TYPEMISMATCH, 0},
+      {"texts that are numbers", 4, {Variant("2502"), Variant("0"), Variant("3")}, com::S_OK, 1},
+      {"buffer not a reference", 18, {Variant(int16_t{1}), Variant(word), Variant(4u)},
+       com::DISP_E_TYPEMISMATCH, 0},
+      {"bitmap address not a number", 10, {Variant("1,2"), Variant("here")},
+       com::DISP_E_TYPEMISMATCH, 0},
+      {"auxiliary text", 23, {Variant("hello")}, com::S_OK, 1},
+  };
+  for (const Row& r : rows) {
+    const size_t mark = recorder.Size();
+    EXPECT_EQ(fake.Fire(r.id, r.args), std::vector<HRESULT>{r.result}) << r.what;
+    EXPECT_EQ(Since(mark).size(), static_cast<size_t>(r.posted)) << r.what;
+  }
+  const auto last = recorder.Messages().back();
+  EXPECT_EQ(last.message, DefaultMessage(kEvAuxText));
+  EXPECT_EQ(last.text, "hello");
+  EXPECT_EQ(last.node, 1);
+}
+
+TEST_F(ZeloSinkFake, ConnectedStatusRuleAndTheOrderOfHeads) {
+  // Three heads of one camera: one Connected posts for the served heads first, the owner last.
+  IFakeZelo& fake = Connect({Head(7, 1), Head(7, 2), Head(7, 3, 0)});
+  const auto m = recorder.Messages();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0].node, 2);
+  EXPECT_EQ(m[1].node, 3);
+  EXPECT_EQ(m[2].node, 1);
+  EXPECT_EQ(m[0].lParam, 0);
+  EXPECT_EQ(m[1].lParam, 21);  // not found again: not connected
+  EXPECT_EQ(manager.IsConnected(3), 0);
+  EXPECT_EQ(manager.IsConnected(2), 1);
+  size_t mark = recorder.Size();
+  fake.Fire(1, {Variant(int32_t{13})});
+  for (const EventMessage& e : Since(mark)) EXPECT_EQ(e.lParam, 13);
+
+  // Routing by head: 4007 names the head, RecStarted goes there when it is connected.
+  mark = recorder.Size();
+  fake.Fire(8, {Variant(int16_t{4007}), Variant("2")});
+  fake.Fire(5, {});
+  fake.Fire(8, {Variant(int16_t{4007}), Variant("3")});
+  fake.Fire(5, {});  // head 3 is not connected: dropped
+  fake.Fire(8, {Variant(int16_t{4007}), Variant("2")});
+  fake.Fire(8, {Variant(int16_t{1502}), Variant("ARM")});
+  fake.Fire(8, {Variant(int16_t{2502}), Variant("2000")});
+  fake.Fire(9, {Variant(int16_t{3}), Variant(int32_t{77}), Variant("0 0")});
+  fake.Fire(14, {Variant(int32_t{5}), Variant(int32_t{-2})});
+  auto e = Since(mark);
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].message, DefaultMessage(kEvRecStarted));
+  EXPECT_EQ(e[0].node, 2);
+  EXPECT_EQ(e[1].message, DefaultMessage(kEvModeChanged));  // 1502 is a mode change
+  EXPECT_EQ(e[1].text, "ARM");
+  EXPECT_EQ(e[2].message, DefaultMessage(kEvParameterChanged));
+  EXPECT_EQ(e[2].low, 2502);
+  EXPECT_EQ(e[2].text, "2000");
+  EXPECT_EQ(e[3].message, DefaultMessage(kEvFrameChanged));
+  EXPECT_EQ(e[3].low, 3);
+  EXPECT_EQ(e[3].lParam, 77);
+  EXPECT_EQ(e[4].message, DefaultMessage(kEvDrpError));
+  EXPECT_EQ(e[4].low, 5);
+  EXPECT_EQ(e[4].lParam, -2);
+
+  // Disconnected: every served node, flags cleared.
+  mark = recorder.Size();
+  fake.Fire(2, {Variant(int32_t{0})});
+  EXPECT_EQ(Since(mark).size(), 3u);
+  EXPECT_EQ(manager.IsConnected(1), 0);
+}
+
+TEST_F(ZeloSinkFake, CommandEndFollowUps) {
+  IFakeZelo& fake = Connect({Head(7, 0)});
+  fake.SetParameterText(1502, "VIEW");
+  size_t mark = recorder.Size();
+  fake.Fire(4, {Variant(int16_t{1502}), Variant(int32_t{0}), Variant(int32_t{1})});
+  auto e = Since(mark);
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].message, DefaultMessage(kEvCommandEnd));
+  EXPECT_EQ(e[0].low, 1502);
+  EXPECT_EQ(e[1].message, DefaultMessage(kEvModeChanged));
+  EXPECT_EQ(e[1].text, "VIEW");
+  mark = recorder.Size();
+  fake.Fire(4, {Variant(int16_t{1502}), Variant(int32_t{19}), Variant(int32_t{2})});
+  EXPECT_EQ(Since(mark).size(), 1u);  // a failed mode command: CommandEnd only
+
+  mark = recorder.Size();
+  fake.Fire(4, {Variant(int16_t{5002}), Variant(int32_t{0}), Variant(int32_t{3})});
+  EXPECT_EQ(manager.GetNodeStatus(1), 1u);
+  fake.Fire(4, {Variant(int16_t{5003}), Variant(int32_t{0}), Variant(int32_t{4})});
+  EXPECT_EQ(manager.GetNodeStatus(1), 0u);
+  e = Since(mark);
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[1].message, DefaultMessage(kEvLiveStarted));
+  EXPECT_EQ(e[3].message, DefaultMessage(kEvLiveStopped));
+
+  mark = recorder.Size();
+  fake.Fire(3, {Variant(int32_t{0})});
+  fake.Fire(16, {Variant(int32_t{4})});
+  fake.Fire(17, {});
+  fake.Fire(15, {Variant("warm")});
+  e = Since(mark);
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].message, DefaultMessage(kEvInqAllEnd));
+  EXPECT_EQ(e[1].message, DefaultMessage(kEvAttentionInqEnd));
+  EXPECT_EQ(e[1].lParam, 4);
+  EXPECT_EQ(e[2].message, DefaultMessage(kEvArmStarted));
+  EXPECT_EQ(e[3].text, "warm");
+}
+
+TEST_F(ZeloSinkFake, LiveImagesGoIntoTheBuffersOfTheirHead) {
+  IFakeZelo& fake = Connect({Head(7, 1), Head(7, 2)});
+  std::vector<uint8_t> image = Bitmap(8, 4, 0x5A);
+  fake.Fire(10, {Variant("2,101,7"), Variant::fromPointer(image.data())});
+  int32_t ok = 0;
+  EXPECT_EQ(manager.GetLiveData(1, ok), nullptr);  // head 1 got nothing
+  CLiveData* live = manager.GetLiveData(2, ok);
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(live->text, "2,101,7");
+  EXPECT_EQ(live->image[40], 0x5A);
+  EXPECT_EQ(live->deviceText, "wk3 ");
+  manager.ReleaseLiveData(2, live);
+
+  // Dropped: an empty head field, heads 0 and 9, a header that does not check out.
+  std::vector<uint8_t> bad = Bitmap(8, 4, 0x11);
+  const int32_t huge = 0x7FFFFFFF;
+  std::memcpy(&bad[4], &huge, 4);
+  for (const auto& [text, bitmap] : std::vector<std::pair<const char*, uint8_t*>>{
+           {",101", image.data()}, {"0,101", image.data()}, {"9,101", image.data()},
+           {"2,102", bad.data()}}) {
+    EXPECT_EQ(fake.Fire(10, {Variant(text), Variant::fromPointer(bitmap)}),
+              std::vector<HRESULT>{com::S_OK});
+    EXPECT_EQ(manager.GetLiveData(2, ok), nullptr) << text;
+  }
+  // Without a bitmap only the text is new.
+  fake.Fire(10, {Variant("2,103"), Variant::fromPointer(nullptr)});
+  live = manager.GetLiveData(2, ok);
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->text, "2,103");
+  std::vector<CLiveData*> all;
+  std::vector<int32_t> flags;
+  EXPECT_EQ(manager.GetAllLiveData(1, all, flags), 8);
+  EXPECT_EQ(all[1], nullptr);  // still held by the reader
+  manager.ReleaseAllLiveData(1, all);
+  manager.ReleaseLiveData(2, live);
+}
+
+TEST_F(ZeloSinkFake, SaveAndConversionEventsGoToTheSaveHead) {
+  IFakeZelo& fake = Connect({Head(7, 1), Head(7, 2)});
+  fake.SetParameterText(1805, "2");
+  size_t mark = recorder.Size();
+  fake.Fire(11, {Variant("123456789012")});
+  fake.Fire(12, {Variant("42 bytes")});
+  fake.Fire(12, {Variant("none")});
+  fake.Fire(13, {});
+  fake.Fire(19, {Variant(int32_t{30})});
+  fake.Fire(21, {Variant("3/30")});
+  std::vector<uint8_t> first = Bitmap(4, 2, 1), second = Bitmap(8, 8, 2);
+  fake.Fire(22, {Variant::fromPointer(first.data())});
+  fake.Fire(22, {Variant::fromPointer(second.data())});
+  fake.Fire(22, {Variant::fromPointer(nullptr)});  // the previous image again
+  fake.Fire(20, {});
+  auto e = Since(mark);
+  ASSERT_EQ(e.size(), 10u);
+  for (const EventMessage& m : e) EXPECT_EQ(m.node, 2);
+  EXPECT_EQ(e[0].text, "123456789012");
+  EXPECT_EQ(e[1].text, "42");
+  EXPECT_EQ(e[2].text, "0");
+  EXPECT_EQ(e[3].message, DefaultMessage(kEvSaveEnd));
+  EXPECT_EQ(e[4].text, "30");
+  EXPECT_EQ(e[5].text, "3/30");
+  EXPECT_EQ(e[6].imageSize, first.size());  // each preview its own copy
+  EXPECT_EQ(e[7].imageSize, second.size());
+  EXPECT_EQ(e[8].imageSize, second.size());
+  EXPECT_EQ(e[9].message, DefaultMessage(kEvFcEnd));
+
+  // A save head that is not connected drops the events.
+  fake.SetParameterText(1805, "5");
+  mark = recorder.Size();
+  fake.Fire(13, {});
+  EXPECT_EQ(Since(mark).size(), 0u);
+}
+
+TEST_F(ZeloSinkFake, TransferedIsSentWithItsData) {
+  IFakeZelo& fake = Connect({Head(7, 0)});
+  int32_t data[4] = {1, 2, 3, 4};
+  const CSaveData* seen = nullptr;
+  int16_t head = 0;
+  uint32_t size = 0;
+  const int32_t* buffer = nullptr;
+  recorder.onSend = [&](const EventMessage& m) {
+    if (m.message != DefaultMessage(kEvTransfered)) return;
+    seen = reinterpret_cast<const CSaveData*>(m.lParam);
+    head = seen->head;
+    size = seen->size;
+    buffer = seen->buffer;
+  };
+  // The owner thread is the test thread: the send is handled in the call.
+  fake.Fire(18, {Variant(int16_t{1}), Variant::byRef(data), Variant(16u)});
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(head, 1);
+  EXPECT_EQ(size, 16u);
+  EXPECT_EQ(buffer, data);
+}
+
+TEST(ZeloSinkSearch, InquiresStoresAndDisconnectsEachCamera) {
+  CamCtlTestEnv::UseFakeServers();
+  EventRecorder recorder{camctl_test::TextMessages()};
+  CZeloV5Manage manager;
+  manager.SetWindow(recorder.Ref());
+  std::vector<CZeloV5Device> found = {CZeloV5Device("qv5 ", 7, "127.0.0.2", 1, 0, 0, 2, -1),
+                                      CZeloV5Device("qv5 ", 7, "127.0.0.2", 2, 0, 0, 2, -1),
+                                      CZeloV5Device("qv5 ", 8, "127.0.0.3", 0xFFFF, 0, 0, 1, -1)};
+  manager.StartSearchConnection(found);
+  ASSERT_EQ(CamCtlTestEnv::FakeCount(), 2);  // one head of each camera
+  IFakeZelo& first = *CamCtlTestEnv::Fake(0);
+  IFakeZelo& second = *CamCtlTestEnv::Fake(1);
+  EXPECT_EQ(first.Calls()[2], "AttMask=0000000000000000");
+  first.SetParameterText(1100, "1 1 P1V1 42 0,1 2 P1V1 43 0,");
+  for (IFakeZelo* f : {&first, &second}) {
+    f->ClearCalls();
+    f->Fire(1, {Variant(int32_t{0})});
+    f->Fire(3, {Variant(int32_t{0})});  // dropped during the search
+  }
+  EXPECT_EQ(first.Calls(), (std::vector<std::string>{"CamHeadNo=1", "Inquiry(1100,)"}));
+  EXPECT_EQ(recorder.Messages().size(), 0u);
+  for (IFakeZelo* f : {&first, &second}) {
+    f->Fire(4, {Variant(int16_t{1100}), Variant(int32_t{0}), Variant(int32_t{1})});
+    EXPECT_EQ(f->Calls().back(), "Disconnect()");
+  }
+  first.Fire(2, {Variant(int32_t{0})});
+  EXPECT_TRUE(manager.IsSearchConnecting());  // the second camera is still disconnecting
+  second.Fire(2, {Variant(int32_t{0})});
+  EXPECT_FALSE(manager.IsSearchConnecting());
+  const auto m = recorder.Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].message, DefaultMessage(kEvSearchEnd));
+  const std::vector<CZeloV5Device> stored = manager.FoundDevices();
+  EXPECT_EQ(stored[0].headValue, 42);
+  EXPECT_EQ(stored[1].headValue, 43);
+  EXPECT_EQ(stored[2].headValue, -1);
+  manager.CheckSearchFinished(7);
+  EXPECT_EQ(recorder.Messages().size(), 1u);  // posted once
+}
+
+}  // namespace
+}  // namespace pelmora
