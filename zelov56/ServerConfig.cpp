@@ -1,5 +1,6 @@
 #include "zelov56/ServerConfig.h"
 
+#include "zelov56/API/ApiStates.h"
 #include "zelov56/Util/ModelNames.h"
 #include "zelov56/Util/ServerStrings.h"
 #include "zelov56/ZeloV5Ids.h"
@@ -44,6 +45,8 @@ const ServerConfig& ServerConfig::V6() {
       true,
       DIID__IZeloV6CtrlEvents,
       true,
+      false,
+      &ApiStateSet::Wk(),
   };
   return config;
 }
@@ -88,6 +91,8 @@ const ServerConfig& ServerConfig::V5() {
       false,
       DIID__IZeloV5CtrlEvents,
       false,
+      true,
+      &ApiStateSet::Qv(),
   };
   return config;
 }

@@ -13,6 +13,8 @@
 
 namespace zelov56 {
 
+class ApiStateSet;
+
 // One row of a model-name table: the name of the codes that contain (or, for an equals row,
 // are) one of the row's texts.
 struct ModelNameRow {
@@ -76,6 +78,11 @@ struct ServerConfig {
   // The control's event interface, and whether it has the AuxTunnel event.
   platform::com::IID eventsIid;
   bool auxTunnelEvent = false;
+  // Whether the API and recording-data threads trace their messages as "[APP]" rather than
+  // under their own names.
+  bool appEventLines = false;
+  // The API thread's states, their transitions and rules.
+  const ApiStateSet* apiStates = nullptr;
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

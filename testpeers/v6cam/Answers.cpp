@@ -259,7 +259,10 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   }
   if (live.noPicture) headerPart.clear(), pixels.clear();
 
-  reply.bytes.assign(64, 0);
+  // The WK header is 64 bytes; the QV header has no nanoseconds, and every field after the
+  // microseconds lies 4 bytes earlier (60 bytes).
+  const bool qv = options_.family == Family::V5;
+  reply.bytes.assign(qv ? 60 : 64, 0);
   uint8_t* h = reply.bytes.data();
   std::memcpy(h, "DREP", 4);
   h[4] = 'O';
@@ -269,12 +272,13 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   h[18] = 1, h[19] = 2, h[21] = 3, h[22] = 4, h[23] = 5;
   PutBE16(h + 24, 123);
   PutBE16(h + 26, 456);
-  PutBE16(h + 28, 700);
-  PutBE16(h + 48, 0xFFFF);
-  PutBE16(h + 50, 0xFFFF);
-  h[53] = 2;  // READY
-  PutBE32(h + 56, static_cast<uint32_t>(headerPart.size()));
-  PutBE32(h + 60, static_cast<uint32_t>(pixels.size() + (live.badLengths ? 100000 : 0)));
+  if (!qv) PutBE16(h + 28, 700);
+  uint8_t* v = h + (qv ? 28 : 32);
+  PutBE16(v + 16, 0xFFFF);
+  PutBE16(v + 18, 0xFFFF);
+  v[21] = 2;  // READY
+  PutBE32(v + 24, static_cast<uint32_t>(headerPart.size()));
+  PutBE32(v + 28, static_cast<uint32_t>(pixels.size() + (live.badLengths ? 100000 : 0)));
   reply.bytes.insert(reply.bytes.end(), headerPart.begin(), headerPart.end());
   reply.bytes.insert(reply.bytes.end(), pixels.begin(), pixels.end());
   ++live.images;

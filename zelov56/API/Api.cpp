@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "zelov56/API/ApiStates.h"
 #include "zelov56/API/ZeloResp.h"
 #include "zelov56/FindDevUDP.h"
 #include "zelov56/LIVE/LiveInfoBlock.h"
@@ -18,79 +19,6 @@ constexpr const char* kSource = "API\\api";
 constexpr const char* kOsText = "os error occurred.";
 
 CMsgObject& Msg(void* data) { return *static_cast<CMsgObject*>(data); }
-CApi& ApiOf(CxState* state) {
-  return *static_cast<CApi*>(static_cast<CVeyTTStateBase*>(state)->GetThread());
-}
-
-// Runs an action with the API's error handling.
-void Action(CxState* state, const char* name, const std::function<void(CApi&)>& body) {
-  auto* s = static_cast<CVeyTTStateBase*>(state);
-  CApi& api = ApiOf(state);
-  RunGuarded(s->LogPrefix() + name + " ", 101, kSource, kOsText, [&] { body(api); },
-             [&](const ulvoException& e) { api.RaiseError(e, false); });
-}
-
-void ApiActCmdNotConnected(CxState* s, void* d) {
-  Action(s, "ApiActCmdNotConnected", [&](CApi& api) { api.NotConnected(Msg(d)); });
-}
-
-void ApiActDisconnectInIdle(CxState* s, void* d) {
-  Action(s, "ApiActDisconnectInIdle", [&](CApi& api) {
-    api.node->connected = false;
-    api.Respond(ZeloFuncParam(0, 0, 3), kRespDisconnected);
-  });
-}
-
-void ApiActConnectToIdle(CxState* s, void* d) {
-  Action(s, "ApiActConnectToIdle", [&](CApi& api) {
-    api.node->connected = false;
-    api.Respond(ZeloFuncParam(0, 0, DataInt(Msg(d).data)), kRespConnected);
-  });
-}
-
-void ApiActIdleToReady(CxState* s, void*) {
-  Action(s, "ApiActIdleToReady", [&](CApi& api) {
-    api.node->connected = true;
-    api.Respond(ZeloFuncParam(0, 0, 0), kRespConnected);
-  });
-}
-
-void ApiActReadyToIdle(CxState* s, void*) {
-  Action(s, "ApiActReadyToIdle", [&](CApi& api) {
-    api.node->connected = false;
-    // What the command channel had taken ends before the disconnection is reported.
-    const bool asked = static_cast<CApiState*>(s)->kind == CApiState::Disconnect;
-    api.EndCommandChannelRequests(asked ? kStatusUserAbort : kStatusLinkLost);
-    api.Respond(ZeloFuncParam(0, 0, 0), kRespDisconnected);
-  });
-}
-
-void ApiActSaveToReady(CxState* s, void* d) {
-  Action(s, "ApiActSaveToReady", [&](CApi& api) {
-    // The recording-data channel's end record (a reply copy) goes; other data is left alone.
-    api.node->DropReply(static_cast<const ZeloFuncParam*>(Msg(d).data));
-    api.node->saveActive = false;
-    api.EndStopRequests();
-    api.Respond(ZeloFuncParam(0, 0, 0), kRespSaveEnd);
-    if (api.disconnectAfterSave) api.Post("RMC", 1022);
-  });
-}
-
-void ApiActFcSaveToReady(CxState* s, void* d) {
-  Action(s, "ApiActFcSaveToReady", [&](CApi& api) {
-    api.node->DropReply(static_cast<const ZeloFuncParam*>(Msg(d).data));
-    api.EndStopRequests();
-    if (ZeloFuncParam* save = api.node->FindRequestById(7000)) {
-      const ZeloFuncParam copy = *save;
-      api.CommandEnd(copy);
-      api.node->RemoveRequest(copy);
-      api.node->RemoveReply(copy);
-    }
-    api.EndRequest(api.node->FindRequestById(7001), 0);
-    api.Respond(ZeloFuncParam(0, 0, 0), kRespFcEnd);
-    if (api.disconnectAfterSave) api.Post("RMC", 1022);
-  });
-}
 
 }  // namespace
 
@@ -114,8 +42,20 @@ void CApiState::OnEnter(void* data) {
                    node->saveActive = true;
                    api.Post("IMC", 1012, m.data);
                    break;
+                 case Live: api.Post("LIVE", 1017, m.data); break;
+                 case IntDispSave:
+                   // Entered by a live start during a save or a save during live images: the
+                   // second activity starts, with its request (the save takes its file name
+                   // from it).
+                   node->saveActive = true;
+                   if (m.id == 1017) api.Post("LIVE", 1017, m.data);
+                   if (m.id == 1012) api.Post("IMC", 1012, m.data);
+                   break;
                  case Disconnect: api.Post("RMC", 1022); break;
-                 case FcSave: api.Post("IMC", 1031, m.data); break;
+                 case FcSave:
+                   if (node->Config().apiStates->fcSaveIsSaving) node->saveActive = true;
+                   api.Post("IMC", 1031, m.data);
+                   break;
                  case InqFcSaveTmsDat:
                    kept = m.data;
                    api.Post("RMC", 1037);
@@ -162,98 +102,7 @@ void CApiState::OnEvent(int32_t event, void* data) {
   if (kind == Term || Waiting()) return;
   CApi& api = Api();
   RunGuarded(LogPrefix(), 101, kSource, kOsText,
-             [&] {
-               CMsgObject& m = Msg(data);
-               const bool live = node->IsLive();
-               switch (kind) {
-                 case Search:
-                   if (event == 1) api.Busy(m);
-                   else if ((event >= 3 && event <= 21) || event == 29) api.NotConnected(m);
-                   else if (event == 27) api.Error(m);
-                   break;
-                 case Connect:
-                   if (event == 1) api.Busy(m);
-                   else if (event >= 3 && event <= 21) api.NotConnected(m);
-                   else if (event == 26) api.ConnectionFailed(m);
-                   else if (event == 27) api.ConnectionError(m);
-                   break;
-                 case Ready:
-                 case Save:
-                 case FcSave: {
-                   const bool ready = kind == Ready, save = kind == Save, fc = kind == FcSave;
-                   switch (event) {
-                     case 1: api.AlreadyConnected(m); break;
-                     case 3: api.Command(m); break;
-                     case 4: case 6: api.CommandResult(m, false); break;
-                     case 5: api.SetRequest(m); break;
-                     case 7: api.ToCommandChannel(1007, m); break;
-                     case 8: api.CommandResult(m, true); break;
-                     case 9: api.Notice(m); break;
-                     case 10: api.ToCommandChannel(1010, m, false); break;
-                     case 11: api.InquireAllResult(m); break;
-                     case 12: if (!ready) api.NotNow(m); break;
-                     case 13: if (ready) api.NotNow(m); else if (save) api.SaveStarted(m); break;
-                     case 14: if (ready) api.NotNow(m); else if (save) api.SaveProgress(m); break;
-                     case 15:
-                       if (ready) api.NotNow(m);
-                       else api.Post("IMC", 1015, m.data);
-                       break;
-                     case 16: if (ready) api.NotNow(m); break;
-                     case 17:
-                       if (ready && live) api.NotNow(m);
-                       else api.Post("LIVE", 1017, m.data);
-                       break;
-                     case 18: api.LiveStartResult(m); break;
-                     case 19: api.LiveImage(m); break;
-                     case 20:
-                       if (ready && !live) api.NotNow(m);
-                       else api.Post("LIVE", 1020, m.data);
-                       break;
-                     case 21: api.LiveStopped(m); break;
-                     case 24: if (!ready) api.DisconnectWhileSaving(m); break;
-                     case 27: api.Error(m); break;
-                     case 30: if (fc) api.ConversionStarted(m); break;
-                     case 31: if (fc) api.ConversionText(m); break;
-                     case 33: if (fc) api.ConversionImage(m); break;
-                     case 32: node->DropReply(RecordOf(m)); break;  // a late end of a conversion
-                     default: break;
-                   }
-                   break;
-                 }
-                 case InqFcSaveTmsDat:
-                   switch (event) {
-                     case 1: api.AlreadyConnected(m); break;
-                     case 3: case 5: case 12: case 20: api.NotNow(m); break;
-                     case 4: case 6: api.CommandResult(m, false); break;
-                     case 7: api.ToCommandChannel(1007, m); break;
-                     case 8: api.CommandResult(m, true); break;
-                     case 9: api.Notice(m); break;
-                     case 10: api.ToCommandChannel(1010, m, false); break;
-                     case 11: api.InquireAllResult(m); break;
-                     case 15: api.Post("IMC", 1015, m.data); break;
-                     case 27: api.Error(m); break;
-                     case 30: api.ConversionStarted(m); break;
-                     case 31: api.ConversionText(m); break;
-                     case 33: api.ConversionImage(m); break;
-                     case 35: api.TimeStampData(m, kept); break;
-                     default: break;
-                   }
-                   break;
-                 case Disconnect:
-                   if (api.Relay(event, m)) break;
-                   switch (event) {
-                     case 13: api.SaveStarted(m); break;
-                     case 14: api.SaveProgress(m); break;
-                     case 2: case 16: case 21: case 22: case 23: break;
-                     default:
-                       if (event >= 1 && event <= 24) api.Disconnecting(m);
-                       break;
-                   }
-                   break;
-                 default:
-                   break;
-               }
-             },
+             [&] { node->Config().apiStates->Route(*this, api, event, Msg(data)); },
              [&](const ulvoException& e) { api.RaiseError(e, false); });
 }
 
@@ -267,41 +116,14 @@ CApiHandler::CApiHandler(CZeloThreadManager* m)
       save(CApiState::Save, "Save", m),
       disconnect(CApiState::Disconnect, "Disconnect", m),
       term(CApiState::Term, "Term", m),
-      fcSave(CApiState::FcSave, "FcSave", m),
+      fcSave(CApiState::FcSave, m->Config().apiStates->fcSaveName, m),
       inqFcSaveTmsDat(CApiState::InqFcSaveTmsDat, "InqFcSaveTmsDat", m),
       saveDisconnect(CApiState::SaveDisconnect, "SaveDisconnect", m),
-      fcSaveDisconnect(CApiState::FcSaveDisconnect, "FcSaveDisconnect", m) {
-  for (int32_t id = 1001; id <= 1021; ++id) eventTable[id] = id - 1000;
-  const std::pair<int32_t, int32_t> more[] = {{1022, 24}, {1023, 25}, {1024, 26}, {1025, 27},
-                                              {1026, 28}, {1031, 29}, {1032, 30}, {1033, 31},
-                                              {1034, 32}, {1035, 33}, {1036, 34}, {1038, 35},
-                                              {1039, 37}, {1040, 36}, {1049, 39}};
-  for (auto [id, event] : more) eventTable[id] = event;
-
-  idle.SetTransition(1, &search);
-  for (int32_t e : {3, 5, 7, 10, 12, 17, 20}) idle.SetTransition(e, &idle, ApiActCmdNotConnected);
-  idle.SetTransition(24, &idle, ApiActDisconnectInIdle);
-  search.SetTransition(22, &connect);
-  search.SetTransition(23, &idle, ApiActConnectToIdle);
-  search.SetTransition(24, &disconnect);
-  connect.SetTransition(2, &ready, ApiActIdleToReady);
-  connect.SetTransition(24, &disconnect);
-  connect.SetTransition(25, &idle, ApiActReadyToIdle);
-  ready.SetTransition(12, &save);
-  ready.SetTransition(29, &inqFcSaveTmsDat);
-  ready.SetTransition(24, &disconnect);
-  ready.SetTransition(25, &idle, ApiActReadyToIdle);
-  save.SetTransition(16, &ready, ApiActSaveToReady);
-  save.SetTransition(25, &saveDisconnect, ApiActSaveToReady);
-  disconnect.SetTransition(25, &idle, ApiActReadyToIdle);
-  fcSave.SetTransition(32, &ready, ApiActFcSaveToReady);
-  fcSave.SetTransition(34, &ready, ApiActFcSaveToReady);
-  fcSave.SetTransition(25, &fcSaveDisconnect, ApiActFcSaveToReady);
-  inqFcSaveTmsDat.SetTransition(36, &fcSave);
-  inqFcSaveTmsDat.SetTransition(37, &ready, ApiActFcSaveToReady);
-  inqFcSaveTmsDat.SetTransition(25, &fcSaveDisconnect, ApiActFcSaveToReady);
-  saveDisconnect.SetTransition(38, &idle, ApiActReadyToIdle);
-  fcSaveDisconnect.SetTransition(38, &idle, ApiActReadyToIdle);
+      fcSaveDisconnect(CApiState::FcSaveDisconnect, "FcSaveDisconnect", m),
+      live(CApiState::Live, "Live", m),
+      intDispSave(CApiState::IntDispSave, "IntDispSave", m) {
+  m->Config().apiStates->Build(*this);
+  if (m->Config().appEventLines) eventTag = "APP";
 }
 
 int32_t CApiHandler::EventOf(const CMsgObject& m) {
@@ -361,12 +183,18 @@ void CApi::EndCommandChannelRequests(int32_t status) {
 }
 
 void CApi::EndStopRequests() {
-  for (int32_t id : {5006, 5007}) EndRequest(node->FindRequestById(id), 0);
+  for (int32_t id : node->Config().stopSaveIds) EndRequest(node->FindRequestById(id), 0);
+}
+
+bool CApi::IsStopSave(int32_t id) const {
+  for (int32_t stop : node->Config().stopSaveIds)
+    if (id == stop) return true;
+  return false;
 }
 
 void CApi::RaiseError(const ulvoException& e, bool alreadyLogged) {
   if (!alreadyLogged) node->LogError(e);
-  if (e.code == 405 || e.code == 406) return;
+  if (node->Config().apiStates->filtersErrors && (e.code == 405 || e.code == 406)) return;
   // Codes of 16777216 and above are the camera's own; negative ones are system errors too.
   const int16_t type = e.osError == 0 ? 1 : (e.osError >= 16777216 ? 3 : 2);
   const int32_t number = e.osError != 0 ? e.osError : e.code;
@@ -399,8 +227,14 @@ bool CApi::Relay(int32_t event, CMsgObject& m) {
   }
 }
 
-void CApi::NotConnected(CMsgObject& m) { EndRequest(RecordOf(m), 3); }
-void CApi::NotNow(CMsgObject& m) { EndRequest(RecordOf(m), 23); }
+// Only a request of the control (messages from 1001 on) carries a record: what the thread posts
+// to itself with a bare event number (the save end of a notice, 16) carries a number.
+void CApi::NotConnected(CMsgObject& m) {
+  if (m.id > 1000) EndRequest(RecordOf(m), 3);
+}
+void CApi::NotNow(CMsgObject& m) {
+  if (m.id > 1000) EndRequest(RecordOf(m), 23);
+}
 
 void CApi::Command(CMsgObject& m) {
   ZeloFuncParam* r = RecordOf(m);
@@ -425,7 +259,7 @@ void CApi::CommandResult(CMsgObject& m, bool inquiry) {
   } else if (node->RemoveRequest(result)) {
     if (inquiry) {
       CommandEnd(result, kRespInquiryEnd);
-    } else if (result.nParamID == 5004 || result.nParamID == 5006 || result.nParamID == 5007) {
+    } else if (result.nParamID == 5004 || IsStopSave(result.nParamID)) {
       ZeloFuncParam mode = result;
       mode.nParamID = 1502;
       mode.nSeqNo = -1;
@@ -440,6 +274,16 @@ void CApi::CommandResult(CMsgObject& m, bool inquiry) {
     node->WriteActivityLog(text);
   }
   node->DropReply(r);
+}
+
+void CApi::ControlReply(CMsgObject& m) {
+  ZeloFuncParam* r = RecordOf(m);
+  if (r && r->nParamID == 4007) {
+    node->RemoveRequest(*r);
+    node->DropReply(r);
+    return;
+  }
+  CommandResult(m, false);
 }
 
 void CApi::SetRequest(CMsgObject& m) {
@@ -472,7 +316,7 @@ void CApi::Notice(CMsgObject& m) {
   const ZeloFuncParam notice = *r;
   HeadChange(notice);
   if ((notice.nStatus == kNoticeParameterChanged || notice.nStatus == kNoticeFrameChanged) &&
-      (notice.nParamID == 5006 || notice.nParamID == 5007)) {
+      IsStopSave(notice.nParamID)) {
     PostSelf(16, IntData(16));  // the camera reports the stop of a save: the save ends
     node->DropReply(r);
     return;
@@ -482,7 +326,7 @@ void CApi::Notice(CMsgObject& m) {
     store->ClearBlockInfo();
     store->RefreshBlockTexts(-1);
     store->RefreshBlockTextsNs(-1);
-    for (int32_t id : {3012, 3015, 3096}) {
+    for (int32_t id : node->Config().apiStates->blockNoticeIds) {
       if (!store->Contains(id)) continue;
       ZeloFuncParam changed = store->Find(id);
       changed.nStatus = kNoticeParameterChanged;
@@ -554,6 +398,16 @@ void CApi::LiveStartResult(CMsgObject& m) {
     Respond(ZeloFuncParam(0, result.nParamID, 0), kRespLiveStarted);
   node->RemoveRequest(result);
   node->DropReply(r);
+}
+
+void CApi::DiscardImage(CMsgObject& m) {
+  delete static_cast<LiveInfoBlock*>(m.data);
+  m.data = nullptr;
+}
+
+void CApi::StopLiveForDisconnect(CMsgObject&) {
+  disconnectAfterSave = true;
+  Post("LIVE", 1020);
 }
 
 void CApi::LiveImage(CMsgObject& m) {

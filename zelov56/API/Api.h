@@ -1,9 +1,12 @@
 #pragma once
 // The API thread of a camera node: the hub that every request of the control enters and every
-// result of the channels comes back to. It runs the node's connection state machine (Idle,
-// Search, Connect, Ready, Save, FcSave, InqFcSaveTmsDat, Disconnect, SaveDisconnect,
-// FcSaveDisconnect), decides per state whether a request is forwarded, refused or answered at
-// once, keeps the connected flag, and turns results into response records for the event thread.
+// result of the channels comes back to. It runs the node's connection state machine, decides per
+// state whether a request is forwarded, refused or answered at once, keeps the connected flag,
+// and turns results into response records for the event thread. The server's state set
+// (ApiStateSet) gives the transitions and the rules per state: the WK set (Idle, Search,
+// Connect, Ready, Save, FcSave, InqFcSaveTmsDat, Disconnect, SaveDisconnect, FcSaveDisconnect)
+// or the QV set (Idle, Search, Connect, Ready, Live, Save, IntDispSave, Disconnect, FcSave,
+// InqFcSaveTmsDat).
 
 #include <cstdint>
 #include <map>
@@ -34,7 +37,9 @@ class CApiState : public CVeyTTStateBase {
     FcSave,
     InqFcSaveTmsDat,
     SaveDisconnect,
-    FcSaveDisconnect
+    FcSaveDisconnect,
+    Live,
+    IntDispSave
   };
   CApiState(Kind kind, const char* name, CZeloThreadManager* manager);
   void OnEnter(void* data) override;
@@ -59,7 +64,7 @@ class CApiHandler : public CVeyTTHandler {
 
   std::map<int32_t, int32_t> eventTable;
   CApiState search, connect, ready, save, disconnect, term, fcSave, inqFcSaveTmsDat,
-      saveDisconnect, fcSaveDisconnect;
+      saveDisconnect, fcSaveDisconnect, live, intDispSave;
 };
 
 class CApi : public CVeyTTThread {
@@ -76,6 +81,8 @@ class CApi : public CVeyTTThread {
   void NotNow(CMsgObject& m);
   void Command(CMsgObject& m);
   void CommandResult(CMsgObject& m, bool inquiry);
+  // The QV form of a command result: a head selection's reply only completes its request.
+  void ControlReply(CMsgObject& m);
   void SetRequest(CMsgObject& m);
   void Notice(CMsgObject& m);
   void InquireAllResult(CMsgObject& m);
@@ -85,6 +92,10 @@ class CApi : public CVeyTTThread {
   void StopSavingWaiting(CMsgObject& m);
   void LiveStartResult(CMsgObject& m);
   void LiveImage(CMsgObject& m);
+  // A live image that arrives while only a save runs is dropped.
+  void DiscardImage(CMsgObject& m);
+  // A disconnect during live images: the images stop first, their end disconnects.
+  void StopLiveForDisconnect(CMsgObject& m);
   void LiveStopped(CMsgObject& m);
   void ConversionStarted(CMsgObject& m);
   void ConversionText(CMsgObject& m);
@@ -104,16 +115,17 @@ class CApi : public CVeyTTThread {
   void HeadChange(const ZeloFuncParam& record);
   // CommandEnd for a request with a status; the request leaves the lists.
   void EndRequest(const ZeloFuncParam* record, int32_t status);
-  // Ends pending stop-saving requests (5006, 5007) with status 0.
+  // Ends pending stop-saving requests (the server's stop-save ids) with status 0.
   void EndStopRequests();
+  bool IsStopSave(int32_t id) const;
   // Hands a request to the command channel (message `id`), marking its pending copy as taken;
   // without `withRecord` the message carries no data.
   void ToCommandChannel(int32_t id, CMsgObject& m, bool withRecord = true);
   // The command channel lost its link: every request it had taken is answered with `status`
   // (InqAllEnd for an inquire-all, CommandEnd for the others) and leaves the pending list.
   void EndCommandChannelRequests(int32_t status);
-  // An error of the node becomes a DrpError unless its code is 405 or 406; logged first unless
-  // `alreadyLogged`.
+  // An error of the node becomes a DrpError (the WK set leaves out codes 405 and 406); logged
+  // first unless `alreadyLogged`.
   void RaiseError(const ulvoException& e, bool alreadyLogged);
   void PostSelf(int32_t id, void* data = nullptr) { Post("API", id, data); }
 

@@ -213,6 +213,7 @@ CImcHandler::CImcHandler(CZeloThreadManager* m)
       fcClose(CImcState::FcClose, "FcClose", m),
       fcDisconnect(CImcState::FcDisconnect, "FcDisconnecct", m),
       mcl(m) {
+  if (m->Config().appEventLines) eventTag = "APP";
   mcl.Install(idle);
   idle.SetTransition(1, &connect);
   idle.SetTransition(11, &fcConnect);

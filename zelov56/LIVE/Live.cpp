@@ -292,8 +292,9 @@ void CLive::OnDataReply(ZeloBdpParam& r) {
 
   const uint32_t received = std::min(r.receivedLength, r.bufferSize);
   CBdpLiveDataRespCmnd header;
-  if (received >= CBdpLiveDataRespCmnd::kSize) header.Read(r.buffer, true);
-  if (received < CBdpLiveDataRespCmnd::kSize || !header.IsDrep()) {
+  const size_t headerBytes = node->Config().liveHeaderBytes;
+  if (received >= headerBytes) header.Read(r.buffer, true, headerBytes);
+  if (received < headerBytes || !header.IsDrep()) {
     ReportError(ulvoException(kSource, __LINE__, 303, errno, " Live Sequence error."));
     PostSelf(5, 15);
   } else if (header.pixelLength != 0) {

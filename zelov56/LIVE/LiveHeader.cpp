@@ -30,53 +30,58 @@ constexpr const char* kDashes = "--/--/-- --:--:--.-------";
 
 }  // namespace
 
-size_t CBdpLiveDataRespCmnd::Read(const uint8_t* b, bool swap) {
+size_t CBdpLiveDataRespCmnd::Read(const uint8_t* b, bool swap, size_t size) {
+  layout = size == kQvSize ? kQvSize : kSize;
   std::memcpy(tag, b, 4);
   result = b[4];
   head = static_cast<int16_t>(Get16(b + 8, swap));
   valueA = static_cast<int16_t>(Get16(b + 10, swap));
   valueB = static_cast<int32_t>(Get32(b + 12, swap));
   ReadDateTime(b + 16, swap);
-  valueC = static_cast<int16_t>(Get16(b + 32, swap));
-  valueD = static_cast<int16_t>(Get16(b + 34, swap));
-  valueE = static_cast<int16_t>(Get16(b + 36, swap));
-  valueF = static_cast<int16_t>(Get16(b + 38, swap));
-  valueG = static_cast<int32_t>(Get32(b + 40, swap));
-  valueH = static_cast<int32_t>(Get32(b + 44, swap));
-  valueI = static_cast<int16_t>(Get16(b + 48, swap));
-  valueJ = static_cast<int16_t>(Get16(b + 50, swap));
-  valueK = b[52];
-  stateCode = b[53];
-  flagL = b[54];
-  fieldM = b[55];
-  headerLength = static_cast<int32_t>(Get32(b + 56, swap));
-  pixelLength = static_cast<int32_t>(Get32(b + 60, swap));
-  return kSize;
+  // The QV header has no nanoseconds: every later field lies 4 bytes earlier.
+  const uint8_t* v = b + (IsQv() ? 28 : 32);
+  if (IsQv()) nanosecond = 0;
+  valueC = static_cast<int16_t>(Get16(v, swap));
+  valueD = static_cast<int16_t>(Get16(v + 2, swap));
+  valueE = static_cast<int16_t>(Get16(v + 4, swap));
+  valueF = static_cast<int16_t>(Get16(v + 6, swap));
+  valueG = static_cast<int32_t>(Get32(v + 8, swap));
+  valueH = static_cast<int32_t>(Get32(v + 12, swap));
+  valueI = static_cast<int16_t>(Get16(v + 16, swap));
+  valueJ = static_cast<int16_t>(Get16(v + 18, swap));
+  valueK = v[20];
+  stateCode = v[21];
+  flagL = v[22];
+  fieldM = v[23];
+  headerLength = static_cast<int32_t>(Get32(v + 24, swap));
+  pixelLength = static_cast<int32_t>(Get32(v + 28, swap));
+  return layout;
 }
 
 size_t CBdpLiveDataRespCmnd::Write(uint8_t* b, bool swap) const {
-  std::memset(b, 0, kSize);
+  std::memset(b, 0, layout);
   std::memcpy(b, tag, 4);
   b[4] = result;
   Put16(b + 8, static_cast<uint16_t>(head), swap);
   Put16(b + 10, static_cast<uint16_t>(valueA), swap);
   Put32(b + 12, static_cast<uint32_t>(valueB), swap);
   WriteDateTime(b + 16, swap);
-  Put16(b + 32, static_cast<uint16_t>(valueC), swap);
-  Put16(b + 34, static_cast<uint16_t>(valueD), swap);
-  Put16(b + 36, static_cast<uint16_t>(valueE), swap);
-  Put16(b + 38, static_cast<uint16_t>(valueF), swap);
-  Put32(b + 40, static_cast<uint32_t>(valueG), swap);
-  Put32(b + 44, static_cast<uint32_t>(valueH), swap);
-  Put16(b + 48, static_cast<uint16_t>(valueI), swap);
-  Put16(b + 50, static_cast<uint16_t>(valueJ), swap);
-  b[52] = valueK;
-  b[53] = stateCode;
-  b[54] = flagL;
-  b[55] = fieldM;
-  Put32(b + 56, static_cast<uint32_t>(headerLength), swap);
-  Put32(b + 60, static_cast<uint32_t>(pixelLength), swap);
-  return kSize;
+  uint8_t* v = b + (IsQv() ? 28 : 32);
+  Put16(v, static_cast<uint16_t>(valueC), swap);
+  Put16(v + 2, static_cast<uint16_t>(valueD), swap);
+  Put16(v + 4, static_cast<uint16_t>(valueE), swap);
+  Put16(v + 6, static_cast<uint16_t>(valueF), swap);
+  Put32(v + 8, static_cast<uint32_t>(valueG), swap);
+  Put32(v + 12, static_cast<uint32_t>(valueH), swap);
+  Put16(v + 16, static_cast<uint16_t>(valueI), swap);
+  Put16(v + 18, static_cast<uint16_t>(valueJ), swap);
+  v[20] = valueK;
+  v[21] = stateCode;
+  v[22] = flagL;
+  v[23] = fieldM;
+  Put32(v + 24, static_cast<uint32_t>(headerLength), swap);
+  Put32(v + 28, static_cast<uint32_t>(pixelLength), swap);
+  return layout;
 }
 
 void CBdpLiveDataRespCmnd::ReadDateTime(const uint8_t* b, bool swap) {
@@ -88,7 +93,7 @@ void CBdpLiveDataRespCmnd::ReadDateTime(const uint8_t* b, bool swap) {
   second = b[7];
   millisecond = Get16(b + 8, swap);
   microsecond = Get16(b + 10, swap);
-  nanosecond = Get16(b + 12, swap);
+  if (!IsQv()) nanosecond = Get16(b + 12, swap);
 }
 
 void CBdpLiveDataRespCmnd::WriteDateTime(uint8_t* b, bool swap) const {
@@ -100,14 +105,14 @@ void CBdpLiveDataRespCmnd::WriteDateTime(uint8_t* b, bool swap) const {
   b[7] = second;
   Put16(b + 8, millisecond, swap);
   Put16(b + 10, microsecond, swap);
-  Put16(b + 12, nanosecond, swap);
+  if (!IsQv()) Put16(b + 12, nanosecond, swap);
 }
 
 void CBdpLiveDataRespCmnd::FillBlock(LiveInfoBlock& block, int digits) const {
   block.head = static_cast<uint16_t>(head);
   block.valueA = valueA;
   block.valueB = valueB;
-  const std::string text = LiveDateTimeText(*this, digits);
+  const std::string text = IsQv() ? LiveQvDateTimeText(*this) : LiveDateTimeText(*this, digits);
   std::snprintf(block.dateTime, sizeof block.dateTime, "%s", text.c_str());
   block.valueC = static_cast<uint16_t>(valueC);
   block.valueD = static_cast<uint16_t>(valueD);
@@ -118,16 +123,27 @@ void CBdpLiveDataRespCmnd::FillBlock(LiveInfoBlock& block, int digits) const {
   block.valueI = valueI;
   block.valueJ = valueJ;
   block.valueK = static_cast<int8_t>(valueK);
-  std::snprintf(block.state, sizeof block.state, "%s", LiveStateText(stateCode));
+  std::snprintf(block.state, sizeof block.state, "%s", LiveStateText(stateCode, IsQv()));
   block.flagL = flagL ? 1 : 0;
   block.fieldM = static_cast<int16_t>(fieldM & 3);
   for (int i = 0; i < 5; ++i) block.flagsM[i] = (fieldM >> (2 + i)) & 1;
 }
 
-const char* LiveStateText(int code) {
+const char* LiveStateText(int code, bool qv) {
   static const char* const texts[] = {"INIT", "READY", "VIEW", "ARM",   "REC",
                                       "PLAY", "LOOP",  "WAIT", "ERROR", "PAUSE"};
+  if (qv && code == 10) return "SAVE";
   return code >= 1 && code <= 10 ? texts[code - 1] : "";
+}
+
+std::string LiveQvDateTimeText(const CBdpLiveDataRespCmnd& h) {
+  if (h.year == 0xFFFF) return "--/--/-- --:--:--.------";
+  constexpr const char* kQvStars = "**/**/** **:**:**.******";
+  if (h.year == 0) return kQvStars;
+  char text[64];
+  const int length = std::snprintf(text, sizeof text, "%4d/%02d/%02d %02d:%02d:%02d.%03d%03d", h.year, h.month,
+                                   h.day, h.hour, h.minute, h.second, h.millisecond, h.microsecond);
+  return length == 26 ? std::string(text + 2) : kQvStars;
 }
 
 std::string LiveDateTimeText(const CBdpLiveDataRespCmnd& h, int digits) {

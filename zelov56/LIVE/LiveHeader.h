@@ -1,6 +1,7 @@
 #pragma once
-// The 64-byte live header ("DREP") that heads every live image reply, and the texts the live
-// information block makes of it.
+// The live header ("DREP") that heads every live image reply, and the texts the live information
+// block makes of it. The WK cameras send 64 bytes; the QV cameras 60 (no nanoseconds in the time,
+// every later field 4 bytes earlier, state 10 is SAVE and the time text has six fixed digits).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,16 +13,19 @@ struct LiveInfoBlock;
 
 class CBdpLiveDataRespCmnd {
  public:
-  static constexpr size_t kSize = 64;
+  static constexpr size_t kSize = 64;    // WK layout
+  static constexpr size_t kQvSize = 60;  // QV layout
 
-  // Fills the fields from 64 bytes (16- and 32-bit fields byte-swapped with `swap`, as they
-  // come big-endian from the camera); returns 64.
-  size_t Read(const uint8_t* bytes, bool swap);
-  // Writes the same 64 bytes.
+  // Fills the fields from `layout` bytes (kSize or kQvSize; 16- and 32-bit fields byte-swapped
+  // with `swap`, as they come big-endian from the camera) and keeps the layout; returns it.
+  size_t Read(const uint8_t* bytes, bool swap, size_t layout = kSize);
+  // Writes the same bytes in the kept layout; returns their count.
   size_t Write(uint8_t* bytes, bool swap) const;
+  bool IsQv() const { return layout == kQvSize; }
 
   // Copies the camera values into a block and makes its date-time and state texts;
-  // `subSecondDigits` is the camera's setting of the digits after the seconds.
+  // `subSecondDigits` is the camera's setting of the digits after the seconds (WK layout; the
+  // QV text always has six).
   void FillBlock(LiveInfoBlock& block, int subSecondDigits) const;
   int Head() const { return head & 0x0F; }
   bool IsDrep() const { return tag[0] == 'D' && tag[1] == 'R' && tag[2] == 'E' && tag[3] == 'P'; }
@@ -44,6 +48,7 @@ class CBdpLiveDataRespCmnd {
   uint8_t fieldM = 0;
   int32_t headerLength = 0;  // of the image's header part
   int32_t pixelLength = 0;   // of the image's pixel part; 0: no image
+  size_t layout = kSize;     // bytes of the header as it came
 
  private:
   void ReadDateTime(const uint8_t* bytes, bool swap);
@@ -51,10 +56,14 @@ class CBdpLiveDataRespCmnd {
 };
 
 // "INIT", "READY", "VIEW", "ARM", "REC", "PLAY", "LOOP", "WAIT", "ERROR", "PAUSE" for codes 1 to
-// 10; an empty text for any other.
-const char* LiveStateText(int code);
+// 10 (the QV cameras: "SAVE" for 10); an empty text for any other.
+const char* LiveStateText(int code, bool qv = false);
 // The date-time text of a live header: the stars text for year 0, the dashes text for 0xFFFF,
 // else "yy/mm/dd hh:mm:ss" with `digits` sub-second digits when there are 2 or more.
 std::string LiveDateTimeText(const CBdpLiveDataRespCmnd& header, int digits);
+// The QV form: "yy/mm/dd hh:mm:ss.mmmuuu" (milliseconds and microseconds, three digits each);
+// "**/**/** **:**:**.******" for year 0 or a text of another length, "--/--/-- --:--:--.------"
+// for 0xFFFF.
+std::string LiveQvDateTimeText(const CBdpLiveDataRespCmnd& header);
 
 }  // namespace zelov56

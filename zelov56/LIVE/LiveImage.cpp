@@ -190,9 +190,9 @@ bool MakeLiveImage(const CBdpLiveDataRespCmnd& header, uint8_t* reply, size_t re
   out.clear();
   const int64_t headerLength = header.headerLength, pixelLength = header.pixelLength;
   if (headerLength <= 0 || pixelLength <= 0 ||
-      static_cast<int64_t>(CBdpLiveDataRespCmnd::kSize) + headerLength + pixelLength > static_cast<int64_t>(received))
+      static_cast<int64_t>(header.layout) + headerLength + pixelLength > static_cast<int64_t>(received))
     return false;
-  uint8_t* image = reply + CBdpLiveDataRespCmnd::kSize;
+  uint8_t* image = reply + header.layout;
   if (mode == 0 || mode == 4)
     return MakeYcDib(tiff, converter, image, static_cast<size_t>(headerLength), static_cast<size_t>(pixelLength),
                      angle, out);

@@ -55,7 +55,7 @@ bool MakeYcDib(ulvo::TiffFile& tiff, ulvo::YcConverter& converter, uint8_t* imag
 bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pixels,
                    size_t pixelLength, bool upsideDown, int angle, std::vector<uint8_t>& out);
 
-// The picture of a live reply of `received` bytes whose 64-byte header has been read: by live
+// The picture of a live reply of `received` bytes whose header (of either layout) has been read: by live
 // mode, 0 and 4 YC words, 1 a bitmap, 2 a bitmap upside down; 3 and others none. The lengths the
 // header gives are checked against the reply first: a picture that does not lie within it is
 // dropped. False, with `out` empty, when no picture comes of it; a TIFF header that is no TIFF

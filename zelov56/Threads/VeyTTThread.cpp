@@ -45,7 +45,7 @@ std::string CVeyTTHandler::DoneLine() const { return std::string(name) + " Done 
 
 std::string CVeyTTHandler::EventLine(const CMsgObject& message, int32_t event) const {
   char text[160];
-  std::snprintf(text, sizeof text, "[%s]     ev: %s => %s:[%d]", name,
+  std::snprintf(text, sizeof text, "[%s]     ev: %s => %s:[%d]", eventTag ? eventTag : name,
                 message.sender ? message.sender : "(APP)", name, event);
   return text;
 }

@@ -81,6 +81,8 @@ class CVeyTTHandler : public ulvo::MyThreadHandler {
   std::atomic<const char*> currentName{"Idle"};  // the current state's name, for other threads
   uint32_t waitTimeout = ulvo::INFINITE;
   const char* name;
+  // The tag in the brackets of the trace line of each message; the handler's name when null.
+  const char* eventTag = nullptr;
   ulvo::Event stopEvent{0};
   ulvo::Event startEvent{0};
 

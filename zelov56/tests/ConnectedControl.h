@@ -1,6 +1,7 @@
 #pragma once
 // A control connected to a camera stand-in with the tt tables, its events recorded: the
-// starting point of the tests that talk to a camera.
+// starting point of the tests that talk to a camera. ConnectedControl is the V6 server with a
+// WK camera; ConnectedControlOf<CZeloV5Ctrl> the V5 server with a QV camera.
 
 #include <gtest/gtest.h>
 
@@ -17,40 +18,64 @@
 
 namespace zelov56::testing {
 
-class ConnectedControl : public ::testing::Test {
+// What a server's tests connect to: its family's stand-in with its device type and tables.
+template <class Control>
+struct StandInOf;
+template <>
+struct StandInOf<CZeloV6Ctrl> {
+  static const ServerConfig& Config() { return ServerConfig::V6(); }
+  static constexpr v6cam::Family kFamily = v6cam::Family::V6;
+  static constexpr const char* kDevice = "wk3 ";
+  static std::string TtdbFolder() { return ZeloTestEnv::TtdbFolder(); }
+};
+template <>
+struct StandInOf<CZeloV5Ctrl> {
+  static const ServerConfig& Config() { return ServerConfig::V5(); }
+  static constexpr v6cam::Family kFamily = v6cam::Family::V5;
+  static constexpr const char* kDevice = "qv5 ";
+  static std::string TtdbFolder() { return ZeloTestEnv::V5TtdbFolder(); }
+};
+
+template <class Control>
+class ConnectedControlOf : public ::testing::Test {
  protected:
+  using StandIn = StandInOf<Control>;
+  const ServerConfig& config = StandIn::Config();
+
   void SetUp() override {
     ZeloTestEnv& env = ZeloTestEnv::Get();
     v6cam::Options options;
-    options.ttdbFolder = ZeloTestEnv::TtdbFolder();
+    options.family = StandIn::kFamily;
+    options.deviceType = StandIn::kDevice;
+    options.ttdbFolder = StandIn::TtdbFolder();
     camera = std::make_unique<v6cam::V6Camera>(options);
     ASSERT_TRUE(camera->Start()) << camera->Error();
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", camera->SearchPort());
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
+    env.SetDword(config.registryKey, "FindUDPPort", camera->SearchPort());
+    env.SetDword(config.registryKey, "FindWait", 200);
     if (defaultTimeouts) {
-      env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout");
-      env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling");
-      env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6", "SockReadTimeout");
+      env.DeleteValue(config.rmcKey, "Timeout");
+      env.DeleteValue(config.rmcKey, "Poling");
+      env.DeleteValue(config.registryKey, "SockReadTimeout");
     } else {
-      env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout", 1500);
-      env.SetDword("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling", 200);
-      env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "SockReadTimeout", sockReadTimeout);
+      env.SetDword(config.rmcKey, "Timeout", 1500);
+      env.SetDword(config.rmcKey, "Poling", 200);
+      env.SetDword(config.registryKey, "SockReadTimeout", sockReadTimeout);
     }
-    control = platform::com::makeObject<CZeloV6Ctrl>();
+    control = platform::com::makeObject<Control>();
     ASSERT_EQ(control->finalConstruct(), platform::com::S_OK);
-    sink = platform::com::makeObject<ControlEvents>(log);
-    ASSERT_EQ(platform::com::advise(control->asUnknown(), DIID__IZeloV6CtrlEvents, sink->asUnknown(), &cookie),
+    sink = platform::com::makeObject<ControlEvents>(log, config.eventsIid);
+    ASSERT_EQ(platform::com::advise(control->asUnknown(), config.eventsIid, sink->asUnknown(), &cookie),
               platform::com::S_OK);
-    ASSERT_EQ(control->Connect("wk3 ", 1), platform::com::S_OK);
+    ASSERT_EQ(control->Connect(StandIn::kDevice, 1), platform::com::S_OK);
     ASSERT_GE(log.WaitFor("Connected(0)"), 0);
   }
   void TearDown() override {
-    platform::com::unadvise(control->asUnknown(), DIID__IZeloV6CtrlEvents, cookie);
+    if (control) platform::com::unadvise(control->asUnknown(), config.eventsIid, cookie);
     control.reset();
     camera.reset();
     ZeloTestEnv& env = ZeloTestEnv::Get();
-    env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Timeout");
-    env.DeleteValue("SOFTWARE\\VEY\\ZELO_V6\\RMC", "Poling");
+    env.DeleteValue(config.rmcKey, "Timeout");
+    env.DeleteValue(config.rmcKey, "Poling");
   }
   // Waits for the CommandEnd of a request number; its status, or -999.
   int Status(int32_t seq, size_t from = 0) {
@@ -82,10 +107,12 @@ class ConnectedControl : public ::testing::Test {
   // The command, poll and socket time-outs as the server has them without registry values.
   bool defaultTimeouts = false;
   std::unique_ptr<v6cam::V6Camera> camera;
-  platform::com::ComPtr<CZeloV6Ctrl> control;
+  platform::com::ComPtr<Control> control;
   EventLog log;
   platform::com::ComPtr<ControlEvents> sink;
   uint32_t cookie = 0;
 };
+
+using ConnectedControl = ConnectedControlOf<CZeloV6Ctrl>;
 
 }  // namespace zelov56::testing

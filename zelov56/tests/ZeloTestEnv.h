@@ -18,6 +18,8 @@ class ZeloTestEnv {
   const std::string& Root() const { return root_; }
   // The folder of the tt command tables.
   static std::string TtdbFolder() { return TVX_TTDB_DIR; }
+  // The folder of the QV cameras' tables (the V5 server's and the QV stand-in's).
+  static std::string V5TtdbFolder() { return TVX_TTDB_DIR; }
   std::string Folder(const std::string& name) const;  // a sub folder of the root, created
 
   // Machine values of a key below HKEY_LOCAL_MACHINE.

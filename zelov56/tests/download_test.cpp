@@ -32,7 +32,7 @@ class ZeloDownload : public testing::ConnectedControl {
   // Large replies on a busy machine.
   ZeloDownload() { sockReadTimeout = 30000; }
   void SetUp() override {
-    ConnectedControl::SetUp();
+    testing::ConnectedControl::SetUp();
     folder = testing::ZeloTestEnv::Get().Folder("download-" + std::to_string(++counter));
   }
   // Records `frames` frames of width × height and returns the file the camera will serve.

@@ -72,7 +72,7 @@ class ZeloFrameAccess : public testing::ConnectedControl {
     platform::registry::Key key;
     platform::registry::createKey(platform::registry::Root::ClassesRoot, jd_pkvd_fc::VeyFcDll::kServerClassKey, key);
     key.setString("", std::string(bin) + "/JD_PKVD_FC.so");
-    ConnectedControl::SetUp();
+    testing::ConnectedControl::SetUp();
     // Frame access asks for the model and firmware the control has read from the camera.
     for (int16_t id : {int16_t(1017), int16_t(1032)}) {
       int32_t seq = 0;

@@ -73,6 +73,50 @@ TEST(ZeloLiveHeader, TextsOfTheHeader) {
   EXPECT_EQ(block.LiveDataText(), "3,-2,70000,24/01/02 03:04:05.12,65531,0,0,0,0,0,-1,-1,-56,REC,1,2,1,1,1,0,1");
 }
 
+// The QV cameras' 60-byte header: no nanoseconds, every later field 4 bytes earlier, six
+// sub-second digits and state 10 "SAVE". Both layouts read back what they wrote, and the same
+// values land at their own offsets.
+TEST(ZeloLiveHeader, BothLayoutsAndTheQvTexts) {
+  CBdpLiveDataRespCmnd h;
+  h.year = 2024, h.month = 1, h.day = 2, h.hour = 3, h.minute = 4, h.second = 5;
+  h.millisecond = 123, h.microsecond = 456, h.nanosecond = 700;
+  h.valueC = 7, h.stateCode = 10, h.headerLength = 40, h.pixelLength = 99;
+  struct Layout {
+    size_t size, valueC, state, pixels;
+    const char* stateText;
+    const char* time;
+  } layouts[] = {{64, 32, 53, 60, "PAUSE", "24/01/02 03:04:05.1234567"},
+                 {60, 28, 49, 56, "SAVE", "24/01/02 03:04:05.123456"}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.size);
+    uint8_t bytes[64] = {};
+    h.layout = l.size;
+    EXPECT_EQ(h.Write(bytes, true), l.size);
+    EXPECT_EQ(bytes[l.valueC + 1], 7);
+    EXPECT_EQ(bytes[l.state], 10);
+    EXPECT_EQ(bytes[l.pixels + 3], 99);
+    CBdpLiveDataRespCmnd back;
+    EXPECT_EQ(back.Read(bytes, true, l.size), l.size);
+    EXPECT_EQ(back.nanosecond, l.size == 64 ? 700 : 0);
+    EXPECT_EQ(back.valueC, 7);
+    EXPECT_EQ(back.headerLength, 40);
+    EXPECT_EQ(back.pixelLength, 99);
+    LiveInfoBlock block;
+    back.FillBlock(block, 7);
+    EXPECT_STREQ(block.state, l.stateText);
+    EXPECT_STREQ(block.dateTime, l.time);
+  }
+  const std::pair<uint16_t, std::string> years[] = {{0, "**/**/** **:**:**.******"},
+                                                    {0xFFFF, "--/--/-- --:--:--.------"},
+                                                    {12345, "**/**/** **:**:**.******"}};  // too long
+  for (const auto& [year, text] : years) {
+    h.year = year;
+    EXPECT_EQ(LiveQvDateTimeText(h), text) << year;
+  }
+  h.year = 2024, h.millisecond = 1000;  // four digits: the text is too long
+  EXPECT_EQ(LiveQvDateTimeText(h), "**/**/** **:**:**.******");
+}
+
 TEST(ZeloLiveImage, PicturesAreTurnedCounterClockwise) {
   // 3 × 2 pixels, rows from the top, in 24 and 4 bits.
   const uint8_t rgb[2][12] = {{1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0}, {4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0}};
@@ -145,7 +189,7 @@ class ZeloLive : public testing::ConnectedControl {
  protected:
   void SetUp() override {
     testing::ZeloTestEnv::Get().SetDword("SOFTWARE\\VEY\\ZELO_V6\\Live", "LivePolingTime", 50);
-    ConnectedControl::SetUp();
+    testing::ConnectedControl::SetUp();
   }
   // Starts live, waits for an image (or its absence) and stops again; the image or empty.
   std::vector<uint8_t> OneImage(bool expectImage = true) {
@@ -263,6 +307,30 @@ TEST_F(ZeloLive, ARefusedStartLeavesTheChannelReadyAndBadAnglesAreRefused) {
   camera->live.refuseOpen = false;
   camera->live.mode = 0;
   EXPECT_FALSE(OneImage().empty());
+}
+
+// The V5 server reads the QV camera's 60-byte header: the picture and the QV time text arrive.
+class ZeloLiveV5 : public testing::ConnectedControlOf<CZeloV5Ctrl> {
+ protected:
+  void SetUp() override {
+    testing::ZeloTestEnv::Get().SetDword(config.liveKey, "LivePolingTime", 50);
+    ConnectedControlOf::SetUp();
+  }
+};
+
+TEST_F(ZeloLiveV5, QvHeadersCarryThePictureAndTheirTime) {
+  camera->live.mode = 1;
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->LiveStart(), S_OK);
+  const int at = log.WaitFor("LiveRedraw(", mark);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(log.Events()[size_t(at)],
+            "LiveRedraw(1,-1,0,24/01/02 03:04:05.123456,0,0,0,0,0,0,-1,-1,0,READY,0,0,0,0,0,0,0,image)");
+  int32_t size = 0;
+  control->GetLiveSize(&size);
+  EXPECT_EQ(size, int32_t(gdi::kInfoHeaderSize + 64 * 48 * 3));
+  EXPECT_EQ(control->LiveStop(), S_OK);
+  EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
 }
 
 }  // namespace
