@@ -160,7 +160,7 @@ TEST_F(V6ControllerTest, ModeCommandsCompleteOnTheirCommandEnd) {
   EXPECT_EQ(ctl->NodeCount(), 1);
   EXPECT_EQ(ctl->DistinctConnectedCount(), 1);
   EXPECT_TRUE(ctl->ViewAndWait(1));
-  EXPECT_EQ(ctl->GetText(1, 1502), "VIEW");
+  EXPECT_EQ(camera->tt.Value("L_MODE"), "VIEW");
   EXPECT_TRUE(ctl->ArmAndWait(1));
   EXPECT_TRUE(ctl->StopAndWait(0));  // every camera
   EXPECT_EQ(bar.Count(pelmora::kEvCommandEnd, 1502), 3u);
@@ -206,7 +206,7 @@ TEST_F(V6ControllerTest, SecondCommandFromAHandlerIsRefusedWhileTheFirstComplete
   EXPECT_TRUE(ctl->ViewAndWait(1));
   EXPECT_EQ(nested, 0);
   bar.onEvent = nullptr;
-  EXPECT_EQ(ctl->GetText(1, 1502), "VIEW");  // the Arm never went out
+  EXPECT_EQ(camera->tt.Value("L_MODE"), "VIEW");  // the Arm never went out
 }
 
 TEST_F(V6ControllerTest, LiveImagesReachTheReader) {
