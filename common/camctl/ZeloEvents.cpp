@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -157,64 +158,66 @@ com::HRESULT CZeloEvents::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
   const EventDecl& decl = Declarations()[static_cast<size_t>(id)];
   if (params.args.size() != decl.params.size()) return com::DISP_E_BADPARAMCOUNT;
   // Every argument converted before anything is delivered: one that does not convert refuses
-  // the whole event.
-  std::vector<com::Variant> args(decl.params.size());
+  // the whole event. An argument of the declared type is used where it is (no copy, so a live
+  // image allocates nothing here).
+  std::array<com::Variant, kMaxEventArgs> converted;
+  Args args{};
   for (size_t i = decl.params.size(); i-- > 0;) {
     const com::VARTYPE want = decl.params[i];
     const com::Variant& given = params.args[i];
-    if (want & com::VT_BYREF) {
-      if (given.vt() != want) {
-        if (argErr) *argErr = static_cast<unsigned>(i);
-        return com::DISP_E_TYPEMISMATCH;
-      }
-      args[i] = given;
-    } else if (com::failed(com::changeType(args[i], given, want))) {
+    if (given.vt() == want) {
+      args[i] = &given;
+    } else if ((want & com::VT_BYREF) ||
+               com::failed(com::changeType(converted[i], given, want))) {
       if (argErr) *argErr = static_cast<unsigned>(i);
       return com::DISP_E_TYPEMISMATCH;
+    } else {
+      args[i] = &converted[i];
     }
   }
   return Dispatch(id, args);
 }
 
-com::HRESULT CZeloEvents::Dispatch(com::DISPID id, std::vector<com::Variant>& a) {
+com::HRESULT CZeloEvents::Dispatch(com::DISPID id, const Args& args) {
+  auto a = [&args](size_t i) -> const com::Variant& { return *args[i]; };
   switch (id) {
-    case kConnected: OnConnected(a[0].i4()); break;
-    case kDisconnected: OnDisconnected(a[0].i4()); break;
-    case kInqAllEnd: Post(m_node, kEvInqAllEnd, 0, a[0].i4()); break;
-    case kCommandEnd: OnCommandEnd(a[0].i2(), a[1].i4()); break;
+    case kConnected: OnConnected(a(0).i4()); break;
+    case kDisconnected: OnDisconnected(a(0).i4()); break;
+    case kInqAllEnd: Post(m_node, kEvInqAllEnd, 0, a(0).i4()); break;
+    case kCommandEnd: OnCommandEnd(a(0).i2(), a(1).i4()); break;
     case kRecStarted: PostEvent(kEvRecStarted, 0); break;
     case kRecEnded: PostEvent(kEvRecEnded, 0); break;
-    case kModeChanged: OnModeChanged(ByTargetHead(), a[0].bstr()); break;
-    case kParameterChanged: OnParameterChanged(a[0].i2(), a[1].bstr()); break;
+    case kModeChanged: OnModeChanged(ByTargetHead(), a(0).bstr()); break;
+    case kParameterChanged: OnParameterChanged(a(0).i2(), a(1).bstr()); break;
     case kFrameChanged:
-      Post(ByTargetHead(), kEvFrameChanged, static_cast<uint16_t>(a[0].i2()), a[1].i4());
+      Post(ByTargetHead(), kEvFrameChanged, static_cast<uint16_t>(a(0).i2()), a(1).i4());
       break;
-    case kLiveRedraw: OnLiveRedraw(a[0].bstr(), static_cast<uint8_t*>(Address(a[1]))); break;
+    case kLiveRedraw: OnLiveRedraw(a(0).bstr(), static_cast<uint8_t*>(Address(a(1)))); break;
     case kSaveStarted:
     case kSaving: {
       char text[32];
-      std::snprintf(text, sizeof text, "%lld", static_cast<long long>(LeadingNumber(a[0].bstr())));
+      std::snprintf(text, sizeof text, "%lld", static_cast<long long>(LeadingNumber(a(0).bstr())));
       PostText(BySaveHead(), id == kSaveStarted ? kEvSaveStarted : kEvSaving, text);
       break;
     }
     case kSaveEnd: Post(BySaveHead(), kEvSaveEnd, 0, 0); break;
     case kDrpError:
-      Post(ByTargetHead(), kEvDrpError, static_cast<uint16_t>(a[0].i4()), a[1].i4());
+      Post(ByTargetHead(), kEvDrpError, static_cast<uint16_t>(a(0).i4()), a(1).i4());
       break;
-    case kDrpWarning: PostText(ByTargetHead(), kEvDrpWarning, a[0].bstr()); break;
-    case kAttentionInqEnd: PostEvent(kEvAttentionInqEnd, a[0].i4()); break;
+    case kDrpWarning: PostText(ByTargetHead(), kEvDrpWarning, a(0).bstr()); break;
+    case kAttentionInqEnd: PostEvent(kEvAttentionInqEnd, a(0).i4()); break;
     case kArmStarted: PostEvent(kEvArmStarted, 0); break;
-    case kTransfered: OnTransfered(a[0].i2(), a[1].ref<int32_t>(), a[2].ui4()); break;
+    case kTransfered: OnTransfered(a(0).i2(), a(1).ref<int32_t>(), a(2).ui4()); break;
     case kFcStart: {
       char text[32];
-      std::snprintf(text, sizeof text, "%ld", static_cast<long>(a[0].i4()));
+      std::snprintf(text, sizeof text, "%ld", static_cast<long>(a(0).i4()));
       PostText(BySaveHead(), kEvFcStart, text);
       break;
     }
     case kFcEnd: Post(BySaveHead(), kEvFcEnd, 0, 0); break;
-    case kFcIng: PostText(BySaveHead(), kEvFcIng, a[0].bstr()); break;
-    case kFcPtrate: OnFcPtrate(static_cast<uint8_t*>(Address(a[0]))); break;
-    case kAuxText: PostText(ByTargetHead(), kEvAuxText, a[0].bstr()); break;
+    case kFcIng: PostText(BySaveHead(), kEvFcIng, a(0).bstr()); break;
+    case kFcPtrate: OnFcPtrate(static_cast<uint8_t*>(Address(a(0)))); break;
+    case kAuxText: PostText(ByTargetHead(), kEvAuxText, a(0).bstr()); break;
     default: return com::DISP_E_MEMBERNOTFOUND;
   }
   return com::S_OK;
@@ -369,10 +372,8 @@ void CZeloEvents::OnLiveChange(bool started) {
 }
 
 void CZeloEvents::OnLiveRedraw(const std::string& text, uint8_t* bitmap) {
-  CLiveData probe;
-  probe.text = text;
-  const std::string first = probe.GetField(0);
-  const int head = first.empty() ? -1 : std::atoi(first.c_str());
+  // The head number is the first field; an empty first field names no head.
+  const int head = text.empty() || text[0] == ',' ? -1 : std::atoi(text.c_str());
   size_t size = 0;
   if (bitmap) {
     size = PackedDibSize(bitmap, m_node->Kind().liveCapacity);

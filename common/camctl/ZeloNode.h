@@ -4,6 +4,7 @@
 // ProgID, advises its event sink on it and holds the live-image buffers of its camera heads;
 // the other heads of a multi-head camera are nodes that share the owner's server and sink.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <span>
@@ -161,7 +162,9 @@ class CZeloEvents : public platform::com::Object<CZeloEvents, platform::com::IDi
   void* queryOther(const platform::com::IID& iid) override;
 
  private:
-  platform::com::HRESULT Dispatch(platform::com::DISPID id, std::vector<platform::com::Variant>& args);
+  static constexpr size_t kMaxEventArgs = 3;
+  using Args = std::array<const platform::com::Variant*, kMaxEventArgs>;
+  platform::com::HRESULT Dispatch(platform::com::DISPID id, const Args& args);
   void OnConnected(int32_t status);
   void OnDisconnected(int32_t status);
   void OnCommandEnd(int16_t id, int32_t status);
