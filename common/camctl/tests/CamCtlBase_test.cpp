@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/camctl/CamCtlTexts.h"
 #include "common/camctl/tests/CamCtlTestSupport.h"
 
 using namespace camctl_test;
@@ -165,4 +166,21 @@ TEST(CamCtlWait, CancelAndDisconnectionEndTheWaitWithoutText) {
   ctl.connected[1] = true;
   ctl.script = {{1, kCodeMode, 0, 0}};
   EXPECT_TRUE(ctl.ViewAndWait(1));
+}
+
+TEST(CamCtlTexts, TimeOutTextsComeFromTheInstalledTableAndFallBackToEnglish) {
+  using pelmora::CamCtlFormat;
+  using pelmora::SetCamCtlTextSource;
+  EXPECT_EQ(CamCtlFormat(pelmora::kStrCommandEndTimeOut, 30000, 1502),
+            "CommandEnd TimeOut [30000]ms, ParameterID[1502]");
+  SetCamCtlTextSource([](int id) -> std::string {
+    if (id == pelmora::kStrCommandEndTimeOut) return "Timeout %d ms (%ld)";
+    if (id == pelmora::kStrAttentionTimeOut) return "%s %d";  // not two integers: not used
+    return {};
+  });
+  EXPECT_EQ(CamCtlFormat(pelmora::kStrCommandEndTimeOut, 500, 5001), "Timeout 500 ms (5001)");
+  EXPECT_EQ(CamCtlFormat(pelmora::kStrAttentionTimeOut, 15000, 5),
+            "AttentionInq TimeOut [15000]ms, EventID[5]");
+  SetCamCtlTextSource(nullptr);
+  EXPECT_EQ(pelmora::CamCtlText(1), "");
 }
