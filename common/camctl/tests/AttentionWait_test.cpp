@@ -125,9 +125,9 @@ TEST_F(AttentionTest, TimeOutIsReportedWithTheFirstCameraAndEventOfTheTable) {
 }
 
 TEST_F(AttentionTest, ZeroKeyCancelAndDisconnectionEndTheWaitWithFalse) {
-  const int32_t kCancel = -1;
-  const int32_t kDisconnect = -2;
-  owner.onCompletion = [this, kCancel, kDisconnect](int16_t node, int, int32_t what) {
+  constexpr int32_t kCancel = -1;
+  constexpr int32_t kDisconnect = -2;
+  owner.onCompletion = [this](int16_t node, int, int32_t what) {
     if (what == kCancel)
       attention.Cancel();
     else if (what == kDisconnect)
