@@ -1275,9 +1275,10 @@ void CRmc::PrepareBatchText(std::int32_t node) {
       copy.sequence = 0;  // no number is used up by the preparation
       MakeTTCommand(node, line, kTtInquiryForm, copy);
       const ttCommandV3 parsed(line);
-      if (!NeverFolded(item.funcId) && !IsNewInText(text, parsed.name))
+      if (!NeverFolded(item.funcId) && !IsNewInText(text, parsed.name)) {
         item.status = kStatusInquiry;
-      else
+        item.sequence = 0;  // no line of its own: the reply to the shared line answers it
+      } else
         text += parsed.name + " ";
     } catch (const ulvoException&) {
       // The item stays to be sent; the batch reports it.
@@ -1302,11 +1303,13 @@ bool CRmc::SendNodeBatch(std::int32_t node, bool fold) {
     try {
       slot->node = node;
       item.timeStamp = GetTickCount();
+      item.sequence = -1;  // a line of a pass awaits its reply: it always gets a number
       MakeTTCommand(node, slot->text, kTtInquiryForm, item);
       const ttCommandV3 parsed(slot->text);
       if (fold && !NeverFolded(item.funcId) && !IsNewInText(text, parsed.name)) {
         sendRing_.Release(slot);
         item.status = kStatusInquiry;
+        item.sequence = 0;  // no line of its own: the reply to the shared line answers it
         continue;
       }
       item.status = kStatusInquiry;
@@ -1325,6 +1328,13 @@ bool CRmc::SendNodeBatch(std::int32_t node, bool fold) {
       ReportError(WithMessage(e, line), true);
     }
   }
+  if (complete) {
+    // Items folded when the batch was prepared wait from now on for the lines just sent; with
+    // no time stamp the pass time-out would never end them.
+    const std::uint32_t now = GetTickCount();
+    for (ZeloFuncParam& item : list)
+      if (item.status == kStatusInquiry && item.timeStamp == 0) item.timeStamp = now;
+  }
   return complete;
 }
 
@@ -1337,6 +1347,7 @@ bool CRmc::SendNodeSetBatch(std::int32_t node) {
     try {
       slot->node = node;
       item.timeStamp = GetTickCount();
+      item.sequence = -1;  // a line of a pass awaits its reply: it always gets a number
       MakeTTCommand(node, slot->text, kTtSetForm, item);
       item.status = kStatusSet;
       Post("DATAP", kMsgSendText, slot);
@@ -1629,7 +1640,7 @@ void CRmc::ReportInqAllOverdue(std::int32_t node, const std::vector<ZeloFuncPara
     NodeManager(node)->ReportError(name, RmcCmdNotRespondingException(__LINE__, item.funcId), true);
 }
 
-void CRmc::CheckInqAllTimeout() {
+void CRmc::CheckPassTimeout(std::int32_t nodeDone) {
   const std::uint32_t now = GetTickCount();
   for (std::int32_t node = 0; node < kNodes; ++node) {
     CTtInqAllManage& list = inqAllLists_.at(node);
@@ -1637,23 +1648,21 @@ void CRmc::CheckInqAllTimeout() {
     std::vector<ZeloFuncParam> overdue;
     list.MarkOverdue(timeout_, overdue, now);
     ReportInqAllOverdue(node, overdue);
-    if (!overdue.empty() && list.IsComplete()) PostSelf(kRmcEvNodeInqAllDone, IntData(node));
+    // A line that got no reply in time no longer counts against the queueing maximum (a folded
+    // item, sequence 0, had no line of its own); else a few lost replies stop every later send.
+    for (const ZeloFuncParam& item : overdue)
+      if (item.sequence != 0 && outstanding_ > 0) --outstanding_;
+    // The node's part of the pass ends once its list is complete: by this time-out, or while
+    // it waits because lines came back undelivered (no reply will come for those).
+    if (list.IsComplete() && (!overdue.empty() || NodePhase(node) == kPhaseSent))
+      PostSelf(nodeDone, IntData(node));
   }
   // Plain requests that wait meanwhile keep their own time-out.
   CheckCommandTimeout();
 }
 
-void CRmc::CheckSetAllTimeout() {
-  const std::uint32_t now = GetTickCount();
-  for (std::int32_t node = 0; node < kNodes; ++node) {
-    CTtInqAllManage& list = inqAllLists_.at(node);
-    if (list.empty()) continue;
-    std::vector<ZeloFuncParam> overdue;
-    list.MarkOverdue(timeout_, overdue, now);
-    ReportInqAllOverdue(node, overdue);
-    if (!overdue.empty() && list.IsComplete()) PostSelf(kRmcEvNodeSetAllDone, IntData(node));
-  }
-  CheckCommandTimeout();
-}
+void CRmc::CheckInqAllTimeout() { CheckPassTimeout(kRmcEvNodeInqAllDone); }
+
+void CRmc::CheckSetAllTimeout() { CheckPassTimeout(kRmcEvNodeSetAllDone); }
 
 }  // namespace zeloax3

@@ -235,6 +235,8 @@ class CRmc : public CVeyTTThread {
   }
   void ArmTimeout() { handlerObject_.Arm(timeout_); }
   void ReportInqAllOverdue(std::int32_t node, const std::vector<ZeloFuncParam>& overdue);
+  // The time-out check of the passes; `nodeDone` is the event that ends a node's part (14 or 28).
+  void CheckPassTimeout(std::int32_t nodeDone);
 
   CZeloThreadManager* node_;
   CRmcHandler handlerObject_;

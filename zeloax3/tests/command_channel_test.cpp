@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "v3link/PacketList.h"
 #include "v3link/V3Packet.h"
@@ -358,6 +359,84 @@ TEST_F(ChannelFixture, QueueingMaximumAndFolding) {
   const std::vector<std::int32_t> ids = rmc.MarkedIds(0, 0);
   ASSERT_GT(ids.size(), 50u);
   for (std::int32_t left : {1001, 1020, 4010, 7000}) EXPECT_EQ(std::count(ids.begin(), ids.end(), left), 0) << left;
+}
+
+TEST_F(ChannelFixture, TheNodeIdentityComesFromTheConnectionRecord) {
+  ZeloConnectParam& record = node.connectRequest;
+  record.linkAddress = {10, 0, 0, 192};  // reversed: the address reads 192.0.0.10
+  record.linkUla = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+  record.linkWord = 7;
+  record.secondUla = {0x01, 0x02, 0x03, 0xa4, 0xb5, 0xc6};
+  record.number1 = 513;
+  rmc.SetNodeIdentity(0);
+  const std::pair<std::int32_t, const char*> texts[] = {{1052, "192.0.0.10"},
+                                                         {1053, "00:1a:2b:3c:4d:5e"},
+                                                         {1055, "21:00:01:02:03:a4:b5:c6"},
+                                                         {1061, "20:00:01:02:03:a4:b5:c6"}};
+  for (const auto& [id, text] : texts) EXPECT_EQ(node.catalogue.Find(id).text.str(), text) << id;
+  EXPECT_EQ(node.catalogue.Find(1054).GetLong(), 7);
+  EXPECT_EQ(node.catalogue.Find(1078).GetShort(), 513);
+}
+
+// The channel of these tests reads a short command time-out and no queueing maximum (a pass
+// goes out at once) when it is made.
+constexpr const char* kRmcKey = "SOFTWARE\\VEY\\ZELO_V3\\RMC";
+constexpr std::uint32_t kShortTimeoutMs = 60;
+struct ShortTimeoutSettings {
+  ShortTimeoutSettings() {
+    TestEnv::Get();
+    TestEnv::SetDword(kRmcKey, "Timeout", kShortTimeoutMs);
+    TestEnv::SetDword(kRmcKey, "QueueingMax", 0);
+  }
+  ~ShortTimeoutSettings() {
+    TestEnv::DeleteValue(kRmcKey, "Timeout");
+    TestEnv::DeleteValue(kRmcKey, "QueueingMax");
+  }
+};
+class PassFixture : private ShortTimeoutSettings, public ChannelFixture {};
+
+TEST_F(PassFixture, APassEndsForANodeWhoseLinesAreLostOrNeverAnswered) {
+  // A second inquiry-all: items whose command another item already sends are folded into that
+  // line and wait for its reply.
+  ASSERT_EQ(rmc.Timeout(), kShortTimeoutMs);
+  CMsgObject again("API", 1056, 0, IntData(0));
+  rmc.StartInqAll2(&again);
+  rmc.SendInqAllBatches();
+  const std::vector<CMsgObject> lines = Drain("DATAP");
+  const CTtInqAllManage& list = rmc.InqAllList(0);
+  ASSERT_GT(lines.size(), 1u);
+  ASSERT_GT(list.size(), lines.size());
+  EXPECT_EQ(rmc.CommandsOutstanding(), lines.size());
+  EXPECT_EQ(rmc.NodePhase(0), CRmc::kPhaseSent);
+  Drain("RMC");
+
+  // One line comes back undelivered and the camera answers none of the others: after the
+  // time-out every item has ended, folded ones included, the lost lines no longer count
+  // against the queueing maximum, and the node's part of the pass is over.
+  CMsgObject undelivered("DATAP", kMsgNotDelivered, 0, lines[0].data);
+  rmc.OnNotDelivered(&undelivered);
+  std::this_thread::sleep_for(std::chrono::milliseconds(kShortTimeoutMs + 20));
+  rmc.CheckInqAllTimeout();
+  EXPECT_TRUE(list.IsComplete());
+  EXPECT_EQ(rmc.CommandsOutstanding(), 0);
+  EXPECT_EQ(Count(Drain("RMC"), 14), 1);
+  for (const CMsgObject& line : lines)
+    if (line.data != lines[0].data) rmc.SendRing().Release(static_cast<CIfRmcDatap*>(line.data));
+
+  // A save inquiry-all whose only line comes back undelivered: the next check ends the node's
+  // part without waiting for a time-out (no reply will come).
+  records.push_back(std::make_unique<CIfApiRmc>());
+  records.back()->node = 0;
+  CMsgObject save("RMC", 19, 0, records.back().get());
+  rmc.StartSaveInqAll(&save);
+  rmc.SendSaveInqAll(&save);
+  const std::vector<CMsgObject> total = Drain("DATAP");
+  ASSERT_EQ(total.size(), 1u);
+  Drain("RMC");
+  CMsgObject lost("DATAP", kMsgNotDelivered, 0, total[0].data);
+  rmc.OnNotDelivered(&lost);
+  rmc.CheckInqAllTimeout();
+  EXPECT_EQ(Count(Drain("RMC"), 14), 1);
 }
 
 }  // namespace
