@@ -238,11 +238,18 @@ void CDatap::SendText(CMsgObject* message) {
   }
   const v3link::CDatapPacketV3 packet(item->text.c_str());
   if (targetMode_ != 0 && item->node != lastTarget_) {
-    lastTarget_ = item->node;
     SendCurrent();
     const std::string selection = Rmc()->MakeTargetCommand(item->node, kTtSetForm);
+    // The camera's head changes only with a selection that went into a list. Without one the
+    // line must not go out (it would reach the head selected before); the next line for the
+    // head selects it again.
+    if (current_ == nullptr || !current_->Append(v3link::CDatapPacketV3(selection.c_str()))) {
+      LogPacket(kNotDelivered, selection);
+      NotDelivered(item);
+      return;
+    }
     LogPacket(kSent, selection);
-    if (current_) current_->Append(v3link::CDatapPacketV3(selection.c_str()));
+    lastTarget_ = item->node;
   }
   if (current_ == nullptr || !current_->Append(packet)) {
     if (current_ && current_->Count() == 0) {

@@ -2,11 +2,14 @@
 // whose channels do not run: what it hands on stays in the peers' queues.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "v3link/CtlRecords.h"
 #include "v3link/PacketList.h"
 #include "v3link/V3Packet.h"
 #include "zeloax3/DATAP/Datap.h"
 #include "zeloax3/RMC/Rmc.h"
+#include "zeloax3/SIO/Sio.h"
 #include "zeloax3/tests/TestRig.h"
 
 namespace zeloax3 {
@@ -158,6 +161,63 @@ TEST_F(PacketChannel, TicksSendOneListAtATimeEvenWhenEmpty) {
   datap->OnTick();
   EXPECT_EQ(Drain("SIO").size(), 1u);
   EXPECT_EQ(datap->ListsInFlight(), 1);
+}
+
+TEST_F(PacketChannel, AHeadIsTakenOnlyWithASelectionThatWentIntoAList) {
+  // A camera of several heads: the transport holds its configuration record, and every change
+  // of head puts a target selection before the head's lines.
+  v3link::CCtlCpp configuration;
+  std::memcpy(configuration.head + 36, "jdt4", 4);
+  configuration.head[49] = 1;     // the serial number the node was registered with
+  configuration.head[50] = 0x23;  // target mode, heads 1 and 2
+  auto* sio = dynamic_cast<CSio*>(node->FindChannel("SIO"));
+  ASSERT_NE(sio, nullptr);
+  CMsgObject control("SIO", 1001, 0, nullptr);
+  sio->ConnectControl(&control);
+  CMsgObject configured("CTLP", 1047, 0, &configuration);
+  sio->ConnectSockets(&configured);
+  Connect(1024, 16);
+  ASSERT_NE(datap->TargetMode(), 0u);
+  const std::string inquiry = "24 'G' 'I' 2 5 \"G_DTIME\" 5\n";
+
+  // Lines for heads 1 and 2 in turn, never answered: each change sends the list and selects
+  // the head in the next one, until no list is left for a selection.
+  CIfRmcDatap* refused = nullptr;
+  for (std::int32_t i = 0, head = 1; i < 200 && refused == nullptr; ++i, head = 3 - head) {
+    CMsgObject send("RMC", 1050, 0, Line(inquiry, head));
+    datap->SendText(&send);
+    for (const CMsgObject& m : Drain("RMC"))
+      if (m.id == kMsgNotDelivered) refused = static_cast<CIfRmcDatap*>(m.data);
+  }
+  ASSERT_NE(refused, nullptr);
+  const std::int32_t head = refused->node;
+  rmc->SendRing().Release(refused);
+
+  // Every list comes back; the next line for that head is still preceded by its selection.
+  const auto answerAll = [&] {
+    for (const CMsgObject& m : Drain("SIO")) {
+      if (m.id != 1042) continue;
+      CMsgObject answered("SIO", 1043, 0, m.data);
+      datap->OnReceived(&answered);
+    }
+    for (const CMsgObject& m : Drain("RMC")) rmc->ReceiveRing().Release(static_cast<CIfRmcDatap*>(m.data));
+  };
+  answerAll();
+  datap->OnTick();  // takes a free list
+  CMsgObject send("RMC", 1050, 0, Line(inquiry, head));
+  datap->SendText(&send);
+  EXPECT_EQ(rmc->SendRing().InUse(), 0u);  // taken, not handed back
+  answerAll();  // the list the change of head sent
+  datap->OnTick();
+  const std::vector<CMsgObject> sent = Drain("SIO");
+  ASSERT_EQ(sent.size(), 1u);
+  auto* list = static_cast<v3link::CPacketList*>(sent[0].data);
+  ASSERT_EQ(list->Count(), 2u);
+  v3link::CDatapPacketV3 first;
+  ASSERT_TRUE(list->ReadPacket(0, first));
+  const std::string selection(first.text, first.textLength);
+  EXPECT_NE(selection.find("L_TARGET_CHP"), std::string::npos) << selection;
+  EXPECT_EQ(selection.substr(selection.find_last_of(' ') + 1), std::to_string(head) + "\n");
 }
 
 }  // namespace
