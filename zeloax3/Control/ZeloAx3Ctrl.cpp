@@ -164,8 +164,28 @@ bool CZeloAx3Ctrl::Request(F&& f) {
 
 // --- connection --------------------------------------------------------------------------------
 
+namespace {
+
+// The node file as the node manager reads it; what the reader noted (lines it had to cut) is
+// handed to the control when the reading ends, for the control-interface log.
+class NotedNodeFile : public CZeloNodeReader {
+ public:
+  explicit NotedNodeFile(std::vector<std::string>& notes) : notes_(notes) {}
+  ~NotedNodeFile() override {
+    for (const std::string& note : stream_.Notes()) notes_.push_back(note);
+  }
+  bool ReadNode(CZeloConnectionNode& node) override { return stream_.ReadNode(node); }
+
+ private:
+  TcpAdrsFStream stream_;
+  std::vector<std::string>& notes_;
+};
+
+}  // namespace
+
 std::unique_ptr<CZeloNodeReader> CZeloAx3Ctrl::OpenNodeFile() {
-  return std::make_unique<TcpAdrsFStream>();
+  nodeFileNotes_.clear();
+  return std::make_unique<NotedNodeFile>(nodeFileNotes_);
 }
 
 HRESULT CZeloAx3Ctrl::Connect(int16_t nDevice) {
@@ -176,8 +196,12 @@ HRESULT CZeloAx3Ctrl::Connect(int16_t nDevice) {
     if (!manager_) {
       creating = true;
       auto manager = std::make_unique<CZeloV3>(this, nDevice);
-      std::lock_guard guard(managerLock_);
-      manager_ = std::move(manager);
+      {
+        std::lock_guard guard(managerLock_);
+        manager_ = std::move(manager);
+      }
+      for (const std::string& note : nodeFileNotes_) Trace("Z3C:node file " + note + "\n");
+      nodeFileNotes_.clear();
     }
     creating = false;
     bool mode = true;

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/com/connection_point.h"
 #include "platform/com/control.h"
@@ -236,6 +237,7 @@ class CZeloAx3Ctrl : public DispatchObject<CZeloAx3Ctrl, DZeloAx3, IConnectionPo
   bool cameraConnectedSettingsMode_ = true;
   bool modified_ = false;
   bool busy_ = false;  // inside Connect or Disconnect
+  std::vector<std::string> nodeFileNotes_;  // what the last reading of the node file noted
 };
 
 }  // namespace zeloax3
