@@ -1,6 +1,8 @@
 #include "zelov56/ServerConfig.h"
 
 #include "zelov56/API/ApiStates.h"
+#include "zelov56/IF2TT/AxTTTable.h"
+#include "zelov56/IF2TT/DrpCatalogue.h"
 #include "zelov56/Util/ModelNames.h"
 #include "zelov56/Util/ServerStrings.h"
 #include "zelov56/ZeloV5Ids.h"
@@ -47,6 +49,8 @@ const ServerConfig& ServerConfig::V6() {
       true,
       false,
       &ApiStateSet::Wk(),
+      &AxTTRows(),
+      &DrpCatalogue::Wk(),
   };
   return config;
 }
@@ -93,6 +97,8 @@ const ServerConfig& ServerConfig::V5() {
       false,
       true,
       &ApiStateSet::Qv(),
+      &AxTTRowsQv(),
+      &DrpCatalogue::Qv(),
   };
   return config;
 }

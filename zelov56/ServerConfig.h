@@ -14,6 +14,8 @@
 namespace zelov56 {
 
 class ApiStateSet;
+struct AxTTRow;
+struct DrpCatalogue;
 
 // One row of a model-name table: the name of the codes that contain (or, for an equals row,
 // are) one of the row's texts.
@@ -83,6 +85,9 @@ struct ServerConfig {
   bool appEventLines = false;
   // The API thread's states, their transitions and rules.
   const ApiStateSet* apiStates = nullptr;
+  // The parameter-id table of the tt commands and the parameter store's catalogue.
+  const std::vector<AxTTRow>* idTable = nullptr;
+  const DrpCatalogue* catalogue = nullptr;
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

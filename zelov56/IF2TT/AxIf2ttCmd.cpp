@@ -229,13 +229,22 @@ ReplyConverter ReplyOf(char letter) {
 
 }  // namespace
 
-CAxTTConverter::CAxTTConverter() {
-  const auto& rows = AxTTRows();
+CAxTTConverter::CAxTTConverter(const std::vector<AxTTRow>& rows) {
   entries_.reserve(rows.size());
-  for (const AxTTRow& row : rows)
+  for (const AxTTRow& row : rows) {
+    // A row that repeats an earlier one (same id and name) would give a second record of the
+    // same parameter from every reply: it is kept in the table but not visited again.
+    bool repeat = false;
+    for (const auto& e : entries_) repeat = repeat || (e.nID == row.id && e.strTTName == row.name);
+    repeats_.push_back(repeat);
     entries_.emplace_back(row.id, row.name, row.notifyKind, BuildOf(row.codes[0]),
                           ReplyOf(row.codes[1]), BuildOf(row.codes[2]), ReplyOf(row.codes[3]),
                           TT2AxNone);
+  }
+}
+
+bool CAxTTConverter::Visits(size_t index, const std::string& name) const {
+  return !repeats_[index] && entries_[index].strTTName == name;
 }
 
 const CAxTTParamConverter* CAxTTConverter::FindById(int32_t id) const {
@@ -269,8 +278,9 @@ bool CAxTTConverter::Ax2TTSet(const ZeloFuncParam& request, CDrpParameter& store
   if (!found || !found->pfnSet) throw ZeloCommandNSError(kSource, __LINE__);
   name = found->strTTName;
   try {
-    for (const auto& e : entries_) {
-      if (e.strTTName != name) continue;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (!Visits(i, name)) continue;
+      const CAxTTParamConverter& e = entries_[i];
       const ZeloFuncParam stored = store.Find(e.nID);
       if (e.pfnSet) e.pfnSet(&e == found ? request : stored, out);
     }
@@ -301,8 +311,9 @@ bool CAxTTConverter::Ax2TTInq(const ZeloFuncParam& request, CDrpParameter&, std:
 bool CAxTTConverter::TT2AxSetReply(const std::string& name, const ttParamList& params,
                                    std::list<ZeloFuncParam>& out) const {
   bool any = false;
-  for (const auto& e : entries_) {
-    if (e.strTTName != name) continue;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!Visits(i, name)) continue;
+    const CAxTTParamConverter& e = entries_[i];
     any = true;
     if (!e.pfnSetReply) continue;
     ZeloFuncParam r = e.SetReply(params);
@@ -315,8 +326,9 @@ bool CAxTTConverter::TT2AxInqReply(const std::string& name, const ttParamList& p
                                    std::list<ZeloFuncParam>& out) const {
   bool any = false;
   const bool error = IsErrReply(params);
-  for (const auto& e : entries_) {
-    if (e.strTTName != name) continue;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!Visits(i, name)) continue;
+    const CAxTTParamConverter& e = entries_[i];
     any = true;
     if (!e.pfnInqReply) continue;
     ZeloFuncParam r = e.InqReply(params);
@@ -333,8 +345,9 @@ bool CAxTTConverter::TT2AxInqReply(const std::string& name, const ttParamList& p
 bool CAxTTConverter::TT2AxNotify(const std::string& name, const ttParamList& params,
                                  std::list<ZeloFuncParam>& out) const {
   bool any = false;
-  for (const auto& e : entries_) {
-    if (e.strTTName != name) continue;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!Visits(i, name)) continue;
+    const CAxTTParamConverter& e = entries_[i];
     any = true;
     ZeloFuncParam r = e.Notify(params);
     if (r.nType != 0) {
@@ -347,8 +360,9 @@ bool CAxTTConverter::TT2AxNotify(const std::string& name, const ttParamList& par
 
 bool CAxTTConverter::TT2AxErrReply(const std::string& name, std::list<ZeloFuncParam>& out) const {
   bool any = false;
-  for (const auto& e : entries_) {
-    if (e.strTTName != name) continue;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!Visits(i, name)) continue;
+    const CAxTTParamConverter& e = entries_[i];
     any = true;
     out.push_back(ZeloFuncParam(0, e.nID, -1, -1));
   }

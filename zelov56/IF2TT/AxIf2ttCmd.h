@@ -1,8 +1,8 @@
 #pragma once
 // Conversion between parameter ids and tt commands: for a set or inquiry request the command
 // name and parameters to send, for a reply, an error reply or a notification the request
-// records that travel back. One table entry per parameter id holds the command name and five
-// converters.
+// records that travel back. Each row of the camera family's id table holds a parameter id, the
+// command name and five converters.
 
 #include <cstdint>
 #include <list>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelov56/Commands/ttParameter.h"
+#include "zelov56/IF2TT/AxTTTable.h"
 #include "zelov56/IF2TT/ZeloFParam.h"
 
 namespace zelov56 {
@@ -46,7 +47,8 @@ class CAxTTParamConverter {
 
 class CAxTTConverter {
  public:
-  CAxTTConverter();
+  // Built from a camera family's id table (the WK cameras' by default).
+  explicit CAxTTConverter(const std::vector<AxTTRow>& rows = AxTTRows());
   virtual ~CAxTTConverter() = default;
 
   // The command of a set or control request with its parameters; throws ZeloCommandNSError,
@@ -72,7 +74,11 @@ class CAxTTConverter {
   const std::vector<CAxTTParamConverter>& Entries() const { return entries_; }
 
  private:
+  // The row has the name and is not a repeat of an earlier row.
+  bool Visits(size_t index, const std::string& name) const;
+
   std::vector<CAxTTParamConverter> entries_;
+  std::vector<bool> repeats_;
 };
 
 // The converters (public for their tests).

@@ -17,6 +17,8 @@ struct AxTTRow {
   int32_t notifyKind;
 };
 
+// The WK cameras' table (366 rows) and the QV cameras' (221 rows).
 const std::vector<AxTTRow>& AxTTRows();
+const std::vector<AxTTRow>& AxTTRowsQv();
 
 }  // namespace zelov56

@@ -8,7 +8,6 @@
 
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/TextListUtil.h"
-#include "zelov56/IF2TT/AxTTTable.h"
 
 namespace zelov56 {
 
@@ -28,20 +27,6 @@ std::string Trim(const std::string& text) {
   const size_t a = text.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return {};
   return text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
-}
-
-bool HasPrefix(const char* name, const char* prefix) { return std::strncmp(name, prefix, 2) == 0; }
-
-bool Listed(int32_t id, std::initializer_list<int32_t> ids) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// Ids of the conversion table with a prefix, without the listed ones.
-std::vector<int32_t> IdsWithPrefix(const char* prefix, std::initializer_list<int32_t> without) {
-  std::vector<int32_t> ids;
-  for (const AxTTRow& row : AxTTRows())
-    if (HasPrefix(row.name, prefix) && !Listed(row.id, without)) ids.push_back(row.id);
-  return ids;
 }
 
 std::string BlockListText(const BlockMap& map, int which) {
@@ -93,67 +78,27 @@ std::string RangeText(int32_t block, int32_t s, int32_t e) {
 
 // ---- tables ----
 
-const std::vector<int32_t>& CDrpParameter::GeneralIds() {
-  static const auto ids = IdsWithPrefix("G_", {1005, 1056, 1086, 1117});
-  return ids;
-}
+const std::vector<int32_t>& CDrpParameter::GeneralIds() { return DrpCatalogue::Wk().general; }
+const std::vector<int32_t>& CDrpParameter::LiveIds() { return DrpCatalogue::Wk().live; }
+const std::vector<int32_t>& CDrpParameter::RecordImageIds() { return DrpCatalogue::Wk().recordImage; }
+const std::vector<int32_t>& CDrpParameter::RecordIds() { return DrpCatalogue::Wk().record; }
+const std::vector<int32_t>& CDrpParameter::PlayImageIds() { return DrpCatalogue::Wk().playImage; }
+const std::vector<int32_t>& CDrpParameter::PlayIds() { return DrpCatalogue::Wk().play; }
 
-const std::vector<int32_t>& CDrpParameter::LiveIds() {
-  static const auto ids = IdsWithPrefix("L_", {1600, 1602, 1623, 4001, 4002, 4005, 4006});
-  return ids;
-}
-
-const std::vector<int32_t>& CDrpParameter::RecordImageIds() {
-  static const std::vector<int32_t> ids = {2020, 2021, 2022, 2023, 2024, 2025, 2057,
-                                           2061, 2064, 2065, 2071, 2089, 2098, 2101};
-  return ids;
-}
-
-const std::vector<int32_t>& CDrpParameter::RecordIds() {
-  static const auto ids = [] {
-    std::vector<int32_t> out;
-    for (int32_t id : IdsWithPrefix("R_", {4003, 4004, 2093}))
-      if (!Listed(id, {2020, 2021, 2022, 2023, 2024, 2025, 2057, 2061, 2064, 2065, 2071, 2089, 2098, 2101}))
-        out.push_back(id);
-    return out;
-  }();
-  return ids;
-}
-
-const std::vector<int32_t>& CDrpParameter::PlayImageIds() {
-  static const std::vector<int32_t> ids = {3020, 3021, 3022, 3023, 3024, 3025, 3057,
-                                           3061, 3064, 3065, 3071, 3089, 3098, 3101};
-  return ids;
-}
-
-const std::vector<int32_t>& CDrpParameter::PlayIds() {
-  static const auto ids = [] {
-    std::vector<int32_t> out;
-    for (int32_t id : IdsWithPrefix("P_", {3070, 3093}))
-      if (!Listed(id, {3020, 3021, 3022, 3023, 3024, 3025, 3057, 3061, 3064, 3065, 3071, 3089, 3098, 3101}))
-        out.push_back(id);
-    for (int32_t id : {3501, 3502, 3503, 3504, 3506, 3508, 3512, 3514, 3515, 3516, 3517, 3518,
-                       3519, 3520, 3521, 3522})
-      out.push_back(id);
-    return out;
-  }();
-  return ids;
-}
-
-CDrpParameter::CDrpParameter() {
+CDrpParameter::CDrpParameter(const DrpCatalogue& catalogue) : m_rules(catalogue) {
   auto text = [&](int32_t id) { AddEntry(ZeloFuncParamS(id, "", 0)); };
-  for (int32_t id : GeneralIds()) text(id);
-  for (int32_t id : LiveIds()) text(id);
+  for (int32_t id : catalogue.general) text(id);
+  for (int32_t id : catalogue.live) text(id);
   AddEntry(ZeloFuncParamW(1802, 0, 0));
   AddEntry(ZeloFuncParamL(1801, 0, 0));
   AddEntry(ZeloFuncParamL(1803, 0, 0));
   text(1804);
   text(1805);
-  for (int32_t id : RecordIds()) text(id);
-  for (int32_t id : RecordImageIds()) text(id);
-  for (int32_t id : PlayIds()) text(id);
-  for (int32_t id : PlayImageIds()) text(id);
-  for (int32_t id : {3070, 4002, 4003, 4004, 4005, 4006, 3093, 2093}) text(id);
+  for (int32_t id : catalogue.record) text(id);
+  for (int32_t id : catalogue.recordImage) text(id);
+  for (int32_t id : catalogue.play) text(id);
+  for (int32_t id : catalogue.playImage) text(id);
+  for (int32_t id : catalogue.extra) text(id);
   for (auto& entry : m_catalogue) entry.second.nStatus = 0;
 }
 
@@ -320,7 +265,8 @@ bool CDrpParameter::Update(const ZeloFuncParam& p) {
         break;
       case 3038: {
         const std::string& text = p.GetText();
-        m_burstLinear = text.find("BURST") != std::string::npos && text.find("LINEAR") != std::string::npos;
+        m_burstLinear = text.find("BURST") != std::string::npos &&
+                        (m_rules.burstByBurstAlone || text.find("LINEAR") != std::string::npos);
         break;
       }
       case 4005:
@@ -616,32 +562,24 @@ std::vector<int32_t> CDrpParameter::MarkedIds() const {
 
 void CDrpParameter::EnableInqGeneral() {
   std::lock_guard guard(m_lock);
-  Mark(GeneralIds(), true);
-  Mark({1070, 1099, 1100, 1103, 1104, 1801, 1802, 1803, 1805, 1804, 1123}, false);
+  Mark(m_rules.general, true);
+  Mark(m_rules.generalOff, false);
 }
 
 void CDrpParameter::DisableInqGeneralInfo() {
   std::lock_guard guard(m_lock);
-  Mark({1103, 1104, 1100, 1102, 1017, 1018, 1024, 1025, 1026, 1016, 1032, 1033, 1048, 1051,
-        1052, 1053, 1057, 1058, 1065, 1066, 1069, 1071, 1078, 1079, 1080, 1081, 1083, 1084,
-        1085, 1088, 1089, 1091, 1092, 1093, 1095, 1096, 1097, 1098, 1105, 1107},
-       false);
+  Mark(m_rules.generalSettingsOff, false);
 }
 
 void CDrpParameter::EnableInqLive() {
   std::lock_guard guard(m_lock);
-  Mark(LiveIds(), true);
-  Mark({1538, 1539, 1540, 1541, 1535, 1536, 1537, 1548, 1551, 1550, 1549, 1555, 1557, 1601,
-        1559, 1561, 1562, 4005, 1661, 1662, 4006, 4007, 1564, 1573, 1565, 1566, 1567, 1568,
-        1569, 1570, 1571, 1616, 1627, 1628, 1629, 1655, 1626, 1614, 1603, 1604, 1605, 1606,
-        1608, 1610, 1611, 1612, 1645, 1646, 1647, 1648, 1649, 1650, 1660, 1656, 1663, 1668,
-        1669, 1670, 1672, 1675, 1676, 1681},
-       false);
+  Mark(m_rules.live, true);
+  Mark(m_rules.liveOff, false);
 }
 
 void CDrpParameter::DisableInqLiveSettings() {
   std::lock_guard guard(m_lock);
-  Mark({1543, 1552, 1553, 1554, 1556, 1558, 1560, 1564, 1572, 1573}, false);
+  Mark(m_rules.liveSettingsOff, false);
 }
 
 void CDrpParameter::EnableInqRecord(bool reload) {
@@ -650,37 +588,36 @@ void CDrpParameter::EnableInqRecord(bool reload) {
     m_fszTexts.clear();
     m_fsz.ClearRecords();
   }
-  Mark(RecordIds(), true);
+  Mark(m_rules.record, true);
   SetInqEnable(reload ? 4004 : 4003, true);
-  Mark({2502, 2503, 2506, 2508, 2504, 2509, 2513, 2512, 2510, 2514, 2103, 2066, 2067}, false);
+  if (m_rules.recordClearsOtherSizeId) SetInqEnable(reload ? 4003 : 4004, false);
+  Mark(m_rules.recordOff, false);
 }
 
 void CDrpParameter::EnableInqRecordImage() {
   std::lock_guard guard(m_lock);
-  Mark(RecordImageIds(), true);
+  Mark(m_rules.recordImage, true);
 }
 
 void CDrpParameter::EnableInqPlay() {
   std::lock_guard guard(m_lock);
-  Mark(PlayIds(), true);
-  Mark({3066, 3501, 3506, 3508, 3504, 3512, 3502, 3503, 3514, 3012, 3047, 3015, 3515, 3516,
-        3096, 3518, 3519, 3046, 3517, 3095, 3520, 3070, 3521, 3522, 3073},
-       false);
+  Mark(m_rules.play, true);
+  Mark(m_rules.playOff, false);
 }
 
 void CDrpParameter::EnableInqPlayImage() {
   std::lock_guard guard(m_lock);
-  Mark(PlayImageIds(), true);
+  Mark(m_rules.playImage, true);
 }
 
 void CDrpParameter::EnableInqBlockCount() {
   std::lock_guard guard(m_lock);
-  Mark({3034, 3109, 3111, 3113}, true);
+  Mark(m_rules.blockCountIds, true);
 }
 
 void CDrpParameter::EnableInqBlockStatus() {
   std::lock_guard guard(m_lock);
-  Mark({3032, 3035, 1505}, true);
+  Mark(m_rules.blockStatusIds, true);
 }
 
 void CDrpParameter::EnableInqAttention(bool multi) {

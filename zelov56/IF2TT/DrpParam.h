@@ -12,6 +12,7 @@
 
 #include "ulvolib/Utility/CLockSection.h"
 #include "zelov56/IF2TT/BlockInfo.h"
+#include "zelov56/IF2TT/DrpCatalogue.h"
 #include "zelov56/IF2TT/FszTable.h"
 #include "zelov56/IF2TT/ZeloFParam.h"
 
@@ -19,7 +20,8 @@ namespace zelov56 {
 
 class CDrpParameter {
  public:
-  CDrpParameter();
+  // The catalogue of a camera family (the WK cameras' by default).
+  explicit CDrpParameter(const DrpCatalogue& catalogue = DrpCatalogue::Wk());
   virtual ~CDrpParameter() = default;
   CDrpParameter(const CDrpParameter&) = delete;
   CDrpParameter& operator=(const CDrpParameter&) = delete;
@@ -83,10 +85,12 @@ class CDrpParameter {
   std::vector<CWkTmsData> GetTimeStamps() const;
   std::vector<CWkTmsData> GetTimeStamps2() const;
 
-  // Ids of the catalogue's tables.
+  const DrpCatalogue& Catalogue() const { return m_rules; }
+
   // Heads with equal keys share their parameters.
   uint32_t key = 0;
 
+  // The groups of the WK cameras' catalogue.
   static const std::vector<int32_t>& GeneralIds();
   static const std::vector<int32_t>& LiveIds();
   static const std::vector<int32_t>& RecordIds();
@@ -108,6 +112,7 @@ class CDrpParameter {
   bool UpdateBlocks(const ZeloFuncParam& param);
   void RefreshTexts(int32_t block, bool ns);
 
+  const DrpCatalogue& m_rules;
   std::map<int32_t, ZeloFuncParam> m_catalogue;
   std::map<int32_t, std::string> m_fszTexts;
   FszTable m_fsz;

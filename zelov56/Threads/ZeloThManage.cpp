@@ -63,7 +63,7 @@ CZeloThreadManager::CZeloThreadManager(const ServerConfig& config, IZeloEventTar
       m_config(config),
       m_target(target),
       m_cmdLog("CmdNode", "Cmd", node, ulvoLogWFile::kNoNumber, "log") {
-  for (size_t i = 0; i < kHeadCount; ++i) m_nodes.push_back(std::make_unique<CDrpParameter>());
+  for (size_t i = 0; i < kHeadCount; ++i) m_nodes.push_back(std::make_unique<CDrpParameter>(*config.catalogue));
 
   // The two database paths have no default. A missing key or value is named in the error, so
   // that whoever sets the server up sees what to add.
@@ -99,7 +99,7 @@ CZeloThreadManager::CZeloThreadManager(const ServerConfig& config, IZeloEventTar
     // Without a database every command is answered as not supported; the node still connects.
     ReportError(nullptr, e, false);
   }
-  m_converter = std::make_unique<CAxTTConverter>();
+  m_converter = std::make_unique<CAxTTConverter>(*m_config.idTable);
   for (size_t i = 0; i < storeKeys.size(); ++i) storeKeys[i] = static_cast<uint32_t>(i);
 
   StartEventThread();

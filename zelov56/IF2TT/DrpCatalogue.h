@@ -1,0 +1,34 @@
+#pragma once
+// What a camera family's parameter store holds and how its inquiry groups are marked: the ids of
+// each group (all of them text entries), the ids each group operation turns off again after
+// turning its group on, and the few store rules that differ between the families. The WK
+// cameras' catalogue (378 entries) is built from the WK id table; the QV cameras' (234 entries)
+// is listed as it stands.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zelov56 {
+
+struct DrpCatalogue {
+  // Text entries by group; the live settings 1801 to 1805 come after the live group.
+  std::vector<int32_t> general, live, record, recordImage, play, playImage, extra;
+  // Turned off after the group is turned on.
+  std::vector<int32_t> generalOff, liveOff, recordOff, playOff;
+  // Turned off by the settings operations.
+  std::vector<int32_t> generalSettingsOff, liveSettingsOff;
+  // Turned on by the block-count and block-status operations.
+  std::vector<int32_t> blockCountIds, blockStatusIds;
+  // The record group turns the frame-size id it does not inquire (R_IFSZ or R_NFSZ) off.
+  bool recordClearsOtherSizeId = false;
+  // A recording counts as burst by "BURST" in its method text alone (else "LINEAR" too).
+  bool burstByBurstAlone = false;
+
+  size_t EntryCount() const;
+
+  static const DrpCatalogue& Wk();
+  static const DrpCatalogue& Qv();
+};
+
+}  // namespace zelov56
