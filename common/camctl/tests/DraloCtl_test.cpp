@@ -7,6 +7,7 @@
 
 #include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloNode.h"
+#include "common/camctl/ZeloV6Ctl.h"
 #include "common/camctl/tests/CamCtlTestSupport.h"
 
 using namespace camctl_test;
@@ -349,4 +350,30 @@ TEST_F(DraloTest, RefusedSetsOfTheShortFormsWaitOutTheirTimeOut) {
   EXPECT_FALSE(ctl.SetForHeadAndWait(3, 1, 2007, "3"));
   EXPECT_FALSE(ctl.WaitForCode(3, 5002, 0, 0));
   EXPECT_TRUE(fake().calls.empty());
+}
+
+TEST(ZeloV6CtlWithoutCameras, EveryCommandEndsAtOnceWithoutAReport) {
+  TestOwner owner;
+  pelmora::CZeloV6Ctl ctl;
+  ctl.SetOwnerWindow(owner.target.ref());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ctl.ViewAndWait(0));  // no server node: the cancel slot only
+  EXPECT_FALSE(ctl.InqAllAndWait(0));
+  EXPECT_FALSE(ctl.ArmAndWait(1));   // not connected
+  EXPECT_FALSE(ctl.SetAndWait(1, 2020, "5"));
+  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_TRUE(owner.reports.empty());
+  EXPECT_EQ(ctl.PendingCode(), 0);
+  EXPECT_EQ(ctl.NodeCount(), 0);
+  EXPECT_EQ(ctl.ConnectedCount(), 0);
+  EXPECT_EQ(ctl.DistinctConnectedCount(), 0);
+  bool ok = false;
+  EXPECT_EQ(ctl.GetLiveData(1, ok), nullptr);
+  EXPECT_FALSE(ok);  // no such node: the flag is left as it was
+  try {
+    ctl.GetLong(1, 2020);
+    ADD_FAILURE() << "no error";
+  } catch (const CCamCtlError& e) {
+    EXPECT_EQ(e.Text(), "GetLong(1 , 2020)\n");
+  }
 }
