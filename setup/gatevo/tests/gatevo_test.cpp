@@ -1,0 +1,210 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/setupapi/tests/SetupTestSupport.h"
+#include "platform/window/MessageBox.h"
+#include "setup/gatevo/GatevoWindow.h"
+
+namespace gatevo {
+namespace {
+
+namespace fs = std::filesystem;
+namespace win = platform::window;
+
+const std::string kHead = "PLD更新プログラム\r\nPLDのバージョン情報取得中...";
+const std::string kBoardLines = "成功\r\nKTRB software board, logic revision 2.00\r\n";
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// A program folder: the board library (linked in), GATEVO.INI and the update file as asked.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const std::string& libraryDir = Env("TORMAVEX_KTRB_DIR"), bool ini = true,
+                         bool updateFile = true) {
+    if (!libraryDir.empty()) fs::create_symlink(fs::path(libraryDir) / "KTRB.so", folder.path() / "KTRB.so");
+    if (ini) setup_test::WriteFile(folder.path() / "GATEVO.INI", "logic.pld\r\nignored\r\n");
+    if (updateFile) setup_test::WriteFile(folder.path() / "logic.pld", "KTRB-PLD\n00 11 22 33\nAA BB\n");
+  }
+  std::string path() const { return folder.path().string(); }
+  setup_test::TempFolder folder;
+};
+
+void ProcessUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < deadline)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::processEvents();
+}
+
+TEST(GatevoStartUp, LogForEachSetUp) {
+  ProgramFolder good;
+  CGatevoWindow window(good.path());
+  CGatevoDlg& dlg = *window.Dialog();
+  EXPECT_EQ(dlg.LogText(), kHead + kBoardLines + "更新PLDのファイルを確認中...成功\r\n更新ファイル:" + good.path() +
+                               "/logic.pld\r\n更新が可能です。\r\n");
+  EXPECT_TRUE(dlg.Button(1111)->isEnabled());
+  EXPECT_FALSE(dlg.Button(1110)->isEnabled());
+  EXPECT_TRUE(dlg.Button(1109)->isEnabled());
+  window.show();
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    window.grab().save(QString::fromStdString((fs::path(out) / "gatevo-window.png").string()));
+  }
+  // Enter and Escape do nothing.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(dlg.Button(1109), &escape);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(dlg.Button(1109), &enter);
+  EXPECT_TRUE(window.isVisible());
+
+  const struct {
+    const char* what;
+    std::string library;
+    bool ini, updateFile;
+    std::string expected;  // after kHead
+  } cases[] = {
+      {"no library, no GATEVO.INI", "", false, true,
+       "\r\nERROR : ktrb.dllが見つかりません。\r\n更新PLDのファイルを確認中...\r\nERROR : GATEVO.INIが見つかりません。\r\n"
+       "2個のエラーが発生しました。\r\n"},
+      {"required entries missing", Env("TORMAVEX_NOREVISION_BOARD_DIR"), true, true,
+       "\r\nERROR : ktrb.dllが見つかりません。\r\n更新PLDのファイルを確認中...成功\r\n更新ファイル:@/logic.pld\r\n"
+       "1個のエラーが発生しました。\r\n"},
+      {"no update file", Env("TORMAVEX_KTRB_DIR"), true, false,
+       kBoardLines + "更新PLDのファイルを確認中...成功\r\n更新ファイル:@/logic.pld\r\n更新ファイルが見つかりません。\r\n"
+                     "1個のエラーが発生しました。\r\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramFolder folder(c.library, c.ini, c.updateFile);
+    CGatevoWindow w(folder.path());
+    std::string expected = c.expected;
+    if (const size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, folder.path());
+    EXPECT_EQ(w.Dialog()->LogText(), kHead + expected) << c.what;
+    EXPECT_FALSE(w.Dialog()->Button(1111)->isEnabled()) << c.what;
+    EXPECT_TRUE(w.Dialog()->Button(1109)->isEnabled()) << c.what;
+  }
+
+  // The board does not open; a settings line too long for a path.
+  ::setenv("TORMAVEX_KTRB_FAIL", "ktrbOpen", 1);
+  ProgramFolder board;
+  setup_test::WriteFile(board.folder.path() / "GATEVO.INI", std::string(300, 'x'));
+  CGatevoWindow w(board.path());
+  ::unsetenv("TORMAVEX_KTRB_FAIL");
+  EXPECT_EQ(w.Dialog()->LogText(), kHead + "\r\nERROR : 画像変換ボードが使用できません。\r\n更新PLDのファイルを確認中...\r\n"
+                                           "ERROR : 実行できません。\r\n2個のエラーが発生しました。\r\n");
+}
+
+TEST(GatevoUpdate, SoftwareBoardWritesOrFailsWithItsCode) {
+  win::MessageBoxScript boxes;
+  ProgramFolder folder;
+  CGatevoWindow window(folder.path());
+  CGatevoDlg& dlg = *window.Dialog();
+  const size_t start = dlg.LogText().size();
+  boxes.answer(win::IDNO);
+  dlg.OnCommand(1111);
+  EXPECT_FALSE(dlg.UpdateRunning());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "更新を実行しますか？");
+  EXPECT_EQ(boxes.calls()[0].caption, "PLD更新プログラム Version 1.00");
+
+  boxes.answer(win::IDYES);
+  dlg.OnCommand(1111);
+  dlg.JoinWorker();
+  ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
+  EXPECT_EQ(dlg.LogText().substr(start), "更新を実行中...\r\n消去中:\r\n更新終了。\r\n");
+  EXPECT_TRUE(dlg.Button(1109)->isEnabled());
+  EXPECT_FALSE(dlg.Button(1110)->isEnabled());
+
+  ::setenv("TORMAVEX_KTRB_FAIL", "ktrbWritePLDFile", 1);
+  const size_t again = dlg.LogText().size();
+  boxes.answer(win::IDYES);
+  dlg.OnCommand(1111);
+  dlg.JoinWorker();
+  ::unsetenv("TORMAVEX_KTRB_FAIL");
+  ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
+  EXPECT_EQ(dlg.LogText().substr(again), "更新を実行中...\r\n消去中:\r\n書込中にエラーが発生しました[CODE:99]。\r\n");
+}
+
+// Scripted library stages: the write waits until the test releases it or an abort is asked.
+std::atomic<int> gStatus{0};
+std::atomic<bool> gRelease{false};
+std::atomic<bool> gAbort{false};
+int32_t ScriptedWrite(ktrb_handle, const char*) {
+  while (!gRelease && !gAbort) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return gAbort ? 6 : 0;
+}
+int32_t ScriptedStatus() { return gStatus; }
+int32_t ScriptedSetStatus(int32_t status) {
+  if (status == -1) gAbort = true;
+  return 0;
+}
+
+TEST(GatevoUpdate, StageLinesEveryThirdTickAndAbort) {
+  win::MessageBoxScript boxes;
+  ProgramFolder folder;
+  CGatevoWindow window(folder.path());
+  CGatevoDlg& dlg = *window.Dialog();
+  dlg.Board().writePLDFile = ScriptedWrite;
+  dlg.Board().getPLDWriteStatus = ScriptedStatus;
+  dlg.Board().setPLDWriteStatus = ScriptedSetStatus;
+  gStatus = 0;
+  gRelease = false;
+  gAbort = false;
+  const size_t start = dlg.LogText().size();
+  boxes.answer(win::IDYES);
+  dlg.OnCommand(1111);
+  ProcessUntil([&] { return dlg.LogText().find("消去中:", start) != std::string::npos; });
+  EXPECT_FALSE(dlg.Button(1111)->isEnabled());
+  EXPECT_FALSE(dlg.Button(1109)->isEnabled());
+  EXPECT_TRUE(dlg.Button(1110)->isEnabled());
+  for (int i = 0; i < 9; ++i) dlg.OnTimer();  // erasing for nine seconds: three marks
+  gStatus = 2;
+  for (int i = 0; i < 6; ++i) dlg.OnTimer();
+  gStatus = 3;
+  for (int i = 0; i < 3; ++i) dlg.OnTimer();
+  gRelease = true;
+  dlg.JoinWorker();
+  ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
+  EXPECT_EQ(dlg.LogText().substr(start), "更新を実行中...\r\n消去中:***\r\n書込中:*\r\n確認中:\r\n更新終了。\r\n");
+  dlg.OnTimer();  // idle: nothing
+  EXPECT_EQ(dlg.LogText().substr(dlg.LogText().size() - 2), "\r\n");
+
+  // Abort: asked first (No keeps it running), then the library's code is shown.
+  gStatus = 0;
+  gRelease = false;
+  const size_t again = dlg.LogText().size();
+  boxes.clear();
+  boxes.answer(win::IDYES);
+  boxes.answer(win::IDNO);
+  boxes.answer(win::IDYES);
+  dlg.OnCommand(1111);
+  dlg.OnCommand(1110);
+  EXPECT_FALSE(gAbort);
+  dlg.OnCommand(1110);
+  dlg.JoinWorker();
+  ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
+  EXPECT_EQ(boxes.calls().at(1).text, "更新を中断しますか？");
+  const std::string log = dlg.LogText().substr(again);
+  EXPECT_NE(log.find("更新を中断\r\n"), std::string::npos);
+  EXPECT_EQ(log.substr(log.size() - std::string("\r\n書込中にエラーが発生しました[CODE:6]。\r\n").size()),
+            "\r\n書込中にエラーが発生しました[CODE:6]。\r\n");
+  // Abort while idle asks nothing.
+  boxes.clear();
+  dlg.OnCommand(1110);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+}  // namespace
+}  // namespace gatevo
