@@ -189,6 +189,7 @@ void CApi::StoreBool(std::int32_t id, bool value) {
   ZeloFuncParam entry;
   if (!node_->catalogue.Get(id, entry)) return;
   entry.boolValue = value ? 1 : 0;
+  entry.status = kDone;
   node_->catalogue.Update(entry);
 }
 

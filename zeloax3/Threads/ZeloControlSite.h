@@ -11,10 +11,12 @@
 #include <string>
 
 #include "zeloax3/Threads/ConnectionNode.h"
+#include "zeloax3/Threads/VeyTTThread.h"
 
 namespace zeloax3 {
 
 class CZeloResp;
+class CZeloThreadManager;
 
 // One node record per call, in node-file order.
 class CZeloNodeReader {
@@ -79,6 +81,12 @@ class CZeloControlSite {
   virtual std::string ActLogFolder() const { return actLogFolder_; }
   virtual void SetStartTime(std::int64_t seconds) { startTime_ = seconds; }
   virtual std::int64_t StartTime() const { return startTime_; }
+  // A channel of a node that the site brings itself (null: the built-in one); tests put
+  // stand-in channels in place this way.
+  virtual std::unique_ptr<CVeyTTThread> CreateChannel(const std::string& name,
+                                                      CZeloThreadManager* node) {
+    return nullptr;
+  }
 
  private:
   std::string actLogFolder_;

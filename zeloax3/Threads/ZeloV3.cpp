@@ -213,6 +213,7 @@ bool CZeloV3::SetLocal(const ZeloFuncParam& value) {
   for (CZeloThreadManager* node : Addressed()) {
     ZeloFuncParam entry = node->catalogue.Find(value.funcId);
     entry.AssignValue(value);
+    entry.status = 0;
     node->catalogue.Update(entry);
     ZeloFuncParam done(value.type, value.funcId, 0);
     PostResponse(ZeloRespParam(done, kRespCommandEnd, node->NodeNumber()));

@@ -99,6 +99,10 @@ class CZeloV3 : public CZeloHost {
   bool LiveAutoStart() const override;
   bool MultiLiveStart() const override;
   void ControlTrace(const std::string& text) override { Trace(text); }
+  std::unique_ptr<CVeyTTThread> CreateChannel(const std::string& name,
+                                              CZeloThreadManager* node) override {
+    return control_->CreateChannel(name, node);
+  }
 
  private:
   void LoadNodes();
