@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include "platform/com/qt/control_widget.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
 #include "zeloax3/Control/ZeloAx3Face.h"
+#include "zeloax3/Control/ZeloAx3PropPage.h"
 #include "zeloax3/tests/ControlSupport.h"
 #include "zeloax3/tests/TestRig.h"
 
@@ -281,6 +283,20 @@ TEST_F(ControlTest, AboutBox) {
   });
   driver_.invoke(DISPID_ABOUTBOX, DISPATCH_METHOD);
   EXPECT_TRUE(shown);
+}
+
+TEST(ZeloAx3PropPage, ShowsGeneralWithANoteOnly) {
+  App();
+  QWidget container;
+  ComPtr<CZeloAx3PropPage> page(new CZeloAx3PropPage());
+  QWidget* window = platform::com::createControlWidget(static_cast<IUnknown*>(
+                                                           static_cast<IControlWindow*>(page.get())),
+                                                       &container);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->objectName(), "id200");
+  EXPECT_EQ(window->windowTitle(), "General");
+  EXPECT_EQ(window->findChildren<QLabel*>().size(), 1);
+  EXPECT_TRUE(window->findChildren<QLineEdit*>().isEmpty());
 }
 
 }  // namespace
