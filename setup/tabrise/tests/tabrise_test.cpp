@@ -110,8 +110,9 @@ TEST(TabriseStore, VersionChecksOfBothCalls) {
       EXPECT_EQ(calls.back().caption, "プロジェクトのデータ変換");
       EXPECT_EQ(calls.back().style, platform::window::MB_ICONERROR);
     }
-    if (c.major >= 0 && c.dbConvert != 0)  // a refused store keeps its version and extra bytes
+    if (c.major >= 0 && c.dbConvert != 0) {  // a refused store keeps its version and extra bytes
       EXPECT_EQ(ReadFile(VersionFilePath(s.store())).substr(4), "xy");
+    }
   }
 }
 
