@@ -307,6 +307,8 @@ struct FaultyCamera {
   std::function<void(v3cam::Faults&)> set;
 };
 
+void PrintTo(const FaultyCamera& camera, std::ostream* out) { *out << camera.name; }
+
 class FaultyCameras : public Container, public ::testing::WithParamInterface<FaultyCamera> {};
 
 TEST_P(FaultyCameras, EndInAFailedConnectAndDrpError) {
