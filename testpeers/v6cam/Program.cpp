@@ -29,7 +29,7 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --data-port N       TCP port of the recording-data connection (default: a free one)\n"
       "  --live-port N       TCP port of the live connection (default: a free one)\n"
       "  --heads N           camera heads, 1 to 8 (default 1)\n"
-      "  --ttdb FOLDER       the command tables ttcmd.csv and ttprm.csv (default: ttdb beside\n"
+      "  --ttdb FOLDER       the command tables ttcmd.csv and ttprm.csv (default: %s beside\n"
       "                      the program)\n"
       "  --silent            answer nothing on the connections\n"
       "  --silent-search     answer no camera search\n"
@@ -74,7 +74,7 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --refuse-live       refuse the live OPEN\n"
       "\n"
       "  --help              this text\n",
-      profile.program, profile.description, profile.deviceType);
+      profile.program, profile.description, profile.deviceType, profile.ttdbFolder);
 }
 
 volatile sig_atomic_t g_stop = 0;
@@ -232,7 +232,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string folder = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(".");
-    options.ttdbFolder = folder.substr(0, folder.rfind('/')) + "/ttdb";
+    options.ttdbFolder = folder.substr(0, folder.rfind('/')) + "/" + profile.ttdbFolder;
   }
   v6cam::V6Camera camera(options);
   camera.faults.silent = silent;

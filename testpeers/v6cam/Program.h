@@ -11,10 +11,11 @@ struct Profile {
   const char* description;  // "V6 (WK series)"
   Family family;
   const char* deviceType;   // the default device type, four characters
+  const char* ttdbFolder;   // the default command tables, beside the program
 };
 
-inline constexpr Profile kV6Profile{"v6cam", "V6 (WK series)", Family::V6, "wk3 "};
-inline constexpr Profile kV5Profile{"v5cam", "V5 (QV series)", Family::V5, "qv5 "};
+inline constexpr Profile kV6Profile{"v6cam", "V6 (WK series)", Family::V6, "wk3 ", "ttdb"};
+inline constexpr Profile kV5Profile{"v5cam", "V5 (QV series)", Family::V5, "qv5 ", "ttdb/v5"};
 
 // Parses the options, starts the camera and serves until SIGINT or SIGTERM; the program's exit
 // code (2 for a bad option, 1 when the camera cannot start).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ulvolib/Utility/CxState.h"
-#include "zelov56/Commands/ttParameter.h"
+#include "zelov56/Commands/TtDb.h"
 
 namespace zelov56 {
 

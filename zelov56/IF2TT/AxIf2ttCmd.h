@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "zelov56/Commands/ttParameter.h"
+#include "zelov56/Commands/TtDb.h"
 #include "zelov56/IF2TT/AxTTTable.h"
 #include "zelov56/IF2TT/ZeloFParam.h"
 

@@ -8,7 +8,7 @@
 #include <list>
 #include <string>
 
-#include "zelov56/IF2TT/Range.h"
+#include "zelov56/Commands/TtDb.h"
 #include "zelov56/Util/ZeloErrors.h"
 
 namespace zelov56 {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "zelov56/Commands/ttcv3db.h"
+#include "zelov56/Commands/TtDb.h"
 #include "zelov56/IF2TT/AxIf2ttCmd.h"
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/RMC/Rmc.h"

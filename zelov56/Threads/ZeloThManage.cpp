@@ -8,7 +8,7 @@
 
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/LocalTime.h"
-#include "zelov56/Commands/ttcv3db.h"
+#include "zelov56/Commands/TtDb.h"
 #include "zelov56/IF2TT/AxIf2ttCmd.h"
 #include "zelov56/Threads/NodeThreads.h"
 #include "zelov56/Util/Registry.h"

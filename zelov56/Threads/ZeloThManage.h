@@ -24,11 +24,15 @@
 #include "zelov56/Util/FcParams.h"
 #include "zelov56/Util/Logs.h"
 
+namespace ttdb {
+class ttcv3db;
+}
+
 namespace zelov56 {
 
 class CImc;
-class ttcv3db;
 class CAxTTConverter;
+using ttdb::ttcv3db;
 
 // Request kinds written into a pending copy's status.
 inline constexpr int32_t kRequestInquiry = -2;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/registry/registry.h"
 
@@ -26,9 +27,11 @@ ZeloTestEnv::ZeloTestEnv() {
   const std::string run = Folder("run");
   chmod(run.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  for (const char* key : {"SOFTWARE\\VEY\\ZELO_V6", "SOFTWARE\\VEY\\ZELO_V5"}) {
-    SetText(key, "TtCmdDb", std::string(TVX_TTDB_DIR) + "/ttcmd.csv");
-    SetText(key, "TtPrmDb", std::string(TVX_TTDB_DIR) + "/ttprm.csv");
+  const std::pair<const char*, std::string> servers[] = {{"SOFTWARE\\VEY\\ZELO_V6", TtdbFolder()},
+                                                         {"SOFTWARE\\VEY\\ZELO_V5", V5TtdbFolder()}};
+  for (const auto& [key, folder] : servers) {
+    SetText(key, "TtCmdDb", folder + "/ttcmd.csv");
+    SetText(key, "TtPrmDb", folder + "/ttprm.csv");
     SetText(key, "ActLogPath", Folder("logs"));
   }
 }

@@ -19,7 +19,7 @@ class ZeloTestEnv {
   // The folder of the tt command tables.
   static std::string TtdbFolder() { return TVX_TTDB_DIR; }
   // The folder of the QV cameras' tables (the V5 server's and the QV stand-in's).
-  static std::string V5TtdbFolder() { return TVX_TTDB_DIR; }
+  static std::string V5TtdbFolder() { return TVX_TTDB_DIR "/v5"; }
   std::string Folder(const std::string& name) const;  // a sub folder of the root, created
 
   // Machine values of a key below HKEY_LOCAL_MACHINE.

@@ -8,7 +8,7 @@
 
 #include "ulvolib/Utility/C2DVector.h"
 #include "zelov56/Commands/VeyTTCommand.h"
-#include "zelov56/Commands/ttcv3db.h"
+#include "zelov56/Commands/TtDb.h"
 #include "zelov56/IF2TT/AxTTTable.h"
 #include "zelov56/tests/ZeloTestEnv.h"
 

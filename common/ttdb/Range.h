@@ -2,7 +2,7 @@
 // A pair of values (begin, end), valid when end is not below begin or when it is the empty
 // range (0, -1). Copying an invalid range throws Range::illegal.
 
-namespace zelov56 {
+namespace ttdb {
 
 template <class T>
 class Range {
@@ -29,4 +29,4 @@ class Range {
   T m_end{};
 };
 
-}  // namespace zelov56
+}  // namespace ttdb

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "ulvolib/Utility/C2DVector.h"
-#include "zelov56/Commands/ttParameter.h"
+#include "common/ttdb/ttParameter.h"
 
-namespace zelov56 {
+namespace ttdb {
 
 // Request kinds of MakeCommandText.
 enum : int { kTtInquiry = 0, kTtSet = 3 };
@@ -88,4 +88,4 @@ class ttcv3db {
 // The use flag of a parameter record for a request kind (0..5).
 bool UsedFor(const ttcpv3dbRec& record, int kind);
 
-}  // namespace zelov56
+}  // namespace ttdb

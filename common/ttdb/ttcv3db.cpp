@@ -1,10 +1,10 @@
-#include "zelov56/Commands/ttcv3db.h"
+#include "common/ttdb/ttcv3db.h"
 
 #include <sstream>
 
 #include "ulvolib/Utility/SplitStringEx.h"
 
-namespace zelov56 {
+namespace ttdb {
 
 namespace {
 
@@ -171,4 +171,4 @@ bool ttcv3db::MakeCommandText(std::ostream& out, const std::string& name, int ki
   return true;
 }
 
-}  // namespace zelov56
+}  // namespace ttdb

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ulvolib/Utility/ulvoException.h"
-#include "zelov56/IF2TT/Range.h"
+#include "common/ttdb/Range.h"
 
-namespace zelov56 {
+namespace ttdb {
 
 class ttError : public ulvo::ulvoException {
  public:
@@ -154,4 +154,4 @@ class ttSel : public ttStr {
 // hexadecimal number of up to 64 bits; 0 without digits.
 int64_t ReadTokenNumber(const std::string& token);
 
-}  // namespace zelov56
+}  // namespace ttdb

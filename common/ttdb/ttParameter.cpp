@@ -1,4 +1,4 @@
-#include "zelov56/Commands/ttParameter.h"
+#include "common/ttdb/ttParameter.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -7,7 +7,7 @@
 
 #include "ulvolib/Utility/SplitStringEx.h"
 
-namespace zelov56 {
+namespace ttdb {
 
 namespace {
 
@@ -215,4 +215,4 @@ void ttSel::SetSelections(const std::string& list) {
   ulvo::SplitStringEx(selections, list, '\x1D', '\n', true);
 }
 
-}  // namespace zelov56
+}  // namespace ttdb
