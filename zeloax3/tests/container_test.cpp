@@ -288,18 +288,24 @@ TEST_F(Container, ConnectCommandsAndDisconnect) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
-TEST_F(Container, ACommandBeforeTheNodeIsConnected) {
+TEST_F(Container, RequestsBeforeTheNodeIsConnected) {
   cameras_.push_back(StartCamera());
   ASSERT_TRUE(cameras_[0].camera);
   WriteNodeFile("cam,jdt4,1," + cameras_[0].address + "\n");
   Connect();
-  // The node is not connected yet when Connect returns: a command now answers 3 (not
-  // connected) or 1 (busy connecting), unless the node got there first (0).
+  // The node is not connected yet when Connect returns (the requests are queued right behind
+  // the connect request): a command answers 3, not connected, and a second connect 1, busy.
   ASSERT_TRUE(Call("View").boolVal());
-  ASSERT_TRUE(WaitEach(DISPID_Connected, {1}, Status(0)));
+  Connect();
+  ASSERT_TRUE(WaitEach(DISPID_Connected, {1}, Status(0))) << Dump();
+  ASSERT_TRUE(WaitEach(DISPID_Connected, {1}, Status(1))) << Dump();
   ASSERT_TRUE(WaitEach(DISPID_CommandEnd, {1})) << Dump();
-  const int32_t early = Of(DISPID_CommandEnd, 1)[0].args[2].i4();
-  EXPECT_TRUE(early == 3 || early == 1 || early == 0) << early;
+  EXPECT_EQ(Of(DISPID_CommandEnd, 1)[0].args[2], Variant(int32_t{3}));
+  // Once connected, the same command is done.
+  sinks_[0]->Clear();
+  sinks_[1]->Clear();
+  ASSERT_TRUE(Call("View").boolVal());
+  ASSERT_TRUE(WaitEach(DISPID_CommandEnd, {1}, CommandEnd(1028, 0))) << Dump();
 }
 
 struct FaultyCamera {
