@@ -1,6 +1,7 @@
 #include "ulvolib/Utility/src/WaitCore.h"
 
 #include <cstdint>
+#include <new>
 #include <unordered_map>
 
 namespace ulvo::detail {
@@ -13,8 +14,12 @@ struct Dispatcher {
 };
 
 // Never destroyed: detached threads may still signal their objects while the process exits.
+// It lives in static storage rather than on the heap, and its table gives its buckets back
+// whenever it empties (TakeHandle), so a shared library holding this code leaves no heap block
+// behind when it is unloaded with every handle closed.
 Dispatcher& TheDispatcher() {
-  static Dispatcher* dispatcher = new Dispatcher;
+  alignas(Dispatcher) static unsigned char storage[sizeof(Dispatcher)];
+  static Dispatcher* dispatcher = new (storage) Dispatcher;
   return *dispatcher;
 }
 
@@ -51,6 +56,7 @@ std::shared_ptr<WaitObject> TakeHandle(HANDLE handle) {
   if (it == d.table.end()) return nullptr;
   std::shared_ptr<WaitObject> object = std::move(it->second);
   d.table.erase(it);
+  if (d.table.empty()) decltype(d.table)().swap(d.table);  // the buckets go with the last handle
   return object;
 }
 
