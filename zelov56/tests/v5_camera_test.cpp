@@ -1,0 +1,129 @@
+// The V5 server against the QV stand-in (v5cam's camera) on loopback: its search over several
+// adapters and attempts, the search outcomes a control sees, and a connection that reaches
+// Ready, sets and inquires through the QV tables and ends cleanly.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "zelov56/FindDevUDP.h"
+#include "zelov56/tests/ConnectedControl.h"
+
+namespace zelov56 {
+namespace {
+
+using namespace platform::com;
+using platform::net::AdapterInfo;
+using testing::ControlEvents;
+using testing::EventLog;
+using testing::ZeloTestEnv;
+
+v6cam::Options QvCamera() {
+  v6cam::Options options;
+  options.family = v6cam::Family::V5;
+  options.deviceType = "qv5 ";
+  options.cameraId = 2;
+  return options;
+}
+
+TEST(ZeloV5Search, TwoAttemptsOverTwoAdaptersFindTheCameraOnce) {
+  v6cam::V6Camera camera(QvCamera());
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  const ServerConfig& config = ServerConfig::V5();
+  // Two adapters on the loopback network: two broadcast addresses, both reach the camera.
+  auto adapters = [] {
+    return std::vector<AdapterInfo>{AdapterInfo{"lo", {}, false, {{0x7F000001, 0xFF000000}}},
+                                    AdapterInfo{"lo:1", {}, false, {{0x7F000001, 0xFFFFFF00}}}};
+  };
+  FindV6DevUDP search(config.searchRequest, config.searchReply, config.nicKey, adapters);
+  ASSERT_EQ(search.TargetAddresses().size(), 2u);
+  FindDevice device;
+  device.port = camera.SearchPort();
+  device.waitMs = 200;
+  device.attempts = 2;
+  ASSERT_TRUE(search.Find(device));
+  EXPECT_EQ(camera.searchRequests.load(), 4);
+  ASSERT_EQ(search.results.size(), 1u);
+  EXPECT_EQ(search.results.front().strDevType, "qv5 ");
+  EXPECT_EQ(search.results.front().nCameraID, 2);
+  EXPECT_EQ(search.results.front().nCmdPort, camera.CommandPort());
+}
+
+// What a V5 control's Connect reports when its search cannot find the camera.
+TEST(ZeloV5Search, ConnectOutcomesOfSearchesThatFindNothing) {
+  ZeloTestEnv& env = ZeloTestEnv::Get();
+  const ServerConfig& config = ServerConfig::V5();
+  v6cam::V6Camera camera(QvCamera());
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  env.SetDword(config.registryKey, "FindUDPPort", camera.SearchPort());
+  env.SetDword(config.registryKey, "FindWait", 200);
+  struct Row {
+    const char* name;
+    std::function<void()> set, reset;
+    const char* connected;
+  } rows[] = {
+      {"no tries: nothing sent, no reply matched",
+       [&] { env.SetDword(config.registryKey, "FindRetry", 0); },
+       [&] { env.DeleteValue(config.registryKey, "FindRetry"); }, "Connected(24)"},
+      {"the only listed adapter is absent: no broadcast address",
+       [&] {
+         env.SetDword(config.nicKey, "NicCount", 1);
+         env.SetText(config.nicKey, "NicMAC1", "00-1B-21-99-99-99");
+       },
+       [&] { env.SetDword(config.nicKey, "NicCount", 0); }, "Connected(-1)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.set();
+    ComPtr<CZeloV5Ctrl> control = makeObject<CZeloV5Ctrl>();
+    ASSERT_EQ(control->finalConstruct(), S_OK);
+    EventLog log;
+    ComPtr<ControlEvents> sink = makeObject<ControlEvents>(log, config.eventsIid);
+    uint32_t cookie = 0;
+    ASSERT_EQ(advise(control->asUnknown(), config.eventsIid, sink->asUnknown(), &cookie), S_OK);
+    ASSERT_EQ(control->Connect("qv5 ", 2), S_OK);
+    EXPECT_GE(log.WaitFor("Connected(", 0, std::chrono::seconds(10)), 0);
+    EXPECT_EQ(log.Events(), std::vector<std::string>{row.connected});
+    EXPECT_EQ(camera.searchRequests.load(), 0);
+    unadvise(control->asUnknown(), config.eventsIid, cookie);
+    row.reset();
+  }
+}
+
+class ZeloV5Camera : public testing::ConnectedControlOf<CZeloV5Ctrl> {};
+
+TEST_F(ZeloV5Camera, ReachesReadySetsAndInquiresThroughTheQvTablesAndDisconnects) {
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  EXPECT_EQ(node->StateName("API"), "Ready");
+  // The camera answers from the QV tables.
+  int32_t seq = 0;
+  ASSERT_EQ(control->Inquiry(1017, "", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  EXPECT_EQ(Get(1017), "qv5 ");
+
+  // A set reaches the camera and the next inquiry reads it back.
+  ASSERT_EQ(control->Set(2026, "1/2000", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  EXPECT_EQ(camera->tt.Value("R_SHUTTER"), "1/2000");
+  ASSERT_EQ(control->Inquiry(2026, "", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  EXPECT_EQ(Get(2026), "1/2000");
+  // An id the QV catalogue lacks ends in a parameter error, an id of the WK cameras only is
+  // not a QV command.
+  ASSERT_EQ(control->Set(1056, "1", &seq), S_OK);
+  EXPECT_NE(Status(seq), 0);
+  ASSERT_EQ(control->Inquiry(3096, "", &seq), S_OK);
+  EXPECT_NE(Status(seq), 0);
+
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  EXPECT_GE(log.WaitFor("Disconnected(0)", mark, std::chrono::seconds(10)), 0);
+  for (int i = 0; i < 100 && node->StateName("SIO") != "Idle"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(node->StateName("API"), "Idle");
+  EXPECT_EQ(node->StateName("SIO"), "Idle");
+}
+
+}  // namespace
+}  // namespace zelov56
