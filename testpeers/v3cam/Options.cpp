@@ -53,6 +53,8 @@ std::string HelpText() {
          "  --tt-late NAME        ... answered with the next packet list\n"
          "  --tt-refuse-name NAME ... refused with an \"@ERR\" result\n"
          "  --tt-answer NAME      ... answered again\n"
+         "  --hold-mode on|off    mode changes answered as done, the mode kept (refuse them\n"
+         "                        with --tt-refuse-name L_MODE)\n"
          "\n"
          "  --help                this text\n";
 }
@@ -121,6 +123,15 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     }
     faults.otherCamera = text == "other-camera";
     faults.neverReady = text == "never-ready";
+    return true;
+  }
+  if (option == "--hold-mode") {
+    if (!value(text)) return false;
+    if (text != "on" && text != "off") {
+      error = "--hold-mode: on or off";
+      return false;
+    }
+    faults.holdMode = text == "on";
     return true;
   }
   if (option == "--tt-refuse") {

@@ -293,6 +293,7 @@ std::string TtCamera::NoticeOf(const Command& c, const std::vector<std::string>&
 bool TtCamera::SetMode(Command& c, const std::vector<std::string>& args) {
   if (c.name != "L_MODE" || args.empty() || c.reply.empty()) return false;
   const std::string word = Clean(args[0]);
+  if (holdMode_) return true;
   const auto announce = [&](const std::string& mode) { notices_.push_back(NoticeOf(c, {"\"" + mode + "\""})); };
   if (word == "REC") {
     // A recording of 100 frames after the last block, then back to READY.
@@ -306,16 +307,34 @@ bool TtCamera::SetMode(Command& c, const std::vector<std::string>& args) {
     }
     announce("REC");
     announce("REC_END");
+    announce("READY");  // back where the recording started from
     c.reply[0].value = "READY";
   } else if (word == "PLAY") {
     announce("PLAY");
+    AnnouncePlayFrames();
     announce("PLAY_END");
+    announce("READY");
     c.reply[0].value = "READY";
   } else {
     c.reply[0].value = word;
     announce(word);
   }
   return true;
+}
+
+void TtCamera::AnnouncePlayFrames() {
+  const auto it = commands_.find("P_CURFN");
+  if (it == commands_.end() || it->second.reply.size() < 2 || blocks_.empty()) return;
+  Command& c = it->second;
+  const std::size_t index = selectedBlock_ >= 0 && static_cast<std::size_t>(selectedBlock_) < blocks_.size()
+                                ? static_cast<std::size_t>(selectedBlock_)
+                                : 0;
+  const Block& block = blocks_[index];
+  for (int frame : {block.playStart, (block.playStart + block.playEnd) / 2, block.playEnd}) {
+    c.reply[0].value = Number(block.number);
+    c.reply[1].value = Number(frame);
+    notices_.push_back(NoticeOf(c, InquiryPieces(c, {})));
+  }
 }
 
 std::vector<std::string> TtCamera::TakeNotices() {

@@ -62,10 +62,13 @@ class TtCamera {
   std::string Notification(const std::string& name);
 
   // Notices the camera raised since the last call, oldest first: a changed parameter, a mode
-  // change, the end of a recording (a new block, then "REC_END") or of a play ("PLAY_END").
+  // change, the end of a recording (a new block, then "REC_END" and "READY") or of a play (its
+  // positions P_CURFN, then "PLAY_END" and "READY").
   std::vector<std::string> TakeNotices();
   // The camera's mode word (READY, VIEW, ARM, REC, PLAY, ...).
   std::string Mode() const;
+  // Mode changes are answered as done but the camera keeps its mode and announces nothing.
+  void SetHoldMode(bool hold) { holdMode_ = hold; }
 
   // The current values of a command's reply (for tests and the program).
   std::vector<std::string> Values(const std::string& name) const;
@@ -89,6 +92,9 @@ class TtCamera {
   int playbackSize_ = 2;     // P_CFSZ
   int selectedBlock_ = 0;    // P_SEGMENT_INFO
   std::vector<std::string> notices_;
+  std::atomic<bool> holdMode_{false};
+  // The play position notices of a play of the selected block: its first, middle and last frame.
+  void AnnouncePlayFrames();
   // Mode changes and what they record; false when the set is no mode change.
   bool SetMode(Command& c, const std::vector<std::string>& args);
   std::string NoticeOf(const Command& c, const std::vector<std::string>& pieces) const;

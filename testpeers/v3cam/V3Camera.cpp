@@ -384,6 +384,7 @@ void V3Camera::ServeRequests(int pair, int socket) {
               handling = faults.ttHandling.Get(text.substr(open + 1, close - open - 1));
           }
           if (handling == TtHandling::kSilent) continue;
+          tt_.SetHoldMode(faults.holdMode);
           std::string answer = MakePacket(tt_.Answer(
               text, handling == TtHandling::kRefuse ? int{kTtErrResult} : faults.ttRefusal.load()));
           if (handling == TtHandling::kLate) {

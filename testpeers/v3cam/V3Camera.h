@@ -82,6 +82,7 @@ struct Faults {
   std::atomic<std::uint32_t> bytesPerSecond{0}; // 0: no limit
   std::atomic<int> ttRefusal{kTtAnswer};        // how tt commands are refused (TtRefusal)
   TtHandlingTable ttHandling;                   // per command name
+  std::atomic<bool> holdMode{false};            // mode changes answered but not made
 };
 
 struct Options {

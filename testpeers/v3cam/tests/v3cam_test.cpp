@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testpeers/v3cam/Options.h"
+#include "testpeers/v3cam/TtCamera.h"
 #include "testpeers/v3cam/Wire.h"
 
 namespace v3cam {
@@ -65,6 +66,42 @@ TEST(V3CamOptions, FaultsFromWords) {
   EXPECT_EQ(faults.ttHandling.Get("R_GAIN"), TtHandling::kRefuse);
   i = 0;
   EXPECT_FALSE(ApplyOption({"--tt-silent"}, i, nullptr, faults, error));
+  i = 0;
+  ASSERT_TRUE(ApplyOption({"--hold-mode", "on"}, i, nullptr, faults, error)) << error;
+  EXPECT_TRUE(faults.holdMode);
+  i = 0;
+  EXPECT_FALSE(ApplyOption({"--hold-mode", "maybe"}, i, nullptr, faults, error));
+}
+
+// A mode change on the command side: its notices, a play's positions, and a camera that holds
+// its mode.
+TEST(V3CamModes, NoticesPlayPositionsAndHeldMode) {
+  TtCamera tt;
+  ASSERT_TRUE(tt.Load(TVX_V3_TTDB_SOURCE)) << tt.Error();
+  const auto mode = [&](const std::string& word) {
+    const std::string text = "'L' 'S' 7 1 \"L_MODE\" 24 \"" + word + "\"\n";
+    return tt.Answer(std::to_string(text.size()) + " " + text);
+  };
+  const auto count = [](const std::vector<std::string>& notices, const std::string& word) {
+    int n = 0;
+    for (const std::string& notice : notices) n += notice.find(word) != std::string::npos;
+    return n;
+  };
+  EXPECT_NE(mode("VIEW").find("\"OK\""), std::string::npos);
+  EXPECT_EQ(tt.Mode(), "VIEW");
+  EXPECT_EQ(count(tt.TakeNotices(), "\"VIEW\""), 1);
+  mode("PLAY");
+  const std::vector<std::string> play = tt.TakeNotices();
+  EXPECT_EQ(count(play, "\"P_CURFN\""), 3);  // first, middle and last frame of the play
+  EXPECT_EQ(count(play, "\"PLAY_END\""), 1);
+  EXPECT_NE(play.back().find("\"READY\""), std::string::npos);  // the mode it is left in
+  tt.SetHoldMode(true);
+  EXPECT_NE(mode("ARM").find("\"OK\""), std::string::npos);  // answered as done ...
+  EXPECT_EQ(tt.Mode(), "READY");                              // ... but the mode stays
+  EXPECT_TRUE(tt.TakeNotices().empty());
+  tt.SetHoldMode(false);
+  mode("ARM");
+  EXPECT_EQ(tt.Mode(), "ARM");
 }
 
 }  // namespace
