@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -306,6 +307,64 @@ TEST_F(Container, RequestsBeforeTheNodeIsConnected) {
   sinks_[1]->Clear();
   ASSERT_TRUE(Call("View").boolVal());
   ASSERT_TRUE(WaitEach(DISPID_CommandEnd, {1}, CommandEnd(1028, 0))) << Dump();
+}
+
+TEST_F(Container, EveryCommandMethodAfterConnect) {
+  cameras_.push_back(StartCamera());
+  ASSERT_TRUE(cameras_[0].camera);
+  WriteNodeFile("cam,jdt4,1," + cameras_[0].address + "\n");
+  Connect();
+  ASSERT_TRUE(WaitEach(DISPID_Connected, {1}, Status(0)));
+
+  struct Case {
+    const char* method;
+    std::vector<Variant> args;
+    const char* trace;
+    int32_t id;  // the parameter of the CommandEnd that answers it; 0: none
+  };
+  const Case cases[] = {
+      {"Stop", {}, "Z3C:Stop()", 1028},
+      {"View", {}, "Z3C:View()", 1028},
+      {"Arm", {}, "Z3C:Arm()", 1028},
+      {"Play", {}, "Z3C:Play()", 1028},
+      {"LPlay", {}, "Z3C:LPlay()", 1028},
+      {"Stop2", {Variant(int16_t{1})}, "Z3C:Stop()", 1028},
+      {"SyncStart", {}, "Z3C:SyncStart()", 1041},
+      {"KHubTrig", {}, "Z3C:KHubTrig()", 1028},  // the hub trigger ends as a mode command
+      {"TimeTrigger", {}, "Z3C:TimeTrigger()", 1073},
+      {"TimeEnd", {}, "Z3C:TimeEnd()", 1074},
+      {"Inquiry", {Variant(int32_t{3011})}, "Inquiry(3011)", 3011},
+      {"DbgCommandSet", {Variant("G_DEVTYP")}, "Z3C:DbgCommandSet()", 0},
+      {"DbgPacketSend", {}, "Z3C:DbgPacketSend()", 0},
+      {"AbortZuvaRudav", {}, "Z3C:AbortZuvaRudav()", 0},
+  };
+  std::multiset<int32_t> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    EXPECT_TRUE(Call(c.method, c.args).boolVal());
+    if (c.id != 0) expected.insert(c.id);
+  }
+  // Every request is answered exactly once, done or refused by the camera.
+  ASSERT_TRUE(sinks_[0]->WaitCount(DISPID_CommandEnd, expected.size(), kEventBound)) << Dump();
+  std::multiset<int32_t> answered;
+  for (const Event& e : Of(DISPID_CommandEnd, 1)) answered.insert(e.args[1].i4());
+  EXPECT_EQ(answered, expected) << Dump();
+  EXPECT_EQ(Get("Select").i2(), 1);
+
+  // Reads of one node refuse node 0.
+  Put("Select", Variant(int16_t{0}));
+  EXPECT_EQ(Get("SaveMethod").i2(), -1);
+  Put("Select", Variant(int16_t{1}));
+  EXPECT_EQ(Get("SaveMethod").i2(), 0);
+  Put("SaveMethod", Variant(int16_t{1}));
+  EXPECT_EQ(Get("SaveMethod").i2(), 1);
+
+  const std::string log = AxIfLog();
+  for (const Case& c : cases) EXPECT_NE(log.find(c.trace), std::string::npos) << c.trace;
+  for (const char* line : {"Get function of ZELO must not select 0 in Node ID.", "Z3C:SetSaveMethod(1)",
+                           "Z3C:GetSaveMethod(1)", "Z3C:S_S(1)"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_EQ(log.find("Z3C:Inquiry"), std::string::npos);  // Inquiry's line has no prefix
 }
 
 struct FaultyCamera {
