@@ -15,6 +15,14 @@
 #include "common/camctl/tests/CamCtlTestSupport.h"
 #include "testpeers/v6cam/V6Camera.h"
 
+#if __has_include(<QApplication>)
+#include <QApplication>
+
+#include "platform/window/QtWindow.h"
+#include "platform/window/WindowTarget.h"
+#define CAMCTL_TEST_QT 1
+#endif
+
 using namespace camctl_test;
 using pelmora::CZeloV6Ctl;
 using pelmora::CZeloV6Device;
@@ -35,22 +43,32 @@ class BarStandIn {
     std::string text;
   };
 
-  BarStandIn()
-      : target_([this](UINT m, WPARAM w, LPARAM l) { return Handle(m, w, l); }), pump_(target_) {
-    previous_ = ulvo::setMessagePump(&pump_);
+  // On the Qt loop the owner is a window target and the waits run the Qt loop (the installed
+  // Qt pump); otherwise a queue target whose queue a test pump runs.
+  explicit BarStandIn(bool onQtLoop) : qt_(onQtLoop) {
+    auto handler = [this](UINT m, WPARAM w, LPARAM l) { return Handle(m, w, l); };
+#ifdef CAMCTL_TEST_QT
+    if (qt_) target_ = std::make_unique<WindowTarget>(handler);
+#endif
+    if (!target_) {
+      auto queue = std::make_unique<QueueTarget>(handler);
+      pump_ = std::make_unique<QueuePump>(*queue);
+      target_ = std::move(queue);
+      previous_ = ulvo::setMessagePump(pump_.get());
+    }
   }
   ~BarStandIn() {
-    target_.dispatchPending();  // frees what is still queued
-    ulvo::setMessagePump(previous_);
+    Pump();  // frees what is still queued
+    if (pump_) ulvo::setMessagePump(previous_);
   }
 
   void Attach(CZeloV6Ctl& ctl) {
     ctl_ = &ctl;
     for (const auto& [index, message] : ctl.V6Manager().EventMessages()) indexOf_[message] = index;
-    ctl.SetOwnerWindow(target_.ref());
+    ctl.SetOwnerWindow(target_->ref());
   }
   void Detach() {
-    target_.dispatchPending();
+    Pump();
     ctl_ = nullptr;
   }
   // Runs the queue until an event satisfies the predicate or the time is up.
@@ -58,14 +76,22 @@ class BarStandIn {
                  std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
     const auto limit = std::chrono::steady_clock::now() + timeout;
     for (size_t seen = 0;;) {
-      target_.dispatchPending();
+      Pump();
       for (; seen < events.size(); ++seen)
         if (predicate(events[seen])) return true;
       if (std::chrono::steady_clock::now() > limit) return false;
-      target_.waitAndDispatch(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  void Pump() { target_.dispatchPending(); }
+  void Pump() {
+#ifdef CAMCTL_TEST_QT
+    if (qt_) {
+      QCoreApplication::processEvents();
+      return;
+    }
+#endif
+    static_cast<QueueTarget&>(*target_).dispatchPending();
+  }
   size_t Count(int index, uint16_t low) const {
     size_t n = 0;
     for (const Event& e : events) n += (e.index == index && e.low == low) ? 1 : 0;
@@ -108,8 +134,9 @@ class BarStandIn {
     return 0;
   }
 
-  QueueTarget target_;
-  QueuePump pump_;
+  bool qt_;
+  std::unique_ptr<MessageTarget> target_;
+  std::unique_ptr<QueuePump> pump_;
   ulvo::MessagePump* previous_ = nullptr;
   CZeloV6Ctl* ctl_ = nullptr;
   std::map<UINT, int> indexOf_;
@@ -128,28 +155,30 @@ class V6ControllerTest : public ::testing::Test {
     CamCtlTestEnv::SetDword(kV6Key, "FindUDPPort", camera->SearchPort());
     CamCtlTestEnv::SetDword(kV6Key, "FindWait", 200);
 
+    bar = std::make_unique<BarStandIn>(onQtLoop);
     ctl = std::make_unique<CZeloV6Ctl>();
-    bar.Attach(*ctl);
+    bar->Attach(*ctl);
     std::vector<CZeloV6Device> records;
     if (heads == 0) records.emplace_back("wk3 ", 1, "127.0.0.1", 0xFFFF, 0, 1, 1, -1);
     for (int h = 1; h <= heads; ++h)
       records.emplace_back("wk3 ", 1, "127.0.0.1", static_cast<uint16_t>(h), 0, 1, 1, -1);
     ctl->V6Manager().ConnectDevices(records);
     for (int n = 1; n <= static_cast<int>(records.size()); ++n)
-      ASSERT_TRUE(bar.PumpUntil([n](const BarStandIn::Event& e) {
+      ASSERT_TRUE(bar->PumpUntil([n](const BarStandIn::Event& e) {
         return e.index == pelmora::kEvConnected && e.node == n && e.value == 0;
       })) << "node " << n << " not connected";
   }
   void TearDown() override {
-    bar.Detach();
+    if (bar) bar->Detach();
     ctl.reset();
-    bar.Pump();
+    bar.reset();
     camera.reset();
   }
 
   int heads = 0;  // 0: a camera without head numbers
+  bool onQtLoop = false;
   std::unique_ptr<v6cam::V6Camera> camera;
-  BarStandIn bar;
+  std::unique_ptr<BarStandIn> bar;
   std::unique_ptr<CZeloV6Ctl> ctl;
 };
 
@@ -163,8 +192,8 @@ TEST_F(V6ControllerTest, ModeCommandsCompleteOnTheirCommandEnd) {
   EXPECT_EQ(camera->tt.Value("L_MODE"), "VIEW");
   EXPECT_TRUE(ctl->ArmAndWait(1));
   EXPECT_TRUE(ctl->StopAndWait(0));  // every camera
-  EXPECT_EQ(bar.Count(pelmora::kEvCommandEnd, 1502), 3u);
-  EXPECT_TRUE(bar.waitErrors.empty());
+  EXPECT_EQ(bar->Count(pelmora::kEvCommandEnd, 1502), 3u);
+  EXPECT_TRUE(bar->waitErrors.empty());
   EXPECT_EQ(ctl->PendingCode(), 0);
 }
 
@@ -177,14 +206,14 @@ TEST_F(V6ControllerTest, InqAllUsesItsOwnTimeOutAndParametersReadBack) {
   EXPECT_TRUE(ctl->SetLongAndWait(1, 2020, 5));
   EXPECT_EQ(camera->tt.Value("R_GAIN"), "5");
   EXPECT_EQ(ctl->GetShort(1, 2020), 5);
-  EXPECT_TRUE(bar.waitErrors.empty());
+  EXPECT_TRUE(bar->waitErrors.empty());
 }
 
 TEST_F(V6ControllerTest, RefusedAndUnansweredCommandsFail) {
   camera->faults.refuse = true;
   EXPECT_FALSE(ctl->ViewAndWait(1));
   EXPECT_EQ(ctl->LastRejectedStatus(), 103);
-  EXPECT_TRUE(bar.waitErrors.empty());
+  EXPECT_TRUE(bar->waitErrors.empty());
   camera->faults.refuse = false;
 
   camera->faults.silent = true;
@@ -192,20 +221,20 @@ TEST_F(V6ControllerTest, RefusedAndUnansweredCommandsFail) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ctl->ArmAndWait(1));
   EXPECT_LT(MsSince(start), 5000);
-  ASSERT_EQ(bar.waitErrors.size(), 1u);
-  EXPECT_EQ(bar.waitErrors[0].first, 1);
-  EXPECT_EQ(bar.waitErrors[0].second, "CommandEnd TimeOut [500]ms, ParameterID[1502]");
+  ASSERT_EQ(bar->waitErrors.size(), 1u);
+  EXPECT_EQ(bar->waitErrors[0].first, 1);
+  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [500]ms, ParameterID[1502]");
   EXPECT_EQ(ctl->PendingCode(), 0);
 }
 
 TEST_F(V6ControllerTest, SecondCommandFromAHandlerIsRefusedWhileTheFirstCompletes) {
   int nested = -1;
-  bar.onEvent = [&](const BarStandIn::Event& e) {
+  bar->onEvent = [&](const BarStandIn::Event& e) {
     if (nested == -1 && e.index == pelmora::kEvCommandEnd) nested = ctl->ArmAndWait(1) ? 1 : 0;
   };
   EXPECT_TRUE(ctl->ViewAndWait(1));
   EXPECT_EQ(nested, 0);
-  bar.onEvent = nullptr;
+  bar->onEvent = nullptr;
   EXPECT_EQ(camera->tt.Value("L_MODE"), "VIEW");  // the Arm never went out
 }
 
@@ -215,7 +244,7 @@ TEST_F(V6ControllerTest, LiveImagesReachTheReader) {
   bool ok = false;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (data == nullptr && std::chrono::steady_clock::now() < limit) {
-    bar.Pump();
+    bar->Pump();
     data = ctl->GetLiveData(1, ok);
     if (data == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -239,9 +268,9 @@ TEST_F(V6ControllerTest, RecordingIsSavedWithItsProgressTexts) {
   EXPECT_TRUE(ctl->RecAndWait(1));
   const std::string file = CamCtlTestEnv::Get().Folder("save") + "/take.pkv";
   EXPECT_TRUE(ctl->SaveAndWait(1, file));
-  ASSERT_TRUE(bar.PumpUntil([](const BarStandIn::Event& e) { return e.index == pelmora::kEvSaveEnd; }));
+  ASSERT_TRUE(bar->PumpUntil([](const BarStandIn::Event& e) { return e.index == pelmora::kEvSaveEnd; }));
   bool started = false;
-  for (const auto& e : bar.events)
+  for (const auto& e : bar->events)
     if (e.index == pelmora::kEvSaveStarted) started = !e.text.empty() && std::stoll(e.text) > 0;
   EXPECT_TRUE(started);
   EXPECT_TRUE(std::filesystem::exists(file));
@@ -263,5 +292,40 @@ TEST_F(V6TwoHeadTest, HeadsOfOneCameraCountOnceAndCompleteTheirOwnCommands) {
   EXPECT_EQ(ctl->DistinctConnectedCount(), 1);
   EXPECT_TRUE(ctl->ViewAndWait(2));   // its CommandEnd comes back to node 2
   EXPECT_TRUE(ctl->StopAndWait(0));   // one server object: one awaited node
-  EXPECT_TRUE(bar.waitErrors.empty());
+  EXPECT_TRUE(bar->waitErrors.empty());
 }
+
+#ifdef CAMCTL_TEST_QT
+namespace {
+// The owner is a window target on the Qt loop of the test thread (offscreen), as the control
+// bar is: the waits run the Qt loop through the installed pump.
+class V6ControllerOnTheQtLoopTest : public V6ControllerTest {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "camctl-tests";
+    static char* argv[] = {name, nullptr};
+    // Made once and kept to the end of the program: Qt's own data goes away at exit before a
+    // static application object would.
+    if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
+    platform::window::installQtSupport();
+    onQtLoop = true;
+    V6ControllerTest::SetUp();
+  }
+  void TearDown() override {
+    V6ControllerTest::TearDown();
+    platform::window::removeQtSupport();
+  }
+};
+}  // namespace
+
+TEST_F(V6ControllerOnTheQtLoopTest, WaitsCompleteAndTimeOutWhileTheQtLoopRuns) {
+  EXPECT_TRUE(ctl->ViewAndWait(1));
+  EXPECT_TRUE(ctl->InqAllAndWait(0));
+  camera->faults.silent = true;
+  ctl->SetCommandTimeout(300);
+  EXPECT_FALSE(ctl->StopAndWait(1));
+  ASSERT_EQ(bar->waitErrors.size(), 1u);
+  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [300]ms, ParameterID[1502]");
+}
+#endif
