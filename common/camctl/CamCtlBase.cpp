@@ -58,7 +58,8 @@ bool CCamCtlBase::WaitEvents(int16_t node) {
       error = CamCtlFormat(kStrCommandEndTimeOut, static_cast<long>(limit), m_pendingCode);
       break;
     }
-    if (slots == 0 || !m_eventsOpen) break;
+    // Nothing to wait for, or the events are no longer the ones this wait began with.
+    if (slots == 0 || !m_eventsOpen || m_statuses.size() != static_cast<size_t>(slots)) break;
     if (allDone) {
       if (woke == 0) break;  // cancelled
       if (slots == 2) {
@@ -83,6 +84,8 @@ bool CCamCtlBase::WaitEvents(int16_t node) {
   if (!error.empty()) ReportWaitError(node, error);
   return result;
 }
+
+void CCamCtlBase::AbandonFollowUp(int16_t, bool) {}
 
 bool CCamCtlBase::IsStatusOk(int32_t) { return true; }
 
@@ -182,14 +185,20 @@ bool CCamCtlBase::SignalCancel() {
 bool CCamCtlBase::RunAwaited(int16_t node, int code, const std::string& value, bool testNodeZero,
                              const std::function<bool()>& operation) {
   if ((testNodeZero || node != 0) && !IsConnected(node)) return false;
+  bool followUp = false;
   try {
-    bool followUp = false;
     if (!PrepareCommand(node, code, value, followUp)) return false;  // another command waits
-    const bool result = operation() && WaitComplete(node, followUp);
+    bool result = false;
+    if (operation()) {
+      result = WaitComplete(node, followUp);
+    } else {
+      AbandonFollowUp(node, followUp);
+    }
     if (!result) CloseWaitEvents(true);
     return result;
   } catch (...) {
     CloseWaitEvents(true);
+    AbandonFollowUp(node, followUp);
     return false;
   }
 }

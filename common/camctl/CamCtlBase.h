@@ -65,6 +65,9 @@ class CCamCtlBase {
   virtual bool PrepareCommand(int16_t node, int code, const std::string& value,
                               bool& followUp) = 0;
   virtual bool WaitComplete(int16_t node, bool followUp) = 0;
+  // The prepared command did not go out (or raised): drops what PrepareCommand made ready for
+  // the second wait. The base has none.
+  virtual void AbandonFollowUp(int16_t node, bool followUp);
   virtual bool IsStatusOk(int32_t status);
   virtual void SetOwnerWindow(Owner owner);
   // Hands the text of a failed wait to the owner; the base does nothing and answers false.

@@ -79,6 +79,10 @@ bool CDraloCtl::WaitComplete(int16_t node, bool followUp) {
   return false;
 }
 
+void CDraloCtl::AbandonFollowUp(int16_t, bool followUp) {
+  if (followUp) m_attention.CloseAttentionEvents();
+}
+
 bool CDraloCtl::IsStatusOk(int32_t status) {
   if (status == 0 || status == 3 || status == 19) return true;
   m_lastRejected = static_cast<int16_t>(status);

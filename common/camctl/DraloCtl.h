@@ -59,6 +59,8 @@ class CDraloCtl : public CCamCtlBase {
   bool LiveStop(int16_t node) override;
   bool PrepareCommand(int16_t node, int code, const std::string& value, bool& followUp) override;
   bool WaitComplete(int16_t node, bool followUp) override;
+  // A set that did not go out leaves no attention events behind for a later wait.
+  void AbandonFollowUp(int16_t node, bool followUp) override;
   bool IsStatusOk(int32_t status) override;
   void SetOwnerWindow(Owner owner) override;
   bool ChecksStatuses() override;

@@ -299,6 +299,15 @@ TEST_F(DraloTest, SetsWaitForTheAttentionTheirParameterBrings) {
   EXPECT_FALSE(ctl.SetForHeadAndWait(1, 2, 2021, "SET"));
   EXPECT_FALSE(ctl.Attention().IsPrepared());
   EXPECT_EQ(owner.reports.size(), 1u);
+
+  // A set that does not go out leaves no attention behind: the next one waits for its own.
+  fake().result = 0;
+  EXPECT_FALSE(ctl.SetAndWait(1, 2021, "SET"));
+  EXPECT_FALSE(ctl.Attention().IsPrepared());
+  fake().result = 1;
+  fake().script = {{1, 2021, 0, 0}, {1, kAttentionCode, 5, 30}};
+  EXPECT_TRUE(ctl.SetAndWait(1, 2021, "SET"));
+  EXPECT_EQ(owner.reports.size(), 1u);
 }
 
 TEST_F(DraloTest, CancelReachesTheCommandWaitAndTheAttentionWait) {
