@@ -1,6 +1,8 @@
 // The machine's adapters: names, hardware and IPv4 addresses from platform/net, the driver and
-// MTU from sysfs, the default gateway from the kernel's route table.
+// MTU from sysfs, the default gateway from the kernel's route table. The loopback interface is no
+// network adapter and is left out.
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,6 +34,12 @@ std::string DriverOf(const std::string& name) {
   target[n] = 0;
   const std::string path(target);
   return path.substr(path.rfind('/') + 1);
+}
+
+bool IsLoopback(const std::string& name) {
+  std::ifstream in("/sys/class/net/" + name + "/flags");
+  unsigned long flags = 0;
+  return (in >> std::hex >> flags) && (flags & IFF_LOOPBACK) != 0;
 }
 
 int32_t MtuOf(const std::string& name) {
@@ -72,6 +80,7 @@ std::string GatewayOf(const std::string& name) {
 std::optional<std::vector<AdapterRecord>> ReadLiveAdapters() {
   std::vector<AdapterRecord> out;
   for (const auto& a : platform::net::ListAdapters()) {
+    if (IsLoopback(a.name)) continue;
     AdapterRecord r;
     r.name = a.name;
     const std::string driver = DriverOf(a.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "netconfig/adapters/AdapterMap.h"
@@ -230,6 +231,19 @@ TEST(AdapterMac, BufferSizesAndLongAddresses) {
   EXPECT_STREQ(mac, "00-1B-21-0A-0B-0C");
   EXPECT_FALSE(netconfig::FindAdapterMac("eth9", "192.168.0.10", mac, &size));
   EXPECT_FALSE(netconfig::FindAdapterMac("eth0 (e1000e)", "192.168.0.1", mac, &size));
+}
+
+// The machine's own list: the loopback interface is no network board (it would be listed, ticked
+// and have its MTU set like a card).
+TEST(LiveAdapters, TheLoopbackIsNotListed) {
+  const auto live = netconfig::ReadLiveAdapters();
+  if (!live) return;  // no adapter besides the loopback
+  for (const auto& a : *live) {
+    std::ifstream flags("/sys/class/net/" + a.name + "/flags");
+    unsigned long value = 0;
+    flags >> std::hex >> value;
+    EXPECT_EQ(value & 0x8, 0u) << a.name;  // IFF_LOOPBACK
+  }
 }
 
 }  // namespace
