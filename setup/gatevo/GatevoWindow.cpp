@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -40,6 +41,12 @@ enum Texts {
 };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The update file is a file that opens for reading (a folder opens for reading too, but is none).
+bool UpdateFileReadable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::ifstream(path).is_open();
+}
 
 std::string Formatted(int id, int value) {
   char text[256];
@@ -216,7 +223,7 @@ void CGatevoDlg::OnInitDialog() {
       Append(path);
       Append(kCrLf);
       updateFile_ = path;
-      if (!std::ifstream(path)) {
+      if (!UpdateFileReadable(path)) {
         Append(Text(kUpdateFileMissing));
         Append(kCrLf);
         ++errors_;

@@ -75,6 +75,7 @@ TEST(GatevoStartUp, LogForEachSetUp) {
     std::string library;
     bool ini, updateFile;
     std::string expected;  // after kHead
+    const char* iniText = nullptr;  // GATEVO.INI's content in place of the usual one
   } cases[] = {
       {"no library, no GATEVO.INI", "", false, true,
        "\r\nERROR : ktrb.dllが見つかりません。\r\n更新PLDのファイルを確認中...\r\nERROR : GATEVO.INIが見つかりません。\r\n"
@@ -85,9 +86,14 @@ TEST(GatevoStartUp, LogForEachSetUp) {
       {"no update file", Env("TORMAVEX_KTRB_DIR"), true, false,
        kBoardLines + "更新PLDのファイルを確認中...成功\r\n更新ファイル:@/logic.pld\r\n更新ファイルが見つかりません。\r\n"
                      "1個のエラーが発生しました。\r\n"},
+      {"first line empty: the folder is no update file", Env("TORMAVEX_KTRB_DIR"), true, true,
+       kBoardLines + "更新PLDのファイルを確認中...成功\r\n更新ファイル:@/\r\n更新ファイルが見つかりません。\r\n"
+                     "1個のエラーが発生しました。\r\n",
+       "\r\nlogic.pld\r\n"},
   };
   for (const auto& c : cases) {
     ProgramFolder folder(c.library, c.ini, c.updateFile);
+    if (c.iniText) setup_test::WriteFile(folder.folder.path() / "GATEVO.INI", c.iniText);
     CGatevoWindow w(folder.path());
     std::string expected = c.expected;
     if (const size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, folder.path());
