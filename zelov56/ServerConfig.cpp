@@ -49,6 +49,7 @@ const ServerConfig& ServerConfig::V6() {
       true,
       false,
       &ApiStateSet::Wk(),
+      false,
       &AxTTRows(),
       &DrpCatalogue::Wk(),
   };
@@ -97,6 +98,7 @@ const ServerConfig& ServerConfig::V5() {
       false,
       true,
       &ApiStateSet::Qv(),
+      true,
       &AxTTRowsQv(),
       &DrpCatalogue::Qv(),
   };

@@ -85,6 +85,8 @@ struct ServerConfig {
   bool appEventLines = false;
   // The API thread's states, their transitions and rules.
   const ApiStateSet* apiStates = nullptr;
+  // Whether SIO takes a disconnect asked for in its own state (closing every connection).
+  bool sioDisconnectState = false;
   // The parameter-id table of the tt commands and the parameter store's catalogue.
   const std::vector<AxTTRow>* idTable = nullptr;
   const DrpCatalogue* catalogue = nullptr;

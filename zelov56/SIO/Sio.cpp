@@ -4,6 +4,8 @@
 
 #include "zelov56/SIO/SockClientThread.h"
 #include "zelov56/Threads/ZeloThManage.h"
+#include "zelov56/Util/LinkTimeouts.h"
+#include "zelov56/Util/Tick.h"
 
 namespace zelov56 {
 
@@ -31,6 +33,19 @@ void SioActConnectToIdle(CxState* state, void* data) {
              [&] {
                const int32_t code = ConvertConnectFailure(DataInt(Msg(data)->data));
                s->manager->Find("SIO")->Post("RMC", 1024, IntData(code));
+             },
+             [&](const ulvoException& e) { Report(s->node, e); });
+}
+
+// The end of the disconnect the command channel asked for (QV): the command connection is down.
+void SioActReadyToIdle(CxState* state, void* data) {
+  auto* s = static_cast<CSioState*>(state);
+  RunGuarded(s->LogPrefix() + "SioActReadyToIdle ", 601, kSource, kOsText,
+             [&] {
+               auto& sio = *static_cast<CSio*>(s->manager->Find("SIO"));
+               sio.commandConnected = false;
+               const int32_t code = DataInt(Msg(data) ? Msg(data)->data : nullptr);
+               sio.Post("RMC", 1023, IntData(code == 0 ? 13 : code));
              },
              [&](const ulvoException& e) { Report(s->node, e); });
 }
@@ -73,9 +88,16 @@ void CSioState::OnEnter(void* data) {
         break;
       case WaitDisconnected:
         sio.commandConnected = false;
+        sio.waitDisconnectedSince = GetTickCount();
         if (sio.dataConnected) sio.CloseSocket("PKVDSock");
         if (sio.liveConnected) sio.CloseSocket("LiveSock");
         if (!sio.dataConnected && !sio.liveConnected) sio.Post("SIO", 23);
+        break;
+      case Disconnect:
+        // Every connection closes; the blocked reads end at once.
+        sio.CloseSocket("CmdSock");
+        if (sio.dataConnected) sio.CloseSocket("PKVDSock");
+        if (sio.liveConnected) sio.CloseSocket("LiveSock");
         break;
       default:
         break;
@@ -88,6 +110,15 @@ void CSioState::OnExit(void* data) {
   Guard([&] {
     CSio& sio = Sio();
     sio.commandConnected = false;
+    // Ended by the time-out: the connections that never reported count as closed.
+    if (sio.dataConnected) {
+      sio.dataConnected = false;
+      sio.Post("IMC", 1023);
+    }
+    if (sio.liveConnected) {
+      sio.liveConnected = false;
+      sio.Post("LIVE", 1023);
+    }
     void* code = Msg(data) && Msg(data)->data ? Msg(data)->data : IntData(13);
     sio.Post("RMC", 1023, code);
   });
@@ -191,7 +222,8 @@ CSioHandler::CSioHandler(CZeloThreadManager* manager)
       ready(CSioState::Ready, "Ready", manager),
       error(CSioState::Error, "Error", manager),
       term(CSioState::Term, "Term", manager),
-      waitDisconnected(CSioState::WaitDisconnected, "WaitDisconnected", manager) {
+      waitDisconnected(CSioState::WaitDisconnected, "WaitDisconnected", manager),
+      disconnect(CSioState::Disconnect, "Disconnect", manager) {
   idle.SetTransition(1, &connect);
   idle.SetTransition(17, &idle, SioActIdleToIdle);
   idle.SetTransition(21, &term);
@@ -202,6 +234,27 @@ CSioHandler::CSioHandler(CZeloThreadManager* manager)
   ready.SetTransition(19, &error);
   error.SetTransition(18, &waitDisconnected);
   waitDisconnected.SetTransition(23, &idle);
+  if (manager->Config().sioDisconnectState) {
+    for (CSioState* from : {&connect, &ready, &error}) from->SetTransition(17, &disconnect);
+    disconnect.SetTransition(18, &idle, SioActReadyToIdle);
+  }
+}
+
+uint32_t CSioHandler::WaitTime() {
+  if (current != &waitDisconnected) return ulvo::INFINITE;
+  const auto& sio = *static_cast<CSio*>(manager->Find("SIO"));
+  const uint32_t limit = DeadPeerTimeoutMs(static_cast<CZeloThreadManager*>(manager)->Config());
+  const uint32_t spent = GetTickCount() - sio.waitDisconnectedSince;
+  return spent >= limit ? 1 : limit - spent;
+}
+
+void CSioHandler::OnTimeout() {
+  if (current != &waitDisconnected) return;
+  auto& sio = *static_cast<CSio*>(manager->Find("SIO"));
+  const uint32_t limit = DeadPeerTimeoutMs(static_cast<CZeloThreadManager*>(manager)->Config());
+  if (GetTickCount() - sio.waitDisconnectedSince < limit) return;
+  sio.waitDisconnectedSince = GetTickCount();  // one completion only
+  sio.Post("SIO", 23);
 }
 
 int32_t CSioHandler::EventOf(const CMsgObject& m) {

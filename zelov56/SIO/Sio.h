@@ -2,7 +2,10 @@
 // The SIO thread: the router between the worker threads that talk to the camera (RMC, IMC,
 // LIVE) and the three socket threads that own the connections (CmdSock, PKVDSock, LiveSock).
 // It forwards according to its state, keeps track of which connections are up, and takes the
-// data connections down when the command connection goes away.
+// data connections down when the command connection goes away. The QV server's SIO has a state
+// of its own for the disconnect the command channel asks for (Disconnect: every connection is
+// closed, the command connection's end finishes it); the WK server's closes the command
+// connection and finishes through WaitDisconnected.
 
 #include <cstdint>
 #include <string>
@@ -23,7 +26,7 @@ struct SockConnectInfo {
 
 class CSioState : public CVeyTTStateBase {
  public:
-  enum Kind { Connect, Ready, Error, Term, WaitDisconnected };
+  enum Kind { Connect, Ready, Error, Term, WaitDisconnected, Disconnect };
   CSioState(Kind kind, const char* name, CZeloThreadManager* manager);
   void OnEnter(void* data) override;
   void OnExit(void* data) override;
@@ -42,10 +45,13 @@ class CSioHandler : public CVeyTTHandler {
   explicit CSioHandler(CZeloThreadManager* manager);
   int32_t EventOf(const CMsgObject& message) override;
 
-  CSioState connect, ready, error, term, waitDisconnected;
+  CSioState connect, ready, error, term, waitDisconnected, disconnect;
 
  protected:
   std::string DoneLine() const override { return std::string(name) + " Done !"; }
+  // WaitDisconnected ends after the socket threads' time-out even when a socket never reports.
+  uint32_t WaitTime() override;
+  void OnTimeout() override;
 };
 
 class CSio : public CVeyTTThread {
@@ -59,6 +65,7 @@ class CSio : public CVeyTTThread {
   bool commandConnected = false;
   bool dataConnected = false;
   bool liveConnected = false;
+  uint32_t waitDisconnectedSince = 0;  // tick count at the entry of WaitDisconnected
   SockConnectInfo targets[3];  // command, recording data, live
   CZeloThreadManager* node;
 

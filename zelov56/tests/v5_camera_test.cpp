@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "zelov56/FindDevUDP.h"
@@ -123,6 +125,70 @@ TEST_F(ZeloV5Camera, ReachesReadySetsAndInquiresThroughTheQvTablesAndDisconnects
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(node->StateName("API"), "Idle");
   EXPECT_EQ(node->StateName("SIO"), "Idle");
+}
+
+// Faults of the stand-in's switches against a connected V5 control: each ends in the state the
+// server's rules give within a bounded time, and the next Connect works again.
+TEST_F(ZeloV5Camera, FaultsEndInTheirStateWithinBoundedTime) {
+  using Clock = std::chrono::steady_clock;
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  auto reset = [&] {
+    v6cam::Faults& f = camera->faults;
+    f.silent = f.badTag = f.closeMidReply = false;
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> fault;
+    const char* ends;   // the event the fault ends with
+    const char* state;  // the API thread's state afterwards
+  } rows[] = {
+      // A reply whose packet tag is wrong: the command connection is closed, not read on out
+      // of step.
+      {"bad reply tag", [&] { camera->faults.badTag = true; }, "Disconnected(0)", "Idle"},
+      // The camera closes the connection half-way through a reply.
+      {"torn reply", [&] { camera->faults.closeMidReply = true; }, "Disconnected(0)", "Idle"},
+      // A silent camera: the command times out and the link stays.
+      {"silent camera", [&] { camera->faults.silent = true; }, "CommandEnd(2026,7,", "Ready"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (node->StateName("API") != "Ready") {
+      reset();
+      const size_t mark = log.Size();
+      ASSERT_EQ(control->Connect(StandIn::kDevice, 1), S_OK);
+      ASSERT_GE(log.WaitFor("Connected(0)", mark, std::chrono::seconds(10)), 0);
+      node = control->ThreadManager();
+    }
+    row.fault();
+    const size_t mark = log.Size();
+    const auto start = Clock::now();
+    int32_t seq = 0;
+    ASSERT_EQ(control->Inquiry(2026, "", &seq), S_OK);
+    EXPECT_GE(log.WaitFor(row.ends, mark, std::chrono::seconds(10)), 0) << ::testing::PrintToString(log.Events());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    for (int i = 0; i < 100 && node->StateName("API") != row.state; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(node->StateName("API"), row.state);
+  }
+  reset();
+  // A disconnect in Ready ends at once; one in Idle is answered with status 3.
+  size_t mark = log.Size();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  EXPECT_GE(log.WaitFor("Disconnected(0)", mark, std::chrono::seconds(5)), 0);
+  mark = log.Size();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  EXPECT_GE(log.WaitFor("Disconnected(3)", mark, std::chrono::seconds(5)), 0);
+  // A disconnect while the search and connection run: the connection is never reported up.
+  mark = log.Size();
+  ASSERT_EQ(control->Connect(StandIn::kDevice, 1), S_OK);
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  EXPECT_GE(log.WaitFor("Disconnected(", mark, std::chrono::seconds(10)), 0);
+  node = control->ThreadManager();
+  for (int i = 0; i < 100 && node->StateName("API") != "Idle"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(node->StateName("API"), "Idle");
+  const auto events = log.Events();
+  EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "Connected(0)"), 0);
 }
 
 }  // namespace
