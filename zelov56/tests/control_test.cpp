@@ -22,12 +22,19 @@ namespace {
 using namespace platform::com;
 using testing::ZeloTestEnv;
 
-ComPtr<CZeloV6Ctrl> NewControl() {
+template <class Control = CZeloV6Ctrl>
+ComPtr<Control> NewControl() {
   ZeloTestEnv::Get();
-  ComPtr<CZeloV6Ctrl> c = makeObject<CZeloV6Ctrl>();
+  ComPtr<Control> c = makeObject<Control>();
   EXPECT_EQ(c->finalConstruct(), S_OK);
   return c;
 }
+
+// Behaviour both servers share, run over both controls.
+template <class Control>
+class ZeloBothControls : public ::testing::Test {};
+using BothControls = ::testing::Types<CZeloV6Ctrl, CZeloV5Ctrl>;
+TYPED_TEST_SUITE(ZeloBothControls, BothControls);
 
 TEST(ZeloControl, WithoutANodeRequestsGiveMinusOneAndQueueNothing) {
   auto c = NewControl();
@@ -65,37 +72,38 @@ TEST(ZeloControl, WithoutANodeRequestsGiveMinusOneAndQueueNothing) {
   EXPECT_EQ(c->GetLiveSize(&sts), S_FALSE);
 }
 
-TEST(ZeloControl, TheSevenPropertiesCheckTheirValues) {
-  auto c = NewControl();
+TYPED_TEST(ZeloBothControls, TheSevenPropertiesCheckTheirValues) {
+  using Ctrl = TypeParam;
+  auto c = NewControl<Ctrl>();
   // (put, its result, the value read back afterwards)
   struct Case {
     const char* name;
-    std::function<HRESULT(CZeloV6Ctrl&)> put;
+    std::function<HRESULT(Ctrl&)> put;
     HRESULT result;
-    std::function<std::string(CZeloV6Ctrl&)> get;
+    std::function<std::string(Ctrl&)> get;
     std::string value;
   };
-  auto head = [](CZeloV6Ctrl& x) { int16_t v = 0; x.get_CamHeadNo(&v); return std::to_string(v); };
-  auto method = [](CZeloV6Ctrl& x) { int16_t v = 0; x.get_SaveMethod(&v); return std::to_string(v); };
-  auto mask = [](CZeloV6Ctrl& x) { return std::to_string(x.AttentionMask()); };
-  auto type = [](CZeloV6Ctrl& x) { int16_t v = 0; x.get_ConnectionType(&v); return std::to_string(v); };
-  auto path = [](CZeloV6Ctrl& x) { std::string v; x.get_LogFilePath(&v); return v; };
+  auto head = [](Ctrl& x) { int16_t v = 0; x.get_CamHeadNo(&v); return std::to_string(v); };
+  auto method = [](Ctrl& x) { int16_t v = 0; x.get_SaveMethod(&v); return std::to_string(v); };
+  auto mask = [](Ctrl& x) { return std::to_string(x.AttentionMask()); };
+  auto type = [](Ctrl& x) { int16_t v = 0; x.get_ConnectionType(&v); return std::to_string(v); };
+  auto path = [](Ctrl& x) { std::string v; x.get_LogFilePath(&v); return v; };
   const Case cases[] = {
-      {"CamHeadNo 0", [](CZeloV6Ctrl& x) { return x.put_CamHeadNo(0); }, S_FALSE, head, "0"},
-      {"CamHeadNo 9", [](CZeloV6Ctrl& x) { return x.put_CamHeadNo(9); }, S_FALSE, head, "0"},
-      {"CamHeadNo 3", [](CZeloV6Ctrl& x) { return x.put_CamHeadNo(3); }, S_OK, head, "3"},
-      {"SaveMethod 2", [](CZeloV6Ctrl& x) { return x.put_SaveMethod(2); }, S_FALSE, method, "0"},
-      {"SaveMethod -1", [](CZeloV6Ctrl& x) { return x.put_SaveMethod(-1); }, S_FALSE, method, "0"},
-      {"SaveMethod 1", [](CZeloV6Ctrl& x) { return x.put_SaveMethod(1); }, S_OK, method, "1"},
-      {"AttMask 15 digits", [](CZeloV6Ctrl& x) { return x.put_AttMask("00000000000000F"); }, S_FALSE, mask,
+      {"CamHeadNo 0", [](Ctrl& x) { return x.put_CamHeadNo(0); }, S_FALSE, head, "0"},
+      {"CamHeadNo 9", [](Ctrl& x) { return x.put_CamHeadNo(9); }, S_FALSE, head, "0"},
+      {"CamHeadNo 3", [](Ctrl& x) { return x.put_CamHeadNo(3); }, S_OK, head, "3"},
+      {"SaveMethod 2", [](Ctrl& x) { return x.put_SaveMethod(2); }, S_FALSE, method, "0"},
+      {"SaveMethod -1", [](Ctrl& x) { return x.put_SaveMethod(-1); }, S_FALSE, method, "0"},
+      {"SaveMethod 1", [](Ctrl& x) { return x.put_SaveMethod(1); }, S_OK, method, "1"},
+      {"AttMask 15 digits", [](Ctrl& x) { return x.put_AttMask("00000000000000F"); }, S_FALSE, mask,
        "18446744073709551615"},
-      {"AttMask not hex", [](CZeloV6Ctrl& x) { return x.put_AttMask("00000000000000FG"); }, S_FALSE, mask,
+      {"AttMask not hex", [](Ctrl& x) { return x.put_AttMask("00000000000000FG"); }, S_FALSE, mask,
        "18446744073709551615"},
-      {"AttMask 17 digits", [](CZeloV6Ctrl& x) { return x.put_AttMask("000000000000000FF"); }, S_FALSE, mask,
+      {"AttMask 17 digits", [](Ctrl& x) { return x.put_AttMask("000000000000000FF"); }, S_FALSE, mask,
        "18446744073709551615"},
-      {"AttMask lower case", [](CZeloV6Ctrl& x) { return x.put_AttMask("00000000000000ff"); }, S_OK, mask, "255"},
-      {"ConnectionType 1", [](CZeloV6Ctrl& x) { return x.put_ConnectionType(1); }, S_OK, type, "1"},
-      {"LogFilePath", [](CZeloV6Ctrl& x) { return x.put_LogFilePath("/var/tmp/"); }, S_OK, path, "/var/tmp/"},
+      {"AttMask lower case", [](Ctrl& x) { return x.put_AttMask("00000000000000ff"); }, S_OK, mask, "255"},
+      {"ConnectionType 1", [](Ctrl& x) { return x.put_ConnectionType(1); }, S_OK, type, "1"},
+      {"LogFilePath", [](Ctrl& x) { return x.put_LogFilePath("/var/tmp/"); }, S_OK, path, "/var/tmp/"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(k.put(*c), k.result) << k.name;
@@ -286,8 +294,8 @@ TEST(ZeloControl, ConnectBuildsOneNodeAndMethodsBuildTheirRecords) {
   EXPECT_EQ(c->ThreadManager(), nullptr);
 }
 
-TEST(ZeloControl, LiveImageIsKeptAndCopiedOnlyIntoABufferLargeEnough) {
-  auto c = NewControl();
+TYPED_TEST(ZeloBothControls, LiveImageIsKeptAndCopiedOnlyIntoABufferLargeEnough) {
+  auto c = NewControl<TypeParam>();
   ASSERT_EQ(c->Connect("wk1 ", 1), S_OK);
   int32_t size = -1;
   EXPECT_EQ(c->GetLiveSize(&size), S_OK);
