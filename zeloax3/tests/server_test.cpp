@@ -6,6 +6,8 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/com/activation.h"
@@ -87,6 +89,19 @@ TEST(ZeloAx3Server, ExportsRegistersCreatesAndUnregisters) {
   DispatchDriver gone;
   EXPECT_NE(gone.createDispatch(kControlProgId), S_OK);
   freeUnusedLibraries();
+}
+
+TEST(ZeloAx3Server, AStoreThatCannotBeWrittenFailsAtTheTypeLibraryAndRegistersNoClass) {
+  testing::TestEnv::Get();
+  const std::string store = std::getenv("TORMAVEX_REGISTRY_DIR");
+  const std::string blocker = testing::TestEnv::Get().Folder("blocked") + "/file";
+  std::ofstream(blocker) << "not a folder";
+  setenv("TORMAVEX_REGISTRY_DIR", (blocker + "/registry").c_str(), 1);
+  const HRESULT hr = registerServerLibrary(ServerPath());
+  setenv("TORMAVEX_REGISTRY_DIR", store.c_str(), 1);
+  freeUnusedLibraries();
+  EXPECT_EQ(hr, SELFREG_E_TYPELIB);
+  EXPECT_EQ(Text(kControlProgId), "<missing>");
 }
 
 }  // namespace
