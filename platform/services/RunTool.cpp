@@ -9,11 +9,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 extern char** environ;
 
 namespace platform::services {
 namespace {
+
+constexpr std::chrono::milliseconds kReapPoll{5};
 
 void Append(std::string& to, const char* data, size_t n) {
   if (to.size() < kMaxToolOutput) to.append(data, std::min(n, kMaxToolOutput - to.size()));
@@ -82,11 +85,28 @@ ToolResult RunTool(const std::string& path, const std::vector<std::string>& argu
   }
   for (auto& f : fds)
     if (f.fd >= 0) ::close(f.fd);
-  if (result.timedOut) ::kill(pid, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  bool reaped = false;
+  // A tool may close its output and go on running: its end is awaited within the same time.
+  while (!result.timedOut) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      reaped = true;
+      break;
+    }
+    if (done < 0 && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(kReapPoll);
   }
-  if (!result.timedOut && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (!reaped) {
+    if (result.timedOut) ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (!result.timedOut && reaped && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   return result;
 }
 

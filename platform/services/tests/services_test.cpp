@@ -104,6 +104,12 @@ TEST(RunTool, CollectsOutputStatusAndKillsAHangingTool) {
   EXPECT_TRUE(hang.timedOut);
   EXPECT_FALSE(hang.succeeded());
 
+  // A tool that closes its output and goes on running is killed at the end of the wait too.
+  const auto before = std::chrono::steady_clock::now();
+  const ToolResult quiet = RunTool("/bin/sh", {"-c", "exec >&- 2>&-; exec sleep 30"}, std::chrono::milliseconds(200));
+  EXPECT_TRUE(quiet.timedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+
   EXPECT_FALSE(RunTool("sh", {"-c", "true"}).started);  // only absolute paths
 }
 
