@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/com/activation.h"
+#include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v3cam/V3Camera.h"
 #include "zeloax3/Threads/ChannelStub.h"
@@ -268,6 +270,42 @@ TEST_F(NodeManager, RulesOverCommandStandIns) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Z3C:Disconnect()"), std::string::npos);
+}
+
+TEST_F(NodeManager, TheDiscoveryMarksTheNodesBeforeATcpConnectOfAll) {
+  namespace reg = platform::registry;
+  UseStandIns();
+  ASSERT_EQ(platform::com::registerServerLibrary(TVX_FAKE_FINDKELV), platform::com::S_OK);
+  const auto last = [] {
+    reg::Key key;
+    std::string text;
+    if (reg::openKey(reg::Root::CurrentUser, "Software\\Tormavex\\Tests\\FakeFindKelv", reg::Access::Read,
+                     key) == reg::kSuccess)
+      key.getString("Last", text);
+    return text;
+  };
+  const auto forget = [] { reg::deleteKeyTree(reg::Root::CurrentUser, "Software\\Tormavex\\Tests\\FakeFindKelv"); };
+  forget();
+  site.nodes = {CZeloConnectionNode("a", "jdt4", "1", "127.0.0.1"),
+                CZeloConnectionNode("b", "jdt4", "2", "192.0.2.1")};
+  manager = std::make_unique<CZeloV3>(&site, CZeloV3::kTcp);
+  EXPECT_TRUE(boxes.calls().empty());  // the discovery object was made
+  EXPECT_TRUE(manager->Connect(4, 700));
+  EXPECT_EQ(last(), "700,4,0;127.0.0.1;192.0.2.1");  // its settings, then the table in node order
+  EXPECT_TRUE(manager->Nodes()[0].reachable);
+  EXPECT_FALSE(manager->Nodes()[1].reachable);
+  ASSERT_TRUE(WaitAll({"Connected 1 0", "Connected 2 0"}));  // every node, whatever was found
+  // With a node selected there is no search.
+  forget();
+  manager->SetSelectedNode(2);
+  EXPECT_TRUE(manager->Connect(4, 700));
+  ASSERT_TRUE(WaitAll({"Connected 2 2"}));
+  EXPECT_EQ(last(), "");
+  manager->SetSelectedNode(0);
+  EXPECT_TRUE(manager->Disconnect());
+  manager.reset();
+  EXPECT_EQ(platform::com::unregisterServerLibrary(TVX_FAKE_FINDKELV), platform::com::S_OK);
+  forget();
 }
 
 // A camera stand-in on a loopback address of its own.
