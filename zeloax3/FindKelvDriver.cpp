@@ -8,7 +8,9 @@ void CFindKelvDriver::SetTimeOutValue(std::int32_t value) const {
   setProperty(kTimeOutValue, Variant(value));
 }
 
-void CFindKelvDriver::SetMaxRetry(std::int32_t value) const { setProperty(kMaxRetry, Variant(value)); }
+void CFindKelvDriver::SetMaxRetry(std::int32_t value) const {
+  setProperty(kMaxRetry, Variant(value));
+}
 
 void CFindKelvDriver::SetConnectionType(std::int32_t value) const {
   setProperty(kConnectionType, Variant(value));

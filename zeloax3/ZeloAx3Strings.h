@@ -7,8 +7,8 @@
 namespace zeloax3 {
 
 enum ZeloAx3StringId : int {
-  IDS_ZELOAX3 = 1,              // the control's type name
-  IDS_ZELOAX3_PPG = 2,          // the property page's name
+  IDS_ZELOAX3 = 1,                // the control's type name
+  IDS_ZELOAX3_PPG = 2,            // the property page's name
   IDS_DEVICE_NOT_REGISTERED = 3,  // a connection type other than 0, 1 and 2
   IDS_CAMERA_NOT_REGISTERED = 4,  // the node file holds no node
   IDS_UNCOMPRESSED = 5,

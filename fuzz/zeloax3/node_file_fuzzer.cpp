@@ -16,9 +16,7 @@ namespace {
 void Check(bool condition) {
   if (!condition) std::abort();
 }
-bool Clean(const std::string& field) {
-  return field.find_first_of(" \t,#") == std::string::npos;
-}
+bool Clean(const std::string& field) { return field.find_first_of(" \t,#") == std::string::npos; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (stream.ReadNode(node)) {
     Check(++records <= lines);
     Check(!node.reachable);
-    for (const std::string* field : {&node.name, &node.deviceType, &node.third, &node.address,
-                                     &node.fifth}) {
+    for (const std::string* field :
+         {&node.name, &node.deviceType, &node.third, &node.address, &node.fifth}) {
       Check(Clean(*field));
       Check(field->size() <= TcpAdrsFStream::kMaxLine);
     }

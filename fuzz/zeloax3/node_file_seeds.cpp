@@ -16,6 +16,7 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
   };
   std::vector<Seed> seeds;
   int i = 0;
-  for (const std::string& text : texts) seeds.push_back(TextSeed("nodefile_" + std::to_string(i++), text));
+  for (const std::string& text : texts)
+    seeds.push_back(TextSeed("nodefile_" + std::to_string(i++), text));
   return seeds;
 }

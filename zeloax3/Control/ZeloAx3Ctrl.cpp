@@ -47,7 +47,8 @@ std::string Format(const char* format, ...) {
   const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   if (n < 0) return {};
-  if (static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<std::size_t>(n));
+  if (static_cast<std::size_t>(n) < sizeof buffer)
+    return std::string(buffer, static_cast<std::size_t>(n));
   std::string text(static_cast<std::size_t>(n) + 1, '\0');
   va_start(args, format);
   std::vsnprintf(text.data(), text.size(), format, args);
@@ -319,9 +320,10 @@ HRESULT CZeloAx3Ctrl::get_LiveBmpAutoDelete(bool* v) {
 
 HRESULT CZeloAx3Ctrl::put_LiveBmpAutoDelete(bool v) {
   if (manager_) {
-    ReportException(ulvo::ulvoException(__FILE__, __LINE__, kErrRefusedWhileConnected, 0,
-                                        "Cannot change LiveBmpAutoDelete proparty during connection."),
-                    0);
+    ReportException(
+        ulvo::ulvoException(__FILE__, __LINE__, kErrRefusedWhileConnected, 0,
+                            "Cannot change LiveBmpAutoDelete proparty during connection."),
+        0);
     return S_OK;
   }
   Trace(Format("Z3C:SetLiveBmpAutoDelete(%d)\n", v));
@@ -338,9 +340,10 @@ HRESULT CZeloAx3Ctrl::get_IcmpMaxRetry(int32_t* v) {
 HRESULT CZeloAx3Ctrl::put_IcmpMaxRetry(int32_t v) {
   Trace(Format("Z3C:SetIcmpMaxRetry(%d)\n", v));
   if (manager_) {
-    ReportException(ulvo::ulvoException(__FILE__, __LINE__, kErrRefusedWhileConnected, 0,
-                                        "Cannot change SetIcmpMaxRetry proparty during connection."),
-                    0);
+    ReportException(
+        ulvo::ulvoException(__FILE__, __LINE__, kErrRefusedWhileConnected, 0,
+                            "Cannot change SetIcmpMaxRetry proparty during connection."),
+        0);
     return S_OK;
   }
   icmpMaxRetry_ = v;
@@ -426,7 +429,8 @@ bool CZeloAx3Ctrl::ControlNode(const ZeloFuncParam& value) {
 
 bool CZeloAx3Ctrl::SetNodeParameter(const ZeloFuncParam& value) {
   const bool done = Request([&](CZeloV3& m) {
-    return value.funcId == 1022 || value.funcId == kIdTriggerTime ? m.SetLocal(value) : m.Set(value);
+    return value.funcId == 1022 || value.funcId == kIdTriggerTime ? m.SetLocal(value)
+                                                                  : m.Set(value);
   });
   if (done) modified_ = true;
   return done;
@@ -638,8 +642,8 @@ HRESULT CZeloAx3Ctrl::StartZuvaRudav(bool* r) {
 }
 
 HRESULT CZeloAx3Ctrl::AddSaveBuffer(int16_t node, int64_t address, int32_t size) {
-  Trace(Format("Z3C:AddSaveBuffer(%d, %08llx, %d)\n", node, static_cast<unsigned long long>(address),
-               size));
+  Trace(Format("Z3C:AddSaveBuffer(%d, %08llx, %d)\n", node,
+               static_cast<unsigned long long>(address), size));
   if (!manager_) return S_OK;
   SelectNode(node);
   Request([&](CZeloV3& m) {
@@ -751,8 +755,8 @@ void CZeloAx3Ctrl::FireDrpError(std::int32_t node, std::int32_t type, std::int32
 }
 
 void CZeloAx3Ctrl::FireDrpWarning(std::int32_t node, std::int32_t code, const std::string& text) {
-  Trace(Format("FireDrpWarning(%d, %d, %s)\n", static_cast<int16_t>(node), static_cast<int16_t>(code),
-               text.c_str()));
+  Trace(Format("FireDrpWarning(%d, %d, %s)\n", static_cast<int16_t>(node),
+               static_cast<int16_t>(code), text.c_str()));
   Fire(DISPID_DrpWarning, {Node(node), Short(code), Variant(text)});
 }
 
@@ -768,7 +772,8 @@ void CZeloAx3Ctrl::FireLiveRedraw(std::int32_t node, std::intptr_t bitmap) {
 }
 
 void CZeloAx3Ctrl::FireModeChanged(std::int32_t node, std::int32_t mode) {
-  Trace(Format("FireModeChanged(%d, %d)\n", static_cast<int16_t>(node), static_cast<int16_t>(mode)));
+  Trace(
+      Format("FireModeChanged(%d, %d)\n", static_cast<int16_t>(node), static_cast<int16_t>(mode)));
   Fire(DISPID_ModeChanged, {Node(node), Short(mode)});
 }
 
@@ -852,7 +857,8 @@ void CZeloAx3Ctrl::FireFcEnd(std::int32_t node) {
 }
 
 void CZeloAx3Ctrl::FireFcPtrate(std::int32_t node, std::int32_t value) {
-  Trace(Format("FireFcPtrate(%d, %08x)\n", static_cast<int16_t>(node), static_cast<unsigned>(value)));
+  Trace(
+      Format("FireFcPtrate(%d, %08x)\n", static_cast<int16_t>(node), static_cast<unsigned>(value)));
   Fire(DISPID_FcPtrate, {Node(node), Long(value)});
 }
 

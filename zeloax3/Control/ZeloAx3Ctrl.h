@@ -49,9 +49,9 @@ class DZeloAx3 : public IDispatch {
   ~DZeloAx3() = default;
 };
 
-class CZeloAx3Ctrl : public DispatchObject<CZeloAx3Ctrl, DZeloAx3, IConnectionPointContainer,
-                                           IControlWindow>,
-                     public CZeloControlSite {
+class CZeloAx3Ctrl
+    : public DispatchObject<CZeloAx3Ctrl, DZeloAx3, IConnectionPointContainer, IControlWindow>,
+      public CZeloControlSite {
  public:
   // Initial values of the control's settings.
   static constexpr std::int32_t kDefaultIcmpTimeoutMs = 500;
@@ -236,7 +236,7 @@ class CZeloAx3Ctrl : public DispatchObject<CZeloAx3Ctrl, DZeloAx3, IConnectionPo
   std::atomic<bool> settingsModeAtConnect_{true};
   bool cameraConnectedSettingsMode_ = true;
   bool modified_ = false;
-  bool busy_ = false;  // inside Connect or Disconnect
+  bool busy_ = false;                       // inside Connect or Disconnect
   std::vector<std::string> nodeFileNotes_;  // what the last reading of the node file noted
 };
 

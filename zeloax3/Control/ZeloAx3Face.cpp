@@ -53,7 +53,8 @@ const QImage& ZeloAx3Face::Picture() {
   return picture;
 }
 
-ZeloAx3Face::ZeloAx3Face(QWidget* parent, CZeloAx3Ctrl* control) : QWidget(parent), control_(control) {
+ZeloAx3Face::ZeloAx3Face(QWidget* parent, CZeloAx3Ctrl* control)
+    : QWidget(parent), control_(control) {
   setObjectName(QStringLiteral("ZeloAx3Ctrl"));
   resize(sizeHint());
 }
@@ -63,7 +64,9 @@ ZeloAx3Face::~ZeloAx3Face() {
   if (control) control->FaceDestroyed();
 }
 
-QSize ZeloAx3Face::sizeHint() const { return {CZeloAx3Ctrl::kFaceWidth, CZeloAx3Ctrl::kFaceHeight}; }
+QSize ZeloAx3Face::sizeHint() const {
+  return {CZeloAx3Ctrl::kFaceWidth, CZeloAx3Ctrl::kFaceHeight};
+}
 
 void ZeloAx3Face::paintEvent(QPaintEvent*) {
   // The whole picture, stretched over the control, pixels copied.
@@ -71,9 +74,11 @@ void ZeloAx3Face::paintEvent(QPaintEvent*) {
   p.drawImage(rect(), Picture(), QRect(0, 0, CZeloAx3Ctrl::kFaceWidth, CZeloAx3Ctrl::kFaceHeight));
 }
 
-std::optional<std::string> ZeloAx3Face::AskSaveFileName(QWidget* owner, const std::string& proposed) {
+std::optional<std::string> ZeloAx3Face::AskSaveFileName(QWidget* owner,
+                                                        const std::string& proposed) {
   // No filter, no default extension; the dialog asks before it overwrites a file.
-  const QString path = QFileDialog::getSaveFileName(owner, QString(), QString::fromStdString(proposed));
+  const QString path =
+      QFileDialog::getSaveFileName(owner, QString(), QString::fromStdString(proposed));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

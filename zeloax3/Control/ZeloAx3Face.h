@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QWidget>
-
 #include <optional>
 #include <string>
 

@@ -21,13 +21,13 @@ namespace reg = platform::registry;
 constexpr const char* kDispatchProxy = "{00020420-0000-0000-C000-000000000046}";
 
 ClassRegistration ControlClass() {
-  return {CLSID_ZeloAx3, kControlProgId, {}, LoadZeloAx3String(IDS_ZELOAX3), "Apartment",
-          LIBID_ZELOAX3Lib, std::nullopt, false};
+  return {CLSID_ZeloAx3, kControlProgId,   {},           LoadZeloAx3String(IDS_ZELOAX3),
+          "Apartment",   LIBID_ZELOAX3Lib, std::nullopt, false};
 }
 
 ClassRegistration PageClass() {
-  return {CLSID_ZeloAx3PropPage, kPropPageProgId, {}, LoadZeloAx3String(IDS_ZELOAX3_PPG),
-          "Apartment", std::nullopt, std::nullopt, false};
+  return {CLSID_ZeloAx3PropPage, kPropPageProgId, {},           LoadZeloAx3String(IDS_ZELOAX3_PPG),
+          "Apartment",           std::nullopt,    std::nullopt, false};
 }
 
 ServerModule& module() {
@@ -69,8 +69,8 @@ std::vector<RegistryEntry> ClassEntries() {
   RegistryEntry& control = clsidKey.subKeys.front();
   control.subKeys.push_back({"Control", {}, {}, {}, {}});
   control.subKeys.push_back({"Insertable", {}, {}, {}, {}});
-  control.subKeys.push_back({"MiscStatus", {}, std::string("0"), {},
-                             {{"1", {}, std::to_string(kMiscStatus), {}, {}}}});
+  control.subKeys.push_back(
+      {"MiscStatus", {}, std::string("0"), {}, {{"1", {}, std::to_string(kMiscStatus), {}, {}}}});
   control.subKeys.push_back({"ToolboxBitmap32", {}, std::string("%MODULE%, 1"), {}, {}});
   control.subKeys.push_back({"Version", {}, std::string("1.0"), {}, {}});
   for (RegistryEntry& e : classEntries(PageClass())) entries.push_back(std::move(e));

@@ -15,8 +15,8 @@ HRESULT CZeloAx3PropPage::CreateControlWindow(uintptr_t parent, uintptr_t* windo
   page->setObjectName(QStringLiteral("id200"));
   page->setWindowTitle(QString::fromStdString(LoadZeloAx3String(IDS_ZELOAX3_PPG_CAPTION)));
   page->resize(375, 101);  // 250 x 62 dialog units
-  auto* note = new QLabel(
-      QString::fromUtf8("TODO: ZeloAx3 Control のﾌﾟﾛﾊﾟﾃｨを処理するｺﾝﾄﾛｰﾙを配置"), page);
+  auto* note =
+      new QLabel(QString::fromUtf8("TODO: ZeloAx3 Control のﾌﾟﾛﾊﾟﾃｨを処理するｺﾝﾄﾛｰﾙを配置"), page);
   note->setGeometry(10, 41, 343, 26);
   window_ = reinterpret_cast<uintptr_t>(page);
   *window = window_;

@@ -7,7 +7,8 @@
 
 namespace zeloax3 {
 
-class CZeloAx3PropPage : public platform::com::Object<CZeloAx3PropPage, platform::com::IControlWindow> {
+class CZeloAx3PropPage
+    : public platform::com::Object<CZeloAx3PropPage, platform::com::IControlWindow> {
  public:
   platform::com::HRESULT CreateControlWindow(uintptr_t parent, uintptr_t* window) override;
 

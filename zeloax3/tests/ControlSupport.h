@@ -4,7 +4,6 @@
 // the declared ones arrive too.
 
 #include <QApplication>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -40,11 +39,13 @@ struct Event {
 
 class RecordingSink : public platform::com::Object<RecordingSink, platform::com::IDispatch> {
  public:
-  platform::com::HRESULT GetIDsOfNames(std::span<const std::string_view>, std::span<platform::com::DISPID>) override {
+  platform::com::HRESULT GetIDsOfNames(std::span<const std::string_view>,
+                                       std::span<platform::com::DISPID>) override {
     return platform::com::E_NOTIMPL;
   }
-  platform::com::HRESULT Invoke(platform::com::DISPID id, platform::com::DispatchFlags, platform::com::DispParams& params,
-                 platform::com::Variant*, platform::com::ExcepInfo*, unsigned*) override {
+  platform::com::HRESULT Invoke(platform::com::DISPID id, platform::com::DispatchFlags,
+                                platform::com::DispParams& params, platform::com::Variant*,
+                                platform::com::ExcepInfo*, unsigned*) override {
     Event e{id, params.args};  // in declaration order
     {
       std::lock_guard guard(lock_);

@@ -3,12 +3,11 @@
 // the mode methods, the inquiry of all parameters, the status rules, faulty cameras, Disconnect,
 // a node manager that cannot be made and a node file with an overlong first line.
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,8 +27,8 @@
 #include "testpeers/v3cam/V3Camera.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
 #include "zeloax3/TcpAdrsFStream.h"
-#include "zeloax3/ZeloAx3Strings.h"
 #include "zeloax3/Threads/ZeloV3.h"
+#include "zeloax3/ZeloAx3Strings.h"
 #include "zeloax3/tests/ControlSupport.h"
 #include "zeloax3/tests/TestRig.h"
 
@@ -76,7 +75,7 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Container : public ::testing::Test {
+class ZeloAx3Container : public ::testing::Test {
  protected:
   void SetUp() override {
     TestEnv::Get();
@@ -117,15 +116,25 @@ class Container : public ::testing::Test {
       o.headStatus = 0x23;  // target mode, heads 1 and 2
     }));
     for (const Camera& c : cameras_) ASSERT_TRUE(c.camera);
-    WriteNodeFile("# the test's cameras\n"
-                  "camA,jdt4,1," + cameras_[0].address + "\n"
-                  "camB,jdt4,2," + cameras_[1].address + "\n"
-                  "head1,jdu5,3," + cameras_[2].address + ",1\n"
-                  "head2,jdu5,3," + cameras_[2].address + ",2\n");
+    WriteNodeFile(
+        "# the test's cameras\n"
+        "camA,jdt4,1," +
+        cameras_[0].address +
+        "\n"
+        "camB,jdt4,2," +
+        cameras_[1].address +
+        "\n"
+        "head1,jdu5,3," +
+        cameras_[2].address +
+        ",1\n"
+        "head2,jdu5,3," +
+        cameras_[2].address + ",2\n");
   }
 
   Variant Get(const char* name) { return driver_.invoke(name, DISPATCH_PROPERTYGET); }
-  void Put(const char* name, Variant v) { driver_.invoke(name, DISPATCH_PROPERTYPUT, {std::move(v)}); }
+  void Put(const char* name, Variant v) {
+    driver_.invoke(name, DISPATCH_PROPERTYPUT, {std::move(v)});
+  }
   Variant Call(const char* name, std::vector<Variant> args = {}) {
     return driver_.invoke(name, DISPATCH_METHOD, std::move(args));
   }
@@ -165,10 +174,14 @@ class Container : public ::testing::Test {
     for (const Event& e : sinks_[0]->Events()) {
       out << e.id << "(";
       for (const Variant& a : e.args) {
-        if (a.vt() == VT_BSTR) out << a.bstr() << ",";
-        else if (a.vt() == VT_I2) out << a.i2() << ",";
-        else if (a.vt() == VT_I4) out << a.i4() << ",";
-        else out << "?,";
+        if (a.vt() == VT_BSTR)
+          out << a.bstr() << ",";
+        else if (a.vt() == VT_I2)
+          out << a.i2() << ",";
+        else if (a.vt() == VT_I4)
+          out << a.i4() << ",";
+        else
+          out << "?,";
       }
       out << ") ";
     }
@@ -194,7 +207,7 @@ auto CommandEnd(int32_t id, int32_t status) {
   };
 }
 
-TEST_F(Container, ConnectCommandsAndDisconnect) {
+TEST_F(ZeloAx3Container, ConnectCommandsAndDisconnect) {
   StartStandardCameras();
   Connect();
   ASSERT_NE(control_->NodeManager(), nullptr);
@@ -231,13 +244,15 @@ TEST_F(Container, ConnectCommandsAndDisconnect) {
   {
     const auto events = sinks_[1]->Events();
     auto at = [&](DISPID id, const std::function<bool(const Event&)>& match = {}) {
-      return std::find_if(events.begin(), events.end(), [&](const Event& e) {
-               return e.id == id && e.Node() == 2 && (!match || match(e));
-             }) -
+      return std::find_if(events.begin(), events.end(),
+                          [&](const Event& e) {
+                            return e.id == id && e.Node() == 2 && (!match || match(e));
+                          }) -
              events.begin();
     };
     const auto recStart = at(DISPID_RecStart);
-    const auto mode7 = at(DISPID_ModeChanged, [](const Event& e) { return e.args[1] == Variant(int16_t{7}); });
+    const auto mode7 =
+        at(DISPID_ModeChanged, [](const Event& e) { return e.args[1] == Variant(int16_t{7}); });
     const auto recEnd = at(DISPID_RecEnd);
     ASSERT_LT(recStart, static_cast<long>(events.size()));
     EXPECT_EQ(mode7, recStart + 1);
@@ -280,16 +295,16 @@ TEST_F(Container, ConnectCommandsAndDisconnect) {
 
   // The control-interface log holds the trace lines of the connection's lifetime.
   const std::string log = AxIfLog();
-  for (const char* line : {"Z3C:Connect(0)", "Z3C:Connect(1)", "Z3C:SetIcmpMaxRetry(5)", "Z3C:View()", "Z3C:Rec()",
-                           "Z3C:InqAll()", "FireConnected(1, 0)", "FireConnected(4, 2)",
-                           "FireCommandEnd(3, 1028, 0)", "FireModeChanged(2, 7)", "FireRecEnd(2)",
-                           "Node not connected", "Cannot change SetIcmpMaxRetry proparty during connection.",
-                           "Cannot change LiveBmpAutoDelete proparty during connection.",
-                           "Z3C:Disconnect()"})
+  for (const char* line :
+       {"Z3C:Connect(0)", "Z3C:Connect(1)", "Z3C:SetIcmpMaxRetry(5)", "Z3C:View()", "Z3C:Rec()",
+        "Z3C:InqAll()", "FireConnected(1, 0)", "FireConnected(4, 2)", "FireCommandEnd(3, 1028, 0)",
+        "FireModeChanged(2, 7)", "FireRecEnd(2)", "Node not connected",
+        "Cannot change SetIcmpMaxRetry proparty during connection.",
+        "Cannot change LiveBmpAutoDelete proparty during connection.", "Z3C:Disconnect()"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
-TEST_F(Container, RequestsBeforeTheNodeIsConnected) {
+TEST_F(ZeloAx3Container, RequestsBeforeTheNodeIsConnected) {
   cameras_.push_back(StartCamera());
   ASSERT_TRUE(cameras_[0].camera);
   WriteNodeFile("cam,jdt4,1," + cameras_[0].address + "\n");
@@ -309,7 +324,7 @@ TEST_F(Container, RequestsBeforeTheNodeIsConnected) {
   ASSERT_TRUE(WaitEach(DISPID_CommandEnd, {1}, CommandEnd(1028, 0))) << Dump();
 }
 
-TEST_F(Container, EveryCommandMethodAfterConnect) {
+TEST_F(ZeloAx3Container, EveryCommandMethodAfterConnect) {
   cameras_.push_back(StartCamera());
   ASSERT_TRUE(cameras_[0].camera);
   WriteNodeFile("cam,jdt4,1," + cameras_[0].address + "\n");
@@ -361,8 +376,8 @@ TEST_F(Container, EveryCommandMethodAfterConnect) {
 
   const std::string log = AxIfLog();
   for (const Case& c : cases) EXPECT_NE(log.find(c.trace), std::string::npos) << c.trace;
-  for (const char* line : {"Get function of ZELO must not select 0 in Node ID.", "Z3C:SetSaveMethod(1)",
-                           "Z3C:GetSaveMethod(1)", "Z3C:S_S(1)"})
+  for (const char* line : {"Get function of ZELO must not select 0 in Node ID.",
+                           "Z3C:SetSaveMethod(1)", "Z3C:GetSaveMethod(1)", "Z3C:S_S(1)"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
   EXPECT_EQ(log.find("Z3C:Inquiry"), std::string::npos);  // Inquiry's line has no prefix
 }
@@ -374,9 +389,10 @@ struct FaultyCamera {
 
 void PrintTo(const FaultyCamera& camera, std::ostream* out) { *out << camera.name; }
 
-class FaultyCameras : public Container, public ::testing::WithParamInterface<FaultyCamera> {};
+class ZeloAx3FaultyCameras : public ZeloAx3Container,
+                             public ::testing::WithParamInterface<FaultyCamera> {};
 
-TEST_P(FaultyCameras, EndInAFailedConnectAndDrpError) {
+TEST_P(ZeloAx3FaultyCameras, EndInAFailedConnectAndDrpError) {
   Camera good = StartCamera();
   Camera bad = StartCamera([](v3cam::Options& o) { o.serial = 7; });
   ASSERT_TRUE(good.camera && bad.camera);
@@ -385,7 +401,8 @@ TEST_P(FaultyCameras, EndInAFailedConnectAndDrpError) {
   const auto begin = std::chrono::steady_clock::now();
   Connect();
   ASSERT_TRUE(WaitEach(DISPID_Connected, {1}, Status(0))) << Dump();
-  ASSERT_TRUE(WaitEach(DISPID_Connected, {2}, [](const Event& e) { return e.args[1] != Variant(int32_t{0}); }));
+  ASSERT_TRUE(WaitEach(DISPID_Connected, {2},
+                       [](const Event& e) { return e.args[1] != Variant(int32_t{0}); }));
   ASSERT_TRUE(WaitEach(DISPID_DrpError, {2}));
   EXPECT_LT(std::chrono::steady_clock::now() - begin, kEventBound);
   EXPECT_EQ(Get("ConnectionSize").i4(), 1);
@@ -396,12 +413,15 @@ TEST_P(FaultyCameras, EndInAFailedConnectAndDrpError) {
   ASSERT_TRUE(WaitEach(DISPID_Disconnected, {1, 2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FaultyCameras,
-                         ::testing::Values(FaultyCamera{"silent", [](v3cam::Faults& f) { f.silent = v3cam::kControl; }},
-                                           FaultyCamera{"refusing", [](v3cam::Faults& f) { f.otherCamera = true; }}),
+const FaultyCamera kFaultyCameras[] = {
+    {"silent", [](v3cam::Faults& f) { f.silent = v3cam::kControl; }},
+    {"refusing", [](v3cam::Faults& f) { f.otherCamera = true; }},  // another serial number
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ZeloAx3FaultyCameras, ::testing::ValuesIn(kFaultyCameras),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Container, ANodeManagerThatCannotBeMadeIsReported) {
+TEST_F(ZeloAx3Container, ANodeManagerThatCannotBeMadeIsReported) {
   cameras_.push_back(StartCamera());
   ASSERT_TRUE(cameras_[0].camera);
   WriteNodeFile("cam,jdt4,1," + cameras_[0].address + "\n");
@@ -413,7 +433,8 @@ TEST_F(Container, ANodeManagerThatCannotBeMadeIsReported) {
   EXPECT_EQ(control_->NodeManager(), nullptr);
   EXPECT_EQ(Get("ConnectionRegSize").i4(), 0);
   const std::string text = LoadZeloAx3String(IDS_DEVICE_NOT_REGISTERED);
-  ASSERT_TRUE(WaitEach(DISPID_DrpError, {0}, [&](const Event& e) { return e.args[3] == Variant(text); }));
+  ASSERT_TRUE(
+      WaitEach(DISPID_DrpError, {0}, [&](const Event& e) { return e.args[3] == Variant(text); }));
   EXPECT_EQ(Of(DISPID_DrpError, 0)[0].args[2], Variant(int32_t{100}));
   EXPECT_NE(ReadFile(errorLog).find("user error : [100]" + text), std::string::npos);
 
@@ -421,7 +442,8 @@ TEST_F(Container, ANodeManagerThatCannotBeMadeIsReported) {
   WriteNodeFile("# nobody\n;old,jdt4,1,127.0.0.1\n");
   Connect(0);
   EXPECT_EQ(control_->NodeManager(), nullptr);
-  ASSERT_TRUE(WaitEach(DISPID_DrpError, {0}, [](const Event& e) { return e.args[2] == Variant(int32_t{101}); }));
+  ASSERT_TRUE(WaitEach(DISPID_DrpError, {0},
+                       [](const Event& e) { return e.args[2] == Variant(int32_t{101}); }));
 
   // Then a good Connect works as usual.
   WriteNodeFile("cam,jdt4,1," + cameras_[0].address + "\n");
@@ -430,18 +452,23 @@ TEST_F(Container, ANodeManagerThatCannotBeMadeIsReported) {
   ASSERT_TRUE(WaitEach(DISPID_Connected, {1}, Status(0)));
 }
 
-TEST_F(Container, AnOverlongFirstLineKeepsTheLaterNodes) {
+TEST_F(ZeloAx3Container, AnOverlongFirstLineKeepsTheLaterNodes) {
   cameras_.push_back(StartCamera());
   cameras_.push_back(StartCamera([](v3cam::Options& o) { o.serial = 2; }));
   ASSERT_TRUE(cameras_[0].camera && cameras_[1].camera);
-  WriteNodeFile(std::string(300, 'x') + ",jdt4,9,127.0.0.1\n"
-                "camA,jdt4,1," + cameras_[0].address + "\n"
-                "camB,jdt4,2," + cameras_[1].address + "\n");
+  WriteNodeFile(std::string(300, 'x') +
+                ",jdt4,9,127.0.0.1\n"
+                "camA,jdt4,1," +
+                cameras_[0].address +
+                "\n"
+                "camB,jdt4,2," +
+                cameras_[1].address + "\n");
   Connect();
   ASSERT_NE(control_->NodeManager(), nullptr);
   EXPECT_EQ(Get("ConnectionRegSize").i4(), 2);
   ASSERT_TRUE(WaitEach(DISPID_Connected, {1, 2}, Status(0)));
-  EXPECT_NE(AxIfLog().find("Z3C:node file line 1: 317 characters, the rest skipped"), std::string::npos);
+  EXPECT_NE(AxIfLog().find("Z3C:node file line 1: 317 characters, the rest skipped"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
-
 #include <optional>
 #include <set>
 #include <string>
@@ -30,7 +29,7 @@ using testing::App;
 using testing::RecordingSink;
 using testing::TestEnv;
 
-class ControlTest : public ::testing::Test {
+class ZeloAx3Control : public ::testing::Test {
  protected:
   void SetUp() override {
     TestEnv::Get();
@@ -53,7 +52,7 @@ class ControlTest : public ::testing::Test {
   DispatchDriver driver_;
 };
 
-TEST_F(ControlTest, EveryMemberHasItsPositionAsDispatchId) {
+TEST_F(ZeloAx3Control, EveryMemberHasItsPositionAsDispatchId) {
   std::set<DISPID> ids;
   for (size_t i = 0; i < kMemberNames.size(); ++i) {
     SCOPED_TRACE(std::string(kMemberNames[i]));
@@ -67,19 +66,26 @@ TEST_F(ControlTest, EveryMemberHasItsPositionAsDispatchId) {
   EXPECT_EQ(served, ids);  // 227 members and the About box, nothing else
 }
 
-TEST_F(ControlTest, CameraPropertiesAnswerTheirFailureValues) {
+TEST_F(ZeloAx3Control, CameraPropertiesAnswerTheirFailureValues) {
   struct Case {
     const char* name;
     Variant value;
   };
   const Case cases[] = {
-      {"FrameRate", Variant(int32_t{500})},      {"Gain", Variant(int16_t{0})},
-      {"RecChroma", Variant(int16_t{100})},      {"PlayBackRate", Variant(int32_t{30})},
-      {"Comment", Variant("no comment")},        {"DrpType", Variant("?")},
-      {"RecordedTime", Variant("?? ??:??:????")}, {"SaveFileSize", Variant("0")},
-      {"Loop", Variant(false)},                  {"FcType", Variant(int16_t{4})},
-      {"FcAviFcc", Variant(uint32_t{0x20424944})}, {"FcCutW", Variant(int32_t{640})},
-      {"FcSiEvMark", Variant(true)},             {"FcAviVer", Variant(uint8_t{2})},
+      {"FrameRate", Variant(int32_t{500})},
+      {"Gain", Variant(int16_t{0})},
+      {"RecChroma", Variant(int16_t{100})},
+      {"PlayBackRate", Variant(int32_t{30})},
+      {"Comment", Variant("no comment")},
+      {"DrpType", Variant("?")},
+      {"RecordedTime", Variant("?? ??:??:????")},
+      {"SaveFileSize", Variant("0")},
+      {"Loop", Variant(false)},
+      {"FcType", Variant(int16_t{4})},
+      {"FcAviFcc", Variant(uint32_t{0x20424944})},
+      {"FcCutW", Variant(int32_t{640})},
+      {"FcSiEvMark", Variant(true)},
+      {"FcAviVer", Variant(uint8_t{2})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +107,7 @@ TEST_F(ControlTest, CameraPropertiesAnswerTheirFailureValues) {
   EXPECT_FALSE(Call("FcSave", {Variant(int16_t{1}), Variant("/tmp"), Variant("x")}).boolVal());
 }
 
-TEST_F(ControlTest, BeforeConnectNothingReachesACamera) {
+TEST_F(ZeloAx3Control, BeforeConnectNothingReachesACamera) {
   EXPECT_EQ(Get("Select").i2(), -1);
   driver_.invoke("Select", DISPATCH_PROPERTYPUT, {Variant(int16_t{2})});
   EXPECT_EQ(Get("Select").i2(), -1);
@@ -119,29 +125,40 @@ TEST_F(ControlTest, BeforeConnectNothingReachesACamera) {
     bool result;
   };
   const Case cases[] = {
-      {"Disconnect", {}, false},       {"Stop", {}, false},
-      {"View", {}, false},             {"Arm", {}, false},
-      {"Rec", {}, false},              {"Play", {}, false},
-      {"LPlay", {}, false},            {"Stop2", {Variant(int16_t{1})}, false},
-      {"SyncStart", {}, false},        {"KHubTrig", {}, false},
-      {"TimeEnd", {}, false},          {"InqAll", {}, false},
+      {"Disconnect", {}, false},
+      {"Stop", {}, false},
+      {"View", {}, false},
+      {"Arm", {}, false},
+      {"Rec", {}, false},
+      {"Play", {}, false},
+      {"LPlay", {}, false},
+      {"Stop2", {Variant(int16_t{1})}, false},
+      {"SyncStart", {}, false},
+      {"KHubTrig", {}, false},
+      {"TimeEnd", {}, false},
+      {"InqAll", {}, false},
       {"InqAll2", {Variant(int16_t{1})}, false},
       {"Inquiry", {Variant(int32_t{3011})}, false},
       {"Save", {Variant("/tmp/x.pkv"), Variant(false)}, false},
-      {"TimeTrigger", {}, true},       {"TimeTrigger2", {Variant(int16_t{1})}, true},
-      {"AbortZuvaRudav", {}, true},    {"LoadZuvaRudav", {}, true},
-      {"StartZuvaRudav", {}, true},    {"DbgCommandSet", {Variant("tt")}, true},
-      {"DbgPacketSend", {}, true},     {"DbgPacketSend2", {Variant(int16_t{2})}, true},
+      {"TimeTrigger", {}, true},
+      {"TimeTrigger2", {Variant(int16_t{1})}, true},
+      {"AbortZuvaRudav", {}, true},
+      {"LoadZuvaRudav", {}, true},
+      {"StartZuvaRudav", {}, true},
+      {"DbgCommandSet", {Variant("tt")}, true},
+      {"DbgPacketSend", {}, true},
+      {"DbgPacketSend2", {Variant(int16_t{2})}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     EXPECT_EQ(Call(c.method, c.args).boolVal(), c.result);
   }
-  Call("AddSaveBuffer", {Variant(int16_t{1}), Variant(static_cast<long long>(0x1000)), Variant(int32_t{16})});
+  Call("AddSaveBuffer",
+       {Variant(int16_t{1}), Variant(static_cast<long long>(0x1000)), Variant(int32_t{16})});
   Call("ClearAllSaveBuffer", {Variant(int16_t{1})});
 }
 
-TEST_F(ControlTest, SettingsBeforeConnect) {
+TEST_F(ZeloAx3Control, SettingsBeforeConnect) {
   EXPECT_EQ(Get("IcmpTimeoutValue").i4(), 500);
   EXPECT_EQ(Get("IcmpMaxRetry").i4(), 3);
   EXPECT_EQ(Get("MultiLiveInterval").i4(), 3000);
@@ -166,7 +183,7 @@ TEST_F(ControlTest, SettingsBeforeConnect) {
   EXPECT_TRUE(control_->IsModified());
 }
 
-TEST_F(ControlTest, SaveAsksThroughItsDialogFirst) {
+TEST_F(ZeloAx3Control, SaveAsksThroughItsDialogFirst) {
   std::vector<std::string> asked;
   std::optional<std::string> answer;
   CZeloAx3Ctrl::SetSaveDialog([&](const std::string& proposed) {
@@ -183,7 +200,7 @@ TEST_F(ControlTest, SaveAsksThroughItsDialogFirst) {
   EXPECT_EQ(asked.size(), 2u);
 }
 
-TEST_F(ControlTest, EventsReachEverySinkWithTheirTypes) {
+TEST_F(ZeloAx3Control, EventsReachEverySinkWithTheirTypes) {
   auto first = ComPtr<RecordingSink>(new RecordingSink());
   auto second = ComPtr<RecordingSink>(new RecordingSink());
   uint32_t cookie1 = 0, cookie2 = 0;
@@ -244,10 +261,11 @@ TEST_F(ControlTest, EventsReachEverySinkWithTheirTypes) {
   EXPECT_EQ(second->Of(DISPID_RecEnd).size(), 1u);
 }
 
-TEST_F(ControlTest, FaceShowsThePictureStretchedOverTheControl) {
+TEST_F(ZeloAx3Control, FaceShowsThePictureStretchedOverTheControl) {
   QWidget container;
   container.resize(200, 120);
-  QWidget* face = platform::com::createControlWidget(static_cast<IDispatch*>(control_.get()), &container);
+  QWidget* face =
+      platform::com::createControlWidget(static_cast<IDispatch*>(control_.get()), &container);
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face, control_->ControlWindow());
   EXPECT_EQ(face->sizeHint(), QSize(64, 44));
@@ -257,14 +275,15 @@ TEST_F(ControlTest, FaceShowsThePictureStretchedOverTheControl) {
   const QImage& picture = ZeloAx3Face::Picture();
   ASSERT_EQ(picture.size(), QSize(64, 44));
   for (const QPoint p : {QPoint(1, 1), QPoint(23, 23), QPoint(58, 23), QPoint(40, 40)})
-    EXPECT_EQ(shot.pixelColor(2 * p.x(), 2 * p.y()), picture.pixelColor(p)) << p.x() << "," << p.y();
+    EXPECT_EQ(shot.pixelColor(2 * p.x(), 2 * p.y()), picture.pixelColor(p))
+        << p.x() << "," << p.y();
   EXPECT_TRUE(shot.save(QString::fromStdString(TestEnv::OutputFolder() + "/face.png")));
   // The face holds the control while it exists.
   delete face;
   EXPECT_EQ(control_->ControlWindow(), nullptr);
 }
 
-TEST_F(ControlTest, AboutBox) {
+TEST_F(ZeloAx3Control, AboutBox) {
   ZeloAx3AboutBox box;
   EXPECT_EQ(box.windowTitle(), "About ZeloAx3 Control");
   auto* title = box.findChild<QLabel*>("idTitle");
@@ -289,9 +308,8 @@ TEST(ZeloAx3PropPage, ShowsGeneralWithANoteOnly) {
   App();
   QWidget container;
   ComPtr<CZeloAx3PropPage> page(new CZeloAx3PropPage());
-  QWidget* window = platform::com::createControlWidget(static_cast<IUnknown*>(
-                                                           static_cast<IControlWindow*>(page.get())),
-                                                       &container);
+  QWidget* window = platform::com::createControlWidget(
+      static_cast<IUnknown*>(static_cast<IControlWindow*>(page.get())), &container);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), "id200");
   EXPECT_EQ(window->windowTitle(), "General");

@@ -59,7 +59,8 @@ TEST(FindKelvDriver, PutsTheSettingsAndMarksTheTable) {
   for (const std::string& a : addresses) table.push_back({a.c_str(), 0});
   table.push_back({});  // the closing entry
   driver.StartFind(table.data());
-  EXPECT_EQ(fake->calls, (std::vector<std::string>{"ConnectionType=0", "MaxRetry=3", "TimeOutValue=500"}));
+  EXPECT_EQ(fake->calls,
+            (std::vector<std::string>{"ConnectionType=0", "MaxRetry=3", "TimeOutValue=500"}));
   EXPECT_EQ(fake->searched, 3);
   EXPECT_EQ(table[0].state, 1);
   EXPECT_EQ(table[1].state, 0);

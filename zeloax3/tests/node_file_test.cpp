@@ -2,7 +2,6 @@
 // and the control's string table.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -21,7 +20,8 @@ namespace {
 
 using testing::TestEnv;
 
-std::vector<CZeloConnectionNode> ReadAll(const std::string& text, std::vector<std::string>* notes = nullptr) {
+std::vector<CZeloConnectionNode> ReadAll(const std::string& text,
+                                         std::vector<std::string>* notes = nullptr) {
   TcpAdrsFStream stream(std::make_unique<std::istringstream>(text));
   std::vector<CZeloConnectionNode> nodes;
   CZeloConnectionNode node;
@@ -40,7 +40,7 @@ struct LineCase {
   const char* fifth;
 };
 
-TEST(NodeFile, FieldsOfOneLine) {
+TEST(ZeloAx3NodeFile, FieldsOfOneLine) {
   const LineCase cases[] = {
       // Blanks around the commas, a comment behind the last field, a unit code keeps its CID.
       {" cam1 , jdu5 , 12 , 127.0.0.5 , 2 # second head", "cam1", "jdu5", "12", "127.0.0.5", "2"},
@@ -65,7 +65,7 @@ TEST(NodeFile, FieldsOfOneLine) {
   }
 }
 
-TEST(NodeFile, CommentsBlankLinesAndLinesWithoutAddressAreNoNodes) {
+TEST(ZeloAx3NodeFile, CommentsBlankLinesAndLinesWithoutAddressAreNoNodes) {
   const auto nodes = ReadAll(
       "# cameras\n"
       ";old,jdt4,1,127.0.0.9\n"
@@ -82,10 +82,11 @@ TEST(NodeFile, CommentsBlankLinesAndLinesWithoutAddressAreNoNodes) {
   EXPECT_EQ(nodes[2].fifth, "2");
 }
 
-TEST(NodeFile, AnOverlongLineIsCutAndTheLaterNodesStillCount) {
+TEST(ZeloAx3NodeFile, AnOverlongLineIsCutAndTheLaterNodesStillCount) {
   // A line of 300 characters used to leave the stream failed: every later node was lost.
   const std::string longName(280, 'n');
-  const std::string first = longName + ",jdt4,1,127.0.0.1";  // 297 characters: the address is cut off
+  const std::string first =
+      longName + ",jdt4,1,127.0.0.1";  // 297 characters: the address is cut off
   ASSERT_GT(first.size(), TcpAdrsFStream::kMaxLine);
   std::vector<std::string> notes;
   const auto nodes = ReadAll(first + "\nafter,jdt4,2,127.0.0.2\nthird,jdt4,3,127.0.0.3\n", &notes);
@@ -109,7 +110,7 @@ TEST(NodeFile, AnOverlongLineIsCutAndTheLaterNodesStillCount) {
   EXPECT_TRUE(notes.empty());
 }
 
-TEST(NodeFile, OpensTheFileNamedByTheRegistryForReadingOnly) {
+TEST(ZeloAx3NodeFile, OpensTheFileNamedByTheRegistryForReadingOnly) {
   TestEnv::Get();
   const std::string key = TcpAdrsFStream::kKey;
   const std::string path = TestEnv::Get().Folder("nodefile") + "/nodes.txt";
@@ -138,7 +139,7 @@ TEST(NodeFile, OpensTheFileNamedByTheRegistryForReadingOnly) {
   }
 }
 
-TEST(UnescapeText, Escapes) {
+TEST(ZeloAx3UnescapeText, Escapes) {
   EXPECT_EQ(UnescapeText("a\\nb\\tc\\\\d\\qe"), "a\nb\tc\\dqe");
   EXPECT_EQ(UnescapeText("end\\"), "end");
   EXPECT_EQ(UnescapeText(""), "");

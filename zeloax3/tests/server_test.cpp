@@ -1,8 +1,8 @@
 // ZeloAx3.so as a container meets it: registered into a temporary registry store, created by
 // ProgID through its registered path, and unregistered again.
 
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -44,8 +44,8 @@ TEST(ZeloAx3Server, ExportsRegistersCreatesAndUnregisters) {
   {
     void* library = dlopen(ServerPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    for (const char* name : {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject",
-                             "DllCanUnloadNow"})
+    for (const char* name :
+         {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"})
       EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
   }
