@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QToolButton>
 
 #include <algorithm>
@@ -150,7 +151,23 @@ void CToolBarjd::Build() {
   controls_[IDC_SLIDER] = sliderWidget;
   slider_->onChangeFrame = [this](int32_t value) {
     if (notify_ && onSliderMoved) onSliderMoved(FromSliderPos(value));
+    // The main frame's move of the active document runs after the slider's event.
+    if (onMoveActiveDocTo) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, value] {
+            const FramePos pos = FromSliderPos(value);
+            std::string blockText, frameText;
+            FormatPos(pos, blockText, frameText);
+            SelectBlockText(IDC_BLOCK_CURRENT, blockText);
+            SetControlText(IDC_CURRENT_FRAME, frameText);
+            if (onMoveActiveDocTo) onMoveActiveDocTo(pos);
+          },
+          Qt::QueuedConnection);
+    }
   };
+  slider_->onChangeSubBegFrame = [this](int32_t value) { NotifyRangeEnd(true, value); };
+  slider_->onChangeSubEndFrame = [this](int32_t value) { NotifyRangeEnd(false, value); };
   Place(sliderWidget, 26, 32, 552, 19);
   Place(AddButton(IDC_SET_END, QStringLiteral("]"), false), 581, 31, 19, 19);
 
@@ -169,6 +186,7 @@ void CToolBarjd::Build() {
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setObjectName(IdName(f[1]));
     edit->setMaxLength(kEditLimit);
+    edit->installEventFilter(this);
     controls_[f[1]] = edit;
     Place(edit, f[3] + 25, 12, 52, 12);
     auto* unit = new QLabel(this);
@@ -484,24 +502,22 @@ void CToolBarjd::SetSliderSubRange(const FramePos& start, const FramePos& end) {
   rangeStart_ = start;
   rangeEnd_ = end;
   if (slider_) slider_->SetSubRange(ToSliderPos(start), ToSliderPos(end));
-  SetControlText(IDC_START_FRAME, PosText(start.frame));
-  SetControlText(IDC_END_FRAME, PosText(end.frame));
+  RestoreRangeStart();
+  RestoreRangeEnd();
 }
 
-void CToolBarjd::SetRangeStart(const FramePos& pos) {
-  FramePos start = std::max(pos, first_);
-  if (start > rangeEnd_) start = rangeEnd_;
-  SetSliderSubRange(start, rangeEnd_);
+// The range edits show what the range edits' handlers show (FormatPos).
+void CToolBarjd::RestoreRangeStart() {
+  std::string blockText, frameText;
+  FormatPos(rangeStart_, blockText, frameText);
+  SetControlText(IDC_START_FRAME, frameText);
 }
 
-void CToolBarjd::SetRangeEnd(const FramePos& pos) {
-  FramePos end = std::min(pos, last_);
-  if (end < rangeStart_) end = rangeStart_;
-  SetSliderSubRange(rangeStart_, end);
+void CToolBarjd::RestoreRangeEnd() {
+  std::string blockText, frameText;
+  FormatPos(rangeEnd_, blockText, frameText);
+  SetControlText(IDC_END_FRAME, frameText);
 }
-
-void CToolBarjd::RestoreRangeStart() { SetControlText(IDC_START_FRAME, PosText(rangeStart_.frame)); }
-void CToolBarjd::RestoreRangeEnd() { SetControlText(IDC_END_FRAME, PosText(rangeEnd_.frame)); }
 
 void CToolBarjd::SetSliderEventText(const std::string& text) {
   eventText_ = text;

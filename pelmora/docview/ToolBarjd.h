@@ -94,6 +94,9 @@ class CToolBarjd : public PlaybackBar {
   void ShowPosition(const FramePos& pos);
   void MoveTo(const FramePos& pos);
   FramePos ParseFramePos(int controlId, const std::string& text) const;
+  // The sub-range start (end) from a position, checked: it must lie in the slider's range
+  // and not after the end (before the start). A refused value leaves the old one, which is
+  // reported again, and selects the edit's text for correction.
   void SetRangeStart(const FramePos& pos);
   void SetRangeEnd(const FramePos& pos);
   void RestoreRangeStart();
@@ -131,6 +134,75 @@ class CToolBarjd : public PlaybackBar {
   // Every command control of the bar (buttons and check boxes).
   std::vector<QAbstractButton*> CommandButtons() const;
 
+  // --- positions shown and typed for the main frame ---
+  // Where the bar's changes go (the main frame applies them to the active document); an unset
+  // one is skipped.
+  std::function<void(const FramePos& pos)> onMoveActiveDocTo;
+  std::function<void(const FramePos& pos)> onNoteActivePos;
+  std::function<void(const FramePos& pos)> onSetActiveRangeStart;
+  std::function<void(const FramePos& pos)> onSetActiveRangeEnd;
+  std::function<void()> onBeginWaitCursor;
+  std::function<void()> onEndWaitCursor;
+  // Posts a main-frame message held back while a range edit was committed.
+  std::function<void(int message)> onPostFrameMessage;
+  // [SLIDER] UPDATE: repaint the slider at once after every shown frame.
+  bool repaintEachFrame = false;
+
+  // "%+09ld" of the frame, or with a time base (DocNumber) its time "%c%04ld.%03ld%03ld".
+  std::string FormatFrame(int32_t frame) const;
+  // The block text ("%d" of block + 1 with several blocks, else "1") and the frame text; true
+  // when the position is shown with its block.
+  bool FormatPos(const FramePos& pos, std::string& blockText, std::string& frameText) const;
+  // The recording's block list: the block selectors (several blocks) and the slider's marks.
+  void SetBlockList(int kind, const SBILIST& blocks);
+  void SetFrameRange(const FramePos& begin, const FramePos& end);
+  // The position in the current-frame edit and on the slider, without moving the document.
+  void ShowPos(const FramePos& pos);
+  void ShowPosAndNotify(const FramePos& pos);
+  // Moves the slider to the position; the document follows through the slider's event.
+  void GoToPos(const FramePos& pos);
+  // The range in the start and end edits and as the slider's sub-range; an empty range
+  // (frames 0 and -1 of one block) shows as nothing at the slider's first frame.
+  void SetRangeDisplay(const FramePos& begin, const FramePos& end);
+  // The three edits from the slider's positions, and the unit labels.
+  void RefreshEdits();
+  // Event frames strictly inside the recorded frames, as slider positions.
+  void SetEventFrames(const std::string& text);
+  void SetEventFrames2(const std::string& text);
+  void SetEventFramesOfKind(int kind, const std::string& text);
+  std::string GetEventFrameText() const { return eventText_; }
+  // Icon 284 for state 1, 285 for 2, 202 otherwise; nothing for the state shown already.
+  void SetDropFrameState(int state);
+  int DropFrameState() const { return dropFrameState_; }
+  int FillPlayRates(const std::vector<std::string>& texts);
+  // 1 when an item of the play-rate list has exactly that text (it is selected), else 0.
+  int SelectComboText(const std::string& text);
+  void EnableBlockCombos(bool enable);
+  // 1233 to 1235: enabled only when asked and the selector offers more than one block.
+  void EnableBlockCombo(int id, bool enable);
+
+  // --- the frame edits ---
+  // While off, focus changes of the edits commit nothing.
+  void SetEditsActive(bool active) { editsActive_ = active; }
+  bool EditsActive() const { return editsActive_; }
+  // A main-frame message (1124) that arrived while a range edit was committed.
+  void SetPendingFrameMessage(int message) { pendingFrameMessage_ = message; }
+  int PendingFrameMessage() const { return pendingFrameMessage_; }
+  bool IsCommitting() const { return committing_; }
+  FramePos ParseEdit(int editId, const std::string& text) const;
+  // The number at the start of the text (a time in seconds with a time base) as a frame.
+  int32_t ParseFrameText(const std::string& text) const;
+  int32_t TimeToFrame(double seconds) const;
+  // Applies a typed current frame; text that does not read to its end shows the current
+  // position again. Returns the position now current.
+  FramePos CommitCurrentText(const std::string& blockText, const std::string& frameText, bool asTime);
+  // Applies a typed start (end); returns the frame now asked for.
+  int32_t CommitStartText(const std::string& blockText, const std::string& frameText, bool asTime);
+  int32_t CommitEndText(const std::string& blockText, const std::string& frameText, bool asTime);
+  // What leaving an edit does (the focus rules).
+  void OnEditFocusIn(int editId);
+  void OnEditFocusOut(int editId);
+
  private:
   void Build();
   void Place(QWidget* w, int x, int y, int width, int height);
@@ -143,6 +215,14 @@ class CToolBarjd : public PlaybackBar {
   std::string PosText(int32_t frame) const;
   void StartLongPress(int id);
   void EndLongPress(int id);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  FramePos SliderToPos(int32_t index) const { return FromSliderPos(index); }
+  // Reads "<number><rest>": false when characters remain after the number.
+  bool ReadTyped(const std::string& blockText, const std::string& frameText, bool asTime, FramePos& pos) const;
+  void SelectBlockText(int comboId, const std::string& text);
+  void NotifyRangeEnd(bool start, int32_t index);
+  void OnSubRangeMoved(bool start, int32_t index);
+  void SetRangeEdge(bool start, const FramePos& pos);
 
   std::unique_ptr<IFrameSlider> slider_;
   std::map<int, QWidget*> controls_;
@@ -159,6 +239,11 @@ class CToolBarjd : public PlaybackBar {
   QTimer longPressTimer_;
   int pressedButton_ = 0;
   std::string eventText_;
+  int dropFrameState_ = -1;
+  bool editsActive_ = true;
+  bool asyncSliderEvents_ = true;
+  bool committing_ = false;
+  int pendingFrameMessage_ = 0;
   int baseX_ = 6;
   int baseY_ = 13;
 };
