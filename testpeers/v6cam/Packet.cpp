@@ -53,10 +53,22 @@ std::vector<uint8_t> EncodeSearchReply(const Options& options, uint16_t commandP
   PutBE16(r.data() + 32, commandPort);
   PutBE16(r.data() + 34, dataPort);
   PutBE16(r.data() + 36, livePort);
-  const uint8_t slots = options.headSlots < 1 ? 1 : options.headSlots > 8 ? 8 : options.headSlots;
-  r[39] = slots;
+  uint8_t slots = options.headSlots < 1 ? 1 : options.headSlots > 8 ? 8 : options.headSlots;
   uint32_t codes = 0;
-  for (uint8_t i = 0; i < slots; ++i) codes |= 1u << (4 * i);  // one ordinary head per slot
+  if (options.headKinds.empty()) {
+    for (uint8_t i = 0; i < slots; ++i) codes |= 1u << (4 * i);  // one ordinary head per slot
+  } else {
+    // Each head's kind stands in its first slot; P2V2 and B1S4 heads take two and four slots.
+    uint8_t slot = 0;
+    for (uint8_t kind : options.headKinds) {
+      const uint8_t width = kind == 3 ? 2 : kind == 4 ? 4 : 1;
+      if (slot + width > 8) break;
+      codes |= uint32_t{kind & 0x0Fu} << (4 * slot);
+      slot = static_cast<uint8_t>(slot + width);
+    }
+    slots = slot < 1 ? 1 : slot;
+  }
+  r[39] = slots;
   PutBE32(r.data() + 40, codes);
   return r;
 }

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,25 @@
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace {
+
+// "2,4": head kinds 1 to 4 separated by commas; false for anything else or more than 8 slots.
+bool ParseHeadKinds(const std::string& text, std::vector<uint8_t>& kinds) {
+  kinds.clear();
+  if (text.empty()) return true;
+  int slots = 0;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    if (item.size() != 1 || item[0] < '1' || item[0] > '4') return false;
+    const uint8_t kind = static_cast<uint8_t>(item[0] - '0');
+    slots += kind == 3 ? 2 : kind == 4 ? 4 : 1;
+    if (slots > 8) return false;
+    kinds.push_back(kind);
+    at = comma + 1;
+  }
+  return true;
+}
 
 void PrintHelp(const v6cam::Profile& profile) {
   std::printf(
@@ -29,6 +49,8 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --data-port N       TCP port of the recording-data connection (default: a free one)\n"
       "  --live-port N       TCP port of the live connection (default: a free one)\n"
       "  --heads N           camera heads, 1 to 8 (default 1)\n"
+      "  --head-kinds LIST   the heads by kind, e.g. 2,4: 1 ordinary, 2 P1V1, 3 P2V2 (two slots),\n"
+      "                      4 B1S4 (four slots); at most 8 slots (default \"%s\")\n"
       "  --ttdb FOLDER       the command tables ttcmd.csv and ttprm.csv (default: %s beside\n"
       "                      the program)\n"
       "  --silent            answer nothing on the connections\n"
@@ -74,7 +96,7 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --refuse-live       refuse the live OPEN\n"
       "\n"
       "  --help              this text\n",
-      profile.program, profile.description, profile.deviceType, profile.ttdbFolder);
+      profile.program, profile.description, profile.deviceType, profile.headKinds, profile.ttdbFolder);
 }
 
 volatile sig_atomic_t g_stop = 0;
@@ -89,6 +111,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   options.family = profile.family;
   options.deviceType = profile.deviceType;
   options.searchPort = 2200;
+  ParseHeadKinds(profile.headKinds, options.headKinds);
   bool silent = false, silentSearch = false, refuse = false, closeMid = false, badTag = false,
        badType = false, shortLength = false, oversized = false;
   int slow = 0;
@@ -143,6 +166,13 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       options.livePort = port("--live-port");
     } else if (a == "--heads") {
       options.headSlots = static_cast<uint8_t>(std::strtol(value("--heads"), nullptr, 10));
+      options.headKinds.clear();
+    } else if (a == "--head-kinds") {
+      if (!ParseHeadKinds(value("--head-kinds"), options.headKinds)) {
+        std::fprintf(stderr, "%s: --head-kinds takes kinds 1 to 4 separated by commas, at most 8 slots\n",
+                     profile.program);
+        return 2;
+      }
     } else if (a == "--ttdb") {
       options.ttdbFolder = value("--ttdb");
     } else if (a == "--silent") {

@@ -12,10 +12,12 @@ struct Profile {
   Family family;
   const char* deviceType;   // the default device type, four characters
   const char* ttdbFolder;   // the default command tables, beside the program
+  const char* headKinds;    // the default heads by slot kind ("" : one ordinary head)
 };
 
-inline constexpr Profile kV6Profile{"v6cam", "V6 (WK series)", Family::V6, "wk3 ", "ttdb"};
-inline constexpr Profile kV5Profile{"v5cam", "V5 (QV series)", Family::V5, "qv5 ", "ttdb/v5"};
+inline constexpr Profile kV6Profile{"v6cam", "V6 (WK series)", Family::V6, "wk3 ", "ttdb", ""};
+// The QV camera with two heads: a P1V1 head and a B1S4 head.
+inline constexpr Profile kV5Profile{"v5cam", "V5 (QV series)", Family::V5, "qv5 ", "ttdb/v5", "2,4"};
 
 // Parses the options, starts the camera and serves until SIGINT or SIGTERM; the program's exit
 // code (2 for a bad option, 1 when the camera cannot start).

@@ -75,6 +75,10 @@ struct Options {
   uint16_t dataPort = 0;
   uint16_t livePort = 0;
   uint8_t headSlots = 1;
+  // The heads the search reply announces by slot kind (1 an ordinary head, 2 a P1V1 head, 3 a
+  // P2V2 head over two slots, 4 a B1S4 head over four slots), in slot order; the slot count
+  // follows from them. Empty: an ordinary head in each of headSlots slots.
+  std::vector<uint8_t> headKinds;
   bool searchOnAnyAddress = true;   // broadcasts reach only a socket bound to any address
   std::string ttdbFolder;           // the command tables; empty: commands are echoed
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/com/connection_point.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -27,6 +28,7 @@ struct StandInOf<CZeloV6Ctrl> {
   static constexpr v6cam::Family kFamily = v6cam::Family::V6;
   static constexpr const char* kDevice = "wk3 ";
   static std::string TtdbFolder() { return ZeloTestEnv::TtdbFolder(); }
+  static std::vector<uint8_t> HeadKinds() { return {}; }
 };
 template <>
 struct StandInOf<CZeloV5Ctrl> {
@@ -34,6 +36,7 @@ struct StandInOf<CZeloV5Ctrl> {
   static constexpr v6cam::Family kFamily = v6cam::Family::V5;
   static constexpr const char* kDevice = "qv5 ";
   static std::string TtdbFolder() { return ZeloTestEnv::V5TtdbFolder(); }
+  static std::vector<uint8_t> HeadKinds() { return {2, 4}; }  // a P1V1 and a B1S4 head, as v5cam
 };
 
 template <class Control>
@@ -48,6 +51,7 @@ class ConnectedControlOf : public ::testing::Test {
     options.family = StandIn::kFamily;
     options.deviceType = StandIn::kDevice;
     options.ttdbFolder = StandIn::TtdbFolder();
+    options.headKinds = StandIn::HeadKinds();
     camera = std::make_unique<v6cam::V6Camera>(options);
     ASSERT_TRUE(camera->Start()) << camera->Error();
     env.SetDword(config.registryKey, "FindUDPPort", camera->SearchPort());

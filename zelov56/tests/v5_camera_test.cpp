@@ -30,7 +30,9 @@ v6cam::Options QvCamera() {
 }
 
 TEST(ZeloV5Search, TwoAttemptsOverTwoAdaptersFindTheCameraOnce) {
-  v6cam::V6Camera camera(QvCamera());
+  v6cam::Options options = QvCamera();
+  options.headKinds = {2, 4};  // a P1V1 head and a B1S4 head (four slots), as v5cam announces
+  v6cam::V6Camera camera(options);
   ASSERT_TRUE(camera.Start()) << camera.Error();
   const ServerConfig& config = ServerConfig::V5();
   // Two adapters on the loopback network: two broadcast addresses, both reach the camera.
@@ -50,6 +52,7 @@ TEST(ZeloV5Search, TwoAttemptsOverTwoAdaptersFindTheCameraOnce) {
   EXPECT_EQ(search.results.front().strDevType, "qv5 ");
   EXPECT_EQ(search.results.front().nCameraID, 2);
   EXPECT_EQ(search.results.front().nCmdPort, camera.CommandPort());
+  EXPECT_EQ(search.results.front().HeadList, (std::list<uint32_t>{2, 4, 0, 0, 0}));
 }
 
 // What a V5 control's Connect reports when its search cannot find the camera.
