@@ -189,6 +189,20 @@ TEST_F(Nyvanet, TwoBoardsWithOneMacAndBoardsWithoutMac) {
   EXPECT_EQ(NetFixture::Number("eth0", "TcpAckFrequency"), -1);
 }
 
+TEST_F(Nyvanet, AValueBelowMinusOneKeepsEveryBoardInItsRow) {
+  NetFixture::SetNumber("eth0", "TcpAckFrequency", 0xFFFFFFFE);  // -2: counts as not set
+  NetFixture::SetNumber("eth1", "TcpAckFrequency", 1);
+  NetFixture::SetNumber("eth1", "MTU", 1496);
+  Load();
+  Run({false, true, false});
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(ReadText(BackupPath()),
+            "[PROGRAM]\nENTRY=2\n[NIC1]\nMAC_ADDRESS=00-1B-21-0A-0B-0C\nBCKUP_VAL=-1\nBCKUP_MTU=-1\n"
+            "[NIC2]\nMAC_ADDRESS=00-1B-21-0A-0B-0D\nBCKUP_VAL=1\nBCKUP_MTU=1496\n");
+  EXPECT_EQ(NetFixture::Number("eth0", "TcpAckFrequency"), -1);
+  EXPECT_EQ(NetFixture::Number("eth1", "TcpAckFrequency"), 1);
+}
+
 TEST_F(Nyvanet, CancelWritesNothingAndNoBoardIsSaid) {
   net.TunedBefore();
   Load();
