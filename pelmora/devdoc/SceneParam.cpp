@@ -120,6 +120,19 @@ SceneNameFields SceneParam::NameFields() const {
   return fields;
 }
 
+FcSceneSource SceneParam::ConversionSource(FcSourceDocument* source) const {
+  FcSceneSource out;
+  out.document = source;
+  out.filePath = filePath;
+  out.frameRate = recordRate;
+  out.blockList = blocks;
+  out.beginFrame = saveFrames.start;
+  out.endFrame = saveFrames.end;
+  out.beginTime = saveRange.start;
+  out.endTime = saveRange.end;
+  return out;
+}
+
 std::string SceneParam::MakeBaseName(const std::string& prefix) const { return pelmora::MakeBaseName(NameFields(), prefix); }
 
 std::string SceneParam::BaseNameFromFileName(const std::string& prefix) const {

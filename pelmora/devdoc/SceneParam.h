@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/BlockList.h"
+#include "pelmora/conversion/FcParam.h"
 #include "pelmora/devdoc/SceneFileNames.h"
 #include "pelmora/settings/FcTypeParam.h"
 
@@ -103,6 +104,9 @@ class SceneParam {
 
   // The parts the file-name rule reads.
   SceneNameFields NameFields() const;
+  // What the conversion job builder reads of this scene: its target, rate, blocks and save
+  // range (frames and seconds), with the document the recording is read from.
+  FcSceneSource ConversionSource(FcSourceDocument* source) const;
 
   CDevCtlDoc* document = nullptr;  // not owned; null after the plan detaches documents
   std::string documentText;

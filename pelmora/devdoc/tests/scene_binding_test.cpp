@@ -226,6 +226,23 @@ TEST(SceneRanges, FrameToSceneTime) {
   EXPECT_EQ(FrameToSceneTime(burst, 0, 1000, 10), 0.0);
 }
 
+TEST(SceneRanges, ConversionSourceOfAScene) {
+  SceneParam scene;
+  scene.recordRate = 1000;
+  scene.blocks = List(SBILIST::kSingle, {Block(1, 0, 9999)});
+  scene.AddRecordedRange({0.0, 9.999});
+  scene.SetSaveFolder("out");
+  scene.SetFileName("CamA.pkv");
+  scene.SetSaveRange(true, 1.5, kOpenEndTime);
+  const FcSceneSource source = scene.ConversionSource(nullptr);
+  EXPECT_EQ(source.filePath, "out/CamA.pkv");
+  EXPECT_EQ(source.frameRate, 1000);
+  EXPECT_EQ(source.blockList.GetCount(), 1);
+  EXPECT_EQ(source.beginFrame, 1500);
+  EXPECT_DOUBLE_EQ(source.beginTime, 1.5);
+  EXPECT_EQ(source.endTime, kOpenEndTime);  // the open end stays open for the job
+}
+
 TEST(SceneRanges, CollectiveRangeInFrames) {
   ContDownloadParam plan("out", 1);
   SceneParam scene;
