@@ -178,6 +178,18 @@ class CToolBarjd : public PlaybackBar {
   // 1 when an item of the play-rate list has exactly that text (it is selected), else 0.
   int SelectComboText(const std::string& text);
   void EnableBlockCombos(bool enable);
+  // "[sec]" (string 854) or "[F]" (855) over the three edits.
+  void SetUnitLabels(bool times) { SetTimeUnitLabels(times); }
+  // The most characters the three frame edits take.
+  void SetEditLimit(int count);
+  // Read-only switch of an edit; 0 when the bar has no edit of that id.
+  int SetItemReadOnly(int id, bool readOnly);
+  void EnableSlider(bool enable) { SetSliderEnable(enable); }
+  void ShowSliderThumb(bool visible) { SetThumbVisible(visible); }
+  int32_t GetSliderPos() const;
+  // Whether a step button (1035, 1038) or a play button (1037, 1112) is held; 0 for any other.
+  int IsButtonHeld(int id) const;
+  void ResetButtonHeld(int id);
   // 1233 to 1235: enabled only when asked and the selector offers more than one block.
   void EnableBlockCombo(int id, bool enable);
 

@@ -280,6 +280,29 @@ void CToolBarjd::EnableBlockCombo(int id, bool enable) {
   EnableBlockSelector(id, enable);
 }
 
+void CToolBarjd::SetEditLimit(int count) {
+  for (int id : {IDC_CURRENT_FRAME, IDC_START_FRAME, IDC_END_FRAME})
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->setMaxLength(std::max(1, count));
+}
+
+int CToolBarjd::SetItemReadOnly(int id, bool readOnly) {
+  auto* edit = qobject_cast<QLineEdit*>(Control(id));
+  if (!edit) return 0;
+  edit->setReadOnly(readOnly);
+  return 1;
+}
+
+int32_t CToolBarjd::GetSliderPos() const { return slider_ ? slider_->GetCurrentFrame() : 0; }
+
+int CToolBarjd::IsButtonHeld(int id) const {
+  if (id != IDC_STEP_BACK && id != IDC_STEP_FORWARD && id != IDC_PLAY && id != IDC_REVERSE_PLAY) return 0;
+  return IsLongPressed(id) ? 1 : 0;
+}
+
+void CToolBarjd::ResetButtonHeld(int id) {
+  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY || id == IDC_REVERSE_PLAY) ClearLongPress(id);
+}
+
 // --- typed frames ---
 
 int32_t CToolBarjd::TimeToFrame(double seconds) const {

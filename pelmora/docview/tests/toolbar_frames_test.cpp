@@ -220,6 +220,12 @@ TEST(PlaybackBarFrames, EventFramesBlocksAndIcons) {
   EXPECT_EQ(bar.SelectComboText("60"), 1);
   EXPECT_EQ(bar.SelectedRateText(), "60");
   EXPECT_EQ(bar.SelectComboText("6"), 0);
+
+  // Missing controls and ids without a held state answer 0.
+  EXPECT_EQ(bar.SetItemReadOnly(1542, true), 0);
+  EXPECT_EQ(bar.SetItemReadOnly(Bar::IDC_END_FRAME, true), 1);
+  EXPECT_EQ(bar.IsButtonHeld(Bar::IDC_STOP), 0);
+  EXPECT_EQ(bar.IsButtonHeld(Bar::IDC_STEP_BACK), 0);
 }
 
 TEST(PlaybackBarFrames, FocusRulesAndTheHeldBackMessage) {
