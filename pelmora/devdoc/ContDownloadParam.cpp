@@ -180,6 +180,12 @@ int ContDownloadParam::FindCameraOfDocument(const CDevCtlDoc* document) const {
 }
 
 void ContDownloadParam::MarkCameraDone(const CDevCtlDoc* document) {
+  // A document whose camera has no scene here marks nothing: its "no camera" id would
+  // otherwise mark every scene still without a camera id (and those cameras would be skipped).
+  const bool inPlan = document && std::any_of(scenes.begin(), scenes.end(), [document](const SceneParam& s) {
+    return s.document && IsSameCamera(*s.document, *document);
+  });
+  if (!inPlan) return;
   const int id = FindCameraOfDocument(document);
   for (SceneParam& scene : scenes)
     if (scene.cameraId == id) scene.done = 1;

@@ -53,7 +53,7 @@ class ContDownloadParam {
   SceneParam* FindSceneOfDocumentSegment(CDevCtlDoc* document);
   // The camera id of the first scene of the document's camera; -1 when none.
   int FindCameraOfDocument(const CDevCtlDoc* document) const;
-  // Marks done every scene of the document's camera id.
+  // Marks done every scene of the document's camera id; nothing for a camera without a scene.
   void MarkCameraDone(const CDevCtlDoc* document);
   // scene := the first checked scene of the document's camera (null when none, and always
   // null while the plan is not active). True when no scene of the plan is checked (and

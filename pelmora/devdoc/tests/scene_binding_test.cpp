@@ -139,13 +139,21 @@ TEST_F(SceneBinding, CamerasOfAPlan) {
   qvA.current = 3;                                  // another segment
   EXPECT_EQ(plan.FindSceneOfDocument(&qvA), -1);
 
+  SceneParam unassigned(&wk, false);  // a camera the bar has given no id yet
+  plan.AddScene(unassigned);
+  plan.MarkCameraDone(&jd2);  // a JD camera of the plan: its unit
+  EXPECT_EQ(plan.GetScene(2).done, 1);
+  CameraDoc stranger("qv8", "Z9");
+  plan.MarkCameraDone(&stranger);  // no scene: nothing, not the scenes without an id
+  EXPECT_EQ(plan.GetScene(5).done, 0);
+  plan.ClearDoneMarks();
   plan.MarkCameraDone(&qvA2);
   EXPECT_EQ(plan.GetScene(0).done, 1);
   EXPECT_EQ(plan.GetScene(4).done, 1);
   EXPECT_EQ(plan.GetScene(1).done, 0);
   std::vector<int> order;
   plan.GetPendingCameraOrder(order);
-  EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 5, 3}));
 
   for (int i = 0; i < plan.GetSceneCount(); ++i) plan.GetScene(i).checked = 0;
   EXPECT_TRUE(plan.FindCheckedSceneOfCamera(found, &qvB));
