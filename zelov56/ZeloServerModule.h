@@ -1,18 +1,19 @@
 #pragma once
 // The registration of a camera server library, the same for both servers: its AppID tree (the
-// AppID named after the server and the library's own key pointing to it) and its one creatable
-// control class.
+// AppID named after the server and the library's own key pointing to it), its type library and
+// its one creatable control class.
 
 #include <string>
 #include <vector>
 
 #include "platform/com/server_module.h"
 #include "zelov56/ServerConfig.h"
+#include "zelov56/TypeLibrary.h"
 
 namespace zelov56 {
 
 struct ZeloServerIdentity {
-  platform::com::Guid libId;
+  const ZeloTypeLibrary& typeLibrary;
   platform::com::Guid appId;
   std::string classDescription;  // "ZeloV6Ctrl Class"
 };
@@ -28,8 +29,9 @@ platform::com::ServerModule MakeZeloServerModule(const ServerConfig& config,
                                            {{"AppID", appId}}, {}});
   ServerModule m;
   m.addEntries(platform::registry::Root::ClassesRoot, {appIdKey});
+  m.addEntries(platform::registry::Root::ClassesRoot, identity.typeLibrary.RegistryEntries());
   m.addClass<Control>({config.classId, config.progId, config.independentProgId,
-                       identity.classDescription, "", identity.libId, identity.appId, true});
+                       identity.classDescription, "", identity.typeLibrary.libId, identity.appId, true});
   return m;
 }
 

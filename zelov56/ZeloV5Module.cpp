@@ -1,5 +1,5 @@
-// The V5 camera server library (QV cameras): its one creatable class, its registration (class
-// and AppID entries) and the four server exports.
+// The V5 camera server library (QV cameras): its one creatable class, its registration (class,
+// type library and AppID entries) and the four server exports.
 
 #include "platform/dynlib/dynlib.h"
 #include "zelov56/ZeloServerModule.h"
@@ -13,7 +13,7 @@ namespace {
 
 platform::com::ServerModule& Module() {
   static platform::com::ServerModule module = MakeZeloServerModule<CZeloV5Ctrl>(
-      ServerConfig::V5(), {LIBID_ZeloV5Lib, APPID_ZeloV5, "ZeloV5Ctrl Class"});
+      ServerConfig::V5(), {ZeloTypeLibrary::V5(), APPID_ZeloV5, "ZeloV5Ctrl Class"});
   return module;
 }
 

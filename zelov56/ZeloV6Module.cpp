@@ -13,7 +13,7 @@ namespace {
 
 platform::com::ServerModule& Module() {
   static platform::com::ServerModule module = MakeZeloServerModule<CZeloV6Ctrl>(
-      ServerConfig::V6(), {LIBID_ZeloV6Lib, APPID_ZeloV6, "ZeloV6Ctrl Class"});
+      ServerConfig::V6(), {ZeloTypeLibrary::V6(), APPID_ZeloV6, "ZeloV6Ctrl Class"});
   return module;
 }
 

@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/gdi/Dib.h"
 #include "platform/registry/registry.h"
 #include "zelov56/IF2TT/BlockInfo.h"
+#include "zelov56/TypeLibrary.h"
 #include "zelov56/ZeloV5Ids.h"
 #include "zelov56/ZeloV6Ctrl.h"
 #include "zelov56/tests/ZeloTestEnv.h"
@@ -37,13 +39,16 @@ struct ServerCase {
   IID own;
   IID other;  // the other server's interface
   bool hasPause;
+  const ZeloTypeLibrary& typeLibrary;
 };
 
 const ServerCase kServers[] = {
     {"V6", TVX_ZELOV6_SERVER, "ZeloV6.ZeloV6Ctrl", "{D9A13874-565B-47A4-989D-EC4C2D9BD185}",
-     "{95FBC791-7989-43E8-AC2F-16CA05130A26}", "1.0.1.57", IID_IZeloV6Ctrl, IID_IZeloV5Ctrl, true},
+     "{95FBC791-7989-43E8-AC2F-16CA05130A26}", "1.0.1.57", IID_IZeloV6Ctrl, IID_IZeloV5Ctrl, true,
+     ZeloTypeLibrary::V6()},
     {"V5", TVX_ZELOV5_SERVER, "ZeloV5.ZeloV5Ctrl", "{8FBC7949-9D27-40EB-809E-D70E178220F1}",
-     "{F5128E09-A77E-48EC-B5E5-F69C05EF71D8}", "1.0.5.39", IID_IZeloV5Ctrl, IID_IZeloV6Ctrl, false},
+     "{F5128E09-A77E-48EC-B5E5-F69C05EF71D8}", "1.0.5.39", IID_IZeloV5Ctrl, IID_IZeloV6Ctrl, false,
+     ZeloTypeLibrary::V5()},
 };
 
 std::string RealPath(const char* path) {
@@ -80,6 +85,13 @@ TEST_P(ZeloServers, RegisterAndAreCreatedByTheirProgIds) {
   EXPECT_EQ(Text(clsid, "AppID"), s.appId);
   EXPECT_EQ(Text(std::string(s.progId) + "\\CurVer"), std::string(s.progId) + ".1");
   EXPECT_EQ(Text(std::string("AppID\\") + s.appId), std::string(s.name) == "V6" ? "ZeloV6" : "ZeloV5");
+  // The type library and the interfaces that name it.
+  const std::string typeLib = "TypeLib\\" + s.typeLibrary.libId.toString() + "\\1.0";
+  EXPECT_EQ(Text(typeLib), std::string("ZeloV") + (std::string(s.name) == "V6" ? "6" : "5") + " 1.0 Type Library");
+  EXPECT_EQ(Text(typeLib + "\\0\\linux"), path);
+  EXPECT_EQ(Text("Interface\\" + s.own.toString()), s.typeLibrary.interfaceName);
+  EXPECT_EQ(Text("Interface\\" + s.own.toString() + "\\TypeLib"), s.typeLibrary.libId.toString());
+  EXPECT_EQ(Text("Interface\\" + s.typeLibrary.eventsIid.toString()), s.typeLibrary.eventsName);
   {
     DispatchDriver control;
     ASSERT_EQ(control.createDispatch(s.progId), S_OK);
@@ -119,6 +131,30 @@ TEST_P(ZeloServers, RegisterAndAreCreatedByTheirProgIds) {
   ASSERT_EQ(unregisterServerLibrary(path), S_OK);
   EXPECT_EQ(Text(clsid), "<missing>");
   EXPECT_EQ(Text(s.progId), "<missing>");
+  EXPECT_EQ(Text(typeLib), "<missing>");
+  EXPECT_EQ(Text("Interface\\" + s.own.toString()), "<missing>");
+}
+
+// Help texts of the V5 type library: members and events by their kind, the Japanese word first
+// for the members 24 to 72 and 75 and the events 19 to 22.
+TEST(ZeloServerRules, TheV5TypeLibrarysHelpTexts) {
+  const ZeloTypeLibrary& v5 = ZeloTypeLibrary::V5();
+  EXPECT_EQ(v5.help, "ZeloV5 1.0 Type Library");
+  EXPECT_EQ(v5.InterfaceHelp(), "IZeloV5Ctrl Interface");
+  EXPECT_EQ(v5.EventsHelp(), "_IZeloV5CtrlEvents Interface");
+  std::map<DISPID, std::string> help;
+  for (const auto& m : CZeloV5Ctrl::members().members())
+    help[m.id] = v5.MemberHelp(m.id, m.name, m.kind != MemberKind::Method);
+  EXPECT_EQ(help[DISPID_Version], "property Version");
+  EXPECT_EQ(help[DISPID_Connect], "methods Connect");
+  EXPECT_EQ(help[DISPID_FcSave], "\xE3\x83\xA1\xE3\x82\xBD\xE3\x83\x83\xE3\x83\x89 FcSave");
+  EXPECT_EQ(help[DISPID_GetLiveSize], "methods GetLiveSize");
+  EXPECT_EQ(help[DISPID_AttMask], "\xE3\x83\x97\xE3\x83\xAD\xE3\x83\x91\xE3\x83\x86\xE3\x82\xA3 AttMask");
+  EXPECT_EQ(help.size(), 87u);  // 1 to 88 without 84
+  EXPECT_EQ(help.count(89), 0u);
+  EXPECT_EQ(v5.EventHelp(1), "methods Connected");
+  EXPECT_EQ(v5.EventHelp(19), "\xE3\x83\xA1\xE3\x82\xBD\xE3\x83\x83\xE3\x83\x89 FcStart");
+  EXPECT_EQ(v5.EventHelp(23), "");  // no AuxTunnel event
 }
 
 INSTANTIATE_TEST_SUITE_P(BothServers, ZeloServers, ::testing::ValuesIn(kServers),
