@@ -160,9 +160,13 @@ bool CDraloCtl::SetTextAndWait(int16_t node, int id, const std::string& text) {
   if (!IsConnected(node) || !BeginCommand(id)) return false;
   try {
     CreateWaitEvents(node);
-    const bool ok = m_manager && m_manager->SetParameter(node, static_cast<int16_t>(id), text) != 0;
-    // The wait runs even when the set was refused: its time-out is what the owner is told.
-    return WaitEvents(node) && ok;
+    // A set that the manager refused brings no completion: the command ends at once instead
+    // of waiting out its time-out.
+    if (!m_manager || m_manager->SetParameter(node, static_cast<int16_t>(id), text) == 0) {
+      CloseWaitEvents(true);
+      return false;
+    }
+    return WaitEvents(node);
   } catch (...) {
     CloseWaitEvents(true);
     return false;
@@ -184,9 +188,14 @@ bool CDraloCtl::SetForHeadAndWait(int16_t node, int head, int id, const std::str
   try {
     CreateWaitEvents(node);
     const bool prepared = m_attention.PrepareAttention(node, {id}, value);
-    bool ok = m_manager &&
-              m_manager->SetParameterForHead(node, head, static_cast<int16_t>(id), value) != 0;
-    if (!WaitEvents(node)) ok = false;
+    // A refused set brings neither a completion nor an attention event: end at once.
+    if (!m_manager ||
+        m_manager->SetParameterForHead(node, head, static_cast<int16_t>(id), value) == 0) {
+      CloseWaitEvents(true);
+      m_attention.CloseAttentionEvents();
+      return false;
+    }
+    bool ok = WaitEvents(node);
     if (prepared && ok)
       ok = m_attention.WaitAttentionEvents();
     else

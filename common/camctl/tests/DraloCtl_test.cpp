@@ -198,7 +198,9 @@ TEST_F(DraloTest, CompletionStatuses) {
     fake().script = {{1, c.id, c.status, 0}};
     if (c.id == 3522) fake().script.push_back({1, kAttentionCode, 14, 0});  // P_SAVEFRMRANGE
     EXPECT_EQ(ctl.SetAndWait(1, c.id, "1 10"), c.expected);
-    if (!c.expected) EXPECT_EQ(ctl.LastRejectedStatus(), c.status);
+    if (!c.expected) {
+      EXPECT_EQ(ctl.LastRejectedStatus(), c.status);
+    }
   }
   // Node 0 on this controller: a set always fails, nothing sent.
   fake().calls.clear();
@@ -339,20 +341,33 @@ TEST_F(DraloTest, CancelReachesTheCommandWaitAndTheAttentionWait) {
   EXPECT_TRUE(owner.reports.empty());
 }
 
-TEST_F(DraloTest, RefusedSetsOfTheShortFormsWaitOutTheirTimeOut) {
-  ctl.SetCommandTimeout(200);
-  fake().result = 0;  // the manager refuses the set
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(ctl.SetShortAndWait(1, 2007, 3));
-  EXPECT_GE(MsSince(start), 190);
-  EXPECT_EQ(Reports(), std::vector<std::string>{"CommandEnd TimeOut [200]ms, ParameterID[2007]"});
+TEST_F(DraloTest, RefusedSetsOfTheShortFormsEndAtOnce) {
+  // A set the manager refuses brings no completion: no wait for it, no time-out report, the
+  // slot is free again and no attention event stays prepared.
+  ctl.SetCommandTimeout(5000);
+  fake().result = 0;
+  const std::vector<std::pair<const char*, std::function<bool()>>> sets = {
+      {"short", [&] { return ctl.SetShortAndWait(1, 2007, 3); }},
+      {"boolean", [&] { return ctl.SetBooleanAndWait(1, 1066, true); }},
+      {"head", [&] { return ctl.SetForHeadAndWait(1, 2, 2021, "SET"); }},
+  };
+  for (const auto& [name, set] : sets) {
+    SCOPED_TRACE(name);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(set());
+    EXPECT_LT(MsSince(start), 1000);
+    EXPECT_EQ(ctl.PendingCode(), 0);
+    EXPECT_FALSE(ctl.HasWaitEvents());
+    EXPECT_FALSE(ctl.Attention().IsPrepared());
+  }
+  EXPECT_TRUE(owner.reports.empty());
   // WaitForCode sends nothing and answers false even when the completion comes.
   fake().result = 1;
   fake().calls.clear();
   owner.Post(1, 5002, 0);
   EXPECT_FALSE(ctl.WaitForCode(1, 5002, 0, 0));
   EXPECT_TRUE(fake().calls.empty());
-  EXPECT_EQ(owner.reports.size(), 1u);
+  EXPECT_TRUE(owner.reports.empty());
   // Not connected: nothing waits, nothing is sent.
   EXPECT_FALSE(ctl.SetShortAndWait(3, 2007, 3));
   EXPECT_FALSE(ctl.SetBooleanAndWait(3, 1900, true));
