@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -239,6 +242,29 @@ TEST(ZeloApiStates, AStopSaveNoticeOutsideASaveIsHarmlessInBothSets) {
     node.Settle();
     EXPECT_EQ(node.manager.StateName("API"), "Ready");
     EXPECT_FALSE(node.log.Contains("CommandEnd(5006,23)"));
+  }
+}
+
+// The QV server's API thread traces the messages it takes as [APP], the WK server's under the
+// thread's own name.
+TEST(ZeloApiStates, MessageTraceTagFollowsTheServer) {
+  testing::ZeloTestEnv& env = testing::ZeloTestEnv::Get();
+  for (const ServerConfig* config : {&ServerConfig::V6(), &ServerConfig::V5()}) {
+    SCOPED_TRACE(config->serverName);
+    env.SetDword(config->registryKey, "EnableActLog", 1);
+    std::string path;
+    {
+      ApiNode node(*config);
+      path = node.manager.LogFolder() + "ActNode.log";
+      node.Settle();
+    }
+    env.DeleteValue(config->registryKey, "EnableActLog");
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::filesystem::remove(path);
+    const bool qv = config == &ServerConfig::V5();
+    EXPECT_NE(text.str().find(qv ? "[APP]     ev: " : "[API]     ev: "), std::string::npos);
+    EXPECT_EQ(text.str().find(qv ? "[API]     ev: " : "[APP]     ev: "), std::string::npos);
   }
 }
 
