@@ -545,7 +545,9 @@ int CZeloManageBase::ConnectRecords(std::vector<CZeloDeviceRecord*>& records) {
       else
         m_nodes[position] = std::move(node);
     } catch (...) {
-      // One camera that cannot be set up does not keep the others from connecting.
+      // One camera that cannot be set up does not keep the others from connecting; its record
+      // names no node.
+      record->nodeNumber = -1;
       ulvo::DebugOutput("ConnectDevices: camera %u (%s) not set up: %s\n", record->cameraId,
                         record->deviceType.c_str(), CurrentFailureText().c_str());
     }

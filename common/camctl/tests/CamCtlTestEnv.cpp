@@ -9,6 +9,7 @@
 
 #include "common/camctl/ZeloManage.h"
 #include "platform/com/activation.h"
+#include "platform/com/dispatch_driver.h"
 #include "platform/registry/registry.h"
 
 namespace camctl_test {
@@ -82,6 +83,19 @@ IFakeZelo* CamCtlTestEnv::Fake(int index) {
   if (!lib) return nullptr;
   auto at = reinterpret_cast<FakeZeloAtFn>(dlsym(lib, "FakeZeloAt"));
   return at ? at(index) : nullptr;
+}
+
+void CamCtlTestEnv::FailInNextFake(platform::com::DISPID id, platform::com::HRESULT hr) {
+  void* lib = FakeLibrary();
+  if (!lib) {
+    // Not loaded yet: load it through a class object of the registered fake.
+    UseFakeServers();
+    platform::com::DispatchDriver probe;
+    probe.createDispatch("ZeloV6.ZeloV6Ctrl");
+    lib = FakeLibrary();
+  }
+  auto fail = reinterpret_cast<FakeZeloFailInNextFn>(dlsym(lib, "FakeZeloFailInNext"));
+  if (fail) fail(id, hr);
 }
 
 void CamCtlTestEnv::SetDword(const std::string& key, const std::string& name, uint32_t value) {

@@ -31,6 +31,8 @@ class CamCtlTestEnv {
   // The fake object `index` (creation order among the live ones); null when there is none.
   static IFakeZelo* Fake(int index);
   static int FakeCount();
+  // The next fake object made fails member `id` with `hr` from its start.
+  static void FailInNextFake(platform::com::DISPID id, platform::com::HRESULT hr);
 
   static void SetDword(const std::string& key, const std::string& name, uint32_t value);
   static void SetText(const std::string& key, const std::string& name, const std::string& text);

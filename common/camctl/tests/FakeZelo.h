@@ -40,5 +40,7 @@ class IFakeZelo {
 // Exported by the library (C linkage): the live fake objects in creation order.
 using FakeZeloCountFn = int (*)();
 using FakeZeloAtFn = IFakeZelo* (*)(int index);
+// The next fake object made fails member `id` with `hr` from its start.
+using FakeZeloFailInNextFn = void (*)(platform::com::DISPID id, platform::com::HRESULT hr);
 
 }  // namespace camctl_test

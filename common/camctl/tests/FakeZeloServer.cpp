@@ -3,6 +3,7 @@
 // whatever a test asks for.
 
 #include <map>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -50,6 +51,8 @@ std::string Text(const Variant& v) {
 class CFakeZelo;
 std::mutex gLock;
 std::vector<CFakeZelo*> gObjects;
+// A failure the next object made takes over (member, result), if any.
+std::optional<std::pair<DISPID, HRESULT>> gNextFailure;
 
 class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>,
                   public IFakeZelo {
@@ -57,6 +60,10 @@ class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>
   explicit CFakeZelo(bool v6) : v6_(v6), events_(*this, v6 ? DIID_V6Events : DIID_V5Events) {
     std::lock_guard guard(gLock);
     gObjects.push_back(this);
+    if (gNextFailure) {
+      failures_[gNextFailure->first] = {gNextFailure->second, "failure of a new object"};
+      gNextFailure.reset();
+    }
   }
   ~CFakeZelo() override {
     std::lock_guard guard(gLock);
@@ -205,4 +212,10 @@ extern "C" __attribute__((visibility("default"))) camctl_test::IFakeZelo* FakeZe
   std::lock_guard guard(camctl_test::gLock);
   if (index < 0 || static_cast<size_t>(index) >= camctl_test::gObjects.size()) return nullptr;
   return camctl_test::gObjects[static_cast<size_t>(index)];
+}
+
+extern "C" __attribute__((visibility("default"))) void FakeZeloFailInNext(platform::com::DISPID id,
+                                                                   platform::com::HRESULT hr) {
+  std::lock_guard guard(camctl_test::gLock);
+  camctl_test::gNextFailure = std::make_pair(id, hr);
 }

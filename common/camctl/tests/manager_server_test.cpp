@@ -128,6 +128,17 @@ TEST_F(ZeloManageFake, ConnectDevicesSharesTheServerOfTheHeadsOfOneCall) {
   EXPECT_EQ(CamCtlTestEnv::FakeCount(), 0);  // every server object released
 }
 
+TEST_F(ZeloManageFake, ACameraThatFailsToSetUpLeavesTheOthersConnecting) {
+  CamCtlTestEnv::FailInNextFake(17, platform::com::DISP_E_EXCEPTION);  // ConnectionType
+  std::vector<CZeloV6Device> records = {Head(7, 0), Head(8, 0)};
+  EXPECT_EQ(manager.ConnectDevices(records), 1);
+  EXPECT_EQ(records[0].nodeNumber, -1);
+  EXPECT_EQ(records[1].nodeNumber, 1);
+  ASSERT_EQ(CamCtlTestEnv::FakeCount(), 1);  // the failed camera's server is released
+  EXPECT_EQ(Fake(0).Calls().back(), "Connect(wk3 ,8)");
+  EXPECT_EQ(manager.NodeCount(), 1u);
+}
+
 TEST_F(ZeloManageFake, LogFolderWithoutTheValueOrTheKey) {
   CamCtlTestEnv::DeleteValue(kV6Key, "ActLogPath");
   std::vector<CZeloV6Device> records = {Head(7, 0)};

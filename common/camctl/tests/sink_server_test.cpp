@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloNode.h"
@@ -291,6 +292,19 @@ TEST_F(ZeloSinkFake, TransferedIsSentWithItsData) {
   EXPECT_EQ(head, 1);
   EXPECT_EQ(size, 16u);
   EXPECT_EQ(buffer, data);
+}
+
+TEST_F(ZeloSinkFake, TransferedNotTakenInTimeIsDropped) {
+  IFakeZelo& fake = Connect({Head(7, 0)});
+  int32_t data[2] = {1, 2};
+  std::vector<HRESULT> result;
+  // Fired on another thread while this one (the window's) does not serve its messages.
+  std::thread server([&] { result = fake.Fire(18, {Variant(int16_t{1}), Variant::byRef(data), Variant(8u)}); });
+  server.join();  // returns: the send gave up
+  EXPECT_EQ(result, std::vector<HRESULT>{com::S_OK});
+  const size_t mark = recorder.Size();
+  recorder.Pump();
+  EXPECT_EQ(Since(mark).size(), 0u);  // withdrawn, never delivered after the event ended
 }
 
 TEST(ZeloSinkSearch, InquiresStoresAndDisconnectsEachCamera) {
