@@ -183,14 +183,15 @@ TEST(ZeloCameraV6, ConnectsAWkCameraAndTakesLiveImages) {
   EXPECT_EQ(c.manager->IsConnected(1), 0);
 }
 
-TEST(ZeloCameraV6, SaveReportsStartProgressAndEnd) {
-  V6Camera c(kV6);
+template <class Camera>
+void SaveReportsStartProgressAndEnd(Camera& c) {
   ASSERT_TRUE(c.started) << c.camera->Error();
   ASSERT_TRUE(c.Connect({0}));
   c.camera->tt.Record(20);
   ASSERT_TRUE(c.camera->tt.Recording());
   const size_t recorded = c.camera->tt.Recording()->size();
-  const std::string path = CamCtlTestEnv::Get().Folder("saves") + "/camera.pkv";
+  const std::string path =
+      CamCtlTestEnv::Get().Folder("saves") + "/camera-" + c.generation.name + ".pkv";
   const size_t mark = c.recorder.Size();
   ASSERT_EQ(c.manager->Save(1, path), 1);
   const int endAt = c.recorder.WaitFor(DefaultMessage(kEvSaveEnd), mark, 60s);
@@ -211,8 +212,8 @@ TEST(ZeloCameraV6, SaveReportsStartProgressAndEnd) {
   EXPECT_EQ(static_cast<size_t>(info.st_size), recorded);
 }
 
-TEST(ZeloCameraV6, TwoHeadsShareOneServerAndGetTheirOwnCommandEnds) {
-  V6Camera c(kV6, 2);
+template <class Camera>
+void TwoHeadsShareOneServer(Camera& c) {
   ASSERT_TRUE(c.started) << c.camera->Error();
   ASSERT_TRUE(c.Connect({1, 2}));
   std::vector<int16_t> owners;
@@ -232,6 +233,26 @@ TEST(ZeloCameraV6, TwoHeadsShareOneServerAndGetTheirOwnCommandEnds) {
     ASSERT_TRUE(end) << node;
     EXPECT_EQ(end->node, node);
   }
+}
+
+TEST(ZeloCameraV6, SaveReportsStartProgressAndEnd) {
+  V6Camera c(kV6);
+  SaveReportsStartProgressAndEnd(c);
+}
+
+TEST(ZeloCameraV6, TwoHeadsShareOneServerAndGetTheirOwnCommandEnds) {
+  V6Camera c(kV6, 2);
+  TwoHeadsShareOneServer(c);
+}
+
+TEST(ZeloCameraV5, SaveReportsStartProgressAndEnd) {
+  V5Camera c(kV5);
+  SaveReportsStartProgressAndEnd(c);
+}
+
+TEST(ZeloCameraV5, TwoHeadsShareOneServerAndGetTheirOwnCommandEnds) {
+  V5Camera c(kV5, 2);
+  TwoHeadsShareOneServer(c);
 }
 
 TEST(ZeloCameraV5, ConnectsAQvCameraAndTakesLiveImages) {
