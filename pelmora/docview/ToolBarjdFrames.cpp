@@ -114,17 +114,8 @@ void CToolBarjd::SetBlockList(int kind, const SBILIST& blocks) {
     }
   }
   eventText_.clear();
-  if (slider_) {
-    // The block count, then "/<number> <time text> <start>..<end>" per block.
-    std::ostringstream info;
-    info << blocks.GetCount();
-    for (const SBIITEM& item : blocks.blocks) {
-      std::string time;
-      FormatTriggerTime(blocks, DocNumber(), item.blockNo, time, 0);
-      info << '/' << item.blockNo << ' ' << time << ' ' << item.recStart << ".." << item.recEnd;
-    }
-    slider_->SetBlockInfo(static_cast<int16_t>(kind), info.str());
-  }
+  // The block text: the count, then "/<number> <time> <start>..<end>" per block.
+  if (slider_) slider_->SetBlockInfo(static_cast<int16_t>(kind), blocks.ToText());
 }
 
 void CToolBarjd::SetFrameRange(const FramePos& begin, const FramePos& end) {
