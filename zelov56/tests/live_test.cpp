@@ -333,5 +333,26 @@ TEST_F(ZeloLiveV5, QvHeadersCarryThePictureAndTheirTime) {
   EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
 }
 
+// A refused live start takes the QV server's API thread through Live back to Ready, and the
+// next start works.
+TEST_F(ZeloLiveV5, ARefusedStartReturnsToReady) {
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  camera->live.refuseOpen = true;
+  size_t mark = log.Size();
+  ASSERT_EQ(control->LiveStart(), S_OK);
+  EXPECT_GE(log.WaitFor("CommandEnd(5002,100,", mark), 0);
+  for (int i = 0; i < 300 && node->StateName("API") != "Ready"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(node->StateName("API"), "Ready");
+  camera->live.refuseOpen = false;
+  camera->live.mode = 1;
+  mark = log.Size();
+  ASSERT_EQ(control->LiveStart(), S_OK);
+  EXPECT_GE(log.WaitFor("LiveRedraw(", mark), 0);
+  EXPECT_EQ(node->StateName("API"), "Live");
+  ASSERT_EQ(control->LiveStop(), S_OK);
+  EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
+}
+
 }  // namespace
 }  // namespace zelov56
