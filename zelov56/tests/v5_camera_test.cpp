@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -192,6 +193,38 @@ TEST_F(ZeloV5Camera, FaultsEndInTheirStateWithinBoundedTime) {
   EXPECT_EQ(node->StateName("API"), "Idle");
   const auto events = log.Events();
   EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "Connected(0)"), 0);
+}
+
+// A save started during live images runs beside them (IntDispSave) and returns to live images
+// when it ends; the recording arrives whole.
+TEST_F(ZeloV5Camera, ASaveDuringLiveImagesRunsBesideThem) {
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  camera->tt.Record(10);
+  ASSERT_TRUE(camera->tt.Recording());
+  const size_t served = camera->tt.Recording()->size();
+  size_t mark = log.Size();
+  ASSERT_EQ(control->LiveStart(), S_OK);
+  ASSERT_GE(log.WaitFor("LiveRedraw(", mark), 0);
+  EXPECT_EQ(node->StateName("API"), "Live");
+
+  const std::string path = ZeloTestEnv::Get().Folder("v5-save") + "/scene.pkv";
+  mark = log.Size();
+  int32_t status = -1;
+  ASSERT_EQ(control->Save(path, &status), S_OK);
+  EXPECT_EQ(status, 0);
+  ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60)), 0);
+  for (int i = 0; i < 100 && node->StateName("API") != "Live"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(node->StateName("API"), "Live");
+  EXPECT_EQ(std::filesystem::file_size(path), served);
+  EXPECT_GE(log.WaitFor("LiveRedraw(", log.Size()), 0);  // the images go on
+
+  mark = log.Size();
+  ASSERT_EQ(control->LiveStop(), S_OK);
+  EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
+  for (int i = 0; i < 100 && node->StateName("API") != "Ready"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(node->StateName("API"), "Ready");
 }
 
 }  // namespace
