@@ -42,6 +42,26 @@ CZeloV3::CZeloV3(CZeloControlSite* control, std::int32_t connectionType)
   control_->SetStartTime(static_cast<std::int64_t>(std::time(nullptr)));
   ReadSettings();
 
+  try {
+    BuildNodes();
+  } catch (...) {
+    for (auto& manager : managers_) {
+      try {
+        manager->StopThreads();
+      } catch (...) {
+      }
+    }
+    while (!managers_.empty()) managers_.pop_back();
+    throw;
+  }
+  nodeCount_ = static_cast<std::int32_t>(nodes_.size());
+  if (managers_.empty())
+    throw ulvoException(kSource, __LINE__, kErrNoNode, 0,
+                        LoadZeloAx3String(IDS_CAMERA_NOT_REGISTERED));
+  if (CZeloResp* responses = control_->Responses()) responses->AttachNodeManager(this);
+}
+
+void CZeloV3::BuildNodes() {
   std::map<std::string, CZeloThreadManager*> groups;
   std::int32_t number = 0;
   for (const CZeloConnectionNode& node : nodes_) {
@@ -82,11 +102,6 @@ CZeloV3::CZeloV3(CZeloControlSite* control, std::int32_t connectionType)
     }
     for (auto& manager : managers_) manager->StartThreads();
   }
-  nodeCount_ = static_cast<std::int32_t>(nodes_.size());
-  if (managers_.empty())
-    throw ulvoException(kSource, __LINE__, kErrNoNode, 0,
-                        LoadZeloAx3String(IDS_CAMERA_NOT_REGISTERED));
-  if (CZeloResp* responses = control_->Responses()) responses->AttachNodeManager(this);
 }
 
 void CZeloV3::LoadNodes() {
@@ -123,15 +138,16 @@ void CZeloV3::ReadSettings() {
 CZeloV3::~CZeloV3() {
   if (CZeloResp* responses = control_->Responses()) responses->DetachNodeManager();
   discovery_.reset();
+  // Every node's channels stop before any manager goes: the heads of one camera post to their
+  // leader's channels, and the leader's command channel to every head's API channel.
   for (auto& manager : managers_) {
     try {
       manager->StopThreads();
     } catch (const ulvoException& e) {
       ReportException(e, manager->NodeNumber());
     }
-    manager.reset();
   }
-  managers_.clear();
+  while (!managers_.empty()) managers_.pop_back();  // the heads before their leader
   log_.Close();
   nodes_.clear();
 }

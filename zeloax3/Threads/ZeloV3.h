@@ -107,6 +107,9 @@ class CZeloV3 : public CZeloHost {
  private:
   void LoadNodes();
   void ReadSettings();
+  // One thread manager per node (heads of one camera under their leader), then the discovery
+  // object, then every node's channels started.
+  void BuildNodes();
   void Discover(std::int32_t maxRetry, std::int32_t timeout);
   // The addressed thread managers (selected, or all); code 4 for a selected node outside.
   std::vector<CZeloThreadManager*> Addressed() const;

@@ -244,7 +244,8 @@ bool NodeRig::Connect(std::chrono::milliseconds timeout) {
 bool NodeRig::Disconnect(std::chrono::milliseconds timeout) {
   const int before = datap.Count(1004);
   node->Request("DISCONNECT");
-  return datap.WaitFor(1004, timeout, nullptr, before + 1);
+  // The API channel takes the next connect only once its disconnect has come back to Idle.
+  return datap.WaitFor(1004, timeout, nullptr, before + 1) && WaitState("API", "Idle", timeout);
 }
 
 bool NodeRig::WaitState(const std::string& channel, const std::string& state,

@@ -88,7 +88,8 @@ class NodeRig {
   // Starts the camera (on a free loopback address) and the node; false when either fails.
   bool Start();
   bool Connect(std::chrono::milliseconds timeout = 10s);  // until DATAP has its 1002
-  bool Disconnect(std::chrono::milliseconds timeout = 10s);  // until DATAP has its 1004
+  bool Disconnect(std::chrono::milliseconds timeout = 10s);  // until DATAP has its 1004 and
+                                                             // the API channel is Idle again
   // Waits until a channel is in the state.
   bool WaitState(const std::string& channel, const std::string& state,
                  std::chrono::milliseconds timeout = 10s);
