@@ -250,6 +250,40 @@ TEST_F(ZeloManageFake, ParametersOfUnconnectedNodesAndNodeZero) {
   EXPECT_EQ(manager.GetVersion(version), "9.9.9.9");
 }
 
+TEST_F(ZeloManageFake, FrameOperationsPassTheirArgumentsThrough) {
+  std::vector<CZeloV6Device> records = {Head(7, 1)};
+  manager.ConnectDevices(records);
+  IFakeZelo& fake = Fake(0);
+  fake.ClearCalls();
+  int32_t width = 0, height = 0, length = 0, timing = 0;
+  std::vector<uint8_t> buffer(16);
+  const int64_t frame = (int64_t{1} << 32) + 5;  // one 64-bit value, not two halves
+  EXPECT_EQ(manager.GetCurrentFrameSize(1, 2, frame, width, height), 0);
+  EXPECT_EQ(width, 77);
+  EXPECT_EQ(height, 77);
+  EXPECT_EQ(manager.GetFrameDIB(1, 2, frame, 3, buffer.data(), 16, length), 0);
+  EXPECT_EQ(length, 77);
+  EXPECT_EQ(manager.GetStraddlingFrameType(1, 2, frame, timing), 0);
+  EXPECT_EQ(manager.GetMaxFrameSize(1, width, height), 0);
+  EXPECT_EQ(manager.SetFrameSetting(1, 4), 0);
+  EXPECT_EQ(manager.PkvdLiveStart(1), 0);
+  EXPECT_EQ(manager.PkvdLiveStop(1), 0);
+  EXPECT_EQ(manager.SetFcType(1, 3), 1);
+  EXPECT_EQ(manager.FcSave(1, "/tmp", "x"), 1);
+  const std::vector<std::string> calls = fake.Calls();
+  ASSERT_EQ(calls.size(), 9u);
+  EXPECT_EQ(calls[0], "GetCurentFrameSize(2,4294967301,0,0)");
+  EXPECT_EQ(calls[1].rfind("GetFrameDIB(2,4294967301,3,", 0), 0u) << calls[1];
+  EXPECT_EQ(calls[2], "GetStraddlingFrameType(2,4294967301,0)");
+  EXPECT_EQ(calls[4], "SetFrameSetting(4)");
+  EXPECT_EQ(calls[7], "FcType=3");  // no head selection
+  EXPECT_EQ(calls[8], "FcSave(/tmp,x)");  // not connected: no head put either
+  fake.SetResult(87, Variant(int32_t{-15}));
+  EXPECT_EQ(manager.PkvdLiveStart(1), -15);
+  EXPECT_EQ(manager.PkvdLiveStart(2), 0);  // no such node: no call
+  EXPECT_EQ(manager.GetFrameDIB(0, 2, frame, 3, buffer.data(), 16, length), 0);
+}
+
 TEST_F(ZeloManageFake, ImmediateFailuresEndTheCall) {
   Connect({Head(7, 1), Head(7, 2)});
   IFakeZelo& fake = Fake(0);
