@@ -359,7 +359,7 @@ TEST_F(NodeManager, ModesAndNoticesOfACameraOverTcp) {
   // Sync start (1041 "0") and the hub trigger (4008, reported for the mode).
   site.Clear();
   ASSERT_TRUE(manager->Control(ZeloFuncParamS(1041, "0", kStatusNew, -1)));
-  ASSERT_TRUE(WaitAll({"CommandEnd 1 1041 0"}));
+  ASSERT_TRUE(WaitAll({"CommandEnd 1 1041 0", "SyncStarted 1 0"}));  // the camera's start notice
   ASSERT_TRUE(manager->Control(ZeloFuncParamB(4008, 0, kStatusNew, -1)));
   ASSERT_TRUE(WaitAll({"CommandEnd 1 1028 0"}));
 
