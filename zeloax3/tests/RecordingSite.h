@@ -45,6 +45,13 @@ class RecordingSite : public CZeloControlSite {
     Add("Saving", n, {}, std::to_string(size));
   }
   void FireSaveEnd(std::int32_t n) override { Add("SaveEnd", n, {}); }
+  void FireTransfered(std::int32_t n, std::intptr_t buffer, std::int32_t bytes) override {
+    {
+      std::lock_guard guard(lock_);
+      buffers_.push_back(buffer);
+    }
+    Add("Transfered", n, {bytes});
+  }
   void FireLiveRedraw(std::int32_t n, std::intptr_t bitmap) override {
     {
       std::lock_guard guard(lock_);
@@ -104,6 +111,10 @@ class RecordingSite : public CZeloControlSite {
     std::lock_guard guard(lock_);
     return bitmaps_;
   }
+  std::vector<std::intptr_t> Buffers() const {
+    std::lock_guard guard(lock_);
+    return buffers_;
+  }
   void Clear() {
     std::lock_guard guard(lock_);
     events_.clear();
@@ -150,6 +161,7 @@ class RecordingSite : public CZeloControlSite {
   mutable std::condition_variable changed_;
   std::vector<std::string> events_;
   std::vector<std::intptr_t> bitmaps_;
+  std::vector<std::intptr_t> buffers_;
 };
 
 }  // namespace zeloax3::testing

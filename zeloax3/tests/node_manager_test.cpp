@@ -22,6 +22,7 @@
 #include "testpeers/v3cam/V3Camera.h"
 #include "zeloax3/Threads/ChannelStub.h"
 #include "zeloax3/Threads/IfApiRmc.h"
+#include "zeloax3/Threads/ZeloBdpParam.h"
 #include "zeloax3/Threads/ZeloResp.h"
 #include "zeloax3/Threads/ZeloV3.h"
 #include "zeloax3/ZeloAx3Strings.h"
@@ -252,6 +253,19 @@ TEST_F(NodeManager, RulesOverCommandStandIns) {
   EXPECT_EQ(manager->GetNodeThreadManager(1)->saveMethod, 1);
   EXPECT_EQ(manager->GetNodeThreadManager(2)->saveMethod, 0);
   EXPECT_EQ(manager->GetNodeThreadManager(3)->saveMethod, 1);
+
+  // Progress of a download: with the caller's buffers (method 1) the filled block is handed
+  // over, else its size is reported; with every node selected, by the reporting node's method.
+  std::uint8_t buffer[64] = {};
+  ZeloBdpParam block(buffer, sizeof buffer);
+  block.received = 48;
+  ZeloRespParam filled(ZeloFuncParamQ(0, std::int64_t{48}, kStatusNew, -1), kRespSaving, 1);
+  filled.block = reinterpret_cast<std::intptr_t>(&block);
+  responses.PostResponse(filled);
+  ZeloRespParam progress(ZeloFuncParamQ(0, std::int64_t{4096}, kStatusNew, -1), kRespSaving, 2);
+  responses.PostResponse(progress);
+  ASSERT_TRUE(WaitAll({"Transfered 1 48", "Saving 2 4096"}));
+  EXPECT_EQ(site.Buffers(), std::vector<std::intptr_t>{reinterpret_cast<std::intptr_t>(buffer)});
 
   EXPECT_TRUE(manager->InquireAll());
   ASSERT_TRUE(WaitAll({"InqAllEnd 1 0 0", "InqAllEnd 2 0 0", "InqAllEnd 3 0 0"}));
