@@ -1,0 +1,92 @@
+// LKB, the measurement program: measures lengths, areas, angles and velocities on recorded
+// frames. One instance runs per user; a later start hands its acknowledge link to the running
+// one and ends.
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lkb/ui/Master.h"
+#include "lkb/ui/Program.h"
+#include "lkb/ui/Texts.h"
+#include "platform/window/QtWindow.h"
+#include "platform/window/SingleInstance.h"
+
+namespace {
+
+constexpr int kActivateTimeoutMs = 3000;
+
+const char* const kUsage =
+    "Usage: LKB [/ack <link name>]\n"
+    "Measures lengths, areas, angles, rotational frequencies and velocities on AVI files,\n"
+    "recorded files and numbered TIFF, JPEG and BMP sequences.\n"
+    "  /ack <link name>  started by the main program: answer its window when ready and end\n"
+    "                    with the last video window\n"
+    "  --help            show this text and end\n"
+    "A second start hands its acknowledge link to the running LKB and ends.\n";
+
+struct Arguments {
+  bool help = false;
+  std::string ack;
+};
+
+Arguments parse(int argc, char** argv) {
+  Arguments a;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) a.help = true;
+    else if (std::strcmp(argv[i], "/ack") == 0 && i + 1 < argc) a.ack = argv[++i];
+    // other arguments are ignored
+  }
+  return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Arguments args = parse(argc, argv);
+  if (args.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.ack.size() > lkb::kMaxAckNameBytes) {
+    std::fputs("LKB: the acknowledge link name is too long.\n", stderr);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  platform::window::SingleInstance instance("LKB");
+  if (!instance.Acquire()) {
+    if (!instance.error().empty()) {
+      std::fprintf(stderr, "LKB: %s\n", instance.error().c_str());
+      return 1;
+    }
+    // Another LKB runs: it takes this start's acknowledge link (none switches it to the
+    // normal layout) and comes to the front.
+    std::vector<std::string> handOver{"/ack"};
+    if (!args.ack.empty()) handOver.push_back(args.ack);
+    instance.Activate(handOver, kActivateTimeoutMs);
+    return 0;
+  }
+  platform::window::installQtSupport();
+  QApplication::setApplicationName(lkb::text(lkb::kTextTitle));
+  lkb::LkbProgram program;
+  int result = 0;
+  {
+    lkb::TMaster master(program);
+    master.setAck(args.ack);
+    master.applyLayout();
+    QObject::connect(&instance, &platform::window::SingleInstance::activationRequested, &master,
+                     [&master](const QStringList& files) {
+                       if (files.value(0) != "/ack") return;
+                       master.takeOver(files.value(1).toStdString());
+                     });
+    instance.Listen();
+    master.show();
+    result = QApplication::exec();
+  }
+  platform::window::removeQtSupport();
+  return result;
+}

@@ -1,0 +1,72 @@
+#include "lkb/core/PPRegistry.h"
+
+namespace lkb {
+
+namespace reg = platform::registry;
+
+reg::Status openLkbKey(std::string_view key, bool create, reg::Key& out) {
+  if (!key.empty() && key.front() == '\\') key.remove_prefix(1);
+  if (create) return reg::createKey(reg::Root::LocalMachine, key, out);
+  const reg::Status st = reg::openKey(reg::Root::LocalMachine, key, reg::Access::ReadWrite, out);
+  if (st != reg::kAccessDenied) return st;
+  return reg::openKey(reg::Root::LocalMachine, key, reg::Access::Read, out);
+}
+
+namespace {
+std::string reason(reg::Status st) { return reg::statusText(st); }
+
+reg::Status readInt(const reg::Key& key, std::string_view name, int32_t& out) {
+  uint32_t v = 0;
+  const reg::Status st = key.getDword(name, v);
+  if (st == reg::kSuccess) out = static_cast<int32_t>(v);
+  return st;
+}
+}  // namespace
+
+bool readRegistry(TPPRegistry& s, const RegistryMessage& show) {
+  reg::Key key;
+  if (openLkbKey(kRegistryKey, false, key) != reg::kSuccess) {
+    if (show) show("Cannot read key" + std::string(kRegistryKey));
+    return false;
+  }
+  std::string dir;
+  reg::Status st = key.getString("Defdir", dir);
+  if (st == reg::kSuccess) s.Defdir = dir;
+  if (st == reg::kSuccess) st = readInt(key, "LastLoad", s.LastLoad);
+  if (st == reg::kSuccess) st = readInt(key, "GSpeed", s.GSpeed);
+  if (st == reg::kSuccess) st = readInt(key, "LineClrIdx", s.LineClrIdx);
+  if (st == reg::kSuccess) st = readInt(key, "PointClrIdx", s.PointClrIdx);
+  if (st != reg::kSuccess) {
+    if (show) show("Unable to read to registry.\r" + reason(st));
+    return false;
+  }
+  return true;
+}
+
+bool writeRegistry(const TPPRegistry& s, const RegistryMessage& show) {
+  reg::Key key;
+  if (openLkbKey(kRegistryKey, false, key) != reg::kSuccess) return false;
+  reg::Status st = key.setString("Defdir", s.Defdir);
+  if (st == reg::kSuccess) st = key.setDword("LastLoad", static_cast<uint32_t>(s.LastLoad));
+  if (st == reg::kSuccess) st = key.setDword("GSpeed", static_cast<uint32_t>(s.GSpeed));
+  if (st == reg::kSuccess) st = key.setDword("LineClrIdx", static_cast<uint32_t>(s.LineClrIdx));
+  if (st == reg::kSuccess) st = key.setDword("PointClrIdx", static_cast<uint32_t>(s.PointClrIdx));
+  if (st != reg::kSuccess) {
+    if (show) show("Unable to write to registry.\r" + reason(st));
+    return false;
+  }
+  return true;
+}
+
+int pkvdMaxOpenCount() {
+  reg::Key key;
+  if (reg::openKey(reg::Root::LocalMachine, "SOFTWARE\\vey\\JD_PKVD_FC", reg::Access::Read, key) !=
+      reg::kSuccess)
+    return kDefaultMaxOpenCount;
+  uint32_t v = 0;
+  if (key.getDword("MaxOpenCount", v) != reg::kSuccess || static_cast<int32_t>(v) <= 0)
+    return kDefaultMaxOpenCount;
+  return static_cast<int>(v);
+}
+
+}  // namespace lkb

@@ -1,0 +1,46 @@
+#pragma once
+// The program-wide settings kept in the machine part of the registry store under
+// "Software\Trevane\LKB\": the open dialog's folder and filter, the play speed and the two
+// colour box indexes. The key is opened, never created.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/registry/registry.h"
+
+namespace lkb {
+
+inline constexpr std::string_view kRegistryKey = "Software\\Trevane\\LKB\\";
+
+struct TPPRegistry {
+  std::string Defdir;
+  int32_t LastLoad = 0;
+  int32_t GSpeed = 0;
+  int32_t LineClrIdx = 0;
+  int32_t PointClrIdx = 0;
+};
+
+// Opens `key` the way the program's registry class does: a key starting with "\" is taken
+// from the root; without `create` it is opened for writing when allowed, else for reading.
+platform::registry::Status openLkbKey(std::string_view key, bool create,
+                                      platform::registry::Key& out);
+
+using RegistryMessage = std::function<void(const std::string& text)>;
+
+// Reads the five values in order. A missing key shows "Cannot read keySoftware\Trevane\LKB\"
+// and reads nothing; a failing value shows "Unable to read to registry.\r" and its reason, the
+// values read before it staying in effect. False on either failure.
+bool readRegistry(TPPRegistry& settings, const RegistryMessage& show);
+// Writes the five values in order; a failing write shows "Unable to write to registry.\r" and
+// its reason. A key that cannot be opened is not reported. False when nothing or not all
+// could be written.
+bool writeRegistry(const TPPRegistry& settings, const RegistryMessage& show);
+
+// The conversion server's limit of PKVD files open at once (its own registry value, 16 when
+// missing or not positive).
+inline constexpr int kDefaultMaxOpenCount = 16;
+int pkvdMaxOpenCount();
+
+}  // namespace lkb

@@ -1,0 +1,222 @@
+// The main window: its two layouts, open requests and copy-data requests, the take-over by a
+// later start, the end with the last video window, Close Session, minimising with the video
+// windows, and the playback bar over two windows of different frame rates.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QToolButton>
+
+#include <cstring>
+
+#include "lkb/tests/ui/Fixtures.h"
+#include "lkb/ui/Master.h"
+#include "lkb/ui/VideoForm.h"
+#include "platform/window/MessageBox.h"
+
+namespace lkb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::vector<uint8_t> request(const std::string& path) {
+  std::vector<uint8_t> data(path.begin(), path.end());
+  data.push_back(0);
+  return data;
+}
+
+class MasterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::isolate(program, folder.path());
+    media = folder.path() / "media";
+    shot = testing::writeSequence(media, "shot", 4, 160, 120);
+  }
+
+  TempFolder folder;
+  LkbProgram program;
+  fs::path media;
+  fs::path shot;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(MasterTest, CompactAndNormalLayouts) {
+  TMaster master(program);
+  master.show();
+  EXPECT_EQ(master.windowTitle(), "L.K.B. Measurement");
+  EXPECT_EQ(master.size(), QSize(733, 410));
+  EXPECT_TRUE(master.menuBar()->isVisible());
+  EXPECT_TRUE(master.fileForm()->isVisible());
+  master.grab().save(
+      QString::fromStdString((testing::outputFolder() / "main_window_normal.png").string()));
+
+  ASSERT_TRUE(master.takeOver("pelmora-ack"));
+  EXPECT_TRUE(master.compact());
+  EXPECT_EQ(master.size(), QSize(653, 83));
+  EXPECT_FALSE(master.menuBar()->isVisible());
+  EXPECT_FALSE(master.fileForm()->isVisible());
+  EXPECT_EQ(master.minimumSize(), master.maximumSize());
+  master.grab().save(
+      QString::fromStdString((testing::outputFolder() / "main_window_compact.png").string()));
+
+  // A start by hand clears the acknowledge link again; an overlong link name is refused.
+  EXPECT_FALSE(master.takeOver(std::string(kMaxAckNameBytes + 1, 'x')));
+  EXPECT_TRUE(master.compact());
+  ASSERT_TRUE(master.takeOver(""));
+  EXPECT_FALSE(master.compact());
+  EXPECT_EQ(master.size(), QSize(733, 410));
+}
+
+TEST_F(MasterTest, CopyDataAnswersWhetherAWindowWillOpen) {
+  TMaster master(program);
+  const fs::path notes = media / "notes.txt";
+  testing::writeText(notes, "text");
+  const fs::path jobWithout = media / "job1.INI";
+  testing::writeText(jobWithout, "[GENERAL]\nFNO=2\n");
+  const fs::path job = media / "job2.ini";
+  testing::writeText(job, "[GENERAL]\nFILE=" + shot.string() + "\nFNO=2\n");
+  const std::string missing = (media / "gone.bmp").string();
+
+  const struct {
+    std::string path;
+    uint32_t tag;
+    int reply;
+    size_t windows;
+  } cases[] = {
+      {shot.string(), kCopyDataTag, 1, 1},
+      {notes.string(), kCopyDataTag, 0, 1},
+      {jobWithout.string(), kCopyDataTag, 0, 1},
+      {job.string(), kCopyDataTag, 1, 2},
+      {missing, kCopyDataTag, 0, 2},
+      {shot.string(), 0x12345678, 0, 2},
+      {"/" + std::string(kMaxCopyDataPathBytes + 10, 'a'), kCopyDataTag, 0, 2},
+  };
+  for (const auto& c : cases) {
+    const auto data = request(c.path);
+    EXPECT_EQ(master.copyData(c.tag, data), c.reply) << c.path.substr(0, 80);
+    EXPECT_EQ(master.videoForms().size(), c.windows) << c.path.substr(0, 80);
+  }
+  ASSERT_EQ(master.videoForms().size(), 2u);
+  EXPECT_EQ(master.videoForms()[1]->currentIndex(), 2);  // FNO of the job file
+  bool missingShown = false;
+  for (const auto& call : boxes.calls()) missingShown |= call.text == missing + " doesn't exist.";
+  EXPECT_TRUE(missingShown);
+  // The second window is placed 32 pixels right of and below the first.
+  EXPECT_EQ(master.videoForms()[1]->pos() - master.videoForms()[0]->pos(), QPoint(32, 32));
+}
+
+TEST_F(MasterTest, LastVideoWindowEndsAnLkbWithAnAcknowledgeLink) {
+  TMaster master(program);
+  master.setAck("pelmora-ack");
+  master.applyLayout();
+  master.show();
+  QSignalSpy ended(&master, &TMaster::lastVideoClosedWithAck);
+  TVideoForm* a = master.openPath(shot.string());
+  TVideoForm* b = master.openPath(shot.string());
+  ASSERT_TRUE(a && b);
+  b->close();
+  EXPECT_EQ(ended.count(), 0);
+  a->close();
+  EXPECT_EQ(ended.count(), 1);
+  QApplication::processEvents();
+  EXPECT_FALSE(master.isVisible());
+}
+
+TEST_F(MasterTest, CloseSessionClosesTheLastOpenedAndMinimiseKeepsHiddenWindowsHidden) {
+  TMaster master(program);
+  master.show();
+  master.closeSession();  // nothing open: nothing happens
+  std::vector<TVideoForm*> forms;
+  for (int i = 0; i < 3; ++i) forms.push_back(master.openPath(shot.string()));
+  master.closeSession();
+  ASSERT_EQ(master.videoForms().size(), 2u);
+  EXPECT_EQ(master.videoForms()[0], forms[0]);
+  EXPECT_EQ(master.videoForms()[1], forms[1]);
+
+  forms[1]->hide();
+  master.setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  EXPECT_FALSE(forms[0]->isVisible());
+  master.setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  EXPECT_TRUE(forms[0]->isVisible());
+  EXPECT_FALSE(forms[1]->isVisible());
+}
+
+TEST_F(MasterTest, PlaybackBarOverWindowsOfTwoFrameRates) {
+  const fs::path a = testing::writeSequence(media / "a", "a", 1000, 8, 8);
+  testing::writeText(media / "a" / "a_bmp.txt",
+                     "File T0 : 0\r\nConversion Range : -100 -> 899\r\nFrame_Rate: 1000\r\n");
+  const fs::path b = testing::writeSequence(media / "b", "b", 10, 8, 8);
+  testing::writeText(media / "b" / "b_bmp.txt", "Conversion Range : 0 -> 9\r\nFrame_Rate: 500\r\n");
+  TMaster master(program);
+  TVideoForm* fa = master.openPath(a.string());
+  ASSERT_NE(fa, nullptr);
+  EXPECT_EQ(fa->timeBase().frameOffset, -100);
+  QSlider* bar = master.vidToolbar()->trackBar();
+  EXPECT_EQ(bar->minimum(), -100);
+  EXPECT_EQ(bar->maximum(), 900);
+  TVideoForm* fb = master.openPath(b.string());
+  ASSERT_NE(fb, nullptr);
+  EXPECT_FLOAT_EQ(master.playback().step(), 0.001f);
+  EXPECT_EQ(bar->minimum(), -100);
+  EXPECT_EQ(bar->maximum(), 900);
+
+  GlobalPlayback& pb = master.playback();
+  pb.setTime(0);
+  std::vector<int> shown;
+  for (int k = 0; k < 6; ++k) {
+    shown.push_back(fb->currentIndex());
+    pb.stepForward();
+  }
+  EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  EXPECT_EQ(fa->currentIndex(), 106);
+  EXPECT_EQ(bar->value(), 6);
+  EXPECT_EQ(master.vidToolbar()->timeLabel()->text(), "0.006");
+
+  // The loop wraps from its out time to its in time.
+  pb.setTime(0.010f);
+  master.vidToolbar()->findChild<QToolButton*>("LoopInButton")->click();
+  pb.setTime(0.013f);
+  master.vidToolbar()->findChild<QToolButton*>("LoopOutButton")->click();
+  master.vidToolbar()->findChild<QToolButton*>("PlayButton")->click();
+  EXPECT_TRUE(master.playTimer()->isActive());
+  std::vector<int> positions;
+  for (int i = 0; i < 5; ++i) {
+    pb.tick();
+    positions.push_back(pb.barPosition());
+  }
+  EXPECT_EQ(positions, (std::vector<int>{10, 11, 12, 13, 10}));
+  master.vidToolbar()->findChild<QToolButton*>("ClearLoopButton")->click();
+
+  // Play stops after the tick that passes the end.
+  pb.moveBar(899);
+  pb.play(true);
+  pb.tick();
+  EXPECT_TRUE(pb.playing());
+  EXPECT_EQ(pb.barPosition(), 900);
+  pb.tick();
+  EXPECT_FALSE(pb.playing());
+  EXPECT_EQ(fa->currentIndex(), 999);
+
+  // A window that plays on its own no longer follows; Synchronize takes it back.
+  fb->stepLocal(true);
+  const int free = fb->currentIndex();
+  pb.setTime(0);
+  EXPECT_EQ(fb->currentIndex(), free);
+  EXPECT_EQ(fa->currentIndex(), 100);
+  fb->synchronize();
+  EXPECT_EQ(fb->currentIndex(), 0);
+
+  // Time Zero Frame takes every window to its time-zero frame.
+  master.vidToolbar()->findChild<QToolButton*>("TimeZeroButton")->click();
+  EXPECT_EQ(fa->currentIndex(), 100);
+  EXPECT_EQ(pb.time(), 0.0f);
+}
+
+}  // namespace
+}  // namespace lkb

@@ -1,0 +1,306 @@
+// The video window over a numbered BMP sequence: loading and the first frame, zoom limits,
+// local playback, frame-rate changes, measurement runs by clicks with their log, both
+// calibration dialogs, the overlays and the image save.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <fstream>
+#include <sstream>
+
+#include "lkb/tests/ui/Fixtures.h"
+#include "lkb/ui/CalForms.h"
+#include "lkb/ui/ImageView.h"
+#include "lkb/ui/VideoForm.h"
+#include "platform/window/MessageBox.h"
+
+namespace lkb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+class VideoFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::isolate(program, folder.path());
+    first = testing::writeSequence(folder.path() / "media", "shot", 10, 320, 240);
+  }
+  // A loaded window; the caller owns it.
+  std::unique_ptr<TVideoForm> open(int frameNumber = 0) {
+    auto form = std::make_unique<TVideoForm>(program, nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    TLKBInfo request{first.string(), "", frameNumber};
+    EXPECT_TRUE(form->load(request));
+    form->resize(1000, 700);
+    return form;
+  }
+  template <class T>
+  T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  std::string logText(TVideoForm& form) {
+    std::string all;
+    for (const auto& l : form.log().lines()) all += l + "\n";
+    return all;
+  }
+
+  TempFolder folder;
+  LkbProgram program;
+  fs::path first;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(VideoFormTest, LoadsTheSequenceAndStartsAtTheRequestedFrame) {
+  const struct {
+    int frameNumber;
+    int index;
+  } cases[] = {{0, 0}, {3, 3}, {-5, 0}, {50, 9}};
+  for (const auto& c : cases) {
+    auto form = open(c.frameNumber);
+    EXPECT_EQ(form->currentIndex(), c.index) << c.frameNumber;
+    EXPECT_EQ(form->timeBase().frameCount, 10);
+    EXPECT_EQ(form->timeBase().frameRate, 1000);
+    EXPECT_EQ(form->windowTitle().toStdString(), first.string());
+    EXPECT_EQ(form->frame().size(), QSize(320, 240));
+    EXPECT_EQ(form->statusText(0), QString::number(c.index));
+    EXPECT_EQ(form->statusText(2).toStdString(),
+              "shot_000" + std::to_string(c.index) + ".bmp");
+  }
+  EXPECT_NE(logText(*open()).find("FileName = " + first.string()), std::string::npos);
+}
+
+TEST_F(VideoFormTest, RefusesWhatItCannotOpen) {
+  const fs::path plain = folder.path() / "media" / "plain.bmp";
+  testing::testFrame(8, 8, 0).save(QString::fromStdString(plain.string()), "BMP");
+  const fs::path text = folder.path() / "media" / "notes.txt";
+  testing::writeText(text, "x");
+  for (const fs::path& p : {plain, text}) {
+    TVideoForm form(program, nullptr);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    boxes.clear();
+    EXPECT_FALSE(form.load({p.string(), "", 0})) << p;
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, "Failed to load " + p.filename().string() + ".");
+  }
+}
+
+TEST_F(VideoFormTest, ZoomStaysWithinItsLimits) {
+  auto form = open();
+  const struct {
+    double start;
+    bool in;
+    double expected;
+  } cases[] = {{1.0, true, 1.1}, {9.95, true, 9.95}, {0.15, false, 0.15}, {0.3, false, 0.2}};
+  for (const auto& c : cases) {
+    form->setZoom(c.start);
+    c.in ? form->zoomIn() : form->zoomOut();
+    EXPECT_NEAR(form->zoom(), c.expected, 1e-9) << c.start;
+  }
+  form->setZoom(20);
+  EXPECT_NEAR(form->zoom(), 0.2, 1e-9);
+  form->setZoom(2.5);
+  EXPECT_EQ(form->statusText(4), "Zoom: 2.5");
+  form->resizeAndUnzoom();
+  EXPECT_EQ(form->zoom(), 1.0);
+}
+
+TEST_F(VideoFormTest, LocalPlaybackStopsAtTheEndsAndLoops) {
+  auto form = open(3);
+  form->playLocal(false);
+  for (int i = 0; i < 5; ++i) form->localTick();
+  EXPECT_FALSE(form->localPlaying());
+  EXPECT_EQ(form->currentIndex(), 0);
+  EXPECT_EQ(form->currentTime(), form->timeBase().timeOf(0));
+  form->playLocal(true);
+  for (int i = 0; i < 12; ++i) form->localTick();
+  EXPECT_FALSE(form->localPlaying());
+  EXPECT_EQ(form->currentIndex(), 9);
+  form->stepLocal(true);
+  EXPECT_EQ(form->currentIndex(), 9);
+  form->stepLocal(false);
+  EXPECT_EQ(form->currentIndex(), 8);
+  EXPECT_FALSE(form->synchronised());
+}
+
+TEST_F(VideoFormTest, FrameRateChangeTakesNumbersAndLogsThem) {
+  auto form = open();
+  auto* combo = child<QComboBox>(*form, "fpscombo");
+  auto* combo2 = child<QComboBox>(*form, "FpsCombo2");
+  form->changeFrameRate("abc");
+  EXPECT_EQ(combo->currentText(), "1000");
+  EXPECT_EQ(combo2->currentText(), "1000");
+  form->changeFrameRate("0");
+  EXPECT_EQ(form->timeBase().frameRate, 1000);
+  form->changeFrameRate("500");
+  EXPECT_EQ(form->timeBase().frameRate, 500);
+  EXPECT_EQ(combo2->currentText(), "500");
+  EXPECT_NE(logText(*form).find(" Set FFrame Rate \n*****************************\n"
+                                "FrameRate = 500 fps\n"),
+            std::string::npos);
+}
+
+TEST_F(VideoFormTest, LengthRunByClicksWithMarkersOverlaysAndLog) {
+  auto form = open();
+  form->show();
+  auto* length = child<QToolButton>(*form, "LengthButton");
+  length->setChecked(true);
+  EXPECT_FALSE(child<QToolButton>(*form, "AreaButton")->isEnabled());
+  EXPECT_TRUE(child<QPushButton>(*form, "LengthResetButton")->isEnabled());
+  EXPECT_EQ(child<QLabel>(*form, "pnlHelper")->text(), "Please select 1st point on image");
+  form->clickMain({10, 10});
+  form->clickMain({40, 50});
+  EXPECT_EQ(child<QLineEdit>(*form, "DistanceEdit")->text(), "50");
+  form->clickMain({40, 60});
+  EXPECT_EQ(child<QLineEdit>(*form, "DistanceEdit")->text(), "60");
+  // Shift: from (40, 60) towards (90, 64) stays on the row.
+  form->clickMain({90, 64}, Qt::ShiftModifier);
+  EXPECT_EQ(form->session().points().back().Y, 60);
+  EXPECT_EQ(child<QLineEdit>(*form, "DistanceEdit")->text(), "110");
+
+  form->setShowTiles(true);
+  form->setShowCircles(true);
+  form->setOrigin(160, 120);
+  form->grab().save(QString::fromStdString((testing::outputFolder() /
+                                            "video_window_markers_tiles_circles.png").string()));
+
+  length->setChecked(false);
+  EXPECT_TRUE(child<QToolButton>(*form, "AreaButton")->isEnabled());
+  EXPECT_TRUE(form->session().points().empty());
+  const std::string log = logText(*form);
+  EXPECT_NE(log.find(" LENGTH MEASUREMENT"), std::string::npos);
+  EXPECT_NE(log.find("Point1:  X 10  Y 10  FFrame 0  Time 0 msec"), std::string::npos);
+  EXPECT_NE(log.find("Total Length = 110 pixel"), std::string::npos);
+
+  const fs::path saved = testing::outputFolder() / proposedLogName(first);
+  EXPECT_EQ(saved.filename(), "shot_0000_LKB_Result.txt");
+  ASSERT_TRUE(form->saveLogTo(saved.string()));
+  std::ifstream in(saved, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_NE(bytes.str().find("Total Length = 110 pixel\r\n"), std::string::npos);
+
+  boxes.answer(platform::window::IDYES);
+  child<QPushButton>(*form, "btnClearAllLog")->click();
+  EXPECT_EQ(logText(*form).find("LENGTH"), std::string::npos);
+  EXPECT_NE(logText(*form).find("L.K.B. MEASUREMENT LOGFILE"), std::string::npos);
+
+  auto* panel = child<QWidget>(*form, "pnlAnalysis");
+  child<QPushButton>(*form, "btnLogSizeChange")->click();
+  EXPECT_FALSE(panel->isVisible());
+  child<QPushButton>(*form, "btnLogSizeChange")->click();
+  EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(VideoFormTest, CalibrationByPointsConfirmedAndCancelled) {
+  auto form = open();
+  auto pick = [&] {
+    child<QPushButton>(*form, "CalibrationButton")->click();
+    form->clickMain({10, 10});
+    form->clickMain({110, 10});
+    EXPECT_TRUE(child<QPushButton>(*form, "WorkOutButton")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(*form, "Pos2EditBox")->text(), "x: 110 y: 10");
+  };
+  // Cancel puts back the calibration the dialog started with, typed values and all.
+  pick();
+  form->dialogHook = [](QDialog& d) {
+    auto& cal = static_cast<TCalForm&>(d);
+    cal.distanceEdit()->setText("25");
+    EXPECT_EQ(cal.unitCombo()->currentText(), "mm");
+    d.reject();
+  };
+  form->workOut();
+  EXPECT_EQ(program.calibration.CalFactor, 1.0f);
+  EXPECT_EQ(program.calibration.CalUnits, "pixel");
+  EXPECT_EQ(form->session().calibrationStep(), 3);
+  EXPECT_TRUE(child<QWidget>(*form, "pnlOperationCancel")->isVisibleTo(form.get()));
+
+  form->dialogHook = [](QDialog& d) {
+    auto& cal = static_cast<TCalForm&>(d);
+    cal.distanceEdit()->setText("50");
+    cal.unitCombo()->setCurrentText("mm");
+    EXPECT_EQ(cal.calST()->text(), "1 pixel = 0.50000 mm");
+    EXPECT_TRUE(cal.okButton()->isEnabled());
+    cal.okButton()->click();
+  };
+  form->workOut();
+  EXPECT_EQ(program.calibration.CalFactor, 2.0f);
+  EXPECT_EQ(program.calibration.CalUnits, "mm");
+  EXPECT_EQ(child<QLabel>(*form, "CalibrateLabel")->text(), "1 pixel = 0.50000 mm");
+  EXPECT_EQ(child<QLabel>(*form, "AreaLabel")->text(), "mm ^2");
+  EXPECT_EQ(form->session().calibrationStep(), 0);
+  EXPECT_TRUE(child<QPushButton>(*form, "CalibrationButton")->isEnabled());
+  EXPECT_NE(logText(*form).find("Therefore 1 pixel = 0.5 mm approx."), std::string::npos);
+  // Tile spacing typed in millimetres becomes image pixels.
+  auto* tiles = child<QDoubleSpinBox>(*form, "speTileDistance");
+  EXPECT_EQ(tiles->singleStep(), 0.5);
+  tiles->setValue(10);
+  EXPECT_EQ(form->tileDistance(), 20);
+}
+
+TEST_F(VideoFormTest, DirectCalibrationRefusesNonPositiveValues) {
+  auto form = open();
+  form->dialogHook = [this](QDialog& d) {
+    auto& direct = static_cast<TDirectCalValueForm&>(d);
+    EXPECT_EQ(direct.valueEdit()->value(), 1.0);
+    direct.valueEdit()->setValue(0);
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
+    direct.valueEdit()->setValue(0.25);
+    direct.unitCombo()->setCurrentText("mm");
+    d.accept();
+  };
+  form->setDirect();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Please enter vaild value.");
+  EXPECT_EQ(program.calibration.CalFactor, 4.0f);
+  EXPECT_EQ(child<QLabel>(*form, "CalibrateLabel")->text(), "1 pixel = 0.25 mm");
+  EXPECT_NE(logText(*form).find("Entered 2D Calibration Value directly.\n1 pixel = 0.25 mm"),
+            std::string::npos);
+  EXPECT_TRUE(child<QToolButton>(*form, "LengthButton")->isEnabled());
+}
+
+TEST_F(VideoFormTest, SavesTheFrameWithOverlaysByExtension) {
+  auto form = open();
+  form->setShowTiles(true);
+  form->setShowCircles(true);
+  form->setOrigin(100, 80);
+  form->setZoom(2.0);
+  const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
+  for (const char* ext : {"png", "jpg", "bmp", "gif"}) {
+    const fs::path file = testing::outputFolder() / (std::string("save_image.") + ext);
+    fs::remove(file);
+    ASSERT_TRUE(form->saveImage(file.string())) << ext;
+    QImageReader reader(QString::fromStdString(file.string()));
+    EXPECT_EQ(reader.size(), QSize(320, 240)) << ext;
+    if (!ffprobe.isEmpty()) {
+      QProcess probe;
+      probe.start(ffprobe, {"-v", "error", "-show_entries", "stream=width,height", "-of",
+                            "csv=p=0", QString::fromStdString(file.string())});
+      ASSERT_TRUE(probe.waitForFinished(10000));
+      EXPECT_EQ(probe.exitCode(), 0) << ext;
+      EXPECT_EQ(probe.readAllStandardOutput().trimmed(), "320,240") << ext;
+    }
+  }
+  EXPECT_EQ(form->zoom(), 2.0);
+  const fs::path tif = folder.path() / "save_image.tif";
+  EXPECT_FALSE(form->saveImage(tif.string()));
+  EXPECT_FALSE(fs::exists(tif));
+  // The saved picture has the tile line colour on the grid through the origin, and no markers.
+  const QImage composed = form->composedImage();
+  EXPECT_EQ(composed.pixelColor(100, 200), QColor(Qt::yellow));
+}
+
+}  // namespace
+}  // namespace lkb

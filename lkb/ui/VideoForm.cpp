@@ -1,0 +1,1396 @@
+#include "lkb/ui/VideoForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <filesystem>
+
+#include "lkb/core/GifWriter.h"
+#include "lkb/core/NumberText.h"
+#include "lkb/core/OverlayGeometry.h"
+#include "lkb/core/SideFile.h"
+#include "lkb/ui/CalForms.h"
+#include "lkb/ui/ImageView.h"
+#include "lkb/ui/Texts.h"
+#include "platform/window/MessageBox.h"
+
+namespace lkb {
+
+namespace fs = std::filesystem;
+namespace pw = platform::window;
+
+namespace {
+constexpr Run kRuns[5] = {Run::Length, Run::Velocity, Run::Area, Run::Angle1, Run::Angle2};
+constexpr const char* kRunNames[5] = {"LengthButton", "VelocityBtn", "AreaButton",
+                                      "Angle1Button", "Angle2Button"};
+constexpr const char* kRunCaptions[5] = {"Length", "Velocity", "Area", "Angle 1", "Angle 2"};
+constexpr const char* kResetNames[5] = {"LengthResetButton", "VelocityResetBtn",
+                                        "AreaResetButton", "Angle1ResetButton",
+                                        "Angle2ResetButton"};
+constexpr int kBigCross = 6;
+constexpr int kSmallCross = 3;
+constexpr int kMarkerHalf = 16;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+int runSlot(Run run) {
+  for (int i = 0; i < 5; ++i)
+    if (kRuns[i] == run) return i;
+  return -1;
+}
+long roundEven(double v) { return std::lrint(v); }
+
+void cross(QPainter& p, QPointF c, int len, const QColor& colour) {
+  p.setPen(QPen(colour, 1));
+  p.drawLine(c, c + QPointF(len, 0));
+  p.drawLine(c, c - QPointF(len, 0));
+  p.drawLine(c, c + QPointF(0, len));
+  p.drawLine(c, c - QPointF(0, len));
+}
+}  // namespace
+
+const std::vector<std::pair<QString, QColor>>& markerColours() {
+  static const std::vector<std::pair<QString, QColor>> list = {
+      {"Red", Qt::red},     {"Lime", Qt::green},   {"Blue", Qt::blue},
+      {"Yellow", Qt::yellow}, {"Aqua", Qt::cyan},  {"Fuchsia", Qt::magenta},
+      {"White", Qt::white}, {"Black", Qt::black},
+  };
+  return list;
+}
+
+QColor darkerLinesColour(const QColor& c) {
+  auto d = [](int v) { return v > 120 ? v - 120 : v; };
+  return QColor(d(c.red()), d(c.green()), d(c.blue()));
+}
+
+TVideoForm::TVideoForm(LkbProgram& program, QWidget* owner)
+    : QWidget(owner, Qt::Window), program_(program), session_(program.calibration, log_) {
+  setObjectName("TVideoForm");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Video Form");
+  buildUi();
+  localTimer_ = new QTimer(this);
+  localTimer_->setInterval(kLocalTimerMs);
+  connect(localTimer_, &QTimer::timeout, this, [this] {
+    const int elapsed = tickClock_.isValid() ? static_cast<int>(tickClock_.restart()) : 0;
+    localTick(elapsed);
+  });
+  if (readUserIni(program_.iniFolder, IniPart::Calibration, options_, ""))
+    program_.calibration = options_.calibration;
+  readDisplayOptions();
+  refreshCalibrationLabels();
+  refreshOverlaySpins();
+  auto clampIndex = [](int i) {
+    return std::clamp(i, 0, static_cast<int>(markerColours().size()) - 1);
+  };
+  pointsColorBox_->setCurrentIndex(clampIndex(program_.registry.PointClrIdx));
+  linesColorBox_->setCurrentIndex(clampIndex(program_.registry.LineClrIdx));
+  pointsColor_ = pointsColorBox_->currentData().value<QColor>();
+  linesColor_ = linesColorBox_->currentData().value<QColor>();
+  darkLines_ = darkerLinesColour(linesColor_);
+  if (program_.registry.GSpeed > 0) setLocalPlaySpeed(program_.registry.GSpeed);
+  skipBox_->setChecked(program_.skipFrames);
+  if (program_.hasAck) {
+    imagerMake_->setEnabled(false);
+    imagerModel_->setEnabled(false);
+  }
+  setRunButtonsEnabled(true, Run::None);
+}
+
+TVideoForm::~TVideoForm() = default;
+
+// ---- layout ---------------------------------------------------------------------------
+
+void TVideoForm::buildUi() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+
+  auto* bars = new QHBoxLayout;
+  auto* toolBar2 = new QToolBar(this);
+  toolBar2->setObjectName("ToolBar2");
+  auto addTool = [this](QToolBar* bar, const char* name, const QString& caption) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(caption);
+    bar->addWidget(b);
+    return b;
+  };
+  connect(addTool(toolBar2, "playbut", "Local Play"), &QToolButton::clicked, this,
+          [this] { playLocal(true); });
+  connect(addTool(toolBar2, "stopbut", "Local Stop"), &QToolButton::clicked, this,
+          [this] { stopLocal(); });
+  connect(addTool(toolBar2, "stepFbut", "Local Step"), &QToolButton::clicked, this,
+          [this] { stepLocal(true); });
+  connect(addTool(toolBar2, "StempBBut", "Local Step B"), &QToolButton::clicked, this,
+          [this] { stepLocal(false); });
+  connect(addTool(toolBar2, "playBbut", "Local Play B"), &QToolButton::clicked, this,
+          [this] { playLocal(false); });
+  connect(addTool(toolBar2, "RewBut", "Local Rewind"), &QToolButton::clicked, this, [this] {
+    synchronised_ = false;
+    frameStep_ = 1;
+    showFrame(0);
+  });
+  connect(addTool(toolBar2, "Tzerobut", "Goto TZero"), &QToolButton::clicked, this,
+          [this] { gotoTimeZero(); });
+  bars->addWidget(toolBar2);
+
+  auto* toolBar3 = new QToolBar(this);
+  toolBar3->setObjectName("ToolBar3");
+  localTrackBar_ = new QSlider(Qt::Horizontal, toolBar3);
+  localTrackBar_->setObjectName("localtrackbar");
+  localTrackBar_->setMinimumWidth(120);
+  toolBar3->addWidget(localTrackBar_);
+  connect(localTrackBar_, &QSlider::valueChanged, this, [this](int pos) {
+    if (lock_) return;
+    localTimer_->stop();
+    synchronised_ = false;
+    if (timeBase_.timeOf(pos) != time_) showFrame(pos);
+  });
+  inEdit_ = new QLineEdit("0", toolBar3);
+  inEdit_->setObjectName("inEdit");
+  inEdit_->setMaximumWidth(60);
+  outEdit_ = new QLineEdit("0", toolBar3);
+  outEdit_->setObjectName("outedit");
+  outEdit_->setMaximumWidth(60);
+  connect(addTool(toolBar3, "ToolButton15", "Local From"), &QToolButton::clicked, this, [this] {
+    loopIn_ = time_;
+    loopInSet_ = true;
+    inEdit_->setText(q(formatGeneral(time_, 5)));
+  });
+  toolBar3->addWidget(inEdit_);
+  toolBar3->addWidget(new QLabel("sec", toolBar3));
+  connect(addTool(toolBar3, "ToolButton16", "Local To"), &QToolButton::clicked, this, [this] {
+    loopOut_ = time_;
+    loopOutSet_ = true;
+    outEdit_->setText(q(formatGeneral(time_, 5)));
+  });
+  toolBar3->addWidget(outEdit_);
+  toolBar3->addWidget(new QLabel("sec", toolBar3));
+  connect(addTool(toolBar3, "ToolButton17", "Local Reset"), &QToolButton::clicked, this, [this] {
+    loopInSet_ = loopOutSet_ = false;
+    inEdit_->setText("0");
+    outEdit_->setText("0");
+  });
+
+  auto* toolBar1 = new QToolBar(this);
+  toolBar1->setObjectName("ToolBar1");
+  sidePanelBut_ = addTool(toolBar1, "sidepannelbut", "Tools");
+  sidePanelBut_->setCheckable(true);
+  sidePanelBut_->setChecked(true);
+  sidePanelBut_->setToolTip(text(kTextCloseTools));
+  connect(sidePanelBut_, &QToolButton::toggled, this, [this](bool down) {
+    showFrame(index_);
+    if (down) {
+      sidePanelBut_->setToolTip(text(kTextCloseTools));
+      sidePanel_->show();
+      if (rememberedWidth_ > 0) resize(rememberedWidth_, rememberedHeight_);
+    } else {
+      sidePanelBut_->setToolTip(text(kTextOpenTools));
+      rememberedWidth_ = width();
+      rememberedHeight_ = height();
+      sidePanel_->hide();
+      resize(rememberedWidth_ - kSidePanelWidth, height());
+    }
+  });
+  keybut_ = addTool(toolBar1, "keybut", "Synchronize");
+  connect(keybut_, &QToolButton::clicked, this, [this] { synchronize(); });
+  connect(addTool(toolBar1, "ToolButton13", "Copy to Clipboard"), &QToolButton::clicked, this,
+          [this] { QApplication::clipboard()->setImage(frame_); });
+  connect(addTool(toolBar1, "ToolButton5", "Resize and UnZoom"), &QToolButton::clicked, this,
+          [this] { resizeAndUnzoom(); });
+  connect(addTool(toolBar1, "zoominbut", "Zoom In"), &QToolButton::clicked, this,
+          [this] { zoomIn(); });
+  connect(addTool(toolBar1, "zoomoutbut", "Zoom Out"), &QToolButton::clicked, this,
+          [this] { zoomOut(); });
+  tilesButton_ = addTool(toolBar1, "DrawTile", "Show Tiles");
+  tilesButton_->setCheckable(true);
+  connect(tilesButton_, &QToolButton::toggled, this, [this](bool on) { setShowTiles(on); });
+  circlesButton_ = addTool(toolBar1, "DrawCircle", "Show Circles");
+  circlesButton_->setCheckable(true);
+  connect(circlesButton_, &QToolButton::toggled, this, [this](bool on) { setShowCircles(on); });
+  connect(addTool(toolBar1, "SaveImageTool", "Save Image"), &QToolButton::clicked, this, [this] {
+    QFileDialog dlg(this, "Save Image");
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilters({"Png File (*.png)", "Jpeg File (*.jpg)", "Bitmap File (*.bmp)",
+                        "Gif File (*.gif)"});
+    dlg.setDefaultSuffix("png");
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+      saveImage(dlg.selectedFiles().front().toStdString());
+  });
+  bars->addWidget(toolBar1);
+  bars->addStretch();
+  auto* bars2 = new QHBoxLayout;
+  bars2->addWidget(toolBar3);
+  bars2->addStretch();
+  root->addLayout(bars);
+  root->addLayout(bars2);
+
+  pnlHelper_ = new QLabel(this);
+  pnlHelper_->setObjectName("pnlHelper");
+  pnlHelper_->setStyleSheet("background: #ffffe0; padding: 4px;");
+  pnlHelper_->hide();
+  pnlOperationCancel_ = new QWidget(this);
+  pnlOperationCancel_->setObjectName("pnlOperationCancel");
+  auto* cancelRow = new QHBoxLayout(pnlOperationCancel_);
+  btnCancelCalibration_ = new QPushButton("Cancel Calibration", pnlOperationCancel_);
+  btnCancelCalibration_->setObjectName("btnCancelCalibration");
+  cancelRow->addWidget(btnCancelCalibration_);
+  cancelRow->addStretch();
+  pnlOperationCancel_->hide();
+  connect(btnCancelCalibration_, &QPushButton::clicked, this, [this] { cancelCalibration(); });
+  root->addWidget(pnlHelper_);
+  root->addWidget(pnlOperationCancel_);
+
+  auto* body = new QHBoxLayout;
+  visibleimage_ = new ImageView(this);
+  visibleimage_->setObjectName("visibleimage");
+  visibleimage_->overlay = [this](QPainter& p) { drawMain(p); };
+  connect(visibleimage_, &ImageView::mousePressed, this,
+          [this](QPoint pos, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            if (b == Qt::LeftButton) clickMain(pos, m);
+          });
+  connect(visibleimage_, &ImageView::mouseMoved, this,
+          [this](QPoint pos, Qt::MouseButtons, Qt::KeyboardModifiers m) { moveMain(pos, m); });
+  connect(visibleimage_, &ImageView::mouseReleased, this,
+          [this](QPoint pos, Qt::MouseButton) { releaseMain(pos); });
+  connect(visibleimage_, &ImageView::wheelTurned, this,
+          [this](int delta) { delta > 0 ? zoomIn() : zoomOut(); });
+  body->addWidget(visibleimage_, 1);
+
+  sidePanel_ = new QTabWidget(this);
+  sidePanel_->setObjectName("Sidepanel");
+  sidePanel_->setFixedWidth(kSidePanelWidth);
+  sidePanel_->addTab(buildAnalysisPage(), "Analysis");
+  sidePanel_->addTab(buildVideoSettingsPage(), "Video Settings");
+  sidePanel_->addTab(buildVisibleSettingsPage(), "Visible Settings");
+  body->addWidget(sidePanel_);
+  root->addLayout(body, 1);
+
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName("StatusBar1");
+  const char* starts[5] = {"0/100", "Time : 0.00s", "Filename", "x: 0     y: 0", "Zoom: x 1"};
+  for (int i = 0; i < 5; ++i) {
+    panels_[i] = new QLabel(starts[i], statusBar_);
+    panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    statusBar_->addWidget(panels_[i], i == 2 ? 1 : 0);
+  }
+  root->addWidget(statusBar_);
+}
+
+QWidget* TVideoForm::buildAnalysisPage() {
+  auto* page = new QWidget;
+  page->setObjectName("Analysis");
+  auto* v = new QVBoxLayout(page);
+  pnlAnalysis_ = new QWidget(page);
+  pnlAnalysis_->setObjectName("pnlAnalysis");
+  auto* a = new QVBoxLayout(pnlAnalysis_);
+  a->setContentsMargins(0, 0, 0, 0);
+
+  auto* calGroup = new QGroupBox("Calibration", pnlAnalysis_);
+  auto* cg = new QGridLayout(calGroup);
+  calibrationButton_ = new QPushButton("Set Points", calGroup);
+  calibrationButton_->setObjectName("CalibrationButton");
+  workOutButton_ = new QPushButton("Work Out", calGroup);
+  workOutButton_->setObjectName("WorkOutButton");
+  workOutButton_->setEnabled(false);
+  setDirectButton_ = new QPushButton("Set Direct", calGroup);
+  setDirectButton_->setObjectName("SetDirectButton");
+  pos1_ = new QLineEdit(q(kEmptyPosition), calGroup);
+  pos1_->setObjectName("Pos1EditBox");
+  pos1_->setReadOnly(true);
+  pos2_ = new QLineEdit(q(kEmptyPosition), calGroup);
+  pos2_->setObjectName("Pos2EditBox");
+  pos2_->setReadOnly(true);
+  calibrateLabel_ = new QLabel(calGroup);
+  calibrateLabel_->setObjectName("CalibrateLabel");
+  QFont bold = calibrateLabel_->font();
+  bold.setBold(true);
+  calibrateLabel_->setFont(bold);
+  cg->addWidget(calibrationButton_, 0, 0);
+  cg->addWidget(workOutButton_, 0, 1);
+  cg->addWidget(setDirectButton_, 0, 2);
+  cg->addWidget(pos1_, 1, 0, 1, 3);
+  cg->addWidget(pos2_, 2, 0, 1, 3);
+  cg->addWidget(calibrateLabel_, 3, 0, 1, 3);
+  connect(calibrationButton_, &QPushButton::clicked, this, [this] { setPoints(); });
+  connect(workOutButton_, &QPushButton::clicked, this, [this] { workOut(); });
+  connect(setDirectButton_, &QPushButton::clicked, this, [this] { setDirect(); });
+  a->addWidget(calGroup);
+
+  auto* runs = new QGroupBox("Measurement", pnlAnalysis_);
+  auto* rg = new QGridLayout(runs);
+  for (int i = 0; i < 5; ++i) {
+    runButtons_[i] = new QToolButton(runs);
+    runButtons_[i]->setObjectName(kRunNames[i]);
+    runButtons_[i]->setText(kRunCaptions[i]);
+    runButtons_[i]->setCheckable(true);
+    resetButtons_[i] = new QPushButton("Reset", runs);
+    resetButtons_[i]->setObjectName(kResetNames[i]);
+    resetButtons_[i]->setEnabled(false);
+    const Run run = kRuns[i];
+    connect(runButtons_[i], &QToolButton::toggled, this,
+            [this, run](bool down) { setRun(run, down); });
+    connect(resetButtons_[i], &QPushButton::clicked, this, [this] { resetRun(); });
+    rg->addWidget(runButtons_[i], i, 0);
+    rg->addWidget(resetButtons_[i], i, 1);
+  }
+  auto edit = [](QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+  };
+  auto label = [](QWidget* parent, const char* name, const QString& t) {
+    auto* l = new QLabel(t, parent);
+    l->setObjectName(name);
+    return l;
+  };
+  distanceEdit_ = edit(runs, "DistanceEdit");
+  distanceLabel_ = label(runs, "DistanceLabel", "pixel");
+  rg->addWidget(distanceEdit_, 0, 2);
+  rg->addWidget(distanceLabel_, 0, 3);
+  velocityEdit_ = edit(runs, "VelocityEdit");
+  velocityUnit_ = new QComboBox(runs);
+  velocityUnit_->setObjectName("VelocityUnitCombo");
+  velocityUnit_->addItems({"m/s", "cm/s", "mm/s", "um/s", "km/h", ""});
+  velUnitLabel_ = label(runs, "VelUnitLabel", "m/s");
+  velUnitLabel_->hide();
+  rg->addWidget(velocityEdit_, 1, 2);
+  rg->addWidget(velocityUnit_, 1, 3);
+  areaEdit_ = edit(runs, "AreaEdit");
+  areaLabel_ = label(runs, "AreaLabel", "pixel ^2");
+  rg->addWidget(areaEdit_, 2, 2);
+  rg->addWidget(areaLabel_, 2, 3);
+  angleCCW_ = edit(runs, "AngleCCWEdit");
+  angleCW_ = edit(runs, "AngleCWEdit");
+  angle1Label_ = label(runs, "Angle1Label", "degrees");
+  rg->addWidget(angleCCW_, 3, 2);
+  rg->addWidget(angleCW_, 4, 2);
+  rg->addWidget(angle1Label_, 3, 3);
+  auto* velGroup = new QGroupBox("Velocity", runs);
+  velGroup->setObjectName("VelocityGroup");
+  auto* vg = new QFormLayout(velGroup);
+  velPos1_ = edit(velGroup, "VelPos1Edit");
+  velPos2_ = edit(velGroup, "VelPos2Edit");
+  velLengthEdit_ = edit(velGroup, "VelLengthEdit");
+  velLengthUnitLabel_ = label(velGroup, "VelLengthUnitLabel", "pixel");
+  vg->addRow(velPos1_);
+  vg->addRow(velPos2_);
+  vg->addRow(velLengthEdit_, velLengthUnitLabel_);
+  velUnitLabel_->setParent(velGroup);
+  velUnitLabel_->show();
+  vg->addRow(new QLabel("Velocity unit", velGroup), velUnitLabel_);
+  rg->addWidget(velGroup, 5, 0, 1, 4);
+  auto* deg = new QRadioButton("degrees", runs);
+  deg->setObjectName("DegRadioButton");
+  deg->setChecked(true);
+  auto* rad = new QRadioButton("radians", runs);
+  rad->setObjectName("RadRadioButton");
+  auto* rps = new QRadioButton("rps", runs);
+  rps->setObjectName("RpsRadioButton");
+  rg->addWidget(deg, 6, 0);
+  rg->addWidget(rad, 6, 1);
+  rg->addWidget(rps, 6, 2);
+  connect(deg, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) session_.setAngleDisplay(AngleDisplay::Degrees), refreshFromSession();
+  });
+  connect(rad, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) session_.setAngleDisplay(AngleDisplay::Radians), refreshFromSession();
+  });
+  connect(rps, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) session_.setAngleDisplay(AngleDisplay::RotationalFrequency), refreshFromSession();
+  });
+  connect(velocityUnit_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    session_.setVelocityUnit(i, velocityUnit_->itemText(i).toStdString());
+    refreshFromSession();
+  });
+  a->addWidget(runs);
+
+  auto* opts = new QGroupBox("Options", pnlAnalysis_);
+  auto* og = new QGridLayout(opts);
+  detail_ = new QCheckBox("Enable Detail", opts);
+  detail_->setObjectName("DetailCheckBox");
+  sticks_ = new QCheckBox("Show Stick", opts);
+  sticks_->setObjectName("SticksCheckBox");
+  sticks_->setChecked(true);
+  changeEven_ = new QCheckBox("Change even point color", opts);
+  changeEven_->setObjectName("ckbIsChangedOddPointColor");
+  auto colourBox = [&](const char* name) {
+    auto* box = new QComboBox(opts);
+    box->setObjectName(name);
+    for (const auto& [n, c] : markerColours()) box->addItem(n, c);
+    return box;
+  };
+  pointsColorBox_ = colourBox("PointsColorBox");
+  linesColorBox_ = colourBox("LinesColorBox");
+  evenColorBox_ = colourBox("clbOddPointColor");
+  evenColorBox_->setCurrentIndex(3);
+  evenColorBox_->setEnabled(false);
+  zoomimage_ = new ImageView(opts);
+  zoomimage_->setObjectName("zoomimage");
+  zoomimage_->setZoom(zoomFactor_);
+  zoomimage_->setMinimumHeight(120);
+  zoomimage_->setEnabled(false);
+  zoomimage_->overlay = [this](QPainter& p) { drawZoom(p); };
+  connect(zoomimage_, &ImageView::mousePressed, this,
+          [this](QPoint pos, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            if (b == Qt::LeftButton) clickZoom(pos, m);
+          });
+  auto* plus = new QToolButton(opts);
+  plus->setObjectName("ZoomPlusButton");
+  plus->setText("+");
+  auto* minus = new QToolButton(opts);
+  minus->setObjectName("ZoomMinusButton");
+  minus->setText("-");
+  auto changeFactor = [this](double d) {
+    const double f = zoomFactor_ + d;
+    if (f < 1 || f > 30) return;
+    zoomFactor_ = f;
+    zoomimage_->setZoom(f);
+    const PixelPos p = mainViewToPixel(lastClick_.x(), lastClick_.y(), zoom_,
+                                       visibleimage_->scrollX(), visibleimage_->scrollY());
+    centreZoomOn(static_cast<float>(p.x), static_cast<float>(p.y));
+  };
+  connect(plus, &QToolButton::clicked, this, [changeFactor] { changeFactor(1); });
+  connect(minus, &QToolButton::clicked, this, [changeFactor] { changeFactor(-1); });
+  og->addWidget(detail_, 0, 0);
+  og->addWidget(sticks_, 0, 1);
+  og->addWidget(new QLabel("Points", opts), 1, 0);
+  og->addWidget(pointsColorBox_, 1, 1);
+  og->addWidget(new QLabel("Lines", opts), 2, 0);
+  og->addWidget(linesColorBox_, 2, 1);
+  og->addWidget(changeEven_, 3, 0);
+  og->addWidget(evenColorBox_, 3, 1);
+  og->addWidget(zoomimage_, 4, 0, 1, 2);
+  og->addWidget(plus, 5, 0);
+  og->addWidget(minus, 5, 1);
+  connect(detail_, &QCheckBox::toggled, this, [this](bool on) { setDetail(on); });
+  connect(sticks_, &QCheckBox::toggled, this, [this] { visibleimage_->viewport()->update(); });
+  connect(pointsColorBox_, &QComboBox::currentIndexChanged, this, [this](int) {
+    pointsColor_ = pointsColorBox_->currentData().value<QColor>();
+    showFrame(index_);
+  });
+  connect(linesColorBox_, &QComboBox::currentIndexChanged, this, [this](int) {
+    linesColor_ = linesColorBox_->currentData().value<QColor>();
+    darkLines_ = darkerLinesColour(linesColor_);
+    showFrame(index_);
+  });
+  connect(evenColorBox_, &QComboBox::currentIndexChanged, this,
+          [this](int) { visibleimage_->viewport()->update(); });
+  connect(changeEven_, &QCheckBox::toggled, this, [this](bool on) {
+    evenColorBox_->setEnabled(on);
+    if (evenColorBox_->currentData().value<QColor>() == pointsColor_)
+      evenColorBox_->setCurrentIndex(pointsColor_ == QColor(Qt::yellow) ? 0 : 3);
+    visibleimage_->viewport()->update();
+  });
+  a->addWidget(opts);
+  v->addWidget(pnlAnalysis_);
+
+  auto* logHead = new QHBoxLayout;
+  v->addWidget(new QLabel("Analysys Result", page));
+  auto* clear = new QPushButton("Clear", page);
+  clear->setObjectName("btnClearAllLog");
+  auto* save = new QPushButton("Save log to file", page);
+  save->setObjectName("btnSaveLog");
+  logSizeButton_ = new QPushButton("^", page);
+  logSizeButton_->setObjectName("btnLogSizeChange");
+  logSizeButton_->setToolTip(text(kTextMaximizeLog));
+  logHead->addWidget(clear);
+  logHead->addWidget(save);
+  logHead->addWidget(logSizeButton_);
+  v->addLayout(logHead);
+  memoLog_ = new QPlainTextEdit(page);
+  memoLog_->setObjectName("memoLog");
+  memoLog_->setReadOnly(true);
+  v->addWidget(memoLog_, 1);
+  connect(clear, &QPushButton::clicked, this, [this] {
+    if (pw::messageBox("Are you sure to clear all result text?", "", pw::MB_YESNO, this) ==
+        pw::IDYES)
+      clearLog();
+  });
+  connect(save, &QPushButton::clicked, this, [this] {
+    QFileDialog dlg(this, text(kTextSaveLog));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter("text file (*.txt)");
+    dlg.setDefaultSuffix("txt");
+    dlg.selectFile(q(proposedLogName(fileName_)));
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+      saveLogTo(dlg.selectedFiles().front().toStdString());
+  });
+  connect(logSizeButton_, &QPushButton::clicked, this, [this] { logSizeChange(); });
+  return page;
+}
+
+QWidget* TVideoForm::buildVideoSettingsPage() {
+  auto* page = new QWidget;
+  page->setObjectName("VideoSettings");
+  auto* f = new QFormLayout(page);
+  playSpeed_ = new QSpinBox(page);
+  playSpeed_->setObjectName("PlaySpeedEdit");
+  playSpeed_->setRange(-1000000, 1000000);
+  playSpeed_->setValue(25);
+  skipBox_ = new QCheckBox("Skip Frame to Maintain Speed", page);
+  skipBox_->setObjectName("SkipCheckBox");
+  f->addRow("Play Speed", playSpeed_);
+  f->addRow(skipBox_);
+  connect(playSpeed_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!lock_) setLocalPlaySpeed(v);
+  });
+  connect(skipBox_, &QCheckBox::toggled, this, [this](bool on) {
+    skipFrames_ = on;
+    if (!on) {
+      frameStep_ = 1;
+      localTimer_->setInterval(localInterval_);
+    }
+  });
+  imagerMake_ = new QLineEdit(page);
+  imagerMake_->setObjectName("ImagerMakeEdit");
+  imagerModel_ = new QLineEdit(page);
+  imagerModel_->setObjectName("ImagerModelEdit");
+  f->addRow("Maker", imagerMake_);
+  f->addRow("Model", imagerModel_);
+  const QStringList rates = {"30",    "60",    "100",   "250",   "500",   "1000",  "2000",
+                             "3000",  "4000",  "5000",  "6000",  "8000",  "10000", "20000",
+                             "30000", "40000", "60000", "70000", "80000"};
+  auto combo = [&](const char* name) {
+    auto* c = new QComboBox(page);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(rates);
+    connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
+      if (!lock_) changeFrameRate(c->currentText());
+    });
+    return c;
+  };
+  fpsCombo_ = combo("fpscombo");
+  fpsCombo2_ = combo("FpsCombo2");
+  f->addRow("Frame Rate", fpsCombo_);
+  f->addRow("Frame Rate (fps)", fpsCombo2_);
+  return page;
+}
+
+QWidget* TVideoForm::buildVisibleSettingsPage() {
+  auto* page = new QWidget;
+  page->setObjectName("VisibleSettings");
+  auto* f = new QFormLayout(page);
+  setOriginButton_ = new QPushButton("Set Origin", page);
+  setOriginButton_->setObjectName("btnSetTileOrigin");
+  auto* zero = new QPushButton(" Set Origin x:0, y:0", page);
+  zero->setObjectName("btnTileOriginZero");
+  originX_ = new QSpinBox(page);
+  originX_->setObjectName("edtOriginX");
+  originY_ = new QSpinBox(page);
+  originY_->setObjectName("edtOriginY");
+  auto spin = [&](const char* name) {
+    auto* s = new QDoubleSpinBox(page);
+    s->setObjectName(name);
+    s->setDecimals(4);
+    s->setRange(0, 9999999);
+    return s;
+  };
+  tileSpin_ = spin("speTileDistance");
+  circleSpin_ = spin("speCircleRadius");
+  tileUnit_ = new QLabel(page);
+  tileUnit_->setObjectName("lblTileLineUnit");
+  circleUnit_ = new QLabel(page);
+  circleUnit_->setObjectName("lblCircleLineUnit");
+  auto* tileColour = new QComboBox(page);
+  tileColour->setObjectName("clbTileLine");
+  auto* circleColour = new QComboBox(page);
+  circleColour->setObjectName("clbCircleLineColor");
+  for (const auto& [n, c] : markerColours()) {
+    tileColour->addItem(n, c);
+    circleColour->addItem(n, c);
+  }
+  tileColour->setCurrentIndex(3);
+  circleColour->setCurrentIndex(3);
+  auto* saveButton = new QPushButton("Save Image", page);
+  saveButton->setObjectName("btnSaveImage");
+  f->addRow(setOriginButton_, zero);
+  f->addRow("x:", originX_);
+  f->addRow("y:", originY_);
+  auto* tileRow = new QHBoxLayout;
+  tileRow->addWidget(tileSpin_);
+  tileRow->addWidget(tileUnit_);
+  f->addRow("Tile Distance", tileRow);
+  f->addRow("Tile Line", tileColour);
+  auto* circleRow = new QHBoxLayout;
+  circleRow->addWidget(circleSpin_);
+  circleRow->addWidget(circleUnit_);
+  f->addRow("Circle Radius", circleRow);
+  f->addRow("Circle Line", circleColour);
+  f->addRow(saveButton);
+  connect(setOriginButton_, &QPushButton::clicked, this, [this] { armOriginPick(); });
+  connect(zero, &QPushButton::clicked, this, [this] { setOrigin(0, 0); });
+  connect(originX_, &QSpinBox::editingFinished, this,
+          [this] { setOrigin(originX_->value(), originY_->value()); });
+  connect(originY_, &QSpinBox::editingFinished, this,
+          [this] { setOrigin(originX_->value(), originY_->value()); });
+  connect(tileSpin_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    if (!lock_) setTileSpacingUnits(v);
+  });
+  connect(circleSpin_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    if (!lock_) setCircleSpacingUnits(v);
+  });
+  connect(tileColour, &QComboBox::currentIndexChanged, this, [this, tileColour](int) {
+    tileColor_ = tileColour->currentData().value<QColor>();
+    visibleimage_->viewport()->update();
+  });
+  connect(circleColour, &QComboBox::currentIndexChanged, this, [this, circleColour](int) {
+    circleColor_ = circleColour->currentData().value<QColor>();
+    visibleimage_->viewport()->update();
+  });
+  connect(saveButton, &QPushButton::clicked, this, [this] {
+    if (auto* tool = findChild<QToolButton*>("SaveImageTool")) tool->click();
+  });
+  return page;
+}
+
+// ---- loading and frames ------------------------------------------------------------------
+
+bool TVideoForm::load(const TLKBInfo& request) {
+  const auto kind = mediaKindOf(request.fileName);
+  const std::string shortName = fs::path(request.fileName).filename().string();
+  auto fail = [&] {
+    pw::messageBox("Failed to load " + shortName + ".", "", pw::MB_OK, this);
+    return false;
+  };
+  if (!kind) return fail();
+  kind_ = *kind;
+  fileName_ = request.fileName;
+  MediumTiming timing;
+  if (kind_ == MediaKind::Avi || kind_ == MediaKind::Pkvd) {
+    // Recorded files and AVI files are developed by their servers, which this window does
+    // not reach yet.
+    return fail();
+  }
+  auto sequence = makeSequence(kind_);
+  if (!sequence || !sequence->buildList(request.fileName)) return fail();
+  QImage first;
+  if (!sequence->readFrame(0, first)) return fail();
+  frame_ = first;
+  timing.frameRate = sequence->frameRate();
+  timeBase_ = {sequence->frameRate(), 0, sequence->frameCount()};
+  media_ = std::move(sequence);
+  request_ = request;
+  try {
+    if (readSideFile(request.fileName, timing)) {
+      timeBase_.frameRate = timing.frameRate;
+      timeBase_.frameOffset = timing.frameOffset;
+      tZeroFrame_ = timing.tZeroFrame;
+      recordedBegin_ = timing.recordedBegin;
+      recordedEnd_ = timing.recordedEnd;
+    }
+  } catch (const std::exception& e) {
+    pw::messageBox(e.what(), "", pw::MB_OK, this);
+    media_.reset();
+    return false;
+  }
+  if (recordedBegin_ == 0 && recordedEnd_ == 0) recordedEnd_ = timeBase_.frameCount;
+  int first_index = 0;
+  if (!options_.displayFirstFrame) {
+    const long long n = static_cast<long long>(request.frameNumber) - timeBase_.frameOffset;
+    if (n <= 0) first_index = 0;
+    else if (n >= timeBase_.frameCount) first_index = timeBase_.frameCount - 1;
+    else first_index = static_cast<int>(n);
+  }
+  index_ = first_index;
+  time_ = timeBase_.timeOf(index_);
+  setWindowTitle(q(fileName_));
+  loaded_ = true;
+  session_.frameRate = timeBase_.frameRate;
+  {
+    lock_ = true;
+    fpsCombo_->setEditText(QString::number(timeBase_.frameRate));
+    fpsCombo2_->setEditText(QString::number(timeBase_.frameRate));
+    localTrackBar_->setRange(0, timeBase_.frameCount - 1);
+    originX_->setMaximum(frame_.width());
+    originY_->setMaximum(frame_.height());
+    lock_ = false;
+  }
+  findChild<QGroupBox*>("VelocityGroup")->setVisible(kind_ == MediaKind::Avi ||
+                                                     kind_ == MediaKind::Pkvd);
+  showFrame(index_);
+  log_.writeHeader(fileName_, timeBase_.frameRate, program_.calibration, program_.clock());
+  refreshFromSession();
+  fitWindow();
+  return true;
+}
+
+void TVideoForm::showFrame(int i) {
+  if (!media_) {
+    visibleimage_->viewport()->update();
+    return;
+  }
+  if (i < 0) i = 0;
+  if (i > timeBase_.frameCount - 1) i = timeBase_.frameCount - 1;
+  if (i != index_ || frame_.isNull()) {
+    QImage next;
+    if (media_->readFrame(i, next)) frame_ = next;
+  }
+  index_ = i;
+  lock_ = true;
+  localTrackBar_->setValue(i);
+  lock_ = false;
+  updateStatus();
+  visibleimage_->setImage(frame_);
+  if (detail_->isChecked()) zoomimage_->setImage(frame_);
+  else zoomimage_->clearImage();
+}
+
+void TVideoForm::goToTime(float t) {
+  if (!synchronised_ || !loaded_) return;
+  time_ = t;
+  showFrame(indexOfTime(t));
+}
+
+void TVideoForm::gotoTimeZero() {
+  synchronised_ = false;
+  frameStep_ = 1;
+  const bool inside = recordedBegin_ <= tZeroFrame_ && tZeroFrame_ < recordedEnd_;
+  const int i = inside ? std::abs(timeBase_.frameOffset) : 0;
+  time_ = timeBase_.timeOf(i);
+  showFrame(i);
+}
+
+void TVideoForm::synchronize() {
+  synchronised_ = true;
+  if (program_.globalTime) goToTime(program_.globalTime());
+}
+
+void TVideoForm::updateStatus() {
+  panels_[0]->setText(QString::number(index_ + timeBase_.frameOffset));
+  panels_[1]->setText(text(kTextTime) + " : " + q(formatGeneral(timeBase_.timeOf(index_), 5)) +
+                      " " + text(kTextSec));
+  const std::string name = media_ ? media_->frameName(index_) : std::string();
+  panels_[2]->setText(q(name.empty() ? fs::path(fileName_).filename().string() : name));
+  panels_[4]->setText(text(kTextZoom) + ": " + q(formatGeneral(zoom_, 2)));
+}
+
+QString TVideoForm::statusText(int panel) const { return panels_[panel]->text(); }
+
+void TVideoForm::setZoom(double z) {
+  if (z < kMinZoom - 1e-9 || z > kMaxZoom + 1e-9) return;
+  zoom_ = z;
+  visibleimage_->setZoom(z);
+  updateStatus();
+}
+
+void TVideoForm::resizeAndUnzoom() {
+  setZoom(1.0);
+  visibleimage_->scrollTo(0, 0);
+}
+
+void TVideoForm::setDetail(bool on) {
+  session_.detail = on;
+  zoomimage_->setEnabled(on);
+  if (on) zoomimage_->setImage(frame_);
+  else zoomimage_->clearImage();
+}
+
+// ---- local playback ---------------------------------------------------------------------
+
+void TVideoForm::setLocalPlaySpeed(int fps) {
+  if (fps <= 0) fps = 1;
+  program_.registry.GSpeed = fps;
+  localInterval_ = timerIntervalMs(fps);
+  localTimer_->setInterval(localInterval_);
+  lock_ = true;
+  playSpeed_->setValue(fps);
+  lock_ = false;
+}
+
+void TVideoForm::playLocal(bool forward) {
+  synchronised_ = false;
+  forward_ = forward;
+  tickClock_.start();
+  localTimer_->start();
+}
+
+void TVideoForm::stopLocal() {
+  localTimer_->stop();
+  frameStep_ = 1;
+}
+
+bool TVideoForm::localPlaying() const { return localTimer_->isActive(); }
+
+void TVideoForm::localTick(int elapsedMs) {
+  int i = index_;
+  if (forward_) {
+    i += frameStep_;
+    if (i >= timeBase_.frameCount) {
+      localTimer_->stop();
+      i = timeBase_.frameCount - 1;
+    }
+  } else {
+    i -= frameStep_;
+    if (i <= 0) {
+      localTimer_->stop();
+      i = 0;
+    }
+  }
+  time_ = timeBase_.timeOf(i);
+  if (loopInSet_ && loopOutSet_) {
+    if (forward_ && time_ > loopOut_) time_ = loopIn_;
+    else if (!forward_ && time_ < loopIn_) time_ = loopOut_;
+    i = indexOfTime(time_);
+  }
+  showFrame(i);
+  if (skipFrames_ && frameStep_ > 0 && elapsedMs > localInterval_ / frameStep_)
+    frameStep_ = std::max(1, static_cast<int>(roundEven(double(elapsedMs) / localInterval_)));
+}
+
+void TVideoForm::stepLocal(bool forward) {
+  localTimer_->stop();
+  synchronised_ = false;
+  frameStep_ = 1;
+  const int i = std::clamp(index_ + (forward ? 1 : -1), 0, std::max(0, timeBase_.frameCount - 1));
+  time_ = timeBase_.timeOf(i);
+  showFrame(i);
+}
+
+void TVideoForm::changeFrameRate(const QString& value) {
+  const QString old = QString::number(timeBase_.frameRate);
+  auto putBack = [this, old] {
+    lock_ = true;
+    fpsCombo_->setEditText(old);
+    fpsCombo2_->setEditText(old);
+    lock_ = false;
+  };
+  if (value == old) return;
+  if (hasRecInfo_) {
+    if (pw::messageBox("This video has camera recording information.\r\nAre you sure to change "
+                       "FPS.",
+                       "Confirmation", pw::MB_YESNO | pw::MB_ICONWARNING | pw::MB_DEFBUTTON2,
+                       this) != pw::IDYES) {
+      QTimer::singleShot(0, this, putBack);
+      return;
+    }
+    hasRecInfo_ = false;
+  }
+  synchronised_ = false;
+  bool ok = false;
+  const int rate = value.trimmed().toInt(&ok);
+  if (!ok) {
+    putBack();
+    return;
+  }
+  if (rate <= 0) return;
+  timeBase_.frameRate = rate;
+  session_.frameRate = rate;
+  const float iv = timeBase_.interval();
+  if (program_.widenRange)
+    program_.widenRange(-tZeroFrame_ * iv, (timeBase_.frameCount - tZeroFrame_) * iv, iv);
+  time_ = timeBase_.timeOf(index_);
+  updateStatus();
+  lock_ = true;
+  fpsCombo_->setEditText(QString::number(rate));
+  fpsCombo2_->setEditText(QString::number(rate));
+  lock_ = false;
+  log_.writeFrameRate(rate);
+  refreshFromSession();
+}
+
+// ---- measurement ------------------------------------------------------------------------
+
+ClickContext TVideoForm::context(Qt::KeyboardModifiers mods) const {
+  ClickContext c;
+  c.frameNumber = index_ + timeBase_.frameOffset;
+  c.time = time_;
+  c.shift = mods & Qt::ShiftModifier;
+  return c;
+}
+
+void TVideoForm::clickMain(QPoint pos, Qt::KeyboardModifiers mods) {
+  lastClick_ = pos;
+  if (originPick_) return;  // served on release
+  const PixelPos px =
+      mainViewToPixel(pos.x(), pos.y(), zoom_, visibleimage_->scrollX(), visibleimage_->scrollY());
+  const int before = static_cast<int>(session_.points().size());
+  session_.clickMain(px, context(mods));
+  if (session_.detail && static_cast<int>(session_.points().size()) != before &&
+      !session_.points().empty())
+    centreZoomOn(session_.points().back().SubX, session_.points().back().SubY);
+  refreshFromSession();
+}
+
+void TVideoForm::clickZoom(QPoint pos, Qt::KeyboardModifiers mods) {
+  const SubPixelPos sub = zoomViewToSubPixel(pos.x(), pos.y(), zoomFactor_,
+                                             zoomimage_->scrollX(), zoomimage_->scrollY());
+  session_.clickZoom(sub, context(mods));
+  refreshFromSession();
+}
+
+void TVideoForm::moveMain(QPoint pos, Qt::KeyboardModifiers mods) {
+  mousePos_ = pos;
+  const PixelPos px =
+      mainViewToPixel(pos.x(), pos.y(), zoom_, visibleimage_->scrollX(), visibleimage_->scrollY());
+  panels_[3]->setText(QString("x: %1  y: %2").arg(px.x).arg(px.y));
+  shiftPreview_.reset();
+  if ((mods & Qt::ShiftModifier) && !session_.points().empty()) shiftPreview_ = pos;
+  if (session_.follow()) followZoom(pos);
+  const bool picking = session_.activeRun() != Run::None || session_.calibrationStep() != 0;
+  visibleimage_->viewport()->setCursor(picking ? Qt::CrossCursor : Qt::ArrowCursor);
+  visibleimage_->viewport()->update();
+  zoomimage_->viewport()->update();
+}
+
+void TVideoForm::releaseMain(QPoint pos) {
+  if (!originPick_) return;
+  originPick_ = false;
+  setOriginButton_->setEnabled(true);
+  const ViewPlacement v = visibleimage_->placement();
+  const QRectF rect(-v.scrollX * v.zoom, -v.scrollY * v.zoom,
+                    std::lround((v.frameWidth - v.scrollX) * v.zoom) + v.scrollX * v.zoom,
+                    std::lround((v.frameHeight - v.scrollY) * v.zoom) + v.scrollY * v.zoom);
+  if (rect.contains(pos)) {
+    const PixelPos px = mainViewToPixel(pos.x(), pos.y(), v.zoom, v.scrollX, v.scrollY);
+    tileOrigin_ = circleCentre_ = QPoint(px.x, px.y);
+  }
+  lock_ = true;
+  originX_->setValue(tileOrigin_.x());
+  originY_->setValue(tileOrigin_.y());
+  lock_ = false;
+  pnlHelper_->hide();
+  visibleimage_->viewport()->update();
+}
+
+void TVideoForm::followZoom(QPoint pos) {
+  const QSize zs = zoomimage_->viewport()->size();
+  const PixelPos off = zoomFollowOffset(pos.x(), pos.y(), zoom_, visibleimage_->scrollX(),
+                                        visibleimage_->scrollY(), zs.width(), zs.height(),
+                                        zoomFactor_);
+  zoomimage_->scrollTo(off.x, off.y);
+}
+
+void TVideoForm::centreZoomOn(float x, float y) {
+  const QSize zs = zoomimage_->viewport()->size();
+  zoomimage_->scrollTo(std::lround(x - zs.width() / zoomFactor_ / 2),
+                       std::lround(y - zs.height() / zoomFactor_ / 2));
+}
+
+void TVideoForm::setRunButtonsEnabled(bool on, Run except) {
+  for (int i = 0; i < 5; ++i) {
+    runButtons_[i]->setEnabled(on || kRuns[i] == except);
+    resetButtons_[i]->setEnabled(!on && kRuns[i] == except);
+  }
+  calibrationButton_->setEnabled(on);
+  setDirectButton_->setEnabled(on);
+}
+
+void TVideoForm::setRun(Run run, bool down) {
+  if (lock_) return;
+  if (down) {
+    session_.startRun(run);
+    if (session_.activeRun() != run) {
+      lock_ = true;
+      runButtons_[runSlot(run)]->setChecked(false);
+      lock_ = false;
+      return;
+    }
+    setRunButtonsEnabled(false, run);
+    if (run == Run::Length) distanceLabel_->setText(q(program_.calibration.CalUnits));
+    if (run == Run::Area) areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+  } else {
+    if (session_.activeRun() != run) return;
+    session_.endRun();
+    setRunButtonsEnabled(true, Run::None);
+    showFrame(index_);
+  }
+  refreshFromSession();
+}
+
+void TVideoForm::resetRun() {
+  session_.resetRun();
+  showFrame(index_);
+  refreshFromSession();
+}
+
+void TVideoForm::setPoints() {
+  session_.startCalibration();
+  setRunButtonsEnabled(false, Run::None);
+  refreshFromSession();
+}
+
+void TVideoForm::cancelCalibration() {
+  session_.cancelCalibration();
+  if (session_.calibrationStep() == 0) setRunButtonsEnabled(true, Run::None);
+  showFrame(index_);
+  refreshFromSession();
+}
+
+void TVideoForm::workOut() {
+  if (session_.points().size() < 2) return;
+  TCalForm form(program_.calibration, session_.points()[0], session_.points()[1], this);
+  if (dialogHook) QTimer::singleShot(0, &form, [this, &form] { dialogHook(form); });
+  if (form.exec() == QDialog::Accepted) {
+    calibrateLabel_->setText(form.calST()->text());
+    session_.confirmCalibration(form.model());
+    setRunButtonsEnabled(true, Run::None);
+    distanceLabel_->setText(q(program_.calibration.CalUnits));
+    areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+    refreshOverlaySpins();
+    showFrame(index_);
+  }
+  refreshFromSession();
+}
+
+void TVideoForm::setDirect() {
+  setRunButtonsEnabled(false, Run::None);
+  TDirectCalValueForm form(program_.calibration, this);
+  if (dialogHook) QTimer::singleShot(0, &form, [this, &form] { dialogHook(form); });
+  if (form.exec() == QDialog::Accepted &&
+      DirectCalModel::apply(program_.calibration, form.valueEdit()->value(),
+                            form.unitCombo()->currentText().toStdString())) {
+    calibrateLabel_->setText(q(calibrationLabel(program_.calibration, 2)));
+    distanceLabel_->setText(q(program_.calibration.CalUnits));
+    areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+    refreshOverlaySpins();
+    session_.confirmDirectCalibration();
+  }
+  setRunButtonsEnabled(true, Run::None);
+  workOutButton_->setEnabled(false);
+  refreshFromSession();
+}
+
+void TVideoForm::refreshCalibrationLabels() {
+  calibrateLabel_->setText(q(calibrationLabel(program_.calibration, 4)));
+  distanceLabel_->setText(q(program_.calibration.CalUnits));
+  areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+}
+
+void TVideoForm::refreshFromSession() {
+  const std::string& prompt = session_.prompt();
+  const bool busy = session_.activeRun() != Run::None || session_.calibrationStep() != 0;
+  pnlHelper_->setText(q(prompt));
+  pnlHelper_->setVisible(busy && !prompt.empty());
+  pnlOperationCancel_->setVisible(session_.calibrationStep() == 3);
+  workOutButton_->setEnabled(session_.workOutEnabled());
+  pos1_->setText(q(session_.pos1Text()));
+  pos2_->setText(q(session_.pos2Text()));
+  if (session_.calibrationStep() == 0 && session_.activeRun() == Run::None)
+    setRunButtonsEnabled(true, Run::None);
+  const ResultTexts& r = session_.results();
+  distanceEdit_->setText(q(r.distance));
+  if (!r.area.empty()) areaEdit_->setText(q(r.area));
+  angleCCW_->setText(q(r.angleCCW));
+  angleCW_->setText(q(r.angleCW));
+  if (!r.angleLabel.empty()) angle1Label_->setText(q(r.angleLabel));
+  velocityEdit_->setText(q(r.velocity));
+  velLengthEdit_->setText(q(r.velLength));
+  velPos1_->setText(q(r.velPos1));
+  velPos2_->setText(q(r.velPos2));
+  velUnitLabel_->setText(q(session_.velocityUnitText));
+  velLengthUnitLabel_->setText(q(program_.calibration.CalUnits));
+  if (!session_.message().empty())
+    pw::messageBox(session_.message(), "", pw::MB_OK, this);
+  QStringList lines;
+  for (const auto& l : log_.lines()) lines << q(l);
+  const QString joined = lines.join('\n');
+  if (memoLog_->toPlainText() != joined) memoLog_->setPlainText(joined);
+  visibleimage_->viewport()->update();
+  zoomimage_->viewport()->update();
+}
+
+QColor TVideoForm::evenColor() const {
+  return changeEven_->isChecked() ? evenColorBox_->currentData().value<QColor>() : pointsColor_;
+}
+
+void TVideoForm::drawMain(QPainter& p) {
+  const ViewPlacement v = visibleimage_->placement();
+  if (frame_.isNull() || !loaded_) return;
+  drawOverlays(p, v);
+  drawMarkers(p, v.zoom, v.scrollX, v.scrollY, false);
+}
+
+void TVideoForm::drawZoom(QPainter& p) {
+  if (!detail_->isChecked()) return;
+  drawMarkers(p, zoomFactor_, zoomimage_->scrollX(), zoomimage_->scrollY(), true);
+}
+
+void TVideoForm::drawMarkers(QPainter& p, double z, double sx, double sy, bool zoomView) {
+  const auto& pts = session_.points();
+  auto at = [&](const TMeasurePoint& m) {
+    const PixelPos s = imageToMainView(m.SubX, m.SubY, z, sx, sy);
+    return QPointF(s.x, s.y);
+  };
+  const Run run = session_.activeRun();
+  const bool cal = session_.calibrationStep() != 0;
+  const bool sticks = sticks_->isChecked();
+  const QColor even = evenColor();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  auto stick = [&](size_t a, size_t b, const QColor& c) {
+    if (!sticks) return;
+    p.setPen(QPen(c, 1));
+    p.drawLine(at(pts[a]), at(pts[b]));
+  };
+  const size_t n = pts.size();
+  if (cal) {
+    if (n == 2) stick(0, 1, linesColor_);
+    if (n == 1) cross(p, at(pts[0]), kBigCross, pointsColor_);
+    if (n == 2) {
+      cross(p, at(pts[0]), kSmallCross, pointsColor_);
+      cross(p, at(pts[1]), kSmallCross, even);
+    }
+  } else if (run == Run::Length || run == Run::Velocity || run == Run::Area) {
+    for (size_t i = 1; i < n; ++i) stick(i - 1, i, linesColor_);
+    if (run == Run::Area && n >= 2) stick(n - 1, 0, darkLines_);
+    for (size_t i = 0; i < n; ++i)
+      cross(p, at(pts[i]), i == 0 ? kBigCross : kSmallCross,
+            i == 0 ? pointsColor_ : (i % 2 == 1 ? even : pointsColor_));
+  } else if (run == Run::Angle1) {
+    for (size_t i = 1; i < std::min<size_t>(n, 3); ++i) stick(i - 1, i, linesColor_);
+    for (size_t i = 0; i < n; ++i) cross(p, at(pts[i]), kSmallCross, i == 1 ? even : pointsColor_);
+  } else if (run == Run::Angle2) {
+    if (n >= 2) stick(0, 1, linesColor_);
+    if (n >= 4) stick(2, 3, linesColor_);
+    for (size_t i = 0; i < n; ++i)
+      cross(p, at(pts[i]), kSmallCross, i % 2 == 1 ? even : pointsColor_);
+  }
+  if (!zoomView && shiftPreview_ && n > 0) {
+    const TMeasurePoint& last = pts.back();
+    const PixelPos px = mainViewToPixel(shiftPreview_->x(), shiftPreview_->y(), z, sx, sy);
+    const SubPixelPos snap = shiftConstrained(
+        {last.SubX, last.SubY}, {static_cast<float>(px.x), static_cast<float>(px.y)});
+    TMeasurePoint s;
+    s.SubX = snap.x;
+    s.SubY = snap.y;
+    p.setPen(QPen(linesColor_, 1));
+    p.drawLine(at(last), at(s));
+    cross(p, at(s), kBigCross, linesColor_);
+  }
+}
+
+// ---- overlays ---------------------------------------------------------------------------
+
+void TVideoForm::drawOverlays(QPainter& p, const ViewPlacement& v) const {
+  if (showTiles_) {
+    p.setPen(QPen(tileColor_, 1));
+    for (const ViewLine& l : tileLines(v, tileOrigin_.x(), tileOrigin_.y(), tileDistance_))
+      p.drawLine(l.x1, l.y1, l.x2, l.y2);
+  }
+  if (showCircles_) {
+    p.setPen(QPen(circleColor_, 1));
+    p.setBrush(Qt::NoBrush);
+    for (const ViewRect& r : circleRects(v, circleCentre_.x(), circleCentre_.y(), circleStep_))
+      p.drawEllipse(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+    // Nothing of the circles outside the frame.
+    const int right = static_cast<int>(std::lround((v.frameWidth - v.scrollX) * v.zoom));
+    const int bottom = static_cast<int>(std::lround((v.frameHeight - v.scrollY) * v.zoom));
+    const QRect all = p.viewport();
+    p.fillRect(QRect(right, 0, std::max(0, all.width() - right), all.height()), Qt::black);
+    p.fillRect(QRect(0, bottom, all.width(), std::max(0, all.height() - bottom)), Qt::black);
+  }
+}
+
+void TVideoForm::setShowTiles(bool on) {
+  showTiles_ = on;
+  if (tilesButton_->isChecked() != on) tilesButton_->setChecked(on);
+  visibleimage_->viewport()->update();
+}
+
+void TVideoForm::setShowCircles(bool on) {
+  showCircles_ = on;
+  if (circlesButton_->isChecked() != on) circlesButton_->setChecked(on);
+  visibleimage_->viewport()->update();
+}
+
+void TVideoForm::setTileSpacingUnits(double units) {
+  tileDistance_ = unitsToPixels(units, program_.calibration.CalFactor);
+  if (loaded_) showFrame(index_);
+}
+
+void TVideoForm::setCircleSpacingUnits(double units) {
+  circleStep_ = unitsToPixels(units, program_.calibration.CalFactor);
+  if (loaded_) showFrame(index_);
+}
+
+void TVideoForm::refreshOverlaySpins() {
+  const float f = program_.calibration.CalFactor;
+  lock_ = true;
+  tileSpin_->setSingleStep(1.0 / f);
+  circleSpin_->setSingleStep(1.0 / f);
+  tileSpin_->setValue(pixelsToUnits(tileDistance_, f));
+  circleSpin_->setValue(pixelsToUnits(circleStep_, f));
+  lock_ = false;
+  tileUnit_->setText(q(program_.calibration.CalUnits));
+  circleUnit_->setText(q(program_.calibration.CalUnits));
+}
+
+void TVideoForm::armOriginPick() {
+  originPick_ = true;
+  pnlHelper_->setText(text(kTextSelectOrigin));
+  pnlHelper_->show();
+  setOriginButton_->setEnabled(false);
+}
+
+void TVideoForm::setOrigin(int x, int y) {
+  tileOrigin_ = circleCentre_ = QPoint(x, y);
+  lock_ = true;
+  originX_->setValue(x);
+  originY_->setValue(y);
+  lock_ = false;
+  showFrame(index_);
+}
+
+QImage TVideoForm::composedImage() const {
+  QImage out = frame_.convertToFormat(QImage::Format_RGB888);
+  QPainter p(&out);
+  const ViewPlacement v{1.0, 0, 0, frame_.width(), frame_.height()};
+  drawOverlays(p, v);
+  const QString line = text(kTextTileDistance) + ":" +
+                       q(formatFixed(tileSpin_->value(), 5, 4)) +
+                       q(program_.calibration.CalUnits) + "      " + text(kTextCircleRadius) +
+                       ":" + q(formatFixed(circleSpin_->value(), 5, 4)) +
+                       q(program_.calibration.CalUnits);
+  p.setBackgroundMode(Qt::OpaqueMode);
+  p.setBackground(Qt::black);
+  p.setPen(Qt::white);
+  p.drawText(QPoint(0, 15 + p.fontMetrics().ascent()), line);
+  return out;
+}
+
+bool TVideoForm::saveImage(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".png" && ext != ".jpg" && ext != ".bmp" && ext != ".gif") return false;
+  const double keep = zoom_;
+  const QImage image = composedImage();
+  bool ok = false;
+  if (ext == ".gif") {
+    ok = writeGif(path, {image.constBits(), image.width(), image.height(), image.bytesPerLine()});
+  } else {
+    const char* format = ext == ".png" ? "PNG" : ext == ".jpg" ? "JPEG" : "BMP";
+    ok = image.save(q(path), format, ext == ".jpg" ? 100 : -1);
+  }
+  setZoom(keep);
+  return ok;
+}
+
+// ---- log --------------------------------------------------------------------------------
+
+void TVideoForm::clearLog() {
+  log_.clearAndWriteHeader(fileName_, timeBase_.frameRate, program_.calibration,
+                           program_.clock());
+  refreshFromSession();
+}
+
+bool TVideoForm::saveLogTo(const std::string& path) {
+  if (!log_.save(path)) {
+    pw::messageBox("Cannot write " + path + ".", "", pw::MB_OK | pw::MB_ICONERROR, this);
+    return false;
+  }
+  return true;
+}
+
+void TVideoForm::logSizeChange() {
+  if (pnlAnalysis_->isVisible()) {
+    pnlAnalysis_->hide();
+    logSizeButton_->setToolTip(text(kTextRestoreLog));
+  } else {
+    pnlAnalysis_->show();
+    logSizeButton_->setToolTip(text(kTextMaximizeLog));
+  }
+}
+
+// ---- window -----------------------------------------------------------------------------
+
+void TVideoForm::fitWindow() {
+  UserSettings geometry;
+  if (readUserIni(program_.iniFolder, IniPart::Form, geometry,
+                  fs::path(fileName_).filename().string())) {
+    resize(geometry.width != -1 ? geometry.width : width(),
+           geometry.height != -1 ? geometry.height : height());
+    move(geometry.left != -1 ? geometry.left : x(), geometry.top != -1 ? geometry.top : y());
+    return;
+  }
+  const QSize hint = sizeHint();
+  const int frameW = frame_.width() + visibleimage_->frameWidth() * 2;
+  const int frameH = frame_.height() + visibleimage_->frameWidth() * 2;
+  int w = frameW + (sidePanel_->isVisible() || !isVisible() ? kSidePanelWidth : 0) + 8;
+  int h = std::max(hint.height(), frameH + 120);
+  if (const QScreen* screen = QApplication::primaryScreen()) {
+    const QRect avail = screen->availableGeometry();
+    w = std::min(w, avail.width());
+    h = std::min(h, avail.height());
+    resize(w, h);
+    move(avail.center() - QPoint(w / 2, h / 2));
+  } else {
+    resize(w, h);
+  }
+}
+
+void TVideoForm::readDisplayOptions() {
+  readUserIni(program_.iniFolder, IniPart::Status, options_, "");
+  if (program_.hasAck) options_.displayFirstFrame = false;
+  detail_->setChecked(options_.enableDetail);
+  changeEven_->setChecked(options_.changedOddColor);
+  if (options_.zoomScale != -1) zoomStep_ = 0.1;  // the "Zoom" action's value
+}
+
+void TVideoForm::writeIni() {
+  UserSettings s = options_;
+  s.calibration = program_.calibration;
+  s.fileName = fs::path(fileName_).filename().string();
+  s.width = width();
+  s.height = height();
+  s.top = y();
+  s.left = x();
+  s.enableDetail = detail_->isChecked();
+  s.changedOddColor = changeEven_->isChecked();
+  const QColor even = evenColorBox_->currentData().value<QColor>();
+  s.oddColor = even.red() | even.green() << 8 | even.blue() << 16;
+  writeUserIni(program_.iniFolder, s);
+}
+
+void TVideoForm::closeEvent(QCloseEvent* event) {
+  const Run run = session_.activeRun();
+  if (run != Run::None && run != Run::Velocity) {
+    lock_ = true;
+    runButtons_[runSlot(run)]->setChecked(false);
+    lock_ = false;
+    session_.endRun();
+  }
+  program_.registry.PointClrIdx = pointsColorBox_->currentIndex();
+  program_.registry.LineClrIdx = linesColorBox_->currentIndex();
+  stopLocal();
+  if (loaded_) {
+    writeIni();
+  }
+  media_.reset();
+  QWidget::closeEvent(event);
+  emit closed(this);
+}
+
+void TVideoForm::keyPressEvent(QKeyEvent* event) {
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace lkb

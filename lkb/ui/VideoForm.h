@@ -1,0 +1,288 @@
+#pragma once
+// The video window: one medium shown frame by frame in the main view and a magnified view,
+// with local playback, the synchronised time of the playback bar, the measurement and
+// calibration tools, the measurement log, the overlays and the image save.
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lkb/core/MeasureSession.h"
+#include "lkb/core/MeasurementLog.h"
+#include "lkb/core/OpenRequest.h"
+#include "lkb/core/OverlayGeometry.h"
+#include "lkb/core/Playback.h"
+#include "lkb/core/UserIni.h"
+#include "lkb/ui/MediaSource.h"
+#include "lkb/ui/Program.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace lkb {
+
+class ImageView;
+
+class TVideoForm : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kMinZoom = 0.1;
+  static constexpr double kMaxZoom = 10.0;
+  static constexpr int kLocalTimerMs = 40;
+  static constexpr int kSidePanelWidth = 345;
+
+  TVideoForm(LkbProgram& program, QWidget* owner);
+  ~TVideoForm() override;
+
+  // Opens the request's medium; false after "Failed to load %s." (or the PKVD limit).
+  bool load(const TLKBInfo& request);
+  const std::string& fileName() const { return fileName_; }
+  MediaKind kind() const { return kind_; }
+
+  // Time base.
+  const TimeBase& timeBase() const { return timeBase_; }
+  float startTime() const { return timeBase_.startTime(); }
+  float endTime() const { return timeBase_.endTime(); }
+  float interval() const { return timeBase_.interval(); }
+  int tZeroFrame() const { return tZeroFrame_; }
+  int currentIndex() const { return index_; }
+  float currentTime() const { return time_; }
+  const QImage& frame() const { return frame_; }
+
+  void showFrame(int index);
+  // From the playback bar: followed only while synchronised.
+  void goToTime(float t);
+  void gotoTimeZero();
+  bool synchronised() const { return synchronised_; }
+  void synchronize();
+
+  // Zoom of the main view (ignored outside 0.1 … 10) and the zoom view's factor.
+  double zoom() const { return zoom_; }
+  void setZoom(double z);
+  void zoomIn() { setZoom(zoom_ + zoomStep_); }
+  void zoomOut() { setZoom(zoom_ - zoomStep_); }
+  void resizeAndUnzoom();
+
+  // Local playback.
+  void playLocal(bool forward);
+  void stopLocal();
+  void localTick(int elapsedMs = 0);
+  bool localPlaying() const;
+  void stepLocal(bool forward);
+  void setLocalPlaySpeed(int fps);
+
+  // Frame rate typed into a combo; the box of "This video has camera recording information"
+  // is asked when the medium has it.
+  void changeFrameRate(const QString& textValue);
+  bool hasRecordingInformation() const { return hasRecInfo_; }
+
+  // Clicks in view positions.
+  void clickMain(QPoint pos, Qt::KeyboardModifiers mods = {});
+  void clickZoom(QPoint pos, Qt::KeyboardModifiers mods = {});
+  void moveMain(QPoint pos, Qt::KeyboardModifiers mods = {});
+  void releaseMain(QPoint pos);
+
+  MeasureSession& session() { return session_; }
+  MeasurementLog& log() { return log_; }
+  void setRun(Run run, bool down);
+  void resetRun();
+  void setPoints();
+  void cancelCalibration();
+  // "Work Out" and "Set Direct" open their dialogs modally; a test answers them through the
+  // hook, which gets the dialog before it runs.
+  std::function<void(QDialog&)> dialogHook;
+  void workOut();
+  void setDirect();
+
+  // Log.
+  void clearLog();
+  bool saveLogTo(const std::string& path);
+  void logSizeChange();
+
+  // Overlays and image save.
+  void setShowTiles(bool on);
+  void setShowCircles(bool on);
+  void setTileSpacingUnits(double units);
+  void setCircleSpacingUnits(double units);
+  int tileDistance() const { return tileDistance_; }
+  int circleStep() const { return circleStep_; }
+  QPoint tileOrigin() const { return tileOrigin_; }
+  void armOriginPick();
+  void setOrigin(int x, int y);
+  // Saves the shown frame with the overlays that are on and the spacing line, by extension;
+  // false (nothing written) for another extension or a failed write.
+  bool saveImage(const std::string& path);
+  QImage composedImage() const;
+
+  ImageView* mainView() const { return visibleimage_; }
+  ImageView* zoomView() const { return zoomimage_; }
+  QString statusText(int panel) const;
+  void setDetail(bool on);
+
+ signals:
+  void closed(TVideoForm* form);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildUi();
+  QWidget* buildAnalysisPage();
+  QWidget* buildVideoSettingsPage();
+  QWidget* buildVisibleSettingsPage();
+  void updateStatus();
+  void refreshFromSession();
+  void refreshCalibrationLabels();
+  void refreshOverlaySpins();
+  void setRunButtonsEnabled(bool on, Run except);
+  void drawMain(QPainter& p);
+  void drawZoom(QPainter& p);
+  void drawMarkers(QPainter& p, double zoom, double sx, double sy, bool zoomView);
+  void drawOverlays(QPainter& p, const ViewPlacement& view) const;
+  void followZoom(QPoint mainPos);
+  void centreZoomOn(float x, float y);
+  void fitWindow();
+  ClickContext context(Qt::KeyboardModifiers mods) const;
+  int indexOfTime(float t) const { return timeBase_.indexOf(t); }
+  void readDisplayOptions();
+  void writeIni();
+  QColor evenColor() const;
+
+  LkbProgram& program_;
+  TLKBInfo request_;
+  std::string fileName_;
+  MediaKind kind_ = MediaKind::Bmp;
+  std::unique_ptr<MediaSource> media_;
+  TimeBase timeBase_;
+  int tZeroFrame_ = 0;
+  int recordedBegin_ = 0;
+  int recordedEnd_ = 0;
+  bool hasRecInfo_ = false;
+  bool loaded_ = false;
+  int index_ = 0;
+  float time_ = 0;
+  QImage frame_;
+
+  double zoom_ = 1.0;
+  double zoomStep_ = 0.1;
+  double zoomFactor_ = 10;
+  QPoint lastClick_;
+  std::optional<QPoint> shiftPreview_;
+  QPoint mousePos_;
+
+  // Local playback.
+  QTimer* localTimer_ = nullptr;
+  QElapsedTimer tickClock_;
+  bool forward_ = true;
+  int frameStep_ = 1;
+  int localInterval_ = kLocalTimerMs;
+  bool skipFrames_ = false;
+  bool loopInSet_ = false, loopOutSet_ = false;
+  float loopIn_ = 0, loopOut_ = 0;
+  bool synchronised_ = true;
+  int rememberedWidth_ = 0, rememberedHeight_ = 0;
+
+  MeasurementLog log_;
+  MeasureSession session_;
+  UserSettings options_;
+
+  // Overlays.
+  QPoint tileOrigin_{0, 0};
+  int tileDistance_ = 100;
+  QColor tileColor_ = Qt::yellow;
+  QPoint circleCentre_{0, 0};
+  int circleStep_ = 100;
+  QColor circleColor_ = Qt::yellow;
+  bool showTiles_ = false, showCircles_ = false;
+  bool originPick_ = false;
+
+  QColor pointsColor_ = Qt::red;
+  QColor linesColor_ = Qt::green;
+  QColor darkLines_;
+
+  // Widgets.
+  ImageView* visibleimage_ = nullptr;
+  ImageView* zoomimage_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QLabel* panels_[5] = {};
+  QLabel* pnlHelper_ = nullptr;
+  QPushButton* btnCancelCalibration_ = nullptr;
+  QWidget* pnlOperationCancel_ = nullptr;
+  QTabWidget* sidePanel_ = nullptr;
+  QSlider* localTrackBar_ = nullptr;
+  QLineEdit* inEdit_ = nullptr;
+  QLineEdit* outEdit_ = nullptr;
+  QToolButton* keybut_ = nullptr;
+  QToolButton* sidePanelBut_ = nullptr;
+  QToolButton* runButtons_[5] = {};
+  QPushButton* resetButtons_[5] = {};
+  QPushButton* calibrationButton_ = nullptr;
+  QPushButton* workOutButton_ = nullptr;
+  QPushButton* setDirectButton_ = nullptr;
+  QLineEdit* pos1_ = nullptr;
+  QLineEdit* pos2_ = nullptr;
+  QLabel* calibrateLabel_ = nullptr;
+  QLineEdit* distanceEdit_ = nullptr;
+  QLabel* distanceLabel_ = nullptr;
+  QLineEdit* areaEdit_ = nullptr;
+  QLabel* areaLabel_ = nullptr;
+  QLineEdit* angleCCW_ = nullptr;
+  QLineEdit* angleCW_ = nullptr;
+  QLabel* angle1Label_ = nullptr;
+  QLineEdit* velocityEdit_ = nullptr;
+  QLineEdit* velLengthEdit_ = nullptr;
+  QLineEdit* velPos1_ = nullptr;
+  QLineEdit* velPos2_ = nullptr;
+  QComboBox* velocityUnit_ = nullptr;
+  QLabel* velUnitLabel_ = nullptr;
+  QLabel* velLengthUnitLabel_ = nullptr;
+  QCheckBox* detail_ = nullptr;
+  QCheckBox* sticks_ = nullptr;
+  QCheckBox* changeEven_ = nullptr;
+  QComboBox* pointsColorBox_ = nullptr;
+  QComboBox* linesColorBox_ = nullptr;
+  QComboBox* evenColorBox_ = nullptr;
+  QPlainTextEdit* memoLog_ = nullptr;
+  QWidget* pnlAnalysis_ = nullptr;
+  QPushButton* logSizeButton_ = nullptr;
+  QComboBox* fpsCombo_ = nullptr;
+  QComboBox* fpsCombo2_ = nullptr;
+  QSpinBox* playSpeed_ = nullptr;
+  QCheckBox* skipBox_ = nullptr;
+  QLineEdit* imagerMake_ = nullptr;
+  QLineEdit* imagerModel_ = nullptr;
+  QDoubleSpinBox* tileSpin_ = nullptr;
+  QDoubleSpinBox* circleSpin_ = nullptr;
+  QLabel* tileUnit_ = nullptr;
+  QLabel* circleUnit_ = nullptr;
+  QSpinBox* originX_ = nullptr;
+  QSpinBox* originY_ = nullptr;
+  QPushButton* setOriginButton_ = nullptr;
+  QToolButton* tilesButton_ = nullptr;
+  QToolButton* circlesButton_ = nullptr;
+  bool lock_ = false;
+};
+
+// The colour list of the points, lines and even-point boxes.
+const std::vector<std::pair<QString, QColor>>& markerColours();
+// Each byte above 120 reduced by 120.
+QColor darkerLinesColour(const QColor& c);
+
+}  // namespace lkb
