@@ -109,4 +109,9 @@ bool CFrameSliderStandIn::SetEventFrameList2(const std::string& list) {
 
 bool CFrameSliderStandIn::SetBlockInfo(int16_t, const std::string&) { return true; }
 
+bool CFrameSliderStandIn::SetTrigger(int32_t frame) {
+  trigger_ = frame;
+  return frame >= begin_ && frame <= std::max(begin_, end_);
+}
+
 }  // namespace pelmora

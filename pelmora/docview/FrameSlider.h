@@ -32,6 +32,9 @@ class IFrameSlider {
   virtual void PutSamplingTime(int32_t ms) = 0;
   virtual int32_t GetSubBegFrame() const = 0;
   virtual int32_t GetSubEndFrame() const = 0;
+  // What the control adds to a slider position where it names the frame (thumb tool tip).
+  virtual int32_t GetRangeOffset() const = 0;
+  virtual void PutRangeOffset(int32_t offset) = 0;
 
   // Methods.
   virtual bool SetFrameRange(int32_t begin, int32_t end) = 0;
@@ -42,6 +45,8 @@ class IFrameSlider {
   virtual bool SetEventFrameList(const std::string& list) = 0;
   virtual bool SetEventFrameList2(const std::string& list) = 0;
   virtual bool SetBlockInfo(int16_t type, const std::string& info) = 0;
+  // Marks the trigger at a slider position; false when the position lies outside the range.
+  virtual bool SetTrigger(int32_t frame) = 0;
 
   // Events.
   std::function<void(int32_t)> onChangeFrame;
@@ -72,6 +77,8 @@ class CFrameSliderStandIn : public IFrameSlider {
   void PutSamplingTime(int32_t ms) override;
   int32_t GetSubBegFrame() const override { return subBegin_; }
   int32_t GetSubEndFrame() const override { return subEnd_; }
+  int32_t GetRangeOffset() const override { return rangeOffset_; }
+  void PutRangeOffset(int32_t offset) override { rangeOffset_ = offset; }
   bool SetFrameRange(int32_t begin, int32_t end) override;
   bool GetRange(int32_t& begin, int32_t& end) const override;
   bool SetSubRange(int32_t begin, int32_t end) override;
@@ -79,6 +86,8 @@ class CFrameSliderStandIn : public IFrameSlider {
   bool SetEventFrameList(const std::string& list) override;
   bool SetEventFrameList2(const std::string& list) override;
   bool SetBlockInfo(int16_t type, const std::string& info) override;
+  bool SetTrigger(int32_t frame) override;
+  int32_t Trigger() const { return trigger_; }
   const std::string& EventFrameList() const { return eventList_; }
   const std::string& EventFrameList2() const { return eventList2_; }
 
@@ -96,6 +105,8 @@ class CFrameSliderStandIn : public IFrameSlider {
   bool enabled_ = true;
   bool thumbVisible_ = true;
   int32_t samplingTime_ = 0;
+  int32_t rangeOffset_ = 0;
+  int32_t trigger_ = 0;
   std::string eventList_;
   std::string eventList2_;
   bool showing_ = false;

@@ -114,6 +114,8 @@ int32_t CSliveron::GetSamplingTime() const { return impl_->GetInt(DISPID_Samplin
 void CSliveron::PutSamplingTime(int32_t ms) { impl_->Put(DISPID_SamplingTime, com::Variant(ms)); }
 int32_t CSliveron::GetSubBegFrame() const { return impl_->GetInt(DISPID_SubBegFrame); }
 int32_t CSliveron::GetSubEndFrame() const { return impl_->GetInt(DISPID_SubEndFrame); }
+int32_t CSliveron::GetRangeOffset() const { return impl_->GetInt(DISPID_RangeOffset); }
+void CSliveron::PutRangeOffset(int32_t offset) { impl_->Put(DISPID_RangeOffset, com::Variant(offset)); }
 
 bool CSliveron::SetFrameRange(int32_t begin, int32_t end) {
   return impl_->Call(DISPID_SetFrameRange, {com::Variant(begin), com::Variant(end)});
@@ -142,6 +144,8 @@ bool CSliveron::SetEventFrameList(const std::string& list) {
 bool CSliveron::SetEventFrameList2(const std::string& list) {
   return impl_->Call(DISPID_SetEventFrameList2, {com::Variant(list)});
 }
+
+bool CSliveron::SetTrigger(int32_t frame) { return impl_->Call(DISPID_SetTrigger, {com::Variant(frame)}); }
 
 bool CSliveron::SetBlockInfo(int16_t type, const std::string& info) {
   return impl_->Call(DISPID_SetBlockInfo, {com::Variant(type), com::Variant(info)});

@@ -33,6 +33,8 @@ class CSliveron : public IFrameSlider {
   void PutSamplingTime(int32_t ms) override;
   int32_t GetSubBegFrame() const override;
   int32_t GetSubEndFrame() const override;
+  int32_t GetRangeOffset() const override;
+  void PutRangeOffset(int32_t offset) override;
   bool SetFrameRange(int32_t begin, int32_t end) override;
   bool GetRange(int32_t& begin, int32_t& end) const override;
   bool SetSubRange(int32_t begin, int32_t end) override;
@@ -40,6 +42,7 @@ class CSliveron : public IFrameSlider {
   bool SetEventFrameList(const std::string& list) override;
   bool SetEventFrameList2(const std::string& list) override;
   bool SetBlockInfo(int16_t type, const std::string& info) override;
+  bool SetTrigger(int32_t frame) override;
 
  private:
   struct Impl;

@@ -394,8 +394,10 @@ void CToolBarjd::SetSamplingTime(int ms) {
   if (slider_) slider_->PutSamplingTime(ms);
 }
 
+// Plain frame numbers (burst lists, or no block list at all) are the slider's positions
+// themselves; one block or several blocks are counted from the first recorded frame.
 int32_t CToolBarjd::ToSliderPos(const FramePos& pos) const {
-  if (blocks_.kind == SBILIST::kMultiTrigger && blocks_.HasBlocks()) {
+  if (blocks_.kind != SBILIST::kBurst && blocks_.HasBlocks()) {
     int64_t index = 0;
     blocks_.PosToIndex(pos.block, pos.frame, index);
     return static_cast<int32_t>(index);
@@ -404,7 +406,7 @@ int32_t CToolBarjd::ToSliderPos(const FramePos& pos) const {
 }
 
 FramePos CToolBarjd::FromSliderPos(int32_t value) const {
-  if (blocks_.kind == SBILIST::kMultiTrigger && blocks_.HasBlocks()) {
+  if (blocks_.kind != SBILIST::kBurst && blocks_.HasBlocks()) {
     int16_t block = 0;
     int32_t frame = value;
     blocks_.IndexToPos(value, block, frame);
@@ -413,12 +415,10 @@ FramePos CToolBarjd::FromSliderPos(int32_t value) const {
   return FramePos{0, value};
 }
 
-std::string CToolBarjd::PosText(int32_t frame) const {
-  const int rate = DocNumber();
-  if (rate <= 0) return std::to_string(frame);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.6f", static_cast<double>(frame) / rate);
-  return buffer;
+std::string CToolBarjd::PosText(const FramePos& pos) const {
+  std::string blockText, frameText;
+  FormatPos(pos, blockText, frameText);
+  return frameText;
 }
 
 void CToolBarjd::ShowCurrentPos(const FramePos& pos) {
@@ -430,7 +430,7 @@ void CToolBarjd::ShowCurrentPos(const FramePos& pos) {
       if (index >= 0) combo->setCurrentIndex(index);
     }
   }
-  SetControlText(IDC_CURRENT_FRAME, PosText(pos.frame));
+  SetControlText(IDC_CURRENT_FRAME, PosText(pos));
   if (slider_ && slider_->GetCurrentFrame() != ToSliderPos(pos)) {
     slider_->SetCurrent(ToSliderPos(pos));
     slider_->Widget()->update();
@@ -441,7 +441,7 @@ void CToolBarjd::ShowCurrentPos(const FramePos& pos) {
 void CToolBarjd::ShowPosition(const FramePos& pos) { ShowCurrentPos(pos); }
 
 void CToolBarjd::MoveTo(const FramePos& pos) {
-  SetControlText(IDC_CURRENT_FRAME, PosText(pos.frame));
+  SetControlText(IDC_CURRENT_FRAME, PosText(pos));
   if (slider_) slider_->PutCurrentFrame(ToSliderPos(pos));
 }
 
@@ -454,11 +454,11 @@ FramePos CToolBarjd::ParseFramePos(int controlId, const std::string& text) const
     const long block = std::strtol(GetControlText(selector).c_str(), nullptr, 10);
     pos.block = static_cast<int16_t>(block > 0 ? block - 1 : 0);
   }
-  const int rate = DocNumber();
-  if (rate > 0) {
-    pos.frame = static_cast<int32_t>(std::llround(std::atof(text.c_str()) * rate));
+  if (DocNumber() > 0) {
+    // The inverse of the time shown (per block with several blocks).
+    pos.frame = TimeToFrame(std::strtod(text.c_str(), nullptr));
   } else {
-    pos.frame = static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    pos.frame = static_cast<int32_t>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
   }
   return pos;
 }
@@ -489,9 +489,7 @@ void CToolBarjd::SetSliderPos(int block, int frame) {
 }
 
 void CToolBarjd::SetSliderRange(int beginBlock, int beginFrame, int endBlock, int endFrame) {
-  first_ = FramePos{static_cast<int16_t>(beginBlock), beginFrame};
-  last_ = FramePos{static_cast<int16_t>(endBlock), endFrame};
-  if (slider_) slider_->SetFrameRange(ToSliderPos(first_), ToSliderPos(last_));
+  SetFrameRange(FramePos{static_cast<int16_t>(beginBlock), beginFrame}, FramePos{static_cast<int16_t>(endBlock), endFrame});
 }
 
 void CToolBarjd::SetSliderSubRange(int block, int frame) {

@@ -155,7 +155,11 @@ class CToolBarjd : public PlaybackBar {
   bool FormatPos(const FramePos& pos, std::string& blockText, std::string& frameText) const;
   // The recording's block list: the block selectors (several blocks) and the slider's marks.
   void SetBlockList(int kind, const SBILIST& blocks);
+  // The slider's range; with one block the slider counts from the block's first frame and
+  // names its positions from there (the trigger offset).
   void SetFrameRange(const FramePos& begin, const FramePos& end);
+  // The slider names position p as frame p + offset and marks the trigger (frame 0) at -offset.
+  void SetTriggerOffset(int32_t offset);
   // The position in the current-frame edit and on the slider, without moving the document.
   void ShowPos(const FramePos& pos);
   void ShowPosAndNotify(const FramePos& pos);
@@ -224,7 +228,7 @@ class CToolBarjd : public PlaybackBar {
   void Send(int id);
   int32_t ToSliderPos(const FramePos& pos) const;
   FramePos FromSliderPos(int32_t value) const;
-  std::string PosText(int32_t frame) const;
+  std::string PosText(const FramePos& pos) const;
   void StartLongPress(int id);
   void EndLongPress(int id);
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -118,10 +118,17 @@ void CToolBarjd::SetBlockList(int kind, const SBILIST& blocks) {
   if (slider_) slider_->SetBlockInfo(static_cast<int16_t>(kind), blocks.ToText());
 }
 
+void CToolBarjd::SetTriggerOffset(int32_t offset) {
+  if (!slider_) return;
+  slider_->PutRangeOffset(offset);
+  slider_->SetTrigger(offset == INT32_MIN ? INT32_MAX : -offset);
+}
+
 void CToolBarjd::SetFrameRange(const FramePos& begin, const FramePos& end) {
   first_ = begin;
   last_ = end;
   if (!slider_) return;
+  SetTriggerOffset(blocks_.kind == SBILIST::kSingle ? begin.frame : 0);
   const int32_t low = ToSliderPos(begin), high = ToSliderPos(end);
   int32_t currentLow = 0, currentHigh = -1;
   slider_->GetRange(currentLow, currentHigh);

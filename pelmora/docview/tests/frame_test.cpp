@@ -187,7 +187,7 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   // Play: the bar and the view follow every tick.
   doc->Play();
   ASSERT_TRUE(WaitFor([&] { return doc->GetCurrentPos().frame >= 30; }));
-  EXPECT_NE(bar->GetControlText(CToolBarjd::IDC_CURRENT_FRAME), "0");
+  EXPECT_NE(bar->GetControlText(CToolBarjd::IDC_CURRENT_FRAME), "+00000000");
   EXPECT_GT(doc->drawMs.load() + doc->reads.load(), 0u);
 
   // A screenshot of the main frame with the playing document and its bar.
@@ -212,7 +212,7 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   CLuvexChildFrame* frame = FrameOf(doc);
   ASSERT_NE(frame, nullptr);
   frame->ShowFrameAt(doc, {0, 124});
-  EXPECT_EQ(bar->GetControlText(CToolBarjd::IDC_CURRENT_FRAME), "124");
+  EXPECT_EQ(bar->GetControlText(CToolBarjd::IDC_CURRENT_FRAME), "+00000124");
   // A position outside the recording is not taken from the slider.
   bar->MoveTo({0, 1000});
   EXPECT_EQ(doc->GetCurrentPos().frame, 299) << "the slider clamps into its range";

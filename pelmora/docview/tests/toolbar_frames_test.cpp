@@ -100,6 +100,52 @@ TEST(PlaybackBarFrames, FramesAndTimesAsTheBarWritesThem) {
   EXPECT_EQ(bar.GetControlText(1531), "[F]");
 }
 
+TEST(PlaybackBarFrames, OneBlockCountsTheSliderFromItsFirstFrameAndNamesFramesFromThere) {
+  Bar bar;
+  auto* slider = dynamic_cast<CFrameSliderStandIn*>(bar.Slider());
+  ASSERT_NE(slider, nullptr);
+  std::vector<FramePos> moved;
+  bar.onSliderMoved = [&](const FramePos& p) { moved.push_back(p); };
+  // One block recorded from 100 frames before the trigger up to frame 199.
+  bar.SetBlockList(SBILIST::kSingle, List(SBILIST::kSingle, {Block(0, -100, 199)}));
+  bar.SetFrameRange({0, -100}, {0, 199});
+  int32_t low = 1, high = 0;
+  slider->GetRange(low, high);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 299);
+  EXPECT_EQ(slider->GetRangeOffset(), -100);
+  EXPECT_EQ(slider->Trigger(), 100) << "the trigger is frame 0";
+  bar.ShowPos({0, -50});
+  EXPECT_EQ(slider->GetCurrentFrame(), 50);
+  EXPECT_EQ(bar.GetControlText(Bar::IDC_CURRENT_FRAME), "-00000050");
+  // The child frames' display path writes the same text.
+  bar.ShowCurrentPos({0, 20});
+  EXPECT_EQ(slider->GetCurrentFrame(), 120);
+  EXPECT_EQ(bar.GetControlText(Bar::IDC_CURRENT_FRAME), "+00000020");
+  slider->PutCurrentFrame(0);
+  EXPECT_EQ(moved, std::vector<FramePos>{(FramePos{0, -100})});
+  bar.SetRangeDisplay({0, -20}, {0, 180});
+  EXPECT_EQ(slider->GetSubBegFrame(), 80);
+  EXPECT_EQ(slider->GetSubEndFrame(), 280);
+  // With a time base the shown time reads back as the same frame.
+  bar.SetDocNumber(100);
+  bar.ShowCurrentPos({0, 150});
+  EXPECT_EQ(bar.GetControlText(Bar::IDC_CURRENT_FRAME), "+0001.500000");
+  EXPECT_EQ(bar.ParseFramePos(Bar::IDC_CURRENT_FRAME, "+0001.500000"), (FramePos{0, 150}));
+  bar.SetDocNumber(0);
+
+  // Plain frame numbers: the slider holds the frames themselves, without an offset.
+  bar.SetBlockList(SBILIST::kBurst, List(SBILIST::kBurst, {Block(0, -100, 199)}));
+  bar.SetFrameRange({0, -100}, {0, 199});
+  slider->GetRange(low, high);
+  EXPECT_EQ(low, -100);
+  EXPECT_EQ(high, 199);
+  EXPECT_EQ(slider->GetRangeOffset(), 0);
+  EXPECT_EQ(slider->Trigger(), 0);
+  bar.ShowPos({0, -50});
+  EXPECT_EQ(slider->GetCurrentFrame(), -50);
+}
+
 TEST(PlaybackBarFrames, TypedCurrentFrame) {
   BarFixture f;
   // A frame number moves the document there through the slider.
