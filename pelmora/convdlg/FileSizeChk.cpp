@@ -116,12 +116,15 @@ bool CheckAviSizeLimit(const SizeMap& files, std::string& message, std::vector<s
 
 bool CheckFreeSpace(const SizeMap& folders, std::string& message, std::vector<std::string>& failing) {
   std::vector<std::string> lines;
+  bool unreadable = false;
   for (const auto& [folder, bytes] : folders) {
     const std::optional<uint64_t> free = SizeCheckVolumes().freeSpace(folder);
     if (!free) {
+      unreadable = true;
+      // The walk ends here; a shortage found before still gives the "Disk Full" list below.
       message = ConvDlgText(669) + "\n" + folder;
       failing.push_back(folder);
-      return false;
+      break;
     }
     if (*free < static_cast<uint64_t>(bytes)) {
       const std::string need = FormatMegabytes(static_cast<uint64_t>(bytes));
@@ -133,7 +136,7 @@ bool CheckFreeSpace(const SizeMap& folders, std::string& message, std::vector<st
       failing.push_back(folder);
     }
   }
-  if (lines.empty()) return true;
+  if (lines.empty()) return !unreadable;
   message = ConvDlgText(9) + "\n";
   for (const std::string& line : lines) message += line + "\n";
   return false;

@@ -122,6 +122,12 @@ TEST(SizeCheck, LimitsAndMessages) {
   failing.clear();
   EXPECT_FALSE(CheckFreeSpace({{"/gone/", 1}, {"/half/", 1}}, message, failing));
   EXPECT_EQ(message, ConvDlgText(669) + "\n/gone/");
+  EXPECT_EQ(failing, std::vector<std::string>{"/gone/"});  // the folders after it are not examined
+  // A shortage found before the unreadable folder: the message is the "Disk Full" list.
+  failing.clear();
+  EXPECT_FALSE(CheckFreeSpace({{"/full/", 2097152}, {"/gone/", 1}, {"/half/", 2097152}}, message, failing));
+  EXPECT_EQ(message, "Disk Full\nSpace : 1.0 MB. Download Size : 2.0 MB. Folder : /full/\n");
+  EXPECT_EQ(failing, (std::vector<std::string>{"/full/", "/gone/"}));
   EXPECT_EQ(FormatMegabytes(1572864), "1.5 MB");
 }
 
