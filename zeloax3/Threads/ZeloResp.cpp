@@ -437,8 +437,11 @@ void CZeloResp::StartInterval() {
 }
 
 void CZeloResp::ApplyMultiLive(bool on) {
+  // The node being shown may read as suspended: the end of its resume request can be counted
+  // before its view reports the transfer on. It is suspended all the same.
   for (auto& [node, entry] : table_)
-    if (entry.rotation == CRLParam::kShown) {
+    if (entry.rotation == CRLParam::kShown ||
+        (node == currentLiveNode_ && entry.rotation == CRLParam::kSuspended)) {
       PostLiveSwitch(node, entry, false);
       RLManage(node, CRLParam::kSuspended);
     }

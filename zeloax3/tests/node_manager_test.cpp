@@ -322,6 +322,59 @@ TEST_F(NodeManager, TheDiscoveryMarksTheNodesBeforeATcpConnectOfAll) {
   forget();
 }
 
+TEST_F(NodeManager, MultiLiveTakesTheLiveNodesInTurn) {
+  UseStandIns();
+  site.liveAutoStart = false;
+  site.nodes = {CZeloConnectionNode("a", "jdt4", "1", "127.0.0.1"), CZeloConnectionNode("b", "jdt4", "2", "127.0.0.2")};
+  boxes.answer(platform::window::IDOK);
+  manager = std::make_unique<CZeloV3>(&site, CZeloV3::kScsi);
+  manager->Connect(3, 1000);
+  ASSERT_TRUE(WaitAll({"Connected 1 0", "Connected 2 0"}));
+  // Live on for both: without auto start each view stays suspended.
+  ASSERT_TRUE(manager->Set(ZeloFuncParamB(1021, 1, kStatusNew, 5)));
+  ASSERT_TRUE(WaitAll({"CommandEnd 1 1021 0", "CommandEnd 2 1021 0"}));
+  const auto rotation = [&](std::int32_t node) {
+    for (int i = 0; i < 200 && responses.RotationStatus(node) != CRLParam::kSuspended; ++i)
+      std::this_thread::sleep_for(5ms);
+    return responses.RotationStatus(node);
+  };
+  ASSERT_EQ(rotation(1), CRLParam::kSuspended);
+  ASSERT_EQ(rotation(2), CRLParam::kSuspended);
+
+  // The rotation: every interval the shown node is suspended and the next one resumed.
+  site.interval = 150;
+  site.multiLive = true;
+  responses.SetMultiLive(true);
+  std::vector<std::int32_t> shown;
+  const auto until = std::chrono::steady_clock::now() + 1500ms;
+  while (std::chrono::steady_clock::now() < until) {
+    const std::int32_t node = responses.CurrentLiveNode();
+    if (node > 0 && (shown.empty() || shown.back() != node)) shown.push_back(node);
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_GE(shown.size(), 4u) << ::testing::PrintToString(shown);
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], i % 2 == 0 ? 1 : 2) << i;
+  // The rotation's own suspend and resume requests (tag 0) are never reported.
+  for (const std::string& line : site.Events()) EXPECT_EQ(line.find("CommandEnd 1 1080"), std::string::npos) << line;
+  for (const std::string& line : site.Events()) EXPECT_EQ(line.find("CommandEnd 2 1080"), std::string::npos) << line;
+
+  // Off: the node being shown is suspended and the interval ends.
+  site.multiLive = false;
+  responses.SetMultiLive(false);
+  std::this_thread::sleep_for(400ms);
+  const std::int32_t last = responses.CurrentLiveNode();
+  EXPECT_EQ(last, 0);
+  for (std::int32_t node : {1, 2}) {
+    EXPECT_EQ(rotation(node), CRLParam::kSuspended) << node;
+    bool suspended = false;
+    for (int i = 0; i < 200 && !suspended; ++i, std::this_thread::sleep_for(5ms))
+      suspended = manager->GetNodeThreadManager(node)->catalogue.Find(1080).boolValue == 0;
+    EXPECT_TRUE(suspended) << node;
+  }
+  manager->Disconnect();
+  ASSERT_TRUE(WaitAll({"Disconnected 1 0", "Disconnected 2 0"}));
+}
+
 // A camera stand-in on a loopback address of its own.
 std::unique_ptr<v3cam::V3Camera> StartCamera(std::string& address) {
   static std::mt19937 random(std::random_device{}());
