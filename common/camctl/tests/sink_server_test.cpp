@@ -307,6 +307,43 @@ TEST_F(ZeloSinkFake, TransferedNotTakenInTimeIsDropped) {
   EXPECT_EQ(Since(mark).size(), 0u);  // withdrawn, never delivered after the event ended
 }
 
+TEST(ZeloSinkWindow, EventsForAClosedWindowAreDropped) {
+  CamCtlTestEnv::UseFakeServers();
+  CZeloV6Manage manager;
+  {
+    EventRecorder gone{camctl_test::TextMessages()};
+    manager.SetWindow(gone.Ref());
+  }
+  std::vector<CZeloV6Device> records = {Head(7, 0)};
+  manager.ConnectDevices(records);
+  IFakeZelo& fake = *CamCtlTestEnv::Fake(0);
+  // Nothing is posted and no text object is made (a sanitizer run sees no leak).
+  for (const auto& [id, args] : std::vector<std::pair<com::DISPID, std::vector<Variant>>>{
+           {1, {Variant(int32_t{0})}}, {7, {Variant("VIEW")}}, {15, {Variant("warm")}},
+           {11, {Variant("10")}}, {23, {Variant("aux")}}})
+    EXPECT_EQ(fake.Fire(id, args), std::vector<HRESULT>{com::S_OK}) << id;
+  EXPECT_EQ(manager.IsConnected(1), 1);
+}
+
+TEST(ZeloSinkSearch, AnAbortedSearchConnectionEndsOnce) {
+  CamCtlTestEnv::UseFakeServers();
+  EventRecorder recorder{camctl_test::TextMessages()};
+  CZeloV5Manage manager;
+  manager.SetWindow(recorder.Ref());
+  manager.StartSearchConnection({CZeloV5Device("qv5 ", 7, "127.0.0.2", 0xFFFF, 0, 0, 1, -1),
+                                 CZeloV5Device("qv5 ", 8, "127.0.0.3", 0xFFFF, 0, 0, 1, -1)});
+  IFakeZelo& first = *CamCtlTestEnv::Fake(0);
+  first.Fire(1, {Variant(int32_t{0})});  // the first camera connects and is inquired
+  first.ClearCalls();
+  manager.AbortSearchConnection();
+  EXPECT_EQ(first.Calls(), std::vector<std::string>{"Disconnect()"});  // only the connected one
+  EXPECT_TRUE(CamCtlTestEnv::Fake(1)->Calls().back().rfind("Connect(", 0) == 0);
+  EXPECT_FALSE(manager.IsSearchConnecting());
+  const auto m = recorder.Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].message, DefaultMessage(kEvSearchEnd));
+}
+
 TEST(ZeloSinkSearch, InquiresStoresAndDisconnectsEachCamera) {
   CamCtlTestEnv::UseFakeServers();
   EventRecorder recorder{camctl_test::TextMessages()};
