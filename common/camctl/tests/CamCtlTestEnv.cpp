@@ -23,8 +23,8 @@ CamCtlTestEnv& CamCtlTestEnv::Get() {
 }
 
 CamCtlTestEnv::CamCtlTestEnv() {
-  char pattern[] = "/tmp/tvx-camctl-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+  std::string pattern = (std::filesystem::temp_directory_path() / "tvx-camctl-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
   root_ = pattern;
   setenv("TORMAVEX_REGISTRY_DIR", Folder("registry").c_str(), 1);
   setenv("XDG_STATE_HOME", Folder("state").c_str(), 1);

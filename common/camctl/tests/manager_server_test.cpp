@@ -269,7 +269,7 @@ TEST_F(ZeloManageFake, FrameOperationsPassTheirArgumentsThrough) {
   EXPECT_EQ(manager.PkvdLiveStart(1), 0);
   EXPECT_EQ(manager.PkvdLiveStop(1), 0);
   EXPECT_EQ(manager.SetFcType(1, 3), 1);
-  EXPECT_EQ(manager.FcSave(1, "/tmp", "x"), 1);
+  EXPECT_EQ(manager.FcSave(1, "saves", "x"), 1);
   const std::vector<std::string> calls = fake.Calls();
   ASSERT_EQ(calls.size(), 9u);
   EXPECT_EQ(calls[0], "GetCurentFrameSize(2,4294967301,0,0)");
@@ -277,7 +277,7 @@ TEST_F(ZeloManageFake, FrameOperationsPassTheirArgumentsThrough) {
   EXPECT_EQ(calls[2], "GetStraddlingFrameType(2,4294967301,0)");
   EXPECT_EQ(calls[4], "SetFrameSetting(4)");
   EXPECT_EQ(calls[7], "FcType=3");  // no head selection
-  EXPECT_EQ(calls[8], "FcSave(/tmp,x)");  // not connected: no head put either
+  EXPECT_EQ(calls[8], "FcSave(saves,x)");  // not connected: no head put either
   fake.SetResult(87, Variant(int32_t{-15}));
   EXPECT_EQ(manager.PkvdLiveStart(1), -15);
   EXPECT_EQ(manager.PkvdLiveStart(2), 0);  // no such node: no call
@@ -295,7 +295,7 @@ TEST_F(ZeloManageFake, ImmediateFailuresEndTheCall) {
   fake.Fire(4, {Variant(int16_t{2502}), Variant(int32_t{0}), Variant(int32_t{9})});
   EXPECT_EQ(CommandEndNode(), 1);  // routed by head, not to the withdrawn node 2
   fake.SetResult(10, Variant(int32_t{-15}));
-  EXPECT_EQ(manager.Save(2, "/tmp/x.pkv"), 0);
+  EXPECT_EQ(manager.Save(2, "x.pkv"), 0);
   EXPECT_EQ(manager.LastImmediateStatus(), -15);
   fake.SetResult(12, Variant(int32_t{-1}));
   EXPECT_EQ(manager.SetParameter(2, 2502, "1"), 0);
@@ -308,7 +308,7 @@ TEST_F(ZeloManageFake, ImmediateFailuresEndTheCall) {
   // A dispatch failure: Save reports it in a message box; commands fail silently.
   platform::window::MessageBoxScript boxes;
   fake.SetFailure(10, platform::com::DISP_E_EXCEPTION, "no room for the recording");
-  EXPECT_EQ(manager.Save(1, "/tmp/x.pkv"), 0);
+  EXPECT_EQ(manager.Save(1, "x.pkv"), 0);
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, "no room for the recording");
   fake.SetFailure(5, platform::com::DISP_E_EXCEPTION, "refused");
