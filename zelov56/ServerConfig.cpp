@@ -52,6 +52,7 @@ const ServerConfig& ServerConfig::V6() {
       false,
       &AxTTRows(),
       &DrpCatalogue::Wk(),
+      -15,
   };
   return config;
 }
@@ -101,6 +102,7 @@ const ServerConfig& ServerConfig::V5() {
       true,
       &AxTTRowsQv(),
       &DrpCatalogue::Qv(),
+      -1,
   };
   return config;
 }

@@ -90,6 +90,9 @@ struct ServerConfig {
   // The parameter-id table of the tt commands and the parameter store's catalogue.
   const std::vector<AxTTRow>* idTable = nullptr;
   const DrpCatalogue* catalogue = nullptr;
+  // The status Save reports when the control holds no node (-15 as for a node without its
+  // recording-data channel, or -1 as every other method without a node).
+  int32_t saveWithoutNodeStatus = -15;
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

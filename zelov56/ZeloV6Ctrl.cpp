@@ -247,7 +247,7 @@ HRESULT CZeloCtrl<S>::Disconnect() {
 template <class S>
 HRESULT CZeloCtrl<S>::Save(const std::string& strFileName, int32_t* sts) {
   if (!pThreadManager || !pThreadManager->Imc()) {
-    if (sts) *sts = -15;
+    if (sts) *sts = pThreadManager ? -15 : m_config.saveWithoutNodeStatus;
     return S_FALSE;
   }
   if (pThreadManager->FrameAccessOpen()) {

@@ -72,6 +72,15 @@ TEST(ZeloControl, WithoutANodeRequestsGiveMinusOneAndQueueNothing) {
   EXPECT_EQ(c->GetLiveSize(&sts), S_FALSE);
 }
 
+// Save before any Connect: the WK server reports -15, the QV server -1 (no connection).
+TYPED_TEST(ZeloBothControls, SaveWithoutANodeReportsTheServersStatus) {
+  auto c = NewControl<TypeParam>();
+  int32_t sts = 0;
+  EXPECT_EQ(c->Save("/tmp/x.pkv", &sts), S_FALSE);
+  EXPECT_EQ(sts, (std::is_same_v<TypeParam, CZeloV5Ctrl> ? -1 : -15));
+  EXPECT_EQ(c->Save("/tmp/x.pkv", nullptr), S_FALSE);
+}
+
 TYPED_TEST(ZeloBothControls, TheSevenPropertiesCheckTheirValues) {
   using Ctrl = TypeParam;
   auto c = NewControl<Ctrl>();
