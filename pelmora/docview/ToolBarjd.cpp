@@ -517,13 +517,8 @@ void CToolBarjd::RestoreRangeEnd() {
   SetControlText(IDC_END_FRAME, frameText);
 }
 
-void CToolBarjd::SetSliderEventText(const std::string& text) {
-  eventText_ = text;
-  if (slider_) {
-    slider_->SetEventFrameList(text);
-    slider_->Widget()->update();
-  }
-}
+// Event frames of the recording: those strictly inside it, as slider positions.
+void CToolBarjd::SetSliderEventText(const std::string& text) { SetEventFrames(text); }
 
 void CToolBarjd::SetSliderEventList(const std::string& text) {
   if (slider_) {

@@ -127,6 +127,9 @@ TEST(PlaybackBarFrames, OneBlockCountsTheSliderFromItsFirstFrameAndNamesFramesFr
   bar.SetRangeDisplay({0, -20}, {0, 180});
   EXPECT_EQ(slider->GetSubBegFrame(), 80);
   EXPECT_EQ(slider->GetSubEndFrame(), 280);
+  // Event marks go to the slider at their positions, the recording's ends left out.
+  bar.SetSliderEventText("-100 -30 0 50 199");
+  EXPECT_EQ(slider->EventFrameList(), "70 100 150");
   // With a time base the shown time reads back as the same frame.
   bar.SetDocNumber(100);
   bar.ShowCurrentPos({0, 150});
