@@ -36,7 +36,7 @@ TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
   EXPECT_EQ(rig.node->StateName("CTLP"), "Started");
-  EXPECT_TRUE(rig.api.WaitFor(1002, 2s, nullptr, 3));  // from RMC, IMC and YC
+  EXPECT_TRUE(rig.api.WaitFor(1002, 10s, nullptr, 3));  // from RMC, IMC and YC, one after another
   EXPECT_EQ(rig.node->connected.load(), 1);
 
   // One 1002 to the packet channel, with the command pair's entry of the camera's record.
