@@ -213,7 +213,9 @@ void FindV6DevUDP::ParseDatagram(const std::vector<uint8_t>& bytes, uint32_t sen
     CWkAcpReply reply;
     if (reply.Read(bytes.data() + at, true, m_reply.c_str()) != 0) continue;
     device.status = 0;
-    ZeloConnectParam result(std::string(reply.device, 4), reply.cameraId, reply.commandPort,
+    // The device code is up to four characters, padded with zero bytes.
+    const std::string code(reply.device, ::strnlen(reply.device, sizeof reply.device));
+    ZeloConnectParam result(code, reply.cameraId, reply.commandPort,
                             reply.dataPort, reply.livePort, reply.flag == 1 ? 1 : 0,
                             reply.HeadList());
     result.strHost = reply.AddressText();

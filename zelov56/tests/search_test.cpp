@@ -94,6 +94,14 @@ TEST(ZeloSearch, EachDatagramIsReadOnItsOwn) {
   EXPECT_EQ(search.results.back().strHost, "127.0.0.1");
   EXPECT_EQ(search.results.back().nCmdPort, 100);
   EXPECT_EQ(device.texts.back(), "reply from [10.0.0.1] announces [127.0.0.1]");
+
+  // A device code shorter than four characters is padded with zero bytes, which it does not
+  // carry: it matches a connect request for exactly that code.
+  auto shortCode = Reply("ab", 3);
+  shortCode[8] = shortCode[9] = 0;
+  search.ParseDatagram(shortCode, 0x7F000001, device);
+  ASSERT_EQ(search.results.size(), 3u);
+  EXPECT_EQ(search.results.back().strDevType, "ab");
 }
 
 TEST(ZeloSearch, TargetsFollowTheAdapterListAndTheRegistry) {
