@@ -170,10 +170,11 @@ TEST(ZeloCameraV6, ConnectsAWkCameraAndTakesLiveImages) {
   auto end = c.CommandEnd(1502, mark);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->node, 1);
-  if (end->lParam == 0)
+  if (end->lParam == 0) {
     EXPECT_GE(c.recorder.WaitFor([](const EventMessage& e) {
       return e.message == DefaultMessage(kEvModeChanged) && e.text == "VIEW";
     }, mark), 0);
+  }
   LiveImagesArriveAndTheNewestIsTaken(c);
 
   // Disconnect: the flag is cleared by the event.

@@ -71,7 +71,9 @@ TEST(ZeloManageEvents, DefaultMessagesAndReplacements) {
                       {22, 0x2B28}, {24, 0x2B29}, {28, 0x2B2D}, {29, 0x2B2E}};
   for (const Row& r : rows) {
     EXPECT_EQ(v6.EventMessages().at(r.index), r.message) << r.index;
-    if (r.index < 29) EXPECT_EQ(v5.EventMessages().at(r.index), r.message) << r.index;
+    if (r.index < 29) {
+      EXPECT_EQ(v5.EventMessages().at(r.index), r.message) << r.index;
+    }
   }
   EXPECT_EQ(v6.SetEventMessage(29, 0x8000 + 0x433), 1);
   EXPECT_EQ(v6.EventMessages().at(29), 0x8433);
