@@ -364,6 +364,10 @@ TEST_F(ApiChannel, DownloadRequestsAreCheckedAndBusyStatesAnswerAtOnce) {
   Request("CTRL", ZeloFuncParamS(5004, "/no/such/folder/rec.pkv", kStatusNew, 80));
   EXPECT_EQ(api->CurrentState(), S::Ready);
   EXPECT_EQ(host.Take(), (Answers{{kRespCommandEnd, 1028, 27}, {kRespNotice, 102, 10016}}));
+  // A download with format conversion has no output folder until its settings exist.
+  Request("CTRL", ZeloFuncParamS(7000, "", kStatusNew, 79));
+  EXPECT_EQ(api->CurrentState(), S::Ready);
+  EXPECT_EQ(host.Take(), (Answers{{kRespCommandEnd, 1028, 27}, {kRespNotice, 102, 10016}}));
   const std::string folder = TestEnv::Get().Folder("downloads");
   Request("CTRL", ZeloFuncParamS(5004, folder + "/rec.pkv", kStatusNew, 81));
   EXPECT_EQ(api->CurrentState(), S::SaveInit);
