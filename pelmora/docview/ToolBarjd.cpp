@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPalette>
 #include <QToolButton>
 
 #include <algorithm>
@@ -186,6 +187,11 @@ void CToolBarjd::Build() {
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setObjectName(IdName(f[1]));
     edit->setMaxLength(kEditLimit);
+    // The frame edits are white on black, enabled or not.
+    QPalette colours = edit->palette();
+    colours.setColor(QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Text, Qt::white);
+    edit->setPalette(colours);
     edit->installEventFilter(this);
     controls_[f[1]] = edit;
     Place(edit, f[3] + 25, 12, 52, 12);

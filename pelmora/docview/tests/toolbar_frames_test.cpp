@@ -270,6 +270,16 @@ TEST(PlaybackBarFrames, EventFramesBlocksAndIcons) {
   EXPECT_EQ(bar.SelectedRateText(), "60");
   EXPECT_EQ(bar.SelectComboText("6"), 0);
 
+  // The three frame edits are white on black, also while disabled.
+  for (int id : {Bar::IDC_CURRENT_FRAME, Bar::IDC_START_FRAME, Bar::IDC_END_FRAME}) {
+    QWidget* edit = bar.Control(id);
+    edit->setEnabled(false);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+      EXPECT_EQ(edit->palette().color(group, QPalette::Base), QColor(Qt::black)) << id;
+      EXPECT_EQ(edit->palette().color(group, QPalette::Text), QColor(Qt::white)) << id;
+    }
+  }
+
   // Missing controls and ids without a held state answer 0.
   EXPECT_EQ(bar.SetItemReadOnly(1542, true), 0);
   EXPECT_EQ(bar.SetItemReadOnly(Bar::IDC_END_FRAME, true), 1);
