@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "common/camctl/LiveData.h"
@@ -69,6 +72,41 @@ TEST(LiveDataBuff, Sequences) {
   ASSERT_NE(fourth, nullptr);
   EXPECT_EQ(fourth->image[kCapacity - 1], 0xDD);
   buffer.GiveBack(fourth);
+}
+
+// The writer on its own thread, the reader here: every image taken is whole (all its bytes from
+// one put) and images only get newer.
+TEST(LiveDataBuff, ATakenImageIsNeverHalfWritten) {
+  constexpr size_t kSize = 64 * 1024;
+  constexpr int kImages = 3000;
+  CLiveDataBuff buffer("qv5 ", 1, kSize);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    std::vector<uint8_t> image(kSize);
+    for (int i = 1; i <= kImages; ++i) {
+      std::memset(image.data(), i & 0xFF, kSize);
+      buffer.Put(std::to_string(i), image.data(), kSize);
+    }
+    done = true;
+  });
+  int last = 0, taken = 0, torn = 0, older = 0;
+  while (!done || taken == 0) {
+    int32_t ok = 0;
+    CLiveData* live = buffer.TakeLatest(ok);
+    if (!live) continue;
+    const int number = std::stoi(live->text);
+    const uint8_t fill = static_cast<uint8_t>(number & 0xFF);
+    for (size_t b = 0; b < kSize; b += 997) torn += live->image[b] != fill ? 1 : 0;
+    torn += live->image[kSize - 1] != fill ? 1 : 0;
+    older += number <= last ? 1 : 0;
+    last = number;
+    ++taken;
+    buffer.GiveBack(live);
+  }
+  writer.join();
+  EXPECT_GT(taken, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(older, 0);
 }
 
 // A 40-byte information header followed by nothing: what the checks see.
