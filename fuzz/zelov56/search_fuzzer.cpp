@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes as one search reply datagram to the search of each server (the V6 "AD6R"
-// and the V5 "ADRR" replies): every reply read from it must carry a four-character device code
-// and its head list must not outgrow the slots.
+// and the V5 "ADRR" replies): every reply read from it must carry a device code of at most four
+// characters without its zero padding, and its head list must not outgrow the slots.
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "zelov56/FindDevUDP.h"
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelov56::FindDevice device;
     search.ParseDatagram(std::vector<uint8_t>(data, data + size), 0x7F000001, device);
     for (const zelov56::ZeloConnectParam& r : search.results) {
-      if (r.strDevType.size() != 4 || r.HeadList.empty() || r.HeadList.size() > 11) std::abort();
+      if (r.strDevType.size() > 4 || r.strDevType.find('\0') != std::string::npos ||
+          r.HeadList.empty() || r.HeadList.size() > 11)
+        std::abort();
     }
   }
   return 0;
