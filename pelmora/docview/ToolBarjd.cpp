@@ -167,6 +167,9 @@ void CToolBarjd::Build() {
           Qt::QueuedConnection);
     }
   };
+  // Off until a document gives the bar its recording; reports while dragging every 200 ms.
+  slider_->PutSliderEnable(false);
+  slider_->PutSamplingTime(200);
   slider_->onChangeSubBegFrame = [this](int32_t value) { NotifyRangeEnd(true, value); };
   slider_->onChangeSubEndFrame = [this](int32_t value) { NotifyRangeEnd(false, value); };
   Place(sliderWidget, 26, 32, 552, 19);

@@ -104,6 +104,9 @@ TEST(PlaybackBarFrames, OneBlockCountsTheSliderFromItsFirstFrameAndNamesFramesFr
   Bar bar;
   auto* slider = dynamic_cast<CFrameSliderStandIn*>(bar.Slider());
   ASSERT_NE(slider, nullptr);
+  // Before any recording the slider is off and samples every 200 ms.
+  EXPECT_FALSE(slider->GetSliderEnable());
+  EXPECT_EQ(slider->GetSamplingTime(), 200);
   std::vector<FramePos> moved;
   bar.onSliderMoved = [&](const FramePos& p) { moved.push_back(p); };
   // One block recorded from 100 frames before the trigger up to frame 199.
