@@ -17,6 +17,7 @@ struct LkbProgram {
   TPPRegistry registry;
   bool hasAck = false;
   bool skipFrames = false;
+  int openPkvdWindows = 0;
   std::filesystem::path iniFolder = defaultUserIniFolder();
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
   // A window's frame rate changed: widen the playback range to (start, end) and lower its step.

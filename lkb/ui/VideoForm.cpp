@@ -34,7 +34,11 @@
 #include "lkb/core/NumberText.h"
 #include "lkb/core/OverlayGeometry.h"
 #include "lkb/core/SideFile.h"
+#include "lkb/core/PPRegistry.h"
+#include "lkb/core/VideoInfo.h"
+#include "lkb/ui/AviSource.h"
 #include "lkb/ui/CalForms.h"
+#include "lkb/ui/PkvdSource.h"
 #include "lkb/ui/ImageView.h"
 #include "lkb/ui/Texts.h"
 #include "platform/window/MessageBox.h"
@@ -686,19 +690,52 @@ bool TVideoForm::load(const TLKBInfo& request) {
   kind_ = *kind;
   fileName_ = request.fileName;
   MediumTiming timing;
-  if (kind_ == MediaKind::Avi || kind_ == MediaKind::Pkvd) {
-    // Recorded files and AVI files are developed by their servers, which this window does
-    // not reach yet.
-    return fail();
+  if (kind_ == MediaKind::Avi) {
+    auto avi = std::make_unique<TveyAVI>();
+    if (!avi->open(request.fileName)) return fail();
+    timeBase_ = {avi->frameRate(), 0, avi->frameCount()};
+    frame_ = QImage(avi->width(), avi->height(), QImage::Format_RGB888);
+    frame_.fill(Qt::black);
+    media_ = std::move(avi);
+  } else if (kind_ == MediaKind::Pkvd) {
+    if (program_.openPkvdWindows >= pkvdMaxOpenCount()) {
+      pw::messageBox("The number of the PKVD image which can be displayed simultaneously is " +
+                         std::to_string(pkvdMaxOpenCount()),
+                     "", pw::MB_OK, this);
+      return false;
+    }
+    auto pkvd = std::make_unique<PkvdSource>();
+    if (!pkvd->open(request.fileName, request.fcvFile)) return fail();
+    timeBase_ = {pkvd->frameRate(), pkvd->recordedBegin(), pkvd->frameCount()};
+    recordedBegin_ = pkvd->recordedBegin();
+    recordedEnd_ = pkvd->recordedEnd();
+    tZeroFrame_ = 0;
+    hasRecInfo_ = true;
+    frame_ = QImage(std::max(1, pkvd->width()), std::max(1, pkvd->height()),
+                    QImage::Format_RGB888);
+    frame_.fill(Qt::black);
+    const bool withFcv = pkvd->fcvLoaded();
+    const std::string fcvName = pkvd->fcv().fileName();
+    media_ = std::move(pkvd);
+    pkvdCounted_ = true;
+    ++program_.openPkvdWindows;
+    if (withFcv) log_.writeLoad(fs::path(fcvName).filename().string());
+  } else {
+    auto sequence = makeSequence(kind_);
+    if (!sequence || !sequence->buildList(request.fileName)) return fail();
+    QImage first;
+    if (!sequence->readFrame(0, first)) return fail();
+    frame_ = first;
+    frameRead_ = true;
+    timing.frameRate = sequence->frameRate();
+    timeBase_ = {sequence->frameRate(), 0, sequence->frameCount()};
+    media_ = std::move(sequence);
   }
-  auto sequence = makeSequence(kind_);
-  if (!sequence || !sequence->buildList(request.fileName)) return fail();
-  QImage first;
-  if (!sequence->readFrame(0, first)) return fail();
-  frame_ = first;
-  timing.frameRate = sequence->frameRate();
-  timeBase_ = {sequence->frameRate(), 0, sequence->frameCount()};
-  media_ = std::move(sequence);
+  timing.frameRate = timeBase_.frameRate;
+  timing.frameOffset = timeBase_.frameOffset;
+  timing.tZeroFrame = tZeroFrame_;
+  timing.recordedBegin = recordedBegin_;
+  timing.recordedEnd = recordedEnd_;
   request_ = request;
   try {
     if (readSideFile(request.fileName, timing)) {
@@ -735,6 +772,21 @@ bool TVideoForm::load(const TLKBInfo& request) {
     originY_->setMaximum(frame_.height());
     lock_ = false;
   }
+  if (kind_ == MediaKind::Avi || kind_ == MediaKind::Pkvd) {
+    try {
+      const TVideoInfo info(fileName_);
+      hasRecInfo_ = info.cameraType != "Unknown";
+      if (hasRecInfo_) {
+        imagerMake_->setText("vey");
+        imagerModel_->setText(q(info.cameraType));
+      }
+    } catch (const std::exception& e) {
+      pw::messageBox(e.what(), "", pw::MB_OK, this);
+      media_.reset();
+      loaded_ = false;
+      return false;
+    }
+  }
   findChild<QGroupBox*>("VelocityGroup")->setVisible(kind_ == MediaKind::Avi ||
                                                      kind_ == MediaKind::Pkvd);
   showFrame(index_);
@@ -751,9 +803,12 @@ void TVideoForm::showFrame(int i) {
   }
   if (i < 0) i = 0;
   if (i > timeBase_.frameCount - 1) i = timeBase_.frameCount - 1;
-  if (i != index_ || frame_.isNull()) {
+  if (i != index_ || !frameRead_) {
     QImage next;
-    if (media_->readFrame(i, next)) frame_ = next;
+    if (media_->readFrame(i, next)) {
+      frame_ = next;
+      frameRead_ = true;
+    }
   }
   index_ = i;
   lock_ = true;
@@ -1385,6 +1440,10 @@ void TVideoForm::closeEvent(QCloseEvent* event) {
     writeIni();
   }
   media_.reset();
+  if (pkvdCounted_) {
+    --program_.openPkvdWindows;
+    pkvdCounted_ = false;
+  }
   QWidget::closeEvent(event);
   emit closed(this);
 }

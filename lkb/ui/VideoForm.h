@@ -278,6 +278,8 @@ class TVideoForm : public QWidget {
   QToolButton* tilesButton_ = nullptr;
   QToolButton* circlesButton_ = nullptr;
   bool lock_ = false;
+  bool frameRead_ = false;
+  bool pkvdCounted_ = false;
 };
 
 // The colour list of the points, lines and even-point boxes.

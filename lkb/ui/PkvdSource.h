@@ -1,0 +1,62 @@
+#pragma once
+// Recorded files through the conversion server: one server object per window, its Converted
+// event bound to the window's frame, the conversion-parameter file put into the server after
+// Open, and every developed frame flipped, mirrored, turned, cut out and scaled as the file
+// says.
+
+#include <string>
+
+#include "lkb/core/Fcv.h"
+#include "lkb/core/FramePostProcess.h"
+#include "lkb/ui/MediaSource.h"
+#include "platform/com/com_ptr.h"
+
+namespace jd_pkvd_fc {
+class IJdPkvdFc;
+}
+
+namespace lkb {
+
+class ConvertedSink;
+
+class PkvdSource : public MediaSource {
+ public:
+  PkvdSource();
+  ~PkvdSource() override;
+
+  // Opens the recording, with the parameter file when one is named and loads. False (with
+  // error()) when the server cannot be made or refuses the file.
+  bool open(const std::string& path, const std::string& fcvFile);
+  const std::string& error() const { return error_; }
+  bool fcvLoaded() const { return !fcv_.fileName().empty(); }
+  const TFcv& fcv() const { return fcv_; }
+  const PostProcess& postProcess() const { return post_; }
+
+  int frameCount() const override { return frameCount_; }
+  int frameRate() const override { return frameRate_; }
+  int recordedBegin() const { return recordedBegin_; }
+  int recordedEnd() const { return recordedEnd_; }
+  // Frame size before post-processing, turned for quarter turns.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool readFrame(int index, QImage& frame) override;
+
+  // Called by the sink with the server's bitmap (valid during the call only).
+  void converted(int64_t bitmapHandle);
+  jd_pkvd_fc::IJdPkvdFc* server() const { return server_.get(); }
+
+ private:
+  platform::com::ComPtr<jd_pkvd_fc::IJdPkvdFc> server_;
+  platform::com::ComPtr<ConvertedSink> sink_;
+  uint32_t cookie_ = 0;
+  TFcv fcv_;
+  PostProcess post_;
+  std::string error_;
+  bool opened_ = false;
+  bool arrived_ = false;
+  QImage frame_;
+  int frameCount_ = 0, frameRate_ = 0, recordedBegin_ = 0, recordedEnd_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace lkb
