@@ -68,6 +68,43 @@ int CTrigTimeParam::ParseAsTrigger(int mode) {
   return 1;
 }
 
+bool CTrigTimeParam::ParseTrigger(bool microInput) {
+  const std::vector<std::string> f = Fields(text, ' ');
+  if (f.size() < 4) return false;
+  AbsTime t;
+  if (!ReadTime(f, microInput ? 1 : 0, false, false, t)) return false;
+  triggerNo = Number(f[0]);
+  time = t;
+  return true;
+}
+
+bool CTrigTimeParam::ParseEvent(bool microInput) {
+  const std::vector<std::string> f = Fields(text, ' ');
+  if (f.size() < 4) return false;
+  AbsTime t;
+  if (!ReadTime(f, microInput ? 1 : 0, false, false, t)) return false;
+  triggerNo = 0;
+  eventId = Number(f[0]);
+  time = t;
+  return true;
+}
+
+bool CEventTimeList::ParseEventText(std::string_view text, bool microInput) {
+  if (text.empty()) return false;
+  const std::vector<std::string> f = Fields(std::string(text), '/');
+  if (f.size() < 2) return false;
+  microInput_ = microInput ? 1 : 0;
+  Clear();
+  const int32_t n = Number(f[0]);
+  for (int32_t i = 1; i <= n; ++i) {
+    if (static_cast<size_t>(i) >= f.size()) return false;
+    CTrigTimeParam entry(f[static_cast<size_t>(i)], microInput ? 1 : 0, false);
+    if (!entry.ParseEvent(microInput)) return false;
+    Append(entry);
+  }
+  return true;
+}
+
 int CTrigTimeParam::ParseAsEvent(int mode) {
   const std::vector<std::string> f = Fields(text, ' ');
   if (f.size() != 4 && f.size() != 5) return 0;

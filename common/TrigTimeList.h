@@ -42,6 +42,12 @@ class CTrigTimeParam {
   // The batch library's reading (see above): false, with triggerNo -1 and the time cleared,
   // for fewer than four fields or an impossible date or time.
   bool Parse(int mode);
+  // The camera control's reading of an entry: at least four fields (later ones are ignored);
+  // the date-time of fields 2 to 4 in layout 2, its last field microseconds with
+  // `microInput`, else ticks. A short date or an empty millisecond or sub-millisecond field
+  // reads as the zero time; an impossible date or time gives false (nothing stored).
+  bool ParseTrigger(bool microInput);  // triggerNo = field 1
+  bool ParseEvent(bool microInput);    // eventId = field 1, triggerNo 0
 
   friend bool operator==(const CTrigTimeParam& a, const CTrigTimeParam& b);
 
@@ -90,6 +96,9 @@ class CTrigTimeList : public TriggerTimeList {
 
   // An entry of a time and an event number built in memory (no text).
   void Add(const AbsTime& time, int32_t eventId);
+  // Appends a parsed entry; empties the list.
+  void Append(const CTrigTimeParam& entry) { entries_.push_back(entry); }
+  void Clear() { entries_.clear(); }
   int Count() const { return GetCount(); }
 
   // TriggerTimeList.
@@ -109,8 +118,20 @@ class CTrigTimeList : public TriggerTimeList {
   int32_t mode_ = 0;
 };
 
-// The event-time list of a recording: the same list under its own class.
-class CEventTimeList : public CTrigTimeList {};
+// The event-time list of a recording: the same list under its own class, with the camera
+// control's reading of the play section's event-time text.
+class CEventTimeList : public CTrigTimeList {
+ public:
+  // "<n>/<entry>/.../": replaces the entries by the n entries read with
+  // CTrigTimeParam::ParseEvent. False, entries unchanged, for an empty text or one without
+  // "/"; false, with the entries read so far, when an entry is missing or fails. n is 0 when
+  // the first field is not a number.
+  bool ParseEventText(std::string_view text, bool microInput);
+  bool MicroInput() const { return microInput_ != 0; }
+
+ private:
+  int32_t microInput_ = 0;
+};
 
 // The in-memory list of the time model is the trigger-time list itself.
 using TriggerTimeTable = CTrigTimeList;

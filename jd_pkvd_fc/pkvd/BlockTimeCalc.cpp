@@ -1,5 +1,6 @@
 #include "jd_pkvd_fc/pkvd/BlockTimeCalc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "jd_pkvd_fc/pkvd/src/CalendarSeconds.h"
@@ -100,10 +101,22 @@ int AddTicks(BlockStamp* record, int64_t ticks) {
   return 0;
 }
 
-void AddFrames(BlockStamp* record, uint64_t frames, const SectionRecord* fsz) {
-  if (record == nullptr || fsz == nullptr) return;
-  const uint64_t r = FrameRate(*fsz);
-  if (r == 0) return;  // no frame period to add
+void AddFrames(BlockStamp* record, int64_t frames, const SectionRecord* fsz) {
+  if (fsz != nullptr) AddFramesAtRate(record, frames, FrameRate(*fsz));
+}
+
+void AddFramesAtRate(BlockStamp* record, int64_t signedFrames, uint32_t rate) {
+  if (record == nullptr || rate == 0) return;  // no frame period to add
+  const uint64_t r = rate;
+  if (signedFrames < 0) {
+    // Backwards: the signed tick count with borrows through the calendar. Counts beyond any
+    // recording are bounded so the product stays within 64 bits.
+    constexpr int64_t kFurthest = int64_t{1} << 40;
+    const int64_t frames = std::max(signedFrames, -kFurthest);
+    AddTicks(record, frames * 840000 / static_cast<int64_t>(r));
+    return;
+  }
+  const uint64_t frames = static_cast<uint64_t>(signedFrames);
   const uint64_t d = frames * 840000u / r;
   uint32_t tick = record->fraction + static_cast<uint32_t>(d % 840);
   uint32_t ms = record->millisecond;

@@ -22,8 +22,11 @@ int IsValidDateTime(const BlockStamp* record);
 int AddSeconds(BlockStamp* out, const BlockStamp* in, int64_t seconds);
 // Adds signed ticks; -1 for a null record, else 0.
 int AddTicks(BlockStamp* record, int64_t ticks);
-// Adds whole frame periods at the frame-size record's rate (FSZP 48).
-void AddFrames(BlockStamp* record, uint64_t frames, const SectionRecord* fsz);
+// Adds whole frame periods at the frame-size record's rate (FSZP 48): frames x 840000 / rate
+// ticks. A negative count moves the date-time back (the tick sum is signed 64-bit).
+void AddFrames(BlockStamp* record, int64_t frames, const SectionRecord* fsz);
+// The same at a given rate (frames per second); a rate of 0 changes nothing.
+void AddFramesAtRate(BlockStamp* record, int64_t frames, uint32_t rate);
 
 // Shutter and clock tests.
 bool IsShutterOff(int16_t shutterCode, int32_t numerator);
