@@ -12,6 +12,7 @@
 
 #include "pelmora/devdoc/DownloadProgressDlg.h"
 #include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 namespace {
@@ -145,6 +146,29 @@ TEST(DownloadProgress, OwnerTakesTheReports) {
   EXPECT_EQ(owner.reports.size(), 2u);
   dialog.RequestStopNow();
   EXPECT_EQ(dialog.stopNowRequested, 1);
+}
+
+// The caption, identification and range texts the camera's child frame writes into the window.
+TEST(DownloadProgressTexts, CaptionIdentificationAndRangeInBothLanguages) {
+  struct Case {
+    LangId language;
+    std::string caption, cameraOfMany, ident, blocks, frames;
+  };
+  const Case cases[] = {
+      {kLangEnglish, "Downloading... [CamA]", "[2/5] Downloading... [CamA]", "ID:C03  NickName:CamA",
+       "1 : -00000010 TO 2 : +00000200", "-00000010 TO +00000200"},
+      {kLangJapanese, "ダウンロード中... [CamA]", "[2/5] ダウンロード中... [CamA]", "ID:C03  ニックネーム:CamA",
+       "1 : -00000010 TO 2 : +00000200", "-00000010 TO +00000200"},
+  };
+  for (const Case& c : cases) {
+    SetCurrentLanguage(c.language);
+    EXPECT_EQ(FormatText(LoadString(4078).c_str(), "CamA"), c.caption) << c.language;
+    EXPECT_EQ(FormatText(LoadString(22).c_str(), 2, 5, "CamA"), c.cameraOfMany) << c.language;
+    EXPECT_EQ(FormatText(LoadString(23).c_str(), "C03", "CamA"), c.ident) << c.language;
+    EXPECT_EQ(FormatText(LoadString(517).c_str(), 1, -10L, 2, 200L), c.blocks) << c.language;
+    EXPECT_EQ(FormatText(LoadString(24).c_str(), -10L, 200L), c.frames) << c.language;
+  }
+  SetCurrentLanguage(kLangEnglish);
 }
 
 }  // namespace
