@@ -352,6 +352,12 @@ TEST(FrameSliderControl, TheBarDrivesTheRealControl) {
     EXPECT_EQ(begin, 0);
     EXPECT_EQ(end, 199);
     EXPECT_EQ(bar->Slider()->GetSamplingTime(), 200);
+    // The trigger offset reaches the control: a recording from frame 0 names positions as they are.
+    EXPECT_EQ(bar->Slider()->GetRangeOffset(), 0);
+    bar->Slider()->PutRangeOffset(-5);
+    EXPECT_EQ(bar->Slider()->GetRangeOffset(), -5);
+    bar->Slider()->PutRangeOffset(0);
+    EXPECT_TRUE(bar->Slider()->SetTrigger(0));
     // The control reports the new position and the document follows.
     bar->MoveTo({0, 77});
     EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 77}));
