@@ -117,8 +117,9 @@ TEST_F(ZeloSockets, CommandExchangeAndACloseByTheCamera) {
 TEST_F(ZeloSockets, EveryFailedExchangeReportsAndCloses) {
   struct Case {
     const char* name;
-    std::atomic<bool> v6cam::Faults::*fault;
+    std::atomic<bool> v6cam::Faults::*fault;  // none: the camera answers as it should
     const char* text;
+    size_t commandLength = 0;  // 0: a short command
   } cases[] = {
       {"silent", &v6cam::Faults::silent, "cmd read token Read token CmdSock send packet not returned! read time-out [2500 ms]"},
       {"close mid reply", &v6cam::Faults::closeMidReply, "cmd read token cmd packet data read error"},
@@ -126,16 +127,18 @@ TEST_F(ZeloSockets, EveryFailedExchangeReportsAndCloses) {
       {"bad type", &v6cam::Faults::badType, "cmd read token Read token header PacketTypeCheck error"},
       {"short length", &v6cam::Faults::shortLength, "cmd read token Read token header LengthCheck error"},
       {"oversized", &v6cam::Faults::oversized, "cmd read token cmd packet too long"},
+      // A command that cannot be written is not waited on for a reply.
+      {"write refused", nullptr, "CmdSock write packet error occured", kMaxSendPacket},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     v6cam::V6Camera faulty;
     ASSERT_TRUE(faulty.Start());
-    (faulty.faults.*c.fault) = true;
+    if (c.fault) (faulty.faults.*c.fault) = true;
     SocketNode node;
     node.Connect("CmdSock", faulty.CommandPort());
     ASSERT_TRUE(node.sio->WaitFor(1002));
-    std::string text = "command";
+    std::string text = c.commandLength ? std::string(c.commandLength, 'x') : "command";
     const auto start = std::chrono::steady_clock::now();
     node.Post("CmdSock", 1027, &text);
     CMsgObject failure;
