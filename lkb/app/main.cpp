@@ -13,12 +13,14 @@
 #include "lkb/ui/Master.h"
 #include "lkb/ui/Program.h"
 #include "lkb/ui/Texts.h"
+#include "platform/window/ProgramLink.h"
 #include "platform/window/QtWindow.h"
 #include "platform/window/SingleInstance.h"
 
 namespace {
 
-constexpr int kActivateTimeoutMs = 3000;
+// The running main window's link, in either language.
+constexpr const char* kCaptionPrefix = "L.K.B. ";
 
 const char* const kUsage =
     "Usage: LKB [/ack <link name>]\n"
@@ -64,10 +66,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     // Another LKB runs: it takes this start's acknowledge link (none switches it to the
-    // normal layout) and comes to the front.
-    std::vector<std::string> handOver{"/ack"};
-    if (!args.ack.empty()) handOver.push_back(args.ack);
-    instance.Activate(handOver, kActivateTimeoutMs);
+    // normal layout) and comes to the front. Without a running main window this start ends
+    // silently.
+    const auto running = platform::window::FindLinkWindows(kCaptionPrefix);
+    if (!running.empty()) {
+      platform::window::LinkMessage m;
+      m.message = lkb::kMessageTakeOver;
+      m.data = QByteArray::fromStdString(args.ack);
+      platform::window::SendLinkMessage(running.front(), m);
+    }
     return 0;
   }
   platform::window::installQtSupport();
@@ -78,13 +85,18 @@ int main(int argc, char** argv) {
     lkb::TMaster master(program);
     master.setAck(args.ack);
     master.applyLayout();
-    QObject::connect(&instance, &platform::window::SingleInstance::activationRequested, &master,
-                     [&master](const QStringList& files) {
-                       if (files.value(0) != "/ack") return;
-                       master.takeOver(files.value(1).toStdString());
-                     });
-    instance.Listen();
+    if (!master.listenLink())
+      std::fprintf(stderr, "LKB: %s\n", master.link()->error().c_str());
     master.show();
+    if (!args.ack.empty()) {
+      platform::window::LinkMessage ready;
+      ready.message = lkb::kMessageReady;
+      ready.wParam = lkb::kHandshakeW;
+      ready.dwData = lkb::kHandshakeL;
+      if (!platform::window::PostLinkMessage(args.ack, ready))
+        std::fprintf(stderr, "LKB: the program that started LKB does not answer.\n");
+    }
+    QObject::connect(&master, &lkb::TMaster::lastVideoClosedWithAck, &app, &QApplication::quit);
     result = QApplication::exec();
   }
   platform::window::removeQtSupport();

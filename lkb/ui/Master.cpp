@@ -406,14 +406,36 @@ int TMaster::copyData(uint32_t tag, std::span<const uint8_t> data) {
   if (!path) return 0;  // another tag, or a path that is not a proper zero-terminated text
   std::error_code ec;
   if (!fs::exists(*path, ec)) {
-    pw::messageBox(*path + " doesn't exist.", "", pw::MB_OK, this);
+    QTimer::singleShot(0, this, [this, p = *path] {
+      pw::messageBox(p + " doesn't exist.", "", pw::MB_OK, this);
+    });
     return 0;
   }
-  // The reply tells the sender whether something will open; what fails while loading is
-  // shown here.
+  // The reply tells the sender whether something will open; the window opens once the
+  // sender has its answer, and what fails while loading is shown here.
   if (copyDataReply(tag, data) == 0) return 0;
-  openPath(*path);
+  QTimer::singleShot(0, this, [this, p = *path] { openPath(p); });
   return 1;
+}
+
+bool TMaster::listenLink() {
+  if (!link_) {
+    link_ = new platform::window::LinkWindow(
+        text(kTextTitle).toStdString(),
+        [this](const platform::window::LinkMessage& m) { return onLinkMessage(m); }, this);
+  }
+  return link_->Listen();
+}
+
+int64_t TMaster::onLinkMessage(const platform::window::LinkMessage& m) {
+  if (m.message == platform::window::kWmCopyData) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(m.data.constData());
+    return copyData(static_cast<uint32_t>(m.dwData),
+                    std::span<const uint8_t>(bytes, static_cast<size_t>(m.data.size())));
+  }
+  if (m.message == static_cast<uint32_t>(kMessageTakeOver))
+    return takeOver(m.data.toStdString()) ? 1 : 0;
+  return 0;
 }
 
 void TMaster::closeSession() {

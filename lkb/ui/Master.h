@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lkb/core/Playback.h"
+#include "platform/window/ProgramLink.h"
 #include "lkb/ui/Program.h"
 
 class QCheckBox;
@@ -117,6 +118,13 @@ class TMaster : public QMainWindow {
   void setPlaySpeed(int fps);
   QTimer* playTimer() const { return timer_; }
 
+  // Starts the window's program link (copy-data requests and message 5122 from other
+  // programs); false when the link cannot be made.
+  bool listenLink();
+  platform::window::LinkWindow* link() const { return link_; }
+  // What the link hands over.
+  int64_t onLinkMessage(const platform::window::LinkMessage& m);
+
   // Registry settings (messages through the program's message box).
   void readSettings();
   void writeSettings();
@@ -145,6 +153,7 @@ class TMaster : public QMainWindow {
   Tvidtoolbar* toolbar_ = nullptr;
   QWidget* backImage_ = nullptr;
   QTimer* timer_ = nullptr;
+  platform::window::LinkWindow* link_ = nullptr;
   QElapsedTimer tickClock_;
 };
 

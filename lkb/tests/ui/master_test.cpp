@@ -10,12 +10,18 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 #include "lkb/tests/ui/Fixtures.h"
 #include "lkb/ui/Master.h"
 #include "lkb/ui/VideoForm.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/ProgramLink.h"
 
 namespace lkb {
 namespace {
@@ -98,6 +104,7 @@ TEST_F(MasterTest, CopyDataAnswersWhetherAWindowWillOpen) {
   for (const auto& c : cases) {
     const auto data = request(c.path);
     EXPECT_EQ(master.copyData(c.tag, data), c.reply) << c.path.substr(0, 80);
+    QApplication::processEvents();  // the window opens once the sender has its answer
     EXPECT_EQ(master.videoForms().size(), c.windows) << c.path.substr(0, 80);
   }
   ASSERT_EQ(master.videoForms().size(), 2u);
@@ -105,8 +112,63 @@ TEST_F(MasterTest, CopyDataAnswersWhetherAWindowWillOpen) {
   bool missingShown = false;
   for (const auto& call : boxes.calls()) missingShown |= call.text == missing + " doesn't exist.";
   EXPECT_TRUE(missingShown);
-  // The second window is placed 32 pixels right of and below the first.
-  EXPECT_EQ(master.videoForms()[1]->pos() - master.videoForms()[0]->pos(), QPoint(32, 32));
+  // The second window is placed 32 pixels right of the first (and below it, as far as the
+  // screen lets it).
+  EXPECT_EQ(master.videoForms()[1]->x() - master.videoForms()[0]->x(), 32);
+}
+
+// Sends over the program link from another thread while this one runs the event loop.
+std::optional<int64_t> sendFromPeer(const std::string& caption,
+                                    const platform::window::LinkMessage& m) {
+  std::optional<int64_t> result;
+  std::atomic<bool> done{false};
+  std::thread peer([&] {
+    result = platform::window::SendLinkMessage(caption, m, 3000);
+    done = true;
+  });
+  while (!done) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  peer.join();
+  QApplication::processEvents();
+  return result;
+}
+
+TEST_F(MasterTest, ProgramLinkTakesCopyDataAndTakeOverFromThisUserOnly) {
+  ::setenv("XDG_RUNTIME_DIR", (folder.path() / "run").c_str(), 1);
+  fs::create_directories(folder.path() / "run");
+  fs::permissions(folder.path() / "run", fs::perms::owner_all);
+  TMaster master(program);
+  ASSERT_TRUE(master.listenLink()) << master.link()->error();
+  EXPECT_EQ(platform::window::FindLinkWindows("L.K.B. "),
+            std::vector<std::string>{"L.K.B. Measurement"});
+
+  platform::window::LinkMessage copy;
+  copy.message = platform::window::kWmCopyData;
+  copy.dwData = kCopyDataTag;
+  copy.data = QByteArray::fromStdString(shot.string());
+  copy.data.append('\0');
+  EXPECT_EQ(sendFromPeer("L.K.B. Measurement", copy), 1);
+  EXPECT_EQ(master.videoForms().size(), 1u);
+
+  copy.data = QByteArray(5000, 'a');
+  copy.data.append('\0');
+  EXPECT_EQ(sendFromPeer("L.K.B. Measurement", copy), 0);
+
+  platform::window::LinkMessage takeOver;
+  takeOver.message = kMessageTakeOver;
+  takeOver.data = "pelmora-answer";
+  EXPECT_EQ(sendFromPeer("L.K.B. Measurement", takeOver), 1);
+  EXPECT_EQ(master.ackName(), "pelmora-answer");
+  takeOver.data = QByteArray(kMaxAckNameBytes + 1, 'x');
+  EXPECT_EQ(sendFromPeer("L.K.B. Measurement", takeOver), 0);
+  EXPECT_EQ(master.ackName(), "pelmora-answer");
+
+  // A peer that is not the expected user is refused before anything is read.
+  master.link()->peerCheck = [](int fd) {
+    return platform::window::PeerIsUser(fd, static_cast<unsigned>(::geteuid()) + 1);
+  };
+  EXPECT_EQ(sendFromPeer("L.K.B. Measurement", copy), std::nullopt);
+  master.close();
+  ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(MasterTest, LastVideoWindowEndsAnLkbWithAnAcknowledgeLink) {
