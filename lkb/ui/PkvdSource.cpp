@@ -12,6 +12,7 @@
 #include "platform/com/object.h"
 #include "platform/com/variant.h"
 #include "platform/gdi/Bitmap.h"
+#include "ulvolib/Utility/ulvoException.h"
 
 namespace lkb {
 
@@ -113,6 +114,9 @@ PkvdSource::PkvdSource() {
     }
     sink_->setOwner(this);
     server_->put_ConversionClass(2);
+  } catch (const ulvo::ulvoException& e) {
+    error_ = e.message;
+    server_.reset();
   } catch (const std::exception& e) {
     error_ = e.what();
     server_.reset();
@@ -132,6 +136,7 @@ PkvdSource::~PkvdSource() {
 
 bool PkvdSource::open(const std::string& path, const std::string& fcvFile) {
   if (!server_) return false;
+  path_ = path;
   try {
     bool withFcv = false;
     if (!fcvFile.empty()) {
@@ -167,6 +172,9 @@ bool PkvdSource::open(const std::string& path, const std::string& fcvFile) {
     recordedBegin_ = begin;
     recordedEnd_ = end;
     frameRate_ = rate;
+  } catch (const ulvo::ulvoException& e) {
+    error_ = e.message;
+    return false;
   } catch (const std::exception& e) {
     error_ = e.what();
     return false;
@@ -209,13 +217,78 @@ void PkvdSource::converted(int64_t handle) {
   arrived_ = true;
 }
 
+PkvdSource::Settings PkvdSource::settings() const {
+  Settings st;
+  if (!server_ || !opened_) return st;
+  try {
+    int16_t v = 0;
+    server_->get_Gain(&v), st.gain = v;
+    server_->get_Gamma(&v), st.gamma = v;
+    server_->get_Enhance(&v), st.enhance = v;
+    server_->get_ConversionClass(&v), st.conversionClass = v;
+    server_->get_WhiteBalance(&v), st.whiteBalance = v;
+    server_->get_Chroma(&v), st.chroma = v;
+    server_->get_Knee(&v), st.knee = v;
+  } catch (...) {
+    // what was read stays
+  }
+  return st;
+}
+
+bool PkvdSource::put(const char* property, int value) {
+  if (!server_) return false;
+  try {
+    ServerTarget(server_.get()).put(property, value);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+bool PkvdSource::changeMethod(int conversionClass) {
+  if (!server_ || !opened_) return false;
+  int16_t previous = 0;
+  try {
+    server_->get_ConversionClass(&previous);
+  } catch (...) {
+    return false;
+  }
+  auto reopen = [this](int cls) {
+    try {
+      server_->Close();
+      server_->put_ConversionClass(static_cast<int16_t>(cls));
+      server_->Open(path_);
+      return true;
+    } catch (...) {  // the server's own errors included
+      return false;
+    }
+  };
+  if (reopen(conversionClass)) {
+    arrived_ = false;
+    return true;
+  }
+  reopen(previous);
+  arrived_ = false;
+  return false;
+}
+
+bool PkvdSource::setAwbSamplePos(int x, int y) {
+  if (!server_ || !opened_) return false;
+  try {
+    server_->SetAwbSamplePos(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
 bool PkvdSource::readFrame(int index, QImage& frame) {
   if (!server_ || !opened_ || index < 0 || index >= frameCount_) return false;
   try {
     server_->put_CurrentFrame(index + recordedBegin_);
     arrived_ = false;
     server_->Convert();
-  } catch (const std::exception&) {
+  } catch (...) {
     return false;
   }
   if (!arrived_) return false;

@@ -41,6 +41,21 @@ class PkvdSource : public MediaSource {
   int height() const { return height_; }
   bool readFrame(int index, QImage& frame) override;
 
+  // The server's settings shown on the window's conversion page.
+  struct Settings {
+    int gain = 0, gamma = 0, enhance = 0, conversionClass = 0, whiteBalance = 0, chroma = 0,
+        knee = 0;
+  };
+  Settings settings() const;
+  // Puts one setting by property name; false when the server refuses it.
+  bool put(const char* property, int value);
+  // A new conversion method: the file is closed, the class set and the file opened again; a
+  // class the server refuses is put back (and the file opened with it). False when refused.
+  bool changeMethod(int conversionClass);
+  bool setAwbSamplePos(int x, int y);
+  // The next frame read develops the frame again even when it is the same.
+  void invalidate() { arrived_ = false; }
+
   // Called by the sink with the server's bitmap (valid during the call only).
   void converted(int64_t bitmapHandle);
   jd_pkvd_fc::IJdPkvdFc* server() const { return server_.get(); }
@@ -53,6 +68,7 @@ class PkvdSource : public MediaSource {
   PostProcess post_;
   std::string error_;
   bool opened_ = false;
+  std::string path_;
   bool arrived_ = false;
   QImage frame_;
   int frameCount_ = 0, frameRate_ = 0, recordedBegin_ = 0, recordedEnd_ = 0;

@@ -293,6 +293,11 @@ void TVideoForm::buildUi() {
   sidePanel_->addTab(buildAnalysisPage(), "Analysis");
   sidePanel_->addTab(buildVideoSettingsPage(), "Video Settings");
   sidePanel_->addTab(buildVisibleSettingsPage(), "Visible Settings");
+  // The conversion page of recorded files: made hidden and disabled.
+  pkvdPage_ = buildPkvdSettingsPage();
+  sidePanel_->insertTab(2, pkvdPage_, "PKVD Settings");
+  sidePanel_->setTabVisible(2, false);
+  pkvdPage_->setEnabled(false);
   body->addWidget(sidePanel_);
   root->addLayout(body, 1);
 
@@ -677,6 +682,123 @@ QWidget* TVideoForm::buildVisibleSettingsPage() {
   return page;
 }
 
+QWidget* TVideoForm::buildPkvdSettingsPage() {
+  auto* page = new QWidget;
+  page->setObjectName("PkvdSettings");
+  auto* col = new QVBoxLayout(page);
+  struct Group {
+    const char* name;
+    const char* property;
+    std::vector<std::pair<const char*, int>> items;
+  };
+  const Group groups[] = {
+      {"Gain", "Gain", {{"0db", 0}, {"6db", 6}, {"12db", 12}}},
+      {"Gamma", "Gamma", {{"OFF", 0}, {"LOW", 2}, {"NORMAL", 4}}},
+      {"Enhance", "Enhance", {{"OFF", 0}, {"NORMAL", 4}, {"HIGH", 6}}},
+      {"Knee", "Knee", {{"OFF", 0}, {"ON", 1}}},
+      {"White Balance",
+       "WhiteBalance",
+       {{"CUSTOM", 0}, {"3100", 1}, {"5000", 2}, {"9000", 3}, {"REG", 4}, {"AUTO", 5}}},
+      {"Conversion", "ConversionClass",
+       {{"Method A", 1}, {"Method B", 2}, {"Method C", 3}, {"Method D", 4}}},
+  };
+  for (const Group& g : groups) {
+    auto* box = new QGroupBox(g.name, page);
+    box->setObjectName(QString(g.property) + "Group");
+    auto* row = new QHBoxLayout(box);
+    for (const auto& [caption, value] : g.items) {
+      auto* r = new QRadioButton(caption, box);
+      r->setObjectName(QString(g.property) + "_" + QString::number(value));
+      r->setProperty("settingValue", value);
+      row->addWidget(r);
+      const std::string property = g.property;
+      const int v = value;
+      connect(r, &QRadioButton::toggled, this, [this, r, property, v](bool on) {
+        if (!on || lock_) return;
+        if (property == "ConversionClass") changeConversionMethod(v);
+        else setConversionSetting(property.c_str(), v);
+        (void)r;
+      });
+    }
+    col->addWidget(box);
+  }
+  auto* colourRow = new QHBoxLayout;
+  colourSpin_ = new QSpinBox(page);
+  colourSpin_->setObjectName("ChromaSpin");
+  colourSpin_->setRange(0, 200);
+  colourRow->addWidget(new QLabel("Colour", page));
+  colourRow->addWidget(colourSpin_);
+  col->addLayout(colourRow);
+  connect(colourSpin_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!lock_) setConversionSetting("Chroma", v);
+  });
+  setCustomWB_ = new QToolButton(page);
+  setCustomWB_->setObjectName("SetCustomWBBut");
+  setCustomWB_->setText("Set Custom WB Point");
+  setCustomWB_->setCheckable(true);
+  setCustomWB_->setEnabled(false);
+  connect(setCustomWB_, &QToolButton::toggled, this, [this](bool on) { armCustomWhiteBalance(on); });
+  col->addWidget(setCustomWB_);
+  col->addStretch();
+  return page;
+}
+
+PkvdSource* TVideoForm::pkvd() const {
+  return kind_ == MediaKind::Pkvd ? dynamic_cast<PkvdSource*>(media_.get()) : nullptr;
+}
+
+void TVideoForm::showPkvdSettings() {
+  PkvdSource* source = pkvd();
+  if (!source) return;
+  const PkvdSource::Settings st = source->settings();
+  lock_ = true;
+  auto select = [this](const char* property, int value) {
+    if (auto* r = findChild<QRadioButton*>(QString(property) + "_" + QString::number(value)))
+      r->setChecked(true);
+  };
+  select("Gain", st.gain);
+  select("Gamma", st.gamma);
+  select("Enhance", st.enhance);
+  select("Knee", st.knee);
+  select("WhiteBalance", st.whiteBalance);
+  select("ConversionClass", st.conversionClass);
+  colourSpin_->setValue(st.chroma);
+  setCustomWB_->setEnabled(st.whiteBalance == 0);
+  lock_ = false;
+}
+
+void TVideoForm::setConversionSetting(const char* property, int value) {
+  PkvdSource* source = pkvd();
+  if (!source) return;
+  source->put(property, value);
+  if (std::string(property) == "WhiteBalance") setCustomWB_->setEnabled(value == 0);
+  frameRead_ = false;
+  showFrame(index_);
+}
+
+bool TVideoForm::changeConversionMethod(int conversionClass) {
+  PkvdSource* source = pkvd();
+  if (!source) return false;
+  const bool ok = source->changeMethod(conversionClass);
+  if (!ok) {
+    pw::messageBox("This method is not supported.", "", pw::MB_OK, this);
+    showPkvdSettings();  // the class in effect selected again
+  }
+  frameRead_ = false;
+  showFrame(index_);
+  return ok;
+}
+
+void TVideoForm::armCustomWhiteBalance(bool on) {
+  wbArmed_ = on;
+  if (setCustomWB_->isChecked() != on) {
+    lock_ = true;
+    setCustomWB_->setChecked(on);
+    lock_ = false;
+  }
+  visibleimage_->viewport()->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
 // ---- loading and frames ------------------------------------------------------------------
 
 bool TVideoForm::load(const TLKBInfo& request) {
@@ -720,6 +842,7 @@ bool TVideoForm::load(const TLKBInfo& request) {
     pkvdCounted_ = true;
     ++program_.openPkvdWindows;
     if (withFcv) log_.writeLoad(fs::path(fcvName).filename().string());
+    if (!program_.hasAck) showPkvdSettings();
   } else {
     auto sequence = makeSequence(kind_);
     if (!sequence || !sequence->buildList(request.fileName)) return fail();
@@ -988,6 +1111,12 @@ void TVideoForm::clickMain(QPoint pos, Qt::KeyboardModifiers mods) {
   if (originPick_) return;  // served on release
   const PixelPos px =
       mainViewToPixel(pos.x(), pos.y(), zoom_, visibleimage_->scrollX(), visibleimage_->scrollY());
+  if (wbArmed_) {
+    armCustomWhiteBalance(false);
+    if (PkvdSource* source = pkvd()) source->setAwbSamplePos(px.x, px.y);
+    frameRead_ = false;
+    showFrame(index_);
+  }
   const int before = static_cast<int>(session_.points().size());
   session_.clickMain(px, context(mods));
   if (session_.detail && static_cast<int>(session_.points().size()) != before &&

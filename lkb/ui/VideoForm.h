@@ -38,6 +38,7 @@ class QToolButton;
 namespace lkb {
 
 class ImageView;
+class PkvdSource;
 
 class TVideoForm : public QWidget {
   Q_OBJECT
@@ -130,6 +131,16 @@ class TVideoForm : public QWidget {
   bool saveImage(const std::string& path);
   QImage composedImage() const;
 
+  // The recorded file's conversion page: a setting put into the server (the frame developed
+  // again), the conversion method (file reopened; "This method is not supported." when the
+  // server refuses it) and the custom white-balance pick armed by "Set Custom WB Point".
+  PkvdSource* pkvd() const;
+  void setConversionSetting(const char* property, int value);
+  bool changeConversionMethod(int conversionClass);
+  void armCustomWhiteBalance(bool on);
+  bool customWhiteBalanceArmed() const { return wbArmed_; }
+  QWidget* pkvdPage() const { return pkvdPage_; }
+
   ImageView* mainView() const { return visibleimage_; }
   ImageView* zoomView() const { return zoomimage_; }
   QString statusText(int panel) const;
@@ -147,6 +158,8 @@ class TVideoForm : public QWidget {
   QWidget* buildAnalysisPage();
   QWidget* buildVideoSettingsPage();
   QWidget* buildVisibleSettingsPage();
+  QWidget* buildPkvdSettingsPage();
+  void showPkvdSettings();
   void updateStatus();
   void refreshFromSession();
   void refreshCalibrationLabels();
@@ -279,6 +292,10 @@ class TVideoForm : public QWidget {
   QToolButton* circlesButton_ = nullptr;
   bool lock_ = false;
   bool frameRead_ = false;
+  bool wbArmed_ = false;
+  QWidget* pkvdPage_ = nullptr;
+  QToolButton* setCustomWB_ = nullptr;
+  QSpinBox* colourSpin_ = nullptr;
   bool pkvdCounted_ = false;
 };
 

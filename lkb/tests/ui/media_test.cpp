@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
 
 #include <climits>
 #include <cstdlib>
@@ -247,6 +249,41 @@ TEST_F(MediaTest, ParameterFileValuesReachTheServer) {
   lut.server()->get_CustomLutMax(&max);
   EXPECT_EQ(sel, 2);
   EXPECT_EQ(max, 200);
+}
+
+TEST_F(MediaTest, ConversionPageAndCustomWhiteBalancePick) {
+  const fs::path rec = writeRecording(media / "rec.pkv");
+  auto form = open({rec.string(), "", 0});
+  ASSERT_NE(form->pkvd(), nullptr);
+  EXPECT_FALSE(form->pkvdPage()->isEnabled());
+  const PkvdSource::Settings st = form->pkvd()->settings();
+  auto* gainRadio =
+      form->findChild<QRadioButton*>(QString("Gain_%1").arg(st.gain));
+  ASSERT_NE(gainRadio, nullptr);
+  EXPECT_TRUE(gainRadio->isChecked());
+
+  form->findChild<QRadioButton*>("Gain_12")->setChecked(true);
+  EXPECT_EQ(form->pkvd()->settings().gain, 12);
+
+  form->findChild<QRadioButton*>("WhiteBalance_0")->setChecked(true);
+  auto* pick = form->findChild<QToolButton*>("SetCustomWBBut");
+  ASSERT_TRUE(pick->isEnabledTo(form->pkvdPage()));  // the page itself stays disabled
+  pick->setChecked(true);
+  EXPECT_TRUE(form->customWhiteBalanceArmed());
+  form->clickMain({10, 20});
+  EXPECT_FALSE(form->customWhiteBalanceArmed());
+  EXPECT_FALSE(pick->isChecked());
+  form->findChild<QRadioButton*>("WhiteBalance_2")->setChecked(true);
+  EXPECT_FALSE(pick->isEnabledTo(form->pkvdPage()));
+
+  // A method the server refuses is put back, with the message.
+  const int method = form->pkvd()->settings().conversionClass;
+  boxes.clear();
+  EXPECT_FALSE(form->changeConversionMethod(99));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "This method is not supported.");
+  EXPECT_EQ(form->pkvd()->settings().conversionClass, method);
+  EXPECT_EQ(form->frame().size(), QSize(kWidth, kHeight));
 }
 
 TEST_F(MediaTest, RecordingsOpenAtOnceAreLimited) {
