@@ -265,6 +265,10 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
       case kApiEvError:
         SendErrorEvent(node_->CopyError(message ? message->data : nullptr), false);
         return true;
+      case kApiEvInqAllEnd:
+        // The end of an inquire-all sent before the state changed still answers its request.
+        OnInquireAllEnd(message);
+        return true;
       default: return false;
     }
   };
@@ -391,7 +395,9 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
       if (busyCommand(true)) return;
       if (event == kApiEvDisconnect) return RejectDisconnectBusy();
       if (event == kApiEvInqAll) return RejectInquireAllBusy();
-      if (event == kApiEvNotification || event == kApiEvStatus || event == kApiEvError) common(false);
+      if (event == kApiEvNotification || event == kApiEvStatus || event == kApiEvError ||
+          event == kApiEvInqAllEnd)
+        common(false);
       return;
 
     case S::FcSaveInit:
@@ -438,6 +444,7 @@ void CApi::OnConnected() {
   modeAtCommandStart_ = CatalogueLong(kMode);
   if (modeAtCommandStart_ == kModeSave) node_->saving = true;
   disconnectAfterLive_ = false;
+  inquireAllOut_ = false;
   Respond(kRespConnected, ZeloFuncParam(ZFP_NONE, 0, kDone));
 }
 
@@ -666,9 +673,19 @@ void CApi::SendInquiry(CMsgObject* message) {
     RejectCommand(message, kBusy);
 }
 
-void CApi::SendInquireAll() { Post("RMC", 1056, IntData(node_->HeadNumber())); }
+void CApi::SendInquireAll() {
+  // The command channel runs one inquire-all per node and folds a second one into it, which
+  // then never gets an end of its own: while one is out, another is answered busy at once.
+  if (inquireAllOut_) {
+    RejectInquireAllBusy();
+    return;
+  }
+  inquireAllOut_ = true;
+  Post("RMC", 1056, IntData(node_->HeadNumber()));
+}
 
 void CApi::OnInquireAllEnd(CMsgObject* message) {
+  inquireAllOut_ = false;
   ZeloFuncParam reply;
   if (!ReadValue(message, reply)) return;
   ZeloFuncParam answer(ZFP_NONE, reply.type == ZFP_LONG ? reply.longValue : 0, reply.status);

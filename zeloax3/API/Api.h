@@ -156,6 +156,8 @@ class CApi : public CVeyTTThread, public CApiRequestSource {
   bool skipStart_ = false;
   bool disconnectAfterLive_ = false;
   bool retryLog_ = false;
+  // An inquire-all of this node is with the command channel and its end has not come back.
+  bool inquireAllOut_ = false;
   std::vector<ZeloRespParam> deferred_;
   CApiRmcRing slots_;
   CIfApiImc download_;

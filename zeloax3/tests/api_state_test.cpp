@@ -230,8 +230,13 @@ TEST_F(ApiChannel, ConnectRequestsAndDisconnect) {
       {"an inquiry", [&] { Request("INQ", Long(2008, 0, 50)); }, S::Ready, {}},
       {"its reply", [&] { Reply(1039, Replied(Long(2008, 3, 50), 0)); }, S::Ready, {{kRespInquiryEnd, 2008, 0}}},
       {"inquire all", [&] { Request("INQALL", Long(4009, 0, -1)); }, S::Ready, {}},
+      {"inquire all while one is out", [&] { Request("INQALL", Long(4009, 0, -1)); }, S::Ready,
+       {{kRespInqAllEnd, 0, 1}}},
       {"its end", [&] { Reply(1057, Replied(Long(4009, 0, -1), 0)); }, S::Ready, {{kRespInqAllEnd, 0, 0}}},
+      {"inquire all once more", [&] { Request("INQALL", Long(4009, 0, -1)); }, S::Ready, {}},
       {"a channel is lost", [&] { From("RMC", 1004); }, S::YCDisconnect, {}},
+      {"the inquire-all's end still answers it", [&] { Reply(1057, Replied(Long(4009, 2007, -1), 0)); },
+       S::YCDisconnect, {{kRespInqAllEnd, 2007, 0}}},
       {"disconnect while disconnecting", [&] { Request("DISCONNECT", {}); }, S::YCDisconnect, {{kRespDisconnected, 0, 1}}},
       {"set while disconnecting", [&] { Request("SET", Long(2007, 1, 51)); }, S::YCDisconnect, {{kRespCommandEnd, 2007, 1}}},
       {"YC closed", [&] { From("YC", 1004); }, S::IMCDisconnect, {}},
@@ -243,7 +248,7 @@ TEST_F(ApiChannel, ConnectRequestsAndDisconnect) {
     EXPECT_EQ(api->CurrentState(), step.state) << step.what;
     EXPECT_EQ(host.Take(), step.answers) << step.what;
   }
-  EXPECT_EQ(Ids("RMC"), (std::vector<std::int32_t>{1001, 1033, 1035, 1056, 1003}));
+  EXPECT_EQ(Ids("RMC"), (std::vector<std::int32_t>{1001, 1033, 1035, 1056, 1056, 1003}));
   EXPECT_EQ(Ids("IMC"), (std::vector<std::int32_t>{1001, 1003}));
   EXPECT_EQ(Ids("YC"), (std::vector<std::int32_t>{1001, 1003}));
   EXPECT_TRUE(node->PendingRequests().empty());  // every request was answered once

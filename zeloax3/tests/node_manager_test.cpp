@@ -404,6 +404,11 @@ TEST_F(NodeManager, ModesAndNoticesOfACameraOverTcp) {
   ASSERT_TRUE(manager->Connect(3, 1000));
   ASSERT_TRUE(WaitAll({"Connected 1 0"}));
 
+  // Two inquiries of all in a row: the second is answered busy at once, the first by its end.
+  ASSERT_TRUE(manager->InquireAll());
+  ASSERT_TRUE(manager->InquireAll());
+  ASSERT_TRUE(WaitAll({"InqAllEnd 1 0 1", "InqAllEnd 1 0 0"}));
+
   const auto mode = [&](std::int32_t m) { return manager->Control(ZeloFuncParamL(1028, m, kStatusNew, -1)); };
   ASSERT_TRUE(mode(5));
   ASSERT_TRUE(WaitAll({"CommandEnd 1 1028 0", "ModeChanged 1 5"}));
