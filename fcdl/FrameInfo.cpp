@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fcdl/ExposureReference.h"
 #include "fcdl/TriggerTime.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -13,44 +14,6 @@ constexpr const char* kSource = "fcdl\\FrameInfo";
 
 constexpr size_t kEntry0 = 272;
 size_t Entry(int block) { return kEntry0 + 64 * static_cast<size_t>(block); }
-
-bool IsDevice(const jd_pkvd_fc::JdGen& gen, std::initializer_list<const char*> codes) {
-  const std::string type = gen.GetDeviceType();
-  for (const char* c : codes)
-    if (type == c) return true;
-  return false;
-}
-
-// The exposure-reference time of entry `block` in nanoseconds, on working copies of the
-// sections; an exposure pair with both values set replaces the play section's shutter.
-ExactStamp ExposureReference(const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play,
-                             const jd_pkvd_fc::JdFsz& fsz, int block, uint32_t numerator,
-                             uint32_t denominator) {
-  SectionRecord p = play.GetRecord();
-  const SectionRecord& g = gen.GetRecord();
-  const SectionRecord& f = fsz.GetRecord();
-  // The group is chosen on the recording's own shutter.
-  const uint16_t index = p.U16(1590);
-  const bool custom = (index & 0x8000) || (p.U16(1594) & 0x08);
-  const bool open = index == 0 || (custom && p.U16(1626) == 0);
-  if (numerator != 0 && denominator != 0) {
-    p.PutU16(1590, 0xFFFF);
-    p.PutU16(1626, static_cast<uint16_t>(numerator));
-    p.PutU32(1632, denominator);
-  }
-  const uint32_t version = g.U32(64);
-  const bool versionGroup = IsDevice(gen, {"jdt4", "jdt5"}) && (version >> 16) >= 2 &&
-                            ((version >> 8) & 0xFF) >= 5;
-  const uint8_t m58 = f.U8(106);
-  const bool pen = IsDevice(gen, {"jdp5", "jhp5"});
-  const bool byteGroup = (pen ? m58 != 1 : m58 > 1) && !open && ((p.U32(188) >> 6) & 1u);
-  ExactStamp out;
-  if (versionGroup || byteGroup)
-    ExposureTimeA(out, p, block, g, f);
-  else
-    ExposureTimeB(out, p, block, static_cast<int32_t>(f.U32(48)), static_cast<uint16_t>(g.U16(280) & 0x70));
-  return out;
-}
 
 void CheckCalendar(const ExactStamp& s) {
   if (s.year < 1900 || s.month < 1 || s.month > 12 || s.day < 1 || s.day > 31 || s.hour > 23 ||
@@ -72,6 +35,10 @@ void JdFrameInfo::Bind(const jd_pkvd_fc::BaseGen* gen, const jd_pkvd_fc::BasePla
   if (play_) SetPosition(play_->GetRecord().U16(146), static_cast<int32_t>(play_->GetRecord().U32(148)));
 }
 
+uint16_t JdFrameInfo::TimingWord() const {
+  return static_cast<uint16_t>(gen_->GetRecord().U16(280) & 0x70);
+}
+
 bool JdFrameInfo::BlockMode() const { return play_ && play_->GetTriggerMode() == 4; }
 
 void JdFrameInfo::SetPosition(int block, int32_t frame) {
@@ -84,17 +51,7 @@ void JdFrameInfo::SetPosition(int block, int32_t frame) {
   frame_ = frame;
 }
 
-bool JdFrameInfo::ExposureTimeTest() const {
-  const SectionRecord& g = gen_->GetRecord();
-  const SectionRecord& p = play_->GetRecord();
-  const uint32_t genFlags = g.U32(336);
-  uint16_t count = p.U16(184);
-  if (count == 0) count = 1;
-  const uint16_t trigger = p.U16(162);
-  return ((genFlags >> 7) & 1u) && p.U8(204) != 0 &&
-         !(((genFlags >> 2) & 1u) && !((p.U16(1594) >> 5) & 1u) && (p.U32(188) & 1u)) &&
-         count <= 1 && trigger != 4 && !(trigger & 0x8000);
-}
+bool JdFrameInfo::ExposureTimeTest() const { return fcdl::ExposureTimeTest(*gen_, *play_); }
 
 TimeRecord JdFrameInfo::FrameTime(int block, int32_t frame) const {
   const SectionRecord& p = play_->GetRecord();
@@ -106,7 +63,7 @@ TimeRecord JdFrameInfo::FrameTime(int block, int32_t frame) const {
   ExactStamp t = jd_pkvd_fc::ToExactStamp(BlockStamp::Load(p, Entry(block) + 32));
   CheckCalendar(t);
   if (BlockMode() && k) {
-    t = ExposureReference(*gen_, *play_, *fsz_, block, 0, 0);
+    ExposureReference(t, *gen_, *play_, *fsz_, block, rate_, TimingWord());
   } else if (BlockMode()) {
     BlockStamp tick;
     BlockTriggerTime(tick, p, block, f.U8(107), rate_, (p.U16(Entry(block) + 30) >> 2) & 1u);
@@ -114,7 +71,7 @@ TimeRecord JdFrameInfo::FrameTime(int block, int32_t frame) const {
   } else if (k) {
     uint32_t numerator = 0, denominator = 0;
     if (etime_ && block == 0 && ExposureTimeTest()) etime_->GetExposureAt(frame, &numerator, &denominator);
-    t = ExposureReference(*gen_, *play_, *fsz_, block, numerator, denominator);
+    ExposureReference(t, *gen_, *play_, *fsz_, block, rate_, TimingWord(), numerator, denominator);
   }
   CheckCalendar(t);
   if (rate_ > 0) DtAddNanoseconds(&t, int64_t{frame} * 1000000000 / rate_);

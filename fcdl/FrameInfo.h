@@ -60,6 +60,7 @@ class JdFrameInfo : public CFInfo {
 
  private:
   bool BlockMode() const;
+  uint16_t TimingWord() const;
   bool ExposureTimeTest() const;
   TimeRecord FrameTime(int block, int32_t frame) const;
 

@@ -1,0 +1,118 @@
+// Texts of the play section: block lists raw, in ticks and in microseconds (recorded and
+// transferred ranges), corrected in block mode, the trigger list, the shutter and trigger-mode
+// texts and the list headings.
+
+#include <gtest/gtest.h>
+
+#include "fcdl/PlayTexts.h"
+#include "jd_pkvd_fc/pkvd/IPKVD.h"
+#include "jd_pkvd_fc/pkvd/PKVDFormat.h"
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+#include "jd_pkvd_fc/testing/JdRecordingBuilder.h"
+
+namespace fcdl {
+namespace {
+
+using namespace jd_pkvd_fc::testing;
+
+struct Records {
+  std::unique_ptr<jd_pkvd_fc::JdGen> gen;
+  std::unique_ptr<jd_pkvd_fc::JdPlay> play;
+  std::unique_ptr<jd_pkvd_fc::JdFsz> fsz;
+};
+
+// The sections of a recording, straight from the builder's records.
+Records Make(const JdFixtureOptions& o) {
+  const std::vector<uint8_t> file = JdRecordingBuilder(o).Bytes();
+  TempDir dir;
+  WriteFile(dir.File("r.pkv"), file);
+  jd_pkvd_fc::IPKVD reader(dir.File("r.pkv"), true);
+  std::vector<uint8_t> data;
+  uint32_t version = 0;
+  Records r;
+  reader.ReadSection(jd_pkvd_fc::kTagGENP, data, version, true);
+  r.gen = std::make_unique<jd_pkvd_fc::JdGen>(data, version);
+  reader.ReadSection(jd_pkvd_fc::kTagPLAY, data, version, true);
+  r.play = std::make_unique<jd_pkvd_fc::JdPlay>(data, version, r.gen->GetDeviceType());
+  reader.ReadSection(jd_pkvd_fc::kTagFSZP, data, version, true);
+  r.fsz = std::make_unique<jd_pkvd_fc::JdFsz>(data, version);
+  return r;
+}
+
+TEST(FcdlPlayTexts, BlockListsRawTicksAndMicros) {
+  JdFixtureOptions o;
+  o.mode = JdRecordingMode::MultiTrigger;
+  o.blocks = EvenBlocks(2, 10, false);
+  o.blocks[1].stamp.fraction = 420;  // 500 us
+  o.blocks[1].firstTransferred = 12;
+  const Records r = Make(o);
+  BlockTextSources s{r.gen.get(), r.fsz.get(), nullptr, 1000, 0, 0, false, 0};
+  EXPECT_EQ(BlockTimesRaw(*r.play), "2/0 261217093000 100 000/1 261217093001 101 420");
+  EXPECT_EQ(BlockTextTicks(*r.play, s), "2/0 261217093000 100 000 0..9/1 261217093001 101 420 10..19");
+  EXPECT_EQ(TransferTextTicks(*r.play, s), "2/0 261217093000 100 000 0..9/1 261217093001 101 420 12..19");
+  EXPECT_EQ(BlockTextMicros(*r.play, s), "2/0 261217093000 100 000 0..9/1 261217093001 101 500 10..19");
+  EXPECT_EQ(TransferTextMicros(*r.play, s), "2/0 261217093000 100 000 0..9/1 261217093001 101 500 12..19");
+  EXPECT_EQ(TransferTextReference(*r.play, s), TransferTextTicks(*r.play, s));
+  EXPECT_EQ(TriggerList(*r.play), "1/12 261217093001 101 420/");
+
+  // Block mode: the trigger moves n - c - 1 = 2 frames (2 ms at 1000/s).
+  JdFixtureOptions burst = o;
+  burst.mode = JdRecordingMode::Burst;
+  for (auto& b : burst.blocks) b.flags = 1 | 4, b.counter = 1;
+  const Records rb = Make(burst);
+  BlockTextSources sb = s;
+  sb.timingByte = 4;
+  EXPECT_EQ(BlockTextTicks(*rb.play, sb), "2/0 261217093000 102 000 0..9/1 261217093001 103 420 10..19");
+  EXPECT_EQ(BlockTextMicros(*rb.play, sb), "2/0 261217093000 102 000 0..9/1 261217093001 103 500 10..19");
+
+  // A block count word of 0 reads as one block; no valid entries give "0/".
+  const Records single = Make(JdFixtureOptions{});
+  EXPECT_EQ(BlockTimesRaw(*single.play), "1/0 000000000000 000 000");
+  EXPECT_EQ(TriggerList(*single.play), "0/");
+}
+
+TEST(FcdlPlayTexts, ShutterAndTriggerModeTexts) {
+  struct Case {
+    uint16_t code, numerator;
+    uint32_t denominator;
+    uint32_t genFlags, playFlags;
+    const char* text;
+  } cases[] = {
+      {0, 0, 0, 0, 0, "OPEN"},          {0, 0, 0, 4, 1, "-12us"},  // frame time is the exposure
+      {0xFFFF, 1, 2000, 0, 0, "500us"}, {0xFFFF, 1, 0, 0, 0, "?us"},
+      {3, 0, 0, 0, 0, "5k"},            {1, 0, 0, 0, 0, "1k"},     {9, 3, 7, 0, 0, "428571us"},
+  };
+  for (const Case& c : cases) {
+    JdFixtureOptions o;
+    o.shutterCode = c.code, o.shutterNumerator = c.numerator, o.shutterDenominator = c.denominator;
+    o.genFlags = c.genFlags, o.playFlags = c.playFlags, o.fszValue390 = -12;
+    const Records r = Make(o);
+    EXPECT_EQ(ShutterText(*r.play, *r.gen, *r.fsz), c.text) << c.code;
+  }
+  struct Mode {
+    uint16_t select;
+    JdRecordingMode mode;
+    const char* text;
+  } modes[] = {{0, JdRecordingMode::Normal, "START"}, {2, JdRecordingMode::Normal, "END"},
+               {3, JdRecordingMode::Normal, "CUSTOM"}, {0, JdRecordingMode::Burst, "BURST"},
+               {7, JdRecordingMode::Normal, "???"}};
+  for (const Mode& m : modes) {
+    JdFixtureOptions o;
+    o.triggerSelect = m.select;
+    o.mode = m.mode;
+    o.blocks = EvenBlocks(m.mode == JdRecordingMode::Burst ? 2 : 1, 4, false);
+    EXPECT_EQ(TriggerModeText(*Make(o).play), m.text) << m.select;
+  }
+}
+
+TEST(FcdlPlayTexts, ListHeadingsByRecordingMode) {
+  EXPECT_EQ(RecInfHeading(0), "Recording Mode: Normal\nField,Frame No.,Absolute Time,Relative Time\n");
+  EXPECT_EQ(RecInfHeading(9), RecInfHeading(0));
+  EXPECT_EQ(RecInfHeading(1).substr(0, 22), "Recording Mode: Event\n");
+  EXPECT_EQ(RecInfHeading(2).substr(0, 22), "Recording Mode: Burst\n");
+  EXPECT_EQ(RecInfHeading(3), RecInfHeading(4));
+  EXPECT_NE(RecInfHeading(3).find("Trigger Frame Time\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fcdl
