@@ -77,6 +77,40 @@ void cross(QPainter& p, QPointF c, int len, const QColor& colour) {
 }
 }  // namespace
 
+// The borderless black window that shows the frame over the whole screen.
+class TFullScreenForm : public QWidget {
+ public:
+  explicit TFullScreenForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint |
+                                                               Qt::WindowStaysOnTopHint) {
+    setObjectName("TFullScreenForm");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+  }
+  void setImage(const QImage& image) {
+    image_ = image;
+    update();
+  }
+  const QImage& image() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (image_.isNull()) return;
+    const QSize shown = image_.size().scaled(size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown),
+                image_);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) hide();
+    else QWidget::keyPressEvent(e);
+  }
+
+ private:
+  QImage image_;
+};
+
 const std::vector<std::pair<QString, QColor>>& markerColours() {
   static const std::vector<std::pair<QString, QColor>> list = {
       {"Red", Qt::red},     {"Lime", Qt::green},   {"Blue", Qt::blue},
@@ -232,6 +266,9 @@ void TVideoForm::buildUi() {
           [this] { zoomIn(); });
   connect(addTool(toolBar1, "zoomoutbut", "Zoom Out"), &QToolButton::clicked, this,
           [this] { zoomOut(); });
+  zoomAction_ = addTool(toolBar1, "Zoom", "Zoom");
+  zoomAction_->setToolTip("x 1");
+  connect(zoomAction_, &QToolButton::clicked, this, [this] { applyZoomScale(); });
   tilesButton_ = addTool(toolBar1, "DrawTile", "Show Tiles");
   tilesButton_->setCheckable(true);
   connect(tilesButton_, &QToolButton::toggled, this, [this](bool on) { setShowTiles(on); });
@@ -577,6 +614,16 @@ QWidget* TVideoForm::buildVideoSettingsPage() {
       frameStep_ = 1;
       localTimer_->setInterval(localInterval_);
     }
+  });
+  zoomScale_ = new QDoubleSpinBox(page);
+  zoomScale_->setObjectName("ZoomScaleSpin");
+  zoomScale_->setRange(kMinZoom, kMaxZoom);
+  zoomScale_->setSingleStep(0.1);
+  zoomScale_->setDecimals(1);
+  zoomScale_->setValue(1.0);
+  f->addRow("Zoom Scale factor", zoomScale_);
+  connect(zoomScale_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    if (!lock_) setZoomScale(v);
   });
   imagerMake_ = new QLineEdit(page);
   imagerMake_->setObjectName("ImagerMakeEdit");
@@ -938,7 +985,8 @@ void TVideoForm::showFrame(int i) {
   localTrackBar_->setValue(i);
   lock_ = false;
   updateStatus();
-  visibleimage_->setImage(frame_);
+  if (fullScreen_ && fullScreen_->isVisible()) fullScreen_->setImage(frame_);
+  else visibleimage_->setImage(frame_);
   if (detail_->isChecked()) zoomimage_->setImage(frame_);
   else zoomimage_->clearImage();
 }
@@ -984,6 +1032,24 @@ void TVideoForm::setZoom(double z) {
 void TVideoForm::resizeAndUnzoom() {
   setZoom(1.0);
   visibleimage_->scrollTo(0, 0);
+}
+
+void TVideoForm::applyZoomScale() { setZoom(zoomScale_->value()); }
+
+void TVideoForm::setZoomScale(double value) {
+  lock_ = true;
+  zoomScale_->setValue(value);
+  lock_ = false;
+  zoomAction_->setToolTip("x " + q(formatGeneral(zoomScale_->value(), 2)));
+  if (loaded_) applyZoomScale();
+}
+
+QWidget* TVideoForm::fullScreenView() const { return fullScreen_; }
+
+void TVideoForm::showFullScreenView() {
+  if (!fullScreen_) fullScreen_ = new TFullScreenForm(this);
+  fullScreen_->setImage(frame_);
+  fullScreen_->showMaximized();
 }
 
 void TVideoForm::setDetail(bool on) {
@@ -1536,7 +1602,12 @@ void TVideoForm::readDisplayOptions() {
   if (program_.hasAck) options_.displayFirstFrame = false;
   detail_->setChecked(options_.enableDetail);
   changeEven_->setChecked(options_.changedOddColor);
-  if (options_.zoomScale != -1) zoomStep_ = 0.1;  // the "Zoom" action's value
+  if (options_.zoomScale != -1 && options_.zoomScale >= kMinZoom && options_.zoomScale <= kMaxZoom) {
+    lock_ = true;
+    zoomScale_->setValue(options_.zoomScale);
+    lock_ = false;
+  }
+  zoomAction_->setToolTip("x " + q(formatGeneral(zoomScale_->value(), 2)));
 }
 
 void TVideoForm::writeIni() {
@@ -1551,6 +1622,7 @@ void TVideoForm::writeIni() {
   s.changedOddColor = changeEven_->isChecked();
   const QColor even = evenColorBox_->currentData().value<QColor>();
   s.oddColor = even.red() | even.green() << 8 | even.blue() << 16;
+  s.zoomScale = zoomScale_->value();
   writeUserIni(program_.iniFolder, s);
 }
 
@@ -1578,6 +1650,11 @@ void TVideoForm::closeEvent(QCloseEvent* event) {
 }
 
 void TVideoForm::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & Qt::AltModifier)) {
+    showFullScreenView();
+    return;
+  }
   QWidget::keyPressEvent(event);
 }
 

@@ -39,6 +39,7 @@ namespace lkb {
 
 class ImageView;
 class PkvdSource;
+class TFullScreenForm;
 
 class TVideoForm : public QWidget {
   Q_OBJECT
@@ -79,6 +80,13 @@ class TVideoForm : public QWidget {
   void zoomIn() { setZoom(zoom_ + zoomStep_); }
   void zoomOut() { setZoom(zoom_ - zoomStep_); }
   void resizeAndUnzoom();
+  // The "Zoom" action: z from the "Zoom Scale factor" spin.
+  void applyZoomScale();
+  void setZoomScale(double value);
+
+  // Full screen: Alt+Enter shows the frame on a borderless black window, Escape hides it.
+  void showFullScreenView();
+  QWidget* fullScreenView() const;
 
   // Local playback.
   void playLocal(bool forward);
@@ -293,6 +301,9 @@ class TVideoForm : public QWidget {
   bool lock_ = false;
   bool frameRead_ = false;
   bool wbArmed_ = false;
+  QDoubleSpinBox* zoomScale_ = nullptr;
+  QToolButton* zoomAction_ = nullptr;
+  TFullScreenForm* fullScreen_ = nullptr;
   QWidget* pkvdPage_ = nullptr;
   QToolButton* setCustomWB_ = nullptr;
   QSpinBox* colourSpin_ = nullptr;

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -18,7 +22,9 @@
 #include <thread>
 
 #include "lkb/tests/ui/Fixtures.h"
+#include "lkb/core/PPRegistry.h"
 #include "lkb/ui/Master.h"
+#include "lkb/ui/Texts.h"
 #include "lkb/ui/VideoForm.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/ProgramLink.h"
@@ -75,6 +81,47 @@ TEST_F(MasterTest, CompactAndNormalLayouts) {
   ASSERT_TRUE(master.takeOver(""));
   EXPECT_FALSE(master.compact());
   EXPECT_EQ(master.size(), QSize(733, 410));
+}
+
+TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {
+  platform::registry::Key key;
+  ASSERT_EQ(platform::registry::createKey(platform::registry::Root::LocalMachine,
+                                          "Software\\Trevane\\LKB", key),
+            platform::registry::kSuccess);
+  ASSERT_TRUE(writeRegistry(TPPRegistry{"/data", 2, 100, 1, 3}, {}));
+  TMaster master(program);
+  EXPECT_EQ(master.playTimer()->interval(), 10);
+  {
+    TpreDialog prefs(master);
+    prefs.speed()->setValue(0);  // counts as 1
+    EXPECT_EQ(master.playTimer()->interval(), 1000);
+    prefs.speed()->setValue(250);
+    EXPECT_EQ(master.playTimer()->interval(), 4);
+    prefs.reject();  // in effect for this run, not written
+  }
+  TPPRegistry stored;
+  ASSERT_TRUE(readRegistry(stored, {}));
+  EXPECT_EQ(stored.GSpeed, 100);
+  {
+    TpreDialog prefs(master);
+    prefs.speed()->setValue(500);
+    prefs.findChild<QPushButton*>("OKButton")->click();
+  }
+  ASSERT_TRUE(readRegistry(stored, {}));
+  EXPECT_EQ(stored.GSpeed, 500);
+  EXPECT_EQ(stored.Defdir, "/data");
+
+  TAboutform about(&master);
+  EXPECT_EQ(about.findChild<QLabel*>("VersionLabel")->text(), "Version 1.0");
+  EXPECT_EQ(about.findChild<QPushButton*>("WebButton"), nullptr);  // no address configured
+  about.grab().save(QString::fromStdString((testing::outputFolder() / "about_box.png").string()));
+
+  const int language = textLanguage();
+  setTextLanguage(1041);
+  EXPECT_EQ(text(kTextTitle).toStdString(), "L.K.B. 計測");
+  setTextLanguage(1033);
+  EXPECT_EQ(text(kTextTitle), "L.K.B. Measurement");
+  setTextLanguage(language);
 }
 
 TEST_F(MasterTest, CopyDataAnswersWhetherAWindowWillOpen) {

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QToolButton>
 
 #include <fstream>
@@ -114,6 +115,26 @@ TEST_F(VideoFormTest, ZoomStaysWithinItsLimits) {
   EXPECT_EQ(form->statusText(4), "Zoom: 2.5");
   form->resizeAndUnzoom();
   EXPECT_EQ(form->zoom(), 1.0);
+}
+
+TEST_F(VideoFormTest, ZoomScaleSpinAndFullScreen) {
+  auto form = open();
+  form->show();
+  child<QDoubleSpinBox>(*form, "ZoomScaleSpin")->setValue(2.5);
+  EXPECT_EQ(form->zoom(), 2.5);
+  EXPECT_EQ(child<QToolButton>(*form, "Zoom")->toolTip(), "x 2.5");
+  form->resizeAndUnzoom();
+  child<QToolButton>(*form, "Zoom")->click();
+  EXPECT_EQ(form->zoom(), 2.5);
+
+  QTest::keyClick(form.get(), Qt::Key_Return, Qt::AltModifier);
+  QWidget* full = form->fullScreenView();
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(full->isVisible());
+  form->showFrame(5);
+  EXPECT_EQ(form->statusText(0), "5");
+  QTest::keyClick(full, Qt::Key_Escape);
+  EXPECT_FALSE(full->isVisible());
 }
 
 TEST_F(VideoFormTest, LocalPlaybackStopsAtTheEndsAndLoops) {
