@@ -23,6 +23,14 @@ size_t BaseDefect::GetDefectPoints(uint8_t* buffer) const {
   return m_list.size();
 }
 
+size_t BaseDefect::CopyPoints(uint16_t* out) const {
+  for (size_t i = 0; i < m_list.size(); ++i) {
+    out[2 * i] = static_cast<uint16_t>(m_list[i].x);
+    out[2 * i + 1] = static_cast<uint16_t>(m_list[i].y);
+  }
+  return m_list.size();
+}
+
 const std::vector<Point2D<int>>& BaseDefect::GetDefectList() const { return m_list; }
 
 void BaseDefect::AddDefect(const Point2D<int>& point) {

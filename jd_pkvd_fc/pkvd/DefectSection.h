@@ -34,6 +34,9 @@ class BaseDefect {
   virtual uint32_t GetDefectCount() const;  // the list length
   // Writes every defect as big-endian 16-bit x, y (4 bytes each); returns the count.
   virtual size_t GetDefectPoints(uint8_t* buffer) const;
+  // Writes every defect as x, y 16-bit values in host order (2 × count values); returns the
+  // count of the list.
+  size_t CopyPoints(uint16_t* out) const;
   virtual const std::vector<Point2D<int>>& GetDefectList() const;
   virtual void AddDefect(const Point2D<int>& point);
   // Appends `count` big-endian x, y pairs read from `bytes` (which holds at least 4 × count).
