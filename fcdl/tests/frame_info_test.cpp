@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fcdl/ConvPps.h"
+#include "fcdl/ExposureReference.h"
 #include "fcdl/FrameInfo.h"
 #include "fcdl/HeaderLayout.h"
 #include "fcdl/PkvHedBuf.h"
@@ -140,6 +141,59 @@ TEST(FcdlJdFrameInfo, TriggerFramesAndExposures) {
   EXPECT_EQ(m.IsTriggerFrame(), 1);
   m.SetPosition(1, 10);
   EXPECT_EQ(m.IsTriggerFrame(), 0);
+}
+
+TEST(FcdlJdFrameInfo, ExposureReferenceGroupsAndPairs) {
+  struct Case {
+    const char* device;
+    uint32_t version;
+    uint8_t m58;
+    uint16_t shutter, numerator, word1594;
+    uint32_t playFlags;
+    bool groupA;
+  } cases[] = {
+      {"jdt5", 0x00020500, 0, 0, 0, 0, 0, true},         // version 2.5: group A whatever else
+      {"jdt5", 0x00020400, 0, 2, 0, 0, 0x40, false},     // 2.4: the byte test, m58 = 0
+      {"jdt5", 0x00020400, 2, 2, 0, 0, 0x40, true},
+      {"jdp5", 0, 0, 2, 0, 0, 0x40, true},               // pen heads: m58 not 1
+      {"jdp5", 0, 1, 2, 0, 0, 0x40, false},
+      {"jdr5", 0, 1, 2, 0, 0, 0x40, false},              // others: m58 above 1
+      {"jdr5", 0, 2, 0, 0, 0, 0x40, false},              // open shutter
+      {"jdr5", 0, 2, 0xFFFF, 0, 0, 0x40, false},         // custom without numerator: open
+      {"jdr5", 0, 2, 2, 0, 0x08, 0x40, false},           // counts as custom, numerator 0
+      {"jdr5", 0, 2, 2, 0, 0, 0, false},                 // flag bit 6 clear
+  };
+  for (const Case& c : cases) {
+    JdFixtureOptions o;
+    o.deviceType = c.device, o.genVersion = c.version, o.fszByte106 = c.m58;
+    o.shutterCode = c.shutter, o.shutterNumerator = c.numerator, o.playWord1594 = c.word1594;
+    o.playFlags = c.playFlags;
+    auto h = Header(o);
+    EXPECT_EQ(UsesGroupA(*h->GetGen(), *h->GetPlay(), *h->GetFsz()), c.groupA)
+        << c.device << " " << std::hex << c.version << " " << int(c.m58);
+  }
+
+  // Frame times referred to the exposure (general flag bit 3) with the exposure-time data's
+  // pair for frames 0..3 (1/2000 s): group B at 1000/s, rule B0: 1 ms - X / 2.
+  JdFixtureOptions o;
+  o.blocks = EvenBlocks(1, 10, false);
+  o.genFlags = 0x80 | 0x08;
+  o.aeSwitch = 1;
+  o.exposures = {{1, 2000, 0, 3}};
+  auto h = Header(o);
+  JdFrameInfo info = Bound(*h);
+  struct Frame {
+    int32_t frame;
+    uint16_t ms, us;
+    int64_t elapsed;
+  } frames[] = {{0, 100, 750, 0}, {2, 102, 750, 2000}, {5, 105, 500, 4750}};
+  for (const Frame& f : frames) {
+    info.SetPosition(0, f.frame);
+    ASSERT_TRUE(info.Update(false));
+    EXPECT_EQ(info.GetFrameTime().millisecond, f.ms) << f.frame;
+    EXPECT_EQ(info.GetFrameTime().microsecond, f.us) << f.frame;
+    EXPECT_EQ(info.GetElapsed(), f.elapsed) << f.frame;
+  }
 }
 
 TEST(FcdlJdConvPps, SelectsAndNumbersOutputFrames) {
