@@ -333,7 +333,8 @@ TMaster::TMaster(LkbProgram& program)
 }
 
 TMaster::~TMaster() {
-  destroying_ = true;
+  beginDestroying();
+  closingAll_ = true;
   writeSettings();
 }
 
@@ -483,10 +484,7 @@ void TMaster::setPlaySpeed(int fps) {
 
 void TMaster::formClosed(TVideoForm* form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
-  hiddenBeforeMinimise_.erase(
-      std::remove(hiddenBeforeMinimise_.begin(), hiddenBeforeMinimise_.end(), form),
-      hiddenBeforeMinimise_.end());
-  if (destroying_) return;
+  if (closingAll_) return;
   if (program_.hasAck && forms_.empty()) {
     emit lastVideoClosedWithAck();
     QTimer::singleShot(0, this, &QWidget::close);
@@ -494,32 +492,13 @@ void TMaster::formClosed(TVideoForm* form) {
 }
 
 void TMaster::closeEvent(QCloseEvent* event) {
-  destroying_ = true;  // the windows closing now leave the layout and the program alone
+  closingAll_ = true;  // the windows closing now leave the layout and the program alone
   while (!forms_.empty()) {
     TVideoForm* f = forms_.front();
     f->close();  // deletes itself and leaves the list
     if (!forms_.empty() && forms_.front() == f) forms_.erase(forms_.begin());
   }
-  QMainWindow::closeEvent(event);
-}
-
-void TMaster::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || destroying_) return;
-  if (isMinimized() && !minimised_) {
-    hiddenBeforeMinimise_.clear();
-    for (TVideoForm* f : forms_) {
-      if (!f->isVisible()) hiddenBeforeMinimise_.push_back(f);
-      f->hide();
-    }
-    minimised_ = true;
-  } else if (!isMinimized() && minimised_) {
-    for (TVideoForm* f : forms_)
-      if (std::find(hiddenBeforeMinimise_.begin(), hiddenBeforeMinimise_.end(), f) ==
-          hiddenBeforeMinimise_.end())
-        f->show();
-    minimised_ = false;
-  }
+  TOwnerForm::closeEvent(event);
 }
 
 }  // namespace lkb

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QMainWindow>
+#include "lkb/ui/OwnedForms.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,7 +83,7 @@ class TAboutform : public QDialog {
 // The library version the About box shows ("major.minor.release.build").
 const char* lkbVersion();
 
-class TMaster : public QMainWindow {
+class TMaster : public TOwnerForm {
   Q_OBJECT
  public:
   explicit TMaster(LkbProgram& program);
@@ -135,7 +135,6 @@ class TMaster : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void formClosed(TVideoForm* form);
@@ -144,9 +143,7 @@ class TMaster : public QMainWindow {
   GlobalPlayback playback_;
   std::string ackName_;
   std::vector<TVideoForm*> forms_;
-  std::vector<TVideoForm*> hiddenBeforeMinimise_;
-  bool minimised_ = false;
-  bool destroying_ = false;
+  bool closingAll_ = false;
   Tfileform* fileForm_ = nullptr;
   QAction* fileFormAction_ = nullptr;
   QWidget* fileBar_ = nullptr;

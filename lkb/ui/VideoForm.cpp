@@ -125,8 +125,8 @@ QColor darkerLinesColour(const QColor& c) {
   return QColor(d(c.red()), d(c.green()), d(c.blue()));
 }
 
-TVideoForm::TVideoForm(LkbProgram& program, QWidget* owner)
-    : QWidget(owner, Qt::Window), program_(program), session_(program.calibration, log_) {
+TVideoForm::TVideoForm(LkbProgram& program, TOwnerForm* owner)
+    : TOwnedForm(owner), program_(program), session_(program.calibration, log_) {
   setObjectName("TVideoForm");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Video Form");
@@ -1645,7 +1645,7 @@ void TVideoForm::closeEvent(QCloseEvent* event) {
     --program_.openPkvdWindows;
     pkvdCounted_ = false;
   }
-  QWidget::closeEvent(event);
+  TOwnedForm::closeEvent(event);
   emit closed(this);
 }
 

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "lkb/ui/OwnedForms.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +43,7 @@ class ImageView;
 class PkvdSource;
 class TFullScreenForm;
 
-class TVideoForm : public QWidget {
+class TVideoForm : public TOwnedForm {
   Q_OBJECT
  public:
   static constexpr double kMinZoom = 0.1;
@@ -49,7 +51,7 @@ class TVideoForm : public QWidget {
   static constexpr int kLocalTimerMs = 40;
   static constexpr int kSidePanelWidth = 345;
 
-  TVideoForm(LkbProgram& program, QWidget* owner);
+  TVideoForm(LkbProgram& program, TOwnerForm* owner);
   ~TVideoForm() override;
 
   // Opens the request's medium; false after "Failed to load %s." (or the PKVD limit).
