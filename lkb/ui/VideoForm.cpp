@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -327,12 +328,21 @@ void TVideoForm::buildUi() {
   sidePanel_ = new QTabWidget(this);
   sidePanel_->setObjectName("Sidepanel");
   sidePanel_->setFixedWidth(kSidePanelWidth);
-  sidePanel_->addTab(buildAnalysisPage(), "Analysis");
-  sidePanel_->addTab(buildVideoSettingsPage(), "Video Settings");
-  sidePanel_->addTab(buildVisibleSettingsPage(), "Visible Settings");
+  // Pages scroll when the window is lower than they are.
+  auto scrolled = [](QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setObjectName(page->objectName() + "Scroll");
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    return area;
+  };
+  sidePanel_->addTab(scrolled(buildAnalysisPage()), "Analysis");
+  sidePanel_->addTab(scrolled(buildVideoSettingsPage()), "Video Settings");
+  sidePanel_->addTab(scrolled(buildVisibleSettingsPage()), "Visible Settings");
   // The conversion page of recorded files: made hidden and disabled.
   pkvdPage_ = buildPkvdSettingsPage();
-  sidePanel_->insertTab(2, pkvdPage_, "PKVD Settings");
+  sidePanel_->insertTab(2, scrolled(pkvdPage_), "PKVD Settings");
   sidePanel_->setTabVisible(2, false);
   pkvdPage_->setEnabled(false);
   body->addWidget(sidePanel_);

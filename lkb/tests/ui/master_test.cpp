@@ -133,6 +133,8 @@ TEST_F(MasterTest, CopyDataAnswersWhetherAWindowWillOpen) {
   const fs::path job = media / "job2.ini";
   testing::writeText(job, "[GENERAL]\nFILE=" + shot.string() + "\nFNO=2\n");
   const std::string missing = (media / "gone.bmp").string();
+  const fs::path jobMissing = media / "job3.ini";
+  testing::writeText(jobMissing, "[GENERAL]\nFILE=" + missing + "\n");
 
   const struct {
     std::string path;
@@ -143,6 +145,7 @@ TEST_F(MasterTest, CopyDataAnswersWhetherAWindowWillOpen) {
       {shot.string(), kCopyDataTag, 1, 1},
       {notes.string(), kCopyDataTag, 0, 1},
       {jobWithout.string(), kCopyDataTag, 0, 1},
+      {jobMissing.string(), kCopyDataTag, 0, 1},
       {job.string(), kCopyDataTag, 1, 2},
       {missing, kCopyDataTag, 0, 2},
       {shot.string(), 0x12345678, 0, 2},
@@ -216,6 +219,26 @@ TEST_F(MasterTest, ProgramLinkTakesCopyDataAndTakeOverFromThisUserOnly) {
   EXPECT_EQ(sendFromPeer("L.K.B. Measurement", copy), std::nullopt);
   master.close();
   ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(MasterTest, UserIniKeepsTheLastClosedWindow) {
+  const fs::path other = testing::writeSequence(media, "other", 2, 160, 120);
+  TMaster master(program);
+  TVideoForm* a = master.openPath(shot.string());
+  TVideoForm* b = master.openPath(other.string());
+  ASSERT_TRUE(a && b);
+  b->resize(700, 500);
+  a->close();
+  b->close();
+  UserSettings s;
+  ASSERT_TRUE(readUserIni(program.iniFolder, IniPart::All, s, "other_0000.bmp"));
+  EXPECT_EQ(s.fileName, "other_0000.bmp");
+  EXPECT_EQ(s.width, 700);
+  EXPECT_EQ(s.height, 500);
+  // The same file opens again at the stored size.
+  TVideoForm* again = master.openPath(other.string());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->size(), QSize(700, 500));
 }
 
 TEST_F(MasterTest, LastVideoWindowEndsAnLkbWithAnAcknowledgeLink) {
