@@ -68,6 +68,11 @@ std::vector<uint8_t> Section(const std::string& path, uint32_t tag, uint32_t& ve
   return data;
 }
 
+bool SameBytes(const jd_pkvd_fc::SectionRecord& a, const jd_pkvd_fc::SectionRecord& b) {
+  const auto x = a.Bytes(), y = b.Bytes();
+  return std::equal(x.begin(), x.end(), y.begin(), y.end());
+}
+
 TEST(FcdlPkvHedBuf, EveryGroupAndModeReadsAsTheFileReaderReadsIt) {
   std::mt19937 random(62);
   TempDir dir;
@@ -91,15 +96,14 @@ TEST(FcdlPkvHedBuf, EveryGroupAndModeReadsAsTheFileReaderReadsIt) {
         EXPECT_EQ(header->GetGen()->GetDeviceType(), o.deviceType);
         EXPECT_EQ(header->GetGen()->GetLayoutVersion(), version);
         const jd_pkvd_fc::JdGen readGen(gen, version);
-        EXPECT_TRUE(std::ranges::equal(header->GetGen()->GetRecord().Bytes(), readGen.GetRecord().Bytes()));
+        EXPECT_TRUE(SameBytes(header->GetGen()->GetRecord(), readGen.GetRecord()));
         const auto play = Section(path, jd_pkvd_fc::kTagPLAY, version);
         const jd_pkvd_fc::JdPlay readPlay(play, version, o.deviceType);
-        const auto playBytes = header->GetPlay()->GetRecord().Bytes();
-        EXPECT_TRUE(std::ranges::equal(playBytes, readPlay.GetRecord().Bytes()));
+        EXPECT_TRUE(SameBytes(header->GetPlay()->GetRecord(), readPlay.GetRecord()));
         EXPECT_EQ(header->GetPlay()->GetDeviceType(), o.deviceType);
         const auto fsz = Section(path, jd_pkvd_fc::kTagFSZP, version);
         const jd_pkvd_fc::JdFsz readFsz(fsz, version);
-        EXPECT_TRUE(std::ranges::equal(header->GetFsz()->GetRecord().Bytes(), readFsz.GetRecord().Bytes()));
+        EXPECT_TRUE(SameBytes(header->GetFsz()->GetRecord(), readFsz.GetRecord()));
         EXPECT_EQ(header->GetFsz()->GetHeadWord(), group == JdDeviceGroup::T4 ? 1 : 0);
         EXPECT_EQ(header->GetFpn()->GetHead().U16(56), o.sensorWidth);
         EXPECT_NE(header->GetDsp(), nullptr);
