@@ -53,9 +53,11 @@ constexpr std::int32_t kFrameChanged = 10014;
 // A mode's end notices.
 bool IsEndNotice(std::int32_t mode) { return mode >= 20 && mode <= 23; }
 
-// Command ends of the download commands are reported for the mode.
+// Command ends of the download commands (with format conversion too) are reported for the mode.
 std::int32_t ReportedId(std::int32_t id) {
-  return id == kDownloadStart || id == kDownloadStop || id == kDownloadAbort ? kMode : id;
+  return id == kDownloadStart || id == kDownloadStop || id == kDownloadAbort || id == kFcDownload
+             ? kMode
+             : id;
 }
 
 bool SetsFalse(const ZeloFuncParam& v, std::int32_t id) {
@@ -273,7 +275,8 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
     }
   };
   auto busyCommand = [&](bool withAbort) -> bool {
-    if ((event >= kApiEvSave && event <= kApiEvInquiry) || (withAbort && event == kApiEvAbort)) {
+    if ((event >= kApiEvSave && event <= kApiEvInquiry) || event == kApiEvFcSave ||
+        (withAbort && event == kApiEvAbort)) {
       RejectCommandBusy(message);
       return true;
     }
@@ -282,6 +285,10 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
 
   switch (state) {
     case S::Idle:
+      // The format-conversion download is a request like the download (3), which the
+      // transitions answer.
+      if (event == kApiEvFcSave) RejectCommandNotConnected(message);
+      return;
     case S::Term:
       return;
 
@@ -289,7 +296,8 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
     case S::IMCConnect:
     case S::YCConnect:
       if (event == kApiEvConnect) return RejectConnectBusy(message);
-      if (event >= kApiEvSave && event <= kApiEvInquiry) return RejectCommandNotConnected(message);
+      if ((event >= kApiEvSave && event <= kApiEvInquiry) || event == kApiEvFcSave)
+        return RejectCommandNotConnected(message);
       if (event == kApiEvInqAll) return RejectInquireAllBusy();
       common(true);
       return;
@@ -319,6 +327,7 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
       switch (event) {
         case kApiEvConnect: return RejectConnectConnected(message);
         case kApiEvSave:
+        case kApiEvFcSave:
         case kApiEvAbort: return RejectCommandBusy(message);
         case kApiEvControl: return SendControl(message);
         case kApiEvSet:
@@ -406,10 +415,7 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
     case S::FcSaveAbort:
     case S::FcImcClose:
       if (event == kApiEvConnect) return RejectConnectConnected(message);
-      if (busyCommand(state != S::FcSave) || event == kApiEvFcSave) {
-        if (event == kApiEvFcSave) RejectCommandBusy(message);
-        return;
-      }
+      if (busyCommand(state != S::FcSave)) return;
       if (event == kApiEvLiveStart || event == kApiEvLiveStop) return;
       if (event == kApiEvInqAll) return RejectInquireAllBusy();
       if (event == kApiEvSetReply || event == kApiEvControlReply) {

@@ -209,6 +209,8 @@ TEST_F(ApiChannel, ConnectRequestsAndDisconnect) {
       {"set while idle", [&] { Request("SET", Long(2007, 1, 40)); }, S::Idle, {{kRespCommandEnd, 2007, 3}}},
       {"download while idle", [&] { Request("CTRL", ZeloFuncParamS(5004, "/x.pkv", kStatusNew, 41)); }, S::Idle,
        {{kRespCommandEnd, 1028, 3}}},
+      {"conversion download while idle", [&] { Request("CTRL", ZeloFuncParamS(7000, "", kStatusNew, 39)); }, S::Idle,
+       {{kRespCommandEnd, 1028, 3}}},
       {"connect", [&] { Request("CONNECT", {}); }, S::RMCConnect, {}},
       {"connect while connecting", [&] { Request("CONNECT", {}); }, S::RMCConnect, {{kRespConnected, 0, 1}}},
       {"inquiry while connecting", [&] { Request("INQ", Long(2007, 0, 42)); }, S::RMCConnect, {{kRespCommandEnd, 2007, 3}}},
@@ -239,6 +241,8 @@ TEST_F(ApiChannel, ConnectRequestsAndDisconnect) {
        S::YCDisconnect, {{kRespInqAllEnd, 2007, 0}}},
       {"disconnect while disconnecting", [&] { Request("DISCONNECT", {}); }, S::YCDisconnect, {{kRespDisconnected, 0, 1}}},
       {"set while disconnecting", [&] { Request("SET", Long(2007, 1, 51)); }, S::YCDisconnect, {{kRespCommandEnd, 2007, 1}}},
+      {"conversion download while disconnecting", [&] { Request("CTRL", ZeloFuncParamS(7000, "", kStatusNew, 52)); },
+       S::YCDisconnect, {{kRespCommandEnd, 1028, 1}}},
       {"YC closed", [&] { From("YC", 1004); }, S::IMCDisconnect, {}},
       {"IMC closed", [&] { From("IMC", 1004); }, S::RMCDisconnect, {}},
       {"RMC closed", [&] { From("RMC", 1004); }, S::Idle, {{kRespDisconnected, 0, 0}}},
@@ -337,6 +341,8 @@ TEST_F(ApiChannel, LiveStartsSuspendsResumesAndStopsForADisconnect) {
   EXPECT_EQ(api->CurrentState(), S::Live);
   EXPECT_TRUE(CatalogueBool(1021));
   EXPECT_TRUE(CatalogueBool(1080));
+  Request("CTRL", ZeloFuncParamS(7000, "", kStatusNew, 72));  // no download while live
+  EXPECT_EQ(host.Take(), (Answers{{kRespCommandEnd, 1028, 1}}));
   // The rotation suspends the node with its own entry (tag 0) and hears its end.
   ZeloFuncParamB entry(1080, 0, kStatusNew, 0);
   Post(1033, &entry, "RespCtrl");
