@@ -12,6 +12,7 @@
 #include "fcdl/HeaderLayout.h"
 #include "fcdl/PkvHedBuf.h"
 #include "jd_pkvd_fc/testing/JdRecordingBuilder.h"
+#include "ulvolib/Utility/ulvoException.h"
 
 namespace fcdl {
 namespace {
@@ -66,6 +67,12 @@ TEST(FcdlJdFrameInfo, TimesOfFramesAroundTheTrigger) {
   JdFrameInfo zero = Bound(*h2);
   EXPECT_FALSE(zero.Update(false));
   EXPECT_EQ(zero.GetFrameTime(), TimeRecord{});
+  // A stamp outside the calendar is an error of the recording, not a time.
+  JdFixtureOptions broken = o;
+  broken.blocks[0].stamp.month = 13;
+  auto h4 = Header(broken);
+  JdFrameInfo bad = Bound(*h4);
+  EXPECT_THROW(bad.Update(false), ulvo::ulvoException);
   JdFixtureOptions suppressed = o;
   suppressed.genFlags = 4, suppressed.playFlags = 1;
   auto h3 = Header(suppressed);
