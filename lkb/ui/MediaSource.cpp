@@ -3,6 +3,8 @@
 #include <QImageReader>
 
 #include "lkb/core/SequenceList.h"
+#include "platform/gdi/Bitmap.h"
+#include "ulvolib/image/TiffFile.h"
 
 namespace lkb {
 
@@ -45,8 +47,34 @@ bool TBmpImages::loadImage(const std::filesystem::path& f, QImage& out) {
 bool TJpgImages::loadImage(const std::filesystem::path& f, QImage& out) {
   return readWith(f, "jpeg", out);
 }
+// The image library's TIFF reader: the first image of the file, as 24-bit colour.
 bool TTiffImages::loadImage(const std::filesystem::path& f, QImage& out) {
-  return readWith(f, "tiff", out);
+  try {
+    ulvo::TiffFile tiff;
+    if (!tiff.Read(f.string(), 1)) return false;  // samples in the bitmap's BGR order
+    const platform::gdi::BitmapPtr bitmap = tiff.CreateBitmap();
+    if (!bitmap || bitmap->dib().empty()) return false;
+    platform::gdi::Dib converted;
+    const platform::gdi::Dib* dib = &bitmap->dib();
+    if (dib->bitCount() != 24) {
+      converted = dib->convertTo(24);
+      dib = &converted;
+    }
+    QImage image(dib->width(), dib->height(), QImage::Format_RGB888);
+    for (int y = 0; y < dib->height(); ++y) {
+      const uint8_t* src = dib->scanLine(y);
+      uchar* dst = image.scanLine(y);
+      for (int x = 0; x < dib->width(); ++x, src += 3, dst += 3) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+      }
+    }
+    out = std::move(image);
+    return true;
+  } catch (...) {  // the library's own errors included
+    return false;
+  }
 }
 
 std::unique_ptr<TSequentialImages> makeSequence(MediaKind kind) {

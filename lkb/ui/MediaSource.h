@@ -49,7 +49,8 @@ class TSequentialImages : public MediaSource {
   std::string error_;
 };
 
-// The three kinds read through Qt's image readers; TIFF files give their first page.
+// BMP and JPEG files are read through Qt's image readers, TIFF files through the image
+// library (their first image).
 class TBmpImages : public TSequentialImages {
  protected:
   bool loadImage(const std::filesystem::path& file, QImage& frame) override;

@@ -82,6 +82,39 @@ TEST_F(VideoFormTest, LoadsTheSequenceAndStartsAtTheRequestedFrame) {
   EXPECT_NE(logText(*open()).find("FileName = " + first.string()), std::string::npos);
 }
 
+TEST_F(VideoFormTest, TiffAndJpegSequencesInTheirOrder) {
+  const fs::path dir = folder.path() / "seq";
+  fs::create_directories(dir);
+  const char* tiffs[] = {"a+0001.tif", "a-0001.tif", "a+0000.tif", "a-0002.tif"};
+  for (int i = 0; i < 4; ++i)
+    testing::testFrame(40, 30, i).save(QString::fromStdString((dir / tiffs[i]).string()), "TIFF");
+  for (const char* name : {"b_9.jpg", "b_10.jpg"})
+    testing::testFrame(40, 30, 0).save(QString::fromStdString((dir / name).string()), "JPEG");
+  const struct {
+    const char* open;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"a+0000.tif", {"a-0002.tif", "a-0001.tif", "a+0000.tif", "a+0001.tif"}},
+      {"b_9.jpg", {"b_10.jpg", "b_9.jpg"}},
+  };
+  for (const auto& c : cases) {
+    TVideoForm form(program, nullptr);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(form.load({(dir / c.open).string(), "", 0})) << c.open;
+    ASSERT_EQ(form.timeBase().frameCount, static_cast<int>(c.order.size()));
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      form.showFrame(static_cast<int>(i));
+      EXPECT_EQ(form.statusText(2).toStdString(), c.order[i]);
+      EXPECT_EQ(form.frame().size(), QSize(40, 30));
+      if (std::string(c.open).ends_with(".tif")) {  // exact, neither flipped nor swapped
+        const QImage source = testing::testFrame(40, 30, 0);
+        for (const QPoint p : {QPoint(1, 1), QPoint(39, 29), QPoint(39, 0)})
+          EXPECT_EQ(form.frame().pixel(p), source.pixel(p)) << c.order[i];
+      }
+    }
+  }
+}
+
 TEST_F(VideoFormTest, RefusesWhatItCannotOpen) {
   const fs::path plain = folder.path() / "media" / "plain.bmp";
   testing::testFrame(8, 8, 0).save(QString::fromStdString(plain.string()), "BMP");
