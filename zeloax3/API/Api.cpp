@@ -456,6 +456,9 @@ void CApi::OnConnected() {
 
 void CApi::OnDisconnected() {
   node_->connected = 0;
+  // A download the disconnect cut short before it ran (mode 8 asked, file opening, transfer
+  // starting) has ended too: a mode Stop after the next connect is a mode command again.
+  node_->saving = false;
   Respond(kRespDisconnected, ZeloFuncParam(ZFP_NONE, 0, kDone));
   node_->disconnectEvent.Set();
 }

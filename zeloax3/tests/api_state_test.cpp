@@ -403,6 +403,12 @@ TEST_F(ApiChannel, DownloadRequestsAreCheckedAndBusyStatesAnswerAtOnce) {
   EXPECT_EQ(api->CurrentState(), S::Ready);
   EXPECT_EQ(host.Take(), (Answers{{kRespCommandEnd, 1028, CApi::kStatusSaveRefused}}));
   EXPECT_FALSE(node->saving);
+  // A download that a lost channel ends before it runs leaves no download behind.
+  Request("CTRL", ZeloFuncParamS(5004, folder + "/rec2.pkv", kStatusNew, 84));
+  EXPECT_EQ(api->CurrentState(), S::SaveInit);
+  for (const char* channel : {"RMC", "YC", "IMC", "RMC"}) From(channel, 1004);
+  EXPECT_EQ(api->CurrentState(), S::Idle);
+  EXPECT_FALSE(node->saving);
 }
 
 TEST_F(ApiChannel, ErrorRecordsBecomeDrpErrorsByTheirCode) {
