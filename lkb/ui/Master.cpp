@@ -46,7 +46,7 @@ const char* const kOpenFilter =
     "PKVD File(*.pkv) (*.pkv);;TIFF File(*.tif) (*.tif);;JPEG File(*.jpg) (*.jpg);;"
     "Bitmap File(*.bmp) (*.bmp);;All Files(*.*) (*)";
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 const char* lkbVersion() { return "1.0.0.1"; }
@@ -146,11 +146,11 @@ Tvidtoolbar::Tvidtoolbar(TMaster& master) : QWidget(&master), master_(master) {
   });
   connect(loopIn, &QToolButton::clicked, this, [this, &pb] {
     pb.setLoopIn();
-    in_->setText(q(formatGeneral(pb.time(), 5)));
+    in_->setText(qstr(formatGeneral(pb.time(), 5)));
   });
   connect(loopOut, &QToolButton::clicked, this, [this, &pb] {
     pb.setLoopOut();
-    out_->setText(q(formatGeneral(pb.time(), 5)));
+    out_->setText(qstr(formatGeneral(pb.time(), 5)));
   });
   connect(clear, &QToolButton::clicked, this, [this, &pb] {
     pb.clearLoop();
@@ -167,7 +167,7 @@ void Tvidtoolbar::refresh() {
   track_->setTickInterval(std::max(1, r.tickFrequency));
   track_->setValue(pb.barPosition());
   quiet_ = false;
-  timeLabel_->setText(q(formatGeneral(pb.time(), 3)));
+  timeLabel_->setText(qstr(formatGeneral(pb.time(), 3)));
 }
 
 // ---- TpreDialog --------------------------------------------------------------------------
@@ -178,7 +178,7 @@ TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
   master.readSettings();
   LkbProgram& prog = master.program();
   auto* form = new QFormLayout(this);
-  auto* folder = new QLineEdit(q(prog.registry.Defdir), this);
+  auto* folder = new QLineEdit(qstr(prog.registry.Defdir), this);
   folder->setObjectName("FolderEdit");
   folder->setReadOnly(true);
   speed_ = new QSpinBox(this);
@@ -444,7 +444,7 @@ void TMaster::closeSession() {
 }
 
 void TMaster::openDialog() {
-  QFileDialog dlg(this, text(kTextOpenFile), q(program_.registry.Defdir));
+  QFileDialog dlg(this, text(kTextOpenFile), qstr(program_.registry.Defdir));
   dlg.setNameFilters(QString(kOpenFilter).split(";;"));
   const QStringList filters = dlg.nameFilters();
   if (program_.registry.LastLoad >= 1 && program_.registry.LastLoad <= filters.size())

@@ -61,7 +61,7 @@ constexpr int kBigCross = 6;
 constexpr int kSmallCross = 3;
 constexpr int kMarkerHalf = 16;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString qtext(const std::string& s) { return QString::fromStdString(s); }
 int runSlot(Run run) {
   for (int i = 0; i < 5; ++i)
     if (kRuns[i] == run) return i;
@@ -220,14 +220,14 @@ void TVideoForm::buildUi() {
   connect(addTool(toolBar3, "ToolButton15", "Local From"), &QToolButton::clicked, this, [this] {
     loopIn_ = time_;
     loopInSet_ = true;
-    inEdit_->setText(q(formatGeneral(time_, 5)));
+    inEdit_->setText(qtext(formatGeneral(time_, 5)));
   });
   toolBar3->addWidget(inEdit_);
   toolBar3->addWidget(new QLabel("sec", toolBar3));
   connect(addTool(toolBar3, "ToolButton16", "Local To"), &QToolButton::clicked, this, [this] {
     loopOut_ = time_;
     loopOutSet_ = true;
-    outEdit_->setText(q(formatGeneral(time_, 5)));
+    outEdit_->setText(qtext(formatGeneral(time_, 5)));
   });
   toolBar3->addWidget(outEdit_);
   toolBar3->addWidget(new QLabel("sec", toolBar3));
@@ -377,10 +377,10 @@ QWidget* TVideoForm::buildAnalysisPage() {
   workOutButton_->setEnabled(false);
   setDirectButton_ = new QPushButton("Set Direct", calGroup);
   setDirectButton_->setObjectName("SetDirectButton");
-  pos1_ = new QLineEdit(q(kEmptyPosition), calGroup);
+  pos1_ = new QLineEdit(qtext(kEmptyPosition), calGroup);
   pos1_->setObjectName("Pos1EditBox");
   pos1_->setReadOnly(true);
-  pos2_ = new QLineEdit(q(kEmptyPosition), calGroup);
+  pos2_ = new QLineEdit(qtext(kEmptyPosition), calGroup);
   pos2_->setObjectName("Pos2EditBox");
   pos2_->setReadOnly(true);
   calibrateLabel_ = new QLabel(calGroup);
@@ -595,7 +595,7 @@ QWidget* TVideoForm::buildAnalysisPage() {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter("text file (*.txt)");
     dlg.setDefaultSuffix("txt");
-    dlg.selectFile(q(proposedLogName(fileName_)));
+    dlg.selectFile(qtext(proposedLogName(fileName_)));
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
       saveLogTo(dlg.selectedFiles().front().toStdString());
   });
@@ -940,7 +940,7 @@ bool TVideoForm::load(const TLKBInfo& request) {
   }
   index_ = first_index;
   time_ = timeBase_.timeOf(index_);
-  setWindowTitle(q(fileName_));
+  setWindowTitle(qtext(fileName_));
   loaded_ = true;
   session_.frameRate = timeBase_.frameRate;
   {
@@ -958,7 +958,7 @@ bool TVideoForm::load(const TLKBInfo& request) {
       hasRecInfo_ = info.cameraType != "Unknown";
       if (hasRecInfo_) {
         imagerMake_->setText("vey");
-        imagerModel_->setText(q(info.cameraType));
+        imagerModel_->setText(qtext(info.cameraType));
       }
     } catch (const std::exception& e) {
       pw::messageBox(e.what(), "", pw::MB_OK, this);
@@ -1023,11 +1023,11 @@ void TVideoForm::synchronize() {
 
 void TVideoForm::updateStatus() {
   panels_[0]->setText(QString::number(index_ + timeBase_.frameOffset));
-  panels_[1]->setText(text(kTextTime) + " : " + q(formatGeneral(timeBase_.timeOf(index_), 5)) +
+  panels_[1]->setText(text(kTextTime) + " : " + qtext(formatGeneral(timeBase_.timeOf(index_), 5)) +
                       " " + text(kTextSec));
   const std::string name = media_ ? media_->frameName(index_) : std::string();
-  panels_[2]->setText(q(name.empty() ? fs::path(fileName_).filename().string() : name));
-  panels_[4]->setText(text(kTextZoom) + ": " + q(formatGeneral(zoom_, 2)));
+  panels_[2]->setText(qtext(name.empty() ? fs::path(fileName_).filename().string() : name));
+  panels_[4]->setText(text(kTextZoom) + ": " + qtext(formatGeneral(zoom_, 2)));
 }
 
 QString TVideoForm::statusText(int panel) const { return panels_[panel]->text(); }
@@ -1050,7 +1050,7 @@ void TVideoForm::setZoomScale(double value) {
   lock_ = true;
   zoomScale_->setValue(value);
   lock_ = false;
-  zoomAction_->setToolTip("x " + q(formatGeneral(zoomScale_->value(), 2)));
+  zoomAction_->setToolTip("x " + qtext(formatGeneral(zoomScale_->value(), 2)));
   if (loaded_) applyZoomScale();
 }
 
@@ -1276,8 +1276,8 @@ void TVideoForm::setRun(Run run, bool down) {
       return;
     }
     setRunButtonsEnabled(false, run);
-    if (run == Run::Length) distanceLabel_->setText(q(program_.calibration.CalUnits));
-    if (run == Run::Area) areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+    if (run == Run::Length) distanceLabel_->setText(qtext(program_.calibration.CalUnits));
+    if (run == Run::Area) areaLabel_->setText(qtext(program_.calibration.CalUnits + " ^2"));
   } else {
     if (session_.activeRun() != run) return;
     session_.endRun();
@@ -1314,8 +1314,8 @@ void TVideoForm::workOut() {
     calibrateLabel_->setText(form.calST()->text());
     session_.confirmCalibration(form.model());
     setRunButtonsEnabled(true, Run::None);
-    distanceLabel_->setText(q(program_.calibration.CalUnits));
-    areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+    distanceLabel_->setText(qtext(program_.calibration.CalUnits));
+    areaLabel_->setText(qtext(program_.calibration.CalUnits + " ^2"));
     refreshOverlaySpins();
     showFrame(index_);
   }
@@ -1329,9 +1329,9 @@ void TVideoForm::setDirect() {
   if (form.exec() == QDialog::Accepted &&
       DirectCalModel::apply(program_.calibration, form.valueEdit()->value(),
                             form.unitCombo()->currentText().toStdString())) {
-    calibrateLabel_->setText(q(calibrationLabel(program_.calibration, 2)));
-    distanceLabel_->setText(q(program_.calibration.CalUnits));
-    areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+    calibrateLabel_->setText(qtext(calibrationLabel(program_.calibration, 2)));
+    distanceLabel_->setText(qtext(program_.calibration.CalUnits));
+    areaLabel_->setText(qtext(program_.calibration.CalUnits + " ^2"));
     refreshOverlaySpins();
     session_.confirmDirectCalibration();
   }
@@ -1341,38 +1341,38 @@ void TVideoForm::setDirect() {
 }
 
 void TVideoForm::refreshCalibrationLabels() {
-  calibrateLabel_->setText(q(calibrationLabel(program_.calibration, 4)));
-  distanceLabel_->setText(q(program_.calibration.CalUnits));
-  areaLabel_->setText(q(program_.calibration.CalUnits + " ^2"));
+  calibrateLabel_->setText(qtext(calibrationLabel(program_.calibration, 4)));
+  distanceLabel_->setText(qtext(program_.calibration.CalUnits));
+  areaLabel_->setText(qtext(program_.calibration.CalUnits + " ^2"));
 }
 
 void TVideoForm::refreshFromSession() {
   const std::string& prompt = session_.prompt();
   const bool busy = session_.activeRun() != Run::None || session_.calibrationStep() != 0;
-  pnlHelper_->setText(q(prompt));
+  pnlHelper_->setText(qtext(prompt));
   pnlHelper_->setVisible(busy && !prompt.empty());
   pnlOperationCancel_->setVisible(session_.calibrationStep() == 3);
   workOutButton_->setEnabled(session_.workOutEnabled());
-  pos1_->setText(q(session_.pos1Text()));
-  pos2_->setText(q(session_.pos2Text()));
+  pos1_->setText(qtext(session_.pos1Text()));
+  pos2_->setText(qtext(session_.pos2Text()));
   if (session_.calibrationStep() == 0 && session_.activeRun() == Run::None)
     setRunButtonsEnabled(true, Run::None);
   const ResultTexts& r = session_.results();
-  distanceEdit_->setText(q(r.distance));
-  if (!r.area.empty()) areaEdit_->setText(q(r.area));
-  angleCCW_->setText(q(r.angleCCW));
-  angleCW_->setText(q(r.angleCW));
-  if (!r.angleLabel.empty()) angle1Label_->setText(q(r.angleLabel));
-  velocityEdit_->setText(q(r.velocity));
-  velLengthEdit_->setText(q(r.velLength));
-  velPos1_->setText(q(r.velPos1));
-  velPos2_->setText(q(r.velPos2));
-  velUnitLabel_->setText(q(session_.velocityUnitText));
-  velLengthUnitLabel_->setText(q(program_.calibration.CalUnits));
+  distanceEdit_->setText(qtext(r.distance));
+  if (!r.area.empty()) areaEdit_->setText(qtext(r.area));
+  angleCCW_->setText(qtext(r.angleCCW));
+  angleCW_->setText(qtext(r.angleCW));
+  if (!r.angleLabel.empty()) angle1Label_->setText(qtext(r.angleLabel));
+  velocityEdit_->setText(qtext(r.velocity));
+  velLengthEdit_->setText(qtext(r.velLength));
+  velPos1_->setText(qtext(r.velPos1));
+  velPos2_->setText(qtext(r.velPos2));
+  velUnitLabel_->setText(qtext(session_.velocityUnitText));
+  velLengthUnitLabel_->setText(qtext(program_.calibration.CalUnits));
   if (!session_.message().empty())
     pw::messageBox(session_.message(), "", pw::MB_OK, this);
   QStringList lines;
-  for (const auto& l : log_.lines()) lines << q(l);
+  for (const auto& l : log_.lines()) lines << qtext(l);
   const QString joined = lines.join('\n');
   if (memoLog_->toPlainText() != joined) memoLog_->setPlainText(joined);
   visibleimage_->viewport()->update();
@@ -1500,8 +1500,8 @@ void TVideoForm::refreshOverlaySpins() {
   tileSpin_->setValue(pixelsToUnits(tileDistance_, f));
   circleSpin_->setValue(pixelsToUnits(circleStep_, f));
   lock_ = false;
-  tileUnit_->setText(q(program_.calibration.CalUnits));
-  circleUnit_->setText(q(program_.calibration.CalUnits));
+  tileUnit_->setText(qtext(program_.calibration.CalUnits));
+  circleUnit_->setText(qtext(program_.calibration.CalUnits));
 }
 
 void TVideoForm::armOriginPick() {
@@ -1526,10 +1526,10 @@ QImage TVideoForm::composedImage() const {
   const ViewPlacement v{1.0, 0, 0, frame_.width(), frame_.height()};
   drawOverlays(p, v);
   const QString line = text(kTextTileDistance) + ":" +
-                       q(formatFixed(tileSpin_->value(), 5, 4)) +
-                       q(program_.calibration.CalUnits) + "      " + text(kTextCircleRadius) +
-                       ":" + q(formatFixed(circleSpin_->value(), 5, 4)) +
-                       q(program_.calibration.CalUnits);
+                       qtext(formatFixed(tileSpin_->value(), 5, 4)) +
+                       qtext(program_.calibration.CalUnits) + "      " + text(kTextCircleRadius) +
+                       ":" + qtext(formatFixed(circleSpin_->value(), 5, 4)) +
+                       qtext(program_.calibration.CalUnits);
   p.setBackgroundMode(Qt::OpaqueMode);
   p.setBackground(Qt::black);
   p.setPen(Qt::white);
@@ -1548,7 +1548,7 @@ bool TVideoForm::saveImage(const std::string& path) {
     ok = writeGif(path, {image.constBits(), image.width(), image.height(), image.bytesPerLine()});
   } else {
     const char* format = ext == ".png" ? "PNG" : ext == ".jpg" ? "JPEG" : "BMP";
-    ok = image.save(q(path), format, ext == ".jpg" ? 100 : -1);
+    ok = image.save(qtext(path), format, ext == ".jpg" ? 100 : -1);
   }
   setZoom(keep);
   return ok;
@@ -1617,7 +1617,7 @@ void TVideoForm::readDisplayOptions() {
     zoomScale_->setValue(options_.zoomScale);
     lock_ = false;
   }
-  zoomAction_->setToolTip("x " + q(formatGeneral(zoomScale_->value(), 2)));
+  zoomAction_->setToolTip("x " + qtext(formatGeneral(zoomScale_->value(), 2)));
 }
 
 void TVideoForm::writeIni() {
