@@ -160,7 +160,9 @@ TVideoForm::TVideoForm(LkbProgram& program, TOwnerForm* owner)
   setRunButtonsEnabled(true, Run::None);
 }
 
-TVideoForm::~TVideoForm() = default;
+TVideoForm::~TVideoForm() {
+  if (pkvdCounted_) --program_.openPkvdWindows;  // freed without a close
+}
 
 // ---- layout ---------------------------------------------------------------------------
 
