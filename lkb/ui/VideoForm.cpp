@@ -1066,6 +1066,7 @@ void TVideoForm::showFullScreenView() {
 
 void TVideoForm::setDetail(bool on) {
   session_.detail = on;
+  refineMarker_.reset();
   zoomimage_->setEnabled(on);
   if (on) zoomimage_->setImage(frame_);
   else zoomimage_->clearImage();
@@ -1206,7 +1207,14 @@ void TVideoForm::clickMain(QPoint pos, Qt::KeyboardModifiers mods) {
 void TVideoForm::clickZoom(QPoint pos, Qt::KeyboardModifiers mods) {
   const SubPixelPos sub = zoomViewToSubPixel(pos.x(), pos.y(), zoomFactor_,
                                              zoomimage_->scrollX(), zoomimage_->scrollY());
+  const bool hadPoints = !session_.points().empty();
   session_.clickZoom(sub, context(mods));
+  if (hadPoints && (session_.activeRun() != Run::None || session_.calibrationStep() != 0)) {
+    refineMarker_ = pos;
+    const Run run = session_.activeRun();
+    const size_t n = session_.points().size();
+    if ((run == Run::Angle1 && n > 3) || (run == Run::Angle2 && n > 4)) refineMarker_.reset();
+  }
   refreshFromSession();
 }
 
@@ -1215,6 +1223,7 @@ void TVideoForm::moveMain(QPoint pos, Qt::KeyboardModifiers mods) {
   const PixelPos px =
       mainViewToPixel(pos.x(), pos.y(), zoom_, visibleimage_->scrollX(), visibleimage_->scrollY());
   panels_[3]->setText(QString("x: %1  y: %2").arg(px.x).arg(px.y));
+  refineMarker_.reset();
   shiftPreview_.reset();
   if ((mods & Qt::ShiftModifier) && !session_.points().empty()) shiftPreview_ = pos;
   if (session_.follow()) followZoom(pos);
@@ -1395,6 +1404,13 @@ void TVideoForm::drawMain(QPainter& p) {
 void TVideoForm::drawZoom(QPainter& p) {
   if (!detail_->isChecked()) return;
   drawMarkers(p, zoomFactor_, zoomimage_->scrollX(), zoomimage_->scrollY(), true);
+  if (refineMarker_) {
+    p.setPen(QPen(pointsColor_, 1));
+    p.setBrush(Qt::NoBrush);
+    const QPoint c = *refineMarker_;
+    p.drawLine(c - QPoint(kMarkerHalf, 0), c + QPoint(kMarkerHalf, 0));
+    p.drawLine(c - QPoint(0, kMarkerHalf), c + QPoint(0, kMarkerHalf));
+  }
 }
 
 void TVideoForm::drawMarkers(QPainter& p, double z, double sx, double sy, bool zoomView) {

@@ -149,6 +149,7 @@ class TVideoForm : public TOwnedForm {
   bool changeConversionMethod(int conversionClass);
   void armCustomWhiteBalance(bool on);
   bool customWhiteBalanceArmed() const { return wbArmed_; }
+  bool refinementMarkerShown() const { return refineMarker_.has_value(); }
   QWidget* pkvdPage() const { return pkvdPage_; }
 
   ImageView* mainView() const { return visibleimage_; }
@@ -303,6 +304,9 @@ class TVideoForm : public TOwnedForm {
   bool lock_ = false;
   bool frameRead_ = false;
   bool wbArmed_ = false;
+  // The refinement marker on the zoom view: a 32 × 32 cross where the last refinement was
+  // clicked (view position), hidden until then.
+  std::optional<QPoint> refineMarker_;
   QDoubleSpinBox* zoomScale_ = nullptr;
   QToolButton* zoomAction_ = nullptr;
   TFullScreenForm* fullScreen_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImageReader>
@@ -301,6 +302,30 @@ TEST_F(VideoFormTest, CalibrationByPointsConfirmedAndCancelled) {
   EXPECT_EQ(tiles->singleStep(), 0.5);
   tiles->setValue(10);
   EXPECT_EQ(form->tileDistance(), 20);
+}
+
+TEST_F(VideoFormTest, DetailRefinesTheLastPointInTheZoomView) {
+  auto form = open();
+  form->show();
+  child<QCheckBox>(*form, "DetailCheckBox")->setChecked(true);
+  child<QToolButton>(*form, "Angle1Button")->setChecked(true);
+  form->clickMain({20, 20});
+  EXPECT_EQ(child<QLabel>(*form, "pnlHelper")->text(),
+            "Please select exact location from zoomed up image");
+  EXPECT_FALSE(form->session().follow());
+  // The zoom view is centred on the point; a click at its centre refines it to sub-pixels.
+  ImageView* zoom = form->zoomView();
+  const QPoint centre(zoom->viewport()->width() / 2 + 5, zoom->viewport()->height() / 2 + 5);
+  form->clickZoom(centre);
+  ASSERT_EQ(form->session().points().size(), 1u);
+  const TMeasurePoint& p = form->session().points()[0];
+  EXPECT_NEAR(p.SubX, zoom->scrollX() + centre.x() / 10.0, 1e-4);
+  EXPECT_NEAR(p.SubY, zoom->scrollY() + centre.y() / 10.0, 1e-4);
+  EXPECT_TRUE(form->refinementMarkerShown());
+  EXPECT_TRUE(form->session().follow());
+  EXPECT_EQ(child<QLabel>(*form, "pnlHelper")->text(), "Please select next point on image");
+  form->moveMain({30, 30});
+  EXPECT_FALSE(form->refinementMarkerShown());
 }
 
 TEST_F(VideoFormTest, DirectCalibrationRefusesNonPositiveValues) {
