@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -130,6 +131,25 @@ TEST_F(MediaTest, AviFileOpensWithItsCountRateAndSize) {
   form->showFrame(11);
   EXPECT_NEAR(qGreen(form->frame().pixel(10, 10)), 150, 2);
   EXPECT_FALSE(form->hasRecordingInformation());
+}
+
+TEST_F(MediaTest, VelocityBetweenTwoFramesOfAnAvi) {
+  const fs::path avi = writeAvi(media / "move.avi", 12);
+  auto form = open({avi.string(), "", 0});
+  form->findChild<QToolButton*>("VelocityBtn")->setChecked(true);
+  form->clickMain({10, 10});
+  form->clickMain({20, 10});  // same frame
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Please add a point on the other frame.");
+  for (int i = 0; i < 5; ++i) form->stepLocal(true);
+  form->clickMain({20, 10});
+  EXPECT_EQ(form->findChild<QLineEdit*>("VelLengthEdit")->text(), "10");
+  EXPECT_EQ(form->findChild<QLineEdit*>("VelocityEdit")->text(), "50");  // 10 pixels in 0.2 s
+  EXPECT_EQ(form->findChild<QLabel*>("VelUnitLabel")->text(), "pixel/s");
+  form->findChild<QToolButton*>("VelocityBtn")->setChecked(false);
+  bool logged = false;
+  for (const auto& l : form->log().lines()) logged |= l == "Average Velocity = 50 pixel/s";
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(MediaTest, AviSideFileNamesTheCameraAndAPlainTextRefusesTheFile) {
