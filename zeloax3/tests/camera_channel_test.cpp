@@ -31,6 +31,7 @@ class RecordingApi : public CChannelStub, public CApiRequestSource {
       : CChannelStub("API", owner, {"API", "RMC", "IMC", "YC"}) {
     ring_.Allocate(kRingSize);
   }
+  ~RecordingApi() override { ring_.Clear(); }  // the ring deletes its records only in Clear
   CApiRmcRing& RequestRing() override { return ring_; }
 
  protected:
