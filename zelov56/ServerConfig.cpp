@@ -3,6 +3,7 @@
 #include "zelov56/API/ApiStates.h"
 #include "zelov56/IF2TT/AxTTTable.h"
 #include "zelov56/IF2TT/DrpCatalogue.h"
+#include "zelov56/RMC/RmcRules.h"
 #include "zelov56/Util/ModelNames.h"
 #include "zelov56/Util/ServerStrings.h"
 #include "zelov56/ZeloV5Ids.h"
@@ -53,6 +54,7 @@ const ServerConfig& ServerConfig::V6() {
       &AxTTRows(),
       &DrpCatalogue::Wk(),
       -15,
+      &RmcRules::Wk(),
   };
   return config;
 }
@@ -103,6 +105,7 @@ const ServerConfig& ServerConfig::V5() {
       &AxTTRowsQv(),
       &DrpCatalogue::Qv(),
       -1,
+      &RmcRules::Qv(),
   };
   return config;
 }

@@ -16,6 +16,7 @@ namespace zelov56 {
 class ApiStateSet;
 struct AxTTRow;
 struct DrpCatalogue;
+struct RmcRules;
 
 // One row of a model-name table: the name of the codes that contain (or, for an equals row,
 // are) one of the row's texts.
@@ -93,6 +94,9 @@ struct ServerConfig {
   // The status Save reports when the control holds no node (-15 as for a node without its
   // recording-data channel, or -1 as every other method without a node).
   int32_t saveWithoutNodeStatus = -15;
+  // The command channel's list rules: always-sent ids, follow-up inquiries, attention events,
+  // the recording methods of the time-stamp plans and the inquiry plan.
+  const RmcRules* rmcRules = nullptr;
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

@@ -23,6 +23,7 @@ namespace zelov56 {
 class CZeloThreadManager;
 class CRmc;
 class CDrpParameter;
+struct RmcRules;
 
 // The errors of the command channel (source "RMC/rmc").
 class RmcCmdQueFullException : public ulvoException {
@@ -151,6 +152,9 @@ class CRmc : public CVeyTTThread {
   int32_t AllBlkParameterId(int32_t requestId) const;
   uint32_t ArmAllBlkAttention(int32_t requestId);
   const char* DeviceClass() const;
+  const RmcRules& Rules() const;
+  // A P_TMSDAT answer as the node's time-stamp lists keep it, in the family's record.
+  CWkTmsData StampRecord(const std::string& answer) const;
 
   CZeloThreadManager* node;
   uint32_t timeout = 20000;
@@ -185,6 +189,8 @@ class CRmc : public CVeyTTThread {
   std::set<uint32_t> keys;
   std::map<uint32_t, int> firstHead;
   int32_t timeStampNumber = 0;
+  // Whether polls and inquire-alls ask for the multiple-attention list (the QV cameras' start).
+  bool multiAttention = false;
 
   CRmcHandler handlerObject;
 };

@@ -9,7 +9,9 @@
 #include "ulvolib/Utility/TextListUtil.h"
 #include "zelov56/API/ZeloResp.h"
 #include "zelov56/IF2TT/DrpParam.h"
+#include "zelov56/IF2TT/QvTmsData.h"
 #include "zelov56/RMC/Rmc.h"
+#include "zelov56/RMC/RmcRules.h"
 #include "zelov56/Threads/ZeloThManage.h"
 
 namespace zelov56 {
@@ -30,16 +32,21 @@ int32_t Bounded(long value) { return static_cast<int32_t>(std::clamp<long>(value
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 // The ids whose inquiries carry arguments: always sent, even when their command was sent.
-bool AlwaysSent(int32_t id) {
-  for (int32_t a : {1616, 1660, 1670, 1672, 1675, 1676, 1681, 2093, 3015, 3046, 3070, 3093, 3095,
-                    3096, 4002, 4003})
-    if (id == a) return true;
-  return false;
+bool AlwaysSent(int32_t id, const RmcRules& rules) {
+  return std::find(rules.alwaysSentIds.begin(), rules.alwaysSentIds.end(), id) != rules.alwaysSentIds.end();
 }
 
 }  // namespace
 
 // ---- building ----
+
+const RmcRules& CRmc::Rules() const { return *node->Config().rmcRules; }
+
+CWkTmsData CRmc::StampRecord(const std::string& answer) const {
+  // The QV cameras' stamp is read into its fixed 32-byte record.
+  if (node->Config().timeStampRecordBytes == kQvTmsBytes) return TmsReplyRecord(answer).Stored();
+  return CWkTmsData(answer);
+}
 
 bool CRmc::IsNewInBatch(const std::string& name, const std::string& text) const {
   // Whole names are compared: a name inside a longer one is no repeat.
@@ -58,6 +65,20 @@ void CRmc::MakeTmsDatInquiry(ZeloFuncParam& out, const std::string& text, int32_
 bool CRmc::BuildInquiryList(int position, int kind, uint32_t low, uint32_t high, bool firstOfKey) {
   list.clear();
   CDrpParameter& store = *node->GetNode(position);
+  if (Rules().qvPlan) {
+    InquiryPlan plan{store, list, [this] { return node->NextRequestNumber(); }};
+    plan.kind = kind;
+    plan.low = low;
+    plan.high = high;
+    plan.firstOfGroup = firstOfKey;
+    plan.multiAttention = multiAttention;
+    plan.model = QvModelOf(node->connectRecord.strDevType, multiAttention);
+    plan.attentionMask = (uint64_t{node->attentionMask[1]} << 32) | node->attentionMask[0];
+    PlanQvInquiry(plan);
+    for (ZeloFuncParam& e : list) e.nCamHead = position + 1;
+    MarkBatch();
+    return !list.empty();
+  }
   const std::string device = DeviceClass();
   const bool da2 = device == "DA2", qv5 = device == "QV5";
   auto next = [this] { return node->NextRequestNumber(); };
@@ -218,7 +239,7 @@ void CRmc::MarkBatch() {
       MakeTTCommand(scratch, false, e);
       const std::string name = ttCommandV3(scratch).Name;
       e.strValue2 = name;
-      if (AlwaysSent(e.nParamID)) continue;
+      if (AlwaysSent(e.nParamID, Rules())) continue;
       if (!IsNewInBatch(name, batch))
         e.nStatus = -2;  // its command's one reply finishes it
       else
@@ -289,45 +310,7 @@ void CRmc::OnListReply(std::string* text) {
         PostSelf(10, IntData(4), 2);
       }
     }
-    for (ZeloFuncParam& e : list) {
-      if (e.nParamID != r.nParamID || e.nSeqNo != r.nSeqNo || (e.nStatus != -2 && e.nStatus != -3))
-        continue;
-      const int16_t index = e.nArg;
-      const std::string name = e.strValue2;
-      e = r;
-      e.nArg = index;
-      e.strValue2 = name;
-    }
-    if (r.nStatus != 0) continue;
-    switch (r.nParamID) {
-      case 4001: {
-        const auto pieces = Words(r.strValue);
-        for (size_t i = 1; i < pieces.size() && i <= kMaxListCount; ++i)
-          list.AddInquiryAlways(4002, next, std::atoi(pieces[i].c_str()));
-        break;
-      }
-      case 4004:
-        for (int32_t i = 0; i < Bounded(r.lValue); ++i) list.AddInquiryAlways(4003, next, i);
-        break;
-      case 3035:
-        for (int32_t j = 0; j < Bounded(std::atol(r.strValue.c_str())); ++j)
-          for (int32_t id : {3015, 3096, 3046, 3095}) list.AddInquiryAlways(id, next, j);
-        break;
-      case 1565:
-        for (int32_t i = 0; i < Bounded(std::atol(r.strValue.c_str())); ++i) list.AddInquiryAlways(1566, next, i);
-        break;
-      case 1615:
-        for (int32_t i = 0; i < Bounded(std::atol(r.strValue.c_str())); ++i) list.AddInquiryAlways(1616, next, i);
-        break;
-      case 3032: {
-        const size_t k = std::min<size_t>(Words(r.strValue).size(), kMaxListCount);
-        for (size_t j = 1; j <= k; ++j)
-          for (int32_t id : {3046, 3095}) list.AddInquiryAlways(id, next, static_cast<int32_t>(j));
-        break;
-      }
-      default:
-        break;
-    }
+    CompleteListItem(list, r, next, Rules());
   }
   // Entries whose command another entry sent share its one reply.
   std::string name = reply.Name;
@@ -497,7 +480,7 @@ void CRmc::OnInquireAllReply(std::string* text) {
     std::vector<ZeloFuncParam> answers;
     list.Collect(3070, answers);
     CDrpParameter& store = *node->GetNode(workPosition);
-    for (const ZeloFuncParam& a : answers) store.AddTimeStamp(false, CWkTmsData(a.GetText()));
+    for (const ZeloFuncParam& a : answers) store.AddTimeStamp(false, StampRecord(a.GetText()));
   }
   // The next work record.
   ++workIndex;
@@ -533,7 +516,7 @@ bool CRmc::BuildTimeStampList(int position, int kind, uint32_t low, uint32_t hig
   const std::string method = list.GetAnswer(3038, value) ? value.strValue : std::string();
   const auto events = Words(list.GetAnswer(3032, value) ? value.strValue : std::string());
   const std::string segment = list.GetAnswer(3500, value) ? value.strValue : std::string();
-  const bool singleDual = Contains(method, "DUAL") && blocks.size() == 1;
+  const bool singleDual = !Rules().burstEventMethodsOnly && Contains(method, "DUAL") && blocks.size() == 1;
   list.clear();
   if (enabled == "ON") {
     for (const ZeloFuncParam& b : blocks) {
@@ -637,23 +620,12 @@ void CRmc::ReportAttention(uint32_t L, uint32_t H, int32_t head, CDrpParameter& 
     r.nCamHead = head;
     PostApi(1009, r);
   };
-  if (L & 0x2) notice(0, kNoticeArmStarted);
-  if (L & 0x4) notice(0, kNoticeRecStarted);
-  if (L & 0x10000) stored(3001);
-  if (L & 0x8) notice(0, kNoticeRecEnded);
-  if (L & 0x1) stored(1502);
-  static const struct {
-    uint32_t low, high;
-    int32_t code;
-  } table[] = {{0x10, 0, 1},       {0x20, 0, 2},        {0x40, 0, 3},        {0x80, 0, 4},
-               {0x100, 0, 5},      {0x200, 0, 6},       {0x400, 0, 7},       {0x800, 0, 8},
-               {0x1000, 0, 9},     {0x2000, 0, 10},     {0x4000, 0, 11},     {0x8000, 0, 12},
-               {0x40000, 0, 13},   {0x100000, 0, 14},   {0x200000, 0, 15},   {0, 0x4, 23},
-               {0, 0x2, 24},       {0x400000, 0, 16},   {0x800000, 0, 17},   {0x8000000, 0, 20},
-               {0x10000000, 0, 19}, {0x40000000, 0, 21}, {0x4000000, 0, 18}, {0, 0x1, 22},
-               {0, 0x8, 25},       {0, 0x10, 26}};
-  for (const auto& row : table)
-    if ((L & row.low) || (H & row.high)) notice(row.code, kNoticeAttentionInqEnd);
+  for (const auto& [id, code] : AttentionEvents(L, H, Rules())) {
+    if (code == kNoticeParameterChanged)
+      stored(id);
+    else
+      notice(id, code);
+  }
 }
 
 // ---- time-stamp inquiry before a conversion save ----
@@ -675,9 +647,10 @@ void CRmc::StartTimeStampInquiry() {
   const BlockMap blocks = store.Blocks();
   WkGnBlks gn;
   gn.SetBlocks(blocks);
-  const bool singleDual = Contains(method, "DUAL") && blocks.size() == 1;
+  const bool qvMethods = Rules().burstEventMethodsOnly;
+  const bool singleDual = !qvMethods && Contains(method, "DUAL") && blocks.size() == 1;
   std::vector<std::string> events;
-  if (Contains(method, "BURST") || Contains(method, "LINEAR"))
+  if (Contains(method, "BURST") || (!qvMethods && Contains(method, "LINEAR")))
     gn.blockAware = 1;
   else if (Contains(method, "EVENT") || singleDual)
     events = Words(store.Text(3032));
@@ -730,7 +703,7 @@ void CRmc::FinishTimeStampInquiry() {
   const int32_t saveHead = node->nSaveHead;
   CDrpParameter& store = *node->GetNode(saveHead > 0 ? saveHead - 1 : 0);
   for (const ZeloFuncParam& e : list)
-    if (e.nParamID == 3070 && e.nStatus == 0) store.AddTimeStamp(true, CWkTmsData(e.GetText()));
+    if (e.nParamID == 3070 && e.nStatus == 0) store.AddTimeStamp(true, StampRecord(e.GetText()));
   list.clear();
   Post("API", 1038, IntData(1));
   PostSelf(21);
