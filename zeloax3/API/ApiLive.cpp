@@ -105,12 +105,16 @@ void CApi::OnLiveSuspended() {
   Respond(kRespNextLive, ZeloFuncParam(ZFP_NONE, 0, kStatusNew));
 }
 
-void CApi::OnResumeRequest(CMsgObject*) {
+void CApi::OnResumeRequest(CMsgObject* message) {
   if (GetLargeMemoryFlag() != 0) {
     ZeloFuncParam* select = node_->ReserveRequest(
         ZeloFuncParamW(kChannelSelectValue, GetNodeNumber(), kStatusSet, -1));
     channelSelect_->SetShort(GetNodeNumber());
-    if (!SendWithSlot("RMC", 1033, select)) node_->ReleaseRequest(*select);
+    if (!SendWithSlot("RMC", 1033, select)) {
+      node_->ReleaseRequest(*select);
+      // No slot for the head's selection: the container's resume request ends busy.
+      if (message && message->data) RejectCommand(message, 1);
+    }
     return;
   }
   Post("YC", 1070, IntData(node_->HeadNumber()));

@@ -326,6 +326,25 @@ TEST_F(ApiChannel, AllSlotsLentAnswersBusyAtOnce) {
   for (const Peer::Seen& s : peers["RMC"]->Take()) EXPECT_NE(s.data, nullptr);  // never a null slot
 }
 
+TEST_F(ApiChannel, AResumeWithoutASlotForTheHeadSelectionEndsBusy) {
+  host.autoStart = false;
+  Connect();
+  Request("SET", Bool(1021, true, 90));
+  Reply(1037, Replied(Bool(1021, true, 90), 0));
+  From("YC", 1024);
+  ASSERT_EQ(api->CurrentState(), S::LiveSuspend);
+  host.Take();
+  peers["RMC"]->holdSlots = true;
+  for (int i = 0; i < static_cast<int>(CApi::kSlotCount); ++i) Request("SET", Long(2007, i, 100 + i));
+  host.Take();
+  node->multiHead = 1;  // a camera of several heads selects the head's channel first
+  Request("SET", Bool(1080, true, 91));
+  EXPECT_EQ(api->CurrentState(), S::LiveSuspend);
+  EXPECT_EQ(host.Take(), (Answers{{kRespCommandEnd, 1080, 1}}));
+  EXPECT_EQ(node->FindParameter(1080), nullptr);
+  node->multiHead = 0;
+}
+
 TEST_F(ApiChannel, LiveStartsSuspendsResumesAndStopsForADisconnect) {
   Connect();
   Request("SET", Bool(1021, true, 70));
