@@ -340,7 +340,8 @@ TEST_F(CameraChannels, ARecordingIsFoundByThePlayInquiryAllItsEndStarts) {
   ZeloFuncParam answer = Ask("CTRL", ZeloFuncParamL(1028, 7, kStatusNew, -1), 1037);
   EXPECT_EQ(answer.status, 0);
   ASSERT_TRUE(WaitFromRmc(1040, 5s, nullptr, noticesBefore + 2));  // REC, REC_END
-  for (int i = 0; i < 500 && rig->node->catalogue.SegmentCount() <= segmentsBefore; ++i)
+  // The blocks arrive one reply at a time: wait for all of them, not only the first.
+  for (int i = 0; i < 500 && rig->node->catalogue.SegmentCount() < rig->camera->Commands().Blocks().size(); ++i)
     std::this_thread::sleep_for(10ms);
   EXPECT_EQ(rig->node->catalogue.SegmentCount(), rig->camera->Commands().Blocks().size());
   EXPECT_GT(rig->camera->Commands().Blocks().size(), segmentsBefore);
