@@ -321,6 +321,59 @@ int CZeloManageBase::FcSave(int16_t number, const std::string& folder,
   return 0;
 }
 
+int CZeloManageBase::SetConversion(int16_t number, const CFcParams& p) {
+  CZeloNode* node = Lookup(number);
+  if (!node || !node->Server()) return 0;
+  SelectHead(*node, node->Head(), true);
+  const CZeloServerDriver& server = *node->Server();
+  auto flag = [](int32_t v) { return com::Variant(v != 0); };
+  auto byte = [](int32_t v) { return com::Variant(static_cast<uint8_t>(v)); };
+  auto i4 = [](int32_t v) { return com::Variant(v); };
+  auto ui4 = [](uint32_t v) { return com::Variant(v); };
+  auto i2 = [](int32_t v) { return com::Variant(static_cast<int16_t>(v)); };
+  const std::pair<com::DISPID, com::Variant> puts[] = {
+      {38, flag(p.cutSwitch)},  // FcCutSw
+      {39, i4(p.cutX)},
+      {40, i4(p.cutY)},
+      {41, i4(p.cutWidth)},
+      {42, i4(p.cutHeight)},
+      {28, ui4(p.aviFourcc)},  // FcAviFcc
+      {29, i4(p.aviQuality)},
+      {30, i4(p.aviKeyFrame)},
+      {31, i4(p.aviBytesPerSecond)},
+      {32, i4(p.aviState)},
+      {33, flag(p.aviSoftMjpeg)},
+      {34, i4(p.aviFpsScale)},
+      {35, i4(p.aviFpsRate)},
+      {36, byte(p.aviVersion)},
+      {70, com::Variant(p.aviCompState)},  // FcAviCompState
+      {48, flag(p.siImageSwitch)},           // FcSiImgSw
+      {68, com::Variant(p.siImageFile)},     // FcSiImgFname
+      {49, byte(p.siImageSize)},
+      {50, i4(p.siImageWidthS)},
+      {51, i4(p.siImageWidthM)},
+      {69, i4(p.siImageWidthL)},
+      {52, i4(p.siImagePos)},
+      {53, i4(p.siImageOffset)},
+      {43, byte(p.siType)},  // FcSiType
+      {44, byte(p.siFrameType)},
+      {45, byte(p.siFontSize)},
+      {46, flag(p.siComment)},
+      {47, i4(p.siCommentPos)},
+  };
+  for (const auto& [id, value] : puts) server.PutFcProperty(id, value);
+  // FcSiID .. FcSiIrigLockEV2.
+  for (size_t i = 0; i < p.siItems.size(); ++i)
+    server.PutFcProperty(static_cast<com::DISPID>(54 + i), flag(p.siItems[i]));
+  server.PutFcProperty(27, i2(p.fileType));    // FcFileType
+  server.PutFcProperty(26, i2(p.convType));    // FcType
+  server.PutFcProperty(37, byte(p.resizeType));  // FcResizeType
+  server.PutFcProperty(25, ui4(static_cast<uint32_t>(p.playRate)));  // FcPRate
+  server.PutFcProperty(71, ui4(static_cast<uint32_t>(p.convPps)));   // FcConvPps
+  server.PutFcProperty(72, flag(p.textOutput));                        // FcTxtOut
+  return 1;
+}
+
 int CZeloManageBase::SetFcType(int16_t number, int16_t type) {
   CZeloNode* node = Lookup(number);
   if (!node || !node->Server()) return 0;
@@ -601,6 +654,15 @@ int CZeloV6Manage::CommandList(const std::vector<int16_t>& nodes, int code) {
   return result;
 }
 
+int CZeloV6Manage::FindDevices(int connectionType, std::vector<CZeloV6Device>& out) {
+  if (connectionType >= 1 && connectionType <= 3) return 0;
+  out.clear();
+  std::vector<ZeloConnectParam> found;
+  const int result = RunCameraSearch(true, connectionType, m_searchAdapters, found);
+  AppendHeadRecords(found, connectionType, out);
+  return result;
+}
+
 int CZeloV6Manage::ConnectDevices(std::vector<CZeloV6Device>& records) {
   std::vector<CZeloDeviceRecord*> list;
   for (CZeloV6Device& r : records) list.push_back(&r);
@@ -624,6 +686,47 @@ int CZeloV5Manage::ConnectDevices(std::vector<CZeloV5Device>& records) {
   std::vector<CZeloDeviceRecord*> list;
   for (CZeloV5Device& r : records) list.push_back(&r);
   return ConnectRecords(list);
+}
+
+int CZeloV5Manage::FindDevices(int connectionType, std::vector<CZeloV5Device>& out) {
+  if (connectionType >= 1 && connectionType <= 3) return 0;
+  out.clear();
+  std::vector<ZeloConnectParam> found;
+  const int result = RunCameraSearch(false, connectionType, m_searchAdapters, found);
+  AppendHeadRecords(found, connectionType, out);
+  return result;
+}
+
+int CZeloV5Manage::FindAndConnect(int connectionType) {
+  for (const auto& node : m_nodes)
+    if (node && IsConnected(node->Number())) return 1;
+  DeleteAllNodes();
+  {
+    std::lock_guard guard(m_lockSearch);
+    m_foundDevices.clear();
+  }
+  std::vector<CZeloV5Device> found;
+  const int searched = FindDevices(connectionType, found);
+  // One head of each camera that is not connected elsewhere: the first of its records in the
+  // list (the heads of a camera stand together); a CID of 0 is never chosen.
+  std::vector<CZeloV5Device> chosen;
+  uint16_t lastCid = 0;
+  for (const CZeloV5Device& d : found) {
+    if (d.headNumber >= 1 && d.cameraId != lastCid && d.connected == 0) {
+      chosen.push_back(d);
+      lastCid = d.cameraId;
+    }
+  }
+  {
+    std::lock_guard guard(m_lockSearch);
+    m_foundDevices = found;
+  }
+  if (chosen.empty()) return 2;
+  m_searchConnecting = 1;
+  m_attMask = kNoAttentions;
+  ConnectDevices(chosen);
+  CheckSearchFinished(0);  // no node could be set up: the search connection ends at once
+  return searched == 0 ? 1 : 0;
 }
 
 int CZeloV5Manage::StartSearchConnection(const std::vector<CZeloV5Device>& found) {

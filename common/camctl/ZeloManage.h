@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "common/camctl/CamDevice.h"
+#include "common/camctl/FcParams.h"
+#include "common/camctl/FindDev.h"
 #include "common/camctl/LiveData.h"
 #include "platform/window/MessageTarget.h"
 #include "ulvolib/Utility/CLockSection.h"
@@ -114,6 +116,9 @@ class CZeloManageBase {
   virtual uint32_t GetNodeStatus(int16_t node);
   virtual int FcSave(int16_t node, const std::string& folder, const std::string& fileName);
   virtual int SetFcType(int16_t node, int16_t type);
+  // Puts the conversion settings on the node's server, its own camera head selected first; 1,
+  // 0 for an invalid node (nothing put). A failing put raises to the caller.
+  virtual int SetConversion(int16_t node, const CFcParams& params);
   // The server's version text (a temporary server object when there is no node).
   virtual std::string GetVersion(std::string& text);
   virtual void SetWindow(platform::window::TargetRef window);
@@ -154,6 +159,9 @@ class CZeloManageBase {
   void CheckSearchFinished(int32_t state);
   void FinishSearchConnection();
   bool IsSearchConnecting() const { return m_searchConnecting != 0; }
+  // The adapter table the camera search reads (the machine's adapters when none is set).
+  void SetSearchAdapters(SearchAdapterSource adapters) { m_searchAdapters = std::move(adapters); }
+  const std::string& AttentionMask() const { return m_attMask; }
 
   // The status that the last Save, Set, Inquiry or mode command returned at once.
   int32_t LastImmediateStatus() const { return m_lastImmediateStatus.load(); }
@@ -198,6 +206,7 @@ class CZeloManageBase {
   platform::window::TargetRef m_hWnd;
   std::atomic<int32_t> m_searchConnecting{0};
   std::atomic<int32_t> m_lastImmediateStatus{0};
+  SearchAdapterSource m_searchAdapters;
 
   friend class CZeloEvents;
 };
@@ -211,6 +220,10 @@ class CZeloV6Manage : public CZeloManageBase {
   virtual int CommandList(const std::vector<int16_t>& nodes, int code);
   int ConnectDevices(std::vector<CZeloV6Device>& records);
   int GetDevice(int16_t node, CZeloV6Device& out) const { return GetDeviceRecord(node, out) ? 1 : 0; }
+  // The camera search: connection type 0 searches by UDP, 1 to 3 return 0 and leave `out`
+  // alone, any other type lists the camera list file. `out` gets one record per camera head;
+  // the finder's result (1 or 0).
+  int FindDevices(int connectionType, std::vector<CZeloV6Device>& out);
 
  protected:
   std::unique_ptr<CZeloNode> CreateNode(const CZeloDeviceRecord& record, bool ownsServer) override;
@@ -226,6 +239,11 @@ class CZeloV5Manage : public CZeloManageBase {
 
   int ConnectDevices(std::vector<CZeloV5Device>& records);
   int GetDevice(int16_t node, CZeloV5Device& out) const { return GetDeviceRecord(node, out) ? 1 : 0; }
+  // As CZeloV6Manage::FindDevices, for the QV series.
+  int FindDevices(int connectionType, std::vector<CZeloV5Device>& out);
+  // The start-up search-and-connect: 0 when connections were started, 1 when a node is already
+  // connected (nothing done), 2 when no camera head was found to connect.
+  int FindAndConnect(int connectionType);
 
   // Search connection: connects one head of each found camera, inquires its camera
   // information and disconnects it again; index 24 is posted when every node is done.
