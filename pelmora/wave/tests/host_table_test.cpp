@@ -65,6 +65,8 @@ int terms = 0;
 int starts = 0;
 int CountStart() { return ++starts; }
 int CountTerm() { return ++terms; }
+// Entries are called through their own type: a device entry takes the device.
+int CountStartOnClose(AcqDevice) { return CountStart(); }
 
 TEST(AddinWrappers, EmptyEntriesAnswerTheNeutralValue) {
   AIHFT wio = HostFunctionTable_Create(22);
@@ -92,7 +94,7 @@ TEST(AddinWrappers, EmptyEntriesAnswerTheNeutralValue) {
   }
   HostFunctionTable_SetEntry(acq, kAcqInitManager, ProcWord(&CountStart));
   HostFunctionTable_SetEntry(acq, kAcqReleaseManager, ProcWord(&CountTerm));
-  HostFunctionTable_SetEntry(acq, kAcqCloseDevice, ProcWord(&CountStart));
+  HostFunctionTable_SetEntry(acq, kAcqCloseDevice, ProcWord(&CountStartOnClose));
   {
     AIWAcq a(acq);
     EXPECT_EQ(a.InitManager(), 1);
