@@ -451,6 +451,7 @@ void CApi::OnConnected() {
   if (modeAtCommandStart_ == kModeSave) node_->saving = true;
   disconnectAfterLive_ = false;
   inquireAllOut_ = false;
+  resumePending_ = suspendAfterResume_ = false;
   Respond(kRespConnected, ZeloFuncParam(ZFP_NONE, 0, kDone));
 }
 
@@ -585,6 +586,7 @@ void CApi::SetInLive(CMsgObject* message, bool suspended) {
   }
   if (suspended && SetsTrue(request, kLiveTransfer)) {
     node_->EditRequest(pending, [](ZeloFuncParam& v) { v.status = kDone; });
+    resumePending_ = true;
     PostSelf(kApiEvResume, message->data);
     if (GetLargeMemoryFlag() == 0) {
       request.status = kDone;
@@ -593,8 +595,12 @@ void CApi::SetInLive(CMsgObject* message, bool suspended) {
     }
     return;
   }
-  if (suspended && SetsFalse(request, kLiveTransfer))
+  if (suspended && SetsFalse(request, kLiveTransfer)) {
+    // The multi-live rotation's suspend can overtake the resume it asked for before: refused
+    // here, it would leave the view transferring once the resume ends.
+    if (!fromControl && resumePending_) suspendAfterResume_ = true;
     Respond(kRespNextLive, ZeloFuncParam(ZFP_NONE, 0, kStatusNew));
+  }
   SendSet(message);
 }
 

@@ -158,6 +158,10 @@ class CApi : public CVeyTTThread, public CApiRequestSource {
   bool retryLog_ = false;
   // An inquire-all of this node is with the command channel and its end has not come back.
   bool inquireAllOut_ = false;
+  // The view's resume is under way (LiveSuspend asked for it, Live not reached yet), and the
+  // response thread's suspend that came meanwhile, carried out once Live is reached.
+  bool resumePending_ = false;
+  bool suspendAfterResume_ = false;
   std::vector<ZeloRespParam> deferred_;
   CApiRmcRing slots_;
   CIfApiImc download_;

@@ -98,8 +98,10 @@ void CApi::OnLiveSuspended() {
   ZeloFuncParam request;
   if (pending && node_->EditRequest(pending, [&](ZeloFuncParam& v) { request = v; })) {
     Respond(kRespCommandEnd, request);
-    if (node_->host && node_->host->LiveAutoStart() && request.funcId == kLive && request.boolValue != 0)
+    if (node_->host && node_->host->LiveAutoStart() && request.funcId == kLive && request.boolValue != 0) {
+      resumePending_ = true;
       PostSelf(kApiEvResume);
+    }
     node_->ReleaseRequest(request);
   }
   Respond(kRespNextLive, ZeloFuncParam(ZFP_NONE, 0, kStatusNew));
@@ -112,6 +114,7 @@ void CApi::OnResumeRequest(CMsgObject* message) {
     channelSelect_->SetShort(GetNodeNumber());
     if (!SendWithSlot("RMC", 1033, select)) {
       node_->ReleaseRequest(*select);
+      resumePending_ = suspendAfterResume_ = false;
       // No slot for the head's selection: the container's resume request ends busy.
       if (message && message->data) RejectCommand(message, 1);
     }
@@ -141,6 +144,11 @@ void CApi::OnLiveSuspendSetReply(CMsgObject* message) {
 
 void CApi::OnLiveStarted() {
   StoreBool(kLiveTransfer, true);
+  resumePending_ = false;
+  if (suspendAfterResume_) {
+    suspendAfterResume_ = false;
+    PostSelf(kApiEvSuspend);
+  }
   ZeloFuncParam* pending = node_->FindRequest(kLive, liveStartTag_);
   if (pending == nullptr) pending = node_->FindParameter(kLiveTransfer);
   ZeloFuncParam request;
@@ -155,6 +163,7 @@ void CApi::SuspendYcLive() { Post("YC", 1068, IntData(node_->HeadNumber())); }
 void CApi::ResumeYcLive() { Post("YC", 1070, IntData(node_->HeadNumber())); }
 
 void CApi::StopLive(CMsgObject* message) {
+  resumePending_ = suspendAfterResume_ = false;
   ZeloFuncParam request;
   ZeloFuncParam* pending = nullptr;
   if (message && message->data && ReadValue(message, request)) {

@@ -371,6 +371,18 @@ TEST_F(ApiChannel, LiveStartsSuspendsResumesAndStopsForADisconnect) {
   Answers answers = host.Take();
   ASSERT_EQ(answers, (Answers{{kRespCommandEnd, 1080, 0}, {kRespNextLive, 0, -1}}));
   EXPECT_EQ(host.records[host.records.size() - 2].sequence, 0);
+  // The rotation's next suspend comes before the resume it asked for has ended: it is carried
+  // out once the view runs again.
+  ZeloFuncParamB resume(1080, 1, kStatusNew, 0), suspend(1080, 0, kStatusNew, 0);
+  node->GetChannelQueue("API")->Post(CMsgObject("RespCtrl", 1033, 0, &resume), kNormalPriority, true, false);
+  Post(1033, &suspend, "RespCtrl");
+  EXPECT_EQ(Ids("YC"), std::vector<std::int32_t>{1070});
+  From("YC", 1071);
+  EXPECT_EQ(Ids("YC"), std::vector<std::int32_t>{1068});
+  From("YC", 1069);
+  EXPECT_EQ(api->CurrentState(), S::LiveSuspend);
+  EXPECT_FALSE(CatalogueBool(1080));
+  host.Take();
   // A disconnect while live stops live first.
   Request("DISCONNECT", {});
   EXPECT_EQ(api->CurrentState(), S::LiveStop);
