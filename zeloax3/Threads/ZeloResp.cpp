@@ -445,6 +445,12 @@ void CZeloResp::ApplyMultiLive(bool on) {
       PostLiveSwitch(node, entry, false);
       RLManage(node, CRLParam::kSuspended);
     }
+  // An image stocked for the node shown so far belongs to the rotation that ends here; kept,
+  // it would be fired at the next interval's end for no node (the current node is reset).
+  if (stocked_ != -1) {
+    DeleteLiveBitmap(stocked_);
+    stocked_ = -1;
+  }
   if (on) {
     StartInterval();
   } else {

@@ -216,6 +216,19 @@ TEST(MultiLive, ImagesOfTheShownNodeAreStockedOthersThrownAway) {
   EXPECT_EQ(queued.node, 1);
   resp.Dispatch(queued);  // no node shown: the next one's turn
   EXPECT_EQ(resp.CurrentLiveNode(), 2);
+  // Switching the rotation drops what the shown node had stocked: it is fired for no node.
+  const std::intptr_t d = NewBitmap();
+  resp.Dispatch(Image(2, d));
+  resp.SetMultiLive(false);
+  ASSERT_TRUE(resp.Handler().queue.Pop(queued));
+  resp.Dispatch(queued);
+  EXPECT_FALSE(Alive(d));
+  EXPECT_EQ(resp.StockedBitmap(), -1);
+  resp.SetMultiLive(true);
+  ASSERT_TRUE(resp.Handler().queue.Pop(queued));
+  resp.Dispatch(queued);
+  resp.SuspendCurrentLiveNode();
+  EXPECT_EQ(site.Events(), Lines{"LiveRedraw 1"});
 }
 
 TEST(MultiLive, CommandEndsOfTheRotationsOwnRequestsAreNotReported) {
