@@ -195,6 +195,7 @@ void TVideoForm::buildUi() {
   connect(addTool(toolBar2, "RewBut", "Local Rewind"), &QToolButton::clicked, this, [this] {
     synchronised_ = false;
     frameStep_ = 1;
+    time_ = timeBase_.timeOf(0);
     showFrame(0);
   });
   connect(addTool(toolBar2, "Tzerobut", "Goto TZero"), &QToolButton::clicked, this,
@@ -211,7 +212,10 @@ void TVideoForm::buildUi() {
     if (lock_) return;
     localTimer_->stop();
     synchronised_ = false;
-    if (timeBase_.timeOf(pos) != time_) showFrame(pos);
+    const float t = timeBase_.timeOf(pos);
+    if (t == time_) return;
+    time_ = t;
+    showFrame(pos);
   });
   inEdit_ = new QLineEdit("0", toolBar3);
   inEdit_->setObjectName("inEdit");

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -187,6 +188,19 @@ TEST_F(VideoFormTest, LocalPlaybackStopsAtTheEndsAndLoops) {
   form->stepLocal(false);
   EXPECT_EQ(form->currentIndex(), 8);
   EXPECT_FALSE(form->synchronised());
+
+  // Rewind and the local track bar move the current time with the frame: the loop marks and
+  // the points taken afterwards carry the time of the frame shown.
+  child<QToolButton>(*form, "RewBut")->click();
+  EXPECT_EQ(form->currentIndex(), 0);
+  EXPECT_EQ(form->currentTime(), form->timeBase().timeOf(0));
+  child<QToolButton>(*form, "ToolButton15")->click();
+  EXPECT_EQ(child<QLineEdit>(*form, "inEdit")->text(), "0");
+  child<QSlider>(*form, "localtrackbar")->setValue(8);  // the frame before the rewind
+  EXPECT_EQ(form->currentIndex(), 8);
+  EXPECT_EQ(form->currentTime(), form->timeBase().timeOf(8));
+  child<QToolButton>(*form, "ToolButton16")->click();
+  EXPECT_EQ(child<QLineEdit>(*form, "outedit")->text(), "0.008");
 }
 
 TEST_F(VideoFormTest, FrameRateChangeTakesNumbersAndLogsThem) {
