@@ -66,6 +66,11 @@ class GlobalPlayback {
 
   bool skipFrames = false;
   int timerInterval = kDefaultTimerIntervalMs;
+  // Switching skipping off plays every frame again from the next tick on.
+  void setSkipFrames(bool on) {
+    skipFrames = on;
+    if (!on) multiplier_ = 1;
+  }
 
   // One timer tick; `elapsedMs` is how long the previous update took (for skip frames).
   void tick(int elapsedMs = 0);

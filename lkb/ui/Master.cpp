@@ -83,9 +83,7 @@ Tvidtoolbar::Tvidtoolbar(TMaster& master) : QWidget(&master), master_(master) {
     return b;
   };
   GlobalPlayback& pb = master.playback();
-  auto startTimer = [this] {
-    master_.playTimer()->start();
-  };
+  auto startTimer = [this] { master_.startPlayTimer(); };
   connect(button("PlayButton", "Play"), &QToolButton::clicked, this, [&pb, startTimer] {
     pb.play(true);
     startTimer();
@@ -202,7 +200,7 @@ TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
   connect(speed_, &QSpinBox::valueChanged, this, [&master](int v) { master.setPlaySpeed(v); });
   connect(skip_, &QCheckBox::toggled, this, [&master](bool on) {
     master.program().skipFrames = on;
-    master.playback().skipFrames = on;
+    master.playback().setSkipFrames(on);
     if (!on) master.setPlaySpeed(master.program().registry.GSpeed);
   });
   connect(ok, &QPushButton::clicked, this, [this, &master] {
@@ -473,6 +471,11 @@ void TMaster::timeZeroFrame() {
   playback_.setTime(0);  // synchronised windows follow, then every window goes to its zero
   for (TVideoForm* f : forms_) f->gotoTimeZero();
   toolbar_->refresh();
+}
+
+void TMaster::startPlayTimer() {
+  tickClock_.restart();  // the first tick measures from here, not from the last play
+  timer_->start();
 }
 
 void TMaster::setPlaySpeed(int fps) {

@@ -116,6 +116,8 @@ class TMaster : public TOwnerForm {
   void setGlobalTime(float t);
   void timeZeroFrame();
   void setPlaySpeed(int fps);
+  // "Play" and "Play Backwards" start the timer through this.
+  void startPlayTimer();
   QTimer* playTimer() const { return timer_; }
 
   // Starts the window's program link (copy-data requests and message 5122 from other

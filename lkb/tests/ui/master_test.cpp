@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -110,6 +112,33 @@ TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {
   ASSERT_TRUE(readRegistry(stored, {}));
   EXPECT_EQ(stored.GSpeed, 500);
   EXPECT_EQ(stored.Defdir, "/data");
+
+  // Skipping: clearing the box plays every frame again at once, and the first tick after
+  // "Play" measures from the start of play, not from the last time the bar played.
+  {
+    TpreDialog prefs(master);
+    prefs.speed()->setValue(25);
+    prefs.skip()->setChecked(true);
+    GlobalPlayback& pb = master.playback();
+    pb.play(true);
+    pb.tick(400);
+    EXPECT_EQ(pb.skipMultiplier(), 10);
+    prefs.skip()->setChecked(false);
+    EXPECT_EQ(pb.skipMultiplier(), 1);
+    pb.stop();
+
+    prefs.skip()->setChecked(true);
+    QTest::qWait(600);
+    master.vidToolbar()->findChild<QToolButton*>("PlayButton")->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (master.playTimer()->isActive() && clock.elapsed() < 5000)  // one tick: no range
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(master.playTimer()->isActive());
+    EXPECT_LE(pb.skipMultiplier(), 4);
+    prefs.skip()->setChecked(false);
+    prefs.reject();
+  }
 
   TAboutform about(&master);
   EXPECT_EQ(about.findChild<QLabel*>("VersionLabel")->text(), "Version 1.0");
