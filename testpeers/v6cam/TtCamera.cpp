@@ -245,15 +245,54 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
     for (int v : {0, last, 0, last, 0, last}) pieces.push_back(std::to_string(v));
     pieces.push_back(index < blocks_ ? "COMP" : "NONE");
     for (const std::string& p : pieces) text(p);
+  } else if (row.name == "L_MCH_ATTENTIONS") {
+    if (invalidAttentionList) {
+      text("1 12-3 0 0");  // a number the list reader refuses
+    } else {
+      for (int head : attentionHeads) {
+        char entry[160];
+        std::snprintf(entry, sizeof entry, "%d \"%016llX\" 0 0 \"24/01/02 03:04:05.000000\" \"%s\"", head,
+                      static_cast<unsigned long long>(headAttention_[head]), rows_["L_MODE"].values.at(0).c_str());
+        headAttention_[head] = 0;  // read and cleared
+        text(entry);
+      }
+    }
   } else if (row.name == "P_TMSDAT") {
     text(args.size() > 0 ? args[0] : "0");
     text(args.size() > 1 ? args[1] : "0");
     text(args.size() > 2 ? args[2] : "0");
-    text(std::string(64, '0'));
+    if (deviceType.rfind("qv", 0) == 0 || deviceType == "DA2_") {
+      if (malformedStamps) {
+        text("XYZ");
+        text("12");
+      } else {
+        const auto bytes = TimeStampBytes(args.size() > 1 ? std::atoi(args[1].c_str()) : 0,
+                                          args.size() > 2 ? std::atol(args[2].c_str()) : 0);
+        for (size_t i = 0; i < bytes.size(); i += 2) {
+          char group[8];
+          std::snprintf(group, sizeof group, "%02X%02X", bytes[i], bytes[i + 1]);
+          text(group);
+        }
+      }
+    } else {
+      text(std::string(64, '0'));
+    }
   } else {
     for (size_t i = 0; i < row.values.size(); ++i) out.emplace_back(row.values[i], row.numeric[i]);
   }
   return out;
+}
+
+std::vector<uint8_t> TimeStampBytes(int block, long frame) {
+  std::vector<uint8_t> bytes(32);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(block * 31 + frame * 7 + static_cast<long>(i) * 13);
+  return bytes;
+}
+
+void TtCamera::RaiseHeadAttention(int head, uint64_t bits) {
+  std::lock_guard guard(lock_);
+  headAttention_[head] |= bits;
 }
 
 void TtCamera::LeaveUnanswered(const std::string& name) {

@@ -24,6 +24,9 @@ struct TtCommandRow {
   std::vector<bool> numeric;        // each reply piece is a number
 };
 
+// The 32 camera-order bytes of the time stamp the stand-in answers for a block and frame.
+std::vector<uint8_t> TimeStampBytes(int block, long frame);
+
 class TtCamera {
  public:
   // Reads "ttcmd.csv" and "ttprm.csv" of the folder; false (with Error()) when it cannot.
@@ -52,11 +55,20 @@ class TtCamera {
   void SetValue(const std::string& name, const std::vector<std::string>& pieces);
   uint64_t Attention() const;
   void RaiseAttention(uint64_t bits);
+  // The multiple-attention list (L_MCH_ATTENTIONS): one entry per head of `attentionHeads`, each
+  // with the flags raised for it (read and cleared by the answer); with `invalidAttentionList`
+  // the list is malformed.
+  void RaiseHeadAttention(int head, uint64_t bits);
   // Commands of that name get no reply while the others are answered; an empty name answers
   // every command again.
   void LeaveUnanswered(const std::string& name);
 
   std::string deviceType = "wk3 ";
+  std::vector<int> attentionHeads = {1};
+  bool invalidAttentionList = false;
+  // P_TMSDAT answers a stamp of 16 groups of four hexadecimal digits computed from its block and
+  // frame (TimeStampBytes), or with `malformedStamps` a text that is no stamp.
+  bool malformedStamps = false;
   int frameWidth = 64, frameHeight = 48, frameBits = 8;
   int recordedFrames = 0;
 
@@ -72,6 +84,7 @@ class TtCamera {
   std::map<std::string, TtCommandRow> rows_;
   std::string error_;
   uint64_t attention_ = 0;
+  std::map<int, uint64_t> headAttention_;
   int blocks_ = 0;
   int currentSize_ = 1;
   std::shared_ptr<const std::vector<uint8_t>> recording_;

@@ -7,6 +7,7 @@
 
 #include "ulvolib/Utility/TextListUtil.h"
 #include "zelov56/IF2TT/DrpParam.h"
+#include "zelov56/RMC/RmcRules.h"
 #include "zelov56/Threads/ZeloThManage.h"
 #include "zelov56/Util/LinkTimeouts.h"
 #include "zelov56/Util/Registry.h"
@@ -337,6 +338,7 @@ CRmc::CRmc(CZeloThreadManager* manager)
                          "command aborted couse user request ",
                          "command aborted couse TORMAVEX canceled "};
   for (int i = 0; i < 17; ++i) statusTexts[i + 1] = texts[i];
+  multiAttention = manager->Config().rmcRules->multiAttentionAtStart;
 }
 
 CRmc::~CRmc() { pool.Clear(); }
@@ -472,6 +474,9 @@ void CRmc::StartSet(CMsgObject& m) {
       answerAtOnce(0);
       return;
     }
+    case 2056:
+      if (multiAttention && Rules().exposureModeMarker) exposureModeMarker = true;
+      break;
     case 1804: {
       const std::string mode = request->Has(ZFP_TEXT) ? request->strValue : std::string();
       if (mode != "ALWAYS" && mode != "STOP") {

@@ -191,6 +191,14 @@ class CRmc : public CVeyTTThread {
   int32_t timeStampNumber = 0;
   // Whether polls and inquire-alls ask for the multiple-attention list (the QV cameras' start).
   bool multiAttention = false;
+  // The last multiple-attention reply (its entries' flags gathered until an inquire-all ends).
+  CMultiAttentions kept;
+  // A set of R_EXPMODE is waiting for the next multiple-attention reply.
+  bool exposureModeMarker = false;
+  // A multiple-attention inquiry failed during a poll: the poll asks again for the single one.
+  bool replanPoll = false;
+  void TakeMultiAttentions(const ZeloFuncParam& value);
+  void DropMultiAttention();
 
   CRmcHandler handlerObject;
 };

@@ -18,8 +18,6 @@ namespace zelov56 {
 
 namespace {
 
-// A camera's list counts are bounded before they add entries.
-constexpr int32_t kMaxListCount = 1024;
 
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
@@ -27,7 +25,6 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-int32_t Bounded(long value) { return static_cast<int32_t>(std::clamp<long>(value, 0, kMaxListCount)); }
 
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
@@ -310,6 +307,12 @@ void CRmc::OnListReply(std::string* text) {
         PostSelf(10, IntData(4), 2);
       }
     }
+    if (r.nParamID == 4006) {
+      if (r.nStatus == 0)
+        TakeMultiAttentions(r);
+      else if (errorReply || r.nStatus > 99)
+        DropMultiAttention();
+    }
     CompleteListItem(list, r, next, Rules());
   }
   // Entries whose command another entry sent share its one reply.
@@ -377,6 +380,45 @@ void CRmc::OnInitReply(std::string* text) {
   PostSelf(3, nullptr, 2);
 }
 
+// ---- multiple attentions ----
+
+void CRmc::DropMultiAttention() {
+  multiAttention = false;
+  replanPoll = true;
+}
+
+void CRmc::TakeMultiAttentions(const ZeloFuncParam& value) {
+  CMultiAttentions fresh(value.strValue);
+  if (!fresh.valid) {
+    multiAttention = false;  // the camera has no usable list: the single attention from now on
+    return;
+  }
+  auto& entries = fresh.attentions;
+  if (kept.attentions.empty()) {
+    for (CAttention& a : entries) a.low |= 0x1;
+  } else if (kept.attentions.size() == entries.size()) {
+    const int32_t current = node->nCamHead;
+    const uint32_t ownHead = static_cast<uint32_t>(current > 0 ? current : 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      entries[i].low |= kept.attentions[i].low;
+      entries[i].high |= kept.attentions[i].high;
+      if (entries[i].head == ownHead) {
+        entries[i].low |= node->pendingAttention[0].exchange(0);
+        entries[i].high |= node->pendingAttention[1].exchange(0);
+      }
+    }
+    if (exposureModeMarker) {
+      size_t lacking = 0, at = 0;
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (!(entries[i].low & 0x2000)) ++lacking, at = i;
+      if (lacking == 1) entries[at].low |= 0x2000;
+      if (lacking <= 1) exposureModeMarker = false;
+    }
+  }
+  kept = fresh;
+  if (kept.HasAny()) PostSelf(10, IntData(4), 2);
+}
+
 // ---- poll ----
 
 void CRmc::StartPoll() {
@@ -387,7 +429,16 @@ void CRmc::StartPoll() {
 }
 
 void CRmc::OnPollReply(std::string* text) {
+  replanPoll = false;
   OnListReply(text);
+  if (replanPoll) {
+    // The multiple-attention list failed: the poll goes on with the single attention.
+    replanPoll = false;
+    if (BuildInquiryList(0, 3, 0, 0, true)) {
+      SendNextEntry();
+      return;
+    }
+  }
   if (list.AllAnswered())
     PostSelf(11, IntData(list.RunResult()), 2);
   else
@@ -396,6 +447,22 @@ void CRmc::OnPollReply(std::string* text) {
 
 void CRmc::ApplyPollResults() {
   for (const ZeloFuncParam& e : list) {
+    if (e.nParamID == 4006) {
+      for (const CAttention& a : kept.attentions) {
+        if (a.Flags() == 0) continue;
+        const int32_t head = static_cast<int32_t>(a.head > 0 ? a.head : 1);
+        ZeloFuncParam value = e;
+        value.nCamHead = head;
+        Store(head).Update(value);
+        if (a.low & 0x10000) {
+          ZeloFuncParam position = Store(head).Find(3001);
+          position.nStatus = kNoticeParameterChanged;
+          position.nCamHead = head;
+          PostApi(1009, position);
+        }
+      }
+      continue;
+    }
     CDrpParameter& store = Store(e.nCamHead);
     bool changed = false;
     try {
@@ -425,7 +492,13 @@ void CRmc::StartInquireAll(int kind) {
   workPosition = 0;
   keys.clear();
   firstHead.clear();
-  work.push_back(list.attention);
+  if (!multiAttention) {
+    kept.attentions = {list.attention};
+    kept.valid = 1;
+    work = kept.attentions;
+  } else {
+    work = kind == 4 ? kept.CopyNonEmpty().attentions : kept.attentions;
+  }
   PostSelf(18, IntData(kind), 1);
 }
 
@@ -539,17 +612,34 @@ bool CRmc::BuildTimeStampList(int position, int kind, uint32_t low, uint32_t hig
 
 void CRmc::ApplyInquireAllResults(int32_t result) {
   ZeloFuncParam* pending = node->FindRequestById(5001);
+  auto positionOf = [](const CAttention& a) { return a.head >= 1 ? static_cast<int>(a.head) - 1 : 0; };
   for (size_t i = 0; i < results.size() && i < work.size(); ++i) {
     const CAttention& record = work[i];
     const int32_t head = static_cast<int32_t>(record.head);
     CDrpParameter& store = Store(head);
+    // The first head of a head group hands the values the group shares to the group's other
+    // heads of this inquire-all; their changes are reported with its own.
+    std::vector<int32_t> heads = {head};
+    const int position = positionOf(record);
+    const auto first = firstHead.find(store.key);
+    if (Rules().groupShared && first != firstHead.end() && first->second == position) {
+      for (size_t j = 0; j < work.size(); ++j) {
+        const int other = positionOf(work[j]);
+        if (j != i && other != position && node->GetNode(other)->key == store.key &&
+            std::find(heads.begin(), heads.end(), other + 1) == heads.end())
+          heads.push_back(other + 1);
+      }
+    }
     bool fileGroup = false, blockGroup = false, timeGroup = false;
     auto changed = [&](int32_t id, int32_t code = kNoticeParameterChanged) {
-      if (!store.Contains(id)) return;
-      ZeloFuncParam value = store.Find(id);
-      value.nStatus = code;
-      value.nCamHead = head;
-      PostApi(1009, value);
+      for (int32_t h : heads) {
+        CDrpParameter& s = h == head ? store : Store(h);
+        if (!s.Contains(id)) continue;
+        ZeloFuncParam value = s.Find(id);
+        value.nStatus = code;
+        value.nCamHead = h;
+        PostApi(1009, value);
+      }
     };
     for (const ZeloFuncParam& e : results[i]) {
       bool isChanged = false;
@@ -561,6 +651,8 @@ void CRmc::ApplyInquireAllResults(int32_t result) {
         }
       }
       store.Update(e);
+      if (e.nStatus == 0 && Rules().groupShared && Rules().groupShared(e.nParamID))
+        for (size_t k = 1; k < heads.size(); ++k) Store(heads[k]).Update(e);
       if (!isChanged) continue;
       switch (e.nParamID) {
         case 1053: case 1804: changed(1053); changed(1804); break;
@@ -601,6 +693,7 @@ void CRmc::ApplyInquireAllResults(int32_t result) {
   }
   list.clear();
   list.attention.low = list.attention.high = 0;
+  kept.ClearFlags();
   workIndex = 0;
   results.clear();
   keys.clear();

@@ -41,6 +41,21 @@ RmcRules MakeWk() {
   return r;
 }
 
+// What the heads of a QV head group share: the general and live settings (without a few that
+// are each head's own) and the frame-size and camera-information values.
+bool QvGroupShared(int32_t id) {
+  if (id == 1002 || id == 2005 || id == 2034 || id == 2036 || id == 2038 || id == 3073 || id == 4003 || id == 4004)
+    return true;
+  if (id >= 1004 && id <= 1020) return true;
+  if (id >= 1022 && id <= 1026) return true;
+  if (id >= 1028 && id <= 1033) return true;
+  if (id >= 1035 && id <= 1054) return true;
+  if (id >= 1056 && id <= 1089) return id != 1064 && id != 1087;
+  if (id >= 1091 && id <= 1504) return true;
+  if (id >= 1506 && id <= 1998) return id != 1538 && id != 1539;
+  return false;
+}
+
 RmcRules MakeQv() {
   RmcRules r;
   r.alwaysSentIds = {3015, 3046, 3070, 4002, 4003};
@@ -52,6 +67,9 @@ RmcRules MakeQv() {
                      {0x800000, 0, 17}, {0x4000000, 0, 18}};
   r.burstEventMethodsOnly = true;
   r.qvPlan = true;
+  r.multiAttentionAtStart = true;
+  r.exposureModeMarker = true;
+  r.groupShared = QvGroupShared;
   return r;
 }
 

@@ -63,6 +63,14 @@ struct RmcRules {
   bool burstEventMethodsOnly = false;
   // The QV inquiry plan (else the WK cameras').
   bool qvPlan = false;
+  // Polls and inquire-alls start with the multiple-attention list (else the single attention).
+  bool multiAttentionAtStart = false;
+  // A set of R_EXPMODE (2056) marks the next multiple-attention reply's one head that lacks the
+  // recording-settings bit 0x2000 with it.
+  bool exposureModeMarker = false;
+  // The values the first head of a head group hands to the group's other heads at the end of an
+  // inquire-all (none when null).
+  bool (*groupShared)(int32_t id) = nullptr;
 
   static const RmcRules& Wk();
   static const RmcRules& Qv();

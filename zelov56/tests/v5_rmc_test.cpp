@@ -1,0 +1,120 @@
+// The V5 server's command channel against the QV stand-in: the multiple-attention poll and the
+// events of its bits, the switch to the single attention, the sets the channel answers itself,
+// and the time stamps an inquire-all and the fetch before a conversion save read.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "zelov56/IF2TT/DrpParam.h"
+#include "zelov56/Threads/ZeloThManage.h"
+#include "zelov56/tests/ConnectedControl.h"
+
+namespace zelov56 {
+namespace {
+
+using namespace platform::com;
+
+class ZeloV5Commands : public testing::ConnectedControlOf<CZeloV5Ctrl> {
+ protected:
+  CZeloTcpThreadManager* Node() { return control->ThreadManager(); }
+  bool WaitForState(const std::string& thread, const std::string& state) {
+    for (int i = 0; i < 250; ++i) {
+      if (Node()->StateName(thread) == state) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The conversion save's time-stamp fetch, asked of the command channel as the API thread does.
+  void FetchTimeStamps() {
+    ASSERT_TRUE(WaitForState("RMC", "Ready"));
+    Node()->directory.at("API")->Post("RMC", 1037);
+  }
+  CDrpParameter& Head1() { return *Node()->GetNode(0); }
+};
+
+TEST_F(ZeloV5Commands, MultipleAttentionBitsBecomeEventsInOrder) {
+  // Every head of the list starts with its mode bit; the first poll reports it.
+  ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
+  // Recording settings changed and recording started on head 1.
+  size_t mark = log.Size();
+  camera->tt.RaiseHeadAttention(1, 0x2000 | 0x4);
+  const int started = log.WaitFor("RecStarted()", mark, std::chrono::seconds(10));
+  const int row = log.WaitFor("AttentionInqEnd(10)", mark, std::chrono::seconds(10));
+  ASSERT_GE(started, 0);
+  ASSERT_GE(row, 0);
+  EXPECT_LT(started, row);
+
+  // A single attention is not what this camera is polled for.
+  mark = log.Size();
+  camera->tt.RaiseAttention(0x8);
+  EXPECT_LT(log.WaitFor("RecEnded()", mark, std::chrono::milliseconds(1500)), 0);
+  // A list the camera cannot give (its valid flag clear) switches the polls to the single one.
+  camera->tt.invalidAttentionList = true;
+  EXPECT_GE(log.WaitFor("RecEnded()", mark, std::chrono::seconds(10)), 0);
+}
+
+TEST_F(ZeloV5Commands, SetsTheChannelAnswersItself) {
+  struct Row {
+    int16_t id;
+    const char* value;
+    int32_t status;
+  } rows[] = {{1804, "ON", 11}, {1805, "9", 11}, {1805, "", 11}, {1805, "2", 0}, {1803, "300", 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.id) + " " + row.value);
+    int32_t seq = 0;
+    ASSERT_EQ(control->Set(row.id, row.value, &seq), S_OK);
+    EXPECT_EQ(Status(seq), row.status);
+  }
+  EXPECT_EQ(Node()->nSaveHead, 2);  // 9 left it, 2 took it
+}
+
+TEST_F(ZeloV5Commands, TimeStampsOfAnInquireAllAndOfTheSaveFetch) {
+  // Without time stamps the fetch ends at once and asks for nothing.
+  ASSERT_EQ(camera->tt.Value("P_TMSENB"), "OFF");
+  FetchTimeStamps();
+  ASSERT_TRUE(WaitForState("RMC", "Ready"));
+  EXPECT_TRUE(Head1().GetTimeStamps2().empty());
+
+  camera->tt.Record(30);
+  camera->tt.SetValue("P_TMSENB", {"ON"});
+  ASSERT_EQ(control->InqAll(), S_OK);
+  ASSERT_GE(log.WaitFor("InqAllEnd(0)", 0, std::chrono::seconds(60)), 0);
+  EXPECT_EQ(Head1().Text(3060), "ON");
+  // The inquire-all asked for the recorded block's first and last frame (and the first again).
+  const auto stamps = Head1().GetTimeStamps();
+  ASSERT_EQ(stamps.size(), 3u);
+  const std::vector<int32_t> frames = {0, 29, 0};
+  for (size_t i = 0; i < stamps.size(); ++i) {
+    EXPECT_EQ(stamps[i].block, 0);
+    EXPECT_EQ(stamps[i].frame, frames[i]);
+    const auto bytes = v6cam::TimeStampBytes(0, frames[i]);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), stamps[i].area.begin())) << i;
+  }
+  // The save fetch: the save range's ends, into the save list.
+  FetchTimeStamps();
+  for (int i = 0; i < 250 && Head1().GetTimeStamps2().size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto saved = Head1().GetTimeStamps2();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].frame, 0);
+  EXPECT_EQ(saved[1].frame, 29);
+  const auto last = v6cam::TimeStampBytes(0, 29);
+  EXPECT_TRUE(std::equal(last.begin(), last.end(), saved[1].area.begin()));
+
+  // A camera's text that is no stamp leaves the record empty.
+  camera->tt.malformedStamps = true;
+  Head1().ClearTimeStamps(true);
+  FetchTimeStamps();
+  for (int i = 0; i < 250 && Head1().GetTimeStamps2().size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(WaitForState("RMC", "Ready"));
+  const auto empty = Head1().GetTimeStamps2();
+  ASSERT_EQ(empty.size(), 2u);
+  for (const auto& e : empty)
+    EXPECT_TRUE(std::all_of(e.area.begin(), e.area.end(), [](uint8_t b) { return b == 0; }));
+}
+
+}  // namespace
+}  // namespace zelov56
