@@ -32,6 +32,13 @@ class IFakeZelo {
   virtual void SetParameterText(int16_t parameter, const std::string& text) = 0;
   virtual size_t SinkCount() = 0;
   virtual bool IsV6() const = 0;
+  // Every property put since the last ClearCalls: dispid, the value's variant type and text.
+  struct Put {
+    platform::com::DISPID id;
+    uint16_t vt;
+    std::string text;
+  };
+  virtual std::vector<Put> Puts() = 0;
 
  protected:
   ~IFakeZelo() = default;

@@ -82,6 +82,8 @@ class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>
     std::string call = NameOf(id);
     if (flags & DISPATCH_PROPERTYPUT) {
       call += "=" + (params.args.empty() ? std::string() : Text(params.args.back()));
+      if (!params.args.empty())
+        puts_.push_back({id, static_cast<uint16_t>(params.args.back().vt()), Text(params.args.back())});
     } else if (flags & DISPATCH_METHOD) {
       call += "(";
       for (size_t i = 0; i < params.args.size(); ++i)
@@ -147,6 +149,7 @@ class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>
   void ClearCalls() override {
     std::lock_guard guard(lock_);
     calls_.clear();
+    puts_.clear();
   }
   void SetResult(DISPID id, Variant value) override {
     std::lock_guard guard(lock_);
@@ -166,11 +169,16 @@ class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>
     return sinks.size();
   }
   bool IsV6() const override { return v6_; }
+  std::vector<Put> Puts() override {
+    std::lock_guard guard(lock_);
+    return puts_;
+  }
 
  private:
   const bool v6_;
   std::mutex lock_;
   std::vector<std::string> calls_;
+  std::vector<Put> puts_;
   std::map<DISPID, Variant> results_;
   std::map<DISPID, std::pair<HRESULT, std::string>> failures_;
   std::map<int16_t, std::string> texts_;
