@@ -978,7 +978,8 @@ bool CRmc::MatchInqAllReply(std::int32_t node, const ZeloFuncParam& value) {
       }
       return true;
     }
-    if ((value.funcId == kSegmentTime || value.funcId == kEventFrames) &&
+    // By the line's number; a folded item (0) has no line of its own.
+    if ((value.funcId == kSegmentTime || value.funcId == kEventFrames) && item.sequence != 0 &&
         item.sequence == value.sequence && item.status == kStatusInquiry) {
       item.status = value.status;
       catalogue.Update(value);
