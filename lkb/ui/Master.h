@@ -29,10 +29,11 @@ namespace lkb {
 class TVideoForm;
 class TMaster;
 
-// The fixed pair LKB posts with its ready message to the program that started it.
-inline constexpr uint32_t kHandshakeW = 0x4C4B4231;  // "LKB1"
-inline constexpr uint32_t kHandshakeL = 0x52454459;  // "REDY"
-inline constexpr int kMessageReady = 5121;
+// The fixed pair LKB posts with its ready message to the program that started it (the link
+// layer's, shared with the starting program).
+inline constexpr uint32_t kHandshakeW = platform::window::kLkbHandshakeW;
+inline constexpr uint32_t kHandshakeL = platform::window::kLkbHandshakeL;
+inline constexpr int kMessageReady = static_cast<int>(platform::window::kLkbReadyMessage);
 inline constexpr int kMessageTakeOver = 5122;
 // Longest acknowledge link name a later instance may hand over.
 inline constexpr size_t kMaxAckNameBytes = 256;

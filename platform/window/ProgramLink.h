@@ -34,6 +34,13 @@ inline constexpr size_t kMaxLinkCaption = 40;
 // How long a sender waits for the receiver by default.
 inline constexpr int kLinkTimeoutMs = 5000;
 
+// The measurement program's ready message: posted to the window named with "/ack" once it can
+// take a file, with this fixed pair as wParam and lParam (dwData); the program that started it
+// accepts the message only with exactly this pair.
+inline constexpr uint32_t kLkbReadyMessage = 5121;
+inline constexpr uint32_t kLkbHandshakeW = 0x4C4B4231;  // "LKB1"
+inline constexpr uint32_t kLkbHandshakeL = 0x52454459;  // "REDY"
+
 // Frames: "TVXL", flags (1 = posted, no answer), message, wParam, dwData, byte count, bytes;
 // all little-endian. Answers: "TVXR" and the 64-bit result.
 QByteArray EncodeLinkMessage(const LinkMessage& m, bool posted);

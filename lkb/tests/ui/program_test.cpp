@@ -86,9 +86,10 @@ TEST(LkbProgram, HandOffThroughTheProgramLink) {
   while (received.empty() && clock.elapsed() < kWaitMs)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_EQ(received.size(), 1u) << lkb.readAllStandardError().toStdString();
-  EXPECT_EQ(received[0].message, static_cast<uint32_t>(kMessageReady));
-  EXPECT_EQ(received[0].wParam, kHandshakeW);
-  EXPECT_EQ(received[0].dwData, kHandshakeL);
+  // The pair of the link layer, which the starting program checks.
+  EXPECT_EQ(received[0].message, pw::kLkbReadyMessage);
+  EXPECT_EQ(received[0].wParam, pw::kLkbHandshakeW);
+  EXPECT_EQ(received[0].dwData, pw::kLkbHandshakeL);
 
   auto copyData = [](const fs::path& p) {
     pw::LinkMessage m;
