@@ -4,6 +4,7 @@
 
 #include "fcdl/ExposureReference.h"
 #include "fcdl/ModelNames.h"
+#include "fcdl/PlayShutter.h"
 #include "fcdl/TriggerTime.h"
 
 namespace fcdl {
@@ -127,7 +128,7 @@ std::string TriggerList(const jd_pkvd_fc::JdPlay& play) {
 std::string ShutterText(const jd_pkvd_fc::JdPlay& play, const jd_pkvd_fc::JdGen& gen,
                         const jd_pkvd_fc::JdFsz& fsz) {
   const SectionRecord& p = play.GetRecord();
-  const int32_t value = play.GetShutterSpeed();
+  const int32_t value = ShutterValue(play);
   if (value == 0) {
     const bool frameTime = ((gen.GetRecord().U32(336) >> 2) & 1u) && !((p.U16(1594) >> 5) & 1u) &&
                            (p.U32(188) & 1u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fcdl/PlayShutter.h"
 #include "fcdl/PlayTexts.h"
 #include "jd_pkvd_fc/pkvd/IPKVD.h"
 #include "jd_pkvd_fc/pkvd/PKVDFormat.h"
@@ -76,18 +77,33 @@ TEST(FcdlPlayTexts, ShutterAndTriggerModeTexts) {
     uint16_t code, numerator;
     uint32_t denominator;
     uint32_t genFlags, playFlags;
+    uint16_t word1594;
     const char* text;
+    int32_t value, shutterClass;
   } cases[] = {
-      {0, 0, 0, 0, 0, "OPEN"},          {0, 0, 0, 4, 1, "-12us"},  // frame time is the exposure
-      {0xFFFF, 1, 2000, 0, 0, "500us"}, {0xFFFF, 1, 0, 0, 0, "?us"},
-      {3, 0, 0, 0, 0, "5k"},            {1, 0, 0, 0, 0, "1k"},     {9, 3, 7, 0, 0, "428571us"},
+      {0, 0, 0, 0, 0, 0, "OPEN", 0, 0},
+      {0, 0, 0, 4, 1, 0, "-12us", 0, 0},  // frame time is the exposure
+      {0xFFFF, 1, 2000, 0, 0, 0, "500us", -1, -11},
+      {0xFFFF, 1, 0, 0, 0, 0, "?us", -1, -11},
+      {3, 0, 0, 0, 0, 0, "5k", 5000, -2},
+      {1, 0, 0, 0, 0, 0, "1k", 1000, -2},
+      {8, 0, 0, 0, 0, 0, "200k", 200000, -2},
+      {9, 3, 7, 0, 0, 0, "428571us", -1, -11},
+      // Bit 3 of the word at 1594: no shutter value, whatever the code; other bits leave it.
+      {3, 0, 0, 0, 0, 0x0008, "-9999", -9999, -11},
+      {0xFFFF, 1, 2000, 0, 0, 0x0008, "-9999", -9999, -11},
+      {3, 0, 0, 0, 0, 0x0800, "5k", 5000, -2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " with " << std::hex << c.word1594);
     JdFixtureOptions o;
     o.shutterCode = c.code, o.shutterNumerator = c.numerator, o.shutterDenominator = c.denominator;
     o.genFlags = c.genFlags, o.playFlags = c.playFlags, o.fszValue390 = -12;
+    o.playWord1594 = c.word1594;
     const Records r = Make(o);
-    EXPECT_EQ(ShutterText(*r.play, *r.gen, *r.fsz), c.text) << c.code;
+    EXPECT_EQ(ShutterText(*r.play, *r.gen, *r.fsz), c.text);
+    EXPECT_EQ(ShutterValue(*r.play), c.value);
+    EXPECT_EQ(ShutterClass(*r.play), c.shutterClass);
   }
   struct Mode {
     uint16_t select;
