@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  platform::window::SingleInstance instance("LKB");
+  platform::window::SingleInstance instance(lkb::kInstanceLockName);
   if (!instance.Acquire()) {
     if (!instance.error().empty()) {
       std::fprintf(stderr, "LKB: %s\n", instance.error().c_str());

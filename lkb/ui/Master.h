@@ -35,6 +35,8 @@ inline constexpr uint32_t kHandshakeW = platform::window::kLkbHandshakeW;
 inline constexpr uint32_t kHandshakeL = platform::window::kLkbHandshakeL;
 inline constexpr int kMessageReady = static_cast<int>(platform::window::kLkbReadyMessage);
 inline constexpr int kMessageTakeOver = 5122;
+// The per-user lock held by the running LKB for its whole life.
+inline constexpr const char* kInstanceLockName = "L.K.BMutex";
 // Longest acknowledge link name a later instance may hand over.
 inline constexpr size_t kMaxAckNameBytes = 256;
 

@@ -15,6 +15,7 @@
 #include "lkb/tests/ui/Fixtures.h"
 #include "lkb/ui/Master.h"
 #include "platform/window/ProgramLink.h"
+#include "platform/window/SingleInstance.h"
 
 namespace lkb {
 namespace {
@@ -86,6 +87,12 @@ TEST(LkbProgram, HandOffThroughTheProgramLink) {
   while (received.empty() && clock.elapsed() < kWaitMs)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_EQ(received.size(), 1u) << lkb.readAllStandardError().toStdString();
+  // The running LKB holds the per-user lock.
+  {
+    pw::SingleInstance probe(kInstanceLockName);
+    EXPECT_FALSE(probe.Acquire()) << probe.error();
+    EXPECT_TRUE(probe.error().empty()) << probe.error();
+  }
   // The pair of the link layer, which the starting program checks.
   EXPECT_EQ(received[0].message, pw::kLkbReadyMessage);
   EXPECT_EQ(received[0].wParam, pw::kLkbHandshakeW);
