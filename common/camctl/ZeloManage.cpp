@@ -10,6 +10,7 @@
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/LocalTime.h"
+#include "ulvolib/Utility/MessagePump.h"
 #include "ulvolib/Utility/winregs.h"
 
 namespace pelmora {
@@ -97,7 +98,18 @@ void CZeloManageBase::SelectHead(CZeloNode& node, int head, bool reportFailure) 
   try {
     node.Server()->SetCamHeadNo(static_cast<int16_t>(head));
   } catch (...) {
-    if (reportFailure) ReportFailure();
+    if (!reportFailure) return;
+    // A box asked for from a server's event thread (a search connection inquires from there)
+    // would hold that thread until the user-interface thread closes it, while the thread may
+    // hold a sink lock the user-interface thread waits for when it deletes the nodes. Only the
+    // user-interface thread (or a program without a message pump) shows it; elsewhere it is
+    // traced and the call goes on.
+    const ulvo::MessagePump* pump = ulvo::messagePump();
+    if (!pump || pump->IsPumpThread())
+      ReportFailure();
+    else
+      ulvo::DebugOutput("Head selection of node %d (head %d) failed: %s\n", node.Number(), head,
+                        CurrentFailureText().c_str());
   }
 }
 

@@ -13,6 +13,8 @@
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "common/camctl/tests/CamCtlTestMessages.h"
 #include "platform/com/variant.h"
+#include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/MessagePump.h"
 
 namespace pelmora {
 namespace {
@@ -338,6 +340,53 @@ TEST(ZeloSinkSearch, AnAbortedSearchConnectionEndsOnce) {
   manager.AbortSearchConnection();
   EXPECT_EQ(first.Calls(), std::vector<std::string>{"Disconnect()"});  // only the connected one
   EXPECT_TRUE(CamCtlTestEnv::Fake(1)->Calls().back().rfind("Connect(", 0) == 0);
+  EXPECT_FALSE(manager.IsSearchConnecting());
+  const auto m = recorder.Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].message, DefaultMessage(kEvSearchEnd));
+}
+
+// The test thread plays the user-interface thread; the server's events come from another one.
+class TestThreadPump : public ulvo::MessagePump {
+ public:
+  TestThreadPump() : previous_(ulvo::setMessagePump(this)) {}
+  ~TestThreadPump() override { ulvo::setMessagePump(previous_); }
+  bool IsPumpThread() const override { return std::this_thread::get_id() == thread_; }
+  void Pump(std::uint32_t) override {}
+
+ private:
+  std::thread::id thread_ = std::this_thread::get_id();
+  ulvo::MessagePump* previous_;
+};
+
+void FireFromEventThread(IFakeZelo& fake, com::DISPID id, std::vector<Variant> args) {
+  std::thread([&] { fake.Fire(id, std::move(args)); }).join();
+}
+
+TEST(ZeloSinkSearch, AFailedHeadSelectionOnTheEventThreadShowsNoBox) {
+  CamCtlTestEnv::UseFakeServers();
+  TestThreadPump pump;
+  platform::window::MessageBoxScript boxes;
+  EventRecorder recorder{camctl_test::TextMessages()};
+  CZeloV5Manage manager;
+  manager.SetWindow(recorder.Ref());
+  manager.StartSearchConnection({CZeloV5Device("qv5 ", 7, "127.0.0.2", 1, 0, 0, 2, -1)});
+  ASSERT_EQ(CamCtlTestEnv::FakeCount(), 1);
+  IFakeZelo& fake = *CamCtlTestEnv::Fake(0);
+  fake.SetFailure(19, com::DISP_E_EXCEPTION, "no such head");  // CamHeadNo
+  fake.ClearCalls();
+  FireFromEventThread(fake, 1, {Variant(int32_t{0})});
+  EXPECT_EQ(fake.Calls(), (std::vector<std::string>{"CamHeadNo=1", "Inquiry(1100,)"}));
+  EXPECT_TRUE(boxes.calls().empty());
+  // On the user-interface thread the same failure is still shown.
+  std::string text;
+  manager.GetParameter(1, 1100, text);
+  EXPECT_EQ(boxes.calls().size(), 1u);
+  boxes.clear();
+  FireFromEventThread(fake, 4, {Variant(int16_t{1100}), Variant(int32_t{0}), Variant(int32_t{1})});
+  EXPECT_EQ(fake.Calls().back(), "Disconnect()");
+  FireFromEventThread(fake, 2, {Variant(int32_t{0})});
+  EXPECT_TRUE(boxes.calls().empty());
   EXPECT_FALSE(manager.IsSearchConnecting());
   const auto m = recorder.Messages();
   ASSERT_EQ(m.size(), 1u);
