@@ -55,6 +55,9 @@ const ServerConfig& ServerConfig::V6() {
       &DrpCatalogue::Wk(),
       -15,
       &RmcRules::Wk(),
+      14811136,
+      false,
+      15177256,  // 2624 x 1928 x 3 + 40
   };
   return config;
 }
@@ -106,6 +109,9 @@ const ServerConfig& ServerConfig::V5() {
       &DrpCatalogue::Qv(),
       -1,
       &RmcRules::Qv(),
+      4194304,
+      true,
+      14745640,
   };
   return config;
 }

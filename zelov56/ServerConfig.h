@@ -97,6 +97,12 @@ struct ServerConfig {
   // The command channel's list rules: always-sent ids, follow-up inquiries, attention events,
   // the recording methods of the time-stamp plans and the inquiry plan.
   const RmcRules* rmcRules = nullptr;
+  // The live channel's reply buffers, and whether its palette pictures (kind 2) go through the
+  // tone curve of LiveGamma and LiveF2BlackLevel.
+  uint32_t liveReplyBytes = 14811136;
+  bool liveToneCurve = false;
+  // The recording-data channel's chunk limit (and slot size) of a save to disk.
+  uint32_t downloadChunkBytes = 15177256;
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

@@ -483,7 +483,7 @@ void CImc::PrepareSave(CMsgObject& m) {
     Post("SIO", 1001, m.data);
     return;
   }
-  bufferSize = kSlotBytes;
+  bufferSize = node->Config().downloadChunkBytes;
   fileName = request ? request->strValue : std::string();
   // The download is written under a temporary name and takes its own name only when complete.
   file = std::make_unique<ulvo::ReplacingFile>(fileName);

@@ -92,7 +92,7 @@ class CImcHandler : public CVeyTTHandler {
 class CImc : public CVeyTTThread {
  public:
   static constexpr uint32_t kSlotCount = 3;
-  static constexpr uint32_t kSlotBytes = 15177256;  // 2624 x 1928 x 3 + 40
+  static constexpr uint32_t kSlotBytes = 15177256;  // the WK cameras' (the server's downloadChunkBytes)
   static constexpr uint32_t kRequestBytes = 256;
 
   explicit CImc(CZeloThreadManager* manager);

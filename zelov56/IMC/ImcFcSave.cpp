@@ -63,7 +63,7 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   saving = false;
   userBuffers = false;
   failStatus = 0;
-  bufferSize = kSlotBytes;
+  bufferSize = node->Config().downloadChunkBytes;
   if (!AllocSaveBuffers()) throw ImcOSException(__LINE__, "Memory Allocate Error.");
   auto* request = static_cast<ZeloFuncParam*>(m.data);
   fileName = request ? request->strValue : std::string();

@@ -1,4 +1,5 @@
 #include "zelov56/LIVE/Live.h"
+#include "zelov56/LIVE/ToneCurve.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -182,6 +183,16 @@ CLive::CLive(CZeloThreadManager* manager)
   ReadRegistryDword(manager->Config().liveKey, "LivePolingTime", registryPeriod);
   if (registryPeriod == 0) registryPeriod = kDefaultPeriod;
   period = registryPeriod;
+  if (manager->Config().liveToneCurve) {
+    std::string gamma = "NORMAL";
+    ReadRegistryText(manager->Config().liveKey, "LiveGamma", gamma);
+    uint32_t black = 16;
+    ReadRegistryDword(manager->Config().liveKey, "LiveF2BlackLevel", black);
+    gammaIndex = LiveGammaIndex(gamma);
+    blackLevel = LiveBlackLevel(black);
+    const auto palette = LiveTonePalette(LiveGammaOfIndex(gammaIndex), blackLevel);
+    tonePalette.assign(palette.begin(), palette.end());
+  }
 }
 
 CLive::~CLive() { FreeBuffers(); }
@@ -208,7 +219,7 @@ void CLive::ConnectLive() {
   {
     std::lock_guard guard(poolLock_);
     pool_.Clear();
-    for (uint32_t i = 0; i < kBufferCount; ++i) pool_.Add(new ZeloBdpParam(kBufferBytes));
+    for (uint32_t i = 0; i < kBufferCount; ++i) pool_.Add(new ZeloBdpParam(node->Config().liveReplyBytes));
   }
   Post("SIO", 1001);
 }
@@ -304,7 +315,8 @@ void CLive::OnDataReply(ZeloBdpParam& r) {
     const int angle = HeadRotation(header.Head());
     bool made = false;
     try {
-      made = MakeLiveImage(header, r.buffer, received, liveMode, angle, tiff_, converter_, block->image);
+      made = MakeLiveImage(header, r.buffer, received, liveMode, angle, tiff_, converter_, block->image,
+                           tonePalette.empty() ? nullptr : &tonePalette);
     } catch (const ulvoException& e) {
       node->LogError(e);  // an unreadable image header: the block goes without its image
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ulvolib/image/TiffFile.h"
 #include "ulvolib/image/YcConverter.h"
@@ -59,7 +60,7 @@ class CLiveHandler : public CVeyTTHandler {
 class CLive : public CVeyTTThread {
  public:
   static constexpr uint32_t kBufferCount = 2;
-  static constexpr uint32_t kBufferBytes = 14811136;
+  static constexpr uint32_t kBufferBytes = 14811136;  // the WK cameras' (the server's liveReplyBytes)
   static constexpr uint32_t kDefaultPeriod = 300;
 
   explicit CLive(CZeloThreadManager* manager);
@@ -92,6 +93,10 @@ class CLive : public CVeyTTThread {
   uint32_t period = kDefaultPeriod;
   uint32_t registryPeriod = kDefaultPeriod;
   int16_t liveMode = 0;
+  // The QV cameras' tone curve settings and the palette of their kind-2 pictures (empty: none).
+  int gammaIndex = 3;
+  int32_t blackLevel = 16;
+  std::vector<platform::gdi::RGBQUAD> tonePalette;
 
  private:
   std::mutex poolLock_;

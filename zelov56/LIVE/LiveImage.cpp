@@ -147,7 +147,8 @@ bool MakeYcDib(ulvo::TiffFile& tiff, ulvo::YcConverter& converter, uint8_t* imag
 }
 
 bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pixels,
-                   size_t pixelLength, bool upsideDown, int angle, std::vector<uint8_t>& out) {
+                   size_t pixelLength, bool upsideDown, int angle, std::vector<uint8_t>& out,
+                   const std::vector<gdi::RGBQUAD>* given) {
   out.clear();
   if (headerLength < gdi::kInfoHeaderSize) return false;
   const int32_t width = static_cast<int32_t>(GetBE32(header + 4));
@@ -159,7 +160,9 @@ bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pi
     return false;
   // A colour table that follows the header in the header part.
   std::vector<gdi::RGBQUAD> palette;
-  if (bits <= 8) {
+  if (bits <= 8 && given) {
+    palette = *given;
+  } else if (bits <= 8) {
     const size_t entries = std::min<size_t>(size_t{1} << bits, (headerLength - gdi::kInfoHeaderSize) / 4);
     for (size_t i = 0; i < entries; ++i) {
       const uint8_t* e = header + gdi::kInfoHeaderSize + 4 * i;
@@ -186,7 +189,7 @@ bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pi
 
 bool MakeLiveImage(const CBdpLiveDataRespCmnd& header, uint8_t* reply, size_t received, int mode,
                    int angle, ulvo::TiffFile& tiff, ulvo::YcConverter& converter,
-                   std::vector<uint8_t>& out) {
+                   std::vector<uint8_t>& out, const std::vector<gdi::RGBQUAD>* tonePalette) {
   out.clear();
   const int64_t headerLength = header.headerLength, pixelLength = header.pixelLength;
   if (headerLength <= 0 || pixelLength <= 0 ||
@@ -198,7 +201,8 @@ bool MakeLiveImage(const CBdpLiveDataRespCmnd& header, uint8_t* reply, size_t re
                      angle, out);
   if (mode == 1 || mode == 2)
     return MakeBitmapDib(image, static_cast<size_t>(headerLength), image + headerLength,
-                         static_cast<size_t>(pixelLength), mode == 2, angle, out);
+                         static_cast<size_t>(pixelLength), mode == 2, angle, out,
+                         mode == 2 ? tonePalette : nullptr);
   return false;
 }
 

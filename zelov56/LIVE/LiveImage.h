@@ -52,16 +52,20 @@ bool MakeYcDib(ulvo::TiffFile& tiff, ulvo::YcConverter& converter, uint8_t* imag
 // colour table may follow it in the header part. With `upsideDown` the rows lie in the opposite
 // order to what the header says. A short pixel part leaves the rest of the picture black. False
 // when the header is short, describes no uncompressed picture or exceeds the sensor.
+// A palette picture takes `palette` in place of the colour table it carries when one is given.
 bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pixels,
-                   size_t pixelLength, bool upsideDown, int angle, std::vector<uint8_t>& out);
+                   size_t pixelLength, bool upsideDown, int angle, std::vector<uint8_t>& out,
+                   const std::vector<platform::gdi::RGBQUAD>* palette = nullptr);
 
 // The picture of a live reply of `received` bytes whose header (of either layout) has been read: by live
 // mode, 0 and 4 YC words, 1 a bitmap, 2 a bitmap upside down; 3 and others none. The lengths the
 // header gives are checked against the reply first: a picture that does not lie within it is
 // dropped. False, with `out` empty, when no picture comes of it; a TIFF header that is no TIFF
 // header raises its ulvoException.
+// `tonePalette`, when given, is the grey palette of mode 2's pictures.
 bool MakeLiveImage(const CBdpLiveDataRespCmnd& header, uint8_t* reply, size_t received, int mode,
                    int angle, ulvo::TiffFile& tiff, ulvo::YcConverter& converter,
-                   std::vector<uint8_t>& out);
+                   std::vector<uint8_t>& out,
+                   const std::vector<platform::gdi::RGBQUAD>* tonePalette = nullptr);
 
 }  // namespace zelov56

@@ -11,6 +11,7 @@
 #include "zelov56/LIVE/LiveHeader.h"
 #include "zelov56/LIVE/LiveImage.h"
 #include "zelov56/LIVE/LiveInfoBlock.h"
+#include "zelov56/LIVE/ToneCurve.h"
 #include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
@@ -331,6 +332,78 @@ TEST_F(ZeloLiveV5, QvHeadersCarryThePictureAndTheirTime) {
   EXPECT_EQ(size, int32_t(gdi::kInfoHeaderSize + 64 * 48 * 3));
   EXPECT_EQ(control->LiveStop(), S_OK);
   EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
+}
+
+// The QV camera's pictures of both kinds: YC pictures as they are, palette pictures (kind 2)
+// through the tone curve of LiveGamma and LiveF2BlackLevel; bad angles refused, the poll time
+// restored by 0.
+TEST_F(ZeloLiveV5, PicturesOfBothKindsAndThePaletteOfTheToneCurve) {
+  testing::ZeloTestEnv& env = testing::ZeloTestEnv::Get();
+  struct Row {
+    const char* gamma;
+    uint32_t black;
+    double value;
+    int32_t level;
+  } rows[] = {{"low", 16, 0.65, 16}, {"FAST", 200, 0.45, 127}};
+  const int w = camera->live.width, h = camera->live.height;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.gamma);
+    env.SetText(config.liveKey, "LiveGamma", row.gamma);
+    env.SetDword(config.liveKey, "LiveF2BlackLevel", row.black);
+    size_t mark = log.Size();
+    ASSERT_EQ(control->Disconnect(), S_OK);  // the channel reads its settings when it is made
+    ASSERT_GE(log.WaitFor("Disconnected(", mark), 0);
+    mark = log.Size();
+    ASSERT_EQ(control->Connect(StandIn::kDevice, 1), S_OK);
+    ASSERT_GE(log.WaitFor("Connected(0)", mark), 0);
+    const auto palette = LiveTonePalette(row.value, row.level);
+    for (int mode : {2, 0}) {
+      SCOPED_TRACE(mode);
+      camera->live.mode = mode;
+      camera->live.bits = mode == 2 ? 8 : 24;
+      mark = log.Size();
+      ASSERT_EQ(control->LiveStart(), S_OK);
+      const int at = log.WaitFor("LiveRedraw(", mark);
+      ASSERT_GE(at, 0);
+      EXPECT_NE(log.Events()[size_t(at)].find(",image)"), std::string::npos);
+      int32_t size = 0, copied = 0;
+      control->GetLiveSize(&size);
+      std::vector<uint8_t> dib(size_t(size > 0 ? size : 0));
+      control->GetCurrentLive(dib.data(), size, &copied);
+      ASSERT_EQ(control->LiveStop(), S_OK);
+      EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
+      ASSERT_GE(dib.size(), gdi::kInfoHeaderSize + size_t(w * h * 3));
+      int wrong = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t level = v6cam::LiveLevel(x, y);
+          const uint8_t expected = mode == 2 ? palette[level].rgbRed : level;
+          const uint8_t* p = PixelAt(dib, x, y);
+          wrong += p[0] == expected && p[1] == expected && p[2] == expected ? 0 : 1;
+        }
+      EXPECT_EQ(wrong, 0);
+      if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && mode == 2 && row.black == 16) {
+        std::filesystem::create_directories(out);
+        gdi::BITMAPFILEHEADER file;
+        file.bfSize = static_cast<uint32_t>(gdi::kFileHeaderSize + dib.size());
+        file.bfOffBits = static_cast<uint32_t>(gdi::kFileHeaderSize + gdi::kInfoHeaderSize);
+        uint8_t bytes[gdi::kFileHeaderSize];
+        gdi::encodeFileHeader(file, bytes);
+        std::ofstream bmp(std::string(out) + "/v5-live.bmp", std::ios::binary);
+        bmp.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        bmp.write(reinterpret_cast<const char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
+      }
+    }
+  }
+  env.DeleteValue(config.liveKey, "LiveGamma");
+  env.DeleteValue(config.liveKey, "LiveF2BlackLevel");
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1802, "45", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 11);
+  ASSERT_EQ(control->Set(1802, "90", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  ASSERT_EQ(control->Set(1801, "0", &seq), S_OK);  // the registry's poll time again
+  EXPECT_EQ(Status(seq), 0);
 }
 
 // A refused live start takes the QV server's API thread through Live back to Ready, and the
