@@ -765,9 +765,12 @@ void CZeloV5Manage::AbortSearchConnection() {
   for (const auto& node : m_nodes) {
     if (!node) continue;
     if (IsConnected(node->Number()) && node->Server()) {
+      // Every node still ends its search, or the search connection never would.
       try {
         node->Server()->Disconnect();
       } catch (...) {
+        ulvo::DebugOutput("AbortSearchConnection: Disconnect of node %d failed: %s\n",
+                          node->Number(), CurrentFailureText().c_str());
       }
     }
     node->m_searchState = 7;
