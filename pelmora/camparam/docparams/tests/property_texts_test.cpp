@@ -1,0 +1,206 @@
+// Camera property texts built from documents that answer a table of values: the JD and VOKA
+// Eye lists, the recording-information section and its event lists.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "pelmora/camparam/docparams/CamPropety.h"
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
+
+namespace pelmora {
+namespace {
+
+class PropDoc : public testing::FakeCamDoc {
+ public:
+  PropDoc() {
+    SetConnected(true);
+    SetMemoryEmpty(false);
+    blockTextUnit = 1;
+  }
+  int rate = 1000;
+  std::string blocks = "1/0 240115103000 000 000 -100..199";
+  std::map<std::string, std::string> v;
+  std::map<int, int32_t> params;
+
+  std::string Get(const std::string& key) const {
+    auto it = v.find(key);
+    return it == v.end() ? std::string("---") : it->second;
+  }
+  int GetFrameRate() const override { return rate; }
+  std::string GetBlockInfoText() const override { return blocks; }
+  std::string GetPlayRecMethodText() override { return Get("method"); }
+  std::string GetRecMethodText() override { return Get("recmethod"); }
+  std::string GetPlayEstModeText() override { return Get("est"); }
+  std::string GetEstModeText() override { return Get("recest"); }
+  std::string GetRelTimeBaseText() override { return Get("relbase"); }
+  std::string GetEventFrameText() override { return Get("events"); }
+  std::string GetPlayRecTimeText() override { return Get("triggerlist"); }
+  int32_t GetParamLong(int id) override { return params.count(id) ? params[id] : 0; }
+  std::string GetPlayAutoExposureText() override { return Get("ae"); }
+  std::string GetRecAutoExposureText() override { return Get("recae"); }
+  std::string GetTrigFilterText() override { return Get("filter"); }
+  std::string GetPlayCustomShutterText() override { return Get("custom"); }
+  std::string GetTrigIfTypeText() override { return Get("trigif"); }
+  std::string GetTrigIfPolarity1Text() override { return Get("polarity"); }
+  int32_t GetTriggerValue() override { return 12; }
+};
+
+AbsTime Time(const char* text) { return ParseAbsTime(text, 0, 2); }
+
+std::string Section(const std::string& text) {
+  return text.substr(text.find(CCamPropetyBase::kHeaderLabel));
+}
+
+void Sample(const std::string& name, const std::string& text) {
+  const char* folder = std::getenv("TORMAVEX_TEST_OUTPUT");
+  if (folder == nullptr) return;
+  std::filesystem::create_directories(folder);
+  std::ofstream(std::filesystem::path(folder) / name) << text;
+}
+
+class PropertyTexts : public ::testing::Test {
+ protected:
+  void TearDown() override { SetCamPropertyDebug(0); }
+};
+
+TEST_F(PropertyTexts, JdOneBlockEventRecording) {
+  PropDoc doc;
+  doc.texts["GetRecRateText"] = "1000";
+  doc.texts["GetFrameSizeText"] = "512x512";
+  doc.v = {{"method", "EVENT"}, {"est", "OFF"},     {"relbase", "FRAME"},
+           {"events", "120 300 120"}, {"ae", "ON CENTER HIGH 4"}, {"recae", "OFF FULL"},
+           {"filter", "123"}, {"triggerlist", "1/24/01/15 10:30:00 100 000"}};
+  doc.params = {{3023, 3000}, {2019, 500}};
+  doc.triggerTimes.Add(Time("24/01/15 10:30:00.120000"), 120);
+  doc.eventTimes.Add(Time("24/01/15 10:30:00.300500"), 300);
+  doc.SetFirstPos({0, -100});
+  doc.SetLastPos({0, 199});
+
+  CCamPropetyJd set(&doc);
+  set.Update();
+  const std::string text = set.FormatText();
+  Sample("jd_event.txt", text);
+  EXPECT_EQ(text.substr(0, 36), "Frame_Rate: 1000\nFrame_Size: 512x512");
+  EXPECT_NE(text.find("\nShutterSpeed: 3k(333us)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nREC ShutterSpeed: 0k(2000us)\n\n"), std::string::npos);
+  EXPECT_NE(text.find("\nRecBeginFrame: 1: -100\n"), std::string::npos);
+  EXPECT_NE(text.find("\nCustomTriggerValue: 12\n"), std::string::npos);
+  EXPECT_NE(text.find("\nAEC: HIGH\nAE CYCLE: 4\n"), std::string::npos);
+  EXPECT_NE(text.find("\nREC AEC: OFF\nREC AE CYCLE: -1\n"), std::string::npos);
+  EXPECT_NE(text.find("\nTriggerFrameList: 0\n"), std::string::npos);
+  EXPECT_NE(text.find("\nREC Pixel Bit Depth: 10bit\n"), std::string::npos);
+  EXPECT_EQ(text.find("REC CustomShutterValueNumerator"), std::string::npos);  // debug only
+  EXPECT_EQ(Section(text),
+            "; Recording Information -------------------\n"
+            "Recording Mode: Event\n"
+            "Field,Frame No.,Absolute Time,Relative Time,Event Time\n"
+            "Top Frame,-100,24/01/15 10:29:59.900000,-0000.100000\n"
+            "Bottom Frame,+199,24/01/15 10:30:00.199000,+0000.199000\n"
+            "Trigger Frame,+120,24/01/15 10:30:00.120000,+0000.120000,24/01/15 10:30:00.120000\n"
+            "T0 Frame,+0,24/01/15 10:30:00.000000,+0000.000000\n"
+            "Event(1),+300,24/01/15 10:30:00.300000,+0000.300000,24/01/15 10:30:00.300500\n"
+            "\n");
+
+  SetCamPropertyDebug(1);
+  CCamPropetyJd debug(&doc);
+  debug.Update();
+  EXPECT_NE(debug.FormatText().find("REC CustomShutterValueNumerator: 0\n"), std::string::npos);
+}
+
+TEST_F(PropertyTexts, RecordingInformationCases) {
+  // Untimed (EST1) event recording: placeholders, with the event-time column.
+  PropDoc est;
+  est.v = {{"method", "EVENT"}, {"est", "EST1"}, {"events", "5"}};
+  CCamPropetyJd a(&est);
+  a.Update();
+  EXPECT_EQ(Section(a.FormatText()),
+            "; Recording Information -------------------\nRecording Mode: Event\n"
+            "Field,Frame No.,Absolute Time,Relative Time,Event Time\n"
+            "Top Frame,+0,--/--/-- --:--:--.------,---.------\n"
+            "Bottom Frame,+0,--/--/-- --:--:--.------,---.------\n"
+            "Trigger Frame,+0,--/--/-- --:--:--.------,---.------,--/--/-- --:--:--.------\n"
+            "T0 Frame,+0,--/--/-- --:--:--.------,---.------\n"
+            "Event(1),+5,--/--/-- --:--:--.------,---.------,--/--/-- --:--:--.------\n\n");
+
+  // No recording: no mode and header lines, an empty last line, no AOI line.
+  PropDoc none;
+  none.SetMemoryEmpty(true);
+  none.v["ae"] = "ON CENTER";
+  CCamPropetyJd b(&none);
+  b.Update();
+  EXPECT_EQ(Section(b.FormatText()), "; Recording Information -------------------\n\n");
+  EXPECT_EQ(b.FormatText().find("\nAOI: "), std::string::npos);
+
+  // Frame rate 0: the section keeps its lines with empty values.
+  PropDoc zero;
+  zero.rate = 0;
+  CCamPropetyJd c(&zero);
+  c.Update();
+  EXPECT_EQ(Section(c.FormatText()),
+            "; Recording Information -------------------\nRecording Mode: \nField,\n\n");
+  EXPECT_NE(c.FormatText().find("\nShutterSpeed: OPEN(---)\n"), std::string::npos);
+
+  // No block: the three lines vanish.
+  PropDoc noBlock;
+  noBlock.blocks = "";
+  CCamPropetyJd d(&noBlock);
+  d.Update();
+  EXPECT_EQ(Section(d.FormatText()), "; Recording Information -------------------\n");
+
+  // Three multi-trigger blocks, and the same as a burst. The third block has no trigger entry:
+  // its trigger time is the zero date-time and its interval counts from there.
+  PropDoc multi;
+  multi.blocks = "3/0 240115103000 000 000 0..99/1 240115103001 000 000 0..99/5 240115103002 000 000 0..99";
+  multi.GetBlockList().Parse(2, multi.blocks, 1);
+  multi.v = {{"method", "MULTI"}, {"est", "OFF"}, {"relbase", "FRAME"}, {"triggerlist", "x"}};
+  multi.triggerTimes.Add(Time("24/01/15 10:30:00.050000"), 0);
+  multi.triggerTimes.Add(Time("24/01/15 10:30:01.050000"), 0);
+  CCamPropetyJd e(&multi);
+  e.Update();
+  const std::string mt = e.FormatText();
+  Sample("jd_multi_trigger.txt", mt);
+  EXPECT_NE(mt.find("\nBlocks : 3\n"), std::string::npos);
+  EXPECT_NE(mt.find("\nTriggerFrameList: 0 0 0\n"), std::string::npos);
+  EXPECT_EQ(Section(mt),
+            "; Recording Information -------------------\nRecording Mode: Multi-Trigger\n"
+            "Field,Top Frame,Top Time,Bottom Frame,Bottom Time,Trigger Time,Trigger Interval,T0 "
+            "Time,Trigger Frame Time\n"
+            "Block(1),+0,+0000.000000,+99,+0000.099000,24/01/15 10:30:00.050000,+0000.000000,"
+            "24/01/15 10:30:00.000000,24/01/15 10:30:00.000000\n"
+            "Block(2),+0,+0000.000000,+99,+0000.099000,24/01/15 10:30:01.050000,+0001.000000,"
+            "24/01/15 10:30:01.000000,24/01/15 10:30:01.000000\n"
+            "Block(3),+0,+0000.000000,+99,+0000.099000,00/00/00 00:00:00.000000,-758716200.050000,"
+            "24/01/15 10:30:02.000000,24/01/15 10:30:02.000000\n"
+            "\n");
+  multi.v["method"] = "BURST";
+  CCamPropetyJd f(&multi);
+  f.Update();
+  const std::string burst = Section(f.FormatText());
+  EXPECT_NE(burst.find("Recording Mode: Burst\n"), std::string::npos);
+  EXPECT_NE(burst.find("Burst Start Time,Burst Interval,Top Absolute Time,Burst Relative Time\n"),
+            std::string::npos);
+}
+
+TEST_F(PropertyTexts, VokaEyeList) {
+  PropDoc doc;
+  doc.texts["GetRecRateText"] = "5000";
+  doc.texts["GetFrameSizeText"] = "1280x800";
+  doc.texts["GetRecShutterText"] = "1/10000";
+  doc.v = {{"trigif", "TRIG1"}, {"polarity", "POSI"}};
+  CCamPropetyV4 set(&doc);
+  set.Update();
+  const std::string text = set.FormatText();
+  Sample("voka_eye.txt", text);
+  EXPECT_EQ(text,
+            "Frame_Rate: 5000\nFrame_Size: 1280x800\nTriggerSelect: \nTrigger Filter: 0.0 us\n"
+            "RecTriggerTime: ---\nComment: ---\nRecBeginFrame: 1: 0\nRecEndFrame: 1: 0\n"
+            "PlayBeginFrame: 1: 0\nPlayEndFrame: 1: 0\nShutterSpeed: \nTrigger IF: TRIG1 POSI\n"
+            "Pixel Bit Depth: ---\nBlack Balance: ---\nBlack Balance State: ---\n"
+            "REC ShutterSpeed: 1/10000\nREC Black Blance:  ---\n");
+}
+
+}  // namespace
+}  // namespace pelmora
