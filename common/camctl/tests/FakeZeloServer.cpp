@@ -25,6 +25,9 @@ constexpr CLSID CLSID_FakeV6 = makeGuid("{6A0C5D10-7E21-4B9A-8C33-1F0E6D2B6601}"
 constexpr CLSID CLSID_FakeV5 = makeGuid("{6A0C5D11-7E21-4B9A-8C33-1F0E6D2B6601}");
 constexpr IID DIID_V6Events = makeGuid("{C2FFFC13-187A-4AA9-8EDA-69917AEE4619}");
 constexpr IID DIID_V5Events = makeGuid("{B63CDD9D-2FB9-479B-9979-879640897B85}");
+// The VOKA Eye controller's stand-in: calls are logged by dispatch id.
+constexpr CLSID CLSID_FakeVokaif = makeGuid("{6A0C5D12-7E21-4B9A-8C33-1F0E6D2B6601}");
+constexpr IID DIID_VokaEvents = makeGuid("{8633B99A-5D21-4884-8C7D-987C9279DECC}");
 
 const char* NameOf(DISPID id) {
   static const std::map<DISPID, const char*> names = {
@@ -57,7 +60,8 @@ std::optional<std::pair<DISPID, HRESULT>> gNextFailure;
 class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>,
                   public IFakeZelo {
  public:
-  explicit CFakeZelo(bool v6) : v6_(v6), events_(*this, v6 ? DIID_V6Events : DIID_V5Events) {
+  explicit CFakeZelo(bool v6, bool voka = false)
+      : v6_(v6), voka_(voka), events_(*this, voka ? DIID_VokaEvents : v6 ? DIID_V6Events : DIID_V5Events) {
     std::lock_guard guard(gLock);
     gObjects.push_back(this);
     if (gNextFailure) {
@@ -78,8 +82,8 @@ class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>
   HRESULT Invoke(DISPID id, DispatchFlags flags, DispParams& params, Variant* result,
                  ExcepInfo* excep, unsigned*) override {
     std::lock_guard guard(lock_);
-    if (id == 89 && !v6_) return DISP_E_MEMBERNOTFOUND;
-    std::string call = NameOf(id);
+    if (id == 89 && !v6_ && !voka_) return DISP_E_MEMBERNOTFOUND;
+    std::string call = voka_ ? "#" + std::to_string(id) : std::string(NameOf(id));
     if (flags & DISPATCH_PROPERTYPUT) {
       call += "=" + (params.args.empty() ? std::string() : Text(params.args.back()));
       if (!params.args.empty())
@@ -98,7 +102,14 @@ class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>
       }
       return f->second.first;
     }
+    // The controller's LiveStart ends before it returns, from the calling thread.
+    if (voka_ && id == 11) Fire(12, {Variant(int32_t{5002}), Variant(int32_t{0}), Variant(int32_t{0})});
     if (!result) return S_OK;
+    if (voka_) {
+      const auto r = results_.find(id);
+      if (r != results_.end()) *result = r->second;
+      return S_OK;
+    }
     if (id == 11 && !params.args.empty()) {
       Variant number;
       changeType(number, params.args[0], VT_I2);
@@ -176,6 +187,7 @@ class CFakeZelo : public Object<CFakeZelo, IDispatch, IConnectionPointContainer>
 
  private:
   const bool v6_;
+  const bool voka_;
   std::mutex lock_;
   std::vector<std::string> calls_;
   std::vector<Put> puts_;
@@ -193,6 +205,10 @@ class CFakeV5 : public CFakeZelo {
  public:
   CFakeV5() : CFakeZelo(false) {}
 };
+class CFakeVokaif : public CFakeZelo {
+ public:
+  CFakeVokaif() : CFakeZelo(false, true) {}
+};
 
 ServerModule& module() {
   static ServerModule m = [] {
@@ -201,6 +217,8 @@ ServerModule& module() {
                          "Fake ZeloV6", "", std::nullopt, std::nullopt, true});
     m.addClass<CFakeV5>({CLSID_FakeV5, "ZeloV5.ZeloV5Ctrl.1", "ZeloV5.ZeloV5Ctrl",
                          "Fake ZeloV5", "", std::nullopt, std::nullopt, true});
+    m.addClass<CFakeVokaif>({CLSID_FakeVokaif, "voka_ctrl.Vokaif.1", "voka_ctrl.Vokaif",
+                             "Fake VOKA Eye controller", "", std::nullopt, std::nullopt, true});
     return m;
   }();
   return m;
