@@ -35,15 +35,18 @@ void Reference(Stamp& out, const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPla
 bool UsesGroupA(const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play,
                 const jd_pkvd_fc::JdFsz& fsz) {
   const SectionRecord& p = play.GetRecord();
-  const uint32_t version = gen.GetRecord().U32(64);
-  if (IsDevice(gen, {"jdt4", "jdt5"}) && (version >> 16) >= 2 && ((version >> 8) & 0xFF) >= 5)
-    return true;
+  if (IsT45FromVersion25(gen)) return true;
   const uint16_t index = p.U16(1590);
   const bool custom = (index & 0x8000) || (p.U16(1594) & 0x08);
   const bool open = index == 0 || (custom && p.U16(1626) == 0);
   const uint8_t m58 = fsz.GetRecord().U8(106);
   const bool pen = IsDevice(gen, {"jdp5", "jhp5"});
   return (pen ? m58 != 1 : m58 > 1) && !open && ((p.U32(188) >> 6) & 1u);
+}
+
+bool IsT45FromVersion25(const jd_pkvd_fc::JdGen& gen) {
+  const uint32_t version = gen.GetRecord().U32(64);
+  return IsDevice(gen, {"jdt4", "jdt5"}) && (version >> 16) >= 2 && ((version >> 8) & 0xFF) >= 5;
 }
 
 bool ExposureTimeTest(const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play) {

@@ -17,6 +17,9 @@ namespace fcdl {
 
 bool UsesGroupA(const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play,
                 const jd_pkvd_fc::JdFsz& fsz);
+// The T4/T5 heads from general version 2.5 on: group A always, and their block trigger times
+// are moved at the frame-size section's own rate and timing byte.
+bool IsT45FromVersion25(const jd_pkvd_fc::JdGen& gen);
 // Whether the exposure-time data may replace the shutter of block 0: the general flag word's
 // bit 7, the AE switch, not the suppressed frame-time case, one trigger, not block mode.
 bool ExposureTimeTest(const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play);

@@ -39,6 +39,19 @@ void Pair(const jd_pkvd_fc::JdPlay& play, const BlockTextSources& s, int block, 
   if (s.etime && block == 0 && ExposureTimeTest(*s.gen, play)) s.etime->GetExposureAt(s.frame, &n, &d);
 }
 
+// The block-mode trigger moved by the entry's counter: at the caller's rate and timing byte,
+// or at the frame-size section's own for the T4/T5 heads from version 2.5 on.
+void BlockTrigger(BlockStamp& t, const jd_pkvd_fc::JdPlay& play, const BlockTextSources& s, int block) {
+  const SectionRecord& p = play.GetRecord();
+  int32_t rate = s.rate;
+  int n = s.timingByte;
+  if (IsT45FromVersion25(*s.gen)) {
+    rate = static_cast<int32_t>(s.fsz->GetRecord().U32(48));
+    n = s.fsz->GetRecord().U8(107);
+  }
+  BlockTriggerTime(t, p, block, n, rate, (p.U16(Entry(block) + 30) >> 2) & 1u);
+}
+
 BlockStamp CorrectedTicks(const jd_pkvd_fc::JdPlay& play, const BlockTextSources& s, int block) {
   const SectionRecord& p = play.GetRecord();
   BlockStamp t = BlockStamp::Load(p, Entry(block) + 32);
@@ -46,7 +59,7 @@ BlockStamp CorrectedTicks(const jd_pkvd_fc::JdPlay& play, const BlockTextSources
   if (BlockMode(play) && s.correction) {
     ExposureReference(t, *s.gen, play, *s.fsz, block, s.rate, s.timingWord);
   } else if (BlockMode(play)) {
-    BlockTriggerTime(t, p, block, s.timingByte, s.rate, (p.U16(Entry(block) + 30) >> 2) & 1u);
+    BlockTrigger(t, play, s, block);
   } else if (s.correction) {
     uint32_t n = 0, d = 0;
     Pair(play, s, block, n, d);
@@ -63,7 +76,7 @@ ExactStamp CorrectedMicros(const jd_pkvd_fc::JdPlay& play, const BlockTextSource
       ExposureReference(t, *s.gen, play, *s.fsz, block, s.rate, s.timingWord);
     } else if (BlockMode(play)) {
       BlockStamp tick;
-      BlockTriggerTime(tick, p, block, s.timingByte, s.rate, (p.U16(Entry(block) + 30) >> 2) & 1u);
+      BlockTrigger(tick, play, s, block);
       t = jd_pkvd_fc::ToExactStamp(tick);
     } else if (s.correction) {
       uint32_t n = 0, d = 0;

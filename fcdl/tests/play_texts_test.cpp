@@ -65,6 +65,19 @@ TEST(FcdlPlayTexts, BlockListsRawTicksAndMicros) {
   sb.timingByte = 4;
   EXPECT_EQ(BlockTextTicks(*rb.play, sb), "2/0 261217093000 102 000 0..9/1 261217093001 103 420 10..19");
   EXPECT_EQ(BlockTextMicros(*rb.play, sb), "2/0 261217093000 102 000 0..9/1 261217093001 103 500 10..19");
+  // The T4/T5 heads from version 2.5 on move at the frame-size section's own rate and timing
+  // byte (2000/s, n = 3: one frame, 0.5 ms), not at the caller's.
+  JdFixtureOptions t5 = burst;
+  t5.deviceType = "jdt5", t5.genVersion = 0x00020500, t5.frameRate = 2000, t5.timingByte = 3;
+  const Records r5 = Make(t5);
+  BlockTextSources s5 = sb;
+  s5.gen = r5.gen.get(), s5.fsz = r5.fsz.get();
+  EXPECT_EQ(BlockTextTicks(*r5.play, s5), "2/0 261217093000 100 420 0..9/1 261217093001 102 000 10..19");
+  EXPECT_EQ(TransferTextMicros(*r5.play, s5), "2/0 261217093000 100 500 0..9/1 261217093001 102 000 12..19");
+  t5.genVersion = 0x00020400;  // before 2.5: the caller's
+  const Records r4 = Make(t5);
+  s5.gen = r4.gen.get(), s5.fsz = r4.fsz.get();
+  EXPECT_EQ(BlockTextTicks(*r4.play, s5), BlockTextTicks(*rb.play, sb));
 
   // A block count word of 0 reads as one block; no valid entries give "0/".
   const Records single = Make(JdFixtureOptions{});
