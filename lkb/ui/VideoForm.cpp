@@ -534,6 +534,7 @@ QWidget* TVideoForm::buildAnalysisPage() {
     const double f = zoomFactor_ + d;
     if (f < 1 || f > 30) return;
     zoomFactor_ = f;
+    refineMarker_.reset();  // it stands where the old factor put the point
     zoomimage_->setZoom(f);
     const PixelPos p = mainViewToPixel(lastClick_.x(), lastClick_.y(), zoom_,
                                        visibleimage_->scrollX(), visibleimage_->scrollY());

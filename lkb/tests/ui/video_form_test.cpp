@@ -340,6 +340,15 @@ TEST_F(VideoFormTest, DetailRefinesTheLastPointInTheZoomView) {
   EXPECT_EQ(child<QLabel>(*form, "pnlHelper")->text(), "Please select next point on image");
   form->moveMain({30, 30});
   EXPECT_FALSE(form->refinementMarkerShown());
+
+  // A change of the zoom view's factor hides the marker too; the factor stays within 1 … 30.
+  form->clickZoom(centre);
+  ASSERT_TRUE(form->refinementMarkerShown());
+  child<QToolButton>(*form, "ZoomPlusButton")->click();
+  EXPECT_FALSE(form->refinementMarkerShown());
+  EXPECT_DOUBLE_EQ(zoom->zoom(), 11);
+  for (int i = 0; i < 25; ++i) child<QToolButton>(*form, "ZoomPlusButton")->click();
+  EXPECT_DOUBLE_EQ(zoom->zoom(), 30);
 }
 
 TEST_F(VideoFormTest, DirectCalibrationRefusesNonPositiveValues) {
