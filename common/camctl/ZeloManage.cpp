@@ -524,17 +524,29 @@ void CZeloManageBase::GetServerNodes(std::vector<int16_t>& nodes) const {
     if (node && node->Sink()) nodes.push_back(node->Number());
 }
 
+void CZeloManageBase::CopyRecord(const CZeloNode& node, CZeloDeviceRecord& out) const {
+  // The sinks write the connected and status words under their locks on the event threads:
+  // the copy is made under the connected lock and the status word read again under its own
+  // (one lock at a time).
+  {
+    std::lock_guard guard(m_lockConnected);
+    out = node.Record();
+  }
+  std::lock_guard guard(m_lockStatus);
+  out.status = node.Record().status;
+}
+
 bool CZeloManageBase::GetDeviceRecord(int16_t number, CZeloV6Device& out) const {
   CZeloNode* node = Lookup(number);
   if (!node) return false;
-  static_cast<CZeloDeviceRecord&>(out) = node->Record();
+  CopyRecord(*node, out);
   return true;
 }
 
 bool CZeloManageBase::GetDeviceRecord(int16_t number, CZeloV5Device& out) const {
   CZeloNode* node = Lookup(number);
   if (!node) return false;
-  static_cast<CZeloDeviceRecord&>(out) = node->Record();
+  CopyRecord(*node, out);
   return true;
 }
 

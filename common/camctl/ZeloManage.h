@@ -168,9 +168,10 @@ class CZeloManageBase {
   const EventMessageMap& EventMessages() const { return m_eventMessages; }
   platform::window::TargetRef Window() const { return m_hWnd; }
 
-  // The locks shared with the event sinks; each is held only around the field it guards.
-  ulvo::CLockSection m_lockConnected{true};
-  ulvo::CLockSection m_lockStatus{true};
+  // The locks shared with the event sinks; each is held only around the field it guards
+  // (the two words are read under them in const reads as well).
+  mutable ulvo::CLockSection m_lockConnected{true};
+  mutable ulvo::CLockSection m_lockStatus{true};
   ulvo::CLockSection m_lockPending{true};
   ulvo::CLockSection m_lockSearch{true};
 
@@ -192,6 +193,8 @@ class CZeloManageBase {
   std::string LogFolder() const;
 
   CZeloNode* Lookup(int16_t node) const;
+  // The node's device record, its connected and status words read under their locks.
+  void CopyRecord(const CZeloNode& node, CZeloDeviceRecord& out) const;
   // The node serving `node` through its sink: the node itself when it owns a server.
   CZeloNode* OwnerOf(int16_t node) const;
   void SelectHead(CZeloNode& node, int head, bool reportFailure);
