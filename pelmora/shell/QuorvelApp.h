@@ -66,6 +66,10 @@ class CQuorvelApp : public QApplication {
   std::vector<void*> GetAddinTables(int kind) const;
   // Opens a file as a document; false (with a line in the error log) when it could not be.
   bool OpenDocumentFile(const std::string& path);
+  // Opens a file a camera save has just written (for an image sequence its first image) with
+  // the save's conversion output type; the document now showing it, or null. The 16-bit TIFF
+  // sequences (types 8, 9 and 10) are never opened.
+  CLuvexDoc* OpenSavedFile(const std::string& path, int outputType);
   // Brings the main frame (restored when minimised) and its active pop-up to the front and
   // opens the files that a later instance handed over.
   void ActivateFromOtherInstance(const QStringList& files);
