@@ -106,6 +106,9 @@ DrpCatalogue MakeQv() {
   c.blockCountIds = {3034};
   c.blockStatusIds = {3032, 3035, 1505};
   c.burstByBurstAlone = true;
+  c.extraRecordedStates = {"APOFF", "RPOFF"};
+  c.multiBlockByMethod = false;
+  c.refreshEntersBlock = true;
   return c;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zelov56 {
@@ -24,6 +25,14 @@ struct DrpCatalogue {
   bool recordClearsOtherSizeId = false;
   // A recording counts as burst by "BURST" in its method text alone (else "LINEAR" too).
   bool burstByBurstAlone = false;
+  // Block states beyond COMP, ABORT, REC and ARM that count as a recorded block (3501).
+  std::vector<std::string> extraRecordedStates;
+  // A "MULTIM" recording method makes the block texts follow the current block whatever P_MTBLK
+  // says (else only a P_MTBLK above 1 outside burst recordings does).
+  bool multiBlockByMethod = true;
+  // A refresh for a block below the block count that the block map lacks enters a default record
+  // for it.
+  bool refreshEntersBlock = false;
 
   size_t EntryCount() const;
 

@@ -431,9 +431,14 @@ void CDrpParameter::RefreshTexts(int32_t block, bool ns) {
   StoreText(ns ? 3096 : 3015, BlockListText(map, 0));
   StoreText(ns ? 3518 : 3515, BlockListText(map, 1));
   StoreText(ns ? 3519 : 3516, BlockListText(map, 2));
-  StoreText(3501, NoneInUse(map) ? "1" : "0");
+  StoreText(3501, NoneInUse(map, m_rules.extraRecordedStates) ? "1" : "0");
   if (block >= 0 && static_cast<size_t>(block) < map.size()) {
     auto it = map.find(block);
+    if (it == map.end() && m_rules.refreshEntersBlock) {
+      BlockInfo entered;
+      entered.block = block;
+      it = (ns ? m_infoNs : m_info).emplace(block, entered).first;
+    }
     const BlockInfo b = it == map.end() ? BlockInfo() : it->second;
     StoreText(3012, RangeText(block, b.playStart, b.playEnd));
     StoreText(3047, RangeText(block, b.saveStart, b.saveEnd));
@@ -477,7 +482,7 @@ bool CDrpParameter::IsCompleteInqBlockInfoNs() const {
 }
 
 bool CDrpParameter::IsMultiBlock() const {
-  return m_catalogue.at(3038).strValue.find("MULTIM") != std::string::npos ||
+  return (m_rules.multiBlockByMethod && m_catalogue.at(3038).strValue.find("MULTIM") != std::string::npos) ||
          (!m_burstLinear && DecimalOf(3034) > 1);
 }
 

@@ -1,5 +1,5 @@
 // The QV time-stamp record (camera order to host form, the P_TMSDAT answer text, the DE-5
-// frame-information chunks) and the live tone curve.
+// frame-information chunks), the live tone curve and the QV block texts.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/IF2TT/QvTmsData.h"
 #include "zelov56/LIVE/ToneCurve.h"
 
@@ -220,6 +221,78 @@ TEST(ZeloToneCurve, LiveSettingsAndPalette) {
     EXPECT_EQ(palette[i].rgbReserved, 0);
   }
   EXPECT_EQ(LiveTonePalette(0.0, 16)[200].rgbRed, 200);  // NONE: the identity
+}
+
+}  // namespace
+}  // namespace zelov56
+
+namespace zelov56 {
+namespace {
+
+// ---- QV block texts ----
+
+std::string Block(int number, const char* state, int last = 29) {
+  return std::to_string(number) + " 2024/01/02 03:04:05 000 0 " + std::to_string(last) + " 1 " +
+         std::to_string(last - 1) + " 2 " + std::to_string(last - 2) + " " + state;
+}
+
+TEST(ZeloQvBlockTexts, RefreshAndClear) {
+  CDrpParameter store(DrpCatalogue::Qv());
+  store.RefreshBlockTexts(-1);  // an empty block map
+  EXPECT_EQ(store.Text(3015), "0");
+  EXPECT_EQ(store.Text(3515), "0");
+  EXPECT_EQ(store.Text(3516), "0");
+  EXPECT_EQ(store.Text(3501), "1");
+
+  store.Update(ZeloFuncParamS(3034, "2", 0));
+  store.Update(ZeloFuncParamS(3035, "3", 0));
+  store.Update(ZeloFuncParamS(3015, Block(0, "COMP"), 0));
+  store.Update(ZeloFuncParamS(3015, Block(2, "APOFF", 9), 0));
+  store.RefreshBlockTexts(0);
+  EXPECT_EQ(store.Text(3015), "2/0 2024/01/02 03:04:05 000 0..29/2 2024/01/02 03:04:05 000 0..9");
+  EXPECT_EQ(store.Text(3515), "2/0 2024/01/02 03:04:05 000 1..28/2 2024/01/02 03:04:05 000 1..8");
+  EXPECT_EQ(store.Text(3516), "2/0 2024/01/02 03:04:05 000 2..27/2 2024/01/02 03:04:05 000 2..7");
+  EXPECT_EQ(store.Text(3012), "0 1 28");
+  EXPECT_EQ(store.Text(3047), "0 2 27");
+  // APOFF counts as a recorded block of a QV camera.
+  store.Update(ZeloFuncParamS(3015, Block(0, "NONE"), 0));
+  store.RefreshBlockTexts(-1);
+  EXPECT_EQ(store.Text(3501), "0");
+
+  // A block below the block count that the map lacks: a default record enters.
+  store.RefreshBlockTexts(1);
+  EXPECT_EQ(store.Text(3012), "1 0 0");
+  EXPECT_EQ(store.Text(3047), "1 -1 0");
+  store.RefreshBlockTexts(-1);
+  EXPECT_EQ(store.Text(3015).substr(0, 2), "3/");
+
+  // One block (P_MTBLK 1) or a burst recording: the frame ranges are not touched.
+  for (const auto& [id, value] : {std::pair<int32_t, const char*>{3034, "1"}, {3038, "BURST"}}) {
+    SCOPED_TRACE(id);
+    store.Update(ZeloFuncParamS(3034, "2", 0));
+    store.Update(ZeloFuncParamS(3038, "NORMAL", 0));
+    store.Update(ZeloFuncParamS(id, value, 0));
+    store.RefreshBlockTexts(0);
+    EXPECT_EQ(store.Text(3012), "1 0 0");
+    EXPECT_EQ(store.Text(3047), "1 -1 0");
+  }
+
+  // Recording times: any empty one empties the whole list.
+  store.Update(ZeloFuncParamS(3035, "2", 0));
+  store.Update(ZeloFuncParamS(3046, "0 2024/01/02 03:04:05 000", 0));
+  store.Update(ZeloFuncParamS(3046, "1 2024/01/03 03:04:05 000", 0));
+  EXPECT_EQ(store.Text(3046), "2/0 2024/01/02 03:04:05 000/1 2024/01/03 03:04:05 000");
+  store.Update(ZeloFuncParamS(3046, "1", 0));
+  EXPECT_EQ(store.Text(3046), "");
+
+  store.ClearBlockInfo();
+  EXPECT_EQ(store.Text(3015), "0");
+  EXPECT_EQ(store.Text(3515), "0");
+  EXPECT_EQ(store.Text(3516), "0");
+  EXPECT_EQ(store.Text(3501), "1");
+  EXPECT_EQ(store.Text(3012), "0 0 0");
+  EXPECT_EQ(store.Text(3047), "0 0 0");
+  EXPECT_EQ(store.Text(3046), "");  // the recording-time map stays as it was
 }
 
 }  // namespace
