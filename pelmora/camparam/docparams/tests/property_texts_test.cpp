@@ -8,6 +8,9 @@
 #include <fstream>
 
 #include "pelmora/camparam/docparams/CamPropety.h"
+#include "pelmora/camparam/docparams/CamPropetyQv.h"
+#include "pelmora/camparam/KeywordTexts.h"
+#include "pelmora/shell/StringTable.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 
 namespace pelmora {
@@ -46,6 +49,19 @@ class PropDoc : public testing::FakeCamDoc {
   std::string GetTrigIfTypeText() override { return Get("trigif"); }
   std::string GetTrigIfPolarity1Text() override { return Get("polarity"); }
   int32_t GetTriggerValue() override { return 12; }
+  std::map<int, std::string> ptext;
+  std::string GetParamText(int id) override { return ptext.count(id) ? ptext[id] : "---"; }
+  std::string GetPlayExposureModeText() override { return Get("expmode"); }
+  std::string GetTrigIfPolarity2Text() override { return Get("polarity2"); }
+  std::string GetTimeSourceCaption() override { return Get("timesource"); }
+  std::string GetTrigSyncText() override { return Get("trigsync"); }
+  std::string GetPlayEstSyncText() override { return Get("estsync"); }
+  std::string GetTrecSwText() override { return Get("trecsw"); }
+  int GetTrecRatePair(std::string& a, std::string& b) override {
+    a = Get("trecA");
+    b = Get("trecB");
+    return 1;
+  }
 };
 
 AbsTime Time(const char* text) { return ParseAbsTime(text, 0, 2); }
@@ -200,6 +216,67 @@ TEST_F(PropertyTexts, VokaEyeList) {
             "PlayBeginFrame: 1: 0\nPlayEndFrame: 1: 0\nShutterSpeed: \nTrigger IF: TRIG1 POSI\n"
             "Pixel Bit Depth: ---\nBlack Balance: ---\nBlack Balance State: ---\n"
             "REC ShutterSpeed: 1/10000\nREC Black Blance:  ---\n");
+}
+
+TEST_F(PropertyTexts, QvSeriesLists) {
+  SetCamParamTextSource([](int id) { return LoadString(id, kLangEnglish); });
+  PropDoc doc;
+  doc.texts["GetRecRateText"] = "2000";
+  doc.texts["GetFrameSizeText"] = "640x480";
+  doc.v = {{"method", "NORMAL"}, {"est", "OFF"}, {"recest", "OFF"}, {"relbase", "FRAME"},
+           {"trigif", "TRIG1"}, {"polarity", "POSI"}, {"polarity2", "NEGA"},
+           {"expmode", "LEGACY2"}, {"timesource", LoadString(210, kLangEnglish)},
+           {"trigsync", "ON"}, {"trecsw", "ON"}, {"trecA", "4"}, {"trecB", "100"}};
+  doc.ptext = {{3026, "10k"}, {3033, "1 1000000000 20000"}, {2026, "OPEN"},
+               {2033, "1 1000 20000"}};
+  CCamPropetyQv qv(&doc);
+  qv.Update();
+  const std::string text = qv.FormatText();
+  Sample("qv.txt", text);
+  EXPECT_NE(text.find("\nShutterSpeed: 10k(100.0us)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nREC ShutterSpeed: OPEN(20000us)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nTrigger IF: TRIG1 POSI CRNTOFF\n"), std::string::npos);
+  EXPECT_NE(text.find("\nExposureTiming: T4 COMPATI\n"), std::string::npos);
+  EXPECT_NE(text.find("\nCameraTime: Internal Time\n"), std::string::npos);
+  EXPECT_NE(text.find("\nCustomShutterValueDenominator: 1000000000\n"), std::string::npos);
+  EXPECT_EQ(text.find("CurrentFrame: "), std::string::npos);  // debug only
+  EXPECT_EQ(text.find("REC CustomShutterValue Max: "), std::string::npos);
+  doc.ptext[3033] = "1 1000 20000";
+  CCamPropetyQv other(&doc);
+  other.Update();
+  EXPECT_NE(other.FormatText().find("\nShutterSpeed: 10k(100us)\n"), std::string::npos);
+
+  doc.ptext[3026] = "OPEN";
+  doc.ptext[3033] = "1 1000000000 20000";
+  CCamPropetyQv8 da8(&doc);
+  da8.Update();
+  const std::string d = da8.FormatText();
+  Sample("da8.txt", d);
+  EXPECT_NE(d.find("\nShutterSpeed: OPEN(20.0us)\n"), std::string::npos);
+  EXPECT_NE(d.find("\nCameraTime: Trigger Reset\n"), std::string::npos);
+  EXPECT_NE(d.find("\nCameraSync: Internal\nFrame Straddling: ---\nVariable Frame Rate: \n"),
+            std::string::npos);
+  EXPECT_NE(d.find("\nREC CameraSync: Internal\nREC Frame Straddling: ---\n"
+                   "REC Variable Frame Rate: 2000pps,100,500pps\n"),
+            std::string::npos);
+
+  SetCamPropertyDebug(1);
+  doc.v["ae"] = "ON CENTER HIGH";
+  CCamPropetyWK wk(&doc);
+  wk.Update();
+  const std::string w = wk.FormatText();
+  Sample("wk1.txt", w);
+  EXPECT_NE(w.find("\nAEC: HIGH\nSensorGain: ---\n"), std::string::npos);
+  EXPECT_NE(w.find("\nREC Variable Frame Rate: 2000pps,100,500pps\nREC SensorGain: ---\n"),
+            std::string::npos);
+  EXPECT_NE(w.find("\nBlockInfo:"), std::string::npos);
+  EXPECT_NE(w.find("\nBlockSaveInfo_NS:\n"), std::string::npos);
+  EXPECT_NE(w.find("\nTriggerTimeList_NS : \n"), std::string::npos);
+  EXPECT_NE(w.find("\nCurrentFrame: ---\nTMS: ---\nOSD DispMode: ---\n"), std::string::npos);
+  EXPECT_NE(w.find("\nREC CustomShutterValue Max: 20000\n"), std::string::npos);
+  // Nanosecond layouts in the event list.
+  EXPECT_NE(w.find("T0 Frame,+0,24/01/15 10:30:00.000000000,+0000.000000000\n"), std::string::npos);
+  SetCamParamTextSource(nullptr);
 }
 
 }  // namespace
