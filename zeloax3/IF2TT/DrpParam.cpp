@@ -270,6 +270,14 @@ void CDrpParameter::UpdateFrameSize(const ZeloFuncParam& value) {
   }
 }
 
+// ---- inquiry passes ----
+
+void CDrpParameter::ClearReceivedTables() {
+  std::lock_guard guard(lock_);
+  fszTexts_.clear();
+  fsz_.Expect(0);
+}
+
 void CDrpParameter::UpdateFlagWord(const ZeloFuncParam& value, std::int32_t flagId) {
   unsigned word = 0;
   // A word that is empty or not hexadecimal leaves the flag as it is.

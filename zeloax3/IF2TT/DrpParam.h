@@ -43,6 +43,13 @@ class CDrpParameter {
   // inside the update ended it (its description goes to the debugger output).
   bool Update(const ZeloFuncParam& value);
 
+  // ---- inquiry passes ----
+  // Empties what the catalogue builds from received values ahead of a full inquiry, which
+  // reads them again: the frame-size row texts and the frame-size rows with their expected
+  // count (the row count's reply starts a new table). The height selections, the current
+  // choice and the device type stay; the recorded blocks are ClearBlockInfo's.
+  void ClearReceivedTables();
+
   // ---- recorded blocks ----
   // True when at least as many blocks are held as the block count (3040) says.
   bool IsCompleteInqBlockInfo() const;

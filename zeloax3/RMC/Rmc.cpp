@@ -1423,11 +1423,9 @@ void CRmc::StartPlayInqAll(CMsgObject* message) {
   for (auto& [node, phase] : nodePhases_) {
     if (phase != kPhaseReady || !HasSlot(node)) continue;
     CDrpParameter& catalogue = Catalogue(node);
-    if (kind == 0) {
-      catalogue.ClearBlockInfo(true);
-    } else {
-      catalogue.ClearBlockInfo(true);
-    }
+    // A full inquiry reads the frame sizes again.
+    if (kind == 0) catalogue.ClearReceivedTables();
+    catalogue.ClearBlockInfo(true);
     CTtInqAllManage& list = inqAllLists_.at(node);
     list.clear();
     for (std::int32_t id : MarkedIds(node, kind)) {
@@ -1463,6 +1461,7 @@ void CRmc::StartInqAll2(CMsgObject* message) {
   const std::int32_t node = NodeOfMessage(message);
   if (!HasSlot(node)) return;
   CDrpParameter& catalogue = Catalogue(node);
+  catalogue.ClearReceivedTables();
   catalogue.ClearBlockInfo(true);
   CTtInqAllManage& list = inqAllLists_.at(node);
   list.clear();

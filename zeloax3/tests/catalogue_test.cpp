@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <thread>
 
 namespace zeloax3 {
@@ -102,6 +103,33 @@ TEST(Catalogue, FlagWordsAndChipSelection) {
   c.Update(Short(4012, 4));
   EXPECT_FALSE(c.Find(1079).GetBool());
   EXPECT_EQ(c.Find(4012).GetShort(), 2);  // not stored while 1078 is set
+}
+
+TEST(Catalogue, ClearingTheReceivedTablesStartsTheFrameSizesAfresh) {
+  CDrpParameter c;
+  auto rows = [&] { return c.WithFszTable([](FszTable& t) { return t.RowCount(); }); };
+  c.Update(Long(2026, 2));
+  c.Update(Text(2999, "0 1000 1000 1280x1024 1280 1024 0 0"));
+  c.Update(Text(2999, "1 1000 1000 512x512 512 512 0 0"));
+  c.Update(Short(2029, 0));
+  ASSERT_EQ(c.FrameSizeIndex(512, 512), 1);
+  const std::string table = c.Find(2009).GetString();
+
+  c.ClearReceivedTables();
+  EXPECT_EQ(rows(), 0u);
+  EXPECT_EQ(c.FrameSizeIndex(512, 512), -1);
+  EXPECT_EQ(c.Find(2009).GetString(), table);  // the last table read stays until a new one
+  // A row left over from the table before completes nothing.
+  c.Update(Text(2999, "1 1000 1000 512x512 512 512 0 0"));
+  EXPECT_EQ(c.Find(2009).GetString(), table);
+
+  // The row count's reply starts the new table; no text of the old one gets into it.
+  c.Update(Long(2026, 2));
+  c.Update(Text(2999, "1 2000 2000 640x480 640 480 0 0"));
+  c.Update(Text(2999, "0 2000 2000 1280x1024 1280 1024 0 0"));
+  EXPECT_EQ(c.Find(2009).GetString(),
+            "0 2000 2000 1280x1024 1280 1024 0 0,1 2000 2000 640x480 640 480 0 0");
+  EXPECT_EQ(rows(), 2u);
 }
 
 // Two blocks as the camera reports them: 0 frames 0..99, 1 frames 200..299.

@@ -3,6 +3,7 @@
 // operations called on the test's thread and the messages read from the peers' queues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -437,6 +438,53 @@ TEST_F(PassFixture, APassEndsForANodeWhoseLinesAreLostOrNeverAnswered) {
   rmc.OnNotDelivered(&lost);
   rmc.CheckInqAllTimeout();
   EXPECT_EQ(Count(Drain("RMC"), 14), 1);
+}
+
+TEST_F(PassFixture, OnlyAFullMarkingEmptiesTheFrameSizesItsPassReadsAgain) {
+  CDrpParameter& catalogue = node.catalogue;
+  auto fill = [&] {
+    catalogue.Update(ZeloFuncParamL(2026, 2, 0, -1));
+    catalogue.Update(ZeloFuncParamS(2999, "0 1000 1000 1280x1024 1280 1024 0 0", 0, -1));
+    catalogue.Update(ZeloFuncParamS(2999, "1 1000 1000 512x512 512 512 0 0", 0, -1));
+    catalogue.Update(ZeloFuncParamW(2029, 0, 0, -1));
+  };
+  auto rows = [&] { return catalogue.WithFszTable([](FszTable& t) { return t.RowCount(); }); };
+  auto inquires = [&](std::int32_t id) {
+    const CTtInqAllManage& list = rmc.InqAllList(0);
+    return std::any_of(list.begin(), list.end(), [&](const ZeloFuncParam& v) { return v.funcId == id; });
+  };
+  // Sends the node's batch and ends its part unanswered; the lines go back to the ring.
+  auto finish = [&] {
+    rmc.SendInqAllBatches();
+    for (const CMsgObject& line : Drain("DATAP"))
+      rmc.SendRing().Release(static_cast<CIfRmcDatap*>(line.data));
+    CMsgObject done("RMC", 14, 0, IntData(0));
+    rmc.FinishNodeInqAll(&done);
+  };
+
+  fill();
+  ASSERT_EQ(rows(), 2u);
+  CMsgObject again("API", 1056, 0, IntData(0));
+  rmc.StartInqAll2(&again);
+  EXPECT_EQ(rows(), 0u);
+  EXPECT_TRUE(inquires(2026));  // the pass asks for the row count, which brings the rows
+  finish();
+  rmc.FinishInqAll2();
+  ASSERT_EQ(rmc.NodePhase(0), CRmc::kPhaseReady);
+
+  const std::pair<std::int32_t, std::size_t> playKinds[] = {{1, 2}, {2, 2}, {0, 0}};
+  for (const auto& [kind, left] : playKinds) {
+    fill();
+    CMsgObject play("RMC", 18, 0, IntData(kind));
+    rmc.StartPlayInqAll(&play);
+    EXPECT_EQ(rmc.NodePhase(0), CRmc::kPhaseInqPending) << kind;
+    EXPECT_EQ(rows(), left) << kind;
+    finish();
+    rmc.FinishPlayInqAll();
+    ASSERT_EQ(rmc.NodePhase(0), CRmc::kPhaseReady) << kind;
+  }
+  Drain("RMC");
+  Drain("API");
 }
 
 }  // namespace
