@@ -249,7 +249,8 @@ int CZeloManageBase::SetParameterForHead(int16_t number, int head, int16_t id,
   if (number == 0) return 0;
   CZeloNode* node = Lookup(number);
   if (!node || !node->Server()) return 0;
-  if (!IsConnected(number)) return 1;
+  // As SetParameter: a camera that is not connected takes no setting, and nothing was sent.
+  if (!IsConnected(number)) return 0;
   SelectHead(*node, head, true);
   RegisterPending(*node);
   try {

@@ -230,9 +230,9 @@ TEST_F(ZeloManageFake, ParametersOfUnconnectedNodesAndNodeZero) {
   manager.ConnectDevices(records);
   Fake(0).ClearCalls();
   Fake(1).ClearCalls();
-  // Not connected: a single node takes no setting and says so; per head it is left alone.
+  // Not connected: a single node takes no setting and says so, per head as well.
   EXPECT_EQ(manager.SetParameter(1, 2502, "2000"), 0);
-  EXPECT_EQ(manager.SetParameterForHead(1, 1, 2502, "2000"), 1);
+  EXPECT_EQ(manager.SetParameterForHead(1, 1, 2502, "2000"), 0);
   EXPECT_EQ(manager.SetParameterForHead(0, 1, 2502, "2000"), 0);
   EXPECT_TRUE(Fake(0).Calls().empty());
   // Node 0 sends to every node, connected or not.
