@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "ulvolib/Utility/DebugOutput.h"
@@ -15,6 +16,8 @@ namespace zeloax3 {
 namespace {
 
 constexpr const char* kSource = "IF2TT/DrpParam";
+// Error code of an inquire mark for an id the catalogue does not hold.
+constexpr int kInqEnableNotFound = 19;
 
 bool OneOf(std::int32_t id, std::initializer_list<std::int32_t> ids) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -271,6 +274,15 @@ void CDrpParameter::UpdateFrameSize(const ZeloFuncParam& value) {
 }
 
 // ---- inquiry passes ----
+
+void CDrpParameter::SetInqEnable(std::int32_t id, bool on) {
+  std::lock_guard guard(lock_);
+  const auto it = entries_.find(id);
+  if (it == entries_.end())
+    throw ulvoException(kSource, __LINE__, kInqEnableNotFound, 0,
+                        "InqEnable not found ZeloFuncParam. id = " + std::to_string(id));
+  it->second.status = on ? kStatusNew : 0;
+}
 
 void CDrpParameter::ClearReceivedTables() {
   std::lock_guard guard(lock_);

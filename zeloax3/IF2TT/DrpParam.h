@@ -44,6 +44,9 @@ class CDrpParameter {
   bool Update(const ZeloFuncParam& value);
 
   // ---- inquiry passes ----
+  // The inquire mark of an entry: status -1 (inquire in the next pass) when `on`, else 0.
+  // ulvoException code 19 for an id not held.
+  void SetInqEnable(std::int32_t id, bool on);
   // Empties what the catalogue builds from received values ahead of a full inquiry, which
   // reads them again: the frame-size row texts and the frame-size rows with their expected
   // count (the row count's reply starts a new table). The height selections, the current

@@ -105,6 +105,29 @@ TEST(Catalogue, FlagWordsAndChipSelection) {
   EXPECT_EQ(c.Find(4012).GetShort(), 2);  // not stored while 1078 is set
 }
 
+TEST(Catalogue, InquireMarksAndIdsNotHeld) {
+  CDrpParameter c;
+  c.SetInqEnable(2009, true);  // made with status 0
+  EXPECT_EQ(c.Find(2009).status, kStatusNew);
+  c.SetInqEnable(3010, false);
+  EXPECT_EQ(c.Find(3010).status, 0);
+  c.SetInqEnable(3010, true);
+  EXPECT_EQ(c.Find(3010).status, kStatusNew);
+  for (std::int32_t absent : {1075, 4005, 0, -1}) {
+    try {
+      c.SetInqEnable(absent, true);
+      ADD_FAILURE() << absent << " is not held";
+    } catch (const ulvoException& e) {
+      EXPECT_EQ(e.code, 19) << absent;
+      EXPECT_EQ(e.message, "InqEnable not found ZeloFuncParam. id = " + std::to_string(absent));
+      EXPECT_STREQ(e.file, "IF2TT/DrpParam");
+    }
+    EXPECT_FALSE(c.Contains(absent)) << absent;
+  }
+  // The failed mark released the lock.
+  std::thread([&] { EXPECT_TRUE(c.Update(Long(3022, 1))); }).join();
+}
+
 TEST(Catalogue, ClearingTheReceivedTablesStartsTheFrameSizesAfresh) {
   CDrpParameter c;
   auto rows = [&] { return c.WithFszTable([](FszTable& t) { return t.RowCount(); }); };
