@@ -11,6 +11,7 @@
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/LocalTime.h"
 #include "ulvolib/Utility/MessagePump.h"
+#include "ulvolib/Utility/UserFolders.h"
 #include "ulvolib/Utility/winregs.h"
 
 namespace pelmora {
@@ -579,6 +580,11 @@ std::string CZeloManageBase::LogFolder() const {
     }
   } catch (...) {
     return {};
+  }
+  // Without a configured folder the logs go to the user's log folder, not the filesystem root.
+  if (folder.empty()) {
+    folder = ulvo::UserLogFolder();
+    if (folder.empty()) return {};
   }
   if (!(folder.size() >= 3 && folder.back() == '/')) folder += '/';
   const ulvo::LocalTime now = ulvo::currentLocalTime();

@@ -13,6 +13,7 @@
 #include "common/camctl/tests/CamCtlTestMessages.h"
 #include "platform/com/variant.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/UserFolders.h"
 
 namespace pelmora {
 namespace {
@@ -142,12 +143,24 @@ TEST_F(ZeloManageFake, ACameraThatFailsToSetUpLeavesTheOthersConnecting) {
 }
 
 TEST_F(ZeloManageFake, LogFolderWithoutTheValueOrTheKey) {
-  CamCtlTestEnv::DeleteValue(kV6Key, "ActLogPath");
-  std::vector<CZeloV6Device> records = {Head(7, 0)};
-  manager.ConnectDevices(records);
-  EXPECT_TRUE(std::regex_match(Fake(0).Calls()[0], std::regex("LogFilePath=/[0-9]{8} [0-9]{6}/")))
-      << Fake(0).Calls()[0];
-  manager.DeleteAllNodes();
+  // Without the value, or with an empty one, the time folder goes into the user's log folder.
+  const std::string userLogs = ulvo::UserLogFolder();
+  ASSERT_FALSE(userLogs.empty());
+  std::vector<CZeloV6Device> records;
+  for (bool absent : {true, false}) {
+    if (absent)
+      CamCtlTestEnv::DeleteValue(kV6Key, "ActLogPath");
+    else
+      CamCtlTestEnv::SetText(kV6Key, "ActLogPath", "");
+    records = {Head(7, 0)};
+    manager.ConnectDevices(records);
+    const std::string put = Fake(0).Calls()[0];
+    const std::string prefix = "LogFilePath=" + userLogs;
+    ASSERT_EQ(put.compare(0, prefix.size(), prefix), 0) << put;
+    EXPECT_TRUE(std::regex_match(put.substr(prefix.size()), std::regex("[0-9]{8} [0-9]{6}/")))
+        << put;
+    manager.DeleteAllNodes();
+  }
   CamCtlTestEnv::DeleteKey(kV6Key);
   records = {Head(7, 0)};
   manager.ConnectDevices(records);
