@@ -273,6 +273,81 @@ TEST_F(ZeloDownload, AWriteThatFailsEndsTheSaveWithoutAFile) {
   EXPECT_TRUE(Files().empty());
 }
 
+// The V5 server's download from the QV stand-in: the same bytes in chunks of the QV chunk limit
+// (a reply that fills a chunk with its head, and one that takes three), buffers that cannot take
+// anything, and too little free space.
+class ZeloV5Download : public testing::ConnectedControlOf<CZeloV5Ctrl> {
+ protected:
+  ZeloV5Download() { sockReadTimeout = 30000; }
+  int SaveAndWait(const std::string& path, size_t& mark) {
+    mark = log.Size();
+    int32_t status = -1;
+    EXPECT_EQ(control->Save(path, &status), S_OK);
+    EXPECT_EQ(status, 0);
+    return log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60));
+  }
+  bool Has(size_t mark, const std::string& prefix) {
+    const auto events = log.Events();
+    for (size_t i = mark; i < events.size(); ++i)
+      if (events[i].rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+};
+
+TEST_F(ZeloV5Download, TheServedBytesInChunksOfTheQvLimit) {
+  const uint32_t limit = ServerConfig::V5().downloadChunkBytes;
+  ASSERT_EQ(limit, 14745640u);
+  camera->tt.frameWidth = 1024;
+  camera->tt.frameHeight = 1024;
+  camera->tt.Record(31);
+  ASSERT_TRUE(camera->tt.Recording());
+  const std::vector<uint8_t> served = *camera->tt.Recording();
+  ASSERT_GT(served.size(), 2u * limit);
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-download");
+  // A reply that fills one chunk with its head, and the rest of the recording in one reply
+  // that arrives in three pieces.
+  for (uint32_t chunk : {limit - 8, 0u}) {
+    SCOPED_TRACE(chunk);
+    camera->data.chunkBytes = chunk;
+    size_t mark = 0;
+    const std::string path = folder + "/chunk" + std::to_string(chunk) + ".pkv";
+    ASSERT_GE(SaveAndWait(path, mark), 0);
+    EXPECT_TRUE(Has(mark, "CommandEnd(5004,0,"));
+    EXPECT_TRUE(Has(mark, "SaveStarted(" + std::to_string(served.size()) + ")"));
+    EXPECT_TRUE(ReadAll(path) == served);
+    jd_pkvd_fc::JdIPKVD reader(path, true);
+    EXPECT_TRUE(reader.IsOpen());
+    if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && chunk == 0) {
+      fs::create_directories(out);
+      fs::copy_file(path, fs::path(out) / "v5-download.pkv", fs::copy_options::overwrite_existing);
+    }
+    fs::remove(path);
+  }
+}
+
+TEST_F(ZeloV5Download, BuffersOfNoCapacityAndTooLittleSpaceEndTheSave) {
+  camera->tt.Record(30);
+  ASSERT_EQ(control->put_SaveMethod(1), S_OK);
+  std::vector<int32_t> none(4);
+  EXPECT_NE(control->AddSaveBuffer(none.data(), 0), S_OK);  // the control takes no empty buffer
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait("", mark), 0);
+  EXPECT_TRUE(Has(mark, "CommandEnd(5004,12,"));
+  EXPECT_EQ(camera->data.lastOpenHead.load(), -1);  // no OPEN was sent
+  ASSERT_EQ(control->ClearAllSaveBuffer(), S_OK);
+  ASSERT_EQ(control->put_SaveMethod(0), S_OK);
+
+  control->ThreadManager()->Imc()->freeSpace = [](const std::string&, uint64_t& bytes) {
+    bytes = 1000;
+    return true;
+  };
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-full");
+  ASSERT_GE(SaveAndWait(folder + "/full.pkv", mark), 0);
+  EXPECT_TRUE(Has(mark, "CommandEnd(5004,20,"));
+  EXPECT_TRUE(Has(mark, "DrpError(2,39)"));
+  EXPECT_FALSE(fs::exists(folder + "/full.pkv"));
+}
+
 // A converter that keeps what it is given: a header of 4096 bytes, then frames of 3072 bytes.
 struct KeepingConverter : IImcConverter {
   static constexpr size_t kHeader = 4096, kFrame = 64 * 48;
