@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/camctl/CamInfoParams.h"
 #include "pelmora/camparam/KeywordParams.h"
 #include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/camparam/ListParams.h"
@@ -411,6 +412,81 @@ void CCamPropetyQv8::UpdateQv8Items() {
     m_doc->GetTrecRatePair(a, b);
     m_recVariableRate.Set(VariableRateText(m_doc->GetRecRateText(), a, b, true));
   }
+}
+
+// ---- DE-5 ----
+
+CCamPropetyQv5::CCamPropetyQv5(CDevCtlDoc* doc) : CCamPropetyQv(doc) { CCamPropetyQv5::BuildPropertyList(); }
+
+void CCamPropetyQv5::BuildPropertyList() {
+  SetProperty("", "Camera head DRP Port: ", &m_headPort);
+  SetProperty("Camera head DRP Port: ", "Camera head Type: ", &m_headType);
+  SetProperty("Camera head Type: ", "Camera head No: ", &m_headNo);
+  SetProperty(kHeaderLabel, "Recording Camera head DRP Port: ", &m_recHeadPort);
+  SetProperty("Recording Camera head DRP Port: ", "Recording Camera head Type: ", &m_recHeadType);
+  SetProperty("Recording Camera head Type: ", "Recording Camera head No: ", &m_recHeadNo);
+}
+
+void CCamPropetyQv5::Update() {
+  CCamPropetyQv::Update();
+  const CTormavexJdtblParam& entry = m_doc->m_tableEntry;
+  const std::string headText = entry.camNoText.empty() ? std::string("---") : entry.camNoText;
+  const int32_t head = DecimalPrefix(headText);
+  const std::string headType = entry.GetHeadKindText();
+  // A B1S4 or P2V2 head stands for the group of four ports that starts at its number.
+  if (headType == "B1S4" || headType == "P2V2") {
+    m_headPort.Set(std::to_string(head) + "," + std::to_string(head + 1) + "," +
+                   std::to_string(head + 2) + "," + std::to_string(head + 3));
+  } else {
+    m_headPort.Set(headText);
+  }
+
+  std::vector<CQV5CamParam> heads;
+  CPoInfoParam(m_doc->GetCamInfoText(true)).GetGroups(heads);
+  const CQV5CamParam* match = nullptr;
+  for (const CQV5CamParam& h : heads) {
+    if (h.port == head && h.type == headType) {
+      match = &h;
+      break;
+    }
+  }
+  m_headType.Set(match != nullptr ? CDevCtlDoc::GetModelDisplayName(match->type) : "mismatch");
+  m_headNo.Set(match != nullptr ? std::to_string(head) : "---");
+
+  if (IsRecordingUnavailable()) {
+    m_recHeadPort.Hide();
+    m_recHeadType.Hide();
+    m_recHeadNo.Hide();
+    return;
+  }
+  std::vector<CQV5CamParam> recorded;
+  CPCamInfoParam(m_doc->GetRecCamInfoText(true)).GetGroups(recorded);
+  const CQV5CamParam* rec = nullptr;
+  for (const CQV5CamParam& h : recorded) {
+    if (h.port == head) {
+      rec = &h;
+      break;
+    }
+  }
+  std::string ports;
+  if (rec != nullptr && rec->type == "P1V1") {
+    ports = std::to_string(rec->port);
+  } else if (rec != nullptr && (rec->type == "B1S4" || rec->type == "P2V2")) {
+    for (int32_t port : rec->ports) ports += std::to_string(port) + ",";
+    while (!ports.empty() && ports.back() == ',') ports.pop_back();
+    while (!ports.empty() && ports.front() == ',') ports.erase(0, 1);
+  }
+  if (rec == nullptr || ports.empty()) {
+    m_recHeadPort.Hide();
+  } else {
+    m_recHeadPort.Set(ports);
+  }
+  if (rec != nullptr) {
+    m_recHeadType.Set(CDevCtlDoc::GetModelDisplayName(rec->type));
+  } else {
+    m_recHeadType.Hide();
+  }
+  if (!ports.empty()) m_recHeadNo.Set(ports.substr(0, ports.find(',')));
 }
 
 // ---- WK-1 ----

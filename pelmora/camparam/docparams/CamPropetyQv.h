@@ -59,6 +59,15 @@ class CCamPropetyQv8 : public CCamPropetyQv {
   void UpdateQv8Items();
 };
 
+class CCamPropetyQv5 : public CCamPropetyQv {
+ public:
+  explicit CCamPropetyQv5(CDevCtlDoc* doc);
+  void BuildPropertyList() override;
+  void Update() override;
+
+  CPropetyItem m_headPort, m_headType, m_headNo, m_recHeadPort, m_recHeadType, m_recHeadNo;
+};
+
 class CCamPropetyWK : public CCamPropetyQv8 {
  public:
   explicit CCamPropetyWK(CDevCtlDoc* doc);

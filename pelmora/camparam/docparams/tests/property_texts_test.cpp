@@ -57,6 +57,8 @@ class PropDoc : public testing::FakeCamDoc {
   std::string GetTrigSyncText() override { return Get("trigsync"); }
   std::string GetPlayEstSyncText() override { return Get("estsync"); }
   std::string GetTrecSwText() override { return Get("trecsw"); }
+  std::string GetCamInfoText(bool) override { return Get("caminfo"); }
+  std::string GetRecCamInfoText(bool) override { return Get("reccaminfo"); }
   int GetTrecRatePair(std::string& a, std::string& b) override {
     a = Get("trecA");
     b = Get("trecB");
@@ -277,6 +279,36 @@ TEST_F(PropertyTexts, QvSeriesLists) {
   // Nanosecond layouts in the event list.
   EXPECT_NE(w.find("T0 Frame,+0,24/01/15 10:30:00.000000000,+0000.000000000\n"), std::string::npos);
   SetCamParamTextSource(nullptr);
+}
+
+TEST_F(PropertyTexts, De5HeadLines) {
+  PropDoc doc;
+  doc.m_tableEntry.camNo = 2;
+  doc.m_tableEntry.camNoText = "2";
+  doc.m_tableEntry.SetHeadKindFromText("B1S4");
+  doc.v = {{"caminfo", "1 P1V1 7 0,2 B1S4 9 0,3 B1S4 9 0,4 B1S4 9 0,5 B1S4 9 0,"},
+           {"reccaminfo", "2/1 P1V1 3 1 240115 12:34:56/2 B1S4 4 2 240115 01:02:03"},
+           {"est", "OFF"}, {"method", "NORMAL"}};
+  CCamPropetyQv5 set(&doc);
+  set.Update();
+  const std::string text = set.FormatText();
+  Sample("de5.txt", text);
+  const std::string type = CDevCtlDoc::GetModelDisplayName("B1S4");
+  EXPECT_EQ(text.substr(0, text.find("Frame_Rate: ")),
+            "Camera head DRP Port: 2,3,4,5\nCamera head Type: " + type + "\nCamera head No: 2\n");
+  EXPECT_NE(text.find(std::string(CCamPropetyBase::kHeaderLabel) +
+                      "\nRecording Camera head DRP Port: 2,3,4,5\nRecording Camera head Type: " +
+                      type + "\nRecording Camera head No: 2\nRecording Mode: Normal\n"),
+            std::string::npos);
+
+  // A head the camera does not report: mismatch; no recording: no recording lines.
+  doc.m_tableEntry.SetHeadKindFromText("P2V2");
+  doc.SetMemoryEmpty(true);
+  CCamPropetyQv5 other(&doc);
+  other.Update();
+  const std::string t = other.FormatText();
+  EXPECT_NE(t.find("Camera head Type: mismatch\nCamera head No: ---\n"), std::string::npos);
+  EXPECT_EQ(t.find("Recording Camera head"), std::string::npos);
 }
 
 }  // namespace
