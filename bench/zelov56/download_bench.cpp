@@ -1,9 +1,10 @@
-// A recording of 1 GiB downloaded from the camera stand-in on loopback through the server's
+// A recording of 1 GiB downloaded from the camera stand-in on loopback through each server's
 // Save (OPEN, PKVD replies read straight into the download slots, the file written under a
 // temporary name), beside a plain copy of the same bytes measured in the same run: one thread
 // that asks the camera for the same replies on one socket and writes their data to a file.
 // Each case alternates the two and reports the median rates and the median of the ratios of
 // each pair (server / plain), so that a burst of other load on the machine spoils one pair only.
+// The V6 server downloads from the stand-in's WK profile, the V5 server from its QV profile.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 
 #include "platform/com/connection_point.h"
 #include "testpeers/v6cam/V6Camera.h"
+#include "zelov56/ServerConfig.h"
 #include "zelov56/ZeloV6Ctrl.h"
 #include "zelov56/tests/EventLog.h"
 #include "zelov56/tests/ZeloTestEnv.h"
@@ -34,25 +36,47 @@ constexpr int kFrames = 1024;  // of 1024 x 1024 bytes: 1 GiB
 constexpr int kSide = 1024;
 constexpr auto kSaveLimit = std::chrono::seconds(300);
 
+// What each server downloads from: its family's stand-in profile.
+template <class Control>
+struct Family;
+template <>
+struct Family<zelov56::CZeloV6Ctrl> {
+  static const zelov56::ServerConfig& Config() { return zelov56::ServerConfig::V6(); }
+  static constexpr v6cam::Family kFamily = v6cam::Family::V6;
+  static constexpr const char* kDevice = "wk3 ";
+  static std::string TtdbFolder() { return ZeloTestEnv::TtdbFolder(); }
+};
+template <>
+struct Family<zelov56::CZeloV5Ctrl> {
+  static const zelov56::ServerConfig& Config() { return zelov56::ServerConfig::V5(); }
+  static constexpr v6cam::Family kFamily = v6cam::Family::V5;
+  static constexpr const char* kDevice = "qv5 ";
+  static std::string TtdbFolder() { return ZeloTestEnv::V5TtdbFolder(); }
+};
+
 struct Camera {
-  Camera() {
-    ZeloTestEnv& env = ZeloTestEnv::Get();
+  Camera(v6cam::Family family, const std::string& device, const std::string& ttdb) {
     v6cam::Options options;
-    options.ttdbFolder = ZeloTestEnv::TtdbFolder();
+    options.family = family;
+    options.deviceType = device;
+    options.ttdbFolder = ttdb;
     camera = std::make_unique<v6cam::V6Camera>(options);
     camera->Start();
     camera->tt.frameWidth = camera->tt.frameHeight = kSide;
     camera->tt.Record(kFrames);
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", camera->SearchPort());
-    env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
-    folder = env.Folder("bench");
+    folder = ZeloTestEnv::Get().Folder("bench");
   }
   std::unique_ptr<v6cam::V6Camera> camera;
   std::string folder;
 };
 
+template <class Control>
 Camera& TheCamera() {
-  static Camera camera;
+  using F = Family<Control>;
+  static Camera camera(F::kFamily, F::kDevice, F::TtdbFolder());
+  ZeloTestEnv& env = ZeloTestEnv::Get();
+  env.SetDword(F::Config().registryKey, "FindUDPPort", camera.camera->SearchPort());
+  env.SetDword(F::Config().registryKey, "FindWait", 200);
   return camera;
 }
 
@@ -103,8 +127,8 @@ double PlainCopy(Camera& c, const std::string& path) {
 }
 
 // The server's Save from the call to SaveEnd. Its time in seconds, or -1.
-double ServerSave(zelov56::CZeloV6Ctrl& control, zelov56::testing::EventLog& log,
-                  const std::string& path) {
+template <class Control>
+double ServerSave(Control& control, zelov56::testing::EventLog& log, const std::string& path) {
   const size_t mark = log.Size();
   int32_t status = 0;
   const auto start = Clock::now();
@@ -116,16 +140,19 @@ double ServerSave(zelov56::CZeloV6Ctrl& control, zelov56::testing::EventLog& log
   return ok && status == 0 ? seconds : -1;
 }
 
+template <class Control>
 void BM_DownloadBesidePlainCopy(benchmark::State& state) {
-  Camera& c = TheCamera();
+  using F = Family<Control>;
+  const platform::com::IID events = F::Config().eventsIid;
+  Camera& c = TheCamera<Control>();
   c.camera->data.chunkBytes = static_cast<uint32_t>(state.range(0));
   zelov56::testing::EventLog log;
-  auto control = makeObject<zelov56::CZeloV6Ctrl>();
+  auto control = makeObject<Control>();
   control->finalConstruct();
-  auto sink = makeObject<zelov56::testing::ControlEvents>(log);
+  auto sink = makeObject<zelov56::testing::ControlEvents>(log, events);
   uint32_t cookie = 0;
-  advise(control->asUnknown(), zelov56::DIID__IZeloV6CtrlEvents, sink->asUnknown(), &cookie);
-  control->Connect("wk3 ", 1);
+  advise(control->asUnknown(), events, sink->asUnknown(), &cookie);
+  control->Connect(F::kDevice, 1);
   if (log.WaitFor("Connected(0)") < 0) {
     state.SkipWithError("no connection");
     return;
@@ -155,13 +182,20 @@ void BM_DownloadBesidePlainCopy(benchmark::State& state) {
   }
   control->Disconnect();
   log.WaitFor("Disconnected(", 0, std::chrono::seconds(10));
-  unadvise(control->asUnknown(), zelov56::DIID__IZeloV6CtrlEvents, cookie);
+  unadvise(control->asUnknown(), events, cookie);
 }
 
 // Replies of 64 KiB (the camera's default), 1 MiB and 4 MiB, and all of it in one reply.
-BENCHMARK(BM_DownloadBesidePlainCopy)
+BENCHMARK_TEMPLATE(BM_DownloadBesidePlainCopy, zelov56::CZeloV6Ctrl)
     ->Arg(65536)
     ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(0)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_DownloadBesidePlainCopy, zelov56::CZeloV5Ctrl)
+    ->Arg(65536)
     ->Arg(4 << 20)
     ->Arg(0)
     ->Iterations(5)
