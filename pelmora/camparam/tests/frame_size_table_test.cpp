@@ -11,6 +11,7 @@
 #include "pelmora/camparam/FrameLimits.h"
 #include "pelmora/camparam/FrameSizeTable.h"
 #include "pelmora/camparam/FszRules.h"
+#include "pelmora/camparam/SameDataCheckStr.h"
 
 namespace pelmora {
 namespace {
@@ -241,6 +242,17 @@ TEST(FszRules, Straddling) {
     EXPECT_EQ(w, c.outW);
     EXPECT_EQ(h, c.outH);
   }
+}
+
+TEST(SameDataCheckStr, PairsOfTexts) {
+  CSameDataCheckStr seen;
+  EXPECT_TRUE(seen.Add("cid", "qv8"));
+  EXPECT_FALSE(seen.Add("cid", "qv8"));
+  EXPECT_TRUE(seen.Add("cid", "qv5"));
+  EXPECT_TRUE(seen.Add("cid", 5L));
+  EXPECT_FALSE(seen.Add("cid", "5"));  // "%s,%ld" and "%s,%s" make the same key
+  EXPECT_TRUE(seen.Contains("cid", 5L));
+  EXPECT_FALSE(seen.Contains("x", "y"));
 }
 
 }  // namespace

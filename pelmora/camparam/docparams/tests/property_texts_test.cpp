@@ -122,6 +122,13 @@ TEST_F(PropertyTexts, JdOneBlockEventRecording) {
             "Event(1),+300,24/01/15 10:30:00.300000,+0000.300000,24/01/15 10:30:00.300500\n"
             "\n");
 
+  // Relative times counted from the first trigger-time entry.
+  doc.v["relbase"] = "TRIG";
+  CCamPropetyJd trig(&doc);
+  trig.Update();
+  EXPECT_NE(trig.FormatText().find("\nT0 Frame,+0,24/01/15 10:30:00.000000,-0000.120000\n"),
+            std::string::npos);
+
   SetCamPropertyDebug(1);
   CCamPropetyJd debug(&doc);
   debug.Update();
@@ -208,6 +215,13 @@ TEST_F(PropertyTexts, VokaEyeList) {
   doc.texts["GetFrameSizeText"] = "1280x800";
   doc.texts["GetRecShutterText"] = "1/10000";
   doc.v = {{"trigif", "TRIG1"}, {"polarity", "POSI"}};
+  {
+    PropDoc filtered;
+    filtered.v["filter"] = "123";
+    CCamPropetyV4 f(&filtered);
+    f.Update();
+    EXPECT_NE(f.FormatText().find("\nTrigger Filter: 12.3 us\n"), std::string::npos);
+  }
   CCamPropetyV4 set(&doc);
   set.Update();
   const std::string text = set.FormatText();
