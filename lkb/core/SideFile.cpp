@@ -48,7 +48,8 @@ std::filesystem::path sideFileName(const std::filesystem::path& medium) {
 
 SideFileValues parseSideFile(std::string_view text) {
   static const std::regex t0(R"(^File\s*T0\s*:\s*(-?\w+)\s*$)");
-  static const std::regex range(R"(^Conversion\s*Range\s*:\s*(-?\w+)\s*\W+\s*(-?\w+)\s*$)");
+  // The separator takes as little as it can, so that the sign of a negative end stays with it.
+  static const std::regex range(R"(^Conversion\s*Range\s*:\s*(-?\w+)\s*\W+?\s*(-?\w+)\s*$)");
   static const std::regex rate(R"(^Frame_Rate:\s*(\d+)$)");
   SideFileValues v;
   std::istringstream in{std::string(text)};

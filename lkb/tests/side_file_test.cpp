@@ -38,6 +38,15 @@ TEST(SideFile, RangeRateAndTimeZero) {
   EXPECT_EQ(only.tZeroFrame, -3);
   EXPECT_EQ(only.frameOffset, 7);
 
+  // A range wholly before time zero keeps the sign of its end.
+  for (const char* line : {"Conversion Range : -1000 -> -1\n", "Conversion Range:-1000->-1\n",
+                           "Conversion Range : -1000 - -1\n"}) {
+    MediumTiming before{1000, 0, 0, 0, 0};
+    applySideFile(parseSideFile(line), before);
+    EXPECT_EQ(before.recordedBegin, -1000) << line;
+    EXPECT_EQ(before.recordedEnd, -1) << line;
+  }
+
   MediumTiming zeroRate{30, 0, 0, 0, 0};
   applySideFile(parseSideFile("Conversion Range: 0 - 10\nFrame_Rate:0\n"), zeroRate);
   EXPECT_EQ(zeroRate.frameRate, 30);
