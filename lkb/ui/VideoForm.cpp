@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
@@ -469,13 +470,15 @@ QWidget* TVideoForm::buildAnalysisPage() {
   velUnitLabel_->show();
   vg->addRow(new QLabel("Velocity unit", velGroup), velUnitLabel_);
   rg->addWidget(velGroup, 5, 0, 1, 4);
-  auto* deg = new QRadioButton("degrees", runs);
+  auto* deg = degRadio_ = new QRadioButton("degrees", runs);
   deg->setObjectName("DegRadioButton");
   deg->setChecked(true);
-  auto* rad = new QRadioButton("radians", runs);
+  auto* rad = radRadio_ = new QRadioButton("radians", runs);
   rad->setObjectName("RadRadioButton");
-  auto* rps = new QRadioButton("rps", runs);
-  rps->setObjectName("RpsRadioButton");
+  // Offered only while an Angle 2 measurement has its two lines on different frames.
+  auto* rps = rpsRadio_ = new QRadioButton("rotational frequency", runs);
+  rps->setObjectName("radBtnRotationFrequency");
+  rps->setEnabled(false);
   rg->addWidget(deg, 6, 0);
   rg->addWidget(rad, 6, 1);
   rg->addWidget(rps, 6, 2);
@@ -1379,6 +1382,20 @@ void TVideoForm::refreshFromSession() {
   angleCCW_->setText(qtext(r.angleCCW));
   angleCW_->setText(qtext(r.angleCW));
   if (!r.angleLabel.empty()) angle1Label_->setText(qtext(r.angleLabel));
+  {
+    // The radio buttons follow the display the measurement uses: a new angle run goes back to
+    // degrees, and rotational frequency is offered only while it can be computed.
+    const QSignalBlocker b1(degRadio_), b2(radRadio_), b3(rpsRadio_);
+    QRadioButton* selected = session_.angleDisplay == AngleDisplay::Radians ? radRadio_
+                             : session_.angleDisplay == AngleDisplay::RotationalFrequency
+                                 ? rpsRadio_
+                                 : degRadio_;
+    selected->setChecked(true);
+    rpsRadio_->setEnabled(session_.rotationalFrequencyAvailable());
+  }
+  // Uncalibrated velocities are in pixels per second: the unit list does not apply then.
+  velocityUnit_->setEnabled(!(session_.activeRun() == Run::Velocity &&
+                              isPixelUnit(program_.calibration.CalUnits)));
   velocityEdit_->setText(qtext(r.velocity));
   velLengthEdit_->setText(qtext(r.velLength));
   velPos1_->setText(qtext(r.velPos1));

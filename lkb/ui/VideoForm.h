@@ -30,6 +30,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QStatusBar;
@@ -270,6 +271,9 @@ class TVideoForm : public TOwnedForm {
   QLineEdit* angleCCW_ = nullptr;
   QLineEdit* angleCW_ = nullptr;
   QLabel* angle1Label_ = nullptr;
+  QRadioButton* degRadio_ = nullptr;
+  QRadioButton* radRadio_ = nullptr;
+  QRadioButton* rpsRadio_ = nullptr;
   QLineEdit* velocityEdit_ = nullptr;
   QLineEdit* velLengthEdit_ = nullptr;
   QLineEdit* velPos1_ = nullptr;

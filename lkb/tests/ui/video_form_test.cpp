@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
@@ -270,6 +271,46 @@ TEST_F(VideoFormTest, LengthRunByClicksWithMarkersOverlaysAndLog) {
   EXPECT_FALSE(panel->isVisible());
   child<QPushButton>(*form, "btnLogSizeChange")->click();
   EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(VideoFormTest, AngleDisplayButtonsFollowTheMeasurement) {
+  auto form = open();
+  form->show();
+  auto* angle2 = child<QToolButton>(*form, "Angle2Button");
+  auto* deg = child<QRadioButton>(*form, "DegRadioButton");
+  auto* rps = child<QRadioButton>(*form, "radBtnRotationFrequency");
+  EXPECT_EQ(rps->text(), "rotational frequency");
+  angle2->setChecked(true);
+  EXPECT_FALSE(rps->isEnabled());
+  // The first line points right, the second, some frames later, points up: 90 degrees.
+  form->clickMain({20, 10});
+  form->clickMain({10, 10});
+  for (int i = 0; i < 5; ++i) form->stepLocal(true);
+  form->clickMain({10, 0});
+  EXPECT_FALSE(rps->isEnabled());
+  form->clickMain({10, 10});
+  EXPECT_EQ(child<QLineEdit>(*form, "AngleCCWEdit")->text(), "90");
+  ASSERT_TRUE(rps->isEnabled());
+  rps->click();
+  EXPECT_EQ(child<QLabel>(*form, "Angle1Label")->text(), "rps");
+  const double ccw = child<QLineEdit>(*form, "AngleCCWEdit")->text().toDouble();
+  EXPECT_GT(ccw, 0);
+  EXPECT_DOUBLE_EQ(child<QLineEdit>(*form, "AngleCWEdit")->text().toDouble(), 3 * ccw);
+  // A new angle run shows degrees again and offers no frequency until its lines are set.
+  angle2->setChecked(false);
+  angle2->setChecked(true);
+  EXPECT_TRUE(deg->isChecked());
+  EXPECT_FALSE(rps->isChecked());
+  EXPECT_FALSE(rps->isEnabled());
+  angle2->setChecked(false);
+
+  // Uncalibrated, a velocity run is in pixels per second and its unit list is out of use.
+  auto* velocity = child<QToolButton>(*form, "VelocityBtn");
+  auto* units = child<QComboBox>(*form, "VelocityUnitCombo");
+  velocity->setChecked(true);
+  EXPECT_FALSE(units->isEnabled());
+  velocity->setChecked(false);
+  EXPECT_TRUE(units->isEnabled());
 }
 
 TEST_F(VideoFormTest, CalibrationByPointsConfirmedAndCancelled) {
