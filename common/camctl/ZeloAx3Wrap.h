@@ -65,6 +65,7 @@ class CZeloAx3 {
   void AttachControl(platform::com::ComPtr<platform::com::IDispatch> control);
   void ReleaseControl() { m_driver.release(); }
   bool HasControl() const { return m_driver.isAttached(); }
+  platform::com::IDispatch* Control() const { return m_driver.dispatch(); }
 
   bool Disconnect();
   void Connect(int16_t device);
