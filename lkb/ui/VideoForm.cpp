@@ -322,10 +322,17 @@ void TVideoForm::buildUi() {
   visibleimage_->overlay = [this](QPainter& p) { drawMain(p); };
   connect(visibleimage_, &ImageView::mousePressed, this,
           [this](QPoint pos, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            if (b == Qt::LeftButton) clickMain(pos, m);
+            if (b != Qt::LeftButton) return;
+            const bool picking = session_.activeRun() != Run::None ||
+                                 session_.calibrationStep() != 0 || wbArmed_ || originPick_;
+            clickMain(pos, m);
+            if (!picking) {
+              dragFrom_ = pos;
+              dragScroll_ = QPointF(visibleimage_->scrollX(), visibleimage_->scrollY());
+            }
           });
   connect(visibleimage_, &ImageView::mouseMoved, this,
-          [this](QPoint pos, Qt::MouseButtons, Qt::KeyboardModifiers m) { moveMain(pos, m); });
+          [this](QPoint pos, Qt::MouseButtons b, Qt::KeyboardModifiers m) { moveMain(pos, m, b); });
   connect(visibleimage_, &ImageView::mouseReleased, this,
           [this](QPoint pos, Qt::MouseButton) { releaseMain(pos); });
   connect(visibleimage_, &ImageView::wheelTurned, this,
@@ -1226,8 +1233,9 @@ void TVideoForm::clickZoom(QPoint pos, Qt::KeyboardModifiers mods) {
   refreshFromSession();
 }
 
-void TVideoForm::moveMain(QPoint pos, Qt::KeyboardModifiers mods) {
+void TVideoForm::moveMain(QPoint pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
   mousePos_ = pos;
+  if (!(buttons & Qt::LeftButton)) dragFrom_.reset();
   const PixelPos px =
       mainViewToPixel(pos.x(), pos.y(), zoom_, visibleimage_->scrollX(), visibleimage_->scrollY());
   panels_[3]->setText(QString("x: %1  y: %2").arg(px.x).arg(px.y));
@@ -1235,13 +1243,25 @@ void TVideoForm::moveMain(QPoint pos, Qt::KeyboardModifiers mods) {
   shiftPreview_.reset();
   if ((mods & Qt::ShiftModifier) && !session_.points().empty()) shiftPreview_ = pos;
   if (session_.follow()) followZoom(pos);
-  const bool picking = session_.activeRun() != Run::None || session_.calibrationStep() != 0;
-  visibleimage_->viewport()->setCursor(picking ? Qt::CrossCursor : Qt::ArrowCursor);
+  const bool picking =
+      session_.activeRun() != Run::None || session_.calibrationStep() != 0 || wbArmed_;
+  if (dragFrom_ && !picking) {
+    const QPoint moved = pos - *dragFrom_;
+    visibleimage_->scrollTo(dragScroll_.x() - moved.x() / zoom_,
+                            dragScroll_.y() - moved.y() / zoom_);
+    visibleimage_->viewport()->setCursor(Qt::ClosedHandCursor);
+  } else {
+    visibleimage_->viewport()->setCursor(picking ? Qt::CrossCursor : Qt::ArrowCursor);
+  }
   visibleimage_->viewport()->update();
   zoomimage_->viewport()->update();
 }
 
 void TVideoForm::releaseMain(QPoint pos) {
+  if (dragFrom_) {
+    dragFrom_.reset();
+    visibleimage_->viewport()->setCursor(Qt::ArrowCursor);
+  }
   if (!originPick_) return;
   originPick_ = false;
   setOriginButton_->setEnabled(true);

@@ -107,8 +107,10 @@ class TVideoForm : public TOwnedForm {
   // Clicks in view positions.
   void clickMain(QPoint pos, Qt::KeyboardModifiers mods = {});
   void clickZoom(QPoint pos, Qt::KeyboardModifiers mods = {});
-  void moveMain(QPoint pos, Qt::KeyboardModifiers mods = {});
+  // With the left button held and nothing to pick, a move drags the frame under a closed hand.
+  void moveMain(QPoint pos, Qt::KeyboardModifiers mods = {}, Qt::MouseButtons buttons = {});
   void releaseMain(QPoint pos);
+  bool dragging() const { return dragFrom_.has_value(); }
 
   MeasureSession& session() { return session_; }
   MeasurementLog& log() { return log_; }
@@ -237,6 +239,9 @@ class TVideoForm : public TOwnedForm {
   QColor circleColor_ = Qt::yellow;
   bool showTiles_ = false, showCircles_ = false;
   bool originPick_ = false;
+  // Where a left-button drag started (view position) and the scroll offset it started from.
+  std::optional<QPoint> dragFrom_;
+  QPointF dragScroll_;
 
   QColor pointsColor_ = Qt::red;
   QColor linesColor_ = Qt::green;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -311,6 +312,39 @@ TEST_F(VideoFormTest, AngleDisplayButtonsFollowTheMeasurement) {
   EXPECT_FALSE(units->isEnabled());
   velocity->setChecked(false);
   EXPECT_TRUE(units->isEnabled());
+}
+
+TEST_F(VideoFormTest, LeftDragMovesTheFrameUnderAClosedHand) {
+  auto form = open();
+  form->show();
+  form->setZoom(4);
+  auto* view = child<ImageView>(*form, "visibleimage");
+  QWidget* port = view->viewport();
+  const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                        Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), port->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &e);
+  };
+  view->scrollTo(20, 20);
+  send(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {160, 180}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(form->dragging());
+  EXPECT_EQ(port->cursor().shape(), Qt::ClosedHandCursor);
+  EXPECT_DOUBLE_EQ(view->scrollX(), 30);  // 40 view pixels at zoom 4
+  EXPECT_DOUBLE_EQ(view->scrollY(), 25);
+  send(QEvent::MouseButtonRelease, {160, 180}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(form->dragging());
+  EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor);
+
+  // During a run a left press picks a point and does not drag.
+  child<QToolButton>(*form, "LengthButton")->setChecked(true);
+  send(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {160, 180}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_FALSE(form->dragging());
+  EXPECT_EQ(port->cursor().shape(), Qt::CrossCursor);
+  EXPECT_DOUBLE_EQ(view->scrollX(), 30);
+  EXPECT_EQ(form->session().points().size(), 1u);
+  send(QEvent::MouseButtonRelease, {160, 180}, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(VideoFormTest, CalibrationByPointsConfirmedAndCancelled) {
