@@ -296,13 +296,13 @@ TEST(CameraSearch, AttemptsAndReceiveErrors) {
   // Datagrams too long for the receive buffer, arriving faster than the time-out: each is a
   // receive error, none of their bytes is kept, the attempt ends one time-out after the first
   // and no further attempt follows.
-  Responder flood(std::vector<Bytes>(60, Join({Reply({}), Bytes(3000, 0)})), 10);
+  Responder flood(std::vector<Bytes>(150, Join({Reply({}), Bytes(3000, 0)})), 10);
   FindV6DevUDP finder(Loopback);
   FindDevice settings = Settings(flood.Port(), 3, 100);
   const auto start = std::chrono::steady_clock::now();
   finder.Find(settings);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(450));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));  // the flood lasts 1.5 s
   EXPECT_EQ(flood.Requests(), 1);
   EXPECT_TRUE(settings.received.empty());
   EXPECT_TRUE(finder.found.empty());
