@@ -1611,6 +1611,7 @@ bool TVideoForm::saveImage(const std::string& path) {
     ok = image.save(qtext(path), format, ext == ".jpg" ? 100 : -1);
   }
   setZoom(keep);
+  if (!ok) pw::messageBox("Cannot write " + path + ".", "", pw::MB_OK | pw::MB_ICONERROR, this);
   return ok;
 }
 

@@ -474,6 +474,14 @@ TEST_F(VideoFormTest, SavesTheFrameWithOverlaysByExtension) {
   const fs::path tif = folder.path() / "save_image.tif";
   EXPECT_FALSE(form->saveImage(tif.string()));
   EXPECT_FALSE(fs::exists(tif));
+  EXPECT_TRUE(boxes.calls().empty());
+  // A file that cannot be written is said so, whatever its kind.
+  for (const char* ext : {"png", "gif"}) {
+    const fs::path nowhere = folder.path() / "missing" / (std::string("save_image.") + ext);
+    EXPECT_FALSE(form->saveImage(nowhere.string())) << ext;
+  }
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_NE(boxes.calls()[0].text.find("Cannot write"), std::string::npos);
   // The saved picture has the tile line colour on the grid through the origin, and no markers.
   const QImage composed = form->composedImage();
   EXPECT_EQ(composed.pixelColor(100, 200), QColor(Qt::yellow));
