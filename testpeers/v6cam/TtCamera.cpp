@@ -249,13 +249,16 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
     if (invalidAttentionList) {
       text("1 12-3 0 0");  // a number the list reader refuses
     } else {
+      // One text: the heads' entries separated by commas.
+      std::string list;
       for (int head : attentionHeads) {
         char entry[160];
         std::snprintf(entry, sizeof entry, "%d \"%016llX\" 0 0 \"24/01/02 03:04:05.000000\" \"%s\"", head,
                       static_cast<unsigned long long>(headAttention_[head]), rows_["L_MODE"].values.at(0).c_str());
         headAttention_[head] = 0;  // read and cleared
-        text(entry);
+        list += (list.empty() ? "" : ",") + std::string(entry);
       }
+      text(list);
     }
   } else if (row.name == "P_TMSDAT") {
     text(args.size() > 0 ? args[0] : "0");

@@ -198,6 +198,11 @@ class CRmc : public CVeyTTThread {
   // A multiple-attention inquiry failed during a poll: the poll asks again for the single one.
   bool replanPoll = false;
   void TakeMultiAttentions(const ZeloFuncParam& value);
+  // A set that succeeded on one head: the values the heads share go to the list's other heads
+  // (a change there is reported for that head). A refused mode change: every listed head takes
+  // its mode from the list again.
+  void CopyToListedHeads(const ZeloFuncParam& value);
+  void RestoreListedModes();
   void DropMultiAttention();
 
   CRmcHandler handlerObject;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "zelov56/API/ZeloResp.h"
 #include "zelov56/Commands/TtDb.h"
 #include "zelov56/IF2TT/AxIf2ttCmd.h"
 #include "zelov56/IF2TT/DrpParam.h"
@@ -127,6 +128,43 @@ void CRmc::ConvertReply(const ttCommandV3& reply, std::list<ZeloFuncParam>& out)
   }
 }
 
+namespace {
+
+// What a set on one head also sets on the other heads of the multiple-attention list.
+bool SharedWithListedHeads(int32_t id) {
+  return id == 2005 || id == 2034 || id == 2036 || id == 2038 || id == 2068 || id == 3073 || id == 4007 ||
+         (id >= 1001 && id <= 1998);
+}
+
+}  // namespace
+
+void CRmc::CopyToListedHeads(const ZeloFuncParam& value) {
+  if (!SharedWithListedHeads(value.nParamID)) return;
+  for (const CAttention& a : kept.attentions) {
+    const int32_t head = static_cast<int32_t>(a.head);
+    if (head < 1) continue;
+    CDrpParameter& store = Store(head);
+    if (&store == &Store(lastHead)) continue;  // the head the set was for
+    bool changed = false;
+    try {
+      changed = store.IsChanged(value);
+    } catch (const ZeloParamError&) {
+    }
+    store.Update(value);
+    if (changed && value.nParamID != 4007) {
+      ZeloFuncParam notice = store.Find(value.nParamID);
+      notice.nStatus = kNoticeParameterChanged;
+      notice.nCamHead = head;
+      PostApi(1009, notice);
+    }
+  }
+}
+
+void CRmc::RestoreListedModes() {
+  for (const CAttention& a : kept.attentions)
+    if (a.head >= 1) Store(static_cast<int32_t>(a.head)).RestoreMode(a.mode);
+}
+
 void CRmc::OnCommandReply(std::string* text) {
   if (!text) return;
   const bool current = text == singleText;
@@ -214,7 +252,9 @@ void CRmc::OnCommandReply(std::string* text) {
       pending->nStatus = r.nStatus;
       if (r.nParamID != 1502 && r.nParamID != 1673 && r.nParamID != 1674 && r.nParamID != 3001)
         Store(lastHead).Update(*pending);
+      if (r.nStatus == 0) CopyToListedHeads(*pending);
     }
+    if (setReply && r.nParamID == 1502 && r.nStatus != 0) RestoreListedModes();
     if (!errorReply && reply.CmdType == kCmdInquiry) {
       Store(lastHead).Update(r);
       if (!pending && (r.nParamID == 1053 || r.nParamID == 1804)) {

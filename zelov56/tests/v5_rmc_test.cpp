@@ -118,3 +118,42 @@ TEST_F(ZeloV5Commands, TimeStampsOfAnInquireAllAndOfTheSaveFetch) {
 
 }  // namespace
 }  // namespace zelov56
+
+namespace zelov56 {
+namespace {
+
+class ZeloV5TwoHeads : public testing::ConnectedControlOf<CZeloV5Ctrl> {};
+
+// A set of R_EXPMODE marks the next list's one head without the recording-settings bit with it;
+// a general setting on one head reaches the other listed head.
+TEST_F(ZeloV5TwoHeads, ExposureModeMarkerAndSharedSettings) {
+  camera->tt.attentionHeads = {1, 2};
+  ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
+  // Both heads are listed once the first two-head list has been read; then no poll until the
+  // marker is set.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1803, "-1", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  size_t mark = log.Size();
+  camera->tt.RaiseHeadAttention(1, 0x2000);  // head 1 has it; head 2 alone lacks it
+  ASSERT_EQ(control->Set(2056, "1", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  ASSERT_EQ(control->Set(1803, "200", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  // Row 10 is reported for both heads: head 1 by the camera, head 2 by the marker.
+  ASSERT_GE(log.WaitFor("AttentionInqEnd(10)", mark, std::chrono::seconds(10)), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const auto events = log.Events();
+  EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "AttentionInqEnd(10)"), 2);
+
+  ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  for (int i = 0; i < 100 && control->ThreadManager()->GetNode(1)->Text(1069) != "7"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(control->ThreadManager()->GetNode(1)->Text(1069), "7");
+}
+
+}  // namespace
+}  // namespace zelov56
