@@ -534,6 +534,8 @@ QWidget* TVideoForm::buildAnalysisPage() {
           [this](QPoint pos, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             if (b == Qt::LeftButton) clickZoom(pos, m);
           });
+  connect(zoomimage_, &ImageView::mouseMoved, this,
+          [this](QPoint pos, Qt::MouseButtons, Qt::KeyboardModifiers m) { moveZoom(pos, m); });
   auto* plus = new QToolButton(opts);
   plus->setObjectName("ZoomPlusButton");
   plus->setText("+");
@@ -1241,6 +1243,7 @@ void TVideoForm::moveMain(QPoint pos, Qt::KeyboardModifiers mods, Qt::MouseButto
   panels_[3]->setText(QString("x: %1  y: %2").arg(px.x).arg(px.y));
   refineMarker_.reset();
   shiftPreview_.reset();
+  zoomShiftPreview_.reset();
   if ((mods & Qt::ShiftModifier) && !session_.points().empty()) shiftPreview_ = pos;
   if (session_.follow()) followZoom(pos);
   const bool picking =
@@ -1255,6 +1258,37 @@ void TVideoForm::moveMain(QPoint pos, Qt::KeyboardModifiers mods, Qt::MouseButto
   }
   visibleimage_->viewport()->update();
   zoomimage_->viewport()->update();
+}
+
+void TVideoForm::moveZoom(QPoint pos, Qt::KeyboardModifiers mods) {
+  shiftPreview_.reset();
+  zoomShiftPreview_.reset();
+  if ((mods & Qt::ShiftModifier) && session_.points().size() >= 2) zoomShiftPreview_ = pos;
+  visibleimage_->viewport()->update();
+  zoomimage_->viewport()->update();
+}
+
+std::optional<TVideoForm::ShiftSegment> TVideoForm::shiftPreviewSegment() const {
+  const auto& pts = session_.points();
+  if (shiftPreview_ && !pts.empty()) {
+    // As a main-view click would snap: to the last point's pixel row or column.
+    const TMeasurePoint& last = pts.back();
+    const PixelPos px = mainViewToPixel(shiftPreview_->x(), shiftPreview_->y(), zoom_,
+                                        visibleimage_->scrollX(), visibleimage_->scrollY());
+    return ShiftSegment{last, shiftConstrained({static_cast<float>(last.X),
+                                                static_cast<float>(last.Y)},
+                                               {static_cast<float>(px.x),
+                                                static_cast<float>(px.y)})};
+  }
+  if (zoomShiftPreview_ && pts.size() >= 2) {
+    // As a refinement would snap: to the point before the last, sub-pixel.
+    const TMeasurePoint& before = pts[pts.size() - 2];
+    const SubPixelPos sub =
+        zoomViewToSubPixel(zoomShiftPreview_->x(), zoomShiftPreview_->y(), zoomFactor_,
+                           zoomimage_->scrollX(), zoomimage_->scrollY());
+    return ShiftSegment{before, shiftConstrained({before.SubX, before.SubY}, sub)};
+  }
+  return std::nullopt;
 }
 
 void TVideoForm::releaseMain(QPoint pos) {
@@ -1494,16 +1528,13 @@ void TVideoForm::drawMarkers(QPainter& p, double z, double sx, double sy, bool z
     for (size_t i = 0; i < n; ++i)
       cross(p, at(pts[i]), kSmallCross, i % 2 == 1 ? even : pointsColor_);
   }
-  if (!zoomView && shiftPreview_ && n > 0) {
-    const TMeasurePoint& last = pts.back();
-    const PixelPos px = mainViewToPixel(shiftPreview_->x(), shiftPreview_->y(), z, sx, sy);
-    const SubPixelPos snap = shiftConstrained(
-        {last.SubX, last.SubY}, {static_cast<float>(px.x), static_cast<float>(px.y)});
+  (void)zoomView;
+  if (const auto segment = shiftPreviewSegment()) {
     TMeasurePoint s;
-    s.SubX = snap.x;
-    s.SubY = snap.y;
+    s.SubX = segment->to.x;
+    s.SubY = segment->to.y;
     p.setPen(QPen(linesColor_, 1));
-    p.drawLine(at(last), at(s));
+    p.drawLine(at(segment->from), at(s));
     cross(p, at(s), kBigCross, linesColor_);
   }
 }

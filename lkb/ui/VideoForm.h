@@ -110,6 +110,14 @@ class TVideoForm : public TOwnedForm {
   // With the left button held and nothing to pick, a move drags the frame under a closed hand.
   void moveMain(QPoint pos, Qt::KeyboardModifiers mods = {}, Qt::MouseButtons buttons = {});
   void releaseMain(QPoint pos);
+  // A move over the zoom view: with Shift, the preview is taken from the point before the last.
+  void moveZoom(QPoint pos, Qt::KeyboardModifiers mods = {});
+  struct ShiftSegment {
+    TMeasurePoint from;  // the point the constraint keeps a row or column with
+    SubPixelPos to;      // the snapped pointer position, in image pixels
+  };
+  // The Shift preview drawn on both views, if any.
+  std::optional<ShiftSegment> shiftPreviewSegment() const;
   bool dragging() const { return dragFrom_.has_value(); }
 
   MeasureSession& session() { return session_; }
@@ -211,7 +219,8 @@ class TVideoForm : public TOwnedForm {
   double zoomStep_ = 0.1;
   double zoomFactor_ = 10;
   QPoint lastClick_;
-  std::optional<QPoint> shiftPreview_;
+  std::optional<QPoint> shiftPreview_;      // main-view pointer with Shift held
+  std::optional<QPoint> zoomShiftPreview_;  // zoom-view pointer with Shift held
   QPoint mousePos_;
 
   // Local playback.

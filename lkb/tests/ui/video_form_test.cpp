@@ -347,6 +347,36 @@ TEST_F(VideoFormTest, LeftDragMovesTheFrameUnderAClosedHand) {
   send(QEvent::MouseButtonRelease, {160, 180}, Qt::LeftButton, Qt::NoButton);
 }
 
+TEST_F(VideoFormTest, ShiftPreviewFromEitherView) {
+  auto form = open();
+  form->show();
+  child<QCheckBox>(*form, "DetailCheckBox")->setChecked(true);
+  child<QToolButton>(*form, "LengthButton")->setChecked(true);
+  form->clickMain({10, 10});
+  form->moveMain({60, 14}, Qt::ShiftModifier);  // over the main view: from the last point
+  auto segment = form->shiftPreviewSegment();
+  ASSERT_TRUE(segment.has_value());
+  EXPECT_EQ(segment->from.X, 10);
+  EXPECT_FLOAT_EQ(segment->to.x, 60);
+  EXPECT_FLOAT_EQ(segment->to.y, 10);
+  form->moveZoom({50, 50}, Qt::ShiftModifier);  // one point: nothing before the last
+  EXPECT_FALSE(form->shiftPreviewSegment().has_value());
+
+  form->clickMain({40, 80});
+  // Over the zoom view the last point is being refined: the preview keeps to the one before.
+  auto* zoom = child<ImageView>(*form, "zoomimage");
+  const QPoint at(zoom->viewport()->width() / 2, zoom->viewport()->height() / 2);
+  form->moveZoom(at, Qt::ShiftModifier);
+  segment = form->shiftPreviewSegment();
+  ASSERT_TRUE(segment.has_value());
+  EXPECT_EQ(segment->from.X, 10);
+  EXPECT_EQ(segment->from.Y, 10);
+  EXPECT_FLOAT_EQ(segment->to.x, 10);  // steeper than 45 degrees: the column of (10, 10)
+  form->moveZoom(at);
+  EXPECT_FALSE(form->shiftPreviewSegment().has_value());
+  form->grab();  // draws both views with whatever preview there is
+}
+
 TEST_F(VideoFormTest, CalibrationByPointsConfirmedAndCancelled) {
   auto form = open();
   auto pick = [&] {
