@@ -157,3 +157,47 @@ TEST_F(ZeloV5TwoHeads, ExposureModeMarkerAndSharedSettings) {
 
 }  // namespace
 }  // namespace zelov56
+
+namespace zelov56 {
+namespace {
+
+// Every QV model's inquire-all asks the camera for its own set and ends without a failure.
+TEST(ZeloV5InquireAll, EveryModelsSetIsAnswered) {
+  testing::ZeloTestEnv& env = testing::ZeloTestEnv::Get();
+  const ServerConfig& config = ServerConfig::V5();
+  env.SetDword(config.rmcKey, "Timeout", 1500);
+  env.SetDword(config.rmcKey, "Poling", 200);
+  for (const char* device : {"DA2_", "qv5 ", "qv8 ", "qv1 "}) {
+    SCOPED_TRACE(device);
+    v6cam::Options options;
+    options.family = v6cam::Family::V5;
+    options.deviceType = device;
+    options.ttdbFolder = testing::ZeloTestEnv::V5TtdbFolder();
+    v6cam::V6Camera camera(options);
+    ASSERT_TRUE(camera.Start()) << camera.Error();
+    env.SetDword(config.registryKey, "FindUDPPort", camera.SearchPort());
+    env.SetDword(config.registryKey, "FindWait", 200);
+    ComPtr<CZeloV5Ctrl> control = makeObject<CZeloV5Ctrl>();
+    ASSERT_EQ(control->finalConstruct(), S_OK);
+    testing::EventLog log;
+    ComPtr<testing::ControlEvents> sink = makeObject<testing::ControlEvents>(log, config.eventsIid);
+    uint32_t cookie = 0;
+    ASSERT_EQ(advise(control->asUnknown(), config.eventsIid, sink->asUnknown(), &cookie), S_OK);
+    ASSERT_EQ(control->Connect(device, 1), S_OK);
+    ASSERT_GE(log.WaitFor("Connected(0)"), 0);
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->InqAll(), S_OK);
+    EXPECT_GE(log.WaitFor("InqAllEnd(0)", mark, std::chrono::seconds(60)), 0) << ::testing::PrintToString(log.Events());
+    std::string value;
+    EXPECT_EQ(control->Get(1017, &value), S_OK);
+    EXPECT_EQ(value, device);
+    control->Disconnect();
+    log.WaitFor("Disconnected(", mark, std::chrono::seconds(10));
+    unadvise(control->asUnknown(), config.eventsIid, cookie);
+  }
+  env.DeleteValue(config.rmcKey, "Timeout");
+  env.DeleteValue(config.rmcKey, "Poling");
+}
+
+}  // namespace
+}  // namespace zelov56
