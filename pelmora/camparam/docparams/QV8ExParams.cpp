@@ -35,7 +35,9 @@ std::string Format2(const std::string& format, const std::string& a, const std::
 bool QV8ExParam::ReadFrom(CDevCtlDoc* doc) {
   if (doc == nullptr) return false;
   estMode = doc->GetEstModeText();
-  trigSync = doc->GetTrigSyncText();
+  // Only the DA-8 has the trigger-reset camera time; other cameras leave it empty.
+  trigSync.clear();
+  if (doc->m_tableEntry.devType.find("qv8") != std::string::npos) trigSync = doc->GetTrigSyncText();
   recMethod = doc->GetRecMethodText();
   trecSwitch = doc->GetTrecSwText();
   wFrame = doc->GetWFrameText();

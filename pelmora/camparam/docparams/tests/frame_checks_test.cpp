@@ -81,6 +81,16 @@ TEST_F(FrameChecks, InterlockRules) {
     for (const auto& [k, v] : c.effective) EXPECT_EQ(got.at(k), v) << k;
   }
 
+  // Trigger reset is read from DA-8 cameras only: another camera's "ON" does not count.
+  ParamDoc other("cam", "qv5", "3");
+  Da8(other);
+  other.values["trigsync"] = "ON";
+  other.values["expphase"] = "1";
+  QV8ExCtrl otherCtrl(&other);
+  otherCtrl.Check();
+  EXPECT_EQ(otherCtrl.requested.trigSync, "");
+  EXPECT_EQ(otherCtrl.reasons, (std::array<int32_t, 15>{}));
+
   // A camera that is not connected answers "---": nothing changes.
   ParamDoc offline("cam", "qv8", "2");
   QV8ExCtrl idle(&offline);
