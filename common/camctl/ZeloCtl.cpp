@@ -121,9 +121,13 @@ bool CZeloCtl::AllNodesOk() {
 }
 
 bool CZeloCtl::PumpMessages() {
+  // A handler run here may destroy the wrapper: its members are not touched after that.
+  const std::shared_ptr<std::atomic<bool>> alive = m_alive;
   win::dispatchIncomingSends();
+  if (!alive->load()) return false;
   ulvo::MessagePump* pump = ulvo::messagePump();
   if (pump != nullptr && pump->IsPumpThread()) pump->Pump(ulvo::kPumpRunMs);
+  if (!alive->load()) return false;
   if (m_cancel.exchange(0) != 0) return false;
   m_complete = 0;
   return true;

@@ -293,6 +293,33 @@ TEST_F(ZeloCtlWaits, AWrapperDestroyedInsideItsWaitEndsTheWait) {
   EXPECT_EQ(ctl, nullptr);
 }
 
+// The wrapper goes in a message that the wait's own pump run dispatches (the second pump run
+// of a short wait: the first belongs to the pumping wait, the second to the wrapper's pump);
+// the wait ends without touching the destroyed wrapper (a sanitised or valgrind run shows it).
+TEST_F(ZeloCtlWaits, AWrapperDestroyedInItsPumpRunEndsTheWait) {
+  class DestroyingPump : public ulvo::MessagePump {
+   public:
+    explicit DestroyingPump(std::unique_ptr<CZeloCtl>& target)
+        : target_(target), thread_(std::this_thread::get_id()) {}
+    bool IsPumpThread() const override { return std::this_thread::get_id() == thread_; }
+    void Pump(std::uint32_t) override {
+      if (++runs_ == 2) target_.reset();
+    }
+    int runs_ = 0;
+
+   private:
+    std::unique_ptr<CZeloCtl>& target_;
+    std::thread::id thread_;
+  } destroying(ctl);
+  ulvo::MessagePump* fixturePump = ulvo::setMessagePump(&destroying);
+  ctl->SetCommandTimeout(5);
+  CZeloCtl* raw = ctl.get();
+  EXPECT_FALSE(raw->View2AndWait(1));
+  ulvo::setMessagePump(fixturePump);
+  EXPECT_EQ(ctl, nullptr);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST(ZeloCtlModes, NamesAndTests) {
   const std::map<int, std::string> names = {{-2, ""},     {-1, "UNKNOWN"}, {0, "Detached"},
                                             {3, "READY"}, {18, "LOOP"},    {21, "REC"},
