@@ -1,4 +1,5 @@
 #include "lkb/ui/CalForms.h"
+#include "lkb/ui/LocaleStyle.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -14,7 +15,7 @@ namespace lkb {
 
 TCalForm::TCalForm(Calibration& cal, const TMeasurePoint& first, const TMeasurePoint& second,
                    QWidget* parent)
-    : QDialog(parent), model_(cal, first, second) {
+    : QDialog(parent), model_(cal, first, second, localeNumberStyle()) {
   setObjectName("TCalForm");
   setWindowTitle("Calibration");
   setWindowFlag(Qt::WindowStaysOnTopHint);

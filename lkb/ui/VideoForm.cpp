@@ -42,6 +42,7 @@
 #include "lkb/ui/CalForms.h"
 #include "lkb/ui/PkvdSource.h"
 #include "lkb/ui/ImageView.h"
+#include "lkb/ui/LocaleStyle.h"
 #include "lkb/ui/Texts.h"
 #include "platform/window/MessageBox.h"
 
@@ -128,7 +129,10 @@ QColor darkerLinesColour(const QColor& c) {
 }
 
 TVideoForm::TVideoForm(LkbProgram& program, TOwnerForm* owner)
-    : TOwnedForm(owner), program_(program), session_(program.calibration, log_) {
+    : TOwnedForm(owner),
+      program_(program),
+      log_(localeLogStyle()),
+      session_(program.calibration, log_, localeNumberStyle()) {
   setObjectName("TVideoForm");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Video Form");
@@ -1402,7 +1406,7 @@ void TVideoForm::setDirect() {
   if (form.exec() == QDialog::Accepted &&
       DirectCalModel::apply(program_.calibration, form.valueEdit()->value(),
                             form.unitCombo()->currentText().toStdString())) {
-    calibrateLabel_->setText(qtext(calibrationLabel(program_.calibration, 2)));
+    calibrateLabel_->setText(qtext(calibrationLabel(program_.calibration, 2, localeNumberStyle())));
     distanceLabel_->setText(qtext(program_.calibration.CalUnits));
     areaLabel_->setText(qtext(program_.calibration.CalUnits + " ^2"));
     refreshOverlaySpins();
@@ -1414,7 +1418,7 @@ void TVideoForm::setDirect() {
 }
 
 void TVideoForm::refreshCalibrationLabels() {
-  calibrateLabel_->setText(qtext(calibrationLabel(program_.calibration, 4)));
+  calibrateLabel_->setText(qtext(calibrationLabel(program_.calibration, 4, localeNumberStyle())));
   distanceLabel_->setText(qtext(program_.calibration.CalUnits));
   areaLabel_->setText(qtext(program_.calibration.CalUnits + " ^2"));
 }
@@ -1617,9 +1621,9 @@ QImage TVideoForm::composedImage() const {
   const ViewPlacement v{1.0, 0, 0, frame_.width(), frame_.height()};
   drawOverlays(p, v);
   const QString line = text(kTextTileDistance) + ":" +
-                       qtext(formatFixed(tileSpin_->value(), 5, 4)) +
+                       qtext(formatFixed(tileSpin_->value(), 5, 4, localeNumberStyle())) +
                        qtext(program_.calibration.CalUnits) + "      " + text(kTextCircleRadius) +
-                       ":" + qtext(formatFixed(circleSpin_->value(), 5, 4)) +
+                       ":" + qtext(formatFixed(circleSpin_->value(), 5, 4, localeNumberStyle())) +
                        qtext(program_.calibration.CalUnits);
   p.setBackgroundMode(Qt::OpaqueMode);
   p.setBackground(Qt::black);

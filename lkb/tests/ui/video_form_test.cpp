@@ -478,6 +478,33 @@ TEST_F(VideoFormTest, DirectCalibrationRefusesNonPositiveValues) {
   EXPECT_TRUE(child<QToolButton>(*form, "LengthButton")->isEnabled());
 }
 
+TEST_F(VideoFormTest, NumbersAndDatesFollowTheLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  {
+    auto form = open();
+    const std::string header = logText(*form);
+    const std::string created = header.substr(header.find(" Created  ") + 10, 10);
+    EXPECT_EQ(created[2], '.') << created;
+    EXPECT_EQ(created[5], '.') << created;
+    form->dialogHook = [](QDialog& d) {
+      auto& direct = static_cast<TDirectCalValueForm&>(d);
+      direct.valueEdit()->setValue(0.25);
+      direct.unitCombo()->setCurrentText("mm");
+      d.accept();
+    };
+    form->setDirect();
+    EXPECT_EQ(child<QLabel>(*form, "CalibrateLabel")->text(), "1 pixel = 0,25 mm");
+    child<QToolButton>(*form, "LengthButton")->setChecked(true);
+    form->clickMain({10, 10});
+    form->clickMain({15, 10});
+    EXPECT_EQ(child<QLineEdit>(*form, "DistanceEdit")->text(), "1,25");
+    child<QToolButton>(*form, "LengthButton")->setChecked(false);
+    EXPECT_NE(logText(*form).find("Total Length = 1,25 mm"), std::string::npos);
+  }
+  QLocale::setDefault(before);
+}
+
 TEST_F(VideoFormTest, SavesTheFrameWithOverlaysByExtension) {
   auto form = open();
   form->setShowTiles(true);
