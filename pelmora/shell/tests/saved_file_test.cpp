@@ -3,12 +3,17 @@
 // the main frame is not there before start-up.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/ShellServices.h"
@@ -48,6 +53,51 @@ TEST(SavedFileOpening, SixteenBitTiffSequencesAreNeverOpened) {
   opener->accept = false;  // a name the open operation refuses
   EXPECT_EQ(app->OpenSavedFile("/saves/c.xyz", 1), nullptr);
   shellServices().documents.reset();
+}
+
+// Opens each file as a child window of the frame's MDI area, as the document framework does.
+class ChildOpener : public IDocumentOpener {
+ public:
+  explicit ChildOpener(QMdiArea* area) : area_(area) {}
+  bool OpenDocumentFile(const std::string&) override {
+    child = area_->addSubWindow(new QWidget);
+    child->show();
+    area_->setActiveSubWindow(child);
+    return true;
+  }
+  CLuvexDoc* DocumentOf(QMdiSubWindow* window) const override {
+    return window && window == child ? document : nullptr;
+  }
+
+  QMdiSubWindow* child = nullptr;
+  CLuvexDoc* document = reinterpret_cast<CLuvexDoc*>(0x2000);  // never dereferenced
+
+ private:
+  QMdiArea* area_;
+};
+
+TEST(SavedFileOpening, TheOpenedDocumentComesBackWhileAnotherWindowHasTheFocus) {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  ASSERT_TRUE(app->InitInstance());
+  CMainFrame* frame = GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame, app->MainFrame());
+  ASSERT_NE(frame->MdiArea(), nullptr);
+  auto opener = std::make_shared<ChildOpener>(frame->MdiArea());
+  shellServices().documents = opener;
+
+  // A save ends while a dialog or another program is the active window: the new child is the
+  // frame's current one, though not an active window.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
+  ASSERT_FALSE(frame->isActiveWindow());
+  EXPECT_EQ(app->OpenSavedFile("/saves/d_00000000.bmp", 3), opener->document);
+
+  shellServices().documents.reset();
+  app->ExitInstance();
 }
 
 }  // namespace
