@@ -247,8 +247,9 @@ std::string CCamPropetyQv::ShutterText(bool record) {
   if (t == "CUSTOM") {
     exposure = record ? m_doc->GetRecCustomShutterText() : m_doc->GetPlayCustomShutterText();
   } else {
-    const double quotient = t == "OPEN" ? custom.maximum : ShutterQuotient(t);
-    if (quotient == 0) {
+    const bool open = t == "OPEN";
+    const double quotient = open ? custom.maximum : ShutterQuotient(t);
+    if (quotient == 0 && !open) {
       exposure = "---";  // a shutter text without a number has no exposure
     } else if (!record && custom.denominator == kNanoDenominator) {
       exposure = Fixed1(static_cast<double>(static_cast<int64_t>(quotient)));

@@ -261,6 +261,12 @@ TEST_F(PropertyTexts, QvSeriesLists) {
   CCamPropetyQv other(&doc);
   other.Update();
   EXPECT_NE(other.FormatText().find("\nShutterSpeed: 10k(100us)\n"), std::string::npos);
+  // OPEN always shows the custom maximum, also when the camera reports none.
+  doc.ptext[3026] = "OPEN";
+  doc.ptext[3033] = "---";
+  CCamPropetyQv open(&doc);
+  open.Update();
+  EXPECT_NE(open.FormatText().find("\nShutterSpeed: OPEN(0us)\n"), std::string::npos);
 
   doc.ptext[3026] = "OPEN";
   doc.ptext[3033] = "1 1000000000 20000";
