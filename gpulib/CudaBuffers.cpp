@@ -14,14 +14,14 @@ namespace gpu = platform::gpu;
 namespace {
 
 // The buffers report their failures under the library's own unit name.
-constexpr const char* kSource = "gpulib\\cuda_fc";
+constexpr const char* kBuffersSource = "gpulib\\cuda_fc";
 
 // Raises for a failed runtime call, with the last error right after it.
-#define TVX_CHECK(call)                                                                  \
-  do {                                                                                   \
-    const gpu::cudaError_t tvxResult = (call);                                           \
-    if (tvxResult != gpu::cudaSuccess)                                                   \
-      throw CudaRuntimeException(kSource, __LINE__, tvxResult, gpu::cudaGetLastError()); \
+#define TVX_CHECK(call)                                                                         \
+  do {                                                                                          \
+    const gpu::cudaError_t tvxResult = (call);                                                  \
+    if (tvxResult != gpu::cudaSuccess)                                                          \
+      throw CudaRuntimeException(kBuffersSource, __LINE__, tvxResult, gpu::cudaGetLastError()); \
   } while (0)
 
 }  // namespace
@@ -29,9 +29,9 @@ constexpr const char* kSource = "gpulib\\cuda_fc";
 uint32_t CheckedSize(uint64_t w, uint64_t h, uint64_t perPixel, uint64_t divisor) {
   // Each factor below 2^21 keeps the product inside 64 bits before the check.
   if (w >= (1u << 21) || h >= (1u << 21) || perPixel >= (1u << 21) || divisor == 0)
-    throw CudaRuntimeException(kSource, __LINE__, gpu::cudaErrorMemoryAllocation, 0);
+    throw CudaRuntimeException(kBuffersSource, __LINE__, gpu::cudaErrorMemoryAllocation, 0);
   const uint64_t bytes = w * h * perPixel / divisor;
-  if (bytes > UINT32_MAX) throw CudaRuntimeException(kSource, __LINE__, gpu::cudaErrorMemoryAllocation, 0);
+  if (bytes > UINT32_MAX) throw CudaRuntimeException(kBuffersSource, __LINE__, gpu::cudaErrorMemoryAllocation, 0);
   return static_cast<uint32_t>(bytes);
 }
 
@@ -44,7 +44,7 @@ CCudaDevMem::CCudaDevMem(uint32_t size) : CCudaMem(size) {
   TVX_CHECK(gpu::cudaMemGetInfo(&freeBytes, &totalBytes));
   if (freeBytes < size) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    throw CudaRuntimeException(kSource, __LINE__, 0, gpu::cudaGetLastError());
+    throw CudaRuntimeException(kBuffersSource, __LINE__, 0, gpu::cudaGetLastError());
   }
   TVX_CHECK(gpu::cudaMalloc(&ptr, size));
 }
@@ -91,7 +91,7 @@ void CCudaDevEnhCoef::Upload(const void* src) {
 // ---- defect lists ----
 
 void CCudeDevDefect::Upload(const std::vector<uint32_t>& values) {
-  if (values.size() != m_num) throw CudaRuntimeException(kSource, __LINE__, gpu::cudaErrorInvalidValue, 0);
+  if (values.size() != m_num) throw CudaRuntimeException(kBuffersSource, __LINE__, gpu::cudaErrorInvalidValue, 0);
   CopyFromHost(values.data());
 }
 

@@ -16,9 +16,9 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-constexpr const char* kSource = "cuda_develix_wb";
+constexpr const char* kWbSource = "cuda_develix_wb";
 
-void Raise(int line, int code) { throw CudaRuntimeException(kSource, line, code, gpu::cudaGetLastError()); }
+void Raise(int line, int code) { throw CudaRuntimeException(kWbSource, line, code, gpu::cudaGetLastError()); }
 
 // Page-locked host copies of the converter's planes for one measurement.
 class HostPlanes {
@@ -83,7 +83,7 @@ void cuda_sdc_wb_develop(CCudaFc& fc) {
   fc.UnbindAll();
   // A launch that failed leaves planes of another frame: no gains are taken from them.
   if (const gpu::cudaError_t e = gpu::cudaGetLastError(); e != gpu::cudaSuccess)
-    throw CudaRuntimeException(kSource, __LINE__, e, e);
+    throw CudaRuntimeException(kWbSource, __LINE__, e, e);
 }
 
 namespace {

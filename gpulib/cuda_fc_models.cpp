@@ -15,9 +15,9 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-constexpr const char* kSource = "cuda_fc";
+constexpr const char* kModelsSource = "cuda_fc";
 
-void Refuse(int line) { throw CudaRuntimeException(kSource, line, gpu::cudaErrorInvalidValue, 0); }
+void Refuse(int line) { throw CudaRuntimeException(kModelsSource, line, gpu::cudaErrorInvalidValue, 0); }
 
 uint16_t LoadBE(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 

@@ -48,13 +48,13 @@ bool SubSecondValid(const DateTime& t) {
 }
 
 template <class... Args>
-std::string Printf(const char* format, Args... args) {
+std::string Printf96(const char* format, Args... args) {
   char text[96];
   std::snprintf(text, sizeof text, format, args...);
   return text;
 }
 
-int32_t Number(std::string_view text) {
+int32_t ToNumber(std::string_view text) {
   const std::string s(text);
   return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10));
 }
@@ -149,8 +149,8 @@ DateTime DateTime::FromFields(std::string_view date, std::string_view msText, st
     if (a < '0' || a > '9' || b < '0' || b > '9') Fail(__LINE__, kDateTimeInvalidValue);
     *fields[i] = (a - '0') * 10 + (b - '0');
   }
-  t.millisecond = Number(msText);
-  const int32_t sub = Number(subText);
+  t.millisecond = ToNumber(msText);
+  const int32_t sub = ToNumber(subText);
   if (sub < 0 || sub > (microsecondMode ? 999 : 839)) Fail(__LINE__, kDateTimeInvalidValue);
   SetSubMillisecond(t, sub);
   if (!t.IsValid()) Fail(__LINE__, kDateTimeInvalidValue);
@@ -188,14 +188,14 @@ DateTime::DateTime(const DateTime& base, int rate, int64_t frames, int layout) {
 std::string DateTime::Format(int layout) const {
   switch (layout) {
     case 1:
-      return Printf("%02d/%02d/%02d %02d:%02d:%02d %03d;%03d", year, month, day, hour, minute, second, millisecond,
+      return Printf96("%02d/%02d/%02d %02d:%02d:%02d %03d;%03d", year, month, day, hour, minute, second, millisecond,
                     tick);
     case 2:
-      return Printf("%02d/%02d/%02d %02d:%02d:%02d.%03d%03d", year, month, day, hour, minute, second, millisecond,
+      return Printf96("%02d/%02d/%02d %02d:%02d:%02d.%03d%03d", year, month, day, hour, minute, second, millisecond,
                     microsecond);
-    case 3: return Printf("%02d:%02d:%02d.%03d%03d", hour, minute, second, millisecond, microsecond);
+    case 3: return Printf96("%02d:%02d:%02d.%03d%03d", hour, minute, second, millisecond, microsecond);
     default:
-      return Printf("%02d/%02d/%02d %02d:%02d:%02d %03d.%1d", year, month, day, hour, minute, second, millisecond,
+      return Printf96("%02d/%02d/%02d %02d:%02d:%02d %03d.%1d", year, month, day, hour, minute, second, millisecond,
                     tick / 84);
   }
 }
@@ -229,13 +229,13 @@ TimeOffset::TimeOffset(int r, int64_t frames, int layout) {
 std::string TimeOffset::Format(int layout) const {
   const long s = seconds, ms = millisecond, us = microsecond;
   switch (layout) {
-    case 1: return Printf("%c%04ld.%03ld%03ld", sign, s, ms, us);
-    case 2: return Printf("%c%05ld.%03ld%03ld", sign, s, ms, us);
-    case 3: return Printf("%c%ld.%03ld%03ld", sign, s, ms, us);
-    case 4: return Printf("%c%04ld%03ld.%03ld", sign, s, ms, us);
-    case 5: return Printf("%c%ld.%03ld", sign, s * 1000 + ms, us);
-    case 6: return Printf("%c%05ld%03ld.%03ld", sign, s, ms, us);
-    default: return Printf("%c%04ld:%03ld.%01ld", sign, s, ms, static_cast<long>(tick / 84));
+    case 1: return Printf96("%c%04ld.%03ld%03ld", sign, s, ms, us);
+    case 2: return Printf96("%c%05ld.%03ld%03ld", sign, s, ms, us);
+    case 3: return Printf96("%c%ld.%03ld%03ld", sign, s, ms, us);
+    case 4: return Printf96("%c%04ld%03ld.%03ld", sign, s, ms, us);
+    case 5: return Printf96("%c%ld.%03ld", sign, s * 1000 + ms, us);
+    case 6: return Printf96("%c%05ld%03ld.%03ld", sign, s, ms, us);
+    default: return Printf96("%c%04ld:%03ld.%01ld", sign, s, ms, static_cast<long>(tick / 84));
   }
 }
 

@@ -31,7 +31,7 @@ constexpr const char* kUnit = "PkvdConvCustom.cpp";
   throw ulvo::ulvoException(kUnit, line, code, osError, message);
 }
 
-bool EndsWith(const std::string& s, const char* tail) {
+bool HasSuffix(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
@@ -138,7 +138,7 @@ uint8_t Engine::StartConversion(const std::string& source, const std::string& ba
     CConvParam check;
     std::string fcvPath = fcv;
     bool read = check.Read(fcv);
-    if (!read && !EndsWith(fcv, ".fcv") && check.Read(fcv + ".fcv")) {
+    if (!read && !HasSuffix(fcv, ".fcv") && check.Read(fcv + ".fcv")) {
       read = true;
       fcvPath = fcv + ".fcv";
     }

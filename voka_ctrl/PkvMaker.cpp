@@ -17,7 +17,7 @@ constexpr uint32_t kHeaderFixed = 88, kHeaderPerSection = 20, kHeaderUnit = 256;
 constexpr uint32_t kSectionAlignment = 16, kFrameAlignment = 256;
 constexpr uint32_t kMaxChunkBytes = 0xFFFFFFFF;
 constexpr size_t kCommonHead = 48;
-constexpr size_t kCommentField = 258, kCommentChars = 255;
+constexpr size_t kCommentField = 258, kCommentTextChars = 255;
 
 void PutTag(uint8_t* at, const char* tag) { std::memcpy(at, tag, 4); }
 
@@ -236,7 +236,7 @@ uint16_t CPkvMakerV4::Fill(const CV4SaveSources& src) {
   p[181] = f[0x24];
   p[182] = f[0x25];
   p[183] = f[0x26];
-  const size_t commentLength = strnlen(reinterpret_cast<const char*>(apl + 104), kCommentChars);
+  const size_t commentLength = strnlen(reinterpret_cast<const char*>(apl + 104), kCommentTextChars);
   std::memcpy(p + 188, apl + 104, commentLength);
   static_assert(188 + kCommentField == 446);
   PutBe16(p, 446, Apl16(apl, 86));

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kSystemCodeLimit = 0x1000000;
 constexpr int32_t kUnclassifiedDrp = 101;
-constexpr size_t kShortFolder = 3;  // a log folder text shorter than this selects the default
+constexpr size_t kShortLogFolder = 3;  // a log folder text shorter than this selects the default
 
 }  // namespace
 
@@ -164,7 +164,7 @@ void CVokaHndl::OpenLogs() {
   errLog_ = std::move(errLog);
   camData_->SetErrorLog(errLog_.get());
   camData_->Remote().SetErrorLog(errLog_.get());
-  const std::string where = folder.size() < kShortFolder ? std::string() : folder;
+  const std::string where = folder.size() < kShortLogFolder ? std::string() : folder;
   actLog_ = std::make_unique<CVokaActLog>(node);
   actLog_->Open(where);
   camData_->Remote().OpenCommandLog(node, where);

@@ -14,7 +14,7 @@ namespace voka_ctrl {
 
 namespace {
 
-constexpr size_t kShortFolder = 3;  // folder texts this short or shorter are taken as none
+constexpr size_t kShortFolderText = 3;  // folder texts this short or shorter are taken as none
 
 std::mutex g_timeLock;
 std::string g_timeFolder;
@@ -27,7 +27,7 @@ std::string Trim(const std::string& text) {
 }
 
 // `a` and `b` joined by one '/'.
-std::string Join(const std::string& a, const std::string& b) {
+std::string JoinPath(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
   std::string out = a;
   while (!out.empty() && out.back() == '/') out.pop_back();
@@ -76,21 +76,21 @@ CVokaLog::CVokaLog(std::string logName, std::string nodePrefix, std::string node
   if (key.QueryString(folderValueName_.c_str(), base) != 0) base.clear();
   base = Trim(std::string(base.c_str()));  // without the stored terminating zero
   // Without a usable folder value the logs go to the per-user log folder, never to the root.
-  if (base.size() <= kShortFolder) base = ulvo::UserLogFolder();
+  if (base.size() <= kShortFolderText) base = ulvo::UserLogFolder();
   uint32_t enabled = 0;
   enabled_ = key.QueryDword(switchValueName_.c_str(), enabled) == 0 && enabled != 0;
   // The node text comes from the client: one safe folder name, whatever it holds.
   const std::string node = ulvo::SafeFileNameComponent(nodePrefix_ + "_" + nodeText_);
-  defaultFolder_ = Join(Join(base, LogTimeFolder()), node);
+  defaultFolder_ = JoinPath(JoinPath(base, LogTimeFolder()), node);
   folder_ = defaultFolder_;
 }
 
 bool CVokaLog::Open(const std::string& folder) {
   folder_ = defaultFolder_;
-  if (folder.size() > kShortFolder) {
+  if (folder.size() > kShortFolderText) {
     const std::string trimmed = Trim(folder);
     if (!trimmed.empty())
-      folder_ = Join(trimmed, ulvo::SafeFileNameComponent(nodePrefix_ + "_" + nodeText_));
+      folder_ = JoinPath(trimmed, ulvo::SafeFileNameComponent(nodePrefix_ + "_" + nodeText_));
   }
   MakeFolderPath(folder_);
   if (enabled_) {

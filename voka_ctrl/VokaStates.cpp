@@ -20,8 +20,8 @@ using telgar::client::CmdId::kGGain;
 using telgar::client::CmdId::kRGain;
 
 // Transfer modes the states select.
-constexpr int kTransferLive = 1, kTransferRaw = 3, kTransferBlack = 4;
-constexpr int32_t kUnclassifiedDrp = 101;
+constexpr int kLiveTransfer = 1, kRawTransfer = 3, kBlackTransfer = 4;
+constexpr int32_t kDrpUnclassified = 101;
 constexpr char kRegWhiteBalance[] = "REG";
 constexpr char kBalanceDone[] = "ON";
 constexpr int16_t kBlackBalanceId = 1090;
@@ -103,7 +103,7 @@ int32_t CVokaHndl::StIdle::OnMessage(int32_t id, void*) {
 void CVokaHndl::StReady::OnEnter(void* data) {
   CVokaState::OnEnter(data);
   if (Data().status & Status::kMemory) {
-    Remote().SelectTransferMode(kTransferLive);
+    Remote().SelectTransferMode(kLiveTransfer);
     Remote().SetDisplayOutput(true);
   } else {
     Remote().ClearTransferMode();
@@ -163,7 +163,7 @@ int CVokaHndl::StReady::SetParameter(CVokaParam* slot) {
 
 void CVokaHndl::StView::OnEnter(void* data) {
   CVokaState::OnEnter(data);
-  Remote().SelectTransferMode(kTransferLive);
+  Remote().SelectTransferMode(kLiveTransfer);
   Data().SendRecSettings();
 }
 
@@ -347,7 +347,7 @@ void CVokaHndl::StSave::FinishSave() {
 }
 
 void CVokaHndl::StSaveBlk::OnEnter(void* data) {
-  Remote().SelectTransferMode(kTransferBlack);
+  Remote().SelectTransferMode(kBlackTransfer);
   const CWV4Pkvd* writer = Data().Writer();
   const int64_t size = writer ? static_cast<int64_t>(writer->TotalLength()) : 0;
   ulvo::DebugOutput("<---- Fire_SaveStarted, size = %" PRId64 "\n", size);
@@ -384,13 +384,13 @@ int32_t CVokaHndl::StSaveBlk::Step() {
     StepFailed(e, DrpCodeOf(e));
   } catch (const std::exception& e) {
     hndl_.LogUnclassified(e.what(), __FILE__, __LINE__);
-    Owner().Fire_DrpError(1, kUnclassifiedDrp);
+    Owner().Fire_DrpError(1, kDrpUnclassified);
   }
   return Key::kSaveEnded;
 }
 
 void CVokaHndl::StSaveRaw::OnEnter(void* data) {
-  Remote().SelectTransferMode(kTransferRaw);
+  Remote().SelectTransferMode(kRawTransfer);
   StSave::OnEnter(data);
 }
 
@@ -418,7 +418,7 @@ int32_t CVokaHndl::StSaveRaw::Step() {
     StepFailed(e, DrpCodeOf(e));
   } catch (const std::exception& e) {
     hndl_.LogUnclassified(e.what(), __FILE__, __LINE__);
-    Owner().Fire_DrpError(1, kUnclassifiedDrp);
+    Owner().Fire_DrpError(1, kDrpUnclassified);
   }
   return Key::kSaveEnded;
 }

@@ -31,6 +31,7 @@ const DeviceType kTypes[] = {
     make(7, 1280, 1024, 3, 1, 0, 1023, IDENTITY, kLimitsB),
     make(8, 640, 480, 3, 1, 0, 1023, IDENTITY, kLimitsB),
 };
+#undef IDENTITY
 
 }  // namespace
 

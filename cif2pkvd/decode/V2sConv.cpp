@@ -59,7 +59,7 @@ std::array<int, 64> zigzag() {
   return order;
 }
 
-uint16_t host16(const Block* b, size_t at) {
+uint16_t blockHost16(const Block* b, size_t at) {
   uint16_t v = 0;
   if (b && at + 2 <= b->size()) std::memcpy(&v, b->data() + at, 2);
   return v;
@@ -304,8 +304,9 @@ int V3Conv::Decode(const V2sObject& object, bool grey, bool bgr) {
   }
   if (!m_result) return 0;
   const Block* image = scene->ImageBlock();
-  m_result = CutOut(*m_result, host16(image, 1464), host16(image, 1466), host16(image, 1460), host16(image, 1462));
-  const bool fast = host16(image, 2) == 500 && host16(image, 0) == 1;
+  m_result = CutOut(*m_result, blockHost16(image, 1464), blockHost16(image, 1466), blockHost16(image, 1460),
+                    blockHost16(image, 1462));
+  const bool fast = blockHost16(image, 2) == 500 && blockHost16(image, 0) == 1;
   finish(grey, bgr, 5, fast ? 16 : 8);
   return 0;
 }

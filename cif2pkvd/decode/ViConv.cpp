@@ -15,7 +15,7 @@ constexpr double kKneeSlopes[8] = {0.375, 0.32, 0.275, 0.23, 0.188, 0.136, 0.094
 constexpr int kBlackSteps[8] = {0, 5, 10, 15, 20, 25, 30, 35};
 
 uint8_t byteAt(const std::vector<uint8_t>& b, size_t i) { return i < b.size() ? b[i] : 0; }
-int host16(const std::vector<uint8_t>& b, size_t i) {
+int signed16(const std::vector<uint8_t>& b, size_t i) {
   int16_t v = 0;
   if (i + 2 <= b.size()) std::memcpy(&v, b.data() + i, 2);
   return v;
@@ -89,9 +89,9 @@ void ViConv::buildParams() {
   m_params.assign(kParamBytes, 0);
   const auto& rec = m_recording;
   const auto& img = m_image;
-  setS16(0, clampInt(host16(rec, 1432), 0, 2));
-  setS16(2, host16(img, 132));
-  m_params[4] = uint8_t(std::min(host16(rec, 674) & 0xFF, 3));
+  setS16(0, clampInt(signed16(rec, 1432), 0, 2));
+  setS16(2, signed16(img, 132));
+  m_params[4] = uint8_t(std::min(signed16(rec, 674) & 0xFF, 3));
   for (size_t k = 0; k < 8; ++k) {
     m_params[5 + 3 * k] = byteAt(rec, 1210 + 4 * k);
     m_params[6 + 3 * k] = byteAt(rec, 1208 + 4 * k);
@@ -103,15 +103,15 @@ void ViConv::buildParams() {
     m_params[62 + 2 * k] = uint8_t(byteAt(rec, 1160 + 4 * k) & 7);
     m_params[63 + 2 * k] = uint8_t(byteAt(rec, 1161 + 4 * k) & 7);
   }
-  m_params[53] = uint8_t(std::min(host16(rec, 662) & 0xFF, 2));
-  const int m = clampInt(host16(rec, 686), 0, 15);
+  m_params[53] = uint8_t(std::min(signed16(rec, 662) & 0xFF, 2));
+  const int m = clampInt(signed16(rec, 686), 0, 15);
   for (size_t r = 0; r < 3; ++r)
     for (size_t c = 0; c < 4; ++c) {
       const size_t at = 1240 + 24 * size_t(m) + 8 * r + 2 * c;
       const int f = byteAt(rec, at), v = byteAt(rec, at + 1);
       setS32(78 + 16 * r + 4 * c, ((f & 4) ? -v : v) / (1 << (f & 3)));
     }
-  const int wb = host16(rec, 650);
+  const int wb = signed16(rec, 650);
   m_params[126] = uint8_t(wb == 65 ? 7 : wb & 0xFF);
   for (size_t p = 0; p < 8; ++p)
     for (size_t i = 0; i < 3; ++i) {
@@ -125,7 +125,7 @@ void ViConv::buildParams() {
   m_params[226] = 0;
   static constexpr size_t kBlackTables[3] = {162, 354, 546};
   for (size_t g = 0; g < 3; ++g) {
-    const int selector = clampInt(host16(img, 134 + 2 * g), 0, 2);
+    const int selector = clampInt(signed16(img, 134 + 2 * g), 0, 2);
     setS16(228 + 2 * g, byteAt(img, kBlackTables[selector]) & 0x7F);
     m_params[260 + g] = uint8_t(selector);
   }
@@ -251,7 +251,7 @@ const RGBObject* ViConv::Decode(const std::vector<uint8_t>& field, bool colour, 
   const size_t G = std::min<size_t>(mode == 7 ? 0 : mode, 7);
   std::array<int, 3> wb{};
   for (size_t r = 0; r < 3; ++r) wb[r] = s32(128 + 12 * G + 4 * r);
-  const int sizeMode = host16(m_image, 4);
+  const int sizeMode = signed16(m_image, 4);
   const std::array<int, 4> cols = sizeMode == 1 || sizeMode == 2 ? std::array<int, 4>{0, 1, 2, 3} : std::array<int, 4>{2, 3, 0, 1};
   int M[3][4];
   for (size_t r = 0; r < 3; ++r)

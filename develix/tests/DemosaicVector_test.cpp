@@ -20,20 +20,20 @@ namespace {
 constexpr int16_t kUntouched = 0x5a5a;
 constexpr int kSlack = 40;  // samples past the row that no form may write
 
-enum class Levels { Edgy, TwelveBit, Flat, TwoLevels, Offset };
+enum class LevelPattern { Edgy, TwelveBit, Flat, TwoLevels, Offset };
 
-std::vector<int16_t> makeRow(std::mt19937& rng, int n, Levels kind) {
+std::vector<int16_t> makeRow(std::mt19937& rng, int n, LevelPattern kind) {
     static const int16_t kEdges[] = {-32768, -32767, -1, 0, 1, 2, 255, 256, 4095, 4096, 32766, 32767};
     std::vector<int16_t> row(n + kSlack, kUntouched);
     std::uniform_int_distribution<int> any(-32768, 32767), pick(0, 2), edge(0, std::size(kEdges) - 1), twelve(0, 4095),
         flat(0, 2), coin(0, 3);
     for (int i = 0; i < n; ++i) {
         switch (kind) {
-            case Levels::Edgy: row[i] = static_cast<int16_t>(pick(rng) == 0 ? kEdges[edge(rng)] : any(rng)); break;
-            case Levels::TwelveBit: row[i] = static_cast<int16_t>(twelve(rng)); break;
-            case Levels::Flat: row[i] = static_cast<int16_t>(1000 + flat(rng)); break;
-            case Levels::TwoLevels: row[i] = static_cast<int16_t>(coin(rng) == 0 ? -32768 : 32767); break;
-            case Levels::Offset: row[i] = static_cast<int16_t>(any(rng) / 2); break;
+            case LevelPattern::Edgy: row[i] = static_cast<int16_t>(pick(rng) == 0 ? kEdges[edge(rng)] : any(rng)); break;
+            case LevelPattern::TwelveBit: row[i] = static_cast<int16_t>(twelve(rng)); break;
+            case LevelPattern::Flat: row[i] = static_cast<int16_t>(1000 + flat(rng)); break;
+            case LevelPattern::TwoLevels: row[i] = static_cast<int16_t>(coin(rng) == 0 ? -32768 : 32767); break;
+            case LevelPattern::Offset: row[i] = static_cast<int16_t>(any(rng) / 2); break;
         }
     }
     return row;
@@ -48,12 +48,12 @@ struct Rows {
     std::vector<int16_t> out[2][2];  // [form][output]
     std::vector<int32_t> scratch;
 
-    Rows(std::mt19937& rng, int width, Levels kind) : scratch(18 * static_cast<std::size_t>(width) + 2048) {
+    Rows(std::mt19937& rng, int width, LevelPattern kind) : scratch(18 * static_cast<std::size_t>(width) + 2048) {
         for (int k = 0; k < 15; ++k) in.push_back(makeRow(rng, width, kind));
         // Offset planes: the first two are the third plus a constant each, so the colour
         // differences of the two passes agree while the gradients are large; the weighted sums
         // then round, and only the portable order of operations gives the portable quotient.
-        if (kind == Levels::Offset) {
+        if (kind == LevelPattern::Offset) {
             std::uniform_int_distribution<int> offset(-16000, 16000);
             for (int plane = 0; plane < 2; ++plane) {
                 const int add = offset(rng);
@@ -75,14 +75,14 @@ struct Rows {
 
 using Kernel = std::function<void(Rows&, int form, int width, int y)>;
 
-struct Case {
+struct KernelCase {
     const char* name;
     Kernel run;
 };
 
-const std::vector<Case>& kernels() {
+const std::vector<KernelCase>& kernels() {
     using namespace develix;
-    static const std::vector<Case> cases = {
+    static const std::vector<KernelCase> cases = {
         {"green balance, depth scale 1",
          [](Rows& r, int f, int w, int) {
              f ? greenBalanceRowAvx512(r.a, r.o(f, 0), w, 1) : greenBalanceRowPortable(r.a, r.o(f, 0), w, true, 1, r.s());
@@ -127,8 +127,8 @@ TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
     for (int w = 1; w <= 100; ++w) widths.push_back(w);
     widths.push_back(1040);
     widths.push_back(1041);
-    for (const Case& kernel : kernels())
-        for (const Levels kind : {Levels::Edgy, Levels::TwelveBit, Levels::Flat, Levels::TwoLevels, Levels::Offset})
+    for (const KernelCase& kernel : kernels())
+        for (const LevelPattern kind : {LevelPattern::Edgy, LevelPattern::TwelveBit, LevelPattern::Flat, LevelPattern::TwoLevels, LevelPattern::Offset})
             for (const int width : widths)
                 for (const int y : {2, 3}) {
                     Rows rows(rng, width, kind);

@@ -20,7 +20,7 @@ namespace {
 using develix::Enhancement;
 using develix_test::GuardedRows;
 
-void fillRow(std::mt19937& rng, int16_t* row, int n) {
+void fillFilterRow(std::mt19937& rng, int16_t* row, int n) {
     static const int16_t kEdges[] = {-8192, -8191, -1, 0, 1, 127, 128, 4095, 4096, 8191};
     std::uniform_int_distribution<int> pick(0, 7), edge(0, std::size(kEdges) - 1), level(-300, 4500);
     for (int i = 0; i < n; ++i) row[i] = pick(rng) == 0 ? kEdges[edge(rng)] : static_cast<int16_t>(level(rng));
@@ -53,7 +53,7 @@ void onGuardedRows(std::mt19937& rng, const Span& s, const Check& check, bool na
     const int n = s.x1 - s.x0 + 11;
     for (const auto guard : {GuardedRows::Guard::End, GuardedRows::Guard::Start}) {
         GuardedRows rows(3, n, guard);
-        for (int k = 0; k < 3; ++k) (narrow ? fillNarrowRow : fillRow)(rng, rows[k], n);
+        for (int k = 0; k < 3; ++k) (narrow ? fillNarrowRow : fillFilterRow)(rng, rows[k], n);
         // Column x of a row lies at rows[k][x - (x0 - 5)].
         const auto at = [&](int k) {
             return reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(rows[k]) -

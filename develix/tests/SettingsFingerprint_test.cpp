@@ -27,14 +27,14 @@ std::vector<uint16_t> texturedMosaic(uint32_t seed, int w, int h, int maxLevel) 
     });
 }
 
-uint64_t fnv1a(const uint8_t* p, std::size_t n, uint64_t v = 1469598103934665603ull) {
+uint64_t fnv1aFrom(const uint8_t* p, std::size_t n, uint64_t v = 1469598103934665603ull) {
     for (std::size_t i = 0; i < n; ++i) v = (v ^ p[i]) * 1099511628211ull;
     return v;
 }
 
 // A defect list of `n` entries in a 64 x 64 reference frame, clustered so that neighbouring
 // defects and frame edges occur.
-std::vector<uint8_t> defectList(int n) {
+std::vector<uint8_t> clusteredDefectList(int n) {
     std::vector<uint8_t> bytes(16 + 4 * n, 0);
     sdp_defect_list hdr{};
     hdr.count = static_cast<uint16_t>(n);
@@ -75,11 +75,11 @@ void none(int32_t) {}
 
 const std::vector<SettingsCase>& settingsCases() {
     static const std::vector<SettingsCase> cases = {
-        {"defects default", 1, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = defectList(40); sdp_set_defect(h, d.data()); }, 0x9035c5465d4c7d7dull},
-        {"defects type 1", 1, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = defectList(40); sdp_set_defect(h, d.data()); sdp_set_interpolate_type(h, 1); }, 0xba0ba9692e485bc0ull},
-        {"defects type 2", 5, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = defectList(40); sdp_set_defect(h, d.data()); sdp_set_interpolate_type(h, 2); }, 0xecea879396e7933dull},
-        {"defects binning 2", 7, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = defectList(40); sdp_set_defect(h, d.data()); sdp_set_binning_type(h, 2); }, 0x227471c6bd5ff9b5ull},
-        {"defects mono", 9, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = defectList(40); sdp_set_defect(h, d.data()); sdp_set_colorf(h, 3); }, 0xd69b4304ca0f227dull},
+        {"defects default", 1, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = clusteredDefectList(40); sdp_set_defect(h, d.data()); }, 0x9035c5465d4c7d7dull},
+        {"defects type 1", 1, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = clusteredDefectList(40); sdp_set_defect(h, d.data()); sdp_set_interpolate_type(h, 1); }, 0xba0ba9692e485bc0ull},
+        {"defects type 2", 5, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = clusteredDefectList(40); sdp_set_defect(h, d.data()); sdp_set_interpolate_type(h, 2); }, 0xecea879396e7933dull},
+        {"defects binning 2", 7, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = clusteredDefectList(40); sdp_set_defect(h, d.data()); sdp_set_binning_type(h, 2); }, 0x227471c6bd5ff9b5ull},
+        {"defects mono", 9, 64, 64, 0, 0, 64, 64, 2, [](int32_t h) { auto d = clusteredDefectList(40); sdp_set_defect(h, d.data()); sdp_set_colorf(h, 3); }, 0xd69b4304ca0f227dull},
         {"rectangle odd offset", 5, 64, 64, 3, 5, 48, 40, 2, none, 0xa7b8e3baea895f7bull},
         {"rectangle odd offset type 1", 5, 64, 64, 7, 1, 50, 58, 2, [](int32_t h) { sdp_set_interpolate_type(h, 1); }, 0xb5486d53930d78d0ull},
         {"rectangle odd offset type 2", 5, 64, 64, 1, 3, 61, 57, 2, [](int32_t h) { sdp_set_interpolate_type(h, 2); }, 0x9e6cd0dd8fddd01dull},
@@ -186,7 +186,7 @@ TEST(SettingsFingerprint, EverySettingKeepsItsOutputBytes) {
     for (const SettingsCase& c : settingsCases()) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> out = developCase(c);
-        const uint64_t got = fnv1a(out.data(), out.size());
+        const uint64_t got = fnv1aFrom(out.data(), out.size());
         EXPECT_EQ(got, c.hash) << std::hex << "0x" << got << "ull";
     }
 }

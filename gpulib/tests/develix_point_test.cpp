@@ -17,7 +17,7 @@ using gpulib::testing::EmulatedGpuTest;
 using gpulib::testing::randomPlane;
 namespace gpu = platform::gpu;
 
-constexpr int W = 64, H = 48, PW = 96, PH = 80;  // a 64 x 48 frame in its padded planes
+constexpr int FrameW = 64, FrameH = 48, PW = 96, PH = 80;  // a 64 x 48 frame in its padded planes
 const dim3 k16(16, 16);
 
 class DevelixKernels : public EmulatedGpuTest {
@@ -33,22 +33,22 @@ class DevelixKernels : public EmulatedGpuTest {
 int reflect(int i, int n) { return i < 0 ? -i : (i >= n ? 2 * (n - 1) - i : i); }
 
 TEST_F(DevelixKernels, PaddedMosaicAndItsSplit) {
-  std::vector<int16_t> frame16 = randomPlane(size_t(W) * H, 0, 1023, 3);
+  std::vector<int16_t> frame16 = randomPlane(size_t(FrameW) * FrameH, 0, 1023, 3);
   std::vector<uint16_t> frame(frame16.begin(), frame16.end());
   DeviceArray<uint16_t> raw(frame);
   DeviceArray<int16_t> padded(std::vector<int16_t>(size_t(PW) * PH, 0));
   bind(tex_bayer, raw);
   bind(tex_exbayer, padded);
-  ASSERT_EQ(cuda_sdc_blockA0_(dim3(W / 16, H / 16), k16, padded.get(), W, H, 16, 16, PW), gpu::cudaSuccess);
+  ASSERT_EQ(cuda_sdc_blockA0_(dim3(FrameW / 16, FrameH / 16), k16, padded.get(), FrameW, FrameH, 16, 16, PW), gpu::cudaSuccess);
   ASSERT_EQ(cuda_sdc_blockA1_(dim3(PW / 16, 1), k16, padded.get(), PW, PH, 16), gpu::cudaSuccess);
-  ASSERT_EQ(cuda_sdc_blockA2_(dim3(1, PH / 16), k16, padded.get(), PW, PH, 16, W), gpu::cudaSuccess);
+  ASSERT_EQ(cuda_sdc_blockA2_(dim3(1, PH / 16), k16, padded.get(), PW, PH, 16, FrameW), gpu::cudaSuccess);
   ASSERT_EQ(cuda_sdc_blockB_(dim3(PW / 16, PH / 16), k16, padded.get(), PW, PH, -16), gpu::cudaSuccess);
   // Every padded sample is the frame sample reflected about the edge rows and columns (the
   // edge not repeated), with the setup and the pedestal added.
   const auto p = padded.read();
   for (int y = 0; y < PH; ++y)
     for (int x = 0; x < PW; ++x)
-      ASSERT_EQ(p[size_t(y) * PW + x], frame[size_t(reflect(y - 16, H)) * W + reflect(x - 16, W)] - 16 + 128)
+      ASSERT_EQ(p[size_t(y) * PW + x], frame[size_t(reflect(y - 16, FrameH)) * FrameW + reflect(x - 16, FrameW)] - 16 + 128)
           << x << "," << y;
 
   DeviceArray<int16_t> r(std::vector<int16_t>(p.size(), 0)), g(std::vector<int16_t>(p.size(), 0)),
@@ -104,7 +104,7 @@ TEST_F(DevelixKernels, GreenDefectsFromTheirDiagonals) {
     list.push_back(entry(c.col, c.row));
     types.push_back(c.type);
   }
-  list.push_back(entry(W, 3));  // outside the frame: skipped
+  list.push_back(entry(FrameW, 3));  // outside the frame: skipped
   types.push_back(0);
   list.push_back(entry(-1, 3));
   types.push_back(0);
@@ -114,7 +114,7 @@ TEST_F(DevelixKernels, GreenDefectsFromTheirDiagonals) {
   for (bool correct : {true, false}) {
     DeviceArray<int16_t> plane(g);
     const int n = int(list.size());
-    ASSERT_EQ(cuda_sdc_blockD1_(dim3(1), dim3(256), plane.get(), W, H, 16, 16, PW, n, correct), gpu::cudaSuccess);
+    ASSERT_EQ(cuda_sdc_blockD1_(dim3(1), dim3(256), plane.get(), FrameW, FrameH, 16, 16, PW, n, correct), gpu::cudaSuccess);
     auto expected = g;
     for (const DefectCase& c : cases) expected[size_t(c.row + 16) * PW + c.col + 16] = int16_t(correct ? c.expected : 0);
     EXPECT_EQ(plane.read(), expected) << (correct ? "repair" : "paint black");
@@ -140,7 +140,7 @@ TEST_F(DevelixKernels, RedAndBlueDefectsFromSameColourNeighbours) {
   bind(tex_dftypeRB, dt);
   {
     DeviceArray<int16_t> dr(r), dg(g), db(b);
-    ASSERT_EQ(cuda_sdc_blockD3_(dim3(1), dim3(256), dr.get(), dg.get(), db.get(), W, H, 16, 16, PW, 2, true),
+    ASSERT_EQ(cuda_sdc_blockD3_(dim3(1), dim3(256), dr.get(), dg.get(), db.get(), FrameW, FrameH, 16, 16, PW, 2, true),
               gpu::cudaSuccess);
     auto er = r, eb = b;
     er[at(4, 6, 0, 0)] = int16_t(redLR);
@@ -151,7 +151,7 @@ TEST_F(DevelixKernels, RedAndBlueDefectsFromSameColourNeighbours) {
   }
   {  // In the mosaic planes: the plain samples two away.
     DeviceArray<int16_t> dr(r), db(b);
-    ASSERT_EQ(cuda_sdc_blockD3_Type2_(dim3(1), dim3(256), dr.get(), db.get(), 16, 16, PW, 2, true, W, H),
+    ASSERT_EQ(cuda_sdc_blockD3_Type2_(dim3(1), dim3(256), dr.get(), db.get(), 16, 16, PW, 2, true, FrameW, FrameH),
               gpu::cudaSuccess);
     auto er = r, eb = b;
     er[at(4, 6, 0, 0)] = int16_t((r[at(4, 6, -2, 0)] + r[at(4, 6, 2, 0)]) / 2);

@@ -16,7 +16,7 @@ namespace pkvdconv {
 namespace {
 
 template <class... Args>
-std::string Printf(const char* format, Args... args) {
+std::string Printf256(const char* format, Args... args) {
   char text[256];
   std::snprintf(text, sizeof text, format, args...);
   return text;
@@ -61,7 +61,7 @@ std::string InfoFileNameOf(const std::string& path) {
 std::string ShortShutterText(int32_t s) {
   if (s == 0) return "OPEN";
   if (s < 0) return "CUSTOM";
-  if (s >= 1000) return Printf("%ldk", static_cast<long>(s / 1000));
+  if (s >= 1000) return Printf256("%ldk", static_cast<long>(s / 1000));
   return {};
 }
 
@@ -157,7 +157,7 @@ void ConverterFromBase::ParseInfoText(const std::string& text) {
   if (!rec.empty()) {
     try {
       const DateTime t = DateTime::ParseFraction(rec, 0, 2);
-      recordTime = Printf("20%02d/%02d/%02d %02d:%02d:%02d %03d %d", t.year, t.month, t.day, t.hour, t.minute,
+      recordTime = Printf256("20%02d/%02d/%02d %02d:%02d:%02d %03d %d", t.year, t.month, t.day, t.hour, t.minute,
                           t.second, t.millisecond, t.tick);
     } catch (const pelmora::AbsTime::Invalid_arg&) {
       recordTime.clear();
@@ -169,11 +169,11 @@ void ConverterFromBase::ParseInfoText(const std::string& text) {
 
 std::string ConverterFromBase::GetInfoText() {
   std::string text;
-  text += Printf("ID: %s\n", id.c_str());
-  text += Printf("Type: %s\n", cameraType.c_str());
-  text += Printf("CID: %s\n", cid.c_str());
-  text += Printf("TopFrame: %ld\n", static_cast<long>(firstFrame) - frameOffset);
-  text += Printf("BottomFrame: %ld\n", static_cast<long>(lastFrame) - frameOffset);
+  text += Printf256("ID: %s\n", id.c_str());
+  text += Printf256("Type: %s\n", cameraType.c_str());
+  text += Printf256("CID: %s\n", cid.c_str());
+  text += Printf256("TopFrame: %ld\n", static_cast<long>(firstFrame) - frameOffset);
+  text += Printf256("BottomFrame: %ld\n", static_cast<long>(lastFrame) - frameOffset);
   std::string rec = "----/--/-- --:--:--";
   if (!recordTime.empty()) {
     try {
@@ -182,14 +182,14 @@ std::string ConverterFromBase::GetInfoText() {
     }
   }
   text += "Rec_Time: " + rec + "\n";
-  text += Printf("Scene_No.: %ld\n", static_cast<long>(sceneNumber));
-  text += Printf("TriggerSelect: %s\n", TriggerModeText(triggerMode, false));
+  text += Printf256("Scene_No.: %ld\n", static_cast<long>(sceneNumber));
+  text += Printf256("TriggerSelect: %s\n", TriggerModeText(triggerMode, false));
   text += "Comment: " + comment + "\n";
-  text += Printf("Frame_SRC_Rate: %ld\n", static_cast<long>(frameRate));
-  text += Printf("Frame_SRC_Size: %dx%d\n", width, height);
+  text += Printf256("Frame_SRC_Rate: %ld\n", static_cast<long>(frameRate));
+  text += Printf256("Frame_SRC_Size: %dx%d\n", width, height);
   text += "Shutter_SRC_Speed: " + ShortShutterText(shutter) + "\n";
-  text += Printf("ShutterValueNumerator: %ld\n", static_cast<long>(shutterNumerator));
-  text += Printf("ShutterValueDenominator: %ld\n", static_cast<long>(shutterDenominator));
+  text += Printf256("ShutterValueNumerator: %ld\n", static_cast<long>(shutterNumerator));
+  text += Printf256("ShutterValueDenominator: %ld\n", static_cast<long>(shutterDenominator));
   text += "EventFrameList:   " + eventFrameText + "\n";
   text += "EventTimeList: ";
   for (const std::string& word : ulvo::cmdarg(eventFrameText).words)
@@ -206,16 +206,16 @@ std::string ConverterFromBase::FormatShutterText(int32_t r) const {
     if (shutter == -1) {
       if (shutterDenominator == 0) return "?us";
       const int64_t us = (int64_t{shutterNumerator} * 1000000 + shutterDenominator / 2) / shutterDenominator;
-      return Printf("%ldus", static_cast<long>(us));
+      return Printf256("%ldus", static_cast<long>(us));
     }
     const int32_t h = (shutter % 1000) / 100;
-    return h != 0 ? Printf("%ld.%dk", static_cast<long>(shutter / 1000), h)
-                  : Printf("%ldk", static_cast<long>(shutter / 1000));
+    return h != 0 ? Printf256("%ld.%dk", static_cast<long>(shutter / 1000), h)
+                  : Printf256("%ldk", static_cast<long>(shutter / 1000));
   }
   const int32_t f = frameRate, h = (f % 1000) / 100;
-  if (h != 0) return Printf("%ld.%dk", static_cast<long>(f / 1000), h);
-  if (f % 1000 != 0) return Printf("%.3lfk", f / 1000.0);
-  return Printf("%ldk", static_cast<long>(f / 1000));
+  if (h != 0) return Printf256("%ld.%dk", static_cast<long>(f / 1000), h);
+  if (f % 1000 != 0) return Printf256("%.3lfk", f / 1000.0);
+  return Printf256("%ldk", static_cast<long>(f / 1000));
 }
 
 }  // namespace pkvdconv

@@ -19,7 +19,7 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr uint32_t kHeader = gdi::kInfoHeaderSize;
+constexpr uint32_t kInfoHeader = gdi::kInfoHeaderSize;
 constexpr uint32_t kGreyTable = 256 * 4;
 
 // Hands a packed frame out: copies it when the buffer holds it; a null buffer only asks.
@@ -129,11 +129,11 @@ bool ConverterFromJpeg::ReadImageFile(const std::string& file, uint8_t* buffer, 
   const size_t stride = gdi::dibStride(info.width, 24);
   const uint32_t image = static_cast<uint32_t>(stride * static_cast<size_t>(info.height));
   const uint32_t capacity = size;
-  size = kHeader + image;
+  size = kInfoHeader + image;
   if (buffer == nullptr) return true;
   if (capacity < size) return false;
   gdi::encodeInfoHeader(Header(info.width, info.height, 24, image), buffer);
-  uint8_t* rows = buffer + kHeader;
+  uint8_t* rows = buffer + kInfoHeader;
   if (info.components == 3) {
     const ulvo::JpegDecodeResult r = ulvo::JpegDecodeFrame(data.data(), data.size(), rows, image, ulvo::kJpegDctIslow);
     if (r.code != 0) {
@@ -166,7 +166,7 @@ bool ConverterFromJpeg::ReadImageHeader(const std::string& file) {
   if (!ReadWholeFile(file, data) || !JpegSize(data, info)) return false;
   width = static_cast<uint16_t>(info.width);
   height = static_cast<uint16_t>(info.height);
-  frameSize = kHeader + static_cast<uint32_t>(gdi::dibStride(info.width, 24) * static_cast<size_t>(info.height));
+  frameSize = kInfoHeader + static_cast<uint32_t>(gdi::dibStride(info.width, 24) * static_cast<size_t>(info.height));
   return true;
 }
 
@@ -201,17 +201,17 @@ bool LoadTiff(const std::string& file, std::vector<uint8_t>& packed) {
       case 4: signW = 1, signH = 1; break;
       default: break;
     }
-    packed.assign(kHeader + table + image, 0);
+    packed.assign(kInfoHeader + table + image, 0);
     gdi::BITMAPINFOHEADER header =
         Header(signW * static_cast<int32_t>(w), signH * static_cast<int32_t>(h), static_cast<int>(bits), image);
     if (table != 0) header.biClrUsed = 256;
     gdi::encodeInfoHeader(header, packed.data());
     for (uint32_t i = 0; i < table / 4; ++i) {
-      uint8_t* entry = packed.data() + kHeader + 4 * i;
+      uint8_t* entry = packed.data() + kInfoHeader + 4 * i;
       entry[0] = entry[1] = entry[2] = static_cast<uint8_t>(i);
     }
     for (uint64_t y = 0; y < h; ++y)
-      std::memcpy(packed.data() + kHeader + table + y * stride, tiff.ImageData().data() + y * row, static_cast<size_t>(row));
+      std::memcpy(packed.data() + kInfoHeader + table + y * stride, tiff.ImageData().data() + y * row, static_cast<size_t>(row));
     return true;
   } catch (const ulvo::ulvoException&) {
     ulvo::DebugOutput("Error CBmpDoc::ReadFrame\n");

@@ -44,13 +44,13 @@ constexpr int kTypeRgb48 = 6;
 constexpr uint32_t kDibHeader = 40;
 
 template <class... Args>
-std::string Printf(const char* format, Args... args) {
+std::string Printf512(const char* format, Args... args) {
   char text[512];
   std::snprintf(text, sizeof text, format, args...);
   return text;
 }
 
-std::string Trim(const std::string& s) {
+std::string TrimSpace(const std::string& s) {
   const char* ws = " \t\r\n\v\f";
   const size_t b = s.find_first_not_of(ws);
   if (b == std::string::npos) return {};
@@ -64,7 +64,7 @@ int64_t FileSizeOnDisk(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
-std::string Lower(std::string s) {
+std::string LowerCase(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
@@ -144,7 +144,7 @@ bool ConverterFromPkvd::OpenRest(const std::string& p) {
   const int64_t onDisk = FileSizeOnDisk(p);
   const int64_t diff = stated > onDisk ? stated - onDisk : onDisk - stated;
   if (onDisk < 0 || diff >= kPkvdLengthTolerance) {
-    ErrorList().Set(kErrPkvdSize, 0, Printf("%s: %lld bytes stated, %lld on disk", p.c_str(),
+    ErrorList().Set(kErrPkvdSize, 0, Printf512("%s: %lld bytes stated, %lld on disk", p.c_str(),
                                             static_cast<long long>(stated), static_cast<long long>(onDisk)));
     return false;
   }
@@ -154,7 +154,7 @@ bool ConverterFromPkvd::OpenRest(const std::string& p) {
   currentFrame = fc.CurrentFrame();
   const int32_t bitmapSize = fc.BitmapSize();
   frameSize = bitmapSize > 0 ? static_cast<uint32_t>(bitmapSize) : 0;
-  microsecondMode = GetAbsTimeMode(Trim(fc.DrpType())) == 1;
+  microsecondMode = GetAbsTimeMode(TrimSpace(fc.DrpType())) == 1;
 
   const int bits = bitsPerChannel * channelCount;
   bool needs16 = false;
@@ -171,7 +171,7 @@ bool ConverterFromPkvd::OpenRest(const std::string& p) {
       needs16 = true;
       break;
     default:
-      ErrorList().Set(kErrPixelBits, bits, Printf("%d bits per channel x %d channels", bitsPerChannel, channelCount));
+      ErrorList().Set(kErrPixelBits, bits, Printf512("%d bits per channel x %d channels", bitsPerChannel, channelCount));
       return false;
   }
   int32_t needed = 0;
@@ -237,7 +237,7 @@ bool ConverterFromPkvd::OpenWithRetries(const std::string& p) {
         SetConversionClass(cls);
         SetFrameTime(frameTime);
         server_->Open(p);
-        const std::string type = Trim(server_->DrpType());
+        const std::string type = TrimSpace(server_->DrpType());
         const bool needsClass1 = type == "vi" || type == "ZR2";
         if (!StartsWith(type, "qv") && StartsWith(type, "wk")) {
           code = kErrDeviceType;
@@ -277,15 +277,15 @@ bool ConverterFromPkvd::OpenWithRetries(const std::string& p) {
             code = kErrRgbMatrix;
             break;
           case kServerSectionRead:
-            text = Printf("It failed in reading the section data.  \nThe PKVD file cannot be opened.\n%s", p.c_str());
+            text = Printf512("It failed in reading the section data.  \nThe PKVD file cannot be opened.\n%s", p.c_str());
             code = kErrSectionRead;
             break;
           case kServerNoFrames:
-            text = Printf("There is no frame data.  \nThe PKVD file cannot be opened.\n%s", p.c_str());
+            text = Printf512("There is no frame data.  \nThe PKVD file cannot be opened.\n%s", p.c_str());
             code = kErrPkvdOpen;
             break;
           case kServerNoGpuMemory:
-            text = Printf("It failed because there was no Memory of the GPU board.  \nThe PKVD file cannot be "
+            text = Printf512("It failed because there was no Memory of the GPU board.  \nThe PKVD file cannot be "
                           "opened.\n%s",
                           p.c_str());
             code = kErrGpu;
@@ -416,7 +416,7 @@ bool ConverterFromPkvd::GetFrameEvents(int16_t block, int32_t frame, int16_t& st
 void ConverterFromPkvd::ParseInfoText(const std::string&) {
   CJdPkvdFcDriver& fc = *server_;
   cid = fc.DrpFirmwareSN();
-  deviceName = Trim(fc.DrpType());
+  deviceName = TrimSpace(fc.DrpType());
   dev2pnam(deviceName, cameraType);
   id = fc.DrpId();
   const int32_t rate = fc.FrameRate();
@@ -441,18 +441,18 @@ std::string ConverterFromPkvd::GetInfoText() {
   if (!server_ || !server_->IsAttached()) return "\n";
   CJdPkvdFcDriver& fc = *server_;
   std::string text;
-  const std::string type = Trim(fc.DrpType());
+  const std::string type = TrimSpace(fc.DrpType());
   std::string product;
   dev2pnam(type, product);
   text += "ID: " + fc.DrpId() + "\n";
   text += "Type: " + product + "\n";
   text += "CID: " + fc.DrpFirmwareSN() + "\n";
   text += "DrpVersion: " + fc.DrpVersion() + "\n";
-  text += Printf("PKVD_Version: %x\n", static_cast<unsigned>(fc.PKVDVersion()));
+  text += Printf512("PKVD_Version: %x\n", static_cast<unsigned>(fc.PKVDVersion()));
   text += "PKVD_Length: " + fc.PKVDLength() + "\n";
   text += "Media_Type: " + fc.MediaType() + "\n";
-  text += Printf("TopFrame: %ld\n", static_cast<long>(fc.RecordedBegin()));
-  text += Printf("BottomFrame: %ld\n", static_cast<long>(fc.RecordedEnd()));
+  text += Printf512("TopFrame: %ld\n", static_cast<long>(fc.RecordedBegin()));
+  text += Printf512("BottomFrame: %ld\n", static_cast<long>(fc.RecordedEnd()));
   const int unit = GetAbsTimeMode(type);
   std::string rec;
   const std::string triggers = fc.TriggerTimeList();
@@ -468,24 +468,24 @@ std::string ConverterFromPkvd::GetInfoText() {
     rec = list.GetTimeText(0);
   }
   text += "Rec_Time: " + rec + "\n";
-  text += Printf("Scene_No.: %ld\n", static_cast<long>(fc.SceneNumber()));
-  text += Printf("TriggerSelect: %s\n", TriggerModeText(fc.TriggerSelect(), false));
-  text += Printf("TriggerValue: %ld\n", static_cast<long>(fc.TriggerValue()));
+  text += Printf512("Scene_No.: %ld\n", static_cast<long>(fc.SceneNumber()));
+  text += Printf512("TriggerSelect: %s\n", TriggerModeText(fc.TriggerSelect(), false));
+  text += Printf512("TriggerValue: %ld\n", static_cast<long>(fc.TriggerValue()));
   text += "Comment: " + fc.Comment() + "\n";
   const int32_t rate = fc.FrameRate();
-  text += Printf("Frame_SRC_Rate: %ld\n", static_cast<long>(rate));
+  text += Printf512("Frame_SRC_Rate: %ld\n", static_cast<long>(rate));
   const uint32_t pixels = static_cast<uint32_t>(fc.DispPixcels());
-  text += Printf("Frame_SRC_Size: %dx%d\n", static_cast<int>(pixels >> 16), static_cast<int>(pixels & 0xFFFF));
+  text += Printf512("Frame_SRC_Size: %dx%d\n", static_cast<int>(pixels >> 16), static_cast<int>(pixels & 0xFFFF));
   text += "Shutter_SRC_Speed: " + ShortShutterText(fc.ShutterSpeed()) + "\n";
-  text += Printf("ShutterValueNumerator: %ld\n", static_cast<long>(fc.ShutterValueNumerator()));
-  text += Printf("ShutterValueDenominator: %ld\n", static_cast<long>(fc.ShutterValueDenominator()));
-  text += Printf("SensorTemp: %ld\n", static_cast<long>(fc.SensorTemp()));
+  text += Printf512("ShutterValueNumerator: %ld\n", static_cast<long>(fc.ShutterValueNumerator()));
+  text += Printf512("ShutterValueDenominator: %ld\n", static_cast<long>(fc.ShutterValueDenominator()));
+  text += Printf512("SensorTemp: %ld\n", static_cast<long>(fc.SensorTemp()));
   text += "SyncStatus: " + fc.SyncStatus() + "\n";
   const std::string sensor = fc.SensorType();
   text += "Sensor Filter: " + (sensor.empty() ? std::string("RGB1") : sensor) + "\n";
-  const std::string lower = Lower(type);
+  const std::string lower = LowerCase(type);
   const bool decimalSerial = StartsWith(lower, "qv") || lower == "jdp5" || lower == "jhp5";
-  text += Printf(decimalSerial ? "CameraSN: %04d\n" : "CameraSN: %04X\n", fc.CameraSN());
+  text += Printf512(decimalSerial ? "CameraSN: %04d\n" : "CameraSN: %04X\n", fc.CameraSN());
   const std::string events = fc.EventFrameList();
   text += "EventFrameList:   " + events + "\n";
   text += "EventTimeList: ";

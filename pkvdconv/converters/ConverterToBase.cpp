@@ -10,7 +10,7 @@ namespace pkvdconv {
 namespace {
 
 template <class... Args>
-std::string Printf(const char* format, Args... args) {
+std::string Printf160(const char* format, Args... args) {
   char text[160];
   std::snprintf(text, sizeof text, format, args...);
   return text;
@@ -20,11 +20,11 @@ std::string Printf(const char* format, Args... args) {
 
 std::string ConverterToBase::GetInfoText() {
   std::string text;
-  text += Printf("Frame_Rate: %ld\n", static_cast<long>(frameRate));
-  text += Printf("Frame_Size: %dx%d\n", width, height);
+  text += Printf160("Frame_Rate: %ld\n", static_cast<long>(frameRate));
+  text += Printf160("Frame_Size: %dx%d\n", width, height);
   text += "Shutter_Speed: " + ShortShutterText(shutter) + "\n";
   text += "File Type : " + extension + "\n";
-  text += Printf("Conversion Range : %ld  -> %ld\n", static_cast<long>(firstOutput), static_cast<long>(lastOutput));
+  text += Printf160("Conversion Range : %ld  -> %ld\n", static_cast<long>(firstOutput), static_cast<long>(lastOutput));
   text += "\n";
   return text;
 }
@@ -45,7 +45,7 @@ bool ConverterToBase::SetParameters(const CConvParam& param) {
 }
 
 std::string ConverterToBase::GetConvTypeText() const {
-  return Printf("CONV_TYPE_TARGET=%d\nCONV_TYPE_ACTUAL=%d\n\n", requestedClass, usedClass);
+  return Printf160("CONV_TYPE_TARGET=%d\nCONV_TYPE_ACTUAL=%d\n\n", requestedClass, usedClass);
 }
 
 std::string ConverterToBase::BuildInfoText() { return sourcePart + GetInfoText() + GetConvTypeText() + paramText; }

@@ -127,4 +127,10 @@ PUT(CustomLutMin, int16_t)
 PUT(CustomLutMax, int16_t)
 PUT(CustomLutGamma, int16_t)
 
+#undef GETTEXT
+#undef GET32
+#undef GET16
+#undef PUT
+#undef ID
+
 }  // namespace pkvdconv

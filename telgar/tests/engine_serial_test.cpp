@@ -24,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing::TelgarTestEnv;
-constexpr uint32_t kShortTimeoutMs = 300;
+constexpr uint32_t kShortSerialTimeoutMs = 300;
 
 std::string MissingDevice(int n) { return TelgarTestEnv::Get().Root() + "/no-such-line" + std::to_string(n); }
 
@@ -40,7 +40,7 @@ class EngineSerial : public ::testing::Test {
     ASSERT_TRUE(cam->Start(&error)) << error;
     TelgarTestEnv::MapSerialPort(3, cam->SerialPath());
     ASSERT_EQ(engine.sdkSetSciComPort(3), 0);
-    ASSERT_EQ(engine.sdkSetResponseTimeout(kShortTimeoutMs), 0);
+    ASSERT_EQ(engine.sdkSetResponseTimeout(kShortSerialTimeoutMs), 0);
   }
 
   std::unique_ptr<vokacam::VokaCamera> cam;
@@ -73,21 +73,21 @@ TEST_F(EngineSerial, EachChunkRestartsTheWait) {
   int len = 0;
   const auto start = Clock::now();
   EXPECT_EQ(engine.sdkRequestCommand(1001, 0, 0, &data, &len), 0);
-  EXPECT_GT(Clock::now() - start, std::chrono::milliseconds(kShortTimeoutMs));
+  EXPECT_GT(Clock::now() - start, std::chrono::milliseconds(kShortSerialTimeoutMs));
 
   // A rest that never comes: one time-out after the last piece.
   cam->faults().closeAfterBytes = 8;
   const auto again = Clock::now();
   EXPECT_EQ(engine.sdkRequestCommand(1001, 0, 0, &data, &len), -4);
   const auto took = Clock::now() - again;
-  EXPECT_GE(took, std::chrono::milliseconds(150 + kShortTimeoutMs));
-  EXPECT_LT(took, std::chrono::milliseconds(150 + 2 * kShortTimeoutMs + 500));
+  EXPECT_GE(took, std::chrono::milliseconds(150 + kShortSerialTimeoutMs));
+  EXPECT_LT(took, std::chrono::milliseconds(150 + 2 * kShortSerialTimeoutMs + 500));
 }
 
 TEST_F(EngineSerial, ALateAnswerDoesNotCompleteTheNextRequest) {
   ASSERT_EQ(engine.sdkSetRemoteMode(2), 0);
   cam->SetRegister(vokacam::Codes::kTransferMode, 5);
-  cam->faults().delayMs = kShortTimeoutMs + 100;
+  cam->faults().delayMs = kShortSerialTimeoutMs + 100;
   char* data = nullptr;
   int len = 0;
   EXPECT_EQ(engine.sdkRequestCommand(51, 0, 0, &data, &len), -4);

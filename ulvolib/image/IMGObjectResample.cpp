@@ -11,7 +11,7 @@ namespace ulvo {
 
 namespace {
 
-uint8_t clampByte(double v) {
+uint8_t clampToByte(double v) {
   if (v <= 0.0) return 0;
   if (v >= 255.0) return 255;
   return static_cast<uint8_t>(v);
@@ -79,7 +79,7 @@ std::unique_ptr<MemoryObject> IMGObject::Resample(int32_t newHeight, double fact
       // The column is a whole number, so its own weight is 0 and the next column adds nothing.
       for (int ch = 0; ch < 3; ++ch) {
         const double v = wy * pixel(iy0 + 1, j, ch) + (1.0 - wy) * pixel(iy0, j, ch);
-        p[ch] = clampByte(v);
+        p[ch] = clampToByte(v);
       }
     }
   }
@@ -124,7 +124,7 @@ std::unique_ptr<MemoryObject> IMGObject::Stretch16To10Filtered() const {
     for (uint64_t c = 0; c < row; ++c) {
       double sum = 0.0;
       for (int t = 0; t < 8; ++t) sum += k[t] * src[(s + t) * row + c];
-      dst[o * row + c] = clampByte(sum);
+      dst[o * row + c] = clampToByte(sum);
     }
   }
   return out;
