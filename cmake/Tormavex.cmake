@@ -18,10 +18,27 @@
 #
 # Every target sees the top of the source tree as its include root, so a header is included
 # by its path: #include "platform/registry/registry.h".
+#
+#   tvx_unity([TARGETS ...])
+#       Unity build: sources compile in batches of TORMAVEX_UNITY_BATCH, each batch as one
+#       source. Without TARGETS, for every target made after the call in the calling folder and
+#       its sub-folders; with TARGETS, for those targets. For folders that change little (a
+#       change recompiles its whole batch). Names local to a source (anonymous namespaces,
+#       static functions) share the batch's scope: they must be unique within the target, or the
+#       source is kept out with the source property SKIP_UNITY_BUILD_INCLUSION. The tvx_tests
+#       calls of one test program and folder that compile alike share their batches too, so
+#       names local to a test source must be unique among those calls' sources.
+#       -DTORMAVEX_UNITY=OFF compiles every source on its own (to debug, or to find a clash).
 
 function(tvx_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  endif()
+  # In a unity build every source is an included file, and gcc takes a test fixture in an
+  # anonymous namespace for one declared in a header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+                           $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -44,6 +61,23 @@ function(tvx_test_code target)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og;-g1>)
   endif()
 endfunction()
+
+# Unity builds (see tvx_unity above). The setting reaches the targets of the calling folder
+# through CMake's CMAKE_UNITY_BUILD, which initialises each new target's UNITY_BUILD.
+option(TORMAVEX_UNITY "Compile the folders that call tvx_unity in batches of sources (unity build)" ON)
+set(TORMAVEX_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+macro(tvx_unity)
+  if(TORMAVEX_UNITY)
+    cmake_parse_arguments(_tvx_unity "" "" "TARGETS" ${ARGN})
+    if(_tvx_unity_TARGETS)
+      set_target_properties(${_tvx_unity_TARGETS} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TORMAVEX_UNITY_BATCH})
+    else()
+      set(CMAKE_UNITY_BUILD ON)
+      set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TORMAVEX_UNITY_BATCH})
+    endif()
+  endif()
+endmacro()
 
 function(tvx_library target)
   cmake_parse_arguments(A "STATIC;SHARED;MODULE" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -240,6 +274,47 @@ function(_tvx_test_program_name group out)
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
+# In a unity build (tvx_unity) the calls of one test program that compile alike (same folder,
+# definitions, options, include folders, libraries and dependencies) compile their sources
+# together, in the batches of the first of them; the program links that one, and the others
+# are left out of the build. Sets <out> to the calls the program links.
+function(_tvx_merge_unity_calls calls out)
+  set(linked "")
+  foreach(call IN LISTS calls)
+    get_target_property(unity ${call} UNITY_BUILD)
+    get_target_property(sources ${call} SOURCES)
+    set(plain TRUE)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<" OR NOT IS_ABSOLUTE "${source}")
+        set(plain FALSE)
+      endif()
+    endforeach()
+    if(NOT unity OR NOT plain)
+      list(APPEND linked ${call})
+      continue()
+    endif()
+    set(signature "")
+    foreach(property IN ITEMS SOURCE_DIR BINARY_DIR COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS
+            COMPILE_FEATURES INCLUDE_DIRECTORIES LINK_LIBRARIES PRECOMPILE_HEADERS AUTOMOC AUTOUIC
+            AUTORCC AUTOMOC_MOC_OPTIONS CXX_STANDARD CXX_EXTENSIONS CXX_VISIBILITY_PRESET
+            VISIBILITY_INLINES_HIDDEN POSITION_INDEPENDENT_CODE UNITY_BUILD_BATCH_SIZE
+            MANUALLY_ADDED_DEPENDENCIES INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS
+            INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(value ${call} ${property})
+      string(APPEND signature "${property}=${value};")
+    endforeach()
+    string(MD5 key "${signature}")
+    if(DEFINED first_${key})
+      target_sources(${first_${key}} PRIVATE ${sources})
+      set_target_properties(${call} PROPERTIES EXCLUDE_FROM_ALL ON)
+    else()
+      set(first_${key} ${call})
+      list(APPEND linked ${call})
+    endif()
+  endforeach()
+  set(${out} ${linked} PARENT_SCOPE)
+endfunction()
+
 # Links the test programs of every group (see tvx_tests).
 function(_tvx_make_test_programs)
   get_property(groups GLOBAL PROPERTY TVX_TEST_GROUPS)
@@ -277,7 +352,8 @@ function(_tvx_make_test_programs)
     # a folder made a call depend on (libraries the tests load, stand-ins) is built before the
     # program.
     add_executable(${name} ${objects})
-    target_link_libraries(${name} PRIVATE ${calls} ${object_deps} GTest::gtest GTest::gmock ${main})
+    _tvx_merge_unity_calls("${calls}" linked)
+    target_link_libraries(${name} PRIVATE ${linked} ${object_deps} GTest::gtest GTest::gmock ${main})
     foreach(call IN LISTS calls)
       get_target_property(needs ${call} MANUALLY_ADDED_DEPENDENCIES)
       if(needs)
