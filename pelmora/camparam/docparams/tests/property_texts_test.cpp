@@ -207,6 +207,27 @@ TEST_F(PropertyTexts, RecordingInformationCases) {
   EXPECT_NE(burst.find("Recording Mode: Burst\n"), std::string::npos);
   EXPECT_NE(burst.find("Burst Start Time,Burst Interval,Top Absolute Time,Burst Relative Time\n"),
             std::string::npos);
+
+  // A burst of two blocks with running frame numbers: top and bottom times count from the first
+  // block, the last two columns are the block's own time and its offset from trigger entry 0.
+  PropDoc bursts;
+  bursts.blocks = "2/0 240115103000 000 000 0..99/1 240115103001 000 000 100..199";
+  bursts.GetBlockList().Parse(1, bursts.blocks, 1);
+  bursts.v = {{"method", "BURST"}, {"est", "OFF"}, {"relbase", "FRAME"}, {"triggerlist", "x"}};
+  bursts.triggerTimes.Add(Time("24/01/15 10:30:00.050000"), 0);
+  bursts.triggerTimes.Add(Time("24/01/15 10:30:01.050000"), 0);
+  CCamPropetyJd g(&bursts);
+  g.Update();
+  const std::string bt = g.FormatText();
+  EXPECT_NE(bt.find("\nBlocks : 2\n"), std::string::npos);
+  EXPECT_NE(bt.find("\nTriggerFrameList: 0\n"), std::string::npos);
+  EXPECT_NE(Section(bt).find(
+                "Block(1),+0,+0000.000000,+99,+0000.099000,24/01/15 10:30:00.050000,+0000.000000,"
+                "24/01/15 10:30:00.000000,-0000.050000\n"
+                "Block(2),+100,+0001.000000,+199,+0001.099000,24/01/15 10:30:01.050000,+0001.000000,"
+                "24/01/15 10:30:01.000000,+0000.950000\n\n"),
+            std::string::npos)
+      << Section(bt);
 }
 
 TEST_F(PropertyTexts, VokaEyeList) {
