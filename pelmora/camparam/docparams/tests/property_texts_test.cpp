@@ -154,10 +154,13 @@ TEST_F(PropertyTexts, RecordingInformationCases) {
   PropDoc none;
   none.SetMemoryEmpty(true);
   none.v["ae"] = "ON CENTER";
+  none.v["recae"] = "ON FULL HIGH 3";
   CCamPropetyJd b(&none);
   b.Update();
   EXPECT_EQ(Section(b.FormatText()), "; Recording Information -------------------\n\n");
   EXPECT_EQ(b.FormatText().find("\nAOI: "), std::string::npos);
+  EXPECT_EQ(b.FormatText().find("\nAE CYCLE: "), std::string::npos);
+  EXPECT_NE(b.FormatText().find("\nREC AE CYCLE: 3\n"), std::string::npos);
 
   // Frame rate 0: the section keeps its lines with empty values.
   PropDoc zero;
