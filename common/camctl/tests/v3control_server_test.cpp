@@ -126,10 +126,14 @@ TEST(ZeloCtlWithTheV3Control, CommandsWaitForTheCamera) {
   ASSERT_TRUE(ctl->IsNodeActive(1));
   EXPECT_EQ(ctl->GetConnectionRegSize(), 1);
 
+  // The camera mode is read after an inquiry of it: the control answers a mode command before
+  // it has read the new mode back.
   EXPECT_TRUE(ctl->View2AndWait(1));
   EXPECT_TRUE(ctl->InquiryAndWait(1, kZeloAx3ModeCode));
+  EXPECT_TRUE(CZeloCtl::IsView(ctl->GetLongValue(1, kZeloAx3ModeCode)));
   EXPECT_TRUE(ctl->Stop2AndWait(1));
   EXPECT_TRUE(ctl->InquiryAndWait(1, kZeloAx3ModeCode));
+  EXPECT_TRUE(CZeloCtl::IsStop(ctl->GetLongValue(1, kZeloAx3ModeCode)));
   EXPECT_TRUE(ctl->InqAll2AndWait(1));
   EXPECT_EQ(ctl->CommandTimeout(), kZeloCtlCommandTimeoutMs);
   EXPECT_EQ(ctl->PendingCode(), 0);
