@@ -27,6 +27,19 @@ const uint8_t* PixelAt(const std::vector<uint8_t>& dib, int x, int y) {
   return dib.data() + gdi::kInfoHeaderSize + stride * uint64_t(h.biHeight - 1 - y) + uint64_t(x) * 3;
 }
 
+// Writes a packed DIB as the .bmp sample `name` into the folder `out`.
+void WriteBmpSample(const char* out, const std::string& name, const std::vector<uint8_t>& dib) {
+  std::filesystem::create_directories(out);
+  gdi::BITMAPFILEHEADER file;
+  file.bfSize = static_cast<uint32_t>(gdi::kFileHeaderSize + dib.size());
+  file.bfOffBits = static_cast<uint32_t>(gdi::kFileHeaderSize + gdi::kInfoHeaderSize);
+  uint8_t bytes[gdi::kFileHeaderSize];
+  gdi::encodeFileHeader(file, bytes);
+  std::ofstream bmp(std::string(out) + "/" + name, std::ios::binary);
+  bmp.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  bmp.write(reinterpret_cast<const char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
+}
+
 // Where the pixel (nx, ny) of a picture of w × h turned counter-clockwise by `angle` came from.
 std::pair<int, int> SourceOf(int nx, int ny, int w, int h, int angle) {
   switch (angle) {
@@ -256,15 +269,7 @@ TEST_F(ZeloLive, ImagesOfEveryKindArriveTurned) {
       }
     EXPECT_EQ(wrong, 0);
     if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && k.mode == 0 && k.angle == 90) {
-      std::filesystem::create_directories(out);
-      gdi::BITMAPFILEHEADER file;
-      file.bfSize = static_cast<uint32_t>(gdi::kFileHeaderSize + dib.size());
-      file.bfOffBits = static_cast<uint32_t>(gdi::kFileHeaderSize + gdi::kInfoHeaderSize);
-      uint8_t bytes[gdi::kFileHeaderSize];
-      gdi::encodeFileHeader(file, bytes);
-      std::ofstream bmp(std::string(out) + "/live_yc_turned.bmp", std::ios::binary);
-      bmp.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-      bmp.write(reinterpret_cast<const char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
+      WriteBmpSample(out, "live_yc_turned.bmp", dib);
     }
   }
 }
@@ -383,15 +388,7 @@ TEST_F(ZeloLiveV5, PicturesOfBothKindsAndThePaletteOfTheToneCurve) {
         }
       EXPECT_EQ(wrong, 0);
       if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && mode == 2 && row.black == 16) {
-        std::filesystem::create_directories(out);
-        gdi::BITMAPFILEHEADER file;
-        file.bfSize = static_cast<uint32_t>(gdi::kFileHeaderSize + dib.size());
-        file.bfOffBits = static_cast<uint32_t>(gdi::kFileHeaderSize + gdi::kInfoHeaderSize);
-        uint8_t bytes[gdi::kFileHeaderSize];
-        gdi::encodeFileHeader(file, bytes);
-        std::ofstream bmp(std::string(out) + "/v5-live.bmp", std::ios::binary);
-        bmp.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-        bmp.write(reinterpret_cast<const char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
+        WriteBmpSample(out, "v5-live.bmp", dib);
       }
     }
   }
