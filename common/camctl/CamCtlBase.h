@@ -83,7 +83,7 @@ class CCamCtlBase {
   void CloseWaitEvents(bool releasePending);
   // A completion from the owner's handlers: ends the node's slot when the code is the pending
   // one; anything else is ignored.
-  void Complete(int16_t node, int code, int32_t status);
+  virtual void Complete(int16_t node, int code, int32_t status);
   bool AllNodesOk();
   // Runs the pending window events once; false when a cancel was asked for meanwhile (the
   // request is then taken back).

@@ -68,7 +68,7 @@ class CVokaifManage : public CCamCtlBase {
   // A CommandEnd (the owner's handler, with the whole 32-bit status of the message): a status
   // whose low 16 bits are 0 but that is not 0 fails as well, which the shared wait, reading
   // only the low 16 bits, would otherwise take for success.
-  void Complete(int16_t node, int code, int32_t status);
+  void Complete(int16_t node, int code, int32_t status) override;
 
   bool Connect(const std::string& device, const std::string& macAddress);
   bool Disconnect();

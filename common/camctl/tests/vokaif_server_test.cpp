@@ -64,8 +64,10 @@ class VokaifController : public ::testing::Test {
       std::lock_guard guard(lock);
       messages.push_back({m, w, l});
     }
+    // Through the base, as a bar holding controllers of every kind hands completions on.
     if (m == voka_msg::kCommandEnd && ctl)
-      ctl->Complete(static_cast<int16_t>(w >> 16), VokaCommandEndId(l), VokaCommandEndStatus(l));
+      static_cast<CCamCtlBase*>(ctl.get())
+          ->Complete(static_cast<int16_t>(w >> 16), VokaCommandEndId(l), VokaCommandEndStatus(l));
     if (m == voka_msg::kModeChanged && ctl) ctl->Events()->ApplyModeChange();
     if (m == kVokaWaitErrorMessage) reports.push_back(*reinterpret_cast<const std::string*>(l));
     return 0;
