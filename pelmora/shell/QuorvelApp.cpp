@@ -10,8 +10,10 @@
 #include <new>
 
 #include "common/ActivityLogCleanup.h"
+#include "common/camctl/CamCtlTexts.h"
 #include "common/DebugLog.h"
 #include "common/registry_settings.h"
+#include "pelmora/camparam/docparams/CamPropety.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/SingleInstance.h"
@@ -158,6 +160,7 @@ bool CQuorvelApp::InitInstance() {
   }
   options.ReadOptions(config_.optionsPath, hooks);
   settings.BuildCamListLayout();
+  ApplyOptions();
 
   // 7. Error log beside the program.
   errorLog.Open(config_.programFolder);
@@ -167,6 +170,8 @@ bool CQuorvelApp::InitInstance() {
 
   // 9. Language.
   SetCurrentLanguage(LanguageForOption(options.program.localizationUs, SystemLanguage()));
+  // The camera controllers' texts come from the string table, in the current language.
+  SetCamCtlTextSource([](int id) { return LoadString(id); });
 
   // 10. The recent-file list belongs to the document framework and comes with it.
 
@@ -362,6 +367,8 @@ void CQuorvelApp::ActivateFromOtherInstance(const QStringList& files) {
   for (const QString& file : files) OpenDocumentFile(file.toStdString());
   emit handedOver(files);
 }
+
+void CQuorvelApp::ApplyOptions() { SetCamPropertyDebug(options.debug.debug); }
 
 int CQuorvelApp::ExitInstance() {
   if (secondInstance || !initialised_) return 0;

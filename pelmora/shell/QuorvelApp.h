@@ -55,6 +55,10 @@ class CQuorvelApp : public QApplication {
   bool InitInstance();
   // Returns the exit code; non-zero when the options could not be written.
   int ExitInstance();
+  // Hands the option switches that libraries keep to themselves on to them (the property
+  // texts' debug lines); start-up calls it after reading the options, and so must whoever
+  // applies changed options.
+  void ApplyOptions();
 
   // "<base name><file-name part>multi<extension part>": PelmoraPelmoramulti for "Pelmora".
   static std::string MakeInstanceName(const std::string& executableFileName);

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/camctl/CamCtlTexts.h"
+#include "pelmora/camparam/docparams/CamPropety.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -96,6 +98,34 @@ TEST_F(AppTest, TheLanguageOptionChoosesTheTexts) {
     EXPECT_EQ(app_->ExitInstance(), 0);
   }
   SetCurrentLanguage(kLangEnglish);
+}
+
+// Start-up hands the string table to the camera controllers' texts and the options' DEBUG
+// switch to the camera property texts; applying changed options passes the switch on again.
+TEST_F(AppTest, StartUpInstallsTheControllerTextsAndFollowsTheDebugOption) {
+  struct Case {
+    int option;
+    int expected;
+  } cases[] = {{1, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    app_->options = AppOptions{};
+    SetCamPropertyDebug(1 - c.expected);
+    WriteOptions("[PROGRAM]\nLocalizationUS=2\n[DEBUG]\nDEBUG=" + std::to_string(c.option) +
+                 "\n");
+    ASSERT_TRUE(app_->InitInstance()) << c.option;
+    EXPECT_EQ(GetCamPropertyDebug(), c.expected);
+    EXPECT_EQ(CamCtlText(kStrCommandEndTimeOut), LoadString(kStrCommandEndTimeOut, kLangJapanese));
+    // An id that only the string table knows, in the current language.
+    EXPECT_EQ(CamCtlText(120), LoadString(120, kLangJapanese));
+    EXPECT_FALSE(CamCtlText(120).empty());
+
+    app_->options.debug.debug = 1 - c.option;
+    app_->ApplyOptions();
+    EXPECT_EQ(GetCamPropertyDebug(), 1 - c.expected);
+    EXPECT_EQ(app_->ExitInstance(), 0);
+  }
+  SetCurrentLanguage(kLangEnglish);
+  SetCamPropertyDebug(0);
 }
 
 TEST_F(AppTest, AutoSequenceWithoutSaveFolderIsSwitchedOffWithOneMessageAndLogLine) {
