@@ -106,7 +106,7 @@ Tvidtoolbar::Tvidtoolbar(TMaster& master) : QWidget(&master), master_(master) {
           [this] { master_.timeZeroFrame(); });
   col->addLayout(row);
   auto* row2 = new QHBoxLayout;
-  track_ = new QSlider(Qt::Horizontal, this);
+  track_ = new SelectionTrackBar(this);
   track_->setObjectName("Vidtrackbar");
   track_->setSingleStep(4);
   track_->setPageStep(1);
@@ -145,13 +145,16 @@ Tvidtoolbar::Tvidtoolbar(TMaster& master) : QWidget(&master), master_(master) {
   connect(loopIn, &QToolButton::clicked, this, [this, &pb] {
     pb.setLoopIn();
     in_->setText(qstr(formatGeneral(pb.time(), 5)));
+    track_->setSelStart(track_->value());
   });
   connect(loopOut, &QToolButton::clicked, this, [this, &pb] {
     pb.setLoopOut();
     out_->setText(qstr(formatGeneral(pb.time(), 5)));
+    track_->setSelEnd(track_->value());
   });
   connect(clear, &QToolButton::clicked, this, [this, &pb] {
     pb.clearLoop();
+    track_->clearSelection();
     in_->setText("0");
     out_->setText("0");
   });

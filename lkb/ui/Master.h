@@ -16,6 +16,7 @@
 #include "lkb/core/Playback.h"
 #include "platform/window/ProgramLink.h"
 #include "lkb/ui/Program.h"
+#include "lkb/ui/SelectionTrackBar.h"
 
 class QCheckBox;
 class QLabel;
@@ -52,12 +53,12 @@ class Tvidtoolbar : public QWidget {
   explicit Tvidtoolbar(TMaster& master);
   // Range, position and time label from the playback state (the change handler kept quiet).
   void refresh();
-  QSlider* trackBar() const { return track_; }
+  SelectionTrackBar* trackBar() const { return track_; }
   QLabel* timeLabel() const { return timeLabel_; }
 
  private:
   TMaster& master_;
-  QSlider* track_;
+  SelectionTrackBar* track_;
   QLabel* timeLabel_;
   QLineEdit* in_;
   QLineEdit* out_;

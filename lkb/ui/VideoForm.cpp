@@ -1,4 +1,5 @@
 #include "lkb/ui/VideoForm.h"
+#include "lkb/ui/SelectionTrackBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -209,7 +210,7 @@ void TVideoForm::buildUi() {
 
   auto* toolBar3 = new QToolBar(this);
   toolBar3->setObjectName("ToolBar3");
-  localTrackBar_ = new QSlider(Qt::Horizontal, toolBar3);
+  localTrackBar_ = new SelectionTrackBar(toolBar3);
   localTrackBar_->setObjectName("localtrackbar");
   localTrackBar_->setMinimumWidth(120);
   toolBar3->addWidget(localTrackBar_);
@@ -232,6 +233,7 @@ void TVideoForm::buildUi() {
     loopIn_ = time_;
     loopInSet_ = true;
     inEdit_->setText(qtext(formatGeneral(time_, 5)));
+    localTrackBar_->setSelStart(localTrackBar_->value());
   });
   toolBar3->addWidget(inEdit_);
   toolBar3->addWidget(new QLabel("sec", toolBar3));
@@ -239,11 +241,13 @@ void TVideoForm::buildUi() {
     loopOut_ = time_;
     loopOutSet_ = true;
     outEdit_->setText(qtext(formatGeneral(time_, 5)));
+    localTrackBar_->setSelEnd(localTrackBar_->value());
   });
   toolBar3->addWidget(outEdit_);
   toolBar3->addWidget(new QLabel("sec", toolBar3));
   connect(addTool(toolBar3, "ToolButton17", "Local Reset"), &QToolButton::clicked, this, [this] {
     loopInSet_ = loopOutSet_ = false;
+    localTrackBar_->clearSelection();
     inEdit_->setText("0");
     outEdit_->setText("0");
   });

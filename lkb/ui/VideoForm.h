@@ -43,6 +43,7 @@ namespace lkb {
 class ImageView;
 class PkvdSource;
 class TFullScreenForm;
+class SelectionTrackBar;
 
 class TVideoForm : public TOwnedForm {
   Q_OBJECT
@@ -265,7 +266,7 @@ class TVideoForm : public TOwnedForm {
   QPushButton* btnCancelCalibration_ = nullptr;
   QWidget* pnlOperationCancel_ = nullptr;
   QTabWidget* sidePanel_ = nullptr;
-  QSlider* localTrackBar_ = nullptr;
+  SelectionTrackBar* localTrackBar_ = nullptr;
   QLineEdit* inEdit_ = nullptr;
   QLineEdit* outEdit_ = nullptr;
   QToolButton* keybut_ = nullptr;

@@ -26,6 +26,7 @@
 #include "lkb/tests/ui/Fixtures.h"
 #include "lkb/core/PPRegistry.h"
 #include "lkb/ui/Master.h"
+#include "lkb/ui/SelectionTrackBar.h"
 #include "lkb/ui/Texts.h"
 #include "lkb/ui/VideoForm.h"
 #include "platform/window/MessageBox.h"
@@ -318,7 +319,7 @@ TEST_F(MasterTest, PlaybackBarOverWindowsOfTwoFrameRates) {
   TVideoForm* fa = master.openPath(a.string());
   ASSERT_NE(fa, nullptr);
   EXPECT_EQ(fa->timeBase().frameOffset, -100);
-  QSlider* bar = master.vidToolbar()->trackBar();
+  SelectionTrackBar* bar = master.vidToolbar()->trackBar();
   EXPECT_EQ(bar->minimum(), -100);
   EXPECT_EQ(bar->maximum(), 900);
   TVideoForm* fb = master.openPath(b.string());
@@ -352,6 +353,26 @@ TEST_F(MasterTest, PlaybackBarOverWindowsOfTwoFrameRates) {
     positions.push_back(pb.barPosition());
   }
   EXPECT_EQ(positions, (std::vector<int>{10, 11, 12, 13, 10}));
+  // The bar shows the loop as its selection, from the in position to the out position.
+  EXPECT_EQ(bar->selStart(), 10);
+  EXPECT_EQ(bar->selEnd(), 13);
+  EXPECT_TRUE(bar->selectionShown());
+  master.vidToolbar()->findChild<QToolButton*>("ClearLoopButton")->click();
+  EXPECT_EQ(bar->selStart(), 0);
+  EXPECT_EQ(bar->selEnd(), 0);
+  EXPECT_FALSE(bar->selectionShown());
+
+  // A wider loop for the picture of the bar.
+  pb.stop();
+  pb.setTime(0.1f);
+  master.vidToolbar()->findChild<QToolButton*>("LoopInButton")->click();
+  pb.setTime(0.6f);
+  master.vidToolbar()->findChild<QToolButton*>("LoopOutButton")->click();
+  EXPECT_EQ(bar->selStart(), 100);
+  EXPECT_EQ(bar->selEnd(), 600);
+  master.vidToolbar()->resize(663, master.vidToolbar()->sizeHint().height());
+  master.vidToolbar()->grab().save(
+      QString::fromStdString((testing::outputFolder() / "playback_bar_loop.png").string()));
   master.vidToolbar()->findChild<QToolButton*>("ClearLoopButton")->click();
 
   // Play stops after the tick that passes the end.

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "lkb/tests/ui/Fixtures.h"
 #include "lkb/ui/CalForms.h"
 #include "lkb/ui/ImageView.h"
+#include "lkb/ui/SelectionTrackBar.h"
 #include "lkb/ui/VideoForm.h"
 #include "platform/window/MessageBox.h"
 
@@ -203,6 +205,29 @@ TEST_F(VideoFormTest, LocalPlaybackStopsAtTheEndsAndLoops) {
   EXPECT_EQ(form->currentTime(), form->timeBase().timeOf(8));
   child<QToolButton>(*form, "ToolButton16")->click();
   EXPECT_EQ(child<QLineEdit>(*form, "outedit")->text(), "0.008");
+
+  // The local bar shows the loop as its selection; Local Reset clears it.
+  auto* local = child<SelectionTrackBar>(*form, "localtrackbar");
+  EXPECT_EQ(local->selStart(), 0);
+  EXPECT_EQ(local->selEnd(), 8);
+  EXPECT_TRUE(local->selectionShown());
+  const auto selectionPixels = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        n += (image.pixel(x, y) & 0xffffff) == (SelectionTrackBar::kSelectionColour & 0xffffff);
+    return n;
+  };
+  const QImage drawn = local->grab().toImage();
+  // The band runs over most of the bar (frames 0 to 8 of 0 to 9).
+  EXPECT_GT(selectionPixels(drawn), local->width() / 2);
+  child<QToolBar>(*form, "ToolBar3")->grab().save(
+      QString::fromStdString((testing::outputFolder() / "local_bar_loop.png").string()));
+  child<QToolButton>(*form, "ToolButton17")->click();
+  EXPECT_EQ(local->selStart(), 0);
+  EXPECT_EQ(local->selEnd(), 0);
+  EXPECT_FALSE(local->selectionShown());
+  EXPECT_EQ(selectionPixels(local->grab().toImage()), 0);
 }
 
 TEST_F(VideoFormTest, FrameRateChangeTakesNumbersAndLogsThem) {
