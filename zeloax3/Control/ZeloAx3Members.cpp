@@ -1,12 +1,22 @@
 // The dispatch table of _DZeloAx3: every member at its position. The members the control serves
-// itself are bound to its operations; the camera parameters, the generic reads and sets, the
-// conversion save and the conversion settings answer their failure values (a get gives the value
-// a failed read gives, a set changes nothing) until their accessors are built.
+// itself are bound to its operations. The camera parameters form one family driven by a table
+// (id, value type, value of a failed read); the generic reads and sets address a parameter by
+// id and node; FcSave starts a node's conversion save; the conversion settings read and write
+// the selected node's CFcParams under the node's lock. No error of these members escapes the
+// call: it is logged through ReportException.
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+#include <mutex>
 #include <string>
+#include <type_traits>
+#include <variant>
 
+#include "zeloax3/Control/SplitPath.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
+#include "zeloax3/Threads/ZeloThManage.h"
+#include "zeloax3/Threads/ZeloV3.h"
 
 namespace zeloax3 {
 
@@ -148,57 +158,26 @@ constexpr ParameterProperty kCameraProperties[] = {
     {145, "LivePolingRate", kLong, 1069, true, "0"},
 };
 
-// The conversion settings: a failed read gives the setting's initial value.
-constexpr ParameterProperty kConversionSettings[] = {
-    {180, "FcPRate", kULong, 0, true, "0"},
-    {181, "FcFileType", kShort, 0, true, "0"},
-    {182, "FcType", kShort, 0, true, "4"},
-    {183, "FcAviFcc", kULong, 0, true, "541215044"},
-    {184, "FcAviQuality", kLong, 0, true, "7500"},
-    {185, "FcAviKeyFrm", kLong, 0, true, "15"},
-    {186, "FcAviBPS", kLong, 0, true, "0"},
-    {187, "FcAviState", kLong, 0, true, "0"},
-    {188, "FcAviSoftMjpg", kBool, 0, true, "0"},
-    {189, "FcAviFpsScale", kLong, 0, true, "1"},
-    {190, "FcAviFpsRate", kLong, 0, true, "30"},
-    {191, "FcAviVer", kByte, 0, true, "2"},
-    {192, "FcResizeType", kByte, 0, true, "0"},
-    {193, "FcCutSw", kBool, 0, true, "0"},
-    {194, "FcCutX", kLong, 0, true, "0"},
-    {195, "FcCutY", kLong, 0, true, "0"},
-    {196, "FcCutW", kLong, 0, true, "640"},
-    {197, "FcCutH", kLong, 0, true, "480"},
-    {198, "FcSiType", kByte, 0, true, "0"},
-    {199, "FcSiFrmType", kByte, 0, true, "0"},
-    {200, "FcSiFontSize", kByte, 0, true, "0"},
-    {201, "FcSiComment", kBool, 0, true, "0"},
-    {202, "FcSiCommentPos", kLong, 0, true, "4"},
-    {203, "FcSiImgSw", kBool, 0, true, "0"},
-    {204, "FcSiImgSize", kByte, 0, true, "0"},
-    {205, "FcSiImgWS", kLong, 0, true, "78"},
-    {206, "FcSiImgWM", kLong, 0, true, "118"},
-    {207, "FcSiImgPos", kLong, 0, true, "4"},
-    {208, "FcSiImgOff", kLong, 0, true, "4"},
-    {209, "FcSiID", kBool, 0, true, "0"},
-    {210, "FcSiScene", kBool, 0, true, "0"},
-    {211, "FcSiTrg", kBool, 0, true, "0"},
-    {212, "FcSiTrgTim", kBool, 0, true, "0"},
-    {213, "FcSiFrame", kBool, 0, true, "0"},
-    {214, "FcSiName", kBool, 0, true, "0"},
-    {215, "FcSiCID", kBool, 0, true, "0"},
-    {216, "FcSiRRate", kBool, 0, true, "0"},
-    {217, "FcSiShut", kBool, 0, true, "0"},
-    {218, "FcSiDevType", kBool, 0, true, "0"},
-    {219, "FcSiEvMark", kBool, 0, true, "1"},
-    {220, "FcSiT0Mark", kBool, 0, true, "1"},
-    {221, "FcSiImgFname", kText, 0, true, ""},
-    {222, "FcSiImgWL", kLong, 0, true, "176"},
-    {223, "FcSiRelTimType", kByte, 0, true, "0"},
-    {224, "FcAviCompState", kText, 0, true, ""},
-    {225, "FcConvPps", kULong, 0, true, "0"},
-    {226, "FcTxtOut", kBool, 0, true, "1"},
-    {227, "FcRGBMatrix", kBool, 0, true, "1"},
-};
+constexpr const char* kSource = "zeloax3/Control/ZeloAx3Members";
+constexpr std::int32_t kIdSaveFileSize = 1049;
+constexpr std::int32_t kIdZuvaRudavRun = 1001;
+constexpr std::int32_t kIdFcSave = 7000;
+constexpr DISPID kDispMaster = 90;
+constexpr DISPID kDispPTRate = 84;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
 
 VARTYPE TypeOf(Kind kind) {
   switch (kind) {
@@ -212,78 +191,443 @@ VARTYPE TypeOf(Kind kind) {
   return VT_EMPTY;
 }
 
-Variant FailureValue(const ParameterProperty& p) {
+// ---- the camera parameters ----
+
+// The value a read starts from: the row's kind holding its failure value. SaveFileSize reads a
+// 64-bit value, ZuvaRudavRun a short one.
+ZeloFuncParam ReadValue(const ParameterProperty& p) {
   const std::string text = p.failure;
+  if (p.parameterId == kIdSaveFileSize)
+    return ZeloFuncParamQ(p.parameterId, std::int64_t{0}, kStatusNew, -1);
+  if (p.parameterId == kIdZuvaRudavRun) return ZeloFuncParamW(p.parameterId, 0, kStatusNew, -1);
   switch (p.kind) {
-    case kShort: return Variant(static_cast<int16_t>(std::stol(text)));
-    case kLong: return Variant(static_cast<int32_t>(std::stol(text)));
-    case kBool: return Variant(text != "0");
-    case kText: return Variant(text);
-    case kByte: return Variant(static_cast<uint8_t>(std::stoul(text)));
-    case kULong: return Variant(static_cast<uint32_t>(std::stoul(text)));
+    case kShort: return ZeloFuncParamW(p.parameterId, std::stoi(text), kStatusNew, -1);
+    case kBool: return ZeloFuncParamB(p.parameterId, text != "0", kStatusNew, -1);
+    case kText: return ZeloFuncParamS(p.parameterId, text, kStatusNew, -1);
+    default: return ZeloFuncParamL(p.parameterId, std::stoi(text), kStatusNew, -1);
   }
-  return Variant();
+}
+
+// The property's value out of a parameter value of the row's reading kind (ZeloParamError
+// when the catalogue holds the id with another type).
+Variant PropertyValue(const ParameterProperty& p, const ZeloFuncParam& v) {
+  if (p.parameterId == kIdSaveFileSize) return Variant(std::to_string(v.GetQuad()));
+  if (p.parameterId == kIdZuvaRudavRun) return Variant(v.GetShort() != 0);
+  switch (p.kind) {
+    case kShort: return Variant(v.GetShort());
+    case kBool: return Variant(v.GetBool() != 0);
+    case kText: return Variant(v.GetString());
+    default: return Variant(v.GetLong());
+  }
+}
+
+std::string TraceValue(const Variant& v) {
+  switch (v.vt()) {
+    case VT_BSTR: return v.bstr();
+    case VT_BOOL: return std::to_string(v.boolVal() ? 1 : 0);
+    case VT_I2: return std::to_string(v.i2());
+    case VT_UI1: return std::to_string(v.ui1());
+    case VT_UI4: return std::to_string(v.ui4());
+    default: return std::to_string(v.i4());
+  }
+}
+
+Variant GetCameraProperty(C& c, const ParameterProperty& p) {
+  if (p.id == kDispMaster) c.Trace("Z3C:GetMaster()\n");
+  const ZeloFuncParam initial = ReadValue(p);
+  ZeloFuncParam v = initial;
+  c.GetNodeParameter(v);  // a refusal is logged there; v keeps the failure value
+  Variant result;
+  try {
+    result = PropertyValue(p, v);
+  } catch (const ulvoException& e) {  // the catalogue holds the id with another type
+    c.ReportException(e, 0);
+    result = PropertyValue(p, initial);
+  }
+  if (p.parameterId == kIdSaveFileSize)
+    c.Trace("Z3C:GetSaveFileSize " + result.bstr() + "\n");
+  else
+    c.Trace(Format("Z3C:Get%s(%s)\n", p.name, TraceValue(result).c_str()));
+  return result;
+}
+
+// The request a set sends. ZuvaRudavRun goes to the camera as a short: false 0, true 1.
+ZeloFuncParam SetValue(const ParameterProperty& p, const Variant& value) {
+  if (p.parameterId == kIdZuvaRudavRun)
+    return ZeloFuncParamW(p.parameterId, value.boolVal() ? 1 : 0, kStatusNew, -1);
+  switch (p.kind) {
+    case kShort: return ZeloFuncParamW(p.parameterId, value.i2(), kStatusNew, -1);
+    case kBool: return ZeloFuncParamB(p.parameterId, value.boolVal() ? 1 : 0, kStatusNew, -1);
+    case kText: return ZeloFuncParamS(p.parameterId, value.bstr(), kStatusNew, -1);
+    default: return ZeloFuncParamL(p.parameterId, value.i4(), kStatusNew, -1);
+  }
+}
+
+void SetCameraProperty(C& c, const ParameterProperty& p, const Variant& value) {
+  if (p.id == kDispPTRate) c.Trace("Z3C:SetPTRate()\n");
+  c.Trace(Format("Z3C:Set%s(%s)\n", p.name, TraceValue(value).c_str()));
+  c.SetNodeParameter(SetValue(p, value));  // refusals are logged there and not reported
 }
 
 void AddParameterProperty(DispatchTable<C>& table, const ParameterProperty& p) {
-  const Variant failure = FailureValue(p);
   table.custom(p.id, p.name, MemberKind::PropertyGet, {}, TypeOf(p.kind),
-               [failure](C&, std::vector<Variant>&, Variant& result) {
-                 result = failure;
+               [&p](C& c, std::vector<Variant>&, Variant& result) {
+                 result = GetCameraProperty(c, p);
                  return S_OK;
                });
   if (p.writable)
     table.custom(p.id, p.name, MemberKind::PropertyPut, {TypeOf(p.kind)}, VT_EMPTY,
-                 [](C&, std::vector<Variant>&, Variant&) { return S_OK; });
+                 [&p](C& c, std::vector<Variant>& args, Variant&) {
+                   SetCameraProperty(c, p, args[0]);
+                   return S_OK;
+                 });
 }
 
-// The generic reads (GetLong ... GetRange: short nNode, long FuncID, then the results by
-// reference) fill their results with a failed read's value and answer true; the sets answer
-// true and send nothing.
+// ---- the generic reads and sets ----
+
+// A read of any parameter by node and id. A refused read stores the kind's empty value and
+// answers true; a parameter held with another type is logged and answers false.
+bool GenericGet(C& c, std::int16_t node, std::int32_t id, VARTYPE type, std::vector<Variant>& args) {
+  const bool connected = c.NodeManager() != nullptr;
+  c.SelectNode(node);
+  ZeloFuncParam v;
+  switch (type) {
+    case VT_I2: v = ZeloFuncParamW(id, 0, kStatusNew, -1); break;
+    case VT_BSTR:
+      v = id == kIdSaveFileSize ? ZeloFuncParam(ZeloFuncParamQ(id, std::int64_t{0}, kStatusNew, -1))
+                                : ZeloFuncParam(ZeloFuncParamS(id, std::string(), kStatusNew, -1));
+      break;
+    case VT_BOOL: v = ZeloFuncParamB(id, 0, kStatusNew, -1); break;
+    case VT_EMPTY: v = ZeloFuncParamRange(id, 0, 0, kStatusNew, -1); break;  // GetRange
+    default: v = ZeloFuncParamL(id, 0, kStatusNew, -1); break;
+  }
+  const ZeloFuncParam initial = v;
+  if (connected) c.GetNodeParameter(v);
+  bool ok = true;
+  std::string trace;
+  auto store = [&](const ZeloFuncParam& from) {
+    switch (type) {
+      case VT_I2:
+        *args[2].ref<int16_t>() = from.GetShort();
+        trace = Format("Z3C:G_SHT(node=%ld, id=%ld, RVAL=%ld)\n", long{node}, long{id},
+                       long{from.GetShort()});
+        break;
+      case VT_BSTR: {
+        const std::string text =
+            id == kIdSaveFileSize ? std::to_string(from.GetQuad()) : from.GetString();
+        *args[2].ref<std::string>() = text;
+        trace = Format("Z3C:G_STR(node=%ld, id=%ld, NVAL=%s)\n", long{node}, long{id}, text.c_str());
+        break;
+      }
+      case VT_BOOL:
+        *args[2].ref<bool>() = from.GetBool() != 0;
+        trace = Format("Z3C:G_BL(node=%ld, id=%ld, NVAL=%d)\n", long{node}, long{id},
+                       from.GetBool() != 0 ? 1 : 0);
+        break;
+      case VT_EMPTY: {
+        const RangeL& r = from.GetRange();
+        *args[2].ref<int32_t>() = r.begin;
+        *args[3].ref<int32_t>() = r.end;
+        trace = Format("Z3C:G_RNG(node=%ld, id=%ld, beg=%ld, end=%ld)\n", long{node}, long{id},
+                       long{r.begin}, long{r.end});
+        break;
+      }
+      default:
+        *args[2].ref<int32_t>() = from.GetLong();
+        trace = Format("Z3C:G_LNG(node=%ld, id=%ld, RVAL=%ld)\n", long{node}, long{id},
+                       long{from.GetLong()});
+        break;
+    }
+  };
+  try {
+    store(v);
+  } catch (const ulvoException& e) {  // the catalogue holds the id with another type
+    c.ReportException(e, 0);
+    store(initial);
+    ok = false;
+  }
+  c.Trace(trace);
+  return ok;
+}
+
+// A set of any parameter by node and id; a node of 0 addresses every node.
+bool GenericSet(C& c, std::int16_t node, std::int32_t id, VARTYPE type, std::vector<Variant>& args) {
+  if (!c.NodeManager()) return true;
+  if (type == VT_EMPTY) {  // SetRange: an illegal pair is refused before anything is sent
+    const std::int32_t begin = args[2].i4(), end = args[3].i4();
+    c.SelectNode(node);
+    try {
+      RangeL checked(begin, end);
+    } catch (const RangeL::illegal&) {
+      c.ReportException(ulvoException(kSource, __LINE__, 0, 0,
+                                      Format("Illegal range. begin = %d, end = %d", begin, end)),
+                        0);
+      return false;
+    }
+    c.Trace(Format("Z3C:S_RNG(node=%ld, id=%ld, beg=%ld, end=%ld)\n", long{node}, long{id},
+                   long{begin}, long{end}));
+    c.SetNodeParameter(ZeloFuncParamRange(id, begin, end, kStatusNew, -1));
+    return true;
+  }
+  c.SelectNode(node);
+  switch (type) {
+    case VT_I2:
+      c.Trace(Format("Z3C:S_SHT(node=%ld, id=%ld, NVAL=%ld)\n", long{node}, long{id},
+                     long{args[2].i2()}));
+      c.SetNodeParameter(ZeloFuncParamW(id, args[2].i2(), kStatusNew, -1));
+      break;
+    case VT_BSTR:
+      c.Trace(Format("Z3C:S_STR(node=%ld, id=%ld, NVAL=%s)\n", long{node}, long{id},
+                     args[2].bstr().c_str()));
+      c.SetNodeParameter(ZeloFuncParamS(id, args[2].bstr(), kStatusNew, -1));
+      break;
+    case VT_BOOL:
+      c.Trace(Format("Z3C:S_BL(node=%ld, id=%ld, NVAL=%d)\n", long{node}, long{id},
+                     args[2].boolVal() ? 1 : 0));
+      c.SetNodeParameter(ZeloFuncParamB(id, args[2].boolVal() ? 1 : 0, kStatusNew, -1));
+      break;
+    default:
+      c.Trace(Format("Z3C:S_LNG(node=%ld, id=%ld, NVAL=%ld)\n", long{node}, long{id},
+                     long{args[2].i4()}));
+      c.SetNodeParameter(ZeloFuncParamL(id, args[2].i4(), kStatusNew, -1));
+      break;
+  }
+  return true;
+}
+
+// ---- the conversion save ----
+
+// Stores folder and name in the node's conversion settings and queues the conversion save.
+// A node that is not connected (none, 0, beyond the nodes) is logged and answers false.
+bool FcSave(C& c, std::int16_t node, const std::string& path, const std::string& givenName) {
+  CZeloV3* manager = c.NodeManager();
+  CZeloThreadManager* target = manager ? manager->GetNodeThreadManager(node) : nullptr;
+  if (!target) {
+    c.ReportException(ulvoException(kSource, __LINE__, CZeloV3::kErrNotConnected, 0,
+                                    Format("FcSave: node %d is not a connected node.", node)),
+                      0);
+    return false;
+  }
+  const SplitPathParts parts = split_path(path);
+  const std::string folder = parts.drive + parts.directory;
+  std::string name = givenName;
+  if (name.empty()) {
+    name = parts.name + parts.extension;
+    if (name.empty() && !folder.empty()) {
+      const std::string trimmed = folder.substr(0, folder.size() - 1);
+      const std::size_t slash = trimmed.find_last_of('/');
+      name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    }
+  }
+  c.SelectNode(node);
+  {
+    std::lock_guard guard(target->fcLock);
+    target->fcParams.outputFolder = folder;
+    target->fcParams.outputName = name;
+  }
+  c.Trace(Format("Z3C:FcSave(%s/%s) NodeNo(%ld)\n", folder.c_str(), name.c_str(), long{node}));
+  return c.ControlNode(ZeloFuncParamS(kIdFcSave, std::string(), kStatusNew, -1));
+}
+
 void AddGenericMembers(DispatchTable<C>& table) {
   struct Generic {
     const char* name;
-    VARTYPE value;
+    VARTYPE value;  // VT_EMPTY: the range pair
     bool read;
   };
   const Generic generics[] = {
-      {"GetLong", VT_I4, true},   {"SetLong", VT_I4, false},   {"GetShort", VT_I2, true},
-      {"SetShort", VT_I2, false}, {"GetString", VT_BSTR, true}, {"SetString", VT_BSTR, false},
-      {"GetBoolean", VT_BOOL, true}, {"SetBoolean", VT_BOOL, false},
+      {"GetLong", VT_I4, true},      {"SetLong", VT_I4, false},     {"GetShort", VT_I2, true},
+      {"SetShort", VT_I2, false},    {"GetString", VT_BSTR, true},  {"SetString", VT_BSTR, false},
+      {"GetBoolean", VT_BOOL, true}, {"SetBoolean", VT_BOOL, false}, {"GetRange", VT_EMPTY, true},
+      {"SetRange", VT_EMPTY, false},
   };
   for (const Generic& g : generics) {
-    const VARTYPE value = g.read ? static_cast<VARTYPE>(VT_BYREF | g.value) : g.value;
+    std::vector<VARTYPE> params{VT_I2, VT_I4};
+    if (g.value == VT_EMPTY) {
+      const VARTYPE half = g.read ? static_cast<VARTYPE>(VT_BYREF | VT_I4) : static_cast<VARTYPE>(VT_I4);
+      params.push_back(half);
+      params.push_back(half);
+    } else {
+      params.push_back(g.read ? static_cast<VARTYPE>(VT_BYREF | g.value) : static_cast<VARTYPE>(g.value));
+    }
     const VARTYPE type = g.value;
     const bool read = g.read;
-    table.custom(MemberId(g.name), g.name, MemberKind::Method, {VT_I2, VT_I4, value}, VT_BOOL,
-                 [read, type](C&, std::vector<Variant>& args, Variant& result) {
-                   if (read) {
-                     if (type == VT_I4) *args[2].ref<int32_t>() = 0;
-                     if (type == VT_I2) *args[2].ref<int16_t>() = 0;
-                     if (type == VT_BSTR) args[2].ref<std::string>()->clear();
-                     if (type == VT_BOOL) *args[2].ref<bool>() = false;
-                   }
-                   result = Variant(true);
+    table.custom(MemberId(g.name), g.name, MemberKind::Method, params, VT_BOOL,
+                 [read, type](C& c, std::vector<Variant>& args, Variant& result) {
+                   const std::int16_t node = args[0].i2();
+                   const std::int32_t id = args[1].i4();
+                   result = Variant(read ? GenericGet(c, node, id, type, args)
+                                         : GenericSet(c, node, id, type, args));
                    return S_OK;
                  });
   }
-  table.custom(MemberId("GetRange"), "GetRange", MemberKind::Method,
-               {VT_I2, VT_I4, VT_BYREF | VT_I4, VT_BYREF | VT_I4}, VT_BOOL,
-               [](C&, std::vector<Variant>& args, Variant& result) {
-                 *args[2].ref<int32_t>() = 0;
-                 *args[3].ref<int32_t>() = 0;
-                 result = Variant(true);
-                 return S_OK;
-               });
-  table.custom(MemberId("SetRange"), "SetRange", MemberKind::Method, {VT_I2, VT_I4, VT_I4, VT_I4},
-               VT_BOOL, [](C&, std::vector<Variant>&, Variant& result) {
-                 result = Variant(true);
-                 return S_OK;
-               });
-  // The conversion save answers the node manager's result: none yet.
   table.custom(MemberId("FcSave"), "FcSave", MemberKind::Method, {VT_I2, VT_BSTR, VT_BSTR}, VT_BOOL,
-               [](C&, std::vector<Variant>&, Variant& result) {
-                 result = Variant(false);
+               [](C& c, std::vector<Variant>& args, Variant& result) {
+                 result = Variant(FcSave(c, args[0].i2(), args[1].bstr(), args[2].bstr()));
+                 return S_OK;
+               });
+}
+
+// ---- the conversion settings ----
+
+using FcField = std::variant<std::int32_t CFcParams::*, std::uint32_t CFcParams::*,
+                             std::uint8_t CFcParams::*, std::string CFcParams::*>;
+
+// A conversion setting: the property, its field and how its trace writes the value ('s' text,
+// 'u' unsigned long, 'l' long, 'd' number).
+struct FcSetting {
+  DISPID id;
+  const char* name;
+  Kind kind;
+  FcField field;
+  char trace;
+};
+
+const FcSetting kFcSettings[] = {
+    {180, "FcPRate", kULong, &CFcParams::FcPRate, 'l'},
+    {181, "FcFileType", kShort, &CFcParams::FcFileType, 'd'},
+    {182, "FcType", kShort, &CFcParams::FcType, 'd'},
+    {183, "FcAviFcc", kULong, &CFcParams::FcAviFcc, 'u'},
+    {184, "FcAviQuality", kLong, &CFcParams::FcAviQuality, 'l'},
+    {185, "FcAviKeyFrm", kLong, &CFcParams::FcAviKeyFrm, 'l'},
+    {186, "FcAviBPS", kLong, &CFcParams::FcAviBPS, 'l'},
+    {187, "FcAviState", kLong, &CFcParams::FcAviState, 'l'},
+    {188, "FcAviSoftMjpg", kBool, &CFcParams::FcAviSoftMjpg, 'd'},
+    {189, "FcAviFpsScale", kLong, &CFcParams::FcAviFpsScale, 'l'},
+    {190, "FcAviFpsRate", kLong, &CFcParams::FcAviFpsRate, 'l'},
+    {191, "FcAviVer", kByte, &CFcParams::FcAviVer, 'd'},
+    {192, "FcResizeType", kByte, &CFcParams::FcResizeType, 'd'},
+    {193, "FcCutSw", kBool, &CFcParams::FcCutSw, 'd'},
+    {194, "FcCutX", kLong, &CFcParams::FcCutX, 'l'},
+    {195, "FcCutY", kLong, &CFcParams::FcCutY, 'l'},
+    {196, "FcCutW", kLong, &CFcParams::FcCutW, 'l'},
+    {197, "FcCutH", kLong, &CFcParams::FcCutH, 'l'},
+    {198, "FcSiType", kByte, &CFcParams::FcSiType, 'd'},
+    {199, "FcSiFrmType", kByte, &CFcParams::FcSiFrmType, 'd'},
+    {200, "FcSiFontSize", kByte, &CFcParams::FcSiFontSize, 'd'},
+    {201, "FcSiComment", kBool, &CFcParams::FcSiComment, 'd'},
+    {202, "FcSiCommentPos", kLong, &CFcParams::FcSiCommentPos, 'l'},
+    {203, "FcSiImgSw", kBool, &CFcParams::FcSiImgSw, 'd'},
+    {204, "FcSiImgSize", kByte, &CFcParams::FcSiImgSize, 'd'},
+    {205, "FcSiImgWS", kLong, &CFcParams::FcSiImgWS, 'l'},
+    {206, "FcSiImgWM", kLong, &CFcParams::FcSiImgWM, 'l'},
+    {207, "FcSiImgPos", kLong, &CFcParams::FcSiImgPos, 'l'},
+    {208, "FcSiImgOff", kLong, &CFcParams::FcSiImgOff, 'l'},
+    {209, "FcSiID", kBool, &CFcParams::FcSiID, 'd'},
+    {210, "FcSiScene", kBool, &CFcParams::FcSiScene, 'd'},
+    {211, "FcSiTrg", kBool, &CFcParams::FcSiTrg, 'd'},
+    {212, "FcSiTrgTim", kBool, &CFcParams::FcSiTrgTim, 'd'},
+    {213, "FcSiFrame", kBool, &CFcParams::FcSiFrame, 'd'},
+    {214, "FcSiName", kBool, &CFcParams::FcSiName, 'd'},
+    {215, "FcSiCID", kBool, &CFcParams::FcSiCID, 'd'},
+    {216, "FcSiRRate", kBool, &CFcParams::FcSiRRate, 'd'},
+    {217, "FcSiShut", kBool, &CFcParams::FcSiShut, 'd'},
+    {218, "FcSiDevType", kBool, &CFcParams::FcSiDevType, 'd'},
+    {219, "FcSiEvMark", kBool, &CFcParams::FcSiEvMark, 'd'},
+    {220, "FcSiT0Mark", kBool, &CFcParams::FcSiT0Mark, 'd'},
+    {221, "FcSiImgFname", kText, &CFcParams::FcSiImgFname, 's'},
+    {222, "FcSiImgWL", kLong, &CFcParams::FcSiImgWL, 'l'},
+    {223, "FcSiRelTimType", kByte, &CFcParams::FcSiRelTimType, 'd'},
+    {224, "FcAviCompState", kText, &CFcParams::FcAviCompState, 's'},
+    {225, "FcConvPps", kULong, &CFcParams::FcConvPps, 'u'},
+    {226, "FcTxtOut", kBool, &CFcParams::FcTxtOut, 'd'},
+    {227, "FcRGBMatrix", kBool, &CFcParams::FcRGBMatrix, 'd'},
+};
+
+// The field as the property's type: shorts read the low 16 bits, bytes the low 8, booleans are
+// true when not zero.
+Variant ReadField(const FcSetting& f, const CFcParams& record) {
+  if (f.kind == kText) return Variant(record.*std::get<std::string CFcParams::*>(f.field));
+  const std::int64_t number = std::visit(
+      [&](auto member) -> std::int64_t {
+        if constexpr (std::is_same_v<decltype(member), std::string CFcParams::*>)
+          return 0;
+        else
+          return static_cast<std::int64_t>(record.*member);
+      },
+      f.field);
+  switch (f.kind) {
+    case kShort: return Variant(static_cast<int16_t>(number));
+    case kByte: return Variant(static_cast<uint8_t>(number));
+    case kBool: return Variant(number != 0);
+    case kULong: return Variant(static_cast<uint32_t>(number));
+    default: return Variant(static_cast<int32_t>(number));
+  }
+}
+
+// The property's value into its field: shorts sign-extended, bytes zero-extended, booleans 1 or 0.
+void WriteField(const FcSetting& f, CFcParams& record, const Variant& value) {
+  std::int64_t number = 0;
+  switch (f.kind) {
+    case kText: record.*std::get<std::string CFcParams::*>(f.field) = value.bstr(); return;
+    case kShort: number = value.i2(); break;
+    case kByte: number = value.ui1(); break;
+    case kBool: number = value.boolVal() ? 1 : 0; break;
+    case kULong: number = value.ui4(); break;
+    default: number = value.i4(); break;
+  }
+  std::visit(
+      [&](auto member) {
+        using M = decltype(member);
+        if constexpr (!std::is_same_v<M, std::string CFcParams::*>) {
+          using T = std::remove_reference_t<decltype(record.*member)>;
+          record.*member = static_cast<T>(number);
+        }
+      },
+      f.field);
+}
+
+std::string FcTraceValue(const FcSetting& f, const Variant& v) {
+  switch (f.trace) {
+    case 's': return v.bstr();
+    case 'u': return std::to_string(static_cast<unsigned long>(v.ui4()));
+    case 'l':
+      return std::to_string(
+          static_cast<long>(v.vt() == VT_UI4 ? static_cast<int32_t>(v.ui4()) : v.i4()));
+    default: return TraceValue(v);
+  }
+}
+
+// The selected node's thread manager, or null with the refusal logged (no node manager, or
+// Select naming no single node).
+CZeloThreadManager* FcNode(C& c, std::int16_t selected) {
+  CZeloV3* manager = c.NodeManager();
+  if (!manager) return nullptr;
+  if (CZeloThreadManager* node = manager->GetNodeThreadManager(selected)) return node;
+  if (selected == 0)
+    c.ReportException(ZeloGetFuncNotSelect(kSource, __LINE__), 0);
+  else
+    c.ReportException(ulvoException(kSource, __LINE__, CZeloV3::kErrNotConnected, 0,
+                                    Format("Conversion settings of node %d: no such node.", selected)),
+                      0);
+  return nullptr;
+}
+
+void AddFcSetting(DispatchTable<C>& table, const FcSetting& f) {
+  table.custom(f.id, f.name, MemberKind::PropertyGet, {}, TypeOf(f.kind),
+               [&f](C& c, std::vector<Variant>&, Variant& result) {
+                 std::int16_t selected = 0;
+                 c.get_Select(&selected);
+                 if (CZeloThreadManager* node = FcNode(c, selected)) {
+                   std::lock_guard guard(node->fcLock);
+                   result = ReadField(f, node->fcParams);
+                 } else {
+                   result = ReadField(f, CFcParams());  // the field's initial value
+                 }
+                 c.Trace(Format("Z3C:Get%s(%s) NodeNo(%ld)\n", f.name,
+                                FcTraceValue(f, result).c_str(), long{selected}));
+                 return S_OK;
+               });
+  table.custom(f.id, f.name, MemberKind::PropertyPut, {TypeOf(f.kind)}, VT_EMPTY,
+               [&f](C& c, std::vector<Variant>& args, Variant&) {
+                 std::int16_t selected = 0;
+                 c.get_Select(&selected);
+                 if (CZeloThreadManager* node = FcNode(c, selected)) {
+                   std::lock_guard guard(node->fcLock);
+                   WriteField(f, node->fcParams, args[0]);
+                 }
+                 c.Trace(Format("Z3C:Set%s(%s) NodeNo(%ld)\n", f.name,
+                                FcTraceValue(f, args[0]).c_str(), long{selected}));
                  return S_OK;
                });
 }
@@ -347,7 +691,7 @@ DispatchTable<C> MakeTable() {
       .method(DISPID_ClearAllSaveBuffer, "ClearAllSaveBuffer", &C::ClearAllSaveBuffer)
       .property(DISPID_CameraConnectedSettingsMode, "CameraConnectedSettingsMode",
                 &C::get_CameraConnectedSettingsMode, &C::put_CameraConnectedSettingsMode);
-  for (const ParameterProperty& p : kConversionSettings) AddParameterProperty(t, p);
+  for (const FcSetting& f : kFcSettings) AddFcSetting(t, f);
   t.method(platform::com::DISPID_ABOUTBOX, "AboutBox", &C::AboutBox);
   return t;
 }

@@ -207,7 +207,14 @@ class CZeloThreadManager : public CThreadManager {
   std::atomic<std::int16_t> saveMethod{0};
   std::atomic<std::uint32_t> saveBufferMaxSize{0};
   std::unique_ptr<ttcv3db> ttDatabases;
+  // The conversion settings: the container's thread writes them and the download channel
+  // copies them, both under fcLock.
   CFcParams fcParams;
+  mutable std::mutex fcLock;
+  CFcParams CopyFcParams() const {
+    std::lock_guard guard(fcLock);
+    return fcParams;
+  }
 
  protected:
   // Builds a channel and registers it under its name: a failure becomes ulvoException with
