@@ -893,8 +893,12 @@ void CRmc::OnCommandReply(CMsgObject* message) {
       PostSelf(completion);
       if (reply->cmdType != 3 && value.funcId == kFrameTime) PostSelf(kRmcEvPlayInqAll, IntData(2));
     }
-    if (value.status == 0 || value.status == CAxTTConverter::kParameterChanged ||
-        (value.status > 10000))
+    // A set or control answer carries the camera's result text, not the parameter's value: the
+    // API channel stores what was set once the request is answered (and the mode only when the
+    // camera announces it), so only inquiry answers and notices go into the catalogue here.
+    const bool carriesValue = reply->cmdType == 3 || reply->cmdType == 4;
+    if (carriesValue && (value.status == 0 || value.status == CAxTTConverter::kParameterChanged ||
+                         (value.status > 10000)))
       catalogue.Update(value);
     DeliverReplyValue(node, value, valueCompletion, true, erase);
   }

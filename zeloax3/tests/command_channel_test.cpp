@@ -297,6 +297,45 @@ TEST_F(ChannelFixture, SegmentChangeNoticesAreHeldUnlessTheModeCameJustBefore) {
   EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
 }
 
+TEST_F(ChannelFixture, ASetAnswerLeavesTheValueAndOnlyTheCameraReportsTheMode) {
+  // The answer to a set or a mode command carries the camera's result text ("OK"), which is
+  // not the parameter's value: the catalogue keeps what it held (for the mode, the waiting
+  // mode 2 that the API channel put there) until the camera reports the mode, here by
+  // answering an inquiry of it.
+  auto reply = [&](const std::string& line) {
+    CIfRmcDatap* item = rmc.ReceiveRing().Acquire();
+    ASSERT_NE(item, nullptr);
+    item->node = 0;
+    item->text = std::to_string(line.size()) + " " + line;
+    CMsgObject m("DATAP", 1043, 0, item);
+    rmc.OnCommandReply(&m);
+  };
+  CDrpParameter& catalogue = node.catalogue;
+  catalogue.Update(ZeloFuncParamL(1028, 2, 0, -1));
+  catalogue.Update(ZeloFuncParamS(1008, std::string("01:02:03"), 0, -1));
+  struct Case {
+    const char* line;
+    std::int32_t modeAfter;
+  };
+  const Case cases[] = {
+      {"'L' 'S' 7 5 \"L_MODE\" 24 0 \"OK\"\n", 2},
+      {"'L' 'X' 8 5 \"L_MODE\" 24 0 \"OK\"\n", 2},
+      {"'G' 'S' 9 5 \"G_DTIME\" 5 0 \"OK\"\n", 2},
+      {"'L' 'I' 10 5 \"L_MODE\" 24 \"VIEW\"\n", 5},
+      {"'L' 'S' 11 5 \"L_MODE\" 24 0 \"OK\"\n", 5},
+  };
+  for (const Case& c : cases) {
+    reply(c.line);
+    const ZeloFuncParam mode = catalogue.Find(1028);
+    ASSERT_EQ(mode.type, ZFP_LONG) << c.line;
+    EXPECT_EQ(mode.longValue, c.modeAfter) << c.line;
+    const ZeloFuncParam time = catalogue.Find(1008);
+    ASSERT_EQ(time.type, ZFP_TEXT) << c.line;
+    EXPECT_EQ(time.text.str(), "01:02:03") << c.line;
+  }
+  EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
+}
+
 TEST_F(ChannelFixture, ANoticeForAHeadWithoutAnApiQueueIsDropped) {
   // A camera head that never connected (no API queue for node 3) announces a frame-size count:
   // the notice is dropped, nothing is raised and the receive item goes back.
