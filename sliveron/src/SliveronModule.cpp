@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/control_registration.h"
 #include "platform/com/server_module.h"
 #include "platform/dynlib/dynlib.h"
 #include "sliveron/src/SliveronCtrl.h"
@@ -14,9 +15,6 @@ namespace sliveron {
 namespace {
 
 namespace reg = platform::registry;
-
-// The standard dispatch proxy, named by the interfaces' keys.
-constexpr const char* kDispatchProxy = "{00020420-0000-0000-C000-000000000046}";
 
 ClassRegistration ControlClass() {
   return {CLSID_Sliveron, kControlProgId, {}, "Sliveron Control", "Apartment", LIBID_SLIVERONLib,
@@ -38,25 +36,10 @@ ServerModule& module() {
   return m;
 }
 
-RegistryEntry InterfaceEntry(const IID& iid, const char* name) {
-  RegistryEntry e{iid.toString(), KeyRemoval::ForceRemove, std::string(name), {}, {}};
-  e.subKeys.push_back({"ProxyStubClsid32", {}, std::string(kDispatchProxy), {}, {}});
-  e.subKeys.push_back({"TypeLib", {}, LIBID_SLIVERONLib.toString(), {{"Version", "1.0"}}, {}});
-  return e;
-}
-
 // The type library: its folder and help string, and the two interfaces it describes.
 std::vector<RegistryEntry> TypeLibEntries() {
-  RegistryEntry version{"1.0", {}, std::string("Sliveron ActiveX Control module"), {}, {}};
-  version.subKeys.push_back({"0\\linux", {}, std::string("%MODULE%"), {}, {}});
-  version.subKeys.push_back({"FLAGS", {}, std::string("2"), {}, {}});
-  version.subKeys.push_back({"HELPDIR", {}, std::string(), {}, {}});
-  RegistryEntry lib{LIBID_SLIVERONLib.toString(), KeyRemoval::ForceRemove, {}, {}, {}};
-  lib.subKeys.push_back(std::move(version));
-  RegistryEntry interfaces{"Interface", KeyRemoval::NoRemove, {}, {}, {}};
-  interfaces.subKeys.push_back(InterfaceEntry(IID_DSliveron, "_DSliveron"));
-  interfaces.subKeys.push_back(InterfaceEntry(DIID_DSliveronEvents, "_DSliveronEvents"));
-  return {{"TypeLib", KeyRemoval::NoRemove, {}, {}, {std::move(lib)}}, std::move(interfaces)};
+  return controlTypeLibEntries(LIBID_SLIVERONLib, "Sliveron ActiveX Control module",
+                               {{IID_DSliveron, "_DSliveron"}, {DIID_DSliveronEvents, "_DSliveronEvents"}});
 }
 
 // Both classes; the control also names its control keys: status 0x20191 (recompose on resize,
@@ -64,13 +47,7 @@ std::vector<RegistryEntry> TypeLibEntries() {
 // bitmap 1 and type library version 1.0.
 std::vector<RegistryEntry> ClassEntries() {
   std::vector<RegistryEntry> entries = classEntries(ControlClass());
-  RegistryEntry& clsidKey = entries.back();
-  RegistryEntry& control = clsidKey.subKeys.front();
-  control.subKeys.push_back({"Control", {}, {}, {}, {}});
-  control.subKeys.push_back(
-      {"MiscStatus", {}, std::string("0"), {}, {{"1", {}, std::string("131473"), {}, {}}}});
-  control.subKeys.push_back({"ToolboxBitmap32", {}, std::string("%MODULE%, 1"), {}, {}});
-  control.subKeys.push_back({"Version", {}, std::string("1.0"), {}, {}});
+  addControlKeys(entries.back().subKeys.front(), 0x20191, false);
   for (RegistryEntry& e : classEntries(PageClass())) entries.push_back(std::move(e));
   return entries;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/control_registration.h"
 #include "platform/com/server_module.h"
 #include "platform/dynlib/dynlib.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
@@ -16,9 +17,6 @@ namespace zeloax3 {
 namespace {
 
 namespace reg = platform::registry;
-
-// The standard dispatch proxy, named by the interfaces' keys.
-constexpr const char* kDispatchProxy = "{00020420-0000-0000-C000-000000000046}";
 
 ClassRegistration ControlClass() {
   return {CLSID_ZeloAx3, kControlProgId,   {},           LoadZeloAx3String(IDS_ZELOAX3),
@@ -40,39 +38,17 @@ ServerModule& module() {
   return m;
 }
 
-RegistryEntry InterfaceEntry(const IID& iid, const char* name) {
-  RegistryEntry e{iid.toString(), KeyRemoval::ForceRemove, std::string(name), {}, {}};
-  e.subKeys.push_back({"ProxyStubClsid32", {}, std::string(kDispatchProxy), {}, {}});
-  e.subKeys.push_back({"TypeLib", {}, LIBID_ZELOAX3Lib.toString(), {{"Version", "1.0"}}, {}});
-  return e;
-}
-
-// The type library ZELOAX3Lib 1.0: its folder and help string, and its two interfaces.
+// The type library: its folder and help string, and the two interfaces it describes.
 std::vector<RegistryEntry> TypeLibEntries() {
-  RegistryEntry version{"1.0", {}, std::string("ZeloAx3 ActiveX Control module"), {}, {}};
-  version.subKeys.push_back({"0\\linux", {}, std::string("%MODULE%"), {}, {}});
-  version.subKeys.push_back({"FLAGS", {}, std::string("2"), {}, {}});
-  version.subKeys.push_back({"HELPDIR", {}, std::string(), {}, {}});
-  RegistryEntry lib{LIBID_ZELOAX3Lib.toString(), KeyRemoval::ForceRemove, {}, {}, {}};
-  lib.subKeys.push_back(std::move(version));
-  RegistryEntry interfaces{"Interface", KeyRemoval::NoRemove, {}, {}, {}};
-  interfaces.subKeys.push_back(InterfaceEntry(IID_DZeloAx3, "_DZeloAx3"));
-  interfaces.subKeys.push_back(InterfaceEntry(DIID_DZeloAx3Events, "_DZeloAx3Events"));
-  return {{"TypeLib", KeyRemoval::NoRemove, {}, {}, {std::move(lib)}}, std::move(interfaces)};
+  return controlTypeLibEntries(LIBID_ZELOAX3Lib, "ZeloAx3 ActiveX Control module",
+                               {{IID_DZeloAx3, "_DZeloAx3"}, {DIID_DZeloAx3Events, "_DZeloAx3Events"}});
 }
 
 // Both classes; the control also carries its control keys: insertable, its status bits,
 // toolbox bitmap 1 and type library version 1.0.
 std::vector<RegistryEntry> ClassEntries() {
   std::vector<RegistryEntry> entries = classEntries(ControlClass());
-  RegistryEntry& clsidKey = entries.back();
-  RegistryEntry& control = clsidKey.subKeys.front();
-  control.subKeys.push_back({"Control", {}, {}, {}, {}});
-  control.subKeys.push_back({"Insertable", {}, {}, {}, {}});
-  control.subKeys.push_back(
-      {"MiscStatus", {}, std::string("0"), {}, {{"1", {}, std::to_string(kMiscStatus), {}, {}}}});
-  control.subKeys.push_back({"ToolboxBitmap32", {}, std::string("%MODULE%, 1"), {}, {}});
-  control.subKeys.push_back({"Version", {}, std::string("1.0"), {}, {}});
+  addControlKeys(entries.back().subKeys.front(), kMiscStatus, true);
   for (RegistryEntry& e : classEntries(PageClass())) entries.push_back(std::move(e));
   return entries;
 }
