@@ -30,6 +30,7 @@
 #include "zeloax3/Threads/ZeloV3.h"
 #include "zeloax3/ZeloAx3Strings.h"
 #include "zeloax3/tests/ControlSupport.h"
+#include "zeloax3/tests/LoopbackCamera.h"
 #include "zeloax3/tests/TestRig.h"
 
 namespace zeloax3 {
@@ -44,30 +45,10 @@ using testing::TestEnv;
 // How long a connect, a command or a fault may take at most before the test gives up.
 constexpr auto kEventBound = 30s;
 
-struct Camera {
-  std::unique_ptr<v3cam::V3Camera> camera;
-  std::string address;
-};
+using Camera = testing::LoopbackCamera;
 
 Camera StartCamera(const std::function<void(v3cam::Options&)>& prepare = {}) {
-  static std::mt19937 random(std::random_device{}());
-  Camera c;
-  for (int attempt = 0; attempt < 50 && !c.camera; ++attempt) {
-    v3cam::Options options;
-    options.address = 0x7F3A0000u | (random() % 0xFFFE + 1);  // 127.58.x.y
-    options.ttdbFolder = TestEnv::TtdbFolder();
-    if (prepare) prepare(options);
-    c.camera = std::make_unique<v3cam::V3Camera>(options);
-    if (!c.camera->Start()) c.camera.reset();
-  }
-  if (c.camera) {
-    in_addr a{};
-    a.s_addr = htonl(c.camera->Settings().address);
-    char text[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &a, text, sizeof text);
-    c.address = text;
-  }
-  return c;
+  return testing::StartLoopbackCamera(58, prepare);  // 127.58.x.y
 }
 
 std::string ReadFile(const std::string& path) {

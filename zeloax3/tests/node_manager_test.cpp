@@ -27,6 +27,7 @@
 #include "zeloax3/Threads/ZeloV3.h"
 #include "zeloax3/ZeloAx3Strings.h"
 #include "zeloax3/tests/RecordingSite.h"
+#include "zeloax3/tests/LoopbackCamera.h"
 #include "zeloax3/tests/TestRig.h"
 
 namespace zeloax3::testing {
@@ -377,21 +378,9 @@ TEST_F(NodeManager, MultiLiveTakesTheLiveNodesInTurn) {
 
 // A camera stand-in on a loopback address of its own.
 std::unique_ptr<v3cam::V3Camera> StartCamera(std::string& address) {
-  static std::mt19937 random(std::random_device{}());
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    v3cam::Options options;
-    options.address = 0x7F3B0000u | (random() % 0xFFFE + 1);  // 127.59.x.y
-    options.ttdbFolder = TestEnv::TtdbFolder();
-    auto camera = std::make_unique<v3cam::V3Camera>(options);
-    if (!camera->Start()) continue;
-    in_addr a{};
-    a.s_addr = htonl(options.address);
-    char text[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &a, text, sizeof text);
-    address = text;
-    return camera;
-  }
-  return nullptr;
+  testing::LoopbackCamera c = testing::StartLoopbackCamera(59);  // 127.59.x.y
+  address = c.address;
+  return std::move(c.camera);
 }
 
 TEST_F(NodeManager, ModesAndNoticesOfACameraOverTcp) {

@@ -24,6 +24,7 @@
 #include "zeloax3/TcpAdrsFStream.h"
 #include "zeloax3/Threads/ZeloV3.h"
 #include "zeloax3/tests/ControlSupport.h"
+#include "zeloax3/tests/LoopbackCamera.h"
 #include "zeloax3/tests/TestRig.h"
 
 namespace zeloax3 {
@@ -183,30 +184,10 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Camera {
-  std::unique_ptr<v3cam::V3Camera> camera;
-  std::string address;
-};
+using Camera = testing::LoopbackCamera;
 
 Camera StartCamera(int serial) {
-  static std::mt19937 random(std::random_device{}());
-  Camera c;
-  for (int attempt = 0; attempt < 50 && !c.camera; ++attempt) {
-    v3cam::Options options;
-    options.address = 0x7F3B0000u | (random() % 0xFFFE + 1);  // 127.59.x.y
-    options.ttdbFolder = TestEnv::TtdbFolder();
-    options.serial = serial;
-    c.camera = std::make_unique<v3cam::V3Camera>(options);
-    if (!c.camera->Start()) c.camera.reset();
-  }
-  if (c.camera) {
-    in_addr a{};
-    a.s_addr = htonl(c.camera->Settings().address);
-    char text[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &a, text, sizeof text);
-    c.address = text;
-  }
-  return c;
+  return testing::StartLoopbackCamera(59, [serial](v3cam::Options& o) { o.serial = serial; });  // 127.59.x.y
 }
 
 class ZeloAx3Properties : public ::testing::Test {
