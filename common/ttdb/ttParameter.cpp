@@ -1,6 +1,8 @@
 #include "common/ttdb/ttParameter.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
@@ -31,18 +33,67 @@ uint64_t Hexadecimal(const std::string& text, size_t pos) {
   return v;
 }
 
-std::string OutOfRange(const std::string& tail) { return "tt param out of range " + tail; }
-
 // An unsigned pair is refused when its minimum is above its maximum, unless the minimum is 0.
 void CheckUnsignedRange(uint64_t minimum, uint64_t maximum) {
-  if (minimum > maximum && minimum != 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, "tt param illegal range :0x%" PRIx64 " - 0x%" PRIx64, minimum, maximum);
-    throw ttParamillegalRange(kSource, __LINE__, text);
-  }
+  if (minimum > maximum && minimum != 0) throw MakeIllegalRangeHex(kSource, __LINE__, minimum, maximum);
+}
+
+// Characters of a UTF-8 text (bytes that do not continue a character).
+size_t Utf8Length(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+ttSettings& Settings() {
+  static ttSettings settings;
+  return settings;
 }
 
 }  // namespace
+
+const ttSettings& GetSettings() { return Settings(); }
+void SetSettings(ttSettings settings) { Settings() = std::move(settings); }
+
+ttParamOutofrange MakeOutOfRange(const char* source, int line) {
+  return ttParamOutofrange(source, line, GetSettings().outOfRange);
+}
+
+ttParamOutofrange MakeOutOfRange(const char* source, int line, int64_t value, int64_t lowest, int64_t highest) {
+  std::ostringstream text;
+  text << ":" << value << "->" << lowest << " - " << highest;
+  return MakeOutOfRangeText(source, line, text.str());
+}
+
+ttParamOutofrange MakeOutOfRange(const char* source, int line, const std::string& value,
+                                 const std::vector<std::string>& list) {
+  std::string text = ":" + value + "->";
+  for (size_t i = 0; i < list.size(); ++i) text += (i ? "," : "") + list[i];
+  return MakeOutOfRangeText(source, line, text);
+}
+
+ttParamOutofrange MakeOutOfRangeText(const char* source, int line, const std::string& detail) {
+  return ttParamOutofrange(source, line, GetSettings().outOfRange + detail);
+}
+
+ttParamLimitLen MakeLimitLen(const char* source, int line, int length, int limit) {
+  char text[80];
+  std::snprintf(text, sizeof text, ": len :[ %d ] > limit len[ %d ]", length, limit);
+  return ttParamLimitLen(source, line, GetSettings().limitLen + text);
+}
+
+ttParamillegalRange MakeIllegalRange(const char* source, int line, int64_t lowest, int64_t highest) {
+  std::ostringstream text;
+  text << GetSettings().illegalRange << ":" << lowest << " - " << highest;
+  return ttParamillegalRange(source, line, text.str());
+}
+
+ttParamillegalRange MakeIllegalRangeHex(const char* source, int line, uint64_t lowest, uint64_t highest) {
+  char text[64];
+  std::snprintf(text, sizeof text, ":0x%" PRIx64 " - 0x%" PRIx64, lowest, highest);
+  return ttParamillegalRange(source, line, GetSettings().illegalRange + text);
+}
 
 int64_t ReadTokenNumber(const std::string& token) {
   if (!token.empty() && token[0] == '$') return static_cast<int64_t>(Hexadecimal(token, 1));
@@ -91,11 +142,7 @@ void ttDecVal::Check(int64_t v) const {
   const bool inSigned = v >= smin && v <= smax;
   const uint64_t u = static_cast<uint64_t>(v);
   const bool inUnsigned = u >= umin && u <= umax;
-  if (!inSigned && !inUnsigned) {
-    std::ostringstream text;
-    text << ":" << v << "->" << smin << " - " << smax;
-    throw ttParamOutofrange(kSource, __LINE__, OutOfRange(text.str()));
-  }
+  if (!inSigned && !inUnsigned) throw MakeOutOfRange(kSource, __LINE__, v, smin, smax);
 }
 
 void ttDecVal::SetInt64(int64_t v) {
@@ -111,11 +158,7 @@ void ttDecVal::Dump(std::ostream& out) const {
 }
 
 void ttDecVal::SetRange(int64_t minimum, int64_t maximum) {
-  if (minimum > maximum && !(minimum == 0 && maximum == -1)) {
-    std::ostringstream text;
-    text << "tt param illegal range :" << minimum << " - " << maximum;
-    throw ttParamillegalRange(kSource, __LINE__, text.str());
-  }
+  if (minimum > maximum && !(minimum == 0 && maximum == -1)) throw MakeIllegalRange(kSource, __LINE__, minimum, maximum);
   smin = minimum;
   smax = maximum;
 }
@@ -148,7 +191,7 @@ void ttHexVal::Write(std::ostream& out) const {
 }
 
 void ttHexVal::SetUInt64(uint64_t v) {
-  if (v < min || v > max) throw ttParamOutofrange(kSource, __LINE__, OutOfRange(""));
+  if (IsOutsideRange(v, min, max)) throw MakeOutOfRange(kSource, __LINE__);
   value = v;
 }
 
@@ -180,6 +223,13 @@ bool ttStr::SetText(const std::string& token) {
   return true;
 }
 
+void ttStr::SetValueText(const std::string& value) {
+  // Checked before it is taken, so that a refused text leaves the old one.
+  const int length = static_cast<int>(std::min<size_t>(Utf8Length(value), INT32_MAX));
+  if (limit != -1 && length > limit) throw MakeLimitLen(kSource, __LINE__, length, limit);
+  text = value;
+}
+
 void ttStr::Write(std::ostream& out) const { out << " \"" << text << '"'; }
 
 void ttStr::Dump(std::ostream& out) const {
@@ -202,12 +252,8 @@ bool ttSel::SetText(const std::string& token) {
 }
 
 void ttSel::SetValueText(const std::string& value) {
-  if (!IsValidText(value)) {
-    std::string list;
-    for (size_t i = 0; i < selections.size(); ++i) list += (i ? "," : "") + selections[i];
-    throw ttParamOutofrange(kSource, __LINE__, OutOfRange(":" + value + "->" + list));
-  }
-  text = value;
+  if (!IsValidText(value)) throw MakeOutOfRange(kSource, __LINE__, value, selections);
+  ttStr::SetValueText(value);
 }
 
 void ttSel::SetSelections(const std::string& list) {

@@ -40,6 +40,43 @@ class ttcv3db_record_illegal : public ttError {
  public:
   using ttError::ttError;
 };
+// A text longer than the limit of its parameter.
+class ttParamLimitLen : public ttError {
+ public:
+  using ttError::ttError;
+};
+
+// The texts of the value errors and of the load, and the length limit of text values. The
+// camera servers keep the defaults; a program that checks values for its user (the command-file
+// tools) puts its own texts in at start-up.
+struct ttSettings {
+  // Head of a value out of its range or list; a detail ":value->..." may follow.
+  std::string outOfRange = "tt param out of range ";
+  // Head of a text longer than its limit; ": len :[ n ] > limit len[ m ]" follows.
+  std::string limitLen = "tt param limit len ";
+  // Head of a refused range; ":lowest - highest" follows.
+  std::string illegalRange = "tt param illegal range ";
+  // Between the key and the command file's name in "cannot found <key>into ttcmd.csv".
+  std::string cannotFoundInto = "into ";
+};
+const ttSettings& GetSettings();
+void SetSettings(ttSettings settings);
+
+// The value errors with their texts (head from the settings).
+ttParamOutofrange MakeOutOfRange(const char* source, int line);
+ttParamOutofrange MakeOutOfRange(const char* source, int line, int64_t value, int64_t lowest, int64_t highest);
+ttParamOutofrange MakeOutOfRange(const char* source, int line, const std::string& value,
+                                 const std::vector<std::string>& list);
+// The head followed by a detail of the caller's own form.
+ttParamOutofrange MakeOutOfRangeText(const char* source, int line, const std::string& detail);
+ttParamLimitLen MakeLimitLen(const char* source, int line, int length, int limit);
+ttParamillegalRange MakeIllegalRange(const char* source, int line, int64_t lowest, int64_t highest);
+ttParamillegalRange MakeIllegalRangeHex(const char* source, int line, uint64_t lowest, uint64_t highest);
+
+// True when the value lies below the lowest or above the highest value.
+inline bool IsOutsideRange(uint64_t value, uint64_t lowest, uint64_t highest) {
+  return value < lowest || value > highest;
+}
 
 class ttParam {
  public:
@@ -128,12 +165,14 @@ class ttStr : public ttParam {
   void SetUInt64(uint64_t) override { WrongType("unsinged __int64 Type"); }
   void SetULong(uint32_t) override { WrongType("ULONG Type"); }
   void SetLong(int32_t) override { WrongType("LONG Type"); }
-  void SetValueText(const std::string& value) override { text = value; }
+  // Throws ttParamLimitLen, keeping the old text, when the limit is set and the text is longer.
+  void SetValueText(const std::string& value) override;
   void Dump(std::ostream& out) const override;
   std::string GetValueText() const override { return text; }
   std::unique_ptr<ttParam> Clone() const override { return std::make_unique<ttStr>(*this); }
 
   std::string text;
+  int limit = -1;  // the longest text taken, in characters; -1 for none
 };
 
 class ttSel : public ttStr {

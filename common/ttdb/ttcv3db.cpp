@@ -111,7 +111,7 @@ void ttcv3db::Load(const ulvo::C2DVector& commandTable, const ulvo::C2DVector& p
     for (size_t row = 0; row < params.Rows(); ++row) {
       const std::string name = params.Text(row, 1);
       auto command = commands_.find(name);
-      if (command == commands_.end()) Illegal("cannot found " + name + "into " + "ttcmd.csv");
+      if (command == commands_.end()) Illegal("cannot found " + name + GetSettings().cannotFoundInto + "ttcmd.csv");
       if (parameterTable.Columns(row) < 14) Illegal("short parameter row of " + name);
       auto record = std::make_unique<ttcpv3dbRec>();
       record->Number = params.Number(row, 0);
@@ -152,20 +152,40 @@ ttcv3dbRec* ttcv3db::Find(const std::string& name) {
   return it == commands_.end() ? nullptr : it->second.get();
 }
 
+std::vector<ttcpv3dbRec*> ParamsFor(const ttcv3dbRec& command, int kind) {
+  std::vector<ttcpv3dbRec*> list;
+  for (const auto& entry : command.Params)
+    if (UsedFor(*entry.second, kind)) list.push_back(entry.second.get());
+  return list;
+}
+
+bool SupportsKind(const ttcv3dbRec& command, int kind) {
+  if (kind < 0 || kind > 5) return false;
+  const bool supported[] = {command.EnableI, command.EnableI, command.EnableN,
+                            command.EnableS, command.EnableS, command.EnableX};
+  return supported[kind];
+}
+
 bool ttcv3db::MakeCommandText(std::ostream& out, const std::string& name, int kind,
                               int32_t seqNo, int32_t arg) const {
+  return Compose(out, name, kind, seqNo, arg, '\r');
+}
+
+bool ttcv3db::ComposeCommandRecord(std::ostream& out, const std::string& name, int mode,
+                                   int32_t seqNo, int32_t arg) const {
+  return Compose(out, name, mode, seqNo, arg, '\0');
+}
+
+bool ttcv3db::Compose(std::ostream& out, const std::string& name, int kind, int32_t seqNo,
+                      int32_t arg, char end) const {
   const ttcv3dbRec* command = Find(name);
-  if (!command || kind < 0 || kind > 5) return false;
+  if (!command || !SupportsKind(*command, kind)) return false;
   static const char kLetters[] = {'I', 'I', 'N', 'S', 'S', 'X'};
-  const bool supported[] = {command->EnableI, command->EnableI, command->EnableN,
-                            command->EnableS, command->EnableS, command->EnableX};
-  if (!supported[kind]) return false;
   std::ostringstream body;
   body << '\'' << command->Category << "' '" << kLetters[kind] << "' " << seqNo << ' ' << arg
        << " \"" << command->Name << "\" " << command->CmdNo;
-  for (const auto& entry : command->Params)
-    if (UsedFor(*entry.second, kind)) entry.second->Value->Write(body);
-  body << '\r';
+  for (const ttcpv3dbRec* param : ParamsFor(*command, kind)) param->Value->Write(body);
+  body << end;
   const std::string text = body.str();
   out << text.size() << ' ' << text;
   return true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "ulvolib/Utility/C2DVector.h"
 #include "common/ttdb/ttParameter.h"
@@ -76,16 +77,26 @@ class ttcv3db {
   // writing nothing, for an unknown name, a kind above 5 or a kind the command does not support.
   bool MakeCommandText(std::ostream& out, const std::string& name, int kind, int32_t seqNo,
                        int32_t arg) const;
+  // The same as a command record of a command file: the text ends with a zero byte (counted in
+  // the length and written) instead of the carriage return of a command sent to the camera.
+  bool ComposeCommandRecord(std::ostream& out, const std::string& name, int mode, int32_t seqNo,
+                            int32_t arg) const;
   size_t Size() const { return commands_.size(); }
   const std::map<std::string, std::unique_ptr<ttcv3dbRec>>& Commands() const { return commands_; }
 
  private:
   void Load(const ulvo::C2DVector& commands, const ulvo::C2DVector& parameters);
+  bool Compose(std::ostream& out, const std::string& name, int kind, int32_t seqNo, int32_t arg,
+               char end) const;
 
   std::map<std::string, std::unique_ptr<ttcv3dbRec>> commands_;
 };
 
 // The use flag of a parameter record for a request kind (0..5).
 bool UsedFor(const ttcpv3dbRec& record, int kind);
+// The parameters of a command used for a request kind, in position order.
+std::vector<ttcpv3dbRec*> ParamsFor(const ttcv3dbRec& command, int kind);
+// Whether the command can be sent with a request kind (0..5): its flag for the kind is set.
+bool SupportsKind(const ttcv3dbRec& command, int kind);
 
 }  // namespace ttdb
