@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/com/connection_point.h"
+#include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "zelov56/ServerConfig.h"
 #include "zelov56/ZeloV6Ctrl.h"
@@ -45,6 +46,7 @@ struct Family<zelov56::CZeloV6Ctrl> {
   static constexpr v6cam::Family kFamily = v6cam::Family::V6;
   static constexpr const char* kDevice = "wk3 ";
   static std::string TtdbFolder() { return ZeloTestEnv::TtdbFolder(); }
+  static constexpr v6cam::RecordingBuilder kRecording = nullptr;  // WK recordings
 };
 template <>
 struct Family<zelov56::CZeloV5Ctrl> {
@@ -52,12 +54,15 @@ struct Family<zelov56::CZeloV5Ctrl> {
   static constexpr v6cam::Family kFamily = v6cam::Family::V5;
   static constexpr const char* kDevice = "qv5 ";
   static std::string TtdbFolder() { return ZeloTestEnv::V5TtdbFolder(); }
+  static constexpr v6cam::RecordingBuilder kRecording = v5cam::BuildQvFile;
 };
 
 struct Camera {
-  Camera(v6cam::Family family, const std::string& device, const std::string& ttdb) {
+  Camera(v6cam::Family family, const std::string& device, const std::string& ttdb,
+         v6cam::RecordingBuilder recording) {
     v6cam::Options options;
     options.family = family;
+    options.recording = recording;
     options.deviceType = device;
     options.ttdbFolder = ttdb;
     camera = std::make_unique<v6cam::V6Camera>(options);
@@ -73,7 +78,7 @@ struct Camera {
 template <class Control>
 Camera& TheCamera() {
   using F = Family<Control>;
-  static Camera camera(F::kFamily, F::kDevice, F::TtdbFolder());
+  static Camera camera(F::kFamily, F::kDevice, F::TtdbFolder(), F::kRecording);
   ZeloTestEnv& env = ZeloTestEnv::Get();
   env.SetDword(F::Config().registryKey, "FindUDPPort", camera.camera->SearchPort());
   env.SetDword(F::Config().registryKey, "FindWait", 200);

@@ -110,6 +110,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   v6cam::Options options;
   options.family = profile.family;
   options.deviceType = profile.deviceType;
+  options.recording = profile.recording;
   options.searchPort = 2200;
   ParseHeadKinds(profile.headKinds, options.headKinds);
   bool silent = false, silentSearch = false, refuse = false, closeMid = false, badTag = false,

@@ -13,6 +13,7 @@ struct Profile {
   const char* deviceType;   // the default device type, four characters
   const char* ttdbFolder;   // the default command tables, beside the program
   const char* headKinds;    // the default heads by slot kind ("" : one ordinary head)
+  RecordingBuilder recording = nullptr;  // what REC and --record make; null: WK recordings
 };
 
 inline constexpr Profile kV6Profile{"v6cam", "V6 (WK series)", Family::V6, "wk3 ", "ttdb", ""};

@@ -9,6 +9,10 @@
 
 namespace v6cam {
 
+// Makes the recorded file of one block of `frames` frames: what the mode machine records.
+using RecordingBuilder = std::vector<uint8_t> (*)(const std::string& deviceType, int frames, int width,
+                                                  int height, int bits);
+
 // A recorded file of one block of `frames` frames of width × height pixels of `bits` bits.
 // Byte i of frame k is (k × 7 + i) & 0xFF.
 std::vector<uint8_t> BuildRecording(const std::string& deviceType, int frames, int width,

@@ -181,8 +181,9 @@ void TtCamera::RecordLocked(int frames) {
   recordedFrames = frames;
   blocks_ = 1;
   rows_["P_BLKCNTSTS"].values = {"1"};
+  const RecordingBuilder build = recordingBuilder ? recordingBuilder : BuildRecording;
   recording_ = frames > 0 ? std::make_shared<const std::vector<uint8_t>>(
-                                BuildRecording(deviceType, frames, frameWidth, frameHeight, frameBits))
+                                build(deviceType, frames, frameWidth, frameHeight, frameBits))
                           : nullptr;
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_ ? recording_->size() : 0)};
   attention_ |= 0x4 | 0x8 | 0x20 | 0x1;

@@ -70,6 +70,8 @@ class TtCamera {
   // frame (TimeStampBytes), or with `malformedStamps` a text that is no stamp.
   bool malformedStamps = false;
   int frameWidth = 64, frameHeight = 48, frameBits = 8;
+  // What Record makes; null: a WK recording (BuildRecording).
+  RecordingBuilder recordingBuilder = nullptr;
   int recordedFrames = 0;
 
  private:

@@ -84,6 +84,7 @@ V6Camera::~V6Camera() { Stop(); }
 bool V6Camera::Start() {
   if (running_) return true;
   tt.deviceType = options_.deviceType;
+  tt.recordingBuilder = options_.recording;
   if (!options_.ttdbFolder.empty() && !tt.Load(options_.ttdbFolder)) {
     error_ = tt.Error();
     return false;

@@ -81,6 +81,8 @@ struct Options {
   std::vector<uint8_t> headKinds;
   bool searchOnAnyAddress = true;   // broadcasts reach only a socket bound to any address
   std::string ttdbFolder;           // the command tables; empty: commands are echoed
+  // The recordings the mode machine makes; null: WK recordings (BuildRecording).
+  RecordingBuilder recording = nullptr;
 };
 
 class V6Camera {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/com/connection_point.h"
+#include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "zelov56/ZeloV6Ctrl.h"
 #include "zelov56/tests/EventLog.h"
@@ -29,6 +30,7 @@ struct StandInOf<CZeloV6Ctrl> {
   static constexpr const char* kDevice = "wk3 ";
   static std::string TtdbFolder() { return ZeloTestEnv::TtdbFolder(); }
   static std::vector<uint8_t> HeadKinds() { return {}; }
+  static constexpr v6cam::RecordingBuilder kRecording = nullptr;  // WK recordings
 };
 template <>
 struct StandInOf<CZeloV5Ctrl> {
@@ -37,6 +39,7 @@ struct StandInOf<CZeloV5Ctrl> {
   static constexpr const char* kDevice = "qv5 ";
   static std::string TtdbFolder() { return ZeloTestEnv::V5TtdbFolder(); }
   static std::vector<uint8_t> HeadKinds() { return {2, 4}; }  // a P1V1 and a B1S4 head, as v5cam
+  static constexpr v6cam::RecordingBuilder kRecording = v5cam::BuildQvFile;
 };
 
 template <class Control>
@@ -52,6 +55,7 @@ class ConnectedControlOf : public ::testing::Test {
     options.deviceType = StandIn::kDevice;
     options.ttdbFolder = StandIn::TtdbFolder();
     options.headKinds = StandIn::HeadKinds();
+    options.recording = StandIn::kRecording;
     camera = std::make_unique<v6cam::V6Camera>(options);
     ASSERT_TRUE(camera->Start()) << camera->Error();
     env.SetDword(config.registryKey, "FindUDPPort", camera->SearchPort());

@@ -3,8 +3,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "platform/registry/registry.h"
@@ -12,6 +16,36 @@
 namespace zelov56::testing {
 
 namespace reg = platform::registry;
+
+namespace {
+
+// Removes a folder with everything in it. A thread that is still ending may write a last log
+// line into it meanwhile, so a removal that fails is tried again a few times; what is then still
+// left stays (a test never fails for it).
+void RemoveFolder(const std::string& path) {
+  constexpr int kAttempts = 5;
+  constexpr auto kPause = std::chrono::milliseconds(50);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (!error && !std::filesystem::exists(path, error)) return;
+    std::this_thread::sleep_for(kPause);
+  }
+}
+
+// Removes the environment's folder once every test has run: the servers and camera stand-ins of
+// the tests are gone by then, while the process's static objects (and the threads they may
+// still hold) are not yet.
+class FolderRemoval : public ::testing::Environment {
+ public:
+  explicit FolderRemoval(std::string root) : root_(std::move(root)) {}
+  void TearDown() override { RemoveFolder(root_); }
+
+ private:
+  std::string root_;
+};
+
+}  // namespace
 
 ZeloTestEnv& ZeloTestEnv::Get() {
   static ZeloTestEnv env;
@@ -34,12 +68,12 @@ ZeloTestEnv::ZeloTestEnv() {
     SetText(key, "TtPrmDb", folder + "/ttprm.csv");
     SetText(key, "ActLogPath", Folder("logs"));
   }
+  // Owned and deleted by the test framework.
+  ::testing::AddGlobalTestEnvironment(new FolderRemoval(root_));
 }
 
-ZeloTestEnv::~ZeloTestEnv() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
+// A process that ends without finishing its test run (or never starts one) still removes it.
+ZeloTestEnv::~ZeloTestEnv() { RemoveFolder(root_); }
 
 std::string ZeloTestEnv::Folder(const std::string& name) const {
   const std::string path = root_ + "/" + name;

@@ -1,7 +1,7 @@
 #pragma once
 // A private environment for the server's tests: a temporary registry store with the server's
 // key, and temporary per-user state and runtime folders. One per test process, removed with all
-// it holds when the process ends.
+// it holds once the test run ends (or, without a test run, when the process ends).
 
 #include <cstdint>
 #include <string>

@@ -273,7 +273,7 @@ TEST_F(ZeloDownload, AWriteThatFailsEndsTheSaveWithoutAFile) {
   EXPECT_TRUE(Files().empty());
 }
 
-// The V5 server's download from the QV stand-in: the same bytes in chunks of the QV chunk limit
+// The V5 server's download of a QV recording from the QV stand-in: the same bytes in chunks of the QV chunk limit
 // (a reply that fills a chunk with its head, and one that takes three), buffers that cannot take
 // anything, and too little free space.
 class ZeloV5Download : public testing::ConnectedControlOf<CZeloV5Ctrl> {
@@ -315,8 +315,17 @@ TEST_F(ZeloV5Download, TheServedBytesInChunksOfTheQvLimit) {
     EXPECT_TRUE(Has(mark, "CommandEnd(5004,0,"));
     EXPECT_TRUE(Has(mark, "SaveStarted(" + std::to_string(served.size()) + ")"));
     EXPECT_TRUE(ReadAll(path) == served);
+    // A QV recording, whose frames read back as the camera recorded them.
     jd_pkvd_fc::JdIPKVD reader(path, true);
-    EXPECT_TRUE(reader.IsOpen());
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::Qv);
+    ASSERT_EQ(reader.GetFrameBytes(), 1024u * 1024u);
+    for (int frame : {0, 15, 30}) {
+      const uint8_t* data = reader.ReadFrame(0, frame);
+      ASSERT_NE(data, nullptr) << frame;
+      for (uint64_t i : {uint64_t{0}, uint64_t{77777}, uint64_t{1024 * 1024 - 1}})
+        EXPECT_EQ(data[i], v5cam::QvRecordedByte(frame, i)) << frame << "/" << i;
+    }
     if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && chunk == 0) {
       fs::create_directories(out);
       fs::copy_file(path, fs::path(out) / "v5-download.pkv", fs::copy_options::overwrite_existing);

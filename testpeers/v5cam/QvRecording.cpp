@@ -1,0 +1,92 @@
+#include "testpeers/v5cam/QvRecording.h"
+
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+
+namespace v5cam {
+
+namespace {
+
+using jd_pkvd_fc::testing::PkvdFileBuilder;
+using jd_pkvd_fc::testing::RecordBuilder;
+
+// Layout versions of the QV sections, and where the play section keeps its records.
+constexpr uint32_t kQvLayout = 0x30000;
+constexpr size_t kGenBytes = 512;
+constexpr size_t kPlayBytes = 1792;
+constexpr size_t kBlockTable = 180;   // 68-byte block entries
+constexpr size_t kBlockEntry = 68;
+constexpr size_t kFrameSize = 1536;   // the frame-size record
+constexpr size_t kDspBytes = 80;
+constexpr size_t kFpnBytes = 128;     // a fixed-pattern head without tables
+
+}  // namespace
+
+int64_t QvRecording::FrameCount() const {
+  int64_t n = 0;
+  for (const auto& [first, last] : ranges) n += last - first + 1;
+  return n;
+}
+
+QvRecording BuildQvRecording(const QvRecordingOptions& o) {
+  QvRecording r;
+  r.frameBytes = static_cast<uint32_t>((static_cast<uint64_t>(o.width) * o.height * o.bits + 7) / 8);
+  int64_t frames = 0;
+  for (int n : o.blockFrames) frames += n;
+  const std::string type = (o.deviceType + "    ").substr(0, 4);
+
+  RecordBuilder gen(kGenBytes);
+  gen.CommonHeader("GENP", kGenBytes, "GEN ").BE32(64, o.version).Chars(80, type);
+
+  RecordBuilder play(kPlayBytes);
+  const auto blocks = static_cast<uint8_t>(o.blockFrames.size());
+  play.CommonHeader("PLAY", kPlayBytes, "COM ").BE16(160, 2).U8(168, blocks).U8(169, blocks);
+  for (size_t b = 0; b < o.blockFrames.size(); ++b) {
+    const size_t at = kBlockTable + kBlockEntry * b;
+    const int32_t first = QvRecording::FirstFrame(static_cast<int>(b));
+    const int32_t last = first + o.blockFrames[b] - 1;
+    r.ranges.emplace_back(first, last);
+    play.BE16(at + 2, 1);
+    for (size_t f : {4, 12, 20}) play.S32(at + f, first).S32(at + f + 4, last);
+  }
+  play.BE32(kFrameSize + 4, 1000)
+      .BE16(kFrameSize + 8, static_cast<uint16_t>(o.width))
+      .BE16(kFrameSize + 10, static_cast<uint16_t>(o.height))
+      .BE16(kFrameSize + 16, static_cast<uint16_t>(o.width))
+      .BE16(kFrameSize + 18, static_cast<uint16_t>(o.height))
+      .BE32(kFrameSize + 52, r.frameBytes)
+      .BE32(kFrameSize + 56, static_cast<uint32_t>(frames))
+      .BE16(kFrameSize + 60, static_cast<uint16_t>(o.bits));
+
+  RecordBuilder dsp(kDspBytes);
+  dsp.CommonHeader("DSPP", kDspBytes, "DSP ");
+  RecordBuilder fpn(kFpnBytes);
+  fpn.CommonHeader("FPNP", kFpnBytes, "FPN ");
+
+  std::vector<uint8_t> data(static_cast<size_t>(frames) * r.frameBytes);
+  for (int64_t k = 0; k < frames; ++k)
+    for (uint32_t i = 0; i < r.frameBytes; ++i) data[size_t(k) * r.frameBytes + i] = QvRecordedByte(k, i);
+
+  PkvdFileBuilder file;
+  file.Add("GENP", kQvLayout, gen.Build());
+  file.Add("PLAY", kQvLayout, play.Build());
+  file.Add("DSPP", kQvLayout, dsp.Build());
+  file.Add("FPNP", kQvLayout, fpn.Build());
+  file.Add("FRAM", kQvLayout, std::move(data));
+  r.file = file.Build();
+  // The builder lays the sections out without gaps after the header area.
+  r.headerBytes = file.BuildHeaderArea().size() + kGenBytes + kPlayBytes + kDspBytes + kFpnBytes;
+  return r;
+}
+
+std::vector<uint8_t> BuildQvFile(const std::string& deviceType, int frames, int width, int height,
+                                 int bits) {
+  QvRecordingOptions o;
+  o.deviceType = deviceType;
+  o.blockFrames = {frames};
+  o.width = width;
+  o.height = height;
+  o.bits = bits;
+  return BuildQvRecording(o).file;
+}
+
+}  // namespace v5cam

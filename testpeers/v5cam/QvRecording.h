@@ -1,0 +1,44 @@
+#pragma once
+// The recordings the QV camera stand-in serves: a complete QV recorded file (general, play with
+// its block table and frame-size record, display, fixed-pattern and frame sections) made of
+// synthetic frames, as the camera streams it over the recording-data connection.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace v5cam {
+
+struct QvRecordingOptions {
+  std::string deviceType = "qv5 ";   // four characters
+  std::vector<int> blockFrames = {30};  // frames per block; block b's range starts at FirstFrame(b)
+  int width = 64, height = 48;
+  int bits = 8;                      // bits per stored sample
+  uint32_t version = 0x00010000;     // the camera version in the general section
+};
+
+struct QvRecording {
+  std::vector<uint8_t> file;
+  uint64_t headerBytes = 0;  // everything in front of the frames
+  uint32_t frameBytes = 0;
+  std::vector<std::pair<int32_t, int32_t>> ranges;  // recorded range of each block
+
+  // The first frame of block b's recorded range.
+  static int32_t FirstFrame(int block) { return block == 0 ? 0 : 100 * block; }
+  int64_t FrameCount() const;
+  // Frame `index` (in recording order) as stored in the file.
+  const uint8_t* Frame(int64_t index) const { return file.data() + headerBytes + index * frameBytes; }
+};
+
+// Byte i of the frame with index k (in recording order).
+inline uint8_t QvRecordedByte(int64_t k, uint64_t i) { return static_cast<uint8_t>(k * 11 + i * 3); }
+
+QvRecording BuildQvRecording(const QvRecordingOptions& options);
+
+// The recorded file of one block of `frames` frames: the form the stand-in's mode machine
+// records with (REC, --record).
+std::vector<uint8_t> BuildQvFile(const std::string& deviceType, int frames, int width, int height,
+                                 int bits);
+
+}  // namespace v5cam
