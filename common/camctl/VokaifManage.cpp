@@ -10,7 +10,7 @@ namespace pelmora {
 
 namespace com = platform::com;
 namespace win = platform::window;
-namespace id = vokaif_dispid;
+namespace vid = vokaif_dispid;
 
 namespace {
 
@@ -63,27 +63,27 @@ bool CVokaifManage::Call(com::DISPID member, std::vector<com::Variant> args, boo
 }
 
 bool CVokaifManage::SetParameter(int16_t, int parameter, const std::string& value) {
-  return Call(id::Set, {com::Variant(static_cast<int16_t>(parameter)), com::Variant(value)}, true);
+  return Call(vid::Set, {com::Variant(static_cast<int16_t>(parameter)), com::Variant(value)}, true);
 }
 
 bool CVokaifManage::GetParameter(int16_t, int parameter, std::string& out) {
   com::Variant r;
-  if (!Call(id::Get, {com::Variant(static_cast<int16_t>(parameter))}, false, &r)) return false;
+  if (!Call(vid::Get, {com::Variant(static_cast<int16_t>(parameter))}, false, &r)) return false;
   const com::Variant v = r.dereferenced();
   out = v.baseType() == com::VT_BSTR ? v.bstr() : std::string();
   return true;
 }
 
-bool CVokaifManage::View(int16_t) { return Call(id::View, {}, false); }
-bool CVokaifManage::Arm(int16_t) { return Call(id::Arm, {}, false); }
-bool CVokaifManage::Rec(int16_t) { return Call(id::Rec, {}, false); }
-bool CVokaifManage::LoopPlay(int16_t) { return Call(id::LPlay, {}, false); }
-bool CVokaifManage::Stop(int16_t) { return Call(id::Stop, {}, false); }
+bool CVokaifManage::View(int16_t) { return Call(vid::View, {}, false); }
+bool CVokaifManage::Arm(int16_t) { return Call(vid::Arm, {}, false); }
+bool CVokaifManage::Rec(int16_t) { return Call(vid::Rec, {}, false); }
+bool CVokaifManage::LoopPlay(int16_t) { return Call(vid::LPlay, {}, false); }
+bool CVokaifManage::Stop(int16_t) { return Call(vid::Stop, {}, false); }
 bool CVokaifManage::Save(int16_t, const std::string& fileName) {
-  return Call(id::Save, {com::Variant(fileName)}, true);
+  return Call(vid::Save, {com::Variant(fileName)}, true);
 }
-bool CVokaifManage::LiveStart(int16_t) { return Call(id::LiveStart, {}, false); }
-bool CVokaifManage::LiveStop(int16_t) { return Call(id::LiveStop, {}, false); }
+bool CVokaifManage::LiveStart(int16_t) { return Call(vid::LiveStart, {}, false); }
+bool CVokaifManage::LiveStop(int16_t) { return Call(vid::LiveStop, {}, false); }
 
 int CVokaifManage::BuildNodeTable(int16_t node) {
   m_nodeTable[static_cast<int16_t>(static_cast<uint16_t>(node))] = 1;
@@ -120,7 +120,7 @@ bool CVokaifManage::ReportWaitError(int16_t node, const std::string& text) {
 bool CVokaifManage::IsConnected(int16_t) {
   if (!m_driver.isAttached()) return false;
   try {
-    const com::Variant v = m_driver.getProperty(id::IsConnected);
+    const com::Variant v = m_driver.getProperty(vid::IsConnected);
     com::Variant flag;
     if (v.isEmpty() || com::failed(com::changeType(flag, v, com::VT_BOOL))) return false;
     return flag.boolVal();
@@ -130,15 +130,15 @@ bool CVokaifManage::IsConnected(int16_t) {
 }
 
 bool CVokaifManage::Connect(const std::string& device, const std::string& macAddress) {
-  return Call(id::Connect, {com::Variant(device), com::Variant(macAddress)}, false);
+  return Call(vid::Connect, {com::Variant(device), com::Variant(macAddress)}, false);
 }
 
-bool CVokaifManage::Disconnect() { return Call(id::Disconnect, {}, false); }
+bool CVokaifManage::Disconnect() { return Call(vid::Disconnect, {}, false); }
 
 bool CVokaifManage::SetIpAddress(const std::string& address) {
   if (!m_driver.isAttached()) return false;
   try {
-    m_driver.setProperty(id::IpAddress, com::Variant(address));
+    m_driver.setProperty(vid::IpAddress, com::Variant(address));
     return true;
   } catch (...) {
     return false;

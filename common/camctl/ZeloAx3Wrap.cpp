@@ -3,7 +3,7 @@
 namespace pelmora {
 
 namespace com = platform::com;
-namespace id = zeloax3_dispid;
+namespace axid = zeloax3_dispid;
 
 com::HRESULT CZeloAx3::CreateControl() { return m_driver.createDispatch(kZeloAx3Clsid); }
 
@@ -29,65 +29,65 @@ void CZeloAx3::PutProperty(com::DISPID member, com::Variant value) {
   if (m_driver.isAttached()) m_driver.setProperty(member, std::move(value));
 }
 
-bool CZeloAx3::Disconnect() { return CallBool(id::Disconnect, {}); }
+bool CZeloAx3::Disconnect() { return CallBool(axid::Disconnect, {}); }
 void CZeloAx3::Connect(int16_t device) {
-  if (m_driver.isAttached()) m_driver.call(id::Connect, {com::Variant(device)});
+  if (m_driver.isAttached()) m_driver.call(axid::Connect, {com::Variant(device)});
 }
-bool CZeloAx3::Inquiry(int32_t f) { return CallBool(id::Inquiry, {com::Variant(f)}); }
+bool CZeloAx3::Inquiry(int32_t f) { return CallBool(axid::Inquiry, {com::Variant(f)}); }
 bool CZeloAx3::GetLong(int16_t n, int32_t f, int32_t* v) {
-  return CallBool(id::GetLong, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
+  return CallBool(axid::GetLong, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
 }
 bool CZeloAx3::SetLong(int16_t n, int32_t f, int32_t v) {
-  return CallBool(id::SetLong, {com::Variant(n), com::Variant(f), com::Variant(v)});
+  return CallBool(axid::SetLong, {com::Variant(n), com::Variant(f), com::Variant(v)});
 }
 bool CZeloAx3::GetShort(int16_t n, int32_t f, int16_t* v) {
-  return CallBool(id::GetShort, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
+  return CallBool(axid::GetShort, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
 }
 bool CZeloAx3::SetShort(int16_t n, int32_t f, int16_t v) {
-  return CallBool(id::SetShort, {com::Variant(n), com::Variant(f), com::Variant(v)});
+  return CallBool(axid::SetShort, {com::Variant(n), com::Variant(f), com::Variant(v)});
 }
 bool CZeloAx3::GetString(int16_t n, int32_t f, std::string* v) {
-  return CallBool(id::GetString, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
+  return CallBool(axid::GetString, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
 }
 bool CZeloAx3::SetString(int16_t n, int32_t f, const std::string& v) {
-  return CallBool(id::SetString, {com::Variant(n), com::Variant(f), com::Variant(v)});
+  return CallBool(axid::SetString, {com::Variant(n), com::Variant(f), com::Variant(v)});
 }
 bool CZeloAx3::GetBoolean(int16_t n, int32_t f, bool* v) {
-  return CallBool(id::GetBoolean, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
+  return CallBool(axid::GetBoolean, {com::Variant(n), com::Variant(f), com::Variant::byRef(v)});
 }
 bool CZeloAx3::SetBoolean(int16_t n, int32_t f, bool v) {
-  return CallBool(id::SetBoolean, {com::Variant(n), com::Variant(f), com::Variant(v)});
+  return CallBool(axid::SetBoolean, {com::Variant(n), com::Variant(f), com::Variant(v)});
 }
 bool CZeloAx3::GetRange(int16_t n, int32_t f, int32_t* b, int32_t* e) {
-  return CallBool(id::GetRange, {com::Variant(n), com::Variant(f), com::Variant::byRef(b),
+  return CallBool(axid::GetRange, {com::Variant(n), com::Variant(f), com::Variant::byRef(b),
                                  com::Variant::byRef(e)});
 }
 bool CZeloAx3::SetRange(int16_t n, int32_t f, int32_t b, int32_t e) {
-  return CallBool(id::SetRange,
+  return CallBool(axid::SetRange,
                   {com::Variant(n), com::Variant(f), com::Variant(b), com::Variant(e)});
 }
-bool CZeloAx3::Stop2(int16_t n) { return CallBool(id::Stop2, {com::Variant(n)}); }
-bool CZeloAx3::View2(int16_t n) { return CallBool(id::View2, {com::Variant(n)}); }
-bool CZeloAx3::Arm2(int16_t n) { return CallBool(id::Arm2, {com::Variant(n)}); }
-bool CZeloAx3::Rec2(int16_t n) { return CallBool(id::Rec2, {com::Variant(n)}); }
-bool CZeloAx3::Play2(int16_t n) { return CallBool(id::Play2, {com::Variant(n)}); }
+bool CZeloAx3::Stop2(int16_t n) { return CallBool(axid::Stop2, {com::Variant(n)}); }
+bool CZeloAx3::View2(int16_t n) { return CallBool(axid::View2, {com::Variant(n)}); }
+bool CZeloAx3::Arm2(int16_t n) { return CallBool(axid::Arm2, {com::Variant(n)}); }
+bool CZeloAx3::Rec2(int16_t n) { return CallBool(axid::Rec2, {com::Variant(n)}); }
+bool CZeloAx3::Play2(int16_t n) { return CallBool(axid::Play2, {com::Variant(n)}); }
 bool CZeloAx3::Save2(int16_t n, const std::string& file, bool dialog) {
-  return CallBool(id::Save2, {com::Variant(n), com::Variant(file), com::Variant(dialog)});
+  return CallBool(axid::Save2, {com::Variant(n), com::Variant(file), com::Variant(dialog)});
 }
-bool CZeloAx3::SyncStart2(int16_t n) { return CallBool(id::SyncStart2, {com::Variant(n)}); }
-bool CZeloAx3::KHubTrig2(int16_t n) { return CallBool(id::KHubTrig2, {com::Variant(n)}); }
-bool CZeloAx3::InqAll2(int16_t n) { return CallBool(id::InqAll2, {com::Variant(n)}); }
-bool CZeloAx3::LPlay2(int16_t n) { return CallBool(id::LPlay2, {com::Variant(n)}); }
+bool CZeloAx3::SyncStart2(int16_t n) { return CallBool(axid::SyncStart2, {com::Variant(n)}); }
+bool CZeloAx3::KHubTrig2(int16_t n) { return CallBool(axid::KHubTrig2, {com::Variant(n)}); }
+bool CZeloAx3::InqAll2(int16_t n) { return CallBool(axid::InqAll2, {com::Variant(n)}); }
+bool CZeloAx3::LPlay2(int16_t n) { return CallBool(axid::LPlay2, {com::Variant(n)}); }
 bool CZeloAx3::FcSave(int16_t n, const std::string& folder, const std::string& file) {
-  return CallBool(id::FcSave, {com::Variant(n), com::Variant(folder), com::Variant(file)});
+  return CallBool(axid::FcSave, {com::Variant(n), com::Variant(folder), com::Variant(file)});
 }
 
 std::string CZeloAx3::GetDrpVersion() {
-  const com::Variant v = GetProperty(id::DrpVersion);
+  const com::Variant v = GetProperty(axid::DrpVersion);
   return v.baseType() == com::VT_BSTR ? v.bstr() : std::string();
 }
 std::string CZeloAx3::GetVersion() {
-  const com::Variant v = GetProperty(id::Version);
+  const com::Variant v = GetProperty(axid::Version);
   return v.baseType() == com::VT_BSTR ? v.bstr() : std::string();
 }
 namespace {
@@ -96,12 +96,12 @@ int32_t AsLong(const com::Variant& v) {
   return v.isEmpty() || com::failed(com::changeType(n, v, com::VT_I4)) ? 0 : n.i4();
 }
 }  // namespace
-int32_t CZeloAx3::GetConnectionSize() { return AsLong(GetProperty(id::ConnectionSize)); }
-int32_t CZeloAx3::GetConnectionRegSize() { return AsLong(GetProperty(id::ConnectionRegSize)); }
-int32_t CZeloAx3::GetMemorySize() { return AsLong(GetProperty(id::MemorySize)); }
-void CZeloAx3::SetSelect(int16_t node) { PutProperty(id::Select, com::Variant(node)); }
+int32_t CZeloAx3::GetConnectionSize() { return AsLong(GetProperty(axid::ConnectionSize)); }
+int32_t CZeloAx3::GetConnectionRegSize() { return AsLong(GetProperty(axid::ConnectionRegSize)); }
+int32_t CZeloAx3::GetMemorySize() { return AsLong(GetProperty(axid::MemorySize)); }
+void CZeloAx3::SetSelect(int16_t node) { PutProperty(axid::Select, com::Variant(node)); }
 void CZeloAx3::SetCameraConnectedSettingsMode(bool on) {
-  PutProperty(id::CameraConnectedSettingsMode, com::Variant(on));
+  PutProperty(axid::CameraConnectedSettingsMode, com::Variant(on));
 }
 void CZeloAx3::PutFcSetting(com::DISPID member, com::Variant value) {
   PutProperty(member, std::move(value));

@@ -3,7 +3,7 @@
 namespace pelmora {
 
 namespace com = platform::com;
-namespace id = zelo_dispid;
+namespace zid = zelo_dispid;
 
 int32_t CZeloServerDriver::CallLong(com::DISPID member, std::vector<com::Variant> args,
                                     int32_t otherwise) const {
@@ -25,61 +25,61 @@ void CZeloServerDriver::Put(com::DISPID member, com::Variant value) const {
 
 std::string CZeloServerDriver::GetVersion() const {
   if (!isAttached()) return {};
-  const com::Variant v = getProperty(id::Version);
+  const com::Variant v = getProperty(zid::Version);
   return v.baseType() == com::VT_BSTR ? v.bstr() : std::string();
 }
 
 void CZeloServerDriver::Connect(const std::string& device, int16_t cameraId) const {
-  CallVoid(id::Connect, {com::Variant(device), com::Variant(cameraId)});
+  CallVoid(zid::Connect, {com::Variant(device), com::Variant(cameraId)});
 }
-void CZeloServerDriver::Disconnect() const { CallVoid(id::Disconnect); }
-int32_t CZeloServerDriver::View() const { return CallLong(id::View, {}); }
-int32_t CZeloServerDriver::Arm() const { return CallLong(id::Arm, {}); }
-int32_t CZeloServerDriver::Rec() const { return CallLong(id::Rec, {}); }
-int32_t CZeloServerDriver::Play() const { return CallLong(id::Play, {}); }
-int32_t CZeloServerDriver::LPlay() const { return CallLong(id::LPlay, {}); }
-int32_t CZeloServerDriver::Stop() const { return CallLong(id::Stop, {}); }
+void CZeloServerDriver::Disconnect() const { CallVoid(zid::Disconnect); }
+int32_t CZeloServerDriver::View() const { return CallLong(zid::View, {}); }
+int32_t CZeloServerDriver::Arm() const { return CallLong(zid::Arm, {}); }
+int32_t CZeloServerDriver::Rec() const { return CallLong(zid::Rec, {}); }
+int32_t CZeloServerDriver::Play() const { return CallLong(zid::Play, {}); }
+int32_t CZeloServerDriver::LPlay() const { return CallLong(zid::LPlay, {}); }
+int32_t CZeloServerDriver::Stop() const { return CallLong(zid::Stop, {}); }
 int32_t CZeloServerDriver::Save(const std::string& fileName) const {
-  return CallLong(id::Save, {com::Variant(fileName)});
+  return CallLong(zid::Save, {com::Variant(fileName)});
 }
 
 std::string CZeloServerDriver::Get(int16_t parameter) const {
   if (!isAttached()) return {};
-  const com::Variant v = call(id::Get, {com::Variant(parameter)});
+  const com::Variant v = call(zid::Get, {com::Variant(parameter)});
   return v.baseType() == com::VT_BSTR ? v.bstr() : std::string();
 }
 
 int32_t CZeloServerDriver::Set(int16_t parameter, const std::string& value) const {
-  return CallLong(id::Set, {com::Variant(parameter), com::Variant(value)});
+  return CallLong(zid::Set, {com::Variant(parameter), com::Variant(value)});
 }
 int32_t CZeloServerDriver::Inquiry(int16_t parameter, const std::string& value) const {
-  return CallLong(id::Inquiry, {com::Variant(parameter), com::Variant(value)});
+  return CallLong(zid::Inquiry, {com::Variant(parameter), com::Variant(value)});
 }
-void CZeloServerDriver::InqAll() const { CallVoid(id::InqAll); }
-void CZeloServerDriver::LiveStart() const { CallVoid(id::LiveStart); }
-void CZeloServerDriver::LiveStop() const { CallVoid(id::LiveStop); }
+void CZeloServerDriver::InqAll() const { CallVoid(zid::InqAll); }
+void CZeloServerDriver::LiveStart() const { CallVoid(zid::LiveStart); }
+void CZeloServerDriver::LiveStop() const { CallVoid(zid::LiveStop); }
 void CZeloServerDriver::SetConnectionType(int16_t type) const {
-  Put(id::ConnectionType, com::Variant(type));
+  Put(zid::ConnectionType, com::Variant(type));
 }
 void CZeloServerDriver::SetLogFilePath(const std::string& path) const {
-  Put(id::LogFilePath, com::Variant(path));
+  Put(zid::LogFilePath, com::Variant(path));
 }
-void CZeloServerDriver::SetCamHeadNo(int16_t head) const { Put(id::CamHeadNo, com::Variant(head)); }
+void CZeloServerDriver::SetCamHeadNo(int16_t head) const { Put(zid::CamHeadNo, com::Variant(head)); }
 void CZeloServerDriver::FcSave(const std::string& folder, const std::string& fileName) const {
-  CallVoid(id::FcSave, {com::Variant(folder), com::Variant(fileName)});
+  CallVoid(zid::FcSave, {com::Variant(folder), com::Variant(fileName)});
 }
-void CZeloServerDriver::SetFcType(int16_t type) const { Put(id::FcType, com::Variant(type)); }
+void CZeloServerDriver::SetFcType(int16_t type) const { Put(zid::FcType, com::Variant(type)); }
 void CZeloServerDriver::PutFcProperty(com::DISPID member, com::Variant value) const {
   Put(member, std::move(value));
 }
 void CZeloServerDriver::SetAttMask(const std::string& mask) const {
-  Put(id::AttMask, com::Variant(mask));
+  Put(zid::AttMask, com::Variant(mask));
 }
 
 int32_t CZeloServerDriver::GetFrameDIB(int32_t block, int64_t frame, int32_t count,
                                        uint8_t* buffer, int32_t bufferSize,
                                        int32_t* length) const {
-  return CallLong(id::GetFrameDIB,
+  return CallLong(zid::GetFrameDIB,
                   {com::Variant(block), com::Variant(static_cast<long long>(frame)),
                    com::Variant(count), com::Variant::byRef(buffer), com::Variant(bufferSize),
                    com::Variant::byRef(length)});
@@ -87,28 +87,28 @@ int32_t CZeloServerDriver::GetFrameDIB(int32_t block, int64_t frame, int32_t cou
 
 int32_t CZeloServerDriver::GetCurentFrameSize(int32_t block, int64_t frame, int32_t* width,
                                               int32_t* height) const {
-  return CallLong(id::GetCurentFrameSize,
+  return CallLong(zid::GetCurentFrameSize,
                   {com::Variant(block), com::Variant(static_cast<long long>(frame)),
                    com::Variant::byRef(width), com::Variant::byRef(height)});
 }
 
 int32_t CZeloServerDriver::GetMaxFrameSize(int32_t* width, int32_t* height) const {
-  return CallLong(id::GetMaxFrameSize, {com::Variant::byRef(width), com::Variant::byRef(height)});
+  return CallLong(zid::GetMaxFrameSize, {com::Variant::byRef(width), com::Variant::byRef(height)});
 }
 
 int32_t CZeloServerDriver::GetStraddlingFrameType(int32_t block, int64_t frame,
                                                   int32_t* timing) const {
-  return CallLong(id::GetStraddlingFrameType,
+  return CallLong(zid::GetStraddlingFrameType,
                   {com::Variant(block), com::Variant(static_cast<long long>(frame)),
                    com::Variant::byRef(timing)});
 }
 
 int32_t CZeloServerDriver::SetFrameSetting(int32_t block) const {
-  return CallLong(id::SetFrameSetting, {com::Variant(block)});
+  return CallLong(zid::SetFrameSetting, {com::Variant(block)});
 }
-int32_t CZeloServerDriver::PkvdLiveStart() const { return CallLong(id::PkvdLiveStart, {}); }
-int32_t CZeloServerDriver::PkvdLiveStop() const { return CallLong(id::PkvdLiveStop, {}); }
+int32_t CZeloServerDriver::PkvdLiveStart() const { return CallLong(zid::PkvdLiveStart, {}); }
+int32_t CZeloServerDriver::PkvdLiveStop() const { return CallLong(zid::PkvdLiveStop, {}); }
 
-int32_t CZeloV6Driver::Pause() const { return CallLong(id::Pause, {}); }
+int32_t CZeloV6Driver::Pause() const { return CallLong(zid::Pause, {}); }
 
 }  // namespace pelmora

@@ -26,7 +26,7 @@ constexpr const char* kNoAttentions = "0000000000000000";
 constexpr int16_t kParamReady = 5006;
 constexpr int16_t kParamReadyNoSave = 5007;
 constexpr int16_t kParamSet1557 = 1557;
-constexpr int16_t kParamCamInfo = 1100;
+constexpr int16_t kCamInfoParam = 1100;
 
 // The description of the exception being handled.
 std::string CurrentFailureText() {
@@ -802,7 +802,7 @@ void CZeloV5Manage::StoreHeadInfo(int16_t number) {
   if (!node) return;
   // Read first: no lock is held across a server call.
   std::string text;
-  GetParameter(number, kParamCamInfo, text);
+  GetParameter(number, kCamInfoParam, text);
   const CCamInfoParam info(text);
   std::lock_guard guard(m_lockSearch);
   for (const CQV5CamParam& entry : info.GetItems()) {

@@ -13,6 +13,7 @@
 #include "jd_pkvd_fc/com/ServerDialogs.h"
 #include "jd_pkvd_fc/dialogs/RangeEdit.h"
 #include "jd_pkvd_fc/dialogs/SpinButton.h"
+#include "jd_pkvd_fc/dialogs/PointerGeometry.h"
 
 namespace jd_pkvd_fc {
 
@@ -23,10 +24,7 @@ namespace {
 constexpr int kSpinIds[] = {CCustomLutDlg2::kUpperSpin, CCustomLutDlg2::kLowerSpin, CCustomLutDlg2::kGammaSpin,
                             CCustomLutDlg2::kShiftSpin};
 
-POINT PointOf(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  return POINT{p.x(), p.y()};
-}
+using pointer::PointOf;
 
 RECT RectOf(const QWidget* w) {
   const QRect g = w->geometry();

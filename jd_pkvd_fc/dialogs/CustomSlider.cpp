@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "jd_pkvd_fc/dialogs/PenLines.h"
+#include "jd_pkvd_fc/dialogs/PointerGeometry.h"
 
 namespace jd_pkvd_fc {
 
@@ -14,14 +15,9 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-bool Contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
+using pointer::Contains;
 
-POINT PointOf(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  return POINT{p.x(), p.y()};
-}
+using pointer::PointOf;
 
 }  // namespace
 

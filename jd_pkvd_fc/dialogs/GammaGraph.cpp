@@ -4,6 +4,7 @@
 #include <string>
 
 #include "jd_pkvd_fc/dialogs/CustomLut.h"
+#include "jd_pkvd_fc/dialogs/PointerGeometry.h"
 
 namespace jd_pkvd_fc {
 
@@ -11,9 +12,7 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-bool Contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
+using pointer::Contains;
 
 RECT Square(POINT p) { return RECT{p.x - 3, p.y - 3, p.x + 4, p.y + 4}; }
 

@@ -37,12 +37,12 @@ namespace jd_pkvd_fc {
 
 namespace {
 
-constexpr const char* kSource = "ConverterFactory";
+constexpr const char* kConverterFactorySource = "ConverterFactory";
 constexpr const char* kNoDevice = "not support device type.";
 constexpr const char* kNoClass = "not support conversion class.";
 
 [[noreturn]] void Refuse(int line, int code, const char* text) {
-  throw BaseFcException(kSource, line, code, 0, text);
+  throw BaseFcException(kConverterFactorySource, line, code, 0, text);
 }
 
 bool IsPenDevice(const std::string& type) { return type == "jdp5" || type == "jhp5"; }

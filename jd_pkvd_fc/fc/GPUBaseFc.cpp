@@ -15,7 +15,7 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-constexpr const char* kSource = "GPUBaseFc";
+constexpr const char* kGPUBaseFcSource = "GPUBaseFc";
 constexpr const char* kProbe = "Gravik.so";
 
 std::string RuntimeText(int code) { return gpu::cudaGetErrorString(code); }
@@ -25,8 +25,8 @@ std::string RuntimeText(int code) { return gpu::cudaGetErrorString(code); }
 GPUBaseFc::GPUBaseFc() {
   if (CheckEnvironment()) return;
   if (envError != 0)
-    throw CudaFcException(kSource, __LINE__, 222, "no usable graphics device", envError, envErrorText);
-  throw GPUFcException(kSource, __LINE__, 222, envLastError, "no usable graphics device");
+    throw CudaFcException(kGPUBaseFcSource, __LINE__, 222, "no usable graphics device", envError, envErrorText);
+  throw GPUFcException(kGPUBaseFcSource, __LINE__, 222, envLastError, "no usable graphics device");
 }
 
 GPUBaseFc::~GPUBaseFc() { proxy.reset(); }
@@ -80,13 +80,13 @@ void GPUBaseFc::InitGpu() {
     proxy.reset(CreateProxy());
     proxy->Start();
     if (proxy->GetState() != gpulib::kProxyRunning)
-      throw ulvo::ulvoExceptionEx(224, "cuda thread init failed !", 0, proxy->errorCode, kSource, __LINE__);
+      throw ulvo::ulvoExceptionEx(224, "cuda thread init failed !", 0, proxy->errorCode, kGPUBaseFcSource, __LINE__);
   } catch (const gpulib::CudaRuntimeException& e) {
-    throw CudaFcException(kSource, __LINE__, 221, "cuda runtime error!", e.code, RuntimeText(e.code));
+    throw CudaFcException(kGPUBaseFcSource, __LINE__, 221, "cuda runtime error!", e.code, RuntimeText(e.code));
   } catch (const ulvo::ulvoException&) {
     throw;
   } catch (...) {
-    throw GPUFcException(kSource, __LINE__, 219, 0, "cuda init error!");
+    throw GPUFcException(kGPUBaseFcSource, __LINE__, 219, 0, "cuda init error!");
   }
   bitmapHeader = BitmapInfoHeader{};
   bitmapHeader.biSize = 40;
@@ -98,15 +98,15 @@ void GPUBaseFc::InitGpu() {
 
 void GPUBaseFc::CheckReply(const gpulib::CCudaProxyMsg& reply) {
   if (reply.status == 2)
-    throw CudaFcException(kSource, __LINE__, 221, "cuda runtime error!", reply.code, RuntimeText(reply.code));
-  if (reply.status == 1) throw GPUFcException(kSource, __LINE__, reply.code, reply.detail, "cuda runtime error!");
+    throw CudaFcException(kGPUBaseFcSource, __LINE__, 221, "cuda runtime error!", reply.code, RuntimeText(reply.code));
+  if (reply.status == 1) throw GPUFcException(kGPUBaseFcSource, __LINE__, reply.code, reply.detail, "cuda runtime error!");
 }
 
 namespace {
 
 // The proxy of a started converter; a request without one is a failed start-up.
 gpulib::CCudaProxy& Running(const std::unique_ptr<gpulib::CCudaProxy>& proxy) {
-  if (!proxy) throw GPUFcException(kSource, __LINE__, 224, 0, "cuda thread init failed !");
+  if (!proxy) throw GPUFcException(kGPUBaseFcSource, __LINE__, 224, 0, "cuda thread init failed !");
   return *proxy;
 }
 

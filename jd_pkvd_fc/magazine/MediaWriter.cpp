@@ -22,11 +22,11 @@ namespace jd_pkvd_fc {
 
 namespace {
 
-constexpr const char* kSource = "PkvdLap";
+constexpr const char* kMediaWriterSource = "PkvdLap";
 
 [[noreturn]] void Raise(int line, int code, const char* text) {
   const int err = errno;
-  throw ulvo::ulvoException(kSource, line, code, err, text);
+  throw ulvo::ulvoException(kMediaWriterSource, line, code, err, text);
 }
 
 void Add(JdIPKVDW& writer, uint32_t tag, std::vector<uint8_t> bytes) {

@@ -13,10 +13,10 @@
 namespace jd_pkvd_fc {
 namespace {
 
-constexpr const char* kSource = "PKVD";
+constexpr const char* kIPKVDSource = "PKVD";
 
 [[noreturn]] void Raise(int line, int code, int value, const std::string& text) {
-  throw ulvo::ulvoException(kSource, line, code, value, text);
+  throw ulvo::ulvoException(kIPKVDSource, line, code, value, text);
 }
 
 std::string SectionCrcText(uint32_t tag) {
@@ -51,10 +51,10 @@ uint32_t IPKVD::ReadHeader() {
   }
   const int err = errno;
   if (got < sizeof fixed)
-    throw PKVDException(kSource, __LINE__, kErrRead, err,
+    throw PKVDException(kIPKVDSource, __LINE__, kErrRead, err,
                         "Headder readed length != sizeof(PKVDHeadder)");
   if (FccFromBytes(fixed) != kTagPKVD)
-    throw PKVDException(kSource, __LINE__, kErrTag, err, "PKVD Headder TAG error.");
+    throw PKVDException(kIPKVDSource, __LINE__, kErrTag, err, "PKVD Headder TAG error.");
 
   const PKVDHeadder header = ParseFixedHeader(fixed);
   const bool be = header.IsBigEndian();
@@ -114,7 +114,7 @@ size_t IPKVD::FindSection(uint32_t tag) const {
   for (size_t i = 0; i < m_sections.size(); ++i)
     if (m_sections[i].m_fccTag == tag) return i;
   const int err = errno;
-  throw PKVDException(kSource, __LINE__, kErrNotFound, err, "not found tag.");
+  throw PKVDException(kIPKVDSource, __LINE__, kErrNotFound, err, "not found tag.");
 }
 
 // Reads the entry's data after checking that it lies inside the file; returns the bytes read.

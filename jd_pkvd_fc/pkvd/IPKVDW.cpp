@@ -11,12 +11,12 @@
 namespace jd_pkvd_fc {
 namespace {
 
-constexpr const char* kSource = "PKVD";
+constexpr const char* kIPKVDWSource = "PKVD";
 
 }  // namespace
 
 IPKVDW::IPKVDW(const std::string& path) : ulvoWfile(path) {
-  if (!IsValid()) throw ulvo::ulvoException(kSource, __LINE__, kErrOpen, 0, "can't open " + path);
+  if (!IsValid()) throw ulvo::ulvoException(kIPKVDWSource, __LINE__, kErrOpen, 0, "can't open " + path);
   m_header = PKVDHeadder{};
   m_header.m_fccByteOrder = 0;
   m_header.m_HeadLength = 256;
@@ -58,7 +58,7 @@ size_t IPKVDW::FindSection(uint32_t tag) const {
   for (size_t i = 0; i < m_entries.size(); ++i)
     if (m_entries[i].m_fccTag == tag) return i;
   const int err = errno;
-  throw PKVDException(kSource, __LINE__, kErrNotFound, err, "not found tag.");
+  throw PKVDException(kIPKVDWSource, __LINE__, kErrNotFound, err, "not found tag.");
 }
 
 uint32_t IPKVDW::WriteNewHeader(uint64_t position, int16_t headWord, bool checksum) {
@@ -80,12 +80,12 @@ uint32_t IPKVDW::WriteNewHeader(uint64_t position, int16_t headWord, bool checks
   try {
     SeekFile(static_cast<int64_t>(position), kFromBegin);
   } catch (const ulvoWfile::XSeek&) {
-    throw ulvo::ulvoException(kSource, __LINE__, kErrSeek, 0, "PKVD seek error ");
+    throw ulvo::ulvoException(kIPKVDWSource, __LINE__, kErrSeek, 0, "PKVD seek error ");
   }
   try {
     WriteBytes(area.data(), area.size());
   } catch (const ulvoWfile::XWrite&) {
-    throw ulvo::ulvoException(kSource, __LINE__, kErrWrite, 0, "PKVD write error ");
+    throw ulvo::ulvoException(kIPKVDWSource, __LINE__, kErrWrite, 0, "PKVD write error ");
   }
   return static_cast<uint32_t>(area.size());
 }

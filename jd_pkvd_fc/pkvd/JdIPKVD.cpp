@@ -22,7 +22,7 @@
 namespace jd_pkvd_fc {
 namespace {
 
-constexpr const char* kSource = "PkvdLap";
+constexpr const char* kJdIPKVDSource = "PkvdLap";
 
 // Up to `length` bytes of `data` from `offset`; shorter (or empty) where the data ends.
 std::span<const uint8_t> Part(const std::vector<uint8_t>& data, size_t offset, size_t length) {
@@ -30,7 +30,7 @@ std::span<const uint8_t> Part(const std::vector<uint8_t>& data, size_t offset, s
   return std::span<const uint8_t>(data).subspan(offset, std::min(length, data.size() - offset));
 }
 
-[[noreturn]] void FrameError(int line) { throw ulvo::ulvoException(kSource, line, 3, errno, ""); }
+[[noreturn]] void FrameError(int line) { throw ulvo::ulvoException(kJdIPKVDSource, line, 3, errno, ""); }
 
 void Trace(const char* text) { ulvo::DebugOutput("%s", text); }
 
@@ -58,7 +58,7 @@ JdIPKVD::JdIPKVD(const std::string& path, bool checkCrc, int openMode)
     m_family = Family::V4;
     OpenWith(&JdIPKVD::OpenV4Sections);
   } else if (IsLayout60000()) {
-    throw ulvo::ulvoException(kSource, 101, 206, errno, "yq7t PKVD not support device type.");
+    throw ulvo::ulvoException(kJdIPKVDSource, 101, 206, errno, "yq7t PKVD not support device type.");
   } else {
     m_family = Family::Jd;
     OpenWith(&JdIPKVD::OpenJdSections);
@@ -126,7 +126,7 @@ bool JdIPKVD::HasSection(uint32_t tag) const {
 
 std::vector<uint8_t> JdIPKVD::ReadRequired(uint32_t tag, uint32_t& version) {
   // A recording without one of its family's required sections cannot be opened.
-  if (!HasSection(tag)) throw PKVDException(kSource, __LINE__, kErrNotFound, 0, "not found tag.");
+  if (!HasSection(tag)) throw PKVDException(kJdIPKVDSource, __LINE__, kErrNotFound, 0, "not found tag.");
   std::vector<uint8_t> data;
   ReadSection(tag, data, version, IsCrcCheckEnabled());
   return data;

@@ -8,15 +8,12 @@
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 #include "jd_pkvd_fc/pkvd/WkStamp.h"
+#include "jd_pkvd_fc/pkvd/ShortFormat.h"
 
 namespace jd_pkvd_fc {
 namespace {
 
-std::string Format(const char* format, auto... args) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
-}
+using detail::ShortFormat;
 
 // `frame` moved into the block's play range; false when the range is empty.
 bool ClampIntoPlay(const BasePlay& play, int16_t block, int32_t& frame) {
@@ -34,7 +31,7 @@ std::string JdIPKVD::QvBlockList(int32_t timeMode, bool recorded) {
   const auto* ply0 = dynamic_cast<const QvPlay*>(m_ply0.get());
   const QvPlay& reference = ply0 ? *ply0 : *play;
   const int16_t count = play->GetBlockCount();
-  std::string text = Format("%d", count);
+  std::string text = ShortFormat("%d", count);
   for (int16_t b = 0; b < count; ++b) {
     const int32_t t = play->IsKHedSyncMode() ? play->GetRecFirstFrame(b) : 0;
     const int32_t d = ply0 ? play->GetRecFirstFrame(b) - ply0->GetRecFirstFrame(b) : 0;
@@ -43,7 +40,7 @@ std::string JdIPKVD::QvBlockList(int32_t timeMode, bool recorded) {
       s = play->GetBlockStamp(b);
     const long first = recorded ? play->GetRecFirstFrame(b) : play->GetPlayFirst(b);
     const long last = recorded ? play->GetRecLastFrame(b) : play->GetPlayLast(b);
-    text += Format("/%d %s %ld..%ld", b, StampTimeCode(s).c_str(), first, last);
+    text += ShortFormat("/%d %s %ld..%ld", b, StampTimeCode(s).c_str(), first, last);
   }
   return text;
 }
@@ -55,7 +52,7 @@ std::string JdIPKVD::WkBlockList(int32_t timeMode, bool ns, bool recorded) {
   const WkBasePlay& reference = ply0 ? *ply0 : *play;
   const bool withInfo = HasFrameInfo() != 0;
   const int16_t count = play->GetBlockCount();
-  std::string text = Format("%d", count);
+  std::string text = ShortFormat("%d", count);
   for (int16_t b = 0; b < count; ++b) {
     const int32_t t = play->IsBlockRecording() ? play->GetRecFirstFrame(b) : 0;
     const uint8_t* info = nullptr;
@@ -72,7 +69,7 @@ std::string JdIPKVD::WkBlockList(int32_t timeMode, bool ns, bool recorded) {
       s = play->GetBlockStamp(b);
     const long first = recorded ? play->GetRecFirstFrame(b) : play->GetPlayFirst(b);
     const long last = recorded ? play->GetRecLastFrame(b) : play->GetPlayLast(b);
-    text += Format("/%d %s %ld..%ld", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(), first,
+    text += ShortFormat("/%d %s %ld..%ld", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(), first,
                    last);
   }
   return text;

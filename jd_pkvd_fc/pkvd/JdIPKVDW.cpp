@@ -16,7 +16,7 @@ namespace jd_pkvd_fc {
 
 namespace {
 
-constexpr const char* kSource = "PkvdLap";
+constexpr const char* kJdIPKVDWSource = "PkvdLap";
 constexpr int kErrRange = 215;
 constexpr uint64_t kFrameAlign = 256;
 
@@ -32,7 +32,7 @@ std::string ReserveTemporaryName(const std::string& path) {
   const int fd = mkstemp(templ.data());
   if (fd < 0) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, kErrOpen, err, "can't open " + path);
+    throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrOpen, err, "can't open " + path);
   }
   const mode_t mask = umask(0);
   umask(mask);
@@ -52,7 +52,7 @@ JdIPKVDW::~JdIPKVDW() {
 std::vector<uint32_t> JdIPKVDW::SplitFrameSections(uint64_t totalBytes, uint32_t frameLength) {
   if (frameLength == 0) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, kErrRange, err, "frame length error.");
+    throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrRange, err, "frame length error.");
   }
   if (totalBytes < (uint64_t{1} << 32)) return {static_cast<uint32_t>(totalBytes)};
   const uint64_t chunk = uint64_t{frameLength} * (0xFFFFFFFFull / frameLength);
@@ -66,7 +66,7 @@ void JdIPKVDW::WriteSection(const SectionTableEntry& entry, std::vector<uint8_t>
   const uint32_t tag = entry.m_fccTag;
   if (data.size() < entry.m_length) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, kErrRead, err, "section data error.");
+    throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrRead, err, "section data error.");
   }
   std::optional<std::vector<uint8_t>> copy;
   if (tag == kTagFSZP || tag == kTagPLAY) copy = data;
@@ -80,7 +80,7 @@ void JdIPKVDW::WriteSection(const SectionTableEntry& entry, std::vector<uint8_t>
       const uint32_t length = data.size() >= 12 ? LoadBE32(data.data() + 8) : 0;
       if (length == 0 || length > data.size()) {
         const int err = errno;
-        throw ulvo::ulvoException(kSource, __LINE__, kErrRead, err, "FTIM length error.");
+        throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrRead, err, "FTIM length error.");
       }
       e.m_length = length;
     }
@@ -99,7 +99,7 @@ uint64_t JdIPKVDW::PlanFrameSections(uint64_t frameCount, uint32_t frameLength,
   const uint64_t total = frameCount * frameLength;
   if (frameLength != 0 && total / frameLength != frameCount) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, kErrRange, err, "frame count error.");
+    throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrRange, err, "frame count error.");
   }
   const std::vector<uint32_t> sections = SplitFrameSections(total, frameLength);
   uint64_t others = 0;
@@ -133,7 +133,7 @@ uint64_t JdIPKVDW::PlanFrameSections(uint64_t frameCount, uint32_t frameLength,
 void JdIPKVDW::WriteFrameAt(uint64_t slot, const uint8_t* data) {
   if (slot >= m_frameCount || !data) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, kErrRange, err, "WriteFrame range error.");
+    throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrRange, err, "WriteFrame range error.");
   }
   m_currentFrame = static_cast<int32_t>(slot);
   SeekFile(static_cast<int64_t>(m_frameDataPosition + slot * m_frameBytes), kFromBegin);
@@ -155,7 +155,7 @@ void JdIPKVDW::Finish(int16_t headWord, bool padTo256) {
   m_fd = -1;
   if (std::rename(ulvoWfile::GetPath().c_str(), m_finalPath.c_str()) != 0) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, kErrWrite, err, "PKVD write error ");
+    throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrWrite, err, "PKVD write error ");
   }
   m_committed = true;
 }

@@ -20,7 +20,7 @@ namespace jd_pkvd_fc {
 
 namespace {
 
-constexpr const char* kSource = "PkvdLap";
+constexpr const char* kJdIPKVDWRangeSource = "PkvdLap";
 
 struct PlayCopy {
   std::unique_ptr<BasePlay> play;
@@ -51,7 +51,7 @@ PlayCopy BuildPlay(JdIPKVD::Family family, std::span<const uint8_t> bytes, uint3
                       [](const BasePlay& p) { return static_cast<const WkBasePlay&>(p).GetRecord(); }};
     default: {
       const int err = errno;
-      throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
+      throw ulvo::ulvoException(kJdIPKVDWRangeSource, __LINE__, 100, err, "Not support operation.");
     }
   }
 }
@@ -102,7 +102,7 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
   BasePlay* sourcePlay = source.GetPlay();
   if (!sourcePlay) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
+    throw ulvo::ulvoException(kJdIPKVDWRangeSource, __LINE__, 100, err, "Not support operation.");
   }
   PlayCopy cut;
   std::unique_ptr<BasePlay> uncut;
@@ -113,7 +113,7 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
     std::vector<uint8_t> bytes(e.m_length, 0);
     if (source.ReadSectionData(i, bytes) != e.m_length) {
       const int err = errno;
-      throw ulvo::ulvoException(kSource, __LINE__, 3, err, "PKVD read error ");
+      throw ulvo::ulvoException(kJdIPKVDWRangeSource, __LINE__, 3, err, "PKVD read error ");
     }
     if (e.m_fccTag == kTagPLAY) {
       cut = BuildPlay(family, bytes, e.m_Version, sourcePlay->GetDeviceType());
@@ -133,7 +133,7 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
   }
   if (!cut.play) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
+    throw ulvo::ulvoException(kJdIPKVDWRangeSource, __LINE__, 100, err, "Not support operation.");
   }
 
   // Whole frames of the range, block after block, with the margin frame of a K-HED head. The
@@ -166,7 +166,7 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
                      !defects->GetDefectList().empty();
   if (clear && !m_clearPixel) {
     const int err = errno;
-    throw ulvo::ulvoException(kSource, __LINE__, 100, err, "Not support operation.");
+    throw ulvo::ulvoException(kJdIPKVDWRangeSource, __LINE__, 100, err, "Not support operation.");
   }
   const std::vector<uint8_t> emptySlot(perBlock ? source.GetFrameBytes() : 0, 0);
   uint64_t slot = 0;

@@ -11,11 +11,11 @@
 namespace jd_pkvd_fc {
 namespace {
 
-constexpr const char* kSource = "BaseRawFile";
+constexpr const char* kRawCameraFileSource = "BaseRawFile";
 constexpr const char* kReadError = "RawFile read error ";
 
 [[noreturn]] void Raise(int line, int code, std::string text) {
-  throw ulvo::ulvoException(kSource, line, code, 0, std::move(text));
+  throw ulvo::ulvoException(kRawCameraFileSource, line, code, 0, std::move(text));
 }
 
 }  // namespace

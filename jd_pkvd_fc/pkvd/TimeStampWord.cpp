@@ -14,10 +14,10 @@
 namespace jd_pkvd_fc {
 namespace {
 
-constexpr const char* kSource = "PkvdLap";
+constexpr const char* kTimeStampWordSource = "PkvdLap";
 
-[[noreturn]] void Raise(int line, int code, const char* text) {
-  throw ulvo::ulvoException(kSource, line, code, errno, text);
+[[noreturn]] void RaiseStampFault(int line, int code, const char* text) {
+  throw ulvo::ulvoException(kTimeStampWordSource, line, code, errno, text);
 }
 
 struct ClockPart {
@@ -29,13 +29,13 @@ ClockPart SplitClock(uint32_t v) {
 
 // Local midnight of 1 January of `year`; raises the conversion failures.
 std::time_t YearStart(int year, int line) {
-  if (year < 1900) Raise(line, TimeStampRecord::kFail, "E_FAIL");
+  if (year < 1900) RaiseStampFault(line, TimeStampRecord::kFail, "E_FAIL");
   ulvo::LocalTime t;
   t.year = year;
   t.month = 1;
   t.day = 1;
   const std::time_t base = ulvo::fromLocalTime(t);
-  if (base == static_cast<std::time_t>(-1)) Raise(line, TimeStampRecord::kInvalidArg, "E_INVALIDARG");
+  if (base == static_cast<std::time_t>(-1)) RaiseStampFault(line, TimeStampRecord::kInvalidArg, "E_INVALIDARG");
   return base;
 }
 
@@ -112,7 +112,7 @@ void TimeStampRecord::GetFrameWindow(const TimeStampTime& t, uint32_t rate, int3
   const int64_t k = e > 0 ? Fraction(t) / e : 0;
   lo = static_cast<int32_t>(static_cast<uint32_t>(k * e));
   hi = static_cast<int32_t>(static_cast<uint32_t>((k + 1) * e));
-  if (lo != 0 && hi < lo) Raise(__LINE__, kRange, "illegal range");
+  if (lo != 0 && hi < lo) RaiseStampFault(__LINE__, kRange, "illegal range");
 }
 
 int GetTimeStampWord(JdIPKVD& reader, int16_t block, int32_t& frame, uint16_t& word) {

@@ -18,12 +18,12 @@ namespace jd_pkvd_fc {
 
 namespace {
 
-constexpr const char* kSource = "PkvdLap";
+constexpr const char* kTriggerFrameSource = "PkvdLap";
 constexpr int kErrNotSupported = 100;
 
-[[noreturn]] void Raise(int line, int code, const char* text) {
+[[noreturn]] void RaiseTriggerFault(int line, int code, const char* text) {
   const int err = errno;
-  throw ulvo::ulvoException(kSource, line, code, err, text);
+  throw ulvo::ulvoException(kTriggerFrameSource, line, code, err, text);
 }
 
 // The family's change of one play object: undo the previous shift D (block stamp from PLY0),
@@ -70,9 +70,9 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   if (family != JdIPKVD::Family::Jd && family != JdIPKVD::Family::F2 &&
       family != JdIPKVD::Family::Qv && family != JdIPKVD::Family::Wk &&
       family != JdIPKVD::Family::V4)
-    Raise(__LINE__, kErrNotSupported, "Not support operation.");
-  if (!ply0) Raise(line, kErrNotSupported, "");
-  if (!play || !fsz) Raise(__LINE__, kErrNotSupported, "Not support operation.");
+    RaiseTriggerFault(__LINE__, kErrNotSupported, "Not support operation.");
+  if (!ply0) RaiseTriggerFault(line, kErrNotSupported, "");
+  if (!play || !fsz) RaiseTriggerFault(__LINE__, kErrNotSupported, "Not support operation.");
 
   const int32_t previous = play->GetRecFirstFrame(block) - ply0->GetRecFirstFrame(block);
   const uint32_t rate = fsz->GetFrameRate();
@@ -91,7 +91,7 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
     };
   } else if (family == JdIPKVD::Family::Wk) {
     const uint8_t* entry = static_cast<const WkBasePlay*>(ply0)->GetBlockEntry(block);
-    if (!entry) Raise(__LINE__, kErrNotSupported, "Not support operation.");
+    if (!entry) RaiseTriggerFault(__LINE__, kErrNotSupported, "Not support operation.");
     std::array<uint8_t, 16> stamp;
     std::copy_n(entry + 40, stamp.size(), stamp.begin());
     change.copy = CopyOfWk;
@@ -137,7 +137,7 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   const SectionTableEntry entry = reader.GetSections()[index];
   std::vector<uint8_t> oldBytes(entry.m_length);
   if (reader.ReadSectionData(index, oldBytes) != entry.m_length)
-    Raise(__LINE__, kErrRead, "PKVD read error ");
+    RaiseTriggerFault(__LINE__, kErrRead, "PKVD read error ");
   std::vector<uint8_t> newBytes = oldBytes;
   const auto record = change.record(*changed);
   std::copy_n(record.begin(), std::min<size_t>(record.size(), newBytes.size()), newBytes.begin());
@@ -147,7 +147,7 @@ bool WriteTriggerFrame(JdIPKVD& reader, int16_t block, int32_t shift) {
   const uint64_t trailer = reader.GetHeader().m_Length - reader.GetHeader().m_HeadLength;
   if (reader.WriteSectionData(index, newBytes) != entry.m_length) {
     reader.WriteSectionData(index, oldBytes);
-    Raise(__LINE__, kErrWrite, "PKVD write error ");
+    RaiseTriggerFault(__LINE__, kErrWrite, "PKVD write error ");
   }
   try {
     reader.SetSection(cleared, entry.m_Version, newBytes);

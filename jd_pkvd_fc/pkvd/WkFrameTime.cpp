@@ -8,17 +8,14 @@
 #include "jd_pkvd_fc/pkvd/WkFrameInfo.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 #include "jd_pkvd_fc/pkvd/WkTimeCode.h"
+#include "jd_pkvd_fc/pkvd/ShortFormat.h"
 
 namespace jd_pkvd_fc {
 namespace {
 
 constexpr const char* kNoTime = "__.__.__.______";
 
-std::string Format(const char* format, auto... args) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
-}
+using detail::ShortFormat;
 
 }  // namespace
 
@@ -126,7 +123,7 @@ std::string WkBasePlay::GetFrameTimeTextNs(int16_t block, int32_t frame, int32_t
 std::string WkBasePlay::HubRangeText(const FrameInfoSource& frameInfo, bool recorded,
                                      bool ns) const {
   const int n = GetBlockCount();
-  std::string text = Format("%d", n);
+  std::string text = ShortFormat("%d", n);
   for (int i = 0; i < n; ++i) {
     const auto b = static_cast<int16_t>(i);
     const long first = recorded ? GetRecFirstFrame(b) : GetPlayFirst(b);
@@ -136,7 +133,7 @@ std::string WkBasePlay::HubRangeText(const FrameInfoSource& frameInfo, bool reco
       WkStamp resolved = s;
       if (HubFrameTime(*this, resolved, WkTimeCode::FromRecord(info))) s = resolved;
     }
-    text += Format("/%d %s %ld..%ld", i, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(), first,
+    text += ShortFormat("/%d %s %ld..%ld", i, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(), first,
                    last);
   }
   return text;

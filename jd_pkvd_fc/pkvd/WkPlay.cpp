@@ -9,6 +9,7 @@
 #include "jd_pkvd_fc/pkvd/ByteOrder.h"
 #include "jd_pkvd_fc/pkvd/FourCC.h"
 #include "jd_pkvd_fc/pkvd/GenSections.h"
+#include "jd_pkvd_fc/pkvd/ShortFormat.h"
 
 namespace jd_pkvd_fc {
 namespace {
@@ -37,11 +38,7 @@ const WkBasePlay::Layout& LayoutV2() {
   return l;
 }
 
-std::string Format(const char* format, auto... args) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
-}
+using detail::ShortFormat;
 
 }  // namespace
 
@@ -598,10 +595,10 @@ std::string WkBasePlay::GetBlockTimeTextShortNs(const PlayTextContext& ctx, int1
 
 std::string WkBasePlay::OffsetRange(const PlayTextContext& ctx, bool ns) const {
   const int n = GetBlockCount();
-  std::string text = Format("%d", n);
+  std::string text = ShortFormat("%d", n);
   for (int b = 0; b < n; ++b) {
     const WkStamp s = OffsetRangeStamp(ctx, static_cast<int16_t>(b));
-    text += Format("/%d %s %ld..%ld", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(),
+    text += ShortFormat("/%d %s %ld..%ld", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(),
                    static_cast<long>(GetPlayFirst(static_cast<int16_t>(b))),
                    static_cast<long>(GetPlayLast(static_cast<int16_t>(b))));
   }
@@ -612,10 +609,10 @@ std::string WkBasePlay::GetOffsetRangeTextNs(const PlayTextContext& ctx) const {
 
 std::string WkBasePlay::TriggerList(bool ns) const {
   const int n = GetBlockCount();
-  std::string text = Format("%d", n);
+  std::string text = ShortFormat("%d", n);
   for (int b = 0; b < n; ++b) {
     const WkStamp s = GetBlockStamp(static_cast<int16_t>(b));
-    text += Format("/%d %s", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str());
+    text += ShortFormat("/%d %s", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str());
   }
   return text;
 }
@@ -624,17 +621,17 @@ std::string WkBasePlay::GetTriggerTimeListNs() const { return TriggerList(true);
 
 std::string WkBasePlay::GetTriggerTimeText(int16_t block) const {
   const WkStamp s = GetBlockStamp(block);
-  return Format("%02d/%02d/%02d %02d:%02d:%02d.%03d%03d", s.year, s.month, s.day, s.hour,
+  return ShortFormat("%02d/%02d/%02d %02d:%02d:%02d.%03d%03d", s.year, s.month, s.day, s.hour,
                 s.minute, s.second, s.millisecond, s.microsecond);
 }
 std::string WkBasePlay::GetTriggerTimeTextNs(int16_t block) const {
   const WkStamp s = GetBlockStamp(block);
-  return Format("%02d/%02d/%02d %02d:%02d:%02d.%03d%03d%03d", s.year, s.month, s.day, s.hour,
+  return ShortFormat("%02d/%02d/%02d %02d:%02d:%02d.%03d%03d%03d", s.year, s.month, s.day, s.hour,
                 s.minute, s.second, s.millisecond, s.microsecond, s.nanosecond);
 }
-std::string WkBasePlay::GetRecOffsetText(int32_t, int32_t v) const { return Format("%+09ld", static_cast<long>(v)); }
-std::string WkBasePlay::GetPlayOffsetText(int32_t, int32_t v) const { return Format("%+09ld", static_cast<long>(v)); }
-std::string WkBasePlay::GetEventOffsetText(int32_t, int32_t v) const { return Format("%+09ld", static_cast<long>(v)); }
+std::string WkBasePlay::GetRecOffsetText(int32_t, int32_t v) const { return ShortFormat("%+09ld", static_cast<long>(v)); }
+std::string WkBasePlay::GetPlayOffsetText(int32_t, int32_t v) const { return ShortFormat("%+09ld", static_cast<long>(v)); }
+std::string WkBasePlay::GetEventOffsetText(int32_t, int32_t v) const { return ShortFormat("%+09ld", static_cast<long>(v)); }
 
 std::string WkBasePlay::GetCameraSyncText() const {
   if (GetESTMode() == 0) return "Internal";
@@ -643,8 +640,8 @@ std::string WkBasePlay::GetCameraSyncText() const {
 std::string WkBasePlay::GetCamHeadDrpPortText() const {
   const int p = C8(186);
   switch (GetHeadType()) {
-    case 1: return Format("%d", p);
-    case 2: return Format("%d,%d,%d,%d", p, p + 1, p + 2, p + 3);
+    case 1: return ShortFormat("%d", p);
+    case 2: return ShortFormat("%d,%d,%d,%d", p, p + 1, p + 2, p + 3);
     default: return {};
   }
 }
@@ -655,12 +652,12 @@ std::string WkBasePlay::GetCamHeadTypeText() const {
     default: return {};
   }
 }
-std::string WkBasePlay::GetCamHeadNoText() const { return Format("%d", C8(186)); }
+std::string WkBasePlay::GetCamHeadNoText() const { return ShortFormat("%d", C8(186)); }
 std::string WkBasePlay::GetFrameStraddlingText() const { return IsFrameStraddling() ? "ON" : "OFF"; }
 std::string WkBasePlay::GetVariableFrameRateText() const {
   if (!IsVariableFrameRate()) return "OFF";
   const uint32_t rate = C32(4);
-  return Format("%ldpps,%ld,%dpps", static_cast<long>(rate), static_cast<long>(C32(244)),
+  return ShortFormat("%ldpps,%ld,%dpps", static_cast<long>(rate), static_cast<long>(C32(244)),
                 static_cast<int>(rate / (uint32_t{C16(214)} + 1)));
 }
 std::string WkBasePlay::GetCameraTimeTypeText() const {
@@ -677,7 +674,7 @@ const char* WkBasePlay::GetDresModeText() const {
 }
 std::string WkBasePlay::GetFrameRateText() const {
   if ((GetESTMode() & 3) != 0) return "EST1";
-  return Format("%lu", static_cast<unsigned long>(C32(4)));
+  return ShortFormat("%lu", static_cast<unsigned long>(C32(4)));
 }
 std::string WkBasePlay::GetShutterText(uint8_t option, const BaseFsz* fsz) const {
   if (GetShutterSpeed() == 0 && IsKHedCutExempt() && (option == 0 || !IsAEActive()))
@@ -693,17 +690,17 @@ std::string WkBasePlay::EventInfo(bool ns) const {
     ++count;
     const WkStamp s = GetBlockStamp(static_cast<int16_t>(b));
     const long frame = EntryS32(b, kPlayFirst, 0);
-    items += ns ? Format("%ld %s/", frame, WkBlockCodeNs(s).c_str())
-                : Format("%ld %s/", frame, WkBlockCode(s).c_str());
+    items += ns ? ShortFormat("%ld %s/", frame, WkBlockCodeNs(s).c_str())
+                : ShortFormat("%ld %s/", frame, WkBlockCode(s).c_str());
   }
-  return Format("%d/", count) + items;
+  return ShortFormat("%d/", count) + items;
 }
 std::string WkBasePlay::GetEventInfo() const { return EventInfo(false); }
 std::string WkBasePlay::GetEventInfoNs() const { return EventInfo(true); }
 std::string WkBasePlay::GetEventFrameList() const {
   std::string text;
   for (int b = 1; b < m_layout.maxBlocks; ++b)
-    if (BlockFlags(b) & kEventBit) text += Format("%ld ", static_cast<long>(EntryS32(b, kPlayFirst, 0)));
+    if (BlockFlags(b) & kEventBit) text += ShortFormat("%ld ", static_cast<long>(EntryS32(b, kPlayFirst, 0)));
   return text;
 }
 
@@ -743,7 +740,7 @@ std::string WkBasePlay::GetWindowPositionText(const BaseFsz& fsz) const {
     y /= 2;
     total = 960;
   }
-  return Format("%ld, %ld", x, total - h - y);
+  return ShortFormat("%ld, %ld", x, total - h - y);
 }
 
 }  // namespace jd_pkvd_fc

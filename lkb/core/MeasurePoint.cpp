@@ -8,7 +8,7 @@ namespace lkb {
 namespace {
 
 // Rounds halves to the even neighbour (the default rounding mode).
-int32_t roundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t roundEven32(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -17,7 +17,7 @@ TMeasurePoint mainViewPoint(int32_t x, int32_t y, int32_t frameNumber, float tim
 }
 
 TMeasurePoint zoomViewPoint(float subX, float subY, int32_t frameNumber, float time) {
-  return {roundEven(subX), roundEven(subY), subX, subY, frameNumber, time};
+  return {roundEven32(subX), roundEven32(subY), subX, subY, frameNumber, time};
 }
 
 PixelPos mainViewToPixel(int mouseX, int mouseY, double zoom, double scrollX, double scrollY) {
@@ -26,7 +26,7 @@ PixelPos mainViewToPixel(int mouseX, int mouseY, double zoom, double scrollX, do
 }
 
 PixelPos imageToMainView(float subX, float subY, double zoom, double scrollX, double scrollY) {
-  return {roundEven((subX - scrollX) * zoom), roundEven((subY - scrollY) * zoom)};
+  return {roundEven32((subX - scrollX) * zoom), roundEven32((subY - scrollY) * zoom)};
 }
 
 SubPixelPos zoomViewToSubPixel(int mouseX, int mouseY, double factor, double zoomScrollX,
@@ -37,8 +37,8 @@ SubPixelPos zoomViewToSubPixel(int mouseX, int mouseY, double factor, double zoo
 
 PixelPos zoomFollowOffset(int mouseX, int mouseY, double zoom, double scrollX, double scrollY,
                           int zoomWidth, int zoomHeight, double factor) {
-  return {roundEven(mouseX / zoom + scrollX - zoomWidth / factor / 2),
-          roundEven(mouseY / zoom + scrollY - zoomHeight / factor / 2)};
+  return {roundEven32(mouseX / zoom + scrollX - zoomWidth / factor / 2),
+          roundEven32(mouseY / zoom + scrollY - zoomHeight / factor / 2)};
 }
 
 SubPixelPos shiftConstrained(SubPixelPos p, SubPixelPos q) {

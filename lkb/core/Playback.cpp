@@ -11,7 +11,7 @@ namespace {
 // a time that many frames past a boundary still belongs to the later frame.
 constexpr double kFrameTolerance = 1e-3;
 
-long long roundEven(double v) {
+long long roundEvenWide(double v) {
   if (!std::isfinite(v)) return 0;
   v = std::clamp(v, -9.0e15, 9.0e15);
   return static_cast<long long>(std::nearbyint(v));
@@ -32,7 +32,7 @@ int TimeBase::indexOf(double t) const {
 
 int timerIntervalMs(double playSpeed) {
   if (!(playSpeed > 0)) playSpeed = 1;
-  return static_cast<int>(std::max<long long>(1, roundEven(1000.0 / playSpeed)));
+  return static_cast<int>(std::max<long long>(1, roundEvenWide(1000.0 / playSpeed)));
 }
 
 void GlobalPlayback::updateRange(const std::vector<TimeBase>& windows) {
@@ -61,14 +61,14 @@ void GlobalPlayback::widenRange(float start, float end, float interval) {
 
 BarRange GlobalPlayback::barRange() const {
   BarRange r;
-  r.minimum = static_cast<int>(roundEven(start_ / static_cast<double>(step_)));
-  r.maximum = static_cast<int>(roundEven(end_ / static_cast<double>(step_)));
+  r.minimum = static_cast<int>(roundEvenWide(start_ / static_cast<double>(step_)));
+  r.maximum = static_cast<int>(roundEvenWide(end_ / static_cast<double>(step_)));
   r.tickFrequency = (r.maximum - r.minimum) / 100;
   return r;
 }
 
 int GlobalPlayback::barPosition() const {
-  return static_cast<int>(roundEven(time_ / static_cast<double>(step_)));
+  return static_cast<int>(roundEvenWide(time_ / static_cast<double>(step_)));
 }
 
 void GlobalPlayback::setTime(float t) {
@@ -134,7 +134,7 @@ void GlobalPlayback::tick(int elapsedMs) {
   setTime(t);
   if (stopRequested) playing_ = false;
   if (skipFrames && timerInterval > 0 && elapsedMs > timerInterval / multiplier_)
-    multiplier_ = static_cast<int>(std::max<long long>(1, roundEven(double(elapsedMs) / timerInterval)));
+    multiplier_ = static_cast<int>(std::max<long long>(1, roundEvenWide(double(elapsedMs) / timerInterval)));
 }
 
 }  // namespace lkb
