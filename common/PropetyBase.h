@@ -44,6 +44,8 @@ class CPropetyBase {
   int RemoveProperty(const std::string& label);
 
   const std::vector<Entry>& Entries() const { return entries_; }
+  // Empties the list (the items stay with their owner).
+  void ClearProperties() { entries_.clear(); }
 
  protected:
   void AppendProperty(const std::string& label, CPropetyItem* item) { entries_.push_back({label, item}); }
