@@ -13,6 +13,8 @@
 
 namespace v3link {
 
+class CScsiPTD;
+
 inline constexpr std::uint32_t kTokenHeadSize = 32;
 inline constexpr std::uint8_t kTokenTypeUnset = 255;
 inline constexpr std::uint32_t kTokenStatusDrop = 0xFFFFFFFFu;  // the receiver drops the frame
@@ -124,6 +126,12 @@ class CToken {
   // Payload := data and length; Length := ValidLen := length + HeadLength. With no data and
   // length 0 it empties a frame before the frame goes back to its pool.
   void SetData(void* data, std::uint32_t length);
+  // After a SCSI transfer (ScsiCommand.cpp): Status := the command's SCSI status and sense
+  // (ScsiStatusWord); SetFromScsiResult also takes Length and ValidLen from the bytes moved,
+  // DataSize from the command's data length and, for bulk reads, the SubCode from byte 11 of
+  // the data received (Ctl IN: the SubCode asked for).
+  void SetScsiStatus(const CScsiPTD& command);
+  void SetFromScsiResult(const CScsiPTD& command);
 
   CTokenHead head;
   std::uint8_t* data = nullptr;  // not owned
