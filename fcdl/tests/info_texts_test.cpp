@@ -136,6 +136,10 @@ TEST(FcdlCreatePropety, OutputTextsOfTheFourModes) {
   auto normal = Gather(NormalRecording());
   FcTextParams avi;
   ExpectGolden("output-normal-avi.txt", OutputInformationText(*normal, avi, {"(uncompress)"}));
+  // Measured white balance (mode 0): the frame it was measured on, the first output frame.
+  JdFixtureOptions measured = NormalRecording();
+  measured.wbCode = 0;
+  EXPECT_EQ(LinesStarting(OutputInformationText(*Gather(measured), avi, {}), "AWB_FRMNO")[0], "AWB_FRMNO : -20");
 
   auto event = Gather(EventRecording());
   FcTextParams jpeg;
