@@ -309,6 +309,10 @@ uint32_t CJpeg2::Compress(const uint8_t* bits, uint8_t* output, size_t capacity)
   return JpegEncoderRun(m_encoder, bits, output, capacity, m_coderQuality);
 }
 
+uint32_t CJpeg2::Encode(const uint8_t* source, JpegBlock& destination) {
+  return JpegEncoderRunGrowing(m_encoder, source, static_cast<size_t>(m_width) * 3, destination, m_coderQuality);
+}
+
 void CJpeg2::Close() {
   JpegEncoderClose(m_encoder);
   m_encoder = nullptr;

@@ -98,6 +98,7 @@ class CJpeg {
 
   // Frees the coded image.
   void FreeImage();
+  void FreeOutput() { FreeImage(); }
 
   const uint8_t* GetData() const { return m_image.empty() ? nullptr : m_image.data(); }
   uint32_t GetLength() const { return m_length; }
@@ -145,6 +146,15 @@ class CJpeg2 : public CJpeg {
   }
   void Close();
   bool IsOpen() const { return m_encoder != nullptr; }
+
+  // The JPEG output writer's entry points: Init is Open (kind 1 fast integer, 2 floating
+  // point); Encode codes one frame of packed rows (width × 3 bytes, the bottom row first) into
+  // `destination`, which grows as the coded frame needs, and answers the coded size (0 when
+  // coding failed); Free is Close.
+  bool Init(int width, int height, int quality, int kind) { return Open(width, height, quality, kind); }
+  using CJpeg::Encode;
+  uint32_t Encode(const uint8_t* source, JpegBlock& destination);
+  void Free() { Close(); }
 
  private:
   JpegEncoder* m_encoder = nullptr;

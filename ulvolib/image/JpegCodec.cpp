@@ -140,6 +140,7 @@ struct MemoryDestination {
   JOCTET* out;
   size_t capacity;
   size_t written;
+  JpegBlock* grow;  // when set, the block the output grows in (out and capacity follow it)
 };
 
 void InitDestination(j_compress_ptr cinfo) {
@@ -148,10 +149,24 @@ void InitDestination(j_compress_ptr cinfo) {
   dst->pub.free_in_buffer = dst->capacity;
 }
 
-// The block is full and more is coming: the coded image does not fit. Fail, never overrun.
+// The block is full and more is coming. A growing block doubles (the whole old block counts as
+// written); a fixed one means the coded image does not fit: fail, never overrun.
 boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
-  ERREXIT(cinfo, JERR_FILE_WRITE);
-  return FALSE;
+  auto* dst = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+  if (dst->grow == nullptr || dst->capacity > kJpegGrowLimit / 2) ERREXIT(cinfo, JERR_FILE_WRITE);
+  const size_t used = dst->capacity;
+  bool grown = true;
+  try {
+    dst->grow->resize(used * 2);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+  dst->out = dst->grow->data();
+  dst->capacity = dst->grow->size();
+  dst->pub.next_output_byte = dst->out + used;
+  dst->pub.free_in_buffer = dst->capacity - used;
+  return TRUE;
 }
 
 void TermDestination(j_compress_ptr cinfo) {
@@ -169,8 +184,11 @@ struct Compressor {
 };
 
 // One compression cycle on a created object. Returns the coded length, 0 on failure.
+// Rows are `stride` bytes apart (0: padded bitmap rows); with `grow` the output grows in that
+// block (out and capacity are its data and size).
 size_t RunCompress(Compressor& c, const uint8_t* bits, int width, int height, uint8_t* out,
-                   size_t capacity, int quality, int dctMethod) {
+                   size_t capacity, int quality, int dctMethod, size_t rowStride = 0,
+                   JpegBlock* grow = nullptr) {
   if (setjmp(c.err.jump)) {
     jpeg_abort_compress(&c.cinfo);
     return 0;
@@ -182,6 +200,7 @@ size_t RunCompress(Compressor& c, const uint8_t* bits, int width, int height, ui
   c.dest.out = out;
   c.dest.capacity = capacity;
   c.dest.written = 0;
+  c.dest.grow = grow;
   c.cinfo.dest = &c.dest.pub;
   c.cinfo.image_width = static_cast<JDIMENSION>(width);
   c.cinfo.image_height = static_cast<JDIMENSION>(height);
@@ -195,7 +214,7 @@ size_t RunCompress(Compressor& c, const uint8_t* bits, int width, int height, ui
   c.cinfo.Y_density = 56;
   jpeg_start_compress(&c.cinfo, TRUE);
   // Picture rows from the top: the last bitmap row first.
-  const size_t stride = JpegDibStride(width, 3);
+  const size_t stride = rowStride != 0 ? rowStride : JpegDibStride(width, 3);
   auto* rows = static_cast<JSAMPARRAY>((*c.cinfo.mem->alloc_small)(
       reinterpret_cast<j_common_ptr>(&c.cinfo), JPOOL_IMAGE,
       sizeof(JSAMPROW) * static_cast<size_t>(height)));
@@ -406,6 +425,20 @@ uint32_t JpegEncoderRun(JpegEncoder* e, const uint8_t* bits, uint8_t* output, si
   if (e == nullptr || bits == nullptr || output == nullptr) return 0;
   return static_cast<uint32_t>(
       RunCompress(e->c, bits, e->width, e->height, output, capacity, quality, e->dctMethod));
+}
+
+uint32_t JpegEncoderRunGrowing(JpegEncoder* e, const uint8_t* bits, size_t stride, JpegBlock& output,
+                               int quality) {
+  if (e == nullptr || bits == nullptr) return 0;
+  if (stride < static_cast<size_t>(e->width) * 3) stride = JpegDibStride(e->width, 3);
+  try {
+    if (output.size() < kJpegBlockSlack) output.resize(JpegBlockSize(e->width, e->height));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  const size_t length = RunCompress(e->c, bits, e->width, e->height, output.data(), output.size(), quality,
+                                    e->dctMethod, stride, &output);
+  return length > UINT32_MAX ? 0 : static_cast<uint32_t>(length);
 }
 
 void JpegEncoderClose(JpegEncoder* e) {

@@ -71,6 +71,13 @@ JpegEncoder* JpegEncoderOpen(int width, int height, int dctMethod);
 uint32_t JpegEncoderRun(JpegEncoder* encoder, const uint8_t* bits, uint8_t* output,
                         size_t capacity, int quality);
 void JpegEncoderClose(JpegEncoder* encoder);
+// Codes one frame whose rows are `stride` bytes apart (the bottom row first; a stride below
+// width × 3 means padded bitmap rows) into `output`, which grows as the coded image needs
+// (doubling, up to kJpegGrowLimit; an empty block starts at JpegBlockSize). The coded length,
+// or 0 when coding failed.
+inline constexpr size_t kJpegGrowLimit = size_t{1} << 30;
+uint32_t JpegEncoderRunGrowing(JpegEncoder* encoder, const uint8_t* bits, size_t stride,
+                               JpegBlock& output, int quality);
 
 // What a header read reports. For a two-field frame the height is already doubled.
 struct JpegInfo {

@@ -55,6 +55,28 @@ class VeyTiffFile : public TiffFile {
   virtual int ParseMemory(uint8_t* data, size_t size);
   virtual bool FinalCheck() const { return true; }
 
+  // ---- the download conversion's files (VeyTiffForms.cpp) ----
+  // The tag set of the files a download conversion writes, in this order (kept in the file):
+  // NewSubfileType 0, ImageWidth, ImageLength, BitsPerSample (one SHORT: bits per pixel /
+  // samples rounded up to whole bytes, also for three samples), Compression 1, Photometric (2
+  // for three samples, else 1), StripOffsets 640, SamplesPerPixel, RowsPerStrip, Planar 1,
+  // ResolutionUnit 2, DateTime ("YYYY:MM:DD:hh:mm:ss"), Software, Copyright, 30976 (bits per
+  // pixel), XResolution and YResolution 96/1; then the pixels (width × height × samples ×
+  // bytes per sample) are copied. Answers FinalCheck(), so a form whose check the
+  // composition contradicts reports failure although the tags were set. False with nothing
+  // set for an empty size, no pixels or fewer bits than samples.
+  bool SetImage(uint32_t width, uint32_t height, int samplesPerPixel, int bitsPerPixel,
+                const void* pixels);
+  // A converted frame: packed rows of width × 3 bytes (blue, green, red), the last picture
+  // row first when the height is positive. Only 24 bits are taken: the rows are put top first
+  // and red first and composed with SetImage(width, height, 3, 24). False for other depths.
+  virtual bool WriteBits(const platform::gdi::BITMAPINFOHEADER& header, const void* pixels);
+
+  // The names the download conversion uses for the same operations.
+  bool IsValidFormat() const { return FinalCheck(); }
+  int LoadChecked(const std::string& path, int bgr) { return Read(path, bgr); }
+  int ParseTagged(uint8_t* data, size_t size) { return ParseMemory(data, size); }
+
   // The texts of tags 305 and 33432 (settings of the writer; defaults are the maker's). Both
   // together are cut to fit the 640-byte header block.
   static void SetMakerTexts(std::string software, std::string copyright);
