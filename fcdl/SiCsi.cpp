@@ -154,7 +154,7 @@ void CSI::Configure(const SiSources& src, int32_t width, int32_t height) {
     }
     if (src.play && src.gen && src.fsz) shutter_ = ShutterText(*src.play, *src.gen, *src.fsz);
     if (thinned && shutter_ == "OPEN") shutter_ = Format("%0.4gk", static_cast<double>(rate) / 1000.0);
-    if (SiRItem* item = Item(kRecItem)) {
+    if (SiRItem* item = Item(kRecItem); item && src.fsz) {
       if (thinned) {
         item->SetValueText(Format("%lu", static_cast<unsigned long>(P.FcConvPps)));
       } else if (src.gen && src.play && src.gen->IsESTEnabled() && src.play->HasESTMode() && src.play->GetESTFlag()) {

@@ -130,6 +130,16 @@ TEST(FcdlSuperimpose, ItemTextsComeFromTheRecordingAndTheSettings) {
     EXPECT_EQ(si.Item(SiRInf::kDeviceTypeItem)->valueText, "jd-ZR5");
   }
 
+  // Without the recording's sections the items keep their initial texts.
+  SiSettings all;
+  all.FcSiType = 2;
+  JdSI bare(all);
+  bare.Configure({}, 640, 480);
+  EXPECT_EQ(bare.Item(SiRInf::kIdItem)->valueText, "*");
+  EXPECT_EQ(bare.Item(SiRInf::kDeviceTypeItem)->valueText, "----");
+  EXPECT_EQ(bare.Item(SiRInf::kRecItem)->valueText, "****");
+  EXPECT_EQ(bare.Item(SiRInf::kNicknameItem)->valueText, "noname");
+
   // Display type 0 configures no texts and draws nothing; the comment alone still draws.
   auto h = Header({}, Extras{1, 2, 3, "  a  b  "});
   SiSettings none;
@@ -258,6 +268,37 @@ TEST(FcdlSuperimpose, ColoursOfTheItemsAndOfTheGreyOutputs) {
       EXPECT_EQ(si.eventInfo.monochrome, 0);
     }
   }
+}
+
+TEST(FcdlSuperimpose, EventMarkColoursBySchemeAndSize) {
+  SpiEventInfo info;
+  struct Case {
+    int32_t monochrome;
+    const char* state;
+    COLORREF circle, cursorFill, cursorPen, diamond3, diamond6;
+  } cases[] = {
+      {0, "1", 0x00FFFF, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0x00FF00},
+      {0, "2", 0x00FFFF, 0x00FF00, 0x000000, 0xFF00FF, 0x00FF00},
+      {1, "1", 0xFFFFFF, 0x404040, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+      {1, "0", 0xFFFFFF, 0x000000, 0x000000, 0x404040, 0x404040},
+  };
+  for (const Case& c : cases) {
+    info.monochrome = c.monochrome;
+    for (auto& entry : info.entries) entry.state = c.state;
+    info.SetColors();
+    EXPECT_EQ(info.entries[SpiEventInfo::kEventMark].first, 0u);
+    EXPECT_EQ(info.entries[SpiEventInfo::kEventMark].second, c.circle) << c.monochrome << c.state;
+    EXPECT_EQ(info.entries[SpiEventInfo::kCursor].first, c.cursorFill) << c.monochrome << c.state;
+    EXPECT_EQ(info.entries[SpiEventInfo::kCursor].second, c.cursorPen) << c.monochrome << c.state;
+    EXPECT_EQ(info.entries[SpiEventInfo::kDiamond3].second, c.diamond3) << c.monochrome << c.state;
+    EXPECT_EQ(info.entries[SpiEventInfo::kDiamond6].second, c.diamond6) << c.monochrome << c.state;
+  }
+  // The mark square: 15 at class 0 unless only the marks are drawn (as the board sets it),
+  // nothing at a class out of range.
+  EXPECT_EQ(info.MarkSize(), 15);
+  EXPECT_EQ(SiRInf().eventInfo.MarkSize(), 16);
+  info.sizeClass = 4;
+  EXPECT_EQ(info.MarkSize(), 0);
 }
 
 TEST(FcdlSuperimpose, RawOutputsGetNothing) {
