@@ -10,8 +10,8 @@ namespace fcdl {
 
 class CFcDstBuf {
  public:
-  // w x h x 3 + 40 bytes. A negative size or one beyond 32 bits raises ulvo::ulvoException; a
-  // failed allocation raises it with ENOMEM.
+  // w x h x 3 + 40 bytes. A size that cannot be had (negative, beyond 32 bits, or memory
+  // short) raises ulvo::ulvoException "Memory Allocate Error." (EINVAL or ENOMEM).
   CFcDstBuf(int32_t width, int32_t height);
   CFcDstBuf(const CFcDstBuf&) = delete;
   CFcDstBuf& operator=(const CFcDstBuf&) = delete;
@@ -19,6 +19,8 @@ class CFcDstBuf {
   uint8_t* Data() { return buffer_.get(); }
   const uint8_t* Data() const { return buffer_.get(); }
   size_t Size() const { return size_; }
+  // The block's address as it crosses to the container in the progress event.
+  uintptr_t Address() const { return reinterpret_cast<uintptr_t>(buffer_.get()); }
 
  private:
   size_t size_;
