@@ -467,6 +467,13 @@ bool AVI2::CodecCompresses() const {
          m_info.fccHandler != kFccDIB;
 }
 
+bool AVI2::IsRawOrSoftMjpeg() const {
+  if (IsRaw(m_info.fccHandler) || (m_info.fccHandler == kFccMJPG && m_softJpeg)) return true;
+  if (m_compressor == nullptr) return false;
+  return ICSendMessage(m_compressor, ICM_COMPRESS_QUERY, reinterpret_cast<intptr_t>(&m_sourceFormat), 0) ==
+         ICERR_OK;
+}
+
 int AVI2::Create(const AVISTREAMINFO* streamInfo, uint32_t expectedFrames, int openDml) {
   CreateParams p;
   p.streamInfo = streamInfo;

@@ -120,6 +120,10 @@ class AVI2 : public ulvoRWfile {
   int AddFrame(const void* bits, uint32_t size);
   int WriteChunk(const void* data, uint32_t size, int video, uint32_t flags);
   int RewriteStreamChunk(const void* data, uint32_t size);
+  // True when the stream's frames need no installed compressor: no compression, "DIB ", or
+  // "MJPG" coded by the built-in coder; otherwise whether the stream's compressor accepts its
+  // frames (false without one).
+  bool IsRawOrSoftMjpeg() const;
   int Close();
 
   // The bytes after which an OpenDML file starts a new RIFF segment (after Create; tests use a
