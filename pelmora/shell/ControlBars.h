@@ -15,6 +15,7 @@
 
 namespace pelmora {
 
+class CDevCtlDoc;
 class CMainFrame;
 class SBILIST;
 
@@ -96,6 +97,8 @@ class CameraListBar : public CDialogBar {
   virtual void SetAllVideoOn(bool on);
   // The selected row of the camera list (control 1019) in screen coordinates; empty without.
   virtual QRect SelectedRowRect() const { return {}; }
+  // The documents of the main rows, top to bottom; false while the list has no rows of its own.
+  virtual bool GetDocuments(std::vector<CDevCtlDoc*>& out) const { return false; }
 };
 
 // Factories of the bars' contents. A factory that returns null leaves its bar out (for 131

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pelmora/appcmds/PeripheryModule.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/shell/CommonUiHooks.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
+  pelmora::RegisterCameraBar();
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::InstallCommonUiHooks();
   pelmora::CQuorvelApp app(argc, argv);

@@ -1,0 +1,160 @@
+#pragma once
+// What the multi-camera control bar needs of the windows and documents around it. The camera
+// child frames, the camera documents' bar-side operations, the main frame, the link windows,
+// the loop status window, the camera grid and the warning log are reached only through these
+// small interfaces: the windows implement them when they exist, tests plug fakes. A missing
+// window (null) means the bar skips that step.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/FramePos.h"
+#include "platform/window/Messages.h"
+
+namespace pelmora {
+
+class CDevCtlDoc;
+class CLuvexDoc;
+
+// The child frame that shows one camera. The bar posts it the frame messages WM_APP+0x1 to
+// WM_APP+0xF and calls its progress and warning operations; the frame copies any text it keeps.
+class ICameraChildFrame {
+ public:
+  virtual ~ICameraChildFrame() = default;
+  virtual bool PostFrameMessage(platform::window::UINT message, platform::window::WPARAM wParam,
+                                platform::window::LPARAM lParam) = 0;
+  // Adds the warning text when it is not listed yet; the frame then posts itself WM_APP+0xE.
+  // The frame's result.
+  virtual int AddWarning(int node, int code, const std::string& text) = 0;
+  // The Auto Download dialog of a running multi-camera download (null: none).
+  virtual void SetContDownloadDlg(void* dialog) = 0;
+  virtual void SaveStarted(int node, const std::string& sizeText) = 0;
+  virtual void Saving(int node, const std::string& sizeText) = 0;
+  virtual void SaveEnd(int node) = 0;
+  virtual void FcStart(int node, const std::string& frameCountText) = 0;
+  virtual void FcIng(int node, const std::string& progressText) = 0;
+  // JD live image: the frame keeps the bitmap in its document and posts itself WM_APP+0x1.
+  virtual void SetLiveBitmap(int node, intptr_t bitmap, uint32_t stamp) = 0;
+  // VOKA Eye progress (before, during and after a save).
+  virtual void VokaSaveProgress(int64_t done, int64_t size) = 0;
+  virtual void VokaSaveEnd() = 0;
+};
+
+// The bar's operations on a camera document that the document base leaves to the generation
+// documents. A document without them answers as a camera that is never ready and accepts
+// nothing.
+class IBarCameraDoc {
+ public:
+  virtual ~IBarCameraDoc() = default;
+  // True when the document takes an ArmStarted completion.
+  virtual bool AcceptsArmStarted() = 0;
+  // Not connected, or the camera's busy parameter is set.
+  virtual bool IsNotReady() = 0;
+  virtual void SetAuxReplyFlag(int flag) = 0;
+  virtual bool IsLensConfirmed() const = 0;
+  virtual void SetLensConfirmed(bool confirmed) = 0;
+  // The document's lock text (L_LOCK); fresh asks the camera first.
+  virtual std::string GetLockText(bool fresh) = 0;
+  // QV: switches the live display after an attention of the camera's busy state.
+  virtual void SetLiveDisplay(bool on) = 0;
+  // The busy dialog's document operations.
+  virtual int MoveToPosition(const FramePos& pos) = 0;
+  virtual int MoveToPosition2(const FramePos& pos) = 0;
+  virtual int SetPlaybackRange(const FramePos& begin, const FramePos& end) = 0;
+  virtual int Reconnect() = 0;
+  virtual int ChangeSegment(int segment) = 0;
+  // Two numbers separated by a blank: frames that can be saved, frames to save.
+  virtual std::string GetSavableFramesText() = 0;
+  virtual int64_t GetRequiredFrameCount() = 0;
+  // The synchronisation-hub role text ("Master", ...).
+  virtual std::string GetHubRoleText() = 0;
+  // Waits until the camera is READY (stop, pause, poll); false on its time-out.
+  virtual bool WaitForReadyState() = 0;
+  virtual bool IsFrameStraddlingSupported() = 0;
+  // The document's Rec and Stop (VOKA Eye) and its live switch.
+  virtual int RecordCamera() = 0;
+  virtual int StopCamera() = 0;
+  virtual int SetVokaLive(bool on) = 0;
+};
+
+// The main frame as the bar uses it.
+class IZeloBarFrame {
+ public:
+  virtual ~IZeloBarFrame() = default;
+  virtual void BeginWaitCursor() = 0;
+  virtual void EndWaitCursor() = 0;
+  virtual CLuvexDoc* GetActiveDocument() = 0;
+  // The camera list bar's main rows, top to bottom; false when the list has no rows of its own
+  // (the bar then uses its registered documents in node order).
+  virtual bool GetCameraListDocuments(std::vector<CDevCtlDoc*>& out) = 0;
+  virtual void SetRecordingAlarm(bool on) = 0;
+  // The lock-notice flag: set while a "PC is locked" notice is pending.
+  virtual bool IsLockNoticePending() const = 0;
+  virtual void SetLockNoticePending(bool pending) = 0;
+  virtual void ShowStateMessage(const std::string& text) = 0;
+  virtual void CloseStateMessage() = 0;
+  // Enables or disables the camera controls of the camera list and parameter list bars.
+  virtual void EnableCameraControls(bool enable, bool all) = 0;
+  virtual void ShowStateDisplay(int code, bool anyDocument) = 0;
+};
+
+// The debug-shell and lens-control link windows.
+class ILinkReplyWindow {
+ public:
+  virtual ~ILinkReplyWindow() = default;
+  virtual void Reply(const std::string& line) = 0;
+};
+
+// The loop status window, the camera grid and the warning log.
+class IAutoSeqWindow {
+ public:
+  virtual ~IAutoSeqWindow() = default;
+  virtual void SetTitle(const std::string& text) = 0;
+  virtual void SetStepText(const std::string& text) = 0;
+  virtual void SetCounter(const std::string& label, const std::string& text) = 0;
+  virtual void Show() = 0;
+};
+
+class IWarningLogWindow {
+ public:
+  virtual ~IWarningLogWindow() = default;
+  virtual void AddLine(const std::string& text) = 0;
+  virtual bool IsVisible() const = 0;
+  virtual void Show(bool show) = 0;
+};
+
+// The options the bar reads (sections OPTION, ZELO and PROGRAM of the options file).
+struct ZeloBarOptions {
+  int connectJdType = 0;         // CONNECT_JD_TYPE
+  int autoSequence = 0;          // AUTOSEQ
+  int chgSegRetry = 5;           // CHGSEG_RETRY
+  int chgSegDelayMs = 500;       // CHGSEG_DELAY
+  int livePollIntervalMs = 1;    // APP_LIVE_POLINGTIMER
+  int lensCtlTimeoutMs = 2000;   // LENSCTLTIMEOUT
+  int lensCtlRetryCount = 0;     // LENSCTLRETRYCOUNT
+  int liveEnable = 1;            // LIVE_ENABLE
+  int pkvdDownloadRange = 0;     // PKVD_DOWNLOAD_RANGE
+  bool applicationLive = true;   // the application's live-enable flag
+  std::string lensControlCommand;  // the lens-control program's command line
+};
+
+// Everything the bar reaches outside itself; the program's defaults come from the main frame
+// and the application, tests set their own.
+struct ZeloBarHosts {
+  IZeloBarFrame* frame = nullptr;
+  std::function<ZeloBarOptions()> options;
+  // The camera child frame of a document (its first view's frame); null without one.
+  std::function<ICameraChildFrame*(CDevCtlDoc&)> frameOf;
+  ILinkReplyWindow* dbgShell = nullptr;
+  ILinkReplyWindow* auxPort = nullptr;
+  IAutoSeqWindow* autoSeq = nullptr;
+  IWarningLogWindow* warningLog = nullptr;
+  // The open documents of the application (for the opened recording document).
+  std::function<std::vector<CLuvexDoc*>()> openDocuments;
+  // The bar's log of what it starts and forwards (program starts, debug-shell commands).
+  std::function<void(const std::string&)> log;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,97 @@
+// The program's bar: the main frame and the application as the bar's hosts, the real
+// controllers, and the factory in the main frame's control-bar slots.
+#include <memory>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MainFrameAccess.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/StateDispDlg.h"
+
+namespace pelmora {
+
+namespace {
+
+class MainFrameHost : public IZeloBarFrame {
+ public:
+  void BeginWaitCursor() override {
+    if (CMainFrame* f = GetMainFrame()) f->BeginWaitCursor();
+  }
+  void EndWaitCursor() override {
+    if (CMainFrame* f = GetMainFrame()) f->EndWaitCursor();
+  }
+  CLuvexDoc* GetActiveDocument() override {
+    CMainFrame* f = GetMainFrame();
+    return f ? f->GetActiveDoc() : nullptr;
+  }
+  bool GetCameraListDocuments(std::vector<CDevCtlDoc*>& out) override {
+    CMainFrame* f = GetMainFrame();
+    return f && f->CamCtrl() && f->CamCtrl()->GetDocuments(out);
+  }
+  void SetRecordingAlarm(bool on) override {
+    if (CMainFrame* f = GetMainFrame())
+      if (CStateDispDlg* state = f->StateDisplay()) state->SetBlink(on);
+  }
+  bool IsLockNoticePending() const override { return lockNotice_; }
+  void SetLockNoticePending(bool pending) override { lockNotice_ = pending; }
+  void ShowStateMessage(const std::string& text) override {
+    if (CMainFrame* f = GetMainFrame()) f->ShowMessage(text, f);
+  }
+  void CloseStateMessage() override {
+    if (CMainFrame* f = GetMainFrame()) f->CloseMessageWindow();
+  }
+  void EnableCameraControls(bool enable, bool all) override {
+    CMainFrame* f = GetMainFrame();
+    if (f == nullptr || f->CamCtrl() == nullptr) return;
+    if (all) f->CamCtrl()->setEnabled(enable);
+    if (enable) f->setFocus();
+  }
+  void ShowStateDisplay(int code, bool anyDocument) override {
+    if (CMainFrame* f = GetMainFrame()) f->UpdateStateDisplay(code, anyDocument);
+  }
+
+ private:
+  bool lockNotice_ = false;
+};
+
+ZeloBarOptions ReadBarOptions() {
+  ZeloBarOptions o;
+  CQuorvelApp* app = CQuorvelApp::Get();
+  if (app == nullptr) return o;
+  const AppOptions& a = app->options;
+  o.connectJdType = a.option.connectJdType;
+  o.autoSequence = a.zelo.autoSeq;
+  o.chgSegRetry = a.program.chgSegRetry;
+  o.chgSegDelayMs = a.program.chgSegDelay;
+  o.livePollIntervalMs = a.program.appLivePolingTimer;
+  o.lensCtlTimeoutMs = a.zelo.lensCtlTimeout;
+  o.lensCtlRetryCount = a.zelo.lensCtlRetryCount;
+  o.liveEnable = a.liveEnableStored;
+  o.pkvdDownloadRange = a.option.pkvdDownloadRange;
+  return o;
+}
+
+}  // namespace
+
+void RegisterCameraBar() {
+  controlBarFactories().multiCamera = [](CMainFrame& frame) -> std::unique_ptr<MultiCameraBar> {
+    static MainFrameHost host;
+    ZeloBarHosts hosts;
+    hosts.frame = &host;
+    hosts.options = ReadBarOptions;
+    hosts.frameOf = [](CDevCtlDoc& doc) -> ICameraChildFrame* {
+      return dynamic_cast<ICameraChildFrame*>(doc.GetViewFrame());
+    };
+    hosts.log = [](const std::string& line) {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->WriteErrorLog("CAMERA", "CZeloBar", line);
+    };
+    auto bar = std::make_unique<CZeloBar>(std::move(hosts), DefaultZeloBarControllers(), &frame);
+    if (bar->Create() != 0) return nullptr;
+    return bar;
+  };
+}
+
+}  // namespace pelmora

@@ -1,0 +1,340 @@
+#pragma once
+// CZeloBar: the main program's hub for live camera control. A hidden dialog bar (131) of the
+// main frame whose window (a message target on the user-interface thread) hosts the V3 control
+// of the JD cameras (control 1080), owns the controllers of the QV (V5 server), WK (V6 server)
+// and VOKA Eye cameras, and receives every camera event of every generation as a window
+// message. It keeps one map per generation from node number to the camera's document and
+// child frame (documents register and unregister themselves; the bar owns neither), passes the
+// events on to them, runs group commands across cameras and knows when every camera has ended
+// a recording or reported its synchronisation.
+//
+// Everything runs on the user-interface thread, except the V3 control's event sink: the control
+// fires on its own thread, where the sink only completes the control's waits and hands the
+// event over to the bar's window.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/FramePos.h"
+#include "common/camctl/DraloCtl.h"
+#include "common/camctl/VokaifManage.h"
+#include "common/camctl/ZeloCtl.h"
+#include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/devdoc/CameraEntry.h"
+#include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/shell/ControlBars.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/dispatch.h"
+#include "platform/window/WindowTarget.h"
+
+namespace pelmora {
+
+class CDevCtlDoc;
+class CZeloBar;
+
+namespace cambar {
+class JdEventSink;
+struct JdEvent;
+}  // namespace cambar
+
+// How the bar makes its controllers and finds the V3 control; the program's defaults make the
+// real ones, tests hand in their own.
+struct ZeloBarControllers {
+  std::function<std::unique_ptr<CDraloCtl>()> v5;
+  std::function<std::unique_ptr<CDraloCtl>()> v6;
+  std::function<std::unique_ptr<CVokaifManage>(platform::window::TargetRef)> voka;
+  // The V3 control object; null when it is not registered (the bar then has no JD cameras).
+  std::function<platform::com::ComPtr<platform::com::IDispatch>()> jdControl;
+};
+ZeloBarControllers DefaultZeloBarControllers();
+
+// The callback of a busy dialog of kind 7.
+class BusyCallBack {
+ public:
+  virtual ~BusyCallBack() = default;
+  virtual int CallBack() = 0;
+};
+
+struct CameraMapEntry {
+  CDevCtlDoc* doc = nullptr;
+  ICameraChildFrame* frame = nullptr;
+};
+using CameraMap = std::map<uint16_t, CameraMapEntry>;
+
+class CZeloBar : public MultiCameraBar {
+  Q_OBJECT
+ public:
+  using UINT = platform::window::UINT;
+  using WPARAM = platform::window::WPARAM;
+  using LPARAM = platform::window::LPARAM;
+  using LRESULT = platform::window::LRESULT;
+
+  // The busy callback: armed, it switches the JD live display off and answers 1.
+  class ZeloBarBusyCb : public BusyCallBack {
+   public:
+    explicit ZeloBarBusyCb(CZeloBar& bar) : bar_(bar) {}
+    int CallBack() override;
+    int armed = 0;
+
+   private:
+    CZeloBar& bar_;
+  };
+
+  CZeloBar(ZeloBarHosts hosts, ZeloBarControllers controllers, QWidget* parent = nullptr);
+  ~CZeloBar() override;
+
+  // Creates the bar's window and control 1080, and hands the window to the controllers; -1
+  // when the window cannot be made, else 0.
+  int Create();
+  platform::window::TargetRef Window() const { return m_window ? m_window->ref() : platform::window::TargetRef(); }
+  // Called first for every message the window receives (diagnostics and tests).
+  std::function<void(UINT, WPARAM, LPARAM)> observer;
+  // The message map: the handler of a message, called by the window.
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The message numbers the map handles (for the window's checks and the tests).
+  static std::vector<UINT> MessageMapMessages();
+
+  // ---- MultiCameraBar ----
+  bool HasConnectedCameras() const override { return IsCameraConnected(); }
+
+  // ---- structure and lifecycle ----
+  bool IsCameraConnected() const;
+  bool IsJdConnected() const { return m_jdConnectedCount > 0; }
+  bool IsQvConnected() const { return m_qvConnectedCount > 0; }
+  bool IsWkConnected() const { return m_wkConnectedCount > 0; }
+  bool IsAutoSequence() const { return m_autoSequence != 0; }
+  int LockCameraControls(bool enable, bool all);
+  void StartLivePoll();
+  void PauseLivePoll();
+  void ResumeLivePoll();
+  void StopLivePoll();
+  bool IsLivePollRunning() const { return m_livePollRunning; }
+  uint32_t LivePollStartedWith() const { return m_livePollLastStart; }
+  void DeleteV5Ctl() { m_pV5Ctl.reset(); }
+  void DeleteV6Ctl() { m_pV6Ctl.reset(); }
+  void DeleteVokaCtl() { m_pVokaCtl.reset(); }
+  CDevCtlDoc* GetCommandDoc() const { return m_pCommandDoc; }
+  void SetCommandDoc(CDevCtlDoc* doc) { m_pCommandDoc = doc; }
+  void SetPendingDoc(CDevCtlDoc* doc) { m_pPendingDoc = doc; }
+  void SetOpenedRecDoc(CDevCtlDoc* doc) { m_pOpenedRecDoc = doc; }
+  CZeloCtl& ZeloCtl() { return m_zeloCtl; }
+  CDraloCtl* V5Ctl() const { return m_pV5Ctl.get(); }
+  CDraloCtl* V6Ctl() const { return m_pV6Ctl.get(); }
+  CVokaifManage* VokaCtl() const { return m_pVokaCtl.get(); }
+  ZeloBarBusyCb& BusyCb() { return m_busyCb; }
+  const ZeloBarHosts& Hosts() const { return m_hosts; }
+  void SetConnectedCounts(int jd, int qv, int wk, int voka) {
+    m_jdConnectedCount = jd, m_qvConnectedCount = qv, m_wkConnectedCount = wk, m_vokaConnected = voka;
+  }
+  // The lens-control program: started detached from its command line split into program and
+  // arguments (never through a shell). False when the line is empty or the start failed.
+  bool StartExternalProgram(const std::string& commandLine) const;
+  // The segment change of a busy dialog of kind 6.
+  int ChangeSegmentRetry(CDevCtlDoc* doc, int segment);
+
+  // ---- event routing ----
+  void RegisterV5EventMessages();
+  void RegisterV6EventMessages();
+  void ShowConversionPreview(int generation, int node, const void* image, size_t size);
+  // The V3 control's events as the sink hands them over (also callable directly).
+  void HandleJdEvent(const cambar::JdEvent& event);
+
+  // ---- lookups and group commands ----
+  CDevCtlDoc* FindJdDoc(int node) const { return FindDoc(m_jdCameras, node); }
+  CDevCtlDoc* FindQvDoc(int node) const { return FindDoc(m_qvCameras, node); }
+  CDevCtlDoc* FindWkDoc(int node) const { return FindDoc(m_wkCameras, node); }
+  CDevCtlDoc* FindVokaDoc(int node) const { return FindDoc(m_vokaCameras, node); }
+  ICameraChildFrame* FindJdFrame(int node) const { return FindFrame(m_jdCameras, node); }
+  ICameraChildFrame* FindQvFrame(int node) const { return FindFrame(m_qvCameras, node); }
+  ICameraChildFrame* FindWkFrame(int node) const { return FindFrame(m_wkCameras, node); }
+  ICameraChildFrame* FindVokaFrame(int node) const { return FindFrame(m_vokaCameras, node); }
+  CDevCtlDoc* FindDocByType(int generation, int node) const;
+  ICameraChildFrame* FindFrameByType(int generation, int node) const;
+  CDevCtlDoc* FindJdDocByName(const std::string& name) const { return FindByName(m_jdCameras, name); }
+  CDevCtlDoc* FindQvDocByName(const std::string& name) const { return FindByName(m_qvCameras, name); }
+  CDevCtlDoc* FindWkDocByName(const std::string& name) const { return FindByName(m_wkCameras, name); }
+  CDevCtlDoc* FindVokaDocByName(const std::string& name) const { return FindByName(m_vokaCameras, name); }
+  CDevCtlDoc* FindDocByName(const std::string& name) const;
+  int ArmV5();
+  int ArmV6();
+  int ArmJd();
+  int RecAll();
+  int StopAll();
+  int InquireAllJd();
+  int SetJdVideoSelect(int value, int node);
+  void SetJdLiveAutoStart(bool on);
+  int ConnectJd();
+  int ConnectVoka();
+  void SetVokaLive(bool on);
+  void WaitServerEvents();
+  int WaitJdReady(bool stopAtFirst) { return WaitGenerationReady(m_jdCameras, stopAtFirst); }
+  int WaitQvReady(bool stopAtFirst) { return WaitGenerationReady(m_qvCameras, stopAtFirst); }
+  int WaitWkReady(bool stopAtFirst) { return WaitGenerationReady(m_wkCameras, stopAtFirst); }
+  int NoQvInInit() { return NoneInInit(m_qvCameras, m_pV5Ctl.get()); }
+  int NoWkInInit() { return NoneInInit(m_wkCameras, m_pV6Ctl.get()); }
+  std::vector<int16_t>& HubTriggerNodes() { return m_hubTriggerNodes; }
+  std::vector<int16_t>& JdRecNodes() { return m_jdRecNodes; }
+  bool JdViewBeforeArm() const { return m_jdViewBeforeArm != 0; }
+  void ClearJdViewBeforeArm() { m_jdViewBeforeArm = 0; }
+  bool ArmStarted() const { return m_armStarted != 0; }
+
+  // ---- document registry ----
+  int RegisterCameraDoc(CDevCtlDoc* doc);
+  int RegisterJdDoc(CDevCtlDoc* doc) { return RegisterIn(m_jdCameras, doc); }
+  int RegisterQvDoc(CDevCtlDoc* doc) { return RegisterIn(m_qvCameras, doc); }
+  int RegisterWkDoc(CDevCtlDoc* doc) { return RegisterIn(m_wkCameras, doc); }
+  int RegisterVokaDoc(CDevCtlDoc* doc);
+  int UnregisterCameraDoc(CDevCtlDoc* doc);
+  void GetJdDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_jdCameras, false, out); }
+  void GetQvDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_qvCameras, false, out); }
+  void GetWkDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_wkCameras, false, out); }
+  void GetVokaDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_vokaCameras, false, out); }
+  void GetConnectedJdDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_jdCameras, true, out); }
+  void GetConnectedQvDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_qvCameras, true, out); }
+  void GetConnectedWkDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_wkCameras, true, out); }
+  void GetConnectedVokaDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_vokaCameras, true, out); }
+  void GetCameraDocs(std::vector<CDevCtlDoc*>& out);
+  void GetDocsInListOrder(std::vector<CDevCtlDoc*>& out) { GetCameraDocs(out); }
+  CDevCtlDoc* FindConnectedQvDoc(const std::string& devType, const std::string& cid) const;
+  CDevCtlDoc* FindConnectedQvHeadDoc(const std::string& devType, const std::string& cid,
+                                     const std::string& head) const;
+  CDevCtlDoc* FindConnectedWkDoc(const std::string& devType, const std::string& cid) const;
+  CDevCtlDoc* FindConnectedWkHeadDoc(const std::string& devType, const std::string& cid,
+                                     const std::string& head) const;
+  CDevCtlDoc* FindConnectedDoc(const std::string& devType, const std::string& cid) const;
+  CDevCtlDoc* FindConnectedHeadDoc(const std::string& devType, const std::string& cid,
+                                   const std::string& head) const;
+  void GetSameCameraJdDocs(CDevCtlDoc* doc, std::vector<CDevCtlDoc*>& out);
+  int ComputeListIconState(int stored, CDevCtlDoc* doc);
+  void RecordJdSyncStarted(int node, int status);
+  CDevCtlDoc* FindFrameStraddlingDoc(const std::vector<CDevCtlDoc*>& list);
+  CDevCtlDoc* TakePendingDoc();
+  CDevCtlDoc* TakeOpenedRecDoc();
+  bool IsWarningDispIdle();
+  bool ResyncAfterClose() const { return m_resyncAfterClose != 0; }
+  void SetCloseAllRequested(bool on) { m_closeAllRequested = on ? 1 : 0; }
+  // Removes a closing document from every scene of the scene list and of the plans.
+  void RemoveDocFromScenes(CDevCtlDoc* doc);
+
+  // ---- registration queries ----
+  bool AnyDocInState(const std::string& state);
+  bool AllDocsInState(const std::string& state, int generationCode);
+  bool AnyCameraReady();
+  void UpdateDocStates(CDevCtlDoc* doc);
+  int UpdateStateDisplay();
+  void ReleaseActivityBarrier();
+
+  // ---- command-end, notification and reply handlers ----
+  int SendDbgShellCommand(int node, const std::string& command);
+  static std::string FormatDrpErrorText(int type, int number);
+  const std::string& DbgText() const { return m_dbgText; }
+
+  // ---- recording-end and synchronisation cycles ----
+  bool ArmRecEndTracking(int expected);
+  bool AllRecEnded();
+  bool ArmSyncTracking(int expected);
+  int StartJdSync();
+  int AllSyncReported(bool& success, int& remaining);
+  bool SendLensModeAndWait(const std::string& value, bool keep);
+  bool IsLensControlOn();
+  bool StartLensControl();
+  int SyncRetryCount() const { return m_syncRetryCount; }
+
+  // ---- download plan ----
+  ContDownloadParam& DownloadParam() { return m_downloadParam; }
+  ContDownloadParam& SavedDownloadParam() { return m_savedDownloadParam; }
+  std::vector<SceneParam>& SceneList() { return m_sceneList; }
+
+ private:
+  static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
+  static ICameraChildFrame* FindFrame(const CameraMap& map, int node);
+  static CDevCtlDoc* FindByName(const CameraMap& map, const std::string& name);
+  int RegisterIn(CameraMap& map, CDevCtlDoc* doc);
+  void CollectInListOrder(const CameraMap& map, bool connectedOnly, std::vector<CDevCtlDoc*>& out);
+  bool ListRows(std::vector<CDevCtlDoc*>& rows);
+  CDevCtlDoc* FindConnectedIn(const CameraMap& map, const std::string& devType,
+                              const std::string& cid, const std::string* head) const;
+  int WaitGenerationReady(const CameraMap& map, bool stopAtFirst);
+  int NoneInInit(const CameraMap& map, CDraloCtl* ctl);
+  void AllRegisteredDocs(std::vector<CDevCtlDoc*>& out);
+  ZeloBarOptions Opt() const;
+  void PumpFor(uint32_t ms);
+  void Log(const std::string& line) const;
+
+  // Handlers.
+  LRESULT OnServerEvent(int generation, int index, WPARAM wParam, LPARAM lParam);
+  LRESULT OnVokaEvent(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnServerCommandEnd(int generation, WPARAM wParam, LPARAM lParam);
+  LRESULT OnNotify(int generation, WPARAM wParam, LPARAM lParam);
+  LRESULT OnJdSyncStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTimer(WPARAM id);
+  void OnRecordingEnded(int generation, int node);
+  void OnDbgShellReply(int node, const std::string& reply);
+  void OnDrpAuxPortReply(int node, const std::string& reply);
+
+  ZeloBarHosts m_hosts;
+  ZeloBarControllers m_controllers;
+  std::unique_ptr<platform::window::WindowTarget> m_window;
+  platform::com::ComPtr<cambar::JdEventSink> m_jdSink;
+  uint32_t m_jdSinkCookie = 0;
+  QWidget* m_controlWidget = nullptr;
+
+  // Controllers and camera maps.
+  CZeloCtl m_zeloCtl;
+  std::unique_ptr<CDraloCtl> m_pV5Ctl;
+  std::unique_ptr<CDraloCtl> m_pV6Ctl;
+  std::unique_ptr<CVokaifManage> m_pVokaCtl;
+  CameraMap m_jdCameras, m_qvCameras, m_wkCameras, m_vokaCameras;
+  ZeloBarBusyCb m_busyCb{*this};
+
+  // Connection bookkeeping.
+  int m_jdConnectedCount = 0, m_qvConnectedCount = 0, m_wkConnectedCount = 0;
+  int m_vokaConnected = 0;
+  int m_jdConnectWait = -1, m_qvConnectWait = -1, m_wkConnectWait = -1;
+  int m_jdDisconnectWait = 0, m_qvDisconnectWait = 0, m_wkDisconnectWait = -1;
+  bool m_jdRoundDone = false, m_qvRoundDone = false, m_wkRoundDone = false, m_vokaRoundDone = false;
+  int m_jdConnectType = 0;
+  int m_closingAll = 0;
+  std::vector<int16_t> m_hubTriggerNodes, m_jdRecNodes;
+  std::atomic<int> m_suppressJdEvents{0};
+  std::atomic<int> m_liveDisplayOff{0};
+  int m_connectionComplete = 0;
+  int m_jdViewBeforeArm = 0;
+  int m_syncRetryCount = 0;
+  int m_resyncAfterClose = 0;
+  int m_closeAllRequested = 0;
+
+  // Automatic loop.
+  int m_autoSequence = 0;
+  int m_loopStep = -1;
+
+  // Download.
+  ContDownloadParam m_downloadParam{std::string(), 0};
+  ContDownloadParam m_savedDownloadParam{std::string(), 0};
+  void* m_pContDownloadDlg = nullptr;
+  std::vector<SceneParam> m_sceneList;
+  CDevCtlDoc* m_pCommandDoc = nullptr;
+  CDevCtlDoc* m_pPendingDoc = nullptr;
+  CDevCtlDoc* m_pOpenedRecDoc = nullptr;
+
+  // Windows and replies.
+  std::string m_dbgText;
+  int m_controlsLocked = 0;
+  int m_armStarted = 0;
+  uint32_t m_livePollInterval = 0;
+  uint32_t m_livePollPausedAt = 0;
+  bool m_livePollRunning = false;
+  uint32_t m_livePollLastStart = 0;
+  bool m_inLensWait = false;
+};
+
+// Installs the bar's factory in the main frame's control-bar slots.
+void RegisterCameraBar();
+
+}  // namespace pelmora

@@ -1,0 +1,389 @@
+// The bar's message map: every camera event of every generation, the bar's own requests and the
+// handlers that pass events on to the camera's document and child frame.
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "common/camctl/ZeloManage.h"
+#include "pelmora/cambar/JdEventSink.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "platform/gdi/Dib.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/image/BitmapUtil.h"
+
+namespace pelmora {
+
+using namespace cambar;
+using platform::window::LPARAM;
+using platform::window::UINT;
+using platform::window::WPARAM;
+
+namespace {
+
+constexpr uint16_t HighWord(WPARAM w) { return static_cast<uint16_t>((w >> 16) & 0xFFFF); }
+constexpr uint16_t LowWord(WPARAM w) { return static_cast<uint16_t>(w & 0xFFFF); }
+constexpr WPARAM NodeHigh(int node, int low = 0) {
+  return (static_cast<WPARAM>(static_cast<uint16_t>(node)) << 16) | static_cast<uint16_t>(low);
+}
+
+// Server events whose lParam is a text object the handler must free.
+bool CarriesText(int index) {
+  switch (index) {
+    case kEvModeChanged: case kEvParameterChanged: case kEvSaveStarted: case kEvSaving:
+    case kEvDrpWarning: case kEvFcStart: case kEvFcIng:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The event index of a registered server message; -1 for any other message.
+int IndexOf(const EventMessageTable& table, UINT message) {
+  for (const auto& [index, m] : table)
+    if (m == message) return index;
+  return -1;
+}
+
+// A DIB whose header, colour table and rows lie in `size` bytes; null when they do not.
+platform::gdi::BitmapPtr BitmapFromPackedDib(const uint8_t* data, size_t size) {
+  using namespace platform::gdi;
+  if (data == nullptr || size < kInfoHeaderSize) return nullptr;
+  const BITMAPINFOHEADER header = decodeInfoHeader(data);
+  if (header.biSize < kInfoHeaderSize || header.biSize > size || !isUsableHeader(header))
+    return nullptr;
+  const uint64_t colours = colorTableEntries(header);
+  const uint64_t offset = header.biSize + colours * sizeof(RGBQUAD);
+  const uint64_t rows = static_cast<uint64_t>(header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight)
+                                                                  : header.biHeight);
+  const uint64_t need = offset + dibStride(header.biWidth, header.biBitCount) * rows;
+  if (offset > size || need > size) return nullptr;
+  std::vector<uint8_t> info(data, data + offset);  // aligned copy of header and colours
+  return ulvo::CreateBitmapFromDib(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                   data + offset, nullptr);
+}
+
+}  // namespace
+
+std::vector<UINT> CZeloBar::MessageMapMessages() {
+  std::vector<UINT> list;
+  for (UINT m = WM_APP + 0xA; m <= WM_APP + 0x1B; ++m) list.push_back(m);
+  for (const auto& [index, m] : kV5EventMessages) list.push_back(m);
+  list.push_back(kMsgConnectCancel);
+  for (const auto& [index, m] : kV6EventMessages) list.push_back(m);
+  list.push_back(kMsgFcPtrate);
+  for (UINT m = WM_APP + 0x600; m <= WM_APP + 0x60C; ++m) list.push_back(m);
+  list.push_back(platform::window::WM_TIMER);
+  return list;
+}
+
+void CZeloBar::RegisterV5EventMessages() {
+  if (!m_pV5Ctl || m_pV5Ctl->Manager() == nullptr) return;
+  for (const auto& [index, message] : kV5EventMessages)
+    m_pV5Ctl->Manager()->SetEventMessage(index, static_cast<uint16_t>(message));
+}
+
+void CZeloBar::RegisterV6EventMessages() {
+  if (!m_pV6Ctl || m_pV6Ctl->Manager() == nullptr) return;
+  for (const auto& [index, message] : kV6EventMessages)
+    m_pV6Ctl->Manager()->SetEventMessage(index, static_cast<uint16_t>(message));
+}
+
+CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (observer) observer(message, wParam, lParam);
+  if (message == kMsgJdEvent) {
+    std::unique_ptr<JdEvent> event(reinterpret_cast<JdEvent*>(lParam));
+    if (event) HandleJdEvent(*event);
+    return 0;
+  }
+  if (message == platform::window::WM_TIMER) return OnTimer(wParam);
+  if (message == kMsgFcPtrate) {
+    ShowConversionPreview(kGenJd, static_cast<int16_t>(wParam), reinterpret_cast<const void*>(lParam), 0);
+    return 0;
+  }
+  if (message == kMsgJdSyncStarted) return OnJdSyncStarted(wParam, lParam);
+  if (message >= kMsgZeloAx3Notify && message <= kMsgVokaNotify)
+    return OnNotify(static_cast<int>(message - kMsgZeloAx3Notify), wParam, lParam);
+  if (message >= WM_APP + 0x600 && message <= WM_APP + 0x60C) return OnVokaEvent(message, wParam, lParam);
+  if (const int index = IndexOf(kV5EventMessages, message); index >= 0)
+    return OnServerEvent(kGenQv, index, wParam, lParam);
+  if (const int index = IndexOf(kV6EventMessages, message); index >= 0)
+    return OnServerEvent(kGenWk, index, wParam, lParam);
+  // Connect bookkeeping, the connection phases, the loop steps, the USB save steps and the
+  // multi-camera download reports are the connection, loop and download code's; the bar takes
+  // them here without acting.
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wParam, LPARAM lParam) {
+  // A text object is freed on every path, also when no camera is registered for the node.
+  std::unique_ptr<CamEventText> text;
+  if (CarriesText(index) && lParam != 0) text = TakeEventText(lParam);
+  std::unique_ptr<CamEventImage> image;
+  if (index == kEvFcPtrate && lParam != 0) image = TakeEventImage(lParam);
+  const std::string value = text ? *text : std::string();
+
+  const bool qv = generation == kGenQv;
+  const CameraMap& map = qv ? m_qvCameras : m_wkCameras;
+  CDraloCtl* ctl = qv ? m_pV5Ctl.get() : m_pV6Ctl.get();
+  const int node = HighWord(wParam);
+  CDevCtlDoc* doc = FindDoc(map, node);
+  ICameraChildFrame* frame = FindFrame(map, node);
+
+  switch (index) {
+    case kEvConnected:
+      if (m_window)
+        m_window->post(qv ? kMsgV5ConnectProgress : kMsgV6ConnectProgress, NodeHigh(node, 0), lParam);
+      break;
+    case kEvDisconnected:
+      if (!m_closingAll && m_hosts.frame) m_hosts.frame->SetRecordingAlarm(true);
+      if (m_window)
+        m_window->post(qv ? kMsgV5ConnectProgress : kMsgV6ConnectProgress, NodeHigh(node, 1), lParam);
+      break;
+    case kEvCommandEnd:
+      return OnServerCommandEnd(generation, wParam, lParam);
+    case kEvRecStarted:
+      if (doc) doc->NoteModeStep(0x08);
+      break;
+    case kEvRecEnded:
+      OnRecordingEnded(generation, node);
+      break;
+    case kEvInqAllEnd:
+      if (ctl) ctl->Complete(static_cast<int16_t>(node), kCodeInqAll,
+                             ctl->IsConnected(static_cast<int16_t>(node)) ? static_cast<int32_t>(lParam) : 3);
+      break;
+    case kEvModeChanged:
+      // The camera's new mode: the document's state text, the frame refreshes its mode.
+      if (doc) {
+        doc->SetStateText(value);
+        if (doc->IsStateReady()) doc->NoteCommandEndEvent(1);
+      }
+      if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), 0);
+      break;
+    case kEvParameterChanged:
+      if (frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), LowWord(wParam));
+      break;
+    case kEvSaveStarted:
+      if (frame) {
+        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->SaveStarted(node, value);
+      }
+      break;
+    case kEvSaving:
+      if (frame) frame->Saving(node, value);
+      break;
+    case kEvSaveEnd:
+    case kEvFcEnd:
+      if (frame) frame->SaveEnd(node);
+      break;
+    case kEvDrpWarning:
+      if (frame) {
+        try {
+          frame->AddWarning(node, 0, value);
+        } catch (const std::exception& e) {
+          Log(std::string("CZeloBar: a camera warning could not be shown: ") + e.what());
+        }
+      }
+      break;
+    case kEvAttentionInqEnd: {
+      const long eventId = static_cast<long>(lParam);
+      if (qv)
+        ulvo::DebugOutput("CZeloBar::OnZeloV5AttentionInqEnd( nNode = %d, EventID = %ld )\n", node, eventId);
+      else
+        ulvo::DebugOutput("AttentionInqEnd( nNode = %d, EventID = %ld )", node, eventId);
+      if (ctl) ctl->OnAttentionInqEnd(static_cast<int16_t>(node), eventId);
+      if (eventId == 4 && frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), 0);
+      if (qv && eventId == 15 && doc)
+        if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) ops->SetLiveDisplay(!doc->IsState("BUSY"));
+      break;
+    }
+    case kEvArmStarted:
+      if (doc) {
+        doc->NoteModeStep(0x10);
+        auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
+        if (ops && ops->AcceptsArmStarted()) {
+          doc->SetCommandEndStatus(CCommandEndStatus{1, 0, 0});
+          m_armStarted = 1;
+        }
+      }
+      break;
+    case kEvSearchEnd:
+      if (m_window) m_window->killTimer(qv ? kTimerV5Search : kTimerV6Search);
+      break;
+    case kEvFcStart:
+      if (frame) {
+        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->FcStart(node, value);
+      }
+      break;
+    case kEvFcIng:
+      if (frame) frame->FcIng(node, value);
+      break;
+    case kEvFcPtrate:
+      ShowConversionPreview(generation, node, image ? image->data() : nullptr, image ? image->size() : 0);
+      break;
+    default:  // 14 and the camera errors, which the error handling takes
+      break;
+  }
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int node = HighWord(wParam);
+  CDevCtlDoc* doc = FindVokaDoc(node);
+  ICameraChildFrame* frame = FindVokaFrame(node);
+  switch (message - WM_APP) {
+    case 0x603:  // LiveRedraw: the live image is taken by the VOKA Eye document's own road
+      ulvo::DebugOutput("CZeloBar::OnVokaLiveRedraw( Node[%d] )\n", node);
+      break;
+    case 0x604:
+      OnRecordingEnded(kGenVoka, node);
+      break;
+    case 0x605:
+      ulvo::DebugOutput("CZeloBar::OnVokaRecStarted( Node[%d] )\n", node);
+      if (doc) doc->NoteModeStep(0x08);
+      break;
+    case 0x606:
+      if (frame) {
+        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->VokaSaveProgress(0, static_cast<int64_t>(lParam));
+      }
+      break;
+    case 0x607:
+      if (frame) frame->VokaSaveProgress(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
+      break;
+    case 0x608:
+      ulvo::DebugOutput("CZeloBar::OnVokaSaveEnd( Node[%d] )\n", node);
+      if (frame) frame->VokaSaveEnd();
+      break;
+    case 0x609:
+      ulvo::DebugOutput("CZeloBar::OnVokaParameterChanged( Node[%d] )\n", node);
+      if (frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), lParam);
+      break;
+    case 0x60B: {
+      // The whole status: a failure whose low 16 bits are 0 stays a failure.
+      const int32_t id = VokaCommandEndId(lParam);
+      const int32_t status = VokaCommandEndStatus(lParam);
+      if (m_pVokaCtl) m_pVokaCtl->Complete(static_cast<int16_t>(node), id, status);
+      if (id == 1005 && frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), id);
+      break;
+    }
+    case 0x60C:
+      ulvo::DebugOutput("CZeloBar::OnVokaFrameChanged( Node[%d], Frame[%ld] )\n", node, static_cast<long>(lParam));
+      if (doc) doc->SetCurrentPos(FramePos{0, static_cast<int32_t>(lParam)});
+      break;
+    default:  // connect, disconnect, mode change and errors: the VOKA Eye connection code's
+      break;
+  }
+  return 0;
+}
+
+void CZeloBar::HandleJdEvent(const JdEvent& e) {
+  const int node = e.node;
+  CDevCtlDoc* doc = FindJdDoc(node);
+  ICameraChildFrame* frame = FindJdFrame(node);
+  const bool muted = m_suppressJdEvents.load() != 0;
+  switch (e.dispid) {
+    case jd_event::CommandEnd:
+      // Only failures arrive here: the control already completed its wait.
+      if (frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), e.a);
+      break;
+    case jd_event::Connected:
+      if (m_window) m_window->post(kMsgJdConnectProgress, NodeHigh(node, 0), e.a);
+      break;
+    case jd_event::Disconnected:
+      if (!m_closingAll && m_hosts.frame) m_hosts.frame->SetRecordingAlarm(true);
+      if (m_window) m_window->post(kMsgJdConnectProgress, NodeHigh(node, 1), e.a);
+      break;
+    case jd_event::DbgShellReply:
+      OnDbgShellReply(node, e.text);
+      break;
+    case jd_event::DrpAuxPortReply:
+      OnDrpAuxPortReply(node, e.text);
+      break;
+    case jd_event::DrpWarning:
+      if (frame) frame->AddWarning(node, e.a, e.text);
+      break;
+    case jd_event::FrameChanged:
+      if (!muted && frame) frame->PostFrameMessage(kFrameFrameChanged, static_cast<WPARAM>(node), e.a);
+      break;
+    case jd_event::LiveRedraw:
+      if (muted) break;
+      ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", 0u, node);
+      if (!m_liveDisplayOff.load() && frame && doc) {
+        doc->RecordTickTime(false);
+        frame->SetLiveBitmap(node, e.a, static_cast<uint32_t>(doc->m_tickTimes.empty() ? 0 : doc->m_tickTimes.back()));
+      }
+      m_zeloCtl.Signal(static_cast<int16_t>(node), kZeloAx3LiveImageId, 0);
+      break;
+    case jd_event::ModeChanged:
+      if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), e.a);
+      break;
+    case jd_event::ParameterChanged:
+      if (!muted && frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), e.a);
+      break;
+    case jd_event::RecEnd:
+      if (!muted) OnRecordingEnded(kGenJd, node);
+      break;
+    case jd_event::RecStart:
+      if (doc) doc->NoteModeStep(0x08);
+      break;
+    case jd_event::SaveEnd:
+      if (!muted && frame) frame->SaveEnd(node);
+      break;
+    case jd_event::SyncStarted:
+      if (!muted && m_window) m_window->post(kMsgJdSyncStarted, static_cast<WPARAM>(node), e.a);
+      break;
+    case jd_event::SaveStart:
+      if (!muted && frame) {
+        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->SaveStarted(node, e.text);
+      }
+      break;
+    case jd_event::Saving:
+      if (!muted && frame) frame->Saving(node, e.text);
+      break;
+    case jd_event::FrameChanged2:
+      if (!muted && frame)
+        frame->PostFrameMessage(kFrameFrameChanged2, NodeHigh(node, e.a), e.b);
+      break;
+    case jd_event::FcStart:
+      ulvo::DebugOutput("CZeloBar::OnFcStart( nNode = %d , nFrames = %s ) \n", node, e.text.c_str());
+      if (frame) {
+        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->FcStart(node, e.text);
+      }
+      break;
+    case jd_event::FcIng:
+      ulvo::DebugOutput("CZeloBar::OnFcIng( nNode = %d , nFrames = %s ) \n", node, e.text.c_str());
+      if (frame) frame->FcIng(node, e.text);
+      break;
+    case jd_event::FcEnd:
+      if (frame) frame->SaveEnd(node);
+      break;
+    default:  // DrpError: the camera error handling's
+      break;
+  }
+}
+
+void CZeloBar::ShowConversionPreview(int generation, int node, const void* image, size_t size) {
+  try {
+    CDevCtlDoc* doc = generation == kGenJd ? FindJdDoc(node) : generation == kGenQv ? FindQvDoc(node)
+                                                                                   : FindWkDoc(node);
+    if (doc == nullptr || m_hosts.frame == nullptr) return;
+    if (static_cast<CLuvexDoc*>(doc) != m_hosts.frame->GetActiveDocument()) return;
+    if (image != nullptr) {
+      // The JD control hands a DIB of its own size; the servers' copies carry their length.
+      const size_t available = size != 0 ? size : SIZE_MAX;
+      if (auto bitmap = BitmapFromPackedDib(static_cast<const uint8_t*>(image), available)) {
+        doc->DeleteFrameBitmap();
+        doc->SetFrameBitmap(std::move(bitmap));
+      }
+    }
+    doc->UpdateAllViews(nullptr);
+  } catch (const std::exception& e) {
+    Log(std::string("CZeloBar::ShowConversionPreview: ") + e.what());
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,338 @@
+#pragma once
+// Stand-ins for what the bar drives: camera documents with the bar-side operations, child
+// frames that record what reaches them, the main frame, server controllers that record their
+// completions and commands, and a V3 control that records its calls and fires events.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "pelmora/cambar/JdEventSink.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "platform/com/connection_point.h"
+#include "platform/com/object.h"
+
+namespace cambar_test {
+
+using pelmora::CDevCtlDoc;
+using pelmora::FramePos;
+using platform::window::LPARAM;
+using platform::window::UINT;
+using platform::window::WPARAM;
+
+constexpr UINT App(UINT n) { return platform::window::WM_APP + n; }
+constexpr WPARAM NodeHigh(int node, int low = 0) {
+  return (static_cast<WPARAM>(node) << 16) | static_cast<uint16_t>(low);
+}
+// A text object as the servers' event sinks make them (the receiver frees it).
+inline LPARAM Text(const std::string& text) { return reinterpret_cast<LPARAM>(new std::string(text)); }
+
+inline void PumpFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  } while (t.elapsed() < ms);
+}
+
+// Pumps until the predicate holds or 5 s passed.
+inline bool PumpUntil(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > 5000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+struct Posted {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const Posted&) const = default;
+};
+
+class FakeFrame : public pelmora::ICameraChildFrame {
+ public:
+  bool PostFrameMessage(UINT m, WPARAM w, LPARAM l) override {
+    posted.push_back({m, w, l});
+    return true;
+  }
+  int AddWarning(int node, int code, const std::string& text) override {
+    calls.push_back("AddWarning(" + std::to_string(node) + "," + std::to_string(code) + "," + text + ")");
+    return 1;
+  }
+  void SetContDownloadDlg(void*) override { calls.emplace_back("SetContDownloadDlg"); }
+  void SaveStarted(int node, const std::string& s) override { Call("SaveStarted", node, s); }
+  void Saving(int node, const std::string& s) override { Call("Saving", node, s); }
+  void SaveEnd(int node) override { Call("SaveEnd", node, ""); }
+  void FcStart(int node, const std::string& s) override { Call("FcStart", node, s); }
+  void FcIng(int node, const std::string& s) override { Call("FcIng", node, s); }
+  void SetLiveBitmap(int node, intptr_t bitmap, uint32_t) override {
+    Call("SetLiveBitmap", node, std::to_string(bitmap));
+  }
+  void VokaSaveProgress(int64_t done, int64_t size) override {
+    calls.push_back("VokaSaveProgress(" + std::to_string(done) + "," + std::to_string(size) + ")");
+  }
+  void VokaSaveEnd() override { calls.emplace_back("VokaSaveEnd"); }
+
+  std::vector<Posted> posted;
+  std::vector<std::string> calls;
+
+ private:
+  void Call(const char* name, int node, const std::string& s) {
+    calls.push_back(std::string(name) + "(" + std::to_string(node) + (s.empty() ? "" : "," + s) + ")");
+  }
+};
+
+// A camera document of one generation (its type code) with the bar-side operations.
+class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCameraDoc {
+ public:
+  FakeBarDoc(int typeCode, uint16_t node, const std::string& devType = {}) {
+    m_nDocType = typeCode;
+    m_nNode = node;
+    m_tableEntry.devType = devType;
+    m_tableEntry.name = "cam" + std::to_string(node);
+    SetConnected(true);
+    m_nModeSteps = 0;
+  }
+  bool AcceptsArmStarted() override { return acceptsArm; }
+  bool IsNotReady() override { return notReady; }
+  void SetAuxReplyFlag(int flag) override { auxReply = flag; }
+  bool IsLensConfirmed() const override { return lensConfirmed; }
+  void SetLensConfirmed(bool c) override { lensConfirmed = c; }
+  std::string GetLockText(bool fresh) override {
+    lockReads += fresh ? 1 : 0;
+    return lock;
+  }
+  void SetLiveDisplay(bool on) override { liveDisplay = on ? 1 : 0; }
+  int MoveToPosition(const FramePos&) override { return 1; }
+  int MoveToPosition2(const FramePos&) override { return 1; }
+  int SetPlaybackRange(const FramePos&, const FramePos&) override { return 1; }
+  int Reconnect() override { return 1; }
+  int ChangeSegment(int segment) override {
+    ++segmentAsks;
+    if (onChangeSegment) onChangeSegment();
+    return segmentAnswer;
+  }
+  std::string GetSavableFramesText() override { return savable; }
+  int64_t GetRequiredFrameCount() override { return required; }
+  std::string GetHubRoleText() override { return hubRole; }
+  bool WaitForReadyState() override { return true; }
+  bool IsFrameStraddlingSupported() override { return straddling; }
+  int RecordCamera() override { return ++recCalls, 1; }
+  int StopCamera() override { return ++stopCalls, 1; }
+  int SetVokaLive(bool) override { return 1; }
+  int SetParamText(int id, const std::string& text) override {
+    params.emplace_back(id, text);
+    if (onSetParam) onSetParam(id, text);
+    return 1;
+  }
+
+  bool acceptsArm = true, notReady = false, lensConfirmed = false, straddling = false;
+  int auxReply = 0, liveDisplay = -1, lockReads = 0, segmentAsks = 0, segmentAnswer = 0;
+  int recCalls = 0, stopCalls = 0;
+  int64_t required = 0;
+  std::string lock, savable, hubRole;
+  std::function<void()> onChangeSegment;
+  std::function<void(int, const std::string&)> onSetParam;
+  std::vector<std::pair<int, std::string>> params;
+};
+
+class FakeMainFrame : public pelmora::IZeloBarFrame {
+ public:
+  void BeginWaitCursor() override { ++waitDepth; }
+  void EndWaitCursor() override { --waitDepth; }
+  pelmora::CLuvexDoc* GetActiveDocument() override { return active; }
+  bool GetCameraListDocuments(std::vector<CDevCtlDoc*>& out) override {
+    if (!hasRows) return false;
+    out = rows;
+    return true;
+  }
+  void SetRecordingAlarm(bool on) override { alarm = on; }
+  bool IsLockNoticePending() const override { return lockNotice; }
+  void SetLockNoticePending(bool p) override { lockNotice = p; }
+  void ShowStateMessage(const std::string& text) override { messages.push_back(text); }
+  void CloseStateMessage() override { messages.emplace_back("<closed>"); }
+  void EnableCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
+  void ShowStateDisplay(int code, bool any) override { stateCode = code; }
+
+  int waitDepth = 0;
+  pelmora::CLuvexDoc* active = nullptr;
+  bool hasRows = false;
+  std::vector<CDevCtlDoc*> rows;
+  bool alarm = false, lockNotice = false, controlsEnabled = true;
+  std::vector<std::string> messages;
+  int stateCode = -1;
+};
+
+// A server controller whose manager is real (for the event tables) and whose commands and
+// completions are recorded.
+class FakeServerCtl : public pelmora::CDraloCtl {
+ public:
+  explicit FakeServerCtl(bool v6)
+      : CDraloCtl(v6 ? std::unique_ptr<pelmora::CZeloManageBase>(std::make_unique<pelmora::CZeloV6Manage>())
+                     : std::unique_ptr<pelmora::CZeloManageBase>(std::make_unique<pelmora::CZeloV5Manage>())) {}
+  int BuildNodeTable(int16_t) override { return 2; }
+  int ConnectedCount() override { return static_cast<int>(connected.size()); }
+  int NodeCount() override { return static_cast<int>(connected.size()); }
+  int DistinctConnectedCount() override { return static_cast<int>(connected.size()); }
+  bool IsConnected(int16_t node) override { return node == 0 || connected.count(node) != 0; }
+  bool IsAnyConnected(int16_t) override { return !connected.empty(); }
+  void Complete(int16_t node, int code, int32_t status) override {
+    completions.emplace_back(node, code, status);
+    CDraloCtl::Complete(node, code, status);
+  }
+  bool Arm(int16_t node) override { return Command("Arm", node); }
+  bool Rec(int16_t node) override { return Command("Rec", node); }
+  bool Stop(int16_t node) override { return Command("Stop", node); }
+
+  std::set<int16_t> connected;
+  std::vector<std::tuple<int, int, int>> completions;
+  std::vector<std::string> commands;
+
+ private:
+  bool Command(const char* name, int16_t node) {
+    commands.push_back(std::string(name) + "(" + std::to_string(node) + ")");
+    return false;  // nothing to wait for
+  }
+};
+
+// The V3 control: records every call ("Name(args)" by dispid) and fires events to the sinks
+// advised on it.
+class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com::IDispatch,
+                                                   platform::com::IConnectionPointContainer> {
+ public:
+  platform::com::HRESULT GetIDsOfNames(std::span<const std::string_view>,
+                                       std::span<platform::com::DISPID>) override {
+    return platform::com::E_NOTIMPL;
+  }
+  platform::com::HRESULT Invoke(platform::com::DISPID id, platform::com::DispatchFlags flags,
+                                platform::com::DispParams& p, platform::com::Variant* result,
+                                platform::com::ExcepInfo*, unsigned*) override {
+    std::string call = std::to_string(id) + "(";
+    for (size_t i = 0; i < p.args.size(); ++i) {
+      platform::com::Variant v;
+      platform::com::changeType(v, p.args[i].dereferenced(), platform::com::VT_BSTR);
+      call += (i ? "," : "") + (v.vt() == platform::com::VT_BSTR ? v.bstr() : std::string("?"));
+    }
+    call += ")";
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      calls.push_back(call);
+    }
+    if (result) {
+      if (flags & platform::com::DISPATCH_PROPERTYGET) *result = platform::com::Variant(int32_t{0});
+      else *result = platform::com::Variant(true);
+    }
+    return platform::com::S_OK;
+  }
+  platform::com::HRESULT EnumConnectionPoints(
+      std::vector<platform::com::ComPtr<platform::com::IConnectionPoint>>* out) override {
+    platform::com::ConnectionPoint* p[] = {&events};
+    return platform::com::enumConnectionPoints(p, out);
+  }
+  platform::com::HRESULT FindConnectionPoint(const platform::com::IID& iid,
+                                             platform::com::IConnectionPoint** out) override {
+    platform::com::ConnectionPoint* p[] = {&events};
+    return platform::com::findConnectionPoint(p, iid, out);
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return calls;
+  }
+  void ClearCalls() {
+    std::lock_guard<std::mutex> hold(lock_);
+    calls.clear();
+  }
+
+  platform::com::ConnectionPoint events{*this, pelmora::cambar::kZeloAx3EventsIid};
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> calls;
+};
+
+// A bar over fakes: QV and WK controllers, the V3 control, the main frame; documents with
+// their frames registered through Add.
+class BarFixture {
+ public:
+  explicit BarFixture(bool withV3 = true) {
+    v3 = platform::com::makeObject<FakeV3Control>();
+    pelmora::ZeloBarControllers c;
+    c.v5 = [this] {
+      auto ctl = std::make_unique<FakeServerCtl>(false);
+      v5 = ctl.get();
+      return std::unique_ptr<pelmora::CDraloCtl>(std::move(ctl));
+    };
+    c.v6 = [this] {
+      auto ctl = std::make_unique<FakeServerCtl>(true);
+      v6 = ctl.get();
+      return std::unique_ptr<pelmora::CDraloCtl>(std::move(ctl));
+    };
+    if (withV3) c.jdControl = [this] { return platform::com::ComPtr<platform::com::IDispatch>(v3.get()); };
+    pelmora::ZeloBarHosts hosts;
+    hosts.frame = &frame;
+    hosts.options = [this] { return options; };
+    hosts.frameOf = [this](CDevCtlDoc& doc) -> pelmora::ICameraChildFrame* {
+      for (auto& [d, f] : frames)
+        if (d == &doc) return f.get();
+      return nullptr;
+    };
+    hosts.dbgShell = &dbgShell;
+    hosts.auxPort = &auxPort;
+    hosts.log = [this](const std::string& line) { log.push_back(line); };
+    bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(c));
+    bar->Create();
+  }
+  ~BarFixture() {
+    PumpFor(1);  // what is still queued reaches the bar (and its texts are freed)
+    bar.reset();
+  }
+
+  // A registered document of the type code on the node, with its frame.
+  FakeBarDoc& Add(int typeCode, uint16_t node, const std::string& devType = {}) {
+    docs.push_back(std::make_unique<FakeBarDoc>(typeCode, node, devType));
+    FakeBarDoc& doc = *docs.back();
+    frames.emplace_back(&doc, std::make_unique<FakeFrame>());
+    bar->RegisterCameraDoc(&doc);
+    return doc;
+  }
+  FakeFrame& FrameOf(const CDevCtlDoc& doc) {
+    for (auto& [d, f] : frames)
+      if (d == &doc) return *f;
+    throw std::runtime_error("no frame");
+  }
+
+  struct Replies : pelmora::ILinkReplyWindow {
+    void Reply(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+  };
+
+  pelmora::ZeloBarOptions options;
+  FakeMainFrame frame;
+  Replies dbgShell, auxPort;
+  std::vector<std::string> log;
+  platform::com::ComPtr<FakeV3Control> v3;
+  FakeServerCtl* v5 = nullptr;
+  FakeServerCtl* v6 = nullptr;
+  std::vector<std::unique_ptr<FakeBarDoc>> docs;
+  std::vector<std::pair<CDevCtlDoc*, std::unique_ptr<FakeFrame>>> frames;
+  std::unique_ptr<pelmora::CZeloBar> bar;
+};
+
+}  // namespace cambar_test

@@ -1,0 +1,266 @@
+// Group commands over every camera, the command-end and reply handlers, and the cycles that
+// wait for every camera: recording end, JD synchronisation and the lens-control mode.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <cstring>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+namespace dispid = pelmora::zeloax3_dispid;
+
+std::string V3Call(int id, const std::string& args) { return std::to_string(id) + "(" + args + ")"; }
+
+TEST(ZeloBarGroupCommands, RecAllByHubAndRecordNodes) {
+  struct Case {
+    std::vector<int16_t> hub, rec;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {Case{{4}, {1, 2}, {V3Call(dispid::KHubTrig2, "4"), V3Call(dispid::Rec2, "1"), V3Call(dispid::Rec2, "2")}},
+                        Case{{}, {1, 2}, {V3Call(dispid::Rec2, "0")}},
+                        Case{{}, {}, {}}}) {
+    BarFixture f;
+    f.bar->HubTriggerNodes() = c.hub;
+    f.bar->JdRecNodes() = c.rec;
+    f.v3->ClearCalls();
+    EXPECT_EQ(f.bar->RecAll(), c.calls.empty() ? 0 : 1);
+    EXPECT_EQ(f.v3->Calls(), c.calls);
+    EXPECT_TRUE(f.v5->commands.empty());
+    EXPECT_TRUE(f.v6->commands.empty());
+    EXPECT_EQ(f.frame.waitDepth, 0);
+  }
+  // Only WK cameras: nothing to the control, one Rec-and-wait to the V6 controller.
+  BarFixture f;
+  f.Add(kDocTypeWk, 1);
+  f.v6->connected = {1};
+  f.v3->ClearCalls();
+  f.bar->RecAll();
+  EXPECT_TRUE(f.v3->Calls().empty());
+  EXPECT_EQ(f.v6->commands, (std::vector<std::string>{"Rec(0)"}));
+  EXPECT_TRUE(f.v5->commands.empty());
+}
+
+TEST(ZeloBarGroupCommands, ArmJdAnswersAReadyCameraWithView) {
+  BarFixture f;
+  EXPECT_EQ(f.bar->ArmJd(), 1);  // no JD camera
+  EXPECT_EQ(f.bar->ArmV5(), 1);
+  EXPECT_EQ(f.bar->ArmV6(), 1);
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  jd.m_strState = "READY";
+  f.v3->ClearCalls();
+  EXPECT_EQ(f.bar->ArmJd(), 1);  // the View result
+  EXPECT_EQ(f.v3->Calls(), (std::vector<std::string>{V3Call(dispid::View2, "0")}));
+  EXPECT_TRUE(f.bar->JdViewBeforeArm());
+  jd.m_strState = "VIEW";
+  f.v3->ClearCalls();
+  EXPECT_EQ(f.bar->ArmJd(), 0);  // still waiting for the View: nothing sent
+  EXPECT_TRUE(f.v3->Calls().empty());
+  f.bar->ClearJdViewBeforeArm();
+  EXPECT_EQ(f.bar->ArmJd(), 1);
+  EXPECT_EQ(f.v3->Calls(), (std::vector<std::string>{V3Call(dispid::Arm2, "0")}));
+}
+
+TEST(ZeloBarGroupCommands, StopAllAndReadinessOverEmptyGenerations) {
+  BarFixture f;
+  EXPECT_EQ(f.bar->StopAll(), 0);  // nothing issued
+  EXPECT_TRUE(f.v3->Calls().empty());
+  EXPECT_EQ(f.bar->NoQvInInit(), 1);
+  EXPECT_EQ(f.bar->NoWkInInit(), 1);
+  FakeBarDoc& voka = f.Add(kDocTypeVoka, 1, "voka");
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1);
+  f.v5->connected = {1};
+  f.bar->StopAll();
+  EXPECT_EQ(voka.stopCalls, 1);
+  EXPECT_EQ(f.v5->commands, (std::vector<std::string>{"Stop(0)"}));
+  EXPECT_TRUE(f.v3->Calls().empty());
+  EXPECT_EQ(f.bar->RecAll(), 1);  // the VOKA Eye document's Rec
+  EXPECT_EQ(voka.recCalls, 1);
+  (void)qv;
+}
+
+TEST(ZeloBarReplies, ServerCommandEndsCompleteAndReportFailures) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1);
+  FakeFrame& frame = f.FrameOf(qv);
+  const auto post = [&](int status) {
+    f.bar->Window().post(App(0x402), NodeHigh(1, 1502), status);
+    PumpFor(20);
+  };
+  post(19);  // success: completed, nothing posted
+  EXPECT_EQ(f.v5->completions, (std::vector<std::tuple<int, int, int>>{{1, 1502, 19}}));
+  EXPECT_TRUE(frame.posted.empty());
+  EXPECT_EQ(qv.lockReads, 0);
+
+  qv.lock = "ZIVE";
+  post(2);
+  EXPECT_EQ(frame.posted, (std::vector<Posted>{{App(0x4), 1, 1502}}));
+  frame.posted.clear();
+
+  qv.lock = "PC";
+  post(2);
+  post(2);  // the notice is pending: not queued twice
+  EXPECT_EQ(frame.posted, (std::vector<Posted>{{App(0xF), 0, 0}}));
+  EXPECT_TRUE(f.frame.lockNotice);
+  f.frame.lockNotice = false;  // the frame showed it
+  qv.lock = "BOTH";
+  post(5);
+  EXPECT_EQ(frame.posted.size(), 2u);
+
+  f.bar->Window().post(App(0x41D), NodeHigh(3, 1502), 2);  // V6, node without a document
+  PumpFor(20);
+  EXPECT_EQ(f.v6->completions, (std::vector<std::tuple<int, int, int>>{{3, 1502, 2}}));
+}
+
+TEST(ZeloBarReplies, NotificationsReachTheDocumentAsACopy) {
+  BarFixture f;
+  FakeBarDoc& wk = f.Add(kDocTypeWk, 4);
+  std::string text = "CommandEnd TimeOut [500]ms";
+  f.bar->Window().send(App(0x19), static_cast<WPARAM>(4), reinterpret_cast<LPARAM>(&text));
+  EXPECT_EQ(wk.m_strLastNotice, text);
+  f.bar->Window().send(App(0x18), static_cast<WPARAM>(4), reinterpret_cast<LPARAM>(&text));  // no QV camera 4
+  f.bar->Window().send(App(0x17), static_cast<WPARAM>(4), 0);
+}
+
+TEST(ZeloBarReplies, DebugShellLinesAndCommands) {
+  BarFixture f;
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  auto reply = [&](const std::string& text) {
+    f.v3->events.fire(jd_event::DbgShellReply, {platform::com::Variant(int16_t{1}), platform::com::Variant(text)});
+    PumpFor(20);
+  };
+  reply("ver");
+  EXPECT_TRUE(f.dbgShell.lines.empty());
+  EXPECT_EQ(f.bar->DbgText(), "ver");
+  reply("sion 2.1\nok\n");
+  EXPECT_EQ(f.dbgShell.lines, (std::vector<std::string>{"CAM,version 2.1", "CAM,ok"}));
+  EXPECT_EQ(f.bar->DbgText(), "");
+  reply("\n");
+  EXPECT_EQ(f.dbgShell.lines.back(), "CAM,");
+
+  reply("partial");
+  EXPECT_EQ(f.bar->SendDbgShellCommand(1, "stat"), 1);
+  EXPECT_EQ(f.bar->DbgText(), "partial\n");
+  EXPECT_EQ(jd.params, (std::vector<std::pair<int, std::string>>{{1009, "stat"}}));
+  EXPECT_NE(f.log.back().find("stat"), std::string::npos);  // every forwarded command is logged
+  EXPECT_EQ(f.bar->SendDbgShellCommand(2, "stat"), 0);      // no such camera
+  jd.SetConnected(false);
+  EXPECT_EQ(f.bar->SendDbgShellCommand(1, "stat"), 0);
+
+  f.v3->events.fire(jd_event::DrpAuxPortReply, {platform::com::Variant(int16_t{1}), platform::com::Variant(std::string("LENS OK"))});
+  PumpFor(20);
+  EXPECT_EQ(f.auxPort.lines, (std::vector<std::string>{"LENS OK"}));
+  EXPECT_EQ(jd.auxReply, 1);
+}
+
+TEST(ZeloBarReplies, CameraErrorTexts) {
+  EXPECT_EQ(CZeloBar::FormatDrpErrorText(1, 5), "ErrorType:0x01 ErrorNo:5 ");
+  EXPECT_EQ(CZeloBar::FormatDrpErrorText(2, 0), "ErrorType:0x02 ErrorNo:0 ");
+  EXPECT_EQ(CZeloBar::FormatDrpErrorText(2, 5), std::string("ErrorType:0x02 ErrorNo:5 ") + std::strerror(5));
+  EXPECT_EQ(CZeloBar::FormatDrpErrorText(0x1F, -3), "ErrorType:0x1F ErrorNo:-3 ");
+}
+
+TEST(ZeloBarCycles, RecordingEndPostsOnceWhenEveryExpectedCameraIsReadyAgain) {
+  BarFixture f;
+  FakeBarDoc& a = f.Add(kDocTypeQv, 1);
+  FakeBarDoc& b = f.Add(kDocTypeQv, 2);
+  int ended = 0;
+  f.bar->observer = [&](UINT m, WPARAM, LPARAM) { ended += m == App(0xE) ? 1 : 0; };
+  auto recEnded = [&](int node) {
+    f.bar->Window().post(App(0x405), NodeHigh(node), 0);
+    PumpFor(20);
+  };
+  recEnded(1);  // never armed: nothing
+  EXPECT_EQ(ended, 0);
+
+  ASSERT_TRUE(f.bar->ArmRecEndTracking(1));
+  for (FakeBarDoc* d : {&a, &b}) d->m_strState = "READY";
+  recEnded(1);
+  EXPECT_EQ(a.m_cmdEndWatch.value2, 1);
+  EXPECT_FALSE(f.bar->AllRecEnded());
+  recEnded(2);
+  EXPECT_FALSE(f.bar->AllRecEnded());  // received, but nobody seen READY yet
+  EXPECT_EQ(ended, 0);
+  // The mode changes mark them READY; the last RecEnded-driven check posts once.
+  f.bar->Window().post(App(0x406), NodeHigh(1), Text("READY"));
+  PumpFor(20);
+  EXPECT_EQ(ended, 0);
+  f.bar->Window().post(App(0x406), NodeHigh(2), Text("READY"));
+  recEnded(2);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(a.m_cmdEndWatch.value1, 0);  // records cleared
+  recEnded(1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(a.m_nModeSteps & 0xFC, 0);
+}
+
+TEST(ZeloBarCycles, JdSynchronisationCycle) {
+  struct Case {
+    std::vector<int> statuses;  // SyncStarted of nodes 1.. in order; -1: none
+    std::vector<Posted> posted;
+  };
+  for (const Case& c : {Case{{0, 0, -1}, {}},
+                        Case{{0, 0, 0}, {{App(0xC), 1, 0}}},
+                        Case{{0, 5, 0}, {{App(0xC), 6, 1}}}}) {
+    BarFixture f;
+    for (uint16_t n = 1; n <= 3; ++n) f.Add(kDocTypeJd, n);
+    FakeBarDoc& oneByOne = f.Add(kDocTypeJd, 4);
+    f.bar->JdRecNodes() = {4};  // recorded one by one: never holds up the cycle
+    std::vector<Posted> posted;
+    f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) {
+      if (m == App(0xC)) posted.push_back({m, w, l});
+    };
+    f.v3->ClearCalls();
+    EXPECT_EQ(f.bar->StartJdSync(), 1);
+    EXPECT_EQ(f.v3->Calls(), (std::vector<std::string>{V3Call(dispid::SyncStart2, "0")}));
+    EXPECT_EQ(oneByOne.m_cmdEndStatus.value1, 0);
+    for (size_t i = 0; i < c.statuses.size(); ++i) {
+      if (c.statuses[i] < 0) continue;
+      f.v3->events.fire(jd_event::SyncStarted, {platform::com::Variant(static_cast<int16_t>(i + 1)),
+                                                platform::com::Variant(int32_t{c.statuses[i]})});
+    }
+    PumpFor(30);
+    EXPECT_EQ(posted, c.posted);
+  }
+  BarFixture none;
+  EXPECT_EQ(none.bar->StartJdSync(), 0);  // no JD camera
+}
+
+TEST(ZeloBarCycles, LensControlWaitsForEveryJdConfirmation) {
+  BarFixture f;
+  f.options.lensCtlTimeoutMs = 100;
+  f.options.lensCtlRetryCount = 2;
+  // Without a JD camera every wait runs into its time-out: once, then the retries.
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(f.bar->StartLensControl());
+  EXPECT_GE(clock.elapsed(), 300);
+  EXPECT_EQ(f.frame.messages, (std::vector<std::string>{"Please Wait...", "<closed>"}));
+
+  FakeBarDoc& a = f.Add(kDocTypeJd, 1);
+  FakeBarDoc& b = f.Add(kDocTypeJd, 2);
+  b.SetConnected(false);
+  b.lensConfirmed = true;  // not connected: kept as it is, nothing sent
+  a.onSetParam = [&](int id, const std::string& value) {
+    if (id == 1011 && value == "W") a.lensConfirmed = true;  // the camera confirms at once
+  };
+  EXPECT_TRUE(f.bar->SendLensModeAndWait("W", true));
+  EXPECT_EQ(a.params, (std::vector<std::pair<int, std::string>>{{1011, "W"}}));
+  EXPECT_TRUE(b.params.empty());
+  EXPECT_TRUE(f.bar->IsLensControlOn());
+
+  // Every JD camera confirmed already: nothing sent, the program starts at once.
+  a.params.clear();
+  f.options.lensControlCommand = "/bin/true";
+  EXPECT_TRUE(f.bar->StartLensControl());
+  EXPECT_TRUE(a.params.empty());
+  EXPECT_NE(f.log.back().find("/bin/true started"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cambar_test
