@@ -482,7 +482,9 @@ void CPkvProp::GetPkvdLength() {
 
 void CPkvProp::GetMediaType() {
   static const char* const kNames[] = {"NON", "HD", "SCSI", "RAM", "RMD", "CF", "NET", "USB"};
-  it_.MediaType.Set(Named(gen_ ? gen_->GetModeCode() : -1, kNames, "Unknown"));
+  // The media word as stored: the general reader's mode code ends at 6 and would turn the USB
+  // medium (7) into "Unknown".
+  it_.MediaType.Set(Named(gen_ ? gen_->GetRecord().S16(90) : -1, kNames, "Unknown"));
 }
 
 void CPkvProp::GetTopFrame() {

@@ -257,6 +257,18 @@ TEST(FcdlPkvCnvInfoJd, LinesOfTheCameraUnits) {
   EXPECT_EQ(LinesStarting(text, "IIExposureCount: ")[0], "IIExposureCount: 3");
 }
 
+TEST(FcdlPkvCnvInfoJd, MediaTypes) {
+  const struct {
+    uint16_t code;
+    const char* want;
+  } cases[] = {{0, "Media_Type: NON"}, {6, "Media_Type: NET"}, {7, "Media_Type: USB"}, {8, "Media_Type: Unknown"}};
+  for (const auto& c : cases) {
+    auto h = Gather(NormalRecording(), {Be16("GENP", 90, c.code)});
+    CPkvCnvInfoJd info;
+    EXPECT_EQ(LinesStarting(info.CreateConvText(Sources(h.get(), 0)), "Media_Type: ")[0], c.want) << c.code;
+  }
+}
+
 TEST(FcdlPkvCnvInfoJd, FallbacksForMissingSources) {
   // No header and no colour converter: every line keeps its label with the fallback value.
   ConvTextSources none;
