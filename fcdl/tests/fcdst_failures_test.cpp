@@ -39,7 +39,7 @@ class FailingAvi : public CFcDstAvi {
   std::function<void()> fail_;
 };
 
-FrameHeader Header(int32_t w, int32_t h) {
+FrameHeader FailureHeader(int32_t w, int32_t h) {
   FrameHeader header;
   header.biWidth = w;
   header.biHeight = h;
@@ -54,7 +54,7 @@ TEST(FcDstFailures, EveryWriterFailureRaisesItsMessage) {
   p.outputFolder = missing.string();
   p.outputName = "rec";
   const std::vector<uint8_t> frame(8 * 4 * 6, 50);
-  const FrameHeader header = Header(8, 4);
+  const FrameHeader header = FailureHeader(8, 4);
   auto writeOne = [&](int32_t type) {
     return [&, type] {
       FcDstParams q = p;
@@ -119,11 +119,11 @@ TEST(FcDstFailures, UnknownHandlerFailsTheOpenWithoutAnException) {
   EXPECT_EQ(avi.Open(8, 4, 1), -1);
   EXPECT_FALSE(avi.IsOpen());
   const std::vector<uint8_t> frame(8 * 4 * 3, 1);
-  EXPECT_THROW(avi.WriteFrame(0, 0, Header(8, 4), frame.data()), ulvo::ulvoException);
+  EXPECT_THROW(avi.WriteFrame(0, 0, FailureHeader(8, 4), frame.data()), ulvo::ulvoException);
   // The grey writer refuses a frame of another size than it was opened with.
   CFcDstAviMono grey(p);
   grey.Open(8, 4, 1);
-  EXPECT_THROW(grey.WriteFrame(0, 0, Header(4, 4), frame.data()), ulvo::ulvoException);
+  EXPECT_THROW(grey.WriteFrame(0, 0, FailureHeader(4, 4), frame.data()), ulvo::ulvoException);
   fs::remove_all(dir);
 }
 
