@@ -310,9 +310,12 @@ void CPkvProp::MakeEventLists() {
 void CPkvProp::GetEventAbsTimeList() {
   it_.EventAbsTimeList.Set({});
   if (!play_) return;
+  // The entries' last field is read as microseconds. The text stays when the list holds an
+  // entry after the parse, also when a later entry of it could not be read.
   const std::string text = play_->GetEventInfo();
   pelmora::CEventTimeList list;
-  if (list.ParseEventText(text, false) && list.GetCount() > 0) it_.EventAbsTimeList.Set(text);
+  list.ParseEventText(text, true);
+  if (list.GetCount() > 0) it_.EventAbsTimeList.Set(text);
 }
 
 void CPkvProp::GetRecBeginFrame() {

@@ -269,6 +269,32 @@ TEST(FcdlPkvCnvInfoJd, MediaTypes) {
   }
 }
 
+TEST(FcdlPkvCnvInfoJd, EventAbsoluteTimeList) {
+  // The entries' last field counts microseconds (up to 999); the text stays while at least one
+  // entry reads, and goes when none does.
+  JdFixtureOptions micro = EventRecording();
+  micro.blocks[1].stamp.fraction = 900;
+  JdFixtureOptions laterBad = EventRecording();
+  laterBad.blocks[3].stamp.millisecond = 1500;  // no time of day
+  JdFixtureOptions allBad = laterBad;
+  allBad.blocks[1].stamp.millisecond = 1500;
+  const struct {
+    const char* name;
+    JdFixtureOptions options;
+    bool kept;
+  } cases[] = {{"microseconds", micro, true}, {"second entry unreadable", laterBad, true},
+               {"no entry readable", allBad, false}};
+  for (const auto& c : cases) {
+    auto h = Gather(c.options);
+    CPkvCnvInfoJd info;
+    const std::string line = LinesStarting(info.CreateConvText(Sources(h.get(), 0)), "Event AbsTime List:")[0];
+    if (c.kept)
+      EXPECT_EQ(line, "Event AbsTime List:" + h->GetPlay()->GetEventInfo()) << c.name;
+    else
+      EXPECT_EQ(line, "Event AbsTime List:") << c.name;
+  }
+}
+
 TEST(FcdlPkvCnvInfoJd, FallbacksForMissingSources) {
   // No header and no colour converter: every line keeps its label with the fallback value.
   ConvTextSources none;
