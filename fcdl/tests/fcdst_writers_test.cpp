@@ -427,7 +427,6 @@ TEST_F(FcDstWriters, AviFilesOfEveryKindReadBack) {
   const std::vector<uint8_t> text = FileBytes(withText.GetInfoTextPath());
   EXPECT_EQ(std::string(text.begin(), text.end()), "File Type : .avi\n");
   EXPECT_EQ(withText.GetInfoText(), "File Type : .avi\n");
-  Keep(withText.GetInfoTextPath(), "output-information.txt");
   CFcDstBmp noBuilder(Params("seq"));
   EXPECT_FALSE(noBuilder.WriteInfoText());
   EXPECT_FALSE(fs::exists(noBuilder.GetInfoTextPath()));
