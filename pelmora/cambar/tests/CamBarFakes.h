@@ -117,6 +117,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   void SetLensConfirmed(bool c) override { lensConfirmed = c; }
   std::string GetLockText(bool fresh) override {
     lockReads += fresh ? 1 : 0;
+    if (fresh && controller) return controller->GetText(static_cast<int16_t>(m_nNode), pelmora::cambar::kParamLock);
     return lock;
   }
   void SetLiveDisplay(bool on) override { liveDisplay = on ? 1 : 0; }
@@ -149,6 +150,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   int64_t required = 0;
   std::string lock, savable, hubRole;
   std::function<void()> onChangeSegment;
+  pelmora::CDraloCtl* controller = nullptr;  // the camera's lock text is read through it
   std::function<void(int, const std::string&)> onSetParam;
   std::vector<std::pair<int, std::string>> params;
 };
@@ -271,7 +273,9 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
 // their frames registered through Add.
 class BarFixture {
  public:
-  explicit BarFixture(bool withV3 = true) {
+  // v6: the WK controller to use instead of the fake one.
+  explicit BarFixture(bool withV3 = true,
+                      std::function<std::unique_ptr<pelmora::CDraloCtl>()> v6Ctl = nullptr) {
     v3 = platform::com::makeObject<FakeV3Control>();
     pelmora::ZeloBarControllers c;
     c.v5 = [this] {
@@ -279,7 +283,7 @@ class BarFixture {
       v5 = ctl.get();
       return std::unique_ptr<pelmora::CDraloCtl>(std::move(ctl));
     };
-    c.v6 = [this] {
+    c.v6 = v6Ctl ? v6Ctl : [this] {
       auto ctl = std::make_unique<FakeServerCtl>(true);
       v6 = ctl.get();
       return std::unique_ptr<pelmora::CDraloCtl>(std::move(ctl));

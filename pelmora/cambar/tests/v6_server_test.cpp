@@ -1,0 +1,111 @@
+// The bar with the real WK controller: ZeloV6.so from the build drives the V6 camera stand-in on
+// loopback, and the server's events reach a camera document and its frame through the bar.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/camctl/ZeloV6Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kV6Key = "SOFTWARE\\VEY\\ZELO_V6";
+
+class BarWithV6Camera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options options;
+    options.deviceType = "wk3 ";
+    options.ttdbFolder = TVX_TTDB_DIR;
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    CamCtlTestEnv::SetDword(kV6Key, "FindUDPPort", camera->SearchPort());
+    CamCtlTestEnv::SetDword(kV6Key, "FindWait", 200);
+    bar = std::make_unique<BarFixture>(false, [this] {
+      auto real = std::make_unique<CZeloV6Ctl>();
+      ctl = real.get();
+      return std::unique_ptr<CDraloCtl>(std::move(real));
+    });
+    doc = &bar->Add(kDocTypeWk, 1, "wk3");
+    doc->controller = ctl;
+    bar->bar->observer = [this](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
+    std::vector<CZeloV6Device> records;
+    records.emplace_back("wk3 ", 1, "127.0.0.1", 0xFFFF, 0, 1, 1, -1);
+    ctl->V6Manager().ConnectDevices(records);
+    ASSERT_TRUE(PumpUntil([this] { return Seen(App(0x15), NodeHigh(1, 0)); }));
+    bar->bar->SetConnectedCounts(0, 0, 1, 0);
+  }
+  void TearDown() override {
+    if (ctl) ctl->Manager()->Disconnect(0);
+    PumpFor(50);
+    bar.reset();
+    camera.reset();
+  }
+  bool Seen(UINT m, WPARAM w) const {
+    for (const Posted& p : seen)
+      if (p.message == m && p.wParam == w) return true;
+    return false;
+  }
+  bool FramePosted(UINT m) const {
+    for (const Posted& p : bar->FrameOf(*doc).posted)
+      if (p.message == m) return true;
+    return false;
+  }
+  size_t FrameCount(UINT m) const {
+    size_t n = 0;
+    for (const Posted& p : bar->FrameOf(*doc).posted) n += p.message == m ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<v6cam::V6Camera> camera;
+  std::unique_ptr<BarFixture> bar;
+  CZeloV6Ctl* ctl = nullptr;
+  FakeBarDoc* doc = nullptr;
+  std::vector<Posted> seen;
+};
+
+TEST_F(BarWithV6Camera, GroupCommandsCompleteAndEventsReachTheFrame) {
+  EXPECT_EQ(bar->bar->ArmV6(), 1);
+  EXPECT_EQ(camera->tt.Value("L_MODE"), "ARM");
+  EXPECT_TRUE(Seen(App(0x41D), NodeHigh(1, 1502)));  // CommandEnd 1502 completed the wait
+  EXPECT_EQ(bar->bar->StopAll(), 1);
+  EXPECT_NE(camera->tt.Value("L_MODE"), "ARM");
+  // The camera's mode changes reach the document and its frame.
+  ASSERT_TRUE(PumpUntil([this] { return FramePosted(App(0x5)); }));
+  EXPECT_FALSE(doc->m_strState.empty());
+  // A changed parameter reaches the frame with its id.
+  EXPECT_TRUE(ctl->SetLongAndWait(1, 2020, 5));
+  ASSERT_TRUE(PumpUntil([this] { return FramePosted(App(0x4)); }));
+  EXPECT_EQ(ctl->PendingCode(), 0);
+}
+
+TEST_F(BarWithV6Camera, RefusedCommandsReachTheFrameAndTheLockNoticeComesOnce) {
+  camera->faults.refuse = true;
+  EXPECT_FALSE(ctl->ViewAndWait(1));
+  ASSERT_TRUE(PumpUntil([this] { return FramePosted(App(0x4)); }));
+  EXPECT_EQ(FrameCount(App(0xF)), 0u);
+
+  camera->faults.refuse = false;
+  camera->tt.SetValue("L_LOCK", {"PC"});
+  ASSERT_TRUE(ctl->InquiryAndWait(1, kParamLock, ""));  // the server reads the lock text anew
+  ASSERT_EQ(ctl->GetText(1, kParamLock), "PC");
+  camera->faults.refuse = true;
+  EXPECT_FALSE(ctl->ViewAndWait(1));
+  EXPECT_FALSE(ctl->ArmAndWait(1));
+  PumpFor(200);
+  EXPECT_EQ(FrameCount(App(0xF)), 1u);
+  EXPECT_TRUE(bar->frame.lockNotice);
+  camera->faults.refuse = false;
+}
+
+}  // namespace
+}  // namespace cambar_test
