@@ -19,6 +19,7 @@
 #include "apcmd/ui/Lists.h"
 #include "apcmd/ui/OptionDlg.h"
 #include "apcmd/ui/SaveEndDlg.h"
+#include "common/ui/DialogControls.h"
 #include "common/ui/NumberEdit.h"
 #include "common/ui/tests/UiTestKit.h"
 #include "platform/window/MessageBox.h"
@@ -121,6 +122,14 @@ TEST_F(ApcmdEditor, ArgumentsLaidOutPerCommand) {
     lastBottom = w->y() + (a.edit ? w->height() : 0);
   }
   EXPECT_EQ(e->Arguments()[0].edit->y(), e->Control(1029)->y() + 48);
+
+  Choose(*e, "CSEG");  // the up-down stays within the range 1 to 128
+  e->Arguments()[0].edit->setText("127");
+  auto* spin = e->findChild<pelmora::UpDown*>("id1021");
+  ASSERT_NE(spin, nullptr);
+  spin->Press(true);
+  spin->Press(true);
+  EXPECT_EQ(e->Arguments()[0].WindowText(), "128");
 
   Choose(*e, "CAMSEL_VIDEO");  // a BIN argument keeps the template's digits
   EXPECT_EQ(e->Arguments()[1].WindowText(), "00000001");

@@ -156,6 +156,18 @@ TEST_F(ProgramFolderTest, ArgumentChecks) {
   EXPECT_EQ(val.smin, 0);  // unchanged
 }
 
+TEST_F(ProgramFolderTest, MessagesInTheUserInterfacesLanguage) {
+  SetLanguage(1041);
+  EXPECT_EQ(CheckMessage("VAL,-1,1", "2"), "\xE3\x83\x91\xE3\x83\xA9\xE3\x83\xA1\xE3\x83\xBC\xE3\x82\xBF"
+                                            "\xE3\x81\xAE\xE6\x8C\x87\xE5\xAE\x9A\xE3\x81\x8C\xE7\xAF\x84"
+                                            "\xE5\x9B\xB2\xE5\xA4\x96\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82:2->-1 - 1");
+  ApplyTtTexts();  // the tt database's value errors take the same texts
+  EXPECT_EQ(ttdb::GetSettings().outOfRange, Text(kIdsOutOfRange));
+  EXPECT_EQ(ttdb::GetSettings().limitLen, Text(kIdsLimitLen));
+  EXPECT_NE(Text(kIdsLimitLen), "The length of the character string is beyond a range.");
+  ttdb::SetSettings({});
+}
+
 TEST(ApcmdTable, TranslateThroughPairs) {
   CQVDrpCmdSubParam sub;
   EXPECT_TRUE(sub.Translate({"1"}).empty());  // no pairs
