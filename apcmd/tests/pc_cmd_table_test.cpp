@@ -10,7 +10,8 @@
 namespace qvapcmd {
 namespace {
 
-using testing::ProgramFolderTest;
+// The table's files in a private program folder.
+class ApcmdTableFile : public testing::ProgramFolderTest {};
 using Fields = std::vector<std::string>;
 
 TEST(ApcmdFields, SplitTrimAndNumbers) {
@@ -78,7 +79,7 @@ TEST(ApcmdTable, LineGrammar) {
   EXPECT_EQ(subs.subs.size(), 1u);
 }
 
-TEST_F(ProgramFolderTest, LoadListsRejectedLinesAndKeepsTheFirstOfAName) {
+TEST_F(ApcmdTableFile, LoadListsRejectedLinesAndKeepsTheFirstOfAName) {
   CQVPcCmdTbl table;
   EXPECT_FALSE(table.Load());  // no qvpccmd.csv beside the program
   testing::WriteFile(folder / "qvpccmd.csv",
@@ -118,7 +119,7 @@ std::string CheckMessage(const char* description, const std::string& argument) {
   return "";
 }
 
-TEST_F(ProgramFolderTest, ArgumentChecks) {
+TEST_F(ApcmdTableFile, ArgumentChecks) {
   const std::string range = "the parameter is out of a range.";
   const std::string length = "The length of the character string is beyond a range.";
   struct Case {
@@ -156,7 +157,7 @@ TEST_F(ProgramFolderTest, ArgumentChecks) {
   EXPECT_EQ(val.smin, 0);  // unchanged
 }
 
-TEST_F(ProgramFolderTest, MessagesInTheUserInterfacesLanguage) {
+TEST_F(ApcmdTableFile, MessagesInTheUserInterfacesLanguage) {
   SetLanguage(1041);
   EXPECT_EQ(CheckMessage("VAL,-1,1", "2"), "\xE3\x83\x91\xE3\x83\xA9\xE3\x83\xA1\xE3\x83\xBC\xE3\x82\xBF"
                                             "\xE3\x81\xAE\xE6\x8C\x87\xE5\xAE\x9A\xE3\x81\x8C\xE7\xAF\x84"
