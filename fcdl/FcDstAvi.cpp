@@ -1,5 +1,6 @@
 #include "fcdl/FcDstAvi.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 
@@ -118,7 +119,17 @@ int64_t CFcDstAvi::AddFrame(const void* bits, uint32_t size) {
 }
 
 int64_t CFcDstAvi::WriteFrame(int32_t, int32_t, const FrameHeader& header, const void* pixels) {
-  return AddFrame(pixels, header.biSizeImage);
+  // AVI frames hold bitmap rows padded to four bytes: packed rows of another length are
+  // spread out first.
+  const size_t row = size_t(header.biWidth > 0 ? header.biWidth : 0) * 3;
+  const size_t height = size_t(header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight);
+  const size_t stride = (row + 3) & ~size_t{3};
+  if (pixels == nullptr || header.biBitCount != 24 || row == stride || uint64_t{row} * height > header.biSizeImage)
+    return AddFrame(pixels, header.biSizeImage);
+  m_padded.assign(stride * height, 0);
+  for (size_t y = 0; y < height; ++y)
+    std::copy_n(static_cast<const uint8_t*>(pixels) + y * row, row, m_padded.data() + y * stride);
+  return AddFrame(m_padded.data(), static_cast<uint32_t>(m_padded.size()));
 }
 
 int CFcDstAvi::RewriteTextChunk(const std::string& text) {
@@ -153,8 +164,9 @@ int CFcDstAviMono::Open(int32_t width, int32_t height, int32_t frames) {
   const int result = CFcDstAvi::Open(width, height, frames);
   m_width = width < 0 ? 0 : width;
   m_height = height < 0 ? 0 : height;
+  m_stride = (size_t(m_width) + 3) & ~size_t{3};  // grey rows padded to four bytes
   try {
-    m_grey.assign(size_t(m_width) * size_t(m_height), 0);
+    m_grey.assign(m_stride * size_t(m_height), 0);
   } catch (const std::bad_alloc&) {
     ThrowFcDstError(__LINE__, ENOMEM, "CFcDstAvi::open Failed CreateStream");
   }
@@ -168,7 +180,11 @@ int64_t CFcDstAviMono::WriteFrame(int32_t, int32_t, const FrameHeader& header, c
   if (pixels == nullptr || header.biBitCount != 24 || header.biWidth != m_width || h != m_height)
     ThrowFcDstError(__LINE__, EINVAL, "CFcDstAvi::Add flame failed !");
   const auto* src = static_cast<const uint8_t*>(pixels);
-  for (size_t i = 0; i < m_grey.size(); ++i) m_grey[i] = src[3 * i];
+  for (int32_t y = 0; y < m_height; ++y) {
+    const uint8_t* in = src + size_t(y) * size_t(m_width) * 3;
+    uint8_t* out = m_grey.data() + size_t(y) * m_stride;
+    for (int32_t x = 0; x < m_width; ++x) out[x] = in[3 * x];
+  }
   return AddFrame(m_grey.data(), static_cast<uint32_t>(m_grey.size()));
 }
 

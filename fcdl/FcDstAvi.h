@@ -31,8 +31,9 @@ class CFcDstAvi : public CFcDst {
   // "CMovieException: <its text>", any other "CFcDstAvi::open Failed CreateStream".
   int Open(int32_t width, int32_t height, int32_t frames) override;
   bool Close() override;
-  // The pixel bytes (image-size bytes) as one frame; the bytes the file took. A frame that
-  // cannot be written raises "CFcDstAvi::Add flame failed !".
+  // The pixel bytes (image-size bytes) as one frame; the bytes the file took. Packed 24-bit
+  // rows whose length is no multiple of four are spread to the bitmap rows an AVI frame holds.
+  // A frame that cannot be written raises "CFcDstAvi::Add flame failed !".
   int64_t WriteFrame(int32_t block, int32_t frame, const FrameHeader& header, const void* pixels) override;
   std::string GetInfoTextFileName() const override;
   int GetCodecDescription(std::string& text) const override;
@@ -62,6 +63,7 @@ class CFcDstAvi : public CFcDst {
   std::vector<uint8_t> m_compStateBytes;
   std::string m_aviText;
   std::unique_ptr<ulvo::AVI2> m_avi;
+  std::vector<uint8_t> m_padded;  // a frame's rows spread to four-byte bitmap rows
 };
 
 class CFcDstAviMono : public CFcDstAvi {
@@ -74,6 +76,7 @@ class CFcDstAviMono : public CFcDstAvi {
  private:
   int32_t m_width = 0;
   int32_t m_height = 0;
+  size_t m_stride = 0;
   std::vector<uint8_t> m_grey;
 };
 

@@ -432,4 +432,27 @@ TEST_F(FcDstWriters, AviFilesOfEveryKindReadBack) {
   EXPECT_FALSE(fs::exists(noBuilder.GetInfoTextPath()));
 }
 
+TEST_F(FcDstWriters, AviRowsOfAnyWidthArePaddedAsBitmapRows) {
+  // 6 pixels: 18-byte colour rows and 6-byte grey rows, both padded to 20 and 8 in the file.
+  constexpr int32_t w = 6, h = 4;
+  std::vector<uint8_t> frame(size_t(w) * h * 3);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(40 + 5 * i);
+  for (int32_t type : {0, 10}) {
+    SCOPED_TRACE(type);
+    FcDstParams p = Params(type == 0 ? "odd.avi" : "oddgrey.avi", type);
+    auto writer = MakeFcDst(p, w, h);
+    auto* avi = dynamic_cast<CFcDstAvi*>(writer.get());
+    ASSERT_EQ(avi->Open(w, h, 1), 1);
+    avi->WriteFrame(0, 0, Header(w, h), frame.data());
+    ASSERT_TRUE(avi->Close());
+    const AviContents back = ReadAvi(avi->GetOutputPath());
+    ASSERT_EQ(back.pictures.size(), 1u);
+    const size_t bytes = type == 0 ? 3 : 1, stride = (w * bytes + 3) / 4 * 4;
+    ASSERT_EQ(back.pictures[0].size(), stride * h);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        EXPECT_EQ(back.pictures[0][y * stride + x * bytes], frame[(size_t(y) * w + x) * 3]) << x << "," << y;
+  }
+}
+
 }  // namespace
