@@ -169,6 +169,8 @@ class TiffFile {
   void SetOrientation(uint16_t value) { AddValue(kOrientation, kShort, value); }
   void SetYCbCrSubSampling(uint16_t value) { AddValue(kYCbCrSubSampling, kShort, value); }
   void SetYCbCrPositioning(uint16_t value) { AddValue(kYCbCrPositioning, kShort, value); }
+  // Appends the private bit-depth entry 30976 (an earlier one stays in front).
+  void SetEffectiveBits(uint16_t value) { AddValue(kSourceBitDepth, kShort, value); }
   // `count` numerator/denominator pairs replace the tag; any count but 6 (3) raises
   // ulvoException with code 532 (529) and changes nothing.
   void SetReferenceBlackWhite(uint32_t count, const _Rational* values);

@@ -219,6 +219,9 @@ TEST_F(TiffForms, FormatChecksDecideLoadsAndCompositions) {
   const std::vector<uint8_t> topDown = {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0};
   ASSERT_TRUE(g.WriteBits(Header(2, -2, 24), topDown.data()));
   EXPECT_EQ(g.ImageData(), (std::vector<uint8_t>{1, 2, 3, 4}));
+  g.SetEffectiveBits(12);
+  EXPECT_EQ(g.Entries().back()->tag, TiffFile::kSourceBitDepth);
+  EXPECT_EQ(g.Entries().back()->Value(0), 12);
 }
 
 // The entry layer: where values stand, how the byte order turns them, the header checks.
