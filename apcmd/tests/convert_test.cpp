@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "apcmd/core/CmdTemplates.h"
 #include "apcmd/core/ConvertEngine.h"
 #include "apcmd/tests/ApcmdFixture.h"
 #include "common/ttdb/ttcv3db.h"
@@ -173,21 +174,27 @@ TEST_F(ApcmdConvert, WhereTheTtTablesAreFound) {
     ::setenv("TORMAVEX_REGISTRY_DIR", previous.c_str(), 1);
 }
 
-TEST(ApcmdConvertTables, TheShippedTablesConvertEveryTemplate) {
-  // The PC command table and the V5 tables beside the program.
+class ApcmdShippedTables : public testing::ProgramFolderTest {};
+
+TEST_F(ApcmdShippedTables, EveryTemplateConverts) {
+  // The PC command table and the V5 tables as the build puts them beside the program.
   const std::string bin = ulvo::GetModuleFolder() + "../bin/";
-  SetLanguage(1033);
   CQVAPCmdDlg2 engine;
   ASSERT_TRUE(engine.table.Load(bin + "qvpccmd.csv"));
   EXPECT_TRUE(engine.table.Rejected().empty()) << ::testing::PrintToString(engine.table.Rejected());
   ASSERT_TRUE(engine.LoadTtDatabase(bin));
-  for (const auto& [name, command] : engine.table.Commands()) {
-    for (const CQVDrpCmdSubParam& sub : command.subs) {
-      EXPECT_TRUE(sub.kind == "N" || sub.kind == "C" || sub.kind == "T" || sub.kind == "TR") << name;
-      if (sub.kind == "T" || sub.kind == "TR") EXPECT_NE(engine.Database()->Find(sub.value), nullptr) << name;
-    }
+  std::string pcText;
+  for (const std::string& line : CommandTemplates()) {
+    ASSERT_NE(engine.table.Find(line.substr(0, line.find(' '))), nullptr) << line;
+    if (line.rfind("JUMP ", 0) != 0) pcText += line + " \r\n";  // a JUMP ends the file: last
   }
-  SetLanguage(0);
+  pcText += "P_COMMENT \"comment text\"\r\nR_COMMENT x\r\nOSD_STYLE 1\r\nJUMP 0\r\n";
+  WriteFile(folder / "all.APF", pcText);
+  EXPECT_TRUE(engine.Convert((folder / "all.APF").string(), (folder / "SEQUENCE.DAT").string()))
+      << ::testing::PrintToString(engine.results);
+  const std::string drp = ReadFile(folder / "SEQUENCE.DAT");
+  EXPECT_NE(drp.find("TTCMD 019:CAMSEL_CMD "), std::string::npos) << drp;
+  EXPECT_EQ(drp.substr(drp.size() - 17), "JUMP 023:JUMP 0\r\n");
 }
 
 }  // namespace
