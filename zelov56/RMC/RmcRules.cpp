@@ -87,8 +87,8 @@ const RmcRules& RmcRules::Qv() {
 
 QvModel QvModelOf(const std::string& device, bool multiAttention) {
   if (device == "DA2_") return QvModel::DA2;
-  if (device == "qv5 " || device == "qv5f" || multiAttention) return QvModel::DE5;
   if (device == "qv8 " || device == "qv8f") return QvModel::DA8;
+  if (device == "qv5 " || device == "qv5f" || multiAttention) return QvModel::DE5;
   return QvModel::Other;
 }
 
@@ -146,7 +146,10 @@ std::vector<std::pair<int32_t, int32_t>> AttentionEvents(uint32_t L, uint32_t H,
 void PlanQvInquiry(InquiryPlan& p) {
   CDrpParameter& store = p.store;
   p.list.clear();
-  const bool da2 = p.model == QvModel::DA2, da8 = p.model == QvModel::DA8, de5 = p.model == QvModel::DE5;
+  // The DE-5 rows also hold for another model while the multiple-attention flag is set; where
+  // the rows name DA2, else DA-8, else DE-5, the first model that applies wins.
+  const bool da2 = p.model == QvModel::DA2, da8 = p.model == QvModel::DA8;
+  const bool de5 = p.model == QvModel::DE5 || p.multiAttention;
   auto mark = [&](std::initializer_list<int32_t> ids, bool on = true) {
     for (int32_t id : ids) store.SetInqEnable(id, on);
   };

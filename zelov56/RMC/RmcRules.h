@@ -32,8 +32,9 @@ struct AttentionRow {
 
 // The camera model of a QV inquiry plan.
 enum class QvModel { Other, DA2, DE5, DA8 };
-// DA2 for "DA2_", DE-5 for "qv5 " and "qv5f" (and whenever the multiple-attention flag is set),
-// DA-8 for "qv8 " and "qv8f".
+// DA2 for "DA2_", DA-8 for "qv8 " and "qv8f", DE-5 for "qv5 " and "qv5f" and for any other
+// model while the multiple-attention flag is set: the first that applies. The plan's rows that
+// name DE-5 on its own hold whenever the flag is set, whatever the model.
 QvModel QvModelOf(const std::string& deviceType, bool multiAttention);
 
 // What one inquiry plan works with.

@@ -147,8 +147,9 @@ TEST(ZeloRmcRules, QvModelsByDeviceType) {
   EXPECT_EQ(QvModelOf("qv5 ", false), QvModel::DE5);
   EXPECT_EQ(QvModelOf("qv5f", false), QvModel::DE5);
   EXPECT_EQ(QvModelOf("qv8 ", false), QvModel::DA8);
-  EXPECT_EQ(QvModelOf("qv8f", true), QvModel::DE5);  // the multiple-attention flag makes a DE-5
+  EXPECT_EQ(QvModelOf("qv8f", true), QvModel::DA8);  // a DA-8 stays one with the flag set
   EXPECT_EQ(QvModelOf("DA2_", true), QvModel::DA2);
+  EXPECT_EQ(QvModelOf("qv1 ", true), QvModel::DE5);   // the multiple-attention flag makes a DE-5
   EXPECT_EQ(QvModelOf("qv1 ", false), QvModel::Other);
 }
 
@@ -216,6 +217,19 @@ TEST(ZeloRmcRules, AttentionPlansByBit) {
     EXPECT_TRUE(Has(again, 4004));
     EXPECT_TRUE(Has(again, 1064));
     EXPECT_TRUE(Has(again, 2074));
+  }
+  {
+    // A DA-8 polled for multiple attentions: the DA-8 marks where the rows choose one model, and
+    // also the rows that name the DE-5 alone.
+    Plan plan;
+    const auto ids = plan.Run(4, QvModel::DA8, 0x8 | 0x2, true, ~uint64_t{0}, true);
+    EXPECT_TRUE(Has(ids, 3074));
+    EXPECT_TRUE(Has(ids, 1573));  // 0x2's DE-5 mark
+    EXPECT_FALSE(Has(ids, 3073));  // 0x8's DE-5 marks are the else branch
+    Plan all;
+    const auto full = all.Run(0, QvModel::DA8, 0, false, ~uint64_t{0}, true);
+    EXPECT_TRUE(Has(full, 1105));
+    EXPECT_FALSE(Has(full, 1070));
   }
   {
     Plan plan;  // masked off: only what the catalogue had marked before
