@@ -65,10 +65,14 @@ class ConnectedControlOf : public ::testing::Test {
       env.DeleteValue(config.rmcKey, "Poling");
       env.DeleteValue(config.registryKey, "SockReadTimeout");
     } else {
-      env.SetDword(config.rmcKey, "Timeout", 1500);
-      env.SetDword(config.rmcKey, "Poling", 200);
+      env.SetDword(config.rmcKey, "Timeout", commandTimeout);
+      env.SetDword(config.rmcKey, "Poling", pollPeriod);
       env.SetDword(config.registryKey, "SockReadTimeout", sockReadTimeout);
     }
+    if (sendBufCount > 0)
+      env.SetDword(config.rmcKey, "SendBufCount", sendBufCount);
+    else
+      env.DeleteValue(config.rmcKey, "SendBufCount");
     control = platform::com::makeObject<Control>();
     ASSERT_EQ(control->finalConstruct(), platform::com::S_OK);
     sink = platform::com::makeObject<ControlEvents>(log, config.eventsIid);
@@ -84,6 +88,7 @@ class ConnectedControlOf : public ::testing::Test {
     ZeloTestEnv& env = ZeloTestEnv::Get();
     env.DeleteValue(config.rmcKey, "Timeout");
     env.DeleteValue(config.rmcKey, "Poling");
+    env.DeleteValue(config.rmcKey, "SendBufCount");
   }
   // Waits for the CommandEnd of a request number; its status, or -999.
   int Status(int32_t seq, size_t from = 0) {
@@ -112,6 +117,11 @@ class ConnectedControlOf : public ::testing::Test {
   // How long a socket waits for a reply before it takes the camera for dead; short, so that
   // silent cameras are noticed quickly (the command time-out of 1500 ms still comes first).
   uint32_t sockReadTimeout = 3500;
+  // The command time-out and the poll period (ms), and the command channel's send buffers (four
+  // per count; 0: the server's default).
+  uint32_t commandTimeout = 1500;
+  uint32_t pollPeriod = 200;
+  uint32_t sendBufCount = 0;
   // The command, poll and socket time-outs as the server has them without registry values.
   bool defaultTimeouts = false;
   std::unique_ptr<v6cam::V6Camera> camera;

@@ -122,6 +122,56 @@ TEST_F(ZeloV5Commands, TimeStampsOfAnInquireAllAndOfTheSaveFetch) {
 namespace zelov56 {
 namespace {
 
+// Commands the camera never answers keep their send buffers until the link ends (the command
+// connection waits for each reply in turn, so the commands behind an unanswered one wait too):
+// with 16 × 4 buffers, once 64 commands are in flight the next set completes at once with 1
+// (queue full) and the channel is back in Ready; a new connection has its buffers again.
+class ZeloV5InFlight : public testing::ConnectedControlOf<CZeloV5Ctrl> {
+ protected:
+  ZeloV5InFlight() {
+    commandTimeout = 150;  // short: 64 commands are to time out
+    pollPeriod = 100;
+    sendBufCount = 16;
+  }
+};
+
+TEST_F(ZeloV5InFlight, SixtyFourCommandsWithoutReplyMakeTheNextSetCompleteWithOne) {
+  ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);  // the first poll is over
+  // Sets that the camera leaves unanswered time out one after the other; each keeps its buffer,
+  // and so do the polls that wait behind them, until all 64 are out.
+  camera->tt.LeaveUnanswered("G_SEGCNT");
+  int32_t seq = 0, status = 7;
+  int timedOut = 0;
+  for (; timedOut <= 64; ++timedOut) {
+    ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
+    status = Status(seq);
+    if (status != 7) break;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_GE(timedOut, 1);
+  EXPECT_LE(timedOut, 64);
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
+  EXPECT_EQ(Status(seq, mark), 1);
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  bool ready = false;
+  for (int i = 0; i < 250 && !ready; ++i) {
+    ready = node->StateName("RMC") == "Ready";
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(ready);
+
+  camera->tt.LeaveUnanswered("");
+  size_t at = log.Size();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  ASSERT_GE(log.WaitFor("Disconnected(", at), 0);
+  at = log.Size();
+  ASSERT_EQ(control->Connect(StandIn::kDevice, 1), S_OK);
+  ASSERT_GE(log.WaitFor("Connected(0)", at), 0);
+  ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
+  EXPECT_EQ(Status(seq, at), 0);
+}
+
 class ZeloV5TwoHeads : public testing::ConnectedControlOf<CZeloV5Ctrl> {};
 
 // A set of R_EXPMODE marks the next list's one head without the recording-settings bit with it;
