@@ -112,6 +112,8 @@ const ServerConfig& ServerConfig::V5() {
       4194304,
       true,
       14745640,
+      true,
+      true,
   };
   return config;
 }

@@ -103,6 +103,12 @@ struct ServerConfig {
   bool liveToneCurve = false;
   // The recording-data channel's chunk limit (and slot size) of a save to disk.
   uint32_t downloadChunkBytes = 15177256;
+  // Whether a YC live picture may span several replies (a reply without a header part carries
+  // the next words of the picture begun before); else each reply holds a whole picture.
+  bool liveYcAcrossReplies = false;
+  // Whether a download with conversion takes the converter of the camera's QV model and head (the
+  // WK cameras have one for every model).
+  bool qvConverters = false;
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

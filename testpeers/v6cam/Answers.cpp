@@ -257,6 +257,20 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
       }
     }
   }
+  bool wholePicture = true;
+  if ((mode == 0 || mode == 4) && live.splitYc && !live.noPicture) {
+    const size_t cut = (pixels.size() / 8 + 1) * 4;  // one word past the middle
+    if (!liveSecondPart_) {
+      pixels.resize(cut);
+      headerPart = TiffHeaderPart(width, height, static_cast<uint32_t>(cut));  // describes what follows it
+      liveSecondPart_ = true;
+      wholePicture = false;
+    } else {
+      pixels.erase(pixels.begin(), pixels.begin() + static_cast<long>(cut));
+      headerPart.clear();
+      liveSecondPart_ = false;
+    }
+  }
   if (live.noPicture) headerPart.clear(), pixels.clear();
 
   // The WK header is 64 bytes; the QV header has no nanoseconds, and every field after the
@@ -281,7 +295,7 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   PutBE32(v + 28, static_cast<uint32_t>(pixels.size() + (live.badLengths ? 100000 : 0)));
   reply.bytes.insert(reply.bytes.end(), headerPart.begin(), headerPart.end());
   reply.bytes.insert(reply.bytes.end(), pixels.begin(), pixels.end());
-  ++live.images;
+  if (wholePicture) ++live.images;
   return true;
 }
 

@@ -89,6 +89,16 @@ bool V6Camera::Start() {
     error_ = tt.Error();
     return false;
   }
+  // A QV camera names the kind of each of its heads in P_CAMINFO: the head count, then per head
+  // its number and kind ("2/1 P1V1/2 B1S4").
+  if (options_.family == Family::V5 && !options_.headKinds.empty()) {
+    std::string info = std::to_string(options_.headKinds.size());
+    for (size_t i = 0; i < options_.headKinds.size(); ++i) {
+      const uint8_t kind = options_.headKinds[i];
+      info += "/" + std::to_string(i + 1) + " " + (kind == 2 ? "P1V1" : kind == 3 ? "P2V2" : kind == 4 ? "B1S4" : "STD");
+    }
+    tt.SetValue("P_CAMINFO", {info});
+  }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
     return false;

@@ -58,6 +58,9 @@ struct LiveSettings {
   std::atomic<bool> refuseOpen{false};
   std::atomic<bool> noPicture{false};   // pixel length 0
   std::atomic<bool> badLengths{false};  // lengths that reach beyond the reply
+  // YC pictures (modes 0 and 4) go out in two replies: the header part with the words up to
+  // half-way through a row in the middle, then the rest of the words without a header part.
+  std::atomic<bool> splitYc{false};
   std::atomic<int> images{0};           // images sent
 };
 
@@ -144,6 +147,7 @@ class V6Camera {
 
   Options options_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> liveSecondPart_{false};  // the next live reply carries the rest of a split picture
   std::string error_;
   int stopPipe_[2] = {-1, -1};
   int searchSocket_ = -1;

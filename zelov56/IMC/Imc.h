@@ -238,6 +238,7 @@ class CImc : public CVeyTTThread {
 
   // FcSave.
   CFcParams fcParams;
+  std::string headType;  // the saved head's type text (P_CAMINFO), which chooses a DE-5 converter
   std::unique_ptr<IImcConverter> converter;
   bool converterFinished = false;
   int32_t framesConverted = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "zelov56/IMC/ConverterChoice.h"
 #include "zelov56/Util/FcParams.h"
 
 namespace zelov56 {
@@ -35,10 +36,11 @@ class IImcConverter {
   virtual void* TakeInfo() { return nullptr; }
 };
 
-// Makes the converter of a job: the conversion parameters, the output file name, and whether
-// the graphics card develops (conversion classes 4, 7 and 8).
+// Makes the converter of a job: the conversion parameters, the output file name, and the
+// converter class chosen for the camera's model and head (ChooseImcConverter), which also tells
+// whether the graphics card develops. Null when it cannot make that converter.
 using ImcConverterFactory = std::function<std::unique_ptr<IImcConverter>(
-    const CFcParams& params, const std::string& fileName, bool graphicsCard)>;
+    const CFcParams& params, const std::string& fileName, const ImcConverterKind& kind)>;
 
 // Installs the factory every node uses from its next FcSave on; an empty one removes it.
 void SetImcConverterFactory(ImcConverterFactory factory);

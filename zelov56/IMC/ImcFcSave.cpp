@@ -68,11 +68,21 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   auto* request = static_cast<ZeloFuncParam*>(m.data);
   fileName = request ? request->strValue : std::string();
   cameraHead = GetCameraHead(request ? request->nCamHead - 1 : 0);
-  const ImcConverterFactory factory = GetImcConverterFactory();
-  const int32_t kind = fcParams.FcType;
-  converter = factory ? factory(fcParams, fileName, kind == 4 || kind == 7 || kind == 8) : nullptr;
+  // The converter of the camera's model and of the saved head's type (P_CAMINFO).
+  const int32_t head = cameraHead > 0 ? cameraHead : 1;
+  headType = HeadTypeText(node->HeadStore(head)->Text(3073), head);
+  const ImcConverterKind kind = ChooseImcConverter(node->Config(), node->deviceText, headType, fcParams.FcType);
   converterFinished = false;
   framesConverted = 0;
+  if (kind.className.empty()) {
+    char text[200];
+    std::snprintf(text, sizeof text, "No converter for camera model [%.40s] head [%.40s]. ", node->deviceText.c_str(),
+                  headType.c_str());
+    errno = ENOSYS;
+    throw ImcOSException(__LINE__, text);
+  }
+  const ImcConverterFactory factory = GetImcConverterFactory();
+  converter = factory ? factory(fcParams, fileName, kind) : nullptr;
   if (!converter) {
     errno = ENOSYS;
     throw ImcOSException(__LINE__, "No converter for the download. ");

@@ -1,6 +1,7 @@
 #include "zelov56/LIVE/Live.h"
 #include "zelov56/LIVE/ToneCurve.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -316,12 +317,16 @@ void CLive::OnDataReply(ZeloBdpParam& r) {
     bool made = false;
     try {
       made = MakeLiveImage(header, r.buffer, received, liveMode, angle, tiff_, converter_, block->image,
-                           tonePalette.empty() ? nullptr : &tonePalette);
+                           tonePalette.empty() ? nullptr : &tonePalette, node->Config().liveYcAcrossReplies);
     } catch (const ulvoException& e) {
       node->LogError(e);  // an unreadable image header: the block goes without its image
     }
     if (liveMode == 0 || liveMode == 4) timing.convert = GetTickCount();
-    if (!made && liveMode != 3) {
+    // A YC picture whose words are still to come is not dropped.
+    const uint64_t picture = uint64_t(std::max(converter_.m_nWidth, 0)) * uint64_t(std::max(converter_.m_nHeight, 0));
+    const bool unfinished = (liveMode == 0 || liveMode == 4) && node->Config().liveYcAcrossReplies &&
+                            converter_.ConvertedPixels() > 0 && converter_.ConvertedPixels() < picture;
+    if (!made && liveMode != 3 && !unfinished) {
       block->image.clear();
       char text[128];
       std::snprintf(text, sizeof text, "Live image dropped. mode[%d] header[%d] pixels[%d] received[%u]",

@@ -146,6 +146,40 @@ bool MakeYcDib(ulvo::TiffFile& tiff, ulvo::YcConverter& converter, uint8_t* imag
   return PackRotatedDib(pixels, angle, {}, out);
 }
 
+bool GatherYcDib(ulvo::TiffFile& tiff, ulvo::YcConverter& converter, uint8_t* image,
+                 size_t headerLength, size_t pixelLength, int angle, std::vector<uint8_t>& out) {
+  out.clear();
+  if (headerLength > 0) {
+    if (!tiff.Parse(image, headerLength + pixelLength, 0, 0)) return false;
+    const int64_t width = tiff.GetImageWidth(), height = tiff.GetImageLength();
+    if (!LiveSizeFits(width, height)) return false;
+    // A picture that comes whole in its reply (also one of an odd width).
+    if (pixelLength / 4 >= static_cast<uint64_t>((width + 1) / 2) * static_cast<uint64_t>(height))
+      return MakeYcDib(tiff, converter, image, headerLength, pixelLength, angle, out);
+    // A new picture: the buffers for its size, and its first words from the top-left corner
+    // (what an unfinished earlier picture had converted is dropped).
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    const uint32_t done = converter.ConvertedPixels();
+    if (converter.m_nWidth != width || converter.m_nHeight != height || !converter.WorkBuffer() ||
+        !converter.OutputBuffer() || (done > 0 && done < pixels)) {
+      converter.m_nWidth = static_cast<int32_t>(width);
+      converter.m_nHeight = static_cast<int32_t>(height);
+      if (!converter.AllocBuffers(false)) return false;
+    }
+  } else if (!converter.WorkBuffer() || !converter.OutputBuffer()) {
+    return false;  // words of a picture whose header part never came
+  }
+  if (converter.ConvertPart(image + headerLength, pixelLength) != 1) return false;
+  LivePixels pixels;
+  pixels.rows = converter.WorkBuffer();
+  pixels.stride = static_cast<uint64_t>(converter.m_nWidth) * 3;
+  pixels.width = converter.m_nWidth;
+  pixels.height = converter.m_nHeight;
+  pixels.bits = 24;
+  pixels.topDown = true;
+  return PackRotatedDib(pixels, angle, {}, out);
+}
+
 bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pixels,
                    size_t pixelLength, bool upsideDown, int angle, std::vector<uint8_t>& out,
                    const std::vector<gdi::RGBQUAD>* given) {
@@ -189,14 +223,20 @@ bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pi
 
 bool MakeLiveImage(const CBdpLiveDataRespCmnd& header, uint8_t* reply, size_t received, int mode,
                    int angle, ulvo::TiffFile& tiff, ulvo::YcConverter& converter,
-                   std::vector<uint8_t>& out, const std::vector<gdi::RGBQUAD>* tonePalette) {
+                   std::vector<uint8_t>& out, const std::vector<gdi::RGBQUAD>* tonePalette,
+                   bool ycAcrossReplies) {
   out.clear();
   const int64_t headerLength = header.headerLength, pixelLength = header.pixelLength;
-  if (headerLength <= 0 || pixelLength <= 0 ||
+  const bool yc = mode == 0 || mode == 4;
+  const bool continued = yc && ycAcrossReplies && headerLength == 0;
+  if ((headerLength <= 0 && !continued) || pixelLength <= 0 ||
       static_cast<int64_t>(header.layout) + headerLength + pixelLength > static_cast<int64_t>(received))
     return false;
   uint8_t* image = reply + header.layout;
-  if (mode == 0 || mode == 4)
+  if (yc && ycAcrossReplies)
+    return GatherYcDib(tiff, converter, image, static_cast<size_t>(headerLength),
+                       static_cast<size_t>(pixelLength), angle, out);
+  if (yc)
     return MakeYcDib(tiff, converter, image, static_cast<size_t>(headerLength), static_cast<size_t>(pixelLength),
                      angle, out);
   if (mode == 1 || mode == 2)

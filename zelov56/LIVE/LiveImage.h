@@ -47,6 +47,13 @@ bool PackRotatedDib(const LivePixels& source, int angle,
 // the words do not fill the picture.
 bool MakeYcDib(ulvo::TiffFile& tiff, ulvo::YcConverter& converter, uint8_t* image,
                size_t headerLength, size_t pixelLength, int angle, std::vector<uint8_t>& out);
+// A YC picture that may arrive over several replies: a reply with a header part (`headerLength`
+// above 0) starts a picture of the size its TIFF header gives, a reply without one carries the
+// next words of the picture begun before. True, with the picture in `out`, once the words have
+// filled it; false (`out` empty) while words are still to come, before any header part, or for a
+// header that cannot be read or exceeds the sensor.
+bool GatherYcDib(ulvo::TiffFile& tiff, ulvo::YcConverter& converter, uint8_t* image,
+                 size_t headerLength, size_t pixelLength, int angle, std::vector<uint8_t>& out);
 
 // A bitmap image: the first 40 bytes of `header` are a BITMAPINFOHEADER sent big-endian; a
 // colour table may follow it in the header part. With `upsideDown` the rows lie in the opposite
@@ -62,10 +69,12 @@ bool MakeBitmapDib(const uint8_t* header, size_t headerLength, const uint8_t* pi
 // header gives are checked against the reply first: a picture that does not lie within it is
 // dropped. False, with `out` empty, when no picture comes of it; a TIFF header that is no TIFF
 // header raises its ulvoException.
-// `tonePalette`, when given, is the grey palette of mode 2's pictures.
+// `tonePalette`, when given, is the grey palette of mode 2's pictures. With `ycAcrossReplies` a
+// YC picture may span several replies (GatherYcDib): a reply without a header part continues it.
 bool MakeLiveImage(const CBdpLiveDataRespCmnd& header, uint8_t* reply, size_t received, int mode,
                    int angle, ulvo::TiffFile& tiff, ulvo::YcConverter& converter,
                    std::vector<uint8_t>& out,
-                   const std::vector<platform::gdi::RGBQUAD>* tonePalette = nullptr);
+                   const std::vector<platform::gdi::RGBQUAD>* tonePalette = nullptr,
+                   bool ycAcrossReplies = false);
 
 }  // namespace zelov56

@@ -13,7 +13,10 @@
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "testpeers/v6cam/Recording.h"
+#include "zelov56/IF2TT/DrpParam.h"
+#include "zelov56/IMC/ConverterChoice.h"
 #include "zelov56/IMC/Imc.h"
+#include "zelov56/ServerConfig.h"
 #include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
@@ -383,8 +386,9 @@ TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
   const std::vector<uint8_t> served = Record(30);
   std::vector<uint8_t> kept;
   bool finished = false;
-  SetImcConverterFactory([&](const CFcParams& params, const std::string&, bool) {
+  SetImcConverterFactory([&](const CFcParams& params, const std::string&, const ImcConverterKind& kind) {
     EXPECT_EQ(params.saveName, "scene");
+    EXPECT_EQ(kind.className, kind.graphicsCard ? "Wk1FcGPU" : "Wk1FcSDC");  // every WK model
     return std::make_unique<KeepingConverter>(served.size(), &kept, &finished);
   });
   size_t mark = log.Size();
@@ -406,6 +410,127 @@ TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
     EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,12,"));
     EXPECT_TRUE(Has(Since(mark), "DrpError("));
   }
+}
+
+// The converter of a QV download with conversion, by the camera's model text and the saved
+// head's type; the WK cameras' one converter for every model.
+TEST(ZeloConverterChoice, ByModelHeadAndConversionType) {
+  const ServerConfig& v5 = ServerConfig::V5();
+  struct Row {
+    const char* model;
+    const char* head;
+    int32_t fcType;
+    const char* expected;
+  } rows[] = {
+      {"qv1 ", "", 1, "Qv1FcSDC"},          {" qv1f", "B1S4", 7, "Qv1FcGPU"},
+      {"QV3", "", 8, "Qv3FcGPU"},           {"qv5 ", "P1V1", 0, "Qv5_P1V1FcSDC"},
+      {"Qv5F", "B1S4", 4, "Qv5_B1S4FcGPU"}, {"qv5 ", "P2V2", 1, ""},
+      {"qv5 ", "", 4, ""},                  {"qv8f", "", 2, "Qv8FcSDC"},
+      {"qv8 ", "P1V1", 4, "Qv8FcGPU"},      {"DA2_", "", 1, ""},
+      {"qv55", "P1V1", 1, ""},              {"", "", 1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.model) + "/" + row.head + "/" + std::to_string(row.fcType));
+    const ImcConverterKind kind = ChooseImcConverter(v5, row.model, row.head, row.fcType);
+    EXPECT_EQ(kind.className, row.expected);
+    EXPECT_EQ(kind.graphicsCard, row.fcType == 4 || row.fcType == 7 || row.fcType == 8);
+  }
+  EXPECT_EQ(ChooseImcConverter(ServerConfig::V6(), "qv5 ", "P2V2", 1).className, "Wk1FcSDC");
+  EXPECT_EQ(ChooseImcConverter(ServerConfig::V6(), "wk3 ", "", 7).className, "Wk1FcGPU");
+
+  const std::string info = "2/1 P1V1/2 B1S4";
+  EXPECT_EQ(HeadTypeText(info, 1), "P1V1");
+  EXPECT_EQ(HeadTypeText(info, 2), "B1S4");
+  EXPECT_EQ(HeadTypeText(info, 3), "");
+  EXPECT_EQ(HeadTypeText("1 P1V1", 1), "");          // the first field names no head
+  EXPECT_EQ(HeadTypeText("2/x1 P1V1/2", 2), "");     // a head without a type
+  EXPECT_EQ(HeadTypeText("2/1x P1V1/ 02  B1S4 more", 2), "B1S4");
+  EXPECT_EQ(HeadTypeText("", 1), "");
+}
+
+// A download with conversion from the QV camera: the save time stamps are fetched first, then the
+// recording is handed to the converter of the saved head's type; a head no converter serves ends
+// the save with 12 and an error.
+TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsConverter) {
+  camera->tt.Record(30);
+  const std::vector<uint8_t> served = *camera->tt.Recording();
+  camera->tt.SetValue("P_TMSENB", {"ON"});
+  // Both heads in the camera's attention list, so that the inquire-all reads both heads' values.
+  camera->tt.attentionHeads = {1, 2};
+  ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  size_t mark = log.Size();
+  ASSERT_EQ(control->InqAll(), S_OK);
+  ASSERT_GE(log.WaitFor("InqAllEnd(0)", mark, std::chrono::seconds(60)), 0);
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  CDrpParameter& head1 = *node->GetNode(0);
+  for (int head : {1, 2}) {
+    EXPECT_EQ(node->HeadStore(head)->Text(3060), "ON") << head;
+    EXPECT_EQ(node->HeadStore(head)->Text(3073), "2/1 P1V1/2 B1S4") << head;
+  }
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-fcsave");
+
+  struct Job {
+    int16_t fcType;
+    const char* saveHead;
+    const char* className;
+  } jobs[] = {{1, "1", "Qv5_P1V1FcSDC"}, {0, "2", "Qv5_B1S4FcSDC"}};
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.className);
+    int32_t seq = 0;
+    ASSERT_EQ(control->Set(1805, job.saveHead, &seq), S_OK);
+    ASSERT_EQ(Status(seq), 0);
+    ASSERT_EQ(control->put_FcType(job.fcType), S_OK);
+    CDrpParameter& saved = *node->HeadStore(std::atoi(job.saveHead));
+    saved.ClearTimeStamps(true);
+    std::vector<uint8_t> kept;
+    bool finished = false;
+    std::string chosen;
+    size_t stampsAtStart = 0;
+    SetImcConverterFactory([&](const CFcParams&, const std::string&, const ImcConverterKind& kind) {
+      chosen = kind.className;
+      stampsAtStart = saved.GetTimeStamps2().size();
+      return std::make_unique<KeepingConverter>(served.size(), &kept, &finished);
+    });
+    mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(20)), 0) << ::testing::PrintToString(log.Events());
+    EXPECT_EQ(chosen, job.className);
+    EXPECT_EQ(stampsAtStart, 2u);  // the save range's first and last frame, before the download
+    EXPECT_TRUE(Has(mark, "CommandEnd(7000,0,"));
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(kept == served);
+  }
+
+  // A DE-5 head of a type no converter serves.
+  camera->tt.SetValue("P_CAMINFO", {"2/1 P2V2/2 B1S4"});
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1805, "1", &seq), S_OK);
+  ASSERT_EQ(Status(seq), 0);
+  head1.Update(ZeloFuncParamS(3073, "2/1 P2V2/2 B1S4", 0));
+  bool made = false;
+  SetImcConverterFactory([&](const CFcParams&, const std::string&, const ImcConverterKind&) {
+    made = true;
+    return std::unique_ptr<IImcConverter>();
+  });
+  mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
+  ASSERT_GE(log.WaitFor("CommandEnd(7000,12,", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(Has(mark, "DrpError("));
+  EXPECT_FALSE(made);
+  // The channel is free again for the next save.
+  camera->tt.SetValue("P_CAMINFO", {"2/1 P1V1/2 B1S4"});
+  head1.Update(ZeloFuncParamS(3073, "2/1 P1V1/2 B1S4", 0));
+  std::vector<uint8_t> kept;
+  bool finished = false;
+  SetImcConverterFactory([&](const CFcParams&, const std::string&, const ImcConverterKind&) {
+    return std::make_unique<KeepingConverter>(served.size(), &kept, &finished);
+  });
+  mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(kept == served);
+  SetImcConverterFactory(nullptr);
 }
 
 }  // namespace

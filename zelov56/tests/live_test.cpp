@@ -403,6 +403,47 @@ TEST_F(ZeloLiveV5, PicturesOfBothKindsAndThePaletteOfTheToneCurve) {
   EXPECT_EQ(Status(seq), 0);
 }
 
+// The QV camera may send a YC picture over two replies, cut in the middle of a row: the first
+// reply's record goes without a picture, the second's carries the whole one, turned by the head's
+// rotation of 90 degrees.
+TEST_F(ZeloLiveV5, AYcPictureInTwoRepliesArrivesWholeAndTurned) {
+  camera->live.mode = 0;
+  camera->live.splitYc = true;
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1802, "90", &seq), S_OK);
+  ASSERT_EQ(Status(seq), 0);
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->LiveStart(), S_OK);
+  const int first = log.WaitFor("LiveRedraw(", mark);
+  ASSERT_GE(first, 0);
+  const int second = log.WaitFor("LiveRedraw(", size_t(first) + 1);
+  ASSERT_GE(second, 0);
+  ASSERT_EQ(control->LiveStop(), S_OK);
+  EXPECT_GE(log.WaitFor("CommandEnd(5003,0,", mark), 0);
+  const auto events = log.Events();
+  EXPECT_NE(events[size_t(first)].find(",none)"), std::string::npos) << events[size_t(first)];
+  EXPECT_NE(events[size_t(second)].find(",image)"), std::string::npos) << events[size_t(second)];
+
+  int32_t size = 0, copied = 0;
+  control->GetLiveSize(&size);
+  std::vector<uint8_t> dib(size_t(size > 0 ? size : 0));
+  control->GetCurrentLive(dib.data(), size, &copied);
+  ASSERT_GE(dib.size(), gdi::kInfoHeaderSize);
+  const gdi::BITMAPINFOHEADER header = gdi::decodeInfoHeader(dib.data());
+  const int w = camera->live.width, h = camera->live.height;
+  ASSERT_EQ(header.biWidth, h);
+  ASSERT_EQ(header.biHeight, w);
+  int wrong = 0;
+  for (int ny = 0; ny < header.biHeight; ++ny)
+    for (int nx = 0; nx < header.biWidth; ++nx) {
+      const auto [x, y] = SourceOf(nx, ny, w, h, 90);
+      const uint8_t level = v6cam::LiveLevel(x, y);
+      const uint8_t* p = PixelAt(dib, nx, ny);
+      wrong += p[0] == level && p[1] == level && p[2] == level ? 0 : 1;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 // A refused live start takes the QV server's API thread through Live back to Ready, and the
 // next start works.
 TEST_F(ZeloLiveV5, ARefusedStartReturnsToReady) {
