@@ -440,8 +440,7 @@ void TiffFile::SetImageData(const void* data, size_t length, int sourceBits) {
 std::vector<uint8_t> TiffFile::BuildHeaderBlock() const {
   std::vector<const IFDEntry*> sorted;
   for (const auto& e : m_entries) sorted.push_back(e.get());
-  if (!m_keepEntryOrder)
-    std::stable_sort(sorted.begin(), sorted.end(), [](const IFDEntry* a, const IFDEntry* b) { return a->tag < b->tag; });
+  std::stable_sort(sorted.begin(), sorted.end(), [](const IFDEntry* a, const IFDEntry* b) { return a->tag < b->tag; });
   const uint64_t n = sorted.size();
   uint64_t end = 26 + kEntryBytes * n;
   for (const IFDEntry* e : sorted)

@@ -199,10 +199,6 @@ class TiffFile {
   // be written, the directory does not fit before StripOffsets or the image is shorter than
   // StripByteCounts.
   int Save(const std::string& path);
-  // The directory is written in ascending tag order unless asked to keep the order in which
-  // the entries were set (the download conversion's files are laid out that way).
-  void SetKeepEntryOrder(bool keep) { m_keepEntryOrder = keep; }
-  bool KeepsEntryOrder() const { return m_keepEntryOrder; }
   // The bytes before the image data; empty when they do not fit before StripOffsets.
   std::vector<uint8_t> BuildHeaderBlock() const;
 
@@ -237,7 +233,6 @@ class TiffFile {
   std::string m_order = "II";
   uint16_t m_version = 42;
   uint32_t m_ifdOffset = 10;
-  bool m_keepEntryOrder = false;
   std::vector<std::unique_ptr<IFDEntry>> m_entries;
   std::vector<uint8_t> m_image;
 };

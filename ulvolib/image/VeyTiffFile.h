@@ -56,8 +56,8 @@ class VeyTiffFile : public TiffFile {
   virtual bool FinalCheck() const { return true; }
 
   // ---- the download conversion's files (VeyTiffForms.cpp) ----
-  // The tag set of the files a download conversion writes, in this order (kept in the file):
-  // NewSubfileType 0, ImageWidth, ImageLength, BitsPerSample (one SHORT: bits per pixel /
+  // The tag set of the files a download conversion writes, set in this order (the file holds
+  // them in ascending tag order, as TIFF readers expect): NewSubfileType 0, ImageWidth, ImageLength, BitsPerSample (one SHORT: bits per pixel /
   // samples rounded up to whole bytes, also for three samples), Compression 1, Photometric (2
   // for three samples, else 1), StripOffsets 640, SamplesPerPixel, RowsPerStrip, Planar 1,
   // ResolutionUnit 2, DateTime ("YYYY:MM:DD:hh:mm:ss"), Software, Copyright, 30976 (bits per

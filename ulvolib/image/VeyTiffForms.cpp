@@ -38,7 +38,6 @@ bool VeyTiffFile::SetImage(uint32_t width, uint32_t height, int samplesPerPixel,
   if (width == 0 || height == 0 || pixels == nullptr || samplesPerPixel < 1 || bitsPerPixel < samplesPerPixel)
     return false;
   const int storedBits = (bitsPerPixel / samplesPerPixel + 7) / 8 * 8;
-  SetKeepEntryOrder(true);
   RemoveAllEntries();
   AddValue(kNewSubfileType, kLong, 0);
   AddValue(kImageWidth, kLong, width);

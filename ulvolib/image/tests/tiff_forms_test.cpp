@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,7 +30,6 @@ using ulvo::VeyTiffRawFile;
 namespace fs = std::filesystem;
 namespace gdi = platform::gdi;
 
-constexpr size_t kDateAt = 242;  // the first out-of-line value: the date text
 constexpr size_t kDateLength = 19;
 
 std::vector<uint8_t> ReadAll(const fs::path& path) {
@@ -46,30 +46,17 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 
 // The file a form must produce, straight from the tag table: w, h, s, b as passed; the date
-// bytes are left zero (the caller compares them by pattern).
-std::vector<uint8_t> ExpectedFile(uint32_t w, uint32_t h, uint16_t s, uint16_t b, const std::vector<uint8_t>& pixels) {
+// bytes are left zero and their offset returned in `dateAt` (the caller compares them by
+// pattern). Entries stand in ascending tag order, their longer values after the directory in
+// the same order.
+std::vector<uint8_t> ExpectedFile(uint32_t w, uint32_t h, uint16_t s, uint16_t b, const std::vector<uint8_t>& pixels,
+                                  size_t& dateAt) {
   const uint16_t p = static_cast<uint16_t>((b / s + 7) / 8 * 8);
   const std::string software = VeyTiffFile::Software(), copyright = VeyTiffFile::Copyright();
-  std::vector<uint8_t> f(640, 0);
-  f[0] = f[1] = 'I';
-  Put16(f, 2, 42);
-  Put32(f, 4, 10);
-  Put16(f, 10, 18);
-  size_t value = kDateAt;
-  size_t entry = 12;
-  auto add = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t inline_value, std::vector<uint8_t> outside = {}) {
-    Put16(f, entry, tag);
-    Put16(f, entry + 2, type);
-    Put32(f, entry + 4, count);
-    if (outside.empty()) {
-      if (type == 3) Put16(f, entry + 8, static_cast<uint16_t>(inline_value));
-      else Put32(f, entry + 8, inline_value);
-    } else {
-      Put32(f, entry + 8, static_cast<uint32_t>(value));
-      std::copy(outside.begin(), outside.end(), f.begin() + static_cast<long>(value));
-      value += outside.size();
-    }
-    entry += 12;
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t count, value;
+    std::vector<uint8_t> outside;
   };
   auto text = [](const std::string& t) {
     std::vector<uint8_t> v(t.begin(), t.end());
@@ -77,24 +64,49 @@ std::vector<uint8_t> ExpectedFile(uint32_t w, uint32_t h, uint16_t s, uint16_t b
     return v;
   };
   const std::vector<uint8_t> ninetySix = {96, 0, 0, 0, 1, 0, 0, 0};
-  add(254, 4, 1, 0);
-  add(256, 4, 1, w);
-  add(257, 4, 1, h);
-  add(258, 3, 1, p);
-  add(259, 3, 1, 1);
-  add(262, 3, 1, s == 3 ? 2 : 1);
-  add(273, 4, 1, 640);
-  add(277, 3, 1, s);
-  add(278, 4, 1, h);
-  add(284, 3, 1, 1);
-  add(296, 3, 1, 2);
-  add(306, 2, 20, 0, std::vector<uint8_t>(20, 0));
-  add(305, 2, static_cast<uint32_t>(software.size() + 1), 0, text(software));
-  add(33432, 2, static_cast<uint32_t>(copyright.size() + 1), 0, text(copyright));
-  add(30976, 3, 1, b);
-  add(282, 5, 1, 0, ninetySix);
-  add(283, 5, 1, 0, ninetySix);
-  add(279, 4, 1, w * h * s * (p / 8));
+  std::vector<Entry> entries = {
+      {254, 4, 1, 0, {}},
+      {256, 4, 1, w, {}},
+      {257, 4, 1, h, {}},
+      {258, 3, 1, p, {}},
+      {259, 3, 1, 1, {}},
+      {262, 3, 1, s == 3u ? 2u : 1u, {}},
+      {273, 4, 1, 640, {}},
+      {277, 3, 1, s, {}},
+      {278, 4, 1, h, {}},
+      {284, 3, 1, 1, {}},
+      {296, 3, 1, 2, {}},
+      {306, 2, 20, 0, std::vector<uint8_t>(20, 0)},
+      {305, 2, static_cast<uint32_t>(software.size() + 1), 0, text(software)},
+      {33432, 2, static_cast<uint32_t>(copyright.size() + 1), 0, text(copyright)},
+      {30976, 3, 1, b, {}},
+      {282, 5, 1, 0, ninetySix},
+      {283, 5, 1, 0, ninetySix},
+      {279, 4, 1, w * h * s * (p / 8), {}},
+  };
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.tag < y.tag; });
+  std::vector<uint8_t> f(640, 0);
+  f[0] = f[1] = 'I';
+  Put16(f, 2, 42);
+  Put32(f, 4, 10);
+  Put16(f, 10, 18);
+  size_t value = 26 + 12 * 18;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    const size_t at = 12 + 12 * i;
+    Put16(f, at, e.tag);
+    Put16(f, at + 2, e.type);
+    Put32(f, at + 4, e.count);
+    if (e.outside.empty()) {
+      if (e.type == 3) Put16(f, at + 8, static_cast<uint16_t>(e.value));
+      else Put32(f, at + 8, e.value);
+    } else {
+      if (e.tag == 306) dateAt = value;
+      Put32(f, at + 8, static_cast<uint32_t>(value));
+      std::copy(e.outside.begin(), e.outside.end(), f.begin() + static_cast<long>(value));
+      value += e.outside.size();
+    }
+  }
   f.insert(f.end(), pixels.begin(), pixels.end());
   return f;
 }
@@ -163,11 +175,12 @@ TEST_F(TiffForms, EveryFormWritesItsLayoutByteForByte) {
     ASSERT_TRUE(c.compose(*tiff));
     ASSERT_EQ(tiff->Save(path.string()), 1);
     std::vector<uint8_t> bytes = ReadAll(path);
-    const std::vector<uint8_t> expected = ExpectedFile(5, 2, c.s, c.b, c.pixels);
+    size_t dateAt = 0;
+    const std::vector<uint8_t> expected = ExpectedFile(5, 2, c.s, c.b, c.pixels, dateAt);
     ASSERT_EQ(bytes.size(), expected.size());
-    const std::string date(bytes.begin() + kDateAt, bytes.begin() + kDateAt + kDateLength);
-    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}:\d\d:\d\d:\d\d:\d\d:\d\d)"))) << date;
-    std::fill(bytes.begin() + kDateAt, bytes.begin() + kDateAt + kDateLength, 0);
+    const auto date = bytes.begin() + static_cast<long>(dateAt);
+    EXPECT_TRUE(std::regex_match(std::string(date, date + kDateLength), std::regex(R"(\d{4}:\d\d:\d\d:\d\d:\d\d:\d\d)")));
+    std::fill(date, date + kDateLength, 0);
     EXPECT_EQ(bytes, expected);
 
     // Read back through the form's own check and through the plain model.
