@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a QV camera's live image reply: the 60-byte header is read and, in
-// every live kind and rotation, the picture is made (palette pictures through the tone curve)
-// or refused without reading beyond the reply.
+// every live kind and rotation, the picture is made (palette pictures through the tone curve,
+// YC pictures gathered over replies as the QV server does: one input may continue the picture an
+// earlier one began) or refused without reading beyond the reply.
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ulvo::YcConverter converter(0);
   std::vector<uint8_t> image;
   try {
-    zelov56::MakeLiveImage(header, reply.data(), reply.size(), mode, angle, tiff, converter, image, &palette);
+    zelov56::MakeLiveImage(header, reply.data(), reply.size(), mode, angle, tiff, converter, image, &palette, true);
   } catch (const ulvo::ulvoException&) {
   }
   return 0;
