@@ -114,6 +114,7 @@ const ServerConfig& ServerConfig::V5() {
       14745640,
       true,
       true,
+      "[%.512s]  ",
   };
   return config;
 }

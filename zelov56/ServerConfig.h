@@ -109,6 +109,9 @@ struct ServerConfig {
   // Whether a download with conversion takes the converter of the camera's QV model and head (the
   // WK cameras have one for every model).
   bool qvConverters = false;
+  // The text before "Not Found Save Directry" when a download with conversion finds no output
+  // folder; its one %s is the folder.
+  const char* saveFolderErrorFormat = "Not Found Save Directry %.512s ";
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

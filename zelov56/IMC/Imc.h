@@ -157,8 +157,9 @@ class CImc : public CVeyTTThread {
   // dropped, FcEnd with the value, slots freed.
   void EndFcSave(int32_t value);
   // Output folder check: not empty, existing, a directory, no ? * < > " \ | in it. Throws
-  // ImcFindNotSaveDir.
-  static void CheckSaveFolder(const std::string& folder);
+  // ImcFindNotSaveDir, whose text names the folder in the form of `format` (one %s).
+  static void CheckSaveFolder(const std::string& folder,
+                              const char* format = "Not Found Save Directry %.512s ");
 
   // ---- common ----
   // The status a message that ends a job carries: the data of the channel's own events, 16 for

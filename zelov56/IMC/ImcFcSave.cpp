@@ -34,10 +34,10 @@ ImcConverterFactory GetImcConverterFactory() {
   return Factory();
 }
 
-void CImc::CheckSaveFolder(const std::string& folder) {
+void CImc::CheckSaveFolder(const std::string& folder, const char* format) {
   auto fail = [&] {
     char text[600];
-    std::snprintf(text, sizeof text, "Not Found Save Directry %.512s ", folder.c_str());
+    std::snprintf(text, sizeof text, format, folder.c_str());
     throw ImcFindNotSaveDir(__LINE__, text);
   };
   if (folder.empty()) fail();
@@ -53,7 +53,7 @@ void CImc::CheckSaveFolder(const std::string& folder) {
 
 void CImc::PrepareFcSave(CMsgObject& m) {
   fcParams = node->fcParams;
-  CheckSaveFolder(fcParams.savePath);
+  CheckSaveFolder(fcParams.savePath, node->Config().saveFolderErrorFormat);
   {
     std::lock_guard guard(counterLock);
     totalSize = bytesReceived = 0;

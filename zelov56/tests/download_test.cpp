@@ -448,6 +448,24 @@ TEST(ZeloConverterChoice, ByModelHeadAndConversionType) {
   EXPECT_EQ(HeadTypeText("", 1), "");
 }
 
+// A conversion save into a folder that is not there names the folder in each server's form.
+TEST(ZeloFcSaveFolder, TheMissingFolderIsNamedInEachServersForm) {
+  const std::string missing = testing::ZeloTestEnv::Get().Root() + "/no-such-folder/";
+  for (const ServerConfig* config : {&ServerConfig::V6(), &ServerConfig::V5()}) {
+    SCOPED_TRACE(config->serverName);
+    try {
+      CImc::CheckSaveFolder(missing, config->saveFolderErrorFormat);
+      ADD_FAILURE() << "no error";
+    } catch (const ImcFindNotSaveDir& e) {
+      EXPECT_EQ(e.code, 204);
+      const std::string expected = config == &ServerConfig::V5()
+                                       ? "[" + missing + "]  Not Found Save Directry"
+                                       : "Not Found Save Directry " + missing + " Not Found Save Directry";
+      EXPECT_EQ(e.message, expected);
+    }
+  }
+}
+
 // A download with conversion from the QV camera: the save time stamps are fetched first, then the
 // recording is handed to the converter of the saved head's type; a head no converter serves ends
 // the save with 12 and an error.
