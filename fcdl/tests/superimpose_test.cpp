@@ -139,6 +139,11 @@ TEST(FcdlSuperimpose, ItemTextsComeFromTheRecordingAndTheSettings) {
   EXPECT_EQ(bare.Item(SiRInf::kDeviceTypeItem)->valueText, "----");
   EXPECT_EQ(bare.Item(SiRInf::kRecItem)->valueText, "****");
   EXPECT_EQ(bare.Item(SiRInf::kNicknameItem)->valueText, "noname");
+  // A name that is all extension gives an empty nickname, which leaves the item's text alone.
+  all.outputName = "shots/.avi";
+  JdSI unnamed(all);
+  unnamed.Configure({}, 640, 480);
+  EXPECT_EQ(unnamed.Item(SiRInf::kNicknameItem)->valueText, "----");
 
   // Display type 0 configures no texts and draws nothing; the comment alone still draws.
   auto h = Header({}, Extras{1, 2, 3, "  a  b  "});
@@ -361,6 +366,27 @@ TEST(FcdlSuperimpose, CommentIsTrimmedMeasuredAndPlaced) {
     const SiRecord& r = si.Comment()->values[0];
     EXPECT_EQ(r.x, c.x) << c.position << "/" << c.type;
     EXPECT_EQ(r.y, c.y) << c.position << "/" << c.type;
+  }
+
+  // The larger size classes keep 512 x 1.5, 2.25 and 4.5 free right of positions 1 and 2, and
+  // display type 2 keeps a row of their height free (position 2 on a 4096 x 2160 area).
+  struct Scaled {
+    uint32_t sizeClass;
+    int x, y;
+  } scaled[] = {{1, 4096 - 768, 2160 - 48}, {2, 4096 - 1152, 2160 - 72}, {3, 4096 - 2304, 2160 - 144}};
+  for (const Scaled& c : scaled) {
+    SiSettings s;
+    s.FcSiType = 2;
+    s.FcSiFontSize = c.sizeClass;
+    s.FcSiComment = 1;
+    s.FcSiCommentPos = 2;
+    JdSI si(s);
+    auto h = Header({}, Extras{1, 2, 3, "two  words"});
+    si.Configure(SourcesOf(*h), 4096, 2160);
+    si.SetTarget(nullptr, 4096, 2160);
+    const SiRecord& r = si.Comment()->values[c.sizeClass];
+    EXPECT_EQ(r.x, c.x) << c.sizeClass;
+    EXPECT_EQ(r.y, c.y) << c.sizeClass;
   }
 
   // Blanks only: the comment is hidden.
