@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class ICameraChildFrame {
   // VOKA Eye progress (before, during and after a save).
   virtual void VokaSaveProgress(int64_t done, int64_t size) = 0;
   virtual void VokaSaveEnd() = 0;
+  // Stops the frame's running download.
+  virtual void StopDownload() = 0;
 };
 
 // The bar's operations on a camera document that the document base leaves to the generation
@@ -77,6 +80,13 @@ class IBarCameraDoc {
   virtual int RecordCamera() = 0;
   virtual int StopCamera() = 0;
   virtual int SetVokaLive(bool on) = 0;
+  // USB save of camera memory: the start (non-zero when the camera accepted), and the save's
+  // progress value (negative error, -1 stopped from the camera's remote control, 0 finished,
+  // positive progress) with its text.
+  virtual int StartUsbSave() = 0;
+  virtual int64_t GetUsbSaveProgress(std::string& text) = 0;
+  // The recording's method text ("BURST", ...).
+  virtual std::string GetRecordModeText() = 0;
 };
 
 // The main frame as the bar uses it.
@@ -97,6 +107,8 @@ class IZeloBarFrame {
   virtual void CloseStateMessage() = 0;
   // Enables or disables the camera controls of the camera list and parameter list bars.
   virtual void EnableCameraControls(bool enable, bool all) = 0;
+  // Enables or disables the camera list alone.
+  virtual void EnableCameraList(bool enable) = 0;
   virtual void ShowStateDisplay(int code, bool anyDocument) = 0;
 };
 
@@ -111,10 +123,27 @@ class ILinkReplyWindow {
 class IAutoSeqWindow {
  public:
   virtual ~IAutoSeqWindow() = default;
+  // False when the window could not be made.
+  virtual bool IsCreated() const = 0;
   virtual void SetTitle(const std::string& text) = 0;
   virtual void SetStepText(const std::string& text) = 0;
   virtual void SetCounter(const std::string& label, const std::string& text) = 0;
   virtual void Show() = 0;
+};
+
+// The USB save progress dialogs: one camera, several cameras (rows by node, segment and
+// camera kind).
+class IUsbSaveWindows {
+ public:
+  virtual ~IUsbSaveWindows() = default;
+  virtual bool HasSingle() const = 0;
+  virtual bool HasMulti() const = 0;
+  virtual void EnableSingle(bool enable) = 0;
+  virtual void EnableMulti(bool enable) = 0;
+  virtual void SingleMessage(const std::string& text) = 0;
+  virtual void SingleProgress(int64_t value, const std::string& text) = 0;
+  virtual void RowRunning(int node, int segment, int kind) = 0;
+  virtual void RowValue(int node, int segment, int kind, int64_t value, const std::string& text) = 0;
 };
 
 class IWarningLogWindow {
@@ -136,6 +165,11 @@ struct ZeloBarOptions {
   int lensCtlRetryCount = 0;     // LENSCTLRETRYCOUNT
   int liveEnable = 1;            // LIVE_ENABLE
   int pkvdDownloadRange = 0;     // PKVD_DOWNLOAD_RANGE
+  int multiDownloadCount = 1;    // MULTI_DL_CNT
+  uint64_t autoSeqCount = 1;     // AUTOSEQCOUNT
+  int tumbleVoxEnable = 0;       // TUMBLEVOX_ENABLE
+  int rCamSelEnable = 1;         // R_CAMSEL_ENB
+  int warningTimelyDisp = 1;     // WARNING_TIMELY_DISP
   bool applicationLive = true;   // the application's live-enable flag
   std::string lensControlCommand;  // the lens-control program's command line
 };
@@ -149,10 +183,19 @@ struct ZeloBarHosts {
   std::function<ICameraChildFrame*(CDevCtlDoc&)> frameOf;
   ILinkReplyWindow* dbgShell = nullptr;
   ILinkReplyWindow* auxPort = nullptr;
-  IAutoSeqWindow* autoSeq = nullptr;
+  // The loop status window (the bar's own when not given).
+  std::function<std::unique_ptr<IAutoSeqWindow>()> createAutoSeq;
   IWarningLogWindow* warningLog = nullptr;
   // The open documents of the application (for the opened recording document).
   std::function<std::vector<CLuvexDoc*>()> openDocuments;
+  IUsbSaveWindows* usbSave = nullptr;
+  // The application's one-shot control flag.
+  std::function<bool()> isOneShotRunning;
+  std::function<void(bool)> setOneShotRunning;
+  // Lines of the automatic-sequence log.
+  std::function<void(const std::string&)> autoSeqLog;
+  // Option WARNING_DISP_ENABLE written back.
+  std::function<void(bool)> setWarningDispEnable;
   // The bar's log of what it starts and forwards (program starts, debug-shell commands).
   std::function<void(const std::string&)> log;
 };

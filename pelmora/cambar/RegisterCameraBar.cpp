@@ -49,6 +49,10 @@ class MainFrameHost : public IZeloBarFrame {
     if (all) f->CamCtrl()->setEnabled(enable);
     if (enable) f->setFocus();
   }
+  void EnableCameraList(bool enable) override {
+    CMainFrame* f = GetMainFrame();
+    if (f && f->CamCtrl()) f->CamCtrl()->setEnabled(enable);
+  }
   void ShowStateDisplay(int code, bool anyDocument) override {
     if (CMainFrame* f = GetMainFrame()) f->UpdateStateDisplay(code, anyDocument);
   }
@@ -71,6 +75,11 @@ ZeloBarOptions ReadBarOptions() {
   o.lensCtlRetryCount = a.zelo.lensCtlRetryCount;
   o.liveEnable = a.liveEnableStored;
   o.pkvdDownloadRange = a.option.pkvdDownloadRange;
+  o.autoSeqCount = static_cast<uint64_t>(a.zelo.autoSeqCount);
+  o.tumbleVoxEnable = a.tumbleVox.enable;
+  o.rCamSelEnable = a.zelo.rCamSelDisabled ? 0 : 1;
+  o.warningTimelyDisp = a.option.warningTimelyDisp;
+  o.multiDownloadCount = a.option.multiDlCnt;
   return o;
 }
 

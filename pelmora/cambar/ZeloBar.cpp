@@ -105,6 +105,7 @@ CZeloBar::~CZeloBar() {
   m_qvCameras.clear();
   m_vokaCameras.clear();
   m_pVokaCtl.reset();
+  m_pAutoSeqDlg.reset();
   // The V5 and V6 controllers are deleted by the main frame before it closes; when it did not,
   // they go with the bar, after its window (their events can no longer reach it).
   m_window.reset();
@@ -130,6 +131,7 @@ int CZeloBar::Create() {
         Log("CZeloBar::Create: the V3 control's events cannot be advised");
     }
   }
+  CreateAutoSeqDlg();
   if (m_pV5Ctl) m_pV5Ctl->SetOwnerWindow(Window());
   if (m_pV6Ctl) m_pV6Ctl->SetOwnerWindow(Window());
   if (m_controllers.voka) m_pVokaCtl = m_controllers.voka(Window());

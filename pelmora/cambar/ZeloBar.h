@@ -25,9 +25,11 @@
 #include "common/camctl/VokaifManage.h"
 #include "common/camctl/ZeloCtl.h"
 #include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/MultiDloadMsg.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/devdoc/CameraEntry.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/settings/TumbleVoxParam.h"
 #include "pelmora/shell/ControlBars.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
@@ -246,7 +248,82 @@ class CZeloBar : public MultiCameraBar {
   bool StartLensControl();
   int SyncRetryCount() const { return m_syncRetryCount; }
 
-  // ---- download plan ----
+  // ---- loop start and interruption, warning log and main-window operations ----
+  int CreateAutoSeqDlg();
+  void ShowAutoSeqDlg();
+  IAutoSeqWindow* AutoSeqDlg() const { return m_pAutoSeqDlg.get(); }
+  void StartAutoSequence();
+  int StartOneShot();
+  void PostLoopInterrupt();
+  bool IsOneShotWaiting() const;
+  LRESULT OnLoopInterrupt();
+  void DeleteTumbleVoxFiles();
+  std::vector<CTumbleVoxParam>& TumbleVoxParams() { return m_tumbleVoxParams; }
+  void SetLoopState(int step, uint64_t count) { m_loopStep = step, m_loopCount = count; }
+  void SetAutoSequence(bool on) { m_autoSequence = on ? 1 : 0; }
+  bool LoopInterrupted() const { return m_loopInterrupted != 0; }
+  bool StopAfterStep() const { return m_stopAfterStep != 0; }
+  bool LoopErrorShown() const { return m_loopErrorShown != 0; }
+  void SetLoopErrorShown(bool on) { m_loopErrorShown = on ? 1 : 0; }
+  void SetConnectionComplete(bool on) { m_connectionComplete = on ? 1 : 0; }
+  void CreateWarningDisp() override;
+  void ShowWarningDisp(bool show);
+  int ToggleWarningDisp(bool show);
+  bool IsWarningDispVisible() const;
+  void AddWarning(const std::string& text) { AddWarnings({text}); }
+  void AddWarnings(const std::vector<std::string>& texts);
+  bool FilterWarning(int type, int flags) const;
+  CLuvexDoc* GetActiveDocument() const;
+  void SetRecordingAlarm(bool on);
+  void ShowVideoSelectMessage();
+  void ClearConnectStatus();
+  void RecordConnectStatus(int generation, int node, int status);
+  const std::map<uint16_t, int>& ConnectResults(int generation) const;
+
+  // ---- download plan access, scene lookups and USB save steps ----
+  SceneParam* FindSceneOfDocumentSegment(CDevCtlDoc* doc) { return m_downloadParam.FindSceneOfDocumentSegment(doc); }
+  int CountScenesWithStatus(int status) const { return m_downloadParam.CountScenesWithStatus(status); }
+  bool FindCheckedSceneOfCamera(SceneParam*& scene, CDevCtlDoc* doc) {
+    return m_downloadParam.FindCheckedSceneOfCamera(scene, doc);
+  }
+  bool IsCameraUnplanned(CDevCtlDoc* doc);
+  int FindSceneOfDocument(CDevCtlDoc* doc) const { return m_downloadParam.FindSceneOfDocument(doc); }
+  int FindSceneNumberOfDocument(CDevCtlDoc* doc) const { return FindSceneOfDocument(doc) + 1; }
+  int CountCheckedScenes() const { return m_downloadParam.CountCheckedScenes(); }
+  void RequestDownloadStop() { m_downloadStopRequest = 1; }
+  bool IsDownloadStopRequested() const { return m_downloadStopRequest != 0; }
+  bool IsPlanActive() const { return m_downloadParam.planActive != 0; }
+  std::string* GetDownloadName() { return &m_downloadName; }
+  std::string* GetDownloadExt() { return &m_downloadExt; }
+  void SetDlRangeBegin(int block, int frame) { m_dlRangeBegin = FramePos{block, frame}; }
+  void SetDlRangeEnd(int block, int frame) { m_dlRangeEnd = FramePos{block, frame}; }
+  const FramePos& DlRangeBegin() const { return m_dlRangeBegin; }
+  const FramePos& DlRangeEnd() const { return m_dlRangeEnd; }
+  CDevCtlDoc* FindQvSceneDoc(int node, int segment);
+  CDevCtlDoc* FindWkSceneDoc(int node, int segment);
+  SceneParam* FindQvScene(int node, int segment);
+  SceneParam* FindWkScene(int node, int segment);
+  SceneParam* FindJdScene(int node, int segment);
+  int FindSceneIndex(CDevCtlDoc* doc, int segment) const;
+  void SetSceneUsbState(int node, int segment, int value, int cameraKind);
+  void SetSceneUsbState2(int node, int segment, int value, int cameraKind);
+  // The Auto Download dialog comes with the download code; until then there is none to run.
+  void* CreateContDownloadDlg(ContDownloadParam& plan);
+  int RunContDownloadDlg();
+  void EnableContDownloadDlg(bool enable);
+  int RefreshContDownloadDlg();
+  void SetSceneList(const std::vector<SceneParam>& list);
+  CMultiDloadMsg* MakeMultiDloadMsg(CDevCtlDoc* doc, int kind);
+  int CheckRangeForBurst(CDevCtlDoc* doc, const SceneParam* scene = nullptr);
+  void SnapSaveRanges(ContDownloadParam& plan);
+  // One USB save step (kinds 1, 5, 6, 8 and 10): wParam has the node in its low and the
+  // segment in its high word.
+  void UsbStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  void EnableUsbSaveDlg(bool enable);
+  void SetUsbSaveStopRequest(bool on) { m_usbSaveStopRequest = on ? 1 : 0; }
+  bool UsbSaveFailed() const { return m_usbSaveFailed != 0; }
+  bool InUsbSaveUpdate() const { return m_inUsbSaveUpdate != 0; }
+
   ContDownloadParam& DownloadParam() { return m_downloadParam; }
   ContDownloadParam& SavedDownloadParam() { return m_savedDownloadParam; }
   std::vector<SceneParam>& SceneList() { return m_sceneList; }
@@ -313,8 +390,20 @@ class CZeloBar : public MultiCameraBar {
   // Automatic loop.
   int m_autoSequence = 0;
   int m_loopStep = -1;
+  uint64_t m_loopCount = 0;
+  int m_loopInterrupted = 0;
+  int m_loopErrorShown = 0;
+  int m_stopAfterStep = 0;
+  std::vector<CTumbleVoxParam> m_tumbleVoxParams;
+  std::unique_ptr<IAutoSeqWindow> m_pAutoSeqDlg;
+  bool m_warningDispCreated = false;
+  std::map<uint16_t, int> m_jdConnectResults, m_qvConnectResults, m_wkConnectResults, m_vokaConnectResults;
 
   // Download.
+  std::string m_downloadName, m_downloadExt;
+  FramePos m_dlRangeBegin{0, 0}, m_dlRangeEnd{0, 0};
+  int m_downloadStopRequest = 0;
+  int m_usbSaveStopRequest = 0, m_usbSaveFailed = 0, m_inUsbSaveUpdate = 0;
   ContDownloadParam m_downloadParam{std::string(), 0};
   ContDownloadParam m_savedDownloadParam{std::string(), 0};
   void* m_pContDownloadDlg = nullptr;

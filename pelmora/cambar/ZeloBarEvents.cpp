@@ -1,5 +1,7 @@
 // The bar's message map: every camera event of every generation, the bar's own requests and the
 // handlers that pass events on to the camera's document and child frame.
+#include <QDateTime>
+
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -102,6 +104,12 @@ CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     return 0;
   }
   if (message == kMsgJdSyncStarted) return OnJdSyncStarted(wParam, lParam);
+  if (message == kMsgMultiDownload) {
+    // The bar owns every report it receives; the download sequencing takes them from here.
+    delete reinterpret_cast<CMultiDloadMsg*>(wParam);
+    return 0;
+  }
+  if (message == kMsgLoopInterrupt) return OnLoopInterrupt();
   if (message >= kMsgZeloAx3Notify && message <= kMsgVokaNotify)
     return OnNotify(static_cast<int>(message - kMsgZeloAx3Notify), wParam, lParam);
   if (message >= WM_APP + 0x600 && message <= WM_APP + 0x60C) return OnVokaEvent(message, wParam, lParam);
@@ -310,10 +318,9 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
     case jd_event::LiveRedraw:
       if (muted) break;
       ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", 0u, node);
-      if (!m_liveDisplayOff.load() && frame && doc) {
-        doc->RecordTickTime(false);
-        frame->SetLiveBitmap(node, e.a, static_cast<uint32_t>(doc->m_tickTimes.empty() ? 0 : doc->m_tickTimes.back()));
-      }
+      // The frame keeps the bitmap with the time it arrived (milliseconds of a steady clock).
+      if (!m_liveDisplayOff.load() && frame && doc)
+        frame->SetLiveBitmap(node, e.a, static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
       m_zeloCtl.Signal(static_cast<int16_t>(node), kZeloAx3LiveImageId, 0);
       break;
     case jd_event::ModeChanged:

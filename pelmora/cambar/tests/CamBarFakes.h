@@ -89,6 +89,7 @@ class FakeFrame : public pelmora::ICameraChildFrame {
     calls.push_back("VokaSaveProgress(" + std::to_string(done) + "," + std::to_string(size) + ")");
   }
   void VokaSaveEnd() override { calls.emplace_back("VokaSaveEnd"); }
+  void StopDownload() override { calls.emplace_back("StopDownload"); }
 
   std::vector<Posted> posted;
   std::vector<std::string> calls;
@@ -138,6 +139,12 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   int RecordCamera() override { return ++recCalls, 1; }
   int StopCamera() override { return ++stopCalls, 1; }
   int SetVokaLive(bool) override { return 1; }
+  int StartUsbSave() override { return usbStart; }
+  int64_t GetUsbSaveProgress(std::string& text) override {
+    text = usbText;
+    return usbProgress;
+  }
+  std::string GetRecordModeText() override { return recordMode; }
   int SetParamText(int id, const std::string& text) override {
     params.emplace_back(id, text);
     if (onSetParam) onSetParam(id, text);
@@ -146,7 +153,9 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
 
   bool acceptsArm = true, notReady = false, lensConfirmed = false, straddling = false;
   int auxReply = 0, liveDisplay = -1, lockReads = 0, segmentAsks = 0, segmentAnswer = 0;
-  int recCalls = 0, stopCalls = 0;
+  int recCalls = 0, stopCalls = 0, usbStart = 1;
+  int64_t usbProgress = 0;
+  std::string usbText, recordMode;
   int64_t required = 0;
   std::string lock, savable, hubRole;
   std::function<void()> onChangeSegment;
@@ -171,13 +180,14 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   void ShowStateMessage(const std::string& text) override { messages.push_back(text); }
   void CloseStateMessage() override { messages.emplace_back("<closed>"); }
   void EnableCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
+  void EnableCameraList(bool enable) override { listEnabled = enable; }
   void ShowStateDisplay(int code, bool any) override { stateCode = code; }
 
   int waitDepth = 0;
   pelmora::CLuvexDoc* active = nullptr;
   bool hasRows = false;
   std::vector<CDevCtlDoc*> rows;
-  bool alarm = false, lockNotice = false, controlsEnabled = true;
+  bool alarm = false, lockNotice = false, controlsEnabled = true, listEnabled = true;
   std::vector<std::string> messages;
   int stateCode = -1;
 };

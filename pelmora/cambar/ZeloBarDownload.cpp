@@ -1,0 +1,269 @@
+// The bar's download plan: pass-throughs to the plan, scene lookups by camera, the factory of
+// download reports, the range check of burst recordings, the snapping of save ranges to
+// frames, and the USB save steps that update the save dialogs.
+#include <algorithm>
+#include <cmath>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+
+using namespace cambar;
+
+namespace {
+
+constexpr int kStringBurstRange = 896;
+constexpr int kStringUsbInterrupted = 272;
+constexpr int kStringUsbRemoteStop = 4271;
+
+// USB save step kinds.
+constexpr int kUsbRecorded = 1;
+constexpr int kUsbStart = 5;
+constexpr int kUsbProgress = 6;
+constexpr int kUsbBlockSaved = 7;
+constexpr int kUsbRecordedAgain = 8;
+constexpr int kUsbStopped = 9;
+constexpr int kUsbInterrupted = 10;
+
+bool IsUnsetStart(double t) { return t == kRangeOpenStart; }
+bool IsUnsetEnd(double t) { return t == kRangeOpenEnd; }
+
+int32_t SecondsToFrame(double seconds, int rate) {
+  const double frame = std::floor(seconds * rate + 0.5);
+  return static_cast<int32_t>(std::clamp(frame, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+}  // namespace
+
+bool CZeloBar::IsCameraUnplanned(CDevCtlDoc* doc) {
+  SceneParam* scene = nullptr;
+  m_downloadParam.FindCheckedSceneOfCamera(scene, doc);
+  return scene == nullptr;
+}
+
+namespace {
+
+template <typename Match>
+SceneParam* LastScene(ContDownloadParam& plan, Match match) {
+  SceneParam* found = nullptr;
+  for (int i = 0; i < plan.GetSceneCount(); ++i)
+    if (match(plan.GetScene(i))) found = &plan.GetScene(i);
+  return found;
+}
+
+}  // namespace
+
+SceneParam* CZeloBar::FindQvScene(int node, int segment) {
+  return LastScene(m_downloadParam, [&](const SceneParam& s) {
+    return s.document && s.document->GetDocType() == kDocTypeQv && s.document->m_nNode == node && s.segment == segment;
+  });
+}
+
+SceneParam* CZeloBar::FindWkScene(int node, int segment) {
+  return LastScene(m_downloadParam, [&](const SceneParam& s) {
+    return s.document && s.document->GetDocType() == kDocTypeWk && s.document->m_nNode == node && s.segment == segment;
+  });
+}
+
+SceneParam* CZeloBar::FindJdScene(int node, int segment) {
+  return LastScene(m_downloadParam, [&](const SceneParam& s) {
+    return s.document && s.document->GetDocType() == kDocTypeJd && s.document->m_nNode == node && s.segment == segment;
+  });
+}
+
+CDevCtlDoc* CZeloBar::FindQvSceneDoc(int node, int segment) {
+  SceneParam* scene = FindQvScene(node, segment);
+  return scene ? scene->document : nullptr;
+}
+
+CDevCtlDoc* CZeloBar::FindWkSceneDoc(int node, int segment) {
+  SceneParam* scene = FindWkScene(node, segment);
+  return scene ? scene->document : nullptr;
+}
+
+int CZeloBar::FindSceneIndex(CDevCtlDoc* doc, int segment) const {
+  int found = -1;
+  for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
+    const SceneParam& s = m_downloadParam.GetScene(i);
+    if (s.document == doc && s.segment == segment) found = i;
+  }
+  return found;
+}
+
+void CZeloBar::SetSceneUsbState(int node, int segment, int value, int cameraKind) {
+  SceneParam* scene = LastScene(m_downloadParam, [&](const SceneParam& s) {
+    return s.document && s.document->GetDocType() == cameraKind && s.document->m_nNode == node && s.segment == segment;
+  });
+  if (scene) scene->usbSaveState = value;
+}
+
+void CZeloBar::SetSceneUsbState2(int node, int segment, int value, int cameraKind) {
+  SceneParam* scene = LastScene(m_downloadParam, [&](const SceneParam& s) {
+    return s.document && s.document->GetDocType() == cameraKind && s.document->m_nNode == node && s.segment == segment;
+  });
+  if (scene) scene->usbSaveValue2 = value;
+}
+
+void* CZeloBar::CreateContDownloadDlg(ContDownloadParam& plan) {
+  int count = Opt().multiDownloadCount;
+  if (count == 0) count = 1;
+  if (count > 128 || count < 0) count = 128;
+  plan.downloadCount = count;
+  return nullptr;  // no Auto Download dialog in this build
+}
+
+int CZeloBar::RunContDownloadDlg() {
+  m_pContDownloadDlg = CreateContDownloadDlg(m_downloadParam);
+  m_pContDownloadDlg = nullptr;
+  return 0;
+}
+
+void CZeloBar::EnableContDownloadDlg(bool) {}
+
+int CZeloBar::RefreshContDownloadDlg() { return 1; }
+
+void CZeloBar::SetSceneList(const std::vector<SceneParam>& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i < m_sceneList.size())
+      m_sceneList[i] = list[i];
+    else
+      m_sceneList.push_back(list[i]);
+  }
+  ContDownloadParam names{std::string(), 0};
+  names.SetScenes(m_sceneList);
+  names.ResolveDuplicateNames();
+  for (int i = 0; i < names.GetSceneCount(); ++i) m_sceneList[static_cast<size_t>(i)] = names.GetScene(i);
+}
+
+CMultiDloadMsg* CZeloBar::MakeMultiDloadMsg(CDevCtlDoc* doc, int kind) {
+  auto* message = new CMultiDloadMsg{doc, kind, 0, 0};
+  m_downloadParam.MarkCameraDone(doc);
+  return message;
+}
+
+int CZeloBar::CheckRangeForBurst(CDevCtlDoc* doc, const SceneParam* scene) {
+  if (Opt().pkvdDownloadRange == 0) return 1;
+  bool burst = false;
+  if (doc) {
+    auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
+    burst = ops && ops->GetRecordModeText() == "BURST";
+  } else if (scene) {
+    burst = scene->blocks.kind == SBILIST::kBurst;
+  }
+  if (!burst) return 1;
+  platform::window::messageBox(LoadString(kStringBurstRange), {}, platform::window::MB_OK);
+  return 0;
+}
+
+void CZeloBar::SnapSaveRanges(ContDownloadParam& plan) {
+  for (int i = 0; i < plan.GetSceneCount(); ++i) {
+    SceneParam& scene = plan.GetScene(i);
+    if (scene.document == nullptr) continue;
+    const int rate = scene.document->GetRecordRateNumber();
+    if (rate <= 0) continue;
+    const double start = scene.saveRange.start;
+    const double end = scene.saveRange.end;
+    const SBILIST& blocks = scene.blocks;
+    int32_t first = 0, last = -1;
+    if (blocks.kind == SBILIST::kBurst) {
+      int32_t recordedFirst = 0, recordedLast = 0;
+      if (!blocks.GetFrameBounds(recordedFirst, recordedLast)) continue;
+      first = IsUnsetStart(start) ? recordedFirst : SecondsToFrame(start, rate);
+      last = IsUnsetEnd(end) ? recordedLast : SecondsToFrame(end, rate);
+      first = std::clamp(first, recordedFirst, recordedLast);
+      last = std::clamp(last, recordedFirst, recordedLast);
+    } else {
+      bool met = false;
+      for (int b = 0; b < blocks.GetCount() && !met; ++b) met = TimesToFrameRange(blocks, rate, b, start, end, first, last);
+      if (!met || (first == 0 && last == -1)) continue;
+    }
+    scene.saveRange.start = FrameToSceneTime(blocks, rate, rate, first);
+    scene.saveRange.end = FrameToSceneTime(blocks, rate, rate, last);
+    scene.startMark = 0;
+    scene.endMark = 0;
+  }
+}
+
+// ---- USB save steps ----
+
+void CZeloBar::EnableUsbSaveDlg(bool enable) {
+  IUsbSaveWindows* windows = m_hosts.usbSave;
+  if (windows == nullptr) return;
+  if (m_downloadParam.GetSceneCount() == 1) {
+    if (windows->HasSingle()) windows->EnableSingle(enable);
+  } else if (windows->HasMulti()) {
+    windows->EnableMulti(enable);
+  }
+}
+
+void CZeloBar::UsbStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind) {
+  if (doc == nullptr) return;
+  const int node = static_cast<int>(wParam & 0xFFFF);
+  const int segment = static_cast<int>((wParam >> 16) & 0xFFFF);
+  const int cameraKind = doc->GetDocType();
+  auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
+  IUsbSaveWindows* windows = m_hosts.usbSave;
+  const bool single = m_downloadParam.GetSceneCount() == 1;
+  switch (kind) {
+    case kUsbRecorded:
+    case kUsbRecordedAgain:
+      SetSceneUsbState(node, segment, kind, cameraKind);
+      break;
+    case kUsbStart: {
+      m_inUsbSaveUpdate = 1;
+      const bool started = ops && ops->StartUsbSave() != 0;
+      if (started) {
+        EnableUsbSaveDlg(true);
+      } else if (m_window) {
+        m_window->post(message, wParam, kUsbInterrupted);  // refused: it ends as interrupted
+      }
+      m_inUsbSaveUpdate = 0;
+      SetSceneUsbState(node, segment, kUsbStart, cameraKind);
+      break;
+    }
+    case kUsbProgress: {
+      m_inUsbSaveUpdate = 1;
+      std::string text;
+      int64_t e = ops ? ops->GetUsbSaveProgress(text) : -2;
+      m_inUsbSaveUpdate = 0;
+      int recorded = kUsbProgress;
+      if (!m_usbSaveStopRequest) {
+        if (e == -1) platform::window::messageBox(LoadString(kStringUsbRemoteStop), {}, platform::window::MB_OK);
+        m_usbSaveFailed = e < 0 ? 1 : 0;
+        if (e < 0) recorded = kUsbStopped;
+      } else {
+        if (e == 0) e = -1;  // a save that just finished counts as stopped
+        if (e < 0) recorded = kUsbStopped;
+      }
+      if (windows) {
+        if (single) {
+          if (windows->HasSingle()) windows->SingleProgress(e, text);
+        } else if (windows->HasMulti()) {
+          if (e >= 0) windows->RowRunning(node, segment, cameraKind);
+          windows->RowValue(node, segment, cameraKind, e, text);
+        }
+      }
+      if (e == 0 && m_window) m_window->post(message, wParam, kUsbBlockSaved);
+      SetSceneUsbState(node, segment, recorded, cameraKind);
+      break;
+    }
+    case kUsbInterrupted:
+      if (windows) {
+        if (single) {
+          if (windows->HasSingle()) windows->SingleMessage(LoadString(kStringUsbInterrupted));
+        } else if (windows->HasMulti()) {
+          windows->RowValue(node, segment, cameraKind, -1, std::string());
+        }
+      }
+      SetSceneUsbState(node, segment, kUsbInterrupted, cameraKind);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,345 @@
+// The bar's download plan (scene lookups, burst range check, save-range snapping, USB save
+// steps) and the automatic loop's start and interruption, the warning filter and the loop
+// status window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <regex>
+
+#include "pelmora/cambar/LoopStatusWindow.h"
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+
+SceneParam SceneOf(CDevCtlDoc& doc, int segment) {
+  SceneParam scene;
+  scene.document = &doc;
+  scene.segment = segment;
+  return scene;
+}
+
+class FakeUsbWindows : public IUsbSaveWindows {
+ public:
+  bool HasSingle() const override { return true; }
+  bool HasMulti() const override { return true; }
+  void EnableSingle(bool e) override { log.push_back(std::string("single ") + (e ? "on" : "off")); }
+  void EnableMulti(bool e) override { log.push_back(std::string("multi ") + (e ? "on" : "off")); }
+  void SingleMessage(const std::string& t) override { log.push_back("message " + t); }
+  void SingleProgress(int64_t v, const std::string& t) override { log.push_back("progress " + std::to_string(v) + " " + t); }
+  void RowRunning(int node, int seg, int kind) override {
+    log.push_back("running " + std::to_string(node) + "/" + std::to_string(seg) + "/" + std::to_string(kind));
+  }
+  void RowValue(int node, int seg, int kind, int64_t v, const std::string& t) override {
+    log.push_back("row " + std::to_string(node) + "/" + std::to_string(seg) + "/" + std::to_string(kind) + " " +
+                  std::to_string(v) + " " + t);
+  }
+  std::vector<std::string> log;
+};
+
+TEST(ZeloBarPlan, ScenesAreFoundByCameraAndSegment) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1);
+  FakeBarDoc& wk = f.Add(kDocTypeWk, 1);
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  auto& plan = f.bar->DownloadParam();
+  plan.AddScene(SceneOf(qv, 1));
+  plan.AddScene(SceneOf(wk, 1));
+  plan.AddScene(SceneOf(qv, 2));
+  plan.AddScene(SceneOf(qv, 2));  // the last matching scene wins
+  plan.AddScene(SceneOf(jd, 3));
+  EXPECT_EQ(f.bar->FindQvSceneDoc(1, 1), &qv);
+  EXPECT_EQ(f.bar->FindWkSceneDoc(1, 1), &wk);
+  EXPECT_EQ(f.bar->FindWkSceneDoc(1, 2), nullptr);
+  EXPECT_EQ(f.bar->FindQvScene(1, 2), &plan.GetScene(3));
+  EXPECT_EQ(f.bar->FindJdScene(1, 3), &plan.GetScene(4));
+  EXPECT_EQ(f.bar->FindSceneIndex(&qv, 2), 3);
+  EXPECT_EQ(f.bar->FindSceneIndex(&jd, 1), -1);
+  f.bar->SetSceneUsbState(1, 1, 8, kDocTypeWk);
+  f.bar->SetSceneUsbState2(1, 1, 4, kDocTypeWk);
+  EXPECT_EQ(plan.GetScene(1).usbSaveState, 8);
+  EXPECT_EQ(plan.GetScene(1).usbSaveValue2, 4);
+  EXPECT_EQ(plan.GetScene(0).usbSaveState, 1);  // the QV scene of the same node is not the WK one
+  f.bar->SetSceneUsbState(7, 1, 8, kDocTypeWk);  // no such scene: nothing
+
+  // A shorter list leaves the extra old entries in place.
+  SceneParam a = SceneOf(qv, 1), b = SceneOf(wk, 1), c = SceneOf(jd, 1);
+  a.fileName = "a", b.fileName = "b", c.fileName = "c";
+  f.bar->SetSceneList({a, b, c});
+  SceneParam z = SceneOf(wk, 2);
+  z.fileName = "z";
+  f.bar->SetSceneList({z});
+  ASSERT_EQ(f.bar->SceneList().size(), 3u);
+  EXPECT_EQ(f.bar->SceneList()[0].fileName, "z");
+  EXPECT_EQ(f.bar->SceneList()[2].fileName, "c");
+
+  // A download report marks the camera done; the bar frees the report it receives.
+  CMultiDloadMsg* report = f.bar->MakeMultiDloadMsg(&jd, 3);
+  EXPECT_EQ(report->document, &jd);
+  EXPECT_EQ(report->kind, 3);
+  EXPECT_EQ(plan.GetScene(4).done, 1);
+  f.bar->Window().post(App(0x13), reinterpret_cast<WPARAM>(report), 0);
+  PumpFor(10);
+}
+
+TEST(ZeloBarPlan, BurstRecordingsRefuseADownloadRange) {
+  BarFixture f;
+  FakeBarDoc& doc = f.Add(kDocTypeQv, 1);
+  doc.recordMode = "BURST";
+  platform::window::MessageBoxScript boxes;
+  boxes.answer(platform::window::IDOK);
+  EXPECT_EQ(f.bar->CheckRangeForBurst(&doc), 1);  // option off
+  f.options.pkvdDownloadRange = 1;
+  EXPECT_EQ(f.bar->CheckRangeForBurst(&doc), 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text.rfind("Please remove the check on Keep the download frame range", 0), 0u);
+  doc.recordMode = "NORMAL";
+  EXPECT_EQ(f.bar->CheckRangeForBurst(&doc), 1);
+  SceneParam burst;
+  burst.blocks.kind = SBILIST::kBurst;
+  boxes.answer(platform::window::IDOK);
+  EXPECT_EQ(f.bar->CheckRangeForBurst(nullptr, &burst), 0);
+  burst.blocks.kind = SBILIST::kSingle;
+  EXPECT_EQ(f.bar->CheckRangeForBurst(nullptr, &burst), 1);
+}
+
+TEST(ZeloBarPlan, AnUnsetSaveRangeSnapsToTheRecordedFrames) {
+  BarFixture f;
+  FakeBarDoc& doc = f.Add(kDocTypeQv, 1);
+  doc.Answer("GetRecRateText", std::string("100"));
+  doc.Answer("GetPlayRecRateText", std::string("100"));
+  ContDownloadParam plan{std::string(), 0};
+  SceneParam scene = SceneOf(doc, 1);
+  scene.blocks = SBILIST(SBILIST::kBurst, "1/0 240115103000 000 000 20..219", 1);
+  scene.saveRange = {kRangeOpenStart, kRangeOpenEnd};
+  scene.startMark = scene.endMark = 1;
+  plan.AddScene(scene);
+  SceneParam later = scene;
+  later.saveRange = {0.5, 99.0};  // the end lies beyond the recording
+  plan.AddScene(later);
+  f.bar->SnapSaveRanges(plan);
+  int32_t first = 0, last = 0;
+  ASSERT_TRUE(scene.blocks.GetFrameBounds(first, last));
+  const SceneParam& s = plan.GetScene(0);
+  EXPECT_DOUBLE_EQ(s.saveRange.start, FrameToSceneTime(scene.blocks, 100, 100, first));
+  EXPECT_DOUBLE_EQ(s.saveRange.end, FrameToSceneTime(scene.blocks, 100, 100, last));
+  EXPECT_EQ(s.startMark, 0);
+  EXPECT_DOUBLE_EQ(plan.GetScene(1).saveRange.start, FrameToSceneTime(scene.blocks, 100, 100, 50));
+  EXPECT_DOUBLE_EQ(plan.GetScene(1).saveRange.end, s.saveRange.end);
+}
+
+TEST(ZeloBarPlan, UsbSaveSteps) {
+  struct Case {
+    bool stopRequest;
+    int64_t progress;
+    int recorded;        // the scene's state afterwards
+    bool blockSaved;     // kind 7 posted
+    bool remoteNotice;   // string 4271 shown
+  };
+  for (const Case& c : {Case{false, 40, 6, false, false}, Case{false, 0, 6, true, false},
+                        Case{true, 0, 9, false, false}, Case{false, -1, 9, false, true},
+                        Case{false, -5, 9, false, false}}) {
+    BarFixture f;
+    FakeUsbWindows windows;
+    f.bar = nullptr;  // rebuilt with the USB windows below
+    pelmora::ZeloBarHosts hosts;
+    hosts.frame = &f.frame;
+    hosts.options = [&f] { return f.options; };
+    hosts.usbSave = &windows;
+    f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
+    f.bar->Create();
+    FakeBarDoc doc(kDocTypeWk, 2);
+    doc.usbProgress = c.progress;
+    doc.usbText = "12 %";
+    f.bar->DownloadParam().AddScene(SceneOf(doc, 3));
+    f.bar->DownloadParam().AddScene(SceneOf(doc, 4));
+    f.bar->SetUsbSaveStopRequest(c.stopRequest);
+    std::vector<Posted> posted;
+    f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { posted.push_back({m, w, l}); };
+    platform::window::MessageBoxScript boxes;
+    boxes.answer(platform::window::IDOK);
+    const WPARAM where = (3u << 16) | 2u;
+    f.bar->UsbStep(App(0x16), &doc, where, 6);
+    PumpFor(10);
+    EXPECT_EQ(f.bar->DownloadParam().GetScene(0).usbSaveState, c.recorded) << c.progress;
+    const std::vector<Posted> blockSaved{{App(0x16), where, 7}};
+    EXPECT_EQ(posted == blockSaved, c.blockSaved) << c.progress;
+    EXPECT_EQ(boxes.calls().size(), c.remoteNotice ? 1u : 0u) << c.progress;
+    EXPECT_EQ(f.bar->UsbSaveFailed(), !c.stopRequest && c.progress < 0);
+    const int64_t shown = c.stopRequest && c.progress == 0 ? -1 : c.progress;
+    EXPECT_EQ(windows.log.back(), "row 2/3/5 " + std::to_string(shown) + " 12 %");
+    EXPECT_FALSE(f.bar->InUsbSaveUpdate());
+  }
+}
+
+TEST(ZeloBarPlan, ARefusedUsbSaveStartEndsAsInterrupted) {
+  BarFixture f;
+  FakeBarDoc& doc = f.Add(kDocTypeQv, 1);
+  f.bar->DownloadParam().AddScene(SceneOf(doc, 1));
+  doc.usbStart = 0;
+  std::vector<Posted> posted;
+  f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { posted.push_back({m, w, l}); };
+  f.bar->UsbStep(App(0x12), &doc, (1u << 16) | 1u, 5);
+  PumpFor(10);
+  EXPECT_EQ(posted, (std::vector<Posted>{{App(0x12), (1u << 16) | 1u, 10}}));
+  EXPECT_EQ(f.bar->DownloadParam().GetScene(0).usbSaveState, 5);
+  f.bar->UsbStep(App(0x12), &doc, (1u << 16) | 1u, 10);
+  EXPECT_EQ(f.bar->DownloadParam().GetScene(0).usbSaveState, 10);
+}
+
+TEST(ZeloBarLoop, StartShowsTheCycleAndPostsThePreviewStep) {
+  for (bool oneShot : {false, true}) {
+    BarFixture f;
+    std::vector<std::string> log;
+    LoopStatusWindow* window = nullptr;
+    f.bar = nullptr;
+    pelmora::ZeloBarHosts hosts;
+    hosts.frame = &f.frame;
+    hosts.options = [&f] { return f.options; };
+    hosts.autoSeqLog = [&](const std::string& line) { log.push_back(line); };
+    hosts.isOneShotRunning = [&] { return oneShot; };
+    hosts.createAutoSeq = [&]() -> std::unique_ptr<IAutoSeqWindow> {
+      auto w = std::make_unique<LoopStatusWindow>(f.bar ? f.bar->Window() : platform::window::TargetRef(), App(0x10));
+      window = w.get();
+      return w;
+    };
+    f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
+    f.bar->Create();
+    f.options.autoSeqCount = 5;
+    f.bar->SetLoopState(-1, 2);
+    std::vector<Posted> posted;
+    f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { posted.push_back({m, w, l}); };
+
+    f.bar->StartAutoSequence();  // loop mode off: nothing
+    PumpFor(10);
+    EXPECT_TRUE(posted.empty());
+    f.bar->SetAutoSequence(true);
+    f.bar->StartAutoSequence();
+    PumpFor(10);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->StepText(), "Preview...");
+    EXPECT_EQ(window->windowTitle().toStdString(), oneShot ? "One-shot control..." : "Auto Sequence...");
+    EXPECT_EQ(window->CounterLabel(), oneShot ? "" : "Number of times");
+    EXPECT_EQ(window->CounterText(), oneShot ? "" : "3/5");
+    EXPECT_FALSE(f.frame.controlsEnabled);
+    EXPECT_EQ(posted, (std::vector<Posted>{{App(0xF), 1, 0}}));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(std::regex_match(log[0], std::regex("[0-9]{14} : AutoSeq Start Count 3 / 5 \\[1\\]"))) << log[0];
+    if (!oneShot) {
+      const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+      if (out) {
+        QDir().mkpath(out);
+        const QString path = QString::fromUtf8(out) + "/loop_window.png";
+        window->grab().save(path);
+        EXPECT_FALSE(QImage(path).isNull());
+      }
+    }
+  }
+}
+
+TEST(ZeloBarLoop, InterruptionDependsOnTheStep) {
+  struct Case {
+    bool autoSequence, oneShot;
+    int step;
+    bool stopsCameras, stopAfterStep, stopsDownload, postsStop;
+  };
+  for (const Case& c : {Case{true, true, 3, true, false, false, false},
+                        Case{true, true, 2, false, true, false, false},
+                        Case{true, false, 5, false, false, true, false},
+                        Case{true, false, 6, false, false, false, true},
+                        Case{false, true, 3, false, false, false, false}}) {
+    BarFixture f;
+    bool oneShot = c.oneShot;
+    std::vector<std::string> log;
+    f.bar = nullptr;
+    pelmora::ZeloBarHosts hosts;
+    hosts.frame = &f.frame;
+    hosts.options = [&f] { return f.options; };
+    hosts.frameOf = [&f](CDevCtlDoc& doc) -> ICameraChildFrame* { return &f.FrameOf(doc); };
+    hosts.isOneShotRunning = [&] { return oneShot; };
+    hosts.autoSeqLog = [&](const std::string& line) { log.push_back(line); };
+    f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
+    f.bar->Create();
+    FakeBarDoc& voka = f.Add(kDocTypeVoka, 1, "voka");
+    f.bar->DownloadParam().AddScene(SceneOf(voka, 1));
+    f.options.rCamSelEnable = 0;
+    f.frame.listEnabled = false;
+    f.bar->SetAutoSequence(c.autoSequence);
+    f.bar->SetLoopState(c.step, 0);
+    f.bar->SetLoopErrorShown(true);
+    std::vector<Posted> posted;
+    f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) {
+      if (m == App(0xF)) posted.push_back({m, w, l});
+    };
+    f.bar->PostLoopInterrupt();
+    PumpFor(20);
+    EXPECT_EQ(voka.stopCalls, c.stopsCameras ? 1 : 0);
+    EXPECT_EQ(f.frame.listEnabled, c.stopsCameras);
+    EXPECT_EQ(f.bar->StopAfterStep(), c.stopAfterStep);
+    const std::vector<std::string> stopDownload{"StopDownload"};
+    const std::vector<Posted> stopStep{{App(0xF), 9, 0}};
+    EXPECT_EQ(f.FrameOf(voka).calls == stopDownload, c.stopsDownload);
+    EXPECT_EQ(posted == stopStep, c.postsStop);
+    EXPECT_EQ(f.bar->LoopInterrupted(), c.autoSequence);
+    EXPECT_EQ(f.bar->IsDownloadStopRequested(), c.autoSequence);
+    EXPECT_FALSE(f.bar->LoopErrorShown());
+    EXPECT_EQ(log.size(), c.autoSequence ? 1u : 0u);
+    if (!log.empty()) {
+      EXPECT_TRUE(std::regex_match(log[0], std::regex("[0-9]{14} : User Interruption \\[16\\]"))) << log[0];
+    }
+  }
+}
+
+TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
+  BarFixture f;
+  EXPECT_TRUE(f.bar->FilterWarning(44, 0));  // without the warning window everything is logged
+  struct Log : IWarningLogWindow {
+    void AddLine(const std::string& t) override { lines.push_back(t); }
+    bool IsVisible() const override { return visible; }
+    void Show(bool s) override { visible = s; }
+    std::vector<std::string> lines;
+    bool visible = false;
+  } log;
+  f.bar = nullptr;
+  pelmora::ZeloBarHosts hosts;
+  hosts.options = [&f] { return f.options; };
+  hosts.warningLog = &log;
+  bool enabled = false;
+  hosts.setWarningDispEnable = [&](bool on) { enabled = on; };
+  f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
+  f.bar->Create();
+  f.bar->CreateWarningDisp();
+  struct Case {
+    int type, flags;
+    bool logged;
+  };
+  for (const Case& c : {Case{1, 1, true}, Case{1, 2, false}, Case{2, 2, true}, Case{11, 4, true},
+                        Case{12, 8, false}, Case{16, 8, true}, Case{16, 16, false}, Case{16, 24, true},
+                        Case{44, 0, false}, Case{44, 16, true}, Case{21, 1, false}, Case{45, 0, false},
+                        Case{30, 0, true}}) {
+    EXPECT_EQ(f.bar->FilterWarning(c.type, c.flags), c.logged) << c.type << " " << c.flags;
+  }
+  log.visible = false;
+  f.bar->AddWarnings({"first", "second"});
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(log.visible);
+  EXPECT_TRUE(enabled);
+
+  f.bar->RecordConnectStatus(kGenWk, 3, 0);
+  f.bar->RecordConnectStatus(kGenVoka, 1, 5);
+  f.bar->RecordConnectStatus(7, 1, 5);  // no such generation
+  EXPECT_EQ(f.bar->ConnectResults(kGenWk).at(3), 0);
+  EXPECT_EQ(f.bar->ConnectResults(kGenVoka).at(1), 5);
+  f.bar->ClearConnectStatus();
+  EXPECT_TRUE(f.bar->ConnectResults(kGenWk).empty());
+}
+
+}  // namespace
+}  // namespace cambar_test
