@@ -109,6 +109,7 @@ DrpCatalogue MakeQv() {
   c.extraRecordedStates = {"APOFF", "RPOFF"};
   c.multiBlockByMethod = false;
   c.refreshEntersBlock = true;
+  c.nanosecondBlocks = false;
   return c;
 }
 

@@ -33,6 +33,9 @@ struct DrpCatalogue {
   // A refresh for a block below the block count that the block map lacks enters a default record
   // for it.
   bool refreshEntersBlock = false;
+  // The camera also reports its blocks with nanosecond times (a second block map and its own
+  // texts); without them only the one map's texts are kept.
+  bool nanosecondBlocks = true;
 
   size_t EntryCount() const;
 

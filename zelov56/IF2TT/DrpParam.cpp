@@ -426,6 +426,8 @@ bool CDrpParameter::UpdateBlocks(const ZeloFuncParam& p) {
 // ---- block lists ----
 
 void CDrpParameter::RefreshTexts(int32_t block, bool ns) {
+  // Without the nanosecond block map its (empty) refresh would overwrite the shared texts.
+  if (ns && !m_rules.nanosecondBlocks) return;
   if (block != -1 && !IsMultiBlock()) block = -1;
   const BlockMap& map = ns ? m_infoNs : m_info;
   StoreText(ns ? 3096 : 3015, BlockListText(map, 0));

@@ -259,6 +259,12 @@ TEST(ZeloQvBlockTexts, RefreshAndClear) {
   store.RefreshBlockTexts(-1);
   EXPECT_EQ(store.Text(3501), "0");
 
+  // A new play range of the block keeps the other texts as the block map has them.
+  store.Update(ZeloFuncParamS(3012, "0 3 20", 0));
+  EXPECT_EQ(store.Text(3012), "0 3 20");
+  EXPECT_EQ(store.Text(3501), "0");
+  EXPECT_EQ(store.Text(3515).substr(0, 2), "2/");
+
   // A block below the block count that the map lacks: a default record enters.
   store.RefreshBlockTexts(1);
   EXPECT_EQ(store.Text(3012), "1 0 0");
