@@ -1,0 +1,128 @@
+#include "qvutility/core/Settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/dynlib/dynlib.h"
+#include "ulvolib/Utility/IniFile.h"
+
+namespace qvutility {
+
+namespace {
+
+// The value of a text key, or its default when the value is empty or the key missing.
+std::string ReadText(const ulvo::RIniFile& ini, const char* section, const char* key,
+                     const std::string& def) {
+  std::string value = ini.GetString(section, key, "");
+  return value.empty() ? def : value;
+}
+
+int ReadNumber(const ulvo::RIniFile& ini, const char* section, const char* key, const char* def) {
+  return std::atoi(ReadText(ini, section, key, def).c_str());
+}
+
+std::string Trim(const std::string& text) {
+  const size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  const size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+bool PasswordFileIsTrusted(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) return false;
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+CQvSettings::CQvSettings(std::string settingsPath) : settingsPath_(std::move(settingsPath)) {
+  if (settingsPath_.empty()) settingsPath_ = platform::dynlib::programFolder() + "/" + kSettingsFileName;
+}
+
+void CQvSettings::Read() {
+  const ulvo::RIniFile ini(settingsPath_);
+  passwordPath_ = ReadText(ini, "INI_Path", "Path", settingsPath_);
+  verCheck = ReadNumber(ini, "RF_Write", "VerCheck", "1");
+  timeOut = ReadNumber(ini, "RF_Write", "TimeOut", "0");
+  firmwarePath = ReadText(ini, "RF_Write", "Path", "");
+  if (firmwarePath.empty()) {
+    const std::string folder = settingsPath_.substr(0, settingsPath_.rfind('/') + 1);
+    const std::string candidate = folder + kDefaultFirmwareFile;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0) firmwarePath = candidate;
+  }
+
+  passwordTrusted_ = PasswordFileIsTrusted(passwordPath_);
+  const ulvo::RIniFile password(passwordPath_);
+  need = ReadNumber(password, "Password", "Need", "1");
+  passCheck = ReadNumber(password, "Password", "PassCheck", "1");
+  code = ReadText(password, "Password", "Code", "");
+
+  deviceNames.clear();
+  const int count = ini.GetInt("DEVICE_TABLE", "COUNT", 0);
+  for (int i = 1; i <= count && i <= 10000; ++i) {
+    const std::string entry = ini.GetString("DEVICE_TABLE", std::to_string(i).c_str(), "");
+    if (entry.empty()) continue;
+    // Tokens as a tokenizer gives them: runs of commas are skipped.
+    std::vector<std::string> tokens;
+    size_t at = 0;
+    while (tokens.size() < 2) {
+      const size_t start = entry.find_first_not_of(',', at);
+      if (start == std::string::npos) break;
+      const size_t end = entry.find(',', start);
+      tokens.push_back(entry.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      at = end;
+    }
+    if (tokens.empty()) continue;
+    deviceNames.push_back({tokens[0], tokens.size() > 1 ? tokens[1] : std::string()});
+  }
+}
+
+bool CQvSettings::WriteAll() {
+  const std::string iniPath = ulvo::RIniFile(settingsPath_).GetString("INI_Path", "Path", "");
+  ulvo::WIniFile ini(settingsPath_);
+  ini.WriteString("INI_Path", "Path", iniPath);
+  ini.WriteInt("RF_Write", "VerCheck", verCheck);
+  ini.WriteString("RF_Write", "Path", firmwarePath);
+  ini.WriteInt("RF_Write", "TimeOut", timeOut);
+  if (!passwordTrusted_ || !PasswordFileIsTrusted(passwordPath_)) return false;
+  ulvo::WIniFile password(passwordPath_);
+  bool ok = password.WriteInt("Password", "Need", need);
+  ok = password.WriteInt("Password", "PassCheck", passCheck) && ok;
+  ok = password.WriteString("Password", "Code", code) && ok;
+  return ok;
+}
+
+bool CQvSettings::WriteFirmwarePath(const std::string& path) {
+  if (!ulvo::WIniFile(settingsPath_).WriteString("RF_Write", "Path", path)) return false;
+  firmwarePath = path;
+  return true;
+}
+
+bool CQvSettings::WritePasswordCode(const std::string& newCode) {
+  if (!passwordTrusted_ || !PasswordFileIsTrusted(passwordPath_)) return false;
+  if (!ulvo::WIniFile(passwordPath_).WriteString("Password", "Code", newCode)) return false;
+  code = newCode;
+  return true;
+}
+
+std::string CQvSettings::DisplayName(const std::string& codeText) const {
+  const std::string wanted = Trim(codeText);
+  for (const DeviceName& d : deviceNames)
+    if (Trim(d.code) == wanted && !d.name.empty()) return d.name;
+  return codeText;
+}
+
+std::string CQvSettings::CodeOfDisplayName(const std::string& name) const {
+  for (const DeviceName& d : deviceNames)
+    if (d.name == name) return d.code;
+  return name;
+}
+
+}  // namespace qvutility
