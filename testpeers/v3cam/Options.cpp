@@ -25,6 +25,7 @@ std::string HelpText() {
          "  --packets N           packets of a command list (default 16)\n"
          "  --recording FILE      bytes served on the recorded-data pair (default: 1 MiB of a\n"
          "                        synthetic pattern)\n"
+         "  --jd-blocks N         serve a JD recording of N blocks (1 to 16) instead\n"
          "  --ttdb FOLDER         the tt tables ttcmd.csv and ttprm.csv the commands are\n"
          "                        answered from (default: ttdb/v3 beside the program; without\n"
          "                        them the command pair echoes what it receives)\n"
@@ -55,6 +56,9 @@ std::string HelpText() {
          "  --tt-answer NAME      ... answered again\n"
          "  --hold-mode on|off    mode changes answered as done, the mode kept (refuse them\n"
          "                        with --tt-refuse-name L_MODE)\n"
+         "  --refuse-save on|off  refuse the change to mode SAVE\n"
+         "  --oversized-live on|off  live headers announcing a 4096 x 4096 picture\n"
+         "  --report-total N      answer L_BDP_TTLSIZ with N bytes (-1: the recording's size)\n"
          "\n"
          "  --help                this text\n";
 }
@@ -156,6 +160,25 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     faults.ttHandling.Set(text, handling);
     return true;
   }
+  if (option == "--refuse-save" || option == "--oversized-live") {
+    if (!value(text) || (text != "on" && text != "off")) {
+      error = option + ": on or off";
+      return false;
+    }
+    (option == "--refuse-save" ? faults.refuseSaveMode : faults.oversizedLiveHeader) = text == "on";
+    return true;
+  }
+  if (option == "--report-total") {
+    if (!value(text)) return false;
+    char* end = nullptr;
+    const long long total = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || total < -1) {
+      error = "--report-total: a byte count or -1";
+      return false;
+    }
+    faults.reportedTotal = total;
+    return true;
+  }
   if (option == "--not-ready") return number(1000000, n) && ((faults.notReadyCount = static_cast<int>(n)), true);
   if (option == "--not-valid") return number(1000000, n) && ((faults.notValidCount = static_cast<int>(n)), true);
   if (option == "--bad-record") return (faults.badRecordCounts = true), true;
@@ -208,6 +231,8 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     return true;
   }
   if (option == "--recording") return setting() && value(options->recordingFile);
+  if (option == "--jd-blocks")
+    return setting() && number(16, n) && ((options->jdBlocks = static_cast<int>(n)), true);
   if (option == "--ttdb") return setting() && value(options->ttdbFolder);
   error = "unknown option " + option;
   return false;

@@ -344,6 +344,20 @@ std::vector<std::string> TtCamera::TakeNotices() {
   return taken;
 }
 
+void TtCamera::SetValue(const std::string& name, std::size_t slot, const std::string& value) {
+  std::lock_guard guard(lock_);
+  const auto it = commands_.find(name);
+  if (it != commands_.end() && slot < it->second.reply.size()) it->second.reply[slot].value = value;
+}
+
+void TtCamera::EnterMode(const std::string& mode) {
+  std::lock_guard guard(lock_);
+  const auto it = commands_.find("L_MODE");
+  if (it == commands_.end() || it->second.reply.empty()) return;
+  it->second.reply[0].value = mode;
+  notices_.push_back(NoticeOf(it->second, {"\"" + mode + "\""}));
+}
+
 std::string TtCamera::Mode() const {
   std::lock_guard guard(lock_);
   const auto it = commands_.find("L_MODE");

@@ -70,6 +70,11 @@ class TtCamera {
   // Mode changes are answered as done but the camera keeps its mode and announces nothing.
   void SetHoldMode(bool hold) { holdMode_ = hold; }
 
+  // Stores a value in a command's reply slot (the camera's own state: sizes, counters).
+  void SetValue(const std::string& name, std::size_t slot, const std::string& value);
+  // The camera changes mode by itself and announces it.
+  void EnterMode(const std::string& mode);
+
   // The current values of a command's reply (for tests and the program).
   std::vector<std::string> Values(const std::string& name) const;
   const std::vector<FrameSize>& FrameSizes() const { return frameSizes_; }

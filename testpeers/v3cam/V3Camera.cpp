@@ -18,13 +18,15 @@
 #include <iterator>
 #include <sstream>
 
+#include "jd_pkvd_fc/testing/JdRecordingBuilder.h"
+
 namespace v3cam {
 
 namespace {
 
 constexpr std::size_t kMaxRequestPayload = 1 << 20;  // a longer request ends the connection
 constexpr int kAnswerConnectionWaitMs = 2000;  // for the answer connection of a pair
-constexpr std::size_t kLiveHeaderBytes = 16;
+constexpr std::uint32_t kOversizedLiveSide = 4096;  // a header announcing 4096 x 4096
 constexpr int kPaceSlicesPerSecond = 50;
 
 // SubCodes of the control connection.
@@ -105,6 +107,62 @@ bool ReadRequest(int fd, int stop, TokenHead& head, std::vector<std::uint8_t>& p
   return payload.empty() || ReadAll(fd, stop, payload.data(), payload.size());
 }
 
+// A JD recording of `blocks` blocks of `frames` frames, 8064-packed, of the device type.
+std::vector<std::uint8_t> JdRecording(const std::string& deviceType, int blocks, int frames) {
+  namespace jt = jd_pkvd_fc::testing;
+  jt::JdFixtureOptions o;
+  o.deviceType = deviceType;
+  if (blocks > 1) {
+    o.mode = jt::JdRecordingMode::MultiTrigger;
+    o.blocks = jt::EvenBlocks(blocks, frames, false);
+  }
+  for (int f = 0; f < blocks * frames; ++f) {
+    std::vector<std::uint16_t> samples(static_cast<std::size_t>(o.width) * o.height);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<std::uint16_t>(64 + (i * 5 + static_cast<std::size_t>(f) * 37) % 800);
+    o.frames.push_back(std::move(samples));
+  }
+  return jt::JdRecordingBuilder(o).Bytes();
+}
+
+// The TIFF header of a live picture: a little-endian file of one strip of one grey byte whose
+// width and length tags give the picture's size.
+std::vector<std::uint8_t> TiffHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> t = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  const auto put16 = [&](std::uint16_t v) {
+    t.push_back(static_cast<std::uint8_t>(v));
+    t.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  const auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) t.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t value;
+  };
+  const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, 1},
+                           {262, 3, 1},     {273, 4, 0},      {277, 3, 1}, {278, 4, 1},
+                           {279, 4, 1}};
+  const std::uint32_t count = sizeof entries / sizeof entries[0];
+  const std::uint32_t strip = 8 + 2 + count * 12 + 4;
+  put16(static_cast<std::uint16_t>(count));
+  for (const Entry& e : entries) {
+    put16(e.tag);
+    put16(e.type);
+    put32(1);
+    const std::uint32_t value = e.tag == 273 ? strip : e.value;
+    if (e.type == 3) {
+      put16(static_cast<std::uint16_t>(value));
+      put16(0);
+    } else {
+      put32(value);
+    }
+  }
+  put32(0);
+  t.push_back(0x80);  // the strip: one grey pixel
+  return t;
+}
+
 std::vector<std::uint8_t> SyntheticRecording(std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
@@ -142,6 +200,8 @@ bool V3Camera::Start() {
       return false;
     }
     recording_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else if (options_.jdBlocks > 0) {
+    recording_ = JdRecording(options_.deviceType, options_.jdBlocks, options_.jdFramesPerBlock);
   } else {
     recording_ = SyntheticRecording(options_.syntheticBytes);
   }
@@ -149,6 +209,7 @@ bool V3Camera::Start() {
     error_ = tt_.Error();
     return false;
   }
+  tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(recording_.size()));
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
     return false;
@@ -332,7 +393,6 @@ std::string V3Camera::TakeAnswers(std::deque<std::string>& pending) const {
 }
 
 void V3Camera::ServeRequests(int pair, int socket) {
-  std::size_t offset = 0;  // of the recording, per connection
   std::deque<std::string> pending;  // tt answers still to send
   std::vector<std::string> late;    // answers that go with the next list
   bool header = true;      // the live pair's next frame
@@ -385,6 +445,7 @@ void V3Camera::ServeRequests(int pair, int socket) {
           }
           if (handling == TtHandling::kSilent) continue;
           tt_.SetHoldMode(faults.holdMode);
+          if (handling == TtHandling::kAnswer && !Intercept(text)) handling = TtHandling::kRefuse;
           std::string answer = MakePacket(tt_.Answer(
               text, handling == TtHandling::kRefuse ? int{kTtErrResult} : faults.ttRefusal.load()));
           if (handling == TtHandling::kLate) {
@@ -416,27 +477,51 @@ void V3Camera::ServeRequests(int pair, int socket) {
                   options_.maxTokenSize[0], pair);
     } else if (pair == 1) {
       ++recordedRequests;
-      const std::size_t n = std::min<std::size_t>(
-          {head.dataSize, options_.maxTokenSize[1], recording_.size() - offset});
-      go = Answer(answers, kRecorded, AnswerHead(3, 0, n), recording_.data() + offset, n,
+      // Outside a download (before L_BDP_START, after the last byte or an abort) a request is
+      // answered empty.
+      std::size_t n = 0;
+      std::size_t at = 0;
+      if (downloading) {
+        at = recordedOffset_;
+        n = std::min<std::size_t>({head.dataSize, options_.maxTokenSize[1], recording_.size() - at});
+        recordedOffset_ = at + n;
+      }
+      go = Answer(answers, kRecorded, AnswerHead(3, 0, n), recording_.data() + at, n,
                   head.dataSize, pair);
-      offset += n;
+      if (go && downloading && recordedOffset_ >= recording_.size()) {
+        // The last byte is out: the camera reports the end and returns to READY.
+        downloading = false;
+        QueueNotice(tt_.Notification("L_BDP_STOP"));
+        tt_.EnterMode("READY");
+      }
     } else {
       ++liveRequests;
+      // A header frame first, then the picture's words in pieces of at most the request's size.
       std::vector<std::uint8_t> frame;
-      if (header) {
-        frame.assign(kLiveHeaderBytes, 0);
-        std::memcpy(frame.data(), "V3LIVE", 6);
-        PutBE16(frame.data() + 8, options_.liveWidth);
-        PutBE16(frame.data() + 10, options_.liveHeight);
+      std::uint8_t subCode = 0;
+      if (liveOn) {
+        if (header) {
+          frame = LiveHeader();
+          subCode = 1;
+          // A camera whose header was too large sends headers until it has a fitting one.
+          header = faults.oversizedLiveHeader;
+          liveServed_ = 0;
+        } else {
+          const std::vector<std::uint8_t> picture = LivePicture();
+          const std::size_t at = liveServed_ % picture.size();
+          const std::size_t n = std::min<std::size_t>(
+              {head.dataSize, options_.maxTokenSize[2], picture.size() - at});
+          frame.assign(picture.begin() + static_cast<std::ptrdiff_t>(at),
+                       picture.begin() + static_cast<std::ptrdiff_t>(at + n));
+          liveServed_ = (at + n) % picture.size();
+          subCode = 2;
+        }
       } else {
-        frame.resize(std::size_t{options_.liveWidth} * options_.liveHeight * 2);
-        for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i);
+        header = true;
       }
       frame.resize(std::min<std::size_t>(frame.size(), head.dataSize));
-      go = Answer(answers, kLive, AnswerHead(5, header ? 1 : 2, frame.size()), frame.data(),
+      go = Answer(answers, kLive, AnswerHead(5, subCode, frame.size()), frame.data(),
                   frame.size(), head.dataSize, pair);
-      header = !header;
     }
     if (!go) return;
   }
@@ -495,6 +580,57 @@ void V3Camera::QueueNotice(const std::string& text) {
 std::vector<std::string> V3Camera::ReceivedCommands() const {
   std::lock_guard guard(ttLock_);
   return received_;
+}
+
+}  // namespace v3cam
+
+namespace v3cam {
+
+bool V3Camera::Intercept(const std::string& text) {
+  const auto names = [&](const char* name) { return text.find(std::string("\"") + name + "\"") != std::string::npos; };
+  const bool set = text.find("'S'") != std::string::npos || text.find("'X'") != std::string::npos;
+  if (names("L_BDP_TTLSIZ")) {
+    const std::int64_t reported = faults.reportedTotal;
+    tt_.SetValue("L_BDP_TTLSIZ", 0,
+                 std::to_string(reported >= 0 ? static_cast<std::uint64_t>(reported) : recording_.size()));
+    return true;
+  }
+  if (!set) return true;
+  if (names("L_MODE") && text.find("SAVE") != std::string::npos && faults.refuseSaveMode) return false;
+  if (names("L_BDP_START")) {
+    recordedOffset_ = 0;
+    downloading = true;
+  } else if (names("L_BDP_ABORT")) {
+    if (downloading.exchange(false)) {
+      QueueNotice(tt_.Notification("L_BDP_STOP"));
+      tt_.EnterMode("READY");
+    }
+  } else if (names("L_BDP_YCSTART")) {
+    liveOn = true;
+  } else if (names("L_BDP_YCABORT")) {
+    liveOn = false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> V3Camera::LiveHeader() const {
+  if (faults.oversizedLiveHeader) return TiffHeader(kOversizedLiveSide, kOversizedLiveSide);
+  return TiffHeader(options_.liveWidth, options_.liveHeight);
+}
+
+std::vector<std::uint8_t> V3Camera::LivePicture() const {
+  // Horizontal luminance ramp, colour differences changing down the picture.
+  const std::size_t w = options_.liveWidth, h = options_.liveHeight;
+  std::vector<std::uint8_t> words;
+  words.reserve(w * h * 2);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; x += 2) {
+      words.push_back(static_cast<std::uint8_t>(16 + x * 200 / w));
+      words.push_back(static_cast<std::uint8_t>(16 + (x + 1) * 200 / w));
+      words.push_back(static_cast<std::uint8_t>(128 + (y * 64 / h) - 32));
+      words.push_back(static_cast<std::uint8_t>(128 - (y * 64 / h) + 32));
+    }
+  return words;
 }
 
 }  // namespace v3cam

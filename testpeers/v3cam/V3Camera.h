@@ -83,6 +83,9 @@ struct Faults {
   std::atomic<int> ttRefusal{kTtAnswer};        // how tt commands are refused (TtRefusal)
   TtHandlingTable ttHandling;                   // per command name
   std::atomic<bool> holdMode{false};            // mode changes answered but not made
+  std::atomic<bool> refuseSaveMode{false};      // L_MODE SAVE refused
+  std::atomic<bool> oversizedLiveHeader{false}; // the live header announces a huge image
+  std::atomic<std::int64_t> reportedTotal{-1};  // L_BDP_TTLSIZ answered with this (-1: the size)
 };
 
 struct Options {
@@ -98,6 +101,10 @@ struct Options {
   std::uint16_t numPackets = 16;
   std::string recordingFile;              // served on the recorded-data pair; empty: synthetic
   std::size_t syntheticBytes = 1 << 20;   // size of the synthetic recording
+  // A JD recording of this many blocks (8064-packed frames of the device type) instead of the
+  // synthetic pattern; 0: the pattern.
+  int jdBlocks = 0;
+  int jdFramesPerBlock = 4;
   std::uint16_t liveWidth = 64, liveHeight = 48;
   // The folder of ttcmd.csv and ttprm.csv: tt commands are answered from them. Empty: the
   // command pair echoes every packet it receives.
@@ -143,6 +150,13 @@ class V3Camera {
   std::atomic<int> recordedRequests{0};
   std::atomic<int> liveRequests{0};
   std::atomic<bool> started{false};
+  // A download runs: L_BDP_START given, the last byte not yet served, no L_BDP_ABORT.
+  std::atomic<bool> downloading{false};
+  // Live images are served: between L_BDP_YCSTART and L_BDP_YCABORT.
+  std::atomic<bool> liveOn{false};
+  // The live picture: width x height pixels as packed luminance/colour words (two pixels a
+  // 32-bit little-endian word: Y0, Y1, Cb, Cr), and the size of the pieces it is served in.
+  std::vector<std::uint8_t> LivePicture() const;
 
  private:
   struct Pair {
@@ -160,6 +174,9 @@ class V3Camera {
   std::vector<std::uint8_t> Record(std::uint16_t ctlpStatus) const;
   void ClosePair(int pair);
   std::string TakeAnswers(std::deque<std::string>& pending) const;
+  // What a command text does beside its answer (downloads, live); false when it is refused.
+  bool Intercept(const std::string& text);
+  std::vector<std::uint8_t> LiveHeader() const;
 
   Options options_;
   std::atomic<bool> running_{false};
@@ -172,6 +189,8 @@ class V3Camera {
   std::mutex clientLock_;
   std::vector<int> clients_;
   std::vector<std::uint8_t> recording_;
+  std::atomic<std::size_t> recordedOffset_{0};
+  std::atomic<std::uint64_t> liveServed_{0};  // bytes of the current picture served
   mutable std::mutex recordLock_;
   std::vector<std::uint8_t> written_;
   mutable std::mutex ttLock_;

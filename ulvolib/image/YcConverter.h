@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi/Bitmap.h"
 
@@ -35,6 +36,18 @@ class YcConverter {
   // the caller). Null when fewer words are given than the picture needs, when there are no
   // buffers, or when the bitmap cannot be made.
   platform::gdi::BitmapPtr Convert(const uint32_t* words, size_t count);
+  // The bitmap of the complete frame as a live view shows it: stretched to 8/5 of its height
+  // when the stretch flag is on (rows read at 0.625 steps around the centre, blended with the
+  // row below, black beyond the frame), then turned by the rotation; rows top-down, its image
+  // size the padded row stride times the height. Null while the frame is incomplete or the
+  // bitmap cannot be made.
+  platform::gdi::BitmapPtr MakeViewBitmap();
+  // The next words of a frame (ConvertPart's run); the view bitmap once the frame is complete.
+  platform::gdi::BitmapPtr ConvertPartView(const void* words, size_t byteCount);
+  void SetStretch(bool on) { m_bStretch = on ? 1 : 0; }
+  // The frame stretched as MakeViewBitmap does, packed top-down (width x (8 x height / 5) x 3).
+  std::vector<uint8_t> StretchedFrame() const;
+
   // The conversion of Convert without the bitmap: false when fewer words are given than the
   // picture needs or there are no buffers. The pixels are then in WorkBuffer().
   bool ConvertWords(const uint32_t* words, size_t count);

@@ -1,6 +1,7 @@
 // YcConverter's run-by-run conversion: a frame of luma/colour-difference words converted as its
 // pieces arrive, with the packed bottom-up result of a complete frame.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +105,80 @@ int YcConverter::ConvertPart(const void* words, size_t byteCount) {
 platform::gdi::BitmapPtr YcConverter::ConvertPartBitmap(const void* words, size_t byteCount) {
   if (!ConvertRun(static_cast<const uint8_t*>(words), byteCount)) return nullptr;
   return MakeBitmap();
+}
+
+platform::gdi::BitmapPtr YcConverter::ConvertPartView(const void* words, size_t byteCount) {
+  if (!ConvertRun(static_cast<const uint8_t*>(words), byteCount)) return nullptr;
+  return MakeViewBitmap();
+}
+
+std::vector<uint8_t> YcConverter::StretchedFrame() const {
+  const int32_t w = m_nWidth, h = m_nHeight;
+  const int32_t outH = static_cast<int32_t>((int64_t{8} * h) / 5);
+  const size_t row = static_cast<size_t>(w) * 3;
+  // The frame in the middle of a black scratch image of outH + 2 rows.
+  std::vector<uint8_t> scratch(row * static_cast<size_t>(outH + 2), 0);
+  const int32_t top = outH / 2 - h / 2;
+  for (int32_t y = 0; y < h; ++y) {
+    const int32_t at = top + y;
+    if (at >= 0 && at < outH + 2)
+      std::memcpy(scratch.data() + static_cast<size_t>(at) * row, m_pWork.get() + static_cast<size_t>(y) * row, row);
+  }
+  std::vector<uint8_t> out(row * static_cast<size_t>(outH));
+  for (int32_t i = -outH / 2; i < outH - outH / 2; ++i) {
+    const float p = static_cast<float>(i) * 0.625f;
+    const float g = std::floor(p);
+    const float f = p - g;
+    const int32_t ra = std::clamp(outH / 2 + static_cast<int32_t>(g), 0, outH + 1);
+    const int32_t rb = std::min(ra + 1, outH + 1);
+    const uint8_t* a = scratch.data() + static_cast<size_t>(ra) * row;
+    const uint8_t* b = scratch.data() + static_cast<size_t>(rb) * row;
+    uint8_t* o = out.data() + static_cast<size_t>(i + outH / 2) * row;
+    for (size_t k = 0; k < row; ++k)
+      o[k] = ClampByte(static_cast<int>(static_cast<float>(a[k]) - f * static_cast<float>(a[k] - b[k])));
+  }
+  return out;
+}
+
+platform::gdi::BitmapPtr YcConverter::MakeViewBitmap() {
+  if (!m_pWork || m_nWidth < 1 || m_nHeight < 1 ||
+      m_nConverted < static_cast<uint64_t>(m_nWidth) * static_cast<uint64_t>(m_nHeight))
+    return nullptr;
+  const int32_t w = m_nWidth;
+  int32_t h = m_nHeight;
+  std::vector<uint8_t> frame;
+  if (m_bStretch) {
+    frame = StretchedFrame();
+    h = static_cast<int32_t>((int64_t{8} * m_nHeight) / 5);
+  } else {
+    frame.assign(m_pWork.get(), m_pWork.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  }
+  // RotatePacked turns bottom-up rows: turn the rows over, rotate, and read them back top-down.
+  const size_t row = static_cast<size_t>(w) * 3;
+  std::vector<uint8_t> bottomUp(frame.size());
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, frame.data() + static_cast<size_t>(y) * row, row);
+  RotatePacked(bottomUp.data(), w, h);
+  const bool turned = m_nRotation == 90 || m_nRotation == 270;
+  const int32_t nw = turned ? h : w, nh = turned ? w : h;
+  const size_t nrow = static_cast<size_t>(nw) * 3;
+  const uint64_t stride = platform::gdi::dibStride(nw, 24);
+  platform::gdi::BITMAPINFOHEADER header{};
+  header.biWidth = nw;
+  header.biHeight = -nh;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = platform::gdi::BI_RGB;
+  header.biSizeImage = static_cast<uint32_t>(stride * static_cast<uint64_t>(nh));
+  void* bits = nullptr;
+  auto bitmap = platform::gdi::CreateDIBSection(header, nullptr, &bits);
+  if (!bitmap || !bits) return nullptr;
+  auto* out = static_cast<uint8_t*>(bits);
+  for (int32_t y = 0; y < nh; ++y) {
+    std::memcpy(out + static_cast<size_t>(y) * stride, bottomUp.data() + static_cast<size_t>(nh - 1 - y) * nrow, nrow);
+    std::memset(out + static_cast<size_t>(y) * stride + nrow, 0, stride - nrow);
+  }
+  return bitmap;
 }
 
 void YcConverter::RotatePacked(uint8_t* area, int32_t w, int32_t h) const {

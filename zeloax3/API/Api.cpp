@@ -629,7 +629,9 @@ void CApi::SendSet(CMsgObject* message) {
       return;
     }
     case kLiveSize:
-      node_->EditRequest(pending, [&](ZeloFuncParam& v) { v.shortValue = static_cast<std::int16_t>(GetNodeNumber()); });
+      // The live channel turns the node's view by the short value; the node goes in the index
+      // field (written into the short value, it would replace the angle).
+      node_->EditRequest(pending, [&](ZeloFuncParam& v) { v.index = static_cast<std::int16_t>(node_->HeadNumber()); });
       Post("YC", 1033, pending);
       return;
     case kChannelSelect:

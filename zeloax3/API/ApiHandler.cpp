@@ -1,6 +1,7 @@
 #include "zeloax3/API/ApiHandler.h"
 
 #include "zeloax3/API/Api.h"
+#include "zeloax3/Threads/ZeloThManage.h"
 
 namespace zeloax3 {
 
@@ -78,7 +79,10 @@ void ActSaveOpenFail(ulvo::CxState* s, void* d) {
     CMsgObject* m = MessageOf(d);
     ZeloFuncParam value;
     std::int32_t status = CApi::kStatusSaveRefused;
-    if (ApiOf(s)->ReadValue(m, value) && value.status != 0) status = value.status;
+    if (ApiOf(s)->ReadValue(m, value)) {
+      if (value.status != 0) status = value.status;
+      ApiOf(s)->Node()->ReleaseParameter(value);
+    }
     ApiOf(s)->FailSaveInit(5004, status);
   });
 }

@@ -15,6 +15,8 @@
 
 #include "zeloax3/API/Api.h"
 #include "zeloax3/Threads/ZeloThManage.h"
+#include "zeloax3/Util/Tick.h"
+#include "zeloax3/YC/Yc.h"
 
 namespace zeloax3 {
 
@@ -54,12 +56,32 @@ std::int32_t LowWord(std::int64_t value) { return static_cast<std::int32_t>(valu
 
 // ---- live ----
 
+// The live-image channel of the node's connection (the group leader's), or null.
+static CYc* LiveChannel(CZeloThreadManager* node) {
+  CVeyTTThread* channel = node->FindChannel("YC");
+  if (channel == nullptr && node->Parent() != nullptr) channel = node->Parent()->FindChannel("YC");
+  return dynamic_cast<CYc*>(channel);
+}
+
 void CApi::StartLive(CMsgObject* message) {
   ZeloFuncParam request;
   if (!ReadValue(message, request)) return;
-  if (!SendWithSlot("RMC", 1033, static_cast<ZeloFuncParam*>(message->data))) {
+  CYc* yc = LiveChannel(node_);
+  // Another head of the camera already shows live: only this node's view is opened.
+  const bool running = yc != nullptr && yc->IsLiveBusy();
+  if (!running && !SendWithSlot("RMC", 1033, static_cast<ZeloFuncParam*>(message->data))) {
     RejectCommand(message, 1);
     PostSelf(kApiEvLiveClosed);  // back to Ready: the camera was not asked
+    return;
+  }
+  if (yc) yc->RequestNodeLive(node_->HeadNumber());
+  if (running) {
+    auto* pending = static_cast<ZeloFuncParam*>(message->data);
+    node_->EditRequest(pending, [&](ZeloFuncParam& v) {
+      liveStartTag_ = v.sequence;
+      v.status = 0;
+    });
+    Post("YC", 1026, IntData(node_->HeadNumber()));
   }
 }
 
@@ -82,6 +104,7 @@ void CApi::OnLiveStartSetReply(CMsgObject* message) {
       node_->ReleaseParameter(reply);
       return;
     }
+    if (CYc* yc = LiveChannel(node_)) yc->RefuseNodeLive(node_->HeadNumber());
     Post("YC", 1031, IntData(node_->HeadNumber()));
   } else if (reply.funcId == kChannelSelectValue) {
     if (ZeloFuncParam* pending = node_->FindParameter(kChannelSelectValue))
@@ -166,7 +189,19 @@ void CApi::StopLive(CMsgObject* message) {
   resumePending_ = suspendAfterResume_ = false;
   ZeloFuncParam request;
   ZeloFuncParam* pending = nullptr;
-  if (message && message->data && ReadValue(message, request)) {
+  const bool withRequest = message && message->data && ReadValue(message, request);
+  CYc* yc = LiveChannel(node_);
+  if (yc && !yc->ReleaseNodeLive(node_->HeadNumber())) {
+    // Another head still shows live: only this node's view is closed.
+    if (withRequest)
+      node_->EditRequest(static_cast<ZeloFuncParam*>(message->data), [&](ZeloFuncParam& v) {
+        liveStopTag_ = v.sequence;
+        v.status = 0;
+      });
+    Post("YC", 1031, IntData(node_->HeadNumber()));
+    return;
+  }
+  if (withRequest) {
     pending = static_cast<ZeloFuncParam*>(message->data);
   } else {
     pending = node_->ReserveRequest(ZeloFuncParamB(kLive, 0, kStatusSet, GetNodeNumber()));
@@ -221,6 +256,7 @@ void CApi::OnLiveImage(CMsgObject* message) {
   record.longValue = static_cast<std::int32_t>(handle);
   record.SetBitmap(handle);
   if (node_->host) node_->host->PostResponse(record);
+  node_->StampLiveFrame();
 }
 
 // ---- downloads ----
@@ -248,7 +284,8 @@ void CApi::RequestSave(CMsgObject* message, bool conversion) {
 void CApi::BeginSave(CMsgObject* message) {
   ZeloFuncParam request;
   if (ReadValue(message, request)) {
-    download_.node = GetNodeNumber();
+    // The download channel knows the nodes of its connection by head number.
+    download_.node = node_->HeadNumber();
     download_.path = request.text.str();
   }
   node_->saving = true;
@@ -257,6 +294,7 @@ void CApi::BeginSave(CMsgObject* message) {
   ZeloFuncParam mode;
   if (node_->catalogue.Get(kMode, mode)) {
     mode.status = kStatusControl;
+    mode.timeStamp = GetTickCount();
     ZeloFuncParam* pending = node_->ReserveRequest(mode);
     if (!SendWithSlot("RMC", 1032, pending)) {
       node_->ReleaseRequest(*pending);
@@ -267,6 +305,7 @@ void CApi::BeginSave(CMsgObject* message) {
     ZeloFuncParam counter;
     if (node_->catalogue.Get(kRetryCounter, counter)) {
       counter.status = kStatusInquiry;
+      counter.timeStamp = GetTickCount();
       ZeloFuncParam* pending = node_->ReserveRequest(counter);
       if (!SendWithSlot("RMC", 1035, pending)) node_->ReleaseRequest(*pending);
     }
@@ -315,6 +354,9 @@ void CApi::StartDownload(std::int32_t parameterId) {
   ZeloFuncParam start;
   if (!node_->catalogue.Get(parameterId, start)) return;
   start.status = kStatusSet;
+  // The catalogue's copy carries the time of its last update: the request's time-out counts
+  // from now.
+  start.timeStamp = GetTickCount();
   ZeloFuncParam* pending = node_->ReserveRequest(start);
   if (!SendWithSlot("RMC", 1033, pending)) {
     node_->ReleaseRequest(*pending);
@@ -350,6 +392,7 @@ void CApi::OnSaving(CMsgObject* message, bool defer) {
   node_->ReleaseParameter(progress);
   ZeloRespParam record(ZeloFuncParamQ(0, progress.quadValue, kStatusNew, progress.sequence),
                        kRespSaving, GetNodeNumber());
+  record.block = progress.block;
   if (defer) {
     deferred_.push_back(record);
   } else if (node_->host) {

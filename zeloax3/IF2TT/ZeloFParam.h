@@ -131,6 +131,9 @@ class ZeloFuncParam {
   ZeloText text2;
   std::int64_t quadValue = -1;
   RangeL range{0, 0};
+  // A download's progress into the caller's buffers: the address of the block record just
+  // filled (a ZeloBdpParam), pointer-sized; 0 otherwise.
+  std::intptr_t block = 0;
 };
 
 class ZeloFuncParamN : public ZeloFuncParam {

@@ -1,36 +1,566 @@
 #include "zeloax3/IMC/Imc.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <thread>
+
+#include "zeloax3/API/Api.h"
+#include "zeloax3/SIO/Sio.h"
 #include "zeloax3/Threads/ZeloThManage.h"
+#include "zeloax3/Util/ZeloReg.h"
 
 namespace zeloax3 {
 
-CImc::CImc(CZeloThreadManager* owner) : CChannelStub("IMC", owner, {"IMC", "API", "SIO"}) {}
+namespace {
 
-// The API channel of the node whose head number a message carries (this node's by default).
-static void AnswerHead(CZeloThreadManager* node, const CMsgObject& message, std::int32_t id) {
-  CZeloThreadManager* target = node->GetNodeManager(static_cast<std::uint32_t>(DataInt(message.data)));
-  target->GetChannelQueue("API")->Post(CMsgObject("IMC", id, 0, nullptr), kNormalPriority, true, false);
+constexpr const char* kOsText = "os error occurred.";
+constexpr std::int32_t kTotalSizeId = 1049;
+constexpr std::int32_t kAbortId = 5006;
+constexpr std::int32_t kProgressId = 5007;
+constexpr std::int32_t kClosePriority = 6;
+constexpr std::int32_t kFailurePriority = 1;
+
+enum : std::int32_t {
+  kEvConnect = 1,
+  kEvConnectReady = 2,
+  kEvDisconnect = 3,
+  kEvSave = 5,
+  kEvOpenFailed = 6,
+  kEvOpened = 7,
+  kEvBlock = 8,
+  kEvClose = 10,
+  kEvClosed = 11,
+  kEvFailure = 12,
+  kEvTerm = 13,
+  kEvLastNode = 14,
+  kEvConversion = 15,
+};
+
+// Own steps carry their reason or node in the data word.
+CImc& ImcOf(CxState* state) { return static_cast<CImcState*>(state)->Imc(); }
+
+void ActionConnectToReady(CxState* state, void* data) {
+  auto* s = static_cast<CImcState*>(state);
+  s->Guard([&] { s->Imc().RegisterNode(Msg(data)); }, "CImcActionConnectToReady ");
 }
 
-void CImc::OnMessage(CMsgObject& message) {
-  switch (message.id) {
-    case 1001:
-      AnswerHead(node, message, 1002);
+void ActionOpenError(CxState* state, void* data) {
+  auto* s = static_cast<CImcState*>(state);
+  s->Guard([&] { s->Imc().ReplyOpenFailed(Msg(data)); }, "CImcActionOpenError ");
+}
+
+void ActionSaveToReady(CxState* state, void*) {
+  auto* s = static_cast<CImcState*>(state);
+  s->Guard([&] { ImcOf(state).ReplySaveEnded(); }, "CImcActionSaveToReady ");
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- states ----
+
+CImcState::CImcState(Kind kind, const char* name, CThreadManager* owner)
+    : CVeyTTStateBase("IMC", owner, name), kind(kind) {}
+
+CImc& CImcState::Imc() const { return *static_cast<CImc*>(GetThread()); }
+
+template <class Op>
+void CImcState::Guard(Op&& operation, const char* label) {
+  CImc& imc = Imc();
+  RunGuarded(GetTracePrefix() + label, kImcOsError, kImcSource, kOsText, operation,
+             [&](const ulvoException& e) { imc.ReportFailure(e); });
+}
+
+void CImcState::OnEnter(void* data) {
+  WriteTrace();
+  CMsgObject* message = Msg(data);
+  switch (kind) {
+    case Connect: Guard([&] { Imc().BeginConnect(message); }); break;
+    case FileOpen: Guard([&] { Imc().OpenFile(message); }); break;
+    case PkvdSave: Guard([&] { Imc().StartSave(); }); break;
+    case FileClose: Guard([&] { Imc().CloseFile(message); }); break;
+    case Disconnect: Guard([&] { Imc().DisconnectNode(message); }); break;
+    default: break;
+  }
+}
+
+void CImcState::OnEvent(std::int32_t event, void* data) {
+  CMsgObject* message = Msg(data);
+  switch (kind) {
+    case Connect:
+      if (event == kEvConnect) Guard([&] { Imc().RegisterNode(message); });
       break;
-    case 1003:
-      AnswerHead(node, message, 1004);
+    case Ready:
+      if (event == kEvConnect) Guard([&] { Imc().RegisterNode(message); });
+      if (event == kEvClose) Guard([&] { Imc().ReplySaveEnded(); });
+      if (event == kEvConversion) Guard([&] { Imc().RefuseConversion(message); });
       break;
-    case 1009:
-    case 1072:
-      // No recorded file can be opened yet: the download is refused.
-      Post("API", 1011);
+    case PkvdSave:
+      if (event == kEvBlock) Guard([&] { Imc().SaveBlock(message); });
       break;
-    case 1053:
-      Trace("recorded-data block answered");
+    case FileClose:
+      if (event == kEvBlock) Guard([&] { Imc().DiscardBlock(message); });
+      if (event == kEvClose) Guard([&] { Imc().CloseFile(message); });
       break;
-    default:
+    case Error:
+      if (event == kEvBlock) Guard([&] { Imc().SkipBlock(message); });
+      break;
+    case Disconnect:
+      if (event == kEvDisconnect) Guard([&] { Imc().DisconnectNode(message); });
+      // A block still coming back from the transport is taken out of its hands.
+      if (event == kEvBlock) Guard([&] { Imc().DiscardBlock(message); });
+      break;
+    case FileOpen:
+    case Term:
       break;
   }
+}
+
+// ---- handler ----
+
+CImcHandler::CImcHandler(const char* name, CThreadManager* owner)
+    : CVeyTTHandler(name, owner),
+      connect(CImcState::Connect, "Connect", owner),
+      ready(CImcState::Ready, "Ready", owner),
+      fileOpen(CImcState::FileOpen, "FileOpen", owner),
+      pkvdSave(CImcState::PkvdSave, "PkvdSave", owner),
+      fileClose(CImcState::FileClose, "FileClose", owner),
+      disconnect(CImcState::Disconnect, "Disconnect", owner),
+      term(CImcState::Term, "Term", owner),
+      error(CImcState::Error, "Error", owner) {
+  translation = {{1001, 1}, {1002, 2},  {1003, 3},  {1004, 4},  {1009, 5},  {1072, 15},
+                 {1053, 8}, {1010, 7},  {1016, 10}, {1017, 11}, {1005, 12}, {1006, 12}};
+  idle.SetTransition(kEvConnect, &connect);
+  idle.SetTransition(kEvTerm, &term);
+  connect.SetTransition(kEvConnectReady, &ready, ActionConnectToReady);
+  connect.SetTransition(kEvDisconnect, &disconnect);
+  ready.SetTransition(kEvDisconnect, &disconnect);
+  ready.SetTransition(kEvSave, &fileOpen);
+  fileOpen.SetTransition(kEvOpened, &pkvdSave);
+  fileOpen.SetTransition(kEvOpenFailed, &ready, ActionOpenError);
+  fileOpen.SetTransition(kEvClose, &fileClose);
+  fileOpen.SetTransition(kEvDisconnect, &disconnect);
+  pkvdSave.SetTransition(kEvClose, &fileClose);
+  pkvdSave.SetTransition(kEvFailure, &error);
+  pkvdSave.SetTransition(kEvDisconnect, &disconnect);
+  fileClose.SetTransition(kEvClosed, &ready, ActionSaveToReady);
+  fileClose.SetTransition(kEvDisconnect, &disconnect);
+  error.SetTransition(kEvClose, &fileClose);
+  error.SetTransition(kEvDisconnect, &disconnect);
+  disconnect.SetTransition(kEvLastNode, &idle);
+}
+
+// ---- channel ----
+
+CImc::CImc(CZeloThreadManager* owner)
+    : CVeyTTThread("IMC", &handler_, owner), node_(owner), handler_("IMC", owner) {
+  handler_.thread = this;
+  loopErrorCode = kImcOsError;
+  pkvSaveMode_ = ReadZeloDword(kAviDownloadKey, "PkvSaveMode") == 1;
+}
+
+CImc::~CImc() {
+  CloseOutput(false);
+  ring_.Clear();
+  for (ZeloBdpParam* request : strays_) delete request;
+}
+
+void CImc::BindChannels() {
+  for (const char* peer : {"API", "IMC", "SIO"}) {
+    try {
+      AddChannel(peer);
+    } catch (const CThreadManager::XFind&) {
+      node_->WriteActLog(std::string("IMC: no channel ") + peer);
+    }
+  }
+}
+
+// ---- caller buffers and requests ----
+
+void CImc::AddSaveBuffer(std::uintptr_t address, std::uint32_t size) {
+  std::lock_guard guard(bufferListLock_);
+  callerBuffers_.push_back({address, size});
+}
+
+void CImc::ClearSaveBuffers() {
+  std::lock_guard guard(bufferListLock_);
+  callerBuffers_.clear();
+}
+
+std::size_t CImc::SaveBufferCount() const {
+  std::lock_guard guard(bufferListLock_);
+  return callerBuffers_.size();
+}
+
+ZeloBdpParam* CImc::TakeRequest() {
+  std::lock_guard guard(ringLock_);
+  ZeloBdpParam* request = ring_.Acquire();
+  if (request) request->state = 1;
+  return request;
+}
+
+void CImc::ReleaseBuffer(ZeloBdpParam* request) {
+  if (request == nullptr) return;
+  std::lock_guard guard(ringLock_);
+  if (ring_.Contains(request)) {
+    request->state = 0;
+    ring_.Release(request);
+    return;
+  }
+  // A request of an earlier save that was still out when its ring was emptied.
+  for (auto it = strays_.begin(); it != strays_.end(); ++it)
+    if (*it == request) {
+      delete request;
+      strays_.erase(it);
+      return;
+    }
+}
+
+void CImc::SendRequest(ZeloBdpParam* request, std::uint32_t argument) {
+  request->state = 1;
+  request->requestedSize = blockSize_;
+  request->received = 0;
+  request->argument = argument;
+  Post("SIO", 1013, request);
+}
+
+bool CImc::PostBlockRequest(std::uint32_t argument) {
+  if (blockSize_ == 0) return false;
+  ZeloBdpParam* request = TakeRequest();
+  if (request == nullptr) return false;
+  SendRequest(request, argument);
+  return true;
+}
+
+bool CImc::Returned(ZeloBdpParam* request) {
+  std::lock_guard guard(ringLock_);
+  if (ring_.Contains(request)) return true;
+  for (auto it = strays_.begin(); it != strays_.end(); ++it)
+    if (*it == request) {
+      delete request;
+      strays_.erase(it);
+      break;
+    }
+  return false;
+}
+
+void CImc::DropRequests() {
+  std::lock_guard guard(ringLock_);
+  for (auto& slot : ring_.Slots()) {
+    if (slot.item && slot.used && (slot.item->state == 1 || slot.item->state == 2))
+      strays_.push_back(slot.item);  // the transport or the container still holds it
+    else
+      delete slot.item;
+    slot.item = nullptr;
+  }
+  ring_.Slots().clear();
+}
+
+bool CImc::AllIdle() {
+  std::lock_guard guard(ringLock_);
+  for (const auto& slot : ring_.Slots())
+    if (slot.item && slot.item->state == 1) return false;
+  return true;
+}
+
+// ---- messages to the API channel ----
+
+CZeloThreadManager* CImc::TargetNode() const { return node_->GetNodeManager(currentNode_); }
+
+void CImc::PostApi(std::int32_t id, void* data) {
+  const auto it = nodeQueues_.find(currentNode_);
+  if (it == nodeQueues_.end()) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Camera port = %d", currentNode_);
+    throw ulvoException(kImcSource, __LINE__, kImcNoApiQueue, 0,
+                        std::string(text) + "API MessageQue Not Find.");
+  }
+  it->second->Post(CMsgObject(name, id, 0, data), kNormalPriority, true, false);
+}
+
+ZeloFuncParam* CImc::PushProgress(ZeloBdpParam* block) {
+  ZeloFuncParamQ progress(kProgressId, bytesRead_, kStatusNew, progressSequence_++ & 0x7FFFFFFF);
+  progress.block = reinterpret_cast<std::intptr_t>(block);
+  return TargetNode()->PushParameter(progress);
+}
+
+void CImc::ReportFailure(const ulvoException& error) {
+  ReportError(error, true);
+  Post("IMC", kEvFailure, IntData(error.osError), kFailurePriority);
+}
+
+// ---- connection ----
+
+void CImc::BeginConnect(CMsgObject* message) {
+  const auto head = static_cast<std::uint16_t>(DataInt(MsgData(message)));
+  if (auto* sio = dynamic_cast<CSio*>(node_->FindChannel("SIO"))) {
+    if (const v3link::CCtlTkp* tkp = sio->GetTkp(1)) {
+      blockSize_ = tkp->MaxTokenSize();
+      bufferCount_ = tkp->NumToken() > 1 ? tkp->NumToken() : 2;
+    }
+  }
+  node_->GetNodeManager(head)->saveBufferMaxSize = blockSize_.load();
+  currentNode_ = head;
+  Post("IMC", kEvConnectReady, IntData(head));
+}
+
+void CImc::RegisterNode(CMsgObject* message) {
+  const auto head = static_cast<std::uint16_t>(DataInt(MsgData(message)));
+  CZeloThreadManager* target = node_->GetNodeManager(head);
+  target->saveBufferMaxSize = blockSize_.load();
+  ulvo::CMessageQueue* queue = target->GetChannelQueue("API");
+  nodeQueues_[head] = queue;
+  queue->Post(CMsgObject(name, 1002, 0, nullptr), kNormalPriority, true, false);
+}
+
+// ---- saving ----
+
+void CImc::OpenFile(CMsgObject* message) {
+  const auto* request = static_cast<const CIfApiImc*>(MsgData(message));
+  if (request == nullptr) {
+    Post("IMC", kEvOpenFailed, IntData(kReasonCreate));
+    return;
+  }
+  currentNode_ = static_cast<std::uint16_t>(request->node);
+  CZeloThreadManager* target = TargetNode();
+  ZeloFuncParam total;
+  totalSize_ = target->catalogue.Get(kTotalSizeId, total) ? total.quadValue : 0;
+  if (totalSize_ < 0) totalSize_ = 0;
+  bytesRead_ = 0;
+  writeFailed_ = false;
+  closeRetries_ = 0;
+  memorySave_ = target->saveMethod == kMemorySave;
+  if (memorySave_) {
+    if (SaveBufferCount() != 0) {
+      Post("IMC", kEvOpened);
+      return;
+    }
+    Post("IMC", kEvOpenFailed, IntData(kReasonCreate));
+    target->ReportError(name, ulvoException(kImcSource, __LINE__, kImcOsError, 0,
+                                            std::string("not entried save buffers.") + kOsText),
+                        true);
+    return;
+  }
+  path_ = request->path;
+  const std::string directory = DirectoryOf(path_);
+  const std::string folder = directory.empty() ? std::string(".") : directory;
+  char sizeText[64];
+  std::snprintf(sizeText, sizeof sizeText, "File total size = %" PRId64 "\n", totalSize_);
+  // The free space is checked before anything is created, so a disk too small keeps no file.
+  struct statvfs fs {};
+  if (BaseOf(path_).empty() || ::statvfs(folder.c_str(), &fs) != 0) {
+    const int osError = errno;
+    Post("IMC", kEvOpenFailed, IntData(kReasonCreate));
+    target->ReportError(name, ulvoException(kImcSource, __LINE__, kImcOsError, osError,
+                                            std::string("PKVD Create error.") + kOsText),
+                        true);
+    return;
+  }
+  const auto available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+  if (available < static_cast<std::uint64_t>(totalSize_)) {
+    Post("IMC", kEvOpenFailed, IntData(kReasonDiskFull));
+    target->ReportError(name, ulvoException(kImcSource, __LINE__, kImcDiskFull, 39,
+                                            std::string(sizeText) + "not enough empty disk space."),
+                        true);
+    return;
+  }
+  // The bytes go to a hidden file of the same folder until the save is complete.
+  std::string pattern = folder + "/." + BaseOf(path_) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  file_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (file_ < 0) {
+    const int osError = errno;
+    Post("IMC", kEvOpenFailed, IntData(kReasonCreate));
+    target->ReportError(this->name, ulvoException(kImcSource, __LINE__, kImcOsError, osError,
+                                                  std::string("PKVD Create error.") + kOsText),
+                        true);
+    return;
+  }
+  tempPath_ = name.data();
+  Post("IMC", kEvOpened);
+}
+
+void CImc::ReplyOpenFailed(CMsgObject* message) {
+  const std::int32_t reason = DataInt(MsgData(message));
+  CZeloThreadManager* target = TargetNode();
+  ZeloFuncParam abort = target->catalogue.Find(kAbortId);
+  abort.funcId = kAbortId;
+  abort.type = ZFP_LONG;
+  abort.longValue = reason;
+  abort.status = reason;
+  PostApi(1011, target->PushParameter(abort));
+}
+
+void CImc::RefuseConversion(CMsgObject*) {
+  // Conversion saves are not offered: answered as a file that cannot be opened.
+  CMsgObject refused(name, kEvOpenFailed, 0, IntData(kReasonCreate));
+  ReplyOpenFailed(&refused);
+}
+
+void CImc::StartSave() {
+  Post("SIO", 1064);
+  DropRequests();
+  const std::uint32_t size = blockSize_;
+  if (memorySave_) {
+    std::lock_guard guard(bufferListLock_);
+    for (const CallerBuffer& b : callerBuffers_) {
+      auto* request = new ZeloBdpParam(reinterpret_cast<std::uint8_t*>(b.address), b.size);
+      ring_.Add(request);
+    }
+  } else {
+    for (std::uint32_t i = 0; i < bufferCount_; ++i) {
+      auto* request = new OwnedRequest();
+      request->storage.reset(new std::uint8_t[size]);
+      request->buffer = request->storage.get();
+      request->capacity = request->requestedSize = size;
+      ring_.Add(request);
+    }
+  }
+  PostBlockRequest(0);
+  PostApi(1010, IntData(static_cast<std::int32_t>(totalSize_ & 0xFFFFFFFF)));
+}
+
+void CImc::SaveBlock(CMsgObject* message) {
+  auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
+  if (request == nullptr || !Returned(request)) return;
+  bytesRead_ += request->received;
+  char text[64];
+  std::snprintf(text, sizeof text, "PKVD Read Bytes %d\n", static_cast<std::int32_t>(bytesRead_));
+  node_->WriteActLog(text);
+  bool posted = false;
+  if (memorySave_) posted = PostBlockRequest(request->received);
+  if (request->received != 0) {
+    request->state = 2;
+    if (memorySave_) {
+      // The container consumes the block and gives the request back (ReleaseBuffer).
+      PostApi(1022, PushProgress(request));
+      return;
+    }
+    if (!WriteFully(file_, request->buffer, request->received)) {
+      const int osError = errno;
+      writeFailed_ = true;
+      ReleaseBuffer(request);
+      throw ulvoException(kImcSource, __LINE__, kImcOsError, osError,
+                          std::string("PKVD Write error.") + kOsText);
+    }
+    PostApi(1022, PushProgress(nullptr));
+    if (blockSize_ == 0) {
+      ReleaseBuffer(request);
+      return;
+    }
+    SendRequest(request, request->received);
+    return;
+  }
+  if (blockSize_ != 0 && !(memorySave_ && posted)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kEmptyBlockRetryMs));
+    SendRequest(request, 0);
+    return;
+  }
+  ReleaseBuffer(request);
+}
+
+void CImc::CloseOutput(bool complete) {
+  if (file_ < 0) return;
+  bool renamed = false;
+  if (complete) {
+    ::fchmod(file_, 0644);
+    renamed = ::fsync(file_) == 0 && ::close(file_) == 0 &&
+              ::rename(tempPath_.c_str(), path_.c_str()) == 0;
+    if (!renamed) {
+      const int osError = errno;
+      ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, osError,
+                                std::string("PKVD Close error.") + kOsText),
+                  true);
+    }
+  } else {
+    ::close(file_);
+  }
+  file_ = -1;
+  if (!renamed) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+}
+
+void CImc::CloseFile(CMsgObject* message) {
+  if (memorySave_) {
+    Post("SIO", 1065, nullptr);
+    Post("IMC", kEvClosed, MsgData(message), kClosePriority);
+    return;
+  }
+  if (!AllIdle() && closeRetries_ < kCloseRetryLimit) {
+    ++closeRetries_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kCloseRetryMs));
+    Post("IMC", kEvClose, MsgData(message), kClosePriority);
+    return;
+  }
+  Post("SIO", 1065, nullptr);
+  const bool complete = !writeFailed_ && bytesRead_ >= totalSize_;
+  if (file_ >= 0 && !complete && !writeFailed_) {
+    char text[128];
+    std::snprintf(text, sizeof text, "PKVD transfer ended at %" PRId64 " of %" PRId64 " bytes.",
+                  bytesRead_, totalSize_);
+    ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, 0, text), true);
+  }
+  CloseOutput(complete);
+  DropRequests();
+  Post("IMC", kEvClosed, MsgData(message), kClosePriority);
+}
+
+void CImc::DiscardBlock(CMsgObject* message) {
+  auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
+  if (request == nullptr || !Returned(request)) return;
+  bytesRead_ += request->received;
+  ReleaseBuffer(request);
+}
+
+void CImc::ReplySaveEnded() { PostApi(1017); }
+
+void CImc::SkipBlock(CMsgObject* message) {
+  auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
+  if (request == nullptr || !Returned(request)) return;
+  bytesRead_ += request->received;
+  if (ZeloBdpParam* next = TakeRequest()) SendRequest(next, request->received);
+  ReleaseBuffer(request);
+}
+
+void CImc::DisconnectNode(CMsgObject* message) {
+  const auto head = static_cast<std::uint16_t>(DataInt(MsgData(message)));
+  const auto it = nodeQueues_.find(head);
+  ulvo::CMessageQueue* queue =
+      it != nodeQueues_.end() ? it->second : node_->GetNodeManager(head)->GetChannelQueue("API");
+  queue->Post(CMsgObject(name, 1004, 0, nullptr), kNormalPriority, true, false);
+  if (it != nodeQueues_.end()) nodeQueues_.erase(it);
+  if (!nodeQueues_.empty()) return;
+  CloseOutput(false);
+  DropRequests();
+  Post("IMC", kEvLastNode);
 }
 
 }  // namespace zeloax3

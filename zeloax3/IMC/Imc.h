@@ -1,19 +1,148 @@
 #pragma once
-// The download channel "IMC" as it stands until the download channel itself is built: it
-// answers connect (1001) with 1002 and disconnect (1003) with 1004 to the API channel of the
-// head the message names, refuses to open a recorded file (1009, 1072: 1011), and takes the
-// recorded-data blocks the transport answers (1053).
+// The download channel "IMC": it moves a recording from camera memory block by block through
+// the transport "SIO", either into a recorded file (save method 0) or into buffers the container
+// handed over (save method 1), and reports the start, the progress and the end to the API
+// channel of the node that asked.
+//
+// States: Idle, Connect, Ready, FileOpen, PkvdSave, FileClose, Disconnect, Term, Error.
+//
+// A file save checks the free space of the folder before anything is created, writes under a
+// temporary name in the same folder and gives the file its name only once every byte of the
+// recording has been written; a save that ends short (camera closed, write failure, disconnect)
+// leaves no file behind. Block requests the transport still holds when the ring is emptied are
+// kept until they come back or the channel goes, so the transport never writes into freed
+// memory. The format-conversion save is not offered yet: its request is answered as a file that
+// cannot be opened.
 
-#include "zeloax3/Threads/ChannelStub.h"
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ulvolib/Utility/RingBuffer.h"
+#include "zeloax3/Threads/VeyTTThread.h"
+#include "zeloax3/Threads/ZeloBdpParam.h"
 
 namespace zeloax3 {
 
-class CImc : public CChannelStub {
- public:
-  explicit CImc(CZeloThreadManager* owner);
+class CImc;
+class CZeloThreadManager;
 
- protected:
-  void OnMessage(CMsgObject& message) override;
+inline constexpr int kImcOsError = 201;
+inline constexpr int kImcDiskFull = 202;
+inline constexpr int kImcNoApiQueue = 203;
+inline constexpr const char* kImcSource = "zeloax3/IMC/imc";
+
+class CImcState : public CVeyTTStateBase {
+ public:
+  enum Kind { Connect, Ready, FileOpen, PkvdSave, FileClose, Disconnect, Term, Error };
+  CImcState(Kind kind, const char* name, CThreadManager* owner);
+  void OnEnter(void* data) override;
+  void OnEvent(std::int32_t event, void* data) override;
+  CImc& Imc() const;
+  template <class Op>
+  void Guard(Op&& operation, const char* label = "");
+  const Kind kind;
+};
+
+class CImcHandler : public CVeyTTHandler {
+ public:
+  CImcHandler(const char* name, CThreadManager* owner);
+  CImcState connect, ready, fileOpen, pkvdSave, fileClose, disconnect, term, error;
+};
+
+class CImc : public CVeyTTThread {
+ public:
+  static constexpr std::uint32_t kDefaultBlockSize = 3932200;
+  static constexpr std::uint32_t kDefaultBufferCount = 3;
+  static constexpr std::uint32_t kEmptyBlockRetryMs = 200;  // a block that came back empty
+  static constexpr std::uint32_t kCloseRetryMs = 100;       // a close waiting for a request
+  // A close waits this many retries for requests the transport still holds, then closes
+  // without them (they are kept until they come back).
+  static constexpr int kCloseRetryLimit = 100;
+  static constexpr std::int32_t kReasonCreate = 12;
+  static constexpr std::int32_t kReasonDiskFull = 20;
+  static constexpr std::uint16_t kMemorySave = 1;
+
+  explicit CImc(CZeloThreadManager* owner);
+  ~CImc() override;
+  void BindChannels() override;
+
+  // ---- what the node manager calls (any thread) ----
+  void AddSaveBuffer(std::uintptr_t address, std::uint32_t size);
+  void ClearSaveBuffers();
+  std::size_t SaveBufferCount() const;
+  // Posts a block request when one is free and the block size is not 0.
+  bool PostBlockRequest(std::uint32_t argument);
+  // Gives a request back to the ring (a block the container has consumed).
+  void ReleaseBuffer(ZeloBdpParam* request);
+  std::uint32_t BlockSize() const { return blockSize_; }
+  std::uint32_t BufferCount() const { return bufferCount_; }
+  bool PkvSaveMode() const { return pkvSaveMode_; }
+
+  // ---- state operations (the channel's thread) ----
+  void BeginConnect(CMsgObject* message);
+  void RegisterNode(CMsgObject* message);
+  void OpenFile(CMsgObject* message);
+  void ReplyOpenFailed(CMsgObject* message);
+  void RefuseConversion(CMsgObject* message);
+  void StartSave();
+  void SaveBlock(CMsgObject* message);
+  void CloseFile(CMsgObject* message);
+  void DiscardBlock(CMsgObject* message);
+  void ReplySaveEnded();
+  void SkipBlock(CMsgObject* message);
+  void DisconnectNode(CMsgObject* message);
+  // Files the error with notice to the API channel and posts 12 to the channel itself.
+  void ReportFailure(const ulvoException& error);
+
+ private:
+  // A request with a buffer of its own (file saves) or none (memory saves).
+  struct OwnedRequest : ZeloBdpParam {
+    std::unique_ptr<std::uint8_t[]> storage;
+  };
+
+  ZeloBdpParam* TakeRequest();
+  void SendRequest(ZeloBdpParam* request, std::uint32_t argument);
+  // A request that came back from the transport: false for one no longer in the ring (kept
+  // from an earlier save; it is deleted now).
+  bool Returned(ZeloBdpParam* request);
+  // Empties the ring; requests the transport still holds are kept aside until they return.
+  void DropRequests();
+  bool AllIdle();
+  void PostApi(std::int32_t id, void* data = nullptr);
+  CZeloThreadManager* TargetNode() const;
+  ZeloFuncParam* PushProgress(ZeloBdpParam* block);
+  void CloseOutput(bool complete);
+
+  CZeloThreadManager* node_;
+  CImcHandler handler_;
+  int file_ = -1;
+  std::string path_;      // the name asked for
+  std::string tempPath_;  // where the bytes go until the save is complete
+  bool writeFailed_ = false;
+  ulvo::CRingBuffer<ZeloBdpParam> ring_;
+  std::vector<ZeloBdpParam*> strays_;  // out with the transport when the ring was emptied
+  std::atomic<std::uint32_t> blockSize_{kDefaultBlockSize};
+  std::atomic<std::uint32_t> bufferCount_{kDefaultBufferCount};
+  std::map<std::uint16_t, ulvo::CMessageQueue*> nodeQueues_;
+  std::uint16_t currentNode_ = 0;
+  struct CallerBuffer {
+    std::uintptr_t address;
+    std::uint32_t size;
+  };
+  std::vector<CallerBuffer> callerBuffers_;
+  std::int64_t totalSize_ = 0;
+  std::int64_t bytesRead_ = 0;
+  std::mutex ringLock_;
+  mutable std::mutex bufferListLock_;
+  bool memorySave_ = false;
+  bool pkvSaveMode_ = false;
+  int closeRetries_ = 0;
+  std::int32_t progressSequence_ = 0;
 };
 
 }  // namespace zeloax3

@@ -356,10 +356,16 @@ void CZeloResp::OnSaving(const ZeloRespParam& record) {
     return;
   }
   // A block of the caller's buffers has been filled.
-  const auto* block = reinterpret_cast<const ZeloBdpParam*>(record.block);
+  auto* block = reinterpret_cast<ZeloBdpParam*>(record.block);
   if (block == nullptr) return;
   control_->FireTransfered(node, reinterpret_cast<std::intptr_t>(block->buffer),
                            static_cast<std::int32_t>(block->received));
+  // The container has taken the block: its buffer goes back for the next one.
+  std::lock_guard guard(nodeLock_);
+  if (CZeloThreadManager* manager = manager_ ? manager_->GetNodeThreadManager(node) : nullptr) {
+    manager->ReleaseSaveBuffer(block);
+    manager->RequestSaveBlock(0);
+  }
 }
 
 void CZeloResp::OnLiveImage(const ZeloRespParam& record) {

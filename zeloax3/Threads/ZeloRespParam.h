@@ -61,9 +61,7 @@ class ZeloRespParam : public ZeloFuncParam {
 
   std::int32_t kind = 0;
   std::int32_t node = 0;
-  // Kind 7 of a transfer into the caller's buffers: the address of the block record just
-  // filled (a ZeloBdpParam), pointer-sized.
-  std::intptr_t block = 0;
+  // Kind 7 of a transfer into the caller's buffers carries the filled block in `block`.
 };
 
 // Deletes a live-image bitmap handle (nothing for a value that is no live bitmap).

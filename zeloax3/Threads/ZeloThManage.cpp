@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "ulvolib/Utility/DebugOutput.h"
 #include "zeloax3/API/Api.h"
@@ -12,6 +13,7 @@
 #include "zeloax3/SIO/CtlpSockThread.h"
 #include "zeloax3/SIO/Sio.h"
 #include "zeloax3/SIO/SockClientThread.h"
+#include "zeloax3/Util/Tick.h"
 #include "zeloax3/Util/ZeloReg.h"
 #include "zeloax3/YC/Yc.h"
 
@@ -299,6 +301,36 @@ void CZeloThreadManager::SetSaveMethod(std::int16_t method) {
   if (!IsSaving()) saveMethod = method;
 }
 
+// The download channel of the node's connection (the group leader's), or null.
+static CImc* DownloadChannel(const CZeloThreadManager* manager) {
+  CVeyTTThread* channel = manager->FindChannel("IMC");
+  if (channel == nullptr && manager->Parent() != nullptr) channel = manager->Parent()->FindChannel("IMC");
+  return dynamic_cast<CImc*>(channel);
+}
+
+void CZeloThreadManager::AddSaveBuffer(std::uintptr_t address, std::uint32_t size) {
+  if (IsSaving()) return;
+  if (auto* imc = DownloadChannel(this))
+    imc->AddSaveBuffer(address, size);
+}
+
+void CZeloThreadManager::ClearSaveBuffers() {
+  if (IsSaving()) return;
+  if (auto* imc = DownloadChannel(this))
+    imc->ClearSaveBuffers();
+}
+
+void CZeloThreadManager::ReleaseSaveBuffer(void* block) {
+  if (auto* imc = DownloadChannel(this))
+    imc->ReleaseBuffer(static_cast<ZeloBdpParam*>(block));
+}
+
+bool CZeloThreadManager::RequestSaveBlock(std::uint32_t argument) {
+  if (!IsSaving()) return false;
+  auto* imc = DownloadChannel(this);
+  return imc != nullptr && imc->PostBlockRequest(argument);
+}
+
 // ---- lists ----
 
 template <class F>
@@ -424,6 +456,27 @@ void CZeloThreadManager::OnError(const ulvoException& error) {
 void CZeloThreadManager::WriteLiveReport(const CYcpLog& record) {
   std::lock_guard guard(liveLock);
   record.WriteTo(liveReport);
+}
+
+void CZeloThreadManager::AppendYcLog(const CYcpLog& record) {
+  std::lock_guard guard(liveLock);
+  pendingLive.push_back(record);
+}
+
+void CZeloThreadManager::ClearYcLog() {
+  std::lock_guard guard(liveLock);
+  pendingLive.clear();
+}
+
+void CZeloThreadManager::StampLiveFrame() {
+  std::lock_guard guard(liveLock);
+  for (auto it = pendingLive.rbegin(); it != pendingLive.rend(); ++it)
+    if (it->kind == 2 && it->size != 0 && it->eventFired == 0) {
+      it->eventFired = GetTickCount();
+      it->WriteTo(liveReport);
+      pendingLive.erase(std::next(it).base());
+      return;
+    }
 }
 
 }  // namespace zeloax3

@@ -135,6 +135,14 @@ class CZeloThreadManager : public CThreadManager {
   bool IsSaving() const;
   // Stores the save method unless a download runs.
   void SetSaveMethod(std::int16_t method);
+  // The caller's buffers of a memory save, handed to the download channel of the node's
+  // connection (ignored while a download runs or without a download channel).
+  void AddSaveBuffer(std::uintptr_t address, std::uint32_t size);
+  void ClearSaveBuffers();
+  // A filled buffer of a memory save the container has consumed goes back to the download
+  // channel, and the channel asks for the next block (response thread).
+  void ReleaseSaveBuffer(void* block);
+  bool RequestSaveBlock(std::uint32_t argument);
 
   // The request list (the API channel's pending requests) and the transit list (values handed
   // between channels); entries in insertion order, searched from the oldest.
@@ -189,6 +197,11 @@ class CZeloThreadManager : public CThreadManager {
 
   // One line of the live report (nothing while the report is off).
   void WriteLiveReport(const CYcpLog& record);
+  // The records of live images handed to the API channel and not yet fired as LiveRedraw.
+  void AppendYcLog(const CYcpLog& record);
+  void ClearYcLog();
+  // The newest delivered-image record gets its event time and goes to the live report.
+  void StampLiveFrame();
   bool LiveReportEnabled() const { return liveReportEnabled; }
   const std::string& LiveReportName() const { return liveReportName; }
 

@@ -304,17 +304,13 @@ std::uint32_t CZeloV3::GetSaveBufferMaxSize() { return Selected(false)->saveBuff
 void CZeloV3::AddSaveBuffer(std::uintptr_t address, std::uint32_t size) {
   CZeloThreadManager* node = Selected(false);
   if (node->IsSaving()) return;
-  // The download channel takes the caller's buffers once it is built; until then the request
-  // is only noted.
-  char text[96];
-  std::snprintf(text, sizeof text, "AddSaveBuffer(%#jx, %u) not taken: no download channel",
-                static_cast<std::uintmax_t>(address), size);
-  Trace(text);
+  node->AddSaveBuffer(address, size);
 }
 
 void CZeloV3::ClearAllSaveBuffer() {
   CZeloThreadManager* node = Selected(false);
   if (node->IsSaving()) return;
+  node->ClearSaveBuffers();
 }
 
 std::int32_t CZeloV3::GetConnectedCount() const {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -37,10 +39,24 @@ TestEnv& TestEnv::Get() {
   return env;
 }
 
+namespace {
+std::string* removeAtExit = nullptr;
+
+// The temporary folder goes when the test program ends. A channel thread still writing a log
+// there may keep a file open or fail to make one: removing what can be removed is enough.
+void RemoveTestFolder() {
+  if (removeAtExit == nullptr || removeAtExit->empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(*removeAtExit, ignored);
+}
+}  // namespace
+
 TestEnv::TestEnv() {
   char pattern[] = "/tmp/tvx-zeloax3-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
   root_ = pattern;
+  removeAtExit = new std::string(root_);  // lives until the process ends
+  std::atexit(RemoveTestFolder);
   setenv("TORMAVEX_REGISTRY_DIR", Folder("registry").c_str(), 1);
   setenv("XDG_STATE_HOME", Folder("state").c_str(), 1);
   const std::string run = Folder("run");

@@ -110,6 +110,9 @@ class TransferFault : public ::testing::Test {
     TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3", "EnableErrLog");
     ASSERT_TRUE(rig.Connect());
     ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+    // The camera serves its recording and live images to the requests posted here.
+    rig.camera->downloading = true;
+    rig.camera->liveOn = true;
   }
   void TearDown() override {
     if (!rig.WaitState("SIO", "Idle", 200ms)) {

@@ -67,7 +67,9 @@ TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
   EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
   EXPECT_EQ(std::string(list.Text()), sent);
 
-  // Two recorded-data blocks: the first and the next bytes of the camera's recording.
+  // Two recorded-data blocks: the first and the next bytes of the camera's recording (a
+  // download the camera runs).
+  rig.camera->downloading = true;
   std::vector<std::uint8_t> buffer(4096, 0xEE);
   ZeloBdpParam request(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
   const std::vector<std::uint8_t>& recording = rig.camera->Recording();
@@ -80,13 +82,15 @@ TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), recording.begin() + 4096 * block));
   }
 
-  // Live: a header frame, then a data frame, each stamped on its way.
+  // Live (the camera serving it): a TIFF header frame, then a data frame, each stamped on its
+  // way.
+  rig.camera->liveOn = true;
   std::vector<std::uint8_t> live(64 * 48 * 2 + 64);
   ZeloBdpParam liveRequest(live.data(), static_cast<std::uint32_t>(live.size()));
   rig.Post("SIO", "YC", 1027, &liveRequest);
   ASSERT_TRUE(rig.yc.WaitFor(1053, 5s));
   EXPECT_EQ(liveRequest.kind, 1);
-  EXPECT_EQ(std::memcmp(live.data(), "V3LIVE", 6), 0);
+  EXPECT_EQ(std::memcmp(live.data(), "II*", 4), 0);
   rig.Post("SIO", "YC", 1027, &liveRequest);
   ASSERT_TRUE(rig.yc.WaitFor(1053, 5s, nullptr, 2));
   EXPECT_EQ(liveRequest.kind, 2);

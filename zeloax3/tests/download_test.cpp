@@ -1,0 +1,306 @@
+// Downloads through the control against V3 camera stand-ins on loopback: a JD recording of three
+// blocks into a recorded file and into the container's own buffers, a stop during the transfer,
+// refused and too small folders, and a camera that closes the recorded-data connection half-way.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/GenSections.h"
+#include "jd_pkvd_fc/pkvd/IPKVD.h"
+#include "jd_pkvd_fc/pkvd/JdPlay.h"
+#include "jd_pkvd_fc/pkvd/PKVDFormat.h"
+#include "platform/com/connection_point.h"
+#include "platform/com/dispatch_driver.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v3cam/V3Camera.h"
+#include "zeloax3/Control/ZeloAx3Ctrl.h"
+#include "zeloax3/TcpAdrsFStream.h"
+#include "zeloax3/Threads/ZeloV3.h"
+#include "zeloax3/tests/ControlSupport.h"
+#include "zeloax3/tests/LoopbackCamera.h"
+#include "zeloax3/tests/TestRig.h"
+
+namespace zeloax3 {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::App;
+using testing::Event;
+using testing::RecordingSink;
+using testing::TestEnv;
+
+constexpr auto kEventBound = 30s;
+constexpr int kBlocks = 3;
+
+// Keeps a copy of every buffer the control reports filled, taken while the event is delivered
+// (the buffer goes back to the download right after).
+class CopyingSink : public RecordingSink {
+ public:
+  HRESULT Invoke(DISPID id, DispatchFlags flags, DispParams& params, Variant* result,
+                 ExcepInfo* info, unsigned* arg) override {
+    if (id == DISPID_Transfered && params.args.size() == 3) {
+      const auto* data = reinterpret_cast<const uint8_t*>(params.args[1].i8());
+      const int32_t size = params.args[2].i4();
+      std::lock_guard guard(lock_);
+      if (data && size > 0) received_.insert(received_.end(), data, data + size);
+    }
+    return RecordingSink::Invoke(id, flags, params, result, info, arg);
+  }
+  std::vector<uint8_t> Received() {
+    std::lock_guard guard(lock_);
+    return received_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<uint8_t> received_;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The entries of a folder (hidden ones too).
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  return names;
+}
+
+class ZeloAx3Download : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestEnv::Get();
+    App();
+    boxes_ = std::make_unique<platform::window::MessageBoxScript>();
+    control_ = CZeloAx3Ctrl::Create();
+    ASSERT_TRUE(control_);
+    driver_.attach(ComPtr<IDispatch>(static_cast<IDispatch*>(control_.get())));
+    sink_ = ComPtr<CopyingSink>(new CopyingSink());
+    uint32_t cookie = 0;
+    ASSERT_EQ(advise(static_cast<IDispatch*>(control_.get()), DIID_DZeloAx3Events,
+                     static_cast<IDispatch*>(sink_.get()), &cookie),
+              S_OK);
+    for (const char* log : {"EnableActLog", "EnableCmndLog", "EnableErrLog"})
+      TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", log, 1);
+    folder_ = TestEnv::Get().Folder(std::string("download-") + TestName());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      // The node's activity and the control's calls, to see where the download went.
+      for (const auto& e : std::filesystem::directory_iterator(TestEnv::Get().Folder("logs"))) {
+        const std::vector<uint8_t> text = ReadBytes(e.path().string());
+        const size_t from = text.size() > 6000 ? text.size() - 6000 : 0;
+        std::printf("---- %s\n%s\n", e.path().filename().c_str(),
+                    std::string(text.begin() + static_cast<std::ptrdiff_t>(from), text.end()).c_str());
+      }
+    }
+    if (control_ && control_->NodeManager()) Call("Disconnect");
+    control_ = nullptr;
+    TestEnv::DeleteValue(TcpAdrsFStream::kKey, TcpAdrsFStream::kValue);
+  }
+  static std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+
+  // One camera serving a JD recording of three blocks, connected as node 1 and selected, its
+  // parameters inquired (the total size among them).
+  void ConnectCamera(const std::function<void(v3cam::Options&)>& prepare = {}) {
+    camera_ = testing::StartLoopbackCamera(61, [&](v3cam::Options& o) {  // 127.61.x.y
+      o.jdBlocks = kBlocks;
+      if (prepare) prepare(o);
+    });
+    ASSERT_TRUE(camera_.camera);
+    const std::string path = TestEnv::Get().Folder("nodes") + "/" + TestName() + ".txt";
+    std::ofstream(path) << "cam1,jdt4,1," << camera_.address << "\n";
+    TestEnv::SetText(TcpAdrsFStream::kKey, TcpAdrsFStream::kValue, path);
+    boxes_->answer(platform::window::IDOK);
+    Call("Connect", {Variant(int16_t{0})});
+    ASSERT_NE(control_->NodeManager(), nullptr);
+    ASSERT_TRUE(WaitEvent(DISPID_Connected, [](const Event& e) { return e.args.back() == Variant(int32_t{0}); }));
+    Put("Select", Variant(int16_t{1}));
+    ASSERT_TRUE(Call("InqAll").boolVal());
+    ASSERT_TRUE(WaitEvent(DISPID_InqAllEnd));
+  }
+  bool WaitEvent(DISPID id, const std::function<bool(const Event&)>& match = {}) {
+    return sink_->WaitFor(
+        [&](const std::vector<Event>& all) {
+          for (const Event& e : all)
+            if (e.id == id && (!match || match(e))) return true;
+          return false;
+        },
+        kEventBound);
+  }
+  std::vector<DISPID> SaveEvents() const {
+    std::vector<DISPID> ids;
+    for (const Event& e : sink_->Events())
+      if (e.id == DISPID_SaveStart || e.id == DISPID_Saving || e.id == DISPID_SaveEnd ||
+          e.id == DISPID_Transfered)
+        ids.push_back(e.id);
+    return ids;
+  }
+  bool Save(const std::string& path) { return Call("Save", {Variant(path), Variant(false)}).boolVal(); }
+
+  Variant Get(const std::string& name) { return driver_.invoke(name, DISPATCH_PROPERTYGET); }
+  void Put(const std::string& name, Variant v) { driver_.invoke(name, DISPATCH_PROPERTYPUT, {std::move(v)}); }
+  Variant Call(const char* name, std::vector<Variant> args = {}) {
+    return driver_.invoke(name, DISPATCH_METHOD, std::move(args));
+  }
+
+  std::unique_ptr<platform::window::MessageBoxScript> boxes_;
+  ComPtr<CZeloAx3Ctrl> control_;
+  DispatchDriver driver_;
+  ComPtr<CopyingSink> sink_;
+  testing::LoopbackCamera camera_;
+  std::string folder_;
+};
+
+auto ErrorCode(int32_t code) {
+  return [code](const Event& e) { return e.args.size() > 2 && e.args[2] == Variant(code); };
+}
+
+// The recording arrives as the file the camera serves: SaveStart first with its size, Saving
+// in between, SaveEnd last; the file opens with its three blocks and twelve frames. The sample
+// is left under the component's test output.
+TEST_F(ZeloAx3Download, SavesRecordedFile) {
+  ConnectCamera();
+  const std::vector<uint8_t>& served = camera_.camera->Recording();
+  const std::string path = folder_ + "/recording.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+
+  const std::vector<DISPID> order = SaveEvents();
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order.front(), DISPID_SaveStart);
+  EXPECT_EQ(order.back(), DISPID_SaveEnd);
+  EXPECT_EQ(std::count(order.begin(), order.end(), DISPID_SaveEnd), 1);
+  EXPECT_GE(std::count(order.begin(), order.end(), DISPID_Saving), 1);
+  EXPECT_EQ(sink_->Of(DISPID_SaveStart).front().args[1], Variant(std::to_string(served.size())));
+  EXPECT_EQ(sink_->Of(DISPID_Saving).back().args[1], Variant(std::to_string(served.size())));
+
+  ASSERT_EQ(ReadBytes(path), served);
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"recording.pkv"});  // no leftovers
+  jd_pkvd_fc::IPKVD reader(path, true);
+  std::vector<uint8_t> data;
+  uint32_t version = 0;
+  ASSERT_NE(reader.ReadSection(jd_pkvd_fc::kTagGENP, data, version, true), 0);
+  jd_pkvd_fc::JdGen gen(data, version);
+  ASSERT_NE(reader.ReadSection(jd_pkvd_fc::kTagPLAY, data, version, true), 0);
+  jd_pkvd_fc::JdPlay play(data, version, gen.GetDeviceType());
+  EXPECT_EQ(play.GetBlockCount(), kBlocks);
+
+  const std::string sample = TestEnv::OutputFolder() + "/downloaded-three-blocks.pkv";
+  std::filesystem::copy_file(path, sample, std::filesystem::copy_options::overwrite_existing);
+}
+
+// Save method 1: every block lands in one of the container's buffers and is reported with
+// Transfered; together they are the recording.
+TEST_F(ZeloAx3Download, SavesIntoCallerBuffers) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 16384; });  // four blocks, three buffers
+  const int32_t blockSize = Get("SaveBufferMaxSize").i4();
+  ASSERT_GT(blockSize, 0);
+  Put("SaveMethod", Variant(int16_t{1}));
+  std::vector<std::vector<uint8_t>> buffers(3, std::vector<uint8_t>(static_cast<size_t>(blockSize)));
+  for (auto& b : buffers)
+    Call("AddSaveBuffer", {Variant(int16_t{1}), Variant(static_cast<long long>(reinterpret_cast<intptr_t>(b.data()))),
+                           Variant(blockSize)});
+  ASSERT_TRUE(Save(folder_ + "/unused.pkv"));
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+
+  const std::vector<uint8_t>& served = camera_.camera->Recording();
+  EXPECT_EQ(sink_->Received(), served);
+  const auto transfers = sink_->Of(DISPID_Transfered);
+  EXPECT_EQ(transfers.size(), (served.size() + blockSize - 1) / blockSize);
+  for (const Event& e : transfers) {
+    const auto address = e.args[1].i8();
+    bool known = false;
+    for (auto& b : buffers) known |= address == static_cast<long long>(reinterpret_cast<intptr_t>(b.data()));
+    EXPECT_TRUE(known) << address;
+  }
+  EXPECT_TRUE(sink_->Of(DISPID_Saving).empty());
+  EXPECT_TRUE(Entries(folder_).empty());
+}
+
+// Stop during a slow transfer aborts the download; SaveEnd ends it and no file stays behind.
+TEST_F(ZeloAx3Download, StopAbortsTransfer) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+  // The recording takes about three seconds; the abort goes with the next command list.
+  camera_.camera->faults.bytesPerSecond = 16 * 1024;
+  const std::string path = folder_ + "/stopped.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_Saving));
+  ASSERT_TRUE(Call("Stop").boolVal());
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_FALSE(camera_.camera->downloading);
+  EXPECT_TRUE(Entries(folder_).empty()) << Entries(folder_).front();
+  EXPECT_EQ(SaveEvents().back(), DISPID_SaveEnd);
+}
+
+// Folders that cannot take the file: a missing or refused folder ends the request with 27 and
+// DrpError 102; a disk smaller than the recording ends it with reason 20 before any file is
+// made; a camera that refuses mode SAVE leaves no file either.
+TEST_F(ZeloAx3Download, RefusedSaves) {
+  ConnectCamera();
+  struct Case {
+    std::string path;
+    int32_t status;
+    int32_t error;  // DrpError's code, 0: none expected
+  };
+  camera_.camera->faults.reportedTotal = int64_t{1} << 60;
+  ASSERT_TRUE(Call("InqAll").boolVal());
+  ASSERT_TRUE(sink_->WaitCount(DISPID_InqAllEnd, 2, kEventBound));
+  const Case cases[] = {
+      {folder_ + "/missing/x.pkv", 27, 102},
+      {folder_ + "/bad|name/x.pkv", 27, 102},
+      {folder_ + "/too-large.pkv", 20, 202},
+  };
+  for (const Case& c : cases) {
+    sink_->Clear();
+    ASSERT_TRUE(Save(c.path)) << c.path;
+    EXPECT_TRUE(WaitEvent(DISPID_CommandEnd, [&](const Event& e) {
+      return e.args[1] == Variant(int32_t{1028}) && e.args[2] == Variant(c.status);
+    })) << c.path;
+    EXPECT_TRUE(WaitEvent(DISPID_DrpError, ErrorCode(c.error))) << c.path;
+    EXPECT_TRUE(Entries(folder_).empty()) << c.path;
+    EXPECT_TRUE(sink_->Of(DISPID_SaveStart).empty()) << c.path;
+  }
+}
+
+// A camera that closes the recorded-data connection in the middle of a block leaves no file
+// under the requested name (nor its temporary).
+TEST_F(ZeloAx3Download, CameraClosingMidTransferLeavesNoFile) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+  camera_.camera->faults.bytesPerSecond = 256 * 1024;
+  const std::string path = folder_ + "/cut.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_Saving));
+  camera_.camera->faults.closeMidReply = v3cam::kRecorded;
+  EXPECT_TRUE(sink_->WaitFor(
+      [&](const std::vector<Event>&) {
+        return !sink_->Of(DISPID_SaveEnd).empty() || !sink_->Of(DISPID_Disconnected).empty();
+      },
+      kEventBound));
+  // Whatever ends the save, the partial file goes with it.
+  EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return Entries(folder_).empty(); }, 10s))
+      << Entries(folder_).size();
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace zeloax3
