@@ -1,12 +1,14 @@
 // The editor offscreen with the shipped command table and the V5 tt tables in a private
 // program folder: argument inputs per command, the comment texts, Add/Modify/Insert/Delete and
 // their button states, Save with a pinned clock, Load, the Option dialog and the start-up.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,15 @@ class ApcmdEditor : public testing::ProgramFolderTest {
   static void ClickRow(CQvApEditDlg& e, int row) {
     e.SequenceList()->selectRow(row);
     e.OnClickSequence();
+  }
+  // A click of the mouse at a point of the sequence list's viewport.
+  static void MouseClick(CQvApEditDlg& e, QPoint at) {
+    QWidget* viewport = e.SequenceList()->viewport();
+    const QPointF local(at), global(viewport->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
   }
   // A modal answer that keeps the texts of a Result dialog.
   ModalAnswers::Answer Result(std::vector<std::string>& texts, const char* shot = nullptr) {
@@ -181,6 +192,13 @@ TEST_F(ApcmdEditor, AddModifyInsertDeleteAndTheirButtons) {
   EXPECT_EQ(Rows(*e), (Tokens{"0|STOP -1", "1|SLEEP 0", "2|PLAYRATE 30", "3|PLAY 5"}));
   EXPECT_EQ(e->Sequence().DebugText(),
             "001 : STOP -1 ;\n002 : SLEEP 0 ;\n003 : PLAYRATE 30 ;\n004 : PLAY 5 ;\n");
+  // A click below the last row hits none: the row buttons go off again.
+  MouseClick(*e, e->SequenceList()->visualItemRect(e->SequenceList()->item(1, 1)).center());
+  EXPECT_EQ(e->SequenceList()->SelectedRow(), 1);
+  for (int id : {1016, 1017, 1018}) EXPECT_TRUE(Enabled(*e, id)) << id;
+  MouseClick(*e, QPoint(20, e->SequenceList()->viewport()->height() - 5));
+  EXPECT_EQ(e->SequenceList()->SelectedRow(), -1);
+  for (int id : {1016, 1017, 1018}) EXPECT_FALSE(Enabled(*e, id)) << id;
   ClickRow(*e, 0);
   e->OnDelete();
   EXPECT_EQ(Rows(*e), (Tokens{"0|SLEEP 0", "1|PLAYRATE 30", "2|PLAY 5"}));

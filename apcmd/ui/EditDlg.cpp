@@ -121,7 +121,8 @@ void CQvApEditDlg::Build() {
   Button(kLoad)->hide();
 
   connect(cmdList_, &QListWidget::currentRowChanged, this, [this](int) { OnSelchangeCommandList(); });
-  connect(seqList_, &QTableWidget::cellClicked, this, [this](int, int) { OnClickSequence(); });
+  // Also a click that hits no row: it leaves no row selected, and the row buttons go off.
+  connect(seqList_, &CQvApEditListCtrl::Clicked, this, [this] { OnClickSequence(); });
   connect(Button(kAdd), &QPushButton::clicked, this, [this] { OnAdd(); });
   connect(Button(kModify), &QPushButton::clicked, this, [this] { OnModify(); });
   connect(Button(kInsert), &QPushButton::clicked, this, [this] { OnInsert(); });

@@ -1,6 +1,7 @@
 #include "apcmd/ui/Lists.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "apcmd/core/CmdTemplates.h"
@@ -89,6 +90,11 @@ void CQvApEditListCtrl::Setup(const std::string& numberTitle, const std::string&
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(true);
+}
+
+void CQvApEditListCtrl::mouseReleaseEvent(QMouseEvent* event) {
+  QTableWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) emit Clicked();
 }
 
 void CQvApEditListCtrl::Fill(int row, const std::vector<std::string>& tokens) {

@@ -53,6 +53,14 @@ class CQvApEditListCtrl : public QTableWidget {
   int SelectedRow() const;
   std::string CommandText(int row) const;
 
+ signals:
+  // A click of the left button anywhere in the list, on a row or not (after the selection
+  // followed it).
+  void Clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
   void Fill(int row, const std::vector<std::string>& tokens);
 };
