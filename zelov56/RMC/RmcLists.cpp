@@ -794,6 +794,8 @@ void CRmc::OnTimeStampReply(std::string* text) {
 
 void CRmc::FinishTimeStampInquiry() {
   const int32_t saveHead = node->nSaveHead;
+  // The QV cameras' conversion save that follows works on the save head.
+  if (node->Config().fcSaveSelectsSaveHead) node->nCamHead = saveHead;
   CDrpParameter& store = *node->GetNode(saveHead > 0 ? saveHead - 1 : 0);
   for (const ZeloFuncParam& e : list)
     if (e.nParamID == 3070 && e.nStatus == 0) store.AddTimeStamp(true, StampRecord(e.GetText()));

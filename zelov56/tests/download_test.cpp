@@ -505,9 +505,11 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
     bool finished = false;
     std::string chosen;
     size_t stampsAtStart = 0;
+    int32_t headAtStart = 0;
     SetImcConverterFactory([&](const CFcParams&, const std::string&, const ImcConverterKind& kind) {
       chosen = kind.className;
       stampsAtStart = saved.GetTimeStamps2().size();
+      headAtStart = node->nCamHead;
       return std::make_unique<KeepingConverter>(served.size(), &kept, &finished);
     });
     mark = log.Size();
@@ -515,6 +517,7 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
     ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(20)), 0) << ::testing::PrintToString(log.Events());
     EXPECT_EQ(chosen, job.className);
     EXPECT_EQ(stampsAtStart, 2u);  // the save range's first and last frame, before the download
+    EXPECT_EQ(headAtStart, std::atoi(job.saveHead));  // the fetch made the save head current
     EXPECT_TRUE(Has(mark, "CommandEnd(7000,0,"));
     EXPECT_TRUE(finished);
     EXPECT_TRUE(kept == served);
