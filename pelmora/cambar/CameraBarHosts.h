@@ -65,7 +65,6 @@ class IBarCameraDoc {
   // The busy dialog's document operations.
   virtual int MoveToPosition(const FramePos& pos) = 0;
   virtual int MoveToPosition2(const FramePos& pos) = 0;
-  virtual int SetPlaybackRange(const FramePos& begin, const FramePos& end) = 0;
   virtual int Reconnect() = 0;
   virtual int ChangeSegment(int segment) = 0;
   // Two numbers separated by a blank: frames that can be saved, frames to save.
@@ -87,6 +86,12 @@ class IBarCameraDoc {
   virtual int64_t GetUsbSaveProgress(std::string& text) = 0;
   // The recording's method text ("BURST", ...).
   virtual std::string GetRecordModeText() = 0;
+  // The download-range edit of the busy dialog: begin (0) or reset (1), and the range set on
+  // the camera (byOption: the range operation that option PKVD_DOWNLOAD_RANGE chooses).
+  virtual int EditDownloadRange(int phase) = 0;
+  virtual int SetDownloadRange(const FramePos& begin, const FramePos& end, bool byOption) = 0;
+  // The image-intensifier test (JD cameras).
+  virtual bool HasImageIntensifier() = 0;
 };
 
 // The main frame as the bar uses it.
@@ -169,6 +174,7 @@ struct ZeloBarOptions {
   uint64_t autoSeqCount = 1;     // AUTOSEQCOUNT
   int tumbleVoxEnable = 0;       // TUMBLEVOX_ENABLE
   int rCamSelEnable = 1;         // R_CAMSEL_ENB
+  int enableIISensor = 0;        // ENABLE_II_SENSOR
   int warningTimelyDisp = 1;     // WARNING_TIMELY_DISP
   bool applicationLive = true;   // the application's live-enable flag
   std::string lensControlCommand;  // the lens-control program's command line
@@ -194,6 +200,8 @@ struct ZeloBarHosts {
   std::function<void(bool)> setOneShotRunning;
   // Lines of the automatic-sequence log.
   std::function<void(const std::string&)> autoSeqLog;
+  // Option DLOAD_PREFIX written back when the bar goes.
+  std::function<void(const std::string&)> saveDownloadPrefix;
   // Option WARNING_DISP_ENABLE written back.
   std::function<void(bool)> setWarningDispEnable;
   // The bar's log of what it starts and forwards (program starts, debug-shell commands).

@@ -80,6 +80,7 @@ ZeloBarOptions ReadBarOptions() {
   o.rCamSelEnable = a.zelo.rCamSelDisabled ? 0 : 1;
   o.warningTimelyDisp = a.option.warningTimelyDisp;
   o.multiDownloadCount = a.option.multiDlCnt;
+  o.enableIISensor = a.debug.enableIISensor;
   return o;
 }
 
@@ -93,6 +94,9 @@ void RegisterCameraBar() {
     hosts.options = ReadBarOptions;
     hosts.frameOf = [](CDevCtlDoc& doc) -> ICameraChildFrame* {
       return dynamic_cast<ICameraChildFrame*>(doc.GetViewFrame());
+    };
+    hosts.saveDownloadPrefix = [](const std::string& prefix) {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.option.dloadPrefix = prefix;
     };
     hosts.log = [](const std::string& line) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->WriteErrorLog("CAMERA", "CZeloBar", line);

@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
+#include <csignal>
+#include <sys/types.h>
+
+#include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloV6Ctl.h"
 #include "pelmora/cambar/JdEventSink.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -32,6 +37,9 @@ uint32_t Ticks() {
   // Never 0, which marks "not paused".
   return static_cast<uint32_t>(clock.elapsed()) + 1;
 }
+
+// The process id of the lens-control program started last (process-wide, as only one runs).
+std::atomic<qint64> g_externalPid{0};
 
 // Splits a command line at blanks; double quotes group words and are dropped.
 QStringList SplitCommandLine(const std::string& line) {
@@ -98,6 +106,7 @@ CZeloBar::CZeloBar(ZeloBarHosts hosts, ZeloBarControllers controllers, QWidget* 
 
 CZeloBar::~CZeloBar() {
   StopLivePoll();
+  if (!m_downloadName.empty() && m_hosts.saveDownloadPrefix) m_hosts.saveDownloadPrefix(m_downloadName);
   if (m_jdSink && m_zeloCtl.HasControl())
     platform::com::unadvise(m_zeloCtl.Control(), cambar::kZeloAx3EventsIid, m_jdSinkCookie);
   if (m_jdSink) m_jdSink->Detach();
@@ -157,6 +166,21 @@ void CZeloBar::PumpFor(uint32_t ms) {
 bool CZeloBar::IsCameraConnected() const {
   return m_jdConnectedCount > 0 || m_qvConnectedCount > 0 || m_vokaConnected != 0 ||
          m_wkConnectedCount != 0;
+}
+
+void CZeloBar::LockCameraList(bool enable) {
+  if (m_hosts.frame) m_hosts.frame->EnableCameraList(enable);
+  LockCameraControls(enable, false);
+}
+
+void CZeloBar::LockCameraListOnly(bool enable) {
+  if (m_hosts.frame) m_hosts.frame->EnableCameraList(enable);
+}
+
+std::string CZeloBar::GetV5VersionText() const {
+  std::string text;
+  if (m_pV5Ctl && m_pV5Ctl->Manager()) m_pV5Ctl->Manager()->GetVersion(text);
+  return text;
 }
 
 int CZeloBar::LockCameraControls(bool enable, bool all) {
@@ -220,6 +244,11 @@ CZeloBar::LRESULT CZeloBar::OnTimer(WPARAM id) {
 
 // ---- external program ----
 
+bool CZeloBar::IsExternalProgramRunning() {
+  const qint64 pid = g_externalPid.load();
+  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
 void CZeloBar::Log(const std::string& line) const {
   ulvo::DebugOutput("%s\n", line.c_str());
   if (m_hosts.log) m_hosts.log(line);
@@ -232,6 +261,7 @@ bool CZeloBar::StartExternalProgram(const std::string& commandLine) const {
   qint64 pid = 0;
   // Detached: the bar neither waits for it nor keeps anything it uses.
   const bool started = QProcess::startDetached(program, words, QString(), &pid);
+  g_externalPid.store(started ? pid : 0);
   Log("CZeloBar: lens-control program " + program.toStdString() +
       (started ? " started, pid " + std::to_string(pid) : " failed to start"));
   return started;

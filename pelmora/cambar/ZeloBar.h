@@ -104,6 +104,14 @@ class CZeloBar : public MultiCameraBar {
 
   // ---- MultiCameraBar ----
   bool HasConnectedCameras() const override { return IsCameraConnected(); }
+  bool IsBusy() const override { return m_busyWindow != nullptr; }
+  QWidget* BusyWindow() const override { return m_busyWindow; }
+  bool HasImageIntensifier() const override { return const_cast<CZeloBar*>(this)->AnyDocHasII(); }
+  // The version text of the V5 camera server (a server made for the question when no camera
+  // is connected); empty without the V5 controller.
+  std::string GetV5VersionText() const override;
+  // The busy dialog running now (null: none).
+  void SetBusyWindow(QWidget* window) { m_busyWindow = window; }
 
   // ---- structure and lifecycle ----
   bool IsCameraConnected() const;
@@ -112,6 +120,9 @@ class CZeloBar : public MultiCameraBar {
   bool IsWkConnected() const { return m_wkConnectedCount > 0; }
   bool IsAutoSequence() const { return m_autoSequence != 0; }
   int LockCameraControls(bool enable, bool all);
+  void LockCameraList(bool enable);
+  void LockCameraListOnly(bool enable);
+  bool IsControlsLocked() const { return m_controlsLocked != 0; }
   void StartLivePoll();
   void PauseLivePoll();
   void ResumeLivePoll();
@@ -137,6 +148,8 @@ class CZeloBar : public MultiCameraBar {
   // The lens-control program: started detached from its command line split into program and
   // arguments (never through a shell). False when the line is empty or the start failed.
   bool StartExternalProgram(const std::string& commandLine) const;
+  // True while the lens-control program started last still runs.
+  static bool IsExternalProgramRunning();
   // The segment change of a busy dialog of kind 6.
   int ChangeSegmentRetry(CDevCtlDoc* doc, int segment);
 
@@ -231,6 +244,13 @@ class CZeloBar : public MultiCameraBar {
   void UpdateDocStates(CDevCtlDoc* doc);
   int UpdateStateDisplay();
   void ReleaseActivityBarrier();
+  bool AnyDocUsable();
+  bool AnyDocHasII();
+  void RefreshFrameSizeTexts();
+  void GetQv8Docs(std::vector<CDevCtlDoc*>& out);
+  std::vector<CDevCtlDoc*> GetSameModelDocs(CDevCtlDoc* doc);
+  int RemoveSegmentRowsOfSameModel(CDevCtlDoc* doc);
+  void RenewListItemsOfSameCamera(CDevCtlDoc* doc);
 
   // ---- command-end, notification and reply handlers ----
   int SendDbgShellCommand(int node, const std::string& command);
@@ -295,8 +315,8 @@ class CZeloBar : public MultiCameraBar {
   bool IsPlanActive() const { return m_downloadParam.planActive != 0; }
   std::string* GetDownloadName() { return &m_downloadName; }
   std::string* GetDownloadExt() { return &m_downloadExt; }
-  void SetDlRangeBegin(int block, int frame) { m_dlRangeBegin = FramePos{block, frame}; }
-  void SetDlRangeEnd(int block, int frame) { m_dlRangeEnd = FramePos{block, frame}; }
+  void SetDlRangeBegin(int block, int frame) { m_dlRangeBegin = FramePos{static_cast<int16_t>(block), frame}; }
+  void SetDlRangeEnd(int block, int frame) { m_dlRangeEnd = FramePos{static_cast<int16_t>(block), frame}; }
   const FramePos& DlRangeBegin() const { return m_dlRangeBegin; }
   const FramePos& DlRangeEnd() const { return m_dlRangeEnd; }
   CDevCtlDoc* FindQvSceneDoc(int node, int segment);
@@ -421,6 +441,7 @@ class CZeloBar : public MultiCameraBar {
   bool m_livePollRunning = false;
   uint32_t m_livePollLastStart = 0;
   bool m_inLensWait = false;
+  QWidget* m_busyWindow = nullptr;
 };
 
 // Installs the bar's factory in the main frame's control-bar slots.

@@ -370,4 +370,77 @@ void CZeloBar::ReleaseActivityBarrier() {
   }
 }
 
+bool CZeloBar::AnyDocUsable() {
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+  return std::any_of(docs.begin(), docs.end(), [list](CDevCtlDoc* d) {
+    return !NotReady(*d) || (list && list->CountSubRows(*d) > 1);
+  });
+}
+
+bool CZeloBar::AnyDocHasII() {
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  const bool forced = Opt().enableIISensor != 0;
+  return std::any_of(docs.begin(), docs.end(), [forced](CDevCtlDoc* d) {
+    if (d->GetDocType() != kDocTypeJd) return false;
+    if (forced) return true;
+    auto* ops = dynamic_cast<IBarCameraDoc*>(d);
+    return ops && ops->HasImageIntensifier();
+  });
+}
+
+void CZeloBar::RefreshFrameSizeTexts() {
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  for (CDevCtlDoc* d : docs) {
+    if (!d->IsCameraConnected()) continue;
+    const int type = d->GetDocType();
+    if (type == kDocTypeQv || type == kDocTypeWk)
+      d->RefreshFrameSizeCode();
+    else
+      d->m_strFrameSizeCode.clear();
+  }
+}
+
+void CZeloBar::GetQv8Docs(std::vector<CDevCtlDoc*>& out) {
+  out.clear();
+  std::vector<CDevCtlDoc*> qv;
+  GetQvDocs(qv);
+  for (CDevCtlDoc* d : qv)
+    if (d->m_tableEntry.devType.find("qv8") != std::string::npos) out.push_back(d);
+}
+
+std::vector<CDevCtlDoc*> CZeloBar::GetSameModelDocs(CDevCtlDoc* doc) {
+  std::vector<CDevCtlDoc*> out;
+  if (doc == nullptr || !doc->m_tableEntry.IsQvSeries() || !doc->m_tableEntry.IsQvWithHead()) return out;
+  std::vector<CDevCtlDoc*> qv;
+  GetQvDocs(qv);
+  for (CDevCtlDoc* d : qv)
+    if (d->m_tableEntry.devType == doc->m_tableEntry.devType && d->m_tableEntry.cid == doc->m_tableEntry.cid)
+      out.push_back(d);
+  return out;
+}
+
+int CZeloBar::RemoveSegmentRowsOfSameModel(CDevCtlDoc* doc) {
+  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+  if (list == nullptr) return 0;
+  for (CDevCtlDoc* d : GetSameModelDocs(doc)) {
+    const int count = d->GetSegmentCount();
+    for (int segment = 1; segment <= count; ++segment) list->RemoveDocumentRow(*d, segment);
+  }
+  return 1;
+}
+
+void CZeloBar::RenewListItemsOfSameCamera(CDevCtlDoc* doc) {
+  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+  if (doc == nullptr || list == nullptr) return;
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  for (CDevCtlDoc* d : docs)
+    if (d->m_tableEntry.cid == doc->m_tableEntry.cid && d->m_tableEntry.devType == doc->m_tableEntry.devType)
+      list->RenewDocumentItem(*d);
+}
+
 }  // namespace pelmora

@@ -1,12 +1,19 @@
 #include "pelmora/cambar/ZeloBusyDlg.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 
 namespace pelmora {
+
+namespace {
+constexpr int kParamBlockSelect = 3044;
+constexpr int kParamBlockRange = 3037;
+}  // namespace
 
 CZeloBusyDlg::CZeloBusyDlg(const std::string& text, CZeloBar& bar, QWidget* parent)
     : CBusyDlgBase(parent), bar_(bar), message_(text) {
@@ -16,9 +23,11 @@ CZeloBusyDlg::CZeloBusyDlg(const std::string& text, CZeloBar& bar, QWidget* pare
 int CZeloBusyDlg::Run(int kind) {
   kind_ = kind;
   result_ = 0;
+  bar_.SetBusyWindow(this);
   // The dialog's own end code reads 0 as "closed by the desktop" (cancelled, 2): the
   // operation's result is returned as it is, and 0 when the operation never ran.
   DoModal();
+  bar_.SetBusyWindow(nullptr);
   return result_;
 }
 
@@ -26,6 +35,23 @@ int CZeloBusyDlg::RunMove(CDevCtlDoc* doc, const FramePos& pos, bool second) {
   doc_ = doc;
   pos_ = pos;
   return Run(second ? 2 : 1);
+}
+
+int CZeloBusyDlg::RunDownloadRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end) {
+  doc_ = doc;
+  begin_ = begin;
+  end_ = end;
+  return Run(3);
+}
+
+int CZeloBusyDlg::RunBlockRanges(CDevCtlDoc* doc, const SBILIST& blocks, int rate, double startTime,
+                                 double endTime) {
+  doc_ = doc;
+  blocks_ = blocks;
+  rate_ = rate;
+  startTime_ = startTime;
+  endTime_ = endTime;
+  return Run(5);
 }
 
 int CZeloBusyDlg::RunPlaybackRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end) {
@@ -77,7 +103,28 @@ int CZeloBusyDlg::RunOperation() {
   switch (kind_) {
     case 1: return ops ? ops->MoveToPosition(pos_) : 0;
     case 2: return ops ? ops->MoveToPosition2(pos_) : 0;
-    case 4: return ops ? ops->SetPlaybackRange(begin_, end_) : 0;
+    case 3: {
+      const int type = doc_ ? doc_->GetDocType() : -1;
+      if (ops == nullptr || (type != 6 && type != 1 && type != 5)) return 0;
+      if (!ops->EditDownloadRange(0)) return 0;
+      const int result = ops->SetDownloadRange(begin_, end_, bar_.Hosts().options && bar_.Hosts().options().pkvdDownloadRange != 0);
+      if (!result) ops->EditDownloadRange(1);
+      return result;
+    }
+    case 4: return doc_ ? doc_->SetPlayRange(begin_, end_) : 0;
+    case 5: {
+      if (doc_ == nullptr) return 0;
+      const int count = blocks_.kind == SBILIST::kSingle ? std::min(1, blocks_.GetCount()) : blocks_.GetCount();
+      bool any = false;
+      for (int i = 0; i < count; ++i) {
+        int32_t first = 0, last = -1;
+        if (!TimesToFrameRange(blocks_, rate_, i, startTime_, endTime_, first, last)) continue;
+        any = true;
+        if (doc_->SetParamLong(kParamBlockSelect, blocks_.GetBlock(i).blockNo))
+          doc_->SetParamRange(kParamBlockRange, first, last);
+      }
+      return any ? 1 : 0;
+    }
     case 6: return bar_.ChangeSegmentRetry(doc_, value_);
     case 7: return callback_ ? callback_->CallBack() : 0;
     case 8: return ops ? ops->Reconnect() : 0;

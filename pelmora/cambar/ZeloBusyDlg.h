@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/BlockList.h"
 #include "common/FramePos.h"
 #include "common/ui/MsgDlg.h"
 
@@ -22,7 +23,10 @@ class CZeloBusyDlg : public CBusyDlgBase {
 
   // Each stores its arguments and runs the dialog modally; the operation's result.
   int RunMove(CDevCtlDoc* doc, const FramePos& pos, bool second);      // kinds 1 and 2
+  int RunDownloadRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end);  // kind 3
   int RunPlaybackRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end);  // kind 4
+  // Kind 5: the two times (seconds) as each block's frame range, at the rate.
+  int RunBlockRanges(CDevCtlDoc* doc, const SBILIST& blocks, int rate, double startTime, double endTime);
   int RunChangeSegment(CDevCtlDoc* doc, int segment);                 // kind 6
   int RunCallBack(BusyCallBack* callback);                            // kind 7
   int RunReconnect(CDevCtlDoc* doc);                                  // kind 8
@@ -49,6 +53,9 @@ class CZeloBusyDlg : public CBusyDlgBase {
   int value_ = 0;
   int result_ = 0;
   BusyCallBack* callback_ = nullptr;
+  SBILIST blocks_;
+  int rate_ = 0;
+  double startTime_ = 0.0, endTime_ = 0.0;
 };
 
 }  // namespace pelmora

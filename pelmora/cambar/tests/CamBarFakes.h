@@ -124,7 +124,6 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   void SetLiveDisplay(bool on) override { liveDisplay = on ? 1 : 0; }
   int MoveToPosition(const FramePos&) override { return 1; }
   int MoveToPosition2(const FramePos&) override { return 1; }
-  int SetPlaybackRange(const FramePos&, const FramePos&) override { return 1; }
   int Reconnect() override { return 1; }
   int ChangeSegment(int segment) override {
     ++segmentAsks;
@@ -145,6 +144,23 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
     return usbProgress;
   }
   std::string GetRecordModeText() override { return recordMode; }
+  int EditDownloadRange(int phase) override {
+    rangeEdits.push_back(phase);
+    return phase == 0 ? editAnswer : 1;
+  }
+  int SetDownloadRange(const FramePos&, const FramePos&, bool byOption) override {
+    rangeSets.push_back(byOption);
+    return rangeAnswer;
+  }
+  bool HasImageIntensifier() override { return ii; }
+  int SetParamLong(int id, int32_t value) override {
+    params.emplace_back(id, std::to_string(value));
+    return id == 3044 ? acceptBlock : 1;
+  }
+  int SetParamRange(int id, int32_t low, int32_t high) override {
+    params.emplace_back(id, std::to_string(low) + ".." + std::to_string(high));
+    return 1;
+  }
   int SetParamText(int id, const std::string& text) override {
     params.emplace_back(id, text);
     if (onSetParam) onSetParam(id, text);
@@ -153,7 +169,10 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
 
   bool acceptsArm = true, notReady = false, lensConfirmed = false, straddling = false;
   int auxReply = 0, liveDisplay = -1, lockReads = 0, segmentAsks = 0, segmentAnswer = 0;
-  int recCalls = 0, stopCalls = 0, usbStart = 1;
+  int recCalls = 0, stopCalls = 0, usbStart = 1, editAnswer = 1, rangeAnswer = 1, acceptBlock = 1;
+  bool ii = false;
+  std::vector<int> rangeEdits;
+  std::vector<bool> rangeSets;
   int64_t usbProgress = 0;
   std::string usbText, recordMode;
   int64_t required = 0;

@@ -210,7 +210,9 @@ TEST(ZeloBarStructure, BusyDialogKindsRunTheirOperation) {
   f.options.chgSegRetry = 3;
   f.options.chgSegDelayMs = 40;
   std::string shot;
+  bool busyWhileRunning = false;
   doc.onChangeSegment = [&] {
+    busyWhileRunning = f.bar->IsBusy() && f.bar->BusyWindow() == QApplication::activeModalWidget();
     if (!shot.empty()) return;
     QWidget* dialog = QApplication::activeModalWidget();
     const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
@@ -226,8 +228,12 @@ TEST(ZeloBarStructure, BusyDialogKindsRunTheirOperation) {
   EXPECT_EQ(busy.RunChangeSegment(&doc, 2), 0);
   EXPECT_EQ(doc.segmentAsks, 3);
   EXPECT_GE(clock.elapsed(), 120);
+  EXPECT_TRUE(busyWhileRunning);
+  EXPECT_FALSE(f.bar->IsBusy());
   EXPECT_EQ(f.frame.waitDepth, 0);  // the wait cursor is given back
-  if (std::getenv("TORMAVEX_TEST_OUTPUT")) EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+  if (std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+  }
 
   doc.segmentAnswer = 1;
   doc.segmentAsks = 0;
@@ -256,6 +262,30 @@ TEST(ZeloBarStructure, BusyDialogKindsRunTheirOperation) {
   doc.savable = "---";
   CZeloBusyDlg nine("Checking...", *f.bar);
   EXPECT_EQ(nine.RunSavableCheck(&doc), 0);
+
+  // Kind 3: the range is set only after the range edit began; a failed setting resets it.
+  CZeloBusyDlg range("Setting the range...", *f.bar);
+  EXPECT_EQ(range.RunDownloadRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 1);
+  EXPECT_EQ(doc.rangeEdits, (std::vector<int>{0}));
+  doc.rangeAnswer = 0;
+  CZeloBusyDlg failed("Setting the range...", *f.bar);
+  EXPECT_EQ(failed.RunDownloadRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 0);
+  EXPECT_EQ(doc.rangeEdits, (std::vector<int>{0, 0, 1}));
+  doc.editAnswer = 0;
+  CZeloBusyDlg refused("Setting the range...", *f.bar);
+  EXPECT_EQ(refused.RunDownloadRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 0);
+  EXPECT_EQ(doc.rangeSets.size(), 2u);
+
+  // Kind 5: each block's frames of the two times, set when the camera takes the block.
+  doc.params.clear();
+  CZeloBusyDlg blocks("Setting the range...", *f.bar);
+  const SBILIST list(SBILIST::kMultiTrigger, "1/0 240115103000 000 000 0..99,2/0 240115103001 000 000 0..99", 1);
+  EXPECT_EQ(blocks.RunBlockRanges(&doc, list, 100, 0.1, 0.5), 1);
+  EXPECT_GE(doc.params.size(), 2u);
+  EXPECT_EQ(doc.params[0], (std::pair<int, std::string>{3044, std::to_string(list.GetBlock(0).blockNo)}));
+  EXPECT_EQ(doc.params[1].first, 3037);
+  CZeloBusyDlg none5("Setting the range...", *f.bar);
+  EXPECT_EQ(none5.RunBlockRanges(&doc, SBILIST(), 100, 0.1, 0.5), 0);
 }
 
 TEST(ZeloBarStructure, LensControlProgramStartsDetachedFromItsArguments) {
@@ -267,6 +297,7 @@ TEST(ZeloBarStructure, LensControlProgramStartsDetachedFromItsArguments) {
   clock.start();
   EXPECT_TRUE(f.bar->StartExternalProgram("/bin/true \"a b\" ; /bin/false"));
   EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_TRUE(PumpUntil([] { return !CZeloBar::IsExternalProgramRunning(); }));
   EXPECT_FALSE(f.bar->StartExternalProgram("/nonexistent/lens-control -x"));
   ASSERT_EQ(f.log.size(), 2u);
   EXPECT_NE(f.log[0].find("/bin/true started"), std::string::npos);

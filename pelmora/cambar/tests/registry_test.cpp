@@ -217,6 +217,37 @@ TEST(ZeloBarRegistry, ActivityBarrierAndStateDisplay) {
   EXPECT_EQ(f.frame.stateCode, 0xC1);
 }
 
+TEST(ZeloBarRegistry, UsableCamerasImageIntensifiersAndCameraUnits) {
+  BarFixture f;
+  EXPECT_FALSE(f.bar->AnyDocUsable());
+  EXPECT_FALSE(f.bar->HasImageIntensifier());
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  jd.notReady = true;
+  EXPECT_FALSE(f.bar->AnyDocUsable());
+  jd.notReady = false;
+  EXPECT_TRUE(f.bar->AnyDocUsable());
+  EXPECT_FALSE(f.bar->HasImageIntensifier());
+  f.options.enableIISensor = 1;  // every JD camera answers true
+  EXPECT_TRUE(f.bar->HasImageIntensifier());
+  f.options.enableIISensor = 0;
+  jd.ii = true;
+  EXPECT_TRUE(f.bar->HasImageIntensifier());
+
+  // The heads of one QV camera (a head model) share device type and CID.
+  FakeBarDoc& h1 = f.Add(kDocTypeQv, 1, "qv8");
+  FakeBarDoc& h2 = f.Add(kDocTypeQv, 2, "qv8");
+  FakeBarDoc& other = f.Add(kDocTypeQv, 3, "qv8");
+  for (FakeBarDoc* d : {&h1, &h2}) d->m_tableEntry.cid = "Q7";
+  other.m_tableEntry.cid = "Q8";
+  for (FakeBarDoc* d : {&h1, &h2, &other}) d->m_tableEntry.headKind = 2;
+  EXPECT_EQ(f.bar->GetSameModelDocs(&h1), (std::vector<CDevCtlDoc*>{&h1, &h2}));
+  h1.m_tableEntry.headKind = 1;  // a body, not a head
+  EXPECT_TRUE(f.bar->GetSameModelDocs(&h1).empty());
+  std::vector<CDevCtlDoc*> qv8;
+  f.bar->GetQv8Docs(qv8);
+  EXPECT_EQ(qv8.size(), 3u);
+}
+
 TEST(ZeloBarRegistry, PendingOpenedAndSameCameraDocuments) {
   BarFixture f;
   FakeBarDoc& qv = f.Add(kDocTypeQv, 1);
