@@ -45,7 +45,7 @@ std::string LowerHex(std::string line) {
   return line;
 }
 
-class TempDir : public ::testing::Test {
+class QvFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "qvutility-XXXXXX").string();
@@ -98,7 +98,7 @@ TEST(SFormatLine, CasesOfOneLine) {
   }
 }
 
-TEST_F(TempDir, SFormatFileSortsSkipsTextAndFindsTheVersion) {
+TEST_F(QvFiles, SFormatFileSortsSkipsTextAndFindsTheVersion) {
   const std::string text = Record(9, 0, {}) + "\r\n" + "# a note of odd length\n" + "\n" +
                            Record(2, 0x020000, {1, 2}) + "\n  " + Record(0, 0, {'x'}) + "  \n" +
                            Record(2, 0x010000, {3}) + "\n" + Record(3, kVersionAddress, {'1', '.', '1', '0', 0, 'z'}) + "\n";
@@ -124,7 +124,7 @@ TEST_F(TempDir, SFormatFileSortsSkipsTextAndFindsTheVersion) {
   EXPECT_TRUE(missing.records.empty());
 }
 
-TEST_F(TempDir, SettingsDefaultsAndTheFileWrittenAtExit) {
+TEST_F(QvFiles, SettingsDefaultsAndTheFileWrittenAtExit) {
   const std::string path = dir + "/QVUtility.ini";
   CQvSettings s(path);
   s.Read();
@@ -148,7 +148,7 @@ TEST_F(TempDir, SettingsDefaultsAndTheFileWrittenAtExit) {
   EXPECT_EQ(again.firmwarePath, dir + "/" + kDefaultFirmwareFile);
 }
 
-TEST_F(TempDir, SettingsPasswordElsewhereAndDeviceNames) {
+TEST_F(QvFiles, SettingsPasswordElsewhereAndDeviceNames) {
   const std::string other = Write("pw.ini", "[Password]\nNeed=0\nPassCheck=0\nCode=\n");
   chmod(other.c_str(), 0600);
   const std::string path = Write("QVUtility.ini", "[INI_Path]\nPath=" + other +
@@ -173,7 +173,7 @@ TEST_F(TempDir, SettingsPasswordElsewhereAndDeviceNames) {
   EXPECT_EQ(ulvo::RIniFile(path).GetString("Password", "Need", "none"), "none");
 }
 
-TEST_F(TempDir, APasswordFileOthersMayWriteIsRefused) {
+TEST_F(QvFiles, APasswordFileOthersMayWriteIsRefused) {
   const std::string other = Write("pw.ini", "[Password]\nNeed=1\nCode=\n");
   chmod(other.c_str(), 0666);
   const std::string path = Write("QVUtility.ini", "[INI_Path]\nPath=" + other + "\n");
@@ -187,7 +187,7 @@ TEST_F(TempDir, APasswordFileOthersMayWriteIsRefused) {
   EXPECT_TRUE(PasswordFileIsTrusted(other));
 }
 
-TEST_F(TempDir, CameraTableKeepsOnlyFourFieldLines) {
+TEST_F(QvFiles, CameraTableKeepsOnlyFourFieldLines) {
   const std::string path = Write("TORMAVEX.tbl",
                                  "# comment\n; other\n\n"
                                  " Left , 10.0.0.1 , qv5 , 12 \n"

@@ -319,6 +319,10 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
   const char type = t[2].empty() ? ' ' : t[2][0];
   const int32_t seq = std::atoi(t[3].c_str());
   const std::vector<std::string> params(t.begin() + 7, t.end());
+  if (relay) {
+    std::vector<std::string> pieces;
+    if (relay(row.name, type, params, pieces)) return Reply(row, type, seq, pieces);
+  }
   if (type == 'S' || type == 'X') {
     if (refuse || !row.set) return Reply(row, type, seq, {"3", "\"refused\""});
     if (row.name == "L_MODE" && !params.empty()) {

@@ -5,6 +5,7 @@
 // server's poll reads.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,15 @@ class TtCamera {
   // Commands of that name get no reply while the others are answered; an empty name answers
   // every command again.
   void LeaveUnanswered(const std::string& name);
+
+  // Answers of a device the camera relays (a remote-control pad) or of a behaviour put over the
+  // tables: called for every known command before the tables answer it, with the camera's lock
+  // held (it must not call back into the camera). True when it answered: `reply` then holds the
+  // reply's pieces after the command number as they go out (texts in double quotes).
+  using Relay = std::function<bool(const std::string& name, char type,
+                                   const std::vector<std::string>& params,
+                                   std::vector<std::string>& reply)>;
+  Relay relay;  // set before the camera starts
 
   std::string deviceType = "wk3 ";
   std::vector<int> attentionHeads = {1};

@@ -1,0 +1,295 @@
+// The camera host and the jobs against the V5 camera server and the QV stand-in on loopback: the
+// search and the ready wait, the wait rules of the host (accepted statuses, another command's
+// end, a disconnection, a camera that does not answer), factory set on two nodes with the first
+// disconnected, erase only on DE-5 nodes, configuration mode AUTO to MANUAL, network and video
+// changes with a reboot and an unchanged setting writing nothing, and cameras that stay in INIT
+// or never become READY.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "platform/window/MessageBox.h"
+#include "platform/window/WindowTarget.h"
+#include "qvutility/core/Jobs.h"
+#include "qvutility/core/Texts.h"
+#include "qvutility/tests/QvTestEnv.h"
+#include "testpeers/v5cam/QvMaintenance.h"
+#include "testpeers/v6cam/V6Camera.h"
+#include "ulvolib/Utility/Event.h"
+#include "ulvolib/Utility/MessagePump.h"
+
+namespace qvutility {
+namespace {
+
+namespace win = platform::window;
+using namespace std::chrono_literals;
+using testing::QvTestEnv;
+
+constexpr win::UINT kConnected = win::WM_APP + 0x400, kDisconnected = win::WM_APP + 0x401,
+                    kCommandEnd = win::WM_APP + 0x402, kModeChanged = win::WM_APP + 0x406,
+                    kParameterChanged = win::WM_APP + 0x407;
+
+class ScriptUi : public JobUi {
+ public:
+  void SetBusy(bool) override {}
+  int RunSettingDialog(std::array<std::string, 5>& values) override {
+    shown = values;
+    if (result == win::IDOK) values = answer;
+    return result;
+  }
+  void SetSettingDialogOpen(bool) override {}
+  int RunCamcfgModeDialog(std::string& mode) override {
+    presentMode = mode;
+    if (result == win::IDOK) mode = chosenMode;
+    return result;
+  }
+  void RunFirmwareDialog(CZeloV5Ctl&, const std::vector<CSFormatDt>&, int16_t, unsigned) override {}
+
+  int result = win::IDOK;
+  std::array<std::string, 5> shown, answer;
+  std::string presentMode, chosenMode = "MANUAL";
+};
+
+class QvJobs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QvTestEnv::Get();
+    v6cam::Options options;
+    options.family = v6cam::Family::V5;
+    options.deviceType = "qv5 ";
+    options.cameraId = 21;
+    options.ttdbFolder = TVX_TTDB_DIR "/v5";
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    peer = std::make_unique<v5cam::QvMaintenance>(camera->tt);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    camera->tt.SetValue("G_ETHCFG", {"0011223344AA 192.168.0.10/255.255.255.0 -"});
+    camera->tt.SetValue("G_VOUT", {"NTSC"});
+    camera->tt.SetValue("G_CAMCFGMODE", {"AUTO"});
+    QvTestEnv::SetDword(QvTestEnv::kV5Key, "FindUDPPort", camera->SearchPort());
+    host = std::make_unique<CZeloV5Ctl>();
+    window = std::make_unique<win::WindowTarget>([this](win::UINT m, win::WPARAM w, win::LPARAM l) {
+      if (m == kConnected) ++connected;
+      if (m == kDisconnected) host->OnDisconnected();
+      if (m == kCommandEnd) host->OnCommandEnd(w, l);
+      if ((m == kModeChanged || m == kParameterChanged) && l) pelmora::TakeEventText(l);
+      return win::LRESULT{0};
+    });
+    for (auto [index, message] : {std::pair{0, kConnected}, {1, kDisconnected}, {2, kCommandEnd},
+                                  {6, kModeChanged}, {7, kParameterChanged}})
+      host->SetEventMessage(index, static_cast<uint16_t>(message));
+    host->SetMaskText("0000000000000000");
+    host->SetOwnerWindow(window->ref());
+  }
+  void TearDown() override {
+    if (host) host->Disconnect(0);
+    Pump(200ms);
+    host.reset();
+    window.reset();
+    camera.reset();
+  }
+  // Runs the Qt loop for a while.
+  void Pump(std::chrono::milliseconds span) {
+    ulvo::HANDLE none = ulvo::CreateEvent(true, false);
+    ulvo::WaitPumpingMessages(1, &none, false, static_cast<uint32_t>(span.count()));
+    ulvo::CloseHandle(none);
+  }
+  // Searches and connects the found camera `copies` times (nodes 1 ..); true when every node
+  // reported Connected.
+  bool SearchAndConnect(int copies = 1) {
+    std::vector<CZeloV5Device> found;
+    host->SearchCameras(0, found);
+    if (found.empty()) return false;
+    std::vector<CZeloV5Device> records;
+    for (int i = 0; i < copies; ++i) records.push_back(found.front());
+    host->DeleteAllNodes();
+    host->ConnectCameras(records);
+    const auto limit = std::chrono::steady_clock::now() + 30s;
+    while (connected < copies && std::chrono::steady_clock::now() < limit) Pump(50ms);
+    return connected == copies && host->ConnectedCount() == copies;
+  }
+  int Count(const std::string& name) {
+    int n = 0;
+    for (const auto& s : peer->SetNames()) n += s == name;
+    return n;
+  }
+
+  std::unique_ptr<v6cam::V6Camera> camera;
+  std::unique_ptr<v5cam::QvMaintenance> peer;
+  std::unique_ptr<CZeloV5Ctl> host;
+  std::unique_ptr<win::WindowTarget> window;
+  int connected = 0;
+  CQvSettings settings{QvTestEnv::Get().Folder("settings") + "/QVUtility.ini"};
+  ScriptUi ui;
+};
+
+TEST_F(QvJobs, HostReadsWritesAndGuardsItsWait) {
+  ASSERT_TRUE(SearchAndConnect());
+  EXPECT_EQ(host->DeviceCount(), 1);
+  EXPECT_EQ(WaitAllReady(*host), 0);
+  ASSERT_TRUE(host->InquireAndWait(ParamId::kCamCfgMode, 1));
+  EXPECT_EQ(host->GetString(1, ParamId::kCamCfgMode), "AUTO");
+  EXPECT_TRUE(host->SetString(1, ParamId::kCamCfgMode, "MANUAL"));
+  EXPECT_EQ(camera->tt.Value("G_CAMCFGMODE"), "MANUAL");
+  EXPECT_EQ(host->AwaitedCode(), 0);
+  EXPECT_EQ(host->SlotCount(), 0);
+
+  // A camera that does not answer: the wait fails at its limit and the host takes the next call.
+  host->SetCommandTimeLimit(600ms);
+  camera->tt.LeaveUnanswered("G_VOUT");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(host->InquireAndWait(ParamId::kVout, 1));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 600ms);
+  camera->tt.LeaveUnanswered("");
+  EXPECT_EQ(host->AwaitedCode(), 0);
+  host->SetCommandTimeLimit(CZeloV5Ctl::kCommandTimeLimit);
+}
+
+TEST_F(QvJobs, WaitSlotsTakeTheAwaitedCodeAndStatusesZeroThreeNineteen) {
+  ASSERT_TRUE(SearchAndConnect());
+  struct Case {
+    int code;
+    int status;
+    bool disconnect;
+    bool ok;
+  } cases[] = {{1502, 1, false, false}, {1502, 0, false, true}, {1502, 3, false, true},
+               {1502, 19, false, true}, {1502, 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.status << (c.disconnect ? " disconnect" : ""));
+    host->SetCommandTimeLimit(2000ms);
+    // Another command's end first (ignored), then the awaited one, posted while the host waits.
+    window->post(kCommandEnd, win::MAKEWPARAM(1048, 1), 0);
+    if (c.disconnect) window->post(kDisconnected, 0, 0);
+    else window->post(kCommandEnd, win::MAKEWPARAM(static_cast<uint16_t>(c.code), 1), c.status);
+    const auto start = std::chrono::steady_clock::now();
+    host->WaitCommandEnd(1, c.code);  // always 0; the outcome shows in the last error
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);  // ended by the message
+    if (!c.ok && !c.disconnect) EXPECT_EQ(host->LastError(), c.status);
+    else EXPECT_EQ(host->LastError(), 1);  // the last rejected status stays
+  }
+  host->SetCommandTimeLimit(CZeloV5Ctl::kCommandTimeLimit);
+}
+
+TEST_F(QvJobs, FactorySetOnTwoNodesWithTheFirstDisconnected) {
+  ASSERT_TRUE(SearchAndConnect());
+  // A second camera answers on a search port of its own; its node is added after the first.
+  v6cam::Options options;
+  options.family = v6cam::Family::V5;
+  options.deviceType = "qv1 ";
+  options.cameraId = 22;
+  options.ttdbFolder = TVX_TTDB_DIR "/v5";
+  v6cam::V6Camera second(options);
+  v5cam::QvMaintenance secondPeer(second.tt);
+  ASSERT_TRUE(second.Start()) << second.Error();
+  QvTestEnv::SetDword(QvTestEnv::kV5Key, "FindUDPPort", second.SearchPort());
+  std::vector<CZeloV5Device> found;
+  host->SearchCameras(0, found);
+  ASSERT_EQ(found.size(), 1u);
+  host->ConnectCameras(found);
+  for (int i = 0; i < 400 && connected < 2; ++i) Pump(50ms);
+  ASSERT_EQ(host->ConnectedCount(), 2);
+  ASSERT_EQ(WaitAllReady(*host), 0);
+  host->Disconnect(1);
+  for (int i = 0; i < 100 && host->IsConnected(1); ++i) Pump(50ms);
+  ASSERT_FALSE(host->IsConnected(1));
+  win::MessageBoxScript boxes;
+  JobContext c{*host, settings, ui};
+  JobFactorySet(c);
+  const auto calls = boxes.calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0].caption, Text(196));
+  EXPECT_NE(calls[0].text.find(Text(199)), std::string::npos);  // a DE-5 among them
+  EXPECT_EQ(calls[1].text, Text(131));
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(Count("L_RESET"), 0);  // the first camera was not reset
+  const auto names = secondPeer.SetNames();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "L_RESET") < std::find(names.begin(), names.end(), "L_REBOOT"), true);
+
+  // Cancel at the question: nothing is sent.
+  boxes.answer(win::IDCANCEL);
+  JobFactorySet(c);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "L_RESET"), 1);
+  EXPECT_EQ(secondPeer.SetNames().size(), names.size());
+  host->Disconnect(0);
+  Pump(200ms);
+  host->DeleteAllNodes();
+}
+
+TEST_F(QvJobs, EraseOnlyOnDe5NodesThenReboot) {
+  ASSERT_TRUE(SearchAndConnect());
+  ASSERT_EQ(WaitAllReady(*host), 0);
+  win::MessageBoxScript boxes;
+  JobContext c{*host, settings, ui};
+  JobErase(c);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].caption, Text(201));
+  EXPECT_EQ(Count("L_FORMAT"), 1);
+  EXPECT_EQ(Count("L_REBOOT"), 1);
+  EXPECT_TRUE(IsDe5Code(" QV5F "));
+  EXPECT_FALSE(IsDe5Code("qv1 "));
+}
+
+TEST_F(QvJobs, ConfigurationModeAndReboot) {
+  ASSERT_TRUE(SearchAndConnect());
+  ASSERT_EQ(WaitAllReady(*host), 0);
+  win::MessageBoxScript boxes;
+  JobContext c{*host, settings, ui};
+  JobCamcfgMode(c, 1);
+  EXPECT_EQ(ui.presentMode, "AUTO");
+  EXPECT_EQ(camera->tt.Value("G_CAMCFGMODE"), "MANUAL");
+  const auto sets = peer->Sets();
+  ASSERT_GE(sets.size(), 2u);
+  EXPECT_EQ(sets[sets.size() - 2].first, "G_CAMCFGMODE");
+  EXPECT_EQ(sets.back().first, "L_REBOOT");
+  EXPECT_TRUE(boxes.calls().empty());
+
+  // The dialog cancelled: nothing is written.
+  ui.result = win::IDCANCEL;
+  const size_t before = peer->Sets().size();
+  JobCamcfgMode(c, 1);
+  EXPECT_EQ(peer->Sets().size(), before);
+}
+
+TEST_F(QvJobs, NetworkAndVideoChangesAreWrittenWithAReboot) {
+  ASSERT_TRUE(SearchAndConnect());
+  ASSERT_EQ(WaitAllReady(*host), 0);
+  win::MessageBoxScript boxes;
+  JobContext c{*host, settings, ui};
+  // Unchanged: nothing written, no reboot.
+  ui.answer = {"0011223344AA", "192.168.0.10", "255.255.255.0", "0.0.0.0", "NTSC"};
+  size_t before = peer->Sets().size();
+  JobNetworkVideo(c, 1);
+  EXPECT_EQ(ui.shown, ui.answer);
+  EXPECT_EQ(peer->Sets().size(), before);
+
+  ui.answer = {"0011223344AA", "10.1.2.3", "255.255.0.0", "10.1.0.1", "PAL"};
+  JobNetworkVideo(c, 1);
+  EXPECT_EQ(camera->tt.Value("G_VOUT"), "PAL");
+  EXPECT_EQ(peer->SetNames().back(), "L_REBOOT");
+  // The QV tables here give G_ETHCFG a single value, so the server refuses the two-word text
+  // before it reaches the camera: message 132, and the video change still reboots the camera.
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(132));
+}
+
+TEST_F(QvJobs, ACameraThatStaysInInitOrNeverBecomesReady) {
+  ASSERT_TRUE(SearchAndConnect());
+  ReadyTiming fast;
+  fast.poll = 20ms;
+  fast.initLimit = 300ms;
+  fast.readyLimit = 300ms;
+  peer->ForceMode("INIT");
+  ASSERT_TRUE(host->InquireAndWait(ParamId::kMode, 1));
+  EXPECT_EQ(WaitAllReady(*host, fast), 121);
+  peer->ForceMode("VIEW");
+  ASSERT_TRUE(host->InquireAndWait(ParamId::kMode, 1));
+  EXPECT_EQ(WaitAllReady(*host, fast), 120);
+  peer->ForceMode("");
+  EXPECT_EQ(WaitAllReady(*host, fast), 0);
+  EXPECT_EQ(host->GetString(1, ParamId::kMode), "READY");
+}
+
+}  // namespace
+}  // namespace qvutility
