@@ -151,6 +151,22 @@ class IUsbSaveWindows {
   virtual void RowValue(int node, int segment, int kind, int64_t value, const std::string& text) = 0;
 };
 
+// The camera grid: one row per camera with its settings.
+class ICameraGridWindow {
+ public:
+  virtual ~ICameraGridWindow() = default;
+  // False when the window has no grid control.
+  virtual bool HasGrid() const = 0;
+  // 1 one JD camera per row, 2 the JD connection of type 1.
+  virtual void SetGridMode(int mode) = 0;
+  virtual void SelectPage(int page) = 0;
+  virtual void UpdateCamera(CDevCtlDoc* doc) = 0;
+  virtual void SetDocuments(const std::vector<CDevCtlDoc*>& docs) = 0;
+  virtual bool IsVisible() const = 0;
+  // Marks the grid shown, shows and repaints it.
+  virtual void ShowGrid() = 0;
+};
+
 class IWarningLogWindow {
  public:
   virtual ~IWarningLogWindow() = default;
@@ -175,6 +191,10 @@ struct ZeloBarOptions {
   int tumbleVoxEnable = 0;       // TUMBLEVOX_ENABLE
   int rCamSelEnable = 1;         // R_CAMSEL_ENB
   int enableIISensor = 0;        // ENABLE_II_SENSOR
+  double downloadRangeBegin = -1073.741824;  // the download range of the options, seconds
+  double downloadRangeEnd = 1073.7418235;
+  int invalidDloadRangeBeg = 1;  // INVALID_DLOADRANGEBEG
+  int invalidDloadRangeEnd = 1;  // INVALID_DLOADRANGEEND
   int warningTimelyDisp = 1;     // WARNING_TIMELY_DISP
   bool applicationLive = true;   // the application's live-enable flag
   std::string lensControlCommand;  // the lens-control program's command line
@@ -200,6 +220,10 @@ struct ZeloBarHosts {
   std::function<void(bool)> setOneShotRunning;
   // Lines of the automatic-sequence log.
   std::function<void(const std::string&)> autoSeqLog;
+  // The modeless camera grid (made on request; may throw, the bar then has none), and the grid
+  // run modally over the documents in a display mode.
+  std::function<std::unique_ptr<ICameraGridWindow>()> createCameraGrid;
+  std::function<void(const std::vector<CDevCtlDoc*>&, int mode)> runCameraGrid;
   // Option DLOAD_PREFIX written back when the bar goes.
   std::function<void(const std::string&)> saveDownloadPrefix;
   // Option WARNING_DISP_ENABLE written back.

@@ -7,6 +7,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/shell/AppSettings.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
@@ -103,6 +104,11 @@ ZeloBarOptions ReadBarOptions() {
   o.warningTimelyDisp = a.option.warningTimelyDisp;
   o.multiDownloadCount = a.option.multiDlCnt;
   o.enableIISensor = a.debug.enableIISensor;
+  o.invalidDloadRangeBeg = a.zelo.invalidDloadRangeBeg;
+  o.invalidDloadRangeEnd = a.zelo.invalidDloadRangeEnd;
+  const CAppSettings settings(app->options);
+  o.downloadRangeBegin = settings.GetDownloadRangeBegin();
+  o.downloadRangeEnd = settings.GetDownloadRangeEnd();
   return o;
 }
 

@@ -294,6 +294,17 @@ class CZeloBar : public MultiCameraBar {
   void AddWarnings(const std::vector<std::string>& texts);
   bool FilterWarning(int type, int flags) const;
   CLuvexDoc* GetActiveDocument() const;
+  void CreateCameraGridDlg();
+  void DestroyCameraGridDlg() { m_pCameraGridDlg.reset(); }
+  ICameraGridWindow* CameraGridDlg() const { return m_pCameraGridDlg.get(); }
+  void SetGridPage(int page);
+  void UpdateGridCamera(CDevCtlDoc* doc);
+  int UpdateDocLists(CDevCtlDoc* doc);
+  void UpdateAllDocLists();
+  void ShowCameraGrid();
+  // The download range of a document for a scene: the document's own ends, or the options'
+  // times as frames of the scene's blocks.
+  void GetDocDownloadRange(CDevCtlDoc* doc, const SceneParam& scene, FramePos& begin, FramePos& end);
   void SetRecordingAlarm(bool on);
   void ShowVideoSelectMessage();
   void ClearConnectStatus();
@@ -417,6 +428,7 @@ class CZeloBar : public MultiCameraBar {
   std::vector<CTumbleVoxParam> m_tumbleVoxParams;
   std::unique_ptr<IAutoSeqWindow> m_pAutoSeqDlg;
   bool m_warningDispCreated = false;
+  std::unique_ptr<ICameraGridWindow> m_pCameraGridDlg;
   std::map<uint16_t, int> m_jdConnectResults, m_qvConnectResults, m_wkConnectResults, m_vokaConnectResults;
 
   // Download.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/FrameTime.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -32,7 +33,7 @@ constexpr int kUsbInterrupted = 10;
 bool IsUnsetStart(double t) { return t == kRangeOpenStart; }
 bool IsUnsetEnd(double t) { return t == kRangeOpenEnd; }
 
-int32_t SecondsToFrame(double seconds, int rate) {
+int32_t SnapSecondsToFrame(double seconds, int rate) {
   const double frame = std::floor(seconds * rate + 0.5);
   return static_cast<int32_t>(std::clamp(frame, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
@@ -172,8 +173,8 @@ void CZeloBar::SnapSaveRanges(ContDownloadParam& plan) {
     if (blocks.kind == SBILIST::kBurst) {
       int32_t recordedFirst = 0, recordedLast = 0;
       if (!blocks.GetFrameBounds(recordedFirst, recordedLast)) continue;
-      first = IsUnsetStart(start) ? recordedFirst : SecondsToFrame(start, rate);
-      last = IsUnsetEnd(end) ? recordedLast : SecondsToFrame(end, rate);
+      first = IsUnsetStart(start) ? recordedFirst : SnapSecondsToFrame(start, rate);
+      last = IsUnsetEnd(end) ? recordedLast : SnapSecondsToFrame(end, rate);
       first = std::clamp(first, recordedFirst, recordedLast);
       last = std::clamp(last, recordedFirst, recordedLast);
     } else {
@@ -185,6 +186,23 @@ void CZeloBar::SnapSaveRanges(ContDownloadParam& plan) {
     scene.saveRange.end = FrameToSceneTime(blocks, rate, rate, last);
     scene.startMark = 0;
     scene.endMark = 0;
+  }
+}
+
+void CZeloBar::GetDocDownloadRange(CDevCtlDoc* doc, const SceneParam& scene, FramePos& begin, FramePos& end) {
+  if (doc == nullptr) return;
+  const ZeloBarOptions options = Opt();
+  if (options.pkvdDownloadRange == 0 || options.invalidDloadRangeBeg != 0) {
+    begin = doc->GetDownloadRangeStart();
+  } else {
+    begin = FramePos{0, SecondsToFrame(scene.blocks, scene.recordRate, options.downloadRangeBegin)};
+  }
+  if (options.pkvdDownloadRange == 0 || options.invalidDloadRangeEnd != 0) {
+    end = doc->GetDownloadRangeEnd();
+  } else {
+    const SBIITEM* last = scene.blocks.LastValidBlock();
+    end = FramePos{last ? last->blockNo : int16_t{0},
+                   SecondsToFrame(scene.blocks, scene.recordRate, options.downloadRangeEnd)};
   }
 }
 

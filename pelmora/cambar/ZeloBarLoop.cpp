@@ -1,6 +1,7 @@
 // The start and interruption of the automatic record loop with its status window, the warning
 // log and its filter, and small operations on the main window.
 #include <cinttypes>
+#include <exception>
 #include <cstdio>
 #include <filesystem>
 
@@ -177,6 +178,59 @@ bool CZeloBar::FilterWarning(int type, int flags) const {
   if (needed != 0 && (flags & needed) == 0) return false;
   if (flags & 16) return true;
   return !(type == 21 || type == 44 || type == 45);
+}
+
+// ---- camera grid ----
+
+void CZeloBar::CreateCameraGridDlg() {
+  m_pCameraGridDlg.reset();
+  if (!m_hosts.createCameraGrid) return;
+  try {
+    m_pCameraGridDlg = m_hosts.createCameraGrid();
+  } catch (const std::exception& e) {
+    Log(std::string("CZeloBar: the camera grid could not be made: ") + e.what());
+    m_pCameraGridDlg.reset();
+    return;
+  }
+  if (m_pCameraGridDlg && m_pCameraGridDlg->HasGrid()) m_pCameraGridDlg->SetGridMode(m_jdConnectType == 1 ? 2 : 1);
+}
+
+void CZeloBar::SetGridPage(int page) {
+  if (m_pCameraGridDlg) m_pCameraGridDlg->SelectPage(page);
+}
+
+void CZeloBar::UpdateGridCamera(CDevCtlDoc* doc) {
+  if (m_pCameraGridDlg) m_pCameraGridDlg->UpdateCamera(doc);
+}
+
+int CZeloBar::UpdateDocLists(CDevCtlDoc* doc) {
+  if (!m_pCameraGridDlg) return 0;
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  m_pCameraGridDlg->SetDocuments(docs);
+  if (m_pCameraGridDlg->IsVisible()) m_pCameraGridDlg->UpdateCamera(doc);
+  return 0;
+}
+
+void CZeloBar::UpdateAllDocLists() {
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  for (CDevCtlDoc* d : docs)
+    if (d->IsCameraConnected()) UpdateDocLists(d);
+}
+
+void CZeloBar::ShowCameraGrid() {
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  const bool connected = m_jdConnectedCount > 0 || m_qvConnectedCount > 0 || m_wkConnectedCount > 0 || m_vokaConnected;
+  if (connected) {
+    if (m_pCameraGridDlg) {
+      m_pCameraGridDlg->SetDocuments(docs);
+      m_pCameraGridDlg->ShowGrid();
+    }
+    return;
+  }
+  if (m_hosts.runCameraGrid) m_hosts.runCameraGrid(docs, Opt().connectJdType == 1 ? 2 : 1);
 }
 
 // ---- main-window operations ----

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <regex>
 
+#include "common/FrameTime.h"
 #include "pelmora/cambar/LoopStatusWindow.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
@@ -339,6 +340,81 @@ TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
   EXPECT_EQ(f.bar->ConnectResults(kGenVoka).at(1), 5);
   f.bar->ClearConnectStatus();
   EXPECT_TRUE(f.bar->ConnectResults(kGenWk).empty());
+}
+
+TEST(ZeloBarLoop, CameraGridFollowsTheRegisteredCameras) {
+  struct Grid : ICameraGridWindow {
+    bool HasGrid() const override { return true; }
+    void SetGridMode(int m) override { mode = m; }
+    void SelectPage(int p) override { page = p; }
+    void UpdateCamera(CDevCtlDoc* d) override { updated.push_back(d); }
+    void SetDocuments(const std::vector<CDevCtlDoc*>& d) override { docs = d; }
+    bool IsVisible() const override { return visible; }
+    void ShowGrid() override { visible = true; }
+    int mode = 0, page = 0;
+    bool visible = false;
+    std::vector<CDevCtlDoc*> docs, updated;
+  };
+  BarFixture f;
+  Grid* grid = nullptr;
+  std::vector<int> modal;
+  f.bar = nullptr;
+  pelmora::ZeloBarHosts hosts;
+  hosts.frame = &f.frame;
+  hosts.options = [&f] { return f.options; };
+  hosts.createCameraGrid = [&]() -> std::unique_ptr<ICameraGridWindow> {
+    if (f.options.connectJdType < 0) throw std::runtime_error("no grid");
+    auto g = std::make_unique<Grid>();
+    grid = g.get();
+    return g;
+  };
+  hosts.runCameraGrid = [&](const std::vector<CDevCtlDoc*>& docs, int mode) { modal.push_back(mode); };
+  f.options.connectJdType = 1;
+  f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
+  f.bar->Create();
+  FakeBarDoc& a = f.Add(kDocTypeQv, 1);
+  FakeBarDoc& b = f.Add(kDocTypeJd, 1);
+
+  f.bar->ShowCameraGrid();  // no camera connected: the grid runs modally
+  EXPECT_EQ(modal, (std::vector<int>{2}));
+  f.bar->CreateCameraGridDlg();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->mode, 2);
+  f.bar->UpdateDocLists(&a);  // hidden: only the list is replaced
+  EXPECT_EQ(grid->docs.size(), 2u);
+  EXPECT_TRUE(grid->updated.empty());
+  f.bar->SetConnectedCounts(0, 1, 0, 0);
+  f.bar->ShowCameraGrid();
+  EXPECT_TRUE(grid->visible);
+  f.bar->UpdateDocLists(&b);
+  EXPECT_EQ(grid->updated, (std::vector<CDevCtlDoc*>{&b}));
+  f.bar->SetGridPage(3);
+  EXPECT_EQ(grid->page, 3);
+  f.options.connectJdType = -1;  // the grid cannot be made: the bar has none
+  f.bar->CreateCameraGridDlg();
+  EXPECT_EQ(f.bar->CameraGridDlg(), nullptr);
+  f.bar->SetGridPage(4);
+}
+
+TEST(ZeloBarPlan, DownloadRangeOfADocumentFromTheOptions) {
+  BarFixture f;
+  FakeBarDoc& doc = f.Add(kDocTypeQv, 1);
+  doc.SetDownloadRangeStart(FramePos{0, 11});
+  doc.SetDownloadRangeEnd(FramePos{0, 88});
+  SceneParam scene = SceneOf(doc, 1);
+  scene.recordRate = 100;
+  scene.blocks = SBILIST(SBILIST::kSingle, "1/0 240115103000 000 000 0..199", 1);
+  FramePos begin{}, end{};
+  f.bar->GetDocDownloadRange(&doc, scene, begin, end);  // option off: the document's own
+  EXPECT_EQ(begin.frame, 11);
+  EXPECT_EQ(end.frame, 88);
+  f.options.pkvdDownloadRange = 1;
+  f.options.invalidDloadRangeBeg = 0;
+  f.options.downloadRangeBegin = 0.5;
+  f.bar->GetDocDownloadRange(&doc, scene, begin, end);  // the begin from the options
+  EXPECT_EQ(begin.block, 0);
+  EXPECT_EQ(begin.frame, SecondsToFrame(scene.blocks, 100, 0.5));
+  EXPECT_EQ(end.frame, 88);
 }
 
 }  // namespace
