@@ -43,6 +43,9 @@ class ICameraChildFrame {
   virtual void VokaSaveEnd() = 0;
   // Stops the frame's running download.
   virtual void StopDownload() = 0;
+  // Refreshes the frame's camera controls (with 1: the whole camera display).
+  virtual void RefreshCamera(int all) = 0;
+  virtual void Activate() = 0;
 };
 
 // The bar's operations on a camera document that the document base leaves to the generation
@@ -90,6 +93,8 @@ class IBarCameraDoc {
   // the camera (byOption: the range operation that option PKVD_DOWNLOAD_RANGE chooses).
   virtual int EditDownloadRange(int phase) = 0;
   virtual int SetDownloadRange(const FramePos& begin, const FramePos& end, bool byOption) = 0;
+  // The document's camera flag (its frame then refreshes instead of being activated).
+  virtual bool GetCameraFlag() = 0;
   // The image-intensifier test (JD cameras).
   virtual bool HasImageIntensifier() = 0;
 };
@@ -114,6 +119,10 @@ class IZeloBarFrame {
   virtual void EnableCameraControls(bool enable, bool all) = 0;
   // Enables or disables the camera list alone.
   virtual void EnableCameraList(bool enable) = 0;
+  // Selects the document's row of the camera list without activating it.
+  virtual void SelectCameraRow(CDevCtlDoc& doc) = 0;
+  // The main frame's auto view switch.
+  virtual bool IsAutoView() const = 0;
   virtual void ShowStateDisplay(int code, bool anyDocument) = 0;
 };
 
@@ -191,6 +200,7 @@ struct ZeloBarOptions {
   int tumbleVoxEnable = 0;       // TUMBLEVOX_ENABLE
   int rCamSelEnable = 1;         // R_CAMSEL_ENB
   int enableIISensor = 0;        // ENABLE_II_SENSOR
+  int autoDownload = 0;          // AUTODLOAD
   double downloadRangeBegin = -1073.741824;  // the download range of the options, seconds
   double downloadRangeEnd = 1073.7418235;
   int invalidDloadRangeBeg = 1;  // INVALID_DLOADRANGEBEG

@@ -76,6 +76,8 @@ class MainFrameHost : public IZeloBarFrame {
     CMainFrame* f = GetMainFrame();
     if (f && f->CamCtrl()) f->CamCtrl()->setEnabled(enable);
   }
+  void SelectCameraRow(CDevCtlDoc&) override {}  // the camera list bar has no rows yet
+  bool IsAutoView() const override { return false; }  // set by the camera list bar
   void ShowStateDisplay(int code, bool anyDocument) override {
     if (CMainFrame* f = GetMainFrame()) f->UpdateStateDisplay(code, anyDocument);
   }
@@ -104,6 +106,7 @@ ZeloBarOptions ReadBarOptions() {
   o.warningTimelyDisp = a.option.warningTimelyDisp;
   o.multiDownloadCount = a.option.multiDlCnt;
   o.enableIISensor = a.debug.enableIISensor;
+  o.autoDownload = a.zelo.autoDload;
   o.invalidDloadRangeBeg = a.zelo.invalidDloadRangeBeg;
   o.invalidDloadRangeEnd = a.zelo.invalidDloadRangeEnd;
   const CAppSettings settings(app->options);

@@ -16,6 +16,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/qt/control_widget.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "ulvolib/Utility/DebugOutput.h"
 
@@ -265,6 +266,7 @@ bool CZeloBar::StartExternalProgram(const std::string& commandLine) const {
   g_externalPid.store(started ? pid : 0);
   Log("CZeloBar: lens-control program " + program.toStdString() +
       (started ? " started, pid " + std::to_string(pid) : " failed to start"));
+  if (!started) platform::window::messageBox(program.toStdString() + " could not be started.", {}, platform::window::MB_OK);
   return started;
 }
 

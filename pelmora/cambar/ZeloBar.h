@@ -294,6 +294,12 @@ class CZeloBar : public MultiCameraBar {
   void AddWarnings(const std::vector<std::string>& texts);
   bool FilterWarning(int type, int flags) const;
   CLuvexDoc* GetActiveDocument() const;
+  void WarnAutoViewDownload();
+  void RefreshActiveCameraFrame();
+  void RefreshActiveDocument() override { RefreshActiveCameraFrame(); }
+  // The document's frame refreshes (camera documents with the camera flag) or is activated;
+  // without a frame, with select, the camera list selects the document's row.
+  void ShowDocFrame(CDevCtlDoc* doc, bool select);
   void CreateCameraGridDlg();
   void DestroyCameraGridDlg() { m_pCameraGridDlg.reset(); }
   ICameraGridWindow* CameraGridDlg() const { return m_pCameraGridDlg.get(); }

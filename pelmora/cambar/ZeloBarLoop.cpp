@@ -9,6 +9,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/LocalTime.h"
 #include "ulvolib/Utility/TimeStampUtil.h"
 
@@ -23,6 +24,7 @@ constexpr int kStringAutoSeqTitle = 992;
 constexpr int kStringLoopCount = 993;
 constexpr int kStringPreview = 624;
 constexpr int kStringVideoSelect = 64;
+constexpr int kStringAutoViewDownload = 187;
 
 // Loop steps.
 constexpr int kStepPreview = 1;
@@ -237,6 +239,31 @@ void CZeloBar::ShowCameraGrid() {
 
 CLuvexDoc* CZeloBar::GetActiveDocument() const {
   return m_hosts.frame ? m_hosts.frame->GetActiveDocument() : nullptr;
+}
+
+void CZeloBar::WarnAutoViewDownload() {
+  if (m_hosts.frame && m_hosts.frame->IsAutoView() && Opt().autoDownload)
+    platform::window::messageBox(LoadString(kStringAutoViewDownload), {}, platform::window::MB_OK);
+}
+
+void CZeloBar::RefreshActiveCameraFrame() {
+  auto* doc = dynamic_cast<CDevCtlDoc*>(GetActiveDocument());
+  if (doc == nullptr || !m_hosts.frameOf) return;
+  if (ICameraChildFrame* frame = m_hosts.frameOf(*doc)) frame->RefreshCamera(0);
+}
+
+void CZeloBar::ShowDocFrame(CDevCtlDoc* doc, bool select) {
+  if (doc == nullptr) return;
+  ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr;
+  if (frame) {
+    auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
+    if (ops && ops->GetCameraFlag())
+      frame->RefreshCamera(1);
+    else
+      frame->Activate();
+  } else if (select && m_hosts.frame) {
+    m_hosts.frame->SelectCameraRow(*doc);
+  }
 }
 
 void CZeloBar::SetRecordingAlarm(bool on) {

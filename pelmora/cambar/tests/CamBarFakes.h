@@ -90,6 +90,8 @@ class FakeFrame : public pelmora::ICameraChildFrame {
   }
   void VokaSaveEnd() override { calls.emplace_back("VokaSaveEnd"); }
   void StopDownload() override { calls.emplace_back("StopDownload"); }
+  void RefreshCamera(int all) override { calls.push_back("RefreshCamera(" + std::to_string(all) + ")"); }
+  void Activate() override { calls.emplace_back("Activate"); }
 
   std::vector<Posted> posted;
   std::vector<std::string> calls;
@@ -153,6 +155,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
     return rangeAnswer;
   }
   bool HasImageIntensifier() override { return ii; }
+  bool GetCameraFlag() override { return cameraFlag; }
   int SetParamLong(int id, int32_t value) override {
     params.emplace_back(id, std::to_string(value));
     return id == 3044 ? acceptBlock : 1;
@@ -170,7 +173,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   bool acceptsArm = true, notReady = false, lensConfirmed = false, straddling = false;
   int auxReply = 0, liveDisplay = -1, lockReads = 0, segmentAsks = 0, segmentAnswer = 0;
   int recCalls = 0, stopCalls = 0, usbStart = 1, editAnswer = 1, rangeAnswer = 1, acceptBlock = 1;
-  bool ii = false;
+  bool ii = false, cameraFlag = false;
   std::vector<int> rangeEdits;
   std::vector<bool> rangeSets;
   int64_t usbProgress = 0;
@@ -200,13 +203,16 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   void CloseStateMessage() override { messages.emplace_back("<closed>"); }
   void EnableCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
   void EnableCameraList(bool enable) override { listEnabled = enable; }
+  void SelectCameraRow(CDevCtlDoc& doc) override { selected = &doc; }
+  bool IsAutoView() const override { return autoView; }
   void ShowStateDisplay(int code, bool any) override { stateCode = code; }
 
   int waitDepth = 0;
   pelmora::CLuvexDoc* active = nullptr;
   bool hasRows = false;
   std::vector<CDevCtlDoc*> rows;
-  bool alarm = false, lockNotice = false, controlsEnabled = true, listEnabled = true;
+  bool alarm = false, lockNotice = false, controlsEnabled = true, listEnabled = true, autoView = false;
+  CDevCtlDoc* selected = nullptr;
   std::vector<std::string> messages;
   int stateCode = -1;
 };

@@ -13,6 +13,7 @@
 
 #include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
+#include "platform/window/MessageBox.h"
 
 namespace cambar_test {
 namespace {
@@ -298,7 +299,10 @@ TEST(ZeloBarStructure, LensControlProgramStartsDetachedFromItsArguments) {
   EXPECT_TRUE(f.bar->StartExternalProgram("/bin/true \"a b\" ; /bin/false"));
   EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_TRUE(PumpUntil([] { return !CZeloBar::IsExternalProgramRunning(); }));
+  platform::window::MessageBoxScript boxes;
+  boxes.answer(platform::window::IDOK);
   EXPECT_FALSE(f.bar->StartExternalProgram("/nonexistent/lens-control -x"));
+  EXPECT_EQ(boxes.calls().size(), 1u);
   ASSERT_EQ(f.log.size(), 2u);
   EXPECT_NE(f.log[0].find("/bin/true started"), std::string::npos);
   EXPECT_NE(f.log[1].find("failed to start"), std::string::npos);

@@ -396,6 +396,35 @@ TEST(ZeloBarLoop, CameraGridFollowsTheRegisteredCameras) {
   f.bar->SetGridPage(4);
 }
 
+TEST(ZeloBarLoop, MainWindowOperations) {
+  BarFixture f;
+  FakeBarDoc& doc = f.Add(kDocTypeWk, 1);
+  f.bar->ShowDocFrame(&doc, true);
+  doc.cameraFlag = true;
+  f.bar->ShowDocFrame(&doc, true);
+  EXPECT_EQ(f.FrameOf(doc).calls, (std::vector<std::string>{"Activate", "RefreshCamera(1)"}));
+  FakeBarDoc frameless(kDocTypeWk, 9);
+  f.bar->ShowDocFrame(&frameless, false);
+  EXPECT_EQ(f.frame.selected, nullptr);
+  f.bar->ShowDocFrame(&frameless, true);
+  EXPECT_EQ(f.frame.selected, &frameless);
+
+  f.frame.active = &doc;
+  f.bar->RefreshActiveDocument();
+  EXPECT_EQ(f.FrameOf(doc).calls.back(), "RefreshCamera(0)");
+
+  platform::window::MessageBoxScript boxes;
+  f.bar->WarnAutoViewDownload();  // auto view off
+  f.frame.autoView = true;
+  f.bar->WarnAutoViewDownload();  // automatic download off
+  EXPECT_TRUE(boxes.calls().empty());
+  f.options.autoDownload = 1;
+  boxes.answer(platform::window::IDOK);
+  f.bar->WarnAutoViewDownload();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text.rfind("When the auto view function is turning on", 0), 0u);
+}
+
 TEST(ZeloBarPlan, DownloadRangeOfADocumentFromTheOptions) {
   BarFixture f;
   FakeBarDoc& doc = f.Add(kDocTypeQv, 1);
