@@ -14,7 +14,11 @@ std::string OutputInfoText::CreateText(const std::string& extension) {
 }
 
 FcDstInfoTextProvider MakeOutputInfoProvider(const CPkvHedBuf& header, const FcTextParams& params) {
-  return [&header, params](InfoTextForm form) -> std::unique_ptr<FcDstInfoTextBuilder> {
+  // The grey AVI is written uncompressed whatever handler the node names (MakeFcDst), and its
+  // text says so.
+  FcTextParams bound = params;
+  if (bound.FcFileType == 10) bound.FcAviFcc = kFourCcDib;
+  return [&header, params = std::move(bound)](InfoTextForm form) -> std::unique_ptr<FcDstInfoTextBuilder> {
     std::unique_ptr<CCreatePropety> builder;
     switch (form) {
       case InfoTextForm::kAvi: builder = std::make_unique<CCreateAviProp>(); break;
