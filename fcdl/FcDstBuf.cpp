@@ -9,7 +9,8 @@ namespace fcdl {
 
 namespace {
 
-constexpr const char* kSource = "fcdl\\FcDstBuf";
+// The writers' failures and this one come from the same source.
+constexpr const char* kSource = "fcdl\\FcDstFile";
 
 size_t Bytes(int32_t width, int32_t height) {
   if (width < 0 || height < 0)

@@ -98,6 +98,7 @@ TEST(FcDstFailures, EveryWriterFailureRaisesItsMessage) {
       c.run();
       ADD_FAILURE() << "no exception";
     } catch (const ulvo::ulvoException& e) {
+      EXPECT_STREQ(e.file, "fcdl\\FcDstFile");
       if (c.prefix) {
         EXPECT_EQ(e.message.rfind(c.message, 0), 0u) << e.message;
         EXPECT_GT(e.message.size(), c.message.size()) << "the cause follows";
