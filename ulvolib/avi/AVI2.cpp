@@ -846,25 +846,23 @@ int AVI2::FlushStdIndex() {
 }
 
 int AVI2::RewriteStreamChunk(const void* data, uint32_t size) {
-  const int64_t noted = ulvoWfile::GetPosition();
-  (void)noted;
   if ((m_mode != kOpenWrite && m_mode != kOpenReadWrite) || !IsValid()) return kRewriteWrongMode;
+  // The file's position as the caller left it, whatever moved it; it is back there afterwards.
+  const int64_t noted = ulvoWfile::SeekFile(0, kFromCurrent);  // XSeek propagates
   if (!m_started) return kRewriteNotStarted;
   if (m_extraPos == ~uint64_t{0}) return kRewriteNoExtraChunk;
   if (size > m_extraSize) return kRewriteTooLarge;
   if (data == nullptr) return kRewriteOther;
-  try {
-    ulvoWfile::SeekFile(static_cast<int64_t>(m_extraPos), kFromBegin);
-  } catch (const ulvoWfile::XSeek&) {
-    return kRewriteSeekFailed;
-  }
   int status = kRewriteOk;
   try {
+    ulvoWfile::SeekFile(static_cast<int64_t>(m_extraPos), kFromBegin);
     if (WriteBytes(data, size) != size) status = kRewriteWriteFailed;
+  } catch (const ulvoWfile::XSeek&) {
+    status = kRewriteSeekFailed;
   } catch (const ulvoWfile::XWrite&) {
     status = kRewriteWriteFailed;
   }
-  ulvoWfile::SeekFile(static_cast<int64_t>(m_writePos), kFromBegin);  // XSeek propagates
+  ulvoWfile::SeekFile(noted, kFromBegin);  // XSeek propagates
   return status;
 }
 

@@ -65,15 +65,56 @@ TEST_F(Avi2Pieces, TextRewriteOfOneByteTooManyLeavesFileAndPosition) {
   EXPECT_EQ(::lseek(avi.GetFd(), 0, SEEK_CUR), position);
   EXPECT_EQ(avi.RewriteStreamChunk("File Type : .AVI", 16), kRewriteOk);
   EXPECT_EQ(::lseek(avi.GetFd(), 0, SEEK_CUR), position);
+  // Wherever the caller left the position, it is there again; appending goes on at the end.
+  ASSERT_EQ(::lseek(avi.GetFd(), 100, SEEK_SET), 100);
+  EXPECT_EQ(avi.RewriteStreamChunk("File Type : .AVI", 16), kRewriteOk);
+  EXPECT_EQ(::lseek(avi.GetFd(), 0, SEEK_CUR), 100);
+  ASSERT_EQ(avi.AddFrame(frame.data(), static_cast<uint32_t>(frame.size())), 1);
   ASSERT_EQ(avi.Close(), 1);
   }
 
   AVI2 back(path, kOpenRead);
   ASSERT_EQ(back.Parse(), 1);
+  EXPECT_EQ(back.GetFrameCount(0), 2);
   char text[16];
   uint32_t size = sizeof text;
   ASSERT_EQ(back.GetStreamChunk(0, kFccTxts, text, size), 1);
   EXPECT_EQ(std::string(text, size), "File Type : .AVI");
+}
+
+TEST_F(Avi2Pieces, OnlyTheFirstSegmentSwitchWritesTheLegacyIndex) {
+  const std::string path = Path("segments.avi");
+  const AVISTREAMINFO info = StreamInfo(16, 8, kFccDIB);
+  constexpr int kFrames = 30;
+  {
+    AVI2 avi(path, kOpenWrite);
+    CreateParams p;
+    p.streamInfo = &info;
+    p.openDml = 1;
+    p.expectedFrames = kFrames;
+    ASSERT_EQ(avi.Create(p), 1);
+    avi.SetRiffSegmentLimit(4096);  // a new segment every few frames
+    const std::vector<uint8_t> frame(16 * 8 * 3, 7);
+    for (int k = 0; k < kFrames; ++k) ASSERT_EQ(avi.AddFrame(frame.data(), static_cast<uint32_t>(frame.size())), 1);
+    ASSERT_EQ(avi.Close(), 1);
+  }
+  const std::vector<uint8_t> b = FileBytes(path);
+  std::vector<size_t> idx1, avix;
+  for (size_t pos = 0; pos + 12 <= b.size(); ++pos) {
+    if (GetLE32(b.data() + pos) == kFccIdx1) idx1.push_back(pos);
+    if (GetLE32(b.data() + pos) == kFccRIFF && GetLE32(b.data() + pos + 8) == kFccAVIX) avix.push_back(pos);
+  }
+  ASSERT_GE(avix.size(), 2u);
+  ASSERT_EQ(idx1.size(), 1u);
+  EXPECT_LT(idx1[0], avix[0]);  // closing the first segment
+  // 16 bytes an entry, one entry per frame of the first segment, whose count the main header's
+  // total-frames field holds.
+  size_t avih = 0;
+  while (avih + 4 <= b.size() && GetLE32(b.data() + avih) != kFccAvih) ++avih;
+  const uint32_t firstSegmentFrames = GetLE32(b.data() + avih + 24);
+  EXPECT_GT(firstSegmentFrames, 0u);
+  EXPECT_LT(firstSegmentFrames, uint32_t(kFrames));
+  EXPECT_EQ(GetLE32(b.data() + idx1[0] + 4), 16 * firstSegmentFrames);
 }
 
 TEST_F(Avi2Pieces, MotionJpegAndGreyStreamFormats) {
