@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "fcdl/FcDstSeq.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/vfw/riff.h"
+#include "ulvolib/Utility/ulvoException.h"
 #include "ulvolib/avi/AVI2.h"
 #include "ulvolib/image/JpegCodec.h"
 #include "ulvolib/image/VeyTiffFile.h"
@@ -430,6 +433,40 @@ TEST_F(FcDstWriters, AviFilesOfEveryKindReadBack) {
   CFcDstBmp noBuilder(Params("seq"));
   EXPECT_FALSE(noBuilder.WriteInfoText());
   EXPECT_FALSE(fs::exists(noBuilder.GetInfoTextPath()));
+}
+
+TEST_F(FcDstWriters, GreyAndMotionJpegFramesAreWrittenUnderTheWriterLock) {
+  const std::vector<uint8_t> frame = ColourFrame();
+  struct Case {
+    const char* name;
+    int32_t type;
+    uint8_t soft;
+    bool locks;
+  };
+  const Case cases[] = {{"grey.avi", 10, 0, true}, {"mjpeg.avi", 0, 1, true}, {"dib.avi", 0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcDstParams p = Params(c.name, c.type);
+    p.FcAviFcc = c.soft ? kFourCcMjpg : kFourCcDib;
+    p.FcAviSoftMjpg = c.soft;
+    auto writer = MakeFcDst(p, kW, kH);
+    ASSERT_EQ(writer->Open(kW, kH, 2), 1);
+    {
+      // Another camera's writer holds the lock: the grey and motion-JPEG writes wait for it.
+      std::unique_lock held(FcDstWriterLock());
+      auto write = std::async(std::launch::async, [&] { return writer->WriteFrame(0, 0, Header(), frame.data()); });
+      const auto wait = c.locks ? std::chrono::milliseconds(100) : std::chrono::milliseconds(5000);
+      EXPECT_EQ(write.wait_for(wait) == std::future_status::ready, !c.locks);
+      held.unlock();
+      EXPECT_GT(write.get(), 0);
+    }
+    // A write that fails gives the lock back as it raises.
+    ASSERT_TRUE(writer->Close());
+    EXPECT_THROW(writer->WriteFrame(0, 1, Header(), frame.data()), ulvo::ulvoException);
+    const bool free = FcDstWriterLock().try_lock();
+    EXPECT_TRUE(free);
+    if (free) FcDstWriterLock().unlock();
+  }
 }
 
 TEST_F(FcDstWriters, AviRowsOfAnyWidthArePaddedAsBitmapRows) {
