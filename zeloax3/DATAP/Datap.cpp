@@ -179,9 +179,13 @@ void CDatap::LogPacket(int kind, const std::string& text) {
   node_->cmdLog.WriteLine(mark + text);
 }
 
-void CDatap::OpenConnection(CMsgObject* message) { Post("SIO", 1001, message ? message->data : nullptr); }
+void CDatap::OpenConnection(CMsgObject* message) {
+  connectPending_ = true;
+  Post("SIO", 1001, message ? message->data : nullptr);
+}
 
 void CDatap::OnConnected(CMsgObject* message) {
+  connectPending_ = false;
   const auto* entry = message ? static_cast<const v3link::CCtlTkp*>(message->data) : nullptr;
   // What the block can encode bounds what the camera announces.
   blockSize_ = std::min<std::uint32_t>(entry ? entry->MaxTokenSize() : 0, kMaxBlockSize);
@@ -330,11 +334,16 @@ void CDatap::ForwardFailure(CMsgObject* message) { Post("RMC", 1005, message ? m
 
 void CDatap::CloseConnection() {
   handlerObject_.waitTimeout = ulvo::INFINITE;
-  Post("SIO", 1003, nullptr, kDisconnectPriority);
+  // A disconnect ahead of a connect the transport has not taken yet would reach it first: the
+  // transport, still idle, would drop it and connect afterwards, and the node would wait for
+  // its disconnect for ever. Behind an unanswered connect it keeps the normal order.
+  Post("SIO", 1003, nullptr, connectPending_ ? kNormalPriority : kDisconnectPriority);
+  connectPending_ = false;
 }
 
 void CDatap::OnDisconnected() {
   handlerObject_.waitTimeout = ulvo::INFINITE;
+  connectPending_ = false;
   // The lists stay allocated until the next connection: the transport may still hold one.
   packets_.ClearFlags();
   current_ = nullptr;

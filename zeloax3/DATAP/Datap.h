@@ -125,6 +125,8 @@ class CDatap : public CVeyTTThread {
   std::uint32_t blockSize_ = 0;
   std::uint32_t packetLimit_ = 0;
   std::uint32_t targetMode_ = 0;
+  // The transport was asked to connect and has not answered yet.
+  bool connectPending_ = false;
   std::int32_t lastTarget_ = 0;
   std::int32_t replyNode_ = 0;
   std::int32_t inFlight_ = 0;

@@ -313,8 +313,10 @@ TEST(ZeloAx3PropPage, ShowsGeneralWithANoteOnly) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), "id200");
   EXPECT_EQ(window->windowTitle(), "General");
-  EXPECT_EQ(window->findChildren<QLabel*>().size(), 1);
+  ASSERT_EQ(window->findChildren<QLabel*>().size(), 1);
+  EXPECT_TRUE(window->findChildren<QLabel*>().front()->text().startsWith("TODO: ZeloAx3 Control"));
   EXPECT_TRUE(window->findChildren<QLineEdit*>().isEmpty());
+  EXPECT_TRUE(window->grab().save(QString::fromStdString(TestEnv::OutputFolder() + "/property-page.png")));
 }
 
 }  // namespace

@@ -498,7 +498,7 @@ TEST(FcParamsRecord, InitialValuesOfTheFieldsWithoutProperty) {
 
 // The conversion settings per node: initial values before and after Connect, a set changes the
 // selected node only, values read back as the record stores them, a refused node is logged and
-// changes nothing.
+// changes nothing, a new node manager starts from the initial values.
 TEST_F(ZeloAx3Properties, ConversionSettingsPerNode) {
   ASSERT_EQ(std::size(kFcInitial), 48u);
   for (const FcRow& row : kFcInitial) EXPECT_EQ(Get(row.name), row.initial) << row.name;
@@ -549,6 +549,13 @@ TEST_F(ZeloAx3Properties, ConversionSettingsPerNode) {
   EXPECT_EQ(NodeSettings(2).FcCutW, 800);
   EXPECT_NE(AxIfLog().find("Get function of ZELO must not select 0 in Node ID."), std::string::npos);
 
+  ASSERT_TRUE(Call("Disconnect").boolVal());
+  Put("FcCutW", Variant(int32_t{1024}));  // no node manager: nothing changes
+  EXPECT_EQ(Get("FcCutW").i4(), 640);
+  Connect();
+  ASSERT_NE(control_->NodeManager(), nullptr);
+  EXPECT_EQ(NodeSettings(2).FcCutW, 640);
+  EXPECT_EQ(NodeSettings(2).FcSiImgFname, "");
 }
 
 }  // namespace
