@@ -201,6 +201,7 @@ struct ZeloBarOptions {
   int rCamSelEnable = 1;         // R_CAMSEL_ENB
   int enableIISensor = 0;        // ENABLE_II_SENSOR
   int autoDownload = 0;          // AUTODLOAD
+  int connectDelayMs = 4000;     // CONNECT_DELAY_TIME (section CAMCFG)
   double downloadRangeBegin = -1073.741824;  // the download range of the options, seconds
   double downloadRangeEnd = 1073.7418235;
   int invalidDloadRangeBeg = 1;  // INVALID_DLOADRANGEBEG
@@ -234,6 +235,8 @@ struct ZeloBarHosts {
   // run modally over the documents in a display mode.
   std::function<std::unique_ptr<ICameraGridWindow>()> createCameraGrid;
   std::function<void(const std::vector<CDevCtlDoc*>&, int mode)> runCameraGrid;
+  // The application's camera search of the QV and WK cameras.
+  std::function<void()> startCameraSearch;
   // Option DLOAD_PREFIX written back when the bar goes.
   std::function<void(const std::string&)> saveDownloadPrefix;
   // Option WARNING_DISP_ENABLE written back.

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 
 namespace pelmora::cambar {
@@ -40,12 +39,11 @@ const void* ImageArg(const com::DispParams& p, size_t i, com::Variant& holder) {
 
 }  // namespace
 
-JdEventSink::JdEventSink(CZeloBar& bar, CZeloCtl& ctl, platform::window::TargetRef window)
-    : bar_(&bar), ctl_(&ctl), window_(std::move(window)) {}
+JdEventSink::JdEventSink(CZeloCtl& ctl, platform::window::TargetRef window)
+    : ctl_(&ctl), window_(std::move(window)) {}
 
 void JdEventSink::Detach() {
   std::lock_guard<std::mutex> hold(lock_);
-  bar_ = nullptr;
   ctl_ = nullptr;
   window_ = {};
 }

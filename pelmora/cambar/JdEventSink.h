@@ -15,10 +15,6 @@
 #include "platform/com/object.h"
 #include "platform/window/MessageTarget.h"
 
-namespace pelmora {
-class CZeloBar;
-}
-
 namespace pelmora::cambar {
 
 // The V3 control's event interface.
@@ -36,7 +32,7 @@ struct JdEvent {
 
 class JdEventSink : public platform::com::Object<JdEventSink, platform::com::IDispatch> {
  public:
-  JdEventSink(CZeloBar& bar, CZeloCtl& ctl, platform::window::TargetRef window);
+  JdEventSink(CZeloCtl& ctl, platform::window::TargetRef window);
   // The bar is going: later events are dropped.
   void Detach();
 
@@ -51,7 +47,6 @@ class JdEventSink : public platform::com::Object<JdEventSink, platform::com::IDi
 
  private:
   std::mutex lock_;
-  CZeloBar* bar_;
   CZeloCtl* ctl_;
   platform::window::TargetRef window_;
 };

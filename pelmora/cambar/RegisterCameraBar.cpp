@@ -107,6 +107,7 @@ ZeloBarOptions ReadBarOptions() {
   o.multiDownloadCount = a.option.multiDlCnt;
   o.enableIISensor = a.debug.enableIISensor;
   o.autoDownload = a.zelo.autoDload;
+  o.connectDelayMs = a.connectDelayTime;
   o.invalidDloadRangeBeg = a.zelo.invalidDloadRangeBeg;
   o.invalidDloadRangeEnd = a.zelo.invalidDloadRangeEnd;
   const CAppSettings settings(app->options);

@@ -136,7 +136,7 @@ int CZeloBar::Create() {
         m_controlWidget->setObjectName(QStringLiteral("id%1").arg(kControlId));
         m_controlWidget->hide();
       }
-      m_jdSink = platform::com::makeObject<cambar::JdEventSink>(*this, m_zeloCtl, Window());
+      m_jdSink = platform::com::makeObject<cambar::JdEventSink>(m_zeloCtl, Window());
       if (platform::com::failed(platform::com::advise(control.get(), cambar::kZeloAx3EventsIid,
                                                        m_jdSink->asUnknown(), &m_jdSinkCookie)))
         Log("CZeloBar::Create: the V3 control's events cannot be advised");
@@ -163,6 +163,11 @@ void CZeloBar::PumpFor(uint32_t ms) {
     if (t.elapsed() >= static_cast<qint64>(ms)) break;
     QThread::msleep(1);
   }
+}
+
+void CZeloBar::RequestCameraSearch() {
+  m_searchAfterConfig = 1;
+  if (m_window) m_window->setTimer(kTimerSearchStart, static_cast<uint32_t>(std::max(0, Opt().connectDelayMs)));
 }
 
 bool CZeloBar::IsCameraConnected() const {
@@ -235,6 +240,8 @@ CZeloBar::LRESULT CZeloBar::OnTimer(WPARAM id) {
       break;
     case kTimerSearchStart:
       if (m_window) m_window->killTimer(kTimerSearchStart);
+      if (m_hosts.startCameraSearch) m_hosts.startCameraSearch();
+      m_searchAfterConfig = 0;
       break;
     case kTimerV5Search:
       if (m_window) m_window->killTimer(kTimerV5Search);

@@ -115,6 +115,9 @@ class CZeloBar : public MultiCameraBar {
 
   // ---- structure and lifecycle ----
   bool IsCameraConnected() const;
+  // Starts the camera search of the QV and WK cameras after CONNECT_DELAY_TIME (timer 113).
+  void RequestCameraSearch();
+  bool IsSearchRequested() const { return m_searchAfterConfig != 0; }
   bool IsJdConnected() const { return m_jdConnectedCount > 0; }
   bool IsQvConnected() const { return m_qvConnectedCount > 0; }
   bool IsWkConnected() const { return m_wkConnectedCount > 0; }
@@ -423,6 +426,7 @@ class CZeloBar : public MultiCameraBar {
   int m_syncRetryCount = 0;
   int m_resyncAfterClose = 0;
   int m_closeAllRequested = 0;
+  int m_searchAfterConfig = 0;
 
   // Automatic loop.
   int m_autoSequence = 0;

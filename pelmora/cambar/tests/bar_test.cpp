@@ -197,6 +197,25 @@ TEST(ZeloBarStructure, ConnectedCamerasAndTheLivePollTimer) {
   EXPECT_FALSE(f.bar->IsLivePollRunning());
 }
 
+TEST(ZeloBarStructure, RequestedCameraSearchStartsAfterTheConnectDelay) {
+  BarFixture f;
+  int searches = 0;
+  f.bar = nullptr;
+  pelmora::ZeloBarHosts hosts;
+  hosts.options = [&f] { return f.options; };
+  hosts.startCameraSearch = [&] { ++searches; };
+  f.options.connectDelayMs = 30;
+  f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
+  f.bar->Create();
+  f.bar->RequestCameraSearch();
+  EXPECT_TRUE(f.bar->IsSearchRequested());
+  EXPECT_EQ(searches, 0);
+  ASSERT_TRUE(PumpUntil([&] { return searches == 1; }));
+  PumpFor(100);  // once only: the timer is killed
+  EXPECT_EQ(searches, 1);
+  EXPECT_FALSE(f.bar->IsSearchRequested());
+}
+
 TEST(ZeloBarStructure, BusyDialogKindsRunTheirOperation) {
   BarFixture f;
   FakeBarDoc& doc = f.Add(kDocTypeQv, 1);
