@@ -194,6 +194,9 @@ class CZeloBar : public MultiCameraBar {
   int WaitJdReady(bool stopAtFirst) { return WaitGenerationReady(m_jdCameras, stopAtFirst); }
   int WaitQvReady(bool stopAtFirst) { return WaitGenerationReady(m_qvCameras, stopAtFirst); }
   int WaitWkReady(bool stopAtFirst) { return WaitGenerationReady(m_wkCameras, stopAtFirst); }
+  // The document's wait for READY, then every QV camera at its address or of its device type
+  // polled until READY (each within its own time-out).
+  int WaitQvGroupReady(CDevCtlDoc* doc);
   int NoQvInInit() { return NoneInInit(m_qvCameras, m_pV5Ctl.get()); }
   int NoWkInInit() { return NoneInInit(m_wkCameras, m_pV6Ctl.get()); }
   std::vector<int16_t>& HubTriggerNodes() { return m_hubTriggerNodes; }

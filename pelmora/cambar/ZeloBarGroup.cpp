@@ -1,4 +1,6 @@
 // Lookups by generation and name, and the commands that address every camera at once.
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <exception>
 
@@ -185,6 +187,27 @@ int CZeloBar::WaitGenerationReady(const CameraMap& map, bool stopAtFirst) {
     }
   }
   return result;
+}
+
+int CZeloBar::WaitQvGroupReady(CDevCtlDoc* doc) {
+  if (doc == nullptr || !doc->WaitForReady()) return 0;
+  if (!doc->IsCameraConnected()) return 1;
+  for (const auto& [node, entry] : m_qvCameras) {
+    CDevCtlDoc* other = entry.doc;
+    if (other == nullptr) continue;
+    if (other->m_tableEntry.ipAddress != doc->m_tableEntry.ipAddress &&
+        other->m_tableEntry.devType != doc->m_tableEntry.devType)
+      continue;
+    other->RefreshStateText();
+    QElapsedTimer clock;
+    clock.start();
+    while (!other->IsStateReady()) {
+      if (clock.elapsed() > other->m_nReadyTimeout) return 0;
+      PumpFor(CDevCtlDoc::kStatePollMs);
+      other->RefreshStateText();
+    }
+  }
+  return 1;
 }
 
 int CZeloBar::NoneInInit(const CameraMap& map, CDraloCtl* ctl) {

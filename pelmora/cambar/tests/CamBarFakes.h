@@ -140,6 +140,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   int RecordCamera() override { return ++recCalls, 1; }
   int StopCamera() override { return ++stopCalls, 1; }
   int SetVokaLive(bool) override { return 1; }
+  std::string GetParamText(int id) override { return id == pelmora::CDevCtlDoc::kParamMode ? mode : std::string(); }
   int StartUsbSave() override { return usbStart; }
   int64_t GetUsbSaveProgress(std::string& text) override {
     text = usbText;
@@ -177,7 +178,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   std::vector<int> rangeEdits;
   std::vector<bool> rangeSets;
   int64_t usbProgress = 0;
-  std::string usbText, recordMode;
+  std::string usbText, recordMode, mode = "READY";
   int64_t required = 0;
   std::string lock, savable, hubRole;
   std::function<void()> onChangeSegment;
@@ -237,6 +238,13 @@ class FakeServerCtl : public pelmora::CDraloCtl {
   bool Arm(int16_t node) override { return Command("Arm", node); }
   bool Rec(int16_t node) override { return Command("Rec", node); }
   bool Stop(int16_t node) override { return Command("Stop", node); }
+  bool GetParameter(int16_t node, int id, std::string& out) override {
+    auto it = modes.find(node);
+    if (id != pelmora::CDevCtlDoc::kParamMode || it == modes.end()) return false;
+    out = it->second;
+    return true;
+  }
+  std::map<int16_t, std::string> modes;
 
   std::set<int16_t> connected;
   std::vector<std::tuple<int, int, int>> completions;

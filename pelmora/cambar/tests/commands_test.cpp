@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstring>
 
@@ -82,6 +83,34 @@ TEST(ZeloBarGroupCommands, StopAllAndReadinessOverEmptyGenerations) {
   EXPECT_EQ(f.bar->RecAll(), 1);  // the VOKA Eye document's Rec
   EXPECT_EQ(voka.recCalls, 1);
   (void)qv;
+}
+
+TEST(ZeloBarGroupCommands, ReadinessOfAQvCameraGroup) {
+  BarFixture f;
+  FakeBarDoc& a = f.Add(kDocTypeQv, 1, "qv8");
+  FakeBarDoc& b = f.Add(kDocTypeQv, 2, "qv8");
+  FakeBarDoc& c = f.Add(kDocTypeQv, 3, "qv5");
+  a.m_tableEntry.ipAddress = b.m_tableEntry.ipAddress = "10.0.0.1";
+  c.m_tableEntry.ipAddress = "10.0.0.2";
+  c.mode = "BUSY";  // another camera: not waited for
+  b.mode = "BUSY";
+  QTimer::singleShot(150, [&] { b.mode = "READY"; });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(f.bar->WaitQvGroupReady(&a), 1);
+  EXPECT_GE(clock.elapsed(), 140);
+  EXPECT_EQ(b.m_strState, "READY");
+
+  b.mode = "BUSY";
+  b.m_nReadyTimeout = 120;
+  EXPECT_EQ(f.bar->WaitQvGroupReady(&a), 0);  // b's own time-out
+  EXPECT_EQ(f.bar->WaitQvGroupReady(nullptr), 0);
+
+  // A camera in INIT keeps the cameras from being used.
+  f.v5->modes = {{1, "READY"}, {2, "INIT"}};
+  EXPECT_EQ(f.bar->NoQvInInit(), 0);
+  b.SetConnected(false);
+  EXPECT_EQ(f.bar->NoQvInInit(), 1);
 }
 
 TEST(ZeloBarReplies, ServerCommandEndsCompleteAndReportFailures) {
