@@ -302,14 +302,18 @@ TEST_F(ZeloAx3Properties, TableAgainstCamera) {
                                           ->catalogue.Find(3010)
                                           .GetLong()));
 
-  const int16_t gain = Get("RecGain").i2() == 6 ? 12 : 6;  // the camera's steps: 0, 6, 12
-  Put("RecGain", Variant(gain));
-  ASSERT_TRUE(WaitEvent(DISPID_CommandEnd, 1, CommandEnd(2010)));
-  for (const Event& e : sink_->Of(DISPID_CommandEnd))
-    if (e.args[1] == Variant(int32_t{2010})) EXPECT_EQ(e.args[2].i4(), 0);
-  EXPECT_TRUE(
-      sink_->WaitFor([&](const std::vector<Event>&) { return Get("RecGain").i2() == gain; }))
-      << Get("RecGain").i2();
+  // Gain (playback) and RecGain (recording) through the camera, in its steps 0, 6, 12.
+  for (const auto& [name, id] : {std::pair{"Gain", 3011}, std::pair{"RecGain", 2010}}) {
+    const int16_t gain = Get(name).i2() == 6 ? 12 : 6;
+    Put(name, Variant(gain));
+    ASSERT_TRUE(WaitEvent(DISPID_CommandEnd, 1, CommandEnd(id))) << name;
+    for (const Event& e : sink_->Of(DISPID_CommandEnd))
+      if (e.args[1] == Variant(int32_t{id})) {
+        EXPECT_EQ(e.args[2].i4(), 0) << name;
+      }
+    EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return Get(name).i2() == gain; }))
+        << name << " " << Get(name).i2();
+  }
 
   Put("ZuvaRudavRun", Variant(true));
   ASSERT_TRUE(WaitEvent(DISPID_CommandEnd, 1, CommandEnd(1001)));
