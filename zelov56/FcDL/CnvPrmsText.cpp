@@ -1,0 +1,199 @@
+#include "zelov56/FcDL/CnvPrmsText.h"
+
+#include <cstdio>
+
+#include "jd_pkvd_fc/fc/BaseFc.h"
+#include "jd_pkvd_fc/pkvd/FszSections.h"
+#include "jd_pkvd_fc/pkvd/GenSections.h"
+#include "jd_pkvd_fc/pkvd/WkPlay.h"
+#include "zelov56/FcDL/PkvFcBase.h"
+#include "zelov56/Util/CamDateTime.h"
+
+namespace zelov56 {
+
+namespace {
+
+std::string D(int64_t v) { return std::to_string(v); }
+
+std::string Gain(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.7f", v);
+  return text;
+}
+
+bool Grey(int32_t t) { return t == 1 || t == 3 || t == 7 || t == 10; }
+
+// The relative time of a frame as "%c%u.%.3u%.3u" (one more digit above 1000000 fps), computed
+// without stamps on a time base of 0 and three rounding digits; the frame information's state
+// is restored afterwards.
+std::string FrameTime(const CPkvFcBase& c, int32_t block, int32_t frame) {
+  CMclFc& e = c.Engine();
+  WkFrmInfo& info = e.info;
+  const bool stamps = info.stampsPresent;
+  const int base = info.GetTimeBase(), digits = info.GetRoundingDigits();
+  info.stampsPresent = false;
+  info.SetTimeBase(0);
+  info.SetRoundingDigits(3);
+  info.SetFrame(block, frame, nullptr, nullptr, nullptr, e.Header()->blocks.get(), false);
+  info.Compute(false);
+  const int64_t t = info.GetRelativeTime();
+  info.stampsPresent = stamps;
+  info.SetTimeBase(base);
+  info.SetRoundingDigits(digits);
+  return FormatNsOffsetByRate(t, e.Header()->GetWkFsz()->GetFrameRate());
+}
+
+}  // namespace
+
+int32_t OutputFrameRate(uint32_t rate, uint32_t pps) {
+  if (pps != 0 && rate >= pps) rate = pps;
+  return static_cast<int32_t>(rate);
+}
+
+std::string qvcnv_prms_str::BlockRangeText(const CPkvFcBase& c) {
+  const WkGnBlks* blocks = c.Header()->blocks.get();
+  if (!blocks) return "";
+  int withFrames = 0;
+  for (int32_t i = 0; i < blocks->GetBlockCount(); ++i)
+    if (blocks->GetSaveFrameCount(i) > 0) ++withFrames;
+  std::string text;
+  char line[96];
+  if (withFrames > 1) {
+    for (int32_t i = 0; i < blocks->GetBlockCount(); ++i) {
+      if (blocks->GetSaveFrameCount(i) <= 0) continue;
+      const auto [f1, f2] = blocks->GetSaveRange(i);
+      const unsigned long n = static_cast<unsigned long>(i + 1);
+      std::snprintf(line, sizeof line, "BEGIN_FRAME%lu=%ld\nEND_FRAME%lu=%ld\n", n, long(f1), n, long(f2));
+      text += line;
+      text += "BEGIN_TIME" + std::to_string(n) + "=" + FrameTime(c, i, f1) + "\n";
+      text += "END_TIME" + std::to_string(n) + "=" + FrameTime(c, i, f2) + "\n";
+    }
+    return text;
+  }
+  int32_t b = blocks->NextSaveBlock(0);
+  if (b < 0) b = 0;
+  const auto [f1, f2] = blocks->GetSaveRange(b);
+  std::snprintf(line, sizeof line, "BEGIN_FRAME=%ld\nEND_FRAME=%ld\n", long(f1), long(f2));
+  return line + ("BEGIN_TIME=" + FrameTime(c, b, f1) + "\nEND_TIME=" + FrameTime(c, b, f2));
+}
+
+qvcnv_prms_str::qvcnv_prms_str(const CPkvFcBase& c) : cnv_prms_str(none_) {
+  const CFcParams& p = c.Params();
+  const Wk1PkvHed& h = *c.Header();
+  const auto& play = *h.GetWkPlay();
+  const auto& fsz = *h.GetWkFsz();
+  const jd_pkvd_fc::BaseFc* fc = c.Engine().Engine();
+  const int32_t t = p.FcFileType;
+  const bool grey = Grey(t);
+  Add("RESIZE_SEL", D(p.FcResizeType));
+  Add("CUT_SEL", D(p.FcCutSw ? 1 : 0));
+  Add("CRECT_X", D(p.FcCutX));
+  Add("CRECT_Y", D(p.FcCutY));
+  Add("CRECT_BL0_X", D(p.FcCutX));
+  Add("CRECT_BL0_Y", D(int64_t(fsz.GetHeight()) - p.FcCutH - p.FcCutY));
+  Add("CRECT_H", D(p.FcCutH));
+  Add("CRECT_W", D(p.FcCutW));
+  Add("SI_TYPE", D(p.FcSiType));
+  Add("SI_REC_COMMENT", D(p.FcSiComment ? 1 : 0));
+  Add("SI_FRAME_TYPE", D(p.FcSiFrmType));
+  Add("SI_FONTSIZE_TYPE", D(p.FcSiFontSize));
+  Add("BEGIN_FRAME", BlockRangeText(c));
+  Add("FILE_TYPE", c.Writer() ? c.Writer()->Extension() : std::string());
+  std::string codec;
+  CodecName(p.FcAviFcc, codec);
+  Add("VIDEO_CODEC", codec);
+  Add("FCC_HANDLER", std::to_string(static_cast<unsigned long>(p.FcAviFcc)));
+  Add("QUALITY", D(p.FcAviQuality));
+  Add("COMP_KEYFRM", D(p.FcAviKeyFrm));
+  Add("COMP_BPS", D(p.FcAviBPS));
+  Add("COMP_STATE", p.FcAviCompState);
+  Add("SEG_SEL", D(0));
+  const int16_t gain = play.GetGain();
+  Add("GAIN_SEL", gain == 6 ? "NORMAL" : gain == 12 ? "HIGH" : "LOW");
+  Add("GAMMA_SEL", D(play.GetGamma()));
+  Add("ENH_SEL", D(play.GetEnhance()));
+  Add("WB_SEL", D(fc ? fc->wbSel : 0));
+  Add("CHROMA", D(grey ? 0 : play.GetChroma()));
+  Add("KNEE", D(play.GetKnee()));
+  Add("LPF_ENB", D(fc && const_cast<jd_pkvd_fc::BaseFc*>(fc)->IsEnableLPF() ? 1 : 0));
+  Add("CHGAIN_NUM", D(grey || !fc ? 0 : fc->chromaGain));
+  Add("CHGAIN_DENOM", "100");
+  Add("HUE", D(fc ? fc->hue : 0));
+  Add("CONTRAST", D(fc ? fc->contrast : 0));
+  Add("BRIGHTNESS", D(fc ? fc->brightness : 0));
+  Add("GAMMA_COEFF", "-1.00");
+  Add("ENH_IDX", "-1");
+  Add("LPF_IDX", "-1");
+  const int16_t lut = play.GetLutSel();
+  Add("LUT_SEL", lut == 1 ? "LINEAR" : lut == 2 ? "CUSTOM" : lut == 3 ? "TABLE" : "NORMAL");
+  int lutMin = 0, lutMax = 0, lutGamma = 0;
+  if (fc) const_cast<jd_pkvd_fc::BaseFc*>(fc)->GetCustomLut(lutMin, lutMax, lutGamma);
+  Add("CUSTOM_LUT_MIN", D(lutMin));
+  Add("CUSTOM_LUT_MAX", D(lutMax));
+  Add("CUSTOM_LUT_GAMMA", D(lutGamma));
+  Add("CONVERT_TYPE", D(p.FcType));
+  Add("CONVERT_ANGLE", D(static_cast<uint16_t>(play.GetLiveRotate())));
+  Add("TB_REVERS", D(play.GetLiveFlip() & 1));
+  Add("LR_REVERS", D((play.GetLiveFlip() >> 1) & 1));
+  const jd_pkvd_fc::WBParam wb = fc ? fc->wbPreset[static_cast<size_t>(fc->wbSel) & 7] : jd_pkvd_fc::WBParam{};
+  const std::string r = "WB_YRGAIN=" + Gain(wb.red) + "\n", b = "WB_YBGAIN=" + Gain(wb.blue) + "\n";
+  std::string g = Gain(wb.green);
+  const size_t used = r.size() + b.size() + std::string("WB_YGGAIN=").size() + g.size() + 1;
+  if (used < kWhiteBalanceArea) g.append(kWhiteBalanceArea - used, ' ');
+  Add("WB_YRGAIN", Gain(wb.red));
+  Add("WB_YBGAIN", Gain(wb.blue));
+  Add("WB_YGGAIN", g);
+  Add("SOFT_MJPEG", D(p.FcAviSoftMjpg ? 1 : 0));
+  Add("AVI_FPS_SCALE", D(p.FcAviFpsScale));
+  Add("AVI_FPS_RATE", D(p.FcAviFpsRate));
+  Add("INPUT_BLACK_LEVEL", D(16 - (fc ? int(fc->fpnBlackOffset) : 0)));
+  Add("RGB_MATRIX", D(fc ? fc->matrixCorrect : 0));
+  Add("FRAME_RATE", D(OutputFrameRate(fsz.GetFrameRate(), p.FcConvPps)));
+  Add("AVI_CONV_TYPE", "2");
+  Add("BPC", D(t == 6 || t == 7 || t == 8 ? 16 : 8));
+  Add("CH_COUNT", D(t == 1 || t == 3 || t == 6 || t == 7 || t == 10 ? 1 : 3));
+  Add("IMAGE_TYPE", grey ? "BW" : t == 6 ? "RAW2" : "RGB");
+}
+
+std::string FileInformationText(const CPkvFcBase& c, bool chunkForm) {
+  const WkGnBlks* blocks = c.Header()->blocks.get();
+  const std::string ext = c.Writer() ? c.Writer()->Extension() : std::string();
+  std::string text = "File Type : ." + ext + "\n";
+  text += "Frame_Rate: " +
+          std::to_string(OutputFrameRate(c.Header()->GetWkFsz()->GetFrameRate(), c.Params().FcConvPps)) + "\n";
+  const int32_t count = blocks ? blocks->GetBlockCount() : 0;
+  char line[96];
+  bool firstRange = true;
+  for (int32_t i = 0; i < count; ++i) {
+    if (blocks->GetSaveFrameCount(i) <= 0) continue;
+    const auto [f1, f2] = blocks->GetSaveRange(i);
+    if (firstRange)
+      std::snprintf(line, sizeof line, "Conversion Range : %d  -> %d", int(f1), int(f2));
+    else
+      std::snprintf(line, sizeof line, "\nConversion Range%d : %d  -> %d", int(i + 1), int(f1), int(f2));
+    text += line;
+    firstRange = false;
+  }
+  text += "\nConversionBlockInfo :" + std::to_string(count);
+  for (int32_t i = 0; i < count; ++i) {
+    const bool has = blocks->GetSaveFrameCount(i) > 0;
+    const auto [f1, f2] = has ? blocks->GetSaveRange(i) : std::pair<int32_t, int32_t>{0, -1};
+    std::snprintf(line, sizeof line, "/%d %ld..%ld", int(i), long(f1), long(f2));
+    text += line;
+  }
+  text += "\n";
+  if (chunkForm) return text;
+  text += "File T0 :0";
+  for (int32_t i = 1; i < count; ++i)
+    if (blocks->GetSaveFrameCount(i) > 0) text += "\nFile T0 " + std::to_string(i + 1) + " :0";
+  return text;
+}
+
+std::string ConversionInfoText(const CPkvFcBase& c, bool chunkForm) {
+  if (!c.Header() || !c.Header()->GetWkPlay() || !c.Header()->GetWkFsz()) return {};
+  std::string text = FileInformationText(c, chunkForm);
+  if (!chunkForm) text += "\n";
+  return text + qvcnv_prms_str(c).Text();
+}
+
+}  // namespace zelov56

@@ -1,0 +1,115 @@
+#include "zelov56/FcDL/FcDlConverter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ulvolib/Utility/DebugOutput.h"
+
+namespace zelov56 {
+
+CFcDlConverter::CFcDlConverter(std::unique_ptr<CPkvFcBase> base, const ServerConfig& config)
+    : base_(std::move(base)), header_(std::make_unique<Wk1PkvHed>(config)) {}
+
+CFcDlConverter::~CFcDlConverter() = default;
+
+bool CFcDlConverter::AddHeader(const uint8_t* data, size_t size, size_t& used) {
+  used = header_->AddData(data, size);
+  if (!header_->complete) return false;
+  Start();
+  return true;
+}
+
+void CFcDlConverter::Start() {
+  const CFcParams& p = base_->Params();
+  base_->Prepare(std::move(header_));
+  const WkGnBlks* blocks = base_->Header()->blocks.get();
+  total_ = blocks ? std::max(blocks->GetSaveFrameTotal(), 0) : 0;
+  block_ = blocks ? blocks->NextSaveBlock(0) : -1;
+  if (block_ >= 0) std::tie(frame_, blockEnd_) = blocks->GetSaveRange(block_);
+  frameBytes_ = base_->GetRawFrameSize();
+  const int32_t t = p.FcFileType;
+  previewInterval_ = (t == 6 || t == 7 || t == 8) ? 0 : p.FcPRate;
+  base_->Begin();
+  started_ = true;
+}
+
+void CFcDlConverter::WriteHeaderFile(const std::string& path) {
+  std::string target = path;
+  const std::string suffix = ".pkh";
+  if (target.size() > suffix.size() && target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    const std::string stem = target.substr(0, target.size() - suffix.size());
+    const size_t slash = stem.rfind('/');
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+      target = stem.substr(0, dot) + suffix;
+  }
+  CMclFc& engine = base_->Engine();
+  if (engine.header) engine.header->SaveHeaderFile(target);
+}
+
+void CFcDlConverter::Frame(const uint8_t* data) {
+  if (base_->IsFrameSelected(block_, frame_)) {
+    bytesWritten_ += static_cast<uint64_t>(std::max<int64_t>(base_->ConvertFrame(block_, frame_, data, processed_ == 0), 0));
+    ++written_;
+    if (previewInterval_ != 0 && written_ % previewInterval_ == 0) {
+      base_->CopyPreview();
+      previewReady_ = true;
+    }
+  }
+  ++frame_;
+  ++processed_;
+  if (processed_ >= total_) return;
+  if (frame_ > blockEnd_) {
+    const WkGnBlks* blocks = base_->Header()->blocks.get();
+    block_ = blocks->NextSaveBlock(block_ + 1);
+    if (block_ < 0) {
+      total_ = processed_;  // the block list holds no further frames
+      return;
+    }
+    std::tie(frame_, blockEnd_) = blocks->GetSaveRange(block_);
+  }
+}
+
+int32_t CFcDlConverter::AddFrames(const uint8_t* data, size_t size) {
+  if (!started_ || frameBytes_ == 0) return processed_;
+  if (!partial_.empty() && processed_ < total_) {
+    const size_t take = std::min(size, frameBytes_ - partial_.size());
+    partial_.insert(partial_.end(), data, data + take);
+    data += take;
+    size -= take;
+    if (partial_.size() < frameBytes_) return processed_;
+    Frame(partial_.data());
+    partial_.clear();
+  }
+  while (size >= frameBytes_ && processed_ < total_) {
+    Frame(data);  // straight from the receive buffer
+    data += frameBytes_;
+    size -= frameBytes_;
+  }
+  if (size > 0 && processed_ < total_) partial_.assign(data, data + size);
+  return processed_;
+}
+
+bool CFcDlConverter::Done() const { return started_ && processed_ >= total_; }
+
+void CFcDlConverter::Finish() {
+  if (!started_) return;
+  if (processed_ >= total_) textReplaced_ = base_->Finish();
+  base_->Close();
+}
+
+void* CFcDlConverter::TakeInfo() {
+  if (!previewReady_) return nullptr;
+  previewReady_ = false;
+  return base_->Preview().Data();
+}
+
+ImcConverterFactory FcDlConverterFactory(const ServerConfig& config) {
+  const ServerConfig* c = &config;
+  return [c](const CFcParams& params, const std::string&, const ImcConverterKind& kind) -> std::unique_ptr<IImcConverter> {
+    if (kind.className != "Wk1FcSDC" && kind.className != "Wk1FcGPU") return nullptr;
+    return std::make_unique<CFcDlConverter>(MakeWk1Converter(params, *c), *c);
+  };
+}
+
+}  // namespace zelov56

@@ -1,0 +1,225 @@
+#include "zelov56/FcDL/PkvFcBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "jd_pkvd_fc/fc/BaseFc.h"
+#include "jd_pkvd_fc/pkvd/FszSections.h"
+#include "jd_pkvd_fc/pkvd/WkPlay.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "zelov56/FcDL/CnvPrmsText.h"
+#include "zelov56/MCL/MclConv.h"
+
+namespace zelov56 {
+
+namespace {
+
+constexpr const char* kSource = "FcDL\\PkvFcBase";
+
+bool RawOutput(int32_t type) { return type == 6 || type == 7 || type == 8; }
+bool AviOutput(int32_t type) { return type == 0 || type == 10; }
+bool GreyOutput(int32_t type) { return type == 1 || type == 3 || type == 7 || type == 10; }
+
+platform::gdi::BITMAPINFOHEADER HeaderOf(int32_t width, int32_t height, int bits) {
+  platform::gdi::BITMAPINFOHEADER h{};
+  h.biSize = 40;
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<uint16_t>(bits);
+  h.biSizeImage = static_cast<uint32_t>(size_t(width) * size_t(height) * size_t(bits / 8));
+  return h;
+}
+
+}  // namespace
+
+void FcPicture::Size(int32_t width, int32_t height) {
+  header = HeaderOf(width, height, 24);
+  bits.assign(header.biSizeImage, 0);
+}
+
+void ResizedSize(int32_t type, int32_t w, int32_t h, int32_t& ow, int32_t& oh) {
+  const int32_t d = type == 1 ? 2 : type == 2 ? 4 : 1;
+  ow = w / d;
+  oh = h / d;
+}
+
+MirrorPlacement PlaceMirrored(int mirror, int32_t W, int32_t H) {
+  switch (mirror & 3) {
+    case 3: return {W - 1, H - 1, -W, -H};
+    case 1: return {0, H - 1, W, -H};
+    case 2: return {W - 1, 0, -W, H};
+    default: return {0, 0, W, H};
+  }
+}
+
+int MirrorForAngle(int flip, int angle) {
+  const int m = flip & 3;
+  if (angle == 90 || angle == 270) return ((m & 1) << 1) | ((m >> 1) & 1);
+  return m;
+}
+
+CPkvFcBase::CPkvFcBase(const CFcParams& params, std::unique_ptr<CMclFc> engine)
+    : params_(params), engine_(std::move(engine)),
+      preview_(MakePreviewBuffer(engine_->frameBuffer.width, engine_->frameBuffer.height)) {
+  CheckOutputName(params_.saveName);
+}
+
+CPkvFcBase::~CPkvFcBase() = default;
+
+void CPkvFcBase::Prepare(std::unique_ptr<Wk1PkvHed> header) {
+  engine_->prepare(std::move(header));  // creates the colour converter (the class's back end)
+  const int32_t type = params_.FcFileType;
+  if (RawOutput(type)) engine_->apply_rotation(0);
+  const auto* play = engine_->Header()->GetWkPlay();
+  angle_ = RawOutput(type) ? 0 : engine_->Rotation();
+  mirror_ = RawOutput(type) ? 0 : MirrorForAngle(play->GetLiveFlip(), angle_);
+  recordRate_ = engine_->Header()->GetWkFsz()->GetFrameRate();
+  writer_ = std::make_unique<CFcDstFile>(params_, engine_->display->baseWidth, engine_->display->baseHeight);
+}
+
+void CPkvFcBase::Begin() {
+  jd_pkvd_fc::BaseFc& fc = *engine_->Engine();
+  const int32_t type = params_.FcFileType;
+  if (params_.FcCutSw && !RawOutput(type)) {
+    fc.SetConvOffs(static_cast<int16_t>(params_.FcCutX), static_cast<int16_t>(params_.FcCutY));
+    fc.SetConvSize(static_cast<int16_t>(params_.FcCutW), static_cast<int16_t>(params_.FcCutH));
+  }
+  jd_pkvd_fc::BitmapInfoHeader h{};
+  fc.GetBitmapInfo(h);
+  devWidth_ = std::abs(h.biWidth);
+  devHeight_ = std::abs(h.biHeight);
+  if (RawOutput(type)) {
+    outWidth_ = devWidth_;
+    outHeight_ = devHeight_;
+  } else {
+    ResizedSize(params_.FcResizeType, devWidth_, devHeight_, outWidth_, outHeight_);
+  }
+  first_.Size(devWidth_, devHeight_);
+  output_.Size(outWidth_, outHeight_);
+  developed_.assign(jd_pkvd_fc::BaseFc::BitmapStride(devWidth_) * size_t(devHeight_), 0);
+  const int32_t frames = engine_->Header()->blocks ? engine_->Header()->blocks->GetSaveFrameTotal() : 0;
+  if (AviOutput(type)) writer_->SetTextStream(InfoText(true));
+  if (writer_->Open(outWidth_, outHeight_, frames) < 0)
+    throw ulvoException(kSource, __LINE__, 0, 0, "CFcDstAvi::open Failed CreateStream");
+  if (GreyOutput(type)) fc.SetChromaSel(0);
+  if (RawOutput(type)) {
+    components_ = type == 8 ? 3 : 1;
+    rgbType_ = type == 6 ? 0 : type == 7 ? 4 : 6;
+    const size_t bytes = size_t(devWidth_) * size_t(devHeight_) * 2 * size_t(components_);
+    raw1_.assign(bytes, 0);
+    raw2_.assign(bytes, 0);
+  }
+}
+
+int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame) {
+  jd_pkvd_fc::BaseFc& fc = *engine_->Engine();
+  const int32_t type = params_.FcFileType;
+  const size_t frameBytes = GetRawFrameSize();
+  engine_->set_frame(data, frameBytes, block, frame);
+  if (RawOutput(type)) {
+    const platform::gdi::BITMAPINFOHEADER h = HeaderOf(devWidth_, devHeight_, type == 8 ? 48 : 16);
+    if (type == 6) {
+      const int16_t* samples = engine_->unpack_raw(size_t(devWidth_) * size_t(devHeight_));
+      if (!samples) throw ulvoException(kSource, __LINE__, 0, 0, "No raw samples of the frame.");
+      TurnCopy(reinterpret_cast<const uint8_t*>(samples), devWidth_, devHeight_, 2, 0, true, raw1_.data());
+      return writer_->WriteFrame(block, frame, h, raw1_.data());
+    }
+    auto develop = [&] {
+      if (engine_->develop(rgbType_, raw1_.data()) != 0)
+        throw ulvoException(kSource, __LINE__, 0, 0, "The frame cannot be developed.");
+    };
+    develop();
+    if (firstFrame && engine_->Header()->GetWkPlay()->GetWhiteBalance() == 0) {
+      fc.SetAwbFrame();
+      fc.SetWB(5);
+      develop();
+    }
+    return writer_->WriteFrame(block, frame, h, raw1_.data());
+  }
+
+  engine_->to_dib(developed_.data());
+  if (firstFrame && engine_->Header()->GetWkPlay()->GetWhiteBalance() == 0) {
+    fc.SetAwbFrame();
+    fc.SetWB(5);
+    engine_->to_dib(developed_.data());
+  }
+  // The converter's rows are four-byte aligned; the pictures hold packed rows.
+  const size_t stride = jd_pkvd_fc::BaseFc::BitmapStride(devWidth_);
+  const size_t row = size_t(devWidth_) * 3;
+  for (int32_t y = 0; y < devHeight_; ++y)
+    std::memcpy(first_.bits.data() + size_t(y) * row, developed_.data() + size_t(y) * stride, row);
+  current_ = &first_;
+  if (params_.FcResizeType != 0 || mirror_ != 0) {
+    // Stretch copy into the output surface, mirrored by the placement (rows last first).
+    const MirrorPlacement p = PlaceMirrored(mirror_, outWidth_, outHeight_);
+    const size_t orow = size_t(outWidth_) * 3;
+    for (int32_t oy = 0; oy < outHeight_; ++oy) {
+      // Destination row oy in picture coordinates (top first): bitmap rows are bottom-up.
+      const int32_t dy = p.h < 0 ? (outHeight_ - 1 - oy) : oy;
+      const int32_t sy = int32_t(int64_t(oy) * devHeight_ / outHeight_);
+      const uint8_t* src = first_.bits.data() + size_t(devHeight_ - 1 - sy) * row;
+      uint8_t* dst = output_.bits.data() + size_t(outHeight_ - 1 - dy) * orow;
+      for (int32_t ox = 0; ox < outWidth_; ++ox) {
+        const int32_t dx = p.w < 0 ? (outWidth_ - 1 - ox) : ox;
+        const int32_t sx = int32_t(int64_t(ox) * devWidth_ / outWidth_);
+        std::memcpy(dst + size_t(dx) * 3, src + size_t(sx) * 3, 3);
+      }
+    }
+    current_ = &output_;
+  }
+  return writer_->WriteFrame(block, frame, current_->header, current_->bits.data());
+}
+
+bool CPkvFcBase::Finish() {
+  if (params_.FcTxtOut) writer_->WriteText(InfoText(false));
+  if (!AviOutput(params_.FcFileType)) return true;
+  if (writer_->ReplaceText(InfoText(true))) return true;
+  ulvo::DebugOutput("Text Chunk Writ Error!!!\n");
+  return false;
+}
+
+uint8_t* CPkvFcBase::CopyPreview() {
+  uint8_t* out = preview_->Data();
+  if (!current_) return out;
+  platform::gdi::BITMAPINFOHEADER h = current_->header;
+  const size_t room = preview_->Size() - 40;
+  if (current_->bits.size() > room) {
+    // A picture beyond the buffer (a cut larger than the frame buffer): as many whole rows as fit.
+    const size_t row = size_t(h.biWidth) * 3;
+    const int32_t rows = row ? int32_t(room / row) : 0;
+    h.biHeight = rows;
+    h.biSizeImage = static_cast<uint32_t>(row * size_t(rows));
+  }
+  platform::gdi::encodeInfoHeader(h, out);
+  std::memcpy(out + 40, current_->bits.data() + (current_->bits.size() - h.biSizeImage), h.biSizeImage);
+  return out;
+}
+
+void CPkvFcBase::Close() {
+  if (writer_) writer_->Close();
+}
+
+bool CPkvFcBase::IsFrameSelected(int32_t block, int32_t frame) const {
+  const uint32_t p = params_.FcConvPps;
+  if (p == 0 || recordRate_ == 0 || p >= recordRate_) return true;
+  const auto* blocks = engine_->Header()->blocks.get();
+  const int32_t first = blocks ? blocks->GetSaveRange(block).first : 0;
+  const int64_t i = int64_t(frame) - first;
+  if (i <= 0) return true;
+  // A frame opens a new output frame when the output count at the lower rate moves on.
+  return (i * p) / recordRate_ != ((i - 1) * p) / recordRate_;
+}
+
+std::string CPkvFcBase::InfoText(bool chunkForm) const { return ConversionInfoText(*this, chunkForm); }
+
+Wk1FcSDC::Wk1FcSDC(const CFcParams& p, const ServerConfig& c) : WkFcSDC(p, std::make_unique<CMclWk1FcSDC>(p, c)) {}
+Wk1FcGPU::Wk1FcGPU(const CFcParams& p, const ServerConfig& c) : WkFcGPU(p, std::make_unique<CMclWk1FcGPU>(p, c)) {}
+
+std::unique_ptr<CPkvFcBase> MakeWk1Converter(const CFcParams& params, const ServerConfig& config) {
+  const int t = params.FcType;
+  if (t == 4 || t == 7 || t == 8) return std::make_unique<Wk1FcGPU>(params, config);
+  return std::make_unique<Wk1FcSDC>(params, config);
+}
+
+}  // namespace zelov56

@@ -1,0 +1,130 @@
+#pragma once
+// The frame conversion base of a download with conversion: it takes the complete recording
+// header, develops each selected raw frame through the WK colour converter (on the processor
+// or the graphics card), cuts, scales and mirrors the picture, and hands it to the output
+// writer; at the end it writes the information text and the AVI text stream.
+//
+// Steps, in the order the download calls them: Prepare once the header is complete, Begin
+// before the first frame, ConvertFrame for every selected frame, Finish after the last one,
+// Close when the recording is closed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fcdl/FcDstBuf.h"
+#include "platform/gdi/Dib.h"
+#include "zelov56/FcDL/FcDstFile.h"
+#include "zelov56/FcDL/WkPkvdHedBuf.h"
+#include "zelov56/MCL/MclFc.h"
+#include "zelov56/ServerConfig.h"
+#include "zelov56/Util/FcParams.h"
+
+namespace zelov56 {
+
+// One 24-bit picture of packed rows (width x 3 bytes, last row first) with its bitmap header.
+struct FcPicture {
+  void Size(int32_t width, int32_t height);
+  platform::gdi::BITMAPINFOHEADER header{};
+  std::vector<uint8_t> bits;
+};
+
+// The output size for a resize type: 1 halves, 2 quarters (integer division), others keep.
+void ResizedSize(int32_t resizeType, int32_t width, int32_t height, int32_t& outWidth, int32_t& outHeight);
+// Destination placement of a picture by mirror bits (bit 0 upside down, bit 1 left to right)
+// on a W x H surface: origin and extent as a stretch copy takes them.
+struct MirrorPlacement {
+  int32_t x, y, w, h;
+};
+MirrorPlacement PlaceMirrored(int mirror, int32_t W, int32_t H);
+// The mirror bits of the play object's flip value for an output angle: at 90 and 270 degrees
+// bits 0 and 1 change places.
+int MirrorForAngle(int flip, int angle);
+
+class CPkvFcBase {
+ public:
+  static constexpr int kUnitWidth = 64;
+
+  CPkvFcBase(const CFcParams& params, std::unique_ptr<CMclFc> engine);
+  virtual ~CPkvFcBase();
+  CPkvFcBase(const CPkvFcBase&) = delete;
+  CPkvFcBase& operator=(const CPkvFcBase&) = delete;
+
+  // The colour converter, display size and writer for the complete header.
+  void Prepare(std::unique_ptr<Wk1PkvHed> header);
+  // Output size, AVI text stream, opens the writer.
+  void Begin();
+  // Develops and writes one frame; the bytes the writer reports.
+  int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame);
+  // The information file (FcTxtOut) and the final AVI text. False when the AVI text could not
+  // be replaced (the file keeps its first text).
+  bool Finish();
+  // The current picture into the preview buffer (header, then pixels), bounded by the buffer;
+  // the buffer's memory.
+  uint8_t* CopyPreview();
+  void Close();
+
+  // Whether the frame is converted at the output rate (FcConvPps) of the recording.
+  bool IsFrameSelected(int32_t block, int32_t frame) const;
+  uint32_t GetRawFrameSize() const { return engine_->raw_frame_bytes(); }
+  const Wk1PkvHed* Header() const { return engine_->Header(); }
+  const CFcParams& Params() const { return params_; }
+  CFcDstFile* Writer() const { return writer_.get(); }
+  CMclFc& Engine() const { return *engine_; }
+  const FcPicture* CurrentPicture() const { return current_; }
+  int32_t OutputWidth() const { return outWidth_; }
+  int32_t OutputHeight() const { return outHeight_; }
+  fcdl::CFcDstBuf& Preview() { return *preview_; }
+
+  // The information texts; empty until a text builder is set.
+  std::string InfoText(bool chunkForm) const;
+
+ protected:
+  CFcParams params_;
+  std::unique_ptr<CMclFc> engine_;
+  std::unique_ptr<fcdl::CFcDstBuf> preview_;
+  std::unique_ptr<CFcDstFile> writer_;
+  FcPicture first_, output_;
+  const FcPicture* current_ = nullptr;
+  std::vector<uint8_t> developed_;  // the converter's padded rows
+  std::vector<uint8_t> raw1_, raw2_;
+  int components_ = 3;
+  int rgbType_ = 0;
+  int32_t devWidth_ = 0, devHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
+  int angle_ = 0, mirror_ = 0;
+  uint32_t recordRate_ = 0;
+};
+
+class CFcSDC : public CPkvFcBase {
+ public:
+  static constexpr int kBackEnd = 11;
+  using CPkvFcBase::CPkvFcBase;
+};
+class CFcGPU : public CPkvFcBase {
+ public:
+  static constexpr int kBackEnd = 9;
+  using CPkvFcBase::CPkvFcBase;
+};
+class WkFcSDC : public CFcSDC {
+ public:
+  using CFcSDC::CFcSDC;
+};
+class WkFcGPU : public CFcGPU {
+ public:
+  using CFcGPU::CFcGPU;
+};
+// The WK-1 converters: every WK model, the 2624 x 1928 12-bit frame buffer.
+class Wk1FcSDC : public WkFcSDC {
+ public:
+  explicit Wk1FcSDC(const CFcParams& params, const ServerConfig& config = ServerConfig::V6());
+};
+class Wk1FcGPU : public WkFcGPU {
+ public:
+  explicit Wk1FcGPU(const CFcParams& params, const ServerConfig& config = ServerConfig::V6());
+};
+
+// Wk1FcGPU for conversion types 4, 7 and 8, else Wk1FcSDC.
+std::unique_ptr<CPkvFcBase> MakeWk1Converter(const CFcParams& params, const ServerConfig& config = ServerConfig::V6());
+
+}  // namespace zelov56

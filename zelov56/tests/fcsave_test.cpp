@@ -1,0 +1,311 @@
+// The download with conversion of WK recordings: the output writers with their information
+// file, the conversion base and the download converter fed the recording in pieces of any size,
+// and FcSave against the camera stand-in end to end.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "fcdl/DispImgSize.h"
+#include "jd_pkvd_fc/fc/VeyFcDll.h"
+#include "platform/registry/registry.h"
+#include "testpeers/v6cam/Recording.h"
+#include "ulvolib/avi/AVI2.h"
+#include "ulvolib/Utility/ulvoException.h"
+#include "zelov56/FcDL/CnvPrmsText.h"
+#include "zelov56/FcDL/FcDlConverter.h"
+#include "zelov56/FcDL/FcDstFile.h"
+#include "zelov56/MCL/MclFc.h"
+#include "zelov56/tests/ConnectedControl.h"
+#include "zelov56/tests/ZeloTestEnv.h"
+
+namespace zelov56 {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::com::S_OK;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename()] = ReadAll(e.path());
+  return files;
+}
+
+// The engine loads Develix and the graphics probe from the registered conversion server's
+// folder (registered in the tests' private registry).
+void RegisterEngine() {
+  const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  testing::ZeloTestEnv::Get();
+  platform::registry::Key key;
+  platform::registry::createKey(platform::registry::Root::ClassesRoot, jd_pkvd_fc::VeyFcDll::kServerClassKey, key);
+  key.setString("", std::string(bin) + "/JD_PKVD_FC.so");
+}
+
+CFcParams ParamsInto(const std::string& folder, const std::string& name, int32_t fileType, int32_t fcType = 2) {
+  CFcParams p;
+  p.savePath = folder;
+  p.saveName = name;
+  p.FcFileType = fileType;
+  p.FcType = fcType;
+  return p;
+}
+
+// ---- writers ----
+
+TEST(ZeloFcDstFile, SequenceNumberingInformationFileAndNames) {
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcdst-seq");
+  for (const char* f : {"run_00000007.tif", "run_00000012.tif", "other_00000099.tif", "run_00000050.bmp"})
+    std::ofstream(folder + "/" + f) << "x";
+  CFcDstFile writer(ParamsInto(folder, "run", 2), 8, 4);
+  ASSERT_EQ(writer.Open(8, 4, 1), 1);
+  std::vector<uint8_t> bits(8 * 4 * 3, 0x40);
+  platform::gdi::BITMAPINFOHEADER h{40, 8, 4, 1, 24, 0, 8 * 4 * 3, 0, 0, 0, 0};
+  EXPECT_GT(writer.WriteFrame(0, 0, h, bits.data()), 0);
+  EXPECT_TRUE(fs::exists(folder + "/run_00000013.tif"));
+  writer.WriteText("a\nb\n");
+  EXPECT_EQ(writer.InfoPath(), folder + "/run_tif.txt");
+  EXPECT_EQ(ReadAll(writer.InfoPath()), "a\r\nb\r\n");
+  EXPECT_EQ(writer.Text(), "a\nb\n");
+
+  // Names that would leave the output folder are refused.
+  for (const char* name : {"../up", "sub/run", "", ".."}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(CFcDstFile(ParamsInto(folder, name, 2), 8, 4), ulvo::ulvoException);
+  }
+}
+
+TEST(ZeloFcDstFile, AviTextOfAnotherLengthKeepsTheFirstText) {
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcdst-avi");
+  CFcDstFile writer(ParamsInto(folder, "clip.avi", 0), 8, 4);
+  writer.SetTextStream("first text");
+  ASSERT_GE(writer.Open(8, 4, 1), 0);
+  std::vector<uint8_t> bits(8 * 4 * 3, 0x10);
+  platform::gdi::BITMAPINFOHEADER h{40, 8, 4, 1, 24, 0, 8 * 4 * 3, 0, 0, 0, 0};
+  writer.WriteFrame(0, 0, h, bits.data());
+  EXPECT_FALSE(writer.ReplaceText("a longer text"));
+  EXPECT_TRUE(writer.ReplaceText("other text"));
+  writer.WriteText("x");
+  EXPECT_EQ(writer.InfoPath(), folder + "/clip_avi.txt");
+  ASSERT_TRUE(writer.Close());
+  EXPECT_NE(ReadAll(folder + "/clip.avi").find("other text"), std::string::npos);
+}
+
+TEST(ZeloFcDstFile, DisplaySizesAndPlacements) {
+  fcdl::CDispImgSize a;
+  a.init(640, 480, 90);
+  EXPECT_EQ(std::make_pair(a.width, a.height), std::make_pair(480, 640));
+  CDispImgSizeQV8 b;
+  b.init(640, 480, 90);
+  EXPECT_EQ(std::make_pair(b.baseWidth, b.baseHeight), std::make_pair(480, 640));
+  EXPECT_EQ(std::make_pair(b.width, b.height), std::make_pair(640, 480));
+
+  int32_t w = 0, h = 0;
+  ResizedSize(2, 1023, 765, w, h);
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(255, 191));
+  EXPECT_EQ(MirrorForAngle(1, 90), 2);  // upside down at 90 degrees becomes left to right
+  EXPECT_EQ(MirrorForAngle(1, 0), 1);
+  const MirrorPlacement p = PlaceMirrored(1, 10, 8);
+  EXPECT_EQ(std::vector<int32_t>({p.x, p.y, p.w, p.h}), std::vector<int32_t>({0, 7, 10, -8}));
+  EXPECT_EQ(OutputFrameRate(2000, 500), 500);
+  EXPECT_EQ(OutputFrameRate(2000, 5000), 2000);
+}
+
+// ---- the download converter fed directly ----
+
+v6cam::WkRecording Recording(std::vector<int> blocks = {6}) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = std::move(blocks);
+  return v6cam::BuildWkRecording(o);
+}
+
+// Feeds the recording in pieces of `chunk` bytes (0: all at once); the converter's counts.
+struct Fed {
+  int32_t total = 0, processed = 0, written = 0;
+  uint64_t bytes = 0;
+  int previews = 0;  // preview pictures offered
+};
+Fed FeedIn(const v6cam::WkRecording& r, const CFcParams& params, size_t chunk, size_t stopAfter);
+Fed Feed(const v6cam::WkRecording& r, const CFcParams& params, size_t chunk, size_t stopAfter = SIZE_MAX) {
+  try {
+    return FeedIn(r, params, chunk, stopAfter);
+  } catch (const ulvo::ulvoException& e) {
+    ADD_FAILURE() << e.message << " (" << (e.file ? e.file : "") << ":" << e.line << ")";
+    return {};
+  }
+}
+Fed FeedIn(const v6cam::WkRecording& r, const CFcParams& params, size_t chunk, size_t stopAfter) {
+  RegisterEngine();
+  CFcDlConverter c(MakeWk1Converter(params));
+  const uint8_t* data = r.file.data();
+  size_t left = std::min(r.file.size(), stopAfter);
+  bool header = true;
+  int previews = 0;
+  while (left > 0) {
+    size_t n = chunk == 0 ? left : std::min(chunk, left);
+    size_t used = n;
+    if (header) {
+      header = !c.AddHeader(data, n, used);
+      if (!header && used < n) c.AddFrames(data + used, n - used);
+    } else {
+      c.AddFrames(data, n);
+    }
+    if (c.TakeInfo()) ++previews;
+    data += n;
+    left -= n;
+  }
+  c.Finish();
+  return {c.Total(), c.Processed(), c.Written(), c.BytesWritten(), previews};
+}
+
+TEST(ZeloFcDlConverter, PiecesOfAnySizeGiveTheSameOutput) {
+  const v6cam::WkRecording r = Recording({4, 3});
+  for (int32_t type : {2, 0, 1, 6}) {
+    SCOPED_TRACE(type);
+    const std::string whole = testing::ZeloTestEnv::Get().Folder("fcconv-whole-" + std::to_string(type));
+    const std::string pieces = testing::ZeloTestEnv::Get().Folder("fcconv-pieces-" + std::to_string(type));
+    const std::string name = type == 0 ? "out.avi" : "out";
+    const Fed a = Feed(r, ParamsInto(whole, name, type), 0);
+    const Fed b = Feed(r, ParamsInto(pieces, name, type), 1000);
+    EXPECT_EQ(a.total, 7);
+    EXPECT_EQ(a.processed, 7);
+    EXPECT_EQ(a.written, 7);
+    EXPECT_EQ(b.written, 7);
+    const auto x = FolderFiles(whole), y = FolderFiles(pieces);
+    EXPECT_EQ(x.size(), type == 0 ? 2u : 8u);  // frames (or the AVI) and the information file
+    EXPECT_TRUE(x == y);
+  }
+  // A preview picture after every third written frame (one per reply at most); none for the
+  // 16-bit outputs.
+  for (auto [type, previews] : {std::pair{4, 2}, std::pair{7, 0}}) {
+    CFcParams p = ParamsInto(testing::ZeloTestEnv::Get().Folder("fcconv-preview"), "pre", type);
+    p.FcPRate = 3;
+    EXPECT_EQ(Feed(r, p, 1000).previews, previews) << type;
+  }
+}
+
+TEST(ZeloFcDlConverter, PassRateSkipsFramesAndACutRecordingStops) {
+  const v6cam::WkRecording r = Recording({8});
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcconv-pps");
+  CFcParams p = ParamsInto(folder, "pps", 4);
+  const uint32_t rate = 2000;
+  p.FcConvPps = rate;  // at or above the recording rate: every frame
+  Fed all = Feed(r, p, 0);
+  EXPECT_EQ(all.written, all.processed);
+  // Stopping inside the frames converts what arrived and writes no information file.
+  const std::string cut = testing::ZeloTestEnv::Get().Folder("fcconv-cut");
+  const Fed part = Feed(r, ParamsInto(cut, "cut", 4), 0, r.headerBytes + r.frameBytes * 3 + 10);
+  EXPECT_EQ(part.processed, 3);
+  EXPECT_FALSE(fs::exists(cut + "/cut_bmp.txt"));
+}
+
+TEST(ZeloFcDlConverter, ConversionParameterTextKeepsItsWhiteBalanceArea) {
+  const v6cam::WkRecording r = Recording({3});
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcconv-text");
+  Feed(r, ParamsInto(folder, "txt", 1), 0);
+  const std::string text = ReadAll(folder + "/txt_tif.txt");
+  EXPECT_EQ(text.rfind("File Type : .tif\r\n", 0), 0u);
+  const size_t r0 = text.find("WB_YRGAIN="), g = text.find("WB_YGGAIN="), end = text.find("\r\n", g);
+  ASSERT_NE(r0, std::string::npos);
+  ASSERT_NE(g, std::string::npos);
+  // The three lines take 128 characters (counted with "\n" as one).
+  EXPECT_EQ(end + 2 - r0 - 3, 128u);
+  for (const char* line : {"CHROMA=0\r\n", "BPC=8\r\n", "CH_COUNT=1\r\n", "IMAGE_TYPE=BW\r\n", "FILE_TYPE=tif\r\n",
+                           "BEGIN_FRAME=-5\r\nEND_FRAME=-3\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// ---- FcSave against the stand-in ----
+
+class ZeloFcSave : public testing::ConnectedControl {
+ protected:
+  ZeloFcSave() { sockReadTimeout = 30000; }
+  void SetUp() override {
+    RegisterEngine();
+    SetImcConverterFactory(FcDlConverterFactory());
+    testing::ConnectedControl::SetUp();
+  }
+  void TearDown() override {
+    testing::ConnectedControl::TearDown();
+    SetImcConverterFactory(nullptr);
+  }
+  std::vector<std::string> Since(size_t mark) {
+    const auto e = log.Events();
+    return {e.begin() + static_cast<long>(mark), e.end()};
+  }
+  static bool Has(const std::vector<std::string>& events, const std::string& prefix) {
+    for (const auto& e : events)
+      if (e.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+};
+
+TEST_F(ZeloFcSave, AnAviDownloadEqualsTheDirectConversionAndReportsInOrder) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {5, 4};
+  camera->tt.RecordWk(o);
+  camera->data.chunkBytes = 1000;
+  const auto served = camera->tt.WkRecordingData();
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-avi");
+  const std::string direct = testing::ZeloTestEnv::Get().Folder("fcsave-direct");
+  ASSERT_EQ(control->put_FcFileType(0), S_OK);
+  ASSERT_EQ(control->put_FcType(2), S_OK);
+  ASSERT_EQ(control->put_FcPRate(3), S_OK);
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "fcsave.avi"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  const auto events = Since(mark);
+  EXPECT_TRUE(Has(events, "CommandEnd(7000,0,"));
+  EXPECT_TRUE(Has(events, "FcStart("));
+  EXPECT_TRUE(Has(events, "FcIng(9 "));
+  EXPECT_FALSE(Has(events, "DrpError("));
+
+  // The same recording converted directly with the control's settings, whole.
+  CFcParams same = control->FcSettings();
+  same.savePath = direct;
+  same.saveName = "fcsave.avi";
+  Feed(*served, same, 0);
+  EXPECT_TRUE(ReadAll(folder + "/fcsave.avi") == ReadAll(direct + "/fcsave.avi"));
+  EXPECT_EQ(ReadAll(folder + "/fcsave_avi.txt"), ReadAll(direct + "/fcsave_avi.txt"));
+  ulvo::AVI2 avi(folder + "/fcsave.avi", 1);
+  ASSERT_EQ(avi.Parse(), 1);
+  EXPECT_EQ(avi.GetFrameCount(0), 9);
+  uint32_t textSize = 0;
+  EXPECT_EQ(avi.GetStreamChunk(0, platform::vfw::kFccTxts, nullptr, textSize), 1);
+  EXPECT_GT(textSize, 0u);
+
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    for (const char* f : {"fcsave.avi", "fcsave_avi.txt"})
+      fs::copy_file(folder + "/" + f, fs::path(out) / f, fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(ZeloFcSave, RefusedAndEmptyRecordingsEndWithoutFrames) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {3};
+  camera->tt.RecordWk(o);
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-refused");
+  camera->data.refuseOpen = true;
+  size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "no"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,100,"));
+  EXPECT_FALSE(Has(Since(mark), "FcStart("));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+}  // namespace
+}  // namespace zelov56
