@@ -488,18 +488,23 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
   }
   const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-fcsave");
 
+  // Without time stamps (P_TMSENB "OFF") the fetch ends at once and the save goes on.
   struct Job {
     int16_t fcType;
     const char* saveHead;
+    const char* stamps;
     const char* className;
-  } jobs[] = {{1, "1", "Qv5_P1V1FcSDC"}, {0, "2", "Qv5_B1S4FcSDC"}};
+    size_t stampCount;
+  } jobs[] = {{1, "1", "OFF", "Qv5_P1V1FcSDC", 0}, {1, "1", "ON", "Qv5_P1V1FcSDC", 2},
+              {0, "2", "ON", "Qv5_B1S4FcSDC", 2}};
   for (const Job& job : jobs) {
-    SCOPED_TRACE(job.className);
+    SCOPED_TRACE(std::string(job.className) + " " + job.stamps);
     int32_t seq = 0;
     ASSERT_EQ(control->Set(1805, job.saveHead, &seq), S_OK);
     ASSERT_EQ(Status(seq), 0);
     ASSERT_EQ(control->put_FcType(job.fcType), S_OK);
     CDrpParameter& saved = *node->HeadStore(std::atoi(job.saveHead));
+    saved.Update(ZeloFuncParamS(3060, job.stamps, 0));
     saved.ClearTimeStamps(true);
     std::vector<uint8_t> kept;
     bool finished = false;
@@ -516,8 +521,8 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
     ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
     ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(20)), 0) << ::testing::PrintToString(log.Events());
     EXPECT_EQ(chosen, job.className);
-    EXPECT_EQ(stampsAtStart, 2u);  // the save range's first and last frame, before the download
-    EXPECT_EQ(headAtStart, std::atoi(job.saveHead));  // the fetch made the save head current
+    EXPECT_EQ(stampsAtStart, job.stampCount);  // the save range's first and last frame, fetched first
+    if (job.stampCount > 0) EXPECT_EQ(headAtStart, std::atoi(job.saveHead));  // made current by the fetch
     EXPECT_TRUE(Has(mark, "CommandEnd(7000,0,"));
     EXPECT_TRUE(finished);
     EXPECT_TRUE(kept == served);
