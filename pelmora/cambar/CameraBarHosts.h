@@ -220,7 +220,8 @@ struct ZeloBarHosts {
   std::function<ICameraChildFrame*(CDevCtlDoc&)> frameOf;
   ILinkReplyWindow* dbgShell = nullptr;
   ILinkReplyWindow* auxPort = nullptr;
-  // The loop status window (the bar's own when not given).
+  // The loop status window (the bar's own when not given); the bar owns what this makes, so
+  // the window has no Qt parent that would delete it as well.
   std::function<std::unique_ptr<IAutoSeqWindow>()> createAutoSeq;
   IWarningLogWindow* warningLog = nullptr;
   // The open documents of the application (for the opened recording document).

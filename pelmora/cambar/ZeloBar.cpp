@@ -117,9 +117,13 @@ CZeloBar::~CZeloBar() {
   m_pVokaCtl.reset();
   m_pAutoSeqDlg.reset();
   m_pCameraGridDlg.reset();
+  DestroyWarningDisp();
   // The V5 and V6 controllers are deleted by the main frame before it closes; when it did not,
   // they go with the bar, after its window (their events can no longer reach it).
   m_window.reset();
+  // The control's face goes before the control.
+  delete m_controlWidget;
+  m_controlWidget = nullptr;
   m_zeloCtl.ReleaseControl();
 }
 

@@ -294,6 +294,8 @@ class CZeloBar : public MultiCameraBar {
   void SetConnectionComplete(bool on) { m_connectionComplete = on ? 1 : 0; }
   void CreateWarningDisp() override;
   void ShowWarningDisp(bool show);
+  // Keeps whether the warning log was shown as option WARNING_DISP_ENABLE.
+  void DestroyWarningDisp();
   int ToggleWarningDisp(bool show);
   bool IsWarningDispVisible() const;
   void AddWarning(const std::string& text) { AddWarnings({text}); }

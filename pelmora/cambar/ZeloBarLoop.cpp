@@ -46,7 +46,8 @@ int CZeloBar::CreateAutoSeqDlg() {
   if (m_hosts.createAutoSeq)
     m_pAutoSeqDlg = m_hosts.createAutoSeq();
   else
-    m_pAutoSeqDlg = std::make_unique<LoopStatusWindow>(Window(), kMsgLoopInterrupt, parentWidget());
+    // A window of its own (no Qt parent): the bar alone owns and deletes it.
+    m_pAutoSeqDlg = std::make_unique<LoopStatusWindow>(Window(), kMsgLoopInterrupt, nullptr);
   if (!m_pAutoSeqDlg || !m_pAutoSeqDlg->IsCreated()) return 0;
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
   m_pAutoSeqDlg->SetTitle(LoadString(oneShot ? kStringOneShotTitle : kStringAutoSeqTitle));
@@ -147,6 +148,12 @@ void CZeloBar::CreateWarningDisp() {
   if (m_warningDispCreated || m_hosts.warningLog == nullptr) return;
   m_warningDispCreated = true;
   m_hosts.warningLog->Show(true);
+}
+
+void CZeloBar::DestroyWarningDisp() {
+  if (!m_warningDispCreated) return;
+  if (m_hosts.setWarningDispEnable) m_hosts.setWarningDispEnable(IsWarningDispVisible());
+  m_warningDispCreated = false;
 }
 
 void CZeloBar::ShowWarningDisp(bool show) {

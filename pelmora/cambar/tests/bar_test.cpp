@@ -197,6 +197,18 @@ TEST(ZeloBarStructure, ConnectedCamerasAndTheLivePollTimer) {
   EXPECT_FALSE(f.bar->IsLivePollRunning());
 }
 
+TEST(ZeloBarStructure, GoesWithTheWindowThatHoldsIt) {
+  // The main frame deletes the bar with its windows; the bar's loop window goes once, with it.
+  auto frame = std::make_unique<QWidget>();
+  ZeloBarHosts hosts;
+  auto* bar = new CZeloBar(std::move(hosts), ZeloBarControllers{}, frame.get());
+  ASSERT_EQ(bar->Create(), 0);
+  ASSERT_NE(bar->AutoSeqDlg(), nullptr);
+  bar->AutoSeqDlg()->Show();
+  PumpFor(10);
+  frame.reset();
+}
+
 TEST(ZeloBarStructure, RequestedCameraSearchStartsAfterTheConnectDelay) {
   BarFixture f;
   int searches = 0;

@@ -332,6 +332,10 @@ TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
   EXPECT_EQ(log.lines, (std::vector<std::string>{"first", "second"}));
   EXPECT_TRUE(log.visible);
   EXPECT_TRUE(enabled);
+  log.visible = false;
+  f.bar->DestroyWarningDisp();  // hidden when it went: kept off
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(f.bar->FilterWarning(44, 0));
 
   f.bar->RecordConnectStatus(kGenWk, 3, 0);
   f.bar->RecordConnectStatus(kGenVoka, 1, 5);
