@@ -25,19 +25,16 @@ void BM_RecordedBlocks(benchmark::State& state) {
     state.SkipWithError("no connection to the camera stand-in");
     return;
   }
+  rig.camera->RestartDownload();  // the camera serves its recording as in a download
   std::vector<std::uint8_t> buffer(block);
   ZeloBdpParam request(buffer.data(), block);
   int answered = 0;
   std::size_t offset = 0;
   for (auto _ : state) {
     if (offset + block > rig.camera->Recording().size()) {
-      // The recording is used up: the next connection starts it again.
-      state.PauseTiming();
-      rig.Disconnect();
-      rig.Connect();
-      rig.WaitState("SIO", "Ready");
+      // The recording is used up: the camera starts it again.
+      rig.camera->RestartDownload();
       offset = 0;
-      state.ResumeTiming();
     }
     rig.Post("SIO", "IMC", 1013, &request);
     if (!rig.imc.WaitFor(1053, 10s, nullptr, ++answered)) {

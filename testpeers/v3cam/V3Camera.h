@@ -152,6 +152,11 @@ class V3Camera {
   std::atomic<bool> started{false};
   // A download runs: L_BDP_START given, the last byte not yet served, no L_BDP_ABORT.
   std::atomic<bool> downloading{false};
+  // Serves the recording from its first byte again, as after L_BDP_START.
+  void RestartDownload() {
+    recordedOffset_ = 0;
+    downloading = true;
+  }
   // Live images are served: between L_BDP_YCSTART and L_BDP_YCABORT.
   std::atomic<bool> liveOn{false};
   // The live picture: width x height pixels as packed luminance/colour words (two pixels a

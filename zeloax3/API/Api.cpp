@@ -427,6 +427,10 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
       if (event == kApiEvInqReply || event == kApiEvInqReply2)
         return OnInquiryReply(message, state != S::FcSaveAbort && state != S::FcImcClose);
       if (state == S::FcSave) {
+        if (event == kApiEvFileRefused) {
+          if (message && message->data) node_->ReleaseParameter(*static_cast<ZeloFuncParam*>(message->data));
+          return AbortRefusedConversion();
+        }
         if (event == kApiEvFcStarted) return PostFcStart();
         if (event == kApiEvFcText) return PostFcText(message);
         if (event == kApiEvFcProgress) return PostFcProgress(message);

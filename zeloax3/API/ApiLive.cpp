@@ -29,6 +29,7 @@ constexpr std::int32_t kLiveTransfer = 1080;
 constexpr std::int32_t kRetryCounter = 1082;
 constexpr std::int32_t kChannelSelectValue = 4012;
 constexpr std::int32_t kDownloadStart = 5004;
+constexpr std::int32_t kDownloadAbort = 5006;
 constexpr std::int32_t kFcDownload = 7000;
 constexpr std::int32_t kModeSave = 8;
 constexpr std::int32_t kStatusNoSaveDirectory = 27;
@@ -265,9 +266,10 @@ void CApi::RequestSave(CMsgObject* message, bool conversion) {
   ZeloFuncParam request;
   if (!ReadValue(message, request)) return;
   const std::int32_t id = conversion ? kFcDownload : kDownloadStart;
-  // The format-conversion download writes into the conversion's output folder, which the
-  // conversion settings carry; without them there is no folder.
-  const std::string directory = conversion ? std::string() : DirectoryOf(request.text.str());
+  // The format-conversion download writes into the output folder of the node's conversion
+  // settings (FcSave stores it there).
+  const std::string directory =
+      conversion ? node_->CopyFcParams().outputFolder : DirectoryOf(request.text.str());
   if (!IsSaveDirectory(directory)) {
     const int osError = errno;
     if (ZeloFuncParam* pending = node_->FindParameter(id)) {
@@ -415,6 +417,16 @@ void CApi::AbortSave(CMsgObject* message) {
   if (!ReadValue(message, request)) return;
   if (!SendWithSlot("RMC", 1032, static_cast<ZeloFuncParam*>(message->data)))
     RejectCommand(message, 1);
+}
+
+void CApi::AbortRefusedConversion() {
+  // The download channel cannot convert: the camera's transfer is aborted, and the camera's
+  // end of it closes the conversion save.
+  ZeloFuncParam abort;
+  if (!node_->catalogue.Get(kDownloadAbort, abort)) return;
+  abort.status = kStatusControl;
+  abort.timeStamp = GetTickCount();
+  PostSelf(kApiEvAbort, node_->ReserveRequest(abort));
 }
 
 void CApi::CloseDownloadFile(bool conversion) {

@@ -121,6 +121,8 @@ void CImcState::OnEvent(std::int32_t event, void* data) {
       if (event == kEvConnect) Guard([&] { Imc().RegisterNode(message); });
       if (event == kEvClose) Guard([&] { Imc().ReplySaveEnded(); });
       if (event == kEvConversion) Guard([&] { Imc().RefuseConversion(message); });
+      // The API closes a conversion save it could not run.
+      if (event == kEvClosed) Guard([&] { Imc().ReplyConversionEnded(); });
       break;
     case PkvdSave:
       if (event == kEvBlock) Guard([&] { Imc().SaveBlock(message); });
@@ -419,11 +421,18 @@ void CImc::ReplyOpenFailed(CMsgObject* message) {
   PostApi(1011, target->PushParameter(abort));
 }
 
-void CImc::RefuseConversion(CMsgObject*) {
+void CImc::RefuseConversion(CMsgObject* message) {
   // Conversion saves are not offered: answered as a file that cannot be opened.
+  if (const auto* request = static_cast<const CIfApiImc*>(MsgData(message)))
+    currentNode_ = static_cast<std::uint16_t>(request->node);
+  TargetNode()->ReportError(name, ulvoException(kImcSource, __LINE__, kImcNoConverter, 0,
+                                                "Create FC failed. no converter."),
+                            true);
   CMsgObject refused(name, kEvOpenFailed, 0, IntData(kReasonCreate));
   ReplyOpenFailed(&refused);
 }
+
+void CImc::ReplyConversionEnded() { PostApi(1075); }
 
 void CImc::StartSave() {
   Post("SIO", 1064);

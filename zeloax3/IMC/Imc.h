@@ -34,6 +34,7 @@ class CZeloThreadManager;
 inline constexpr int kImcOsError = 201;
 inline constexpr int kImcDiskFull = 202;
 inline constexpr int kImcNoApiQueue = 203;
+inline constexpr int kImcNoConverter = 204;
 inline constexpr const char* kImcSource = "zeloax3/IMC/imc";
 
 class CImcState : public CVeyTTStateBase {
@@ -89,6 +90,7 @@ class CImc : public CVeyTTThread {
   void OpenFile(CMsgObject* message);
   void ReplyOpenFailed(CMsgObject* message);
   void RefuseConversion(CMsgObject* message);
+  void ReplyConversionEnded();
   void StartSave();
   void SaveBlock(CMsgObject* message);
   void CloseFile(CMsgObject* message);

@@ -1,0 +1,167 @@
+// A recording downloaded from the V3 camera stand-in on loopback through the control (Save into
+// a recorded file: mode SAVE, L_BDP_START, one block request after the other through the
+// transport, each block written to the file), beside a plain copy of the same bytes over one
+// loopback socket into a file. Both report bytes per second; the time of the control's download
+// runs from SaveStart (the camera has taken L_BDP_START) to the progress event that reports
+// the last byte: the mode change and the start command before, and the camera's end notice
+// after, travel with the paced command lists and are not counted.
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/com/connection_point.h"
+#include "platform/com/dispatch_driver.h"
+#include "platform/window/MessageBox.h"
+#include "zeloax3/Control/ZeloAx3Ctrl.h"
+#include "zeloax3/TcpAdrsFStream.h"
+#include "zeloax3/tests/ControlSupport.h"
+#include "zeloax3/tests/LoopbackCamera.h"
+#include "zeloax3/tests/TestRig.h"
+
+namespace {
+
+using namespace zeloax3;
+using namespace zeloax3::testing;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kRecordingBytes = std::size_t{32} << 20;
+
+// The control connected to one camera that serves `kRecordingBytes` in tokens of `token` bytes.
+struct ControlRig {
+  explicit ControlRig(std::uint32_t token) {
+    TestEnv::Get();
+    App();
+    camera = StartLoopbackCamera(63, [&](v3cam::Options& o) {  // 127.63.x.y
+      o.syntheticBytes = kRecordingBytes;
+      o.maxTokenSize[1] = token;
+    });
+    if (!camera.camera) return;
+    const std::string nodes = TestEnv::Get().Folder("nodes") + "/bench.txt";
+    std::ofstream(nodes) << "cam1,jdt4,1," << camera.address << "\n";
+    TestEnv::SetText(TcpAdrsFStream::kKey, TcpAdrsFStream::kValue, nodes);
+    control = CZeloAx3Ctrl::Create();
+    driver.attach(ComPtr<IDispatch>(static_cast<IDispatch*>(control.get())));
+    sink = ComPtr<RecordingSink>(new RecordingSink());
+    std::uint32_t cookie = 0;
+    advise(static_cast<IDispatch*>(control.get()), DIID_DZeloAx3Events, static_cast<IDispatch*>(sink.get()),
+           &cookie);
+    boxes.answer(platform::window::IDOK);
+    driver.invoke("Connect", DISPATCH_METHOD, {Variant(int16_t{0})});
+    connected = sink->WaitCount(DISPID_Connected, 1);
+    driver.invoke("Select", DISPATCH_PROPERTYPUT, {Variant(int16_t{1})});
+    driver.invoke("InqAll", DISPATCH_METHOD);
+    connected = connected && sink->WaitCount(DISPID_InqAllEnd, 1);
+  }
+  ~ControlRig() {
+    if (control && control->NodeManager()) driver.invoke("Disconnect", DISPATCH_METHOD);
+  }
+  // One download into `path`: the seconds from SaveStart to the progress event of the last
+  // byte, or a negative number when it did not complete.
+  double Download(const std::string& path) {
+    sink->Clear();
+    const std::string total = std::to_string(kRecordingBytes);
+    std::chrono::steady_clock::time_point begin{}, done{};
+    driver.invoke("Save", DISPATCH_METHOD, {Variant(path), Variant(false)});
+    if (!sink->WaitFor([&](const std::vector<Event>& all) {
+          for (const Event& e : all) {
+            if (e.id == DISPID_SaveStart && begin == std::chrono::steady_clock::time_point{})
+              begin = std::chrono::steady_clock::now();
+            if (e.id == DISPID_Saving && e.args[1] == Variant(total)) {
+              done = std::chrono::steady_clock::now();
+              return true;
+            }
+          }
+          return false;
+        }, 60s))
+      return -1;
+    if (!sink->WaitCount(DISPID_SaveEnd, 1, 30s)) return -1;  // back in Ready for the next one
+    return std::chrono::duration<double>(done - begin).count();
+  }
+
+  platform::window::MessageBoxScript boxes;
+  LoopbackCamera camera;
+  ComPtr<CZeloAx3Ctrl> control;
+  DispatchDriver driver;
+  ComPtr<RecordingSink> sink;
+  bool connected = false;
+};
+
+void BM_DownloadThroughControl(benchmark::State& state) {
+  ControlRig rig(static_cast<std::uint32_t>(state.range(0)));
+  if (!rig.connected) {
+    state.SkipWithError("no connection to the camera stand-in");
+    return;
+  }
+  const std::string path = TestEnv::Get().Folder("bench") + "/download.pkv";
+  for (auto _ : state) {
+    const double seconds = rig.Download(path);
+    if (seconds < 0) {
+      state.SkipWithError("the download did not complete");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kRecordingBytes));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_DownloadThroughControl)->Arg(65536)->Arg(1 << 20)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same bytes over one loopback connection into a file, read in blocks of the same size.
+void BM_PlainSocketCopy(benchmark::State& state) {
+  const std::size_t block = static_cast<std::size_t>(state.range(0));
+  std::vector<std::uint8_t> recording(kRecordingBytes);
+  for (std::size_t i = 0; i < recording.size(); ++i) recording[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string path = TestEnv::Get().Folder("bench") + "/plain.bin";
+  std::vector<std::uint8_t> buffer(block);
+  for (auto _ : state) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
+    std::thread server([&] {
+      const int peer = ::accept(listener, nullptr, nullptr);
+      for (std::size_t sent = 0; sent < recording.size();) {
+        const ssize_t w = ::send(peer, recording.data() + sent, recording.size() - sent, MSG_NOSIGNAL);
+        if (w <= 0) break;
+        sent += static_cast<std::size_t>(w);
+      }
+      ::close(peer);
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    for (;;) {
+      const ssize_t r = ::recv(client, buffer.data(), buffer.size(), MSG_WAITALL);
+      if (r <= 0) break;
+      std::fwrite(buffer.data(), 1, static_cast<std::size_t>(r), out);
+    }
+    std::fclose(out);
+    ::close(client);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    server.join();
+    ::close(listener);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kRecordingBytes));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_PlainSocketCopy)->Arg(65536)->Arg(1 << 20)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
