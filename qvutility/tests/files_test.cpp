@@ -14,6 +14,7 @@
 #include "qvutility/core/EthSettings.h"
 #include "qvutility/core/SFormat.h"
 #include "qvutility/core/Settings.h"
+#include "qvutility/tests/SRecords.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace qvutility {
@@ -21,24 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A record of the type with the address and the data bytes, its checksum computed.
-std::string Record(int type, uint32_t address, const std::vector<uint8_t>& data, int checksumDelta = 0) {
-  const int addrBytes = (type == 0 || type == 1 || type == 9) ? 2 : (type == 2 || type == 8) ? 3 : 4;
-  std::vector<uint8_t> bytes;
-  bytes.push_back(static_cast<uint8_t>(addrBytes + data.size() + 1));
-  for (int i = addrBytes - 1; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(address >> (8 * i)));
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  unsigned sum = 0;
-  for (uint8_t b : bytes) sum += b;
-  bytes.push_back(static_cast<uint8_t>((~sum + checksumDelta) & 0xFF));
-  std::string line = "S" + std::to_string(type);
-  char hex[3];
-  for (uint8_t b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02X", b);
-    line += hex;
-  }
-  return line;
-}
+using testing::Record;
 
 std::string LowerHex(std::string line) {
   for (size_t i = 2; i < line.size(); ++i) line[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));

@@ -15,6 +15,7 @@ int RecordDataBytes(const std::string& line) {
   if (line.size() < 4 || line[0] != 'S') return 0;
   const int count = static_cast<int>(std::strtol(line.substr(2, 2).c_str(), nullptr, 16));
   switch (line[1]) {
+    case '0':
     case '1': return count - 3 > 0 ? count - 3 : 0;
     case '2': return count - 4 > 0 ? count - 4 : 0;
     case '3': return count - 5 > 0 ? count - 5 : 0;

@@ -67,7 +67,7 @@ class QvMaintenance {
   v6cam::TtCamera& tt_;
 };
 
-// Data bytes of an S-record line (0 for anything else).
+// Data bytes of an S-record line (S0 to S3; 0 for anything else).
 int RecordDataBytes(const std::string& line);
 
 }  // namespace v5cam
