@@ -121,6 +121,8 @@ class IZeloBarFrame {
   virtual void EnableCameraList(bool enable) = 0;
   // Selects the document's row of the camera list without activating it.
   virtual void SelectCameraRow(CDevCtlDoc& doc) = 0;
+  // The current frame shown by the playback tool bar.
+  virtual void ShowCurrentFrame(int block, int32_t frame) = 0;
   // The main frame's auto view switch.
   virtual bool IsAutoView() const = 0;
   virtual void ShowStateDisplay(int code, bool anyDocument) = 0;

@@ -78,6 +78,9 @@ class MainFrameHost : public IZeloBarFrame {
   }
   void SelectCameraRow(CDevCtlDoc&) override {}  // the camera list bar has no rows yet
   bool IsAutoView() const override { return false; }  // set by the camera list bar
+  void ShowCurrentFrame(int block, int32_t frame) override {
+    if (CMainFrame* f = GetMainFrame()) f->SetSliderPos(block, frame);
+  }
   void ShowStateDisplay(int code, bool anyDocument) override {
     if (CMainFrame* f = GetMainFrame()) f->UpdateStateDisplay(code, anyDocument);
   }

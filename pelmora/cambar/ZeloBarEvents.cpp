@@ -278,6 +278,7 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
     }
     case 0x60C:
       ulvo::DebugOutput("CZeloBar::OnVokaFrameChanged( Node[%d], Frame[%ld] )\n", node, static_cast<long>(lParam));
+      if (m_hosts.frame) m_hosts.frame->ShowCurrentFrame(0, static_cast<int32_t>(lParam));
       if (doc) doc->SetCurrentPos(FramePos{0, static_cast<int32_t>(lParam)});
       break;
     default:  // connect, disconnect, mode change and errors: the VOKA Eye connection code's

@@ -206,6 +206,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   void EnableCameraList(bool enable) override { listEnabled = enable; }
   void SelectCameraRow(CDevCtlDoc& doc) override { selected = &doc; }
   bool IsAutoView() const override { return autoView; }
+  void ShowCurrentFrame(int block, int32_t frame) override { currentFrame = {static_cast<int16_t>(block), frame}; }
   void ShowStateDisplay(int code, bool any) override { stateCode = code; }
 
   int waitDepth = 0;
@@ -214,6 +215,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   std::vector<CDevCtlDoc*> rows;
   bool alarm = false, lockNotice = false, controlsEnabled = true, listEnabled = true, autoView = false;
   CDevCtlDoc* selected = nullptr;
+  FramePos currentFrame{-1, -1};
   std::vector<std::string> messages;
   int stateCode = -1;
 };

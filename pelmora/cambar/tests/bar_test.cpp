@@ -160,6 +160,7 @@ TEST(ZeloBarRouting, VokaEyeEventsReachTheirFrameAndDocument) {
     window.post(App(0x608), NodeHigh(1), 0);      // SaveEnd
     window.post(App(0x605), NodeHigh(1), 0);      // RecStarted
     window.post(App(0x609), NodeHigh(2), 4005);   // no camera
+    window.post(App(0x60C), NodeHigh(1), 321);    // FrameChanged
   });
   sink.join();
   PumpFor(30);
@@ -167,6 +168,7 @@ TEST(ZeloBarRouting, VokaEyeEventsReachTheirFrameAndDocument) {
   EXPECT_EQ(frame.posted, (std::vector<Posted>{{App(0x4), 1, 4005}}));
   EXPECT_EQ(frame.calls, (std::vector<std::string>{"SetContDownloadDlg", "VokaSaveProgress(0,4096)",
                                                    "VokaSaveProgress(65536,2048)", "VokaSaveEnd"}));
+  EXPECT_EQ(f.frame.currentFrame, (FramePos{0, 321}));
 }
 
 TEST(ZeloBarStructure, ConnectedCamerasAndTheLivePollTimer) {
