@@ -4,13 +4,27 @@
 
 namespace lkb {
 
+namespace {
+std::string withArgument(std::string pattern, const std::string& what) {
+  if (const auto at = pattern.find("%1"); at != std::string::npos) pattern.replace(at, 2, what);
+  return pattern;
+}
+}  // namespace
+
 std::string addAnotherPointPrompt(const std::string& what) {
-  return "Please add another point or finish by de-pressing \"" + what + " Analysis\" button";
+  return withArgument(SessionTexts{}.addAnother, what);
 }
 
 std::string depressPrompt(const std::string& what) {
-  return "De-press \"" + what +
-         " Analysis\" button to finish\r\nor click image as 1st point to repeat next analysis";
+  return withArgument(SessionTexts{}.depress, what);
+}
+
+std::string MeasureSession::addAnotherPrompt(const std::string& what) const {
+  return withArgument(texts.addAnother, what);
+}
+
+std::string MeasureSession::depressPromptFor(const std::string& what) const {
+  return withArgument(texts.depress, what);
 }
 
 MeasureSession::MeasureSession(Calibration& cal, MeasurementLog& log, NumberStyle style)
@@ -62,7 +76,7 @@ void MeasureSession::startRun(Run run) {
     case Run::None:
       break;
   }
-  prompt_ = kPromptFirst;
+  prompt_ = texts.first;
 }
 
 void MeasureSession::writeBlock() {
@@ -114,7 +128,7 @@ void MeasureSession::resetRun() {
       break;
     case Run::None: break;
   }
-  prompt_ = kPromptFirst;
+  prompt_ = texts.first;
 }
 
 void MeasureSession::startCalibration() {
@@ -124,7 +138,7 @@ void MeasureSession::startCalibration() {
   follow_ = true;
   points_.clear();
   pos1_ = pos2_ = kEmptyPosition;
-  prompt_ = kPromptFirst;
+  prompt_ = texts.first;
 }
 
 void MeasureSession::endCalibration() {
@@ -158,19 +172,19 @@ void MeasureSession::showAngles() {
     const auto f = rotationalFrequency(degrees, apart, frameRate);
     texts_.angleCCW = num(f->counterclockwise);
     texts_.angleCW = num(f->clockwise);
-    texts_.angleLabel = "rps";
+    texts_.angleLabel = texts.rps;
     return;
   }
   if (angleDisplay == AngleDisplay::Radians) {
     texts_.angleCCW = num(angle_);
     texts_.angleCW = num(static_cast<float>(2 * kPi - angle_));
-    texts_.angleLabel = "radians";
+    texts_.angleLabel = texts.radians;
     return;
   }
   angleDisplay = AngleDisplay::Degrees;
   texts_.angleCCW = num(degrees);
   texts_.angleCW = num(static_cast<float>(360.0L - degrees));
-  texts_.angleLabel = "degrees";
+  texts_.angleLabel = texts.degrees;
 }
 
 void MeasureSession::setAngleDisplay(AngleDisplay display) {
@@ -212,10 +226,10 @@ void MeasureSession::clickMain(PixelPos pixel, const ClickContext& ctx) {
     else points_.back() = pt;
     pos1_ = posText;
     if (detail) {
-      prompt_ = kPromptExact;
+      prompt_ = texts.exact;
       follow_ = false;
     } else {
-      prompt_ = kPromptSecond;
+      prompt_ = texts.second;
       calStep_ = 2;
     }
     return;
@@ -225,17 +239,17 @@ void MeasureSession::clickMain(PixelPos pixel, const ClickContext& ctx) {
     pos2_ = posText;
     calStep_ = 3;
     if (detail) {
-      prompt_ = kPromptExact;
+      prompt_ = texts.exact;
       follow_ = false;
     } else {
-      prompt_ = kPromptWorkOut;
+      prompt_ = texts.workOut;
     }
     return;
   }
   if (calStep_ == 3) return;
 
   const auto exact = [&] {
-    prompt_ = kPromptExact;
+    prompt_ = texts.exact;
     follow_ = false;
   };
   switch (run_) {
@@ -247,7 +261,7 @@ void MeasureSession::clickMain(PixelPos pixel, const ClickContext& ctx) {
         texts_.distance = num(length_);
       }
       if (detail) exact();
-      else prompt_ = points_.size() == 1 ? kPromptSecond : addAnotherPointPrompt("Length");
+      else prompt_ = points_.size() == 1 ? texts.second : addAnotherPrompt(texts.length);
       return;
     }
     case Run::Velocity: {
@@ -258,12 +272,12 @@ void MeasureSession::clickMain(PixelPos pixel, const ClickContext& ctx) {
         texts_.velPos2.clear();
         points_.push_back(pt);
         if (detail && follow_) exact();
-        else prompt_ = kPromptForward;
+        else prompt_ = texts.forward;
         return;
       }
       const float dt = static_cast<float>(static_cast<long double>(ctx.time) - firstTime_);
       if (dt == 0) {
-        message_ = kMessageOtherFrame;
+        message_ = texts.otherFrame;
         return;
       }
       texts_.velPos2 = velocityPosition(pt, false);
@@ -271,7 +285,7 @@ void MeasureSession::clickMain(PixelPos pixel, const ClickContext& ctx) {
       velocity_.deltaTime = dt;
       computeVelocity(false);
       if (detail) exact();
-      else prompt_ = depressPrompt("Velocity");
+      else prompt_ = depressPromptFor(texts.velocity);
       return;
     }
     case Run::Area: {
@@ -279,7 +293,7 @@ void MeasureSession::clickMain(PixelPos pixel, const ClickContext& ctx) {
       area_ = polygonArea(points_, cal_.CalFactor);
       if (points_.size() > 2) texts_.area = num(area_);
       if (detail) exact();
-      else prompt_ = points_.size() > 2 ? addAnotherPointPrompt("Area") : kPromptNext;
+      else prompt_ = points_.size() > 2 ? addAnotherPrompt(texts.area) : texts.next;
       return;
     }
     case Run::Angle1:
@@ -293,7 +307,7 @@ void MeasureSession::clickMain(PixelPos pixel, const ClickContext& ctx) {
         showAngles();
       }
       if (detail) exact();
-      else prompt_ = points_.size() == complete ? depressPrompt("Angle") : kPromptNext;
+      else prompt_ = points_.size() == complete ? depressPromptFor(texts.angle) : texts.next;
       return;
     }
   }
@@ -314,11 +328,11 @@ void MeasureSession::clickZoom(SubPixelPos sub, const ClickContext& ctx) {
     follow_ = true;
     if (points_.size() == 1) {
       pos1_ = posText;
-      prompt_ = kPromptSecond;
+      prompt_ = texts.second;
       calStep_ = 2;
     } else {
       pos2_ = posText;
-      prompt_ = kPromptWorkOut;
+      prompt_ = texts.workOut;
       calStep_ = 3;
     }
     return;
@@ -334,12 +348,12 @@ void MeasureSession::clickZoom(SubPixelPos sub, const ClickContext& ctx) {
         length_ = totalLength(points_, cal_.CalFactor);
         texts_.distance = num(length_);
       }
-      prompt_ = n == 1 ? kPromptSecond : addAnotherPointPrompt("Length");
+      prompt_ = n == 1 ? texts.second : addAnotherPrompt(texts.length);
       return;
     case Run::Area:
       area_ = polygonArea(points_, cal_.CalFactor);
       if (n > 2) texts_.area = num(area_);
-      prompt_ = n > 2 ? addAnotherPointPrompt("Area") : kPromptNext;
+      prompt_ = n > 2 ? addAnotherPrompt(texts.area) : texts.next;
       return;
     case Run::Angle1:
     case Run::Angle2: {
@@ -349,26 +363,26 @@ void MeasureSession::clickZoom(SubPixelPos sub, const ClickContext& ctx) {
                                      : angle2(points_[0], points_[1], points_[2], points_[3]);
         showAngles();
       }
-      prompt_ = n == complete ? depressPrompt("Angle") : kPromptNext;
+      prompt_ = n == complete ? depressPromptFor(texts.angle) : texts.next;
       return;
     }
     case Run::Velocity: {
       if (n == 1) {
         texts_.velPos1 = velocityPosition(pt, true);
         firstTime_ = ctx.time;
-        prompt_ = kPromptForward;
+        prompt_ = texts.forward;
         return;
       }
       texts_.velPos2 = velocityPosition(pt, true);
       const float dt =
           static_cast<float>(std::fabs(static_cast<long double>(ctx.time) - firstTime_));
       if (dt == 0) {
-        message_ = kMessageOtherFrame;
+        message_ = texts.otherFrame;
         return;
       }
       velocity_.deltaTime = dt;
       computeVelocity(true);
-      prompt_ = depressPrompt("Velocity");
+      prompt_ = depressPromptFor(texts.velocity);
       return;
     }
   }

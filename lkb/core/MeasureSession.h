@@ -36,6 +36,31 @@ std::string addAnotherPointPrompt(const std::string& what);
 // analysis".
 std::string depressPrompt(const std::string& what);
 
+// The prompts, the message and the angle unit names the session puts into its texts, in the
+// language of the windows (English by default). "%1" in the two run prompts stands for the
+// run's name.
+struct SessionTexts {
+  std::string first = kPromptFirst;
+  std::string second = kPromptSecond;
+  std::string next = kPromptNext;
+  std::string exact = kPromptExact;
+  std::string workOut = kPromptWorkOut;
+  std::string forward = kPromptForward;
+  std::string otherFrame = kMessageOtherFrame;
+  std::string addAnother =
+      "Please add another point or finish by de-pressing \"%1 Analysis\" button";
+  std::string depress =
+      "De-press \"%1 Analysis\" button to finish\r\nor click image as 1st point to repeat next "
+      "analysis";
+  std::string length = "Length";
+  std::string area = "Area";
+  std::string angle = "Angle";
+  std::string velocity = "Velocity";
+  std::string degrees = "degrees";
+  std::string radians = "radians";
+  std::string rps = "rps";
+};
+
 struct ClickContext {
   int32_t frameNumber = 0;  // absolute frame number of the shown frame
   float time = 0;           // the window's current time in seconds
@@ -48,7 +73,7 @@ struct ResultTexts {
   std::string area;         // AreaEdit
   std::string angleCCW;     // AngleCCWEdit
   std::string angleCW;      // AngleCWEdit
-  std::string angleLabel;   // "degrees", "radians" or "rps"
+  std::string angleLabel;   // "degrees", "radians" or "rps" (as SessionTexts has them)
   std::string velocity;     // VelocityEdit
   std::string velLength;    // VelLengthEdit
   std::string velPos1 = kEmptyVelocityPosition;
@@ -65,6 +90,7 @@ class MeasureSession {
   int velocityUnitIndex = 0;    // VelocityUnitCombo's item index
   std::string velocityUnitText = "m/s";
   AngleDisplay angleDisplay = AngleDisplay::Degrees;
+  SessionTexts texts;
 
   Run activeRun() const { return run_; }
   int calibrationStep() const { return calStep_; }
@@ -104,6 +130,8 @@ class MeasureSession {
 
  private:
   std::string num(double v) const { return formatGeneral(v, 5, style_); }
+  std::string addAnotherPrompt(const std::string& what) const;
+  std::string depressPromptFor(const std::string& what) const;
   std::string velocityPosition(const TMeasurePoint& p, bool refined) const;
   void writeBlock();
   void clearResults();

@@ -23,10 +23,10 @@ reg::Status readInt(const reg::Key& key, std::string_view name, int32_t& out) {
 }
 }  // namespace
 
-bool readRegistry(TPPRegistry& s, const RegistryMessage& show) {
+bool readRegistry(TPPRegistry& s, const RegistryMessage& show, const RegistryTexts& texts) {
   reg::Key key;
   if (openLkbKey(kRegistryKey, false, key) != reg::kSuccess) {
-    if (show) show("Cannot read key" + std::string(kRegistryKey));
+    if (show) show(texts.cannotRead + std::string(kRegistryKey));
     return false;
   }
   std::string dir;
@@ -37,13 +37,14 @@ bool readRegistry(TPPRegistry& s, const RegistryMessage& show) {
   if (st == reg::kSuccess) st = readInt(key, "LineClrIdx", s.LineClrIdx);
   if (st == reg::kSuccess) st = readInt(key, "PointClrIdx", s.PointClrIdx);
   if (st != reg::kSuccess) {
-    if (show) show("Unable to read to registry.\r" + reason(st));
+    if (show) show(texts.unableToRead + reason(st));
     return false;
   }
   return true;
 }
 
-bool writeRegistry(const TPPRegistry& s, const RegistryMessage& show) {
+bool writeRegistry(const TPPRegistry& s, const RegistryMessage& show,
+                   const RegistryTexts& texts) {
   reg::Key key;
   if (openLkbKey(kRegistryKey, false, key) != reg::kSuccess) return false;
   reg::Status st = key.setString("Defdir", s.Defdir);
@@ -52,7 +53,7 @@ bool writeRegistry(const TPPRegistry& s, const RegistryMessage& show) {
   if (st == reg::kSuccess) st = key.setDword("LineClrIdx", static_cast<uint32_t>(s.LineClrIdx));
   if (st == reg::kSuccess) st = key.setDword("PointClrIdx", static_cast<uint32_t>(s.PointClrIdx));
   if (st != reg::kSuccess) {
-    if (show) show("Unable to write to registry.\r" + reason(st));
+    if (show) show(texts.unableToWrite + reason(st));
     return false;
   }
   return true;

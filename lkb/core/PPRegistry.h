@@ -29,14 +29,24 @@ platform::registry::Status openLkbKey(std::string_view key, bool create,
 
 using RegistryMessage = std::function<void(const std::string& text)>;
 
+// The message texts in the language of the windows (English by default); the key or the reason
+// follows each.
+struct RegistryTexts {
+  std::string cannotRead = "Cannot read key";
+  std::string unableToRead = "Unable to read to registry.\r";
+  std::string unableToWrite = "Unable to write to registry.\r";
+};
+
 // Reads the five values in order. A missing key shows "Cannot read keySoftware\Trevane\LKB\"
 // and reads nothing; a failing value shows "Unable to read to registry.\r" and its reason, the
 // values read before it staying in effect. False on either failure.
-bool readRegistry(TPPRegistry& settings, const RegistryMessage& show);
+bool readRegistry(TPPRegistry& settings, const RegistryMessage& show,
+                  const RegistryTexts& texts = {});
 // Writes the five values in order; a failing write shows "Unable to write to registry.\r" and
 // its reason. A key that cannot be opened is not reported. False when nothing or not all
 // could be written.
-bool writeRegistry(const TPPRegistry& settings, const RegistryMessage& show);
+bool writeRegistry(const TPPRegistry& settings, const RegistryMessage& show,
+                   const RegistryTexts& texts = {});
 
 // The conversion server's limit of PKVD files open at once (its own registry value, 16 when
 // missing or not positive).

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "lkb/ui/Texts.h"
 #include "platform/window/MessageBox.h"
 
 namespace lkb {
@@ -17,7 +18,7 @@ TCalForm::TCalForm(Calibration& cal, const TMeasurePoint& first, const TMeasureP
                    QWidget* parent)
     : QDialog(parent), model_(cal, first, second, localeNumberStyle()) {
   setObjectName("TCalForm");
-  setWindowTitle("Calibration");
+  setWindowTitle(text(kTextCalibration));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* grid = new QGridLayout(this);
   distance_ = new QLineEdit(this);
@@ -28,13 +29,13 @@ TCalForm::TCalForm(Calibration& cal, const TMeasurePoint& first, const TMeasureP
   units_->addItems({"mm", "cm", "m", "inches", "ft", "um"});
   calST_ = new QLabel(this);
   calST_->setObjectName("calST");
-  ok_ = new QPushButton("OK", this);
+  ok_ = new QPushButton(text(kTextOk), this);
   ok_->setObjectName("OKButton");
-  auto* cancel = new QPushButton("Cancel", this);
+  auto* cancel = new QPushButton(text(kTextCancel), this);
   cancel->setObjectName("CancelButton");
-  grid->addWidget(new QLabel("&Distance", this), 0, 0);
+  grid->addWidget(new QLabel(text(kTextDistance), this), 0, 0);
   grid->addWidget(distance_, 0, 1);
-  grid->addWidget(new QLabel("&Units", this), 1, 0);
+  grid->addWidget(new QLabel(text(kTextUnits), this), 1, 0);
   grid->addWidget(units_, 1, 1);
   grid->addWidget(calST_, 2, 0, 1, 2);
   auto* buttons = new QHBoxLayout;
@@ -74,7 +75,7 @@ void TCalForm::reject() {
 TDirectCalValueForm::TDirectCalValueForm(const Calibration& cal, QWidget* parent)
     : QDialog(parent) {
   setObjectName("TDirectCalValueForm");
-  setWindowTitle("Set 2D Calibration Value");
+  setWindowTitle(text(kTextDirectCalTitle));
   const DirectCalModel model(cal);
   value_ = new QDoubleSpinBox(this);
   value_->setObjectName("CalValEdit");
@@ -89,14 +90,14 @@ TDirectCalValueForm::TDirectCalValueForm(const Calibration& cal, QWidget* parent
   const QString shown = QString::fromStdString(model.initialUnits());
   units_->setCurrentIndex(units_->findText(shown));
   units_->setEditText(shown);
-  auto* ok = new QPushButton("OK", this);
+  auto* ok = new QPushButton(text(kTextOk), this);
   ok->setObjectName("OKButton");
-  auto* cancel = new QPushButton("Cancel", this);
+  auto* cancel = new QPushButton(text(kTextCancel), this);
   cancel->setObjectName("CancelButton");
   auto* grid = new QGridLayout(this);
   grid->addWidget(value_, 0, 0);
   grid->addWidget(units_, 0, 1);
-  grid->addWidget(new QLabel("/Pixel", this), 0, 2);
+  grid->addWidget(new QLabel(text(kTextPerPixel), this), 0, 2);
   grid->addWidget(ok, 1, 1);
   grid->addWidget(cancel, 1, 2);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -105,7 +106,7 @@ TDirectCalValueForm::TDirectCalValueForm(const Calibration& cal, QWidget* parent
 
 void TDirectCalValueForm::done(int result) {
   if (!DirectCalModel::mayClose(value_->value())) {
-    platform::window::messageBox(std::string(DirectCalModel::kInvalidValueMessage), "",
+    platform::window::messageBox(text(kTextInvalidValue).toStdString(), "",
                                  platform::window::MB_OK, this);
     return;
   }

@@ -41,10 +41,6 @@ constexpr int kNormalWidth = 733, kNormalHeight = 410;
 constexpr int kCompactWidth = 653, kCompactHeight = 83;
 constexpr int kToolbarWidth = 663;
 constexpr int kCascade = 32;
-const char* const kOpenFilter =
-    "All Image File (*.avi *.pkv *.tif *.bmp *.jpg);;AVI File(*.avi) (*.avi);;"
-    "PKVD File(*.pkv) (*.pkv);;TIFF File(*.tif) (*.tif);;JPEG File(*.jpg) (*.jpg);;"
-    "Bitmap File(*.bmp) (*.bmp);;All Files(*.*) (*)";
 
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
@@ -60,7 +56,7 @@ Tfileform::Tfileform(TMaster& master) : QWidget(&master) {
   row->setContentsMargins(2, 2, 2, 2);
   auto* open = new QToolButton(this);
   open->setObjectName("OpenFileButton");
-  open->setText("Open File");
+  open->setText(text(kTextOpenFile));
   row->addWidget(open);
   connect(open, &QToolButton::clicked, &master, &TMaster::openDialog);
 }
@@ -84,25 +80,26 @@ Tvidtoolbar::Tvidtoolbar(TMaster& master) : QWidget(&master), master_(master) {
   };
   GlobalPlayback& pb = master.playback();
   auto startTimer = [this] { master_.startPlayTimer(); };
-  connect(button("PlayButton", "Play"), &QToolButton::clicked, this, [&pb, startTimer] {
+  connect(button("PlayButton", text(kTextPlay)), &QToolButton::clicked, this, [&pb, startTimer] {
     pb.play(true);
     startTimer();
   });
-  connect(button("StopButton", "Stop"), &QToolButton::clicked, this, [this, &pb] {
+  connect(button("StopButton", text(kTextStop)), &QToolButton::clicked, this, [this, &pb] {
     pb.stop();
     master_.playTimer()->stop();
   });
-  connect(button("StepFButton", "Step F"), &QToolButton::clicked, this,
+  connect(button("StepFButton", text(kTextStepF)), &QToolButton::clicked, this,
           [&pb] { pb.stepForward(); });
-  connect(button("StepBButton", "Step B"), &QToolButton::clicked, this,
+  connect(button("StepBButton", text(kTextStepB)), &QToolButton::clicked, this,
           [&pb] { pb.stepBackward(); });
-  connect(button("PlayBackButton", "Play Backwards"), &QToolButton::clicked, this,
+  connect(button("PlayBackButton", text(kTextPlayBackwards)), &QToolButton::clicked, this,
           [&pb, startTimer] {
             pb.play(false);
             startTimer();
           });
-  connect(button("RewindButton", "rewind"), &QToolButton::clicked, this, [&pb] { pb.rewind(); });
-  connect(button("TimeZeroButton", "Time Zero Frame"), &QToolButton::clicked, this,
+  connect(button("RewindButton", text(kTextRewind)), &QToolButton::clicked, this,
+          [&pb] { pb.rewind(); });
+  connect(button("TimeZeroButton", text(kTextTimeZeroFrame)), &QToolButton::clicked, this,
           [this] { master_.timeZeroFrame(); });
   col->addLayout(row);
   auto* row2 = new QHBoxLayout;
@@ -115,28 +112,28 @@ Tvidtoolbar::Tvidtoolbar(TMaster& master) : QWidget(&master), master_(master) {
   timeLabel_->setObjectName("Timelabel");
   row2->addWidget(track_, 1);
   row2->addWidget(timeLabel_);
-  row2->addWidget(new QLabel("s", this));
+  row2->addWidget(new QLabel(text(kTextSecondsShort), this));
   auto* loopIn = new QToolButton(this);
   loopIn->setObjectName("LoopInButton");
-  loopIn->setText("Loop In");
+  loopIn->setText(text(kTextLoopIn));
   in_ = new QLineEdit("0", this);
   in_->setObjectName("inedit");
   in_->setMaximumWidth(50);
   auto* loopOut = new QToolButton(this);
   loopOut->setObjectName("LoopOutButton");
-  loopOut->setText("Loop Out");
+  loopOut->setText(text(kTextLoopOut));
   out_ = new QLineEdit("0", this);
   out_->setObjectName("outedit");
   out_->setMaximumWidth(50);
   auto* clear = new QToolButton(this);
   clear->setObjectName("ClearLoopButton");
-  clear->setText("Clear Loop");
+  clear->setText(text(kTextClearLoop));
   row2->addWidget(loopIn);
   row2->addWidget(in_);
-  row2->addWidget(new QLabel("sec", this));
+  row2->addWidget(new QLabel(text(kTextSec), this));
   row2->addWidget(loopOut);
   row2->addWidget(out_);
-  row2->addWidget(new QLabel("sec", this));
+  row2->addWidget(new QLabel(text(kTextSec), this));
   row2->addWidget(clear);
   col->addLayout(row2);
   connect(track_, &QSlider::valueChanged, this, [this, &pb](int pos) {
@@ -175,7 +172,7 @@ void Tvidtoolbar::refresh() {
 
 TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
   setObjectName("TpreDialog");
-  setWindowTitle("Preferences");
+  setWindowTitle(text(kTextPreferences));
   master.readSettings();
   LkbProgram& prog = master.program();
   auto* form = new QFormLayout(this);
@@ -186,16 +183,16 @@ TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
   speed_->setObjectName("SpeedEdit");
   speed_->setRange(-1000000, 1000000);
   speed_->setValue(prog.registry.GSpeed);
-  skip_ = new QCheckBox("Skip Frame to Maintain Speed", this);
+  skip_ = new QCheckBox(text(kTextSkipFrames), this);
   skip_->setObjectName("SkipCheckBox");
   skip_->setChecked(prog.skipFrames);
-  form->addRow("Folder", folder);
-  form->addRow("Main Play Speed", speed_);
+  form->addRow(text(kTextFolder), folder);
+  form->addRow(text(kTextMainPlaySpeed), speed_);
   form->addRow(skip_);
   auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
+  auto* ok = new QPushButton(text(kTextOk), this);
   ok->setObjectName("OKButton");
-  auto* cancel = new QPushButton("Cancel", this);
+  auto* cancel = new QPushButton(text(kTextCancel), this);
   cancel->setObjectName("CancelButton");
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
@@ -221,7 +218,7 @@ TAboutform::TAboutform(QWidget* parent, const QString& webAddress) : QDialog(par
   auto* col = new QVBoxLayout(this);
   const QStringList parts = QString(lkbVersion()).split('.');
   auto* version = new QLabel(
-      QString("Version %1.%2").arg(parts.value(0).toInt()).arg(parts.value(1).toInt()), this);
+      text(kTextVersion).arg(parts.value(0).toInt()).arg(parts.value(1).toInt()), this);
   version->setObjectName("VersionLabel");
   auto* build = new QLabel(lkbVersion(), this);
   build->setObjectName("BuildLabel");
@@ -235,7 +232,7 @@ TAboutform::TAboutform(QWidget* parent, const QString& webAddress) : QDialog(par
             [webAddress] { QDesktopServices::openUrl(QUrl(webAddress)); });
     col->addWidget(web);
   }
-  auto* ok = new QPushButton("OK", this);
+  auto* ok = new QPushButton(text(kTextOk), this);
   ok->setObjectName("OKButton");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   col->addWidget(ok);
@@ -270,21 +267,21 @@ TMaster::TMaster(LkbProgram& program)
 
   auto* menu = menuBar();
   menu->setObjectName("MainMenu1");
-  QMenu* file = menu->addMenu("&File");
-  file->addAction("&Open ...", this, &TMaster::openDialog);
-  QAction* closeAnalysis = file->addAction("&Close Analysis");
+  QMenu* file = menu->addMenu(text(kTextMenuFile));
+  file->addAction(text(kTextMenuOpen), this, &TMaster::openDialog);
+  QAction* closeAnalysis = file->addAction(text(kTextMenuCloseAnalysis));
   closeAnalysis->setVisible(false);
-  file->addAction("Close &Session", this, &TMaster::closeSession);
-  file->addAction("&Preferences ...", this, [this] {
+  file->addAction(text(kTextMenuCloseSession), this, &TMaster::closeSession);
+  file->addAction(text(kTextMenuPreferences), this, [this] {
     TpreDialog dlg(*this);
     dlg.exec();
   });
-  QAction* printer = file->addAction("P&rinter Setup");
+  QAction* printer = file->addAction(text(kTextMenuPrinterSetup));
   printer->setObjectName("PrinterSetup");
   printer->setVisible(false);
-  file->addAction("E&xit", this, &QWidget::close);
-  QMenu* help = menu->addMenu("&Help");
-  help->addAction("&About...", this, [this] {
+  file->addAction(text(kTextMenuExit), this, &QWidget::close);
+  QMenu* help = menu->addMenu(text(kTextMenuHelp));
+  help->addAction(text(kTextMenuAbout), this, [this] {
     TAboutform about(this);
     about.exec();
   });
@@ -339,16 +336,28 @@ TMaster::~TMaster() {
   writeSettings();
 }
 
+namespace {
+RegistryTexts registryTexts() {
+  RegistryTexts t;
+  t.cannotRead = text(kTextCannotReadKey).toStdString();
+  t.unableToRead = text(kTextUnableToReadRegistry).toStdString() + "\r";
+  t.unableToWrite = text(kTextUnableToWriteRegistry).toStdString() + "\r";
+  return t;
+}
+}  // namespace
+
 void TMaster::readSettings() {
-  readRegistry(program_.registry, [this](const std::string& t) {
-    pw::messageBox(t, "", pw::MB_OK | pw::MB_ICONERROR, this);
-  });
+  readRegistry(
+      program_.registry,
+      [this](const std::string& t) { pw::messageBox(t, "", pw::MB_OK | pw::MB_ICONERROR, this); },
+      registryTexts());
 }
 
 void TMaster::writeSettings() {
-  writeRegistry(program_.registry, [this](const std::string& t) {
-    pw::messageBox(t, "", pw::MB_OK | pw::MB_ICONERROR, this);
-  });
+  writeRegistry(
+      program_.registry,
+      [this](const std::string& t) { pw::messageBox(t, "", pw::MB_OK | pw::MB_ICONERROR, this); },
+      registryTexts());
 }
 
 void TMaster::setAck(const std::string& name) {
@@ -409,7 +418,7 @@ int TMaster::copyData(uint32_t tag, std::span<const uint8_t> data) {
   std::error_code ec;
   if (!fs::exists(*path, ec)) {
     QTimer::singleShot(0, this, [this, p = *path] {
-      pw::messageBox(p + " doesn't exist.", "", pw::MB_OK, this);
+      pw::messageBox(text(kTextDoesNotExist).arg(qstr(p)).toStdString(), "", pw::MB_OK, this);
     });
     return 0;
   }
@@ -446,7 +455,7 @@ void TMaster::closeSession() {
 
 void TMaster::openDialog() {
   QFileDialog dlg(this, text(kTextOpenFile), qstr(program_.registry.Defdir));
-  dlg.setNameFilters(QString(kOpenFilter).split(";;"));
+  dlg.setNameFilters(text(kTextOpenFilter).split(";;"));
   const QStringList filters = dlg.nameFilters();
   if (program_.registry.LastLoad >= 1 && program_.registry.LastLoad <= filters.size())
     dlg.selectNameFilter(filters[program_.registry.LastLoad - 1]);

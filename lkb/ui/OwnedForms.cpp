@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "lkb/ui/Texts.h"
 #include "platform/window/MessageBox.h"
 
 namespace lkb {
@@ -27,7 +28,7 @@ void TOwnerForm::registerOwned(TOwnedForm* owned) {
 bool TOwnerForm::unregisterOwned(TOwnedForm* owned) {
   const auto it = std::find(owned_.begin(), owned_.end(), owned);
   if (it == owned_.end()) {
-    platform::window::messageBox("Can't find OwnedForm from List", "",
+    platform::window::messageBox(text(kTextOwnedFormMissing).toStdString(), "",
                                  platform::window::MB_OK | platform::window::MB_ICONERROR, this);
     return false;
   }

@@ -56,7 +56,8 @@ namespace {
 constexpr Run kRuns[5] = {Run::Length, Run::Velocity, Run::Area, Run::Angle1, Run::Angle2};
 constexpr const char* kRunNames[5] = {"LengthButton", "VelocityBtn", "AreaButton",
                                       "Angle1Button", "Angle2Button"};
-constexpr const char* kRunCaptions[5] = {"Length", "Velocity", "Area", "Angle 1", "Angle 2"};
+constexpr TextId kRunCaptions[5] = {kTextLength, kTextVelocity, kTextArea, kTextAngle1,
+                                    kTextAngle2};
 constexpr const char* kResetNames[5] = {"LengthResetButton", "VelocityResetBtn",
                                         "AreaResetButton", "Angle1ResetButton",
                                         "Angle2ResetButton"};
@@ -115,13 +116,36 @@ class TFullScreenForm : public QWidget {
   QImage image_;
 };
 
-const std::vector<std::pair<QString, QColor>>& markerColours() {
-  static const std::vector<std::pair<QString, QColor>> list = {
-      {"Red", Qt::red},     {"Lime", Qt::green},   {"Blue", Qt::blue},
-      {"Yellow", Qt::yellow}, {"Aqua", Qt::cyan},  {"Fuchsia", Qt::magenta},
-      {"White", Qt::white}, {"Black", Qt::black},
+// The colours of the colour boxes, named in the language in use.
+std::vector<std::pair<QString, QColor>> markerColours() {
+  return {
+      {text(kTextRed), Qt::red},         {text(kTextLime), Qt::green},
+      {text(kTextBlue), Qt::blue},       {text(kTextYellow), Qt::yellow},
+      {text(kTextAqua), Qt::cyan},       {text(kTextFuchsia), Qt::magenta},
+      {text(kTextWhite), Qt::white},     {text(kTextBlack), Qt::black},
   };
-  return list;
+}
+
+SessionTexts sessionTexts() {
+  auto t = [](TextId id) { return text(id).toStdString(); };
+  SessionTexts s;
+  s.first = t(kTextPromptFirst);
+  s.second = t(kTextPromptSecond);
+  s.next = t(kTextPromptNext);
+  s.exact = t(kTextPromptExact);
+  s.workOut = t(kTextPromptWorkOut);
+  s.forward = t(kTextPromptForward);
+  s.otherFrame = t(kTextMessageOtherFrame);
+  s.addAnother = t(kTextPromptAddAnother);
+  s.depress = t(kTextPromptDepress);
+  s.length = t(kTextLength);
+  s.area = t(kTextArea);
+  s.angle = t(kTextAngle);
+  s.velocity = t(kTextVelocity);
+  s.degrees = t(kTextDegrees);
+  s.radians = t(kTextRadians);
+  s.rps = t(kTextRps);
+  return s;
 }
 
 QColor darkerLinesColour(const QColor& c) {
@@ -136,7 +160,8 @@ TVideoForm::TVideoForm(LkbProgram& program, TOwnerForm* owner)
       session_(program.calibration, log_, localeNumberStyle()) {
   setObjectName("TVideoForm");
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle("Video Form");
+  session_.texts = sessionTexts();
+  setWindowTitle(text(kTextVideoFormTitle));
   buildUi();
   localTimer_ = new QTimer(this);
   localTimer_->setInterval(kLocalTimerMs);
@@ -188,23 +213,24 @@ void TVideoForm::buildUi() {
     bar->addWidget(b);
     return b;
   };
-  connect(addTool(toolBar2, "playbut", "Local Play"), &QToolButton::clicked, this,
+  connect(addTool(toolBar2, "playbut", text(kTextLocalPlay)), &QToolButton::clicked, this,
           [this] { playLocal(true); });
-  connect(addTool(toolBar2, "stopbut", "Local Stop"), &QToolButton::clicked, this,
+  connect(addTool(toolBar2, "stopbut", text(kTextLocalStop)), &QToolButton::clicked, this,
           [this] { stopLocal(); });
-  connect(addTool(toolBar2, "stepFbut", "Local Step"), &QToolButton::clicked, this,
+  connect(addTool(toolBar2, "stepFbut", text(kTextLocalStep)), &QToolButton::clicked, this,
           [this] { stepLocal(true); });
-  connect(addTool(toolBar2, "StempBBut", "Local Step B"), &QToolButton::clicked, this,
+  connect(addTool(toolBar2, "StempBBut", text(kTextLocalStepB)), &QToolButton::clicked, this,
           [this] { stepLocal(false); });
-  connect(addTool(toolBar2, "playBbut", "Local Play B"), &QToolButton::clicked, this,
+  connect(addTool(toolBar2, "playBbut", text(kTextLocalPlayB)), &QToolButton::clicked, this,
           [this] { playLocal(false); });
-  connect(addTool(toolBar2, "RewBut", "Local Rewind"), &QToolButton::clicked, this, [this] {
+  auto* rewind = addTool(toolBar2, "RewBut", text(kTextLocalRewind));
+  connect(rewind, &QToolButton::clicked, this, [this] {
     synchronised_ = false;
     frameStep_ = 1;
     time_ = timeBase_.timeOf(0);
     showFrame(0);
   });
-  connect(addTool(toolBar2, "Tzerobut", "Goto TZero"), &QToolButton::clicked, this,
+  connect(addTool(toolBar2, "Tzerobut", text(kTextGotoTZero)), &QToolButton::clicked, this,
           [this] { gotoTimeZero(); });
   bars->addWidget(toolBar2);
 
@@ -229,23 +255,26 @@ void TVideoForm::buildUi() {
   outEdit_ = new QLineEdit("0", toolBar3);
   outEdit_->setObjectName("outedit");
   outEdit_->setMaximumWidth(60);
-  connect(addTool(toolBar3, "ToolButton15", "Local From"), &QToolButton::clicked, this, [this] {
+  auto* localFrom = addTool(toolBar3, "ToolButton15", text(kTextLocalFrom));
+  connect(localFrom, &QToolButton::clicked, this, [this] {
     loopIn_ = time_;
     loopInSet_ = true;
     inEdit_->setText(qtext(formatGeneral(time_, 5)));
     localTrackBar_->setSelStart(localTrackBar_->value());
   });
   toolBar3->addWidget(inEdit_);
-  toolBar3->addWidget(new QLabel("sec", toolBar3));
-  connect(addTool(toolBar3, "ToolButton16", "Local To"), &QToolButton::clicked, this, [this] {
+  toolBar3->addWidget(new QLabel(text(kTextSec), toolBar3));
+  auto* localTo = addTool(toolBar3, "ToolButton16", text(kTextLocalTo));
+  connect(localTo, &QToolButton::clicked, this, [this] {
     loopOut_ = time_;
     loopOutSet_ = true;
     outEdit_->setText(qtext(formatGeneral(time_, 5)));
     localTrackBar_->setSelEnd(localTrackBar_->value());
   });
   toolBar3->addWidget(outEdit_);
-  toolBar3->addWidget(new QLabel("sec", toolBar3));
-  connect(addTool(toolBar3, "ToolButton17", "Local Reset"), &QToolButton::clicked, this, [this] {
+  toolBar3->addWidget(new QLabel(text(kTextSec), toolBar3));
+  auto* localReset = addTool(toolBar3, "ToolButton17", text(kTextLocalReset));
+  connect(localReset, &QToolButton::clicked, this, [this] {
     loopInSet_ = loopOutSet_ = false;
     localTrackBar_->clearSelection();
     inEdit_->setText("0");
@@ -254,7 +283,7 @@ void TVideoForm::buildUi() {
 
   auto* toolBar1 = new QToolBar(this);
   toolBar1->setObjectName("ToolBar1");
-  sidePanelBut_ = addTool(toolBar1, "sidepannelbut", "Tools");
+  sidePanelBut_ = addTool(toolBar1, "sidepannelbut", text(kTextTools));
   sidePanelBut_->setCheckable(true);
   sidePanelBut_->setChecked(true);
   sidePanelBut_->setToolTip(text(kTextCloseTools));
@@ -272,30 +301,31 @@ void TVideoForm::buildUi() {
       resize(rememberedWidth_ - kSidePanelWidth, height());
     }
   });
-  keybut_ = addTool(toolBar1, "keybut", "Synchronize");
+  keybut_ = addTool(toolBar1, "keybut", text(kTextSynchronize));
   connect(keybut_, &QToolButton::clicked, this, [this] { synchronize(); });
-  connect(addTool(toolBar1, "ToolButton13", "Copy to Clipboard"), &QToolButton::clicked, this,
+  connect(addTool(toolBar1, "ToolButton13", text(kTextCopyToClipboard)), &QToolButton::clicked,
+          this,
           [this] { QApplication::clipboard()->setImage(frame_); });
-  connect(addTool(toolBar1, "ToolButton5", "Resize and UnZoom"), &QToolButton::clicked, this,
+  connect(addTool(toolBar1, "ToolButton5", text(kTextResizeUnzoom)), &QToolButton::clicked, this,
           [this] { resizeAndUnzoom(); });
-  connect(addTool(toolBar1, "zoominbut", "Zoom In"), &QToolButton::clicked, this,
+  connect(addTool(toolBar1, "zoominbut", text(kTextZoomIn)), &QToolButton::clicked, this,
           [this] { zoomIn(); });
-  connect(addTool(toolBar1, "zoomoutbut", "Zoom Out"), &QToolButton::clicked, this,
+  connect(addTool(toolBar1, "zoomoutbut", text(kTextZoomOut)), &QToolButton::clicked, this,
           [this] { zoomOut(); });
-  zoomAction_ = addTool(toolBar1, "Zoom", "Zoom");
+  zoomAction_ = addTool(toolBar1, "Zoom", text(kTextZoom));
   zoomAction_->setToolTip("x 1");
   connect(zoomAction_, &QToolButton::clicked, this, [this] { applyZoomScale(); });
-  tilesButton_ = addTool(toolBar1, "DrawTile", "Show Tiles");
+  tilesButton_ = addTool(toolBar1, "DrawTile", text(kTextShowTiles));
   tilesButton_->setCheckable(true);
   connect(tilesButton_, &QToolButton::toggled, this, [this](bool on) { setShowTiles(on); });
-  circlesButton_ = addTool(toolBar1, "DrawCircle", "Show Circles");
+  circlesButton_ = addTool(toolBar1, "DrawCircle", text(kTextShowCircles));
   circlesButton_->setCheckable(true);
   connect(circlesButton_, &QToolButton::toggled, this, [this](bool on) { setShowCircles(on); });
-  connect(addTool(toolBar1, "SaveImageTool", "Save Image"), &QToolButton::clicked, this, [this] {
-    QFileDialog dlg(this, "Save Image");
+  auto* saveImageTool = addTool(toolBar1, "SaveImageTool", text(kTextSaveImage));
+  connect(saveImageTool, &QToolButton::clicked, this, [this] {
+    QFileDialog dlg(this, text(kTextSaveImage));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilters({"Png File (*.png)", "Jpeg File (*.jpg)", "Bitmap File (*.bmp)",
-                        "Gif File (*.gif)"});
+    dlg.setNameFilters(text(kTextSaveImageFilter).split(";;"));
     dlg.setDefaultSuffix("png");
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
       saveImage(dlg.selectedFiles().front().toStdString());
@@ -315,7 +345,7 @@ void TVideoForm::buildUi() {
   pnlOperationCancel_ = new QWidget(this);
   pnlOperationCancel_->setObjectName("pnlOperationCancel");
   auto* cancelRow = new QHBoxLayout(pnlOperationCancel_);
-  btnCancelCalibration_ = new QPushButton("Cancel Calibration", pnlOperationCancel_);
+  btnCancelCalibration_ = new QPushButton(text(kTextCancelCalibration), pnlOperationCancel_);
   btnCancelCalibration_->setObjectName("btnCancelCalibration");
   cancelRow->addWidget(btnCancelCalibration_);
   cancelRow->addStretch();
@@ -359,12 +389,12 @@ void TVideoForm::buildUi() {
     area->setWidget(page);
     return area;
   };
-  sidePanel_->addTab(scrolled(buildAnalysisPage()), "Analysis");
-  sidePanel_->addTab(scrolled(buildVideoSettingsPage()), "Video Settings");
-  sidePanel_->addTab(scrolled(buildVisibleSettingsPage()), "Visible Settings");
+  sidePanel_->addTab(scrolled(buildAnalysisPage()), text(kTextAnalysisPage));
+  sidePanel_->addTab(scrolled(buildVideoSettingsPage()), text(kTextVideoSettingsPage));
+  sidePanel_->addTab(scrolled(buildVisibleSettingsPage()), text(kTextVisibleSettingsPage));
   // The conversion page of recorded files: made hidden and disabled.
   pkvdPage_ = buildPkvdSettingsPage();
-  sidePanel_->insertTab(2, scrolled(pkvdPage_), "PKVD Settings");
+  sidePanel_->insertTab(2, scrolled(pkvdPage_), text(kTextPkvdSettingsPage));
   sidePanel_->setTabVisible(2, false);
   pkvdPage_->setEnabled(false);
   body->addWidget(sidePanel_);
@@ -372,7 +402,8 @@ void TVideoForm::buildUi() {
 
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName("StatusBar1");
-  const char* starts[5] = {"0/100", "Time : 0.00s", "Filename", "x: 0     y: 0", "Zoom: x 1"};
+  const QString starts[5] = {"0/100", text(kTextTime) + " : 0.00s", text(kTextFilenamePanel),
+                             "x: 0     y: 0", text(kTextZoom) + ": x 1"};
   for (int i = 0; i < 5; ++i) {
     panels_[i] = new QLabel(starts[i], statusBar_);
     panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
@@ -390,14 +421,14 @@ QWidget* TVideoForm::buildAnalysisPage() {
   auto* a = new QVBoxLayout(pnlAnalysis_);
   a->setContentsMargins(0, 0, 0, 0);
 
-  auto* calGroup = new QGroupBox("Calibration", pnlAnalysis_);
+  auto* calGroup = new QGroupBox(text(kTextCalibration), pnlAnalysis_);
   auto* cg = new QGridLayout(calGroup);
-  calibrationButton_ = new QPushButton("Set Points", calGroup);
+  calibrationButton_ = new QPushButton(text(kTextSetPoints), calGroup);
   calibrationButton_->setObjectName("CalibrationButton");
-  workOutButton_ = new QPushButton("Work Out", calGroup);
+  workOutButton_ = new QPushButton(text(kTextWorkOut), calGroup);
   workOutButton_->setObjectName("WorkOutButton");
   workOutButton_->setEnabled(false);
-  setDirectButton_ = new QPushButton("Set Direct", calGroup);
+  setDirectButton_ = new QPushButton(text(kTextSetDirect), calGroup);
   setDirectButton_->setObjectName("SetDirectButton");
   pos1_ = new QLineEdit(qtext(kEmptyPosition), calGroup);
   pos1_->setObjectName("Pos1EditBox");
@@ -421,14 +452,14 @@ QWidget* TVideoForm::buildAnalysisPage() {
   connect(setDirectButton_, &QPushButton::clicked, this, [this] { setDirect(); });
   a->addWidget(calGroup);
 
-  auto* runs = new QGroupBox("Measurement", pnlAnalysis_);
+  auto* runs = new QGroupBox(text(kTextMeasurement), pnlAnalysis_);
   auto* rg = new QGridLayout(runs);
   for (int i = 0; i < 5; ++i) {
     runButtons_[i] = new QToolButton(runs);
     runButtons_[i]->setObjectName(kRunNames[i]);
-    runButtons_[i]->setText(kRunCaptions[i]);
+    runButtons_[i]->setText(text(kRunCaptions[i]));
     runButtons_[i]->setCheckable(true);
-    resetButtons_[i] = new QPushButton("Reset", runs);
+    resetButtons_[i] = new QPushButton(text(kTextReset), runs);
     resetButtons_[i]->setObjectName(kResetNames[i]);
     resetButtons_[i]->setEnabled(false);
     const Run run = kRuns[i];
@@ -467,11 +498,11 @@ QWidget* TVideoForm::buildAnalysisPage() {
   rg->addWidget(areaLabel_, 2, 3);
   angleCCW_ = edit(runs, "AngleCCWEdit");
   angleCW_ = edit(runs, "AngleCWEdit");
-  angle1Label_ = label(runs, "Angle1Label", "degrees");
+  angle1Label_ = label(runs, "Angle1Label", text(kTextDegrees));
   rg->addWidget(angleCCW_, 3, 2);
   rg->addWidget(angleCW_, 4, 2);
   rg->addWidget(angle1Label_, 3, 3);
-  auto* velGroup = new QGroupBox("Velocity", runs);
+  auto* velGroup = new QGroupBox(text(kTextVelocity), runs);
   velGroup->setObjectName("VelocityGroup");
   auto* vg = new QFormLayout(velGroup);
   velPos1_ = edit(velGroup, "VelPos1Edit");
@@ -483,15 +514,15 @@ QWidget* TVideoForm::buildAnalysisPage() {
   vg->addRow(velLengthEdit_, velLengthUnitLabel_);
   velUnitLabel_->setParent(velGroup);
   velUnitLabel_->show();
-  vg->addRow(new QLabel("Velocity unit", velGroup), velUnitLabel_);
+  vg->addRow(new QLabel(text(kTextVelocityUnit), velGroup), velUnitLabel_);
   rg->addWidget(velGroup, 5, 0, 1, 4);
-  auto* deg = degRadio_ = new QRadioButton("degrees", runs);
+  auto* deg = degRadio_ = new QRadioButton(text(kTextDegrees), runs);
   deg->setObjectName("DegRadioButton");
   deg->setChecked(true);
-  auto* rad = radRadio_ = new QRadioButton("radians", runs);
+  auto* rad = radRadio_ = new QRadioButton(text(kTextRadians), runs);
   rad->setObjectName("RadRadioButton");
   // Offered only while an Angle 2 measurement has its two lines on different frames.
-  auto* rps = rpsRadio_ = new QRadioButton("rotational frequency", runs);
+  auto* rps = rpsRadio_ = new QRadioButton(text(kTextRotationalFrequency), runs);
   rps->setObjectName("radBtnRotationFrequency");
   rps->setEnabled(false);
   rg->addWidget(deg, 6, 0);
@@ -512,14 +543,14 @@ QWidget* TVideoForm::buildAnalysisPage() {
   });
   a->addWidget(runs);
 
-  auto* opts = new QGroupBox("Options", pnlAnalysis_);
+  auto* opts = new QGroupBox(text(kTextOptions), pnlAnalysis_);
   auto* og = new QGridLayout(opts);
-  detail_ = new QCheckBox("Enable Detail", opts);
+  detail_ = new QCheckBox(text(kTextEnableDetail), opts);
   detail_->setObjectName("DetailCheckBox");
-  sticks_ = new QCheckBox("Show Stick", opts);
+  sticks_ = new QCheckBox(text(kTextShowStick), opts);
   sticks_->setObjectName("SticksCheckBox");
   sticks_->setChecked(true);
-  changeEven_ = new QCheckBox("Change even point color", opts);
+  changeEven_ = new QCheckBox(text(kTextChangeEvenColour), opts);
   changeEven_->setObjectName("ckbIsChangedOddPointColor");
   auto colourBox = [&](const char* name) {
     auto* box = new QComboBox(opts);
@@ -564,9 +595,9 @@ QWidget* TVideoForm::buildAnalysisPage() {
   connect(minus, &QToolButton::clicked, this, [changeFactor] { changeFactor(-1); });
   og->addWidget(detail_, 0, 0);
   og->addWidget(sticks_, 0, 1);
-  og->addWidget(new QLabel("Points", opts), 1, 0);
+  og->addWidget(new QLabel(text(kTextPoints), opts), 1, 0);
   og->addWidget(pointsColorBox_, 1, 1);
-  og->addWidget(new QLabel("Lines", opts), 2, 0);
+  og->addWidget(new QLabel(text(kTextLines), opts), 2, 0);
   og->addWidget(linesColorBox_, 2, 1);
   og->addWidget(changeEven_, 3, 0);
   og->addWidget(evenColorBox_, 3, 1);
@@ -596,10 +627,10 @@ QWidget* TVideoForm::buildAnalysisPage() {
   v->addWidget(pnlAnalysis_);
 
   auto* logHead = new QHBoxLayout;
-  v->addWidget(new QLabel("Analysys Result", page));
-  auto* clear = new QPushButton("Clear", page);
+  v->addWidget(new QLabel(text(kTextAnalysisResult), page));
+  auto* clear = new QPushButton(text(kTextClear), page);
   clear->setObjectName("btnClearAllLog");
-  auto* save = new QPushButton("Save log to file", page);
+  auto* save = new QPushButton(text(kTextSaveLogToFile), page);
   save->setObjectName("btnSaveLog");
   logSizeButton_ = new QPushButton("^", page);
   logSizeButton_->setObjectName("btnLogSizeChange");
@@ -613,14 +644,14 @@ QWidget* TVideoForm::buildAnalysisPage() {
   memoLog_->setReadOnly(true);
   v->addWidget(memoLog_, 1);
   connect(clear, &QPushButton::clicked, this, [this] {
-    if (pw::messageBox("Are you sure to clear all result text?", "", pw::MB_YESNO, this) ==
+    if (pw::messageBox(text(kTextConfirmClearLog).toStdString(), "", pw::MB_YESNO, this) ==
         pw::IDYES)
       clearLog();
   });
   connect(save, &QPushButton::clicked, this, [this] {
     QFileDialog dlg(this, text(kTextSaveLog));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter("text file (*.txt)");
+    dlg.setNameFilter(text(kTextTextFileFilter));
     dlg.setDefaultSuffix("txt");
     dlg.selectFile(qtext(proposedLogName(fileName_)));
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
@@ -638,9 +669,9 @@ QWidget* TVideoForm::buildVideoSettingsPage() {
   playSpeed_->setObjectName("PlaySpeedEdit");
   playSpeed_->setRange(-1000000, 1000000);
   playSpeed_->setValue(25);
-  skipBox_ = new QCheckBox("Skip Frame to Maintain Speed", page);
+  skipBox_ = new QCheckBox(text(kTextSkipFrames), page);
   skipBox_->setObjectName("SkipCheckBox");
-  f->addRow("Play Speed", playSpeed_);
+  f->addRow(text(kTextPlaySpeed), playSpeed_);
   f->addRow(skipBox_);
   connect(playSpeed_, &QSpinBox::valueChanged, this, [this](int v) {
     if (!lock_) setLocalPlaySpeed(v);
@@ -658,7 +689,7 @@ QWidget* TVideoForm::buildVideoSettingsPage() {
   zoomScale_->setSingleStep(0.1);
   zoomScale_->setDecimals(1);
   zoomScale_->setValue(1.0);
-  f->addRow("Zoom Scale factor", zoomScale_);
+  f->addRow(text(kTextZoomScaleFactor), zoomScale_);
   connect(zoomScale_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
     if (!lock_) setZoomScale(v);
   });
@@ -666,8 +697,8 @@ QWidget* TVideoForm::buildVideoSettingsPage() {
   imagerMake_->setObjectName("ImagerMakeEdit");
   imagerModel_ = new QLineEdit(page);
   imagerModel_->setObjectName("ImagerModelEdit");
-  f->addRow("Maker", imagerMake_);
-  f->addRow("Model", imagerModel_);
+  f->addRow(text(kTextMaker), imagerMake_);
+  f->addRow(text(kTextModel), imagerModel_);
   const QStringList rates = {"30",    "60",    "100",   "250",   "500",   "1000",  "2000",
                              "3000",  "4000",  "5000",  "6000",  "8000",  "10000", "20000",
                              "30000", "40000", "60000", "70000", "80000"};
@@ -684,8 +715,8 @@ QWidget* TVideoForm::buildVideoSettingsPage() {
   };
   fpsCombo_ = combo("fpscombo");
   fpsCombo2_ = combo("FpsCombo2");
-  f->addRow("Frame Rate", fpsCombo_);
-  f->addRow("Frame Rate (fps)", fpsCombo2_);
+  f->addRow(text(kTextFrameRate), fpsCombo_);
+  f->addRow(text(kTextFrameRateFps), fpsCombo2_);
   return page;
 }
 
@@ -693,9 +724,9 @@ QWidget* TVideoForm::buildVisibleSettingsPage() {
   auto* page = new QWidget;
   page->setObjectName("VisibleSettings");
   auto* f = new QFormLayout(page);
-  setOriginButton_ = new QPushButton("Set Origin", page);
+  setOriginButton_ = new QPushButton(text(kTextSetOrigin), page);
   setOriginButton_->setObjectName("btnSetTileOrigin");
-  auto* zero = new QPushButton(" Set Origin x:0, y:0", page);
+  auto* zero = new QPushButton(text(kTextSetOriginZero), page);
   zero->setObjectName("btnTileOriginZero");
   originX_ = new QSpinBox(page);
   originX_->setObjectName("edtOriginX");
@@ -724,7 +755,7 @@ QWidget* TVideoForm::buildVisibleSettingsPage() {
   }
   tileColour->setCurrentIndex(3);
   circleColour->setCurrentIndex(3);
-  auto* saveButton = new QPushButton("Save Image", page);
+  auto* saveButton = new QPushButton(text(kTextSaveImage), page);
   saveButton->setObjectName("btnSaveImage");
   f->addRow(setOriginButton_, zero);
   f->addRow("x:", originX_);
@@ -732,13 +763,13 @@ QWidget* TVideoForm::buildVisibleSettingsPage() {
   auto* tileRow = new QHBoxLayout;
   tileRow->addWidget(tileSpin_);
   tileRow->addWidget(tileUnit_);
-  f->addRow("Tile Distance", tileRow);
-  f->addRow("Tile Line", tileColour);
+  f->addRow(text(kTextTileDistance), tileRow);
+  f->addRow(text(kTextTileLine), tileColour);
   auto* circleRow = new QHBoxLayout;
   circleRow->addWidget(circleSpin_);
   circleRow->addWidget(circleUnit_);
-  f->addRow("Circle Radius", circleRow);
-  f->addRow("Circle Line", circleColour);
+  f->addRow(text(kTextCircleRadius), circleRow);
+  f->addRow(text(kTextCircleLine), circleColour);
   f->addRow(saveButton);
   connect(setOriginButton_, &QPushButton::clicked, this, [this] { armOriginPick(); });
   connect(zero, &QPushButton::clicked, this, [this] { setOrigin(0, 0); });
@@ -770,24 +801,27 @@ QWidget* TVideoForm::buildPkvdSettingsPage() {
   auto* page = new QWidget;
   page->setObjectName("PkvdSettings");
   auto* col = new QVBoxLayout(page);
+  // The settings' values keep the camera's own names; the methods are "Method A" to "D".
   struct Group {
-    const char* name;
+    TextId name;
     const char* property;
-    std::vector<std::pair<const char*, int>> items;
+    std::vector<std::pair<QString, int>> items;
   };
+  const QString method = text(kTextMethod);
   const Group groups[] = {
-      {"Gain", "Gain", {{"0db", 0}, {"6db", 6}, {"12db", 12}}},
-      {"Gamma", "Gamma", {{"OFF", 0}, {"LOW", 2}, {"NORMAL", 4}}},
-      {"Enhance", "Enhance", {{"OFF", 0}, {"NORMAL", 4}, {"HIGH", 6}}},
-      {"Knee", "Knee", {{"OFF", 0}, {"ON", 1}}},
-      {"White Balance",
+      {kTextGain, "Gain", {{"0db", 0}, {"6db", 6}, {"12db", 12}}},
+      {kTextGamma, "Gamma", {{"OFF", 0}, {"LOW", 2}, {"NORMAL", 4}}},
+      {kTextEnhance, "Enhance", {{"OFF", 0}, {"NORMAL", 4}, {"HIGH", 6}}},
+      {kTextKnee, "Knee", {{"OFF", 0}, {"ON", 1}}},
+      {kTextWhiteBalance,
        "WhiteBalance",
        {{"CUSTOM", 0}, {"3100", 1}, {"5000", 2}, {"9000", 3}, {"REG", 4}, {"AUTO", 5}}},
-      {"Conversion", "ConversionClass",
-       {{"Method A", 1}, {"Method B", 2}, {"Method C", 3}, {"Method D", 4}}},
+      {kTextConversion,
+       "ConversionClass",
+       {{method.arg("A"), 1}, {method.arg("B"), 2}, {method.arg("C"), 3}, {method.arg("D"), 4}}},
   };
   for (const Group& g : groups) {
-    auto* box = new QGroupBox(g.name, page);
+    auto* box = new QGroupBox(text(g.name), page);
     box->setObjectName(QString(g.property) + "Group");
     auto* row = new QHBoxLayout(box);
     for (const auto& [caption, value] : g.items) {
@@ -810,7 +844,7 @@ QWidget* TVideoForm::buildPkvdSettingsPage() {
   colourSpin_ = new QSpinBox(page);
   colourSpin_->setObjectName("ChromaSpin");
   colourSpin_->setRange(0, 200);
-  colourRow->addWidget(new QLabel("Colour", page));
+  colourRow->addWidget(new QLabel(text(kTextColour), page));
   colourRow->addWidget(colourSpin_);
   col->addLayout(colourRow);
   connect(colourSpin_, &QSpinBox::valueChanged, this, [this](int v) {
@@ -818,7 +852,7 @@ QWidget* TVideoForm::buildPkvdSettingsPage() {
   });
   setCustomWB_ = new QToolButton(page);
   setCustomWB_->setObjectName("SetCustomWBBut");
-  setCustomWB_->setText("Set Custom WB Point");
+  setCustomWB_->setText(text(kTextSetCustomWb));
   setCustomWB_->setCheckable(true);
   setCustomWB_->setEnabled(false);
   connect(setCustomWB_, &QToolButton::toggled, this, [this](bool on) { armCustomWhiteBalance(on); });
@@ -865,7 +899,7 @@ bool TVideoForm::changeConversionMethod(int conversionClass) {
   if (!source) return false;
   const bool ok = source->changeMethod(conversionClass);
   if (!ok) {
-    pw::messageBox("This method is not supported.", "", pw::MB_OK, this);
+    pw::messageBox(text(kTextMethodNotSupported).toStdString(), "", pw::MB_OK, this);
     showPkvdSettings();  // the class in effect selected again
   }
   frameRead_ = false;
@@ -889,7 +923,8 @@ bool TVideoForm::load(const TLKBInfo& request) {
   const auto kind = mediaKindOf(request.fileName);
   const std::string shortName = fs::path(request.fileName).filename().string();
   auto fail = [&] {
-    pw::messageBox("Failed to load " + shortName + ".", "", pw::MB_OK, this);
+    pw::messageBox(text(kTextFailedToLoad).arg(qtext(shortName)).toStdString(), "", pw::MB_OK,
+                   this);
     return false;
   };
   if (!kind) return fail();
@@ -905,9 +940,8 @@ bool TVideoForm::load(const TLKBInfo& request) {
     media_ = std::move(avi);
   } else if (kind_ == MediaKind::Pkvd) {
     if (program_.openPkvdWindows >= pkvdMaxOpenCount()) {
-      pw::messageBox("The number of the PKVD image which can be displayed simultaneously is " +
-                         std::to_string(pkvdMaxOpenCount()),
-                     "", pw::MB_OK, this);
+      pw::messageBox(text(kTextPkvdLimit).arg(pkvdMaxOpenCount()).toStdString(), "", pw::MB_OK,
+                     this);
       return false;
     }
     auto pkvd = std::make_unique<PkvdSource>();
@@ -1168,10 +1202,9 @@ void TVideoForm::changeFrameRate(const QString& value) {
   };
   if (value == old) return;
   if (hasRecInfo_) {
-    if (pw::messageBox("This video has camera recording information.\r\nAre you sure to change "
-                       "FPS.",
-                       "Confirmation", pw::MB_YESNO | pw::MB_ICONWARNING | pw::MB_DEFBUTTON2,
-                       this) != pw::IDYES) {
+    if (pw::messageBox(text(kTextConfirmFpsChange).toStdString(),
+                       text(kTextConfirmation).toStdString(),
+                       pw::MB_YESNO | pw::MB_ICONWARNING | pw::MB_DEFBUTTON2, this) != pw::IDYES) {
       QTimer::singleShot(0, this, putBack);
       return;
     }
@@ -1650,7 +1683,9 @@ bool TVideoForm::saveImage(const std::string& path) {
     ok = image.save(qtext(path), format, ext == ".jpg" ? 100 : -1);
   }
   setZoom(keep);
-  if (!ok) pw::messageBox("Cannot write " + path + ".", "", pw::MB_OK | pw::MB_ICONERROR, this);
+  if (!ok)
+    pw::messageBox(text(kTextCannotWrite).arg(qtext(path)).toStdString(), "",
+                   pw::MB_OK | pw::MB_ICONERROR, this);
   return ok;
 }
 
@@ -1664,7 +1699,8 @@ void TVideoForm::clearLog() {
 
 bool TVideoForm::saveLogTo(const std::string& path) {
   if (!log_.save(path)) {
-    pw::messageBox("Cannot write " + path + ".", "", pw::MB_OK | pw::MB_ICONERROR, this);
+    pw::messageBox(text(kTextCannotWrite).arg(qtext(path)).toStdString(), "",
+                   pw::MB_OK | pw::MB_ICONERROR, this);
     return false;
   }
   return true;

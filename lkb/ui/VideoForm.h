@@ -336,7 +336,9 @@ class TVideoForm : public TOwnedForm {
 };
 
 // The colour list of the points, lines and even-point boxes.
-const std::vector<std::pair<QString, QColor>>& markerColours();
+std::vector<std::pair<QString, QColor>> markerColours();
+// The prompts and labels of the measurement runs in the language in use.
+SessionTexts sessionTexts();
 // Each byte above 120 reduced by 120.
 QColor darkerLinesColour(const QColor& c);
 
