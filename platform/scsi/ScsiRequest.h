@@ -24,6 +24,9 @@ struct ScsiRequest {
   void* data = nullptr;            // the caller's buffer of `transferLength` bytes
   std::uint32_t transferLength = 0;
   std::uint32_t timeoutSeconds = 30;
+  // Who asks: set by the port (one value per opened port), so that a target can tell its
+  // initiators apart (reservations).
+  std::uintptr_t initiator = 0;
 
   // What came back. `transferred` never exceeds `transferLength`; `senseLength` never exceeds
   // the sense buffer.

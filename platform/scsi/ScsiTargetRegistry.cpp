@@ -41,6 +41,7 @@ class InProcessPort : public ScsiPort {
       }
     }
     if (!target) return request.systemError = ENODEV;
+    request.initiator = reinterpret_cast<std::uintptr_t>(this);
     const std::uint32_t length = request.direction == DataDirection::kNone ? 0 : request.transferLength;
     if (const int error = target->Execute(request); error != 0) {
       request.transferred = 0;

@@ -1,0 +1,127 @@
+// The transports' services: the camera's identity in INQUIRY data, the hidden-process runner, and
+// the iSCSI control's session records against a stand-in initiator tool (a script written here).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "v3link/IscsiControl.h"
+#include "v3link/ScsiInquiry.h"
+#include "v3link/SystemServices.h"
+
+namespace v3link {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ScsiInquiry, IdentityFromTheBytesThatCame) {
+  std::uint8_t data[96] = {};
+  std::memcpy(data + 45, "jdt4", 4);
+  std::memcpy(data + 49, "04D2", 4);
+  struct Case {
+    std::size_t received;
+    const char* type;
+    unsigned long serial;
+    bool match;
+  } cases[] = {
+      {96, "jdt4", 0x4D2, true},
+      {96, "jdt", 0x4D2, false},    // the expected text is shorter: a different device
+      {96, "jdt4x", 0x4D2, false},  // longer
+      {96, "jdt4", 1234 + 1, false},
+      {50, "jdt4", 0, true},        // 50 bytes: the serial text is the one byte 49 ("0")
+      {45, "", 0, true},            // nothing of either
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InquiryMatches(data, c.received, c.type, c.serial), c.match) << c.received << " " << c.type;
+  EXPECT_EQ(ReadInquiryIdentity(data, 50, 4).serialText, "0");
+  EXPECT_EQ(ReadInquiryIdentity(data, 47, 4).deviceText, "jd");
+  EXPECT_EQ(ReadInquiryIdentity(nullptr, 96, 4).deviceText, "");
+}
+
+TEST(HiddenProcess, ExitStatusBoundedWaitAndOutput) {
+  EXPECT_TRUE(is_nt6_or_later());
+  std::string output = "old";
+  EXPECT_EQ(run_hidden_process("/bin/sh", {"-c", "echo hello; exit 3"}, output), 3);
+  EXPECT_EQ(output, "hello\n");
+  EXPECT_EQ(run_hidden_process("/nonexistent/tool", {}, output), -1);
+  EXPECT_EQ(output, "");
+  // Each item is one argument: nothing is interpreted by a shell.
+  EXPECT_EQ(run_hidden_process("/bin/echo", {"a; exit 4", "$(id)"}, output), 0);
+  EXPECT_EQ(output, "a; exit 4 $(id)\n");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run_hidden_process("/bin/sleep", {"30"}, output, std::chrono::milliseconds(200)), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+class IscsiControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tvx-iscsictl-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "initiatorname.iscsi") << "InitiatorName=iqn.1993-08.org.debian:01:ws\n";
+    program = dir / "iscsiadm";
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "echo \"$*\" >> \"" << (dir / "calls").string() << "\"\n"
+                              "case \"$2\" in\n"
+                              "  node) echo '10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12'\n"
+                              "        echo '10.0.0.1:3260,1 iqn.2020-01.jp.tormavex:cam1';;\n"
+                              "  session) echo 'tcp: [7] 10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12 (non-flash)'\n"
+                              "           echo 'tcp: [8] 10.0.0.1:3260,1 iqn.2020-01.JP.TORMAVEX:CAM1 (non-flash)';;\n"
+                              "esac\n";
+    fs::permissions(program, fs::perms::owner_all);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Calls() {
+    std::ifstream in(dir / "calls");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir, program;
+};
+
+TEST_F(IscsiControlTest, RecordsTheSessionOfTheExactPortal) {
+  CiSCSIControl control(program.string(), (dir / "initiatorname.iscsi").string());
+  EXPECT_EQ(control.GetInitiatorName(), "iqn.1993-08.org.debian:01:ws");
+  ASSERT_TRUE(control.LoginTarget("10.0.0.1")) << control.LastFailure();
+  std::string address = "x", target = "x", session = "x";
+  ASSERT_TRUE(control.FindRecord("10.0.0.1", address, target, session));
+  EXPECT_EQ(target, "iqn.2020-01.jp.tormavex:cam1");  // not the target of 10.0.0.12
+  EXPECT_EQ(session, "8");                             // names compared without case
+  EXPECT_TRUE(control.LoginTarget("10.0.0.1"));        // a second log-in keeps the record
+  EXPECT_EQ(control.Sessions().size(), 1u);
+  ASSERT_TRUE(control.LogoutTarget("10.0.0.1"));
+  EXPECT_FALSE(control.FindRecord("10.0.0.1", address, target, session));
+  EXPECT_EQ(control.LastFailure(), CiSCSIControl::kNoRecord);
+  EXPECT_EQ(target, "iqn.2020-01.jp.tormavex:cam1");  // outputs left as they were
+  // Without a record the portal is still removed.
+  EXPECT_TRUE(control.LogoutTarget("10.0.0.5"));
+  EXPECT_NE(Calls().find("-m session -r 8 -u\n-m discoverydb -t sendtargets -p 10.0.0.1:3260 -o delete\n"
+                         "-m discoverydb -t sendtargets -p 10.0.0.5:3260 -o delete\n"),
+            std::string::npos);
+}
+
+TEST_F(IscsiControlTest, FailuresLeaveTheirText) {
+  CiSCSIControl noInitiator(program.string(), (dir / "none").string());
+  EXPECT_FALSE(noInitiator.LoginTarget("10.0.0.1"));
+  EXPECT_EQ(noInitiator.LastFailure(), CiSCSIControl::kNoInitiator);
+  EXPECT_FALSE(noInitiator.LogoutTarget("10.0.0.1"));
+  EXPECT_EQ(Calls(), "");  // nothing was run
+  CiSCSIControl control(program.string(), (dir / "initiatorname.iscsi").string());
+  EXPECT_FALSE(control.LoginTarget("10.0.0.99"));  // discovered, but no target of that portal
+  EXPECT_EQ(control.LastFailure(), CiSCSIControl::kNoTarget);
+  EXPECT_FALSE(control.LoginTarget("10.0.0.1; rm -rf /"));
+  EXPECT_EQ(control.LastFailure(), CiSCSIControl::kAddPortalFailed);
+  CiSCSIControl absent((dir / "absent").string(), (dir / "initiatorname.iscsi").string());
+  EXPECT_FALSE(absent.LoginTarget("10.0.0.1"));
+  EXPECT_EQ(absent.LastFailure(), CiSCSIControl::kAddPortalFailed);
+}
+
+}  // namespace
+}  // namespace v3link
