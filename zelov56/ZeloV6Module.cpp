@@ -2,6 +2,7 @@
 // entries) and the four server exports.
 
 #include "platform/dynlib/dynlib.h"
+#include "zelov56/FcDL/FcDlConverter.h"
 #include "zelov56/ZeloServerModule.h"
 #include "zelov56/ZeloV6Ctrl.h"
 
@@ -12,6 +13,9 @@ namespace zelov56 {
 namespace {
 
 platform::com::ServerModule& Module() {
+  // FcSave converts WK recordings with the WK-1 converters.
+  static const bool converters = (SetImcConverterFactory(FcDlConverterFactory(ServerConfig::V6())), true);
+  (void)converters;
   static platform::com::ServerModule module = MakeZeloServerModule<CZeloV6Ctrl>(
       ServerConfig::V6(), {ZeloTypeLibrary::V6(), APPID_ZeloV6, "ZeloV6Ctrl Class"});
   return module;

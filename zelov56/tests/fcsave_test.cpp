@@ -293,6 +293,69 @@ TEST_F(ZeloFcSave, AnAviDownloadEqualsTheDirectConversionAndReportsInOrder) {
   }
 }
 
+// With PkvSaveMode 1 the header goes beside the output in the recording's own byte order.
+class ZeloFcSaveHeader : public ZeloFcSave {
+ protected:
+  void SetUp() override {
+    testing::ZeloTestEnv::Get();
+    testing::ZeloTestEnv::SetDword(ServerConfig::V6().aviDownloadKey, "PkvSaveMode", 1);
+    ZeloFcSave::SetUp();
+  }
+  void TearDown() override {
+    ZeloFcSave::TearDown();
+    testing::ZeloTestEnv::DeleteValue(ServerConfig::V6().aviDownloadKey, "PkvSaveMode");
+  }
+};
+
+TEST_F(ZeloFcSaveHeader, SequencesOnTheProcessorAndTheCardEqualTheDirectConversion) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {4};
+  camera->tt.RecordWk(o);
+  camera->data.chunkBytes = 0;  // one reply: the end of the header and every frame
+  const auto served = camera->tt.WkRecordingData();
+  struct Case {
+    int16_t fcType, fileType;
+    const char* first;  // the first output file
+  };
+  for (const Case& c : {Case{2, 2, "fcsave_00000000.tif"}, Case{4, 4, "fcsave_00000000.bmp"},
+                        Case{5, 8, "fcsave_00000000.tif"}}) {
+    SCOPED_TRACE(c.fcType * 100 + c.fileType);
+    const std::string tag = std::to_string(c.fcType) + "-" + std::to_string(c.fileType);
+    const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-seq-" + tag);
+    const std::string direct = testing::ZeloTestEnv::Get().Folder("fcsave-seq-direct-" + tag);
+    ASSERT_EQ(control->put_FcType(c.fcType), S_OK);
+    ASSERT_EQ(control->put_FcFileType(c.fileType), S_OK);
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", "fcsave"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,0,"));
+    CFcParams same = control->FcSettings();
+    same.savePath = direct;
+    same.saveName = "fcsave";
+    EXPECT_EQ(Feed(*served, same, 0).written, 4);
+    auto files = FolderFiles(folder);
+    ASSERT_EQ(files.count("fcsave.pkh"), 1u);
+    EXPECT_TRUE(files["fcsave.pkh"] == std::string(served->file.begin(), served->file.begin() + served->headerBytes));
+    files.erase("fcsave.pkh");
+    EXPECT_EQ(files.size(), 5u);  // four frames and the information file
+    const auto reference = FolderFiles(direct);
+    ASSERT_EQ(files.size(), reference.size());
+    for (const auto& [name, bytes] : files) {
+      SCOPED_TRACE(name);
+      const std::string& other = reference.at(name);
+      ASSERT_EQ(bytes.size(), other.size());
+      // Two conversions of the same recording on the emulated card differ in places (the card's
+      // own matter), so only the processor's outputs are compared byte for byte.
+      if (c.fcType != 4) EXPECT_TRUE(bytes == other);
+    }
+    if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && c.fileType == 2) {
+      fs::create_directories(out);
+      for (const char* f : {"fcsave_00000000.tif", "fcsave.pkh"})
+        fs::copy_file(folder + "/" + f, fs::path(out) / f, fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
 TEST_F(ZeloFcSave, RefusedAndEmptyRecordingsEndWithoutFrames) {
   v6cam::WkRecordingOptions o;
   o.blockFrames = {3};
