@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -191,12 +192,24 @@ size_t CReadWriteSocket::ReceiveSome(void* buffer, size_t size, int& error) {
 
 size_t CReadWriteSocket::Send(const void* buffer, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
+  // A peer that stops reading ends the send after the socket's send time-out (SO_SNDTIMEO), or
+  // kDefaultSendTimeoutMs when the socket has none; the time runs from the call's start.
+  uint32_t limitMs = kDefaultSendTimeoutMs;
+  timeval tv{};
+  socklen_t length = sizeof tv;
+  if (::getsockopt(m_hSocket.load(), SOL_SOCKET, SO_SNDTIMEO, &tv, &length) == 0 &&
+      (tv.tv_sec != 0 || tv.tv_usec != 0))
+    limitMs = static_cast<uint32_t>(tv.tv_sec * 1000 + tv.tv_usec / 1000);
+  const uint64_t deadline = MonotonicMs() + limitMs + (limitMs == 0);
   size_t sent = 0;
   while (sent < size) {
     int error = 0;
-    const int ready = WaitReady(POLLOUT, 0, error);
+    const int ready = WaitReady(POLLOUT, deadline, error);
     if (ready <= 0) {
-      if (error != 0) m_nLastError = error;
+      if (error != 0)
+        m_nLastError = error;
+      else if (!m_bStop.load())
+        m_nLastError = WSAETIMEDOUT;
       return 0;
     }
     const ssize_t n =

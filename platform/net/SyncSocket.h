@@ -62,8 +62,11 @@ class CReadWriteSocket : public CSyncSocket {
   size_t Receive(void* buffer, size_t size, int& error);
   // Receives what is available, at least one byte, as Receive waits for it; the same ends.
   size_t ReceiveSome(void* buffer, size_t size, int& error);
-  // Sends all bytes: the size, or 0 when a send fails, the peer is gone or the stop flag is set.
+  // Sends all bytes: the size, or 0 when a send fails, the peer is gone, the stop flag is set, or
+  // the peer takes nothing for the send time-out (SO_SNDTIMEO, else kDefaultSendTimeoutMs;
+  // WSAETIMEDOUT).
   size_t Send(const void* buffer, size_t size);
+  static constexpr uint32_t kDefaultSendTimeoutMs = 60000;
 
   // Thread-safe: sets the stop flag and shuts the socket down, ending any transfer under way.
   void Abort();
