@@ -376,6 +376,10 @@ void CApi::OnDownloadStartReply(CMsgObject* message, std::int32_t successEvent,
       ZeloFuncParam total;
       const std::int32_t size = node_->catalogue.Get(kTotalSize, total) ? LowWord(total.quadValue) : 0;
       PostSelf(successEvent, IntData(size), kStartPriority);
+    } else {
+      // The camera refused the transfer: the download is closed again (the request ends
+      // with the camera's status below), or the node would wait in SaveStart for ever.
+      PostSelf(kApiEvClose);
     }
     // The channel's own start command goes; the reply completes the container's request.
     node_->ReleaseRequest(reply);

@@ -282,6 +282,48 @@ TEST_F(ZeloAx3Download, RefusedSaves) {
   }
 }
 
+// A camera that refuses mode SAVE or the start of the transfer: the request ends with a
+// failure status, nothing is saved and a later download goes through.
+TEST_F(ZeloAx3Download, CameraRefusals) {
+  ConnectCamera();
+  struct Case {
+    const char* name;
+    std::function<void(v3cam::V3Camera&, bool)> fault;
+    bool closes;  // the opened download is closed again: SaveEnd, with DrpError 201
+  };
+  const Case cases[] = {
+      {"mode SAVE", [](v3cam::V3Camera& c, bool on) { c.faults.refuseSaveMode = on; }, false},
+      {"L_BDP_START",
+       [](v3cam::V3Camera& c, bool on) {
+         c.HandleCommand("L_BDP_START", on ? v3cam::TtHandling::kRefuse : v3cam::TtHandling::kAnswer);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    sink_->Clear();
+    c.fault(*camera_.camera, true);
+    ASSERT_TRUE(Save(folder_ + "/refused.pkv")) << c.name;
+    EXPECT_TRUE(WaitEvent(DISPID_CommandEnd, [](const Event& e) {
+      return e.args[1] == Variant(int32_t{1028}) && e.args[2] != Variant(int32_t{0});
+    })) << c.name;
+    c.fault(*camera_.camera, false);
+    if (c.closes) {
+      EXPECT_TRUE(WaitEvent(DISPID_SaveEnd)) << c.name;
+      EXPECT_TRUE(WaitEvent(DISPID_DrpError, ErrorCode(201))) << c.name;
+    }
+    EXPECT_TRUE(sink_->Of(DISPID_SaveStart).empty()) << c.name;
+    EXPECT_TRUE(Entries(folder_).empty()) << c.name;
+    // The node is ready again: the next download saves the recording.
+    sink_->Clear();
+    const std::string path = folder_ + "/after.pkv";
+    ASSERT_TRUE(Save(path)) << c.name;
+    ASSERT_TRUE(WaitEvent(DISPID_SaveEnd)) << c.name;
+    EXPECT_EQ(ReadBytes(path), camera_.camera->Recording()) << c.name;
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"after.pkv"}) << c.name;
+    std::filesystem::remove(path);
+  }
+}
+
 // A camera that closes the recorded-data connection in the middle of a block leaves no file
 // under the requested name (nor its temporary).
 TEST_F(ZeloAx3Download, CameraClosingMidTransferLeavesNoFile) {
