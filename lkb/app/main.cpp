@@ -3,6 +3,7 @@
 // one and ends.
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QStringList>
 
 #include <cstdio>
@@ -29,7 +30,8 @@ const char* const kUsage =
     "  /ack <link name>  started by the main program: answer its window when ready and end\n"
     "                    with the last video window\n"
     "  --help            show this text and end\n"
-    "A second start hands its acknowledge link to the running LKB and ends.\n";
+    "A second start hands its acknowledge link to the running LKB and ends; the running LKB\n"
+    "notes each hand-over on its standard error with the layout it then shows.\n";
 
 struct Arguments {
   bool help = false;
@@ -97,6 +99,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "LKB: the program that started LKB does not answer.\n");
     }
     QObject::connect(&master, &lkb::TMaster::lastVideoClosedWithAck, &app, &QApplication::quit);
+    // What the window shows after a hand-over: the compact layout has no menu.
+    QObject::connect(&master, &lkb::TMaster::tookOver, &master, [&master] {
+      const bool menu = master.menuBar()->isVisible();
+      std::fprintf(stderr, "LKB: handed over by a later start: %s layout, %d x %d, %s\n",
+                   master.compact() ? "compact" : "normal", master.width(), master.height(),
+                   menu ? "menu" : "no menu");
+    });
     result = QApplication::exec();
   }
   platform::window::removeQtSupport();

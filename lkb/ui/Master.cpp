@@ -390,6 +390,7 @@ bool TMaster::takeOver(const std::string& ackName) {
   applyLayout();
   raise();
   activateWindow();
+  emit tookOver();
   return true;
 }
 

@@ -138,6 +138,8 @@ class TMaster : public TOwnerForm {
  signals:
   void videoOpened();
   void lastVideoClosedWithAck();
+  // A later start handed over its acknowledge link and the layout has been applied again.
+  void tookOver();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -38,6 +38,38 @@ bool writeRegistryKeyForTest() {
   return writeRegistry(TPPRegistry{"", 1, 30, 1, 0}, {});
 }
 
+// A private runtime folder (where link windows live) and registry store for LKB and for this
+// test process; the environment for the LKB processes.
+QProcessEnvironment lkbEnvironment(const fs::path& folder) {
+  const fs::path run = folder / "run";
+  fs::create_directories(run);
+  ::chmod(run.c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  ::setenv("TORMAVEX_REGISTRY_DIR", (folder / "reg").c_str(), 1);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+  env.insert("TORMAVEX_REGISTRY_DIR", QString::fromStdString((folder / "reg").string()));
+  env.insert("XDG_DATA_HOME", QString::fromStdString((folder / "data").string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
+  return env;
+}
+
+void restoreEnvironment() {
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::unsetenv("TORMAVEX_REGISTRY_DIR");
+}
+
+// Reads the process's standard error until a line contains `part`; all read so far.
+std::string waitForError(QProcess& p, QByteArray& seen, const std::string& part) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!seen.contains(part.c_str()) && clock.elapsed() < kWaitMs) {
+    p.waitForReadyRead(100);
+    seen += p.readAllStandardError();
+  }
+  return seen.toStdString();
+}
+
 TEST(LkbProgram, AnswersHelpWithoutAWindow) {
   QProcess lkb;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -53,16 +85,12 @@ TEST(LkbProgram, AnswersHelpWithoutAWindow) {
 
 TEST(LkbProgram, HandOffThroughTheProgramLink) {
   testing::TempFolder folder;
-  const fs::path run = folder.path() / "run";
-  fs::create_directories(run);
-  ::chmod(run.c_str(), 0700);
-  ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  const QProcessEnvironment env = lkbEnvironment(folder.path());
   const fs::path shot = testing::writeSequence(folder.path() / "media", "shot", 3, 64, 48);
   const fs::path notes = folder.path() / "media" / "notes.txt";
   testing::writeText(notes, "x");
 
   // LKB reads its settings key when it starts (a missing key is a message box to answer).
-  ::setenv("TORMAVEX_REGISTRY_DIR", (folder.path() / "reg").c_str(), 1);
   ASSERT_TRUE(writeRegistryKeyForTest());
 
   // The main program's answer window.
@@ -73,11 +101,6 @@ TEST(LkbProgram, HandOffThroughTheProgramLink) {
   });
   ASSERT_TRUE(answer.Listen()) << answer.error();
 
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
-  env.insert("TORMAVEX_REGISTRY_DIR", QString::fromStdString((folder.path() / "reg").string()));
-  env.insert("XDG_DATA_HOME", QString::fromStdString((folder.path() / "data").string()));
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder.path() / "config").string()));
   QProcess lkb;
   lkb.setProcessEnvironment(env);
   lkb.start(lkbProgram(), {"/ack", "pelmora-answer"});
@@ -119,8 +142,50 @@ TEST(LkbProgram, HandOffThroughTheProgramLink) {
 
   lkb.kill();
   lkb.waitForFinished(kWaitMs);
-  ::unsetenv("XDG_RUNTIME_DIR");
-  ::unsetenv("TORMAVEX_REGISTRY_DIR");
+  restoreEnvironment();
+}
+
+// Across real processes: a start with "/ack" switches the running LKB (started by hand) to the
+// compact layout and ends; a later start by hand switches it back. The running LKB notes each
+// hand-over with what its window then shows.
+TEST(LkbProgram, ALaterStartSwitchesTheRunningLayout) {
+  testing::TempFolder folder;
+  const QProcessEnvironment env = lkbEnvironment(folder.path());
+  ASSERT_TRUE(writeRegistryKeyForTest());
+
+  QProcess lkb;
+  lkb.setProcessEnvironment(env);
+  lkb.start(lkbProgram(), {});
+  ASSERT_TRUE(lkb.waitForStarted(kWaitMs));
+  QElapsedTimer clock;
+  clock.start();
+  while (pw::FindLinkWindows("L.K.B. ").empty() && clock.elapsed() < kWaitMs)
+    lkb.waitForReadyRead(50);
+  ASSERT_EQ(pw::FindLinkWindows("L.K.B. "), std::vector<std::string>{"L.K.B. Measurement"})
+      << lkb.readAllStandardError().toStdString();
+
+  const struct {
+    QStringList arguments;
+    const char* shown;
+  } starts[] = {
+      {{"/ack", "pelmora-answer"}, "compact layout, 653 x 83, no menu"},
+      {{}, "normal layout, 733 x 410, menu"},
+  };
+  QByteArray seen;
+  for (const auto& s : starts) {
+    QProcess later;
+    later.setProcessEnvironment(env);
+    later.start(lkbProgram(), s.arguments);
+    ASSERT_TRUE(later.waitForFinished(kWaitMs)) << s.shown;
+    EXPECT_EQ(later.exitCode(), 0) << s.shown;
+    const std::string line = std::string("handed over by a later start: ") + s.shown;
+    EXPECT_NE(waitForError(lkb, seen, line).find(line), std::string::npos) << seen.toStdString();
+    EXPECT_EQ(lkb.state(), QProcess::Running);
+  }
+
+  lkb.kill();
+  lkb.waitForFinished(kWaitMs);
+  restoreEnvironment();
 }
 
 }  // namespace
