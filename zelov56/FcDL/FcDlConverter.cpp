@@ -26,7 +26,7 @@ void CFcDlConverter::Start() {
   total_ = blocks ? std::max(blocks->GetSaveFrameTotal(), 0) : 0;
   block_ = blocks ? blocks->NextSaveBlock(0) : -1;
   if (block_ >= 0) std::tie(frame_, blockEnd_) = blocks->GetSaveRange(block_);
-  frameBytes_ = base_->GetRawFrameSize();
+  feed_ = std::make_unique<CFcFrameFeed>(base_->GetRawFrameSize(), total_, [this](const uint8_t* f) { Frame(f); });
   const int32_t t = p.FcFileType;
   previewInterval_ = (t == 6 || t == 7 || t == 8) ? 0 : p.FcPRate;
   base_->Begin();
@@ -64,6 +64,7 @@ void CFcDlConverter::Frame(const uint8_t* data) {
     block_ = blocks->NextSaveBlock(block_ + 1);
     if (block_ < 0) {
       total_ = processed_;  // the block list holds no further frames
+      feed_->SetTotal(total_);
       return;
     }
     std::tie(frame_, blockEnd_) = blocks->GetSaveRange(block_);
@@ -71,22 +72,7 @@ void CFcDlConverter::Frame(const uint8_t* data) {
 }
 
 int32_t CFcDlConverter::AddFrames(const uint8_t* data, size_t size) {
-  if (!started_ || frameBytes_ == 0) return processed_;
-  if (!partial_.empty() && processed_ < total_) {
-    const size_t take = std::min(size, frameBytes_ - partial_.size());
-    partial_.insert(partial_.end(), data, data + take);
-    data += take;
-    size -= take;
-    if (partial_.size() < frameBytes_) return processed_;
-    Frame(partial_.data());
-    partial_.clear();
-  }
-  while (size >= frameBytes_ && processed_ < total_) {
-    Frame(data);  // straight from the receive buffer
-    data += frameBytes_;
-    size -= frameBytes_;
-  }
-  if (size > 0 && processed_ < total_) partial_.assign(data, data + size);
+  if (started_) feed_->Add(data, size);  // whole frames straight from the reply
   return processed_;
 }
 

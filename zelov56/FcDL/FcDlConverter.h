@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "zelov56/FcDL/FcFrameFeed.h"
 #include "zelov56/FcDL/PkvFcBase.h"
 #include "zelov56/IMC/ImcConverter.h"
 
@@ -49,8 +50,7 @@ class CFcDlConverter : public IImcConverter {
   std::unique_ptr<CPkvFcBase> base_;
   std::unique_ptr<Wk1PkvHed> header_;
   bool started_ = false;
-  std::vector<uint8_t> partial_;  // the first bytes of a frame that straddles two replies
-  size_t frameBytes_ = 0;
+  std::unique_ptr<CFcFrameFeed> feed_;
   int32_t total_ = 0, processed_ = 0, written_ = 0;
   int32_t block_ = 0, frame_ = 0, blockEnd_ = -1;
   uint64_t bytesWritten_ = 0;

@@ -183,6 +183,7 @@ void CImcState::OnEvent(int32_t event, void* data) {
         break;
       case FcRdHead:
         if (event == 4) imc.OnFcHeader(*reply);
+        if (event == 8) imc.PostSelf(5);  // a header that fails closes the recording, as the frames do
         break;
       case FcFrames:
         if (event == 4) imc.OnFcFrames(*reply);

@@ -370,5 +370,27 @@ TEST_F(ZeloFcSave, RefusedAndEmptyRecordingsEndWithoutFrames) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// A recording whose header directory announces a section beyond the header.
+std::vector<uint8_t> BrokenHeaderRecording(const std::string&, int frames, int width, int height, int) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {frames};
+  o.width = width;
+  o.height = height;
+  std::vector<uint8_t> file = v6cam::BuildWkRecording(o).file;
+  std::fill(file.begin() + 8, file.begin() + 64, 0xFF);
+  return file;
+}
+
+TEST_F(ZeloFcSave, AHeaderThatFailsClosesTheRecordingAndEnds) {
+  camera->tt.recordingBuilder = BrokenHeaderRecording;
+  camera->tt.Record(3);
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-broken");
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "broken"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(20)), 0);
+  EXPECT_TRUE(Has(Since(mark), "DrpError("));
+  EXPECT_FALSE(Has(Since(mark), "FcStart("));
+}
+
 }  // namespace
 }  // namespace zelov56
