@@ -131,21 +131,29 @@ class ZeloAx3Live : public ::testing::Test {
     TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3\\YC", "YCPolingTime");
   }
 
-  // One camera of the device type, serving its live picture in pieces of 2 KiB, as node 1.
-  void ConnectCamera(const std::string& device) {
-    camera_ = testing::StartLoopbackCamera(62, [&](v3cam::Options& o) {  // 127.62.x.y
-      o.deviceType = device;
-      o.maxTokenSize[2] = 2048;
-    });
-    ASSERT_TRUE(camera_.camera);
+  // `count` cameras of the device type, serving their live pictures in pieces of 2 KiB, as
+  // nodes 1 to count; node 1 selected.
+  void ConnectCamera(const std::string& device, int count = 1) {
+    std::string nodes;
+    for (int i = 1; i <= count; ++i) {
+      testing::LoopbackCamera camera = testing::StartLoopbackCamera(62, [&](v3cam::Options& o) {  // 127.62.x.y
+        o.deviceType = device;
+        o.serial = static_cast<uint16_t>(i);
+        o.maxTokenSize[2] = 2048;
+      });
+      ASSERT_TRUE(camera.camera);
+      nodes += "cam" + std::to_string(i) + "," + device + "," + std::to_string(i) + "," + camera.address + "\n";
+      (i == 1 ? camera_ : others_.emplace_back()) = std::move(camera);
+    }
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string path = TestEnv::Get().Folder("nodes") + "/" + name + ".txt";
-    std::ofstream(path) << "cam1," << device << ",1," << camera_.address << "\n";
+    std::ofstream(path) << nodes;
     TestEnv::SetText(TcpAdrsFStream::kKey, TcpAdrsFStream::kValue, path);
     boxes_->answer(platform::window::IDOK);
     Call("Connect", {Variant(int16_t{0})});
     ASSERT_NE(control_->NodeManager(), nullptr);
-    ASSERT_TRUE(WaitEvent(DISPID_Connected, [](const Event& e) { return e.args.back() == Variant(int32_t{0}); }));
+    ASSERT_TRUE(sink_->WaitCount(DISPID_Connected, static_cast<size_t>(count), kEventBound));
+    for (const Event& e : sink_->Of(DISPID_Connected)) ASSERT_EQ(e.args.back(), Variant(int32_t{0}));
     Put("Select", Variant(int16_t{1}));
   }
   bool WaitEvent(DISPID id, const std::function<bool(const Event&)>& match = {}) {
@@ -176,6 +184,7 @@ class ZeloAx3Live : public ::testing::Test {
   DispatchDriver driver_;
   ComPtr<PictureSink> sink_;
   testing::LoopbackCamera camera_;
+  std::vector<testing::LoopbackCamera> others_;
 };
 
 // The pictures equal the camera's at every rotation the node is set to; one is left as a BMP
@@ -254,6 +263,35 @@ TEST_F(ZeloAx3Live, OversizedHeaderRefusedAndBitmapsKept) {
     ASSERT_TRUE(gdi::Bitmap::isBitmap(bitmap));
     delete bitmap;
   }
+}
+
+// Two cameras with MultiLiveStart: their views take turns and the pictures of both arrive.
+TEST_F(ZeloAx3Live, TwoCamerasTakeTurns) {
+  Put("LiveAutoStart", Variant(false));
+  Put("MultiLiveInterval", Variant(int32_t{300}));
+  ConnectCamera("jdt4", 2);
+  Put("Select", Variant(int16_t{0}));
+  Put("Live", Variant(true));
+  ASSERT_TRUE(sink_->WaitFor(
+      [&](const std::vector<Event>&) {
+        int ends = 0;
+        for (const Event& e : sink_->Of(DISPID_CommandEnd)) ends += e.args[1] == Variant(int32_t{1021});
+        return ends >= 2;
+      },
+      kEventBound));
+  Put("MultiLiveStart", Variant(true));
+  // The shown node changes at every interval: at least two turns of each.
+  const auto turns = [&] {
+    std::vector<int> order;
+    for (const Event& e : sink_->Of(DISPID_LiveRedraw))
+      if (order.empty() || order.back() != e.Node()) order.push_back(e.Node());
+    return order;
+  };
+  ASSERT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return turns().size() >= 4; }, kEventBound))
+      << ::testing::PrintToString(turns());
+  for (int node : turns()) EXPECT_TRUE(node == 1 || node == 2) << node;
+  Put("MultiLiveStart", Variant(false));
+  Put("Live", Variant(false));
 }
 
 }  // namespace
