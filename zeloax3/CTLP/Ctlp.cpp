@@ -74,13 +74,9 @@ void CCtlpState::OnEnter(void* data) {
   CMsgObject* message = Msg(data);
   Guard(this, "", [&] {
     switch (kind) {
-      case Connect: {
-        const auto* argument = static_cast<const SockConnectArg*>(MsgData(data));
-        if (argument == nullptr || argument->host == nullptr)
-          throw ulvoException(kSource, __LINE__, kCtlpOSError, 0, "no connection target");
-        ctlp.Connect(*argument);
+      case Connect:
+        ctlp.ConnectFrom(MsgData(data));
         break;
-      }
       case GetConf:
         ctlp.RequestConfiguration();
         break;
@@ -199,6 +195,13 @@ CCtlp::CCtlp(CCtlpHandler* handler, CZeloThreadManager* owner)
       retryInterval(ReadZeloDword(kCtlpKey, "RetryInterval")),
       node_(owner) {
   loopErrorCode = kCtlpOSError;
+}
+
+void CCtlp::ConnectFrom(void* data) {
+  const auto* argument = static_cast<const SockConnectArg*>(data);
+  if (argument == nullptr || argument->host == nullptr)
+    throw ulvoException(kSource, __LINE__, kCtlpOSError, 0, "no connection target");
+  Connect(*argument);
 }
 
 void CCtlp::BindChannels() {

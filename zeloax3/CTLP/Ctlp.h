@@ -61,7 +61,9 @@ class CCtlp : public CVeyTTThread {
   // "CTLP" and "SIO".
   void BindChannels() override;
 
-  // The operations of the states and transitions.
+  // The operations of the states and transitions. ConnectFrom takes the data of the connect
+  // message (a SockConnectArg with its host, unless a transport connects from something else).
+  virtual void ConnectFrom(void* data);
   virtual void Connect(const SockConnectArg& argument) = 0;
   virtual void NotifyConnected() = 0;
   virtual void Disconnect() = 0;

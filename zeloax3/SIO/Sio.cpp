@@ -123,8 +123,14 @@ void CSioState::OnEvent(std::int32_t event, void* data) {
         case kEvLiveReceived:
           Guard([&] { Sio().OnLiveReceived(message); });
           break;
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+          Guard([&] { Sio().OnLogEvent(event, message); });
+          break;
         default:
-          break;  // 19 (no polling), 21 to 24 and 15 do nothing here
+          break;  // 19 (no polling) and 15 do nothing here
       }
       break;
     case Disconnect:

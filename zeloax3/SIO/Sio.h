@@ -117,6 +117,8 @@ class CSio : public CVeyTTThread {
   virtual void OnLiveReceived(CMsgObject* message);
   virtual void OnSocketDisconnected(CMsgObject* message);
   virtual void OnAllDisconnected(CMsgObject* message);
+  // Ready, events 21 to 24 (1064 to 1067): the transfer logs of a transport that keeps them.
+  virtual void OnLogEvent(std::int32_t event, CMsgObject* message) {}
 
   // A free access argument with a fresh TCP descriptor, or null.
   v3link::CSockAccessArg* PrepareAccessArg(std::uint8_t tokenType, std::uint32_t dataSize,

@@ -10,6 +10,9 @@
 #include "zeloax3/DATAP/Datap.h"
 #include "zeloax3/IMC/Imc.h"
 #include "zeloax3/RMC/Rmc.h"
+#include "zeloax3/CTLP/CtlpScsiThread.h"
+#include "zeloax3/SCC/Isc.h"
+#include "zeloax3/SCC/Scc.h"
 #include "zeloax3/SIO/CtlpSockThread.h"
 #include "zeloax3/SIO/Sio.h"
 #include "zeloax3/SIO/SockClientThread.h"
@@ -170,6 +173,9 @@ CZeloScsiThreadManager::CZeloScsiThreadManager(CZeloHost* host, std::int32_t nod
                                                CZeloThreadManager* parent)
     : CZeloThreadManager(host, node, record, parent) {
   CreateCommonChannels();
+  if (Parent() != nullptr) return;
+  CreateChannel<CScc>("SIO", 9, "SCC");
+  CreateChannel<CCtlpScsiThread>("CTLP", 11, "CTLP Scsi");
 }
 
 CZeloIScsiThreadManager::CZeloIScsiThreadManager(CZeloHost* host, std::int32_t node,
@@ -177,6 +183,10 @@ CZeloIScsiThreadManager::CZeloIScsiThreadManager(CZeloHost* host, std::int32_t n
                                                  CZeloThreadManager* parent)
     : CZeloThreadManager(host, node, record, parent) {
   CreateCommonChannels();
+  if (Parent() != nullptr) return;
+  // The channel logs the initiator in to the camera's target (and out when it goes).
+  CreateChannel<CIsc>("SIO", 9, "ISC");
+  CreateChannel<CCtlpIScsiThread>("CTLP", 11, "CTLP IScsi");
 }
 
 // ---- destruction ----

@@ -124,7 +124,7 @@ TEST(ThreadManagers, HeadGroupsShareTheLeadersChannels) {
   EXPECT_EQ(leader.StateName("SIO"), "Idle");
   second.StopThreads();
   CZeloScsiThreadManager scsi(&host, 4, Record(), nullptr);
-  EXPECT_EQ(scsi.ChannelNames(), (std::vector<std::string>{"API", "DATAP", "IMC", "RMC", "YC"}));
+  EXPECT_EQ(scsi.ChannelNames(), (std::vector<std::string>{"API", "CTLP", "DATAP", "IMC", "RMC", "SIO", "YC"}));
 }
 
 TEST(ThreadManagers, RequestsBecomeMessagesToTheApiChannel) {

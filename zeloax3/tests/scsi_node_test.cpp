@@ -1,0 +1,433 @@
+// SCSI and iSCSI nodes against the V3 camera stand-in attached as an in-process SCSI target: the
+// device search past a port that may not be opened and over the target ids, the control
+// dialogue in vendor commands, packet lists, a download and live images, the reservation, the
+// bounded retries of recoverable conditions, answers too long for their buffer, and the iSCSI
+// log-in through the v3cam-iscsiadm stand-in with its failures.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <arpa/inet.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/scsi/ScsiTargetRegistry.h"
+#include "testpeers/v3cam/scsi/ScsiCamera.h"
+#include "v3link/CtlRecords.h"
+#include "v3link/PacketList.h"
+#include "zeloax3/SCC/Isc.h"
+#include "zeloax3/SCC/Scc.h"
+#include "zeloax3/Threads/ChannelStub.h"
+#include "zeloax3/Threads/ZeloBdpParam.h"
+#include "zeloax3/tests/TestRig.h"
+
+namespace zeloax3::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFirst = "0014000c3   R_MODE ?";
+const std::string kSecond = "001e000c3   L_BDP_TTLSIZ ?    ";
+
+// A device on the port that is not the camera: it answers INQUIRY with another type.
+class OtherDevice : public platform::scsi::ScsiTarget {
+ public:
+  int Execute(platform::scsi::ScsiRequest& request) override {
+    if (request.cdb[0] != 0x12) return EIO;
+    std::uint8_t data[96] = {};
+    std::memcpy(data + 45, "disk0000", 8);
+    const std::size_t n = std::min<std::size_t>(sizeof data, request.transferLength);
+    std::memcpy(request.data, data, n);
+    request.transferred = static_cast<std::uint32_t>(n);
+    return 0;
+  }
+};
+
+template <class Manager>
+struct ScsiRig {
+  ScsiRig() : host(TestEnv::Get().Folder("logs")) {
+    // No system ports: the search meets only the ports attached here.
+    ::setenv("TORMAVEX_SYSFS_ROOT", TestEnv::Get().Folder("sysfs").c_str(), 1);
+  }
+  ~ScsiRig() {
+    if (node) node->StopThreads();
+    node.reset();
+    ports.clear();
+    target.reset();
+    if (camera) camera->Stop();
+  }
+
+  // The camera on port 1, target id 1, behind port 0 that may not be opened.
+  // `shortLastOctet`: an address whose last number is below 25, so that the same text with a
+  // digit more is an address too.
+  bool StartCamera(bool shortLastOctet = false) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 50 && !camera; ++attempt) {
+      v3cam::Options options;
+      options.address = 0x7F390000u | (random() % 0xFFFE + 1);  // 127.57.x.y
+      if (shortLastOctet) options.address = (options.address & ~0xFFu) | (random() % 24 + 1);
+      options.serial = 1234;
+      camera = std::make_unique<v3cam::V3Camera>(options);
+      if (!camera->Start()) camera.reset();
+    }
+    if (!camera) return false;
+    in_addr a{};
+    a.s_addr = htonl(camera->Settings().address);
+    char text[INET_ADDRSTRLEN];
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    address = text;
+    target = std::make_shared<v3cam::ScsiCamera>(*camera);
+    ports.push_back(std::make_unique<platform::scsi::ScsiPortAttachment>(
+        std::map<std::uint8_t, std::shared_ptr<platform::scsi::ScsiTarget>>{{0, target}}, EACCES));
+    ports.push_back(std::make_unique<platform::scsi::ScsiPortAttachment>(
+        std::map<std::uint8_t, std::shared_ptr<platform::scsi::ScsiTarget>>{
+            {0, std::make_shared<OtherDevice>()}, {1, target}}));
+    return true;
+  }
+
+  bool StartNode(int number = 1) {
+    const CZeloConnectionNode record("camera", camera->Settings().deviceType,
+                                     std::to_string(camera->Settings().serial), address);
+    node = std::make_unique<Manager>(&host, number, record, nullptr);
+    const std::pair<const char*, Recorder*> stubs[] = {
+        {"API", &api}, {"RMC", &rmc}, {"IMC", &imc}, {"YC", &yc}, {"DATAP", &datap}};
+    for (const auto& [name, recorder] : stubs) {
+      CVeyTTThread* channel = node->FindChannel(name);
+      if (channel == nullptr) return false;
+      auto record = [recorder = recorder](const ulvo::CMsgObject& m) { recorder->Add(m); };
+      if (auto* stub = dynamic_cast<CChannelStub*>(channel))
+        stub->SetObserver(record);
+      else
+        channel->handler->Watch(record);
+    }
+    node->StartThreads();
+    return true;
+  }
+
+  bool Connect(std::chrono::milliseconds timeout = 10s) {
+    const int before = datap.Count(1002);
+    node->Request("CONNECT");
+    return datap.WaitFor(1002, timeout, nullptr, before + 1);
+  }
+  bool Disconnect(std::chrono::milliseconds timeout = 10s) {
+    const int before = datap.Count(1004);
+    node->Request("DISCONNECT");
+    return datap.WaitFor(1004, timeout, nullptr, before + 1) && WaitState("API", "Idle", timeout);
+  }
+  bool WaitState(const std::string& channel, const std::string& state, std::chrono::milliseconds timeout = 10s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      if (node->StateName(channel) == state) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return node->StateName(channel) == state;
+  }
+  // The first filed error whose message holds `text`.
+  bool WaitError(const std::string& text, std::chrono::milliseconds timeout, ulvoException* out = nullptr) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+      for (const ulvoException& e : node->RecentErrors())
+        if (e.message.find(text) != std::string::npos) {
+          if (out) *out = e;
+          return true;
+        }
+      std::this_thread::sleep_for(5ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+  void Post(const std::string& channel, const char* sender, std::int32_t id, void* data) {
+    node->GetChannelQueue(channel)->Post(ulvo::CMsgObject(sender, id, 0, data), 5, true, false);
+  }
+  CScc& Scc() { return *dynamic_cast<CScc*>(node->FindChannel("SIO")); }
+
+  TestHost host;
+  std::unique_ptr<v3cam::V3Camera> camera;
+  std::shared_ptr<v3cam::ScsiCamera> target;
+  std::vector<std::unique_ptr<platform::scsi::ScsiPortAttachment>> ports;
+  std::unique_ptr<Manager> node;
+  Recorder api, rmc, imc, yc, datap;
+  std::string address;
+};
+
+// A packet list of two packets, sent and answered (the camera echoes it).
+void ExchangeList(ScsiRig<CZeloScsiThreadManager>& rig, int count) {
+  v3link::CPacketList list(1024, 16);
+  const std::string block = "02000a001e" + kFirst + kSecond;
+  ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+  const std::string sent(list.Text());
+  rig.Post("SIO", "DATAP", 1042, &list);
+  Recorder::Entry answered;
+  ASSERT_TRUE(rig.datap.WaitFor(1043, 5s, &answered, count));
+  EXPECT_EQ(answered.data, &list);
+  EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
+  EXPECT_EQ(std::string(list.Text()), sent);
+}
+
+TEST(ScsiNode, FindsTheCameraAndCarriesEveryKindOfToken) {
+  ScsiRig<CZeloScsiThreadManager> rig;
+  ASSERT_TRUE(rig.StartCamera());
+  ASSERT_TRUE(rig.StartNode());
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  EXPECT_EQ(rig.node->StateName("CTLP"), "Started");
+  EXPECT_TRUE(rig.camera->started);
+  CScc& scc = rig.Scc();
+  EXPECT_TRUE(scc.DeviceControl().IsOpen());
+  EXPECT_EQ(scc.DeviceControl().targetId, 1);  // past the other device on target id 0
+  EXPECT_NE(rig.target->Holder(), 0u);
+  // The dialogue: get, set (status bit 0 only, watchdog on), ready, start.
+  const std::vector<std::uint8_t> written = rig.camera->WrittenRecord();
+  ASSERT_GE(written.size(), 96u);
+  EXPECT_EQ(written[51], 0);
+  EXPECT_EQ(written[54] << 8 | written[55], 1);
+  const std::vector<std::uint8_t> ops = rig.target->Operations();
+  const std::vector<std::uint8_t> dialogue = {0x12, 0x16, 0xE5, 0xE7, 0xE5, 0xE7};
+  ASSERT_GE(ops.size(), dialogue.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(ops.begin(), ops.begin() + 6), dialogue);
+
+  ExchangeList(rig, 1);
+
+  // A download: two blocks equal the camera's recording.
+  rig.camera->downloading = true;
+  const std::vector<std::uint8_t>& recording = rig.camera->Recording();
+  std::vector<std::uint8_t> buffer(4096, 0xEE);
+  ZeloBdpParam request(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+  for (int block = 0; block < 2; ++block) {
+    rig.Post("SIO", "IMC", 1013, &request);
+    Recorder::Entry got;
+    ASSERT_TRUE(rig.imc.WaitFor(1053, 5s, &got, block + 1));
+    EXPECT_EQ(got.data, &request);
+    ASSERT_EQ(request.received, 4096u);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), recording.begin() + 4096 * block));
+  }
+  // Live: the TIFF header frame, then image data.
+  rig.camera->liveOn = true;
+  std::vector<std::uint8_t> live(64 * 48 * 2 + 64);
+  ZeloBdpParam liveRequest(live.data(), static_cast<std::uint32_t>(live.size()));
+  rig.Post("SIO", "YC", 1027, &liveRequest);
+  ASSERT_TRUE(rig.yc.WaitFor(1053, 5s));
+  EXPECT_EQ(liveRequest.kind, 1);
+  EXPECT_EQ(std::memcmp(live.data(), "II*", 4), 0);
+  rig.Post("SIO", "YC", 1027, &liveRequest);
+  ASSERT_TRUE(rig.yc.WaitFor(1053, 5s, nullptr, 2));
+  EXPECT_EQ(liveRequest.kind, 2);
+  EXPECT_EQ(liveRequest.received, 64u * 48 * 2);
+
+  // Disconnect: stopped, released and closed; and once more.
+  ASSERT_TRUE(rig.Disconnect());
+  EXPECT_TRUE(rig.WaitState("SIO", "Idle", 2s));
+  EXPECT_TRUE(rig.WaitState("CTLP", "Idle", 2s));
+  EXPECT_FALSE(rig.camera->started);
+  EXPECT_FALSE(scc.DeviceControl().IsOpen());
+  EXPECT_EQ(rig.target->Holder(), 0u);
+  EXPECT_TRUE(rig.node->RecentErrors().empty());
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  ExchangeList(rig, 2);
+  ASSERT_TRUE(rig.Disconnect());
+}
+
+TEST(ScsiNode, ASecondControlCannotReserveTheCamera) {
+  ScsiRig<CZeloScsiThreadManager> first;
+  ASSERT_TRUE(first.StartCamera());
+  ASSERT_TRUE(first.StartNode());
+  ASSERT_TRUE(first.Connect());
+  ScsiRig<CZeloScsiThreadManager> second;  // another control: its own host and port handle
+  second.camera.reset();
+  second.address = first.address;
+  {
+    const CZeloConnectionNode record("camera", "jdt4", "1234", first.address);
+    second.node = std::make_unique<CZeloScsiThreadManager>(&second.host, 2, record, nullptr);
+    CVeyTTThread* datap = second.node->FindChannel("DATAP");
+    static_cast<CChannelStub*>(datap)->SetObserver([&](const ulvo::CMsgObject& m) { second.datap.Add(m); });
+    second.node->StartThreads();
+  }
+  second.node->Request("CONNECT");
+  ulvoException error("", 0, 0, 0, "");
+  ASSERT_TRUE(second.WaitError("CCtlpScsiThread() Failed Reserve.", 5s, &error));
+  EXPECT_EQ(error.code, 0x18);  // RESERVATION CONFLICT, no sense data
+  EXPECT_TRUE(second.datap.WaitFor(1005, 5s));
+  EXPECT_TRUE(first.WaitState("SIO", "Ready", 1s));  // the holder goes on
+  ExchangeList(first, 1);
+  ASSERT_TRUE(first.Disconnect());
+}
+
+TEST(ScsiNode, RecoverableConditionsAreRetriedWithinTheirBound) {
+  ScsiRig<CZeloScsiThreadManager> rig;
+  ASSERT_TRUE(rig.StartCamera());
+  ASSERT_TRUE(rig.StartNode());
+  rig.target->faults.unitAttention = 2;  // during the search and the dialogue
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  // A few of each condition pass; the command goes through.
+  struct Case {
+    const char* what;
+    std::atomic<int> v3cam::ScsiFaults::*fault;
+  } cases[] = {{"unit attention", &v3cam::ScsiFaults::unitAttention},
+               {"sense key 9, E4", &v3cam::ScsiFaults::vendorE4},
+               {"sense key 9, E5", &v3cam::ScsiFaults::vendorE5},
+               {"time-out", &v3cam::ScsiFaults::timeouts}};
+  int lists = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.target->faults.*c.fault = 3;
+    ExchangeList(rig, ++lists);
+    EXPECT_EQ((rig.target->faults.*c.fault).load(), 0);
+  }
+  // One that never ends: the command fails after its last try, well within the time the tries
+  // may take, and the connection ends.
+  rig.target->faults.forever = true;
+  rig.target->faults.unitAttention = 1;
+  const auto start = std::chrono::steady_clock::now();
+  v3link::CPacketList list(1024, 16);
+  const std::string block = "01000a" + kFirst;
+  ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+  rig.Post("SIO", "DATAP", 1042, &list);
+  ulvoException error("", 0, 0, 0, "");
+  ASSERT_TRUE(rig.WaitError("Token Status Error", 10s, &error));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(static_cast<std::uint32_t>(error.code), 0x02062900u);
+  EXPECT_TRUE(rig.WaitState("SIO", "Idle", 5s) || rig.WaitState("SIO", "Error", 1s));
+  rig.target->faults.forever = false;
+  rig.target->faults.unitAttention = 0;
+}
+
+TEST(ScsiNode, AnAnswerLongerThanItsBufferIsALengthError) {
+  // A live image padded to the whole transfer length (the pair's largest token), and a
+  // recorded-data block whose size is no multiple of the alignment (read through the staging
+  // buffer, the camera sends the rounded length): neither lands past its buffer.
+  struct Case {
+    const char* what;
+    bool live;
+    const char* text;
+  } cases[] = {{"live image", true, "YC Read Token length Error"},
+               {"recorded data", false, "PKVD Read Token length Error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScsiRig<CZeloScsiThreadManager> rig;
+    ASSERT_TRUE(rig.StartCamera());
+    ASSERT_TRUE(rig.StartNode());
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+    rig.camera->liveOn = true;
+    rig.camera->downloading = true;
+    if (c.live) rig.target->faults.paddedReads = 1;
+    std::vector<std::uint8_t> buffer(1001 + 64, 0x11);
+    ZeloBdpParam request(buffer.data(), c.live ? 256 : 1001);
+    rig.Post("SIO", c.live ? "YC" : "IMC", c.live ? 1027 : 1013, &request);
+    ulvoException error("", 0, 0, 0, "");
+    ASSERT_TRUE(rig.WaitError(c.text, 5s, &error));
+    EXPECT_EQ(error.code, 803);
+    EXPECT_EQ(request.received, 0u);
+    EXPECT_TRUE(std::all_of(buffer.begin() + request.capacity, buffer.end(), [](std::uint8_t b) { return b == 0x11; }));
+    EXPECT_TRUE(rig.WaitState("SIO", "Idle", 5s));  // the failed transfer ended the connection
+  }
+}
+
+// ---- iSCSI ----
+
+class IScsiNode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = TestEnv::Get().Folder(std::string("iscsi-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    state = folder + "/state";
+    std::ofstream(folder + "/initiatorname.iscsi") << "InitiatorName=iqn.1993-08.org.debian:01:workstation\n";
+    ::setenv("TORMAVEX_ISCSI_INITIATOR_FILE", (folder + "/initiatorname.iscsi").c_str(), 1);
+    ::setenv("TORMAVEX_ISCSIADM", V3CAM_ISCSIADM, 1);
+    ::setenv("V3CAM_ISCSI_STATE", state.c_str(), 1);
+    TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3\\SCC", "IScsiRunTimeout", 2000);
+  }
+  void TearDown() override {
+    ::unsetenv("TORMAVEX_ISCSIADM");
+    ::unsetenv("V3CAM_ISCSI_STATE");
+    ::unsetenv("TORMAVEX_ISCSI_INITIATOR_FILE");
+    TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3\\SCC", "IScsiRunTimeout");
+  }
+  // The portals: the camera's and one whose address only begins with it, discovered before.
+  void WriteState(const std::string& address, const std::string& extra = {}) {
+    std::ofstream(state) << "portal " << address << "9 iqn.2020-01.jp.tormavex:decoy\n"
+                         << "portal " << address << " iqn.2020-01.jp.tormavex:camera\n"
+                         << "discovered " << address << "9\n"
+                         << extra;
+  }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string folder, state;
+};
+
+TEST_F(IScsiNode, LogsInToTheCamerasTargetConnectsAndLogsOut) {
+  ScsiRig<CZeloIScsiThreadManager> rig;
+  ASSERT_TRUE(rig.StartCamera(true));
+  WriteState(rig.address);
+  ASSERT_TRUE(rig.StartNode());
+  auto* isc = dynamic_cast<CIsc*>(rig.node->FindChannel("SIO"));
+  ASSERT_NE(isc, nullptr);
+  EXPECT_TRUE(isc->LoggedIn()) << isc->LoginFailure();
+  const std::string a = rig.address;
+  EXPECT_NE(Read(state).find("session 1 " + a + " iqn.2020-01.jp.tormavex:camera\n"), std::string::npos);
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  rig.camera->downloading = true;
+  std::vector<std::uint8_t> buffer(8192);
+  ZeloBdpParam request(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+  rig.Post("SIO", "IMC", 1013, &request);
+  ASSERT_TRUE(rig.imc.WaitFor(1053, 5s));
+  ASSERT_EQ(request.received, 8192u);
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), rig.camera->Recording().begin()));
+  ASSERT_TRUE(rig.Disconnect());
+  rig.node->StopThreads();
+  rig.node.reset();  // the session ends with the node
+  EXPECT_EQ(Read(state).find("session "), std::string::npos);
+  EXPECT_EQ(Read(state + ".calls"),
+            "-m discovery -t sendtargets -p " + a + ":3260\n"
+            "-m node\n"
+            "-m node -T iqn.2020-01.jp.tormavex:camera -p " + a + ":3260 --login\n"
+            "-m session\n"
+            "-m session -r 1 -u\n"
+            "-m discoverydb -t sendtargets -p " + a + ":3260 -o delete\n");
+}
+
+TEST_F(IScsiNode, AFailedLogInFailsTheConnection) {
+  struct Case {
+    const char* what;
+    std::string extra;
+    bool absent;
+    const char* text;
+  } cases[] = {
+      {"program absent", "", true, "TargetPotalの登録に失敗しました"},
+      {"discovery fails", "fail discovery\n", false, "TargetPotalの登録に失敗しました"},
+      {"discovery hangs", "hang discovery\n", false, "TargetPotalの登録に失敗しました"},
+      {"log-in fails", "fail login\n", false, "TargetへのLoginに失敗しました"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScsiRig<CZeloIScsiThreadManager> rig;
+    ASSERT_TRUE(rig.StartCamera(true));
+    WriteState(rig.address, c.extra);
+    if (c.absent) ::setenv("TORMAVEX_ISCSIADM", (folder + "/absent").c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(rig.StartNode());
+    rig.node->Request("CONNECT");
+    ulvoException error("", 0, 0, 0, "");
+    ASSERT_TRUE(rig.WaitError(c.text, 15s, &error));
+    EXPECT_EQ(error.code, kSccIScsiLoginError);
+    EXPECT_TRUE(rig.datap.WaitFor(1005, 5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 12s);
+    EXPECT_FALSE(rig.camera->started);
+    ::setenv("TORMAVEX_ISCSIADM", V3CAM_ISCSIADM, 1);
+  }
+}
+
+}  // namespace
+}  // namespace zeloax3::testing
