@@ -59,6 +59,30 @@ QString text(TextId id) {
   return QString::fromStdString(it->second);
 }
 
+QString messageText(const std::string& english) {
+  const std::string_view message = english;
+  int best = 0;
+  size_t bestFixed = 0;
+  std::string argument;
+  for (const auto& [id, pattern] : table(ulvo::kStringTableEnglish)) {
+    if (pattern == message) return text(static_cast<TextId>(id));
+    const size_t at = pattern.find("%1");
+    if (at == std::string::npos || pattern.find("%1", at + 2) != std::string::npos) continue;
+    const std::string_view prefix = std::string_view(pattern).substr(0, at);
+    const std::string_view suffix = std::string_view(pattern).substr(at + 2);
+    const size_t fixed = prefix.size() + suffix.size();
+    // The longest fixed part wins ("... value." over "... value").
+    if (fixed <= bestFixed || message.size() < fixed || !message.starts_with(prefix) ||
+        !message.ends_with(suffix))
+      continue;
+    best = id;
+    bestFixed = fixed;
+    argument = message.substr(prefix.size(), message.size() - fixed);
+  }
+  if (best == 0) return QString::fromStdString(english);
+  return text(static_cast<TextId>(best)).arg(QString::fromStdString(argument));
+}
+
 std::vector<int> textTableIds(int lang) {
   std::vector<int> ids;
   for (const auto& [id, t] : table(lang)) ids.push_back(id);

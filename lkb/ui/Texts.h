@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace lkb {
@@ -159,12 +160,31 @@ enum TextId {
   kTextCannotReadKey = 149,
   kTextUnableToReadRegistry = 150,
   kTextUnableToWriteRegistry = 151,
+  kTextFileNotFound = 152,
+  kTextUnknownVideoType = 153,
+  kTextCannotCreateVideoInfo = 154,
+  kTextFailedToOpenAvi = 155,
+  kTextNoAviFileInfo = 156,
+  kTextNoVideoStream = 157,
+  kTextNoAviStreamInfo = 158,
+  kTextCannotOpenPkvd = 159,
+  kTextNotAnInteger = 160,
+  kTextNotARange = 161,
+  kTextNotSupportedFile = 162,
+  kTextNotAnIntegerValue = 163,
+  kTextRangeTooFar = 164,
+  kTextNotAnInformationFile = 165,
+  kTextCannotRead = 166,
 };
 
 // The language in use: the locale's, unless set (1033 English, 1041 Japanese).
 int textLanguage();
 void setTextLanguage(int language);
 QString text(TextId id);
+// An error text of the media layer (in English, as it words them) in the language in use: the
+// table text whose English form it is, with what stands in its "%1" put back; the text itself
+// when the table has no such form.
+QString messageText(const std::string& english);
 // The ids a language's table holds (1033 or 1041), in ascending order.
 std::vector<int> textTableIds(int language);
 

@@ -987,7 +987,7 @@ bool TVideoForm::load(const TLKBInfo& request) {
       recordedEnd_ = timing.recordedEnd;
     }
   } catch (const std::exception& e) {
-    pw::messageBox(e.what(), "", pw::MB_OK, this);
+    pw::messageBox(messageText(e.what()).toStdString(), "", pw::MB_OK, this);
     media_.reset();
     return false;
   }
@@ -1022,7 +1022,7 @@ bool TVideoForm::load(const TLKBInfo& request) {
         imagerModel_->setText(qtext(info.cameraType));
       }
     } catch (const std::exception& e) {
-      pw::messageBox(e.what(), "", pw::MB_OK, this);
+      pw::messageBox(messageText(e.what()).toStdString(), "", pw::MB_OK, this);
       media_.reset();
       loaded_ = false;
       return false;

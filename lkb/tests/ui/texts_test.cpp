@@ -1,6 +1,7 @@
 // LKB's texts: both language tables hold the same ids with the same places for what the program
-// puts in, and in Japanese the main window, its dialogs, a video window, the prompts and the
-// message boxes show the Japanese texts while the measurement log stays as it is written.
+// puts in, the media layer's errors find their Japanese form, and in Japanese the main window,
+// its dialogs, a video window, the prompts and the message boxes show the Japanese texts while
+// the measurement log stays as it is written.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(LkbTexts, BothTablesHoldTheSameIdsWithTheSameShape) {
   const std::vector<int> japanese = textTableIds(kJapanese);
   EXPECT_EQ(english, japanese);
   ASSERT_FALSE(english.empty());
-  EXPECT_EQ(english.back(), kTextUnableToWriteRegistry);  // the last id of the program
+  EXPECT_EQ(english.back(), kTextCannotRead);  // the last id of the program
   for (const int id : english) {
     QString en, ja;
     {
@@ -71,6 +72,24 @@ TEST(LkbTexts, BothTablesHoldTheSameIdsWithTheSameShape) {
   LanguageScope scope(kEnglish);
   EXPECT_EQ(text(kTextConfirmFpsChange),
             "This video has camera recording information.\r\nAre you sure to change FPS.");
+}
+
+TEST(LkbTexts, MediaErrorsInTheLanguageInUse) {
+  LanguageScope scope(kJapanese);
+  const struct {
+    const char* english;
+    const char* shown;
+  } cases[] = {
+      {"Can't create TVideoInfo", "TVideoInfo を作成できません"},
+      {"'/m/a.avi': file not found.", "「/m/a.avi」: ファイルが見つかりません。"},
+      // The longer form wins: with and without the full stop are two texts.
+      {"'x1' is not a valid integer value.", "「x1」は有効な整数値ではありません。"},
+      {"'x1' is not a valid integer value", "「x1」は有効な整数値ではありません"},
+      // What stands in for %1 is not read as a place again.
+      {"Cannot read %2 and %1", "%2 and %1 を読み取れません"},
+      {"Some other error", "Some other error"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(messageText(c.english), QString(c.shown)) << c.english;
 }
 
 TEST(LkbTexts, JapaneseWindowsPromptsAndMessages) {
@@ -166,6 +185,13 @@ TEST(LkbTexts, JapaneseWindowsPromptsAndMessages) {
   QApplication::processEvents();
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, request + " は存在しません。");
+
+  // A side file with a value that is not a number: the window does not open.
+  boxes.clear();
+  testing::writeText(folder.path() / "media" / "shot_bmp.txt", "File T0 : abc\n");
+  EXPECT_EQ(master.openPath(shot.string()), nullptr);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "「abc」は有効な整数値ではありません。");
 }
 
 }  // namespace
