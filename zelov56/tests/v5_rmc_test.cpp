@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/Threads/ZeloThManage.h"
@@ -116,6 +119,37 @@ TEST_F(ZeloV5Commands, TimeStampsOfAnInquireAllAndOfTheSaveFetch) {
     EXPECT_TRUE(std::all_of(e.area.begin(), e.area.end(), [](uint8_t b) { return b == 0; }));
 }
 
+// The save fetch asks for the event frames of an event recording after its block's save range;
+// a recording whose method also names BURST is a burst recording and its event frames are not
+// asked for.
+TEST_F(ZeloV5Commands, TheSaveFetchAsksForEventFramesOfEventRecordingsOnly) {
+  camera->tt.Record(30);
+  camera->tt.SetValue("P_TMSENB", {"ON"});
+  ASSERT_EQ(control->InqAll(), S_OK);
+  ASSERT_GE(log.WaitFor("InqAllEnd(0)", 0, std::chrono::seconds(60)), 0);
+  struct Row {
+    const char* method;
+    std::vector<int32_t> frames;
+  } rows[] = {{"EVENT", {0, 29, 5, 7}}, {"BURST EVENT", {0, 29}}, {"NORMAL", {0, 29}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.method);
+    ASSERT_TRUE(WaitForState("RMC", "Ready"));
+    Head1().Update(ZeloFuncParamS(3038, row.method, 0));
+    Head1().Update(ZeloFuncParamS(3032, "5 7", 0));
+    Head1().ClearTimeStamps(true);
+    FetchTimeStamps();
+    for (int i = 0; i < 250 && Head1().GetTimeStamps2().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WaitForState("RMC", "Ready"));
+    std::vector<int32_t> frames;
+    for (const auto& stamp : Head1().GetTimeStamps2()) {
+      EXPECT_EQ(stamp.block, 0);
+      frames.push_back(stamp.frame);
+    }
+    EXPECT_EQ(frames, row.frames);
+  }
+}
+
 }  // namespace
 }  // namespace zelov56
 
@@ -205,6 +239,41 @@ TEST_F(ZeloV5TwoHeads, ExposureModeMarkerAndSharedSettings) {
   EXPECT_EQ(control->ThreadManager()->GetNode(1)->Text(1069), "7");
 }
 
+
+// Two heads of one head group: the second head's inquire-all leaves the values the group
+// shares to the first, and the end of the inquire-all copies the first head's answers to it.
+TEST_F(ZeloV5TwoHeads, TheSecondHeadOfAGroupTakesTheSharedValuesOfTheFirst) {
+  camera->tt.attentionHeads = {1, 2};
+  ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
+  // The camera's inquiries of R_MTBLK are counted (the relay is put in while no connection
+  // talks to the camera).
+  size_t mark = log.Size();
+  ASSERT_EQ(control->Disconnect(), S_OK);
+  ASSERT_GE(log.WaitFor("Disconnected(", mark), 0);
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  camera->tt.relay = [asked](const std::string& name, char type, const std::vector<std::string>&,
+                             std::vector<std::string>&) {
+    if (name == "R_MTBLK" && type != 'S' && type != 'X') ++*asked;
+    return false;
+  };
+  mark = log.Size();
+  ASSERT_EQ(control->Connect(StandIn::kDevice, 1), S_OK);
+  ASSERT_GE(log.WaitFor("Connected(0)", mark), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // both heads are listed
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  node->GetNode(0)->key = node->GetNode(1)->key = 7;
+  camera->tt.SetValue("R_MTBLK", {"5"});
+  ASSERT_NE(node->GetNode(1)->Text(2034), "5");
+  *asked = 0;
+  mark = log.Size();
+  ASSERT_EQ(control->InqAll(), S_OK);
+  ASSERT_GE(log.WaitFor("InqAllEnd(0)", mark, std::chrono::seconds(60)), 0);
+  EXPECT_EQ(asked->load(), 1);  // by the first head only
+  EXPECT_EQ(node->GetNode(0)->Text(2034), "5");
+  EXPECT_EQ(node->GetNode(1)->Text(2034), "5");
+  control->Disconnect();
+  log.WaitFor("Disconnected(", mark);
+}
 }  // namespace
 }  // namespace zelov56
 
