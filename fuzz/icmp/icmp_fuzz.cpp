@@ -1,10 +1,12 @@
 // Input: one datagram as a raw socket hands it over (IP header first); the echo session under
-// test has sent one request to 10.0.0.7 and reads this datagram as its answer.
+// test has sent one request to 10.0.0.7 through a transport that behaves like a ping socket
+// (the identifier on the wire is its own, kIcmpWireId) and reads this datagram as its answer.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "fuzz/icmp/IcmpWireId.h"
 #include "pelmora/probes/Icmp.h"
 #include "platform/net/IcmpEcho.h"
 #include "platform/net/SocketErrors.h"
@@ -17,7 +19,7 @@ class OneDatagram : public platform::net::IcmpTransport {
   int Open(uint32_t, uint32_t, int&) override { return 0; }
   void Close() override {}
   bool IsOpen() const override { return true; }
-  uint16_t WireIdentifier(uint16_t requested) const override { return requested; }
+  uint16_t WireIdentifier(uint16_t) const override { return fuzz::kIcmpWireId; }
   int SendTo(const uint8_t*, size_t length, uint32_t, int&) override { return static_cast<int>(length); }
   int Receive(uint8_t* buffer, size_t capacity, uint32_t, uint32_t& source, int& error) override {
     if (delivered_) {
