@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ class ICameraChildFrame {
   // Refreshes the frame's camera controls (with 1: the whole camera display).
   virtual void RefreshCamera(int all) = 0;
   virtual void Activate() = 0;
+  // Repaints the frame and its views now.
+  virtual void Redraw() = 0;
+};
+
+// A block of data another program copied to the main window (its tag and bytes); valid only
+// during the call that hands it over.
+struct CopyDataBlock {
+  uintptr_t tag = 0;
+  std::span<const uint8_t> bytes;
 };
 
 // The bar's operations on a camera document that the document base leaves to the generation
@@ -97,6 +107,14 @@ class IBarCameraDoc {
   virtual bool GetCameraFlag() = 0;
   // The image-intensifier test (JD cameras).
   virtual bool HasImageIntensifier() = 0;
+  // Refreshes the document's camera display from its current settings.
+  virtual void RefreshDocument() = 0;
+  // Data copied to the main window for this camera (JD documents); the document's result.
+  virtual int OnCopyData(const CopyDataBlock& data) = 0;
+  // VOKA Eye: the document's live image buffer (empty without one) and the processing of the
+  // image just copied into it.
+  virtual std::span<uint8_t> LiveImageBuffer() = 0;
+  virtual void ProcessLiveImage() = 0;
 };
 
 // The main frame as the bar uses it.
@@ -126,6 +144,30 @@ class IZeloBarFrame {
   // The main frame's auto view switch.
   virtual bool IsAutoView() const = 0;
   virtual void ShowStateDisplay(int code, bool anyDocument) = 0;
+};
+
+// The main frame's bars that carry camera controls: the camera list bar, the first and second
+// parameter list bars and the playback tool bar. Controls a bar does not have are skipped.
+enum class CameraControlBar { CameraList, ParamList, ParamList2, PlaybackTool };
+class ICameraControlBars {
+ public:
+  virtual ~ICameraControlBars() = default;
+  // Empties the list of a combo box.
+  virtual void ResetComboList(CameraControlBar bar, int controlId) = 0;
+  virtual void SetCheck(CameraControlBar bar, int controlId, bool checked) = 0;
+  virtual void SetControlText(CameraControlBar bar, int controlId, const std::string& text) = 0;
+  // The camera list bar's selected document (null: none).
+  virtual CDevCtlDoc* SelectedCameraDoc() = 0;
+  // Removes the sub-row of the segment below the document's row of the camera list bar.
+  virtual void RemoveDocumentRow(CDevCtlDoc& doc, int segment) = 0;
+};
+
+// The black-balance calculation dialog while it runs: told of every change of a camera's
+// black-balance state.
+class IBBCalcDialog {
+ public:
+  virtual ~IBBCalcDialog() = default;
+  virtual void OnBBStatusChanged(CDevCtlDoc* doc) = 0;
 };
 
 // The debug-shell and lens-control link windows.
@@ -244,6 +286,12 @@ struct ZeloBarHosts {
   std::function<void(const std::string&)> saveDownloadPrefix;
   // Option WARNING_DISP_ENABLE written back.
   std::function<void(bool)> setWarningDispEnable;
+  // The camera controls of the main frame's bars.
+  ICameraControlBars* cameraBars = nullptr;
+  // The VOKA Eye live image that a LiveRedraw event of the node names by its posted value,
+  // with its true size; empty when there is no image to read. The bar never reads the posted
+  // value as an address itself.
+  std::function<std::span<const uint8_t>(int node, platform::window::LPARAM posted)> vokaLiveImage;
   // The bar's log of what it starts and forwards (program starts, debug-shell commands).
   std::function<void(const std::string&)> log;
 };

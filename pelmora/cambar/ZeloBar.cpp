@@ -248,7 +248,11 @@ CZeloBar::LRESULT CZeloBar::OnTimer(WPARAM id) {
       m_searchAfterConfig = 0;
       break;
     case kTimerV5Search:
+      // The QV camera search ran out of time: every V5 node still searching ends its search
+      // (the manager then reports the search end).
       if (m_window) m_window->killTimer(kTimerV5Search);
+      if (m_pV5Ctl)
+        if (auto* manager = dynamic_cast<CZeloV5Manage*>(m_pV5Ctl->Manager())) manager->AbortSearchConnection();
       break;
     default: break;
   }

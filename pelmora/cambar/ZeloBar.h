@@ -17,7 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/FramePos.h"
@@ -323,6 +325,18 @@ class CZeloBar : public MultiCameraBar {
   void ShowVideoSelectMessage();
   void ClearConnectStatus();
   void RecordConnectStatus(int generation, int node, int status);
+  // Empties and clears the camera controls of the camera list, parameter list and playback bars.
+  void ClearCameraControls();
+  // The camera list's row operation for every segment of the document but its current one.
+  void ForEachOtherSegment(CDevCtlDoc* doc);
+  // Every connected document of the list refreshes itself and its frame is redrawn.
+  void RedrawDocs(const std::vector<CDevCtlDoc*>& docs);
+  // Data copied to the main window goes to the camera list's selected document when that is a
+  // connected JD camera; the document's result, else 0.
+  int ForwardCopyData(const CopyDataBlock& data);
+  // The black-balance calculation dialog while it runs modally (null: none).
+  void SetBBCalcDlg(IBBCalcDialog* dialog) { m_pBBCalcDlg = dialog; }
+  void ForwardToBBCalcDlg(CDevCtlDoc* doc);
   const std::map<uint16_t, int>& ConnectResults(int generation) const;
 
   // ---- download plan access, scene lookups and USB save steps ----
@@ -352,6 +366,11 @@ class CZeloBar : public MultiCameraBar {
   int FindSceneIndex(CDevCtlDoc* doc, int segment) const;
   void SetSceneUsbState(int node, int segment, int value, int cameraKind);
   void SetSceneUsbState2(int node, int segment, int value, int cameraKind);
+  // The pending mark of a plan scene (its document and segment) until the camera takes it up.
+  void SetScenePending(const SceneParam& scene, bool pending);
+  bool IsScenePending(const SceneParam& scene) const;
+  // Clears the mark of the first plan scene of the document: 1 when there is one, else 0.
+  int ClearScenePending(CDevCtlDoc* doc);
   // The Auto Download dialog comes with the download code; until then there is none to run.
   void* CreateContDownloadDlg(ContDownloadParam& plan);
   int RunContDownloadDlg();
@@ -392,6 +411,7 @@ class CZeloBar : public MultiCameraBar {
   // Handlers.
   LRESULT OnServerEvent(int generation, int index, WPARAM wParam, LPARAM lParam);
   LRESULT OnVokaEvent(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnVokaLiveRedraw(int node, LPARAM lParam);
   LRESULT OnServerCommandEnd(int generation, WPARAM wParam, LPARAM lParam);
   LRESULT OnNotify(int generation, WPARAM wParam, LPARAM lParam);
   LRESULT OnJdSyncStarted(WPARAM wParam, LPARAM lParam);
@@ -455,6 +475,7 @@ class CZeloBar : public MultiCameraBar {
   ContDownloadParam m_savedDownloadParam{std::string(), 0};
   void* m_pContDownloadDlg = nullptr;
   std::vector<SceneParam> m_sceneList;
+  std::set<std::pair<const CDevCtlDoc*, int>> m_pendingScenes;  // (document, segment)
   CDevCtlDoc* m_pCommandDoc = nullptr;
   CDevCtlDoc* m_pPendingDoc = nullptr;
   CDevCtlDoc* m_pOpenedRecDoc = nullptr;
@@ -469,6 +490,7 @@ class CZeloBar : public MultiCameraBar {
   uint32_t m_livePollLastStart = 0;
   bool m_inLensWait = false;
   QWidget* m_busyWindow = nullptr;
+  IBBCalcDialog* m_pBBCalcDlg = nullptr;
 };
 
 // Installs the bar's factory in the main frame's control-bar slots.

@@ -109,6 +109,27 @@ void CZeloBar::SetSceneUsbState2(int node, int segment, int value, int cameraKin
   if (scene) scene->usbSaveValue2 = value;
 }
 
+void CZeloBar::SetScenePending(const SceneParam& scene, bool pending) {
+  const std::pair<const CDevCtlDoc*, int> key{scene.document, scene.segment};
+  if (pending) m_pendingScenes.insert(key);
+  else m_pendingScenes.erase(key);
+}
+
+bool CZeloBar::IsScenePending(const SceneParam& scene) const {
+  return m_pendingScenes.count({scene.document, scene.segment}) != 0;
+}
+
+int CZeloBar::ClearScenePending(CDevCtlDoc* doc) {
+  if (doc == nullptr) return 0;
+  for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
+    const SceneParam& scene = m_downloadParam.GetScene(i);
+    if (scene.document != doc) continue;
+    m_pendingScenes.erase({scene.document, scene.segment});
+    return 1;
+  }
+  return 0;
+}
+
 void* CZeloBar::CreateContDownloadDlg(ContDownloadParam& plan) {
   int count = Opt().multiDownloadCount;
   if (count == 0) count = 1;

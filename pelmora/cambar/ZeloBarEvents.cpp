@@ -241,8 +241,8 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
   CDevCtlDoc* doc = FindVokaDoc(node);
   ICameraChildFrame* frame = FindVokaFrame(node);
   switch (message - WM_APP) {
-    case 0x603:  // LiveRedraw: the live image is taken by the VOKA Eye document's own road
-      ulvo::DebugOutput("CZeloBar::OnVokaLiveRedraw( Node[%d] )\n", node);
+    case 0x603:
+      OnVokaLiveRedraw(node, lParam);
       break;
     case 0x604:
       OnRecordingEnded(kGenVoka, node);
@@ -285,6 +285,28 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
       break;
   }
   return 0;
+}
+
+void CZeloBar::OnVokaLiveRedraw(int node, LPARAM lParam) {
+  ulvo::DebugOutput("CZeloBar::OnVokaLiveRedraw( Node[%d] )\n", node);
+  if (!Opt().liveEnable || lParam == 0) return;
+  CDevCtlDoc* doc = FindVokaDoc(node);
+  auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
+  if (ops == nullptr) return;
+  // The posted value only names the image; its bytes come with their size from the source that
+  // owns them, and only a whole image of the expected size is copied.
+  const std::span<const uint8_t> image =
+      m_hosts.vokaLiveImage ? m_hosts.vokaLiveImage(node, lParam) : std::span<const uint8_t>();
+  const std::span<uint8_t> buffer = ops->LiveImageBuffer();
+  if (image.size() != kVokaLiveImageBytes || buffer.size() < kVokaLiveImageBytes) {
+    ulvo::DebugOutput("CZeloBar::OnVokaLiveRedraw( Node[%d] ) image of %zu bytes into %zu: dropped\n",
+                      node, image.size(), buffer.size());
+    return;
+  }
+  std::memcpy(buffer.data(), image.data(), kVokaLiveImageBytes);
+  ops->ProcessLiveImage();
+  if (ICameraChildFrame* frame = FindVokaFrame(node))
+    frame->PostFrameMessage(kFrameLiveRedraw, static_cast<WPARAM>(node), 0);
 }
 
 void CZeloBar::HandleJdEvent(const JdEvent& e) {

@@ -118,6 +118,7 @@ void CZeloBar::RemoveDocFromScenes(CDevCtlDoc* doc) {
   for (int i = 0; i < m_savedDownloadParam.GetSceneCount(); ++i) detach(m_savedDownloadParam.GetScene(i));
   if (m_pCommandDoc == doc) m_pCommandDoc = nullptr;
   if (m_pPendingDoc == doc) m_pPendingDoc = nullptr;
+  std::erase_if(m_pendingScenes, [doc](const auto& key) { return key.first == doc; });
 }
 
 bool CZeloBar::ListRows(std::vector<CDevCtlDoc*>& rows) {

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -92,6 +93,7 @@ class FakeFrame : public pelmora::ICameraChildFrame {
   void StopDownload() override { calls.emplace_back("StopDownload"); }
   void RefreshCamera(int all) override { calls.push_back("RefreshCamera(" + std::to_string(all) + ")"); }
   void Activate() override { calls.emplace_back("Activate"); }
+  void Redraw() override { calls.emplace_back("Redraw"); }
 
   std::vector<Posted> posted;
   std::vector<std::string> calls;
@@ -157,6 +159,13 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   }
   bool HasImageIntensifier() override { return ii; }
   bool GetCameraFlag() override { return cameraFlag; }
+  void RefreshDocument() override { ++refreshes; }
+  int OnCopyData(const pelmora::CopyDataBlock& data) override {
+    copied.emplace_back(data.tag, std::string(data.bytes.begin(), data.bytes.end()));
+    return copyAnswer;
+  }
+  std::span<uint8_t> LiveImageBuffer() override { return liveBuffer; }
+  void ProcessLiveImage() override { ++liveProcessed; }
   int SetParamLong(int id, int32_t value) override {
     params.emplace_back(id, std::to_string(value));
     return id == 3044 ? acceptBlock : 1;
@@ -180,6 +189,9 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   int64_t usbProgress = 0;
   std::string usbText, recordMode, mode = "READY";
   int64_t required = 0;
+  int refreshes = 0, copyAnswer = 7, liveProcessed = 0;
+  std::vector<std::pair<uintptr_t, std::string>> copied;
+  std::vector<uint8_t> liveBuffer;
   std::string lock, savable, hubRole;
   std::function<void()> onChangeSegment;
   pelmora::CDraloCtl* controller = nullptr;  // the camera's lock text is read through it
@@ -218,6 +230,24 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   FramePos currentFrame{-1, -1};
   std::vector<std::string> messages;
   int stateCode = -1;
+};
+
+// The camera controls of the main frame's bars: records what the bar clears and removes.
+class FakeCameraBars : public pelmora::ICameraControlBars {
+ public:
+  void ResetComboList(pelmora::CameraControlBar bar, int id) override { combos[bar].push_back(id); }
+  void SetCheck(pelmora::CameraControlBar bar, int id, bool on) override { checks.emplace_back(bar, id, on); }
+  void SetControlText(pelmora::CameraControlBar bar, int id, const std::string& text) override {
+    texts.emplace_back(bar, id, text);
+  }
+  CDevCtlDoc* SelectedCameraDoc() override { return selected; }
+  void RemoveDocumentRow(CDevCtlDoc& doc, int segment) override { removed.emplace_back(&doc, segment); }
+
+  std::map<pelmora::CameraControlBar, std::vector<int>> combos;
+  std::vector<std::tuple<pelmora::CameraControlBar, int, bool>> checks;
+  std::vector<std::tuple<pelmora::CameraControlBar, int, std::string>> texts;
+  CDevCtlDoc* selected = nullptr;
+  std::vector<std::pair<CDevCtlDoc*, int>> removed;
 };
 
 // A server controller whose manager is real (for the event tables) and whose commands and
@@ -345,6 +375,10 @@ class BarFixture {
     hosts.dbgShell = &dbgShell;
     hosts.auxPort = &auxPort;
     hosts.log = [this](const std::string& line) { log.push_back(line); };
+    hosts.cameraBars = &cameraBars;
+    hosts.vokaLiveImage = [this](int node, LPARAM posted) {
+      return vokaLiveImage ? vokaLiveImage(node, posted) : std::span<const uint8_t>();
+    };
     bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(c));
     bar->Create();
   }
@@ -375,6 +409,8 @@ class BarFixture {
   pelmora::ZeloBarOptions options;
   FakeMainFrame frame;
   Replies dbgShell, auxPort;
+  FakeCameraBars cameraBars;
+  std::function<std::span<const uint8_t>(int, LPARAM)> vokaLiveImage;
   std::vector<std::string> log;
   platform::com::ComPtr<FakeV3Control> v3;
   FakeServerCtl* v5 = nullptr;

@@ -1,0 +1,190 @@
+// The bar's operations on the main window's camera controls and listed documents, the VOKA Eye
+// live image, and the pending marks of the plan's scenes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/SceneParam.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+
+std::vector<int> Ids(int first, int last) {
+  std::vector<int> ids(static_cast<size_t>(last - first + 1));
+  std::iota(ids.begin(), ids.end(), first);
+  return ids;
+}
+
+TEST(ZeloBarMainWindow, ClearCameraControlsEmptiesEveryBarsControls) {
+  BarFixture f;
+  FakeCameraBars& bars = f.cameraBars;
+  f.bar->ClearCameraControls();
+  using B = CameraControlBar;
+  EXPECT_EQ(bars.combos[B::CameraList], Ids(1361, 1369));
+  EXPECT_EQ(bars.combos[B::ParamList], Ids(1361, 1369));
+  EXPECT_EQ(bars.combos[B::ParamList2], Ids(1352, 1360));
+  EXPECT_EQ(bars.combos[B::PlaybackTool], Ids(1352, 1360));
+  using Check = std::tuple<B, int, bool>;
+  EXPECT_EQ(bars.checks, (std::vector<Check>{{B::CameraList, 1371, false}, {B::ParamList, 1371, false},
+                                             {B::ParamList2, 1370, false}, {B::ParamList2, 1799, false}}));
+  using Text = std::tuple<B, int, std::string>;
+  EXPECT_EQ(bars.texts, (std::vector<Text>{{B::CameraList, 1020, ""}, {B::CameraList, 1021, ""},
+                                           {B::CameraList, 1026, ""}, {B::PlaybackTool, 1023, ""},
+                                           {B::PlaybackTool, 1107, ""}, {B::PlaybackTool, 1105, ""},
+                                           {B::PlaybackTool, 1015, ""}, {B::PlaybackTool, 1032, "0"}}));
+}
+
+class SegmentDoc : public FakeBarDoc {
+ public:
+  SegmentDoc(int count, int current) : FakeBarDoc(kDocTypeQv, 1), count_(count), current_(current) {}
+  int GetSegmentCount() override { return count_; }
+  int GetCurrentSegment() override { return current_; }
+
+ private:
+  int count_, current_;
+};
+
+TEST(ZeloBarMainWindow, SegmentRowsDocumentRedrawAndForwarding) {
+  BarFixture f;
+  FakeCameraBars& bars = f.cameraBars;
+
+  // Every segment but the current one.
+  SegmentDoc four(4, 2), one(1, 1);
+  f.bar->ForEachOtherSegment(&four);
+  f.bar->ForEachOtherSegment(&one);
+  EXPECT_EQ(bars.removed, (std::vector<std::pair<CDevCtlDoc*, int>>{{&four, 1}, {&four, 3}, {&four, 4}}));
+
+  // Only connected documents refresh; a document without a frame still refreshes.
+  FakeBarDoc& wk = f.Add(kDocTypeWk, 1);
+  FakeBarDoc& gone = f.Add(kDocTypeQv, 2);
+  gone.SetConnected(false);
+  FakeBarDoc frameless(kDocTypeJd, 3);
+  f.bar->RedrawDocs({&wk, &gone, nullptr, &frameless});
+  EXPECT_EQ(wk.refreshes, 1);
+  EXPECT_EQ(f.FrameOf(wk).calls, (std::vector<std::string>{"Redraw"}));
+  EXPECT_EQ(gone.refreshes, 0);
+  EXPECT_TRUE(f.FrameOf(gone).calls.empty());
+  EXPECT_EQ(frameless.refreshes, 1);
+
+  // Copied data reaches only a selected, connected JD camera.
+  const uint8_t bytes[] = {'a', 'b', 'c'};
+  const CopyDataBlock data{42, bytes};
+  EXPECT_EQ(f.bar->ForwardCopyData(data), 0);  // nothing selected
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 4);
+  for (CDevCtlDoc* selected : {static_cast<CDevCtlDoc*>(&wk), static_cast<CDevCtlDoc*>(&gone)}) {
+    bars.selected = selected;
+    EXPECT_EQ(f.bar->ForwardCopyData(data), 0);
+  }
+  bars.selected = &jd;
+  EXPECT_EQ(f.bar->ForwardCopyData(data), 7);
+  jd.SetConnected(false);
+  EXPECT_EQ(f.bar->ForwardCopyData(data), 0);
+  EXPECT_EQ(jd.copied, (std::vector<std::pair<uintptr_t, std::string>>{{42, "abc"}}));
+  EXPECT_TRUE(wk.copied.empty());
+
+  // The black-balance dialog hears of a document only while it runs.
+  struct BBCalc : IBBCalcDialog {
+    void OnBBStatusChanged(CDevCtlDoc* doc) override { docs.push_back(doc); }
+    std::vector<CDevCtlDoc*> docs;
+  } dialog;
+  f.bar->ForwardToBBCalcDlg(&wk);
+  f.bar->SetBBCalcDlg(&dialog);
+  f.bar->ForwardToBBCalcDlg(&jd);
+  f.bar->SetBBCalcDlg(nullptr);
+  f.bar->ForwardToBBCalcDlg(&wk);
+  EXPECT_EQ(dialog.docs, (std::vector<CDevCtlDoc*>{&jd}));
+}
+
+TEST(ZeloBarMainWindow, VokaEyeLiveImageIsCopiedOnlyWhenWholeAndOfTheExpectedSize) {
+  BarFixture f;
+  FakeBarDoc& voka = f.Add(kDocTypeVoka, 1, "voka");
+  FakeFrame& frame = f.FrameOf(voka);
+  // One byte more than an image, so that a source can name a longer one.
+  std::vector<uint8_t> image(kVokaLiveImageBytes + 1);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+  std::vector<LPARAM> asked;
+  size_t served = kVokaLiveImageBytes;
+  f.vokaLiveImage = [&](int node, LPARAM posted) {
+    asked.push_back(posted);
+    EXPECT_EQ(node, 1);
+    return std::span<const uint8_t>(image.data(), served);
+  };
+  auto redraw = [&](int node, LPARAM posted) { f.bar->OnMessage(App(0x603), NodeHigh(node), posted); };
+  struct Case {
+    const char* what;
+    int liveEnable;
+    int node;
+    LPARAM posted;
+    size_t served, buffer;
+  };
+  constexpr size_t kImage = kVokaLiveImageBytes;
+  for (const Case& c : {Case{"live display off", 0, 1, 0x1000, kImage, kImage},
+                        Case{"no image named", 1, 1, 0, kImage, kImage},
+                        Case{"no camera on the node", 1, 2, 0x1000, kImage, kImage},
+                        Case{"image too short", 1, 1, 0x1000, kImage - 1, kImage},
+                        Case{"image too long", 1, 1, 0x1000, kImage + 1, kImage},
+                        Case{"document buffer too small", 1, 1, 0x1000, kImage, kImage - 1}}) {
+    f.options.liveEnable = c.liveEnable;
+    served = c.served;
+    voka.liveBuffer.assign(c.buffer, 0);
+    redraw(c.node, c.posted);
+    EXPECT_EQ(voka.liveProcessed, 0) << c.what;
+    EXPECT_TRUE(frame.posted.empty()) << c.what;
+    EXPECT_EQ(voka.liveBuffer, std::vector<uint8_t>(c.buffer, 0)) << c.what;
+  }
+  // The image is asked for only once the live display is on and a document takes it.
+  EXPECT_EQ(asked, (std::vector<LPARAM>{0x1000, 0x1000, 0x1000}));
+
+  f.options.liveEnable = 1;
+  served = kImage;
+  voka.liveBuffer.assign(kImage, 0);
+  redraw(1, 0x2000);
+  EXPECT_EQ(voka.liveBuffer, std::vector<uint8_t>(image.begin(), image.begin() + kImage));
+  EXPECT_EQ(voka.liveProcessed, 1);
+  EXPECT_EQ(frame.posted, (std::vector<Posted>{{App(0x1), 1, 0}}));
+
+  // Without a source of images nothing is read, whatever was posted.
+  f.vokaLiveImage = nullptr;
+  redraw(1, 0x3000);
+  EXPECT_EQ(voka.liveProcessed, 1);
+}
+
+TEST(ZeloBarPlan, PendingMarkOfTheFirstSceneOfADocument) {
+  BarFixture f;
+  FakeBarDoc& a = f.Add(kDocTypeQv, 1);
+  FakeBarDoc& b = f.Add(kDocTypeWk, 2);
+  FakeBarDoc other(kDocTypeQv, 3);
+  auto scene = [](CDevCtlDoc& doc, int segment) {
+    SceneParam s;
+    s.document = &doc;
+    s.segment = segment;
+    return s;
+  };
+  f.bar->DownloadParam().scenes = {scene(b, 1), scene(a, 2), scene(a, 3)};
+  for (const SceneParam& s : f.bar->DownloadParam().scenes) f.bar->SetScenePending(s, true);
+
+  EXPECT_EQ(f.bar->ClearScenePending(&a), 1);
+  const auto& scenes = f.bar->DownloadParam().scenes;
+  EXPECT_FALSE(f.bar->IsScenePending(scenes[1]));
+  EXPECT_TRUE(f.bar->IsScenePending(scenes[2]));  // only the first scene of the document
+  EXPECT_TRUE(f.bar->IsScenePending(scenes[0]));
+  EXPECT_EQ(f.bar->ClearScenePending(&a), 1);     // found again, already clear
+  EXPECT_TRUE(f.bar->IsScenePending(scenes[2]));
+  EXPECT_EQ(f.bar->ClearScenePending(&other), 0);
+  EXPECT_EQ(f.bar->ClearScenePending(nullptr), 0);
+
+  // A closing document takes its marks along.
+  const SceneParam third = scenes[2];
+  f.bar->UnregisterCameraDoc(&a);
+  EXPECT_FALSE(f.bar->IsScenePending(third));
+  EXPECT_TRUE(f.bar->IsScenePending(f.bar->DownloadParam().scenes[0]));
+}
+
+}  // namespace
+}  // namespace cambar_test
