@@ -74,8 +74,9 @@ TEST(ScsiLogs, RecordedDataLogTotalsAndRepeats) {
   EXPECT_EQ(rest(lines[6]), ", 0, 00000000, 65536, 65536, 65536, 131072");
   EXPECT_EQ(rest(lines[7]), ", 0, 00000000, 65536, 65536, 131072, 196608");
   // A second write of the same entries goes on from the first total; a new start begins again.
-  ASSERT_TRUE(log.WriteFile(file + ".again"));
-  EXPECT_NE(ReadFile(file + ".again").find(", 393216\n"), std::string::npos);
+  const std::string again = TestEnv::Get().Folder("logs") + "/ScsiPkv1-again.log";
+  ASSERT_TRUE(log.WriteFile(again));
+  EXPECT_NE(ReadFile(again).find(", 393216\n"), std::string::npos);
   log.Start();
   EXPECT_EQ(log.Count(), 0u);
   EXPECT_FALSE(log.WriteFile(TestEnv::OutputFolder() + "/no/such/folder/ScsiPkv1.log"));

@@ -283,7 +283,7 @@ TEST(ScsiNode, RecoverableConditionsAreRetriedWithinTheirBound) {
   }
   // One that never ends: the command fails after its last try, well within the time the tries
   // may take, and the connection ends.
-  rig.target->faults.forever = true;
+  rig.target->faults.endless = true;
   rig.target->faults.unitAttention = 1;
   const auto start = std::chrono::steady_clock::now();
   v3link::CPacketList list(1024, 16);
@@ -295,7 +295,7 @@ TEST(ScsiNode, RecoverableConditionsAreRetriedWithinTheirBound) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(static_cast<std::uint32_t>(error.code), 0x02062900u);
   EXPECT_TRUE(rig.WaitState("SIO", "Idle", 5s) || rig.WaitState("SIO", "Error", 1s));
-  rig.target->faults.forever = false;
+  rig.target->faults.endless = false;
   rig.target->faults.unitAttention = 0;
 }
 

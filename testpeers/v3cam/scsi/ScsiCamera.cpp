@@ -140,9 +140,9 @@ void ScsiCamera::Deliver(ScsiRequest& request, const std::uint8_t* data, std::si
 }
 
 bool ScsiCamera::InjectFault(ScsiRequest& request) {
-  const bool forever = faults.forever;
+  const bool endless = faults.endless;
   auto take = [&](std::atomic<int>& counter) {
-    if (forever) return counter.load() > 0;
+    if (endless) return counter.load() > 0;
     int n = counter.load();
     while (n > 0 && !counter.compare_exchange_weak(n, n - 1)) {
     }
@@ -171,10 +171,10 @@ int ScsiCamera::Execute(ScsiRequest& request) {
   std::lock_guard guard(lock_);
   operations_.push_back(request.cdb[0]);
   {
-    const bool forever = faults.forever;
+    const bool endless = faults.endless;
     int n = faults.timeouts.load();
     if (n > 0) {
-      if (!forever) faults.timeouts = n - 1;
+      if (!endless) faults.timeouts = n - 1;
       return ETIMEDOUT;
     }
   }

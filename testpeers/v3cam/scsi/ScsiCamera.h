@@ -32,7 +32,7 @@ struct ScsiFaults {
   std::atomic<int> vendorE5{0};
   std::atomic<int> timeouts{0};       // ETIMEDOUT without reaching the camera
   std::atomic<int> shortSense{0};     // CHECK CONDITION with 8 sense bytes
-  std::atomic<bool> forever{false};   // the conditions above never run out
+  std::atomic<bool> endless{false};   // the conditions above never run out
   std::atomic<int> shortReads{0};     // the next n reads move fewer bytes than a head
   std::atomic<int> paddedReads{0};    // the next n reads move the whole transfer length
 };
