@@ -110,6 +110,7 @@ CVokaWBSetting::Outcome CVokaWBSetting::Run(const std::string& address) {
     MessageId(210, win::MB_OK);
     return out;
   }
+  out.gainsRead = true;
   out.warning = !VokaGainsPlausible(out.gains[0], out.gains[1], out.gains[2]);
   const auto results = VokaPresetGains(coefficients_, out.gains[0], out.gains[1], out.gains[2]);
 

@@ -38,6 +38,7 @@ class CVokaWBSetting {
 
   struct Outcome {
     bool done = false;      // the file was written (message 208 shown)
+    bool gainsRead = false; // the camera answered the three gains
     bool warning = false;   // the gains looked wrong (the warning line)
     std::string file;       // the file written or tried
     std::array<uint32_t, 3> gains{};

@@ -1,0 +1,31 @@
+#include "qvutility/ui/App.h"
+
+#include "platform/window/SingleInstance.h"
+#include "qvutility/core/Texts.h"
+#include "qvutility/ui/QvUtilityDlg.h"
+
+namespace qvutility {
+
+std::string CQvUtilityApp::UsageText() { return Text(1020); }
+
+std::string CQvUtilityApp::TablePath() const {
+  for (const std::string& a : arguments_) {
+    if (a.rfind("--", 0) == 0) continue;
+    std::string path = a;
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    return path;
+  }
+  return {};
+}
+
+bool CQvUtilityApp::InitInstance() {
+  platform::window::SingleInstance instance(kProgramName);
+  if (!instance.Acquire()) return false;  // a second copy ends silently
+  CQvUtilityDlg::Options options;
+  options.tablePath = TablePath();
+  CQvUtilityDlg dlg(options);
+  dlg.DoModal();
+  return false;
+}
+
+}  // namespace qvutility

@@ -1,0 +1,46 @@
+#include "qvutility/ui/VokaWBGainDlg.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/window/MessageBox.h"
+#include "qvutility/core/Texts.h"
+
+namespace qvutility {
+
+CVokaWBGainDlg::CVokaWBGainDlg(std::unique_ptr<CVokaWBSetting> setting, QWidget* parent)
+    : CBaseDialog(168, parent), setting_(std::move(setting)) {
+  setWindowTitle(QStringLiteral("VOKA Eye initial setting"));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(QStringLiteral("Turn off the VOKA Eye once, and restart it.\nWhen the VOKA Eye starts, input IP "
+                                            "address, \nand click the VOKA Eye Initial Setting button."),
+                             this),
+                  0, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("IP Address"), this), 1, 0);
+  address_ = new QLineEdit(this);
+  address_->setObjectName(QStringLiteral("id1047"));
+  address_->setMaxLength(15);
+  grid->addWidget(address_, 1, 1);
+  warning_ = new QLabel(this);
+  warning_->setObjectName(QStringLiteral("id1048"));
+  grid->addWidget(warning_, 2, 0, 1, 2);
+  grid->addWidget(AddPushButton(1, QStringLiteral("initial setup")), 3, 0);
+  grid->addWidget(AddPushButton(2, QStringLiteral("cancel")), 3, 1);
+}
+
+CVokaWBGainDlg::~CVokaWBGainDlg() = default;
+
+void CVokaWBGainDlg::OnOK() {
+  const auto out = setting_->Run(address_->text().trimmed().toStdString());
+  if (out.gainsRead) warning_->setText(out.warning ? QString::fromStdString(Text(207)) : QString());
+  if (out.done) EndDialog(platform::window::IDOK);
+}
+
+void CVokaWBGainDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;
+  CBaseDialog::keyPressEvent(event);
+}
+
+}  // namespace qvutility
