@@ -68,7 +68,13 @@ bool YcConverter::ConvertRun(const uint8_t* words, size_t byteCount) {
       out += 6;
       column += 2;
     }
-    if (column < m_nWidth) std::memset(out, 0, static_cast<size_t>(m_nWidth - column) * 3);
+    if (column < m_nWidth) {
+      std::memset(out, 0, static_cast<size_t>(m_nWidth - column) * 3);
+      // A run that ends inside a row blacks the row after it too.
+      if (column > 0 && row + 1 < m_nHeight)
+        std::memset(m_pWork.get() + static_cast<uint64_t>(row + 1) * m_nWidth * 3, 0,
+                    static_cast<size_t>(m_nWidth) * 3);
+    }
     if (stop || column < m_nWidth) break;
     column = 0;
   }

@@ -87,4 +87,30 @@ TEST(YcConverterView, StretchedRowsReadAroundTheCentre) {
   EXPECT_EQ(Luma(dib, 1, 4), 22);  // the centre row is the frame's middle row
 }
 
+// A run that ends inside a row: the rest of that row and the whole next row turn black, the
+// rows after keep the previous frame; a run ending at a row's end blacks only the next row.
+TEST(YcConverterView, RunsThatEndInsideARowBlackTheNextRow) {
+  const std::vector<uint8_t> full = GreyRows(4, 3, 100);
+  struct Case {
+    size_t words;
+    std::vector<int> row0, row1, row2;
+  };
+  const Case cases[] = {
+      {1, {100, 100, 0, 0}, {0, 0, 0, 0}, {102, 102, 102, 102}},
+      {2, {100, 100, 100, 100}, {0, 0, 0, 0}, {102, 102, 102, 102}},
+  };
+  for (const Case& c : cases) {
+    YcConverter yc(4, 3, false, 0);
+    ASSERT_TRUE(yc.AllocBuffers(false));
+    ASSERT_NE(yc.ConvertPartView(full.data(), full.size()), nullptr);  // rows 100, 101, 102
+    const auto luma = [&](int x, int y) { return yc.WorkBuffer()[(static_cast<size_t>(y) * 4 + x) * 3]; };
+    EXPECT_EQ(yc.ConvertPartView(full.data(), c.words * 4), nullptr);
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(luma(x, 0), c.row0[static_cast<size_t>(x)]) << c.words << " x " << x;
+      EXPECT_EQ(luma(x, 1), c.row1[static_cast<size_t>(x)]) << c.words << " x " << x;
+      EXPECT_EQ(luma(x, 2), c.row2[static_cast<size_t>(x)]) << c.words << " x " << x;
+    }
+  }
+}
+
 }  // namespace
