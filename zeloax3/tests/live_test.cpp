@@ -213,6 +213,15 @@ TEST_F(ZeloAx3Live, PicturesFollowTheRotation) {
         << degrees;
   }
 
+  // 45 degrees is no turn: refused with 11, the pictures stay as they are.
+  ASSERT_TRUE(Call("SetShort", {Variant(int16_t{1}), Variant(int32_t{1076}), Variant(int16_t{45})}).boolVal());
+  EXPECT_TRUE(WaitEvent(DISPID_CommandEnd, [](const Event& e) {
+    return e.args[1] == Variant(int32_t{1076}) && e.args[2] == Variant(int32_t{11});
+  }));
+  sink_->ClearPictures();
+  ASSERT_TRUE(WaitPictures(1));
+  EXPECT_EQ(Differences(sink_->Pictures().back(), expected, 0), 0);
+
   Put("Live", Variant(false));
   ASSERT_TRUE(WaitEvent(DISPID_CommandEnd, [](const Event& e) { return e.args[1] == Variant(int32_t{1021}); }));
   EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return !camera_.camera->liveOn; }, kEventBound));
