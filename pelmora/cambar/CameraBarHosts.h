@@ -238,6 +238,7 @@ struct ZeloBarOptions {
   int lensCtlTimeoutMs = 2000;   // LENSCTLTIMEOUT
   int lensCtlRetryCount = 0;     // LENSCTLRETRYCOUNT
   int liveEnable = 1;            // LIVE_ENABLE
+  int liveOffDelayMs = 4000;     // LIVEOFFDELAY
   int pkvdDownloadRange = 0;     // PKVD_DOWNLOAD_RANGE
   int multiDownloadCount = 1;    // MULTI_DL_CNT
   uint64_t autoSeqCount = 1;     // AUTOSEQCOUNT

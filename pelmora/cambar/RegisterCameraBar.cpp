@@ -102,6 +102,7 @@ ZeloBarOptions ReadBarOptions() {
   o.lensCtlTimeoutMs = a.zelo.lensCtlTimeout;
   o.lensCtlRetryCount = a.zelo.lensCtlRetryCount;
   o.liveEnable = a.liveEnableStored;
+  o.liveOffDelayMs = a.zelo.liveOffDelay;
   o.pkvdDownloadRange = a.option.pkvdDownloadRange;
   o.autoSeqCount = static_cast<uint64_t>(a.zelo.autoSeqCount);
   o.tumbleVoxEnable = a.tumbleVox.enable;

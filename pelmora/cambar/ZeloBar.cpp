@@ -85,7 +85,7 @@ ZeloBarControllers DefaultZeloBarControllers() {
 int CZeloBar::ZeloBarBusyCb::CallBack() {
   if (armed != 1) return 0;
   // The JD live display goes off while the download starts.
-  bar_.m_liveDisplayOff = 1;
+  bar_.SetJdLive(0, 0, true);
   return 1;
 }
 

@@ -189,6 +189,9 @@ class CZeloBar : public MultiCameraBar {
   int InquireAllJd();
   int SetJdVideoSelect(int value, int node);
   void SetJdLiveAutoStart(bool on);
+  // Switches the live display of every active JD camera but the excluded node on (1) or off (0)
+  // where its mode allows; with wait, a display switched off is given LIVEOFFDELAY to settle.
+  void SetJdLive(int value, int excluded, bool wait);
   int ConnectJd();
   int ConnectVoka();
   void SetVokaLive(bool on);

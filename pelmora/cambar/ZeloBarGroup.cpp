@@ -8,6 +8,7 @@
 #include "platform/com/dispatch_driver.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "ulvolib/Utility/ulvoException.h"
 
 namespace pelmora {
 
@@ -123,6 +124,31 @@ int CZeloBar::InquireAllJd() {
 int CZeloBar::SetJdVideoSelect(int value, int node) {
   if (!m_zeloCtl.IsNodeActive(static_cast<int16_t>(node))) return 0;
   return m_zeloCtl.SetLongAndWait(static_cast<int16_t>(node), kParamVideoSelect, value) ? 1 : 0;
+}
+
+void CZeloBar::SetJdLive(int value, int excluded, bool wait) {
+  const ZeloBarOptions options = Opt();
+  if (value != 0 && !options.liveEnable) return;
+  bool switchedOff = false;
+  for (const auto& [node, entry] : m_jdCameras) {
+    const auto n = static_cast<int16_t>(node);
+    if (n == excluded || !m_zeloCtl.IsNodeActive(n)) continue;
+    try {
+      if (m_zeloCtl.GetLongValue(n, kParamJdLive) == value) continue;
+      // Stop, play, view, arm and loop play take a change of the live display.
+      const int32_t mode = m_zeloCtl.GetLongValue(n, kParamJdMode);
+      if (mode != 3 && mode != 4 && mode != 5 && mode != 6 && mode != 18) continue;
+      if (m_zeloCtl.SetLongAndWait(n, kParamJdLive, value) && value == 0) switchedOff = true;
+    } catch (const ulvo::ulvoException& e) {  // a read the control refused
+      Log("CZeloBar::SetJdLive: " + e.message);
+    } catch (const std::exception& e) {
+      Log(std::string("CZeloBar::SetJdLive: ") + e.what());
+    }
+  }
+  if (value == 0)
+    for (const auto& [node, entry] : m_jdCameras)
+      if (entry.doc && entry.doc->IsCameraConnected()) entry.doc->ResetLiveTiming();
+  if (switchedOff && wait && options.liveOffDelayMs > 0) PumpFor(static_cast<uint32_t>(options.liveOffDelayMs));
 }
 
 void CZeloBar::SetJdLiveAutoStart(bool on) {

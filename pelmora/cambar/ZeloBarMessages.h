@@ -128,5 +128,7 @@ inline constexpr int kParamDbgShell = 1009;     // JD debug-shell command
 inline constexpr int kParamLensMode = 1011;     // JD lens-control mode
 inline constexpr int kParamLock = 1543;         // L_LOCK
 inline constexpr int kParamVideoSelect = 1037;  // G_VIDEOSEL
+inline constexpr int kParamJdLive = 1021;       // the JD camera's live display
+inline constexpr int kParamJdMode = 1028;       // the JD camera's mode code
 
 }  // namespace pelmora::cambar

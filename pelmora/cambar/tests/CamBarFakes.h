@@ -308,10 +308,24 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
       call += (i ? "," : "") + (v.vt() == platform::com::VT_BSTR ? v.bstr() : std::string("?"));
     }
     call += ")";
+    bool completeSet = false;
     {
       std::lock_guard<std::mutex> hold(lock_);
       calls.push_back(call);
+      if (p.args.size() == 3 && (id == kGetLong || id == kSetLong)) {
+        const std::pair<int, int> key{p.args[0].dereferenced().i2(), p.args[1].dereferenced().i4()};
+        if (id == kGetLong) {
+          if (auto* out = p.args[2].ref<int32_t>()) *out = longs.count(key) ? longs[key] : 0;
+        } else {
+          longs[key] = p.args[2].dereferenced().i4();
+          completeSet = completeSets;
+        }
+      }
     }
+    // The camera answers a set at once with its CommandEnd (status 0).
+    if (completeSet)
+      events.fire(2, {platform::com::Variant(p.args[0].dereferenced().i2()),
+                      platform::com::Variant(p.args[1].dereferenced().i4()), platform::com::Variant(int32_t{0})});
     if (result) {
       if (flags & platform::com::DISPATCH_PROPERTYGET) *result = platform::com::Variant(int32_t{0});
       else *result = platform::com::Variant(true);
@@ -338,6 +352,11 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
   }
 
   platform::com::ConnectionPoint events{*this, pelmora::cambar::kZeloAx3EventsIid};
+  // The cameras' long parameters by (node, function id), read by GetLong and written by SetLong;
+  // with completeSets a set is answered at once by its CommandEnd.
+  static constexpr platform::com::DISPID kGetLong = 146, kSetLong = 147;
+  std::map<std::pair<int, int>, int32_t> longs;
+  bool completeSets = false;
 
  private:
   std::mutex lock_;

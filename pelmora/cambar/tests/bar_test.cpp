@@ -275,7 +275,7 @@ TEST(ZeloBarStructure, BusyDialogKindsRunTheirOperation) {
   EXPECT_EQ(once.RunChangeSegment(&doc, 2), 1);
   EXPECT_EQ(doc.segmentAsks, 1);
 
-  // Kind 7: an unarmed callback ends at once with 0; armed it turns the JD live display off.
+  // Kind 7: an unarmed callback ends at once with 0; armed it answers 1.
   CZeloBusyDlg callback("Download...", *f.bar);
   EXPECT_EQ(callback.RunCallBack(&f.bar->BusyCb()), 0);
   f.bar->BusyCb().armed = 1;

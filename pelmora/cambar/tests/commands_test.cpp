@@ -85,6 +85,51 @@ TEST(ZeloBarGroupCommands, StopAllAndReadinessOverEmptyGenerations) {
   (void)qv;
 }
 
+TEST(ZeloBarGroupCommands, JdLiveDisplaySwitchesWhereTheModeAllows) {
+  BarFixture f;
+  f.v3->completeSets = true;
+  f.options.liveOffDelayMs = 60;
+  struct Node {
+    int live, mode;
+    bool active;
+  };
+  // 1 viewing, 2 recording (no change), 3 already off, 4 excluded, 5 not active.
+  const Node nodes[] = {{1, 5, true}, {1, 7, true}, {0, 3, true}, {1, 4, true}, {1, 18, false}};
+  for (int n = 1; n <= 5; ++n) {
+    f.Add(kDocTypeJd, static_cast<uint16_t>(n));
+    f.bar->ZeloCtl().OnNodeState(static_cast<int16_t>(n), nodes[n - 1].active ? 0 : 3);
+    f.v3->longs[{n, kParamJdLive}] = nodes[n - 1].live;
+    f.v3->longs[{n, kParamJdMode}] = nodes[n - 1].mode;
+  }
+  auto sets = [&] {
+    std::vector<std::string> out;
+    for (const std::string& call : f.v3->Calls())
+      if (call.rfind(std::to_string(FakeV3Control::kSetLong) + "(", 0) == 0) out.push_back(call);
+    return out;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  f.bar->SetJdLive(0, 4, true);
+  EXPECT_GE(clock.elapsed(), 60);  // a display was switched off: it is given time to settle
+  EXPECT_EQ(sets(), (std::vector<std::string>{V3Call(FakeV3Control::kSetLong, "1,1021,0")}));
+  EXPECT_EQ(f.v3->longs[std::make_pair(4, kParamJdLive)], 1);
+
+  // Switching on is refused while the live display is disabled in the options.
+  f.v3->ClearCalls();
+  f.options.liveEnable = 0;
+  f.bar->SetJdLive(1, 0, true);
+  EXPECT_TRUE(f.v3->Calls().empty());
+
+  // The armed busy callback of a download's start switches every JD live display off.
+  f.options.liveEnable = 1;
+  f.options.liveOffDelayMs = 0;
+  f.v3->longs[{1, kParamJdLive}] = 1;
+  f.bar->BusyCb().armed = 1;
+  EXPECT_EQ(f.bar->BusyCb().CallBack(), 1);
+  for (int n : {1, 4}) EXPECT_EQ(f.v3->longs[std::make_pair(n, kParamJdLive)], 0) << n;
+  EXPECT_EQ(f.v3->longs[std::make_pair(2, kParamJdLive)], 1);  // recording
+}
+
 TEST(ZeloBarGroupCommands, ReadinessOfAQvCameraGroup) {
   BarFixture f;
   FakeBarDoc& a = f.Add(kDocTypeQv, 1, "qv8");
