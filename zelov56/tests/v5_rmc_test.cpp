@@ -7,6 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -286,13 +289,38 @@ TEST(ZeloV5InquireAll, EveryModelsSetIsAnswered) {
   const ServerConfig& config = ServerConfig::V5();
   env.SetDword(config.rmcKey, "Timeout", 1500);
   env.SetDword(config.rmcKey, "Poling", 200);
-  for (const char* device : {"DA2_", "qv5 ", "qv8 ", "qv1 "}) {
+  // The model's own settings are asked for, the other models' not (a camera of another model is
+  // planned as a DE-5, as the multiple-attention flag is set from the start).
+  struct Row {
+    const char* device;
+    std::vector<std::string> asked, notAsked;
+  } rows[] = {
+      {"DA2_", {"G_AUTOARM", "P_EXPPTIME"}, {"G_TRIGIFEX", "G_CHP_SEL", "P_WFRAME"}},
+      {"qv5 ", {"G_CHP_SEL", "P_CAMINFO"}, {"G_AUTOARM", "G_TRIGIFEX", "P_WFRAME", "P_EXPPTIME"}},
+      {"qv8 ", {"G_TRIGIFEX", "P_WFRAME"}, {"G_AUTOARM", "G_CHP_SEL", "P_EXPPTIME"}},
+      {"qv1 ", {"G_CHP_SEL"}, {"G_AUTOARM", "G_TRIGIFEX", "P_WFRAME", "P_EXPPTIME"}},
+  };
+  for (const Row& row : rows) {
+    const char* device = row.device;
     SCOPED_TRACE(device);
+    struct Inquiries {
+      std::mutex lock;
+      std::set<std::string> names;
+    };
+    auto inquiries = std::make_shared<Inquiries>();
     v6cam::Options options;
     options.family = v6cam::Family::V5;
     options.deviceType = device;
     options.ttdbFolder = testing::ZeloTestEnv::V5TtdbFolder();
     v6cam::V6Camera camera(options);
+    camera.tt.relay = [inquiries](const std::string& name, char type, const std::vector<std::string>&,
+                                  std::vector<std::string>&) {
+      if (type != 'S' && type != 'X') {
+        std::lock_guard guard(inquiries->lock);
+        inquiries->names.insert(name);
+      }
+      return false;
+    };
     ASSERT_TRUE(camera.Start()) << camera.Error();
     env.SetDword(config.registryKey, "FindUDPPort", camera.SearchPort());
     env.SetDword(config.registryKey, "FindWait", 200);
@@ -304,9 +332,18 @@ TEST(ZeloV5InquireAll, EveryModelsSetIsAnswered) {
     ASSERT_EQ(advise(control->asUnknown(), config.eventsIid, sink->asUnknown(), &cookie), S_OK);
     ASSERT_EQ(control->Connect(device, 1), S_OK);
     ASSERT_GE(log.WaitFor("Connected(0)"), 0);
+    {
+      std::lock_guard guard(inquiries->lock);
+      inquiries->names.clear();
+    }
     const size_t mark = log.Size();
     ASSERT_EQ(control->InqAll(), S_OK);
     EXPECT_GE(log.WaitFor("InqAllEnd(0)", mark, std::chrono::seconds(60)), 0) << ::testing::PrintToString(log.Events());
+    {
+      std::lock_guard guard(inquiries->lock);
+      for (const std::string& name : row.asked) EXPECT_EQ(inquiries->names.count(name), 1u) << name;
+      for (const std::string& name : row.notAsked) EXPECT_EQ(inquiries->names.count(name), 0u) << name;
+    }
     std::string value;
     EXPECT_EQ(control->Get(1017, &value), S_OK);
     EXPECT_EQ(value, device);
