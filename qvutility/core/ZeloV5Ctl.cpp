@@ -212,6 +212,20 @@ void CZeloV5Ctl::OnDisconnected() {
   if (!events_.empty()) ulvo::SetEvent(events_[0]);
 }
 
+void CZeloV5Ctl::FreeEventObject(win::UINT m, win::LPARAM l) const {
+  if (l == 0) return;
+  const auto& messages = EventMessages();
+  for (int index : {6, 7, 11, 12, 16, 25, 26, 29}) {
+    const auto it = messages.find(index);
+    if (it != messages.end() && it->second == m) {
+      pelmora::TakeEventText(l);
+      return;
+    }
+  }
+  const auto image = messages.find(28);
+  if (image != messages.end() && image->second == m) pelmora::TakeEventImage(l);
+}
+
 std::vector<CZeloV5Device> CZeloV5Ctl::Devices() const {
   std::vector<CZeloV5Device> out;
   for (int16_t n = 1;; ++n) {

@@ -69,6 +69,10 @@ class CZeloV5Ctl : public pelmora::CZeloV5Manage {
   // Sets slot 0 so that a wait in progress ends (Exit, a camera that went away).
   void ReleaseWait() { OnDisconnected(); }
 
+  // Frees the text or image object that the event message `m` carries in `l` (events 6, 7, 11,
+  // 12, 16, 25, 26, 29 and 28); nothing for the others.
+  void FreeEventObject(platform::window::UINT m, platform::window::LPARAM l) const;
+
   int AwaitedCode() const { return awaited_; }
   int SlotCount() const { return static_cast<int>(events_.size()); }
   int16_t LastError() const { return lastError_; }

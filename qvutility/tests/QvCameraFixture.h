@@ -75,7 +75,7 @@ class QvJobs : public ::testing::Test {
       if (m == kConnected) ++connected;
       if (m == kDisconnected) host->OnDisconnected();
       if (m == kCommandEnd) host->OnCommandEnd(w, l);
-      if ((m == kModeChanged || m == kParameterChanged) && l) pelmora::TakeEventText(l);
+      if (host) host->FreeEventObject(m, l);
       return win::LRESULT{0};
     });
     for (auto [index, message] : {std::pair{0, kConnected}, {1, kDisconnected}, {2, kCommandEnd},

@@ -238,13 +238,12 @@ win::LRESULT CQvUtilityDlg::OnMessage(win::UINT m, win::WPARAM w, win::LPARAM l)
     case Msg::kCommandEnd:
       host_->OnCommandEnd(w, l);
       break;
-    case Msg::kModeChanged:
-    case Msg::kParameterChanged:
-      if (l) pelmora::TakeEventText(l);  // the text is the receiver's; nothing else is done
-      break;
     default:
       break;
   }
+  // ModeChanged, ParameterChanged, the save and conversion notices and DrpWarning carry an
+  // object the receiver frees; the dialog uses none of them.
+  host_->FreeEventObject(m, l);
   return 0;
 }
 
