@@ -158,8 +158,6 @@ class ICameraControlBars {
   virtual void SetControlText(CameraControlBar bar, int controlId, const std::string& text) = 0;
   // The camera list bar's selected document (null: none).
   virtual CDevCtlDoc* SelectedCameraDoc() = 0;
-  // Removes the sub-row of the segment below the document's row of the camera list bar.
-  virtual void RemoveDocumentRow(CDevCtlDoc& doc, int segment) = 0;
 };
 
 // The black-balance calculation dialog while it runs: told of every change of a camera's

@@ -330,7 +330,7 @@ class CZeloBar : public MultiCameraBar {
   void RecordConnectStatus(int generation, int node, int status);
   // Empties and clears the camera controls of the camera list, parameter list and playback bars.
   void ClearCameraControls();
-  // The camera list's row operation for every segment of the document but its current one.
+  // Removes the camera list's sub-row of every segment of the document but its current one.
   void ForEachOtherSegment(CDevCtlDoc* doc);
   // Every connected document of the list refreshes itself and its frame is redrawn.
   void RedrawDocs(const std::vector<CDevCtlDoc*>& docs);

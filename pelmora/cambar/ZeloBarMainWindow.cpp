@@ -5,6 +5,7 @@
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevDocHosts.h"
 
 namespace pelmora {
 
@@ -43,11 +44,12 @@ void CZeloBar::ClearCameraControls() {
 }
 
 void CZeloBar::ForEachOtherSegment(CDevCtlDoc* doc) {
-  if (doc == nullptr || m_hosts.cameraBars == nullptr) return;
+  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+  if (doc == nullptr || list == nullptr) return;
   const int count = doc->GetSegmentCount();
   const int current = doc->GetCurrentSegment();
   for (int segment = 1; segment <= count; ++segment)
-    if (segment != current) m_hosts.cameraBars->RemoveDocumentRow(*doc, segment);
+    if (segment != current) list->RemoveDocumentRow(*doc, segment);
 }
 
 void CZeloBar::RedrawDocs(const std::vector<CDevCtlDoc*>& docs) {

@@ -241,13 +241,11 @@ class FakeCameraBars : public pelmora::ICameraControlBars {
     texts.emplace_back(bar, id, text);
   }
   CDevCtlDoc* SelectedCameraDoc() override { return selected; }
-  void RemoveDocumentRow(CDevCtlDoc& doc, int segment) override { removed.emplace_back(&doc, segment); }
 
   std::map<pelmora::CameraControlBar, std::vector<int>> combos;
   std::vector<std::tuple<pelmora::CameraControlBar, int, bool>> checks;
   std::vector<std::tuple<pelmora::CameraControlBar, int, std::string>> texts;
   CDevCtlDoc* selected = nullptr;
-  std::vector<std::pair<CDevCtlDoc*, int>> removed;
 };
 
 // A server controller whose manager is real (for the event tables) and whose commands and

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/devdoc/SceneParam.h"
 
 namespace cambar_test {
@@ -54,11 +55,27 @@ TEST(ZeloBarMainWindow, SegmentRowsDocumentRedrawAndForwarding) {
   BarFixture f;
   FakeCameraBars& bars = f.cameraBars;
 
-  // Every segment but the current one.
+  // The camera list loses the row of every segment but the current one.
+  struct CameraList : IDevDocCameraList {
+    void RemoveSubRows(CDevCtlDoc&) override {}
+    int CountSubRows(const CDevCtlDoc&) const override { return 0; }
+    bool RemoveDocumentRow(CDevCtlDoc& doc, int segment) override {
+      removed.emplace_back(&doc, segment);
+      return true;
+    }
+    bool AddSubRow(CDevCtlDoc&, int, std::unique_ptr<CamListRowItem>) override { return false; }
+    std::unique_ptr<CamListRowItem> CopyDocumentItem(const CDevCtlDoc&) override { return nullptr; }
+    void RenewDocumentItem(CDevCtlDoc&) override {}
+    void UpdateDocumentState(CDevCtlDoc&) override {}
+    std::vector<std::pair<CDevCtlDoc*, int>> removed;
+  } list;
   SegmentDoc four(4, 2), one(1, 1);
+  f.bar->ForEachOtherSegment(&four);  // no camera list: nothing to do
+  CurrentDevDocHosts().cameraList = &list;
   f.bar->ForEachOtherSegment(&four);
   f.bar->ForEachOtherSegment(&one);
-  EXPECT_EQ(bars.removed, (std::vector<std::pair<CDevCtlDoc*, int>>{{&four, 1}, {&four, 3}, {&four, 4}}));
+  CurrentDevDocHosts().cameraList = nullptr;
+  EXPECT_EQ(list.removed, (std::vector<std::pair<CDevCtlDoc*, int>>{{&four, 1}, {&four, 3}, {&four, 4}}));
 
   // Only connected documents refresh; a document without a frame still refreshes.
   FakeBarDoc& wk = f.Add(kDocTypeWk, 1);
