@@ -17,8 +17,10 @@
 
 namespace pelmora {
 
+class CCamCtlBase;
 class CDevCtlDoc;
 class CLuvexDoc;
+class CZeloCtl;
 
 // The child frame that shows one camera. The bar posts it the frame messages WM_APP+0x1 to
 // WM_APP+0xF and calls its progress and warning operations; the frame copies any text it keeps.
@@ -115,6 +117,10 @@ class IBarCameraDoc {
   // image just copied into it.
   virtual std::span<uint8_t> LiveImageBuffer() = 0;
   virtual void ProcessLiveImage() = 0;
+  // Registration binds the controller of the document's generation into it (JD: the V3
+  // control; QV, WK, VOKA Eye: the server controller, null when the bar has none); the document
+  // then sets its ranges on the camera through its own block control.
+  virtual void BindController(CZeloCtl* jdControl, CCamCtlBase* serverControl) = 0;
 };
 
 // The main frame as the bar uses it.

@@ -212,9 +212,9 @@ class CZeloBar : public MultiCameraBar {
 
   // ---- document registry ----
   int RegisterCameraDoc(CDevCtlDoc* doc);
-  int RegisterJdDoc(CDevCtlDoc* doc) { return RegisterIn(m_jdCameras, doc); }
-  int RegisterQvDoc(CDevCtlDoc* doc) { return RegisterIn(m_qvCameras, doc); }
-  int RegisterWkDoc(CDevCtlDoc* doc) { return RegisterIn(m_wkCameras, doc); }
+  int RegisterJdDoc(CDevCtlDoc* doc) { return RegisterIn(m_jdCameras, doc, &m_zeloCtl, nullptr); }
+  int RegisterQvDoc(CDevCtlDoc* doc) { return RegisterIn(m_qvCameras, doc, nullptr, m_pV5Ctl.get()); }
+  int RegisterWkDoc(CDevCtlDoc* doc) { return RegisterIn(m_wkCameras, doc, nullptr, m_pV6Ctl.get()); }
   int RegisterVokaDoc(CDevCtlDoc* doc);
   int UnregisterCameraDoc(CDevCtlDoc* doc);
   void GetJdDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_jdCameras, false, out); }
@@ -399,7 +399,7 @@ class CZeloBar : public MultiCameraBar {
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
   static ICameraChildFrame* FindFrame(const CameraMap& map, int node);
   static CDevCtlDoc* FindByName(const CameraMap& map, const std::string& name);
-  int RegisterIn(CameraMap& map, CDevCtlDoc* doc);
+  int RegisterIn(CameraMap& map, CDevCtlDoc* doc, CZeloCtl* jdControl, CCamCtlBase* serverControl);
   void CollectInListOrder(const CameraMap& map, bool connectedOnly, std::vector<CDevCtlDoc*>& out);
   bool ListRows(std::vector<CDevCtlDoc*>& rows);
   CDevCtlDoc* FindConnectedIn(const CameraMap& map, const std::string& devType,

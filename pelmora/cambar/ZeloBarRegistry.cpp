@@ -55,15 +55,16 @@ CDevCtlDoc* CZeloBar::FindByName(const CameraMap& map, const std::string& name) 
   return nullptr;
 }
 
-int CZeloBar::RegisterIn(CameraMap& map, CDevCtlDoc* doc) {
+int CZeloBar::RegisterIn(CameraMap& map, CDevCtlDoc* doc, CZeloCtl* jdControl, CCamCtlBase* serverControl) {
   if (doc == nullptr) return -1;
   ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr;
   map[doc->m_nNode] = CameraMapEntry{doc, frame};
+  if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) ops->BindController(jdControl, serverControl);
   return 0;
 }
 
 int CZeloBar::RegisterVokaDoc(CDevCtlDoc* doc) {
-  const int result = RegisterIn(m_vokaCameras, doc);
+  const int result = RegisterIn(m_vokaCameras, doc, nullptr, m_pVokaCtl.get());
   if (result == 0 && m_pVokaCtl && m_pVokaCtl->Events()) {
     m_pVokaCtl->Events()->SetNode(static_cast<int16_t>(doc->m_nNode));
     m_pVokaCtl->Events()->SetDocument(dynamic_cast<IVokaStateTexts*>(doc));

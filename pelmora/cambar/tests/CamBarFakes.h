@@ -166,6 +166,10 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   }
   std::span<uint8_t> LiveImageBuffer() override { return liveBuffer; }
   void ProcessLiveImage() override { ++liveProcessed; }
+  void BindController(pelmora::CZeloCtl* jd, pelmora::CCamCtlBase* server) override {
+    boundJd = jd;
+    boundServer = server;
+  }
   int SetParamLong(int id, int32_t value) override {
     params.emplace_back(id, std::to_string(value));
     return id == 3044 ? acceptBlock : 1;
@@ -190,6 +194,8 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   std::string usbText, recordMode, mode = "READY";
   int64_t required = 0;
   int refreshes = 0, copyAnswer = 7, liveProcessed = 0;
+  pelmora::CZeloCtl* boundJd = nullptr;
+  pelmora::CCamCtlBase* boundServer = nullptr;
   std::vector<std::pair<uintptr_t, std::string>> copied;
   std::vector<uint8_t> liveBuffer;
   std::string lock, savable, hubRole;

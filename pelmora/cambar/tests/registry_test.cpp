@@ -34,6 +34,13 @@ TEST(ZeloBarRegistry, DocumentsRegisterByGenerationAndLookUpByNodeAndName) {
   EXPECT_EQ(f.bar->FindDocByName("cam2"), &jd);
   EXPECT_EQ(f.bar->FindDocByName("cam1"), &qv);  // QV is searched before WK
   EXPECT_EQ(f.bar->FindDocByName("CAM2"), nullptr);
+
+  // Each document is bound to the controller of its generation.
+  using Bound = std::pair<CZeloCtl*, CCamCtlBase*>;
+  EXPECT_EQ(Bound(jd.boundJd, jd.boundServer), Bound(&f.bar->ZeloCtl(), nullptr));
+  EXPECT_EQ(Bound(qv.boundJd, qv.boundServer), Bound(nullptr, f.v5));
+  EXPECT_EQ(Bound(wk.boundJd, wk.boundServer), Bound(nullptr, f.v6));
+  EXPECT_EQ(Bound(voka.boundJd, voka.boundServer), Bound(nullptr, nullptr));  // no VOKA Eye controller here
 }
 
 TEST(ZeloBarRegistry, ListsFollowTheCameraListRows) {
