@@ -585,6 +585,11 @@ std::uint32_t CScc::TransferOnce(Op op, v3link::CScsiToken& frame, std::uint32_t
           if (!extended) LengthError(op, moved, __LINE__);
           return moved;
         }
+        // A frame the transfer cut short (its head announces more than came) is never taken apart.
+        const std::uint32_t announced = static_cast<std::uint32_t>(staging[0]) << 24 |
+                                        static_cast<std::uint32_t>(staging[1]) << 16 |
+                                        static_cast<std::uint32_t>(staging[2]) << 8 | staging[3];
+        if (announced > moved) LengthError(op, moved, __LINE__);
         if (moved == head) return moved;
         const std::uint32_t payload = moved - head;
         if (payload > capacity) LengthError(op, moved, __LINE__);

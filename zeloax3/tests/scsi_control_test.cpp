@@ -1,6 +1,6 @@
 // The control over SCSI (Connect(1)) against the V3 camera stand-in attached as an in-process SCSI
-// target: it connects, inquires all, changes the camera's mode, downloads a recording into a file
-// that equals the served bytes, and releases the camera at Disconnect.
+// target: it connects, inquires all (every answer arriving), downloads a recording into a file that
+// equals the served bytes, and releases the camera at Disconnect.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -42,7 +42,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(ZeloAx3OverScsi, ConnectsInquiresSetsDownloadsAndReleases) {
+TEST(ZeloAx3OverScsi, ConnectsInquiresDownloadsAndReleases) {
   TestEnv::Get();
   App();
   ::setenv("TORMAVEX_SYSFS_ROOT", TestEnv::Get().Folder("sysfs").c_str(), 1);
@@ -85,6 +85,7 @@ TEST(ZeloAx3OverScsi, ConnectsInquiresSetsDownloadsAndReleases) {
   driver.invoke("Select", DISPATCH_PROPERTYPUT, {Variant(int16_t{1})});
   ASSERT_TRUE(call("InqAll").boolVal());
   ASSERT_TRUE(wait(DISPID_InqAllEnd));
+  EXPECT_TRUE(sink->Of(DISPID_DrpError).empty());  // every parameter answered, none timed out
 
   // The recording arrives as the file the camera serves.
   const std::string folder = TestEnv::Get().Folder("scsi-download");

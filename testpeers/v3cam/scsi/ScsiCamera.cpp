@@ -291,7 +291,25 @@ int ScsiCamera::CommandRead(ScsiRequest& request) {
   commandWritten_ = false;
   std::vector<std::uint8_t> answer;
   if (!Exchange(1, 2, pending_, answer)) return EIO;
-  Deliver(request, answer.data(), answer.size());
+  // The answer goes out within the transfer length, head included: packets that do not fit wait
+  // for the next read, after those held before.
+  std::vector<std::string> packets;
+  SplitBlock(std::string(answer.begin() + kHeadSize, answer.end()), packets);
+  for (std::string& packet : packets) held_.push_back(std::move(packet));
+  std::vector<std::string> taken;
+  std::size_t size = 2;
+  while (!held_.empty() && size + 4 + held_.front().size() + 1 + kHeadSize <= request.transferLength &&
+         taken.size() < 99) {
+    size += 4 + held_.front().size();
+    taken.push_back(std::move(held_.front()));
+    held_.pop_front();
+  }
+  const std::string block = JoinBlock(taken);
+  TokenHead head = DecodeHead(answer.data());
+  head.length = static_cast<std::uint32_t>(kHeadSize + block.size());
+  head.validLen = head.length;
+  const std::vector<std::uint8_t> frame = Frame(head, reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
+  Deliver(request, frame.data(), frame.size());
   return 0;
 }
 

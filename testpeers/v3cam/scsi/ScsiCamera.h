@@ -16,6 +16,7 @@
 // padded to the full transfer length.
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -72,7 +73,8 @@ class ScsiCamera : public platform::scsi::ScsiTarget {
   int sockets_[7] = {-1, -1, -1, -1, -1, -1, -1};
   std::atomic<std::uintptr_t> holder_{0};
   bool commandWritten_ = false;
-  std::vector<std::uint8_t> pending_;  // the list written, sent with the next read
+  std::vector<std::uint8_t> pending_;
+  std::deque<std::string> held_;  // answer packets that did not fit the last read  // the list written, sent with the next read
   std::vector<std::uint8_t> operations_;
   std::vector<std::uint32_t> acknowledges_;
 };
