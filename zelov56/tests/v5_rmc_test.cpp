@@ -124,7 +124,8 @@ TEST_F(ZeloV5Commands, TimeStampsOfAnInquireAllAndOfTheSaveFetch) {
 
 // The save fetch asks for the event frames of an event recording after its block's save range;
 // a recording whose method also names BURST is a burst recording and its event frames are not
-// asked for.
+// asked for. With a conversion rate the frames move onto those the conversion keeps (recorded at
+// 1000, converted at 500: every second frame, the start and the events onto the next kept one).
 TEST_F(ZeloV5Commands, TheSaveFetchAsksForEventFramesOfEventRecordingsOnly) {
   camera->tt.Record(30);
   camera->tt.SetValue("P_TMSENB", {"ON"});
@@ -132,11 +133,17 @@ TEST_F(ZeloV5Commands, TheSaveFetchAsksForEventFramesOfEventRecordingsOnly) {
   ASSERT_GE(log.WaitFor("InqAllEnd(0)", 0, std::chrono::seconds(60)), 0);
   struct Row {
     const char* method;
+    uint32_t rate;
     std::vector<int32_t> frames;
-  } rows[] = {{"EVENT", {0, 29, 5, 7}}, {"BURST EVENT", {0, 29}}, {"NORMAL", {0, 29}}};
+  } rows[] = {{"EVENT", 0, {0, 29, 5, 7}},
+              {"BURST EVENT", 0, {0, 29}},
+              {"NORMAL", 0, {0, 29}},
+              {"EVENT", 500, {0, 28, 6, 8}}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.method);
+    SCOPED_TRACE(std::string(row.method) + " " + std::to_string(row.rate));
     ASSERT_TRUE(WaitForState("RMC", "Ready"));
+    Node()->fcParams.FcConvPps = row.rate;
+    Head1().Update(ZeloFuncParamS(3502, "1000", 0));
     Head1().Update(ZeloFuncParamS(3038, row.method, 0));
     Head1().Update(ZeloFuncParamS(3032, "5 7", 0));
     Head1().ClearTimeStamps(true);
