@@ -169,6 +169,24 @@ TEST(QvMainDialog, ABrokenCodeOrAnOpenPasswordFileShutsTheGate) {
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, Text(301));
   }
+  // Only a new password set by an administrator replaces the broken code.
+  {
+    CQvUtilityDlg dlg(OptionsFor(settings, 1));
+    dlg.EnsureInitialised();
+    int mode = -1;
+    auto hooks = AnswerDialogs([&](QDialog& d) {
+      auto* p = dynamic_cast<CPasswordDlg*>(&d);
+      if (!p) return win::IDCANCEL;
+      mode = p->windowTitle() == QString::fromStdString(Text(118)) ? CPasswordDlg::kNewPassword : CPasswordDlg::kVerify;
+      p->Edit()->setText(QStringLiteral("Fresh3"));
+      p->OnOK();
+      return p->result();
+    });
+    boxes.clear();
+    dlg.OnPasswordSetting();
+    EXPECT_EQ(mode, CPasswordDlg::kNewPassword);
+    EXPECT_TRUE(CheckPassword("Fresh3", ulvo::RIniFile(settings).GetString("Password", "Code", "")));
+  }
   // A password file elsewhere that others may write: refused, never "no password".
   const std::string open = QvTestEnv::Get().Folder("open") + "/pw.ini";
   std::ofstream(open) << "[Password]\nNeed=1\nCode=\n";
