@@ -128,7 +128,7 @@ class ZeloAx3Download : public ::testing::Test {
     });
     ASSERT_TRUE(camera_.camera);
     const std::string path = TestEnv::Get().Folder("nodes") + "/" + TestName() + ".txt";
-    std::ofstream(path) << "cam1,jdt4,1," << camera_.address << "\n";
+    std::ofstream(path) << "cam1," << camera_.camera->Settings().deviceType << ",1," << camera_.address << "\n";
     TestEnv::SetText(TcpAdrsFStream::kKey, TcpAdrsFStream::kValue, path);
     boxes_->answer(platform::window::IDOK);
     Call("Connect", {Variant(int16_t{0})});
@@ -207,6 +207,26 @@ TEST_F(ZeloAx3Download, SavesRecordedFile) {
 
   const std::string sample = TestEnv::OutputFolder() + "/downloaded-three-blocks.pkv";
   std::filesystem::copy_file(path, sample, std::filesystem::copy_options::overwrite_existing);
+}
+
+// A one-block recording of another camera type downloads as the file the camera serves.
+TEST_F(ZeloAx3Download, SavesOneBlockOfAnotherCamera) {
+  ConnectCamera([](v3cam::Options& o) {
+    o.deviceType = "jdr5";
+    o.jdBlocks = 1;
+  });
+  const std::string path = folder_ + "/one.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  ASSERT_EQ(ReadBytes(path), camera_.camera->Recording());
+  jd_pkvd_fc::IPKVD reader(path, true);
+  std::vector<uint8_t> data;
+  uint32_t version = 0;
+  ASSERT_NE(reader.ReadSection(jd_pkvd_fc::kTagGENP, data, version, true), 0);
+  jd_pkvd_fc::JdGen gen(data, version);
+  EXPECT_EQ(gen.GetDeviceType(), "jdr5");
+  ASSERT_NE(reader.ReadSection(jd_pkvd_fc::kTagPLAY, data, version, true), 0);
+  EXPECT_EQ(jd_pkvd_fc::JdPlay(data, version, gen.GetDeviceType()).GetBlockCount(), 1);
 }
 
 // Save method 1: every block lands in one of the container's buffers and is reported with
