@@ -1,6 +1,7 @@
-// The control over SCSI (Connect(1)) against the V3 camera stand-in attached as an in-process SCSI
-// target: it connects, inquires all (every answer arriving), downloads a recording into a file that
-// equals the served bytes, and releases the camera at Disconnect.
+// The control over SCSI (Connect(1)) and iSCSI (Connect(2)) against the V3 camera stand-in attached
+// as an in-process SCSI target: it connects, inquires all (every answer arriving), downloads a
+// recording into a file that equals the served bytes, and releases the camera at Disconnect; over
+// iSCSI it logs in to the camera's target first and out at Disconnect.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -42,7 +43,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(ZeloAx3OverScsi, ConnectsInquiresDownloadsAndReleases) {
+// Connect(1) over SCSI, or Connect(2) over iSCSI (the initiator logged in to the camera's target
+// first through the v3cam-iscsiadm stand-in, and out again at Disconnect).
+void ConnectInquireDownloadRelease(int16_t connectType) {
   TestEnv::Get();
   App();
   ::setenv("TORMAVEX_SYSFS_ROOT", TestEnv::Get().Folder("sysfs").c_str(), 1);
@@ -52,6 +55,16 @@ TEST(ZeloAx3OverScsi, ConnectsInquiresDownloadsAndReleases) {
   auto target = std::make_shared<v3cam::ScsiCamera>(*camera.camera);
   platform::scsi::ScsiPortAttachment refused({{0, target}}, EACCES);
   platform::scsi::ScsiPortAttachment port({{0, target}});
+  const std::string folder = TestEnv::Get().Folder("scsi-control-" + std::to_string(connectType));
+  const std::string state = folder + "/iscsi-state";
+  if (connectType == 2) {
+    std::ofstream(folder + "/initiatorname.iscsi") << "InitiatorName=iqn.1993-08.org.debian:01:workstation\n";
+    std::ofstream(state, std::ios::trunc) << "portal " << camera.address << " iqn.2020-01.jp.tormavex:camera\n";
+    std::filesystem::remove(state + ".calls");
+    ::setenv("TORMAVEX_ISCSI_INITIATOR_FILE", (folder + "/initiatorname.iscsi").c_str(), 1);
+    ::setenv("TORMAVEX_ISCSIADM", V3CAM_ISCSIADM, 1);
+    ::setenv("V3CAM_ISCSI_STATE", state.c_str(), 1);
+  }
 
   ComPtr<CZeloAx3Ctrl> control = CZeloAx3Ctrl::Create();
   ASSERT_TRUE(control);
@@ -75,11 +88,11 @@ TEST(ZeloAx3OverScsi, ConnectsInquiresDownloadsAndReleases) {
         kEventBound);
   };
 
-  const std::string nodes = TestEnv::Get().Folder("nodes") + "/scsi.txt";
+  const std::string nodes = folder + "/nodes.txt";
   std::ofstream(nodes) << "cam1,jdt4,1," << camera.address << "\n";
   TestEnv::SetText(TcpAdrsFStream::kKey, TcpAdrsFStream::kValue, nodes);
   boxes.answer(platform::window::IDOK);
-  call("Connect", {Variant(int16_t{1})});
+  call("Connect", {Variant(connectType)});
   ASSERT_TRUE(wait(DISPID_Connected, [](const Event& e) { return e.args.back() == Variant(int32_t{0}); }));
   EXPECT_NE(target->Holder(), 0u);
   driver.invoke("Select", DISPATCH_PROPERTYPUT, {Variant(int16_t{1})});
@@ -88,7 +101,6 @@ TEST(ZeloAx3OverScsi, ConnectsInquiresDownloadsAndReleases) {
   EXPECT_TRUE(sink->Of(DISPID_DrpError).empty());  // every parameter answered, none timed out
 
   // The recording arrives as the file the camera serves.
-  const std::string folder = TestEnv::Get().Folder("scsi-download");
   const std::string path = folder + "/recording.pkv";
   std::filesystem::remove(path);
   ASSERT_TRUE(call("Save", {Variant(path), Variant(false)}).boolVal());
@@ -101,7 +113,23 @@ TEST(ZeloAx3OverScsi, ConnectsInquiresDownloadsAndReleases) {
   TestEnv::DeleteValue(TcpAdrsFStream::kKey, TcpAdrsFStream::kValue);
   camera.camera->Stop();
   ::unsetenv("TORMAVEX_SYSFS_ROOT");
+  if (connectType == 2) {
+    // Logged in before the connect, out at Disconnect.
+    std::ifstream in(state + ".calls");
+    const std::string calls((std::istreambuf_iterator<char>(in)), {});
+    const std::string portal = camera.address + ":3260";
+    EXPECT_EQ(calls, "-m discovery -t sendtargets -p " + portal + "\n-m node\n"
+                     "-m node -T iqn.2020-01.jp.tormavex:camera -p " + portal + " --login\n-m session\n"
+                     "-m session -r 1 -u\n-m discoverydb -t sendtargets -p " + portal + " -o delete\n");
+    ::unsetenv("TORMAVEX_ISCSIADM");
+    ::unsetenv("V3CAM_ISCSI_STATE");
+    ::unsetenv("TORMAVEX_ISCSI_INITIATOR_FILE");
+  }
 }
+
+TEST(ZeloAx3OverScsi, ConnectsInquiresDownloadsAndReleases) { ConnectInquireDownloadRelease(1); }
+
+TEST(ZeloAx3OverIScsi, LogsInConnectsInquiresDownloadsAndLogsOut) { ConnectInquireDownloadRelease(2); }
 
 }  // namespace
 }  // namespace zeloax3
