@@ -61,7 +61,8 @@ int MirrorForAngle(int flip, int angle) {
 
 CPkvFcBase::CPkvFcBase(const CFcParams& params, std::unique_ptr<CMclFc> engine)
     : params_(params), engine_(std::move(engine)),
-      preview_(MakePreviewBuffer(engine_->frameBuffer.width, engine_->frameBuffer.height)) {
+      preview_(MakePreviewBuffer(engine_->frameBuffer.width, engine_->frameBuffer.height)),
+      si_(std::make_unique<WkSI>(params_)) {
   CheckOutputName(params_.saveName);
 }
 
@@ -75,6 +76,7 @@ void CPkvFcBase::Prepare(std::unique_ptr<Wk1PkvHed> header) {
   angle_ = RawOutput(type) ? 0 : engine_->Rotation();
   mirror_ = RawOutput(type) ? 0 : MirrorForAngle(play->GetLiveFlip(), angle_);
   recordRate_ = engine_->Header()->GetWkFsz()->GetFrameRate();
+  timeStamps_ = engine_->Header()->HasTimeStamps();
   writer_ = std::make_unique<CFcDstFile>(params_, engine_->display->baseWidth, engine_->display->baseHeight);
 }
 
@@ -102,6 +104,7 @@ void CPkvFcBase::Begin() {
   if (AviOutput(type)) writer_->SetTextStream(InfoText(true));
   if (writer_->Open(outWidth_, outHeight_, frames) < 0)
     throw ulvoException(kSource, __LINE__, 0, 0, "CFcDstAvi::open Failed CreateStream");
+  si_->Prepare(*engine_->Header(), devWidth_, devHeight_, timeStamps_);
   if (GreyOutput(type)) fc.SetChromaSel(0);
   if (RawOutput(type)) {
     components_ = type == 8 ? 3 : 1;
@@ -168,7 +171,30 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* da
     }
     current_ = &output_;
   }
+  if (si_->HasContent()) Superimpose(const_cast<FcPicture&>(*current_), block, frame);
   return writer_->WriteFrame(block, frame, current_->header, current_->bits.data());
+}
+
+void CPkvFcBase::Superimpose(FcPicture& picture, int32_t block, int32_t frame) {
+  const int32_t w = picture.header.biWidth, h = picture.header.biHeight;
+  if (!siDib_) {
+    void* bits = nullptr;
+    siDib_ = fcdl::CreateFrameDib(w, h, 24, &bits);
+    siBits_ = static_cast<uint8_t*>(bits);
+    if (!siDib_ || !siBits_) throw ulvoException(kSource, __LINE__, 0, 0, "CreateCompatibleDC failed.");
+    siDc_ = std::make_unique<platform::gdi::DC>();
+    siDc_->SelectObject(siDib_.get());
+  }
+  WkFrmInfo& info = engine_->info;
+  const WkGnBlks* blocks = engine_->Header()->blocks.get();
+  info.SetFrame(block, frame, blocks ? blocks->GetTimeStamps5(block) : nullptr, nullptr, nullptr, blocks, false);
+  info.Compute(false);
+  if (params_.FcSiType != 0) si_->UpdateFrameInfo(info, frame);
+  if (params_.FcSiIrigLockEV2) si_->UpdateEventMarks(info);
+  const size_t row = size_t(w) * 3, stride = jd_pkvd_fc::BaseFc::BitmapStride(w);
+  for (int32_t y = 0; y < h; ++y) std::memcpy(siBits_ + size_t(y) * stride, picture.bits.data() + size_t(y) * row, row);
+  if (!si_->DrawOn(siDc_.get(), w, h)) throw ulvoException(kSource, __LINE__, 0, 0, "Superimpose failed.");
+  for (int32_t y = 0; y < h; ++y) std::memcpy(picture.bits.data() + size_t(y) * row, siBits_ + size_t(y) * stride, row);
 }
 
 bool CPkvFcBase::Finish() {

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "fcdl/FcDstBuf.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "zelov56/FcDL/FcDstFile.h"
+#include "zelov56/FcDL/WkSI.h"
 #include "zelov56/FcDL/WkPkvdHedBuf.h"
 #include "zelov56/MCL/MclFc.h"
 #include "zelov56/ServerConfig.h"
@@ -76,6 +79,7 @@ class CPkvFcBase {
   int32_t OutputWidth() const { return outWidth_; }
   int32_t OutputHeight() const { return outHeight_; }
   fcdl::CFcDstBuf& Preview() { return *preview_; }
+  WkSI& Superimposition() { return *si_; }
 
   // The information texts; empty until a text builder is set.
   std::string InfoText(bool chunkForm) const;
@@ -94,6 +98,15 @@ class CPkvFcBase {
   int32_t devWidth_ = 0, devHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
   int angle_ = 0, mirror_ = 0;
   uint32_t recordRate_ = 0;
+  bool timeStamps_ = false;
+  std::unique_ptr<WkSI> si_;
+  // The drawing surface of the superimposition: a DIB of the picture's size in a device context.
+  platform::gdi::BitmapPtr siDib_;
+  uint8_t* siBits_ = nullptr;
+  std::unique_ptr<platform::gdi::DC> siDc_;
+
+ private:
+  void Superimpose(FcPicture& picture, int32_t block, int32_t frame);
 };
 
 class CFcSDC : public CPkvFcBase {
