@@ -23,18 +23,14 @@ std::string TextArg(const com::DispParams& p, size_t i) {
                                                                                   : std::string();
 }
 
-// The image of FcPtrate: a byte array's data, or an address passed as a number. `holder` keeps
-// the argument while the image is used.
-const void* ImageArg(const com::DispParams& p, size_t i, com::Variant& holder) {
-  if (i >= p.args.size()) return nullptr;
+// The image of FcPtrate with its length: a byte array's data. A number is no image: nothing
+// tells how much memory it would name. `holder` keeps the argument while the image is used.
+FcPtrateImage ImageArg(const com::DispParams& p, size_t i, com::Variant& holder) {
+  if (i >= p.args.size()) return {};
   holder = p.args[i].dereferenced();
-  if (holder.vt() == (com::VT_ARRAY | com::VT_UI1)) {
-    const auto& bytes = holder.bytes();
-    return bytes.empty() ? nullptr : bytes.data();
-  }
-  com::Variant n;
-  if (com::failed(com::changeType(n, holder, com::VT_I8))) return nullptr;
-  return reinterpret_cast<const void*>(static_cast<intptr_t>(n.i8()));
+  if (holder.vt() != (com::VT_ARRAY | com::VT_UI1)) return {};
+  const auto& bytes = holder.bytes();
+  return FcPtrateImage{bytes.empty() ? nullptr : bytes.data(), bytes.size()};
 }
 
 }  // namespace
@@ -116,10 +112,11 @@ com::HRESULT JdEventSink::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
     case jd_event::FcPtrate: {
       // Sent: the image belongs to the control and is valid only during this call.
       com::Variant holder;
+      const FcPtrateImage image = ImageArg(p, 1, holder);
       const platform::window::TargetRef window = window_;
       hold.unlock();  // the bar may be detaching the sink meanwhile
       window.send(kMsgFcPtrate, static_cast<platform::window::WPARAM>(static_cast<uint16_t>(node)),
-                   reinterpret_cast<platform::window::LPARAM>(ImageArg(p, 1, holder)));
+                   reinterpret_cast<platform::window::LPARAM>(&image));
       return com::S_OK;
     }
     case jd_event::RecEnd:

@@ -100,7 +100,9 @@ CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
   }
   if (message == platform::window::WM_TIMER) return OnTimer(wParam);
   if (message == kMsgFcPtrate) {
-    ShowConversionPreview(kGenJd, static_cast<int16_t>(wParam), reinterpret_cast<const void*>(lParam), 0);
+    const auto* image = reinterpret_cast<const FcPtrateImage*>(lParam);
+    ShowConversionPreview(kGenJd, static_cast<int16_t>(wParam), image ? image->data : nullptr,
+                          image ? image->size : 0);
     return 0;
   }
   if (message == kMsgJdSyncStarted) return OnJdSyncStarted(wParam, lParam);
@@ -403,9 +405,8 @@ void CZeloBar::ShowConversionPreview(int generation, int node, const void* image
     if (doc == nullptr || m_hosts.frame == nullptr) return;
     if (static_cast<CLuvexDoc*>(doc) != m_hosts.frame->GetActiveDocument()) return;
     if (image != nullptr) {
-      // The JD control hands a DIB of its own size; the servers' copies carry their length.
-      const size_t available = size != 0 ? size : SIZE_MAX;
-      if (auto bitmap = BitmapFromPackedDib(static_cast<const uint8_t*>(image), available)) {
+      // Only a DIB that lies whole within the bytes given is read.
+      if (auto bitmap = BitmapFromPackedDib(static_cast<const uint8_t*>(image), size)) {
         doc->DeleteFrameBitmap();
         doc->SetFrameBitmap(std::move(bitmap));
       }

@@ -4,6 +4,7 @@
 // dispatch ids of the V3 control's events.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -35,6 +36,13 @@ inline constexpr UINT kMsgVokaNotify = WM_APP + 0x1A;
 inline constexpr UINT kMsgUsbSaveStop = WM_APP + 0x1B;
 inline constexpr UINT kMsgConnectCancel = WM_APP + 0x415;
 inline constexpr UINT kMsgFcPtrate = WM_APP + 0x435;
+// What WM_APP+0x435 carries in lParam: the conversion preview of a JD camera (a packed DIB) and
+// its length, valid while the message is being sent; no data when the control gave none the
+// bar can bound.
+struct FcPtrateImage {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
 // The V3 control's events are handed from the control's thread to the bar's thread with this
 // message (a heap record in lParam, owned by the bar once posted).
 inline constexpr UINT kMsgJdEvent = WM_APP + 0x7F0;

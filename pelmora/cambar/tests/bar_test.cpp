@@ -149,6 +149,47 @@ TEST(ZeloBarRouting, V3ControlEventsReachTheJdFrame) {
   EXPECT_EQ(syncs, (std::vector<Posted>{{App(0xD), 3, 0}}));
 }
 
+// A packed DIB of w x h pixels at 24 bits whose header may claim more rows than it carries.
+std::vector<uint8_t> PackedDib(int32_t w, int32_t h, int32_t rowsCarried) {
+  std::vector<uint8_t> dib(40, 0);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) dib[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put(0, 40, 4);
+  put(4, static_cast<uint32_t>(w), 4);
+  put(8, static_cast<uint32_t>(h), 4);
+  put(12, 1, 2);
+  put(14, 24, 2);
+  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+  dib.resize(dib.size() + stride * static_cast<size_t>(rowsCarried), 0x7F);
+  return dib;
+}
+
+// The JD control sends its conversion preview; only a DIB that lies whole within the bytes it
+// gave is shown, and a bare number is never read as an address.
+TEST(ZeloBarRouting, JdConversionPreviewIsReadOnlyWithinItsBytes) {
+  BarFixture f;
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  f.frame.active = &jd;
+  auto preview = [&](com::Variant image) {
+    jd.DeleteFrameBitmap();
+    std::atomic<bool> done{false};
+    std::thread control([&] {
+      f.v3->events.fire(jd_event::FcPtrate, {com::Variant(int16_t{1}), image});
+      done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));  // the send is answered by this thread
+    control.join();
+    return jd.GetFrameBitmapShared() != nullptr;
+  };
+  EXPECT_TRUE(preview(com::Variant(PackedDib(4, 3, 3))));
+  EXPECT_FALSE(preview(com::Variant(PackedDib(4, 3, 2))));  // a row short
+  EXPECT_FALSE(preview(com::Variant(std::vector<uint8_t>(12, 0))));  // shorter than a header
+  EXPECT_FALSE(preview(com::Variant(int32_t{0x1000})));  // a number names no bytes
+  f.frame.active = nullptr;  // not the active document: nothing shown
+  EXPECT_FALSE(preview(com::Variant(PackedDib(4, 3, 3))));
+}
+
 TEST(ZeloBarRouting, VokaEyeEventsReachTheirFrameAndDocument) {
   BarFixture f;
   FakeBarDoc& voka = f.Add(kDocTypeVoka, 1, "voka");
