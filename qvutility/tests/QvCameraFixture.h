@@ -91,6 +91,8 @@ class QvJobs : public ::testing::Test {
     host.reset();
     window.reset();
     camera.reset();
+    secondPeer.reset();
+    second.reset();
   }
   // Runs the Qt loop for a while.
   void Pump(std::chrono::milliseconds span) {
@@ -112,6 +114,25 @@ class QvJobs : public ::testing::Test {
     while (connected < copies && std::chrono::steady_clock::now() < limit) Pump(50ms);
     return connected == copies && host->ConnectedCount() == copies;
   }
+  // A second camera on a search port of its own, connected as node 2.
+  bool ConnectSecond(const char* device, uint16_t cid = 22) {
+    v6cam::Options options;
+    options.family = v6cam::Family::V5;
+    options.deviceType = device;
+    options.cameraId = cid;
+    options.ttdbFolder = TVX_TTDB_DIR "/v5";
+    second = std::make_unique<v6cam::V6Camera>(options);
+    secondPeer = std::make_unique<v5cam::QvMaintenance>(second->tt);
+    if (!second->Start()) return false;
+    QvTestEnv::SetDword(QvTestEnv::kV5Key, "FindUDPPort", second->SearchPort());
+    std::vector<CZeloV5Device> found;
+    host->SearchCameras(0, found);
+    if (found.size() != 1) return false;
+    const int before = connected;
+    host->ConnectCameras(found);
+    for (int i = 0; i < 400 && connected == before; ++i) Pump(50ms);
+    return host->ConnectedCount() == 2;
+  }
   int Count(const std::string& name) {
     int n = 0;
     for (const auto& s : peer->SetNames()) n += s == name;
@@ -120,6 +141,8 @@ class QvJobs : public ::testing::Test {
 
   std::unique_ptr<v6cam::V6Camera> camera;
   std::unique_ptr<v5cam::QvMaintenance> peer;
+  std::unique_ptr<v6cam::V6Camera> second;
+  std::unique_ptr<v5cam::QvMaintenance> secondPeer;
   std::unique_ptr<CZeloV5Ctl> host;
   std::unique_ptr<win::WindowTarget> window;
   int connected = 0;

@@ -199,6 +199,26 @@ TEST(QvMainDialog, ABrokenCodeOrAnOpenPasswordFileShutsTheGate) {
   EXPECT_EQ(boxes.calls()[0].text, Format(300, open.c_str()));
 }
 
+TEST(QvMainDialog, ADisconnectionWhileTheNetworkDialogIsOpenDisablesIt) {
+  QvTestEnv::Get();
+  CQvUtilityDlg dlg(OptionsFor(SettingsFile("cut"), 1));
+  dlg.EnsureInitialised();
+  dlg.SettingDialog().SetValues({"0011223344AA", "10.0.0.2", "255.255.255.0", "10.0.0.1", "NTSC"});
+  win::MessageBoxScript boxes;
+  dlg.SettingDialog().EnsureInitialised();
+  dlg.SetSettingDialogOpen(true);
+  dlg.Window().send(Msg::kDisconnected, win::MAKEWPARAM(0, 1), 0);
+  EXPECT_FALSE(dlg.SettingDialog().Setting()->isEnabled());
+  EXPECT_FALSE(dlg.SettingDialog().Address(1010)->isEnabled());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(131));
+  // Event value 3 is ignored.
+  dlg.SettingDialog().EnableInputs(true);
+  dlg.Window().send(Msg::kDisconnected, win::MAKEWPARAM(0, 1), 3);
+  EXPECT_TRUE(dlg.SettingDialog().Setting()->isEnabled());
+  EXPECT_EQ(boxes.calls().size(), 1u);
+}
+
 TEST(QvPasswordDialogs, ChangeChecksAndUnknownModeCancels) {
   QvTestEnv::Get();
   bool ok = false;

@@ -60,21 +60,7 @@ TEST_F(QvJobs, WaitSlotsTakeTheAwaitedCodeAndStatusesZeroThreeNineteen) {
 TEST_F(QvJobs, FactorySetOnTwoNodesWithTheFirstDisconnected) {
   ASSERT_TRUE(SearchAndConnect());
   // A second camera answers on a search port of its own; its node is added after the first.
-  v6cam::Options options;
-  options.family = v6cam::Family::V5;
-  options.deviceType = "qv1 ";
-  options.cameraId = 22;
-  options.ttdbFolder = TVX_TTDB_DIR "/v5";
-  v6cam::V6Camera second(options);
-  v5cam::QvMaintenance secondPeer(second.tt);
-  ASSERT_TRUE(second.Start()) << second.Error();
-  QvTestEnv::SetDword(QvTestEnv::kV5Key, "FindUDPPort", second.SearchPort());
-  std::vector<CZeloV5Device> found;
-  host->SearchCameras(0, found);
-  ASSERT_EQ(found.size(), 1u);
-  host->ConnectCameras(found);
-  for (int i = 0; i < 400 && connected < 2; ++i) Pump(50ms);
-  ASSERT_EQ(host->ConnectedCount(), 2);
+  ASSERT_TRUE(ConnectSecond("qv1 "));
   ASSERT_EQ(WaitAllReady(*host), 0);
   host->Disconnect(1);
   for (int i = 0; i < 100 && host->IsConnected(1); ++i) Pump(50ms);
@@ -89,14 +75,16 @@ TEST_F(QvJobs, FactorySetOnTwoNodesWithTheFirstDisconnected) {
   EXPECT_EQ(calls[1].text, Text(131));
   EXPECT_EQ(calls.size(), 2u);
   EXPECT_EQ(Count("L_RESET"), 0);  // the first camera was not reset
-  const auto names = secondPeer.SetNames();
-  EXPECT_EQ(std::find(names.begin(), names.end(), "L_RESET") < std::find(names.begin(), names.end(), "L_REBOOT"), true);
+  const auto names = secondPeer->SetNames();  // the second camera: reset, then rebooted
+  const auto reset = std::find(names.begin(), names.end(), "L_RESET");
+  ASSERT_NE(reset, names.end());
+  EXPECT_NE(std::find(reset, names.end(), "L_REBOOT"), names.end());
 
   // Cancel at the question: nothing is sent.
   boxes.answer(win::IDCANCEL);
   JobFactorySet(c);
   EXPECT_EQ(std::count(names.begin(), names.end(), "L_RESET"), 1);
-  EXPECT_EQ(secondPeer.SetNames().size(), names.size());
+  EXPECT_EQ(secondPeer->SetNames().size(), names.size());
   host->Disconnect(0);
   Pump(200ms);
   host->DeleteAllNodes();
@@ -104,6 +92,7 @@ TEST_F(QvJobs, FactorySetOnTwoNodesWithTheFirstDisconnected) {
 
 TEST_F(QvJobs, EraseOnlyOnDe5NodesThenReboot) {
   ASSERT_TRUE(SearchAndConnect());
+  ASSERT_TRUE(ConnectSecond("qv1 "));
   ASSERT_EQ(WaitAllReady(*host), 0);
   win::MessageBoxScript boxes;
   JobContext c{*host, settings, ui};
@@ -112,6 +101,9 @@ TEST_F(QvJobs, EraseOnlyOnDe5NodesThenReboot) {
   EXPECT_EQ(boxes.calls()[0].caption, Text(201));
   EXPECT_EQ(Count("L_FORMAT"), 1);
   EXPECT_EQ(Count("L_REBOOT"), 1);
+  const auto other = secondPeer->SetNames();  // the QV-1 node is skipped
+  EXPECT_EQ(std::count(other.begin(), other.end(), "L_FORMAT"), 0);
+  EXPECT_EQ(std::count(other.begin(), other.end(), "L_REBOOT"), 0);
   EXPECT_TRUE(IsDe5Code(" QV5F "));
   EXPECT_FALSE(IsDe5Code("qv1 "));
 }

@@ -230,7 +230,7 @@ win::LRESULT CQvUtilityDlg::OnMessage(win::UINT m, win::WPARAM w, win::LPARAM l)
       host_->ReleaseWait();
       if (l == 3) break;
       if (settingOpen_) {
-        settingDlg_->EnableInputs(false);
+        settingDlg_->Window().send(CSettingChangeDlg::kEnableMessage, 0, 0);
         MessageId(131, win::MB_ICONERROR);
       }
       pending_ = host_->ConnectedCount();

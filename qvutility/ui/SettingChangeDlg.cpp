@@ -15,7 +15,11 @@ namespace qvutility {
 
 namespace win = platform::window;
 
-CSettingChangeDlg::CSettingChangeDlg(QWidget* parent) : CBaseDialog(147, parent) {
+CSettingChangeDlg::CSettingChangeDlg(QWidget* parent)
+    : CBaseDialog(147, parent), target_([this](win::UINT m, win::WPARAM w, win::LPARAM) {
+        if (m == kEnableMessage) EnableInputs(w != 0);
+        return win::LRESULT{0};
+      }) {
   setWindowTitle(QStringLiteral("Video Method & IP Address"));
   auto* grid = new QGridLayout(this);
   const char* labels[3] = {"IP Address", "Subnet Mask", "Default Gateway"};

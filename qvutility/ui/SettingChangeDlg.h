@@ -9,6 +9,7 @@
 
 #include "common/ui/BaseDialog.h"
 #include "platform/window/Messages.h"
+#include "platform/window/WindowTarget.h"
 
 class QComboBox;
 class QLabel;
@@ -29,6 +30,8 @@ class CSettingChangeDlg : public pelmora::CBaseDialog {
   void SetValues(const std::array<std::string, 5>& values) { values_ = values; }
   const std::array<std::string, 5>& Values() const { return values_; }
   void EnableInputs(bool enable);
+  // Takes kEnableMessage.
+  platform::window::TargetRef Window() const { return target_.ref(); }
 
   bool OnInitDialog() override;
   void OnOK() override;
@@ -46,6 +49,7 @@ class CSettingChangeDlg : public pelmora::CBaseDialog {
   QLabel* mac_ = nullptr;
   QComboBox* video_ = nullptr;
   QPushButton* setting_ = nullptr;
+  platform::window::WindowTarget target_;
 };
 
 }  // namespace qvutility
