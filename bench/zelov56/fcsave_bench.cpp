@@ -46,6 +46,8 @@ void ApplyTo(zelov56::CZeloV6Ctrl& c) {
   c.put_FcFileType(0);
   c.put_FcAviSoftMjpg(1);
   c.put_FcAviFcc(0x47504A4D);
+  c.put_FcSiType(0);  // no superimposition: the benchmark has no GUI application object
+  c.put_FcSiComment(0);
 }
 
 struct Setup {

@@ -8,6 +8,8 @@
 #include "zelov56/Util/CamDateTime.h"
 #include "zelov56/Util/ModelNames.h"
 
+#include <QGuiApplication>  // last: its keywords clash with member names above
+
 namespace zelov56 {
 
 namespace {
@@ -83,6 +85,10 @@ void WkSI::Prepare(const Wk1PkvHed& header, int32_t width, int32_t height, bool 
   }
   if (params_.FcSiComment && play)
     if (fcdl::RIRMsg* comment = Comment()) comment->SetMessage(play->GetComment(), Board(), Bottom());
+  // The items are drawn with the application's fonts: a program without the GUI application
+  // object cannot superimpose (the fonts would end the process).
+  if (DrawFlag() && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    throw ulvo::ulvoException("FcDL\\WkSI", __LINE__, 0, 0, "Superimpose needs the GUI application object.");
 }
 
 void WkSI::UpdateFrameInfo(const WkFrmInfo& info, int32_t frame) {
