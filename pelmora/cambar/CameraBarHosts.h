@@ -224,12 +224,21 @@ class ICameraGridWindow {
   virtual void ShowGrid() = 0;
 };
 
+// A window's place and size on the screen.
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const WindowRect&) const = default;
+};
+
 class IWarningLogWindow {
  public:
   virtual ~IWarningLogWindow() = default;
   virtual void AddLine(const std::string& text) = 0;
   virtual bool IsVisible() const = 0;
   virtual void Show(bool show) = 0;
+  // The window's place and size, and the number of lines it keeps.
+  virtual void Place(const WindowRect& rect, int lineCount) = 0;
+  virtual WindowRect Rect() const = 0;
 };
 
 // The options the bar reads (sections OPTION, ZELO and PROGRAM of the options file).
@@ -256,6 +265,8 @@ struct ZeloBarOptions {
   int invalidDloadRangeBeg = 1;  // INVALID_DLOADRANGEBEG
   int invalidDloadRangeEnd = 1;  // INVALID_DLOADRANGEEND
   int warningTimelyDisp = 1;     // WARNING_TIMELY_DISP
+  WindowRect warningDispRect{0, 0, 301, 246};  // WARNING_DISP_POSITION_X, _Y, WARNING_DISP_SIZE_X, _Y
+  int warningDispCount = 100;    // WARNING_DISP_COUNT
   bool applicationLive = true;   // the application's live-enable flag
   std::string lensControlCommand;  // the lens-control program's command line
 };
@@ -291,6 +302,8 @@ struct ZeloBarHosts {
   std::function<void(const std::string&)> saveDownloadPrefix;
   // Option WARNING_DISP_ENABLE written back.
   std::function<void(bool)> setWarningDispEnable;
+  // The warning log's place and size written back to the options when it is hidden.
+  std::function<void(const WindowRect&)> saveWarningDispRect;
   // The camera controls of the main frame's bars.
   ICameraControlBars* cameraBars = nullptr;
   // The VOKA Eye live image that a LiveRedraw event of the node names by its posted value,

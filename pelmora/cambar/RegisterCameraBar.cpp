@@ -1,5 +1,6 @@
 // The program's bar: the main frame and the application as the bar's hosts, the real
 // controllers, and the factory in the main frame's control-bar slots.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -108,6 +109,9 @@ ZeloBarOptions ReadBarOptions() {
   o.tumbleVoxEnable = a.tumbleVox.enable;
   o.rCamSelEnable = a.zelo.rCamSelDisabled ? 0 : 1;
   o.warningTimelyDisp = a.option.warningTimelyDisp;
+  o.warningDispRect = WindowRect{a.option.warningDispPositionX, a.option.warningDispPositionY,
+                                 a.option.warningDispSizeX, a.option.warningDispSizeY};
+  o.warningDispCount = a.option.warningDispCount;
   o.multiDownloadCount = a.option.multiDlCnt;
   o.enableIISensor = a.debug.enableIISensor;
   o.autoDownload = a.zelo.autoDload;
@@ -137,6 +141,17 @@ void RegisterCameraBar() {
     };
     hosts.saveDownloadPrefix = [](const std::string& prefix) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.option.dloadPrefix = prefix;
+    };
+    hosts.setWarningDispEnable = [](bool shown) {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.option.warningDispEnable = shown ? 1 : 0;
+    };
+    hosts.saveWarningDispRect = [](const WindowRect& r) {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) {
+        auto& o = app->options.option;
+        // The options keep no negative place or size.
+        o.warningDispPositionX = std::max(0, r.x), o.warningDispPositionY = std::max(0, r.y);
+        o.warningDispSizeX = std::max(0, r.width), o.warningDispSizeY = std::max(0, r.height);
+      }
     };
     hosts.log = [](const std::string& line) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->WriteErrorLog("CAMERA", "CZeloBar", line);

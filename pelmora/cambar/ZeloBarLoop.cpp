@@ -147,6 +147,8 @@ void CZeloBar::DeleteTumbleVoxFiles() {
 void CZeloBar::CreateWarningDisp() {
   if (m_warningDispCreated || m_hosts.warningLog == nullptr) return;
   m_warningDispCreated = true;
+  const ZeloBarOptions options = Opt();
+  m_hosts.warningLog->Place(options.warningDispRect, options.warningDispCount);
   m_hosts.warningLog->Show(true);
 }
 
@@ -157,7 +159,10 @@ void CZeloBar::DestroyWarningDisp() {
 }
 
 void CZeloBar::ShowWarningDisp(bool show) {
-  if (m_hosts.warningLog) m_hosts.warningLog->Show(show);
+  if (m_hosts.warningLog == nullptr) return;
+  m_hosts.warningLog->Show(show);
+  // A hidden log comes back where it was left.
+  if (!show && m_hosts.saveWarningDispRect) m_hosts.saveWarningDispRect(m_hosts.warningLog->Rect());
 }
 
 int CZeloBar::ToggleWarningDisp(bool show) {

@@ -305,8 +305,12 @@ TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
     void AddLine(const std::string& t) override { lines.push_back(t); }
     bool IsVisible() const override { return visible; }
     void Show(bool s) override { visible = s; }
+    void Place(const WindowRect& r, int count) override { rect = r, lineCount = count; }
+    WindowRect Rect() const override { return rect; }
     std::vector<std::string> lines;
     bool visible = false;
+    WindowRect rect;
+    int lineCount = 0;
   } log;
   f.bar = nullptr;
   pelmora::ZeloBarHosts hosts;
@@ -314,9 +318,21 @@ TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
   hosts.warningLog = &log;
   bool enabled = false;
   hosts.setWarningDispEnable = [&](bool on) { enabled = on; };
+  std::vector<WindowRect> saved;
+  hosts.saveWarningDispRect = [&](const WindowRect& r) { saved.push_back(r); };
+  f.options.warningDispRect = {40, 50, 320, 200};
+  f.options.warningDispCount = 12;
   f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
   f.bar->Create();
   f.bar->CreateWarningDisp();
+  EXPECT_EQ(log.rect, (WindowRect{40, 50, 320, 200}));  // placed as the options keep it
+  EXPECT_EQ(log.lineCount, 12);
+  EXPECT_TRUE(log.visible);
+  log.rect = {60, 70, 330, 210};  // moved by the user
+  f.bar->ShowWarningDisp(true);
+  EXPECT_TRUE(saved.empty());
+  f.bar->ShowWarningDisp(false);
+  EXPECT_EQ(saved, (std::vector<WindowRect>{{60, 70, 330, 210}}));
   struct Case {
     int type, flags;
     bool logged;
