@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qvutility/core/AdminCheck.h"
 #include "qvutility/core/Password.h"
 
 namespace qvutility {
@@ -52,6 +53,24 @@ TEST(UtilityPassword, AlphanumericRuleAndBackoff) {
   }
   backoff.Succeeded();
   EXPECT_EQ(backoff.Delay().count(), 0);
+}
+
+}  // namespace
+}  // namespace qvutility
+
+namespace qvutility {
+namespace {
+
+TEST(UtilityAdministrator, RootOrAMemberOfTheAdministratorsGroup) {
+  struct Case {
+    unsigned euid;
+    std::vector<std::string> groups;
+    bool known;
+    int result;
+  } cases[] = {{0, {}, false, 1},           {1000, {"users", "sudo"}, true, 1}, {1000, {"users"}, true, 0},
+               {1000, {"SUDO"}, true, 0},   {1000, {}, false, -1}};
+  for (const Case& c : cases) EXPECT_EQ(AdministratorRule(c.euid, c.groups, c.known, "sudo"), c.result) << c.euid;
+  EXPECT_EQ(AdministratorRule(1000, {"wheel"}, true, "wheel"), 1);
 }
 
 }  // namespace
