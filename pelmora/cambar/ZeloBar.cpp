@@ -233,6 +233,10 @@ void CZeloBar::StopLivePoll() {
   m_livePollRunning = false;
 }
 
+bool CZeloBar::StartQvSearchTimer() {
+  return m_window && m_window->setTimer(kTimerV5Search, kV5SearchTimeoutMs);
+}
+
 CZeloBar::LRESULT CZeloBar::OnTimer(WPARAM id) {
   switch (id) {
     case kTimerLivePoll:

@@ -119,6 +119,9 @@ class CZeloBar : public MultiCameraBar {
   bool IsCameraConnected() const;
   // Starts the camera search of the QV and WK cameras after CONNECT_DELAY_TIME (timer 113).
   void RequestCameraSearch();
+  // The time-out of the QV camera search, started with the search: its tick ends the search of
+  // every V5 node still searching. False without the bar's window.
+  bool StartQvSearchTimer();
   bool IsSearchRequested() const { return m_searchAfterConfig != 0; }
   bool IsJdConnected() const { return m_jdConnectedCount > 0; }
   bool IsQvConnected() const { return m_qvConnectedCount > 0; }

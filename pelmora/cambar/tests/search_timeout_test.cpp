@@ -24,6 +24,7 @@ TEST(ZeloBarSearch, SearchTimerEndsTheQvSearchStillRunning) {
   manager->StartSearchConnection({CZeloV5Device("qv5 ", 3, "127.0.0.1", 0xFFFF, 0, 0, 1, -1)});
   ASSERT_EQ(manager->NodeCount(), 1u);
   ASSERT_TRUE(manager->IsSearchConnecting());
+  EXPECT_TRUE(f.bar->StartQvSearchTimer());  // its tick comes after 10 s; the test ticks it below
   auto searchEnds = [&] {
     return std::count_if(seen.begin(), seen.end(), [](const Posted& p) { return p.message == App(0x416); });
   };
