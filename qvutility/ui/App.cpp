@@ -1,5 +1,7 @@
 #include "qvutility/ui/App.h"
 
+#include <cstdio>
+
 #include "platform/window/SingleInstance.h"
 #include "qvutility/core/Texts.h"
 #include "qvutility/ui/QvUtilityDlg.h"
@@ -20,7 +22,11 @@ std::string CQvUtilityApp::TablePath() const {
 
 bool CQvUtilityApp::InitInstance() {
   platform::window::SingleInstance instance(kProgramName);
-  if (!instance.Acquire()) return false;  // a second copy ends silently
+  if (!instance.Acquire()) {
+    // A second copy ends silently; a lock that cannot be made at all is told on the terminal.
+    if (!instance.error().empty()) std::fprintf(stderr, "%s: %s\n", kProgramName, instance.error().c_str());
+    return false;
+  }
   CQvUtilityDlg::Options options;
   options.tablePath = TablePath();
   CQvUtilityDlg dlg(options);
