@@ -21,6 +21,7 @@
 #include "zelov56/FcDL/FcDlConverter.h"
 #include "zelov56/FcDL/FcDstFile.h"
 #include "zelov56/FcDL/WkSI.h"
+#include "zelov56/FcDL/WkRecInf.h"
 #include "fcdl/SiRInf.h"
 #include "zelov56/MCL/MclFc.h"
 #include "zelov56/tests/ConnectedControl.h"
@@ -249,6 +250,52 @@ TEST(ZeloFcDlConverter, ConversionParameterTextKeepsItsWhiteBalanceArea) {
   for (const char* line : {"CHROMA=0\r\n", "BPC=8\r\n", "CH_COUNT=1\r\n", "IMAGE_TYPE=BW\r\n", "FILE_TYPE=tif\r\n",
                            "BEGIN_FRAME=-5\r\nEND_FRAME=-3\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// ---- timing tables ----
+
+TEST(ZeloWkRecInf, TablesByRecordingTypeAndSaveRanges) {
+  RegisterEngine();
+  const v6cam::WkRecording r = Recording({4, 0, 3});
+  CFcDlConverter conv(MakeWk1Converter(ParamsInto(testing::ZeloTestEnv::Get().Folder("recinf"), "t", 2)));
+  size_t used = 0;
+  ASSERT_TRUE(conv.AddHeader(r.file.data(), r.file.size(), used));
+  const WkGnBlks& blocks = *conv.Base().Header()->blocks;
+  WkFrmInfo& info = conv.Base().Engine().info;
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) out.push_back(text.substr(at, end - at));
+    return out;
+  };
+  {
+    wkrecinf normal(blocks, info);
+    const auto l = lines(normal.MakeText(13));
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0], "Recording Mode: Normal");
+    EXPECT_EQ(l[1], "Field,Frame No.,Absolute Time,Relative Time");
+    EXPECT_EQ(l[2].rfind("Top Frame,-5,", 0), 0u) << l[2];
+    EXPECT_EQ(l[3].rfind("Bottom Frame,-2,", 0), 0u) << l[3];
+    EXPECT_EQ(l[4].rfind("Trigger Frame,+0,", 0), 0u) << l[4];
+    EXPECT_EQ(l[5].rfind("T0 Frame,+0,", 0), 0u) << l[5];
+  }
+  {
+    wkrecinf linear(blocks, info);
+    const auto l = lines(linear.MakeHeader(20));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0], "Recording Mode: Linear");
+    EXPECT_EQ(l[1].rfind("Field,Top Frame,Top Time,Bottom Frame,Bottom Time,Burst Start Time", 0), 0u);
+  }
+  {
+    // A block without saved frames has no line; the numbering keeps the gap.
+    wksaveinf burst(blocks, info, conv.Base().Header()->GetWkFsz()->GetFrameRate(), 0);
+    const auto l = lines(burst.MakeText(6));
+    ASSERT_GE(l.size(), 4u);
+    EXPECT_EQ(l[0], "Recording Mode: Burst");
+    EXPECT_EQ(l[2].rfind("Block(1),-5,", 0), 0u) << l[2];
+    EXPECT_EQ(l[3].rfind("Block(3),+200,", 0), 0u) << l[3];
+    EXPECT_EQ(l.back(), "");
+  }
 }
 
 // ---- superimposition ----
