@@ -410,6 +410,38 @@ TEST_F(QvMainDialogJobs, AConfigurationModeJobFromTheMainDialog) {
   EXPECT_TRUE(dlg.Button(1000)->isEnabled());
 }
 
+TEST_F(QvMainDialogJobs, TheNetworkDialogShowsTheCameraEachTime) {
+  host.reset();
+  CQvUtilityDlg dlg(OptionsFor(SettingsFile("job0", "[Password]\nNeed=0\n"), 1));
+  dlg.EnsureInitialised();
+  std::vector<std::string> shownVideo;
+  auto hooks = AnswerDialogs([&](QDialog& d) {
+    if (auto* s = dynamic_cast<CCameraSelect*>(&d)) {
+      s->List()->SetCheck(0, true);
+      s->OnOK();
+      return s->result();
+    }
+    if (auto* n = dynamic_cast<CSettingChangeDlg*>(&d)) {
+      shownVideo.push_back(n->Video()->currentText().toStdString());
+      EXPECT_EQ(n->Address(1010)->text(), QStringLiteral("192.168.0.10"));
+      n->Video()->setCurrentIndex(n->Video()->currentIndex() == 0 ? 1 : 0);
+      n->OnOK();
+      return n->result();
+    }
+    return win::IDCANCEL;
+  });
+  win::MessageBoxScript boxes;
+  boxes.answer(win::IDYES);
+  boxes.answer(win::IDYES);
+  for (int run = 0; run < 2; ++run) {
+    dlg.StartJob(kJobNetworkVideo);
+    for (int i = 0; i < 600 && dlg.Busy(); ++i) Pump(50ms);
+  }
+  EXPECT_EQ(shownVideo, (std::vector<std::string>{"NTSC", "PAL"}));
+  EXPECT_EQ(camera->tt.Value("G_VOUT"), "NTSC");
+  EXPECT_EQ(Count("L_REBOOT"), 2);
+}
+
 TEST_F(QvJobs, TheFirmwareWindowInProgress) {
   ASSERT_TRUE(SearchAndConnect());
   peer->SetStuckMode("PROGRAM");

@@ -277,6 +277,8 @@ void CQvUtilityDlg::CleanUp() {
 }
 
 int CQvUtilityDlg::RunSettingDialog(std::array<std::string, 5>& values) {
+  // A dialog initialises once: each run gets a fresh one with the camera's values.
+  settingDlg_ = std::make_unique<CSettingChangeDlg>(this);
   settingDlg_->SetValues(values);
   const int result = settingDlg_->DoModal();
   if (result == win::IDOK) values = settingDlg_->Values();
