@@ -339,6 +339,8 @@ TEST(ZeloV5InquireAll, EveryModelsSetIsAnswered) {
     ASSERT_EQ(advise(control->asUnknown(), config.eventsIid, sink->asUnknown(), &cookie), S_OK);
     ASSERT_EQ(control->Connect(device, 1), S_OK);
     ASSERT_GE(log.WaitFor("Connected(0)"), 0);
+    // The first list's mode bits are refreshed first; only the control's inquire-all is counted.
+    ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
     {
       std::lock_guard guard(inquiries->lock);
       inquiries->names.clear();
