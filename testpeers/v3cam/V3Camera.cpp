@@ -486,6 +486,14 @@ void V3Camera::ServeRequests(int pair, int socket) {
         n = std::min<std::size_t>({head.dataSize, options_.maxTokenSize[1], recording_.size() - at});
         recordedOffset_ = at + n;
       }
+      const int overtaken = faults.lastBlockAfterStopMs;
+      if (overtaken > 0 && n > 0 && downloading && recordedOffset_ >= recording_.size()) {
+        // The end notice overtakes the last block.
+        downloading = false;
+        QueueNotice(tt_.Notification("L_BDP_STOP"));
+        tt_.EnterMode("READY");
+        std::this_thread::sleep_for(std::chrono::milliseconds(overtaken));
+      }
       go = Answer(answers, kRecorded, AnswerHead(3, 0, n), recording_.data() + at, n,
                   head.dataSize, pair);
       if (go && downloading && recordedOffset_ >= recording_.size()) {

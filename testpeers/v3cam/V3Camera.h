@@ -86,6 +86,9 @@ struct Faults {
   std::atomic<bool> refuseSaveMode{false};      // L_MODE SAVE refused
   std::atomic<bool> oversizedLiveHeader{false}; // the live header announces a huge image
   std::atomic<std::int64_t> reportedTotal{-1};  // L_BDP_TTLSIZ answered with this (-1: the size)
+  // The end notice (L_BDP_STOP) goes out this many milliseconds before the last recorded-data
+  // answer (0: after it).
+  std::atomic<int> lastBlockAfterStopMs{0};
 };
 
 struct Options {

@@ -356,6 +356,7 @@ void CImc::OpenFile(CMsgObject* message) {
   totalSize_ = target->catalogue.Get(kTotalSizeId, total) ? total.quadValue : 0;
   if (totalSize_ < 0) totalSize_ = 0;
   bytesRead_ = 0;
+  bytesWritten_ = 0;
   writeFailed_ = false;
   closeRetries_ = 0;
   memorySave_ = target->saveMethod == kMemorySave;
@@ -473,7 +474,7 @@ void CImc::SaveBlock(CMsgObject* message) {
       PostApi(1022, PushProgress(request));
       return;
     }
-    if (!WriteFully(file_, request->buffer, request->received)) {
+    if (!WriteBlock(*request)) {
       const int osError = errno;
       writeFailed_ = true;
       ReleaseBuffer(request);
@@ -494,6 +495,12 @@ void CImc::SaveBlock(CMsgObject* message) {
     return;
   }
   ReleaseBuffer(request);
+}
+
+bool CImc::WriteBlock(const ZeloBdpParam& request) {
+  if (!WriteFully(file_, request.buffer, request.received)) return false;
+  bytesWritten_ += request.received;
+  return true;
 }
 
 void CImc::CloseOutput(bool complete) {
@@ -530,11 +537,12 @@ void CImc::CloseFile(CMsgObject* message) {
     return;
   }
   Post("SIO", 1065, nullptr);
-  const bool complete = !writeFailed_ && bytesRead_ >= totalSize_;
+  // Complete means in the file: a block dropped on its way in does not count.
+  const bool complete = !writeFailed_ && bytesWritten_ >= totalSize_;
   if (file_ >= 0 && !complete && !writeFailed_) {
     char text[128];
     std::snprintf(text, sizeof text, "PKVD transfer ended at %" PRId64 " of %" PRId64 " bytes.",
-                  bytesRead_, totalSize_);
+                  bytesWritten_, totalSize_);
     ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, 0, text), true);
   }
   CloseOutput(complete);
@@ -546,6 +554,20 @@ void CImc::DiscardBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
   if (request == nullptr || !Returned(request)) return;
   bytesRead_ += request->received;
+  // A block of a file save that comes back while the save closes still belongs to the
+  // recording (the camera's end notice can overtake its last block): it goes into the file.
+  if (!memorySave_ && file_ >= 0 && !writeFailed_ && request->received != 0 &&
+      bytesWritten_ < totalSize_) {
+    if (WriteBlock(*request)) {
+      PostApi(1022, PushProgress(nullptr));
+    } else {
+      const int osError = errno;
+      writeFailed_ = true;
+      ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, osError,
+                                std::string("PKVD Write error.") + kOsText),
+                  true);
+    }
+  }
   ReleaseBuffer(request);
 }
 

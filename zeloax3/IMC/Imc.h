@@ -119,6 +119,8 @@ class CImc : public CVeyTTThread {
   CZeloThreadManager* TargetNode() const;
   ZeloFuncParam* PushProgress(ZeloBdpParam* block);
   void CloseOutput(bool complete);
+  // Writes a block of a file save; false (errno set) when fewer bytes were stored.
+  bool WriteBlock(const ZeloBdpParam& request);
 
   CZeloThreadManager* node_;
   CImcHandler handler_;
@@ -139,6 +141,7 @@ class CImc : public CVeyTTThread {
   std::vector<CallerBuffer> callerBuffers_;
   std::int64_t totalSize_ = 0;
   std::int64_t bytesRead_ = 0;
+  std::int64_t bytesWritten_ = 0;  // of a file save: what the file holds
   std::mutex ringLock_;
   mutable std::mutex bufferListLock_;
   bool memorySave_ = false;

@@ -229,6 +229,20 @@ TEST_F(ZeloAx3Download, SavesOneBlockOfAnotherCamera) {
   EXPECT_EQ(jd_pkvd_fc::JdPlay(data, version, gen.GetDeviceType()).GetBlockCount(), 1);
 }
 
+// The camera's end notice can overtake its last block: the save waits for the block, puts it
+// into the file and only then gives the file its name (it was dropped, and the file that lacked
+// it was named as complete).
+TEST_F(ZeloAx3Download, LastBlockAfterTheEndNotice) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 16384; });
+  camera_.camera->faults.lastBlockAfterStopMs = 1500;
+  const std::string path = folder_ + "/overtaken.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_EQ(ReadBytes(path), camera_.camera->Recording());
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"overtaken.pkv"});
+  EXPECT_EQ(SaveEvents().back(), DISPID_SaveEnd);
+}
+
 // Save method 1: every block lands in one of the container's buffers and is reported with
 // Transfered; together they are the recording.
 TEST_F(ZeloAx3Download, SavesIntoCallerBuffers) {
