@@ -10,6 +10,7 @@
 #include "pelmora/cambar/JdEventSink.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevDocHosts.h"
 #include "platform/gdi/Dib.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/image/BitmapUtil.h"
@@ -112,6 +113,11 @@ CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     return 0;
   }
   if (message == kMsgLoopInterrupt) return OnLoopInterrupt();
+  if (message == kMsgCloseAllCameras) {
+    // The application closes every camera document.
+    if (IDevDocApp* app = CurrentDevDocHosts().app) app->CloseAllCameras();
+    return 0;
+  }
   if (message >= kMsgZeloAx3Notify && message <= kMsgVokaNotify)
     return OnNotify(static_cast<int>(message - kMsgZeloAx3Notify), wParam, lParam);
   if (message >= WM_APP + 0x600 && message <= WM_APP + 0x60C) return OnVokaEvent(message, wParam, lParam);
@@ -243,6 +249,10 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
   CDevCtlDoc* doc = FindVokaDoc(node);
   ICameraChildFrame* frame = FindVokaFrame(node);
   switch (message - WM_APP) {
+    case 0x602:
+      // The sink keeps the camera's mode texts in order; the oldest becomes the document's state.
+      if (m_pVokaCtl && m_pVokaCtl->Events()) m_pVokaCtl->Events()->ApplyModeChange();
+      break;
     case 0x603:
       OnVokaLiveRedraw(node, lParam);
       break;
@@ -340,14 +350,15 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
     case jd_event::FrameChanged:
       if (!muted && frame) frame->PostFrameMessage(kFrameFrameChanged, static_cast<WPARAM>(node), e.a);
       break;
-    case jd_event::LiveRedraw:
+    case jd_event::LiveRedraw: {
       if (muted) break;
-      ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", 0u, node);
-      // The frame keeps the bitmap with the time it arrived (milliseconds of a steady clock).
-      if (!m_liveDisplayOff.load() && frame && doc)
-        frame->SetLiveBitmap(node, e.a, static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+      // The frame keeps the bitmap with the time it arrived (milliseconds, 32-bit tick).
+      const auto tick = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
+      ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", tick, node);
+      if (!m_liveDisplayOff.load() && frame && doc) frame->SetLiveBitmap(node, e.a, tick);
       m_zeloCtl.Signal(static_cast<int16_t>(node), kZeloAx3LiveImageId, 0);
       break;
+    }
     case jd_event::ModeChanged:
       if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), e.a);
       break;

@@ -9,6 +9,8 @@
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
+#include "platform/window/MessageBox.h"
 
 namespace cambar_test {
 namespace {
@@ -170,6 +172,47 @@ TEST(ZeloBarMainWindow, VokaEyeLiveImageIsCopiedOnlyWhenWholeAndOfTheExpectedSiz
   f.vokaLiveImage = nullptr;
   redraw(1, 0x3000);
   EXPECT_EQ(voka.liveProcessed, 1);
+}
+
+// A VOKA Eye document whose state texts the controller's event sink sets.
+class VokaDoc : public FakeBarDoc, public IVokaStateTexts {
+ public:
+  VokaDoc() : FakeBarDoc(kDocTypeVoka, 1, "voka") {}
+  std::string GetStateText() const override { return state; }
+  void SetStateText(const std::string& text) override { state = text; }
+  void SetPreviousStateText(const std::string& text) override { previous = text; }
+  std::string state = "READY", previous;
+};
+
+TEST(ZeloBarRouting, VokaEyeModeChangesReachTheDocumentAndCloseAllClosesTheCameras) {
+  platform::window::MessageBoxScript boxes;  // no VOKA Eye server here: its notice is answered
+  boxes.answer(platform::window::IDOK);
+  ZeloBarControllers controllers;
+  controllers.voka = [](platform::window::TargetRef owner) { return std::make_unique<CVokaifManage>(owner); };
+  ZeloBarOptions options;
+  ZeloBarHosts hosts;
+  hosts.options = [&] { return options; };
+  CZeloBar bar(std::move(hosts), std::move(controllers));
+  ASSERT_EQ(bar.Create(), 0);
+  ASSERT_NE(bar.VokaCtl(), nullptr);
+  VokaDoc doc;
+  bar.RegisterCameraDoc(&doc);
+  auto mode = [&](const std::string& text) {
+    platform::com::DispParams params{{platform::com::Variant(text)}};
+    bar.VokaCtl()->Events()->Invoke(3, platform::com::DISPATCH_METHOD, params, nullptr, nullptr, nullptr);
+  };
+  mode("ARM");
+  mode("REC");
+  ASSERT_TRUE(PumpUntil([&] { return doc.state == "REC"; }));
+  EXPECT_EQ(doc.previous, "ARM");
+
+  struct Application : pelmora::testing::RecordingHosts {
+    void CloseAllCameras() override { ++closes; }
+    int closes = 0;
+  } application;
+  bar.Window().post(App(0x14), 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return application.closes == 1; }));
+  bar.UnregisterCameraDoc(&doc);
 }
 
 TEST(ZeloBarPlan, PendingMarkOfTheFirstSceneOfADocument) {
