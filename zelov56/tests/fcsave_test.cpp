@@ -488,6 +488,31 @@ TEST_F(ZeloFcSave, RefusedAndEmptyRecordingsEndWithoutFrames) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+class ZeloFcSaveFaults : public ZeloFcSave {
+ protected:
+  ZeloFcSaveFaults() { sockReadTimeout = 3500; }
+};
+
+TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferKeepsTheFramesWritten) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {6};
+  camera->tt.RecordWk(o);
+  const auto served = camera->tt.WkRecordingData();
+  camera->data.chunkBytes = 1000;
+  // Inside the fourth frame, after the whole reply that ends the third (replies of 1000 bytes).
+  camera->data.closeAfter = served->headerBytes + served->frameBytes * 3 + 2000;
+  ASSERT_EQ(control->put_FcFileType(2), S_OK);
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-lost");
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "lost"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(30)), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,0,"));
+  for (const char* f : {"lost_00000000.tif", "lost_00000001.tif", "lost_00000002.tif"})
+    EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
+  EXPECT_FALSE(fs::exists(folder + "/lost_00000003.tif"));
+  EXPECT_FALSE(fs::exists(folder + "/lost_tif.txt"));  // the conversion did not finish
+}
+
 // A recording whose header directory announces a section beyond the header.
 std::vector<uint8_t> BrokenHeaderRecording(const std::string&, int frames, int width, int height, int) {
   v6cam::WkRecordingOptions o;
