@@ -269,6 +269,7 @@ TEST_F(ZeloV5TwoHeads, TheSecondHeadOfAGroupTakesTheSharedValuesOfTheFirst) {
   mark = log.Size();
   ASSERT_EQ(control->Connect(StandIn::kDevice, 1), S_OK);
   ASSERT_GE(log.WaitFor("Connected(0)", mark), 0);
+  ASSERT_GE(log.WaitFor("ModeChanged(", mark, std::chrono::seconds(10)), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // both heads are listed
   CZeloTcpThreadManager* node = control->ThreadManager();
   node->GetNode(0)->key = node->GetNode(1)->key = 7;
