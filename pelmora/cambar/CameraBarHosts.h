@@ -51,6 +51,9 @@ class ICameraChildFrame {
   virtual void Activate() = 0;
   // Repaints the frame and its views now.
   virtual void Redraw() = 0;
+  // After a recording: whether the camera was not ready when it ended; the frame keeps it and
+  // copies it into its document.
+  virtual void SetNotReadyAfterRecording(bool notReady) = 0;
 };
 
 // A block of data another program copied to the main window (its tag and bytes); valid only
@@ -111,6 +114,8 @@ class IBarCameraDoc {
   virtual bool HasImageIntensifier() = 0;
   // Refreshes the document's camera display from its current settings.
   virtual void RefreshDocument() = 0;
+  // Reads the information of the recording just ended (VOKA Eye).
+  virtual void RefreshRecordingInfo() = 0;
   // Data copied to the main window for this camera (JD documents); the document's result.
   virtual int OnCopyData(const CopyDataBlock& data) = 0;
   // VOKA Eye: the document's live image buffer (empty without one) and the processing of the

@@ -67,20 +67,31 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
       }
       doc->NoteModeStep(0x04);
       break;
-    case kGenQv:
-      doc->SetSegmentUnsaved(CycleDocNotReady(*doc) ? 0 : 1);
+    case kGenQv: {
+      const bool notReady = CycleDocNotReady(*doc);
+      if (frame) frame->SetNotReadyAfterRecording(notReady);
+      doc->SetSegmentUnsaved(notReady ? 0 : 1);
       doc->NoteModeStep(0x04);
       break;
+    }
     case kGenWk:
+      if (frame) frame->SetNotReadyAfterRecording(CycleDocNotReady(*doc));
       if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
       if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), 0);
       doc->NoteModeStep(0x04);
       doc->SetSegmentUnsaved(1);
       break;
-    default:  // VOKA Eye
+    default: {  // VOKA Eye
+      if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) ops->RefreshRecordingInfo();
+      const bool notReady = CycleDocNotReady(*doc);
+      if (frame) {
+        frame->SetNotReadyAfterRecording(notReady);
+        frame->RefreshCamera(0);
+      }
       doc->NoteModeStep(0x04);
-      doc->SetSegmentUnsaved(CycleDocNotReady(*doc) ? 0 : 1);
+      doc->SetSegmentUnsaved(notReady ? 0 : 1);
       break;
+    }
   }
   doc->NoteCommandEndEvent(0);  // received, when expected
   if (AllRecEnded()) {

@@ -94,6 +94,9 @@ class FakeFrame : public pelmora::ICameraChildFrame {
   void RefreshCamera(int all) override { calls.push_back("RefreshCamera(" + std::to_string(all) + ")"); }
   void Activate() override { calls.emplace_back("Activate"); }
   void Redraw() override { calls.emplace_back("Redraw"); }
+  void SetNotReadyAfterRecording(bool notReady) override {
+    calls.push_back(std::string("NotReadyAfterRecording(") + (notReady ? "1" : "0") + ")");
+  }
 
   std::vector<Posted> posted;
   std::vector<std::string> calls;
@@ -160,6 +163,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   bool HasImageIntensifier() override { return ii; }
   bool GetCameraFlag() override { return cameraFlag; }
   void RefreshDocument() override { ++refreshes; }
+  void RefreshRecordingInfo() override { ++recordingInfoReads; }
   int OnCopyData(const pelmora::CopyDataBlock& data) override {
     copied.emplace_back(data.tag, std::string(data.bytes.begin(), data.bytes.end()));
     return copyAnswer;
@@ -193,7 +197,7 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   int64_t usbProgress = 0;
   std::string usbText, recordMode, mode = "READY";
   int64_t required = 0;
-  int refreshes = 0, copyAnswer = 7, liveProcessed = 0;
+  int refreshes = 0, copyAnswer = 7, liveProcessed = 0, recordingInfoReads = 0;
   pelmora::CZeloCtl* boundJd = nullptr;
   pelmora::CCamCtlBase* boundServer = nullptr;
   std::vector<std::pair<uintptr_t, std::string>> copied;

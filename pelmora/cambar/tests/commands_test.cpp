@@ -273,6 +273,30 @@ TEST(ZeloBarCycles, RecordingEndPostsOnceWhenEveryExpectedCameraIsReadyAgain) {
   EXPECT_EQ(a.m_nModeSteps & 0xFC, 0);
 }
 
+TEST(ZeloBarCycles, EndOfRecordingReachesTheFrameOfEachGeneration) {
+  struct Case {
+    int type;
+    UINT recEnded;
+    bool notReady;
+    std::vector<std::string> frameCalls;
+    std::vector<Posted> framePosted;
+  };
+  for (const Case& c :
+       {Case{kDocTypeQv, App(0x405), true, {"NotReadyAfterRecording(1)"}, {}},
+        Case{kDocTypeQv, App(0x405), false, {"NotReadyAfterRecording(0)"}, {}},
+        Case{kDocTypeWk, App(0x421), true, {"NotReadyAfterRecording(1)"}, {{App(0x5), 1, 0}}},
+        Case{kDocTypeVoka, App(0x604), false, {"NotReadyAfterRecording(0)", "RefreshCamera(0)"}, {}}}) {
+    BarFixture f;
+    FakeBarDoc& doc = f.Add(c.type, 1, c.type == kDocTypeVoka ? "voka" : "");
+    doc.notReady = c.notReady;
+    f.bar->Window().post(c.recEnded, NodeHigh(1), 0);
+    PumpFor(20);
+    EXPECT_EQ(f.FrameOf(doc).calls, c.frameCalls) << c.type;
+    EXPECT_EQ(f.FrameOf(doc).posted, c.framePosted) << c.type;
+    EXPECT_EQ(doc.recordingInfoReads, c.type == kDocTypeVoka ? 1 : 0) << c.type;
+  }
+}
+
 TEST(ZeloBarCycles, JdSynchronisationCycle) {
   struct Case {
     std::vector<int> statuses;  // SyncStarted of nodes 1.. in order; -1: none
