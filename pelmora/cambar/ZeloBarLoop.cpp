@@ -114,7 +114,7 @@ CZeloBar::LRESULT CZeloBar::OnLoopInterrupt() {
       if (m_loopStep == kStepWaitTrigger) {
         if (m_vokaConnected && m_pVokaCtl) m_pVokaCtl->RecAndWait(1);
         StopAll();
-        if (!Opt().rCamSelEnable && m_hosts.frame) m_hosts.frame->EnableCameraList(true);
+        if (!Opt().rCamSelEnable) LockCameraListOnly(true);
       } else {
         m_stopAfterStep = 1;
       }
