@@ -31,6 +31,22 @@ std::string Trim(const std::string& text) {
   return text.substr(a, b - a + 1);
 }
 
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// A password file that a write has just created takes its mode from the umask; with a umask
+// that lets the group write, the next start would refuse the file. Group and others lose write
+// access to a file created here.
+bool ShutNewFile(const std::string& path, bool existed) {
+  if (existed) return true;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::chmod(path.c_str(), st.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 bool PasswordFileIsTrusted(const std::string& path) {
@@ -86,17 +102,20 @@ void CQvSettings::Read() {
 
 bool CQvSettings::WriteAll() {
   const std::string iniPath = ulvo::RIniFile(settingsPath_).GetString("INI_Path", "Path", "");
+  const bool passwordFileExisted = Exists(passwordPath_);
   ulvo::WIniFile ini(settingsPath_);
   ini.WriteString("INI_Path", "Path", iniPath);
   ini.WriteInt("RF_Write", "VerCheck", verCheck);
   ini.WriteString("RF_Write", "Path", firmwarePath);
   ini.WriteInt("RF_Write", "TimeOut", timeOut);
+  // The settings file written just now may be the password file.
+  if (Exists(passwordPath_) && !ShutNewFile(passwordPath_, passwordFileExisted)) return false;
   if (!passwordTrusted_ || !PasswordFileIsTrusted(passwordPath_)) return false;
   ulvo::WIniFile password(passwordPath_);
   bool ok = password.WriteInt("Password", "Need", need);
   ok = password.WriteInt("Password", "PassCheck", passCheck) && ok;
   ok = password.WriteString("Password", "Code", code) && ok;
-  return ok;
+  return ShutNewFile(passwordPath_, passwordFileExisted) && ok;
 }
 
 bool CQvSettings::WriteFirmwarePath(const std::string& path) {
@@ -107,7 +126,9 @@ bool CQvSettings::WriteFirmwarePath(const std::string& path) {
 
 bool CQvSettings::WritePasswordCode(const std::string& newCode) {
   if (!passwordTrusted_ || !PasswordFileIsTrusted(passwordPath_)) return false;
+  const bool existed = Exists(passwordPath_);
   if (!ulvo::WIniFile(passwordPath_).WriteString("Password", "Code", newCode)) return false;
+  if (!ShutNewFile(passwordPath_, existed)) return false;
   code = newCode;
   return true;
 }

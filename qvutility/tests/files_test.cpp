@@ -119,7 +119,13 @@ TEST_F(QvFiles, SettingsDefaultsAndTheFileWrittenAtExit) {
   EXPECT_EQ(s.code, "");
   EXPECT_TRUE(s.deviceNames.empty());
   EXPECT_EQ(s.PasswordPath(), path);
+  // Written under a umask that lets the group write: the new file must still be trusted.
+  const mode_t mask = ::umask(002);
   EXPECT_TRUE(s.WriteAll());
+  ::umask(mask);
+  CQvSettings reread(path);
+  reread.Read();
+  EXPECT_TRUE(reread.PasswordFileTrusted());
   const ulvo::RIniFile ini(path);
   EXPECT_EQ(ini.GetString("INI_Path", "Path", "x"), "");
   EXPECT_EQ(ini.GetInt("RF_Write", "VerCheck", -1), 1);
@@ -155,6 +161,14 @@ TEST_F(QvFiles, SettingsPasswordElsewhereAndDeviceNames) {
   EXPECT_EQ(ulvo::RIniFile(other).GetInt("Password", "Need", -1), 1);
   EXPECT_EQ(ulvo::RIniFile(path).GetString("INI_Path", "Path", ""), other);
   EXPECT_EQ(ulvo::RIniFile(path).GetString("Password", "Need", "none"), "none");
+
+  // A password set while the password file does not exist yet creates it shut to others.
+  std::filesystem::remove(other);
+  const mode_t mask = ::umask(002);
+  EXPECT_TRUE(s.WritePasswordCode("$6$abc$def"));
+  ::umask(mask);
+  EXPECT_TRUE(PasswordFileIsTrusted(other));
+  EXPECT_EQ(s.code, "$6$abc$def");
 }
 
 TEST_F(QvFiles, APasswordFileOthersMayWriteIsRefused) {
