@@ -1,0 +1,242 @@
+#pragma once
+// CZeloV5Doc: the document of one QV-series camera reached through the V5 camera server. The
+// control bar binds it to the bar's one V5 controller (never owned here); every camera
+// operation then goes to that controller with the document's node. The parameter operations
+// share a few shapes: plain and inquiring getters, compare-then-set setters and commands, all
+// resting on the typed access of ZeloV5DocAccess.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/FramePos.h"
+#include "pelmora/camparam/ChipSelParam.h"
+#include "pelmora/camparam/DisplayParams.h"
+#include "pelmora/camparam/FrameSizeTable.h"
+#include "pelmora/camparam/KeywordParams.h"
+#include "common/camctl/CamInfoParams.h"
+#include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+
+namespace pelmora {
+
+class CCamCtlBase;
+class CDraloCtl;
+class CLiveData;
+
+// Parameter ids of the V5 server this document names.
+namespace v5id {
+inline constexpr int kSystemTime = 1003;       // G_STIME
+inline constexpr int kStop = 1557;             // L_STOP
+inline constexpr int kRecFilter = 2037;        // R_CAM_FILTER
+inline constexpr int kCurrentFrame = 3001;     // P_CURFN
+inline constexpr int kPlayFilter = 3037;       // P_CAM_FILTER
+inline constexpr int kPlayRangesText = 3521;   // per-segment play ranges in one text
+inline constexpr int kSaveRangesText = 3522;   // per-segment save ranges in one text
+inline constexpr int kLiveSensor = 1900;
+inline constexpr int kLiveRecorded = 1901;
+}  // namespace v5id
+
+// The server version from which the one-text range parameters exist.
+inline constexpr const char* kRangeTextServerVersion = "1.0.5.8";
+
+// What the document needs of the program around it when it closes: the documents of the camera
+// list and the control bar's warning window. Unset hooks are skipped.
+struct ZeloV5DocHosts {
+  std::function<void(std::vector<CDevCtlDoc*>&)> cameraDocuments;
+  // Hides the bar's warning window, keeping its place in the settings.
+  std::function<void()> hideWarningWindow;
+  // The option that restarts the live image after a change of the camera.
+  std::function<bool()> liveRestartOption;
+};
+ZeloV5DocHosts& CurrentZeloV5DocHosts();
+
+class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
+ public:
+  static constexpr int kDocTypeV5 = 7;
+  static constexpr int kFrameSizeStepX = 4;
+  static constexpr int kFrameSizeStepY = 16;
+
+  CZeloV5Doc();
+  ~CZeloV5Doc() override;
+
+  bool OnNewDocument() override;
+  bool OnOpenDocument(const std::string& path) override;
+
+  // ---- operations this document adds ----
+  virtual std::string GetHeadParamText(int head, int id);
+  virtual bool SetHeadParamText(int head, int id, const std::string& text);
+  // Every text is accepted.
+  virtual bool AcceptNumberText(const std::string& text);
+  // A new, empty table the caller owns.
+  virtual std::unique_ptr<CIFSZDataManeger> CreateFrameSizeTable();
+  virtual int MoveCameraPos(const FramePos& pos) { return SetCameraPos(pos); }
+  virtual void RefreshCameraFilter();
+  // Parameter ids that need a minimum server version.
+  virtual void InitServerRequirements();
+  // True for an id without requirement, else whether the connected server's version reaches
+  // it.
+  virtual bool IsParamSupported(int id);
+  const std::map<int32_t, std::string>& ServerRequirements() const { return m_serverRequirements; }
+
+  // ---- typed access and commands ----
+  bool IsCameraConnected() override;
+  std::string GetParamText(int id) override;
+  int32_t GetParamLong(int id) override;
+  int16_t GetParamShort(int id) override;
+  bool GetParamBool(int id) override;
+  int GetParamRange(int id, int32_t& minimum, int32_t& maximum) override;
+  int SetParamText(int id, const std::string& text) override;
+  int SetParamShort(int id, int16_t value) override;
+  int SetParamLong(int id, int32_t value) override;
+  int SetParamBool(int id, bool value) override;
+  int SetParamRange(int id, int32_t minimum, int32_t maximum) override;
+  int InquireParam(int id) override;
+  virtual int InquireParam(int id, const std::string& text);
+  int SendStopCommand() override;
+  int StopAndWait() override;
+  int ViewAndWait() override;
+  int ArmAndWait() override;
+  int RecAndWait() override;
+  int PlayAndWait() override;
+  int LoopPlayAndWait() override;
+  int ReadyAndWait() override;
+  // Saves the recording of this document's node.
+  int SaveAndWait(const std::string& path, int flags) override;
+  // Saves the recording of the given node (another camera's, too).
+  virtual int SaveAndWait(int16_t node, const std::string& path, int unused);
+  int FCSaveStart() override;
+  virtual int GetConnectedCameraCount();
+  virtual void CancelCommandWait();
+  virtual void ReleaseOperationWait();
+  virtual int SetSystemTimeText(const std::string& text);
+  void SetWaitCursor(bool on) override;
+  // The four wait time-outs of the controller (ms); nothing without a controller.
+  void SetWaitTimeout17(uint32_t ms);
+  void SetWaitTimeout16(uint32_t ms);
+  void SetWaitTimeout13(uint32_t ms);
+  void SetWaitTimeoutOther(uint32_t ms);
+  // The camera's current position from P_CURFN ("%d,%ld"); block 0, frame 0 without one.
+  virtual FramePos GetCurrentCameraPos();
+  FramePos PlayStartPosition() const { return m_playStart; }
+
+  // ---- pass-through operations ----
+  int GetLastCommandStatus() override;
+  void GetFrameSizeStep(int& horizontal, int& vertical) override;
+  int32_t GetLiveIntervalOption() override;
+  using CDevCtlDoc::HoldLiveData;
+  void HoldLiveData(CLiveData* item) { m_pHeldLiveData = item; }
+  void ReleaseHeldLiveData() override;
+  int UpdatePlayTriggerMode(const std::string& text) override;
+  void SetCommandTimeout(int ms) override;
+  void SetInquireAllTimeout(int ms) override;
+  int ApplyLiveIntervalOption() override;
+  void RestartLiveImage() override;
+  std::string GetServerVersionText() override;
+  int GetOnOffChoicesOnFirst(std::vector<std::string>& list) override;
+
+  // ---- the bar's operations (binding, readiness) ----
+  void BindController(CZeloCtl* jdControl, CCamCtlBase* serverControl) override;
+  bool AcceptsArmStarted() override { return false; }
+  bool IsNotReady() override { return !IsCameraConnected(); }
+  void SetAuxReplyFlag(int) override {}
+  bool IsLensConfirmed() const override { return m_bLensConfirmed; }
+  void SetLensConfirmed(bool confirmed) override { m_bLensConfirmed = confirmed; }
+  std::string GetLockText(bool) override { return {}; }
+  void SetLiveDisplay(bool) override {}
+  int MoveToPosition(const FramePos&) override { return 0; }
+  int MoveToPosition2(const FramePos&) override { return 0; }
+  int Reconnect() override { return 0; }
+  int ChangeSegment(int) override { return 0; }
+  std::string GetSavableFramesText() override { return {}; }
+  int64_t GetRequiredFrameCount() override { return 0; }
+  std::string GetHubRoleText() override { return {}; }
+  bool WaitForReadyState() override { return false; }
+  bool IsFrameStraddlingSupported() override { return false; }
+  int RecordCamera() override { return 0; }
+  int StopCamera() override { return 0; }
+  int SetVokaLive(bool) override { return 0; }
+  int StartUsbSave() override { return 0; }
+  int64_t GetUsbSaveProgress(std::string&) override { return -1; }
+  std::string GetRecordModeText() override { return {}; }
+  int EditDownloadRange(int) override { return 0; }
+  int SetDownloadRange(const FramePos&, const FramePos&, bool) override { return 0; }
+  bool GetCameraFlag() override { return false; }
+  bool HasImageIntensifier() override { return false; }
+  void RefreshDocument() override {}
+  void RefreshRecordingInfo() override {}
+  int OnCopyData(const CopyDataBlock&) override { return 0; }
+  std::span<uint8_t> LiveImageBuffer() override { return {}; }
+  void ProcessLiveImage() override {}
+
+  // ---- operations of the setting topics still to come: answered as without a camera ----
+  int SelectPlayRateText(const std::string&) override { return 0; }
+  int RefreshShutterInfo() override { return 0; }
+  int RefreshFrameSizeLimit() override { return 0; }
+  int LoadSettingParams() override { return 0; }
+  int SetPlayRateText(const std::string&) override { return 0; }
+  std::string GetPlayRateText() const override { return "---"; }
+  int SelectSegment(int) override { return 0; }
+  int SetCameraPos(const FramePos&) override { return 0; }
+  int DownloadRange(const FramePos&, const FramePos&) override { return 0; }
+  int DownloadWithConversion(const FramePos&, const FramePos&) override { return 0; }
+  int SetPlayRange(const FramePos&, const FramePos&) override { return 0; }
+  int SetRecordRateText(const std::string&) override { return 0; }
+  int SetFrameSizeText(const std::string&) override { return 0; }
+  int SetShutterText(const std::string&) override { return 0; }
+  int SetTriggerPosText(const std::string&) override { return 0; }
+  bool IsMemoryEmpty() override { return true; }
+  std::string GetRecRateText() override { return "---"; }
+  std::string GetFrameSizeText() override { return "---"; }
+  std::string GetRecTriggerSelectText() override { return "---"; }
+  std::string GetRecShutterText() override { return "---"; }
+  std::string GetPlayShutterText() override { return "---"; }
+  std::string GetPlayRecRateText() override { return "---"; }
+  std::string GetPlayFrameSizeText() override { return "---"; }
+  std::string GetPlayTriggerSelectText() override { return "---"; }
+  int GetShutterChoices(std::vector<std::string>&) override { return 0; }
+  int GetRecRateChoices(std::vector<std::string>&) override { return 0; }
+  int GetFrameSizeChoices(std::vector<std::string>&) override { return 0; }
+  int GetPlayRecRateChoices(std::vector<std::string>&) override { return 0; }
+  int GetPlayFrameSizeChoices(std::vector<std::string>&) override { return 0; }
+  double GetMinExposureMicros() override { return 0.0; }
+
+  // ---- members ----
+  CCamCtlBase* m_pCamCtl = nullptr;  // the bar's controller; not owned
+  CVideoSettingParam m_videoSetting;
+  FramePos m_posRequest{0, 0};
+  int32_t m_bShowReticle = 0;
+  std::string m_strLiveInfo;
+  FramePos m_posLive{0, 0};
+  std::string m_strVideoMag;
+  int32_t m_nSegmentDefault = 0;
+  int32_t m_nLiveWidth = 0;
+  int32_t m_nLiveHeight = 0;
+  std::string m_strLastEstMode;
+  ImageTriggerParam m_imageTrigger;
+  int32_t m_bIdle = 1;
+  CChpSelParam m_chpSel;
+  CCamInfoParam m_camInfo;
+  CPoInfoParam m_poInfo;
+  uint8_t m_bHasRecRanges = 0;
+  int32_t m_bAeAreaDlgShown = 0;
+  CLiveData* m_pHeldLiveData = nullptr;  // lent by the controller's live buffer
+  std::map<int32_t, std::string> m_serverRequirements;
+  std::string m_strPlayFilter;  // P_CAM_FILTER of the recording in memory
+
+ protected:
+  // The bound controller as the V5 controller family, null when none is bound.
+  CDraloCtl* Ctl() const;
+  // Shows the text of a failed camera read in a message box.
+  static void ShowReadError(const std::string& text);
+
+ private:
+  FramePos m_playStart{0, 0};
+  bool m_bLensConfirmed = false;
+};
+
+}  // namespace pelmora
