@@ -388,7 +388,8 @@ void CScc::RequestLive(CMsgObject* message) {
     liveHeadCount_ = n != 0 ? frame->head.HeadLength() : 0;
     if (record) {
       record->kind = frame->head.SubCode();
-      record->received = n - liveHeadCount_;
+      // An extended read shorter than a head handed nothing over.
+      record->received = n > liveHeadCount_ ? n - liveHeadCount_ : 0;
     }
   } catch (...) {
     if (record && frame) record->kind = frame->head.SubCode();
@@ -522,7 +523,7 @@ std::uint32_t CScc::TransferOnce(Op op, v3link::CScsiToken& frame, std::uint32_t
         if (!direct) command->CScsiPTD::SetBuffer(pkvdRounded, staging);
         break;
       case kReadPkvdEx:
-        command = std::make_unique<v3link::CSPTDBdtReadWriteExt>(1, frame, acknowledge, align, false, false);
+        command = std::make_unique<v3link::CSPTDBdtReadWriteExt>(1, frame, acknowledge, align, true, false);
         if (!direct) command->CScsiPTD::SetBuffer(pkvdRounded, staging);
         break;
       case kReadYc:
@@ -531,7 +532,7 @@ std::uint32_t CScc::TransferOnce(Op op, v3link::CScsiToken& frame, std::uint32_t
         command->SetBuffer(largest, staging);
         break;
       case kReadYcEx:
-        command = std::make_unique<v3link::CSPTDBdtReadWriteExt>(1, frame, acknowledge, align, false, false);
+        command = std::make_unique<v3link::CSPTDBdtReadWriteExt>(1, frame, acknowledge, align, true, false);
         command->sptd.Cdb[2] = 0x12;
         command->SetBuffer(largest, staging);
         break;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 
 #include "platform/scsi/ScsiTargetRegistry.h"
 #include "testpeers/v3cam/scsi/ScsiCamera.h"
+#include "v3link/BigEndian.h"
 #include "v3link/CtlRecords.h"
 #include "v3link/PacketList.h"
 #include "zeloax3/SCC/Isc.h"
@@ -84,11 +87,13 @@ struct ScsiRig {
     inet_ntop(AF_INET, &a, text, sizeof text);
     address = text;
     target = std::make_shared<v3cam::ScsiCamera>(*camera);
+    const std::shared_ptr<platform::scsi::ScsiTarget> seen =
+        front ? front(target) : std::static_pointer_cast<platform::scsi::ScsiTarget>(target);
     ports.push_back(std::make_unique<platform::scsi::ScsiPortAttachment>(
-        std::map<std::uint8_t, std::shared_ptr<platform::scsi::ScsiTarget>>{{0, target}}, EACCES));
+        std::map<std::uint8_t, std::shared_ptr<platform::scsi::ScsiTarget>>{{0, seen}}, EACCES));
     ports.push_back(std::make_unique<platform::scsi::ScsiPortAttachment>(
         std::map<std::uint8_t, std::shared_ptr<platform::scsi::ScsiTarget>>{
-            {0, std::make_shared<OtherDevice>()}, {1, target}}));
+            {0, std::make_shared<OtherDevice>()}, {1, seen}}));
     return true;
   }
 
@@ -147,6 +152,8 @@ struct ScsiRig {
   }
   CScc& Scc() { return *dynamic_cast<CScc*>(node->FindChannel("SIO")); }
 
+  // What the control sees of the camera (set before StartCamera): the camera itself by default.
+  std::function<std::shared_ptr<platform::scsi::ScsiTarget>(std::shared_ptr<v3cam::ScsiCamera>)> front;
   TestHost host;
   std::unique_ptr<v3cam::V3Camera> camera;
   std::shared_ptr<v3cam::ScsiCamera> target;
@@ -329,6 +336,131 @@ TEST(ScsiNode, AnAnswerLongerThanItsBufferIsALengthError) {
     EXPECT_TRUE(std::all_of(buffer.begin() + request.capacity, buffer.end(), [](std::uint8_t b) { return b == 0x11; }));
     EXPECT_TRUE(rig.WaitState("SIO", "Idle", 5s));  // the failed transfer ended the connection
   }
+}
+
+// The camera behind a target that keeps every command block and edits the configuration record
+// on its way to the control: extension words on all three pairs, and a live-image token larger
+// than the host's transfer limit.
+class EditingFront : public platform::scsi::ScsiTarget {
+ public:
+  static constexpr std::uint32_t kLargeToken = 2097152;
+  explicit EditingFront(std::shared_ptr<v3cam::ScsiCamera> camera) : camera_(std::move(camera)) {}
+  int Execute(platform::scsi::ScsiRequest& request) override {
+    const int result = camera_->Execute(request);
+    {
+      std::lock_guard guard(lock_);
+      blocks_.emplace_back(request.cdb.begin(), request.cdb.begin() + request.cdbLength);
+    }
+    const std::uint32_t head = v3link::kTokenHeadSize;
+    if (result == 0 && request.status == 0 && request.cdb[0] == 0xE5 && request.cdb[1] == 2 &&
+        request.transferred > head) {
+      std::uint8_t* record = static_cast<std::uint8_t*>(request.data) + head;
+      const std::size_t size = request.transferred - head;
+      v3link::CCtlCpp configuration(record, size);
+      for (v3link::CCtlTkp& pair : configuration.tkps) {
+        if (pair.Type() == v3link::kTkpCommand) v3link::WriteBe32(pair.bytes + 24, 1);
+        if (pair.Type() == v3link::kTkpPkvd) v3link::WriteBe32(pair.bytes + 16, 1);
+        if (pair.Type() == v3link::kTkpLive) {
+          v3link::WriteBe32(pair.bytes + 20, 1);
+          pair.SetMaxTokenSize(kLargeToken);
+        }
+      }
+      configuration.Serialize(record, size);
+    }
+    return result;
+  }
+  std::vector<std::vector<std::uint8_t>> Blocks(std::uint8_t code) const {
+    std::lock_guard guard(lock_);
+    std::vector<std::vector<std::uint8_t>> out;
+    for (const auto& b : blocks_)
+      if (b[0] == code) out.push_back(b);
+    return out;
+  }
+
+ private:
+  std::shared_ptr<v3cam::ScsiCamera> camera_;
+  mutable std::mutex lock_;
+  std::vector<std::vector<std::uint8_t>> blocks_;
+};
+
+TEST(ScsiNode, ExtendedTransfersAndTheTransferLimit) {
+  ScsiRig<CZeloScsiThreadManager> rig;
+  std::shared_ptr<EditingFront> front;
+  rig.front = [&](std::shared_ptr<v3cam::ScsiCamera> camera) {
+    front = std::make_shared<EditingFront>(std::move(camera));
+    return front;
+  };
+  ASSERT_TRUE(rig.StartCamera());
+  ASSERT_TRUE(rig.StartNode());
+  ASSERT_TRUE(rig.Connect());
+  ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
+  CScc& scc = rig.Scc();
+
+  // The live-image token is lowered to the transfer limit in the record kept, written back and
+  // handed on; the other pairs keep theirs.
+  const std::uint32_t limit = 163840;
+  ASSERT_NE(scc.Record(), nullptr);
+  ASSERT_NE(scc.Record()->FindTkp(v3link::kTkpLive), nullptr);
+  EXPECT_EQ(scc.Record()->FindTkp(v3link::kTkpLive)->MaxTokenSize(), limit);
+  const std::vector<std::uint8_t> written = rig.camera->WrittenRecord();
+  const v3link::CCtlCpp writtenRecord(written.data(), written.size());
+  ASSERT_NE(writtenRecord.FindTkp(v3link::kTkpLive), nullptr);
+  EXPECT_EQ(writtenRecord.FindTkp(v3link::kTkpLive)->MaxTokenSize(), limit);
+  EXPECT_EQ(writtenRecord.FindTkp(v3link::kTkpPkvd)->MaxTokenSize(), 65536u);
+
+  // Commands go out and come back in the extended forms; the first read acknowledges FFFF, the
+  // next the byte count of the first.
+  ExchangeList(rig, 1);
+  ExchangeList(rig, 2);
+  const auto writes = front->Blocks(0xEF);
+  const auto reads = front->Blocks(0xED);
+  ASSERT_EQ(writes.size(), 2u);
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_EQ(writes[0][3] << 8 | writes[0][4], 0);
+  EXPECT_EQ(reads[0][3] << 8 | reads[0][4], 0xFFFF);
+  // The same list both times: the same answer, so the same count.
+  EXPECT_GT(scc.CommandAcknowledge(), v3link::kTokenHeadSize);
+  EXPECT_EQ(static_cast<std::uint32_t>(reads[1][3] << 8 | reads[1][4]), scc.CommandAcknowledge());
+  EXPECT_EQ(front->Blocks(0xEE).size(), 0u);
+
+  // Recorded data: extended bulk reads of stream 0 (byte 2: 02), each acknowledging the count of
+  // the one before.
+  rig.Post("SIO", "IMC", 1064, nullptr);
+  rig.camera->downloading = true;
+  std::vector<std::uint8_t> buffer(4096, 0xEE);
+  ZeloBdpParam request(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+  for (int block = 0; block < 2; ++block) {
+    rig.Post("SIO", "IMC", 1013, &request);
+    ASSERT_TRUE(rig.imc.WaitFor(1053, 5s, nullptr, block + 1));
+    ASSERT_EQ(request.received, 4096u);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), rig.camera->Recording().begin() + 4096 * block));
+  }
+  const auto bulk = front->Blocks(0xE9);
+  ASSERT_EQ(bulk.size(), 2u);
+  for (const auto& b : bulk) {
+    EXPECT_EQ(b[2], 0x02);
+    EXPECT_EQ(v3link::ReadBe32(b.data() + 5), 4096u);
+  }
+  EXPECT_EQ(v3link::ReadBe32(bulk[0].data() + 12), 0u);
+  EXPECT_EQ(v3link::ReadBe32(bulk[1].data() + 12), 4096u);
+
+  // Live images: extended reads of stream 1 asking for the lowered token; one cut shorter than a
+  // head hands nothing over.
+  rig.camera->liveOn = true;
+  std::vector<std::uint8_t> live(64 * 48 * 2 + 64);
+  ZeloBdpParam liveRequest(live.data(), static_cast<std::uint32_t>(live.size()));
+  rig.Post("SIO", "YC", 1027, &liveRequest);
+  ASSERT_TRUE(rig.yc.WaitFor(1053, 5s));
+  EXPECT_EQ(liveRequest.kind, 1);
+  rig.target->faults.shortReads = 1;
+  rig.Post("SIO", "YC", 1027, &liveRequest);
+  ASSERT_TRUE(rig.yc.WaitFor(1053, 5s, nullptr, 2));
+  EXPECT_EQ(liveRequest.received, 0u);
+  const auto images = front->Blocks(0xE9);
+  ASSERT_EQ(images.size(), 4u);
+  EXPECT_EQ(images[2][2], 0x12);
+  EXPECT_EQ(v3link::ReadBe32(images[2].data() + 5), limit);
+  ASSERT_TRUE(rig.Disconnect());
 }
 
 // ---- iSCSI ----
