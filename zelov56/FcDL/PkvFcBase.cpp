@@ -230,11 +230,11 @@ bool CPkvFcBase::IsFrameSelected(int32_t block, int32_t frame) const {
   const uint32_t p = params_.FcConvPps;
   if (p == 0 || recordRate_ == 0 || p >= recordRate_) return true;
   const auto* blocks = engine_->Header()->blocks.get();
-  const int32_t first = blocks ? blocks->GetSaveRange(block).first : 0;
-  const int64_t i = int64_t(frame) - first;
-  if (i <= 0) return true;
-  // A frame opens a new output frame when the output count at the lower rate moves on.
-  return (i * p) / recordRate_ != ((i - 1) * p) / recordRate_;
+  if (!blocks) return true;
+  // A frame is converted when it is the recorded frame its output number maps back to.
+  const int32_t rate = static_cast<int32_t>(recordRate_), pps = static_cast<int32_t>(p);
+  const int32_t output = ScaleDownInBlocks(frame, rate, pps, block, *blocks);
+  return ScaleUpInBlocks(output, rate, pps, block, *blocks) == frame;
 }
 
 std::string CPkvFcBase::InfoText(bool chunkForm) const { return ConversionInfoText(*this, chunkForm); }

@@ -226,9 +226,16 @@ TEST(ZeloFcDlConverter, PassRateSkipsFramesAndACutRecordingStops) {
   const std::string folder = testing::ZeloTestEnv::Get().Folder("fcconv-pps");
   CFcParams p = ParamsInto(folder, "pps", 4);
   const uint32_t rate = 2000;
-  p.FcConvPps = rate;  // at or above the recording rate: every frame
+  p.FcConvPps = rate;  // at or above the recording rate (1000 fps): every frame
   Fed all = Feed(r, p, 0);
   EXPECT_EQ(all.written, all.processed);
+  // Half the recording rate: every second frame is written, all of them are processed.
+  p.FcConvPps = 500;
+  p.savePath = testing::ZeloTestEnv::Get().Folder("fcconv-pps-half");
+  Fed half = Feed(r, p, 0);
+  EXPECT_EQ(half.processed, 8);
+  EXPECT_EQ(half.written, 4);
+  EXPECT_EQ(FolderFiles(p.savePath).size(), 5u);
   // Stopping inside the frames converts what arrived and writes no information file.
   const std::string cut = testing::ZeloTestEnv::Get().Folder("fcconv-cut");
   const Fed part = Feed(r, ParamsInto(cut, "cut", 4), 0, r.headerBytes + r.frameBytes * 3 + 10);
