@@ -1,8 +1,6 @@
 #include "apcmd/core/Texts.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <map>
 
 #include "common/ttdb/ttParameter.h"
 #include "ulvolib/Utility/StringTableText.h"
@@ -16,36 +14,21 @@ namespace {
 
 int gLanguage = 0;
 
-std::string VFormat(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n <= 0) return {};
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::vsnprintf(out.data(), out.size(), format, args);
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
 }  // namespace
 
 int Language() { return gLanguage != 0 ? gLanguage : ulvo::LanguageFromLocale(); }
 void SetLanguage(int language) { gLanguage = language; }
 
 std::string Text(int id) {
-  static const std::map<int, std::string> english = ulvo::ParseStringTableText(kQvapcmdTable1033);
-  static const std::map<int, std::string> japanese = ulvo::ParseStringTableText(kQvapcmdTable1041);
-  const auto& table = Language() == ulvo::kStringTableJapanese ? japanese : english;
-  const auto it = table.find(id);
-  return it == table.end() ? std::string() : it->second;
+  static const ulvo::LanguageTables tables(kQvapcmdTable1033, kQvapcmdTable1041);
+  return tables.Text(id, Language());
 }
 
 std::string Format(int id, ...) {
   const std::string format = Text(id);
   va_list args;
   va_start(args, id);
-  std::string out = VFormat(format.c_str(), args);
+  std::string out = ulvo::FormatTextV(format.c_str(), args);
   va_end(args);
   return out;
 }
@@ -53,7 +36,7 @@ std::string Format(int id, ...) {
 std::string FormatText(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string out = VFormat(format, args);
+  std::string out = ulvo::FormatTextV(format, args);
   va_end(args);
   return out;
 }

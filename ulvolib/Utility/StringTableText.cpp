@@ -1,5 +1,6 @@
 #include "ulvolib/Utility/StringTableText.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace ulvo {
@@ -44,6 +45,27 @@ int LanguageFromLocale() {
       return std::string_view(v).substr(0, 2) == "ja" ? kStringTableJapanese : kStringTableEnglish;
   }
   return kStringTableEnglish;
+}
+
+LanguageTables::LanguageTables(std::string_view english, std::string_view japanese)
+    : english_(ParseStringTableText(english)), japanese_(ParseStringTableText(japanese)) {}
+
+std::string LanguageTables::Text(int id, int language) const {
+  const auto& table = language == kStringTableJapanese ? japanese_ : english_;
+  const auto it = table.find(id);
+  return it == table.end() ? std::string() : it->second;
+}
+
+std::string FormatTextV(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), format, args);
+  out.resize(static_cast<size_t>(n));
+  return out;
 }
 
 }  // namespace ulvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,5 +20,21 @@ std::map<int, std::string> ParseStringTableText(std::string_view text);
 // The language of the user's locale: Japanese where the first of LC_ALL, LC_MESSAGES and LANG
 // that is set starts with "ja", English otherwise.
 int LanguageFromLocale();
+
+// A program's English and Japanese string tables, parsed once. Text answers the text of an id in
+// the language asked for (Japanese for kStringTableJapanese, English for any other), or "" when
+// the table lacks the id.
+class LanguageTables {
+ public:
+  LanguageTables(std::string_view english, std::string_view japanese);
+  std::string Text(int id, int language) const;
+
+ private:
+  std::map<int, std::string> english_;
+  std::map<int, std::string> japanese_;
+};
+
+// printf-style formatting into a string of any length ("" when the format fails).
+std::string FormatTextV(const char* format, va_list args);
 
 }  // namespace ulvo
