@@ -9,6 +9,9 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "zeloax3/API/Api.h"
@@ -69,6 +72,15 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The process's file-creation mask, read without changing it (022 when it cannot be read).
+mode_t CreationMask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+  return 022;
 }
 
 bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
@@ -507,7 +519,8 @@ void CImc::CloseOutput(bool complete) {
   if (file_ < 0) return;
   bool renamed = false;
   if (complete) {
-    ::fchmod(file_, 0644);
+    // The temporary was made private; the recorded file gets the mode a new file would get.
+    ::fchmod(file_, 0666 & ~CreationMask());
     renamed = ::fsync(file_) == 0 && ::close(file_) == 0 &&
               ::rename(tempPath_.c_str(), path_.c_str()) == 0;
     if (!renamed) {

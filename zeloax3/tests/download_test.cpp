@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -209,15 +210,21 @@ TEST_F(ZeloAx3Download, SavesRecordedFile) {
   std::filesystem::copy_file(path, sample, std::filesystem::copy_options::overwrite_existing);
 }
 
-// A one-block recording of another camera type downloads as the file the camera serves.
+// A one-block recording of another camera type downloads as the file the camera serves; the
+// file gets the mode the process's creation mask allows, not a fixed one.
 TEST_F(ZeloAx3Download, SavesOneBlockOfAnotherCamera) {
   ConnectCamera([](v3cam::Options& o) {
     o.deviceType = "jdr5";
     o.jdBlocks = 1;
   });
   const std::string path = folder_ + "/one.pkv";
-  ASSERT_TRUE(Save(path));
-  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  const mode_t mask = ::umask(077);
+  const bool saved = Save(path) && WaitEvent(DISPID_SaveEnd);
+  ::umask(mask);
+  ASSERT_TRUE(saved);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
   ASSERT_EQ(ReadBytes(path), camera_.camera->Recording());
   jd_pkvd_fc::IPKVD reader(path, true);
   std::vector<uint8_t> data;
