@@ -295,6 +295,17 @@ TEST(QvCameraSelection, NamesOneCameraAndTheDuplicateWarning) {
   EXPECT_TRUE(several.List()->GetCheck(0));
   several.OnOK();  // answered with OK now
   EXPECT_EQ(several.Result().size(), 2u);
+
+  // A camera found with head number 3, then one at the same address whose CID is 3: the second
+  // is that camera's head and is not listed again; at another address it is.
+  const std::vector<CZeloV5Device> heads = {CZeloV5Device("qv5 ", 21, "10.0.0.9", 3, 0, 1, 1, -1),
+                                            CZeloV5Device("qv1 ", 3, "10.0.0.9", 0xFFFF, 0, 1, 1, -1),
+                                            CZeloV5Device("qv1 ", 3, "10.0.0.8", 0xFFFF, 0, 1, 1, -1)};
+  CCameraSelect headRows(settings, table);
+  headRows.SetCandidates(heads, true);
+  headRows.EnsureInitialised();
+  ASSERT_EQ(headRows.List()->GetItemCount(), 2);
+  EXPECT_EQ(headRows.List()->GetItemText(1, 2), "10.0.0.8");
 }
 
 TEST(QvSettingDialog, ChecksTheInputAndListsTheChanges) {

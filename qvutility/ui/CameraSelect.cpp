@@ -94,6 +94,10 @@ void CCameraSelect::Fill() {
   const bool wasInitialising = initialising_;
   initialising_ = true;
   rows_.clear();
+  // Address and head-number text of each row as the search gave them (before the listing's
+  // head number): a later camera whose CID text is such a head number at the same address is
+  // that row's head and is not listed again.
+  std::vector<std::pair<std::string, std::string>> heads;
   for (const CZeloV5Device& c : candidates_) {
     CTormavexJdtblParam2 row;
     row.address = c.address;
@@ -101,10 +105,11 @@ void CCameraSelect::Fill() {
     row.cid = std::to_string(c.cameraId);
     row.SetHead(c.headNumber);
     row.connectedMarker = c.connected == 0 ? 1 : 0;
-    const bool duplicate = std::any_of(rows_.begin(), rows_.end(), [&](const CTormavexJdtblParam2& r) {
-      return r.address == row.address && r.headText == row.cid;
+    const bool duplicate = std::any_of(heads.begin(), heads.end(), [&](const auto& h) {
+      return h.first == row.address && h.second == row.cid;
     });
     if (duplicate) continue;
+    heads.emplace_back(row.address, row.headText);
     for (const auto& e : table_.entries)
       if (Trim(e.code) == Trim(row.code) && Trim(e.cid) == Trim(row.cid)) {
         row.name = e.name;
