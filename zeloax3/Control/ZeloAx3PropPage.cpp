@@ -1,5 +1,6 @@
 #include "zeloax3/Control/ZeloAx3PropPage.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QWidget>
 
@@ -14,6 +15,8 @@ HRESULT CZeloAx3PropPage::CreateControlWindow(uintptr_t parent, uintptr_t* windo
   auto* page = new QWidget(reinterpret_cast<QWidget*>(parent));
   page->setObjectName(QStringLiteral("id200"));
   page->setWindowTitle(QString::fromStdString(LoadZeloAx3String(IDS_ZELOAX3_PPG_CAPTION)));
+  // The page's own font; where the system lacks it, the nearest one stands in.
+  page->setFont(QFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 9));
   page->resize(375, 101);  // 250 x 62 dialog units
   auto* note =
       new QLabel(QString::fromUtf8("TODO: ZeloAx3 Control のﾌﾟﾛﾊﾟﾃｨを処理するｺﾝﾄﾛｰﾙを配置"), page);

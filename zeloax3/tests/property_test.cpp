@@ -5,6 +5,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QLabel>
+#include <QWidget>
+
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -16,10 +20,12 @@
 
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_driver.h"
+#include "platform/com/qt/control_widget.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v3cam/V3Camera.h"
 #include "zeloax3/Control/SplitPath.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
+#include "zeloax3/Control/ZeloAx3PropPage.h"
 #include "zeloax3/IMC/FcParams.h"
 #include "zeloax3/TcpAdrsFStream.h"
 #include "zeloax3/Threads/ZeloV3.h"
@@ -581,6 +587,24 @@ TEST_F(ZeloAx3Properties, ConversionSettingsPerNode) {
   ASSERT_NE(control_->NodeManager(), nullptr);
   EXPECT_EQ(NodeSettings(2).FcCutW, 640);
   EXPECT_EQ(NodeSettings(2).FcSiImgFname, "");
+}
+
+// The property page's dialog: its own 9-point font, and the one static line at 7, 25 (229 x 16
+// dialog units) with the placeholder text as it stands.
+TEST(ZeloAx3PropPage, DialogFontAndPlaceholderLine) {
+  App();
+  QWidget container;
+  ComPtr<CZeloAx3PropPage> page(new CZeloAx3PropPage());
+  QWidget* window = platform::com::createControlWidget(
+      static_cast<IUnknown*>(static_cast<platform::com::IControlWindow*>(page.get())), &container);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->font().family(), QString::fromUtf8("ＭＳ Ｐゴシック"));
+  EXPECT_EQ(window->font().pointSize(), 9);
+  const auto labels = window->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels.front()->text(),
+            QString::fromUtf8("TODO: ZeloAx3 Control のﾌﾟﾛﾊﾟﾃｨを処理するｺﾝﾄﾛｰﾙを配置"));
+  EXPECT_EQ(labels.front()->font(), window->font());
 }
 
 }  // namespace
