@@ -19,9 +19,45 @@ bool CFcDlConverter::AddHeader(const uint8_t* data, size_t size, size_t& used) {
   return true;
 }
 
+void CFcDlConverter::SetStampRecords(std::vector<CWkTmsData> first, std::vector<CWkTmsData> second) {
+  stamps1_ = std::move(first);
+  stamps2_ = std::move(second);
+}
+
+void CFcDlConverter::FillStampSets() {
+  CMclFc& engine = base_->Engine();
+  WkGnBlks* blocks = engine.header ? engine.header->blocks.get() : nullptr;
+  if (!blocks || !engine.info.stampsPresent) return;
+  blocks->ClearTimeStamps();
+  blocks->timeStamps = true;
+  auto take = [](const std::vector<CWkTmsData>& list, int32_t block, size_t count, std::vector<CWkTmsData>* rest) {
+    std::vector<CWkTmsData> out;
+    for (const CWkTmsData& r : list) {
+      if (r.block != block) continue;
+      if (out.size() < count) {
+        CWkTmsData copy = r;
+        copy.valid = r.valid && !r.hexText.empty();  // a record without data is no stamp
+        out.push_back(copy);
+      } else if (rest) {
+        rest->push_back(r);
+      }
+    }
+    out.resize(count);
+    return out;
+  };
+  for (int32_t i = 0; i < blocks->GetBlockCount(); ++i) {
+    // Block 0's further records are the event stamps of event recordings.
+    const bool events = i == 0 && blocks->eventMode;
+    const auto a = take(stamps1_, i, 3, events ? &blocks->eventStamps : nullptr);
+    const auto b = take(stamps2_, i, 2, events ? &blocks->eventStamps2 : nullptr);
+    blocks->stampSets.push_back({a[0], a[1], a[2], b[0], b[1]});
+  }
+}
+
 void CFcDlConverter::Start() {
   const CFcParams& p = base_->Params();
   base_->Prepare(std::move(header_));
+  FillStampSets();
   const WkGnBlks* blocks = base_->Header()->blocks.get();
   total_ = blocks ? std::max(blocks->GetSaveFrameTotal(), 0) : 0;
   block_ = blocks ? blocks->NextSaveBlock(0) : -1;

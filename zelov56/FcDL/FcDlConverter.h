@@ -35,6 +35,11 @@ class CFcDlConverter : public IImcConverter {
   // The preview buffer after every PT_Rate written frames (never for types 6 to 8).
   void* TakeInfo() override;
 
+  // The time-stamp records the node gathered for this download (the first and the second
+  // list); each block's set is taken from them once the header is in, when the recording has
+  // time stamps.
+  void SetStampRecords(std::vector<CWkTmsData> first, std::vector<CWkTmsData> second);
+
   int32_t Total() const { return total_; }
   int32_t Processed() const { return processed_; }
   int32_t Written() const { return written_; }
@@ -45,12 +50,14 @@ class CFcDlConverter : public IImcConverter {
 
  private:
   void Start();
+  void FillStampSets();
   void Frame(const uint8_t* data);
 
   std::unique_ptr<CPkvFcBase> base_;
   std::unique_ptr<Wk1PkvHed> header_;
   bool started_ = false;
   std::unique_ptr<CFcFrameFeed> feed_;
+  std::vector<CWkTmsData> stamps1_, stamps2_;
   int32_t total_ = 0, processed_ = 0, written_ = 0;
   int32_t block_ = 0, frame_ = 0, blockEnd_ = -1;
   uint64_t bytesWritten_ = 0;

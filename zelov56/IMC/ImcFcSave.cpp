@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "zelov56/FcDL/FcDlConverter.h"
 #include "zelov56/IMC/Imc.h"
 #include "zelov56/Threads/ZeloThManage.h"
 
@@ -86,6 +87,11 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   if (!converter) {
     errno = ENOSYS;
     throw ImcOSException(__LINE__, "No converter for the download. ");
+  }
+  // The WK converter takes the head's time-stamp records for its blocks' stamp sets.
+  if (auto* wk = dynamic_cast<CFcDlConverter*>(converter.get())) {
+    const CDrpParameter* store = node->HeadStore(head);
+    wk->SetStampRecords(store->GetTimeStamps(), store->GetTimeStamps2());
   }
 }
 

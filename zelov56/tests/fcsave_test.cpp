@@ -259,6 +259,31 @@ TEST(ZeloFcDlConverter, ConversionParameterTextKeepsItsWhiteBalanceArea) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+TEST(ZeloFcDlConverter, BlockStampSetsFromTheGatheredRecords) {
+  RegisterEngine();
+  const v6cam::WkRecording r = Recording({3, 2});
+  CFcDlConverter conv(MakeWk1Converter(ParamsInto(testing::ZeloTestEnv::Get().Folder("fcconv-stamps"), "s", 4)));
+  const std::string hex(64, '1');
+  auto record = [&](int block, bool data) {
+    return CWkTmsData("P_TMSDAT " + std::to_string(block) + " 0" + (data ? " " + hex : std::string()));
+  };
+  // Block 0: three of the first list (one without data) and two of the second; block 1: one.
+  conv.SetStampRecords({record(0, true), record(1, true), record(0, false), record(0, true)},
+                       {record(0, true), record(0, true)});
+  size_t used = 0;
+  ASSERT_TRUE(conv.AddHeader(r.file.data(), r.file.size(), used));
+  const WkGnBlks& blocks = *conv.Base().Header()->blocks;
+  ASSERT_TRUE(blocks.timeStamps);
+  ASSERT_EQ(blocks.stampSets.size(), 2u);
+  EXPECT_NE(blocks.GetTimeStamps1(0), nullptr);
+  EXPECT_EQ(blocks.GetTimeStamps2(0), nullptr);  // the record without data
+  EXPECT_NE(blocks.GetTimeStamps3(0), nullptr);
+  EXPECT_NE(blocks.GetTimeStamps4(0), nullptr);
+  EXPECT_NE(blocks.GetTimeStamps5(0), nullptr);  // the second list's second record
+  EXPECT_NE(blocks.GetTimeStamps1(1), nullptr);
+  EXPECT_EQ(blocks.GetTimeStamps2(1), nullptr);
+}
+
 // ---- timing tables ----
 
 TEST(ZeloWkRecInf, TablesByRecordingTypeAndSaveRanges) {
