@@ -112,6 +112,11 @@ void CCtlpScsiThread::RunDeviceCommand(Make&& make, const char* failure, bool ch
 
 void CCtlpScsiThread::Inquire(v3link::CSPTDInquiry& command) {
   for (int attempt = 0;; ++attempt) {
+    // A finished command carries the bytes moved and the sense bytes returned; a repeat asks for
+    // the whole answer again.
+    command.sptd.DataBuffer = command.GetBuffer();
+    command.sptd.DataTransferLength = command.GetLength();
+    command.sptd.SenseInfoLength = sizeof command.sense;
     command.sptd.TimeOutValue = ioTimeout_;
     const int result = device_->Execute(command);
     if (result != 0) throw ulvoException(kSccSource, __LINE__, result, result, "CCtlpScsiThread() Failed Inquiry.");

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -266,11 +267,37 @@ TEST(ScsiNode, ASecondControlCannotReserveTheCamera) {
   ASSERT_TRUE(first.Disconnect());
 }
 
+// The camera behind a target whose first INQUIRY answers unit attention (as after a reset).
+class UnitAttentionOnInquiry : public platform::scsi::ScsiTarget {
+ public:
+  explicit UnitAttentionOnInquiry(std::shared_ptr<v3cam::ScsiCamera> camera) : camera_(std::move(camera)) {}
+  int Execute(platform::scsi::ScsiRequest& request) override {
+    if (request.cdb[0] == 0x12 && pending_.exchange(false)) {
+      request.status = platform::scsi::kStatusCheckCondition;
+      request.sense.fill(0);
+      request.sense[0] = 0x70;
+      request.sense[2] = 6;
+      request.sense[12] = 0x29;
+      request.senseLength = 18;
+      request.transferred = 0;
+      return 0;
+    }
+    return camera_->Execute(request);
+  }
+
+ private:
+  std::shared_ptr<v3cam::ScsiCamera> camera_;
+  std::atomic<bool> pending_{true};
+};
+
 TEST(ScsiNode, RecoverableConditionsAreRetriedWithinTheirBound) {
   ScsiRig<CZeloScsiThreadManager> rig;
+  rig.front = [](std::shared_ptr<v3cam::ScsiCamera> camera) {
+    return std::make_shared<UnitAttentionOnInquiry>(std::move(camera));
+  };
   ASSERT_TRUE(rig.StartCamera());
   ASSERT_TRUE(rig.StartNode());
-  rig.target->faults.unitAttention = 2;  // during the search and the dialogue
+  rig.target->faults.unitAttention = 2;  // the reserve and the dialogue; the first INQUIRY too
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
   // A few of each condition pass; the command goes through.
