@@ -144,11 +144,14 @@ TEST_F(QvJobs, NetworkAndVideoChangesAreWrittenWithAReboot) {
   ui.answer = {"0011223344AA", "10.1.2.3", "255.255.0.0", "10.1.0.1", "PAL"};
   JobNetworkVideo(c, 1);
   EXPECT_EQ(camera->tt.Value("G_VOUT"), "PAL");
-  EXPECT_EQ(peer->SetNames().back(), "L_REBOOT");
-  // The QV tables here give G_ETHCFG a single value, so the server refuses the two-word text
-  // before it reaches the camera: message 132, and the video change still reboots the camera.
-  ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, Text(132));
+  // The address goes as two words (address/mask and gateway), without the MAC.
+  const auto names = peer->SetNames();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[names.size() - 3], "G_ETHCFG");
+  EXPECT_EQ(names[names.size() - 2], "G_VOUT");
+  EXPECT_EQ(names.back(), "L_REBOOT");
+  EXPECT_EQ(peer->Sets()[peer->Sets().size() - 3].second, "10.1.2.3/255.255.0.0 10.1.0.1");
+  EXPECT_TRUE(boxes.calls().empty());
 }
 
 TEST_F(QvJobs, ACameraThatStaysInInitOrNeverBecomesReady) {
