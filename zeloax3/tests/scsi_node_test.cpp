@@ -371,8 +371,14 @@ TEST(ScsiNode, AnAnswerLongerThanItsBufferIsALengthError) {
 class EditingFront : public platform::scsi::ScsiTarget {
  public:
   static constexpr std::uint32_t kLargeToken = 2097152;
+  static constexpr std::uint8_t kCommandAlign = 64;
   explicit EditingFront(std::shared_ptr<v3cam::ScsiCamera> camera) : camera_(std::move(camera)) {}
   int Execute(platform::scsi::ScsiRequest& request) override {
+    if (request.cdb[0] == 0xEF && request.data != nullptr) {
+      std::lock_guard guard(lock_);
+      const auto* data = static_cast<const std::uint8_t*>(request.data);
+      lastWrite_.assign(data, data + request.transferLength);
+    }
     const int result = camera_->Execute(request);
     {
       std::lock_guard guard(lock_);
@@ -385,7 +391,10 @@ class EditingFront : public platform::scsi::ScsiTarget {
       const std::size_t size = request.transferred - head;
       v3link::CCtlCpp configuration(record, size);
       for (v3link::CCtlTkp& pair : configuration.tkps) {
-        if (pair.Type() == v3link::kTkpCommand) v3link::WriteBe32(pair.bytes + 24, 1);
+        if (pair.Type() == v3link::kTkpCommand) {
+          v3link::WriteBe32(pair.bytes + 24, 1);
+          pair.bytes[11] = kCommandAlign;
+        }
         if (pair.Type() == v3link::kTkpPkvd) v3link::WriteBe32(pair.bytes + 16, 1);
         if (pair.Type() == v3link::kTkpLive) {
           v3link::WriteBe32(pair.bytes + 20, 1);
@@ -403,11 +412,17 @@ class EditingFront : public platform::scsi::ScsiTarget {
       if (b[0] == code) out.push_back(b);
     return out;
   }
+  // The data of the last extended command write.
+  std::vector<std::uint8_t> LastWrite() const {
+    std::lock_guard guard(lock_);
+    return lastWrite_;
+  }
 
  private:
   std::shared_ptr<v3cam::ScsiCamera> camera_;
   mutable std::mutex lock_;
   std::vector<std::vector<std::uint8_t>> blocks_;
+  std::vector<std::uint8_t> lastWrite_;
 };
 
 TEST(ScsiNode, ExtendedTransfersAndTheTransferLimit) {
@@ -449,6 +464,17 @@ TEST(ScsiNode, ExtendedTransfersAndTheTransferLimit) {
   EXPECT_GT(scc.CommandAcknowledge(), v3link::kTokenHeadSize);
   EXPECT_EQ(static_cast<std::uint32_t>(reads[1][3] << 8 | reads[1][4]), scc.CommandAcknowledge());
   EXPECT_EQ(front->Blocks(0xEE).size(), 0u);
+  // The write is padded with zeros to the command pair's alignment; its head carries the padded
+  // length, as does the command block.
+  const std::vector<std::uint8_t> write = front->LastWrite();
+  const std::string text = "02000a001e" + kFirst + kSecond;
+  ASSERT_EQ(write.size() % EditingFront::kCommandAlign, 0u);
+  ASSERT_GT(write.size(), v3link::kTokenHeadSize + text.size());
+  EXPECT_EQ(v3link::ReadBe32(write.data()), write.size());
+  EXPECT_EQ(static_cast<std::size_t>(writes[1][7] << 8 | writes[1][8]), write.size());
+  EXPECT_EQ(std::string(write.begin() + v3link::kTokenHeadSize, write.begin() + v3link::kTokenHeadSize + text.size()), text);
+  EXPECT_TRUE(std::all_of(write.begin() + v3link::kTokenHeadSize + text.size(), write.end(),
+                          [](std::uint8_t b) { return b == 0; }));
 
   // Recorded data: extended bulk reads of stream 0 (byte 2: 02), each acknowledging the count of
   // the one before.
