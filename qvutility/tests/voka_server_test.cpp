@@ -9,10 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <QLineEdit>
+
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 #include "qvutility/core/Texts.h"
 #include "qvutility/core/VokaWhiteBalance.h"
+#include "qvutility/ui/VokaWBGainDlg.h"
 #include "qvutility/tests/QvTestEnv.h"
 #include "telgar/TelgarSettings.h"
 #include "telgar/client/V4Remote.h"
@@ -149,6 +152,23 @@ TEST_F(QvVoka, ASilentCameraOrAnUnregisteredController) {
   EXPECT_FALSE(fs::exists(folder + "/voka_001B21ABCD0F.ini"));
   EXPECT_TRUE(VokaControllerFolder().empty());
 }
+
+#ifdef TVX_PLAIN_LIBRARY
+TEST_F(QvVoka, ALibraryWithoutTheTelegramFunctionsEndsTheDialogWithAMessage) {
+  const std::string plain = QvTestEnv::Get().Folder("voka_plain");
+  fs::copy_file(TVX_PLAIN_LIBRARY, plain + "/Telgar.so", fs::copy_options::overwrite_existing);
+  RegisterController(plain + "/voka_ctrl.so");
+  win::MessageBoxScript boxes;
+  CVokaWBGainDlg dlg(std::make_unique<CVokaWBSetting>(settings));
+  dlg.EnsureInitialised();
+  dlg.Address()->setText(QString::fromStdString(camera.Address()));
+  dlg.OnOK();
+  EXPECT_EQ(dlg.result(), win::IDCANCEL);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text.rfind(Format(303, ""), 0), 0u);
+  EXPECT_FALSE(fs::exists(plain + "/voka_001B21ABCD0F.ini"));
+}
+#endif
 
 }  // namespace
 }  // namespace qvutility

@@ -7,6 +7,7 @@
 
 #include "platform/window/MessageBox.h"
 #include "qvutility/core/Texts.h"
+#include "ulvolib/Utility/ulvoException.h"
 
 namespace qvutility {
 
@@ -33,7 +34,15 @@ CVokaWBGainDlg::CVokaWBGainDlg(std::unique_ptr<CVokaWBSetting> setting, QWidget*
 CVokaWBGainDlg::~CVokaWBGainDlg() = default;
 
 void CVokaWBGainDlg::OnOK() {
-  const auto out = setting_->Run(address_->text().trimmed().toStdString());
+  CVokaWBSetting::Outcome out;
+  try {
+    out = setting_->Run(address_->text().trimmed().toStdString());
+  } catch (const ulvo::ulvoException& e) {
+    // A telegram library without the functions it needs: back to the main dialog.
+    Message(Format(303, e.message.c_str()), platform::window::MB_ICONERROR);
+    EndDialog(platform::window::IDCANCEL);
+    return;
+  }
   if (out.gainsRead) warning_->setText(out.warning ? QString::fromStdString(Text(207)) : QString());
   if (out.done) EndDialog(platform::window::IDOK);
 }
