@@ -28,6 +28,7 @@
 #include "v3link/PacketList.h"
 #include "zeloax3/SCC/Isc.h"
 #include "zeloax3/SCC/Scc.h"
+#include "zeloax3/SCC/SccSupport.h"
 #include "zeloax3/Threads/ChannelStub.h"
 #include "zeloax3/Threads/ZeloBdpParam.h"
 #include "zeloax3/tests/TestRig.h"
@@ -514,6 +515,35 @@ TEST(ScsiNode, ExtendedTransfersAndTheTransferLimit) {
   EXPECT_EQ(images[2][2], 0x12);
   EXPECT_EQ(v3link::ReadBe32(images[2].data() + 5), limit);
   ASSERT_TRUE(rig.Disconnect());
+}
+
+TEST(ScsiSettings, TransferLimitsAndDefaults) {
+  const std::string key = "SOFTWARE\\VEY\\ZELO_V3\\SCC";
+  struct Case {
+    const char* what;
+    bool keyPresent;
+    std::int64_t maximumSgList;  // -1: absent
+    std::int64_t maxSgSize;      // -1: absent
+    std::uint32_t scsi;
+    std::uint32_t iscsi;
+  } cases[] = {
+      {"no key", false, -1, -1, 163840, 163840},
+      {"key without values", true, -1, -1, 163840, 1044480},
+      {"zeros", true, 0, 0, 163840, 4096},
+      {"set", true, 65536, 10, 65536, 40960},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEnv::DeleteKey(key);
+    if (c.keyPresent) TestEnv::SetDword(key, "IOTimeout", 30);
+    if (c.maximumSgList >= 0) TestEnv::SetDword(key, "MaximumSGList", static_cast<std::uint32_t>(c.maximumSgList));
+    if (c.maxSgSize >= 0) TestEnv::SetDword(key, "MaxSGSize", static_cast<std::uint32_t>(c.maxSgSize));
+    EXPECT_EQ(SccScsiTransferLimit(), c.scsi);
+    EXPECT_EQ(SccIScsiTransferLimit(), c.iscsi);
+    EXPECT_EQ(SccIoTimeout(), 30u);
+    EXPECT_EQ(SccMaxDevices(), 16u);
+  }
+  TestEnv::DeleteKey(key);
 }
 
 // ---- iSCSI ----
