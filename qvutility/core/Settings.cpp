@@ -115,11 +115,21 @@ bool CQvSettings::WriteAll() {
   bool ok = password.WriteInt("Password", "Need", need);
   ok = password.WriteInt("Password", "PassCheck", passCheck) && ok;
   ok = password.WriteString("Password", "Code", code) && ok;
-  return ShutNewFile(passwordPath_, passwordFileExisted) && ok;
+  ok = ShutNewFile(passwordPath_, passwordFileExisted) && ok;
+  if (ok) return true;
+  // A password file that cannot be written (a folder only the administrator may write) but
+  // already holds these values loses nothing.
+  const ulvo::RIniFile stored(passwordPath_);
+  return ReadNumber(stored, "Password", "Need", "1") == need &&
+         ReadNumber(stored, "Password", "PassCheck", "1") == passCheck &&
+         ReadText(stored, "Password", "Code", "") == code;
 }
 
 bool CQvSettings::WriteFirmwarePath(const std::string& path) {
+  const bool passwordFileExisted = Exists(passwordPath_);
   if (!ulvo::WIniFile(settingsPath_).WriteString("RF_Write", "Path", path)) return false;
+  // The settings file created just now may be the password file.
+  if (Exists(passwordPath_) && !ShutNewFile(passwordPath_, passwordFileExisted)) return false;
   firmwarePath = path;
   return true;
 }

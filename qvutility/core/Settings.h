@@ -33,7 +33,8 @@ class CQvSettings {
 
   void Read();
   // Writes everything back (DEVICE_TABLE is never written). False when a key of the Password
-  // section could not be written (or the password file is refused, when nothing is written there).
+  // section could not be written and the file does not already hold its value (or the password
+  // file is refused, when nothing is written there).
   bool WriteAll();
   // Writes RF_Write/Path at once.
   bool WriteFirmwarePath(const std::string& path);

@@ -136,6 +136,20 @@ TEST_F(QvFiles, SettingsDefaultsAndTheFileWrittenAtExit) {
   CQvSettings again(path);
   again.Read();
   EXPECT_EQ(again.firmwarePath, dir + "/" + kDefaultFirmwareFile);
+
+  // A firmware file chosen before the settings file exists creates it; as it is also the
+  // password file, it must not come out writable by the group.
+  std::filesystem::remove(path);
+  CQvSettings fresh(path);
+  fresh.Read();
+  const mode_t mask2 = ::umask(002);
+  EXPECT_TRUE(fresh.WriteFirmwarePath(dir + "/other.s"));
+  ::umask(mask2);
+  EXPECT_TRUE(PasswordFileIsTrusted(path));
+  CQvSettings after(path);
+  after.Read();
+  EXPECT_TRUE(after.PasswordFileTrusted());
+  EXPECT_EQ(after.firmwarePath, dir + "/other.s");
 }
 
 TEST_F(QvFiles, SettingsPasswordElsewhereAndDeviceNames) {
@@ -169,6 +183,18 @@ TEST_F(QvFiles, SettingsPasswordElsewhereAndDeviceNames) {
   ::umask(mask);
   EXPECT_TRUE(PasswordFileIsTrusted(other));
   EXPECT_EQ(s.code, "$6$abc$def");
+}
+
+TEST_F(QvFiles, APasswordFileThatCannotBeWrittenFailsOnlyWhenAValueChanged) {
+  // The password file lies under a path that cannot be made (as a folder only the
+  // administrator may write): the values as stored lose nothing, a changed one is reported.
+  const std::string path = Write("QVUtility.ini", "[INI_Path]\nPath=/proc/self/none/pw.ini\n");
+  CQvSettings s(path);
+  s.Read();
+  EXPECT_TRUE(s.PasswordFileTrusted());
+  EXPECT_TRUE(s.WriteAll());
+  s.need = 0;
+  EXPECT_FALSE(s.WriteAll());
 }
 
 TEST_F(QvFiles, APasswordFileOthersMayWriteIsRefused) {
