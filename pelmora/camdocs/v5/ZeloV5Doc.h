@@ -37,6 +37,21 @@ inline constexpr int kCurrentFrame = 3001;     // P_CURFN
 inline constexpr int kPlayFilter = 3037;       // P_CAM_FILTER
 inline constexpr int kPlayRangesText = 3521;   // per-segment play ranges in one text
 inline constexpr int kSaveRangesText = 3522;   // per-segment save ranges in one text
+inline constexpr int kSegmentSize = 1021;      // G_SEGSIZ
+inline constexpr int kMemoryTotal = 1033;      // G_MEMTOTAL
+inline constexpr int kSegmentCount = 1069;     // G_SEGCNT
+inline constexpr int kDownloadFrame = 1538;    // L_DLFRM
+inline constexpr int kKelvPlayRange = 1573;    // L_KELV_PRANGE
+inline constexpr int kCameraIndex = 1805;
+inline constexpr int kMultiBlocks = 2034;      // R_MTBLK
+inline constexpr int kRecSegment = 2500;       // G_CURSEG_R
+inline constexpr int kPlayTriggerValue = 3006; // P_TRG_VAL
+inline constexpr int kBlockInfo = 3015;        // P_BLOCK_INFO
+inline constexpr int kPlaySegment = 3500;      // G_CURSEG_P
+inline constexpr int kMemoryEmpty = 3501;      // "0" while the memory holds a recording
+inline constexpr int kPlayRanges = 3515;       // play range of every block
+inline constexpr int kSaveRanges = 3516;       // save range of every block
+inline constexpr int kRangeList = 3517;
 inline constexpr int kLiveSensor = 1900;
 inline constexpr int kLiveRecorded = 1901;
 }  // namespace v5id
@@ -122,6 +137,32 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   void SetWaitTimeoutOther(uint32_t ms);
   // The camera's current position from P_CURFN ("%d,%ld"); block 0, frame 0 without one.
   virtual FramePos GetCurrentCameraPos();
+
+  // ---- segments, memory, block ranges, positions ----
+  // 0 normal, 1 burst, 2 multi-block: from the play record method text.
+  virtual int GetListMode();
+  int GetCurrentSegment() override;
+  int SelectSegment(int segment) override;
+  int GetSegmentCount() override;
+  int32_t GetMemoryTotal() override;
+  int32_t GetSegmentSize() override;
+  int32_t GetMultiBlockCount() override;
+  int SetMultiBlockCount(int count) override;
+  int32_t GetRecordBlockCount() override;
+  bool IsMemoryEmpty() override;
+  virtual std::string GetBlockInfoText();
+  // First and last frame of one block (index from 0) of the play (3515) or save (3516) ranges;
+  // 0 and -1 when the block has none.
+  virtual bool GetBlockPlayRange(int block, int32_t& first, int32_t& last);
+  virtual bool GetBlockSaveRange(int block, int32_t& first, int32_t& last);
+  int64_t CountRangeFrames() override;
+  bool GetPlayRangeBounds(FramePos& first, FramePos& last) override;
+  // The first field of L_DLFRM when it has exactly two, else -2.
+  int32_t GetDownloadFrame() override;
+  virtual int32_t GetPlayTriggerValue();
+  std::string GetRangeListText() override;
+  int SetCameraIndex(int index) override;
+  int GetCameraIndex() override;
   FramePos PlayStartPosition() const { return m_playStart; }
 
   // ---- pass-through operations ----
@@ -180,7 +221,6 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int LoadSettingParams() override { return 0; }
   int SetPlayRateText(const std::string&) override { return 0; }
   std::string GetPlayRateText() const override { return "---"; }
-  int SelectSegment(int) override { return 0; }
   int SetCameraPos(const FramePos&) override { return 0; }
   int DownloadRange(const FramePos&, const FramePos&) override { return 0; }
   int DownloadWithConversion(const FramePos&, const FramePos&) override { return 0; }
@@ -189,7 +229,6 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int SetFrameSizeText(const std::string&) override { return 0; }
   int SetShutterText(const std::string&) override { return 0; }
   int SetTriggerPosText(const std::string&) override { return 0; }
-  bool IsMemoryEmpty() override { return true; }
   std::string GetRecRateText() override { return "---"; }
   std::string GetFrameSizeText() override { return "---"; }
   std::string GetRecTriggerSelectText() override { return "---"; }
@@ -233,6 +272,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   CDraloCtl* Ctl() const;
   // Shows the text of a failed camera read in a message box.
   static void ShowReadError(const std::string& text);
+  bool GetBlockRange(int id, int block, int32_t& first, int32_t& last);
 
  private:
   FramePos m_playStart{0, 0};

@@ -212,17 +212,4 @@ void CZeloV5Doc::SetWaitCursor(bool on) {
     frame->EndWaitCursor();
 }
 
-FramePos CZeloV5Doc::GetCurrentCameraPos() {
-  FramePos pos{0, 0};
-  if (!IsCameraConnected()) return pos;
-  const std::string text = GetParamText(v5id::kCurrentFrame);
-  if (text.empty()) return pos;
-  int block = 0;
-  long frame = 0;
-  if (std::sscanf(text.c_str(), "%d,%ld", &block, &frame) < 1) return pos;
-  pos.block = static_cast<int16_t>(block < 0 ? 0 : block);
-  pos.frame = static_cast<int32_t>(frame);
-  return pos;
-}
-
 }  // namespace pelmora

@@ -1,0 +1,69 @@
+#pragma once
+// A V5 controller whose camera is a table of parameter texts: reads come from the table, a set
+// stores its text and completes at once (or is refused with camera status 103 for the ids a
+// test lists), mode commands and inquiries complete at once. Every set is recorded in order.
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV5Ctl.h"
+
+namespace camdocs_test {
+
+class ScriptedV5Manage : public pelmora::CZeloV5Manage {
+ public:
+  std::map<int, std::string> values;
+  std::set<int> unreadable;  // reads fail
+  std::set<int> refused;     // sets complete with status 103
+  std::vector<std::pair<int, std::string>> sets;
+  std::vector<int> commands;
+  bool connected = true;
+  bool refuseCommands = false;  // mode commands complete with status 103
+  pelmora::CDraloCtl* ctl = nullptr;
+
+  int IsConnected(int16_t node) override { return connected && node == 1 ? 1 : 0; }
+  int GetParameter(int16_t, int16_t id, std::string& text) override {
+    if (unreadable.count(id) != 0) return 0;
+    const auto it = values.find(id);
+    text = it == values.end() ? std::string() : it->second;
+    return 1;
+  }
+  int SetParameter(int16_t node, int16_t id, const std::string& text) override {
+    sets.emplace_back(id, text);
+    const bool refuse = refused.count(id) != 0;
+    if (!refuse) values[id] = text;
+    ctl->Complete(node, id, refuse ? 103 : 0);
+    // The camera's attention after a change (segments, sizes ...) ends the second wait.
+    if (!refuse)
+      if (const int kind = ctl->EventKindOf(node, id, text); kind != 0) ctl->OnAttentionInqEnd(node, kind);
+    return 1;
+  }
+  int Inquiry(int16_t node, int16_t id, const std::string&) override {
+    ctl->Complete(node, id, 0);
+    return 1;
+  }
+  int Command(int16_t node, int code) override {
+    commands.push_back(code);
+    static const int kCompletion[] = {5001, 1502, 1502, 1502, 1502, 1502, 1502, 5006, 1557};
+    if (code >= 0 && code < static_cast<int>(std::size(kCompletion)))
+      ctl->Complete(node, kCompletion[code], refuseCommands ? 103 : 0);
+    return 1;
+  }
+};
+
+class ScriptedV5Ctl : public pelmora::CZeloV5Ctl {
+ public:
+  ScriptedV5Ctl() {
+    auto manage = std::make_unique<ScriptedV5Manage>();
+    camera = manage.get();
+    camera->ctl = this;
+    m_manager = std::move(manage);
+  }
+  ScriptedV5Manage* camera = nullptr;
+};
+
+}  // namespace camdocs_test

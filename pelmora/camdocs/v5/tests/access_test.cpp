@@ -1,0 +1,191 @@
+// The QV document's parameter access, commands, segments and block ranges against a controller
+// whose camera is a table of texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+using camdocs_test::ScriptedV5Ctl;
+
+class BoundDoc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.m_nNode = 1;
+    doc.BindController(nullptr, &ctl);
+    cam().values[1502] = "READY";
+  }
+  camdocs_test::ScriptedV5Manage& cam() { return *ctl.camera; }
+
+  ScriptedV5Ctl ctl;
+  CZeloV5Doc doc;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(BoundDoc, TypedReadsConvertTheCameraTexts) {
+  struct Row {
+    const char* text;
+    bool value;
+  } bools[] = {{"TRUE", true}, {"1", true}, {"ON", false}, {"true", false}, {"2", false}};
+  for (const Row& r : bools) {
+    cam().values[2100] = r.text;
+    EXPECT_EQ(doc.GetParamBool(2100), r.value) << r.text;
+  }
+  cam().values[2020] = "70000";  // beyond 16 bits: the low half
+  EXPECT_EQ(doc.GetParamLong(2020), 70000);
+  EXPECT_EQ(doc.GetParamShort(2020), static_cast<int16_t>(70000 & 0xFFFF));
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(BoundDoc, FailedReadShowsTheControllersTextAndCountsAsZero) {
+  cam().unreadable = {2034};
+  EXPECT_EQ(doc.GetParamLong(2034), 0);
+  EXPECT_FALSE(doc.GetParamBool(2034));
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_EQ(boxes.calls()[0].text, "GetLong(1 , 2034)\n");
+  EXPECT_EQ(boxes.calls()[1].text, "GetBoolean(1 , 2034)\n");
+}
+
+TEST_F(BoundDoc, WritesAndCommandsWaitForTheirCompletion) {
+  EXPECT_EQ(doc.SetParamText(2020, "5"), 1);
+  EXPECT_EQ(doc.GetParamText(2020), "5");
+  cam().refused = {2021};
+  EXPECT_EQ(doc.SetParamText(2021, "1"), 0);
+  EXPECT_EQ(doc.GetLastCommandStatus(), 103);
+  ctl.SetCommandTimeout(100);
+  EXPECT_EQ(doc.SetParamRange(3012, 1, 2), 0);  // the V5 controller writes no ranges
+  ctl.SetCommandTimeout(kDefaultCommandTimeoutMs);
+  EXPECT_EQ(doc.ViewAndWait(), 1);
+  EXPECT_EQ(doc.ReadyAndWait(), 1);
+  // Stop sends L_STOP first and Stop whatever that gave.
+  cam().commands.clear();
+  EXPECT_EQ(doc.StopAndWait(), 1);
+  EXPECT_EQ(cam().commands, (std::vector<int>{8, 6}));
+  EXPECT_EQ(ctl.PendingCode(), 0);
+}
+
+TEST_F(BoundDoc, PlayKeepsTheStartPositionEvenWhenPlayFails) {
+  cam().values[3001] = "3,120";
+  EXPECT_EQ(doc.PlayAndWait(), 1);
+  EXPECT_EQ(doc.PlayStartPosition(), (FramePos{3, 120}));
+  cam().values[3001] = "-1,7";  // a negative block counts as block 0
+  cam().refuseCommands = true;
+  EXPECT_EQ(doc.LoopPlayAndWait(), 0);
+  EXPECT_EQ(doc.PlayStartPosition(), (FramePos{0, 7}));
+}
+
+TEST_F(BoundDoc, CurrentSegmentFollowsTheMode) {
+  cam().values[3500] = "3";
+  cam().values[2500] = "2";
+  doc.m_nCurSegment = 0;
+  struct Row {
+    const char* mode;
+    int segment;
+  } rows[] = {{"READY", 3}, {"LOOP", 3}, {"VIEW", 2}, {"REC", 2}, {"WAIT", 0}, {"", 0}};
+  for (const Row& r : rows) {
+    cam().values[1502] = r.mode;
+    EXPECT_EQ(doc.GetCurrentSegment(), r.segment) << r.mode;
+  }
+  cam().values[1502] = "READY";
+  cam().values[3500] = "0";
+  EXPECT_EQ(doc.GetCurrentSegment(), 1);
+}
+
+TEST_F(BoundDoc, SegmentChangeThatFailsOnThePlaySidePutsTheRecordingSideBack) {
+  cam().values[1069] = "4";
+  cam().values[2500] = "1";
+  cam().values[3500] = "1";
+  doc.m_nCurSegment = 1;
+  EXPECT_EQ(doc.SelectSegment(5), 0);  // beyond the segment count: nothing written
+  EXPECT_TRUE(cam().sets.empty());
+
+  cam().refused = {3500};
+  EXPECT_EQ(doc.SelectSegment(2), 0);
+  EXPECT_EQ(cam().values[2500], "1");
+  EXPECT_EQ(doc.m_nCurSegment, 1);
+  const std::vector<std::pair<int, std::string>> written{{2500, "2"}, {3500, "2"}, {2500, "1"}};
+  EXPECT_EQ(cam().sets, written);
+
+  cam().refused.clear();
+  EXPECT_EQ(doc.SelectSegment(2), 1);
+  EXPECT_EQ(doc.m_nCurSegment, 2);
+  EXPECT_EQ(doc.SelectSegment(2), 1);  // already there
+}
+
+TEST_F(BoundDoc, MemoryAndCountsWithoutAndWithTheCamera) {
+  cam().values[3501] = "0";
+  EXPECT_FALSE(doc.IsMemoryEmpty());
+  cam().values[3501] = "1";
+  EXPECT_TRUE(doc.IsMemoryEmpty());
+  cam().sets.clear();
+  EXPECT_EQ(doc.SetMultiBlockCount(1), 1);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(doc.SetMultiBlockCount(4), 1);
+  EXPECT_EQ(cam().values[2034], "4");
+  cam().connected = false;
+  EXPECT_TRUE(doc.IsMemoryEmpty());
+  EXPECT_EQ(doc.GetMultiBlockCount(), -1);
+  EXPECT_EQ(doc.SetMultiBlockCount(4), 0);
+  EXPECT_EQ(doc.GetDownloadFrame(), -2);
+}
+
+TEST_F(BoundDoc, DownloadFrameNeedsExactlyTwoFields) {
+  struct Row {
+    const char* text;
+    int32_t frame;
+  } rows[] = {{"120", -2}, {"120 500", 120}, {"", -2}, {"1 2 3", -2}};
+  for (const Row& r : rows) {
+    cam().values[1538] = r.text;
+    EXPECT_EQ(doc.GetDownloadFrame(), r.frame) << r.text;
+  }
+}
+
+TEST_F(BoundDoc, RangeFramesAndBlockRanges) {
+  // Count 4: an ordinary range, a one-frame range, an unset block and a range over the ring's
+  // end.
+  cam().values[3516] =
+      "4/0 240115103000 000 000 10..20/1 240115103001 000 000 5..5"
+      "/2 240115103002 000 000 0..-1/3 240115103003 000 000 90..10";
+  EXPECT_EQ(doc.CountRangeFrames(), 11 + 1 + 2);
+  int32_t first = 0, last = 0;
+  EXPECT_TRUE(doc.GetBlockSaveRange(1, first, last));
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(last, 5);
+  EXPECT_FALSE(doc.GetBlockSaveRange(4, first, last));
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, -1);
+  cam().values[3516] = "0";
+  EXPECT_EQ(doc.CountRangeFrames(), 0);
+}
+
+TEST_F(BoundDoc, PlayRangeBoundsTakeOnlyItemsOfThreeNumbers) {
+  cam().values[1573] = " /5/1 10 20/2 x 30/3 0 -1/4 1 2 3/5 7 9/ ";
+  FramePos first, last;
+  ASSERT_TRUE(doc.GetPlayRangeBounds(first, last));
+  EXPECT_EQ(first, (FramePos{1, 10}));
+  EXPECT_EQ(last, (FramePos{5, 9}));
+  cam().values[1573] = "";
+  EXPECT_FALSE(doc.GetPlayRangeBounds(first, last));
+}
+
+TEST_F(BoundDoc, CameraIndexIsWrittenOnlyWhenItDiffers) {
+  cam().values[1805] = "2";
+  EXPECT_EQ(doc.GetCameraIndex(), 2);
+  cam().sets.clear();
+  EXPECT_EQ(doc.SetCameraIndex(2), 1);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(doc.SetCameraIndex(-1), 0);
+  EXPECT_EQ(doc.SetCameraIndex(3), 1);
+  EXPECT_EQ(cam().values[1805], "3");
+  cam().values[1805] = "0";
+  EXPECT_EQ(doc.GetCameraIndex(), -1);
+}
+
+}  // namespace
+}  // namespace pelmora
