@@ -193,14 +193,16 @@ size_t CReadWriteSocket::ReceiveSome(void* buffer, size_t size, int& error) {
 size_t CReadWriteSocket::Send(const void* buffer, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   // A peer that stops reading ends the send after the socket's send time-out (SO_SNDTIMEO), or
-  // kDefaultSendTimeoutMs when the socket has none; the time runs from the call's start.
+  // kDefaultSendTimeoutMs when the socket has none. The time runs from the call's start and
+  // again from each accepted piece, so a slow peer that keeps reading is never cut off.
   uint32_t limitMs = kDefaultSendTimeoutMs;
   timeval tv{};
   socklen_t length = sizeof tv;
   if (::getsockopt(m_hSocket.load(), SOL_SOCKET, SO_SNDTIMEO, &tv, &length) == 0 &&
       (tv.tv_sec != 0 || tv.tv_usec != 0))
     limitMs = static_cast<uint32_t>(tv.tv_sec * 1000 + tv.tv_usec / 1000);
-  const uint64_t deadline = MonotonicMs() + limitMs + (limitMs == 0);
+  const uint64_t limit = limitMs + (limitMs == 0);
+  uint64_t deadline = MonotonicMs() + limit;
   size_t sent = 0;
   while (sent < size) {
     int error = 0;
@@ -216,6 +218,7 @@ size_t CReadWriteSocket::Send(const void* buffer, size_t size) {
         ::send(m_hSocket.load(), bytes + sent, size - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<size_t>(n);
+      deadline = MonotonicMs() + limit;
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
       m_nLastError = SocketErrorFromErrno(errno);
       return 0;

@@ -64,7 +64,7 @@ class CReadWriteSocket : public CSyncSocket {
   size_t ReceiveSome(void* buffer, size_t size, int& error);
   // Sends all bytes: the size, or 0 when a send fails, the peer is gone, the stop flag is set, or
   // the peer takes nothing for the send time-out (SO_SNDTIMEO, else kDefaultSendTimeoutMs;
-  // WSAETIMEDOUT).
+  // WSAETIMEDOUT). A peer that keeps taking bytes is waited for however long the whole takes.
   size_t Send(const void* buffer, size_t size);
   static constexpr uint32_t kDefaultSendTimeoutMs = 60000;
 
