@@ -14,7 +14,10 @@ ZeloV5DocHosts& CurrentZeloV5DocHosts() {
   return hosts;
 }
 
-CZeloV5Doc::CZeloV5Doc() = default;
+CZeloV5Doc::CZeloV5Doc() {
+  // Block texts of this camera carry their times in the unit of the V5 server.
+  blockTextUnit = 1;
+}
 
 CZeloV5Doc::~CZeloV5Doc() {
   DeleteFrameBitmap();

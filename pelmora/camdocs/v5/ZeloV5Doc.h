@@ -163,6 +163,22 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   std::string GetRangeListText() override;
   int SetCameraIndex(int index) override;
   int GetCameraIndex() override;
+
+  // ---- block list and play ranges ----
+  // Rebuilds the block list when P_BLOCK_INFO changed and applies the play ranges; true when
+  // the play ranges were replaced.
+  bool RefreshBlockInfo() override;
+  virtual bool RefreshPlayRanges();
+  using CLuvexDoc::GetBlockList;
+  // A list built from the camera's block text with its save ranges applied.
+  virtual void GetBlockList(SBILIST& list);
+  FramePos GetFirstPos() const override;
+  FramePos GetLastPos() const override;
+  virtual FramePos GetPlayRangeFirstPos();
+  virtual FramePos GetPlayRangeLastPos();
+  // Whether the camera's per-segment record range list counts (a multi-camera document).
+  virtual bool IsMultiCameraRange() { return false; }
+  std::string m_strPlayRangeText;  // the last play-range text (3515)
   FramePos PlayStartPosition() const { return m_playStart; }
 
   // ---- pass-through operations ----
@@ -273,6 +289,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   // Shows the text of a failed camera read in a message box.
   static void ShowReadError(const std::string& text);
   bool GetBlockRange(int id, int block, int32_t& first, int32_t& last);
+  FramePos GetPlayRangePos(bool first);
+
 
  private:
   FramePos m_playStart{0, 0};

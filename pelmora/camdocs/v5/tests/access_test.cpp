@@ -189,3 +189,38 @@ TEST_F(BoundDoc, CameraIndexIsWrittenOnlyWhenItDiffers) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+constexpr const char* kTwoBlocks =
+    "2/0 240115103000 000 000 0..99/1 240115103001 000 000 0..49";
+
+TEST_F(BoundDoc, BlockListAndPlayRangesComeFromTheCamera) {
+  cam().values[3015] = kTwoBlocks;
+  cam().values[3515] = "2/0 240115103000 000 000 10..20/1 240115103001 000 000 0..-1";
+  EXPECT_TRUE(doc.RefreshBlockInfo());
+  EXPECT_EQ(doc.GetBlockList().GetCount(), 2);
+  EXPECT_EQ(doc.GetFirstPos(), (FramePos{0, 0}));
+  EXPECT_EQ(doc.GetLastPos(), (FramePos{1, 49}));
+  EXPECT_EQ(doc.GetPlayRangeFirstPos(), (FramePos{0, 10}));
+  EXPECT_EQ(doc.GetPlayRangeLastPos(), (FramePos{0, 20}));
+  // No range set anywhere: the recorded ends of the list.
+  cam().values[3515] = "2/0 240115103000 000 000 0..-1/1 240115103001 000 000 0..-1";
+  EXPECT_EQ(doc.GetPlayRangeLastPos(), (FramePos{1, 49}));
+  cam().values[3515] = "0";
+  EXPECT_FALSE(doc.RefreshPlayRanges());
+  cam().values[3015] = "";
+  EXPECT_FALSE(doc.RefreshBlockInfo());
+}
+
+TEST_F(BoundDoc, BurstListWithoutRecordedRangesHasTheEmptyBounds) {
+  doc.SetBlockListFromText(SBILIST::kBurst,
+                           "2/0 240115103000 000 000 0..-1/1 240115103001 000 000 0..-1");
+  ASSERT_EQ(doc.GetBlockList().GetCount(), 2);
+  EXPECT_EQ(doc.GetFirstPos(), (FramePos{0, 0}));
+  EXPECT_EQ(doc.GetLastPos(), (FramePos{0, -1}));
+}
+
+}  // namespace
+}  // namespace pelmora
