@@ -269,6 +269,9 @@ TEST(QvCameraSelection, NamesOneCameraAndTheDuplicateWarning) {
     EXPECT_EQ(one.List()->GetItemText(0, 0), "Left");
     EXPECT_EQ(one.List()->GetItemText(0, 1), "DE-5");
     EXPECT_EQ(one.List()->GetItemText(1, 0), "qv1 0007");
+    // Both were reported as connected: image 1.
+    EXPECT_EQ(one.List()->item(0, 0)->data(Qt::UserRole + 2).toInt(), 1);
+    EXPECT_FALSE(one.List()->item(0, 0)->icon().isNull());
     EXPECT_FALSE(one.Ok()->isEnabled());
     one.List()->SetCheck(0, true);
     one.List()->SetCheck(1, true);
@@ -298,14 +301,18 @@ TEST(QvCameraSelection, NamesOneCameraAndTheDuplicateWarning) {
 
   // A camera found with head number 3, then one at the same address whose CID is 3: the second
   // is that camera's head and is not listed again; at another address it is.
-  const std::vector<CZeloV5Device> heads = {CZeloV5Device("qv5 ", 21, "10.0.0.9", 3, 0, 1, 1, -1),
+  std::vector<CZeloV5Device> heads = {CZeloV5Device("qv5 ", 21, "10.0.0.9", 3, 0, 1, 1, -1),
                                             CZeloV5Device("qv1 ", 3, "10.0.0.9", 0xFFFF, 0, 1, 1, -1),
                                             CZeloV5Device("qv1 ", 3, "10.0.0.8", 0xFFFF, 0, 1, 1, -1)};
+  // The one at 10.0.0.8 was not reported as connected: listed first, with image 0.
+  heads[2].connected = 0;
   CCameraSelect headRows(settings, table);
   headRows.SetCandidates(heads, true);
   headRows.EnsureInitialised();
   ASSERT_EQ(headRows.List()->GetItemCount(), 2);
-  EXPECT_EQ(headRows.List()->GetItemText(1, 2), "10.0.0.8");
+  EXPECT_EQ(headRows.List()->GetItemText(0, 2), "10.0.0.8");
+  EXPECT_EQ(headRows.List()->item(0, 0)->data(Qt::UserRole + 2).toInt(), 0);
+  EXPECT_EQ(headRows.List()->item(1, 0)->data(Qt::UserRole + 2).toInt(), 1);
 }
 
 TEST(QvSettingDialog, ChecksTheInputAndListsTheChanges) {

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -129,6 +130,11 @@ void CCameraSelect::Fill() {
   for (size_t i = 0; i < rows_.size(); ++i) {
     const auto& r = rows_[i];
     const int row = list_->InsertItem(static_cast<int>(i), r.name);
+    // Image 1 marks a QV camera the search reported as connected.
+    const int image = (r.IsQv() || r.IsDa2()) && r.connectedMarker != 1 ? 1 : 0;
+    list_->SetItem(row, 0, pelmora::kLvifImage, {}, image, 0, 0, 0);
+    if (QTableWidgetItem* cell = list_->item(row, 0))
+      cell->setIcon(style()->standardIcon(image == 1 ? QStyle::SP_MessageBoxWarning : QStyle::SP_ComputerIcon));
     list_->SetItemText(row, 1, settings_.DisplayName(r.code));
     list_->SetItemText(row, 2, r.address);
     list_->SetItemText(row, 3, r.cid);
