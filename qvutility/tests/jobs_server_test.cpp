@@ -57,6 +57,33 @@ TEST_F(QvJobs, WaitSlotsTakeTheAwaitedCodeAndStatusesZeroThreeNineteen) {
   host->SetCommandTimeLimit(CZeloV5Ctl::kCommandTimeLimit);
 }
 
+TEST_F(QvJobs, AWaitOnAllNodesEndsWhenEveryNodeHasReported) {
+  ASSERT_TRUE(SearchAndConnect());
+  ASSERT_TRUE(ConnectSecond("qv1 "));
+  ASSERT_EQ(WaitAllReady(*host), 0);
+  struct Case {
+    std::vector<std::pair<int, int>> ends;  // node and status, in the order they arrive
+    bool endsEarly;
+    int lastError;
+  } cases[] = {{{{2, 0}}, false, 0}, {{{2, 0}, {1, 0}}, true, 0}, {{{1, 0}, {2, 7}}, true, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ends.size());
+    host->SetCommandTimeLimit(1200ms);
+    for (auto [node, status] : c.ends)
+      window->post(kCommandEnd, win::MAKEWPARAM(1502, static_cast<uint16_t>(node)), status);
+    const auto start = std::chrono::steady_clock::now();
+    host->WaitCommandEnd(0, 1502);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (c.endsEarly) EXPECT_LT(took, 1000ms);
+    else EXPECT_GE(took, 1200ms);
+    EXPECT_EQ(host->LastError(), c.lastError);
+  }
+  host->SetCommandTimeLimit(CZeloV5Ctl::kCommandTimeLimit);
+  host->Disconnect(0);
+  Pump(200ms);
+  host->DeleteAllNodes();
+}
+
 TEST_F(QvJobs, FactorySetOnTwoNodesWithTheFirstDisconnected) {
   ASSERT_TRUE(SearchAndConnect());
   // A second camera answers on a search port of its own; its node is added after the first.
