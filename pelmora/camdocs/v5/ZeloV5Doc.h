@@ -52,6 +52,10 @@ inline constexpr int kMemoryEmpty = 3501;      // "0" while the memory holds a r
 inline constexpr int kPlayRanges = 3515;       // play range of every block
 inline constexpr int kSaveRanges = 3516;       // save range of every block
 inline constexpr int kRangeList = 3517;
+inline constexpr int kPlayRate = 1025;         // G_PLAYRATE
+inline constexpr int kPlayFrameRange = 3012;   // P_PLAYFRMRANGE
+inline constexpr int kSaveFrameRange = 3047;   // P_SAVEFRMRANGE
+inline constexpr int kPlaySegmentRate = 3502;  // recording rate of the play segment
 inline constexpr int kLiveSensor = 1900;
 inline constexpr int kLiveRecorded = 1901;
 }  // namespace v5id
@@ -179,6 +183,29 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   // Whether the camera's per-segment record range list counts (a multi-camera document).
   virtual bool IsMultiCameraRange() { return false; }
   std::string m_strPlayRangeText;  // the last play-range text (3515)
+
+  // ---- play and save ranges, play rate ----
+  int SetPlayRange(const FramePos& first, const FramePos& last) override;
+  virtual int SetSaveRange(const FramePos& first, const FramePos& last);
+  int SetRangeStart(const FramePos& pos) override;
+  int SetRangeEnd(const FramePos& pos) override;
+  // One block's play range under the camera lock; a reversed range is refused.
+  virtual bool SetBlockPlayRange(int block, int32_t first, int32_t last);
+  // The same frame window in every block, each clamped to its recorded range.
+  virtual int SetSaveRangeClamped(const FramePos& first, const FramePos& last);
+  virtual bool SetSplitPlayRange(FramePos first, FramePos last);
+  // More than one chip of the camera selected.
+  bool IsMultiChipSelect() override { return m_chpSel.chips.size() > 1; }
+  std::string GetPlayRateText() const override;
+  // ">>>>>>" stands for the recording rate of the play segment.
+  int SetPlayRateText(const std::string& text) override;
+  int SelectPlayRateText(const std::string& text) override;
+  // The "%d %ld %ld" text of every block of the list for the range from first to last.
+  std::vector<std::string> BuildBlockRangeTexts(const SBILIST& list, FramePos first, FramePos last,
+                                                bool play, bool useCameraRange);
+  // One joined text (3521/3522) where the server knows it, else block by block.
+  bool WriteRangeList(const std::vector<std::string>& texts, bool play);
+  int32_t m_bRangeWriting = 0;
   FramePos PlayStartPosition() const { return m_playStart; }
 
   // ---- pass-through operations ----
@@ -231,16 +258,12 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   void ProcessLiveImage() override {}
 
   // ---- operations of the setting topics still to come: answered as without a camera ----
-  int SelectPlayRateText(const std::string&) override { return 0; }
   int RefreshShutterInfo() override { return 0; }
   int RefreshFrameSizeLimit() override { return 0; }
   int LoadSettingParams() override { return 0; }
-  int SetPlayRateText(const std::string&) override { return 0; }
-  std::string GetPlayRateText() const override { return "---"; }
   int SetCameraPos(const FramePos&) override { return 0; }
   int DownloadRange(const FramePos&, const FramePos&) override { return 0; }
   int DownloadWithConversion(const FramePos&, const FramePos&) override { return 0; }
-  int SetPlayRange(const FramePos&, const FramePos&) override { return 0; }
   int SetRecordRateText(const std::string&) override { return 0; }
   int SetFrameSizeText(const std::string&) override { return 0; }
   int SetShutterText(const std::string&) override { return 0; }

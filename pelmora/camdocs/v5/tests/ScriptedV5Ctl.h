@@ -21,6 +21,7 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
   std::set<int> refused;     // sets complete with status 103
   std::vector<std::pair<int, std::string>> sets;
   std::vector<int> commands;
+  std::string version = "1.0.5.8";
   bool connected = true;
   bool refuseCommands = false;  // mode commands complete with status 103
   pelmora::CDraloCtl* ctl = nullptr;
@@ -41,6 +42,10 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
     if (!refuse)
       if (const int kind = ctl->EventKindOf(node, id, text); kind != 0) ctl->OnAttentionInqEnd(node, kind);
     return 1;
+  }
+  std::string GetVersion(std::string& text) override {
+    text = version;
+    return text;
   }
   int Inquiry(int16_t node, int16_t id, const std::string&) override {
     ctl->Complete(node, id, 0);

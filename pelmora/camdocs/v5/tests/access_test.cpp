@@ -17,6 +17,7 @@ using camdocs_test::ScriptedV5Ctl;
 class BoundDoc : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(doc.OnNewDocument());
     doc.m_nNode = 1;
     doc.BindController(nullptr, &ctl);
     cam().values[1502] = "READY";
@@ -220,6 +221,105 @@ TEST_F(BoundDoc, BurstListWithoutRecordedRangesHasTheEmptyBounds) {
   ASSERT_EQ(doc.GetBlockList().GetCount(), 2);
   EXPECT_EQ(doc.GetFirstPos(), (FramePos{0, 0}));
   EXPECT_EQ(doc.GetLastPos(), (FramePos{0, -1}));
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+constexpr const char* kFiveBlocks =
+    "5/1 240115103000 000 000 0..99/2 240115103001 000 000 0..99/3 240115103002 000 000 0..99"
+    "/4 240115103003 000 000 0..99/5 240115103004 000 000 0..99";
+
+class RangeDoc : public BoundDoc {
+ protected:
+  void SetUp() override {
+    BoundDoc::SetUp();
+    cam().values[3501] = "0";
+    doc.SetBlockListFromText(SBILIST::kSingle, kFiveBlocks);
+    ASSERT_EQ(doc.GetBlockList().GetCount(), 5);
+    cam().sets.clear();
+  }
+  using Sets = std::vector<std::pair<int, std::string>>;
+};
+
+TEST_F(RangeDoc, PlayRangeGoesBlockByBlockToOlderServersAndInOneTextFrom1058) {
+  const Sets perBlock{{3012, "1 0 -1"}, {3012, "2 10 99"}, {3012, "3 0 99"}, {3012, "4 0 20"},
+                      {3012, "5 0 -1"}};
+  cam().version = "1.0.5.7";
+  EXPECT_EQ(doc.SetPlayRange({2, 10}, {4, 20}), 1);
+  EXPECT_EQ(cam().sets, perBlock);
+  EXPECT_EQ(doc.GetRangeStart(), (FramePos{2, 10}));
+
+  cam().sets.clear();
+  cam().version = "1.0.5.8";
+  EXPECT_EQ(doc.SetPlayRange({2, 10}, {4, 20}), 1);
+  EXPECT_EQ(cam().sets, (Sets{{3521, "1 0 -1,2 10 99,3 0 99,4 0 20,5 0 -1"}}));
+
+  // One refused block fails the write, the others are still written.
+  cam().sets.clear();
+  cam().version = "1.0.5.7";
+  cam().refused = {3012};
+  EXPECT_EQ(doc.SetPlayRange({2, 10}, {4, 20}), 0);
+  EXPECT_EQ(cam().sets.size(), 5u);
+}
+
+TEST_F(RangeDoc, ReversedInsideRangeTakesTheCamerasCurrentOne) {
+  cam().values[3516] =
+      "5/1 240115103000 000 000 0..-1/2 240115103001 000 000 40..60/3 240115103002 000 000 0..-1"
+      "/4 240115103003 000 000 0..-1/5 240115103004 000 000 0..-1";
+  EXPECT_EQ(doc.SetSaveRange({2, 150}, {3, 20}), 1);
+  EXPECT_EQ(cam().sets, (Sets{{3522, "1 0 -1,2 40 60,3 0 20,4 0 -1,5 0 -1"}}));
+}
+
+TEST_F(RangeDoc, ClampedSaveRangeUsesOneFrameWindowInEveryBlock) {
+  doc.SetBlockListFromText(SBILIST::kSingle,
+                           "2/1 240115103000 000 000 0..299/2 240115103001 000 000 0..999");
+  cam().version = "1.0.5.7";
+  EXPECT_EQ(doc.SetSaveRangeClamped({1, 100}, {2, 500}), 1);
+  EXPECT_EQ(cam().sets, (Sets{{3047, "1 100 299"}, {3047, "2 100 500"}}));
+}
+
+TEST_F(RangeDoc, BlockPlayRangeRefusesARangeBeforeItsStart) {
+  EXPECT_FALSE(doc.SetBlockPlayRange(2, 50, 10));
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_TRUE(doc.SetBlockPlayRange(2, 0, -1));
+  EXPECT_TRUE(doc.SetBlockPlayRange(2, 10, 50));
+  EXPECT_EQ(cam().sets, (Sets{{3012, "2 0 -1"}, {3012, "2 10 50"}}));
+}
+
+TEST_F(RangeDoc, RangeStartUnchangedWritesNothingAndEmptyMemoryRefuses) {
+  ASSERT_EQ(doc.SetPlayRange({2, 10}, {4, 20}), 1);
+  cam().sets.clear();
+  EXPECT_EQ(doc.SetRangeStart(doc.GetRangeStart()), 1);
+  EXPECT_TRUE(cam().sets.empty());
+  cam().values[3501] = "1";
+  EXPECT_EQ(doc.SetPlayRange({2, 10}, {4, 20}), 0);
+  EXPECT_EQ(doc.SetRangeStart({1, 0}), 0);
+  EXPECT_TRUE(cam().sets.empty());
+}
+
+TEST_F(RangeDoc, SplitCameraWritesItsOwnRangesToTheMultiCameraValue) {
+  doc.SetBlockListFromText(SBILIST::kSingle,
+                           "2/1 240115103000 000 000 0..99/2 240115103001 000 000 0..49");
+  EXPECT_FALSE(doc.SetSplitPlayRange({1, 0}, {2, 49}));  // one chip selected
+  doc.m_chpSel.chips = {1, 2};
+  cam().values[1573] = " /1 0 5/ ";
+  EXPECT_TRUE(doc.SetSplitPlayRange({1, 0}, {2, 49}));
+  EXPECT_EQ(cam().sets, (Sets{{1573, "2/1 0 99/2 0 49"}}));
+}
+
+TEST_F(RangeDoc, PlayRateMarkerWritesThePlaySegmentsRecordingRate) {
+  cam().values[1025] = "30";
+  cam().values[3502] = "2000";
+  EXPECT_EQ(doc.SetPlayRateText(">>>>>>"), 1);
+  EXPECT_EQ(cam().sets, (Sets{{1025, "2000"}}));
+  cam().sets.clear();
+  EXPECT_EQ(doc.SetPlayRateText("2000"), 1);  // unchanged: nothing written
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(doc.GetPlayRateText(), "2000");
 }
 
 }  // namespace
