@@ -1,6 +1,7 @@
 #include "zeloax3/SCC/Isc.h"
 
 #include <chrono>
+#include <thread>
 
 #include "zeloax3/SCC/SccSupport.h"
 #include "zeloax3/Threads/ZeloThManage.h"
@@ -32,6 +33,8 @@ bool CIsc::Login() {
   loggedIn_ = iscsi_->LoginTarget(address_);
   failure_ = loggedIn_ ? std::string() : iscsi_->LastFailure();
   if (!loggedIn_ && node_ != nullptr) node_->WriteErrLog("CIsc: " + failure_);
+  // The target's SCSI device appears some time after the log-in; the device search waits for it.
+  if (loggedIn_) std::this_thread::sleep_for(std::chrono::milliseconds(SccIScsiRegDelay()));
   return loggedIn_;
 }
 

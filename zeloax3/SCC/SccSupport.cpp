@@ -62,6 +62,7 @@ std::uint32_t SccScsiTransferLimit() {
 }
 
 std::uint32_t SccIScsiRunTimeout() { return ReadZeloDword(kSccKey, "IScsiRunTimeout", 20000); }
+std::uint32_t SccIScsiRegDelay() { return ReadZeloDword(kSccKey, "ISCSI_REG_DELAY", 100); }
 
 std::uint32_t SccIScsiTransferLimit() {
   try {

@@ -74,5 +74,7 @@ std::uint32_t SccScsiTransferLimit();
 std::uint32_t SccIScsiTransferLimit();
 // IScsiRunTimeout: the longest wait for one run of the initiator tool, in milliseconds.
 std::uint32_t SccIScsiRunTimeout();
+// ISCSI_REG_DELAY: the pause after a log-in before the device is searched, in milliseconds.
+std::uint32_t SccIScsiRegDelay();
 
 }  // namespace zeloax3

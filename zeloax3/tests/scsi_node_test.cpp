@@ -585,7 +585,12 @@ TEST_F(IScsiNode, LogsInToTheCamerasTargetConnectsAndLogsOut) {
   ScsiRig<CZeloIScsiThreadManager> rig;
   ASSERT_TRUE(rig.StartCamera(true));
   WriteState(rig.address);
+  // The node pauses after the log-in for the device to appear.
+  TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3\\SCC", "ISCSI_REG_DELAY", 1000);
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(rig.StartNode());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3\\SCC", "ISCSI_REG_DELAY");
   auto* isc = dynamic_cast<CIsc*>(rig.node->FindChannel("SIO"));
   ASSERT_NE(isc, nullptr);
   EXPECT_TRUE(isc->LoggedIn()) << isc->LoginFailure();
