@@ -35,13 +35,14 @@ FcPtrateImage ImageArg(const com::DispParams& p, size_t i, com::Variant& holder)
 
 }  // namespace
 
-JdEventSink::JdEventSink(CZeloCtl& ctl, platform::window::TargetRef window)
-    : ctl_(&ctl), window_(std::move(window)) {}
+JdEventSink::JdEventSink(CZeloCtl& ctl, platform::window::TargetRef window, const std::atomic<int>* muted)
+    : ctl_(&ctl), window_(std::move(window)), muted_(muted) {}
 
 void JdEventSink::Detach() {
   std::lock_guard<std::mutex> hold(lock_);
   ctl_ = nullptr;
   window_ = {};
+  muted_ = nullptr;
 }
 
 com::HRESULT JdEventSink::GetIDsOfNames(std::span<const std::string_view>, std::span<com::DISPID>) {
@@ -59,6 +60,7 @@ com::HRESULT JdEventSink::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
   auto event = std::make_unique<JdEvent>();
   event->dispid = id;
   event->node = static_cast<int16_t>(NumberArg(p, 0));
+  event->muted = muted_ != nullptr && muted_->load() != 0;
   const int16_t node = event->node;
   bool forward = true;
   switch (id) {

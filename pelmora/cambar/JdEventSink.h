@@ -6,6 +6,7 @@
 // bar's handler owns and frees it). FcPtrate is sent, so its image stays valid while the bar
 // shows it.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -28,11 +29,15 @@ struct JdEvent {
   int32_t a = 0;  // the first number after the node
   int32_t b = 0;  // the second
   std::string text;
+  // The bar muted the JD forwarding when the control fired the event.
+  bool muted = false;
 };
 
 class JdEventSink : public platform::com::Object<JdEventSink, platform::com::IDispatch> {
  public:
-  JdEventSink(CZeloCtl& ctl, platform::window::TargetRef window);
+  // `muted`: the bar's flag that mutes the forwarding to the frames; it is read when the control
+  // fires an event, since the bar may handle the event only after it has cleared the flag.
+  JdEventSink(CZeloCtl& ctl, platform::window::TargetRef window, const std::atomic<int>* muted = nullptr);
   // The bar is going: later events are dropped.
   void Detach();
 
@@ -49,6 +54,7 @@ class JdEventSink : public platform::com::Object<JdEventSink, platform::com::IDi
   std::mutex lock_;
   CZeloCtl* ctl_;
   platform::window::TargetRef window_;
+  const std::atomic<int>* muted_;
 };
 
 }  // namespace pelmora::cambar

@@ -140,7 +140,7 @@ int CZeloBar::Create() {
         m_controlWidget->setObjectName(QStringLiteral("id%1").arg(kControlId));
         m_controlWidget->hide();
       }
-      m_jdSink = platform::com::makeObject<cambar::JdEventSink>(m_zeloCtl, Window());
+      m_jdSink = platform::com::makeObject<cambar::JdEventSink>(m_zeloCtl, Window(), &m_suppressJdEvents);
       if (platform::com::failed(platform::com::advise(control.get(), cambar::kZeloAx3EventsIid,
                                                        m_jdSink->asUnknown(), &m_jdSinkCookie)))
         Log("CZeloBar::Create: the V3 control's events cannot be advised");

@@ -325,7 +325,8 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
   const int node = e.node;
   CDevCtlDoc* doc = FindJdDoc(node);
   ICameraChildFrame* frame = FindJdFrame(node);
-  const bool muted = m_suppressJdEvents.load() != 0;
+  // Muted as it was when the control fired the event.
+  const bool muted = e.muted;
   switch (e.dispid) {
     case jd_event::CommandEnd:
       // Only failures arrive here: the control already completed its wait.

@@ -330,12 +330,14 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
         }
       }
     }
+    if (onCall) onCall(id);
     // The camera answers a set at once with its CommandEnd (status 0).
     if (completeSet)
       events.fire(2, {platform::com::Variant(p.args[0].dereferenced().i2()),
                       platform::com::Variant(p.args[1].dereferenced().i4()), platform::com::Variant(int32_t{0})});
     if (result) {
-      if (flags & platform::com::DISPATCH_PROPERTYGET) *result = platform::com::Variant(int32_t{0});
+      if (flags & platform::com::DISPATCH_PROPERTYGET)
+        *result = platform::com::Variant(properties.count(id) ? properties[id] : int32_t{0});
       else *result = platform::com::Variant(true);
     }
     return platform::com::S_OK;
@@ -365,6 +367,10 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
   static constexpr platform::com::DISPID kGetLong = 146, kSetLong = 147;
   std::map<std::pair<int, int>, int32_t> longs;
   bool completeSets = false;
+  // Properties the control answers (0 for any other).
+  std::map<platform::com::DISPID, int32_t> properties;
+  // Called with the dispid of every call, after it is recorded (the camera's answer).
+  std::function<void(platform::com::DISPID)> onCall;
 
  private:
   std::mutex lock_;

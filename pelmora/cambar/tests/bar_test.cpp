@@ -149,6 +149,31 @@ TEST(ZeloBarRouting, V3ControlEventsReachTheJdFrame) {
   EXPECT_EQ(syncs, (std::vector<Posted>{{App(0xD), 3, 0}}));
 }
 
+// The inquiry of every JD camera mutes the forwarding while the control answers it: the
+// parameter changes it fires reach no frame, even when the bar handles them only after the
+// inquiry has ended; changes fired afterwards reach the frame again.
+TEST(ZeloBarRouting, JdInquiryKeepsItsParameterChangesFromTheFrames) {
+  BarFixture f;
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 3);
+  using V = com::Variant;
+  f.v3->properties[pelmora::zeloax3_dispid::ConnectionRegSize] = 1;
+  f.v3->events.fire(jd_event::Connected, {V(int16_t{3}), V(int32_t{0})});
+  PumpFor(10);
+  f.v3->onCall = [&](com::DISPID id) {
+    if (id != pelmora::zeloax3_dispid::InqAll2) return;
+    f.v3->events.fire(jd_event::ParameterChanged, {V(int16_t{3}), V(int32_t{1037})});
+    f.v3->events.fire(jd_event::FrameChanged, {V(int16_t{3}), V(int32_t{12})});
+    f.v3->events.fire(jd_event::InqAllEnd, {V(int16_t{3}), V(int32_t{8000}), V(int32_t{0})});
+  };
+  EXPECT_EQ(f.bar->InquireAllJd(), 1);
+  PumpFor(30);
+  EXPECT_TRUE(f.FrameOf(jd).posted.empty());
+  f.v3->onCall = nullptr;
+  f.v3->events.fire(jd_event::ParameterChanged, {V(int16_t{3}), V(int32_t{1037})});
+  PumpFor(30);
+  EXPECT_EQ(f.FrameOf(jd).posted, (std::vector<Posted>{{App(0x4), 3, 1037}}));
+}
+
 // A packed DIB of w x h pixels at 24 bits whose header may claim more rows than it carries.
 std::vector<uint8_t> PackedDib(int32_t w, int32_t h, int32_t rowsCarried) {
   std::vector<uint8_t> dib(40, 0);
