@@ -53,6 +53,7 @@ inline constexpr int kPlayRanges = 3515;       // play range of every block
 inline constexpr int kSaveRanges = 3516;       // save range of every block
 inline constexpr int kRangeList = 3517;
 inline constexpr int kPlayRate = 1025;         // G_PLAYRATE
+inline constexpr int kVideoOut = 1058;         // G_VOUT
 inline constexpr int kPlayFrameRange = 3012;   // P_PLAYFRMRANGE
 inline constexpr int kSaveFrameRange = 3047;   // P_SAVEFRMRANGE
 inline constexpr int kPlaySegmentRate = 3502;  // recording rate of the play segment
@@ -199,7 +200,23 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   std::string GetPlayRateText() const override;
   // ">>>>>>" stands for the recording rate of the play segment.
   int SetPlayRateText(const std::string& text) override;
+  // Selects the text in the play-rate table of the video standard, then writes it.
   int SelectPlayRateText(const std::string& text) override;
+  // The table entry of that rate (rounded half away from zero), else the last entry.
+  void SetPlayRateByValue(double rate);
+  void SetPlayRateByText(const std::string& text);
+  // Play-rate table 4 for PAL video output, else 3.
+  int GetVideoStandard();
+  static constexpr int kPlayRateTablePal = 4;
+  static constexpr int kPlayRateTableNtsc = 3;
+  int PlayRateIndex() const {
+    std::lock_guard guard(rateLock);
+    return playRate.GetIndex();
+  }
+  int PlayRateCount() const {
+    std::lock_guard guard(rateLock);
+    return playRate.GetCount();
+  }
   // The "%d %ld %ld" text of every block of the list for the range from first to last.
   std::vector<std::string> BuildBlockRangeTexts(const SBILIST& list, FramePos first, FramePos last,
                                                 bool play, bool useCameraRange);

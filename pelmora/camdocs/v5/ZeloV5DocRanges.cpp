@@ -200,10 +200,37 @@ int CZeloV5Doc::SetPlayRateText(const std::string& request) {
   const std::string text = request == ">>>>>>" ? GetParamText(v5id::kPlaySegmentRate) : request;
   const bool equal = text == GetParamText(v5id::kPlayRate);
   const int result = equal ? 1 : SetParamText(v5id::kPlayRate, text);
-  if (equal || result != 0) m_nPlayRate = static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+  if (equal || result != 0) {
+    m_nPlayRate = static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    SetPlayRateByValue(m_nPlayRate);
+  }
   return result;
 }
 
-int CZeloV5Doc::SelectPlayRateText(const std::string& text) { return SetPlayRateText(text); }
+int CZeloV5Doc::GetVideoStandard() {
+  return GetParamText(v5id::kVideoOut) == "PAL" ? kPlayRateTablePal : kPlayRateTableNtsc;
+}
+
+int CZeloV5Doc::SelectPlayRateText(const std::string& text) {
+  const int table = GetVideoStandard();
+  {
+    std::lock_guard guard(rateLock);
+    playRate.SelectText(text, table);
+  }
+  return SetPlayRateText(text);
+}
+
+void CZeloV5Doc::SetPlayRateByValue(double rate) {
+  std::lock_guard guard(rateLock);
+  playRate.SetIndex(playRate.FindIndexOfRate(rate));
+}
+
+void CZeloV5Doc::SetPlayRateByText(const std::string& text) {
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (static_cast<long long>(value) != 0)
+    SetPlayRateByValue(value);
+  else
+    CDevCtlDoc::ApplyPlayRateText(text);
+}
 
 }  // namespace pelmora

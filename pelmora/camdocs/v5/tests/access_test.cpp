@@ -7,6 +7,7 @@
 
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+#include "pelmora/docview/PlayRate.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -320,6 +321,22 @@ TEST_F(RangeDoc, PlayRateMarkerWritesThePlaySegmentsRecordingRate) {
   EXPECT_EQ(doc.SetPlayRateText("2000"), 1);  // unchanged: nothing written
   EXPECT_TRUE(cam().sets.empty());
   EXPECT_EQ(doc.GetPlayRateText(), "2000");
+}
+
+TEST_F(RangeDoc, PlayRateTableFollowsTheVideoStandardAndFallsBackToItsLastEntry) {
+  cam().values[1058] = "PAL";
+  EXPECT_EQ(doc.GetVideoStandard(), 4);
+  cam().values[1058] = "NTSC";
+  EXPECT_EQ(doc.GetVideoStandard(), 3);
+  CPlayRate table(3);
+  std::vector<std::string> texts;
+  table.FillTexts(texts, 3);
+  ASSERT_GT(texts.size(), 2u);
+  cam().values[1025] = texts[1];
+  EXPECT_EQ(doc.SelectPlayRateText(texts[1]), 1);
+  ASSERT_EQ(doc.PlayRateCount(), table.GetCount());
+  doc.SetPlayRateByValue(1e7);  // no entry that fast
+  EXPECT_EQ(doc.PlayRateIndex(), table.GetCount() - 1);
 }
 
 }  // namespace
