@@ -174,8 +174,8 @@ CZeloScsiThreadManager::CZeloScsiThreadManager(CZeloHost* host, std::int32_t nod
     : CZeloThreadManager(host, node, record, parent) {
   CreateCommonChannels();
   if (Parent() != nullptr) return;
-  CreateChannel<CScc>("SIO", 9, "SCC");
-  CreateChannel<CCtlpScsiThread>("CTLP", 11, "CTLP Scsi");
+  CreateChannel<CScc>("SIO", 10, "SCC");
+  CreateChannel<CCtlpScsiThread>("CTLP", 11, "CTLP");
 }
 
 CZeloIScsiThreadManager::CZeloIScsiThreadManager(CZeloHost* host, std::int32_t node,
@@ -185,8 +185,8 @@ CZeloIScsiThreadManager::CZeloIScsiThreadManager(CZeloHost* host, std::int32_t n
   CreateCommonChannels();
   if (Parent() != nullptr) return;
   // The channel logs the initiator in to the camera's target (and out when it goes).
-  CreateChannel<CIsc>("SIO", 9, "ISC");
-  CreateChannel<CCtlpIScsiThread>("CTLP", 11, "CTLP IScsi");
+  CreateChannel<CIsc>("SIO", 8, "iSCSI");
+  CreateChannel<CCtlpIScsiThread>("CTLP", 11, "CTLP");
 }
 
 // ---- destruction ----

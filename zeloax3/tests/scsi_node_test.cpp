@@ -517,6 +517,42 @@ TEST(ScsiNode, ExtendedTransfersAndTheTransferLimit) {
   ASSERT_TRUE(rig.Disconnect());
 }
 
+TEST(ScsiNode, AChannelThatCannotBeBuiltIsNamedInTheFailure) {
+  // An empty camera address: the iSCSI channel runs no initiator tool.
+  ::setenv("TORMAVEX_ISCSIADM", "/nonexistent/iscsiadm", 1);
+  TestHost host(TestEnv::Get().Folder("logs"));
+  const CZeloConnectionNode record("camera", "jdt4", "1234", "");
+  struct Case {
+    const char* failing;
+    bool iscsi;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"SIO", false, 10, "Can't create SCC. "},
+      {"CTLP", false, 11, "Can't create CTLP. "},
+      {"SIO", true, 8, "Can't create iSCSI. "},
+      {"CTLP", true, 11, "Can't create CTLP. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    host.channels = [&c](const std::string& name, CZeloThreadManager*) -> std::unique_ptr<CVeyTTThread> {
+      if (name == c.failing) throw std::bad_alloc();
+      return nullptr;
+    };
+    try {
+      if (c.iscsi)
+        CZeloIScsiThreadManager node(&host, 1, record, nullptr);
+      else
+        CZeloScsiThreadManager node(&host, 1, record, nullptr);
+      ADD_FAILURE() << "built";
+    } catch (const ulvoException& e) {
+      EXPECT_EQ(e.code, c.code);
+      EXPECT_EQ(e.message, c.text);
+    }
+  }
+  ::unsetenv("TORMAVEX_ISCSIADM");
+}
+
 TEST(ScsiSettings, TransferLimitsAndDefaults) {
   const std::string key = "SOFTWARE\\VEY\\ZELO_V3\\SCC";
   struct Case {
