@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -281,6 +282,24 @@ TEST(QvCameraSelection, NamesOneCameraAndTheDuplicateWarning) {
     one.OnOK();
     ASSERT_EQ(one.Result().size(), 1u);
     EXPECT_EQ(one.Result()[0].code, "qv1 ");
+    // A click on the name or on the check box toggles the row like a click in another column;
+    // one on the icon does not.
+    auto click = [&](int row, int x) {
+      const QRect cell = one.List()->visualItemRect(one.List()->item(row, 0));
+      const QPointF at(cell.left() + x, cell.center().y());
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, one.List()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(one.List()->viewport(), &event);
+      }
+    };
+    click(0, one.List()->visualItemRect(one.List()->item(0, 0)).width() - 4);
+    EXPECT_TRUE(one.List()->GetCheck(0));
+    EXPECT_FALSE(one.List()->GetCheck(1));
+    click(0, 5);  // on the check box
+    EXPECT_FALSE(one.List()->GetCheck(0));
+    click(0, 30);  // on the icon: nothing
+    EXPECT_FALSE(one.List()->GetCheck(0));
   }
   // Two checked rows with the same address and CID: the warning; CANCEL keeps the dialog.
   found[1] = CZeloV5Device("qv5f", 21, "127.0.0.1", 0xFFFF, 0, 1, 1, -1);

@@ -1,6 +1,7 @@
 #include "qvutility/ui/CameraSelect.h"
 
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 
@@ -46,14 +47,44 @@ CCameraSelect::CCameraSelect(const CQvSettings& settings, std::string tablePath,
   grid->addWidget(AddPushButton(2, QStringLiteral("CANCEL")), 1, 3);
   connect(selectAll_, &QPushButton::clicked, this, [this] { SelectAll(true); });
   connect(clearAll_, &QPushButton::clicked, this, [this] { SelectAll(false); });
+  list_->viewport()->installEventFilter(this);
   connect(list_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-    if (column > 0) list_->SetCheck(row, !list_->GetCheck(row));
+    // A click on the row toggles its check mark, and so does one on its check box (the list's
+    // check boxes take no clicks of their own); a click on the icon does nothing.
+    const bool onIcon = column == 0 && pressX_ >= CheckBoxRight(row) && pressX_ < LabelLeft(row);
+    const bool toggled = row != pressRow_ || list_->GetCheck(row) != pressChecked_;
+    if (!onIcon && !toggled) list_->SetCheck(row, !list_->GetCheck(row));
   });
   connect(list_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (item && item->column() == 0) OnChecked(item->row());
   });
   connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { OnOK(); });
   resize(360, 240);
+}
+
+bool CCameraSelect::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    pressRow_ = list_->rowAt(at.y());
+    pressX_ = at.x();
+    pressChecked_ = pressRow_ >= 0 && list_->GetCheck(pressRow_);
+  }
+  return CBaseDialog::eventFilter(watched, event);
+}
+
+int CCameraSelect::CheckBoxRight(int row) const {
+  const QTableWidgetItem* cell = list_->item(row, 0);
+  if (!cell) return 0;
+  const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+  const int box = list_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list_);
+  return list_->visualItemRect(cell).left() + 2 * margin + box;
+}
+
+int CCameraSelect::LabelLeft(int row) const {
+  const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+  const int icon = list_->iconSize().isValid() ? list_->iconSize().width()
+                                                : list_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list_);
+  return CheckBoxRight(row) + margin + icon;
 }
 
 void CCameraSelect::SetCandidates(const std::vector<CZeloV5Device>& candidates, bool several) {

@@ -45,7 +45,13 @@ class CCameraSelect : public pelmora::CBaseDialog {
   // The name of a camera not in the table: its type code and the CID in four places, "0"-padded.
   static std::string DefaultName(const std::string& code, const std::string& cid);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Where a row's check box ends and where its name label begins, right of the icon.
+  int CheckBoxRight(int row) const;
+  int LabelLeft(int row) const;
   void OnChecked(int row);
   void UpdateOk();
 
@@ -54,6 +60,8 @@ class CCameraSelect : public pelmora::CBaseDialog {
   std::vector<CZeloV5Device> candidates_;
   bool several_ = false;
   bool initialising_ = false;
+  int pressRow_ = -1, pressX_ = 0;
+  bool pressChecked_ = false;
   CTormavexJdTbl table_;
   std::vector<CTormavexJdtblParam2> rows_;
   std::vector<CTormavexJdtblParam> result_;
