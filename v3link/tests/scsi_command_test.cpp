@@ -258,6 +258,15 @@ TEST(ScsiDevice, OpensExecutesOnTheTargetAndCloses) {
   EXPECT_EQ(inquiry.transferredLength, 96u);
   EXPECT_EQ(inquiry.statusWord, 0);
   EXPECT_EQ(static_cast<std::uint8_t*>(inquiry.GetBuffer())[95], 'x');
+  // An open device stays as it is: a second open opens nothing (not even a refused port).
+  EXPECT_EQ(device.Open(CScsiFileIO(refused.Port())), 0);
+  EXPECT_TRUE(device.IsOpen());
+  // A command that does not reach the device leaves its results as they were.
+  device.targetId = 0;
+  EXPECT_EQ(device.Execute(inquiry), ENODEV);
+  EXPECT_EQ(inquiry.transferredLength, 96u);
+  EXPECT_EQ(inquiry.sptd.DataTransferLength, 96u);
+  device.targetId = 3;
   CSPTDReserve reserve;
   ASSERT_EQ(device.Execute(reserve), 0);
   EXPECT_EQ(reserve.sptd.ScsiStatus, 2);
