@@ -413,6 +413,9 @@ class CZeloBar : public MultiCameraBar {
   ZeloBarOptions Opt() const;
   void PumpFor(uint32_t ms);
   void Log(const std::string& line) const;
+  // Runs a call into a camera frame's warning or progress code; a failure there is logged and
+  // costs only that event.
+  void GuardFrameCall(const char* what, const std::function<void()>& call) const;
 
   // Handlers.
   LRESULT OnServerEvent(int generation, int index, WPARAM wParam, LPARAM lParam);

@@ -131,6 +131,16 @@ CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
   return 0;
 }
 
+void CZeloBar::GuardFrameCall(const char* what, const std::function<void()>& call) const {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log(std::string("CZeloBar::") + what + ": the camera's frame failed: " + e.what());
+  } catch (...) {
+    Log(std::string("CZeloBar::") + what + ": the camera's frame failed");
+  }
+}
+
 CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wParam, LPARAM lParam) {
   // A text object is freed on every path, also when no camera is registered for the node.
   std::unique_ptr<CamEventText> text;
@@ -182,24 +192,18 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
     case kEvSaveStarted:
       if (frame) {
         frame->SetContDownloadDlg(m_pContDownloadDlg);
-        frame->SaveStarted(node, value);
+        GuardFrameCall("SaveStarted", [&] { frame->SaveStarted(node, value); });
       }
       break;
     case kEvSaving:
-      if (frame) frame->Saving(node, value);
+      if (frame) GuardFrameCall("Saving", [&] { frame->Saving(node, value); });
       break;
     case kEvSaveEnd:
     case kEvFcEnd:
-      if (frame) frame->SaveEnd(node);
+      if (frame) GuardFrameCall("SaveEnd", [&] { frame->SaveEnd(node); });
       break;
     case kEvDrpWarning:
-      if (frame) {
-        try {
-          frame->AddWarning(node, 0, value);
-        } catch (const std::exception& e) {
-          Log(std::string("CZeloBar: a camera warning could not be shown: ") + e.what());
-        }
-      }
+      if (frame) GuardFrameCall("DrpWarning", [&] { frame->AddWarning(node, 0, value); });
       break;
     case kEvAttentionInqEnd: {
       const long eventId = static_cast<long>(lParam);
@@ -229,11 +233,11 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
     case kEvFcStart:
       if (frame) {
         frame->SetContDownloadDlg(m_pContDownloadDlg);
-        frame->FcStart(node, value);
+        GuardFrameCall("FcStart", [&] { frame->FcStart(node, value); });
       }
       break;
     case kEvFcIng:
-      if (frame) frame->FcIng(node, value);
+      if (frame) GuardFrameCall("FcIng", [&] { frame->FcIng(node, value); });
       break;
     case kEvFcPtrate:
       ShowConversionPreview(generation, node, image ? image->data() : nullptr, image ? image->size() : 0);
@@ -266,15 +270,18 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
     case 0x606:
       if (frame) {
         frame->SetContDownloadDlg(m_pContDownloadDlg);
-        frame->VokaSaveProgress(0, static_cast<int64_t>(lParam));
+        GuardFrameCall("OnVokaSaveStarted", [&] { frame->VokaSaveProgress(0, static_cast<int64_t>(lParam)); });
       }
       break;
     case 0x607:
-      if (frame) frame->VokaSaveProgress(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
+      if (frame)
+        GuardFrameCall("OnVokaSaving", [&] {
+          frame->VokaSaveProgress(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
+        });
       break;
     case 0x608:
       ulvo::DebugOutput("CZeloBar::OnVokaSaveEnd( Node[%d] )\n", node);
-      if (frame) frame->VokaSaveEnd();
+      if (frame) GuardFrameCall("OnVokaSaveEnd", [&] { frame->VokaSaveEnd(); });
       break;
     case 0x609:
       ulvo::DebugOutput("CZeloBar::OnVokaParameterChanged( Node[%d] )\n", node);
@@ -346,7 +353,7 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
       OnDrpAuxPortReply(node, e.text);
       break;
     case jd_event::DrpWarning:
-      if (frame) frame->AddWarning(node, e.a, e.text);
+      if (frame) GuardFrameCall("OnDrpWarning", [&] { frame->AddWarning(node, e.a, e.text); });
       break;
     case jd_event::FrameChanged:
       if (!muted && frame) frame->PostFrameMessage(kFrameFrameChanged, static_cast<WPARAM>(node), e.a);
@@ -373,7 +380,7 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
       if (doc) doc->NoteModeStep(0x08);
       break;
     case jd_event::SaveEnd:
-      if (!muted && frame) frame->SaveEnd(node);
+      if (!muted && frame) GuardFrameCall("OnSaveEnd", [&] { frame->SaveEnd(node); });
       break;
     case jd_event::SyncStarted:
       if (!muted && m_window) m_window->post(kMsgJdSyncStarted, static_cast<WPARAM>(node), e.a);
@@ -381,11 +388,11 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
     case jd_event::SaveStart:
       if (!muted && frame) {
         frame->SetContDownloadDlg(m_pContDownloadDlg);
-        frame->SaveStarted(node, e.text);
+        GuardFrameCall("OnSaveStart", [&] { frame->SaveStarted(node, e.text); });
       }
       break;
     case jd_event::Saving:
-      if (!muted && frame) frame->Saving(node, e.text);
+      if (!muted && frame) GuardFrameCall("OnSaving", [&] { frame->Saving(node, e.text); });
       break;
     case jd_event::FrameChanged2:
       if (!muted && frame)
@@ -395,15 +402,15 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
       ulvo::DebugOutput("CZeloBar::OnFcStart( nNode = %d , nFrames = %s ) \n", node, e.text.c_str());
       if (frame) {
         frame->SetContDownloadDlg(m_pContDownloadDlg);
-        frame->FcStart(node, e.text);
+        GuardFrameCall("OnFcStart", [&] { frame->FcStart(node, e.text); });
       }
       break;
     case jd_event::FcIng:
       ulvo::DebugOutput("CZeloBar::OnFcIng( nNode = %d , nFrames = %s ) \n", node, e.text.c_str());
-      if (frame) frame->FcIng(node, e.text);
+      if (frame) GuardFrameCall("OnFcIng", [&] { frame->FcIng(node, e.text); });
       break;
     case jd_event::FcEnd:
-      if (frame) frame->SaveEnd(node);
+      if (frame) GuardFrameCall("OnFcEnd", [&] { frame->SaveEnd(node); });
       break;
     default:  // DrpError: the camera error handling's
       break;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -75,6 +76,7 @@ class FakeFrame : public pelmora::ICameraChildFrame {
   }
   int AddWarning(int node, int code, const std::string& text) override {
     calls.push_back("AddWarning(" + std::to_string(node) + "," + std::to_string(code) + "," + text + ")");
+    Fail();
     return 1;
   }
   void SetContDownloadDlg(void*) override { calls.emplace_back("SetContDownloadDlg"); }
@@ -88,8 +90,12 @@ class FakeFrame : public pelmora::ICameraChildFrame {
   }
   void VokaSaveProgress(int64_t done, int64_t size) override {
     calls.push_back("VokaSaveProgress(" + std::to_string(done) + "," + std::to_string(size) + ")");
+    Fail();
   }
-  void VokaSaveEnd() override { calls.emplace_back("VokaSaveEnd"); }
+  void VokaSaveEnd() override {
+    calls.emplace_back("VokaSaveEnd");
+    Fail();
+  }
   void StopDownload() override { calls.emplace_back("StopDownload"); }
   void RefreshCamera(int all) override { calls.push_back("RefreshCamera(" + std::to_string(all) + ")"); }
   void Activate() override { calls.emplace_back("Activate"); }
@@ -100,10 +106,16 @@ class FakeFrame : public pelmora::ICameraChildFrame {
 
   std::vector<Posted> posted;
   std::vector<std::string> calls;
+  // The frame's warning and progress code fails (after recording the call).
+  bool throws = false;
 
  private:
   void Call(const char* name, int node, const std::string& s) {
     calls.push_back(std::string(name) + "(" + std::to_string(node) + (s.empty() ? "" : "," + s) + ")");
+    if (std::string(name) != "SetLiveBitmap") Fail();
+  }
+  void Fail() {
+    if (throws) throw std::runtime_error("the frame failed");
   }
 };
 

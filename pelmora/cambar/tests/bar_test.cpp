@@ -174,6 +174,43 @@ TEST(ZeloBarRouting, JdInquiryKeepsItsParameterChangesFromTheFrames) {
   EXPECT_EQ(f.FrameOf(jd).posted, (std::vector<Posted>{{App(0x4), 3, 1037}}));
 }
 
+// A frame whose warning or progress code fails costs the event, not the program: the failure
+// is logged, the text is still freed and the next event is handled.
+TEST(ZeloBarRouting, AFailingFrameIsReportedAndTheEventsGoOn) {
+  BarFixture f;
+  FakeBarDoc& wk = f.Add(kDocTypeWk, 2);
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 3);
+  FakeBarDoc& voka = f.Add(kDocTypeVoka, 1, "voka");
+  for (FakeBarDoc* d : {&wk, &jd, &voka}) f.FrameOf(*d).throws = true;
+  const auto window = f.bar->Window();
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    std::string text;  // a server's text object, or none
+  };
+  for (const Case& c : {Case{App(0x425), NodeHigh(2), "1024"}, Case{App(0x426), NodeHigh(2), "512"},
+                        Case{App(0x427), NodeHigh(2), ""}, Case{App(0x430), NodeHigh(2), "300"},
+                        Case{App(0x431), NodeHigh(2), "10/300"}, Case{App(0x42A), NodeHigh(2), "Hot"},
+                        Case{App(0x606), NodeHigh(1), ""}, Case{App(0x607), NodeHigh(1), ""},
+                        Case{App(0x608), NodeHigh(1), ""}}) {
+    EXPECT_NO_THROW(window.send(c.message, c.wParam, c.text.empty() ? LPARAM{4096} : Text(c.text)))
+        << std::hex << c.message;
+  }
+  using V = com::Variant;
+  for (int32_t dispid : {jd_event::SaveStart, jd_event::Saving, jd_event::FcStart, jd_event::FcIng})
+    f.v3->events.fire(dispid, {V(int16_t{3}), V(std::string("900"))});
+  f.v3->events.fire(jd_event::DrpWarning, {V(int16_t{3}), V(int32_t{12}), V(std::string("Fan"))});
+  f.v3->events.fire(jd_event::SaveEnd, {V(int16_t{3})});
+  f.v3->events.fire(jd_event::FcEnd, {V(int16_t{3})});
+  EXPECT_NO_THROW(PumpFor(30));
+  EXPECT_EQ(f.FrameOf(jd).calls.size(), 9u);  // every event reached the frame
+  EXPECT_EQ(f.FrameOf(wk).calls.size(), 8u);
+  EXPECT_EQ(f.FrameOf(voka).calls.size(), 4u);
+  EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(),
+                          [](const std::string& line) { return line.find("the frame failed") != std::string::npos; }),
+            16);
+}
+
 // A packed DIB of w x h pixels at 24 bits whose header may claim more rows than it carries.
 std::vector<uint8_t> PackedDib(int32_t w, int32_t h, int32_t rowsCarried) {
   std::vector<uint8_t> dib(40, 0);
