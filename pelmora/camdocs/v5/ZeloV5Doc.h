@@ -57,12 +57,24 @@ inline constexpr int kVideoOut = 1058;         // G_VOUT
 inline constexpr int kPlayFrameRange = 3012;   // P_PLAYFRMRANGE
 inline constexpr int kSaveFrameRange = 3047;   // P_SAVEFRMRANGE
 inline constexpr int kPlaySegmentRate = 3502;  // recording rate of the play segment
+inline constexpr int kRecFrameCount = 2512;    // frames of the current recording segment
 inline constexpr int kLiveSensor = 1900;
 inline constexpr int kLiveRecorded = 1901;
 }  // namespace v5id
 
 // The server version from which the one-text range parameters exist.
 inline constexpr const char* kRangeTextServerVersion = "1.0.5.8";
+
+// The block control of a document: one block's play range and its two ends.
+class FNC_BLKRANGE {
+ public:
+  virtual ~FNC_BLKRANGE() = default;
+  virtual bool SetBlockPlayRange(int block, int32_t first, int32_t last) = 0;
+  virtual bool SetBlockPlayStart(int block, int32_t first) = 0;
+  virtual bool SetBlockPlayEnd(int block, int32_t last) = 0;
+  // The camera's current P_PLAYFRMRANGE text; false (text unchanged) when it is empty.
+  virtual bool GetBlockPlayRangeText(std::string& out) = 0;
+};
 
 // What the document needs of the program around it when it closes: the documents of the camera
 // list and the control bar's warning window. Unset hooks are skipped.
@@ -223,6 +235,37 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   // One joined text (3521/3522) where the server knows it, else block by block.
   bool WriteRangeList(const std::vector<std::string>& texts, bool play);
   int32_t m_bRangeWriting = 0;
+
+  // ---- segments, play position, save positions, camera state ----
+  int SetSegmentCount(int count) override;
+  std::string GetMultiBlockCountText() override;
+  std::string GetBlockCountText() override;
+  int SetMultiBlockCountText(const std::string& text) override;
+  int SendPlayPosition(const FramePos& pos) override;
+  FramePos GetSaveStartPosition() override;
+  FramePos GetSaveEndPosition() override;
+  virtual bool GetBlockListBounds(FramePos& start, FramePos& end);
+  int32_t GetRecFrameCount() override;
+  int32_t GetDownloadFrameCount(bool whole) override;
+  // Reads L_MODE (asking the camera again when it is empty) into the state text.
+  virtual void RefreshCameraState();
+  // Stops the camera until it reads READY; false after the document's ready time-out.
+  virtual bool WaitUntilReady();
+  static constexpr int kReadyPollMs = 500;
+
+  class BlkCtl : public FNC_BLKRANGE {
+   public:
+    explicit BlkCtl(CZeloV5Doc& doc) : doc_(doc) {}
+    bool SetBlockPlayRange(int block, int32_t first, int32_t last) override;
+    bool SetBlockPlayStart(int block, int32_t first) override;
+    bool SetBlockPlayEnd(int block, int32_t last) override;
+    bool GetBlockPlayRangeText(std::string& out) override;
+
+   private:
+    bool ChangeOneEnd(int block, int32_t frame, bool start);
+    CZeloV5Doc& doc_;
+  };
+  BlkCtl m_blkCtl{*this};
   FramePos PlayStartPosition() const { return m_playStart; }
 
   // ---- pass-through operations ----

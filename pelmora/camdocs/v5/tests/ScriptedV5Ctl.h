@@ -24,6 +24,7 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
   std::string version = "1.0.5.8";
   bool connected = true;
   bool refuseCommands = false;  // mode commands complete with status 103
+  bool stuck = false;           // mode commands complete but the mode stays
   pelmora::CDraloCtl* ctl = nullptr;
 
   int IsConnected(int16_t node) override { return connected && node == 1 ? 1 : 0; }
@@ -53,6 +54,8 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
   }
   int Command(int16_t node, int code) override {
     commands.push_back(code);
+    static const char* const kModes[] = {nullptr, "VIEW", "ARM", "READY", "PLAY", "LOOP", "READY"};
+    if (!refuseCommands && !stuck && code >= 1 && code <= 6) values[1502] = kModes[code];
     static const int kCompletion[] = {5001, 1502, 1502, 1502, 1502, 1502, 1502, 5006, 1557};
     if (code >= 0 && code < static_cast<int>(std::size(kCompletion)))
       ctl->Complete(node, kCompletion[code], refuseCommands ? 103 : 0);

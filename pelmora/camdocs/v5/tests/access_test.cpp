@@ -341,3 +341,74 @@ TEST_F(RangeDoc, PlayRateTableFollowsTheVideoStandardAndFallsBackToItsLastEntry)
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+using Sets = std::vector<std::pair<int, std::string>>;
+
+TEST_F(BoundDoc, SegmentAndBlockCountsWriteOnlyWhatChanges) {
+  cam().values[1069] = "0";
+  EXPECT_EQ(doc.SetSegmentCount(4), 1);
+  EXPECT_TRUE(cam().sets.empty());
+
+  cam().values[2034] = "2";  // a multi-block recording method
+  EXPECT_EQ(doc.SetMultiBlockCountText("1"), 1);
+  EXPECT_EQ(doc.m_nMultiBlockCount, 1);
+  EXPECT_TRUE(cam().sets.empty());
+  doc.m_nMultiBlockCount = 9;
+  EXPECT_EQ(doc.SetMultiBlockCountText("-2"), 1);
+  EXPECT_EQ(doc.m_nMultiBlockCount, 9);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(doc.SetMultiBlockCountText("3"), 1);
+  EXPECT_EQ(cam().sets, (Sets{{2034, "3"}}));
+}
+
+TEST_F(BoundDoc, PlayPositionAndSavePositions) {
+  cam().values[3501] = "0";
+  EXPECT_EQ(doc.SendPlayPosition({2, 100}), 1);
+  EXPECT_EQ(cam().sets, (Sets{{3001, "2 100"}}));
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{2, 100}));
+
+  cam().values[3516] =
+      "4/1 240115103000 000 000 10..20/2 240115103001 000 000 0..-1"
+      "/3 240115103002 000 000 5..400/4 240115103003 000 000 0..-1";
+  EXPECT_EQ(doc.GetSaveStartPosition(), (FramePos{1, 10}));
+  EXPECT_EQ(doc.GetSaveEndPosition(), (FramePos{3, 400}));
+  cam().values[3515] = cam().values[3516];
+  FramePos start{9, 9}, end{9, 9};
+  ASSERT_TRUE(doc.GetBlockListBounds(start, end));
+  EXPECT_EQ(start, (FramePos{1, 10}));
+  EXPECT_EQ(end, (FramePos{3, 400}));
+  cam().values[3515] = "0";
+  EXPECT_FALSE(doc.GetBlockListBounds(start, end));
+}
+
+TEST_F(BoundDoc, BlockControlMovesOneEndAndRefusesAReversedRange) {
+  cam().values[3012] = "1 100 200";
+  EXPECT_FALSE(doc.m_blkCtl.SetBlockPlayEnd(1, 50));
+  EXPECT_TRUE(cam().sets.empty());
+  cam().values[3012] = "1 0 200";
+  EXPECT_TRUE(doc.m_blkCtl.SetBlockPlayEnd(1, -1));
+  EXPECT_TRUE(doc.m_blkCtl.SetBlockPlayStart(1, 0));
+  EXPECT_EQ(cam().sets, (Sets{{3012, "1 0 -1"}, {3012, "1 0 -1"}}));
+  std::string text = "kept";
+  cam().values[3012] = "";
+  EXPECT_FALSE(doc.m_blkCtl.GetBlockPlayRangeText(text));
+  EXPECT_EQ(text, "kept");
+}
+
+TEST_F(BoundDoc, WaitUntilReadyStopsTheCameraAndGivesUpAfterItsTimeOut) {
+  cam().values[1502] = "PLAY";
+  EXPECT_TRUE(doc.WaitUntilReady());
+  EXPECT_TRUE(doc.IsStateReady());
+  cam().values[1502] = "WAIT";
+  cam().stuck = true;
+  doc.m_nReadyTimeout = 600;
+  cam().commands.clear();
+  EXPECT_FALSE(doc.WaitUntilReady());
+  EXPECT_TRUE(cam().commands.empty());  // a waiting camera is not stopped
+}
+
+}  // namespace
+}  // namespace pelmora
