@@ -7,6 +7,7 @@
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 #include "zelov56/FcDL/PkvFcBase.h"
+#include "zelov56/FcDL/WkPkvProp.h"
 #include "zelov56/Util/CamDateTime.h"
 
 namespace zelov56 {
@@ -191,9 +192,9 @@ std::string FileInformationText(const CPkvFcBase& c, bool chunkForm) {
 
 std::string ConversionInfoText(const CPkvFcBase& c, bool chunkForm) {
   if (!c.Header() || !c.Header()->GetWkPlay() || !c.Header()->GetWkFsz()) return {};
-  std::string text = FileInformationText(c, chunkForm);
-  if (!chunkForm) text += "\n";
-  return text + qvcnv_prms_str(c).Text();
+  CPkvCnvInfoWk text;
+  text.SetChunkForm(chunkForm);
+  return text.MakeTextFor(c, c.OutputWidth(), c.OutputHeight());
 }
 
 }  // namespace zelov56

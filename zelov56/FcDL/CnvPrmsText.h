@@ -5,7 +5,7 @@
 // codec, the recording's picture settings and the colour converter's, the white-balance gains
 // in a 128-character area (so that an AVI text stream can be rewritten in place), frame rate
 // and sample format. The file-information items (file type, frame rate, conversion ranges,
-// block summary, T0 lines) head the information text.
+// block summary, T0 lines) make its "; File Information" section.
 
 #include <cstdint>
 #include <string>
@@ -34,7 +34,8 @@ int32_t OutputFrameRate(uint32_t recordRate, uint32_t convPps);
 // The file-information items; the normal form ends with the T0 lines, the chunk form leaves
 // them out and ends every item with a line feed.
 std::string FileInformationText(const CPkvFcBase& converter, bool chunkForm);
-// The whole information text: file information, a line feed, then "[CONV_PARAM]".
+// The whole information text of the conversion (CPkvCnvInfoWk): the recording's lines, its
+// timing table, the file information and save table, then "[CONV_PARAM]".
 std::string ConversionInfoText(const CPkvFcBase& converter, bool chunkForm);
 
 }  // namespace zelov56

@@ -248,7 +248,7 @@ TEST(ZeloFcDlConverter, ConversionParameterTextKeepsItsWhiteBalanceArea) {
   const std::string folder = testing::ZeloTestEnv::Get().Folder("fcconv-text");
   Feed(r, ParamsInto(folder, "txt", 1), 0);
   const std::string text = ReadAll(folder + "/txt_tif.txt");
-  EXPECT_EQ(text.rfind("File Type : .tif\r\n", 0), 0u);
+  EXPECT_NE(text.find("\r\nFile Type : .tif\r\n"), std::string::npos);
   const size_t r0 = text.find("WB_YRGAIN="), g = text.find("WB_YGGAIN="), end = text.find("\r\n", g);
   ASSERT_NE(r0, std::string::npos);
   ASSERT_NE(g, std::string::npos);

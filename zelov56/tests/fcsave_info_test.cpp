@@ -1,0 +1,218 @@
+// The recorded-file information text of a WK download with conversion: the whole text of a
+// NORMAL and an EVENT recording against golden files, the event lists by recording mode, the
+// lines only a conversion fills, the frame-rate cap, the value texts, and the file written
+// beside the output. TORMAVEX_UPDATE_GOLDEN=1 rewrites the golden files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "jd_pkvd_fc/fc/VeyFcDll.h"
+#include "platform/registry/registry.h"
+#include "testpeers/v6cam/Recording.h"
+#include "zelov56/FcDL/CnvPrmsText.h"
+#include "zelov56/FcDL/FcDlConverter.h"
+#include "zelov56/FcDL/WkPkvProp.h"
+#include "zelov56/tests/ZeloTestEnv.h"
+
+#include <QGuiApplication>  // last: its keywords clash with member names above
+
+namespace zelov56 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void RegisterEngine() {
+  const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  testing::ZeloTestEnv::Get();
+  platform::registry::Key key;
+  platform::registry::createKey(platform::registry::Root::ClassesRoot, jd_pkvd_fc::VeyFcDll::kServerClassKey, key);
+  key.setString("", std::string(bin) + "/JD_PKVD_FC.so");
+}
+
+// The value of the line that starts with `label`, or "<none>" when no line does.
+std::string Line(const std::string& text, const std::string& label) {
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    if (text.compare(at, label.size(), label) == 0) return text.substr(at + label.size(), end - at - label.size());
+  return "<none>";
+}
+
+void ExpectGolden(const std::string& name, const std::string& text) {
+  const fs::path path = fs::path(ZELO_GOLDEN_DIR) / name;
+  if (const char* update = std::getenv("TORMAVEX_UPDATE_GOLDEN"); update && *update == '1') {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  EXPECT_EQ(text, ReadAll(path)) << name;
+}
+
+// A recording with the play's record type and the event mark on the given blocks.
+v6cam::WkRecording Recording(std::vector<int> blocks, uint8_t type, std::vector<int> eventBlocks = {},
+                             bool timeStamps = true) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = std::move(blocks);
+  o.timeStamps = timeStamps;
+  v6cam::WkRecording r = v6cam::BuildWkRecording(o);
+  r.file[r.playData + 167] = type;
+  for (int b : eventBlocks) r.file[r.playData + r.blockTable + 72 * size_t(b) + 37] |= 1;
+  return r;
+}
+
+CFcParams Params(const std::string& folder, uint32_t convPps = 0) {
+  CFcParams p;
+  p.savePath = testing::ZeloTestEnv::Get().Folder(folder);
+  p.saveName = "info";
+  p.FcFileType = 2;  // TIFF sequence
+  p.FcType = 2;
+  p.FcConvPps = convPps;
+  return p;
+}
+
+// A converter that has taken the recording's header (and begun its output).
+std::unique_ptr<CFcDlConverter> Started(const v6cam::WkRecording& r, const CFcParams& p) {
+  RegisterEngine();
+  auto c = std::make_unique<CFcDlConverter>(MakeWk1Converter(p));
+  size_t used = 0;
+  EXPECT_TRUE(c->AddHeader(r.file.data(), r.headerBytes, used));
+  return c;
+}
+
+TEST(ZeloWkInfoText, WholeTextsOfNormalAndEventRecordings) {
+  struct Case {
+    const char* golden;
+    std::vector<int> blocks;
+    uint8_t type;
+    std::vector<int> events;
+  };
+  for (const Case& c : {Case{"wkinfo-normal.txt", {6}, 0, {}}, Case{"wkinfo-event.txt", {4, 2, 3}, 3, {1, 2}}}) {
+    SCOPED_TRACE(c.golden);
+    auto conv = Started(Recording(c.blocks, c.type, c.events), Params("info-golden"));
+    ExpectGolden(c.golden, conv->Base().InfoText(false));
+    conv->Finish();
+  }
+}
+
+TEST(ZeloWkInfoText, EventListsByRecordingMode) {
+  struct Case {
+    const char* name;
+    uint8_t type;
+    std::vector<int> events;
+    const char* frames;
+  };
+  const Case cases[] = {
+      {"NORMAL: no events", 0, {1, 2}, ""},
+      {"EVENT: the marked blocks", 3, {2}, "200"},
+      {"EVENT: every marked block", 3, {1, 2}, "100 200"},
+      // Burst frames are numbered on across the blocks: block 1 starts at 4, block 2 at 6.
+      {"BURST: blocks 1 onwards, not block 0", 6, {}, "4 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto conv = Started(Recording({4, 2, 3}, c.type, c.events), Params("info-events"));
+    const std::string text = conv->Base().InfoText(false);
+    EXPECT_EQ(Line(text, "EventFrameList: "), c.frames);
+    const std::string times = Line(text, "EventTimeList: ");
+    if (*c.frames == '\0') {
+      EXPECT_EQ(times, "");
+    } else {
+      // One relative time with its blank per listed frame.
+      EXPECT_EQ(std::count(times.begin(), times.end(), ' '), std::count(c.frames, c.frames + strlen(c.frames), ' ') + 1)
+          << times;
+    }
+    EXPECT_EQ(Line(text, "Rec Trigger Mode: "), CPkvPropWk::RecordingModeName(c.type));
+    // The absolute event times follow the blocks' event marks; a list of no entries ("0/") is
+    // left empty.
+    EXPECT_EQ(Line(text, "Event AbsTime List:").empty(), c.events.empty()) << Line(text, "Event AbsTime List:");
+  }
+}
+
+TEST(ZeloWkInfoText, ConversionLinesRateCapAndMissingSources) {
+  const v6cam::WkRecording r = Recording({6}, 0, {}, false);
+  auto conv = Started(r, Params("info-rates", 500));
+  CPkvPropWk recording;
+  const std::string plain = recording.MakeTextFor(conv->Base(), 64, 48);
+  const std::string converted = conv->Base().InfoText(false);
+  // The lines only a conversion fills are there, empty, in the recording's text.
+  for (const char* label : {"Frame Straddling: ", "Variable Frame Rate: ", "SensorGain: "})
+    EXPECT_EQ(Line(plain, label), "") << label;
+  EXPECT_NE(Line(converted, "SensorGain: "), "");
+  EXPECT_EQ(Line(converted, "Frame_Size: "), "64x48");
+  // The recording runs at 1000 frames per second: the conversion rate 500 caps the frame rate,
+  // not the rate of the recording information.
+  EXPECT_EQ(Line(converted, "Frame_Rate: "), "500");
+  EXPECT_NE(converted.find("; Recording Information -------------------\nFrame_Rate: 1000\n"), std::string::npos);
+  // A recording without time stamps says so.
+  EXPECT_EQ(Line(converted, "TimeStamp:  "), "OFF");
+  // The text ends with the conversion parameters.
+  EXPECT_NE(converted.find("; File Information ------------------------\n"), std::string::npos);
+  EXPECT_NE(converted.find("[CONV_PARAM]"), std::string::npos);
+  conv->Finish();
+
+  auto fast = Started(r, Params("info-rates", 2000));
+  EXPECT_EQ(Line(fast->Base().InfoText(false), "Frame_Rate: "), "1000");
+  fast->Finish();
+
+  // Without a header there is no text.
+  RegisterEngine();
+  CFcDlConverter empty(MakeWk1Converter(Params("info-none")));
+  EXPECT_EQ(ConversionInfoText(empty.Base(), false), "");
+  EXPECT_EQ(CPkvCnvInfoWk().MakeTextFor(empty.Base(), 64, 48), "");
+}
+
+TEST(ZeloWkInfoText, ValueTexts) {
+  struct Shutter {
+    int32_t s;
+    int64_t n, d, exposureNs;
+    const char* text;
+  };
+  for (const Shutter& c : {Shutter{1000, 0, 0, 0, "1k(1000.0us)"}, Shutter{1500, 0, 0, 0, "1.5k(666.0us)"},
+                           Shutter{250, 0, 0, 0, "250(4000.0us)"}, Shutter{-1, 1, 3, 0, "CUSTOM(333333.3us)"},
+                           Shutter{0, 0, 0, 100000, "OPEN(100.0us)"}, Shutter{-9999, 0, 0, 0, "---(---)"}})
+    EXPECT_EQ(CPkvProp::ShutterText(c.s, c.n, c.d, c.exposureNs), c.text) << c.s;
+
+  struct Gain {
+    int kind, index;
+    const char* text;
+  };
+  for (const Gain& c : {Gain{0, 3, "CUSTOM(2.5)"}, Gain{0, 11, "CUSTOM()"}, Gain{1, 3, "LOW"}, Gain{3, 0, "HIGH"},
+                        Gain{4, 0, ""}})
+    EXPECT_EQ(CPkvCnvInfoWk::SensorGainText(c.kind, c.index), c.text) << c.kind << " " << c.index;
+
+  EXPECT_STREQ(CPkvPropWk::RecordingModeName(13), "DUAL");
+  EXPECT_STREQ(CPkvPropWk::RecordingModeName(20), "LINEAR");
+  EXPECT_STREQ(CPkvPropWk::RecordingModeName(21), "");
+}
+
+TEST(ZeloWkInfoText, TheFileBesideTheOutputHoldsTheText) {
+  const v6cam::WkRecording r = Recording({3}, 0);
+  const CFcParams p = Params("info-file");
+  auto conv = Started(r, p);
+  std::string expected = conv->Base().InfoText(false);
+  conv->AddFrames(r.file.data() + r.headerBytes, r.file.size() - r.headerBytes);
+  ASSERT_TRUE(conv->Done());
+  conv->Finish();
+  // Written with CR LF line ends.
+  for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, "\r");
+  EXPECT_EQ(ReadAll(fs::path(p.savePath) / "info_tif.txt"), expected);
+}
+
+}  // namespace
+}  // namespace zelov56
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);  // the superimposed items draw with the application's fonts
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
