@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/registry/registry.h"
@@ -120,6 +122,15 @@ TEST_F(QvVoka, AnImplausibleGainWarnsAndStillWrites) {
   EXPECT_TRUE(out.warning);
   EXPECT_TRUE(out.done);
   EXPECT_TRUE(fs::exists(out.file));
+
+  // Escape cancels the dialog as its "cancel" button does, with nothing written.
+  fs::remove(out.file);
+  CVokaWBGainDlg dlg(std::make_unique<CVokaWBSetting>(settings));
+  dlg.EnsureInitialised();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&dlg, &escape);
+  EXPECT_EQ(dlg.result(), win::IDCANCEL);
+  EXPECT_FALSE(fs::exists(out.file));
 }
 
 TEST_F(QvVoka, ASilentCameraOrAnUnregisteredController) {

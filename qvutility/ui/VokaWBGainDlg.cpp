@@ -1,7 +1,6 @@
 #include "qvutility/ui/VokaWBGainDlg.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -45,11 +44,6 @@ void CVokaWBGainDlg::OnOK() {
   }
   if (out.gainsRead) warning_->setText(out.warning ? QString::fromStdString(Text(207)) : QString());
   if (out.done) EndDialog(platform::window::IDOK);
-}
-
-void CVokaWBGainDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;
-  CBaseDialog::keyPressEvent(event);
 }
 
 }  // namespace qvutility

@@ -21,9 +21,6 @@ class CVokaWBGainDlg : public pelmora::CBaseDialog {
   QLineEdit* Address() const { return address_; }
   QLabel* Warning() const { return warning_; }
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   std::unique_ptr<CVokaWBSetting> setting_;
   QLineEdit* address_ = nullptr;
