@@ -89,7 +89,7 @@ bool CiSCSIControl::LoginTarget(const std::string& address) {
     failure_ = kLoginFailed;
     return false;
   }
-  sessions_.emplace(address, Record{address, targetName, sessionId});
+  sessions_.insert_or_assign(address, Record{address, targetName, sessionId});
   return true;
 }
 
@@ -97,15 +97,18 @@ bool CiSCSIControl::LogoutTarget(const std::string& address) {
   failure_.clear();
   if (GetInitiatorName().empty()) return false;
   std::string cameraAddress, targetName, sessionId;
-  if (FindRecord(address, cameraAddress, targetName, sessionId) && !tool_.Logout(sessionId).ok()) {
-    failure_ = kLogoutFailed;
-    return false;
+  if (FindRecord(address, cameraAddress, targetName, sessionId)) {
+    if (!tool_.Logout(sessionId).ok()) {
+      failure_ = kLogoutFailed;
+      return false;
+    }
+    sessions_.erase(address);  // the session has ended, whatever becomes of the portal
   }
+  failure_.clear();
   if (!tool_.DeletePortal(address).ok()) {
     failure_ = kRemovePortalFailed;
     return false;
   }
-  sessions_.erase(address);
   return true;
 }
 

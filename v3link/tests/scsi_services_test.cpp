@@ -73,7 +73,9 @@ class IscsiControlTest : public ::testing::Test {
                               "        echo '10.0.0.1:3260,1 iqn.2020-01.jp.tormavex:cam1';;\n"
                               "  session) echo 'tcp: [7] 10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12 (non-flash)'\n"
                               "           echo 'tcp: [8] 10.0.0.1:3260,1 iqn.2020-01.JP.TORMAVEX:CAM1 (non-flash)';;\n"
-                              "esac\n";
+                              "  discoverydb) [ -e \"" << (dir / "faildelete").string() << "\" ] && exit 1;;\n"
+                              "esac\n"
+                              "exit 0\n";
     fs::permissions(program, fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -118,6 +120,18 @@ TEST_F(IscsiControlTest, FailuresLeaveTheirText) {
   EXPECT_EQ(control.LastFailure(), CiSCSIControl::kNoTarget);
   EXPECT_FALSE(control.LoginTarget("10.0.0.1; rm -rf /"));
   EXPECT_EQ(control.LastFailure(), CiSCSIControl::kAddPortalFailed);
+  // A log-out whose portal cannot be removed still ends the session: its record goes, and a
+  // later log-out does not try the ended session again.
+  ASSERT_TRUE(control.LoginTarget("10.0.0.1")) << control.LastFailure();
+  std::ofstream(dir / "faildelete") << "";
+  EXPECT_FALSE(control.LogoutTarget("10.0.0.1"));
+  EXPECT_EQ(control.LastFailure(), CiSCSIControl::kRemovePortalFailed);
+  std::string address, target, session;
+  EXPECT_FALSE(control.FindRecord("10.0.0.1", address, target, session));
+  EXPECT_FALSE(control.LogoutTarget("10.0.0.1"));
+  const std::string calls = Calls();
+  EXPECT_EQ(calls.find("-m session -r 8 -u"), calls.rfind("-m session -r 8 -u"));
+  fs::remove(dir / "faildelete");
   CiSCSIControl absent((dir / "absent").string(), (dir / "initiatorname.iscsi").string());
   EXPECT_FALSE(absent.LoginTarget("10.0.0.1"));
   EXPECT_EQ(absent.LastFailure(), CiSCSIControl::kAddPortalFailed);
