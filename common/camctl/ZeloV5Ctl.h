@@ -37,6 +37,9 @@ class CZeloV5Ctl : public CDraloCtl {
                       std::vector<int32_t>& flags) override;
   void ReleaseAllLiveData(int16_t node, std::vector<CLiveData*>& data) override;
 
+  // Forgets the status of the last refused command (read back as 0 until the next one).
+  void ClearLastStatus() { m_lastRejected = 0; }
+
   CZeloV5Manage& V5Manager() const;
 };
 

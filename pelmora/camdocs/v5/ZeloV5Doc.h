@@ -58,6 +58,8 @@ inline constexpr int kPlayFrameRange = 3012;   // P_PLAYFRMRANGE
 inline constexpr int kSaveFrameRange = 3047;   // P_SAVEFRMRANGE
 inline constexpr int kPlaySegmentRate = 3502;  // recording rate of the play segment
 inline constexpr int kRecFrameCount = 2512;    // frames of the current recording segment
+inline constexpr int kDownloadFree = 1539;     // L_DLFREE
+inline constexpr int kPlayMode = 1558;         // L_PLAYMODE
 inline constexpr int kLiveSensor = 1900;
 inline constexpr int kLiveRecorded = 1901;
 }  // namespace v5id
@@ -252,6 +254,21 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   // Stops the camera until it reads READY; false after the document's ready time-out.
   virtual bool WaitUntilReady();
   static constexpr int kReadyPollMs = 500;
+
+  // ---- save drive and play mode ----
+  // Frames the camera's save drive can still take (second of two fields), "0" without.
+  std::string GetDownloadFree(bool inquire);
+  // L_DLFREE after a fresh inquiry; "---" when the inquiry failed.
+  virtual std::string GetDownloadFreeText();
+  std::string GetDownloadFramesText() override;
+  // Frames of a camera-side download (second field of L_DLFRM).
+  int64_t GetDownloadFrames();
+  std::string GetPlayModeText();
+  virtual int SetPlayMode(const std::string& text);
+  // Polls L_PLAYMODE until it reads the text or the ready time-out passed; always 1.
+  int WaitPlayMode(const std::string& text) override;
+  int WaitPlayMode(const std::string& text, int intervalMs);
+  static constexpr int kPlayModePollMs = 100;
 
   class BlkCtl : public FNC_BLKRANGE {
    public:

@@ -2,6 +2,7 @@
 // whose camera is a table of texts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,43 @@ TEST_F(BoundDoc, WaitUntilReadyStopsTheCameraAndGivesUpAfterItsTimeOut) {
   cam().commands.clear();
   EXPECT_FALSE(doc.WaitUntilReady());
   EXPECT_TRUE(cam().commands.empty());  // a waiting camera is not stopped
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST_F(BoundDoc, FreeFramesOfTheSaveDriveNeedTwoFields) {
+  struct Row {
+    const char* text;
+    const char* free;
+  } rows[] = {{"123456789012 5000", "5000"}, {"5000", "0"}, {"", "0"}};
+  for (const Row& r : rows) {
+    cam().values[1539] = r.text;
+    EXPECT_EQ(doc.GetDownloadFree(true), r.free) << r.text;
+  }
+  cam().values[1539] = "1 700";
+  cam().refused = {2021};
+  doc.SetParamText(2021, "x");  // leaves a refused status behind
+  ASSERT_EQ(doc.GetLastCommandStatus(), 103);
+  EXPECT_EQ(doc.GetDownloadFreeText(), "1 700");
+  EXPECT_EQ(doc.GetLastCommandStatus(), 0);  // cleared before the inquiry
+  cam().connected = false;
+  EXPECT_EQ(doc.GetDownloadFreeText(), "---");
+  EXPECT_EQ(doc.GetDownloadFree(false), "0");
+}
+
+TEST_F(BoundDoc, WaitPlayModeEndsAtItsLimit) {
+  cam().values[1558] = "NORMAL";
+  doc.m_nReadyTimeout = 300;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(doc.WaitPlayMode("SYNC", 50), 1);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(doc.WaitPlayMode("NORMAL", 50), 1);
 }
 
 }  // namespace
