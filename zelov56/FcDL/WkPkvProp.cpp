@@ -13,6 +13,7 @@
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 #include "zelov56/FcDL/CnvPrmsText.h"
+#include "zelov56/FcDL/FcDstFile.h"
 #include "zelov56/FcDL/PkvFcBase.h"
 #include "zelov56/FcDL/WkRecInf.h"
 
@@ -216,6 +217,11 @@ void CPkvProp::GetPkvdLength() {
   int64_t length = 0;
   if (wkHdr_->header && wkHdr_->received >= 16) std::memcpy(&length, wkHdr_->header + 8, sizeof length);
   it_.PkvdLength.Set(Format("%lld Bytes", static_cast<long long>(length)));
+}
+
+void CPkvProp::GetMediaType() {
+  it_.MediaType.Set(
+      Named(wkGen_->GetModeCode(), {"NON", "HD", "SCSI", "RAM", "RMD", "CF", "NET", "USB"}, "Unknown"));
 }
 
 void CPkvProp::GetFrameTime() { it_.FrameTime.Set(wkGen_->GetFTimeMode() == 1 ? "EXPOSURE" : "TRIGGER"); }
@@ -521,6 +527,13 @@ std::string CPkvPropWk::MakeSaveInformation() {
   wksaveinf table(*wkBlocks_, *wkInfo_, RecordRate(), wkParams_.FcConvPps);
   table.secondStamps = true;
   text += chunk_ ? table.MakeHeader(EffectiveMode()) : table.MakeText(EffectiveMode());
+  if (CFcDstFile* writer = conv_->Writer()) {
+    std::string codec, handler;
+    long quality = 0;
+    if (writer->Shared().GetCodecDescription(codec)) text += Format("%s%s", "Video codec : ", codec.c_str());
+    if (writer->Shared().GetFourCC(handler)) text += Format("\n%s%s", "FCC HANDLER : ", handler.c_str());
+    if (writer->Shared().GetQuality(quality)) text += Format("\n%s%d", "QUALITY : ", int(quality));
+  }
   // The white-balance reference frame: none while the camera balances by itself.
   if (wkPlay_->GetWhiteBalance() != 0) {
     text += Format("\n%s", "AWB_FRMNO : ");
@@ -529,8 +542,26 @@ std::string CPkvPropWk::MakeSaveInformation() {
     const int32_t frame = b >= 0 ? ToConversion(wkBlocks_->GetSaveRange(b).first, b, true) : 0;
     text += Format("\n%s%d", "AWB_FRMNO : ", int(frame));
   }
-  text += Format("\n%s%s\n", "ShutterSpeed : ", it_.ShutterSpeed.text.c_str());
+  const std::string shutter =
+      SaveShutterText(wkPlay_->GetShutterSpeed(), wkPlay_->GetShutterDenominator(), wkPlay_->GetShutterNumerator(),
+                      RecordRate(), wkParams_.FcConvPps);
+  text += Format("\n%s%s\n", "ShutterSpeed : ", shutter.c_str());
   return text;
+}
+
+std::string CPkvPropWk::SaveShutterText(int32_t s, int64_t c, int64_t t, uint32_t rate, uint32_t convRate) {
+  if (s == -1) {
+    if (c == 0) return "---";
+    if (c == 1000000000LL) return Format("%.1fus", (double(t) * 1e9 + double(c) * 0.5) / double(c) / 1000.0);
+    return Format("%ldus", long((double(c) * 0.5 + double(t) * 1e6) / double(c)));
+  }
+  if (s != 0) {
+    if (s < 1000) return Format("%ld", long(s));
+    const long hundreds = (s / 100) % 10;
+    return hundreds ? Format("%ld.%ldk", long(s / 1000), hundreds) : Format("%ldk", long(s / 1000));
+  }
+  if (convRate != 0 && convRate < rate) return Format("%0.4gk", double(rate) / 1000.0);
+  return "OPEN";
 }
 
 // ---- CPkvCnvInfoWk ----

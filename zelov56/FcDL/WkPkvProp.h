@@ -59,6 +59,7 @@ class CPkvProp : public fcdl::CPkvProp {
   void GetCid() override;
   void GetPkvdVersion() override;
   void GetPkvdLength() override;
+  void GetMediaType() override;
   void GetFrameTime() override;
   void GetTriggerSelect() override;
   void GetCustomTriggerValue() override;
@@ -132,6 +133,9 @@ class CPkvPropWk : public CPkvProp {
   std::string MakeSaveInformation() override;
   std::string BlockInfoText(bool nanoseconds);
   static const char* RecordingModeName(int mode);
+  // The shutter line of the save information: shutter value s, custom exposure as `ticks` of a
+  // `clock` in hertz, the recording rate and the conversion rate (0 none).
+  static std::string SaveShutterText(int32_t shutter, int64_t clock, int64_t ticks, uint32_t rate, uint32_t convRate);
 
  protected:
   struct WkItems {

@@ -182,6 +182,23 @@ TEST(ZeloWkInfoText, ValueTexts) {
                            Shutter{0, 0, 0, 100000, "OPEN(100.0us)"}, Shutter{-9999, 0, 0, 0, "---(---)"}})
     EXPECT_EQ(CPkvProp::ShutterText(c.s, c.n, c.d, c.exposureNs), c.text) << c.s;
 
+  // The save table's shutter line: custom exposure from ticks of a clock, fractions as rate
+  // texts, an open shutter as the recording rate while a slower conversion rate thins it.
+  struct SaveShutter {
+    int32_t s;
+    int64_t clock, ticks;
+    uint32_t rate, conv;
+    const char* text;
+  };
+  for (const SaveShutter& c : {SaveShutter{-1, 1000000, 250, 1000, 0, "250us"},
+                               SaveShutter{-1, 1000000000, 1500, 1000, 0, "1.5us"},
+                               SaveShutter{-1, 0, 0, 1000, 0, "---"}, SaveShutter{1500, 0, 0, 1000, 0, "1.5k"},
+                               SaveShutter{2000, 0, 0, 1000, 0, "2k"}, SaveShutter{250, 0, 0, 1000, 0, "250"},
+                               SaveShutter{0, 0, 0, 1000, 0, "OPEN"}, SaveShutter{0, 0, 0, 1000, 500, "1k"},
+                               SaveShutter{0, 0, 0, 1000, 2000, "OPEN"}})
+    EXPECT_EQ(CPkvPropWk::SaveShutterText(c.s, c.clock, c.ticks, c.rate, c.conv), c.text)
+        << c.s << " " << c.clock << " " << c.ticks << " " << c.conv;
+
   struct Gain {
     int kind, index;
     const char* text;
@@ -193,6 +210,26 @@ TEST(ZeloWkInfoText, ValueTexts) {
   EXPECT_STREQ(CPkvPropWk::RecordingModeName(13), "DUAL");
   EXPECT_STREQ(CPkvPropWk::RecordingModeName(20), "LINEAR");
   EXPECT_STREQ(CPkvPropWk::RecordingModeName(21), "");
+}
+
+TEST(ZeloWkInfoText, AviStreamTextIsTheChunkForm) {
+  const v6cam::WkRecording r = Recording({3}, 0);
+  CFcParams p = Params("info-avi");
+  p.FcFileType = 0;
+  auto conv = Started(r, p);
+  const std::string chunk = conv->Base().InfoText(true);
+  const std::string tail = chunk.substr(chunk.find("; File Information"));
+  // The chunk form: no T0 lines, only the save table's head, then the writer's codec lines.
+  EXPECT_EQ(tail.find("File T0"), std::string::npos) << tail;
+  EXPECT_EQ(tail.find("Top Frame,"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("Recording Mode: Normal\n"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("Video codec : "), std::string::npos) << tail;
+  EXPECT_NE(tail.find("QUALITY : "), std::string::npos) << tail;
+  conv->AddFrames(r.file.data() + r.headerBytes, r.file.size() - r.headerBytes);
+  ASSERT_TRUE(conv->Done());
+  conv->Finish();
+  // The text made at the end has the length of the first, so the stream takes it.
+  EXPECT_TRUE(conv->TextReplaced());
 }
 
 TEST(ZeloWkInfoText, TheFileBesideTheOutputHoldsTheText) {
