@@ -434,7 +434,7 @@ void CPkvPropWk::GetValues() {
   wk_.TriggerTimeListNs.Set(P.GetTriggerTimeListNs());
   wk_.LineNoise.Set("");  // the WK-1 play record carries no line-noise setting
   wk_.Qvc.Set(P.IsQvcEnabled() ? "ON" : "OFF");
-  wk_.RecordingDevice.Set("RAM");
+  wk_.RecordingDevice.Set(G.GetRecord().U8(605) == 1 ? "HD-Mag" : "RAM");
   wk_.AreaBottomLeftCorner.Set(P.GetWindowPositionText(*wkFsz_));
 }
 
@@ -449,6 +449,9 @@ void CPkvPropWk::GetEventAbsTimeList() {
 int32_t CPkvPropWk::RecordingListRate() const {
   int32_t r = static_cast<int32_t>(RecordRate());
   if (wkPlay_->IsDual()) r /= 2;  // the two channels share the recording rate
+  // A DUAL recording's channel may run at a rate of its own (negative outside DUAL).
+  const double sub = wkPlay_->GetDualRecRate(wkGen_->GetDualRecMode());
+  if (sub > 0) r = sub < 1 ? 1 : static_cast<int32_t>(sub);
   return r;
 }
 
