@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/FramePos.h"
+#include "pelmora/camdocs/v5/ImageGeometry.h"
 #include "pelmora/camparam/ChipSelParam.h"
 #include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/camparam/FrameSizeTable.h"
@@ -269,6 +270,12 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int WaitPlayMode(const std::string& text) override;
   int WaitPlayMode(const std::string& text, int intervalMs);
   static constexpr int kPlayModePollMs = 100;
+
+  // ---- live-image geometry ----
+  // Mirrors the rectangle by the document's flip flags.
+  PixelRect MirrorRect(int32_t width, int32_t height, const PixelRect& r) const {
+    return pelmora::MirrorRect(flipLeftRight != 0, flipTopBottom != 0, width, height, r);
+  }
 
   class BlkCtl : public FNC_BLKRANGE {
    public:
