@@ -181,6 +181,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int32_t GetDownloadFrame() override;
   virtual int32_t GetPlayTriggerValue();
   std::string GetRangeListText() override;
+  // 1 when the camera is at the position already; otherwise it is sent and, once the camera
+  // took it, becomes the displayed position.
+  int SetCameraPos(const FramePos& pos) override;
   int SetCameraIndex(int index) override;
   int GetCameraIndex() override;
 
@@ -316,14 +319,14 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   void SetLensConfirmed(bool confirmed) override { m_bLensConfirmed = confirmed; }
   std::string GetLockText(bool) override { return {}; }
   void SetLiveDisplay(bool) override {}
-  int MoveToPosition(const FramePos&) override { return 0; }
+  int MoveToPosition(const FramePos& pos) override { return SetCameraPos(pos); }
   int MoveToPosition2(const FramePos&) override { return 0; }
   int Reconnect() override { return 0; }
-  int ChangeSegment(int) override { return 0; }
+  int ChangeSegment(int segment) override { return SelectSegment(segment); }
   std::string GetSavableFramesText() override { return {}; }
   int64_t GetRequiredFrameCount() override { return 0; }
   std::string GetHubRoleText() override { return {}; }
-  bool WaitForReadyState() override { return false; }
+  bool WaitForReadyState() override { return WaitUntilReady(); }
   bool IsFrameStraddlingSupported() override { return false; }
   int RecordCamera() override { return 0; }
   int StopCamera() override { return 0; }
@@ -345,7 +348,6 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int RefreshShutterInfo() override { return 0; }
   int RefreshFrameSizeLimit() override { return 0; }
   int LoadSettingParams() override { return 0; }
-  int SetCameraPos(const FramePos&) override { return 0; }
   int DownloadRange(const FramePos&, const FramePos&) override { return 0; }
   int DownloadWithConversion(const FramePos&, const FramePos&) override { return 0; }
   int SetRecordRateText(const std::string&) override { return 0; }

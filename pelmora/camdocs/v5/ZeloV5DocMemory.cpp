@@ -229,6 +229,20 @@ std::string CZeloV5Doc::GetRangeListText() {
   return IsCameraConnected() ? GetParamText(v5id::kRangeList) : m_strRangeList;
 }
 
+int CZeloV5Doc::SetCameraPos(const FramePos& pos) {
+  if (!IsCameraConnected()) return 0;
+  const std::string text = GetParamText(v5id::kCurrentFrame);
+  if (text.empty()) return 0;
+  int block = 0;
+  long frame = 0;
+  if (std::sscanf(text.c_str(), "%d,%ld", &block, &frame) == 2 && block == pos.block &&
+      frame == pos.frame)
+    return 1;
+  const int result = SendPlayPosition(pos);
+  if (result != 0) SetCurrentPos(pos);
+  return result;
+}
+
 int CZeloV5Doc::SetCameraIndex(int index) {
   if (!IsCameraConnected() || index == -1) return 0;
   if (index == GetCameraIndex()) return 1;

@@ -383,6 +383,15 @@ TEST_F(BoundDoc, PlayPositionAndSavePositions) {
   EXPECT_EQ(end, (FramePos{3, 400}));
   cam().values[3515] = "0";
   EXPECT_FALSE(doc.GetBlockListBounds(start, end));
+
+  // Moving the camera: nothing is sent while it is there already.
+  cam().values[3001] = "2,100";
+  cam().sets.clear();
+  EXPECT_EQ(doc.SetCameraPos({2, 100}), 1);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(doc.SetCameraPos({3, 5}), 1);
+  EXPECT_EQ(cam().sets, (Sets{{3001, "3 5"}}));
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{3, 5}));
 }
 
 TEST_F(BoundDoc, BlockControlMovesOneEndAndRefusesAReversedRange) {
