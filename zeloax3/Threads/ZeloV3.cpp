@@ -10,6 +10,7 @@
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/WaitObjects.h"
+#include "zeloax3/FcDL/FcCodecTexts.h"
 #include "zeloax3/FindKelvDriver.h"
 #include "zeloax3/Threads/ZeloResp.h"
 #include "zeloax3/Util/ZeloReg.h"
@@ -38,6 +39,7 @@ ZeloGetFuncNotSelect::ZeloGetFuncNotSelect(const char* file, int line)
 
 CZeloV3::CZeloV3(CZeloControlSite* control, std::int32_t connectionType)
     : connectionType_(connectionType), control_(control), discovery_(std::make_unique<Discovery>()) {
+  InstallFcCodecTexts();
   LoadNodes();
   control_->SetStartTime(static_cast<std::int64_t>(std::time(nullptr)));
   ReadSettings();
