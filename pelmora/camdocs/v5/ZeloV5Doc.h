@@ -61,6 +61,7 @@ inline constexpr int kPlaySegmentRate = 3502;  // recording rate of the play seg
 inline constexpr int kRecFrameCount = 2512;    // frames of the current recording segment
 inline constexpr int kDownloadFree = 1539;     // L_DLFREE
 inline constexpr int kPlayMode = 1558;         // L_PLAYMODE
+inline constexpr int kTimeStampData = 3070;    // P_TMSDAT
 inline constexpr int kLiveSensor = 1900;
 inline constexpr int kLiveRecorded = 1901;
 }  // namespace v5id
@@ -273,6 +274,14 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int WaitPlayMode(const std::string& text) override;
   int WaitPlayMode(const std::string& text, int intervalMs);
   static constexpr int kPlayModePollMs = 100;
+
+  // ---- event-frame order ----
+  // P_TMSDAT of one frame, asked of the camera with "%d %d %d" (segment, block, frame).
+  virtual std::string GetTimeStampDataText(int segment, int block, int32_t frame);
+  // Per block of a W-frame recording with time stamps: 1 when the gap after an even frame is
+  // the longer one, else 0; 2 when undecided. The first block's flag.
+  int OrderEventFrames(SBILIST& blocks) override;
+  int OrderEventFrames(int segment, SBILIST& blocks);
 
   // ---- live-image geometry ----
   // Mirrors the rectangle by the document's flip flags.
