@@ -91,10 +91,14 @@ class MainFrameHost : public IZeloBarFrame {
 };
 
 ZeloBarOptions ReadBarOptions() {
-  ZeloBarOptions o;
   CQuorvelApp* app = CQuorvelApp::Get();
-  if (app == nullptr) return o;
-  const AppOptions& a = app->options;
+  return app ? BarOptionsFrom(app->options) : ZeloBarOptions{};
+}
+
+}  // namespace
+
+ZeloBarOptions BarOptionsFrom(AppOptions& a) {
+  ZeloBarOptions o;
   o.connectJdType = a.option.connectJdType;
   o.autoSequence = a.zelo.autoSeq;
   o.chgSegRetry = a.program.chgSegRetry;
@@ -103,6 +107,9 @@ ZeloBarOptions ReadBarOptions() {
   o.lensCtlTimeoutMs = a.zelo.lensCtlTimeout;
   o.lensCtlRetryCount = a.zelo.lensCtlRetryCount;
   o.liveEnable = a.liveEnableStored;
+  // The live-display switch of the running program (the Options dialog turns it off), not
+  // LIVE_ENABLE as stored.
+  o.applicationLive = a.liveDisplay;
   o.liveOffDelayMs = a.zelo.liveOffDelay;
   o.pkvdDownloadRange = a.option.pkvdDownloadRange;
   o.autoSeqCount = static_cast<uint64_t>(a.zelo.autoSeqCount);
@@ -118,13 +125,11 @@ ZeloBarOptions ReadBarOptions() {
   o.connectDelayMs = a.connectDelayTime;
   o.invalidDloadRangeBeg = a.zelo.invalidDloadRangeBeg;
   o.invalidDloadRangeEnd = a.zelo.invalidDloadRangeEnd;
-  const CAppSettings settings(app->options);
+  const CAppSettings settings(a);
   o.downloadRangeBegin = settings.GetDownloadRangeBegin();
   o.downloadRangeEnd = settings.GetDownloadRangeEnd();
   return o;
 }
-
-}  // namespace
 
 void RegisterCameraBar() {
   controlBarFactories().multiCamera = [](CMainFrame& frame) -> std::unique_ptr<MultiCameraBar> {

@@ -39,6 +39,7 @@
 
 namespace pelmora {
 
+class AppOptions;
 class CDevCtlDoc;
 class CZeloBar;
 
@@ -501,6 +502,10 @@ class CZeloBar : public MultiCameraBar {
   QWidget* m_busyWindow = nullptr;
   IBBCalcDialog* m_pBBCalcDlg = nullptr;
 };
+
+// The bar's options as the application keeps them (read only; the range readers take the
+// options by reference).
+ZeloBarOptions BarOptionsFrom(AppOptions& options);
 
 // Installs the bar's factory in the main frame's control-bar slots.
 void RegisterCameraBar();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/settings/AppOptions.h"
 
 namespace cambar_test {
 namespace {
@@ -294,6 +295,24 @@ TEST(ZeloBarCycles, EndOfRecordingReachesTheFrameOfEachGeneration) {
     EXPECT_EQ(f.FrameOf(doc).calls, c.frameCalls) << c.type;
     EXPECT_EQ(f.FrameOf(doc).posted, c.framePosted) << c.type;
     EXPECT_EQ(doc.recordingInfoReads, c.type == kDocTypeVoka ? 1 : 0) << c.type;
+  }
+}
+
+TEST(ZeloBarCycles, JdRecordingEndRefreshesTheLiveImageOnlyWhileTheLiveDisplayIsOn) {
+  // The program's live-display switch decides, not LIVE_ENABLE as stored.
+  for (const bool liveDisplay : {true, false}) {
+    AppOptions app;
+    app.liveDisplay = liveDisplay;
+    app.liveEnableStored = 1;
+    BarFixture f;
+    f.options = BarOptionsFrom(app);
+    FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+    f.v3->events.fire(jd_event::RecEnd, {platform::com::Variant(int16_t{1})});
+    PumpFor(30);
+    const bool refreshed = std::any_of(jd.params.begin(), jd.params.end(),
+                                       [](const auto& p) { return p.first == 3026; });
+    EXPECT_EQ(refreshed, liveDisplay);
+    EXPECT_EQ(jd.IsSegmentUnsaved(), 1);  // ready after the recording: it holds an unsaved one
   }
 }
 
