@@ -283,6 +283,17 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int OrderEventFrames(SBILIST& blocks) override;
   int OrderEventFrames(int segment, SBILIST& blocks);
 
+  // ---- live scale ----
+  // The live information's scale (field 8, 16.16) is the one that fits its frame (fields 4
+  // and 5) into the video frame less its margins; false for a text without those fields.
+  virtual bool IsLiveScaleCurrent();
+  static constexpr int kPalVideoWidth = 768;
+  static constexpr int kPalVideoHeight = 576;
+  static constexpr int kNtscVideoWidth = 640;
+  static constexpr int kNtscVideoHeight = 480;
+  static constexpr int kLiveMarginX = 128;
+  static constexpr int kLiveMarginY = 96;
+
   // ---- live-image geometry ----
   // Mirrors the rectangle by the document's flip flags.
   PixelRect MirrorRect(int32_t width, int32_t height, const PixelRect& r) const {

@@ -459,3 +459,27 @@ TEST_F(BoundDoc, WaitPlayModeEndsAtItsLimit) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST_F(BoundDoc, LiveScaleFitsTheFrameIntoTheVideoFrame) {
+  // PAL: a 1280 x 1024 frame fits 640 x 480 at min(0.5, 0.46875).
+  cam().values[1058] = "PAL";
+  doc.m_strLiveInfo = "1,0,0,x,1280,1024,0,0,30720,30720,-1,-1";
+  EXPECT_TRUE(doc.IsLiveScaleCurrent());
+  doc.m_strLiveInfo = "1,0,0,x,1280,1024,0,0,32768,32768,-1,-1";
+  EXPECT_FALSE(doc.IsLiveScaleCurrent());
+  cam().values[1058] = "NTSC";  // 512 x 384: 0.4 and 0.375
+  doc.m_strLiveInfo = "1,0,0,x,1280,1024,0,0,24576,24576";
+  EXPECT_TRUE(doc.IsLiveScaleCurrent());
+  // Texts short of the fields, or with no number in them, are never current.
+  for (const char* text : {"", "1,0,0,x,1280", "1,0,0,x,1280,1024,0,0", "1,0,0,x,0,1024,0,0,0",
+                           "1,0,0,x,1280,1024,0,0,24576x"}) {
+    doc.m_strLiveInfo = text;
+    EXPECT_FALSE(doc.IsLiveScaleCurrent()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
