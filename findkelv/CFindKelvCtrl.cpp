@@ -1,0 +1,136 @@
+#include "findkelv/CFindKelvCtrl.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "ulvolib/Utility/DebugOutput.h"
+
+namespace findkelv {
+
+using namespace platform::com;
+
+CCFindKelvCtrl::CCFindKelvCtrl() : factory_(&CCFindKelvCtrl::MakeSearchDialog) {}
+
+CCFindKelvCtrl::~CCFindKelvCtrl() = default;
+
+std::unique_ptr<CFindListDlg> CCFindKelvCtrl::MakeSearchDialog(int32_t, CFindOwner&) {
+  // The network, SCSI and iSCSI searches are not part of this build yet.
+  return nullptr;
+}
+
+HRESULT CCFindKelvCtrl::get_TimeOutValue(int32_t* pVal) {
+  *pVal = timeOut_;
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::put_TimeOutValue(int32_t newVal) {
+  timeOut_ = newVal;
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::get_MaxRetry(int32_t* pVal) {
+  *pVal = maxRetry_;
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::put_MaxRetry(int32_t newVal) {
+  maxRetry_ = newVal > kMaxRetryLimit ? kMaxRetryLimit : newVal;
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::get_ConnectionType(int32_t* pVal) {
+  *pVal = connectionType_;
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::put_ConnectionType(int32_t newVal) {
+  connectionType_ = newVal;
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::StartFind(int64_t table) { return Run(table, false); }
+
+HRESULT CCFindKelvCtrl::StartFindEx(int64_t table) { return Run(table, true); }
+
+HRESULT CCFindKelvCtrl::Run(int64_t table, bool extended) {
+  // A call from an event handler of the running search.
+  if (dialog_) return S_OK;
+  if (connectionType_ < kConnectionNetwork || connectionType_ > kConnectionIScsi) return S_OK;
+  std::unique_ptr<CFindListDlg> dialog = factory_(connectionType_, *this);
+  // A connection type whose search this build lacks is a failure, not an empty search.
+  if (!dialog) return E_NOTIMPL;
+  dialog_ = std::move(dialog);
+  // A negative count or time-out would never let a search end: it counts as 0.
+  dialog_->retries = std::max(maxRetry_, 0);
+  dialog_->timeOut = std::max(timeOut_, 0);
+  void* address = reinterpret_cast<void*>(static_cast<intptr_t>(table));
+  if (extended) dialog_->LoadTableEx(static_cast<FindDeviceEx*>(address));
+  else dialog_->LoadTable(static_cast<FindDevice*>(address));
+  try {
+    dialog_->Run();
+  } catch (...) {
+    dialog_.reset();
+    throw;
+  }
+  dialog_.reset();
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::AbortFind() {
+  if (dialog_) dialog_->Abort();
+  return S_OK;
+}
+
+HRESULT CCFindKelvCtrl::InterfaceSupportsErrorInfo(const IID& iid) {
+  return iid == IID_ICFindKelvCtrl ? S_OK : S_FALSE;
+}
+
+HRESULT CCFindKelvCtrl::EnumConnectionPoints(std::vector<ComPtr<IConnectionPoint>>* out) {
+  ConnectionPoint* points[] = {&events_};
+  return enumConnectionPoints(points, out);
+}
+
+HRESULT CCFindKelvCtrl::FindConnectionPoint(const IID& iid, IConnectionPoint** out) {
+  ConnectionPoint* points[] = {&events_};
+  return findConnectionPoint(points, iid, out);
+}
+
+void CCFindKelvCtrl::Fire(DISPID id, std::vector<Variant> args) {
+  std::vector<ConnectData> sinks;
+  if (failed(events_.EnumConnections(&sinks))) return;
+  for (const ConnectData& connection : sinks) {
+    ComPtr<IDispatch> sink;
+    if (failed(connection.sink->QueryInterface(DIID__ICFindKelvCtrlEvents, sink.put()))) continue;
+    DispParams params{args};
+    Variant result;
+    // A failing sink does not keep the others from the event.
+    try {
+      sink->Invoke(id, DISPATCH_METHOD, params, &result, nullptr, nullptr);
+    } catch (const std::exception& e) {
+      ulvo::DebugOutput("CCFindKelvCtrl: event %d: sink %u failed: %s\n", id, connection.cookie, e.what());
+    } catch (...) {
+      ulvo::DebugOutput("CCFindKelvCtrl: event %d: sink %u failed\n", id, connection.cookie);
+    }
+  }
+}
+
+void CCFindKelvCtrl::Fire_EndedFind() { Fire(DISPID_EndedFind); }
+
+void CCFindKelvCtrl::Fire_FoundDevice(int32_t idx) { Fire(DISPID_FoundDevice, {Variant(idx)}); }
+
+const DispatchTable<CCFindKelvCtrl>& CCFindKelvCtrl::members() {
+  using C = CCFindKelvCtrl;
+  static const auto table = [] {
+    DispatchTable<C> t;
+    t.property(DISPID_TimeOutValue, "TimeOutValue", &C::get_TimeOutValue, &C::put_TimeOutValue)
+        .property(DISPID_MaxRetry, "MaxRetry", &C::get_MaxRetry, &C::put_MaxRetry)
+        .property(DISPID_ConnectionType, "ConnectionType", &C::get_ConnectionType, &C::put_ConnectionType)
+        .method(DISPID_StartFind, "StartFind", &C::StartFind)
+        .method(DISPID_AbortFind, "AbortFind", &C::AbortFind)
+        .method(DISPID_StartFindEx, "StartFindEx", &C::StartFindEx);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace findkelv
