@@ -9,6 +9,7 @@
 
 #include "fcdl/FcDst.h"
 #include "zeloax3/FcDL/FcCodecTexts.h"
+#include "zeloax3/FcDL/FcConverterChoice.h"
 #include "zeloax3/FcDL/FcSettings.h"
 #include "zeloax3/FcDL/PkvFcLayout.h"
 
@@ -115,6 +116,40 @@ TEST(FcSettings, WriterAndSuperimpositionFieldsComeFromTheNodesSettings) {
   EXPECT_EQ(fresh.FcSiImgWS, initial.FcSiImgWS);
   EXPECT_EQ(fresh.FcSiImgWL, initial.FcSiImgWL);
   EXPECT_EQ(fresh.FcSiImgOff, initial.FcSiImgOff);
+}
+
+TEST(FcConverterChoice, ByDeviceCodeAndConversionType) {
+  struct Case {
+    const char* code;
+    std::int32_t fcType;
+    const char* className;
+    std::int32_t keptType;
+  };
+  const Case cases[] = {
+      {"jd3 ", 2, "T3FcSDC", 2},       {" JD3R", 4, "T3FcGPU", 4},     {"jdr3", 5, "T3FcSDC", 5},
+      {"jdt4", 7, "T4FcGPU", 7},       {"JDT5    ", 6, "T4FcSDC", 6},  {"jdr4", 8, "T3FcGPU", 8},
+      {"jd6", 4, "Jd6KFcGPU", 4},      {"jdr6", 2, "Jd6KFcSDC", 2},    {"jdr5", 2, "T3FcSDC", 2},
+      {"jdu5", 4, "Zr5QsFcGPU", 4},    {"jhu5", 5, "Zr5QsFcSDC", 5},   {"jhr6", 8, "Jd6KFcGPU", 8},
+      {"jhr5", 7, "T3FcGPU", 7},       {"jdq5", 2, "ZR5Qn3FcSDC", 2},  {"jhq5", 4, "Zr5Qn3FcGPU", 4},
+      {"jdp5", 4, "JdPenFcSDC", 2},    {"jhp5 ", 8, "JdPenFcSDC", 2},  {"jdp5", 5, "JdPenFcSDC", 5},
+      {"jd4", 2, "", 2},               {"jd4", 4, "", 4},              {"jd3x", 2, "", 2},
+      {"", 2, "", 2},                  {"j d3", 2, "", 2},
+  };
+  for (const Case& c : cases) {
+    const FcConverterChoice choice = ChooseFcConverter(c.code, c.fcType, 0, 0);
+    EXPECT_EQ(FcConverterClassName(choice), c.className) << "'" << c.code << "' type " << c.fcType;
+    EXPECT_EQ(choice.fcType, c.keptType) << "'" << c.code << "' type " << c.fcType;
+    EXPECT_EQ(choice.model == FcModel::None, std::string(c.className).empty()) << c.code;
+  }
+  // A mirror setting of 1 or 2 exchanges 90 and 270 degrees; other angles and settings stay.
+  struct Turn {
+    std::int16_t angle, second, expected;
+  };
+  for (const Turn& t : {Turn{90, 1, 270}, Turn{270, 2, 90}, Turn{90, 0, 90}, Turn{270, 3, 270}, Turn{180, 1, 180}}) {
+    const FcConverterChoice choice = ChooseFcConverter("jd3", 2, t.angle, t.second);
+    EXPECT_EQ(choice.angle, t.expected) << t.angle << " with " << t.second;
+    EXPECT_EQ(choice.second, t.second);
+  }
 }
 
 TEST(PkvFcLayout, MirrorBitsAndPlacement) {
