@@ -418,6 +418,26 @@ class CZeloBar : public MultiCameraBar {
   // costs only that event.
   void GuardFrameCall(const char* what, const std::function<void()>& call) const;
 
+  // The message map: one entry per message or run of messages with its handler, in the order
+  // the window's messages are listed. MessageMapMessages and OnMessage both read it.
+  using MessageHandler = LRESULT (CZeloBar::*)(UINT message, WPARAM wParam, LPARAM lParam);
+  struct MessageEntry {
+    UINT first;
+    UINT last;
+    MessageHandler handler;
+  };
+  static const std::vector<MessageEntry>& MessageMap();
+  LRESULT OnUnhandledMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnJdSyncStartedMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnLoopInterruptMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMultiDownloadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnCloseAllCamerasMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnNotifyMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnV5EventMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnV6EventMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnFcPtrateMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnTimerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
   // Handlers.
   LRESULT OnServerEvent(int generation, int index, WPARAM wParam, LPARAM lParam);
   LRESULT OnVokaEvent(UINT message, WPARAM wParam, LPARAM lParam);

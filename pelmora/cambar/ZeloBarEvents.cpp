@@ -68,15 +68,37 @@ platform::gdi::BitmapPtr BitmapFromPackedDib(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+const std::vector<CZeloBar::MessageEntry>& CZeloBar::MessageMap() {
+  static const std::vector<MessageEntry> map = [] {
+    std::vector<MessageEntry> m = {
+        {kMsgJdConnectProgress, kMsgSyncPhase, &CZeloBar::OnUnhandledMessage},
+        {kMsgJdSyncStarted, kMsgJdSyncStarted, &CZeloBar::OnJdSyncStartedMessage},
+        {kMsgRecordingsEnded, kMsgAutoSequence, &CZeloBar::OnUnhandledMessage},
+        {kMsgLoopInterrupt, kMsgLoopInterrupt, &CZeloBar::OnLoopInterruptMessage},
+        {kMsgV5ConnectProgress, kMsgV5UsbSaveStep, &CZeloBar::OnUnhandledMessage},
+        {kMsgMultiDownload, kMsgMultiDownload, &CZeloBar::OnMultiDownloadMessage},
+        {kMsgCloseAllCameras, kMsgCloseAllCameras, &CZeloBar::OnCloseAllCamerasMessage},
+        {kMsgV6ConnectProgress, kMsgV6UsbSaveStep, &CZeloBar::OnUnhandledMessage},
+        {kMsgZeloAx3Notify, kMsgVokaNotify, &CZeloBar::OnNotifyMessage},
+        {kMsgUsbSaveStop, kMsgUsbSaveStop, &CZeloBar::OnUnhandledMessage},
+    };
+    for (const auto& [index, message] : kV5EventMessages)
+      m.push_back({message, message, &CZeloBar::OnV5EventMessage});
+    m.push_back({kMsgConnectCancel, kMsgConnectCancel, &CZeloBar::OnUnhandledMessage});
+    for (const auto& [index, message] : kV6EventMessages)
+      m.push_back({message, message, &CZeloBar::OnV6EventMessage});
+    m.push_back({kMsgFcPtrate, kMsgFcPtrate, &CZeloBar::OnFcPtrateMessage});
+    m.push_back({WM_APP + 0x600, WM_APP + 0x60C, &CZeloBar::OnVokaEvent});
+    m.push_back({platform::window::WM_TIMER, platform::window::WM_TIMER, &CZeloBar::OnTimerMessage});
+    return m;
+  }();
+  return map;
+}
+
 std::vector<UINT> CZeloBar::MessageMapMessages() {
   std::vector<UINT> list;
-  for (UINT m = WM_APP + 0xA; m <= WM_APP + 0x1B; ++m) list.push_back(m);
-  for (const auto& [index, m] : kV5EventMessages) list.push_back(m);
-  list.push_back(kMsgConnectCancel);
-  for (const auto& [index, m] : kV6EventMessages) list.push_back(m);
-  list.push_back(kMsgFcPtrate);
-  for (UINT m = WM_APP + 0x600; m <= WM_APP + 0x60C; ++m) list.push_back(m);
-  list.push_back(platform::window::WM_TIMER);
+  for (const MessageEntry& e : MessageMap())
+    for (UINT m = e.first; m <= e.last; ++m) list.push_back(m);
   return list;
 }
 
@@ -95,41 +117,59 @@ void CZeloBar::RegisterV6EventMessages() {
 CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (observer) observer(message, wParam, lParam);
   if (message == kMsgJdEvent) {
+    // The V3 control's events, handed over from the control's thread (not a message of the map).
     std::unique_ptr<JdEvent> event(reinterpret_cast<JdEvent*>(lParam));
     if (event) HandleJdEvent(*event);
     return 0;
   }
-  if (message == platform::window::WM_TIMER) return OnTimer(wParam);
-  if (message == kMsgFcPtrate) {
-    const auto* image = reinterpret_cast<const FcPtrateImage*>(lParam);
-    ShowConversionPreview(kGenJd, static_cast<int16_t>(wParam), image ? image->data : nullptr,
-                          image ? image->size : 0);
-    return 0;
-  }
-  if (message == kMsgJdSyncStarted) return OnJdSyncStarted(wParam, lParam);
-  if (message == kMsgMultiDownload) {
-    // The bar owns every report it receives; the download sequencing takes them from here.
-    delete reinterpret_cast<CMultiDloadMsg*>(wParam);
-    return 0;
-  }
-  if (message == kMsgLoopInterrupt) return OnLoopInterrupt();
-  if (message == kMsgCloseAllCameras) {
-    // The application closes every camera document.
-    if (IDevDocApp* app = CurrentDevDocHosts().app) app->CloseAllCameras();
-    return 0;
-  }
-  if (message >= kMsgZeloAx3Notify && message <= kMsgVokaNotify)
-    return OnNotify(static_cast<int>(message - kMsgZeloAx3Notify), wParam, lParam);
-  if (message >= WM_APP + 0x600 && message <= WM_APP + 0x60C) return OnVokaEvent(message, wParam, lParam);
-  if (const int index = IndexOf(kV5EventMessages, message); index >= 0)
-    return OnServerEvent(kGenQv, index, wParam, lParam);
-  if (const int index = IndexOf(kV6EventMessages, message); index >= 0)
-    return OnServerEvent(kGenWk, index, wParam, lParam);
-  // Connect bookkeeping, the connection phases, the loop steps, the USB save steps and the
-  // multi-camera download reports are the connection, loop and download code's; the bar takes
-  // them here without acting.
+  for (const MessageEntry& e : MessageMap())
+    if (message >= e.first && message <= e.last) return (this->*e.handler)(message, wParam, lParam);
   return 0;
 }
+
+// Connect bookkeeping, the connection phases, the loop steps, the USB save steps and the
+// multi-camera download reports are the connection, loop and download code's; the bar takes
+// them here without acting.
+CZeloBar::LRESULT CZeloBar::OnUnhandledMessage(UINT, WPARAM, LPARAM) { return 0; }
+
+CZeloBar::LRESULT CZeloBar::OnJdSyncStartedMessage(UINT, WPARAM wParam, LPARAM lParam) {
+  return OnJdSyncStarted(wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnLoopInterruptMessage(UINT, WPARAM, LPARAM) { return OnLoopInterrupt(); }
+
+CZeloBar::LRESULT CZeloBar::OnMultiDownloadMessage(UINT, WPARAM wParam, LPARAM) {
+  // The bar owns every report it receives; the download sequencing takes them from here.
+  delete reinterpret_cast<CMultiDloadMsg*>(wParam);
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnCloseAllCamerasMessage(UINT, WPARAM, LPARAM) {
+  // The application closes every camera document.
+  if (IDevDocApp* app = CurrentDevDocHosts().app) app->CloseAllCameras();
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnNotifyMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return OnNotify(static_cast<int>(message - kMsgZeloAx3Notify), wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnV5EventMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, IndexOf(kV5EventMessages, message), wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnV6EventMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, IndexOf(kV6EventMessages, message), wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnFcPtrateMessage(UINT, WPARAM wParam, LPARAM lParam) {
+  const auto* image = reinterpret_cast<const FcPtrateImage*>(lParam);
+  ShowConversionPreview(kGenJd, static_cast<int16_t>(wParam), image ? image->data : nullptr,
+                        image ? image->size : 0);
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnTimerMessage(UINT, WPARAM wParam, LPARAM) { return OnTimer(wParam); }
 
 void CZeloBar::GuardFrameCall(const char* what, const std::function<void()>& call) const {
   try {
