@@ -132,6 +132,20 @@ std::string CFindListDlg::RowText(const FindEntry& entry) const {
   return {};
 }
 
+std::string CFindListDlg::AddressOf(const FindEntry& entry) const {
+  const char* text = nullptr;
+  if (tableForm_ == kSimpleTable) text = static_cast<const FindDevice*>(entry.record)->address;
+  else if (tableForm_ == kExtendedTable) text = static_cast<const FindDeviceEx*>(entry.record)->address;
+  return text ? text : "";
+}
+
+std::map<std::string, size_t> CFindListDlg::BuildAddressMap() const {
+  // std::string orders by unsigned byte value, the order the probes go in.
+  std::map<std::string, size_t> map;
+  for (size_t i = 0; i < entries_.size(); ++i) map.emplace(AddressOf(entries_[i]), i);
+  return map;
+}
+
 void CFindListDlg::FireFoundDevice(int32_t position) { owner_.Fire_FoundDevice(position); }
 
 void CFindListDlg::Finish() {

@@ -7,6 +7,7 @@
 // when it has none.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ class CFindListDlg {
   virtual void NormalizeAddress(char* text) const;
 
   void FireFoundDevice(int32_t position);
+  // Each distinct address text with the position of its first entry, in byte-wise order of the
+  // texts (so 10.0.0.10 comes before 10.0.0.9). A missing text counts as empty.
+  std::map<std::string, size_t> BuildAddressMap() const;
+  // The address text of an entry; empty when the record has none.
+  std::string AddressOf(const FindEntry& entry) const;
 
   bool AbortRequested() const { return abortRequested_; }
   int32_t ConnectionKind() const { return connectionKind_; }
