@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "ulvolib/Utility/ulvoException.h"
 #include "zeloax3/FcDL/FcJdStandard.h"
+#include "zeloax3/FcDL/FcTransferSetup.h"
 
 namespace zeloax3 {
 namespace {
@@ -133,6 +135,72 @@ TEST(FcAssembler, PassRateAndPreviewInterval) {
   EXPECT_EQ(sink.previews, (std::vector<std::int32_t>{3, 6, 9}));
   EXPECT_EQ(t.framesReceived, 20);
   EXPECT_EQ(t.framesConverted, 10);
+}
+
+// A block list of transfer ranges (an empty range: end < begin).
+class RangeBlocks : public fcdl::CGnBlks {
+ public:
+  explicit RangeBlocks(std::vector<Range> ranges) : ranges_(std::move(ranges)) {
+    blockCount = static_cast<int>(ranges_.size());
+  }
+  std::int64_t TotalTransferred() const override {
+    std::int64_t n = 0;
+    for (int b = 0; b < blockCount; ++b) n += Transferred(b);
+    return n;
+  }
+  std::int64_t TotalRecorded() const override { return TotalTransferred(); }
+  std::int64_t Transferred(int b) const override {
+    return std::max<std::int64_t>(0, std::int64_t{ranges_.at(b).end} - ranges_.at(b).begin + 1);
+  }
+  std::int64_t Recorded(int b) const override { return Transferred(b); }
+  void TransferRange(int b, std::int32_t& first, std::int32_t& last) const override {
+    first = ranges_.at(b).begin, last = ranges_.at(b).end;
+  }
+  void RecordedRange(int b, std::int32_t& first, std::int32_t& last) const override { TransferRange(b, first, last); }
+  int NextTransferred(int n) const override {
+    for (int b = n; b < blockCount; ++b)
+      if (Transferred(b) > 0) return b;
+    return -1;
+  }
+  int NextTransferred2(int n) const override { return NextTransferred(n); }
+  int NextRecorded(int n) const override { return NextTransferred(n); }
+
+ private:
+  std::vector<Range> ranges_;
+};
+
+TEST(FcTransfer, RecordFromTheBlockListAndProgressText) {
+  const RangeBlocks blocks({{0, -1}, {5, 9}, {0, -1}, {30, 32}});
+  CFcParams p;
+  p.FcPRate = 3;
+  const FcTransfer t = FcTransferOf(blocks, p, 2048);
+  EXPECT_EQ(t.firstBlock, 1);
+  EXPECT_EQ(t.currentBlock, 1);
+  EXPECT_EQ(t.blockCount, 4);
+  EXPECT_EQ(t.totalFrames, 8);
+  EXPECT_EQ(t.blockBegin, 5);
+  EXPECT_EQ(t.blockEnd, 9);
+  EXPECT_EQ(t.currentFrame, 5);
+  EXPECT_EQ(t.previewInterval, 3);
+  EXPECT_EQ(t.frameSize, 2048);
+  EXPECT_EQ(t.framesReceived + t.framesConverted, 0);
+
+  std::int32_t begin = -7, end = -7;
+  EXPECT_EQ(NextBlockWithFrames(blocks, 2, begin, end), 3);
+  EXPECT_EQ(begin, 30);
+  EXPECT_EQ(end, 32);
+  for (std::int32_t past : {4, 16, -1}) EXPECT_EQ(NextBlockWithFrames(blocks, past, begin, end), -1) << past;
+
+  // No preview for the 16-bit outputs.
+  for (int type : {6, 7, 8}) {
+    p.FcFileType = type;
+    EXPECT_EQ(PreviewIntervalOf(p), 0) << type;
+  }
+  p.FcFileType = 10;
+  EXPECT_EQ(PreviewIntervalOf(p), 3);
+
+  EXPECT_EQ(FcProgressText(12, 0), "12 0");
+  EXPECT_EQ(FcProgressText(2147483647, 18446744073709551615ull), "2147483647 18446744073709551615");
 }
 
 TEST(FcAssembler, FrameRecordsThatDoNotFitAreRefused) {
