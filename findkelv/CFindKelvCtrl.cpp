@@ -3,18 +3,35 @@
 #include <algorithm>
 #include <exception>
 
+#include "findkelv/FindTcpListDlg.h"
+#include "findkelv/IcmpEchoService.h"
 #include "ulvolib/Utility/DebugOutput.h"
 
 namespace findkelv {
 
 using namespace platform::com;
 
+namespace {
+
+// The network search over the system's echo service, which it owns.
+struct EchoHolder {
+  CIcmpEchoService service;
+};
+
+class CSystemTcpListDlg : private EchoHolder, public CFindTcpListDlg {
+ public:
+  explicit CSystemTcpListDlg(CFindOwner& owner) : EchoHolder(), CFindTcpListDlg(owner, service) {}
+};
+
+}  // namespace
+
 CCFindKelvCtrl::CCFindKelvCtrl() : factory_(&CCFindKelvCtrl::MakeSearchDialog) {}
 
 CCFindKelvCtrl::~CCFindKelvCtrl() = default;
 
-std::unique_ptr<CFindListDlg> CCFindKelvCtrl::MakeSearchDialog(int32_t, CFindOwner&) {
-  // The network, SCSI and iSCSI searches are not part of this build yet.
+std::unique_ptr<CFindListDlg> CCFindKelvCtrl::MakeSearchDialog(int32_t connectionType, CFindOwner& owner) {
+  if (connectionType == kConnectionNetwork) return std::make_unique<CSystemTcpListDlg>(owner);
+  // The SCSI and iSCSI searches are not part of this build yet.
   return nullptr;
 }
 

@@ -120,12 +120,23 @@ TEST(FindKelvServer, ASearchThisBuildLacksFailsInsteadOfFindingNothing) {
   ComPtr<IDispatch> object = Create();
   ASSERT_TRUE(object);
   Table table(std::vector<std::string>{"10.0.0.1"});
-  for (int32_t type : {0, 1, 2}) {
+  for (int32_t type : {1, 2}) {
     ASSERT_EQ(Call(object.get(), DISPID_ConnectionType, {Variant(type)}, DISPATCH_PROPERTYPUT), S_OK);
     EXPECT_EQ(Call(object.get(), DISPID_StartFind, {Variant::fromPointer(table.Simple())}, DISPATCH_METHOD),
               E_NOTIMPL);
   }
   EXPECT_EQ(table.Simple()[0].status, 12345);
+}
+
+TEST(FindKelvServer, ANetworkSearchOverAnEmptyTableEndsOnce) {
+  ComPtr<IDispatch> object = Create();
+  ASSERT_TRUE(object);
+  ComPtr<Sink> sink = makeObject<Sink>();
+  Advise(object.get(), *sink);
+  Table table(std::vector<std::string>{});
+  EXPECT_EQ(Call(object.get(), DISPID_StartFind, {Variant::fromPointer(table.Simple())}, DISPATCH_METHOD), S_OK);
+  EXPECT_EQ(Call(object.get(), DISPID_StartFindEx, {Variant::fromPointer(table.Extended())}, DISPATCH_METHOD), S_OK);
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"ended", "ended"}));
 }
 
 }  // namespace
