@@ -484,6 +484,31 @@ TEST_F(ZeloAx3Properties, FcSavePaths) {
   EXPECT_NE(AxIfLog().find("FcSave: node 0 is not a connected node."), std::string::npos);
 }
 
+// A camera that refuses to start the conversion's transfer: the request ends with the camera's
+// status and the conversion save with FcEnd (no FcStart); the node takes the next FcSave.
+TEST_F(ZeloAx3Properties, FcSaveStartRefused) {
+  ConnectCameras(2);
+  const std::string folder = TestEnv::Get().Folder("fc-refused");
+  v3cam::V3Camera& camera = *cameras_[1].camera;
+  camera.HandleCommand("L_BDP_START", v3cam::TtHandling::kRefuse);
+  sink_->Clear();
+  EXPECT_TRUE(Call("FcSave", {Variant(int16_t{2}), Variant(folder + "/"), Variant("take")}).boolVal());
+  EXPECT_TRUE(WaitEvent(DISPID_CommandEnd, 2, [](const Event& e) {
+    return e.args[1] == Variant(int32_t{1028}) && e.args[2] != Variant(int32_t{0});
+  }));
+  EXPECT_TRUE(WaitEvent(DISPID_FcEnd, 2));
+  EXPECT_TRUE(sink_->Of(DISPID_FcStart).empty());
+  EXPECT_FALSE(camera.downloading);
+
+  camera.HandleCommand("L_BDP_START", v3cam::TtHandling::kAnswer);
+  sink_->Clear();
+  EXPECT_TRUE(Call("FcSave", {Variant(int16_t{2}), Variant(folder + "/"), Variant("again")}).boolVal());
+  EXPECT_TRUE(WaitEvent(DISPID_CommandEnd, 2, [](const Event& e) {
+    return e.args[1] == Variant(int32_t{1028}) && e.args[2] == Variant(int32_t{0});
+  }));
+  EXPECT_TRUE(WaitEvent(DISPID_FcEnd, 2));
+}
+
 // Every conversion setting, its property type and its initial value.
 struct FcRow {
   const char* name;
