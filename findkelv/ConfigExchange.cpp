@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "findkelv/DeviceIdentity.h"
 #include "platform/net/SyncSocket.h"
@@ -18,7 +19,34 @@ std::string Trimmed(const std::string& text) {
   while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
   return text.substr(begin, end - begin);
 }
+
+// The payload length of a received head, or nothing when the head is refused.
+std::optional<uint32_t> AcceptedPayloadLength(const v3link::CTokenHead& head) {
+  try {
+    const uint32_t length = head.CheckReceived(kConfigReplyCapacity);
+    if (head.SubCode() != kConfigSelector) return std::nullopt;
+    return length;
+  } catch (const v3link::CTokenHead::XTagCheck&) {
+  } catch (const v3link::CTokenHead::XLengthCheck&) {
+  } catch (const v3link::CTokenHead::XValidLenCheck&) {
+  } catch (const v3link::CTokenHead::XTokenTypeCheck&) {
+  } catch (const v3link::CTokenHead::XCapacityCheck&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+ConfigReply ParseConfigurationReply(const uint8_t* frame, std::size_t size, std::vector<uint8_t>& payload) {
+  payload.clear();
+  v3link::CTokenHead head;
+  if (size < v3link::kTokenHeadSize) return ConfigReply::kInvalid;
+  std::memcpy(head.Bytes(), frame, v3link::kTokenHeadSize);
+  const std::optional<uint32_t> length = AcceptedPayloadLength(head);
+  if (!length || size - v3link::kTokenHeadSize < *length) return ConfigReply::kInvalid;
+  payload.assign(frame + v3link::kTokenHeadSize, frame + v3link::kTokenHeadSize + *length);
+  return ConfigReply::kValid;
+}
 
 std::array<uint8_t, 32> ConfigurationRequest() {
   v3link::CTokenHead head(v3link::CTcpTokenDevCtrl(kConfigTokenType, 0), kConfigSelector);
@@ -41,16 +69,9 @@ ConfigReply QueryConfiguration(const std::string& address, uint16_t port, std::v
   v3link::CTokenHead head;
   if (socket.Send(request.data(), request.size()) == request.size() &&
       socket.Receive(head.Bytes(), request.size(), error) == request.size()) {
-    try {
-      const uint32_t length = head.CheckReceived(kConfigReplyCapacity);
-      payload.resize(length);
-      if (socket.Receive(payload.data(), length, error) == length && head.SubCode() == kConfigSelector)
-        result = ConfigReply::kValid;
-    } catch (const v3link::CTokenHead::XTagCheck&) {
-    } catch (const v3link::CTokenHead::XLengthCheck&) {
-    } catch (const v3link::CTokenHead::XValidLenCheck&) {
-    } catch (const v3link::CTokenHead::XTokenTypeCheck&) {
-    } catch (const v3link::CTokenHead::XCapacityCheck&) {
+    if (const std::optional<uint32_t> length = AcceptedPayloadLength(head)) {
+      payload.resize(*length);
+      if (socket.Receive(payload.data(), *length, error) == *length) result = ConfigReply::kValid;
     }
   }
   socket.Close(false);

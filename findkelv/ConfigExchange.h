@@ -3,6 +3,7 @@
 // with a bounded wait, the reply's head and length checked before its payload is used.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ enum class ConfigReply {
   kInvalid,  // missing, incomplete, failing its head checks, too large, or another selector
   kValid,    // the payload holds what the camera sent
 };
+
+// A reply frame as it sits in memory (head, then payload): kValid with the payload when the head
+// passes its checks, names the configuration selector, and its payload fits the capacity and
+// was received whole.
+ConfigReply ParseConfigurationReply(const uint8_t* frame, std::size_t size, std::vector<uint8_t>& payload);
 
 // The 32-byte request for the configuration record.
 std::array<uint8_t, 32> ConfigurationRequest();

@@ -22,6 +22,38 @@ TEST(ConfigExchange, RequestsTheConfigurationRecord) {
   EXPECT_EQ(ConfigurationRequest(), expected);
 }
 
+TEST(ConfigExchange, AcceptsOnlyAWholeSoundReplyOfTheConfigurationSelector) {
+  auto frame = [](uint32_t total, uint8_t type, uint8_t selector, size_t carried) {
+    std::vector<uint8_t> f(32 + carried, 0xAB);
+    const uint8_t head[32] = {uint8_t(total >> 24), uint8_t(total >> 16), uint8_t(total >> 8), uint8_t(total),
+                              'T', 'k', 'n', 'H', 32, type, 0, selector, 0, 0, 0, 0,
+                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32};
+    std::copy(std::begin(head), std::end(head), f.begin());
+    return f;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    ConfigReply reply;
+    size_t payload;
+  };
+  const std::vector<Case> cases = {
+      {"whole", frame(32 + 100, 7, 2, 100), ConfigReply::kValid, 100},
+      {"no payload", frame(32, 7, 2, 0), ConfigReply::kValid, 0},
+      {"short", frame(32 + 100, 7, 2, 99), ConfigReply::kInvalid, 0},
+      {"other selector", frame(32 + 10, 7, 3, 10), ConfigReply::kInvalid, 0},
+      {"bad type", frame(32 + 10, 9, 2, 10), ConfigReply::kInvalid, 0},
+      {"larger than the buffer", frame(32 + 1025, 7, 2, 1025), ConfigReply::kInvalid, 0},
+      {"length below its head", frame(16, 7, 2, 0), ConfigReply::kInvalid, 0},
+      {"half a head", std::vector<uint8_t>(31, 0), ConfigReply::kInvalid, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> payload{1};
+    EXPECT_EQ(ParseConfigurationReply(c.bytes.data(), c.bytes.size(), payload), c.reply) << c.name;
+    EXPECT_EQ(payload.size(), c.payload) << c.name;
+  }
+}
+
 TEST(ConfigExchange, IdentifiesEveryEntryOfTheAddress) {
   v3cam::Options options;
   options.address = 0x7F370001;  // 127.55.0.1
