@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "common/camctl/ZeloManage.h"
 #include "platform/com/activation.h"
@@ -31,9 +32,14 @@ CamCtlTestEnv::CamCtlTestEnv() {
   const std::string run = Folder("run");
   chmod(run.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-  for (const char* key : {"SOFTWARE\\VEY\\ZELO_V6", "SOFTWARE\\VEY\\ZELO_V5"}) {
-    SetText(key, "TtCmdDb", std::string(TVX_TTDB_DIR) + "/ttcmd.csv");
-    SetText(key, "TtPrmDb", std::string(TVX_TTDB_DIR) + "/ttprm.csv");
+  // Each server reads the command tables of its own camera generation: the QV server given the
+  // V6 tables cannot build the QV-only telegrams (L_MCH_ATTENTIONS) and its commands never go out.
+  const std::pair<const char*, std::string> servers[] = {
+      {"SOFTWARE\\VEY\\ZELO_V6", std::string(TVX_TTDB_DIR)},
+      {"SOFTWARE\\VEY\\ZELO_V5", std::string(TVX_TTDB_DIR) + "/v5"}};
+  for (const auto& [key, tables] : servers) {
+    SetText(key, "TtCmdDb", tables + "/ttcmd.csv");
+    SetText(key, "TtPrmDb", tables + "/ttprm.csv");
     SetText(key, "ActLogPath", Folder("logs") + "/");
     SetDword(key, "FindWait", 300);
   }

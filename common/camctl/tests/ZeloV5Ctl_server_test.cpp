@@ -216,3 +216,13 @@ TEST_F(V5ControllerTest, LiveItemIsLentUntilGivenBack) {
   EXPECT_TRUE(all.empty());
   EXPECT_TRUE(ctl->LiveStopAndWait(1));
 }
+
+// A command and the full inquiry go out to the camera and end with their completions.
+TEST_F(V5ControllerTest, ViewAndInqAllComplete) {
+  Start(0);
+  ctl->SetCommandTimeout(3000);
+  ctl->SetInqAllTimeout(3000);
+  EXPECT_TRUE(ctl->ViewAndWait(1));
+  EXPECT_TRUE(ctl->InqAllAndWait(1));
+  EXPECT_TRUE(bar->waitErrors.empty());
+}
