@@ -29,6 +29,8 @@ void Window(uint32_t fw, uint32_t fh, uint32_t w, uint32_t h, uint32_t& x0, uint
   y0 = uint16_t((fh - h) / 2);
 }
 
+// The correction's gain scale: sample · gain / 512.
+constexpr uint16_t kNeutralGain = 512;
 constexpr int32_t kIdentity[9] = {128, 0, 0, 0, 128, 0, 0, 0, 128};
 constexpr int16_t kLimitsQv[6] = {144, 226, 141, 200, 109, 129};
 constexpr int16_t kLimitsWk[6] = {118, 252, 122, 255, 87, 148};
@@ -61,6 +63,15 @@ CCudaQv1Fc::CCudaQv1Fc(int32_t kind, uint32_t w, uint32_t h, uint16_t bits, bool
   hostByteTable = std::make_unique<CCudaHostMem>(512);
   SetConstants(*this, 1, 0, kIdentity, 0, kLimitsQv);
   UploadByteTable();
+  LoadNeutralSets();
+}
+
+void CCudaQv1Fc::LoadNeutralSets() {
+  for (uint32_t k = 0; k < setCount; ++k) {
+    std::fill_n(hostSets->GetGainPlane(k), size_t(width) * height, kNeutralGain);
+    std::fill_n(hostSets->GetOffsetPlane(k), size_t(width) * height, int16_t(0));
+  }
+  hostSets->CopyToDevice(sets->get_ptr());
 }
 
 uint16_t CCudaQv1Fc::ByteTableEntry(int i) const { return QvByteExpansion(i); }

@@ -33,6 +33,9 @@ class CCudaQv1Fc : public CCudaFc {
   // The correction sets of the recording into the host staging buffer and on to the card:
   // the centred window (`windowed`) or the data row by row as stored.
   void TakeSets(const uint8_t* data, uint32_t fullWidth, uint32_t fullHeight, bool windowed);
+  // Neutral sets on the card (gain 1, no offset, no flagged pixel): what a frame is corrected
+  // with until the recording's sets are loaded, so that the card's memory is never read unset.
+  void LoadNeutralSets();
   // The runtime's last error after a preprocessing.
   int Finish();
 

@@ -293,6 +293,38 @@ TEST_F(EmulatedGpuTest, ModelsRefuseFramesTheirReadOutCannotAddress) {
   EXPECT_EQ(wk.GetMatrixScale(), 2048);
 }
 
+// A recording without correction sets develops with neutral ones (gain 1, no offset), never
+// with whatever the card's memory held: the memory is dirtied before the converter is made, as
+// an earlier conversion in the same process leaves it.
+TEST_F(EmulatedGpuTest, CorrectionSetsAreNeutralUntilARecordingLoadsItsOwn) {
+  struct Wk : CCudaWk1Fc {
+    using CCudaWk1Fc::CCudaWk1Fc;
+    std::vector<uint16_t> Sets() const {
+      std::vector<uint16_t> words(sets->get_size() / 2);
+      sets->CopyToHost(words.data());
+      return words;
+    }
+  };
+  constexpr uint32_t kSets = 2, kPlane = uint32_t(W) * H;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<void*> dirty(8);
+    for (void*& p : dirty) {
+      ASSERT_EQ(gpu::cudaMalloc(&p, size_t(kPlane) * 4 * kSets), gpu::cudaSuccess);
+      ASSERT_EQ(gpu::cudaMemset(p, 0xA5, size_t(kPlane) * 4 * kSets), gpu::cudaSuccess);
+    }
+    for (void* p : dirty) ASSERT_EQ(gpu::cudaFree(p), gpu::cudaSuccess);
+    Wk wk(W, H, 0, 0, 10, true, "", kSets);
+    const std::vector<uint16_t> words = wk.Sets();
+    ASSERT_EQ(words.size(), size_t(kPlane) * 2 * kSets);
+    for (uint32_t k = 0; k < kSets; ++k)
+      for (uint32_t i = 0; i < kPlane; ++i) {
+        ASSERT_EQ(words[size_t(k) * 2 * kPlane + i], 512u) << "gain, set " << k << " pixel " << i;
+        ASSERT_EQ(words[size_t(k) * 2 * kPlane + kPlane + i], 0u) << "offset, set " << k << " pixel " << i;
+      }
+  }
+}
+
 TEST_F(EmulatedGpuTest, Zr5TakesItsDefectsFromTheFirstFrameOnly) {
   CCudaJdZR5QN3Fc fc(W, H, true, "");
   std::vector<uint16_t> frame(size_t(W) * H, 300);

@@ -491,11 +491,10 @@ TEST_F(ZeloFcSaveHeader, SequencesOnTheProcessorAndTheCardEqualTheDirectConversi
       SCOPED_TRACE(name);
       const std::string& other = reference.at(name);
       ASSERT_EQ(bytes.size(), other.size());
-      // Two conversions of the same recording on the emulated card differ throughout (the
-      // card's own matter): only the processor's outputs are compared.
-      if (name.ends_with(".txt"))
+      // The card's conversions agree byte for byte; the processor's within kProcessorTolerance.
+      if (name.ends_with(".txt") || c.fcType == 4)
         EXPECT_EQ(bytes, other);
-      else if (c.fcType != 4)
+      else
         EXPECT_LE(MeanDifference(bytes, other), kProcessorTolerance);
     }
     if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && c.fileType == 2) {
