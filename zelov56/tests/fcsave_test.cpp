@@ -59,16 +59,30 @@ void RegisterEngine() {
   key.setString("", std::string(bin) + "/JD_PKVD_FC.so");
 }
 
-// The mean absolute difference of two files' bytes; a large value when their sizes differ. Two
-// conversions of the same recording on the processor agree but for a few bytes now and then
-// (the development library's matter), so outputs are compared within kProcessorTolerance.
-double MeanDifference(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return 1e9;
-  double sum = 0;
-  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i])));
-  return a.empty() ? 0 : sum / double(a.size());
+// A file's bytes with a TIF's DateTime text (the time the file was written) blanked: two
+// conversions of the same recording then agree byte for byte.
+std::string WithoutWriteTime(std::string f) {
+  if (f.size() < 8 || !(f.starts_with("II*") || f.starts_with(std::string_view("MM\0*", 4)))) return f;
+  const bool little = f[0] == 'I';
+  auto word = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t b = uint8_t(f[at + size_t(i)]);
+      v |= little ? b << (8 * i) : b << (8 * (n - 1 - i));
+    }
+    return v;
+  };
+  const size_t ifd = word(4, 4);
+  if (ifd + 2 > f.size()) return f;
+  const size_t entries = word(ifd, 2);
+  for (size_t e = 0; e < entries && ifd + 2 + 12 * (e + 1) <= f.size(); ++e) {
+    const size_t at = ifd + 2 + 12 * e;
+    if (word(at, 2) != 306) continue;  // DateTime
+    const size_t count = word(at + 4, 4), offset = word(at + 8, 4);
+    if (count > 4 && offset + count <= f.size()) f.replace(offset, count, count, '\0');
+  }
+  return f;
 }
-constexpr double kProcessorTolerance = 0.01;
 
 CFcParams ParamsInto(const std::string& folder, const std::string& name, int32_t fileType, int32_t fcType = 2) {
   CFcParams p;
@@ -208,7 +222,7 @@ TEST(ZeloFcDlConverter, PiecesOfAnySizeGiveTheSameOutput) {
       if (name.ends_with(".txt"))
         EXPECT_EQ(bytes, other);
       else
-        EXPECT_LE(MeanDifference(bytes, other), kProcessorTolerance) << name;
+        EXPECT_TRUE(WithoutWriteTime(bytes) == WithoutWriteTime(other)) << name;
     }
     EXPECT_EQ(x.size(), y.size());
   }
@@ -424,7 +438,7 @@ TEST_F(ZeloFcSave, AnAviDownloadEqualsTheDirectConversionAndReportsInOrder) {
   same.savePath = direct;
   same.saveName = "fcsave.avi";
   Feed(*served, same, 0);
-  EXPECT_LE(MeanDifference(ReadAll(folder + "/fcsave.avi"), ReadAll(direct + "/fcsave.avi")), kProcessorTolerance);
+  EXPECT_TRUE(ReadAll(folder + "/fcsave.avi") == ReadAll(direct + "/fcsave.avi"));
   EXPECT_EQ(ReadAll(folder + "/fcsave_avi.txt"), ReadAll(direct + "/fcsave_avi.txt"));
   ulvo::AVI2 avi(folder + "/fcsave.avi", 1);
   ASSERT_EQ(avi.Parse(), 1);
@@ -491,11 +505,7 @@ TEST_F(ZeloFcSaveHeader, SequencesOnTheProcessorAndTheCardEqualTheDirectConversi
       SCOPED_TRACE(name);
       const std::string& other = reference.at(name);
       ASSERT_EQ(bytes.size(), other.size());
-      // The card's conversions agree byte for byte; the processor's within kProcessorTolerance.
-      if (name.ends_with(".txt") || c.fcType == 4)
-        EXPECT_EQ(bytes, other);
-      else
-        EXPECT_LE(MeanDifference(bytes, other), kProcessorTolerance);
+      EXPECT_TRUE(WithoutWriteTime(bytes) == WithoutWriteTime(other));
     }
     if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && c.fileType == 2) {
       fs::create_directories(out);
