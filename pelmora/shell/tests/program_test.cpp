@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,7 +26,24 @@ TEST(PelmoraProgram, StartsOffscreenAndEndsCleanlyOnTerminateWritingItsOptions) 
   fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
   const fs::path program = root / "bin" / "Pelmora";
   fs::copy_file(fs::path(binDir) / "Pelmora", program);
+  // The camera servers and libraries the program registers from its own folder at start (their
+  // absence is told in a modal message), linked beside the copy.
+  for (const fs::directory_entry& entry : fs::directory_iterator(binDir)) {
+    const fs::path name = entry.path().filename();
+    if (name != "Pelmora" && name.extension() != ".ini" && !fs::exists(root / "bin" / name))
+      fs::create_symlink(entry.path(), root / "bin" / name);
+  }
 
+  // An installed machine's registry: the VOKA Eye controller's command layer needs the V5 server's
+  // key, or the controller cannot be created and start-up tells so in a modal message.
+  fs::create_directories(root / "registry");
+  {
+    std::FILE* f = std::fopen((root / "registry" / "HKEY_LOCAL_MACHINE.reg").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("TORMAVEX registry 1\nkey \"\"\nkey \"SOFTWARE\"\nkey \"SOFTWARE\\VEY\"\n"
+               "key \"SOFTWARE\\VEY\\ZELO_V5\"\nend\n", f);
+    std::fclose(f);
+  }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root / "run").string()));
