@@ -1,95 +1,15 @@
 #include "common/camctl/ZeloV6Ctl.h"
 
 #include "common/camctl/CamDevice.h"
-#include "common/camctl/LiveData.h"
 #include "common/camctl/ZeloManage.h"
 
 namespace pelmora {
 namespace {
 
-// Walks the device records of nodes 1, 2, 3 ... until the manager has no more.
-template <class Visit>
-void ForEachDevice(const CZeloV6Manage& manager, Visit visit) {
-  for (int n = 1; n <= INT16_MAX; ++n) {
-    CZeloV6Device record;
-    if (manager.GetDevice(static_cast<int16_t>(n), record) == 0) return;
-    visit(record);
-  }
-}
+bool SameV6Camera(const CZeloV6Device& a, const CZeloV6Device& b) { return a.deviceType == b.deviceType && a.cameraId == b.cameraId; }
 
 }  // namespace
 
-CZeloV6Ctl::CZeloV6Ctl() : CDraloCtl(std::make_unique<CZeloV6Manage>()) {}
-
-CZeloV6Ctl::~CZeloV6Ctl() = default;
-
-CZeloV6Manage& CZeloV6Ctl::V6Manager() const { return static_cast<CZeloV6Manage&>(*m_manager); }
-
-int CZeloV6Ctl::BuildNodeTable(int16_t node) {
-  if (node != 0) {
-    m_nodeTable[node] = 1;
-    return 2;
-  }
-  std::vector<int16_t> nodes;
-  m_manager->GetServerNodes(nodes);
-  for (size_t i = 0; i < nodes.size(); ++i) m_nodeTable[nodes[i]] = static_cast<int32_t>(i + 1);
-  return static_cast<int>(nodes.size()) + 1;
-}
-
-bool CZeloV6Ctl::ReportWaitError(int16_t node, const std::string& text) {
-  m_owner.send(kZeloV6WaitErrorMessage,
-               static_cast<platform::window::WPARAM>(static_cast<intptr_t>(node)),
-               reinterpret_cast<platform::window::LPARAM>(&text));
-  return true;
-}
-
-int CZeloV6Ctl::ConnectedCount() {
-  int count = 0;
-  ForEachDevice(V6Manager(), [&](const CZeloV6Device& d) { count += d.connected != 0 ? 1 : 0; });
-  return count;
-}
-
-int CZeloV6Ctl::NodeCount() {
-  int count = 0;
-  ForEachDevice(V6Manager(), [&](const CZeloV6Device&) { ++count; });
-  return count;
-}
-
-int CZeloV6Ctl::DistinctConnectedCount() {
-  std::vector<CZeloV6Device> seen;
-  int count = 0;
-  ForEachDevice(V6Manager(), [&](const CZeloV6Device& d) {
-    if (d.connected == 0) return;
-    bool known = false;
-    for (const CZeloV6Device& s : seen)
-      if (s.deviceType == d.deviceType && s.cameraId == d.cameraId) known = true;
-    if (!known) ++count;
-    seen.push_back(d);
-  });
-  return count;
-}
-
-CLiveData* CZeloV6Ctl::GetLiveData(int16_t node, bool& ok) {
-  int32_t flag = ok ? 1 : 0;
-  CLiveData* data = m_manager->GetLiveData(node, flag);
-  ok = flag != 0;
-  return data;
-}
-
-void CZeloV6Ctl::ReleaseLiveData(int16_t node, CLiveData* data) {
-  m_manager->ReleaseLiveData(node, data);
-}
-
-void CZeloV6Ctl::GetAllLiveData(int16_t node, std::vector<CLiveData*>& data,
-                                std::vector<int32_t>& flags) {
-  m_manager->GetAllLiveData(node, data, flags);
-}
-
-void CZeloV6Ctl::ReleaseAllLiveData(int16_t node, std::vector<CLiveData*>& data) {
-  std::vector<CLiveData*> list(data.begin(), data.end());
-  m_manager->ReleaseAllLiveData(node, list);
-  data.clear();
-  data.shrink_to_fit();
-}
+CZeloV6Ctl::CZeloV6Ctl() : CZeloServerCtl(kZeloV6WaitErrorMessage, &SameV6Camera) {}
 
 }  // namespace pelmora
