@@ -140,7 +140,7 @@ TEST(ScsiCommandBlocks, ResizeWritesTheLengthField) {
 void Finish(CScsiPTD& command, std::uint8_t status, std::vector<std::uint8_t> sense) {
   command.sptd.ScsiStatus = status;
   std::memset(command.sense, 0, sizeof command.sense);
-  std::memcpy(command.sense, sense.data(), sense.size());
+  if (!sense.empty()) std::memcpy(command.sense, sense.data(), sense.size());
   command.sptd.SenseInfoLength = static_cast<std::uint8_t>(sense.size());
 }
 

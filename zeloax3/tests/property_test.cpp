@@ -309,7 +309,9 @@ TEST_F(ZeloAx3Properties, TableAgainstCamera) {
                                           .GetLong()));
 
   // Gain (playback) and RecGain (recording) through the camera, in its steps 0, 6, 12.
-  for (const auto& [name, id] : {std::pair{"Gain", 3011}, std::pair{"RecGain", 2010}}) {
+  for (const auto& entry : {std::pair{"Gain", 3011}, std::pair{"RecGain", 2010}}) {
+    const char* const name = entry.first;  // a named copy: lambdas below capture it
+    const int id = entry.second;
     const int16_t gain = Get(name).i2() == 6 ? 12 : 6;
     Put(name, Variant(gain));
     ASSERT_TRUE(WaitEvent(DISPID_CommandEnd, 1, CommandEnd(id))) << name;
