@@ -186,7 +186,8 @@ TEST_F(ZeloCtlWaits, TimeOutIsReportedAndDisconnectedCancels) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ctl->View2AndWait(2));
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(elapsed, 700ms);
+  // The wait counts whole milliseconds of the tick counter: up to one less in real time.
+  EXPECT_GE(elapsed, 699ms);
   EXPECT_LT(elapsed, 1300ms);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].first, 2);
