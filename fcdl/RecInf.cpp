@@ -76,8 +76,7 @@ std::string recinf::FrameRow(const char* field, int64_t output) {
          OffsetText5(info_.GetElapsed());
 }
 
-void recinf::NormalList() {
-  NormalHeading();
+void recinf::TopAndBottomRows() {
   int32_t first = 0, last = -1;
   BlockRange(0, first, last);
   const Located top = LocateFirst(first, 0);
@@ -86,6 +85,11 @@ void recinf::NormalList() {
   const Located bottom = LocateLast(last, 0);
   At(0, bottom.recorded);
   text_ += FrameRow("Bottom Frame,", bottom.output) + "\n";
+}
+
+void recinf::NormalList() {
+  NormalHeading();
+  TopAndBottomRows();
   At(0, 0);
   text_ += FrameRow("Trigger Frame,", 0) + "\n";
   text_ += FrameRow("T0 Frame,", 0) + "\n";
@@ -93,14 +97,7 @@ void recinf::NormalList() {
 
 void recinf::EventList() {
   EventHeading();
-  int32_t first = 0, last = -1;
-  BlockRange(0, first, last);
-  const Located top = LocateFirst(first, 0);
-  At(0, top.recorded);
-  text_ += FrameRow("Top Frame,", top.output) + "\n";
-  const Located bottom = LocateLast(last, 0);
-  At(0, bottom.recorded);
-  text_ += FrameRow("Bottom Frame,", bottom.output) + "\n";
+  TopAndBottomRows();
   At(0, 0);
   text_ += FrameRow("Trigger Frame,", 0) + "," + DateTimeText(blocks_.TriggerDateTime(0)) + "\n";
   text_ += FrameRow("T0 Frame,", 0) + "\n";

@@ -70,6 +70,8 @@ class recinf {
   };
   // The first output frame at or after `first`, and the output frame of `last`.
   Located LocateFirst(int32_t first, int block) const;
+  // The Top Frame and Bottom Frame rows of block 0 (normal and event lists).
+  void TopAndBottomRows();
   Located LocateLast(int32_t last, int block) const;
   // Moves the frame information to the frame and works its times out.
   void At(int block, int64_t frame);
