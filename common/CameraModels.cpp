@@ -40,6 +40,33 @@ const CameraModelRow kModelRows[] = {
     {"", ""},
 };
 
+const CameraModelRow kDiagnosticianRows[] = {
+    {"jd3", "T3"},
+    {"jd4", "4000"},
+    {"jd3r", "T3R"},
+    {"jdzr3", "ZR-3"},
+    {"jdzr4", "ZR-4"},
+    {"jd6", "6000"},
+    {"jdzr5", "ZR-5"},
+    {"jdu5", "ZR-5(QSunit)"},
+    {"jdp5", "ZR-5(QNunit)"},
+    {"jdzr6", "ZR-6"},
+    {"jdt4", "T4"},
+    {"jdt5", "T5"},
+    {"jhr5", "ZR-5G"},
+    {"jhu5", "ZR-5G(QSunit)"},
+    {"jhp5", "ZR-5G(QNunit)"},
+    {"jhr6", "ZR-6G"},
+    {"jdq5", "ZR-5(QN3unit)"},
+    {"jhq5", "ZR-5G(QN3unit)"},
+    {"vi", "vi"},
+    {"ZR2", "ZR2"},
+    {"qva0", "TX893"},
+    {"qv1 ", "QV-1"},
+    {"qv5 ", "DE-5"},
+    {"", ""},
+};
+
 // One display rule: `equals` false means "contains". A null hyphen text: the hyphenated
 // texts skip the rule.
 struct DisplayRule {
@@ -98,7 +125,9 @@ std::string DisplayText(const std::string& code, bool hyphen) {
 
 }  // namespace
 
-const CameraModelRow* CameraModelTable() { return kModelRows; }
+const CameraModelRow* CameraModelTable(CameraModelSet set) {
+  return set == CameraModelSet::kDiagnostician ? kDiagnosticianRows : kModelRows;
+}
 
 std::string TrimText(const std::string& text) {
   static const char* kSpace = " \t\r\n\v\f";
@@ -108,17 +137,17 @@ std::string TrimText(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string ModelNameFromCode(const std::string& code) {
+std::string ModelNameFromCode(const std::string& code, CameraModelSet set) {
   const std::string key = TrimText(code);
-  for (const CameraModelRow* row = kModelRows; row->code[0]; ++row) {
+  for (const CameraModelRow* row = CameraModelTable(set); row->code[0]; ++row) {
     if (TrimText(row->code) == key) return row->modelName;
   }
   return key;
 }
 
-std::string CodeFromModelName(const std::string& modelName) {
+std::string CodeFromModelName(const std::string& modelName, CameraModelSet set) {
   const std::string key = TrimText(modelName);
-  for (const CameraModelRow* row = kModelRows; row->code[0]; ++row) {
+  for (const CameraModelRow* row = CameraModelTable(set); row->code[0]; ++row) {
     if (key == row->modelName) return row->code;
   }
   return key;

@@ -13,15 +13,21 @@ struct CameraModelRow {
   const char* modelName;
 };
 
+// The model tables: the main program's, and the smaller one of the download diagnostician,
+// which writes the ZR models with their long codes ("jdzr3" for ZR-3) and knows neither the
+// short ZR codes nor the later QV, head and WK models.
+enum class CameraModelSet { kMain, kDiagnostician };
+
 // The model code table in search order, ended by a row of two empty texts.
-const CameraModelRow* CameraModelTable();
+const CameraModelRow* CameraModelTable(CameraModelSet set = CameraModelSet::kMain);
 
 // Model name of the first row whose code, trimmed, equals the trimmed text; else the trimmed
 // text.
-std::string ModelNameFromCode(const std::string& code);
+std::string ModelNameFromCode(const std::string& code, CameraModelSet set = CameraModelSet::kMain);
 // Code (untrimmed, "qv1 " keeps its blank) of the first row whose model name equals the
 // trimmed text; else the trimmed text.
-std::string CodeFromModelName(const std::string& modelName);
+std::string CodeFromModelName(const std::string& modelName,
+                              CameraModelSet set = CameraModelSet::kMain);
 // Fourth character "5" and third "u", "p" or "q".
 bool IsZr5UnitCode(const std::string& code);
 // IsZr5UnitCode, or third character "r".

@@ -131,7 +131,7 @@ std::string CTormavexJdtblParam::ToLine() const {
 std::string CTormavexJdTbl::DefaultPath() const {
   std::string folder, fileName;
   if (!ulvo::GetModulePathParts(folder, fileName)) return std::string();
-  return folder + "TORMAVEX.tbl";
+  return folder + rules_.defaultFileName;
 }
 
 bool CTormavexJdTbl::Load(const std::string& pathArg) {
@@ -156,11 +156,12 @@ bool CTormavexJdTbl::Load(const std::string& pathArg) {
     std::vector<std::string> fields = SplitFields(line);
     int32_t camNo = -1;
     // Four fields; a fifth is the camera number that Save writes for a numbered camera.
-    if (fields.size() == 5 && !ParseCameraNumber(TrimText(fields[4]), camNo)) {
+    const bool numbered = rules_.cameraNumberField && fields.size() == 5;
+    if (numbered && !ParseCameraNumber(TrimText(fields[4]), camNo)) {
       heldLines[lineNo] = line;
       continue;
     }
-    if (fields.size() != 4 && fields.size() != 5) {
+    if (fields.size() != 4 && !numbered) {
       heldLines[lineNo] = line;
       continue;
     }
@@ -170,6 +171,14 @@ bool CTormavexJdTbl::Load(const std::string& pathArg) {
       continue;
     }
     CTormavexJdtblParam entry(fields[0], fields[2], fields[1], fields[3], 1, 0, camNo, "");
+    if (rules_.keepOtherCameraLines) {
+      // A JD camera without an address stays a line; every other camera is loaded and its
+      // line kept as well.
+      const bool jd = entry.devType.compare(0, 2, "jd") == 0;
+      if (!jd || entry.ipAddress.empty()) heldLines[lineNo] = line;
+      if (!jd || !entry.ipAddress.empty()) entries.push_back(std::move(entry));
+      continue;
+    }
     if (entry.IsJdSeries() && entry.ipAddress.empty()) {
       heldLines[lineNo] = line;
       continue;

@@ -51,14 +51,33 @@ class CTormavexJdtblParam {
   std::string id;  // the head's id
 };
 
+// How a program reads and writes the table. The main program's rules are the defaults; the
+// download diagnostician's build (Diagnostician()) has its own file, no camera-number field,
+// counts only codes beginning with "jd" as JD cameras, and keeps the lines of every other
+// camera in place as well as loading them, since it replaces the entries by its JD list
+// before it writes the table back.
+struct CTormavexJdTblRules {
+  std::string defaultFileName = "TORMAVEX.tbl";
+  bool cameraNumberField = true;  // a fifth field with the camera number 0 to 8 is read
+  bool keepOtherCameraLines = false;
+  static CTormavexJdTblRules Diagnostician() {
+    CTormavexJdTblRules rules;
+    rules.defaultFileName = "TORMAVEXjd.tbl";
+    rules.cameraNumberField = false;
+    rules.keepOtherCameraLines = true;
+    return rules;
+  }
+};
+
 class CTormavexJdTbl {
  public:
   CTormavexJdTbl() = default;
+  explicit CTormavexJdTbl(CTormavexJdTblRules rules) : rules_(std::move(rules)) {}
   virtual ~CTormavexJdTbl() = default;
   CTormavexJdTbl(const CTormavexJdTbl&) = default;
   CTormavexJdTbl& operator=(const CTormavexJdTbl&) = default;
 
-  // The program's folder followed by "TORMAVEX.tbl".
+  // The program's folder followed by the rules' file name ("TORMAVEX.tbl").
   virtual std::string DefaultPath() const;
   // Writes the table (an empty path: DefaultPath). False when the file cannot be written;
   // LastErrorText() then holds the message for the user.
@@ -75,12 +94,14 @@ class CTormavexJdTbl {
   void RenameAll(const CTormavexJdTbl& other);
 
   const std::string& LastErrorText() const { return lastError_; }
+  const CTormavexJdTblRules& Rules() const { return rules_; }
 
   std::vector<CTormavexJdtblParam> entries;
   std::map<int, std::string> heldLines;  // line number (from 1) -> text
 
  private:
   std::string lastError_;
+  CTormavexJdTblRules rules_;
 };
 
 }  // namespace pelmora
