@@ -1,0 +1,75 @@
+// The size, placement and copy rules of the recorded-file converter.
+#include <cstring>
+
+#include "fcdl/PkvFcBase.h"
+
+namespace fcdl {
+
+bool IsMonochromeFcOutput(int32_t t) { return t == 1 || t == 3 || t == 7 || t == 10; }
+bool IsRawFcOutput(int32_t t) { return t == 6 || t == 7 || t == 8; }
+
+uint16_t MirrorForRotation(uint16_t flip, int rotation) {
+  if (rotation != 90 && rotation != 270) return flip;
+  const uint16_t swapped = static_cast<uint16_t>(((flip & 1u) << 1) | ((flip >> 1) & 1u));
+  return static_cast<uint16_t>((flip & ~3u) | swapped);
+}
+
+FcPlacement PlaceOnSurface(uint16_t flip, int32_t w, int32_t h) {
+  switch (flip & 3u) {
+    case 1: return {0, h - 1, w, -h};
+    case 2: return {w - 1, 0, -w, h};
+    case 3: return {w - 1, h - 1, -w, -h};
+    default: return {0, 0, w, h};
+  }
+}
+
+void ResizedFcSize(uint32_t resizeType, int32_t w, int32_t h, int32_t& ow, int32_t& oh) {
+  const int32_t d = resizeType == 1 ? 2 : resizeType == 2 ? 4 : 1;
+  ow = w / d;
+  oh = h / d;
+}
+
+bool GetWorkBufferLayout(int32_t fileType, FcWorkBufferLayout& l) {
+  switch (fileType) {
+    case 6: l = {0, 1, 2, false}; return true;
+    case 7: l = {4, 1, 2, true}; return true;
+    case 8: l = {6, 3, 6, true}; return true;
+    default: return false;
+  }
+}
+
+void RotatedCopy16(int angle, int32_t w, int32_t h, int n, const uint16_t* src, uint16_t* dst, int offset) {
+  if (w <= 0 || h <= 0 || n <= 0) return;
+  ptrdiff_t start, pixelStep, rowStep;
+  const ptrdiff_t W = w, H = h, N = n;
+  switch (angle) {
+    case 0: start = 0, pixelStep = N, rowStep = N * W; break;
+    case 90: start = N * (H - 1), pixelStep = N * H, rowStep = -N; break;
+    case 180: start = N * (H * W - 1), pixelStep = -N, rowStep = -N * W; break;
+    case 270: start = N * H * (W - 1), pixelStep = -N * H, rowStep = N; break;
+    default: return;
+  }
+  for (ptrdiff_t row = 0; row < H; ++row) {
+    uint16_t* out = dst + start + row * rowStep;
+    for (ptrdiff_t col = 0; col < W; ++col, out += pixelStep, src += N)
+      for (ptrdiff_t k = 0; k < N; ++k) out[k] = static_cast<uint16_t>(src[k] + offset);
+  }
+}
+
+void StretchCopy24(const uint8_t* src, int32_t sw, int32_t sh, size_t srcStride, uint8_t* dst, int32_t dw,
+                   int32_t dh, size_t dstStride, const FcPlacement& p) {
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  const bool flipX = p.width < 0, flipY = p.height < 0;
+  // Picture coordinates run top first; the DIB rows bottom first.
+  for (int32_t oy = 0; oy < dh; ++oy) {
+    const int32_t sy = static_cast<int32_t>(int64_t(flipY ? dh - 1 - oy : oy) * sh / dh);
+    const uint8_t* in = src + size_t(sh - 1 - sy) * srcStride;
+    uint8_t* out = dst + size_t(dh - 1 - oy) * dstStride;
+    for (int32_t ox = 0; ox < dw; ++ox) {
+      const int32_t sx = static_cast<int32_t>(int64_t(flipX ? dw - 1 - ox : ox) * sw / dw);
+      std::memcpy(out + size_t(ox) * 3, in + size_t(sx) * 3, 3);
+    }
+  }
+}
+
+}  // namespace fcdl
