@@ -14,7 +14,10 @@
 #       A libFuzzer entry point. With TORMAVEX_FUZZ (clang) it is a fuzzer in fuzz/, and
 #       <target>_seeds writes its seed corpus (made by SEEDS, which define fuzz::Seeds()); in
 #       every other build with tests, ctest replays the seeds and every input saved in
-#       regressions/<target>/ through the same entry point (<target>_replay).
+#       regressions/<target>/ through the same entry point (test FuzzReplay.<target>). The
+#       targets of one folder under fuzz/ share one replay program, build/tests/fuzz-replay-
+#       <folder>; <target>_replay_code is the target's code in it and <target>_replay a target
+#       that builds the program (what a folder adds to it with add_dependencies is built first).
 #
 # Every target sees the top of the source tree as its include root, so a header is included
 # by its path: #include "platform/registry/registry.h".
@@ -395,6 +398,67 @@ function(tvx_benchmark target)
     BUILD_RPATH "${TORMAVEX_BIN_DIR}")
 endfunction()
 
+# The replay program a fuzz target's replay joins: one per folder under fuzz/ (fuzz-replay-<folder>).
+function(_tvx_replay_program_name out)
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/fuzz" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(rel MATCHES "^\\.\\.")
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  string(REGEX REPLACE "/.*$" "" folder "${rel}")
+  string(MAKE_C_IDENTIFIER "${folder}" folder)
+  set(${out} "fuzz-replay-${folder}" PARENT_SCOPE)
+endfunction()
+
+# Links the replay programs (see tvx_fuzzer): the shared main and each target's code, objects and
+# libraries. The main finds a target's entry points by their names in the program's dynamic
+# symbol table (a generated table of targets cost each program a compile of its own).
+function(_tvx_make_replay_programs)
+  get_property(programs GLOBAL PROPERTY TVX_REPLAY_PROGRAMS)
+  if(NOT programs)
+    return()
+  endif()
+  add_library(tvx_replay_main OBJECT "${PROJECT_SOURCE_DIR}/fuzz/common/ReplayMain.cpp")
+  target_include_directories(tvx_replay_main PRIVATE "${PROJECT_SOURCE_DIR}")
+  tvx_warnings(tvx_replay_main)
+  tvx_sanitize(tvx_replay_main)
+  tvx_test_code(tvx_replay_main)
+  set_property(GLOBAL APPEND PROPERTY TVX_PCH_TARGETS tvx_replay_main)
+  foreach(program IN LISTS programs)
+    get_property(targets GLOBAL PROPERTY TVX_REPLAY_${program}_TARGETS)
+    get_property(objects GLOBAL PROPERTY TVX_REPLAY_${program}_OBJECTS)
+    get_property(deps GLOBAL PROPERTY TVX_REPLAY_${program}_DEPS)
+    list(REMOVE_DUPLICATES objects)
+    list(REMOVE_DUPLICATES deps)
+    set(codes "")
+    set(needs "")
+    foreach(target IN LISTS targets)
+      list(APPEND codes ${target}_replay_code)
+      get_target_property(target_needs ${target}_replay MANUALLY_ADDED_DEPENDENCIES)
+      if(target_needs)
+        list(APPEND needs ${target_needs})
+      endif()
+    endforeach()
+    add_executable(${program} $<TARGET_OBJECTS:tvx_replay_main> ${objects})
+    # (Object libraries among the dependencies give their objects only to what links them
+    # directly.)
+    target_link_libraries(${program} PRIVATE ${codes} ${deps} ${CMAKE_DL_LIBS})
+    # The renamed entry points (tvx_replay_<target>_*, and fuzz::tvx_replay_<target>_Seeds).
+    target_link_options(${program} PRIVATE "LINKER:--export-dynamic-symbol=tvx_replay_*"
+                                           "LINKER:--export-dynamic-symbol=_ZN4fuzz*tvx_replay_*")
+    if(needs)
+      list(REMOVE_DUPLICATES needs)
+      add_dependencies(${program} ${needs})
+    endif()
+    # Building <target>_replay builds the program that holds it.
+    foreach(target IN LISTS targets)
+      add_dependencies(${target}_replay ${program})
+    endforeach()
+    tvx_sanitize(${program})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+                                                BUILD_RPATH "${TORMAVEX_BIN_DIR}")
+  endforeach()
+endfunction()
+
 function(tvx_fuzzer target)
   cmake_parse_arguments(A "" "DICT" "SOURCES;DEPS;SEEDS;SEED_DEPS" ${ARGN})
   set(common "${PROJECT_SOURCE_DIR}/fuzz/common")
@@ -423,24 +487,11 @@ function(tvx_fuzzer target)
     endif()
     set_property(GLOBAL APPEND PROPERTY TVX_FUZZ_TARGETS "${target}|${seeds}|${dict}|${regressions}")
   elseif(TORMAVEX_TESTS)
-    # The replay main is compiled once (with and without seeds) for every target.
-    set(replay_main tvx_replay_main)
-    if(A_SEEDS)
-      set(replay_main tvx_replay_main_seeds)
-    endif()
-    if(NOT TARGET ${replay_main})
-      add_library(${replay_main} OBJECT "${common}/ReplayMain.cpp")
-      target_include_directories(${replay_main} PRIVATE "${PROJECT_SOURCE_DIR}")
-      if(A_SEEDS)
-        target_compile_definitions(${replay_main} PRIVATE TVX_FUZZ_SEEDS=1)
-      endif()
-      tvx_warnings(${replay_main})
-      tvx_sanitize(${replay_main})
-      tvx_test_code(${replay_main})
-      set_property(GLOBAL APPEND PROPERTY TVX_PCH_TARGETS ${replay_main})
-    endif()
     # The target's own code compiles into an object library, so that it shares the libraries'
-    # precompiled headers.
+    # precompiled headers. Its entry points get names of their own here (the sources keep the
+    # libFuzzer names), so that the targets of one fuzz folder link into one replay program,
+    # build/tests/fuzz-replay-<folder>, which runs the target named on its command line.
+    string(MAKE_C_IDENTIFIER "${target}" id)
     set(code "")
     set(objects "")
     foreach(source IN LISTS A_SOURCES A_SEEDS)
@@ -453,20 +504,28 @@ function(tvx_fuzzer target)
     add_library(${target}_replay_code OBJECT ${code})
     target_include_directories(${target}_replay_code PRIVATE "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target}_replay_code PRIVATE ${A_DEPS} ${A_SEED_DEPS})
+    target_compile_definitions(${target}_replay_code PRIVATE
+      LLVMFuzzerTestOneInput=tvx_replay_${id}_TestOneInput
+      LLVMFuzzerInitialize=tvx_replay_${id}_Initialize
+      Seeds=tvx_replay_${id}_Seeds)
     tvx_warnings(${target}_replay_code)
     tvx_sanitize(${target}_replay_code)
     tvx_test_code(${target}_replay_code)
     set_property(GLOBAL APPEND PROPERTY TVX_PCH_TARGETS ${target}_replay_code)
-    add_executable(${target}_replay $<TARGET_OBJECTS:${replay_main}> ${objects})
-    # (Object libraries among the dependencies give their objects only to what links them
-    # directly.)
-    target_link_libraries(${target}_replay PRIVATE ${target}_replay_code ${A_DEPS} ${A_SEED_DEPS})
-    set_target_properties(${target}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-                                                      BUILD_RPATH "${TORMAVEX_BIN_DIR}")
-    tvx_sanitize(${target}_replay)
+    # <target>_replay stands for the target's part of the replay program: what a folder makes it
+    # depend on (add_dependencies) is built before the program.
+    add_custom_target(${target}_replay)
+    _tvx_replay_program_name(program)
+    get_property(known GLOBAL PROPERTY TVX_REPLAY_PROGRAMS)
+    if(NOT program IN_LIST known)
+      set_property(GLOBAL APPEND PROPERTY TVX_REPLAY_PROGRAMS ${program})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TVX_REPLAY_${program}_TARGETS ${target})
+    set_property(GLOBAL APPEND PROPERTY TVX_REPLAY_${program}_OBJECTS ${objects})
+    set_property(GLOBAL APPEND PROPERTY TVX_REPLAY_${program}_DEPS ${A_DEPS} ${A_SEED_DEPS})
     add_test(NAME FuzzReplay.${target}
              COMMAND env QT_QPA_PLATFORM=offscreen TZ=Asia/Tokyo "TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR}"
-                     $<TARGET_FILE:${target}_replay> "${regressions}")
+                     $<TARGET_FILE:${program}> ${target} "${regressions}")
     set_tests_properties(FuzzReplay.${target} PROPERTIES TIMEOUT 600)
   endif()
 endfunction()
@@ -631,6 +690,7 @@ endfunction()
 function(tvx_finish)
   if(TORMAVEX_TESTS)
     _tvx_make_test_programs()
+    _tvx_make_replay_programs()
   endif()
   if(TORMAVEX_PCH)
     _tvx_precompiled_headers()
