@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/net/SyncSocket.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 namespace findkelv {
 
@@ -42,11 +43,16 @@ void CIcmpEchoService::Close(int handle) {
   channels_.erase(it);
 }
 
-bool CIcmpEchoService::Echo(int handle, uint32_t address, std::optional<uint8_t>, const std::string& payload,
-                            uint32_t timeoutMs) {
+bool CIcmpEchoService::Echo(int handle, uint32_t address, std::optional<uint8_t> hopLimit,
+                            const std::string& payload, uint32_t timeoutMs) {
   auto it = channels_.find(handle);
   if (it == channels_.end()) return false;
   platform::net::IcmpTransport& transport = *it->second;
+  // A request that cannot get its hop limit is not sent: it would reach farther than asked.
+  if (const int error = transport.SetHopLimit(hopLimit.value_or(platform::net::kSystemHopLimit)); error != 0) {
+    ulvo::DebugOutput("CIcmpEchoService: hop limit %d refused: %d\n", hopLimit.value_or(0), error);
+    return false;
+  }
   const uint16_t sequence = ++sequence_;
   std::vector<uint8_t> message(kIcmpHeaderSize + payload.size(), 0);
   message[0] = kEchoRequest;

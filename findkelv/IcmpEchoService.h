@@ -1,10 +1,8 @@
 #pragma once
 // The echo service over the platform's ICMP transports (a ping socket, else a raw socket): one
 // transport per channel, echo requests matched to their replies by sender, identifier and
-// sequence number.
-//
-// The transports take no hop limit yet: a request asked to go a limited number of hops goes
-// with the system's default hop limit.
+// sequence number. Each request leaves with the hop limit it is asked for (the system's default
+// when none is given).
 
 #include <functional>
 #include <map>

@@ -1,5 +1,6 @@
 // The echo service over a transport of the test's own: the request's bytes, replies matched by
-// sender, identifier and sequence, other traffic passed over, and the time-out.
+// sender, identifier and sequence, other traffic passed over, the time-out, and the hop limit each
+// request leaves with.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ class FakeTransport : public platform::net::IcmpTransport {
   std::vector<std::vector<uint8_t>>* sent;
   std::deque<Message>* replies;
   int openError = 0;
+  int hopError = 0;
+  std::vector<int>* sentHops = nullptr;  // the hop limit in force at each send
   FakeTransport(std::vector<std::vector<uint8_t>>* s, std::deque<Message>* r) : sent(s), replies(r) {}
   int Open(uint32_t, uint32_t, int& stage) override {
     stage = openError ? platform::net::kIcmpStageSocket : 0;
@@ -32,8 +35,13 @@ class FakeTransport : public platform::net::IcmpTransport {
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
   uint16_t WireIdentifier(uint16_t requested) const override { return requested; }
+  int SetHopLimit(uint8_t hops) override {
+    if (hopError == 0) hop_ = hops;
+    return hopError;
+  }
   int SendTo(const uint8_t* message, size_t length, uint32_t, int&) override {
     sent->emplace_back(message, message + length);
+    if (sentHops) sentHops->push_back(hop_);
     return static_cast<int>(length);
   }
   int Receive(uint8_t* buffer, size_t capacity, uint32_t, uint32_t& source, int& error) override {
@@ -51,12 +59,18 @@ class FakeTransport : public platform::net::IcmpTransport {
 
  private:
   bool open_ = false;
+  int hop_ = -1;
 };
 
 TEST(IcmpEchoService, MatchesTheReplyToItsRequest) {
   std::vector<std::vector<uint8_t>> sent;
   std::deque<Message> replies;
-  CIcmpEchoService service([&] { return std::make_unique<FakeTransport>(&sent, &replies); });
+  std::vector<int> sentHops;
+  CIcmpEchoService service([&] {
+    auto t = std::make_unique<FakeTransport>(&sent, &replies);
+    t->sentHops = &sentHops;
+    return t;
+  });
   int error = 0;
   const int handle = service.Open(error);
   ASSERT_GE(handle, 0);
@@ -89,8 +103,25 @@ TEST(IcmpEchoService, MatchesTheReplyToItsRequest) {
   exceeded[7] = static_cast<uint8_t>(exceeded[7] + 1);
   replies = {{exceeded, wire}};
   EXPECT_FALSE(service.Echo(handle, camera, 1, "AA55", 1000));
+  // Each request left with its own hop limit; none asked for is the system's default (0).
+  EXPECT_EQ(sentHops, (std::vector<int>{3, platform::net::kSystemHopLimit, 1}));
   service.Close(handle);
   EXPECT_FALSE(service.Echo(handle, camera, 1, "AA55", 10));
+}
+
+TEST(IcmpEchoService, ARequestWhoseHopLimitIsRefusedIsNotSent) {
+  std::vector<std::vector<uint8_t>> sent;
+  std::deque<Message> replies;
+  CIcmpEchoService service([&] {
+    auto t = std::make_unique<FakeTransport>(&sent, &replies);
+    t->hopError = 10022;
+    return t;
+  });
+  int error = 0;
+  const int handle = service.Open(error);
+  ASSERT_GE(handle, 0);
+  EXPECT_FALSE(service.Echo(handle, 0x0A000001, 2, "AA55", 50));
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST(IcmpEchoService, AChannelTheTransportRefusesIsNoHandle) {

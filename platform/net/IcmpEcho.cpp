@@ -96,6 +96,22 @@ class SystemIcmpTransport final : public IcmpTransport {
     return static_cast<int>(sent);
   }
 
+  int SetHopLimit(uint8_t hops) override {
+    if (fd_ < 0) return WSAENOTSOCK;
+    // -1 puts the socket back to the system's default time to live.
+    const int ttl = hops == kSystemHopLimit ? -1 : hops;
+    if (::setsockopt(fd_, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) != 0) return SocketErrorFromErrno(errno);
+    return 0;
+  }
+
+  int HopLimit() const override {
+    if (fd_ < 0) return -1;
+    int ttl = 0;
+    socklen_t length = sizeof ttl;
+    if (::getsockopt(fd_, IPPROTO_IP, IP_TTL, &ttl, &length) != 0) return -1;
+    return ttl;
+  }
+
   int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t& source,
               int& error) override {
     if (fd_ < 0) {

@@ -38,7 +38,16 @@ class IcmpTransport {
   // came). `source` is the sender's IPv4 address in network byte order.
   virtual int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t& source,
                       int& error) = 0;
+  // The hop limit (IPv4 time to live) of the requests sent from now on: 1 to 255, or
+  // kSystemHopLimit for the system's default. 0 on success, else the socket error number. A
+  // transport that cannot limit hops keeps sending with its own and answers 0.
+  virtual int SetHopLimit(uint8_t hops) { return 0; }
+  // The hop limit requests leave with now (read back from the socket), or -1 when unknown.
+  virtual int HopLimit() const { return -1; }
 };
+
+// SetHopLimit's value for the system's default hop limit.
+inline constexpr uint8_t kSystemHopLimit = 0;
 
 // The system's transport: a ping socket when the system permits one, else a raw socket.
 std::unique_ptr<IcmpTransport> CreateSystemIcmpTransport();
