@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "findkelv/FindIScsiListDlg.h"
+#include "findkelv/FindScsiListDlg.h"
 #include "findkelv/FindTcpListDlg.h"
 #include "findkelv/IcmpEchoService.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -23,6 +25,12 @@ class CSystemTcpListDlg : private EchoHolder, public CFindTcpListDlg {
   explicit CSystemTcpListDlg(CFindOwner& owner) : EchoHolder(), CFindTcpListDlg(owner, service) {}
 };
 
+// The iSCSI search over the system's echo service.
+class CSystemIScsiListDlg : private EchoHolder, public CFindIScsiListDlg {
+ public:
+  explicit CSystemIScsiListDlg(CFindOwner& owner) : EchoHolder(), CFindIScsiListDlg(owner, service) {}
+};
+
 }  // namespace
 
 CCFindKelvCtrl::CCFindKelvCtrl() : factory_(&CCFindKelvCtrl::MakeSearchDialog) {}
@@ -30,9 +38,16 @@ CCFindKelvCtrl::CCFindKelvCtrl() : factory_(&CCFindKelvCtrl::MakeSearchDialog) {
 CCFindKelvCtrl::~CCFindKelvCtrl() = default;
 
 std::unique_ptr<CFindListDlg> CCFindKelvCtrl::MakeSearchDialog(int32_t connectionType, CFindOwner& owner) {
-  if (connectionType == kConnectionNetwork) return std::make_unique<CSystemTcpListDlg>(owner);
-  // The SCSI and iSCSI searches are not part of this build yet.
-  return nullptr;
+  switch (connectionType) {
+    case kConnectionNetwork:
+      return std::make_unique<CSystemTcpListDlg>(owner);
+    case kConnectionScsi:
+      return std::make_unique<CFindScsiListDlg>(owner);
+    case kConnectionIScsi:
+      return std::make_unique<CSystemIScsiListDlg>(owner);
+    default:
+      return nullptr;
+  }
 }
 
 HRESULT CCFindKelvCtrl::get_TimeOutValue(int32_t* pVal) {
@@ -74,7 +89,7 @@ HRESULT CCFindKelvCtrl::Run(int64_t table, bool extended) {
   if (dialog_) return S_OK;
   if (connectionType_ < kConnectionNetwork || connectionType_ > kConnectionIScsi) return S_OK;
   std::unique_ptr<CFindListDlg> dialog = factory_(connectionType_, *this);
-  // A connection type whose search this build lacks is a failure, not an empty search.
+  // A connection type without a search is a failure, not an empty search.
   if (!dialog) return E_NOTIMPL;
   dialog_ = std::move(dialog);
   // A negative count or time-out would never let a search end: it counts as 0.

@@ -103,6 +103,34 @@ bool CFindTcpListDlg::PingAddress(size_t position) {
   return false;
 }
 
+bool CFindTcpListDlg::SweepAddresses() {
+  std::vector<FindEntry>& entries = Entries();
+  for (FindEntry& entry : entries) entry.state = -2;
+  const uint32_t attempts = static_cast<uint32_t>(std::max(retries, 0)) + 1;
+  for (const auto& [address, position] : BuildAddressMap()) {
+    FindEntry& first = entries[position];
+    bool answered = false;
+    for (attempt = 0; attempt < attempts && !answered; ++attempt) {
+      if (AbortRequested()) return false;
+      OpenEcho(first);
+      SendEcho(first);
+      CloseEcho(first);
+      answered = first.state == 1;
+    }
+    if (!answered) continue;
+    first.state = -1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (i == position || AddressOf(entries[i]) != address) continue;
+      entries[i].state = -1;
+      if (TableFormOf() == kSimpleTable)
+        static_cast<FindDevice*>(entries[i].record)->status = static_cast<FindDevice*>(first.record)->status;
+      else
+        static_cast<FindDeviceEx*>(entries[i].record)->status = static_cast<FindDeviceEx*>(first.record)->status;
+    }
+  }
+  return !AbortRequested();
+}
+
 void CFindTcpListDlg::Search() {
   for (const auto& [address, position] : BuildAddressMap()) {
     if (AbortRequested()) return;

@@ -29,6 +29,11 @@ class CFindTcpListDlg : public CFindListDlg {
 
   // Whether the entry's address answered at least once; the result goes to every entry of it.
   bool PingAddress(size_t position);
+  // The echo sweep of the iSCSI search: every entry starts not probed (-2); each address is
+  // tried on its first entry until it answers. An answering address leaves all its entries
+  // pending (-1) with the first one's status; one that never answers leaves its first entry not
+  // found and the others not probed. False when a stop request ended the sweep.
+  bool SweepAddresses();
   void OpenEcho(FindEntry& entry);
   void SendEcho(FindEntry& entry);
   void CloseEcho(FindEntry& entry);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include "findkelv/FindKelvIds.h"
 
 namespace findkelv::testing {
@@ -68,6 +70,31 @@ int16_t ScriptedDlg::CheckDevice(void* record, int32_t targetId) {
   r->status = found ? kStatusFound : kStatusNoCamera;
   if (found) r->headCount = 1;
   return r->status;
+}
+
+int ScriptedEcho::Open(int& error) {
+  if (refuseOpen) {
+    error = 10055;
+    return -1;
+  }
+  ++open;
+  return 7;
+}
+
+bool ScriptedEcho::Echo(int handle, uint32_t address, std::optional<uint8_t> hopLimit, const std::string& payload,
+                        uint32_t) {
+  EXPECT_EQ(handle, 7);
+  EXPECT_EQ(payload, "AA55");
+  in_addr a{htonl(address)};
+  const std::string text = inet_ntoa(a);
+  requests.push_back({text, hopLimit});
+  auto it = hops.find(text);
+  return it != hops.end() && (!hopLimit || *hopLimit >= it->second);
+}
+
+void ScriptedEcho::Close(int handle) {
+  EXPECT_EQ(handle, 7);
+  --open;
 }
 
 Table::Table(std::vector<std::string> addresses) {

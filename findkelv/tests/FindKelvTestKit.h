@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "findkelv/EchoService.h"
 #include "findkelv/FindDeviceTable.h"
 #include "findkelv/FindListDlg.h"
 #include "platform/com/com.h"
@@ -48,6 +51,36 @@ class ScriptedDlg : public CFindListDlg {
 
  private:
   std::vector<int32_t>* probed_;
+};
+
+// An echo service in which addresses answer when the hop limit reaches their distance (no hop
+// limit reaches all); every request is recorded.
+class ScriptedEcho : public CEchoService {
+ public:
+  std::map<std::string, int> hops;  // address -> router hops to it
+  struct Request {
+    std::string address;
+    std::optional<uint8_t> hopLimit;
+  };
+  std::vector<Request> requests;
+  int open = 0;
+  bool refuseOpen = false;
+
+  int Open(int& error) override;
+  bool Echo(int handle, uint32_t address, std::optional<uint8_t> hopLimit, const std::string& payload,
+            uint32_t timeoutMs) override;
+  void Close(int handle) override;
+};
+
+// An owner of a find dialog that records the events and can act from a FoundDevice handler.
+struct RecordingOwner : CFindOwner {
+  std::vector<std::string> events;
+  std::function<void(int32_t)> onFound;
+  void Fire_EndedFind() override { events.push_back("ended"); }
+  void Fire_FoundDevice(int32_t idx) override {
+    events.push_back("found:" + std::to_string(idx));
+    if (onFound) onFound(idx);
+  }
 };
 
 // A device table with its own texts; Simple() and Extended() end with the null record.

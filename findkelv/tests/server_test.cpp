@@ -116,16 +116,26 @@ TEST(FindKelvServer, AConnectionTypeOutsideTheSearchesRunsNothing) {
   EXPECT_TRUE(sink->events.empty());
 }
 
-TEST(FindKelvServer, ASearchThisBuildLacksFailsInsteadOfFindingNothing) {
+TEST(FindKelvServer, TheScsiAndIScsiSearchesRunAndEndOnce) {
   ComPtr<IDispatch> object = Create();
   ASSERT_TRUE(object);
-  Table table(std::vector<std::string>{"10.0.0.1"});
-  for (int32_t type : {1, 2}) {
-    ASSERT_EQ(Call(object.get(), DISPID_ConnectionType, {Variant(type)}, DISPATCH_PROPERTYPUT), S_OK);
-    EXPECT_EQ(Call(object.get(), DISPID_StartFind, {Variant::fromPointer(table.Simple())}, DISPATCH_METHOD),
-              E_NOTIMPL);
-  }
-  EXPECT_EQ(table.Simple()[0].status, 12345);
+  ComPtr<Sink> sink = makeObject<Sink>();
+  Advise(object.get(), *sink);
+  // No SCSI port and no iSCSI tool: the searches find nothing and say so.
+  setenv("TORMAVEX_SYSFS_ROOT", "/nonexistent-sysfs", 1);
+  setenv("TORMAVEX_ISCSIADM", "/nonexistent/iscsiadm", 1);
+  ASSERT_EQ(Call(object.get(), DISPID_ConnectionType, {Variant(int32_t{1})}, DISPATCH_PROPERTYPUT), S_OK);
+  Table scsi(std::vector<std::string>{"010.0.0.1"});
+  EXPECT_EQ(Call(object.get(), DISPID_StartFind, {Variant::fromPointer(scsi.Simple())}, DISPATCH_METHOD), S_OK);
+  EXPECT_STREQ(scsi.Simple()[0].address, "010.0.0.1");
+  EXPECT_EQ(scsi.Simple()[0].status, 0);
+  ASSERT_EQ(Call(object.get(), DISPID_ConnectionType, {Variant(int32_t{2})}, DISPATCH_PROPERTYPUT), S_OK);
+  Table empty(std::vector<std::string>{});
+  EXPECT_EQ(Call(object.get(), DISPID_StartFind, {Variant::fromPointer(empty.Simple())}, DISPATCH_METHOD), S_OK);
+  EXPECT_EQ(Call(object.get(), DISPID_StartFindEx, {Variant::fromPointer(empty.Extended())}, DISPATCH_METHOD), S_OK);
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"ended", "ended", "ended"}));
+  unsetenv("TORMAVEX_SYSFS_ROOT");
+  unsetenv("TORMAVEX_ISCSIADM");
 }
 
 TEST(FindKelvServer, ANetworkSearchOverAnEmptyTableEndsOnce) {

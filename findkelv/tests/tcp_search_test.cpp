@@ -15,52 +15,6 @@
 namespace findkelv::testing {
 namespace {
 
-// Addresses answer when the hop limit reaches their distance (no hop limit reaches all).
-class ScriptedEcho : public CEchoService {
- public:
-  std::map<std::string, int> hops;  // address -> router hops to it
-  struct Request {
-    std::string address;
-    std::optional<uint8_t> hopLimit;
-  };
-  std::vector<Request> requests;
-  int open = 0;
-  bool refuseOpen = false;
-
-  int Open(int& error) override {
-    if (refuseOpen) {
-      error = 10055;
-      return -1;
-    }
-    ++open;
-    return 7;
-  }
-  bool Echo(int handle, uint32_t address, std::optional<uint8_t> hopLimit, const std::string& payload,
-            uint32_t) override {
-    EXPECT_EQ(handle, 7);
-    EXPECT_EQ(payload, "AA55");
-    in_addr a{htonl(address)};
-    const std::string text = inet_ntoa(a);
-    requests.push_back({text, hopLimit});
-    auto it = hops.find(text);
-    return it != hops.end() && (!hopLimit || *hopLimit >= it->second);
-  }
-  void Close(int handle) override {
-    EXPECT_EQ(handle, 7);
-    --open;
-  }
-};
-
-struct RecordingOwner : CFindOwner {
-  std::vector<std::string> events;
-  std::function<void(int32_t)> onFound;
-  void Fire_EndedFind() override { events.push_back("ended"); }
-  void Fire_FoundDevice(int32_t idx) override {
-    events.push_back("found:" + std::to_string(idx));
-    if (onFound) onFound(idx);
-  }
-};
-
 TEST(FindTcpListDlg, WidensTheHopLimitWithEachAttempt) {
   ScriptedEcho echo;
   echo.hops["10.1.0.1"] = 3;
