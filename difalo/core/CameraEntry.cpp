@@ -1,0 +1,67 @@
+#include "difalo/core/CameraEntry.h"
+
+#include <cstdlib>
+
+#include "difalo/core/Texts.h"
+#include "ulvolib/Utility/PathUtil.h"
+
+namespace difalo {
+
+CCameraEntry::CCameraEntry(const std::string& name, const std::string& ip, const std::string& code,
+                           const std::string& cid)
+    : pelmora::CTormavexJdtblParam(name, code, ip, cid, 1, 0, -1, "") {}
+
+void CCameraEntry::SetUnit(int32_t unit) {
+  camNo = unit < 0 ? -1 : unit;
+  camNoText = UnitTextOf(unit);
+}
+
+std::string UnitTextOf(int32_t unit) { return unit >= 0 && unit <= 4 ? std::to_string(unit) : std::string(); }
+
+std::string CameraText(const CCameraEntry& entry) {
+  if (entry.camNo == -1) return entry.name;
+  return entry.name + " CAMERA " + entry.camNoText + " ";
+}
+
+std::string ModeName(int32_t mode) {
+  static const char* const kNames[] = {"Detached", "Detached", "WAIT",  "READY", "PLAY",    "VIEW",
+                                       "ARM",      "REC",      "SAVE",  "LOAD",  "DMENU",   "TIME",
+                                       "VMENU",    "MENU",     "VERR",  "DERR",  "SEGMENU", "DTRANS",
+                                       "LOOP",     "FATAL",    "BUSY",  "REC",   "CANCEL"};
+  if (mode < 0 || mode >= static_cast<int32_t>(std::size(kNames))) return "UNKNOWN";
+  return kNames[mode];
+}
+
+int CameraListIcon(const CCameraEntry& entry) {
+  if (!entry.IsJd()) return -1;
+  if (entry.Found()) return entry.camNo <= 1 ? 0 : 2;
+  return entry.camNo < 2 ? 1 : 3;
+}
+
+int SelectListIcon(const CCameraEntry& entry) { return (entry.camNo > 1 ? 2 : 0) + (entry.Found() ? 0 : 1); }
+
+bool IsMultiUnitCode(const std::string& code) { return code == "jdp5" || code == "jdq5" || code == "jdu5"; }
+
+bool IsZrOrUnitCode(const std::string& code) {
+  return IsMultiUnitCode(code) || code == "jdzr3" || code == "jdzr4" || code == "jdzr5" || code == "jdzr6";
+}
+
+CameraList OrderJdEntries(const std::vector<pelmora::CTormavexJdtblParam>& entries) {
+  CameraList plain, zr;
+  for (const auto& e : entries) {
+    if (e.devType.compare(0, 2, "jd") != 0) continue;
+    (IsZrOrUnitCode(e.devType) ? zr : plain).emplace_back(e);
+  }
+  plain.insert(plain.end(), zr.begin(), zr.end());
+  return plain;
+}
+
+bool IsValidNickname(const std::string& name) { return ulvo::IsValidBaseName(name) == 1; }
+
+long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+pelmora::CTormavexJdTbl MakeCameraTable() {
+  return pelmora::CTormavexJdTbl(pelmora::CTormavexJdTblRules::Diagnostician());
+}
+
+}  // namespace difalo
