@@ -62,9 +62,8 @@ const ServerConfig& ServerConfig::V6() {
   return config;
 }
 
-// The QV family. Its model-name rows are the shared ones (they hold the QV rows); the recording
-// sections and the frame buffer of frame access are the V6 values until the QV recording model
-// gives its own.
+// The QV family. Its model-name tables have no WK rows; the recording sections and the frame
+// buffer of frame access are the V6 values until the QV recording model gives its own.
 const ServerConfig& ServerConfig::V5() {
   static const ServerConfig config{
       "ZeloV5",
@@ -77,8 +76,8 @@ const ServerConfig& ServerConfig::V5() {
       "SOFTWARE\\vey\\NIC",
       "SOFTWARE\\vey\\AVI_DOWNLOAD",
       CLSID_ZeloV5Ctrl,
-      &V6ModelTextRows(),
-      &V6ModelDashRows(),
+      &V5ModelTextRows(),
+      &V5ModelDashRows(),
       {"GENP", "PLAY", "PLY0", "FPNP", "DSPP", " LUT"},
       0x50001,
       2624,

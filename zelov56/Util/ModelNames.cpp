@@ -45,6 +45,34 @@ const ModelNameTable& V6ModelTextRows() {
   return rows;
 }
 
+// The V5 build serves the QV cameras only: its tables are the V6 ones without the WK rows, so a
+// WK code comes back unchanged.
+const ModelNameTable& V5ModelDashRows() {
+  static const ModelNameTable rows = {
+      Has({"jd3r"}, "jd-T3R"), Has({"jd3"}, "jd-T3"), Has({"jdr3"}, "jd-ZR3"), Has({"jdr4"}, "jd-ZR4"),
+      Has({"jd4"}, "jd-4000"), Has({"jd6"}, "jd-6000"), Has({"jdr6"}, "jd-ZR6"), Has({"jhr6"}, "jd-ZR6G"),
+      Has({"jdr5", "jdu5", "jdp5", "jdq5"}, "jd-ZR5"), Has({"jhr5", "jhu5", "jhp5", "jhq5"}, "jd-ZR5G"),
+      Has({"jdt4"}, "jd-T4"), Has({"jdt5"}, "jd-T5"), Has({"qva0"}, "TX893"), Has({"qv3"}, "QV-3"),
+      Is({"qv1", "qv1 "}, "QV-1"), Is({"qv1f"}, "QV-1F"), Is({"qv5", "qv5 "}, "DE-5"), Is({"qv5f"}, "DE-5F"),
+      Is({"qv8", "qv8 "}, "DA-8"), Is({"qv8f"}, "DA-8F"),
+  };
+  return rows;
+}
+
+const ModelNameTable& V5ModelTextRows() {
+  static const ModelNameTable rows = {
+      Has({"jd3r"}, "jd T3R"), Has({"jd3"}, "jd T3"), Has({"jdr3"}, "jd ZR3"), Has({"jdr4"}, "jd ZR4"),
+      Has({"jd4"}, "jd-4000"), Has({"jd6"}, "jd 6000"), Has({"jdr6"}, "jd ZR6"), Has({"jhr6"}, "jd ZR6G"),
+      Has({"jdr5"}, "jd ZR5"), Has({"jdu5"}, "jd ZR5(QSunit)"), Has({"jdp5"}, "jd ZR5(QNunit)"),
+      Has({"jhr5"}, "jd ZR5G"), Has({"jhu5"}, "jd ZR5G(QSunit)"), Has({"jhp5"}, "jd ZR5G(QNunit)"),
+      Has({"jdq5"}, "jd ZR5(QN3unit)"), Has({"jhq5"}, "jd ZR5G(QN3unit)"), Has({"jdt4"}, "jd T4"),
+      Has({"jdt5"}, "jd T5"), Has({"vi"}, "vi"), Has({"ZR2"}, "ZR2"), Has({"qva0"}, "TX893"),
+      Has({"qv3"}, "QV-3"), Has({"voka"}, "VOKA Eye"), Is({"qv1", "qv1 "}, "QV-1"), Is({"qv1f"}, "QV-1F"),
+      Is({"qv5", "qv5 "}, "DE-5"), Is({"qv5f"}, "DE-5F"), Is({"qv8", "qv8 "}, "DA-8"), Is({"qv8f"}, "DA-8F"),
+  };
+  return rows;
+}
+
 std::string ModelName(const ModelNameTable& rows, const std::string& code) {
   for (const ModelNameRow& row : rows)
     for (const std::string& text : row.codes)

@@ -16,6 +16,9 @@ namespace zelov56 {
 // The two tables of the V6 build.
 const ModelNameTable& V6ModelTextRows();
 const ModelNameTable& V6ModelDashRows();
+// The two tables of the V5 build (no WK rows).
+const ModelNameTable& V5ModelTextRows();
+const ModelNameTable& V5ModelDashRows();
 
 // The name of the first row that matches the code (a contains row: the code holds the row's
 // text anywhere; an equals row: the whole code); the code itself when no row does.
