@@ -96,7 +96,7 @@ double Direct(const v6cam::WkRecording& r, const std::string& folder) {
   size_t used = 0;
   c.AddHeader(r.file.data(), r.file.size(), used);
   c.AddFrames(r.file.data() + used, r.file.size() - used);
-  c.Finish();
+  c.End();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

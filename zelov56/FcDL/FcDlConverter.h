@@ -1,18 +1,15 @@
 #pragma once
-// The WK-1 download converter the recording-data channel drives during FcSave: it collects the
-// recording header, prepares the conversion base once the header is complete, then walks the
-// frames of every block's save range as they arrive and hands each selected one to the base.
-//
-// Data replies need not hold whole frames: the bytes of a frame that straddles two replies are
-// kept until the rest arrives, and a reply that holds the end of the header and the first
-// frames hands those frames on. Frames past the recording's save total are ignored.
+// The WK-1 download converter: the recording header collected while it arrives (Wk1PkvHed),
+// then the conversion steps of the frame conversion base (CPkvFcBase) for the download's
+// conversion states. The same object converts a recording held in memory, fed in pieces of any
+// size (AddHeader, AddFrames, End), through the same frame walk as a download.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "zelov56/FcDL/FcFrameFeed.h"
+#include "zelov56/FcDL/FcDlState.h"
 #include "zelov56/FcDL/PkvFcBase.h"
 #include "zelov56/IMC/ImcConverter.h"
 
@@ -23,46 +20,58 @@ class CFcDlConverter : public IImcConverter {
   CFcDlConverter(std::unique_ptr<CPkvFcBase> base, const ServerConfig& config = ServerConfig::V6());
   ~CFcDlConverter() override;
 
-  bool AddHeader(const uint8_t* data, size_t size, size_t& used) override;
-  // Writes the header in file byte order; the path's name loses the output's own extension
-  // ("run.avi.pkh" becomes "run.pkh").
-  void WriteHeaderFile(const std::string& path) override;
-  // Returns the frames processed so far (converted or skipped by the frame selection).
-  int32_t AddFrames(const uint8_t* data, size_t size) override;
-  bool Done() const override;
-  // The information text when every frame was processed, then closes the writer.
+  // ---- the download's steps ----
+  size_t AddHeader(const uint8_t* data, size_t size) override;
+  bool HeaderComplete() const override;
+  // The header in the recording's byte order.
+  void SaveHeader(const std::string& path) override;
+  void Prepare() override;
+  const CGnBlks* BlockList() const override;
+  // Each block's set from the first three records of the first list and the first two of the
+  // second list that name the block (a record without data is no stamp), in host byte order;
+  // block 0's further records are the event stamps of event recordings. Only when the
+  // recording has time stamps.
+  void TakeTimeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second) override;
+  void Begin() override;
+  uint32_t GetRawFrameSize() const override { return base_->GetRawFrameSize(); }
+  bool IsFrameSelected(int32_t block, int32_t frame, bool& forceEvent) const override;
+  int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame, bool forceEvent) override;
+  void* CopyPreview() override { return base_->CopyPreview(); }
+  // The information text and the final AVI text; an AVI text that cannot be replaced leaves
+  // the first one in the file and is reported as a warning.
   void Finish() override;
-  // The preview buffer after every PT_Rate written frames (never for types 6 to 8).
-  void* TakeInfo() override;
+  void Close() override { base_->Close(); }
 
-  // The time-stamp records the node gathered for this download (the first and the second
-  // list); each block's set is taken from them once the header is in, when the recording has
-  // time stamps.
+  // ---- a recording in memory ----
+  // The time-stamp records AddHeader hands to TakeTimeStamps.
   void SetStampRecords(std::vector<CWkTmsData> first, std::vector<CWkTmsData> second);
+  // The next header bytes (`used` of them taken); once the header is complete: Prepare, time
+  // stamps, Begin. True when complete.
+  bool AddHeader(const uint8_t* data, size_t size, size_t& used);
+  // The next frame bytes; the frames processed so far.
+  int32_t AddFrames(const uint8_t* data, size_t size);
+  bool Done() const { return started_ && frames_.Done(); }
+  // The preview buffer when a preview was made since the last call, else null.
+  void* TakeInfo();
+  // Finish when every frame was processed, then Close.
+  void End();
 
-  int32_t Total() const { return total_; }
-  int32_t Processed() const { return processed_; }
-  int32_t Written() const { return written_; }
-  uint64_t BytesWritten() const { return bytesWritten_; }
+  int32_t Total() const { return frames_.total; }
+  int32_t Processed() const { return frames_.processed; }
+  int32_t Written() const { return frames_.written; }
+  uint64_t BytesWritten() const { return frames_.bytesWritten; }
   CPkvFcBase& Base() { return *base_; }
   // False when the AVI text could not be replaced at the end.
   bool TextReplaced() const { return textReplaced_; }
 
  private:
-  void Start();
-  void FillStampSets();
-  void Frame(const uint8_t* data);
-
   std::unique_ptr<CPkvFcBase> base_;
   std::unique_ptr<Wk1PkvHed> header_;
   bool started_ = false;
-  std::unique_ptr<CFcFrameFeed> feed_;
   std::vector<CWkTmsData> stamps1_, stamps2_;
-  int32_t total_ = 0, processed_ = 0, written_ = 0;
-  int32_t block_ = 0, frame_ = 0, blockEnd_ = -1;
-  uint64_t bytesWritten_ = 0;
-  uint32_t previewInterval_ = 0;
-  bool previewReady_ = false;
+  FcFramesRecord frames_;
+  StFcQVstandard standard_;
+  int32_t previewsTaken_ = 0;
   bool textReplaced_ = true;
 };
 

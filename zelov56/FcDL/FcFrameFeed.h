@@ -18,7 +18,9 @@ class CFcFrameFeed {
   CFcFrameFeed(size_t frameBytes, int32_t total, FrameSink sink);
 
   // The next data bytes; the frames handed on so far.
-  int32_t Add(const uint8_t* data, size_t size);
+  int32_t Add(const uint8_t* data, size_t size) { return Add(data, size, sink_); }
+  // The same with the frames handed to `sink` (the constructor's sink may be null then).
+  int32_t Add(const uint8_t* data, size_t size, const FrameSink& sink);
   // Lowers the total (the recording holds fewer frames than announced).
   void SetTotal(int32_t total) { total_ = total; }
 
@@ -27,13 +29,14 @@ class CFcFrameFeed {
   size_t Pending() const { return partial_.size(); }
 
  private:
-  void Hand(const uint8_t* frame);
+  void Hand(const uint8_t* frame, const FrameSink& sink);
 
   size_t frameBytes_;
   int32_t total_;
   int32_t taken_ = 0;
   FrameSink sink_;
   std::vector<uint8_t> partial_;
+  std::vector<uint8_t> carry_;
 };
 
 }  // namespace zelov56

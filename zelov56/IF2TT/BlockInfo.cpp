@@ -1,6 +1,7 @@
 #include "zelov56/IF2TT/BlockInfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,22 @@ CWkTmsData::CWkTmsData(const std::string& whole) : text(whole) {
     ulvo::HexToBytes(area.data(), hexText.c_str(), digits);
   }
   valid = true;
+}
+
+CWkTmsData::CWkTmsData(const uint8_t* record) {
+  if (record != nullptr) FromCamera(record, *this);
+}
+
+CWkTmsData& CWkTmsData::FromCamera(const uint8_t* record, CWkTmsData& out) {
+  std::memcpy(out.area.data(), record, kRecordBytes);
+  uint8_t* a = out.area.data();
+  auto swap = [a](size_t at, size_t width) {
+    if constexpr (std::endian::native == std::endian::little) std::reverse(a + at, a + at + width);
+  };
+  for (size_t at : {0, 4, 8, 16, 32}) swap(at, 4);
+  for (size_t at : {12, 14, 20, 22, 24, 26, 28, 30}) swap(at, 2);
+  out.valid = true;
+  return out;
 }
 
 // ---- block list ----

@@ -81,11 +81,22 @@ class CMultiAttentions {
 };
 
 // A time-stamp answer of P_TMSDAT: its text, the block and frame it names and the 32 bytes of
-// its hexadecimal part.
+// its hexadecimal part, as the camera sends them (big-endian). Built from a 36-byte record of
+// the camera instead, it holds that record in host byte order: the fields at 0, 4, 8, 16 and 32
+// are 32-bit, those at 12, 14 and 20 to 30 16-bit; a null record gives 36 zero bytes, not valid.
 class CWkTmsData {
  public:
+  static constexpr size_t kRecordBytes = 36;
+
   CWkTmsData() = default;
   explicit CWkTmsData(const std::string& text);
+  explicit CWkTmsData(const uint8_t* record);
+  virtual ~CWkTmsData() = default;
+  CWkTmsData(const CWkTmsData&) = default;
+  CWkTmsData& operator=(const CWkTmsData&) = default;
+
+  // Copies the 36 camera-order bytes at `record` into `out` in host order; `out`.
+  static CWkTmsData& FromCamera(const uint8_t* record, CWkTmsData& out);
 
   std::string text;
   std::string hexText;

@@ -65,7 +65,7 @@ void ImcActFcDisconnectToIdle(CxState* s, void* d) {
 // An FcSave that failed before it could start: what it prepared goes.
 void ImcActFcConnectToIdle(CxState* s, void* d) {
   Act(s, "ImcActFcConnectToIdle", d, [](CImc& imc, CMsgObject&) {
-    imc.FinishConverter();
+    imc.CloseConverter();
     imc.converter.reset();
     imc.FreeSaveBuffers();
   });
@@ -104,38 +104,21 @@ void CImcState::OnEnter(void* data) {
       case Save: imc.BeginSave(); break;
       case Close: imc.SendOwnRequest("CLOS", false); break;
       case Disconnect: imc.Post("SIO", 1022); break;
-      case FcConnect:
-        imc.PrepareFcSave(m);
-        imc.Post("SIO", 1001, m.data);
-        break;
-      case FcRdHead: imc.RequestNextData(); break;
-      case FcFrames: imc.BeginFcFrames(); break;
-      case FcClose:
-        imc.SendOwnRequest("CLOS", false);
-        imc.FinishConverter();
-        break;
-      case FcDisconnect:
-        imc.Post("SIO", 1022);
-        imc.converter.reset();
-        break;
       default: break;  // Error and Term: the trace line only
     }
   });
 }
 
 void CImcState::OnExit(void* data) {
-  if (kind != Connect && kind != Save && kind != FcDisconnect) return;
+  if (kind != Connect && kind != Save) return;
   Guard([&](CImc& imc) {
     CMsgObject& m = Msg(data);
     if (kind == Connect) {
       imc.NoteStop(m);
       imc.PostSaveStarted(m);
-    } else if (kind == Save) {
+    } else {
       imc.NoteStop(m);
       imc.StopStream();  // whatever leaves Save ends the stream's requests
-    } else {
-      imc.PostFcEnd(0);
-      imc.FreeSaveBuffers();
     }
   });
 }
@@ -153,7 +136,7 @@ void CImcState::OnEvent(int32_t event, void* data) {
       imc.DeferStart(m);
       return;
     }
-    if (kind == Disconnect || kind == FcDisconnect) return;
+    if (kind == Disconnect) return;
     auto* reply = static_cast<ZeloBdpParam*>(m.data);
     if (event == 4 && (!reply || !imc.KnowsRecord(reply))) return;
     switch (kind) {
@@ -173,25 +156,6 @@ void CImcState::OnEvent(int32_t event, void* data) {
       case Error:
         if (event == 4) imc.OnCloseReply(*reply);
         break;
-      case FcConnect:
-        if (event == 2) imc.SendOwnRequest("OPEN", true);
-        if (event == 4) imc.OnFcOpenReply(*reply);
-        if (event == 8) {
-          imc.PostFcError();
-          imc.PostSelf(7);
-        }
-        break;
-      case FcRdHead:
-        if (event == 4) imc.OnFcHeader(*reply);
-        if (event == 8) imc.PostSelf(5);  // a header that fails closes the recording, as the frames do
-        break;
-      case FcFrames:
-        if (event == 4) imc.OnFcFrames(*reply);
-        if (event == 8) imc.PostSelf(5);
-        break;
-      case FcClose:
-        if (event == 4) imc.OnCloseReply(*reply);
-        break;
       default:
         break;
     }
@@ -208,11 +172,11 @@ CImcHandler::CImcHandler(CZeloThreadManager* m)
       disconnect(CImcState::Disconnect, "Disconnect", m),
       error(CImcState::Error, "Error", m),
       term(CImcState::Term, "Term", m),
-      fcConnect(CImcState::FcConnect, "FcConnect", m),
-      fcRdHead(CImcState::FcRdHead, "FcRdHead", m),
-      fcFrames(CImcState::FcFrames, "FcFrames", m),
-      fcClose(CImcState::FcClose, "FcClose", m),
-      fcDisconnect(CImcState::FcDisconnect, "FcDisconnecct", m),
+      fcConnect(m),
+      fcRdHead(m),
+      fcFrames(m),
+      fcClose(m),
+      fcDisconnect(m),
       mcl(m) {
   if (m->Config().appEventLines) eventTag = "APP";
   mcl.Install(idle);
@@ -496,6 +460,16 @@ void CImc::PrepareSave(CMsgObject& m) {
   }
   if (!AllocSaveBuffers()) return fail(kImcNoMemory, nullptr);
   Post("SIO", 1001, m.data);
+}
+
+void CImc::SendOwnBody(const uint8_t* body, uint32_t length) {
+  length = std::min<uint32_t>(length, 8);
+  std::memcpy(ownRecord.buffer, body, length);
+  ownRecord.requestLength = length;
+  ownRecord.receivedLength = 0;
+  ownRecord.nStatus = 1;
+  ownRecord.nCamHead = cameraHead;
+  Post("SIO", 1027, &ownRecord);
 }
 
 void CImc::SendOwnRequest(const char* tag, bool withHead) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ulvolib/image/ReplacingFile.h"
+#include "zelov56/FcDL/FcDlState.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/IMC/ImcConverter.h"
 #include "zelov56/MCL/MclAccess.h"
@@ -54,19 +55,7 @@ enum ImcStatus : int32_t {
 
 class CImcState : public CVeyTTStateBase {
  public:
-  enum Kind {
-    Connect,
-    Save,
-    Close,
-    Disconnect,
-    Error,
-    Term,
-    FcConnect,
-    FcRdHead,
-    FcFrames,
-    FcClose,
-    FcDisconnect
-  };
+  enum Kind { Connect, Save, Close, Disconnect, Error, Term };
   CImcState(Kind kind, const char* name, CZeloThreadManager* manager);
   void OnEnter(void* data) override;
   void OnExit(void* data) override;
@@ -84,8 +73,13 @@ class CImcHandler : public CVeyTTHandler {
   explicit CImcHandler(CZeloThreadManager* manager);
   int32_t EventOf(const CMsgObject& message) override;
 
-  CImcState connect, save, close, disconnect, error, term, fcConnect, fcRdHead, fcFrames,
-      fcClose, fcDisconnect;
+  CImcState connect, save, close, disconnect, error, term;
+  // The download with conversion.
+  StFcConnecct fcConnect;
+  StFcRdHead fcRdHead;
+  StFcFrames fcFrames;
+  StFcClose fcClose;
+  StFcDisconnecct fcDisconnect;
   MclStates mcl;  // frame access
 };
 
@@ -118,6 +112,8 @@ class CImc : public CVeyTTThread {
   void PrepareSave(CMsgObject& message);
   // OPEN (with the camera head byte when it has one) or CLOS in the channel's own record.
   void SendOwnRequest(const char* tag, bool withHead);
+  // A request body of at most 8 bytes in the channel's own record.
+  void SendOwnBody(const uint8_t* body, uint32_t length);
   // An accepted OPEN reply and the recording's total size in it.
   static bool OpenAccepted(const ZeloBdpParam& reply, int64_t& total);
   void OnOpenReply(ZeloBdpParam& reply);
@@ -142,19 +138,25 @@ class CImc : public CVeyTTThread {
   void RepostDeferredStarts();
 
   // ---- FcSave ----
+  // FcConnect's preparation: parameters, folder check, counters, slots, node number, converter.
   void PrepareFcSave(CMsgObject& message);
-  void OnFcOpenReply(ZeloBdpParam& reply);
-  void OnFcHeader(ZeloBdpParam& reply);
-  void OnFcFrames(ZeloBdpParam& reply);
-  void BeginFcFrames();
+  // The OPEN reply: 3 to read the header, 5 to close (refused or empty, reported as such).
+  int32_t OnFcOpenReply(ZeloBdpParam& reply);
+  // The complete header beside the output as "<output name without extension>.pkh"; a failure
+  // is logged and the download goes on.
+  void SaveFcHeader();
+  // The node's parameter 1505: the frames FcStart announces.
+  void StoreFrameTotal(int32_t frames);
   void PostFcStatus(int32_t status);
   void PostFcError();
   void PostFcProgress(int32_t count, uint64_t bytes);
   void PostFcEnd(int32_t value);
-  void PostFcInfo();
-  void FinishConverter();
-  // The end of an FcSave that did not pass through its own close: converter finished and
-  // dropped, FcEnd with the value, slots freed.
+  // A converter's warning: the node's error log and DrpWarning.
+  void PostFcWarning(const ulvoException& warning);
+  // The converter's writer closed, once per download.
+  void CloseConverter();
+  // The end of an FcSave that did not pass through its own close (the connection was lost):
+  // writer closed, converter dropped, FcEnd with the value, slots freed.
   void EndFcSave(int32_t value);
   // Output folder check: not empty, existing, a directory, no ? * < > " \ | in it. Throws
   // ImcFindNotSaveDir, whose text names the folder in the form of `format` (one %s).
@@ -241,8 +243,10 @@ class CImc : public CVeyTTThread {
   CFcParams fcParams;
   std::string headType;  // the saved head's type text (P_CAMINFO), which chooses a DE-5 converter
   std::unique_ptr<IImcConverter> converter;
-  bool converterFinished = false;
-  int32_t framesConverted = 0;
+  bool converterClosed = false;
+  bool fcAborted = false;            // opening the connection failed
+  std::vector<uint8_t> headerTail;   // frame bytes that came with the header's end
+  bool timingTrace = false;          // "@TGetTime" lines per converted frame
 
   // Frame access: the calls, the request fields and what an open holds; the request records of
   // its states.

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "zelov56/FcDL/FcDlConverter.h"
+#include "zelov56/API/ZeloResp.h"
 #include "zelov56/IMC/Imc.h"
 #include "zelov56/Threads/ZeloThManage.h"
 
@@ -64,6 +64,8 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   saving = false;
   userBuffers = false;
   failStatus = 0;
+  fcAborted = false;
+  headerTail.clear();
   bufferSize = node->Config().downloadChunkBytes;
   if (!AllocSaveBuffers()) throw ImcOSException(__LINE__, "Memory Allocate Error.");
   auto* request = static_cast<ZeloFuncParam*>(m.data);
@@ -73,8 +75,7 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   const int32_t head = cameraHead > 0 ? cameraHead : 1;
   headType = HeadTypeText(node->HeadStore(head)->Text(3073), head);
   const ImcConverterKind kind = ChooseImcConverter(node->Config(), node->deviceText, headType, fcParams.FcType);
-  converterFinished = false;
-  framesConverted = 0;
+  converterClosed = false;
   if (kind.className.empty()) {
     char text[200];
     std::snprintf(text, sizeof text, "No converter for camera model [%.40s] head [%.40s]. ", node->deviceText.c_str(),
@@ -88,82 +89,36 @@ void CImc::PrepareFcSave(CMsgObject& m) {
     errno = ENOSYS;
     throw ImcOSException(__LINE__, "No converter for the download. ");
   }
-  // The WK converter takes the head's time-stamp records for its blocks' stamp sets.
-  if (auto* wk = dynamic_cast<CFcDlConverter*>(converter.get())) {
-    const CDrpParameter* store = node->HeadStore(head);
-    wk->SetStampRecords(store->GetTimeStamps(), store->GetTimeStamps2());
-  }
+  converter->SetWarningSink([this](const ulvoException& warning) { PostFcWarning(warning); });
 }
 
-void CImc::OnFcOpenReply(ZeloBdpParam& r) {
+int32_t CImc::OnFcOpenReply(ZeloBdpParam& r) {
   int64_t total = 0;
   const bool accepted = OpenAccepted(r, total);
   if (accepted && total > 0) {
-    {
-      std::lock_guard guard(counterLock);
-      totalSize = total;
-    }
-    StoreTotalSize(total);
-    PostSelf(3);
-    return;
+    std::lock_guard guard(counterLock);
+    totalSize = total;
+    return 3;
   }
   PostFcStatus(accepted ? kImcEmptyRecording : kImcRefused);
-  PostSelf(5);
+  return 5;
 }
 
-void CImc::OnFcHeader(ZeloBdpParam& r) {
-  const Chunk c = NextChunk(r);
-  if (!c.pkvd) {
-    ReleaseBuffer(&r);
-    RequestNextData();
-    return;
+void CImc::SaveFcHeader() {
+  std::string folder = fcParams.savePath;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  // The output name without its extension ("run.avi" gives "run.pkh").
+  std::string stem = fcParams.saveName;
+  if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
+  try {
+    converter->SaveHeader(folder + stem + ".pkh");
+  } catch (const ulvoException& e) {
+    node->LogError(e);
   }
-  if (c.announced == 0) {
-    ReleaseBuffer(&r);
-    PostSelf(5, kImcEmptyReply);
-    return;
-  }
-  size_t used = 0;
-  const bool complete = converter && converter->AddHeader(c.data, c.count, used);
-  if (complete && used < c.count) framesConverted = converter->AddFrames(c.data + used, c.count - used);
-  ReleaseBuffer(&r);
-  if (!complete) {
-    if (!RequestNextData()) PostSelf(5, kImcEmptyReply);  // the recording ended inside its header
-    return;
-  }
-  if (pkvSaveMode) {
-    std::string folder = fcParams.savePath;
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    converter->WriteHeaderFile(folder + fcParams.saveName + ".pkh");
-  }
-  PostFcStatus(0);
-  PostSelf(12);
 }
 
-void CImc::BeginFcFrames() {
-  if (!converter || converter->Done() || RemainingBytes() == 0) {
-    PostSelf(5);
-    return;
-  }
-  RequestNextData();
-}
-
-void CImc::OnFcFrames(ZeloBdpParam& r) {
-  int64_t received = 0;
-  const Chunk c = NextChunk(r, &received);
-  if (c.pkvd && c.announced == 0) {
-    ReleaseBuffer(&r);
-    PostSelf(5, kImcEmptyReply);
-    return;
-  }
-  const bool more = RemainingBytes() != 0 && converter && !converter->Done();
-  if (more) RequestNextData();  // the next frames travel while these are converted
-  if (c.pkvd && c.count > 0) framesConverted = converter->AddFrames(c.data, c.count);
-  ReleaseBuffer(&r);
-  if (!c.pkvd) return;
-  PostFcProgress(framesConverted, static_cast<uint64_t>(received));
-  PostFcInfo();
-  if (!more) PostSelf(5);
+void CImc::StoreFrameTotal(int32_t frames) {
+  node->HeadStore(cameraHead)->Update(ZeloFuncParamS(1505, std::to_string(frames), 0));
 }
 
 void CImc::PostFcStatus(int32_t status) {
@@ -197,20 +152,23 @@ void CImc::PostFcEnd(int32_t value) {
   Post("API", 1034, node->AddReply(end));
 }
 
-void CImc::PostFcInfo() {
-  if (!converter) return;
-  if (void* info = converter->TakeInfo()) Post("API", 1035, info);
+void CImc::PostFcWarning(const ulvoException& warning) {
+  node->LogError(warning);
+  ZeloFuncParamS notice(0, warning.message, kNoticeWarning);
+  notice.nArg = static_cast<int16_t>(warning.code);
+  notice.nCamHead = cameraHead;
+  Post("API", 1009, node->AddReply(notice));
 }
 
-void CImc::FinishConverter() {
-  if (converter && !converterFinished) {
-    converterFinished = true;
-    converter->Finish();
+void CImc::CloseConverter() {
+  if (converter && !converterClosed) {
+    converterClosed = true;
+    converter->Close();
   }
 }
 
 void CImc::EndFcSave(int32_t value) {
-  FinishConverter();
+  CloseConverter();
   converter.reset();
   PostFcEnd(value);
   FreeSaveBuffers();

@@ -360,26 +360,53 @@ TEST_F(ZeloV5Download, BuffersOfNoCapacityAndTooLittleSpaceEndTheSave) {
   EXPECT_FALSE(fs::exists(folder + "/full.pkv"));
 }
 
+// One block of `frames` frames numbered from 0.
+struct OneSaveBlock : CGnBlks {
+  explicit OneSaveBlock(int32_t frames = 0) : frames(frames) { count = 1; }
+  int32_t GetSaveFrameTotal() const override { return frames; }
+  int32_t GetSecondFrameTotal() const override { return 0; }
+  int32_t GetRecFrameTotal() const override { return frames; }
+  int32_t GetSaveFrameCount(int32_t b) const override { return b == 0 ? frames : 0; }
+  int32_t GetSecondFrameCount(int32_t) const override { return 0; }
+  int32_t GetRecFrameCount(int32_t b) const override { return GetSaveFrameCount(b); }
+  std::pair<int32_t, int32_t> GetSaveRange(int32_t b) const override { return {0, b == 0 ? frames - 1 : -1}; }
+  std::pair<int32_t, int32_t> GetSecondRange(int32_t) const override { return {0, -1}; }
+  std::pair<int32_t, int32_t> GetRecRange(int32_t b) const override { return GetSaveRange(b); }
+  int32_t NextSaveBlock(int32_t from) const override { return from <= 0 && frames > 0 ? 0 : -1; }
+  int32_t NextSecondBlock(int32_t) const override { return -1; }
+  int32_t NextRecBlock(int32_t from) const override { return NextSaveBlock(from); }
+  std::pair<int32_t, int32_t> RangeC(int32_t b) const override { return GetSaveRange(b); }
+  int32_t frames;
+};
+
 // A converter that keeps what it is given: a header of 4096 bytes, then frames of 3072 bytes.
 struct KeepingConverter : IImcConverter {
   static constexpr size_t kHeader = 4096, kFrame = 64 * 48;
   explicit KeepingConverter(size_t total, std::vector<uint8_t>* kept, bool* finished)
       : total(total), kept(kept), finished(finished) {}
-  bool AddHeader(const uint8_t* data, size_t size, size_t& used) override {
-    used = std::min(size, kHeader - kept->size());
+  size_t AddHeader(const uint8_t* data, size_t size) override {
+    const size_t used = std::min(size, kHeader - kept->size());
     kept->insert(kept->end(), data, data + used);
-    return kept->size() == kHeader;
+    return used;
   }
-  void WriteHeaderFile(const std::string&) override {}
-  int32_t AddFrames(const uint8_t* data, size_t size) override {
-    kept->insert(kept->end(), data, data + size);
-    return static_cast<int32_t>((kept->size() - kHeader) / kFrame);
+  bool HeaderComplete() const override { return kept->size() >= kHeader; }
+  void SaveHeader(const std::string&) override {}
+  void Prepare() override { blocks = OneSaveBlock(static_cast<int32_t>((total - kHeader) / kFrame)); }
+  const CGnBlks* BlockList() const override { return &blocks; }
+  void Begin() override {}
+  uint32_t GetRawFrameSize() const override { return kFrame; }
+  bool IsFrameSelected(int32_t, int32_t, bool&) const override { return true; }
+  int64_t ConvertFrame(int32_t, int32_t, const uint8_t* data, bool, bool) override {
+    kept->insert(kept->end(), data, data + kFrame);
+    return kFrame;
   }
-  bool Done() const override { return kept->size() >= total; }
+  void* CopyPreview() override { return nullptr; }
   void Finish() override { *finished = true; }
+  void Close() override {}
   size_t total;
   std::vector<uint8_t>* kept;
   bool* finished;
+  OneSaveBlock blocks;
 };
 
 TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
@@ -394,8 +421,9 @@ TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
   size_t mark = log.Size();
   ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
   ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
-  EXPECT_TRUE(Has(Since(mark), "FcStart(" + std::to_string(served.size()) + ")"));
-  EXPECT_TRUE(Has(Since(mark), "FcIng(30 " + std::to_string(served.size()) + ")"));
+  // FcStart announces frames; FcIng counts the frames processed and the bytes written.
+  EXPECT_TRUE(Has(Since(mark), "FcStart(30)"));
+  EXPECT_TRUE(Has(Since(mark), "FcIng(30 " + std::to_string(30 * KeepingConverter::kFrame) + ")"));
   EXPECT_TRUE(finished);
   EXPECT_TRUE(kept == served);
 

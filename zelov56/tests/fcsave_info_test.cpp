@@ -100,7 +100,7 @@ TEST(ZeloWkInfoText, WholeTextsOfNormalAndEventRecordings) {
     SCOPED_TRACE(c.golden);
     auto conv = Started(Recording(c.blocks, c.type, c.events), Params("info-golden"));
     ExpectGolden(c.golden, conv->Base().InfoText(false));
-    conv->Finish();
+    conv->End();
   }
 }
 
@@ -158,7 +158,7 @@ TEST(ZeloWkInfoText, ConversionLinesRateCapAndMissingSources) {
   // The text ends with the conversion parameters.
   EXPECT_NE(converted.find("; File Information ------------------------\n"), std::string::npos);
   EXPECT_NE(converted.find("[CONV_PARAM]"), std::string::npos);
-  conv->Finish();
+  conv->End();
 
   auto fast = Started(r, Params("info-rates", 2000));
   EXPECT_EQ(Line(fast->Base().InfoText(false), "Frame_Rate: "), "1000");
@@ -227,7 +227,7 @@ TEST(ZeloWkInfoText, AviStreamTextIsTheChunkForm) {
   EXPECT_NE(tail.find("QUALITY : "), std::string::npos) << tail;
   conv->AddFrames(r.file.data() + r.headerBytes, r.file.size() - r.headerBytes);
   ASSERT_TRUE(conv->Done());
-  conv->Finish();
+  conv->End();
   // The text made at the end has the length of the first, so the stream takes it.
   EXPECT_TRUE(conv->TextReplaced());
 }
@@ -239,7 +239,7 @@ TEST(ZeloWkInfoText, TheFileBesideTheOutputHoldsTheText) {
   std::string expected = conv->Base().InfoText(false);
   conv->AddFrames(r.file.data() + r.headerBytes, r.file.size() - r.headerBytes);
   ASSERT_TRUE(conv->Done());
-  conv->Finish();
+  conv->End();
   // Written with CR LF line ends.
   for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, "\r");
   EXPECT_EQ(ReadAll(fs::path(p.savePath) / "info_tif.txt"), expected);

@@ -198,7 +198,7 @@ Fed FeedIn(const v6cam::WkRecording& r, const CFcParams& params, size_t chunk, s
     data += n;
     left -= n;
   }
-  c.Finish();
+  c.End();
   return {c.Total(), c.Processed(), c.Written(), c.BytesWritten(), previews};
 }
 
@@ -377,7 +377,7 @@ TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
     } else if (c.fileType != 6) {
       EXPECT_EQ(si.Item(fcdl::SiRInf::kFrameItem)->valueText, std::string(fcdl::SiItemTemplates()[1].value));
     }
-    conv.Finish();
+    conv.End();
     if (c.fileType == 4) firstFrames[c.type] = ReadAll(folder + "/si_00000000.bmp");
   }
   ASSERT_EQ(firstFrames.size(), 2u);
