@@ -104,6 +104,10 @@ int CPkvFcBase::ConvertToRgb(void* target, const uint8_t* image, int bitType) {
 }
 
 void CPkvFcBase::Prepare() {
+  // A frame record the model's frame buffer cannot hold is refused before anything is made.
+  const uint32_t record = GetRecordSize();
+  if (record == 0 || record > frameBuffer_->size)
+    FailPkvFc(__LINE__, 205, 0, "Frame Size Error : the frame record does not fit the model's frame buffer.");
   CreateConverter();
   jd_pkvd_fc::BaseFc& fc = *converter_;
   const int32_t type = params_.FcFileType;
@@ -113,9 +117,8 @@ void CPkvFcBase::Prepare() {
   frameData_ = (flags36 | flags38) != 0;
   frameDataSize_ = frameData_ ? GetFrameDataSize() : 0;
   imageOffset_ = frameData_ && (flags36 & 4u) == 0 ? frameDataSize_ : 0;
-  const uint32_t record = GetRecordSize();
-  if (record == 0 || imageOffset_ >= record || record > frameBuffer_->size)
-    FailPkvFc(__LINE__, 205, 0, "Frame Size Error : the frame record does not fit the model's frame buffer.");
+  if (imageOffset_ >= record)
+    FailPkvFc(__LINE__, 205, 0, "Frame Size Error : the per-frame data leaves no image in the frame record.");
 
   // The 16-bit outputs develop the whole frame unturned and uncut.
   const bool raw = IsRawFcOutput(type);
@@ -209,6 +212,11 @@ void CPkvFcBase::BeginOutput() {
 #endif
   if (IsMonochromeFcOutput(type)) fc.SetChromaSel(0);
 
+  // The processor's converter develops the unturned rows first and turns them in place.
+  const size_t unturned = jd_pkvd_fc::BaseFc::BitmapStride(std::max(fc.convWidth, 0)) * size_t(std::max(fc.convHeight, 0));
+  const size_t surface = full_.Stride() * size_t(full_.height);
+  if (!IsRawFcOutput(type) && unturned > surface) develop_.assign(unturned, 0);
+
   FcWorkBufferLayout layout;
   if (GetWorkBufferLayout(type, layout)) {
     bitType_ = layout.bitType;
@@ -269,13 +277,10 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* re
 
   // The bitmap outputs: the angle and cut-out are the converter's since Prepare.
   const uint16_t f = MirrorForRotation(static_cast<uint16_t>(GetFlip()), GetRotation());
-  ConvertToDib(full_.bits, image);
-  if (FirstFrameWhiteBalance(first)) ConvertToDib(full_.bits, image);
-
-  info_->SetPosition(block, frame);
-  const JdGnBlks* blocks = header_->blocks.get();
-  info_->SetTriggerFlag(mark || (blocks && blocks->IsBlockStart(0, frame)));
-  info_->Update(false);
+  uint8_t* target = develop_.empty() ? full_.bits : develop_.data();
+  ConvertToDib(target, image);
+  if (FirstFrameWhiteBalance(first)) ConvertToDib(target, image);
+  if (target != full_.bits) std::memcpy(full_.bits, target, full_.Stride() * size_t(full_.height));
 
   GDI* surface = &full_;
   if (params_.FcResizeType != 0 || (f & 3u) != 0) {
@@ -285,6 +290,12 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* re
   }
 #ifdef FCDL_WITH_SI
   if (si_ && si_->DrawFlag()) {
+    // The frame's position, event mark and times, for the items drawn on it (only then: the
+    // times of a recording whose stamps lie outside the calendar cannot be worked out).
+    info_->SetPosition(block, frame);
+    const JdGnBlks* blocks = header_->blocks.get();
+    info_->SetTriggerFlag(mark || (blocks && blocks->IsBlockStart(0, frame)));
+    info_->Update(false);
     // A drawing failure is reported to the error handler by the superimposition; the frame
     // is written as developed.
     si_->Superimpose(surface->Context(), surface->width, surface->height, info_.get());

@@ -1,0 +1,606 @@
+// The recorded-file converters of a conversion while downloading: each model group's converter,
+// fed a JD recording's header and frame records as the camera streams them, writes what the
+// conversion library's converters develop from the same frames (on the processor byte for
+// byte, on the emulated card too), with the angle, mirror, cut-out and resize of the output, the
+// 16-bit outputs developed whole and unturned, white balance measured on the first frame and
+// the QN3 heads' zero samples; the factory's choice; the failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fcdl/FcConverterFactory.h"
+#include "fcdl/FcDstAvi.h"
+#include "fcdl/HeaderLayout.h"
+#include "fcdl/JdFcModels.h"
+#include "jd_pkvd_fc/fc/GPUBaseFc.h"
+#include "jd_pkvd_fc/fc/JdGPUFc.h"
+#include "jd_pkvd_fc/fc/JdSDCFc.h"
+#include "jd_pkvd_fc/testing/JdFixture.h"
+#include "platform/gpu/DeviceRuntime.h"
+#include "ulvolib/Utility/ulvoException.h"
+
+namespace fcdl {
+namespace {
+
+using namespace jd_pkvd_fc::testing;
+namespace fc = jd_pkvd_fc;
+namespace emu = platform::gpu::emulation;
+
+// ---- a writer that keeps what it is handed ----
+
+struct Captured {
+  int32_t openWidth = 0, openHeight = 0, openFrames = 0;
+  struct Frame {
+    FrameHeader header;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Frame> frames;
+  std::string infoText;
+  bool textRewritten = false;
+  bool closed = false;
+};
+
+class CaptureDst : public CFcDst {
+ public:
+  CaptureDst(const FcDstParams& p, Captured& out) : CFcDst(p, "bmp", InfoTextForm::kPlain, {}), out_(out) {}
+  int Open(int32_t w, int32_t h, int32_t frames) override {
+    out_.openWidth = w, out_.openHeight = h, out_.openFrames = frames;
+    return 1;
+  }
+  bool Close() override { return out_.closed = true; }
+  void WriteInfoText(const std::string& text) override { out_.infoText = text; }
+  int64_t WriteFrame(int32_t, int32_t, const FrameHeader& h, const void* pixels) override {
+    const size_t bytes = size_t(std::abs(h.biWidth)) * size_t(std::abs(h.biHeight)) * (h.biBitCount / 8);
+    const auto* p = static_cast<const uint8_t*>(pixels);
+    out_.frames.push_back({h, std::vector<uint8_t>(p, p + bytes)});
+    return static_cast<int64_t>(bytes);
+  }
+  std::string GetInfoTextFileName() const override { return "capture.txt"; }
+
+ private:
+  Captured& out_;
+};
+
+template <class Model>
+class Capturing : public Model {
+ public:
+  Capturing(const FcConvParams& p, int16_t angle, int16_t flip, Captured& out) : Model(p, angle, flip), out_(out) {}
+
+ protected:
+  std::unique_ptr<CFcDst> MakeWriter(int32_t, int32_t) override {
+    return std::make_unique<CaptureDst>(FcDstParamsOf(this->params_), out_);
+  }
+
+ private:
+  Captured& out_;
+};
+
+// ---- the recording as it streams ----
+
+struct Stream {
+  std::vector<uint8_t> file;
+  uint64_t frames = 0;  // where the frame section starts
+};
+
+// Feeds the header as it streams: the fixed header and directory first, then pieces of at
+// most 1000 bytes.
+void FeedHeader(CPkvHedBuf& header, const std::vector<uint8_t>& file) {
+  size_t at = FileU32(file.data(), kHeaderLengthOffset);
+  header.AddData(file.data(), static_cast<uint32_t>(at));
+  while (!header.IsComplete()) {
+    const size_t n = std::min<size_t>(1000, header.HeaderSize() - at);
+    header.AddData(file.data() + at, static_cast<uint32_t>(n));
+    at += n;
+  }
+}
+
+// Feeds the header, then runs the conversion over every frame record.
+Captured Convert(CPkvFcBase& c, Captured& out, const std::vector<uint8_t>& file);
+Captured RunConversion(CPkvFcBase& c, Captured& out, const std::vector<uint8_t>& file) {
+  try {
+    return Convert(c, out, file);
+  } catch (const ulvo::ulvoException& e) {
+    ADD_FAILURE() << e.file << ":" << e.line << " code " << e.code << " " << e.message;
+    throw;
+  }
+}
+Captured Convert(CPkvFcBase& c, Captured& out, const std::vector<uint8_t>& file) {
+  FeedHeader(c.Header(), file);
+  const auto fram = c.Header().FindSection("FRAM");
+  EXPECT_NE(fram, c.Header().Sections().end());
+  c.Prepare();
+  c.BeginOutput();
+  const uint32_t record = c.GetRecordSize();
+  const size_t count = fram->length / record;
+  for (size_t i = 0; i < count; ++i) {
+    int64_t out_no = 0;
+    bool mark = false;
+    if (!c.IsFrameSelected(0, int32_t(i), out_no, mark)) continue;
+    c.ConvertFrame(0, int32_t(i), file.data() + fram->start + i * record, 0, i == 0, mark);
+  }
+  out.textRewritten = c.WriteInfoText();
+  EXPECT_TRUE(c.EndOutput());
+  return out;
+}
+
+template <class Model>
+Captured Convert(const std::vector<uint8_t>& file, const FcConvParams& p, int16_t angle = 0, int16_t flip = 0) {
+  Captured out;
+  Capturing<Model> c(p, angle, flip, out);
+  return RunConversion(c, out, file);
+}
+
+// ---- the library's converters on the same recording ----
+
+std::unique_ptr<fc::BaseFc> Library(const JdRecording& rec, int fcType, bool gpu) {
+  const int interp = DemosaicRequestOf(fcType);
+  std::unique_ptr<fc::BaseFc> f;
+  if (gpu) f = std::make_unique<fc::JdGPUFc>(rec.Sections(), fcType, 1, interp);
+  else f = std::make_unique<fc::JdSDCFc>(rec.Sections(), interp, 1);
+  f->serverClass = static_cast<int16_t>(fcType);
+  f->init();
+  return f;
+}
+
+std::vector<uint8_t> Packed(const std::vector<uint8_t>& dib, int w, int h) {
+  const size_t stride = fc::BaseFc::BitmapStride(w), row = size_t(w) * 3;
+  std::vector<uint8_t> out(row * size_t(h));
+  for (int y = 0; y < h; ++y) std::memcpy(out.data() + y * row, dib.data() + y * stride, row);
+  return out;
+}
+
+// The packed bitmap the library develops from one frame record, at its current settings.
+std::vector<uint8_t> LibraryBitmap(fc::BaseFc& f, const uint8_t* record, size_t bytes, int& w, int& h) {
+  fc::BitmapInfoHeader bh{};
+  f.GetBitmapInfo(bh);
+  w = std::abs(bh.biWidth), h = std::abs(bh.biHeight);
+  // Room for the rows as developed before the turn too.
+  std::vector<uint8_t> dib(std::max(fc::BaseFc::BitmapStride(w) * size_t(h),
+                                    fc::BaseFc::BitmapStride(f.convWidth) * size_t(f.convHeight)));
+  f.SetImage({record, bytes});
+  f.conv(dib.data());
+  return Packed(dib, w, h);
+}
+
+std::vector<uint16_t> Bars(const JdRecording& rec, int variant) {
+  std::vector<std::array<uint16_t, 3>> colours = {{600, 300, 200}, {200, 500, 300}, {300, 250, 700}, {450, 450, 450}};
+  for (auto& c : colours)
+    for (auto& v : c) v = static_cast<uint16_t>(v + 40 * variant);
+  std::vector<uint16_t> s = rec.Mosaic(colours);
+  // The top third brighter, so that a picture upside down differs too.
+  const int w = rec.options.width;
+  for (size_t i = 0; i < size_t(w) * size_t(rec.options.height / 3); ++i) s[i] = static_cast<uint16_t>(s[i] + 150);
+  return s;
+}
+
+struct Recording {
+  explicit Recording(JdFixtureOptions o, int frames = 3, bool zeros = false) : rec(Prepare(o, frames, zeros)) {
+    file = JdRecordingBuilder(rec.options).Bytes();
+    // The file reader hands the frame-size section the header word at 34 (the T4 readout).
+    rec.fsz->SetHeadWord(static_cast<int16_t>(rec.options.headerWord34));
+    jd_pkvd_fc::IPKVD reader(rec.path, true);
+    std::vector<uint8_t> data;
+    uint32_t version = 0;
+    reader.ReadSection(jd_pkvd_fc::kTagFRAM, data, version, true);
+    record = data.size() / size_t(frames);
+    for (int i = 0; i < frames; ++i) records.emplace_back(data.begin() + i * record, data.begin() + (i + 1) * record);
+  }
+  static JdFixtureOptions Prepare(JdFixtureOptions o, int frames, bool zeros) {
+    // One block with its trigger stamp: the information text works out the frames' times.
+    if (o.blocks.empty()) o.blocks = EvenBlocks(1, frames, false);
+    JdRecording probe(o);
+    for (int i = 0; i < frames; ++i) {
+      std::vector<uint16_t> s = Bars(probe, i);
+      // A few zero samples in the first frame: the QN3 heads take them for defects.
+      if (zeros && i == 0)
+        for (size_t k : {size_t(5 * o.width + 9), size_t(20 * o.width + 33), size_t(30 * o.width + 50)}) s[k] = 0;
+      o.frames.push_back(s);
+    }
+    return o;
+  }
+  JdRecording rec;
+  std::vector<uint8_t> file;
+  size_t record = 0;
+  std::vector<std::vector<uint8_t>> records;
+};
+
+class FcdlPkvFc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseRegistry(registry.Path(), BinFolder());
+    platform::gpu::setRuntimeFolder(BinFolder());
+    ASSERT_TRUE(emu::active()) << platform::gpu::deviceRuntimePath();
+    emu::resetDevices();
+    emu::clearFaults();
+  }
+  void TearDown() override { emu::clearFaults(); }
+  TempDir registry;
+};
+
+// The bitmap frames of a model class against the library converter of the same back end and
+// demosaic request.
+template <class Model>
+void ExpectLibraryBitmaps(const Recording& r, int fcType, bool gpu, int libraryFcType = -100) {
+  FcConvParams p;
+  p.FcType = fcType;
+  p.FcFileType = 4;
+  const Captured got = Convert<Model>(r.file, p);
+  auto lib = Library(r.rec, libraryFcType == -100 ? fcType : libraryFcType, gpu);
+  ASSERT_EQ(got.frames.size(), r.records.size());
+  for (size_t i = 0; i < r.records.size(); ++i) {
+    int w = 0, h = 0;
+    const auto want = LibraryBitmap(*lib, r.records[i].data(), r.record, w, h);
+    EXPECT_EQ(got.frames[i].header.biWidth, w);
+    EXPECT_EQ(got.frames[i].header.biHeight, h);
+    EXPECT_TRUE(got.frames[i].bytes == want) << "frame " << i;
+  }
+  EXPECT_EQ(got.openWidth, r.rec.options.width);
+  EXPECT_EQ(got.openHeight, r.rec.options.height);
+  EXPECT_TRUE(got.closed);
+}
+
+TEST_F(FcdlPkvFc, EveryModelGroupDevelopsAsTheLibraryOnBothBackEnds) {
+  for (int fcType : {2, 5, 6, 3, 4, 7, 8}) {
+    const bool gpu = fcType == 4 || fcType == 7 || fcType == 8;
+    SCOPED_TRACE("FcType " + std::to_string(fcType));
+    {
+      SCOPED_TRACE("T3");
+      const Recording r(OptionsForGroup(JdDeviceGroup::T3));
+      if (gpu) ExpectLibraryBitmaps<T3FcGPU>(r, fcType, true);
+      else ExpectLibraryBitmaps<T3FcSDC>(r, fcType, false);
+    }
+    {
+      SCOPED_TRACE("ZR5 QS unit");
+      JdFixtureOptions o;
+      o.deviceType = "jdu5";
+      const Recording r(o);
+      if (gpu) ExpectLibraryBitmaps<Zr5QsFcGPU>(r, fcType, true);
+      else ExpectLibraryBitmaps<Zr5QsFcSDC>(r, fcType, false);
+    }
+    {
+      SCOPED_TRACE("T4");
+      const Recording r(OptionsForGroup(JdDeviceGroup::T4));
+      if (gpu) ExpectLibraryBitmaps<T4FcGPU>(r, fcType, true);
+      else ExpectLibraryBitmaps<T4FcSDC>(r, fcType, false);
+    }
+    {
+      SCOPED_TRACE("6000");
+      const Recording r(OptionsForGroup(JdDeviceGroup::Jd6000));
+      if (gpu) ExpectLibraryBitmaps<Jd6KFcGPU>(r, fcType, true);
+      else ExpectLibraryBitmaps<Jd6KFcSDC>(r, fcType, false);
+    }
+    {
+      SCOPED_TRACE("QN3 with zero samples");
+      JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::QN3);
+      o.flatFpn = true;  // the zeros stay zero in the stored frame
+      const Recording r(o, 3, true);
+      if (gpu) ExpectLibraryBitmaps<Zr5Qn3FcGPU>(r, fcType, true);
+      else ExpectLibraryBitmaps<ZR5Qn3FcSDC>(r, fcType, false);
+    }
+    {
+      // The pen heads develop on the processor whatever the type, with the type's demosaic.
+      SCOPED_TRACE("pen");
+      const Recording r(OptionsForGroup(JdDeviceGroup::Pen));
+      ExpectLibraryBitmaps<JdPenFcSDC>(r, fcType, false);
+    }
+  }
+}
+
+// The QN3 heads take the first frame's zero samples for defects: without that, the zeros would
+// show as black pixels in the developed frame.
+TEST_F(FcdlPkvFc, QuietZeroSamplesOfAQn3FrameAreCorrected) {
+  JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::QN3);
+  o.flatFpn = true;
+  o.withDefects = false;
+  const Recording r(o, 1, true);
+  FcConvParams p;
+  p.FcType = 2;
+  p.FcFileType = 4;
+  const Captured got = Convert<ZR5Qn3FcSDC>(r.file, p);
+  ASSERT_EQ(got.frames.size(), 1u);
+  const int w = o.width, h = o.height;
+  for (auto [x, y] : {std::pair{9, 5}, {33, 20}, {50, 30}}) {
+    const uint8_t* px = got.frames[0].bytes.data() + 3 * (size_t(h - 1 - y) * w + x);
+    EXPECT_GT(px[0] + px[1] + px[2], 60) << x << "," << y;
+  }
+}
+
+TEST_F(FcdlPkvFc, WhiteBalanceIsMeasuredOnTheFirstFrameWhenTheRecordingAsks) {
+  JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T3);
+  o.wbCode = 0;
+  const Recording r(o);
+  for (int fcType : {2, 4}) {
+    SCOPED_TRACE(fcType);
+    const bool gpu = fcType == 4;
+    FcConvParams p;
+    p.FcType = fcType;
+    p.FcFileType = 4;
+    const Captured got = gpu ? Convert<T3FcGPU>(r.file, p) : Convert<T3FcSDC>(r.file, p);
+    auto lib = Library(r.rec, fcType, gpu);
+    int w = 0, h = 0;
+    const auto unmeasured = LibraryBitmap(*lib, r.records[0].data(), r.record, w, h);
+    lib->SetAwbFrame();
+    lib->SetWB(5);
+    ASSERT_EQ(got.frames.size(), 3u);
+    EXPECT_TRUE(got.frames[0].bytes == LibraryBitmap(*lib, r.records[0].data(), r.record, w, h));
+    EXPECT_FALSE(got.frames[0].bytes == unmeasured);
+    EXPECT_TRUE(got.frames[1].bytes == LibraryBitmap(*lib, r.records[1].data(), r.record, w, h));
+  }
+}
+
+// Top-first pixel (x, y) of a packed bottom-up 24-bit picture.
+const uint8_t* At(const std::vector<uint8_t>& bits, int w, int h, int x, int y) {
+  return bits.data() + 3 * (size_t(h - 1 - y) * w + x);
+}
+
+TEST_F(FcdlPkvFc, AngleMirrorCutAndResizeShapeTheWrittenPicture) {
+  // 66 pixels a row: rows the writer takes packed, the converter's padded to four bytes.
+  for (int width : {64, 66}) {
+  SCOPED_TRACE(width);
+  JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T3);
+  o.width = width;
+  o.sensorWidth = width + 8;
+  const Recording r(o);
+  struct Case {
+    int16_t angle, flip;  // the node's settings
+    bool cut;
+    uint32_t resize;
+    int libraryAngle;  // what the converter is turned by
+    bool mirrorX, mirrorY;
+  } cases[] = {
+      {0, 0, false, 0, 0, false, false},
+      {0, 1, false, 0, 0, false, true},     // a flip alone stretches at full size
+      {0, 2, false, 0, 0, true, false},
+      {180, 3, false, 0, 180, true, true},
+      {90, 1, false, 0, 270, true, false},  // angle exchanged, vertical flip applied horizontally
+      {270, 2, false, 0, 90, false, true},
+      {90, 3, false, 0, 90, true, true},
+      {0, 0, true, 2, 0, false, false},     // a 32 x 24 cut-out written at a quarter: 8 x 6
+      {0, 0, true, 1, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.angle) + " flip " + std::to_string(c.flip) + " cut " + std::to_string(c.cut) +
+                 " resize " + std::to_string(c.resize));
+    FcConvParams p;
+    p.FcType = 2;
+    p.FcFileType = 4;
+    p.FcResizeType = c.resize;
+    p.FcCutSw = c.cut;
+    p.FcCutX = 8, p.FcCutY = 6, p.FcCutW = 32, p.FcCutH = 24;
+    FcConverterMade made = CreateFcConverter("jd3 ", p, c.angle, c.flip);
+    ASSERT_TRUE(made.converter);
+    EXPECT_EQ(made.converter->GetRotation(), c.libraryAngle);
+    Captured got;
+    Capturing<T3FcSDC> conv(p, made.converter->GetRotation(), c.flip, got);
+    RunConversion(conv, got, r.file);
+
+    auto lib = Library(r.rec, 2, false);
+    lib->SetRotate(c.libraryAngle);
+    if (c.cut) {
+      lib->SetConvOffs(8, 6);
+      lib->SetConvSize(32, 24);
+    }
+    int w = 0, h = 0;
+    LibraryBitmap(*lib, r.records[0].data(), r.record, w, h);
+    const auto full = LibraryBitmap(*lib, r.records[1].data(), r.record, w, h);
+    const int d = c.resize == 1 ? 2 : c.resize == 2 ? 4 : 1;
+    const int ow = w / d, oh = h / d;
+    ASSERT_EQ(got.frames.size(), 3u);
+    const auto& frame = got.frames[1];
+    ASSERT_EQ(frame.header.biWidth, ow);
+    ASSERT_EQ(frame.header.biHeight, oh);
+    EXPECT_EQ(got.openWidth, ow);
+    EXPECT_EQ(got.openHeight, oh);
+    for (int y = 0; y < oh; ++y)
+      for (int x = 0; x < ow; ++x) {
+        const int sx = (c.mirrorX ? ow - 1 - x : x) * d, sy = (c.mirrorY ? oh - 1 - y : y) * d;
+        ASSERT_EQ(std::memcmp(At(frame.bytes, ow, oh, x, y), At(full, w, h, sx, sy), 3), 0) << x << "," << y;
+      }
+  }
+  }
+}
+
+TEST_F(FcdlPkvFc, SixteenBitOutputsDevelopTheWholeFrameUnturned) {
+  JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T3);
+  o.wbCode = 0;  // the 16-bit outputs measure white balance on the first frame too
+  const Recording r(o);
+  const size_t pixels = size_t(o.width) * o.height;
+  for (int fcType : {2, 4})
+    for (int type : {6, 7, 8}) {
+      SCOPED_TRACE("FcType " + std::to_string(fcType) + " output " + std::to_string(type));
+      const bool gpu = fcType == 4;
+      FcConvParams p;
+      p.FcType = fcType;
+      p.FcFileType = type;
+      p.FcCutSw = 1, p.FcCutW = 16, p.FcCutH = 16;  // neither cut-out nor resize nor turn apply
+      p.FcResizeType = 2;
+      Captured got;
+      if (gpu) {
+        Capturing<T3FcGPU> conv(p, 90, 1, got);
+        RunConversion(conv, got, r.file);
+      } else {
+        Capturing<T3FcSDC> conv(p, 90, 1, got);
+        RunConversion(conv, got, r.file);
+      }
+      EXPECT_EQ(got.openWidth, o.width);
+      EXPECT_EQ(got.openHeight, o.height);
+      ASSERT_EQ(got.frames.size(), 3u);
+      auto lib = Library(r.rec, fcType, gpu);
+      for (size_t i = 0; i < 3; ++i) {
+        const auto& f = got.frames[i];
+        EXPECT_EQ(f.header.biWidth, o.width);
+        EXPECT_EQ(f.header.biHeight, o.height);
+        std::vector<uint16_t> want(pixels * (type == 8 ? 3 : 1));
+        lib->SetImage(r.records[i]);
+        if (type == 6) {
+          const int16_t* work = lib->GetWorkFrame();
+          for (size_t k = 0; k < pixels; ++k) want[k] = static_cast<uint16_t>(work[k] + 128);
+        } else {
+          ASSERT_EQ(lib->conv2(type == 7 ? 4 : 6, want.data()), 0);
+          if (i == 0) {
+            lib->SetAwbFrame();
+            lib->SetWB(5);
+            lib->SetImage(r.records[i]);
+            ASSERT_EQ(lib->conv2(type == 7 ? 4 : 6, want.data()), 0);
+          }
+        }
+        ASSERT_EQ(f.bytes.size(), want.size() * 2);
+        EXPECT_EQ(std::memcmp(f.bytes.data(), want.data(), f.bytes.size()), 0) << "frame " << i;
+      }
+    }
+}
+
+TEST(FcdlPkvFcFactory, ChoosesTheModelByCodeAndConversionType) {
+  struct Case {
+    const char* code;
+    int32_t fcType;
+    const char* className;  // empty: none
+    int32_t downloadType;
+  } cases[] = {
+      {"jd3", 2, "T3FcSDC", 2},      {"jd3 ", 4, "T3FcGPU", 4},     {" JDR5", 7, "T3FcGPU", 7},
+      {"jhr5", 0, "T3FcSDC", 0},     {"jdt4", 8, "T4FcGPU", 8},     {"jdt5", 5, "T4FcSDC", 5},
+      {"jd6 ", 6, "Jd6KFcSDC", 6},   {"jhr6", 4, "Jd6KFcGPU", 4},   {"jdu5", 3, "Zr5QsFcSDC", 3},
+      {"jhu5", 8, "Zr5QsFcGPU", 8},  {"jdq5", 2, "ZR5Qn3FcSDC", 2}, {"jhq5", 7, "Zr5Qn3FcGPU", 7},
+      {"jdp5", 8, "JdPenFcSDC", 2},  {"jhp5", 5, "JdPenFcSDC", 5},  {"jd4", 2, "", 2},
+      {"jd4 ", 4, "", 4},            {"jd3x", 2, "", 2},            {"", 2, "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.code + "' " + std::to_string(c.fcType));
+    FcConvParams p;
+    p.FcType = c.fcType;
+    const FcConverterMade made = CreateFcConverter(c.code, p, 0, 0);
+    EXPECT_EQ(made.className, c.className);
+    EXPECT_EQ(made.downloadFcType, c.downloadType);
+    if (*c.className == 0) {
+      EXPECT_FALSE(made.converter);
+      EXPECT_EQ(made.error, kFcNoConverterError);
+      EXPECT_EQ(made.message, std::string(c.code) + "Create FC failed. unknown device.");
+    } else {
+      ASSERT_TRUE(made.converter);
+      EXPECT_EQ(made.error, 0);
+      // The object keeps the type of its own copy (a pen head on the card still requests 2).
+      EXPECT_EQ(made.converter->Params().FcType, c.fcType);
+    }
+  }
+  EXPECT_EQ(DemosaicRequestOf(8), 2);
+  EXPECT_EQ(DemosaicRequestOf(3), -1);
+  // The angle exchange for one flipped axis.
+  for (auto [angle, flip, want] : {std::tuple{90, 1, 270}, {270, 2, 90}, {90, 3, 90}, {270, 0, 270}, {180, 1, 180}})
+    EXPECT_EQ(FcConverterAngle(int16_t(angle), int16_t(flip)), want) << angle << " " << flip;
+}
+
+TEST(FcdlPkvFcFactory, ModelFrameBuffersHoldTheirLargestFrame) {
+  EXPECT_EQ(T3PkvFrmBuf().size, 1638400u);
+  EXPECT_EQ(T4PkvFrmBuf().size, 1638400u);
+  EXPECT_EQ(Jd6KPkvFrmBuf().size, 327680u);
+  EXPECT_EQ(JdZr5QnPkvFrmBuf().size, 154880u);
+  EXPECT_EQ(JdZr5Qn3PkvFrmBuf().size, 384000u);
+  EXPECT_EQ(JdZr5QsPkvFrmBuf().size, 409600u);
+}
+
+TEST_F(FcdlPkvFc, FailuresReachTheCaller) {
+  // A frame record larger than the model's frame buffer is refused before any frame.
+  {
+    JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::Jd6000);
+    o.width = 544, o.height = 512, o.sensorWidth = 552, o.sensorHeight = 516;
+    o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 300)};
+    const std::vector<uint8_t> file = JdRecordingBuilder(o).Bytes();
+    Jd6KFcSDC c(FcConvParams{}, 0, 0);
+    FeedHeader(c.Header(), file);
+    try {
+      c.Prepare();
+      ADD_FAILURE() << "no error";
+    } catch (const ulvo::ulvoException& e) {
+      EXPECT_EQ(e.code, 205);
+    }
+  }
+  const Recording r(OptionsForGroup(JdDeviceGroup::T3), 1);
+  // Frames before the output began, or a header not yet complete.
+  {
+    T3FcSDC c(FcConvParams{}, 0, 0);
+    EXPECT_THROW(c.Prepare(), ulvo::ulvoException);
+    EXPECT_THROW(c.ConvertFrame(0, 0, r.records[0].data(), 0, true, false), ulvo::ulvoException);
+  }
+  // The development library's and the card's own failures pass on unchanged.
+  {
+    UseRegistry(registry.Path(), "");  // no registered server: Develix cannot be found
+    T3FcSDC c(FcConvParams{}, 0, 0);
+    FeedHeader(c.Header(), r.file);
+    try {
+      c.Prepare();
+      ADD_FAILURE() << "no error";
+    } catch (const fc::BaseFcException& e) {
+      EXPECT_EQ(e.code, 210);
+    }
+  }
+  {
+    ASSERT_TRUE(emu::setDevices({}));  // no card
+    FcConvParams p;
+    p.FcType = 4;
+    T3FcGPU c(p, 0, 0);
+    FeedHeader(c.Header(), r.file);
+    try {
+      c.Prepare();
+      ADD_FAILURE() << "no error";
+    } catch (const ulvo::ulvoException& e) {
+      EXPECT_EQ(e.code, 222);
+    }
+    emu::resetDevices();
+  }
+}
+
+// Through the factory into real files: an AVI with its text stream rewritten at the end and a
+// TIFF sequence, each with the information text beside it. Samples under test-output/fcdl.
+TEST_F(FcdlPkvFc, WritesAviAndTiffOutputsWithTheirInformationText) {
+  JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T3);
+  const Recording r(o, 4);
+  const char* env = std::getenv("TORMAVEX_TEST_OUTPUT");
+  const std::string folder = env ? env : r.rec.dir.Path();
+  std::filesystem::create_directories(folder);
+  for (auto [type, name] : {std::pair{0, "download_conversion.avi"}, {2, "download_conversion_tif"}}) {
+    SCOPED_TRACE(type);
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename().string().rfind(name, 0) == 0) std::filesystem::remove_all(e.path());
+    FcConvParams p;
+    p.FcType = 2;
+    p.FcFileType = type;
+    p.outputFolder = folder;
+    p.outputName = name;
+    FcConverterMade made = CreateFcConverter("jd3", p, 0, 0);
+    ASSERT_TRUE(made.converter);
+    Captured result;
+    RunConversion(*made.converter, result, r.file);
+    CPkvFcBase& c = *made.converter;
+    const std::string textPath = c.Writer()->GetInfoTextPath();
+    ASSERT_TRUE(std::filesystem::exists(textPath)) << textPath;
+    std::ifstream in(textPath);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("; File Information"), std::string::npos);
+    EXPECT_NE(text.find("[CONV_PARAM]"), std::string::npos);
+    if (type == 0) {
+      ASSERT_TRUE(std::filesystem::exists(folder + "/" + name));
+      // The chunk was rewritten with a text of the same length.
+      EXPECT_TRUE(result.textRewritten);
+    } else {
+      int tifs = 0;
+      for (const auto& e : std::filesystem::directory_iterator(folder))
+        tifs += e.path().extension() == ".tif" && e.path().filename().string().rfind(name, 0) == 0;
+      EXPECT_EQ(tifs, 4);
+    }
+    // The preview record holds the last picture: header and pixels.
+    const uint8_t* preview = c.GetPreviewPicture();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview[0], 40);
+    EXPECT_EQ(int(preview[4]) | int(preview[5]) << 8, o.width);
+  }
+}
+
+}  // namespace
+}  // namespace fcdl
