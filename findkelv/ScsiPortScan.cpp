@@ -160,13 +160,11 @@ bool CScsiPortScan::ScanPorts(CFindListDlg& dlg, int32_t idStart) {
   return true;
 }
 
-int16_t IdentifyScsiCamera(CScsiPortScan& scan, FindDeviceEx& record, int32_t target, bool matchLinks) {
-  std::vector<uint8_t> bytes;
+int16_t IdentifyFromScsiRecord(FindDeviceEx& record, const uint8_t* data, std::size_t length, bool matchLinks) {
   record.status = kStatusBadConfig;
-  if (!scan.ReadConfiguration(target, bytes)) return record.status;
   std::optional<v3link::CCtlCpp> config;
   try {
-    config.emplace(bytes.data(), bytes.size());
+    config.emplace(data, length);
   } catch (const v3link::CCtlCpp::XTag&) {
     return record.status;
   } catch (const v3link::CCtlCpp::XLength&) {
@@ -187,6 +185,15 @@ int16_t IdentifyScsiCamera(CScsiPortScan& scan, FindDeviceEx& record, int32_t ta
   record.status = trial.status;
   record.headCount = trial.headCount;
   return record.status;
+}
+
+int16_t IdentifyScsiCamera(CScsiPortScan& scan, FindDeviceEx& record, int32_t target, bool matchLinks) {
+  std::vector<uint8_t> bytes;
+  if (!scan.ReadConfiguration(target, bytes)) {
+    record.status = kStatusBadConfig;
+    return record.status;
+  }
+  return IdentifyFromScsiRecord(record, bytes.data(), bytes.size(), matchLinks);
 }
 
 }  // namespace findkelv

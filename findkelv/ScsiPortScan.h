@@ -5,6 +5,7 @@
 // extended table is identified from the configuration record the camera hands out to a vendor
 // "Ctl IN" read.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,11 @@ class CScsiPortScan {
   bool newSystem = true;
   v3link::CScsiDraloCtrl device;
 };
+
+// The identification of an extended entry against a configuration record as a Ctl IN read
+// brought it (what follows the token head): 13 when it holds no record or one that does not fit,
+// else as IdentifyScsiCamera below.
+int16_t IdentifyFromScsiRecord(FindDeviceEx& record, const uint8_t* data, std::size_t length, bool matchLinks);
 
 // The identification of an extended entry against the camera at `target`: 0 with the head count
 // when device type and serial number match, 18 for another camera, 13 when the configuration
