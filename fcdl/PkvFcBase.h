@@ -184,7 +184,7 @@ class CPkvFcBase {
   int32_t OutputWidth() const { return outWidth_; }
   int32_t OutputHeight() const { return outHeight_; }
   // The information text of the recording as the writer or the AVI chunk gets it.
-  std::string MakeInfoText(bool aviChunk);
+  virtual std::string MakeInfoText(bool aviChunk);
 
  protected:
   // The writer of the output type (FcFileType) for frames of width x height.

@@ -602,5 +602,84 @@ TEST_F(FcdlPkvFc, WritesAviAndTiffOutputsWithTheirInformationText) {
   }
 }
 
+// The AVI text chunk keeps its room: a final text of another length is not written over it,
+// the first text stays and the failure is told.
+TEST_F(FcdlPkvFc, AviTextChunkOfAnotherLengthIsRefusedAndTold) {
+  const Recording r(OptionsForGroup(JdDeviceGroup::T3), 2);
+  struct Growing : T3FcSDC {
+    using T3FcSDC::T3FcSDC;
+    std::string MakeInfoText(bool aviChunk) override {
+      return T3FcSDC::MakeInfoText(aviChunk) + (aviChunk && grown ? "Event List: 1\n" : "");
+    }
+    bool grown = false;
+  };
+  for (bool grow : {false, true}) {
+    SCOPED_TRACE(grow);
+    FcConvParams p;
+    p.FcType = 2;
+    p.FcFileType = 0;
+    p.outputFolder = registry.Path();
+    p.outputName = grow ? "grown.avi" : "same.avi";
+    Growing c(p, 0, 0);
+    Captured out;
+    FeedHeader(c.Header(), r.file);
+    c.Prepare();
+    c.BeginOutput();
+    const std::string first = dynamic_cast<CFcDstAvi&>(*c.Writer()).GetAviText();
+    ASSERT_FALSE(first.empty());
+    c.ConvertFrame(0, 0, r.records[0].data(), 0, true, false);
+    c.grown = grow;
+    EXPECT_EQ(c.WriteInfoText(), !grow);
+    EXPECT_EQ(dynamic_cast<CFcDstAvi&>(*c.Writer()).GetAviText(), first);
+    EXPECT_TRUE(c.EndOutput());
+  }
+}
+
+// The graphics-card side as the converters use it: the runtime's emulation device alone is no
+// usable card, an unset device setting leaves the name empty, and a reply fails only by its
+// status.
+TEST_F(FcdlPkvFc, GraphicsCardSideRefusesTheEmulationDeviceAndChecksRepliesByStatus) {
+  const Recording r(OptionsForGroup(JdDeviceGroup::T3), 1);
+  FcConvParams p;
+  p.FcType = 4;
+  {
+    ASSERT_TRUE(emu::setDevices({emu::device("Emulation", 9999, 9999)}));
+    T3FcGPU c(p, 0, 0);
+    FeedHeader(c.Header(), r.file);
+    try {
+      c.Prepare();
+      ADD_FAILURE() << "no error";
+    } catch (const ulvo::ulvoException& e) {
+      EXPECT_EQ(e.code, 222);
+    }
+    emu::resetDevices();
+  }
+  T3FcGPU c(p, 0, 0);
+  FeedHeader(c.Header(), r.file);
+  c.Prepare();
+  auto* card = dynamic_cast<fc::GPUBaseFc*>(c.Converter());
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->deviceName, "");
+  gpulib::CCudaProxyMsg reply;
+  reply.status = 0, reply.code = 7, reply.detail = 3;
+  EXPECT_NO_THROW(card->CheckReply(reply));
+  reply.status = 1;
+  try {
+    card->CheckReply(reply);
+    ADD_FAILURE() << "no error";
+  } catch (const fc::GPUFcException& e) {
+    EXPECT_EQ(e.code, 7);
+  }
+  reply.status = 2;
+  try {
+    card->CheckReply(reply);
+    ADD_FAILURE() << "no error";
+  } catch (const fc::CudaFcException& e) {
+    EXPECT_EQ(e.code, 221);
+    EXPECT_EQ(e.runtimeCode, 7);
+  }
+  card->SetFpnTable(nullptr, 64, 48);  // nothing to send: no request, no failure
+}
+
 }  // namespace
 }  // namespace fcdl
