@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
@@ -11,12 +12,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ulvolib/Utility/StringTableText.h"
+
 namespace findkelv {
 
 namespace {
 constexpr int kColumnWidthPx = 150;
 constexpr int kDialogWidthPx = 350;
 constexpr int kDialogHeightPx = 390;
+constexpr int kDialogFontPt = 9;
 }  // namespace
 
 // The list dialog: a list of the cameras looked for and the Abort button. The search starts
@@ -42,7 +46,11 @@ class CFindListWindow : public QDialog {
       auto* row = new QTreeWidgetItem(list_);
       row->setText(0, QString::fromStdString(dlg_.RowText(entry)));
     }
-    auto* abort = new QPushButton(QStringLiteral("Abort"), this);
+    const bool japanese = dlg_.language == ulvo::kStringTableJapanese;
+    QFont font(japanese ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("FixedSys"), kDialogFontPt);
+    font.setStyleHint(japanese ? QFont::SansSerif : QFont::TypeWriter);
+    setFont(font);
+    auto* abort = new QPushButton(japanese ? QStringLiteral("中止") : QStringLiteral("Abort"), this);
     abort->setObjectName(QStringLiteral("id201"));
     abort->setGeometry((kDialogWidthPx - 100) / 2, kDialogHeightPx - 30, 100, 28);
     connect(abort, &QPushButton::clicked, this, [this] {
@@ -89,7 +97,7 @@ bool NormalizeIpv4Text(std::string& text) {
 }
 
 CFindListDlg::CFindListDlg(CFindOwner& owner, int32_t connectionKind)
-    : owner_(owner), connectionKind_(connectionKind) {}
+    : language(ulvo::LanguageFromLocale()), owner_(owner), connectionKind_(connectionKind) {}
 
 CFindListDlg::~CFindListDlg() = default;
 

@@ -4,7 +4,8 @@
 // raises the events through its owner. The search logic works without a window: Run() shows
 // the list dialog (caption "TORMAVEX Serch", the list as control 202, the Abort button as
 // control 201) when the thread has a Qt application and runs the same search without a window
-// when it has none.
+// when it has none. The dialog comes in an English and a Japanese variant (the Abort button's
+// text and the font differ; the caption is the same).
 
 #include <cstdint>
 #include <map>
@@ -81,6 +82,8 @@ class CFindListDlg {
   uint32_t attempt = 0;
   int32_t retries = kDefaultRetries;
   int32_t timeOut = kDefaultTimeOutMs;
+  // The variant of the dialog: English (1033) or Japanese (1041), from the user's locale.
+  int language;
 
  protected:
   // Whether the dialog has ended (Finish or a stop).

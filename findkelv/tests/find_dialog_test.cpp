@@ -17,12 +17,6 @@
 namespace findkelv::testing {
 namespace {
 
-struct RecordingOwner : CFindOwner {
-  std::vector<std::string> events;
-  void Fire_EndedFind() override { events.push_back("ended"); }
-  void Fire_FoundDevice(int32_t idx) override { events.push_back("found:" + std::to_string(idx)); }
-};
-
 TEST(FindListDlg, NormalizesOnlyDottedAddressesOfFourOctets) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"192.168.000.010", "192.168.0.10"},
@@ -148,6 +142,35 @@ TEST(FindListDlg, ShowsTheListDuringTheSearchAndEndsItself) {
   EXPECT_EQ(header.size(), 2u);
   EXPECT_TRUE(rows.empty());
   EXPECT_EQ(owner.events, (std::vector<std::string>{"ended"}));
+}
+
+TEST(FindListDlg, ComesInAnEnglishAndAJapaneseVariant) {
+  int argc = 1;
+  char name[] = "findkelv_tests";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  struct Case {
+    int language;
+    std::string button, font;
+  };
+  for (const Case& c : {Case{1033, "Abort", "FixedSys"}, Case{1041, "中止", "ＭＳ Ｐゴシック"}}) {
+    SCOPED_TRACE(c.language);
+    RecordingOwner owner;
+    ScriptedDlg dlg(owner, 0);
+    dlg.language = c.language;
+    std::string caption, button, font;
+    dlg.onSearch = [&](ScriptedDlg& d) {
+      caption = d.Window()->windowTitle().toStdString();
+      button = d.Window()->findChild<QPushButton*>("id201")->text().toStdString();
+      font = d.Window()->font().family().toStdString();
+    };
+    Table table(std::vector<std::string>{"10.0.0.1"});
+    dlg.LoadTable(table.Simple());
+    dlg.Run();
+    EXPECT_EQ(caption, "TORMAVEX Serch");
+    EXPECT_EQ(button, c.button);
+    EXPECT_EQ(font, c.font);
+  }
 }
 
 TEST(FindListDlg, TheAbortButtonStopsTheSearchAndEndsTheDialog) {
