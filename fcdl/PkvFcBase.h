@@ -120,8 +120,11 @@ class CPkvFcBase {
     size_t Stride() const;
 
    private:
+    struct DcDelete {
+      void operator()(platform::gdi::DC* dc) const;
+    };
     platform::gdi::BitmapPtr dib_;
-    std::unique_ptr<platform::gdi::DC> dc_;
+    std::unique_ptr<platform::gdi::DC, DcDelete> dc_;
     platform::gdi::Bitmap* previous_ = nullptr;
   };
 

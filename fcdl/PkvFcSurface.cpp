@@ -19,6 +19,15 @@ namespace {
 constexpr const char* kSurfaceSource = "fcdl\\PkvFcSurface";
 }
 
+// Contexts exist only where the superimposition is built.
+void CPkvFcBase::GDI::DcDelete::operator()(gdi::DC* dc) const {
+#ifdef FCDL_WITH_SI
+  delete dc;
+#else
+  (void)dc;
+#endif
+}
+
 CPkvFcBase::GDI::GDI() = default;
 
 CPkvFcBase::GDI::~GDI() {
@@ -55,7 +64,7 @@ void CPkvFcBase::GDI::Create(int32_t w, int32_t h, int bitCount) {
 gdi::DC* CPkvFcBase::GDI::Context() {
 #ifdef FCDL_WITH_SI
   if (!dc_ && dib_) {
-    dc_ = std::make_unique<gdi::DC>();
+    dc_.reset(new gdi::DC());
     ulvo::DebugOutput("CreateCompatibleDC m_hdc = %08x GetLastError = %d\n",
                       static_cast<unsigned>(reinterpret_cast<uintptr_t>(dc_.get())), 0);
     previous_ = dc_->SelectObject(dib_.get());
