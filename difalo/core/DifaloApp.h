@@ -28,9 +28,7 @@ class CDifaloApp {
   // The object made last that still exists (null before the first).
   static CDifaloApp* Current();
 
-  // Runs the main dialog modally after LoadSettings; the settings are written by ExitInstance.
-  // False in every case: the program ends when the dialog closes.
-  bool InitInstance();
+  // At the program's end: SaveSettings.
   int ExitInstance();
   // Read and write the settings; both true.
   bool LoadSettings();
