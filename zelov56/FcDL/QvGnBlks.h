@@ -38,7 +38,9 @@ struct QvBlockRecord {
   bool IsEvent() const { return (flags & 1u) != 0; }
 };
 
-class QvGnBlks {
+// Under the general block interface the recording's range (the download range) is the save
+// range, range B the second and range A the recorded one; burst recordings count block by block.
+class QvGnBlks : public CGnBlksEx {
  public:
   static constexpr int kPlayBlocks = 16;
   // The play section's block area: record mode at 23, block count at 25, records from 36.
@@ -49,7 +51,7 @@ class QvGnBlks {
   using StampRow = std::array<CQvTmsData, 5>;
 
   QvGnBlks() = default;
-  virtual ~QvGnBlks() = default;
+  ~QvGnBlks() override = default;
   QvGnBlks(const QvGnBlks&) = default;
   QvGnBlks& operator=(const QvGnBlks&) = default;
 
@@ -68,7 +70,6 @@ class QvGnBlks {
   virtual std::pair<int32_t, int32_t> RecordedRange(int32_t block) const;
   virtual std::pair<int32_t, int32_t> RangeB(int32_t block) const;
   virtual std::pair<int32_t, int32_t> RangeA(int32_t block) const;
-  int32_t BlockCount() const { return count; }
   // The first block from `from` on with frames of the kind; -1 when none.
   int32_t FirstRecorded(int32_t from) const;
   int32_t FirstB(int32_t from) const;
@@ -100,10 +101,31 @@ class QvGnBlks {
   StampRow& Stamps(int32_t block);
   void ClearStamps();
 
-  int32_t count = 0;
+  // The general block interface.
+  int32_t GetSaveFrameTotal() const override { return TotalRecorded(); }
+  int32_t GetSecondFrameTotal() const override { return TotalB(); }
+  int32_t GetRecFrameTotal() const override { return TotalA(); }
+  int32_t GetSaveFrameCount(int32_t block) const override { return RecordedCount(block); }
+  int32_t GetSecondFrameCount(int32_t block) const override { return CountB(block); }
+  int32_t GetRecFrameCount(int32_t block) const override { return CountA(block); }
+  std::pair<int32_t, int32_t> GetSaveRange(int32_t block) const override { return RecordedRange(block); }
+  std::pair<int32_t, int32_t> GetSecondRange(int32_t block) const override { return RangeB(block); }
+  std::pair<int32_t, int32_t> GetRecRange(int32_t block) const override { return RangeA(block); }
+  int32_t NextSaveBlock(int32_t from) const override { return FirstRecorded(from); }
+  int32_t NextSecondBlock(int32_t from) const override { return FirstB(from); }
+  int32_t NextRecBlock(int32_t from) const override { return FirstA(from); }
+  bool IsEventBlock(bool skip, int32_t frame) const override { return IsEventFrame(skip, frame); }
+  std::pair<int32_t, int32_t> RangeC(int32_t block) const override { return RecordedRange(block); }
+  // Burst recordings (record modes 6 to 8), set by the header; the frame numbers of the
+  // conversion then count block by block.
+  void SetBurst(bool on) {
+    burst = on;
+    blockAware = on ? 1 : 0;
+  }
+
   bool eventMode = false;
   bool stampsValid = false;
-  bool burst = false;  // set by the header from the play section
+  bool burst = false;
   std::vector<QvBlockRecord> records;
   std::vector<StampRow> stamps;
   std::vector<CQvTmsData> eventStampsA;

@@ -74,7 +74,7 @@ void QvPkvHed::ReadPlay() {
   QvHedRefresh<jd_pkvd_fc::QvPlay>(play, data, entry->version, gen ? gen->GetDrpType() : std::string());
   QvGnBlks list;
   list.BuildFromPlay(QvHedPart(data, kBlockAreaAt, QvGnBlks::kAreaBytes));
-  list.burst = GetQvPlay()->IsKHedSyncMode();  // record modes 6 to 8
+  list.SetBurst(GetQvPlay()->IsKHedSyncMode());  // record modes 6 to 8
   if (qvBlocks_)
     *qvBlocks_ = std::move(list);
   else

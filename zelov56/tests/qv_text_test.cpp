@@ -1,0 +1,275 @@
+// The information texts of QV recordings: golden property and conversion-information texts of
+// a QV-1, a DE-5 and a DA-8 fixture recording, the value tables (trigger selection, shutter
+// texts, the DE-5 head type by serial number, the camera clock by model and version, the frame
+// rate under a conversion rate), a missing anchor, and the timing tables (layout by record
+// mode, blocks without downloaded frames, the burst table's reference switch).
+// TORMAVEX_UPDATE_GOLDEN=1 rewrites the golden files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "zelov56/FcDL/QvFrmInfo.h"
+#include "zelov56/FcDL/QvPkvProp.h"
+#include "zelov56/FcDL/QvPkvdHedBuf.h"
+#include "zelov56/FcDL/QvRecInf.h"
+#include "zelov56/tests/qv_fixture.h"
+
+namespace zelov56 {
+namespace {
+
+namespace fs = std::filesystem;
+using jd_pkvd_fc::testing::RecordBuilder;
+using testing::QvBlockSpec;
+using testing::QvHeaderBytes;
+using testing::QvHeaderOptions;
+
+std::string QvLine(const std::string& text, const std::string& label) {
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    if (text.compare(at, label.size(), label) == 0) return text.substr(at + label.size(), end - at - label.size());
+  return "<none>";
+}
+
+void ExpectQvGolden(const std::string& name, const std::string& text) {
+  const fs::path path = fs::path(ZELO_QV_GOLDEN_DIR) / name;
+  if (const char* update = std::getenv("TORMAVEX_UPDATE_GOLDEN"); update && *update == '1') {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream golden;
+  golden << in.rdbuf();
+  EXPECT_EQ(text, golden.str()) << name;
+}
+
+// A recording and its frame information, ready for the texts.
+template <class Header, class Info>
+struct QvRecording {
+  explicit QvRecording(const QvHeaderOptions& o) {
+    const auto bytes = QvHeaderBytes(o);
+    header.Append(bytes.data(), bytes.size());
+    info.Attach(header.GetQvGen(), header.GetQvPlay(), header.GetQvFsz(), header.GetBlocks());
+    sources.header = &header;
+    sources.info = &info;
+    sources.width = 64;
+    sources.height = 48;
+    sources.fileInformation = "FileType: AVI";
+  }
+  Header header;
+  Info info;
+  QvPropSources sources;
+};
+
+// Play settings by byte offset.
+QvHeaderOptions Options(const std::string& type, uint8_t mode, std::function<void(RecordBuilder&)> play = {}) {
+  QvHeaderOptions o;
+  o.deviceType = type;
+  o.recordMode = mode;
+  o.version = 0x20000;
+  o.gen = [](RecordBuilder& g) { g.U8(337, 1).U8(92, 2).BE16(328, 15).BE16(330, 3).U8(344, 1); };
+  o.play = std::move(play);
+  return o;
+}
+
+TEST(ZeloQvTexts, GoldenPropertyAndConversionTexts) {
+  {
+    // QV-1, NORMAL, custom shutter 1/3000 s, camera clock from 0x10101.
+    QvHeaderOptions o = Options("qv1 ", 0, [](RecordBuilder& p) {
+      p.BE32(1736, 0xFFFFFFFFu).BE32(1668, 1).BE32(1664, 3000).BE16(162, 1234).U8(171, 0).BE16(1692, 90);
+    });
+    o.version = 0x10101;
+    o.blocks = {QvBlockSpec{-50, 49, -50, 49, -50, 49}};
+    QvRecording<Qv1PkvHed, QvFrameInfo> r(o);
+    CPkvPropQv prop;
+    const std::string text = prop.MakeText(r.sources);
+    ExpectQvGolden("qvinfo-qv1-property.txt", text);
+    EXPECT_EQ(QvLine(text, "ShutterSpeed: "), "CUSTOM(333us)");
+    EXPECT_EQ(QvLine(text, "CameraTime: "), "Internal Time");
+  }
+  {
+    // DE-5, EVENT with two event blocks, trigger mode 5, shutter 1/1500 s, Q-HED at serial
+    // 6000, converted at half the rate.
+    QvHeaderOptions o = Options("qv5 ", 3, [](RecordBuilder& p) {
+      p.U8(170, 5).BE32(1736, 1500).BE16(162, 6000).BE16(160, 0x0012).U8(1722, 2);
+    });
+    o.blockCount = 3;
+    o.blocks = {QvBlockSpec{-100, 99, -100, 99, -100, 99}, QvBlockSpec{20, 20, 20, 20, 20, 20, 1},
+                QvBlockSpec{41, 41, 41, 41, 41, 41, 1}};
+    o.blocks[1].second = 31;
+    o.blocks[2].second = 32;
+    QvRecording<Qv5_P1V1PkvHed, Qv5FrameInfo> r(o);
+    r.sources.params.FcConvPps = 500;
+    r.sources.codecName = "Motion JPEG";
+    r.sources.fccHandler = "MJPG";
+    r.sources.quality = 7500;
+    r.sources.conversionParameters = "[CONV_PARAM]\n";
+    CPkvCnvInfoQv5 prop;
+    const std::string text = prop.MakeConversionText(r.sources);
+    ExpectQvGolden("qvinfo-de5-conversion.txt", text);
+    EXPECT_EQ(QvLine(text, "TriggerSelect: "), "???");
+    EXPECT_EQ(QvLine(text, "ShutterSpeed: "), "1.5k(666us)");
+    EXPECT_EQ(QvLine(text, "Camera head Type: "), "K-HED");
+    EXPECT_EQ(QvLine(text, "Frame_Rate: "), "500");
+    EXPECT_EQ(QvLine(text, "EventFrameList: "), "10 21");
+    EXPECT_EQ(text.rfind("[CONV_PARAM]\n"), text.size() - 13);
+  }
+  {
+    // DA-8, BURST with three blocks, the second without downloaded frames; shutter 1/500 s.
+    QvHeaderOptions o = Options("qv8 ", 6, [](RecordBuilder& p) { p.U8(170, 4).BE32(1736, 500); });
+    o.blockCount = 3;
+    o.timeInfoLevel = 3;
+    o.blocks = {QvBlockSpec{0, 9, 0, 9, 0, 9}, QvBlockSpec{0, 9, 0, 9, 0, -1}, QvBlockSpec{0, 9, 0, 9, 2, 7}};
+    o.blocks[1].second = 40;
+    o.blocks[2].second = 50;
+    o.blocks[2].millisecond = 500;
+    QvRecording<Qv8PkvHed, Qv8FrameInfo> r(o);
+    CPkvCnvInfoQv8 prop;
+    const std::string text = prop.MakeConversionText(r.sources);
+    ExpectQvGolden("qvinfo-da8-conversion.txt", text);
+    EXPECT_EQ(QvLine(text, "ShutterSpeed: "), "500(2000.0us)");
+    EXPECT_EQ(QvLine(text, "Frame Straddling: "), "OFF");
+    // The saved part's table leaves out the block of which nothing was downloaded.
+    const std::string saved = text.substr(text.find("; File Information"));
+    EXPECT_NE(saved.find("Block(1),"), std::string::npos);
+    EXPECT_EQ(saved.find("Block(2),"), std::string::npos);
+    EXPECT_NE(saved.find("Block(3),10,"), std::string::npos);
+  }
+}
+
+TEST(ZeloQvTexts, ValueTables) {
+  const struct {
+    int32_t code;
+    int64_t n, d;
+    const char* text;
+    const char* da8;
+  } shutters[] = {
+      {-1, 1, 3000, "CUSTOM(333us)", "CUSTOM(333.3us)"}, {1500, 0, 0, "1.5k(666us)", "1.5k(666.0us)"},
+      {500, 0, 0, "500(2000us)", "500(2000.0us)"},       {-9999, 0, 0, "---(---)", "---(---)"},
+      {0, 0, 0, "OPEN(250000us)", "OPEN(250.0us)"},      {3000, 0, 0, "3k(333us)", "3k(333.0us)"},
+  };
+  for (const auto& s : shutters) {
+    EXPECT_EQ(CPkvPropQv::ShutterValueText(s.code, s.n, s.d, 250000), s.text);
+    EXPECT_EQ(CPkvPropQv8::Da8ShutterText(s.code, s.n, s.d, 250000), s.da8);
+  }
+  EXPECT_EQ(CPkvPropQv::InfoShutterText(0, 0, 0, 2000, 1000), "2k");
+  EXPECT_EQ(CPkvPropQv::InfoShutterText(0, 0, 0, 2000, 0), "OPEN");
+  EXPECT_EQ(CPkvPropQv::InfoShutterText(-1, 1, 3000, 2000, 0), "333us");
+  EXPECT_EQ(CPkvPropQv::InfoShutterText(-1, 333333, 1000000000, 2000, 0), "333.3us");
+
+  EXPECT_EQ(CPkvPropQv5::HeadTypeText("Q-HED", "5999"), "Q-HED");
+  EXPECT_EQ(CPkvPropQv5::HeadTypeText("Q-HED", "6000"), "K-HED");
+  EXPECT_EQ(CPkvPropQv5::HeadTypeText("YS-HED", "6000"), "YS-HED");
+
+  const struct {
+    const char* type;
+    int64_t version;
+    bool clock;
+  } clocks[] = {{"qv1 ", 0x10100, false}, {"qv1 ", 0x10101, true}, {"qv5 ", 0x11703, false}, {"qv5 ", 0x11704, true},
+                {"qv8 ", 0x5A01, false},  {"qv8 ", 0x5A02, true},  {"qv1f", 0, true},         {"qv3 ", 0x99999, false}};
+  for (const auto& c : clocks) EXPECT_EQ(CPkvPropQv::HasCameraClock(c.type, c.version), c.clock) << c.type;
+
+  // Through a recording: trigger selections, the head type by serial and the frame rate.
+  const struct {
+    uint8_t trigger;
+    int16_t serial;
+    uint32_t conv;
+    const char* select;
+    const char* head;
+    const char* rate;
+  } cases[] = {{4, 5999, 0, "BURST", "Q-HED", "1000"},
+               {5, 6000, 2000, "???", "K-HED", "1000"},
+               {0, 6001, 1000, "START", "K-HED", "1000"},
+               {3, 100, 250, "CUSTOM", "Q-HED", "250"}};
+  for (const auto& c : cases) {
+    QvHeaderOptions o = Options("qv5 ", 0, [&](RecordBuilder& p) {
+      p.U8(170, c.trigger).BE16(162, static_cast<uint16_t>(c.serial)).BE16(160, 0x0010);
+    });
+    QvRecording<Qv5_B1S4PkvHed, Qv5FrameInfo> r(o);
+    r.sources.params.FcConvPps = c.conv;
+    CPkvPropQv5 prop;
+    const std::string text = prop.MakeText(r.sources);
+    EXPECT_EQ(QvLine(text, "TriggerSelect: "), c.select);
+    EXPECT_EQ(QvLine(text, "Camera head Type: "), c.head);
+    EXPECT_EQ(QvLine(text, "Frame_Rate: "), c.rate);
+    EXPECT_EQ(text.find("Camera head DRP Port: "), 0u);  // the DE-5 lines lead
+  }
+}
+
+// A QV-1 property whose base list has no "AEC: " line.
+class QvPropWithoutAec : public CPkvPropQv {
+ public:
+  void BuildBaseEntries() override {
+    CPkvPropQv::BuildBaseEntries();
+    RemoveProperty("AEC: ");
+  }
+};
+
+TEST(ZeloQvTexts, AMissingAnchorLeavesOnlyItsLineOut) {
+  QvRecording<Qv1PkvHed, QvFrameInfo> r(Options("qv1 ", 0));
+  QvPropWithoutAec prop;
+  const std::string text = prop.MakeText(r.sources);
+  EXPECT_EQ(QvLine(text, "CameraSync: "), "<none>");
+  EXPECT_EQ(QvLine(text, "Trigger Filter: "), "1.5us");
+  EXPECT_EQ(QvLine(text, "TimeStamp:  "), "OFF");
+  EXPECT_EQ(QvLine(text, "Black Balance State: "), "VALID");
+  // Without event records the event lists are empty, also in an event recording.
+  QvRecording<Qv1PkvHed, QvFrameInfo> events(Options("qv1 ", 3));
+  CPkvPropQv plain;
+  const std::string eventText = plain.MakeText(events.sources);
+  EXPECT_EQ(QvLine(eventText, "EventFrameList: "), "");
+  EXPECT_EQ(QvLine(eventText, "EventTimeList: "), "");
+  // Without a complete header there is no text.
+  QvPropSources none;
+  EXPECT_EQ(plain.MakeText(none), "");
+}
+
+TEST(ZeloQvTexts, TimingTables) {
+  QvHeaderOptions o = Options("qv1 ", 0);
+  o.blockCount = 3;
+  o.blocks = {QvBlockSpec{0, 9, 0, 9, 0, 9}, QvBlockSpec{10, 19, 10, 19, 0, -1}, QvBlockSpec{20, 29, 20, 29, 20, 29}};
+  QvRecording<Qv1PkvHed, QvFrameInfo> r(o);
+  const QvGnBlks& blocks = *r.header.GetBlocks();
+  const struct {
+    int mode;
+    const char* first;
+  } layouts[] = {{0, "Normal"}, {2, "Normal"}, {3, "Event"}, {5, "Event"}, {6, "Burst"}, {8, "Burst"},
+                 {9, "Multi-Trigger"}, {12, "Multi-Trigger"}, {13, "Normal"}, {20, "Normal"}, {-1, "Normal"}};
+  for (const auto& l : layouts) {
+    qvrecinf table(blocks, r.info);
+    EXPECT_EQ(QvLine(table.MakeHeader(l.mode), "Recording Mode: "), l.first) << l.mode;
+  }
+  // The saved part: the block without downloaded frames gets no line; the recorded table lists
+  // every block.
+  for (const int mode : {6, 9}) {
+    const bool second = r.info.UseSecondReference();
+    qvsaveinf saved(blocks, r.info, 1000, 0);
+    const std::string s = saved.MakeText(mode);
+    EXPECT_NE(s.find("Block(1),"), std::string::npos);
+    EXPECT_EQ(s.find("Block(2),"), std::string::npos) << s;
+    EXPECT_NE(s.find("Block(3),"), std::string::npos);
+    qvrecinf recorded(blocks, r.info);
+    EXPECT_NE(recorded.MakeText(mode).find("Block(2),"), std::string::npos);
+    EXPECT_EQ(r.info.UseSecondReference(), second);
+  }
+  // A burst table leaves the reference switch as it found it.
+  r.info.SetUseSecondReference(true);
+  qvrecinf burst(blocks, r.info);
+  burst.MakeText(7);
+  EXPECT_TRUE(r.info.UseSecondReference());
+
+  qvrecinf normal(blocks, r.info);
+  EXPECT_EQ(normal.MakeText(13),
+            "Recording Mode: Normal\nField,Frame No.,Absolute Time,Relative Time\n"
+            "Top Frame,0,11/06/15 10:20:30.000000,+0000.000000\n"
+            "Bottom Frame,9,11/06/15 10:20:30.009000,+0000.009000\n"
+            "Trigger Frame,0,11/06/15 10:20:30.000000,+0000.000000\n"
+            "T0 Frame,0,11/06/15 10:20:30.000000,+0000.000000\n");
+}
+
+}  // namespace
+}  // namespace zelov56
