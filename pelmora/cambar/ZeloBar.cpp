@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV5Ctl.h"
 #include "common/camctl/ZeloV6Ctl.h"
 #include "pelmora/cambar/JdEventSink.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -68,7 +69,7 @@ QStringList SplitCommandLine(const std::string& line) {
 
 ZeloBarControllers DefaultZeloBarControllers() {
   ZeloBarControllers c;
-  // The QV controller comes with the V5 controller; until then the bar has no QV cameras.
+  c.v5 = [] { return std::unique_ptr<CDraloCtl>(std::make_unique<CZeloV5Ctl>()); };
   c.v6 = [] { return std::unique_ptr<CDraloCtl>(std::make_unique<CZeloV6Ctl>()); };
   c.voka = [](platform::window::TargetRef owner) {
     return std::make_unique<CVokaifManage>(std::move(owner));

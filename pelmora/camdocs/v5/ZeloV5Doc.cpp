@@ -21,8 +21,8 @@ CZeloV5Doc::CZeloV5Doc() {
 
 CZeloV5Doc::~CZeloV5Doc() {
   DeleteFrameBitmap();
-  // The bar's warning window goes when no QV document remains (connected WK and JD kinds
-  // keep it).
+  // The bar's warning window goes when no other QV document, no recorded file (kind 7) and
+  // no connected QV or WK camera remains.
   const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
   if (hosts.cameraDocuments && hosts.hideWarningWindow) {
     std::vector<CDevCtlDoc*> docs;
@@ -30,9 +30,10 @@ CZeloV5Doc::~CZeloV5Doc() {
     bool keep = false;
     for (CDevCtlDoc* doc : docs) {
       if (doc == nullptr || doc == this) continue;
+      if (dynamic_cast<CZeloV5Doc*>(doc) != nullptr) keep = true;
       const int type = doc->GetDocType();
       if (type == kDocTypeV5) keep = true;
-      if ((type == 1 || type == 5) && doc->IsCameraConnected()) keep = true;
+      if ((type == kDocKindQv || type == 5) && doc->IsCameraConnected()) keep = true;
     }
     if (!keep) hosts.hideWarningWindow();
   }
@@ -193,6 +194,11 @@ void CZeloV5Doc::SetWaitTimeout13(uint32_t ms) {
 }
 void CZeloV5Doc::SetWaitTimeoutOther(uint32_t ms) {
   if (CDraloCtl* ctl = Ctl()) ctl->SetAttentionTimeout(ms);
+}
+
+ZeloV5DocOptions CZeloV5Doc::Options() const {
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  return hosts.options ? hosts.options() : ZeloV5DocOptions{};
 }
 
 void CZeloV5Doc::ShowReadError(const std::string& text) {

@@ -22,6 +22,7 @@
 #include "common/camctl/CamInfoParams.h"
 #include "pelmora/cambar/CameraBarHosts.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "platform/gdi/DeviceContext.h"
 
 namespace pelmora {
 
@@ -63,6 +64,28 @@ inline constexpr int kDownloadFree = 1539;     // L_DLFREE
 inline constexpr int kPlayMode = 1558;         // L_PLAYMODE
 inline constexpr int kTimeStampData = 3070;    // P_TMSDAT
 inline constexpr int kLiveSensor = 1900;
+inline constexpr int kPlayRecTime = 3046;      // P_RTIME2
+inline constexpr int kPlayEstMode = 3036;      // P_ESTMODE
+inline constexpr int kEventFrames = 3032;      // P_EVTFRM
+inline constexpr int kRecFrameBytes = 2508;
+inline constexpr int kPlayFrameBytes = 3508;
+inline constexpr int kLiveInterval = 1801;
+inline constexpr int kDownloadCommand = 1537;  // L_DOWNLOAD
+inline constexpr int kUpdateDrive = 1562;      // L_UPDTDRV
+inline constexpr int kResetRecord = 2103;      // R_RESET
+inline constexpr int kPcjStatus = 1549;        // L_PCJPSTS
+inline constexpr int kJver = 1544;             // L_JVER
+inline constexpr int kPcjData = 1551;          // L_PCJDAT
+inline constexpr int kPcjProgress = 1550;      // L_PCJPPROG
+inline constexpr int kFrameSizeChangeMode = 1554;  // L_FSZCMODE
+inline constexpr int kLowLightSwitch = 1097;   // G_LLSW
+inline constexpr int kLowLight = 1065;         // G_LOWLIGHT
+inline constexpr int kRecLowLight = 2067;      // R_LOWLIGHT
+inline constexpr int kFrameTime = 1071;        // G_FRAMETIME
+inline constexpr int kTemperature = 1055;      // G_CTEMP
+inline constexpr int kChipSelect = 1070;       // G_CHP_SEL
+inline constexpr int kCamInfo = 1100;          // G_CAMINFO
+inline constexpr int kPhotoArea = 2062;        // R_PHOTOAREA
 inline constexpr int kLiveRecorded = 1901;
 }  // namespace v5id
 
@@ -80,20 +103,57 @@ class FNC_BLKRANGE {
   virtual bool GetBlockPlayRangeText(std::string& out) = 0;
 };
 
-// What the document needs of the program around it when it closes: the documents of the camera
-// list and the control bar's warning window. Unset hooks are skipped.
+class CZeloV5Doc;
+
+// The application's options the document reads for its live images and downloads.
+struct ZeloV5DocOptions {
+  bool liveDisplay = true;         // live images are shown (also of recorded positions)
+  bool recordedFrameLive = true;   // the live image of a recorded frame may be used
+  uint32_t liveTimeoutMs = 5000;   // wait for one live image
+  bool timeConversion = false;     // download times of a burst recording become frames
+  bool syncDownloadZeroTimes = false;    // synchronised download: both times 0
+  bool syncDownloadSecondTimes = false;  // synchronised download: the second pair of times
+};
+
+// What the document needs of the program around it: the documents of the camera list, the
+// control bar's warning window, its busy dialog and its synchronised download, the child frame
+// and the application's options. Unset hooks are skipped (options: their defaults; the busy
+// dialog: the job runs without a window).
 struct ZeloV5DocHosts {
   std::function<void(std::vector<CDevCtlDoc*>&)> cameraDocuments;
   // Hides the bar's warning window, keeping its place in the settings.
   std::function<void()> hideWarningWindow;
   // The option that restarts the live image after a change of the camera.
   std::function<bool()> liveRestartOption;
+  std::function<ZeloV5DocOptions()> options;
+  // Runs the job modally in the control bar's busy dialog with the text; the job's result.
+  std::function<int(const std::string& text, const std::function<int()>& job)> runBusy;
+  // While the bar runs a synchronised multi-camera download: whether it takes this document,
+  // and the download times it computes for it (seconds). Unset: no such download runs.
+  std::function<bool()> isSyncDownload;
+  std::function<bool(CZeloV5Doc&)> syncDownloadAccepts;
+  std::function<void(CZeloV5Doc&, double& start, double& end)> syncDownloadTimes;
+  // Sends a message to the camera child frame of the document's first view.
+  std::function<void(CZeloV5Doc&, platform::window::UINT, platform::window::WPARAM,
+                     platform::window::LPARAM)>
+      sendFrameMessage;
+  // Posts a message to the main window (a position change superseded by a newer one).
+  std::function<void(platform::window::UINT, platform::window::WPARAM, platform::window::LPARAM)>
+      postMainWindow;
+  // The main frame's play tool bar: disables its controls (remembering them) or restores them.
+  std::function<void(bool restore)> playToolBar;
+  // The composed multi-chip size of the camera model (multi-chip selection); false without.
+  std::function<bool(CZeloV5Doc&, int& width, int& height)> combinedImageSize;
 };
 ZeloV5DocHosts& CurrentZeloV5DocHosts();
 
 class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
  public:
+  // The document's own type code. The control bar, its busy dialog, the download plan and the
+  // document lists tell the camera kinds apart by GetDocType(), where 7 is a recorded file and
+  // 1 a QV camera: this document answers 1 there.
   static constexpr int kDocTypeV5 = 7;
+  static constexpr int kDocKindQv = 1;
   static constexpr int kFrameSizeStepX = 4;
   static constexpr int kFrameSizeStepY = 16;
 
@@ -102,6 +162,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
 
   bool OnNewDocument() override;
   bool OnOpenDocument(const std::string& path) override;
+  int GetDocType() const override { return kDocKindQv; }
 
   // ---- operations this document adds ----
   virtual std::string GetHeadParamText(int head, int id);
@@ -315,6 +376,141 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   BlkCtl m_blkCtl{*this};
   FramePos PlayStartPosition() const { return m_playStart; }
 
+  // ---- block list extras ----
+  // The burst text of the base for a burst recording, nothing for a multi-block list, else
+  // P_EVTFRM.
+  std::string GetEventFrameText() override;
+  // Blocks and download frames of the list's current first and last item.
+  bool GetSelectedBlockRange(FramePos& first, FramePos& last) override;
+  int32_t m_nPlayEstKind = 0;  // "ON" 1, "EST1" 2, "EST2" 3, else 0
+  std::string m_strPlayRecTime;  // P_RTIME2 of the recording in memory
+
+  // ---- memory, play position, download sizes ----
+  std::string GetMemoryPartitionText() override;
+  // Tells the child frame of a mode change and sends the camera's position to it again.
+  virtual void RefreshPlayPosition();
+  int SetCurrentFramePosition(const FramePos& pos) override;
+  // The absolute time of a frame of the recording; empty when the date cannot be read.
+  std::string FormatFrameTimeText(const FramePos& pos) override;
+  int32_t GetRecFrameBytes() override;
+  int32_t GetPlayFrameBytes() override;
+  int64_t GetDownloadBytes(bool whole) override;
+  int64_t GetPlayDownloadBytes() override;
+  // The recorded file's overhead of this camera model, in bytes.
+  int64_t DownloadOverheadBytes();
+
+  // ---- download preparation ----
+  // Sets the save range under the bar's busy dialog, then checks the image correction data.
+  virtual int DownloadRange(const std::string& fileName, const FramePos& first,
+                            const FramePos& last);
+  int DownloadRange(const FramePos& first, const FramePos& last) override;
+  // The save range of a download with conversion from the times of the parameters (the
+  // document's conversion range), then the image correction data check.
+  virtual int DownloadWithConversion(const CFcParams& params, bool showMessage);
+  int DownloadWithConversion(const FramePos& first, const FramePos& last) override;
+  virtual int PlanConversionSaveRange(const CFcParams& params, bool showMessage);
+  // The camera's image correction data before a download; 0 while not connected.
+  virtual int CheckImageCorrectionData();
+  // The busy dialog's job of a save range: live image off, the range written (back on when
+  // the write failed).
+  int SetRangeWithLiveOff(const FramePos& first, const FramePos& last, bool clamped);
+  // A synchronised multi-camera download of the bar runs and does not take this document.
+  bool SyncDownloadRefuses();
+  std::string m_strDownloadFileName;
+  static constexpr int kStringSetSaveRange = 4363;
+  static constexpr int kStringCheckCorrection = 872;
+
+  // ---- live images ----
+  int SetLiveImage(bool on) override;
+  int SetPkvdLive(bool on, bool wait) override { return SetPkvdLive(on, wait, 1); }
+  virtual int SetPkvdLive(bool on, bool wait, int count);
+  int LiveAtPosition(const FramePos& pos) override { return LiveAtPosition(pos, true); }
+  virtual int LiveAtPosition(const FramePos& pos, bool flag);
+  bool IsPkvdLive() override;
+  int SetLiveInterval(int32_t interval) override;
+  int32_t GetLiveInterval() override;
+  virtual int ShowPositionLive(const FramePos& pos, bool flag);
+  // The document's position change: no nesting; a request that arrives meanwhile is posted to
+  // the main window as message 1540 (block, frame) and runs after this one.
+  int SetCurrentPos(const FramePos& pos) override;
+  int ShowPositionInBar(const FramePos& pos) override;
+  void SetCurrentPosQuiet(const FramePos& pos) override { CLuvexDoc::SetCurrentPos(pos); }
+  virtual FramePos GetLivePosition();
+  // The live information of a new live image of the camera: kept, and the waits for live
+  // images (and for the recorded frame it shows) are told.
+  virtual void OnLiveInformation(const std::string& text);
+  virtual bool CanShowLive();
+  virtual bool WaitLiveFrames(uint32_t timeoutMs, int count);
+  // Waits for live images until their scale fits the video frame; false after the time-out.
+  virtual bool WaitLiveScale(uint32_t timeoutMs);
+  ZeloV5DocOptions Options() const;
+  static constexpr platform::window::UINT kMsgPositionRequest = 1540;
+  static constexpr platform::window::UINT kMsgFrameModeChange = platform::window::WM_APP + 5;
+  static constexpr uint32_t kLiveScaleFrameMs = 1000;
+  static constexpr int kPlayRangeBusyWaitMs = 0;
+  FramePos m_posRequested{0, 0};
+  bool m_bPositionChanging = false;
+  bool m_bShowingOnce = false;
+
+  // ---- live-image geometry ----
+  // The recorded frame in the live image: field 4 to 9 of the live information with the frame
+  // size, rotated and mirrored with the displayed image; false for an empty rectangle.
+  virtual bool GetSensorFrameRect(const std::string& liveInfo, int32_t imageWidth,
+                                  int32_t imageHeight, PixelRect& out);
+  // The camera's photo area (R_PHOTOAREA) in live-image pixels; false without one.
+  virtual bool GetLivePhotoAreaRect(const std::string& liveInfo, int32_t imageWidth,
+                                    int32_t imageHeight, PixelRect& out);
+  virtual bool GetLivePhotoAreaRectRounded(const std::string& liveInfo, int32_t imageWidth,
+                                           int32_t imageHeight, PixelRect& out);
+  PixelRect RotateRect(int angle, int32_t width, int32_t height, const PixelRect& r) const {
+    return pelmora::RotateRect(angle, width, height, r);
+  }
+  int GetRotation() const { return m_nRotation; }
+  bool GetImageSize(int* w, int* h) const override;
+  // The label text (the video magnification, m_strVideoMag) in its box at the top-left point.
+  // The box is 64 x 30 pixels, narrower or lower (room plus 1) where there is less room.
+  PixelRect DrawLabelBox(platform::gdi::DC& dc, int x, int y, int availableWidth,
+                         int availableHeight) const;
+  static constexpr int kLabelBoxWidth = 64;
+  static constexpr int kLabelBoxHeight = 30;
+  uint32_t m_labelBackColour = 0x000000;  // 0x00BBGGRR
+  uint32_t m_labelTextColour = 0xFFFFFF;
+
+  // ---- camera-side commands, switches and maintenance values ----
+  int StartCameraDownload() override;
+  int UpdateDriveInfo() override;
+  int ResetRecordSettings() override;
+  virtual std::string GetPcjpStatusText();
+  virtual int SetPcjpStatus(const std::string& text);
+  virtual std::string GetJverText();
+  virtual std::string GetPcjDataText();
+  virtual int SetPcjData(const std::string& text);
+  virtual std::string GetPcjpProgressText();
+  std::string GetFrameSizeChangeModeText() override;
+  int SetFrameSizeChangeMode(const std::string& text) override;
+  std::string GetLowLightSwitchText() override;
+  int SetLowLightSwitch(const std::string& text) override;
+  int SetLowLightText(const std::string& text) override;
+  std::string GetFrameTimeText(bool inquire) override;
+  int SetFrameTime(const std::string& text) override;
+  int SetFrameTimeDisplay(const std::string& text) override;
+  std::string GetFrameTimeDisplayText() override;
+  std::string GetCameraTemperatureText() override;
+  int32_t m_bBatchSetting = 0;  // the bar applies one setting to several cameras
+  static constexpr long kLowLightPeriodNtsc = 33333;
+  static constexpr long kLowLightPeriodPal = 40000;
+  static constexpr int kStringFrameTimeTrigger = 832;
+  static constexpr int kStringFrameTimeExposure = 833;
+
+  // ---- chip selection and channels ----
+  virtual CChpSelParam GetChipSelection();
+  virtual void RefreshChipSelection();
+  virtual int SetChipSelection(int mode, const std::vector<int32_t>& chips);
+  virtual bool SetChipSelectionParam(const CChpSelParam& selection);
+  virtual void GetActiveChannels(std::vector<int32_t>& out);
+  virtual void GetP1V1Channels(std::vector<int32_t>& out);
+  virtual void GetB1S4Channels(std::vector<int32_t>& out);
+
   // ---- pass-through operations ----
   int GetLastCommandStatus() override;
   void GetFrameSizeStep(int& horizontal, int& vertical) override;
@@ -338,13 +534,13 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   bool IsLensConfirmed() const override { return m_bLensConfirmed; }
   void SetLensConfirmed(bool confirmed) override { m_bLensConfirmed = confirmed; }
   std::string GetLockText(bool) override { return {}; }
-  void SetLiveDisplay(bool) override {}
+  void SetLiveDisplay(bool on) override { SetLiveImage(on); }
   int MoveToPosition(const FramePos& pos) override { return SetCameraPos(pos); }
   int MoveToPosition2(const FramePos&) override { return 0; }
   int Reconnect() override { return 0; }
   int ChangeSegment(int segment) override { return SelectSegment(segment); }
-  std::string GetSavableFramesText() override { return {}; }
-  int64_t GetRequiredFrameCount() override { return 0; }
+  std::string GetSavableFramesText() override { return GetDownloadFreeText(); }
+  int64_t GetRequiredFrameCount() override { return CountRangeFrames(); }
   std::string GetHubRoleText() override { return {}; }
   bool WaitForReadyState() override { return WaitUntilReady(); }
   bool IsFrameStraddlingSupported() override { return false; }
@@ -354,8 +550,11 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int StartUsbSave() override { return 0; }
   int64_t GetUsbSaveProgress(std::string&) override { return -1; }
   std::string GetRecordModeText() override { return {}; }
-  int EditDownloadRange(int) override { return 0; }
-  int SetDownloadRange(const FramePos&, const FramePos&, bool) override { return 0; }
+  // The bar's save-range job: phase 0 switches the live image off, phase 1 back on.
+  int EditDownloadRange(int phase) override { return SetLiveImage(phase != 0); }
+  int SetDownloadRange(const FramePos& begin, const FramePos& end, bool clamped) override {
+    return clamped ? SetSaveRangeClamped(begin, end) : SetSaveRange(begin, end);
+  }
   bool GetCameraFlag() override { return false; }
   bool HasImageIntensifier() override { return false; }
   void RefreshDocument() override {}
@@ -368,8 +567,6 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int RefreshShutterInfo() override { return 0; }
   int RefreshFrameSizeLimit() override { return 0; }
   int LoadSettingParams() override { return 0; }
-  int DownloadRange(const FramePos&, const FramePos&) override { return 0; }
-  int DownloadWithConversion(const FramePos&, const FramePos&) override { return 0; }
   int SetRecordRateText(const std::string&) override { return 0; }
   int SetFrameSizeText(const std::string&) override { return 0; }
   int SetShutterText(const std::string&) override { return 0; }
@@ -418,6 +615,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   // Shows the text of a failed camera read in a message box.
   static void ShowReadError(const std::string& text);
   bool GetBlockRange(int id, int block, int32_t& first, int32_t& last);
+  // The text after a fresh inquiry ("---" while not connected).
+  std::string InquiredText(int id);
   FramePos GetPlayRangePos(bool first);
 
 

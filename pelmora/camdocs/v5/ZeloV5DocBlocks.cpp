@@ -1,5 +1,7 @@
 // The block list of the recording in the current segment and its play ranges, as the camera
 // reports them (P_BLOCK_INFO, 3515), and the positions taken from them.
+#include <sstream>
+
 #include "common/BlockList.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 
@@ -26,17 +28,52 @@ bool CZeloV5Doc::RefreshPlayRanges() {
 
 bool CZeloV5Doc::RefreshBlockInfo() {
   if (!IsCameraConnected()) return false;
+  UpdatePlayTriggerMode({});
   const int mode = GetListMode();
   const std::string text = GetParamText(v5id::kBlockInfo);
-  if (text.empty()) return false;
-  const bool changed = text != m_strBlockInfo;
-  if (changed) {
-    SetBlockListFromText(mode, text);
-    m_strBlockInfo = text;
+  bool replaced = false;
+  if (!text.empty()) {
+    const bool changed = text != m_strBlockInfo;
+    if (changed) {
+      SetBlockListFromText(mode, text);
+      m_strBlockInfo = text;
+    }
+    replaced = RefreshPlayRanges();
+    if (replaced || changed) UpdateAllViews(nullptr);
   }
-  const bool replaced = RefreshPlayRanges();
-  if (replaced || changed) UpdateAllViews(nullptr);
+  // The recording-time text, the second range list and the EST kind of the recording.
+  m_strPlayRecTime = GetParamText(v5id::kPlayRecTime);
+  m_strRangeList = GetRangeListText();
+  std::istringstream est(GetParamText(v5id::kPlayEstMode));
+  std::string estMode;
+  est >> estMode;
+  m_nPlayEstKind = ParseEstMode(estMode);
   return replaced;
+}
+
+std::string CZeloV5Doc::GetEventFrameText() {
+  if (triggerMode == 4) return GetBlockStartsText();
+  if (GetListMode() == 2) return {};
+  return GetParamText(v5id::kEventFrames);
+}
+
+bool CZeloV5Doc::GetSelectedBlockRange(FramePos& first, FramePos& last) {
+  if (!blockList.HasBlocks()) return false;
+  const int count = blockList.GetCount();
+  const int firstIndex = blockList.firstRangeBlock;
+  const int lastIndex = blockList.lastRangeBlock;
+  const bool multi = blockList.kind == SBILIST::kMultiTrigger;
+  if (firstIndex >= 0 && firstIndex < count) {
+    const SBIITEM& item = blockList.GetBlock(firstIndex);
+    if (multi) first.block = item.blockNo;
+    first.frame = item.dlStart;
+  }
+  if (lastIndex >= 0 && lastIndex < count) {
+    const SBIITEM& item = blockList.GetBlock(lastIndex);
+    if (multi) last.block = item.blockNo;
+    last.frame = item.dlEnd;
+  }
+  return true;
 }
 
 void CZeloV5Doc::GetBlockList(SBILIST& list) {

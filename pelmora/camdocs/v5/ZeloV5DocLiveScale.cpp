@@ -7,6 +7,9 @@
 namespace pelmora {
 namespace {
 
+// No live frame is this large; larger numbers are not used in the scale arithmetic.
+constexpr long long kLiveSizeLimit = 1LL << 24;
+
 // Field `index` (from 0) of a comma-separated text as a whole decimal number; false when the
 // text has no such field or it is no number.
 bool NumberField(const std::string& text, int index, long long& value) {
@@ -29,7 +32,8 @@ bool NumberField(const std::string& text, int index, long long& value) {
 bool CZeloV5Doc::IsLiveScaleCurrent() {
   long long scale = 0, width = 0, height = 0;
   if (!NumberField(m_strLiveInfo, 8, scale) || !NumberField(m_strLiveInfo, 4, width) ||
-      !NumberField(m_strLiveInfo, 5, height) || width <= 0 || height <= 0)
+      !NumberField(m_strLiveInfo, 5, height) || width <= 0 || height <= 0 ||
+      width > kLiveSizeLimit || height > kLiveSizeLimit)
     return false;
   const bool pal = GetParamText(v5id::kVideoOut) == "PAL";
   const long long fitWidth = (pal ? kPalVideoWidth : kNtscVideoWidth) - kLiveMarginX;

@@ -1,11 +1,14 @@
 // The camera's save drive (free frames, frames of a camera-side download) and the play mode.
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "common/camctl/DraloCtl.h"
 #include "common/camctl/ZeloV5Ctl.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 namespace {
@@ -68,6 +71,140 @@ int CZeloV5Doc::WaitPlayMode(const std::string& text, int intervalMs) {
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(m_nReadyTimeout)) break;
   }
   return 1;
+}
+
+// ---- camera-side commands and the PCJ group ----
+
+int CZeloV5Doc::StartCameraDownload() {
+  return IsCameraConnected() ? SetParamText(v5id::kDownloadCommand, {}) : 0;
+}
+
+int CZeloV5Doc::UpdateDriveInfo() {
+  return IsCameraConnected() ? SetParamText(v5id::kUpdateDrive, {}) : 0;
+}
+
+int CZeloV5Doc::ResetRecordSettings() {
+  return IsCameraConnected() ? SetParamText(v5id::kResetRecord, {}) : 0;
+}
+
+std::string CZeloV5Doc::InquiredText(int id) {
+  if (!IsCameraConnected()) return "---";
+  InquireParam(id, std::string());  // a failed inquiry leaves the last known text
+  return GetParamText(id);
+}
+
+std::string CZeloV5Doc::GetPcjpStatusText() { return InquiredText(v5id::kPcjStatus); }
+std::string CZeloV5Doc::GetJverText() { return InquiredText(v5id::kJver); }
+std::string CZeloV5Doc::GetPcjDataText() { return InquiredText(v5id::kPcjData); }
+std::string CZeloV5Doc::GetPcjpProgressText() { return InquiredText(v5id::kPcjProgress); }
+
+int CZeloV5Doc::SetPcjpStatus(const std::string& text) {
+  if (!IsCameraConnected()) return 0;
+  if (InquireParam(v5id::kPcjStatus, std::string()) != 0 && GetParamText(v5id::kPcjStatus) == text)
+    return 1;
+  return SetParamText(v5id::kPcjStatus, text);
+}
+
+int CZeloV5Doc::SetPcjData(const std::string& text) {
+  return IsCameraConnected() ? SetParamText(v5id::kPcjData, text) : 0;
+}
+
+// ---- frame-size change mode, low light, frame time, temperature ----
+
+std::string CZeloV5Doc::GetFrameSizeChangeModeText() {
+  return IsCameraConnected() ? GetParamText(v5id::kFrameSizeChangeMode) : "---";
+}
+
+int CZeloV5Doc::SetFrameSizeChangeMode(const std::string& text) {
+  if (!IsCameraConnected()) return 0;
+  if (text == GetParamText(v5id::kFrameSizeChangeMode)) return 1;
+  return SetParamText(v5id::kFrameSizeChangeMode, text);
+}
+
+std::string CZeloV5Doc::GetLowLightSwitchText() {
+  return IsCameraConnected() ? GetParamText(v5id::kLowLightSwitch) : "---";
+}
+
+int CZeloV5Doc::SetLowLightSwitch(const std::string& text) {
+  if (!IsCameraConnected()) return 0;
+  if (text == GetParamText(v5id::kLowLightSwitch)) return 1;
+  // The controller awaits the camera's low-light attention (event 13) with the write of the
+  // low-light value itself, so the switch needs no wait of its own.
+  return SetParamText(v5id::kLowLightSwitch, text);
+}
+
+int CZeloV5Doc::SetLowLightText(const std::string& request) {
+  if (!IsCameraConnected()) return 0;
+  const int id = IsSplitDisplayCamera() ? v5id::kRecLowLight : v5id::kLowLight;
+  const size_t b = request.find_first_not_of(" \t");
+  const size_t e = request.find_last_not_of(" \t");
+  const std::string text = b == std::string::npos ? std::string() : request.substr(b, e - b + 1);
+  int result = 1;
+  bool switchOn = false;
+  bool writeSwitch = true;
+  if (request == "OFF") {
+    switchOn = false;
+  } else if (request == "CUSTOM") {
+    return 1;
+  } else if (request == "15pps") {
+    switchOn = true;
+  } else {
+    long period = 0;
+    if (text == "OPEN") {
+      const std::string video = GetParamText(v5id::kVideoOut);
+      if (video == "NTSC")
+        period = kLowLightPeriodNtsc;
+      else if (video == "PAL")
+        period = kLowLightPeriodPal;
+      else
+        return 0;
+    } else if (text.find("pps") != std::string::npos) {
+      const long rate = std::strtol(text.c_str(), nullptr, 10);
+      period = rate == 0 ? 0 : 1000000 / rate;
+    } else {
+      period = std::strtol(text.c_str(), nullptr, 10);
+    }
+    result = SetParamText(id, std::to_string(period));
+    switchOn = true;
+    writeSwitch = result != 0;
+  }
+  if (writeSwitch && m_bBatchSetting == 0) result = SetLowLightSwitch(switchOn ? "ON" : "OFF");
+  return result;
+}
+
+std::string CZeloV5Doc::GetFrameTimeText(bool inquire) {
+  if (!IsCameraConnected()) return "---";
+  if (inquire) InquireParam(v5id::kFrameTime, std::string());
+  return GetParamText(v5id::kFrameTime);
+}
+
+int CZeloV5Doc::SetFrameTime(const std::string& text) {
+  if (!IsCameraConnected()) return 0;
+  if (text == GetFrameTimeText(false)) return 1;
+  return SetParamText(v5id::kFrameTime, text);
+}
+
+int CZeloV5Doc::SetFrameTimeDisplay(const std::string& display) {
+  std::string text = display;
+  if (display == LoadString(kStringFrameTimeTrigger))
+    text = "TRIGGER";
+  else if (display == LoadString(kStringFrameTimeExposure))
+    text = "EXPOSURE";
+  return SetFrameTime(text);
+}
+
+std::string CZeloV5Doc::GetFrameTimeDisplayText() {
+  const std::string text = GetFrameTimeText(false);
+  if (text == "TRIGGER") return LoadString(kStringFrameTimeTrigger);
+  if (text == "EXPOSURE") return LoadString(kStringFrameTimeExposure);
+  return text;
+}
+
+std::string CZeloV5Doc::GetCameraTemperatureText() {
+  if (!IsCameraConnected()) return {};
+  InquireParam(v5id::kTemperature, std::string());
+  const std::vector<std::string> fields = Fields(GetParamText(v5id::kTemperature));
+  return fields.empty() ? std::string() : fields.front();
 }
 
 }  // namespace pelmora

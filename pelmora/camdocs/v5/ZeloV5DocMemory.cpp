@@ -239,7 +239,7 @@ int CZeloV5Doc::SetCameraPos(const FramePos& pos) {
       frame == pos.frame)
     return 1;
   const int result = SendPlayPosition(pos);
-  if (result != 0) SetCurrentPos(pos);
+  if (result != 0) CLuvexDoc::SetCurrentPos(pos);
   return result;
 }
 

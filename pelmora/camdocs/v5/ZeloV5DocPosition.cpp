@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "common/BlockList.h"
+#include "common/datetime.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camparam/DeviceTypeLimit.h"
+#include "pelmora/camparam/PartitionText.h"
 
 namespace pelmora {
 namespace {
@@ -133,6 +136,70 @@ bool CZeloV5Doc::WaitUntilReady() {
       return false;
   }
   return true;
+}
+
+std::string CZeloV5Doc::GetMemoryPartitionText() {
+  if (!IsCameraConnected()) return "---";
+  const int count = GetSegmentCount();
+  std::string text = FindMemoryPartitionText(count);
+  if (text.empty()) text = FormatPartitionText(MemoryTotalMegabytes(GetMemoryTotal()), count);
+  return text;
+}
+
+void CZeloV5Doc::RefreshPlayPosition() {
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  if (hosts.sendFrameMessage) hosts.sendFrameMessage(*this, kMsgFrameModeChange, m_nNode, 0);
+  if (!IsMemoryEmpty()) SendPlayPosition(GetCurrentCameraPos());
+}
+
+int CZeloV5Doc::SetCurrentFramePosition(const FramePos& pos) {
+  CLuvexDoc::SetCurrentPos(pos);
+  const int result = MoveCameraPos(pos);
+  if (result != 0) ShowPositionInBar(pos);
+  return result;
+}
+
+std::string CZeloV5Doc::FormatFrameTimeText(const FramePos& pos) {
+  std::string text;
+  GetRecordDateTime(&text);
+  for (char& c : text)
+    if (c == ';') c = ' ';
+  // "---" and the no-recording mark hold no date.
+  if (text.empty() || text[0] < '0' || text[0] > '9') return {};
+  try {
+    const AbsTime start(text, 0, 2, 1);
+    const AbsTime at(start, GetFrameRate(), pos.frame, 2);
+    return at.Format(2);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+int32_t CZeloV5Doc::GetRecFrameBytes() {
+  return IsCameraConnected() ? GetParamLong(v5id::kRecFrameBytes) : 0;
+}
+
+int32_t CZeloV5Doc::GetPlayFrameBytes() {
+  return IsCameraConnected() ? GetParamLong(v5id::kPlayFrameBytes) : 0;
+}
+
+int64_t CZeloV5Doc::DownloadOverheadBytes() {
+  return DeviceTypeLimit(GetModelCodeText(), IsQvOnLinkType4());
+}
+
+int64_t CZeloV5Doc::GetDownloadBytes(bool whole) {
+  if (!IsCameraConnected() || IsMemoryEmpty()) return 0;
+  return static_cast<int64_t>(GetRecFrameBytes()) * GetDownloadFrameCount(whole) +
+         DownloadOverheadBytes();
+}
+
+int64_t CZeloV5Doc::GetPlayDownloadBytes() {
+  if (!IsCameraConnected() || IsMemoryEmpty()) return 0;
+  FramePos start{0, 0};
+  FramePos end{0, 0};
+  GetBlockListBounds(start, end);
+  const int64_t frames = static_cast<int64_t>(end.frame) - start.frame + 1;
+  return frames * GetPlayFrameBytes() + DownloadOverheadBytes();
 }
 
 // ---- block control ----

@@ -3,6 +3,7 @@
 // stores its text and completes at once (or is refused with camera status 103 for the ids a
 // test lists), mode commands and inquiries complete at once. Every set is recorded in order.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,9 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
   bool connected = true;
   bool refuseCommands = false;  // mode commands complete with status 103
   bool stuck = false;           // mode commands complete but the mode stays
+  bool live = false;            // the live image runs (the node's status word)
+  int liveStarts = 0;
+  std::function<void()> onLiveStart;  // the camera's first live image
   pelmora::CDraloCtl* ctl = nullptr;
 
   int IsConnected(int16_t node) override { return connected && node == 1 ? 1 : 0; }
@@ -52,6 +56,19 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
     ctl->Complete(node, id, 0);
     return 1;
   }
+  int LiveStart(int16_t node) override {
+    live = true;
+    ++liveStarts;
+    ctl->Complete(node, pelmora::kCodeLiveStart, 0);
+    if (onLiveStart) onLiveStart();
+    return 1;
+  }
+  int LiveStop(int16_t node) override {
+    live = false;
+    ctl->Complete(node, pelmora::kCodeLiveStop, 0);
+    return 1;
+  }
+  uint32_t GetNodeStatus(int16_t) override { return live ? 1 : 0; }
   int Command(int16_t node, int code) override {
     commands.push_back(code);
     static const char* const kModes[] = {nullptr, "VIEW", "ARM", "READY", "PLAY", "LOOP", "READY"};

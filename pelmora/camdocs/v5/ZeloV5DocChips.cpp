@@ -1,0 +1,93 @@
+// Chip (channel) selection of the cameras whose image splits into several channels, and the
+// channel lists read from the camera information (G_CAMINFO).
+#include <algorithm>
+
+#include "common/camctl/CamInfoParams.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+
+namespace pelmora {
+namespace {
+
+// The in-use channels of the camera information whose type passes the test.
+template <class Test>
+void ChannelsOfType(const std::string& camInfo, Test test, std::vector<int32_t>& out) {
+  const CCamInfoParam info(camInfo);
+  for (const CQV5CamParam& item : info.GetItems())
+    if (item.valid != 0 && test(item.type)) out.push_back(item.port);
+}
+
+}  // namespace
+
+CChpSelParam CZeloV5Doc::GetChipSelection() {
+  CChpSelParam selection;
+  if (!IsCameraConnected()) return selection;
+  selection.Parse(GetParamText(v5id::kChipSelect));
+  if (!IsSplitDisplayCamera()) return selection;
+  std::vector<int32_t> b1s4;
+  const CCamInfoParam info(GetParamText(v5id::kCamInfo));
+  for (const CQV5CamParam& item : info.GetItems())
+    if (item.type == "B1S4") b1s4.push_back(item.id);
+  if (!b1s4.empty()) {
+    const bool dropLow = b1s4[0] == 1;
+    const bool dropHigh = b1s4[0] == 5 || (b1s4.size() > 1 && b1s4[1] == 5);
+    std::vector<int32_t> kept;
+    for (int32_t chip : selection.chips) {
+      if (dropLow && chip >= 2 && chip <= 4) continue;
+      if (dropHigh && chip >= 6 && chip <= 8) continue;
+      kept.push_back(chip);
+    }
+    if (!kept.empty()) selection.chips = kept;
+  }
+  selection.chipCount = m_poInfo.GetCount();
+  return selection;
+}
+
+void CZeloV5Doc::RefreshChipSelection() { m_chpSel = GetChipSelection(); }
+
+int CZeloV5Doc::SetChipSelection(int mode, const std::vector<int32_t>& chips) {
+  CChpSelParam selection;
+  try {
+    selection.SetChips(chips);
+  } catch (const std::out_of_range&) {
+    return 0;  // a chip number the camera cannot have
+  }
+  selection.mode = mode;
+  const std::string text = selection.Format();
+  const std::string current = GetParamText(v5id::kChipSelect);
+  if (current.empty() || current == text) return 1;
+  const int result = SetParamText(v5id::kChipSelect, text);
+  if (result != 0) RefreshChipSelection();
+  return result;
+}
+
+bool CZeloV5Doc::SetChipSelectionParam(const CChpSelParam& selection) {
+  if (!IsCameraConnected()) return false;
+  if (!IsSplitDisplayCamera()) return true;
+  if (GetChipSelection() == selection) return true;
+  const int result = SetParamText(v5id::kChipSelect, selection.Format());
+  if (result != 0) RefreshChipSelection();
+  return result != 0;
+}
+
+void CZeloV5Doc::GetActiveChannels(std::vector<int32_t>& out) {
+  out.clear();
+  if (!IsCameraConnected() || !IsSplitDisplayCamera()) return;
+  ChannelsOfType(GetParamText(v5id::kCamInfo), [](const std::string& t) { return t != "NONE"; },
+                 out);
+}
+
+void CZeloV5Doc::GetP1V1Channels(std::vector<int32_t>& out) {
+  out.clear();
+  if (!IsCameraConnected() || !IsSplitDisplayCamera()) return;
+  ChannelsOfType(GetParamText(v5id::kCamInfo), [](const std::string& t) { return t == "P1V1"; },
+                 out);
+}
+
+void CZeloV5Doc::GetB1S4Channels(std::vector<int32_t>& out) {
+  out.clear();
+  if (!IsCameraConnected() || !IsSplitDisplayCamera()) return;
+  ChannelsOfType(GetParamText(v5id::kCamInfo), [](const std::string& t) { return t == "B1S4"; },
+                 out);
+}
+
+}  // namespace pelmora

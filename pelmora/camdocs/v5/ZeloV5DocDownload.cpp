@@ -1,0 +1,165 @@
+// Download preparation: the save range written under the control bar's busy dialog (the live
+// image off meanwhile), the save range of a download with conversion from its times, and the
+// check of the camera's image correction data before the download starts.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/BlockList.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBusyDlg.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MainFrameAccess.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+namespace {
+
+// A string-table text with one "%s".
+std::string FormatWithName(int stringId, const std::string& name) {
+  const std::string format = LoadString(stringId);
+  const int size = std::snprintf(nullptr, 0, format.c_str(), name.c_str());
+  if (size <= 0) return format;
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), name.c_str());
+  text.resize(static_cast<size_t>(size));
+  return text;
+}
+
+class DownloadBusyJob : public BusyCallBack {
+ public:
+  explicit DownloadBusyJob(const std::function<int()>& job) : job_(job) {}
+  int CallBack() override { return job_(); }
+
+ private:
+  const std::function<int()>& job_;
+};
+
+// Runs the job in the control bar's busy dialog; without a bar, the job runs as it is.
+int RunInBusyDialog(const std::string& text, const std::function<int()>& job) {
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  if (hosts.runBusy) return hosts.runBusy(text, job);
+  CMainFrame* frame = GetMainFrame();
+  auto* bar = frame != nullptr ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
+  if (bar == nullptr) return job();
+  CZeloBusyDlg dialog(text, *bar);
+  DownloadBusyJob callback(job);
+  return dialog.RunCallBack(&callback);
+}
+
+bool IsWholeRangeRequest(const FramePos& first, const FramePos& last) {
+  return first == FramePos{0, 0} && last == FramePos{0, -1};
+}
+
+}  // namespace
+
+int CZeloV5Doc::SetRangeWithLiveOff(const FramePos& first, const FramePos& last, bool clamped) {
+  if (SetLiveImage(false) == 0) return 0;
+  const int result = clamped ? SetSaveRangeClamped(first, last) : SetSaveRange(first, last);
+  if (result == 0) SetLiveImage(true);
+  return result;
+}
+
+bool CZeloV5Doc::SyncDownloadRefuses() {
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  if (!hosts.isSyncDownload || !hosts.isSyncDownload()) return false;
+  return hosts.syncDownloadAccepts && !hosts.syncDownloadAccepts(*this);
+}
+
+int CZeloV5Doc::CheckImageCorrectionData() { return IsCameraConnected() ? 1 : 0; }
+
+int CZeloV5Doc::DownloadRange(const std::string& fileName, const FramePos& first,
+                              const FramePos& last) {
+  const std::string name = GetDisplayName();
+  const int set = RunInBusyDialog(FormatWithName(kStringSetSaveRange, name),
+                                  [&] { return SetRangeWithLiveOff(first, last, false); });
+  if (IsWholeRangeRequest(first, last)) return 0;
+  if (set == 0 || SyncDownloadRefuses()) return 0;
+  m_strDownloadFileName = fileName;
+  return RunInBusyDialog(FormatWithName(kStringCheckCorrection, name),
+                         [&] { return CheckImageCorrectionData(); });
+}
+
+int CZeloV5Doc::DownloadRange(const FramePos& first, const FramePos& last) {
+  return DownloadRange(GetSavePath(), first, last);
+}
+
+int CZeloV5Doc::DownloadWithConversion(const CFcParams& params, bool showMessage) {
+  if (PlanConversionSaveRange(params, showMessage) == 0) return 0;
+  if (SyncDownloadRefuses()) return 0;
+  if (SetLiveImage(false) == 0) return 0;
+  m_strDownloadFileName = params.outputName;
+  return RunInBusyDialog(FormatWithName(kStringCheckCorrection, GetDisplayName()),
+                         [&] { return CheckImageCorrectionData(); });
+}
+
+int CZeloV5Doc::DownloadWithConversion(const FramePos& first, const FramePos& last) {
+  const int rate = GetFrameRate();
+  SetConvertStartTime(FrameToTime(first.frame, rate) / 1000.0, first.block);
+  SetConvertEndTime(FrameToTime(last.frame, rate) / 1000.0, last.block);
+  return DownloadWithConversion(m_fcParams, true);
+}
+
+int CZeloV5Doc::PlanConversionSaveRange(const CFcParams& params, bool showMessage) {
+  if (!IsCameraConnected()) return 0;
+  double start = GetConvertStartTime();
+  double end = GetConvertEndTime();
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  const ZeloV5DocOptions options = Options();
+  if (hosts.isSyncDownload && hosts.isSyncDownload()) {
+    if (options.syncDownloadZeroTimes) {
+      start = 0.0;
+      end = 0.0;
+    } else if (options.syncDownloadSecondTimes) {
+      start = GetDownloadStartTime();
+      end = GetDownloadEndTime();
+    } else if (hosts.syncDownloadTimes) {
+      hosts.syncDownloadTimes(*this, start, end);
+    }
+  }
+  const SBILIST list = blockList;
+  IDevDocMainFrame* frame = CurrentDevDocHosts().mainFrame;
+  if (showMessage && frame != nullptr)
+    frame->ShowMessageWindow(FormatWithName(kStringSetSaveRange, params.outputName));
+  const int rate = GetFrameRate();
+  int result = 0;
+  if (list.kind == SBILIST::kBurst) {
+    int32_t first = -1;
+    int32_t last = 0;
+    if (options.timeConversion) {
+      TimesToFrameRange(list, rate, 0, start, end, first, last);
+    } else {
+      bool anyRecorded = false;
+      for (const SBIITEM& item : list.blocks) anyRecorded = anyRecorded || item.IsRangeValid();
+      if (anyRecorded) {
+        first = GetConvertStartPos(rate, false).frame;
+        last = GetConvertEndPos(rate, false).frame;
+        int32_t recordedFirst = 0;
+        int32_t recordedLast = -1;
+        list.GetFrameBounds(recordedFirst, recordedLast);
+        if (start == kRangeOpenStart) first = recordedFirst;
+        if (end == kRangeOpenEnd) last = recordedLast;
+      }
+    }
+    result = SetSaveRange({0, first}, {0, last});
+  } else {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      int32_t first = 0;
+      int32_t last = -1;
+      TimesToFrameRange(list, rate, i, start, end, first, last);
+      if (!(first == 0 && last == -1) && last < first) GetBlockSaveRange(i, first, last);
+      char text[64];
+      std::snprintf(text, sizeof text, "%d %ld %ld", list.GetBlock(i).blockNo,
+                    static_cast<long>(first), static_cast<long>(last));
+      texts.emplace_back(text);
+    }
+    result = WriteRangeList(texts, false) ? 1 : 0;
+  }
+  if (showMessage && frame != nullptr) frame->CloseMessageWindow();
+  return result;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,228 @@
+// The QV document's download preparation, download sizes, memory partitions, the save-drive and
+// maintenance values and the control bar's jobs that reach the document.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBusyDlg.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+#include "pelmora/camparam/DeviceTypeLimit.h"
+#include "pelmora/camparam/PartitionText.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+using camdocs_test::ScriptedV5Ctl;
+using Sets = std::vector<std::pair<int, std::string>>;
+
+constexpr const char* kThreeBlocks =
+    "3/1 240115103000 000 000 0..99/2 240115103001 000 000 0..199/3 240115103002 000 000 0..49";
+
+// A QV-8 camera (model code of the camera information, which the setting texts give later).
+class Qv8Doc : public CZeloV5Doc {
+ public:
+  std::string GetModelCodeText() override { return "qv8"; }
+};
+
+class DownloadDoc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_nNode = 1;
+    doc.BindController(nullptr, &ctl);
+    cam().values[1502] = "READY";
+    cam().values[3501] = "0";
+    cam().values[3502] = "1000";
+    doc.SetBlockListFromText(SBILIST::kSingle, kThreeBlocks);
+    ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+    hosts.runBusy = [this](const std::string& text, const std::function<int()>& job) {
+      busyTexts.push_back(text);
+      return job();
+    };
+    cam().sets.clear();
+  }
+  void TearDown() override { CurrentZeloV5DocHosts() = ZeloV5DocHosts{}; }
+  camdocs_test::ScriptedV5Manage& cam() { return *ctl.camera; }
+
+  ScriptedV5Ctl ctl;
+  Qv8Doc doc;
+  std::vector<std::string> busyTexts;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(DownloadDoc, DownloadRangeSetsTheSaveRangeWithTheLiveImageOffThenChecks) {
+  cam().live = true;
+  cam().values[1900] = "TRUE";
+  doc.m_tableEntry.name = "CamA";
+  EXPECT_EQ(doc.DownloadRange("/data/a.pkv", {1, 10}, {2, 20}), 1);
+  EXPECT_FALSE(cam().live);  // off for the range write, and left off for the download
+  EXPECT_EQ(cam().sets, (Sets{{3522, "1 10 99,2 0 20,3 0 -1"}}));
+  ASSERT_EQ(busyTexts.size(), 2u);
+  EXPECT_NE(busyTexts[0].find("The save range is set as"), std::string::npos);
+  EXPECT_NE(busyTexts[1].find("Checking Image Correction Data ["), std::string::npos);
+  EXPECT_EQ(doc.m_strDownloadFileName, "/data/a.pkv");
+
+  // The whole-memory request writes its range but is no download range of its own.
+  EXPECT_EQ(doc.DownloadRange("/data/b.pkv", {0, 0}, {0, -1}), 0);
+  // A refused write turns the live image back on and ends the preparation.
+  cam().values[1900] = "";
+  cam().live = true;
+  cam().refused = {3522};
+  busyTexts.clear();
+  EXPECT_EQ(doc.DownloadRange("/data/c.pkv", {1, 10}, {2, 20}), 0);
+  EXPECT_TRUE(cam().live);
+  EXPECT_EQ(busyTexts.size(), 1u);
+  EXPECT_EQ(doc.m_strDownloadFileName, "/data/a.pkv");
+}
+
+TEST_F(DownloadDoc, SynchronisedDownloadThatRefusesTheDocumentEndsThePreparation) {
+  ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  hosts.isSyncDownload = [] { return true; };
+  hosts.syncDownloadAccepts = [](CZeloV5Doc&) { return false; };
+  EXPECT_EQ(doc.DownloadRange("/data/a.pkv", {1, 10}, {2, 20}), 0);
+  EXPECT_EQ(busyTexts.size(), 1u);
+}
+
+TEST_F(DownloadDoc, ConversionSaveRangeComesFromTheConversionTimes) {
+  // 1000 frames per second: 0.05 s is frame 50 of every block, clipped to what it recorded.
+  doc.SetConvertStartTime(0.05, 1);
+  doc.SetConvertEndTime(0.150, 3);
+  cam().version = "1.0.5.7";
+  EXPECT_EQ(doc.DownloadWithConversion(doc.m_fcParams, false), 1);
+  ASSERT_EQ(cam().sets.size(), 3u);
+  for (const auto& [id, text] : cam().sets) EXPECT_EQ(id, 3047) << text;
+  EXPECT_EQ(cam().sets[0].second.substr(0, 2), "1 ");
+  EXPECT_EQ(cam().sets[2].second.substr(0, 2), "3 ");
+  cam().connected = false;
+  EXPECT_EQ(doc.PlanConversionSaveRange(doc.m_fcParams, false), 0);
+}
+
+TEST_F(DownloadDoc, DownloadBytesAddTheModelsOverheadIn64Bits) {
+  cam().values[3515] = "2/1 240115103000 000 000 0..999/2 240115103001 000 000 0..-1";
+  cam().values[3508] = "1048576";
+  EXPECT_EQ(doc.GetPlayDownloadBytes(), 1000LL * 1048576 + 5300000);
+  cam().values[2508] = "4194304";
+  cam().values[2512] = "4000";
+  EXPECT_EQ(doc.GetDownloadBytes(true), 4000LL * 4194304 + 5300000);  // beyond 32 bits
+  cam().values[3516] = "1/1 240115103000 000 000 10..19";
+  EXPECT_EQ(doc.GetDownloadBytes(false), 10LL * 4194304 + 5300000);
+  cam().values[3501] = "1";
+  EXPECT_EQ(doc.GetDownloadBytes(true), 0);
+  EXPECT_EQ(doc.GetPlayDownloadBytes(), 0);
+
+  struct Row {
+    const char* code;
+    int64_t bytes;
+  } rows[] = {{"qv8", 5300000}, {" QV1 ", 5300000}, {"jdt4", 21000000}, {"jdp5", 6000},
+              {"jdr6", 270000}, {"voka", 114376},   {"qv5", 0},          {"", 0}};
+  for (const Row& r : rows) EXPECT_EQ(DeviceTypeLimit(r.code), r.bytes) << r.code;
+}
+
+TEST_F(DownloadDoc, MemoryPartitionTextWithoutChoicesIsComputed) {
+  struct Row {
+    int64_t megabytes;
+    int count;
+    const char* text;
+  } rows[] = {{1000, 1, "1.0GBx1"}, {1000, 2, "500MBx2"}, {17179, 1, "17GBx1"},
+              {1536, 0, "1.5GBx1"}, {200, 1, "200MBx1"}};
+  for (const Row& r : rows) EXPECT_EQ(FormatPartitionText(r.megabytes, r.count), r.text);
+  EXPECT_EQ(MemoryTotalMegabytes(954), 1000);
+
+  cam().values[1033] = "954";
+  cam().values[1069] = "2";
+  EXPECT_EQ(doc.GetMemoryPartitionText(), "500MBx2");
+  cam().connected = false;
+  EXPECT_EQ(doc.GetMemoryPartitionText(), "---");
+}
+
+TEST_F(DownloadDoc, BarJobsSetTheSaveRangeAndCheckTheDrivesCapacity) {
+  ZeloBarControllers none;
+  CZeloBar bar(ZeloBarHosts{}, std::move(none));
+  ASSERT_EQ(doc.GetDocType(), 1);  // a QV camera to the bar
+  cam().values[3516] = "1/1 240115103000 000 000 0..499";
+  cam().values[1539] = "1 500";
+  {
+    CZeloBusyDlg dialog("range", bar);
+    EXPECT_EQ(dialog.RunDownloadRange(&doc, {1, 5}, {1, 7}), 1);
+  }
+  EXPECT_EQ(cam().sets, (Sets{{3522, "1 5 7,2 0 -1,3 0 -1"}}));
+  {
+    CZeloBusyDlg dialog("check", bar);
+    EXPECT_EQ(dialog.RunSavableCheck(&doc), 1);  // 500 free frames for 500
+  }
+  cam().values[1539] = "1 499";
+  {
+    CZeloBusyDlg dialog("check", bar);
+    EXPECT_EQ(dialog.RunSavableCheck(&doc), 0);
+  }
+}
+
+TEST_F(DownloadDoc, CameraCommandsAndMaintenanceValues) {
+  EXPECT_EQ(doc.StartCameraDownload(), 1);
+  EXPECT_EQ(doc.UpdateDriveInfo(), 1);
+  EXPECT_EQ(doc.ResetRecordSettings(), 1);
+  EXPECT_EQ(cam().sets, (Sets{{1537, ""}, {1562, ""}, {2103, ""}}));
+  cam().sets.clear();
+
+  cam().values[1071] = "TRIGGER";
+  EXPECT_EQ(doc.GetFrameTimeDisplayText(), "Trigger");
+  EXPECT_EQ(doc.SetFrameTimeDisplay("Exposure"), 1);
+  EXPECT_EQ(cam().values[1071], "EXPOSURE");
+  EXPECT_EQ(doc.SetFrameTimeDisplay("Exposure"), 1);  // unchanged: nothing written
+  EXPECT_EQ(cam().sets.size(), 1u);
+
+  cam().values[1055] = "  41.5 C";
+  EXPECT_EQ(doc.GetCameraTemperatureText(), "41.5");
+  cam().values[1549] = "IDLE";
+  EXPECT_EQ(doc.SetPcjpStatus("IDLE"), 1);
+  EXPECT_EQ(cam().sets.size(), 1u);
+
+  // Low light: a rate becomes its period and switches the low light on; OFF only switches.
+  cam().sets.clear();
+  cam().values[1058] = "PAL";
+  cam().values[1097] = "OFF";
+  EXPECT_EQ(doc.SetLowLightText(" 250pps "), 1);
+  EXPECT_EQ(doc.SetLowLightText("OPEN"), 1);
+  EXPECT_EQ(doc.SetLowLightText("OFF"), 1);
+  EXPECT_EQ(doc.SetLowLightText("CUSTOM"), 1);
+  EXPECT_EQ(cam().sets,
+            (Sets{{1065, "4000"}, {1097, "ON"}, {1065, "40000"}, {1097, "OFF"}}));
+  cam().values[1058] = "SECAM";
+  EXPECT_EQ(doc.SetLowLightText("OPEN"), 0);
+
+  cam().connected = false;
+  EXPECT_EQ(doc.StartCameraDownload(), 0);
+  EXPECT_EQ(doc.GetFrameTimeText(true), "---");
+  EXPECT_EQ(doc.GetCameraTemperatureText(), "");
+}
+
+TEST_F(DownloadDoc, ChipSelectionOfASplitCameraDropsTheB1S4Chips) {
+  class SplitDoc : public CZeloV5Doc {
+   public:
+    bool IsSplitDisplayCamera() override { return true; }
+  } split;
+  split.m_nNode = 1;
+  split.BindController(nullptr, &ctl);
+  cam().values[1100] = "1 1 B1S4 1 0,1 5 P1V1 5 0,1 6 NONE 6 0,";
+  cam().values[1070] = "3 00000111";  // chips 1, 2 and 3
+  const CChpSelParam selection = split.GetChipSelection();
+  EXPECT_EQ(selection.chips, (std::vector<int32_t>{1}));
+  std::vector<int32_t> channels;
+  split.GetB1S4Channels(channels);
+  EXPECT_EQ(channels.size(), 1u);
+  split.GetActiveChannels(channels);
+  EXPECT_EQ(channels.size(), 2u);
+  // A camera that does not split has no channels and takes any selection as it is.
+  doc.GetActiveChannels(channels);
+  EXPECT_TRUE(channels.empty());
+  EXPECT_TRUE(doc.SetChipSelectionParam(CChpSelParam({1, 2})));
+  EXPECT_TRUE(cam().sets.empty());
+}
+
+}  // namespace
+}  // namespace pelmora

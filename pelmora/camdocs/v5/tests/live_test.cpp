@@ -1,0 +1,181 @@
+// The QV document's live images: switching them, waiting for the live image of an exact
+// recorded position, the position change shown through it, the live-image geometry and the
+// label box.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pelmora/camdocs/v5/LiveGeometry.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+using camdocs_test::ScriptedV5Ctl;
+using Sets = std::vector<std::pair<int, std::string>>;
+
+// The live information of a recorded frame shown live.
+std::string RecordedFrameInfo(int block, int frame) {
+  return "1," + std::to_string(block) + "," + std::to_string(frame) +
+         ",00:00:01,640,480,0,0,65536,65536,-1,-1,x,READY,1";
+}
+
+class LiveDoc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_nNode = 1;
+    doc.BindController(nullptr, &ctl);
+    cam().values[1502] = "READY";
+    cam().values[3501] = "0";
+    ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+    hosts.options = [this] { return options; };
+    options.liveTimeoutMs = 300;
+    // The camera shows the frame of its current position (P_CURFN "block frame").
+    cam().onLiveStart = [this] {
+      int block = 0, frame = 0;
+      std::sscanf(cam().values[3001].c_str(), "%d %d", &block, &frame);
+      doc.OnLiveInformation(RecordedFrameInfo(block, frame + frameOffset));
+    };
+    cam().sets.clear();
+  }
+  void TearDown() override { CurrentZeloV5DocHosts() = ZeloV5DocHosts{}; }
+  camdocs_test::ScriptedV5Manage& cam() { return *ctl.camera; }
+
+  ScriptedV5Ctl ctl;
+  CZeloV5Doc doc;
+  ZeloV5DocOptions options;
+  int frameOffset = 0;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(LiveDoc, SensorLiveIsSwitchedOnlyWhenItDiffersAndTheOptionAllows) {
+  options.liveDisplay = false;
+  EXPECT_EQ(doc.SetLiveImage(true), 1);
+  EXPECT_EQ(cam().liveStarts, 0);
+  options.liveDisplay = true;
+  EXPECT_EQ(doc.SetLiveImage(true), 1);
+  EXPECT_EQ(cam().liveStarts, 1);
+  EXPECT_EQ(doc.SetLiveImage(true), 1);  // already on
+  EXPECT_EQ(cam().liveStarts, 1);
+  cam().values[1502] = "SAVE";  // no live image in this state: nothing to do
+  EXPECT_EQ(doc.SetLiveImage(false), 1);
+  EXPECT_TRUE(cam().live);
+  cam().values[1502] = "READY";
+  EXPECT_EQ(doc.SetLiveImage(false), 1);
+  EXPECT_FALSE(cam().live);
+}
+
+TEST_F(LiveDoc, LiveAtPositionWaitsForThatExactFrame) {
+  EXPECT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
+  EXPECT_EQ(cam().sets, (Sets{{3001, "2 40"}}));
+  EXPECT_EQ(doc.GetLivePosition(), (FramePos{2, 40}));
+  // Shown already: the live image is only asserted again, nothing is sent.
+  cam().sets.clear();
+  EXPECT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(cam().liveStarts, 2);
+  // The camera shows another frame: the wait ends after the live time-out with 0.
+  frameOffset = 1;
+  EXPECT_EQ(doc.LiveAtPosition({3, 7}, true), 0);
+  EXPECT_EQ(doc.GetLivePosition(), (FramePos{3, 8}));
+  options.liveDisplay = false;
+  EXPECT_EQ(doc.LiveAtPosition({3, 7}, true), 0);
+}
+
+TEST_F(LiveDoc, PositionChangeShowsTheLiveFrameAndPostsANewerRequest) {
+  std::vector<std::pair<int, int>> posted;
+  CurrentZeloV5DocHosts().postMainWindow = [&](platform::window::UINT m,
+                                               platform::window::WPARAM w,
+                                               platform::window::LPARAM l) {
+    if (m == CZeloV5Doc::kMsgPositionRequest) posted.emplace_back(static_cast<int>(w), static_cast<int>(l));
+  };
+  EXPECT_EQ(doc.SetCurrentPos({1, 5}), 1);
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{1, 5}));
+  EXPECT_TRUE(cam().live);  // kept on while live display is on
+  // A request that arrives while the first one waits runs after it.
+  bool nested = false;
+  cam().onLiveStart = [&] {
+    if (!nested) {
+      nested = true;
+      EXPECT_EQ(doc.SetCurrentPos({1, 9}), 0);
+    }
+    doc.OnLiveInformation(RecordedFrameInfo(1, 6));
+  };
+  EXPECT_EQ(doc.SetCurrentPos({1, 6}), 1);
+  EXPECT_EQ(posted, (std::vector<std::pair<int, int>>{{1, 9}}));
+  // Without live display the position only goes to the camera.
+  options.liveDisplay = false;
+  cam().sets.clear();
+  EXPECT_EQ(doc.ShowPositionLive({1, 3}, false), 1);
+  EXPECT_EQ(cam().sets, (Sets{{3001, "1 3"}}));
+  // Not ready: nothing is shown through the camera.
+  cam().values[1502] = "VIEW";
+  EXPECT_EQ(doc.ShowPositionLive({1, 2}, true), 0);
+}
+
+TEST_F(LiveDoc, WaitLiveFramesGivesUpOnAMissedFrame) {
+  EXPECT_FALSE(doc.WaitLiveFrames(100, 1));
+  EXPECT_EQ(doc.m_bIdle, 1);
+  cam().values[1058] = "PAL";
+  doc.m_strLiveInfo = "1,0,0,x,1280,1024,0,0,30720,30720,-1,-1";
+  EXPECT_FALSE(doc.WaitLiveScale(300));  // no live image arrives
+}
+
+TEST(LiveGeometry, SensorFrameAndPhotoAreaInTheLiveImage) {
+  // A 640 x 480 frame centred in a 1280 x 1024 sensor at half scale.
+  const LiveFrameGeometry live =
+      ReadLiveFrameGeometry("1,0,0,t,1280,1024,0,0,32768,32768,-1,-1");
+  PixelRect r;
+  ASSERT_TRUE(SensorFrameRect(live, 640, 480, 640, 512, {}, r));
+  EXPECT_EQ(r, (PixelRect{160, 136, 479, 375}));
+  ASSERT_TRUE(SensorFrameRect(live, 640, 480, 640, 512, {180, false, false}, r));
+  EXPECT_EQ(r, (PixelRect{160, 136, 479, 375}));
+  ASSERT_TRUE(SensorFrameRect(live, 640, 480, 640, 512, {0, true, false}, r));
+  EXPECT_EQ(r, (PixelRect{160, 136, 479, 375}));
+  for (const char* text : {"", "1,0,0,t,1280", "1,0,0,t,1280,1024,-1,0,32768,32768",
+                           "1,0,0,t,1280,1024,0,0,0,32768"})
+    EXPECT_FALSE(SensorFrameRect(ReadLiveFrameGeometry(text), 640, 480, 640, 512, {}, r)) << text;
+
+  // Without a centre mark the origin is the frame centre: a 100 x 50 area there at scale 1.
+  const LiveFrameGeometry full = ReadLiveFrameGeometry("1,0,0,t,640,480,0,0,65536,65536,-1,-1");
+  ASSERT_TRUE(PhotoAreaRect(full, "0 0 100 50", 640, 480, {}, false, r));
+  EXPECT_EQ(r, (PixelRect{320, 190, 419, 239}));
+  ASSERT_TRUE(PhotoAreaRect(full, "10 20 100 50", 640, 480, {}, false, r));
+  EXPECT_EQ(r, (PixelRect{330, 170, 429, 219}));
+  EXPECT_FALSE(PhotoAreaRect(full, "0 0 100", 640, 480, {}, false, r));
+  EXPECT_FALSE(PhotoAreaRect(full, "0 0 0 50", 640, 480, {}, false, r));
+  FramePos pos;
+  EXPECT_FALSE(ReadLivePosition("1", pos));
+  EXPECT_TRUE(ReadLivePosition(RecordedFrameInfo(3, 77), pos));
+  EXPECT_EQ(pos, (FramePos{3, 77}));
+}
+
+TEST(LabelBox, NarrowedToTheRoomThereIs) {
+  QImage image(100, 50, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  CZeloV5Doc doc;
+  doc.m_strVideoMag = "x2";
+  platform::gdi::DC dc(image);
+  const PixelRect box = doc.DrawLabelBox(dc, 0, 0, 20, 40);
+  EXPECT_EQ(box, (PixelRect{0, 0, 21, 30}));
+  EXPECT_EQ(doc.DrawLabelBox(dc, 0, 35, 90, 90), (PixelRect{0, 35, 64, 65}));
+  dc.Flush();
+  EXPECT_EQ(image.pixel(20, 2) & 0xFFFFFF, 0x000000u);  // the box's background
+  EXPECT_EQ(image.pixel(21, 2) & 0xFFFFFF, 0xFFFFFFu);  // beyond it
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    image.save(QString::fromStdString(std::string(out) + "/label-box.png"));
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
