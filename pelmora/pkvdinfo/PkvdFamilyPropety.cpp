@@ -1,7 +1,9 @@
 #include "pelmora/pkvdinfo/PkvdFamilyPropety.h"
 
 #include <cstdlib>
+#include <iterator>
 
+#include "common/QvPropertyLines.h"
 #include "pelmora/pkvddoc/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 
@@ -48,16 +50,11 @@ CPkvdPropetyQv::CPkvdPropetyQv(PkvdInfoDocument& document) : CPkvdPropetyBase(do
 }
 
 void CPkvdPropetyQv::BuildPropertyList() {
-  SetProperty("CustomTriggerValue: ", "Trigger Filter: ", &TriggerFilter);
-  SetProperty("ESTMode: ", "EST Filter: ", &EstFilter);
-  SetProperty("VideoFormat: ", "Exposure Signal EPO Polarity: ", &ExposurePolarity);
-  SetProperty("ExposureTiming: ", "DRES Mode: ", &DresMode);
-  SetProperty("Rec Trigger Mode: ", "CameraTime: ", &CameraTime);
-  SetProperty("CameraTime: ", "Exposure phase: ", &ExposurePhase);
-  SetProperty("Exposure phase: ", "Black Balance: ", &BlackBalance);
-  SetProperty("Black Balance: ", "Black Balance State: ", &BlackBalanceState);
-  SetProperty("Black Balance State: ", "TimeStamp:  ", &TimeStamp);
-  SetProperty("AEC: ", "CameraSync: ", &CameraSync);
+  CPropetyItem* const items[] = {&TriggerFilter, &EstFilter,    &ExposurePolarity,  &DresMode,  &CameraTime,
+                                 &ExposurePhase, &BlackBalance, &BlackBalanceState, &TimeStamp, &CameraSync};
+  static_assert(std::size(items) == std::size(kQvPropertyLines));
+  for (size_t i = 0; i < std::size(items); ++i)
+    SetProperty(kQvPropertyLines[i].anchor, kQvPropertyLines[i].label, items[i]);
 }
 
 void CPkvdPropetyQv::ReadQvLines() {
@@ -112,9 +109,10 @@ CPkvdPropetyQv5::CPkvdPropetyQv5(PkvdInfoDocument& document) : CPkvdPropetyQv(do
 }
 
 void CPkvdPropetyQv5::BuildPropertyList() {
-  SetProperty("", "Camera head DRP Port: ", &CameraHeadDrpPort);
-  SetProperty("Camera head DRP Port: ", "Camera head Type: ", &CameraHeadType);
-  SetProperty("Camera head Type: ", "Camera head No: ", &CameraHeadNo);
+  CPropetyItem* const items[] = {&CameraHeadDrpPort, &CameraHeadType, &CameraHeadNo};
+  static_assert(std::size(items) == std::size(kQv5PropertyLines));
+  for (size_t i = 0; i < std::size(items); ++i)
+    SetProperty(kQv5PropertyLines[i].anchor, kQv5PropertyLines[i].label, items[i]);
 }
 
 void CPkvdPropetyQv5::ReadProperties() {
@@ -127,10 +125,7 @@ void CPkvdPropetyQv5::ReadProperties() {
 void CPkvdPropetyQv5::ReadCameraHeadDrpPort() { CameraHeadDrpPort.Set(m_client.GetCamHeadDrpPort()); }
 
 void CPkvdPropetyQv5::ReadCameraHeadType() {
-  std::string type = m_client.GetCamHeadType();
-  // Q-HED heads from serial number 6000 on are K-HED heads.
-  if (type == "Q-HED" && std::strtol(CameraSN.text.c_str(), nullptr, 10) > 5999) type = "K-HED";
-  CameraHeadType.Set(type);
+  CameraHeadType.Set(QvHeadTypeText(m_client.GetCamHeadType(), CameraSN.text));
 }
 
 void CPkvdPropetyQv5::ReadCameraHeadNo() { CameraHeadNo.Set(m_client.GetCamHeadNo()); }
@@ -142,8 +137,10 @@ CPkvdPropetyQv8::CPkvdPropetyQv8(PkvdInfoDocument& document) : CPkvdPropetyQv(do
 }
 
 void CPkvdPropetyQv8::BuildPropertyList() {
-  SetProperty("CameraSync: ", "Frame Straddling: ", &FrameStraddling);
-  SetProperty("Frame Straddling: ", "Variable Frame Rate: ", &VariableFrameRate);
+  CPropetyItem* const items[] = {&FrameStraddling, &VariableFrameRate};
+  static_assert(std::size(items) == std::size(kQv8PropertyLines));
+  for (size_t i = 0; i < std::size(items); ++i)
+    SetProperty(kQv8PropertyLines[i].anchor, kQv8PropertyLines[i].label, items[i]);
 }
 
 void CPkvdPropetyQv8::ReadProperties() {

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <tuple>
+#include <iterator>
 
+#include "common/QvPropertyLines.h"
 #include "common/TrigTimeList.h"
 #include "fcdl/ModelNames.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
@@ -73,19 +74,13 @@ std::string CPkvPropQv::MakeConversionText(const QvPropSources& s) {
 void CPkvPropQv::MakeItemList() {
   BuildBaseEntries();
   // The QV lines, each after its anchor (left out when the anchor is missing).
-  const std::tuple<const char*, const char*, pelmora::CPropetyItem*> qv[] = {
-      {"CustomTriggerValue: ", "Trigger Filter: ", &qv_.TriggerFilter},
-      {"ESTMode: ", "EST Filter: ", &qv_.EstFilter},
-      {"VideoFormat: ", "Exposure Signal EPO Polarity: ", &qv_.EpoPolarity},
-      {"ExposureTiming: ", "DRES Mode: ", &qv_.DresMode},
-      {"Rec Trigger Mode: ", "CameraTime: ", &qv_.CameraTime},
-      {"CameraTime: ", "Exposure phase: ", &qv_.ExposurePhase},
-      {"Exposure phase: ", "Black Balance: ", &qv_.BlackBalance},
-      {"Black Balance: ", "Black Balance State: ", &qv_.BlackBalanceState},
-      {"Black Balance State: ", "TimeStamp:  ", &qv_.TimeStamp},
-      {"AEC: ", "CameraSync: ", &qv_.CameraSync},
-  };
-  for (const auto& [anchor, label, item] : qv) SetProperty(anchor, label, item);
+  pelmora::CPropetyItem* const items[] = {&qv_.TriggerFilter, &qv_.EstFilter,    &qv_.EpoPolarity,
+                                          &qv_.DresMode,      &qv_.CameraTime,   &qv_.ExposurePhase,
+                                          &qv_.BlackBalance,  &qv_.BlackBalanceState, &qv_.TimeStamp,
+                                          &qv_.CameraSync};
+  static_assert(std::size(items) == std::size(pelmora::kQvPropertyLines));
+  for (size_t i = 0; i < std::size(items); ++i)
+    SetProperty(pelmora::kQvPropertyLines[i].anchor, pelmora::kQvPropertyLines[i].label, items[i]);
 }
 
 void CPkvPropQv::BuildBaseEntries() {
@@ -569,9 +564,10 @@ std::string CPkvPropQv::MakeInfoText() {
 
 void CPkvPropQv5::MakeItemList() {
   CPkvPropQv::MakeItemList();
-  SetProperty("", "Camera head DRP Port: ", &drpPort_);
-  SetProperty("Camera head DRP Port: ", "Camera head Type: ", &headType_);
-  SetProperty("Camera head Type: ", "Camera head No: ", &headNumber_);
+  pelmora::CPropetyItem* const items[] = {&drpPort_, &headType_, &headNumber_};
+  static_assert(std::size(items) == std::size(pelmora::kQv5PropertyLines));
+  for (size_t i = 0; i < std::size(items); ++i)
+    SetProperty(pelmora::kQv5PropertyLines[i].anchor, pelmora::kQv5PropertyLines[i].label, items[i]);
 }
 
 void CPkvPropQv5::GetValues() {
@@ -583,8 +579,7 @@ void CPkvPropQv5::GetValues() {
 }
 
 std::string CPkvPropQv5::HeadTypeText(const std::string& type, const std::string& serial) {
-  if (type == "Q-HED" && std::atol(serial.c_str()) >= 6000) return "K-HED";
-  return type;
+  return pelmora::QvHeadTypeText(type, serial);
 }
 
 void CPkvPropQv5::GetDrpPort() { drpPort_.Set(qplay_->GetCamHeadDrpPortText()); }
@@ -595,8 +590,10 @@ void CPkvPropQv5::GetHeadNumber() { headNumber_.Set(qplay_->GetCamHeadNoText());
 
 void CPkvPropQv8::MakeItemList() {
   CPkvPropQv::MakeItemList();
-  SetProperty("CameraSync: ", "Frame Straddling: ", &straddling_);
-  SetProperty("Frame Straddling: ", "Variable Frame Rate: ", &variableRate_);
+  pelmora::CPropetyItem* const items[] = {&straddling_, &variableRate_};
+  static_assert(std::size(items) == std::size(pelmora::kQv8PropertyLines));
+  for (size_t i = 0; i < std::size(items); ++i)
+    SetProperty(pelmora::kQv8PropertyLines[i].anchor, pelmora::kQv8PropertyLines[i].label, items[i]);
 }
 
 void CPkvPropQv8::GetValues() {
