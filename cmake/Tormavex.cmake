@@ -508,6 +508,11 @@ function(tvx_fuzzer target)
       LLVMFuzzerTestOneInput=tvx_replay_${id}_TestOneInput
       LLVMFuzzerInitialize=tvx_replay_${id}_Initialize
       Seeds=tvx_replay_${id}_Seeds)
+    # A target's harness and seeds compile as one source (they read the same headers): names
+    # local to them must differ, or a source is kept out with SKIP_UNITY_BUILD_INCLUSION.
+    if(TORMAVEX_UNITY)
+      set_target_properties(${target}_replay_code PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    endif()
     tvx_warnings(${target}_replay_code)
     tvx_sanitize(${target}_replay_code)
     tvx_test_code(${target}_replay_code)
