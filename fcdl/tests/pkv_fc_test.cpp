@@ -375,15 +375,17 @@ TEST_F(FcdlPkvFc, FailuresReachTheCaller) {
   }
 }
 
-// Through the factory into real files: an AVI with its text stream rewritten at the end and a
-// TIFF sequence, each with the information text beside it. Samples under test-output/fcdl.
+// Through the factory into real files: an AVI with its text stream rewritten at the end, a TIFF
+// sequence and a JPEG sequence at half size (the JPEG coder is set up for the written size),
+// each with the information text beside it. Samples under test-output/fcdl.
 TEST_F(FcdlPkvFc, WritesAviAndTiffOutputsWithTheirInformationText) {
   JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T3);
   const Recording r(o, 4);
   const char* env = std::getenv("TORMAVEX_TEST_OUTPUT");
   const std::string folder = env ? env : r.rec.dir.Path();
   std::filesystem::create_directories(folder);
-  for (auto [type, name] : {std::pair{0, "download_conversion.avi"}, {2, "download_conversion_tif"}}) {
+  for (auto [type, name] : {std::pair{0, "download_conversion.avi"}, {2, "download_conversion_tif"},
+                            {5, "download_conversion_half_jpg"}}) {
     SCOPED_TRACE(type);
     for (const auto& e : std::filesystem::directory_iterator(folder))
       if (e.path().filename().string().rfind(name, 0) == 0) std::filesystem::remove_all(e.path());
@@ -392,6 +394,7 @@ TEST_F(FcdlPkvFc, WritesAviAndTiffOutputsWithTheirInformationText) {
     p.FcFileType = type;
     p.outputFolder = folder;
     p.outputName = name;
+    p.FcResizeType = type == 5 ? 1 : 0;
     FcConverterMade made = CreateFcConverter("jd3", p, 0, 0);
     ASSERT_TRUE(made.converter);
     Captured result;
@@ -408,16 +411,16 @@ TEST_F(FcdlPkvFc, WritesAviAndTiffOutputsWithTheirInformationText) {
       // The chunk was rewritten with a text of the same length.
       EXPECT_TRUE(result.textRewritten);
     } else {
-      int tifs = 0;
+      int files = 0;
       for (const auto& e : std::filesystem::directory_iterator(folder))
-        tifs += e.path().extension() == ".tif" && e.path().filename().string().rfind(name, 0) == 0;
-      EXPECT_EQ(tifs, 4);
+        files += e.path().extension() == (type == 5 ? ".jpg" : ".tif") && e.path().filename().string().rfind(name, 0) == 0;
+      EXPECT_EQ(files, 4);
     }
     // The preview record holds the last picture: header and pixels.
     const uint8_t* preview = c.GetPreviewPicture();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview[0], 40);
-    EXPECT_EQ(int(preview[4]) | int(preview[5]) << 8, o.width);
+    EXPECT_EQ(int(preview[4]) | int(preview[5]) << 8, type == 5 ? o.width / 2 : o.width);
   }
 }
 
