@@ -43,7 +43,12 @@ class ScriptedControl : public com::Object<ScriptedControl, com::IDispatch> {
     if (flags == com::DISPATCH_PROPERTYPUT) return com::S_OK;
     if (failWith != com::S_OK) return failWith;
     bool answer = answers.count(id) ? answers[id] : true;
-    if (id >= 146 && id <= 154 && id % 2 == 0 && p.args.size() >= 3) {  // the typed reads
+    if (id == 154 && p.args.size() >= 4) {  // GetRange
+      int32_t b = 0, e = 0;
+      answer = answer && rangeOf && rangeOf(AsInt(p.args[1]), b, e);
+      if (auto* v = p.args[2].ref<int32_t>()) *v = b;
+      if (auto* v = p.args[3].ref<int32_t>()) *v = e;
+    } else if (id >= 146 && id <= 152 && id % 2 == 0 && p.args.size() >= 3) {  // the typed reads
       const int32_t function = AsInt(p.args[1]);
       if (auto* v = p.args[2].ref<int32_t>()) *v = longs.count(function) ? longs[function] : 0;
       if (auto* v = p.args[2].ref<int16_t>()) *v = static_cast<int16_t>(longs.count(function) ? longs[function] : 0);
@@ -73,6 +78,7 @@ class ScriptedControl : public com::Object<ScriptedControl, com::IDispatch> {
   std::map<int32_t, int32_t> longs;        // values of the typed reads by FuncID
   std::map<int32_t, std::string> texts;
   com::HRESULT failWith = com::S_OK;       // every method fails with this
+  std::function<bool(int32_t function, int32_t& begin, int32_t& end)> rangeOf;
   std::function<void(com::DISPID, const std::vector<com::Variant>&)> onCall;
 };
 

@@ -1,0 +1,233 @@
+// The camera registration and selection dialogs offscreen, on a camera table in a temporary
+// install folder, with the discovery stand-in registered as "FindKelv.CFindKelvCtrl".
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPixmap>
+#include <filesystem>
+
+#include "common/ui/ToolTipListCtrl.h"
+#include "difalo/core/DifaloApp.h"
+#include "difalo/core/Texts.h"
+#include "difalo/tests/DifaloTestEnv.h"
+#include "difalo/ui/CameraAddDlg.h"
+#include "difalo/ui/CameraSelect.h"
+#include "platform/com/activation.h"
+#include "platform/window/MessageBox.h"
+
+namespace difalo {
+namespace {
+
+using testing::DifaloTestEnv;
+using testing::ReadFileText;
+using testing::WriteFileText;
+namespace win = platform::window;
+
+class DifaloDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DifaloTestEnv& env = DifaloTestEnv::Get();
+    static const bool registered =
+        platform::com::succeeded(platform::com::registerServerLibrary(std::filesystem::canonical(TVX_DIFALO_FAKE_FINDKELV).string()));
+    ASSERT_TRUE(registered);
+    SetLanguage(1033);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    install = env.Folder("install-" + name);
+    DifaloTestEnv::SetText("SOFTWARE\\vey\\Quorvel", "INSTALLDIR", install);
+    app = std::make_unique<CDifaloApp>(install + "/Difalo.ini");
+    app->connectType = 0;
+  }
+  void TearDown() override { DifaloTestEnv::DeleteValue("SOFTWARE\\vey\\Quorvel", "INSTALLDIR"); }
+
+  std::vector<std::string> Column(pelmora::CToolTipListCtrl* list, int column) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < list->GetItemCount(); ++r) texts.push_back(list->GetItemText(r, column));
+    return texts;
+  }
+  static void Screenshot(QWidget& w, const std::string& name) {
+    w.resize(w.sizeHint().expandedTo(QSize(420, 260)));
+    w.grab().save(QString::fromStdString(DifaloTestEnv::OutputFolder() + "/" + name));
+  }
+
+  std::string install;
+  std::unique_ptr<CDifaloApp> app;
+  win::MessageBoxScript boxes;
+};
+
+TEST_F(DifaloDialogs, RegistrationChecksEditsAndKeptLines) {
+  const std::string table = install + "/TORMAVEXjd.tbl";
+  WriteFileText(table,
+                "# registered by hand\n"
+                "A,10.0.0.1,jdt4,1\n"
+                "B,10.0.0.2,jdzr5,2\n"
+                "C,0.0.0.0,jd6,3\n"
+                "noaddr,,jdt4,9\n"
+                "q,10.0.0.9,qv5 ,4\n");
+  CCameraAddDlg dlg;
+  dlg.EnsureInitialised();
+  auto* list = dlg.List();
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"T4", "ZR-5", "6000"}));
+  EXPECT_EQ(dlg.TypeBox()->currentText().toStdString(), "T4");
+  EXPECT_EQ(dlg.TypeBox()->count(), CCameraAddDlg::kTypeCount);
+
+  // Refused nicknames: reserved names in any case and names with a full stop.
+  for (const char* bad : {"com3", "Cam.1"}) {
+    boxes.clear();
+    dlg.SetFields(bad, "10.0.0.7", "T4", "7");
+    dlg.OnAddCamera();
+    ASSERT_EQ(boxes.calls().size(), 1u) << bad;
+    EXPECT_EQ(boxes.calls()[0].text, Text(25)) << bad;
+  }
+  EXPECT_EQ(list->GetItemCount(), 3);
+
+  // "0.0.0.0" is never a duplicate; with row 1 selected the new camera goes in as row 1.
+  boxes.clear();
+  list->SelectRow(1);
+  dlg.SetFields("CAM_1", "0.0.0.0", "ZR-3", "007");
+  dlg.OnAddCamera();
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"A", "CAM_1", "B", "C"}));
+  EXPECT_EQ(list->GetItemText(1, 3), "7");  // the CID as its number
+
+  // CIDs 5 and 005 are the same camera: Cancel refuses, OK accepts; the last row selected
+  // appends.
+  dlg.SetFields("D", "10.0.0.5", "T4", "5");
+  list->SelectRow(3);
+  dlg.OnAddCamera();
+  EXPECT_EQ(list->GetItemText(4, 0), "D");
+  boxes.clear();
+  boxes.answer(win::IDCANCEL);
+  dlg.SetFields("E", "10.0.0.6", "T4", "005");
+  dlg.OnAddCamera();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Format(700, "5"));
+  EXPECT_EQ(list->GetItemCount(), 5);
+  boxes.answer(win::IDOK);
+  dlg.OnAddCamera();
+  EXPECT_EQ(list->GetItemCount(), 6);
+  // The same name and address: the name alone is told.
+  boxes.clear();
+  boxes.answer(win::IDCANCEL);
+  dlg.SetFields("A", "10.0.0.1", "T4", "99");
+  dlg.OnAddCamera();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Format(698, "A"));
+
+  // Change the selected row; Delete selects the row now at its place.
+  list->SelectRow(5);
+  dlg.SetFields("F", "10.0.0.8", "ZR-6", "0012");
+  dlg.OnChangeCamera();
+  EXPECT_EQ(Column(list, 0).back(), "F");
+  EXPECT_EQ(list->GetItemText(5, 3), "12");
+  list->SelectRow(4);
+  dlg.OnDeleteCamera();
+  EXPECT_EQ(list->GetSelectedRow(), 4);
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"A", "CAM_1", "B", "C", "F"}));
+
+  // The column sort: descending first, then each click reverses, whatever the column.
+  dlg.OnSortCameraList(2);
+  EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"ZR-6", "ZR-5", "ZR-3", "T4", "6000"}));
+  dlg.OnSortCameraList(2);
+  EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"6000", "T4", "ZR-3", "ZR-5", "ZR-6"}));
+  dlg.OnSortCameraList(1);  // by the numbers the addresses begin with
+  EXPECT_EQ(Column(list, 0).front(), "A");
+  EXPECT_EQ(Column(list, 1).back(), "0.0.0.0");
+
+  // Clicking a row fills the fields.
+  list->SelectRow(0);
+  dlg.OnClickCameraList();
+  Screenshot(dlg, "camera_registration.png");
+
+  // OK: the kept lines stay at their places, the list fills the free ones.
+  dlg.OnSaveTable();
+  EXPECT_EQ(dlg.result(), win::IDOK);
+  EXPECT_EQ(ReadFileText(table),
+            "# registered by hand\n"
+            "A,10.0.0.1,jdt4,1\n"
+            "B,10.0.0.2,jdzr5,2\n"
+            "F,10.0.0.8,jdzr6,12\n"
+            "noaddr,,jdt4,9\n"
+            "q,10.0.0.9,qv5 ,4\n"
+            "C,0.0.0.0,jd6,3\n"
+            "CAM_1,0.0.0.0,jdzr3,7\n");
+  std::filesystem::copy_file(table, DifaloTestEnv::OutputFolder() + "/TORMAVEXjd.tbl",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(DifaloDialogs, RegistrationOfAFileWithOnlyAnUnaddressedCamera) {
+  WriteFileText(install + "/TORMAVEXjd.tbl", "noaddr,,jdt4,9\n");
+  CCameraAddDlg dlg;
+  dlg.EnsureInitialised();
+  EXPECT_EQ(dlg.List()->GetItemCount(), 0);
+  dlg.OnSaveTable();
+  EXPECT_EQ(ReadFileText(install + "/TORMAVEXjd.tbl"), "noaddr,,jdt4,9\n");
+}
+
+// Runs the selection until its list is complete (or it closed by itself).
+int RunSelection(CCameraSelect& select) {
+  select.EnsureInitialised();
+  for (int i = 0; i < 50 && select.List()->GetItemCount() == 0 && select.result() == 0; ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return select.result();
+}
+
+TEST_F(DifaloDialogs, SelectionMarksFoundCamerasAndUnits) {
+  WriteFileText(install + "/TORMAVEX.tbl",
+                "unit,127.0.0.6,jdp5,2\n"
+                "near,127.0.0.5,jdt4,1\n"
+                "far,10.1.2.3,jdt4,3\n"
+                "farunit,10.1.2.4,jdu5,4\n"
+                "q,127.0.0.8,qv5 ,4\n");
+  CCameraSelect select;
+  ASSERT_TRUE(select.HasFinder());
+  select.SetTable({CCameraEntry("near", "127.0.0.5", "jdt4", "1")});
+  EXPECT_EQ(RunSelection(select), 0);
+  auto* list = select.List();
+  EXPECT_EQ(Column(list, 0),
+            (std::vector<std::string>{"near", "unit", "unit", "far", "farunit", "farunit", "farunit", "farunit"}));
+  EXPECT_EQ(Column(list, 4), (std::vector<std::string>{"", "1", "2", "", "1", "2", "3", "4"}));
+  std::vector<int> icons;
+  for (const CCameraEntry& e : select.Listed()) icons.push_back(SelectListIcon(e));
+  EXPECT_EQ(icons, (std::vector<int>{0, 0, 2, 1, 1, 3, 3, 3}));
+  EXPECT_TRUE(list->GetCheck(0));
+  for (int r = 1; r < list->GetItemCount(); ++r) EXPECT_FALSE(list->GetCheck(r)) << r;
+  EXPECT_TRUE(list->isEnabled());
+  Screenshot(select, "camera_selection.png");
+
+  // OK with nothing checked keeps the dialog open.
+  select.SetAllChecks(false);
+  select.OnOK();
+  EXPECT_EQ(select.result(), 0);
+  // The second unit and the camera not found are taken with their unit numbers.
+  list->SetCheck(2, true);
+  list->SetCheck(3, true);
+  select.OnOK();
+  EXPECT_EQ(select.result(), win::IDOK);
+  CameraList chosen;
+  ASSERT_EQ(select.GetTable(chosen), 2);
+  EXPECT_EQ(chosen[0].GetLineText(), "unit,127.0.0.6,jdp5,2,2");
+  EXPECT_EQ(chosen[1].GetLineText(), "far,10.1.2.3,jdt4,3");
+}
+
+TEST_F(DifaloDialogs, SelectionOfOneAnsweringCameraClosesByItself) {
+  WriteFileText(install + "/TORMAVEXjd.tbl", "solo,127.0.0.9,jdt4,5\n");
+  CCameraSelect select;
+  EXPECT_EQ(RunSelection(select), win::IDOK);
+  CameraList chosen;
+  ASSERT_EQ(select.GetTable(chosen), 1);
+  EXPECT_EQ(chosen[0].name, "solo");
+
+  // The same camera not answering: one unchecked row, shown.
+  WriteFileText(install + "/TORMAVEXjd.tbl", "solo,10.0.0.9,jdt4,5\n");
+  CCameraSelect again;
+  EXPECT_EQ(RunSelection(again), 0);
+  ASSERT_EQ(again.List()->GetItemCount(), 1);
+  EXPECT_FALSE(again.List()->GetCheck(0));
+  EXPECT_EQ(SelectListIcon(again.Listed()[0]), 1);
+}
+
+}  // namespace
+}  // namespace difalo
