@@ -275,8 +275,13 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* re
     return writer_->WriteFrame(block, frame, hd, work2_.data());
   }
 
-  // The bitmap outputs: the angle and cut-out are the converter's since Prepare.
+  // The bitmap outputs: the converter's angle and development rectangle, as sized at Prepare.
   const uint16_t f = MirrorForRotation(static_cast<uint16_t>(GetFlip()), GetRotation());
+  fc.SetRotate(GetRotation());
+  if (params_.FcCutSw) {
+    fc.SetConvOffs(params_.FcCutX, params_.FcCutY);
+    fc.SetConvSize(params_.FcCutW, params_.FcCutH);
+  }
   uint8_t* target = develop_.empty() ? full_.bits : develop_.data();
   ConvertToDib(target, image);
   if (FirstFrameWhiteBalance(first)) ConvertToDib(target, image);
