@@ -54,8 +54,8 @@ CPkvFcBase::~CPkvFcBase() {
 
 jd_pkvd_fc::FcSections CPkvFcBase::MakeLibrarySections() {
   const CPkvHedBuf& h = *header_;
-  const jd_pkvd_fc::JdPlay* play = h.GetPlay() ? h.GetPlay() : h.GetPlay0();
-  const jd_pkvd_fc::JdFsz* fsz = h.GetFsz() ? h.GetFsz() : h.GetFsz0();
+  const jd_pkvd_fc::JdPlay* play = PlaySection();
+  const jd_pkvd_fc::JdFsz* fsz = FszSection();
   if (!h.IsComplete() || !h.GetGen() || !play || !fsz) FailPkvFc(__LINE__, 213, 0, "Not support Device Type!");
   views_ = std::make_unique<SectionViews>();
   // JD records store no colour kind: the recordings of the series are colour recordings.
@@ -81,8 +81,16 @@ void CPkvFcBase::AdoptConverter(std::unique_ptr<jd_pkvd_fc::BaseFc> fc) {
   converter_ = std::move(fc);
 }
 
+const jd_pkvd_fc::JdPlay* CPkvFcBase::PlaySection() const {
+  return header_->GetPlay() ? header_->GetPlay() : header_->GetPlay0();
+}
+
+const jd_pkvd_fc::JdFsz* CPkvFcBase::FszSection() const {
+  return header_->GetFsz() ? header_->GetFsz() : header_->GetFsz0();
+}
+
 uint32_t CPkvFcBase::GetRecordSize() const {
-  const jd_pkvd_fc::JdFsz* fsz = header_->GetFsz() ? header_->GetFsz() : header_->GetFsz0();
+  const jd_pkvd_fc::JdFsz* fsz = FszSection();
   return fsz ? fsz->GetFrameBytes() : 0;
 }
 
@@ -104,6 +112,8 @@ int CPkvFcBase::ConvertToRgb(void* target, const uint8_t* image, int bitType) {
 }
 
 void CPkvFcBase::Prepare() {
+  if (!header_->IsComplete())
+    FailPkvFc(__LINE__, CPkvHedBuf::kErrorCode, 0, "CPkvFcBase : the recording header is not complete.");
   // A frame record the model's frame buffer cannot hold is refused before anything is made.
   const uint32_t record = GetRecordSize();
   if (record == 0 || record > frameBuffer_->size)
@@ -154,11 +164,10 @@ void CPkvFcBase::Prepare() {
   writer_ = MakeWriter(outWidth_, outHeight_);
 
   const JdGnBlks* blocks = header_->blocks.get();
-  info_->Bind(header_->GetGen(), header_->GetPlay() ? header_->GetPlay() : header_->GetPlay0(),
-              header_->GetFsz() ? header_->GetFsz() : header_->GetFsz0(), header_->etime.get(), blocks);
+  info_->Bind(header_->GetGen(), PlaySection(), FszSection(), header_->etime.get(), blocks);
   if (blocks)
     selector_ = std::make_unique<CJdConvPps>(static_cast<int32_t>(std::min<uint32_t>(params_.FcConvPps, INT32_MAX)),
-                                             static_cast<int32_t>(header_->GetFsz() ? header_->GetFsz()->GetFrameRate() : 0),
+                                             static_cast<int32_t>(std::min<uint32_t>(FszSection()->GetFrameRate(), INT32_MAX)),
                                              *blocks);
 }
 
@@ -177,7 +186,7 @@ std::string CPkvFcBase::MakeInfoText(bool aviChunk) {
   }
   s.angle = static_cast<uint16_t>(rotation_);
   s.mirror = flip_;
-  if (const jd_pkvd_fc::JdFsz* fsz = header_->GetFsz() ? header_->GetFsz() : header_->GetFsz0()) {
+  if (const jd_pkvd_fc::JdFsz* fsz = FszSection()) {
     s.width = fsz->GetWidth();
     s.height = fsz->GetHeight();
   }
@@ -229,7 +238,7 @@ void CPkvFcBase::BeginOutput() {
 
 bool CPkvFcBase::FirstFrameWhiteBalance(bool first) {
   if (!first) return false;
-  const jd_pkvd_fc::JdPlay* play = header_->GetPlay() ? header_->GetPlay() : header_->GetPlay0();
+  const jd_pkvd_fc::JdPlay* play = PlaySection();
   if (!play || play->GetWhiteBalance() != 0) return false;
   converter_->SetAwbFrame();
   converter_->SetWB(5);

@@ -196,6 +196,10 @@ class CPkvFcBase {
   // recording asks for that on its first frame; true when it did.
   bool FirstFrameWhiteBalance(bool first);
   const uint8_t* ImageOf(const uint8_t* record) const { return record + imageOffset_; }
+  // The play and frame-size sections ("PLAY"/"FSZP", else "PLY0"/"FSZ0"); null before the
+  // header holds them.
+  const jd_pkvd_fc::JdPlay* PlaySection() const;
+  const jd_pkvd_fc::JdFsz* FszSection() const;
   // The sections of the complete header as the conversion library's converters take them
   // (kept in views_); raises ulvoException 213 when the general, play or frame-size section
   // is missing.
