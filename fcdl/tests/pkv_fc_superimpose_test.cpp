@@ -62,7 +62,7 @@ TEST_F(FcdlPkvFcSuperimpose, SampleConvertedFrame) {
   if (!out) GTEST_SKIP() << "no sample folder";
   std::filesystem::create_directories(out);
   JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T3);
-  o.width = 320, o.height = 240, o.sensorWidth = 328, o.sensorHeight = 244;
+  o.width = 640, o.height = 480, o.sensorWidth = 648, o.sensorHeight = 484;
   const Recording r(o, 1);
   const std::string name = "download_conversion_superimposed";
   for (const auto& e : std::filesystem::directory_iterator(out))
@@ -71,7 +71,6 @@ TEST_F(FcdlPkvFcSuperimpose, SampleConvertedFrame) {
   p.FcType = 2;
   p.FcFileType = 4;
   p.FcSiType = 2;
-  p.FcSiFontSize = 1;
   p.outputFolder = out;
   p.outputName = name;
   FcConverterMade made = CreateFcConverter("jdr5", p, 0, 0);
