@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -173,7 +174,10 @@ void CFindListDlg::RunSearch() {
 
 void CFindListDlg::Run() {
   ended_ = false;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+  // The window needs the application's event loop: a thread other than the application's (a
+  // caller's worker thread) would wait for ever on a window whose start never comes.
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app || app->thread() != QThread::currentThread()) {
     RunSearch();
     return;
   }

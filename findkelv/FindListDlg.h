@@ -3,9 +3,9 @@
 // as a list of entries, normalises the address texts, runs the search of its subclass and
 // raises the events through its owner. The search logic works without a window: Run() shows
 // the list dialog (caption "TORMAVEX Serch", the list as control 202, the Abort button as
-// control 201) when the thread has a Qt application and runs the same search without a window
-// when it has none. The dialog comes in an English and a Japanese variant (the Abort button's
-// text and the font differ; the caption is the same).
+// control 201) when called on the thread of the Qt application and runs the same search without
+// a window when there is none or the caller is another thread. The dialog comes in an English
+// and a Japanese variant (the Abort button's text and the font differ; the caption is the same).
 
 #include <cstdint>
 #include <map>
@@ -44,8 +44,9 @@ class CFindListDlg {
   virtual void LoadTable(FindDevice* table);
   virtual void LoadTableEx(FindDeviceEx* table);
 
-  // Runs the search modally: with a Qt application in a dialog that ends itself, without one
-  // directly. Returns when the search is over or was stopped.
+  // Runs the search modally: on the Qt application's thread in a dialog that ends itself,
+  // elsewhere (or without an application) directly. Returns when the search is over or was
+  // stopped.
   void Run();
 
   // The search itself; returns after Finish or, after a stop request, at once.

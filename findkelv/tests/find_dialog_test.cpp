@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "findkelv/tests/FindKelvTestKit.h"
 
@@ -171,6 +172,24 @@ TEST(FindListDlg, ComesInAnEnglishAndAJapaneseVariant) {
     EXPECT_EQ(button, c.button);
     EXPECT_EQ(font, c.font);
   }
+}
+
+TEST(FindListDlg, SearchesWithoutAWindowOnAThreadOtherThanTheApplications) {
+  int argc = 1;
+  char name[] = "findkelv_tests";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  RecordingOwner owner;
+  ScriptedDlg dlg(owner, 0);
+  bool windowSeen = true;
+  dlg.onSearch = [&](ScriptedDlg& d) { windowSeen = d.Window() != nullptr; };
+  Table table(std::vector<std::string>{"10.0.0.1", "127.0.0.1"});
+  dlg.LoadTable(table.Simple());
+  // A caller's worker thread has no event loop of the application's: no window may live there.
+  std::thread worker([&] { dlg.Run(); });
+  worker.join();
+  EXPECT_FALSE(windowSeen);
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"found:1", "ended"}));
 }
 
 TEST(FindListDlg, TheAbortButtonStopsTheSearchAndEndsTheDialog) {
