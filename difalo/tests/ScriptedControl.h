@@ -45,11 +45,23 @@ class ScriptedControl : public com::Object<ScriptedControl, com::IDispatch> {
     bool answer = answers.count(id) ? answers[id] : true;
     if (id == 154 && p.args.size() >= 4) {  // GetRange
       int32_t b = 0, e = 0;
-      answer = answer && rangeOf && rangeOf(AsInt(p.args[1]), b, e);
+      answer = answer && rangeOf && rangeOf(AsInt(p.args[0]), AsInt(p.args[1]), b, e);
       if (auto* v = p.args[2].ref<int32_t>()) *v = b;
       if (auto* v = p.args[3].ref<int32_t>()) *v = e;
     } else if (id >= 146 && id <= 152 && id % 2 == 0 && p.args.size() >= 3) {  // the typed reads
       const int32_t function = AsInt(p.args[1]);
+      if (readOf) {
+        int32_t value = 0;
+        std::string text;
+        const bool known = readOf(AsInt(p.args[0]), function, value, text);
+        if (auto* v = p.args[2].ref<int32_t>()) *v = value;
+        if (auto* v = p.args[2].ref<int16_t>()) *v = static_cast<int16_t>(value);
+        if (auto* v = p.args[2].ref<bool>()) *v = value != 0;
+        if (auto* v = p.args[2].ref<std::string>()) *v = text;
+        if (onCall) onCall(id, p.args);
+        if (result != nullptr) *result = com::Variant(answer && known);
+        return com::S_OK;
+      }
       if (auto* v = p.args[2].ref<int32_t>()) *v = longs.count(function) ? longs[function] : 0;
       if (auto* v = p.args[2].ref<int16_t>()) *v = static_cast<int16_t>(longs.count(function) ? longs[function] : 0);
       if (auto* v = p.args[2].ref<bool>()) *v = longs.count(function) && longs[function] != 0;
@@ -78,7 +90,9 @@ class ScriptedControl : public com::Object<ScriptedControl, com::IDispatch> {
   std::map<int32_t, int32_t> longs;        // values of the typed reads by FuncID
   std::map<int32_t, std::string> texts;
   com::HRESULT failWith = com::S_OK;       // every method fails with this
-  std::function<bool(int32_t function, int32_t& begin, int32_t& end)> rangeOf;
+  std::function<bool(int node, int32_t function, int32_t& begin, int32_t& end)> rangeOf;
+  // Per-node reads in place of the tables (value and text of a FuncID; false: refused).
+  std::function<bool(int node, int32_t function, int32_t& value, std::string& text)> readOf;
   std::function<void(com::DISPID, const std::vector<com::Variant>&)> onCall;
 };
 

@@ -319,6 +319,7 @@ void CDifaloDlg::OnCameraRecording() {
   StoreSettingFields();
   if (!StopUntilReady()) return;
   recording_ = 1;
+  recordStep_ = 1;
   EnableGroup(kBusyGroup, false);
   window_.post(WM_DIAG_RECORD_STEP, 1);
   Button(1023)->setText(QString::fromStdString(Text(668)));
@@ -399,11 +400,19 @@ void CDifaloDlg::OnModeChanged(int16_t node, int32_t /*mode*/) {
     EndWait();
   } else if (AllCamerasInMode(kModeView, false)) {
     EndWait();
-    window_.post(WM_DIAG_RECORD_STEP, 2);
+    // The control's copies of the modes may all have changed before the first change is
+    // handled: each step is posted once.
+    if (recordStep_ < 2) {
+      recordStep_ = 2;
+      window_.post(WM_DIAG_RECORD_STEP, 2);
+    }
   } else if (AllCamerasInMode(kModeArm, false)) {
     EndWait();
-    RebuildRecordStatus(1);
-    window_.post(WM_DIAG_RECORD_STEP, 3);
+    if (recordStep_ < 3) {
+      recordStep_ = 3;
+      RebuildRecordStatus(1);
+      window_.post(WM_DIAG_RECORD_STEP, 3);
+    }
   }
   MarkRecordStatus(node, kMarkReady);
   if (AllRecordsDone()) {

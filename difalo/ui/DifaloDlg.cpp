@@ -224,6 +224,7 @@ void CDifaloDlg::ShowBusyText(const std::string& text) {
     busy_->raise();
   }
   busy_->SetText(text);
+  if (options_.busyTextShown) options_.busyTextShown(text);
 }
 
 void CDifaloDlg::CloseBusyDialog() {

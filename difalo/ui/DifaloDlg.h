@@ -63,6 +63,8 @@ class CDifaloDlg : public pelmora::CBaseDialog {
     std::function<bool(CZeloCtl& ctl)> attachControl;
     std::function<std::string(const std::string& initial)> chooseDownloadFile;  // empty: cancelled
     std::function<std::string(const std::string& initial)> chooseLogFolder;     // empty: cancelled
+    // Told every text the busy window shows.
+    std::function<void(const std::string& text)> busyTextShown;
     // How long an aborted run waits for the camera's SaveEnd.
     int32_t abortWaitMs = CZeloCtl::kCommandTimeoutMs;
   };
@@ -223,6 +225,7 @@ class CDifaloDlg : public pelmora::CBaseDialog {
   // recording
   int recording_ = 0;
   bool countdownRunning_ = false;
+  int recordStep_ = 0;  // the last step of the sequence posted
   int countdownTicks_ = 0;
   std::map<int, CRecordStatus> recordStatus_;
   // diagnosis
