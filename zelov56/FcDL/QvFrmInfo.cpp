@@ -207,6 +207,8 @@ void QvFrameInfo::SetFrame(int32_t block, int32_t frame, const uint8_t* blockTri
     secondStampPresent_ = false;
   }
   marked_ = (blocks != nullptr && blocks->IsEventFrame(false, frame)) || (hint & 0xFFu) != 0;
+  this->frame = frame;  // the interface's view of the selection
+  stampsPresent = !stampMissing_;
 }
 
 void QvFrameInfo::ClearTimes() {

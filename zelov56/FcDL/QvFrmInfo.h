@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "zelov56/FcDL/QvDateTime.h"
+#include "zelov56/FcDL/WkFrmInfo.h"  // the frame-information interface CFInfo
 
 namespace jd_pkvd_fc {
 class QvGen;
@@ -63,11 +64,6 @@ struct QvTimingRecord {
   uint32_t l = 0, k = 0;
   uint16_t j = 0, multiplier = 0;
   uint32_t extra = 0;
-};
-
-class CFInfo {
- public:
-  virtual ~CFInfo() = default;
 };
 
 class QvFrameInfo : public CFInfo {

@@ -17,6 +17,7 @@
 #include "zelov56/FcDL/QvPkvProp.h"
 #include "zelov56/FcDL/QvPkvdHedBuf.h"
 #include "zelov56/FcDL/QvRecInf.h"
+#include "zelov56/FcDL/QvSI.h"
 #include "zelov56/tests/qv_fixture.h"
 
 namespace zelov56 {
@@ -269,6 +270,37 @@ TEST(ZeloQvTexts, TimingTables) {
             "Bottom Frame,9,11/06/15 10:20:30.009000,+0000.009000\n"
             "Trigger Frame,0,11/06/15 10:20:30.000000,+0000.000000\n"
             "T0 Frame,0,11/06/15 10:20:30.000000,+0000.000000\n");
+}
+
+TEST(ZeloQvTexts, SuperimposedRateAndTimeItems) {
+  const struct {
+    uint32_t rate, conv;
+    int est;
+    const char* text;
+  } rates[] = {{1000, 500, 1, "500"},  {1000, 1000, 0, "1000"}, {1000, 0, 2, "EST1"},
+               {1000, 2000, 3, "EST2"}, {1000, 0, 1, "EST1"},   {2000, 0, 0, "2000"}};
+  for (const auto& r : rates) EXPECT_EQ(QvSI::RateItemText(r.rate, r.conv, r.est), r.text) << r.conv;
+
+  // Frame -1500 at 1000 frames per second: 1.5 s before the reference.
+  QvHeaderOptions o = Options("qv1 ", 0);
+  o.blocks = {QvBlockSpec{-2000, 99, -2000, 99, -2000, 99}};
+  o.gen = [](RecordBuilder& g) { g.U8(337, 0); };
+  QvRecording<Qv1PkvHed, QvFrameInfo> r(o);
+  r.info.SetFrame(0, -1500, nullptr, nullptr, nullptr, r.header.GetBlocks(), 0);
+  ASSERT_TRUE(r.info.Compute(false));
+  const struct {
+    int mode;
+    const char* label;
+    const char* value;
+  } items[] = {{1, "Time", "-0001.500000"},
+               {2, "Time", "10:20:28.500000"},
+               {3, "Time", "-00001500.000"},
+               {0, "Frame", "-00000750"}};
+  for (const auto& i : items) {
+    const auto [label, value] = QvSI::FrameItemText(i.mode, r.info, -750);
+    EXPECT_EQ(label, i.label) << i.mode;
+    EXPECT_EQ(value, i.value) << i.mode;
+  }
 }
 
 }  // namespace
