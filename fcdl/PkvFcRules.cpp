@@ -1,5 +1,6 @@
 // The size, placement and copy rules of the recorded-file converter.
 #include <cstring>
+#include <vector>
 
 #include "fcdl/PkvFcBase.h"
 
@@ -60,14 +61,19 @@ void StretchCopy24(const uint8_t* src, int32_t sw, int32_t sh, size_t srcStride,
                    int32_t dh, size_t dstStride, const FcPlacement& p) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
   const bool flipX = p.width < 0, flipY = p.height < 0;
+  // The source byte of every output column, worked out once per picture.
+  thread_local std::vector<size_t> column;
+  column.resize(size_t(dw));
+  for (int32_t ox = 0; ox < dw; ++ox)
+    column[size_t(ox)] = size_t(int64_t(flipX ? dw - 1 - ox : ox) * sw / dw) * 3;
   // Picture coordinates run top first; the DIB rows bottom first.
   for (int32_t oy = 0; oy < dh; ++oy) {
     const int32_t sy = static_cast<int32_t>(int64_t(flipY ? dh - 1 - oy : oy) * sh / dh);
     const uint8_t* in = src + size_t(sh - 1 - sy) * srcStride;
     uint8_t* out = dst + size_t(dh - 1 - oy) * dstStride;
-    for (int32_t ox = 0; ox < dw; ++ox) {
-      const int32_t sx = static_cast<int32_t>(int64_t(flipX ? dw - 1 - ox : ox) * sw / dw);
-      std::memcpy(out + size_t(ox) * 3, in + size_t(sx) * 3, 3);
+    for (int32_t ox = 0; ox < dw; ++ox, out += 3) {
+      const uint8_t* from = in + column[size_t(ox)];
+      out[0] = from[0], out[1] = from[1], out[2] = from[2];
     }
   }
 }
