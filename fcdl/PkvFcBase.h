@@ -104,8 +104,8 @@ class CPkvFcBase {
     // A new DIB section of width x height at `bits` per pixel; raises ulvoException when it
     // cannot be made.
     void Create(int32_t width, int32_t height, int bits);
-    // The header (40 bytes) and the packed pixels into the picture record; rows beyond the
-    // record's room are left out.
+    // The header (40 bytes) and the pixels as the DIB holds them (rows padded to four bytes)
+    // into the picture record; rows beyond the record's room are left out.
     void CopyTo(CFcDstBuf& buffer) const;
     // The pixels as the writers take them: packed rows (the DIB's own memory when its rows
     // need no padding, else `scratch`).
@@ -190,7 +190,8 @@ class CPkvFcBase {
   virtual std::string MakeInfoText(bool aviChunk);
 
  protected:
-  // The writer of the output type (FcFileType) for frames of width x height.
+  // The writer of the output type (FcFileType) for the written size (the JPEG coder is set up
+  // for it).
   virtual std::unique_ptr<CFcDst> MakeWriter(int32_t width, int32_t height);
   // Measures white balance on the current frame and selects the measured preset, when the
   // recording asks for that on its first frame; true when it did.
