@@ -112,6 +112,29 @@ TEST_F(FcdlPkvFc, EveryModelGroupDevelopsAsTheLibraryOnBothBackEnds) {
   }
 }
 
+// A pass rate thins the output: at 250 of 1000 frames per second every fourth recorded frame is
+// converted, numbered on at the output rate.
+TEST_F(FcdlPkvFc, PassRateSelectsTheFramesToConvert) {
+  JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T3);
+  o.frameRate = 1000;
+  const Recording r(o, 8);
+  FcConvParams p;
+  p.FcType = 2;
+  p.FcFileType = 4;
+  p.FcConvPps = 250;
+  Captured out;
+  Capturing<T3FcSDC> c(p, 0, 0, out);
+  RunConversion(c, out, r.file);
+  EXPECT_EQ(out.frames.size(), 2u);
+  std::vector<int64_t> numbers;
+  for (int32_t f = 0; f < 8; ++f) {
+    int64_t n = -1;
+    bool mark = false;
+    if (c.IsFrameSelected(0, f, n, mark)) numbers.push_back(f * 100 + n);
+  }
+  EXPECT_EQ(numbers, (std::vector<int64_t>{0, 401}));
+}
+
 // The QN3 heads take the first frame's zero samples for defects: without that, the zeros would
 // show as black pixels in the developed frame.
 TEST_F(FcdlPkvFc, QuietZeroSamplesOfAQn3FrameAreCorrected) {
