@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace v3cam {
 
@@ -26,6 +28,13 @@ std::string HelpText() {
          "  --recording FILE      bytes served on the recorded-data pair (default: 1 MiB of a\n"
          "                        synthetic pattern)\n"
          "  --jd-blocks N         serve a JD recording of N blocks (1 to 16) instead\n"
+         "  --jd-frames N         frames per block of the JD recording (default 4)\n"
+         "  --jd-mode normal|event|burst|multi\n"
+         "                        the recording mode of the JD recording (default: normal for\n"
+         "                        one block, multi for several)\n"
+         "  --jd-size WxH         frame size of the JD recording in pixels, W x H a multiple of\n"
+         "                        32 (default 64x48)\n"
+         "  --jd-record-bytes N   announce frame records of N bytes (0: the frames' own)\n"
          "  --ttdb FOLDER         the tt tables ttcmd.csv and ttprm.csv the commands are\n"
          "                        answered from (default: ttdb/v3 beside the program; without\n"
          "                        them the command pair echoes what it receives)\n"
@@ -59,6 +68,8 @@ std::string HelpText() {
          "  --refuse-save on|off  refuse the change to mode SAVE\n"
          "  --oversized-live on|off  live headers announcing a 4096 x 4096 picture\n"
          "  --report-total N      answer L_BDP_TTLSIZ with N bytes (-1: the recording's size)\n"
+         "  --close-recorded-at N close the recorded-data connection half-way through the\n"
+         "                        answer that serves byte N of the recording (0: never)\n"
          "\n"
          "  --help                this text\n";
 }
@@ -233,6 +244,37 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
   if (option == "--recording") return setting() && value(options->recordingFile);
   if (option == "--jd-blocks")
     return setting() && number(16, n) && ((options->jdBlocks = static_cast<int>(n)), true);
+  if (option == "--jd-frames")
+    return setting() && number(100000, n) && n > 0 && ((options->jdFramesPerBlock = static_cast<int>(n)), true);
+  if (option == "--jd-mode") {
+    if (!setting() || !value(text)) return false;
+    static const std::pair<const char*, JdMode> kModes[] = {
+        {"normal", JdMode::kNormal}, {"event", JdMode::kEvent}, {"burst", JdMode::kBurst}, {"multi", JdMode::kMultiTrigger}};
+    for (const auto& [word, mode] : kModes)
+      if (text == word) {
+        options->jdMode = mode;
+        return true;
+      }
+    error = "--jd-mode: normal, event, burst or multi";
+    return false;
+  }
+  if (option == "--jd-size") {
+    if (!setting() || !value(text)) return false;
+    unsigned w = 0, h = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &end) != 2 || w == 0 || h == 0 || w > 4096 || h > 4096 ||
+        (w * h) % 32 != 0) {
+      error = "--jd-size: WxH of at most 4096 each, W x H a multiple of 32";
+      return false;
+    }
+    options->jdWidth = static_cast<int>(w);
+    options->jdHeight = static_cast<int>(h);
+    return true;
+  }
+  if (option == "--jd-record-bytes")
+    return setting() && number(0xFFFFFFFFul, n) && ((options->jdRecordBytes = static_cast<std::uint32_t>(n)), true);
+  if (option == "--close-recorded-at")
+    return number(0xFFFFFFFFul, n) && ((faults.closeRecordedAt = n), true);
   if (option == "--ttdb") return setting() && value(options->ttdbFolder);
   error = "unknown option " + option;
   return false;

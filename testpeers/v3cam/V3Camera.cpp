@@ -107,23 +107,87 @@ bool ReadRequest(int fd, int stop, TokenHead& head, std::vector<std::uint8_t>& p
   return payload.empty() || ReadAll(fd, stop, payload.data(), payload.size());
 }
 
-// A JD recording of `blocks` blocks of `frames` frames, 8064-packed, of the device type.
-std::vector<std::uint8_t> JdRecording(const std::string& deviceType, int blocks, int frames) {
-  namespace jt = jd_pkvd_fc::testing;
-  jt::JdFixtureOptions o;
-  o.deviceType = deviceType;
-  if (blocks > 1) {
-    o.mode = jt::JdRecordingMode::MultiTrigger;
-    o.blocks = jt::EvenBlocks(blocks, frames, false);
+// The device group of a device-type code, as the recording of the group reads.
+jd_pkvd_fc::testing::JdDeviceGroup GroupOf(const std::string& code) {
+  using G = jd_pkvd_fc::testing::JdDeviceGroup;
+  const std::string c = code.substr(0, code.find(' '));
+  if (c == "jdt4" || c == "jdt5") return G::T4;
+  if (c == "jd6" || c == "jdr6" || c == "jhr6") return G::Jd6000;
+  if (c == "jdp5" || c == "jhp5") return G::Pen;
+  if (c == "jdq5" || c == "jhq5") return G::QN3;
+  return G::T3;
+}
+
+// The frame-size section's record size announced as `bytes` (the section's common header
+// names it; its record-size word is at 96).
+void AnnounceRecordBytes(std::vector<std::uint8_t>& file, std::uint32_t bytes) {
+  static constexpr std::uint8_t kCommon[] = {'C', 'm', 'n', 'H'};
+  for (std::size_t at = 0; at + 100 <= file.size(); ++at) {
+    if (!std::equal(std::begin(kCommon), std::end(kCommon), file.begin() + static_cast<std::ptrdiff_t>(at)) ||
+        std::memcmp(file.data() + at + 16, "FSZP", 4) != 0)
+      continue;
+    for (int i = 0; i < 4; ++i) file[at + 96 + i] = static_cast<std::uint8_t>(bytes >> (24 - 8 * i));
+    return;
   }
+}
+
+}  // namespace
+
+// A JD recording of the options' blocks, frames, mode and frame size, 8064-packed, of the
+// device type's group. Frame f of the recording holds a ramp shifted by f.
+std::vector<std::uint8_t> JdRecording(const Options& options) {
+  namespace jt = jd_pkvd_fc::testing;
+  jt::JdFixtureOptions o = jt::OptionsForGroup(GroupOf(options.deviceType));
+  o.deviceType = options.deviceType;
+  o.width = options.jdWidth;
+  o.height = options.jdHeight;
+  o.sensorWidth = o.width + 8;
+  o.sensorHeight = o.height + 4;
+  const int blocks = std::max(1, options.jdBlocks);
+  const int frames = std::max(1, options.jdFramesPerBlock);
+  JdMode mode = options.jdMode;
+  if (mode == JdMode::kAuto) mode = blocks > 1 ? JdMode::kMultiTrigger : JdMode::kNormal;
+  switch (mode) {
+    case JdMode::kEvent:
+      o.mode = jt::JdRecordingMode::Event;
+      // The recording's one block and two event marks inside it.
+      o.blocks = jt::EvenBlocks(1, blocks * frames, false);
+      for (int mark = 1; mark <= 2; ++mark) {
+        jt::JdFixtureBlock b = o.blocks[0];
+        b.firstRecorded = b.lastRecorded = b.firstTransferred = b.lastTransferred = mark * frames / 2;
+        o.blocks.push_back(b);
+      }
+      break;
+    case JdMode::kBurst:
+      o.mode = jt::JdRecordingMode::Burst;
+      o.blocks = jt::EvenBlocks(blocks, frames, true);
+      break;
+    case JdMode::kMultiTrigger:
+      o.mode = jt::JdRecordingMode::MultiTrigger;
+      o.blocks = jt::EvenBlocks(blocks, frames, false);
+      break;
+    default:
+      if (blocks > 1) {
+        o.mode = jt::JdRecordingMode::MultiTrigger;
+        o.blocks = jt::EvenBlocks(blocks, frames, false);
+      }
+      break;
+  }
+  const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
   for (int f = 0; f < blocks * frames; ++f) {
-    std::vector<std::uint16_t> samples(static_cast<std::size_t>(o.width) * o.height);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<std::uint16_t>(64 + (i * 5 + static_cast<std::size_t>(f) * 37) % 800);
+    std::vector<std::uint16_t> samples(pixels);
+    for (std::size_t i = 0; i < pixels; ++i)
+      samples[i] = static_cast<std::uint16_t>(64 + (i % static_cast<std::size_t>(o.width) * 3 +
+                                                    i / static_cast<std::size_t>(o.width) * 2 +
+                                                    static_cast<std::size_t>(f) * 37) % 800);
     o.frames.push_back(std::move(samples));
   }
-  return jt::JdRecordingBuilder(o).Bytes();
+  std::vector<std::uint8_t> file = jt::JdRecordingBuilder(o).Bytes();
+  if (options.jdRecordBytes != 0) AnnounceRecordBytes(file, options.jdRecordBytes);
+  return file;
 }
+
+namespace {
 
 // The TIFF header of a live picture: a little-endian file of one strip of one grey byte whose
 // width and length tags give the picture's size.
@@ -201,7 +265,7 @@ bool V3Camera::Start() {
     }
     recording_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else if (options_.jdBlocks > 0) {
-    recording_ = JdRecording(options_.deviceType, options_.jdBlocks, options_.jdFramesPerBlock);
+    recording_ = JdRecording(options_);
   } else {
     recording_ = SyntheticRecording(options_.syntheticBytes);
   }
@@ -486,6 +550,8 @@ void V3Camera::ServeRequests(int pair, int socket) {
         n = std::min<std::size_t>({head.dataSize, options_.maxTokenSize[1], recording_.size() - at});
         recordedOffset_ = at + n;
       }
+      if (const std::uint64_t cut = faults.closeRecordedAt; cut != 0 && n > 0 && at + n > cut)
+        faults.closeMidReply |= kRecorded;
       const int overtaken = faults.lastBlockAfterStopMs;
       if (overtaken > 0 && n > 0 && downloading && recordedOffset_ >= recording_.size()) {
         // The end notice overtakes the last block.

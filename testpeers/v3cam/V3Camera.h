@@ -89,7 +89,13 @@ struct Faults {
   // The end notice (L_BDP_STOP) goes out this many milliseconds before the last recorded-data
   // answer (0: after it).
   std::atomic<int> lastBlockAfterStopMs{0};
+  // The recorded-data answer that serves the byte at this offset is cut half-way and the
+  // connection closes (0: never).
+  std::atomic<std::uint64_t> closeRecordedAt{0};
 };
+
+// How a JD recording describes its blocks (the play section's recording mode).
+enum class JdMode { kAuto, kNormal, kEvent, kBurst, kMultiTrigger };
 
 struct Options {
   std::uint32_t address = 0x7F000001;  // the address it listens on and announces
@@ -108,11 +114,22 @@ struct Options {
   // synthetic pattern; 0: the pattern.
   int jdBlocks = 0;
   int jdFramesPerBlock = 4;
+  // The recording mode (kAuto: normal for one block, multi-trigger for several) and the frame
+  // size in pixels (a multiple of 32 pixels; 1 KiB to 1 MP frames).
+  JdMode jdMode = JdMode::kAuto;
+  int jdWidth = 64;
+  int jdHeight = 48;
+  // The frame-record size the frame-size section announces (0: the frames' own): a recording
+  // whose records are larger than the camera model's frame.
+  std::uint32_t jdRecordBytes = 0;
   std::uint16_t liveWidth = 64, liveHeight = 48;
   // The folder of ttcmd.csv and ttprm.csv: tt commands are answered from them. Empty: the
   // command pair echoes every packet it receives.
   std::string ttdbFolder;
 };
+
+// The JD recording the options describe (jdBlocks and the jd* settings), as file bytes.
+std::vector<std::uint8_t> JdRecording(const Options& options);
 
 class V3Camera {
  public:
