@@ -109,6 +109,7 @@ class QvFrameInfo : public CFInfo {
   void SetTimingDefined(bool on) { timingDefined_ = on; }
   void SetTimingMode(uint8_t mode) { timingMode_ = mode; }
   void SetStampsUsable(bool on) { stampsUsable_ = on; }
+  bool StampsUsable() const { return stampsUsable_; }
   void SetUseSecondReference(bool on) { useSecondRef_ = on; }
   bool UseSecondReference() const { return useSecondRef_; }
   void SetBlockTriggerPresent(bool on) { blockTriggerPresent_ = on; }

@@ -12,6 +12,7 @@
 #include "jd_pkvd_fc/pkvd/FszSections.h"
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
+#include "zelov56/FcDL/QvCnvPrmsText.h"
 #include "zelov56/FcDL/QvFrmInfo.h"
 #include "zelov56/FcDL/QvPkvdHedBuf.h"
 #include "zelov56/FcDL/QvPlayValues.h"
@@ -67,7 +68,13 @@ std::string CPkvPropQv::MakeText(const QvPropSources& s) {
 std::string CPkvPropQv::MakeConversionText(const QvPropSources& s) {
   std::string text = MakeText(s);
   if (text.empty()) return text;
-  text_ = text + s.conversionParameters;
+  QvCnvSources c;
+  c.params = &s.params;
+  c.header = s.header;
+  c.info = s.info;
+  c.colour = s.colour;
+  c.fileType = s.fileType;
+  text_ = text + QvCnvPrmsStr(c).Text();
   return text_;
 }
 

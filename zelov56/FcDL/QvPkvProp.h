@@ -17,6 +17,7 @@
 #include "zelov56/Util/FcParams.h"
 
 namespace jd_pkvd_fc {
+class BaseFc;
 class QvGen;
 class QvPlay;
 class QvFsz;
@@ -39,7 +40,10 @@ struct QvPropSources {
   std::string fileInformation;      // the writer's file properties (after "; File Information")
   std::string codecName, fccHandler;  // reported by AVI writers; empty otherwise
   int32_t quality = -1;             // -1: not reported
-  std::string conversionParameters;  // the "[CONV_PARAM]" block of the conversion
+  // For the "[CONV_PARAM]" block of a conversion: the colour converter (may be missing) and
+  // the writer's type text.
+  const jd_pkvd_fc::BaseFc* colour = nullptr;
+  std::string fileType;
 };
 
 class CPkvPropQv : public fcdl::CPkvProp {

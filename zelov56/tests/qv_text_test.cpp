@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "zelov56/FcDL/QvCnvPrmsText.h"
 #include "zelov56/FcDL/QvFrmInfo.h"
 #include "zelov56/FcDL/QvPkvProp.h"
 #include "zelov56/FcDL/QvPkvdHedBuf.h"
@@ -108,7 +109,7 @@ TEST(ZeloQvTexts, GoldenPropertyAndConversionTexts) {
     r.sources.codecName = "Motion JPEG";
     r.sources.fccHandler = "MJPG";
     r.sources.quality = 7500;
-    r.sources.conversionParameters = "[CONV_PARAM]\n";
+    r.sources.fileType = "avi";
     CPkvCnvInfoQv5 prop;
     const std::string text = prop.MakeConversionText(r.sources);
     ExpectQvGolden("qvinfo-de5-conversion.txt", text);
@@ -117,7 +118,9 @@ TEST(ZeloQvTexts, GoldenPropertyAndConversionTexts) {
     EXPECT_EQ(QvLine(text, "Camera head Type: "), "K-HED");
     EXPECT_EQ(QvLine(text, "Frame_Rate: "), "500");
     EXPECT_EQ(QvLine(text, "EventFrameList: "), "10 21");
-    EXPECT_EQ(text.rfind("[CONV_PARAM]\n"), text.size() - 13);
+    EXPECT_NE(text.find("\n[CONV_PARAM]\nRESIZE_SEL=0\n"), std::string::npos);
+    EXPECT_EQ(QvLine(text, "FRAME_RATE="), "500");
+    EXPECT_EQ(QvLine(text, "FILE_TYPE="), "avi");
   }
   {
     // DA-8, BURST with three blocks, the second without downloaded frames; shutter 1/500 s.
@@ -270,6 +273,107 @@ TEST(ZeloQvTexts, TimingTables) {
             "Bottom Frame,9,11/06/15 10:20:30.009000,+0000.009000\n"
             "Trigger Frame,0,11/06/15 10:20:30.000000,+0000.000000\n"
             "T0 Frame,0,11/06/15 10:20:30.000000,+0000.000000\n");
+}
+
+// The "[CONV_PARAM]" block of a recording as "key=value" lines.
+template <class Rec>
+std::string ParamBlock(Rec& r, const CFcParams& params) {
+  QvCnvSources c;
+  c.params = &params;
+  c.header = &r.header;
+  c.info = &r.info;
+  c.fileType = "bmp";
+  return QvCnvPrmsStr(c).Text();
+}
+
+TEST(ZeloQvTexts, ConversionParameterValues) {
+  // Output types: monochrome, raw and colour.
+  const struct {
+    int32_t type;
+    const char *chroma, *channels, *image, *bits;
+  } types[] = {{3, "0", "1", "BW", "8"}, {6, "100", "1", "RAW2", "16"}, {4, "100", "3", "RGB", "8"},
+               {10, "0", "1", "BW", "8"}, {8, "100", "3", "RGB", "16"}};
+  QvRecording<Qv1PkvHed, QvFrameInfo> plain(Options("qv1 ", 0, [](RecordBuilder& p) { p.U8(1624, 100); }));
+  for (const auto& t : types) {
+    CFcParams params;
+    params.FcFileType = t.type;
+    const std::string text = ParamBlock(plain, params);
+    EXPECT_EQ(QvLine(text, "CHROMA="), t.chroma) << t.type;
+    EXPECT_EQ(QvLine(text, "CHGAIN_NUM="), "0") << t.type;  // no colour converter
+    EXPECT_EQ(QvLine(text, "CH_COUNT="), t.channels) << t.type;
+    EXPECT_EQ(QvLine(text, "IMAGE_TYPE="), t.image) << t.type;
+    EXPECT_EQ(QvLine(text, "BPC="), t.bits) << t.type;
+  }
+  // The white-balance lines take 128 characters together.
+  {
+    CFcParams params;
+    const std::string text = ParamBlock(plain, params);
+    const size_t from = text.find("WB_YRGAIN="), to = text.find("SOFT_MJPEG=");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(to - from, QvCnvPrmsStr::kWhiteBalanceArea);
+    EXPECT_EQ(QvLine(text, "WB_YRGAIN="), "1.0000000");
+  }
+  // Frame rate under a conversion rate; LUT selection 3; the custom curve by bit depth.
+  const struct {
+    uint32_t rate, conv;
+    int bits;
+    const char *frameRate, *lutMin, *lutMax;
+  } rates[] = {{2000, 0, 10, "2000", "25", "250"}, {2000, 500, 10, "500", "25", "250"},
+               {250, 500, 12, "250", "100", "1000"}};
+  for (const auto& c : rates) {
+    QvHeaderOptions o = Options("qv1 ", 0, [&](RecordBuilder& p) {
+      p.U8(1721, 3).BE16(1740, 100).BE16(1742, 1000).BE16(1744, 0xFFF6).BE16(1536 + 60, uint16_t(c.bits));
+    });
+    o.frameRate = c.rate;
+    QvRecording<Qv1PkvHed, QvFrameInfo> r(o);
+    CFcParams params;
+    params.FcConvPps = c.conv;
+    const std::string text = ParamBlock(r, params);
+    EXPECT_EQ(QvLine(text, "FRAME_RATE="), c.frameRate) << c.rate << "/" << c.conv;
+    EXPECT_EQ(QvLine(text, "LUT_SEL="), "NORMAL");
+    EXPECT_EQ(QvLine(text, "CUSTOM_LUT_MIN="), c.lutMin);
+    EXPECT_EQ(QvLine(text, "CUSTOM_LUT_MAX="), c.lutMax);
+    EXPECT_EQ(QvLine(text, "CUSTOM_LUT_GAMMA="), "-10");
+  }
+}
+
+TEST(ZeloQvTexts, ConversionRangeByRecordMode) {
+  EXPECT_EQ(QvCnvPrmsStr::TimeText(1500000, 1), "+1.500000");
+  EXPECT_EQ(QvCnvPrmsStr::TimeText(1500000, 4), "+0001.500000");
+  EXPECT_EQ(QvCnvPrmsStr::TimeText(-250000, 1), "-0.250000");
+  EXPECT_EQ(QvCnvPrmsStr::TimeText(0, 1), "+0.000000");
+
+  const auto blocks = [](QvHeaderOptions& o) {
+    o.blockCount = 3;
+    o.blocks = {QvBlockSpec{0, 1999, 0, 1999, 1500, 1999}, QvBlockSpec{0, 9, 0, 9, 0, -1},
+                QvBlockSpec{0, 9, 0, 9, 3, 7}};
+    o.blocks[2].second = 40;
+    o.gen = [](RecordBuilder& g) { g.U8(337, 0); };
+  };
+  const struct {
+    uint8_t mode;
+    const char* text;
+  } cases[] = {
+      {9, "BEGIN_FRAME1=1500\nEND_FRAME1=1999\nBEGIN_TIME1=+0001.500000\nEND_TIME1=+0001.999000\n"
+          "BEGIN_FRAME3=3\nEND_FRAME3=7\nBEGIN_TIME3=+0000.003000\nEND_TIME3=+0000.007000\n"},
+      {0, "BEGIN_FRAME=1500\nEND_FRAME=1999\nBEGIN_TIME=+1.500000\nEND_TIME=+1.999000"},
+      {13, "BEGIN_FRAME=1500\nEND_FRAME=1999\nBEGIN_TIME=+1.500000\nEND_TIME=+1.999000"},
+      {4, "BEGIN_FRAME=1500\nEND_FRAME=1999\nBEGIN_TIME=+1.500000\nEND_TIME=+1.999000"},
+      // Burst: from the first to the last block with frames, times from block 0's reference.
+      {7, "BEGIN_FRAME=1500\nEND_FRAME=7\nBEGIN_TIME=+1.500000\nEND_TIME=+10.007000"},
+  };
+  for (const auto& c : cases) {
+    QvHeaderOptions o = Options("qv1 ", c.mode);
+    blocks(o);
+    if (c.mode == 7) o.timeInfoLevel = 3;
+    QvRecording<Qv1PkvHed, QvFrameInfo> r(o);
+    r.info.SetStampsUsable(true);
+    r.info.SetUseSecondReference(true);
+    EXPECT_EQ(QvCnvPrmsStr::RangeText(r.header, r.info), c.text) << int(c.mode);
+    // The frame information's switches are as before.
+    EXPECT_TRUE(r.info.StampsUsable());
+    EXPECT_TRUE(r.info.UseSecondReference());
+  }
 }
 
 TEST(ZeloQvTexts, SuperimposedRateAndTimeItems) {
