@@ -1,8 +1,8 @@
 // A stand-in for the camera discovery server, registered by the tests as
 // "FindKelv.CFindKelvCtrl". StartFindEx marks each record of the device table: a camera at an
 // address in 127.0.0.0/8 answers (status 0) with two units for the unit cameras (jdp5, jdq5,
-// jdu5) and one for the others; any other address does not (status 5). The settings it was
-// given are read back through the properties.
+// jdu5) and one for the others; any other address does not (status 5). StartFind, the V3
+// control's search by address, marks the same addresses as answering.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +43,18 @@ class CDifaloFakeFindKelv : public DispatchObject<CDifaloFakeFindKelv, IDispatch
     type_ = v;
     return S_OK;
   }
+  // The control's own search before it connects: (address, state) records, state 1 for an
+  // address that answers.
+  struct AddressRecord {
+    const char* address;
+    int32_t state;
+  };
+  HRESULT StartFind(int64_t table) {
+    auto* record = reinterpret_cast<AddressRecord*>(static_cast<intptr_t>(table));
+    if (record == nullptr) return E_POINTER;
+    for (; record->address != nullptr; ++record) record->state = std::string(record->address).rfind("127.", 0) == 0 ? 1 : -1;
+    return S_OK;
+  }
   HRESULT StartFindEx(int64_t table) {
     auto* record = reinterpret_cast<findkelv::FindDeviceEx*>(static_cast<intptr_t>(table));
     if (record == nullptr) return E_POINTER;
@@ -66,6 +78,7 @@ class CDifaloFakeFindKelv : public DispatchObject<CDifaloFakeFindKelv, IDispatch
                                   .property(1, "TimeOutValue", &C::get_TimeOutValue, &C::put_TimeOutValue)
                                   .property(2, "MaxRetry", &C::get_MaxRetry, &C::put_MaxRetry)
                                   .property(3, "ConnectionType", &C::get_ConnectionType, &C::put_ConnectionType)
+                                  .method(4, "StartFind", &C::StartFind)
                                   .method(6, "StartFindEx", &C::StartFindEx);
     return table;
   }

@@ -1,0 +1,171 @@
+// Difalo against two V3 camera stand-ins on loopback addresses of their own, through the V3
+// camera control (ZeloAx3.so) created by its class id from a temporary registry store:
+// Connect writes the node file and connects both cameras, the recording sequence makes a
+// recording, a diagnosis of two downloads per camera gives its totals, result text and log,
+// and Disconnect resets the window.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <regex>
+
+#include "common/ui/ToolTipListCtrl.h"
+#include "common/ui/UiHooks.h"
+#include "difalo/core/DifaloApp.h"
+#include "difalo/core/Texts.h"
+#include "difalo/tests/DifaloTestEnv.h"
+#include "difalo/ui/CameraSelect.h"
+#include "difalo/ui/DifaloDlg.h"
+#include "platform/com/activation.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v3cam/V3Camera.h"
+
+namespace difalo {
+namespace {
+
+using testing::DifaloTestEnv;
+using testing::ReadFileText;
+using testing::WriteFileText;
+namespace com = platform::com;
+namespace win = platform::window;
+using namespace std::chrono_literals;
+
+constexpr const char* kDifaloV3Key = "SOFTWARE\\vey\\ZELO_V3";
+
+struct StandIn {
+  std::unique_ptr<v3cam::V3Camera> camera;
+  std::string address;
+};
+
+// A camera stand-in on a free address 127.61.x.y.
+StandIn StartStandIn(uint16_t serial) {
+  static std::mt19937 random(std::random_device{}());
+  StandIn s;
+  for (int attempt = 0; attempt < 50 && !s.camera; ++attempt) {
+    v3cam::Options options;
+    options.address = 0x7F3D0000u | (random() % 0xFFFE + 1);
+    options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v3";
+    options.serial = serial;
+    s.camera = std::make_unique<v3cam::V3Camera>(options);
+    if (!s.camera->Start()) s.camera.reset();
+  }
+  if (s.camera) {
+    in_addr a{};
+    a.s_addr = htonl(s.camera->Settings().address);
+    char text[INET_ADDRSTRLEN];
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    s.address = text;
+  }
+  return s;
+}
+
+template <class Condition>
+bool PumpUntil(Condition done, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+std::string MaskDifaloTimes(std::string text) {
+  text = std::regex_replace(text, std::regex("\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d"), "YYYY/MM/DD hh:mm:ss");
+  text = std::regex_replace(text, std::regex("\\d\\d:\\d\\d:\\d\\d,"), "hh:mm:ss,");
+  text = std::regex_replace(text, std::regex("\\d+\\.\\d MB/s *,"), "RATE,");
+  return text;
+}
+
+TEST(DifaloWithV3Cameras, ConnectRecordDiagnoseDisconnect) {
+  DifaloTestEnv& env = DifaloTestEnv::Get();
+  SetLanguage(1033);
+  const std::string folder = env.Folder("v3");
+  const std::string ttdb = std::string(TVX_TTDB_DIR) + "/v3";
+  DifaloTestEnv::SetText(kDifaloV3Key, "TtCmdDb", ttdb + "/ttcmd.csv");
+  DifaloTestEnv::SetText(kDifaloV3Key, "TtPrmDb", ttdb + "/ttprm.csv");
+  DifaloTestEnv::SetText(kDifaloV3Key, "ActLogPath", env.Folder("v3logs"));
+  DifaloTestEnv::SetDword(std::string(kDifaloV3Key) + "\\CTLP", "RetryInterval", 20);
+  DifaloTestEnv::SetText(kDifaloV3Key, "S/NFile", folder + "/nodes.txt");
+  DifaloTestEnv::SetText("SOFTWARE\\vey\\Quorvel", "INSTALLDIR", folder);
+  ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_ZELOAX3_SERVER).string()), com::S_OK);
+  ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_DIFALO_FAKE_FINDKELV).string()), com::S_OK);
+
+  StandIn a = StartStandIn(1), b = StartStandIn(2);
+  ASSERT_TRUE(a.camera && b.camera);
+  WriteFileText(folder + "/TORMAVEXjd.tbl", "camA," + a.address + ",jdt4,1\ncamB," + b.address + ",jdt4,2\n");
+
+  CDifaloApp app(folder + "/Difalo.ini");
+  app.connectType = 0;
+  app.downloadFile = folder + "/dl/diagnosis.pkv";
+  app.logSaveFolder = folder + "/logs";
+  app.recordTimerMs = 2000;
+  std::filesystem::create_directories(folder + "/logs");
+  win::MessageBoxScript boxes;
+  std::vector<std::string> busyTexts;
+  CDifaloDlg::Options options;
+  options.busyTextShown = [&](const std::string& t) {
+    if (busyTexts.empty() || busyTexts.back() != t) busyTexts.push_back(t);
+  };
+  auto dlg = std::make_unique<CDifaloDlg>(options);
+  dlg->EnsureInitialised();
+  ASSERT_NE(dlg->Ctl().Control(), nullptr);
+
+  // Connect: both cameras checked in the selection.
+  {
+    pelmora::UiHooks hooks;
+    hooks.runModal = [](QDialog& d) {
+      auto* select = dynamic_cast<CCameraSelect*>(&d);
+      if (select == nullptr) return 0;
+      for (int i = 0; i < 100 && select->List()->GetItemCount() == 0 && select->result() == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      select->SetAllChecks(true);
+      select->OnOK();
+      return select->result();
+    };
+    pelmora::ScopedUiHooks scoped(hooks);
+    dlg->OnConnect();
+  }
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Connected() || dlg->Button(1006)->isEnabled(); }, 60s));
+  ASSERT_TRUE(dlg->Connected()) << (boxes.calls().empty() ? std::string() : boxes.calls().back().text);
+  EXPECT_EQ(ReadFileText(folder + "/nodes.txt"), "camA,jdt4,1," + a.address + "\ncamB,jdt4,2," + b.address + "\n");
+  EXPECT_EQ(dlg->ConnectedCount(), 2);
+  EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(1, 3), "READY");
+
+  // A diagnosis of two downloads per camera, over the stand-ins' recording of two blocks.
+  boxes.clear();
+  dlg->SetFieldText(1019, "1");
+  dlg->SetFieldText(1021, "2");
+  dlg->OnDiagnosis();
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running(); }, 120s));
+  for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;
+  ASSERT_EQ(dlg->Rows().size(), 7u) << dlg->ResultText();
+  EXPECT_EQ(dlg->Rows()[3].cameraName, "Total camA");
+  EXPECT_EQ(dlg->Rows()[6].cameraName, "Total camB");
+  EXPECT_EQ(dlg->Rows()[1].transferredSize, a.camera->Recording().size());
+  EXPECT_GT(dlg->Rows()[1].GetRate(), 0.0);
+  const std::string log = ReadFileText(dlg->LogPath());
+  EXPECT_NE(MaskDifaloTimes(log).find("Total camB"), std::string::npos);
+  std::filesystem::copy_file(dlg->LogPath(), DifaloTestEnv::OutputFolder() + "/FCD_v3cam_sample.log",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  // The recording sequence (the recording in memory is given up: OK).
+  busyTexts.clear();
+  dlg->OnCameraRecording();
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Recording(); }, 60s));
+  EXPECT_NE(std::find(busyTexts.begin(), busyTexts.end(), "Waiting Rec Trigger...\n"), busyTexts.end());
+  EXPECT_NE(std::find(busyTexts.begin(), busyTexts.end(), "Waiting Rec End..."), busyTexts.end());
+  EXPECT_EQ(a.camera->Commands().Mode(), "READY");
+
+  dlg->DisconnectAll();
+  EXPECT_TRUE(PumpUntil([&] { return dlg->Button(1006)->isEnabled() && !dlg->HasBusyDialog(); }, 30s));
+  dlg.reset();
+  DifaloTestEnv::DeleteValue("SOFTWARE\\vey\\Quorvel", "INSTALLDIR");
+}
+
+}  // namespace
+}  // namespace difalo
