@@ -312,6 +312,43 @@ TEST(ZeloQvFrameInfo, StampsGiveTheTimesWhenUsable) {
   EXPECT_FALSE(info.Compute(true));
 }
 
+TEST(ZeloQvFrameInfo, Da8SkippedFramesAndPairedExposuresCount) {
+  // 201 frames from the START trigger (10 before it), skip start word 101, skip factor 2:
+  // recorded frames from 100 on stand for three camera frames each.
+  QvHeaderOptions o = TimedRecording();
+  o.deviceType = "qv8 ";
+  o.play = [](jd_pkvd_fc::testing::RecordBuilder& p) {
+    p.U8(170, 0).BE32(1592, 200).BE32(1780, 101).U8(1747, 0x20).BE16(1750, 2);
+  };
+  Qv8PkvHed h;
+  Qv8FrameInfo info;
+  Bind(h, info, o);
+  EXPECT_EQ(Qv8FrameInfo::SkipStartOf(*h.GetQvPlay(), h.GetQvFsz()), 101);
+  const struct {
+    int32_t frame;
+    int64_t difference;
+  } skipped[] = {{99, 99000}, {100, 100000}, {101, 103000}, {-1, -3000}};
+  for (const auto& c : skipped) {
+    info.SetFrame(0, c.frame, nullptr, nullptr, nullptr, h.GetBlocks(), 0);
+    ASSERT_TRUE(info.Compute(false));
+    EXPECT_EQ(info.Difference(), c.difference) << c.frame;
+  }
+
+  // Frame straddling at 1001 frames per second counts at 1000.
+  QvHeaderOptions paired = TimedRecording();
+  paired.deviceType = "qv8 ";
+  paired.frameRate = 1001;
+  paired.play = [](jd_pkvd_fc::testing::RecordBuilder& p) { p.U8(1747, 0x10); };
+  Qv8PkvHed h2;
+  Qv8FrameInfo info2;
+  Bind(h2, info2, paired);
+  info2.SetFrame(0, 10, nullptr, nullptr, nullptr, h2.GetBlocks(), 0);
+  ASSERT_TRUE(info2.Compute(false));
+  EXPECT_EQ(info2.Difference(), 10000);
+  // A timing record without a clock leaves no delays.
+  EXPECT_EQ(info2.FieldGapNs(), 0);
+}
+
 TEST(ZeloQvFrameInfo, De5StampPieces) {
   Qv5FrameInfo info;
   const std::vector<uint8_t> data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
