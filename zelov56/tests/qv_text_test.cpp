@@ -177,6 +177,24 @@ TEST(ZeloQvTexts, ValueTables) {
                 {"qv8 ", 0x5A01, false},  {"qv8 ", 0x5A02, true},  {"qv1f", 0, true},         {"qv3 ", 0x99999, false}};
   for (const auto& c : clocks) EXPECT_EQ(CPkvPropQv::HasCameraClock(c.type, c.version), c.clock) << c.type;
 
+  // Each model's name and camera clock in its text (the V5 names).
+  const struct {
+    const char* type;
+    uint32_t version;
+    const char *name, *cameraTime;
+  } models[] = {{"qv1 ", 0x10100, "QV-1", ""},        {"qv1 ", 0x10101, "QV-1", "Internal Time"},
+                {"qv3 ", 0x20000, "QV-3", ""},        {"qv1f", 0x10000, "QV-1F", "Internal Time"},
+                {"qv8f", 0x10000, "DA-8F", "Internal Time"}};
+  for (const auto& m : models) {
+    QvHeaderOptions o = Options(m.type, 0);
+    o.version = m.version;
+    QvRecording<Qv1PkvHed, QvFrameInfo> r(o);
+    CPkvPropQv prop;
+    const std::string text = prop.MakeText(r.sources);
+    EXPECT_EQ(QvLine(text, "Type: "), m.name) << m.type;
+    EXPECT_EQ(QvLine(text, "CameraTime: "), m.cameraTime) << m.type << std::hex << m.version;
+  }
+
   // Through a recording: trigger selections, the head type by serial and the frame rate.
   const struct {
     uint8_t trigger;
