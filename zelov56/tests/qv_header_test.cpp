@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,6 +74,11 @@ TEST(ZeloQvHeader, SectionsInPiecesInEitherByteOrderAndTheHeaderFileAsReceived) 
         const std::string pkh = dir.File("qv.pkh");
         h.Save(pkh);
         EXPECT_EQ(jd_pkvd_fc::testing::ReadFile(pkh), bytes);
+        // One sample of the header file as a camera sends it.
+        if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && !little && extra && round == 0) {
+          std::filesystem::create_directories(out);
+          h.Save(std::string(out) + "/v5-qv-header.pkh");
+        }
       }
     }
   }
