@@ -1,5 +1,6 @@
 #include "zelov56/FcDL/CnvPrmsText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "jd_pkvd_fc/fc/BaseFc.h"
@@ -54,12 +55,12 @@ int32_t OutputFrameRate(uint32_t rate, uint32_t pps) {
 std::string qvcnv_prms_str::BlockRangeText(const CPkvFcBase& c) {
   const WkGnBlks* blocks = c.Header()->blocks.get();
   if (!blocks) return "";
-  int withFrames = 0;
-  for (int32_t i = 0; i < blocks->GetBlockCount(); ++i)
-    if (blocks->GetSaveFrameCount(i) > 0) ++withFrames;
+  const auto* play = c.Header()->GetWkPlay();
+  const int mode = play ? play->GetRecMethodCode() : 0;
   std::string text;
   char line[96];
-  if (withFrames > 1) {
+  // Multi-block recordings: one group of lines per block that holds frames.
+  if ((mode >= 9 && mode <= 12) || (mode >= 14 && mode <= 19)) {
     for (int32_t i = 0; i < blocks->GetBlockCount(); ++i) {
       if (blocks->GetSaveFrameCount(i) <= 0) continue;
       const auto [f1, f2] = blocks->GetSaveRange(i);
@@ -71,11 +72,18 @@ std::string qvcnv_prms_str::BlockRangeText(const CPkvFcBase& c) {
     }
     return text;
   }
-  int32_t b = blocks->NextSaveBlock(0);
-  if (b < 0) b = 0;
-  const auto [f1, f2] = blocks->GetSaveRange(b);
+  // Burst and linear recordings: one span from the first block with frames to the last; any
+  // other mode: block 0's save range.
+  int32_t b1 = 0, b2 = 0;
+  if (mode == 6 || mode == 7 || mode == 8 || mode == 20) {
+    b1 = std::max(blocks->NextSaveBlock(0), 0);
+    b2 = b1;
+    for (int32_t i = b1; i < blocks->GetBlockCount(); ++i)
+      if (blocks->GetSaveFrameCount(i) > 0) b2 = i;
+  }
+  const int32_t f1 = blocks->GetSaveRange(b1).first, f2 = blocks->GetSaveRange(b2).second;
   std::snprintf(line, sizeof line, "BEGIN_FRAME=%ld\nEND_FRAME=%ld\n", long(f1), long(f2));
-  return line + ("BEGIN_TIME=" + FrameTime(c, b, f1) + "\nEND_TIME=" + FrameTime(c, b, f2));
+  return line + ("BEGIN_TIME=" + FrameTime(c, b1, f1) + "\nEND_TIME=" + FrameTime(c, b2, f2));
 }
 
 qvcnv_prms_str::qvcnv_prms_str(const CPkvFcBase& c) : cnv_prms_str(none_) {
@@ -158,35 +166,60 @@ qvcnv_prms_str::qvcnv_prms_str(const CPkvFcBase& c) : cnv_prms_str(none_) {
 
 std::string FileInformationText(const CPkvFcBase& c, bool chunkForm) {
   const WkGnBlks* blocks = c.Header()->blocks.get();
+  const auto* play = c.Header()->GetWkPlay();
   const std::string ext = c.Writer() ? c.Writer()->Extension() : std::string();
   std::string text = "File Type : ." + ext + "\n";
-  text += "Frame_Rate: " +
-          std::to_string(OutputFrameRate(c.Header()->GetWkFsz()->GetFrameRate(), c.Params().FcConvPps)) + "\n";
+  const uint32_t rate = c.Header()->GetWkFsz()->GetFrameRate(), pps = c.Params().FcConvPps;
+  text += "Frame_Rate: " + std::to_string(OutputFrameRate(rate, pps)) + "\n";
   const int32_t count = blocks ? blocks->GetBlockCount() : 0;
+  // Frame numbers in the converted sequence when the conversion rate thins the recording; a
+  // first frame that falls between two converted ones counts from the next.
+  const bool thinned = blocks && pps != 0 && pps < rate;
+  const int32_t r = static_cast<int32_t>(rate), p = static_cast<int32_t>(pps);
+  auto last = [&](int32_t f, int32_t i) { return thinned ? ScaleDownInBlocks(f, r, p, i, *blocks) : f; };
+  auto first = [&](int32_t f, int32_t i) {
+    if (!thinned) return f;
+    const int32_t g = ScaleDownInBlocks(f, r, p, i, *blocks);
+    return ScaleUpInBlocks(g, r, p, i, *blocks) < f ? g + 1 : g;
+  };
+  // Burst and linear recordings count their frames on across the blocks.
+  const int16_t kind = play ? play->GetTriggerMode() : 0;
+  const bool spanning = kind == 4 || kind == 5;
   char line[96];
-  bool firstRange = true;
-  for (int32_t i = 0; i < count; ++i) {
-    if (blocks->GetSaveFrameCount(i) <= 0) continue;
-    const auto [f1, f2] = blocks->GetSaveRange(i);
-    if (firstRange)
-      std::snprintf(line, sizeof line, "Conversion Range : %d  -> %d", int(f1), int(f2));
-    else
-      std::snprintf(line, sizeof line, "\nConversion Range%d : %d  -> %d", int(i + 1), int(f1), int(f2));
+  if (spanning) {
+    const int32_t b1 = blocks ? blocks->NextSaveBlock(0) : -1;
+    int32_t b2 = b1;
+    for (int32_t i = std::max(b1, 0); i < count; ++i)
+      if (blocks->GetSaveFrameCount(i) > 0) b2 = i;
+    const long f1 = b1 >= 0 ? first(blocks->GetSaveRange(b1).first, b1) : 0;
+    const long f2 = b2 >= 0 ? last(blocks->GetSaveRange(b2).second, b2) : -1;
+    std::snprintf(line, sizeof line, "%s %ld  -> %ld", "Conversion Range :", f1, f2);
     text += line;
-    firstRange = false;
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      if (blocks->GetSaveFrameCount(i) <= 0) continue;
+      const auto [f1, f2] = blocks->GetSaveRange(i);
+      if (i == 0)
+        text += "Conversion Range : ";
+      else
+        text += "\nConversion Range" + std::to_string(i + 1) + " : ";
+      std::snprintf(line, sizeof line, "%s%d  -> %d", "", int(first(f1, i)), int(last(f2, i)));
+      text += line;
+    }
   }
   text += "\nConversionBlockInfo :" + std::to_string(count);
   for (int32_t i = 0; i < count; ++i) {
     const bool has = blocks->GetSaveFrameCount(i) > 0;
     const auto [f1, f2] = has ? blocks->GetSaveRange(i) : std::pair<int32_t, int32_t>{0, -1};
-    std::snprintf(line, sizeof line, "/%d %ld..%ld", int(i), long(f1), long(f2));
+    std::snprintf(line, sizeof line, "/%d %ld..%ld", int(i), long(has ? first(f1, i) : 0), long(has ? last(f2, i) : -1));
     text += line;
   }
   text += "\n";
   if (chunkForm) return text;
   text += "File T0 :0";
-  for (int32_t i = 1; i < count; ++i)
-    if (blocks->GetSaveFrameCount(i) > 0) text += "\nFile T0 " + std::to_string(i + 1) + " :0";
+  if (!spanning)
+    for (int32_t i = 1; i < count; ++i)
+      if (blocks->GetSaveFrameCount(i) > 0) text += "\nFile T0 " + std::to_string(i + 1) + " :0";
   return text;
 }
 

@@ -16,6 +16,7 @@
 #include "zelov56/FcDL/CnvPrmsText.h"
 #include "zelov56/FcDL/FcDlConverter.h"
 #include "zelov56/FcDL/WkPkvProp.h"
+#include "zelov56/Util/CamDateTime.h"
 #include "zelov56/tests/ZeloTestEnv.h"
 
 #include <QGuiApplication>  // last: its keywords clash with member names above
@@ -89,19 +90,72 @@ std::unique_ptr<CFcDlConverter> Started(const v6cam::WkRecording& r, const CFcPa
   return c;
 }
 
-TEST(ZeloWkInfoText, WholeTextsOfNormalAndEventRecordings) {
+TEST(ZeloWkInfoText, WholeTextsOfTheRecordingModes) {
   struct Case {
     const char* golden;
     std::vector<int> blocks;
     uint8_t type;
     std::vector<int> events;
   };
-  for (const Case& c : {Case{"wkinfo-normal.txt", {6}, 0, {}}, Case{"wkinfo-event.txt", {4, 2, 3}, 3, {1, 2}}}) {
+  for (const Case& c : {Case{"wkinfo-normal.txt", {6}, 0, {}}, Case{"wkinfo-event.txt", {4, 2, 3}, 3, {1, 2}},
+                        Case{"wkinfo-burst.txt", {3, 2}, 6, {}}, Case{"wkinfo-multi.txt", {4, 0, 3}, 10, {}}}) {
     SCOPED_TRACE(c.golden);
     auto conv = Started(Recording(c.blocks, c.type, c.events), Params("info-golden"));
     ExpectGolden(c.golden, conv->Base().InfoText(false));
     conv->End();
   }
+}
+
+// The value of a "[CONV_PARAM]" key (up to the line end).
+std::string Key(const std::string& text, const std::string& key) {
+  const size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) return "<none>";
+  const size_t from = at + key.size() + 2;
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+TEST(ZeloWkInfoText, ConversionParameterCases) {
+  // The white-balance presets of the play's condition record (red, green, blue; the engine
+  // takes them relative to green, 128 being a gain of 1) and its rate.
+  constexpr size_t kCondition = 2928;
+  v6cam::WkRecording r = Recording({4}, 0);
+  for (size_t preset = 0; preset < 4; ++preset)
+    for (auto [c, v] : {std::pair{0, 160}, {1, 128}, {2, 104}}) {
+      r.file[r.playData + kCondition + 96 + 8 * preset + 2 * size_t(c)] = uint8_t(v >> 8);
+      r.file[r.playData + kCondition + 96 + 8 * preset + 2 * size_t(c) + 1] = uint8_t(v);
+    }
+  for (size_t i = 0; i < 4; ++i) r.file[r.playData + kCondition + 4 + i] = uint8_t(2000u >> (24 - 8 * i));
+  struct Case {
+    int32_t fileType;
+    uint32_t convPps;
+    const char *bpc, *channels, *image, *rate;
+  };
+  for (const Case& c : {Case{1, 500, "8", "1", "BW", "500"}, Case{8, 5000, "16", "3", "RGB", "2000"},
+                        Case{2, 0, "8", "3", "RGB", "2000"}}) {
+    SCOPED_TRACE(c.fileType);
+    CFcParams p = Params("info-conv", c.convPps);
+    p.FcFileType = c.fileType;
+    auto conv = Started(r, p);
+    const std::string text = conv->Base().InfoText(false);
+    const std::string params = text.substr(text.find("[CONV_PARAM]"));
+    EXPECT_EQ(Key(params, "BPC"), c.bpc);
+    EXPECT_EQ(Key(params, "CH_COUNT"), c.channels);
+    EXPECT_EQ(Key(params, "IMAGE_TYPE"), c.image);
+    EXPECT_EQ(Key(params, "FRAME_RATE"), c.rate);
+    EXPECT_EQ(Line(text, "Frame_Rate: "), c.rate);
+    if (c.fileType == 1) EXPECT_EQ(Key(params, "CHROMA"), "0");
+    // Red 1.25, green 1.0, blue 0.8125; the three lines padded to 128 characters.
+    EXPECT_EQ(Key(params, "WB_YRGAIN"), "1.2500000");
+    EXPECT_EQ(Key(params, "WB_YBGAIN"), "0.8125000");
+    const std::string green = Key(params, "WB_YGGAIN");
+    EXPECT_EQ(green.substr(0, 10), "1.0000000 ");
+    const size_t from = params.find("WB_YRGAIN="), to = params.find('\n', params.find("WB_YGGAIN=")) + 1;
+    EXPECT_EQ(to - from, 128u);
+    conv->End();
+  }
+  // Relative times: -1.5 ms, with one more digit above 1000000 frames per second.
+  EXPECT_EQ(FormatNsOffsetByRate(-1500000, 2000), "-0.001500");
+  EXPECT_EQ(FormatNsOffsetByRate(-1500000, 2000000), "-0.0015000");
 }
 
 TEST(ZeloWkInfoText, EventListsByRecordingMode) {
