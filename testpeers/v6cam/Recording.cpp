@@ -66,6 +66,18 @@ int64_t WkRecording::FrameCount() const {
   return n;
 }
 
+const char* WkRecordMethodText(uint8_t recordType) {
+  switch (recordType) {
+    case kWkNormal: return "NORMAL";
+    case kWkEvent: return "EVENT";
+    case kWkBurst: return "BURST";
+    case kWkMultiA: return "MULTI(A)";
+    case kWkDual: return "DUAL";
+    case kWkLinear: return "LINEAR";
+    default: return "NORMAL";
+  }
+}
+
 WkRecording BuildWkRecording(const WkRecordingOptions& o) {
   WkRecording r;
   r.width = o.width;
@@ -84,7 +96,7 @@ WkRecording BuildWkRecording(const WkRecordingOptions& o) {
   RecordBuilder play(size);
   play.CommonHeader("PLAY", static_cast<uint32_t>(size), "COM ").BE16(160, 2);  // colour kind 2
   const auto blocks = static_cast<uint8_t>(o.blockFrames.size());
-  play.U8(167, 0).U8(168, blocks).U8(169, blocks);
+  play.U8(167, o.recordType).U8(168, blocks).U8(169, blocks);
   for (size_t b = 0; b < o.blockFrames.size(); ++b) {
     const size_t at = r.blockTable + 72 * b;
     const int32_t first = WkRecording::FirstFrame(static_cast<int>(b));
@@ -95,6 +107,8 @@ WkRecording BuildWkRecording(const WkRecordingOptions& o) {
     play.BE16(at + 40, 2024).U8(at + 42, 3).U8(at + 43, 15).U8(at + 45, 12).U8(at + 46, 34);
     play.U8(at + 47, static_cast<uint8_t>(b)).BE16(at + 48, 123).BE16(at + 50, 456).BE16(at + 52, 789);
   }
+  for (int b : o.eventBlocks)
+    if (b >= 0 && static_cast<size_t>(b) < o.blockFrames.size()) play.U8(r.blockTable + 72 * size_t(b) + 37, 1);
   play.BE32(cond + 4, 1000).BE16(cond + 8, static_cast<uint16_t>(o.width));
   play.BE16(cond + 10, static_cast<uint16_t>(o.height)).BE16(cond + 16, static_cast<uint16_t>(o.width));
   play.BE16(cond + 18, static_cast<uint16_t>(o.height)).BE32(cond + 52, r.frameBytes);
@@ -103,7 +117,7 @@ WkRecording BuildWkRecording(const WkRecordingOptions& o) {
   for (size_t preset = 0; preset < 4; ++preset)
     for (size_t c = 0; c < 3; ++c) play.BE16(cond + 96 + 8 * preset + 2 * c, 128);
   const uint8_t turn = o.rotation == 90 ? 1 : o.rotation == 180 ? 2 : o.rotation == 270 ? 4 : 0;
-  play.U8(cond + 210, turn);
+  play.U8(cond + 210, turn).U8(cond + 184, o.irig ? 1 : 0);
 
   PkvdFileBuilder file;
   if (!o.bigEndian) file.LittleEndian();

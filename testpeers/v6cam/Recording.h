@@ -50,7 +50,17 @@ struct WkRecordingOptions {
   bool lut = false;
   bool fpnTable = false;                  // a correction table (unity gain, no offset) per pixel
   int rotation = 0;                       // the play's display rotation: 0, 90, 180, 270
+  // The recording mode: the play's record type (kWkNormal, kWkEvent, kWkBurst, kWkDual, ...),
+  // the blocks that carry the event mark, and IRIG time stamps instead of the camera clock's.
+  uint8_t recordType = 0;
+  std::vector<int> eventBlocks;
+  bool irig = false;
 };
+
+// Record types of the play section.
+inline constexpr uint8_t kWkNormal = 0, kWkEvent = 3, kWkBurst = 6, kWkMultiA = 9, kWkDual = 13, kWkLinear = 20;
+// The recording-method text the camera reports for a record type (P_RECMETHOD).
+const char* WkRecordMethodText(uint8_t recordType);
 
 struct WkRecording {
   std::vector<uint8_t> file;

@@ -168,6 +168,14 @@ void TtCamera::RecordWk(const WkRecordingOptions& options) {
   recording_ = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);
   wk_ = std::move(wk);
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_->size())};
+  // The recording's mode and, for event recordings, the first frames of its marked blocks.
+  if (auto method = rows_.find("P_RECMETHOD"); method != rows_.end() && !method->second.values.empty())
+    method->second.values[0] = WkRecordMethodText(options.recordType);
+  if (auto events = rows_.find("P_EVTFRM"); events != rows_.end() && !events->second.values.empty()) {
+    std::string list;
+    for (int b : options.eventBlocks) list += (list.empty() ? "" : " ") + std::to_string(WkRecording::FirstFrame(b));
+    events->second.values[0] = list;
+  }
   attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
 }
 
@@ -265,7 +273,7 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
     text(args.size() > 0 ? args[0] : "0");
     text(args.size() > 1 ? args[1] : "0");
     text(args.size() > 2 ? args[2] : "0");
-    if (deviceType.rfind("qv", 0) == 0 || deviceType == "DA2_") {
+    if (deviceType.rfind("qv", 0) == 0 || deviceType == "DA2_" || wk_) {
       if (malformedStamps) {
         text("XYZ");
         text("12");

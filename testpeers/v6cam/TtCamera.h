@@ -77,7 +77,8 @@ class TtCamera {
   std::vector<int> attentionHeads = {1};
   bool invalidAttentionList = false;
   // P_TMSDAT answers a stamp of 16 groups of four hexadecimal digits computed from its block and
-  // frame (TimeStampBytes), or with `malformedStamps` a text that is no stamp.
+  // frame (TimeStampBytes) on the QV cameras and for a WK recording (RecordWk), or with
+  // `malformedStamps` a text that is no stamp; other WK answers carry zeros.
   bool malformedStamps = false;
   int frameWidth = 64, frameHeight = 48, frameBits = 8;
   // What Record makes; null: a WK recording (BuildRecording).

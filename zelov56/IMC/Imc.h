@@ -245,6 +245,7 @@ class CImc : public CVeyTTThread {
   std::unique_ptr<IImcConverter> converter;
   bool converterClosed = false;
   bool fcAborted = false;            // opening the connection failed
+  bool fcEndReported = false;        // the API thread has ended this job (or been told it ended)
   std::vector<uint8_t> headerTail;   // frame bytes that came with the header's end
   bool timingTrace = false;          // "@TGetTime" lines per converted frame
 

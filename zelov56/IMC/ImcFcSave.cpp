@@ -53,6 +53,7 @@ void CImc::CheckSaveFolder(const std::string& folder, const char* format) {
 }
 
 void CImc::PrepareFcSave(CMsgObject& m) {
+  fcEndReported = false;
   fcParams = node->fcParams;
   CheckSaveFolder(fcParams.savePath, node->Config().saveFolderErrorFormat);
   {
@@ -122,6 +123,8 @@ void CImc::StoreFrameTotal(int32_t frames) {
 }
 
 void CImc::PostFcStatus(int32_t status) {
+  // A start that failed makes the API thread end the job at once: no end report follows.
+  if (status != 0) fcEndReported = true;
   ZeloFuncParam* request = node->FindRequestById(7000);
   if (!request) return;
   request->nStatus = status;
@@ -131,6 +134,7 @@ void CImc::PostFcStatus(int32_t status) {
 
 void CImc::PostFcError() {
   saving = true;
+  fcEndReported = true;
   ZeloFuncParam* request = node->FindRequestById(7000);
   if (!request) return;
   request->nStatus = kImcSetupFailed;
@@ -147,6 +151,9 @@ void CImc::PostFcProgress(int32_t count, uint64_t bytes) {
 }
 
 void CImc::PostFcEnd(int32_t value) {
+  // Once the API thread has ended the job, a late end report would end the next one.
+  if (fcEndReported) return;
+  fcEndReported = true;
   ZeloFuncParamL end(7001, value, 0);
   end.nCamHead = cameraHead;
   Post("API", 1034, node->AddReply(end));

@@ -86,7 +86,9 @@ class ControlEvents : public platform::com::EventSink<ControlEvents> {
                                   .method(DISPID_EvTransfered, "Transfered", &C::Transfered)
                                   .method(DISPID_EvFcStart, "FcStart", &C::FcStart)
                                   .method(DISPID_EvFcEnd, "FcEnd", &C::FcEnd)
-                                  .method(DISPID_EvFcIng, "FcIng", &C::FcIng);
+                                  .method(DISPID_EvFcIng, "FcIng", &C::FcIng)
+                                  .method(DISPID_EvFcPtrate, "FcPtrate", &C::FcPtrate)
+                                  .method(DISPID_EvDrpWarning, "DrpWarning", &C::DrpWarning);
     return table;
   }
   using HRESULT = platform::com::HRESULT;
@@ -125,6 +127,8 @@ class ControlEvents : public platform::com::EventSink<ControlEvents> {
   HRESULT FcStart(int32_t frames) { return Add("FcStart(" + std::to_string(frames) + ")"); }
   HRESULT FcEnd() { return Add("FcEnd()"); }
   HRESULT FcIng(const std::string& t) { return Add("FcIng(" + t + ")"); }
+  HRESULT FcPtrate(int64_t image) { return Add(image ? "FcPtrate(image)" : "FcPtrate(none)"); }
+  HRESULT DrpWarning(const std::string& t) { return Add("DrpWarning(" + t + ")"); }
 
   uint8_t* last = nullptr;
   std::mutex dataLock;

@@ -409,6 +409,12 @@ struct KeepingConverter : IImcConverter {
   OneSaveBlock blocks;
 };
 
+// What such a converter keeps of a recording: the header and the whole frames.
+std::vector<uint8_t> KeptOf(const std::vector<uint8_t>& served) {
+  const size_t frames = (served.size() - KeepingConverter::kHeader) / KeepingConverter::kFrame;
+  return {served.begin(), served.begin() + long(KeepingConverter::kHeader + frames * KeepingConverter::kFrame)};
+}
+
 TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
   const std::vector<uint8_t> served = Record(30);
   std::vector<uint8_t> kept;
@@ -425,7 +431,7 @@ TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
   EXPECT_TRUE(Has(Since(mark), "FcStart(30)"));
   EXPECT_TRUE(Has(Since(mark), "FcIng(30 " + std::to_string(30 * KeepingConverter::kFrame) + ")"));
   EXPECT_TRUE(finished);
-  EXPECT_TRUE(kept == served);
+  EXPECT_TRUE(kept == KeptOf(served));
 
   // Without a converter, and into a folder that is not there or has a backslash in its name.
   SetImcConverterFactory(nullptr);
@@ -553,7 +559,7 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
     if (job.stampCount > 0) EXPECT_EQ(headAtStart, std::atoi(job.saveHead));  // made current by the fetch
     EXPECT_TRUE(Has(mark, "CommandEnd(7000,0,"));
     EXPECT_TRUE(finished);
-    EXPECT_TRUE(kept == served);
+    EXPECT_TRUE(kept == KeptOf(served));
   }
 
   // A DE-5 head of a type no converter serves.
@@ -583,7 +589,7 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
   mark = log.Size();
   ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
   ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
-  EXPECT_TRUE(kept == served);
+  EXPECT_TRUE(kept == KeptOf(served));
   SetImcConverterFactory(nullptr);
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +17,14 @@
 #include "jd_pkvd_fc/fc/VeyFcDll.h"
 #include "platform/registry/registry.h"
 #include "testpeers/v6cam/Recording.h"
+#include "testpeers/v6cam/TtCamera.h"
 #include "ulvolib/avi/AVI2.h"
 #include "ulvolib/Utility/ulvoException.h"
 #include "zelov56/FcDL/CnvPrmsText.h"
 #include "zelov56/FcDL/FcDlConverter.h"
+#include "zelov56/FcDL/FcDlState.h"
 #include "zelov56/FcDL/FcDstFile.h"
+#include "zelov56/FcDL/WkPkvProp.h"
 #include "zelov56/FcDL/WkSI.h"
 #include "zelov56/FcDL/WkRecInf.h"
 #include "fcdl/SiRInf.h"
@@ -388,6 +393,185 @@ TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
   }
 }
 
+TEST(ZeloWkTmsData, CameraRecordsInHostOrder) {
+  // A record built from nothing is zero and not valid.
+  const CWkTmsData none(static_cast<const uint8_t*>(nullptr));
+  EXPECT_FALSE(none.valid);
+  EXPECT_TRUE(std::all_of(none.area.begin(), none.area.end(), [](uint8_t b) { return b == 0; }));
+  // The camera's big-endian fields: 32-bit at 0, 4, 8, 16 and 32, 16-bit at 12, 14, 20 to 30.
+  uint8_t raw[36] = {};
+  raw[3] = 1;                   // 1 in the first 32-bit field
+  raw[12] = 0x12, raw[13] = 0x34;
+  raw[16] = 0xA0, raw[19] = 0x0B;
+  raw[30] = 0xBE, raw[31] = 0xEF;
+  raw[32] = 0x01, raw[33] = 0x02, raw[34] = 0x03, raw[35] = 0x04;
+  const CWkTmsData r(raw);
+  ASSERT_TRUE(r.valid);
+  auto host32 = [&](size_t at) { uint32_t v; std::memcpy(&v, r.area.data() + at, 4); return v; };
+  auto host16 = [&](size_t at) { uint16_t v; std::memcpy(&v, r.area.data() + at, 2); return v; };
+  EXPECT_EQ(host32(0), 1u);
+  EXPECT_EQ(host16(12), 0x1234);
+  EXPECT_EQ(host32(16), 0xA000000Bu);
+  EXPECT_EQ(host16(30), 0xBEEF);
+  EXPECT_EQ(host32(32), 0x01020304u);
+  CWkTmsData copy;
+  EXPECT_EQ(&CWkTmsData::FromCamera(raw, copy), &copy);
+  EXPECT_EQ(copy.area, r.area);
+}
+
+// ---- the frame walk of the conversion states ----
+
+// Blocks with the given save ranges ({0, -1} is a block without frames).
+struct SaveRanges : CGnBlks {
+  explicit SaveRanges(std::vector<std::pair<int32_t, int32_t>> r) : ranges(std::move(r)) {
+    count = static_cast<int32_t>(ranges.size());
+  }
+  int32_t Frames(int32_t b) const {
+    return b >= 0 && b < count ? ranges[size_t(b)].second - ranges[size_t(b)].first + 1 : 0;
+  }
+  int32_t GetSaveFrameTotal() const override {
+    int32_t n = 0;
+    for (int32_t b = 0; b < count; ++b) n += Frames(b);
+    return n;
+  }
+  int32_t GetSecondFrameTotal() const override { return 0; }
+  int32_t GetRecFrameTotal() const override { return GetSaveFrameTotal(); }
+  int32_t GetSaveFrameCount(int32_t b) const override { return Frames(b); }
+  int32_t GetSecondFrameCount(int32_t) const override { return 0; }
+  int32_t GetRecFrameCount(int32_t b) const override { return Frames(b); }
+  std::pair<int32_t, int32_t> GetSaveRange(int32_t b) const override {
+    return b >= 0 && b < count ? ranges[size_t(b)] : std::pair{0, -1};
+  }
+  std::pair<int32_t, int32_t> GetSecondRange(int32_t) const override { return {0, -1}; }
+  std::pair<int32_t, int32_t> GetRecRange(int32_t b) const override { return GetSaveRange(b); }
+  int32_t NextSaveBlock(int32_t from) const override {
+    for (int32_t b = std::max(from, 0); b < count; ++b)
+      if (Frames(b) > 0) return b;
+    return -1;
+  }
+  int32_t NextSecondBlock(int32_t) const override { return -1; }
+  int32_t NextRecBlock(int32_t from) const override { return NextSaveBlock(from); }
+  std::pair<int32_t, int32_t> RangeC(int32_t b) const override { return GetSaveRange(b); }
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+};
+
+// Frames of kFrame bytes, each filled with its index; notes what it is asked to convert. Frames
+// whose index is odd are not selected when `skipOdd`. Finish raises a warning when asked to.
+struct NotingConverter : IImcConverter {
+  static constexpr uint32_t kFrame = 4;
+  NotingConverter(SaveRanges blocks, bool skipOdd, size_t header = 0, uint32_t frame = kFrame)
+      : blocks(std::move(blocks)), skipOdd(skipOdd), header(header), frame(frame) {}
+  size_t AddHeader(const uint8_t*, size_t size) override {
+    const size_t used = std::min(size, header - headerTaken);
+    headerTaken += used;
+    return used;
+  }
+  bool HeaderComplete() const override { return headerTaken == header; }
+  void SaveHeader(const std::string&) override {}
+  void Prepare() override {}
+  const CGnBlks* BlockList() const override { return &blocks; }
+  void Begin() override {}
+  uint32_t GetRawFrameSize() const override { return frame; }
+  bool IsFrameSelected(int32_t, int32_t, bool& forceEvent) const override {
+    forceEvent = false;
+    return !skipOdd || asked++ % 2 == 0;
+  }
+  int64_t ConvertFrame(int32_t block, int32_t f, const uint8_t* data, bool first, bool) override {
+    converted.push_back({block, f, data[0], first});
+    return frame;
+  }
+  void* CopyPreview() override {
+    previewsAt.push_back(static_cast<int32_t>(converted.size()));
+    return &preview;
+  }
+  void Finish() override {
+    finished = true;
+    if (warnAtFinish) Warn(ulvoException("test", 1, 0, 0, "text kept"));
+  }
+  void Close() override {}
+
+  struct Converted {
+    int32_t block, frame;
+    uint8_t index;
+    bool first;
+    bool operator==(const Converted&) const = default;
+  };
+  SaveRanges blocks;
+  bool skipOdd;
+  size_t header, headerTaken = 0;
+  uint32_t frame;
+  mutable int asked = 0;
+  std::vector<Converted> converted;
+  std::vector<int32_t> previewsAt;
+  int preview = 0;
+  bool finished = false, warnAtFinish = false;
+};
+
+TEST(ZeloFcFrameWalk, RepliesOfAnySizeConvertTheSaveRangesInOrder) {
+  // Blocks -2..1, none, 10..12: seven frames, then bytes past the total.
+  const SaveRanges ranges({{-2, 1}, {0, -1}, {10, 12}});
+  std::vector<uint8_t> data;
+  for (uint8_t k = 0; k < 7; ++k) data.insert(data.end(), NotingConverter::kFrame, k);
+  data.insert(data.end(), 9, 0xEE);
+  const std::vector<NotingConverter::Converted> all = {{0, -2, 0, true}, {0, -1, 1, false}, {0, 0, 2, false},
+                                                       {0, 1, 3, false}, {2, 10, 4, false}, {2, 11, 5, false},
+                                                       {2, 12, 6, false}};
+  struct Case {
+    size_t reply;  // bytes per data reply; 0: all in one
+    bool skipOdd;
+  };
+  for (const Case& c : {Case{0, false}, Case{4, false}, Case{3, false}, Case{5, false}, Case{7, true}, Case{1, true}}) {
+    SCOPED_TRACE(std::to_string(c.reply) + (c.skipOdd ? " skipping" : ""));
+    NotingConverter conv(ranges, c.skipOdd);
+    FcFramesRecord walk;
+    walk.Start(conv, 3);
+    StFcQVstandard standard;
+    EXPECT_EQ(walk.total, 7);
+    EXPECT_EQ(walk.blockCount, 3);
+    int32_t written = 0;
+    for (size_t at = 0; at < data.size();) {
+      const size_t n = c.reply == 0 ? data.size() : std::min(c.reply, data.size() - at);
+      written += standard.ConvertPacket(nullptr, walk, nullptr, data.data() + at, n);
+      at += n;
+    }
+    EXPECT_TRUE(walk.Done());
+    EXPECT_EQ(walk.processed, 7);  // nothing after the total
+    EXPECT_EQ(walk.written, written);
+    std::vector<NotingConverter::Converted> expected;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (!c.skipOdd || i % 2 == 0) expected.push_back(all[i]);
+    EXPECT_EQ(conv.converted, expected);
+    EXPECT_EQ(walk.written, static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(walk.bytesWritten, expected.size() * NotingConverter::kFrame);
+    // A preview after every third written frame.
+    const std::vector<int32_t> previews = c.skipOdd ? std::vector<int32_t>{3} : std::vector<int32_t>{3, 6};
+    EXPECT_EQ(conv.previewsAt, previews);
+  }
+  // No preview interval: none.
+  NotingConverter quiet(ranges, false);
+  FcFramesRecord walk;
+  walk.Start(quiet, 0);
+  StFcQVstandard().ConvertPacket(nullptr, walk, nullptr, data.data(), data.size());
+  EXPECT_TRUE(quiet.previewsAt.empty());
+  // A block list without frames: nothing to convert.
+  NotingConverter empty(SaveRanges({{0, -1}}), false);
+  walk.Start(empty, 3);
+  EXPECT_EQ(walk.total, 0);
+  EXPECT_TRUE(walk.Done());
+}
+
+TEST(ZeloFcRequests, OpenCarriesTheNodeNumberOnlyWhenItNamesACamera) {
+  for (auto [node, length] : {std::pair{0, 4u}, {255, 4u}, {-1, 4u}, {1, 8u}, {254, 8u}}) {
+    const CCmdFcOpen open(node);
+    EXPECT_EQ(open.length, length) << node;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(open.body), 4), "OPEN");
+    EXPECT_EQ(open.body[4], length == 8 ? node : 0) << node;
+    EXPECT_EQ(open.body[5] | open.body[6] | open.body[7], 0);
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(CCmdFcClose().body), 4), "CLOS");
+}
+
+
 // ---- FcSave against the stand-in ----
 
 class ZeloFcSave : public testing::ConnectedControl {
@@ -428,10 +612,20 @@ TEST_F(ZeloFcSave, AnAviDownloadEqualsTheDirectConversionAndReportsInOrder) {
   ASSERT_EQ(control->FcSave(folder + "/", "fcsave.avi"), S_OK);
   ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
   const auto events = Since(mark);
-  EXPECT_TRUE(Has(events, "CommandEnd(7000,0,"));
-  EXPECT_TRUE(Has(events, "FcStart("));
-  EXPECT_TRUE(Has(events, "FcIng(9 "));
+  // In order: the start with the frame total, progress, a preview after every third written
+  // frame, the end.
+  auto at = [&](const std::string& prefix) {
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i].rfind(prefix, 0) == 0) return long(i);
+    return -1L;
+  };
+  EXPECT_GE(at("CommandEnd(7000,0,"), 0);
+  EXPECT_LT(at("CommandEnd(7000,0,"), at("FcStart(9)"));
+  EXPECT_LT(at("FcStart(9)"), at("FcIng("));
+  EXPECT_LT(at("FcIng(9 "), at("FcEnd()"));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "FcPtrate(image)"), 3);
   EXPECT_FALSE(Has(events, "DrpError("));
+  EXPECT_FALSE(Has(events, "DrpWarning("));
 
   // The same recording converted directly with the control's settings, whole.
   CFcParams same = control->FcSettings();
@@ -527,6 +721,147 @@ TEST_F(ZeloFcSave, RefusedAndEmptyRecordingsEndWithoutFrames) {
   EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,100,"));
   EXPECT_FALSE(Has(Since(mark), "FcStart("));
   EXPECT_TRUE(fs::is_empty(folder));
+
+  // A camera that announces 0 bytes: 25, and the end without a start.
+  camera->data.refuseOpen = false;
+  camera->tt.Record(0);
+  mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "empty"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,25,")) << ::testing::PrintToString(Since(mark));
+  EXPECT_FALSE(Has(Since(mark), "FcStart("));
+  EXPECT_FALSE(Has(Since(mark), "FcIng("));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(ZeloFcSave, NodeNumbersZeroAnd255OpenWithoutANumber) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {2};
+  camera->tt.RecordWk(o);
+  ASSERT_EQ(control->put_FcFileType(4), S_OK);
+  for (auto [text, sent] : {std::pair{"0", 0}, {"255", 0}, {"7", 7}}) {
+    SCOPED_TRACE(text);
+    // The camera takes only its heads' numbers: the others are put into the store directly.
+    control->ThreadManager()->GetNode(0)->Update(ZeloFuncParamS(1805, text, 0));
+    camera->data.lastOpenHead = -1;
+    const std::string folder = testing::ZeloTestEnv::Get().Folder(std::string("fcsave-node-") + text);
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", "node"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    EXPECT_TRUE(Has(Since(mark), "FcStart(2)"));
+    EXPECT_EQ(camera->data.lastOpenHead.load(), sent);  // 0: the 4-byte request
+  }
+}
+
+// A converter that warns at its end: the warning reaches the user as DrpWarning, and the
+// download still ends normally.
+TEST_F(ZeloFcSave, AConverterWarningBecomesDrpWarning) {
+  camera->tt.Record(5);
+  const auto served = camera->tt.Recording();
+  ASSERT_TRUE(served);
+  constexpr size_t kHeader = 4096;
+  constexpr uint32_t kFrame = 64 * 48;
+  const int32_t frames = static_cast<int32_t>((served->size() - kHeader) / kFrame);
+  NotingConverter* made = nullptr;
+  SetImcConverterFactory([&](const CFcParams&, const std::string&, const ImcConverterKind&) {
+    auto c = std::make_unique<NotingConverter>(SaveRanges({{0, frames - 1}}), false, kHeader, kFrame);
+    c->warnAtFinish = true;
+    made = c.get();
+    return c;
+  });
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-warning");
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "warn"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  const auto events = Since(mark);
+  EXPECT_TRUE(Has(events, "FcStart(" + std::to_string(frames) + ")"));
+  const auto warning = std::find(events.begin(), events.end(), "DrpWarning(text kept)");
+  EXPECT_NE(warning, events.end());
+  EXPECT_LT(warning, std::find(events.begin(), events.end(), "FcEnd()"));
+  EXPECT_FALSE(Has(events, "DrpError("));
+}
+
+// The four recording modes, with the time stamps the server fetches before it converts: the
+// stamps go into the blocks' stamp sets, and the output equals a direct conversion of the same
+// recording given the same records.
+TEST_F(ZeloFcSave, RecordingModesWithTheirTimeStamps) {
+  camera->tt.SetValue("P_TMSENB", {"ON"});
+  ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
+  struct Mode {
+    const char* name;
+    uint8_t type;
+    std::vector<int> blocks, events;
+    bool irig;
+  };
+  const Mode modes[] = {{"NORMAL", v6cam::kWkNormal, {5}, {}, false},
+                        {"BURST", v6cam::kWkBurst, {3, 2}, {}, false},
+                        {"EVENT", v6cam::kWkEvent, {4, 2, 3}, {1, 2}, true},
+                        {"DUAL", v6cam::kWkDual, {4}, {}, false}};
+  ASSERT_EQ(control->put_FcFileType(2), S_OK);
+  ASSERT_EQ(control->put_FcType(2), S_OK);
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    v6cam::WkRecordingOptions o;
+    o.recordType = m.type;
+    o.blockFrames = m.blocks;
+    o.eventBlocks = m.events;
+    o.irig = m.irig;
+    camera->tt.RecordWk(o);
+    const auto served = camera->tt.WkRecordingData();
+    size_t mark = log.Size();
+    ASSERT_EQ(control->InqAll(), S_OK);
+    ASSERT_GE(log.WaitFor("InqAllEnd(0)", mark, std::chrono::seconds(60)), 0);
+    const std::string folder = testing::ZeloTestEnv::Get().Folder(std::string("fcsave-mode-") + m.name);
+    const std::string direct = testing::ZeloTestEnv::Get().Folder(std::string("fcsave-mode-direct-") + m.name);
+    mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", "mode"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    int total = 0;
+    for (int n : m.blocks) total += n;
+    EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,0,"));
+    EXPECT_TRUE(Has(Since(mark), "FcStart(" + std::to_string(total) + ")"));
+    EXPECT_FALSE(Has(Since(mark), "DrpError("));
+    // The save's stamps: the first and the last frame of each block (and block 0's events).
+    const CDrpParameter& store = *node->HeadStore(1);
+    const std::vector<CWkTmsData> first = store.GetTimeStamps(), second = store.GetTimeStamps2();
+    EXPECT_GE(second.size(), 2 * m.blocks.size());
+    for (const CWkTmsData& r : second) EXPECT_EQ(r.hexText.size(), 64u);
+
+    CFcParams same = control->FcSettings();
+    same.savePath = direct;
+    same.saveName = "mode";
+    RegisterEngine();
+    CFcDlConverter c(MakeWk1Converter(same));
+    c.SetStampRecords(first, second);
+    size_t used = 0;
+    ASSERT_TRUE(c.AddHeader(served->file.data(), served->file.size(), used));
+    const WkGnBlks& blocks = *c.Base().Header()->blocks;
+    ASSERT_TRUE(blocks.timeStamps);
+    ASSERT_EQ(blocks.stampSets.size(), m.blocks.size());
+    // Kind 4 is the save list's first record of block 0, in host order: its first 32-bit field
+    // is the camera's bytes 0 to 3 of that answer, which the stand-in computes from the frame.
+    const auto record = std::find_if(second.begin(), second.end(), [](const CWkTmsData& r) { return r.block == 0; });
+    const uint8_t* stamp = blocks.GetTimeStamps4(0);
+    ASSERT_NE(record, second.end());
+    ASSERT_NE(stamp, nullptr);
+    const std::vector<uint8_t> sent = v6cam::TimeStampBytes(0, record->frame);
+    uint32_t v;
+    std::memcpy(&v, stamp, 4);
+    EXPECT_EQ(v, uint32_t{sent[0]} << 24 | uint32_t{sent[1]} << 16 | uint32_t{sent[2]} << 8 | sent[3]);
+    c.AddFrames(served->file.data() + used, served->file.size() - used);
+    c.End();
+    const auto files = FolderFiles(folder), reference = FolderFiles(direct);
+    EXPECT_EQ(files.size(), size_t(total) + 1);  // the frames and the information file
+    ASSERT_EQ(files.size(), reference.size());
+    for (const auto& [name, bytes] : files) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(reference.count(name), 1u);
+      EXPECT_TRUE(WithoutWriteTime(bytes) == WithoutWriteTime(reference.at(name)));
+    }
+    EXPECT_NE(files.at("mode_tif.txt").find(std::string("Rec Trigger Mode: ") + CPkvPropWk::RecordingModeName(m.type)),
+              std::string::npos);
+  }
 }
 
 class ZeloFcSaveFaults : public ZeloFcSave {
