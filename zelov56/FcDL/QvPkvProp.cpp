@@ -502,7 +502,7 @@ std::string CPkvPropQv::MakeTriggerBlockText() {
   for (int32_t i = 0; i < n; ++i) {
     qinfo_->SetFrame(i, 0, qblocks_->StampA3(i), qblocks_->StampFirst(i, false), nullptr, qblocks_, 0);
     qinfo_->Compute(false);
-    auto [first, last] = qblocks_->RecordedRange(i);
+    auto [first, last] = qblocks_->RangeA(i);  // the recorded range, as the V6 build lists it
     if (!(first == 0 && last == -1)) {
       const int32_t start = first;
       first = ToOutput(start, i, true);
@@ -518,7 +518,7 @@ std::string CPkvPropQv::MakeBurstBlockText() {
   const int32_t n = qblocks_->BlockCount();
   std::string text = QvPropFormat("%lu", (unsigned long)n);
   for (int32_t i = 0; i < n; ++i) {
-    auto [first, last] = qblocks_->RecordedRange(i);
+    auto [first, last] = qblocks_->RangeA(i);  // the recorded range, as the V6 build lists it
     qinfo_->SetFrame(i, first, kEmpty.data(), qblocks_->StampFirst(i, false), nullptr, qblocks_, 0);
     qinfo_->SetBlockTriggerPresent(true);
     qinfo_->Compute(false);
