@@ -144,7 +144,7 @@ void CDifaloDlg::BuildControls() {
   Button(1022)->setEnabled(false);
   Button(1023)->setEnabled(false);
   Button(1024)->setEnabled(false);
-  resize(760, 520);
+  resize(900, 560);
 }
 
 bool CDifaloDlg::OnInitDialog() {
@@ -406,19 +406,19 @@ void CDifaloDlg::LayoutControls() {
   place(1024, px + pw - 8 - 130, py + 52, 130, 26);
   place(1023, px + pw - 8 - 130, py + 20, 130, 26);
   // The camera group from 8 below the top to 8 above the parameter group.
-  const int cy = 8, ch = py - 8 - cy, cw = 240;
+  const int cy = 8, ch = py - 8 - cy, cw = 300;
   place(1004, 8, cy, cw, ch);
-  place(1005, 16, cy + 20, 110, 26);
-  place(1006, 130, cy + 20, 52, 26);
-  place(1007, 186, cy + 20, 54, 26);
+  place(1005, 16, cy + 20, 116, 26);
+  place(1006, 136, cy + 20, 78, 26);
+  place(1007, 218, cy + 20, 82, 26);
   place(1008, 16, cy + 63, cw - 16, ch - 63 - 8);
   if (list_->columnCount() > 3) list_->setColumnWidth(3, std::max(list_->viewport()->width() - 140, 40));
   // The result group right of it, with the same top and bottom.
   const int rx = 8 + cw + 8, rw = w - 8 - rx;
   place(1009, rx, cy, rw, ch);
   place(1010, rx + 8, cy + 15, rw - 16, ch - 15 - 38);
-  place(1011, rx + 8, cy + ch - 8 - 22, 90, 22);
-  place(1012, rx + 100, cy + ch - 8 - 22, std::max(rw - 100 - 40, 60), 22);
+  place(1011, rx + 8, cy + ch - 8 - 22, 150, 22);
+  place(1012, rx + 160, cy + ch - 8 - 22, std::max(rw - 160 - 40, 60), 22);
   place(1013, rx + rw - 36, cy + ch - 8 - 22, 28, 22);
   update();
 }
