@@ -252,9 +252,9 @@ void QvFrameInfo::TimesByCount() {
 void QvFrameInfo::TimesInternal() {
   const int64_t n = int64_t{frame_} - blockStart_;
   PlaceNanoseconds(frameTime_, FramesToNanos(n, rate_) + SlotStartAfter(frameTime_, rate_, phase_, oNs_) + mNs_ - oNs_ / 2);
-  // The block reference's offset is a count below the second, taken unsigned.
-  const uint32_t ref = static_cast<uint32_t>(SlotStartAfter(blockRef_, rate_, phase_, oNs_) + mNs_ - oNs_ / 2);
-  PlaceNanoseconds(blockRef_, ref);
+  // Signed like the frame's: an exposure that starts before the reference's second (a phase
+  // shift with a long exposure) lies in the second before, not 4.29 s later.
+  PlaceNanoseconds(blockRef_, SlotStartAfter(blockRef_, rate_, phase_, oNs_) + mNs_ - oNs_ / 2);
 }
 
 void QvFrameInfo::TimesExternal() {

@@ -292,6 +292,29 @@ TEST(ZeloQvFrameInfo, TimingRecordPlacesTheExposure) {
   EXPECT_EQ(DateTimeText(info5.FrameTime()), "11/06/15 10:20:30.253000");
 }
 
+TEST(ZeloQvFrameInfo, AnExposureBeforeTheReferenceSecondStaysInTheSecondBefore) {
+  // Timing mode 0, phase 180 at 1000 fps, a 1 ms exposure from the slot's start: the reference
+  // at .000400 belongs to the exposure that started half a period earlier, so both times fall
+  // 1 ms before the second.
+  QvHeaderOptions o = TimedRecording();
+  o.blocks[0].millisecond = 0;
+  o.blocks[0].fraction = 400;
+  o.gen = [](jd_pkvd_fc::testing::RecordBuilder& g) { g.U8(337, 1); };
+  o.play = [](jd_pkvd_fc::testing::RecordBuilder& p) {
+    p.U8(171, 0).BE16(1692, 180).BE32(1760, 1000000).BE32(1764, 0).BE32(1768, 1000).BE16(1772, 1000).BE16(1774, 1);
+  };
+  Qv1PkvHed h;
+  QvFrameInfo info;
+  Bind(h, info, o);
+  EXPECT_EQ(info.ExposureNs(), 1000000);
+  EXPECT_EQ(info.StartNs(), 0);
+  info.SetFrame(0, 0, nullptr, nullptr, nullptr, h.GetBlocks(), 0);
+  ASSERT_TRUE(info.Compute(false));
+  EXPECT_EQ(DateTimeText(info.BlockReference()), "11/06/15 10:20:29.999000");
+  EXPECT_EQ(DateTimeText(info.FrameTime()), "11/06/15 10:20:29.999000");
+  EXPECT_EQ(info.Difference(), 0);
+}
+
 TEST(ZeloQvFrameInfo, StampsGiveTheTimesWhenUsable) {
   QvHeaderOptions o = TimedRecording();
   o.gen = [](jd_pkvd_fc::testing::RecordBuilder& g) { g.U8(337, 1); };
