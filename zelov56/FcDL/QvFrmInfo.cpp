@@ -316,7 +316,7 @@ bool QvFrameInfo::MeasuredExposure(uint32_t& microseconds) const {
   const int64_t tb = ((b.second + b.minute * 60 + (b.minute < a.minute ? 3600 : 0)) * 1000LL + b.millisecond) * 1000 +
                      b.microsecond;
   const int64_t ta = a.microsecond + a.second * 1000000LL + a.minute * 60000000LL + a.millisecond * 1000LL;
-  if (tb == ta) return true;
+  if (tb <= ta) return true;  // no exposure between the codes: nothing measured
   const int64_t r = static_cast<int64_t>(std::llround(1e6 / static_cast<double>(tb - ta)));
   if (r != 0) microseconds = static_cast<uint32_t>((r / 2 + 1000000) / r);
   return true;

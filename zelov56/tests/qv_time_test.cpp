@@ -372,6 +372,30 @@ TEST(ZeloQvFrameInfo, Da8SkippedFramesAndPairedExposuresCount) {
   EXPECT_EQ(info2.FieldGapNs(), 0);
 }
 
+TEST(ZeloQvFrameInfo, MeasuredExposureFromTheStamp) {
+  QvHeaderOptions o = TimedRecording();
+  o.play = [](jd_pkvd_fc::testing::RecordBuilder& p) { p.U8(1720, 1).U8(172, 1); };  // stamps, AE on
+  Qv1PkvHed h;
+  QvFrameInfo info;
+  Bind(h, info, o);
+  const struct {
+    uint32_t start, end, us;
+  } cases[] = {{Code(30, 0, 0, 100), Code(30, 0, 0, 301), 201},
+               {Code(59, 59, 999, 900), Code(0, 0, 0, 100), 200},  // across the hour
+               {Code(30, 0, 0, 301), Code(30, 0, 0, 100), 0},      // end before start: none
+               {Code(30, 0, 0, 100), Code(30, 0, 0, 100), 0}};
+  for (const auto& c : cases) {
+    const auto s = Stamp(c.start, c.end, DateWord(166, 10, 2));
+    info.SetFrame(0, 1, nullptr, s.data(), nullptr, h.GetBlocks(), 0);
+    uint32_t us = 99;
+    EXPECT_TRUE(info.MeasuredExposure(us));
+    EXPECT_EQ(us, c.us);
+  }
+  info.SetFrame(0, 1, nullptr, nullptr, nullptr, h.GetBlocks(), 0);  // no stamp record
+  uint32_t us = 99;
+  EXPECT_FALSE(info.MeasuredExposure(us));
+}
+
 TEST(ZeloQvFrameInfo, De5StampPieces) {
   Qv5FrameInfo info;
   const std::vector<uint8_t> data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
