@@ -351,6 +351,52 @@ TEST(ZeloWkRecInf, TablesByRecordingTypeAndSaveRanges) {
 
 // ---- superimposition ----
 
+TEST(ZeloWkSI, SetUpTextsByTypeAndConversionRate) {
+  struct Case {
+    uint32_t type;
+    uint32_t recordRate, convPps;
+    bool irig;
+    const char *rate, *shutter, *thirdMark;
+  };
+  const std::string untouched = fcdl::SiItemTemplates()[fcdl::SiRInf::kRecItem].value;
+  for (const Case& c : {Case{0, 1000, 0, false, nullptr, nullptr, "0"}, Case{2, 1000, 0, false, "1000", "OPEN", "0"},
+                        Case{2, 20000, 5000, true, "5000", "20k", "1"}}) {
+    SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.convPps));
+    v6cam::WkRecordingOptions o;
+    o.blockFrames = {3};
+    o.irig = c.irig;
+    v6cam::WkRecording r = v6cam::BuildWkRecording(o);
+    // The frame-size record's rate inside the play section (the shutter is open).
+    for (size_t i = 0; i < 4; ++i) r.file[r.playData + 2928 + 4 + i] = uint8_t(c.recordRate >> (24 - 8 * i));
+    CFcParams p = ParamsInto(testing::ZeloTestEnv::Get().Folder("fcsi-setup"), "si", 4);
+    p.FcSiType = c.type;
+    p.FcSiFrmType = 0;
+    p.FcConvPps = c.convPps;
+    p.FcSiIrigLockEV2 = 1;
+    RegisterEngine();
+    CFcDlConverter conv(MakeWk1Converter(p));
+    size_t used = 0;
+    ASSERT_TRUE(conv.AddHeader(r.file.data(), r.headerBytes, used));
+    WkSI& si = conv.Base().Superimposition();
+    if (c.rate) {
+      EXPECT_EQ(si.Item(fcdl::SiRInf::kRecItem)->valueText, c.rate);
+      EXPECT_EQ(si.SetupShutter(), c.shutter);
+    } else {
+      EXPECT_EQ(si.Item(fcdl::SiRInf::kRecItem)->valueText, untouched);  // type 0 writes no item text
+      EXPECT_EQ(si.SetupShutter(), "");
+    }
+    WkFrmInfo& info = conv.Base().Engine().info;
+    info.SetFrame(0, -12, nullptr, nullptr, nullptr, conv.Base().Header()->blocks.get(), false);
+    si.UpdateFrameInfo(info, -12);
+    EXPECT_EQ(si.Item(fcdl::SiRInf::kFrameItem)->labelText, "Frame");
+    EXPECT_EQ(si.Item(fcdl::SiRInf::kFrameItem)->valueText, "-00000012");
+    // The third mark: "0" unless the camera time comes from IRIG.
+    si.UpdateEventMarks(info);
+    EXPECT_EQ(si.eventInfo.entries[2].state, c.thirdMark);
+    conv.End();
+  }
+}
+
 TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
   const v6cam::WkRecording r = Recording({3});
   struct Case {
