@@ -164,63 +164,105 @@ qvcnv_prms_str::qvcnv_prms_str(const CPkvFcBase& c) : cnv_prms_str(none_) {
   Add("IMAGE_TYPE", grey ? "BW" : t == 6 ? "RAW2" : "RGB");
 }
 
-std::string FileInformationText(const CPkvFcBase& c, bool chunkForm) {
-  const WkGnBlks* blocks = c.Header()->blocks.get();
-  const auto* play = c.Header()->GetWkPlay();
-  const std::string ext = c.Writer() ? c.Writer()->Extension() : std::string();
-  std::string text = "File Type : ." + ext + "\n";
-  const uint32_t rate = c.Header()->GetWkFsz()->GetFrameRate(), pps = c.Params().FcConvPps;
-  text += "Frame_Rate: " + std::to_string(OutputFrameRate(rate, pps)) + "\n";
-  const int32_t count = blocks ? blocks->GetBlockCount() : 0;
-  // Frame numbers in the converted sequence when the conversion rate thins the recording; a
-  // first frame that falls between two converted ones counts from the next.
-  const bool thinned = blocks && pps != 0 && pps < rate;
-  const int32_t r = static_cast<int32_t>(rate), p = static_cast<int32_t>(pps);
-  auto last = [&](int32_t f, int32_t i) { return thinned ? ScaleDownInBlocks(f, r, p, i, *blocks) : f; };
-  auto first = [&](int32_t f, int32_t i) {
-    if (!thinned) return f;
-    const int32_t g = ScaleDownInBlocks(f, r, p, i, *blocks);
-    return ScaleUpInBlocks(g, r, p, i, *blocks) < f ? g + 1 : g;
-  };
-  // Burst and linear recordings count their frames on across the blocks.
+namespace {
+
+// Frame numbers in the converted sequence when the conversion rate thins the recording; a
+// first frame that falls between two converted ones counts from the next.
+struct ConvertedNumbers {
+  ConvertedNumbers(const Wk1PkvHed& h, const CFcParams& p)
+      : blocks(h.blocks.get()), rate(h.GetWkFsz() ? h.GetWkFsz()->GetFrameRate() : 0), pps(p.FcConvPps) {}
+  bool Thinned() const { return blocks && pps != 0 && pps < rate; }
+  int32_t Last(int32_t f, int32_t i) const {
+    return Thinned() ? ScaleDownInBlocks(f, int32_t(rate), int32_t(pps), i, *blocks) : f;
+  }
+  int32_t First(int32_t f, int32_t i) const {
+    if (!Thinned()) return f;
+    const int32_t g = ScaleDownInBlocks(f, int32_t(rate), int32_t(pps), i, *blocks);
+    return ScaleUpInBlocks(g, int32_t(rate), int32_t(pps), i, *blocks) < f ? g + 1 : g;
+  }
+  const WkGnBlks* blocks;
+  uint32_t rate, pps;
+};
+
+// Burst and linear recordings count their frames on across the blocks.
+bool SpansBlocks(const Wk1PkvHed& h) {
+  const auto* play = h.GetWkPlay();
   const int16_t kind = play ? play->GetTriggerMode() : 0;
-  const bool spanning = kind == 4 || kind == 5;
+  return kind == 4 || kind == 5;
+}
+
+}  // namespace
+
+std::string CCreatePropety::FileTypeText(const std::string& extension) { return "File Type : ." + extension; }
+
+std::string CCreatePropety::FrameRateText(const Wk1PkvHed& h, const CFcParams& p) {
+  return "Frame_Rate: " + std::to_string(OutputFrameRate(h.GetWkFsz() ? h.GetWkFsz()->GetFrameRate() : 0, p.FcConvPps));
+}
+
+std::string CCreatePropety::ConversionRangeText(const Wk1PkvHed& h, const CFcParams& p) {
+  const ConvertedNumbers n(h, p);
+  const WkGnBlks* blocks = n.blocks;
+  const int32_t count = blocks ? blocks->GetBlockCount() : 0;
   char line[96];
-  if (spanning) {
+  if (SpansBlocks(h)) {
     const int32_t b1 = blocks ? blocks->NextSaveBlock(0) : -1;
     int32_t b2 = b1;
     for (int32_t i = std::max(b1, 0); i < count; ++i)
       if (blocks->GetSaveFrameCount(i) > 0) b2 = i;
-    const long f1 = b1 >= 0 ? first(blocks->GetSaveRange(b1).first, b1) : 0;
-    const long f2 = b2 >= 0 ? last(blocks->GetSaveRange(b2).second, b2) : -1;
+    const long f1 = b1 >= 0 ? n.First(blocks->GetSaveRange(b1).first, b1) : 0;
+    const long f2 = b2 >= 0 ? n.Last(blocks->GetSaveRange(b2).second, b2) : -1;
     std::snprintf(line, sizeof line, "%s %ld  -> %ld", "Conversion Range :", f1, f2);
-    text += line;
-  } else {
-    for (int32_t i = 0; i < count; ++i) {
-      if (blocks->GetSaveFrameCount(i) <= 0) continue;
-      const auto [f1, f2] = blocks->GetSaveRange(i);
-      if (i == 0)
-        text += "Conversion Range : ";
-      else
-        text += "\nConversion Range" + std::to_string(i + 1) + " : ";
-      std::snprintf(line, sizeof line, "%s%d  -> %d", "", int(first(f1, i)), int(last(f2, i)));
-      text += line;
-    }
+    return line;
   }
-  text += "\nConversionBlockInfo :" + std::to_string(count);
+  std::string text;
   for (int32_t i = 0; i < count; ++i) {
-    const bool has = blocks->GetSaveFrameCount(i) > 0;
-    const auto [f1, f2] = has ? blocks->GetSaveRange(i) : std::pair<int32_t, int32_t>{0, -1};
-    std::snprintf(line, sizeof line, "/%d %ld..%ld", int(i), long(has ? first(f1, i) : 0), long(has ? last(f2, i) : -1));
+    if (blocks->GetSaveFrameCount(i) <= 0) continue;
+    const auto [f1, f2] = blocks->GetSaveRange(i);
+    text += i == 0 ? std::string("Conversion Range : ") : "\nConversion Range" + std::to_string(i + 1) + " : ";
+    std::snprintf(line, sizeof line, "%s%d  -> %d", "", int(n.First(f1, i)), int(n.Last(f2, i)));
     text += line;
   }
-  text += "\n";
-  if (chunkForm) return text;
-  text += "File T0 :0";
-  if (!spanning)
-    for (int32_t i = 1; i < count; ++i)
-      if (blocks->GetSaveFrameCount(i) > 0) text += "\nFile T0 " + std::to_string(i + 1) + " :0";
   return text;
+}
+
+std::string CCreatePropety::BlockInfoText(const Wk1PkvHed& h, const CFcParams& p) {
+  const ConvertedNumbers n(h, p);
+  const int32_t count = n.blocks ? n.blocks->GetBlockCount() : 0;
+  std::string text = "ConversionBlockInfo :" + std::to_string(count);
+  char line[96];
+  for (int32_t i = 0; i < count; ++i) {
+    const bool has = n.blocks->GetSaveFrameCount(i) > 0;
+    const auto [f1, f2] = has ? n.blocks->GetSaveRange(i) : std::pair<int32_t, int32_t>{0, -1};
+    std::snprintf(line, sizeof line, "/%d %ld..%ld", int(i), long(has ? n.First(f1, i) : 0), long(has ? n.Last(f2, i) : -1));
+    text += line;
+  }
+  return text;
+}
+
+std::string CCreatePropety::FileT0Text(const Wk1PkvHed& h) {
+  std::string text = "File T0 :0";
+  const WkGnBlks* blocks = h.blocks.get();
+  if (SpansBlocks(h) || !blocks) return text;
+  for (int32_t i = 1; i < blocks->GetBlockCount(); ++i)
+    if (blocks->GetSaveFrameCount(i) > 0) text += "\nFile T0 " + std::to_string(i + 1) + " :0";
+  return text;
+}
+
+std::string CCreatePropety::MakeText(const std::string& extension, const Wk1PkvHed& h, const CFcParams& p) {
+  return FileTypeText(extension) + "\n" + FrameRateText(h, p) + "\n" + ConversionRangeText(h, p) + "\n" +
+         BlockInfoText(h, p) + "\n" + FileT0Text(h);
+}
+
+std::string CCreateChunkProp::MakeText(const std::string& extension, const Wk1PkvHed& h, const CFcParams& p) {
+  return FileTypeText(extension) + "\n" + FrameRateText(h, p) + "\n" + ConversionRangeText(h, p) + "\n" +
+         BlockInfoText(h, p) + "\n";
+}
+
+std::string FileInformationText(const CPkvFcBase& c, bool chunkForm) {
+  if (!c.Header()) return {};
+  const std::string ext = c.Writer() ? c.Writer()->Extension() : std::string();
+  return chunkForm ? CCreateChunkProp().MakeText(ext, *c.Header(), c.Params())
+                   : CCreatePropety().MakeText(ext, *c.Header(), c.Params());
 }
 
 std::string ConversionInfoText(const CPkvFcBase& c, bool chunkForm) {

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "fcdl/CnvPrmsStr.h"
+#include "zelov56/Util/FcParams.h"
 
 namespace zelov56 {
 
 class CPkvFcBase;
+class Wk1PkvHed;
 
 class qvcnv_prms_str : public fcdl::cnv_prms_str {
  public:
@@ -31,8 +33,29 @@ class qvcnv_prms_str : public fcdl::cnv_prms_str {
 // The output frame rate: the recording rate, at most FcConvPps when that is not 0.
 int32_t OutputFrameRate(uint32_t recordRate, uint32_t convPps);
 
-// The file-information items; the normal form ends with the T0 lines, the chunk form leaves
-// them out and ends every item with a line feed.
+// The file-information items of the information text file: file type, output frame rate, the
+// conversion ranges and the block summary in converted frame numbers (a conversion rate below
+// the recording's thins them), and the T0 lines; burst and linear recordings have one range
+// across their blocks and one T0 line. Items are separated by line feeds, the last has none.
+class CCreatePropety {
+ public:
+  virtual ~CCreatePropety() = default;
+  virtual std::string MakeText(const std::string& extension, const Wk1PkvHed& header, const CFcParams& params);
+
+  static std::string FileTypeText(const std::string& extension);
+  static std::string FrameRateText(const Wk1PkvHed& header, const CFcParams& params);
+  static std::string ConversionRangeText(const Wk1PkvHed& header, const CFcParams& params);
+  static std::string BlockInfoText(const Wk1PkvHed& header, const CFcParams& params);
+  static std::string FileT0Text(const Wk1PkvHed& header);
+};
+
+// The same items for the AVI text stream: no T0 lines, every item ended by a line feed.
+class CCreateChunkProp : public CCreatePropety {
+ public:
+  std::string MakeText(const std::string& extension, const Wk1PkvHed& header, const CFcParams& params) override;
+};
+
+// The file-information items of a converter's recording and writer (normal or chunk form).
 std::string FileInformationText(const CPkvFcBase& converter, bool chunkForm);
 // The whole information text of the conversion (CPkvCnvInfoWk): the recording's lines, its
 // timing table, the file information and save table, then "[CONV_PARAM]".

@@ -206,6 +206,9 @@ TEST(ZeloWkInfoText, ConversionLinesRateCapAndMissingSources) {
   // The recording runs at 1000 frames per second: the conversion rate 500 caps the frame rate,
   // not the rate of the recording information.
   EXPECT_EQ(Line(converted, "Frame_Rate: "), "500");
+  // Frames -5..0 at half the rate: the recorded frames -4, -2 and 0 become output frames -2..0.
+  EXPECT_EQ(Line(converted, "Conversion Range : "), "-2  -> 0");
+  EXPECT_EQ(Line(converted, "ConversionBlockInfo :"), "1/0 -2..0");
   EXPECT_NE(converted.find("; Recording Information -------------------\nFrame_Rate: 1000\n"), std::string::npos);
   // A recording without time stamps says so.
   EXPECT_EQ(Line(converted, "TimeStamp:  "), "OFF");
