@@ -292,6 +292,52 @@ TEST(ZeloQvFrameInfo, TimingRecordPlacesTheExposure) {
   EXPECT_EQ(DateTimeText(info5.FrameTime()), "11/06/15 10:20:30.253000");
 }
 
+TEST(ZeloQvFrameInfo, De5AndDa8PlaceTheirExposuresTheirOwnWay) {
+  // DE-5, external timing at 1000 fps: the exposure of 200 us ends a frame cycle of 2 ms after
+  // its slot's start (the base places it one period after).
+  QvHeaderOptions de5 = TimedRecording();
+  de5.deviceType = "qv5 ";
+  de5.gen = [](jd_pkvd_fc::testing::RecordBuilder& g) { g.U8(337, 1); };
+  de5.play = [](jd_pkvd_fc::testing::RecordBuilder& p) {
+    p.U8(171, 1).BE32(1760, 1000000).BE32(1764, 200).BE32(1768, 1800).BE16(1772, 0).BE16(1774, 1);
+  };
+  Qv5PkvHed h5;
+  Qv5FrameInfo info5;
+  Bind(h5, info5, de5);
+  info5.SetFrame(0, 3, nullptr, nullptr, nullptr, h5.GetBlocks(), 0);
+  ASSERT_TRUE(info5.Compute(false));
+  EXPECT_EQ(DateTimeText(info5.FrameTime()), "11/06/15 10:20:30.254900");
+  EXPECT_EQ(DateTimeText(info5.BlockReference()), "11/06/15 10:20:30.251900");
+
+  // DA-8, paired exposures at 2000 fps (pairs at 1000), 100 us exposures, 100 MHz clock: the
+  // field gap of 111 clocks and the fixed delay of 30 clocks come from the play section; with
+  // the block's order bit clear the odd frame is the late one of its pair.
+  QvHeaderOptions da8 = TimedRecording();
+  da8.deviceType = "qv8 ";
+  da8.frameRate = 2000;
+  da8.gen = [](jd_pkvd_fc::testing::RecordBuilder& g) { g.U8(337, 1); };
+  da8.play = [](jd_pkvd_fc::testing::RecordBuilder& p) {
+    p.U8(1747, 0x10).BE16(1546, 0).BE32(1760, 100000000).BE16(1772, 10000).BE16(1774, 1);
+  };
+  Qv8PkvHed h8;
+  Qv8FrameInfo info8;
+  Bind(h8, info8, da8);
+  EXPECT_EQ(info8.FieldGapNs(), 1110);
+  EXPECT_EQ(info8.FixedDelayNs(), 300);
+  const struct {
+    int32_t frame;
+    const char* time;
+    int64_t difference;
+  } pairs[] = {{1, "11/06/15 10:20:30.250101", 51}, {2, "11/06/15 10:20:30.251050", 1000}};
+  for (const auto& c : pairs) {
+    info8.SetFrame(0, c.frame, nullptr, nullptr, nullptr, h8.GetBlocks(), 0);
+    ASSERT_TRUE(info8.Compute(false));
+    EXPECT_EQ(DateTimeText(info8.FrameTime()), c.time) << c.frame;
+    EXPECT_EQ(DateTimeText(info8.BlockReference()), "11/06/15 10:20:30.250050");
+    EXPECT_EQ(info8.Difference(), c.difference) << c.frame;
+  }
+}
+
 TEST(ZeloQvFrameInfo, AnExposureBeforeTheReferenceSecondStaysInTheSecondBefore) {
   // Timing mode 0, phase 180 at 1000 fps, a 1 ms exposure from the slot's start: the reference
   // at .000400 belongs to the exposure that started half a period earlier, so both times fall
