@@ -1,0 +1,257 @@
+// The QV document end to end: ZeloV5.so from the build, created by ProgID from the test's
+// registry store, drives the QV camera stand-in on loopback; the control bar registers the
+// document, binds its V5 controller into it and hands it the server's completions and modes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV5Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/MessageTarget.h"
+#include "testpeers/v5cam/QvRecording.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace pelmora {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kQvServerKey = "SOFTWARE\\VEY\\ZELO_V5";
+constexpr int kServerWaitMs = 20000;
+constexpr uint32_t kCommandTimeoutMs = 5000;
+// Attention flags of the camera: mode changed, recording started and ended, blocks changed;
+// and a frame range changed (the server's attention row 14).
+constexpr uint64_t kRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
+constexpr uint64_t kRangeAttention = 0x100000;
+constexpr int kAttentionTickMs = 5;
+
+bool PumpUntilTrue(const std::function<bool()>& done, int limitMs = kServerWaitMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) return false;
+    platform::window::dispatchIncomingSends();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// A document whose server version a test chooses (empty: the server's own).
+class VersionDoc : public CZeloV5Doc {
+ public:
+  std::string version;
+  std::string GetServerVersionText() override {
+    return version.empty() ? CZeloV5Doc::GetServerVersionText() : version;
+  }
+};
+
+class QvDocOnV5Camera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options options;
+    options.family = v6cam::Family::V5;
+    options.deviceType = "qv5 ";
+    options.ttdbFolder = TVX_TTDB_DIR "/v5";
+    options.recording = v5cam::BuildQvFile;
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    // What reaches the camera: every set with its values.
+    camera->tt.relay = [this](const std::string& name, char type, const std::vector<std::string>& params,
+                              std::vector<std::string>&) {
+      std::string line = name;
+      if (type != 'S' && type != 'X') return false;
+      for (const std::string& p : params) line += " " + p;
+      std::lock_guard guard(setsLock);
+      sets.push_back(line);
+      if (name == "P_SAVEFRMRANGE" || name == "P_PLAYFRMRANGE") ++rangeAttentions;
+      return false;
+    };
+    // The camera tells the server of each changed range (its multiple-attention list, which the
+    // V5 server polls); raised from the test's event loop, outside the camera's lock.
+    attentionTimer.setInterval(kAttentionTickMs);
+    QObject::connect(&attentionTimer, &QTimer::timeout, [this] {
+      for (; rangeAttentions > 0; --rangeAttentions) camera->tt.RaiseHeadAttention(1, kRangeAttention);
+    });
+    attentionTimer.start();
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    CamCtlTestEnv::SetDword(kQvServerKey, "FindUDPPort", camera->SearchPort());
+    CamCtlTestEnv::SetDword(kQvServerKey, "FindWait", 200);
+
+    ZeloBarControllers controllers;
+    controllers.v5 = [this] {
+      auto real = std::make_unique<CZeloV5Ctl>();
+      ctl = real.get();
+      return std::unique_ptr<CDraloCtl>(std::move(real));
+    };
+    bar = std::make_unique<CZeloBar>(ZeloBarHosts{}, std::move(controllers));
+    ASSERT_EQ(bar->Create(), 0);
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(kCommandTimeoutMs);
+    doc = std::make_unique<VersionDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    doc->m_nNode = 1;
+    ASSERT_EQ(bar->RegisterCameraDoc(doc.get()), 0);
+    ASSERT_EQ(doc->m_pCamCtl, ctl);
+
+    std::vector<CZeloV5Device> records;
+    ASSERT_EQ(ctl->V5Manager().FindDevices(0, records), 1);
+    ctl->V5Manager().ConnectDevices(records);
+    ASSERT_TRUE(PumpUntilTrue([this] { return doc->IsCameraConnected(); }));
+  }
+  void TearDown() override {
+    attentionTimer.stop();
+    if (bar && doc) bar->UnregisterCameraDoc(doc.get());
+    if (ctl) ctl->Manager()->Disconnect(0);
+    PumpUntilTrue([] { return false; }, 50);
+    bar.reset();
+    doc.reset();
+    camera.reset();
+  }
+  std::vector<std::string> SetsOf(const std::string& name) {
+    std::lock_guard guard(setsLock);
+    std::vector<std::string> out;
+    for (const std::string& line : sets)
+      if (line.rfind(name + " ", 0) == 0 || line == name) out.push_back(line);
+    return out;
+  }
+  void ClearSets() {
+    std::lock_guard guard(setsLock);
+    sets.clear();
+  }
+  // The camera announces a new recording; waits until the server reports its blocks.
+  void WaitForRecordedBlocks(const std::string& prefix) {
+    camera->tt.RaiseHeadAttention(1, kRecordingAttention);
+    ASSERT_TRUE(PumpUntilTrue([&] { return doc->GetBlockInfoText().rfind(prefix, 0) == 0; }))
+        << doc->GetBlockInfoText();
+    ASSERT_TRUE(PumpUntilTrue([&] { return !doc->IsMemoryEmpty(); }));
+    ASSERT_TRUE(doc->WaitUntilReady());
+  }
+
+  std::unique_ptr<v6cam::V6Camera> camera;
+  std::unique_ptr<CZeloBar> bar;
+  CZeloV5Ctl* ctl = nullptr;
+  std::unique_ptr<VersionDoc> doc;
+  std::mutex setsLock;
+  std::vector<std::string> sets;
+  std::atomic<int> rangeAttentions{0};
+  QTimer attentionTimer;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(QvDocOnV5Camera, ConnectsReadsReadyAndSeesItsOwnWrites) {
+  EXPECT_EQ(doc->GetDocType(), 1);
+  // The server reads the camera's mode once it is connected.
+  EXPECT_TRUE(PumpUntilTrue([this] {
+    doc->RefreshCameraState();
+    return doc->IsStateReady();
+  })) << doc->m_strState;
+  ASSERT_EQ(doc->SetParamText(2014, "CAMDOC"), 1);  // R_RMSG
+  EXPECT_EQ(doc->GetParamText(2014), "CAMDOC");
+  EXPECT_EQ(SetsOf("R_RMSG"), (std::vector<std::string>{"R_RMSG CAMDOC"}));
+  EXPECT_EQ(doc->GetConnectedCameraCount(), 1);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(QvDocOnV5Camera, ModeCommandsEndInReadyWithTheRecordingWhichDownloads) {
+  EXPECT_EQ(doc->ViewAndWait(), 1);
+  EXPECT_EQ(doc->ArmAndWait(), 1);
+  EXPECT_EQ(doc->RecAndWait(), 1);
+  const std::vector<std::string> modes = SetsOf("L_MODE");
+  EXPECT_NE(std::find(modes.begin(), modes.end(), "L_MODE REC"), modes.end());
+  ASSERT_NE(camera->tt.Recording(), nullptr);
+  WaitForRecordedBlocks("1/");
+  EXPECT_TRUE(doc->IsStateReady());
+  EXPECT_TRUE(doc->RefreshBlockInfo());  // the play ranges of the server's block list
+  EXPECT_EQ(doc->m_strBlockInfo, doc->GetBlockInfoText());
+  EXPECT_EQ(doc->m_strPlayRangeText, doc->GetParamText(v5id::kPlayRanges));
+
+  // The recording downloads as a recorded file with its frames.
+  const std::string folder = CamCtlTestEnv::Get().Folder("camdocs-v5");
+  const std::string path = folder + "/qv-download.pkv";
+  ctl->SetCommandTimeout(60000);
+  ASSERT_EQ(doc->SaveAndWait(path, 0), 1);
+  jd_pkvd_fc::JdIPKVD reader(path, true);
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::Qv);
+  ASSERT_EQ(reader.GetFrameBytes(), 64u * 48u);
+  for (int frame : {0, 29}) {
+    const uint8_t* data = reader.ReadFrame(0, frame);
+    ASSERT_NE(data, nullptr) << frame;
+    for (uint64_t i : {uint64_t{0}, uint64_t{100}, uint64_t{64 * 48 - 1}})
+      EXPECT_EQ(data[i], v5cam::QvRecordedByte(frame, i)) << frame << "/" << i;
+  }
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    std::filesystem::copy_file(path, std::string(out) + "/qv-download.pkv",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+// A play range from block 2 frame 10 to block 4 frame 20 of a recording of five blocks.
+TEST_F(QvDocOnV5Camera, PlayRangeOverFiveBlocksGoesBlockByBlockOrInOneText) {
+  v6cam::WkRecordingOptions five;
+  five.deviceType = "qv5 ";
+  five.blockFrames = {100, 100, 100, 100, 100};
+  camera->tt.RecordWk(five);
+  WaitForRecordedBlocks("5/");
+  // The block list as the camera's blocks give it (block 0 to 4, frames 0 to 499).
+  doc->SetBlockListFromText(SBILIST::kSingle,
+                            "5/0 240102030405 000 000 0..499/1 240102030405 000 000 0..499"
+                            "/2 240102030405 000 000 0..499/3 240102030405 000 000 0..499"
+                            "/4 240102030405 000 000 0..499");
+  ASSERT_EQ(doc->GetBlockList().GetCount(), 5);
+  const std::vector<std::string> expected{"P_PLAYFRMRANGE 0 0 -1", "P_PLAYFRMRANGE 1 0 -1",
+                                          "P_PLAYFRMRANGE 2 10 499", "P_PLAYFRMRANGE 3 0 499",
+                                          "P_PLAYFRMRANGE 4 0 20"};
+  const FramePos first{2, 10};
+  const FramePos last{4, 20};
+
+  doc->version = "1.0.5.7";  // one text per block
+  ClearSets();
+  EXPECT_EQ(doc->SetPlayRange(first, last), 1);
+  EXPECT_EQ(SetsOf("P_PLAYFRMRANGE"), expected);
+
+  doc->version.clear();  // the server's own version is past 1.0.5.8: one text, which the
+  ClearSets();           // server hands on block by block
+  EXPECT_EQ(doc->SetPlayRange(first, last), 1);
+  EXPECT_EQ(SetsOf("P_PLAYFRMRANGE"), expected);
+}
+
+TEST_F(QvDocOnV5Camera, CameraFaultsEndCommandsWithZero) {
+  ctl->SetCommandTimeout(400);
+  camera->faults.silent = true;
+  EXPECT_EQ(doc->ViewAndWait(), 0);
+  EXPECT_EQ(ctl->PendingCode(), 0);
+  camera->faults.silent = false;
+  ctl->SetCommandTimeout(kCommandTimeoutMs);
+  // The next command runs.
+  EXPECT_EQ(doc->ViewAndWait(), 1);
+  EXPECT_EQ(doc->StopAndWait(), 1);
+  // A second command while one waits is refused without being sent.
+  ASSERT_TRUE(ctl->BeginCommand(kCodeMode));
+  ClearSets();
+  EXPECT_EQ(doc->SetParamText(2014, "SECOND"), 0);
+  EXPECT_TRUE(SetsOf("R_RMSG").empty());
+  ctl->CloseWaitEvents(true);
+}
+
+}  // namespace
+}  // namespace pelmora
