@@ -167,5 +167,123 @@ TEST(DifaloWithV3Cameras, ConnectRecordDiagnoseDisconnect) {
   DifaloTestEnv::DeleteValue("SOFTWARE\\vey\\Quorvel", "INSTALLDIR");
 }
 
+// The same set-up for the faults: two stand-ins connected, the window's messages recorded.
+class DifaloV3Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DifaloTestEnv& env = DifaloTestEnv::Get();
+    SetLanguage(1033);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = env.Folder("v3-" + name);
+    const std::string ttdb = std::string(TVX_TTDB_DIR) + "/v3";
+    DifaloTestEnv::SetText(kDifaloV3Key, "TtCmdDb", ttdb + "/ttcmd.csv");
+    DifaloTestEnv::SetText(kDifaloV3Key, "TtPrmDb", ttdb + "/ttprm.csv");
+    DifaloTestEnv::SetText(kDifaloV3Key, "ActLogPath", env.Folder("v3logs"));
+    DifaloTestEnv::SetDword(std::string(kDifaloV3Key) + "\\CTLP", "RetryInterval", 20);
+    DifaloTestEnv::SetText(kDifaloV3Key, "S/NFile", folder + "/nodes.txt");
+    DifaloTestEnv::SetText("SOFTWARE\\vey\\Quorvel", "INSTALLDIR", folder);
+    ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_ZELOAX3_SERVER).string()), com::S_OK);
+    ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_DIFALO_FAKE_FINDKELV).string()), com::S_OK);
+    a = StartStandIn(1);
+    b = StartStandIn(2);
+    ASSERT_TRUE(a.camera && b.camera);
+    WriteFileText(folder + "/TORMAVEXjd.tbl", "camA," + a.address + ",jdt4,1\ncamB," + b.address + ",jdt4,2\n");
+    app = std::make_unique<CDifaloApp>(folder + "/Difalo.ini");
+    app->connectType = 0;
+    app->downloadFile = folder + "/dl/diagnosis.pkv";
+    app->logSaveFolder = folder + "/logs";
+    std::filesystem::create_directories(folder + "/logs");
+    CDifaloDlg::Options options;
+    options.abortWaitMs = 2000;
+    dlg = std::make_unique<CDifaloDlg>(options);
+    dlg->EnsureInitialised();
+    pelmora::UiHooks hooks;
+    hooks.runModal = [](QDialog& d) {
+      auto* select = dynamic_cast<CCameraSelect*>(&d);
+      if (select == nullptr) return 0;
+      for (int i = 0; i < 100 && select->List()->GetItemCount() == 0 && select->result() == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      select->SetAllChecks(true);
+      select->OnOK();
+      return select->result();
+    };
+    pelmora::ScopedUiHooks scoped(hooks);
+    dlg->OnConnect();
+    ASSERT_TRUE(PumpUntil([&] { return dlg->Connected() || dlg->Button(1006)->isEnabled(); }, 60s));
+    ASSERT_TRUE(dlg->Connected());
+    boxes.clear();
+  }
+  void TearDown() override {
+    if (dlg && dlg->HasConnectedCameras() && dlg->Connected()) {
+      dlg->DisconnectAll();
+      PumpUntil([&] { return dlg->Button(1006)->isEnabled(); }, 30s);
+    }
+    dlg.reset();
+    DifaloTestEnv::DeleteValue("SOFTWARE\\vey\\Quorvel", "INSTALLDIR");
+  }
+  void StartDiagnosis(bool onlyA) {
+    if (onlyA) dlg->CameraListCtrl()->SetCheck(1, false);
+    dlg->SetFieldText(1019, "1");
+    dlg->SetFieldText(1021, "1");
+    dlg->OnDiagnosis();
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const auto& call : boxes.calls()) texts.push_back(call.text);
+    return texts;
+  }
+
+  std::string folder;
+  StandIn a, b;
+  std::unique_ptr<CDifaloApp> app;
+  win::MessageBoxScript boxes;
+  std::unique_ptr<CDifaloDlg> dlg;
+};
+
+TEST_F(DifaloV3Faults, RetryCounterReadAndReset) {
+  a.camera->Commands().SetValue("L_FCCRCNTR", 0, "5");
+  StartDiagnosis(true);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running(); }, 60s));
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  ASSERT_EQ(dlg->Rows().size(), 3u);
+  EXPECT_EQ(dlg->Rows()[1].retriesBefore, 5);
+  EXPECT_EQ(dlg->Rows()[1].retriesAfter, 5);
+  dlg->OnResetCounter();
+  EXPECT_EQ(a.camera->Commands().Values("L_FCCRCNTR").at(0), "0");
+}
+
+TEST_F(DifaloV3Faults, RefusedRangeEndsTheRun) {
+  a.camera->HandleCommand("P_PLAYFRMRANGE", v3cam::TtHandling::kRefuse);
+  StartDiagnosis(true);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running(); }, 60s));
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_NE(Boxes().front().find("A setup of the download range went wrong."), std::string::npos) << Boxes().front();
+  EXPECT_EQ(dlg->Button(1024)->text().toStdString(), "Go diagnosis");
+  EXPECT_TRUE(dlg->Button(1024)->isEnabled());
+}
+
+TEST_F(DifaloV3Faults, ClosedDownloadReportsAndDisconnects) {
+  a.camera->faults.closeMidReply = v3cam::kRecorded;
+  StartDiagnosis(true);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running() && !dlg->Connected() && dlg->Button(1006)->isEnabled(); }, 90s));
+  // The retry counter cannot be read over the closed link either (673); then the failure.
+  bool told = false;
+  for (const std::string& text : Boxes())
+    told = told || text.find("Download of the camera of \"camA\" failed.") != std::string::npos ||
+           text.find("camA Download failed") != std::string::npos;
+  EXPECT_TRUE(told) << ::testing::PrintToString(Boxes());
+}
+
+TEST_F(DifaloV3Faults, AbortWithASilentDownloadFinishes) {
+  a.camera->faults.silent = v3cam::kRecorded;
+  StartDiagnosis(true);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Rows().size() >= 2; }, 60s));
+  ASSERT_TRUE(dlg->Running());
+  dlg->OnDiagnosis();  // abort
+  EXPECT_TRUE(PumpUntil([&] { return !dlg->Aborting() && !dlg->Running(); }, 60s));
+  EXPECT_EQ(dlg->Button(1024)->text().toStdString(), "Go diagnosis");
+  a.camera->faults.silent = 0;
+}
+
 }  // namespace
 }  // namespace difalo
