@@ -28,6 +28,7 @@
 #include "zelov56/FcDL/WkSI.h"
 #include "zelov56/FcDL/WkRecInf.h"
 #include "fcdl/SiRInf.h"
+#include "zelov56/IMC/Imc.h"
 #include "zelov56/MCL/MclFc.h"
 #include "zelov56/tests/ConnectedControl.h"
 #include "zelov56/tests/ZeloTestEnv.h"
@@ -752,6 +753,42 @@ TEST_F(ZeloFcSaveHeader, SequencesOnTheProcessorAndTheCardEqualTheDirectConversi
       for (const char* f : {"fcsave_00000000.tif", "fcsave.pkh"})
         fs::copy_file(folder + "/" + f, fs::path(out) / f, fs::copy_options::overwrite_existing);
     }
+  }
+}
+
+TEST_F(ZeloFcSave, TheConversionStatesAndTheirTransitions) {
+  CImcHandler& h = control->ThreadManager()->Imc()->handlerObject;
+  EXPECT_STREQ(h.fcConnect.name, "FcConnect");
+  EXPECT_STREQ(h.fcRdHead.name, "FcRdHead");
+  EXPECT_STREQ(h.fcFrames.name, "FcFrames");
+  EXPECT_STREQ(h.fcClose.name, "FcClose");
+  EXPECT_STREQ(h.fcDisconnect.name, "FcDisconnecct");
+  struct Transition {
+    CxState* from;
+    int32_t event;
+    CxState* to;  // null: no transition
+    bool action;
+  };
+  const Transition table[] = {
+      {&h.idle, 11, &h.fcConnect, false},     {&h.fcConnect, 3, &h.fcRdHead, false},
+      {&h.fcConnect, 5, &h.fcClose, false},   {&h.fcConnect, 7, &h.idle, true},
+      {&h.fcRdHead, 12, &h.fcFrames, false},  {&h.fcRdHead, 5, &h.fcClose, false},
+      {&h.fcRdHead, 7, &h.idle, true},        {&h.fcFrames, 5, &h.fcClose, false},
+      {&h.fcFrames, 7, &h.idle, true},        {&h.fcClose, 6, &h.fcDisconnect, false},
+      {&h.fcClose, 7, &h.idle, true},         {&h.fcDisconnect, 7, &h.idle, true},
+      {&h.fcClose, 8, nullptr, false},        {&h.fcDisconnect, 5, nullptr, false},
+      {&h.fcFrames, 12, nullptr, false},
+  };
+  for (const Transition& t : table) {
+    SCOPED_TRACE(std::string(t.from->name) + " " + std::to_string(t.event));
+    const ulvo::StateEntry* e = t.from->Transitions()->Find(t.event);
+    if (!t.to) {
+      EXPECT_EQ(e, nullptr);
+      continue;
+    }
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->next, t.to);
+    EXPECT_EQ(e->action != nullptr, t.action);  // the abort action closes and reports the end
   }
 }
 
