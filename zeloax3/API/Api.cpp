@@ -435,6 +435,12 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
         if (event == kApiEvFcText) return PostFcText(message);
         if (event == kApiEvFcProgress) return PostFcProgress(message);
       }
+      // Progress that arrives after the save left FcSave is dropped; its text goes back.
+      if (event == kApiEvFcText) {
+        ZeloFuncParam value;
+        if (ReadValue(message, value)) node_->ReleaseParameter(value);
+        return;
+      }
       common(false);
       return;
   }

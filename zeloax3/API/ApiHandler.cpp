@@ -230,7 +230,7 @@ void CApiHandler::BuildTransitions() {
   Link(S::FcSaveInit, {37}, S::Ready, ActSaveInitFail);
   Link(S::FcSaveInit, {28, 29}, S::YCDisconnect);
   Link(S::FcSaveStart, {43}, S::FcSave);
-  Link(S::FcSaveStart, {18, 19}, S::FcImcClose);
+  Link(S::FcSaveStart, {14, 18, 19}, S::FcImcClose);
   Link(S::FcSaveStart, {28, 29}, S::YCDisconnect);
   Link(S::FcSave, {17}, S::FcSaveAbort);
   Link(S::FcSave, {18, 19}, S::FcImcClose);

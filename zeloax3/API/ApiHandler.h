@@ -66,6 +66,7 @@ enum ApiEvent : std::int32_t {
   kApiEvLiveStop = 11,
   kApiEvLiveClosed = 12,
   kApiEvSaveStarted = 13,
+  kApiEvFcStartRefused = 14,
   kApiEvFileOpen = 15,
   kApiEvFileRefused = 16,
   kApiEvAbort = 17,

@@ -378,8 +378,10 @@ void CApi::OnDownloadStartReply(CMsgObject* message, std::int32_t successEvent,
       PostSelf(successEvent, IntData(size), kStartPriority);
     } else {
       // The camera refused the transfer: the download is closed again (the request ends
-      // with the camera's status below), or the node would wait in SaveStart for ever.
-      PostSelf(kApiEvClose);
+      // with the camera's status below), or the node would wait in SaveStart for ever. A
+      // conversion save takes its own refusal (14), which closes the download channel's
+      // conversion and ends with FcEnd.
+      PostSelf(parameterId == kFcDownload ? kApiEvFcStartRefused : kApiEvClose);
     }
     // The channel's own start command goes; the reply completes the container's request.
     node_->ReleaseRequest(reply);
@@ -459,7 +461,9 @@ void CApi::PostFcText(CMsgObject* message) {
 }
 
 void CApi::PostFcProgress(CMsgObject* message) {
-  Respond(kRespFcPtrate, ZeloFuncParamL(0, message ? DataInt(message->data) : 0, 0, -1));
+  ZeloFuncParam picture(ZFP_QUAD, 0, 0);
+  picture.quadValue = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(message ? message->data : nullptr));
+  Respond(kRespFcPtrate, picture);
 }
 
 }  // namespace zeloax3

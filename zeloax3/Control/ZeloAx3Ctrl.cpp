@@ -856,10 +856,10 @@ void CZeloAx3Ctrl::FireFcEnd(std::int32_t node) {
   Fire(DISPID_FcEnd, {Node(node)});
 }
 
-void CZeloAx3Ctrl::FireFcPtrate(std::int32_t node, std::int32_t value) {
-  Trace(
-      Format("FireFcPtrate(%d, %08x)\n", static_cast<int16_t>(node), static_cast<unsigned>(value)));
-  Fire(DISPID_FcPtrate, {Node(node), Long(value)});
+// The preview picture (a bitmap header and its pixels) is passed by address, pointer-sized.
+void CZeloAx3Ctrl::FireFcPtrate(std::int32_t node, std::intptr_t picture) {
+  Trace(Format("FireFcPtrate(%d, %08llx)\n", static_cast<int16_t>(node), static_cast<unsigned long long>(picture)));
+  Fire(DISPID_FcPtrate, {Node(node), Address(picture)});
 }
 
 HRESULT CZeloAx3Ctrl::EnumConnectionPoints(std::vector<ComPtr<IConnectionPoint>>* out) {

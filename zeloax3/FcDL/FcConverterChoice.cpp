@@ -38,11 +38,13 @@ FcConverterChoice ChooseFcConverter(std::string_view deviceType, std::int32_t fc
   c.fcType = fcType;
   c.second = second;
   c.angle = angle;
+  c.nodeAngle = angle;
   if (second == 1 || second == 2) {
     if (angle == 90) c.angle = 270;
     else if (angle == 270) c.angle = 90;
   }
   const std::string code = TrimmedLower(deviceType);
+  c.code = code;
   for (const Row& row : kModels)
     if (row.code == code) c.model = row.model;
   if (c.model == FcModel::None) return c;

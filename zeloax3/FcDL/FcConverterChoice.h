@@ -14,11 +14,13 @@ namespace zeloax3 {
 enum class FcModel { None, T3, T4, Jd6K, Zr5Qs, Zr5Qn3, JdPen };
 
 struct FcConverterChoice {
+  std::string code;            // the device-type code, trimmed and lower case
   FcModel model = FcModel::None;
   bool gpu = false;            // the graphics-card converter of the group
   std::int32_t fcType = 0;     // the conversion type the channel keeps (2 for a pen model on the card)
   std::int16_t angle = 0;      // the output angle the converter is built with
   std::int16_t second = 0;     // the mirror setting it is built with
+  std::int16_t nodeAngle = 0;  // the node's angle as it stands (before the exchange)
 };
 
 // Whether the conversion type develops on the graphics card.

@@ -44,6 +44,7 @@ enum : std::int32_t {
   kEvTerm = 13,
   kEvLastNode = 14,
   kEvConversion = 15,
+  kEvHeaderRead = 16,
 };
 
 // Own steps carry their reason or node in the data word.
@@ -62,6 +63,22 @@ void ActionOpenError(CxState* state, void* data) {
 void ActionSaveToReady(CxState* state, void*) {
   auto* s = static_cast<CImcState*>(state);
   s->Guard([&] { ImcOf(state).ReplySaveEnded(); }, "CImcActionSaveToReady ");
+}
+
+// The two ends of a conversion save: the API channel's close answered with 1075, or a
+// disconnect without an answer.
+void ActionPkvdClosed(CxState* state, void*) {
+  auto* s = static_cast<StFcBase*>(state);
+  CImc& imc = s->Imc();
+  RunGuarded(s->GetTracePrefix() + "CImcActPkvdClosed ", kImcOsError, kImcSource, kOsText,
+             [&] { imc.EndConversion(true); }, [&](const ulvoException& e) { imc.ReportFailure(e); });
+}
+
+void ActionFcSaveDisconnect(CxState* state, void*) {
+  auto* s = static_cast<StFcBase*>(state);
+  CImc& imc = s->Imc();
+  RunGuarded(s->GetTracePrefix() + "CImcActFcSaveDisconnect ", kImcOsError, kImcSource, kOsText,
+             [&] { imc.EndConversionByDisconnect(); }, [&](const ulvoException& e) { imc.ReportFailure(e); });
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -132,8 +149,7 @@ void CImcState::OnEvent(std::int32_t event, void* data) {
     case Ready:
       if (event == kEvConnect) Guard([&] { Imc().RegisterNode(message); });
       if (event == kEvClose) Guard([&] { Imc().ReplySaveEnded(); });
-      if (event == kEvConversion) Guard([&] { Imc().RefuseConversion(message); });
-      // The API closes a conversion save it could not run.
+      // The API closes a conversion save whose transfer the camera did not start.
       if (event == kEvClosed) Guard([&] { Imc().ReplyConversionEnded(); });
       break;
     case PkvdSave:
@@ -168,7 +184,11 @@ CImcHandler::CImcHandler(const char* name, CThreadManager* owner)
       fileClose(CImcState::FileClose, "FileClose", owner),
       disconnect(CImcState::Disconnect, "Disconnect", owner),
       term(CImcState::Term, "Term", owner),
-      error(CImcState::Error, "Error", owner) {
+      error(CImcState::Error, "Error", owner),
+      fcOpen(owner),
+      fcClose(owner),
+      fcRdHead(owner),
+      fcFrames(owner) {
   translation = {{1001, 1}, {1002, 2},  {1003, 3},  {1004, 4},  {1009, 5},  {1072, 15},
                  {1053, 8}, {1010, 7},  {1016, 10}, {1017, 11}, {1005, 12}, {1006, 12}};
   idle.SetTransition(kEvConnect, &connect);
@@ -189,6 +209,20 @@ CImcHandler::CImcHandler(const char* name, CThreadManager* owner)
   error.SetTransition(kEvClose, &fileClose);
   error.SetTransition(kEvDisconnect, &disconnect);
   disconnect.SetTransition(kEvLastNode, &idle);
+  // The conversion save.
+  ready.SetTransition(kEvConversion, &fcOpen);
+  fcOpen.SetTransition(kEvOpened, &fcRdHead);
+  fcOpen.SetTransition(kEvClose, &fcClose);
+  fcOpen.SetTransition(kEvDisconnect, &disconnect, ActionFcSaveDisconnect);
+  fcRdHead.SetTransition(kEvHeaderRead, &fcFrames);
+  fcRdHead.SetTransition(kEvClose, &fcClose);
+  fcRdHead.SetTransition(kEvClosed, &ready, ActionPkvdClosed);
+  fcRdHead.SetTransition(kEvDisconnect, &disconnect, ActionFcSaveDisconnect);
+  fcFrames.SetTransition(kEvClose, &fcClose);
+  fcFrames.SetTransition(kEvClosed, &ready, ActionPkvdClosed);
+  fcFrames.SetTransition(kEvDisconnect, &disconnect, ActionFcSaveDisconnect);
+  fcClose.SetTransition(kEvClosed, &ready);
+  fcClose.SetTransition(kEvDisconnect, &disconnect, ActionFcSaveDisconnect);
 }
 
 // ---- channel ----
@@ -434,18 +468,7 @@ void CImc::ReplyOpenFailed(CMsgObject* message) {
   PostApi(1011, target->PushParameter(abort));
 }
 
-void CImc::RefuseConversion(CMsgObject* message) {
-  // Conversion saves are not offered: answered as a file that cannot be opened.
-  if (const auto* request = static_cast<const CIfApiImc*>(MsgData(message)))
-    currentNode_ = static_cast<std::uint16_t>(request->node);
-  TargetNode()->ReportError(name, ulvoException(kImcSource, __LINE__, kImcNoConverter, 0,
-                                                "Create FC failed. no converter."),
-                            true);
-  CMsgObject refused(name, kEvOpenFailed, 0, IntData(kReasonCreate));
-  ReplyOpenFailed(&refused);
-}
-
-void CImc::ReplyConversionEnded() { PostApi(1075); }
+void CImc::ReplyConversionEnded() { ReplyFcEnded(0); }
 
 void CImc::StartSave() {
   Post("SIO", 1064);

@@ -11,8 +11,8 @@
 // recording has been written; a save that ends short (camera closed, write failure, disconnect)
 // leaves no file behind. Block requests the transport still holds when the ring is emptied are
 // kept until they come back or the channel goes, so the transport never writes into freed
-// memory. The format-conversion save is not offered yet: its request is answered as a file that
-// cannot be opened.
+// memory. A conversion save (FcSave) runs through the conversion states of ImcFcStates.h, which
+// convert the recording while it streams.
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "ulvolib/Utility/RingBuffer.h"
+#include "zeloax3/FcDL/FcDlConverter.h"
+#include "zeloax3/IMC/FcParams.h"
+#include "zeloax3/IMC/ImcFcStates.h"
 #include "zeloax3/Threads/VeyTTThread.h"
 #include "zeloax3/Threads/ZeloBdpParam.h"
 
@@ -53,6 +56,10 @@ class CImcHandler : public CVeyTTHandler {
  public:
   CImcHandler(const char* name, CThreadManager* owner);
   CImcState connect, ready, fileOpen, pkvdSave, fileClose, disconnect, term, error;
+  StFcOpen fcOpen;
+  StFcClose fcClose;
+  StFcRdHead fcRdHead;
+  StFcFrames fcFrames;
 };
 
 class CImc : public CVeyTTThread {
@@ -89,7 +96,6 @@ class CImc : public CVeyTTThread {
   void RegisterNode(CMsgObject* message);
   void OpenFile(CMsgObject* message);
   void ReplyOpenFailed(CMsgObject* message);
-  void RefuseConversion(CMsgObject* message);
   void ReplyConversionEnded();
   void StartSave();
   void SaveBlock(CMsgObject* message);
@@ -100,6 +106,50 @@ class CImc : public CVeyTTThread {
   void DisconnectNode(CMsgObject* message);
   // Files the error with notice to the API channel and posts 12 to the channel itself.
   void ReportFailure(const ulvoException& error);
+
+  // ---- conversion saves (ImcConversion.cpp; the conversion states call them) ----
+  // Settings copy, total size, save buffers and converter for the request a message carries.
+  void OpenConversion(CMsgObject* message);
+  void PostOpened();
+  // Save buffers of the block size; "Memory Allocate Error." when they cannot be had.
+  void AllocateRequests();
+  // The converter of the node's device type and the conversion type (FcType 2 for the pen
+  // models on the graphics card); none for a device type without one.
+  std::unique_ptr<CFcDlConverter> CreateConverter();
+  void DeleteConverter();
+  CFcDlConverter* Converter() const { return converter_.get(); }
+  const CFcParams& ConversionSettings() const { return fcParams_; }
+  // A block that came back from the transport for this save; null for anything else.
+  ZeloBdpParam* ArrivedBlock(CMsgObject* message);
+  // Adds a block's bytes to the bytes read and logs the sum.
+  void CountBlock(const ZeloBdpParam& block);
+  bool AllBytesRead() const { return bytesRead_ >= totalSize_; }
+  std::int64_t TotalSize() const { return totalSize_; }
+  // Puts stream bytes into the converter's header buffer; true once the header is complete.
+  // Bytes behind the header are kept for the frames (TakeFrameBytes).
+  bool GatherHeader(const std::uint8_t* data, std::size_t length);
+  std::vector<std::uint8_t> TakeFrameBytes() { return std::move(frameBytes_); }
+  // The header file beside the output when PkvSaveMode is on; a failure is reported and the
+  // transfer goes on.
+  void SaveHeaderFile();
+  // Sends an answered request out again for the next block (after 200 ms when it came back
+  // empty).
+  void RepostRequest(ZeloBdpParam* request);
+  void PostToSio(std::int32_t id, void* value, std::int32_t priority = kNormalPriority);
+  void LogReadBytes();
+  void ReplyFcStarted();
+  void ReplyFcProgress(std::int32_t frames, std::uint64_t bytes);
+  void ReplyFcEnded(std::int32_t value);
+  void ReplyFcData(const void* data);
+  // Parameter 1049 of the node's catalogue as a 64-bit value.
+  void SetTotalSizeParam(std::uint32_t low, std::uint32_t high);
+  // The end of a conversion save: 1065 to SIO (with `endTransfer`), the output ended, the
+  // converter deleted, the buffers freed; with `reply` 1075 to the API channel.
+  void EndConversion(bool reply, bool endTransfer = true);
+  // The end by a disconnect: no answer; a transfer cut short is reported as an error.
+  void EndConversionByDisconnect();
+  // Asks the API channel to abort the camera's transfer (a conversion that cannot go on).
+  void AbortTransfer();
 
  private:
   // A request with a buffer of its own (file saves) or none (memory saves).
@@ -148,6 +198,11 @@ class CImc : public CVeyTTThread {
   bool pkvSaveMode_ = false;
   int closeRetries_ = 0;
   std::int32_t progressSequence_ = 0;
+  // The conversion save.
+  CFcParams fcParams_;
+  std::unique_ptr<CFcDlConverter> converter_;
+  std::vector<std::uint8_t> headPrefix_;  // first bytes until the header's size is known
+  std::vector<std::uint8_t> frameBytes_;  // stream bytes behind the header of the same block
 };
 
 }  // namespace zeloax3

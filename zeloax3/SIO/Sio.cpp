@@ -345,9 +345,13 @@ void CSio::ConnectSockets(CMsgObject* message) {
   configuration_->Dump(dump);
   tokenLog_->WriteLine(dump.str());
 
-  // The camera must be the one the node was registered for.
+  // The camera must be the one the node was registered for. The record's four characters of a
+  // shorter code ("jd3", "jd4", "jd6") are padded with blanks or zeros, which the node file
+  // cannot hold.
   const unsigned long serial = std::strtoul(connectRequest_->third.c_str(), nullptr, 10);
-  if (configuration_->DeviceType() != connectRequest_->deviceType ||
+  std::string recordType = configuration_->DeviceType();
+  while (!recordType.empty() && (recordType.back() == ' ' || recordType.back() == '\0')) recordType.pop_back();
+  if (recordType != connectRequest_->deviceType ||
       configuration_->ProductSerial() != serial) {
     Post("SIO", kEvError, IntData(kSioNotRegisteredCamera));
     throw SioCtlpParamError(__LINE__);

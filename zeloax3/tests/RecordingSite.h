@@ -87,7 +87,9 @@ class RecordingSite : public CZeloControlSite {
   void FireFcStart(std::int32_t n, std::int32_t v) override { Add("FcStart", n, {v}); }
   void FireFcIng(std::int32_t n, const std::string& t) override { Add("FcIng", n, {}, t); }
   void FireFcEnd(std::int32_t n) override { Add("FcEnd", n, {}); }
-  void FireFcPtrate(std::int32_t n, std::int32_t v) override { Add("FcPtrate", n, {v}); }
+  void FireFcPtrate(std::int32_t n, std::intptr_t p) override {
+    Add("FcPtrate", n, {}, std::to_string(static_cast<long long>(p)));  // the picture's address
+  }
 
   bool LiveAutoStart() const override { return liveAutoStart; }
   bool MultiLiveStart() const override { return multiLive; }

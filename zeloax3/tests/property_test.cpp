@@ -433,9 +433,8 @@ TEST(SplitPath, Cases) {
   }
 }
 
-// FcSave stores folder and name in the node's settings and queues the conversion save, which
-// the download channel refuses for now (the camera's transfer is aborted and the save ends);
-// a node that is not connected is refused and logged.
+// FcSave stores folder and name in the node's settings and queues the conversion save; a node
+// that is not connected is refused and logged.
 TEST_F(ZeloAx3Properties, FcSavePaths) {
   EXPECT_FALSE(Call("FcSave", {Variant(int16_t{1}), Variant("/out/a.avi"), Variant("")}).boolVal());
   ConnectCameras(2);
@@ -464,16 +463,16 @@ TEST_F(ZeloAx3Properties, FcSavePaths) {
     EXPECT_TRUE(WaitEvent(DISPID_DrpError, 2, [](const Event& e) { return e.args[2] == Variant(int32_t{102}); }))
         << c.path;
   }
-  // Into a folder that exists: the camera starts its transfer (the request ends with 0), the
-  // download channel has no converter yet (DrpError 204), the transfer is aborted and the
-  // conversion save ends with FcEnd; the camera is back in READY.
+  // Into a folder that exists: the camera starts its transfer (the request ends with 0), but
+  // what it serves is no recording (the header is refused with DrpError 8), so the transfer is
+  // aborted and the conversion save ends with FcEnd; the camera is back in READY.
   sink_->Clear();
   const std::string folder = TestEnv::Get().Folder("fc-out");
   EXPECT_TRUE(Call("FcSave", {Variant(int16_t{2}), Variant(folder + "/"), Variant("take")}).boolVal());
   EXPECT_TRUE(WaitEvent(DISPID_CommandEnd, 2, [](const Event& e) {
     return e.args[1] == Variant(int32_t{1028}) && e.args[2] == Variant(int32_t{0});
   }));
-  EXPECT_TRUE(WaitEvent(DISPID_DrpError, 2, [](const Event& e) { return e.args[2] == Variant(int32_t{204}); }));
+  EXPECT_TRUE(WaitEvent(DISPID_DrpError, 2, [](const Event& e) { return e.args[2] == Variant(int32_t{8}); }));
   EXPECT_TRUE(WaitEvent(DISPID_FcEnd, 2));
   EXPECT_TRUE(sink_->Of(DISPID_FcStart).empty());
   EXPECT_FALSE(cameras_[1].camera->downloading);

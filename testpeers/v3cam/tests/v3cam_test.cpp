@@ -57,6 +57,23 @@ TEST(V3CamOptions, FaultsFromWords) {
   i = 0;
   EXPECT_FALSE(ApplyOption({"--tt-refuse", "sometimes"}, i, &options, faults, error));
 
+  // The JD recording's settings; frames must be whole groups of 32 pixels.
+  const std::vector<std::string> jd = {"--jd-mode", "burst", "--jd-size", "1024x1024", "--jd-frames", "3",
+                                       "--jd-record-bytes", "2000000", "--close-recorded-at", "5000"};
+  for (i = 0; i < jd.size(); ++i) ASSERT_TRUE(ApplyOption(jd, i, &options, faults, error)) << error;
+  EXPECT_EQ(options.jdMode, JdMode::kBurst);
+  EXPECT_EQ(options.jdWidth, 1024);
+  EXPECT_EQ(options.jdHeight, 1024);
+  EXPECT_EQ(options.jdFramesPerBlock, 3);
+  EXPECT_EQ(options.jdRecordBytes, 2000000u);
+  EXPECT_EQ(faults.closeRecordedAt, 5000u);
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--jd-size", "33x3"},
+                                              std::vector<std::string>{"--jd-mode", "loop"},
+                                              std::vector<std::string>{"--jd-frames", "0"}}) {
+    i = 0;
+    EXPECT_FALSE(ApplyOption(bad, i, &options, faults, error)) << bad[1];
+  }
+
   // Handling of chosen command names, also while the camera runs.
   const std::vector<std::string> names = {"--tt-silent", "L_MODE", "--tt-late", "G_DTIME",
                                           "--tt-refuse-name", "R_GAIN", "--tt-answer", "L_MODE"};
