@@ -168,7 +168,7 @@ class DifaloRun : public ::testing::Test {
       case 155: {  // SetRange
         const int32_t b = ScriptedControl::AsInt(args[2]), e = ScriptedControl::AsInt(args[3]);
         cams[node].ranges.emplace_back(b, e);
-        Complete(node, func::kPlayRange, refuseRange ? 1 : 0);
+        Complete(node, func::kPlayRange, refuseRange || (refuseRangeAfterFirstSave && saves >= 1) ? 1 : 0);
         break;
       }
       case 161: Download(node); break;
@@ -251,7 +251,7 @@ class DifaloRun : public ::testing::Test {
   ScriptCamera cams[3];
   std::map<int, int> views, arms, recs;
   int saves = 0, disconnects = 0;
-  bool refuseRange = false, shortDownload = false, withholdSaveEnd = false, disconnectDuringInquiry = false;
+  bool refuseRange = false, refuseRangeAfterFirstSave = false, shortDownload = false, withholdSaveEnd = false, disconnectDuringInquiry = false;
   bool screenshotTaken = false;
   std::vector<std::string> busyTexts;
 };
@@ -382,6 +382,22 @@ TEST_F(DifaloRun, MultiBlockRangeAndRefusedRange) {
   EXPECT_EQ(Boxes().back(), Format(695, 0L, 99L, 0L, 99L));
   EXPECT_EQ(dlg->Button(1024)->text().toStdString(), "Go diagnosis");
   EXPECT_TRUE(dlg->Button(1006)->isEnabled());
+}
+
+TEST_F(DifaloRun, LaterJobThatCannotBePreparedEndsTheRun) {
+  ConnectBoth();
+  cams[1].picture = cams[2].picture = true;
+  refuseRangeAfterFirstSave = true;
+  Diagnose(1, 2);
+  EXPECT_EQ(saves, 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], Format(695, 0L, 99L, 0L, 99L));
+  EXPECT_FALSE(dlg->Running());
+  EXPECT_EQ(dlg->Button(1024)->text().toStdString(), "Go diagnosis");
+  EXPECT_TRUE(dlg->Button(1024)->isEnabled());
+  // The finished download and its camera's total are in the log.
+  const std::string log = ReadFileText(dlg->LogPath());
+  EXPECT_NE(log.find("Total camA"), std::string::npos);
 }
 
 TEST_F(DifaloRun, ShortDownloadDisconnects) {

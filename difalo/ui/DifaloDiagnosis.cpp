@@ -333,7 +333,7 @@ void CDifaloDlg::OnDiagSaveEnd(int16_t node) {
       const std::string expected = inbox_.ExpectedSize();
       const std::string transferred = inbox_.TransferredSize();
       if (!inbox_.HasErrorTexts() && !expected.empty() && expected == transferred) {
-        if (!StartNextJob() && running_) FinishDiagnosis();
+        if (!StartNextJob() && running_) EndRunAfterFailure();
         return;
       }
       const std::string camera = rows_.back().cameraName;
@@ -346,8 +346,15 @@ void CDifaloDlg::OnDiagSaveEnd(int16_t node) {
   if (abort_) {
     FinishDiagnosis();
   } else if (running_ && !StartNextJob() && running_) {
-    FinishDiagnosis();
+    EndRunAfterFailure();
   }
+}
+
+void CDifaloDlg::EndRunAfterFailure() {
+  // A job that could not be prepared or started ends the run as an abort does: the finished
+  // downloads of the current camera get their total.
+  abort_ = 1;
+  FinishDiagnosis();
 }
 
 void CDifaloDlg::OnAbortWaitOver() {

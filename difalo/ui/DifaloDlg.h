@@ -196,6 +196,8 @@ class CDifaloDlg : public pelmora::CBaseDialog {
   int32_t ReadLong(int16_t node, int32_t id, int32_t fallback);
   int32_t ReadMode(int16_t node);
   void WriteRowLog(const CDiagData& row);
+  // A later job that cannot be prepared or started ends the run.
+  void EndRunAfterFailure();
   // The run ends when an aborted download's SaveEnd does not come.
   void OnAbortWaitOver();
 
