@@ -138,3 +138,5 @@ void BM_FcSaveMotionJpeg(benchmark::State& state) {
 BENCHMARK(BM_FcSaveMotionJpeg)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
