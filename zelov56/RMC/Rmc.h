@@ -122,21 +122,29 @@ class CRmc : public CVeyTTThread {
   bool BuildInquiryList(int position, int kind, uint32_t low, uint32_t high, bool firstOfKey);
   void MarkBatch();
   void SendNextEntry();
+  // Nothing in flight and every entry answered (sent and replied, or failed to build): the
+  // run's completion will not come from a reply.
+  bool ListEnded() const;
   void OnListReply(std::string* text);
   void CheckListTimeouts(bool endsRun);
   void StartInit();
   void OnInitReply(std::string* text);
   void StartPoll();
+  void SendNextPollEntry();
   void OnPollReply(std::string* text);
   void ApplyPollResults();
   void StartInquireAll(int kind);
   void NextWorkRecord();
   void OnInquireAllReply(std::string* text);
+  // The inquire-all after a reply or a send: the next entry, else the time-stamp phase or the
+  // next work record.
+  void ContinueInquireAll();
   bool BuildTimeStampList(int position, int kind, uint32_t low, uint32_t high);
   void ApplyInquireAllResults(int32_t result);
   void ReportAttention(uint32_t low, uint32_t high, int32_t head, CDrpParameter& store);
   void StartTimeStampInquiry();
   void OnTimeStampReply(std::string* text);
+  void SendNextTimeStampEntry();
   void FinishTimeStampInquiry();
   bool IsNewInBatch(const std::string& name, const std::string& batch) const;
   void MakeTmsDatInquiry(ZeloFuncParam& out, const std::string& text, int32_t block,

@@ -275,6 +275,8 @@ void CRmc::SendNextEntry() {
   }
 }
 
+bool CRmc::ListEnded() const { return outstanding == 0 && list.AllAnswered(); }
+
 void CRmc::OnListReply(std::string* text) {
   ttCommandV3 reply;
   std::list<ZeloFuncParam> records;
@@ -370,6 +372,8 @@ void CRmc::StartInit() {
   list.AddInquiry(1502, [this] { return node->NextRequestNumber(); });
   batch.clear();
   SendNextEntry();
+  // A mode inquiry that could not be built gets no reply: the set-up goes on without it.
+  if (ListEnded()) PostSelf(3, nullptr, 2);
 }
 
 void CRmc::OnInitReply(std::string* text) {
@@ -423,9 +427,15 @@ void CRmc::TakeMultiAttentions(const ZeloFuncParam& value) {
 
 void CRmc::StartPoll() {
   if (BuildInquiryList(0, 3, 0, 0, true))
-    SendNextEntry();
+    SendNextPollEntry();
   else
     PostSelf(11, nullptr, 2);
+}
+
+void CRmc::SendNextPollEntry() {
+  SendNextEntry();
+  // Entries that could not be built are answered with a failure and no reply comes for them.
+  if (ListEnded()) PostSelf(11, IntData(list.RunResult()), 2);
 }
 
 void CRmc::OnPollReply(std::string* text) {
@@ -435,14 +445,14 @@ void CRmc::OnPollReply(std::string* text) {
     // The multiple-attention list failed: the poll goes on with the single attention.
     replanPoll = false;
     if (BuildInquiryList(0, 3, 0, 0, true)) {
-      SendNextEntry();
+      SendNextPollEntry();
       return;
     }
   }
   if (list.AllAnswered())
     PostSelf(11, IntData(list.RunResult()), 2);
   else
-    SendNextEntry();
+    SendNextPollEntry();
 }
 
 void CRmc::ApplyPollResults() {
@@ -524,7 +534,7 @@ void CRmc::NextWorkRecord() {
       }
       batch.clear();
       SendNextEntry();
-      if (list.AllAnswered()) PostSelf(18, IntData(inquireKind), 1);
+      if (ListEnded()) ContinueInquireAll();
       return;
     }
     results.push_back(list);
@@ -536,9 +546,14 @@ void CRmc::NextWorkRecord() {
 void CRmc::OnInquireAllReply(std::string* text) {
   OnListReply(text);
   if (workIndex >= work.size()) return;
+  ContinueInquireAll();
+}
+
+void CRmc::ContinueInquireAll() {
   if (!list.AllAnswered()) {
     SendNextEntry();
-    return;
+    // What is left could not be built: no reply will come, the list is done now.
+    if (!ListEnded()) return;
   }
   const CAttention& record = work[workIndex];
   if (!timeStampPhase) {
@@ -547,6 +562,7 @@ void CRmc::OnInquireAllReply(std::string* text) {
     if (BuildTimeStampList(workPosition, inquireKind, record.low, record.high)) {
       timeStampPhase = true;
       SendNextEntry();
+      if (ListEnded()) ContinueInquireAll();
       return;
     }
   } else {
@@ -781,7 +797,13 @@ void CRmc::StartTimeStampInquiry() {
     FinishTimeStampInquiry();
     return;
   }
+  SendNextTimeStampEntry();
+}
+
+void CRmc::SendNextTimeStampEntry() {
   SendNextEntry();
+  // Stamps whose inquiry could not be built stay out; the save goes on with the others.
+  if (ListEnded()) FinishTimeStampInquiry();
 }
 
 void CRmc::OnTimeStampReply(std::string* text) {
@@ -789,7 +811,7 @@ void CRmc::OnTimeStampReply(std::string* text) {
   if (list.AllAnswered())
     FinishTimeStampInquiry();
   else
-    SendNextEntry();
+    SendNextTimeStampEntry();
 }
 
 void CRmc::FinishTimeStampInquiry() {

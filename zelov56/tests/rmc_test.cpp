@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <utility>
+
 #include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
@@ -110,6 +114,58 @@ TEST_F(ZeloCommands, ASilentCameraTimesOutAndFreesItsSlot) {
   ASSERT_EQ(control->Set(2020, "3", &seq), S_OK);
   EXPECT_EQ(Status(seq, mark), 0);
 }
+
+// The server's command table with the inquiry of one command switched off (the stand-in keeps
+// answering it): a list entry of that command cannot be built and is never sent.
+class ZeloUnbuildableInquiry : public testing::ConnectedControl,
+                               public ::testing::WithParamInterface<std::pair<const char*, int>> {
+ protected:
+  void SetUp() override {
+    testing::ZeloTestEnv& env = testing::ZeloTestEnv::Get();
+    const std::string command = GetParam().first;
+    const std::string folder = env.Folder("ttdb-no-" + command);
+    std::ifstream in(testing::ZeloTestEnv::TtdbFolder() + "/ttcmd.csv");
+    std::ofstream out(folder + "/ttcmd.csv");
+    const std::string cell = "," + command + ",";
+    std::string row;
+    bool found = false;
+    while (std::getline(in, row)) {
+      if (row.find(cell) != std::string::npos) {
+        found = true;
+        row = row.substr(0, row.rfind(',') + 1);  // the inquiry flag is the last column
+      }
+      out << row << "\n";
+    }
+    out.close();
+    ASSERT_TRUE(found) << command;
+    env.SetText(config.registryKey, "TtCmdDb", folder + "/ttcmd.csv");
+    testing::ConnectedControl::SetUp();
+  }
+  void TearDown() override {
+    testing::ConnectedControl::TearDown();
+    testing::ZeloTestEnv::SetText(config.registryKey, "TtCmdDb",
+                                  testing::ZeloTestEnv::TtdbFolder() + "/ttcmd.csv");
+  }
+};
+
+// The initial mode inquiry, the poll's attention inquiry (not part of an inquire-all) and the
+// frame-size inquiries that follow the last reply of an inquire-all: when nothing is left in
+// flight the run ends with what was answered, so the connection comes up, the inquire-all ends
+// with its result, and a set after a few polls still goes through.
+TEST_P(ZeloUnbuildableInquiry, EndsTheListRunInsteadOfWaitingForAReply) {
+  ASSERT_EQ(control->InqAll(), S_OK);
+  ASSERT_GE(log.WaitFor("InqAllEnd(", 0, std::chrono::seconds(60)), 0);
+  EXPECT_GE(log.WaitFor("InqAllEnd(" + std::to_string(GetParam().second) + ")"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3 * pollPeriod));
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(2020, "5", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 0);
+  EXPECT_EQ(camera->tt.Value("R_GAIN"), "5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ZeloUnbuildableInquiry,
+                         ::testing::Values(std::pair{"L_MODE", 4}, std::pair{"L_ATTENTION", 0},
+                                           std::pair{"R_IFSZ", 4}));
 
 }  // namespace
 }  // namespace zelov56
