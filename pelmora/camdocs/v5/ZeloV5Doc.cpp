@@ -37,7 +37,7 @@ CZeloV5Doc::~CZeloV5Doc() {
     }
     if (!keep) hosts.hideWarningWindow();
   }
-  m_bAeAreaDlgShown = 0;
+  DestroyAEAreaDialog();
   m_serverRequirements.clear();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CameraTable.h"
 #include "common/FramePos.h"
 #include "pelmora/camdocs/v5/ImageGeometry.h"
 #include "pelmora/camparam/ChipSelParam.h"
@@ -105,6 +106,21 @@ class FNC_BLKRANGE {
 
 class CZeloV5Doc;
 
+// The modeless custom auto-exposure area dialog of a document, as the camera child frame's
+// dialog factory makes it.
+class IAeAreaDialog {
+ public:
+  virtual ~IAeAreaDialog() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Re-reads its values from the document.
+  virtual void Reload() = 0;
+  virtual void SetValue(int value) = 0;
+  // Whether its window still exists.
+  virtual bool HasWindow() const = 0;
+  virtual void DestroyWindow() = 0;
+};
+
 // The application's options the document reads for its live images and downloads.
 struct ZeloV5DocOptions {
   bool liveDisplay = true;         // live images are shown (also of recorded positions)
@@ -142,6 +158,9 @@ struct ZeloV5DocHosts {
       postMainWindow;
   // The main frame's play tool bar: disables its controls (remembering them) or restores them.
   std::function<void(bool restore)> playToolBar;
+  // Makes the auto-exposure area dialog of the document (parent: the main frame); null when
+  // there is none.
+  std::function<std::unique_ptr<IAeAreaDialog>(CZeloV5Doc&)> createAeAreaDialog;
   // The composed multi-chip size of the camera model (multi-chip selection); false without.
   std::function<bool(CZeloV5Doc&, int& width, int& height)> combinedImageSize;
 };
@@ -355,6 +374,18 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   static constexpr int kLiveMarginX = 128;
   static constexpr int kLiveMarginY = 96;
 
+  // ---- the custom auto-exposure area dialog (one per document, made on first use) ----
+  void ShowAEAreaDialog() override;
+  virtual void HideAEAreaDialog();
+  virtual void ShowAEAreaDialogAgain();
+  virtual void DestroyAEAreaDialog();
+  virtual void UpdateAEAreaDialog();
+  virtual void SetAEAreaDialogValue(int value);
+  // The custom area (area code 6) of auto exposure or image trigger is drawn.
+  virtual bool IsAEAreaShown();
+  static constexpr int kAeAreaCustom = 6;
+  std::unique_ptr<IAeAreaDialog> m_pAeAreaDlg;
+
   // ---- live-image geometry ----
   // Mirrors the rectangle by the document's flip flags.
   PixelRect MirrorRect(int32_t width, int32_t height, const PixelRect& r) const {
@@ -387,6 +418,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
 
   // ---- memory, play position, download sizes ----
   std::string GetMemoryPartitionText() override;
+  // The control bar changes the segment (at once in its busy dialog with the progress flag,
+  // else later); without a bar the document changes it itself.
+  int SelectSegmentText(const std::string& text, bool withProgress) override;
   // Tells the child frame of a mode change and sends the camera's position to it again.
   virtual void RefreshPlayPosition();
   int SetCurrentFramePosition(const FramePos& pos) override;
@@ -510,6 +544,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   virtual void GetActiveChannels(std::vector<int32_t>& out);
   virtual void GetP1V1Channels(std::vector<int32_t>& out);
   virtual void GetB1S4Channels(std::vector<int32_t>& out);
+  // One camera-table entry per channel in use of a split camera (named "%-4s%4s" of the device
+  // type and CID, numbered by channel, its kind from the channel type); empty for others.
+  virtual void BuildChannelTable(CTormavexJdTbl& out);
 
   // ---- pass-through operations ----
   int GetLastCommandStatus() override;

@@ -1,6 +1,7 @@
 // Chip (channel) selection of the cameras whose image splits into several channels, and the
 // channel lists read from the camera information (G_CAMINFO).
 #include <algorithm>
+#include <cstdio>
 
 #include "common/camctl/CamInfoParams.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -88,6 +89,28 @@ void CZeloV5Doc::GetB1S4Channels(std::vector<int32_t>& out) {
   if (!IsCameraConnected() || !IsSplitDisplayCamera()) return;
   ChannelsOfType(GetParamText(v5id::kCamInfo), [](const std::string& t) { return t == "B1S4"; },
                  out);
+}
+
+void CZeloV5Doc::BuildChannelTable(CTormavexJdTbl& out) {
+  CTormavexJdTbl table;
+  if (IsCameraConnected() && IsSplitDisplayCamera()) {
+    CTormavexJdtblParam entry = m_tableEntry;
+    char name[64];
+    std::snprintf(name, sizeof name, "%-4s%4s", entry.devType.c_str(), entry.cid.c_str());
+    const CCamInfoParam info(GetParamText(v5id::kCamInfo));
+    for (const CQV5CamParam& channel : info.GetItems()) {
+      if (channel.valid == 0 || channel.type.empty() || channel.type == "NONE") continue;
+      entry.name = name;
+      entry.camNo = channel.port;
+      entry.camNoText = channel.port >= 0 && channel.port <= 8 ? std::to_string(channel.port) : "";
+      if (channel.type == "P1V1") entry.headKind = 2;
+      if (channel.type == "P2V2") entry.headKind = 3;
+      if (channel.type == "B1S4") entry.headKind = 4;
+      entry.id = std::to_string(channel.value);
+      table.entries.push_back(entry);
+    }
+  }
+  out.entries = std::move(table.entries);
 }
 
 }  // namespace pelmora

@@ -78,12 +78,15 @@ int CZeloV5Doc::LiveAtPosition(const FramePos& requested, bool) {
   live.text = m_strLiveInfo;
   if (hasShown && live.GetField(14) == "1" && shown == requested)
     return SetParamBool(v5id::kLiveRecorded, true);
+  // A frame that does not come leaves the document where it was.
+  const FramePos before = GetCurrentPos();
   SendPlayPosition(requested);
   const int16_t node = LiveNode(m_nNode);
   ctl->RegisterFrameWait(node, target.block, target.frame, options.liveTimeoutMs);
-  const int result = SetParamBool(v5id::kLiveRecorded, true);
-  if (result == 0) return 0;
-  return ctl->WaitForFrame(node, target.block, target.frame, 1) ? 1 : 0;
+  const bool shownNow = SetParamBool(v5id::kLiveRecorded, true) != 0 &&
+                        ctl->WaitForFrame(node, target.block, target.frame, 1);
+  if (!shownNow) CLuvexDoc::SetCurrentPos(before);
+  return shownNow ? 1 : 0;
 }
 
 void CZeloV5Doc::OnLiveInformation(const std::string& text) {

@@ -146,6 +146,14 @@ std::string CZeloV5Doc::GetMemoryPartitionText() {
   return text;
 }
 
+int CZeloV5Doc::SelectSegmentText(const std::string& text, bool withProgress) {
+  if (text.empty()) return 0;
+  const int segment = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+  IDevDocControlBar* bar = CurrentDevDocHosts().controlBar;
+  if (bar == nullptr) return SelectSegment(segment);
+  return bar->SelectDocSegment(*this, segment, withProgress);
+}
+
 void CZeloV5Doc::RefreshPlayPosition() {
   const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
   if (hosts.sendFrameMessage) hosts.sendFrameMessage(*this, kMsgFrameModeChange, m_nNode, 0);

@@ -217,9 +217,21 @@ TEST_F(DownloadDoc, ChipSelectionOfASplitCameraDropsTheB1S4Chips) {
   EXPECT_EQ(channels.size(), 1u);
   split.GetActiveChannels(channels);
   EXPECT_EQ(channels.size(), 2u);
+  split.m_tableEntry.devType = "qv5";
+  split.m_tableEntry.cid = "12";
+  CTormavexJdTbl table;
+  split.BuildChannelTable(table);
+  ASSERT_EQ(table.entries.size(), 2u);
+  EXPECT_EQ(table.entries[0].name, "qv5   12");
+  EXPECT_EQ(table.entries[0].headKind, 4);
+  EXPECT_EQ(table.entries[1].camNo, 5);
+  EXPECT_EQ(table.entries[1].headKind, 2);
+  EXPECT_EQ(table.entries[1].id, "0");
   // A camera that does not split has no channels and takes any selection as it is.
   doc.GetActiveChannels(channels);
   EXPECT_TRUE(channels.empty());
+  doc.BuildChannelTable(table);
+  EXPECT_TRUE(table.entries.empty());
   EXPECT_TRUE(doc.SetChipSelectionParam(CChpSelParam({1, 2})));
   EXPECT_TRUE(cam().sets.empty());
 }

@@ -83,10 +83,13 @@ TEST_F(LiveDoc, LiveAtPositionWaitsForThatExactFrame) {
   EXPECT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
   EXPECT_TRUE(cam().sets.empty());
   EXPECT_EQ(cam().liveStarts, 2);
-  // The camera shows another frame: the wait ends after the live time-out with 0.
+  // The camera shows another frame: the wait ends after the live time-out with 0, and the
+  // document keeps its position.
+  const FramePos before = doc.GetCurrentPos();
   frameOffset = 1;
   EXPECT_EQ(doc.LiveAtPosition({3, 7}, true), 0);
   EXPECT_EQ(doc.GetLivePosition(), (FramePos{3, 8}));
+  EXPECT_EQ(doc.GetCurrentPos(), before);
   options.liveDisplay = false;
   EXPECT_EQ(doc.LiveAtPosition({3, 7}, true), 0);
 }
@@ -128,6 +131,48 @@ TEST_F(LiveDoc, WaitLiveFramesGivesUpOnAMissedFrame) {
   cam().values[1058] = "PAL";
   doc.m_strLiveInfo = "1,0,0,x,1280,1024,0,0,30720,30720,-1,-1";
   EXPECT_FALSE(doc.WaitLiveScale(300));  // no live image arrives
+}
+
+// The auto-exposure area dialog, as the camera windows' factory makes it.
+class FakeAeAreaDialog : public IAeAreaDialog {
+ public:
+  explicit FakeAeAreaDialog(std::vector<std::string>& log) : log_(log) {}
+  ~FakeAeAreaDialog() override { log_.push_back("deleted"); }
+  void Show() override { log_.push_back("show"); }
+  void Hide() override { log_.push_back("hide"); }
+  void Reload() override { log_.push_back("reload"); }
+  void SetValue(int value) override { log_.push_back("value " + std::to_string(value)); }
+  bool HasWindow() const override { return window; }
+  void DestroyWindow() override {
+    window = false;
+    log_.push_back("destroy");
+  }
+  bool window = true;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST_F(LiveDoc, AeAreaDialogIsMadeOnceAndGoesWithTheDocument) {
+  std::vector<std::string> log;
+  int made = 0;
+  CurrentZeloV5DocHosts().createAeAreaDialog = [&](CZeloV5Doc&) {
+    ++made;
+    return std::unique_ptr<IAeAreaDialog>(std::make_unique<FakeAeAreaDialog>(log));
+  };
+  {
+    CZeloV5Doc own;
+    own.HideAEAreaDialog();  // nothing to hide yet
+    own.ShowAEAreaDialog();
+    EXPECT_EQ(own.m_bAeAreaDlgShown, 1);
+    own.HideAEAreaDialog();
+    own.ShowAEAreaDialog();
+    own.SetAEAreaDialogValue(3);
+    own.UpdateAEAreaDialog();
+    EXPECT_EQ(made, 1);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"show", "hide", "show", "value 3", "reload", "destroy",
+                                           "deleted"}));
 }
 
 TEST(LiveGeometry, SensorFrameAndPhotoAreaInTheLiveImage) {
