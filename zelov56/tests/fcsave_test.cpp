@@ -756,6 +756,56 @@ TEST_F(ZeloFcSaveHeader, SequencesOnTheProcessorAndTheCardEqualTheDirectConversi
   }
 }
 
+// Every output type, developed on the processor (conversion types 2, 5, 6) and on the emulated
+// card (4, 7, 8), from replies that split frames: each output equals the direct conversion of
+// the same recording, and without PkvSaveMode no header file is written.
+TEST_F(ZeloFcSave, EveryOutputTypeEqualsTheDirectConversion) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {3, 2};
+  camera->tt.RecordWk(o);
+  camera->data.chunkBytes = 1000;
+  const auto served = camera->tt.WkRecordingData();
+  struct Case {
+    int32_t fileType;
+    int16_t fcType;
+    int32_t softMjpg;
+    size_t files;  // the outputs and the information file
+  };
+  const Case cases[] = {{0, 2, 0, 2}, {0, 4, 1, 2}, {1, 5, 0, 6}, {2, 6, 0, 6}, {3, 7, 0, 6}, {4, 8, 0, 6},
+                        {5, 2, 0, 6}, {6, 4, 0, 6}, {7, 5, 0, 6}, {8, 7, 0, 6}, {10, 6, 0, 2}};
+  for (const Case& c : cases) {
+    const std::string tag = std::to_string(c.fileType) + "-" + std::to_string(c.fcType) + "-" + std::to_string(c.softMjpg);
+    SCOPED_TRACE(tag);
+    ASSERT_EQ(control->put_FcFileType(c.fileType), S_OK);
+    ASSERT_EQ(control->put_FcType(c.fcType), S_OK);
+    ASSERT_EQ(control->put_FcAviSoftMjpg(c.softMjpg), S_OK);
+    ASSERT_EQ(control->put_FcAviFcc(c.softMjpg ? 0x47504A4D : 0x20424944), S_OK);  // "MJPG" or "DIB "
+    const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-type-" + tag);
+    const std::string direct = testing::ZeloTestEnv::Get().Folder("fcsave-type-direct-" + tag);
+    const std::string name = c.fileType == 0 || c.fileType == 10 ? "out.avi" : "out";
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", name), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    const auto events = Since(mark);
+    EXPECT_TRUE(Has(events, "FcStart(5)"));
+    EXPECT_TRUE(Has(events, "FcIng(5 "));
+    EXPECT_FALSE(Has(events, "DrpError("));
+    CFcParams same = control->FcSettings();
+    same.savePath = direct;
+    same.saveName = name;
+    EXPECT_EQ(Feed(*served, same, 0).written, 5);
+    const auto files = FolderFiles(folder), reference = FolderFiles(direct);
+    EXPECT_EQ(files.size(), c.files);
+    ASSERT_EQ(files.size(), reference.size());
+    for (const auto& [file, bytes] : files) {
+      SCOPED_TRACE(file);
+      EXPECT_FALSE(file.ends_with(".pkh"));
+      ASSERT_EQ(reference.count(file), 1u);
+      EXPECT_TRUE(WithoutWriteTime(bytes) == WithoutWriteTime(reference.at(file)));
+    }
+  }
+}
+
 TEST_F(ZeloFcSave, TheConversionStatesAndTheirTransitions) {
   CImcHandler& h = control->ThreadManager()->Imc()->handlerObject;
   EXPECT_STREQ(h.fcConnect.name, "FcConnect");
