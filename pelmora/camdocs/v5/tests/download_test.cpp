@@ -162,6 +162,22 @@ TEST_F(DownloadDoc, BarJobsSetTheSaveRangeAndCheckTheDrivesCapacity) {
   }
 }
 
+TEST_F(DownloadDoc, FrameTimeTextAdvancesTheRecordingsDateByTheFrames) {
+  class DatedDoc : public Qv8Doc {
+   public:
+    std::string date = "24/01/15 10:30:59 990;500";
+    void GetRecordDateTime(std::string* out) const override { *out = date; }
+  } dated;
+  dated.m_nNode = 1;
+  dated.BindController(nullptr, &ctl);
+  // At the document's frame rate (1000 here) frame 30 is 30 ms on, over the minute.
+  EXPECT_EQ(dated.FormatFrameTimeText({0, 30}), "24/01/15 10:31:00.020500");
+  for (const char* text : {"---", "**/**/** **:**:**.******", ""}) {
+    dated.date = text;
+    EXPECT_EQ(dated.FormatFrameTimeText({0, 30}), "") << text;
+  }
+}
+
 TEST_F(DownloadDoc, CameraCommandsAndMaintenanceValues) {
   EXPECT_EQ(doc.StartCameraDownload(), 1);
   EXPECT_EQ(doc.UpdateDriveInfo(), 1);
