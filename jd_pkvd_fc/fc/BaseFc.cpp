@@ -581,8 +581,16 @@ void BaseFc::RotateInPlace(uint8_t* bits, int width, int rows) const {
   RotateCopy(bits, copy.data(), width, rows, a);
 }
 
-void BaseFc::RotateConverted(uint8_t* bits) const {
-  RotateInPlace(bits, convWidth, fsz->ToDispRows(convHeight));
+uint8_t* BaseFc::UprightTarget(uint8_t* bits, size_t bytes) {
+  const int a = (rotate + baseRotate) % 360;
+  if (a != 90 && a != 180 && a != 270) return bits;
+  if (uprightBuffer.size() < bytes) uprightBuffer.resize(bytes);
+  return uprightBuffer.data();
+}
+
+void BaseFc::TurnUpright(uint8_t* bits, const uint8_t* upright, int width, int rows) const {
+  if (upright == bits) return;
+  RotateCopy(bits, upright, width, rows, (rotate + baseRotate) % 360);
 }
 
 void BaseFc::StretchVertically(uint8_t* bits, const uint8_t* src) const {

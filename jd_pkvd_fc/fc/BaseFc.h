@@ -195,7 +195,15 @@ class BaseFc {
   bool GetFpnFrame(std::span<uint16_t> buffer, int width, int height) const;
   // Rotates a developed bitmap of `rows` rows of `width` pixels by (rotate + baseRotate).
   void RotateInPlace(uint8_t* bits, int width, int rows) const;
-  void RotateConverted(uint8_t* bits) const;
+  // Where a back end that develops upright and turns afterwards (Develix, the board) puts an
+  // upright bitmap of `bytes`: `bits` itself when the bitmap stays upright, else the
+  // converter's own buffer (kept for the next frames). A bitmap turned by 90 or 270 degrees can
+  // take fewer bytes than the upright one, whose rows are rounded up to 4 bytes where the
+  // turned rows are rounded up to 4 pixels, so it is not developed where it is turned to.
+  uint8_t* UprightTarget(uint8_t* bits, size_t bytes);
+  // Turns the upright bitmap of `rows` rows of `width` pixels developed at UprightTarget into
+  // `bits` by (rotate + baseRotate); nothing when it was developed in `bits`.
+  void TurnUpright(uint8_t* bits, const uint8_t* upright, int width, int rows) const;
   // Vertical stretch by 1.6 of convHeight rows of `src` into `bits`, turned by `rotate`.
   void StretchVertically(uint8_t* bits, const uint8_t* src) const;
   // Row doubling of convHeight rows of `src` into `bits`, turned by `rotate`.
@@ -261,6 +269,7 @@ class BaseFc {
   CDefect defect;
   std::vector<uint8_t> dibBuffer;
   std::vector<uint8_t> stretchBuffer;
+  std::vector<uint8_t> uprightBuffer;  // an upright bitmap before it is turned (UprightTarget)
   std::vector<int16_t> workFrame;
   std::vector<int16_t> lpfPlanes;
   std::vector<int16_t> planes;

@@ -252,8 +252,11 @@ void JdSDCFc::conv(uint8_t* bits) {
     result = p_sdp_sd2dib(handle, Raw(), &header, stretchBuffer.data());
     if (result == 0) StretchVertically(bits, stretchBuffer.data());
   } else {
-    result = p_sdp_sd2dib(handle, Raw(), &header, bits);
-    if (result == 0) RotateInPlace(bits, header.biWidth, header.biHeight);
+    // Develix develops upright; a turned bitmap is turned from the converter's own buffer.
+    uint8_t* upright =
+        UprightTarget(bits, BitmapStride(header.biWidth) * static_cast<size_t>(std::max(header.biHeight, 0)));
+    result = p_sdp_sd2dib(handle, Raw(), &header, upright);
+    if (result == 0) TurnUpright(bits, upright, header.biWidth, header.biHeight);
   }
   Trace("        sdp_sd2dib(bmp.biWidth=%d, bmp.biHeight=%d)\n", header.biWidth, header.biHeight);
   if (result != 0) throw BaseFcException("JdSDCFc", __LINE__, 218, result, "sdp_sd2dib error!");

@@ -127,14 +127,17 @@ void JdPCBFc::conv(uint8_t* bits) {
   header.biWidth = convWidth;
   header.biHeight = convHeight;
   const bool stretch = fsz->GetVerticalStretch();
-  const int32_t result =
-      p_pcb_rd2dib(handle, currentFrame.data(), &header, stretch ? stretchBuffer.data() : bits);
+  // The board develops upright; a turned bitmap is turned from the converter's own buffer.
+  const int rows = fsz->ToDispRows(convHeight);
+  uint8_t* target = stretch ? stretchBuffer.data()
+                            : UprightTarget(bits, BitmapStride(convWidth) * static_cast<size_t>(std::max({convHeight, rows, 0})));
+  const int32_t result = p_pcb_rd2dib(handle, currentFrame.data(), &header, target);
   Trace("        pcb_rd2dib(bmp.nX=%d, bmp.nY=%d)\n", convWidth, convHeight);
   if (result != 0) throw BaseFcException("JdPCBFc", __LINE__, 218, result, "pcb_rd2dib error!");
   if (stretch)
     StretchVertically(bits, stretchBuffer.data());
   else
-    RotateConverted(bits);
+    TurnUpright(bits, target, convWidth, rows);
 }
 
 std::vector<int16_t> JdPCBFc::BoardTable(const int16_t* table, int16_t pad) const {

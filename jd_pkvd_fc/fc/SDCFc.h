@@ -151,8 +151,11 @@ class SDCFc : public Base, public Binder {
       result = this->p_sdp_sd2dib(this->handle, Raw(), &header, this->stretchBuffer.data());
       if (result == 0) this->StretchVertically(bits, this->stretchBuffer.data());
     } else {
-      result = this->p_sdp_sd2dib(this->handle, Raw(), &header, bits);
-      if (result == 0) this->RotateInPlace(bits, header.biWidth, header.biHeight);
+      // Develix develops upright; a turned bitmap is turned from the converter's own buffer.
+      uint8_t* upright = this->UprightTarget(
+          bits, BaseFc::BitmapStride(header.biWidth) * static_cast<size_t>(std::max(header.biHeight, 0)));
+      result = this->p_sdp_sd2dib(this->handle, Raw(), &header, upright);
+      if (result == 0) this->TurnUpright(bits, upright, header.biWidth, header.biHeight);
       // An upright bitmap whose header rounds the width up gets black columns up to it.
       const int w = header.biWidth;
       if (result == 0 && features_.roundWidth && !Turned() && w % 4 != 0)

@@ -40,21 +40,48 @@ void ExpectPaddingZero(const std::vector<uint8_t>& bits, const BitmapRows& r) {
       ASSERT_EQ(bits[size_t(y) * r.stride + b], 0) << "padding of row " << y;
 }
 
+// Develops into a buffer of exactly the bytes the header promises, followed by guard bytes
+// that the development must leave alone.
 std::vector<uint8_t> Develop(BaseFc& fc, std::span<const uint8_t> frame, int angle, BitmapRows& rows) {
+  constexpr size_t kGuardBytes = 64;
   EXPECT_TRUE(fc.SetRotate(angle));
   fc.SetImage(frame);
   rows = RowsOf(fc);
-  std::vector<uint8_t> bits(rows.Bytes(), 0xA5);
+  std::vector<uint8_t> bits(rows.Bytes() + kGuardBytes, 0xA5);
   fc.conv(bits.data());
+  EXPECT_TRUE(std::all_of(bits.end() - kGuardBytes, bits.end(), [](uint8_t b) { return b == 0xA5; }))
+      << "written past the bitmap at " << angle << " degrees";
+  bits.resize(rows.Bytes());
   return bits;
+}
+
+// Turned, every developed pixel of `upright` moves as a whole and every other pixel is black.
+void ExpectTurned(const std::vector<uint8_t>& bits, const BitmapRows& turned, const std::vector<uint8_t>& upright,
+                  const BitmapRows& up, int width, int angle) {
+  ExpectPaddingZero(bits, turned);
+  std::vector<bool> developed(size_t(turned.width) * turned.height, false);
+  for (int y = 0; y < up.height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto [tx, ty] = Turned(angle, x, y, width, up.height, turned);
+      ASSERT_TRUE(tx >= 0 && tx < turned.width && ty >= 0 && ty < turned.height) << x << "," << y;
+      developed[size_t(ty) * turned.width + tx] = true;
+      ASSERT_EQ(Pixel(bits.data(), turned, tx, ty), Pixel(upright.data(), up, x, y)) << x << "," << y;
+    }
+  for (int ty = 0; ty < turned.height; ++ty)
+    for (int tx = 0; tx < turned.width; ++tx)
+      if (!developed[size_t(ty) * turned.width + tx]) {
+        ASSERT_EQ(Pixel(bits.data(), turned, tx, ty), Bgr{}) << tx << "," << ty;
+      }
 }
 
 class BitmapRowsTest : public AllFamiliesTest {};
 
 TEST_F(BitmapRowsTest, EveryConverterWritesDibRowsUprightAndTurned) {
   for (const FamilyCase& family : AllFamilies()) {
-    // The last size spans more than one strip of columns and several bands of turned rows.
-    for (auto [w, h] : {std::pair{13, 9}, {30, 7}, {32, 9}, {12, 9}, {320, 37}}) {
+    // The last size spans more than one strip of columns and several bands of turned rows;
+    // 13 x 8 takes more bytes upright (rows rounded up to 4 bytes) than turned (rows of 8
+    // pixels).
+    for (auto [w, h] : {std::pair{13, 9}, {30, 7}, {32, 9}, {12, 9}, {13, 8}, {320, 37}}) {
       if (w % family.widthStep != 0) continue;
       if (family.fixedHeight != 0) h = family.fixedHeight;
       SCOPED_TRACE(std::string(family.name) + " " + std::to_string(w) + " x " + std::to_string(h));
@@ -102,23 +129,37 @@ TEST_F(BitmapRowsTest, EveryConverterWritesDibRowsUprightAndTurned) {
           SCOPED_TRACE(angle);
           BitmapRows turned;
           const std::vector<uint8_t> bits = Develop(*fc, rec->Frame(), angle, turned);
-          ExpectPaddingZero(bits, turned);
-          std::vector<bool> developed(size_t(turned.width) * turned.height, false);
-          for (int y = 0; y < up.height; ++y)
-            for (int x = 0; x < width; ++x) {
-              const auto [tx, ty] = Turned(angle, x, y, width, up.height, turned);
-              ASSERT_TRUE(tx >= 0 && tx < turned.width && ty >= 0 && ty < turned.height) << x << "," << y;
-              developed[size_t(ty) * turned.width + tx] = true;
-              ASSERT_EQ(Pixel(bits.data(), turned, tx, ty), Pixel(upright.data(), up, x, y)) << x << "," << y;
-            }
-          for (int ty = 0; ty < turned.height; ++ty)
-            for (int tx = 0; tx < turned.width; ++tx)
-              if (!developed[size_t(ty) * turned.width + tx]) {
-                ASSERT_EQ(Pixel(bits.data(), turned, tx, ty), Bgr{}) << tx << "," << ty;
-              }
+          ExpectTurned(bits, turned, upright, up, width, angle);
         }
         fc->SetRotate(0);
       }
+    }
+  }
+}
+
+// JD frames are whole groups of 32 pixels wide, but a cut-out is not: one whose upright rows
+// take more bytes than the turned bitmap holds is turned into that bitmap without writing past
+// it, on every back end.
+TEST_F(BitmapRowsTest, TurnedCutOutsStayInsideTheirBitmap) {
+  auto rec = detail::JdFamily(64, 48, "jdr5", false);
+  for (int cls : {1, 2, 3, 4}) {
+    SCOPED_TRACE(cls);
+    std::unique_ptr<BaseFc> fc = rec->Converter(cls);
+    for (auto [w, h] : {std::pair{13, 8}, {30, 24}}) {
+      SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+      fc->SetConvOffs(4, 4);
+      fc->SetConvSize(w, h);
+      BitmapRows up;
+      const std::vector<uint8_t> upright = Develop(*fc, rec->Frame(), 0, up);
+      ASSERT_EQ(up.width, w);
+      ASSERT_EQ(up.height, h);
+      for (int angle : {90, 180, 270}) {
+        SCOPED_TRACE(angle);
+        BitmapRows turned;
+        const std::vector<uint8_t> bits = Develop(*fc, rec->Frame(), angle, turned);
+        ExpectTurned(bits, turned, upright, up, w, angle);
+      }
+      fc->SetRotate(0);
     }
   }
 }
