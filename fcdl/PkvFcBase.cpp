@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "fcdl/FcDstAvi.h"
 #include "fcdl/PkvProp.h"
@@ -221,11 +220,6 @@ void CPkvFcBase::BeginOutput() {
 #endif
   if (IsMonochromeFcOutput(type)) fc.SetChromaSel(0);
 
-  // The processor's converter develops the unturned rows first and turns them in place.
-  const size_t unturned = jd_pkvd_fc::BaseFc::BitmapStride(std::max(fc.convWidth, 0)) * size_t(std::max(fc.convHeight, 0));
-  const size_t surface = full_.Stride() * size_t(full_.height);
-  if (!IsRawFcOutput(type) && unturned > surface) develop_.assign(unturned, 0);
-
   FcWorkBufferLayout layout;
   if (GetWorkBufferLayout(type, layout)) {
     bitType_ = layout.bitType;
@@ -291,10 +285,8 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* re
     fc.SetConvOffs(params_.FcCutX, params_.FcCutY);
     fc.SetConvSize(params_.FcCutW, params_.FcCutH);
   }
-  uint8_t* target = develop_.empty() ? full_.bits : develop_.data();
-  ConvertToDib(target, image);
-  if (FirstFrameWhiteBalance(first)) ConvertToDib(target, image);
-  if (target != full_.bits) std::memcpy(full_.bits, target, full_.Stride() * size_t(full_.height));
+  ConvertToDib(full_.bits, image);
+  if (FirstFrameWhiteBalance(first)) ConvertToDib(full_.bits, image);
 
   GDI* surface = &full_;
   if (params_.FcResizeType != 0 || (f & 3u) != 0) {

@@ -236,9 +236,6 @@ class CPkvFcBase {
   int32_t outWidth_ = 0, outHeight_ = 0;
   std::string aviText_;             // the text chunk given at BeginOutput
   std::vector<uint8_t> packed_;     // a surface's rows packed for the writer
-  // Where the processor's converter develops before it turns the picture, when that takes more
-  // room than the turned picture (rows padded differently before and after the turn).
-  std::vector<uint8_t> develop_;
 };
 
 // The two back ends; the model code tells the class apart in traces.

@@ -149,9 +149,7 @@ inline std::vector<uint8_t> LibraryBitmap(fc::BaseFc& f, const uint8_t* record, 
   fc::BitmapInfoHeader bh{};
   f.GetBitmapInfo(bh);
   w = std::abs(bh.biWidth), h = std::abs(bh.biHeight);
-  // Room for the rows as developed before the turn too.
-  std::vector<uint8_t> dib(std::max(fc::BaseFc::BitmapStride(w) * size_t(h),
-                                    fc::BaseFc::BitmapStride(f.convWidth) * size_t(f.convHeight)));
+  std::vector<uint8_t> dib(fc::BaseFc::BitmapStride(w) * size_t(h));
   f.SetImage({record, bytes});
   f.conv(dib.data());
   return Packed(dib, w, h);
