@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/camctl/ZeloDrivers.h"
+#include "common/camctl/ZeloNode.h"
 #include "ulvolib/Utility/Event.h"
 #include "ulvolib/Utility/MessagePump.h"
 #include "ulvolib/Utility/ulvoException.h"
@@ -224,6 +226,15 @@ void CZeloV5Ctl::FreeEventObject(win::UINT m, win::LPARAM l) const {
   }
   const auto image = messages.find(28);
   if (image != messages.end() && image->second == m) pelmora::TakeEventImage(l);
+}
+
+bool CZeloV5Ctl::ServersCreated(const std::vector<CZeloV5Device>& records) const {
+  for (const CZeloV5Device& record : records) {
+    // A head that shares its camera's server holds the owner's driver.
+    const pelmora::CZeloNode* node = record.nodeNumber >= 1 ? Lookup(record.nodeNumber) : nullptr;
+    if (!node || !node->Server() || !node->Server()->isAttached()) return false;
+  }
+  return true;
 }
 
 std::vector<CZeloV5Device> CZeloV5Ctl::Devices() const {

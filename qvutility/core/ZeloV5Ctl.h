@@ -41,6 +41,9 @@ class CZeloV5Ctl : public pelmora::CZeloV5Manage {
   // The camera search (mode 0: UDP) into `out`; the finder's result.
   int SearchCameras(int mode, std::vector<CZeloV5Device>& out) { return FindDevices(mode, out); }
   int ConnectCameras(std::vector<CZeloV5Device>& records) { return ConnectDevices(records); }
+  // Whether every record that ConnectCameras was given got a node with a server object to
+  // connect through. A record without one never reports Connected.
+  bool ServersCreated(const std::vector<CZeloV5Device>& records) const;
 
   virtual std::string GetString(int16_t node, int16_t id);
   // Non-zero on success. Throw ulvo::ulvoException with "GetRange(%d , %ld)\n" on failure.

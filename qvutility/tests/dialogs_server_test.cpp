@@ -22,6 +22,7 @@
 
 #include "common/ui/ToolTipListCtrl.h"
 #include "common/ui/UiHooks.h"
+#include "platform/com/activation.h"
 #include "platform/window/SingleInstance.h"
 #include "qvutility/tests/QvCameraFixture.h"
 #include "qvutility/tests/SRecords.h"
@@ -444,6 +445,32 @@ TEST_F(QvMainDialogJobs, AConfigurationModeJobFromTheMainDialog) {
   EXPECT_EQ(peer->SetNames().back(), "L_REBOOT");
   ASSERT_EQ(boxes.calls().size(), 1u);  // the confirmation of the reboot
   EXPECT_EQ(boxes.calls()[0].text, Text(202));
+  EXPECT_TRUE(dlg.Button(1000)->isEnabled());
+}
+
+// Without the V5 server no node can connect and no Connected ever comes: the job ends at once
+// with the connection failure, and the dialog is idle again.
+TEST_F(QvMainDialogJobs, AServerThatCannotBeCreatedEndsTheJob) {
+  host.reset();
+  const std::string server = fs::canonical(TVX_ZELOV5_SERVER).string();
+  ASSERT_EQ(platform::com::unregisterServerLibrary(server), platform::com::S_OK);
+  CQvUtilityDlg dlg(OptionsFor(SettingsFile("job-noserver", "[Password]\nNeed=0\n"), 1));
+  dlg.EnsureInitialised();
+  auto hooks = AnswerDialogs([&](QDialog& d) {
+    if (auto* s = dynamic_cast<CCameraSelect*>(&d)) {
+      s->List()->SetCheck(0, true);
+      s->OnOK();
+      return s->result();
+    }
+    return win::IDCANCEL;
+  });
+  win::MessageBoxScript boxes;
+  dlg.StartJob(kJobCamcfgMode);
+  for (int i = 0; i < 100 && dlg.Busy(); ++i) Pump(50ms);
+  EXPECT_EQ(platform::com::registerServerLibrary(server), platform::com::S_OK);
+  EXPECT_FALSE(dlg.Busy());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(115));
   EXPECT_TRUE(dlg.Button(1000)->isEnabled());
 }
 

@@ -210,7 +210,12 @@ void CQvUtilityDlg::StartJob(int job) {
     pending_ = static_cast<int>(records.size());
     host_->DeleteAllNodes();
     host_->ConnectCameras(records);
-    return;  // goes on when the cameras report Connected
+    if (host_->ServersCreated(records)) return;  // goes on when the cameras report Connected
+    // A camera without a server object never reports Connected: the job cannot go on.
+    pending_ = 0;
+    MessageId(115, win::MB_ICONERROR);
+    CleanUp();
+    return;
   }
   host_->Disconnect(0);
   SetBusy(false);
