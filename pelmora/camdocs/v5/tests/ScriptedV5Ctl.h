@@ -56,6 +56,12 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
     ctl->Complete(node, id, 0);
     return 1;
   }
+  std::vector<std::pair<std::string, std::string>> fcSaves;  // folder, file name
+  int FcSave(int16_t node, const std::string& folder, const std::string& name) override {
+    fcSaves.emplace_back(folder, name);
+    ctl->Complete(node, pelmora::kCodeFcSave, refuseCommands ? 103 : 0);
+    return 1;
+  }
   int LiveStart(int16_t node) override {
     live = true;
     ++liveStarts;

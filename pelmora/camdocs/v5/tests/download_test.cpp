@@ -162,6 +162,19 @@ TEST_F(DownloadDoc, BarJobsSetTheSaveRangeAndCheckTheDrivesCapacity) {
   }
 }
 
+TEST_F(DownloadDoc, SaveWithConversionEndsWithItsCompletion7000) {
+  doc.SetSaveFolder("/data/out");
+  EXPECT_EQ(doc.FCSaveStart(), 1);
+  ASSERT_EQ(cam().fcSaves.size(), 1u);
+  std::string folder, name;
+  doc.GetSavePathParts(folder, name);
+  EXPECT_EQ(cam().fcSaves[0], std::make_pair(folder, name));
+  cam().refuseCommands = true;
+  EXPECT_EQ(doc.FCSaveStart(), 0);
+  EXPECT_EQ(doc.GetLastCommandStatus(), 103);
+  EXPECT_EQ(ctl.PendingCode(), 0);
+}
+
 TEST_F(DownloadDoc, FrameTimeTextAdvancesTheRecordingsDateByTheFrames) {
   class DatedDoc : public Qv8Doc {
    public:
