@@ -501,6 +501,10 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   }
   int GetRotation() const { return m_nRotation; }
   bool GetImageSize(int* w, int* h) const override;
+  // The camera's frame-size code (R_IFSZC) was read into the document by RefreshFrameSizeCode.
+  bool HasFrameSizeCode() override {
+    return !m_strFrameSizeCode.empty() && m_strFrameSizeCode != "---";
+  }
   // The label text (the video magnification, m_strVideoMag) in its box at the top-left point.
   // The box is 64 x 30 pixels, narrower or lower (room plus 1) where there is less room.
   PixelRect DrawLabelBox(platform::gdi::DC& dc, int x, int y, int availableWidth,

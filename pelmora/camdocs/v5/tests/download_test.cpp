@@ -224,6 +224,11 @@ TEST_F(DownloadDoc, CameraCommandsAndMaintenanceValues) {
   cam().values[1058] = "SECAM";
   EXPECT_EQ(doc.SetLowLightText("OPEN"), 0);
 
+  EXPECT_FALSE(doc.HasFrameSizeCode());
+  cam().values[2054] = "12";
+  doc.RefreshFrameSizeCode();
+  EXPECT_TRUE(doc.HasFrameSizeCode());
+
   cam().connected = false;
   EXPECT_EQ(doc.StartCameraDownload(), 0);
   EXPECT_EQ(doc.GetFrameTimeText(true), "---");
