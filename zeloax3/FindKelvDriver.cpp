@@ -16,7 +16,7 @@ void CFindKelvDriver::SetConnectionType(std::int32_t value) const {
   setProperty(kConnectionType, Variant(value));
 }
 
-void CFindKelvDriver::StartFind(FindKelvEntry* table) const {
+void CFindKelvDriver::StartFind(findkelv::FindDevice* table) const {
   call(kStartFind, {Variant::fromPointer(table)});
 }
 

@@ -5,19 +5,12 @@
 
 #include <cstdint>
 
+#include "findkelv/FindDeviceTable.h"
 #include "platform/com/dispatch_driver.h"
 
 namespace zeloax3 {
 
 inline constexpr const char* kFindKelvProgId = "FindKelv.CFindKelvCtrl";
-
-// One entry of the search table: the camera's address text and the state the search sets (1:
-// the camera answered). The table ends with an entry whose address is null. The address is a
-// pointer-sized field.
-struct FindKelvEntry {
-  const char* address = nullptr;
-  std::int32_t state = 0;
-};
 
 class CFindKelvDriver : public platform::com::DispatchDriver {
  public:
@@ -32,8 +25,10 @@ class CFindKelvDriver : public platform::com::DispatchDriver {
   void SetTimeOutValue(std::int32_t value) const;
   void SetMaxRetry(std::int32_t value) const;
   void SetConnectionType(std::int32_t value) const;
-  // Runs the search; the table's address travels as a pointer-sized value.
-  void StartFind(FindKelvEntry* table) const;
+  // Runs the search over the discovery component's own table records (status 1: the camera
+  // answered); the table's address travels as a pointer-sized value. The search may rewrite the
+  // address texts in place, so they must be writable and belong to the caller.
+  void StartFind(findkelv::FindDevice* table) const;
 };
 
 }  // namespace zeloax3

@@ -191,8 +191,16 @@ bool CZeloV3::Connect(std::int32_t maxRetry, std::int32_t timeout) {
 
 void CZeloV3::Discover(std::int32_t maxRetry, std::int32_t timeout) {
   if (!discovery_ || !discovery_->driver.isAttached()) return;
-  std::vector<FindKelvEntry> table(nodes_.size() + 1);
-  for (std::size_t i = 0; i < nodes_.size(); ++i) table[i].address = nodes_[i].address.c_str();
+  // The search rewrites dotted addresses into their canonical form in place: it works on copies,
+  // and the nodes keep their addresses as written.
+  std::vector<std::vector<char>> texts;
+  texts.reserve(nodes_.size());
+  std::vector<findkelv::FindDevice> table(nodes_.size() + 1);
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const std::string& address = nodes_[i].address;
+    texts.emplace_back(address.c_str(), address.c_str() + address.size() + 1);
+    table[i].address = texts.back().data();
+  }
   try {
     discovery_->driver.SetConnectionType(connectionType_);
     discovery_->driver.SetMaxRetry(maxRetry);
@@ -201,7 +209,7 @@ void CZeloV3::Discover(std::int32_t maxRetry, std::int32_t timeout) {
   } catch (const std::exception& e) {
     platform::window::messageBox(e.what(), {}, platform::window::MB_OK);
   }
-  for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i].reachable = table[i].state == 1;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i].reachable = table[i].status == 1;
 }
 
 bool CZeloV3::Disconnect() {

@@ -30,9 +30,9 @@ class FakeFindKelv : public DispatchObject<FakeFindKelv, IDispatch> {
   HRESULT put_Type(int32_t v) { return Note("ConnectionType", v); }
   // The table travels as a pointer-sized value; addresses on 127.0.0.x answer.
   HRESULT StartFind(int64_t address) {
-    auto* entry = reinterpret_cast<FindKelvEntry*>(static_cast<intptr_t>(address));
+    auto* entry = reinterpret_cast<findkelv::FindDevice*>(static_cast<intptr_t>(address));
     for (; entry->address; ++entry) {
-      entry->state = std::strncmp(entry->address, "127.0.0.", 8) == 0 ? 1 : 0;
+      entry->status = std::strncmp(entry->address, "127.0.0.", 8) == 0 ? 1 : 0;
       ++searched;
     }
     return S_OK;
@@ -54,17 +54,17 @@ TEST(FindKelvDriver, PutsTheSettingsAndMarksTheTable) {
   driver.SetConnectionType(0);
   driver.SetMaxRetry(3);
   driver.SetTimeOutValue(500);
-  const std::string addresses[] = {"127.0.0.1", "10.1.1.1", "127.0.0.2"};
-  std::vector<FindKelvEntry> table;
-  for (const std::string& a : addresses) table.push_back({a.c_str(), 0});
+  std::string addresses[] = {"127.0.0.1", "10.1.1.1", "127.0.0.2"};
+  std::vector<findkelv::FindDevice> table;
+  for (std::string& a : addresses) table.push_back({a.data(), 0});
   table.push_back({});  // the closing entry
   driver.StartFind(table.data());
   EXPECT_EQ(fake->calls,
             (std::vector<std::string>{"ConnectionType=0", "MaxRetry=3", "TimeOutValue=500"}));
   EXPECT_EQ(fake->searched, 3);
-  EXPECT_EQ(table[0].state, 1);
-  EXPECT_EQ(table[1].state, 0);
-  EXPECT_EQ(table[2].state, 1);
+  EXPECT_EQ(table[0].status, 1);
+  EXPECT_EQ(table[1].status, 0);
+  EXPECT_EQ(table[2].status, 1);
 
   // A failing call raises; a driver without an object does nothing.
   ComPtr<FakeFindKelv> other(new FakeFindKelv());

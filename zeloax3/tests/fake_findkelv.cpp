@@ -1,16 +1,18 @@
 // A stand-in for the camera discovery component, registered by the tests as
 // "FindKelv.CFindKelvCtrl": it takes the three settings and, in StartFind, marks every address of
-// the table: 1 for addresses in 127.0.0.0/24 ("answered"), -1 for any other. What it was given
-// (the settings and the addresses in table order) it leaves in the registry store, under
-// HKEY_CURRENT_USER "Software\Tormavex\Tests\FakeFindKelv", value "Last".
+// the table: 1 for addresses in 127.0.0.0/24 ("answered"), -1 for any other. Like the real
+// component it rewrites a dotted address with leading zeros into its short form in place. What it
+// was given (the settings and the addresses in table order, as given) it leaves in the registry
+// store, under HKEY_CURRENT_USER "Software\Tormavex\Tests\FakeFindKelv", value "Last".
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/com/dispatch_table.h"
 #include "platform/com/server_module.h"
 #include "platform/registry/registry.h"
-#include "zeloax3/FindKelvDriver.h"
+#include "findkelv/FindDeviceTable.h"
 
 namespace fake_findkelv {
 
@@ -40,19 +42,36 @@ class CFakeFindKelv : public DispatchObject<CFakeFindKelv, IDispatch> {
                     })
             .custom(4, "StartFind", MemberKind::Method, {VT_I8}, VT_EMPTY,
                     [](CFakeFindKelv& self, std::vector<Variant>& args, Variant&) {
-                      return self.StartFind(args.at(0).toPointer<zeloax3::FindKelvEntry>());
+                      return self.StartFind(args.at(0).toPointer<findkelv::FindDevice>());
                     });
     return table;
   }
 
  private:
-  HRESULT StartFind(zeloax3::FindKelvEntry* table) {
+  // "127.000.000.001" becomes "127.0.0.1": leading zeros of each part dropped.
+  static std::string ShortForm(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find('.', start);
+      if (end == std::string::npos) end = text.size();
+      std::string part = text.substr(start, end - start);
+      while (part.size() > 1 && part[0] == '0') part.erase(0, 1);
+      out += (out.empty() ? "" : ".") + part;
+      start = end + 1;
+    }
+    return out;
+  }
+
+  HRESULT StartFind(findkelv::FindDevice* table) {
     if (table == nullptr) return E_POINTER;
     std::string seen = std::to_string(timeout_) + "," + std::to_string(retry_) + "," + std::to_string(type_);
-    for (zeloax3::FindKelvEntry* entry = table; entry->address != nullptr; ++entry) {
+    for (findkelv::FindDevice* entry = table; entry->address != nullptr; ++entry) {
       const std::string address = entry->address;
-      entry->state = -1;
-      if (address.rfind("127.0.0.", 0) == 0) entry->state = 1;
+      const std::string canonical = ShortForm(address);
+      std::memcpy(entry->address, canonical.c_str(), canonical.size() + 1);  // never longer
+      entry->status = -1;
+      if (canonical.rfind("127.0.0.", 0) == 0) entry->status = 1;
       seen += ";" + address;
     }
     platform::registry::Key key;

@@ -301,12 +301,15 @@ TEST_F(NodeManager, TheDiscoveryMarksTheNodesBeforeATcpConnectOfAll) {
   };
   const auto forget = [] { reg::deleteKeyTree(reg::Root::CurrentUser, "Software\\Tormavex\\Tests\\FakeFindKelv"); };
   forget();
-  site.nodes = {CZeloConnectionNode("a", "jdt4", "1", "127.0.0.1"),
+  site.nodes = {CZeloConnectionNode("a", "jdt4", "1", "127.000.000.001"),
                 CZeloConnectionNode("b", "jdt4", "2", "192.0.2.1")};
   manager = std::make_unique<CZeloV3>(&site, CZeloV3::kTcp);
   EXPECT_TRUE(boxes.calls().empty());  // the discovery object was made
   EXPECT_TRUE(manager->Connect(4, 700));
-  EXPECT_EQ(last(), "700,4,0;127.0.0.1;192.0.2.1");  // its settings, then the table in node order
+  // Its settings, then the table in node order.
+  EXPECT_EQ(last(), "700,4,0;127.000.000.001;192.0.2.1");
+  // The search rewrote its copy of the first address; the node's own text is as it was.
+  EXPECT_EQ(manager->Nodes()[0].address, "127.000.000.001");
   EXPECT_TRUE(manager->Nodes()[0].reachable);
   EXPECT_FALSE(manager->Nodes()[1].reachable);
   ASSERT_TRUE(WaitAll({"Connected 1 0", "Connected 2 0"}));  // every node, whatever was found
