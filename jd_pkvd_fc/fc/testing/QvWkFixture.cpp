@@ -13,7 +13,7 @@ constexpr size_t kQvParameters = 1536;
 void ParameterBlock(RecordBuilder& r, size_t at, const QvWkOptions& o) {
   const int dispWidth = o.width - o.obColumns;
   // The codes of a frame packed without gaps (a last partial byte included).
-  const uint32_t frameBytes = static_cast<uint32_t>((o.width * o.height * o.bits + 7) / 8);
+  const uint32_t frameBytes = static_cast<uint32_t>((o.width * o.height * o.bits + 7) / 8) + o.stampBytes;
   r.BE32(at + 4, 1000)
       .BE16(at + 8, static_cast<uint16_t>(o.width))
       .BE16(at + 10, static_cast<uint16_t>(o.height))
@@ -58,6 +58,10 @@ QvWkRecording::QvWkRecording(const QvWkOptions& given) : options(given) {
   const uint32_t layout = o.wk ? (o.wkV2 ? 0x50001 : 0x50000) : 0x30000;
   const uint32_t other = o.wk ? 0x50000 : 0x30000;
   PkvdFileBuilder file;
+  if (o.orderWord != 0)
+    file.FixedBytes(40, {static_cast<uint8_t>(o.orderWord >> 8), static_cast<uint8_t>(o.orderWord & 0xFF)});
+  if (o.timeStampWord != 0)
+    file.FixedBytes(36, {static_cast<uint8_t>(o.timeStampWord >> 8), static_cast<uint8_t>(o.timeStampWord & 0xFF)});
 
   RecordBuilder gen(o.wk ? 768 : 512);
   gen.CommonHeader("GENP", o.wk ? 768 : 512, "GEN ")
@@ -130,7 +134,12 @@ QvWkRecording::QvWkRecording(const QvWkOptions& given) : options(given) {
     std::vector<uint8_t> fram;
     for (size_t f = 0; f < o.frames.size(); ++f) {
       const std::vector<uint8_t> packed = PackFrame(o.frames[f], SetOfFrame(static_cast<int32_t>(f)));
+      std::vector<uint8_t> stamp(o.stampBytes);
+      for (size_t i = 0; i < stamp.size(); ++i) stamp[i] = StampByte(static_cast<int32_t>(f), i);
+      const bool after = (o.timeStampWord & 4) != 0;
+      if (!after) fram.insert(fram.end(), stamp.begin(), stamp.end());
       fram.insert(fram.end(), packed.begin(), packed.end());
+      if (after) fram.insert(fram.end(), stamp.begin(), stamp.end());
     }
     file.Add("FRAM", other, std::move(fram));
   }

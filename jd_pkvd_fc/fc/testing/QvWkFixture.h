@@ -49,6 +49,14 @@ struct QvWkOptions {
   // correction (10-bit); frame f is packed for the correction set its parity selects. Without
   // frames the recording holds one flat frame.
   std::vector<std::vector<uint16_t>> frames;
+  // QV frame records with a time-stamp block of `stampBytes` bytes beside the packed image:
+  // header word 36 holds `timeStampWord`; bit 2 of it puts the block after the image, else
+  // before it. The frame-size record's frame length counts the block. Stamp byte i of frame f
+  // is StampByte(f, i).
+  uint16_t timeStampWord = 0;
+  uint32_t stampBytes = 0;
+  // Header word 40: the quadrant read-out order (the DE-5 B1S4 blocks need 0x000F).
+  uint16_t orderWord = 0;
 };
 
 class QvWkRecording {
@@ -67,6 +75,7 @@ class QvWkRecording {
   std::vector<uint8_t> PackFrame(const std::vector<uint16_t>& samples, int set) const;
   // Packs codes of `bits` bits most significant bit first in raster order.
   static std::vector<uint8_t> PackCodes(const std::vector<uint16_t>& codes, int bits);
+  static uint8_t StampByte(int32_t frame, size_t i) { return static_cast<uint8_t>(frame * 17 + i * 5 + 1); }
   // Colour-filter mosaic of vertical bars (red, green, blue levels per bar) for the colour
   // kind's phase, over the image area (the optical-black columns get the first bar).
   std::vector<uint16_t> Mosaic(const std::vector<std::array<uint16_t, 3>>& bars) const;
