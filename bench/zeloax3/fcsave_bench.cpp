@@ -3,12 +3,15 @@
 // control (FcSave: each block cut into frames as it arrives, each frame developed and written),
 // beside the same recording converted as a whole file by the same recorded-file converter. Both
 // report frames per second; the download's time runs from FcStart (the header is in and the
-// output open) to FcEnd, the file's from the converter's first frame to its closed output. The
-// aim is a download conversion costing under a fifth more than the file's.
+// output open) to the progress event of the last frame (the camera's end notice, which travels
+// with the paced command lists, is not counted), the file's from the converter's first frame to
+// its closed output. The aim is a download conversion costing under a fifth more than the
+// file's.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include "platform/com/dispatch_driver.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/ulvoException.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
 #include "zeloax3/IMC/FcParams.h"
 #include "zeloax3/TcpAdrsFStream.h"
@@ -100,7 +104,8 @@ struct FcRig {
   ~FcRig() {
     if (control && control->NodeManager()) driver.invoke("Disconnect", DISPATCH_METHOD);
   }
-  // One conversion into `folder`: the seconds from FcStart to FcEnd, negative when it failed.
+  // One conversion into `folder`: the seconds from FcStart to the progress of the last frame,
+  // negative when it failed.
   double Convert(const std::string& folder) {
     sink->Clear();
     std::chrono::steady_clock::time_point begin{}, end{};
@@ -110,7 +115,8 @@ struct FcRig {
           for (const Event& e : all) {
             if (e.id == DISPID_FcStart && begin == std::chrono::steady_clock::time_point{})
               begin = std::chrono::steady_clock::now();
-            if (e.id == DISPID_FcEnd) {
+            if (e.id == DISPID_FcIng && e.args.size() > 1 &&
+                e.args[1].bstr().rfind(std::to_string(kFrames) + " ", 0) == 0) {
               end = std::chrono::steady_clock::now();
               return true;
             }
@@ -118,6 +124,10 @@ struct FcRig {
           return false;
         },
         120s);
+    // Back in Ready for the next one: the camera's end notice travels with the command lists.
+    if (done && !sink->WaitCount(DISPID_FcEnd, 1, 60s)) return -1;
+    for (const Event& e : sink->Of(DISPID_DrpError))
+      std::fprintf(stderr, "DrpError %s\n", e.args.size() > 3 ? e.args[3].bstr().c_str() : "");
     if (!done || !sink->Of(DISPID_DrpError).empty() || begin == std::chrono::steady_clock::time_point{}) return -1;
     return std::chrono::duration<double>(end - begin).count();
   }
@@ -162,7 +172,7 @@ void BM_ConversionOfRecordedFile(benchmark::State& state) {
   const std::vector<std::uint8_t> file = v3cam::JdRecording(o);
   const std::uint32_t headerSize = fcdl::HeaderBytes(file.data(), file.size(), 1u << 26).bytes;
   const std::string folder = TestEnv::Get().Folder("fcbench-file");
-  for (auto _ : state) {
+  for (auto _ : state) try {
     fcdl::FcConverterMade made = fcdl::CreateFcConverter("jdr5", fcdl::FcConvParamsOf(BenchSettings(folder)), 0, 0);
     if (!made.converter) {
       state.SkipWithError(made.message.c_str());
@@ -183,6 +193,9 @@ void BM_ConversionOfRecordedFile(benchmark::State& state) {
     c.WriteInfoText();
     c.EndOutput();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  } catch (const ulvo::ulvoException& e) {
+    state.SkipWithError(e.message.c_str());
+    break;
   }
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),

@@ -167,10 +167,9 @@ std::vector<std::uint8_t> JdRecording(const Options& options) {
       o.blocks = jt::EvenBlocks(blocks, frames, false);
       break;
     default:
-      if (blocks > 1) {
-        o.mode = jt::JdRecordingMode::MultiTrigger;
-        o.blocks = jt::EvenBlocks(blocks, frames, false);
-      }
+      // One block with its trigger's date and time.
+      o.mode = jt::JdRecordingMode::Normal;
+      o.blocks = jt::EvenBlocks(1, blocks * frames, false);
       break;
   }
   const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
