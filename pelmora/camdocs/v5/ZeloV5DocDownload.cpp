@@ -104,8 +104,9 @@ int CZeloV5Doc::DownloadWithConversion(const FramePos& first, const FramePos& la
 
 int CZeloV5Doc::PlanConversionSaveRange(const CFcParams& params, bool showMessage) {
   if (!IsCameraConnected()) return 0;
-  double start = GetConvertStartTime();
-  double end = GetConvertEndTime();
+  // The conversion's range; the download range is the second pair of times.
+  double start = m_convertStartMark.time;
+  double end = m_convertEndMark.time;
   const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
   const ZeloV5DocOptions options = Options();
   if (hosts.isSyncDownload && hosts.isSyncDownload()) {
@@ -149,7 +150,11 @@ int CZeloV5Doc::PlanConversionSaveRange(const CFcParams& params, bool showMessag
     for (int i = 0; i < list.GetCount(); ++i) {
       int32_t first = 0;
       int32_t last = -1;
-      TimesToFrameRange(list, rate, i, start, end, first, last);
+      // A block the times do not reach saves nothing (not its first or last frame).
+      if (!TimesToFrameRange(list, rate, i, start, end, first, last)) {
+        first = 0;
+        last = -1;
+      }
       if (!(first == 0 && last == -1) && last < first) GetBlockSaveRange(i, first, last);
       char text[64];
       std::snprintf(text, sizeof text, "%d %ld %ld", list.GetBlock(i).blockNo,

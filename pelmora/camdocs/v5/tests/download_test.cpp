@@ -89,17 +89,26 @@ TEST_F(DownloadDoc, SynchronisedDownloadThatRefusesTheDocumentEndsThePreparation
 }
 
 TEST_F(DownloadDoc, ConversionSaveRangeComesFromTheConversionTimes) {
-  // 1000 frames per second: 0.05 s is frame 50 of every block, clipped to what it recorded.
+  // At the document's frame rate (1000 here) 0.05 s is frame 50 of every block, clipped to
+  // what it recorded.
   doc.SetConvertStartTime(0.05, 1);
   doc.SetConvertEndTime(0.150, 3);
   cam().version = "1.0.5.7";
   EXPECT_EQ(doc.DownloadWithConversion(doc.m_fcParams, false), 1);
-  ASSERT_EQ(cam().sets.size(), 3u);
-  for (const auto& [id, text] : cam().sets) EXPECT_EQ(id, 3047) << text;
-  EXPECT_EQ(cam().sets[0].second.substr(0, 2), "1 ");
-  EXPECT_EQ(cam().sets[2].second.substr(0, 2), "3 ");
+  // Block 3 (0 to 49 ms) lies before the range: it saves nothing.
+  EXPECT_EQ(cam().sets, (Sets{{3047, "1 50 99"}, {3047, "2 50 150"}, {3047, "3 0 -1"}}));
   cam().connected = false;
   EXPECT_EQ(doc.PlanConversionSaveRange(doc.m_fcParams, false), 0);
+}
+
+TEST_F(DownloadDoc, BurstConversionRangeWithOpenEndsTakesTheRecordedFrames) {
+  doc.SetBlockListFromText(SBILIST::kBurst,
+                           "2/0 240115103000 000 000 0..49/1 240115103001 000 000 50..99");
+  doc.SetConvertStartTime(kRangeOpenStart, 0);
+  doc.SetConvertEndTime(kRangeOpenEnd, 0);
+  EXPECT_EQ(doc.PlanConversionSaveRange(doc.m_fcParams, false), 1);
+  // The running frames 0 to 99 of the burst are the whole of both blocks.
+  EXPECT_EQ(cam().sets, (Sets{{3522, "0 0 49,1 50 99"}}));
 }
 
 TEST_F(DownloadDoc, DownloadBytesAddTheModelsOverheadIn64Bits) {
