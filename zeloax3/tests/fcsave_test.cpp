@@ -355,18 +355,21 @@ TEST_F(ZeloAx3FcSave, ConvertsFramesAsTheyStream) {
 
 // Every recording mode and frame size the camera streams is cut into the frames its block list
 // names: one block, a block with event marks, burst blocks numbered around their trigger and
-// multi-trigger blocks numbered on; frames of 1000 bytes and of a megapixel.
+// multi-trigger blocks numbered on; frames of 1000 bytes and of a megapixel. Blocks of 40 bytes
+// are smaller than the header's fixed part and directory, which are gathered first.
 TEST_F(ZeloAx3FcSave, CutsEveryRecordingMode) {
   struct Case {
     const char* name;
     v3cam::JdMode mode;
     int blocks, width, height;
+    uint32_t token;
     std::vector<std::pair<int32_t, int32_t>> frames;  // block, frame
   } cases[] = {
-      {"normal", v3cam::JdMode::kNormal, 1, 32, 25, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
-      {"event", v3cam::JdMode::kEvent, 2, 32, 25, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}},
-      {"burst", v3cam::JdMode::kBurst, 2, 64, 48, {{0, -2}, {0, -1}, {0, 0}, {0, 1}, {1, -2}, {1, -1}, {1, 0}, {1, 1}}},
-      {"multi", v3cam::JdMode::kMultiTrigger, 2, 1024, 1024, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}},
+      {"normal", v3cam::JdMode::kNormal, 1, 32, 25, 40, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+      {"event", v3cam::JdMode::kEvent, 2, 32, 25, 65536, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}},
+      {"burst", v3cam::JdMode::kBurst, 2, 64, 48, 65536, {{0, -2}, {0, -1}, {0, 0}, {0, 1}, {1, -2}, {1, -1}, {1, 0}, {1, 1}}},
+      {"multi", v3cam::JdMode::kMultiTrigger, 2, 1024, 1024, 65536,
+       {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,7 +380,7 @@ TEST_F(ZeloAx3FcSave, CutsEveryRecordingMode) {
       o.jdFramesPerBlock = 4;
       o.jdWidth = c.width;
       o.jdHeight = c.height;
-      o.maxTokenSize[1] = 65536;
+      o.maxTokenSize[1] = c.token;
     });
     ASSERT_TRUE(FcSave(c.name));
     ASSERT_TRUE(WaitEvent(DISPID_FcEnd));
