@@ -143,6 +143,17 @@ TEST(DifaloWithV3Cameras, ConnectRecordDiagnoseDisconnect) {
   dlg->OnDiagnosis();
   ASSERT_TRUE(PumpUntil([&] { return !dlg->Running(); }, 120s));
   for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;
+  // The two-block recording: 1 MiB of 512 x 512 frames (three frames) from block 0, an empty
+  // range for block 1, for each of the two downloads.
+  std::vector<std::string> ranges;
+  for (const std::string& c : a.camera->ReceivedCommands()) {
+    const std::size_t at = c.find("\"P_PLAYFRMRANGE\" 115 ");
+    if (at == std::string::npos || c.find("'S'") == std::string::npos) continue;
+    std::string values = c.substr(at + 21);
+    while (!values.empty() && (values.back() == '\n' || values.back() == '\r')) values.pop_back();
+    ranges.push_back(values);
+  }
+  EXPECT_EQ(ranges, (std::vector<std::string>{"0 0 3", "1 0 -1", "0 0 3", "1 0 -1"}));
   ASSERT_EQ(dlg->Rows().size(), 7u) << dlg->ResultText();
   EXPECT_EQ(dlg->Rows()[3].cameraName, "Total camA");
   EXPECT_EQ(dlg->Rows()[6].cameraName, "Total camB");
@@ -187,6 +198,7 @@ class DifaloV3Faults : public ::testing::Test {
     a = StartStandIn(1);
     b = StartStandIn(2);
     ASSERT_TRUE(a.camera && b.camera);
+    if (name.find("Burst") != std::string::npos) b.camera->Commands().SetValue("P_TSEL", 0, "BURST");
     WriteFileText(folder + "/TORMAVEXjd.tbl", "camA," + a.address + ",jdt4,1\ncamB," + b.address + ",jdt4,2\n");
     app = std::make_unique<CDifaloApp>(folder + "/Difalo.ini");
     app->connectType = 0;
@@ -252,6 +264,14 @@ TEST_F(DifaloV3Faults, RetryCounterReadAndReset) {
   EXPECT_EQ(a.camera->Commands().Values("L_FCCRCNTR").at(0), "0");
 }
 
+TEST_F(DifaloV3Faults, BurstCameraBlocksTheRecording) {
+  dlg->OnCameraRecording();
+  EXPECT_FALSE(dlg->Recording());
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().back(), Text(696) + "\ncamB");
+  EXPECT_EQ(a.camera->Commands().Mode(), "READY");
+}
+
 TEST_F(DifaloV3Faults, RefusedRangeEndsTheRun) {
   a.camera->HandleCommand("P_PLAYFRMRANGE", v3cam::TtHandling::kRefuse);
   StartDiagnosis(true);
@@ -265,7 +285,9 @@ TEST_F(DifaloV3Faults, RefusedRangeEndsTheRun) {
 TEST_F(DifaloV3Faults, ClosedDownloadReportsAndDisconnects) {
   a.camera->faults.closeMidReply = v3cam::kRecorded;
   StartDiagnosis(true);
-  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running() && !dlg->Connected() && dlg->Button(1006)->isEnabled(); }, 90s));
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running() && !dlg->Connected() && dlg->Button(1006)->isEnabled(); }, 90s))
+      << "running " << dlg->Running() << " connected " << dlg->Connected() << " busy '" << dlg->BusyText() << "' boxes "
+      << ::testing::PrintToString(Boxes()) << " rows " << dlg->Rows().size() << " count " << dlg->ConnectedCount();
   // The retry counter cannot be read over the closed link either (673); then the failure.
   bool told = false;
   for (const std::string& text : Boxes())

@@ -191,7 +191,10 @@ class DifaloRun : public ::testing::Test {
         screenshotTaken = true;
         QTimer::singleShot(0, [this] { Screenshot("main_dialog_run.png"); });
       }
-      if (!withholdSaveEnd) Post(WM_DIAG_SAVE_END, static_cast<win::WPARAM>(node));
+      if (loseCameraInDownload)  // the link goes down: no SaveEnd, the node is disconnected
+        Post(WM_DIAG_CONNECTION, static_cast<win::WPARAM>(node) << 16 | kConnectionDisconnected, 3);
+      else if (!withholdSaveEnd)
+        Post(WM_DIAG_SAVE_END, static_cast<win::WPARAM>(node));
     });
   }
   void Screenshot(const std::string& name) {
@@ -251,6 +254,7 @@ class DifaloRun : public ::testing::Test {
   ScriptCamera cams[3];
   std::map<int, int> views, arms, recs;
   int saves = 0, disconnects = 0;
+  bool loseCameraInDownload = false;
   bool refuseRange = false, refuseRangeAfterFirstSave = false, shortDownload = false, withholdSaveEnd = false, disconnectDuringInquiry = false;
   bool screenshotTaken = false;
   std::vector<std::string> busyTexts;
@@ -408,6 +412,17 @@ TEST_F(DifaloRun, ShortDownloadDisconnects) {
   ASSERT_FALSE(Boxes().empty());
   EXPECT_EQ(Boxes().front(), Format(662, "camA", "524288", "1048576") + "\n");
   EXPECT_GE(disconnects, 1);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Connected() && dlg->Button(1006)->isEnabled(); }));
+}
+
+TEST_F(DifaloRun, CameraLostDuringADownload) {
+  ConnectBoth();
+  cams[1].picture = cams[2].picture = true;
+  shortDownload = true;
+  loseCameraInDownload = true;
+  Diagnose(1, 1);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().front(), Format(662, "camA", "524288", "1048576") + "\n");
   ASSERT_TRUE(PumpUntil([&] { return !dlg->Connected() && dlg->Button(1006)->isEnabled(); }));
 }
 

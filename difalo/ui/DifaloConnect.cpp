@@ -117,6 +117,7 @@ void CDifaloDlg::OnConnectionEvent(win::WPARAM wParam, win::LPARAM lParam) {
       ctl_->SignalAbort();  // a pending wait ends at once
       markFound();
       if (--pendingDisconnections_ == 0) window_.post(WM_DIAG_CONNECTION, kConnectionAllDisconnected);
+      OnCameraLostDuringDownload(node);
       break;
     case kConnectionAllReported:
       ctl_->GetConnectionRegSize();

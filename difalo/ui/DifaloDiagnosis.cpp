@@ -294,8 +294,12 @@ int CDifaloDlg::StartNextJob() {
   row.SetStartTimeNow();
   rows_.push_back(row);
   RefreshResultText();
+  awaitingSaveEnd_ = true;  // its events may arrive while the save command is still awaited
   const int started = StartSave(node);
-  if (!started) Message(Format(661, CameraText(job.camera).c_str()), win::MB_ICONERROR);
+  if (!started) {
+    awaitingSaveEnd_ = false;
+    Message(Format(661, CameraText(job.camera).c_str()), win::MB_ICONERROR);
+  }
   return started;
 }
 
@@ -317,6 +321,7 @@ void CDifaloDlg::OnDiagSaving(int16_t node) {
 }
 
 void CDifaloDlg::OnDiagSaveEnd(int16_t node) {
+  awaitingSaveEnd_ = false;
   if (abortWaitRunning_) {
     window_.killTimer(kAbortWaitTimerId);
     abortWaitRunning_ = false;
@@ -357,7 +362,15 @@ void CDifaloDlg::EndRunAfterFailure() {
   FinishDiagnosis();
 }
 
+void CDifaloDlg::OnCameraLostDuringDownload(int16_t node) {
+  // A camera whose link went down sends no SaveEnd: its download ends here, as failed.
+  if (!awaitingSaveEnd_ || rows_.empty() || rows_.back().kind != CDiagData::kDownload || rows_.back().node != node)
+    return;
+  OnDiagSaveEnd(node);
+}
+
 void CDifaloDlg::OnAbortWaitOver() {
+  awaitingSaveEnd_ = false;
   window_.killTimer(kAbortWaitTimerId);
   abortWaitRunning_ = false;
   if (!abort_) return;

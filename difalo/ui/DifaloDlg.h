@@ -196,6 +196,8 @@ class CDifaloDlg : public pelmora::CBaseDialog {
   int32_t ReadLong(int16_t node, int32_t id, int32_t fallback);
   int32_t ReadMode(int16_t node);
   void WriteRowLog(const CDiagData& row);
+  // The download of a camera that was disconnected ends (as failed).
+  void OnCameraLostDuringDownload(int16_t node);
   // A later job that cannot be prepared or started ends the run.
   void EndRunAfterFailure();
   // The run ends when an aborted download's SaveEnd does not come.
@@ -239,6 +241,7 @@ class CDifaloDlg : public pelmora::CBaseDialog {
   std::string logPath_;
   std::unique_ptr<CCreateLogFile> log_;
   bool abortWaitRunning_ = false;
+  bool awaitingSaveEnd_ = false;  // a download was started and has not ended
 };
 
 // The timer that ends an aborted run whose camera sends no SaveEnd.
