@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "zelov56/API/ZeloResp.h"
+#include "zelov56/FcDL/FcDstFile.h"
 #include "zelov56/IMC/Imc.h"
 #include "zelov56/Threads/ZeloThManage.h"
 
@@ -56,6 +57,9 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   fcEndReported = false;
   fcParams = node->fcParams;
   CheckSaveFolder(fcParams.savePath, node->Config().saveFolderErrorFormat);
+  // The name comes from the client: it names files in that folder only (the header file is
+  // written before the output writer exists).
+  CheckOutputName(fcParams.saveName);
   {
     std::lock_guard guard(counterLock);
     totalSize = bytesReceived = 0;

@@ -842,6 +842,27 @@ TEST_F(ZeloFcSave, TheConversionStatesAndTheirTransitions) {
   }
 }
 
+// The output name names files in the output folder only: one that climbs out fails the start,
+// before the header file would have been written.
+TEST_F(ZeloFcSaveHeader, ANameThatLeavesTheFolderIsRefusedBeforeAnythingIsWritten) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {2};
+  camera->tt.RecordWk(o);
+  const std::string root = testing::ZeloTestEnv::Get().Folder("fcsave-names");
+  const std::string folder = root + "/inner";
+  fs::create_directories(folder);
+  for (const char* name : {"../escape.avi", "sub/escape"}) {
+    SCOPED_TRACE(name);
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", name), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,12,"));
+    EXPECT_FALSE(Has(Since(mark), "FcStart("));
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_FALSE(fs::exists(root + "/escape.pkh"));
+}
+
 TEST_F(ZeloFcSave, RefusedAndEmptyRecordingsEndWithoutFrames) {
   v6cam::WkRecordingOptions o;
   o.blockFrames = {3};
