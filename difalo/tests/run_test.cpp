@@ -331,6 +331,24 @@ TEST_F(DifaloRun, ConnectRecordDiagnoseAndReset) {
   EXPECT_EQ(cams[2].retries, 0);
 }
 
+TEST_F(DifaloRun, AbortDuringTheCountDown) {
+  ConnectBoth();
+  SetLanguage(1041);
+  app->recordTimerMs = 3000;
+  busyTexts.clear();
+  dlg->OnCameraRecording();
+  const std::string second = Text(623) + "\n" + Format(697, 2);
+  EXPECT_EQ(second, "録画トリガー待ち...\n残り時間 2 秒");
+  ASSERT_TRUE(PumpUntil([&] { return std::find(busyTexts.begin(), busyTexts.end(), second) != busyTexts.end(); }));
+  dlg->OnCameraRecording();  // the button reads "Abort" now
+  EXPECT_FALSE(dlg->Recording());
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Button(1023)->text().toStdString() == Text(667) && !dlg->HasBusyDialog(); }));
+  EXPECT_EQ(recs[0], 0);
+  EXPECT_EQ(arms[0], 1);
+  EXPECT_EQ(cams[1].mode, kModeReady);  // stopped again
+  EXPECT_EQ(dlg->WaitDepth(), 0);
+}
+
 TEST_F(DifaloRun, BurstCameraBlocksTheRecording) {
   ConnectBoth();
   cams[2].trigger = 4;
