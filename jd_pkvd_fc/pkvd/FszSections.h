@@ -148,7 +148,12 @@ class v4Fsz : public BaseFsz {
   void SetFrameLength(uint32_t bytes) override { m_record.PutU32(496, bytes); }
   void SetDispWidth(int32_t value) override { m_record.PutS16(460, static_cast<int16_t>(value)); }
   void SetDispHeight(int32_t value) override { m_record.PutS16(462, static_cast<int16_t>(value)); }
-  int32_t GetPixelBitLength() const override { return m_record.S16(504); }
+  // The depth is the byte at 504; the white-balance code follows at 505. A record holding the
+  // depth as a 16-bit word (high byte 0) reads as before.
+  int32_t GetPixelBitLength() const override {
+    const uint8_t depth = m_record.U8(504);
+    return depth != 0 ? depth : m_record.S16(504);
+  }
 
   const SectionRecord& GetRecord() const { return m_record; }
 

@@ -314,6 +314,8 @@ TEST(VokaV4File, AWrittenFileReadsBackThroughTheRecordedFileReader) {
   jd_pkvd_fc::JdIPKVD reader(path, true);
   ASSERT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::V4);
   ASSERT_EQ(reader.GetFrameBytes(), 296640u);
+  ASSERT_NE(reader.GetFsz(), nullptr);
+  EXPECT_EQ(reader.GetFsz()->GetPixelBitLength(), 10);  // beside a white-balance code of 1 to 4
   CorrectionTables t;
   LoadCorrectionTables(r.setd.data() + Setd::kCalibration, 0, t);
   for (int k = 0; k < 2; ++k) {

@@ -81,6 +81,20 @@ TEST(BaseFszFamilies, Getters) {
   }
 }
 
+// The depth byte of a v4 play record is followed by the white-balance code; a record with the
+// depth as a 16-bit word reads the same.
+TEST(BaseFszFamilies, V4DepthIsTheByteBeforeTheWhiteBalanceCode) {
+  const struct {
+    uint8_t at504, at505;
+    int32_t depth;
+  } cases[] = {{10, 1, 10}, {10, 4, 10}, {0, 10, 10}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    RecordBuilder r(v4Fsz::kRecordSize);
+    r.U8(504, c.at504).U8(505, c.at505);
+    EXPECT_EQ(v4Fsz(r.Build(), 0x40000).GetPixelBitLength(), c.depth) << int{c.at504} << " " << int{c.at505};
+  }
+}
+
 TEST(BaseFszFamilies, CuttingARangeSetsSizeDisplayAndFrameLength) {
   for (const char* family : {"JD", "F2", "QV", "WK", "v4"}) {
     const auto f = Make(family);
