@@ -130,7 +130,9 @@ class DifaloRun : public ::testing::Test {
       case 133:  // Connect
         control->regSize = 2;
         control->connected = 2;
-        for (int n : {1, 2}) Post(WM_DIAG_CONNECTION, static_cast<win::WPARAM>(n) << 16 | kConnectionConnected, 0);
+        for (int n : {1, 2})
+          Post(WM_DIAG_CONNECTION, static_cast<win::WPARAM>(n) << 16 | kConnectionConnected, n == 2 && failNode2 ? 1 : 0);
+        if (failNode2) control->connected = 1;
         break;
       case 122:  // Disconnect
         ++disconnects;
@@ -255,6 +257,7 @@ class DifaloRun : public ::testing::Test {
   std::map<int, int> views, arms, recs;
   int saves = 0, disconnects = 0;
   bool loseCameraInDownload = false;
+  bool failNode2 = false;
   bool refuseRange = false, refuseRangeAfterFirstSave = false, shortDownload = false, withholdSaveEnd = false, disconnectDuringInquiry = false;
   bool screenshotTaken = false;
   std::vector<std::string> busyTexts;
@@ -347,6 +350,31 @@ TEST_F(DifaloRun, AbortDuringTheCountDown) {
   EXPECT_EQ(arms[0], 1);
   EXPECT_EQ(cams[1].mode, kModeReady);  // stopped again
   EXPECT_EQ(dlg->WaitDepth(), 0);
+}
+
+TEST_F(DifaloRun, RecordingGoesToTheCheckedCameraAlone) {
+  ConnectBoth();
+  app->recordTimerMs = 1000;
+  dlg->CameraListCtrl()->SetCheck(1, false);
+  dlg->OnCameraRecording();
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Recording(); }));
+  EXPECT_EQ(views[1], 1);
+  EXPECT_EQ(arms[1], 1);
+  EXPECT_EQ(recs[1], 1);
+  EXPECT_EQ(views[0] + views[2] + recs[0] + recs[2], 0);
+  EXPECT_TRUE(cams[1].picture);
+  EXPECT_FALSE(cams[2].picture);
+}
+
+TEST_F(DifaloRun, CameraThatFailsToConnectStaysInactive) {
+  failNode2 = true;
+  ConnectBoth();
+  EXPECT_EQ(dlg->ConnectedCount(), 1);
+  EXPECT_FALSE(dlg->Ctl().IsNodeActive(2));
+  EXPECT_FALSE(dlg->Registered()[1].Found());
+  EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(1, 3), "Detached");
+  EXPECT_EQ(CameraListIcon(dlg->Registered()[1]), 1);
+  EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(0, 3), "READY");
 }
 
 TEST_F(DifaloRun, BurstCameraBlocksTheRecording) {
