@@ -57,8 +57,8 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   fcEndReported = false;
   fcParams = node->fcParams;
   CheckSaveFolder(fcParams.savePath, node->Config().saveFolderErrorFormat);
-  // The name comes from the client: it names files in that folder only (the header file is
-  // written before the output writer exists).
+  // The name comes from the client: it names files in that folder only. The WK converter
+  // checks it too; the channel does not rely on that, since it writes the header file itself.
   CheckOutputName(fcParams.saveName);
   {
     std::lock_guard guard(counterLock);
