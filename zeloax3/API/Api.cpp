@@ -435,8 +435,8 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
         if (event == kApiEvFcText) return PostFcText(message);
         if (event == kApiEvFcProgress) return PostFcProgress(message);
       }
-      // Progress that arrives after the save left FcSave is dropped; its text goes back.
-      if (event == kApiEvFcText) {
+      // Progress that arrives after the save left FcSave is dropped; its value goes back.
+      if (event == kApiEvFcText || event == kApiEvFcProgress) {
         ZeloFuncParam value;
         if (ReadValue(message, value)) node_->ReleaseParameter(value);
         return;

@@ -460,10 +460,13 @@ void CApi::PostFcText(CMsgObject* message) {
   Respond(kRespFcIng, text);
 }
 
+// The preview picture travels as a copy of its bytes: the converter writes the next frame over
+// its own buffer while the event is on its way.
 void CApi::PostFcProgress(CMsgObject* message) {
-  ZeloFuncParam picture(ZFP_QUAD, 0, 0);
-  picture.quadValue = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(message ? message->data : nullptr));
-  Respond(kRespFcPtrate, picture);
+  ZeloFuncParam value;
+  if (!ReadValue(message, value)) return;
+  node_->ReleaseParameter(value);
+  Respond(kRespFcPtrate, ZeloFuncParamS(0, value.text, 0, value.sequence));
 }
 
 }  // namespace zeloax3

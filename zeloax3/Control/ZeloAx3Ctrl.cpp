@@ -856,10 +856,11 @@ void CZeloAx3Ctrl::FireFcEnd(std::int32_t node) {
   Fire(DISPID_FcEnd, {Node(node)});
 }
 
-// The preview picture (a bitmap header and its pixels) is passed by address, pointer-sized.
-void CZeloAx3Ctrl::FireFcPtrate(std::int32_t node, std::intptr_t picture) {
-  Trace(Format("FireFcPtrate(%d, %08llx)\n", static_cast<int16_t>(node), static_cast<unsigned long long>(picture)));
-  Fire(DISPID_FcPtrate, {Node(node), Address(picture)});
+// The preview picture (a 40-byte bitmap header and its pixels) goes to the container as a byte
+// array: an address alone would not tell it how much memory it may read, nor for how long.
+void CZeloAx3Ctrl::FireFcPtrate(std::int32_t node, const std::string& picture) {
+  Trace(Format("FireFcPtrate(%d, %08zx)\n", static_cast<int16_t>(node), picture.size()));
+  Fire(DISPID_FcPtrate, {Node(node), Variant(platform::com::ByteArray(picture.begin(), picture.end()))});
 }
 
 HRESULT CZeloAx3Ctrl::EnumConnectionPoints(std::vector<ComPtr<IConnectionPoint>>* out) {

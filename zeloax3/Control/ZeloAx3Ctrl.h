@@ -190,7 +190,7 @@ class CZeloAx3Ctrl
   void FireFcStart(std::int32_t node, std::int32_t value) override;
   void FireFcIng(std::int32_t node, const std::string& text) override;
   void FireFcEnd(std::int32_t node) override;
-  void FireFcPtrate(std::int32_t node, std::intptr_t picture) override;
+  void FireFcPtrate(std::int32_t node, const std::string& picture) override;
 
   bool LiveAutoStart() const override { return liveAutoStart_; }
   bool MultiLiveStart() const override { return multiLiveStart_; }

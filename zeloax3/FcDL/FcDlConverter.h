@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "fcdl/PkvHedBuf.h"
 #include "zeloax3/FcDL/FcConverterChoice.h"
@@ -38,9 +39,9 @@ class CFcDlConverter {
   // Develops and writes one frame record; the bytes the writer reports.
   virtual std::uint64_t ConvertFrame(std::int32_t block, std::int32_t frame, const std::uint8_t* record,
                                      bool firstFrame, bool mark) = 0;
-  // The picture just written (a 40-byte bitmap header, then 24-bit pixels); valid while the
-  // converter lives. Null when there is none.
-  virtual const void* PreviewPicture() = 0;
+  // The picture just written: a 40-byte bitmap header, then its 24-bit pixels (the header's
+  // image size); valid until the next frame. Empty when there is none.
+  virtual std::span<const std::uint8_t> PreviewPicture() = 0;
   // The information text beside the output (and rewritten into an AVI).
   virtual void WriteInfoText() = 0;
   // Closes the writer; nothing when it is not open.

@@ -11,6 +11,7 @@ namespace zeloax3 {
 namespace {
 
 constexpr const char* kRecordedConverterSource = "zeloax3/FcDL/FcDlRecordedConverter";
+constexpr std::size_t kBitmapHeaderBytes = 40;
 
 class CFcDlRecordedConverter final : public CFcDlConverter {
  public:
@@ -30,7 +31,14 @@ class CFcDlRecordedConverter final : public CFcDlConverter {
     const std::int64_t written = converter_->ConvertFrame(block, frame, record, 0, firstFrame, mark);
     return written > 0 ? static_cast<std::uint64_t>(written) : 0;
   }
-  const void* PreviewPicture() override { return converter_->GetPreviewPicture(); }
+  std::span<const std::uint8_t> PreviewPicture() override {
+    const std::uint8_t* picture = converter_->GetPreviewPicture();
+    if (picture == nullptr) return {};
+    // The picture record's header tells the pixels' bytes (biSizeImage, little-endian at 20).
+    const std::uint32_t pixels = std::uint32_t{picture[20]} | std::uint32_t{picture[21]} << 8 |
+                                 std::uint32_t{picture[22]} << 16 | std::uint32_t{picture[23]} << 24;
+    return {picture, kBitmapHeaderBytes + pixels};
+  }
   // A text chunk that could not be rewritten keeps the first text (traced by the converter).
   void WriteInfoText() override { converter_->WriteInfoText(); }
   void EndOutput() override {

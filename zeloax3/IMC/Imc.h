@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,8 @@ class CImc : public CVeyTTThread {
   void ReplyFcStarted();
   void ReplyFcProgress(std::int32_t frames, std::uint64_t bytes);
   void ReplyFcEnded(std::int32_t value);
-  void ReplyFcData(const void* data);
+  // The preview picture (header and pixels) as a copy the container's event carries.
+  void ReplyFcData(std::span<const std::uint8_t> picture);
   // Parameter 1049 of the node's catalogue as a 64-bit value.
   void SetTotalSizeParam(std::uint32_t low, std::uint32_t high);
   // The end of a conversion save: 1065 to SIO (with `endTransfer`), the output ended, the

@@ -26,6 +26,7 @@ constexpr std::int32_t kTotalSizeId = 1049;
 constexpr std::int32_t kAngleId = 1076;
 constexpr std::int32_t kMirrorId = 5012;
 constexpr std::int32_t kFcProgressId = 7002;
+constexpr std::int32_t kFcPreviewId = 7003;  // the preview picture, inside the control only
 constexpr std::int32_t kOpenedEvent = 7;
 // Bytes held while the first piece of the header is too short to tell the header's size.
 constexpr std::size_t kHeaderPrefixLimit = 1u << 20;
@@ -175,7 +176,10 @@ void CImc::ReplyFcProgress(std::int32_t frames, std::uint64_t bytes) {
 // The API channel reads nothing from the end but the event: the value travels in the data word.
 void CImc::ReplyFcEnded(std::int32_t value) { PostApi(1075, IntData(value)); }
 
-void CImc::ReplyFcData(const void* data) { PostApi(1076, const_cast<void*>(data)); }
+void CImc::ReplyFcData(std::span<const std::uint8_t> picture) {
+  const ZeloFuncParamS copy(kFcPreviewId, std::string(picture.begin(), picture.end()), kStatusNew, -1);
+  PostApi(1076, TargetNode()->PushParameter(copy));
+}
 
 void CImc::SetTotalSizeParam(std::uint32_t low, std::uint32_t high) {
   CZeloThreadManager* target = TargetNode();

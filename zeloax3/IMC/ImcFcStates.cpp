@@ -181,7 +181,8 @@ std::int32_t StFcFrames::NextBlockWithFrames(std::int32_t block, std::int32_t& b
 
 void StFcFrames::OfferPreview() {
   CImc& imc = Imc();
-  if (const void* picture = imc.Converter()->PreviewPicture()) imc.ReplyFcData(picture);
+  const std::span<const std::uint8_t> picture = imc.Converter()->PreviewPicture();
+  if (!picture.empty()) imc.ReplyFcData(picture);
 }
 
 // ---- FcClose ----

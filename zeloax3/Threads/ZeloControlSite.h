@@ -61,7 +61,7 @@ class CZeloControlSite {
   virtual void FireFcStart(std::int32_t node, std::int32_t value) {}
   virtual void FireFcIng(std::int32_t node, const std::string& text) {}
   virtual void FireFcEnd(std::int32_t node) {}
-  virtual void FireFcPtrate(std::int32_t node, std::intptr_t picture) {}
+  virtual void FireFcPtrate(std::int32_t node, const std::string& picture) {}
 
   // ---- settings the runtime reads (any thread) ----
   virtual bool LiveAutoStart() const { return true; }

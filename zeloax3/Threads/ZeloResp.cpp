@@ -219,7 +219,7 @@ void CZeloResp::Dispatch(const ZeloRespParam& record) {
         control_->FireFcEnd(node);
         break;
       case kRespFcPtrate:
-        control_->FireFcPtrate(node, static_cast<std::intptr_t>(record.quadValue));
+        control_->FireFcPtrate(node, record.GetText().str());
         break;
       case kRespMultiLiveSwitch:
         ApplyMultiLive(record.boolValue != 0);

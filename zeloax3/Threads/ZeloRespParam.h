@@ -33,7 +33,7 @@ enum ZeloRespKind : std::int32_t {
   kRespFcStart = 13,       // FcStart(node, longValue)
   kRespFcIng = 14,         // FcIng(node, text)
   kRespFcEnd = 15,         // FcEnd(node)
-  kRespFcPtrate = 16,      // FcPtrate(node, the preview picture's address in quadValue)
+  kRespFcPtrate = 16,      // FcPtrate(node, the preview picture's bytes in the text)
 };
 
 // Status words of kind 5.

@@ -87,8 +87,8 @@ class RecordingSite : public CZeloControlSite {
   void FireFcStart(std::int32_t n, std::int32_t v) override { Add("FcStart", n, {v}); }
   void FireFcIng(std::int32_t n, const std::string& t) override { Add("FcIng", n, {}, t); }
   void FireFcEnd(std::int32_t n) override { Add("FcEnd", n, {}); }
-  void FireFcPtrate(std::int32_t n, std::intptr_t p) override {
-    Add("FcPtrate", n, {}, std::to_string(static_cast<long long>(p)));  // the picture's address
+  void FireFcPtrate(std::int32_t n, const std::string& picture) override {
+    Add("FcPtrate", n, {static_cast<std::int32_t>(picture.size())});
   }
 
   bool LiveAutoStart() const override { return liveAutoStart; }

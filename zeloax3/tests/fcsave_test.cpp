@@ -86,7 +86,7 @@ class RecordingConverter final : public CFcDlConverter {
     log_->frames.push_back({block, frame, first, mark, std::vector<uint8_t>(record, record + RecordSize())});
     return 100;
   }
-  const void* PreviewPicture() override { return picture_; }
+  std::span<const uint8_t> PreviewPicture() override { return picture_; }
   void WriteInfoText() override { Count(log_->texts); }
   void EndOutput() override { Count(log_->ended); }
 
@@ -473,7 +473,7 @@ TEST_F(ZeloAx3FcSave, FailuresEndWithFcEnd) {
 // Every model group against the recorded-file converters themselves: each output type of a
 // download converted while it streams (two blocks, pieces that cut frames) equals the same
 // recording converted as a whole, on the processor and on the emulated card; a pen model asked
-// for the card converts on the processor. The AVI and TIFF sequence of the first group are
+// for the card converts on the processor; the previews carry the written picture. The AVI and TIFF sequence of the first group are
 // left as samples with their information texts.
 TEST_F(ZeloAx3FcSave, ConvertsEveryGroupAsTheRecordedFile) {
   {
@@ -510,6 +510,7 @@ TEST_F(ZeloAx3FcSave, ConvertsEveryGroupAsTheRecordedFile) {
     Put("FcType", Variant(c.fcType));
     Put("FcFileType", Variant(c.fileType));
     Put("FcAviSoftMjpg", Variant(c.softMjpeg));
+    Put("FcPRate", Variant(uint32_t{2}));
     const std::string streamed = folder_ + "/" + name;
     const std::string direct = streamed + "-direct";
     std::filesystem::create_directories(streamed);
@@ -521,6 +522,17 @@ TEST_F(ZeloAx3FcSave, ConvertsEveryGroupAsTheRecordedFile) {
     EXPECT_EQ(order.front(), 'S') << order;
     EXPECT_EQ(order.back(), 'E') << order;
     EXPECT_TRUE(sink_->Of(DISPID_DrpError).empty());
+    // Every second of the six frames offers its picture (none for the 16-bit outputs): a bitmap
+    // header and 64 x 48 pixels of three bytes.
+    const std::vector<Event> previews = sink_->Of(DISPID_FcPtrate);
+    EXPECT_EQ(previews.size(), c.fileType >= 6 && c.fileType <= 8 ? 0u : 3u);
+    for (const Event& e : previews) {
+      ASSERT_EQ(e.args[1].vt(), VT_ARRAY | VT_UI1);
+      const auto& picture = e.args[1].bytes();
+      ASSERT_EQ(picture.size(), 40u + 64 * 48 * 3);
+      EXPECT_EQ(picture[0], 40);
+      EXPECT_EQ(picture[4] | picture[5] << 8, 64);
+    }
 
     CFcParams settings = control_->NodeManager()->GetNodeThreadManager(1)->CopyFcParams();
     settings.outputFolder = direct + "/";

@@ -83,8 +83,7 @@ TEST(ResponseKinds, EachRecordRaisesItsEvents) {
       {"fc start", Record(kRespFcStart, 1, ZeloFuncParamL(0, 77, 0, -1)), {"FcStart 1 77"}},
       {"fc text", Record(kRespFcIng, 1, ZeloFuncParamS(0, "step", 0, -1)), {"FcIng 1 step"}},
       {"fc end", Status(kRespFcEnd, 1, 0, -1), {"FcEnd 1"}},
-      {"fc preview", Record(kRespFcPtrate, 1, ZeloFuncParamQ(0, std::int64_t{0x7F1234560040}, 0, -1)),
-       {"FcPtrate 1 139716164190272"}},
+      {"fc preview", Record(kRespFcPtrate, 1, ZeloFuncParamS(0, std::string(46, '\x7F'), 0, -1)), {"FcPtrate 1 46"}},
       {"nothing", Status(kRespNothing, 1, 0, 0), {}},
       {"unknown kind", Status(42, 1, 0, 0), {}},
       // Records of a value type their kind cannot read are dropped, never raised.
