@@ -565,6 +565,33 @@ TEST_F(ZeloAx3FcSave, ConvertsEveryGroupAsTheRecordedFile) {
   }
 }
 
+// While a conversion runs a second FcSave is refused (busy) and the running one goes on; the
+// container's Disconnect then ends it: the output is closed, FcEnd comes from the API channel
+// and the transfer cut short is reported.
+TEST_F(ZeloAx3FcSave, ASecondFcSaveIsRefusedAndDisconnectEndsTheFirst) {
+  auto log = UseRecordingConverter();
+  ConnectCamera([](v3cam::Options& o) {
+    o.maxTokenSize[1] = 4096;
+    o.jdFramesPerBlock = 40;
+  });
+  camera_.camera->faults.bytesPerSecond = 100 * 1024;
+  ASSERT_TRUE(FcSave("first"));
+  ASSERT_TRUE(WaitEvent(DISPID_FcIng));
+  EXPECT_TRUE(Call("FcSave", {Variant(int16_t{1}), Variant(folder_ + "/"), Variant("second")}).boolVal());
+  EXPECT_TRUE(WaitEvent(DISPID_CommandEnd, [](const Event& e) { return e.args[2] == Variant(int32_t{1}); }));
+  const size_t before = sink_->Of(DISPID_FcIng).size();
+  EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return sink_->Of(DISPID_FcIng).size() > before + 1; }));
+  Call("Disconnect");
+  EXPECT_TRUE(WaitEvent(DISPID_FcEnd));
+  EXPECT_TRUE(WaitEvent(DISPID_DrpError));
+  EXPECT_EQ(sink_->Of(DISPID_FcEnd).size(), 1u);
+  std::lock_guard guard(log->lock);
+  EXPECT_EQ(log->made, 1);
+  EXPECT_GE(log->ended, 1);
+  EXPECT_EQ(log->texts, 0);
+  EXPECT_LT(log->frames.size(), 80u);
+}
+
 // With "SaveType" 1 the control sends no start request: the camera streams on its own.
 TEST_F(ZeloAx3FcSave, SaveTypeOneSkipsTheStartRequest) {
   TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3", "SaveType", 1);
