@@ -14,6 +14,7 @@
 #include "difalo/tests/DifaloTestEnv.h"
 #include "difalo/ui/CameraAddDlg.h"
 #include "difalo/ui/CameraSelect.h"
+#include "difalo/ui/DifaloDlg.h"
 #include "platform/com/activation.h"
 #include "platform/window/MessageBox.h"
 
@@ -227,6 +228,53 @@ TEST_F(DifaloDialogs, SelectionOfOneAnsweringCameraClosesByItself) {
   ASSERT_EQ(again.List()->GetItemCount(), 1);
   EXPECT_FALSE(again.List()->GetCheck(0));
   EXPECT_EQ(SelectListIcon(again.Listed()[0]), 1);
+}
+
+TEST_F(DifaloDialogs, MainWindowFieldsAndLayout) {
+  app->pkvdSize = 0;
+  app->downloadCount = 0;
+  app->downloadFile = install + "/downloads/";  // a folder only
+  app->logSaveFolder = install + "/new/logs";
+  CDifaloDlg::Options options;
+  options.attachControl = [](CZeloCtl&) { return false; };  // no camera control here
+  CDifaloDlg dlg(options);
+  boxes.answer(win::IDYES);
+  dlg.EnsureInitialised();
+  EXPECT_EQ(dlg.FieldText(1019), "1");
+  EXPECT_EQ(dlg.FieldText(1021), "1");
+  EXPECT_EQ(dlg.FieldText(1016), install + "/downloads/diagnosis.pkv");
+  EXPECT_TRUE(std::filesystem::is_directory(install + "/downloads"));
+  ASSERT_EQ(boxes.calls().size(), 1u);  // the missing log folder, created on Yes
+  EXPECT_EQ(boxes.calls()[0].text, Format(689, (install + "/new/logs").c_str()));
+  EXPECT_TRUE(std::filesystem::is_directory(install + "/new/logs"));
+  // At start only the camera list, Register, Connect and the browse buttons are usable.
+  for (int id : {1005, 1006, 1013, 1017}) EXPECT_TRUE(dlg.Control(id)->isEnabled()) << id;
+  for (int id : {1007, 1019, 1021, 1022, 1023, 1024}) EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
+
+  // The parameter group stays 8 pixels above the bottom; the result box grows with the window.
+  dlg.show();
+  dlg.resize(900, 560);
+  QApplication::processEvents();
+  const int resultHeight = dlg.Control(1010)->height();
+  dlg.resize(1000, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.Control(1014)->geometry().bottom() + 1, 700 - 8);
+  EXPECT_EQ(dlg.Control(1010)->height(), resultHeight + 140);
+  EXPECT_EQ(dlg.Control(1009)->geometry().right() + 1, 1000 - 8);
+  dlg.grab().save(QString::fromStdString(DifaloTestEnv::OutputFolder() + "/main_dialog.png"));
+  dlg.hide();
+
+  // Browsing stores the fields in the settings.
+  CDifaloDlg::Options browse = options;
+  browse.chooseDownloadFile = [&](const std::string&) { return install + "/other.pkv"; };
+  browse.chooseLogFolder = [](const std::string&) { return std::string(); };  // cancelled
+  CDifaloDlg second(browse);
+  second.EnsureInitialised();
+  second.OnBrowseDownloadFile();
+  second.OnBrowseLogFolder();
+  EXPECT_EQ(app->downloadFile, install + "/other.pkv");
+  EXPECT_EQ(app->logSaveFolder, install + "/new/logs");
+  EXPECT_EQ(app->pkvdSize, 1);
 }
 
 }  // namespace
