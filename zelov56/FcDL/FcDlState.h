@@ -141,6 +141,8 @@ class StFcFrames : public StFcBase {
 
  protected:
   void OnEnter(CImc& imc, CMsgObject& message) override;
+  // The bytes kept of a frame that never completed go with the frame walk.
+  void OnExit(CImc& imc, CMsgObject& message) override { record.feed.reset(); }
   int32_t OnEvent(CImc& imc, int32_t event, CMsgObject& message) override;
 
  private:
