@@ -9,7 +9,7 @@ namespace pelmora {
 
 // The byte count of a device-type code (without surrounding blanks, compared without regard
 // to case); 0 for a code without a value. qvConnection is the camera-table entry's QV
-// connection flag; the known values do not depend on it.
+// connection flag (its head variant), which chooses between the two QV-5 values.
 int64_t DeviceTypeLimit(const std::string& deviceType, bool qvConnection = false);
 
 }  // namespace pelmora

@@ -128,8 +128,12 @@ TEST_F(DownloadDoc, DownloadBytesAddTheModelsOverheadIn64Bits) {
     const char* code;
     int64_t bytes;
   } rows[] = {{"qv8", 5300000}, {" QV1 ", 5300000}, {"jdt4", 21000000}, {"jdp5", 6000},
-              {"jdr6", 270000}, {"voka", 114376},   {"qv5", 0},          {"", 0}};
+              {"jdr6", 270000}, {"voka", 114376},   {"", 0},
+              {"qv1f", 5300000},  {"qv5", 1240000},  {"jd3", 1320000}, {"jdu5", 333000},
+              {"jd4", 4200000}};
   for (const Row& r : rows) EXPECT_EQ(DeviceTypeLimit(r.code), r.bytes) << r.code;
+  // The QV-5's overhead depends on the camera-table entry's connection flag.
+  EXPECT_EQ(DeviceTypeLimit("qv5", true), 4915200);
 }
 
 TEST_F(DownloadDoc, MemoryPartitionTextWithoutChoicesIsComputed) {
@@ -265,7 +269,7 @@ TEST_F(DownloadDoc, ChipSelectionOfASplitCameraDropsTheB1S4Chips) {
   CTormavexJdTbl table;
   split.BuildChannelTable(table);
   ASSERT_EQ(table.entries.size(), 2u);
-  EXPECT_EQ(table.entries[0].name, "qv5   12");
+  EXPECT_EQ(table.entries[0].name, "qv5 0012");  // the CID padded with zeros
   EXPECT_EQ(table.entries[0].headKind, 4);
   EXPECT_EQ(table.entries[1].camNo, 5);
   EXPECT_EQ(table.entries[1].headKind, 2);
