@@ -548,8 +548,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   virtual void GetActiveChannels(std::vector<int32_t>& out);
   virtual void GetP1V1Channels(std::vector<int32_t>& out);
   virtual void GetB1S4Channels(std::vector<int32_t>& out);
-  // One camera-table entry per channel in use of a split camera (named "%-4s%4s" of the device
-  // type and CID, numbered by channel, its kind from the channel type); empty for others.
+  // One camera-table entry per channel in use of a split camera (named by the device type in
+  // four characters and the CID padded with zeros to four, numbered by channel, its kind from
+  // the channel type); empty for others.
   virtual void BuildChannelTable(CTormavexJdTbl& out);
 
   // ---- pass-through operations ----

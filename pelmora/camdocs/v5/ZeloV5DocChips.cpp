@@ -1,7 +1,6 @@
 // Chip (channel) selection of the cameras whose image splits into several channels, and the
 // channel lists read from the camera information (G_CAMINFO).
 #include <algorithm>
-#include <cstdio>
 
 #include "common/camctl/CamInfoParams.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -95,8 +94,12 @@ void CZeloV5Doc::BuildChannelTable(CTormavexJdTbl& out) {
   CTormavexJdTbl table;
   if (IsCameraConnected() && IsSplitDisplayCamera()) {
     CTormavexJdtblParam entry = m_tableEntry;
-    char name[64];
-    std::snprintf(name, sizeof name, "%-4s%4s", entry.devType.c_str(), entry.cid.c_str());
+    // The device type left-aligned in four characters, the CID right-aligned in four and
+    // padded with zeros, as the camera table names a camera without a name of its own.
+    const std::string& type = entry.devType;
+    const std::string& cid = entry.cid;
+    const std::string name = type + std::string(type.size() < 4 ? 4 - type.size() : 0, ' ') +
+                             std::string(cid.size() < 4 ? 4 - cid.size() : 0, '0') + cid;
     const CCamInfoParam info(GetParamText(v5id::kCamInfo));
     for (const CQV5CamParam& channel : info.GetItems()) {
       if (channel.valid == 0 || channel.type.empty() || channel.type == "NONE") continue;
