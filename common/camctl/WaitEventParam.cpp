@@ -116,6 +116,16 @@ bool CWaitEventList::SignalRecord(const CWaitEventParam& keys) {
   return false;
 }
 
+bool CWaitEventList::EndWait(int16_t node, int id, int value) {
+  const CWaitEventParam keys(node, id, value, 0, 0);
+  for (CWaitEventParam& record : m_records) {
+    if (!record.Matches(keys) || record.armed == 0) continue;
+    record.armed = 0;
+    return true;
+  }
+  return false;
+}
+
 bool CWaitEventList::Signal(int16_t node, int id, int value) {
   return SignalRecord(CWaitEventParam(node, id, value, 0, 0));
 }

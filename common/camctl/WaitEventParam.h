@@ -58,6 +58,9 @@ class CWaitEventList {
   // without a signal (false). Node 0 waits for every matching record in turn and answers false.
   bool WaitFor(int16_t node, int id, int value, int count);
   bool WaitForFrame(int16_t node, int16_t frameKey, int32_t frameTag, int count);
+  // Disarms the matching record whose wait will not run (the awaited image was refused), so
+  // that the next registration starts a new wait; false when none is armed.
+  bool EndWait(int16_t node, int id, int value);
   // Marks the first matching record occurred; true when one matched.
   bool Signal(int16_t node, int id, int value);
   bool SignalFrame(int16_t node, int16_t frameKey, int32_t frameTag);

@@ -55,6 +55,9 @@ int CZeloV5Doc::SetPkvdLive(bool on, bool wait, int count) {
     ctl->RestartWait(node, kLiveImageEventId, 0, options.liveTimeoutMs);
     return ctl->WaitFor(node, kLiveImageEventId, 0, count < 1 ? 1 : count) ? 1 : 0;
   }
+  // A refused start brings no image: the wait noted for it ends here, or it would stay armed
+  // and the next wait for live images would take it as one already running and not wait.
+  if (on) ctl->EndWait(node, kLiveImageEventId, 0);
   return result;
 }
 

@@ -27,6 +27,7 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
   bool refuseCommands = false;  // mode commands complete with status 103
   bool stuck = false;           // mode commands complete but the mode stays
   bool live = false;            // the live image runs (the node's status word)
+  bool refuseLive = false;      // live starts complete with status 103
   int liveStarts = 0;
   std::function<void()> onLiveStart;  // the camera's first live image
   pelmora::CDraloCtl* ctl = nullptr;
@@ -63,6 +64,10 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
     return 1;
   }
   int LiveStart(int16_t node) override {
+    if (refuseLive) {
+      ctl->Complete(node, pelmora::kCodeLiveStart, 103);
+      return 1;
+    }
     live = true;
     ++liveStarts;
     ctl->Complete(node, pelmora::kCodeLiveStart, 0);

@@ -128,6 +128,12 @@ TEST_F(LiveDoc, PositionChangeShowsTheLiveFrameAndPostsANewerRequest) {
 TEST_F(LiveDoc, WaitLiveFramesGivesUpOnAMissedFrame) {
   EXPECT_FALSE(doc.WaitLiveFrames(100, 1));
   EXPECT_EQ(doc.m_bIdle, 1);
+  // A refused start of the recorded-frame live image ends the wait it had noted: a later wait
+  // for live images still waits and misses.
+  cam().refuseLive = true;
+  EXPECT_EQ(doc.SetPkvdLive(true, true, 1), 0);
+  EXPECT_FALSE(doc.WaitLiveFrames(100, 1));
+  cam().refuseLive = false;
   cam().values[1058] = "PAL";
   doc.m_strLiveInfo = "1,0,0,x,1280,1024,0,0,30720,30720,-1,-1";
   EXPECT_FALSE(doc.WaitLiveScale(300));  // no live image arrives
