@@ -254,12 +254,14 @@ class DifaloV3Faults : public ::testing::Test {
 
 TEST_F(DifaloV3Faults, RetryCounterReadAndReset) {
   a.camera->Commands().SetValue("L_FCCRCNTR", 0, "5");
+  a.camera->faults.retriesPerDownload = 3;
   StartDiagnosis(true);
   ASSERT_TRUE(PumpUntil([&] { return !dlg->Running(); }, 60s));
   EXPECT_TRUE(Boxes().empty()) << Boxes().front();
   ASSERT_EQ(dlg->Rows().size(), 3u);
   EXPECT_EQ(dlg->Rows()[1].retriesBefore, 5);
-  EXPECT_EQ(dlg->Rows()[1].retriesAfter, 5);
+  EXPECT_EQ(dlg->Rows()[1].retriesAfter, 8);
+  EXPECT_EQ(dlg->Rows()[1].GetRetryDuring(), 3);
   dlg->OnResetCounter();
   EXPECT_EQ(a.camera->Commands().Values("L_FCCRCNTR").at(0), "0");
 }

@@ -673,6 +673,11 @@ bool V3Camera::Intercept(const std::string& text) {
   if (names("L_BDP_START")) {
     recordedOffset_ = 0;
     downloading = true;
+    if (const int rise = faults.retriesPerDownload; rise != 0) {
+      const std::vector<std::string> counter = tt_.Values("L_FCCRCNTR");
+      if (!counter.empty())
+        tt_.SetValue("L_FCCRCNTR", 0, std::to_string(std::atoi(counter[0].c_str()) + rise));
+    }
   } else if (names("L_BDP_ABORT")) {
     if (downloading.exchange(false)) {
       QueueNotice(tt_.Notification("L_BDP_STOP"));

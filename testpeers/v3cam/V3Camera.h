@@ -89,6 +89,8 @@ struct Faults {
   // The end notice (L_BDP_STOP) goes out this many milliseconds before the last recorded-data
   // answer (0: after it).
   std::atomic<int> lastBlockAfterStopMs{0};
+  // The link retry counter (L_FCCRCNTR) rises by this much with every download started.
+  std::atomic<int> retriesPerDownload{0};
   // The recorded-data answer that serves the byte at this offset is cut half-way and the
   // connection closes (0: never).
   std::atomic<std::uint64_t> closeRecordedAt{0};
