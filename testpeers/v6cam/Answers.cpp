@@ -191,8 +191,8 @@ bool V6Camera::AnswerFrameAccess(Session& session, const std::vector<uint8_t>& r
         to = wk->ranges[b].first + static_cast<int32_t>(std::min(first + n - 1, end) - start);
       }
       for (size_t f : {4, 12, 20}) {
-        PutBE32(session.prefix.data() + wk->playData + wk->blockTable + 72 * b + f, static_cast<uint32_t>(from));
-        PutBE32(session.prefix.data() + wk->playData + wk->blockTable + 72 * b + f + 4, static_cast<uint32_t>(to));
+        PutBE32(session.prefix.data() + wk->playData + wk->blockTable + wk->blockEntry * b + f, static_cast<uint32_t>(from));
+        PutBE32(session.prefix.data() + wk->playData + wk->blockTable + wk->blockEntry * b + f + 4, static_cast<uint32_t>(to));
       }
     }
     session.recording = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);

@@ -68,6 +68,7 @@ struct WkRecording {
   uint32_t frameBytes = 0;
   size_t playData = 0;       // where the play section's data starts in the file
   size_t blockTable = 0;     // offset of the block table inside the play data
+  size_t blockEntry = 72;    // bytes of one block entry (the QV play section's are 68)
   std::vector<std::pair<int32_t, int32_t>> ranges;  // recorded range of each block
   int width = 0, height = 0;
 

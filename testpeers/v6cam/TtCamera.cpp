@@ -179,6 +179,17 @@ void TtCamera::RecordWk(const WkRecordingOptions& options) {
   attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
 }
 
+void TtCamera::RecordBuilt(std::shared_ptr<const WkRecording> wk) {
+  std::lock_guard guard(lock_);
+  recordedFrames = static_cast<int>(wk->FrameCount());
+  blocks_ = static_cast<int>(wk->ranges.size());
+  rows_["P_BLKCNTSTS"].values = {std::to_string(blocks_)};
+  recording_ = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);
+  wk_ = std::move(wk);
+  rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_->size())};
+  attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
+}
+
 std::shared_ptr<const WkRecording> TtCamera::WkRecordingData() const {
   std::lock_guard guard(lock_);
   return wk_;

@@ -49,6 +49,9 @@ class TtCamera {
   // Records a WK-1 recording that the conversion engine develops (frame access serves it, and a
   // download fetches it); the recording and its layout.
   void RecordWk(const WkRecordingOptions& options);
+  // Serves a recording laid out elsewhere (a QV recorded file described by the same record) as
+  // the last recording, in the normal recording mode.
+  void RecordBuilt(std::shared_ptr<const WkRecording> recording);
   std::shared_ptr<const WkRecording> WkRecordingData() const;
 
   // Values by command name (for tests and the recording-data side).

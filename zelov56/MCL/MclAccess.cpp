@@ -10,7 +10,11 @@
 #include "ulvolib/Utility/DebugOutput.h"
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/IMC/Imc.h"
+#include "zelov56/FcDL/QvPlayValues.h"
+#include "zelov56/IF2TT/QvTmsData.h"
+#include "zelov56/IMC/ConverterChoice.h"
 #include "zelov56/MCL/MclConv.h"
+#include "zelov56/MCL/MclQvFc.h"
 #include "zelov56/MCL/MclRequests.h"
 #include "zelov56/Threads/ZeloThManage.h"
 #include "zelov56/Util/LinkTimeouts.h"
@@ -165,8 +169,23 @@ bool CMclAccess::Prepare() {
     return false;
   }
   SetResult(0);
-  fc_ = MakeMclFc(imc_.node->fcParams, imc_.node->Config());
-  incoming_ = std::make_unique<Wk1PkvHed>(imc_.node->Config());
+  const ServerConfig& config = imc_.node->Config();
+  if (config.qvConverters) {
+    // The QV cameras have a reader per model and, for the DE-5, per head (P_CAMINFO).
+    const int32_t h = cameraHead > 0 ? cameraHead : 1;
+    const std::string headType = HeadTypeText(imc_.node->HeadStore(h)->Text(3073), h);
+    fc_ = MakeMclQvFc(imc_.node->fcParams, imc_.node->deviceText, headType, config);
+    if (!fc_) {
+      ulvo::DebugOutput("No frame reader for camera model [%.40s] head [%.40s]\n", imc_.node->deviceText.c_str(),
+                        headType.c_str());
+      imc_.FreeSaveBuffers();
+      SetResult(kMclNoQvReader);
+      return false;
+    }
+  } else {
+    fc_ = MakeMclFc(imc_.node->fcParams, config);
+  }
+  incoming_ = NewHeader();
   partial_ = 0;
   afterHeader_.clear();
   return true;
@@ -258,14 +277,33 @@ bool CMclAccess::TakeQueryReply(int code, const ZeloBdpParam& r) {
   return true;
 }
 
+std::unique_ptr<CPkvHedBuf> CMclAccess::NewHeader() const {
+  if (IMclQvReader* qv = AsQvReader(fc_.get())) return MakeQvHeader(qv->Model(), imc_.node->Config());
+  return std::make_unique<Wk1PkvHed>(imc_.node->Config());
+}
+
+void CMclAccess::PrepareQvBlock() {
+  IMclQvReader& reader = *AsQvReader(fc_.get());
+  std::unique_ptr<QvPkvHed> next(static_cast<QvPkvHed*>(incoming_.release()));
+  std::unique_ptr<QvPkvHed> previous = reader.ReleaseHeader();
+  prepared_ = false;
+  incoming_ = previous ? std::move(previous) : NewHeader();
+  reader.Open(std::move(next));
+  prepared_ = true;
+}
+
 void CMclAccess::PrepareBlock() {
   if (!fc_ || !incoming_ || !incoming_->complete) {
     SetResult(5);
     return;
   }
+  if (AsQvReader(fc_.get())) {
+    PrepareQvBlock();
+    return;
+  }
   // The new header replaces the prepared one only once it is whole; the old one is reused for
   // the next read.
-  std::unique_ptr<Wk1PkvHed> next = std::move(incoming_);
+  std::unique_ptr<Wk1PkvHed> next(static_cast<Wk1PkvHed*>(incoming_.release()));
   std::unique_ptr<Wk1PkvHed> previous = std::move(fc_->header);
   prepared_ = false;
   fc_->prepare(std::move(next));
@@ -283,7 +321,14 @@ void CMclAccess::BeginFrames() {
     std::lock_guard guard(lock_);
     written_ = 0;
   }
-  Wk1PkvHed& h = *incoming_;
+  if (AsQvReader(fc_.get())) {
+    if (!BeginQvFrames()) {
+      SetResult(29);
+      framesFailed_ = true;
+    }
+    return;
+  }
+  Wk1PkvHed& h = static_cast<Wk1PkvHed&>(*incoming_);
   const auto* fsz = h.GetWkFsz();
   if (!fc_ || !fc_->Engine() || !fsz || fsz->GetWidth() != fc_->width || fsz->GetHeight() != fc_->height ||
       fsz->GetPixelBitLength() != fc_->bits || h.HasTimeStamps() != fc_->flag) {
@@ -334,6 +379,67 @@ void CMclAccess::BeginFrames() {
       for (size_t i = 3; i < a.size(); ++i) list.eventStamps.push_back(*a[i]);
     }
   }
+  TakeFirstFrames();
+}
+
+bool CMclAccess::BeginQvFrames() {
+  IMclQvReader& reader = *AsQvReader(fc_.get());
+  QvPkvHed& h = static_cast<QvPkvHed&>(*incoming_);
+  if (!fc_->Engine() || !h.GetBlocks() || !reader.Matches(h)) {
+    // Frames of another frame size or time-stamp setting than the frame setting's.
+    fc_->reset();
+    return false;
+  }
+  jd_pkvd_fc::BaseFc& engine = *fc_->Engine();
+  engine.init2();
+  if (fc_->chromaCleared) engine.SetChromaSel(0);
+  const int rotation = h.GetPlay()->GetLiveRotate();
+  if (engine.rotate != rotation) fc_->apply_rotation(rotation);
+  QvGnBlks& list = *h.GetBlocks();
+  loopBlock_ = list.NextRecBlock(0);
+  toConvert_ = list.GetRecFrameTotal();
+  if (loopBlock_ >= 0) {
+    std::tie(loopFirst_, loopLast_) = list.GetRecRange(loopBlock_);
+    loopFrame_ = loopFirst_;
+  }
+  // The time stamps of the frames' blocks, from the camera head's time-stamp lists: per block the
+  // first three answers of the first list and the first two of the second, in the table's order.
+  list.ClearStamps();
+  list.stampsValid = false;
+  list.eventStampsA.clear();
+  if (reader.TimeStampsUsable()) {
+    list.stampsValid = true;
+    const CDrpParameter* store = imc_.node->GetNode(cameraHead > 0 ? cameraHead - 1 : 0);
+    const std::vector<CWkTmsData> first = store->GetTimeStamps(), second = store->GetTimeStamps2();
+    auto of = [](const std::vector<CWkTmsData>& l, int32_t b) {
+      std::vector<CQvTmsData> out;
+      for (const CWkTmsData& d : l) {
+        if (d.block != b) continue;
+        const TmsReplyRecord answer(d.text);
+        out.push_back(d.text.empty() || !answer.stampRead ? CQvTmsData() : CQvTmsData(answer.data.data()));
+      }
+      return out;
+    };
+    for (int32_t b = 0; b < list.GetBlockCount(); ++b) {
+      const std::vector<CQvTmsData> a = of(first, b), s = of(second, b);
+      QvGnBlks::StampRow& row = list.Stamps(b);
+      if (a.size() > 0) row[0] = a[0];
+      if (a.size() > 1) row[1] = a[1];
+      if (s.size() > 0) row[2] = s[0];
+      if (s.size() > 1) row[3] = s[1];
+      if (a.size() > 2) row[4] = a[2];
+    }
+    const int mode = QvPlayValues(*h.GetQvPlay()).RecordMode();
+    if (mode >= 3 && mode <= 5) {
+      const std::vector<CQvTmsData> a = of(first, 0);
+      for (size_t i = 3; i < a.size(); ++i) list.eventStampsA.push_back(a[i]);
+    }
+  }
+  TakeFirstFrames();
+  return true;
+}
+
+void CMclAccess::TakeFirstFrames() {
   rawFrameBytes_ = fc_->raw_frame_bytes();
   if (rawFrameBytes_ == 0 || rawFrameBytes_ > fc_->frameBuffer.size) {
     SetResult(29);
@@ -347,6 +453,11 @@ void CMclAccess::BeginFrames() {
   }
 }
 
+const CGnBlks& CMclAccess::BlocksOf(const CPkvHedBuf& h) {
+  if (const auto* qv = dynamic_cast<const QvPkvHed*>(&h)) return *qv->GetBlocks();
+  return *h.blocks;
+}
+
 bool CMclAccess::MoreFramesWanted(uint32_t) const { return converted_ < toConvert_ && received < total; }
 
 bool CMclAccess::ConvertFrames(const uint8_t* data, uint32_t n) {
@@ -355,9 +466,13 @@ bool CMclAccess::ConvertFrames(const uint8_t* data, uint32_t n) {
   MclConv conv(*fc_, work_.data(), work_.size(), kind);
   mcl_conv& c = conv.Selected();
   const size_t frameOut = c.output_size();
-  WkGnBlks& list = *incoming_->blocks;
+  const CGnBlks& list = BlocksOf(*incoming_);
+  IMclQvReader* qv = AsQvReader(fc_.get());
   auto one = [&](const uint8_t* raw) {
-    fc_->set_frame(raw, rawFrameBytes_, loopBlock_, loopFrame_);
+    if (qv)
+      qv->SetRecord(raw, loopBlock_, loopFrame_);
+    else
+      fc_->set_frame(raw, rawFrameBytes_, loopBlock_, loopFrame_);
     const MclConvResult r = c.convert(out_ + written_, outSize_ - static_cast<size_t>(written_));
     if (r != MclConvResult::kWritten) {
       if (serving_ == nextRequest_) result_ = r == MclConvResult::kNoRoom ? 27 : 333;

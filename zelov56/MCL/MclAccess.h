@@ -6,7 +6,8 @@
 // writes nothing more into the caller's buffer and closes frame access.
 //
 // Results: 0 done; 5 an error or the loss of the connection, no connection, a reply without
-// data, a reply larger than a slot or a time-out; 26 memory, or a largest frame beyond the frame
+// data, a reply larger than a slot or a time-out, or (QV cameras) a camera model and head that
+// no frame reader serves; 26 memory, or a largest frame beyond the frame
 // buffer; 27 a frame that does not fit the output or work buffer; 29 frames whose header does
 // not match the prepared block; 100 accepted without data; 100 + c refused with camera code c;
 // 333 the engine does not produce the output kind; -9999 an error while idle.
@@ -81,7 +82,7 @@ class CMclAccess {
   void ClearRequests();
 
   // The header being read (a block's, or the one ahead of frames).
-  Wk1PkvHed& Incoming() { return *incoming_; }
+  CPkvHedBuf& Incoming() { return *incoming_; }
   // Installs the block header just read and prepares the converter from it.
   void PrepareBlock();
   // Frames: the enter step, one reply's data, and the end.
@@ -127,8 +128,16 @@ class CMclAccess {
   // Kept values.
   int32_t maxWidth_ = 0, maxHeight_ = 0, curWidth_ = 0, curHeight_ = 0, straddling_ = 0;
 
+  // The header form of the camera's recordings.
+  std::unique_ptr<CPkvHedBuf> NewHeader() const;
+  void PrepareQvBlock();
+  bool BeginQvFrames();
+  // The frame size of the prepared block; frame bytes that came with the header converted.
+  void TakeFirstFrames();
+  static const CGnBlks& BlocksOf(const CPkvHedBuf& h);
+
   std::unique_ptr<CMclFc> fc_;
-  std::unique_ptr<Wk1PkvHed> incoming_;
+  std::unique_ptr<CPkvHedBuf> incoming_;
   std::vector<uint8_t> work_;
   // The frame loop.
   int32_t loopBlock_ = 0, loopFirst_ = 0, loopLast_ = 0, loopFrame_ = 0;

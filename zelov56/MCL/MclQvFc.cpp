@@ -131,5 +131,6 @@ std::unique_ptr<CMclFc> MakeMclQvFc(const CFcParams& params, const std::string& 
 
 CMclQvFcSDC* AsQvSDC(CMclFc* fc) { return dynamic_cast<CMclQvFcSDC*>(fc); }
 CMclQvFcGPU* AsQvGPU(CMclFc* fc) { return dynamic_cast<CMclQvFcGPU*>(fc); }
+IMclQvReader* AsQvReader(CMclFc* fc) { return dynamic_cast<IMclQvReader*>(fc); }
 
 }  // namespace zelov56

@@ -18,38 +18,54 @@
 
 namespace zelov56 {
 
+// What frame access asks of a QV reader, whichever engine it develops on.
+class IMclQvReader {
+ public:
+  virtual ~IMclQvReader() = default;
+  virtual void Open(std::unique_ptr<QvPkvHed> header) = 0;
+  // The header of the last frame setting, taken out (null before the first).
+  virtual std::unique_ptr<QvPkvHed> ReleaseHeader() = 0;
+  virtual bool Matches(const QvPkvHed& h) const = 0;
+  virtual void SetRecord(const uint8_t* record, int32_t block, int32_t frame) = 0;
+  virtual QvModel Model() const = 0;
+  // The frame information of the frame setting can use per-frame time stamps.
+  virtual bool TimeStampsUsable() const = 0;
+};
+
 // The QV part shared by the processor and the card readers.
 template <class Base>
-class CMclQvFc : public Base {
+class CMclQvFc : public Base, public IMclQvReader {
  public:
   // Frame setting: takes the complete header of the recording, builds the engine (Open after
   // an earlier one drops the old engine first), the stamp layout, the displayed size at the
   // recording's rotation, and binds the frame information. Raises the engine's exceptions and
   // ulvoException 29 for a header without its sections or a record that cannot hold its stamp
   // block.
-  void Open(std::unique_ptr<QvPkvHed> header);
+  void Open(std::unique_ptr<QvPkvHed> header) override;
+  std::unique_ptr<QvPkvHed> ReleaseHeader() override { return std::move(qvHeader_); }
   void Close() { this->reset(); }
   void _open() override;
   uint32_t raw_frame_bytes() const override;
 
   // Whether frames whose header is `h` can be read with the current setting: same frame size,
   // bits per pixel and time-stamp setting (else the read ends with result 29).
-  bool Matches(const QvPkvHed& h) const;
+  bool Matches(const QvPkvHed& h) const override;
   // Hands the image of a frame record to the engine (with the frame's correction phase).
-  void SetRecord(const uint8_t* record, int32_t block, int32_t frame);
+  void SetRecord(const uint8_t* record, int32_t block, int32_t frame) override;
 
   // Bytes of the time-stamp block of a record: bits per pixel x stamp pixels / 8.
   uint32_t TimeStampBlockBytes() const;
   // What the frame information decodes of it: the block; a quarter of it for the B1S4 head.
   virtual uint32_t InfoStampBytes() const { return TimeStampBlockBytes(); }
 
-  QvModel Model() const { return model_; }
+  QvModel Model() const override { return model_; }
   int32_t Algorithm() const { return QvAlgorithm(this->params.FcType); }
   const QvPkvHed* QvHeader() const { return qvHeader_.get(); }
   QvFrameInfo& QvInfo() { return *qvInfo_; }
   QvPkvFrmBuf& QvFrameBuffer() { return *qvFrameBuffer_; }
   const QvStampLayout& Stamps() const { return stamps_; }
   bool TimeStampFlag() const { return stamps_.present; }
+  bool TimeStampsUsable() const override { return qvInfo_->StampsUsable(); }
 
  protected:
   CMclQvFc(const CFcParams& p, const ServerConfig& c, QvModel model);
@@ -123,5 +139,6 @@ std::unique_ptr<CMclFc> MakeMclQvFc(const CFcParams& params, const std::string& 
 // The QV part of a reader made by MakeMclQvFc (null for any other reader).
 CMclQvFcSDC* AsQvSDC(CMclFc* fc);
 CMclQvFcGPU* AsQvGPU(CMclFc* fc);
+IMclQvReader* AsQvReader(CMclFc* fc);
 
 }  // namespace zelov56

@@ -52,7 +52,7 @@ class ConnectedControlOf : public ::testing::Test {
     ZeloTestEnv& env = ZeloTestEnv::Get();
     v6cam::Options options;
     options.family = StandIn::kFamily;
-    options.deviceType = StandIn::kDevice;
+    options.deviceType = device;
     options.ttdbFolder = StandIn::TtdbFolder();
     options.headKinds = StandIn::HeadKinds();
     options.recording = StandIn::kRecording;
@@ -78,7 +78,7 @@ class ConnectedControlOf : public ::testing::Test {
     sink = platform::com::makeObject<ControlEvents>(log, config.eventsIid);
     ASSERT_EQ(platform::com::advise(control->asUnknown(), config.eventsIid, sink->asUnknown(), &cookie),
               platform::com::S_OK);
-    ASSERT_EQ(control->Connect(StandIn::kDevice, 1), platform::com::S_OK);
+    ASSERT_EQ(control->Connect(device, 1), platform::com::S_OK);
     ASSERT_GE(log.WaitFor("Connected(0)"), 0);
   }
   void TearDown() override {
@@ -114,6 +114,8 @@ class ConnectedControlOf : public ::testing::Test {
     return value;
   }
 
+  // The camera's device type (the stand-in's and the one given to Connect).
+  std::string device = StandIn::kDevice;
   // How long a socket waits for a reply before it takes the camera for dead; short, so that
   // silent cameras are noticed quickly (the command time-out of 1500 ms still comes first).
   uint32_t sockReadTimeout = 3500;
