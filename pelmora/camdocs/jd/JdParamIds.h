@@ -1,0 +1,127 @@
+#pragma once
+// Parameter ids of the V3 control that the JD camera document names. 1001 to 1099 are general
+// settings and states, 2001 to 2099 the settings of the next recording ("R"), 3001 to 3099 the
+// settings stored with the recording in camera memory ("P").
+
+namespace pelmora::jdid {
+
+inline constexpr int kDateTime = 1008;
+inline constexpr int kSerialPort = 1011;        // text sent out of the camera's serial port
+inline constexpr int kBoardSerial = 1013;
+inline constexpr int kDeviceId = 1014;
+inline constexpr int kDeviceType = 1015;
+inline constexpr int kDeviceVersion = 1016;     // G_DEVVER
+inline constexpr int kConnectedFlag = 1004;
+inline constexpr int kHubMaster = 1023;         // "M", "S" or "N"
+inline constexpr int kSegmentCount = 1025;      // G_SEGCNT2
+inline constexpr int kMemoryTotal = 1026;       // G_MEMTOTAL, units of 2^20 bytes
+inline constexpr int kHubInfo = 1027;
+inline constexpr int kMode = 1028;              // L_MODE
+inline constexpr int kNotify = 1029;
+inline constexpr int kPlayRate = 1030;          // G_PLAYRATE: numerator << 16 | denominator
+inline constexpr int kVideoSelect = 1037;
+inline constexpr int kHubSyncState = 1042;
+inline constexpr int kSyncMask = 1043;          // five digits "0"/"1"
+inline constexpr int kETime = 1044;             // G_ETIME
+inline constexpr int kCameraTemperature = 1047; // G_CTEMP
+inline constexpr int kDeviceVersionDetail = 1048;
+inline constexpr int kShutterList = 1051;       // G_SHUTLST
+inline constexpr int kIpAddress = 1052;
+inline constexpr int kMacAddress = 1053;
+inline constexpr int kFcalPortName = 1055;
+inline constexpr int kEventFrameEnable = 1060;  // G_EVTFRMENB
+inline constexpr int kFcalNodeName = 1061;
+inline constexpr int kShutterInfo = 1062;       // G_SHUTINFO
+inline constexpr int kLowLight = 1063;          // G_LOWLIGHT
+inline constexpr int kCurrentSegment = 1070;    // G_CURSEG
+inline constexpr int kRotation = 1076;
+inline constexpr int kCameraNumber = 1078;
+inline constexpr int kVideoOut = 1079;
+inline constexpr int kIiReset = 1083;
+inline constexpr int kIiStatus = 1084;
+inline constexpr int kIiStatus2 = 1085;         // L_IISTATUS2
+inline constexpr int kFrameTime = 1086;         // G_FRAMETIME
+inline constexpr int kMirror = 5012;
+
+inline constexpr int kRecCameraNumber = 2001;   // R_CAMNO
+inline constexpr int kRecChroma = 2002;
+inline constexpr int kRecComment = 2003;
+inline constexpr int kRecEnhance = 2005;
+inline constexpr int kRecFrameRate = 2008;
+inline constexpr int kFrameRateTable = 2009;    // property of the control: records at ","
+inline constexpr int kRecGain = 2010;
+inline constexpr int kRecGamma = 2011;
+inline constexpr int kRecKnee = 2012;
+inline constexpr int kShutterListStart = 2013;
+inline constexpr int kRecFrameCount = 2015;
+inline constexpr int kRecScene = 2017;
+inline constexpr int kShutterListKeepFirst = 2018;
+inline constexpr int kRecShutter = 2019;        // R_SHUTTER
+inline constexpr int kRecTriggerSelect = 2020;  // R_TSEL
+inline constexpr int kRecTriggerValue = 2021;
+inline constexpr int kRecWhiteBalance = 2022;
+inline constexpr int kFrameRateTableCount = 2026;  // R_NFSZ
+inline constexpr int kRecFrameRateText = 2027;  // FRAME_RATE_STR
+inline constexpr int kRecFrameSizeText = 2028;  // FRAME_SIZE_STR
+inline constexpr int kRecCustomShutter = 2030;  // numerator
+inline constexpr int kRecCustomShutterDen = 2032;
+inline constexpr int kRecEstMode = 2041;        // R_ESTMODE
+inline constexpr int kRecColourFilter = 2042;
+inline constexpr int kRecBlockCount = 2047;     // R_SEGCNT
+inline constexpr int kRecMultiTrigger = 2048;   // R_MLTTRGMOD
+inline constexpr int kRecGate = 2050;           // R_GATE, nanoseconds
+inline constexpr int kRecGateCustom = 2051;
+inline constexpr int kRecIiGain = 2052;
+inline constexpr int kRecIiGainCustom = 2053;
+inline constexpr int kRecExposure = 2054;       // 1 multiple exposure
+inline constexpr int kRecMultiExposure = 2055;
+inline constexpr int kRecIntensifier = 2057;
+inline constexpr int kRecIiWhiteLevel = 2058;
+inline constexpr int kRecIiPeakLevel = 2059;
+inline constexpr int kRecIiProtect = 2060;
+inline constexpr int kRecIiAutoShutdown = 2061;
+inline constexpr int kRecIiTimeout = 2062;
+inline constexpr int kRecAeSetting = 2063;
+inline constexpr int kRecExposureTiming = 2064;
+
+inline constexpr int kPlayCameraNumber = 3001;
+inline constexpr int kPlayChroma = 3002;
+inline constexpr int kPlayComment = 3003;
+inline constexpr int kPlayEnhance = 3007;
+inline constexpr int kPlayFrameSizeValue = 3008;
+inline constexpr int kPlayGain = 3011;
+inline constexpr int kPlayGamma = 3012;
+inline constexpr int kPlayKnee = 3013;
+inline constexpr int kPlayBegin = 3016;
+inline constexpr int kPlayEnd = 3017;
+inline constexpr int kMemoryEmpty = 3021;
+inline constexpr int kPlayScene = 3022;
+inline constexpr int kPlayShutter = 3023;
+inline constexpr int kPlayTriggerSelect = 3024;
+inline constexpr int kPlayWhiteBalance = 3026;
+inline constexpr int kPlayFrameRateText = 3029;
+inline constexpr int kPlayFrameSizeText = 3030;
+inline constexpr int kPlayEventFrames = 3033;   // P_EVTFRM
+inline constexpr int kPlayCustomShutter = 3034;
+inline constexpr int kPlayCustomShutterDen = 3036;
+inline constexpr int kPlayFrameRange = 3037;    // P_PLAYFRMRANGE
+inline constexpr int kSegmentInfo = 3039;       // P_SEGMENT_INFO
+inline constexpr int kPlayEstMode = 3041;
+inline constexpr int kPlayColourFilter = 3042;
+inline constexpr int kCurrentBlock = 3044;      // P_CURFN
+inline constexpr int kPlayFrame = 3045;
+inline constexpr int kRangeList = 3046;
+inline constexpr int kPlayMultiTrigger = 3048;
+inline constexpr int kPlayGate = 3050;
+inline constexpr int kPlayGateCustom = 3051;
+inline constexpr int kPlayIiGain = 3052;
+inline constexpr int kPlayIiGainCustom = 3053;
+inline constexpr int kPlayExposure = 3054;
+inline constexpr int kPlayMultiExposure = 3055;
+inline constexpr int kPlayRecordTime = 3056;    // P_RTIME2
+inline constexpr int kPlayIntensifier = 3057;
+inline constexpr int kPlayAeSetting = 3063;
+inline constexpr int kPlayExposureTiming = 3064;
+inline constexpr int kPlayTimeList = 3065;
+
+}  // namespace pelmora::jdid
