@@ -16,6 +16,7 @@
 #include "difalo/ui/CameraSelect.h"
 #include "difalo/ui/DifaloDlg.h"
 #include "platform/com/activation.h"
+#include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 
 namespace difalo {
@@ -197,6 +198,15 @@ TEST_F(DifaloDialogs, SelectionMarksFoundCamerasAndUnits) {
   for (int r = 1; r < list->GetItemCount(); ++r) EXPECT_FALSE(list->GetCheck(r)) << r;
   EXPECT_TRUE(list->isEnabled());
   Screenshot(select, "camera_selection.png");
+  // The search ran with 500 ms, 3 retries and the connection type of the settings.
+  platform::registry::Key key;
+  std::string last;
+  ASSERT_EQ(platform::registry::openKey(platform::registry::Root::CurrentUser,
+                                        "Software\\Tormavex\\Tests\\DifaloFakeFindKelv",
+                                        platform::registry::Access::Read, key),
+            platform::registry::kSuccess);
+  key.getString("Last", last);
+  EXPECT_EQ(last.substr(0, last.find('\0')), "500,3,0");
 
   // OK with nothing checked keeps the dialog open.
   select.SetAllChecks(false);

@@ -10,6 +10,7 @@
 #include "findkelv/FindDeviceTable.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/server_module.h"
+#include "platform/registry/registry.h"
 
 namespace difalo_fake_findkelv {
 
@@ -58,6 +59,11 @@ class CDifaloFakeFindKelv : public DispatchObject<CDifaloFakeFindKelv, IDispatch
   HRESULT StartFindEx(int64_t table) {
     auto* record = reinterpret_cast<findkelv::FindDeviceEx*>(static_cast<intptr_t>(table));
     if (record == nullptr) return E_POINTER;
+    // The settings of the search, for the test to read back.
+    platform::registry::Key key;
+    if (platform::registry::createKey(platform::registry::Root::CurrentUser,
+                                      "Software\\Tormavex\\Tests\\DifaloFakeFindKelv", key) == 0)
+      key.setString("Last", std::to_string(timeout_) + "," + std::to_string(retry_) + "," + std::to_string(type_));
     for (; record->deviceType != nullptr; ++record) {
       const std::string type = record->deviceType;
       const std::string address = record->address != nullptr ? record->address : "";
