@@ -30,9 +30,10 @@ std::string JdCustomShutterText(CZeloDoc& doc, int numeratorId, int denominatorI
   return Format(jdtext::Text(jdtext::kMicroseconds).c_str(), static_cast<long>(micro));
 }
 
+// Whole milliseconds read in ms; anything finer in us (truncated) or ns.
 std::string JdGateText(int32_t value) {
   if (value == -1) return "CUSTOM";
-  if (value >= 1000000) return Format("%dms", value / 1000000);
+  if (value >= 1000000 && value % 1000000 == 0) return Format("%dms", value / 1000000);
   if (value < 1000) return Format("%dns", value);
   return Format("%dus", value / 1000);
 }

@@ -174,10 +174,13 @@ int CZeloDoc::SetSyncSourceCaption(const std::string& text) {
   if (text == jdtext::Text(jdtext::kIrig)) irig = 1;
   else if (text == jdtext::Text(jdtext::kNoneIrig)) irig = 0;
   else return 1;
+  // A camera without hub wiring is missing from the hub topology.
   CKHubConnectInfo hub;
-  hub.Add(m_nNode, GetShutterListText(), GetDisplayName(), GetModelCodeText(), GetCidText(),
-          m_tableEntry.name);
-  hub.Sort();
+  const std::string wiring = GetShutterListText();
+  if (!wiring.empty()) {
+    hub.Add(m_nNode, wiring, GetDisplayName(), GetModelCodeText(), GetCidText(), m_tableEntry.name);
+    hub.Sort();
+  }
   // A node the hub information does not know answers -1 and counts as connected.
   const int first = hub.IsMasterConnected(m_nNode) != 0 ? 1 : 0;
   const int second = hub.IsSlaveConnected(m_nNode) != 0 ? 1 : 0;
