@@ -2,6 +2,7 @@
 // type library and AppID entries) and the four server exports.
 
 #include "platform/dynlib/dynlib.h"
+#include "zelov56/FcDL/QvFcDlConverter.h"
 #include "zelov56/ZeloServerModule.h"
 #include "zelov56/ZeloV6Ctrl.h"
 
@@ -12,6 +13,9 @@ namespace zelov56 {
 namespace {
 
 platform::com::ServerModule& Module() {
+  // FcSave converts QV recordings with the converter of the camera's model and head.
+  static const bool converters = (SetImcConverterFactory(QvFcDlConverterFactory(ServerConfig::V5())), true);
+  (void)converters;
   static platform::com::ServerModule module = MakeZeloServerModule<CZeloV5Ctrl>(
       ServerConfig::V5(), {ZeloTypeLibrary::V5(), APPID_ZeloV5, "ZeloV5Ctrl Class"});
   return module;
