@@ -4,7 +4,8 @@
 // handed over (save method 1), and reports the start, the progress and the end to the API
 // channel of the node that asked.
 //
-// States: Idle, Connect, Ready, FileOpen, PkvdSave, FileClose, Disconnect, Term, Error.
+// States: Idle, Connect, Ready, FileOpen, PkvdSave, FileClose, Disconnect, Term, Error, and the
+// conversion states FcOpen, FcRdHead, FcFrames, FcClose.
 //
 // A file save checks the free space of the folder before anything is created, writes under a
 // temporary name in the same folder and gives the file its name only once every byte of the
