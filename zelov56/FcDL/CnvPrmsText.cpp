@@ -269,7 +269,10 @@ std::string ConversionInfoText(const CPkvFcBase& c, bool chunkForm) {
   if (!c.Header() || !c.Header()->GetWkPlay() || !c.Header()->GetWkFsz()) return {};
   CPkvCnvInfoWk text;
   text.SetChunkForm(chunkForm);
-  return text.MakeTextFor(c, c.OutputWidth(), c.OutputHeight());
+  // The frame size the text names is the recording's, before any cut, resize or turn.
+  const fcdl::CDispImgSize* display = c.Engine().display.get();
+  if (!display) return text.MakeTextFor(c, c.OutputWidth(), c.OutputHeight());
+  return text.MakeTextFor(c, display->baseWidth, display->baseHeight);
 }
 
 }  // namespace zelov56

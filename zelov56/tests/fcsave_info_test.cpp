@@ -221,6 +221,19 @@ TEST(ZeloWkInfoText, ConversionLinesRateCapAndMissingSources) {
   EXPECT_EQ(Line(fast->Base().InfoText(false), "Frame_Rate: "), "1000");
   fast->Finish();
 
+  // The frame size is the recording's, not the output's after a cut or a resize.
+  for (const int32_t resize : {1, 2}) {
+    CFcParams p = Params("info-rates");
+    p.FcResizeType = resize;
+    p.FcCutSw = resize == 2;
+    p.FcCutX = 8, p.FcCutY = 8, p.FcCutW = 40, p.FcCutH = 32;
+    auto small = Started(r, p);
+    ASSERT_LT(small->Base().OutputWidth(), 64);
+    EXPECT_EQ(Line(small->Base().InfoText(false), "Frame_Size: "), "64x48") << resize;
+    EXPECT_EQ(Line(small->Base().InfoText(true), "Frame_Size: "), "64x48") << resize;
+    small->End();
+  }
+
   // Without a header there is no text.
   RegisterEngine();
   CFcDlConverter empty(MakeWk1Converter(Params("info-none")));
