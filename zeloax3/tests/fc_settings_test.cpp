@@ -149,7 +149,9 @@ TEST(FcConverterChoice, ByDeviceCodeAndConversionType) {
     const FcConverterChoice choice = ChooseFcConverter("jd3", 2, t.angle, t.second);
     EXPECT_EQ(choice.angle, t.expected) << t.angle << " with " << t.second;
     EXPECT_EQ(choice.second, t.second);
+    EXPECT_EQ(choice.nodeAngle, t.angle);  // the converters make the exchange themselves
   }
+  EXPECT_EQ(ChooseFcConverter(" JDT5  ", 2, 0, 0).code, "jdt5");
 }
 
 TEST(PkvFcLayout, MirrorBitsAndPlacement) {

@@ -29,6 +29,7 @@
 #include "testpeers/v3cam/V3Camera.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
 #include "zeloax3/FcDL/FcDlConverter.h"
+#include "zeloax3/IMC/Imc.h"
 #include "zeloax3/TcpAdrsFStream.h"
 #include "zeloax3/Threads/ZeloV3.h"
 #include "zeloax3/tests/ControlSupport.h"
@@ -425,6 +426,9 @@ TEST_F(ZeloAx3FcSave, ChoosesTheConverterByDeviceType) {
   EXPECT_EQ(log->choice.fcType, 2);
   EXPECT_EQ(log->params.FcType, 7);
   EXPECT_EQ(Get("FcType").i2(), 7);
+  const auto* imc = dynamic_cast<const CImc*>(control_->NodeManager()->GetNodeThreadManager(1)->FindChannel("IMC"));
+  ASSERT_NE(imc, nullptr);
+  EXPECT_EQ(imc->ConversionSettings().FcType, 2);
   EXPECT_EQ(log->frames.size(), 10u);
 }
 
