@@ -171,11 +171,18 @@ TEST_F(QvDocOnV5Camera, ConnectsReadsReadyAndSeesItsOwnWrites) {
 }
 
 TEST_F(QvDocOnV5Camera, ModeCommandsEndInReadyWithTheRecordingWhichDownloads) {
+  // Until the server has read the camera's mode after connecting it answers commands with
+  // status 3, which the controller takes as success although nothing was sent: each mode
+  // command must reach the camera.
+  ASSERT_TRUE(PumpUntilTrue([this] {
+    doc->RefreshCameraState();
+    return doc->IsStateReady();
+  })) << doc->m_strState;
   EXPECT_EQ(doc->ViewAndWait(), 1);
   EXPECT_EQ(doc->ArmAndWait(), 1);
   EXPECT_EQ(doc->RecAndWait(), 1);
-  const std::vector<std::string> modes = SetsOf("L_MODE");
-  EXPECT_NE(std::find(modes.begin(), modes.end(), "L_MODE REC"), modes.end());
+  EXPECT_EQ(SetsOf("L_MODE"),
+            (std::vector<std::string>{"L_MODE VIEW", "L_MODE ARM", "L_MODE REC"}));
   ASSERT_NE(camera->tt.Recording(), nullptr);
   WaitForRecordedBlocks("1/");
   EXPECT_TRUE(doc->IsStateReady());
