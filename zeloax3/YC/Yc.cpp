@@ -40,28 +40,37 @@ enum : std::int32_t {
   kEvResume = 15,
 };
 
+// Runs a state's operation on the channel; a failure is reported by the channel.
 template <class F>
-void RunAction(CxState* state, const char* label, F&& f) {
-  static_cast<CYcState*>(state)->Guard(std::forward<F>(f), label);
+void GuardYc(CVeyTTStateBase& state, const char* label, F&& operation) {
+  CYc& yc = *static_cast<CYc*>(state.GetThread());
+  RunGuarded(state.GetTracePrefix() + label, kYcOsError, kYcSource, kOsText, [&] { operation(yc); },
+             [&](const ulvoException& e) { yc.ReportFailure(e); });
+}
+
+// An action runs for the state it leaves, which may be the handler's own idle state (no
+// CYcState): the actions take the common state base.
+template <class F>
+void RunAction(CxState* state, const char* label, F&& operation) {
+  GuardYc(*static_cast<CVeyTTStateBase*>(state), label, std::forward<F>(operation));
 }
 
 void ActionConnect(CxState* s, void* data) {
   // The download channel's label: both channels attach their first node alike.
-  RunAction(s, "CImcActionConnectToReady ", [&] { static_cast<CYcState*>(s)->Yc().Open(Msg(data)); });
+  RunAction(s, "CImcActionConnectToReady ", [&](CYc& yc) { yc.Open(Msg(data)); });
 }
 void ActionReadyToIdle(CxState* s, void*) {
-  RunAction(s, "YcActionReadyToIdle ", [&] { static_cast<CYcState*>(s)->Yc().FreeBuffers(); });
+  RunAction(s, "YcActionReadyToIdle ", [](CYc& yc) { yc.FreeBuffers(); });
 }
 void ActionLiveToIdle(CxState* s, void* data) {
-  RunAction(s, "YcActionLiveToIdle ", [&] {
-    CYc& yc = static_cast<CYcState*>(s)->Yc();
+  RunAction(s, "YcActionLiveToIdle ", [&](CYc& yc) {
     yc.CheckDrained(Msg(data));
     yc.CloseLive();
     yc.FreeBuffers();
   });
 }
 void ActionLiveStop(CxState* s, void*) {
-  RunAction(s, "YcActionLiveStop ", [&] { static_cast<CYcState*>(s)->Yc().CloseLive(); });
+  RunAction(s, "YcActionLiveStop ", [](CYc& yc) { yc.CloseLive(); });
 }
 
 bool ValidRotation(std::int32_t degrees) {
@@ -79,9 +88,7 @@ CYc& CYcState::Yc() const { return *static_cast<CYc*>(GetThread()); }
 
 template <class Op>
 void CYcState::Guard(Op&& operation, const char* label) {
-  CYc& yc = Yc();
-  RunGuarded(GetTracePrefix() + label, kYcOsError, kYcSource, kOsText, operation,
-             [&](const ulvoException& e) { yc.ReportFailure(e); });
+  GuardYc(*this, label, [&](CYc&) { operation(); });
 }
 
 void CYcState::OnEnter(void* data) {

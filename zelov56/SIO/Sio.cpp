@@ -1,6 +1,7 @@
 #include "zelov56/SIO/Sio.h"
 
 #include <cstring>
+#include <functional>
 
 #include "zelov56/SIO/SockClientThread.h"
 #include "zelov56/Threads/ZeloThManage.h"
@@ -20,34 +21,33 @@ void Report(CZeloThreadManager* node, const ulvoException& e) {
   node->ReportError("SIO", e, true);
 }
 
+// An action runs for the state it leaves, which may be the handler's own idle state (no
+// CSioState): the actions take the common state base and reach the channel through the node.
+void SioAction(CxState* state, const char* name, const std::function<void(CSio&)>& body) {
+  auto* s = static_cast<CVeyTTStateBase*>(state);
+  auto& sio = *static_cast<CSio*>(s->manager->Find("SIO"));
+  RunGuarded(s->LogPrefix() + name, 601, kSource, kOsText, [&] { body(sio); },
+             [&](const ulvoException& e) { Report(sio.node, e); });
+}
+
 void SioActIdleToIdle(CxState* state, void* data) {
-  auto* s = static_cast<CSioState*>(state);
-  RunGuarded(s->LogPrefix() + "SioActIdleToIdle ", 601, kSource, kOsText,
-             [&] { s->manager->Find("SIO")->Post("RMC", 1023); },
-             [&](const ulvoException& e) { Report(s->node, e); });
+  SioAction(state, "SioActIdleToIdle ", [](CSio& sio) { sio.Post("RMC", 1023); });
 }
 
 void SioActConnectToIdle(CxState* state, void* data) {
-  auto* s = static_cast<CSioState*>(state);
-  RunGuarded(s->LogPrefix() + "SioActConnectToIdle ", 601, kSource, kOsText,
-             [&] {
-               const int32_t code = ConvertConnectFailure(DataInt(Msg(data)->data));
-               s->manager->Find("SIO")->Post("RMC", 1024, IntData(code));
-             },
-             [&](const ulvoException& e) { Report(s->node, e); });
+  SioAction(state, "SioActConnectToIdle ", [&](CSio& sio) {
+    const int32_t code = ConvertConnectFailure(DataInt(Msg(data)->data));
+    sio.Post("RMC", 1024, IntData(code));
+  });
 }
 
 // The end of the disconnect the command channel asked for (QV): the command connection is down.
 void SioActReadyToIdle(CxState* state, void* data) {
-  auto* s = static_cast<CSioState*>(state);
-  RunGuarded(s->LogPrefix() + "SioActReadyToIdle ", 601, kSource, kOsText,
-             [&] {
-               auto& sio = *static_cast<CSio*>(s->manager->Find("SIO"));
-               sio.commandConnected = false;
-               const int32_t code = DataInt(Msg(data) ? Msg(data)->data : nullptr);
-               sio.Post("RMC", 1023, IntData(code == 0 ? 13 : code));
-             },
-             [&](const ulvoException& e) { Report(s->node, e); });
+  SioAction(state, "SioActReadyToIdle ", [&](CSio& sio) {
+    sio.commandConnected = false;
+    const int32_t code = DataInt(Msg(data) ? Msg(data)->data : nullptr);
+    sio.Post("RMC", 1023, IntData(code == 0 ? 13 : code));
+  });
 }
 
 }  // namespace
