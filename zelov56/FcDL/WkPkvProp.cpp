@@ -16,6 +16,7 @@
 #include "zelov56/FcDL/FcDstFile.h"
 #include "zelov56/FcDL/PkvFcBase.h"
 #include "zelov56/FcDL/WkRecInf.h"
+#include "zelov56/Util/ModelNames.h"
 
 namespace zelov56 {
 namespace {
@@ -199,7 +200,12 @@ int32_t CPkvProp::FromConversion(int32_t n, int32_t block) const {
 
 void CPkvProp::GetFrameRate() { it_.FrameRate.Set(Format("%ld", long(FrameRateValue()))); }
 void CPkvProp::GetFrameSize() { it_.FrameSize.Set(Format("%lux%lu", (unsigned long)width_, (unsigned long)height_)); }
-void CPkvProp::GetType() { it_.Type.Set(fcdl::ModelNameLong(wkGen_->GetDrpType())); }
+void CPkvProp::GetType() {
+  // The model names of this server's cameras, the WK models among them.
+  std::string name;
+  GetCameraModelText(wkGen_->GetDrpType(), name);
+  it_.Type.Set(name);
+}
 void CPkvProp::GetVersion() {
   const int64_t v = wkGen_->GetDrpVersion();
   it_.Version.Set(Format("%d.%02d", int(v / 65536), int((v / 256) % 256)));

@@ -203,6 +203,7 @@ TEST(ZeloWkInfoText, ConversionLinesRateCapAndMissingSources) {
     EXPECT_EQ(Line(plain, label), "") << label;
   EXPECT_NE(Line(converted, "SensorGain: "), "");
   EXPECT_EQ(Line(converted, "Frame_Size: "), "64x48");
+  EXPECT_EQ(Line(converted, "Type: "), "WK-1");  // the model name, not the device-type code
   // The recording runs at 1000 frames per second: the conversion rate 500 caps the frame rate,
   // not the rate of the recording information.
   EXPECT_EQ(Line(converted, "Frame_Rate: "), "500");
