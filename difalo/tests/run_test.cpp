@@ -488,6 +488,18 @@ TEST_F(DifaloRun, AbortWithoutSaveEndFinishesAfterTheLimit) {
   ASSERT_EQ(dlg->Rows().size(), 3u);
   EXPECT_EQ(dlg->Rows()[2].kind, CDiagData::kTotal);
   EXPECT_EQ(dlg->Button(1024)->text().toStdString(), "Go diagnosis");
+
+  // The camera's SaveEnd comes after all, short of the announced size: the finished run keeps
+  // its rows, nothing is reported and the cameras stay connected.
+  const std::string before = dlg->ResultText();
+  dlg->Inbox().SetTransferredSize("524288");
+  Post(WM_DIAG_SAVE_END, 1);
+  PumpUntil([] { return false; }, 300ms);
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  EXPECT_EQ(disconnects, 0);
+  EXPECT_TRUE(dlg->Connected());
+  EXPECT_EQ(dlg->ResultText(), before);
+  EXPECT_EQ(saves, 1);
 }
 
 TEST_F(DifaloRun, DisconnectionEndsAWaitAtOnce) {

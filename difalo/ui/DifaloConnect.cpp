@@ -185,6 +185,7 @@ void CDifaloDlg::ResetAfterDisconnect() {
   EnableGroup(kDisconnectedGroup, true);
   running_ = 0;
   abort_ = 0;
+  awaitingSaveEnd_ = false;
   Button(1024)->setText(QString::fromStdString(Text(670)));
   StopCountdown();
   recording_ = 0;

@@ -321,6 +321,10 @@ void CDifaloDlg::OnDiagSaving(int16_t node) {
 }
 
 void CDifaloDlg::OnDiagSaveEnd(int16_t node) {
+  // A SaveEnd that no started download awaits (one that came after an aborted run was ended
+  // by the time limit, or after the run was reset) belongs to no row: the finished run's
+  // rows are left as they are and nothing is started or reported.
+  if (!awaitingSaveEnd_) return;
   awaitingSaveEnd_ = false;
   if (abortWaitRunning_) {
     window_.killTimer(kAbortWaitTimerId);
