@@ -1,7 +1,8 @@
-// The replay tests of the fuzz targets of one folder: `<program> <target> [folder...]` runs the
-// named target's seeds and every input saved in the folders given (the reproducers of past
-// findings) through its entry point. A finding crashes or aborts the run; a clean run prints
-// what it replayed.
+// The replay tests of the fuzz targets of one folder: `<program> [--seeds] <target> [folder...]`
+// runs the named target's seeds and every input saved in the folders given (the reproducers of
+// past findings) through its entry point. With --seeds the target must have seeds (the build
+// passes it for targets made with some), so that seeds that cannot be found fail the run rather
+// than being left out. A finding crashes or aborts the run; a clean run prints what it replayed.
 //
 // The build compiles each target's code with its entry points renamed after the target
 // (LLVMFuzzerTestOneInput to tvx_replay_<target>_TestOneInput, LLVMFuzzerInitialize to
@@ -68,14 +69,24 @@ void Run(const ReplayTarget& target, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool needsSeeds = argc >= 2 && std::string(argv[1]) == "--seeds";
+  if (needsSeeds) {
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <fuzz target> [folder...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--seeds] <fuzz target> [folder...]\n", argv[0]);
     return 2;
   }
   const std::string name = argv[1];
   const ReplayTarget target = FindReplayTarget(name);
   if (target.testOneInput == nullptr) {
     std::fprintf(stderr, "%s: no fuzz target %s in this program\n", argv[0], name.c_str());
+    return 2;
+  }
+  if (needsSeeds && target.seeds == nullptr) {
+    std::fprintf(stderr, "%s: the seeds of fuzz target %s are not in this program\n", argv[0], name.c_str());
     return 2;
   }
   // The target sees the command line it would see as a program of its own: the program's name
