@@ -73,6 +73,7 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     session.size = session.recording ? session.recording->size() : 0;
     reply.bytes[4] = 'O';
     PutBE64(reply.bytes.data() + 8, session.size);
+    if (data.closeAtOpen) reply.cutAt = kHeaderSize + 4;
     return true;
   }
   if (Is(request, "PKVD")) {

@@ -34,6 +34,7 @@ struct DataSwitches {
   std::atomic<uint32_t> chunkBytes{65536};  // data bytes a PKVD reply carries; 0: all that remain
   std::atomic<bool> refuseOpen{false};      // OPEN is refused (with error code 7)
   std::atomic<int64_t> closeAfter{-1};      // the connection closes after that many data bytes
+  std::atomic<bool> closeAtOpen{false};     // the connection closes half-way through the OPEN reply
   std::atomic<int> lastOpenHead{-1};        // the head byte of the last OPEN; 0 when it had none
   // Frame access (MCLP, MCLI, MCLQ).
   std::atomic<int> mclRefuseCode{0};        // MCLP and MCLI refused with this camera code (0: no)

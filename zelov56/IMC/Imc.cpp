@@ -62,13 +62,11 @@ void ImcActFcToIdle(CxState* s, void* d) {
 void ImcActFcDisconnectToIdle(CxState* s, void* d) {
   Act(s, "ImcActFcDisconnectToIdle", d, [](CImc&, CMsgObject&) {});
 }
-// An FcSave that failed before it could start: what it prepared goes.
+// An FcSave that failed before it could start: what it prepared goes. A link lost before the
+// camera answered OPEN ends the job with the socket error; after a failed connection the
+// open-failure report has ended it already and no second end follows.
 void ImcActFcConnectToIdle(CxState* s, void* d) {
-  Act(s, "ImcActFcConnectToIdle", d, [](CImc& imc, CMsgObject&) {
-    imc.CloseConverter();
-    imc.converter.reset();
-    imc.FreeSaveBuffers();
-  });
+  Act(s, "ImcActFcConnectToIdle", d, [](CImc& imc, CMsgObject& m) { imc.EndFcSave(CImc::StatusOf(m)); });
 }
 
 }  // namespace

@@ -1043,6 +1043,27 @@ TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferKeepsTheFramesWritten) {
   EXPECT_FALSE(fs::exists(folder + "/lost_tif.txt"));  // the conversion did not finish
 }
 
+// The link drops before the camera has answered OPEN: the download ends (FcEnd) instead of
+// leaving the client waiting, and the next one runs.
+TEST_F(ZeloFcSaveFaults, AConnectionLostBeforeTheOpenReplyEnds) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {2};
+  camera->tt.RecordWk(o);
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-lost-open");
+  camera->data.closeAtOpen = true;
+  size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "early"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(30)), 0) << ::testing::PrintToString(Since(mark));
+  EXPECT_FALSE(Has(Since(mark), "FcStart("));
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  camera->data.closeAtOpen = false;
+  mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "after"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(30)), 0);
+  EXPECT_TRUE(Has(Since(mark), "FcStart(2)")) << ::testing::PrintToString(Since(mark));
+}
+
 // A recording whose header directory announces a section beyond the header.
 std::vector<uint8_t> BrokenHeaderRecording(const std::string&, int frames, int width, int height, int) {
   v6cam::WkRecordingOptions o;
