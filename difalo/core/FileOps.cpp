@@ -29,9 +29,10 @@ bool CreateFolderPath(const std::string& path) {
     parts.push_back(path.substr(start, slash - start));
     start = slash + 1;
   }
-  std::string current = parts.front() + "/";  // "" for an absolute path: the root
+  // An absolute path starts at the root; the first name of a relative path is a folder too.
+  std::string current = parts.front().empty() ? "/" : "";
   bool result = true;
-  for (std::size_t i = 1; i < parts.size(); ++i) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].empty()) continue;
     current += parts[i];
     struct stat st {};

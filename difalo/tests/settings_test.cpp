@@ -159,6 +159,12 @@ TEST(DifaloFiles, FoldersNodeFileAndFreeSpace) {
   WriteFileText(root + "/file", "x");
   EXPECT_FALSE(CreateFolderPath(root + "/file/sub"));
   EXPECT_TRUE(CreateFolderPath(""));
+  // A relative path is created from the working folder, its first name included.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  EXPECT_TRUE(CreateFolderPath("rel/log"));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(::stat((root + "/rel/log").c_str(), &st), 0);
 
   uint64_t free = 0;
   EXPECT_TRUE(GetDiskFree(root, free));
