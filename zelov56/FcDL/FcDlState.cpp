@@ -240,6 +240,7 @@ void StFcFrames::OnEnter(CImc& imc, CMsgObject&) {
   const uint32_t interval = (type == 6 || type == 7 || type == 8) ? 0 : imc.fcParams.FcPRate;
   record.Start(conv, interval);
   record.strategy = &standard;
+  if (StFcQVstandard* own = conv.FrameStrategy(record)) record.strategy = own;
   record.outputName = imc.fcParams.saveName;
   record.timingTrace = imc.timingTrace;
   const CDrpParameter* store = imc.node->HeadStore(imc.cameraHead > 0 ? imc.cameraHead : 1);

@@ -80,6 +80,16 @@ void CQvFcDlConverter::TakeTimeStamps(const std::vector<CWkTmsData>& first, cons
   }
 }
 
+StFcQVstandard* CQvFcDlConverter::FrameStrategy(FcFramesRecord& f) {
+  const QvPkvHed* h = qv_->QvHeader();
+  strategy_.reset();
+  if (!h) return nullptr;
+  strategy_ = MakeQvFrameStrategy(ChooseQvFrameStrategy(*h, qv_->QvInfo()), *qv_);
+  if (!strategy_) return nullptr;
+  if (f.feed) f.feed->SetTotal(strategy_->RecordsToFetch(f));
+  return strategy_.get();
+}
+
 void CQvFcDlConverter::Begin() { qv_->BeginQv(); }
 
 bool CQvFcDlConverter::IsFrameSelected(int32_t block, int32_t frame, bool& forceEvent) const {
@@ -116,6 +126,7 @@ bool CQvFcDlConverter::AddHeader(const uint8_t* data, size_t size, size_t& used)
     const int32_t t = base_->Params().FcFileType;
     frames_.Start(*this, (t == 6 || t == 7 || t == 8) ? 0 : base_->Params().FcPRate);
     frames_.strategy = &standard_;
+    if (StFcQVstandard* own = FrameStrategy(frames_)) frames_.strategy = own;
     TakeTimeStamps(stamps1_, stamps2_);
     Begin();
     started_ = true;
@@ -124,7 +135,7 @@ bool CQvFcDlConverter::AddHeader(const uint8_t* data, size_t size, size_t& used)
 }
 
 int32_t CQvFcDlConverter::AddFrames(const uint8_t* data, size_t size) {
-  if (started_ && size > 0) standard_.ConvertPacket(nullptr, frames_, nullptr, data, size);
+  if (started_ && size > 0) frames_.strategy->ConvertPacket(nullptr, frames_, nullptr, data, size);
   return frames_.processed;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelov56/FcDL/FcDlState.h"
+#include "zelov56/FcDL/QvFcStrategies.h"
 #include "zelov56/FcDL/QvPkvFcBase.h"
 #include "zelov56/IMC/ImcConverter.h"
 
@@ -34,6 +35,8 @@ class CQvFcDlConverter : public IImcConverter {
   // (slots 2 and 3); for the event modes (record modes 3 to 5) block 0's further answers go to
   // the event lists A and B. An answer without a stamp text gives an empty stamp.
   void TakeTimeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second) override;
+  // The recording's strategy (T3 compatible or K-HED forms) when it is not the standard one.
+  StFcQVstandard* FrameStrategy(FcFramesRecord& frames) override;
   void Begin() override;
   uint32_t GetRawFrameSize() const override { return base_->GetRawFrameSize(); }
   bool IsFrameSelected(int32_t block, int32_t frame, bool& forceEvent) const override;
@@ -56,6 +59,8 @@ class CQvFcDlConverter : public IImcConverter {
   int32_t Written() const { return frames_.written; }
   uint64_t BytesWritten() const { return frames_.bytesWritten; }
   CPkvFcBase& Base() { return *base_; }
+  // The strategy the walk took (null: the standard one).
+  const StFcQvRecords* Strategy() const { return strategy_.get(); }
   QvPkvFc& Qv() { return *qv_; }
 
  private:
@@ -66,6 +71,7 @@ class CQvFcDlConverter : public IImcConverter {
   std::vector<CWkTmsData> stamps1_, stamps2_;
   FcFramesRecord frames_;
   StFcQVstandard standard_;
+  std::unique_ptr<StFcQvRecords> strategy_;
 };
 
 // The factory of the V5 server: the QV converter of the class ChooseImcConverter names for the

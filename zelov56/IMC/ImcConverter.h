@@ -26,6 +26,8 @@ namespace zelov56 {
 
 class CGnBlks;
 class CWkTmsData;
+class StFcQVstandard;
+struct FcFramesRecord;
 
 class IImcConverter {
  public:
@@ -51,6 +53,9 @@ class IImcConverter {
   // The time-stamp records the node gathered for this recording (its first and second list);
   // a converter whose recording has time stamps puts them into its blocks' stamp sets.
   virtual void TakeTimeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second) {}
+  // The converter's own frame strategy for the walk just started (it may set the records to
+  // fetch); null: the state's standard strategy.
+  virtual StFcQVstandard* FrameStrategy(FcFramesRecord& frames) { return nullptr; }
   // Output size, text stream, opens the writer.
   virtual void Begin() = 0;
   // Bytes of one raw frame as the camera sends it.
