@@ -171,11 +171,11 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* da
     }
     current_ = &output_;
   }
-  if (si_->HasContent()) Superimpose(const_cast<FcPicture&>(*current_), block, frame);
+  if (si_->HasContent()) Superimpose(const_cast<FcPicture&>(*current_), block, frame, data);
   return writer_->WriteFrame(block, frame, current_->header, current_->bits.data());
 }
 
-void CPkvFcBase::Superimpose(FcPicture& picture, int32_t block, int32_t frame) {
+void CPkvFcBase::Superimpose(FcPicture& picture, int32_t block, int32_t frame, const uint8_t* data) {
   const int32_t w = picture.header.biWidth, h = picture.header.biHeight;
   if (!siDib_) {
     void* bits = nullptr;
@@ -187,7 +187,19 @@ void CPkvFcBase::Superimpose(FcPicture& picture, int32_t block, int32_t frame) {
   }
   WkFrmInfo& info = engine_->info;
   const WkGnBlks* blocks = engine_->Header()->blocks.get();
-  info.SetFrame(block, frame, blocks ? blocks->GetTimeStamps5(block) : nullptr, nullptr, nullptr, blocks, false);
+  // The frame's own stamp record, which the camera writes into the first pixel rows (camera
+  // order there, host order for the frame information); none when the frame cannot carry one.
+  const uint8_t* frameStamp = nullptr;
+  CWkTmsData stamp;
+  const auto* play = engine_->Header()->GetWkPlay();
+  const auto* fsz = engine_->Header()->GetWkFsz();
+  uint8_t record[CWkTmsData::kRecordBytes];
+  if (data && play && fsz &&
+      info.ReadEmbeddedStamp(data, GetRawFrameSize(), fsz->GetWidth(), fsz->GetHeight(), fsz->GetPixelBitLength(),
+                             play->IsCameraBit14(), play->IsQvcEnabled(), play->GetFrameHeaderType(),
+                             record) == static_cast<int>(sizeof record))
+    frameStamp = CWkTmsData::FromCamera(record, stamp).area.data();
+  info.SetFrame(block, frame, blocks ? blocks->GetTimeStamps5(block) : nullptr, frameStamp, nullptr, blocks, false);
   info.Compute(false);
   if (params_.FcSiType != 0) si_->UpdateFrameInfo(info, frame);
   if (params_.FcSiIrigLockEV2) si_->UpdateEventMarks(info);

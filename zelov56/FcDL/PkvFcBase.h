@@ -106,7 +106,8 @@ class CPkvFcBase {
   std::unique_ptr<platform::gdi::DC> siDc_;
 
  private:
-  void Superimpose(FcPicture& picture, int32_t block, int32_t frame);
+  // `data` is the frame's raw data, whose first rows carry the camera's stamp record.
+  void Superimpose(FcPicture& picture, int32_t block, int32_t frame, const uint8_t* data);
 };
 
 class CFcSDC : public CPkvFcBase {

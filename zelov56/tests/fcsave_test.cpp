@@ -398,6 +398,33 @@ TEST(ZeloWkSI, SetUpTextsByTypeAndConversionRate) {
   }
 }
 
+// The event marks read the stamp record the camera writes into each frame's first rows: frames
+// whose stamp pixels all carry a set low bit give a record of 0xFF bytes (status bits 2 and 7
+// set, count above 6), so on an IRIG recording the third mark shows "1" and the fifth "0"; a
+// frame read without its record leaves the status 0 and the fifth mark "1".
+TEST(ZeloWkSI, EventMarksFromTheStampEmbeddedInTheFrame) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {2};
+  o.bits = 8;
+  o.irig = true;
+  v6cam::WkRecording r = v6cam::BuildWkRecording(o);
+  for (size_t i = r.headerBytes; i < r.file.size(); ++i) r.file[i] |= 1;
+  CFcParams p = ParamsInto(testing::ZeloTestEnv::Get().Folder("fcsi-embedded"), "si", 4);
+  p.FcSiType = 0;
+  p.FcSiIrigLockEV2 = 1;  // the marks alone give the picture content
+  RegisterEngine();
+  CFcDlConverter conv(MakeWk1Converter(p));
+  size_t used = 0;
+  ASSERT_TRUE(conv.AddHeader(r.file.data(), r.file.size(), used));
+  conv.AddFrames(r.file.data() + used, r.file.size() - used);
+  ASSERT_TRUE(conv.Done());
+  WkSI& si = conv.Base().Superimposition();
+  ASSERT_TRUE(si.HasContent());
+  EXPECT_EQ(si.eventInfo.entries[2].state, "1");
+  EXPECT_EQ(si.eventInfo.entries[4].state, "0");
+  conv.End();
+}
+
 TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
   const v6cam::WkRecording r = Recording({3});
   struct Case {
