@@ -5,6 +5,7 @@
 
 #include "common/BlockList.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/JdRangeList.h"
 #include "pelmora/camdocs/jd/JdTextUtil.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/camparam/DeviceTypeLimit.h"
@@ -98,7 +99,8 @@ bool CZeloDoc::ReadPlayRange(FramePos& start, FramePos& end) {
     end = FramePos{0, last};
     return true;
   }
-  const BlockRangeList ranges(GetRangeListText(), m_nListTextMode);
+  BlockRangeList ranges;
+  for (const BlockRangeEntry& e : jdrange::Parse(GetRangeListText())) ranges.Append(e);
   const auto& entries = ranges.Entries();
   if (entries.empty()) return false;
   const int first = ranges.GetFirstBlock();
@@ -234,7 +236,9 @@ int CZeloDoc::RefreshRangeList() {
   if (text.empty() || text == m_strRangeListCache) return 0;
   m_strRangeListCache = text;
   m_strRangeList = text;
-  GetBlockList().ApplyRanges(BlockRangeList(text, m_nListTextMode));
+  BlockRangeList ranges;
+  for (const BlockRangeEntry& e : jdrange::Parse(text)) ranges.Append(e);
+  GetBlockList().ApplyRanges(ranges);
   m_bRangeListRead = 1;
   RefreshDocumentRow();
   return 1;
@@ -248,8 +252,21 @@ bool CZeloDoc::RefreshBlockInfo() {
     bool rebuilt = false;
     if (segments != m_strSegmentInfoCache) {
       SBILIST list;
-      list.Parse(m_nTriggerModeCode == 4 ? SBILIST::kBurst : SBILIST::kSingle, segments,
-                 m_nListTextMode);
+      const int kind = m_nTriggerModeCode == 4 ? SBILIST::kBurst : SBILIST::kSingle;
+      list.Parse(kind, segments, m_nListTextMode);
+      if (!list.HasBlocks() || list.GetBlock(0).blockNo < 0) {
+        // Segment texts whose block times are written as dates: the ranges alone.
+        list.Clear();
+        list.kind = kind;
+        for (const BlockRangeEntry& e : jdrange::Parse(segments)) {
+          SBIITEM item;
+          item.blockNo = e.blockNo;
+          item.recStart = e.start;
+          item.recEnd = e.end;
+          list.Append(item);
+        }
+        list.declaredCount = static_cast<int16_t>(list.GetCount());
+      }
       SetBlockList(list);
       m_strSegmentInfoCache = segments;
       m_strRangeListCache.clear();
@@ -273,9 +290,8 @@ std::string CZeloDoc::GetEventFrameText() {
 int32_t CZeloDoc::GetSegmentFrameTotal() {
   const std::string text = GetSegmentInfoText();
   if (text.empty() || text == "0") return 0;
-  const BlockRangeList segments(text, m_nListTextMode);
   int64_t total = 0;
-  for (const BlockRangeEntry& entry : segments.Entries()) {
+  for (const BlockRangeEntry& entry : jdrange::Parse(text)) {
     if (entry.start == entry.end) total += 1;
     else if (entry.start < entry.end) total += int64_t{entry.end} - entry.start + 1;
     // An entry whose start lies after its end holds no frames.

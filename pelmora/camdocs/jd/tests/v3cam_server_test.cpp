@@ -1,0 +1,194 @@
+// The JD document against the V3 control (created by its ProgID from a temporary registry
+// store) and the V3 camera stand-in on a loopback address of its own, bound by the control bar:
+// the camera connects and reads READY, settings written are read back as texts, View, Arm and
+// Rec walk the mode texts back to READY with a recording, the play range is set and read back
+// with the block list following the range list, and a silent camera ends a command with 0 while
+// a second command meanwhile is refused.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "common/camctl/ZeloCtl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "platform/com/activation.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/MessageTarget.h"
+#include "testpeers/v3cam/V3Camera.h"
+
+#ifdef TVX_ZELOAX3_SERVER
+
+namespace pelmora {
+namespace {
+
+namespace com = platform::com;
+namespace jdid = pelmora::jdid;
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kV3Key = "SOFTWARE\\VEY\\ZELO_V3";
+constexpr int kCameraWaitMs = 30000;
+constexpr int kShortCommandTimeoutMs = 1500;
+
+bool PumpUntil(const std::function<bool()>& done, int limitMs = kCameraWaitMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) return false;
+    platform::window::dispatchIncomingSends();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+class JdDocOnV3Camera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv& env = CamCtlTestEnv::Get();
+    const std::string ttdb = std::filesystem::path(TVX_TTDB_DIR) / "v3";
+    CamCtlTestEnv::SetText(kV3Key, "TtCmdDb", ttdb + "/ttcmd.csv");
+    CamCtlTestEnv::SetText(kV3Key, "TtPrmDb", ttdb + "/ttprm.csv");
+    CamCtlTestEnv::SetText(kV3Key, "ActLogPath", env.Folder("v3logs"));
+    CamCtlTestEnv::SetDword(std::string(kV3Key) + "\\CTLP", "RetryInterval", 20);
+    ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_ZELOAX3_SERVER).string()),
+              com::S_OK);
+
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 50 && !camera; ++attempt) {
+      v3cam::Options options;
+      options.address = 0x7F3C0000u | (random() % 0xFFFE + 1);  // 127.60.x.y
+      options.ttdbFolder = ttdb;
+      options.deviceType = "jdt4";
+      options.jdBlocks = 1;
+      options.jdFramesPerBlock = 8;
+      camera = std::make_unique<v3cam::V3Camera>(options);
+      if (!camera->Start()) camera.reset();
+    }
+    ASSERT_TRUE(camera);
+    in_addr a{};
+    a.s_addr = htonl(camera->Settings().address);
+    char address[INET_ADDRSTRLEN];
+    inet_ntop(AF_INET, &a, address, sizeof address);
+    const std::string nodes = env.Folder("v3nodes") + "/nodes.txt";
+    std::ofstream(nodes) << "camA,jdt4,1," << address << "\n";
+    CamCtlTestEnv::SetText(kV3Key, "S/NFile", nodes);
+
+    boxes.answer(platform::window::IDOK);  // no discovery component here
+    ZeloBarControllers controllers;
+    controllers.jdControl = DefaultZeloBarControllers().jdControl;
+    bar = std::make_unique<CZeloBar>(ZeloBarHosts{}, std::move(controllers));
+    ASSERT_EQ(bar->Create(), 0);
+    ASSERT_TRUE(bar->ZeloCtl().HasControl());
+    doc = std::make_unique<CZeloDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    doc->m_nNode = 1;
+    ASSERT_EQ(bar->RegisterCameraDoc(doc.get()), 0);
+    ASSERT_EQ(doc->Controller(), &bar->ZeloCtl());
+    EXPECT_EQ(bar->ConnectJd(), 1);
+    ASSERT_TRUE(PumpUntil([this] { return doc->IsCameraConnected(); }));
+    doc->m_bCameraAttached = 1;
+  }
+  void TearDown() override {
+    if (bar && doc) bar->UnregisterCameraDoc(doc.get());
+    if (bar) bar->ZeloCtl().Disconnect();
+    PumpUntil([] { return false; }, 50);
+    bar.reset();
+    doc.reset();
+    camera.reset();
+  }
+  // The camera's mode as the document reads it after an inquiry.
+  std::string Mode() {
+    doc->InquireParam(jdid::kMode);
+    doc->RefreshStateText();
+    return doc->GetStateString();
+  }
+
+  platform::window::MessageBoxScript boxes;
+  std::unique_ptr<v3cam::V3Camera> camera;
+  std::unique_ptr<CZeloBar> bar;
+  std::unique_ptr<CZeloDoc> doc;
+};
+
+TEST_F(JdDocOnV3Camera, SettingsAreWrittenAndReadBackAsTexts) {
+  EXPECT_EQ(doc->GetDocType(), 6);
+  EXPECT_EQ(Mode(), "READY");
+  EXPECT_EQ(doc->SetGainText("+6db"), 1);
+  EXPECT_EQ(doc->GetRecGainText(), "+6db");
+  EXPECT_EQ(doc->SetWhiteBalanceText("5000K"), 1);
+  EXPECT_EQ(doc->GetRecWhiteBalanceText(), "5000K");
+  EXPECT_EQ(doc->SetShutterText("2k"), 1);
+  EXPECT_EQ(doc->GetParamLong(jdid::kRecShutter), 2000);
+  EXPECT_EQ(doc->GetRecShutterText(), "2k");
+  // The camera's custom shutter in microseconds: its information text and denominator.
+  camera->Commands().SetValue("G_SHUTINFO", 0, "1 5 10");
+  camera->Commands().SetValue("R_SH_CUSTOM", 1, "1000000");
+  ASSERT_EQ(doc->InquireParam(jdid::kShutterInfo), 1);
+  ASSERT_EQ(doc->InquireParam(jdid::kRecCustomShutter), 1);
+  doc->RefreshShutterInfo();
+  ASSERT_NE(doc->m_shutterValues.valid, 0) << doc->GetParamText(jdid::kShutterInfo);
+  EXPECT_EQ(doc->SetShutterText("10us"), 1);
+  EXPECT_EQ(doc->GetParamLong(jdid::kRecCustomShutter), 10);
+  EXPECT_EQ(doc->GetParamLong(jdid::kRecShutter), -1);
+  EXPECT_EQ(doc->GetRecShutterText(), "10us");
+  CurrentZeloDocOptions().enableIISensor = 1;
+  EXPECT_EQ(doc->SetRecListText("10us"), 1);
+  EXPECT_EQ(doc->GetParamLong(jdid::kRecGate), 10000);
+  EXPECT_EQ(doc->GetRecTimeValueText(), "10us");
+  CurrentZeloDocOptions().enableIISensor = 0;
+}
+
+TEST_F(JdDocOnV3Camera, ModeCommandsWalkBackToReadyWithARecording) {
+  EXPECT_EQ(doc->ViewAndWait(), 1);
+  EXPECT_EQ(Mode(), "VIEW");
+  EXPECT_EQ(doc->ArmAndWait(), 1);
+  EXPECT_EQ(Mode(), "ARM");
+  EXPECT_EQ(doc->RecAndWait(), 1);
+  ASSERT_TRUE(PumpUntil([this] { return Mode() == "READY"; }));
+  // The control bar inquires every setting after a recording.
+  ASSERT_TRUE(doc->Controller()->InqAll2AndWait(1));
+  EXPECT_FALSE(doc->IsMemoryEmpty());
+
+  // The play range of the first block, set and read back; the block list follows the
+  // camera's range list.
+  doc->SetCommandTimeout(kShortCommandTimeoutMs * 4);
+  doc->RefreshBlockInfo();
+  ASSERT_GE(doc->GetBlockList().GetCount(), 1) << doc->GetSegmentInfoText();
+  const SBIITEM first = doc->GetBlockList().GetBlock(0);
+  ASSERT_GE(first.blockNo, 0) << doc->GetSegmentInfoText();
+  const int32_t begin = first.recStart + 1, last = first.recEnd - 1;
+  EXPECT_TRUE(doc->BlockControl().SetBlockPlayRange(first.blockNo, begin, last));
+  FramePos start, end;
+  ASSERT_TRUE(doc->ReadPlayRange(start, end)) << doc->GetRangeListText();
+  EXPECT_EQ(start, (FramePos{first.blockNo, begin})) << doc->GetRangeListText();
+  EXPECT_EQ(doc->RefreshRangeList(), 1);
+  EXPECT_EQ(doc->GetBlockList().GetBlock(0).GetStartFrame(), begin);
+  EXPECT_EQ(doc->GetBlockList().GetBlock(0).GetEndFrame(), last);
+  EXPECT_EQ(doc->GetDownloadFrameCount(false), end.frame - begin + 1);
+}
+
+TEST_F(JdDocOnV3Camera, ASilentCameraEndsTheCommandAndRefusesASecond) {
+  doc->SetCommandTimeout(kShortCommandTimeoutMs);
+  camera->HandleCommand("R_SCENE", v3cam::TtHandling::kSilent);
+  int second = -1;
+  QTimer::singleShot(100, [&] { second = doc->SetGainText("+12db"); });
+  EXPECT_EQ(doc->SetScene("7"), 0);
+  EXPECT_EQ(second, 0);
+  camera->HandleCommand("R_SCENE", v3cam::TtHandling::kAnswer);
+  EXPECT_NE(doc->GetRecGainText(), "+12db");
+  EXPECT_EQ(doc->Controller()->PendingCode(), 0);
+}
+
+}  // namespace
+}  // namespace pelmora
+
+#endif  // TVX_ZELOAX3_SERVER
