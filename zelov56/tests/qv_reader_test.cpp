@@ -216,6 +216,46 @@ TEST(ZeloQvReader, FramesWithStampsDevelopLikeTheRecordingDirectly) {
   }
 }
 
+TEST(ZeloQvReader, CardReadersDevelopLikeTheEmulatedCardDirectly) {
+  RegisterQvEngine();
+  for (const QvCase& c : kQvCases) {
+    SCOPED_TRACE(c.deviceType);
+    const uint32_t stampBytes = 10u * c.stampPixels / 8u;
+    QvWkRecording rec(QvReaderOptions(c.deviceType, 4, stampBytes, c.readout));
+    QvWkRecording bare(QvReaderOptions(c.deviceType, 0, 0, c.readout));
+    const std::vector<uint8_t> file = jd_pkvd_fc::testing::ReadFile(rec.path);
+    CFcParams p;
+    p.FcType = 4;
+    std::unique_ptr<CMclFc> fc = MakeMclQvFc(p, c.model, c.head);
+    CMclQvFcGPU* reader = AsQvGPU(fc.get());
+    ASSERT_NE(reader, nullptr);
+    size_t used = 0;
+    std::unique_ptr<QvPkvHed> header = QvHeaderOf(c.expected, file, used);
+    EXPECT_EQ(reader->Algorithm(), 0);
+    jd_pkvd_fc::FcRecording twin(bare.path);
+    std::unique_ptr<jd_pkvd_fc::BaseFc> direct;
+    try {
+      direct = twin.CreateConverter(4);
+    } catch (const ulvoException&) {
+      // A recording the card does not take directly fails the frame setting the same way.
+      EXPECT_THROW(reader->Open(std::move(header)), ulvoException);
+      EXPECT_EQ(reader->Engine(), nullptr);
+      continue;
+    }
+    ASSERT_TRUE(Runs([&] { reader->Open(std::move(header)); }));
+    const size_t dib = jd_pkvd_fc::BaseFc::BitmapStride(direct->convWidth) * size_t(direct->convHeight);
+    const uint32_t record = reader->raw_frame_bytes();
+    for (int f = 0; f < 3; ++f) {
+      std::vector<uint8_t> got(dib);
+      ASSERT_TRUE(Runs([&] {
+        reader->SetRecord(file.data() + used + size_t(f) * record, 0, f);
+        reader->to_dib(got.data());
+        EXPECT_EQ(got, DirectDevelop(twin, *direct, f, 0, dib)) << "frame " << f;
+      }));
+    }
+  }
+}
+
 TEST(ZeloQvReader, DisplayedSizeAndFrameSettingChecks) {
   RegisterQvEngine();
   CFcParams p;
