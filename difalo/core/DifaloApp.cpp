@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/cfgchk/cfgchk.h"
@@ -20,6 +21,8 @@ CDifaloApp* gDifaloCurrentApp = nullptr;
 
 // Longest INSTALLDIR value taken as a folder.
 constexpr std::size_t kInstallDirLimit = 4096;
+// The longest count-down whose milliseconds fit the timer setting.
+constexpr int kMaxRecordTimerSeconds = INT32_MAX / 1000;
 
 bool DifaloPathExists(const std::string& path) {
   struct stat st {};
@@ -72,8 +75,11 @@ bool CDifaloApp::LoadSettings() {
   logSaveFolder = ini.GetString("LOG", "LOG_SAVE_FOLDER", logSaveFolder);
   connectType = ini.GetInt("OPTION", "CONNECT_TYPE", connectType);
   regchkWarnEnb = ini.GetInt("OPTION", "REGCHK_WARNENB", regchkWarnEnb);
+  // The count-down is held in milliseconds: a number of seconds whose milliseconds do not fit
+  // is taken as no setting, like 0.
   const int seconds = ini.GetInt("REC", "TIMER", 0);
-  if (seconds != 0) recordTimerMs = seconds * 1000;
+  if (seconds != 0 && seconds <= kMaxRecordTimerSeconds && seconds >= -kMaxRecordTimerSeconds)
+    recordTimerMs = seconds * 1000;
   return true;
 }
 

@@ -50,6 +50,10 @@ TEST(DifaloSettings, ReadAndWrittenBack) {
   again.LoadSettings();
   EXPECT_EQ(again.recordTimerMs, 25000);
   EXPECT_EQ(again.regchkWarnEnb, 0);
+  // A TIMER whose milliseconds do not fit keeps the count-down as it was.
+  WriteFileText(ini, "[REC]\nTIMER=3000000\n");
+  again.LoadSettings();
+  EXPECT_EQ(again.recordTimerMs, 25000);
 
   // A missing file: the built-in defaults.
   CDifaloApp fresh(DifaloTestEnv::Get().Folder("settings") + "/none.ini");
