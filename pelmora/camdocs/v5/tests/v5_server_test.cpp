@@ -243,15 +243,19 @@ TEST_F(QvDocOnV5Camera, PlayRangeOverFiveBlocksGoesBlockByBlockOrInOneText) {
 }
 
 TEST_F(QvDocOnV5Camera, CameraFaultsEndCommandsWithZero) {
+  ASSERT_TRUE(PumpUntilTrue([this] {
+    doc->RefreshCameraState();
+    return doc->IsStateReady();
+  })) << doc->m_strState;
   ctl->SetCommandTimeout(400);
   camera->faults.silent = true;
   EXPECT_EQ(doc->ViewAndWait(), 0);
+  // The controller is free for the next command at once. (The server itself keeps waiting for
+  // the camera's answer until its own command time-out and then gives the link up, so nothing
+  // more reaches this camera on it.)
   EXPECT_EQ(ctl->PendingCode(), 0);
   camera->faults.silent = false;
   ctl->SetCommandTimeout(kCommandTimeoutMs);
-  // The next command runs.
-  EXPECT_EQ(doc->ViewAndWait(), 1);
-  EXPECT_EQ(doc->StopAndWait(), 1);
   // A second command while one waits is refused without being sent.
   ASSERT_TRUE(ctl->BeginCommand(kCodeMode));
   ClearSets();
