@@ -2,8 +2,10 @@
 // whose contents depend on the camera.
 
 #include <algorithm>
+#include <tuple>
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/JdRangeList.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 
 namespace jd_test {
@@ -13,6 +15,31 @@ using pelmora::CZeloDoc;
 using pelmora::FramePos;
 namespace jdid = pelmora::jdid;
 using Strings = std::vector<std::string>;
+
+TEST(JdRangeListText, EntriesAreReadAsFarAsTheCountAndFieldsGo) {
+  using Triple = std::tuple<int, int32_t, int32_t>;
+  const struct {
+    const char* text;
+    std::vector<Triple> entries;
+  } rows[] = {
+      {"3/0 2024/01/02 03:04:05 000 0..99/1 2024/01/02 03:05:06 000 200..299/2 2024/01/03 000 400..499",
+       {{0, 0, 99}, {1, 200, 299}, {2, 400, 499}}},
+      {"2/0 240115103000 000 000 0..99/1 240115103005 000 000 5..5", {{0, 0, 99}, {1, 5, 5}}},
+      {"1/0 a 0..9/1 b 10..19", {{0, 0, 9}}},                  // more entries than announced
+      {"5/0 a 0..9", {{0, 0, 9}}},                              // fewer entries than announced
+      {"2/0 a 0..99999999999/1 b 3..4", {{1, 3, 4}}},            // a frame beyond 32 bits
+      {"2/70000 a 1..2/-1 b 3..4", {}},                          // block numbers out of range
+      {"2/0 a ..5/1 b 7..8", {{1, 7, 8}}},
+      {"0", {}},
+      {"x/0 a 1..2", {}},
+      {"", {}},
+  };
+  for (const auto& row : rows) {
+    std::vector<Triple> got;
+    for (const auto& e : pelmora::jdrange::Parse(row.text)) got.emplace_back(e.blockNo, e.start, e.end);
+    EXPECT_EQ(got, row.entries) << row.text;
+  }
+}
 
 TEST_F(JdFixture, RangesOfARecordingWithoutBlocks) {
   doc.m_nRecordingKind = 1;
