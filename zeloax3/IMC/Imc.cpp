@@ -71,14 +71,14 @@ void ActionPkvdClosed(CxState* state, void*) {
   auto* s = static_cast<StFcBase*>(state);
   CImc& imc = s->Imc();
   RunGuarded(s->GetTracePrefix() + "CImcActPkvdClosed ", kImcOsError, kImcSource, kOsText,
-             [&] { imc.EndConversion(true); }, [&](const ulvoException& e) { imc.ReportFailure(e); });
+             [&] { imc.EndConversionBefore(true); }, [&](const ulvoException& e) { imc.ReportFailure(e); });
 }
 
 void ActionFcSaveDisconnect(CxState* state, void*) {
   auto* s = static_cast<StFcBase*>(state);
   CImc& imc = s->Imc();
   RunGuarded(s->GetTracePrefix() + "CImcActFcSaveDisconnect ", kImcOsError, kImcSource, kOsText,
-             [&] { imc.EndConversionByDisconnect(); }, [&](const ulvoException& e) { imc.ReportFailure(e); });
+             [&] { imc.EndConversionBefore(false); }, [&](const ulvoException& e) { imc.ReportFailure(e); });
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -236,6 +236,17 @@ CImc::CImc(CZeloThreadManager* owner)
 
 CImc::~CImc() {
   CloseOutput(false);
+  // A conversion the channel's end cut off: what was written is closed as a whole output.
+  if (converter_) {
+    try {
+      converter_->EndOutput();
+    } catch (const ulvoException& e) {
+      node_->TraceError(e);
+    } catch (const std::exception& e) {
+      node_->WriteErrLog(std::string("IMC: conversion output not closed: ") + e.what());
+    }
+    converter_.reset();
+  }
   ring_.Clear();
   for (ZeloBdpParam* request : strays_) delete request;
 }

@@ -149,8 +149,9 @@ class CImc : public CVeyTTThread {
   // The end of a conversion save: 1065 to SIO (with `endTransfer`), the output ended, the
   // converter deleted, the buffers freed; with `reply` 1075 to the API channel.
   void EndConversion(bool reply, bool endTransfer = true);
-  // The end by a disconnect: no answer; a transfer cut short is reported as an error.
-  void EndConversionByDisconnect();
+  // The end before the close state (the API channel's close, with `reply`, or a disconnect): a
+  // transfer that ends short of its total is reported as an error first.
+  void EndConversionBefore(bool reply);
   // Asks the API channel to abort the camera's transfer (a conversion that cannot go on).
   void AbortTransfer();
 

@@ -193,14 +193,13 @@ void CImc::SetTotalSizeParam(std::uint32_t low, std::uint32_t high) {
 
 void CImc::AbortTransfer() { PostApi(1011); }
 
-void CImc::EndConversionByDisconnect() {
-  const bool cut = converter_ && !AllBytesRead();
-  EndConversion(false);
-  if (cut) {
+void CImc::EndConversionBefore(bool reply) {
+  if (converter_ && !AllBytesRead()) {
     char text[128];
     std::snprintf(text, sizeof text, "FC transfer ended at %" PRId64 " of %" PRId64 " bytes.", bytesRead_, totalSize_);
     ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, 0, text), true);
   }
+  EndConversion(reply);
 }
 
 void CImc::EndConversion(bool reply, bool endTransfer) {

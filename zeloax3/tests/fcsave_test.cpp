@@ -434,21 +434,25 @@ TEST_F(ZeloAx3FcSave, ChoosesTheConverterByDeviceType) {
 
 // A transfer that cannot go on ends with DrpError and FcEnd, and what was converted stays
 // converted: frame records larger than the model's frame buffer are refused before any frame,
-// a camera that closes the recorded-data connection half-way stops the conversion where it is.
+// a camera that closes the recorded-data connection half-way stops the conversion where it is,
+// a camera that ends its transfer short of the total it announced is reported.
 TEST_F(ZeloAx3FcSave, FailuresEndWithFcEnd) {
   struct Case {
     const char* name;
     std::function<void(v3cam::Options&)> prepare;
     std::function<void(v3cam::V3Camera&)> fault;
     int32_t error;  // 0: any
+    size_t minFrames, maxFrames;
   } cases[] = {
-      {"oversized", [](v3cam::Options& o) { o.jdRecordBytes = (1 << 20) + 1; }, {}, 205},
+      {"oversized", [](v3cam::Options& o) { o.jdRecordBytes = (1 << 20) + 1; }, {}, 205, 0, 0},
       {"closing",
        [](v3cam::Options& o) {
          o.maxTokenSize[1] = 4096;
          o.jdFramesPerBlock = 40;
        },
-       [](v3cam::V3Camera& c) { c.faults.closeRecordedAt = c.Recording().size() / 2; }, 0},
+       [](v3cam::V3Camera& c) { c.faults.closeRecordedAt = c.Recording().size() / 2; }, 0, 1, 79},
+      {"short", {}, [](v3cam::V3Camera& c) { c.faults.reportedTotal = static_cast<int64_t>(c.Recording().size()) + 4096; },
+       201, 10, 10},
   };
   for (const Case& c : cases) {
     auto log = UseRecordingConverter();
@@ -463,14 +467,16 @@ TEST_F(ZeloAx3FcSave, FailuresEndWithFcEnd) {
         << c.name;
     EXPECT_TRUE(WaitEvent(DISPID_FcEnd)) << c.name;
     EXPECT_TRUE(c.error == 0 ? WaitEvent(DISPID_DrpError) : WaitEvent(DISPID_DrpError, ErrorCode(c.error))) << c.name;
+    // The output is closed (after a link loss FcEnd can come before the download channel's end).
+    if (c.maxFrames != 0)
+      EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) {
+        std::lock_guard guard(log->lock);
+        return log->ended >= 1;
+      })) << c.name;
     std::lock_guard guard(log->lock);
     EXPECT_EQ(log->texts, 0) << c.name;  // the recording did not arrive whole
-    if (c.error == 205) {
-      EXPECT_TRUE(log->frames.empty()) << c.name;
-    } else {
-      EXPECT_GT(log->frames.size(), 0u) << c.name;
-      EXPECT_LT(log->frames.size(), 80u) << c.name;
-    }
+    EXPECT_GE(log->frames.size(), c.minFrames) << c.name;
+    EXPECT_LE(log->frames.size(), c.maxFrames) << c.name;
   }
 }
 
