@@ -45,6 +45,21 @@ std::string FrameTime(const CPkvFcBase& c, int32_t block, int32_t frame) {
   return FormatNsOffsetByRate(t, e.Header()->GetWkFsz()->GetFrameRate());
 }
 
+// The rate of the recording's frames before any conversion rate: the camera's rate, halved for
+// a DUAL recording, whose two channels share it; a DUAL channel that runs at a divided rate of
+// its own (the segment the general section selects) has that one, 1 when below 1.
+uint32_t WkCnvRecordingRate(const Wk1PkvHed& h) {
+  const auto* fsz = h.GetWkFsz();
+  uint32_t r = fsz ? fsz->GetFrameRate() : 0;
+  const auto* play = h.GetWkPlay();
+  if (!play || !play->IsDual()) return r;
+  r /= 2;
+  const auto* gen = h.GetWkGen();
+  const double sub = play->GetDualRecRate(gen ? gen->GetDualRecMode() : 0);
+  if (sub > 0) r = sub < 1 ? 1 : static_cast<uint32_t>(sub);
+  return r;
+}
+
 }  // namespace
 
 int32_t OutputFrameRate(uint32_t rate, uint32_t pps) {
@@ -116,7 +131,8 @@ qvcnv_prms_str::qvcnv_prms_str(const CPkvFcBase& c) : cnv_prms_str(none_) {
   Add("COMP_KEYFRM", D(p.FcAviKeyFrm));
   Add("COMP_BPS", D(p.FcAviBPS));
   Add("COMP_STATE", p.FcAviCompState);
-  Add("SEG_SEL", D(0));
+  const auto* gen = h.GetWkGen();
+  Add("SEG_SEL", D(gen ? gen->GetDualRecMode() & 0xFF : 0));
   const int16_t gain = play.GetGain();
   Add("GAIN_SEL", gain == 6 ? "NORMAL" : gain == 12 ? "HIGH" : "LOW");
   Add("GAMMA_SEL", D(play.GetGamma()));
@@ -157,7 +173,7 @@ qvcnv_prms_str::qvcnv_prms_str(const CPkvFcBase& c) : cnv_prms_str(none_) {
   Add("AVI_FPS_RATE", D(p.FcAviFpsRate));
   Add("INPUT_BLACK_LEVEL", D(16 - (fc ? int(fc->fpnBlackOffset) : 0)));
   Add("RGB_MATRIX", D(fc ? fc->matrixCorrect : 0));
-  Add("FRAME_RATE", D(OutputFrameRate(fsz.GetFrameRate(), p.FcConvPps)));
+  Add("FRAME_RATE", D(OutputFrameRate(WkCnvRecordingRate(h), p.FcConvPps)));
   Add("AVI_CONV_TYPE", "2");
   Add("BPC", D(t == 6 || t == 7 || t == 8 ? 16 : 8));
   Add("CH_COUNT", D(t == 1 || t == 3 || t == 6 || t == 7 || t == 10 ? 1 : 3));
@@ -196,7 +212,7 @@ bool SpansBlocks(const Wk1PkvHed& h) {
 std::string CCreatePropety::FileTypeText(const std::string& extension) { return "File Type : ." + extension; }
 
 std::string CCreatePropety::FrameRateText(const Wk1PkvHed& h, const CFcParams& p) {
-  return "Frame_Rate: " + std::to_string(OutputFrameRate(h.GetWkFsz() ? h.GetWkFsz()->GetFrameRate() : 0, p.FcConvPps));
+  return "Frame_Rate: " + std::to_string(OutputFrameRate(WkCnvRecordingRate(h), p.FcConvPps));
 }
 
 std::string CCreatePropety::ConversionRangeText(const Wk1PkvHed& h, const CFcParams& p) {

@@ -153,6 +153,32 @@ TEST(ZeloWkInfoText, ConversionParameterCases) {
     EXPECT_EQ(to - from, 128u);
     conv->End();
   }
+  // A DUAL recording: its channels share the camera's 2000 frames per second; a channel with a
+  // divider of its own (4 for the segment the general section selects, 0 here, named 1 in the
+  // play's segment record) runs at 2000 / 2 / 5. The superimposed rate shows a channel's own
+  // rate, else the camera's.
+  r.file[r.playData + 167] = 13;
+  struct Dual {
+    int divider;
+    const char *rate, *shown;
+  };
+  for (auto [divider, rate, shown] : {Dual{0, "1000", "2000"}, Dual{4, "200", "200"}}) {
+    SCOPED_TRACE(divider);
+    r.file[r.playData + 450] = 0, r.file[r.playData + 451] = 1;
+    r.file[r.playData + 466] = 0, r.file[r.playData + 467] = uint8_t(divider);
+    CFcParams p = Params("info-dual");
+    p.FcSiType = 2;
+    auto conv = Started(r, p);
+    const std::string text = conv->Base().InfoText(false);
+    const std::string params = text.substr(text.find("[CONV_PARAM]"));
+    EXPECT_EQ(Key(params, "FRAME_RATE"), rate);
+    EXPECT_EQ(Key(params, "SEG_SEL"), "0");
+    EXPECT_EQ(Line(text, "Frame_Rate: "), rate);
+    EXPECT_EQ(Line(text.substr(text.find("; File Information")), "Frame_Rate: "), rate);
+    EXPECT_EQ(conv->Base().Superimposition().Item(fcdl::SiRInf::kRecItem)->valueText, shown);
+    conv->End();
+  }
+
   // Relative times: -1.5 ms, with one more digit above 1000000 frames per second.
   EXPECT_EQ(FormatNsOffsetByRate(-1500000, 2000), "-0.001500");
   EXPECT_EQ(FormatNsOffsetByRate(-1500000, 2000000), "-0.0015000");
