@@ -220,9 +220,18 @@ TEST_F(V5ControllerTest, LiveItemIsLentUntilGivenBack) {
 // A command and the full inquiry go out to the camera and end with their completions.
 TEST_F(V5ControllerTest, ViewAndInqAllComplete) {
   Start(0);
+  // Until the server has read the camera's mode after connecting it answers commands with
+  // status 3, which counts as success although nothing was sent.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ctl->GetText(1, 1502).empty() && std::chrono::steady_clock::now() < limit) {
+    bar->Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(ctl->GetText(1, 1502), "READY");
   ctl->SetCommandTimeout(3000);
   ctl->SetInqAllTimeout(3000);
   EXPECT_TRUE(ctl->ViewAndWait(1));
+  EXPECT_EQ(camera->tt.Value("L_MODE"), "VIEW");  // it reached the camera
   EXPECT_TRUE(ctl->InqAllAndWait(1));
   EXPECT_TRUE(bar->waitErrors.empty());
 }
