@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -174,6 +175,25 @@ TEST_F(JdDocOnV3Camera, ModeCommandsWalkBackToReadyWithARecording) {
   EXPECT_EQ(doc->GetBlockList().GetBlock(0).GetStartFrame(), begin);
   EXPECT_EQ(doc->GetBlockList().GetBlock(0).GetEndFrame(), last);
   EXPECT_EQ(doc->GetDownloadFrameCount(false), end.frame - begin + 1);
+}
+
+TEST_F(JdDocOnV3Camera, ANewFrameSizeFirstSendsTheNearestListedRate) {
+  CurrentZeloDocOptions().frameRatePriority = 0;
+  ASSERT_TRUE(doc->Controller()->InqAll2AndWait(1));
+  std::vector<std::string> sizes;
+  ASSERT_EQ(doc->GetFrameSizeChoices(sizes), 1) << doc->GetParamText(jdid::kFrameRateTable) << " / "
+                                                 << doc->GetParamLong(jdid::kFrameRateTableCount);
+  const std::string current = doc->GetFrameSizeText();
+  const auto other = std::find_if(sizes.begin(), sizes.end(), [&](const std::string& s) { return s != current; });
+  ASSERT_NE(other, sizes.end());
+  EXPECT_EQ(doc->SetFrameSizeText(*other), 1);
+  EXPECT_EQ(doc->GetFrameSizeText(), *other);
+  // The rate now in force is one the table lists for the new size.
+  std::vector<std::string> rates;
+  ASSERT_EQ(doc->GetRecRateChoices(rates), 1);
+  EXPECT_NE(std::find(rates.begin(), rates.end(), doc->GetRecRateText()), rates.end())
+      << doc->GetRecRateText();
+  CurrentZeloDocOptions().frameRatePriority = 1;
 }
 
 TEST_F(JdDocOnV3Camera, ASilentCameraEndsTheCommandAndRefusesASecond) {
