@@ -112,8 +112,10 @@ bool CZeloDoc::ReadPlayRange(FramePos& start, FramePos& end) {
   return true;
 }
 
+// Without a camera or a recording the base's positions (its offline record) stand.
 FramePos CZeloDoc::GetRangeStart() const {
   auto& self = const_cast<CZeloDoc&>(*this);
+  if (!self.IsCameraConnected() || self.IsMemoryEmpty()) return CDevCtlDoc::GetRangeStart();
   if (m_nRecordingKind == 1) return FramePos{0, self.GetParamLong(jdid::kPlayBegin)};
   FramePos start{0, 0}, end{0, 0};
   return self.ReadPlayRange(start, end) ? start : FramePos{0, 0};
@@ -121,6 +123,7 @@ FramePos CZeloDoc::GetRangeStart() const {
 
 FramePos CZeloDoc::GetRangeEnd() const {
   auto& self = const_cast<CZeloDoc&>(*this);
+  if (!self.IsCameraConnected() || self.IsMemoryEmpty()) return CDevCtlDoc::GetRangeEnd();
   if (m_nRecordingKind == 1) return FramePos{0, self.GetParamLong(jdid::kPlayEnd)};
   FramePos start{0, 0}, end{0, 0};
   return self.ReadPlayRange(start, end) ? end : FramePos{0, 0};
