@@ -303,6 +303,9 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc {
   std::string GetSegmentInfoText();
   bool RefreshBlockInfo() override;                                 // RefreshBlockList
   std::string GetEventFrameText() override;
+  // The base's event frames; in a recording of several blocks each block then gets the marks
+  // that fall within its recorded frames.
+  bool SetEventFramesText(const std::string& text) override;
   int32_t GetSegmentFrameTotal() override;
   int SetPlayRange(const FramePos& first, const FramePos& last) override;
   int64_t GetPlayDownloadBytes() override;                          // GetPlayDataSize

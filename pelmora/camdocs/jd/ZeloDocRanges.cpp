@@ -290,6 +290,18 @@ std::string CZeloDoc::GetEventFrameText() {
   return GetParamText(jdid::kPlayEventFrames);
 }
 
+bool CZeloDoc::SetEventFramesText(const std::string& text) {
+  const bool result = CDevCtlDoc::SetEventFramesText(text);
+  const SBILIST& blocks = GetBlockList();
+  if (!blocks.HasBlocks() || m_nRecordingKind != 0) return result;
+  eventMarks.clear();
+  for (const SBIITEM& block : blocks.blocks)
+    for (const FramePos& mark : sourceEventMarks)
+      if (mark.frame >= block.recStart && mark.frame <= block.recEnd)
+        eventMarks.insert(FramePos{block.blockNo, mark.frame});
+  return result;
+}
+
 int32_t CZeloDoc::GetSegmentFrameTotal() {
   const std::string text = GetSegmentInfoText();
   if (text.empty() || text == "0") return 0;

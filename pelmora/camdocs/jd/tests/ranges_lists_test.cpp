@@ -2,6 +2,7 @@
 // whose contents depend on the camera.
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
@@ -95,6 +96,16 @@ TEST_F(JdFixture, TheBlockListFollowsTheRangeListText) {
   camera->texts[jdid::kRangeList] = "2/0 240115103000 000 000 0..-1/1 240115103005 000 000 0..-1";
   EXPECT_FALSE(doc.ReadPlayRange(start, end));
   EXPECT_EQ(doc.GetRangeEnd(), (FramePos{0, 0}));
+}
+
+TEST_F(JdFixture, EventFramesMarkEveryBlockThatHoldsThem) {
+  doc.SetBlockList(pelmora::SBILIST(0, "2/0 240115103000 000 000 0..99/1 240115103005 000 000 50..149", 1));
+  EXPECT_TRUE(doc.SetEventFramesText("10 60 120"));
+  const std::set<FramePos> expected{{0, 10}, {0, 60}, {1, 60}, {1, 120}};
+  EXPECT_EQ(doc.eventMarks, expected);
+  doc.m_nRecordingKind = 2;
+  EXPECT_TRUE(doc.SetEventFramesText("10"));
+  EXPECT_EQ(doc.eventMarks, (std::set<FramePos>{{0, 10}}));
 }
 
 TEST_F(JdFixture, SegmentFrameTotal) {
