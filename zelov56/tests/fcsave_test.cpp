@@ -241,6 +241,38 @@ TEST(ZeloFcDlConverter, PiecesOfAnySizeGiveTheSameOutput) {
   }
 }
 
+// The preview buffer has the frame buffer's size; a picture larger than that (here a frame
+// buffer of 32 x 24 pixels, deep enough to hold the 256 x 96 raw frame) is copied as the rows
+// that fit, with a header that says so.
+TEST(ZeloFcDlConverter, APreviewLargerThanItsBufferIsCutToTheRowsThatFit) {
+  const v6cam::WkRecording r = Recording({2});
+  ServerConfig small = ServerConfig::V6();
+  small.frameBufferWidth = 32;
+  small.frameBufferHeight = 24;
+  small.frameBufferBits = 512;
+  ASSERT_GE(32u * 24 * 512 / 8, r.frameBytes);
+  CFcParams p = ParamsInto(testing::ZeloTestEnv::Get().Folder("fcconv-preview-cut"), "big", 4);
+  RegisterEngine();
+  CFcDlConverter conv(MakeWk1Converter(p, small), small);
+  size_t used = 0;
+  ASSERT_TRUE(conv.AddHeader(r.file.data(), r.file.size(), used));
+  conv.AddFrames(r.file.data() + used, r.file.size() - used);
+  ASSERT_TRUE(conv.Done());
+  fcdl::CFcDstBuf& buffer = conv.Base().Preview();
+  ASSERT_EQ(buffer.Size(), 32u * 24 * 3 + 40);
+  const auto* header = static_cast<const uint8_t*>(conv.Base().CopyPreview());
+  ASSERT_EQ(header, buffer.Data());
+  auto le32 = [&](size_t at) {
+    return int32_t(uint32_t(header[at]) | uint32_t(header[at + 1]) << 8 | uint32_t(header[at + 2]) << 16 |
+                   uint32_t(header[at + 3]) << 24);
+  };
+  const int32_t rowBytes = r.width * 3;
+  EXPECT_EQ(le32(4), r.width);
+  EXPECT_EQ(le32(8), 32 * 24 * 3 / rowBytes);  // the whole rows that fit
+  EXPECT_EQ(le32(20), le32(8) * rowBytes);      // image size within the buffer
+  conv.End();
+}
+
 TEST(ZeloFcDlConverter, PassRateSkipsFramesAndACutRecordingStops) {
   const v6cam::WkRecording r = Recording({8});
   const std::string folder = testing::ZeloTestEnv::Get().Folder("fcconv-pps");
