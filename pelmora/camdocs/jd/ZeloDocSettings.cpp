@@ -142,8 +142,9 @@ int CZeloDoc::SetShutterText(const std::string& text) {
     if (!number || *number < 0 || *number > INT32_MAX / 1000) return 0;
     value = *number * 1000;
   }
-  m_strShutterChoice = value < 0 ? "CUSTOM" : trimmed;
-  return JdSetLongIfDifferent(*this, jdid::kRecShutter, value);
+  const int result = JdSetLongIfDifferent(*this, jdid::kRecShutter, value);
+  if (result == 1) m_strShutterChoice = value < 0 ? "CUSTOM" : trimmed;
+  return result;
 }
 
 int CZeloDoc::SetCustomShutterText(const std::string& text) {
