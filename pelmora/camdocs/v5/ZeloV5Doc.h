@@ -163,6 +163,9 @@ struct ZeloV5DocHosts {
   std::function<std::unique_ptr<IAeAreaDialog>(CZeloV5Doc&)> createAeAreaDialog;
   // The composed multi-chip size of the camera model (multi-chip selection); false without.
   std::function<bool(CZeloV5Doc&, int& width, int& height)> combinedImageSize;
+  // The main frame's mark that a live start of a recorded frame is running: set before the
+  // switch is written and cleared after it.
+  std::function<void(bool running)> liveStartRunning;
 };
 ZeloV5DocHosts& CurrentZeloV5DocHosts();
 
@@ -470,6 +473,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int ShowPositionInBar(const FramePos& pos) override;
   void SetCurrentPosQuiet(const FramePos& pos) override { CLuvexDoc::SetCurrentPos(pos); }
   virtual FramePos GetLivePosition();
+  // Writes the recorded-frame live switch with the main frame's live-start mark around it.
+  int SwitchRecordedLive(bool on);
   // The live information of a new live image of the camera: kept, and the waits for live
   // images (and for the recorded frame it shows) are told.
   virtual void OnLiveInformation(const std::string& text);

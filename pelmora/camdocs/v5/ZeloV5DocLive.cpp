@@ -31,6 +31,14 @@ int CZeloV5Doc::SetLiveImage(bool on) {
   return result;
 }
 
+int CZeloV5Doc::SwitchRecordedLive(bool on) {
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  if (hosts.liveStartRunning) hosts.liveStartRunning(true);
+  const int result = SetParamBool(v5id::kLiveRecorded, on);
+  if (hosts.liveStartRunning) hosts.liveStartRunning(false);
+  return result;
+}
+
 bool CZeloV5Doc::IsPkvdLive() {
   return IsCameraConnected() && GetParamBool(v5id::kLiveRecorded);
 }
@@ -49,7 +57,7 @@ int CZeloV5Doc::SetPkvdLive(bool on, bool wait, int count) {
   const int16_t node = LiveNode(m_nNode);
   if (!on) ResetLiveTiming();
   if (on && wait) ctl->RegisterWait(node, kLiveImageEventId, 0, options.liveTimeoutMs);
-  const int result = SetParamBool(v5id::kLiveRecorded, on);
+  const int result = SwitchRecordedLive(on);
   if (!wait) return result;
   if (result != 0 && on) {
     ctl->RestartWait(node, kLiveImageEventId, 0, options.liveTimeoutMs);
@@ -80,13 +88,13 @@ int CZeloV5Doc::LiveAtPosition(const FramePos& requested, bool) {
   CLiveData live;
   live.text = m_strLiveInfo;
   if (hasShown && live.GetField(14) == "1" && shown == requested)
-    return SetParamBool(v5id::kLiveRecorded, true);
+    return SwitchRecordedLive(true);
   // A frame that does not come leaves the document where it was.
   const FramePos before = GetCurrentPos();
   SendPlayPosition(requested);
   const int16_t node = LiveNode(m_nNode);
   ctl->RegisterFrameWait(node, target.block, target.frame, options.liveTimeoutMs);
-  const bool shownNow = SetParamBool(v5id::kLiveRecorded, true) != 0 &&
+  const bool shownNow = SwitchRecordedLive(true) != 0 &&
                         ctl->WaitForFrame(node, target.block, target.frame, 1);
   if (!shownNow) CLuvexDoc::SetCurrentPos(before);
   return shownNow ? 1 : 0;

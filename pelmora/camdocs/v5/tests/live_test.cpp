@@ -94,6 +94,26 @@ TEST_F(LiveDoc, LiveAtPositionWaitsForThatExactFrame) {
   EXPECT_EQ(doc.LiveAtPosition({3, 7}, true), 0);
 }
 
+TEST_F(LiveDoc, TheMainFrameMarksEveryRecordedFrameLiveStartWhileItIsWritten) {
+  bool running = false;
+  std::vector<bool> marks, duringWrite;
+  CurrentZeloV5DocHosts().liveStartRunning = [&](bool on) {
+    running = on;
+    marks.push_back(on);
+  };
+  const auto shows = cam().onLiveStart;
+  cam().onLiveStart = [&] {
+    duringWrite.push_back(running);
+    shows();
+  };
+  EXPECT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
+  EXPECT_EQ(doc.SetPkvdLive(false, false), 1);
+  EXPECT_EQ(doc.SetPkvdLive(true, true), 1);
+  EXPECT_EQ(marks, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_EQ(duringWrite, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(running);
+}
+
 TEST_F(LiveDoc, PositionChangeShowsTheLiveFrameAndPostsANewerRequest) {
   std::vector<std::pair<int, int>> posted;
   CurrentZeloV5DocHosts().postMainWindow = [&](platform::window::UINT m,
