@@ -498,7 +498,8 @@ void CPkvPropWk::MakeEventLists(pelmora::CPropetyItem& frames, pelmora::CPropety
 std::string CPkvPropWk::BlockInfoText(bool ns) {
   const int32_t count = wkBlocks_->GetBlockCount();
   std::string text = Format("%lu", (unsigned long)count);
-  const int type = wkPlay_->GetRecordType();
+  // The record type: 4 for the BURST modes, 5 for LINEAR (the mode byte reads 6 to 8 and 20).
+  const int type = wkPlay_->GetTriggerMode();
   const bool rangeTimes = type == 4 || type == 5;
   for (int32_t i = 0; i < count; ++i) {
     auto [first, last] = wkBlocks_->GetRecRange(i);
@@ -508,7 +509,8 @@ std::string CPkvPropWk::BlockInfoText(bool ns) {
     else
       wkInfo_->SetFrame(i, 0, wkBlocks_->GetTimeStamps5(i), wkBlocks_->GetTimeStamps1(i), nullptr, wkBlocks_, false);
     wkInfo_->Compute(false);
-    const CamDateTime& t = wkInfo_->GetFrameTime();
+    // A BURST or LINEAR block's first frame, any other block's trigger.
+    const CamDateTime& t = rangeTimes ? wkInfo_->GetFrameTime() : wkInfo_->GetTriggerTime();
     if (!(first == 0 && last == -1)) {
       const int32_t f = first;
       first = rangeTimes ? ToConversion(f, i, false) : ToConversion(f, i, true);

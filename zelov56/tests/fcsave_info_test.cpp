@@ -268,6 +268,24 @@ TEST(ZeloWkInfoText, ConversionLinesRateCapAndMissingSources) {
   EXPECT_EQ(CPkvCnvInfoWk().MakeTextFor(empty.Base(), 64, 48), "");
 }
 
+// The block information's times: a BURST block's first frame (its own trigger for the first
+// frame of each block), any other block's trigger.
+TEST(ZeloWkInfoText, BlockInfoTimesByRecordType) {
+  struct Case {
+    uint8_t type;
+    const char* line;
+  };
+  for (const Case& c : {Case{6, "2/0 240315123400 123 457 0..2/1 240315123401 123 457 3..4"},
+                        Case{10, "2/0 240315123400 123 457 -5..-3/1 240315123401 123 457 100..101"}}) {
+    SCOPED_TRACE(int(c.type));
+    v6cam::WkRecording r = Recording({3, 2}, c.type);
+    r.file[r.playData + r.blockTable + 3] = 3;  // block 0 says the block timing is valid
+    auto conv = Started(r, Params("info-blocks"));
+    EXPECT_EQ(Line(conv->Base().InfoText(false), "BlockInfo:"), c.line);
+    conv->End();
+  }
+}
+
 TEST(ZeloWkInfoText, ValueTexts) {
   struct Shutter {
     int32_t s;
