@@ -125,4 +125,12 @@ QvStampLayout QvStampLayout::Of(uint16_t word, uint32_t blockBytes, uint32_t rec
   return l;
 }
 
+bool QvStampReadFits(uint32_t length, uint32_t piece, uint32_t index, uint32_t blockBytes) {
+  if (length == 0) return false;
+  if (piece == 0) return length <= blockBytes;
+  const uint64_t pieces = length / piece;
+  const uint64_t reach = uint64_t(length) * index + (pieces == 0 ? 0 : (2 * pieces - 1) * uint64_t(piece));
+  return reach <= blockBytes;
+}
+
 }  // namespace zelov56

@@ -98,4 +98,9 @@ struct QvStampLayout {
   const uint8_t* Block(const uint8_t* record) const { return record + (after ? stampOffset : 0); }
 };
 
+// Whether reading a stamp of `length` bytes stays inside a block of `blockBytes`: in one run from
+// the block's start (`piece` 0), or every second piece of `piece` bytes from part `index` (the
+// part's `length` bytes apart).
+bool QvStampReadFits(uint32_t length, uint32_t piece, uint32_t index, uint32_t blockBytes);
+
 }  // namespace zelov56

@@ -106,12 +106,7 @@ const uint8_t* CQvPkvFc<FcBase>::DecodeStamp(const uint8_t* record, uint8_t* out
   const uint32_t piece = l.after ? h.HeaderWord(38) : 0;
   const uint32_t index = l.after ? (h.HeaderWord(40) >> 12) & 3u : 0;
   // Nothing is read past the record's block.
-  uint64_t reach = length;
-  if (piece != 0) {
-    const uint64_t pieces = length / piece;
-    reach = uint64_t(length) * index + (pieces == 0 ? 0 : (2 * pieces - 1) * uint64_t(piece));
-  }
-  if (length == 0 || reach > l.blockBytes) return nullptr;
+  if (!QvStampReadFits(length, piece, index, l.blockBytes)) return nullptr;
   const uint8_t* decoded = reader().QvInfo().DecodeStamp(length, piece, index, l.Block(record));
   if (decoded == nullptr || length < kQvTmsBytes) return nullptr;
   const CQvTmsData stamp(decoded);
