@@ -474,7 +474,8 @@ void CPkvPropWk::MakeEventLists(pelmora::CPropetyItem& frames, pelmora::CPropety
   const int mode = EffectiveMode();
   if (!((mode >= 3 && mode <= 8) || mode == 20)) return;
   std::vector<const CWkBlockRecord*> records;
-  if (wkPlay_->IsKHedSyncMode()) {
+  // BURST and LINEAR recordings list every block after the first.
+  if (wkPlay_->IsBlockRecording()) {
     for (int32_t b = 1; b < wkBlocks_->GetBlockCount(); ++b)
       if (const CWkBlockRecord* r = wkBlocks_->GetBlock(b)) records.push_back(r);
   } else {

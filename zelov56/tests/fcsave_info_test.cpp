@@ -197,6 +197,7 @@ TEST(ZeloWkInfoText, EventListsByRecordingMode) {
       {"EVENT: every marked block", 3, {1, 2}, "100 200"},
       // Burst frames are numbered on across the blocks: block 1 starts at 4, block 2 at 6.
       {"BURST: blocks 1 onwards, not block 0", 6, {}, "4 6"},
+      {"LINEAR: blocks 1 onwards, as a burst", 20, {}, "4 6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
