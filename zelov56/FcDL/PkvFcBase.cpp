@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fcdl/FcDstParams.h"
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
@@ -77,6 +78,8 @@ void CPkvFcBase::Prepare(std::unique_ptr<Wk1PkvHed> header) {
   mirror_ = RawOutput(type) ? 0 : MirrorForAngle(play->GetLiveFlip(), angle_);
   recordRate_ = engine_->Header()->GetWkFsz()->GetFrameRate();
   timeStamps_ = engine_->Header()->HasTimeStamps();
+  // The grey AVI is always written uncompressed: the texts name the handler it is written with.
+  if (type == 10) params_.FcAviFcc = fcdl::kFourCcDib;
   writer_ = std::make_unique<CFcDstFile>(params_, engine_->display->baseWidth, engine_->display->baseHeight);
 }
 

@@ -153,6 +153,19 @@ TEST(ZeloWkInfoText, ConversionParameterCases) {
     EXPECT_EQ(to - from, 128u);
     conv->End();
   }
+  // The grey AVI is written uncompressed whatever handler was asked for, and says so.
+  {
+    CFcParams p = Params("info-grey-avi");
+    p.FcFileType = 10;
+    p.FcAviFcc = 0x47504A4D;  // "MJPG"
+    auto conv = Started(r, p);
+    const std::string text = conv->Base().InfoText(false);
+    const std::string params = text.substr(text.find("[CONV_PARAM]"));
+    EXPECT_EQ(Key(params, "FCC_HANDLER"), "541215044");  // "DIB "
+    EXPECT_EQ(Key(params, "VIDEO_CODEC"), "(uncompress)");
+    conv->End();
+  }
+
   // A DUAL recording: its channels share the camera's 2000 frames per second; a channel with a
   // divider of its own (4 for the segment the general section selects, 0 here, named 1 in the
   // play's segment record) runs at 2000 / 2 / 5. The superimposed rate shows a channel's own
