@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +22,9 @@
 #include "zelov56/FcDL/QvFcDlConverter.h"
 #include "zelov56/tests/ConnectedControl.h"
 
+// Last: Qt's keyword macros would clash with the server's names.
+#include <QGuiApplication>
+
 namespace zelov56 {
 namespace {
 
@@ -30,6 +34,38 @@ using platform::com::S_OK;
 std::string QvSaveReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file's bytes with a TIF's DateTime text (the time the file was written) blanked.
+std::string QvWithoutWriteTime(std::string f) {
+  if (f.size() < 8 || !(f.starts_with("II*") || f.starts_with(std::string_view("MM\0*", 4)))) return f;
+  const bool little = f[0] == 'I';
+  auto word = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t b = uint8_t(f[at + size_t(i)]);
+      v |= little ? b << (8 * i) : b << (8 * (n - 1 - i));
+    }
+    return v;
+  };
+  const size_t ifd = word(4, 4);
+  if (ifd + 2 > f.size()) return f;
+  const size_t entries = word(ifd, 2);
+  for (size_t e = 0; e < entries && ifd + 2 + 12 * (e + 1) <= f.size(); ++e) {
+    const size_t at = ifd + 2 + 12 * e;
+    if (word(at, 2) != 306) continue;  // DateTime
+    const size_t count = word(at + 4, 4), offset = word(at + 8, 4);
+    if (count > 4 && offset + count <= f.size()) f.replace(offset, count, count, '\0');
+  }
+  return f;
+}
+
+// The files of a folder by name, the header file left out.
+std::map<std::string, std::string> QvOutputFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() != ".pkh") files[e.path().filename().string()] = QvWithoutWriteTime(QvSaveReadAll(e.path()));
+  return files;
 }
 
 // The served recording converted in memory with the same settings, whole.
@@ -91,6 +127,8 @@ TEST_F(ZeloQvFcSave, AviWithStampsEqualsTheConversionInMemoryAndKeepsTheHeaderAs
   v5cam::QvModelOptions o = v5cam::QvModelPreset("QV5_P1V1");
   o.timeStampWord = 4;  // stamps after the image
   o.frames = 7;
+  o.width = 256;  // room for the superimposed items
+  o.height = 96;
   const auto served = v5cam::BuildQvModelRecording(o);
   Record(served);
   camera->data.chunkBytes = 1000;  // replies that cut frames anywhere
@@ -99,8 +137,7 @@ TEST_F(ZeloQvFcSave, AviWithStampsEqualsTheConversionInMemoryAndKeepsTheHeaderAs
   ASSERT_EQ(control->put_FcFileType(0), S_OK);
   ASSERT_EQ(control->put_FcType(2), S_OK);
   ASSERT_EQ(control->put_FcPRate(3), S_OK);
-  // No superimposition: drawing text needs the GUI application object this test program lacks.
-  ASSERT_EQ(control->put_FcSiType(0), S_OK);
+  ASSERT_EQ(control->put_FcSiType(1), S_OK);  // the superimposed items
   const size_t mark = log.Size();
   ASSERT_EQ(control->FcSave(folder + "/", "v5-fcsave.avi"), S_OK);
   ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0) << ::testing::PrintToString(log.Events());
@@ -132,6 +169,43 @@ TEST_F(ZeloQvFcSave, AviWithStampsEqualsTheConversionInMemoryAndKeepsTheHeaderAs
   }
 }
 
+TEST_F(ZeloQvFcSave, EveryOutputTypeEqualsTheConversionInMemory) {
+  v5cam::QvModelOptions o = v5cam::QvModelPreset("QV5_P1V1");
+  o.timeStampWord = 1;  // stamps before the image
+  o.frames = 3;
+  const auto served = v5cam::BuildQvModelRecording(o);
+  Record(served);
+  camera->data.chunkBytes = 0;  // one reply: the end of the header and every frame
+  struct Case {
+    int16_t fcType, fileType;
+  };
+  for (const Case& c : {Case{2, 1}, Case{2, 2}, Case{2, 3}, Case{2, 4}, Case{2, 5}, Case{2, 6}, Case{2, 7},
+                        Case{2, 8}, Case{2, 10}, Case{4, 4}, Case{7, 2}}) {
+    SCOPED_TRACE(c.fcType * 100 + c.fileType);
+    const std::string tag = std::to_string(c.fcType) + "-" + std::to_string(c.fileType);
+    const std::string folder = testing::ZeloTestEnv::Get().Folder("qv-fcsave-type-" + tag);
+    const std::string direct = testing::ZeloTestEnv::Get().Folder("qv-fcsave-type-direct-" + tag);
+    ASSERT_EQ(control->put_FcType(c.fcType), S_OK);
+    ASSERT_EQ(control->put_FcFileType(c.fileType), S_OK);
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", "out"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    EXPECT_TRUE(Has(mark, "CommandEnd(7000,0,")) << ::testing::PrintToString(log.Events());
+    CFcParams same = control->FcSettings();
+    same.savePath = direct;
+    same.saveName = "out";
+    QvConvertInMemory(*served, same, "QV5", "P1V1");
+    const auto files = QvOutputFiles(folder), reference = QvOutputFiles(direct);
+    EXPECT_GE(files.size(), 1u);
+    ASSERT_EQ(files.size(), reference.size());
+    for (const auto& [name, bytes] : files) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(reference.count(name), 1u);
+      EXPECT_TRUE(bytes == reference.at(name));
+    }
+  }
+}
+
 TEST_F(ZeloQvFcSave, ALostConnectionEndsTheSave) {
   v5cam::QvModelOptions o = v5cam::QvModelPreset("QV5_P1V1");
   o.frames = 6;
@@ -154,3 +228,9 @@ TEST_F(ZeloQvFcSave, ALostConnectionEndsTheSave) {
 
 }  // namespace
 }  // namespace zelov56
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);  // the superimposed items draw with the application's fonts
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
