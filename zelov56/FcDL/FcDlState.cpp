@@ -252,7 +252,8 @@ void StFcFrames::OnEnter(CImc& imc, CMsgObject&) {
   std::vector<uint8_t> tail = std::move(imc.headerTail);
   imc.headerTail.clear();
   const bool requested = RequestMore(imc, tail.size());
-  if (!tail.empty() && record.strategy->ConvertPacket(nullptr, record, nullptr, tail.data(), tail.size()) > 0)
+  // The tail is a copy (no ring buffer to return); its previews are reported like any other.
+  if (!tail.empty() && record.strategy->ConvertPacket(&imc, record, nullptr, tail.data(), tail.size()) > 0)
     imc.PostFcProgress(record.processed, record.bytesWritten);
   if (record.Done()) {
     conv.Finish();

@@ -778,6 +778,9 @@ TEST_F(ZeloFcSaveHeader, SequencesOnTheProcessorAndTheCardEqualTheDirectConversi
     int16_t fcType, fileType;
     const char* first;  // the first output file
   };
+  // A preview after every frame, also for the frames that came with the end of the header;
+  // none for the 48-bit output.
+  ASSERT_EQ(control->put_FcPRate(1), S_OK);
   for (const Case& c : {Case{2, 2, "fcsave_00000000.tif"}, Case{4, 4, "fcsave_00000000.bmp"},
                         Case{5, 8, "fcsave_00000000.tif"}}) {
     SCOPED_TRACE(c.fcType * 100 + c.fileType);
@@ -790,6 +793,8 @@ TEST_F(ZeloFcSaveHeader, SequencesOnTheProcessorAndTheCardEqualTheDirectConversi
     ASSERT_EQ(control->FcSave(folder + "/", "fcsave"), S_OK);
     ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
     EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,0,"));
+    const auto events = Since(mark);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "FcPtrate(image)"), c.fileType == 8 ? 0 : 4);
     CFcParams same = control->FcSettings();
     same.savePath = direct;
     same.saveName = "fcsave";
