@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "platform/registry/registry.h"
 #include "testpeers/v5cam/QvModelRecording.h"
 #include "zelov56/FcDL/QvFcDlConverter.h"
+#include "zelov56/IF2TT/QvTmsData.h"
 #include "zelov56/tests/ZeloTestEnv.h"
 
 namespace zelov56 {
@@ -184,6 +187,70 @@ TEST(ZeloQvConverter, HeaderFileIsTheHeaderAsReceived) {
   EXPECT_EQ(QvReadAll(folder + "/h2.pkh"), saved);
   auto& qv = c.Qv();
   EXPECT_EQ(qv.StampReadLength(), 10u * 256u / 8u / 4u);  // a quarter of the B1S4 block
+}
+
+// A P_TMSDAT answer for a block and frame whose 32 stamp bytes are all `fill`.
+CWkTmsData QvStampAnswer(int32_t block, int32_t frame, uint8_t fill) {
+  CWkTmsData d;
+  d.block = block;
+  d.frame = frame;
+  char group[8];
+  std::snprintf(group, sizeof group, "%02X%02X", fill, fill);
+  d.text = "0 " + std::to_string(block) + " " + std::to_string(frame);
+  for (int i = 0; i < 16; ++i) d.text += std::string(" ") + group;
+  return d;
+}
+
+TEST(ZeloQvConverter, BlockStampRowsFromTheHeadsAnswers) {
+  RegisterQvConversionEngine();
+  v5cam::QvModelOptions o = v5cam::QvModelPreset("QV1");
+  o.timeStampWord = 1;
+  const auto served = v5cam::BuildQvModelRecording(o);
+  CFcParams p;
+  p.savePath = testing::ZeloTestEnv::Get().Folder("qv-stamp-rows");
+  p.saveName = "s";
+  p.FcFileType = 4;
+  CQvFcDlConverter c(MakeQvConverter(p, "QV1", ""));
+  // Block 0: four answers of the first list, three of the second (the second without its stamp
+  // text);
+  // an answer for another block is not taken.
+  CWkTmsData noStamp;
+  noStamp.block = 0;
+  noStamp.text = "0 0 1";
+  c.SetStampRecords({QvStampAnswer(0, 0, 1), QvStampAnswer(5, 0, 9), QvStampAnswer(0, 3, 2), QvStampAnswer(0, 0, 3),
+                     QvStampAnswer(0, 1, 4)},
+                    {QvStampAnswer(0, 0, 11), noStamp, QvStampAnswer(0, 2, 13)});
+  size_t used = 0;
+  ASSERT_TRUE(c.AddHeader(served->file.data(), served->file.size(), used));
+  const auto* blocks = dynamic_cast<const QvGnBlks*>(c.BlockList());
+  ASSERT_NE(blocks, nullptr);
+  EXPECT_TRUE(blocks->stampsValid);
+  // The slot holds the stamp of that fill, in host form.
+  auto holds = [](const uint8_t* slot, uint8_t fill) {
+    std::array<uint8_t, kQvTmsBytes> bytes;
+    bytes.fill(fill);
+    const CQvTmsData expected(bytes.data());
+    return slot != nullptr && std::equal(expected.record.begin(), expected.record.end(), slot);
+  };
+  EXPECT_TRUE(holds(blocks->StampA1(0), 1));
+  EXPECT_TRUE(holds(blocks->StampA2(0), 2));
+  EXPECT_TRUE(holds(blocks->StampA3(0), 3));
+  EXPECT_TRUE(holds(blocks->StampB1(0), 11));
+  EXPECT_EQ(blocks->StampB2(0), nullptr);  // the answer without a stamp text
+  EXPECT_TRUE(blocks->eventStampsA.empty());  // not an event recording
+  c.End();
+
+  // Without stamps in the records the rows stay empty.
+  o.timeStampWord = 0;
+  const auto plain = v5cam::BuildQvModelRecording(o);
+  CQvFcDlConverter d(MakeQvConverter(p, "QV1", ""));
+  d.SetStampRecords({QvStampAnswer(0, 0, 1)}, {});
+  ASSERT_TRUE(d.AddHeader(plain->file.data(), plain->file.size(), used));
+  const auto* none = dynamic_cast<const QvGnBlks*>(d.BlockList());
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(none->stampsValid);
+  EXPECT_EQ(none->StampA1(0), nullptr);
+  d.End();
 }
 
 }  // namespace
