@@ -104,6 +104,10 @@ void CPkvFcBase::Begin() {
   output_.Size(outWidth_, outHeight_);
   developed_.assign(jd_pkvd_fc::BaseFc::BitmapStride(devWidth_) * size_t(devHeight_), 0);
   const int32_t frames = engine_->Header()->blocks ? engine_->Header()->blocks->GetSaveFrameTotal() : 0;
+  // The JPEG coder codes pictures of one size: that of the output (after the cut, the resize and
+  // the turn), which can differ from the recording's.
+  if (type == 5 && (outWidth_ != engine_->display->baseWidth || outHeight_ != engine_->display->baseHeight))
+    writer_ = std::make_unique<CFcDstFile>(params_, outWidth_, outHeight_);
   if (AviOutput(type)) writer_->SetTextStream(InfoText(true));
   if (writer_->Open(outWidth_, outHeight_, frames) < 0)
     throw ulvoException(kSource, __LINE__, 0, 0, "CFcDstAvi::open Failed CreateStream");

@@ -241,6 +241,37 @@ TEST(ZeloFcDlConverter, PiecesOfAnySizeGiveTheSameOutput) {
   }
 }
 
+// JPEG frames of a resized, cut or turned picture: the coder takes the size of the picture it
+// codes, not the recording's.
+TEST(ZeloFcDlConverter, JpegFramesOfAnyPictureSize) {
+  struct Case {
+    int32_t resize;
+    bool cut;
+    int rotation;
+  };
+  for (const Case& c : {Case{1, false, 0}, Case{2, true, 0}, Case{0, false, 90}}) {
+    SCOPED_TRACE(std::to_string(c.resize) + (c.cut ? " cut " : " ") + std::to_string(c.rotation));
+    v6cam::WkRecordingOptions o;
+    o.blockFrames = {3};
+    o.width = 256;
+    o.height = 96;
+    o.rotation = c.rotation;
+    const v6cam::WkRecording r = v6cam::BuildWkRecording(o);
+    const std::string folder = testing::ZeloTestEnv::Get().Folder(
+        "fcconv-jpeg-" + std::to_string(c.resize) + std::to_string(c.cut) + std::to_string(c.rotation));
+    CFcParams p = ParamsInto(folder, "jpg", 5);
+    p.FcResizeType = c.resize;
+    p.FcCutSw = c.cut;
+    p.FcCutX = 16, p.FcCutY = 8, p.FcCutW = 128, p.FcCutH = 64;
+    const Fed fed = Feed(r, p, 0);
+    EXPECT_EQ(fed.written, 3);
+    for (const char* f : {"jpg_00000000.jpg", "jpg_00000001.jpg", "jpg_00000002.jpg"}) {
+      ASSERT_TRUE(fs::exists(folder + "/" + f)) << f;
+      EXPECT_EQ(ReadAll(folder + "/" + f).substr(0, 2), "\xFF\xD8") << f;  // a JPEG stream
+    }
+  }
+}
+
 // The preview buffer has the frame buffer's size; a picture larger than that (here a frame
 // buffer of 32 x 24 pixels, deep enough to hold the 256 x 96 raw frame) is copied as the rows
 // that fit, with a header that says so.
