@@ -29,6 +29,10 @@ QvWkOptions FixtureOptions(const QvModelOptions& o) {
   f.fpnMode = 9;
   f.timeStampWord = o.timeStampWord;
   f.stampBytes = o.timeStampWord != 0 ? static_cast<uint32_t>(o.bits) * o.stampPixels / 8 : 0;
+  if (o.kHedHead) {
+    f.setupWordHigh = 0x18;  // format number 0x18xx: above 5999
+    f.version = std::max<uint32_t>(o.version, 0x13C00);
+  }
   return f;
 }
 
@@ -64,6 +68,7 @@ std::vector<uint16_t> QvModelFrameSamples(const QvModelOptions& o, int frame) {
 
 std::shared_ptr<v6cam::WkRecording> BuildQvModelRecording(const QvModelOptions& o) {
   QvWkOptions f = FixtureOptions(o);
+  if (o.kHedHead) f.frames.push_back(QvModelFrameSamples(o, 7));  // the head record
   for (int k = 0; k < o.frames; ++k) f.frames.push_back(QvModelFrameSamples(o, k));
   const QvWkRecording rec(f);
   auto r = std::make_shared<v6cam::WkRecording>();
@@ -93,6 +98,14 @@ std::shared_ptr<v6cam::WkRecording> BuildQvModelRecording(const QvModelOptions& 
   std::copy(stamp.begin(), stamp.end(), first.begin() + (after ? static_cast<std::ptrdiff_t>(packed.size()) : 0));
   const size_t at = FindBytes(r->file, first, r->playData);
   r->headerBytes = static_cast<uint32_t>(at == std::string::npos ? 0 : at);
+  if (o.kHedHead && r->playData != 0) {
+    // The block's ranges count its frames, not the head record in front of them.
+    for (size_t field : {4, 12, 20}) {
+      uint8_t* p = r->file.data() + r->playData + kQvBlockTable + field + 4;
+      const uint32_t last = static_cast<uint32_t>(o.frames - 1);
+      p[0] = uint8_t(last >> 24), p[1] = uint8_t(last >> 16), p[2] = uint8_t(last >> 8), p[3] = uint8_t(last);
+    }
+  }
   return r;
 }
 

@@ -22,6 +22,9 @@ struct QvModelOptions {
   uint32_t version = 0x11A01;  // camera version (DE-5 stamps are kept from 0x11A01 on)
   int width = 32, height = 16, bits = 10;
   int frames = 4;              // one block, frames 0 to frames - 1
+  // A K-HED head's recording: the play section's format number above 5999, a camera from
+  // 0x13C00, and one record more in front of the block's frames (its head record).
+  bool kHedHead = false;
 };
 
 // The options of a model: "QV1", "QV1F", "QV3", "QV5_P1V1", "QV5_B1S4", "QV8" (others: QV1).

@@ -16,7 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "jd_pkvd_fc/fc/BaseFc.h"
+#include "jd_pkvd_fc/fc/FcRecording.h"
 #include "jd_pkvd_fc/fc/VeyFcDll.h"
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "platform/registry/registry.h"
 #include "testpeers/v5cam/QvModelRecording.h"
 #include "zelov56/FcDL/QvFcDlConverter.h"
@@ -203,6 +206,53 @@ TEST_F(ZeloQvFcSave, EveryOutputTypeEqualsTheConversionInMemory) {
       ASSERT_EQ(reference.count(name), 1u);
       EXPECT_TRUE(bytes == reference.at(name));
     }
+  }
+}
+
+TEST_F(ZeloQvFcSave, KHedHeadRecordsGiveEachFrameTheNextRecord) {
+  // A K-HED recording: a head record in front of the block's five frames.
+  v5cam::QvModelOptions o = v5cam::QvModelPreset("QV1");
+  o.kHedHead = true;
+  o.timeStampWord = 1;
+  o.frames = 5;
+  const auto served = v5cam::BuildQvModelRecording(o);
+  Record(served);
+  camera->data.chunkBytes = 700;
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("qv-fcsave-khed");
+  ASSERT_EQ(control->put_FcType(2), S_OK);
+  ASSERT_EQ(control->put_FcFileType(4), S_OK);
+  ASSERT_EQ(control->put_FcSiType(0), S_OK);
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "k"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(Has(mark, "CommandEnd(7000,0,")) << ::testing::PrintToString(log.Events());
+  EXPECT_TRUE(Has(mark, "FcStart(5)"));
+  EXPECT_TRUE(Has(mark, "FcIng(5 "));
+
+  // Frame f is the image of record f + 1: the recording's frames without the head, developed
+  // directly.
+  o.kHedHead = false;
+  o.timeStampWord = 0;
+  const auto bare = v5cam::BuildQvModelRecording(o);
+  jd_pkvd_fc::testing::TempDir dir;
+  jd_pkvd_fc::testing::WriteFile(dir.File("bare.pkv"), bare->file);
+  jd_pkvd_fc::FcRecording twin(dir.File("bare.pkv"));
+  auto engine = twin.CreateConverter(2);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".bmp") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 5u);
+  for (int f = 0; f < 5; ++f) {
+    engine->SetCurrentFrame(0, f);
+    engine->SetImage(twin.ReadFrame(0, f));
+    jd_pkvd_fc::BitmapInfoHeader bi{};
+    engine->GetBitmapInfo(bi);
+    std::vector<uint8_t> bits(jd_pkvd_fc::BaseFc::BitmapStride(std::abs(bi.biWidth)) * size_t(std::abs(bi.biHeight)));
+    engine->conv(bits.data());
+    const std::string bmp = QvSaveReadAll(files[size_t(f)]);
+    ASSERT_EQ(bmp.size(), 54 + bits.size());
+    EXPECT_TRUE(std::equal(bits.begin(), bits.end(), reinterpret_cast<const uint8_t*>(bmp.data()) + 54)) << f;
   }
 }
 

@@ -44,7 +44,7 @@ void BlockEntry(RecordBuilder& r, size_t at, int32_t last, bool phase) {
 }
 
 uint16_t SetupWord(const QvWkOptions& o) {
-  return static_cast<uint16_t>((o.colorKind & 0x0F) | ((o.readoutType & 0x0F) << 4));
+  return static_cast<uint16_t>((o.colorKind & 0x0F) | ((o.readoutType & 0x0F) << 4) | (o.setupWordHigh << 8));
 }
 
 }  // namespace

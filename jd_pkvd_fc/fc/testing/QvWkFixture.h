@@ -57,6 +57,8 @@ struct QvWkOptions {
   uint32_t stampBytes = 0;
   // Header word 40: the quadrant read-out order (the DE-5 B1S4 blocks need 0x000F).
   uint16_t orderWord = 0;
+  // QV: the high byte of the play section's setup word at 160 (its format number).
+  uint8_t setupWordHigh = 0;
 };
 
 class QvWkRecording {
