@@ -123,7 +123,8 @@ class CApi : public CVeyTTThread, public CApiRequestSource {
   void OnSaveStarted();
   void AbortSave(CMsgObject* message);
   void CloseDownloadFile(bool conversion);
-  // The download channel refused the conversion save: the camera's transfer is aborted.
+  // The download channel cannot go on with the conversion (no converter, a refused recording,
+  // a failed output): the camera's transfer is aborted.
   void AbortRefusedConversion();
   void OnSaveEnded(bool conversion);
   void PostFcStart();
