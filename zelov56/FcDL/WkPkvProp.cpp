@@ -404,7 +404,9 @@ void CPkvPropWk::GetValues() {
   it_.Aoi.Set(Named(P.GetAEArea(), {"FULL", "CENTER", "UPPER", "LOWER", "LEFT", "RIGHT", "CUSTOM"},
                     "Undefined AEMarea"));
   it_.Aec.shown = 1;
-  it_.Aec.Set(P.GetAEMode() ? Named(P.GetAELevel(), {"LOW", "NORMAL", "HIGH"}, "Undefined AELevel") : "OFF");
+  // Exposure control does not run on frames exposed in pairs (frame straddling).
+  const bool aec = P.GetAEMode() && !P.IsFrameStraddling();
+  it_.Aec.Set(aec ? Named(P.GetAELevel(), {"LOW", "NORMAL", "HIGH"}, "Undefined AELevel") : "OFF");
   const uint8_t video = G.GetVideoOutType();
   it_.VideoFormat.Set(video <= 3 ? Named(video, {"NTSC", "PAL", "VGA", "NONE"}, "") : "");
   const CamDateTime t = wkBlocks_->GetBlock(0) ? wkBlocks_->GetBlock(0)->trigger : CamDateTime{};

@@ -300,6 +300,28 @@ TEST(ZeloWkInfoText, BlockInfoTimesByRecordType) {
   }
 }
 
+// AEC: the level while exposure control is on, "OFF" when it is off or the frames are exposed
+// in pairs (frame straddling).
+TEST(ZeloWkInfoText, AecLevelUnlessFramesAreStraddled) {
+  constexpr size_t kCondition = 2928;
+  struct Case {
+    uint8_t aec, straddling;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, 0, "OFF"}, Case{1, 0, "NORMAL"}, Case{1, 1, "OFF"}}) {
+    SCOPED_TRACE(int(c.aec) * 10 + c.straddling);
+    v6cam::WkRecording r = Recording({3}, 0);
+    r.file[r.playData + 172] = c.aec;
+    r.file[r.playData + 174] = 1;  // level NORMAL
+    r.file[r.playData + kCondition + 211] = uint8_t(c.straddling << 4);
+    auto conv = Started(r, Params("info-aec"));
+    const std::string text = conv->Base().InfoText(false);
+    EXPECT_EQ(Line(text, "AEC: "), c.text);
+    EXPECT_EQ(Line(text, "Frame Straddling: ") == "ON", c.straddling == 1) << Line(text, "Frame Straddling: ");
+    conv->End();
+  }
+}
+
 TEST(ZeloWkInfoText, ValueTexts) {
   struct Shutter {
     int32_t s;
