@@ -214,6 +214,9 @@ std::string CZeloDoc::GetCameraTemperatureText() {
 
 void CZeloDoc::RefreshColourFilters() {
   m_strRecColourFilter = GetParamText(jdid::kRecColourFilter);
+  // The camera's filter is also the document's colour type, which the recording-side lists
+  // and setters test for a monochrome camera.
+  m_strColourKind = m_strRecColourFilter;
   RefreshPlayColourFilter();
 }
 

@@ -187,6 +187,19 @@ TEST_F(JdFixture, ListsOfAMonochromeCameraAndOfTheCameraState) {
   EXPECT_EQ(chroma, Strings{"---"});
   EXPECT_EQ(balance, Strings{"---"});
   doc.m_strColourKind.clear();
+  // The camera's own filter text makes it monochrome for the lists, setters and texts alike.
+  camera->texts[jdid::kRecColourFilter] = "BW";
+  doc.RefreshColourFilters();
+  chroma.clear();
+  balance.clear();
+  EXPECT_EQ(doc.GetRecChromaChoices(chroma), 0);
+  EXPECT_EQ(doc.GetRecWhiteBalanceChoices(balance), 0);
+  EXPECT_EQ(doc.SetWhiteBalanceText("AUTO"), 0);
+  EXPECT_EQ(doc.SetChromaText(" 50%"), 0);
+  EXPECT_EQ(doc.GetRecChromaText(), "---");
+  EXPECT_TRUE(camera->sets.empty());
+  camera->texts[jdid::kRecColourFilter] = "COLOR";
+  doc.RefreshColourFilters();
   balance.clear();
   doc.SetCameraMode(5);
   EXPECT_EQ(doc.GetRecWhiteBalanceChoices(balance), 1);
