@@ -190,7 +190,8 @@ void V6Camera::Serve(int channel, int socket) {
   Session session;
   while (ReadAll(socket, stopPipe_[0], head, sizeof head)) {
     PacketHeader header;
-    if (!DecodeHeader(head, header)) return;  // a peer that breaks the format loses the line
+    // A peer that breaks the format, or announces more than any request holds, loses the line.
+    if (!DecodeHeader(head, header) || header.length > kMaxRequestPacket) return;
     request.resize(header.length - kHeaderSize);
     if (!request.empty() && !ReadAll(socket, stopPipe_[0], request.data(), request.size())) return;
     ++packetsReceived;

@@ -108,6 +108,15 @@ class V6Camera {
   uint16_t LivePort() const { return ports_[2]; }
   const Options& Settings() const { return options_; }
 
+  // Serves one connection already open on `socket` (0 command, 1 recording data, 2 live) until
+  // the peer closes it, breaks the packet format or Stop is called; the socket stays open. The
+  // accept loops run it for every connection; without Start it needs no port (a test hands it
+  // one end of a socket pair), and the command tables are the ones `tt` has loaded.
+  void ServeConnection(int channel, int socket) { Serve(channel, socket); }
+  // The longest request packet taken (header included); a longer one loses the line. What the
+  // servers send is at most 2048 bytes.
+  static constexpr uint32_t kMaxRequestPacket = 65536;
+
   Faults faults;
   DataSwitches data;
   LiveSettings live;

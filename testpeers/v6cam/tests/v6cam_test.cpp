@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,40 @@ std::vector<uint8_t> Exchange(int fd, uint8_t type, const std::string& request) 
     EXPECT_EQ(::recv(fd, data.data(), data.size(), MSG_WAITALL), static_cast<ssize_t>(data.size()));
   }
   return data;
+}
+
+// A request announcing more than any request holds loses the line at once, while the peer keeps
+// the connection open (the stand-in used to reserve the announced size, up to 4 GiB, and wait for
+// it); the longest request taken is still answered.
+TEST(V6Camera, DropsTheLineOfARequestLongerThanAnyRequest) {
+  V6Camera camera;
+  for (const uint32_t length : {V6Camera::kMaxRequestPacket + 1, 0xFFFFFFFFu}) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    auto served = std::async(std::launch::async, [&] { camera.ServeConnection(2, fds[0]); });
+    uint8_t head[kHeaderSize] = {};
+    PutBE32(head, length);
+    std::memcpy(head + 4, "veyp", 4);
+    head[8] = 4;
+    ASSERT_EQ(::send(fds[1], head, sizeof head, 0), static_cast<ssize_t>(sizeof head));
+    const bool dropped = served.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    ::shutdown(fds[1], SHUT_RDWR);  // ends a serve still waiting for the announced bytes
+    served.wait();
+    EXPECT_TRUE(dropped) << length;
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  auto served = std::async(std::launch::async, [&] { camera.ServeConnection(2, fds[0]); });
+  const std::string longest(V6Camera::kMaxRequestPacket - kHeaderSize, 'x');
+  const std::vector<uint8_t> echo = Exchange(fds[1], 4, longest);  // no protocol: echoed
+  EXPECT_EQ(std::string(echo.begin(), echo.end()), longest);
+  ::shutdown(fds[1], SHUT_RDWR);
+  served.wait();
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 TEST(V6Camera, ServesItsRecordingInChunksAndLiveImages) {
