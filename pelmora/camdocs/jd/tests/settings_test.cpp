@@ -258,3 +258,61 @@ TEST_F(JdFixture, HubRoleAndTheIrigMask) {
 
 }  // namespace
 }  // namespace jd_test
+
+namespace jd_test {
+namespace {
+
+TEST_F(JdFixture, AddressesFollowTheConnectionType) {
+  camera->texts[jdid::kIpAddress] = "10.0.0.5";
+  camera->texts[jdid::kMacAddress] = "00:11:22:33:44:55";
+  camera->texts[jdid::kFcalPortName] = "port 3";
+  camera->texts[jdid::kFcalNodeName] = "20:00:00:01";
+  doc.m_tableEntry.ipAddress = "192.168.0.10";
+  const struct {
+    int type;
+    bool connected;
+    const char* ip;
+    const char* mac;
+  } rows[] = {{0, true, "10.0.0.5", "00-11-22-33-44-55"},
+              {2, true, "10.0.0.5", "00-11-22-33-44-55"},
+              {1, true, "port 3", "20-00-00-01"},
+              {0, false, "192.168.0.10", "-----------------"},
+              {1, false, "---", "---"}};
+  for (const auto& row : rows) {
+    if (!row.connected) Disconnect();
+    doc.m_nConnectionType = row.type;
+    EXPECT_EQ(doc.GetIpAddressText(), row.ip) << row.type << row.connected;
+    EXPECT_EQ(doc.GetMacAddressText(), row.mac) << row.type << row.connected;
+  }
+}
+
+TEST_F(JdFixture, SegmentSwitchWithoutAChange) {
+  camera->numbers[jdid::kCurrentSegment] = 2;
+  camera->numbers[jdid::kSegmentCount] = 4;
+  doc.m_nOptionFlags = 1;
+  EXPECT_EQ(doc.SelectSegment(2), 0);  // not READY
+  doc.SetCameraMode(3);
+  EXPECT_EQ(doc.SelectSegment(2), 1);
+  EXPECT_EQ(doc.SelectSegment(5), 0);
+  doc.m_nOptionFlags = 0;  // a model without segments takes any number as done
+  EXPECT_EQ(doc.SelectSegment(3), 1);
+  EXPECT_TRUE(camera->sets.empty());
+}
+
+TEST_F(JdFixture, LowLightLevelsAndTheForwardedOn) {
+  camera->numbers[jdid::kLowLight] = 0;
+  EXPECT_EQ(doc.GetLowLightRateText(), "OFF");
+  EXPECT_EQ(doc.SetLowLightText(" 250pps "), 1);
+  EXPECT_EQ(pelmora::CurrentZeloDocOptions().lowLightJd, "250pps");
+  EXPECT_EQ(doc.GetLowLightRateText(), "250pps");
+  EXPECT_EQ(doc.SetLowLightText("OFF"), 1);
+  EXPECT_EQ(doc.SetLowLightText("ON"), 1);  // the last level again
+  EXPECT_EQ(doc.SetLowLightText("300pps"), 0);  // not offered
+  EXPECT_EQ(camera->sets, (Strings{"1063=250", "1063=0", "1063=250"}));
+  camera->numbers[jdid::kLowLight] = -1;  // a camera without low light
+  EXPECT_EQ(doc.SetLowLightText("OFF"), 0);
+  EXPECT_EQ(camera->sets.size(), 3u);
+}
+
+}  // namespace
+}  // namespace jd_test
