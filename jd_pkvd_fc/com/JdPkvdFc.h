@@ -144,6 +144,7 @@ class CJdPkvdFc final
   // Development width and height (displayed rows) of the converter.
   void OutputSize(int32_t& width, int32_t& height) const;
   size_t DevelopedBytes() const;
+  size_t PaddedBitmapBytes() const;
   // Copies `bytes` bytes of the converter's work image (16-bit values, `offset` added to each)
   // to `dst`: the image's first bytes as they lie when it is not turned (or `asDelivered`),
   // else the development rectangle turned by the sensor rotation.

@@ -101,7 +101,16 @@ bool CJdPkvdFc::IsImageTypeAvailable(int16_t type) const {
   }
 }
 
-// Bytes of the developed pixels (24-bit, no header) at the current development size.
+// Bytes of the bitmap's pixels as the converter writes them: rows of 24-bit pixels, each padded
+// to a multiple of 4 bytes, no header.
+size_t CJdPkvdFc::PaddedBitmapBytes() const {
+  BitmapInfoHeader header;
+  m_converter->GetBitmapInfo(header);
+  return BaseFc::BitmapStride(std::abs(header.biWidth)) * static_cast<size_t>(std::abs(header.biHeight));
+}
+
+// Bytes of the developed pixels (24-bit, no header) at the current development size: room for
+// what the converter writes, never less than the unpadded count of the development size.
 size_t CJdPkvdFc::DevelopedBytes() const {
   int32_t w = 0, h = 0;
   OutputSize(w, h);
@@ -109,14 +118,10 @@ size_t CJdPkvdFc::DevelopedBytes() const {
     w /= 2;
     h /= 2;
   }
-  BitmapInfoHeader header;
-  m_converter->GetBitmapInfo(header);
-  // What the converter writes may be larger than the nominal size (rows rounded up to 4 pixels
-  // when turned): the larger of the two is needed.
+  // The header's rows may be longer than the nominal size (rounded up to 4 pixels when turned,
+  // padded to 4 bytes always): the larger of the two is needed.
   const size_t nominal = 3 * static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
-  const size_t written = 3 * static_cast<size_t>(std::abs(header.biWidth)) *
-                         static_cast<size_t>(std::abs(header.biHeight));
-  return std::max(nominal, written);
+  return std::max(nominal, PaddedBitmapBytes());
 }
 
 // ---- developing ----
@@ -192,9 +197,9 @@ HRESULT CJdPkvdFc::Pkvd2BmBits(uint8_t* ptr, int32_t size) {
 HRESULT CJdPkvdFc::get_BitmapSize(int32_t* value) {
   *value = 0;
   RequireOpen(__LINE__);
-  BitmapInfoHeader header;
-  m_converter->GetBitmapInfo(header);
-  *value = header.biWidth * header.biHeight * 3 + 40;
+  // The header and the padded rows: a client that allocates this much has room for a
+  // development at any width.
+  *value = static_cast<int32_t>(PaddedBitmapBytes() + 40);
   return S_OK;
 }
 
