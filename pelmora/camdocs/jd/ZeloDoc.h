@@ -21,6 +21,7 @@
 #include "common/FramePos.h"
 #include "common/TrigTimeList.h"
 #include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 
@@ -402,13 +403,10 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc {
   bool IsPqu5Model();
 
   // ---- operations of the camera document served by the live and download code ----
-  int SelectPlayRateText(const std::string& text) override;
-  int SetPlayRateText(const std::string& text) override;
   int LoadSettingParams() override;
   // The model features the lists test: 1 memory segments (1025 above 0), 2 EST mode (2041 read
   // as 0 or more), 4 playback blocks (3044 0 or more), 8 knee (2012 0 or more).
   void RefreshOptionFlags();
-  int SetCameraPos(const FramePos& pos) override;
   int DownloadRange(const FramePos& first, const FramePos& last) override;
   int DownloadWithConversion(const FramePos& first, const FramePos& last) override;
 
@@ -449,6 +447,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc {
   int OnCopyData(const CopyDataBlock&) override { return 0; }
   std::span<uint8_t> LiveImageBuffer() override { return {}; }
   void ProcessLiveImage() override {}
+
+#include "pelmora/camdocs/jd/ZeloDocLive.inc"
 
   // ---- members ----
   CZeloCtl* m_pZeloCtl = nullptr;  // the control bar's; never owned
