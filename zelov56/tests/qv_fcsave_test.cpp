@@ -256,6 +256,23 @@ TEST_F(ZeloQvFcSave, KHedHeadRecordsGiveEachFrameTheNextRecord) {
   }
 }
 
+TEST_F(ZeloQvFcSave, ADe5HeadNoConverterServesAnswersAnErrorStatus) {
+  v5cam::QvModelOptions o = v5cam::QvModelPreset("QV5_P1V1");
+  o.frames = 2;
+  Record(v5cam::BuildQvModelRecording(o));
+  control->ThreadManager()->GetNode(0)->Update(ZeloFuncParamS(3073, "2/1 P2V2/2 B1S4", 0));
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("qv-fcsave-nohead");
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "none.avi"), S_OK);
+  // The save's request ends with the set-up failure (12) and the error is reported; nothing is
+  // fetched or written.
+  ASSERT_GE(log.WaitFor("CommandEnd(7000,12,", mark, std::chrono::seconds(60)), 0)
+      << ::testing::PrintToString(log.Events());
+  EXPECT_TRUE(Has(mark, "DrpError("));
+  EXPECT_FALSE(Has(mark, "FcStart("));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST_F(ZeloQvFcSave, ALostConnectionEndsTheSave) {
   v5cam::QvModelOptions o = v5cam::QvModelPreset("QV5_P1V1");
   o.frames = 6;
