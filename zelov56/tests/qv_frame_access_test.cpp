@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@ struct QvAccessCase {
   const char* device;
   const char* preset;
   uint16_t timeStampWord;
+  friend void PrintTo(const QvAccessCase& c, std::ostream* os) { *os << c.preset; }
 };
 
 // A w x h picture of ps-byte pixels turned by r degrees, as frame access delivers it.
