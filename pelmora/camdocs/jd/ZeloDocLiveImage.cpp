@@ -37,11 +37,13 @@ void MirrorCopyRows(const gdi::Dib& source, gdi::Dib& target, bool leftRight, bo
     }
     const uint8_t* last = from + rowBytes - bytes;
     if (bytes == 3) {
-      for (int x = 0; x < w; ++x, to += 3, last -= 3) {
-        to[0] = last[0];
-        to[1] = last[1];
-        to[2] = last[2];
-      }
+      // Inner pixels move as 4-byte words whose extra byte the next pixel overwrites; the two
+      // end pixels are copied by their 3 bytes so that nothing outside the rows is touched.
+      std::memcpy(to, last, 3);
+      to += 3;
+      last -= 3;
+      for (int x = 1; x < w - 1; ++x, to += 3, last -= 3) std::memcpy(to, last, 4);
+      if (w > 1) std::memcpy(to, last, 3);
     } else {
       for (int x = 0; x < w; ++x, to += 4, last -= 4) std::memcpy(to, last, 4);
     }
