@@ -1,0 +1,190 @@
+// Feeds arbitrary bytes as what a camera sends on one of the node's three connections, read by
+// the connection's socket thread as it reads a reply: a command reply packet (CmdSock), a
+// recording-data reply and its continued read (PKVDSock), a streamed download that requests
+// PKVD replies until the announced total is in (PKVDSock), and a live reply (LiveSock). The
+// connection is one end of a socket pair, not a network connection; the other end takes the
+// requests and carries the input, then closes. The first byte chooses the reader and the buffer
+// and slot sizes (and, for the download, the second its total). A read must end when the bytes do, with the thread's error or a result within
+// its buffers: never more bytes taken than a buffer holds, a stream's slots holding exactly the
+// data bytes it counted, and the end status one of the stream's own.
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fuzz/common/FuzzTemp.h"
+#include "platform/registry/registry.h"
+#include "zelov56/API/EventTarget.h"
+#include "zelov56/IMC/BdpParam.h"
+#include "zelov56/SIO/SockClientThread.h"
+#include "zelov56/ServerConfig.h"
+#include "zelov56/Threads/ZeloThManage.h"
+
+using namespace zelov56;
+
+namespace {
+
+void SocketReadsCheck(bool condition) {
+  if (!condition) std::abort();
+}
+
+class SocketReadsTarget : public IZeloEventTarget {
+ public:
+  void OnConnected(int32_t) override {}
+  void OnDisconnected(int32_t) override {}
+  void OnInqAllEnd(int32_t) override {}
+  void OnCommandEnd(int32_t, int32_t, int32_t) override {}
+  void OnRecStarted() override {}
+  void OnRecEnded() override {}
+  void OnParameterChanged(int32_t, const std::string&) override {}
+  void OnFrameChanged(int32_t, int32_t) override {}
+  void OnLiveRedraw(const std::string&, uint8_t*) override {}
+  void OnSaveStarted(int64_t) override {}
+  void OnSaving(int64_t) override {}
+  void OnSaveEnd() override {}
+  void OnDrpError(int32_t, int32_t, const std::string&) override {}
+  void OnDrpWarning(int32_t, const std::string&) override {}
+  void OnAttentionInqEnd(int32_t) override {}
+  void OnArmStarted() override {}
+  void OnTransfered(int32_t, uint8_t*, uint32_t) override {}
+  void OnFcStart(int32_t) override {}
+  void OnFcEnd() override {}
+  void OnFcIng(const std::string&) override {}
+  void OnFcPtrate(void*) override {}
+  void OnAuxTunnel(int32_t, const std::string&) override {}
+  void OnSyncStarted(int32_t) override {}
+  void OnSyncNotStabled() override {}
+  int16_t GetSaveMethod() const override { return 0; }
+};
+
+// The socket threads with a connection handed to them. They are never started: the harness
+// calls their reads itself, and what they post goes nowhere (no channels are connected).
+template <class Thread>
+class SocketReadsThread : public Thread {
+ public:
+  using Thread::Thread;
+  void Adopt(int fd) { this->m_hSocket = fd; }
+};
+
+// A node that is never started: its settings give the threads their time-outs. The server's key
+// names command tables that do not exist (the node then answers every command as unsupported).
+CZeloThreadManager& SocketReadsNode() {
+  static SocketReadsTarget target;
+  static CZeloTcpThreadManager* node = [] {
+    const std::string root = fuzz::TempFolder();
+    ::setenv("TORMAVEX_REGISTRY_DIR", (root + "/registry").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", root.c_str(), 1);
+    namespace reg = platform::registry;
+    reg::Key key;
+    SocketReadsCheck(reg::createKey(reg::Root::LocalMachine, ServerConfig::V6().registryKey, key) == reg::kSuccess);
+    key.setString("TtCmdDb", root + "/none.csv");
+    key.setString("TtPrmDb", root + "/none.csv");
+    key.setString("ActLogPath", root);
+    return new CZeloTcpThreadManager(ServerConfig::V6(), &target, "wk3 ", 1, "");
+  }();
+  return *node;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)SocketReadsNode();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  CZeloThreadManager& node = SocketReadsNode();
+  static SocketReadsThread<CCmdClientThread> cmd(&node);
+  static SocketReadsThread<CPkvdClientThread> pkvd(&node);
+  static SocketReadsThread<CLiveClientThread> live(&node);
+  const uint8_t choice = data[0];
+  const int reader = choice & 0x03;
+  // Buffers and slots of 8 to 1024 bytes.
+  const uint32_t capacity = 8u << ((choice >> 2) & 0x07);
+  // A streamed download takes its total from the second byte.
+  const size_t skip = reader == 2 ? 2 : 1;
+  const uint8_t* bytes = data + skip;
+  const size_t count = size - skip;
+
+  int fds[2];
+  SocketReadsCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0);
+  CSockClientThread& thread = reader == 0 ? static_cast<CSockClientThread&>(cmd)
+                              : reader == 3 ? static_cast<CSockClientThread&>(live)
+                                            : static_cast<CSockClientThread&>(pkvd);
+  if (reader == 0) cmd.Adopt(fds[0]);
+  if (reader == 1 || reader == 2) pkvd.Adopt(fds[0]);
+  if (reader == 3) live.Adopt(fds[0]);
+  // The camera's end: the input goes out, the requests are read and dropped.
+  std::thread camera([&] {
+    size_t sent = 0;
+    while (sent < count) {
+      const ssize_t n = ::send(fds[1], bytes + sent, count - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    ::shutdown(fds[1], SHUT_WR);
+    uint8_t request[256];
+    while (::recv(fds[1], request, sizeof request, 0) > 0) {
+    }
+  });
+
+  try {
+    if (reader == 0) {
+      std::vector<uint8_t> buffer(capacity);
+      CVeyTTPacketV6 packet(capacity + kPacketHeadSize, kPacketCommand, buffer.data());
+      int error = 0;
+      const size_t n = thread.ReadPacket(packet, error);
+      SocketReadsCheck(n == packet.length && n <= count);
+    } else if (reader == 1 || reader == 3) {
+      // One exchange, then (recording data) the rest of a reply longer than the buffer.
+      ZeloBdpParam record(capacity);
+      std::memcpy(record.buffer, reader == 1 ? "PKVD" : "DREQ", 4);
+      record.requestLength = 4;
+      CMsgObject message("SIO", 1027, 0, &record);
+      thread.Exchange(message);
+      SocketReadsCheck(record.receivedLength <= record.bufferSize);
+      if (reader == 1) {
+        record.requestLength = capacity / 2;
+        thread.ReadMore(message);
+        SocketReadsCheck(record.receivedLength == capacity / 2);
+      }
+    } else {
+      // A download of the total the second byte gives into slots of `capacity` bytes.
+      ZeloBdpStream stream;
+      stream.total = int64_t{data[1]} * 37;
+      std::vector<std::unique_ptr<ZeloBdpParam>> slots;
+      int64_t handed = 0;
+      stream.nextSlot = [&](const std::function<bool()>&) -> ZeloBdpParam* {
+        if (slots.size() >= 64) return nullptr;  // the download stopped taking data
+        slots.push_back(std::make_unique<ZeloBdpParam>(capacity));
+        return slots.back().get();
+      };
+      CMsgObject message("SIO", 1050, 0, &stream);
+      try {
+        thread.Stream(message);
+        const int32_t end = stream.end.nStatus;
+        SocketReadsCheck(end == ZeloBdpStream::kComplete || end == ZeloBdpStream::kStopped ||
+                         end == ZeloBdpStream::kEmptyReply);
+      } catch (const ulvoException&) {
+      }
+      for (const auto& slot : slots) {
+        SocketReadsCheck(slot->receivedLength <= slot->bufferSize);
+        handed += slot->receivedLength;
+      }
+      SocketReadsCheck(handed <= static_cast<int64_t>(count));
+    }
+  } catch (const ulvoException&) {
+    // The thread's own errors: a broken header, a short reply, the camera gone.
+  }
+  thread.Close(true);
+  camera.join();
+  ::close(fds[1]);
+  return 0;
+}
