@@ -288,6 +288,26 @@ void CZeloDoc::OnPlayStopped() {
   if (!IsPlayActive()) SetLive(true, 0, 1);
 }
 
+// ---- live coordinates ----
+
+bool CZeloDoc::AddPixelPoint(int x, int y) {
+  const int n = LiveDivisor();
+  return CReticleCustomDoc::AddPoint(static_cast<double>(x) * n, static_cast<double>(y) * n, 0);
+}
+
+void CZeloDoc::GetPointImageSize(int* w, int* h) const {
+  int width = 0, height = 0;
+  if (!GetImageSize(&width, &height)) return;
+  if (w) *w = width * LiveDivisor();
+  if (h) *h = height * LiveDivisor();
+}
+
+void CZeloDoc::ApplyPendingReticle() {
+  if (m_bPositionChanged == 0) return;
+  RefreshPointList();
+  m_bPositionChanged = 0;
+}
+
 // ---- play rate ----
 
 int CZeloDoc::SetPlayRateText(const std::string& text) {

@@ -174,6 +174,11 @@ TEST_F(LiveTest, LiveDecimationAcceptsOneTwoAndFour) {
   doc.SetReticleScaleX(10);
   EXPECT_EQ(doc.m_reticleScaleX, 40) << "stored in full-frame units";
   EXPECT_EQ(doc.GetReticleScaleX(), 10);
+  doc.SetFrameBitmap(std::make_unique<platform::gdi::Bitmap>(platform::gdi::Dib(320, 256, 24)));
+  int w = 0, h = 0;
+  doc.GetPointImageSize(&w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 1024);
   EXPECT_EQ(doc.GetLiveDecimationText(), "1/4");
   Disconnect();
   EXPECT_EQ(doc.GetLiveDecimationText(), "---");
