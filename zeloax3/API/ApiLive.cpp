@@ -380,8 +380,12 @@ void CApi::OnDownloadStartReply(CMsgObject* message, std::int32_t successEvent,
       // The camera refused the transfer: the download is closed again (the request ends
       // with the camera's status below), or the node would wait in SaveStart for ever. A
       // conversion save takes its own refusal (14), which closes the download channel's
-      // conversion and ends with FcEnd.
+      // conversion and ends with FcEnd; the refusal is also raised as an error, as every other
+      // conversion that ends without its output.
       PostSelf(parameterId == kFcDownload ? kApiEvFcStartRefused : kApiEvClose);
+      if (parameterId == kFcDownload)
+        RaiseError(ulvoException("zeloax3/API/Api", __LINE__, reply.status, 0,
+                                 "FC transfer start refused by the camera."));
     }
     // The channel's own start command goes; the reply completes the container's request.
     node_->ReleaseRequest(reply);

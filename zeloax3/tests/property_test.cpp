@@ -498,6 +498,11 @@ TEST_F(ZeloAx3Properties, FcSaveStartRefused) {
     return e.args[1] == Variant(int32_t{1028}) && e.args[2] != Variant(int32_t{0});
   }));
   EXPECT_TRUE(WaitEvent(DISPID_FcEnd, 2));
+  // The refusal is raised as an error with the camera's status.
+  Variant status;
+  for (const Event& e : sink_->Of(DISPID_CommandEnd))
+    if (e.args[1] == Variant(int32_t{1028})) status = e.args[2];
+  EXPECT_TRUE(WaitEvent(DISPID_DrpError, 2, [&](const Event& e) { return e.args[2] == status; }));
   EXPECT_TRUE(sink_->Of(DISPID_FcStart).empty());
   EXPECT_FALSE(camera.downloading);
 
