@@ -196,6 +196,9 @@ class CZeloBar : public MultiCameraBar {
   // Switches the live display of every active JD camera but the excluded node on (1) or off (0)
   // where its mode allows; with wait, a display switched off is given LIVEOFFDELAY to settle.
   void SetJdLive(int value, int excluded, bool wait);
+  // The live-ignore flag: while it is set, JD live images are not handed to the frames (a JD
+  // document holds it while it switches its camera's live display).
+  void SetJdLiveIgnore(bool on) { m_liveDisplayOff.store(on ? 1 : 0); }
   int ConnectJd();
   int ConnectVoka();
   void SetVokaLive(bool on);
