@@ -431,7 +431,7 @@ void CPkvPropWk::GetValues() {
   wk_.CameraTime.Set(P.GetCameraTimeTypeText());
   wk_.ExposurePhase.Set(Format("%d", int(static_cast<uint16_t>(P.GetExpPhaseValue()))));
   wk_.BlackBalance.Set(P.GetBBSel() ? "ON" : "OFF");
-  wk_.BlackBalanceState.Set(G.GetBBValid() != 0 && G.GetBBValid() != 255 ? "VALID" : "NONE");
+  wk_.BlackBalanceState.Set(G.GetBBValid() != 0 ? "VALID" : "NONE");
   wk_.TimeStamp.Set(wkHdr_->HeaderWord(36) != 0 ? "ON" : "OFF");
   it_.SyncStatus.Set(P.GetSyncStatusText());
   wk_.CameraSync.Set(P.GetCameraSyncText());

@@ -41,7 +41,7 @@ void CMclFc::_open() {
                         e.message.c_str(), e.osError, e.file ? e.file : "", e.line);
     throw;
   } catch (...) {
-    if (IsCard()) ulvo::DebugOutput("QvFcGPU::_open() Exception occured catch(...)\n");
+    if (IsCard()) ulvo::DebugOutput("WkFcGPU::_open() Exception occured catch(...)\n");
     throw;
   }
 }

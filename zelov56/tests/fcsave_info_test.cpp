@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -318,6 +320,21 @@ TEST(ZeloWkInfoText, AecLevelUnlessFramesAreStraddled) {
     const std::string text = conv->Base().InfoText(false);
     EXPECT_EQ(Line(text, "AEC: "), c.text);
     EXPECT_EQ(Line(text, "Frame Straddling: ") == "ON", c.straddling == 1) << Line(text, "Frame Straddling: ");
+    conv->End();
+  }
+}
+
+TEST(ZeloWkInfoText, BlackBalanceStateIsValidForEveryNonZeroFlag) {
+  for (const auto& [flag, text] : {std::pair<uint8_t, const char*>{0, "NONE"}, {1, "VALID"}, {255, "VALID"}}) {
+    SCOPED_TRACE(int(flag));
+    v6cam::WkRecording r = Recording({3}, 0);
+    // The general section's record: its device-type text stands at byte 80, the flag at 472.
+    const std::string device = "wk1 ";
+    const auto at = std::search(r.file.begin(), r.file.end(), device.begin(), device.end());
+    ASSERT_NE(at, r.file.end());
+    r.file[size_t(at - r.file.begin()) - 80 + 472] = flag;
+    auto conv = Started(r, Params("info-bb"));
+    EXPECT_EQ(Line(conv->Base().InfoText(false), "Black Balance State: "), text);
     conv->End();
   }
 }
