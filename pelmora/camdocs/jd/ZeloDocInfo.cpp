@@ -263,6 +263,8 @@ int CZeloDoc::SelectSegment(int segment) {
     m_bPrevMemoryEmpty = IsMemoryEmpty() ? 1 : 0;
     m_nCurSegment = GetCurrentSegment();
   }
+  // The live view takes the frame size of the segment now selected.
+  SetLiveSettings(GetLiveAreaText(-1));
   m_bSegmentChanging = 0;
   return result;
 }

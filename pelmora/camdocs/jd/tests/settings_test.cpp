@@ -3,6 +3,8 @@
 // gate texts, exposure timing labels, the frame-time basis, the nearest frame rate for a new
 // size, trigger-mode walks, the hub role and the IRIG mask.
 
+#include <QTimer>
+
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTexts.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
@@ -297,6 +299,21 @@ TEST_F(JdFixture, SegmentSwitchWithoutAChange) {
   doc.m_nOptionFlags = 0;  // a model without segments takes any number as done
   EXPECT_EQ(doc.SelectSegment(3), 1);
   EXPECT_TRUE(camera->sets.empty());
+}
+
+TEST_F(JdFixture, SegmentSwitchSendsTheLiveAreaOfTheNewSegment) {
+  camera->numbers[jdid::kCurrentSegment] = 1;
+  camera->numbers[jdid::kSegmentCount] = 4;
+  camera->texts[CZeloDoc::kParamLiveSettings] = "0 0 1280 1024 1 0";
+  camera->numbers[CZeloDoc::kParamPlayFrameSize] = 640 << 16 | 480;
+  doc.m_nOptionFlags = 1;
+  doc.SetCameraMode(3);
+  QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
+  EXPECT_EQ(doc.SelectSegment(2), 1);
+  ASSERT_EQ(camera->sets.size(), 2u);
+  EXPECT_EQ(camera->sets[0], "1070=2");
+  EXPECT_EQ(camera->sets[1], "1065=0 0 640 480 1 0");
+  EXPECT_EQ(doc.m_bSegmentChanging, 0);
 }
 
 TEST_F(JdFixture, LowLightLevelsAndTheForwardedOn) {
