@@ -52,12 +52,15 @@ std::int32_t StFcJDstandard::AssembleAndConvert(const std::uint8_t* data, std::s
       if (t.previewInterval != 0 && t.framesConverted % t.previewInterval == 0) sink.OfferPreview();
     }
     ++t.framesReceived;
-    ++t.currentFrame;
     if (t.framesReceived >= t.totalFrames) {
       fill_ = 0;  // what follows the recording's last frame is not kept
       return converted;
     }
-    if (t.currentFrame > t.blockEnd) {
+    // The block's last frame is compared before the step: a block the header lets end at the
+    // largest frame number must not wrap around to the smallest.
+    if (t.currentFrame < t.blockEnd) {
+      ++t.currentFrame;
+    } else {
       std::int32_t begin = 0, end = -1;
       t.currentBlock = sink.NextBlockWithFrames(t.currentBlock + 1, begin, end);
       if (t.currentBlock >= 0) {

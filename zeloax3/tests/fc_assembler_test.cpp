@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -118,6 +119,18 @@ TEST(FcAssembler, FramesCutFromAnyBlockSizeAndNumberedAcrossRecordingBlocks) {
     EXPECT_EQ(t.outputBytes, 800u);
     EXPECT_EQ(a.FillCount(), 0u);  // the trailing bytes are dropped
   }
+
+  // A block whose frames end at the largest frame number goes on with the next block.
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  RecordingSink sink({{kTop - 1, kTop}, {0, 1}}, kSize);
+  FcTransfer t = TransferOf(sink, 4, kSize);
+  StFcJDstandard a;
+  a.Open(kSize, 64);
+  Feed(a, Stream(4, kSize), {kSize * 4}, t, sink);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> top = {{0, kTop - 1}, {0, kTop}, {1, 0}, {1, 1}};
+  ASSERT_EQ(sink.converted.size(), top.size());
+  for (std::size_t i = 0; i < top.size(); ++i)
+    EXPECT_EQ(std::make_pair(sink.converted[i].block, sink.converted[i].frame), top[i]) << i;
 }
 
 TEST(FcAssembler, PassRateAndPreviewInterval) {
