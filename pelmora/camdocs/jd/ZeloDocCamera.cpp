@@ -37,7 +37,7 @@ void CZeloDoc::RefreshCachedSettings() {
   const int32_t block = GetParamLong(jdid::kCurrentBlock);
   if (block >= 0) {
     m_nOptionFlags |= 4;
-    m_requestedPos.block = static_cast<int16_t>(block);
+    m_nCurrentBlock = block;
   }
   if (GetParamShort(jdid::kRecKnee) >= 0) m_nOptionFlags |= 8;
   m_liveSetting.Parse(GetLiveAreaText(-1));
