@@ -253,6 +253,18 @@ TEST_F(LiveImageTest, SaveTypesContextMenuAndCameraRecord) {
   }
   EXPECT_EQ(doc.m_fileFilters[4].text1, "");
 
+  // The camera record takes the segment and the EST text only for models that have them.
+  camera->numbers[jdid::kCurrentSegment] = 3;
+  pelmora::CZeloParam record;
+  doc.m_nOptionFlags = 0;
+  doc.FillCameraRecord(record);
+  EXPECT_EQ(record.curSeg, "");
+  EXPECT_EQ(record.estMode, "");
+  doc.m_nOptionFlags = 1 | 2;
+  doc.FillCameraRecord(record);
+  EXPECT_EQ(record.curSeg, "3");
+  EXPECT_EQ(record.estMode, doc.GetEstModeText());
+
   EXPECT_EQ(doc.GetContextMenuIndex(), 2);
   std::vector<int> disabled{99};
   Disconnect();
