@@ -1,5 +1,6 @@
 #include "testpeers/v3cam/TtCamera.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -244,6 +245,17 @@ bool TtCamera::SetSpecial(const Command& c, const std::vector<std::string>& args
   if (c.name == "P_SEGMENT_INFO") {
     selectedBlock_ = value;
     return true;
+  }
+  if (c.name == "P_PLAYFRMRANGE" && args.size() >= 3) {
+    // Block number, first and last frame: the block's play range, which its record then
+    // reports. The reply slots keep the values written too.
+    const auto block = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.number == value; });
+    if (block == blocks_.end()) {
+      failure = "2 \"no such block\"";
+      return true;
+    }
+    block->playStart = std::atoi(args[1].c_str());
+    block->playEnd = std::atoi(args[2].c_str());
   }
   return false;
 }

@@ -243,9 +243,10 @@ bool CRmc::ReadRequest(CMsgObject* message, Request& request) const {
                                                 [&](ZeloFuncParam& v) { request.value = v; });
 }
 
-void CRmc::WriteBackSequence(const Request& request) {
+void CRmc::WriteBackBuiltFields(const Request& request) {
   NodeManager(request.node)->EditRequest(request.record->value, [&](ZeloFuncParam& v) {
     v.sequence = request.value.sequence;
+    v.index = request.value.index;
   });
 }
 
@@ -327,7 +328,7 @@ void CRmc::SendSetCommand(CMsgObject* message) {
           sendRing_.Release(item);
           throw;
         }
-        WriteBackSequence(request);
+        WriteBackBuiltFields(request);
         const bool execute = item->text.find(" 'X' ") != std::string::npos;
         if (execute) {
           ZeloFuncParam answer = value;
@@ -372,7 +373,7 @@ void CRmc::SendInqCommand(CMsgObject* message) {
           return;
         }
         SendOneCommand(node, kTtInquiryForm, value, true);
-        WriteBackSequence(request);
+        WriteBackBuiltFields(request);
         if (IsHeld(value.funcId)) commands_.Reserve(node, value);
       },
       false, fail);
@@ -400,7 +401,7 @@ void CRmc::SendCtrlCommand(CMsgObject* message) {
           return;
         }
         SendOneCommand(node, kTtSetForm, value, false);
-        WriteBackSequence(request);
+        WriteBackBuiltFields(request);
         commands_.Reserve(node, value);
       },
       false, fail);

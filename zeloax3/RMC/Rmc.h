@@ -208,7 +208,10 @@ class CRmc : public CVeyTTThread {
   void PostLine(CIfRmcDatap* item, bool counted);
   // A copy of the request a record carries; false when the API no longer holds it.
   bool ReadRequest(CMsgObject* message, Request& request) const;
-  void WriteBackSequence(const Request& request);
+  // Writes what building the command gave the request's copy back into the pending request:
+  // the sequence number, and the index in which a play-range set names its block (the catalogue
+  // files the answered range under that block).
+  void WriteBackBuiltFields(const Request& request);
   // Stores a copy of the value in the node's list and posts it to the node's API.
   void Deliver(std::int32_t node, const ZeloFuncParam& value, std::int32_t id, bool mustExist = true);
   // The failure table of the three request operations.
