@@ -1,4 +1,5 @@
-// The play range of a chosen block, driven through the dispatch interface against a
+// Settings a node keeps without a camera command (rotation, mirror, video-out flag, camera
+// number) and the play range of a chosen block, driven through the dispatch interface against a
 // V3 camera stand-in that holds two recorded blocks: 0 (frames 0 to 99) and 1 (200 to 299).
 
 #include <gtest/gtest.h>
@@ -117,6 +118,31 @@ class NodeSettings : public ::testing::Test {
   ComPtr<RecordingSink> sink_;
   testing::LoopbackCamera camera_;
 };
+
+// Rotation (1076), mirror (5012) and the video-out flag (1079) have no camera command: the
+// node answers them itself, and the camera number (1078) comes from the connection record.
+TEST_F(NodeSettings, RotationMirrorAndVideoOutAreAnsweredByTheNode) {
+  const size_t sentBefore = camera_.camera->ReceivedCommands().size();
+  struct Case {
+    const char* method;
+    int32_t id;
+    Variant value;
+    int32_t status;
+  };
+  const Case cases[] = {{"SetShort", 1076, Variant(int16_t{90}), 0},
+                        {"SetShort", 5012, Variant(int16_t{3}), 0},
+                        {"SetBoolean", 1079, Variant(true), 0},
+                        {"SetBoolean", 1079, Variant(false), 11}};
+  for (const Case& c : cases) EXPECT_EQ(Set(c.method, c.id, {c.value}), c.status) << c.id;
+  int16_t value = -5;
+  Call("GetShort", {Variant(int16_t{1}), Variant(int32_t{1076}), Variant::byRef(&value)});
+  EXPECT_EQ(value, 90);
+  Call("GetShort", {Variant(int16_t{1}), Variant(int32_t{5012}), Variant::byRef(&value)});
+  EXPECT_EQ(value, 3);
+  Call("GetShort", {Variant(int16_t{1}), Variant(int32_t{1078}), Variant::byRef(&value)});
+  EXPECT_EQ(value, control_->NodeManager()->GetNodeThreadManager(1)->catalogue.Find(1078).GetShort());
+  EXPECT_EQ(camera_.camera->ReceivedCommands().size(), sentBefore);
+}
 
 // A block chosen with 3044 gets the play range written next; the other block keeps its own,
 // in the control's lists and in the camera, also after everything is inquired again.
