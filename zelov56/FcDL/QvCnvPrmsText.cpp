@@ -5,6 +5,7 @@
 
 #include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
+#include "jd_pkvd_fc/pkvd/GenSections.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
 #include "zelov56/FcDL/QvFrmInfo.h"
 #include "zelov56/FcDL/QvPkvdHedBuf.h"
@@ -117,8 +118,9 @@ QvCnvPrmsStr::QvCnvPrmsStr(const QvCnvSources& s) : cnv_prms_str(none_) {
   Add("COMP_KEYFRM", QvCnvNumber(p.FcAviKeyFrm));
   Add("COMP_BPS", QvCnvNumber(p.FcAviBPS));
   Add("COMP_STATE", p.FcAviCompState);
-  // The general section's segment selection is not among the recorded-file model's values.
-  Add("SEG_SEL", QvCnvNumber(0));
+  // The general section's segment selection (its dual-recording byte, as in the WK record).
+  const jd_pkvd_fc::QvGen* gen = s.header->GetQvGen();
+  Add("SEG_SEL", QvCnvNumber(gen ? gen->GetDualRecMode() : 0));
   const int16_t gain = play->GetGain();
   Add("GAIN_SEL", gain == 6 ? "NORMAL" : gain == 12 ? "HIGH" : "LOW");
   Add("GAMMA_SEL", QvCnvNumber(play->GetGamma()));

@@ -322,6 +322,13 @@ TEST(ZeloQvTexts, ConversionParameterValues) {
     EXPECT_EQ(QvLine(text, "IMAGE_TYPE="), t.image) << t.type;
     EXPECT_EQ(QvLine(text, "BPC="), t.bits) << t.type;
   }
+  // The segment selection is the recording's own (general section byte 248).
+  {
+    QvHeaderOptions o = Options("qv1 ", 0);
+    o.gen = [](RecordBuilder& g) { g.U8(337, 1).U8(248, 2); };
+    QvRecording<Qv1PkvHed, QvFrameInfo> segment(o);
+    EXPECT_EQ(QvLine(ParamBlock(segment, CFcParams{}), "SEG_SEL="), "2");
+  }
   // The white-balance lines take 128 characters together.
   {
     CFcParams params;
