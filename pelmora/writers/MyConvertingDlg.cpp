@@ -109,6 +109,7 @@ void CMyConvertingDlg::ShowFileError(int error) const {
   std::string text;
   if (!ulvo::FormatSystemError(error, text)) return;
   if (text.size() > 1024) text.resize(1024);
+  WaitForFrameAhead();
   platform::window::messageBox(text, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
 }
 
@@ -131,6 +132,7 @@ void CMyConvertingDlg::RemoveFrameFiles() {
 
 void CMyConvertingDlg::StopByLimit(int causeId) {
   m_doc.Settings().stoppedByLimit = 1;
+  WaitForFrameAhead();  // the report may show a message box
   m_host.ReportAbort(m_outputPath + " " + WriterText(causeId), kIdsConversionAborted);
 }
 
@@ -231,21 +233,28 @@ int CMyConvertingDlg::Write() {
     m_host.ResumeDiskCheck();
     // 11: the frames, block after block.
     const int convRate = EffectiveConvFrameRate(m_doc);
-    const bool ahead = !documentPath && detail::ConversionThreads() > 1;
+    const bool ahead = detail::ConversionThreads() > 1;
+    // The document's overlays of a frame: its counter and texts, then the frame drawn with them
+    // into `frame`; the bit size, or -1 when the frame could not be read.
+    auto readDocumentFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, uint8_t* frame) -> int64_t {
+      if (app.siFrameType != 0)
+        m_doc.SetSuperimposeFrame(block.blockNumber, fno.sourceFrame, m_doc.GetSceneList(), m_doc.GetTimeBase());
+      else
+        m_doc.SetSuperimposeFrame(block.blockNumber, fno.outputNumber, m_lists.conversionRanges, convRate);
+      m_doc.SetFramePos(block.blockNumber, fno.sourceFrame);
+      return m_doc.ReadFrameBits(block.blockNumber, fno.sourceFrame, frame, buffer.size());
+    };
+    auto writeDocumentFrame = [&](const ConvFno& fno, int64_t index, const uint8_t* frame, int64_t bits,
+                                  std::string& errorText) -> int {
+      detail::DibView view;
+      if (bits < 0 || !detail::ReadPackedDib(frame, buffer.size(), view)) return 0;
+      return WriteImage(index, frame, view.bits, std::min<size_t>(static_cast<size_t>(bits), view.bitsSize),
+                        fno.outputNumber, errorText);
+    };
     const FrameWriter writeFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, int64_t index,
                                        std::string& errorText) -> int {
-      if (documentPath) {
-        if (app.siFrameType != 0)
-          m_doc.SetSuperimposeFrame(block.blockNumber, fno.sourceFrame, m_doc.GetSceneList(), m_doc.GetTimeBase());
-        else
-          m_doc.SetSuperimposeFrame(block.blockNumber, fno.outputNumber, m_lists.conversionRanges, convRate);
-        m_doc.SetFramePos(block.blockNumber, fno.sourceFrame);
-        const int64_t bits = m_doc.ReadFrameBits(block.blockNumber, fno.sourceFrame, buffer.data(), buffer.size());
-        detail::DibView view;
-        if (bits < 0 || !detail::ReadPackedDib(buffer.data(), buffer.size(), view)) return 0;
-        return WriteImage(index, buffer.data(), view.bits, std::min<size_t>(static_cast<size_t>(bits), view.bitsSize),
-                          fno.outputNumber, errorText);
-      }
+      if (documentPath)
+        return writeDocumentFrame(fno, index, buffer.data(), readDocumentFrame(block, fno, buffer.data()), errorText);
       client->ConvertBitmap(block.blockNumber, fno.sourceFrame, buffer.data(), buffer.size());
       detail::DibView view;
       if (!detail::ReadPackedDib(buffer.data(), buffer.size(), view)) return 0;
@@ -264,9 +273,14 @@ int CMyConvertingDlg::Write() {
       }
       if (second.size() == buffer.size()) {
         uint8_t* const slots[2] = {buffer.data(), second.data()};
+        int64_t slotBits[2] = {-1, -1};  // the document path: what ReadFrameBits answered
         FrameStages stages;
         stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
           uint8_t* frame = slots[slot];
+          if (documentPath) {
+            slotBits[slot] = readDocumentFrame(block, fno, frame);
+            return;
+          }
           client->ConvertBitmap(block.blockNumber, fno.sourceFrame, frame, buffer.size());
           detail::DibView view;
           if ((settings.verticalFlip || settings.horizontalFlip) && detail::ReadPackedDib(frame, buffer.size(), view))
@@ -276,6 +290,7 @@ int CMyConvertingDlg::Write() {
         stages.write = [&](const ConvFnoBlock&, const ConvFno& fno, int64_t index, int slot,
                            std::string& errorText) -> int {
           const uint8_t* frame = slots[slot];
+          if (documentPath) return writeDocumentFrame(fno, index, frame, slotBits[slot], errorText);
           detail::DibView view;
           if (!detail::ReadPackedDib(frame, buffer.size(), view)) return 0;
           const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
@@ -419,7 +434,14 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       if (!selected) {
         CountSkippedFrame();
       } else {
-        result = stages.write(*current.block, current.fno, index, slot, errorText);
+        m_frameAhead = &developing;
+        try {
+          result = stages.write(*current.block, current.fno, index, slot, errorText);
+        } catch (...) {
+          m_frameAhead = nullptr;
+          throw;
+        }
+        m_frameAhead = nullptr;
         ++index;
         if (result == 0) {
           if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());

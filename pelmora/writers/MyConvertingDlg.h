@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,12 @@ class CMyConvertingDlg : public CConvertingDlg {
                          size_t& dibSize);
   // Shows a file error (the system's text) in a message box.
   void ShowFileError(int error) const;
+  // A message box runs the window messages, which may reach the document and its server: a
+  // frame being developed ahead is finished first. Call before showing a box while a frame
+  // is written.
+  void WaitForFrameAhead() const {
+    if (m_frameAhead != nullptr && m_frameAhead->valid()) m_frameAhead->wait();
+  }
   // The run's frame count (for writers that size their output).
   int64_t FrameCount() const { return m_frameCount; }
   // Notification to the job dialog.
@@ -173,6 +180,7 @@ class CMyConvertingDlg : public CConvertingDlg {
   std::string m_infoPath;
   std::vector<uint8_t> m_packed;       // a frame whose header and rows came apart
   std::vector<uint8_t> m_exportInput;  // the same, on its way to the exporter
+  const std::future<bool>* m_frameAhead = nullptr;  // the frame developed while one is written
 };
 
 // The output path split into folder (with '/'), name and extension (with its dot).

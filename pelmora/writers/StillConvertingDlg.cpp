@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/PackedDib.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -177,17 +178,54 @@ int CTiffCustomConvertingDlg::Write() {
   const ulvo::HANDLE diskFull = m_host.StartDiskCheck(m_outputPath);
   m_host.ResumeDiskCheck();
   std::exception_ptr failure;
+  // Writes an image the server delivered (`delivered`: GetConvImage's answer, `got` its bytes);
+  // a frame that cannot be written is shown in a message box.
+  auto writeDelivered = [&](const ConvFno& fno, int64_t index, const uint8_t* image, int delivered, int32_t got,
+                            std::string& errorText) -> int {
+    if (delivered != 1) return 0;
+    const int result = WriteImage(index, header, image, static_cast<size_t>(std::clamp(got, 0, size)),
+                                  fno.outputNumber, errorText);
+    if (result == 0 && !errorText.empty()) {
+      WaitForFrameAhead();
+      platform::window::messageBox(errorText, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
+    }
+    return result;
+  };
   const FrameWriter writeFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, int64_t index,
                                      std::string& errorText) -> int {
     int32_t got = size;
-    if (client->GetConvImage(block.blockNumber, fno.sourceFrame, type, buffer.data(), got) != 1) return 0;
-    const int result = WriteImage(index, header, buffer.data(), static_cast<size_t>(std::clamp(got, 0, size)),
-                                  fno.outputNumber, errorText);
-    if (result == 0 && !errorText.empty())
-      platform::window::messageBox(errorText, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
-    return result;
+    const int delivered = client->GetConvImage(block.blockNumber, fno.sourceFrame, type, buffer.data(), got);
+    return writeDelivered(fno, index, buffer.data(), delivered, got, errorText);
   };
-  int result = RunFrames(*client, diskFull, writeFrame, failure);
+  int result = 0;
+  // With more than one thread the next image is fetched into a second buffer while this one is
+  // written.
+  std::vector<uint8_t> second;
+  if (detail::ConversionThreads() > 1) {
+    try {
+      second.assign(buffer.size(), 0);
+    } catch (const std::bad_alloc&) {
+      second.clear();
+    }
+  }
+  if (second.size() == buffer.size()) {
+    uint8_t* const slots[2] = {buffer.data(), second.data()};
+    int delivered[2] = {0, 0};
+    int32_t got[2] = {0, 0};
+    FrameStages stages;
+    stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
+      got[slot] = size;
+      delivered[slot] = client->GetConvImage(block.blockNumber, fno.sourceFrame, type, slots[slot], got[slot]);
+    };
+    stages.write = [&](const ConvFnoBlock&, const ConvFno& fno, int64_t index, int slot,
+                       std::string& errorText) -> int {
+      return writeDelivered(fno, index, slots[slot], delivered[slot], got[slot], errorText);
+    };
+    result = RunFramesAhead(*client, diskFull, stages, failure);
+  } else {
+    result = RunFrames(*client, diskFull, writeFrame, failure);
+  }
+  second.clear();
   m_host.StopDiskCheck();
   restore();
   buffer.clear();

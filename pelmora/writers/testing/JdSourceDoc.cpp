@@ -134,9 +134,20 @@ void JdSourceDoc::ConvertBitmap(int16_t block, int32_t frame, uint8_t* buffer, s
   DevelopInto(stored, buffer);
 }
 
+void JdSourceDoc::SetSuperimposeFrame(int16_t, int32_t number, const SBILIST&, double) { overlayNumber_ = number; }
+
+void JdSourceDoc::SetFramePos(int16_t block, int32_t frame) { overlayPos_ = {block, frame}; }
+
 int64_t JdSourceDoc::ReadFrameBits(int16_t block, int32_t frame, uint8_t* buffer, size_t capacity) {
-  if (capacity < static_cast<size_t>(GetFrameBufferSize())) return -1;
+  if (capacity < static_cast<size_t>(GetFrameBufferSize()) || unreadable.count(Stored(block, frame))) return -1;
   ConvertBitmap(block, frame, buffer, capacity);
+  if (overlayPos_ != std::make_pair(block, frame)) {
+    ++misplacedOverlays;
+  } else {
+    const int32_t stamp[3] = {overlayNumber_, overlayPos_.first, overlayPos_.second};
+    std::memcpy(buffer + 40, stamp, sizeof stamp);
+    ++overlayReads;
+  }
   return GetFrameBufferSize() - 40;
 }
 

@@ -73,10 +73,11 @@ class JdSourceDoc : public ConvertingDocument, public ConvertingFcClient {
   int64_t GetFrameBufferSize() override;
   void PrepareConversion() override { ++prepared; }
   void SetOutputBitDepth(int bits) override { bitDepthCalls.push_back(bits); }
-  void SetSuperimposeFrame(int16_t, int32_t, const SBILIST&, double) override {}
+  // Remembers the counter for the next frame read with overlays.
+  void SetSuperimposeFrame(int16_t block, int32_t number, const SBILIST&, double) override;
   double GetTimeBase() override { return options_.rate; }
   SBILIST GetSceneList() override { return GetConversionBlockList(); }
-  void SetFramePos(int16_t, int32_t) override {}
+  void SetFramePos(int16_t block, int32_t frame) override;
   int64_t ReadFrameBits(int16_t block, int32_t frame, uint8_t* buffer, size_t capacity) override;
   ConvRect GetCutOutRect() override { return {}; }
   int16_t GetConvertAngle() override { return 0; }
@@ -114,6 +115,12 @@ class JdSourceDoc : public ConvertingDocument, public ConvertingFcClient {
   int closedFiles = 0;
   std::vector<int> bitDepthCalls;
   std::vector<std::pair<int16_t, int32_t>> developed;  // frames developed, in order
+  std::set<int32_t> unreadable;  // stored frames ReadFrameBits answers -1 for
+  // The overlays ReadFrameBits draws: the counter and the frame position set last, written
+  // into the first pixels of the bottom row (as 32-bit numbers); a read whose position is not
+  // the frame read draws nothing and counts in `misplacedOverlays`.
+  int misplacedOverlays = 0;
+  int overlayReads = 0;  // reads that drew the overlays
   FramePos rangeBegin, rangeEnd;
   WaveExportView* waveView = nullptr;
   bool infoThrows = false;
@@ -129,6 +136,8 @@ class JdSourceDoc : public ConvertingDocument, public ConvertingFcClient {
   std::unique_ptr<jd_pkvd_fc::BaseFc> converter_;
   std::vector<uint8_t> rows_;
   std::vector<int32_t> thinned_;
+  int32_t overlayNumber_ = -1;
+  std::pair<int16_t, int32_t> overlayPos_{-1, -1};
 };
 
 // A host that records the notifications and can fill the disk after a number of frames.

@@ -44,7 +44,11 @@ void BlankTimeStamps(std::vector<uint8_t>& bytes) {
   }
 }
 
-enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable };
+enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable, Unreadable };
+
+// How the frames reach the writer: developed by the server, read with the document's overlays,
+// or as the server's images of 16 or 48 bits (the custom TIFF writer).
+enum class Frames { Server, Overlays, Depth16, Depth48 };
 
 struct RunResult {
   int result = 0;
@@ -53,11 +57,15 @@ struct RunResult {
   std::vector<std::string> files;
   std::vector<std::pair<int16_t, int32_t>> developed;
   bool threw = false;
+  int misplacedOverlays = 0;
+  int overlayReads = 0;
+  size_t boxes = 0;
 };
 
 class WriterLookAhead : public WriterTest {
  protected:
-  RunResult Convert(int threads, const std::string& name, bool mjpeg, bool flip, Ending ending) {
+  RunResult Convert(int threads, const std::string& name, bool mjpeg, bool flip, Ending ending,
+                    Frames frames = Frames::Server) {
     Threads t(threads);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
@@ -65,6 +73,9 @@ class WriterLookAhead : public WriterTest {
     doc.Settings().softwareMjpeg = mjpeg;
     doc.Settings().verticalFlip = flip;
     doc.Settings().quality = 7500;
+    if (frames == Frames::Overlays) doc.Settings().superimposeMode = 1;
+    if (frames == Frames::Depth16) doc.Settings().outputBitDepth = 16;
+    if (frames == Frames::Depth48) doc.Settings().outputBitDepth = 48;
     RecordingHost host;
     if (ending == Ending::Cancel) host.onPump = [&, n = 0]() mutable {
       if (++n == 4) writer_->OnCancel();
@@ -73,6 +84,8 @@ class WriterLookAhead : public WriterTest {
     if (ending == Ending::DiskFull) host.diskFullAfter = 3;
     if (ending == Ending::Undevelopable) doc.undevelopable = {6};
     if (ending == Ending::Unselectable) doc.unselectable = {2, 7};
+    if (ending == Ending::Unreadable) doc.unreadable = {6};
+    boxes_.clear();
     RunResult run;
     try {
       run.result = WriterTest::Convert(doc, host, Path(name));
@@ -89,17 +102,61 @@ class WriterLookAhead : public WriterTest {
       run.output.insert(run.output.end(), bytes.begin(), bytes.end());
     }
     run.developed = doc.developed;
+    run.misplacedOverlays = doc.misplacedOverlays;
+    run.overlayReads = doc.overlayReads;
+    run.boxes = boxes_.calls().size();
     return run;
   }
 };
 
-TEST_F(WriterLookAhead, SameOutputsAndNotificationsWhateverTheEnding) {
-  struct Case {
-    const char* name;
-    bool mjpeg, flip;
-    Ending ending;
-    int written;  // frames in the output
-  };
+struct Case {
+  const char* name;
+  bool mjpeg, flip;
+  Ending ending;
+  int written;  // frames in the output
+  Frames frames = Frames::Server;
+};
+
+class WriterLookAheadCases : public WriterLookAhead {
+ protected:
+  void Check(const Case& c) {
+    SCOPED_TRACE(::testing::Message() << c.name << (c.mjpeg ? " motion JPEG" : "") << (c.flip ? " flipped" : "")
+                                      << " frames " << static_cast<int>(c.frames));
+    const RunResult one = Convert(1, c.name, c.mjpeg, c.flip, c.ending, c.frames);
+    const RunResult four = Convert(4, c.name, c.mjpeg, c.flip, c.ending, c.frames);
+    EXPECT_EQ(four.result, one.result);
+    EXPECT_EQ(four.threw, one.threw);
+    EXPECT_EQ(four.codes, one.codes);
+    EXPECT_EQ(four.files, one.files);
+    EXPECT_TRUE(four.output == one.output);
+    EXPECT_EQ(four.boxes, one.boxes);
+    // Each frame was read with the overlays of its own position.
+    EXPECT_EQ(four.misplacedOverlays, 0);
+    EXPECT_EQ(one.misplacedOverlays, 0);
+    if (c.frames == Frames::Overlays) {
+      EXPECT_GE(four.overlayReads, c.written);
+    }
+    // What ended the run ended it before any later frame was written: at most the one frame
+    // developed ahead was developed besides.
+    EXPECT_LE(four.developed.size(), one.developed.size() + 1);
+    const std::string ext = std::string(c.name).substr(std::string(c.name).rfind('.'));
+    if (ext == ".avi") {
+      // Closed under its final name: a valid file with the frames written before the end.
+      ulvo::AVI2 avi(Path(c.name), ulvo::kOpenRead);
+      ASSERT_EQ(avi.Parse(), 1);
+      EXPECT_EQ(avi.GetFrameCount(0), c.written);
+      if (c.ending == Ending::Cancel && c.mjpeg && c.frames == Frames::Server)
+        Keep(Path(c.name), "lookahead_cancelled_mjpeg.avi");
+      if (c.ending == Ending::Cancel && c.frames == Frames::Overlays) Keep(Path(c.name), "lookahead_cancelled_overlays.avi");
+    } else {
+      int frames = 0;
+      for (const std::string& f : four.files) frames += f.substr(f.size() - 4) == ext ? 1 : 0;
+      EXPECT_EQ(frames, c.written);
+    }
+  }
+};
+
+TEST_F(WriterLookAheadCases, SameOutputsAndNotificationsWhateverTheEnding) {
   const Case cases[] = {
       {"all.avi", false, false, Ending::Complete, 10},
       {"all.avi", true, true, Ending::Complete, 10},
@@ -113,31 +170,37 @@ TEST_F(WriterLookAhead, SameOutputsAndNotificationsWhateverTheEnding) {
       {"fails.jpg", false, false, Ending::Undevelopable, 6},
       {"gaps.avi", false, false, Ending::Unselectable, 8},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.name << (c.mjpeg ? " motion JPEG" : "") << (c.flip ? " flipped" : ""));
-    const RunResult one = Convert(1, c.name, c.mjpeg, c.flip, c.ending);
-    const RunResult four = Convert(4, c.name, c.mjpeg, c.flip, c.ending);
-    EXPECT_EQ(four.result, one.result);
-    EXPECT_EQ(four.threw, one.threw);
-    EXPECT_EQ(four.codes, one.codes);
-    EXPECT_EQ(four.files, one.files);
-    EXPECT_TRUE(four.output == one.output);
-    // What ended the run ended it before any later frame was written: at most the one frame
-    // developed ahead was developed besides.
-    EXPECT_LE(four.developed.size(), one.developed.size() + 1);
-    const std::string ext = std::string(c.name).substr(std::string(c.name).rfind('.'));
-    if (ext == ".avi") {
-      // Closed under its final name: a valid file with the frames written before the end.
-      ulvo::AVI2 avi(Path(c.name), ulvo::kOpenRead);
-      ASSERT_EQ(avi.Parse(), 1);
-      EXPECT_EQ(avi.GetFrameCount(0), c.written);
-      if (c.ending == Ending::Cancel && c.mjpeg) Keep(Path(c.name), "lookahead_cancelled_mjpeg.avi");
-    } else {
-      int frames = 0;
-      for (const std::string& f : four.files) frames += f.substr(f.size() - 4) == ext ? 1 : 0;
-      EXPECT_EQ(frames, c.written);
-    }
-  }
+  for (const Case& c : cases) Check(c);
+}
+
+// The document's drawing path (overlays, cut-out): the counter and position are set for each
+// frame just before it is read, also while the frame before is written.
+TEST_F(WriterLookAheadCases, DocumentOverlaysTakeTheirFramesTurn) {
+  const Case cases[] = {
+      {"all.avi", false, false, Ending::Complete, 10, Frames::Overlays},
+      {"all.jpg", false, false, Ending::Complete, 10, Frames::Overlays},
+      {"cancel.avi", true, false, Ending::Cancel, 4, Frames::Overlays},
+      {"stop.bmp", false, false, Ending::Stop, 6, Frames::Overlays},
+      {"full.tif", false, false, Ending::DiskFull, 3, Frames::Overlays},
+      {"unread.avi", true, false, Ending::Unreadable, 6, Frames::Overlays},
+      {"fails.avi", false, false, Ending::Undevelopable, 6, Frames::Overlays},
+      {"gaps.jpg", false, false, Ending::Unselectable, 8, Frames::Overlays},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// The server's 16- and 48-bit images written as TIFF files by the writer's own loop.
+TEST_F(WriterLookAheadCases, CustomTiffImagesAhead) {
+  const Case cases[] = {
+      {"all.tif", false, false, Ending::Complete, 10, Frames::Depth16},
+      {"all.tif", false, false, Ending::Complete, 10, Frames::Depth48},
+      {"cancel.tif", false, false, Ending::Cancel, 4, Frames::Depth48},
+      {"stop.tif", false, false, Ending::Stop, 6, Frames::Depth16},
+      {"full.tif", false, false, Ending::DiskFull, 3, Frames::Depth48},
+      {"fails.tif", false, false, Ending::Undevelopable, 6, Frames::Depth16},
+      {"gaps.tif", false, false, Ending::Unselectable, 8, Frames::Depth48},
+  };
+  for (const Case& c : cases) Check(c);
 }
 
 }  // namespace
