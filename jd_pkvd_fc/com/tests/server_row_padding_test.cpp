@@ -1,7 +1,10 @@
 // Developments whose bitmap rows are not a multiple of 4 bytes long (a halved development 30 or
 // 26 pixels wide): the sizes the server states count the padded rows, a buffer of that size is
 // filled without a byte beyond it, and a buffer of the unpadded count is refused untouched.
+#include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "jd_pkvd_fc/com/JdPkvdFc.h"
 #include "jd_pkvd_fc/com/tests/ServerFixture.h"
