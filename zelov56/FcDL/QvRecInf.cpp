@@ -1,6 +1,5 @@
 #include "zelov56/FcDL/QvRecInf.h"
 
-#include <array>
 #include <cstdio>
 
 namespace zelov56 {
@@ -82,10 +81,8 @@ qvrecinf::Located qvrecinf::Last(int32_t frame, int32_t block) const {
   return l;
 }
 
-void qvrecinf::At(int32_t block, int32_t frame, const uint8_t* trigger, const uint8_t* stamp, bool emptyTrigger) {
-  static const std::array<uint8_t, kQvStampBytes> kEmpty{};
-  info_.SetFrame(block, frame, emptyTrigger ? kEmpty.data() : trigger, stamp, nullptr, &blocks_, 0);
-  if (emptyTrigger) info_.SetBlockTriggerPresent(true);
+void qvrecinf::At(int32_t block, int32_t frame, const uint8_t* trigger, const uint8_t* stamp) {
+  info_.SetFrame(block, frame, trigger, stamp, nullptr, &blocks_, 0);
   info_.Compute(false);
 }
 
@@ -142,15 +139,18 @@ void qvrecinf::MakeBurstText() {
   info_.SetUseSecondReference(false);
   const QvBlockRecord* record0 = blocks_.Record(0);
   const DateTime first0 = record0 ? record0->time : DateTime{};
+  // Every block's times count from the first block's trigger (its stamp when the recording has
+  // one), as the other tables do.
+  const uint8_t* trigger = blocks_.StampA3(0);
   for (int32_t i = 0; i < blocks_.BlockCount(); ++i) {
     if (!IsBlockIncluded(i)) continue;
     const auto [first, last] = BlockRange(i);
     const Located top = First(first, i);
-    At(i, top.recorded, nullptr, blocks_.StampFirst(i, kindB), true);
+    At(i, top.recorded, trigger, blocks_.StampFirst(i, kindB));
     const DateTime topTime = info_.FrameTime();
     const int64_t topRelative = info_.Difference();
     const Located bottom = Last(last, i);
-    At(i, bottom.recorded, nullptr, blocks_.StampSecond(i, kindB), true);
+    At(i, bottom.recorded, trigger, blocks_.StampSecond(i, kindB));
     const QvBlockRecord* r = blocks_.Record(i);
     const DateTime start = r ? r->time : DateTime{};
     text_ += QvBlockLabel(i) + QvFrameNo(top.output) + "," + MicrosOffsetText(topRelative) + "," +

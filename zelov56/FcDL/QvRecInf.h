@@ -54,7 +54,7 @@ class qvrecinf {
   Located First(int32_t frame, int32_t block) const;
   Located Last(int32_t frame, int32_t block) const;
   // Moves the frame information to (block, frame) with the stamps and computes it.
-  void At(int32_t block, int32_t frame, const uint8_t* trigger, const uint8_t* stamp, bool emptyTrigger = false);
+  void At(int32_t block, int32_t frame, const uint8_t* trigger, const uint8_t* stamp);
   void NormalLines(bool eventForm);
 
   const QvGnBlks& blocks_;

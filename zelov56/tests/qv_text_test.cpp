@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -291,6 +292,52 @@ TEST(ZeloQvTexts, TimingTables) {
             "Bottom Frame,9,11/06/15 10:20:30.009000,+0000.009000\n"
             "Trigger Frame,0,11/06/15 10:20:30.000000,+0000.000000\n"
             "T0 Frame,0,11/06/15 10:20:30.000000,+0000.000000\n");
+}
+
+// A host-form stamp record of an exposure from `start` to `end` (time codes) on a frame date word.
+std::vector<uint8_t> QvTextStamp(uint32_t start, uint32_t end, uint16_t frameDate) {
+  std::vector<uint8_t> r(kQvStampBytes, 0);
+  std::memcpy(r.data() + 4, &start, 4);
+  std::memcpy(r.data() + 8, &end, 4);
+  std::memcpy(r.data() + 20, &frameDate, 2);
+  return r;
+}
+constexpr uint32_t QvTextCode(int minute, int second, int ms, int us) {
+  return uint32_t(minute) | uint32_t(second) << 6 | uint32_t(ms) << 12 | uint32_t(us) << 22;
+}
+
+TEST(ZeloQvTexts, BurstTableWithStampsCountsFromTheFirstBlocksTrigger) {
+  // A burst recording with usable stamps: block 0's trigger at 10:20:29.999050 (the middle of
+  // its stamp), each block's top and bottom frames stamped 50 us after the millisecond.
+  QvHeaderOptions o = Options("qv1 ", 6, [](RecordBuilder& p) { p.U8(1720, 1); });
+  o.blockCount = 2;
+  o.timeInfoLevel = 3;
+  o.blocks = {QvBlockSpec{0, 9, 0, 9, 0, 9}, QvBlockSpec{0, 9, 0, 9, 0, 9}};
+  o.blocks[1].second = 40;
+  QvRecording<Qv1PkvHed, QvFrameInfo> r(o);
+  ASSERT_TRUE(r.info.StampsUsable());
+  QvGnBlks& b = *r.header.GetBlocks();
+  b.stampsValid = true;
+  const uint16_t date = uint16_t(1 | 166 << 2 | 10 << 11);  // 15 June, 10:15
+  auto put = [&](int block, int slot, int second, int ms) {
+    const auto s = QvTextStamp(QvTextCode(20, second, ms, 0), QvTextCode(20, second, ms, 100), date);
+    std::memcpy(b.Stamps(block)[slot].record.data(), s.data(), kQvStampBytes);
+    b.Stamps(block)[slot].present = true;
+  };
+  put(0, 4, 29, 999);  // block 0's trigger
+  put(0, 0, 30, 0);
+  put(0, 1, 30, 9);
+  put(1, 0, 40, 0);
+  put(1, 1, 40, 9);
+  qvrecinf table(b, r.info);
+  EXPECT_EQ(table.MakeText(6),
+            "Recording Mode: Burst\n"
+            "Field,Top Frame,Top Time,Bottom Frame,Bottom Time,Burst Start Time,Burst Interval,Top Absolute Time,"
+            "Burst Relative Time\n"
+            "Block(1),0,+0000.001000,9,+0000.010000,11/06/15 10:20:30.000000,+0000.000000,"
+            "11/06/15 10:20:30.000050,+0000.000050\n"
+            "Block(2),0,+0010.001000,9,+0010.010000,11/06/15 10:20:40.000000,+0010.000000,"
+            "11/06/15 10:20:40.000050,+0010.000050\n\n");
 }
 
 // The "[CONV_PARAM]" block of a recording as "key=value" lines.
