@@ -468,11 +468,12 @@ TEST_F(ZeloAx3FcSave, FailuresEndWithFcEnd) {
     EXPECT_TRUE(WaitEvent(DISPID_FcEnd)) << c.name;
     EXPECT_TRUE(c.error == 0 ? WaitEvent(DISPID_DrpError) : WaitEvent(DISPID_DrpError, ErrorCode(c.error))) << c.name;
     // The output is closed (after a link loss FcEnd can come before the download channel's end).
-    if (c.maxFrames != 0)
+    if (c.maxFrames != 0) {
       EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) {
         std::lock_guard guard(log->lock);
         return log->ended >= 1;
       })) << c.name;
+    }
     std::lock_guard guard(log->lock);
     EXPECT_EQ(log->texts, 0) << c.name;  // the recording did not arrive whole
     EXPECT_GE(log->frames.size(), c.minFrames) << c.name;
