@@ -91,7 +91,7 @@ std::string CZeloDoc::GetMacAddressRaw() {
 }
 
 std::string CZeloDoc::GetControlCameraNumberText() {
-  if (IsCameraConnected()) return Format("%d", GetParamLong(jdid::kCameraNumber));
+  if (IsCameraConnected()) return Format("%d", GetParamShort(jdid::kCameraNumber));
   return m_tableEntry.camNo >= 1 ? Format("%d", m_tableEntry.camNo) : "---";
 }
 

@@ -30,6 +30,8 @@ class ScriptedAx3 : public com::Object<ScriptedAx3, com::IDispatch> {
   std::map<int, std::string> texts;
   std::map<int, std::pair<int32_t, int32_t>> ranges;
   std::set<int> unreadable;
+  // Ids the control keeps as 16-bit values: a read of another width fails, as the control's does.
+  std::set<int> shortOnly;
   std::set<int> refused;
   std::vector<std::string> sets;
   std::vector<std::string> commands;
@@ -64,7 +66,7 @@ class ScriptedAx3 : public com::Object<ScriptedAx3, com::IDispatch> {
         if (result) *result = com::Variant(int32_t{1});
         return com::S_OK;
       case axid::GetLong:
-        answer = Readable(param);
+        answer = Readable(param) && shortOnly.count(param) == 0;
         *p.args[2].ref<int32_t>() = static_cast<int32_t>(numbers[param]);
         break;
       case axid::GetShort:

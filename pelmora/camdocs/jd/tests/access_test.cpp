@@ -121,6 +121,12 @@ TEST_F(JdFixture, ApplyMirrorSendsTheCodeOfBothFlips) {
   }
 }
 
+TEST_F(JdFixture, TheControlsCameraNumberIsReadAsTheSixteenBitValueItIs) {
+  camera->shortOnly.insert(jdid::kCameraNumber);
+  camera->numbers[jdid::kCameraNumber] = 7;
+  EXPECT_EQ(doc.GetControlCameraNumberText(), "7");
+}
+
 TEST_F(JdFixture, SetAndWaitEventEndsWithTheDocumentEvent) {
   QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
   EXPECT_EQ(doc.SetParamLongAndWaitEvent(jdid::kCurrentSegment, 2), 1);
