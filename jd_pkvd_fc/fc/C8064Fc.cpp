@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "jd_pkvd_fc/fc/src/Group8064.h"
+#include "jd_pkvd_fc/fc/src/RowBands.h"
 #include "platform/gpu/CpuId.h"
 
 namespace jd_pkvd_fc {
@@ -43,6 +44,9 @@ bool C8064Fc::Decompress(std::span<int16_t> samples, std::span<const uint8_t> st
 
 namespace {
 
+// Groups of 32 samples in the smallest band worth a thread of its own.
+constexpr long long kMinUnpackBandGroups = 2048;
+
 template <bool Vector>
 bool UnpackRaster(uint16_t width, uint16_t height, std::span<int16_t> samples,
                   std::span<const uint8_t> stored) {
@@ -50,14 +54,20 @@ bool UnpackRaster(uint16_t width, uint16_t height, std::span<int16_t> samples,
   if (groups == 0 || stored.size() < groups * kGroupBytes ||
       samples.size() < groups * kGroupPixels)
     return false;
-  const uint8_t* in = stored.data();
-  int16_t* out = samples.data();
-  for (size_t g = 0; g < groups; ++g, in += kGroupBytes, out += kGroupPixels) {
-    if constexpr (Vector)
-      detail::UnpackGroupVector(in, out);
-    else
-      detail::UnpackGroupScalar(in, out);
-  }
+  // Each group unpacks into its own 32 samples: the groups are shared out among the threads.
+  ForRowBands(
+      static_cast<long long>(groups),
+      [&](long long first, long long last, int) {
+        const uint8_t* in = stored.data() + static_cast<size_t>(first) * kGroupBytes;
+        int16_t* out = samples.data() + static_cast<size_t>(first) * kGroupPixels;
+        for (long long g = first; g < last; ++g, in += kGroupBytes, out += kGroupPixels) {
+          if constexpr (Vector)
+            detail::UnpackGroupVector(in, out);
+          else
+            detail::UnpackGroupScalar(in, out);
+        }
+      },
+      1, kMinUnpackBandGroups);
   return true;
 }
 

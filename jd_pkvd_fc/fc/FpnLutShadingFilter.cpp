@@ -1,9 +1,11 @@
 // Kind 2 (look-up tables per column and row class) and kinds 3, 4 and 7 (per-pixel offsets).
 
 #include <algorithm>
+#include <cstdint>
 
 #include "jd_pkvd_fc/fc/FpnFilter.h"
 #include "jd_pkvd_fc/fc/src/FpnPlanes.h"
+#include "jd_pkvd_fc/fc/src/RowBands.h"
 #include "jd_pkvd_fc/fc/src/Vectorised.h"
 
 namespace jd_pkvd_fc {
@@ -120,29 +122,40 @@ void FpnShadingFilter::Apply(int16_t* dst, const int16_t* src, int rows, int col
   if (rows <= 0 || cols <= 0) return;
   const uint16_t f = static_cast<uint16_t>(blackLevel + offset);
   const int lead = kind == 4 ? 4 : 0;
-  for (int i = 0; i < rows; ++i) {
-    const int16_t* in = src + size_t(i) * cols;
-    int16_t* out = dst + size_t(i) * cols;
-    int row = i;
-    if (rows <= sensorHeight) {
-      row = rowOffset + i;
-    } else if (i >= sensorHeight) {
-      std::copy(in, in + cols, out);  // rows beyond the correction data stay as they are
-      continue;
+  auto shadeRows = [&](long long firstRow, long long lastRow, int) {
+    for (int i = static_cast<int>(firstRow); i < lastRow; ++i) {
+      const int16_t* in = src + size_t(i) * cols;
+      int16_t* out = dst + size_t(i) * cols;
+      int row = i;
+      if (rows <= sensorHeight) {
+        row = rowOffset + i;
+      } else if (i >= sensorHeight) {
+        std::copy(in, in + cols, out);  // rows beyond the correction data stay as they are
+        continue;
+      }
+      const int count = cols - lead;
+      const int64_t start = int64_t{sensorWidth} * row + colOffset;
+      // A section's sensor width may be negative (Build refuses it, the filter still runs).
+      const bool covered = count > 0 && row >= 0 && row < sensorHeight && colOffset >= 0 &&
+                           start >= 0 && start + count <= int64_t(offsets.size());
+      if (!covered) {
+        Shade<false>(in, nullptr, out, cols, f);
+        continue;
+      }
+      for (int j = 0; j < lead; ++j) out[j] = Clamp(static_cast<uint16_t>(in[j] + f));
+      const int16_t* table = offsets.data() + start;
+      Shade<true>(in + lead, table, out + lead, count, f);
     }
-    const int count = cols - lead;
-    const int64_t start = int64_t{sensorWidth} * row + colOffset;
-    // A section's sensor width may be negative (Build refuses it, the filter still runs).
-    const bool covered = count > 0 && row >= 0 && row < sensorHeight && colOffset >= 0 &&
-                         start >= 0 && start + count <= int64_t(offsets.size());
-    if (!covered) {
-      Shade<false>(in, nullptr, out, cols, f);
-      continue;
-    }
-    for (int j = 0; j < lead; ++j) out[j] = Clamp(static_cast<uint16_t>(in[j] + f));
-    const int16_t* table = offsets.data() + start;
-    Shade<true>(in + lead, table, out + lead, count, f);
-  }
+  };
+  // Each row is read from its own source row and written to its own target row: in place or
+  // between frames apart, the rows may be shaded in any order, on several threads. Frames that
+  // overlap otherwise are shaded top to bottom as one pass.
+  const uintptr_t bytes = uintptr_t(rows) * uintptr_t(cols) * sizeof(int16_t);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(dst), from = reinterpret_cast<uintptr_t>(src);
+  if (to == from || to + bytes <= from || from + bytes <= to)
+    ForRowBands(rows, shadeRows);
+  else
+    shadeRows(0, rows, 0);
 }
 
 }  // namespace jd_pkvd_fc

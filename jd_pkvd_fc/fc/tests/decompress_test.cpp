@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "develix/src/WorkerPool.h"
 #include "jd_pkvd_fc/fc/C8064Fc.h"
 #include "jd_pkvd_fc/fc/C8064QvFc.h"
 
@@ -153,6 +154,24 @@ TEST(C8064Fc, RoundTripThroughReferencePacker) {
   std::vector<uint8_t> packed(stored.size());
   ASSERT_TRUE(d.Pack(packed, BigEndian(high)));
   EXPECT_EQ(packed, stored);
+}
+
+TEST(C8064Fc, LargeFrameUnpacksAlikeOnOneAndOnFourThreads) {
+  // Enough groups for the unpacking to be shared out among four threads.
+  const int w = 1024, h = 160;
+  const auto s = Random(size_t(w) * h, 1023, 3);
+  const auto stored = RefPlain(s, w, h);
+  C8064Fc d(w, h);
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    develix::WorkerPool::instance().setThreadLimit(threads);
+    std::vector<int16_t> vector(s.size(), -1), plain(s.size(), -1);
+    EXPECT_TRUE(d.DecompressMmx(vector, stored));
+    EXPECT_TRUE(d.DecompressPlain(plain, stored));
+    EXPECT_EQ(vector, AsSamples(s));
+    EXPECT_EQ(plain, AsSamples(s));
+  }
+  develix::WorkerPool::instance().setThreadLimit(0);
 }
 
 TEST(C8064Fc, WidthNotMultipleOf32DecodesWholeGroupsOnly) {

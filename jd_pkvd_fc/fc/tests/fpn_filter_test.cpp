@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
 
+#include "develix/src/WorkerPool.h"
 #include "jd_pkvd_fc/fc/FpnFilter.h"
 #include "jd_pkvd_fc/pkvd/ByteOrder.h"
 
@@ -281,6 +283,44 @@ TEST(FpnFilter, Shading) {
   EXPECT_EQ(frame[0], 1023);
   EXPECT_EQ(frame[8 + 7], 9);
   EXPECT_EQ(frame[16], 7);
+}
+
+TEST(FpnFilter, ShadingAlikeOnOneAndOnFourThreads) {
+  // 64 x 200 correction bytes of every offset; frames of the section's height and taller (the
+  // rows past it are copied), shaded in place, into a frame apart and into one that overlaps
+  // its source by a few samples (that one row after row).
+  const int cols = 64, sensorRows = 200;
+  std::vector<uint8_t> plane(size_t(cols) * sensorRows);
+  for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>(i * 37 + i / 64);
+  Section s;
+  s.mode = 3;
+  s.width = cols;
+  s.height = sensorRows;
+  s.planes = {plane};
+  JdFpn fpn(s.Bytes(), 0);
+  FpnShadingFilter f;
+  ASSERT_TRUE(f.Init(&fpn, -1, 10));
+  f.blackLevel = 12;
+  for (const int rows : {sensorRows, 300}) {
+    std::vector<int16_t> source(size_t(rows) * cols + 8);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<int16_t>((i * 7919) % 1024);
+    std::vector<int16_t> results[2][3];
+    for (int t = 0; t < 2; ++t) {
+      develix::WorkerPool::instance().setThreadLimit(t == 0 ? 1 : 4);
+      std::vector<int16_t> inPlace = source, apart(source.size(), 0), overlapping = source;
+      f.Apply(inPlace.data(), inPlace.data(), rows, cols, 3);
+      f.Apply(apart.data(), source.data(), rows, cols, 3);
+      f.Apply(overlapping.data() + 5, overlapping.data(), rows, cols, 3);
+      results[t][0] = inPlace;
+      results[t][1] = apart;
+      results[t][2] = overlapping;
+    }
+    develix::WorkerPool::instance().setThreadLimit(0);
+    SCOPED_TRACE(rows);
+    EXPECT_NE(results[0][0], source);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(results[1][k], results[0][k]) << "form " << k;
+    EXPECT_TRUE(std::equal(results[0][1].begin(), results[0][1].begin() + size_t(rows) * cols, results[0][0].begin()));
+  }
 }
 
 namespace {
