@@ -188,7 +188,10 @@ int32_t StFcConnecct::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
     }
     case 4: return imc.OnFcOpenReply(*static_cast<ZeloBdpParam*>(m.data));
     case 8:
-      imc.PostFcError();
+      if (imc.fcNoConverter)
+        imc.PostFcNoConverter();
+      else
+        imc.PostFcError();
       imc.fcAborted = true;
       return 7;
     default: return event;

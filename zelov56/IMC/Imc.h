@@ -149,6 +149,10 @@ class CImc : public CVeyTTThread {
   void StoreFrameTotal(int32_t frames);
   void PostFcStatus(int32_t status);
   void PostFcError();
+  // A save that no converter serves: the save request ends with the set-up failure (12) and the
+  // end report follows in the same message, so the API thread answers both at once and nothing
+  // of this job can reach a later one.
+  void PostFcNoConverter();
   void PostFcProgress(int32_t count, uint64_t bytes);
   void PostFcEnd(int32_t value);
   // A converter's warning: the node's error log and DrpWarning.
@@ -246,6 +250,7 @@ class CImc : public CVeyTTThread {
   bool converterClosed = false;
   bool fcAborted = false;            // opening the connection failed
   bool fcEndReported = false;        // the API thread has ended this job (or been told it ended)
+  bool fcNoConverter = false;        // no converter serves the camera's model and head
   std::vector<uint8_t> headerTail;   // frame bytes that came with the header's end
   bool timingTrace = false;          // "@TGetTime" lines per converted frame
 

@@ -55,6 +55,7 @@ void CImc::CheckSaveFolder(const std::string& folder, const char* format) {
 
 void CImc::PrepareFcSave(CMsgObject& m) {
   fcEndReported = false;
+  fcNoConverter = false;
   fcParams = node->fcParams;
   CheckSaveFolder(fcParams.savePath, node->Config().saveFolderErrorFormat);
   // The name comes from the client: it names files in that folder only. The WK converter
@@ -82,6 +83,7 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   const ImcConverterKind kind = ChooseImcConverter(node->Config(), node->deviceText, headType, fcParams.FcType);
   converterClosed = false;
   if (kind.className.empty()) {
+    fcNoConverter = true;
     char text[200];
     std::snprintf(text, sizeof text, "No converter for camera model [%.40s] head [%.40s]. ", node->deviceText.c_str(),
                   headType.c_str());
@@ -91,6 +93,7 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   const ImcConverterFactory factory = GetImcConverterFactory();
   converter = factory ? factory(fcParams, fileName, kind) : nullptr;
   if (!converter) {
+    fcNoConverter = true;
     errno = ENOSYS;
     throw ImcOSException(__LINE__, "No converter for the download. ");
   }
@@ -144,6 +147,15 @@ void CImc::PostFcError() {
   request->nStatus = kImcSetupFailed;
   request->nCamHead = cameraHead;
   Post("API", 1036, request);
+}
+
+void CImc::PostFcNoConverter() {
+  saving = true;
+  if (ZeloFuncParam* request = node->FindRequestById(7000)) {
+    request->nStatus = kImcSetupFailed;
+    request->nCamHead = cameraHead;
+  }
+  PostFcEnd(kImcSetupFailed);
 }
 
 void CImc::PostFcProgress(int32_t count, uint64_t bytes) {

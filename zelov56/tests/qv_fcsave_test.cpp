@@ -264,13 +264,33 @@ TEST_F(ZeloQvFcSave, ADe5HeadNoConverterServesAnswersAnErrorStatus) {
   const std::string folder = testing::ZeloTestEnv::Get().Folder("qv-fcsave-nohead");
   const size_t mark = log.Size();
   ASSERT_EQ(control->FcSave(folder + "/", "none.avi"), S_OK);
-  // The save's request ends with the set-up failure (12) and the error is reported; nothing is
-  // fetched or written.
-  ASSERT_GE(log.WaitFor("CommandEnd(7000,12,", mark, std::chrono::seconds(60)), 0)
-      << ::testing::PrintToString(log.Events());
+  // The save's request ends with the set-up failure (12), then FcEnd; the error is reported;
+  // nothing is fetched or written.
+  const int end = log.WaitFor("FcEnd()", mark, std::chrono::seconds(60));
+  ASSERT_GE(end, 0) << ::testing::PrintToString(log.Events());
+  const int failed = log.WaitFor("CommandEnd(7000,12,", mark, std::chrono::seconds(1));
+  ASSERT_GE(failed, 0) << ::testing::PrintToString(log.Events());
+  EXPECT_LT(failed, end);
   EXPECT_TRUE(Has(mark, "DrpError("));
   EXPECT_FALSE(Has(mark, "FcStart("));
   EXPECT_TRUE(fs::is_empty(folder));
+
+  // The next save, started at once, runs to its own end: no late report of the failed one
+  // ends it early.
+  control->ThreadManager()->GetNode(0)->Update(ZeloFuncParamS(3073, "2/1 P1V1/2 B1S4", 0));
+  const size_t next = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "next.avi"), S_OK);
+  const int nextEnd = log.WaitFor("FcEnd()", next, std::chrono::seconds(60));
+  ASSERT_GE(nextEnd, 0) << ::testing::PrintToString(log.Events());
+  const int started = log.WaitFor("FcStart(2)", next, std::chrono::seconds(1));
+  ASSERT_GE(started, 0) << ::testing::PrintToString(log.Events());
+  EXPECT_LT(started, nextEnd);
+  EXPECT_GE(log.WaitFor("CommandEnd(7000,0,", next, std::chrono::seconds(1)), 0);
+  EXPECT_TRUE(fs::exists(folder + "/next.avi"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto events = log.Events();
+  EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "FcEnd()"), 2)
+      << ::testing::PrintToString(events);
 }
 
 TEST_F(ZeloQvFcSave, ALostConnectionEndsTheSave) {
