@@ -22,8 +22,10 @@
 #include "platform/registry/registry.h"
 #include "testpeers/v5cam/QvModelRecording.h"
 #include "zelov56/FcDL/QvFcDlConverter.h"
+#include "zelov56/FcDL/QvFileInfo.h"
 #include "zelov56/IF2TT/QvTmsData.h"
 #include "zelov56/tests/ZeloTestEnv.h"
+#include "zelov56/tests/qv_fixture.h"
 
 namespace zelov56 {
 namespace {
@@ -251,6 +253,40 @@ TEST(ZeloQvConverter, BlockStampRowsFromTheHeadsAnswers) {
   EXPECT_FALSE(none->stampsValid);
   EXPECT_EQ(none->StampA1(0), nullptr);
   d.End();
+}
+
+// The file information of a recording whose blocks 0 and 2 hold frames (block 1 none): one
+// range over every block for the range code 4, one labelled range per block otherwise; the frame
+// zero times only in the information file's form.
+TEST(ZeloQvConverter, FileInformationByRangeCodeAndForm) {
+  testing::QvHeaderOptions o;
+  o.blockCount = 3;
+  o.blocks = {testing::QvBlockSpec{0, 9, 0, 9, 0, 9}, testing::QvBlockSpec{}, testing::QvBlockSpec{0, 29, 0, 29, 20, 29}};
+  const std::string head = "File Type : .avi\nFrame_Rate: 1000\n";
+  const std::string blocks = "ConversionBlockInfo :3/0 0..9/1 0..-1/2 20..29\n";
+  struct Case {
+    uint8_t triggerMode;
+    bool chunk;
+    uint32_t limit;
+    std::string expected;
+  } cases[] = {
+      {4, false, 0, head + "Conversion Range : 0  -> 29\n" + blocks + "File T0 :0\n"},
+      {4, true, 0, head + "Conversion Range : 0  -> 29\n" + blocks},
+      {0, false, 0, head + "Conversion Range : 0  -> 9\nConversion Range3 : 20  -> 29\n" + blocks +
+                        "File T0 :0\nFile T0 3 :0\n"},
+      {0, true, 2000, head + "Conversion Range : 0  -> 9\nConversion Range3 : 20  -> 29\n" + blocks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "trigger " << int(c.triggerMode) << " chunk " << c.chunk);
+    o.triggerMode = c.triggerMode;
+    Qv1PkvHed h;
+    const std::vector<uint8_t> bytes = testing::QvHeaderBytes(o);
+    h.Append(bytes.data(), bytes.size());
+    ASSERT_TRUE(h.complete);
+    CFcParams p;
+    p.FcConvPps = c.limit;
+    EXPECT_EQ(QvFileInformationText("avi", h, p, c.chunk), c.expected);
+  }
 }
 
 }  // namespace
