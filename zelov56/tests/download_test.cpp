@@ -576,6 +576,8 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
   mark = log.Size();
   ASSERT_EQ(control->FcSave(folder + "/", "scene"), S_OK);
   ASSERT_GE(log.WaitFor("CommandEnd(7000,12,", mark, std::chrono::seconds(60)), 0);
+  // FcEnd follows the failure, before the next save begins.
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
   EXPECT_TRUE(Has(mark, "DrpError("));
   EXPECT_FALSE(made);
   // The channel is free again for the next save.
