@@ -4,15 +4,18 @@
 // one server object with CommandEnd routed to the head that issued the command. The V5 side runs
 // the same against ZeloV5 and a QV camera.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "common/camctl/ZeloManage.h"
+#include "platform/com/activation.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "common/camctl/tests/CamCtlTestMessages.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -263,6 +266,31 @@ TEST(ZeloCameraV5, ConnectsAQvCameraAndTakesLiveImages) {
   EXPECT_EQ(c.recorder.Messages()[0].lParam, 0);
   EXPECT_EQ(c.manager->IsConnected(1), 1);
   LiveImagesArriveAndTheNewestIsTaken(c);
+}
+
+// The last wait on a node's threads returns while they still run their final instructions in
+// the server library: freeing the unused libraries right after the last object is gone must not
+// unmap that code (the program's exit does the same). The library stays mapped, and a camera
+// connects through it again afterwards.
+template <class Camera>
+void ServerLibraryOutlivesItsLastObject(const Generation& g, const char* library) {
+  for (int round = 0; round < 2; ++round) {
+    {
+      Camera c(g);
+      ASSERT_TRUE(c.started) << c.camera->Error();
+      ASSERT_TRUE(c.Connect({0})) << "round " << round;
+      EXPECT_EQ(c.manager->IsConnected(1), 1);
+    }
+    platform::com::freeUnusedLibraries();
+    void* mapped = dlopen(std::filesystem::canonical(library).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(mapped, nullptr) << library << " was unloaded with its threads still ending";
+    if (mapped) dlclose(mapped);
+  }
+}
+
+TEST(ZeloServerLibrary, StaysMappedAfterItsLastObjectAndConnectsAgain) {
+  ServerLibraryOutlivesItsLastObject<V6Camera>(kV6, TVX_ZELOV6_SERVER);
+  ServerLibraryOutlivesItsLastObject<V5Camera>(kV5, TVX_ZELOV5_SERVER);
 }
 
 }  // namespace
