@@ -12,31 +12,21 @@ extern const char* const kQvapcmdTable1041;
 
 namespace {
 
-int gLanguage = 0;
+ulvo::ProgramTexts& QvapcmdTexts() {
+  static ulvo::ProgramTexts texts(kQvapcmdTable1033, kQvapcmdTable1041);
+  return texts;
+}
 
 }  // namespace
 
-int Language() { return gLanguage != 0 ? gLanguage : ulvo::LanguageFromLocale(); }
-void SetLanguage(int language) { gLanguage = language; }
-
-std::string Text(int id) {
-  static const ulvo::LanguageTables tables(kQvapcmdTable1033, kQvapcmdTable1041);
-  return tables.Text(id, Language());
-}
+int Language() { return QvapcmdTexts().Language(); }
+void SetLanguage(int language) { QvapcmdTexts().SetLanguage(language); }
+std::string Text(int id) { return QvapcmdTexts().Text(id); }
 
 std::string Format(int id, ...) {
-  const std::string format = Text(id);
   va_list args;
   va_start(args, id);
-  std::string out = ulvo::FormatTextV(format.c_str(), args);
-  va_end(args);
-  return out;
-}
-
-std::string FormatText(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::string out = ulvo::FormatTextV(format, args);
+  std::string out = QvapcmdTexts().FormatV(id, args);
   va_end(args);
   return out;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ulvolib/Utility/StringTableText.h"
+
 namespace qvapcmd {
 
 // Ids used by more than one source; the others are named where they are used.
@@ -41,7 +43,7 @@ std::string Text(int id);
 // The text of an id used as a printf format with the arguments.
 std::string Format(int id, ...);
 // printf into a string.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using ulvo::FormatText;
 
 // Puts the texts of this program into the tt database's value errors (strings 15 and 29 and
 // the load message).

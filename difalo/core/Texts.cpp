@@ -12,31 +12,21 @@ extern const char* const kDifaloTable1041;
 
 namespace {
 
-int gDifaloLanguage = 0;
+ulvo::ProgramTexts& DifaloTexts() {
+  static ulvo::ProgramTexts texts(kDifaloTable1033, kDifaloTable1041);
+  return texts;
+}
 
 }  // namespace
 
-int Language() { return gDifaloLanguage != 0 ? gDifaloLanguage : ulvo::LanguageFromLocale(); }
-void SetLanguage(int language) { gDifaloLanguage = language; }
-
-std::string Text(int id) {
-  static const ulvo::LanguageTables tables(kDifaloTable1033, kDifaloTable1041);
-  return tables.Text(id, Language());
-}
+int Language() { return DifaloTexts().Language(); }
+void SetLanguage(int language) { DifaloTexts().SetLanguage(language); }
+std::string Text(int id) { return DifaloTexts().Text(id); }
 
 std::string Format(int id, ...) {
-  const std::string format = Text(id);
   va_list args;
   va_start(args, id);
-  std::string out = ulvo::FormatTextV(format.c_str(), args);
-  va_end(args);
-  return out;
-}
-
-std::string FormatText(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::string out = ulvo::FormatTextV(format, args);
+  std::string out = DifaloTexts().FormatV(id, args);
   va_end(args);
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/window/Messages.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace difalo {
 
@@ -15,7 +16,7 @@ void SetLanguage(int language);
 std::string Text(int id);
 // The text of an id used as a printf format with the arguments.
 std::string Format(int id, ...);
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using ulvo::FormatText;
 
 inline constexpr const char* kProgramName = "Difalo";
 // A message box with the program's name as caption (or `caption`); the button chosen.

@@ -68,4 +68,29 @@ std::string FormatTextV(const char* format, va_list args) {
   return out;
 }
 
+std::string FormatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string out = FormatTextV(format, args);
+  va_end(args);
+  return out;
+}
+
+ProgramTexts::ProgramTexts(std::string_view english, std::string_view japanese)
+    : tables_(english, japanese) {}
+
+int ProgramTexts::Language() const {
+  const int language = language_.load(std::memory_order_relaxed);
+  return language != 0 ? language : LanguageFromLocale();
+}
+
+void ProgramTexts::SetLanguage(int language) { language_.store(language, std::memory_order_relaxed); }
+
+std::string ProgramTexts::Text(int id) const { return tables_.Text(id, Language()); }
+
+std::string ProgramTexts::FormatV(int id, va_list args) const {
+  const std::string format = Text(id);
+  return FormatTextV(format.c_str(), args);
+}
+
 }  // namespace ulvo

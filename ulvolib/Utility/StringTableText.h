@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <map>
 #include <string>
@@ -36,5 +37,31 @@ class LanguageTables {
 
 // printf-style formatting into a string of any length ("" when the format fails).
 std::string FormatTextV(const char* format, va_list args);
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The texts of one program: its two string tables and the language its user interface shows, which
+// is the locale's unless the program (or a test) has set one. A program keeps one of these (a
+// function-local static, so the tables are parsed on first use) and answers its own Text, Format
+// and language calls from it.
+class ProgramTexts {
+ public:
+  // The program's compiled-in string table texts.
+  ProgramTexts(std::string_view english, std::string_view japanese);
+  ProgramTexts(const ProgramTexts&) = delete;
+  ProgramTexts& operator=(const ProgramTexts&) = delete;
+
+  // kStringTableEnglish or kStringTableJapanese.
+  int Language() const;
+  // Overrides the locale's language; 0 restores it.
+  void SetLanguage(int language);
+  // The text of an id in the current language, "" when the table lacks it.
+  std::string Text(int id) const;
+  // The text of an id used as a printf format with the arguments.
+  std::string FormatV(int id, va_list args) const;
+
+ private:
+  LanguageTables tables_;
+  std::atomic<int> language_{0};
+};
 
 }  // namespace ulvo

@@ -168,4 +168,51 @@ TEST(StringTableText, LanguageFollowsTheFirstLocaleVariableThatIsSet) {
   }
 }
 
+// Sets LC_ALL for one test and puts back what was there.
+class ScopedLcAll {
+ public:
+  explicit ScopedLcAll(const char* value) {
+    const char* old = std::getenv("LC_ALL");
+    had_ = old != nullptr;
+    if (had_) saved_ = old;
+    setenv("LC_ALL", value, 1);
+  }
+  ~ScopedLcAll() {
+    if (had_) setenv("LC_ALL", saved_.c_str(), 1);
+    else unsetenv("LC_ALL");
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+TEST(StringTableText, ProgramTextsFollowTheSetLanguageOrTheLocaleAndFormatById) {
+  ulvo::ProgramTexts texts("[strings]\n1=Files: %d of %s\n2=only English\n",
+                           "[strings]\n1=JA %d / %s\n");
+  ScopedLcAll locale("ja_JP.UTF-8");
+  EXPECT_EQ(texts.Language(), ulvo::kStringTableJapanese);
+  EXPECT_EQ(texts.Text(1), "JA %d / %s");
+  EXPECT_EQ(texts.Text(2), "");  // no fallback to the other table
+  texts.SetLanguage(ulvo::kStringTableEnglish);
+  EXPECT_EQ(texts.Language(), ulvo::kStringTableEnglish);
+  EXPECT_EQ(texts.Text(2), "only English");
+  EXPECT_EQ(texts.Text(99), "");
+
+  auto format = [&texts](int id, ...) {
+    va_list args;
+    va_start(args, id);
+    std::string out = texts.FormatV(id, args);
+    va_end(args);
+    return out;
+  };
+  EXPECT_EQ(format(1, 3, "seven"), "Files: 3 of seven");
+  EXPECT_EQ(format(99, 3, "seven"), "");
+  texts.SetLanguage(0);  // back to the locale
+  EXPECT_EQ(format(1, 3, "seven"), "JA 3 / seven");
+
+  const std::string longText(5000, 'x');
+  EXPECT_EQ(ulvo::FormatText("%s|%d", longText.c_str(), 42), longText + "|42");
+}
+
 }  // namespace
