@@ -49,16 +49,24 @@ bool CZeloDoc::BlkCtl::SetBlockPlayRange(int block, int32_t first, int32_t last)
   return doc_.SetParamRange(jdid::kPlayFrameRange, first, last) == 1;
 }
 
+// The V3 control ends a write of one end of the play range (3016, 3017) with the command end
+// of the whole range (3037), so a wait on the end's own id only ever times out, after the camera
+// took the value. One end is therefore written as the block's range with the other end the
+// camera reports, which is the camera command the control makes of it.
 bool CZeloDoc::BlkCtl::SetBlockPlayStart(int block, int32_t first) {
   JdCameraLockGuard lock(doc_);
   if (!lock.Held() || doc_.SetParamLong(jdid::kCurrentBlock, block) != 1) return false;
-  return doc_.SetParamLong(jdid::kPlayBegin, first) == 1;
+  int32_t begin = 0, end = 0;
+  if (doc_.GetParamRange(jdid::kPlayFrameRange, begin, end) != 1) return false;
+  return doc_.SetParamRange(jdid::kPlayFrameRange, first, end) == 1;
 }
 
 bool CZeloDoc::BlkCtl::SetBlockPlayEnd(int block, int32_t last) {
   JdCameraLockGuard lock(doc_);
   if (!lock.Held() || doc_.SetParamLong(jdid::kCurrentBlock, block) != 1) return false;
-  return doc_.SetParamLong(jdid::kPlayEnd, last) == 1;
+  int32_t begin = 0, end = 0;
+  if (doc_.GetParamRange(jdid::kPlayFrameRange, begin, end) != 1) return false;
+  return doc_.SetParamRange(jdid::kPlayFrameRange, begin, last) == 1;
 }
 
 bool CZeloDoc::BlkCtl::GetBlockPlayRangeText(std::string& out) {
@@ -146,7 +154,9 @@ int CZeloDoc::SetPlayStart(const FramePos& pos, bool restore) {
     RefreshRangeList();
     return result;
   }
-  const FramePos current = GetCurrentPos();
+  // Where the camera stands now, which the block selection below moves; the document's shown
+  // position need not have followed the camera.
+  const FramePos current = GetCurrentCameraPos();
   FramePos start{0, 0}, end{0, 0};
   if (ReadPlayRange(start, end) && end < pos) SetPlayEnd(pos, restore);
   m_bPlayRangeBusy = 1;
@@ -169,7 +179,7 @@ int CZeloDoc::SetPlayEnd(const FramePos& pos, bool restore) {
     RefreshRangeList();
     return result;
   }
-  const FramePos current = GetCurrentPos();
+  const FramePos current = GetCurrentCameraPos();
   FramePos start{0, 0}, end{0, 0};
   if (ReadPlayRange(start, end) && pos < start) SetPlayStart(pos, restore);
   m_bPlayRangeBusy = 1;
@@ -208,7 +218,7 @@ int CZeloDoc::SetPlayRangeAll(const FramePos& start, const FramePos& end, bool r
     return result;
   }
   // Every block is tried; one the camera refuses makes the answer 0.
-  const FramePos current = GetCurrentPos();
+  const FramePos current = GetCurrentCameraPos();
   int result = 1;
   const SBILIST& blocks = GetBlockList();
   for (const SBIITEM& block : blocks.blocks) {

@@ -163,8 +163,12 @@ TEST_F(JdFixture, BlockControlWritesTheRangeOnlyWhenItDiffers) {
   EXPECT_EQ(camera->sets, std::vector<std::string>{"3044=2"});
   EXPECT_TRUE(doc.BlockControl().SetBlockPlayRange(2, 11, 20));
   EXPECT_EQ(camera->sets.back(), "3037=11 20");
+  // One end goes out as the block's range with the camera's other end (the control ends a
+  // write of 3016 or 3017 as one of 3037).
   EXPECT_TRUE(doc.BlockControl().SetBlockPlayEnd(1, 30));
-  EXPECT_EQ(camera->sets.back(), "3017=30");
+  EXPECT_EQ(camera->sets.back(), "3037=11 30");
+  EXPECT_TRUE(doc.BlockControl().SetBlockPlayStart(1, 5));
+  EXPECT_EQ(camera->sets.back(), "3037=5 30");
   camera->refused = {jdid::kCurrentBlock};
   EXPECT_FALSE(doc.BlockControl().SetBlockPlayStart(3, 0));
   EXPECT_EQ(camera->sets.back(), "3044=3");

@@ -2,6 +2,7 @@
 // whose contents depend on the camera.
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -75,6 +76,33 @@ TEST_F(JdFixture, EveryBlockIsTriedAndARefusedOneFailsTheRange) {
   EXPECT_EQ(doc.SetPlayRangeAll(FramePos{0, 20}, FramePos{0, 80}, false), 1);
   EXPECT_EQ(camera->sets, (Strings{"3044=0", "3037=20 80", "3044=1", "3037=20 49", "3044=2",
                                    "3037=20 59"}));
+}
+
+TEST_F(JdFixture, ARangeChangeInABlockRecordingMovesTheCameraBackWhereItWas) {
+  // The camera stands at block 1, frame 30; the document has shown nothing yet (0, 0).
+  const char* list = "2/0 240115103000 000 000 0..99/1 240115103005 000 000 0..49";
+  doc.m_nRecordingKind = 2;
+  doc.SetBlockList(pelmora::SBILIST(0, list, 1));
+  doc.m_nListTextMode = 1;
+  camera->texts[jdid::kRangeList] = list;
+  const struct {
+    const char* name;
+    std::function<int()> change;
+  } cases[] = {
+      {"play start", [this] { return doc.SetPlayStart(FramePos{0, 5}, true); }},
+      {"play end", [this] { return doc.SetPlayEnd(FramePos{0, 90}, true); }},
+      {"range of every block", [this] { return doc.SetPlayRangeAll(FramePos{0, 5}, FramePos{0, 40}, true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->numbers[jdid::kCurrentBlock] = 1;
+    camera->numbers[3004] = 30;
+    camera->sets.clear();
+    EXPECT_EQ(c.change(), 1);
+    EXPECT_EQ(camera->numbers[jdid::kCurrentBlock], 1);
+    EXPECT_EQ(camera->numbers[3004], 30);
+    EXPECT_EQ(camera->sets.back(), "3004=30");
+  }
 }
 
 TEST_F(JdFixture, TheBlockListFollowsTheRangeListText) {

@@ -176,12 +176,12 @@ TEST_F(JdDocOnV3Camera, ModeCommandsWalkBackToReadyWithARecording) {
   EXPECT_EQ(doc->GetBlockList().GetBlock(0).GetEndFrame(), last);
   EXPECT_EQ(doc->GetDownloadFrameCount(false), end.frame - begin + 1);
 
-  // One end at a time: the control ends a write of either end as a play-range change.
+  // One end at a time, each confirmed by the control within the shortened time-out.
   EXPECT_TRUE(doc->BlockControl().SetBlockPlayStart(first.blockNo, begin + 1));
   EXPECT_TRUE(doc->BlockControl().SetBlockPlayEnd(first.blockNo, last - 1));
-  ASSERT_TRUE(doc->ReadPlayRange(start, end)) << doc->GetRangeListText();
-  EXPECT_EQ(start, (FramePos{first.blockNo, begin + 1})) << doc->GetRangeListText();
-  EXPECT_EQ(end, (FramePos{first.blockNo, last - 1})) << doc->GetRangeListText();
+  EXPECT_EQ(doc->RefreshRangeList(), 1);
+  EXPECT_EQ(doc->GetBlockList().GetBlock(0).GetStartFrame(), begin + 1) << doc->GetRangeListText();
+  EXPECT_EQ(doc->GetBlockList().GetBlock(0).GetEndFrame(), last - 1) << doc->GetRangeListText();
 }
 
 TEST_F(JdDocOnV3Camera, ANewFrameSizeFirstSendsTheNearestListedRate) {
