@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 
 #include "testpeers/v6cam/Packet.h"
@@ -114,6 +115,35 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
 namespace {
 
 int64_t GetBE64(const uint8_t* p) { return static_cast<int64_t>((uint64_t{GetBE32(p)} << 32) | GetBE32(p + 4)); }
+
+// What the live header tells of the camera: its state code, and the recorded frame its live
+// image shows (block -1, frame 0 and the flag clear while it shows the sensor).
+struct LiveHeaderState {
+  uint8_t state = 2;  // READY
+  int16_t block = -1;
+  int32_t frame = 0;
+  bool recorded = false;
+};
+
+LiveHeaderState CameraLiveHeaderState(const TtCamera& tt) {
+  static const char* const kStates[] = {"INIT", "READY", "VIEW",  "ARM",   "REC",
+                                        "PLAY", "LOOP",  "WAIT", "ERROR", "PAUSE"};
+  LiveHeaderState out;
+  const std::string mode = tt.Value("L_MODE");
+  for (size_t i = 0; i < sizeof kStates / sizeof kStates[0]; ++i)
+    if (mode == kStates[i]) out.state = static_cast<uint8_t>(i + 1);
+  // In READY, PLAY and LOOP a camera with a recording in memory shows the recorded frame at its
+  // current position (P_CURFN: block and frame).
+  const bool showsMemory = mode == "READY" || mode == "PLAY" || mode == "LOOP";
+  if (!showsMemory || !tt.Recording()) return out;
+  int block = 0;
+  long frame = 0;
+  std::sscanf(tt.Value("P_CURFN").c_str(), "%d %ld", &block, &frame);
+  out.block = static_cast<int16_t>(block);
+  out.frame = static_cast<int32_t>(frame);
+  out.recorded = true;
+  return out;
+}
 
 }  // namespace
 
@@ -281,8 +311,10 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   uint8_t* h = reply.bytes.data();
   std::memcpy(h, "DREP", 4);
   h[4] = 'O';
+  const LiveHeaderState shown = CameraLiveHeaderState(tt);
   PutBE16(h + 8, static_cast<uint16_t>(live.head));
-  PutBE16(h + 10, 0xFFFF);
+  PutBE16(h + 10, static_cast<uint16_t>(shown.block));
+  PutBE32(h + 12, static_cast<uint32_t>(shown.frame));
   PutBE16(h + 16, 2024);
   h[18] = 1, h[19] = 2, h[21] = 3, h[22] = 4, h[23] = 5;
   PutBE16(h + 24, 123);
@@ -291,7 +323,8 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   uint8_t* v = h + (qv ? 28 : 32);
   PutBE16(v + 16, 0xFFFF);
   PutBE16(v + 18, 0xFFFF);
-  v[21] = 2;  // READY
+  v[21] = shown.state;
+  v[22] = shown.recorded ? 1 : 0;
   PutBE32(v + 24, static_cast<uint32_t>(headerPart.size()));
   PutBE32(v + 28, static_cast<uint32_t>(pixels.size() + (live.badLengths ? 100000 : 0)));
   reply.bytes.insert(reply.bytes.end(), headerPart.begin(), headerPart.end());

@@ -47,7 +47,8 @@ struct DataSwitches {
   std::atomic<int> mclRequests{0};          // MCLP, MCLI and MCLQ requests answered
 };
 
-// What the live connection sends.
+// What the live connection sends. Each live header carries the camera's mode and, in READY, PLAY
+// and LOOP with a recording in memory, the recorded frame shown (P_CURFN) with its flag set.
 struct LiveSettings {
   // 0 YC words (order Y0 Y1 Cb Cr), 4 the same in the order Cb Y0 Cr Y1, 1 a bitmap, 2 a bitmap
   // whose rows lie opposite to what its header says, 3 no picture.

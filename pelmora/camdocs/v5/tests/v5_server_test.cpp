@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/camctl/LiveData.h"
 #include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloV5Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
@@ -242,11 +243,67 @@ TEST_F(QvDocOnV5Camera, PlayRangeOverFiveBlocksGoesBlockByBlockOrInOneText) {
   EXPECT_EQ(SetsOf("P_PLAYFRMRANGE"), expected);
 }
 
+// A position change of the document shown through the recorded-frame live image of a recording
+// of three blocks: each position is sent to the camera, and the document waits until a live
+// image of exactly that frame has come.
+TEST_F(QvDocOnV5Camera, PositionChangeWaitsForTheCamerasLiveImageOfThatFrame) {
+  v6cam::WkRecordingOptions three;
+  three.deviceType = "qv5 ";
+  three.blockFrames = {50, 50, 50};
+  camera->tt.RecordWk(three);
+  WaitForRecordedBlocks("3/");
+  // The control bar's hand-over of live images: every new live image of the node gives its
+  // information to the document and goes back to the controller.
+  QTimer liveTimer;
+  liveTimer.setInterval(kAttentionTickMs);
+  QObject::connect(&liveTimer, &QTimer::timeout, [this] {
+    bool ok = true;
+    if (CLiveData* live = ctl->GetLiveData(1, ok)) {
+      doc->OnLiveInformation(live->text);
+      ctl->ReleaseLiveData(1, live);
+    }
+  });
+  liveTimer.start();
+
+  ClearSets();
+  ASSERT_EQ(doc->SetCurrentPos({2, 17}), 1);
+  EXPECT_EQ(SetsOf("P_CURFN"), (std::vector<std::string>{"P_CURFN 2 17"}));
+  EXPECT_EQ(doc->GetLivePosition(), (FramePos{2, 17}));
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{2, 17}));
+  EXPECT_TRUE(doc->IsPkvdLive());  // kept on while the document's view shows the image
+  CLiveData shown;
+  shown.text = doc->m_strLiveInfo;
+  EXPECT_EQ(shown.GetField(14), "1") << shown.text;
+  EXPECT_EQ(shown.GetField(13), "READY") << shown.text;
+  // The next position: the images of the frame shown before do not end the wait.
+  ASSERT_EQ(doc->SetCurrentPos({0, 3}), 1);
+  EXPECT_EQ(doc->GetLivePosition(), (FramePos{0, 3}));
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 3}));
+  // Shown already: the live image is only switched on again, no position is sent.
+  ClearSets();
+  EXPECT_EQ(doc->SetCurrentPos({0, 3}), 1);
+  EXPECT_TRUE(SetsOf("P_CURFN").empty());
+  liveTimer.stop();
+}
+
 TEST_F(QvDocOnV5Camera, CameraFaultsEndCommandsWithZero) {
   ASSERT_TRUE(PumpUntilTrue([this] {
     doc->RefreshCameraState();
     return doc->IsStateReady();
   })) << doc->m_strState;
+  // A camera that refuses: the server reports the camera's error status, which ends the
+  // command with 0; what was refused is not taken, and the next command goes through.
+  camera->faults.refuse = true;
+  EXPECT_EQ(doc->ViewAndWait(), 0);
+  EXPECT_EQ(doc->GetLastCommandStatus(), 103);
+  EXPECT_EQ(doc->SetParamText(2014, "REFUSED"), 0);
+  EXPECT_EQ(ctl->PendingCode(), 0);
+  camera->faults.refuse = false;
+  EXPECT_EQ(camera->tt.Value("L_MODE"), "READY");
+  EXPECT_NE(camera->tt.Value("R_RMSG"), "REFUSED");
+  EXPECT_EQ(doc->SetParamText(2014, "TAKEN"), 1);
+  EXPECT_EQ(camera->tt.Value("R_RMSG"), "TAKEN");
+
   ctl->SetCommandTimeout(400);
   camera->faults.silent = true;
   EXPECT_EQ(doc->ViewAndWait(), 0);
