@@ -127,6 +127,16 @@ class CDevCtlDoc : public CLuvexDoc {
   bool IsCameraPlaying() const;
   bool IsCameraLooping() const;
 
+  // ---- image display ----
+  // The document's two display flags: its image is shown in its own camera view (the first) or
+  // in a second display of the camera's picture (the second). With neither set the document
+  // shows no image, and live images are not switched on for it.
+  bool IsViewDisplayOn() const { return m_bViewDisplay != 0; }
+  bool IsSecondDisplayOn() const { return m_bSecondDisplay != 0; }
+  bool ShowsImage() const { return IsViewDisplayOn() || IsSecondDisplayOn(); }
+  void SetViewDisplay(bool on) { m_bViewDisplay = on ? 1 : 0; }
+  void SetSecondDisplay(bool on) { m_bSecondDisplay = on ? 1 : 0; }
+
   // ---- recording-sequence step word ----
   void NoteModeStep(uint16_t request);
   void MarkRecordingStarted() { NoteModeStep(0x08); }
@@ -300,6 +310,8 @@ class CDevCtlDoc : public CLuvexDoc {
   std::vector<int32_t> m_segmentTable;
   std::string m_strRangeList;
   int32_t m_nLoopImageKind = -1;  // image kind of the automatic loop's download
+  int32_t m_bViewDisplay = 1;     // display flags (ShowsImage)
+  int32_t m_bSecondDisplay = 1;
 
  protected:
   // Runs pending window messages (the Qt event loop of this thread) during a wait.

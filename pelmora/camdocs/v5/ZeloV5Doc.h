@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <span>
 #include <map>
 #include <memory>
@@ -506,6 +507,13 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   }
   int GetRotation() const { return m_nRotation; }
   bool GetImageSize(int* w, int* h) const override;
+  // A point measured on the image, placed at the point list's selected row (row 0 when none)
+  // with the document's reticle values and the colour's red, green and blue bytes. Nothing
+  // while no measurement holds a point list.
+  virtual void AddMeasurePoint(int32_t x, int32_t y, COLORREF colour);
+  // The points of the current frame with their reticle values, and the selected row; false
+  // without a point list or when the frame holds no point.
+  virtual bool GetMeasurePoints(int& selected, std::list<CPointData>& points);
   // The camera's frame-size code (R_IFSZC) was read into the document by RefreshFrameSizeCode.
   bool HasFrameSizeCode() override {
     return !m_strFrameSizeCode.empty() && m_strFrameSizeCode != "---";

@@ -53,6 +53,15 @@ bool CZeloV5Doc::GetImageSize(int* w, int* h) const {
   return CDevCtlDoc::GetImageSize(w, h);
 }
 
+void CZeloV5Doc::AddMeasurePoint(int32_t x, int32_t y, COLORREF colour) {
+  AddPoint(static_cast<double>(x), static_cast<double>(y), colour);
+}
+
+bool CZeloV5Doc::GetMeasurePoints(int& selected, std::list<CPointData>& points) {
+  points.clear();
+  return GetFramePoints(&selected, &points);
+}
+
 PixelRect CZeloV5Doc::DrawLabelBox(platform::gdi::DC& dc, int x, int y, int availableWidth,
                                    int availableHeight) const {
   namespace gdi = platform::gdi;

@@ -22,7 +22,8 @@ int16_t LiveNode(uint16_t node) { return static_cast<int16_t>(node); }
 }  // namespace
 
 int CZeloV5Doc::SetLiveImage(bool on) {
-  if (on && !Options().liveDisplay) return 1;
+  // Nothing to show it in: switching on is left undone, and that is no failure.
+  if (on && (!Options().liveDisplay || !ShowsImage())) return 1;
   CDraloCtl* ctl = Ctl();
   if (ctl == nullptr) return 0;
   if (GetParamBool(v5id::kLiveSensor) == on || !IsLiveState(GetParamText(kParamMode))) return 1;
@@ -46,6 +47,7 @@ bool CZeloV5Doc::IsPkvdLive() {
 int CZeloV5Doc::SetPkvdLive(bool on, bool wait, int count) {
   const ZeloV5DocOptions options = Options();
   if (on && !options.recordedFrameLive) return 0;
+  if (on && !ShowsImage()) return 1;
   CDraloCtl* ctl = Ctl();
   if (ctl == nullptr) return 0;
   if (on && wait && IsSplitDisplayCamera() && !IsMultiChipSelect())
@@ -142,7 +144,8 @@ int CZeloV5Doc::SetCurrentPos(const FramePos& pos) {
   m_bPositionChanging = true;
   const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
   if (hosts.playToolBar) hosts.playToolBar(false);
-  const int result = ShowPositionLive(pos, Options().liveDisplay);
+  // While the document's own view shows no image the recorded frame's live image goes off again.
+  const int result = ShowPositionLive(pos, IsViewDisplayOn());
   const bool superseded = !(m_posRequested == pos);
   if (superseded && hosts.postMainWindow)
     hosts.postMainWindow(kMsgPositionRequest,
@@ -155,7 +158,7 @@ int CZeloV5Doc::SetCurrentPos(const FramePos& pos) {
 }
 
 int CZeloV5Doc::ShowPositionInBar(const FramePos& pos) {
-  if (m_bShowingOnce) return 0;
+  if (!ShowsImage() || m_bShowingOnce) return 0;
   FramePos shown = pos;
   if (blockList.kind == SBILIST::kBurst) shown.block = 0;
   CLuvexDoc::SetCurrentPos(shown);
@@ -168,7 +171,7 @@ FramePos CZeloV5Doc::GetLivePosition() {
   return GetCurrentCameraPos();
 }
 
-bool CZeloV5Doc::CanShowLive() { return IsCameraConnected(); }
+bool CZeloV5Doc::CanShowLive() { return ShowsImage() && IsCameraConnected(); }
 
 bool CZeloV5Doc::WaitLiveFrames(uint32_t timeoutMs, int count) {
   CDraloCtl* ctl = Ctl();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
+#include <list>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -145,6 +147,37 @@ TEST_F(LiveDoc, PositionChangeShowsTheLiveFrameAndPostsANewerRequest) {
   EXPECT_EQ(doc.ShowPositionLive({1, 2}, true), 0);
 }
 
+TEST_F(LiveDoc, ADocumentShowingNoImageSwitchesNoLiveImageOn) {
+  EXPECT_EQ(doc.SetLiveImage(true), 1);
+  EXPECT_EQ(cam().liveStarts, 1);
+  doc.SetViewDisplay(false);
+  doc.SetSecondDisplay(false);
+  EXPECT_FALSE(doc.CanShowLive());
+  // Switching off still reaches the camera; switching on is left undone without failing.
+  EXPECT_EQ(doc.SetLiveImage(false), 1);
+  EXPECT_FALSE(cam().live);
+  EXPECT_EQ(doc.SetLiveImage(true), 1);
+  EXPECT_EQ(doc.SetPkvdLive(true, true, 1), 1);
+  EXPECT_EQ(cam().liveStarts, 1);
+  EXPECT_FALSE(cam().live);
+  const FramePos before = doc.GetCurrentPos();
+  EXPECT_EQ(doc.ShowPositionInBar({1, 4}), 0);
+  EXPECT_EQ(doc.GetCurrentPos(), before);
+  options.recordedFrameLive = false;  // refused before anything else
+  EXPECT_EQ(doc.SetPkvdLive(true, true, 1), 0);
+  options.recordedFrameLive = true;
+
+  // Either flag shows the image. While the document's own view shows none, a position change
+  // switches the recorded frame's live image off again once the frame was shown.
+  doc.SetSecondDisplay(true);
+  EXPECT_TRUE(doc.CanShowLive());
+  EXPECT_EQ(doc.ShowPositionInBar({1, 4}), 1);
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{1, 4}));
+  EXPECT_EQ(doc.SetCurrentPos({1, 5}), 1);
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{1, 5}));
+  EXPECT_FALSE(cam().live);
+}
+
 TEST_F(LiveDoc, WaitLiveFramesGivesUpOnAMissedFrame) {
   EXPECT_FALSE(doc.WaitLiveFrames(100, 1));
   EXPECT_EQ(doc.m_bIdle, 1);
@@ -228,6 +261,43 @@ TEST(LiveGeometry, SensorFrameAndPhotoAreaInTheLiveImage) {
   EXPECT_FALSE(ReadLivePosition("1", pos));
   EXPECT_TRUE(ReadLivePosition(RecordedFrameInfo(3, 77), pos));
   EXPECT_EQ(pos, (FramePos{3, 77}));
+}
+
+TEST(MeasurePoints, GoToThePointListOfTheCurrentFrame) {
+  platform::window::MessageBoxScript boxes;
+  CZeloV5Doc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  int selected = -1;
+  std::list<CPointData> points;
+  // No measurement runs: no point list takes the point.
+  doc.AddMeasurePoint(10, 20, 0x00302010);
+  EXPECT_FALSE(doc.GetMeasurePoints(selected, points));
+  EXPECT_TRUE(points.empty());
+
+  const FramePos at{0, 0};
+  ASSERT_TRUE(doc.StartMeasurement(&at));
+  doc.SetOriginX(5.0);
+  doc.SetOriginY(6.0);
+  doc.AddMeasurePoint(10, 20, 0x00302010);
+  points.push_back(CPointData());  // what the list held before is not kept
+  ASSERT_TRUE(doc.GetMeasurePoints(selected, points));
+  const auto placed = std::find_if(points.begin(), points.end(), [](const CPointData& p) {
+    return p.GetStatus() == CPointData::kValid;
+  });
+  ASSERT_NE(placed, points.end());
+  EXPECT_EQ(std::count_if(points.begin(), points.end(),
+                          [](const CPointData& p) { return p.GetStatus() == CPointData::kValid; }),
+            1);
+  EXPECT_EQ(placed, points.begin());  // the first row: none was selected
+  EXPECT_EQ(placed->GetX(), 10.0);
+  EXPECT_EQ(placed->GetY(), 20.0);
+  EXPECT_EQ(placed->GetX0(), 5.0);
+  EXPECT_EQ(placed->GetY0(), 6.0);
+  int red = -1, green = -1, blue = -1;
+  placed->GetColor(red, green, blue);
+  EXPECT_EQ(red, 0x10);
+  EXPECT_EQ(green, 0x20);
+  EXPECT_EQ(blue, 0x30);
 }
 
 TEST(LabelBox, NarrowedToTheRoomThereIs) {
