@@ -98,6 +98,15 @@ TEST_F(LiveTest, ABurstShowsTheFrameAndSwitchesTheDisplayOffAgain) {
   camera->sets.clear();
   EXPECT_EQ(doc.StartLiveAt(FramePos{0, 25}, 1), 1);
   EXPECT_TRUE(camera->sets.empty());
+  // One image is not enough for a p5 model; it is for a ring-pixel model (after the display
+  // left on by the failed burst is switched off first).
+  DeliverLiveImages(1);
+  EXPECT_EQ(doc.ShowFrameAt(FramePos{0, 26}), 0);
+  camera->texts[jdid::kDeviceType] = "jdr6";
+  camera->sets.clear();
+  DeliverLiveImages(1);
+  EXPECT_EQ(doc.ShowFrameAt(FramePos{0, 27}), 1);
+  EXPECT_EQ(camera->sets, (std::vector<std::string>{"1080=0", "1080=1", "3004=27", "1080=0"}));
 }
 
 TEST_F(LiveTest, ABurstThatCannotSwitchTheDisplayOffSaysSo) {
