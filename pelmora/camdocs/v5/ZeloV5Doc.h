@@ -167,6 +167,11 @@ struct ZeloV5DocHosts {
   // The main frame's mark that a live start of a recorded frame is running: set before the
   // switch is written and cleared after it.
   std::function<void(bool running)> liveStartRunning;
+  // The main frame's frame slider shows the position (block and frame).
+  std::function<void(const FramePos& pos)> showSliderPosition;
+  // The control bar refreshes the camera entry of the active document, or of this document.
+  std::function<void()> refreshActiveCameraEntry;
+  std::function<void(CZeloV5Doc&)> refreshCameraEntry;
 };
 ZeloV5DocHosts& CurrentZeloV5DocHosts();
 
@@ -468,6 +473,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int SetLiveInterval(int32_t interval) override;
   int32_t GetLiveInterval() override;
   virtual int ShowPositionLive(const FramePos& pos, bool flag);
+  // The position shown once through the recorded frame's live image (switched off again), then
+  // the control bar's entry of the document refreshed; 0 without a camera or while it runs.
+  virtual int ShowPositionLiveOnce(const FramePos& pos);
   // The document's position change: no nesting; a request that arrives meanwhile is posted to
   // the main window as message 1540 (block, frame) and runs after this one.
   int SetCurrentPos(const FramePos& pos) override;

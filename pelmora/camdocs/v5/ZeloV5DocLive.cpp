@@ -157,11 +157,24 @@ int CZeloV5Doc::SetCurrentPos(const FramePos& pos) {
   return result;
 }
 
+int CZeloV5Doc::ShowPositionLiveOnce(const FramePos& pos) {
+  if (!IsCameraConnected() || m_bShowingOnce) return 0;
+  m_bShowingOnce = true;
+  const int result = ShowPositionLive(pos, false);
+  m_bShowingOnce = false;
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  if (hosts.refreshCameraEntry) hosts.refreshCameraEntry(*this);
+  return result;
+}
+
 int CZeloV5Doc::ShowPositionInBar(const FramePos& pos) {
   if (!ShowsImage() || m_bShowingOnce) return 0;
   FramePos shown = pos;
   if (blockList.kind == SBILIST::kBurst) shown.block = 0;
   CLuvexDoc::SetCurrentPos(shown);
+  const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  if (hosts.showSliderPosition) hosts.showSliderPosition(shown);
+  if (hosts.refreshActiveCameraEntry) hosts.refreshActiveCameraEntry();
   return 1;
 }
 

@@ -178,6 +178,38 @@ TEST_F(LiveDoc, ADocumentShowingNoImageSwitchesNoLiveImageOn) {
   EXPECT_FALSE(cam().live);
 }
 
+TEST_F(LiveDoc, APositionShownOnceLeavesTheLiveImageOffAndRefreshesTheBar) {
+  std::vector<FramePos> slider;
+  int activeRefreshes = 0;
+  std::vector<CZeloV5Doc*> refreshed;
+  ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
+  hosts.showSliderPosition = [&](const FramePos& pos) { slider.push_back(pos); };
+  hosts.refreshActiveCameraEntry = [&] { ++activeRefreshes; };
+  hosts.refreshCameraEntry = [&](CZeloV5Doc& d) { refreshed.push_back(&d); };
+  EXPECT_EQ(doc.SetCurrentPos({1, 5}), 1);
+  EXPECT_EQ(slider, (std::vector<FramePos>{{1, 5}}));
+  EXPECT_EQ(activeRefreshes, 1);
+  EXPECT_TRUE(cam().live);
+
+  // While it runs neither the bar's position nor a second one-time showing is taken.
+  std::vector<int> during;
+  const auto shows = cam().onLiveStart;
+  cam().onLiveStart = [&] {
+    during.push_back(doc.ShowPositionInBar({9, 9}));
+    during.push_back(doc.ShowPositionLiveOnce({9, 9}));
+    shows();
+  };
+  EXPECT_EQ(doc.ShowPositionLiveOnce({2, 40}), 1);
+  EXPECT_EQ(doc.GetLivePosition(), (FramePos{2, 40}));
+  EXPECT_FALSE(cam().live);
+  EXPECT_EQ(during, (std::vector<int>{0, 0}));
+  EXPECT_EQ(refreshed, (std::vector<CZeloV5Doc*>{&doc}));
+  EXPECT_EQ(slider.size(), 1u);
+  cam().connected = false;
+  EXPECT_EQ(doc.ShowPositionLiveOnce({2, 41}), 0);
+  EXPECT_EQ(refreshed.size(), 1u);
+}
+
 TEST_F(LiveDoc, WaitLiveFramesGivesUpOnAMissedFrame) {
   EXPECT_FALSE(doc.WaitLiveFrames(100, 1));
   EXPECT_EQ(doc.m_bIdle, 1);

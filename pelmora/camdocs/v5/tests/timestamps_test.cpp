@@ -39,7 +39,9 @@ TEST(TimeStamps, HexTextDecodesOnlyWhenWhole) {
     TimeStampRecord record{};
     record[0] = 0x77;
     EXPECT_EQ(HexToBytes(r.text, record), r.ok) << r.text;
-    if (!r.ok) EXPECT_EQ(record[0], 0x77) << r.text;
+    if (!r.ok) {
+      EXPECT_EQ(record[0], 0x77) << r.text;
+    }
   }
   TimeStampRecord record{};
   ASSERT_TRUE(HexToBytes("0a1B", record));
