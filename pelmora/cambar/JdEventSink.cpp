@@ -16,6 +16,14 @@ int32_t NumberArg(const com::DispParams& p, size_t i) {
   return com::succeeded(com::changeType(v, p.args[i].dereferenced(), com::VT_I4)) ? v.i4() : 0;
 }
 
+intptr_t AddressArg(const com::DispParams& p, size_t i) {
+  if (i >= p.args.size()) return 0;
+  com::Variant v;
+  return com::succeeded(com::changeType(v, p.args[i].dereferenced(), com::VT_I8))
+             ? static_cast<intptr_t>(v.i8())
+             : 0;
+}
+
 std::string TextArg(const com::DispParams& p, size_t i) {
   if (i >= p.args.size()) return {};
   com::Variant v;
@@ -100,8 +108,15 @@ com::HRESULT JdEventSink::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
       event->a = NumberArg(p, 1);
       event->text = TextArg(p, 2);
       break;
+    case jd_event::LiveRedraw: {
+      // Sent: the control may delete the image as soon as this call returns.
+      event->address = AddressArg(p, 1);
+      const platform::window::TargetRef window = window_;
+      hold.unlock();  // the bar may be detaching the sink meanwhile
+      window.send(kMsgJdLiveRedraw, 0, reinterpret_cast<platform::window::LPARAM>(event.get()));
+      return com::S_OK;
+    }
     case jd_event::FrameChanged:
-    case jd_event::LiveRedraw:
     case jd_event::ModeChanged:
     case jd_event::ParameterChanged:
     case jd_event::SyncStarted:

@@ -28,6 +28,8 @@ struct JdEvent {
   int16_t node = 0;
   int32_t a = 0;  // the first number after the node
   int32_t b = 0;  // the second
+  // LiveRedraw: the live image's address, pointer-sized as the control fires it.
+  intptr_t address = 0;
   std::string text;
   // The bar muted the JD forwarding when the control fired the event.
   bool muted = false;

@@ -122,6 +122,10 @@ CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (event) HandleJdEvent(*event);
     return 0;
   }
+  if (message == kMsgJdLiveRedraw) {
+    if (lParam != 0) HandleJdEvent(*reinterpret_cast<JdEvent*>(lParam));
+    return 0;
+  }
   for (const MessageEntry& e : MessageMap())
     if (message >= e.first && message <= e.last) return (this->*e.handler)(message, wParam, lParam);
   return 0;
@@ -403,7 +407,7 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
       // The frame keeps the bitmap with the time it arrived (milliseconds, 32-bit tick).
       const auto tick = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
       ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", tick, node);
-      if (!m_liveDisplayOff.load() && frame && doc) frame->SetLiveBitmap(node, e.a, tick);
+      if (!m_liveDisplayOff.load() && frame && doc) frame->SetLiveBitmap(node, e.address, tick);
       m_zeloCtl.Signal(static_cast<int16_t>(node), kZeloAx3LiveImageId, 0);
       break;
     }

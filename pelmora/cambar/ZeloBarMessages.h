@@ -46,6 +46,9 @@ struct FcPtrateImage {
 // The V3 control's events are handed from the control's thread to the bar's thread with this
 // message (a heap record in lParam, owned by the bar once posted).
 inline constexpr UINT kMsgJdEvent = WM_APP + 0x7F0;
+// A LiveRedraw of the V3 control, sent from the control's thread; lParam points to the sender's
+// JdEvent, which stays the sender's.
+inline constexpr UINT kMsgJdLiveRedraw = WM_APP + 0x7F1;
 
 // Messages the bar posts to a camera child frame.
 inline constexpr UINT kFrameLiveRedraw = WM_APP + 0x1;

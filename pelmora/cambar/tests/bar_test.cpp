@@ -252,6 +252,26 @@ TEST(ZeloBarRouting, JdConversionPreviewIsReadOnlyWithinItsBytes) {
   EXPECT_FALSE(preview(com::Variant(PackedDib(4, 3, 3))));
 }
 
+// The JD control fires a live image by its pointer-sized address and may delete the image as
+// soon as the event returns: the frame has it, whole, before the control goes on.
+TEST(ZeloBarRouting, JdLiveImageReachesTheFrameBeforeTheControlGoesOn) {
+  BarFixture f;
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  const int64_t address = 0x7F1234567890;
+  std::atomic<bool> done{false};
+  size_t callsWhenFired = 0;
+  FakeFrame& frame = f.FrameOf(jd);
+  std::thread control([&] {
+    f.v3->events.fire(jd_event::LiveRedraw, {com::Variant(int16_t{1}), com::Variant(address)});
+    callsWhenFired = frame.calls.size();
+    done = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }));  // the send is answered by this thread
+  control.join();
+  EXPECT_EQ(callsWhenFired, 1u);
+  EXPECT_EQ(frame.calls, std::vector<std::string>{"SetLiveBitmap(1," + std::to_string(address) + ")"});
+}
+
 TEST(ZeloBarRouting, VokaEyeEventsReachTheirFrameAndDocument) {
   BarFixture f;
   FakeBarDoc& voka = f.Add(kDocTypeVoka, 1, "voka");
