@@ -11,6 +11,8 @@ constexpr const char* kFcDlConverterSource = "FcDL\\FcDlConverter";
 CFcDlConverter::CFcDlConverter(std::unique_ptr<CPkvFcBase> base, const ServerConfig& config)
     : base_(std::move(base)), header_(std::make_unique<Wk1PkvHed>(config)) {}
 
+CFcDlConverter::CFcDlConverter(std::unique_ptr<CPkvFcBase> base, OwnHeader) : base_(std::move(base)) {}
+
 CFcDlConverter::~CFcDlConverter() = default;
 
 size_t CFcDlConverter::AddHeader(const uint8_t* data, size_t size) {
@@ -32,10 +34,7 @@ void CFcDlConverter::Prepare() {
   if (header_) base_->Prepare(std::move(header_));
 }
 
-const CGnBlks* CFcDlConverter::BlockList() const {
-  const Wk1PkvHed* h = base_->Header();
-  return h ? h->blocks.get() : nullptr;
-}
+const CGnBlks* CFcDlConverter::BlockList() const { return base_->Blocks(); }
 
 void CFcDlConverter::TakeTimeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second) {
   CMclFc& engine = base_->Engine();
@@ -105,6 +104,7 @@ bool CFcDlConverter::AddHeader(const uint8_t* data, size_t size, size_t& used) {
     const int32_t t = base_->Params().FcFileType;
     frames_.Start(*this, (t == 6 || t == 7 || t == 8) ? 0 : base_->Params().FcPRate);
     frames_.strategy = &standard_;
+    if (StFcQVstandard* own = FrameStrategy(frames_)) frames_.strategy = own;
     TakeTimeStamps(stamps1_, stamps2_);
     Begin();
     started_ = true;
@@ -113,7 +113,7 @@ bool CFcDlConverter::AddHeader(const uint8_t* data, size_t size, size_t& used) {
 }
 
 int32_t CFcDlConverter::AddFrames(const uint8_t* data, size_t size) {
-  if (started_ && size > 0) standard_.ConvertPacket(nullptr, frames_, nullptr, data, size);
+  if (started_ && size > 0) frames_.strategy->ConvertPacket(nullptr, frames_, nullptr, data, size);
   return frames_.processed;
 }
 

@@ -2,7 +2,9 @@
 // The WK-1 download converter: the recording header collected while it arrives (Wk1PkvHed),
 // then the conversion steps of the frame conversion base (CPkvFcBase) for the download's
 // conversion states. The same object converts a recording held in memory, fed in pieces of any
-// size (AddHeader, AddFrames, End), through the same frame walk as a download.
+// size (AddHeader, AddFrames, End), through the same frame walk as a download. A recording of
+// another header type takes its own header and time stamps in a class derived from it
+// (CQvFcDlConverter); the walk, the frame steps and the end are this class's.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,8 @@ class CFcDlConverter : public IImcConverter {
  public:
   CFcDlConverter(std::unique_ptr<CPkvFcBase> base, const ServerConfig& config = ServerConfig::V6());
   ~CFcDlConverter() override;
+  CFcDlConverter(const CFcDlConverter&) = delete;
+  CFcDlConverter& operator=(const CFcDlConverter&) = delete;
 
   // ---- the download's steps ----
   size_t AddHeader(const uint8_t* data, size_t size) override;
@@ -63,6 +67,11 @@ class CFcDlConverter : public IImcConverter {
   CPkvFcBase& Base() { return *base_; }
   // False when the AVI text could not be replaced at the end.
   bool TextReplaced() const { return textReplaced_; }
+
+ protected:
+  // For a derived class that collects a header of its own type: no WK-1 header.
+  struct OwnHeader {};
+  CFcDlConverter(std::unique_ptr<CPkvFcBase> base, OwnHeader);
 
  private:
   std::unique_ptr<CPkvFcBase> base_;

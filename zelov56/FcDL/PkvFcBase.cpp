@@ -71,19 +71,38 @@ CPkvFcBase::~CPkvFcBase() = default;
 
 void CPkvFcBase::Prepare(std::unique_ptr<Wk1PkvHed> header) {
   engine_->prepare(std::move(header));  // creates the colour converter (the class's back end)
-  const int32_t type = params_.FcFileType;
-  if (RawOutput(type)) engine_->apply_rotation(0);
-  const auto* play = engine_->Header()->GetWkPlay();
-  angle_ = RawOutput(type) ? 0 : engine_->Rotation();
-  mirror_ = RawOutput(type) ? 0 : MirrorForAngle(play->GetLiveFlip(), angle_);
-  recordRate_ = engine_->Header()->GetWkFsz()->GetFrameRate();
-  timeStamps_ = engine_->Header()->HasTimeStamps();
   // The grey AVI is always written uncompressed: the texts name the handler it is written with.
-  if (type == 10) params_.FcAviFcc = fcdl::kFourCcDib;
+  if (params_.FcFileType == 10) params_.FcAviFcc = fcdl::kFourCcDib;
+  OpenOutput(engine_->Header()->GetWkPlay()->GetLiveFlip(), engine_->Header()->GetWkFsz()->GetFrameRate(),
+             engine_->Header()->HasTimeStamps());
+}
+
+void CPkvFcBase::OpenOutput(int flip, uint32_t recordRate, bool timeStamps) {
+  const int32_t type = params_.FcFileType;
+  // The 16-bit outputs are turned by the converter itself.
+  if (RawOutput(type)) engine_->apply_rotation(0);
+  angle_ = RawOutput(type) ? 0 : engine_->Rotation();
+  mirror_ = RawOutput(type) ? 0 : MirrorForAngle(flip, angle_);
+  recordRate_ = recordRate;
+  timeStamps_ = timeStamps;
   writer_ = std::make_unique<CFcDstFile>(params_, engine_->display->baseWidth, engine_->display->baseHeight);
 }
 
+const CGnBlks* CPkvFcBase::Blocks() const {
+  const Wk1PkvHed* h = engine_->Header();
+  return h ? h->blocks.get() : nullptr;
+}
+
+bool CPkvFcBase::NeedsAutoWhite() const { return engine_->Header()->GetWkPlay()->GetWhiteBalance() == 0; }
+
+void CPkvFcBase::PrepareSuperimposition() { si_->Prepare(*engine_->Header(), devWidth_, devHeight_, timeStamps_); }
+
+void CPkvFcBase::LoadFrame(int32_t block, int32_t frame, const uint8_t* data) {
+  engine_->set_frame(data, GetRawFrameSize(), block, frame);
+}
+
 void CPkvFcBase::Begin() {
+  if (!writer_) throw ulvoException(kSource, __LINE__, 29, 0, "Converter not opened.");
   jd_pkvd_fc::BaseFc& fc = *engine_->Engine();
   const int32_t type = params_.FcFileType;
   if (params_.FcCutSw && !RawOutput(type)) {
@@ -103,7 +122,8 @@ void CPkvFcBase::Begin() {
   first_.Size(devWidth_, devHeight_);
   output_.Size(outWidth_, outHeight_);
   developed_.assign(jd_pkvd_fc::BaseFc::BitmapStride(devWidth_) * size_t(devHeight_), 0);
-  const int32_t frames = engine_->Header()->blocks ? engine_->Header()->blocks->GetSaveFrameTotal() : 0;
+  const CGnBlks* blocks = Blocks();
+  const int32_t frames = blocks ? blocks->GetSaveFrameTotal() : 0;
   // The JPEG coder codes pictures of one size: that of the output (after the cut, the resize and
   // the turn), which can differ from the recording's.
   if (type == 5 && (outWidth_ != engine_->display->baseWidth || outHeight_ != engine_->display->baseHeight))
@@ -111,7 +131,7 @@ void CPkvFcBase::Begin() {
   if (AviOutput(type)) writer_->SetTextStream(InfoText(true));
   if (writer_->Open(outWidth_, outHeight_, frames) < 0)
     throw ulvoException(kSource, __LINE__, 0, 0, "CFcDstAvi::open Failed CreateStream");
-  si_->Prepare(*engine_->Header(), devWidth_, devHeight_, timeStamps_);
+  PrepareSuperimposition();
   if (GreyOutput(type)) fc.SetChromaSel(0);
   if (RawOutput(type)) {
     components_ = type == 8 ? 3 : 1;
@@ -123,10 +143,15 @@ void CPkvFcBase::Begin() {
 }
 
 int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame) {
+  FrameRecords records;
+  records.data = data;
+  return DevelopFrame(block, frame, records, firstFrame && NeedsAutoWhite());
+}
+
+int64_t CPkvFcBase::DevelopFrame(int32_t block, int32_t frame, const FrameRecords& records, bool autoWhite) {
   jd_pkvd_fc::BaseFc& fc = *engine_->Engine();
   const int32_t type = params_.FcFileType;
-  const size_t frameBytes = GetRawFrameSize();
-  engine_->set_frame(data, frameBytes, block, frame);
+  LoadFrame(block, frame, records.data);
   if (RawOutput(type)) {
     const platform::gdi::BITMAPINFOHEADER h = HeaderOf(devWidth_, devHeight_, type == 8 ? 48 : 16);
     if (type == 6) {
@@ -140,7 +165,7 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* da
         throw ulvoException(kSource, __LINE__, 0, 0, "The frame cannot be developed.");
     };
     develop();
-    if (firstFrame && engine_->Header()->GetWkPlay()->GetWhiteBalance() == 0) {
+    if (autoWhite) {
       fc.SetAwbFrame();
       fc.SetWB(5);
       develop();
@@ -149,7 +174,7 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* da
   }
 
   engine_->to_dib(developed_.data());
-  if (firstFrame && engine_->Header()->GetWkPlay()->GetWhiteBalance() == 0) {
+  if (autoWhite) {
     fc.SetAwbFrame();
     fc.SetWB(5);
     engine_->to_dib(developed_.data());
@@ -178,11 +203,11 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* da
     }
     current_ = &output_;
   }
-  if (si_->HasContent()) Superimpose(const_cast<FcPicture&>(*current_), block, frame, data);
+  MarkFrame(const_cast<FcPicture&>(*current_), block, frame, records);
   return writer_->WriteFrame(block, frame, current_->header, current_->bits.data());
 }
 
-void CPkvFcBase::Superimpose(FcPicture& picture, int32_t block, int32_t frame, const uint8_t* data) {
+platform::gdi::DC* CPkvFcBase::BeginDrawOver(const FcPicture& picture) {
   const int32_t w = picture.header.biWidth, h = picture.header.biHeight;
   if (!siDib_) {
     void* bits = nullptr;
@@ -192,6 +217,20 @@ void CPkvFcBase::Superimpose(FcPicture& picture, int32_t block, int32_t frame, c
     siDc_ = std::make_unique<platform::gdi::DC>();
     siDc_->SelectObject(siDib_.get());
   }
+  const size_t row = size_t(w) * 3, stride = jd_pkvd_fc::BaseFc::BitmapStride(w);
+  for (int32_t y = 0; y < h; ++y) std::memcpy(siBits_ + size_t(y) * stride, picture.bits.data() + size_t(y) * row, row);
+  return siDc_.get();
+}
+
+void CPkvFcBase::EndDrawOver(FcPicture& picture, bool drawn) {
+  if (!drawn) throw ulvoException(kSource, __LINE__, 0, 0, "Superimpose failed.");
+  const int32_t w = picture.header.biWidth, h = picture.header.biHeight;
+  const size_t row = size_t(w) * 3, stride = jd_pkvd_fc::BaseFc::BitmapStride(w);
+  for (int32_t y = 0; y < h; ++y) std::memcpy(picture.bits.data() + size_t(y) * row, siBits_ + size_t(y) * stride, row);
+}
+
+void CPkvFcBase::MarkFrame(FcPicture& picture, int32_t block, int32_t frame, const FrameRecords& records) {
+  if (!si_->HasContent()) return;
   WkFrmInfo& info = engine_->info;
   const WkGnBlks* blocks = engine_->Header()->blocks.get();
   // The frame's own stamp record, which the camera writes into the first pixel rows (camera
@@ -201,22 +240,20 @@ void CPkvFcBase::Superimpose(FcPicture& picture, int32_t block, int32_t frame, c
   const auto* play = engine_->Header()->GetWkPlay();
   const auto* fsz = engine_->Header()->GetWkFsz();
   uint8_t record[CWkTmsData::kRecordBytes];
-  if (data && play && fsz &&
-      info.ReadEmbeddedStamp(data, GetRawFrameSize(), fsz->GetWidth(), fsz->GetHeight(), fsz->GetPixelBitLength(),
-                             play->IsCameraBit14(), play->IsQvcEnabled(), play->GetFrameHeaderType(),
-                             record) == static_cast<int>(sizeof record))
+  if (records.data && play && fsz &&
+      info.ReadEmbeddedStamp(records.data, GetRawFrameSize(), fsz->GetWidth(), fsz->GetHeight(),
+                             fsz->GetPixelBitLength(), play->IsCameraBit14(), play->IsQvcEnabled(),
+                             play->GetFrameHeaderType(), record) == static_cast<int>(sizeof record))
     frameStamp = CWkTmsData::FromCamera(record, stamp).area.data();
   info.SetFrame(block, frame, blocks ? blocks->GetTimeStamps5(block) : nullptr, frameStamp, nullptr, blocks, false);
   info.Compute(false);
   if (params_.FcSiType != 0) si_->UpdateFrameInfo(info, frame);
   if (params_.FcSiIrigLockEV2) si_->UpdateEventMarks(info);
-  const size_t row = size_t(w) * 3, stride = jd_pkvd_fc::BaseFc::BitmapStride(w);
-  for (int32_t y = 0; y < h; ++y) std::memcpy(siBits_ + size_t(y) * stride, picture.bits.data() + size_t(y) * row, row);
-  if (!si_->DrawOn(siDc_.get(), w, h)) throw ulvoException(kSource, __LINE__, 0, 0, "Superimpose failed.");
-  for (int32_t y = 0; y < h; ++y) std::memcpy(picture.bits.data() + size_t(y) * row, siBits_ + size_t(y) * stride, row);
+  DrawOver(picture, *si_);
 }
 
 bool CPkvFcBase::Finish() {
+  if (!writer_) return true;  // never opened: nothing was written
   if (params_.FcTxtOut) writer_->WriteText(InfoText(false));
   if (!AviOutput(params_.FcFileType)) return true;
   if (writer_->ReplaceText(InfoText(true))) return true;
@@ -248,7 +285,7 @@ void CPkvFcBase::Close() {
 bool CPkvFcBase::IsFrameSelected(int32_t block, int32_t frame) const {
   const uint32_t p = params_.FcConvPps;
   if (p == 0 || recordRate_ == 0 || p >= recordRate_) return true;
-  const auto* blocks = engine_->Header()->blocks.get();
+  const CGnBlks* blocks = Blocks();
   if (!blocks) return true;
   // A frame is converted when it is the recorded frame its output number maps back to.
   const int32_t rate = static_cast<int32_t>(recordRate_), pps = static_cast<int32_t>(p);

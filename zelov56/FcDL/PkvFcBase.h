@@ -56,7 +56,8 @@ class CPkvFcBase {
 
   // The colour converter, display size and writer for the complete header.
   void Prepare(std::unique_ptr<Wk1PkvHed> header);
-  // Output size, AVI text stream, opens the writer.
+  // Output size, AVI text stream, opens the writer. Raises ulvoException 29 before the header
+  // was taken.
   void Begin();
   // Develops and writes one frame; the bytes the writer reports.
   int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame);
@@ -72,6 +73,8 @@ class CPkvFcBase {
   bool IsFrameSelected(int32_t block, int32_t frame) const;
   uint32_t GetRawFrameSize() const { return engine_->raw_frame_bytes(); }
   const Wk1PkvHed* Header() const { return engine_->Header(); }
+  // The recording's block list once the header was taken (null before).
+  virtual const CGnBlks* Blocks() const;
   const CFcParams& Params() const { return params_; }
   CFcDstFile* Writer() const { return writer_.get(); }
   CMclFc& Engine() const { return *engine_; }
@@ -82,9 +85,40 @@ class CPkvFcBase {
   WkSI& Superimposition() { return *si_; }
 
   // The information texts; empty until a text builder is set.
-  std::string InfoText(bool chunkForm) const;
+  virtual std::string InfoText(bool chunkForm) const;
 
  protected:
+  // The records a frame is converted from: `data` the frame's own; a converter whose stamps
+  // come from elsewhere also takes the next record, the record holding the frame's stamp and
+  // an argument for its frame information.
+  struct FrameRecords {
+    const uint8_t* data = nullptr;
+    const uint8_t* second = nullptr;
+    const uint8_t* alternative = nullptr;
+    uint32_t arg = 0;
+  };
+
+  // Turn, mirror, frame rate, stamps and the writer, once the engine has the header.
+  void OpenOutput(int flip, uint32_t recordRate, bool timeStamps);
+  // Develops the frame (again with the automatic white balance when asked), cuts, scales and
+  // mirrors it, marks it and hands it to the writer; the bytes the writer reports.
+  int64_t DevelopFrame(int32_t block, int32_t frame, const FrameRecords& records, bool autoWhite);
+  // Draws `si` over the picture on the superimposition surface.
+  template <class Si>
+  void DrawOver(FcPicture& picture, Si& si) {
+    platform::gdi::DC* dc = BeginDrawOver(picture);
+    EndDrawOver(picture, si.DrawOn(dc, picture.header.biWidth, picture.header.biHeight));
+  }
+
+  // What the recording's header decides.
+  // Whether the recording carries no white balance of its own.
+  virtual bool NeedsAutoWhite() const;
+  virtual void PrepareSuperimposition();
+  // Hands the frame's record to the engine.
+  virtual void LoadFrame(int32_t block, int32_t frame, const uint8_t* data);
+  // The frame's information and superimposition over the developed picture.
+  virtual void MarkFrame(FcPicture& picture, int32_t block, int32_t frame, const FrameRecords& records);
+
   CFcParams params_;
   std::unique_ptr<CMclFc> engine_;
   std::unique_ptr<fcdl::CFcDstBuf> preview_;
@@ -106,8 +140,10 @@ class CPkvFcBase {
   std::unique_ptr<platform::gdi::DC> siDc_;
 
  private:
-  // `data` is the frame's raw data, whose first rows carry the camera's stamp record.
-  void Superimpose(FcPicture& picture, int32_t block, int32_t frame, const uint8_t* data);
+  // The surface (made at the first use) holding the picture; its device context.
+  platform::gdi::DC* BeginDrawOver(const FcPicture& picture);
+  // The drawn surface back into the picture; raises when the drawing failed.
+  void EndDrawOver(FcPicture& picture, bool drawn);
 };
 
 class CFcSDC : public CPkvFcBase {

@@ -9,12 +9,16 @@ namespace {
 
 constexpr const char* kQvFcDlSource = "FcDL\\QvFcDlConverter";
 
+std::unique_ptr<CPkvFcBase> RequireQvConverter(std::unique_ptr<CPkvFcBase> converter) {
+  if (!AsQvConverter(converter.get())) throw ulvoException(kQvFcDlSource, __LINE__, 0, 0, "Not a QV converter.");
+  return converter;
+}
+
 }  // namespace
 
 CQvFcDlConverter::CQvFcDlConverter(std::unique_ptr<CPkvFcBase> converter, const ServerConfig& config)
-    : base_(std::move(converter)), qv_(AsQvConverter(base_.get())) {
-  if (!qv_) throw ulvoException(kQvFcDlSource, __LINE__, 0, 0, "Not a QV converter.");
-  const IMclQvReader* reader = AsQvReader(&base_->Engine());
+    : CFcDlConverter(RequireQvConverter(std::move(converter)), OwnHeader{}), qv_(AsQvConverter(&Base())) {
+  const IMclQvReader* reader = AsQvReader(&Base().Engine());
   header_ = MakeQvHeader(reader ? reader->Model() : QvModel::kQv1, config);
 }
 
@@ -35,11 +39,6 @@ void CQvFcDlConverter::SaveHeader(const std::string& path) {
 
 void CQvFcDlConverter::Prepare() {
   if (header_) qv_->Open(std::move(header_));
-}
-
-const CGnBlks* CQvFcDlConverter::BlockList() const {
-  const QvPkvHed* h = qv_->QvHeader();
-  return h ? h->GetBlocks() : nullptr;
 }
 
 void CQvFcDlConverter::TakeTimeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second) {
@@ -90,59 +89,9 @@ StFcQVstandard* CQvFcDlConverter::FrameStrategy(FcFramesRecord& f) {
   return strategy_.get();
 }
 
-void CQvFcDlConverter::Begin() { qv_->BeginQv(); }
-
-bool CQvFcDlConverter::IsFrameSelected(int32_t block, int32_t frame, bool& forceEvent) const {
-  forceEvent = false;
-  return qv_->Selected(block, frame);
-}
-
 int64_t CQvFcDlConverter::ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame,
                                        bool forceEvent) {
   return qv_->ConvertFrame(block, frame, data, nullptr, firstFrame, forceEvent ? 1u : 0u, nullptr);
-}
-
-void CQvFcDlConverter::Finish() {
-  CFcDstFile* writer = base_->Writer();
-  if (!writer) return;
-  const CFcParams& p = base_->Params();
-  if (p.FcTxtOut) writer->WriteText(qv_->QvInfoText(false));
-  if (!writer->IsAvi()) return;
-  if (!writer->ReplaceText(qv_->QvInfoText(true)))
-    Warn(ulvoException(kQvFcDlSource, __LINE__, 0, 0,
-                       "Text Chunk Writ Error!!! The AVI keeps the information text it was opened with."));
-}
-
-void CQvFcDlConverter::SetStampRecords(std::vector<CWkTmsData> first, std::vector<CWkTmsData> second) {
-  stamps1_ = std::move(first);
-  stamps2_ = std::move(second);
-}
-
-bool CQvFcDlConverter::AddHeader(const uint8_t* data, size_t size, size_t& used) {
-  used = AddHeader(data, size);
-  if (!HeaderComplete()) return false;
-  if (!started_) {
-    Prepare();
-    const int32_t t = base_->Params().FcFileType;
-    frames_.Start(*this, (t == 6 || t == 7 || t == 8) ? 0 : base_->Params().FcPRate);
-    frames_.strategy = &standard_;
-    if (StFcQVstandard* own = FrameStrategy(frames_)) frames_.strategy = own;
-    TakeTimeStamps(stamps1_, stamps2_);
-    Begin();
-    started_ = true;
-  }
-  return true;
-}
-
-int32_t CQvFcDlConverter::AddFrames(const uint8_t* data, size_t size) {
-  if (started_ && size > 0) frames_.strategy->ConvertPacket(nullptr, frames_, nullptr, data, size);
-  return frames_.processed;
-}
-
-void CQvFcDlConverter::End() {
-  if (!started_) return;
-  if (frames_.Done()) Finish();
-  Close();
 }
 
 ImcConverterFactory QvFcDlConverterFactory(const ServerConfig& config) {

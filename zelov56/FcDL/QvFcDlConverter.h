@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "zelov56/FcDL/FcDlConverter.h"
 #include "zelov56/FcDL/FcDlState.h"
 #include "zelov56/FcDL/QvFcStrategies.h"
 #include "zelov56/FcDL/QvPkvFcBase.h"
@@ -17,19 +18,19 @@
 
 namespace zelov56 {
 
-class CQvFcDlConverter : public IImcConverter {
+class CQvFcDlConverter : public CFcDlConverter {
  public:
   // `converter` one of MakeQvConverter's.
   CQvFcDlConverter(std::unique_ptr<CPkvFcBase> converter, const ServerConfig& config = ServerConfig::V5());
   ~CQvFcDlConverter() override;
 
-  // ---- the download's steps ----
+  // ---- the download's steps that differ ----
+  using CFcDlConverter::AddHeader;
   size_t AddHeader(const uint8_t* data, size_t size) override;
   bool HeaderComplete() const override;
   // The header bytes exactly as the camera sent them.
   void SaveHeader(const std::string& path) override;
   void Prepare() override;
-  const CGnBlks* BlockList() const override;
   // When the recording's frames carry usable stamps: each block's row from the first three
   // answers of the first list naming it (slots 0, 1 and 4) and the first two of the second
   // (slots 2 and 3); for the event modes (record modes 3 to 5) block 0's further answers go to
@@ -37,40 +38,16 @@ class CQvFcDlConverter : public IImcConverter {
   void TakeTimeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second) override;
   // The recording's strategy (T3 compatible or K-HED forms) when it is not the standard one.
   StFcQVstandard* FrameStrategy(FcFramesRecord& frames) override;
-  void Begin() override;
-  uint32_t GetRawFrameSize() const override { return base_->GetRawFrameSize(); }
-  bool IsFrameSelected(int32_t block, int32_t frame, bool& forceEvent) const override;
+  // A frame forced as an event frame is marked so in its frame information.
   int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame, bool forceEvent) override;
-  void* CopyPreview() override { return base_->CopyPreview(); }
-  // The information file (FcTxtOut) and the final AVI text; an AVI text that cannot be
-  // replaced is reported as a warning.
-  void Finish() override;
-  void Close() override { base_->Close(); }
 
-  // ---- a recording in memory ----
-  void SetStampRecords(std::vector<CWkTmsData> first, std::vector<CWkTmsData> second);
-  bool AddHeader(const uint8_t* data, size_t size, size_t& used);
-  int32_t AddFrames(const uint8_t* data, size_t size);
-  bool Done() const { return started_ && frames_.Done(); }
-  void End();
-
-  int32_t Total() const { return frames_.total; }
-  int32_t Processed() const { return frames_.processed; }
-  int32_t Written() const { return frames_.written; }
-  uint64_t BytesWritten() const { return frames_.bytesWritten; }
-  CPkvFcBase& Base() { return *base_; }
   // The strategy the walk took (null: the standard one).
   const StFcQvRecords* Strategy() const { return strategy_.get(); }
   QvPkvFc& Qv() { return *qv_; }
 
  private:
-  std::unique_ptr<CPkvFcBase> base_;
   QvPkvFc* qv_;
   std::unique_ptr<QvPkvHed> header_;
-  bool started_ = false;
-  std::vector<CWkTmsData> stamps1_, stamps2_;
-  FcFramesRecord frames_;
-  StFcQVstandard standard_;
   std::unique_ptr<StFcQvRecords> strategy_;
 };
 

@@ -47,15 +47,20 @@ class QvPkvFc {
   virtual CPkvFcBase& Converter() = 0;
 };
 
+// The conversion base with the QV parts of the recording: the QV header and frame reader, the
+// stamps decoded from the records, the QV superimposition and texts.
 template <class FcBase>
 class CQvPkvFc : public FcBase, public QvPkvFc {
  public:
   void Open(std::unique_ptr<QvPkvHed> header) override;
-  void BeginQv() override;
+  void BeginQv() override { this->Begin(); }
+  using FcBase::ConvertFrame;
   int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, const uint8_t* second, bool retry,
                        uint32_t arg, const uint8_t* alternative) override;
-  bool Selected(int32_t block, int32_t frame) const override;
-  std::string QvInfoText(bool chunkForm) override;
+  bool Selected(int32_t block, int32_t frame) const override { return this->IsFrameSelected(block, frame); }
+  std::string InfoText(bool chunkForm) const override;
+  std::string QvInfoText(bool chunkForm) override { return InfoText(chunkForm); }
+  const CGnBlks* Blocks() const override;
   uint32_t StampReadLength() const override { return reader().InfoStampBytes(); }
   const QvPkvHed* QvHeader() const override { return reader().QvHeader(); }
   QvFrameInfo& QvInfo() override { return reader().QvInfo(); }
@@ -67,11 +72,18 @@ class CQvPkvFc : public FcBase, public QvPkvFc {
 
  protected:
   using Reader = CMclQvFc<std::conditional_t<std::is_same_v<FcBase, CFcGPU>, CMclFcGPU, CMclFcSDC>>;
+  using typename FcBase::FrameRecords;
   CQvPkvFc(const CFcParams& params, std::unique_ptr<CMclFc> reader);
   Reader& reader() const { return static_cast<Reader&>(*this->engine_); }
 
+  bool NeedsAutoWhite() const override;
+  void PrepareSuperimposition() override;
+  void LoadFrame(int32_t block, int32_t frame, const uint8_t* data) override;
+  // The frame's times (the block's trigger stamp, the frame's stamp, the second record's) and
+  // the QV superimposition.
+  void MarkFrame(FcPicture& picture, int32_t block, int32_t frame, const FrameRecords& records) override;
+
  private:
-  void SuperimposeQv(FcPicture& picture, int32_t frame);
   // The frame's stamp record out of a record (32 bytes, or null without stamps).
   const uint8_t* DecodeStamp(const uint8_t* record, uint8_t* out);
 

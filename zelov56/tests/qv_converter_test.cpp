@@ -162,6 +162,51 @@ TEST(ZeloQvConverter, FramesOfEveryModelAreTheDirectDevelopment) {
   }
 }
 
+// The JPEG coder is sized for the pictures it codes: a halved or cut QV recording is written as
+// JPEG files of the output's size, not refused as pictures that do not match the coder.
+TEST(ZeloQvConverter, JpegFilesHaveTheSizeAfterTheResizeAndTheCut) {
+  RegisterQvConversionEngine();
+  v5cam::QvModelOptions o = v5cam::QvModelPreset("QV1");
+  o.width = 64;
+  o.height = 32;
+  const auto served = v5cam::BuildQvModelRecording(o);
+  struct Case {
+    int32_t resize;
+    bool cut;
+    uint16_t width, height;
+  };
+  for (const Case& k : {Case{1, false, 32, 16}, Case{0, true, 48, 16}, Case{1, true, 24, 8}}) {
+    SCOPED_TRACE(std::to_string(k.resize) + (k.cut ? " cut" : ""));
+    const std::string folder = testing::ZeloTestEnv::Get().Folder(
+        "qv-jpeg-" + std::to_string(k.resize) + std::to_string(k.cut));
+    for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
+    CFcParams p;
+    p.savePath = folder;
+    p.saveName = "j";
+    p.FcFileType = 5;
+    p.FcType = 2;
+    p.FcResizeType = k.resize;
+    p.FcCutSw = k.cut;
+    p.FcCutX = 8, p.FcCutY = 8, p.FcCutW = 48, p.FcCutH = 16;
+    const QvFed fed = QvFeed(*served, p, "QV1", "", 1000);
+    EXPECT_EQ(fed.written, o.frames);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      if (e.path().extension() != ".jpg") continue;
+      ++files;
+      // The frame's size in the JPEG stream's frame header (SOF0: height, then width).
+      const std::string jpg = QvReadAll(e.path());
+      const size_t sof = jpg.find("\xFF\xC0");
+      ASSERT_NE(sof, std::string::npos) << e.path();
+      ASSERT_LT(sof + 8, jpg.size());
+      const auto at = [&](size_t i) { return uint16_t(uint8_t(jpg[i]) << 8 | uint8_t(jpg[i + 1])); };
+      EXPECT_EQ(at(sof + 5), k.height) << e.path();
+      EXPECT_EQ(at(sof + 7), k.width) << e.path();
+    }
+    EXPECT_EQ(files, o.frames);
+  }
+}
+
 TEST(ZeloQvConverter, HeaderFileIsTheHeaderAsReceived) {
   RegisterQvConversionEngine();
   const auto served = v5cam::BuildQvModelRecording(v5cam::QvModelPreset("QV5_B1S4"));
