@@ -80,6 +80,10 @@ class ConnectedControlOf : public ::testing::Test {
               platform::com::S_OK);
     ASSERT_EQ(control->Connect(device, 1), platform::com::S_OK);
     ASSERT_GE(log.WaitFor("Connected(0)"), 0);
+    // The API thread reports the connection from its transition to Ready and takes the state a
+    // moment later: the tests start from a node that is Ready.
+    for (int i = 0; i < 100 && control->ThreadManager()->StateName("API") != "Ready"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   void TearDown() override {
     if (control) platform::com::unadvise(control->asUnknown(), config.eventsIid, cookie);

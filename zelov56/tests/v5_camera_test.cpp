@@ -97,7 +97,17 @@ TEST(ZeloV5Search, ConnectOutcomesOfSearchesThatFindNothing) {
   }
 }
 
-class ZeloV5Camera : public testing::ConnectedControlOf<CZeloV5Ctrl> {};
+class ZeloV5Camera : public testing::ConnectedControlOf<CZeloV5Ctrl> {
+ protected:
+  // A thread's event is posted by the transition's action, before the thread takes its new
+  // state: the state is awaited (up to two seconds), not read at the event.
+  static std::string V5StateAfterEvent(CZeloTcpThreadManager* node, const char* thread,
+                                       const char* state) {
+    for (int i = 0; i < 100 && node->StateName(thread) != state; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return node->StateName(thread);
+  }
+};
 
 TEST_F(ZeloV5Camera, ReachesReadySetsAndInquiresThroughTheQvTablesAndDisconnects) {
   CZeloTcpThreadManager* node = control->ThreadManager();
@@ -125,10 +135,8 @@ TEST_F(ZeloV5Camera, ReachesReadySetsAndInquiresThroughTheQvTablesAndDisconnects
   const size_t mark = log.Size();
   ASSERT_EQ(control->Disconnect(), S_OK);
   EXPECT_GE(log.WaitFor("Disconnected(0)", mark, std::chrono::seconds(10)), 0);
-  for (int i = 0; i < 100 && node->StateName("SIO") != "Idle"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(node->StateName("API"), "Idle");
-  EXPECT_EQ(node->StateName("SIO"), "Idle");
+  EXPECT_EQ(V5StateAfterEvent(node, "API", "Idle"), "Idle");
+  EXPECT_EQ(V5StateAfterEvent(node, "SIO", "Idle"), "Idle");
 }
 
 // Faults of the stand-in's switches against a connected V5 control: each ends in the state the
