@@ -2,6 +2,7 @@
 // requests to the API channel, the lists, the error ring, the node logs and the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,11 +98,15 @@ TEST(ThreadManagers, TcpLeaderStartsAndStopsItsThirteenChannelsInNameOrder) {
     if (std::regex_match(line, m, end)) done.push_back(m[1]);
   }
   // The control connection's loop signals that it runs before it writes its start line, so the
-  // next channel's line may come first; every other channel writes its line before the next
-  // one is resumed.
-  std::vector<std::string> swapped = order;
-  std::swap(swapped[1], swapped[2]);
-  EXPECT_TRUE(started == order || started == swapped) << ::testing::PrintToString(started);
+  // lines of any channels resumed after it may come first (on a busy machine several of them);
+  // every other channel writes its line before the next one is resumed.
+  auto withoutCtlp = [](std::vector<std::string> names) {
+    names.erase(std::remove(names.begin(), names.end(), "CTLP"), names.end());
+    return names;
+  };
+  EXPECT_EQ(withoutCtlp(started), withoutCtlp(order)) << ::testing::PrintToString(started);
+  const auto ctlp = std::find(started.begin(), started.end(), "CTLP");
+  EXPECT_TRUE(ctlp != started.end() && ctlp > started.begin()) << ::testing::PrintToString(started);
   EXPECT_EQ(done, order);
 }
 
