@@ -20,17 +20,25 @@ std::string NormalisedDeviceCode(std::string_view code) {
 }
 
 template <class Sdc, class Gpu>
-std::unique_ptr<CPkvFcBase> MakeModel(bool gpu, const FcConvParams& p, int16_t angle, int16_t flip,
-                                      std::string& name, const char* sdcName, const char* gpuName) {
-  name = gpu ? gpuName : sdcName;
+std::unique_ptr<CPkvFcBase> MakeModel(bool gpu, const FcConvParams& p, int16_t angle, int16_t flip) {
   if (gpu) return std::make_unique<Gpu>(p, angle, flip);
   return std::make_unique<Sdc>(p, angle, flip);
 }
 
-}  // namespace
+const char* FcConverterClassName(FcModel model, bool gpu) {
+  switch (model) {
+    case FcModel::T3: return gpu ? "T3FcGPU" : "T3FcSDC";
+    case FcModel::T4: return gpu ? "T4FcGPU" : "T4FcSDC";
+    case FcModel::Jd6K: return gpu ? "Jd6KFcGPU" : "Jd6KFcSDC";
+    case FcModel::Zr5Qs: return gpu ? "Zr5QsFcGPU" : "Zr5QsFcSDC";
+    case FcModel::Zr5Qn3: return gpu ? "Zr5Qn3FcGPU" : "ZR5Qn3FcSDC";
+    case FcModel::JdPen: return "JdPenFcSDC";
+    case FcModel::None: break;
+  }
+  return "";
+}
 
-FcModel FcModelOf(std::string_view deviceType) {
-  const std::string c = NormalisedDeviceCode(deviceType);
+FcModel FcModelOfCode(const std::string& c) {
   static constexpr struct {
     const char* code;
     FcModel model;
@@ -46,6 +54,10 @@ FcModel FcModelOf(std::string_view deviceType) {
   return FcModel::None;
 }
 
+}  // namespace
+
+FcModel FcModelOf(std::string_view deviceType) { return FcModelOfCode(NormalisedDeviceCode(deviceType)); }
+
 bool IsGpuFcType(int32_t fcType) { return fcType == 4 || fcType == 7 || fcType == 8; }
 
 int16_t FcConverterAngle(int16_t angle, int16_t flip) {
@@ -56,31 +68,39 @@ int16_t FcConverterAngle(int16_t angle, int16_t flip) {
   return angle;
 }
 
+FcConverterChoice ChooseFcConverter(std::string_view deviceType, int32_t fcType, int16_t angle, int16_t flip) {
+  FcConverterChoice c;
+  c.code = NormalisedDeviceCode(deviceType);
+  c.model = FcModelOfCode(c.code);
+  c.downloadFcType = fcType;
+  c.nodeAngle = angle;
+  c.flip = flip;
+  c.angle = FcConverterAngle(angle, flip);
+  if (c.model == FcModel::None) return c;
+  c.gpu = IsGpuFcType(fcType);
+  if (c.model == FcModel::JdPen && c.gpu) {
+    // The pen heads develop on the processor only; the download goes on with type 2.
+    c.gpu = false;
+    c.downloadFcType = 2;
+  }
+  c.className = FcConverterClassName(c.model, c.gpu);
+  return c;
+}
+
 FcConverterMade CreateFcConverter(std::string_view deviceType, const FcConvParams& params, int16_t angle,
                                   int16_t flip) {
+  const FcConverterChoice c = ChooseFcConverter(deviceType, params.FcType, angle, flip);
   FcConverterMade made;
-  made.downloadFcType = params.FcType;
-  const bool gpu = IsGpuFcType(params.FcType);
-  const int16_t a = FcConverterAngle(angle, flip);
-  std::string& name = made.className;
-  switch (FcModelOf(deviceType)) {
-    case FcModel::T3: made.converter = MakeModel<T3FcSDC, T3FcGPU>(gpu, params, a, flip, name, "T3FcSDC", "T3FcGPU"); break;
-    case FcModel::T4: made.converter = MakeModel<T4FcSDC, T4FcGPU>(gpu, params, a, flip, name, "T4FcSDC", "T4FcGPU"); break;
-    case FcModel::Jd6K:
-      made.converter = MakeModel<Jd6KFcSDC, Jd6KFcGPU>(gpu, params, a, flip, name, "Jd6KFcSDC", "Jd6KFcGPU");
-      break;
-    case FcModel::Zr5Qs:
-      made.converter = MakeModel<Zr5QsFcSDC, Zr5QsFcGPU>(gpu, params, a, flip, name, "Zr5QsFcSDC", "Zr5QsFcGPU");
-      break;
-    case FcModel::Zr5Qn3:
-      made.converter = MakeModel<ZR5Qn3FcSDC, Zr5Qn3FcGPU>(gpu, params, a, flip, name, "ZR5Qn3FcSDC", "Zr5Qn3FcGPU");
-      break;
-    case FcModel::JdPen:
-      // The pen heads develop on the processor only; the object keeps its own conversion type.
-      made.converter = std::make_unique<JdPenFcSDC>(params, a, flip);
-      name = "JdPenFcSDC";
-      if (gpu) made.downloadFcType = 2;
-      break;
+  made.downloadFcType = c.downloadFcType;
+  made.className = c.className;
+  // Each object keeps its own copy of the settings, with the node's conversion type.
+  switch (c.model) {
+    case FcModel::T3: made.converter = MakeModel<T3FcSDC, T3FcGPU>(c.gpu, params, c.angle, flip); break;
+    case FcModel::T4: made.converter = MakeModel<T4FcSDC, T4FcGPU>(c.gpu, params, c.angle, flip); break;
+    case FcModel::Jd6K: made.converter = MakeModel<Jd6KFcSDC, Jd6KFcGPU>(c.gpu, params, c.angle, flip); break;
+    case FcModel::Zr5Qs: made.converter = MakeModel<Zr5QsFcSDC, Zr5QsFcGPU>(c.gpu, params, c.angle, flip); break;
+    case FcModel::Zr5Qn3: made.converter = MakeModel<ZR5Qn3FcSDC, Zr5Qn3FcGPU>(c.gpu, params, c.angle, flip); break;
+    case FcModel::JdPen: made.converter = std::make_unique<JdPenFcSDC>(params, c.angle, flip); break;
     case FcModel::None:
       made.error = kFcNoConverterError;
       made.message = std::string(deviceType) + "Create FC failed. unknown device.";

@@ -37,6 +37,20 @@ bool IsGpuFcType(int32_t fcType);
 // The angle the converter is built with for the node's angle and mirror setting.
 int16_t FcConverterAngle(int16_t angle, int16_t flip);
 
+// What a device-type code and the node's settings choose, before anything is built: the
+// download channel logs and checks it, CreateFcConverter builds from it.
+struct FcConverterChoice {
+  std::string code;           // the device-type code, trimmed and lower case
+  FcModel model = FcModel::None;
+  bool gpu = false;           // the model's graphics-card converter
+  std::string className;      // "T3FcSDC", ...; empty for None
+  int32_t downloadFcType = 0;  // the conversion type the download keeps (2 for a pen model on the card)
+  int16_t nodeAngle = 0;      // the node's angle and mirror setting as they stand
+  int16_t flip = 0;
+  int16_t angle = 0;          // the angle the converter is built with (FcConverterAngle)
+};
+FcConverterChoice ChooseFcConverter(std::string_view deviceType, int32_t fcType, int16_t angle, int16_t flip);
+
 struct FcConverterMade {
   std::unique_ptr<CPkvFcBase> converter;  // null with an error
   int error = 0;                          // kFcNoConverterError without a converter

@@ -320,6 +320,12 @@ TEST(FcdlPkvFcFactory, ChoosesTheModelByCodeAndConversionType) {
     const FcConverterMade made = CreateFcConverter(c.code, p, 0, 0);
     EXPECT_EQ(made.className, c.className);
     EXPECT_EQ(made.downloadFcType, c.downloadType);
+    // The choice alone (what the download channel logs) agrees with what is built.
+    const FcConverterChoice choice = ChooseFcConverter(c.code, c.fcType, 0, 0);
+    EXPECT_EQ(choice.className, c.className);
+    EXPECT_EQ(choice.downloadFcType, c.downloadType);
+    EXPECT_EQ(choice.model == FcModel::None, *c.className == 0);
+    EXPECT_EQ(choice.gpu, std::string(c.className).ends_with("GPU"));
     if (*c.className == 0) {
       EXPECT_FALSE(made.converter);
       EXPECT_EQ(made.error, kFcNoConverterError);
@@ -334,8 +340,14 @@ TEST(FcdlPkvFcFactory, ChoosesTheModelByCodeAndConversionType) {
   EXPECT_EQ(DemosaicRequestOf(8), 2);
   EXPECT_EQ(DemosaicRequestOf(3), -1);
   // The angle exchange for one flipped axis.
-  for (auto [angle, flip, want] : {std::tuple{90, 1, 270}, {270, 2, 90}, {90, 3, 90}, {270, 0, 270}, {180, 1, 180}})
+  for (auto [angle, flip, want] : {std::tuple{90, 1, 270}, {270, 2, 90}, {90, 3, 90}, {270, 0, 270}, {180, 1, 180}}) {
     EXPECT_EQ(FcConverterAngle(int16_t(angle), int16_t(flip)), want) << angle << " " << flip;
+    const FcConverterChoice choice = ChooseFcConverter(" JDT5\t", 2, int16_t(angle), int16_t(flip));
+    EXPECT_EQ(choice.code, "jdt5");
+    EXPECT_EQ(choice.angle, want);
+    EXPECT_EQ(choice.nodeAngle, angle);  // the converter makes the exchange itself
+    EXPECT_EQ(choice.flip, flip);
+  }
 }
 
 TEST(FcdlPkvFcFactory, ModelFrameBuffersHoldTheirLargestFrame) {

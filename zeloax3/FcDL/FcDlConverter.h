@@ -14,8 +14,8 @@
 #include <memory>
 #include <span>
 
+#include "fcdl/FcConverterFactory.h"
 #include "fcdl/PkvHedBuf.h"
-#include "zeloax3/FcDL/FcConverterChoice.h"
 #include "zeloax3/IMC/FcParams.h"
 
 namespace zeloax3 {
@@ -49,15 +49,15 @@ class CFcDlConverter {
 };
 
 // Makes the converter of a choice (a model group, processor or graphics card) with the node's
-// settings (the download itself goes on with the choice's FcType). Null, or an ulvoException,
-// when it cannot be made.
+// settings (the download itself goes on with the choice's downloadFcType). Null, or an
+// ulvoException, when it cannot be made.
 using FcConverterFactory =
-    std::function<std::unique_ptr<CFcDlConverter>(const FcConverterChoice& choice, const CFcParams& params)>;
+    std::function<std::unique_ptr<CFcDlConverter>(const fcdl::FcConverterChoice& choice, const CFcParams& params)>;
 
 // Installs the factory every download channel uses from now on; an empty one restores the
 // recorded-file converters. Returns the one it replaces.
 FcConverterFactory SetFcConverterFactory(FcConverterFactory factory);
 // The converter of a choice through the installed factory.
-std::unique_ptr<CFcDlConverter> MakeFcDlConverter(const FcConverterChoice& choice, const CFcParams& params);
+std::unique_ptr<CFcDlConverter> MakeFcDlConverter(const fcdl::FcConverterChoice& choice, const CFcParams& params);
 
 }  // namespace zeloax3

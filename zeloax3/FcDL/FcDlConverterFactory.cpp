@@ -20,14 +20,14 @@ FcConverterFactory& InstalledFactory() {
 }  // namespace
 
 // The recorded-file converters of the model groups (FcDlRecordedConverter.cpp).
-std::unique_ptr<CFcDlConverter> MakeRecordedFileConverter(const FcConverterChoice& choice, const CFcParams& params);
+std::unique_ptr<CFcDlConverter> MakeRecordedFileConverter(const fcdl::FcConverterChoice& choice, const CFcParams& params);
 
 FcConverterFactory SetFcConverterFactory(FcConverterFactory factory) {
   std::lock_guard guard(FactoryLock());
   return std::exchange(InstalledFactory(), std::move(factory));
 }
 
-std::unique_ptr<CFcDlConverter> MakeFcDlConverter(const FcConverterChoice& choice, const CFcParams& params) {
+std::unique_ptr<CFcDlConverter> MakeFcDlConverter(const fcdl::FcConverterChoice& choice, const CFcParams& params) {
   FcConverterFactory factory;
   {
     std::lock_guard guard(FactoryLock());

@@ -56,9 +56,9 @@ class CFcDlRecordedConverter final : public CFcDlConverter {
 
 }  // namespace
 
-std::unique_ptr<CFcDlConverter> MakeRecordedFileConverter(const FcConverterChoice& choice, const CFcParams& params) {
+std::unique_ptr<CFcDlConverter> MakeRecordedFileConverter(const fcdl::FcConverterChoice& choice, const CFcParams& params) {
   fcdl::FcConverterMade made =
-      fcdl::CreateFcConverter(choice.code, fcdl::FcConvParamsOf(params), choice.nodeAngle, choice.second);
+      fcdl::CreateFcConverter(choice.code, fcdl::FcConvParamsOf(params), choice.nodeAngle, choice.flip);
   if (!made.converter) {
     if (made.error != 0)
       throw ulvo::ulvoException(kRecordedConverterSource, __LINE__, made.error, 0, made.message);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "zeloax3/FcDL/PkvFcLayout.h"
+#include "fcdl/PkvFcBase.h"
 
 namespace zeloax3 {
 
@@ -18,7 +18,7 @@ std::int32_t NextBlockWithFrames(const fcdl::CGnBlks& blocks, std::int32_t block
 }
 
 std::int32_t PreviewIntervalOf(const CFcParams& params) {
-  if (IsRawOutput(params.FcFileType)) return 0;
+  if (fcdl::IsRawFcOutput(params.FcFileType)) return 0;
   return static_cast<std::int32_t>(std::min<std::uint32_t>(params.FcPRate, std::numeric_limits<std::int32_t>::max()));
 }
 

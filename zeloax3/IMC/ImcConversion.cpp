@@ -80,19 +80,19 @@ void CImc::AllocateRequests() {
 
 std::unique_ptr<CFcDlConverter> CImc::CreateConverter() {
   CZeloThreadManager* target = TargetNode();
-  const FcConverterChoice choice =
-      ChooseFcConverter(target->connectRequest.deviceType, fcParams_.FcType,
-                        CatalogueShort(target->catalogue, kAngleId), CatalogueShort(target->catalogue, kMirrorId));
-  if (choice.model == FcModel::None) return nullptr;
+  const fcdl::FcConverterChoice choice =
+      fcdl::ChooseFcConverter(target->connectRequest.deviceType, fcParams_.FcType,
+                              CatalogueShort(target->catalogue, kAngleId), CatalogueShort(target->catalogue, kMirrorId));
+  if (choice.model == fcdl::FcModel::None) return nullptr;
   // The converter keeps the node's conversion type; the download keeps the choice's.
   std::unique_ptr<CFcDlConverter> made = MakeFcDlConverter(choice, fcParams_);
   if (made) {
-    fcParams_.FcType = choice.fcType;
-    node_->WriteActLog("IMC: converter " + FcConverterClassName(choice));
+    fcParams_.FcType = choice.downloadFcType;
+    node_->WriteActLog("IMC: converter " + choice.className);
     return made;
   }
   throw ulvoException(kImcSource, __LINE__, kImcNoConverter, 0,
-                      target->connectRequest.deviceType + "Create FC failed. " + FcConverterClassName(choice) +
+                      target->connectRequest.deviceType + "Create FC failed. " + choice.className +
                           " not available.");
 }
 

@@ -1,5 +1,5 @@
-// The conversion settings handed to the shared writers and superimposition, the codec texts
-// from the control's string table, and the converter's size and placement rules.
+// The conversion settings handed to the shared converters, writers and superimposition, and the
+// codec texts from the control's string table.
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "fcdl/FcConvParams.h"
 #include "fcdl/FcDst.h"
 #include "zeloax3/FcDL/FcCodecTexts.h"
-#include "zeloax3/FcDL/FcConverterChoice.h"
-#include "zeloax3/FcDL/FcSettings.h"
-#include "zeloax3/FcDL/PkvFcLayout.h"
+#include "zeloax3/IMC/FcParams.h"
 
 namespace zeloax3 {
 namespace {
@@ -54,7 +53,11 @@ CFcParams ChangedParams() {
   CFcParams p;
   p.outputFolder = "/out";
   p.outputName = "shot.avi";
+  p.FcType = 7;
   p.FcFileType = 10;
+  p.FcResizeType = 2;
+  p.FcCutSw = 1, p.FcCutX = 5, p.FcCutY = 6, p.FcCutW = 70, p.FcCutH = 80;
+  p.FcTxtOut = 0;
   p.FcAviFcc = 0x47504A4D;
   p.FcAviQuality = 5000;
   p.FcAviKeyFrm = 3;
@@ -72,9 +75,18 @@ CFcParams ChangedParams() {
   return p;
 }
 
-TEST(FcSettings, WriterAndSuperimpositionFieldsComeFromTheNodesSettings) {
-  const CFcParams p = ChangedParams();
-  const fcdl::FcDstParams d = FcDstParamsOf(p);
+TEST(FcSettings, ConverterWriterAndSuperimpositionFieldsComeFromTheNodesSettings) {
+  const fcdl::FcConvParams c = fcdl::FcConvParamsOf(ChangedParams());
+  EXPECT_EQ(c.FcType, 7);
+  EXPECT_EQ(c.FcResizeType, 2u);
+  EXPECT_EQ(c.FcCutSw, 1);
+  EXPECT_EQ(c.FcCutX, 5);
+  EXPECT_EQ(c.FcCutY, 6);
+  EXPECT_EQ(c.FcCutW, 70);
+  EXPECT_EQ(c.FcCutH, 80);
+  EXPECT_EQ(c.FcTxtOut, 0);
+
+  const fcdl::FcDstParams d = fcdl::FcDstParamsOf(c);
   EXPECT_EQ(d.outputFolder, "/out");
   EXPECT_EQ(d.outputName, "shot.avi");
   EXPECT_EQ(d.FcFileType, 10);
@@ -87,7 +99,7 @@ TEST(FcSettings, WriterAndSuperimpositionFieldsComeFromTheNodesSettings) {
   EXPECT_EQ(d.FcAviFpsRate, 25);
   EXPECT_EQ(d.FcAviCompState, "0A0B");
 
-  const fcdl::SiSettings s = SiSettingsOf(p);
+  const fcdl::SiSettings s = fcdl::SiSettingsOfConv(c);
   EXPECT_EQ(s.outputName, "shot.avi");
   EXPECT_EQ(s.FcFileType, 10);
   EXPECT_EQ(s.FcSiType, 3u);
@@ -109,116 +121,13 @@ TEST(FcSettings, WriterAndSuperimpositionFieldsComeFromTheNodesSettings) {
   EXPECT_EQ(s.drawAlways, 0);
 
   // A new record gives the superimposition's own initial values.
-  const fcdl::SiSettings fresh = SiSettingsOf(CFcParams{});
+  const fcdl::SiSettings fresh = fcdl::SiSettingsOfConv(fcdl::FcConvParamsOf(CFcParams{}));
   const fcdl::SiSettings initial;
   EXPECT_EQ(fresh.outputName, initial.outputName);
   EXPECT_EQ(fresh.FcSiCommentPos, initial.FcSiCommentPos);
   EXPECT_EQ(fresh.FcSiImgWS, initial.FcSiImgWS);
   EXPECT_EQ(fresh.FcSiImgWL, initial.FcSiImgWL);
   EXPECT_EQ(fresh.FcSiImgOff, initial.FcSiImgOff);
-}
-
-TEST(FcConverterChoice, ByDeviceCodeAndConversionType) {
-  struct Case {
-    const char* code;
-    std::int32_t fcType;
-    const char* className;
-    std::int32_t keptType;
-  };
-  const Case cases[] = {
-      {"jd3 ", 2, "T3FcSDC", 2},       {" JD3R", 4, "T3FcGPU", 4},     {"jdr3", 5, "T3FcSDC", 5},
-      {"jdt4", 7, "T4FcGPU", 7},       {"JDT5    ", 6, "T4FcSDC", 6},  {"jdr4", 8, "T3FcGPU", 8},
-      {"jd6", 4, "Jd6KFcGPU", 4},      {"jdr6", 2, "Jd6KFcSDC", 2},    {"jdr5", 2, "T3FcSDC", 2},
-      {"jdu5", 4, "Zr5QsFcGPU", 4},    {"jhu5", 5, "Zr5QsFcSDC", 5},   {"jhr6", 8, "Jd6KFcGPU", 8},
-      {"jhr5", 7, "T3FcGPU", 7},       {"jdq5", 2, "ZR5Qn3FcSDC", 2},  {"jhq5", 4, "Zr5Qn3FcGPU", 4},
-      {"jdp5", 4, "JdPenFcSDC", 2},    {"jhp5 ", 8, "JdPenFcSDC", 2},  {"jdp5", 5, "JdPenFcSDC", 5},
-      {"jd4", 2, "", 2},               {"jd4", 4, "", 4},              {"jd3x", 2, "", 2},
-      {"", 2, "", 2},                  {"j d3", 2, "", 2},
-  };
-  for (const Case& c : cases) {
-    const FcConverterChoice choice = ChooseFcConverter(c.code, c.fcType, 0, 0);
-    EXPECT_EQ(FcConverterClassName(choice), c.className) << "'" << c.code << "' type " << c.fcType;
-    EXPECT_EQ(choice.fcType, c.keptType) << "'" << c.code << "' type " << c.fcType;
-    EXPECT_EQ(choice.model == FcModel::None, std::string(c.className).empty()) << c.code;
-  }
-  // A mirror setting of 1 or 2 exchanges 90 and 270 degrees; other angles and settings stay.
-  struct Turn {
-    std::int16_t angle, second, expected;
-  };
-  for (const Turn& t : {Turn{90, 1, 270}, Turn{270, 2, 90}, Turn{90, 0, 90}, Turn{270, 3, 270}, Turn{180, 1, 180}}) {
-    const FcConverterChoice choice = ChooseFcConverter("jd3", 2, t.angle, t.second);
-    EXPECT_EQ(choice.angle, t.expected) << t.angle << " with " << t.second;
-    EXPECT_EQ(choice.second, t.second);
-    EXPECT_EQ(choice.nodeAngle, t.angle);  // the converters make the exchange themselves
-  }
-  EXPECT_EQ(ChooseFcConverter(" JDT5  ", 2, 0, 0).code, "jdt5");
-}
-
-TEST(PkvFcLayout, MirrorBitsAndPlacement) {
-  struct Case {
-    std::uint16_t flip;
-    std::int16_t rotation;
-    std::uint16_t applied;
-    FcPlacement placement;  // on a 100 x 50 surface
-  };
-  const Case cases[] = {
-      {0, 0, 0, {0, 0, 100, 50}},       {1, 0, 1, {0, 49, 100, -50}},
-      {2, 180, 2, {99, 0, -100, 50}},   {3, 0, 3, {99, 49, -100, -50}},
-      {1, 90, 2, {99, 0, -100, 50}},    {2, 270, 1, {0, 49, 100, -50}},
-      {3, 90, 3, {99, 49, -100, -50}},
-  };
-  for (const Case& c : cases) {
-    const std::uint16_t applied = MirrorForRotation(c.flip, c.rotation);
-    EXPECT_EQ(applied, c.applied) << c.flip << " at " << c.rotation;
-    EXPECT_EQ(PlaceOnSurface(applied, 100, 50), c.placement) << c.flip << " at " << c.rotation;
-  }
-  // Full size without a mirror is written straight; a mirror alone forces the stretch copy.
-  EXPECT_FALSE(NeedsStretch(0, 0));
-  EXPECT_TRUE(NeedsStretch(0, 1));
-  EXPECT_TRUE(NeedsStretch(0, 2));
-  EXPECT_TRUE(NeedsStretch(1, 0));
-}
-
-TEST(PkvFcLayout, SurfaceAndOutputSizes) {
-  CFcParams p;
-  FcSurfaceSizes s = SurfaceSizesOf(p, 1024, 768);
-  EXPECT_EQ(s.surfaceWidth, 1024);
-  EXPECT_EQ(s.outputHeight, 768);
-  p.FcResizeType = 1;
-  s = SurfaceSizesOf(p, 1023, 767);
-  EXPECT_EQ(s.outputWidth, 511);
-  EXPECT_EQ(s.outputHeight, 383);
-  p.FcCutSw = 1, p.FcCutW = 320, p.FcCutH = 240, p.FcResizeType = 2;
-  s = SurfaceSizesOf(p, 1024, 768);
-  EXPECT_EQ(s.surfaceWidth, 320);
-  EXPECT_EQ(s.surfaceHeight, 240);
-  EXPECT_EQ(s.outputWidth, 80);
-  EXPECT_EQ(s.outputHeight, 60);
-  // The raw outputs are developed unturned.
-  EXPECT_EQ(OutputRotation(0, 90), 90);
-  for (int type : {6, 7, 8}) EXPECT_EQ(OutputRotation(type, 270), 0);
-}
-
-TEST(PkvFcLayout, ImageOffsetInTheFrameRecord) {
-  EXPECT_EQ(FrameDataBytes(3), 24u);
-  EXPECT_EQ(FrameDataBytes(0xFFFFFFFFu), 0xFFFFFFFFull * 8);
-  EXPECT_EQ(FrameImageOffset(0, 0, 0, 1024), 0u);        // no per-frame data
-  EXPECT_EQ(FrameImageOffset(0, 0, 4096, 1024), 0u);     // flags clear: the count is not used
-  EXPECT_EQ(FrameImageOffset(1, 0, 24, 1024), 24u);      // data before the image
-  EXPECT_EQ(FrameImageOffset(4, 4, 24, 1024), 0u);       // data after the image
-  EXPECT_EQ(FrameImageOffset(1, 0, 1024, 1024), std::nullopt);  // no image left
-  EXPECT_EQ(FrameImageOffset(4, 4, FrameDataBytes(0xFFFFFFFFu), 1024), std::nullopt);
-}
-
-TEST(PkvFcLayout, OutputKindsAndWorkBuffers) {
-  for (int type : {1, 3, 7, 10}) EXPECT_TRUE(IsMonochromeOutput(type)) << type;
-  for (int type : {0, 2, 4, 5, 6, 8}) EXPECT_FALSE(IsMonochromeOutput(type)) << type;
-  EXPECT_EQ(WorkBufferLayoutOf(6), (FcWorkBufferLayout{0, 1, 2, false}));
-  EXPECT_EQ(WorkBufferLayoutOf(7), (FcWorkBufferLayout{4, 1, 2, true}));
-  EXPECT_EQ(WorkBufferLayoutOf(8), (FcWorkBufferLayout{6, 3, 6, true}));
-  EXPECT_EQ(WorkBufferLayoutOf(0), std::nullopt);
-  EXPECT_EQ(WorkBufferBytes(*WorkBufferLayoutOf(8), 1024 * 1024), 6u * 1024 * 1024);
-  EXPECT_EQ(WorkBufferBytes(*WorkBufferLayoutOf(8), ~0ull / 2), std::nullopt);
 }
 
 }  // namespace

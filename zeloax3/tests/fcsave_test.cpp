@@ -61,7 +61,7 @@ struct ConverterLog {
   };
   std::mutex lock;
   int made = 0;
-  FcConverterChoice choice;
+  fcdl::FcConverterChoice choice;
   CFcParams params;
   std::vector<Frame> frames;
   int prepared = 0, begun = 0, texts = 0, ended = 0;
@@ -136,7 +136,7 @@ class ZeloAx3FcSave : public ::testing::Test {
   // The recording converter for every conversion from now on.
   std::shared_ptr<ConverterLog> UseRecordingConverter(int passRate = 1, size_t frameBuffer = 1 << 20) {
     auto log = std::make_shared<ConverterLog>();
-    SetFcConverterFactory([log, passRate, frameBuffer](const FcConverterChoice& choice, const CFcParams& params) {
+    SetFcConverterFactory([log, passRate, frameBuffer](const fcdl::FcConverterChoice& choice, const CFcParams& params) {
       {
         std::lock_guard guard(log->lock);
         ++log->made;
@@ -421,9 +421,9 @@ TEST_F(ZeloAx3FcSave, ChoosesTheConverterByDeviceType) {
   EXPECT_EQ(FcOrder().front(), 'S');
   std::lock_guard guard(log->lock);
   EXPECT_EQ(log->made, 1);
-  EXPECT_EQ(log->choice.model, FcModel::JdPen);
+  EXPECT_EQ(log->choice.model, fcdl::FcModel::JdPen);
   EXPECT_FALSE(log->choice.gpu);
-  EXPECT_EQ(log->choice.fcType, 2);
+  EXPECT_EQ(log->choice.downloadFcType, 2);
   EXPECT_EQ(log->params.FcType, 7);
   EXPECT_EQ(Get("FcType").i2(), 7);
   const auto* imc = dynamic_cast<const CImc*>(control_->NodeManager()->GetNodeThreadManager(1)->FindChannel("IMC"));
