@@ -15,6 +15,7 @@
 #include "zelov56/FcDL/CnvPrmsText.h"
 #include "zelov56/FcDL/FcDstFile.h"
 #include "zelov56/FcDL/PkvFcBase.h"
+#include "zelov56/FcDL/ServerPropLines.h"
 #include "zelov56/FcDL/WkRecInf.h"
 #include "zelov56/Util/ModelNames.h"
 
@@ -63,115 +64,12 @@ std::string CPkvProp::MakeTextFor(const CPkvFcBase& converter, int32_t width, in
 }
 
 void CPkvProp::MakeItemList() {
-  const std::pair<const char*, pelmora::CPropetyItem*> entries[] = {
-      {"Frame_Rate: ", &it_.FrameRate},
-      {"Frame_Size: ", &it_.FrameSize},
-      {"Type: ", &it_.Type},
-      {"Version: ", &it_.Version},
-      {"ID: ", &it_.Id},
-      {"CID: ", &it_.Cid},
-      {"PKVD_Version: ", &it_.PkvdVersion},
-      {"PKVD_Length: ", &it_.PkvdLength},
-      {"Media_Type: ", &it_.MediaType},
-      {"FrameTime: ", &it_.FrameTime},
-      {"TriggerSelect: ", &it_.TriggerSelect},
-      {"CustomTriggerValue: ", &it_.CustomTriggerValue},
-      {"TopFrame: ", &it_.TopFrame},
-      {"BottomFrame: ", &it_.BottomFrame},
-      {"Frames: ", &it_.Frames},
-      {"Rec_Time: ", &it_.RecTime},
-      {"Scene_No.: ", &it_.SceneNo},
-      {"Comment: ", &it_.Comment},
-      {"EventFrameList: ", &it_.EventFrameList},
-      {"EventTimeList: ", &it_.EventTimeList},
-      {"Event AbsTime List:", &it_.EventAbsTimeList},
-      {"RecBeginFrame: ", &it_.RecBeginFrame},
-      {"RecEndFrame: ", &it_.RecEndFrame},
-      {"ShutterSpeed: ", &it_.ShutterSpeed},
-      {"CustomShutterValueNumerator: ", &it_.ShutterNumerator},
-      {"CustomShutterValueDenominator: ", &it_.ShutterDenominator},
-      {"SensorTemp: ", &it_.SensorTemp},
-      {"CameraSN: ", &it_.CameraSN},
-      {"Blocks : ", &it_.Blocks},
-      {"BlockInfo:", &it_.BlockInfo},
-      {"ESTMode: ", &it_.ESTMode},
-      {"TriggerTimeList : ", &it_.TriggerTimeList},
-      {"TriggerFrameList: ", &it_.TriggerFrameList},
-      {"SyncStatus: ", &it_.SyncStatus},
-      {"VideoFormat: ", &it_.VideoFormat},
-      {"ExposureTiming: ", &it_.ExposureTiming},
-      {"Pixel Bit Depth: ", &it_.PixelBitDepth},
-      {"Sensor Filter: ", &it_.SensorFilter},
-      {"Rec Trigger Mode: ", &it_.RecTriggerMode},
-      {"RGB Matrix: ", &it_.RgbMatrix},
-      {"Luminance encoding: ", &it_.LuminanceEncoding},
-      {"AOI: ", &it_.Aoi},
-      {"ImageTrigger:  ", &imageTrigger_},
-      {"AEC: ", &it_.Aec},
-      {kRecordingHeading, &m_header},
-      {"", &it_.RecordingList},
-      {"IIGate: ", &it_.IIGate},
-      {"IIExposure: ", &it_.IIExposure},
-      {"IIExposureInterval: ", &it_.IIExposureInterval},
-      {"IIExposureCount: ", &it_.IIExposureCount},
-      {"IIAutoShutdown: ", &it_.IIAutoShutdown},
-      {"IIWarningLevel: ", &it_.IIWarningLevel},
-      {"IIProtectLevel: ", &it_.IIProtectLevel},
-      {"IITimeoutProtect: ", &it_.IITimeoutProtect},
-  };
-  for (const auto& [label, item] : entries) AppendProperty(label, item);
+  for (const auto& [label, item] : ServerPropLines(it_, m_header, imageTrigger_)) AppendProperty(label, item);
 }
 
 void CPkvProp::GetValues() {
-  GetFrameRate();
-  GetFrameSize();
-  GetVersion();
-  GetId();
-  GetCid();
-  GetFrameTime();
-  GetTriggerSelect();
-  GetCustomTriggerValue();
-  GetSceneNo();
-  GetComment();
-  GetEventLists();
-  GetEventAbsTimeList();
-  GetRecBeginFrame();
-  GetRecEndFrame();
-  GetShutterSpeed();
-  GetShutterNumerator();
-  GetShutterDenominator();
-  GetSensorTemp();
-  GetCameraSN();
-  GetBlocks();
-  GetBlockInfo();
-  GetESTMode();
-  GetTriggerTimeList();
-  GetTriggerFrameList();
-  GetExposureTiming();
-  GetRecTriggerMode();
-  GetAec();
-  GetPixelBitDepth();
-  GetType();
-  GetPkvdVersion();
-  GetPkvdLength();
-  GetMediaType();
-  GetTopFrame();
-  GetBottomFrame();
-  GetFrames();
-  GetRecTime();
-  GetSyncStatus();
-  GetSensorFilter();
-  GetRgbMatrix();
-  GetLuminanceEncoding();
-  GetImageTrigger();
-  GetVideoFormat();
-  GetAoi();
-  GetRecordingList();
-  // A WK play object reports no image intensifier: its lines stay out.
-  for (pelmora::CPropetyItem* i : {&it_.IIGate, &it_.IIExposure, &it_.IIExposureInterval, &it_.IIExposureCount,
-                                   &it_.IIAutoShutdown, &it_.IIWarningLevel, &it_.IIProtectLevel,
-                                   &it_.IITimeoutProtect})
-    i->Hide();
+  ReadServerPropValues(*this);
+  HideIntensifierLines(it_);
 }
 
 uint32_t CPkvProp::RecordRate() const { return wkFsz_ ? wkFsz_->GetFrameRate() : 0; }
