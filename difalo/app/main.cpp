@@ -3,37 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "difalo/core/DifaloApp.h"
 #include "difalo/core/Texts.h"
 #include "difalo/ui/DifaloDlg.h"
 #include "platform/com/activation.h"
-#include "platform/dynlib/dynlib.h"
 #include "platform/window/QtWindow.h"
-
-namespace {
-
-namespace com = platform::com;
-
-// The camera control and the discovery server are registered from beside the program when this
-// machine has not registered them (or their registered library is gone).
-void EnsureDifaloServerRegistered(const char* progIdOrClsid, const char* libraryName) {
-  com::CLSID clsid;
-  std::string registered;
-  std::error_code ec;
-  if (com::succeeded(com::clsidFromProgId(progIdOrClsid, &clsid)) &&
-      com::succeeded(com::serverPathOf(clsid, &registered)) && std::filesystem::is_regular_file(registered, ec))
-    return;
-  std::string folder = platform::dynlib::programFolder();
-  if (folder.empty()) return;
-  if (folder.back() != '/') folder += '/';
-  const std::string library = folder + libraryName;
-  if (std::filesystem::is_regular_file(library, ec)) com::registerServerLibrary(library);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -44,8 +20,10 @@ int main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   platform::window::installQtSupport();
-  EnsureDifaloServerRegistered("{A0A88F14-4B2E-4DE1-90C2-4CD282C0D5FC}", "ZeloAx3.so");
-  EnsureDifaloServerRegistered("FindKelv.CFindKelvCtrl", "FindKelv.so");
+  // The camera control and the discovery server are registered from beside the program when this
+  // machine has not registered them (or their registered library is gone).
+  platform::com::ensureServerRegistered("{A0A88F14-4B2E-4DE1-90C2-4CD282C0D5FC}", "ZeloAx3.so");
+  platform::com::ensureServerRegistered("FindKelv.CFindKelvCtrl", "FindKelv.so");
   {
     difalo::CDifaloApp app;
     app.LoadSettings();

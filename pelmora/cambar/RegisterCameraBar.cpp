@@ -1,7 +1,6 @@
 // The program's bar: the main frame and the application as the bar's hosts, the real
 // controllers, and the factory in the main frame's control-bar slots.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,29 +14,10 @@
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StateDispDlg.h"
 #include "platform/com/activation.h"
-#include "platform/dynlib/dynlib.h"
 
 namespace pelmora {
 
 namespace {
-
-namespace com = platform::com;
-
-// A camera server or control this machine has not registered (or whose registered library is
-// gone) is registered from the library beside the program.
-void EnsureServerRegistered(const char* progIdOrClsid, const char* libraryName) {
-  com::CLSID clsid;
-  std::string registered;
-  std::error_code ec;
-  if (com::succeeded(com::clsidFromProgId(progIdOrClsid, &clsid)) &&
-      com::succeeded(com::serverPathOf(clsid, &registered)) && std::filesystem::is_regular_file(registered, ec))
-    return;
-  std::string folder = platform::dynlib::programFolder();
-  if (folder.empty()) return;
-  if (folder.back() != '/') folder += '/';
-  const std::string library = folder + libraryName;
-  if (std::filesystem::is_regular_file(library, ec)) com::registerServerLibrary(library);
-}
 
 class MainFrameHost : public IZeloBarFrame {
  public:
@@ -133,10 +113,13 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
 
 void RegisterCameraBar() {
   controlBarFactories().multiCamera = [](CMainFrame& frame) -> std::unique_ptr<MultiCameraBar> {
-    EnsureServerRegistered(kZeloAx3Clsid, "ZeloAx3.so");
-    EnsureServerRegistered("ZeloV6.ZeloV6Ctrl", "ZeloV6.so");
-    EnsureServerRegistered("ZeloV5.ZeloV5Ctrl", "ZeloV5.so");
-    EnsureServerRegistered(kVokaifProgId, "voka_ctrl.so");
+    // A camera server or control this machine has not registered (or whose registered library
+    // is gone) is registered from the library beside the program.
+    namespace com = platform::com;
+    com::ensureServerRegistered(kZeloAx3Clsid, "ZeloAx3.so");
+    com::ensureServerRegistered("ZeloV6.ZeloV6Ctrl", "ZeloV6.so");
+    com::ensureServerRegistered("ZeloV5.ZeloV5Ctrl", "ZeloV5.so");
+    com::ensureServerRegistered(kVokaifProgId, "voka_ctrl.so");
     static MainFrameHost host;
     ZeloBarHosts hosts;
     hosts.frame = &host;

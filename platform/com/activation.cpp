@@ -1,5 +1,6 @@
 #include "platform/com/activation.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -121,6 +122,29 @@ HRESULT registerServerLibrary(const std::string& absolutePath) {
 
 HRESULT unregisterServerLibrary(const std::string& absolutePath) {
   return runRegistration(absolutePath, "DllUnregisterServer");
+}
+
+HRESULT ensureServerRegistered(std::string_view progIdOrClsid, const std::string& folder,
+                               std::string_view libraryName) {
+  CLSID clsid;
+  std::string registered;
+  std::error_code ec;
+  if (succeeded(clsidFromProgId(progIdOrClsid, &clsid)) && succeeded(serverPathOf(clsid, &registered)) &&
+      std::filesystem::is_regular_file(registered, ec))
+    return S_FALSE;
+  std::string library;
+  try {
+    library = dynlib::libraryPath(folder, libraryName);
+  } catch (const dynlib::LoadError& e) {
+    return reportError(CO_E_DLLNOTFOUND, IID_IClassFactory, std::string(libraryName), e.what());
+  }
+  if (!std::filesystem::is_regular_file(library, ec))
+    return reportError(CO_E_DLLNOTFOUND, IID_IClassFactory, library, "no such file");
+  return registerServerLibrary(library);
+}
+
+HRESULT ensureServerRegistered(std::string_view progIdOrClsid, std::string_view libraryName) {
+  return ensureServerRegistered(progIdOrClsid, dynlib::programFolder(), libraryName);
 }
 
 void freeUnusedLibraries() {

@@ -47,6 +47,15 @@ HRESULT createInstance(std::string_view progIdOrClsid, ComPtr<T>& out) {
 HRESULT registerServerLibrary(const std::string& absolutePath);
 HRESULT unregisterServerLibrary(const std::string& absolutePath);
 
+// Registers the server library `libraryName` (a plain file name) from `folder` when the class
+// (`progIdOrClsid`) is not registered on this machine or its registered library is gone; a
+// program calls it with its own folder (the one-argument form) for the servers it ships beside
+// itself. S_FALSE when the registration stands (nothing is done), CO_E_DLLNOTFOUND when the
+// folder is not absolute or holds no such library, otherwise what registerServerLibrary returns.
+HRESULT ensureServerRegistered(std::string_view progIdOrClsid, const std::string& folder,
+                               std::string_view libraryName);
+HRESULT ensureServerRegistered(std::string_view progIdOrClsid, std::string_view libraryName);
+
 // Unloads every server library loaded here whose DllCanUnloadNow answers S_OK.
 void freeUnusedLibraries();
 // Number of server libraries loaded through this module.

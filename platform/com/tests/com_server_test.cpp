@@ -122,6 +122,32 @@ TEST_F(ComServer, UnregisteringRemovesTheClassButKeepsSharedKeys) {
   EXPECT_EQ(createInstance(kProgId, camera), S_OK);
 }
 
+TEST_F(ComServer, RegistersAServerFromItsFolderOnlyWhenItsRegistrationIsMissingOrGone) {
+  const std::string folder = dl::folderOf(serverPath());
+  const std::string clsid = CLSID_TestCamera.toString();
+  std::string path;
+  // Registered with a library that exists: nothing is done, by ProgID or by CLSID text.
+  EXPECT_EQ(ensureServerRegistered(kProgId, dir_, "ComTestServer.so"), S_FALSE);
+  EXPECT_EQ(ensureServerRegistered(clsid, dir_, "ComTestServer.so"), S_FALSE);
+
+  // Not registered: registered from the folder, not from anywhere else.
+  ASSERT_EQ(unregisterServerLibrary(serverPath()), S_OK);
+  EXPECT_EQ(ensureServerRegistered(kProgId, dir_, "ComTestServer.so"), CO_E_DLLNOTFOUND);
+  EXPECT_EQ(ensureServerRegistered(kProgId, "relative/folder", "ComTestServer.so"), CO_E_DLLNOTFOUND);
+  EXPECT_EQ(ensureServerRegistered(kProgId, folder, "../ComTestServer.so"), CO_E_DLLNOTFOUND);
+  EXPECT_EQ(serverPathOf(CLSID_TestCamera, &path), REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(ensureServerRegistered(kProgId, folder, "ComTestServer.so"), S_OK);
+  ASSERT_EQ(serverPathOf(CLSID_TestCamera, &path), S_OK);
+  EXPECT_EQ(path, serverPath());
+
+  // Registered, but the library it names is gone: registered again from the folder.
+  writeClass(clsid, dir_ + "/Gone.so");
+  EXPECT_EQ(ensureServerRegistered(clsid, folder, "ComTestServer.so"), S_OK);
+  ASSERT_EQ(serverPathOf(CLSID_TestCamera, &path), S_OK);
+  EXPECT_EQ(path, serverPath());
+  EXPECT_TRUE(create());
+}
+
 TEST_F(ComServer, CreatesByProgIdAndClsidAndTracksLiveObjects) {
   dl::Library lib = dl::Library::load(serverPath());
   auto canUnload = lib.function<DllCanUnloadNowFn>("DllCanUnloadNow");
