@@ -20,6 +20,7 @@
 #include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloV5Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
+#include "common/ttdb/ttcv3db.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -284,6 +285,18 @@ TEST_F(QvDocOnV5Camera, PositionChangeWaitsForTheCamerasLiveImageOfThatFrame) {
   EXPECT_EQ(doc->SetCurrentPos({0, 3}), 1);
   EXPECT_TRUE(SetsOf("P_CURFN").empty());
   liveTimer.stop();
+}
+
+// The document sends a position as two values, block and frame ("2 17"). The servers of both
+// camera families (QV on the V5 server, WK on the V6 server) cut that text into one tt value
+// each and refuse a command whose table has fewer, so both tables give P_CURFN two values.
+TEST(CameraTtTables, APositionIsSetAsBlockAndFrame) {
+  for (const std::string& folder : {std::string(TVX_TTDB_DIR), std::string(TVX_TTDB_DIR "/v5")}) {
+    const ttdb::ttcv3db db(folder + "/ttcmd.csv", folder + "/ttprm.csv");
+    const ttdb::ttcv3dbRec* position = db.Find("P_CURFN");
+    ASSERT_NE(position, nullptr) << folder;
+    EXPECT_EQ(ttdb::ParamsFor(*position, ttdb::kTtSet).size(), 2u) << folder;
+  }
 }
 
 TEST_F(QvDocOnV5Camera, CameraFaultsEndCommandsWithZero) {
