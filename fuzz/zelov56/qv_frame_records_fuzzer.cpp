@@ -45,7 +45,6 @@ struct FuzzBlocks : zelov56::CGnBlks {
 // Records carry their index in every byte; checks each conversion against the walk's order.
 struct CheckingQv : zelov56::QvPkvFc, zelov56::IImcConverter {
   void Open(std::unique_ptr<zelov56::QvPkvHed>) override {}
-  void BeginQv() override {}
   int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, const uint8_t* second, bool, uint32_t,
                        const uint8_t* alternative) override {
     const auto& [b, f] = expected[size_t(done)];
@@ -61,8 +60,6 @@ struct CheckingQv : zelov56::QvPkvFc, zelov56::IImcConverter {
     ++done;
     return 1;
   }
-  bool Selected(int32_t, int32_t) const override { return true; }
-  std::string QvInfoText(bool) override { return {}; }
   uint32_t StampReadLength() const override { return 0; }
   const zelov56::QvPkvHed* QvHeader() const override { return nullptr; }
   zelov56::QvFrameInfo& QvInfo() override { return info; }

@@ -21,25 +21,20 @@
 
 namespace zelov56 {
 
-// The QV part shared by the processor and the card converters.
+// The QV part shared by the processor and the card converters; Begin, the frame thinning and
+// the texts are the conversion base's (Converter()).
 class QvPkvFc {
  public:
   virtual ~QvPkvFc() = default;
   // Builds the engine, stamp layout, displayed size, writer and frame thinning for the complete
   // header. Raises the engine's exceptions and ulvoException 29 for a header it cannot use.
   virtual void Open(std::unique_ptr<QvPkvHed> header) = 0;
-  // Output size, AVI text stream, opens the writer.
-  virtual void BeginQv() = 0;
   // Develops and writes one frame record: `second` the next record (its stamp is decoded as the
   // second stamp), `retry` asks for the automatic white balance when the recording has none,
   // `arg` goes to the frame information, `alternative` the record whose stamp belongs to the
   // frame (null: `data`'s own). The bytes the writer reports.
   virtual int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, const uint8_t* second, bool retry,
                                uint32_t arg, const uint8_t* alternative) = 0;
-  // Whether the thinning to FcConvPps keeps the frame.
-  virtual bool Selected(int32_t block, int32_t frame) const = 0;
-  // The conversion-information text (normal or the AVI chunk's form).
-  virtual std::string QvInfoText(bool chunkForm) = 0;
   // Bytes a frame's stamp decode reads: the stamp block, a quarter of it for B1S4.
   virtual uint32_t StampReadLength() const = 0;
   virtual const QvPkvHed* QvHeader() const = 0;
@@ -53,13 +48,10 @@ template <class FcBase>
 class CQvPkvFc : public FcBase, public QvPkvFc {
  public:
   void Open(std::unique_ptr<QvPkvHed> header) override;
-  void BeginQv() override { this->Begin(); }
   using FcBase::ConvertFrame;
   int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, const uint8_t* second, bool retry,
                        uint32_t arg, const uint8_t* alternative) override;
-  bool Selected(int32_t block, int32_t frame) const override { return this->IsFrameSelected(block, frame); }
   std::string InfoText(bool chunkForm) const override;
-  std::string QvInfoText(bool chunkForm) override { return InfoText(chunkForm); }
   const CGnBlks* Blocks() const override;
   uint32_t StampReadLength() const override { return reader().InfoStampBytes(); }
   const QvPkvHed* QvHeader() const override { return reader().QvHeader(); }

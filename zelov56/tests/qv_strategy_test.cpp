@@ -52,15 +52,12 @@ struct NotingQv : QvPkvFc, IImcConverter {
   using Call = std::tuple<int32_t, int32_t, int, int, int>;
   // QvPkvFc
   void Open(std::unique_ptr<QvPkvHed>) override {}
-  void BeginQv() override {}
   int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, const uint8_t* second, bool retry,
                        uint32_t, const uint8_t* alternative) override {
     calls.emplace_back(block, frame, data[0], second ? second[0] : -1, alternative ? alternative[0] : -1);
     retries.push_back(retry);
     return 10;
   }
-  bool Selected(int32_t, int32_t) const override { return true; }
-  std::string QvInfoText(bool) override { return {}; }
   uint32_t StampReadLength() const override { return 0; }
   const QvPkvHed* QvHeader() const override { return nullptr; }
   QvFrameInfo& QvInfo() override { return info; }
