@@ -4,68 +4,48 @@ namespace pelmora {
 
 namespace {
 
+// One table for both sets, in search order: the diagnostician writes the ZR models with their
+// long codes and lacks the rows without a code of its own.
 const CameraModelRow kModelRows[] = {
-    {"jd3", "T3"},
-    {"jd4", "4000"},
-    {"jd3r", "T3R"},
-    {"jdr3", "ZR-3"},
-    {"jdr4", "ZR-4"},
-    {"jd6", "6000"},
-    {"jdr5", "ZR-5"},
-    {"jdu5", "ZR-5(QSunit)"},
-    {"jdp5", "ZR-5(QNunit)"},
-    {"jdr6", "ZR-6"},
-    {"jdt4", "T4"},
-    {"jdt5", "T5"},
-    {"jhr5", "ZR-5G"},
-    {"jhu5", "ZR-5G(QSunit)"},
-    {"jhp5", "ZR-5G(QNunit)"},
-    {"jhr6", "ZR-6G"},
-    {"jdq5", "ZR-5(QN3unit)"},
-    {"jhq5", "ZR-5G(QN3unit)"},
-    {"vi", "vi"},
-    {"ZR2", "ZR2"},
-    {"qva0", "TX893"},
-    {"qv1 ", "QV-1"},
-    {"qv1f", "QV-1F"},
-    {"qv5 ", "DE-5"},
-    {"qv5f", "DE-5F"},
-    {"qv3 ", "QV-3"},
-    {"qv8 ", "DA-8"},
-    {"qv8f", "DA-8F"},
-    {"P1V1", "Q-HED"},
-    {"B1S4", "YS-HED"},
-    {"wk1 ", "WK-1"},
-    {"NONE", "none"},
-    {"", ""},
+    {"jd3", "T3", "jd3"},
+    {"jd4", "4000", "jd4"},
+    {"jd3r", "T3R", "jd3r"},
+    {"jdr3", "ZR-3", "jdzr3"},
+    {"jdr4", "ZR-4", "jdzr4"},
+    {"jd6", "6000", "jd6"},
+    {"jdr5", "ZR-5", "jdzr5"},
+    {"jdu5", "ZR-5(QSunit)", "jdu5"},
+    {"jdp5", "ZR-5(QNunit)", "jdp5"},
+    {"jdr6", "ZR-6", "jdzr6"},
+    {"jdt4", "T4", "jdt4"},
+    {"jdt5", "T5", "jdt5"},
+    {"jhr5", "ZR-5G", "jhr5"},
+    {"jhu5", "ZR-5G(QSunit)", "jhu5"},
+    {"jhp5", "ZR-5G(QNunit)", "jhp5"},
+    {"jhr6", "ZR-6G", "jhr6"},
+    {"jdq5", "ZR-5(QN3unit)", "jdq5"},
+    {"jhq5", "ZR-5G(QN3unit)", "jhq5"},
+    {"vi", "vi", "vi"},
+    {"ZR2", "ZR2", "ZR2"},
+    {"qva0", "TX893", "qva0"},
+    {"qv1 ", "QV-1", "qv1 "},
+    {"qv1f", "QV-1F", nullptr},
+    {"qv5 ", "DE-5", "qv5 "},
+    {"qv5f", "DE-5F", nullptr},
+    {"qv3 ", "QV-3", nullptr},
+    {"qv8 ", "DA-8", nullptr},
+    {"qv8f", "DA-8F", nullptr},
+    {"P1V1", "Q-HED", nullptr},
+    {"B1S4", "YS-HED", nullptr},
+    {"wk1 ", "WK-1", nullptr},
+    {"NONE", "none", nullptr},
+    {"", "", nullptr},
 };
 
-const CameraModelRow kDiagnosticianRows[] = {
-    {"jd3", "T3"},
-    {"jd4", "4000"},
-    {"jd3r", "T3R"},
-    {"jdzr3", "ZR-3"},
-    {"jdzr4", "ZR-4"},
-    {"jd6", "6000"},
-    {"jdzr5", "ZR-5"},
-    {"jdu5", "ZR-5(QSunit)"},
-    {"jdp5", "ZR-5(QNunit)"},
-    {"jdzr6", "ZR-6"},
-    {"jdt4", "T4"},
-    {"jdt5", "T5"},
-    {"jhr5", "ZR-5G"},
-    {"jhu5", "ZR-5G(QSunit)"},
-    {"jhp5", "ZR-5G(QNunit)"},
-    {"jhr6", "ZR-6G"},
-    {"jdq5", "ZR-5(QN3unit)"},
-    {"jhq5", "ZR-5G(QN3unit)"},
-    {"vi", "vi"},
-    {"ZR2", "ZR2"},
-    {"qva0", "TX893"},
-    {"qv1 ", "QV-1"},
-    {"qv5 ", "DE-5"},
-    {"", ""},
-};
+// The code a row has in a set; null when the set lacks the model.
+const char* CodeIn(const CameraModelRow& row, CameraModelSet set) {
+  return set == CameraModelSet::kDiagnostician ? row.diagnosticianCode : row.code;
+}
 
 // One display rule: `equals` false means "contains". A null hyphen text: the hyphenated
 // texts skip the rule.
@@ -125,9 +105,7 @@ std::string DisplayText(const std::string& code, bool hyphen) {
 
 }  // namespace
 
-const CameraModelRow* CameraModelTable(CameraModelSet set) {
-  return set == CameraModelSet::kDiagnostician ? kDiagnosticianRows : kModelRows;
-}
+const CameraModelRow* CameraModelTable() { return kModelRows; }
 
 std::string TrimText(const std::string& text) {
   static const char* kSpace = " \t\r\n\v\f";
@@ -139,16 +117,18 @@ std::string TrimText(const std::string& text) {
 
 std::string ModelNameFromCode(const std::string& code, CameraModelSet set) {
   const std::string key = TrimText(code);
-  for (const CameraModelRow* row = CameraModelTable(set); row->code[0]; ++row) {
-    if (TrimText(row->code) == key) return row->modelName;
+  for (const CameraModelRow* row = kModelRows; row->code[0]; ++row) {
+    const char* rowCode = CodeIn(*row, set);
+    if (rowCode != nullptr && TrimText(rowCode) == key) return row->modelName;
   }
   return key;
 }
 
 std::string CodeFromModelName(const std::string& modelName, CameraModelSet set) {
   const std::string key = TrimText(modelName);
-  for (const CameraModelRow* row = CameraModelTable(set); row->code[0]; ++row) {
-    if (key == row->modelName) return row->code;
+  for (const CameraModelRow* row = kModelRows; row->code[0]; ++row) {
+    const char* rowCode = CodeIn(*row, set);
+    if (rowCode != nullptr && key == row->modelName) return rowCode;
   }
   return key;
 }

@@ -8,18 +8,19 @@
 
 namespace pelmora {
 
-struct CameraModelRow {
-  const char* code;
-  const char* modelName;
-};
-
 // The model tables: the main program's, and the smaller one of the download diagnostician,
 // which writes the ZR models with their long codes ("jdzr3" for ZR-3) and knows neither the
 // short ZR codes nor the later QV, head and WK models.
 enum class CameraModelSet { kMain, kDiagnostician };
 
-// The model code table in search order, ended by a row of two empty texts.
-const CameraModelRow* CameraModelTable(CameraModelSet set = CameraModelSet::kMain);
+struct CameraModelRow {
+  const char* code;               // the main program's code
+  const char* modelName;
+  const char* diagnosticianCode;  // the diagnostician's code; null when it lacks the model
+};
+
+// The model code table in search order, ended by a row of empty texts.
+const CameraModelRow* CameraModelTable();
 
 // Model name of the first row whose code, trimmed, equals the trimmed text; else the trimmed
 // text.

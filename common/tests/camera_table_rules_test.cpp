@@ -77,6 +77,8 @@ TEST(CameraTableRules, DiagnosticianModelNames) {
   EXPECT_EQ(pelmora::ModelNameFromCode("jdr3", CameraModelSet::kDiagnostician), "jdr3");
   EXPECT_EQ(pelmora::CodeFromModelName("ZR-3"), "jdr3");
   EXPECT_EQ(pelmora::ModelNameFromCode("qv1f", CameraModelSet::kDiagnostician), "qv1f");
+  EXPECT_EQ(pelmora::CodeFromModelName("QV-1F", CameraModelSet::kDiagnostician), "QV-1F");
+  EXPECT_EQ(pelmora::ModelNameFromCode("jdzr3"), "jdzr3");
 }
 
 }  // namespace
