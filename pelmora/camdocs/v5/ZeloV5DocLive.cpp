@@ -132,7 +132,11 @@ int CZeloV5Doc::ShowPositionLive(const FramePos& pos, bool flag) {
     return 0;
   }
   const int result = LiveAtPosition(pos, true);
-  if (!flag) return SetPkvdLive(false, false, 1);
+  if (!flag) {
+    // Switched off again either way; a frame that never came stays a failure.
+    const int off = SetPkvdLive(false, false, 1);
+    return result != 0 ? off : 0;
+  }
   return result;
 }
 

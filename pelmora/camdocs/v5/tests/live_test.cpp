@@ -176,6 +176,13 @@ TEST_F(LiveDoc, ADocumentShowingNoImageSwitchesNoLiveImageOn) {
   EXPECT_EQ(doc.SetCurrentPos({1, 5}), 1);
   EXPECT_EQ(doc.GetCurrentPos(), (FramePos{1, 5}));
   EXPECT_FALSE(cam().live);
+  // A frame that never comes stays a failure although switching the live image off went
+  // through: the document shows the frame the camera does show, not the one asked for.
+  frameOffset = 1;
+  EXPECT_EQ(doc.SetCurrentPos({1, 7}), 0);
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{1, 8}));
+  EXPECT_FALSE(cam().live);
+  EXPECT_EQ(doc.ShowPositionLiveOnce({1, 9}), 0);
 }
 
 TEST_F(LiveDoc, APositionShownOnceLeavesTheLiveImageOffAndRefreshesTheBar) {
