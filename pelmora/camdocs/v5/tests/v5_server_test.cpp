@@ -197,6 +197,17 @@ TEST_F(QvDocOnV5Camera, ModeCommandsEndInReadyWithTheRecordingWhichDownloads) {
   const std::string path = folder + "/qv-download.pkv";
   ctl->SetCommandTimeout(60000);
   ASSERT_EQ(doc->SaveAndWait(path, 0), 1);
+  // The save has started; the file is whole once the last byte of the last frame is in it (the
+  // frames are written in order).
+  ASSERT_TRUE(PumpUntilTrue([&] {
+    try {
+      jd_pkvd_fc::JdIPKVD partial(path, true);
+      const uint8_t* last = partial.IsOpen() ? partial.ReadFrame(0, 29) : nullptr;
+      return last != nullptr && last[64 * 48 - 1] == v5cam::QvRecordedByte(29, 64 * 48 - 1);
+    } catch (...) {
+      return false;
+    }
+  }));
   jd_pkvd_fc::JdIPKVD reader(path, true);
   ASSERT_TRUE(reader.IsOpen());
   EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::Qv);
