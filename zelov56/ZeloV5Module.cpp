@@ -1,8 +1,10 @@
 // The V5 camera server library (QV cameras): its one creatable class, its registration (class,
-// type library and AppID entries) and the four server exports.
+// type library and AppID entries, and the defaults of its settings key) and the four server
+// exports.
 
 #include "platform/dynlib/dynlib.h"
 #include "zelov56/FcDL/QvFcDlConverter.h"
+#include "zelov56/ServerSettings.h"
 #include "zelov56/ZeloServerModule.h"
 #include "zelov56/ZeloV6Ctrl.h"
 
@@ -25,4 +27,4 @@ platform::com::ServerModule& Module() {
 
 }  // namespace zelov56
 
-TVX_COM_SERVER_EXPORTS(zelov56::Module())
+TVX_ZELO_SERVER_EXPORTS(zelov56::Module(), zelov56::ServerConfig::V5(), "ttdb/v5")

@@ -1,8 +1,9 @@
 // The V6 camera server library: its one creatable class, its registration (class and AppID
-// entries) and the four server exports.
+// entries, and the defaults of its settings key) and the four server exports.
 
 #include "platform/dynlib/dynlib.h"
 #include "zelov56/FcDL/FcDlConverter.h"
+#include "zelov56/ServerSettings.h"
 #include "zelov56/ZeloServerModule.h"
 #include "zelov56/ZeloV6Ctrl.h"
 
@@ -25,4 +26,4 @@ platform::com::ServerModule& Module() {
 
 }  // namespace zelov56
 
-TVX_COM_SERVER_EXPORTS(zelov56::Module())
+TVX_ZELO_SERVER_EXPORTS(zelov56::Module(), zelov56::ServerConfig::V6(), "ttdb")
