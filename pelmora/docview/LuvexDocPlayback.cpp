@@ -57,7 +57,7 @@ int CLuvexDoc::Play() {
 
 void CLuvexDoc::Stop() {
   if (playThread_ && IsPlayActive()) {
-    playThread_->Post(kMsgStop, kSender);
+    playThread_->PostStop(kSender);
     playThread_->WaitStopped();
   }
   OnPlayStopped();

@@ -47,6 +47,8 @@ std::uint32_t CLuvexPlayHandler::Run() {
         ulvo::DebugOutput("    event:: from %s => %s:[%d]\n",
                           message.sender ? message.sender : "(NULL)", name, id);
         current = current->HandleEvent(id, &message);
+        // Every stop is answered, in Play and in Ready alike: the one who asked waits for it.
+        if (id == CLuvexDoc::kMsgStop) owner->stopped_.Set();
       }
     } else if (r == ulvo::WAIT_OBJECT_0 + 1) {
       quit = true;
@@ -141,6 +143,12 @@ void CLuvexPlayThread::WaitStarted() {
   ulvo::WaitPumpingMessages(1, &started, false, ulvo::INFINITE);
 }
 
+void CLuvexPlayThread::PostStop(const char* sender) {
+  // An answer to an earlier stop (the thread's own at the end of the recording) is not this one's.
+  stopped_.Reset();
+  Post(CLuvexDoc::kMsgStop, sender);
+}
+
 void CLuvexPlayThread::Post(int32_t id, const char* sender, void* data) {
   handler_.queue.Post(ulvo::CMsgObject(sender, id, 0, data), kPriority, true, false);
 }
@@ -158,7 +166,6 @@ void CLuvexPlayThread::EnterPlay() {
   inPlay_.store(true);
   document_->SetPlaying(true);
   if (CLuvexChildFrame* frame = frame_.load()) frame->SendPlayStarted();
-  stopped_.Reset();
 }
 
 void CLuvexPlayThread::EnterReady() {
@@ -166,7 +173,6 @@ void CLuvexPlayThread::EnterReady() {
   inPlay_.store(false);
   document_->SetPlaying(false);
   document_->ShowPlayStateIcon(0);
-  stopped_.Set();
 }
 
 void CLuvexPlayThread::OnTick() {

@@ -106,8 +106,10 @@ class CLuvexPlayThread : public ulvo::MyThread {
   virtual void OnSeek(const ulvo::CMsgObject& message);
   virtual void OnSeekReport(const ulvo::CMsgObject& message) {}
 
-  // Waits, running the user interface, until the thread is back in Ready; returns at once when
-  // the document does not play.
+  // Asks the thread to stop; WaitStopped then waits for its answer.
+  void PostStop(const char* sender);
+  // Waits, running the user interface, until the thread has handled the stop PostStop sent (it
+  // is in Ready then); returns at once when the document does not play.
   void WaitStopped();
   // Posts a message to the thread's queue (priority 5, signalling).
   void Post(int32_t id, const char* sender, void* data = nullptr);

@@ -1,0 +1,121 @@
+// Playing a generated recording in repeat and stopping it: the document's Stop returns however
+// often it is called, before and after the playback thread has run, and a document plays again
+// after a stop. A watchdog ends the program when a stop never returns, so that a hang fails.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "pelmora/docview/PlayThread.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
+#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+
+namespace pelmora {
+namespace {
+
+using testkit::DocumentTest;
+
+const auto* const kServers = ::testing::AddGlobalTestEnvironment(new testkit::ServersEnvironment);
+
+constexpr int kLoopPlayback = 32980;
+constexpr auto kWatchdogTimeout = std::chrono::seconds(60);
+
+// Ends the program with a failure when it is not dismissed in time: a stop that waits forever
+// cannot be bounded from the thread it blocks.
+class Watchdog {
+ public:
+  explicit Watchdog(const char* what)
+      : thread_([this, what] {
+          std::unique_lock lock(mutex_);
+          if (!done_.wait_for(lock, kWatchdogTimeout, [this] { return dismissed_; })) {
+            std::fprintf(stderr, "Watchdog: %s did not return\n", what);
+            std::fflush(stderr);
+            std::_Exit(1);
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      dismissed_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool dismissed_ = false;
+  std::thread thread_;
+};
+
+class PlaybackTest : public DocumentTest {
+ protected:
+  CPkvdDoc* Open(int width, int height) {
+    testkit::JdRecordingSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.blocks = {{0, 5}};
+    const std::string name = "play" + std::to_string(width) + ".pkv";
+    const std::string path = testkit::WriteJdRecording(File(name), spec);
+    auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(path));
+    for (const auto& box : boxes.calls()) ADD_FAILURE() << box.text;
+    return doc;
+  }
+  void Run(int id) const {
+    EXPECT_TRUE(M().RouteCommand(id)) << "nobody took " << id;
+    QApplication::processEvents();
+  }
+  // Plays in repeat until the position has wrapped at least once.
+  void PlayAround(CPkvdDoc* doc) const {
+    doc->SetPlayRateText("60");
+    Run(kLoopPlayback);
+    ASSERT_TRUE(testkit::WaitFor([&] { return doc->PlayThread()->IsInPlay(); }));
+    ASSERT_TRUE(testkit::WaitFor([&] { return doc->GetCurrentPos().frame == 5; }));
+    ASSERT_TRUE(testkit::WaitFor([&] { return doc->GetCurrentPos().frame == 0; }));
+  }
+};
+
+TEST_F(PlaybackTest, StopOfARepeatReturnsBeforeTheDocumentCloses) {
+  for (const auto& [width, height] : {std::pair{128, 96}, std::pair{1024, 1024}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    CPkvdDoc* doc = Open(width, height);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->PlayThread(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      PlayAround(doc);
+      Watchdog watchdog("Stop");
+      doc->Stop();
+      EXPECT_FALSE(doc->PlayThread()->IsInPlay());
+      doc->Stop();  // the repeat is still requested: a second stop returns too
+    }
+    Watchdog watchdog("closing the document");
+    doc->OnCloseDocument();
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(PlaybackTest, StopBeforeThePlaybackThreadRanReturns) {
+  CPkvdDoc* doc = Open(128, 96);
+  ASSERT_NE(doc, nullptr);
+  doc->SetPlayRequested(true);  // asked to repeat, not yet started
+  {
+    Watchdog watchdog("Stop");
+    doc->Stop();
+  }
+  doc->SetPlayRequested(false);
+  Watchdog watchdog("closing the document");
+  doc->OnCloseDocument();
+}
+
+}  // namespace
+}  // namespace pelmora
