@@ -1,5 +1,7 @@
 #include "ulvolib/Utility/MyThread.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/src/WaitCore.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -63,12 +66,40 @@ void ThreadBody(std::shared_ptr<ThreadObject> self, MyThreadHandler* handler, co
   self->WakeWaiters();
 }
 
+// A thread marks itself finished and wakes its waiters a few instructions before it leaves
+// this code (and the thread start-up code around it), so the last wait on it returns while it
+// still runs here. When this code lives in a library loaded at run time, unloading that library
+// then (at the program's exit, or when unused libraries are freed) pulls the code from under the
+// thread. So the library that holds this code stays loaded for the rest of the process once it
+// has started a thread. The main program needs nothing: it is never unloaded.
+void KeepThisCodeLoaded() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Dl_info info{};
+    link_map* module = nullptr;
+    if (dladdr1(reinterpret_cast<const void*>(&ThreadBody), &info,
+                reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
+        module == nullptr) {
+      DebugOutput("MyThread : cannot find the library of the thread code\n");
+      return;
+    }
+    if (module->l_name == nullptr || module->l_name[0] == '\0') return;  // the main program
+    // The reference taken here is kept for the life of the process.
+    if (dlopen(module->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) == nullptr) {
+      const char* error = dlerror();
+      DebugOutput("MyThread : cannot keep %s loaded: %s\n", module->l_name,
+                  error != nullptr ? error : "unknown error");
+    }
+  });
+}
+
 }  // namespace
 
 MyThread::MyThread(MyThreadHandler* handler, const char* name, std::uint32_t creationFlags,
                    void* securityAttributes, std::uint32_t stackSize)
     : name(name), handler(handler) {
   auto object = std::make_shared<ThreadObject>((creationFlags & CREATE_SUSPENDED) != 0);
+  KeepThisCodeLoaded();
   HANDLE created = detail::OpenHandle(object);
   try {
     std::thread(ThreadBody, object, handler, name).detach();

@@ -1,6 +1,7 @@
 // Threads running a handler, their exit codes and the wait for their end.
 #include "ulvolib/Utility/MyThread.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -97,6 +98,36 @@ TEST(MyThread, NeverResumedThreadEndsWithoutRunningWhenItsHandleCloses) {
   }
   // The thread was released; its handler was not run.
   EXPECT_FALSE(handler->ran);
+}
+
+// A thread wakes its waiters just before it leaves the thread code, so a library holding that
+// code must not be unloaded after the last wait on its threads: once it has started a thread it
+// stays loaded, and it still works when it is opened again.
+TEST(MyThread, LibraryThatStartedAThreadStaysLoadedAfterItsLastClose) {
+  const char* path = TVX_ULVO_THREAD_LIBRARY;
+  using RunThread = std::uint32_t (*)(std::uint32_t);
+  const bool keptByEarlierRun = dlopen(path, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  if (!keptByEarlierRun) {
+    // Without a thread started the library unloads as usual.
+    dlclose(library);
+    EXPECT_EQ(dlopen(path, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+  }
+  auto run = reinterpret_cast<RunThread>(dlsym(library, "ulvoFixtureRunThread"));
+  ASSERT_NE(run, nullptr) << dlerror();
+  EXPECT_EQ(run(5), 5u);
+  dlclose(library);
+
+  void* kept = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(kept, nullptr) << "the library was unloaded after its thread ended";
+  run = reinterpret_cast<RunThread>(dlsym(kept, "ulvoFixtureRunThread"));
+  ASSERT_NE(run, nullptr) << dlerror();
+  EXPECT_EQ(run(6), 6u);
+  dlclose(kept);
 }
 
 }  // namespace
