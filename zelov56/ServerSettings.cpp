@@ -1,5 +1,8 @@
 #include "zelov56/ServerSettings.h"
 
+#include <filesystem>
+#include <utility>
+
 #include "platform/com/registrar.h"
 #include "platform/registry/registry.h"
 #include "ulvolib/Utility/UserFolders.h"
@@ -9,26 +12,19 @@ namespace zelov56 {
 namespace reg = platform::registry;
 using platform::com::HRESULT;
 
-namespace {
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
-}  // namespace
-
 HRESULT WriteDefaultSettings(const ServerConfig& config, const std::string& serverFolder,
                              std::string_view tablesFolder) {
   reg::Key key;
   if (const reg::Status s = reg::createKey(reg::Root::LocalMachine, config.registryKey, key); s != reg::kSuccess)
     return platform::com::hresultFromStatus(s);
   // Without the library's own folder there is no table path to give: those values stay missing.
-  const std::string tables =
-      serverFolder.empty() ? std::string() : WithSlash(WithSlash(serverFolder) + std::string(tablesFolder));
+  const std::filesystem::path tables = std::filesystem::path(serverFolder) / tablesFolder;
+  const auto table = [&](const char* file) {
+    return serverFolder.empty() ? std::string() : (tables / file).string();
+  };
   const std::pair<const char*, std::string> defaults[] = {
-      {"TtCmdDb", tables.empty() ? tables : tables + "ttcmd.csv"},
-      {"TtPrmDb", tables.empty() ? tables : tables + "ttprm.csv"},
+      {"TtCmdDb", table("ttcmd.csv")},
+      {"TtPrmDb", table("ttprm.csv")},
       {"ActLogPath", ulvo::UserLogFolder()},
   };
   for (const auto& [name, text] : defaults) {

@@ -1,6 +1,6 @@
 // The example client program against the camera stand-in: it finds the camera, connects, sets
-// the frame rate, records and downloads the recording the camera serves; with an empty
-// registry it stops with an error that names the missing registry value.
+// the frame rate, records and downloads the recording the camera serves; without its command
+// table in the registry it stops with an error that names the missing value.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -95,11 +96,22 @@ TEST(ZeloExample, SearchesConnectsSetsRecordsAndDownloads) {
   EXPECT_TRUE(ReadText(recording) == served);
 }
 
-TEST(ZeloExample, AnEmptyRegistryNamesTheMissingValue) {
+// On an empty registry the example registers the server, which writes its settings: the run gets
+// as far as the camera search. A store whose command table value went missing since is told by
+// the value's name.
+TEST(ZeloExample, AnEmptyRegistryGetsTheSettingsAndAMissingValueIsNamed) {
   ZeloTestEnv& env = ZeloTestEnv::Get();
   const std::string folder = env.Folder("example-empty");
-  const Outcome run = RunExample({folder + "/never.pkv"}, env.Folder("empty-registry"),
-                                 folder + "/output.txt");
+  const std::string registry = env.Folder("empty-registry");
+  Outcome run = RunExample({folder + "/never.pkv"}, registry, folder + "/output.txt");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("Connected(10060)"), std::string::npos) << run.output;
+
+  const std::string own = std::getenv("TORMAVEX_REGISTRY_DIR");
+  setenv("TORMAVEX_REGISTRY_DIR", registry.c_str(), 1);
+  ZeloTestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V6", "TtCmdDb");
+  setenv("TORMAVEX_REGISTRY_DIR", own.c_str(), 1);
+  run = RunExample({folder + "/never.pkv"}, registry, folder + "/output.txt");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("no value TtCmdDb under HKEY_LOCAL_MACHINE\\SOFTWARE\\VEY\\ZELO_V6"),
             std::string::npos)
