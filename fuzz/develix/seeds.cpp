@@ -1,5 +1,6 @@
-// Frames of 32 x 16 samples for several devices, interpolation and binning types, output
-// forms and extras, with a textured mosaic.
+// Frames of 16 x 8 samples for several devices, interpolation and binning types, output
+// forms and extras, with a textured mosaic. Small frames keep the fuzzer fast: every input
+// develops its frame five times, and most of the corpus keeps the seeds' frame size.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 
 std::vector<fuzz::Seed> fuzz::Seeds() {
   std::vector<Seed> seeds;
-  const uint8_t w = 32, h = 16;
+  const uint8_t w = 16, h = 8;
   // Harness device choices 12, 1, 15 and 4: codes 1, 3, 7 and 9.
   for (const uint8_t device : {12, 1, 15, 4}) {
     for (const uint8_t interpolation : {0, 1, 2}) {
