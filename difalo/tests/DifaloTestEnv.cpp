@@ -41,6 +41,12 @@ DifaloTestEnv::DifaloTestEnv() {
   platform::window::installQtSupport();
 }
 
+// The temporary folder goes with the test program (each test runs as a program of its own).
+DifaloTestEnv::~DifaloTestEnv() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
 std::string DifaloTestEnv::Folder(const std::string& name) const {
   const std::string path = root_ + "/" + name;
   std::filesystem::create_directories(path);

@@ -22,6 +22,7 @@ class DifaloTestEnv {
 
  private:
   DifaloTestEnv();
+  ~DifaloTestEnv();
   std::string root_;
 };
 
