@@ -3,89 +3,25 @@
 // live images have arrived (the bar signals each one), holding the bar's live-ignore flag only
 // while the display is switched, and goes off again.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <vector>
 
-#include "common/camctl/ZeloCtl.h"
-#include "common/camctl/tests/CamCtlTestEnv.h"
-#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
-#include "pelmora/camdocs/jd/ZeloDoc.h"
-#include "platform/com/activation.h"
-#include "platform/window/MessageBox.h"
-#include "platform/window/MessageTarget.h"
-#include "testpeers/v3cam/V3Camera.h"
+#include "pelmora/camdocs/jd/tests/V3CameraFixture.h"
 
 #ifdef TVX_ZELOAX3_SERVER
 
 namespace pelmora {
 namespace {
 
-namespace com = platform::com;
-using camctl_test::CamCtlTestEnv;
-
-constexpr const char* kLiveV3Key = "SOFTWARE\\VEY\\ZELO_V3";
-constexpr int kLiveCameraWaitMs = 30000;
-
-bool PumpLiveUntil(const std::function<bool()>& done, int limitMs = kLiveCameraWaitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    platform::window::dispatchIncomingSends();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-class JdLiveOnV3Camera : public ::testing::Test {
+class JdLiveOnV3Camera : public JdOnV3CameraBase {
  protected:
   void SetUp() override {
-    CamCtlTestEnv& env = CamCtlTestEnv::Get();
-    const std::string ttdb = std::filesystem::path(TVX_TTDB_DIR) / "v3";
-    CamCtlTestEnv::SetText(kLiveV3Key, "TtCmdDb", ttdb + "/ttcmd.csv");
-    CamCtlTestEnv::SetText(kLiveV3Key, "TtPrmDb", ttdb + "/ttprm.csv");
-    CamCtlTestEnv::SetText(kLiveV3Key, "ActLogPath", env.Folder("v3logs"));
-    CamCtlTestEnv::SetDword(std::string(kLiveV3Key) + "\\CTLP", "RetryInterval", 20);
-    ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_ZELOAX3_SERVER).string()),
-              com::S_OK);
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 50 && !camera; ++attempt) {
-      v3cam::Options options;
-      options.address = 0x7F3D0000u | (random() % 0xFFFE + 1);  // 127.61.x.y
-      options.ttdbFolder = ttdb;
-      options.deviceType = "jdr6";
-      camera = std::make_unique<v3cam::V3Camera>(options);
-      if (!camera->Start()) camera.reset();
-    }
-    ASSERT_TRUE(camera);
-    in_addr a{};
-    a.s_addr = htonl(camera->Settings().address);
-    char address[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &a, address, sizeof address);
-    const std::string nodes = env.Folder("v3livenodes") + "/nodes.txt";
-    std::ofstream(nodes) << "camL,jdr6,1," << address << "\n";
-    CamCtlTestEnv::SetText(kLiveV3Key, "S/NFile", nodes);
-
-    boxes.answer(platform::window::IDOK);  // no discovery component here
-    ZeloBarControllers controllers;
-    controllers.jdControl = DefaultZeloBarControllers().jdControl;
-    bar = std::make_unique<CZeloBar>(ZeloBarHosts{}, std::move(controllers));
-    ASSERT_EQ(bar->Create(), 0);
-    doc = std::make_unique<CZeloDoc>();
-    ASSERT_TRUE(doc->OnNewDocument());
-    doc->m_nNode = 1;
-    ASSERT_EQ(bar->RegisterCameraDoc(doc.get()), 0);
-    EXPECT_EQ(bar->ConnectJd(), 1);
-    ASSERT_TRUE(PumpLiveUntil([this] { return doc->IsCameraConnected(); }));
+    v3cam::Options options;
+    options.deviceType = "jdr6";
+    Connect(options, 61, "camL", "v3livenodes");
+    if (HasFatalFailure()) return;
 
     ZeloLiveHosts hosts;
     hosts.options = [] {
@@ -102,24 +38,15 @@ class JdLiveOnV3Camera : public ::testing::Test {
   }
   void TearDown() override {
     CurrentZeloLiveHosts() = ZeloLiveHosts{};
-    if (bar && doc) bar->UnregisterCameraDoc(doc.get());
-    if (bar) bar->ZeloCtl().Disconnect();
-    PumpLiveUntil([] { return false; }, 50);
-    bar.reset();
-    doc.reset();
-    camera.reset();
+    JdOnV3CameraBase::TearDown();
   }
 
-  platform::window::MessageBoxScript boxes;
-  std::unique_ptr<v3cam::V3Camera> camera;
-  std::unique_ptr<CZeloBar> bar;
-  std::unique_ptr<CZeloDoc> doc;
   std::vector<bool> ignoreLog;
 };
 
 TEST_F(JdLiveOnV3Camera, TheLiveDisplayWaitsForTheCamerasLiveImages) {
   ASSERT_EQ(doc->ViewAndWait(), 1);
-  ASSERT_TRUE(PumpLiveUntil([this] {
+  ASSERT_TRUE(PumpUntil([this] {
     doc->InquireParam(pelmora::jdid::kMode);
     doc->RefreshCameraMode();
     return doc->GetStateString() == "VIEW";

@@ -5,107 +5,37 @@
 // with the block list following the range list, and a silent camera ends a command with 0 while
 // a second command meanwhile is refused.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <string>
+#include <vector>
 
-#include "common/camctl/ZeloCtl.h"
-#include "common/camctl/tests/CamCtlTestEnv.h"
-#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
-#include "pelmora/camdocs/jd/ZeloDoc.h"
-#include "platform/com/activation.h"
-#include "platform/window/MessageBox.h"
-#include "platform/window/MessageTarget.h"
-#include "testpeers/v3cam/V3Camera.h"
+#include "pelmora/camdocs/jd/tests/V3CameraFixture.h"
 
 #ifdef TVX_ZELOAX3_SERVER
 
 namespace pelmora {
 namespace {
 
-namespace com = platform::com;
 namespace jdid = pelmora::jdid;
-using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kV3Key = "SOFTWARE\\VEY\\ZELO_V3";
-constexpr int kCameraWaitMs = 30000;
 constexpr int kShortCommandTimeoutMs = 1500;
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs = kCameraWaitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    platform::window::dispatchIncomingSends();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-class JdDocOnV3Camera : public ::testing::Test {
+class JdDocOnV3Camera : public JdOnV3CameraBase {
  protected:
   void SetUp() override {
-    CamCtlTestEnv& env = CamCtlTestEnv::Get();
-    const std::string ttdb = std::filesystem::path(TVX_TTDB_DIR) / "v3";
-    CamCtlTestEnv::SetText(kV3Key, "TtCmdDb", ttdb + "/ttcmd.csv");
-    CamCtlTestEnv::SetText(kV3Key, "TtPrmDb", ttdb + "/ttprm.csv");
-    CamCtlTestEnv::SetText(kV3Key, "ActLogPath", env.Folder("v3logs"));
-    CamCtlTestEnv::SetDword(std::string(kV3Key) + "\\CTLP", "RetryInterval", 20);
-    ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_ZELOAX3_SERVER).string()),
-              com::S_OK);
-
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 50 && !camera; ++attempt) {
-      v3cam::Options options;
-      options.address = 0x7F3C0000u | (random() % 0xFFFE + 1);  // 127.60.x.y
-      options.ttdbFolder = ttdb;
-      options.deviceType = "jdt4";
-      options.jdBlocks = 1;
-      options.jdFramesPerBlock = 8;
-      camera = std::make_unique<v3cam::V3Camera>(options);
-      if (!camera->Start()) camera.reset();
-    }
-    ASSERT_TRUE(camera);
-    in_addr a{};
-    a.s_addr = htonl(camera->Settings().address);
-    char address[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &a, address, sizeof address);
-    const std::string nodes = env.Folder("v3nodes") + "/nodes.txt";
-    std::ofstream(nodes) << "camA,jdt4,1," << address << "\n";
-    CamCtlTestEnv::SetText(kV3Key, "S/NFile", nodes);
-
-    boxes.answer(platform::window::IDOK);  // no discovery component here
-    ZeloBarControllers controllers;
-    controllers.jdControl = DefaultZeloBarControllers().jdControl;
-    bar = std::make_unique<CZeloBar>(ZeloBarHosts{}, std::move(controllers));
-    ASSERT_EQ(bar->Create(), 0);
+    v3cam::Options options;
+    options.deviceType = "jdt4";
+    options.jdBlocks = 1;
+    options.jdFramesPerBlock = 8;
+    Connect(options, 60, "camA", "v3nodes");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(bar->ZeloCtl().HasControl());
-    doc = std::make_unique<CZeloDoc>();
-    ASSERT_TRUE(doc->OnNewDocument());
-    doc->m_nNode = 1;
-    ASSERT_EQ(bar->RegisterCameraDoc(doc.get()), 0);
     ASSERT_EQ(doc->Controller(), &bar->ZeloCtl());
-    EXPECT_EQ(bar->ConnectJd(), 1);
-    ASSERT_TRUE(PumpUntil([this] { return doc->IsCameraConnected(); }));
     doc->m_bCameraAttached = 1;
-  }
-  void TearDown() override {
-    if (bar && doc) bar->UnregisterCameraDoc(doc.get());
-    if (bar) bar->ZeloCtl().Disconnect();
-    PumpUntil([] { return false; }, 50);
-    bar.reset();
-    doc.reset();
-    camera.reset();
   }
   // The camera's mode as the document reads it after an inquiry.
   std::string Mode() {
@@ -113,11 +43,6 @@ class JdDocOnV3Camera : public ::testing::Test {
     doc->RefreshStateText();
     return doc->GetStateString();
   }
-
-  platform::window::MessageBoxScript boxes;
-  std::unique_ptr<v3cam::V3Camera> camera;
-  std::unique_ptr<CZeloBar> bar;
-  std::unique_ptr<CZeloDoc> doc;
 };
 
 TEST_F(JdDocOnV3Camera, SettingsAreWrittenAndReadBackAsTexts) {
