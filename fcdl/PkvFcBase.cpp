@@ -8,6 +8,7 @@
 #include "fcdl/PkvProp.h"
 #include "fcdl/SiCsi.h"
 #include "jd_pkvd_fc/fc/BaseFc.h"
+#include "jd_pkvd_fc/fc/RotatedCopy.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -252,7 +253,8 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* re
     fc.SetImage({image, GetRecordSize() - imageOffset_});
     const int16_t* samples = fc.GetWorkFrame();
     if (!samples) FailPkvFc(__LINE__, 0, 0, "CPkvFcBase : no raw samples of the frame.");
-    RotatedCopy16(fc.baseRotate, w, h, 1, reinterpret_cast<const uint16_t*>(samples), work1_.data(), 128);
+    jd_pkvd_fc::RotatedCopy<uint16_t>(fc.baseRotate, w, h, 1, reinterpret_cast<const uint16_t*>(samples), work1_.data(),
+                                      128);
     platform::gdi::BITMAPINFOHEADER hd = full_.header;
     hd.biWidth = (fc.baseRotate == 90 || fc.baseRotate == 270) ? h : w;
     hd.biHeight = (fc.baseRotate == 90 || fc.baseRotate == 270) ? w : h;
@@ -267,7 +269,7 @@ int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* re
     };
     develop();
     if (FirstFrameWhiteBalance(first)) develop();
-    RotatedCopy16(fc.baseRotate, w, h, channels_, work1_.data(), work2_.data(), 0);
+    jd_pkvd_fc::RotatedCopy<uint16_t>(fc.baseRotate, w, h, channels_, work1_.data(), work2_.data(), 0);
     const bool turned = fc.baseRotate == 90 || fc.baseRotate == 270;
     platform::gdi::BITMAPINFOHEADER hd{};
     hd.biWidth = turned ? h : w;

@@ -79,9 +79,6 @@ struct FcWorkBufferLayout {
   bool bothBuffers = false;  // type 6 needs only the first one
 };
 bool GetWorkBufferLayout(int32_t fileType, FcWorkBufferLayout& layout);
-// Copies a w x h image of n 16-bit samples a pixel turned by `angle` (0, 90, 180, 270; any
-// other angle copies nothing), adding `offset` to every sample.
-void RotatedCopy16(int angle, int32_t w, int32_t h, int n, const uint16_t* src, uint16_t* dst, int offset);
 // Stretches a bottom-up 24-bit picture (rows of `srcStride` bytes) onto a dw x dh picture
 // (rows of `dstStride` bytes) placed by `placement` (nearest pixel, mirrored by negative
 // extents).

@@ -39,24 +39,6 @@ bool GetWorkBufferLayout(int32_t fileType, FcWorkBufferLayout& l) {
   }
 }
 
-void RotatedCopy16(int angle, int32_t w, int32_t h, int n, const uint16_t* src, uint16_t* dst, int offset) {
-  if (w <= 0 || h <= 0 || n <= 0) return;
-  ptrdiff_t start, pixelStep, rowStep;
-  const ptrdiff_t W = w, H = h, N = n;
-  switch (angle) {
-    case 0: start = 0, pixelStep = N, rowStep = N * W; break;
-    case 90: start = N * (H - 1), pixelStep = N * H, rowStep = -N; break;
-    case 180: start = N * (H * W - 1), pixelStep = -N, rowStep = -N * W; break;
-    case 270: start = N * H * (W - 1), pixelStep = -N * H, rowStep = N; break;
-    default: return;
-  }
-  for (ptrdiff_t row = 0; row < H; ++row) {
-    uint16_t* out = dst + start + row * rowStep;
-    for (ptrdiff_t col = 0; col < W; ++col, out += pixelStep, src += N)
-      for (ptrdiff_t k = 0; k < N; ++k) out[k] = static_cast<uint16_t>(src[k] + offset);
-  }
-}
-
 void StretchCopy24(const uint8_t* src, int32_t sw, int32_t sh, size_t srcStride, uint8_t* dst, int32_t dw,
                    int32_t dh, size_t dstStride, const FcPlacement& p) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
