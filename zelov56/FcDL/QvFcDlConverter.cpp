@@ -47,36 +47,10 @@ void CQvFcDlConverter::TakeTimeStamps(const std::vector<CWkTmsData>& first, cons
   if (!blocks) return;
   blocks->ClearStamps();
   blocks->stampsValid = false;
-  blocks->eventStampsA.clear();
-  blocks->eventStampsB.clear();
   if (!qv_->QvInfo().StampsUsable()) return;
   blocks->stampsValid = true;
-  auto stamp = [](const CWkTmsData& r) {
-    if (r.text.empty()) return CQvTmsData();
-    const TmsReplyRecord answer(r.text);
-    return answer.stampRead ? CQvTmsData(answer.data.data()) : CQvTmsData();
-  };
-  auto of = [&](const std::vector<CWkTmsData>& list, int32_t block) {
-    std::vector<CQvTmsData> out;
-    for (const CWkTmsData& r : list)
-      if (r.block == block) out.push_back(stamp(r));
-    return out;
-  };
-  for (int32_t b = 0; b < blocks->GetBlockCount(); ++b) {
-    const std::vector<CQvTmsData> a = of(first, b), s = of(second, b);
-    QvGnBlks::StampRow& row = blocks->Stamps(b);
-    if (a.size() > 0) row[0] = a[0];
-    if (a.size() > 1) row[1] = a[1];
-    if (s.size() > 0) row[2] = s[0];
-    if (s.size() > 1) row[3] = s[1];
-    if (a.size() > 2) row[4] = a[2];
-  }
   const int mode = QvPlayValues(*h->GetQvPlay()).RecordMode();
-  if (mode >= 3 && mode <= 5) {
-    const std::vector<CQvTmsData> a = of(first, 0), s = of(second, 0);
-    for (size_t i = 3; i < a.size(); ++i) blocks->eventStampsA.push_back(a[i]);
-    for (size_t i = 2; i < s.size(); ++i) blocks->eventStampsB.push_back(s[i]);
-  }
+  blocks->TakeStamps(first, second, mode >= 3 && mode <= 5, true);
 }
 
 StFcQVstandard* CQvFcDlConverter::FrameStrategy(FcFramesRecord& f) {

@@ -189,6 +189,38 @@ void QvGnBlks::ClearStamps() {
   eventStampsB.clear();
 }
 
+void QvGnBlks::TakeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second, bool events,
+                          bool secondEvents) {
+  auto of = [](const std::vector<CWkTmsData>& list, int32_t block) {
+    std::vector<CQvTmsData> out;
+    for (const CWkTmsData& r : list) {
+      if (r.block != block) continue;
+      if (r.text.empty()) {
+        out.emplace_back();
+        continue;
+      }
+      const TmsReplyRecord answer(r.text);
+      out.push_back(answer.stampRead ? CQvTmsData(answer.data.data()) : CQvTmsData());
+    }
+    return out;
+  };
+  for (int32_t b = 0; b < GetBlockCount(); ++b) {
+    const std::vector<CQvTmsData> a = of(first, b), s = of(second, b);
+    StampRow& row = Stamps(b);
+    if (a.size() > 0) row[0] = a[0];
+    if (a.size() > 1) row[1] = a[1];
+    if (s.size() > 0) row[2] = s[0];
+    if (s.size() > 1) row[3] = s[1];
+    if (a.size() > 2) row[4] = a[2];
+  }
+  if (!events) return;
+  const std::vector<CQvTmsData> a = of(first, 0);
+  for (size_t i = 3; i < a.size(); ++i) eventStampsA.push_back(a[i]);
+  if (!secondEvents) return;
+  const std::vector<CQvTmsData> s = of(second, 0);
+  for (size_t i = 2; i < s.size(); ++i) eventStampsB.push_back(s[i]);
+}
+
 const uint8_t* QvGnBlks::Stamp(int32_t block, int slot) const {
   if (!stampsValid || block < 0 || static_cast<size_t>(block) >= stamps.size()) return nullptr;
   const CQvTmsData& s = stamps[static_cast<size_t>(block)][static_cast<size_t>(slot)];

@@ -100,6 +100,12 @@ class QvGnBlks : public CGnBlksEx {
   // The table row of a block (grown on demand) for the frame phase to fill.
   StampRow& Stamps(int32_t block);
   void ClearStamps();
+  // Fills the rows from the camera head's time-stamp lists: per block the first three answers of
+  // the first list and the first two of the second, in the table's order. With `events`, the
+  // first block's further answers of the first list are the event stamps (and, with
+  // `secondEvents`, those of the second list).
+  void TakeStamps(const std::vector<CWkTmsData>& first, const std::vector<CWkTmsData>& second, bool events,
+                  bool secondEvents);
 
   // The general block interface.
   int32_t GetSaveFrameTotal() const override { return TotalRecorded(); }

@@ -406,34 +406,11 @@ bool CMclAccess::BeginQvFrames() {
   // first three answers of the first list and the first two of the second, in the table's order.
   list.ClearStamps();
   list.stampsValid = false;
-  list.eventStampsA.clear();
   if (reader.TimeStampsUsable()) {
     list.stampsValid = true;
     const CDrpParameter* store = imc_.node->GetNode(cameraHead > 0 ? cameraHead - 1 : 0);
-    const std::vector<CWkTmsData> first = store->GetTimeStamps(), second = store->GetTimeStamps2();
-    auto of = [](const std::vector<CWkTmsData>& l, int32_t b) {
-      std::vector<CQvTmsData> out;
-      for (const CWkTmsData& d : l) {
-        if (d.block != b) continue;
-        const TmsReplyRecord answer(d.text);
-        out.push_back(d.text.empty() || !answer.stampRead ? CQvTmsData() : CQvTmsData(answer.data.data()));
-      }
-      return out;
-    };
-    for (int32_t b = 0; b < list.GetBlockCount(); ++b) {
-      const std::vector<CQvTmsData> a = of(first, b), s = of(second, b);
-      QvGnBlks::StampRow& row = list.Stamps(b);
-      if (a.size() > 0) row[0] = a[0];
-      if (a.size() > 1) row[1] = a[1];
-      if (s.size() > 0) row[2] = s[0];
-      if (s.size() > 1) row[3] = s[1];
-      if (a.size() > 2) row[4] = a[2];
-    }
     const int mode = QvPlayValues(*h.GetQvPlay()).RecordMode();
-    if (mode >= 3 && mode <= 5) {
-      const std::vector<CQvTmsData> a = of(first, 0);
-      for (size_t i = 3; i < a.size(); ++i) list.eventStampsA.push_back(a[i]);
-    }
+    list.TakeStamps(store->GetTimeStamps(), store->GetTimeStamps2(), mode >= 3 && mode <= 5, false);
   }
   TakeFirstFrames();
   return true;
