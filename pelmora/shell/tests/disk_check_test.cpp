@@ -1,10 +1,13 @@
 // The free-disk-space watcher.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "pelmora/shell/DiskCheck.h"
 #include "ulvolib/Utility/Handle.h"
@@ -14,10 +17,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One folder per test program, made unique so that runs side by side don't share it, and
+// removed when the program ends.
+class DiskCheckTempRoot {
+ public:
+  DiskCheckTempRoot() {
+    std::string pattern = (fs::path(testing::TempDir()) / "disk_check_test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~DiskCheckTempRoot() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 fs::path TempRoot() {
-  fs::path p = fs::path(testing::TempDir()) / "disk_check_test";
-  fs::create_directories(p);
-  return p;
+  static DiskCheckTempRoot root;
+  EXPECT_FALSE(root.path().empty()) << "no temporary folder";
+  return root.path();
 }
 
 dev_t DeviceOf(const fs::path& p) {
