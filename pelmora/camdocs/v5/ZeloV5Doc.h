@@ -649,6 +649,10 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int GetPlayFrameSizeChoices(std::vector<std::string>&) override { return 0; }
   double GetMinExposureMicros() override { return 0.0; }
 
+  // --- settings texts I: recording and playback writers and texts, identity and status
+  // texts, external sync, choice lists ---
+  // --- end of settings texts I ---
+
   // ---- members ----
   CCamCtlBase* m_pCamCtl = nullptr;  // the bar's controller; not owned
   CVideoSettingParam m_videoSetting;
