@@ -1,0 +1,278 @@
+#pragma once
+// CDevCtrlChildFrame: the child frame of every camera document window. It turns menus, tool-bar
+// buttons, accelerator keys and the quick selects of the camera parameter bars into document
+// operations and control-bar requests, decides in which camera state each command is enabled,
+// receives the camera events the control bar posts to it (WM_APP+1 to WM_APP+0x12) and keeps the
+// camera parameter bars in step with the active camera. Almost every handler forwards to a
+// virtual operation, so that each camera generation can replace single commands.
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/FramePos.h"
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "platform/window/Messages.h"
+
+class QComboBox;
+class QAbstractButton;
+
+namespace pelmora {
+
+class CDevCtlDoc;
+class CLuvexDoc;
+class CustomFrameSetDlg;
+
+// The parameter-change hooks by camera parameter id. A pre-hook's non-zero result replaces the
+// reload of the busy flag (-1 also skips the post-hook); the post-hook refreshes controls after
+// the document was updated.
+class CParamHookMap {
+ public:
+  using Hook = std::function<int(CDevCtlDoc*)>;
+  struct Entry {
+    Hook pre;
+    Hook post;
+  };
+  // Adds an entry; an id already present keeps its old entry (false).
+  bool Insert(uint16_t id, Hook pre, Hook post);
+  bool Remove(uint16_t id);
+  const Entry* Find(uint16_t id) const;
+  size_t size() const { return entries_.size(); }
+
+ private:
+  std::map<uint16_t, Entry> entries_;
+};
+
+// The arguments of the frame messages WM_APP+1 to WM_APP+0x12 (node and value).
+struct FrameMessageArgs {
+  uint16_t node = 0;
+  int32_t value = 0;
+};
+FrameMessageArgs UnpackFrameMessage(platform::window::WPARAM wParam, platform::window::LPARAM lParam);
+void PackFrameMessage(const FrameMessageArgs& args, platform::window::WPARAM& wParam,
+                      platform::window::LPARAM& lParam);
+
+class CDevCtrlChildFrame : public CLuvexChildFrame {
+ public:
+  using UINT = platform::window::UINT;
+  using WPARAM = platform::window::WPARAM;
+  using LPARAM = platform::window::LPARAM;
+  using LRESULT = platform::window::LRESULT;
+
+  static constexpr UINT kMsgLiveImage = platform::window::WM_APP + 0x1;
+  static constexpr UINT kMsgParameterChanged = platform::window::WM_APP + 0x4;
+  static constexpr UINT kMsgCameraModeChanged = platform::window::WM_APP + 0x5;
+  static constexpr UINT kMsgApp6 = platform::window::WM_APP + 0x6;
+  static constexpr UINT kMsgSaveStarted = platform::window::WM_APP + 0x7;
+  static constexpr UINT kMsgFcSaveStarted = platform::window::WM_APP + 0x8;
+  static constexpr UINT kMsgSaving = platform::window::WM_APP + 0x9;
+  static constexpr UINT kMsgSaveEnd = platform::window::WM_APP + 0xA;
+  static constexpr UINT kMsgParameterRefresh = platform::window::WM_APP + 0xD;
+  static constexpr UINT kMsgCameraWarning = platform::window::WM_APP + 0xE;
+  static constexpr UINT kMsgDownloadStep = platform::window::WM_APP + 0x10;
+  static constexpr UINT kMsgRefreshQuickSelects = platform::window::WM_APP + 0x12;
+
+  explicit CDevCtrlChildFrame(QWidget* parent = nullptr);
+  ~CDevCtrlChildFrame() override;
+
+  // --- framework ---
+  int OnCreate(CCreateContext& context) override;
+  // The frame's message map: WM_APP+1 to WM_APP+0x12 (others answer 0).
+  LRESULT OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Posts a message to the frame's own window target (delivered on the frame's thread).
+  bool PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  CDevCtlDoc* GetDevDoc() const;
+
+  // --- overrides of the base frame ---
+  bool CheckIdle(CCmdUI* ui) override;
+  void OnMDIActivate(bool activate) override;
+  void UpdatePlaybackBar(bool enable) override;
+  void PlayTickUpdate(CLuvexDoc* document, double timeMs) override;
+  FramePos ShowFrameAt(CLuvexDoc* document, const FramePos& pos) override;
+
+  // --- the virtual operations ---
+  virtual void OnLoopPlayback();
+  virtual void OnPlayback();
+  virtual void OnStepForward();
+  virtual void OnStepBackward();
+  virtual void OnArmKey();
+  virtual void OnPlaybackKey();
+  virtual void OnLoopPlaybackKey();
+  virtual void OnJumpToTriggerKey();
+  virtual LRESULT OnSaveStartedMsg(WPARAM wParam, LPARAM lParam);    // saves (B)
+  virtual LRESULT OnFcSaveStartedMsg(WPARAM wParam, LPARAM lParam);  // saves (B)
+  virtual LRESULT OnSavingMsg(WPARAM wParam, LPARAM lParam);         // saves (B)
+  virtual LRESULT OnSaveEndMsg(WPARAM wParam, LPARAM lParam);        // saves (B)
+  virtual LRESULT OnDownloadStepMsg(WPARAM wParam, LPARAM lParam);   // saves (B)
+  virtual LRESULT OnLiveImageMsg(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnParameterChangedMsg(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnCameraWarningMsg(WPARAM wParam, LPARAM lParam);  // warnings (B)
+  virtual void OnDetailSettingsCmd();
+  virtual int OnDetailSettings();
+  virtual void OnViewArm();
+  virtual void OnTrigger();
+  virtual void OnUpdateRotate(CCmdUI* ui);
+  virtual void OnRotate(int id);
+  virtual void OnReverseTopBottom();
+  virtual void OnUpdateReverseTopBottom(CCmdUI* ui);
+  virtual void OnReverseLeftRight();
+  virtual void OnUpdateReverseLeftRight(CCmdUI* ui);
+  virtual void OnQuickSelectChanged(int controlId);
+  virtual void OnUpdateMeasurement(CCmdUI* ui);
+  virtual LRESULT OnCameraModeChanged(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnApp6Msg(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnRefreshQuickSelectsMsg(WPARAM wParam, LPARAM lParam);
+  virtual void ShowCameraErrors(const std::string& title);           // warnings (B)
+  virtual bool IsWarningEnabled(const std::string& line);            // warnings (B)
+  virtual std::string FormatWarningLine(const std::string& line);    // warnings (B)
+  virtual void UpdateAllQuickSelects();
+  virtual void UpdateQuickSelect(int controlId);
+  virtual void RefreshCameraControls();
+  virtual void RefreshDetailSettings();
+  virtual void GetLowLightRateKinds(int& recordingItem, int& playbackItem);
+  virtual bool FillQuickSelectCombo(const std::string& current, const std::vector<std::string>& list,
+                                    QComboBox* combo);
+  virtual bool SetCameraControlText(int controlId, const std::string& text);
+  virtual int GetLowLightItemKind();
+  virtual void ShowPlayRate();
+  virtual void SelectComboText(QComboBox* combo, const std::string& text);
+  virtual void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize);
+  virtual void EnablePriorityButtons(int ignored);
+  virtual QWidget* GetCollectiveControlA(int controlId);
+  virtual QWidget* GetCollectiveControlB(int controlId);
+  virtual QWidget* GetCollectiveControl(int controlId);
+  virtual QWidget* GetCameraControlA(int controlId);
+  virtual QWidget* GetCameraControlB(int controlId);
+  virtual QWidget* GetCameraControl(int controlId);
+  virtual int SwitchLiveOutput(int value);
+  virtual bool StartCameraPlayback(int ignored, bool loop);
+  virtual int OnCustomTrigger();
+  virtual void RegisterParamHandlers();
+  virtual void ApplyDownloadRange();
+  virtual void UpdateCameraState();
+  virtual void ShowCameraPanelMessage(int value);
+  virtual void GotoCameraPos(const FramePos& pos, CDevCtlDoc* doc);
+  virtual bool UpdateQuickSelectCombo(QComboBox* combo, const std::string& current,
+                                      const std::vector<std::string>& list);
+  virtual void ShowPlayButtonIcon(int type);
+  virtual int OnSaveEnd(int node);                                    // saves (B)
+  virtual int OnSaveStarted(int node, const std::string& sizeText);   // saves (B)
+  virtual int OnSaving(int node, const std::string& progressText);    // saves (B)
+  virtual int OnFcSaveStarted(int node, const std::string& countText);  // saves (B)
+  virtual int OnFcSaving(int node, const std::string& progressText);  // saves (B)
+  virtual int InitCameraFrame();
+  virtual int DetachCamera();
+  virtual int OnInquiryEnd(CDevCtlDoc* doc);
+  virtual int WaitSameCameraReady();
+  virtual int IsCameraCommandLocked();
+  virtual int IsCameraCommandLocked2();
+  virtual void NoteCameraModeStep();
+  virtual bool StartView();
+  virtual bool StartArm();
+  virtual bool StepPlayRate(bool backward);
+  virtual void ApplyLowLightSwitch(bool checked, int quickSelectId, bool collective, QComboBox* combo);
+  virtual CDevCtlDoc* GetDocumentOfNode(int node);
+
+  // --- other frame operations ---
+  // The command gate: TRUE without an active document or while its camera is connected;
+  // otherwise disables the item.
+  bool EnableIfConnected(CCmdUI* ui);
+  void ShowCurrentPosition(CDevCtlDoc* doc);
+  void OnPlayTick(CLuvexDoc* doc, double rate);
+  FramePos SeekToPosition(const FramePos& pos, CLuvexDoc* doc);
+  bool IsRangeZoomLocked();
+  // The busy bracket around camera commands (also used by other frames and dialogs).
+  int EnableCommandWindow(int busy, QWidget* window, bool waitCursor);
+  void EnableCameraControl(int controlId, bool enable, bool collective);
+  void EnableDetailControl(bool enable);
+  void EnableSegmentControl(bool enable);
+  void DisableCameraControls();
+  void RefreshMainImageInfo();
+  void OnPlayPositionAnswer();
+  void BringPopupToFront();
+  void OnStopCommand();
+  void OnFastRunStart(int id);
+  void OnFastRunEnd(int id);
+  void EndFastRun();
+  void OnLowLightCheck(int id);
+  void OnAeCommand(int id);
+  void OnImageTriggerCommand(int id);
+  void OnCompositeFileDialog();
+  void OnCompositeFit(int id);
+  void OnSelectCamera(int id);
+  void OnCustomTriggerButton();
+  bool UpdateQuickSelectFor(int controlId, int recordingItem, int playbackItem, bool enable,
+                            bool collective);
+  void GetQuickSelectValues(std::string& current, std::vector<std::string>& list,
+                            int recordingItem, int playbackItem, bool collective);
+  int ApplyCollectiveValue(const std::string& text, int item, CDevCtlDoc* doc, QWidget* control,
+                           QWidget* partner, bool collective);
+  // The displayed rotation: the stored one with 90 and 270 exchanged when one flip is on.
+  static int DisplayedRotation(int angle, bool flipTopBottom, bool flipLeftRight);
+  // Camera state predicates.
+  bool IsConnected() const;
+  bool IsDocIdle() const;
+  bool IsPlaying() const;
+  bool IsLooping() const;
+  bool IsCamBusy() const { return m_bCamBusy != 0; }
+  bool AllCamerasIn(const std::string& state) const;
+  int StoredRotation() const { return m_nRotation; }
+  bool FlipTopBottom() const { return m_bFlipTopBottom; }
+  bool FlipLeftRight() const { return m_bFlipLeftRight; }
+
+  // --- fields ---
+  QWidget* m_pDownloadListWnd = nullptr;
+  QWidget* m_pProgressDlg = nullptr;
+  int32_t m_bCamBusy = 1;
+  int32_t m_bJumpPending = 0;
+  int32_t m_bDetailLocked = 0;
+  int32_t m_bSaveEndDone = 0;
+  std::string m_strSaveSize;
+  std::string m_strSaveProgress;
+  std::string m_strSaveProgress2;
+  int32_t m_bControlsDisabled = 0;
+  int32_t m_nSegmentCount = 1;
+  int32_t m_nSegmentInfo = 0;
+  int32_t m_bParamRefreshIdle = 1;
+  std::list<std::string> m_errorTexts;
+  std::list<std::string> m_pendingList;
+  int32_t m_bWarningBusy = 0;
+  QWidget* m_pCustomFrameWnd = nullptr;
+  CustomFrameSetDlg* m_pCustomFrameDlg = nullptr;
+  std::unique_ptr<CParamHookMap> m_pParamHooks;
+  int32_t m_bFfFrReady = 0;
+  int32_t m_bFfFrStop = 0;
+
+  // --- saves, progress and recording settings (engineer B) ---
+  // (B adds its members here and implements them in its own sources.)
+  // Called by the command table: 32883, 33067 and its update rule, 2090, 32955 and its rule.
+  virtual void OnSaveRecordSetting();
+  virtual void OnCompositeImage();
+  virtual void OnUpdateCompositeImage(CCmdUI* ui);
+  virtual void OnBlackBalanceCalc();
+  virtual void OnSegmentScanAll();
+  virtual void OnUpdateSegmentScanAll(CCmdUI* ui);
+  // --- end of the saves block ---
+
+ protected:
+  // The frame's command table (ids, handlers and update rules).
+  void RegisterFrameCommands();
+  void RegisterQuickSelectCommands();
+  void AfterStop();
+  void ApplyRotation();
+  QComboBox* QuickCombo(int controlId, bool collective);
+
+  int16_t m_nRotation = 0;
+  bool m_bFlipTopBottom = false;
+  bool m_bFlipLeftRight = false;
+  bool m_bAfterStopPending = false;
+  std::unique_ptr<platform::window::WindowTarget> m_target;
+};
+
+}  // namespace pelmora

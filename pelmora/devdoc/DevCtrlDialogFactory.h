@@ -1,0 +1,67 @@
+#pragma once
+// The camera setting dialogs that camera child frames open (custom trigger, AE cycle, the
+// synchronous-recording dialogs, default and user custom settings, the reset question, custom
+// low light, custom frame, Detail settings, blocks, custom LUT, custom shutter) are built by
+// other parts of the program. A frame opens them through one factory: it names the dialog and
+// hands its inputs; the factory runs the dialog modally and answers its result. Until a dialog
+// is installed, the factory answers IDCANCEL for it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace pelmora {
+
+class CDevCtlDoc;
+
+enum class DevDialog {
+  CustomTrigger,       // CCustomTriggerDlg: document, custom-trigger option, frame
+  AeCycle,             // CAECycleDlg: the cycle value (text in, text out)
+  SyncRecExt,          // CSyncRecSetExtDlg: every camera document and this one
+  SyncRecIrig,         // CSyncRecSetIRIGDlg
+  SyncRecQvHub,        // CSyncRecSetQvHubDlg
+  SyncRecJdQv,         // CSyncRecSetJdQvDlg
+  SyncDefaultSetting,  // CSyncDefaultSettingDlg
+  UserCustomSetting,   // CUserCustomSettingDlg: every camera document, custom-setting list
+  RecReset,            // CRecResetMsgDlg: this document
+  CustomLowLight,      // CCustomLowLightDlg: cameras concerned; answers the rate ("%dpps")
+  CustomFrame,         // CFrameSettingDlg and its WK / VOKA Eye forms
+  DetailSettings,      // CParameterSetDlg / CV4ParameterSetDlg
+  Blocks,              // block setting dialog
+  CustomLut,           // custom LUT dialog
+  CustomShutter,       // CCustomShtDlg
+};
+
+// The inputs a dialog is opened with. Only the fields its kind names are used.
+struct DevDialogRequest {
+  DevDialog dialog = DevDialog::CustomTrigger;
+  CDevCtlDoc* doc = nullptr;            // the active camera document
+  std::vector<CDevCtlDoc*> docs;        // the camera documents concerned
+  QWidget* parent = nullptr;            // the frame (owner)
+  int option = 0;                       // an option the dialog takes (custom trigger, collective)
+  std::string text;                     // a value the dialog edits
+  std::vector<std::string> list;        // a list the dialog offers (custom settings)
+};
+
+struct DevDialogResult {
+  int code = 2;       // IDOK 1, IDCANCEL 2
+  std::string text;   // the value the dialog chose (AE cycle, low-light rate)
+  int value = 0;
+};
+
+class IDevDialogFactory {
+ public:
+  virtual ~IDevDialogFactory() = default;
+  virtual DevDialogResult Run(const DevDialogRequest& request) = 0;
+};
+
+// The factory the frames use; null (the default) answers IDCANCEL to every dialog.
+IDevDialogFactory* CurrentDevDialogFactory();
+// Installs a factory (not owned); returns the one installed before.
+IDevDialogFactory* SetDevDialogFactory(IDevDialogFactory* factory);
+// Runs a dialog through the current factory.
+DevDialogResult RunDevDialog(const DevDialogRequest& request);
+
+}  // namespace pelmora
