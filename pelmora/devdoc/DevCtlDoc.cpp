@@ -56,14 +56,15 @@ bool CDevCtlDoc::IsCameraPlaying() const {
   return IsStateReady() && playing.load() != 0;
 }
 
+// Computer playback: the base's playing flag; its repeat request is the computer loop.
 bool CDevCtlDoc::IsCameraLooping() const {
   if (m_bTickMaster) return IsStateLoop();
-  return false;  // the computer's own playback has no separate loop flag
+  return IsStateReady() && playRequested.load() != 0;
 }
 
 bool CDevCtlDoc::IsIdle() const {
   if (m_bTickMaster) return IsStateReady();
-  return IsStateReady() && playing.load() == 0;
+  return IsStateReady() && playing.load() == 0 && playRequested.load() == 0;
 }
 
 bool CDevCtlDoc::IsPlayActive() const { return IsCameraPlaying() || IsCameraLooping(); }

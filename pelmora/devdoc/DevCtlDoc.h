@@ -102,6 +102,11 @@ class CDevCtlDoc : public CLuvexDoc {
   void ApplyPlayRateText(const std::string& text) override;
   void SetExposureDisplay(int mode) override;
   void GetRecordDateTime(std::string* out) const override;
+  void GetCurrentBlockTimeText(std::string& out) const override;
+  std::string GetCurrentBlockTimeTextLong() const override;
+  // The date-time text of the current block's trigger in a layout (2, 4 or 6): "---" without a
+  // camera, the no-recording mark while the memory is empty, else the recording's text.
+  std::string GetRecordStampText(int layout) const;
 
   // ---- camera lock ----
   // Waits up to kLockWaitMs for the camera lock. A call while this thread already holds it (a
@@ -136,6 +141,14 @@ class CDevCtlDoc : public CLuvexDoc {
   bool ShowsImage() const { return IsViewDisplayOn() || IsSecondDisplayOn(); }
   void SetViewDisplay(bool on) { m_bViewDisplay = on ? 1 : 0; }
   void SetSecondDisplay(bool on) { m_bSecondDisplay = on ? 1 : 0; }
+
+  // ---- waveform pane ----
+  // The waveform pane that follows this camera (not owned; null: none).
+  void SetWaveView(IDevDocWaveView* view) { m_pWaveView = view; }
+  IDevDocWaveView* GetWaveView() const { return m_pWaveView; }
+  // With a view and a waveform pane: moves the pane to pos when pos is not the current
+  // position (one step while the camera is not playing).
+  void SyncWaveView(const FramePos& pos);
 
   // ---- recording-sequence step word ----
   void NoteModeStep(uint16_t request);
@@ -312,6 +325,7 @@ class CDevCtlDoc : public CLuvexDoc {
   int32_t m_nLoopImageKind = -1;  // image kind of the automatic loop's download
   int32_t m_bViewDisplay = 1;     // display flags (ShowsImage)
   int32_t m_bSecondDisplay = 1;
+  IDevDocWaveView* m_pWaveView = nullptr;  // not owned
 
  protected:
   // Runs pending window messages (the Qt event loop of this thread) during a wait.

@@ -48,16 +48,25 @@ void CDevCtlDoc::SetExposureDisplay(int mode) {
   if (!IsMemoryEmpty()) SendPlayPosition(GetCurrentPos());  // the camera redraws
 }
 
-void CDevCtlDoc::GetRecordDateTime(std::string* out) const {
+std::string CDevCtlDoc::GetRecordStampText(int layout) const {
   auto* self = const_cast<CDevCtlDoc*>(this);
-  if (!self->IsCameraConnected()) {
-    *out = "---";
-  } else if (self->IsMemoryEmpty()) {
-    *out = kEmptyMemoryDateText;
-  } else {
-    CLuvexDoc::GetRecordDateTime(out);
+  if (!self->IsCameraConnected()) return "---";
+  if (self->IsMemoryEmpty()) return kEmptyMemoryDateText;
+  std::string text;
+  if (layout == 6) return CLuvexDoc::GetCurrentBlockTimeTextLong();
+  if (layout == 2) {
+    CLuvexDoc::GetCurrentBlockTimeText(text);
+    return text;
   }
+  const int block = blockList.kind == SBILIST::kMultiTrigger ? GetCurrentPos().block : 0;
+  text = triggerTimes.GetItemText(block, layout);
+  if (text.empty() && block >= 0 && block < blockList.GetCount()) text = blockList.GetBlock(block).t0Time.Format(layout);
+  return text;
 }
+
+void CDevCtlDoc::GetRecordDateTime(std::string* out) const { *out = GetRecordStampText(2); }
+void CDevCtlDoc::GetCurrentBlockTimeText(std::string& out) const { out = GetRecordStampText(2); }
+std::string CDevCtlDoc::GetCurrentBlockTimeTextLong() const { return GetRecordStampText(6); }
 
 bool CDevCtlDoc::StretchIntoAlternateLines(const platform::gdi::Bitmap& source,
                                            platform::gdi::Bitmap& target) {

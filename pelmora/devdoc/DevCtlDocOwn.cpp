@@ -16,7 +16,6 @@ namespace pelmora {
 
 namespace {
 constexpr const char* kNoTimeText = "***";
-constexpr const char* kEmptyMemoryTimeText = "**/**/** **:**:**.******";
 // Largest side of the video display picture, in pixels.
 constexpr int kMaxVideoDisplaySide = 16384;
 
@@ -128,13 +127,7 @@ int CDevCtlDoc::OrderEventFrames(SBILIST& blocks) {
   return 2;
 }
 
-std::string CDevCtlDoc::GetTriggerTimeText() {
-  if (!IsCameraConnected()) return "---";
-  if (IsMemoryEmpty()) return kEmptyMemoryTimeText;
-  std::string text;
-  GetRecordDateTime(&text);
-  return text;
-}
+std::string CDevCtlDoc::GetTriggerTimeText() { return GetRecordStampText(4); }
 
 int CDevCtlDoc::FillTumbleVoxParam() {
   if (!IsCameraConnected()) return 0;
@@ -283,9 +276,18 @@ int CDevCtlDoc::SetViewRange(const FramePos& first, const FramePos& last) {
   IDevDocMainFrame* frame = CurrentDevDocHosts().mainFrame;
   if (frame != nullptr && GetLuvexView() != nullptr) {
     frame->SetSliderBlocks(blockList);
+    std::string firstText, lastText;
+    GetPositionTimeText(first, GetFrameRate(), firstText);
+    GetPositionTimeText(last, GetFrameRate(), lastText);
+    frame->ShowSliderTimeTexts(firstText, lastText);
     frame->SetSliderRange(first, last);
   }
   return 1;
+}
+
+void CDevCtlDoc::SyncWaveView(const FramePos& pos) {
+  if (m_pWaveView == nullptr || GetLuvexView() == nullptr || pos == GetCurrentPos()) return;
+  m_pWaveView->MoveToPosition(pos, PositionTime(pos) / 1000.0, !IsPlayActive());
 }
 
 bool CDevCtlDoc::RangeHasRecordedFrames(const FramePos& first, const FramePos& last) {

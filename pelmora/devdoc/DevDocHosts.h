@@ -39,6 +39,8 @@ class IDevDocMainFrame {
   virtual void SetSliderBlocks(const SBILIST& blocks) = 0;
   virtual void SetSliderRange(const FramePos& first, const FramePos& last) = 0;
   virtual void ShowRangeTexts(const std::string& first, const std::string& last) = 0;
+  // The frame slider's time texts of the first and last position it spans.
+  virtual void ShowSliderTimeTexts(const std::string& /*first*/, const std::string& /*last*/) {}
   virtual void ShowLiveStatistics(const std::vector<std::string>& texts) = 0;
   virtual bool IsOpenAfterDownload() const = 0;
   // Unsaved-data confirmation before every camera closes; false when the user cancels.
@@ -105,6 +107,16 @@ class IDevDocApp {
   virtual bool LoadRecFile(const std::string& path) = 0;
   // The entries of the last loaded recording-parameter file.
   virtual std::vector<CZeloParam> RecFileEntries() const = 0;
+};
+
+// The waveform pane that follows a camera document's position (the waveform documents fill it
+// in; a document without one skips the step).
+class IDevDocWaveView {
+ public:
+  virtual ~IDevDocWaveView() = default;
+  // Moves the waveform to the position, at `seconds` from the trigger: one step when `step`
+  // (the camera is not playing), else following the playback.
+  virtual void MoveToPosition(const FramePos& pos, double seconds, bool step) = 0;
 };
 
 struct DevDocHosts {

@@ -47,6 +47,9 @@ class RecordingHosts : public IDevDocMainFrame,
   void ShowRangeTexts(const std::string& a, const std::string& b) override {
     events.push_back("range:" + a + "," + b);
   }
+  void ShowSliderTimeTexts(const std::string& a, const std::string& b) override {
+    events.push_back("sliderTimes:" + a + "," + b);
+  }
   void ShowLiveStatistics(const std::vector<std::string>&) override {}
   bool IsOpenAfterDownload() const override { return false; }
   bool ConfirmUnsavedClose() override { return true; }

@@ -264,8 +264,73 @@ TEST(DevCtlDocBase, ViewRangeGoesToTheSliderWhenTheDocumentHasAView) {
   EXPECT_TRUE(hosts.events.empty());  // no view: nothing shows the range
   CLuvexView view;
   doc.AddView(&view);
+  doc.frameRate = 1000;
+  doc.blockList.declaredCount = 2;
   EXPECT_EQ(doc.SetViewRange({1, -50}, {2, 49}), 1);
-  EXPECT_EQ(hosts.events, (std::vector<std::string>{"sliderBlocks:2", "sliderRange:1/-50-2/49"}));
+  ASSERT_EQ(hosts.events.size(), 3u);
+  EXPECT_EQ(hosts.events[0], "sliderBlocks:2");
+  std::string first, last;
+  doc.GetPositionTimeText({1, -50}, 1000, first);
+  doc.GetPositionTimeText({2, 49}, 1000, last);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(hosts.events[1], "sliderTimes:" + first + "," + last);
+  EXPECT_EQ(hosts.events[2], "sliderRange:1/-50-2/49");
+}
+
+// The waveform pane follows a new position of a document with a view, stepping while the camera
+// is not playing.
+TEST(DevCtlDocBase, WaveViewFollowsAChangedPosition) {
+  struct Pane : IDevDocWaveView {
+    std::vector<std::string> moves;
+    void MoveToPosition(const FramePos& pos, double seconds, bool step) override {
+      moves.push_back(std::to_string(pos.frame) + "@" + std::to_string(seconds) + (step ? " step" : " follow"));
+    }
+  } pane;
+  FakeCamDoc doc;
+  doc.frameRate = 100;
+  doc.blockList.blocks.resize(1);
+  doc.SyncWaveView({0, 50});  // no pane
+  doc.SetWaveView(&pane);
+  doc.SyncWaveView({0, 50});  // no view
+  EXPECT_TRUE(pane.moves.empty());
+  CLuvexView view;
+  doc.AddView(&view);
+  doc.SetCurrentPos({0, 10});
+  doc.SyncWaveView({0, 10});  // where it is already
+  EXPECT_TRUE(pane.moves.empty());
+  doc.SyncWaveView({0, 50});
+  doc.m_bTickMaster = 1;
+  doc.SetStateText("PLAY");
+  doc.SyncWaveView({0, 60});
+  EXPECT_EQ(pane.moves, (std::vector<std::string>{"50@0.500000 step", "60@0.600000 follow"}));
+}
+
+// Computer playback (tick-master off): the base's playing flag is the playback, its repeat
+// request the loop; the camera state tests follow them only in READY.
+TEST(DevCtlDocBase, ComputerPlaybackAndLoopFlags) {
+  const struct {
+    const char* state;
+    int tickMaster, playing, repeat;
+    bool isPlaying, isLooping, idle;
+  } cases[] = {
+      {"READY", 0, 0, 0, false, false, true},  {"READY", 0, 1, 0, true, false, false},
+      {"READY", 0, 1, 1, true, true, false},   {"READY", 0, 0, 1, false, true, false},
+      {"VIEW", 0, 1, 1, false, false, false},  {"LOOP", 1, 0, 0, false, true, false},
+      {"PLAY", 1, 0, 1, true, false, false},   {"READY", 1, 1, 1, false, false, true},
+  };
+  for (const auto& c : cases) {
+    FakeCamDoc doc;
+    doc.SetStateText(c.state);
+    doc.m_bTickMaster = c.tickMaster;
+    doc.playing.store(c.playing);
+    doc.playRequested.store(c.repeat);
+    const std::string label = std::string(c.state) + " tick " + std::to_string(c.tickMaster) + " play " +
+                              std::to_string(c.playing) + " repeat " + std::to_string(c.repeat);
+    EXPECT_EQ(doc.IsCameraPlaying(), c.isPlaying) << label;
+    EXPECT_EQ(doc.IsCameraLooping(), c.isLooping) << label;
+    EXPECT_EQ(doc.IsIdle(), c.idle) << label;
+    EXPECT_EQ(doc.IsPlayActive(), c.isPlaying || c.isLooping) << label;
+  }
 }
 
 TEST(DevCtlDocBase, NewDocumentTakesTheApplicationsFontSize) {

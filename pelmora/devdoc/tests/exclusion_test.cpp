@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/datetime.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/window/MessageBox.h"
@@ -80,13 +81,22 @@ TEST(DevCtlDocExclusion, CommonDocumentTextsFollowTheCamera) {
   doc.ii = true;
   EXPECT_EQ(doc.GetTypeText(), "DA-8(I.I.)");
 
-  std::string text;
+  // The date-time texts of the recording: the record (layout 2), the trigger (4) and the long
+  // form (6) of the current block's trigger time.
+  doc.blockList.blocks.resize(1);
+  doc.blockList.blocks[0].t0Time = AbsTime("26/12/18 01:02:03 4 5 600", 0, 2, 1);
+  const auto texts = [&doc] {
+    std::string record, current;
+    doc.GetRecordDateTime(&record);
+    doc.GetCurrentBlockTimeText(current);
+    return std::vector<std::string>{record, current, doc.GetTriggerTimeText(), doc.GetCurrentBlockTimeTextLong()};
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"26/12/18 01:02:03.004005", "26/12/18 01:02:03.004005",
+                                               "26/12/18 01:02:03.004005600", "26/12/18 01:02:03.0040056"}));
   doc.SetMemoryEmpty(true);
-  doc.GetRecordDateTime(&text);
-  EXPECT_EQ(text, "**/**/** **:**:**.******");
+  EXPECT_EQ(texts(), std::vector<std::string>(4, "**/**/** **:**:**.******"));
   doc.SetConnected(false);
-  doc.GetRecordDateTime(&text);
-  EXPECT_EQ(text, "---");
+  EXPECT_EQ(texts(), std::vector<std::string>(4, "---"));
 }
 
 TEST(DevCtlDocExclusion, StretchOntoAlternateLines) {
