@@ -17,6 +17,7 @@
 #include "common/CameraTable.h"
 #include "common/FramePos.h"
 #include "pelmora/camdocs/v5/ImageGeometry.h"
+#include "pelmora/camdocs/v5/ZeloV5DocSettingHosts.h"
 #include "pelmora/camparam/ChipSelParam.h"
 #include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/camparam/FrameSizeTable.h"
@@ -596,7 +597,6 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   void SetAuxReplyFlag(int) override {}
   bool IsLensConfirmed() const override { return m_bLensConfirmed; }
   void SetLensConfirmed(bool confirmed) override { m_bLensConfirmed = confirmed; }
-  std::string GetLockText(bool) override { return {}; }
   void SetLiveDisplay(bool on) override { SetLiveImage(on); }
   int MoveToPosition(const FramePos& pos) override { return SetCameraPos(pos); }
   int MoveToPosition2(const FramePos&) override { return 0; }
@@ -629,7 +629,6 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   // ---- operations of the setting topics still to come: answered as without a camera ----
   int RefreshShutterInfo() override { return 0; }
   int RefreshFrameSizeLimit() override { return 0; }
-  int LoadSettingParams() override { return 0; }
   int SetRecordRateText(const std::string&) override { return 0; }
   int SetFrameSizeText(const std::string&) override { return 0; }
   int SetShutterText(const std::string&) override { return 0; }
@@ -652,6 +651,282 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   // --- settings texts I: recording and playback writers and texts, identity and status
   // texts, external sync, choice lists ---
   // --- end of settings texts I ---
+
+  // --- settings texts II ---
+  // Synchronisation, locks, video output and exposure (ZeloV5DocSync.cpp).
+  std::string GetSyncModeText() override;
+  std::string GetIrigSyncText() override;
+  bool IsSyncExternal() override;
+  // "INT", "EXT" or "IRIG" (strings 198 to 200) from G_SYNCMODE and G_IRIGSYNC.
+  std::string GetSyncSourceCaption() override;
+  std::string GetTimeSourceCaption() override;
+  int GetTimeSourceChoices(std::vector<std::string>& list) override;
+  bool IsVideoOutput() override;
+  // L_LOCK; fresh asks the camera for it first.
+  std::string GetLockText(bool fresh) override;
+  std::string GetPcLockText() override;
+  std::string GetPadLockText() override;
+  std::string GetVideoOutText() override;
+  std::string GetAutoViewText() override;
+  std::string GetExposurePolarityCaption() override;
+  std::string GetServerModeText() override;
+  std::string GetRecExposureModeText() override;
+  std::string GetPlayExposureModeText() override;
+  std::string GetRecExposureModeCaption() override;
+  std::string GetPlayExposureModeCaption() override;
+  int SetSyncExternal(int external) override;
+  int SetSyncMode(const std::string& text) override;
+  int SetTimeSourceCaption(const std::string& text) override;
+  int SetVideoOutput(bool on) override;
+  int SetIrigSyncText(const std::string& text) override;
+  // The IRIG switch is written before the sync mode.
+  int SetSyncSourceCaption(const std::string& text) override;
+  int SetLockText(const std::string& text) override;
+  int SetPcLock(const std::string& text) override;
+  int SetPadLock(const std::string& text) override;
+  int SetVideoOutText(const std::string& text) override;
+  int SetAutoViewText(const std::string& text) override;
+  int SetExposurePolarityCaption(const std::string& text) override;
+  int SetServerModeText(const std::string& text) override;
+  int SetExposureModeCaption(const std::string& text) override;
+  virtual int SetAutoExposureText(const std::string& text);
+  int SetAutoExposureText(const CAESettingParam& setting) override;
+  static constexpr int kStringSyncInt = 198;
+  static constexpr int kStringSyncExt = 199;
+  static constexpr int kStringSyncIrig = 200;
+  static constexpr int kStringPosi = 171;
+  static constexpr int kStringNega = 172;
+  static constexpr int kStringExposureLegacy1 = 892;
+  static constexpr int kStringExposureLegacy2 = 893;
+  static constexpr int kStringExposureStandard = 899;
+  static constexpr int kStringTimeInternal = 210;
+  static constexpr int kStringTimeHub = 211;
+  static constexpr int kStringTimeIrig = 230;
+
+  // Image trigger, trigger interface, DIO polarities, filters, relative time
+  // (ZeloV5DocTrigger.cpp).
+  bool HasImageTriggerLevel() override;
+  int SetImageTrigger(const std::string& text) override;
+  std::string GetImageTriggerText() override;
+  std::string GetPlayImageTriggerText() override;
+  int GetImageTriggerChoices(std::vector<std::string>& list) override;
+  // G_TRIGIF as read; tests for a bound controller only.
+  virtual std::string GetTrigIfParamText();
+  virtual CTrigIFParam GetTrigIFParam();
+  virtual int SetTrigIfParamText(const std::string& text);
+  int SetTrigIfText(const std::string& text) override;
+  // Takes the input selection only when it is neither ANY nor BOTH, each non-empty polarity.
+  virtual int SetTrigIf(const std::string& input, const std::string& polarity1,
+                        const std::string& polarity2);
+  int SetTrigIf(const CTrigIFParam& setting) override;
+  std::string GetTrigIfTypeText() override;
+  int SetTrigIfType(const std::string& text) override;
+  std::string GetTrigIfPolarity1Text() override;
+  int SetTrigIfPolarity1(const std::string& text) override;
+  std::string GetTrigIfPolarity2Text() override;
+  int SetTrigIfPolarity2(const std::string& text) override;
+  virtual CTrigIFParam GetTrigIfExParam();
+  std::string GetTrigIfExTypeText() override;
+  int SetTrigIfExText(const std::string& text) override;
+  virtual int SetTrigIfEx(const std::string& input, const std::string& polarity1,
+                          const std::string& polarity2);
+  int SetTrigIfEx(const CTrigIFParam& setting) override;
+  int SetTrigIfExType(const std::string& text) override;
+  int GetTrigIfExTypeChoices(std::vector<std::string>& list) override;
+  std::string GetTrigIfExPolarity1Text() override;
+  // Also takes the display texts "Posi" and "Nega".
+  int SetTrigIfExPolarity1(const std::string& text) override;
+  int GetTrigIfExPolarity1Choices(std::vector<std::string>& list) override;
+  std::string GetTrigIfExPolarity2Text() override;
+  // Also takes the display texts "CRNT ON" and "CRNT OFF".
+  int SetTrigIfExPolarity2(const std::string& text) override;
+  int GetTrigIfExPolarity2Choices(std::vector<std::string>& list) override;
+  virtual CDIOParam GetDIOParam();
+  int SetDIOSettings(const std::string& dio1, const std::string& dio2,
+                     const std::string& dio3) override;
+  int SetDioText(const std::string& text) override;
+  std::string GetDio1Text() override;
+  std::string GetDio2Text() override;
+  std::string GetDio3Text() override;
+  int SetDio1(const std::string& text) override;
+  int SetDio2(const std::string& text) override;
+  int SetDio3(const std::string& text) override;
+  std::string GetTrigFilterText() override;
+  int SetTrigFilter(const std::string& text) override;
+  std::string GetEstFilterText() override;
+  int SetEstFilter(const std::string& text) override;
+  // The synchronisation switches exist on "qv8" device types only (empty text on others).
+  std::string GetPlayEstSyncText() override;
+  std::string GetPlayTrigSyncText() override;
+  std::string GetTrigSyncText() override;
+  int SetTrigSync(const std::string& text) override;
+  int GetTrigSyncChoices(std::vector<std::string>& list) override;
+  std::string GetRelTimeBaseText() override;
+  int SetRelTimeBase(const std::string& text) override;
+  int GetRelTimeBaseChoices(std::vector<std::string>& list) override;
+  static constexpr int kStringCurrentOn = 107;
+  static constexpr int kStringCurrentOff = 108;
+  static constexpr int kStringRelTimeFrame = 4086;
+  static constexpr int kStringRelTimeSignal = 4087;
+
+  // Custom frame size, record method, depth, exposure phase, black balance, colour, LUT,
+  // photo area, EST view (ZeloV5DocImage.cpp).
+  bool GetCustomFrameSize(int32_t& rate, int32_t& width, int32_t& height) override;
+  int SetCustomFrameSize(int32_t rate, int32_t width, int32_t height) override;
+  // Writes R_IFSZC without comparing; with switchOn, then the custom frame-size mode.
+  virtual int SetCustomFrameSize(int32_t rate, int32_t width, int32_t height, bool switchOn);
+  bool IsCustomFrameSizeMode() override;
+  int SetCustomFrameSizeMode(bool on) override;
+  std::string GetFrameSizeListText() override;
+  // The custom entry (first of R_IFSZ) as rate and size texts each followed by "*".
+  bool GetFirstListedRateAndSize(std::string& rate, std::string& size);
+  bool IsVideoRate25() override;
+  std::string GetRecMethodText() override;
+  int SetRecMethod(const std::string& text) override;
+  std::string GetPlayRecMethodText() override;
+  std::string GetDepthText() override;
+  int SetDepth(const std::string& text) override;
+  std::string GetPlayDepthText() override;
+  std::string GetDynamicRangeText() override;
+  int SetDynamicRange(const std::string& text) override;
+  std::string GetPlayDynamicRangeText() override;
+  std::string GetExposurePhaseText() override;
+  // 0 to 360 degrees; "0" only as exactly that text.
+  int SetExposurePhase(const std::string& text) override;
+  std::string GetPlayExposurePhaseText() override;
+  std::string GetDcsnsText() override;
+  // Writes an empty text to G_BB, which starts black balance.
+  virtual int StartBlackBalance();
+  int StartBlackBalance(const std::string& text) override;
+  std::string GetBlackBalanceStateText() override;
+  int GetBlackBalanceStateChoices(std::vector<std::string>& list) override;
+  int SetRecBlackBalance(const std::string& text) override;
+  std::string GetRecBlackBalanceText() override;
+  int SetPlayBlackBalance(const std::string& text) override;
+  std::string GetPlayBlackBalanceText() override;
+  // Black balance runs on this camera or on another document of the same model and CID.
+  virtual bool IsBlackBalanceBusy();
+  bool IsMonochromeCamera() const { return m_strColourKind == "BW"; }
+  std::string GetRgbMatrixEnableText() override;
+  int SetRgbMatrixEnable(const std::string& text) override;
+  std::string GetPlayRgbMatrixEnableText() override;
+  int SetPlayRgbMatrixEnable(const std::string& text) override;
+  int GetRgbMatrixEnableChoices(std::vector<std::string>& list) override;
+  int GetPlayRgbMatrixEnableChoices(std::vector<std::string>& list) override;
+  std::string GetPlayLutSelectText() override;
+  int SetPlayLutSelect(const std::string& text) override;
+  std::string GetLutSelectText() override;
+  int SetLutSelect(const std::string& text) override;
+  int GetPlayLutSelectChoices(std::vector<std::string>& list) override;
+  int GetLutSelectChoices(std::vector<std::string>& list) override;
+  CCustomLutParam GetPlayCustomLut() override;
+  int SetPlayCustomLut(const CCustomLutParam& lut) override;
+  CCustomLutParam GetCustomLut() override;
+  int SetCustomLut(const CCustomLutParam& lut) override;
+  std::string GetPlayPhotoAreaText() override;
+  int SetPlayPhotoArea(const std::string& text) override;
+  std::string GetPhotoAreaText() override;
+  int SetPhotoArea(const std::string& text) override;
+  std::string GetEstViewText() override;
+  int SetEstView(const std::string& text) override;
+  int GetEstViewChoices(std::vector<std::string>& list) override;
+  static constexpr int kStringEstViewOff = 4265;
+  static constexpr int kStringEstViewOn = 4266;
+
+  // Video output, on-screen display, clock and time stamps, camera number
+  // (ZeloV5DocDisplay.cpp).
+  std::string GetVideoMagText() override;
+  int SetVideoMag(const std::string& text) override;
+  std::string GetVideoScrollXText() override;
+  std::string GetVideoScrollYText() override;
+  virtual int SetVideoScroll(int x, int y);
+  virtual int SetVideoScrollX(const std::string& text);
+  virtual int SetVideoScrollY(const std::string& text);
+  int SetVideoScrollX(int x) override;
+  int SetVideoScrollY(int y) override;
+  std::string GetVideoDisplayText(bool inquire) override;
+  virtual int SetVideoDisplayText(const std::string& text);
+  std::string GetCharDisplayText() override;
+  int SetCharDisplay(const std::string& text) override;
+  std::string GetFrameDisplayText() override;
+  int SetFrameDisplay(const std::string& text) override;
+  std::string GetCafmText() override;
+  int SetCafm(const std::string& text) override;
+  std::string GetWarningDisplayText() override;
+  // Bits 0 to 4 from the text's number; the camera's bits 5 to 15 are kept.
+  virtual int SetWarningDisplay(const std::string& text);
+  int SetWarningDisplay(int bits) override;
+  int GetWarningDisplayFlags(std::vector<int>& flags) override;
+  // Entry i: 0 clears bit i, 1 sets it, other values leave it; at most 16 entries.
+  int SetWarningDisplayFlags(const std::vector<int>& flags) override;
+  std::string GetInfoDisplayText() override;
+  int SetInfoDisplay(const std::string& text) override;
+  int GetInfoDisplayChoices(std::vector<std::string>& list) override;
+  std::string GetRotationText() override;
+  int SetRotation(const std::string& text) override;
+  int GetRotationChoices(std::vector<std::string>& list) override;
+  std::string GetCameraNumberText() override;
+  std::string GetElapsedTimeText(bool inquire) override;
+  // G_DTIME, written only in READY; a refusal with status 103 is shown and counts as done.
+  int SetCameraDateTime(const std::string& text) override;
+  std::string GetDateTimeText() override;
+  int SetDateTime(const std::string& text) override;
+  int GetTimeBaseChoices(std::vector<std::string>& list) override;
+  std::string GetTimeStampEnableText() override;
+  int SetTimeStampEnable(const std::string& text) override;
+  std::string GetPlayTimeStampEnableText() override;
+  int GetTimeStampEnableChoices(std::vector<std::string>& list) override;
+  std::string GetTimeStampModeText(bool inquire) override;
+  static constexpr int kStringInfoAlways = 4006;
+  static constexpr int kStringInfoStop = 4007;
+  static constexpr int kStringDateTimeNotReady = 184;
+  static constexpr int kStringDateTimeFailed = 97;
+  static constexpr int kStatusNotReady = 103;
+
+  // Set-up, information texts, property text, recording-parameter record, menus
+  // (ZeloV5DocInfo.cpp).
+  void FillCameraRecord(CZeloParam& entry) override;
+  int LoadSettingParams() override;
+  std::string GetPoInfoText(bool refresh) override;
+  std::string GetCamInfoText(bool refresh) override;
+  std::string GetCamConfigExText(bool refresh) override;
+  std::string GetCamConfigModeText(bool refresh) override;
+  virtual void RefreshPoInfo();
+  virtual void RefreshCamInfo();
+  int ApplyCameraConfig() override;
+  int SetCameraConfigEx(const std::string& text) override;
+  // The joined text of the camera's property set.
+  virtual std::string GetPropertyText();
+  std::string GetPropertyInfoText() override { return GetPropertyText(); }
+  // Fills the recording-parameter record (m_recParam) from the camera and writes it to the
+  // file's REC_PARAM section; the write's result.
+  virtual bool StoreRecParam(const std::string& fileName);
+  // Reads the record from the file (when named) and applies it to the camera: 1 when applied
+  // (each setting on its own), 0 when the file cannot be read, -1 when the record is of
+  // another camera (nothing is written).
+  virtual int ApplyRecParam(const std::string& fileName);
+  // "Detached" while not connected.
+  virtual std::string GetStateText();
+  int GetRecordRateNumber() override;
+  // "ON" 1, "EST1" 2, "EST2" 3, else 0; -1 without camera.
+  virtual int GetPlayEstKind();
+  // Notes in the bar's warning log that the recording has no time stamps.
+  virtual void UpdateWarningDisplay();
+  // Positions of the items of the camera's context menu that do not apply now.
+  virtual void GetContextMenuItems(std::vector<int>& positions);
+  // Checks the auto-exposure level in the menu's "AE" pop-up; drops the USB save when the
+  // options hide it.
+  virtual void UpdateContextMenu(QMenu* menu);
+  virtual int GetDocumentKind() { return kDocumentKindV5; }
+  // Takes the control bar's status code of the document when it changed.
+  virtual void RefreshStatusCode();
+  int32_t m_nMemoryTotalSetting = 0;  // memory total read by LoadSettingParams
+  static constexpr int kDocumentKindV5 = 3;
+  static constexpr int kStringNoTimeStamps = 291;
+  static constexpr int kRejectedRecParam = -1;
+  static constexpr int kCommandUsbSave = 33053;
+  static constexpr int kMenuPosAutoExposure = 9;
+  // --- end of settings texts II ---
 
   // ---- members ----
   CCamCtlBase* m_pCamCtl = nullptr;  // the bar's controller; not owned
