@@ -1,6 +1,8 @@
 #include "pelmora/camparam/Conversions.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
 #include "pelmora/camparam/src/ValueText.h"
@@ -88,6 +90,21 @@ bool LargestIsCommonMultiple(std::set<int32_t> numbers, int32_t& largest) {
 
 int32_t MulMillionDivRound(int32_t a, int32_t b) { return MulDivRound(a, b, 1000000); }
 int32_t MulBillionDivRound(int32_t a, int32_t b) { return MulDivRound(a, b, 1000000000); }
+
+bool ParseCustomShutterText(std::string_view text, int32_t& value, int32_t& unit, int32_t& step) {
+  value = unit = step = 0;
+  int32_t* const out[] = {&value, &unit, &step};
+  const std::string copy(text);
+  const char* p = copy.c_str();
+  for (int32_t* field : out) {
+    char* end = nullptr;
+    const long long n = std::strtoll(p, &end, 10);
+    if (end == p) break;
+    *field = Saturate(n);
+    p = end;
+  }
+  return value >= 0;
+}
 
 int32_t MulDivMillionRound(int32_t a, int32_t b) {
   return Saturate((static_cast<int64_t>(a) * b + 500000) / 1000000);

@@ -47,6 +47,10 @@ int32_t MulMillionDivRound(int32_t a, int32_t b);
 int32_t MulBillionDivRound(int32_t a, int32_t b);
 // (a x b + 500000) / 10^6 and (a x b + 500000) / 10^9 with a 64-bit intermediate.
 int32_t MulDivMillionRound(int32_t a, int32_t b);
+// The custom shutter text "%d %d %d" (value, unit, step): the three numbers are 0, then as many
+// as the text holds are read in order (values beyond 32 bits saturate). True when the value is
+// 0 or more.
+bool ParseCustomShutterText(std::string_view text, int32_t& value, int32_t& unit, int32_t& step);
 int32_t MulDivBillionRound(int32_t a, int32_t b);
 // frames x 1000 / rate, or frames x 1000 x factor / rate for negative frames; 0 for a rate
 // of 0.

@@ -627,29 +627,210 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   void ProcessLiveImage() override {}
 
   // ---- operations of the setting topics still to come: answered as without a camera ----
-  int RefreshShutterInfo() override { return 0; }
-  int RefreshFrameSizeLimit() override { return 0; }
-  int SetRecordRateText(const std::string&) override { return 0; }
-  int SetFrameSizeText(const std::string&) override { return 0; }
-  int SetShutterText(const std::string&) override { return 0; }
-  int SetTriggerPosText(const std::string&) override { return 0; }
-  std::string GetRecRateText() override { return "---"; }
-  std::string GetFrameSizeText() override { return "---"; }
-  std::string GetRecTriggerSelectText() override { return "---"; }
-  std::string GetRecShutterText() override { return "---"; }
-  std::string GetPlayShutterText() override { return "---"; }
-  std::string GetPlayRecRateText() override { return "---"; }
-  std::string GetPlayFrameSizeText() override { return "---"; }
-  std::string GetPlayTriggerSelectText() override { return "---"; }
-  int GetShutterChoices(std::vector<std::string>&) override { return 0; }
-  int GetRecRateChoices(std::vector<std::string>&) override { return 0; }
-  int GetFrameSizeChoices(std::vector<std::string>&) override { return 0; }
-  int GetPlayRecRateChoices(std::vector<std::string>&) override { return 0; }
-  int GetPlayFrameSizeChoices(std::vector<std::string>&) override { return 0; }
   double GetMinExposureMicros() override { return 0.0; }
 
   // --- settings texts I: recording and playback writers and texts, identity and status
   // texts, external sync, choice lists ---
+  // recording and playback setting texts (without a camera: the kept texts or "---")
+  std::string GetRecSceneText() override;
+  std::string GetPlaySceneText() override;
+  std::string GetRecGainText() override;
+  std::string GetPlayGainText() override;
+  std::string GetRecWhiteBalanceText() override;
+  std::string GetPlayWhiteBalanceText() override;
+  std::string GetRecEnhanceText() override;
+  std::string GetPlayEnhanceText() override;
+  std::string GetRecGammaText() override;
+  std::string GetPlayGammaText() override;
+  std::string GetRecChromaText() override;
+  std::string GetPlayChromaText() override;
+  std::string GetRecKneeText() override;
+  std::string GetPlayKneeText() override;
+  std::string GetRecMessageText() override;
+  std::string GetPlayMessageText() override;
+  std::string GetRecTriggerSelectText() override;
+  std::string GetPlayTriggerSelectText() override;
+  std::string GetRecShutterText() override;
+  std::string GetPlayShutterText() override;
+  std::string GetRecCustomShutterText() override;
+  std::string GetPlayCustomShutterText() override;
+  std::string GetRecAutoExposureText() override;
+  std::string GetPlayAutoExposureText() override;
+  std::string GetPlayRecRateText() override;
+  std::string GetPlayFrameSizeText() override;
+  std::string GetPlayRecTimeText() override;
+  std::string GetRecRateText() override;
+  std::string GetFrameSizeText() override;
+  int32_t GetLowLightPeriod() override;
+  std::string GetLowLightRateText() override;
+  int32_t GetTriggerValue() override;
+  // The shutter as a number for the dialogs; -1 without a camera.
+  virtual int32_t GetRecShutterNumber();
+  // Models whose low light is a recording setting (R_LOWLIGHT) rather than G_LOWLIGHT.
+  virtual bool UsesRecLowLight() { return false; }
+  // A custom shutter text "%d %d %d" as shown: "%0.1fus" for nanosecond units, else "%ldus".
+  static std::string CustomShutterShown(const std::string& text);
+  // While the camera uses a custom frame size: R_IFSZC as "%ld*" and "%ldx%ld*".
+  bool ReadCustomFrameTexts(std::string& rate, std::string& size);
+
+  // writers of the recording and playback settings
+  int SetDeviceId(const std::string& text) override;
+  int SetScene(const std::string& text) override;
+  int SetGainText(const std::string& text) override;
+  int SetGammaText(const std::string& text) override;
+  int SetRecMessageText(const std::string& text) override;
+  int SetKneeText(const std::string& text) override;
+  int SetEnhanceText(const std::string& text) override;
+  int SetWhiteBalanceText(const std::string& text) override;
+  int SetChromaText(const std::string& text) override;
+  int SetTriggerPosText(const std::string& text) override;
+  int SetTriggerValue(int32_t value) override;
+  int SetEventRecording(bool on) override;
+  int SetPlayWhiteBalanceText(const std::string& text) override;
+  int SetPlayKneeText(const std::string& text) override;
+  int SetPlayGainText(const std::string& text) override;
+  int SetPlayGammaText(const std::string& text) override;
+  int SetPlayChromaText(const std::string& text) override;
+  int SetPlayRecMessageText(const std::string& text) override;
+  int SetPlayEnhanceText(const std::string& text) override;
+  int SetShutterText(const std::string& text) override;
+  int SetCustomShutterText(const std::string& text) override;
+  bool IsCustomShutterValid() override;
+  virtual bool IsShutterCustom();
+  int RefreshShutterInfo() override;
+  int RefreshFrameSizeLimit() override;
+  int SetRecordRateText(const std::string& rate) override;
+  int SetFrameSizeText(const std::string& size) override;
+  using CDevCtlDoc::SetRateAndSizeText;
+  virtual int SetRateAndSizeText(const std::string& rate, const std::string& size);
+  int SetRecFrameRateAndSize(const std::string& rateText, const std::string& sizeText) override;
+  // The R_CFSZ code of the pair in the camera's standard frame sizes, keeping the rate (or the
+  // size); empty when there is none.
+  virtual std::string FrameSizeCode(const std::string& rate, const std::string& size,
+                                    bool rateChosen);
+  // The standard entries of an R_IFSZ text (its first entry is the custom one).
+  std::unique_ptr<CIFSZDataManeger> LoadStandardFrameSizes(const std::string& text);
+  std::string m_strShutterText;  // R_SHUTTER as last refreshed ("CUSTOM" or the shown text)
+
+  // identity and status texts
+  std::string GetDeviceIdText() override;
+  std::string GetDeviceTypeText() override;
+  std::string GetModelCodeText() override;
+  std::string GetSerialNumberText() override;
+  std::string GetHeadNumberLabel() override;
+  std::string GetDeviceVersionText() override;
+  std::string GetDeviceSubVersionText() override;
+  std::string GetMemorySizeText() override;
+  std::string GetMacAddressText() override;
+  std::string GetConnectedMacAddressText() override;
+  std::string GetIpAddressText() override;
+  std::string GetBatteryStatusText() override;
+  std::string GetCurrentSegmentText() override;
+  std::string GetZeroCountText() override;
+  std::string GetUnsupportedText() override;
+  std::string GetHardwareRevText() override;
+  std::string GetHardwareRevisionText();
+  std::string GetSystemTimeText();
+  bool IsOwnRecParam(const CRecParam& record) override;
+
+  // external synchronisation (EST)
+  std::string GetEstModeText() override;
+  std::string GetEstPolarity1Text() override;
+  std::string GetEstPolarity2Text() override;
+  std::string GetPlayEstModeText() override;
+  std::string GetPlayEstPolarity1Text() override;
+  std::string GetPlayEstPolarity2Text() override;
+  // R_ESTMODE parsed (a QV-3 reports its second word as "---"); empty without a camera.
+  virtual CESTParam GetESTParam();
+  bool IsEstOn() override;
+  std::string GetEstKindText() override;
+  std::string GetEstSyncCaption() override;
+  std::string GetRecSyncCaption() override;
+  std::string GetPlaySyncCaption() override;
+  int SetEstModeText(const std::string& text) override;
+  int SetEstSyncCaption(const std::string& caption) override;
+  int SetESTSettings(const std::string& mode, const std::string& polarity1,
+                     const std::string& polarity2) override;
+  int SetEstParamText(const std::string& text) override;
+  // Accept "POSI" and "NEGA" only.
+  int SetEstPolarity1Text(const std::string& text) override;
+  int SetEstPolarity2Text(const std::string& text) override;
+  void SaveEstMode() override;
+  void RememberEstMode(const std::string& mode) override;
+  std::string GetLastEstModeText() override;
+  int GetEstSyncCaptionChoices(std::vector<std::string>& list) override;
+  int GetEstSyncChoices(std::vector<std::string>& list) override;
+  virtual int GetEstModeChoices(std::vector<std::string>& list);
+  // The camera-table device type names a QV-3, which has no EST1.
+  bool IsQv3Camera() const;
+
+  // choice lists
+  int GetKneeChoices(std::vector<std::string>& list) override;
+  int GetGainChoices(std::vector<std::string>& list) override;
+  int GetGammaChoices(std::vector<std::string>& list) override;
+  int GetEnhanceChoices(std::vector<std::string>& list) override;
+  int GetRecChromaChoices(std::vector<std::string>& list) override;
+  int GetPlayChromaChoices(std::vector<std::string>& list) override;
+  int GetRecWhiteBalanceChoices(std::vector<std::string>& list) override;
+  int GetPlayWhiteBalanceChoices(std::vector<std::string>& list) override;
+  int GetTriggerSelectChoices(std::vector<std::string>& list) override;
+  void GetFixedLowLightRateChoices(std::vector<std::string>& list) override;
+  int GetOnOffChoices(std::vector<std::string>& list) override;
+  int GetLockChoices(std::vector<std::string>& list) override;
+  int GetOffOnlyChoices(std::vector<std::string>& list) override;
+  int GetMultiBlockChoices(std::vector<std::string>& list) override;
+  int GetRecModeChoices(std::vector<std::string>& list) override;
+  int GetEstModeChoiceList(std::vector<std::string>& list) override;
+  int GetAutoViewChoices(std::vector<std::string>& list) override;
+  int GetBitDepthChoices(std::vector<std::string>& list) override;
+  int GetDynamicRangeChoices(std::vector<std::string>& list) override;
+  int GetExposureModeChoices(std::vector<std::string>& list) override;
+  int GetTriggerInputChoices(std::vector<std::string>& list) override;
+  int GetVideoOutChoices(std::vector<std::string>& list) override;
+  int GetExposurePolarityChoices(std::vector<std::string>& list) override;
+  int GetServerModeChoices(std::vector<std::string>& list) override;
+  int GetMagnificationChoices(std::vector<std::string>& list) override;
+  int GetCharacterDisplayChoices(std::vector<std::string>& list) override;
+  int GetFrameDisplayChoices(std::vector<std::string>& list) override;
+  int GetInfoColourChoices(std::vector<std::string>& list) override;
+  int GetSyncSourceChoices(std::vector<std::string>& list) override;
+  int GetPlayRateChoices(std::vector<std::string>& list) override;
+  int GetAutoExposureLevelChoices(std::vector<std::string>& list) override;
+  int GetAutoExposureAreaChoices(std::vector<std::string>& list) override;
+  int GetPlayRecRateChoices(std::vector<std::string>& list) override;
+  int GetPlayFrameSizeChoices(std::vector<std::string>& list) override;
+  int GetSegmentChoices(std::vector<std::string>& list) override;
+  int GetBlockChoices(std::vector<std::string>& list) override;
+  int GetShutterChoices(std::vector<std::string>& list) override;
+  int GetRecRateChoices(std::vector<std::string>& list) override;
+  int GetFrameSizeChoices(std::vector<std::string>& list) override;
+  int GetMemoryPartitionChoices(std::vector<std::string>& list) override;
+  int GetMemoryPartitionCountChoices(std::vector<std::string>& list) override;
+  int GetLowLightRateChoices(std::vector<std::string>& list) override;
+  int FillLowLightRateChoices(std::vector<std::string>& list) override;
+  bool HasFrameSizeEntry(const std::string& rate, const std::string& size) override;
+  // The rate list (or the size list) of R_IFSZ for a rate and size, as the option
+  // FRATE_PRIORITY constrains one by the other.
+  int BuildRateOrSizeChoices(std::vector<std::string>& list, bool rates,
+                             const std::string& rateText, const std::string& sizeText);
+  // FRATE_PRIORITY of [OPTION] in the options file (on without one).
+  virtual bool IsFrameRatePriority();
+  int BuildPartitionChoices(std::vector<std::string>& list, bool countsOnly);
+  // The camera frame finished its set-up after the camera connected (cleared when it
+  // disconnects); memory partitions are offered only then.
+  virtual bool IsSetUpComplete() const { return m_bSetUpComplete != 0; }
+  void SetSetUpComplete(bool done) { m_bSetUpComplete = done ? 1 : 0; }
+  int32_t m_bSetUpComplete = 0;
+
+ protected:
+  int WriteUnlessEqual(int id, const std::string& current, const std::string& text);
+  bool PlaySideWritable();
+  int WriteFrameSizeCode(const std::string& code);
+  std::string EstCaptionOf(const std::string& mode);
+  int WriteEstText(const std::string& text);
+  int SetEstPolarityWord(int index, const std::string& text);
+
+ public:
   // --- end of settings texts I ---
 
   // --- settings texts II ---
