@@ -1,0 +1,328 @@
+#include "addin/common/WvadGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "addin/common/FixedText.h"
+#include "addin/common/LittleEndian.h"
+#include "addin/common/WaveLayout.h"
+
+namespace addin {
+
+namespace chart = platform::chart;
+namespace cp = platform::chart::prop;
+
+namespace {
+
+constexpr std::size_t kWvHeader = kBlockHeaderOffset;
+
+std::int64_t RoundHalfAway(double v) { return static_cast<std::int64_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
+
+void SetDoubleProperty(chart::HCHART h, int property, double value) { chart::SetArray(h, property, &value, 1); }
+
+void SetIntElement(chart::HCHART h, int property, int index, std::int32_t value) {
+  chart::SetElement(h, property, index, &value);
+}
+
+}  // namespace
+
+// --- WaveBlockFields ----------------------------------------------------------------------------
+
+WaveBlockFields::WaveBlockFields(const WaveBlockRef& block) : data_(block.data), size_(block.size) {
+  if (data_ == nullptr || size_ < kChannelRecordsOffset) return;
+  valid_ = true;
+  const std::uint64_t declared = LoadU32(data_ + kWvHeader + block_header::kChannels);
+  const std::uint64_t fit = (size_ - kChannelRecordsOffset) / kChannelRecordSize;
+  channels_ = static_cast<int>(std::min<std::uint64_t>({declared, fit, 0xFFFF}));
+  if (channels_ == 0) return;
+  const std::uint64_t samplesAt = BlockBytesWithoutSamples(static_cast<std::uint64_t>(channels_));
+  const std::uint64_t heldRows = LoadU32(data_ + kWvHeader + block_header::kHeld);
+  const std::uint64_t fitRows = size_ > samplesAt ? (size_ - samplesAt) / (kSampleSize * channels_) : 0;
+  rows_ = static_cast<int>(std::min<std::uint64_t>({heldRows, fitRows, 0x7FFFFFFF}));
+}
+
+int WaveBlockFields::SamplingRate() const {
+  return valid_ ? static_cast<int>(LoadU32(data_ + kWvHeader + block_header::kFrequency)) : 0;
+}
+std::int32_t WaveBlockFields::FirstSample() const {
+  return valid_ ? LoadS32(data_ + kWvHeader + block_header::kFirstHeld) : 0;
+}
+std::int32_t WaveBlockFields::LastSample() const {
+  return valid_ ? LoadS32(data_ + kWvHeader + block_header::kLastHeld) : 0;
+}
+std::string WaveBlockFields::DeviceName() const {
+  return valid_ ? ReadFixedText(data_ + kWvHeader + block_header::kDeviceName, block_header::kDeviceNameSize) : "";
+}
+const std::uint8_t* WaveBlockFields::Record(int c) const {
+  if (c < 0 || c >= channels_) return nullptr;
+  return data_ + kChannelRecordsOffset + static_cast<std::size_t>(c) * kChannelRecordSize;
+}
+std::string WaveBlockFields::ChannelName(int c) const {
+  const auto* r = Record(c);
+  return r ? ReadFixedText(r + channel_record::kName, channel_record::kNameSize) : "";
+}
+std::string WaveBlockFields::ChannelUnit(int c) const {
+  const auto* r = Record(c);
+  return r ? ReadFixedText(r + channel_record::kUnit, channel_record::kUnitSize) : "";
+}
+int WaveBlockFields::RangeCode(int c) const {
+  const auto* r = Record(c);
+  return r ? LoadU16(r + channel_record::kRange) : 0;
+}
+double WaveBlockFields::Gradient(int c) const {
+  const auto* r = Record(c);
+  if (r == nullptr) return 0.0;
+  switch (LoadU16(r + channel_record::kEquationType)) {
+    case 1: {
+      const double y1 = LoadF32(r + channel_record::kY1), y2 = LoadF32(r + channel_record::kY2);
+      const double x1 = LoadF32(r + channel_record::kX1), x2 = LoadF32(r + channel_record::kX2);
+      return x1 == x2 ? 0.0 : (y1 - y2) / (x1 - x2);
+    }
+    case 2: return LoadF32(r + channel_record::kGradient);
+    default: return 0.0;
+  }
+}
+double WaveBlockFields::Intercept(int c) const {
+  const auto* r = Record(c);
+  if (r == nullptr) return 0.0;
+  switch (LoadU16(r + channel_record::kEquationType)) {
+    case 1: {
+      const double y1 = LoadF32(r + channel_record::kY1), y2 = LoadF32(r + channel_record::kY2);
+      const double x1 = LoadF32(r + channel_record::kX1), x2 = LoadF32(r + channel_record::kX2);
+      return x1 == x2 ? 0.0 : (y2 * x1 - y1 * x2) / (x1 - x2);
+    }
+    case 2: return LoadF32(r + channel_record::kIntercept);
+    default: return 0.0;
+  }
+}
+double WaveBlockFields::InputRange(int c) const {
+  switch (RangeCode(c)) {
+    case 1: return 5.0;
+    case 2: return 2.5;
+    case 3: return 1.25;
+    default: return 10.0;
+  }
+}
+const std::uint8_t* WaveBlockFields::SampleColumn(int c) const {
+  if (Record(c) == nullptr || rows_ <= 0) return nullptr;
+  return data_ + BlockBytesWithoutSamples(static_cast<std::uint64_t>(channels_)) + static_cast<std::size_t>(c) * kSampleSize;
+}
+
+double SamplesToSeconds(std::int64_t samples, int rate) {
+  if (rate <= 0) return 0.0;
+  // Whole nanoseconds, rounded half away from zero; |samples| of 32 bits times 1e9 fits 64 bits.
+  const std::int64_t clamped = std::clamp<std::int64_t>(samples, -(std::int64_t{1} << 33), std::int64_t{1} << 33);
+  const std::int64_t num = clamped * 1'000'000'000;
+  const std::int64_t half = rate / 2;
+  const std::int64_t ns = num >= 0 ? (num + half) / rate : -((-num + half) / rate);
+  return static_cast<double>(ns) / 1e9;
+}
+
+// --- PEWvadGraph --------------------------------------------------------------------------------
+
+PEWvadGraph::PEWvadGraph(QWidget* parent) : parent_(parent) { frame_.Init(); }
+
+PEWvadGraph::~PEWvadGraph() {
+  ClearAxes();
+  DestroyGraphWindow();
+}
+
+void PEWvadGraph::ClearAxes() { axes_.clear(); }
+
+int PEWvadGraph::CreateGraphWindow(const Rect& rect, int childId, bool timeAxis) {
+  DestroyGraphWindow();
+  timeAxis_ = timeAxis;
+  chart_ = chart::CreateChart(chart::kObjectGraph, chart::kStyleVisible, rect, parent_, childId);
+  return chart_ != nullptr ? 1 : 0;
+}
+
+bool PEWvadGraph::IsGraphWindow() const { return chart::IsChart(chart_); }
+
+int PEWvadGraph::DestroyGraphWindow() {
+  if (chart_ == nullptr) return 0;
+  chart::DestroyChart(chart_);
+  chart_ = nullptr;
+  return 1;
+}
+
+int PEWvadGraph::MoveGraph(const Rect& r) {
+  if (!IsGraphWindow()) return 0;
+  return chart::MoveChart(chart_, r.left, r.top, r.right - r.left, r.bottom - r.top, false);
+}
+
+int PEWvadGraph::PartUpdateGraph() {
+  if (chart::GetInt(chart_, 2916) == 1) return 0;
+  if (chart::PartReinitialize(chart_) == 0) return 0;
+  const int result = chart::RebuildImage(chart_, 0, 0);
+  chart::InvalidateChart(chart_);
+  return result;
+}
+
+int PEWvadGraph::Reinitialize() {
+  if (chart::GetInt(chart_, 2916) == 1) return 0;
+  if (chart::Reinitialize(chart_) == 0) return 0;
+  const int result = chart::RebuildImage(chart_, 0, 0);
+  chart::InvalidateChart(chart_);
+  return result;
+}
+
+void PEWvadGraph::InvalidateGraph() {
+  if (chart::GetInt(chart_, 2916) == 0) chart::InvalidateChart(chart_);
+}
+
+int PEWvadGraph::SetupSubSet(const std::string& defaultYAxisName) {
+  const auto h = chart_;
+  chart::SetInt(h, 3029, 2);
+  chart::SetText(h, cp::kMainTitle, frame_.Title());
+  chart::SetText(h, cp::kSubTitle, frame_.Subtitle());
+  for (auto [p, v] : {std::pair{2632, 0}, {2155, 1}, {2574, 1}, {3090, 0}, {cp::kGridLines, 3}, {2615, 0},
+                      {cp::kZoomMode, 3}, {3154, 0}})
+    chart::SetInt(h, p, v);
+  subsetCount_ = 0;
+  int s = 0;
+  for (std::size_t a = 0; a < axes_.size(); ++a) {
+    const GraphYAxis& axis = *axes_[a];
+    for (const auto& ch : axis.channels) {
+      SetIntElement(h, cp::kSubsetColors, s, static_cast<std::int32_t>(ch->colour));
+      SetIntElement(h, cp::kSubsetLineTypes, s, ch->lineStyle - 1);
+      SetIntElement(h, 3270, s, 73);
+      ++s;
+    }
+    subsetCount_ += static_cast<int>(axis.channels.size());
+    SetIntElement(h, cp::kSubsetsOnAxis, static_cast<int>(a), static_cast<std::int32_t>(axis.channels.size()));
+    chart::SetInt(h, cp::kWorkingAxis, static_cast<std::intptr_t>(a));
+    chart::SetText(h, cp::kAxisTitle, axis.name.empty() ? defaultYAxisName : axis.name);
+  }
+  const ColourRef outside = frame_.outsideBackground;
+  for (auto [p, v] : {std::pair<int, std::intptr_t>{cp::kWorkingAxis, 0}, {2938, 1}, {3149, 1}, {2703, 0},
+                      {cp::kGraphBackColor, frame_.insideBackground}, {cp::kDeskColor, outside},
+                      {cp::kDeskColor2, outside}, {cp::kInvertedDeskColor, ~outside & 0xFFFFFF},
+                      {cp::kGridColor, 0xC0C0C0}, {3178, 8}, {2122, 1}, {2450, 0}, {2490, 0}, {2530, 0},
+                      {3177, 0}, {2435, 1}, {3652, 1}})
+    chart::SetInt(h, p, v);
+  SetDoubleProperty(h, 3656, -999999.0);
+  SetDoubleProperty(h, 3268, -999999.0);
+  return 1;
+}
+
+int PEWvadGraph::SetupGraphFrame() {
+  for (auto [p, v] : {std::pair{cp::kCursorType, 0}, {3215, 0}, {2622, 1}, {3210, 1}, {2180, 0}, {2165, 0},
+                      {cp::kPrinting, 0}, {2620, 0}, {3082, 3}, {3057, 0}, {3104, 10}})
+    chart::SetInt(chart_, p, v);
+  return 1;
+}
+
+std::string PEWvadGraph::SubsetLabel(const std::vector<WaveBlockRef>& blocks, const GraphChannel& ch) {
+  if (ch.blockIndex >= blocks.size()) return {};
+  const WaveBlockFields b(blocks[ch.blockIndex]);
+  std::string label = b.ChannelName(ch.channelIndex);
+  if (blocks.size() >= 2) label = b.DeviceName() + " " + label;
+  return label;
+}
+
+int PEWvadGraph::PlotGraph(const std::vector<WaveBlockRef>& blocks) {
+  const auto h = chart_;
+  int count = 0;
+  for (const auto& axis : axes_) {
+    for (const auto& ch : axis->channels) {
+      if (ch->blockIndex >= blocks.size()) continue;
+      const WaveBlockFields b(blocks[ch->blockIndex]);
+      first_ = b.FirstSample();
+      last_ = b.LastSample();
+      rate_ = b.SamplingRate();
+      count = b.SampleCount();
+    }
+  }
+  if (subsetCount_ == 0) {
+    const float zero = 0.0f;
+    for (int j = 0; j < 4; ++j) {
+      chart::SetCell(h, cp::kXData, 0, j, &zero);
+      chart::SetCell(h, cp::kYData, 0, j, &zero);
+    }
+    return 0;
+  }
+  chart::SetInt(h, cp::kSubsets, subsetCount_);
+  if (chart::SetInt(h, cp::kPoints, count) == 0) count = 0;
+  const std::size_t points = static_cast<std::size_t>(count);
+  // One X row serves every subset.
+  std::vector<float> xRow(points);
+  for (std::size_t j = 0; j < points; ++j) {
+    const std::int64_t n = static_cast<std::int64_t>(first_) + static_cast<std::int64_t>(j);
+    xRow[j] = timeAxis_ ? static_cast<float>(rate_ > 0 ? static_cast<double>(n) / rate_ : 0.0) : static_cast<float>(n);
+  }
+  std::vector<float> xs(points * static_cast<std::size_t>(subsetCount_));
+  std::vector<float> ys(xs.size(), 0.0f);
+  std::size_t s = 0;
+  for (const auto& axis : axes_) {
+    float lo = std::numeric_limits<float>::max();
+    float hi = -std::numeric_limits<float>::max();
+    for (const auto& ch : axis->channels) {
+      if (s >= static_cast<std::size_t>(subsetCount_)) break;
+      std::copy(xRow.begin(), xRow.end(), xs.begin() + static_cast<std::ptrdiff_t>(s * points));
+      float* out = ys.data() + s * points;
+      if (ch->blockIndex < blocks.size()) {
+        const WaveBlockFields b(blocks[ch->blockIndex]);
+        const std::uint8_t* column = b.SampleColumn(ch->channelIndex);
+        const double gradient = b.Gradient(ch->channelIndex);
+        const double intercept = b.Intercept(ch->channelIndex);
+        const bool apply = ch->linearEquation == 1 && gradient != 0.0;
+        const std::size_t stride = kSampleSize * static_cast<std::size_t>(b.ChannelCount());
+        // Rows of this block that lie in the plotted range [first, first + count).
+        const std::int64_t offset = static_cast<std::int64_t>(first_) - b.FirstSample();
+        const std::int64_t jBegin = std::clamp<std::int64_t>(-offset, 0, count);
+        const std::int64_t jEnd = std::clamp<std::int64_t>(b.SampleCount() - offset, 0, count);
+        for (std::int64_t j = jBegin; column != nullptr && j < jEnd; ++j) {
+          double v = LoadF64(column + static_cast<std::size_t>(j + offset) * stride);
+          if (apply) v = gradient * v + intercept;
+          out[j] = static_cast<float>(v);
+        }
+      }
+      for (std::size_t j = 0; j < points; ++j) {
+        lo = std::min(lo, out[j]);
+        hi = std::max(hi, out[j]);
+      }
+      if (labelSubsets_) {
+        const std::string label = SubsetLabel(blocks, *ch);
+        chart::SetElement(h, cp::kSubsetLabels, static_cast<int>(s), label.c_str());
+      }
+      ++s;
+    }
+    axis->dataMinimum = lo;
+    axis->dataMaximum = hi;
+  }
+  chart::SetArray(h, cp::kXData, xs.data(), static_cast<int>(std::min<std::size_t>(xs.size(), 0x7FFFFFFF)));
+  chart::SetArray(h, cp::kYData, ys.data(), static_cast<int>(std::min<std::size_t>(ys.size(), 0x7FFFFFFF)));
+  return 1;
+}
+
+double PEWvadGraph::XToMilliseconds(double x) const {
+  return timeAxis_ ? x * 1000.0 : SamplesToSeconds(RoundHalfAway(x), rate_) * 1000.0;
+}
+
+int PEWvadGraph::GetPointValue(int subset, int point, double& milliseconds, double& value) const {
+  float x = 0.0f;
+  float y = 0.0f;
+  if (chart::GetCell(chart_, cp::kXData, subset, point, &x) != 1) return 0;
+  if (chart::GetCell(chart_, cp::kYData, subset, point, &y) != 1) return 0;
+  // Through whole nanoseconds once more, as every time the program reports.
+  milliseconds = static_cast<double>(RoundHalfAway(XToMilliseconds(x) * 1e6)) / 1e6;
+  value = y;
+  return 1;
+}
+
+int PEWvadGraph::GetPointSampleNo(int subset, int point, int& sampleNo) const {
+  if (timeAxis_) return 0;
+  float x = 0.0f;
+  if (chart::GetCell(chart_, cp::kXData, subset, point, &x) != 1) return 0;
+  sampleNo = static_cast<int>(RoundHalfAway(x));
+  return 1;
+}
+
+int PEWvadGraph::TimeToPoint(double milliseconds) const {
+  if (rate_ == 0) return -first_;
+  const std::int64_t n = RoundHalfAway(static_cast<double>(rate_) * milliseconds / 1000.0);
+  return static_cast<int>(std::clamp<std::int64_t>(n - first_, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace addin

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+#include "platform/chart/Chart.h"
