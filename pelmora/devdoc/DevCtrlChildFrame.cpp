@@ -1,11 +1,21 @@
-// CDevCtrlChildFrame: construction, the parameter-hook table and the frame's message map.
+// CDevCtrlChildFrame: construction, the frame's message map, the parameter-hook table and the
+// parameter-change handling, the state predicates and the busy bracket.
 
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/src/DocServices.h"
+#include "pelmora/settings/AppOptions.h"
 #include "platform/window/WindowTarget.h"
 
 namespace pelmora {
+
+namespace pw = platform::window;
 
 DevFrameHosts& CurrentDevFrameHosts() {
   static DevFrameHosts hosts;
@@ -23,22 +33,35 @@ const CParamHookMap::Entry* CParamHookMap::Find(uint16_t id) const {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-FrameMessageArgs UnpackFrameMessage(platform::window::WPARAM wParam, platform::window::LPARAM lParam) {
+// wParam carries the camera node in its low word; lParam the value (a parameter id, a mode or
+// a progress value), sign kept.
+FrameMessageArgs UnpackFrameMessage(pw::WPARAM wParam, pw::LPARAM lParam) {
   FrameMessageArgs args;
   args.node = static_cast<uint16_t>(wParam & 0xFFFF);
   args.value = static_cast<int32_t>(lParam);
   return args;
 }
 
-void PackFrameMessage(const FrameMessageArgs& args, platform::window::WPARAM& wParam,
-                      platform::window::LPARAM& lParam) {
-  wParam = static_cast<platform::window::WPARAM>(args.node);
-  lParam = static_cast<platform::window::LPARAM>(args.value);
+void PackFrameMessage(const FrameMessageArgs& args, pw::WPARAM& wParam, pw::LPARAM& lParam) {
+  wParam = static_cast<pw::WPARAM>(args.node);
+  lParam = static_cast<pw::LPARAM>(args.value);
 }
 
-CDevCtrlChildFrame::CDevCtrlChildFrame(QWidget* parent) : CLuvexChildFrame(parent) {}
+CDevCtrlChildFrame::CDevCtrlChildFrame(QWidget* parent) : CLuvexChildFrame(parent) {
+  m_target = std::make_unique<pw::WindowTarget>(
+      [this](pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) {
+        return OnFrameMessage(message, wParam, lParam);
+      });
+  RegisterFrameCommands();
+  RegisterQuickSelectCommands();
+}
 
-CDevCtrlChildFrame::~CDevCtrlChildFrame() = default;
+CDevCtrlChildFrame::~CDevCtrlChildFrame() {
+  m_target.reset();
+  delete m_pCustomFrameWnd;
+  m_pCustomFrameWnd = nullptr;
+  m_pParamHooks.reset();
+}
 
 int CDevCtrlChildFrame::OnCreate(CCreateContext& context) {
   if (CLuvexChildFrame::OnCreate(context) == -1) return -1;
@@ -47,8 +70,297 @@ int CDevCtrlChildFrame::OnCreate(CCreateContext& context) {
   return 0;
 }
 
-CDevCtlDoc* CDevCtrlChildFrame::GetDevDoc() const {
-  return dynamic_cast<CDevCtlDoc*>(GetActiveDocument());
+CDevCtlDoc* CDevCtrlChildFrame::GetDevDoc() const { return dynamic_cast<CDevCtlDoc*>(GetActiveLuvexDoc()); }
+
+bool CDevCtrlChildFrame::PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return m_target && m_target->post(message, wParam, lParam);
 }
+
+CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kMsgLiveImage: return OnLiveImageMsg(wParam, lParam);
+    case kMsgParameterChanged: return OnParameterChangedMsg(wParam, lParam);
+    case kMsgCameraModeChanged: return OnCameraModeChanged(wParam, lParam);
+    case kMsgApp6: return OnApp6Msg(wParam, lParam);
+    case kMsgSaveStarted: return OnSaveStartedMsg(wParam, lParam);
+    case kMsgFcSaveStarted: return OnFcSaveStartedMsg(wParam, lParam);
+    case kMsgSaving: return OnSavingMsg(wParam, lParam);
+    case kMsgSaveEnd: return OnSaveEndMsg(wParam, lParam);
+    case kMsgParameterRefresh: {
+      m_bParamRefreshIdle = 0;
+      const LRESULT result = OnParameterChangedMsg(wParam, lParam);
+      m_bParamRefreshIdle = 1;
+      return result;
+    }
+    case kMsgCameraWarning: return OnCameraWarningMsg(wParam, lParam);
+    case kMsgDownloadStep: return OnDownloadStepMsg(wParam, lParam);
+    case kMsgRefreshQuickSelects: return OnRefreshQuickSelectsMsg(wParam, lParam);
+    default: return 0;
+  }
+}
+
+CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnLiveImageMsg(WPARAM wParam, LPARAM lParam) {
+  CDevCtlDoc* doc = GetDevDoc();
+  if (doc) {
+    doc->UpdateAllViews(nullptr);
+    const int32_t value = UnpackFrameMessage(wParam, lParam).value;
+    if (value >= 0) {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      doc->SetLiveArrival(static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
+                          value);
+      doc->AdaptLiveInterval();
+    }
+  }
+  if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->RearmLiveTimer();
+  return 0;
+}
+
+CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnRefreshQuickSelectsMsg(WPARAM, LPARAM) {
+  UpdateAllQuickSelects();
+  return 0;
+}
+
+CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnCameraModeChanged(WPARAM, LPARAM) { return 0; }
+CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnApp6Msg(WPARAM, LPARAM) { return 0; }
+
+// --- parameter change ---
+
+CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnParameterChangedMsg(WPARAM wParam, LPARAM lParam) {
+  const FrameMessageArgs args = UnpackFrameMessage(wParam, lParam);
+  const int32_t idleBefore = m_bParamRefreshIdle;
+  m_bParamRefreshIdle = 0;
+  CDevCtlDoc* doc = GetDevDoc();
+  if (doc && doc->ShowsImage()) {
+    const uint16_t id = static_cast<uint16_t>(args.value);
+    const CParamHookMap::Entry* entry = m_pParamHooks ? m_pParamHooks->Find(id) : nullptr;
+    const int pre = entry && entry->pre ? entry->pre(doc) : 0;
+    if (pre == 0) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
+    if (!m_bCamBusy) {
+      const int rate = std::atoi(doc->GetPlayRecRateText().c_str());
+      if (rate > 0) doc->SetFrameRate(rate);
+    }
+    if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
+    if (doc->IsFileOpened() && pre != -1 && entry && entry->post) entry->post(doc);
+    if (m_pCustomFrameWnd) {
+      // The custom frame window listens on its own target; the frame hands the change on.
+      RefreshDetailSettings();
+    }
+  }
+  m_bParamRefreshIdle = idleBefore;
+  return 0;
+}
+
+int CDevCtrlChildFrame::OnInquiryEnd(CDevCtlDoc* doc) {
+  if (!doc) return 0;
+  m_nSegmentCount = doc->GetSegmentCount();
+  m_nSegmentInfo = doc->GetSegmentCount() > 1 ? doc->GetSegmentCount() : 0;
+  m_bCamBusy = 1;
+  return 1;
+}
+
+void CDevCtrlChildFrame::RegisterParamHandlers() {
+  if (!m_pParamHooks) m_pParamHooks = std::make_unique<CParamHookMap>();
+  CParamHookMap& map = *m_pParamHooks;
+  auto quick = [this](std::initializer_list<int> ids) {
+    std::vector<int> list(ids);
+    return [this, list](CDevCtlDoc*) {
+      for (int id : list) UpdateQuickSelect(id);
+      return 0;
+    };
+  };
+  auto segments = quick({1352, 1361});
+  map.Insert(1069, [this](CDevCtlDoc* doc) {
+    OnInquiryEnd(doc);
+    doc->m_segmentTable.clear();
+    return 1;
+  }, segments);
+  for (uint16_t id : {uint16_t{2500}, uint16_t{3500}}) {
+    map.Insert(id, [this](CDevCtlDoc* doc) {
+      doc->m_nCurSegment = doc->GetCurrentSegment();
+      if (doc->IsStateReady()) {
+        if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->RefreshSegmentDisplay(doc);
+      }
+      return 0;
+    }, segments);
+  }
+  for (uint16_t id : {uint16_t{2072}, uint16_t{3072}}) {
+    map.Insert(id, [](CDevCtlDoc* doc) { return doc->RefreshRotation() ? 0 : 0; }, nullptr);
+  }
+  auto shutter = quick({1356, 1365});
+  map.Insert(2033, [](CDevCtlDoc* doc) {
+    doc->RefreshShutterInfo();
+    return 0;
+  }, shutter);
+  for (uint16_t id : {uint16_t{2026}, uint16_t{3026}, uint16_t{3002}, uint16_t{2002}}) map.Insert(id, nullptr, shutter);
+  auto playRange = [this](CDevCtlDoc* doc) {
+    FramePos first, last;
+    if (doc->GetPlayRangeBounds(first, last)) ShowCurrentPosition(doc);
+    return 0;
+  };
+  for (uint16_t id : {uint16_t{3012}, uint16_t{3515}, uint16_t{3501}}) {
+    map.Insert(id, [](CDevCtlDoc* doc) {
+      if (!doc->IsFileOpened()) return -1;
+      FramePos first, last;
+      doc->GetPlayRangeBounds(first, last);
+      return 0;
+    }, playRange);
+  }
+  map.Insert(1573, nullptr, playRange);
+  map.Insert(1090, [](CDevCtlDoc* doc) {
+    if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->ShowBlackBalanceState(doc->GetBlackBalanceStateText());
+    return 0;
+  }, nullptr);
+  auto frameRate = [this](CDevCtlDoc* doc) {
+    UpdateQuickSelect(1353);
+    UpdateQuickSelect(1362);
+    EnablePriorityButtons(0);
+    UpdateQuickSelect(1356);
+    UpdateQuickSelect(1365);
+    doc->RefreshShutterInfo();
+    return 0;
+  };
+  auto frameSize = quick({1354, 1363});
+  for (uint16_t id : {uint16_t{2502}, uint16_t{3502}}) map.Insert(id, nullptr, frameRate);
+  for (uint16_t id : {uint16_t{2503}, uint16_t{3503}}) map.Insert(id, nullptr, frameSize);
+  map.Insert(2054, nullptr, [this, frameSize](CDevCtlDoc* doc) {
+    UpdateQuickSelect(1353);
+    UpdateQuickSelect(1362);
+    EnablePriorityButtons(0);
+    return frameSize(doc);
+  });
+  auto trigger = quick({1355, 1364, 2130});
+  for (uint16_t id : {uint16_t{2038}, uint16_t{2005}, uint16_t{2006}, uint16_t{3005}, uint16_t{3006}}) {
+    map.Insert(id, nullptr, trigger);
+  }
+  for (uint16_t id : {uint16_t{2020}, uint16_t{3020}}) map.Insert(id, nullptr, quick({1360, 1369}));
+  for (uint16_t id : {uint16_t{2024}, uint16_t{3024}}) map.Insert(id, nullptr, quick({1359, 1368}));
+  for (uint16_t id : {uint16_t{3021}, uint16_t{2021}}) map.Insert(id, nullptr, quick({1358, 1367}));
+  for (uint16_t id : {uint16_t{1065}, uint16_t{2067}, uint16_t{1097}}) map.Insert(id, nullptr, quick({1357, 1366}));
+  map.Insert(1025, nullptr, [this](CDevCtlDoc*) {
+    ShowPlayRate();
+    return 0;
+  });
+  map.Insert(3015, nullptr, [](CDevCtlDoc* doc) {
+    if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->RefreshBlockDisplay(doc);
+    return 0;
+  });
+  map.Insert(2034, nullptr, [](CDevCtlDoc* doc) {
+    doc->m_nMultiBlockCount = doc->GetMultiBlockCount();
+    return 0;
+  });
+}
+
+// --- state predicates ---
+
+bool CDevCtrlChildFrame::IsConnected() const {
+  CDevCtlDoc* doc = GetDevDoc();
+  return doc && doc->IsCameraConnected();
+}
+
+bool CDevCtrlChildFrame::IsDocIdle() const {
+  CDevCtlDoc* doc = GetDevDoc();
+  return doc && doc->IsIdle();
+}
+
+bool CDevCtrlChildFrame::IsPlaying() const {
+  CDevCtlDoc* doc = GetDevDoc();
+  return doc && doc->IsCameraPlaying();
+}
+
+bool CDevCtrlChildFrame::IsLooping() const {
+  CDevCtlDoc* doc = GetDevDoc();
+  return doc && doc->IsCameraLooping();
+}
+
+bool CDevCtrlChildFrame::AllCamerasIn(const std::string& state) const {
+  IDevFrameBar* bar = CurrentDevFrameHosts().bar;
+  if (bar) return bar->AreCameraDocsInState(state, -1);
+  // Without the bar this camera is the only one.
+  CDevCtlDoc* doc = GetDevDoc();
+  return doc && doc->IsCameraConnected() && doc->IsState(state);
+}
+
+bool CDevCtrlChildFrame::EnableIfConnected(CCmdUI* ui) {
+  CDevCtlDoc* doc = GetDevDoc();
+  if (!doc || doc->IsCameraConnected()) return true;
+  if (ui) ui->Enable(false);
+  return false;
+}
+
+bool CDevCtrlChildFrame::CheckIdle(CCmdUI* ui) {
+  if (!GetDevDoc()) return CLuvexChildFrame::CheckIdle(ui);
+  return EnableIfConnected(ui);
+}
+
+// --- busy bracket ---
+
+int CDevCtrlChildFrame::EnableCommandWindow(int busy, QWidget* window, bool waitCursor) {
+  IDevFrameMain* main = CurrentDevFrameHosts().main;
+  IDevFrameBar* bar = CurrentDevFrameHosts().bar;
+  int result = 0;
+  bool enableStep = window != nullptr;
+  if (window && main && window == main->Window() && busy == 0) {
+    const bool listHidden = main->IsDownloadListHidden();
+    const bool contOpen = bar && bar->IsContDownloadDlgOpen();
+    if (!listHidden || contOpen) enableStep = false;
+  }
+  if (enableStep) {
+    const bool wasEnabled = window->isEnabled();
+    window->setEnabled(busy == 0);
+    result = wasEnabled ? 0 : 1;
+  }
+  if (waitCursor && main) result = busy == 1 ? main->BeginWaitCursor() : main->EndWaitCursor();
+  return result;
+}
+
+// --- other operations ---
+
+void CDevCtrlChildFrame::RefreshCameraControls() {
+  CDevCtlDoc* doc = GetDevDoc();
+  if (!doc || !doc->IsFileOpened() || !doc->ShowsImage()) return;
+  UpdateAllQuickSelects();
+  ShowPlayRate();
+  IDevFrameBar* bar = CurrentDevFrameHosts().bar;
+  if (!(bar && bar->IsControlsLocked())) EnablePriorityButtons(0);
+}
+
+void CDevCtrlChildFrame::RefreshDetailSettings() {}
+
+void CDevCtrlChildFrame::ApplyDownloadRange() {
+  CDevCtlDoc* doc = GetDevDoc();
+  IDevFrameBar* bar = CurrentDevFrameHosts().bar;
+  AppOptions* options = DocOptions();
+  if (!doc || !bar || !options || options->option.pkvdDownloadRange == 0) return;
+  int b0 = 0, f0 = 0, b1 = 0, f1 = 0;
+  if (!bar->GetDownloadRange(b0, f0, b1, f1)) return;
+  doc->SetRangeStart(FramePos{static_cast<int16_t>(b0), f0});
+  doc->SetRangeEnd(FramePos{static_cast<int16_t>(b1), f1});
+}
+
+void CDevCtrlChildFrame::UpdateCameraState() {
+  if (CDevCtlDoc* doc = GetDevDoc()) doc->SetStatusCode(8);
+}
+
+void CDevCtrlChildFrame::NoteCameraModeStep() {
+  CDevCtlDoc* doc = GetDevDoc();
+  if (!doc) return;
+  if (doc->IsStateView()) doc->NoteModeStep(32);
+  else if (doc->IsStateArm()) doc->NoteModeStep(16);
+  else if (doc->IsStateReady()) doc->NoteModeStep(64);
+}
+
+void CDevCtrlChildFrame::GotoCameraPos(const FramePos& pos, CDevCtlDoc* doc) {
+  if (!doc) return;
+  m_bJumpPending = 1;
+  doc->SetCurrentFramePosition(pos);
+}
+
+void CDevCtrlChildFrame::OnPlayPositionAnswer() {
+  if (!m_bJumpPending) return;
+  if (CDevCtlDoc* doc = GetDevDoc()) ShowCurrentPosition(doc);
+  m_bJumpPending = 0;
+}
+
+CDevCtlDoc* CDevCtrlChildFrame::GetDocumentOfNode(int) { return nullptr; }
 
 }  // namespace pelmora

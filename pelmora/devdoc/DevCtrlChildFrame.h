@@ -27,6 +27,7 @@ namespace pelmora {
 
 class CDevCtlDoc;
 class CLuvexDoc;
+class CPkvdDloadDlg;
 class CustomFrameSetDlg;
 
 // The parameter-change hooks by camera parameter id. A pre-hook's non-zero result replaces the
@@ -197,6 +198,8 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   void OnPlayPositionAnswer();
   void BringPopupToFront();
   void OnStopCommand();
+  // Ctrl+I: VIEW from READY or ERROR.
+  void OnViewKey();
   void OnFastRunStart(int id);
   void OnFastRunEnd(int id);
   void EndFastRun();
@@ -205,6 +208,9 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   void OnImageTriggerCommand(int id);
   void OnCompositeFileDialog();
   void OnCompositeFit(int id);
+  // Takes the composite picture chosen in the dialog; false (with the message) when it cannot
+  // be loaded.
+  bool ApplyCompositeChoice(const std::string& path, bool fitHeight);
   void OnSelectCamera(int id);
   void OnCustomTriggerButton();
   bool UpdateQuickSelectFor(int controlId, int recordingItem, int playbackItem, bool enable,
@@ -258,6 +264,32 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   virtual void OnBlackBalanceCalc();
   virtual void OnSegmentScanAll();
   virtual void OnUpdateSegmentScanAll(CCmdUI* ui);
+  // The progress dialog of the running save (a CPkvdDloadDlg or CFcDloadDlg, owned here).
+  void OpenPkvdProgressDlg();
+  void OpenFcProgressDlg();
+  void CloseProgressDlg();
+  CPkvdDloadDlg* ProgressDlg() const;
+  // Fills and shows the progress dialog when a save starts.
+  void ShowDownloadProgress();
+  // False (with the cause in the bar's error list) when the disk of the save's folder is full
+  // or the file would pass its file system's size limit.
+  bool CheckDiskFullAbort();
+  bool CheckFileSizeLimit();
+  void StopSaveStep();
+  // The hand-over to the next camera of the download plan.
+  void FinishSaveEnd(CDevCtlDoc* doc);
+  // A camera error (DrpError): the text is kept for ShowCameraErrors and the bar is told.
+  void QueueCameraError(int node, int errorType, int errorNumber, const std::string& text);
+  // Adds a warning text (number, name, value) to the queue unless it is queued already, and
+  // posts WM_APP+0xE unless the queue is being worked off. False when it was queued already.
+  bool QueueCameraWarning(const std::string& text);
+  // The progress step stopped this save (disk full or file-size limit): the save ends as a
+  // failure with the part written kept.
+  int32_t m_bDownloadAbort = 0;
+  // The last warning line shown for the document.
+  std::string m_strLastWarning;
+  // Set while ShowDownloadProgress holds the busy bracket that the end of the save releases.
+  int32_t m_bSaveBusyBracket = 0;
   // --- end of the saves block ---
 
  protected:
@@ -268,6 +300,16 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   void ApplyRotation();
   QComboBox* QuickCombo(int controlId, bool collective);
 
+  // Runs the base frame's own handler of a command (computer playback and its keys).
+  void RunBaseCommand(int id);
+  CToolBarjd* PlayBar() const;
+  QWidget* PlayBarControl(int id) const;
+  FramePos StepCameraPosition(CDevCtlDoc* doc, int direction);
+
+  void OnLoadRecordSetting();
+
+  std::map<int, CCmdTarget::Handler> m_baseHandlers;
+  CCmdTarget::UpdateHandler m_baseMeasureRule;
   int16_t m_nRotation = 0;
   bool m_bFlipTopBottom = false;
   bool m_bFlipLeftRight = false;

@@ -42,4 +42,14 @@ void CCmdTarget::OnUpdateCommandRange(int first, int last, UpdateHandler rule) {
   for (int id = first; id <= last; ++id) rules_[id] = rule;
 }
 
+CCmdTarget::Handler CCmdTarget::FindHandler(int id) const {
+  auto it = handlers_.find(id);
+  return it == handlers_.end() ? Handler() : it->second.handler;
+}
+
+CCmdTarget::UpdateHandler CCmdTarget::FindUpdateRule(int id) const {
+  auto it = rules_.find(id);
+  return it == rules_.end() ? UpdateHandler() : it->second;
+}
+
 }  // namespace pelmora

@@ -66,6 +66,10 @@ class CCmdTarget {
   void OnCommandRange(int first, int last, Handler handler);
   void OnUpdateCommand(int id, UpdateHandler rule);
   void OnUpdateCommandRange(int first, int last, UpdateHandler rule);
+  // The handler and the rule registered for an id (empty when none), for a derived target that
+  // replaces a command but still runs the inherited behaviour in some cases.
+  Handler FindHandler(int id) const;
+  UpdateHandler FindUpdateRule(int id) const;
 
  private:
   struct Entry {
