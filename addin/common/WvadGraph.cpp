@@ -58,6 +58,10 @@ const std::uint8_t* WaveBlockFields::Record(int c) const {
   if (c < 0 || c >= channels_) return nullptr;
   return data_ + kChannelRecordsOffset + static_cast<std::size_t>(c) * kChannelRecordSize;
 }
+int WaveBlockFields::ChannelNumber(int c) const {
+  const auto* r = Record(c);
+  return r ? static_cast<int>(LoadU32(r + channel_record::kNumber)) : 0;
+}
 std::string WaveBlockFields::ChannelName(int c) const {
   const auto* r = Record(c);
   return r ? ReadFixedText(r + channel_record::kName, channel_record::kNameSize) : "";

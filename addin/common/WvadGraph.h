@@ -35,6 +35,7 @@ class WaveBlockFields {
   std::int32_t LastSample() const;
   int SampleCount() const { return rows_; }
   std::string DeviceName() const;
+  int ChannelNumber(int c) const;
   std::string ChannelName(int c) const;
   std::string ChannelUnit(int c) const;
   int RangeCode(int c) const;
