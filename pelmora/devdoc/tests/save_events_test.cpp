@@ -1,0 +1,368 @@
+// A camera child frame's download events end to end on stand-ins of the control bar: the
+// progress dialog, the success rule at SaveEnd, the parameter file beside the recording, the
+// disk-full and file-size stops, opening the downloaded file, the hand-over to the next camera,
+// the stop requests of the progress dialog, and camera warnings and errors.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "pelmora/convdlg/FileSizeChk.h"
+#include "pelmora/devdoc/DevCtrlFrameSaveRules.h"
+#include "pelmora/devdoc/tests/save_events_fakes.h"
+#include "platform/profile/profile.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora::testing {
+namespace {
+
+using Window = CameraWindow<>;
+
+// Runs one save through the frame as the bar would: SaveStarted, the progress reports (each
+// handed back as WM_APP+9), SaveEnd handed back as WM_APP+0xA.
+void RunSave(Window& w, const std::string& size, const std::vector<std::string>& progress) {
+  w.frame->OnSaveStarted(1, size);
+  Window::Pump();
+  for (const std::string& p : progress) {
+    w.frame->OnSaving(1, p);
+    w.frame->OnSavingMsg(1, 0);
+  }
+  w.frame->OnSaveEnd(1);
+  w.frame->OnSaveEndMsg(0, 0);
+}
+
+std::string OutputFolder() {
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  return out ? std::string(out) + "/" : std::string();
+}
+
+TEST(SaveEvents, TheLastProgressMustEqualTheAnnouncedSize) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> progress;
+    bool saveEndDone;
+    bool stoppingLoop;
+    bool saved;
+    int result;
+    const char* error;  // start of the error shown, empty for none
+  } cases[] = {
+      {"whole", {"500", "1000"}, false, false, true, 5, ""},
+      {"one byte short", {"999"}, false, false, false, 6, "Download of the camera of \"cam1\" failed."},
+      {"no progress", {}, false, false, false, 6, "cam1 Download failed"},
+      {"not started", {"1000"}, true, false, false, 6, ""},
+      {"loop being stopped", {}, false, true, false, 4, "cam1 Download failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Window w;
+    w.app.options.option.autoSavingCamParam = 1;
+    w.bar.stopping = c.stoppingLoop;
+    w.doc->SetSaveFolder(folder.path() + "cam1.pkv");
+    w.frame->m_errorTexts.push_back("earlier error");
+    w.frame->OnSaveStarted(1, "1000");
+    Window::Pump();
+    ASSERT_NE(w.frame->ProgressDlg(), nullptr);
+    EXPECT_EQ(w.frame->m_bSaveEndDone, 0);
+    w.frame->m_bSaveEndDone = c.saveEndDone ? 1 : 0;
+    for (const std::string& p : c.progress) {
+      w.frame->OnSaving(1, p);
+      w.frame->OnSavingMsg(1, 0);
+    }
+    w.frame->OnSaveEnd(1);
+    w.frame->OnSaveEndMsg(0, 0);
+
+    EXPECT_EQ(w.frame->ProgressDlg(), nullptr);
+    EXPECT_EQ(w.doc->m_strSaveStatus, c.saved ? "Saved" : "Unsaved");
+    EXPECT_TRUE(w.bar.Has("result:" + std::to_string(c.result)));
+    const std::string error = w.bar.Find("error:");
+    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
+    if (c.saveEndDone) {
+      EXPECT_TRUE(w.frame->m_errorTexts.empty());
+    }
+    if (std::string(c.name) == "one byte short") {
+      EXPECT_NE(error.find(": 999 byte\nSize of the file at the time of downloading correctly\t: 1000 byte"),
+                std::string::npos);
+    }
+    // Progress and the end went through the bar's queue: one progress report per Saving
+    // event, a download step per progress message and the end.
+    ASSERT_FALSE(w.bar.reports.empty());
+    EXPECT_EQ(w.bar.reports.back().kind, CMultiDloadMsg::kSaveEnd);
+    EXPECT_EQ(w.bar.reports.back().node, 1);
+    // The parameter file is written beside the recording also after a failure.
+    const std::string prm = folder.path() + "cam1.prm";
+    EXPECT_TRUE(std::filesystem::exists(prm));
+    EXPECT_EQ(platform::profile::getInt(prm, "PARAM", "CAMCOUNT", 0), 1);
+    if (c.saved && !OutputFolder().empty()) {
+      std::filesystem::create_directories(OutputFolder());
+      std::filesystem::copy_file(prm, OutputFolder() + "downloaded-recording.prm",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(w.doc->IsSegmentUnsaved(), 0);
+  }
+}
+
+TEST(SaveEvents, OneShotControlWritesNoParameterFileAndKeepsTheSaveStatus) {
+  TempFolder folder;
+  Window w;
+  w.app.options.option.autoSavingCamParam = 1;
+  w.frameBar.oneShot = true;
+  w.doc->SetSaveFolder(folder.path() + "cam1.pkv");
+  RunSave(w, "1000", {"1000"});
+  EXPECT_TRUE(w.bar.Has("result:5"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "cam1.prm"));
+  EXPECT_EQ(w.doc->m_strSaveStatus, "Unsaved");
+}
+
+TEST(SaveEvents, StaleProgressOfAnEarlierSaveIsNoSuccess) {
+  Window w;
+  RunSave(w, "1000", {"1000"});
+  w.bar.events.clear();
+  RunSave(w, "1000", {});
+  EXPECT_TRUE(w.bar.Has("result:6"));
+  EXPECT_EQ(w.bar.Find("error:"), "cam1 Download failed");
+}
+
+TEST(SaveEvents, ConversionProgressCarriesTwoNumbers) {
+  Window w;
+  w.frame->OnFcSaveStarted(1, "300");
+  Window::Pump();
+  ASSERT_NE(dynamic_cast<CFcDloadDlg*>(w.frame->ProgressDlg()), nullptr);
+  w.frame->OnFcSaving(1, "120 4096");
+  EXPECT_EQ(w.frame->m_strSaveProgress, "120");
+  EXPECT_EQ(w.frame->m_strSaveProgress2, "4096");
+  ASSERT_EQ(w.bar.reports.size(), 1u);
+  EXPECT_EQ(w.bar.reports[0].kind, CMultiDloadMsg::kProgress);
+  EXPECT_EQ(w.bar.reports[0].doc, w.doc.get());
+}
+
+TEST(SaveEvents, ProgressTitleNamesThePlaceInThePlanAndTheSegment) {
+  struct Case {
+    int cameras, place, segments;
+    const char* prefix;
+    const char* suffix;
+  } cases[] = {
+      {1, 1, 1, "Downloading... [", "]"},
+      {3, 2, 1, "[2/3] Downloading... [", "]"},
+      {1, 1, 2, "Downloading... [", "](MEM No.2)"},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    w.bar.planCameras = c.cameras;
+    w.bar.place = c.place;
+    w.doc->segments = c.segments;
+    w.doc->currentSegment = 2;
+    w.frame->OnSaveStarted(1, "10");
+    Window::Pump();
+    CPkvdDloadDlg* dialog = w.frame->ProgressDlg();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), c.prefix + w.doc->GetNicknameAndIdText() + c.suffix);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(w.bar.Has("result:1"));
+  }
+}
+
+TEST(SaveEvents, AutomaticDownloadsKeepTheProgressDialogHidden) {
+  Window w;
+  w.frameBar.loop = true;
+  w.frame->OnSaveStarted(1, "10");
+  Window::Pump();
+  ASSERT_NE(w.frame->ProgressDlg(), nullptr);
+  EXPECT_FALSE(w.frame->ProgressDlg()->isVisible());
+}
+
+// The stops of the progress step: the camera's save is stopped once, the cause goes to the
+// bar's error list, and the save ends as failed with the part written kept.
+TEST(SaveEvents, DiskFullAndFileSizeLimitStopTheSaveOnceAndEndItAsFailed) {
+  constexpr int64_t kFat32Limit = 4294967295;
+  constexpr int64_t kMargin = 100 * 262144;
+  struct Case {
+    const char* name;
+    bool diskFull;
+    int type;
+    int64_t written;
+    const char* cause;  // empty: not stopped
+  } cases[] = {
+      {"disk full", true, 5, 1000, "Cause : Disk Full."},
+      {"FAT32 limit", false, 5, kFat32Limit - kMargin, "Cause : Limitation of size of file of filesystem."},
+      {"below the limit", false, 5, kFat32Limit - kMargin - 1, ""},
+      {"BMP sequence", false, 3, kFat32Limit, ""},
+  };
+  VolumeQueries saved = SizeCheckVolumes();
+  SizeCheckVolumes().fileSystemName = [](const std::string&) { return std::optional<std::string>("FAT32"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Window w;
+    SceneParam scene;
+    scene.documentText = "cam1 scene";
+    scene.filePath = folder.path() + "cam1.pkv";
+    scene.targetFolder = folder.path();
+    scene.convType.type = c.type;
+    w.bar.scene = &scene;
+    w.app.diskFull = c.diskFull;
+    w.app.options.zelo.fileSystemMrgn = 100;
+    w.doc->SetSaveFolder(scene.filePath);
+    const std::string written = std::to_string(c.written);
+    RunSave(w, "99999999999", {written, written});
+    const bool stopped = *c.cause != '\0';
+    int stops = 0;
+    for (const std::string& call : w.doc->calls) stops += call == "StopAndWait";
+    EXPECT_EQ(stops, stopped ? 1 : 0);
+    if (stopped) {
+      EXPECT_EQ(w.bar.Find("abort:"), "Download was aborted.|cam1 scene " + std::string(c.cause));
+      EXPECT_TRUE(w.bar.Has("result:6"));
+      EXPECT_EQ(w.doc->m_strSaveStatus, "Unsaved");
+      EXPECT_NE(w.bar.Find("error:").find(scene.filePath), std::string::npos) << "names the partial file";
+      EXPECT_EQ(w.frame->m_bDownloadAbort, 0) << "cleared for the next save";
+    } else {
+      EXPECT_EQ(w.bar.Find("abort:"), "");
+    }
+  }
+  SizeCheckVolumes() = saved;
+}
+
+TEST(SaveEvents, DownloadedFilesOpenByOutputType) {
+  struct Case {
+    int kind;
+    int dloadedOpen;
+    const char* opened;  // empty: nothing opened by the application
+  } cases[] = {
+      {3, 1, "cam1_00000000.bmp|3"},
+      {4, 1, "cam1_00000000.jpg|4"},
+      {1, 1, "cam1|1"},
+      {7, 1, "cam1_00000000.tif|7"},
+      {9, 1, ""},
+      {3, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Window w;
+    w.docHosts.hasPlan = true;
+    w.docHosts.planKind = c.kind;
+    w.app.options.zelo.dloadedOpen = c.dloadedOpen;
+    w.doc->SetSaveFolder("/saves/cam1");
+    RunSave(w, "10", {"10"});
+    if (*c.opened == '\0') {
+      EXPECT_TRUE(w.app.opened.empty());
+    } else {
+      ASSERT_EQ(w.app.opened.size(), 1u);
+      EXPECT_EQ(w.app.opened[0], std::string("/saves/") + c.opened);
+    }
+  }
+}
+
+TEST(SaveEvents, TheEndHandsOverToTheNextCamera) {
+  struct Case {
+    bool anyPending, cameraPending, stopping;
+    bool finish, next, nextEntryOfCamera;
+  } cases[] = {
+      {false, false, false, true, false, false},
+      {true, true, false, false, false, true},
+      {true, false, false, false, true, false},
+      {true, true, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    w.bar.anyPending = c.anyPending;
+    w.bar.cameraPending = c.cameraPending;
+    w.bar.stopping = c.stopping;
+    RunSave(w, "10", {"10"});
+    EXPECT_TRUE(w.bar.Has("done"));
+    EXPECT_EQ(w.bar.Has("finish"), c.finish);
+    EXPECT_EQ(w.bar.Has("next"), c.next);
+    const bool kind0 = w.bar.reports.back().kind == CMultiDloadMsg::kNextDownload;
+    EXPECT_EQ(kind0, c.nextEntryOfCamera);
+  }
+}
+
+TEST(SaveEvents, CancelOfTheProgressDialogEndsTheSaveAsFailed) {
+  Window w;
+  w.bar.autoDownloading = true;
+  w.frame->OnSaveStarted(1, "10");
+  Window::Pump();
+  w.frame->ProgressDlg()->RequestCancel();
+  w.frame->OnDownloadStepMsg(0, 0);
+  EXPECT_EQ(w.doc->readyCalls, 1);
+  EXPECT_EQ(w.frame->m_bSaveEndDone, 1);
+  EXPECT_TRUE(w.bar.Has("enableControls"));
+  EXPECT_EQ(w.main.waitCursors, 0);
+  w.frame->OnDownloadStepMsg(0, 0);  // a second step changes nothing
+  EXPECT_EQ(w.doc->readyCalls, 1);
+  w.frame->OnSaving(1, "10");
+  w.frame->OnSaveEndMsg(0, 0);
+  EXPECT_TRUE(w.bar.Has("result:6"));
+}
+
+TEST(SaveEvents, MultiCameraDownloadHoldsTheMainFrameBusyUntilTheEnd) {
+  Window w;
+  w.bar.multi = true;
+  w.frame->OnSaveStarted(1, "10");
+  Window::Pump();
+  EXPECT_FALSE(w.main.window.isEnabled());
+  EXPECT_EQ(w.main.waitCursors, 1);
+  w.frame->OnSaving(1, "10");
+  w.frame->OnSaveEndMsg(0, 0);
+  EXPECT_EQ(w.main.waitCursors, 0);
+}
+
+// A frame whose generation shows three-field warnings.
+class WarningFrame : public CDevCtrlChildFrame {
+ public:
+  std::string FormatWarningLine(const std::string& text) override { return "W " + text; }
+};
+
+TEST(CameraWarnings, ARepeatedWarningAddsOneLine) {
+  CameraWindow<WarningFrame> w;
+  w.bar.hidden = true;
+  EXPECT_TRUE(w.frame->QueueCameraWarning("12,TEMP,HIGH"));
+  EXPECT_FALSE(w.frame->QueueCameraWarning("12,TEMP,HIGH")) << "queued already";
+  CameraWindow<WarningFrame>::Pump();
+  w.frame->QueueCameraWarning("12,TEMP,HIGH");
+  w.frame->QueueCameraWarning("13,FAN,STOP");
+  CameraWindow<WarningFrame>::Pump();
+  EXPECT_EQ(w.bar.warnings, (std::vector<std::string>{"W 12,TEMP,HIGH", "W 13,FAN,STOP"}));
+  EXPECT_TRUE(w.frame->m_pendingList.empty());
+  EXPECT_TRUE(w.bar.Has("warningsInFront"));
+  EXPECT_EQ(w.app.options.option.warningDispEnable, 1);
+}
+
+TEST(CameraWarnings, TheBaseFrameShowsNoWarning) {
+  Window w;
+  w.frame->QueueCameraWarning("12,TEMP,HIGH");
+  Window::Pump();
+  EXPECT_TRUE(w.bar.warnings.empty());
+  EXPECT_FALSE(w.bar.Has("warningsInFront"));
+}
+
+TEST(CameraErrors, ErrorsAreReportedToTheBarAndShownInOneBox) {
+  platform::window::MessageBoxScript script;
+  Window w;
+  w.frame->QueueCameraError(1, 3, 116, "E116 lens");
+  w.frame->QueueCameraError(1, 0xFFFF, 7, "E7 fan");
+  ASSERT_EQ(w.bar.reports.size(), 2u);
+  EXPECT_EQ(w.bar.reports[0].kind, CMultiDloadMsg::kStop);
+  EXPECT_EQ(w.bar.reports[0].value, 116 * 65536 + 3);
+  EXPECT_EQ(static_cast<uint32_t>(w.bar.reports[1].value), 7u * 65536u + 0xFFFFu);
+  w.frame->ShowCameraErrors("DrpError");
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(script.calls()[0].caption, "DrpError");
+  EXPECT_EQ(script.calls()[0].text, "DrpErrorE116 lens\nE7 fan\n");
+  EXPECT_TRUE(w.frame->m_errorTexts.empty());
+}
+
+TEST(SaveRules, NamesDerivedFromTheDownloadedFile) {
+  EXPECT_EQ(ParamFilePathOf("/data/run.1/cam1.pkv"), "/data/run.1/cam1.prm");
+  EXPECT_EQ(ParamFilePathOf("/data/run.1/cam1"), "/data/run.1/cam1.prm");
+  int64_t value = 0;
+  EXPECT_TRUE(ParseByteCount("4294967296", value));
+  EXPECT_EQ(value, 4294967296);
+  EXPECT_FALSE(ParseByteCount("99999999999999999999", value));
+  EXPECT_FALSE(ParseByteCount("", value));
+  EXPECT_EQ(value, 0);
+}
+
+}  // namespace
+}  // namespace pelmora::testing
