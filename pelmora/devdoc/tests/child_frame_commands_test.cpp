@@ -1,0 +1,200 @@
+// The camera child frame's commands on a fake camera: enable rules by camera state, busy flag
+// and tick-master flag, Stop across cameras, playback without the camera when the computer
+// plays, orientation, and the parameter-change hooks.
+#include <gtest/gtest.h>
+
+#include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+
+namespace pelmora {
+namespace {
+
+using testing::FrameTestDoc;
+using testing::FrameWorld;
+
+const char* const kStates[] = {"READY", "VIEW", "ARM", "REC", "PLAY", "LOOP", "WAIT", "ERROR", "Detached"};
+
+void SetState(FrameTestDoc& doc, const std::string& state) {
+  doc.m_strState = state;
+  doc.SetConnected(state != "Detached");
+}
+
+// For each command, whether it is enabled in READY, VIEW, ARM, REC, PLAY, LOOP, WAIT, ERROR and
+// "Detached" (not connected), with the camera driving playback and the frame not busy.
+TEST(ChildFrameCommands, EnableRulesFollowTheCameraState) {
+  FrameWorld world;
+  world.frame->m_bCamBusy = 0;
+  struct Row {
+    int id;
+    const char* enabled;
+  };
+  const Row rows[] = {
+      {1037, "100010000"},   // play button: READY or PLAY
+      {32981, "100000000"},  // Playback menu: idle
+      {32982, "100010000"},  // Loop Playback
+      {1036, "111111110"},   // Stop: connected
+      {1038, "100011000"},   // Step Forward
+      {1966, "100011000"},   // Ctrl+Right
+      {1965, "100011000"},   // Ctrl+Space
+      {33178, "100011000"},  // Ctrl+Shift+Space
+      {1042, "110000010"},   // VIEW / ARM: all READY, all VIEW or all ERROR
+      {1968, "100000000"},   // Ctrl+T: all READY
+      {1971, "010000000"},   // Ctrl+R: all VIEW
+      {32883, "110000000"},  // Save Recording Setting: idle or VIEW
+      {1393, "100000000"},   // fast run start: idle
+      {1395, "100011100"},   // fast run end: READY, PLAY, LOOP or WAIT
+      {32963, "110000000"},  // rotation: idle or VIEW
+      {32974, "110000000"},  // flip
+  };
+  for (size_t s = 0; s < std::size(kStates); ++s) {
+    SetState(world.doc, kStates[s]);
+    for (const Row& row : rows) {
+      EXPECT_EQ(world.Enabled(row.id), row.enabled[s] == '1') << "command " << row.id << " in " << kStates[s];
+    }
+  }
+}
+
+TEST(ChildFrameCommands, BusyAndComputerPlaybackDisableThePlayCommands) {
+  FrameWorld world;
+  SetState(world.doc, "READY");
+  // Busy from construction until a parameter change reloads the flag.
+  EXPECT_EQ(world.frame->m_bCamBusy, 1);
+  for (int id : {1037, 32981, 1038, 1965, 33178}) EXPECT_FALSE(world.Enabled(id)) << id << " while busy";
+  EXPECT_TRUE(world.Enabled(32982)) << "loop playback does not wait for the memory";
+
+  world.frame->m_bCamBusy = 0;
+  for (int id : {1037, 32981, 1038, 1965, 33178}) EXPECT_TRUE(world.Enabled(id)) << id;
+  // The keys follow SHORTCUTKEY.
+  world.options.option.shortcutKey = 0;
+  EXPECT_FALSE(world.Enabled(1965));
+  EXPECT_FALSE(world.Enabled(33178));
+  world.options.option.shortcutKey = 1;
+
+  // The computer loops the recording: play and loop are refused, and so is the idle rule.
+  world.doc.m_bTickMaster = 0;
+  world.doc.playRequested = 1;
+  EXPECT_FALSE(world.Enabled(1037));
+  EXPECT_FALSE(world.Enabled(32982));
+  EXPECT_FALSE(world.Enabled(32981));
+  world.doc.playRequested = 0;
+}
+
+TEST(ChildFrameCommands, MixedStatesAndSegmentsDisableTheirCommands) {
+  FrameWorld world;
+  FrameTestDoc other;
+  world.bar.docs.push_back(&other);
+  SetState(world.doc, "READY");
+  SetState(other, "VIEW");
+  EXPECT_FALSE(world.Enabled(1042)) << "one camera READY, one VIEW";
+  SetState(other, "READY");
+  EXPECT_TRUE(world.Enabled(1042));
+  // A disconnected camera does not count.
+  SetState(other, "Detached");
+  EXPECT_TRUE(world.Enabled(1042));
+
+  world.frame->m_nSegmentCount = 1;
+  EXPECT_FALSE(world.Enabled(32947)) << "Segment Scan with one segment";
+  world.frame->m_nSegmentCount = 2;
+  EXPECT_TRUE(world.Enabled(32947));
+  world.bar.locked = true;
+  EXPECT_FALSE(world.Enabled(32947));
+}
+
+TEST(ChildFrameCommands, StopReachesEveryCameraWhenOneIsActive) {
+  FrameWorld world;
+  FrameTestDoc other;
+  world.bar.docs.push_back(&other);
+  SetState(world.doc, "READY");
+  SetState(other, "ARM");
+  world.Run(1036);
+  EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "StopAll"), 1);
+  EXPECT_FALSE(world.doc.Called("StopAndWait"));
+  EXPECT_EQ(world.main.waitDepth, 0) << "Stop ends every wait cursor";
+
+  // Every camera idle: only this camera stops.
+  world.bar.events.clear();
+  SetState(other, "READY");
+  world.Run(1036);
+  EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "StopAll"), 0);
+  EXPECT_TRUE(world.doc.Called("StopAndWait"));
+}
+
+TEST(ChildFrameCommands, ComputerPlaybackSendsNoCameraCommand) {
+  FrameWorld world;
+  world.frame->m_bCamBusy = 0;
+  SetState(world.doc, "READY");
+  world.doc.m_bTickMaster = 0;
+  for (int id : {1037, 32982, 1038, 1035, 1965, 1393, 1395}) world.Run(id);
+  for (const char* command : {"PlayAndWait", "LoopPlayAndWait", "StopAndWait", "SetPlayRateText"}) {
+    EXPECT_FALSE(world.doc.Called(command)) << command;
+  }
+  EXPECT_EQ(world.frame->baseRuns, (std::vector<int>{1037, 32982, 1038, 1035, 1965, 1393, 1395}));
+
+  // With the camera driving playback the same button plays the camera.
+  world.doc.m_bTickMaster = 1;
+  world.frame->baseRuns.clear();
+  world.doc.Answer("SetPlayRateText", 1);
+  world.doc.Answer("PlayAndWait", 1);
+  world.Run(1037);
+  EXPECT_TRUE(world.doc.Called("PlayAndWait"));
+  EXPECT_TRUE(world.frame->baseRuns.empty());
+  EXPECT_EQ(world.main.waitDepth, 1) << "a started playback keeps its wait cursor until Stop";
+}
+
+TEST(ChildFrameCommands, OneFlipExchangesNinetyAndTwoSeventy) {
+  EXPECT_EQ(CDevCtrlChildFrame::DisplayedRotation(90, true, false), 270);
+  EXPECT_EQ(CDevCtrlChildFrame::DisplayedRotation(270, false, true), 90);
+  EXPECT_EQ(CDevCtrlChildFrame::DisplayedRotation(90, true, true), 90);
+  EXPECT_EQ(CDevCtrlChildFrame::DisplayedRotation(180, true, false), 180);
+
+  FrameWorld world;
+  SetState(world.doc, "READY");
+  world.Run(32964);  // "&90"
+  world.Run(32974);  // TopBottom
+  EXPECT_EQ(world.doc.m_nRotation, 270);
+  EXPECT_TRUE(world.doc.Called("SetRecRotation 90 T"));
+  EXPECT_TRUE(world.doc.Called("SetPlayRotation 90 T")) << "READY also turns the recorded image";
+  EXPECT_EQ(world.Update(32964).GetCheck(), 1) << "the menu checks the stored angle";
+  EXPECT_EQ(world.Update(32974).GetCheck(), 1);
+  world.Run(32975);  // LeftRight: both flips on
+  EXPECT_EQ(world.doc.m_nRotation, 90);
+}
+
+TEST(ChildFrameCommands, ParameterChangeRunsHooksAndReloadsTheBusyFlag) {
+  FrameWorld world;
+  int postRuns = 0;
+  world.frame->Hooks().Insert(
+      4001, [](CDevCtlDoc*) { return -1; }, [&](CDevCtlDoc*) { return ++postRuns; });
+  world.frame->Hooks().Insert(
+      4002, [](CDevCtlDoc*) { return 1; }, [&](CDevCtlDoc*) { return ++postRuns; });
+  EXPECT_FALSE(world.frame->Hooks().Insert(4002, nullptr, nullptr)) << "an id keeps its first entry";
+
+  world.frame->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterRefresh, world.doc.m_nNode, 4001);
+  EXPECT_EQ(postRuns, 0) << "pre-hook -1 skips the post-hook";
+  EXPECT_EQ(world.frame->m_bCamBusy, 1) << "a handled change keeps the busy flag";
+  EXPECT_EQ(world.frame->m_bParamRefreshIdle, 1);
+
+  world.frame->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, world.doc.m_nNode, 4002);
+  EXPECT_EQ(postRuns, 1);
+  EXPECT_EQ(world.frame->m_bCamBusy, 1);
+
+  // An id without hooks reloads the flag from the document.
+  world.doc.SetMemoryEmpty(false);
+  world.frame->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, world.doc.m_nNode, 4242);
+  EXPECT_EQ(world.frame->m_bCamBusy, 0);
+  world.doc.SetMemoryEmpty(true);
+  world.frame->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, world.doc.m_nNode, 4242);
+  EXPECT_EQ(world.frame->m_bCamBusy, 1);
+  EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "UpdateDocLists"), 4);
+}
+
+TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {
+  platform::window::WPARAM w = 0;
+  platform::window::LPARAM l = 0;
+  PackFrameMessage(FrameMessageArgs{7, -10}, w, l);
+  const FrameMessageArgs back = UnpackFrameMessage(w, l);
+  EXPECT_EQ(back.node, 7);
+  EXPECT_EQ(back.value, -10);
+}
+
+}  // namespace
+}  // namespace pelmora
