@@ -51,6 +51,10 @@ void CApplicationCommands::RegisterCommands() {
     const bool connected = frame_ && frame_->ZeloBar() && frame_->ZeloBar()->HasConnectedCameras();
     ui.Enable(openCamera && !connected);
   });
+  // Reached when the main frame's camera part does not take the command itself.
+  OnCommand(
+      kCameraRegistration, [this](int) { cameraRegistration(); },
+      [this] { return static_cast<bool>(cameraRegistration); });
 
   OnCommand(kReadConvParamFile, [this](int) {
     AppParamFiles().OnReadConvParamFile(frame_);

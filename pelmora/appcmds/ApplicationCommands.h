@@ -27,6 +27,7 @@ class CApplicationCommands : public CCmdTarget {
   static constexpr int kOption = 32776;
   static constexpr int kOpenCamera = 32823;
   static constexpr int kOpenCameraWhenNone = 33185;
+  static constexpr int kCameraRegistration = 32828;
   static constexpr int kReadConvParamFile = 32891;
   static constexpr int kOpenDataCartridge = 32892;
   static constexpr int kApplyConvParamFile = 32896;
@@ -55,6 +56,8 @@ class CApplicationCommands : public CCmdTarget {
   // --- what other parts supply ---
   std::function<void(int page)> openOptionsSheet;  // the options sheet at a page (-1 default)
   std::function<void()> openCamera;
+  // The camera registration dialog (the main frame's rule enables the command).
+  std::function<void()> cameraRegistration;
   std::function<void()> openDataCartridge;
   // The camera connection sheet with its caption.
   std::function<void(const std::string& caption)> cameraConnectSettings;

@@ -4,6 +4,7 @@
 
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/OpenCamera.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/shell/CommonUiHooks.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();
+  pelmora::RegisterCameraSelection();
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::InstallCommonUiHooks();
   pelmora::CQuorvelApp app(argc, argv);

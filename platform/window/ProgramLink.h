@@ -72,6 +72,12 @@ class LinkWindow : public QObject {
   // Who may talk to this window; the same user only, unless a test puts in its own check.
   std::function<bool(int socketFd)> peerCheck;
 
+  // Posts a message back on the connection of the peer that sent the last message, while that
+  // connection stays open (a link that answers its peer rather than a window of its own);
+  // false when there is none or it could not be written.
+  bool PostToLastPeer(const LinkMessage& m);
+  bool HasLastPeer() const { return lastPeer_ != nullptr; }
+
  private:
   void OnNewConnection();
   void OnReadyRead(QLocalSocket* socket);
@@ -81,6 +87,7 @@ class LinkWindow : public QObject {
   std::string error_;
   std::string path_;
   QLocalServer* server_ = nullptr;
+  QLocalSocket* lastPeer_ = nullptr;
 };
 
 // Sends to the window of this caption and waits for its result; nothing when there is no such

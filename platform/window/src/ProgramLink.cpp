@@ -179,6 +179,9 @@ void LinkWindow::OnNewConnection() {
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QObject::destroyed, this, [this, socket] {
+      if (lastPeer_ == socket) lastPeer_ = nullptr;
+    });
     if (socket->bytesAvailable() > 0) OnReadyRead(socket);
   }
 }
@@ -196,6 +199,7 @@ void LinkWindow::OnReadyRead(QLocalSocket* socket) {
     }
     if (!complete) break;
     buffer.remove(0, used);
+    lastPeer_ = socket;
     const int64_t result = handler_ ? handler_(m) : 0;
     if (!posted) {
       QByteArray reply(kReplyMagic, 4);
@@ -205,6 +209,16 @@ void LinkWindow::OnReadyRead(QLocalSocket* socket) {
     }
   }
   socket->setProperty("linkBuffer", buffer);
+}
+
+bool LinkWindow::PostToLastPeer(const LinkMessage& m) {
+  if (lastPeer_ == nullptr || m.data.size() > kMaxLinkData || lastPeer_->state() != QLocalSocket::ConnectedState)
+    return false;
+  const QByteArray frame = EncodeLinkMessage(m, true);
+  if (lastPeer_->write(frame) != frame.size()) return false;
+  while (lastPeer_->bytesToWrite() > 0)
+    if (!lastPeer_->waitForBytesWritten(kLinkTimeoutMs)) return false;
+  return true;
 }
 
 std::optional<int64_t> SendLinkMessage(const std::string& caption, const LinkMessage& m,

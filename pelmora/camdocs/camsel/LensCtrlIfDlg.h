@@ -1,0 +1,105 @@
+#pragma once
+// CLensCtrlIfDlg, the hidden window 310 "LENS CONTROL" of the lens-control link: an outside
+// lens-control program drives the lens of a JD camera through the auxiliary serial port of the
+// camera selected in the camera list. The program connects to the link's socket in the
+// per-user runtime folder (found by the caption; peers of another user are refused) and sends
+// texts, each with its terminating NUL, as copy-data messages: "INIT" is answered "OK", "AUX"
+// with words sends each word to the port ("ERROR" when one cannot be sent). The camera's port
+// replies and "EXIT", when the cameras go, are posted back to the connected program the same
+// way. The window keeps the last 100 texts sent and received in its log.
+
+#include <QListWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/ui/BaseDialog.h"
+#include "pelmora/cambar/CameraBarHosts.h"
+
+namespace platform::window {
+class LinkWindow;
+struct LinkMessage;
+}  // namespace platform::window
+
+namespace pelmora {
+
+// What the link needs of its owner, the control bar.
+class ILensCtrlBar {
+ public:
+  virtual ~ILensCtrlBar() = default;
+  // Sends one word out of the auxiliary port of the JD camera selected in the camera list;
+  // non-zero when the camera confirmed it, 0 when no connected JD camera is selected or the
+  // camera did not confirm.
+  virtual int SendAuxPortWord(const std::string& word) = 0;
+};
+
+// The bar's auxiliary-port operation over the camera list bar's selected document.
+int SendAuxPortWord(ICameraControlBars* cameraBars, const std::string& word);
+
+class CLensCtrlIfDlg : public CBaseDialog, public ILinkReplyWindow {
+  Q_OBJECT
+ public:
+  static constexpr unsigned kTemplateId = 310;
+  static constexpr int kLogId = 1275;
+  static constexpr int kMaxLogLines = 100;
+  static constexpr unsigned kResultMessage = 0x8000 + 1;  // WM_APP+1
+  static constexpr int kResultOk = 0;
+  static constexpr int kResultError = 2;
+  static constexpr const char* kDefaultCaption = "LENS CONTROL";
+
+  explicit CLensCtrlIfDlg(ILensCtrlBar& bar);
+  ~CLensCtrlIfDlg() override;
+
+  // Makes the hidden modeless window with the caption (empty: "LENS CONTROL") and starts
+  // listening for the lens-control program; false (noted in the log) when the link's socket
+  // cannot be made.
+  bool Create(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+
+  // Posts the text to the connected lens-control program: 1 when it went out, 0 when no
+  // program is connected.
+  int SendText(const std::string& text);
+  // SendText, then the text into the log whether or not it was delivered.
+  int SendAndLog(const std::string& text);
+  void AddLog(const std::string& text);
+  // One message from the lens-control program (its bytes as received).
+  int64_t OnCopyData(const std::string& data);
+  // The private result message: 0 sends "OK", 2 "ERROR"; other codes nothing. Returns 1.
+  int64_t OnResult(int64_t code);
+
+  // ---- ILinkReplyWindow: a camera's auxiliary-port reply ----
+  void Reply(const std::string& line) override { SendAndLog(line); }
+
+  QListWidget* Log() const { return log_; }
+  std::vector<std::string> LogLines() const;
+
+ private:
+  int64_t OnLinkMessage(const platform::window::LinkMessage& m);
+  void PostResult(int code);
+
+  ILensCtrlBar& bar_;
+  std::string caption_;
+  QListWidget* log_ = nullptr;
+  platform::window::LinkWindow* link_ = nullptr;
+};
+
+// The link as the control bar keeps it: made when the JD cameras have been connected (once),
+// ended with "EXIT" when they are disconnected. Camera replies reach the link while it exists.
+class CLensCtrlLink : public ILinkReplyWindow {
+ public:
+  explicit CLensCtrlLink(ILensCtrlBar& bar) : bar_(bar) {}
+  ~CLensCtrlLink() override;
+
+  void OnCamerasConnected();
+  void OnCamerasDisconnected();
+  CLensCtrlIfDlg* Window() const { return window_.get(); }
+
+  void Reply(const std::string& line) override;
+
+ private:
+  ILensCtrlBar& bar_;
+  std::unique_ptr<CLensCtrlIfDlg> window_;
+};
+
+}  // namespace pelmora
