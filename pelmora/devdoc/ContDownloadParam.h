@@ -96,6 +96,7 @@ class ContDownloadParam {
   int planActive = 0;
   int downloadCount = 1;
   std::string barText;
+  std::string waveFilePath;  // the waveform data saved beside a USB save
 };
 
 // Whether two documents stand for the same camera (one download unit): the same document,

@@ -143,6 +143,7 @@ class SceneParam {
   int endMark = 0;
   int usbSaveState = 1;
   int usbSaveValue2 = 0;
+  int64_t totalFrames = 0;  // frames the camera saves (USB save)
   std::string downloadableFramesText = "---";
   int mediaState = 0;
   int overwrite = 0;
