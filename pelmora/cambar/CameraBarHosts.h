@@ -5,6 +5,7 @@
 // small interfaces: the windows implement them when they exist, tests plug fakes. A missing
 // window (null) means the bar skips that step.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,15 @@ class IBarCameraDoc {
   // control; QV, WK, VOKA Eye: the server controller, null when the bar has none); the document
   // then sets its ranges on the camera through its own block control.
   virtual void BindController(CZeloCtl* jdControl, CCamCtlBase* serverControl) = 0;
+  // JD: the compatibility mode ("T3 Compatible", "T4 Compatible"), translated to the camera's
+  // value (0 when refused or not connected), its current text (empty: none) and the texts the
+  // camera offers.
+  virtual int SetCompatibilityModeText(const std::string&) { return 0; }
+  virtual std::string GetCompatibilityModeText() { return {}; }
+  virtual int GetCompatibilityModeChoices(std::vector<std::string>&) { return 0; }
+  // The begin (false) or end (true) time text of the camera's entry in the start-up
+  // connection list (empty: none).
+  virtual std::string GetConnectTimeText(bool) { return {}; }
 };
 
 // The main frame as the bar uses it.
@@ -274,7 +284,39 @@ struct ZeloBarOptions {
   int warningDispCount = 100;    // WARNING_DISP_COUNT
   bool applicationLive = true;   // the application's live-enable flag
   std::string lensControlCommand;  // the lens-control program's command line
+  // Settings applied to every camera and the checks across cameras.
+  int bbTimeoutMs = 0;           // BB_TIMEOUT (OPTION)
+  int cmdEndTimeoutMs = 0;       // CMDEND_TIME_OUT
+  int inqAllQvTimeoutMs = 0;     // INQALL_QV_TIME_OUT
+  int inqAllJdTimeoutMs = 0;     // INQALL_JD_TIME_OUT
+  int updtDrvTimeoutMs = 60000;  // UPDTDRV_TIME_OUT (ATTENTION)
+  int syncModeTimeoutMs = 40000;  // SYNCMODE_TIME_OUT
+  int lowLightTimeoutMs = 20000;  // LOWLIGHT_TIME_OUT
+  int defaultTimeoutMs = 15000;  // DEFAULT_TIME_OUT
+  std::string tumbleVoxFolder;   // SAVEFOLDER (TUMBLEVOX)
+  int tumbleVoxConvType = 3;     // CONVTYPE
+  int tumbleVoxQuality = 7500;   // QUALITY
+  int qvSyncSignal = 0;          // QV_SYNC_SIGNAL
+  std::string qvSyncSignalText;  // the text of the application's sync-signal setting
+  int qvSyncTime = 0;            // QV_SYNC_TIME
+  int qvWFrame = 1;              // QV_WFRAME
+  int qvExpTiming = 0;           // QV_EXP_TIMING (OPTION)
+  std::string timeStamp;         // TIME_STAMP (OPTION)
+  int warnCommentEdit = 0;       // WARN_COMMENTEDIT (OPTION)
+  int frameDisp = 0;             // FRAME_DISP (OPTION)
 };
+
+// The black-balance calculation dialog run modally over the documents.
+class IBBCalcRun : public IBBCalcDialog {
+ public:
+  // 1 (OK) when the calculation succeeded.
+  virtual int DoModal() = 0;
+  virtual std::string ErrorText() const = 0;
+};
+
+// One camera of the start-up connection list: NICKNAME, IPADDRESS, CID, DEV_TYPE, PORTNO,
+// BEGTIME, ENDTIME and CAM_TYPE.
+using AutoConnectItems = std::array<std::string, 8>;
 
 // Everything the bar reaches outside itself; the program's defaults come from the main frame
 // and the application, tests set their own.
@@ -317,6 +359,28 @@ struct ZeloBarHosts {
   std::function<std::span<const uint8_t>(int node, platform::window::LPARAM posted)> vokaLiveImage;
   // The bar's log of what it starts and forwards (program starts, debug-shell commands).
   std::function<void(const std::string&)> log;
+  // The acquisition add-ins' function tables (kind 107) of the application; without it the
+  // bar keeps the tables it was given.
+  std::function<std::vector<void*>()> acqAddinTables;
+  // The program's folder (with its trailing '/'): the add-ins' settings live below it.
+  std::function<std::string()> programFolder;
+  // The program's own message dialog: title, text, button mode (1 OK, 2 two buttons) and the
+  // button captions; 1 for the first button, 2 for the second. Without it the suite's message
+  // box stands in.
+  std::function<int(const std::string& title, const std::string& text, int mode,
+                    const std::string& first, const std::string& second)> customMessage;
+  // The camera configuration dialog's head check over the documents: 0 no camera heads, 1 all
+  // connected, 2 none connected, 3 some not connected (may throw).
+  std::function<int(const std::vector<CDevCtlDoc*>&)> cameraHeadCheck;
+  // The black-balance calculation dialog over the documents with its time-out (may throw).
+  std::function<std::unique_ptr<IBBCalcRun>(const std::vector<CDevCtlDoc*>&, int timeoutMs)> createBBCalc;
+  // The main frame's frame-counter display switched to frame numbers.
+  std::function<void()> switchFrameCounterToFrames;
+  // The application's automatic-sequence settings told that the loop ended.
+  std::function<void()> autoSequenceEnded;
+  // Replaces the application's start-up connection list and writes it to its file; false
+  // when it could not be written.
+  std::function<bool(const std::vector<AutoConnectItems>&)> saveAutoConnectList;
 };
 
 }  // namespace pelmora

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "common/ui/CustomMsgDlg.h"
+#include "pelmora/cambar/CameraServerRegistry.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
@@ -12,6 +14,7 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
 #include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StateDispDlg.h"
 #include "platform/com/activation.h"
 
@@ -70,6 +73,8 @@ class MainFrameHost : public IZeloBarFrame {
   bool lockNotice_ = false;
 };
 
+constexpr int kAcqAddinKind = 107;
+
 ZeloBarOptions ReadBarOptions() {
   CQuorvelApp* app = CQuorvelApp::Get();
   return app ? BarOptionsFrom(app->options) : ZeloBarOptions{};
@@ -108,10 +113,30 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   const CAppSettings settings(a);
   o.downloadRangeBegin = settings.GetDownloadRangeBegin();
   o.downloadRangeEnd = settings.GetDownloadRangeEnd();
+  o.bbTimeoutMs = a.option.bbTimeout;
+  o.cmdEndTimeoutMs = a.zelo.cmdEndTimeout;
+  o.inqAllQvTimeoutMs = a.zelo.inqAllQvTimeout;
+  o.inqAllJdTimeoutMs = a.zelo.inqAllJdTimeout;
+  o.updtDrvTimeoutMs = a.attention.updtDrvTimeout;
+  o.syncModeTimeoutMs = a.attention.syncModeTimeout;
+  o.lowLightTimeoutMs = a.attention.lowLightTimeout;
+  o.defaultTimeoutMs = a.attention.defaultTimeout;
+  o.tumbleVoxFolder = a.tumbleVox.saveFolder;
+  o.tumbleVoxConvType = a.tumbleVox.convType;
+  o.tumbleVoxQuality = a.tumbleVox.quality;
+  o.qvSyncSignal = a.zelo.qvSyncSignal;
+  o.qvSyncSignalText = a.GetQvSyncSignalText();
+  o.qvSyncTime = a.zelo.qvSyncTime;
+  o.qvWFrame = a.zelo.qvWFrame;
+  o.qvExpTiming = a.option.qvExpTiming;
+  o.timeStamp = a.option.timeStamp;
+  o.warnCommentEdit = a.option.warnCommentEdit;
+  o.frameDisp = a.option.frameDisp;
   return o;
 }
 
 void RegisterCameraBar() {
+  shellServices().cameraServers = MakeCameraServersCheck();
   controlBarFactories().multiCamera = [](CMainFrame& frame) -> std::unique_ptr<MultiCameraBar> {
     // A camera server or control this machine has not registered (or whose registered library
     // is gone) is registered from the library beside the program.
@@ -143,6 +168,26 @@ void RegisterCameraBar() {
     };
     hosts.log = [](const std::string& line) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->WriteErrorLog("CAMERA", "CZeloBar", line);
+    };
+    hosts.acqAddinTables = [] {
+      CQuorvelApp* app = CQuorvelApp::Get();
+      return app ? app->GetAddinTables(kAcqAddinKind) : std::vector<void*>();
+    };
+    hosts.customMessage = [owner = &frame](const std::string& title, const std::string& text, int mode,
+                                   const std::string& first, const std::string& second) {
+      CCustomMsgDlg dialog(owner, title, text, mode, first, second);
+      return dialog.DoModal();
+    };
+    hosts.saveAutoConnectList = [](const std::vector<AutoConnectItems>& cameras) {
+      CQuorvelApp* app = CQuorvelApp::Get();
+      if (app == nullptr) return false;
+      app->autoConnect.entries.clear();
+      for (const AutoConnectItems& items : cameras) {
+        CConnectParam entry;
+        for (size_t i = 0; i < items.size(); ++i) entry.SetItem(static_cast<int>(i), items[i]);
+        app->autoConnect.entries.push_back(entry);
+      }
+      return !app->autoConnect.entries.empty() && app->autoConnect.Save(app->options.autoSeqFile);
     };
     auto bar = std::make_unique<CZeloBar>(std::move(hosts), DefaultZeloBarControllers(), &frame);
     if (bar->Create() != 0) return nullptr;

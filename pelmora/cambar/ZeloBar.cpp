@@ -119,6 +119,8 @@ CZeloBar::~CZeloBar() {
   m_pAutoSeqDlg.reset();
   m_pCameraGridDlg.reset();
   DestroyWarningDisp();
+  CloseAcqDevices();
+  DeleteLayoutBitmaps();
   // The V5 and V6 controllers are deleted by the main frame before it closes; when it did not,
   // they go with the bar, after its window (their events can no longer reach it).
   m_window.reset();

@@ -29,10 +29,12 @@
 #include "pelmora/cambar/CameraBarHosts.h"
 #include "pelmora/cambar/MultiDloadMsg.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/camlayout/KelvBmpCtrl.h"
 #include "pelmora/devdoc/CameraEntry.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
 #include "pelmora/settings/TumbleVoxParam.h"
 #include "pelmora/shell/ControlBars.h"
+#include "pelmora/wave/AddinWrappers.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
 #include "platform/window/WindowTarget.h"
@@ -402,6 +404,125 @@ class CZeloBar : public MultiCameraBar {
   ContDownloadParam& SavedDownloadParam() { return m_savedDownloadParam; }
   std::vector<SceneParam>& SceneList() { return m_sceneList; }
 
+  // ---- acquisition devices ----
+  // One open acquisition device: the add-in's wrapper (shared by the devices of one add-in),
+  // its use mode ("Use" of Wacq.ini, 0 without an entry), its handle (null: closed) and its
+  // device type name.
+  struct AcqDeviceEntry {
+    std::shared_ptr<AIWAcq> wrapper;
+    int use = 0;
+    addin::AcqDevice handle = nullptr;
+    std::string name;
+  };
+  // The acquisition add-ins' function tables (kind 107) the bar opens devices from.
+  void SetAddinTables(std::vector<void*> tables) { m_addinTables = std::move(tables); }
+  bool HasAcqAddins() const { return !m_addinTables.empty(); }
+  bool IsAcqInUse() const { return HasAcqAddins() && !m_acqDevices.empty(); }
+  void SetAcqEnabled(bool on) { m_acqEnabled = on ? 1 : 0; }
+  bool IsAcqEnabled() const { return m_acqEnabled != 0; }
+  const std::vector<AcqDeviceEntry>& AcqDevices() const { return m_acqDevices; }
+  // Opens every device type the add-ins offer (or only those Wacq.ini lists with a non-zero
+  // "Use"); the number of open devices.
+  int OpenAcqDevices(bool configuredOnly);
+  int OpenAllAcqDevices() { return OpenAcqDevices(false); }
+  int OpenConfiguredAcqDevices() { return OpenAcqDevices(true); }
+  // Write the output line (start) or collect (stop) on every device of use mode 1.
+  void StartAcqDevices();
+  void StopAcqDevices();
+  int CloseAcqDevice(AcqDeviceEntry& entry);
+  int OpenAcqDevice(AcqDeviceEntry& entry, const std::string& name);
+  // Closes every open device and releases the add-ins' wrappers.
+  void CloseAcqDevices();
+  // 1 when the change of the parameter may go to the camera while acquisition is in use.
+  int CheckAcqRecordMode(CDevCtlDoc* doc, int paramId);
+  int GetAcqRefusalText(int paramId, std::string& text);
+
+  // ---- timing classes and orderings ----
+  int GetTimingClass(CDevCtlDoc* doc);
+  static bool LessRateText(const std::string& a, const std::string& b);
+  static bool LessSizeText(const std::string& a, const std::string& b);
+  static bool LessShutterText(const std::string& a, const std::string& b);
+  static bool LessAfterX(const std::string& a, const std::string& b);
+
+  // ---- reports and checks across cameras ----
+  static bool AllValuesIn(const std::vector<int>& values, const std::set<int>& set);
+  static bool AnyValueIn(const std::vector<int>& values, const std::set<int>& set);
+  static bool AllShuttersOpen(const std::vector<int>& flags) { return AllValuesIn(flags, {1}); }
+  static bool AreTimingClassesCompatible(const std::vector<int>& classes);
+  std::string FormatTimingReport(const std::vector<CDevCtlDoc*>& docs, const std::vector<int>& classes);
+  bool FormatConnectionReport(std::string& text);
+  int CheckWaveInputSetting(CDevCtlDoc* doc, int item, std::string& text);
+  int WarnWaveInputSetting(CDevCtlDoc* doc, int item);
+  int CollectWaveInputConflicts(CDevCtlDoc* doc, std::set<int>& rows);
+  static int FormatWaveInputWarning(const std::set<int>& rows, std::string& text);
+  void ReportFailedDocs(int stringId);
+  void ReportDownloadErrors();
+  int RunBlackBalance(const std::vector<CDevCtlDoc*>& docs);
+  std::vector<std::string>& FolderErrors() { return m_folderErrors; }
+  std::vector<std::string>& DownloadErrors() { return m_downloadErrors; }
+  std::vector<std::string>& FailedDocNames() { return m_failedDocNames; }
+  void SetSingleSceneDownload(bool on) { m_singleSceneDownload = on ? 1 : 0; }
+
+  // ---- camera-interface registry and the JD camera list file ----
+  void GetV5ServerVersion(std::string& text) const { text = GetV5VersionText(); }
+  bool WriteJdCameraListFile(const CTormavexJdTbl& table);
+  const CTormavexJdTbl& CameraTable() const { return m_cameraTable; }
+
+  // ---- camera layout bitmaps ----
+  KelvBmpCtrl* FindLayoutBitmap(const std::string& devType, const std::string& cid) const;
+  platform::gdi::Bitmap* GetLayoutBitmapHandle(const std::string& devType, const std::string& cid) const;
+  void DrawLayoutHead(const std::string& devType, const std::string& cid, int head,
+                      const platform::gdi::Bitmap* picture, const std::string& label, bool flag);
+  void ResetLayoutHeads(const std::string& devType, const std::string& cid);
+  void DeleteLayoutBitmaps() { m_layoutBitmaps.clear(); }
+  void UpdateLayoutBitmap(const std::string& devType, const std::string& cid, const std::string& version,
+                          const CChpSelParam& layout, const CTormavexJdTbl& table);
+  static std::string LayoutKey(const std::string& devType, const std::string& cid);
+  // The label of a head's cell: the nickname of the camera-table entry with that head number,
+  // else "%-4s%04s" of device type and CID, followed by "[head]".
+  static std::string LayoutHeadLabel(const std::string& devType, const std::string& cid, int head,
+                                     const CTormavexJdTbl& heads);
+  size_t LayoutBitmapCount() const { return m_layoutBitmaps.size(); }
+
+  // ---- settings applied to all cameras and automatic-loop steps ----
+  bool SetCompatibilityMode(int index);
+  int GetCompatibilityMode(std::vector<std::string>& modes);
+  int GetFrameStraddling(int& onOff, int& selection);
+  bool SetFrameStraddlingOnOff(int index);
+  bool SetFrameStraddlingSelect(int index);
+  bool SetFrameStraddling(int onOffIndex, int selectionIndex);
+  void ApplyAttentionTimeouts();
+  void ApplyCommandTimeouts();
+  void ApplyTumbleVoxSaving();
+  void ApplyEstMode(const std::string& text);
+  void SetVokaSyncField(const std::string& text);
+  void SetVokaParam6202(const std::string& text);
+  void HideOtherSegments();
+  int SetOneShotTriggers(bool on);
+  void EndAutoLoop();
+  bool CountLoopCycle();
+  uint64_t LoopCount() const { return m_loopCount; }
+  bool IsOneShotTriggerSet() const { return m_oneShotTriggerSet != 0; }
+
+  // ---- setting checks across cameras ----
+  bool CheckAutoDownloadModes();
+  std::string ReportAutoDownloadModes();
+  bool AnyLoopMode();
+  bool CheckLoopTriggerModes(std::string& text, int mode);
+  void CheckSyncCompatibility();
+  bool ClassifyWkSyncCameras();
+  bool AnyJdSyncMaskSet();
+  bool WarnJdViewStopped();
+  void WarnAeWithoutTimeStamp();
+  void AskFrameCounterDisplay();
+  bool AskEditComments();
+  bool CheckQv8LoopSettings(std::vector<std::string>& lines);
+  bool CheckTimeResetAndStraddling(std::vector<std::string>& lines);
+  void StoreAutoConnectList();
+  int WkSyncMaster() const { return m_wkSyncMaster; }
+  const std::vector<int>& WkSyncSlaves() const { return m_wkSyncSlaves; }
+  const std::vector<int>& WkSyncOthers() const { return m_wkSyncOthers; }
+
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
   static ICameraChildFrame* FindFrame(const CameraMap& map, int node);
@@ -415,6 +536,9 @@ class CZeloBar : public MultiCameraBar {
   int NoneInInit(const CameraMap& map, CDraloCtl* ctl);
   void AllRegisteredDocs(std::vector<CDevCtlDoc*>& out);
   ZeloBarOptions Opt() const;
+  // The owner of the bar's message boxes.
+  void* BoxOwner() { return static_cast<QWidget*>(this); }
+  void ReportBlackBalanceFailure(const std::string& what, IBBCalcRun* dialog);
   void PumpFor(uint32_t ms);
   void Log(const std::string& line) const;
   // Runs a call into a camera frame's warning or progress code; a failure there is logged and
@@ -524,6 +648,25 @@ class CZeloBar : public MultiCameraBar {
   bool m_inLensWait = false;
   QWidget* m_busyWindow = nullptr;
   IBBCalcDialog* m_pBBCalcDlg = nullptr;
+
+  // Acquisition devices, reports, the camera list file, layout bitmaps, the one-shot trigger
+  // override and the WK synchronisation roles.
+  std::vector<void*> m_addinTables;
+  std::vector<AcqDeviceEntry> m_acqDevices;
+  int m_acqEnabled = 1;
+  std::vector<std::string> m_folderErrors, m_downloadErrors, m_failedDocNames;
+  int m_singleSceneDownload = 0;
+  CTormavexJdTbl m_cameraTable;
+  std::map<std::string, std::unique_ptr<KelvBmpCtrl>> m_layoutBitmaps;
+  int m_oneShotTriggerSet = 0;
+  struct SavedTriggerSettings {
+    std::string title, triggerMode, autoView, recordMethod, segmentCount;
+    int32_t triggerValue = 0;
+  };
+  std::map<const CDevCtlDoc*, SavedTriggerSettings> m_savedTriggers;
+  void SaveTriggerSettings(CDevCtlDoc* doc);
+  int m_wkSyncMaster = 0;
+  std::vector<int> m_wkSyncSlaves, m_wkSyncOthers;
 };
 
 // The bar's options as the application keeps them (read only; the range readers take the

@@ -94,6 +94,7 @@ int CZeloBar::RecAll() {
   for (const auto& [node, entry] : m_vokaCameras)
     if (auto* ops = dynamic_cast<IBarCameraDoc*>(entry.doc)) result = ops->RecordCamera();
   if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
+  StartAcqDevices();
   return result;
 }
 
@@ -108,6 +109,7 @@ int CZeloBar::StopAll() {
   }
   for (const auto& [node, entry] : m_vokaCameras)
     if (auto* ops = dynamic_cast<IBarCameraDoc*>(entry.doc)) result = ops->StopCamera();
+  StopAcqDevices();
   return result;
 }
 

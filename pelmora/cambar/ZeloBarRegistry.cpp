@@ -97,6 +97,7 @@ int CZeloBar::UnregisterCameraDoc(CDevCtlDoc* doc) {
   auto it = map->find(doc->m_nNode);
   if (it != map->end() && it->second.doc == doc) map->erase(it);
   RemoveDocFromScenes(doc);
+  m_savedTriggers.erase(doc);
   if (map == &m_vokaCameras && m_pVokaCtl && m_pVokaCtl->Events()) m_pVokaCtl->Events()->SetDocument(nullptr);
   if (map == &m_jdCameras) {
     const size_t left = m_jdCameras.size();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "pelmora/wave/AddinFiles.h"
 #include "platform/profile/profile.h"
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* kListSection = "WACQ_DEVICE";
 constexpr const char* kCountKey = "Devices";
 // A "Devices" count beyond this is not followed (each entry is one section of a small file).
-constexpr int kMaxDevices = 4096;
+constexpr int kMaxDevices = 256;
+constexpr std::size_t kSectionListBuffer = 65536;
 constexpr std::size_t kNameBuffer = 4096;
 
 bool CanWriteThere(const std::string& folder, const std::string& file) {
@@ -33,6 +35,12 @@ std::string UserAddinFolder() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/tormavex/addins/";
   return {};
+}
+
+std::string WacqLowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -74,8 +82,15 @@ int ReadWacqDeviceList(const std::string& addinFolder, WacqDeviceMap& devices) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) return 1;
   const int count = platform::profile::getInt(path, kListSection, kCountKey, 0);
+  // The count is read only as far as the file has its sections: a damaged count stops at the
+  // first section missing.
+  std::set<std::string> sections;
+  for (const std::string& name : platform::profile::getSectionNames(path, kSectionListBuffer)) {
+    sections.insert(WacqLowerAscii(name));
+  }
   for (int i = 0; i < count && i < kMaxDevices; ++i) {
     const std::string section = "DEVICE_" + std::to_string(i);
+    if (sections.count(WacqLowerAscii(section)) == 0) break;
     const std::string name = platform::profile::getString(path, section.c_str(), "Name", "", kNameBuffer);
     if (name.empty()) continue;
     devices[name] = platform::profile::getInt(path, section.c_str(), "Use", 0);

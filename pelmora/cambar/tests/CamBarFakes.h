@@ -421,6 +421,10 @@ class BarFixture {
     hosts.auxPort = &auxPort;
     hosts.log = [this](const std::string& line) { log.push_back(line); };
     hosts.cameraBars = &cameraBars;
+    hosts.customMessage = [this](const std::string& title, const std::string& text, int mode,
+                                 const std::string& first, const std::string& second) {
+      return customMessage ? customMessage(title, text, mode, first, second) : 0;
+    };
     hosts.vokaLiveImage = [this](int node, LPARAM posted) {
       return vokaLiveImage ? vokaLiveImage(node, posted) : std::span<const uint8_t>();
     };
@@ -456,6 +460,8 @@ class BarFixture {
   Replies dbgShell, auxPort;
   FakeCameraBars cameraBars;
   std::function<std::span<const uint8_t>(int, LPARAM)> vokaLiveImage;
+  std::function<int(const std::string&, const std::string&, int, const std::string&, const std::string&)>
+      customMessage;
   std::vector<std::string> log;
   platform::com::ComPtr<FakeV3Control> v3;
   FakeServerCtl* v5 = nullptr;

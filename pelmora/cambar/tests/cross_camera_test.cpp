@@ -1,0 +1,301 @@
+// The bar's rules across cameras: timing classes and value orders, the reports in English byte
+// for byte, settings applied to every camera, the automatic loop's counter and trigger
+// override, the checks' texts and the layout labels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "pelmora/cambar/CameraCheckTexts.h"
+#include "pelmora/cambar/tests/CrossCameraDoc.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+namespace pw = platform::window;
+
+// A bar over fakes with documents of the checks registered on it.
+struct CrossFixture : BarFixture {
+  CrossCameraDoc& Doc(int type, uint16_t node, const std::string& devType, const std::string& name) {
+    own.push_back(std::make_unique<CrossCameraDoc>(type, node, devType, name));
+    bar->RegisterCameraDoc(own.back().get());
+    return *own.back();
+  }
+  std::vector<std::unique_ptr<CrossCameraDoc>> own;
+};
+
+TEST(CrossCameraTiming, ClassesOfJdAndQvCameras) {
+  struct Case {
+    int type;
+    const char* devType;
+    const char* compat;  // JD: parameter 2064; QV: the exposure mode
+    const char* rate;
+    const char* est;
+    int expected;
+  };
+  const Case cases[] = {
+      {kDocTypeJd, "jdk4", "LEGACY", "500", "OFF", 1},     {kDocTypeJd, "jdk4", "LEGACY", "2000", "OFF", 2},
+      {kDocTypeJd, "jdk5", "STANDARD", "500", "OFF", 3},   {kDocTypeJd, "jdp5", "LEGACY2", "500", "OFF", 3},
+      {kDocTypeJd, "jhp5", "", "500", "OFF", 9},           {kDocTypeJd, "jdx1", "LEGACY2", "60", "OFF", 3},
+      {kDocTypeQv, "qv8", "LEGACY2", "250", "OFF", 13},    {kDocTypeQv, "qv8", "LEGACY2", "3000", "OFF", 12},
+      {kDocTypeQv, "qv8", "LEGACY2", "3500", "OFF", 5},    {kDocTypeQv, "qv8", "LEGACY2", "7000", "OFF", 15},
+      {kDocTypeQv, "qv8", "LEGACY1", "500", "OFF", 11},    {kDocTypeQv, "qv8", "STANDARD", "500", "OFF", 7},
+      {kDocTypeQv, "qv8", "STANDARD", "2000", "EST2", 8},  {kDocTypeJd, "jdk4", "LEGACY", "500", "EST1", 1},
+      {kDocTypeVoka, "voka", "", "500", "OFF", -1},
+  };
+  CrossFixture f;
+  uint16_t node = 1;
+  for (const Case& c : cases) {
+    CrossCameraDoc& doc = f.Doc(c.type, node++, c.devType, "cam");
+    doc.values["EstMode"] = c.est;
+    doc.values["ExpMode"] = c.compat;
+    doc.Answer("GetRecRateText", std::string(c.rate));
+    if (c.type == kDocTypeJd) doc.paramTexts[2064] = c.compat;
+    EXPECT_EQ(f.bar->GetTimingClass(&doc), c.expected) << c.devType << " " << c.compat << " " << c.rate << " " << c.est;
+  }
+}
+
+TEST(CrossCameraTiming, OrdersSortRatesSizesAndShutters) {
+  std::vector<std::string> shutters{"10us", "1k", "CUSTOM", "60", "OPEN", "2k", "20us", "125"};
+  std::sort(shutters.begin(), shutters.end(), CZeloBar::LessShutterText);
+  // "CUSTOM" has no unit and no number: it sorts with the plain numbers as 0.
+  EXPECT_EQ(shutters, (std::vector<std::string>{"OPEN", "CUSTOM", "60", "125", "1k", "2k", "10us", "20us"}));
+
+  std::vector<std::string> sizes{"1024x512", "CUSTOM", "1024x1024", "512x512*", "1280x1024"};
+  std::sort(sizes.begin(), sizes.end(), CZeloBar::LessSizeText);
+  EXPECT_EQ(sizes, (std::vector<std::string>{"1280x1024", "1024x1024", "1024x512", "512x512*", "CUSTOM"}));
+
+  std::vector<std::string> rates{"CUSTOM", "1000*", "2000", "60", "CUSTOM"};
+  std::sort(rates.begin(), rates.end(), CZeloBar::LessRateText);
+  EXPECT_EQ(rates, (std::vector<std::string>{"60", "2000", "1000*", "CUSTOM", "CUSTOM"}));
+  for (auto* less : {CZeloBar::LessRateText, CZeloBar::LessSizeText, CZeloBar::LessShutterText}) {
+    EXPECT_FALSE(less("CUSTOM", "CUSTOM"));
+    EXPECT_FALSE(less("OPEN", "OPEN")) << "irreflexive, as std::sort needs";
+  }
+  EXPECT_TRUE(CZeloBar::LessAfterX("4x2", "1x16"));
+  EXPECT_TRUE(CZeloBar::LessAfterX("abc", "abd"));
+  EXPECT_EQ(GetParamNumber(""), -1);
+  EXPECT_EQ(GetParamNumber("0"), 0);
+}
+
+TEST(CrossCameraTiming, CompatibilityOfClassSets) {
+  const std::pair<std::vector<int>, bool> cases[] = {
+      {{1, 2}, true}, {{1, 3}, false}, {{8, 8}, true}, {{8, 1}, false}, {{4, 5}, true},
+      {{4, 2}, false}, {{1, 4}, false}, {{17, 7}, true}, {{7, 1}, false}, {{}, true}};
+  for (const auto& [classes, expected] : cases)
+    EXPECT_EQ(CZeloBar::AreTimingClassesCompatible(classes), expected) << ::testing::PrintToString(classes);
+}
+
+TEST(CrossCameraReports, TimingReportWidensTheNameColumn) {
+  CrossFixture f;
+  CrossCameraDoc& jd = f.Doc(kDocTypeJd, 1, "jdx9", "CamAB");
+  CrossCameraDoc& qv = f.Doc(kDocTypeQv, 2, "qvx9", "Cd");
+  jd.Answer("GetRecRateText", std::string("500"));
+  qv.Answer("GetRecRateText", std::string("3000 pps"));
+  const std::string head = "There are other cameras with different exposure timing. \n";
+  EXPECT_EQ(f.bar->FormatTimingReport({&jd, &qv}, {4, 17}),
+            head + "\nOr,The Frame Rate that cannot be set with the jd camera is specified. \n" +
+                "\n    Camera1  CamAB        \t Type:jdx9   \tFrame Rate:500     pps \tExposure Timing:T3 Compatible*" +
+                "\n    Camera2  Cd           \t Type:qvx9   \tFrame Rate:3000    pps \tExposure Timing:QV NATIVE");
+  jd.m_tableEntry.name = "Camera-Left1";
+  EXPECT_EQ(f.bar->FormatTimingReport({&jd}, {2}),
+            head + "\n    Camera1  Camera-Left1        \t Type:jdx9   \tFrame Rate:500     pps \tExposure Timing:T3/T4 Compatible");
+  jd.m_tableEntry.name = "A1";
+  qv.m_tableEntry.name = "B2";
+  EXPECT_EQ(f.bar->FormatTimingReport({&qv, &jd}, {5, 1}),
+            head + "\nOr,The Frame Rate that cannot be set with the jd camera is specified. \n" +
+                "\n    Camera1  B2        \t Type:qvx9   \tFrame Rate:3000    pps \tExposure Timing:T3/T4 Compatible*" +
+                "\n    Camera2  A1        \t Type:jdx9   \tFrame Rate:500     pps \tExposure Timing:T3 Compatible");
+}
+
+TEST(CrossCameraReports, ConnectionReportNamesEachCameraAndItsState) {
+  CrossFixture f;
+  f.Doc(kDocTypeQv, 1, "qvx9", "Left");
+  f.Doc(kDocTypeJd, 3, "jdx9", "Top");
+  f.bar->RecordConnectStatus(kGenQv, 1, 21);
+  f.bar->RecordConnectStatus(kGenJd, 3, 0);
+  std::string text;
+  EXPECT_FALSE(f.bar->FormatConnectionReport(text));
+  EXPECT_EQ(text, "Camera Connection Failed\n\n  Name\t\t\tState\t\n\n"
+                  "  Left                     \tCamera Head Detached\t\n"
+                  "  Top                      \tAttached\t\n");
+  f.bar->RecordConnectStatus(kGenQv, 1, 0);
+  EXPECT_TRUE(f.bar->FormatConnectionReport(text));
+  EXPECT_EQ(ConnectionStateText(0, 13, 1), "Connection error or Occupied");
+  EXPECT_EQ(ConnectionStateText(0, 13, 0), "Connection error");
+  EXPECT_EQ(ConnectionStateText(3, -4, 0), "TimeOut");
+  EXPECT_EQ(ConnectionStateText(4, 0, 0), "");
+}
+
+TEST(CrossCameraReports, DownloadErrorsShowOnlyThePartsListed) {
+  CrossFixture f;
+  pw::MessageBoxScript boxes;
+  f.bar->ReportDownloadErrors();
+  EXPECT_TRUE(boxes.calls().empty());
+  f.bar->FolderErrors() = {"/media/a", "/media/b"};
+  f.bar->ReportDownloadErrors();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "The folder for saving data doesn't exist\n\t/media/a\n\t/media/b\n");
+  EXPECT_EQ(boxes.calls()[0].caption, "Download failed.");
+  EXPECT_EQ(boxes.calls()[0].style, pw::MB_ICONERROR);
+  EXPECT_TRUE(f.bar->FolderErrors().empty());
+  f.bar->DownloadErrors() = {"cam1: timeout"};
+  f.bar->ReportDownloadErrors();
+  EXPECT_EQ(boxes.calls().back().text, "Download failed.\n\tcam1: timeout");
+}
+
+TEST(CrossCameraSettings, FrameStraddlingAndCompatibilityModeAcrossCameras) {
+  CrossFixture f;
+  CrossCameraDoc& a = f.Doc(kDocTypeQv, 1, "qv8", "a");
+  CrossCameraDoc& b = f.Doc(kDocTypeQv, 2, "qv8", "b");
+  CrossCameraDoc& none = f.Doc(kDocTypeQv, 3, "qv5", "c");  // "---": no frame straddling
+  a.values = {{"WFrame", "ON"}, {"WFrameSel", "2nd"}};
+  b.values = {{"WFrame", "OFF"}, {"WFrameSel", "2nd"}};
+  int onOff = 0, selection = 0;
+  EXPECT_EQ(f.bar->GetFrameStraddling(onOff, selection), 1);
+  EXPECT_EQ(onOff, -1);
+  EXPECT_EQ(selection, 2);
+  b.setAnswer = 0;
+  EXPECT_FALSE(f.bar->SetFrameStraddling(0, 5)) << "b refused";
+  EXPECT_EQ(a.sets, (std::vector<std::string>{"WFrame=ON"}));
+  EXPECT_EQ(b.sets, (std::vector<std::string>{"WFrame=ON"}));
+  EXPECT_TRUE(none.sets.empty());
+
+  CrossCameraDoc& ready = f.Doc(kDocTypeJd, 4, "jdk4", "ready");
+  CrossCameraDoc& armed = f.Doc(kDocTypeJd, 5, "jdk4", "armed");
+  armed.m_strState = "ARM";
+  EXPECT_FALSE(f.bar->SetCompatibilityMode(3));
+  EXPECT_TRUE(ready.sets.empty());
+  EXPECT_TRUE(f.bar->SetCompatibilityMode(1));
+  EXPECT_EQ(ready.sets, (std::vector<std::string>{"Compat=T3 Compatible"}));
+  EXPECT_TRUE(armed.sets.empty());
+  ready.values["Compat"] = armed.values["Compat"] = "T4 Compatible";
+  std::vector<std::string> modes;
+  EXPECT_EQ(f.bar->GetCompatibilityMode(modes), 2);
+  armed.values["Compat"] = "T3 Compatible";
+  EXPECT_EQ(f.bar->GetCompatibilityMode(modes), -1);
+}
+
+TEST(CrossCameraLoop, CountLoopCycleEndsTheLoopAtItsTotal) {
+  CrossFixture f;
+  f.options.autoSeqCount = 3;
+  pw::MessageBoxScript boxes;
+  f.bar->SetAutoSequence(true);
+  EXPECT_TRUE(f.bar->CountLoopCycle());
+  EXPECT_TRUE(f.bar->CountLoopCycle());
+  EXPECT_FALSE(f.bar->CountLoopCycle());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Auto Record/Download has been completed.");
+  EXPECT_EQ(boxes.calls()[0].style, pw::MB_USERICON);
+  EXPECT_EQ(f.bar->LoopCount(), 0u);
+  EXPECT_FALSE(f.bar->IsAutoSequence());
+  EXPECT_FALSE(f.bar->CountLoopCycle()) << "outside the loop";
+}
+
+TEST(CrossCameraLoop, OneShotTriggersOverrideAndRestore) {
+  CrossFixture f;
+  CrossCameraDoc& saved = f.Doc(kDocTypeQv, 1, "qv8", "saved");
+  CrossCameraDoc& never = f.Doc(kDocTypeQv, 2, "qv8", "never");
+  saved.values = {{"Trigger", "START"}, {"AutoView", "ON"}, {"RecMethod", "BURST"}};
+  saved.segments = 4;
+  saved.triggerValue = 12;
+  saved.frameSizeField = 1000;
+  f.bar->SetOneShotTriggers(false);
+  EXPECT_TRUE(never.sets.empty()) << "never saved: left alone";
+  never.SetConnected(false);  // not connected while the override is put on
+  f.bar->SetOneShotTriggers(true);
+  EXPECT_TRUE(f.bar->IsOneShotTriggerSet());
+  EXPECT_EQ(saved.sets, (std::vector<std::string>{"TriggerValue=999", "Segments=1", "RecMethod=NORMAL",
+                                                  "Trigger=CUSTOM", "AutoView=OFF"}));
+  saved.sets.clear();
+  never.SetConnected(true);
+  f.bar->SetOneShotTriggers(false);
+  EXPECT_EQ(saved.sets, (std::vector<std::string>{"Segments=4", "RecMethod=BURST", "TriggerValue=12",
+                                                  "Trigger=START", "AutoView=ON"}));
+  EXPECT_TRUE(never.sets.empty());
+}
+
+TEST(CrossCameraChecks, LoopTriggerModesTimeResetAndComments) {
+  CrossFixture f;
+  CrossCameraDoc& qv = f.Doc(kDocTypeQv, 1, "qv8", "Left");
+  qv.values["RecMethod"] = "MULTIS(L)";
+  std::string text;
+  EXPECT_TRUE(f.bar->CheckLoopTriggerModes(text, 0)) << "outside the loop";
+  f.bar->SetAutoSequence(true);
+  EXPECT_FALSE(f.bar->CheckLoopTriggerModes(text, 0));
+  EXPECT_EQ(text, "The following cameras are changed to the recording trigger mode that automatic recording / "
+                  "download is possible.\nDo you change a Trigger Mode?\n\tName\t\tTriggerMode\n\n"
+                  "\tLeft                \tMULTIS(L)           \t-> MULTI(A)\n");
+  f.bar->SetAutoSequence(false);
+
+  // A DA-8 whose custom frame is not a whole number of 128-pixel areas at 8 bits cannot take a
+  // camera time reset by the trigger, so the frame straddling check is not run.
+  qv.values["RecMethod"] = "NORMAL";
+  qv.trigSync = true;
+  qv.customFrame[0] = 1000, qv.customFrame[1] = 100, qv.customFrame[2] = 37;
+  qv.values["Depth"] = "8";
+  qv.Answer("GetFrameSizeText", std::string("100x37"));
+  f.options.qvSyncSignal = 1;
+  f.options.qvSyncTime = 4;
+  f.options.qvWFrame = 0;
+  std::vector<std::string> lines;
+  EXPECT_FALSE(f.bar->CheckTimeResetAndStraddling(lines));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "The setting of QV Camera Time was not able to be set to Trigger Reset.(Camera1 Left" +
+                          std::string(20, ' ') + "\t Type:" + CDevCtlDoc::GetModelDisplayName("qv8") +
+                          "\tFrameSize:100x37)\n");
+  f.options.qvSyncTime = 0;
+  f.options.qvWFrame = 1;
+  lines.clear();
+  EXPECT_TRUE(f.bar->CheckTimeResetAndStraddling(lines));
+
+  // The comment question: YES opens the camera grid's comment page and cancels the ARM.
+  qv.values["Comment"] = "run 7";
+  std::vector<std::string> asked;
+  int answer = 2;
+  f.customMessage = [&](const std::string& title, const std::string& text, int mode, const std::string& first,
+                        const std::string& second) {
+    asked.push_back(title + "|" + text + "|" + std::to_string(mode) + "|" + first + "|" + second);
+    return answer;
+  };
+  EXPECT_FALSE(f.bar->AskEditComments()) << "WARN_COMMENTEDIT off";
+  EXPECT_TRUE(asked.empty());
+  f.options.warnCommentEdit = 1;
+  EXPECT_FALSE(f.bar->AskEditComments());
+  answer = 1;
+  EXPECT_TRUE(f.bar->AskEditComments());
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], "Pelmora|Do you edit comment?\n\nLeft : run 7|2|YES|NO");
+}
+
+TEST(CrossCameraLayout, KeysLabelsAndControlKinds) {
+  CrossFixture f;
+  CTormavexJdTbl table;
+  CTormavexJdtblParam head;
+  head.name = "CamA";
+  head.camNo = 2;
+  table.entries.push_back(head);
+  const CChpSelParam layout(std::vector<int32_t>{1, 2});
+  f.bar->UpdateLayoutBitmap(" qv8 ", "1", "1.24", layout, table);
+  f.bar->UpdateLayoutBitmap("qv8", "1", "1.24", layout, table);
+  EXPECT_EQ(f.bar->LayoutBitmapCount(), 1u) << "blanks around the code share one control";
+  ASSERT_NE(f.bar->FindLayoutBitmap("qv8", "1"), nullptr);
+  EXPECT_NE(dynamic_cast<KelvBmpCtrlVer124*>(f.bar->FindLayoutBitmap("qv8", "1")), nullptr);
+  EXPECT_EQ(f.bar->FindLayoutBitmap("QV8", "1"), nullptr) << "keys keep their case";
+  f.bar->UpdateLayoutBitmap("QV8", "1", "1.23", layout, table);
+  EXPECT_EQ(f.bar->LayoutBitmapCount(), 2u);
+  EXPECT_EQ(dynamic_cast<KelvBmpCtrlVer124*>(f.bar->FindLayoutBitmap("QV8", "1")), nullptr);
+
+  EXPECT_EQ(CZeloBar::LayoutHeadLabel("qv8", "1", 2, table), "CamA[2]");
+  EXPECT_EQ(CZeloBar::LayoutHeadLabel("qv8", "1", 3, table), "qv8 0001[3]");
+  f.bar->ResetLayoutHeads("qv8", "1");
+  EXPECT_NE(f.bar->GetLayoutBitmapHandle("qv8", "1"), nullptr);
+  f.bar->DeleteLayoutBitmaps();
+  EXPECT_EQ(f.bar->GetLayoutBitmapHandle("qv8", "1"), nullptr);
+}
+
+}  // namespace
+}  // namespace cambar_test
