@@ -169,6 +169,12 @@ void PrintChart(HCHART chart, int withDialog, int);
 // A process-wide PDF file that printing goes to instead of a printer (empty: printers).
 void SetPrintOutputFile(const std::string& path);
 
+// What a chart holds, for checks: a text property (the working axis's title for the axis
+// title), a cell text of a table annotation, and how often the data image was drawn.
+std::string GetText(HCHART chart, int property);
+std::string GetTableText(HCHART chart, int table, int row, int column);
+int DataImageBuilds(HCHART chart);
+
 // Window operations the graphs use on the chart handle.
 void SendCommand(HCHART chart, std::uintptr_t wParam);
 void InvalidateChart(HCHART chart);

@@ -75,6 +75,12 @@ void PrintChart(HCHART chart, int withDialog, int) {
 }
 void SetPrintOutputFile(const std::string& path) { PrintOutputFile() = path; }
 
+std::string GetText(HCHART chart, int property) { return IsChart(chart) ? chart->Text(property) : std::string(); }
+std::string GetTableText(HCHART chart, int table, int row, int column) {
+  return IsChart(chart) ? chart->TableText(table, row, column) : std::string();
+}
+int DataImageBuilds(HCHART chart) { return IsChart(chart) ? chart->DataImageBuilds() : 0; }
+
 void SendCommand(HCHART chart, std::uintptr_t wParam) {
   if (IsChart(chart)) chart->Command(wParam);
 }

@@ -488,7 +488,20 @@ int ChartWindow::Rebuild() {
   return 1;
 }
 
+std::string ChartWindow::Text(int p) {
+  if (p == prop::kAxisTitle) return WorkingAxis().title;
+  const auto it = texts_.find(p);
+  return it == texts_.end() ? std::string() : it->second;
+}
+
+std::string ChartWindow::TableText(int table, int row, int column) {
+  if (table < 0 || table >= kMaxTables) return {};
+  const Cell* cell = tables_[static_cast<std::size_t>(table)].At(row, column);
+  return cell ? cell->text : std::string();
+}
+
 void ChartWindow::RenderData() {
+  ++builds_;
   ComputeDataRanges();
   ComputeLayout();
   renderedVersion_ = dataVersion_;

@@ -42,6 +42,10 @@ class ChartWindow : public QWidget {
   // The data image with the cursor, markers and shown tables drawn over it.
   const QImage& ComposedImage();
 
+  std::string Text(int property);
+  std::string TableText(int table, int row, int column);
+  int DataImageBuilds() const { return builds_; }
+
   // Layout (valid after a rebuild).
   QRect PlotRect() const { return plot_; }
   QRect AxisRect(int axis) const;
@@ -132,6 +136,7 @@ class ChartWindow : public QWidget {
   std::uint64_t dataVersion_ = 1;
   std::uint64_t renderedVersion_ = 0;
   QSize renderedSize_;
+  int builds_ = 0;
 };
 
 // The pen of a line type (the line style identifier minus one).
