@@ -290,6 +290,12 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   std::string m_strLastWarning;
   // Set while ShowDownloadProgress holds the busy bracket that the end of the save releases.
   int32_t m_bSaveBusyBracket = 0;
+  // The conversion job that follows a single camera's download (mode 1: the download converts
+  // while it saves, 0: a plain download), asked in the conversion save-as dialog; the second
+  // map of file sizes is what the other downloads of the plan already take. The dialog's result;
+  // Cancel restores the document's download range and stores no job.
+  int AskAutoConvertSettings(int mode, bool secondJob, const std::map<std::string, int64_t>& sizesA,
+                             const std::map<std::string, int64_t>& sizesB);
   // --- end of the saves block ---
 
  protected:

@@ -2,12 +2,17 @@
 // The camera parameter file (".prm") of one camera as the camera child frame writes it: after a
 // download beside the recording, and on the user's request (command 32883).
 
+#include <functional>
 #include <string>
+
+#include "common/FramePos.h"
 
 class QWidget;
 
 namespace pelmora {
 
+class CAutoConvFileSaveDlg;
+class CConvParam;
 class CDevCtlDoc;
 
 // Writes the document's recording settings as a camera parameter file holding this camera only
@@ -15,5 +20,11 @@ class CDevCtlDoc;
 bool WriteCameraParamFile(CDevCtlDoc& doc, const std::string& path, std::string& error);
 // The save dialog of a camera parameter file, started in a folder; empty when cancelled.
 std::string RunParamFileSaveDialog(const std::string& startFolder, QWidget* parent);
+// The conversion range a conversion parameter file gives: the last block with a begin frame
+// and the last block with an end frame; false when either is missing or the start lies after
+// the end (block first, then frame).
+bool ConvParamBlockRange(const CConvParam& params, FramePos& start, FramePos& end);
+// Runs the conversion save-as dialog of the automatic conversion (DoModal); tests replace it.
+std::function<int(CAutoConvFileSaveDlg&)>& AutoConvertDialogRunner();
 
 }  // namespace pelmora

@@ -7,11 +7,14 @@
 // means the frame skips that step and answers as if no download plan existed.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace pelmora {
 
 class AppOptions;
+class CConvParam;
+class ContFCParams;
 class CDevCtlDoc;
 class CLuvexDoc;
 class CPkvdDloadDlg;
@@ -99,6 +102,11 @@ class IDevFrameSaveApp {
   // The last folder of a camera parameter file.
   virtual std::string ParamFileFolder() = 0;
   virtual void SetParamFileFolder(const std::string& folder) = 0;
+  // The application's conversion parameter set (the values of a conversion parameter file).
+  virtual const CConvParam& ConversionParams() = 0;
+  // The main frame's two pending automatic-conversion jobs (0 first, 1 second); null empties
+  // the slot.
+  virtual void SetAutoConvertJob(int index, std::unique_ptr<ContFCParams> job) = 0;
 };
 
 struct DevFrameSaveHosts {

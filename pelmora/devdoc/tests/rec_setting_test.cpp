@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pelmora/convdlg/ConvFileSave.h"
+#include "pelmora/devdoc/DevCtrlFrameRecSetting.h"
 #include "pelmora/devdoc/tests/save_events_fakes.h"
 #include "platform/profile/profile.h"
 #include "platform/window/MessageBox.h"
@@ -151,6 +153,96 @@ TEST(BlackBalance, TheBarCalculatesAndTheButtonIsReleased) {
   EXPECT_TRUE(w.bar.Has("blackBalance"));
   EXPECT_FALSE(button->isChecked());
   CurrentDevFrameHosts().bars.camera = nullptr;
+}
+
+
+// A conversion parameter file of the application with the given keys of section CONV_PARAM.
+void LoadConvParam(CConvParam& params, const std::string& folder,
+                   const std::vector<std::pair<const char*, const char*>>& keys) {
+  const std::string path = folder + "conv.fcv";
+  for (const auto& [key, value] : keys) ASSERT_TRUE(platform::profile::writeString(path, "CONV_PARAM", key, value));
+  ASSERT_TRUE(params.Read(path));
+}
+
+TEST(AutoConvert, TheParameterFileGivesTheConversionRangeByBlock) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> keys;
+    bool found;
+    FramePos start, end;
+  } cases[] = {
+      {"none", {{"QUALITY", "50"}}, false, {}, {}},
+      {"last blocks with ends",
+       {{"BEGIN_FRAME1", "10"}, {"BEGIN_FRAME3", "5"}, {"END_FRAME2", "100"}, {"END_FRAME4", "50"}},
+       true, {2, 5}, {3, 50}},
+      {"start after the end", {{"BEGIN_FRAME4", "0"}, {"END_FRAME2", "100"}}, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    CConvParam params;
+    LoadConvParam(params, folder.path(), c.keys);
+    FramePos start, end;
+    EXPECT_EQ(ConvParamBlockRange(params, start, end), c.found);
+    if (c.found) {
+      EXPECT_EQ(start, c.start);
+      EXPECT_EQ(end, c.end);
+    }
+  }
+}
+
+TEST(AutoConvert, CancelRestoresTheDownloadRangeAndStoresNoJob) {
+  TempFolder folder;
+  Window w;
+  LoadConvParam(w.app.convParam, folder.path(), {{"BEGIN_FRAME1", "3"}, {"END_FRAME1", "40"}});
+  w.doc->SetDownloadRangeStart(FramePos{0, -7});
+  w.doc->SetDownloadRangeEnd(FramePos{0, 77});
+  FramePos shownStart, shownEnd;
+  auto saved = AutoConvertDialogRunner();
+  AutoConvertDialogRunner() = [&](CAutoConvFileSaveDlg& dialog) {
+    dialog.GetRange(shownStart.block, shownStart.frame, shownEnd.block, shownEnd.frame);
+    return 2;
+  };
+  EXPECT_EQ(w.frame->AskAutoConvertSettings(1, false, {}, {}), 2);
+  AutoConvertDialogRunner() = saved;
+  EXPECT_EQ(shownStart, (FramePos{0, 3})) << "the conversion range of the parameter file";
+  EXPECT_EQ(shownEnd, (FramePos{0, 40}));
+  EXPECT_EQ(w.doc->GetDownloadRangeStart(), (FramePos{0, -7}));
+  EXPECT_EQ(w.doc->GetDownloadRangeEnd(), (FramePos{0, 77}));
+  EXPECT_TRUE(w.app.jobEvents.empty());
+}
+
+TEST(AutoConvert, OkStoresTheJobInTheSlotOfItsMode) {
+  struct Case {
+    int mode;
+    bool second;
+    std::vector<std::string> events;
+  } cases[] = {
+      {1, false, {"clear:0", "set:0"}},
+      {1, true, {"clear:1", "set:0"}},
+      {0, true, {"clear:1", "set:1"}},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    Window w;
+    LoadConvParam(w.app.convParam, folder.path(), {{"QUALITY", "5000"}, {"VIDEO_CODEC", "Motion JPEG"}});
+    auto saved = AutoConvertDialogRunner();
+    AutoConvertDialogRunner() = [](CAutoConvFileSaveDlg& dialog) {
+      dialog.SetRange(0, 12, 0, 34);
+      return 1;
+    };
+    EXPECT_EQ(w.frame->AskAutoConvertSettings(c.mode, c.second, {}, {}), 1);
+    AutoConvertDialogRunner() = saved;
+    EXPECT_EQ(w.app.jobEvents, c.events);
+    EXPECT_EQ(w.doc->GetDownloadRangeStart(), (FramePos{0, 12}));
+    EXPECT_EQ(w.doc->GetDownloadRangeEnd(), (FramePos{0, 34}));
+    const int slot = c.mode == 0 && c.second ? 1 : 0;
+    ASSERT_NE(w.app.jobs[slot], nullptr);
+    ASSERT_EQ(w.app.jobs[slot]->GetCount(), 1);
+    const FCParam& job = w.app.jobs[slot]->JobAt(0);
+    EXPECT_EQ(job.type.quality, 5000);
+    EXPECT_EQ(job.type.codecName, "Motion JPEG");
+  }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
+#include "pelmora/conversion/ConvParam.h"
+#include "pelmora/conversion/FcParam.h"
 #include "pelmora/settings/AppOptions.h"
 
 namespace pelmora::testing {
@@ -113,6 +115,14 @@ class FakeSaveApp : public IDevFrameSaveApp {
   }
   std::string ParamFileFolder() override { return paramFolder; }
   void SetParamFileFolder(const std::string& folder) override { paramFolder = folder; }
+  CConvParam convParam;
+  std::unique_ptr<ContFCParams> jobs[2];
+  std::vector<std::string> jobEvents;  // "clear:<slot>", "set:<slot>"
+  const CConvParam& ConversionParams() override { return convParam; }
+  void SetAutoConvertJob(int index, std::unique_ptr<ContFCParams> job) override {
+    jobEvents.push_back((job ? "set:" : "clear:") + std::to_string(index));
+    jobs[index] = std::move(job);
+  }
 };
 
 class FakeFrameBar : public IDevFrameBar {
