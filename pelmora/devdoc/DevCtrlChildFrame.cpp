@@ -127,26 +127,19 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnApp6Msg(WPARAM, LPARAM) { retu
 
 CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnParameterChangedMsg(WPARAM wParam, LPARAM lParam) {
   const FrameMessageArgs args = UnpackFrameMessage(wParam, lParam);
-  const int32_t idleBefore = m_bParamRefreshIdle;
-  m_bParamRefreshIdle = 0;
   CDevCtlDoc* doc = GetDevDoc();
-  if (doc && doc->ShowsImage()) {
-    const uint16_t id = static_cast<uint16_t>(args.value);
-    const CParamHookMap::Entry* entry = m_pParamHooks ? m_pParamHooks->Find(id) : nullptr;
-    const int pre = entry && entry->pre ? entry->pre(doc) : 0;
-    if (pre == 0) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
-    if (!m_bCamBusy) {
-      const int rate = std::atoi(doc->GetPlayRecRateText().c_str());
-      if (rate > 0) doc->SetFrameRate(rate);
-    }
-    if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
-    if (doc->IsFileOpened() && pre != -1 && entry && entry->post) entry->post(doc);
-    if (m_pCustomFrameWnd) {
-      // The custom frame window listens on its own target; the frame hands the change on.
-      RefreshDetailSettings();
-    }
+  if (!doc || !doc->ShowsImage() || !CurrentDevFrameHosts().main) return 0;
+  const uint16_t id = static_cast<uint16_t>(args.value);
+  const CParamHookMap::Entry* entry = m_pParamHooks ? m_pParamHooks->Find(id) : nullptr;
+  const int pre = entry && entry->pre ? entry->pre(doc) : 0;
+  if (pre == 0) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
+  if (!m_bCamBusy) {
+    const int rate = std::atoi(doc->GetPlayRecRateText().c_str());
+    if (rate > 0) doc->SetFrameRate(rate);
   }
-  m_bParamRefreshIdle = idleBefore;
+  if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
+  if (doc->IsFileOpened() && pre != -1 && entry && entry->post) entry->post(doc);
+  if (m_pCustomFrameWnd) m_customFrameTarget.post(kMsgParameterChanged, wParam, lParam);
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "platform/window/MessageTarget.h"
 #include "platform/window/Messages.h"
 
 class QComboBox;
@@ -250,6 +251,8 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   std::list<std::string> m_pendingList;
   int32_t m_bWarningBusy = 0;
   QWidget* m_pCustomFrameWnd = nullptr;
+  // Where the open custom frame window takes its messages.
+  platform::window::TargetRef m_customFrameTarget;
   CustomFrameSetDlg* m_pCustomFrameDlg = nullptr;
   std::unique_ptr<CParamHookMap> m_pParamHooks;
   int32_t m_bFfFrReady = 0;

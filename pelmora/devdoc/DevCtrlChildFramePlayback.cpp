@@ -360,7 +360,7 @@ void CDevCtrlChildFrame::OnFastRunStart(int id) {
   }
   for (int round = 0; round < kFastRunRounds; ++round) {
     if (doc->IsStatePlay()) break;
-    if (doc->WaitPlayMode("FF/FR")) break;
+    if (doc->WaitPlayMode("FF/FR")) continue;
     doc->RefreshStateText();
     QThread::msleep(kFastRunPollMs);
   }
