@@ -21,9 +21,11 @@ constexpr int kRecItemCid = 2;
 constexpr int kRecItemDeviceType = 4;
 constexpr int64_t kMegabytesPerGigabyte = 1000;
 
+// Compared without surrounding blanks: a record read back from its file has lost them (the
+// device types of the camera table are padded to four characters, "qv5 ").
 bool RecordItemIs(const CRecParam& record, int item, const std::string& value) {
   std::string text;
-  return record.GetItem(item, text) && text == value;
+  return record.GetItem(item, text) && TrimBlanks(text) == TrimBlanks(value);
 }
 }  // namespace
 
