@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -332,6 +333,32 @@ TEST(UsbSave, TooltipsColoursAndCancel) {
   dialog.resize(900, 360);
   dialog.show();
   UsbScreenshot(dialog, "usb_save_cameras.png");
+}
+
+TEST(UsbSave, FolderOfARowOrOfEveryRow) {
+  testing::TempFolder one, two;
+  std::string next;
+  UiHooks browse;
+  browse.runModal = [&](QDialog& d) {
+    dynamic_cast<QFileDialog&>(d).setDirectory(QString::fromStdString(next));
+    return int{QDialog::Accepted};
+  };
+  ScopedUiHooks hooks(browse);
+  UsbPlanFixture f;
+  for (SceneParam& scene : f.plan.scenes) scene.fileName = scene.sceneName + ".pkv";
+  USBSaveDlg& dialog = f.Open();
+  next = one.path();
+  dialog.OnChooseFolder(0);
+  const std::string first = std::filesystem::path(one.path()).parent_path().string();
+  EXPECT_EQ(f.plan.downloadFolder, first);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(f.Cell(row, 8), first + "/" + f.plan.GetScene(row - 1).fileName);
+  next = two.path();
+  dialog.OnChooseFolder(2);
+  const std::string second = std::filesystem::path(two.path()).parent_path().string();
+  EXPECT_EQ(f.plan.GetScene(1).targetFolder, second);
+  EXPECT_EQ(f.plan.GetScene(0).targetFolder, first);
+  EXPECT_EQ(f.Cell(2, 8), second + "/QV-A_2.pkv");
+  EXPECT_EQ(f.plan.downloadFolder, first);
 }
 
 TEST(UsbSave, StartTakesTheFirstCheckedSceneOfEachCamera) {
