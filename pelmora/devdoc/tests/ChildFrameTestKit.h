@@ -74,6 +74,10 @@ class FrameTestDoc : public FakeCamDoc {
     calls.push_back("SetPlayRotation " + std::to_string(angle) + (topBottom ? " T" : "") + (leftRight ? " L" : ""));
     return 1;
   }
+  int SetCurrentFramePosition(const FramePos& pos) override {
+    calls.push_back("SetCurrentFramePosition " + std::to_string(pos.block) + ":" + std::to_string(pos.frame));
+    return 1;
+  }
   bool Called(const std::string& name) const { return std::find(calls.begin(), calls.end(), name) != calls.end(); }
 };
 
@@ -147,11 +151,13 @@ class RecordingFrameMain : public IDevFrameMain {
  public:
   int waitDepth = 0;
   std::vector<std::string> events;
-  QWidget* Window() override { return nullptr; }
+  QWidget* window = nullptr;
+  bool downloadListHidden = true;
+  QWidget* Window() override { return window; }
   int BeginWaitCursor() override { return ++waitDepth; }
   int EndWaitCursor() override { return waitDepth > 0 ? --waitDepth : 0; }
   void EndAllWaitCursors() override { waitDepth = 0; }
-  bool IsDownloadListHidden() override { return true; }
+  bool IsDownloadListHidden() override { return downloadListHidden; }
   void ShowMessageWindow(const std::string& text) override { events.push_back("show:" + text); }
   void CloseMessageWindow() override { events.push_back("close"); }
   void PostCommand(int id) override { events.push_back("post:" + std::to_string(id)); }
@@ -175,7 +181,13 @@ class TestChildFrame : public CDevCtrlChildFrame {
       handler = [this](int command) { baseRuns.push_back(command); };
     }
   }
+  bool StartView() override {
+    ++viewStarts;
+    return viewAnswer;
+  }
   std::vector<int> baseRuns;
+  int viewStarts = 0;
+  bool viewAnswer = true;
   CParamHookMap& Hooks() { return *m_pParamHooks; }
 };
 

@@ -187,6 +187,62 @@ TEST(ChildFrameCommands, ParameterChangeRunsHooksAndReloadsTheBusyFlag) {
   EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "UpdateDocLists"), 4);
 }
 
+TEST(ChildFrameCommands, StepsAndKeysWaitForRunningWork) {
+  FrameWorld world;
+  world.frame->m_bCamBusy = 0;
+  SetState(world.doc, "READY");
+  world.doc.GetBlockList().blocks.clear();
+  world.Run(1038);
+  EXPECT_TRUE(world.doc.Called("SetCurrentFramePosition 0:1")) << "READY steps the camera's position";
+  EXPECT_EQ(world.frame->m_bJumpPending, 1);
+  world.doc.calls.clear();
+  world.Run(1038);
+  EXPECT_FALSE(world.doc.Called("SetCurrentFramePosition 0:1")) << "a jump is still pending";
+  world.frame->m_bJumpPending = 0;
+  world.doc.savedRateText = "120";
+  world.Run(1038);
+  world.Run(1035);
+  EXPECT_TRUE(world.doc.calls.empty()) << "a fast run keeps its saved rate";
+  world.doc.savedRateText.clear();
+
+  // Ctrl+I: VIEW from READY or ERROR only; the wait cursor stays while VIEW starts.
+  SetState(world.doc, "VIEW");
+  world.Run(33186);
+  EXPECT_EQ(world.frame->viewStarts, 0);
+  EXPECT_EQ(world.main.waitDepth, 0);
+  for (const char* state : {"READY", "ERROR"}) {
+    SetState(world.doc, state);
+    world.Run(33186);
+  }
+  EXPECT_EQ(world.frame->viewStarts, 2);
+  EXPECT_EQ(world.main.waitDepth, 2);
+  world.main.waitDepth = 0;
+  world.frame->viewAnswer = false;
+  world.Run(33186);
+  EXPECT_EQ(world.main.waitDepth, 0) << "a failed start ends its wait cursor";
+}
+
+TEST(ChildFrameCommands, BusyBracketKeepsTheMainFrameWhileTheDownloadListShows) {
+  FrameWorld world;
+  QWidget mainWindow;
+  QWidget button;
+  world.main.window = &mainWindow;
+  world.frame->EnableCommandWindow(1, &button, true);
+  EXPECT_FALSE(button.isEnabled());
+  EXPECT_EQ(world.main.waitDepth, 1);
+  world.frame->EnableCommandWindow(0, &button, true);
+  EXPECT_TRUE(button.isEnabled());
+  EXPECT_EQ(world.main.waitDepth, 0);
+
+  mainWindow.setEnabled(false);
+  world.main.downloadListHidden = false;
+  world.frame->EnableCommandWindow(0, &mainWindow, false);
+  EXPECT_FALSE(mainWindow.isEnabled()) << "the download list keeps the main frame disabled";
+  world.main.downloadListHidden = true;
+  world.frame->EnableCommandWindow(0, &mainWindow, false);
+  EXPECT_TRUE(mainWindow.isEnabled());
+}
+
 TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {
   platform::window::WPARAM w = 0;
   platform::window::LPARAM l = 0;

@@ -81,6 +81,22 @@ TEST_F(QuickSelectTest, EachStateShowsItsSettings) {
   EXPECT_FALSE(rate->isEnabled());
 }
 
+TEST_F(QuickSelectTest, AnEmptyListShowsDashesAndStaysDisabled) {
+  world.doc.m_strState = "VIEW";
+  world.doc.itemLists.erase(2);
+  world.doc.itemTexts.erase(2);
+  world.frame->UpdateQuickSelect(1353);
+  EXPECT_EQ(Items(rate), (std::vector<std::string>{"---"}));
+  EXPECT_FALSE(rate->isEnabled());
+  // Disconnected: the list shows but nothing is selected or enabled.
+  world.doc.itemLists[2] = {"1000", "2000"};
+  world.doc.itemTexts[2] = "2000";
+  world.doc.SetConnected(false);
+  world.frame->UpdateQuickSelect(1353);
+  EXPECT_EQ(Items(rate), (std::vector<std::string>{"1000", "2000"}));
+  EXPECT_FALSE(rate->isEnabled());
+}
+
 TEST_F(QuickSelectTest, CollectiveTriggerListNeverOffersBurst) {
   world.doc.m_strState = "VIEW";
   world.bar.collectiveLists[15] = {"START", "CENTER", "BURST", "CUSTOM"};
