@@ -3,6 +3,8 @@
 // plays, orientation, and the parameter-change hooks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
 
 namespace pelmora {
@@ -241,6 +243,22 @@ TEST(ChildFrameCommands, BusyBracketKeepsTheMainFrameWhileTheDownloadListShows) 
   world.main.downloadListHidden = true;
   world.frame->EnableCommandWindow(0, &mainWindow, false);
   EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+TEST(ChildFrameCommands, MessagesArriveThroughTheFrameTarget) {
+  FrameWorld world;
+  QComboBox* white = world.AddCombo(world.cameraBar, 1358);
+  world.doc.itemLists[17] = {"AUTO", "3200K"};
+  world.doc.itemTexts[17] = "3200K";
+  world.doc.SetMemoryEmpty(false);
+  ASSERT_TRUE(world.frame->PostFrameMessage(CDevCtrlChildFrame::kMsgParameterRefresh, world.doc.m_nNode, 4242));
+  ASSERT_TRUE(world.frame->PostFrameMessage(CDevCtrlChildFrame::kMsgRefreshQuickSelects, 0, 0));
+  ASSERT_TRUE(world.frame->PostFrameMessage(CDevCtrlChildFrame::kMsgLiveImage, world.doc.m_nNode, -1));
+  QApplication::processEvents();
+  EXPECT_EQ(world.frame->m_bCamBusy, 0);
+  EXPECT_EQ(white->currentText().toStdString(), "3200K");
+  EXPECT_TRUE(white->isEnabled());
+  EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "RearmLiveTimer"), 1);
 }
 
 TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {
