@@ -309,8 +309,11 @@ int PEWvadGraph::GetPointValue(int subset, int point, double& milliseconds, doub
   float y = 0.0f;
   if (chart::GetCell(chart_, cp::kXData, subset, point, &x) != 1) return 0;
   if (chart::GetCell(chart_, cp::kYData, subset, point, &y) != 1) return 0;
-  // Through whole nanoseconds once more, as every time the program reports.
-  milliseconds = static_cast<double>(RoundHalfAway(XToMilliseconds(x) * 1e6)) / 1e6;
+  // The chart holds X as a single-precision number, which is some microseconds off after a few
+  // hundred seconds; the point's own sample number gives its time to the nanosecond.
+  const double exact = timeAxis_ ? SamplesToSeconds(static_cast<std::int64_t>(first_) + point, rate_) * 1000.0
+                                 : XToMilliseconds(x);
+  milliseconds = static_cast<double>(RoundHalfAway(exact * 1e6)) / 1e6;
   value = y;
   return 1;
 }
