@@ -477,6 +477,35 @@ TEST(UsbSaveSingle, CaptionFiguresAndRemainingTime) {
   EXPECT_FALSE(IsControlEnabled(&segmented, USBSaveSingleDlg::kSaveId));
 }
 
+TEST(UsbSaveSingle, SecondsAndSpinsReadIntoFrames) {
+  UsbSingleFixture f;
+  {
+    UiHooks seconds;
+    seconds.timesInSeconds = [] { return true; };
+    ScopedUiHooks hooks(seconds);
+    f.bar.options.timeDisplay = true;
+    USBSaveSingleDlg& dialog = f.Open();
+    EXPECT_EQ(f.Text(USBSaveSingleDlg::kStartUnitId), "sec");
+    EXPECT_TRUE(ControlWidget(&dialog, USBSaveSingleDlg::kStartSpinId)->isHidden());
+    EXPECT_EQ(f.Text(USBSaveSingleDlg::kStartFrameId), UiFormatSeconds(0.1));
+    // A time on a frame boundary is that frame, not the one before.
+    f.SetRange("0.07", "0.3");
+    dialog.ReadRange();
+    EXPECT_EQ(dialog.m_startFrame, 7);
+    EXPECT_EQ(dialog.m_endFrame, 30);
+  }
+  f.bar.options.timeDisplay = false;
+  USBSaveSingleDlg& dialog = f.Open();
+  EXPECT_EQ(f.Text(USBSaveSingleDlg::kStartUnitId), "Frame");
+  // The arrows stay inside the recorded frames of the selected block (block 1: 0 to 99).
+  f.SetRange("97", "30");
+  dialog.OnSpinDelta(USBSaveSingleDlg::kStartSpinId, -5);
+  EXPECT_EQ(f.Text(USBSaveSingleDlg::kStartFrameId), "99");
+  dialog.OnSpinDelta(USBSaveSingleDlg::kEndSpinId, 40);  // block 2: 0 to 49
+  EXPECT_EQ(f.Text(USBSaveSingleDlg::kEndFrameId), "0");
+  EXPECT_EQ(dialog.m_startFrame, 99);
+}
+
 TEST(UsbSaveSingle, SaveChecksTheRangeAndHandsItToTheDocument) {
   UsbSingleFixture f;
   f.doc.rangeFrames = 111;
