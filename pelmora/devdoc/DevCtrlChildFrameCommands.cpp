@@ -30,8 +30,8 @@ bool DevFrameShortcutsOn() {
 }
 
 // The parameter id a frame announces to itself after an AE or image-trigger change.
-constexpr int kParamAeJd = 2063;
-constexpr int kParamAe = 2052;
+constexpr int kDevFrameParamAeJd = 2063;
+constexpr int kDevFrameParamAe = 2052;
 
 
 }  // namespace
@@ -516,7 +516,7 @@ void CDevCtrlChildFrame::OnAeCommand(int id) {
   } else {
     return;
   }
-  const int param = doc->m_tableEntry.IsJdSeries() ? kParamAeJd : kParamAe;
+  const int param = doc->m_tableEntry.IsJdSeries() ? kDevFrameParamAeJd : kDevFrameParamAe;
   OnParameterChangedMsg(doc->m_nNode, param);
 }
 
@@ -531,7 +531,7 @@ void CDevCtrlChildFrame::OnImageTriggerCommand(int id) {
     trigger.SetLevel(id - 33131);
   }
   doc->SetImageTrigger(trigger.Format());
-  if (doc->IsQvModel() || doc->IsWkModel()) OnParameterChangedMsg(doc->m_nNode, kParamAeJd);
+  if (doc->IsQvModel() || doc->IsWkModel()) OnParameterChangedMsg(doc->m_nNode, kDevFrameParamAeJd);
 }
 
 }  // namespace pelmora

@@ -16,13 +16,13 @@ namespace pelmora {
 
 namespace {
 
-constexpr int kPlayIconLoopMenu = 1106;
-constexpr int kPlayIconPlay = 199;
-constexpr int kPlayIconPlaying = 215;
-constexpr int kPlayIconLoop = 1349;
+constexpr int kDevFrameIconLoopMenu = 1106;
+constexpr int kDevFrameIconPlay = 199;
+constexpr int kDevFrameIconPlaying = 215;
+constexpr int kDevFrameIconLoop = 1349;
 // The fast run waits for the camera to report the "FF/FR" play mode.
-constexpr int kFastRunRounds = 201;
-constexpr int kFastRunPollMs = 10;
+constexpr int kDevFrameFastRunRounds = 201;
+constexpr int kDevFrameFastRunPollMs = 10;
 
 QAbstractButton* PlaybackStepButton(CToolBarjd* bar, int id) {
   return bar ? qobject_cast<QAbstractButton*>(bar->Control(id)) : nullptr;
@@ -105,10 +105,10 @@ void CDevCtrlChildFrame::ShowPlayButtonIcon(int type) {
   CToolBarjd* bar = PlayBar();
   if (!bar) return;
   CDevCtlDoc* doc = GetDevDoc();
-  int icon = kPlayIconPlay;
-  if (type == 0) icon = doc && !doc->m_bTickMaster && doc->IsCameraLooping() ? kPlayIconLoopMenu : kPlayIconPlay;
-  else if (type == 1) icon = kPlayIconPlaying;
-  else if (type == 2) icon = kPlayIconLoop;
+  int icon = kDevFrameIconPlay;
+  if (type == 0) icon = doc && !doc->m_bTickMaster && doc->IsCameraLooping() ? kDevFrameIconLoopMenu : kDevFrameIconPlay;
+  else if (type == 1) icon = kDevFrameIconPlaying;
+  else if (type == 2) icon = kDevFrameIconLoop;
   bar->SetControlIcon(CToolBarjd::IDC_PLAY, icon);
 }
 
@@ -157,7 +157,7 @@ void CDevCtrlChildFrame::OnLoopPlayback() {
     RunBaseCommand(32982);
     return;
   }
-  if (CToolBarjd* bar = PlayBar()) bar->SetControlIcon(CToolBarjd::IDC_PLAY, kPlayIconLoopMenu);
+  if (CToolBarjd* bar = PlayBar()) bar->SetControlIcon(CToolBarjd::IDC_PLAY, kDevFrameIconLoopMenu);
   doc->SetPkvdLive(true, false);
   doc->OnBeforePlay();
   QWidget* button = PlayBarControl(CToolBarjd::IDC_PLAY);
@@ -358,11 +358,11 @@ void CDevCtrlChildFrame::OnFastRunStart(int id) {
     EndFastRun();
     return;
   }
-  for (int round = 0; round < kFastRunRounds; ++round) {
+  for (int round = 0; round < kDevFrameFastRunRounds; ++round) {
     if (doc->IsStatePlay()) break;
     if (doc->WaitPlayMode("FF/FR")) continue;
     doc->RefreshStateText();
-    QThread::msleep(kFastRunPollMs);
+    QThread::msleep(kDevFrameFastRunPollMs);
   }
   m_bFfFrReady = 1;
 }

@@ -26,8 +26,8 @@ bool QuickSelectIsVoka(const CDevCtlDoc* doc) {
 }
 
 // The parameter id a frame announces to itself after the custom trigger was undone.
-constexpr int kParamTrigValueQv = 2006;
-constexpr int kParamTrigValue = 2021;
+constexpr int kQuickSelectTrigValueQv = 2006;
+constexpr int kQuickSelectTrigValue = 2021;
 
 }  // namespace
 
@@ -393,7 +393,7 @@ void CDevCtrlChildFrame::OnCustomTriggerButton() {
       for (const Remembered& r : remembered) {
         r.doc->SetTriggerValue(r.value);
         r.doc->SetTriggerPosText(r.select);
-        const int param = r.doc->m_tableEntry.IsQvSeries() ? kParamTrigValueQv : kParamTrigValue;
+        const int param = r.doc->m_tableEntry.IsQvSeries() ? kQuickSelectTrigValueQv : kQuickSelectTrigValue;
         if (auto* frame = dynamic_cast<CDevCtrlChildFrame*>(r.doc->GetViewFrame())) {
           frame->PostFrameMessage(kMsgParameterChanged, r.doc->m_nNode, param);
         } else if (r.doc == doc) {
