@@ -7,6 +7,7 @@
 #include "platform/com/control_registration.h"
 #include "platform/com/server_module.h"
 #include "platform/dynlib/dynlib.h"
+#include "ulvolib/Utility/UserFolders.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
 #include "zeloax3/Control/ZeloAx3PropPage.h"
 #include "zeloax3/ZeloAx3Strings.h"
@@ -53,13 +54,34 @@ std::vector<RegistryEntry> ClassEntries() {
   return entries;
 }
 
+// The control's settings key gets the tt tables shipped beside the library (ttdb/v3) and the
+// per-user log folder where it has none of them yet; values already there are kept.
+HRESULT WriteDefaultSettings(const std::string& libraryPath) {
+  reg::Key key;
+  if (reg::createKey(reg::Root::LocalMachine, "SOFTWARE\\VEY\\ZELO_V3", key) != reg::kSuccess)
+    return SELFREG_E_CLASS;
+  const std::string folder = libraryPath.substr(0, libraryPath.rfind('/') + 1);
+  const std::pair<const char*, std::string> defaults[] = {
+      {"TtCmdDb", folder + "ttdb/v3/ttcmd.csv"},
+      {"TtPrmDb", folder + "ttdb/v3/ttprm.csv"},
+      {"ActLogPath", ulvo::UserLogFolder()},
+  };
+  for (const auto& [name, text] : defaults) {
+    reg::Value present;
+    const reg::Status found = key.getValue(name, present);
+    if (found == reg::kSuccess || text.empty()) continue;
+    if (found != reg::kFileNotFound || key.setString(name, text) != reg::kSuccess) return SELFREG_E_CLASS;
+  }
+  return S_OK;
+}
+
 HRESULT RegisterServer() {
   const std::string path = module().modulePath();
   if (path.empty() || path.front() != '/') return SELFREG_E_TYPELIB;
   if (failed(registerEntries(reg::Root::ClassesRoot, TypeLibEntries(), path)))
     return SELFREG_E_TYPELIB;
   if (failed(registerEntries(reg::Root::ClassesRoot, ClassEntries(), path))) return SELFREG_E_CLASS;
-  return S_OK;
+  return WriteDefaultSettings(path);
 }
 
 HRESULT UnregisterServer() {

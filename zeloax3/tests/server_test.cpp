@@ -104,5 +104,33 @@ TEST(ZeloAx3Server, AStoreThatCannotBeWrittenFailsAtTheTypeLibraryAndRegistersNo
   EXPECT_EQ(Text(kControlProgId), "<missing>");
 }
 
+TEST(ZeloAx3Server, RegistrationGivesAFreshStoreTheSettingsKeyAndKeepsTheUsersValues) {
+  testing::TestEnv::Get();
+  const std::string store = std::getenv("TORMAVEX_REGISTRY_DIR");
+  setenv("TORMAVEX_REGISTRY_DIR", testing::TestEnv::Get().Folder("fresh-store").c_str(), 1);
+  auto value = [](const char* name) {
+    reg::Key k;
+    std::string out;
+    if (reg::openKey(reg::Root::LocalMachine, "SOFTWARE\\VEY\\ZELO_V3", reg::Access::Read, k) != reg::kSuccess)
+      return std::string("<missing>");
+    return k.getString(name, out) == reg::kSuccess ? out : std::string("<no value>");
+  };
+  const std::string folder = ServerPath().substr(0, ServerPath().rfind('/') + 1);
+  EXPECT_EQ(registerServerLibrary(ServerPath()), S_OK);
+  EXPECT_EQ(value("TtCmdDb"), folder + "ttdb/v3/ttcmd.csv");
+  EXPECT_EQ(value("TtPrmDb"), folder + "ttdb/v3/ttprm.csv");
+  EXPECT_NE(value("ActLogPath").find('/'), std::string::npos);
+  {
+    reg::Key k;
+    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, "SOFTWARE\\VEY\\ZELO_V3", k), reg::kSuccess);
+    ASSERT_EQ(k.setString("TtPrmDb", "/opt/own/ttprm.csv"), reg::kSuccess);
+  }
+  EXPECT_EQ(registerServerLibrary(ServerPath()), S_OK);
+  EXPECT_EQ(value("TtPrmDb"), "/opt/own/ttprm.csv");
+  EXPECT_EQ(unregisterServerLibrary(ServerPath()), S_OK);
+  setenv("TORMAVEX_REGISTRY_DIR", store.c_str(), 1);
+  freeUnusedLibraries();
+}
+
 }  // namespace
 }  // namespace zeloax3
