@@ -36,6 +36,9 @@ class CrossCameraDoc : public FakeBarDoc {
   std::string GetRecTriggerSelectText() override { return Text("Trigger"); }
   std::string GetRecMessageText() override { return Text("Comment"); }
   std::string GetDepthText() override { return Text("Depth"); }
+  std::string GetSyncModeText() override { return Text("SyncMode"); }
+  std::string GetIrigSyncText() override { return Text("IrigSync"); }
+  std::string GetRecShutterText() override { return Text("Shutter"); }
   int GetSegmentCount() override { return segments; }
   int32_t GetTriggerValue() override { return triggerValue; }
   std::string GetParamText(int id) override {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "pelmora/cambar/CameraCheckTexts.h"
 #include "pelmora/cambar/tests/CrossCameraDoc.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {
@@ -271,6 +275,109 @@ TEST(CrossCameraChecks, LoopTriggerModesTimeResetAndComments) {
   EXPECT_EQ(asked[0], "Pelmora|Do you edit comment?\n\nLeft : run 7|2|YES|NO");
 }
 
+TEST(CrossCameraChecks, AutoDownloadModesAndWkSyncRoles) {
+  CrossFixture f;
+  CrossCameraDoc& qv = f.Doc(kDocTypeQv, 1, "qv8", "Left");
+  CrossCameraDoc& wk = f.Doc(kDocTypeWk, 2, "wk1", "Right");
+  qv.values = {{"RecMethod", "MULTI(C)"}, {"AutoView", "OFF"}};
+  wk.values = {{"RecMethod", "BURST(L)"}, {"AutoView", "OFF"}};
+  EXPECT_TRUE(f.bar->CheckAutoDownloadModes()) << "WK cameras are not examined";
+  EXPECT_EQ(f.bar->ReportAutoDownloadModes(),
+            "When you set Rec Trigger Mode besides NORMAL or EVENT or BURST or MULTI(A) or MULTI(C)\nOr, when you set "
+            "auto view function AUTO or LOOP , It doesn't Auto Download it.\n\n"
+            "\t     Nickname             Rec Trigger Mode AllCamera AutoView\n"
+            "\t     Right                BURST(L)        OFF  \n");
+  qv.values["RecMethod"] = "BURST(L)";
+  EXPECT_FALSE(f.bar->CheckAutoDownloadModes());
+
+  CrossCameraDoc& wk3 = f.Doc(kDocTypeWk, 3, "wk1", "Third");
+  CrossCameraDoc& wk4 = f.Doc(kDocTypeWk, 4, "wk1", "Fourth");
+  for (CrossCameraDoc* d : {&wk, &wk3, &wk4}) {
+    d->values["SyncMode"] = "EXT";
+    d->values["IrigSync"] = "OFF";
+  }
+  EXPECT_TRUE(f.bar->ClassifyWkSyncCameras());
+  EXPECT_EQ(f.bar->WkSyncMaster(), 2);
+  EXPECT_EQ(f.bar->WkSyncSlaves(), (std::vector<int>{3, 4}));
+  wk3.values["SyncMode"] = "INT";
+  EXPECT_FALSE(f.bar->ClassifyWkSyncCameras());
+  wk3.SetConnected(false);
+  EXPECT_TRUE(f.bar->ClassifyWkSyncCameras());
+  EXPECT_EQ(f.bar->WkSyncOthers(), (std::vector<int>{3}));
+}
+
+TEST(CrossCameraChecks, SyncCompatibilityReportsOnlyMixedTimingsOfSeveralCameras) {
+  CrossFixture f;
+  std::vector<std::string> shown;
+  f.customMessage = [&](const std::string& title, const std::string& text, int, const std::string&,
+                        const std::string&) {
+    shown.push_back(title + "|" + text);
+    return 1;
+  };
+  CrossCameraDoc& jd = f.Doc(kDocTypeJd, 1, "jdk4", "Top");
+  jd.paramTexts[2064] = "LEGACY";
+  jd.Answer("GetRecRateText", std::string("500"));  // class 1
+  f.bar->CheckSyncCompatibility();
+  EXPECT_TRUE(shown.empty()) << "one camera";
+  CrossCameraDoc& qv = f.Doc(kDocTypeQv, 2, "qv8", "Left");
+  qv.values["ExpMode"] = "STANDARD";
+  qv.Answer("GetRecRateText", std::string("2000"));  // class 17
+  qv.values["Shutter"] = "1k";
+  f.bar->CheckSyncCompatibility();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Pelmora|There are other cameras with different exposure timing. \n", 0), 0u) << shown[0];
+}
+
+TEST(CrossCameraReports, BlackBalanceFollowsTheHeadCheckAndTheDialog) {
+  struct Calc : IBBCalcRun {
+    void OnBBStatusChanged(CDevCtlDoc*) override {}
+    int DoModal() override {
+      if (fail) throw std::runtime_error("no camera answered");
+      return result;
+    }
+    std::string ErrorText() const override { return "Camera2 timed out"; }
+    int result = 1;
+    bool fail = false;
+  };
+  int heads = 2;
+  Calc* last = nullptr;
+  int result = 1;
+  bool fail = false;
+  ZeloBarHosts hosts;
+  hosts.cameraHeadCheck = [&](const std::vector<CDevCtlDoc*>&) { return heads; };
+  hosts.createBBCalc = [&](const std::vector<CDevCtlDoc*>&, int) {
+    auto calc = std::make_unique<Calc>();
+    calc->result = result, calc->fail = fail, last = calc.get();
+    return std::unique_ptr<IBBCalcRun>(std::move(calc));
+  };
+  CZeloBar bar(std::move(hosts), ZeloBarControllers{});
+  pw::MessageBoxScript boxes;
+  EXPECT_EQ(bar.RunBlackBalance({}), 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Because the camera head is not connected, a black balance is not calculated. ");
+  EXPECT_EQ(last, nullptr);
+  heads = 3;
+  boxes.answer(pw::IDNO);
+  EXPECT_EQ(bar.RunBlackBalance({}), 0) << "some heads missing, No";
+  EXPECT_EQ(last, nullptr);
+  boxes.clear();
+  boxes.answer(pw::IDYES);
+  EXPECT_EQ(bar.RunBlackBalance({}), 1);
+  EXPECT_EQ(boxes.calls().size(), 1u);
+  heads = 1;
+  result = 2;
+  boxes.clear();
+  EXPECT_EQ(bar.RunBlackBalance({}), 2);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "It failed in the BlackBalance calculation. \n\nCamera2 timed out");
+  fail = true;
+  boxes.clear();
+  EXPECT_EQ(bar.RunBlackBalance({}), 0);
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_EQ(boxes.calls()[0].text, "no camera answered");
+  EXPECT_EQ(boxes.calls()[1].text, "It failed in the BlackBalance calculation. \n\nCamera2 timed out");
+}
+
 TEST(CrossCameraLayout, KeysLabelsAndControlKinds) {
   CrossFixture f;
   CTormavexJdTbl table;
@@ -292,7 +399,13 @@ TEST(CrossCameraLayout, KeysLabelsAndControlKinds) {
   EXPECT_EQ(CZeloBar::LayoutHeadLabel("qv8", "1", 2, table), "CamA[2]");
   EXPECT_EQ(CZeloBar::LayoutHeadLabel("qv8", "1", 3, table), "qv8 0001[3]");
   f.bar->ResetLayoutHeads("qv8", "1");
-  EXPECT_NE(f.bar->GetLayoutBitmapHandle("qv8", "1"), nullptr);
+  platform::gdi::Bitmap* picture = f.bar->GetLayoutBitmapHandle("qv8", "1");
+  ASSERT_NE(picture, nullptr);
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    EXPECT_EQ(platform::gdi::writeBmpFile(std::string(out) + "/layout-two-heads.bmp", picture->dib()),
+              platform::gdi::BmpStatus::Ok);
+  }
   f.bar->DeleteLayoutBitmaps();
   EXPECT_EQ(f.bar->GetLayoutBitmapHandle("qv8", "1"), nullptr);
 }
