@@ -66,6 +66,8 @@ class FrameTestDoc : public FakeCamDoc {
     return 1;
   }
   bool IsQvModel() override { return qv; }
+  std::string lowLightRate;
+  std::string GetLowLightRateText() override { return lowLightRate; }
   int SetRecRotation(int angle, bool topBottom, bool leftRight) override {
     calls.push_back("SetRecRotation " + std::to_string(angle) + (topBottom ? " T" : "") + (leftRight ? " L" : ""));
     return 1;

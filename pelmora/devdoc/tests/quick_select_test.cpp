@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 namespace {
@@ -163,6 +164,49 @@ TEST_F(QuickSelectTest, CustomTriggerCancelRestoresEveryCamera) {
   world.Run(1372);
   EXPECT_TRUE(world.doc.triggerValueSets.empty());
   EXPECT_EQ(world.doc.itemSets.back(), (std::pair<int, std::string>{15, "CUSTOM"}));
+}
+
+TEST_F(QuickSelectTest, LowLightNeedsARateAndAsksForACustomOne) {
+  QComboBox* lowLight = world.AddCombo(world.cameraBar, 1357);
+  QCheckBox* lowLightBox = world.AddCheck(world.cameraBar, 1370);
+  QCheckBox* collectiveBox = world.AddCheck(world.expertBar, 1371);
+  world.doc.m_strState = "VIEW";
+  platform::window::MessageBoxScript boxes;
+
+  // A camera without low light refuses the check box.
+  lowLightBox->setChecked(true);
+  world.Run(1370);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("cannot use a lowlight."), std::string::npos);
+  EXPECT_FALSE(lowLightBox->isChecked());
+  EXPECT_FALSE(lowLight->isEnabled());
+
+  // "CUSTOM" asks for the rate; Cancel applies nothing, OK applies the dialog's rate.
+  world.doc.lowLightRate = "1000pps";
+  lowLight->addItems({"500pps", "CUSTOM"});
+  lowLight->setCurrentIndex(1);
+  world.Run(1357);
+  ASSERT_EQ(world.dialogs.requests.size(), 1u);
+  EXPECT_EQ(world.dialogs.requests[0].dialog, DevDialog::CustomLowLight);
+  EXPECT_EQ(world.dialogs.requests[0].docs, (std::vector<CDevCtlDoc*>{&world.doc}));
+  EXPECT_TRUE(world.doc.itemSets.empty());
+  world.dialogs.Answer(DevDialogResult{1, "750pps", 0});
+  lowLight->clear();
+  lowLight->addItems({"500pps", "CUSTOM"});
+  lowLight->setCurrentIndex(1);
+  world.Run(1357);
+  ASSERT_FALSE(world.doc.itemSets.empty());
+  EXPECT_EQ(world.doc.itemSets.back(), (std::pair<int, std::string>{24, "750pps"}));
+
+  // Checking one bar's box checks the other's.
+  lowLight->clear();
+  lowLight->addItems({"500pps"});
+  lowLight->setCurrentIndex(0);
+  lowLightBox->setChecked(true);
+  world.Run(1370);
+  EXPECT_TRUE(collectiveBox->isChecked());
+  EXPECT_EQ(world.doc.itemSets.back(), (std::pair<int, std::string>{24, "500pps"}));
+  EXPECT_EQ(world.main.waitDepth, 0);
 }
 
 }  // namespace
