@@ -52,7 +52,7 @@ bool WriteCameraParamFile(CDevCtlDoc& doc, const std::string& path, std::string&
   doc.FillCameraRecord(file.records.back());
   // The file holds this camera only: sections of a former, longer list go with the old file.
   std::error_code removeError;
-  std::filesystem::remove(path, removeError);
+  if (std::filesystem::is_regular_file(path, removeError)) std::filesystem::remove(path, removeError);
   if (file.Save(path)) return true;
   error = file.lastError.empty() ? path : file.lastError;
   return false;
