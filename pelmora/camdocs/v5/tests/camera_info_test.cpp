@@ -12,6 +12,9 @@
 
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+#include "pelmora/camparam/KeywordTexts.h"
+#include "pelmora/camparam/docparams/CamPropetyQv.h"
+#include "pelmora/shell/StringTable.h"
 #include "pelmora/settings/PlayRecParam.h"
 #include "platform/window/MessageBox.h"
 
@@ -55,6 +58,7 @@ class InfoDoc : public ::testing::Test {
   }
   void TearDown() override {
     CurrentZeloV5SettingHosts() = {};
+    SetCamParamTextSource(nullptr);
     std::filesystem::remove_all(dir);
   }
   camdocs_test::ScriptedV5Manage& cam() { return *ctl.camera; }
@@ -140,6 +144,26 @@ TEST_F(InfoDoc, InformationTextsAndState) {
   EXPECT_EQ(doc.GetStateText(), "Detached");
   EXPECT_EQ(doc.GetPoInfoText(true), "");
   EXPECT_EQ(doc.GetPlayEstKind(), -1);
+}
+
+TEST_F(InfoDoc, PropertyTextIsTheQvPropertySetsText) {
+  cam().values[1066] = "TRIG1 POSI NEGA";
+  cam().values[1078] = "EXT";
+  cam().values[1085] = "ON";
+  cam().values[2054] = "2000 2000 1024x512 1024 512 1024 512";
+  SetCamParamTextSource([](int id) { return LoadString(id); });  // as the shell installs it
+  const std::string text = doc.GetPropertyText();
+  CCamPropetyQv expected(&doc);
+  expected.Update();
+  EXPECT_EQ(text, expected.FormatText());
+  const size_t trigger = text.find("\nTrigger IF: TRIG1 POSI CRNTOFF\n");
+  const size_t custom = text.find("\nCustomFrameSize: 2000pps 1024x512\n");
+  const size_t time = text.find("\nCameraTime: IRIG/K-HUB Time\n");
+  ASSERT_NE(trigger, std::string::npos) << text;
+  ASSERT_NE(custom, std::string::npos) << text;
+  ASSERT_NE(time, std::string::npos) << text;
+  EXPECT_LT(trigger, custom);
+  EXPECT_LT(custom, time);
 }
 
 TEST_F(InfoDoc, ContextMenuItemsThatDoNotApply) {
