@@ -218,6 +218,7 @@ void CDevCtrlChildFrame::OnCompositeFileDialog() {
   if (!doc) return;
   std::string name = doc->GetCompositeFileName();
   CCompositeFileDlg dialog(doc->m_tableEntry, true, name, this);
+  if (AppOptions* options = DocOptions()) dialog.SetViewMode(options->option.compositeFileType);
   if (dialog.exec() != QDialog::Accepted) return;
   ApplyCompositeChoice(dialog.GetChosenPath(), dialog.GetFitByHeight());
 }
@@ -226,8 +227,11 @@ bool CDevCtrlChildFrame::ApplyCompositeChoice(const std::string& path, bool fitH
   CDevCtlDoc* doc = GetDevDoc();
   if (!doc) return false;
   doc->SetCompositeFlagB(fitHeight ? 1 : 0);
+  const std::string previous = doc->m_tableEntry.imagePath;
   doc->m_tableEntry.imagePath = path;
   if (!doc->m_tableEntry.LoadBitmap(path)) {
+    // The entry keeps the picture it had, so it keeps that picture's path too.
+    doc->m_tableEntry.imagePath = previous;
     pw::messageBox("It failed in loading the SuperImpose Image file. ", {}, pw::MB_OK, this);
     return false;
   }

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 namespace {
@@ -259,6 +264,30 @@ TEST(ChildFrameCommands, MessagesArriveThroughTheFrameTarget) {
   EXPECT_EQ(white->currentText().toStdString(), "3200K");
   EXPECT_TRUE(white->isEnabled());
   EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "RearmLiveTimer"), 1);
+}
+
+TEST(ChildFrameCommands, CompositeChoiceLoadsThePictureOrKeepsTheOldOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("child_frame_composite_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string picture = (dir / "overlay.bmp").string();
+  QImage image(8, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture), "BMP"));
+
+  FrameWorld world;
+  platform::window::MessageBoxScript boxes;
+  EXPECT_TRUE(world.frame->ApplyCompositeChoice(picture, true));
+  EXPECT_EQ(world.doc.GetCompositeFileName(), picture);
+  EXPECT_TRUE(world.doc.IsCompositeFitHeight());
+  EXPECT_TRUE(boxes.calls().empty());
+
+  EXPECT_FALSE(world.frame->ApplyCompositeChoice((dir / "missing.bmp").string(), false));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "It failed in loading the SuperImpose Image file. ");
+  EXPECT_EQ(world.doc.GetCompositeFileName(), picture) << "the loaded picture keeps its path";
+  EXPECT_FALSE(world.doc.IsCompositeFitHeight()) << "the chosen fit is stored";
+  fs::remove_all(dir);
 }
 
 TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {
