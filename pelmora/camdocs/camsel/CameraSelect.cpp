@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,11 +39,17 @@ void CamSelSetHeadCount(CTormavexJdtblParam& e, int32_t count) {
 
 // ---- CCamSelList ---------------------------------------------------------------------------
 
-int CCamSelList::CheckStripRight(int row) const {
-  if (row < 0 || row >= rowCount()) return -1;
-  const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  return columnViewportPosition(0) + margin + indicator + margin - 1;
+QRect CCamSelList::CheckBoxRect(int row) {
+  QTableWidgetItem* cell = item(row, 0);
+  if (cell == nullptr) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QModelIndex index = indexFromItem(cell);
+  option.rect = visualRect(index);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  if (!cell->icon().isNull()) option.features |= QStyleOptionViewItem::HasDecoration;
+  option.index = index;
+  return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
 }
 
 void CCamSelList::mousePressEvent(QMouseEvent* event) {
@@ -55,8 +62,8 @@ void CCamSelList::mousePressEvent(QMouseEvent* event) {
   const int column = columnAt(pos.x());
   // Nothing hit: the click is swallowed.
   if (row < 0 || column < 0) return;
-  // Outside the check-box strip the box is toggled here; inside it the list toggles it.
-  if (pos.x() < 1 || pos.x() > CheckStripRight(row)) SetCheck(row, !GetCheck(row));
+  // On the check box the list toggles it itself; anywhere else on the row it is toggled here.
+  if (!CheckBoxRect(row).contains(pos)) SetCheck(row, !GetCheck(row));
   CToolTipListCtrl::mousePressEvent(event);
 }
 
@@ -143,8 +150,10 @@ void CCameraSelect::AddListRow(int row, CTormavexJdtblParam& entry, size_t index
   const int placed = list_->InsertItem(row, entry.name);
   if (placed < 0) return;
   list_->SetItem(placed, 0, kLvifImage, {}, image, 0, 0, 0);
-  if (QTableWidgetItem* cell = list_->item(placed, 0))
+  if (QTableWidgetItem* cell = list_->item(placed, 0)) {
     cell->setIcon(CamSelIcon(CamSelIconResource(image), settings_.programFolder));
+    cell->setFlags(cell->flags() | Qt::ItemIsUserCheckable);  // a check-box list
+  }
   list_->SetItemText(placed, 1, ModelNameFromCode(entry.devType));
   list_->SetItemText(placed, 2, entry.ipAddress);
   list_->SetItemText(placed, 3, entry.cid);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QRect>
+
 #include "common/CameraTable.h"
 #include "common/camctl/CamDevice.h"
 #include "common/ui/BaseDialog.h"
@@ -20,6 +22,7 @@
 #include "platform/com/dispatch_driver.h"
 
 class QMouseEvent;
+
 class QPushButton;
 
 namespace pelmora {
@@ -32,9 +35,9 @@ class CCamSelList : public CToolTipListCtrl {
  public:
   explicit CCamSelList(QWidget* parent = nullptr) : CToolTipListCtrl(parent) {}
 
-  // Left of the row's icon, from x = 1 on, lies the check-box strip, which the list toggles
-  // itself; a click elsewhere on a row toggles the box here. -1 when no row is hit.
-  int CheckStripRight(int row) const;
+  // Where the check box of a row lies (the list toggles it itself on a click there); empty
+  // when there is no such row.
+  QRect CheckBoxRect(int row);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

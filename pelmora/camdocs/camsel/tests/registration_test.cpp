@@ -175,7 +175,7 @@ TEST_F(CamSelRegistration, OkWritesTheTableKeepingTheLinesItDidNotTake) {
   d->OnAdd();
   d->SelectRow(1);
   d->OnDelete();  // eye
-  d->resize(600, 320);
+  d->resize(720, 320);
   const QImage shot = d->grab().toImage();
   EXPECT_TRUE(shot.save(QString::fromStdString(OutputFolder() + "camsel-registration.png")));
   d->OnOK();

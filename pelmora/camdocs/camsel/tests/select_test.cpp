@@ -2,7 +2,9 @@
 // state, the order, the automatic choice, the duplicate warning and Open Camera's pre-check.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -175,6 +177,35 @@ TEST_F(CamSelAttach, DuplicateWarningByConnectionTypeAndCancelKeepsTheChecks) {
     d->List()->SetCheck(5, false);
     EXPECT_EQ(d->DuplicateWarningText(), CamSelFormat(LoadString(kStrCidOverlaps), {"c", "a"}));
   }
+}
+
+TEST_F(CamSelAttach, OneClickAnywhereOnARowTogglesItsBoxOnce) {
+  auto d = Open("a,127.0.0.1,jdr5,11\nb,10.255.255.1,jdr5,12\n");
+  d->resize(520, 300);
+  d->show();
+  QApplication::processEvents();
+  CCamSelList* list = d->List();
+  auto click = [list](QPoint at) {
+    const QPoint global = list->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+  };
+  ASSERT_TRUE(list->GetCheck(0));
+  ASSERT_FALSE(list->GetCheck(1));
+  click(list->visualItemRect(list->item(0, 2)).center());  // on the address
+  EXPECT_FALSE(list->GetCheck(0));
+  click(list->visualItemRect(list->item(0, 0)).center());  // on the name
+  EXPECT_TRUE(list->GetCheck(0));
+  const QRect box = list->CheckBoxRect(1);
+  ASSERT_FALSE(box.isEmpty());
+  click(box.center());  // on the box itself
+  EXPECT_TRUE(list->GetCheck(1));
+  click(QPoint(5, list->viewport()->height() - 3));  // below the rows: swallowed
+  EXPECT_TRUE(list->GetCheck(0));
+  EXPECT_TRUE(list->GetCheck(1));
+  d->hide();
 }
 
 TEST_F(CamSelAttach, DoubleClickIsOk) {
