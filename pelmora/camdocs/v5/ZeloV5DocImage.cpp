@@ -171,7 +171,8 @@ std::string CZeloV5Doc::GetExposurePhaseText() {
 
 int CZeloV5Doc::SetExposurePhase(const std::string& text) {
   if (!IsCameraConnected()) return 0;
-  const auto degrees = static_cast<int16_t>(static_cast<uint16_t>(std::strtol(text.c_str(), nullptr, 10)));
+  // The whole number is checked: taken to 16 bits first, 65896 would pass as 360.
+  const long degrees = std::strtol(text.c_str(), nullptr, 10);
   if (degrees != 0) {
     if (degrees < 0 || degrees > 360) return 0;
   } else if (text != "0") {

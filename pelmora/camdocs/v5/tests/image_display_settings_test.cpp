@@ -44,7 +44,7 @@ TEST_F(ImageDoc, ExposurePhaseAcceptsZeroTo360) {
     int result;
     bool written;
   } rows[] = {{"360", 1, true}, {"361", 0, false}, {"-5", 0, false}, {"abc", 0, false},
-              {"0", 1, true},   {"00", 0, false},  {"90", 1, false}};
+              {"0", 1, true},   {"00", 0, false},  {"90", 1, false}, {"65896", 0, false}};
   for (const Row& r : rows) {
     EXPECT_EQ(Run({{2058, "90"}}, [&] { return doc.SetExposurePhase(r.text); }), r.result) << r.text;
     EXPECT_EQ(cam().sets.size(), r.written ? 1u : 0u) << r.text;
