@@ -66,6 +66,17 @@ class FrameTestDoc : public FakeCamDoc {
     return 1;
   }
   bool IsQvModel() override { return qv; }
+  std::vector<std::string> aeSets, imageTriggerSets;
+  std::string aeText = "OFF FULL NORMAL";
+  std::string GetRecAutoExposureText() override { return aeText; }
+  int SetAutoExposureText(const CAESettingParam& setting) override {
+    aeSets.push_back(setting.Format());
+    return 1;
+  }
+  int SetImageTrigger(const std::string& text) override {
+    imageTriggerSets.push_back(text);
+    return 1;
+  }
   std::string lowLightRate;
   std::string GetLowLightRateText() override { return lowLightRate; }
   int SetRecRotation(int angle, bool topBottom, bool leftRight) override {

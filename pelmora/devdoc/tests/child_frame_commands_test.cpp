@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "pelmora/camparam/KeywordParams.h"
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
 #include "platform/window/MessageBox.h"
 
@@ -288,6 +289,42 @@ TEST(ChildFrameCommands, CompositeChoiceLoadsThePictureOrKeepsTheOldOne) {
   EXPECT_EQ(world.doc.GetCompositeFileName(), picture) << "the loaded picture keeps its path";
   EXPECT_FALSE(world.doc.IsCompositeFitHeight()) << "the chosen fit is stored";
   fs::remove_all(dir);
+}
+
+TEST(ChildFrameCommands, ExposureAndImageTriggerCommandsEditTheirValues) {
+  FrameWorld world;
+  struct Case {
+    int id;
+    int on;
+    int level;  // -1: not checked
+    int area;   // -1: not checked
+  };
+  const Case cases[] = {{32983, 0, -1, -1}, {32984, 1, 0, -1}, {32986, 1, 2, -1}, {32987, 0, -1, 0}, {32992, 0, -1, 5}};
+  for (const Case& c : cases) {
+    world.doc.aeSets.clear();
+    const size_t lists = world.bar.events.size();
+    world.Run(c.id);
+    ASSERT_EQ(world.doc.aeSets.size(), 1u) << c.id;
+    const CAESettingParam written(world.doc.aeSets[0]);
+    EXPECT_EQ(written.on, c.on) << c.id;
+    if (c.level >= 0) EXPECT_EQ(written.GetLevel(), c.level) << c.id;
+    if (c.area >= 0) EXPECT_EQ(written.GetArea(), c.area) << c.id;
+    EXPECT_GT(world.bar.events.size(), lists) << c.id << " runs the parameter change";
+  }
+  // The cycle dialog: OK writes its value, Cancel nothing.
+  world.doc.aeSets.clear();
+  world.dialogs.Answer(DevDialogResult{1, {}, 7});
+  world.Run(32994);
+  world.Run(32994);
+  ASSERT_EQ(world.doc.aeSets.size(), 1u);
+  EXPECT_EQ(CAESettingParam(world.doc.aeSets[0]).value, 7);
+  EXPECT_EQ(world.dialogs.requests.back().dialog, DevDialog::AeCycle);
+
+  world.Run(33130);
+  world.Run(33132);
+  ASSERT_EQ(world.doc.imageTriggerSets.size(), 2u);
+  EXPECT_EQ(ImageTriggerParam(world.doc.imageTriggerSets[0]).mode, "OFF");
+  EXPECT_EQ(ImageTriggerParam(world.doc.imageTriggerSets[1]).GetLevel(), 1);
 }
 
 TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {
