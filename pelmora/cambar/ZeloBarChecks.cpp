@@ -45,7 +45,7 @@ const char* LoopReplacement(const std::string& method) {
   return nullptr;
 }
 
-std::string FirstField(const std::string& text) {
+std::string FirstBlankField(const std::string& text) {
   std::istringstream in(text);
   std::string field;
   in >> field;
@@ -196,7 +196,7 @@ void CZeloBar::WarnAeWithoutTimeStamp() {
   for (CDevCtlDoc* doc : docs) {
     const CAESettingParam ae(doc->GetRecAutoExposureText());
     if (ae.on == 0 || doc->GetTimeStampEnableText() != "OFF") continue;
-    if (FirstField(doc->GetFrameTimeText(false)) != "EXPOSURE") continue;
+    if (FirstBlankField(doc->GetFrameTimeText(false)) != "EXPOSURE") continue;
     lines += FormatBarText("\t\t    %s\n", {doc->GetDisplayName()});
   }
   if (lines.empty()) return;
@@ -252,7 +252,7 @@ bool CZeloBar::CheckQv8LoopSettings(std::vector<std::string>& lines) {
   for (CDevCtlDoc* doc : docs) {
     QV8ExCtrl check(doc);
     QV8ExParam& r = check.requested;
-    r.estMode = FirstField(syncText);
+    r.estMode = FirstBlankField(syncText);
     r.trigSync = o.qvSyncTime == 4 ? "ON" : "OFF";
     r.wFrame = o.qvWFrame == 0 ? "ON" : "OFF";
     r.estSync = o.qvSyncSignal == 5 ? "CLK" : "LINE";
@@ -271,7 +271,7 @@ bool CZeloBar::CheckQv8LoopSettings(std::vector<std::string>& lines) {
 
 bool CZeloBar::CheckTimeResetAndStraddling(std::vector<std::string>& lines) {
   const ZeloBarOptions o = Opt();
-  const std::string syncText = FirstField(o.qvSyncSignal == 1 ? "OFF" : o.qvSyncSignalText);
+  const std::string syncText = FirstBlankField(o.qvSyncSignal == 1 ? "OFF" : o.qvSyncSignalText);
   const std::string cameraTime = o.qvSyncTime == 4 ? "ON" : "OFF";
   const std::string straddling = o.qvWFrame == 0 ? "ON" : "OFF";
   std::vector<CDevCtlDoc*> docs;

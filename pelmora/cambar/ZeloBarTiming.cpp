@@ -21,15 +21,15 @@ constexpr std::array<long, 19> kTimingRates{1000,  2000,  3000,  4000,  5000,   
                                             10000, 20000, 30000, 40000, 60000,  70000,  80000,
                                             84000, 105000, 120000, 168000, 210000};
 
-bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool HasText(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 // The "CUSTOM" and "*" rules shared by the rate and size orders: 1 less, 0 not less, -1 the
 // texts are left to the caller's own rule.
 int SpecialTextOrder(const std::string& a, const std::string& b) {
-  if (Has(a, "CUSTOM")) return 0;
-  if (Has(b, "CUSTOM")) return 1;
-  if (Has(a, "*")) return 0;
-  if (Has(b, "*")) return 1;
+  if (HasText(a, "CUSTOM")) return 0;
+  if (HasText(b, "CUSTOM")) return 1;
+  if (HasText(a, "*")) return 0;
+  if (HasText(b, "*")) return 1;
   return -1;
 }
 
@@ -54,8 +54,8 @@ int CZeloBar::GetTimingClass(CDevCtlDoc* doc) {
       if (compat == "LEGACY") return slow ? 1 : 2;
       return slow ? 3 : 2;
     }
-    if (Has(code, "jhp5") || Has(code, "jdp5")) return Has(compat, "LEGACY2") ? 3 : 9;
-    if (slow) return Has(compat, "LEGACY2") ? 3 : 1;
+    if (HasText(code, "jhp5") || HasText(code, "jdp5")) return HasText(compat, "LEGACY2") ? 3 : 9;
+    if (slow) return HasText(compat, "LEGACY2") ? 3 : 1;
     return 2;
   }
   if (qvOrWk) {
@@ -87,14 +87,14 @@ bool CZeloBar::LessSizeText(const std::string& a, const std::string& b) {
 bool CZeloBar::LessShutterText(const std::string& a, const std::string& b) {
   if (a == "OPEN") return b != "OPEN";
   if (b == "OPEN") return false;
-  const bool aUnit = Has(a, "k") || Has(a, "us");
-  const bool bUnit = Has(b, "k") || Has(b, "us");
+  const bool aUnit = HasText(a, "k") || HasText(a, "us");
+  const bool bUnit = HasText(b, "k") || HasText(b, "us");
   if (aUnit != bUnit) return !aUnit;
-  if (aUnit && !(Has(a, "k") && Has(b, "k"))) {
-    const bool aKiloOnly = Has(a, "k") && !Has(a, "us");
-    const bool bKiloOnly = Has(b, "k") && !Has(b, "us");
-    if (aKiloOnly && Has(b, "us")) return true;
-    if (Has(a, "us") && bKiloOnly) return false;
+  if (aUnit && !(HasText(a, "k") && HasText(b, "k"))) {
+    const bool aKiloOnly = HasText(a, "k") && !HasText(a, "us");
+    const bool bKiloOnly = HasText(b, "k") && !HasText(b, "us");
+    if (aKiloOnly && HasText(b, "us")) return true;
+    if (HasText(a, "us") && bKiloOnly) return false;
   }
   return std::atol(a.c_str()) < std::atol(b.c_str());
 }
