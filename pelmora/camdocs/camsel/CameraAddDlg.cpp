@@ -183,7 +183,7 @@ bool CCameraAddDlg::OnInitDialog() {
     list_->SetItemText(row, 2, ModelNameFromCode(e.devType));
     list_->SetItemText(row, 3, e.cid);
   }
-  if (!loaded) win::messageBox(table_.LastErrorText(), {}, win::MB_OK, this);
+  if (!loaded) win::messageBox(table_.LastErrorText(), {}, win::MB_OK, static_cast<QWidget*>(this));
   UpdateButtons();
   SelectRow(0);
   UpdateFieldStates();
@@ -275,17 +275,17 @@ bool CCameraAddDlg::ValidateInput(int changedRow) {
   if (input.IsQvSeries() || input.IsWkSeries() || input.IsHeadModel()) ipAddress_ = "0.0.0.0";
   NormalizeIpText(ipAddress_);
   if (nickname_.empty() || cid_.empty() || ipAddress_.empty()) {
-    win::messageBox(LoadString(kStrVacantField), {}, win::MB_OK, this);
+    win::messageBox(LoadString(kStrVacantField), {}, win::MB_OK, static_cast<QWidget*>(this));
     return false;
   }
   if (!ulvo::IsValidBaseName(nickname_)) {
-    win::messageBox(LoadString(kStrInvalidName), {}, win::MB_OK, this);
+    win::messageBox(LoadString(kStrInvalidName), {}, win::MB_OK, static_cast<QWidget*>(this));
     return false;
   }
   // A camera reached by its address needs a real one.
   if (UsesAddress(input) && !IsIpAddressText(ipAddress_)) {
     win::messageBox(CamSelFormat(LoadString(kStrInvalidAddress), {ipAddress_}), {}, win::MB_OK | win::MB_ICONWARNING,
-                    this);
+                    static_cast<QWidget*>(this));
     return false;
   }
   return CheckDuplicates(changedRow);
@@ -313,7 +313,7 @@ bool CCameraAddDlg::CheckDuplicates(int changedRow) {
     } else {
       text = CamSelFormat(LoadString(kStrSameCid), {rowCid});
     }
-    return win::messageBox(text, {}, win::MB_OKCANCEL, this) == win::IDOK;
+    return win::messageBox(text, {}, win::MB_OKCANCEL, static_cast<QWidget*>(this)) == win::IDOK;
   }
   return true;
 }
@@ -386,7 +386,7 @@ void CCameraAddDlg::OnColumnClick(int column) {
 }
 
 void CCameraAddDlg::OnHelp() {
-  win::messageBox(LoadString(kStrJdModelLegend), {}, win::MB_OK | win::MB_ICONQUESTION, this);
+  win::messageBox(LoadString(kStrJdModelLegend), {}, win::MB_OK | win::MB_ICONQUESTION, static_cast<QWidget*>(this));
 }
 
 void CCameraAddDlg::OnOK() {
@@ -399,7 +399,7 @@ void CCameraAddDlg::OnOK() {
   }
   for (const CTormavexJdtblParam& e : unlisted_) table_.entries.push_back(e);
   if (!table_.Save(settings_.cameraTablePath)) {
-    win::messageBox(table_.LastErrorText(), {}, win::MB_OK, this);
+    win::messageBox(table_.LastErrorText(), {}, win::MB_OK, static_cast<QWidget*>(this));
     return;
   }
   EndDialog(1);

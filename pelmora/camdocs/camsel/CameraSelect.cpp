@@ -75,7 +75,7 @@ CCameraSelect::CCameraSelect(QWidget* parent, CamSelSettings settings)
   const platform::com::HRESULT hr = finder_.createDispatch(kDiscoveryProgId);
   if (platform::com::failed(hr)) {
     const platform::com::OleException error(hr);
-    win::messageBox(error.what(), {}, win::MB_OK | win::MB_ICONERROR, this);
+    win::messageBox(error.what(), {}, win::MB_OK | win::MB_ICONERROR, static_cast<QWidget*>(this));
   }
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
@@ -122,7 +122,7 @@ bool CCameraSelect::OnInitDialog() {
   if (!registered_.Load(settings_.cameraTablePath)) {
     // Nothing of a table that failed to load is merged; found cameras are still listed.
     registered_.entries.clear();
-    win::messageBox(registered_.LastErrorText(), {}, win::MB_OK, this);
+    win::messageBox(registered_.LastErrorText(), {}, win::MB_OK, static_cast<QWidget*>(this));
   }
   SortRegisteredTable(registered_);
 
@@ -225,7 +225,7 @@ void CCameraSelect::OnListCameras() {
         names += list_->GetItemText(r, 0) + " (" + list_->GetItemText(r, 1) + ")";
       }
       win::messageBox(CamSelFormat(LoadString(kStrCannotOpenType), {names}), {}, win::MB_OK | win::MB_ICONWARNING,
-                      this);
+                      static_cast<QWidget*>(this));
       EndDialog(2);
       return;
     }
@@ -313,7 +313,7 @@ void CCameraSelect::OnOK() {
   if (count > 1) {
     const std::string warning = DuplicateWarningText();
     if (!warning.empty() &&
-        win::messageBox(warning, "Warning", win::MB_OKCANCEL | win::MB_ICONWARNING, this) != win::IDOK)
+        win::messageBox(warning, "Warning", win::MB_OKCANCEL | win::MB_ICONWARNING, static_cast<QWidget*>(this)) != win::IDOK)
       return;
   }
   if (onAccepted) onAccepted();

@@ -136,7 +136,7 @@ void CCameraSelect::FindJdCameras(const CTormavexJdTbl& registered, CTormavexJdT
       finder_.setProperty(findkelv::DISPID_TimeOutValue, timeout);
       finder_.call(findkelv::DISPID_StartFindEx, {com::Variant::fromPointer(records.data())});
     } catch (const std::exception& e) {
-      platform::window::messageBox(e.what(), {}, platform::window::MB_OK | platform::window::MB_ICONERROR, this);
+      platform::window::messageBox(e.what(), {}, platform::window::MB_OK | platform::window::MB_ICONERROR, static_cast<QWidget*>(this));
     }
   }
   for (size_t i = 0; i < jd.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "pelmora/camdocs/camsel/LensCtrlIfDlg.h"
 #include "pelmora/camdocs/camsel/LensLinkText.h"
+#include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 #include "platform/window/ProgramLink.h"
 
 namespace pelmora::camsel_test {
@@ -159,6 +160,36 @@ TEST(CamSelLensLinkOwner, MadeOnceWhenCamerasConnectAndEndedWithExit) {
   EXPECT_EQ(link.Window(), nullptr);
   EXPECT_EQ(client.Receive(kLensWaitMs, 2), (std::vector<std::string>{"R1", "EXIT"}));
   EXPECT_EQ(SendAuxPortWord(nullptr, "A"), 0);
+}
+
+// The camera list bar with its selected document, and the bar's port operation over it.
+struct SelectedCameraBars : ICameraControlBars, ILensCtrlBar {
+  void ResetComboList(CameraControlBar, int) override {}
+  void SetCheck(CameraControlBar, int, bool) override {}
+  void SetControlText(CameraControlBar, int, const std::string&) override {}
+  CDevCtlDoc* SelectedCameraDoc() override { return selected; }
+  int SendAuxPortWord(const std::string& word) override { return pelmora::SendAuxPortWord(this, word); }
+  CDevCtlDoc* selected = nullptr;
+};
+
+class CamSelLensPort : public jd_test::JdFixture {};
+
+TEST_F(CamSelLensPort, AuxWordsGoOutAsTheSelectedJdCamerasSerialPortText) {
+  SelectedCameraBars bars;
+  CLensCtrlIfDlg dialog(bars);
+  ASSERT_TRUE(dialog.Create("LENS PORT"));
+  LensClient client;
+  ASSERT_TRUE(client.Connect("LENS PORT"));
+  client.PostText("AUX A");  // no camera selected
+  EXPECT_EQ(client.Receive(kLensWaitMs, 1), std::vector<std::string>{"ERROR"});
+  bars.selected = &doc;
+  client.PostText("AUX A B");
+  EXPECT_TRUE(client.Receive(kLensQuietMs, 1).empty());
+  EXPECT_EQ(camera->sets, (std::vector<std::string>{"1011=A", "1011=B"}));
+  Disconnect();
+  client.PostText("AUX C");
+  EXPECT_EQ(client.Receive(kLensWaitMs, 1), std::vector<std::string>{"ERROR"});
+  EXPECT_EQ(camera->sets.size(), 2u);
 }
 
 }  // namespace
