@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "pelmora/camdocs/v5/SettingValueTexts.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
@@ -32,22 +33,6 @@ constexpr int kPlayTmsEnableId = 3060; // P_TMSENB
 constexpr int kTmsModeId = 1561;       // L_TMS
 constexpr int kCameraNoId = 2018;      // R_CAMNO
 constexpr int kPlayCameraNoId = 3018;  // P_CAMNO
-// Bits 0 to 4 of G_WARNING_DISP are the warning display flags; the camera keeps the others.
-constexpr long kWarningCameraBits = 0xFFE0;
-constexpr size_t kMaxWarningFlags = 16;
-
-std::vector<std::string> DisplayWords(const std::string& text) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t start = text.find_first_not_of(' ', pos);
-    if (start == std::string::npos) break;
-    const size_t end = text.find(' ', start);
-    out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    pos = end == std::string::npos ? text.size() : end;
-  }
-  return out;
-}
 
 std::string DisplayTrimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -88,14 +73,16 @@ int CZeloV5Doc::SetVideoMag(const std::string& text) {
 
 std::string CZeloV5Doc::GetVideoScrollXText() {
   if (!IsCameraConnected()) return "---";
-  const std::vector<std::string> fields = DisplayWords(GetParamText(kVideoScrollId));
-  return fields.size() >= 2 ? fields[0] : std::string();
+  std::string x, y;
+  ReadScrollFields(GetParamText(kVideoScrollId), x, y);
+  return x;
 }
 
 std::string CZeloV5Doc::GetVideoScrollYText() {
   if (!IsCameraConnected()) return "---";
-  const std::vector<std::string> fields = DisplayWords(GetParamText(kVideoScrollId));
-  return fields.size() >= 2 ? fields[1] : std::string();
+  std::string x, y;
+  ReadScrollFields(GetParamText(kVideoScrollId), x, y);
+  return y;
 }
 
 int CZeloV5Doc::SetVideoScroll(int x, int y) {
@@ -145,9 +132,7 @@ int CZeloV5Doc::SetWarningDisplay(const std::string& text) {
   if (!IsCameraConnected()) return 0;
   const std::string current = GetWarningDisplayText();
   if (text == current) return 1;
-  const long bits = std::strtol(text.c_str(), nullptr, 10) |
-                    (std::strtol(current.c_str(), nullptr, 10) & kWarningCameraBits);
-  return SetParamText(kWarningDispId, std::to_string(bits));
+  return SetParamText(kWarningDispId, std::to_string(MergeWarningBits(text, current)));
 }
 
 int CZeloV5Doc::SetWarningDisplay(int bits) { return SetWarningDisplay(std::to_string(bits)); }
@@ -163,11 +148,7 @@ int CZeloV5Doc::GetWarningDisplayFlags(std::vector<int>& flags) {
 
 int CZeloV5Doc::SetWarningDisplayFlags(const std::vector<int>& flags) {
   if (!IsCameraConnected() || flags.empty() || flags.size() > kMaxWarningFlags) return 0;
-  long bits = std::strtol(GetWarningDisplayText().c_str(), nullptr, 10);
-  for (size_t i = 0; i < flags.size(); ++i) {
-    if (flags[i] == 0) bits &= ~(1L << i);
-    if (flags[i] == 1) bits |= 1L << i;
-  }
+  const long bits = ApplyWarningFlags(std::strtol(GetWarningDisplayText().c_str(), nullptr, 10), flags);
   return SetWarningDisplay(std::to_string(bits));
 }
 

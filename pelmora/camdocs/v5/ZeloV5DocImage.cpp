@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "pelmora/camdocs/v5/SettingValueTexts.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -36,39 +37,13 @@ constexpr int kPlayCustomLutId = 3071;
 constexpr int kPlayPhotoAreaId = 3062;  // P_PHOTOAREA
 constexpr int kEstViewId = 2068;      // R_ESTVIEW
 
-std::vector<std::string> ImageSplit(const std::string& text, char separator) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
-
-// The blank-separated fields of a text, empty ones dropped.
-std::vector<std::string> ImageWords(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::string& w : ImageSplit(text, ' '))
-    if (!w.empty()) out.push_back(std::move(w));
-  return out;
-}
-
 }  // namespace
 
 // ---- custom frame size and frame-size list ----
 
 bool CZeloV5Doc::GetCustomFrameSize(int32_t& rate, int32_t& width, int32_t& height) {
   if (!IsCameraConnected()) return false;
-  rate = width = height = 0;
-  long values[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  std::sscanf(GetParamText(kCustomSizeId).c_str(), "%ld %ld %ldx%ld %ld %ld %ld %ld", &values[0],
-              &values[1], &values[2], &values[3], &values[4], &values[5], &values[6], &values[7]);
-  rate = static_cast<int32_t>(values[0]);
-  width = static_cast<int32_t>(values[2]);
-  height = static_cast<int32_t>(values[3]);
+  ReadCustomFrameSize(GetParamText(kCustomSizeId), rate, width, height);
   return true;
 }
 
@@ -105,18 +80,11 @@ bool CZeloV5Doc::GetFirstListedRateAndSize(std::string& rate, std::string& size)
   rate = "*";
   size = "*";
   if (!IsCameraConnected()) return false;
-  const std::vector<std::string> fields = ImageWords(ImageSplit(GetFrameSizeListText(), ',')[0]);
-  rate = (fields.size() > 1 ? fields[1] : std::string()) + "*";
-  size = (fields.size() > 3 ? fields[3] : std::string()) + "*";
-  return !fields.empty();
+  return ReadFirstListedRateAndSize(GetFrameSizeListText(), rate, size);
 }
 
 bool CZeloV5Doc::IsVideoRate25() {
-  if (!IsCameraConnected()) return false;
-  const std::vector<std::string> entries = ImageSplit(GetFrameSizeListText(), ',');
-  if (entries.size() < 2) return false;
-  const std::vector<std::string> fields = ImageWords(entries[1]);
-  return fields.size() >= 2 && fields[1] == "25";
+  return IsCameraConnected() && IsListedVideoRate25(GetFrameSizeListText());
 }
 
 // ---- record method, depth, dynamic range, exposure phase ----
