@@ -178,6 +178,9 @@ void RegisterCameraBar() {
       CCustomMsgDlg dialog(owner, title, text, mode, first, second);
       return dialog.DoModal();
     };
+    hosts.switchFrameCounterToFrames = [] {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.option.frameDisp = 0;
+    };
     hosts.saveAutoConnectList = [](const std::vector<AutoConnectItems>& cameras) {
       CQuorvelApp* app = CQuorvelApp::Get();
       if (app == nullptr) return false;
