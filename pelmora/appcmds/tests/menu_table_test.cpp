@@ -33,7 +33,6 @@ const std::map<int, const char*> kNotBuilt = {
     {32825, "camera documents (automatic download)"},
     {32776, "options sheet"},
     {33122, "camera connection settings"},
-    {32828, "camera registration"},
 };
 
 // Whether the item can be reached and chosen: it and every popup on the way are enabled.

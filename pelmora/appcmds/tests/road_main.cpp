@@ -10,6 +10,7 @@
 
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/camdocs/camsel/OpenCamera.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/docview/Sliveron.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
 
   pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
   pelmora::RegisterPeriphery();
+  pelmora::RegisterCameraSelection();
   // The frame slider control lies beside the program's libraries, not beside this test.
   if (const char* bin = std::getenv("TORMAVEX_BIN_DIR")) pelmora::UseSliveronControl(std::string(bin) + "/");
   pelmora::StartupConfig config;
