@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/FramePos.h"
+#include "pelmora/cambar/CameraBarHosts.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/docview/LuvexChildFrame.h"
@@ -60,7 +61,8 @@ FrameMessageArgs UnpackFrameMessage(platform::window::WPARAM wParam, platform::w
 void PackFrameMessage(const FrameMessageArgs& args, platform::window::WPARAM& wParam,
                       platform::window::LPARAM& lParam);
 
-class CDevCtrlChildFrame : public CLuvexChildFrame {
+// The control bar reaches the frame as an ICameraChildFrame.
+class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
  public:
   using UINT = platform::window::UINT;
   using WPARAM = platform::window::WPARAM;
@@ -88,7 +90,26 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   // The frame's message map: WM_APP+1 to WM_APP+0x12 (others answer 0).
   LRESULT OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Posts a message to the frame's own window target (delivered on the frame's thread).
-  bool PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // --- what the control bar calls (ICameraChildFrame) ---
+  int AddWarning(int node, int code, const std::string& text) override;
+  void SetContDownloadDlg(void* dialog) override { m_pContDownloadDlg = dialog; }
+  void SaveStarted(int node, const std::string& sizeText) override;
+  void Saving(int node, const std::string& sizeText) override;
+  void SaveEnd(int node) override;
+  void FcStart(int node, const std::string& frameCountText) override;
+  void FcIng(int node, const std::string& progressText) override;
+  void SetLiveBitmap(int node, intptr_t bitmap, uint32_t stamp) override;
+  void VokaSaveProgress(int64_t done, int64_t size) override {}
+  void VokaSaveEnd() override {}
+  void StopDownload() override;
+  void RefreshCamera(int all) override;
+  void Activate() override;
+  void Redraw() override;
+  void SetNotReadyAfterRecording(bool notReady) override { m_bNotReadyAfterRec = notReady ? 1 : 0; }
+  void* ContDownloadDlgOfBar() const { return m_pContDownloadDlg; }
+  bool NotReadyAfterRecording() const { return m_bNotReadyAfterRec != 0; }
   CDevCtlDoc* GetDevDoc() const;
 
   // --- overrides of the base frame ---
@@ -318,6 +339,8 @@ class CDevCtrlChildFrame : public CLuvexChildFrame {
   void OnLoadRecordSetting();
 
   std::map<int, CCmdTarget::Handler> m_baseHandlers;
+  void* m_pContDownloadDlg = nullptr;
+  int32_t m_bNotReadyAfterRec = 0;
   CCmdTarget::UpdateHandler m_baseMeasureRule;
   int16_t m_nRotation = 0;
   bool m_bFlipTopBottom = false;

@@ -327,6 +327,25 @@ TEST(ChildFrameCommands, ExposureAndImageTriggerCommandsEditTheirValues) {
   EXPECT_EQ(ImageTriggerParam(world.doc.imageTriggerSets[1]).GetLevel(), 1);
 }
 
+TEST(ChildFrameCommands, TheControlBarReachesTheFrameThroughItsInterface) {
+  FrameWorld world;
+  world.frame->m_bCamBusy = 0;
+  QComboBox* white = world.AddCombo(world.cameraBar, 1358);
+  world.doc.itemLists[17] = {"AUTO", "3200K"};
+  world.doc.itemTexts[17] = "3200K";
+  ICameraChildFrame* link = world.frame.get();
+  link->RefreshCamera(1);
+  EXPECT_EQ(white->currentText().toStdString(), "3200K");
+  white->clear();
+  ASSERT_TRUE(link->PostFrameMessage(CDevCtrlChildFrame::kMsgRefreshQuickSelects, 0, 0));
+  link->SetLiveBitmap(world.doc.m_nNode, 0, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(white->count(), 2);
+  EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "RearmLiveTimer"), 1);
+  link->SetNotReadyAfterRecording(true);
+  EXPECT_TRUE(world.frame->NotReadyAfterRecording());
+}
+
 TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {
   platform::window::WPARAM w = 0;
   platform::window::LPARAM l = 0;
