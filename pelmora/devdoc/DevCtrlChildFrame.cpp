@@ -146,7 +146,7 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnParameterChangedMsg(WPARAM wPa
 int CDevCtrlChildFrame::OnInquiryEnd(CDevCtlDoc* doc) {
   if (!doc) return 0;
   m_nSegmentCount = doc->GetSegmentCount();
-  m_nSegmentInfo = doc->GetSegmentCount() > 1 ? doc->GetSegmentCount() : 0;
+  m_nSegmentInfo = doc->GetSegmentSize();
   m_bCamBusy = 1;
   return 1;
 }
@@ -164,7 +164,7 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   auto segments = quick({1352, 1361});
   map.Insert(1069, [this](CDevCtlDoc* doc) {
     OnInquiryEnd(doc);
-    doc->m_segmentTable.clear();
+    doc->RefreshSegmentTable();
     return 1;
   }, segments);
   for (uint16_t id : {uint16_t{2500}, uint16_t{3500}}) {
@@ -177,7 +177,10 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
     }, segments);
   }
   for (uint16_t id : {uint16_t{2072}, uint16_t{3072}}) {
-    map.Insert(id, [](CDevCtlDoc* doc) { return doc->RefreshRotation() ? 0 : 0; }, nullptr);
+    map.Insert(id, [](CDevCtlDoc* doc) {
+      doc->RefreshRotation();
+      return 0;
+    }, nullptr);
   }
   auto shutter = quick({1356, 1365});
   map.Insert(2033, [](CDevCtlDoc* doc) {
