@@ -2,7 +2,7 @@
 // the frame-size list, the record method, bit depth, dynamic range and exposure phase, black
 // balance, the RGB matrix, the look-up-table selection and custom tables, the photo area and
 // the external-sync view. R_ parameters are the next recording's, P_ those of the recording in
-// camera memory; several playback texts are read only while the memory holds a recording.
+// camera memory; the recording's record method is read only while the memory holds one.
 #include <cstdio>
 #include <cstdlib>
 
@@ -114,7 +114,7 @@ int CZeloV5Doc::SetDepth(const std::string& text) {
 }
 
 std::string CZeloV5Doc::GetPlayDepthText() {
-  if (!IsCameraConnected() || IsMemoryEmpty()) return "---";
+  if (!IsCameraConnected()) return "---";
   return GetParamText(kPlayDepthId) + "bit";
 }
 
@@ -129,7 +129,7 @@ int CZeloV5Doc::SetDynamicRange(const std::string& text) {
 }
 
 std::string CZeloV5Doc::GetPlayDynamicRangeText() {
-  if (!IsCameraConnected() || IsMemoryEmpty()) return "---";
+  if (!IsCameraConnected()) return "---";
   return GetParamText(kPlayDresId);
 }
 
@@ -151,7 +151,7 @@ int CZeloV5Doc::SetExposurePhase(const std::string& text) {
 }
 
 std::string CZeloV5Doc::GetPlayExposurePhaseText() {
-  if (!IsCameraConnected() || IsMemoryEmpty()) return "---";
+  if (!IsCameraConnected()) return "---";
   return GetParamText(kPlayExpPhaseId);
 }
 

@@ -128,8 +128,7 @@ TEST_F(ImageDoc, DepthAndPlaybackTexts) {
   EXPECT_EQ(doc.GetPlayRecMethodText(), "BURST");
   EXPECT_EQ(Run({}, [&] { return doc.SetDepth("12bit"); }), 1);
   EXPECT_EQ(cam().sets, (Sets{{2055, "12"}}));
-  cam().values[3501] = "1";  // empty memory: no playback values
-  EXPECT_EQ(doc.GetPlayDepthText(), "---");
+  cam().values[3501] = "1";  // empty memory: no record method of a recording
   EXPECT_EQ(doc.GetPlayRecMethodText(), "---");
   cam().connected = false;
   EXPECT_EQ(doc.GetDepthText(), "---");
