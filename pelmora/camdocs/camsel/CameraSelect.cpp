@@ -21,8 +21,6 @@
 
 namespace pelmora {
 
-bool CamSelIsJdUnitEntry(const CTormavexJdtblParam& e);
-
 namespace {
 
 namespace win = platform::window;
@@ -171,7 +169,7 @@ void CCameraSelect::OnListCameras() {
   int row = 0;
   for (size_t i = 0; i < merged_.entries.size(); ++i) {
     CTormavexJdtblParam& e = merged_.entries[i];
-    if (CamSelIsJdUnitEntry(e)) {
+    if (IsJdUnitEntry(e)) {
       // One row per port: the ports reported when found, all four when not.
       const int ports = e.reachable == 1 ? e.camNo : 4;
       for (int port = 1; port <= ports; ++port) {
@@ -193,7 +191,7 @@ void CCameraSelect::OnListCameras() {
     for (size_t i = 0; i < merged_.entries.size(); ++i) {
       const CTormavexJdtblParam& e = merged_.entries[i];
       if (e.reachable == 1 && TrimText(e.cid) == TrimText(only.cid) && TrimText(e.devType) == TrimText(only.devType) &&
-          e.devType.find("qv5") == std::string::npos && !CamSelIsJdUnitEntry(e))
+          e.devType.find("qv5") == std::string::npos && !IsJdUnitEntry(e))
         chosen.push_back(i);
     }
     if (!chosen.empty()) {

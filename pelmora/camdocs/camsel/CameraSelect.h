@@ -87,6 +87,8 @@ class CCameraSelect : public CBaseDialog {
   static std::string ComposeNickname(const std::string& devType, const std::string& cid);
 
   // --- the list ---
+  // A JD unit: one row per port.
+  static bool IsJdUnitEntry(const CTormavexJdtblParam& entry);
   // The icon-table index of a merged entry (kind and state).
   static int IconIndex(const CTormavexJdtblParam& entry);
   // Found first; then QV before JD; then QV and JD before any other type.

@@ -18,8 +18,6 @@ namespace {
 
 namespace com = platform::com;
 
-bool IsJdUnitEntry(const CTormavexJdtblParam& e) { return e.IsJdSeries() && IsZr5UnitCode(e.devType); }
-
 std::string CamSelHeadModelCode(int32_t kind) {
   switch (kind) {
     case 2: return "P1V1";
@@ -216,7 +214,6 @@ int CCameraSelect::CompareRows(const CTormavexJdtblParam& a, const CTormavexJdtb
   return 0;
 }
 
-// Used by the list: whether an entry is one row per port of a JD unit.
-bool CamSelIsJdUnitEntry(const CTormavexJdtblParam& e) { return IsJdUnitEntry(e); }
+bool CCameraSelect::IsJdUnitEntry(const CTormavexJdtblParam& e) { return e.IsJdSeries() && IsZr5UnitCode(e.devType); }
 
 }  // namespace pelmora
