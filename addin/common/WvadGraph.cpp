@@ -249,54 +249,97 @@ int PEWvadGraph::PlotGraph(const std::vector<WaveBlockRef>& blocks) {
   chart::SetInt(h, cp::kSubsets, subsetCount_);
   if (chart::SetInt(h, cp::kPoints, count) == 0) count = 0;
   const std::size_t points = static_cast<std::size_t>(count);
-  // One X row serves every subset.
-  std::vector<float> xRow(points);
+  const std::size_t subsets = static_cast<std::size_t>(subsetCount_);
+  // One X row serves every subset (the chart keeps it once).
+  plotX_.resize(points);
+  plotY_.resize(points * subsets);
   for (std::size_t j = 0; j < points; ++j) {
-    const std::int64_t n = static_cast<std::int64_t>(first_) + static_cast<std::int64_t>(j);
-    xRow[j] = timeAxis_ ? static_cast<float>(rate_ > 0 ? static_cast<double>(n) / rate_ : 0.0) : static_cast<float>(n);
+    const double n = static_cast<double>(first_) + static_cast<double>(j);
+    plotX_[j] = timeAxis_ ? static_cast<float>(rate_ > 0 ? n / rate_ : 0.0) : static_cast<float>(n);
   }
-  std::vector<float> xs(points * static_cast<std::size_t>(subsetCount_));
-  std::vector<float> ys(xs.size(), 0.0f);
+
+  // What each subset reads: the rows of its block inside the plotted range; the other rows are 0.
+  struct SubsetRead {
+    float* out = nullptr;
+    const std::uint8_t* column = nullptr;
+    std::size_t stride = 0;
+    std::int64_t offset = 0;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    double gradient = 0.0;
+    double intercept = 0.0;
+    bool apply = false;
+    float low = std::numeric_limits<float>::max();
+    float high = -std::numeric_limits<float>::max();
+  };
+  std::vector<SubsetRead> reads;
   std::size_t s = 0;
   for (const auto& axis : axes_) {
-    float lo = std::numeric_limits<float>::max();
-    float hi = -std::numeric_limits<float>::max();
     for (const auto& ch : axis->channels) {
-      if (s >= static_cast<std::size_t>(subsetCount_)) break;
-      std::copy(xRow.begin(), xRow.end(), xs.begin() + static_cast<std::ptrdiff_t>(s * points));
-      float* out = ys.data() + s * points;
+      if (s >= subsets) break;
+      SubsetRead r;
+      r.out = plotY_.data() + s * points;
       if (ch->blockIndex < blocks.size()) {
         const WaveBlockFields b(blocks[ch->blockIndex]);
-        const std::uint8_t* column = b.SampleColumn(ch->channelIndex);
-        const double gradient = b.Gradient(ch->channelIndex);
-        const double intercept = b.Intercept(ch->channelIndex);
-        const bool apply = ch->linearEquation == 1 && gradient != 0.0;
-        const std::size_t stride = kSampleSize * static_cast<std::size_t>(b.ChannelCount());
-        // Rows of this block that lie in the plotted range [first, first + count).
-        const std::int64_t offset = static_cast<std::int64_t>(first_) - b.FirstSample();
-        const std::int64_t jBegin = std::clamp<std::int64_t>(-offset, 0, count);
-        const std::int64_t jEnd = std::clamp<std::int64_t>(b.SampleCount() - offset, 0, count);
-        for (std::int64_t j = jBegin; column != nullptr && j < jEnd; ++j) {
-          double v = LoadF64(column + static_cast<std::size_t>(j + offset) * stride);
-          if (apply) v = gradient * v + intercept;
-          out[j] = static_cast<float>(v);
-        }
+        r.column = b.SampleColumn(ch->channelIndex);
+        r.gradient = b.Gradient(ch->channelIndex);
+        r.intercept = b.Intercept(ch->channelIndex);
+        r.apply = ch->linearEquation == 1 && r.gradient != 0.0;
+        r.stride = kSampleSize * static_cast<std::size_t>(b.ChannelCount());
+        r.offset = static_cast<std::int64_t>(first_) - b.FirstSample();
+        r.begin = std::clamp<std::int64_t>(-r.offset, 0, count);
+        r.end = std::clamp<std::int64_t>(b.SampleCount() - r.offset, 0, count);
       }
-      for (std::size_t j = 0; j < points; ++j) {
-        lo = std::min(lo, out[j]);
-        hi = std::max(hi, out[j]);
-      }
+      if (r.column == nullptr) r.begin = r.end = 0;
+      std::fill(r.out, r.out + r.begin, 0.0f);
+      std::fill(r.out + std::max(r.begin, r.end), r.out + count, 0.0f);
+      if (r.begin > 0 || r.end < count) r.low = r.high = 0.0f;
+      reads.push_back(r);
       if (labelSubsets_) {
         const std::string label = SubsetLabel(blocks, *ch);
         chart::SetElement(h, cp::kSubsetLabels, static_cast<int>(s), label.c_str());
       }
       ++s;
     }
+  }
+  // Rows in chunks over every subset, so that the interleaved samples of a chunk are read from
+  // the cache by all channels of the block.
+  constexpr std::int64_t kRowsPerChunk = 4096;
+  for (std::int64_t start = 0; start < count; start += kRowsPerChunk) {
+    const std::int64_t stop = std::min<std::int64_t>(start + kRowsPerChunk, count);
+    for (SubsetRead& r : reads) {
+      const std::int64_t from = std::max(start, r.begin);
+      const std::int64_t to = std::min(stop, r.end);
+      if (to <= from) continue;
+      if (r.apply) {
+        for (std::int64_t j = from; j < to; ++j)
+          r.out[j] = static_cast<float>(r.gradient * LoadF64(r.column + static_cast<std::size_t>(j + r.offset) * r.stride) +
+                                        r.intercept);
+      } else {
+        for (std::int64_t j = from; j < to; ++j)
+          r.out[j] = static_cast<float>(LoadF64(r.column + static_cast<std::size_t>(j + r.offset) * r.stride));
+      }
+      // The chunk's range while its values are still in the cache.
+      float low = 0.0f;
+      float high = 0.0f;
+      chart::FloatRange(r.out + from, to - from, low, high);
+      r.low = std::min(r.low, low);
+      r.high = std::max(r.high, high);
+    }
+  }
+  s = 0;
+  for (const auto& axis : axes_) {
+    float lo = std::numeric_limits<float>::max();
+    float hi = -std::numeric_limits<float>::max();
+    for (std::size_t k = 0; k < axis->channels.size() && s < reads.size(); ++k, ++s) {
+      lo = std::min(lo, reads[s].low);
+      hi = std::max(hi, reads[s].high);
+    }
     axis->dataMinimum = lo;
     axis->dataMaximum = hi;
   }
-  chart::SetArray(h, cp::kXData, xs.data(), static_cast<int>(std::min<std::size_t>(xs.size(), 0x7FFFFFFF)));
-  chart::SetArray(h, cp::kYData, ys.data(), static_cast<int>(std::min<std::size_t>(ys.size(), 0x7FFFFFFF)));
+  chart::SetArray(h, cp::kXData, plotX_.data(), count);
+  chart::SetArray(h, cp::kYData, plotY_.data(), static_cast<int>(std::min<std::size_t>(plotY_.size(), 0x7FFFFFFF)));
   return 1;
 }
 

@@ -143,6 +143,11 @@ class PEWvadGraph {
   bool timeAxis_ = false;
   int subsetCount_ = 0;
   bool labelSubsets_ = true;
+
+ private:
+  // The X and Y values sent to the chart, kept between plots so that a replot reuses them.
+  std::vector<float> plotX_;
+  std::vector<float> plotY_;
 };
 
 }  // namespace addin

@@ -144,7 +144,8 @@ int SetInt(HCHART chart, int property, std::intptr_t value);
 std::intptr_t GetInt(HCHART chart, int property);
 int SetText(HCHART chart, int property, const std::string& text);
 // Whole array: `count` values of the property's element type (two-dimensional properties in
-// subset-major order). Non-zero on success.
+// subset-major order; X values given as one row of the point count serve every subset).
+// Non-zero on success.
 int SetArray(HCHART chart, int property, const void* values, int count);
 // Copies the array into `buffer` (large enough for it); the number of values, negative when the
 // property cannot be read.
@@ -174,6 +175,9 @@ void SetPrintOutputFile(const std::string& path);
 std::string GetText(HCHART chart, int property);
 std::string GetTableText(HCHART chart, int table, int row, int column);
 int DataImageBuilds(HCHART chart);
+
+// The smallest and largest of n values (unchanged outputs when n is 0).
+void FloatRange(const float* values, std::int64_t n, float& low, float& high);
 
 // Window operations the graphs use on the chart handle.
 void SendCommand(HCHART chart, std::uintptr_t wParam);

@@ -1,6 +1,10 @@
 #include "platform/chart/src/ChartWindow.h"
 
 #include <QCoreApplication>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -29,6 +33,8 @@ constexpr double kChartAutoPadding = 0.05;
 constexpr int kChartHitPixels = 4;
 // Marker positions at or beyond this are hidden.
 constexpr double kChartHiddenMarker = 1.0e300;
+
+void MinMaxOf(const float* v, std::int64_t n, float& low, float& high) { FloatRange(v, n, low, high); }
 
 bool IsAxisDouble(int p) {
   return p == prop::kManualYMin || p == prop::kManualYMax || p == prop::kYGridSpacing || p == prop::kYGridSpacing2;
@@ -64,6 +70,38 @@ QString NumberText(double v, double step) {
 }
 
 }  // namespace
+
+void FloatRange(const float* v, std::int64_t n, float& low, float& high) {
+  if (n <= 0) return;
+  std::int64_t j = 0;
+  float lo = v[0];
+  float hi = v[0];
+#if defined(__SSE2__)
+  if (n >= 8) {
+    __m128 lo0 = _mm_loadu_ps(v), lo1 = _mm_loadu_ps(v + 4);
+    __m128 hi0 = lo0, hi1 = lo1;
+    for (j = 8; j + 8 <= n; j += 8) {
+      const __m128 a = _mm_loadu_ps(v + j);
+      const __m128 b = _mm_loadu_ps(v + j + 4);
+      lo0 = _mm_min_ps(lo0, a);
+      lo1 = _mm_min_ps(lo1, b);
+      hi0 = _mm_max_ps(hi0, a);
+      hi1 = _mm_max_ps(hi1, b);
+    }
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, _mm_min_ps(lo0, lo1));
+    _mm_store_ps(h, _mm_max_ps(hi0, hi1));
+    lo = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+    hi = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
+  }
+#endif
+  for (; j < n; ++j) {
+    lo = v[j] < lo ? v[j] : lo;
+    hi = v[j] > hi ? v[j] : hi;
+  }
+  low = lo;
+  high = hi;
+}
 
 QColor FromColorRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -154,11 +192,21 @@ bool ChartWindow::IsDoubleProperty(int p) const {
   }
 }
 
+void ChartWindow::UnshareX() {
+  if (!xShared_) return;
+  std::vector<float> all(static_cast<std::size_t>(subsets_) * static_cast<std::size_t>(points_));
+  for (int s = 0; s < subsets_; ++s) std::copy(x_.begin(), x_.end(), all.begin() + static_cast<std::ptrdiff_t>(s) * points_);
+  x_.swap(all);
+  xShared_ = false;
+}
+
 void ChartWindow::ResizeData() {
   const std::size_t n = static_cast<std::size_t>(subsets_) * static_cast<std::size_t>(points_);
   x_.assign(n, 0.0f);
+  xShared_ = false;
   y_.assign(n, 0.0f);
   monotonic_.assign(static_cast<std::size_t>(subsets_), 1);
+  subsetRanges_.assign(static_cast<std::size_t>(subsets_), SubsetRange{0.0f, 0.0f, 1});
   subsetLabels_.resize(static_cast<std::size_t>(subsets_));
   MarkDataChanged();
 }
@@ -171,6 +219,7 @@ int ChartWindow::SetInt(int p, std::intptr_t v) {
       const std::int64_t s = p == prop::kSubsets ? v : subsets_;
       const std::int64_t n = p == prop::kPoints ? v : points_;
       if (s * n > kMaxValues) return 0;
+      if (s == subsets_ && n == points_) return 1;
       subsets_ = static_cast<int>(s);
       points_ = static_cast<int>(n);
       ResizeData();
@@ -242,13 +291,44 @@ int ChartWindow::SetText(int p, const std::string& text) {
 
 int ChartWindow::SetArray(int p, const void* values, int count) {
   if (count < 0 || (count > 0 && values == nullptr)) return 0;
+  if (p == prop::kXData && subsets_ > 1 && count == points_) {
+    // One row for every subset: kept once.
+    x_.assign(static_cast<const float*>(values), static_cast<const float*>(values) + count);
+    xShared_ = true;
+    monotonic_.assign(static_cast<std::size_t>(subsets_), std::is_sorted(x_.begin(), x_.end()) ? 1 : 0);
+    MarkDataChanged();
+    return 1;
+  }
   if (p == prop::kXData || p == prop::kYData) {
+    if (p == prop::kXData) UnshareX();
     std::vector<float>& data = p == prop::kXData ? x_ : y_;
     const std::size_t n = std::min(static_cast<std::size_t>(count), data.size());
-    if (n > 0) std::memcpy(data.data(), values, n * sizeof(float));
+    if (p == prop::kYData && points_ > 0) {
+      // Copied subset by subset in pieces, each piece's range taken while it is in the cache.
+      constexpr std::size_t kPiece = 16384;
+      const auto* in = static_cast<const float*>(values);
+      for (int sub = 0; sub < subsets_; ++sub) {
+        const std::size_t first = static_cast<std::size_t>(sub) * points_;
+        const std::size_t last = std::min(first + static_cast<std::size_t>(points_), n);
+        float lo = std::numeric_limits<float>::max();
+        float hi = -std::numeric_limits<float>::max();
+        for (std::size_t at = first; at < last; at += kPiece) {
+          const std::size_t len = std::min(kPiece, last - at);
+          std::memcpy(y_.data() + at, in + at, len * sizeof(float));
+          float l = 0.0f, h = 0.0f;
+          FloatRange(y_.data() + at, static_cast<std::int64_t>(len), l, h);
+          lo = std::min(lo, l);
+          hi = std::max(hi, h);
+        }
+        const bool whole = last == first + static_cast<std::size_t>(points_);
+        subsetRanges_[static_cast<std::size_t>(sub)] = {lo, hi, whole ? 0 : 1};
+      }
+    } else if (n > 0) {
+      std::memcpy(data.data(), values, n * sizeof(float));
+    }
     if (p == prop::kXData) {
       for (int s = 0; s < subsets_; ++s) {
-        const float* xs = x_.data() + static_cast<std::size_t>(s) * points_;
+        const float* xs = XRow(s);
         monotonic_[static_cast<std::size_t>(s)] = std::is_sorted(xs, xs + points_) ? 1 : 0;
       }
     }
@@ -302,11 +382,13 @@ int ChartWindow::GetArray(int p, void* buffer) {
     case prop::kYGridSpacing:
     case prop::kYGridSpacing2: *static_cast<double*>(buffer) = WorkingAxis().yGridSpacing; return 1;
     case prop::kXData:
-    case prop::kYData: {
-      const auto& data = p == prop::kXData ? x_ : y_;
-      std::memcpy(buffer, data.data(), data.size() * sizeof(float));
-      return static_cast<int>(data.size());
-    }
+      for (int s = 0; s < subsets_; ++s)
+        std::memcpy(static_cast<float*>(buffer) + static_cast<std::size_t>(s) * points_, XRow(s),
+                    static_cast<std::size_t>(points_) * sizeof(float));
+      return subsets_ * points_;
+    case prop::kYData:
+      std::memcpy(buffer, y_.data(), y_.size() * sizeof(float));
+      return static_cast<int>(y_.size());
     default:
       break;
   }
@@ -358,9 +440,11 @@ void ChartWindow::SetCell(int p, int first, int second, const void* value) {
   if (value == nullptr) return;
   if (p == prop::kXData || p == prop::kYData) {
     if (first < 0 || second < 0 || first >= subsets_ || second >= points_) return;
+    if (p == prop::kXData) UnshareX();
     auto& data = p == prop::kXData ? x_ : y_;
     const std::size_t i = static_cast<std::size_t>(first) * points_ + second;
     data[i] = *static_cast<const float*>(value);
+    if (p == prop::kYData) subsetRanges_[static_cast<std::size_t>(first)].dirty = 1;
     if (p == prop::kXData && second > 0 && data[i] < data[i - 1]) monotonic_[static_cast<std::size_t>(first)] = 0;
     MarkDataChanged();
     return;
@@ -375,8 +459,8 @@ void ChartWindow::SetCell(int p, int first, int second, const void* value) {
 int ChartWindow::GetCell(int p, int subset, int point, void* buffer) {
   if (buffer == nullptr || (p != prop::kXData && p != prop::kYData)) return 0;
   if (subset < 0 || point < 0 || subset >= subsets_ || point >= points_) return 0;
-  const auto& data = p == prop::kXData ? x_ : y_;
-  *static_cast<float*>(buffer) = data[static_cast<std::size_t>(subset) * points_ + point];
+  *static_cast<float*>(buffer) =
+      p == prop::kXData ? XRow(subset)[point] : y_[static_cast<std::size_t>(subset) * points_ + point];
   return 1;
 }
 
@@ -435,7 +519,7 @@ void ChartWindow::ComputeDataRanges() {
   dataY_.assign(static_cast<std::size_t>(axes), Range{std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()});
   dataX_ = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
   for (int s = 0; s < subsets_ && points_ > 0; ++s) {
-    const float* xs = x_.data() + static_cast<std::size_t>(s) * points_;
+    const float* xs = XRow(s);
     const float* ys = y_.data() + static_cast<std::size_t>(s) * points_;
     if (monotonic_[static_cast<std::size_t>(s)]) {
       dataX_.low = std::min<double>(dataX_.low, xs[0]);
@@ -445,12 +529,13 @@ void ChartWindow::ComputeDataRanges() {
       dataX_.low = std::min<double>(dataX_.low, *lo);
       dataX_.high = std::max<double>(dataX_.high, *hi);
     }
-    float lo = ys[0];
-    float hi = ys[0];
-    for (int j = 1; j < points_; ++j) {
-      lo = std::min(lo, ys[j]);
-      hi = std::max(hi, ys[j]);
+    SubsetRange& known = subsetRanges_[static_cast<std::size_t>(s)];
+    if (known.dirty) {
+      FloatRange(ys, points_, known.low, known.high);
+      known.dirty = 0;
     }
+    const float lo = known.low;
+    const float hi = known.high;
     Range& r = dataY_[static_cast<std::size_t>(AxisOfSubset(s))];
     r.low = std::min<double>(r.low, lo);
     r.high = std::max<double>(r.high, hi);
@@ -588,7 +673,7 @@ void ChartWindow::DrawSubset(QPainter& painter, int s, const QRect& area, const 
   if (points_ <= 0) return;
   const QColor color = FromColorRef(static_cast<std::uint32_t>(ArrayInt(prop::kSubsetColors, s, 0)));
   painter.setPen(LineTypePen(static_cast<int>(ArrayInt(prop::kSubsetLineTypes, s, 0)), color));
-  const float* xs = x_.data() + static_cast<std::size_t>(s) * points_;
+  const float* xs = XRow(s);
   const float* ys = y_.data() + static_cast<std::size_t>(s) * points_;
   const double w = area.width() - 1;
   const double h = area.height() - 1;
@@ -608,12 +693,9 @@ void ChartWindow::DrawSubset(QPainter& painter, int s, const QRect& area, const 
                                  : static_cast<int>(std::lower_bound(xs + begin, xs + points_, edge) - xs);
       if (end <= begin) continue;
       const int from = begin > 0 ? begin - 1 : begin;
-      float lo = ys[from];
-      float hi = ys[from];
-      for (int j = from + 1; j < end; ++j) {
-        lo = std::min(lo, ys[j]);
-        hi = std::max(hi, ys[j]);
-      }
+      float lo = 0.0f;
+      float hi = 0.0f;
+      MinMaxOf(ys + from, end - from, lo, hi);
       const double x = area.left() + c;
       lines.emplace_back(x, py(lo), x, py(hi) - 0.01);
       begin = end;
@@ -643,7 +725,7 @@ QPointF ChartWindow::PointPixel(int s, int p) const {
   const Range xr = XRange();
   const Range yr = YRange(a);
   const std::size_t i = static_cast<std::size_t>(s) * points_ + p;
-  return {area.left() + (x_[i] - xr.low) / (xr.high - xr.low) * (area.width() - 1),
+  return {area.left() + (XRow(s)[p] - xr.low) / (xr.high - xr.low) * (area.width() - 1),
           area.bottom() - (y_[i] - yr.low) / (yr.high - yr.low) * (area.height() - 1)};
 }
 
@@ -772,7 +854,7 @@ bool ChartWindow::FindDataPointAt(const QPoint& pos, int& subset, int& point) co
   for (int s = 0; s < subsets_; ++s) {
     const QRect area = AxisRect(AxisOfSubset(s));
     if (!area.contains(pos)) continue;
-    const float* xs = x_.data() + static_cast<std::size_t>(s) * points_;
+    const float* xs = XRow(s);
     const double x = xr.low + (pos.x() - area.left()) * (xr.high - xr.low) / std::max(1, area.width() - 1);
     int p = 0;
     if (monotonic_[static_cast<std::size_t>(s)]) {

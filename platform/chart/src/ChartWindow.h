@@ -95,6 +95,11 @@ class ChartWindow : public QWidget {
   std::intptr_t IntOr(int property, std::intptr_t fallback) const;
   std::int64_t ArrayInt(int property, int index, std::int64_t fallback) const;
   void ResizeData();
+  // X values of a subset (one row serves all while the X values are shared).
+  const float* XRow(int subset) const {
+    return x_.data() + (xShared_ ? 0 : static_cast<std::size_t>(subset) * static_cast<std::size_t>(points_));
+  }
+  void UnshareX();
   void MarkDataChanged() { ++dataVersion_; }
   int AxisOfSubset(int subset) const;
   Range XRange() const;
@@ -122,6 +127,13 @@ class ChartWindow : public QWidget {
   int points_ = 0;
   std::vector<float> x_;
   std::vector<float> y_;
+  bool xShared_ = false;
+  struct SubsetRange {
+    float low;
+    float high;
+    int dirty;
+  };
+  std::vector<SubsetRange> subsetRanges_;  // Y range of each subset, taken when its data is set
   std::vector<char> monotonic_;  // per subset: X ascending
   std::vector<Range> dataY_;     // per axis
   Range dataX_;
