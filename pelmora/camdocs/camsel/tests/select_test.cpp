@@ -208,6 +208,18 @@ TEST_F(CamSelAttach, OneClickAnywhereOnARowTogglesItsBoxOnce) {
   d->hide();
 }
 
+TEST_F(CamSelAttach, UnreadableTableIsToldAndFoundCamerasAreStillListed) {
+  settings.cameraTablePath = folder + "missing/TORMAVEX.tbl";
+  CCameraSelect d(nullptr, settings);
+  d.SetFoundDevices({FoundQv("qv8 ", 30, "10.0.0.6")}, {});
+  d.EnsureInitialised();
+  d.OnListCameras();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("missing/TORMAVEX.tbl"), std::string::npos) << boxes.calls()[0].text;
+  EXPECT_EQ(Rows(d), (std::vector<Row>{{"qv8 0030", "", true, 6}}));
+  EXPECT_FALSE(d.AutomaticChoice());
+}
+
 TEST_F(CamSelAttach, DoubleClickIsOk) {
   auto d = Open("a,127.0.0.1,jdr5,11\nb,10.255.255.1,jdr5,12\n");
   ASSERT_EQ(d->result(), 0);
