@@ -210,6 +210,26 @@ TEST_F(SignalDoc, ImageTriggerSwitchesAndRelativeTime) {
   EXPECT_EQ(list, (std::vector<std::string>{"Trigger frame time", "Trigger signal time"}));
 }
 
+TEST_F(SignalDoc, CaptionsFollowTheCurrentLanguage) {
+  ASSERT_TRUE(SetCurrentLanguage(kLangJapanese));
+  cam().values[1084] = "NEGATIVE";
+  cam().values[1105] = "TRIG1 POSI POSI";
+  const std::string posi = LoadString(171), crntOff = LoadString(108);
+  EXPECT_EQ(doc.GetExposurePolarityCaption(), LoadString(172));
+  const int japanese = Run({}, [&] { return doc.SetExposurePolarityCaption(posi); });
+  const Sets polarity = cam().sets;
+  const int english = Run({}, [&] { return doc.SetExposurePolarityCaption("Posi"); });
+  const int current = Run({}, [&] { return doc.SetTrigIfExPolarity2(crntOff); });
+  const Sets trigIf = cam().sets;
+  SetCurrentLanguage(kLangEnglish);
+  EXPECT_NE(posi, "Posi");
+  EXPECT_EQ(japanese, 1);
+  EXPECT_EQ(polarity, (Sets{{1084, "POSITIVE"}}));
+  EXPECT_EQ(english, 0);  // the English caption is no text of the current language
+  EXPECT_EQ(current, 1);
+  EXPECT_EQ(trigIf, (Sets{{1105, "TRIG1 POSI NEGA"}}));
+}
+
 TEST_F(SignalDoc, WithoutConnectionNothingIsReadOrWritten) {
   cam().values = {{1078, "EXT"}, {1085, "ON"}, {1066, "TRIG1 POSI NEGA"}, {2076, "ON"},
                   {1543, "PC"},  {1091, "POSI POSI POSI"}};
