@@ -7,6 +7,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
+#include "platform/com/activation.h"
 
 namespace pelmora {
 
@@ -44,6 +45,8 @@ void RegisterCameraSelection(OpenCameraHost host) {
     commands->cameraRegistration = [window] { RunCameraRegistration(window, CurrentCamSelSettings()); };
     if (host.openCameras) {
       commands->openCamera = [window, host] {
+        // The discovery server ships beside the program; registered from there when missing.
+        platform::com::ensureServerRegistered(CCameraSelect::kDiscoveryProgId, "FindKelv.so");
         OpenCameraHost h = host;
         h.mainWindow = window;
         RunOpenCamera(h, CurrentCamSelSettings());
