@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "addin/common/LittleEndian.h"
-#include "addin/common/WvadGraph.h"
+#include "addin/common/WaveBlockFields.h"
 #include "pelmora/wave/GraphConfig.h"
 
 namespace pelmora::graph_test {
