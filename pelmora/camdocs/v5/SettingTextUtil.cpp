@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pelmora/shell/StringTable.h"
 
 namespace pelmora::v5text {
 namespace {
@@ -79,11 +78,6 @@ std::string Printf(const char* format, ...) {
   va_end(args);
   if (n < 0) return {};
   return std::string(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
-}
-
-std::string FormatOf(int stringId, const char* fallback) {
-  std::string text = LoadString(stringId);
-  return text.empty() ? std::string(fallback) : text;
 }
 
 }  // namespace pelmora::v5text

@@ -25,7 +25,5 @@ bool HasLeadingNumber(std::string_view text);
 bool Contains(std::string_view text, std::string_view part);
 // printf into a string.
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A string-table text used as a format: the literal fallback when the table has no entry.
-std::string FormatOf(int stringId, const char* fallback);
 
 }  // namespace pelmora::v5text

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/camdocs/v5/QvSettingParse.h"
 #include "pelmora/camdocs/v5/SettingIds.h"
 #include "pelmora/camdocs/v5/SettingTextUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr const char* kMonochrome = "BW";
 constexpr const char* kBuiltInShutters =
     "OPEN,1/1000,1/2000,1/5000,1/10000,1/20000,1/50000,1/100000,1/200000,CUSTOM";
-// Memory partitions: each at least 256 units of 1000000 bytes, at most 256 of them.
-constexpr int64_t kMinPartitionMegabytes = 256;
-constexpr int64_t kMaxPartitionDivisor = 128;
 constexpr int kMultiBlockMax = 16;
 constexpr int kListModeMultiBlock = 2;
 
@@ -292,15 +290,9 @@ int CZeloV5Doc::GetShutterChoices(std::vector<std::string>& list) {
   const std::string text = GetParamText(v5set::kShutterList);
   const bool offerFirst = GetParamBool(v5set::kShutterListFirst);
   const auto start = static_cast<uint32_t>(GetParamLong(v5set::kShutterListStart));
-  const std::vector<std::string> words = Words(text);
-  if (words.empty()) return 0;
-  std::string skip;
-  if (offerFirst) {
-    list.push_back(words[0]);
-    skip = words[0];
-  }
-  for (size_t i = start; i < words.size(); ++i)
-    if (words[i] != skip) list.push_back(words[i]);
+  if (Words(text).empty()) return 0;
+  const std::vector<std::string> choices = QvShutterChoices(text, offerFirst, start);
+  list.insert(list.end(), choices.begin(), choices.end());
   if (IsCustomShutterValid()) {
     const std::string custom = GetRecCustomShutterText();
     if (!custom.empty()) {
@@ -371,32 +363,13 @@ bool CZeloV5Doc::HasFrameSizeEntry(const std::string& rate, const std::string& s
 // partition at least 256 units of 1000000 bytes (one at least).
 int CZeloV5Doc::BuildPartitionChoices(std::vector<std::string>& list, bool countsOnly) {
   if (!IsSetUpComplete() || !IsCameraConnected()) return 1;
-  const std::string listed = GetParamText(v5set::kSegmentList);
-  if (!listed.empty()) {
-    const std::vector<std::string> words = Words(listed);
-    for (const std::string& word : words) {
-      if (!countsOnly) {
-        list.push_back(word);
-        continue;
-      }
-      const std::vector<std::string> parts = Fields(word, 'x');
-      if (parts.size() >= 2) list.push_back("x" + TrimBlanks(parts[1]));
-    }
-    return words.empty() ? 0 : 1;
-  }
-  const int64_t megabytes = MemoryTotalMegabytes(GetMemoryTotal());
-  int n = 0;
-  int64_t d = 1;
-  while (megabytes / d >= kMinPartitionMegabytes && d <= kMaxPartitionDivisor) {
-    ++n;
-    d = int64_t{1} << n;
-  }
-  if (n == 0) n = 1;
-  for (int j = 0; j < n; ++j) {
-    const int count = 1 << j;
-    list.push_back(countsOnly ? Printf("x%d", count) : FormatPartitionText(megabytes, count));
-  }
-  return 1;
+  const std::string segments = GetParamText(v5set::kSegmentList);
+  bool listed = false;
+  const int64_t megabytes = segments.empty() ? MemoryTotalMegabytes(GetMemoryTotal()) : 0;
+  const std::vector<std::string> choices =
+      QvPartitionChoices(segments, megabytes, countsOnly, listed);
+  list.insert(list.end(), choices.begin(), choices.end());
+  return listed && Words(segments).empty() ? 0 : 1;
 }
 
 int CZeloV5Doc::GetMemoryPartitionChoices(std::vector<std::string>& list) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/camdocs/v5/QvSettingParse.h"
 #include "pelmora/camdocs/v5/SettingIds.h"
 #include "pelmora/camdocs/v5/SettingTextUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
-#include "pelmora/camparam/PartitionText.h"
 
 namespace pelmora {
 
@@ -19,7 +19,6 @@ constexpr int kRecItemNickname = 0;
 constexpr int kRecItemIpAddress = 1;
 constexpr int kRecItemCid = 2;
 constexpr int kRecItemDeviceType = 4;
-constexpr int64_t kMegabytesPerGigabyte = 1000;
 
 // Compared without surrounding blanks: a record read back from its file has lost them (the
 // device types of the camera table are padded to four characters, "qv5 ").
@@ -56,40 +55,24 @@ std::string CZeloV5Doc::GetHeadNumberLabel() {
 // G_DEVVER holds the version and the sub-version; any other number of words is shown whole.
 std::string CZeloV5Doc::GetDeviceVersionText() {
   if (!IsCameraConnected()) return "---";
-  const std::string text = GetParamText(v5set::kDeviceVersion);
-  const std::vector<std::string> words = Words(text);
-  return words.size() == 2 ? words[0] : text;
+  return QvVersionWord(GetParamText(v5set::kDeviceVersion), 0);
 }
 
 std::string CZeloV5Doc::GetDeviceSubVersionText() {
   if (!IsCameraConnected()) return {};
-  const std::string text = GetParamText(v5set::kDeviceVersion);
-  const std::vector<std::string> words = Words(text);
-  return words.size() == 2 ? words[1] : text;
+  return QvVersionWord(GetParamText(v5set::kDeviceVersion), 1);
 }
 
 // The camera counts its memory in units of 1048576 bytes; the text in units of 1000000.
 std::string CZeloV5Doc::GetMemorySizeText() {
   if (!IsCameraConnected()) return "---";
-  const int64_t megabytes = MemoryTotalMegabytes(GetMemoryTotal());
-  if (megabytes < kMegabytesPerGigabyte) return Printf("%ld MB", static_cast<long>(megabytes));
-  return Printf("%3.1lf GB", static_cast<double>(megabytes / 100) / 10.0);
+  return QvMemorySizeText(GetMemoryTotal());
 }
 
 // The first word of G_ETHCFG two characters at a time, joined by "-".
 std::string CZeloV5Doc::GetMacAddressText() {
   if (!IsCameraConnected()) return CDevCtlDoc::GetMacAddressText();
-  const std::string text = GetParamText(v5set::kEthernet);
-  const std::vector<std::string> words = Words(text);
-  if (words.empty()) return text;
-  const std::string& word = words[0];
-  std::string out;
-  for (size_t i = 0; i < word.size(); i += 2) {
-    out += word.substr(i, 2);
-    out += '-';
-  }
-  while (!out.empty() && out.back() == '-') out.pop_back();
-  return out;
+  return QvMacAddressText(GetParamText(v5set::kEthernet));
 }
 
 std::string CZeloV5Doc::GetConnectedMacAddressText() {
@@ -104,8 +87,7 @@ std::string CZeloV5Doc::GetIpAddressText() {
 
 std::string CZeloV5Doc::GetBatteryStatusText() {
   if (!IsCameraConnected()) return "---";
-  const std::vector<std::string> words = Words(GetParamText(v5set::kBattery));
-  return words.size() >= 2 ? words[1] : std::string();
+  return QvBatteryText(GetParamText(v5set::kBattery));
 }
 
 std::string CZeloV5Doc::GetCurrentSegmentText() {

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/camdocs/v5/QvSettingParse.h"
 #include "pelmora/camdocs/v5/SettingIds.h"
 #include "pelmora/camdocs/v5/SettingTextUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camparam/Conversions.h"
+#include "pelmora/camdocs/v5/SettingValueTexts.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 
@@ -29,19 +32,24 @@ std::string Replaced(const std::string& text, const char* from, const char* to) 
 
 std::string ChromaShown(int16_t value) { return Printf("%3ld%%", static_cast<long>(value)); }
 
+// A string-table text used as a format: the literal fallback when the table has no entry.
+std::string FormatOfTable(int stringId, const char* fallback) {
+  std::string text = LoadString(stringId);
+  return text.empty() ? std::string(fallback) : text;
+}
+
 }  // namespace
 
 // "%0.1fus" of nanoseconds for a custom shutter counted in nanoseconds, else "%ldus" of the
 // rounded microseconds.
 std::string CZeloV5Doc::CustomShutterShown(const std::string& text) {
-  int32_t value = 0, unit = 0, step = 0;
-  ParseCustomShutterText(text, value, unit, step);
-  if (unit == v5set::kNanosecondUnit) {
-    const int32_t ns = MulBillionDivRound(value, unit);
-    return Printf(FormatOf(v5set::kStringTenthMicroseconds, "%0.1fus").c_str(), ns / 1000.0);
-  }
-  const int32_t us = MulMillionDivRound(value, unit);
-  return Printf(FormatOf(v5set::kStringMicroseconds, "%ldus").c_str(), static_cast<long>(us));
+  bool nanoseconds = false;
+  const int32_t amount = QvCustomShutterAmount(text, nanoseconds);
+  if (nanoseconds)
+    return FormatText(FormatOfTable(v5set::kStringTenthMicroseconds, "%0.1fus").c_str(),
+                      amount / 1000.0);
+  return FormatText(FormatOfTable(v5set::kStringMicroseconds, "%ldus").c_str(),
+                    static_cast<long>(amount));
 }
 
 std::string CZeloV5Doc::GetRecSceneText() {
@@ -193,16 +201,10 @@ std::string CZeloV5Doc::GetPlayRecTimeText() {
 // count as 0.
 bool CZeloV5Doc::ReadCustomFrameTexts(std::string& rate, std::string& size) {
   if (GetParamText(v5set::kCustomFrameInUse) != "TRUE") return false;
-  const std::vector<std::string> words = Words(GetParamText(v5set::kRecCustomFrame));
-  const long first = words.empty() ? 0 : LeadingLong(words[0]);
-  long width = 0, height = 0;
-  if (words.size() > 2) {
-    const std::vector<std::string> parts = Fields(words[2], 'x');
-    width = LeadingLong(parts[0]);
-    if (parts.size() > 1) height = LeadingLong(parts[1]);
-  }
-  rate = Printf("%ld*", first);
-  size = Printf("%ldx%ld*", width, height);
+  int32_t first = 0, width = 0, height = 0;
+  ReadCustomFrameSize(GetParamText(v5set::kRecCustomFrame), first, width, height);
+  rate = Printf("%ld*", static_cast<long>(first));
+  size = Printf("%ldx%ld*", static_cast<long>(width), static_cast<long>(height));
   return true;
 }
 

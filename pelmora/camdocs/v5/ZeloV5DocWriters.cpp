@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/camdocs/v5/QvSettingParse.h"
 #include "pelmora/camdocs/v5/SettingIds.h"
 #include "pelmora/camdocs/v5/SettingTextUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -39,31 +40,6 @@ bool ListHolds(const std::vector<std::string>& list, const std::string& text) {
 // The leading whole number of a "%ld" or "%3d%%" text.
 int16_t ChromaValue(const std::string& text) {
   return static_cast<int16_t>(LeadingLong(text.substr(0, text.find('%'))));
-}
-
-// Decimal microseconds ("12.5") as nanoseconds, truncated; digits beyond the third decimal
-// place are dropped.
-int32_t MicrosecondsTextToNanos(const std::string& text) {
-  const std::string t = TrimBlanks(text);
-  size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  int64_t whole = 0;
-  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
-    whole = std::min<int64_t>(whole * 10 + (t[i] - '0'), INT32_MAX);
-  int64_t fraction = 0;
-  int digits = 0;
-  if (i < t.size() && t[i] == '.') {
-    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-      if (digits < 3) {
-        fraction = fraction * 10 + (t[i] - '0');
-        ++digits;
-      }
-    }
-  }
-  for (; digits < 3; ++digits) fraction *= 10;
-  const int64_t nanos = std::min<int64_t>(whole * 1000 + fraction, INT32_MAX);
-  return static_cast<int32_t>(negative ? -nanos : nanos);
 }
 
 }  // namespace
@@ -160,12 +136,9 @@ int CZeloV5Doc::SetTriggerPosText(const std::string& text) {
     return SetParamText(v5set::kRecTriggerSelect, t);
   const std::string number = t.substr(0, t.find('%'));
   if (!HasLeadingNumber(number)) return 0;
-  const int64_t percent = LeadingLong(number);
-  const int64_t frames = GetRecFrameCount();
-  const int64_t magnitude = ((percent < 0 ? -percent : percent) * (frames - 1) + 99) / 100;
-  const int64_t offset = percent < 0 ? -magnitude : magnitude;
+  const int32_t offset = QvTriggerOffset(LeadingLong(number), GetRecFrameCount());
   if (SetParamText(v5set::kRecTriggerSelect, "CUSTOM") != 1) return 0;
-  return SetTriggerValue(static_cast<int32_t>(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX)));
+  return SetTriggerValue(offset);
 }
 
 int CZeloV5Doc::SetTriggerValue(int32_t value) {
@@ -256,7 +229,7 @@ int CZeloV5Doc::SetCustomShutterText(const std::string& text) {
   const std::string t = TrimBlanks(text);
   const std::string number = t.substr(0, t.find("us"));
   const int32_t requested =
-      unit == v5set::kNanosecondUnit ? MicrosecondsTextToNanos(number) : LeadingLong(number);
+      unit == v5set::kNanosecondUnit ? QvMicrosecondsToNanos(number) : LeadingLong(number);
   // The record clamps the request to the camera's limit for the current rate and size; a
   // camera that announced no limits leaves the request as it is.
   if (m_shutterValues.valid == 0)
