@@ -31,6 +31,8 @@ constexpr int kChartAxisGap = 6;
 constexpr double kChartAutoPadding = 0.05;
 // A click nearer than this to a data point hits it.
 constexpr int kChartHitPixels = 4;
+// A drag shorter than this is a click, not a zoom.
+constexpr int kChartMinDragPixels = 5;
 // Marker positions at or beyond this are hidden.
 constexpr double kChartHiddenMarker = 1.0e300;
 
@@ -773,6 +775,11 @@ void ChartWindow::DrawOverlay(QPainter& painter) {
   }
   for (int t = 0; t < kMaxTables; ++t)
     if (tables_[static_cast<std::size_t>(t)].shown == 1) DrawTableAt(painter, t);
+  if (dragging_ && dragTo_ != dragFrom_) {
+    painter.setPen(QPen(inverse, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(std::min(dragFrom_, dragTo_), plot_.top()), QPoint(std::max(dragFrom_, dragTo_), plot_.bottom())));
+  }
 }
 
 void ChartWindow::DrawTableAt(QPainter& painter, int index) {
@@ -886,7 +893,34 @@ void ChartWindow::mousePressEvent(QMouseEvent* event) {
     ints_[prop::kCursorPoint] = p;
     update();
   }
+  dragging_ = IntOr(prop::kZoomMode, 0) == 3 && plot_.contains(pos);
+  dragFrom_ = dragTo_ = pos.x();
   Notify(kNotifyClicked);
+}
+
+void ChartWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return QWidget::mouseMoveEvent(event);
+  dragTo_ = std::clamp(static_cast<int>(event->position().x()), plot_.left(), plot_.right());
+  update();
+}
+
+void ChartWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  dragging_ = false;
+  dragTo_ = std::clamp(static_cast<int>(event->position().x()), plot_.left(), plot_.right());
+  update();
+  if (std::abs(dragTo_ - dragFrom_) < kChartMinDragPixels) return;
+  // The dragged columns become the zoom window; a command 53053 resets it.
+  const Range xr = XRange();
+  const double perPixel = (xr.high - xr.low) / std::max(1, plot_.width() - 1);
+  const double from = xr.low + (std::min(dragFrom_, dragTo_) - plot_.left()) * perPixel;
+  const double to = xr.low + (std::max(dragFrom_, dragTo_) - plot_.left()) * perPixel;
+  doubleArrays_[prop::kZoomMinX] = {from};
+  doubleArrays_[prop::kZoomMaxX] = {to};
+  zoomed_ = true;
+  ints_[prop::kZoomWindow] = 1;
+  MarkDataChanged();
+  Reinitialize();
 }
 
 void ChartWindow::keyPressEvent(QKeyEvent* event) {

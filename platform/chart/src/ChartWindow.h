@@ -55,6 +55,8 @@ class ChartWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -139,6 +141,10 @@ class ChartWindow : public QWidget {
   Range dataX_;
   bool zoomed_ = false;
   std::array<int, 2> lastMouse_{};
+  // A drag over the plotting area while zooming is on (zoom mode 3): its start and end columns.
+  bool dragging_ = false;
+  int dragFrom_ = 0;
+  int dragTo_ = 0;
   std::array<int, 7> hotSpot_{};
   std::array<int, 2> lastKey_{};
   QRect plot_;

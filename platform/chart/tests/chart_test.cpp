@@ -237,6 +237,19 @@ TEST_F(ChartFixture, ZoomWindowAndItsReset) {
   EXPECT_NEAR(x, 0.0, 1e-6);
   EXPECT_EQ(chart::PixelToGraph(h, &axis, 1, 1, &x, &y, 0, 0, 0), 0);
   EXPECT_EQ(axis, -1);
+  // A drag over the plotting area zooms only while zooming is on (mode 3).
+  QWidget* w = chart::ChartWidget(h);
+  const QPoint a(area.left() + area.width() / 4, area.center().y());
+  const QPoint b(area.left() + area.width() / 2, area.center().y());
+  for (int mode : {0, 3}) {
+    chart::SetInt(h, cp::kZoomMode, mode);
+    QTest::mousePress(w, Qt::LeftButton, {}, a);
+    QTest::mouseMove(w, b);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, b);
+    chart::PixelToGraph(h, &axis, area.left(), area.center().y(), &x, &y, 0, 0, 0);
+    EXPECT_NEAR(x, mode == 3 ? 0.25 : 0.0, 0.01) << mode;
+  }
+  chart::SendCommand(h, chart::kCommandResetZoom);
 }
 
 TEST_F(ChartFixture, PrintsToAPdfFile) {
