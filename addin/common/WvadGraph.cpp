@@ -87,6 +87,8 @@ int PEWvadGraph::SetupSubSet(const std::string& defaultYAxisName) {
     chart::SetInt(h, p, v);
   subsetCount_ = 0;
   int s = 0;
+  // The axis list starts empty, so that a chart set up again keeps no axis of before.
+  chart::SetArray(h, cp::kSubsetsOnAxis, nullptr, 0);
   for (std::size_t a = 0; a < axes_.size(); ++a) {
     const GraphYAxis& axis = *axes_[a];
     for (const auto& ch : axis.channels) {

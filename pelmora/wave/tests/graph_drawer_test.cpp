@@ -277,3 +277,22 @@ TEST(GraphDrawer, NoParentOrNoBlockCreatesNothing) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST(GraphBase, SettingUpTheSameChartAgainKeepsNoFormerAxis) {
+  QWidget parent;
+  addin::PEWvadGraph graph(&parent);
+  for (int a = 0; a < 3; ++a) graph.Axes().push_back(std::make_unique<addin::GraphYAxis>());
+  ASSERT_EQ(graph.CreateGraphWindow({0, 0, 300, 200}, 1, true), 1);
+  graph.SetupSubSet("V");
+  std::int32_t counts[8] = {};
+  EXPECT_EQ(platform::chart::GetArray(graph.Chart(), platform::chart::prop::kSubsetsOnAxis, counts), 3);
+  graph.Axes().resize(1);
+  graph.SetupSubSet("V");
+  EXPECT_EQ(platform::chart::GetArray(graph.Chart(), platform::chart::prop::kSubsetsOnAxis, counts), 1);
+}
+
+}  // namespace
+}  // namespace pelmora
