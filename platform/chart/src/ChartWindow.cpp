@@ -791,7 +791,12 @@ void ChartWindow::DrawTableAt(QPainter& painter, int index) {
   std::vector<int> widths;
   int total = 0;
   for (int c = 0; c < t.columns; ++c) {
-    widths.push_back(std::max(1, t.widths[static_cast<std::size_t>(c)]) * charWidth + 6);
+    // The column's width in characters, widened to its longest text.
+    int width = std::max(1, t.widths[static_cast<std::size_t>(c)]) * charWidth;
+    for (int r = 0; r < t.rows; ++r)
+      if (const Cell* cell = t.At(r, c); cell != nullptr && !cell->text.empty())
+        width = std::max(width, fm.horizontalAdvance(QString::fromStdString(cell->text)));
+    widths.push_back(width + 6);
     total += widths.back();
   }
   const QSize size(total, rowHeight * t.rows);
