@@ -297,6 +297,18 @@ void CWaveGraphView::OnGraphPick(std::uintptr_t wParam, std::intptr_t lParam) {
 
 void CWaveGraphView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  // Graphs handed over while the pane had no size get their windows now.
+  const bool missing = std::any_of(graphs_.begin(), graphs_.end(), [](const auto& g) { return !g->IsGraphWindow(); });
+  if (missing && width() > 0 && height() > 0) {
+    const double cursor = cursorTime_;
+    wgvDrawGraph(false);
+    if (cursor != std::numeric_limits<double>::max()) {
+      cursorTime_ = std::numeric_limits<double>::max();
+      if (document_ && document_->HasFrames()) MoveCursorToFrame({0, static_cast<std::int32_t>(cursor) + sampleOffset_});
+      else MoveCursorToTime(cursor, true);
+    }
+    return;
+  }
   const std::vector<GraphRect> rects = LayoutRects(kInsets);
   for (std::size_t i = 0; i < graphs_.size() && i < rects.size(); ++i) graphs_[i]->MoveGraph(rects[i]);
 }

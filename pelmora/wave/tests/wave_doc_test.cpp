@@ -1,0 +1,136 @@
+// The waveform document in an offscreen main frame: a VWF written through the real FiowVwf.adm
+// opens through the document manager as a document with the Graph, List and Comment tabs, the
+// comment edited in it is saved into the file and read back, and a missing file is refused
+// with its path.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "addin/wave_fio/tests/VwfFixture.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/tests/SyntheticDoc.h"
+#include "pelmora/docview/tests/TestFolder.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/wave/WaveDoc.h"
+#include "pelmora/wave/WaveGraphView.h"
+#include "pelmora/wave/WaveHost.h"
+#include "pelmora/wave/WaveListView.h"
+#include "pelmora/wave/WaveTabView.h"
+#include "platform/chart/Chart.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pw = platform::window;
+
+const int kDocWindow = 1;
+
+class WaveDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = testkit::FreshTestFolder("wave_doc");
+    const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    fs::create_directories(folder / "addins");
+    fs::copy_file(std::string(bin) + "/addins/FiowVwf.adm", folder / "addins/FiowVwf.adm");
+    host = std::make_unique<CWaveAddinHost>(nullptr, addin::AIHostInfo{const_cast<int*>(&kDocWindow),
+                                                                       const_cast<int*>(&kDocWindow)});
+    host->BuildHostTable();
+    ASSERT_TRUE(host->StartAddins((folder / "addins/").string()));
+    CMWaveDoc::Finder() = host->Finder();
+    world = std::make_unique<testkit::DocViewWorld>(folder.string());
+    RegisterWaveDocuments(*world->manager);
+  }
+  void TearDown() override {
+    world.reset();
+    CMWaveDoc::Finder() = {};
+    host.reset();
+    fs::remove_all(folder);
+  }
+  // A VWF of two channels at 1 kHz over one second.
+  std::string WriteVwf(const std::string& name) {
+    fiowvwf::test::BlockSpec spec;
+    spec.frequency = 1000;
+    spec.held = 1000;
+    const auto b = fiowvwf::test::MakeBlock(spec);
+    auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
+    std::memcpy(p, b.data(), b.size());
+    CWaveDataSet made(host->Finder());
+    made.CreateFromBlocks({{p, b.size()}}, GraphDefaults{});
+    const std::string path = (folder / name).string();
+    EXPECT_EQ(made.Write(path), 1);
+    return path;
+  }
+
+  fs::path folder;
+  std::unique_ptr<CWaveAddinHost> host;
+  std::unique_ptr<testkit::DocViewWorld> world;
+  pw::MessageBoxScript boxes;
+};
+
+TEST_F(WaveDocTest, AVwfOpensWithItsTabsAndKeepsAnEditedComment) {
+  const std::string path = WriteVwf("shot.vwf");
+  ASSERT_TRUE(world->manager->OpenDocumentFile(path));
+  auto* doc = dynamic_cast<CMWaveDoc*>(world->manager->ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(doc->GetTitle(), "shot");
+  EXPECT_EQ(doc->GetDocType(), 13);
+  EXPECT_EQ(doc->GetFrameRate(), 1000);
+  EXPECT_TRUE(doc->HasWaveLink());
+  CMWaveTabView* pane = doc->Pane();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetTabCount(), 3);
+  ASSERT_EQ(pane->GraphView()->Graphs().size(), 1u);
+  EXPECT_EQ(pane->ListView()->Table().RowCount(), 1000);
+
+  // The document moves: graph cursor and list follow.
+  doc->SetCurrentPos({0, 300});
+  EXPECT_EQ(platform::chart::GetInt(pane->GraphView()->Graphs()[0]->Chart(), platform::chart::prop::kCursorPoint), 300);
+  EXPECT_EQ(pane->ListView()->currentIndex().row(), 300);
+  // A row picked in the list moves the document.
+  pane->ListView()->selectRow(640);
+  EXPECT_EQ(doc->GetCurrentPos().frame, 640);
+
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    world->frame->grab().save(QString::fromStdString(std::string(out) + "/wave_document.png"));
+  }
+
+  CWaveEditView* edit = pane->EditView();
+  ASSERT_NE(edit, nullptr);
+  edit->setPlainText("run 7");
+  edit->document()->setModified(true);
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(edit, &leave);
+  EXPECT_EQ(doc->Data()->GetComment(), "run 7");
+  // Closing the last document writes the comment into the file.
+  doc->OnCloseDocument();
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.calls().empty());
+
+  ASSERT_TRUE(world->manager->OpenDocumentFile(path));
+  auto* again = dynamic_cast<CMWaveDoc*>(world->manager->ActiveDocument());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Data()->GetComment(), "run 7");
+  EXPECT_EQ(again->Pane()->EditView()->toPlainText(), "run 7");
+}
+
+TEST_F(WaveDocTest, AMissingFileIsRefusedWithItsPath) {
+  const std::string path = (folder / "none.vwf").string();
+  boxes.answer(pw::IDOK);
+  EXPECT_FALSE(world->manager->OpenDocumentFile(path));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "The specified file does not exist.\n" + path);
+  EXPECT_FALSE(world->manager->IsWaveDocOpen());
+}
+
+}  // namespace
+}  // namespace pelmora
