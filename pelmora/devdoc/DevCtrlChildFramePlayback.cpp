@@ -408,9 +408,10 @@ void CDevCtrlChildFrame::OnArmKey() {
   if (QWidget* button = PlayBarControl(CToolBarjd::IDC_VIEW_ARM)) button->setEnabled(false);
   IDevFrameMain* main = CurrentDevFrameHosts().main;
   if (main) main->BeginWaitCursor();
-  bool ok = false;
-  if (doc->IsStateView()) ok = StartArm();
-  if ((!doc->IsStateView() || !ok) && main) main->EndWaitCursor();
+  // The state before the command decides: a successful ARM leaves VIEW and keeps the cursor.
+  const bool wasView = doc->IsStateView();
+  const bool ok = wasView && StartArm();
+  if ((!wasView || !ok) && main) main->EndWaitCursor();
 }
 
 void CDevCtrlChildFrame::OnViewKey() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,16 @@ class FrameTestDoc : public FakeCamDoc {
     calls.push_back("SetCurrentFramePosition " + std::to_string(pos.block) + ":" + std::to_string(pos.frame));
     return 1;
   }
+  // The fast run: the rate it saves, the play modes it sets, and what happens while it waits
+  // for the camera's play mode.
+  std::string rateCopy;
+  std::string GetPlayRateTextCopy() override { return rateCopy; }
+  int SetPlayMode(const std::string& text) override {
+    calls.push_back("SetPlayMode " + text);
+    return 1;
+  }
+  std::function<int()> onWaitPlayMode;
+  int WaitPlayMode(const std::string&) override { return onWaitPlayMode ? onWaitPlayMode() : 1; }
   bool Called(const std::string& name) const { return std::find(calls.begin(), calls.end(), name) != calls.end(); }
 };
 
@@ -198,6 +209,9 @@ class TestChildFrame : public CDevCtrlChildFrame {
     ++viewStarts;
     return viewAnswer;
   }
+  // A generation's ARM: runs the hook (which may move the camera to ARM) instead of the base.
+  std::function<bool()> armHook;
+  bool StartArm() override { return armHook ? armHook() : CDevCtrlChildFrame::StartArm(); }
   std::vector<int> baseRuns;
   int viewStarts = 0;
   bool viewAnswer = true;

@@ -228,6 +228,29 @@ TEST(ChildFrameCommands, StepsAndKeysWaitForRunningWork) {
   world.frame->viewAnswer = false;
   world.Run(33186);
   EXPECT_EQ(world.main.waitDepth, 0) << "a failed start ends its wait cursor";
+
+  // Ctrl+R: ARM from VIEW; the state before the command decides about the wait cursor.
+  struct ArmCase {
+    const char* state;
+    bool answer;
+    int arms;
+    int waitDepth;
+  };
+  const ArmCase armCases[] = {{"VIEW", true, 1, 1}, {"VIEW", false, 1, 0}, {"READY", true, 0, 0}};
+  for (const ArmCase& c : armCases) {
+    int arms = 0;
+    world.frame->armHook = [&] {
+      ++arms;
+      if (c.answer) SetState(world.doc, "ARM");
+      return c.answer;
+    };
+    world.main.waitDepth = 0;
+    SetState(world.doc, c.state);
+    world.Run(1971);
+    EXPECT_EQ(arms, c.arms) << c.state << " " << c.answer;
+    EXPECT_EQ(world.main.waitDepth, c.waitDepth) << c.state << " " << c.answer;
+  }
+  world.frame->armHook = nullptr;
 }
 
 TEST(ChildFrameCommands, BusyBracketKeepsTheMainFrameWhileTheDownloadListShows) {
