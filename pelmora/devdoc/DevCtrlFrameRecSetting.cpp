@@ -108,10 +108,11 @@ void CDevCtrlChildFrame::OnCompositeImage() {
   const bool on = !doc->IsCompositeShown();
   const std::string before = doc->GetCompositeFileName();
   if (on && !RecSettingFileExists(before)) {
-    // After a Cancel, or a picture that did not load, the image stays off.
+    // After a Cancel, or a picture that did not load, the name is still the missing file and
+    // the image stays off. The same name chosen again once its file is back turns it on.
     OnCompositeFileDialog();
     const std::string chosen = doc->GetCompositeFileName();
-    if (chosen == before || !RecSettingFileExists(chosen) || doc->m_tableEntry.GetBitmap() == nullptr) return;
+    if (!RecSettingFileExists(chosen) || doc->m_tableEntry.GetBitmap() == nullptr) return;
   }
   doc->SetCompositeFlagA(on ? 1 : 0);
   if (doc->IsStateReady()) ApplyRotation();

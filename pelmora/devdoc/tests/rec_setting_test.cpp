@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QTimer>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/devdoc/DevCtrlFrameRecSetting.h"
 #include "pelmora/devdoc/tests/save_events_fakes.h"
+#include "pelmora/filedialogs/CompositeFileDlg.h"
 #include "platform/profile/profile.h"
 #include "platform/window/MessageBox.h"
 
@@ -81,6 +83,36 @@ TEST(CompositeImage, OnWithAMissingFileAsksAndCancelLeavesItOff) {
   w.frame->OnCompositeImage();
   EXPECT_TRUE(cancel.seen) << "the composite file dialog was asked";
   EXPECT_FALSE(w.doc->IsCompositeShown());
+}
+
+// Answers the next modal composite-file dialog with a path, first writing a small picture there
+// (a stored picture that comes back, such as one on a drive plugged in again).
+struct ModalPicturePicker {
+  bool seen = false;
+  explicit ModalPicturePicker(const std::string& path) {
+    QTimer::singleShot(0, [this, path] {
+      auto* dialog = qobject_cast<CCompositeFileDlg*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      seen = true;
+      QImage picture(8, 4, QImage::Format_RGB32);
+      picture.fill(Qt::blue);
+      picture.save(QString::fromStdString(path), "BMP");
+      dialog->selectFile(QString::fromStdString(path));
+      dialog->accept();
+    });
+  }
+};
+
+TEST(CompositeImage, OnWithTheMissingFileChosenAgainOnceItIsBack) {
+  TempFolder folder;
+  const std::string picture = folder.path() + "unplugged.bmp";
+  Window w;
+  w.doc->SetCompositeText(picture);
+  ModalPicturePicker pick(picture);
+  w.frame->OnCompositeImage();
+  EXPECT_TRUE(pick.seen) << "the composite file dialog was asked";
+  ASSERT_NE(w.doc->m_tableEntry.GetBitmap(), nullptr);
+  EXPECT_TRUE(w.doc->IsCompositeShown()) << "a picture chosen and loaded turns the image on";
 }
 
 TEST(CompositeImage, OnWithItsFileAndOffNeverAsk) {
