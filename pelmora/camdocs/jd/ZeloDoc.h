@@ -29,6 +29,7 @@ namespace pelmora {
 
 class CZeloCtl;
 class CIFSZDataManeger;
+class SceneParam;
 
 // The application's options the JD document reads ([ZELO], [OPTION], [DEBUG] of the options
 // file). The program fills them; `store` (when set) writes the two the document changes.
@@ -449,6 +450,47 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc {
   void ProcessLiveImage() override {}
 
 #include "pelmora/camdocs/jd/ZeloDocLive.inc"
+
+  // ---- recording-parameter snapshot (ZeloDocSnapshot.cpp) ----
+  // The application's one recording-parameter set (".rec" files, section REC_PARAM) and the
+  // folder of the last file loaded or saved through it.
+  static CRecParam& AppRecParam();
+  static std::string& AppRecParamFolder();
+  // Fills the application's set from the camera and writes it; false for an empty name or a
+  // failed write.
+  bool SaveRecParam(const std::string& path);
+  // Loads the file into the application's set (an empty name applies the set as it is) and
+  // sends its settings key by key: 1 sent (single refusals are left to the camera), 0 the file
+  // could not be read, -1 the set names another camera (nothing sent).
+  int LoadRecParam(const std::string& path);
+  // NICKNAME, DEV_TYPE, IPADDRESS and CID present and equal to this camera's, exactly.
+  bool MatchesRecParam(const CRecParam& set) const;
+  // ApplyCameraParamList: the entries of a per-camera parameter file that name this camera.
+  int ApplyRecFileEntry(const std::string& path) override;
+  // The current-segment setter: 0 for an empty or non-numeric text.
+  int SelectSegmentText(const std::string& text, bool withProgress) override;
+
+  // ---- conversion download, property text, camera menu (ZeloDocDownload.cpp) ----
+  // SetConversionParams: the document's conversion set to the control's Fc properties, the
+  // node selected first. 0 (and the converting download refused) when the control refuses one.
+  int SetConversionProps() override;
+  int FCSaveStart() override;
+  std::string GetPropertyInfoText() override;  // GetPropertyText
+  std::string GetControlVersion();
+  bool HasAeSetting();
+  int GetAutoExposureAreaChoices(std::vector<std::string>& list) override;  // GetAeAreaList
+  // UpdateCameraMenu: checks the AE item of the menu's tenth sub-menu; removes "&USB Save...".
+  void PrepareContextMenu(void* menu) override;
+  int32_t m_bConversionRefused = 0;
+
+  // ---- range and scene downloads, live-scaled reticle (ZeloDocDownload.cpp) ----
+  // SaveFrameRange: the save range set under the bar's busy dialog, then the save.
+  // DownloadRange (declared above) saves its range to the document's save path.
+  int SaveFrameRange(const std::string& path, const FramePos& start, const FramePos& end);
+  // Sets every block's range of the scene, then the save; 0 when nothing was saved.
+  int SaveSceneBlocks(const SceneParam& scene, bool showProgress);
+  // GetReticlePoints: the custom reticle's points in live-image pixels.
+  bool GetFramePoints(int* selected, std::list<CPointData>* out) const override;
 
   // ---- members ----
   CZeloCtl* m_pZeloCtl = nullptr;  // the control bar's; never owned

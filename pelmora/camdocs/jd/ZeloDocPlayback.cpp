@@ -25,8 +25,8 @@ int CZeloDoc::LoadSettingParams() {
   return 1;
 }
 
-// Downloads go through the control's download channel, which this document does not drive.
-int CZeloDoc::DownloadRange(const FramePos&, const FramePos&) { return 0; }
+// A range download is SaveFrameRange (ZeloDocDownload.cpp); the converting download goes
+// through the save with the conversion set (SetConversionProps, FCSaveStart).
 int CZeloDoc::DownloadWithConversion(const FramePos&, const FramePos&) { return 0; }
 
 }  // namespace pelmora
