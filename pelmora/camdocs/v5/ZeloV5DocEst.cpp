@@ -113,16 +113,16 @@ int CZeloV5Doc::WriteEstText(const std::string& text) {
 
 int CZeloV5Doc::SetEstModeText(const std::string& text) {
   if (!IsCameraConnected()) return 0;
-  std::string mode = TrimBlanks(text);
-  if (mode != "ON" && mode != "OFF" && mode != "EST1" && mode != "EST2") return 0;
+  const std::string asked = TrimBlanks(text);
+  if (asked != "ON" && asked != "OFF" && asked != "EST1" && asked != "EST2") return 0;
   CESTParam param(GetParamText(v5set::kRecEstMode));
-  if (IsQv3Camera() && mode != "OFF") mode = "EST2";
-  param.mode = mode;
+  param.mode = IsQv3Camera() && asked != "OFF" ? std::string("EST2") : asked;
   const std::string formatted = param.Format();
   if (formatted.empty()) return 0;
   if (WriteEstText(formatted) == 0) return 0;
-  // The mode is remembered as the caller named it.
-  RememberEstMode(text);
+  // The mode is remembered as the caller named it (a QV-3 keeps "EST1" although it is sent
+  // "EST2"); blanks around it would make any mode read as "EST1".
+  RememberEstMode(asked);
   return 1;
 }
 

@@ -28,6 +28,7 @@ TEST_F(QvEstSync, ModeWritesKeepThePolaritiesAndFollowTheQv3Rule) {
       {"qv5 ", "OFF POSI NEGA", "EST1", 1, "EST1 POSI NEGA", "EST1"},
       {"qv3 ", "OFF POSI NEGA", "EST1", 1, "EST2 POSI NEGA", "EST1"},
       {"qv5 ", "OFF POSI NEGA", " ON ", 1, "ON POSI NEGA", "EST1"},
+      {"qv5 ", "OFF POSI NEGA", " EST2 ", 1, "EST2 POSI NEGA", "EST2"},
       {"qv5 ", "EST2 POSI NEGA", "OFF", 1, "OFF POSI NEGA", "EST1"},
       {"qv5 ", "EST1 POSI NEGA", "EST1", 1, nullptr, "EST1"},  // already so
       {"qv5 ", "OFF POSI NEGA", "on", 0, nullptr, ""},
