@@ -1,15 +1,27 @@
-// CZeloChildFrame: construction, the message map, key handling, close and destroy.
+// CZeloChildFrame: construction, the key handling before dispatch, activation, close and
+// destroy, and the state the other sources share.
 
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/WindowTarget.h"
 
 namespace pelmora {
 
 namespace pw = platform::window;
+
+namespace {
+
+constexpr int kZfKeyReturn = 0x0D;
+constexpr int kZfKeyEscape = 0x1B;
+constexpr pw::UINT kZfKeyDown = 0x0100;
+
+}  // namespace
 
 ZeloFrameHosts& CurrentZeloFrameHosts() {
   static ZeloFrameHosts hosts;
@@ -17,79 +29,92 @@ ZeloFrameHosts& CurrentZeloFrameHosts() {
 }
 
 CZeloChildFrame::CZeloChildFrame(QWidget* parent) : CDevCtrlChildFrame(parent) {
+  // The frame's messages go through its own map first.
   m_target = std::make_unique<pw::WindowTarget>(
       [this](pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) { return OnZeloMessage(message, wParam, lParam); });
   RegisterZeloCommands();
 }
 
-CZeloChildFrame::~CZeloChildFrame() = default;
+CZeloChildFrame::~CZeloChildFrame() {
+  // The information window first, then the Detail settings dialog; the base goes last.
+  delete m_pIIInfoDlg;
+  m_pIIInfoDlg = nullptr;
+  delete m_pDetailDlg;
+  m_pDetailDlg = nullptr;
+  delete m_pIIPropertyDlg;
+  m_pIIPropertyDlg = nullptr;
+}
 
 CZeloDoc* CZeloChildFrame::GetZeloDoc() const { return dynamic_cast<CZeloDoc*>(GetDevDoc()); }
 
 int CZeloChildFrame::OnCreate(CCreateContext& context) { return CDevCtrlChildFrame::OnCreate(context); }
 
-// --- not yet built ---
-void CZeloChildFrame::ActivateFrame() { CDevCtrlChildFrame::ActivateFrame(); }
-CZeloChildFrame::LRESULT CZeloChildFrame::OnZeloMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return OnFrameMessage(message, wParam, lParam);
+void CZeloChildFrame::ActivateFrame() {
+  if (CZeloDoc* doc = GetZeloDoc()) m_pLastDoc = doc;
+  CDevCtrlChildFrame::ActivateFrame();
+  showMaximized();
 }
-bool CZeloChildFrame::PreTranslateMessage(UINT, int, QWidget*) { return false; }
-void CZeloChildFrame::OnCloseFrame() {}
-void CZeloChildFrame::OnDestroyFrame() {}
-CZeloChildFrame::LRESULT CZeloChildFrame::OnLiveImageMsg(WPARAM w, LPARAM l) { return CDevCtrlChildFrame::OnLiveImageMsg(w, l); }
-CZeloChildFrame::LRESULT CZeloChildFrame::OnParameterChangedMsg(WPARAM, LPARAM) { return 0; }
-CZeloChildFrame::LRESULT CZeloChildFrame::OnCameraModeChanged(WPARAM, LPARAM) { return 0; }
-CZeloChildFrame::LRESULT CZeloChildFrame::OnApp6Msg(WPARAM, LPARAM) { return 0; }
-void CZeloChildFrame::OnFrameChanged(int, int32_t) {}
-void CZeloChildFrame::OnSegmentFrameChanged(int, int, int32_t) {}
-void CZeloChildFrame::OnModeChanged(int, int) {}
-void CZeloChildFrame::OnParameterChanged(int, int) {}
-void CZeloChildFrame::OnDownloadStepDone() {}
-void CZeloChildFrame::SetCurrentSegment(int) {}
-FramePos CZeloChildFrame::ShowFrameAt(CLuvexDoc* d, const FramePos& p) { return CDevCtrlChildFrame::ShowFrameAt(d, p); }
-CDevCtlDoc* CZeloChildFrame::GetDocumentOfNode(int) { return nullptr; }
-void CZeloChildFrame::GetWarningIconSize(int& cx, int& cy) const { cx = cy = 25; }
-void CZeloChildFrame::RefreshCameraControls() { CDevCtrlChildFrame::RefreshCameraControls(); }
-void CZeloChildFrame::RefreshDetailSettings() {}
-void CZeloChildFrame::PostLiveImage(int, intptr_t, uint32_t) {}
-void CZeloChildFrame::PostFrameChanged(int, int32_t) {}
-void CZeloChildFrame::PostSegmentFrameChanged(int, int, int32_t) {}
-void CZeloChildFrame::AddCameraWarning(int, int, const std::string&) {}
-void CZeloChildFrame::OnCameraConnected() {}
-void CZeloChildFrame::OnCameraDetached() {}
-void CZeloChildFrame::OnCameraAttached(CDevCtlDoc*) {}
-void CZeloChildFrame::OnCameraReleased() {}
-bool CZeloChildFrame::WaitCameraReady(CDevCtlDoc*) { return false; }
-int CZeloChildFrame::InitCameraFrame() { return 0; }
-int CZeloChildFrame::DetachCamera() { return 0; }
-int CZeloChildFrame::WaitSameCameraReady() { return 0; }
-void CZeloChildFrame::OnMDIActivate(bool a) { CDevCtrlChildFrame::OnMDIActivate(a); }
-void CZeloChildFrame::OnFrameActivate(bool, QWidget*) {}
-void CZeloChildFrame::EnableCameraControls(bool) {}
-int CZeloChildFrame::SwitchLiveOutput(int) { return 0; }
-int CZeloChildFrame::SwitchLiveOutput(bool, bool) { return 0; }
-void CZeloChildFrame::RecheckLiveOutput(CDevCtlDoc*) {}
-void CZeloChildFrame::OnViewArm() {}
-void CZeloChildFrame::OnTrigger() {}
-void CZeloChildFrame::PlayFromPosition(const FramePos&, CDevCtlDoc*) {}
-void CZeloChildFrame::GotoCameraPos(const FramePos&, CDevCtlDoc*) {}
-bool CZeloChildFrame::StartView() { return false; }
-bool CZeloChildFrame::StartArm() { return false; }
-int CZeloChildFrame::OnDetailSettings() { return 0; }
-void CZeloChildFrame::OnReversePlay() {}
-void CZeloChildFrame::OnReticule() {}
-bool CZeloChildFrame::IsActiveDoc() const { return false; }
-bool CZeloChildFrame::IsAttached() const { return false; }
-bool CZeloChildFrame::IsDocConnected() const { return false; }
-void CZeloChildFrame::RegisterZeloCommands() {}
-void CZeloChildFrame::BeginWait() {}
-void CZeloChildFrame::EndWait() {}
-void CZeloChildFrame::ShowActiveModeChange(CDevCtlDoc*) {}
-void CZeloChildFrame::StoreStateColors(CDevCtlDoc*, const std::string&) {}
 
-namespace zeloframe {
-void PackEvent(pw::UINT, const ZeloFrameEvent&, pw::WPARAM& w, pw::LPARAM& l) { w = 0; l = 0; }
-ZeloFrameEvent UnpackEvent(pw::UINT, pw::WPARAM, pw::LPARAM) { return {}; }
-}  // namespace zeloframe
+bool CZeloChildFrame::PreTranslateMessage(UINT message, int key, QWidget* focus) {
+  if (message == kZfKeyDown && key == kZfKeyReturn) {
+    if (ApplyExposureOnEnter(focus)) return true;
+    return ApplyFocusedEdit();
+  }
+  // Escape reaches the focused control as it is, without the accelerator table.
+  if (message == kZfKeyDown && key == kZfKeyEscape) return false;
+  return false;
+}
+
+void CZeloChildFrame::OnCloseFrame() {
+  if (CZeloDoc* doc = GetZeloDoc()) {
+    doc->CancelWait();
+    if (doc->GetConnectionSize() > 0) m_bCamBusy = 1;
+  }
+  close();
+}
+
+void CZeloChildFrame::OnDestroyFrame() {
+  m_bCamBusy = 1;
+  CloseProgressDlg();
+  if (CZeloDoc* doc = GetZeloDoc()) doc->CancelWait();
+  RefreshCameraControls();
+  delete m_pIIInfoDlg;
+  m_pIIInfoDlg = nullptr;
+  delete m_pIIPropertyDlg;
+  m_pIIPropertyDlg = nullptr;
+}
+
+bool CZeloChildFrame::IsActiveDoc() const {
+  CZeloDoc* doc = GetZeloDoc();
+  return doc && doc->IsActiveInFrame();
+}
+
+bool CZeloChildFrame::IsAttached() const {
+  CZeloDoc* doc = GetZeloDoc();
+  return doc && doc->m_bCameraAttached != 0;
+}
+
+bool CZeloChildFrame::IsDocConnected() const {
+  CZeloDoc* doc = GetZeloDoc();
+  return doc && doc->IsCameraConnected();
+}
+
+void CZeloChildFrame::BeginWait() {
+  if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->BeginWaitCursor();
+}
+
+void CZeloChildFrame::EndWait() {
+  if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->EndWaitCursor();
+}
+
+void CZeloChildFrame::ResetPlaybackDisplay() {
+  ShowPlayButtonIcon(0);
+  if (IZeloFrameMain* main = CurrentZeloFrameHosts().main) main->SetPlayStateDisplay(0);
+}
+
+std::string CZeloChildFrame::LoadFrameString(int id, const char* english) {
+  std::string text = LoadString(id);
+  return text.empty() ? std::string(english) : text;
+}
 
 }  // namespace pelmora

@@ -13,6 +13,7 @@
 // recording-parameter snapshots and the downloads have sources of their own.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   void RefreshDetailSettings() override;
   // What the control bar calls to hand an event to the frame.
   void PostLiveImage(int node, intptr_t bitmap, uint32_t stamp);
+  void SetLiveBitmap(int node, intptr_t bitmap, uint32_t stamp) override;
   void PostFrameChanged(int node, int32_t frame);
   void PostSegmentFrameChanged(int node, int segment, int32_t frame);
   void AddCameraWarning(int node, int code, const std::string& text);
@@ -119,7 +121,12 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   // --- commands ---
   int OnDetailSettings() override;
   void OnReversePlay();
+  // Reverse play (loop: reverse loop) of the camera; false when the camera refused it.
+  virtual bool StartReversePlay(bool loop);
   void OnReticule();
+  bool IsPlaybackRunning() const;
+  // The trigger frame of the recording's current block.
+  FramePos GetTriggerPosition(CDevCtlDoc* doc) const;
 
   // --- state ---
   bool IsActiveDoc() const;
@@ -129,9 +136,13 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   CDevCtlDoc* LastDocument() const { return m_pLastDoc; }
   // The Detail settings dialog while it runs (null otherwise); events go to it.
   QWidget* DetailSettingsDialog() const { return m_pDetailDlg; }
-  void SetDetailSettingsDialog(QWidget* dialog) { m_pDetailDlg = dialog; }
-  // The Detail settings dialog runs in its own segment mode.
+  // Where the camera's events go while the Detail settings dialog runs (the dialog installs
+  // it; unset: nowhere), and whether the dialog runs in its own segment mode.
+  std::function<void(UINT, WPARAM, LPARAM)> m_detailSink;
   bool m_bDetailSegmentMode = false;
+  // The colour-mode caption last set from the camera ("Color", "B/W" or empty).
+  const std::string& ColourCaption() const { return m_strColourCaption; }
+  bool DrpErrorShown() const { return m_bDrpErrorShown != 0; }
 
   // --- own members ---
   int32_t m_bSegmentSwitchPending = 0;
@@ -140,23 +151,88 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   QWidget* m_pIIPropertyDlg = nullptr;
   QWidget* m_pIIInfoDlg = nullptr;
   int32_t m_bExposureInputError = 0;
+  // Base-frame state this frame keeps: arm pending (set by ARM, taken by READY), view started,
+  // positions pending (a play request's positions go to the main frame at READY), this
+  // camera's part of a multi-camera download finished, the DrpError display raised.
+  int32_t m_bArmPending = 0;
+  int32_t m_bViewStarted = 0;
+  int32_t m_bPositionsPending = 0;
+  int32_t m_bDownloadFinished = 0;
+  int32_t m_bDrpErrorShown = 0;
+  std::string m_strColourCaption;
 
   // --- panels, I.I. tool bar, snapshots and downloads (engineer J2) ---
-  // The operations below are called by the frame's event and attach code; each answers as if
-  // the panels and bars were absent until its own source gives it its behaviour.
+  // Sources: ZeloChildFramePanels.cpp (the parameter panel and tool bar, custom shutter,
+  // blocks, memory segments, live resolution, AE and AOI, rotation and flips, block selectors),
+  // ZeloChildFrameII.cpp (the I.I. tool bar, the I.I. windows and the camera warnings) and
+  // ZeloChildFrameSnapshot.cpp (the recording-parameter file commands 32900 and 32901).
   // Enter in the I.I. tool bar's edits or ExposureMode combo applies the exposure settings;
   // false when the focus is elsewhere (the base's Enter handling runs then).
-  virtual bool ApplyExposureOnEnter(QWidget* focus) { return false; }
-  virtual void RefreshIIControls() {}
-  virtual void ShowIIPlayValues() {}
-  virtual void EnableIIControls(bool enable) {}
-  virtual void SetIIModeIcon(int icon) {}
-  virtual void BuildSegmentMenu() {}
-  virtual void EnableAEMenus(bool enable) {}
+  virtual bool ApplyExposureOnEnter(QWidget* focus);
+  // Adds the panels' and files' commands to the command table (called once, last).
+  virtual void RegisterPanelCommands();
+  virtual void RefreshIIControls();
+  virtual void ShowIIPlayValues();
+  virtual void EnableIIControls(bool enable);
+  virtual void SetIIModeIcon(int icon);
+  virtual void BuildSegmentMenu();
+  virtual void EnableAEMenus(bool enable);
   // Refreshes the panel control of a parameter id (the per-id table of parameter changes).
-  virtual void RefreshParamControl(int controlId) {}
+  virtual void RefreshParamControl(int controlId) { UpdateQuickSelect(controlId); }
   // Forwards WM_APP+4 or WM_APP+5 (node, value) to the open I.I. information window.
-  virtual void ForwardToIIInfo(UINT message, int node, int32_t value) {}
+  virtual void ForwardToIIInfo(UINT message, int node, int32_t value);
+  // WM_APP+0x14 and WM_APP+0x15 of the Detail settings dialog and the I.I. information window.
+  virtual LRESULT OnIIInfoMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Parameter panel (template 376) and tool bar (template 132) combo boxes: the selection
+  // applied to this camera (panel) or every connected camera (tool bar).
+  void OnQuickSelectChanged(int controlId) override;
+  void OnCustomShutter(int id);  // 1374 panel, 1375 tool bar
+  void OnRecMethodBlocks();      // 1581
+  // Memory segment count 2^(id - 32928), after the question.
+  void OnSegmentSize(int id);
+  void OnUpdateSegmentSize(CCmdUI* ui);
+  void OnLiveResolution(int id);  // 32888..32890: 1/1, 1/2, 1/4
+  void OnUpdateLiveResolution(CCmdUI* ui);
+  void OnUpdateLiveResolutionPopup(CCmdUI* ui);
+  void OnUpdateAeMenu(CCmdUI* ui);  // 32983..32994
+  void OnUpdateRotate(CCmdUI* ui) override;
+  void OnRotate(int id) override;
+  void OnReverseTopBottom() override;
+  void OnUpdateReverseTopBottom(CCmdUI* ui) override;
+  void OnReverseLeftRight() override;
+  void OnUpdateReverseLeftRight(CCmdUI* ui) override;
+  void OnBlockSelect(int id);  // 1233 current, 1234 start, 1235 end block
+  // The camera's rotation for a display angle: 90 and 270 exchanged when one flip is on.
+  static int CameraRotationFor(int angle, bool flipTopBottom, bool flipLeftRight);
+
+  // I.I. tool bar (dialog bar 388).
+  void RefreshIIControl(int controlId);  // 1472 gate, 1473 gain, 1478 exposure mode
+  void ShowIIPlayValue(int controlId);   // 1505, 1507, 1509
+  // The recording (2055) or PLAY (3055) multiple-exposure text split at its blank; the outputs
+  // stay as they were unless the text has exactly two parts.
+  void GetExposureSettings(int& frequency, int& interval);
+  void GetPlayExposureSettings(int& frequency, int& interval);
+  void ShowExposureSettings();
+  void OnIIGateSelect();
+  void OnIIGainSelect();
+  void OnExposureModeSelect();
+  void OnFrequencyKillFocus();
+  void OnIntervalKillFocus();
+  void OnIIReset();
+  void OnUpdateIIReset(CCmdUI* ui);
+  void OnIIProperty();
+  LRESULT OnCameraWarningMsg(WPARAM wParam, LPARAM lParam) override;
+  std::string FormatWarningLine(const std::string& line) override;
+  // A custom gate item ("500us", "2ms", "700ns"): the time in nanoseconds; false when the text
+  // has no leading number.
+  static bool ParseGateItem(const std::string& text, int64_t& nanoseconds);
+  // The error box text of an out-of-range Frequency or Interval entry.
+  static std::string ExposureInputErrorText(const std::string& typed, int rangeStringId);
+
+  // Recording-parameter files.
+  void OnLoadRecParamFile();  // 32900
+  void OnSaveRecParamFile();  // 32901
   // --- end of the panels block ---
 
  protected:
@@ -167,6 +243,9 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   // The mode-change steps of the active document.
   void ShowActiveModeChange(CDevCtlDoc* doc);
   void StoreStateColors(CDevCtlDoc* doc, const std::string& state);
+  void ResetPlaybackDisplay();
+  // A text of the string table; the English text when the table has none.
+  static std::string LoadFrameString(int id, const char* english);
 };
 
 }  // namespace pelmora

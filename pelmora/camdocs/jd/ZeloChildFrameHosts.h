@@ -58,19 +58,32 @@ class IZeloFrameBar {
   // The camera list bar's segment rows of the document; over all documents with null.
   virtual int SegmentRowCount(CDevCtlDoc* doc) = 0;
   virtual void RemoveSegmentRows(CDevCtlDoc* doc) = 0;
-  // The V3 control's open connections (its ConnectionSize property).
-  virtual int ConnectionSize() = 0;
-  // Sets the V3 control's live polling rate; false when the control refuses it.
-  virtual bool SetLivePollingRate(int32_t rate) = 0;
   // Writes the mode change of a document into the automatic sequence log.
   virtual void LogModeChanged(CDevCtlDoc* doc) = 0;
 };
 
-// The main frame as the JD camera frame sees it.
+// The main frame and its playback tool bar as the JD camera frame sees them.
 class IZeloFrameMain {
  public:
   virtual ~IZeloFrameMain() = default;
+  // The frame slider: position, range and second range (the play range; zero positions clear
+  // them), block marks of a block list kind and the recording's time text.
+  virtual void SetSliderPos(const FramePos& pos) = 0;
+  virtual void SetSliderRange(const FramePos& first, const FramePos& last) = 0;
+  virtual void SetSliderSubRange(const FramePos& first, const FramePos& last) = 0;
+  virtual void SetSliderBlocks(int kind, CDevCtlDoc* doc) = 0;
   virtual void SetSliderTimeText(const std::string& text) = 0;
+  virtual void EnableSlider(bool enable) = 0;
+  // The playback tool bar: the current position, the counter display, the icon of a button,
+  // the play-state display, the segment controls and the read-only state of the frame edits
+  // (1015, 1107, 1105).
+  virtual void SetCurrentPosition(const FramePos& pos) = 0;
+  virtual void UpdateCounterDisplay() = 0;
+  virtual void SetButtonIcon(int controlId, int iconId) = 0;
+  virtual void EnableButton(int controlId, bool enable) = 0;
+  virtual void SetPlayStateDisplay(int state) = 0;
+  virtual void EnableSegmentControls(bool enable) = 0;
+  virtual void SetFrameEditsReadOnly(bool readOnly) = 0;
   // The start, end and current frame values of the main frame (the block selectors clamp to
   // them).
   virtual void SetFrameValues(const FramePos& start, const FramePos& end, const FramePos& current) = 0;
