@@ -62,6 +62,7 @@ TEST(SaveEvents, TheLastProgressMustEqualTheAnnouncedSize) {
     w.bar.stopping = c.stoppingLoop;
     w.doc->SetSaveFolder(folder.path() + "cam1.pkv");
     w.frame->m_errorTexts.push_back("earlier error");
+    w.doc->SetSegmentUnsaved(1);
     w.frame->OnSaveStarted(1, "1000");
     Window::Pump();
     ASSERT_NE(w.frame->ProgressDlg(), nullptr);
@@ -100,7 +101,8 @@ TEST(SaveEvents, TheLastProgressMustEqualTheAnnouncedSize) {
       std::filesystem::copy_file(prm, OutputFolder() + "downloaded-recording.prm",
                                  std::filesystem::copy_options::overwrite_existing);
     }
-    EXPECT_EQ(w.doc->IsSegmentUnsaved(), 0);
+    // Only a whole download leaves the camera's recording free to be overwritten.
+    EXPECT_EQ(w.doc->IsSegmentUnsaved(), c.saved ? 0 : 1);
   }
 }
 
@@ -205,6 +207,7 @@ TEST(SaveEvents, DiskFullAndFileSizeLimitStopTheSaveOnceAndEndItAsFailed) {
     w.app.diskFull = c.diskFull;
     w.app.options.zelo.fileSystemMrgn = 100;
     w.doc->SetSaveFolder(scene.filePath);
+    w.doc->SetSegmentUnsaved(1);
     const std::string written = std::to_string(c.written);
     RunSave(w, "99999999999", {written, written});
     const bool stopped = *c.cause != '\0';
@@ -217,6 +220,7 @@ TEST(SaveEvents, DiskFullAndFileSizeLimitStopTheSaveOnceAndEndItAsFailed) {
       EXPECT_EQ(w.doc->m_strSaveStatus, "Unsaved");
       EXPECT_NE(w.bar.Find("error:").find(scene.filePath), std::string::npos) << "names the partial file";
       EXPECT_EQ(w.frame->m_bDownloadAbort, 0) << "cleared for the next save";
+      EXPECT_EQ(w.doc->IsSegmentUnsaved(), 1) << "the camera still holds the only whole copy";
     } else {
       EXPECT_EQ(w.bar.Find("abort:"), "");
     }
