@@ -32,6 +32,11 @@ enum class DevDialog {
   Blocks,              // block setting dialog
   CustomLut,           // custom LUT dialog
   CustomShutter,       // CCustomShtDlg
+  IIGate,              // CGateDlg: cameras concerned, unit text and custom gate time preset;
+                       // answers the time (value) and its unit ("us", "ms", text)
+  IICustomGain,        // CIICustomGainDlg: cameras concerned, custom gain preset; answers value
+  IIProperty,          // CIIPropertyDlg: the I.I. property texts (list)
+  IIInfo,              // CII_InfoDlg: modeless, for the document and the frame (window)
 };
 
 // The inputs a dialog is opened with. Only the fields its kind names are used.
@@ -49,6 +54,7 @@ struct DevDialogResult {
   int code = 2;       // IDOK 1, IDCANCEL 2
   std::string text;   // the value the dialog chose (AE cycle, low-light rate)
   int value = 0;
+  QWidget* window = nullptr;  // a modeless window the dialog made (the caller owns it)
 };
 
 class IDevDialogFactory {
