@@ -686,6 +686,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int SetTriggerPosText(const std::string& text) override;
   int SetTriggerValue(int32_t value) override;
   int SetEventRecording(bool on) override;
+  // The block count, then the record method; nonzero only when both reached the camera.
+  int SetRecMethodAndBlocks(const std::string& method, const std::string& count) override;
   int SetPlayWhiteBalanceText(const std::string& text) override;
   int SetPlayKneeText(const std::string& text) override;
   int SetPlayGainText(const std::string& text) override;

@@ -150,6 +150,14 @@ int CZeloV5Doc::SetEventRecording(bool on) {
   return SetRecMethodAndBlocks(on ? "EVENT" : "NORMAL", "1");
 }
 
+// Both steps are tried; a step the camera refused makes the whole a failure.
+int CZeloV5Doc::SetRecMethodAndBlocks(const std::string& method, const std::string& count) {
+  if (!IsCameraConnected()) return 0;
+  const int blocks = SetMultiBlockCountText(count);
+  const int written = SetRecMethod(method);
+  return blocks != 0 && written != 0 ? 1 : 0;
+}
+
 // ---- playback writers ----
 
 int CZeloV5Doc::SetPlayWhiteBalanceText(const std::string& text) {

@@ -75,6 +75,21 @@ TEST_F(QvSettingWriters, TriggerPercentBecomesAFrameOffsetAfterCustom) {
   EXPECT_EQ(Sets(), (WriteList{{2005, "CUSTOM"}}));
 }
 
+TEST_F(QvSettingWriters, EventRecordingIsTheRecordMethodWithOneBlock) {
+  cam().values[2038] = "NORMAL";
+  EXPECT_EQ(doc.SetEventRecording(true), 1);
+  cam().values[2038] = "EVENT";
+  EXPECT_EQ(doc.SetEventRecording(false), 1);
+  EXPECT_EQ(Sets(), (WriteList{{2038, "EVENT"}, {2038, "NORMAL"}}));
+  // A method the camera refuses is no success.
+  cam().refused = {2038};
+  EXPECT_EQ(doc.SetEventRecording(true), 0);
+  Disconnect();
+  ClearSets();
+  EXPECT_EQ(doc.SetEventRecording(true), 0);
+  EXPECT_TRUE(Sets().empty());
+}
+
 TEST_F(QvSettingWriters, CustomShutterInTheCamerasUnitWithinItsLimit) {
   cam().values[1064] = "5 1000000";  // the limit of the current rate and size: 1000000
   struct Row {
