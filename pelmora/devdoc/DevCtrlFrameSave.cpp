@@ -214,8 +214,11 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
   m_pDownloadListWnd = nullptr;
 
   if (!oneShot) {
-    // Written after a failed save as well: the settings belong to what is in the file.
-    if (options.option.autoSavingCamParam != 0) {
+    // Written after a failed save as well: the settings belong to what is in the file. A save
+    // that never had a file name has no recording to write them beside.
+    std::string saveFolder, saveName;
+    doc->GetSavePathParts(saveFolder, saveName);
+    if (options.option.autoSavingCamParam != 0 && !saveName.empty()) {
       std::string error;
       if (!WriteCameraParamFile(*doc, ParamFilePathOf(doc->GetSavePath()), error))
         platform::window::messageBox(FormatText(kSaveEndParamFileText, error.c_str()), {},

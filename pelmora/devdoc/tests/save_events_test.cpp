@@ -118,6 +118,19 @@ TEST(SaveEvents, OneShotControlWritesNoParameterFileAndKeepsTheSaveStatus) {
   EXPECT_EQ(w.doc->m_strSaveStatus, "Unsaved");
 }
 
+// A save that could not start for want of a file name ends through the same steps; there is
+// no recording for a parameter file to go beside.
+TEST(SaveEvents, ASaveWithoutAFileNameWritesNoParameterFile) {
+  TempFolder folder;
+  Window w;
+  w.app.options.option.autoSavingCamParam = 1;
+  w.doc->SetSaveFolder(folder.path());
+  w.frame->m_bSaveEndDone = 1;
+  w.frame->OnSaveEndMsg(0, 0);
+  EXPECT_TRUE(w.bar.Has("result:6"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 TEST(SaveEvents, StaleProgressOfAnEarlierSaveIsNoSuccess) {
   Window w;
   RunSave(w, "1000", {"1000"});
