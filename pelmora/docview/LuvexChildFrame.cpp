@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitterHandle>
 #include <QToolBar>
@@ -15,6 +16,7 @@
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/UiThread.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
@@ -84,6 +86,7 @@ CLuvexChildFrame::CLuvexChildFrame(QWidget* parent) : CMDIChildWnd(parent) {
 
 CLuvexChildFrame::~CLuvexChildFrame() {
   graphPane_ = nullptr;
+  wavePane_ = nullptr;
   for (CView* view : Views()) {
     if (auto* doc = dynamic_cast<CLuvexDoc*>(view->GetDocument())) doc->DetachFrame(this);
   }
@@ -401,6 +404,15 @@ void CLuvexChildFrame::RefreshDocument(CLuvexDoc* document) {
     }
   }
   view->Target().send(CLuvexView::kRedrawFrame, 0, 0);
+  // The waveform pane follows the document's position.
+  if (wavePane_ && document->HasWaveLink()) {
+    const FramePos pos = document->GetCurrentPos();
+    QPointer<QWidget> paneWidget = wavePane_->Widget();
+    IWaveGraphPane* pane = wavePane_;
+    SendToUi([paneWidget, pane, pos] {
+      if (paneWidget) pane->ShowPosition(pos);
+    });
+  }
 }
 
 void CLuvexChildFrame::PlayTickUpdate(CLuvexDoc* document, double) {

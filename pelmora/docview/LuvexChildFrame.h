@@ -31,6 +31,8 @@ class CLuvexDoc;
 class CLuvexView;
 class CReticleView;
 class CToolBarjd;
+class IWaveGraphPane;
+class IWaveLink;
 
 class CLuvexSplitWnd : public QSplitter {
   Q_OBJECT
@@ -100,6 +102,18 @@ class CLuvexChildFrame : public CMDIChildWnd {
   QWidget* PreviewBar() const { return previewBar_; }
   CLuvexSplitWnd* Splitter() const { return splitter_; }
 
+  // --- waveform pane ---
+  // The pane shows the link (made on first use); false without a pane.
+  bool AttachWaveToPane(IWaveLink* link);
+  IWaveGraphPane* WavePane() const { return wavePane_; }
+  // The active document when it has a waveform link and the frame a pane, else null.
+  CLuvexDoc* GetGraphDocument() const;
+  // The pane's time cursor goes to the time (play ticks).
+  void MoveGraphCursor(double milliseconds);
+  // Where "Save List As..." asks for the file (the filter of string 981 and the suggested
+  // name); unset, a file dialog. False: cancelled.
+  static std::function<bool(const std::string& filter, std::string& path)>& SaveListDialog();
+
   // --- bar operations ---
   CReticleView* GetReticleView() const;
   CLuvexView* GetLuvexView() const;
@@ -145,6 +159,9 @@ class CLuvexChildFrame : public CMDIChildWnd {
   friend class CLuvexSplitWnd;
   CToolBarjd* Bar() const;
   void RegisterCommands();
+  void RegisterGraphCommands();
+  void OnShowHideGraph();
+  void OnSaveGraphList();
   void StartPlay(CLuvexDoc* doc);
   void AfterPlayStarted(CLuvexDoc* doc, bool greyClose);
   void SetPlayIcon(int id, int icon);
@@ -163,6 +180,7 @@ class CLuvexChildFrame : public CMDIChildWnd {
   QWidget* graphRebar_ = nullptr;
   QWidget* graphControlBar_ = nullptr;
   QToolBar* graphToolBar_ = nullptr;
+  IWaveGraphPane* wavePane_ = nullptr;
   int firstActivation_ = 1;
   int graphShown_ = 0;
   std::unique_ptr<platform::window::WindowTarget> target_;

@@ -393,6 +393,7 @@ int CLuvexChildFrame::PropertyTemplateOf(int docType) {
 }
 
 void CLuvexChildFrame::RegisterCommands() {
+  RegisterGraphCommands();
   auto doc = [this] { return GetActiveLuvexDoc(); };
   // Playback.
   OnCommand(CToolBarjd::IDC_PLAY, [this, doc](int) {

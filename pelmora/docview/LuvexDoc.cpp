@@ -67,6 +67,7 @@ CLuvexDoc::~CLuvexDoc() {
   alive_.reset();
   eventMarks.clear();
   DestroyPlayThread();
+  DetachWaveLink();
   DeleteFrameBitmap();
 }
 
@@ -283,6 +284,7 @@ void CLuvexDoc::OnCloseDocument() {
   if (IsMeasuring()) {
     if (CLuvexChildFrame* frame = GetViewFrame()) frame->DropMeasurementDisplay(this);
   }
+  ReleaseWaveLink();
   CReticleCustomDoc::OnCloseDocument();
 }
 

@@ -33,6 +33,8 @@ namespace pelmora {
 
 class CLuvexChildFrame;
 class CLuvexPlayThread;
+class IWaveGraphPane;
+class IWaveLink;
 class CLuvexView;
 class CMainFrame;
 struct SeekRequest;
@@ -255,22 +257,26 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual void BuildFileBlockList() {}
   virtual int IsFileKindSupported() const { return 1; }
   virtual void WriteOffsetsToInfo();
-  virtual void ListWaveCandidates(std::vector<std::string>& list) const {}
-  virtual bool HasWaveLink() const { return false; }
-  virtual void SetWaveTime(double t) {}
-  virtual void ClearWaveTime() {}
-  virtual void GetWaveName(std::string& out) const { out.clear(); }
+  // The waveform files that belong to the recording: the path with the waveform extension and
+  // with "_all" before it, and the same for the part of the title before its first "_".
+  virtual void ListWaveCandidates(std::vector<std::string>& list) const;
+  virtual bool HasWaveLink() const { return waveLink != nullptr; }
+  // The link's time origin moves to t ms / back to the recorded one.
+  virtual void SetWaveTime(double t);
+  virtual void ClearWaveTime();
+  // The link's file name; empty without a link.
+  virtual void GetWaveName(std::string& out) const;
   // The linked waveform's current time; false without one.
-  virtual bool GetWaveTime(double& time) const { return false; }
+  virtual bool GetWaveTime(double& time) const;
   virtual int Reserved4() { return 0; }
-  virtual void OnBeforePlay() {}
-  virtual void OnPlayStopped() {}
+  virtual void OnBeforePlay();
+  virtual void OnPlayStopped();
   virtual int32_t TimeToFrameFloor(double ms) const;
   virtual int Reserved5() { return 0; }
   virtual void RefreshAtCurrentPos(int argument);
   // Links waveform data kept beside the document to the frame's graph (after the view's first
   // update); nothing without such data.
-  virtual void AttachWaveData() {}
+  virtual void AttachWaveData() { LinkWaveDocument(); }
   // The superimpose settings of the application that the flags name (ApplyDisplaySettings);
   // the recorded-file documents take them, the base ignores them.
   virtual void TakeDisplaySettings(int flags) {}
@@ -301,6 +307,25 @@ class CLuvexDoc : public CReticleCustomDoc {
   void SetInfoLine(const std::string& key, const std::string& text, const std::string& section);
   bool IsTimeStampOn() const;
   bool UsesWaveLink() const;
+
+  // --- the waveform link ---
+  // Attaches the document to the link; the link's new count.
+  int AttachWaveLink(IWaveLink* link);
+  void DetachWaveLink();
+  // Opens the waveform file as the document's new link; null when it does not open.
+  IWaveLink* CreateWaveLink(const std::string& name);
+  // Attaches the link and shows it in the frame's pane; nothing without a frame.
+  void LinkWaveToFrame(IWaveLink* link);
+  void ReleaseWaveLink();
+  // The pane of the document's frame, or null.
+  IWaveGraphPane* GetWavePane() const;
+  void ShowWavePosition(const FramePos& pos);
+  void UpdateWaveGraph();
+  // Among the other open documents the first whose link has one of the names (any case).
+  IWaveLink* FindOpenWaveLink(const std::vector<std::string>& names) const;
+  // Finds, opens or asks for the recording's waveform file and links it.
+  void LinkWaveDocument();
+  IWaveLink* GetWaveLink() const { return waveLink; }
   void UpdateTitle();
   void ApplyInformationLines(const std::vector<std::string>& lines);
   void CropBlocks(int block, const std::string& text, int32_t start, int32_t end, int rate);
@@ -422,7 +447,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   int16_t rotationAngle = 0;
   int deviceValue = 0;
   int siFontSizeType = 0;
-  void* waveLink = nullptr;
+  IWaveLink* waveLink = nullptr;
   std::atomic<int> frameDriven{1};
   // Exposure display mode of the views: 0 plain, 1 over exposure, 2 exposure colour.
   int exposureDisplay = 0;

@@ -11,13 +11,18 @@
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
+#include "pelmora/wave/WaveDoc.h"
 #include "pelmora/wave/WaveHost.h"
+#include "pelmora/wave/WaveLinkPane.h"
 
 int main(int argc, char* argv[]) {
   if (!pelmora::detail::CatchTerminationSignals()) {
     std::fprintf(stderr, "Pelmora: termination signals end the program without saving\n");
   }
-  pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
+  pelmora::CDocManager& documents = pelmora::RegisterDocView();
+  pelmora::RegisterFileDocuments(documents);
+  pelmora::RegisterWaveDocuments(documents);
+  pelmora::InstallWaveLinkServices();
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();

@@ -30,7 +30,7 @@ class SyntheticDoc : public CLuvexDoc {
   int GetPlayRateTableType() const override { return tableType; }
   void ReadFrameAt(const FramePos& pos) override;
   int SetCurrentPos(const FramePos& pos) override;
-  bool HasWaveLink() const override { return waveLink; }
+  bool HasWaveLink() const override { return waveLink || CLuvexDoc::HasWaveLink(); }
   int GetCommentSwitch() const override { return commentSwitch; }
   void TakeDisplaySettings(int flags) override { displayFlags = flags; }
 

@@ -1,0 +1,198 @@
+// CLuvexChildFrame: the waveform pane of the lower row and the graph commands.
+#include <QApplication>
+#include <QFileDialog>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "common/ui/PropertyDlg.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/WaveLink.h"
+#include "pelmora/docview/src/DocServices.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr int kCmdGraphProperties = 33009;
+constexpr int kCmdSaveGraphList = 33011;
+constexpr int kCmdPrintGraph = 33012;
+constexpr int kCmdShowHideGraph = 33013;
+constexpr int kCmdZoomPlayRange = 33016;
+constexpr int kCmdResetGraphZoom = 33017;
+constexpr int kCmdCursorLine = 33018;
+constexpr int kCmdCursorSquare = 33020;
+constexpr int kCmdTickMaster = 33021;
+constexpr int kCmdGraphTimeZero = 33022;
+constexpr int kCmdGraphTimeZeroReset = 33023;
+constexpr int kCmdLegendOn = 33035;
+constexpr int kCmdLegendOff = 33036;
+constexpr int kCmdTimeNsec = 33204;
+constexpr int kStrSaveListFilter = 981;
+constexpr int kGraphBarControls[] = {1704, 1706, 1707};
+
+// "A|*.a|B|*.b||" as the dialog's name filters "A (*.a)".
+QStringList GraphListFilters(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i];
+  return out;
+}
+
+}  // namespace
+
+std::function<bool(const std::string& filter, std::string& path)>& CLuvexChildFrame::SaveListDialog() {
+  static std::function<bool(const std::string&, std::string&)> dialog;
+  return dialog;
+}
+
+bool CLuvexChildFrame::AttachWaveToPane(IWaveLink* link) {
+  if (!wavePane_) {
+    const auto& create = waveLinkServices().createPane;
+    if (!create || !graphPane_) return false;
+    wavePane_ = create(*this, graphPane_);
+    if (!wavePane_) return false;
+    auto* layout = graphPane_->layout() ? graphPane_->layout() : new QVBoxLayout(graphPane_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(wavePane_->Widget());
+  }
+  wavePane_->ShowLink(link);
+  HideGraph(link ? 1 : 0);
+  if (link) ShowGraph();
+  else CollapseGraph();
+  return true;
+}
+
+CLuvexDoc* CLuvexChildFrame::GetGraphDocument() const {
+  CLuvexDoc* doc = GetActiveLuvexDoc();
+  return doc && doc->HasWaveLink() && wavePane_ ? doc : nullptr;
+}
+
+void CLuvexChildFrame::MoveGraphCursor(double milliseconds) {
+  if (wavePane_) wavePane_->MoveToTime(milliseconds);
+}
+
+void CLuvexChildFrame::OnShowHideGraph() {
+  if (IsGraphShown()) {
+    CollapseGraph();
+    graphShown_ = 0;
+  } else {
+    HideGraph(1);
+    ShowGraph();
+  }
+}
+
+void CLuvexChildFrame::OnSaveGraphList() {
+  CLuvexDoc* doc = GetGraphDocument();
+  if (!doc) return;
+  std::string filter = LoadString(kStrSaveListFilter);
+  if (filter.empty()) filter = "CSV file (*.csv)|*.csv|TSV file (*.txt)|*.txt||";
+  std::string path = doc->GetDocType() == 9 ? std::string() : doc->GetBaseName();
+  bool ok;
+  if (SaveListDialog()) {
+    ok = SaveListDialog()(filter, path);
+  } else {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(GraphListFilters(filter));
+    if (AppOptions* options = DocOptions()) dialog.setDirectory(QString::fromStdString(options->option.inputFolder));
+    dialog.selectFile(QString::fromStdString(path));
+    ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (ok) path = dialog.selectedFiles().front().toStdString();
+  }
+  if (!ok || path.empty()) return;
+  const auto& separatorOf = waveLinkServices().listSeparator;
+  const char separator = separatorOf ? separatorOf(path) : '\t';
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool saved = wavePane_->SaveList(path, separator, error);
+  QApplication::restoreOverrideCursor();
+  if (!saved) {
+    namespace pw = platform::window;
+    pw::messageBox(error, "", pw::MB_OK | pw::MB_ICONERROR, this);
+  }
+}
+
+void CLuvexChildFrame::RegisterGraphCommands() {
+  auto options = [] { return DocOptions(); };
+  OnCommand(kCmdShowHideGraph, [this](int) { OnShowHideGraph(); });
+  OnUpdateCommand(kCmdShowHideGraph, [](CCmdUI& ui) { ui.Enable(true); });
+  auto notPlaying = [this](CCmdUI& ui) {
+    CLuvexDoc* doc = GetActiveLuvexDoc();
+    ui.Enable(!doc || !doc->IsPlayActive());
+  };
+  OnCommand(kCmdZoomPlayRange, [this](int) {
+    CLuvexDoc* doc = GetActiveLuvexDoc();
+    if (!wavePane_ || !doc) return;
+    wavePane_->ZoomToRange(doc->PositionTime(doc->GetRangeStart()) / 1000.0, doc->PositionTime(doc->GetRangeEnd()) / 1000.0);
+  });
+  OnUpdateCommand(kCmdZoomPlayRange, notPlaying);
+  OnCommand(kCmdResetGraphZoom, [this](int) {
+    if (wavePane_) wavePane_->ResetZoom();
+  });
+  OnUpdateCommand(kCmdResetGraphZoom, notPlaying);
+  OnCommandRange(kCmdCursorLine, kCmdCursorSquare, [this, options](int id) {
+    const int style = id - kCmdCursorLine + 1;
+    if (wavePane_) wavePane_->SetCursorStyle(style);
+    if (AppOptions* o = options()) o->waveView.gcsType = style;
+    CheckToolButton(id, true);
+  });
+  OnUpdateCommandRange(kCmdCursorLine, kCmdCursorSquare, [this, options](CCmdUI& ui) {
+    AppOptions* o = options();
+    ui.SetCheck(o && o->waveView.gcsType == ui.GetID() - kCmdCursorLine + 1 ? 1 : 0);
+    ui.Enable(!IsBusy());
+  });
+  OnCommand(kCmdTickMaster, [this](int) {
+    if (CLuvexDoc* doc = GetActiveLuvexDoc()) doc->frameDriven.store(doc->frameDriven.load() != 0 ? 0 : 1);
+  });
+  OnUpdateCommand(kCmdTickMaster, [this](CCmdUI& ui) {
+    CLuvexDoc* doc = GetActiveLuvexDoc();
+    const bool enable = !IsBusy() && (!doc || (doc->GetEstMode() <= 0 && doc->GetDocType() != 9));
+    ui.Enable(enable);
+    if (enable && doc) ui.SetCheck(doc->frameDriven.load() == 0 ? 1 : 0);
+  });
+  OnCommand(kCmdGraphTimeZero, [this](int) {
+    CLuvexDoc* doc = GetActiveLuvexDoc();
+    if (!doc || !doc->HasWaveLink()) return;
+    double t = 0.0;
+    if (doc->GetWaveTime(t)) doc->SetWaveTime(-t);
+    if (wavePane_) wavePane_->Redraw();
+  });
+  OnCommand(kCmdGraphTimeZeroReset, [this](int) {
+    CLuvexDoc* doc = GetActiveLuvexDoc();
+    if (!doc || !doc->HasWaveLink()) return;
+    doc->ClearWaveTime();
+    if (wavePane_) wavePane_->Redraw();
+  });
+  OnCommandRange(kCmdLegendOn, kCmdLegendOff, [this, options](int id) {
+    const bool on = id == kCmdLegendOn;
+    if (wavePane_) wavePane_->SetLegend(on);
+    if (AppOptions* o = options()) o->waveView.lgndDisp = on ? 1 : 0;
+  });
+  OnCommand(kCmdTimeNsec, [this, options](int) {
+    AppOptions* o = options();
+    const bool on = o ? o->waveView.dispNsec == 0 : true;
+    if (o) o->waveView.dispNsec = on ? 1 : 0;
+    if (wavePane_) wavePane_->SetTimeInNanoseconds(on);
+  });
+  OnCommand(kCmdSaveGraphList, [this](int) { OnSaveGraphList(); });
+  OnCommand(kCmdPrintGraph, [this](int) {
+    if (GetGraphDocument() && wavePane_->GraphCount() > 0) wavePane_->PrintGraph();
+  });
+  OnCommand(kCmdGraphProperties, [this](int) {
+    CLuvexDoc* doc = GetGraphDocument();
+    if (!doc) return;
+    std::string name;
+    doc->GetWaveName(name);
+    CPropertyDlg dialog(DocMainFrame());
+    dialog.setObjectName(QStringLiteral("id1368"));
+    dialog.SetText(name);
+    dialog.DoModal();
+  });
+  for (const int id : kGraphBarControls) OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(true); });
+}
+
+}  // namespace pelmora

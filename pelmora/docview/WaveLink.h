@@ -1,0 +1,72 @@
+#pragma once
+// The link of a document to the waveform data recorded beside it, as the framework sees it: the
+// link object (shared by the documents showing the same waveform file and counted by them) and
+// the graph pane of a child frame. The waveform side implements both and installs its services
+// at start; without them no document links a waveform.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/FramePos.h"
+
+class QWidget;
+
+namespace pelmora {
+
+class CLuvexChildFrame;
+class CLuvexDoc;
+
+class IWaveLink {
+ public:
+  virtual ~IWaveLink() = default;
+  // The waveform file's path.
+  virtual std::string GetName() const = 0;
+  // The new and the remaining count; at 0 the link deletes itself.
+  virtual int Attach(CLuvexDoc* document) = 0;
+  virtual int Detach(CLuvexDoc* document) = 0;
+  // The waveform's time origin (T=0) in ms, and back to the recorded one.
+  virtual void SetTimeOrigin(double milliseconds) = 0;
+  virtual void ResetTimeOrigin() = 0;
+};
+
+// The waveform pane in the lower row of a child frame.
+class IWaveGraphPane {
+ public:
+  virtual ~IWaveGraphPane() = default;
+  virtual QWidget* Widget() = 0;
+  // Shows the link's waveform (null: nothing).
+  virtual void ShowLink(IWaveLink* link) = 0;
+  virtual bool GetCursorTime(double& milliseconds) const = 0;
+  virtual void ShowPosition(const FramePos& pos) = 0;
+  virtual void MoveToTime(double milliseconds) = 0;
+  virtual void BeginPlay() = 0;
+  virtual void EndPlay() = 0;
+  virtual void UpdateGraph() = 0;
+  virtual void Redraw() = 0;
+  virtual bool ZoomToRange(double startSeconds, double endSeconds) = 0;
+  virtual void ResetZoom() = 0;
+  virtual void SetCursorStyle(int style) = 0;
+  virtual void SetLegend(bool on) = 0;
+  virtual void SetTimeInNanoseconds(bool on) = 0;
+  virtual bool SaveList(const std::string& path, char separator, std::string& error) = 0;
+  // False without a graph.
+  virtual bool PrintGraph() = 0;
+  virtual int GraphCount() const = 0;
+};
+
+struct WaveLinkServices {
+  // The waveform file extension without the dot.
+  std::string extension = "vwf";
+  // Opens a waveform file as a new link; null when it does not open.
+  std::function<IWaveLink*(const std::string& path)> open;
+  // Makes the pane of a frame inside `host`; the host owns its widget.
+  std::function<IWaveGraphPane*(CLuvexChildFrame& frame, QWidget* host)> createPane;
+  // Lets the user choose one of several waveform files; false links nothing.
+  std::function<bool(const std::vector<std::string>& paths, std::string& chosen)> choose;
+  // The separator of a saved list for the chosen file name.
+  std::function<char(const std::string& path)> listSeparator;
+};
+WaveLinkServices& waveLinkServices();
+
+}  // namespace pelmora

@@ -1,0 +1,180 @@
+#include "pelmora/wave/WaveLinkPane.h"
+
+#include <QDialog>
+
+#include <algorithm>
+
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/wave/GraphDrawer.h"
+#include "pelmora/wave/WaveFileSelect.h"
+#include "pelmora/wave/WaveGraphView.h"
+#include "pelmora/wave/WaveHost.h"
+#include "pelmora/wave/WaveListTable.h"
+#include "pelmora/wave/WaveTabView.h"
+
+namespace pelmora {
+
+// Tells the panes of one linked document that the data set changed.
+class CWaveLink::DocumentListener : public IWaveDataListener {
+ public:
+  explicit DocumentListener(CLuvexDoc* document) : document_(document) {}
+  void UpdateWaveViews(int flags) override {
+    if (auto* pane = dynamic_cast<CWaveLinkPane*>(document_->GetWavePane())) pane->TabView()->Refresh(flags);
+  }
+
+ private:
+  CLuvexDoc* document_;
+};
+
+CWaveLink::CWaveLink(CWaveDataSet* data) : data_(data) {}
+
+CWaveLink::~CWaveLink() = default;
+
+CWaveLink* CWaveLink::Open(const std::string& path, const WaveAddinFinder& finder) {
+  auto data = std::make_unique<CWaveDataSet>(finder);
+  if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) return nullptr;
+  return new CWaveLink(data.release());
+}
+
+int CWaveLink::Attach(CLuvexDoc* document) {
+  auto& listener = listeners_[document];
+  if (!listener) {
+    listener = std::make_unique<DocumentListener>(document);
+    data_->Attach(listener.get());
+  }
+  return static_cast<int>(listeners_.size());
+}
+
+int CWaveLink::Detach(CLuvexDoc* document) {
+  const auto it = listeners_.find(document);
+  if (it == listeners_.end()) return static_cast<int>(listeners_.size());
+  std::unique_ptr<DocumentListener> listener = std::move(it->second);
+  listeners_.erase(it);
+  const int remaining = static_cast<int>(listeners_.size());
+  // The data set writes itself back and goes with its last document.
+  if (data_->Detach(listener.get()) == 0) data_ = nullptr;
+  if (remaining == 0) delete this;
+  return remaining;
+}
+
+void CWaveLink::SetTimeOrigin(double milliseconds) {
+  if (data_ && data_->SetTimeZero(milliseconds)) data_->RefreshViews();
+}
+
+void CWaveLink::ResetTimeOrigin() {
+  if (data_ && data_->ResetTimeZero()) data_->RefreshViews();
+}
+
+int CLuvexWaveDocument::DocType() const { return doc_->GetDocType(); }
+
+bool CLuvexWaveDocument::HasFrames() const { return doc_->GetDocType() != 13; }
+
+FramePos CLuvexWaveDocument::CurrentPos() const { return doc_->GetCurrentPos(); }
+
+double CLuvexWaveDocument::PositionTime(const FramePos& pos) const { return doc_->PositionTime(pos); }
+
+std::int32_t CLuvexWaveDocument::FrameAtTime(double milliseconds) const {
+  return std::max(doc_->TimeToFrame(milliseconds, doc_->GetFrameRate()), doc_->GetFirstPos().frame);
+}
+
+bool CLuvexWaveDocument::IsPlaying() const { return doc_->IsPlayActive(); }
+
+int CLuvexWaveDocument::FrameDisplayMode() const { return doc_->GetFrameDisplayMode(); }
+
+int CLuvexWaveDocument::TickSource() const { return doc_->frameDriven.load(); }
+
+void CLuvexWaveDocument::JumpToFrame(std::int16_t block, std::int32_t frame) {
+  const FramePos pos{block, std::clamp(frame, doc_->GetFirstPos().frame, doc_->GetLastPos().frame)};
+  if (CLuvexChildFrame* frameWnd = doc_->GetViewFrame()) frameWnd->ShowFrameAt(doc_, pos);
+  else doc_->SetCurrentPos(pos);
+}
+
+CWaveLinkPane::CWaveLinkPane(CLuvexChildFrame& frame, QWidget* host)
+    : frame_(frame), tabView_(new CMWaveTabView(nullptr, host)) {}
+
+CWaveLinkPane::~CWaveLinkPane() = default;
+
+QWidget* CWaveLinkPane::Widget() { return tabView_; }
+
+void CWaveLinkPane::ShowLink(IWaveLink* link) {
+  auto* waveLink = dynamic_cast<CWaveLink*>(link);
+  CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
+  if (!waveLink || !waveLink->Data() || !doc) {
+    tabView_->ClearWaveData();
+    return;
+  }
+  document_ = std::make_unique<CLuvexWaveDocument>(doc);
+  tabView_->SetDocument(document_.get());
+  tabView_->SetWaveData(waveLink->Data());
+  tabView_->SyncToDocument();
+}
+
+bool CWaveLinkPane::GetCursorTime(double& milliseconds) const {
+  if (!tabView_->GraphView() || tabView_->GraphView()->Graphs().empty()) return false;
+  milliseconds = tabView_->GraphView()->GetCursorTime();
+  return true;
+}
+
+void CWaveLinkPane::ShowPosition(const FramePos& pos) { tabView_->OnDocumentPosition(pos); }
+
+void CWaveLinkPane::MoveToTime(double milliseconds) { tabView_->MoveToTime(milliseconds); }
+
+void CWaveLinkPane::BeginPlay() { tabView_->BeginPlay(); }
+
+void CWaveLinkPane::EndPlay() { tabView_->EndPlay(); }
+
+void CWaveLinkPane::UpdateGraph() { tabView_->UpdateGraphDoc(); }
+
+void CWaveLinkPane::Redraw() {
+  if (tabView_->GraphView()) tabView_->GraphView()->Redraw(true);
+}
+
+bool CWaveLinkPane::ZoomToRange(double startSeconds, double endSeconds) {
+  return tabView_->ZoomToRange(startSeconds, endSeconds);
+}
+
+void CWaveLinkPane::ResetZoom() { tabView_->ResetZoom(); }
+
+void CWaveLinkPane::SetCursorStyle(int style) { tabView_->SetCursorStyle(style); }
+
+void CWaveLinkPane::SetLegend(bool on) { tabView_->SetLegend(on); }
+
+void CWaveLinkPane::SetTimeInNanoseconds(bool on) { tabView_->SetTimeInNanoseconds(on); }
+
+bool CWaveLinkPane::SaveList(const std::string& path, char separator, std::string& error) {
+  return tabView_->SaveList(path, separator, error);
+}
+
+bool CWaveLinkPane::PrintGraph() { return tabView_->PrintGraph(); }
+
+int CWaveLinkPane::GraphCount() const {
+  return tabView_->GraphView() ? static_cast<int>(tabView_->GraphView()->Graphs().size()) : 0;
+}
+
+void InstallWaveLinkServices(WaveAddinFinder finder) {
+  WaveLinkServices& services = waveLinkServices();
+  services.extension = "vwf";
+  services.open = [finder](const std::string& path) -> IWaveLink* {
+    WaveAddinFinder use = finder;
+    if (!use) {
+      if (const CWaveAddinHost* host = WaveAddinHost()) use = host->Finder();
+    }
+    return CWaveLink::Open(path, use);
+  };
+  services.createPane = [](CLuvexChildFrame& frame, QWidget* host) -> IWaveGraphPane* {
+    // The pane object lives as long as the host widget.
+    auto* pane = new CWaveLinkPane(frame, host);
+    QObject::connect(host, &QObject::destroyed, [pane] { delete pane; });
+    return pane;
+  };
+  services.choose = [](const std::vector<std::string>& paths, std::string& chosen) {
+    CWaveFileSelect dialog(paths, nullptr);
+    if (dialog.DoModal() != QDialog::Accepted) return false;
+    chosen = dialog.GetSelectedFile();
+    return true;
+  };
+  services.listSeparator = [](const std::string& path) { return ListSeparatorForPath(path); };
+}
+
+}  // namespace pelmora

@@ -1,0 +1,215 @@
+// The waveform link of a recording: the waveform file of the same base name (or of the title's
+// part before "_") opens in the graph pane under the images, shared by the documents of the same
+// waveform; the pane follows the document, the tick master toggles, the list saves with the
+// separator of the chosen name and the graph prints. The file choice among several candidates.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "addin/wave_fio/tests/VwfFixture.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/WaveLink.h"
+#include "pelmora/docview/tests/SyntheticDoc.h"
+#include "pelmora/docview/tests/TestFolder.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/wave/WaveFileSelect.h"
+#include "pelmora/wave/WaveGraphView.h"
+#include "pelmora/wave/WaveHost.h"
+#include "pelmora/wave/WaveLinkPane.h"
+#include "pelmora/wave/WaveTabView.h"
+#include "platform/chart/Chart.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+const int kLinkWindow = 1;
+
+class WaveLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = testkit::FreshTestFolder("wave_link");
+    const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    fs::create_directories(folder / "addins");
+    fs::copy_file(std::string(bin) + "/addins/FiowVwf.adm", folder / "addins/FiowVwf.adm");
+    host = std::make_unique<CWaveAddinHost>(nullptr, addin::AIHostInfo{const_cast<int*>(&kLinkWindow),
+                                                                       const_cast<int*>(&kLinkWindow)});
+    host->BuildHostTable();
+    ASSERT_TRUE(host->StartAddins((folder / "addins/").string()));
+    InstallWaveLinkServices(host->Finder());
+    world = std::make_unique<testkit::DocViewWorld>(folder.string());
+  }
+  void TearDown() override {
+    world.reset();
+    waveLinkServices() = WaveLinkServices{};
+    CLuvexChildFrame::SaveListDialog() = {};
+    host.reset();
+    fs::remove_all(folder);
+  }
+  std::string WriteVwf(const std::string& name) {
+    fiowvwf::test::BlockSpec spec;
+    spec.frequency = 1000;
+    spec.held = 1000;
+    const auto b = fiowvwf::test::MakeBlock(spec);
+    auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
+    std::memcpy(p, b.data(), b.size());
+    CWaveDataSet made(host->Finder());
+    made.CreateFromBlocks({{p, b.size()}}, GraphDefaults{});
+    const std::string path = (folder / name).string();
+    EXPECT_EQ(made.Write(path), 1);
+    return path;
+  }
+  static int CursorPoint(CWaveLinkPane* pane) {
+    return static_cast<int>(platform::chart::GetInt(pane->TabView()->GraphView()->Graphs()[0]->Chart(),
+                                                    platform::chart::prop::kCursorPoint));
+  }
+
+  fs::path folder;
+  std::unique_ptr<CWaveAddinHost> host;
+  std::unique_ptr<testkit::DocViewWorld> world;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(WaveLinkTest, CandidatesByTitleAndByItsPartBeforeTheUnderscore) {
+  auto* doc = world->Open("a_001.pkv", 10);
+  ASSERT_NE(doc, nullptr);
+  std::vector<std::string> list;
+  doc->ListWaveCandidates(list);
+  const std::string f = folder.string() + "/";
+  EXPECT_EQ(list, (std::vector<std::string>{f + "a_001.vwf", f + "a_001_all.vwf", f + "a.vwf", f + "a_all.vwf"}));
+  std::string name = "x";
+  doc->GetWaveName(name);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(doc->GetWaveLink(), nullptr);
+}
+
+TEST_F(WaveLinkTest, ARecordingShowsItsWaveformInThePaneAndDrivesIt) {
+  const std::string vwf = WriteVwf("a.vwf");
+  auto* doc = world->Open("a_001.pkv", 1000);
+  ASSERT_NE(doc, nullptr);
+  QApplication::processEvents();
+  ASSERT_NE(doc->GetWaveLink(), nullptr);
+  std::string name;
+  doc->GetWaveName(name);
+  EXPECT_EQ(name, vwf);
+  CLuvexChildFrame* frame = doc->GetViewFrame();
+  auto* pane = dynamic_cast<CWaveLinkPane*>(frame->WavePane());
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(frame->IsGraphShown());
+  ASSERT_EQ(pane->GraphCount(), 1);
+  EXPECT_EQ(pane->TabView()->GetTabCount(), 3);
+
+  // Playing (or stepping) moves the cursor by frame.
+  doc->SetCurrentPos({0, 400});
+  frame->RefreshDocument(doc);
+  QApplication::processEvents();
+  EXPECT_EQ(CursorPoint(pane), 400);
+  double t = 0;
+  EXPECT_TRUE(doc->GetWaveTime(t));
+  EXPECT_DOUBLE_EQ(t, 400.0);
+
+  // Tick master toggles which one drives.
+  EXPECT_EQ(doc->frameDriven.load(), 1);
+  EXPECT_TRUE(world->manager->RouteCommand(33021));
+  EXPECT_EQ(doc->frameDriven.load(), 0);
+  EXPECT_TRUE(world->manager->RouteCommand(33021));
+  EXPECT_EQ(doc->frameDriven.load(), 1);
+
+  // "Save List As..." with the TSV type chosen and a ".CSV" name writes commas.
+  const fs::path list = folder / "list.CSV";
+  CLuvexChildFrame::SaveListDialog() = [&](const std::string& filter, std::string& path) {
+    EXPECT_EQ(filter, "CSV file (*.csv)|*.csv|TSV file (*.txt)|*.txt||");
+    EXPECT_EQ(path, "a_001");
+    path = list.string();
+    return true;
+  };
+  EXPECT_TRUE(world->manager->RouteCommand(33011));
+  std::ifstream in(list);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header.rfind("Sample No,Time[sec],", 0), 0u) << header;
+
+  // "Print Graph..." prints the first graph.
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  const fs::path pdf = fs::path(out ? out : folder.string()) / "recording_graph_print.pdf";
+  fs::create_directories(pdf.parent_path());
+  fs::remove(pdf);
+  platform::chart::SetPrintOutputFile(pdf.string());
+  EXPECT_TRUE(world->manager->RouteCommand(33012));
+  platform::chart::SetPrintOutputFile({});
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_GT(fs::file_size(pdf), 1000u);
+
+  if (out) world->frame->grab().save(QString::fromStdString(std::string(out) + "/recording_with_graph_pane.png"));
+
+  // "Show or hide the graph" collapses the row and opens it again.
+  EXPECT_TRUE(world->manager->RouteCommand(33013));
+  EXPECT_FALSE(frame->IsGraphShown());
+  EXPECT_TRUE(world->manager->RouteCommand(33013));
+  EXPECT_TRUE(frame->IsGraphShown());
+}
+
+TEST_F(WaveLinkTest, DocumentsOfOneWaveformShareTheLink) {
+  WriteVwf("b.vwf");
+  auto* first = world->Open("b_001.pkv", 1000);
+  auto* second = world->Open("b_002.pkv", 1000);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first->GetWaveLink(), nullptr);
+  EXPECT_EQ(first->GetWaveLink(), second->GetWaveLink());
+  auto* link = dynamic_cast<CWaveLink*>(second->GetWaveLink());
+  ASSERT_NE(link, nullptr);
+  first->OnCloseDocument();
+  QApplication::processEvents();
+  // The second document still shows the data.
+  ASSERT_EQ(second->GetWaveLink(), link);
+  ASSERT_NE(link->Data(), nullptr);
+  EXPECT_EQ(link->Data()->GetBlockCount(), 1);
+}
+
+TEST_F(WaveLinkTest, SeveralCandidatesAskAndCancelLinksNothing) {
+  WriteVwf("c.vwf");
+  WriteVwf("c_003.vwf");
+  std::vector<std::string> offered;
+  waveLinkServices().choose = [&](const std::vector<std::string>& paths, std::string&) {
+    offered = paths;
+    return false;
+  };
+  auto* doc = world->Open("c_003.pkv", 10);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(offered.size(), 2u);
+  EXPECT_EQ(doc->GetWaveLink(), nullptr);
+}
+
+TEST(WaveFileSelect, FirstPathUntilAnotherIsPickedAndLongPathsShortened) {
+  const std::string longPath = "/recordings/" + std::string(300, 'x') + "/shot_all.vwf";
+  CWaveFileSelect dialog({"/recordings/shot.vwf", longPath});
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.GetCheckedIndex(), 0);
+  EXPECT_EQ(dialog.GetSelectedFile(), "/recordings/shot.vwf");
+  const QString shown = dialog.ShownText(1);
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith("/recordings/"));
+  EXPECT_TRUE(shown.endsWith("shot_all.vwf"));
+  auto* second = dialog.findChild<QWidget*>("id1297");
+  ASSERT_NE(second, nullptr);
+  QTest::mouseClick(second, Qt::LeftButton);
+  EXPECT_EQ(dialog.GetCheckedIndex(), 1);
+  EXPECT_EQ(dialog.GetSelectedFile(), longPath);
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    dialog.grab().save(QString::fromStdString(std::string(out) + "/wave_file_select.png"));
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
