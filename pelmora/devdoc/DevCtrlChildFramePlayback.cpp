@@ -365,6 +365,8 @@ void CDevCtrlChildFrame::OnFastRunStart(int id) {
     QThread::msleep(kDevFrameFastRunPollMs);
   }
   m_bFfFrReady = 1;
+  // The button may have been released while the camera was being waited for.
+  if (m_bFfFrStop) EndFastRun();
 }
 
 void CDevCtrlChildFrame::OnFastRunEnd(int id) {

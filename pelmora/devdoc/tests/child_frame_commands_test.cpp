@@ -253,6 +253,32 @@ TEST(ChildFrameCommands, StepsAndKeysWaitForRunningWork) {
   world.frame->armHook = nullptr;
 }
 
+// The fast run of a held step button: it runs until the button is released, also when the
+// release arrives while the run still waits for the camera's play mode.
+TEST(ChildFrameCommands, FastRunEndsWhenTheStepButtonIsReleased) {
+  for (const bool releasedDuringSetUp : {false, true}) {
+    FrameWorld world;
+    SetState(world.doc, "READY");
+    world.doc.rateCopy = "120";
+    world.doc.Answer("PlayAndWait", 1);
+    world.doc.onWaitPlayMode = [&] {
+      if (releasedDuringSetUp) world.Run(1395);
+      SetState(world.doc, "PLAY");
+      return 1;
+    };
+    world.Run(1393);
+    EXPECT_EQ(world.doc.Called("SetPlayMode RANGE"), releasedDuringSetUp) << releasedDuringSetUp;
+    EXPECT_EQ(world.doc.savedRateText.empty(), releasedDuringSetUp) << releasedDuringSetUp;
+    EXPECT_EQ(world.frame->m_bFfFrReady, releasedDuringSetUp ? 0 : 1) << releasedDuringSetUp;
+    if (!releasedDuringSetUp) {
+      world.Run(1395);
+      EXPECT_TRUE(world.doc.Called("SetPlayMode RANGE"));
+      EXPECT_TRUE(world.doc.savedRateText.empty());
+    }
+    EXPECT_EQ(world.main.waitDepth, 1) << "only the playback's wait cursor stays";
+  }
+}
+
 TEST(ChildFrameCommands, BusyBracketKeepsTheMainFrameWhileTheDownloadListShows) {
   FrameWorld world;
   QWidget mainWindow;
