@@ -184,6 +184,9 @@ void CDevCtrlChildFrame::UpdateQuickSelect(int controlId) {
     if (!busy) {
       current = doc->GetItemText(playItem);
       if (frameKind) list.push_back(current);
+    } else if (row->kind == QuickSelectKind::Segment) {
+      // The segment number stays readable while the memory is still being inquired.
+      current = doc->GetItemText(playItem);
     }
   } else if (doc->IsStateWait()) {
     control->setEnabled(false);

@@ -80,6 +80,17 @@ TEST_F(QuickSelectTest, EachStateShowsItsSettings) {
   world.frame->UpdateAllQuickSelects();
   EXPECT_EQ(Items(rate), (std::vector<std::string>{"2000"})) << "WAIT keeps the content";
   EXPECT_FALSE(rate->isEnabled());
+
+  // An idle JD-series camera whose memory is not known yet still shows its segment number.
+  QComboBox* segment = world.AddCombo(world.cameraBar, 1352);
+  world.doc.m_tableEntry.devType = "jd500";
+  world.doc.m_strState = "READY";
+  world.doc.itemLists[29] = {"1", "2", "3"};
+  world.doc.itemTexts[29] = "3";
+  world.frame->m_bCamBusy = 1;
+  world.frame->UpdateQuickSelect(1352);
+  EXPECT_EQ(segment->currentText().toStdString(), "3");
+  EXPECT_TRUE(segment->isEnabled());
 }
 
 TEST_F(QuickSelectTest, AnEmptyListShowsDashesAndStaysDisabled) {
