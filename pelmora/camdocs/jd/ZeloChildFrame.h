@@ -191,7 +191,6 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   void OnRecMethodBlocks();      // 1581
   // Memory segment count 2^(id - 32928), after the question.
   void OnSegmentSize(int id);
-  void OnUpdateSegmentSize(CCmdUI* ui);
   void OnLiveResolution(int id);  // 32888..32890: 1/1, 1/2, 1/4
   void OnUpdateLiveResolution(CCmdUI* ui);
   void OnUpdateLiveResolutionPopup(CCmdUI* ui);
@@ -220,7 +219,6 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   void OnFrequencyKillFocus();
   void OnIntervalKillFocus();
   void OnIIReset();
-  void OnUpdateIIReset(CCmdUI* ui);
   void OnIIProperty();
   LRESULT OnCameraWarningMsg(WPARAM wParam, LPARAM lParam) override;
   std::string FormatWarningLine(const std::string& line) override;
