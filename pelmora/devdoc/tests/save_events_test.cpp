@@ -313,6 +313,44 @@ TEST(SaveEvents, CancelOfTheProgressDialogEndsTheSaveAsFailed) {
   EXPECT_TRUE(w.bar.Has("result:6"));
 }
 
+// The progress dialog's requests by the kind of download running; each is taken once, while the
+// bar's download runs and the save is not ended yet.
+TEST(SaveEvents, StopRequestsOfTheProgressDialogByDownloadKind) {
+  enum Request { kCancel, kAllCancel, kStopNow };
+  struct Case {
+    const char* name;
+    bool loop, hasEntry;
+    Request request;
+    int readyCalls, saveEndDone;
+    const char* event;  // bar event expected, empty for none
+  } cases[] = {
+      {"plan: stop from the continuous-download dialog", false, true, kStopNow, 1, 1, "contOff"},
+      {"plan: Cancel marks the list entry", false, true, kCancel, 0, 0, "listFailed"},
+      {"no plan entry: nothing", false, false, kCancel, 0, 0, ""},
+      {"record loop: All Cancel", true, true, kAllCancel, 0, 1, ""},
+      {"record loop: Cancel stops the camera", true, true, kCancel, 1, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w;
+    SceneParam scene;
+    w.frameBar.loop = c.loop;
+    w.bar.scene = c.hasEntry ? &scene : nullptr;
+    w.frame->OnSaveStarted(1, "10");
+    Window::Pump();
+    CPkvdDloadDlg* dialog = w.frame->ProgressDlg();
+    ASSERT_NE(dialog, nullptr);
+    if (c.request == kCancel) dialog->RequestCancel();
+    if (c.request == kAllCancel) dialog->allCancelRequested = 1;
+    if (c.request == kStopNow) dialog->RequestStopNow();
+    w.frame->OnDownloadStepMsg(0, 0);
+    EXPECT_EQ(w.doc->readyCalls, c.readyCalls);
+    EXPECT_EQ(w.frame->m_bSaveEndDone, c.saveEndDone);
+    for (const char* event : {"contOff", "listFailed"}) EXPECT_EQ(w.bar.Has(event), std::string(c.event) == event);
+    EXPECT_EQ(w.main.waitCursors, 0);
+  }
+}
+
 TEST(SaveEvents, MultiCameraDownloadHoldsTheMainFrameBusyUntilTheEnd) {
   Window w;
   w.bar.multi = true;
