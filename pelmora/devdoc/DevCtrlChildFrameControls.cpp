@@ -85,6 +85,8 @@ bool CDevCtrlChildFrame::FillQuickSelectCombo(const std::string& current, const 
     combo->setCurrentIndex(0);
   } else {
     for (const std::string& text : list) combo->addItem(QString::fromStdString(text));
+    // Nothing is shown until the current value is found: the first entry is not the camera's.
+    combo->setCurrentIndex(-1);
   }
   const bool connected = IsConnected();
   if (!list.empty() && !current.empty() && connected) SelectComboText(combo, current);

@@ -106,7 +106,13 @@ TEST_F(QuickSelectTest, AnEmptyListShowsDashesAndStaysDisabled) {
   world.doc.SetConnected(false);
   world.frame->UpdateQuickSelect(1353);
   EXPECT_EQ(Items(rate), (std::vector<std::string>{"1000", "2000"}));
+  EXPECT_EQ(rate->currentIndex(), -1);
   EXPECT_FALSE(rate->isEnabled());
+  // A current value that is not in the list selects nothing either.
+  world.doc.SetConnected(true);
+  world.doc.itemTexts[2] = "1500";
+  world.frame->UpdateQuickSelect(1353);
+  EXPECT_EQ(rate->currentIndex(), -1);
 }
 
 TEST_F(QuickSelectTest, CollectiveTriggerListNeverOffersBurst) {
