@@ -1,6 +1,7 @@
 #include "zelov56/FcDL/QvFrmInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "jd_pkvd_fc/pkvd/FszSections.h"
