@@ -140,7 +140,14 @@ bool CZeloV5Doc::StoreRecParam(const std::string& fileName) {
 
 int CZeloV5Doc::ApplyRecParam(const std::string& fileName) {
   CRecParam& record = m_recParam;
-  if (!fileName.empty() && !record.Load(fileName)) return 0;
+  if (!fileName.empty()) {
+    // The file is read beside the document's own record, which holds the settings shown while
+    // the camera is away: a file of another camera must not replace it.
+    CRecParam loaded;
+    if (!loaded.Load(fileName)) return 0;
+    if (!IsOwnRecParam(loaded)) return kRejectedRecParam;
+    record = loaded;
+  }
   // A record of another camera is not applied, and that is no success: the caller tells the
   // user.
   if (!IsOwnRecParam(record)) return kRejectedRecParam;

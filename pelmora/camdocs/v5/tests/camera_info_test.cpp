@@ -110,6 +110,7 @@ TEST_F(InfoDoc, RecordStoredAndAppliedInItsOrder) {
 TEST_F(InfoDoc, RecordOfAnotherCameraIsRefusedAndNothingWritten) {
   const std::string path = (dir / "other.rec").string();
   ASSERT_TRUE(doc.StoreRecParam(path));
+  doc.RecParam().SetItem(14, "x2");  // the document's own setting, shown while offline
   struct Row {
     int item;
     const char* value;
@@ -125,6 +126,10 @@ TEST_F(InfoDoc, RecordOfAnotherCameraIsRefusedAndNothingWritten) {
     EXPECT_EQ(doc.ApplyRecParam(path), CZeloV5Doc::kRejectedRecParam) << r.item;
     EXPECT_TRUE(doc.calls.empty()) << r.item;
     EXPECT_TRUE(cam().sets.empty()) << r.item;
+    // The refused file leaves the document's own record as it was.
+    std::string kept;
+    EXPECT_TRUE(doc.RecParam().GetItem(14, kept) && kept == "x2") << r.item << " " << kept;
+    EXPECT_TRUE(doc.RecParam().GetItem(0, kept) && kept == "QV-A") << r.item << " " << kept;
   }
   // A file that cannot be read applies nothing and is no success either.
   EXPECT_EQ(doc.ApplyRecParam((dir / "missing.rec").string()), 0);
