@@ -309,15 +309,16 @@ std::string CZeloV5Doc::FrameSizeCode(const std::string& rate, const std::string
   return code < 0 ? std::string() : Printf("%d", code);
 }
 
+// A custom rate or size goes to the custom frame (R_IFSZC), which is switched on once the camera
+// took it; a refused write or switch is the writer's failure, and a refused write leaves the
+// camera's frame-size mode as it was.
 int CZeloV5Doc::SetRecordRateText(const std::string& rate) {
   if (!IsCameraConnected()) return 0;
   if (rate == GetRecRateText()) return 1;
   if (Contains(rate, "*")) {
     int32_t first = 0, width = 0, height = 0;
     GetCustomFrameSize(first, width, height);
-    const int result = SetCustomFrameSize(LeadingLong(rate), width, height);
-    SetCustomFrameSizeMode(true);
-    return result;
+    return SetCustomFrameSize(LeadingLong(rate), width, height, true);
   }
   std::vector<std::string> rates;
   GetRecRateChoices(rates);
@@ -334,10 +335,8 @@ int CZeloV5Doc::SetFrameSizeText(const std::string& size) {
     int32_t first = 0, width = 0, height = 0;
     GetCustomFrameSize(first, width, height);
     const std::vector<std::string> parts = Fields(size, 'x');
-    const int result = SetCustomFrameSize(first, LeadingLong(parts[0]),
-                                          parts.size() > 1 ? LeadingLong(parts[1]) : 0);
-    SetCustomFrameSizeMode(true);
-    return result;
+    return SetCustomFrameSize(first, LeadingLong(parts[0]),
+                              parts.size() > 1 ? LeadingLong(parts[1]) : 0, true);
   }
   std::vector<std::string> sizes;
   GetFrameSizeChoices(sizes);
@@ -362,10 +361,8 @@ int CZeloV5Doc::SetRateAndSizeText(const std::string& rate, const std::string& s
     int32_t first = 0, width = 0, height = 0;
     GetCustomFrameSize(first, width, height);
     const std::vector<std::string> parts = Fields(size, 'x');
-    const int result = SetCustomFrameSize(LeadingLong(rate), LeadingLong(parts[0]),
-                                          parts.size() > 1 ? LeadingLong(parts[1]) : 0);
-    SetCustomFrameSizeMode(true);
-    return result;
+    return SetCustomFrameSize(LeadingLong(rate), LeadingLong(parts[0]),
+                              parts.size() > 1 ? LeadingLong(parts[1]) : 0, true);
   }
   const std::string code = FrameSizeCode(rate, size, true);
   if (code.empty()) return 0;

@@ -214,6 +214,25 @@ TEST_F(QvRateAndSizeWriters, CustomRateAndSizeGoToTheCustomFrame) {
   EXPECT_EQ(Sets()[0].second.rfind("700 700 128x64", 0), 0u) << Sets()[0].second;
 }
 
+TEST_F(QvRateAndSizeWriters, ACustomFrameTheCameraRefusesIsNoSuccess) {
+  // The custom frame is taken but the custom mode is not switched on.
+  cam().refused = {2514};
+  EXPECT_EQ(doc.SetRecordRateText("600*"), 0);
+  // The custom frame is refused: the frame-size mode stays as it was.
+  cam().values[2514] = "FALSE";
+  cam().refused = {2054};
+  for (const auto& [rate, size] : {std::pair{"600*", ""}, {"", "256x128*"}, {"700*", "128x64*"}}) {
+    ClearSets();
+    const int result = !*size ? doc.SetRecordRateText(rate)
+                       : !*rate ? doc.SetFrameSizeText(size)
+                                : doc.SetRateAndSizeText(rate, size);
+    EXPECT_EQ(result, 0) << rate << size;
+    ASSERT_EQ(Sets().size(), 1u) << rate << size;
+    EXPECT_EQ(Sets()[0].first, 2054);
+  }
+  EXPECT_EQ(cam().values[2514], "FALSE");
+}
+
 // A camera that moves its trigger selection when the frame size changes.
 class MovingTriggerDoc : public CZeloV5Doc {
  public:
