@@ -3,8 +3,8 @@
 
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
 
-#include <QComboBox>
-#include <QLineEdit>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QWidget>
 
 #include "pelmora/camdocs/jd/ZeloDoc.h"
@@ -28,6 +28,11 @@ ZeloFrameHosts& CurrentZeloFrameHosts() {
   return hosts;
 }
 
+ZeloFrameOptions CurrentZeloFrameOptions() {
+  const ZeloFrameHosts& hosts = CurrentZeloFrameHosts();
+  return hosts.readOptions ? hosts.readOptions() : hosts.options;
+}
+
 CZeloChildFrame::CZeloChildFrame(QWidget* parent) : CDevCtrlChildFrame(parent) {
   // The frame's messages go through its own map first.
   m_target = std::make_unique<pw::WindowTarget>(
@@ -36,6 +41,7 @@ CZeloChildFrame::CZeloChildFrame(QWidget* parent) : CDevCtrlChildFrame(parent) {
 }
 
 CZeloChildFrame::~CZeloChildFrame() {
+  OnDestroyFrame();
   // The information window first, then the Detail settings dialog; the base goes last.
   delete m_pIIInfoDlg;
   m_pIIInfoDlg = nullptr;
@@ -56,21 +62,26 @@ void CZeloChildFrame::ActivateFrame() {
 }
 
 bool CZeloChildFrame::PreTranslateMessage(UINT message, int key, QWidget* focus) {
-  if (message == kZfKeyDown && key == kZfKeyReturn) {
-    if (ApplyExposureOnEnter(focus)) return true;
-    return ApplyFocusedEdit();
-  }
+  if (message != kZfKeyDown) return false;
+  // Enter applies the exposure settings of the I.I. tool bar, else the focused bar edit.
+  if (key == kZfKeyReturn) return ApplyExposureOnEnter(focus) || CDevCtrlChildFrame::ApplyFocusedEdit();
   // Escape reaches the focused control as it is, without the accelerator table.
-  if (message == kZfKeyDown && key == kZfKeyEscape) return false;
   return false;
 }
 
+bool CZeloChildFrame::ApplyFocusedEdit() { return PreTranslateMessage(kZfKeyDown, kZfKeyReturn, QApplication::focusWidget()); }
+
 void CZeloChildFrame::OnCloseFrame() {
-  if (CZeloDoc* doc = GetZeloDoc()) {
-    doc->CancelWait();
-    if (doc->GetConnectionSize() > 0) m_bCamBusy = 1;
-  }
-  close();
+  CZeloDoc* doc = GetZeloDoc();
+  if (!doc) return;
+  doc->CancelWait();
+  // Cameras still connected: the memory is not shown as a recording any more.
+  if (doc->GetConnectionSize() > 0) m_bCamBusy = 1;
+}
+
+void CZeloChildFrame::closeEvent(QCloseEvent* event) {
+  OnCloseFrame();
+  CDevCtrlChildFrame::closeEvent(event);
 }
 
 void CZeloChildFrame::OnDestroyFrame() {

@@ -68,7 +68,8 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   // A key or mouse message before it is dispatched; true when it was consumed. Enter goes to
   // the exposure apply of the I.I. tool bar; Escape reaches the focused control untouched.
   bool PreTranslateMessage(UINT message, int key, QWidget* focus);
-  // WM_CLOSE and WM_DESTROY.
+  bool ApplyFocusedEdit() override;
+  // WM_CLOSE (the window's close, before the base close) and WM_DESTROY (the frame going away).
   void OnCloseFrame();
   void OnDestroyFrame();
 
@@ -244,6 +245,7 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   void ResetPlaybackDisplay();
   // A text of the string table; the English text when the table has none.
   static std::string LoadFrameString(int id, const char* english);
+  void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace pelmora

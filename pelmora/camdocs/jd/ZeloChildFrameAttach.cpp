@@ -100,7 +100,7 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
   IZeloFrameBar* bar = ZaBar();
   IZeloFrameMain* main = ZaMain();
   IDevFrameMain* devMain = ZaDevMain();
-  const ZeloFrameOptions& options = CurrentZeloFrameHosts().options;
+  const ZeloFrameOptions options = CurrentZeloFrameOptions();
   // 1. A fresh slider, the document, its mode and the camera's notifications.
   if (main) {
     main->SetSliderRange(FramePos{}, FramePos{});
@@ -294,7 +294,7 @@ int CZeloChildFrame::SwitchLiveOutput(bool switchOutput, bool redraw) {
       devMain->ShowMessageWindow(ZaFormat(LoadFrameString(kZaStringLiveOutput, "A Live/VideoOut is changed to\n %s and it is inside."),
                                           doc->GetDisplayName()));
     }
-    const ZeloFrameOptions& options = CurrentZeloFrameHosts().options;
+    const ZeloFrameOptions options = CurrentZeloFrameOptions();
     if (options.videoSel != 0 && options.videoOut == 0 && bar) bar->SetVideoOut(doc->m_nNode);
     doc->SetVideoOutput(true);
     if (bar) bar->SetLiveMode(kZaLiveModeView);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
@@ -33,6 +34,12 @@ constexpr int kZcReticule = 32978;
 
 IZeloFrameMain* ZcMain() { return CurrentZeloFrameHosts().main; }
 
+// The camera's play rate (1030): the numerator, a signed 16-bit value, in the high word and the
+// denominator in the low word. A reverse rate has a negative numerator ("-" in its text).
+int16_t ZcRateNumerator(int32_t packed) { return static_cast<int16_t>((static_cast<uint32_t>(packed) >> 16) & 0xFFFF); }
+
+bool ZcIsReversePlayRate(CZeloDoc* doc) { return ZcRateNumerator(doc->GetParamLong(jdid::kPlayRate)) < 0; }
+
 }  // namespace
 
 void CZeloChildFrame::RegisterZeloCommands() {
@@ -56,7 +63,7 @@ void CZeloChildFrame::RegisterZeloCommands() {
     bool enable = false;
     if (d && !m_bCamBusy) {
       if (d->IsStateReady()) enable = true;
-      else if (d->IsStatePlay()) enable = d->GetPlayRateText().find('-') != std::string::npos;
+      else if (d->IsStatePlay()) enable = ZcIsReversePlayRate(d);
     }
     ui.Enable(enable);
   });
@@ -158,8 +165,13 @@ void CZeloChildFrame::OnReversePlay() {
 bool CZeloChildFrame::StartReversePlay(bool loop) {
   CZeloDoc* doc = GetZeloDoc();
   if (!doc) return false;
-  const std::string rate = doc->GetPlayRateText();
-  if (rate.find('-') == std::string::npos && doc->SetPlayRateText("-" + rate) != 1) return false;
+  const int32_t packed = doc->GetParamLong(jdid::kPlayRate);
+  const int16_t numerator = ZcRateNumerator(packed);
+  if (numerator > 0) {
+    const uint32_t reverse = (static_cast<uint32_t>(static_cast<uint16_t>(-numerator)) << 16) |
+                             (static_cast<uint32_t>(packed) & 0xFFFF);
+    if (doc->SetParamLong(jdid::kPlayRate, static_cast<int32_t>(reverse)) != 1) return false;
+  }
   return (loop ? doc->LoopPlayAndWait() : doc->PlayAndWait()) == 1;
 }
 

@@ -257,7 +257,7 @@ void CZeloChildFrame::OnModeChanged(int node, int mode) {
   CZeloDoc* doc = GetZeloDoc();
   if (!doc) return;
   IZeloFrameBar* bar = ZfBar();
-  const ZeloFrameOptions& options = CurrentZeloFrameHosts().options;
+  const ZeloFrameOptions options = CurrentZeloFrameOptions();
   // 1. The document's mode and the state code of the new state.
   if (doc->IsCameraConnected()) {
     doc->RefreshCameraMode();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/FramePos.h"
@@ -127,10 +128,13 @@ struct ZeloFrameHosts {
   IZeloFrameBar* bar = nullptr;
   IZeloFrameMain* main = nullptr;
   IZeloFrameApp* app = nullptr;
+  // The options as the program reads them now; `options` when unset.
+  std::function<ZeloFrameOptions()> readOptions;
   ZeloFrameOptions options;
 };
 
 // The hosts every JD camera frame uses; the program sets them as the windows come and go.
 ZeloFrameHosts& CurrentZeloFrameHosts();
+ZeloFrameOptions CurrentZeloFrameOptions();
 
 }  // namespace pelmora

@@ -1,0 +1,250 @@
+// The JD camera document's template ("ZELO", index 6: CZeloDoc, CZeloChildFrame, CZeloView) and
+// the JD camera frame's hosts over the program's windows: the control bar (CZeloBar), the main
+// frame with its playback tool bar, and the application's options. The hosts look the windows
+// up at each call, so they serve whatever main frame and bar the program has at the time.
+
+#include "pelmora/camdocs/jd/ZeloDocuments.h"
+
+#include <memory>
+#include <string>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/jd/ZeloChildFrame.h"
+#include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/camdocs/jd/ZeloView.h"
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/src/DocServices.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/MainFrame.h"
+
+namespace pelmora {
+
+namespace {
+
+CZeloBar* ZdBar() {
+  CMainFrame* main = DocMainFrame();
+  return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
+}
+
+// The control bar's JD services. The bar answers as having nothing to note where it keeps no
+// such state yet.
+class ZeloFrameBarLink : public IZeloFrameBar {
+ public:
+  CDevCtlDoc* GetNodeDoc(int node) override {
+    CZeloBar* bar = ZdBar();
+    return bar ? bar->FindJdDoc(node) : nullptr;
+  }
+  void UpdateDocStates() override {
+    if (CZeloBar* bar = ZdBar()) bar->UpdateDocStates(nullptr);
+  }
+  void UpdateDocLists(CDevCtlDoc* doc) override {
+    if (CZeloBar* bar = ZdBar()) bar->UpdateDocLists(doc);
+  }
+  void UpdateDocumentState(CDevCtlDoc* doc) override {
+    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList; list && doc) list->UpdateDocumentState(*doc);
+  }
+  bool IsDownloading() override {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->IsPlanActive();
+  }
+  bool IsAutoSequenceRunning() override {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->IsAutoSequence();
+  }
+  void EnableMainWindow(bool enable) override {
+    CZeloBar* bar = ZdBar();
+    if (bar && bar->Hosts().frame) bar->Hosts().frame->EnableCameraControls(enable, true);
+  }
+  void NoteArm() override {}
+  void NoteDocState(CDevCtlDoc* doc) override {
+    if (CZeloBar* bar = ZdBar()) bar->UpdateGridCamera(doc);
+  }
+  void RefreshSegmentPanels() override {
+    if (CZeloBar* bar = ZdBar()) bar->UpdateAllDocLists();
+  }
+  void ReportDownloadStep(CDevCtlDoc* doc, int code) override {
+    CZeloBar* bar = ZdBar();
+    if (!bar) return;
+    CMultiDloadMsg* report = bar->MakeMultiDloadMsg(doc, code);
+    if (!bar->Window().post(cambar::kMsgMultiDownload, reinterpret_cast<platform::window::WPARAM>(report), 0)) {
+      delete report;
+    }
+  }
+  // The report itself moves the bar's download on.
+  void ContinueDownloadLoop() override {}
+  bool CanStartView() override {
+    CZeloBar* bar = ZdBar();
+    return bar && !bar->IsBusy();
+  }
+  int ViewAll() override {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->ZeloCtl().View2(0) ? 1 : 0;
+  }
+  int ArmAll() override {
+    CZeloBar* bar = ZdBar();
+    if (!bar) return 0;
+    const bool armed = bar->ArmJd() == 1 && bar->ArmV5() == 1 && bar->ArmV6() == 1;
+    return armed ? 1 : 2;
+  }
+  int RecAll() override {
+    CZeloBar* bar = ZdBar();
+    return bar ? bar->RecAll() : 0;
+  }
+  void SetVideoOut(int node) override {
+    if (CZeloBar* bar = ZdBar()) bar->SetJdVideoSelect(1, node);
+  }
+  void SetLiveMode(int) override {
+    if (CZeloBar* bar = ZdBar()) bar->SetJdLiveAutoStart(true);
+  }
+  bool AreSettingsConsistent() override { return true; }
+  std::string GetInconsistencyText() override { return {}; }
+  bool IsAutoSegmentChange() override { return false; }
+  bool AnyDocHasII() override {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->AnyDocHasII();
+  }
+  int SegmentRowCount(CDevCtlDoc* doc) override {
+    IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+    if (!list) return 0;
+    if (doc) return list->CountSubRows(*doc);
+    int rows = 0;
+    if (CZeloBar* bar = ZdBar()) {
+      std::vector<CDevCtlDoc*> docs;
+      bar->GetCameraDocs(docs);
+      for (CDevCtlDoc* each : docs) rows += each ? list->CountSubRows(*each) : 0;
+    }
+    return rows;
+  }
+  void RemoveSegmentRows(CDevCtlDoc* doc) override {
+    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList; list && doc) list->RemoveSubRows(*doc);
+  }
+  void LogModeChanged(CDevCtlDoc* doc) override {
+    CZeloBar* bar = ZdBar();
+    if (!bar || !doc || !bar->Hosts().autoSeqLog) return;
+    bar->Hosts().autoSeqLog(doc->GetDeviceText() + " " + doc->GetDisplayName() + " " + doc->m_strState);
+  }
+};
+
+// The main frame and its playback tool bar.
+class ZeloFrameMainLink : public IZeloFrameMain {
+ public:
+  void SetSliderPos(const FramePos& pos) override {
+    if (CMainFrame* main = DocMainFrame()) main->SetSliderPos(pos.block, pos.frame);
+  }
+  void SetSliderRange(const FramePos& first, const FramePos& last) override {
+    if (CMainFrame* main = DocMainFrame()) main->SetSliderRange(first.block, first.frame, last.block, last.frame);
+  }
+  void SetSliderSubRange(const FramePos& first, const FramePos& last) override {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->SetSliderSubRange(first, last);
+  }
+  void SetSliderBlocks(int kind, CDevCtlDoc* doc) override {
+    if (CMainFrame* main = DocMainFrame(); main && doc) main->SetSliderBlocks(kind, doc->GetBlockList());
+  }
+  void SetSliderTimeText(const std::string& text) override {
+    if (CMainFrame* main = DocMainFrame()) main->SetSliderEventText(text);
+  }
+  void EnableSlider(bool enable) override {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableSlider(enable);
+  }
+  void SetCurrentPosition(const FramePos& pos) override {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->ShowCurrentPos(pos);
+  }
+  void UpdateCounterDisplay() override {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->RefreshEdits();
+  }
+  void SetButtonIcon(int controlId, int iconId) override {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->SetControlIcon(controlId, iconId);
+  }
+  void EnableButton(int controlId, bool enable) override {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableControl(controlId, enable);
+  }
+  void SetPlayStateDisplay(int state) override {
+    CMainFrame* main = DocMainFrame();
+    if (CLuvexDoc* doc = main ? main->GetActiveDoc() : nullptr) doc->ShowPlayStateIcon(state);
+  }
+  void EnableSegmentControls(bool enable) override {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableBlockCombos(enable);
+  }
+  void SetFrameEditsReadOnly(bool readOnly) override {
+    if (CToolBarjd* bar = PlaybackToolBar()) {
+      for (int id : {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME})
+        bar->SetItemReadOnly(id, readOnly);
+    }
+  }
+  void SetFrameValues(const FramePos& start, const FramePos& end, const FramePos& current) override {
+    if (CMainFrame* main = DocMainFrame()) {
+      main->lastStartFrame = start.frame;
+      main->lastEndFrame = end.frame;
+      main->lastCurrentFrame = current.frame;
+    }
+  }
+  void RefreshTimeBase(CDevCtlDoc* doc) override {
+    if (CMainFrame* main = DocMainFrame(); main && doc) main->SetToolBarDocNumber(doc->GetFrameRate());
+  }
+  // The program has no camera window yet.
+  void RefreshCameraWindow() override {}
+  void ShowControlBars() override {
+    if (CMainFrame* main = DocMainFrame()) {
+      main->ShowIIToolBar(true);
+      main->SaveBarState();
+    }
+  }
+  bool IsSyncOnAttach() override { return false; }
+  int AutoSegmentChangeMode() override { return 0; }
+  bool IsLocked() override {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->IsControlsLocked();
+  }
+  bool IsSettingConsistencyCheckOn() override { return false; }
+  void EnableCameraListControl(int, bool) override {}
+};
+
+class ZeloFrameAppLink : public IZeloFrameApp {
+ public:
+  // The program keeps no state colour table: every state takes the document's defaults.
+  bool FindStateColors(const std::string&, ZeloStateColors&) override { return false; }
+  bool IsLiveOn() override {
+    AppOptions* options = DocOptions();
+    return !options || options->liveDisplay;
+  }
+};
+
+}  // namespace
+
+DocKind ZeloDocKind() {
+  DocKind kind;
+  kind.createDocument = [] { return std::make_unique<CZeloDoc>(); };
+  kind.createFrame = [] { return new CZeloChildFrame(); };
+  kind.createView = [] { return new CZeloView(); };
+  return kind;
+}
+
+void InstallZeloFrameHosts() {
+  static ZeloFrameBarLink bar;
+  static ZeloFrameMainLink main;
+  static ZeloFrameAppLink app;
+  ZeloFrameHosts& hosts = CurrentZeloFrameHosts();
+  hosts.bar = &bar;
+  hosts.main = &main;
+  hosts.app = &app;
+  hosts.readOptions = [] {
+    ZeloFrameOptions read;
+    if (AppOptions* options = DocOptions()) {
+      read.livePollingRate = options->zelo.livePolingRateJd;
+      read.videoSel = options->videoSelect;
+      read.videoOut = options->zelo.videoOut;
+      read.initLiveRedraw = options->debug.initLiveRedraw;
+      read.camSelEnable = options->zelo.rCamSelDisabled ? 0 : 1;
+    }
+    return read;
+  };
+}
+
+bool RegisterZeloDocuments(CDocManager& manager) {
+  InstallZeloFrameHosts();
+  return manager.SetDocumentKind(kTmplZelo, ZeloDocKind());
+}
+
+}  // namespace pelmora
