@@ -5,6 +5,7 @@
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/OpenCamera.h"
+#include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/shell/CommonUiHooks.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
   pelmora::CDocManager& documents = pelmora::RegisterDocView();
   pelmora::RegisterFileDocuments(documents);
   pelmora::RegisterWaveDocuments(documents);
+  pelmora::RegisterZeloDocuments(documents);
   pelmora::InstallWaveLinkServices();
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
