@@ -73,6 +73,21 @@ bool CCameraAddDlg::NormalizeIpText(std::string& text) {
   return true;
 }
 
+bool CCameraAddDlg::IsDottedNumbers(const std::string& text) {
+  int parts = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = text.find('.', start);
+    const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    ++parts;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return parts == 4;
+}
+
 bool CCameraAddDlg::IsIpAddressText(const std::string& text) {
   int parts = 0;
   size_t start = 0;
@@ -273,6 +288,7 @@ void CCameraAddDlg::OnListClick() {
 bool CCameraAddDlg::ValidateInput(int changedRow) {
   CTormavexJdtblParam input(nickname_, CodeFromModelName(TypeText()), ipAddress_, cid_, 1, 0, -1, "");
   if (input.IsQvSeries() || input.IsWkSeries() || input.IsHeadModel()) ipAddress_ = "0.0.0.0";
+  const std::string typedIp = ipAddress_;
   NormalizeIpText(ipAddress_);
   if (nickname_.empty() || cid_.empty() || ipAddress_.empty()) {
     win::messageBox(LoadString(kStrVacantField), {}, win::MB_OK, static_cast<QWidget*>(this));
@@ -282,9 +298,10 @@ bool CCameraAddDlg::ValidateInput(int changedRow) {
     win::messageBox(LoadString(kStrInvalidName), {}, win::MB_OK, static_cast<QWidget*>(this));
     return false;
   }
-  // A camera reached by its address needs a real one.
-  if (UsesAddress(input) && !IsIpAddressText(ipAddress_)) {
-    win::messageBox(CamSelFormat(LoadString(kStrInvalidAddress), {ipAddress_}), {}, win::MB_OK | win::MB_ICONWARNING,
+  // A camera reached by its address needs a real one: four numbers as typed (the
+  // normalisation makes "0" of a part that is no number), each 0 to 255.
+  if (UsesAddress(input) && (!IsDottedNumbers(typedIp) || !IsIpAddressText(ipAddress_))) {
+    win::messageBox(CamSelFormat(LoadString(kStrInvalidAddress), {typedIp}), {}, win::MB_OK | win::MB_ICONWARNING,
                     static_cast<QWidget*>(this));
     return false;
   }

@@ -46,6 +46,8 @@ class CCameraAddDlg : public CBaseDialog {
   static std::vector<CAddDevParam> CameraTypes(bool withWk1);
   // Four dot-separated numbers become "%d.%d.%d.%d" of their values (true); other texts stay.
   static bool NormalizeIpText(std::string& text);
+  // Four dot-separated parts of digits only, of any value.
+  static bool IsDottedNumbers(const std::string& text);
   // Four dot-separated numbers of 0 to 255 (after NormalizeIpText).
   static bool IsIpAddressText(const std::string& text);
 
