@@ -264,8 +264,9 @@ void CCameraAddDlg::UpdateFieldStates() {
                          typed.IsHeadModel();
   ipEdit_->setEnabled(!noAddress);
   if (text == "voka") {
+    // Only the CID/ID changes: what was typed into the other fields and not yet read stays.
     cid_ = "0";
-    WriteEdits();
+    cidEdit_->setText(QString::fromStdString(cid_));
     cidEdit_->setEnabled(false);
   } else {
     cidEdit_->setEnabled(true);

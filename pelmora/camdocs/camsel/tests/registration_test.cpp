@@ -71,6 +71,14 @@ TEST_F(CamSelRegistration, FieldStatesFollowTheType) {
     EXPECT_EQ(Enabled(*d, CCameraAddDlg::kCidId), c.cid) << c.type;
   }
   EXPECT_EQ(d->findChild<QLineEdit*>("id1004")->text(), "0");  // voka's CID/ID
+  // Choosing voka after typing a name and an address keeps them.
+  ASSERT_TRUE(d->SelectType("ZR-5"));
+  d->findChild<QLineEdit*>("id1000")->setText("typed");
+  d->findChild<QLineEdit*>("id1011")->setText("192.168.0.99");
+  ASSERT_TRUE(d->SelectType("voka"));
+  EXPECT_EQ(d->findChild<QLineEdit*>("id1000")->text(), "typed");
+  EXPECT_EQ(d->findChild<QLineEdit*>("id1011")->text(), "192.168.0.99");
+  EXPECT_EQ(d->findChild<QLineEdit*>("id1004")->text(), "0");
   // A click on a row takes its texts and type.
   d->SelectRow(0);
   d->OnListClick();
