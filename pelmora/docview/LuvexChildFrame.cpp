@@ -122,8 +122,11 @@ int CLuvexChildFrame::OnCreate(CCreateContext&) {
   graphRebar_->setObjectName(QStringLiteral("graphRebar"));
   auto* rebarRow = new QHBoxLayout(graphRebar_);
   rebarRow->setContentsMargins(0, 0, 0, 0);
-  graphControlBar_ = new QWidget(graphRebar_);
-  graphControlBar_->setObjectName(IdName(4144));
+  if (const auto& makeBar = waveLinkServices().createControlBar) graphControlBar_ = makeBar(*this, graphRebar_);
+  if (!graphControlBar_) {
+    graphControlBar_ = new QWidget(graphRebar_);
+    graphControlBar_->setObjectName(IdName(4144));
+  }
   rebarRow->addWidget(graphControlBar_);
   graphToolBar_ = new QToolBar(graphRebar_);
   graphToolBar_->setIconSize(QSize(16, 15));

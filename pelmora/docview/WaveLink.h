@@ -64,6 +64,8 @@ struct WaveLinkServices {
   std::function<IWaveGraphPane*(CLuvexChildFrame& frame, QWidget* host)> createPane;
   // Lets the user choose one of several waveform files; false links nothing.
   std::function<bool(const std::vector<std::string>& paths, std::string& chosen)> choose;
+  // Makes the graph control bar of a frame in its graph rebar (unset: an empty bar).
+  std::function<QWidget*(CLuvexChildFrame& frame, QWidget* parent)> createControlBar;
   // The separator of a saved list for the chosen file name.
   std::function<char(const std::string& path)> listSeparator;
 };

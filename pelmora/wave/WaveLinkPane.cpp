@@ -6,6 +6,7 @@
 
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/GraphDrawer.h"
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/WaveGraphView.h"
@@ -175,6 +176,9 @@ void InstallWaveLinkServices(WaveAddinFinder finder) {
     return true;
   };
   services.listSeparator = [](const std::string& path) { return ListSeparatorForPath(path); };
+  services.createControlBar = [](CLuvexChildFrame& frame, QWidget* parent) -> QWidget* {
+    return new CGraphCtrlBar(GraphBarFrameOf(frame), parent);
+  };
 }
 
 }  // namespace pelmora

@@ -18,6 +18,7 @@
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
@@ -106,6 +107,13 @@ TEST_F(WaveLinkTest, ARecordingShowsItsWaveformInThePaneAndDrivesIt) {
   EXPECT_TRUE(frame->IsGraphShown());
   ASSERT_EQ(pane->GraphCount(), 1);
   EXPECT_EQ(pane->TabView()->GetTabCount(), 3);
+  // The frame's graph rebar carries the graph control bar; its commands reach the frame.
+  auto* bar = frame->findChild<CGraphCtrlBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisibleTo(frame));
+  GraphBarFrameOf(*frame)->RunCommand(33021);
+  EXPECT_EQ(doc->frameDriven.load(), 0);
+  GraphBarFrameOf(*frame)->RunCommand(33021);
 
   // Playing (or stepping) moves the cursor by frame.
   doc->SetCurrentPos({0, 400});
