@@ -148,6 +148,10 @@ TEST_F(CamSelRegistration, InputChecksAndDuplicateMessages) {
     EXPECT_EQ(d->List()->GetItemText(row, 1), c.storedIp);
     EXPECT_EQ(d->List()->GetItemText(row, 3), c.storedCid);
   }
+  // The name refusal lists the characters and each reserved name in quotes, without blanks.
+  EXPECT_EQ(LoadString(kStrInvalidName),
+            "I cannot use the next letter, and it is\n\"?.,;*:<>\\/|\"\n"
+            "\"LPT1...9\",\"COM1...9\",\"CON\",\"AUX\",\"PRN\",\"CLOCK$\"");
 }
 
 TEST_F(CamSelRegistration, RowsGoWhereTheSelectionSaysAndDeleteEmptiesTheButtons) {
