@@ -683,10 +683,17 @@ void ChartWindow::DrawSubset(QPainter& painter, int s, const QRect& area, const 
   const double ky = h / (yr.high - yr.low);
   auto py = [&](double v) { return area.bottom() - (v - yr.low) * ky; };
   const int columns = area.width();
-  if (monotonic_[static_cast<std::size_t>(s)] && points_ > 2 * columns) {
+  const bool ascending = monotonic_[static_cast<std::size_t>(s)] != 0;
+  // The points inside the X range (all of them unless X ascends): what decides between the
+  // per-column drawing and a plain line is how many of them share a column, not how many the
+  // subset holds, so that a zoom into a long waveform still draws one joined line.
+  const int firstShown = ascending ? static_cast<int>(std::lower_bound(xs, xs + points_, static_cast<float>(xr.low)) - xs) : 0;
+  const int endShown =
+      ascending ? static_cast<int>(std::upper_bound(xs + firstShown, xs + points_, static_cast<float>(xr.high)) - xs) : points_;
+  if (ascending && endShown - firstShown > 2 * columns) {
     // One minimum/maximum pair per pixel column; each column also takes the last point of the
     // one before, so that the trace stays joined.
-    int begin = static_cast<int>(std::lower_bound(xs, xs + points_, static_cast<float>(xr.low)) - xs);
+    int begin = firstShown;
     std::vector<QLineF> lines;
     lines.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns && begin < points_; ++c) {
@@ -705,16 +712,13 @@ void ChartWindow::DrawSubset(QPainter& painter, int s, const QRect& area, const 
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     return;
   }
+  // With X ascending, the shown points and one beyond each end, so that the line reaches the
+  // area's edges.
+  const int from = ascending ? std::max(0, firstShown - 1) : 0;
+  const int to = ascending ? std::min(points_, endShown + 1) : points_;
   QPolygonF poly;
-  poly.reserve(std::min(points_, 4 * columns + 8));
-  for (int j = 0; j < points_; ++j) {
-    const double x = xs[j];
-    if (monotonic_[static_cast<std::size_t>(s)]) {
-      if (x < xr.low && j + 1 < points_ && xs[j + 1] < xr.low) continue;
-      if (x > xr.high && j > 0 && xs[j - 1] > xr.high) break;
-    }
-    poly.append(QPointF(area.left() + (x - xr.low) * kx, py(ys[j])));
-  }
+  poly.reserve(std::min(to - from, 4 * columns + 8));
+  for (int j = from; j < to; ++j) poly.append(QPointF(area.left() + (xs[j] - xr.low) * kx, py(ys[j])));
   if (poly.size() == 1)
     painter.drawPoint(poly.front());
   else

@@ -252,6 +252,22 @@ TEST_F(ChartFixture, ZoomWindowAndItsReset) {
   chart::SendCommand(h, chart::kCommandResetZoom);
 }
 
+TEST_F(ChartFixture, ALongWaveformZoomedToFewPointsStaysOneJoinedLine) {
+  // 100,000 points, zoomed to about 50 of them across some 500 columns: the line joins its
+  // points over every column between them.
+  Fill(100000);
+  const double lo = 0.25, hi = 0.2505;
+  chart::SetArray(h, cp::kZoomMinX, &lo, 1);
+  chart::SetArray(h, cp::kZoomMaxX, &hi, 1);
+  chart::SetInt(h, cp::kZoomWindow, 1);
+  chart::Reinitialize(h);
+  const auto* image = reinterpret_cast<const QImage*>(chart::GetInt(h, cp::kImageBitmap));
+  ASSERT_NE(image, nullptr);
+  const QRect first = AxisArea(0);
+  EXPECT_GT(ColumnsWith(*image, qRgb(255, 0, 0), first.adjusted(1, 1, -1, -1)), first.width() * 9 / 10);
+  chart::SendCommand(h, chart::kCommandResetZoom);
+}
+
 TEST_F(ChartFixture, PrintsToAPdfFile) {
   Fill(1000);
   const auto pdf = ChartOutputDir() / "chart_print.pdf";
