@@ -142,9 +142,11 @@ void CCameraSelect::FindJdCameras(const CTormavexJdTbl& registered, CTormavexJdT
     const std::string address = r.address ? r.address : "";
     const std::string type = r.deviceType ? r.deviceType : "";
     const std::string cid = r.serialNumber ? r.serialNumber : "";
+    // Named after the first registered JD camera with this camera's texts as registered: the
+    // server may have rewritten the record's address into its canonical form.
     std::string name;
     for (const auto& e : registered.entries)
-      if (e.IsJdSeries() && e.ipAddress == address && e.devType == type && e.cid == cid) {
+      if (e.IsJdSeries() && e.ipAddress == jd[i]->ipAddress && e.devType == jd[i]->devType && e.cid == jd[i]->cid) {
         name = e.name;
         break;
       }

@@ -1,10 +1,12 @@
 // A discovery server stand-in for the camera selection's tests, registered by them as
 // "FindKelv.CFindKelvCtrl". StartFindEx marks the device table by address: 127.0.0.1 answers
 // with the record's type and CID (two heads for a JD unit, one otherwise), 127.0.0.2 answers as
-// another camera, any other address stays silent. The settings of the last search are written
-// to the registry store for the test to read back.
+// another camera, any other address stays silent. Like the server, it first rewrites a dotted
+// address with leading zeros ("127.000.000.001") into its canonical form in place. The settings
+// of the last search are written to the registry store for the test to read back.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "findkelv/FindDeviceTable.h"
@@ -15,6 +17,26 @@
 namespace camsel_fake_findkelv {
 
 using namespace platform::com;
+
+// Drops the leading zeros of each dotted part; the text never grows.
+void CamSelFakeCanonicalAddress(char* text) {
+  std::string out;
+  bool leading = true;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '.') {
+      if (leading) out += '0';
+      out += '.';
+      leading = true;
+    } else if (leading && *p == '0') {
+      continue;
+    } else {
+      out += *p;
+      leading = false;
+    }
+  }
+  if (leading) out += '0';
+  std::memcpy(text, out.c_str(), out.size() + 1);
+}
 
 inline constexpr CLSID CLSID_CamSelFakeFindKelv = makeGuid("{8E0F4C21-5B7A-4D93-A1C6-2F9B7E3D5A10}");
 
@@ -49,6 +71,7 @@ class CCamSelFakeFindKelv : public DispatchObject<CCamSelFakeFindKelv, IDispatch
     if (record == nullptr) return E_POINTER;
     std::string seen;
     for (; record->deviceType != nullptr; ++record) {
+      if (record->address != nullptr) CamSelFakeCanonicalAddress(record->address);
       const std::string type = record->deviceType;
       const std::string address = record->address != nullptr ? record->address : "";
       seen += std::to_string(record->status) + ";";

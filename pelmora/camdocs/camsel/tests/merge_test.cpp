@@ -91,19 +91,22 @@ TEST_F(CamSelSearch, DiscoveryStandInDecidesFoundMismatchAndSilent) {
   const CTormavexJdTbl registered =
       Table({Entry("unit", "jdu5", "127.0.0.1", "11"), Entry("twin", "jdu5", "127.0.0.1", "11"),
              Entry("other", "jdr5", "127.0.0.2", "12"), Entry("silent", "jd3", "10.255.255.1", "13"),
-             Entry("qv", "qv1 ", "0.0.0.0", "14")});
+             Entry("qv", "qv1 ", "0.0.0.0", "14"), Entry("padded", "jdr5", "127.000.000.001", "15")});
   CTormavexJdTbl merged;
   dialog.FindJdCameras(registered, merged);
-  ASSERT_EQ(merged.entries.size(), 4u);
-  // Identical registered cameras both appear, under the first one's name.
-  EXPECT_EQ(Names(merged), (std::vector<std::string>{"unit", "unit", "other", "silent"}));
+  ASSERT_EQ(merged.entries.size(), 5u);
+  // Identical registered cameras both appear, under the first one's name; a camera whose
+  // address the server rewrote keeps its registered name.
+  EXPECT_EQ(Names(merged), (std::vector<std::string>{"unit", "unit", "other", "silent", "padded"}));
   EXPECT_EQ(merged.entries[0].reachable, 1);
   EXPECT_EQ(merged.entries[0].camNo, 2);
   EXPECT_EQ(merged.entries[2].reachable, 0);
   EXPECT_EQ(merged.entries[3].reachable, 0);
+  EXPECT_EQ(merged.entries[4].reachable, 1);
+  EXPECT_EQ(merged.entries[4].ipAddress, "127.0.0.1");
   // The server's own time-out and retries were written back; the connection type is the
   // option's; every record started as "not found".
-  EXPECT_EQ(LastSearch(), "300,3,2,-1;-1;-1;-1;");
+  EXPECT_EQ(LastSearch(), "300,3,2,-1;-1;-1;-1;-1;");
   EXPECT_TRUE(boxes.calls().empty());
 }
 
