@@ -1,0 +1,243 @@
+// The JD frame's parameter panels (items by camera state, segments outside READY, the custom
+// shutter's Cancel, rotation with a flip), the I.I. tool bar (Frequency and Interval checks,
+// Enter, custom gate items, the I.I. warnings) and the recording-parameter load command with a
+// file of another camera.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <fstream>
+
+#include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/ZeloChildFramePanelsHosts.h"
+#include "pelmora/camdocs/jd/tests/frame_fixture.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
+
+namespace jd_test {
+namespace {
+
+using pelmora::CZeloChildFrame;
+using Strings = std::vector<std::string>;
+namespace jdid = pelmora::jdid;
+
+class PanelFixture : public FrameFixture {
+ protected:
+  PanelFixture() {
+    pelmora::CurrentDevFrameHosts().bars = pelmora::DevFrameParamBars{&panel, &toolBar, nullptr};
+    pelmora::CurrentZeloPanelHosts() = pelmora::ZeloPanelHosts{};
+    pelmora::CurrentZeloPanelHosts().iiBar = &iiBar;
+    camera->numbers[jdid::kRecIntensifier] = 1;
+    camera->texts[jdid::kRecMultiExposure] = "4 1000";
+  }
+  ~PanelFixture() override {
+    pelmora::CurrentZeloPanelHosts() = pelmora::ZeloPanelHosts{};
+  }
+  template <typename W>
+  W* Add(QWidget& parent, int id) {
+    auto* widget = new W(&parent);
+    widget->setObjectName(QStringLiteral("id%1").arg(id));
+    return widget;
+  }
+  QComboBox* Combo(QWidget& parent, int id, const QStringList& items) {
+    auto* combo = Add<QComboBox>(parent, id);
+    combo->addItems(items);
+    return combo;
+  }
+  bool HasSetOf(int id) const {
+    const std::string prefix = std::to_string(id) + "=";
+    return std::any_of(camera->sets.begin(), camera->sets.end(),
+                       [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+  }
+
+  QWidget panel, toolBar, iiBar;
+  pelmora::testing::RecordingDialogFactory dialogs;
+};
+
+TEST_F(PanelFixture, WhiteBalanceComboSetsTheItemOfTheCameraState) {
+  Combo(panel, 1358, {"AUTO", "5000K"})->setCurrentIndex(1);
+  Combo(toolBar, 1367, {"AUTO", "5000K"})->setCurrentIndex(1);
+  const struct {
+    int mode;
+    int control;
+    int cameraParam;       // set on this camera (panel)
+    const char* barEvent;  // asked of the bar (tool bar)
+  } cases[] = {
+      {5, 1358, jdid::kRecWhiteBalance, nullptr},
+      {4, 1358, jdid::kPlayWhiteBalance, nullptr},
+      {5, 1367, 0, "ApplyToAll 8 5000K"},
+      {4, 1367, 0, "ApplyToAll 17 5000K"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control * 10 + c.mode);
+    doc.SetCameraMode(c.mode);
+    camera->sets.clear();
+    devBar.events.clear();
+    frame->OnCmdMsg(c.control, nullptr);
+    if (c.cameraParam != 0) EXPECT_TRUE(HasSetOf(c.cameraParam));
+    if (c.barEvent != nullptr) {
+      EXPECT_NE(std::find(devBar.events.begin(), devBar.events.end(), c.barEvent), devBar.events.end());
+      EXPECT_FALSE(HasSetOf(jdid::kRecWhiteBalance) || HasSetOf(jdid::kPlayWhiteBalance));
+    }
+    EXPECT_TRUE(panel.isEnabled() && toolBar.isEnabled());
+    EXPECT_EQ(devMain.waitDepth, 0);
+  }
+}
+
+TEST_F(PanelFixture, ASegmentOutsideReadyAppliesNothing) {
+  Combo(panel, 1352, {"1", "2"})->setCurrentIndex(1);
+  doc.SetCameraMode(5);
+  camera->sets.clear();
+  frame->OnCmdMsg(1352, nullptr);
+  EXPECT_TRUE(camera->sets.empty());
+  EXPECT_TRUE(bar.Has("RefreshSegmentPanels"));
+  EXPECT_EQ(devMain.waitDepth, 0);
+}
+
+TEST_F(PanelFixture, CancelledCustomShutterGivesValueThenSelectionBack) {
+  camera->numbers[jdid::kRecIntensifier] = 0;  // a camera with a shutter
+  camera->texts[jdid::kShutterInfo] = "1 5 10";
+  camera->numbers[jdid::kRecCustomShutter] = 20;
+  camera->numbers[jdid::kRecCustomShutterDen] = 1000000;
+  camera->numbers[jdid::kRecShutter] = 2000;
+  doc.RefreshShutterInfo();
+  Add<QComboBox>(toolBar, 1365);
+  auto* box = Add<QCheckBox>(toolBar, 1375);
+  box->setChecked(true);
+  // The dialog changes the camera before it is cancelled.
+  struct ChangingFactory : pelmora::IDevDialogFactory {
+    ScriptedAx3* camera;
+    pelmora::DevDialogResult Run(const pelmora::DevDialogRequest&) override {
+      camera->numbers[jdid::kRecCustomShutter] = 50;
+      camera->numbers[jdid::kRecShutter] = -1;
+      return {};
+    }
+  } changing;
+  changing.camera = camera.get();
+  pelmora::IDevDialogFactory* before = pelmora::SetDevDialogFactory(&changing);
+  camera->sets.clear();
+  frame->OnCmdMsg(1375, nullptr);
+  pelmora::SetDevDialogFactory(before);
+  EXPECT_EQ(camera->sets, (Strings{"2030=20", "2019=2000"}));
+  EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(PanelFixture, RotationWithOneFlipSendsTheOtherQuarter) {
+  doc.flipTopBottom = 1;
+  camera->sets.clear();
+  frame->OnCmdMsg(32964, nullptr);  // 90
+  EXPECT_EQ(camera->sets, Strings{"1076=270"});
+  EXPECT_EQ(doc.rotationAngle, 90);
+  // Taking the flip back: the camera's 270 becomes 90.
+  camera->numbers[jdid::kRotation] = 270;
+  camera->sets.clear();
+  frame->OnCmdMsg(32974, nullptr);
+  ASSERT_FALSE(camera->sets.empty());
+  EXPECT_EQ(camera->sets.front(), "1076=90");
+  EXPECT_EQ(doc.flipTopBottom, 0);
+  EXPECT_EQ(CZeloChildFrame::CameraRotationFor(180, true, false), 180);
+  EXPECT_EQ(CZeloChildFrame::CameraRotationFor(90, true, true), 90);
+}
+
+// ---- I.I. tool bar ----
+
+TEST_F(PanelFixture, FrequencyAndIntervalOutsideTheirRangesAreRefused) {
+  auto* frequency = Add<QLineEdit>(iiBar, 1524);
+  auto* interval = Add<QLineEdit>(iiBar, 1525);
+  const struct {
+    QLineEdit* edit;
+    const char* typed;
+    const char* box;  // null: accepted
+    const char* sent;
+  } cases[] = {
+      {frequency, "0", "0\nInput Error. [ 1 to 16 ] ", nullptr},
+      {frequency, "17", "17\nInput Error. [ 1 to 16 ] ", nullptr},
+      {frequency, "8", nullptr, "2055=8 1000"},
+      {interval, "499", "499\nInput Error. [ 500 to 9990000 ] ", nullptr},
+      {interval, "500", nullptr, "2055=8 500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.clear();
+    camera->sets.clear();
+    c.edit->setText(c.typed);
+    if (c.edit == frequency) frame->OnFrequencyKillFocus();
+    else frame->OnIntervalKillFocus();
+    if (c.box != nullptr) {
+      ASSERT_EQ(boxes.calls().size(), 1u);
+      EXPECT_EQ(boxes.calls()[0].text, c.box);
+      // The camera's value comes back (the frequency 8 set by an earlier row).
+      EXPECT_EQ(c.edit->text().toStdString(), c.edit == frequency ? "4" : "1000");
+      EXPECT_TRUE(camera->sets.empty());
+    } else {
+      EXPECT_TRUE(boxes.calls().empty());
+      EXPECT_EQ(camera->sets, Strings{c.sent});
+    }
+  }
+}
+
+TEST_F(PanelFixture, EnterInTheFrequencyEditAppliesBothValues) {
+  auto* frequency = Add<QLineEdit>(iiBar, 1524);
+  auto* interval = Add<QLineEdit>(iiBar, 1525);
+  QLineEdit elsewhere;
+  frequency->setText("3");
+  interval->setText("2000");
+  EXPECT_FALSE(frame->CZeloChildFrame::ApplyExposureOnEnter(&elsewhere));
+  EXPECT_TRUE(camera->sets.empty());
+  EXPECT_FALSE(frame->CZeloChildFrame::ApplyExposureOnEnter(frequency));  // the base goes on
+  EXPECT_EQ(camera->sets, Strings{"2055=3 2000"});
+  camera->sets.clear();
+  interval->setText("100");
+  EXPECT_TRUE(frame->CZeloChildFrame::ApplyExposureOnEnter(frequency));  // consumed by the error
+  EXPECT_EQ(interval->text().toStdString(), "2000");  // the camera's interval again
+  EXPECT_TRUE(camera->sets.empty());
+  EXPECT_EQ(frame->m_bExposureInputError, 0);
+}
+
+TEST_F(PanelFixture, GateItemsCarryTheirTimeInNanoseconds) {
+  const struct {
+    const char* text;
+    bool ok;
+    int64_t ns;
+  } cases[] = {{"2ms", true, 2000000}, {"500us", true, 500000}, {"700ns", true, 700}, {"us", false, 0}};
+  for (const auto& c : cases) {
+    int64_t ns = 0;
+    EXPECT_EQ(CZeloChildFrame::ParseGateItem(c.text, ns), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(ns, c.ns) << c.text;
+  }
+  Combo(iiBar, 1472, {"100ns", "2ms", "CUSTOM"})->setCurrentIndex(1);
+  camera->sets.clear();
+  frame->OnCmdMsg(1472, nullptr);
+  EXPECT_EQ(camera->sets, (Strings{"2050=-1", "2051=2000000"}));
+}
+
+TEST_F(PanelFixture, IntensifierWarningsShowTheirTextAndEmptyTheList) {
+  frame->m_pendingList = {"9"};
+  Deliver(CZeloChildFrame::kMsgCameraWarning, 1, 6);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_TRUE(frame->m_pendingList.empty());
+  frame->m_pendingList = {"2"};
+  Deliver(CZeloChildFrame::kMsgCameraWarning, 1, 6);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text.rfind("The I.I. unit over light protected.", 0), 0u);
+  EXPECT_TRUE(frame->m_pendingList.empty());
+}
+
+TEST_F(PanelFixture, LoadingAFileOfAnotherCameraTellsWhichCameraItNames) {
+  pelmora::testing::TempFolder folder;
+  const std::string path = folder.path() + "b.rec";
+  std::ofstream(path) << "[REC_PARAM]\nNICKNAME=cam-b\nIPADDRESS=192.168.0.20\nCID=0007\nDEV_TYPE=jdr5\nGAIN=+6db\n";
+  pelmora::CurrentZeloPanelHosts().chooseLoadFile = [&](const std::string&, const std::string&) { return path; };
+  doc.m_tableEntry.name = "cam-a";
+  camera->sets.clear();
+  frame->OnCmdMsg(32900, nullptr);
+  EXPECT_TRUE(camera->sets.empty());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("cam-b (jdr5, 192.168.0.20, CID 0007)"), std::string::npos);
+  EXPECT_EQ(devMain.waitDepth, 0);
+  EXPECT_EQ(pelmora::CZeloDoc::AppRecParamFolder(), folder.path().substr(0, folder.path().size() - 1));
+}
+
+}  // namespace
+}  // namespace jd_test

@@ -1,0 +1,380 @@
+// The JD document's recording-parameter snapshots (keys written, the order of loading, which
+// files are this camera's), its conversion settings and converting download against a
+// scripted V3 control, and the range and scene downloads under the bar's busy dialog.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
+#include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
+#include "platform/window/MessageBox.h"
+
+namespace jd_test {
+namespace {
+
+using pelmora::CRecParam;
+using pelmora::CZeloDoc;
+using pelmora::FramePos;
+using Strings = std::vector<std::string>;
+
+// A JD document whose recording settings are texts of a table and whose setters record.
+class SnapDoc : public CZeloDoc {
+ public:
+  SnapDoc() {
+    m_tableEntry.name = "cam-a";
+    m_tableEntry.ipAddress = "192.168.0.10";
+    m_tableEntry.devType = "jdr5";
+    m_tableEntry.cid = "0042";
+  }
+  std::map<std::string, std::string> texts;
+  Strings calls;
+  bool eventFrame = true;
+  int segment = 3;
+
+#define SNAP_GET(name) \
+  std::string name() override { return texts[#name]; }
+#define SNAP_SET(name)                                  \
+  int name(const std::string& text) override {          \
+    calls.push_back(std::string(#name) + " " + text);   \
+    return 1;                                           \
+  }
+  SNAP_GET(GetDeviceIdText)
+  SNAP_GET(GetLowLightRateText)
+  SNAP_GET(GetRecChromaText)
+  SNAP_GET(GetRecMessageText)
+  SNAP_GET(GetRecEnhanceText)
+  SNAP_GET(GetRecRateText)
+  SNAP_GET(GetFrameSizeText)
+  SNAP_GET(GetRecGainText)
+  SNAP_GET(GetRecGammaText)
+  SNAP_GET(GetRecKneeText)
+  SNAP_GET(GetRecShutterText)
+  SNAP_GET(GetRecCustomShutterText)
+  SNAP_GET(GetRecTriggerSelectText)
+  SNAP_GET(GetRecWhiteBalanceText)
+  SNAP_GET(GetEstModeText)
+  SNAP_SET(SetLowLightText)
+  SNAP_SET(SetChromaText)
+  SNAP_SET(SetRecMessageText)
+  SNAP_SET(SetEnhanceText)
+  SNAP_SET(SetRecordRateText)
+  SNAP_SET(SetFrameSizeText)
+  SNAP_SET(SetGainText)
+  SNAP_SET(SetGammaText)
+  SNAP_SET(SetKneeText)
+  SNAP_SET(SetShutterText)
+  SNAP_SET(SetTriggerPosText)
+  SNAP_SET(SetWhiteBalanceText)
+  SNAP_SET(SetEstModeText)
+#undef SNAP_GET
+#undef SNAP_SET
+  bool GetEventFrameEnable() override { return eventFrame; }
+  int32_t GetTriggerValue() override { return -25; }
+  int GetCurrentSegment() override { return segment; }
+  int SetEventFrame(bool on) override {
+    calls.push_back(on ? "SetEventFrame TRUE" : "SetEventFrame FALSE");
+    return 1;
+  }
+  int SetTriggerValue(int32_t value) override {
+    calls.push_back("SetTriggerValue " + std::to_string(value));
+    return 1;
+  }
+  int SelectSegmentText(const std::string& text, bool) override {
+    calls.push_back("SelectSegmentText " + text);
+    return 1;
+  }
+};
+
+std::map<std::string, std::string> ReadSection(const std::string& path) {
+  std::ifstream in(path);
+  std::map<std::string, std::string> keys;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return keys;
+}
+
+class SnapshotTest : public ::testing::Test {
+ protected:
+  SnapshotTest() {
+    CZeloDoc::AppRecParam().Clear();
+    doc.texts = {{"GetDeviceIdText", "7"},           {"GetLowLightRateText", "OFF"},
+                 {"GetRecChromaText", "100%"},       {"GetRecMessageText", "run 12"},
+                 {"GetRecEnhanceText", "MID"},       {"GetRecRateText", "2000"},
+                 {"GetFrameSizeText", "512x512"},    {"GetRecGainText", "+6db"},
+                 {"GetRecGammaText", "1.0"},         {"GetRecKneeText", "OFF"},
+                 {"GetRecShutterText", "CUSTOM"},    {"GetRecCustomShutterText", "20us"},
+                 {"GetRecTriggerSelectText", "END"}, {"GetRecWhiteBalanceText", "5000K"},
+                 {"GetEstModeText", "EST1"}};
+  }
+  std::string Path(const std::string& name) const { return folder.path() + name; }
+
+  pelmora::testing::TempFolder folder;
+  SnapDoc doc;
+};
+
+TEST_F(SnapshotTest, SavingWritesEveryKeyAndKeepsTheTextsOfTheLastLoad) {
+  // A file loaded before carries a scene and a LUT selection that no save fills.
+  {
+    std::ofstream old(Path("old.rec"));
+    old << "[REC_PARAM]\nSCENE=scene 4\nLUT_SEL=LUT2\nCURSEG=2\nESTMODE=ON\n";
+  }
+  ASSERT_TRUE(CZeloDoc::AppRecParam().Load(Path("old.rec")));
+  doc.m_nOptionFlags = 0;  // a model without segments and EST
+  ASSERT_TRUE(doc.SaveRecParam(Path("a.rec")));
+  auto keys = ReadSection(Path("a.rec"));
+  const std::map<std::string, std::string> expected = {
+      {"NICKNAME", "cam-a"}, {"IPADDRESS", "192.168.0.10"}, {"CID", "0042"}, {"ID", "7"},
+      {"DEV_TYPE", "jdr5"}, {"DRP_VERSION", ""}, {"SCENE", "scene 4"}, {"EVTFRM_ENB", "TRUE"},
+      {"LOWLIGHT", "OFF"}, {"CHROMA", "100%"}, {"COMMENT", "run 12"}, {"ENHANCE", "MID"},
+      {"FRAME_RATE_STR", "2000"}, {"FRAME_SIZE_STR", "512x512"}, {"GAIN", "+6db"}, {"GAMMA", "1.0"},
+      {"KNEE", "OFF"}, {"SHUTTER", "CUSTOM"}, {"SHUTTER_VAL", "20us"}, {"TRIGGER", "END"},
+      {"TRIGGER_VAL", "-25"}, {"WB", "5000K"}, {"CURSEG", "2"}, {"ESTMODE", "ON"}, {"LUT_SEL", "LUT2"}};
+  EXPECT_EQ(keys, expected);
+
+  // A model with segments and EST writes its own CURSEG and ESTMODE.
+  doc.m_nOptionFlags = 3;
+  ASSERT_TRUE(doc.SaveRecParam(Path("b.rec")));
+  keys = ReadSection(Path("b.rec"));
+  EXPECT_EQ(keys["CURSEG"], "3");
+  EXPECT_EQ(keys["ESTMODE"], "EST1");
+  EXPECT_FALSE(doc.SaveRecParam(""));
+
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    std::filesystem::copy_file(Path("b.rec"), std::string(out) + "/jd-settings.rec",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(SnapshotTest, LoadingSendsInTheOrderOfTheKeysWithTheCustomShutterFirst) {
+  doc.m_nOptionFlags = 2;  // EST, no segments
+  ASSERT_TRUE(doc.SaveRecParam(Path("a.rec")));
+  CZeloDoc::AppRecParam().Clear();
+  EXPECT_EQ(doc.LoadRecParam(Path("a.rec")), 1);
+  EXPECT_EQ(doc.calls, (Strings{"SetEventFrame TRUE", "SetLowLightText OFF", "SetChromaText 100%",
+                                "SetRecMessageText run 12", "SetEnhanceText MID", "SetRecordRateText 2000",
+                                "SetFrameSizeText 512x512", "SetGainText +6db", "SetGammaText 1.0",
+                                "SetKneeText OFF", "SetShutterText 20us", "SetShutterText CUSTOM",
+                                "SetTriggerPosText END", "SetTriggerValue -25", "SetWhiteBalanceText 5000K",
+                                "SetEstModeText EST1"}));
+
+  // A file with CURSEG loaded into a model without segments leaves the segment alone.
+  {
+    std::ofstream with(Path("seg.rec"));
+    with << "[REC_PARAM]\nNICKNAME=cam-a\nIPADDRESS=192.168.0.10\nCID=0042\nDEV_TYPE=jdr5\nCURSEG=4\n";
+  }
+  doc.calls.clear();
+  doc.m_nOptionFlags = 0;
+  EXPECT_EQ(doc.LoadRecParam(Path("seg.rec")), 1);
+  EXPECT_EQ(doc.calls, Strings{});
+  doc.m_nOptionFlags = 1;
+  EXPECT_EQ(doc.LoadRecParam(Path("seg.rec")), 1);
+  EXPECT_EQ(doc.calls, Strings{"SelectSegmentText 4"});
+  EXPECT_EQ(doc.LoadRecParam(Path("missing.rec")), 0);
+}
+
+TEST_F(SnapshotTest, AFileOfAnotherCameraSendsNothing) {
+  const struct {
+    const char* what;
+    const char* identity;
+  } cases[] = {
+      {"another nickname", "NICKNAME=cam-b\nIPADDRESS=192.168.0.10\nCID=0042\nDEV_TYPE=jdr5\n"},
+      {"device type differing in case", "NICKNAME=cam-a\nIPADDRESS=192.168.0.10\nCID=0042\nDEV_TYPE=JDR5\n"},
+      {"another address", "NICKNAME=cam-a\nIPADDRESS=192.168.0.11\nCID=0042\nDEV_TYPE=jdr5\n"},
+      {"no camera id", "NICKNAME=cam-a\nIPADDRESS=192.168.0.10\nDEV_TYPE=jdr5\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream file(Path("x.rec"));
+      file << "[REC_PARAM]\n" << c.identity << "GAIN=+6db\nWB=5000K\n";
+    }
+    EXPECT_EQ(doc.LoadRecParam(Path("x.rec")), -1);
+    EXPECT_EQ(doc.calls, Strings{});
+  }
+}
+
+// ---- conversion and downloads against a scripted control ----
+
+namespace com = platform::com;
+namespace axid = pelmora::zeloax3_dispid;
+
+// The scripted control, also taking the conversion settings and the saves: puts are recorded by
+// dispatch id, a refused id fails as the control's error, Save2 and FcSave complete at once.
+class DownloadAx3 : public ScriptedAx3 {
+ public:
+  std::vector<int> puts;
+  std::map<int, com::Variant> putValues;
+  std::set<int> refusedPuts;
+
+  com::HRESULT Invoke(com::DISPID id, com::DispatchFlags flags, com::DispParams& p, com::Variant* result,
+                      com::ExcepInfo* info, unsigned* argErr) override {
+    if ((flags & com::DISPATCH_PROPERTYPUT) != 0 && (id == axid::Select || (id >= 180 && id <= 227))) {
+      if (refusedPuts.count(id) != 0) return com::DISP_E_TYPEMISMATCH;
+      puts.push_back(id);
+      if (!p.args.empty()) putValues[id] = p.args[0];
+      return com::S_OK;
+    }
+    if (id == axid::Save2 || id == axid::FcSave) {
+      commands.push_back(id == axid::Save2 ? "Save2" : "FcSave");
+      if (result) *result = com::Variant(true);
+      ctl->Complete(1, pelmora::kZeloAx3ModeCode, 0);
+      return com::S_OK;
+    }
+    return ScriptedAx3::Invoke(id, flags, p, result, info, argErr);
+  }
+};
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  DownloadTest() {
+    camera = com::makeObject<DownloadAx3>();
+    ctl = std::make_unique<pelmora::CZeloCtl>();
+    ctl->AttachControl(com::ComPtr<com::IDispatch>(static_cast<com::IDispatch*>(camera.get())));
+    camera->ctl = ctl.get();
+    ctl->OnNodeState(1, 0);
+    doc.m_nNode = 1;
+    doc.m_tableEntry.cid = "0042";
+    doc.BindController(ctl.get(), nullptr);
+    doc.m_strState = "READY";
+    pelmora::CurrentZeloDocOptions() = pelmora::ZeloDocOptions{};
+    hosts.optionsPath = folder.path() + "Pelmora.ini";
+    std::ofstream(hosts.optionsPath) << "[CONVERSION]\nRGB_MATRIX=2\n";
+    pelmora::CurrentZeloDownloadHosts() = pelmora::ZeloDownloadHosts{};
+    pelmora::CurrentZeloDownloadHosts().runBusy = [this](const std::string& text, const std::function<int()>& job) {
+      busyTexts.push_back(text);
+      return job();
+    };
+  }
+  ~DownloadTest() override {
+    pelmora::CurrentZeloDownloadHosts() = pelmora::ZeloDownloadHosts{};
+    doc.BindController(nullptr, nullptr);
+    ctl.reset();
+  }
+
+  pelmora::testing::TempFolder folder;
+  pelmora::testing::RecordingHosts hosts;
+  com::ComPtr<DownloadAx3> camera;
+  std::unique_ptr<pelmora::CZeloCtl> ctl;
+  CZeloDoc doc;
+  Strings busyTexts;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(DownloadTest, ConversionSettingsGoOutInOrderWithTheMatrixOfTheOption) {
+  doc.m_fcParams.cutSwitch = 1;
+  doc.m_fcParams.cutWidth = 320;
+  doc.m_fcParams.convType = 3;
+  EXPECT_EQ(doc.SetConversionProps(), 1);
+  const std::vector<int> order = {
+      axid::Select,     axid::FcCutSw,       axid::FcCutX,        axid::FcCutY,       axid::FcCutW,
+      axid::FcCutH,     axid::FcAviFcc,      axid::FcAviQuality,  axid::FcAviKeyFrm,  axid::FcAviBPS,
+      axid::FcAviState, axid::FcAviSoftMjpg, axid::FcAviFpsScale, axid::FcAviFpsRate, axid::FcAviVer,
+      axid::FcAviCompState, axid::FcSiImgSw, axid::FcSiImgFname, axid::FcSiImgSize, axid::FcSiImgWS,
+      axid::FcSiImgWM,  axid::FcSiImgWL,     axid::FcSiImgPos,    axid::FcSiImgOff,   axid::FcSiType,
+      axid::FcSiFrmType, axid::FcSiFontSize, axid::FcSiComment,   axid::FcSiCommentPos, axid::FcSiID,
+      axid::FcSiScene,  axid::FcSiTrg,       axid::FcSiTrgTim,    axid::FcSiFrame,    axid::FcSiName,
+      axid::FcSiCID,    axid::FcSiRRate,     axid::FcSiShut,      axid::FcSiDevType,  axid::FcSiEvMark,
+      axid::FcSiT0Mark, axid::FcSiRelTimType, axid::FcFileType,   axid::FcType,       axid::FcResizeType,
+      axid::FcPRate,    axid::FcConvPps,     axid::FcTxtOut,      axid::FcRGBMatrix};
+  EXPECT_EQ(camera->puts, order);
+  EXPECT_EQ(camera->putValues[axid::FcCutW].i4(), 320);
+  EXPECT_EQ(camera->putValues[axid::FcType].i4(), 3);
+  EXPECT_EQ(camera->putValues[axid::FcRGBMatrix].i4(), 2);  // the option, not the set
+
+  doc.SetSaveFolder(folder.path() + "out/run.avi");
+  EXPECT_EQ(doc.FCSaveStart(), 1);
+  EXPECT_EQ(camera->commands, Strings{"FcSave"});
+  EXPECT_EQ(ctl->PendingCode(), 0);
+}
+
+TEST_F(DownloadTest, ARefusedSettingEndsWithZeroAndNoDownloadStarts) {
+  camera->refusedPuts = {axid::FcSiImgFname};
+  EXPECT_EQ(doc.SetConversionProps(), 0);
+  EXPECT_EQ(camera->puts.back(), axid::FcSiImgSw);  // nothing after the refused one
+  doc.SetSaveFolder(folder.path() + "run.avi");
+  EXPECT_EQ(doc.FCSaveStart(), 0);
+  EXPECT_EQ(camera->commands, Strings{});
+  camera->refusedPuts.clear();
+  EXPECT_EQ(doc.SetConversionProps(), 1);
+  EXPECT_EQ(doc.FCSaveStart(), 1);
+}
+
+pelmora::SBILIST TwoBlocks() {
+  pelmora::SBILIST list;
+  list.kind = pelmora::SBILIST::kMultiTrigger;
+  pelmora::SBIITEM a, b;
+  a.blockNo = 1, a.recStart = -100, a.recEnd = 99;
+  b.blockNo = 2, b.recStart = 0, b.recEnd = 199;
+  list.Append(a);
+  list.Append(b);
+  list.declaredCount = 2;
+  return list;
+}
+
+TEST_F(DownloadTest, SceneBlocksSetEachBlockRangeThenSave) {
+  doc.SetBlockList(TwoBlocks());
+  camera->numbers[pelmora::CZeloDoc::kParamCurrentFrame] = 5;
+  pelmora::SceneParam scene;
+  scene.saveFrames = {-20, 150};
+  scene.documentText = "cam-a";
+  scene.filePath = folder.path() + "scene.pkv";
+  camera->sets.clear();
+  EXPECT_EQ(doc.SaveSceneBlocks(scene, true), 1);
+  ASSERT_GE(camera->sets.size(), 4u);  // then the position is given back
+  EXPECT_EQ(Strings(camera->sets.begin(), camera->sets.begin() + 4),
+            (Strings{"3044=1", "3037=-20 99", "3044=2", "3037=0 150"}));
+  EXPECT_EQ(camera->commands, Strings{"Save2"});
+  Strings shown;
+  for (const std::string& e : hosts.events)
+    if (e.rfind("show:", 0) == 0 || e == "close") shown.push_back(e);
+  EXPECT_EQ(shown, (Strings{"show:The save range is set as cam-a...", "close",
+                            "show:The save range is set as cam-a...", "close"}));
+  EXPECT_EQ(doc.GetSavePath(), folder.path() + "scene.pkv");
+
+  // A block whose recording ends before it starts is given (-1, 0) and still saved from.
+  pelmora::SBILIST broken = TwoBlocks();
+  for (auto& block : broken.blocks) block.recEnd = block.recStart - 1;
+  doc.SetBlockList(broken);
+  camera->sets.clear();
+  camera->commands.clear();
+  EXPECT_EQ(doc.SaveSceneBlocks(scene, false), 1);
+  EXPECT_EQ(Strings(camera->sets.begin(), camera->sets.begin() + 4),
+            (Strings{"3044=1", "3037=-1 0", "3044=2", "3037=-1 0"}));
+
+  // Converted from times (the automatic sequence), blocks without a recorded range give the
+  // empty range: nothing is prepared and nothing saved.
+  pelmora::CurrentZeloDownloadHosts().isAutoSequenceRunning = [] { return true; };
+  camera->sets.clear();
+  camera->commands.clear();
+  EXPECT_EQ(doc.SaveSceneBlocks(scene, false), 0);
+  EXPECT_EQ(Strings(camera->sets.begin(), camera->sets.begin() + 4),
+            (Strings{"3044=1", "3037=0 -1", "3044=2", "3037=0 -1"}));
+  EXPECT_EQ(camera->commands, Strings{});
+}
+
+TEST_F(DownloadTest, AFailedRangeTellsTheUserAndSavesNothing) {
+  doc.m_tableEntry.name = "cam-a";
+  pelmora::CurrentZeloDownloadHosts().runBusy = [this](const std::string& text, const std::function<int()>&) {
+    busyTexts.push_back(text);
+    return 0;
+  };
+  EXPECT_EQ(doc.SaveFrameRange(folder.path() + "r.pkv", FramePos{0, 0}, FramePos{0, 9}), 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
+  EXPECT_EQ(busyTexts.size(), 1u);
+  EXPECT_EQ(camera->commands, Strings{});
+}
+
+}  // namespace
+}  // namespace jd_test
