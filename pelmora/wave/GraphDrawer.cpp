@@ -172,7 +172,11 @@ int PEGraphDrawer::PlotGraph(const std::vector<WaveBlockRef>& blocks) {
   }
   InitChLegend(subsetCount_, GetGraphDisplaySettings().legendShown);
   chart::SetInt(chart_, cp::kWorkingAxis, 0);
-  return PEWvadGraph::PlotGraph(blocks);
+  const int result = PEWvadGraph::PlotGraph(blocks);
+  // On the sample axis the fixed range becomes sample numbers at the plotted blocks' rate, which
+  // is known only now (before, it was a former plot's rate, or 0 on a graph's first plot).
+  if (!timeAxis_) ApplyFixedXRange();
+  return result;
 }
 
 void PEGraphDrawer::SetFixedXRange(double minimumSeconds, double maximumSeconds) {

@@ -183,6 +183,17 @@ TEST_F(GraphDrawerTest, ZoomGridAndFixedRange) {
   chart::GetArray(drawer->Chart(), cp::kManualXMin, &xmin);
   EXPECT_EQ(chart::GetInt(drawer->Chart(), cp::kManualXScale), 3);
   EXPECT_EQ(xmin, 0.0);
+  // On the sample axis the fixed range is in sample numbers at the plotted rate, also on a
+  // graph's first plot (1000 Hz: 0.1 s to 0.5 s is 100 to 500).
+  PEGraphDrawer fresh(&host);
+  fresh.SetGraphConfig(config);
+  fresh.SetFixedXRange(0.1, 0.5);
+  ASSERT_EQ(fresh.CreatePlotGraph2({0, 0, 640, 480}, 33025, {RefOf(block)}, false, "Voltage[V]"), 1);
+  double xmax = -1;
+  chart::GetArray(fresh.Chart(), cp::kManualXMin, &xmin);
+  chart::GetArray(fresh.Chart(), cp::kManualXMax, &xmax);
+  EXPECT_EQ(xmin, 100.0);
+  EXPECT_EQ(xmax, 500.0);
 }
 
 TEST_F(GraphDrawerTest, PicksByMouseAndKeys) {
