@@ -42,6 +42,24 @@ int16_t ChromaValue(const std::string& text) {
   return static_cast<int16_t>(LeadingLong(text.substr(0, text.find('%'))));
 }
 
+// A custom recording rate "%ld*": its rate; false for any other text.
+bool ReadCustomRateText(const std::string& text, int32_t& rate) {
+  if (!Contains(text, "*") || !HasLeadingNumber(text)) return false;
+  rate = LeadingLong(text);
+  return true;
+}
+
+// A custom frame size "%ldx%ld*": its width and height; false for any other text.
+bool ReadCustomSizeText(const std::string& text, int32_t& width, int32_t& height) {
+  const std::vector<std::string> parts = Fields(text, 'x');
+  if (!Contains(text, "*") || parts.size() != 2 || !HasLeadingNumber(parts[0]) ||
+      !HasLeadingNumber(parts[1]))
+    return false;
+  width = LeadingLong(parts[0]);
+  height = LeadingLong(parts[1]);
+  return true;
+}
+
 }  // namespace
 
 // ---- shared steps ----
@@ -309,16 +327,19 @@ std::string CZeloV5Doc::FrameSizeCode(const std::string& rate, const std::string
   return code < 0 ? std::string() : Printf("%d", code);
 }
 
-// A custom rate or size goes to the custom frame (R_IFSZC), which is switched on once the camera
-// took it; a refused write or switch is the writer's failure, and a refused write leaves the
-// camera's frame-size mode as it was.
-int CZeloV5Doc::SetRecordRateText(const std::string& rate) {
+// A custom rate ("%ld*") or size ("%ldx%ld*") goes to the custom frame (R_IFSZC), which is
+// switched on once the camera took it; a refused write or switch is the writer's failure, and a
+// refused write leaves the camera's frame-size mode as it was. A starred text without its
+// numbers is refused rather than sent as 0.
+int CZeloV5Doc::SetRecordRateText(const std::string& text) {
   if (!IsCameraConnected()) return 0;
+  const std::string rate = TrimBlanks(text);
   if (rate == GetRecRateText()) return 1;
   if (Contains(rate, "*")) {
-    int32_t first = 0, width = 0, height = 0;
+    int32_t custom = 0, first = 0, width = 0, height = 0;
+    if (!ReadCustomRateText(rate, custom)) return 0;
     GetCustomFrameSize(first, width, height);
-    return SetCustomFrameSize(LeadingLong(rate), width, height, true);
+    return SetCustomFrameSize(custom, width, height, true);
   }
   std::vector<std::string> rates;
   GetRecRateChoices(rates);
@@ -328,15 +349,15 @@ int CZeloV5Doc::SetRecordRateText(const std::string& rate) {
   return WriteFrameSizeCode(code);
 }
 
-int CZeloV5Doc::SetFrameSizeText(const std::string& size) {
+int CZeloV5Doc::SetFrameSizeText(const std::string& text) {
   if (!IsCameraConnected()) return 0;
+  const std::string size = TrimBlanks(text);
   if (size == GetFrameSizeText()) return 1;
   if (Contains(size, "*")) {
-    int32_t first = 0, width = 0, height = 0;
-    GetCustomFrameSize(first, width, height);
-    const std::vector<std::string> parts = Fields(size, 'x');
-    return SetCustomFrameSize(first, LeadingLong(parts[0]),
-                              parts.size() > 1 ? LeadingLong(parts[1]) : 0, true);
+    int32_t first = 0, width = 0, height = 0, oldWidth = 0, oldHeight = 0;
+    if (!ReadCustomSizeText(size, width, height)) return 0;
+    GetCustomFrameSize(first, oldWidth, oldHeight);
+    return SetCustomFrameSize(first, width, height, true);
   }
   std::vector<std::string> sizes;
   GetFrameSizeChoices(sizes);
@@ -346,8 +367,10 @@ int CZeloV5Doc::SetFrameSizeText(const std::string& size) {
   return WriteFrameSizeCode(code);
 }
 
-int CZeloV5Doc::SetRateAndSizeText(const std::string& rate, const std::string& size) {
+int CZeloV5Doc::SetRateAndSizeText(const std::string& rateText, const std::string& sizeText) {
   if (!IsCameraConnected()) return 0;
+  const std::string rate = TrimBlanks(rateText);
+  const std::string size = TrimBlanks(sizeText);
   if (rate == GetRecRateText() && size == GetFrameSizeText()) return 1;
   std::vector<std::string> rates, sizes;
   BuildRateOrSizeChoices(rates, true, rate, size);
@@ -358,11 +381,9 @@ int CZeloV5Doc::SetRateAndSizeText(const std::string& rate, const std::string& s
   if (!customSize && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) return 0;
   if (customRate != customSize) return 0;
   if (customRate) {
-    int32_t first = 0, width = 0, height = 0;
-    GetCustomFrameSize(first, width, height);
-    const std::vector<std::string> parts = Fields(size, 'x');
-    return SetCustomFrameSize(LeadingLong(rate), LeadingLong(parts[0]),
-                              parts.size() > 1 ? LeadingLong(parts[1]) : 0, true);
+    int32_t custom = 0, width = 0, height = 0;
+    if (!ReadCustomRateText(rate, custom) || !ReadCustomSizeText(size, width, height)) return 0;
+    return SetCustomFrameSize(custom, width, height, true);
   }
   const std::string code = FrameSizeCode(rate, size, true);
   if (code.empty()) return 0;

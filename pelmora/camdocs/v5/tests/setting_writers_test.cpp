@@ -214,6 +214,39 @@ TEST_F(QvRateAndSizeWriters, CustomRateAndSizeGoToTheCustomFrame) {
   EXPECT_EQ(Sets()[0].second.rfind("700 700 128x64", 0), 0u) << Sets()[0].second;
 }
 
+TEST_F(QvRateAndSizeWriters, TextsAreTrimmedAndACustomTextNeedsItsNumbers) {
+  struct Row {
+    const char* rate;  // nullptr: the size alone
+    const char* size;  // nullptr: the rate alone
+    int result;
+    int id;  // the first write, 0 for none
+  } rows[] = {
+      {" 2000 ", nullptr, 1, 2002},
+      {nullptr, " 1280x512", 1, 2002},
+      {" 1000", "1280x1024 ", 1, 2002},
+      {" 600* ", nullptr, 1, 2054},
+      {"*", nullptr, 0, 0},
+      {"fast*", nullptr, 0, 0},
+      {nullptr, "x*", 0, 0},
+      {nullptr, "256*", 0, 0},
+      {nullptr, "256x128x2*", 0, 0},
+      {"700*", "big*", 0, 0},
+  };
+  for (const Row& r : rows) {
+    cam().values[2002] = "2";
+    cam().values[2502] = "1000";
+    cam().values[2503] = "640x480";
+    cam().values[2514] = "FALSE";
+    ClearSets();
+    const int result = r.size == nullptr   ? doc.SetRecordRateText(r.rate)
+                       : r.rate == nullptr ? doc.SetFrameSizeText(r.size)
+                                           : doc.SetRateAndSizeText(r.rate, r.size);
+    const std::string label = std::string(r.rate ? r.rate : "-") + "/" + (r.size ? r.size : "-");
+    EXPECT_EQ(result, r.result) << label;
+    EXPECT_EQ(Sets().empty() ? 0 : Sets()[0].first, r.id) << label;
+  }
+}
+
 TEST_F(QvRateAndSizeWriters, ACustomFrameTheCameraRefusesIsNoSuccess) {
   // The custom frame is taken but the custom mode is not switched on.
   cam().refused = {2514};
