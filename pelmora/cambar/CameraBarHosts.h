@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <span>
@@ -15,6 +16,8 @@
 
 #include "common/FramePos.h"
 #include "platform/window/Messages.h"
+
+class QImage;
 
 namespace pelmora {
 
@@ -136,6 +139,11 @@ class IBarCameraDoc {
   // The begin (false) or end (true) time text of the camera's entry in the start-up
   // connection list (empty: none).
   virtual std::string GetConnectTimeText(bool) { return {}; }
+  // A live image from the bar's live poll: its information text first, then the picture. A
+  // document that keeps no picture of its own answers false; the bar then makes the picture the
+  // document's frame bitmap.
+  virtual void OnLiveInformation(const std::string&) {}
+  virtual bool TakeLiveImage(const QImage&) { return false; }
 };
 
 // The main frame as the bar uses it.
@@ -304,6 +312,10 @@ struct ZeloBarOptions {
   std::string timeStamp;         // TIME_STAMP (OPTION)
   int warnCommentEdit = 0;       // WARN_COMMENTEDIT (OPTION)
   int frameDisp = 0;             // FRAME_DISP (OPTION)
+  // JD synchronisation roles (section ZELO).
+  int sinkRetry = 3;             // SINKRETRY
+  int jdIrigUse = 0;             // JD_IRIGUSE
+  int chgIrigBoxMaster = 0;      // CHG_IRIGBOX_MASTER
 };
 
 // The black-balance calculation dialog run modally over the documents.
@@ -369,6 +381,14 @@ struct ZeloBarHosts {
   // box stands in.
   std::function<int(const std::string& title, const std::string& text, int mode,
                     const std::string& first, const std::string& second)> customMessage;
+  // A warning with several buttons: title, text and the captions; the number of the button
+  // pressed (from 1), 0 when the dialog was closed. Without it the suite's message box stands
+  // in (Yes, No, Cancel).
+  std::function<int(const std::string& title, const std::string& text,
+                    const std::vector<std::string>& buttons)> choiceMessage;
+  // The wall clock the bar stamps cameras with (seconds since the epoch); the system clock
+  // when not given.
+  std::function<std::time_t()> now;
   // The camera configuration dialog's head check over the documents: 0 no camera heads, 1 all
   // connected, 2 none connected, 3 some not connected (may throw).
   std::function<int(const std::vector<CDevCtlDoc*>&)> cameraHeadCheck;

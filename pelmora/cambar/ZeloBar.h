@@ -24,6 +24,7 @@
 
 #include "common/FramePos.h"
 #include "common/camctl/DraloCtl.h"
+#include "common/camctl/KHubInfo.h"
 #include "common/camctl/VokaifManage.h"
 #include "common/camctl/ZeloCtl.h"
 #include "pelmora/cambar/CameraBarHosts.h"
@@ -523,6 +524,65 @@ class CZeloBar : public MultiCameraBar {
   const std::vector<int>& WkSyncSlaves() const { return m_wkSyncSlaves; }
   const std::vector<int>& WkSyncOthers() const { return m_wkSyncOthers; }
 
+  // ---- live images, per-unit settings, synchronisation roles and settings across cameras ----
+  // The newest live image of the document's camera handed to the document (true when one was).
+  bool FetchLiveImage(CDevCtlDoc* doc);
+  // Every head's newest live image of a multi-head camera body (true when one arrived).
+  bool FetchMultiHeadLiveImages(CDevCtlDoc* doc);
+  // One tick of the live polling timer (114): paused while it fetches, resumed at once unless
+  // the active document's frame will resume it after drawing.
+  void PollLiveImages(CDevCtlDoc* active);
+  void AddLoopNotice(CDevCtlDoc* doc, const std::string& text);
+  void AddNotice(const std::string& text, int stringId);
+  void AddCameraError(CDevCtlDoc* doc, const std::string& text);
+  void AddFolderError(CDevCtlDoc* doc, const std::string& folder);
+  // Multi-head cameras: a QV document whose table entry is a head (kinds 2 to 4), or a JD
+  // document of a multi-head model.
+  static bool IsMultiHeadDoc(CDevCtlDoc* doc);
+  static std::string BodyKey(CDevCtlDoc* doc);
+  void KeepOneStandardHead(std::vector<CDevCtlDoc*>& docs);
+  void KeepOneHead(std::vector<CDevCtlDoc*>& docs);
+  int HasHeadPair(const std::vector<CDevCtlDoc*>& docs, const std::string& tableKey);
+  void RedrawCameraHeads(const std::string& devType, const std::string& tableKey);
+  // Per camera unit (nodes of one device type and table key act once).
+  static std::string UnitKey(CDevCtlDoc* doc);
+  void SetQvLiveOthers(int value, int excluded);
+  void SetWkLiveOthers(int value, int excluded);
+  void SetQvVideoOut(int value, int excluded, bool showMessage);
+  void SetWkVideoOut(int value, int excluded, bool showMessage);
+  void SetJdVideoOut(int value, int excluded, bool showMessage);
+  bool SetTimeStamps(bool skipQvWk);
+  bool CopyQvSyncSetting();
+  bool CopyWkSyncSetting();
+  bool InquireQvUnits();
+  bool InquireWkUnits();
+  int CheckQvPcLock();
+  int CheckWkPcLock();
+  int SetQvFrameTimeKind(int kind);
+  int SetWkFrameTimeKind(int kind);
+  bool IsInquiringQv() const { return m_inquiringQv != 0; }
+  bool IsInquiringWk() const { return m_inquiringWk != 0; }
+  void SetResyncOnly(bool on) { m_resyncOnly = on ? 1 : 0; }
+  void SetQvSyncGroup(int master, std::vector<int> slaves) { m_qvSyncMaster = master, m_qvSyncSlaves = std::move(slaves); }
+  void SetWkSyncGroup(int master, std::vector<int> slaves) { m_wkSyncMaster = master, m_wkSyncSlaves = std::move(slaves); }
+  // JD synchronisation roles over the hub topology, and the frame-time reference of every JD
+  // camera with the report of those that refused it.
+  int UpdateSyncRoles(int irigRequest);
+  int SetFrameTimeAll(int apply, int force, int16_t value, std::string& report);
+  const CKHubConnectInfo& HubInfo() const { return m_hubInfo; }
+  // Settings read from and written to every camera for the options.
+  int CollectChoices(int kind, std::vector<std::string>& out);
+  int GetQvExpMode(std::vector<std::string>& choices) { return GetExpModeOf(m_qvCameras, choices); }
+  int GetWkExpMode(std::vector<std::string>& choices) { return GetExpModeOf(m_wkCameras, choices); }
+  int SetQvWarningFlags(const std::vector<int>& flags) { return SetWarningFlagsOf(m_qvCameras, flags); }
+  int SetWkWarningFlags(const std::vector<int>& flags) { return SetWarningFlagsOf(m_wkCameras, flags); }
+  int GetFrameTimeKind();
+  // A parameter-bar setting applied to several cameras after asking.
+  bool ApplySettingToCameras(int kind, const std::string& value, CDevCtlDoc* source);
+  int AskApplyToCameras(int kind, CDevCtlDoc* source, std::vector<CDevCtlDoc*>& targets,
+                        const std::string& value);
+  void FilterCamerasForSetting(std::vector<CDevCtlDoc*>& docs, int flag);
+
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
   static ICameraChildFrame* FindFrame(const CameraMap& map, int node);
@@ -667,6 +727,23 @@ class CZeloBar : public MultiCameraBar {
   void SaveTriggerSettings(CDevCtlDoc* doc);
   int m_wkSyncMaster = 0;
   std::vector<int> m_wkSyncSlaves, m_wkSyncOthers;
+  // Live images, units, synchronisation roles.
+  int GetExpModeOf(const CameraMap& map, std::vector<std::string>& choices);
+  int SetWarningFlagsOf(const CameraMap& map, const std::vector<int>& flags);
+  void SetLiveOthersOf(CDraloCtl* ctl, const CameraMap& map, bool qv, int value, int excluded);
+  void SetVideoOutOf(CDraloCtl* ctl, int value, int excluded, bool showMessage);
+  bool CopySyncSettingOf(CDraloCtl* ctl, const CameraMap& map, int master, const std::vector<int>& slaves);
+  bool InquireUnitsOf(CDraloCtl* ctl, const CameraMap& map, int& flag);
+  int CheckPcLockOf(const CameraMap& map);
+  int SetFrameTimeKindOf(const CameraMap& map, int kind);
+  // Writes a parameter text through the document; a refusal is logged with the camera, the
+  // setting and the value.
+  int WriteDocParam(CDevCtlDoc* doc, int id, const char* name, const std::string& value);
+  int m_qvSyncMaster = 0;
+  std::vector<int> m_qvSyncSlaves, m_qvSyncOthers;
+  int m_inquiringQv = 0, m_inquiringWk = 0;
+  int m_resyncOnly = 0;
+  CKHubConnectInfo m_hubInfo;
 };
 
 // The bar's options as the application keeps them (read only; the range readers take the
