@@ -30,6 +30,7 @@ constexpr int kCmdGraphTimeZero = 33022;
 constexpr int kCmdGraphTimeZeroReset = 33023;
 constexpr int kCmdLegendOn = 33035;
 constexpr int kCmdLegendOff = 33036;
+constexpr int kCmdDisplaySettings = 33025;
 constexpr int kCmdTimeNsec = 33204;
 constexpr int kStrSaveListFilter = 981;
 constexpr int kGraphBarControls[] = {1704, 1706, 1707};
@@ -181,6 +182,9 @@ void CLuvexChildFrame::RegisterGraphCommands() {
   OnCommand(kCmdSaveGraphList, [this](int) { OnSaveGraphList(); });
   OnCommand(kCmdPrintGraph, [this](int) {
     if (GetGraphDocument() && wavePane_->GraphCount() > 0) wavePane_->PrintGraph();
+  });
+  OnCommand(kCmdDisplaySettings, [this](int) {
+    if (GetGraphDocument()) wavePane_->ShowDisplaySettings();
   });
   OnCommand(kCmdGraphProperties, [this](int) {
     CLuvexDoc* doc = GetGraphDocument();

@@ -16,6 +16,7 @@ namespace pelmora {
 
 class CLuvexChildFrame;
 class CLuvexDoc;
+class WaveExportView;
 
 class IWaveLink {
  public:
@@ -53,6 +54,10 @@ class IWaveGraphPane {
   // False without a graph.
   virtual bool PrintGraph() = 0;
   virtual int GraphCount() const = 0;
+  // "Display Settings...": the graph settings dialog over the link's first graph setting.
+  virtual void ShowDisplaySettings() = 0;
+  // What the video export draws below each frame; null without graphs.
+  virtual WaveExportView* ExportView() = 0;
 };
 
 struct WaveLinkServices {

@@ -8,6 +8,7 @@
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/GraphDrawer.h"
+#include "pelmora/wave/GraphSettingsDlg.h"
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
@@ -101,10 +102,12 @@ QWidget* CWaveLinkPane::Widget() { return tabView_; }
 void CWaveLinkPane::ShowLink(IWaveLink* link) {
   auto* waveLink = dynamic_cast<CWaveLink*>(link);
   CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
+  shown_ = nullptr;
   if (!waveLink || !waveLink->Data() || !doc) {
     tabView_->ClearWaveData();
     return;
   }
+  shown_ = waveLink->Data();
   document_ = std::make_unique<CLuvexWaveDocument>(doc);
   tabView_->SetDocument(document_.get());
   tabView_->SetWaveData(waveLink->Data());
@@ -152,6 +155,34 @@ bool CWaveLinkPane::PrintGraph() { return tabView_->PrintGraph(); }
 int CWaveLinkPane::GraphCount() const {
   return tabView_->GraphView() ? static_cast<int>(tabView_->GraphView()->Graphs().size()) : 0;
 }
+
+std::function<int(CGVCfgDlg& dialog)>& CWaveLinkPane::SettingsDialogRunner() {
+  static std::function<int(CGVCfgDlg&)> runner;
+  return runner;
+}
+
+void CWaveLinkPane::ShowDisplaySettings() {
+  CWaveDataSet* data = shown_;
+  if (!data) return;
+  const GraphConfig copy = data->GetGraphConfig(0);
+  // The setting goes to the link's first graph and every document showing the data set.
+  auto apply = [data](const GraphConfig& config) {
+    data->ReplaceGraphConfig(0, config);
+    data->RefreshViews();
+  };
+  CGVCfgDlg dialog(GraphBlocksOf(*data), copy, tabView_, nullptr, apply);
+  const int result = SettingsDialogRunner() ? SettingsDialogRunner()(dialog) : dialog.exec();
+  if (result == QDialog::Accepted && dialog.IsModified()) {
+    GraphConfig changed;
+    dialog.BuildConfig(changed);
+    apply(changed);
+  } else if (result != QDialog::Accepted && dialog.IsApplied()) {
+    // Cancel after Apply: the setting from before the dialog comes back.
+    apply(copy);
+  }
+}
+
+WaveExportView* CWaveLinkPane::ExportView() { return tabView_->HasGraphList() ? tabView_ : nullptr; }
 
 void InstallWaveLinkServices(WaveAddinFinder finder) {
   WaveLinkServices& services = waveLinkServices();

@@ -4,6 +4,7 @@
 // lower row of any child frame, following the frame's document). InstallWaveLinkServices makes
 // the framework use them.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace pelmora {
 
+class CGVCfgDlg;
 class CLuvexChildFrame;
 class CLuvexDoc;
 class CMWaveTabView;
@@ -79,11 +81,16 @@ class CWaveLinkPane : public IWaveGraphPane {
   bool SaveList(const std::string& path, char separator, std::string& error) override;
   bool PrintGraph() override;
   int GraphCount() const override;
+  void ShowDisplaySettings() override;
+  WaveExportView* ExportView() override;
   CMWaveTabView* TabView() const { return tabView_; }
+  // How the settings dialog runs (tests answer it); unset, modally.
+  static std::function<int(CGVCfgDlg& dialog)>& SettingsDialogRunner();
 
  private:
   CLuvexChildFrame& frame_;
   std::unique_ptr<CLuvexWaveDocument> document_;
+  CWaveDataSet* shown_ = nullptr;  // the shown link's data set (not owned)
   CMWaveTabView* tabView_;  // owned by the host widget
 };
 

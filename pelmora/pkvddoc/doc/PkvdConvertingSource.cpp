@@ -3,11 +3,17 @@
 #include <cstring>
 
 #include "pelmora/conversion/ConvParam.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvdinfo/PkvdInfoFactory.h"
 #include "ulvolib/Utility/ulvoException.h"
 
 namespace pelmora {
+
+WaveExportView* CPkvdConvertingSource::GetWaveTabView() {
+  IWaveGraphPane* pane = document_.HasWaveLink() ? document_.GetWavePane() : nullptr;
+  return pane ? pane->ExportView() : nullptr;
+}
 
 CPkvdConvertingSource::CPkvdConvertingSource(CPkvdDoc& document) : document_(document) {
   info_ = document.MakeInfoSource();

@@ -53,7 +53,8 @@ class CPkvdConvertingSource : public ConvertingDocument, public ConvertingFcClie
   FramePos GetRangeEnd() override;
   int CloseFiles() override;
   int SaveConvParam(const std::string& path, bool withRange) override;
-  WaveExportView* GetWaveTabView() override { return nullptr; }
+  // The graphs of the recording's waveform pane; null without a waveform link.
+  WaveExportView* GetWaveTabView() override;
   std::unique_ptr<ConversionInfoText> CreateConversionInfo() override;
 
   // ---- ConvertingFcClient ----

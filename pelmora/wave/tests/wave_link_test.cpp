@@ -19,6 +19,7 @@
 #include "pelmora/docview/tests/TestFolder.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/wave/GraphCtrlBar.h"
+#include "pelmora/wave/GraphSettingsDlg.h"
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
@@ -163,6 +164,42 @@ TEST_F(WaveLinkTest, ARecordingShowsItsWaveformInThePaneAndDrivesIt) {
   EXPECT_FALSE(frame->IsGraphShown());
   EXPECT_TRUE(world->manager->RouteCommand(33013));
   EXPECT_TRUE(frame->IsGraphShown());
+}
+
+TEST_F(WaveLinkTest, DisplaySettingsApplyThenCancelRestoresAndOkKeeps) {
+  WriteVwf("d.vwf");
+  auto* doc = world->Open("d_001.pkv", 1000);
+  ASSERT_NE(doc, nullptr);
+  auto* link = dynamic_cast<CWaveLink*>(doc->GetWaveLink());
+  ASSERT_NE(link, nullptr);
+  const std::string before = link->Data()->GetGraphConfig(0).GetTitle();
+  std::string seen;
+  CWaveLinkPane::SettingsDialogRunner() = [&](CGVCfgDlg& dialog) {
+    dialog.EnsureInitialised();
+    dialog.titleEdit->setText("Run 7");
+    dialog.OnTitleEdited(1729);
+    dialog.OnApply();
+    seen = link->Data()->GetGraphConfig(0).GetTitle();
+    dialog.OnCancel();
+    return dialog.result();
+  };
+  EXPECT_TRUE(world->manager->RouteCommand(33025));
+  EXPECT_EQ(seen, "Run 7");
+  EXPECT_EQ(link->Data()->GetGraphConfig(0).GetTitle(), before);
+  CWaveLinkPane::SettingsDialogRunner() = [](CGVCfgDlg& dialog) {
+    dialog.EnsureInitialised();
+    dialog.titleEdit->setText("Run 8");
+    dialog.OnTitleEdited(1729);
+    dialog.OnOK();
+    return dialog.result();
+  };
+  EXPECT_TRUE(world->manager->RouteCommand(33025));
+  EXPECT_EQ(link->Data()->GetGraphConfig(0).GetTitle(), "Run 8");
+  CWaveLinkPane::SettingsDialogRunner() = {};
+  // The pane's graphs are what the video export draws.
+  auto* pane = dynamic_cast<CWaveLinkPane*>(doc->GetWavePane());
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->ExportView(), static_cast<WaveExportView*>(pane->TabView()));
 }
 
 TEST_F(WaveLinkTest, DocumentsOfOneWaveformShareTheLink) {
