@@ -66,6 +66,17 @@ double NiceStep(double span, int count) {
   return (f < 1.5 ? 1.0 : f < 3.5 ? 2.0 : f < 7.5 ? 5.0 : 10.0) * power;
 }
 
+// Calls draw(v) for the multiples v of step from low to high, at most `limit` of them. They are
+// counted by index: where step lies below the precision of the values (a tiny zoom window far
+// from zero), adding it would leave v unchanged and never reach high.
+template <typename Draw>
+void ForEachChartStep(double low, double high, double step, int limit, Draw draw) {
+  if (!(step > 0) || !std::isfinite(low) || !std::isfinite(high)) return;
+  const double first = std::ceil(low / step);
+  const double count = std::floor((high + step * 1e-9) / step) - first + 1;
+  for (int k = 0; k < limit && k < count; ++k) draw((first + k) * step);
+}
+
 QString NumberText(double v, double step) {
   const int decimals = step >= 1.0 || step <= 0 ? 0 : std::min(9, static_cast<int>(std::ceil(-std::log10(step))));
   return QString::number(v, 'f', decimals);
@@ -631,10 +642,10 @@ void ChartWindow::RenderData() {
   const QRect last = axisRects_.back();
   const double step = NiceStep(xr.high - xr.low, std::max(1, last.width() / 90));
   if (step > 0) {
-    for (double v = std::ceil(xr.low / step) * step; v <= xr.high + step * 1e-9; v += step) {
+    ForEachChartStep(xr.low, xr.high, step, last.width() + 1, [&](double v) {
       const int px = last.left() + static_cast<int>(std::lround((v - xr.low) / (xr.high - xr.low) * (last.width() - 1)));
       painter.drawText(QRect(px - 40, last.bottom() + 3, 80, fm.height()), Qt::AlignHCenter, NumberText(v, step));
-    }
+    });
   }
 }
 
@@ -651,7 +662,7 @@ void ChartWindow::DrawGrid(QPainter& painter, int axis, const QRect& area, const
                            : NiceStep(xr.high - xr.low, std::max(1, area.width() / 90));
   const QFontMetrics fm(painter.font());
   if (ystep > 0 && (yr.high - yr.low) / ystep < area.height()) {
-    for (double v = std::ceil(yr.low / ystep) * ystep; v <= yr.high + ystep * 1e-9; v += ystep) {
+    ForEachChartStep(yr.low, yr.high, ystep, area.height() + 1, [&](double v) {
       const int py = area.bottom() - static_cast<int>(std::lround((v - yr.low) / (yr.high - yr.low) * (area.height() - 1)));
       if (horizontal) {
         painter.setPen(gridPen);
@@ -660,14 +671,14 @@ void ChartWindow::DrawGrid(QPainter& painter, int axis, const QRect& area, const
       painter.setPen(text);
       painter.drawText(QRect(16, py - fm.height() / 2, area.left() - 20, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
                        NumberText(v, ystep));
-    }
+    });
   }
   if (vertical && xstep > 0 && (xr.high - xr.low) / xstep < area.width()) {
     painter.setPen(gridPen);
-    for (double v = std::ceil(xr.low / xstep) * xstep; v <= xr.high + xstep * 1e-9; v += xstep) {
+    ForEachChartStep(xr.low, xr.high, xstep, area.width() + 1, [&](double v) {
       const int px = area.left() + static_cast<int>(std::lround((v - xr.low) / (xr.high - xr.low) * (area.width() - 1)));
       painter.drawLine(px, area.top(), px, area.bottom());
-    }
+    });
   }
 }
 

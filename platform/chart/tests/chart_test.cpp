@@ -268,6 +268,22 @@ TEST_F(ChartFixture, ALongWaveformZoomedToFewPointsStaysOneJoinedLine) {
   chart::SendCommand(h, chart::kCommandResetZoom);
 }
 
+TEST_F(ChartFixture, ATinyZoomWindowFarFromZeroStillDraws) {
+  // A zoom window much narrower than the precision of its position (after zooming in again and
+  // again): the scale and grid steps no longer change the value they are added to.
+  Fill(1000);
+  chart::SetInt(h, cp::kGridLines, 0);
+  const double lo = 1000.0, hi = 1000.0 + 1e-13;
+  chart::SetArray(h, cp::kZoomMinX, &lo, 1);
+  chart::SetArray(h, cp::kZoomMaxX, &hi, 1);
+  chart::SetInt(h, cp::kZoomWindow, 1);
+  EXPECT_EQ(chart::Reinitialize(h), 1);
+  const auto* image = reinterpret_cast<const QImage*>(chart::GetInt(h, cp::kImageBitmap));
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(image->isNull());
+  chart::SendCommand(h, chart::kCommandResetZoom);
+}
+
 TEST_F(ChartFixture, PrintsToAPdfFile) {
   Fill(1000);
   const auto pdf = ChartOutputDir() / "chart_print.pdf";
