@@ -248,6 +248,7 @@ CZeloBar::LRESULT CZeloBar::OnTimer(WPARAM id) {
         m_livePollLastStart = m_livePollInterval;
         m_window->setTimer(kTimerLivePoll, m_livePollInterval);
       }
+      PollLiveImages(dynamic_cast<CDevCtlDoc*>(GetActiveDocument()));
       break;
     case kTimerSearchStart:
       if (m_window) m_window->killTimer(kTimerSearchStart);

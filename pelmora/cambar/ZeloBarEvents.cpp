@@ -407,7 +407,10 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
       // The frame keeps the bitmap with the time it arrived (milliseconds, 32-bit tick).
       const auto tick = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
       ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", tick, node);
-      if (!m_liveDisplayOff.load() && frame && doc) frame->SetLiveBitmap(node, e.address, tick);
+      // An image ignored while a document switches its live display is not counted either: a
+      // wait for live images counts only images that were shown.
+      if (m_liveDisplayOff.load()) break;
+      if (frame && doc) frame->SetLiveBitmap(node, e.address, tick);
       m_zeloCtl.Signal(static_cast<int16_t>(node), kZeloAx3LiveImageId, 0);
       break;
     }
