@@ -257,9 +257,9 @@ int PEWvadGraph::GetPointValue(int subset, int point, double& milliseconds, doub
   if (chart::GetCell(chart_, cp::kXData, subset, point, &x) != 1) return 0;
   if (chart::GetCell(chart_, cp::kYData, subset, point, &y) != 1) return 0;
   // The chart holds X as a single-precision number, which is some microseconds off after a few
-  // hundred seconds; the point's own sample number gives its time to the nanosecond.
-  const double exact = timeAxis_ ? SamplesToSeconds(static_cast<std::int64_t>(first_) + point, rate_) * 1000.0
-                                 : XToMilliseconds(x);
+  // hundred seconds and a sample or more off beyond 2^24 samples; the point's own sample number
+  // (X of every subset is first sample + point) gives its time to the nanosecond.
+  const double exact = SamplesToSeconds(static_cast<std::int64_t>(first_) + point, rate_) * 1000.0;
   milliseconds = static_cast<double>(RoundHalfAway(exact * 1e6)) / 1e6;
   value = y;
   return 1;
@@ -269,7 +269,8 @@ int PEWvadGraph::GetPointSampleNo(int subset, int point, int& sampleNo) const {
   if (timeAxis_) return 0;
   float x = 0.0f;
   if (chart::GetCell(chart_, cp::kXData, subset, point, &x) != 1) return 0;
-  sampleNo = static_cast<int>(RoundHalfAway(x));
+  // Not the single-precision X, which misses sample numbers beyond 2^24.
+  sampleNo = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(first_) + point, INT32_MIN, INT32_MAX));
   return 1;
 }
 

@@ -162,9 +162,9 @@ int PEGraphDrawer::SetCurChLegend(int point) {
   if (timeAxis_) {
     time = FormatValue(GetGraphDisplaySettings().showNanoseconds ? "%+.9f" : "%+.6f", lastReadSeconds_);
   } else {
-    float x = 0.0f;
-    chart::GetCell(chart_, cp::kXData, 0, point, &x);
-    time = std::to_string(static_cast<int>(std::lround(x)));
+    int sampleNo = 0;
+    GetPointSampleNo(0, point, sampleNo);
+    time = std::to_string(sampleNo);
   }
   chart::SetCell(chart_, cp::kTableText, 0, 0, time.c_str());
   chart::SetCell(chart_, cp::kTableColor, 0, 0, &textColor);

@@ -286,6 +286,30 @@ TEST(GraphDrawer, NoParentOrNoBlockCreatesNothing) {
   EXPECT_EQ(chart::GetInt(drawer.Chart(), cp::kPoints), 990);
 }
 
+TEST(GraphDrawer, SampleAxisKeepsSampleNumbersBeyondSinglePrecision) {
+  // Sample numbers above 2^24 have no exact single-precision X: the point's own sample number
+  // gives its number, its time and the legend's cursor cell.
+  QWidget parent;
+  PEGraphDrawer drawer(&parent);
+  GraphBlockSpec spec;
+  spec.first = 20000001;
+  spec.samples = 100;
+  const auto block = MakeGraphBlock(spec);
+  GraphConfig config;
+  config.AddYAxisEntry(GraphAxisRecord("V"));
+  config.AddChannelEntry(GraphChannelRecord(0, 0, 0, 1, 1, 0xFF));
+  drawer.SetGraphConfig(config);
+  ASSERT_EQ(drawer.CreatePlotGraph2({0, 0, 300, 200}, 1, {RefOf(block)}, false, "V"), 1);
+  int sample = 0;
+  ASSERT_EQ(drawer.GetPointSampleNo(0, 2, sample), 1);
+  EXPECT_EQ(sample, 20000003);
+  double ms = 0, value = 0;
+  ASSERT_EQ(drawer.GetPointValue(0, 2, ms, value), 1);
+  EXPECT_DOUBLE_EQ(ms, 20000003.0);  // at 1000 Hz
+  EXPECT_EQ(drawer.PESetLegendText(2), 1);
+  EXPECT_EQ(chart::GetTableText(drawer.Chart(), 1, 0, 0), "20000003");
+}
+
 }  // namespace
 }  // namespace pelmora
 
