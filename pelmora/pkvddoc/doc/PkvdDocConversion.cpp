@@ -77,6 +77,8 @@ int CPkvdDoc::StartConversion(int showMessages) {
   if (!host) {
     ownHost = std::make_unique<MainFrameConvertingHost>(mainFrame, options);
     BindConvertedOutputs(*ownHost);
+    // A recording whose waveform pane has graphs gets the waveform below each converted frame.
+    ownHost->hasWaveExport = [](ConvertingDocument& document) { return document.GetWaveTabView() != nullptr; };
     host = ownHost.get();
   }
   // Without a job dialog that follows it, the main window is disabled for the run.

@@ -63,7 +63,9 @@ class WaveDocTest : public ::testing::Test {
     auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
     std::memcpy(p, b.data(), b.size());
     CWaveDataSet made(host->Finder());
-    made.CreateFromBlocks({{p, b.size()}}, GraphDefaults{});
+    GraphDefaults colours;  // lines that show on the black graph
+    colours.lineColors = {0x00FFFF, 0xFF00FF};
+    made.CreateFromBlocks({{p, b.size()}}, colours);
     const std::string path = (folder / name).string();
     EXPECT_EQ(made.Write(path), 1);
     return path;
