@@ -1,5 +1,6 @@
 #include "pelmora/wave/WaveDoc.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "addin/common/WvadGraph.h"
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/UiThread.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveTabView.h"
@@ -128,7 +130,12 @@ void CMWaveDoc::OnBeforePlay() {
 }
 
 void CMWaveDoc::OnPlayStopped() {
-  if (CMWaveTabView* pane = Pane()) pane->EndPlay();
+  // The playback thread reports its end too: the pane hears of it on the user-interface thread.
+  auto endPlay = [this] {
+    if (CMWaveTabView* pane = Pane()) pane->EndPlay();
+  };
+  if (IsUiThread()) endPlay();
+  else PostToUi(aliveToken(), endPlay);
 }
 
 void CMWaveDoc::UpdateWaveViews(int flags) {
@@ -153,6 +160,16 @@ bool CMWaveChildFrame::OnCreateClient(CCreateContext& context) {
   pane_ = new CMWaveTabView(doc, host);
   layout->addWidget(pane_);
   return true;
+}
+
+void CMWaveChildFrame::RefreshDocument(CLuvexDoc* document) {
+  CLuvexChildFrame::RefreshDocument(document);
+  if (!document || !pane_) return;
+  QPointer<CMWaveTabView> pane = pane_;
+  const FramePos pos = document->GetCurrentPos();
+  SendToUi([pane, pos] {
+    if (pane) pane->OnDocumentPosition(pos);
+  });
 }
 
 void CMWaveView::OnUpdate(CView* sender, std::intptr_t hint) {

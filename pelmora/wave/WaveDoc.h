@@ -79,6 +79,8 @@ class CMWaveChildFrame : public CLuvexChildFrame {
   static constexpr int ID_FRAME_COUNTER = 32919;
   explicit CMWaveChildFrame(QWidget* parent = nullptr);
   bool OnCreateClient(CCreateContext& context) override;
+  // The pane follows the position the playback (or a step) reached.
+  void RefreshDocument(CLuvexDoc* document) override;
   CMWaveTabView* Pane() const { return pane_; }
 
  private:

@@ -97,6 +97,11 @@ TEST_F(WaveDocTest, AVwfOpensWithItsTabsAndKeepsAnEditedComment) {
   doc->SetCurrentPos({0, 300});
   EXPECT_EQ(platform::chart::GetInt(pane->GraphView()->Graphs()[0]->Chart(), platform::chart::prop::kCursorPoint), 300);
   EXPECT_EQ(pane->ListView()->currentIndex().row(), 300);
+  // What the playback does at each tick: the frame read, then the frame refreshed.
+  doc->ReadFrameAt({0, 500});
+  doc->GetViewFrame()->RefreshDocument(doc);
+  QApplication::processEvents();
+  EXPECT_EQ(platform::chart::GetInt(pane->GraphView()->Graphs()[0]->Chart(), platform::chart::prop::kCursorPoint), 500);
   // A row picked in the list moves the document.
   pane->ListView()->selectRow(640);
   EXPECT_EQ(doc->GetCurrentPos().frame, 640);
