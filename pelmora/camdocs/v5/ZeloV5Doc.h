@@ -32,6 +32,7 @@ namespace pelmora {
 class CCamCtlBase;
 class CDraloCtl;
 class CLiveData;
+struct LiveSpiItems;
 
 // Parameter ids of the V5 server this document names.
 namespace v5id {
@@ -625,6 +626,13 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   int OnCopyData(const CopyDataBlock&) override { return 0; }
   std::span<uint8_t> LiveImageBuffer() override { return {}; }
   void ProcessLiveImage() override {}
+
+  // ---- the composed live image (LiveComposeDoc.cpp) ----
+  // The bar's live picture, composed into the display bitmap; true when it was taken.
+  bool TakeLiveImage(const QImage& picture) override;
+  // A live frame as a bitmap (the caller keeps it); nothing when it cannot be read.
+  virtual void OnLiveImage(const platform::gdi::Bitmap* bitmap);
+  std::shared_ptr<LiveSpiItems> m_eventItems;  // the superimposed items, made on first use
 
   // ---- operations of the setting topics still to come: answered as without a camera ----
   double GetMinExposureMicros() override { return 0.0; }

@@ -1,0 +1,104 @@
+// The QV document's live frames: the camera's play position followed from the live text, and
+// the frame composed (exposure display, flips, rotation, composite, superimposed items) into
+// the display bitmap that replaces the previous one.
+
+#include <QImage>
+#include <cstdlib>
+
+#include "common/camctl/LiveData.h"
+#include "pelmora/camdocs/v5/LiveCompose.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+
+namespace pelmora {
+
+namespace {
+
+int LiveComposeNumber(const std::string& text) {
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// Whether playback from `from` to `to` passed an event mark (`to` included, `from` not).
+bool LiveComposePassedMark(const std::set<FramePos>& marks, const FramePos& from,
+                           const FramePos& to) {
+  if (from == to) return marks.count(to) != 0;
+  if (from < to) {
+    auto it = marks.upper_bound(from);
+    return it != marks.end() && *it <= to;
+  }
+  auto it = marks.lower_bound(to);
+  return it != marks.end() && *it < from;
+}
+
+}  // namespace
+
+// Reads the frame's position, composes the picture and shows it. `compose` builds the new
+// bitmap from the prepared parameters.
+template <class Compose>
+static void ComposeDocumentLive(CZeloV5Doc& doc, const Compose& compose) {
+  CLiveData live;
+  live.text = doc.m_strLiveInfo;
+  const std::string mode = live.GetField(13);
+  FramePos pos{0, 0};
+  pos.block = static_cast<int16_t>(LiveComposeNumber(live.GetField(1)));
+  pos.frame = LiveComposeNumber(live.GetField(2));
+  bool eventHit = false;
+  bool update = false;
+  if (live.GetField(14) == "1") {
+    if (doc.GetListMode() == 1) pos.block = 0;
+    std::set<FramePos> marks;
+    doc.CopyEventMarksTo(marks);
+    if (mode == "PLAY" || mode == "LOOP") {
+      eventHit = LiveComposePassedMark(marks, doc.m_posLive, pos);
+      doc.m_posLive = pos;
+      update = true;
+    } else if (mode == "READY") {
+      eventHit = marks.count(pos) != 0;
+      if (pos != doc.m_posLive) {
+        doc.m_posLive = pos;
+        update = true;
+      }
+    }
+  }
+  LiveComposeParams params;
+  const CTormavexJdTblCmpst& entry = doc.m_tableEntry;
+  if (entry.displayOn && entry.GetBitmap() != nullptr) {
+    params.composite = entry.GetBitmap();
+    params.compositeFit = entry.fitByHeight ? 1 : 0;
+  }
+  params.angle = doc.m_nRotation;
+  if (doc.GetRotationText() == "270") params.angle += 90;
+  params.flipVertical = doc.flipTopBottom != 0;
+  params.flipHorizontal = doc.flipLeftRight != 0;
+  params.falseColour = doc.exposureDisplay == 2;
+  params.overExposure = doc.exposureDisplay == 1;
+  params.eventHit = eventHit;
+  const auto& optionsHook = LiveComposeOptionsHook();
+  const LiveComposeOptions options = optionsHook ? optionsHook() : LiveComposeOptions{};
+  if (!doc.m_eventItems) doc.m_eventItems = std::make_shared<LiveSpiItems>();
+  platform::gdi::BitmapPtr bitmap = compose(live, params, options, *doc.m_eventItems);
+  if (bitmap) {
+    doc.m_nLiveWidth = bitmap->width();
+    doc.m_nLiveHeight = bitmap->height();
+    doc.SetFrameBitmap(std::move(bitmap));
+  }
+  if (update) doc.ShowPositionInBar(doc.m_posLive);
+}
+
+void CZeloV5Doc::OnLiveImage(const platform::gdi::Bitmap* bitmap) {
+  if (bitmap == nullptr || !platform::gdi::Bitmap::isBitmap(bitmap)) return;
+  ComposeDocumentLive(*this, [bitmap](const CLiveData& live, const LiveComposeParams& params,
+                                      const LiveComposeOptions& options, LiveSpiItems& items) {
+    return ComposeLiveBitmap(bitmap, live, params, options, items);
+  });
+}
+
+bool CZeloV5Doc::TakeLiveImage(const QImage& picture) {
+  if (picture.isNull()) return false;
+  ComposeDocumentLive(*this, [&picture](const CLiveData& live, const LiveComposeParams& params,
+                                        const LiveComposeOptions& options, LiveSpiItems& items) {
+    return ComposeLiveBitmap(picture, live, params, options, items);
+  });
+  return true;
+}
+
+}  // namespace pelmora
