@@ -64,6 +64,8 @@ constexpr int kZpIIGate = 1472;
 constexpr int kZpIIGain = 1473;
 constexpr int kZpIIReset = 1475;
 constexpr int kZpExposureMode = 1478;
+constexpr int kZpFrequency = 1524;
+constexpr int kZpInterval = 1525;
 constexpr int kZpIIProperty = 32962;
 // Positions in the Control pop-up of the main menu.
 constexpr int kZpControlMenu = 2;
@@ -153,6 +155,10 @@ void CZeloChildFrame::RegisterPanelCommands() {
   OnCommand(kZpIIGate, [this](int) { OnIIGateSelect(); });
   OnCommand(kZpIIGain, [this](int) { OnIIGainSelect(); });
   OnCommand(kZpExposureMode, [this](int) { OnExposureModeSelect(); });
+  // The I.I. tool bar reports the end of an entry in Frequency and Interval (their kill focus)
+  // under the edit's id.
+  OnCommand(kZpFrequency, [this](int) { OnFrequencyKillFocus(); });
+  OnCommand(kZpInterval, [this](int) { OnIntervalKillFocus(); });
   OnCommand(kZpIIReset, [this](int) { OnIIReset(); });
   OnCommand(kZpIIProperty, [this](int) { OnIIProperty(); });
 }

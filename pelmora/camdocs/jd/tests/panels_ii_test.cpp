@@ -140,6 +140,28 @@ TEST_F(PanelFixture, RotationWithOneFlipSendsTheOtherQuarter) {
   EXPECT_EQ(CZeloChildFrame::CameraRotationFor(90, true, true), 90);
 }
 
+TEST_F(PanelFixture, ASegmentSizeChangeAsksFirstAndTakesTheCountTheCameraReports) {
+  camera->numbers[jdid::kMemoryTotal] = 16384;
+  camera->numbers[jdid::kSegmentCount] = 1;
+  doc.m_nOptionFlags = 1;
+  frame->m_nSegmentCount = 1;
+  boxes.answer(platform::window::IDCANCEL);
+  camera->sets.clear();
+  frame->OnCmdMsg(32929, nullptr);  // x2
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text.rfind("Segment size change: 17GBx1 -> 8.5GBx2\n", 0), 0u);
+  EXPECT_EQ(boxes.calls()[0].caption, "Warning");
+  EXPECT_TRUE(camera->sets.empty());
+  EXPECT_FALSE(bar.Has("RemoveSegmentRows"));
+
+  boxes.answer(platform::window::IDOK);
+  frame->OnCmdMsg(32929, nullptr);
+  EXPECT_EQ(camera->sets, Strings{"1025=2"});
+  EXPECT_EQ(frame->m_nSegmentCount, 2);
+  EXPECT_TRUE(bar.Has("RemoveSegmentRows") && bar.Has("UpdateDocStates"));
+  EXPECT_EQ(doc.m_strSaveStatus, "Unsaved");
+}
+
 // ---- I.I. tool bar ----
 
 TEST_F(PanelFixture, FrequencyAndIntervalOutsideTheirRangesAreRefused) {
@@ -162,8 +184,7 @@ TEST_F(PanelFixture, FrequencyAndIntervalOutsideTheirRangesAreRefused) {
     boxes.clear();
     camera->sets.clear();
     c.edit->setText(c.typed);
-    if (c.edit == frequency) frame->OnFrequencyKillFocus();
-    else frame->OnIntervalKillFocus();
+    frame->OnCmdMsg(c.edit == frequency ? 1524 : 1525, nullptr);  // the end of the entry
     if (c.box != nullptr) {
       ASSERT_EQ(boxes.calls().size(), 1u);
       EXPECT_EQ(boxes.calls()[0].text, c.box);
