@@ -11,6 +11,7 @@
 
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/WindowTarget.h"
@@ -33,6 +34,12 @@ ZeloV5FrameHosts& CurrentZeloV5FrameHosts() {
 }
 
 namespace v5frame {
+
+AppOptions& V5Options() {
+  static AppOptions defaults;
+  AppOptions* options = DocOptions();
+  return options ? *options : defaults;
+}
 
 std::string Text(int id, const char* english) {
   std::string text = LoadString(id);
@@ -97,7 +104,7 @@ bool CZeloV5ChildFrame::IsFrameOfSameKind(const QWidget* window) const {
 }
 
 void CZeloV5ChildFrame::SetEventMarkDisplay(bool on) {
-  V5Options().eventMarkDisplay = on;
+  V5Options().program.dspEvtMk = on ? 1 : 0;
   CZeloV5Doc* doc = GetV5Doc();
   // The camera redraws the current frame with or without its event marks.
   if (doc && !doc->IsMemoryEmpty()) doc->SendPlayPosition(doc->GetCurrentPos());
@@ -257,7 +264,7 @@ int CZeloV5ChildFrame::InitCameraFrame() {
   if (!doc) return 0;
   IZeloV5FrameBar* bar = V5Bar();
   IDevFrameMain* devMain = V5DevMain();
-  const ZeloV5FrameOptions& options = V5Options();
+  const AppOptions& options = V5Options();
   // 1-2.
   if (IZeloV5FrameMain* main = V5Main()) main->ResetSlider();
   if (devMain) {
@@ -286,10 +293,10 @@ int CZeloV5ChildFrame::InitCameraFrame() {
   doc->RefreshCameraState();
   doc->ApplyLiveIntervalOption();
   // 6. The live image.
-  if (!options.liveOn) {
+  if (!options.liveDisplay) {
     doc->ReloadVideoSetting();
     PostFrameMessage(kMsgLiveImage, 0, -1);
-  } else if (options.initLiveRedraw != 0) {
+  } else if (options.debug.initLiveRedraw != 0) {
     doc->SetPkvdLive(true, false);
     if (doc->SetPkvdLive(false, false) == 1) {
       doc->LoadMessageText(CDevCtlDoc::kStringUnsaved);

@@ -135,6 +135,8 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame {
 
   // --- own members ---
   CustomFrameSetDlg* m_pCustomRateSizeDlg = nullptr;
+  // Set when the camera reached ARM (the recording's steps follow).
+  int32_t m_bArmSeen = 0;
 
   // --- engineer L2 ---
   // (the DA-8 / DE-5 / QV-2 frames' additions to the QV frame)

@@ -58,6 +58,25 @@ class IZeloV5FrameBar {
   virtual void RefreshCameraInfo() = 0;
   // The follow-up of a document's new state (automatic sequences).
   virtual void FollowState(CDevCtlDoc* doc) = 0;
+  // The main frame's bar window enabled (and focused) or disabled around recordings.
+  virtual void EnableMainBar(bool enable) = 0;
+  // A camera reached ARM: the bar's arm step of this document is complete.
+  virtual void CompleteArmStep(CDevCtlDoc* doc) = 0;
+  virtual bool IsAutoRecordLoopRunning() = 0;
+  // The automatic record loop's log of a document's new state.
+  virtual void LogModeChanged(CDevCtlDoc* doc) = 0;
+  // The camera list bar's segment rows: their count for a document (every document: null) and
+  // their removal.
+  virtual int SegmentRowCount(CDevCtlDoc* doc) = 0;
+  virtual void RemoveSegmentRows(CDevCtlDoc* doc) = 0;
+  virtual bool IsSegmentScanOfAllRunning() = 0;
+  // The split-image composer of the document's camera follows its chip selection; the heads
+  // of that camera are redrawn; the other documents of the camera follow a one-chip split.
+  virtual void RefreshSplitComposer(CDevCtlDoc* doc) = 0;
+  virtual void RedrawCameraHeads(CDevCtlDoc* doc) = 0;
+  virtual void SyncSplitDisplay(CDevCtlDoc* doc) = 0;
+  // Prepares the documents for the custom shutter dialog.
+  virtual void PrepareCustomShutter(const std::vector<CDevCtlDoc*>& docs) = 0;
 };
 
 // The main frame and its playback tool bar as the QV camera frame sees them.
@@ -87,27 +106,27 @@ class IZeloV5FrameMain {
   virtual void SetSegmentMenu(const std::vector<std::string>& texts) = 0;
   virtual void RefreshPanels(CDevCtlDoc* doc) = 0;
   virtual void RefreshButtonLock() = 0;
+  // The slider's block marks of a document (display mode 2: the block display's list), and the
+  // reference values kept after the camera controls were disabled.
+  virtual void SetSliderBlocks(CDevCtlDoc* doc, int displayMode) = 0;
+  virtual void SetSliderReference(const FramePos& current, const FramePos& end, const FramePos& pos) = 0;
+  virtual void EnablePlayToolBar(bool enable) = 0;
+  virtual void ShowCurrentBlockText(CDevCtlDoc* doc) = 0;
+  // A measurement of the common document runs on the document.
+  virtual bool IsMeasurementActive(CDevCtlDoc* doc) = 0;
+  // The playback tool bar moves to the position.
+  virtual void JumpToPosition(const FramePos& pos) = 0;
+  // The block selectors: the selected text, the frame kept for the selector (current, start or
+  // end frame) and the move of that position to a block and frame.
+  virtual std::string SelectorText(int controlId) = 0;
+  virtual int32_t KeptFrame(int controlId) = 0;
+  virtual void MoveSelectorPosition(int controlId, const std::string& blockText, const std::string& frameText) = 0;
+  // The image-intensifier tool bar shows no unit (V5 cameras have none).
+  virtual void ClearIIToolBar() = 0;
 };
 
 // The application's state colour table: five colour values by state text.
 using ZeloV5StateColors = std::array<uint32_t, 5>;
-
-// The application's options the QV camera frame reads and writes.
-struct ZeloV5FrameOptions {
-  bool liveOn = true;            // [ZELO] LIVE_ENABLE (the application's live switch)
-  int initLiveRedraw = 0;        // [DEBUG] INIT_LIVE_REDRAW
-  int warningDisp = 0x1F;        // the five warning display bits
-  int liveZoomEnable = 0;        // [ZELO] SPI_LIVE_ZOOM_ENABLE
-  int liveTimeDisp = 0;          // [ZELO] LIVE_TIME_DISP
-  int lowLightMarkColor = 0;     // [OPTION] LOWLIGHT_DISP_MARK_CLR
-  int videoOut = 0;              // [ZELO] VIDEO_OUT
-  bool videoRouting = true;      // the application's video-output routing switch
-  int liveThrowTimeMs = 1000;    // [ZELO] QV5_LIVE_THROW_TIME
-  int liveThrowFrames = 2;       // [ZELO] QV5_LIVE_THROW_FRAME
-  bool shortcutKeys = true;      // the shortcut-key option
-  bool eventMarkDisplay = false; // [PROGRAM] DSP_EVTMK
-  bool warningWindow = false;    // [OPTION] WARNING_DISP_ENABLE
-};
 
 class IZeloV5FrameApp {
  public:
@@ -123,7 +142,8 @@ struct ZeloV5FrameHosts {
   IZeloV5FrameBar* bar = nullptr;
   IZeloV5FrameMain* main = nullptr;
   IZeloV5FrameApp* app = nullptr;
-  ZeloV5FrameOptions options;
+  // The application's video-output routing switch (on unless the user turned it off).
+  bool videoRouting = true;
 };
 
 // The hosts every QV camera frame uses; the program sets them as the windows come and go.

@@ -6,6 +6,7 @@
 
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
+#include "pelmora/settings/AppOptions.h"
 
 namespace pelmora::v5frame {
 
@@ -13,7 +14,8 @@ inline IZeloV5FrameBar* V5Bar() { return CurrentZeloV5FrameHosts().bar; }
 inline IZeloV5FrameMain* V5Main() { return CurrentZeloV5FrameHosts().main; }
 inline IZeloV5FrameApp* V5App() { return CurrentZeloV5FrameHosts().app; }
 inline IDevFrameMain* V5DevMain() { return CurrentDevFrameHosts().main; }
-inline ZeloV5FrameOptions& V5Options() { return CurrentZeloV5FrameHosts().options; }
+// The application's options (defaults when the program has none installed).
+AppOptions& V5Options();
 
 // The string-table text of the id; the English text when the table has none.
 std::string Text(int id, const char* english);

@@ -1,19 +1,170 @@
 // CZeloV5ChildFrame: the camera's errors and warnings and the parameter hooks.
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
-void CZeloV5ChildFrame::ShowCameraErrors(const std::string& title) { CDevCtrlChildFrame::ShowCameraErrors(title); }
-bool CZeloV5ChildFrame::IsWarningEnabled(const std::string& line) { return CDevCtrlChildFrame::IsWarningEnabled(line); }
-std::string CZeloV5ChildFrame::FormatWarningLine(const std::string& line) {
-  return CDevCtrlChildFrame::FormatWarningLine(line);
+namespace pw = platform::window;
+using namespace v5frame;
+
+namespace {
+
+constexpr int kV5wParamWarningDisplay = 1087;  // G_WARNING_DISP
+
+// The warning display option's bit of a warning number; -1 for numbers it does not cover.
+int V5wOptionBit(int number) {
+  switch (number) {
+    case 1: return 0;
+    case 2: return 1;
+    case 10: case 11: case 12: case 13: return 2;
+    case 16: return 3;
+    case 21: case 44: case 45: return 4;
+    default: return -1;
+  }
 }
-bool CZeloV5ChildFrame::IsWarningNumberEnabled(int) { return true; }
-bool CZeloV5ChildFrame::FormatWarning(CDevCtlDoc*, const std::string&, std::string&) { return false; }
-void CZeloV5ChildFrame::OnCameraWarning(const std::string&) {}
-void CZeloV5ChildFrame::RegisterParamHandlers() { CDevCtrlChildFrame::RegisterParamHandlers(); }
+
+std::vector<std::string> V5wSplitFields(const std::string& text) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+// The leading decimal number of a warning field; false when it has none.
+bool V5wParseNumber(const std::string& text, int& number) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return false;
+  number = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+// --- errors ---
+
+void CZeloV5ChildFrame::ShowCameraErrors(const std::string& title) {
+  std::string text = title.substr(0, title.find('\n')) + "\n";
+  for (const std::string& line : m_errorTexts) text += line + "\n";
+  IDevFrameMain* main = V5DevMain();
+  QWidget* owner = main && main->Window() ? main->Window() : this;
+  pw::messageBox(text, title, pw::MB_OK | pw::MB_ICONERROR | pw::MB_TASKMODAL, owner);
+  m_errorTexts.clear();
+}
+
+// --- warnings ---
+
+void CZeloV5ChildFrame::OnCameraWarning(const std::string& text) { QueueCameraWarning(text); }
+
+bool CZeloV5ChildFrame::IsWarningNumberEnabled(int number) {
+  const int bit = V5wOptionBit(number);
+  if (bit >= 0 && (V5Options().option.warningDisp & (1 << bit)) == 0) return false;
+  CZeloV5Doc* doc = GetV5Doc();
+  IZeloV5FrameBar* bar = V5Bar();
+  if (!doc || !bar) return true;
+  const int32_t flags = static_cast<int32_t>(std::strtol(doc->GetParamText(kV5wParamWarningDisplay).c_str(), nullptr, 10));
+  return bar->IsWarningShown(number, flags);
+}
+
+bool CZeloV5ChildFrame::IsWarningEnabled(const std::string& line) {
+  int number = 0;
+  if (!V5wParseNumber(V5wSplitFields(line).front(), number)) return false;
+  return IsWarningNumberEnabled(number);
+}
+
+bool CZeloV5ChildFrame::FormatWarning(CDevCtlDoc* doc, const std::string& text, std::string& out) {
+  if (!doc) return false;
+  const std::vector<std::string> fields = V5wSplitFields(text);
+  int number = 0;
+  if (fields.size() != 3 || !V5wParseNumber(fields[0], number)) return false;
+  if (!IsWarningNumberEnabled(number)) return false;
+  out = "[" + doc->GetDisplayName() + "]" + fields[1] + "," + fields[2] + "\n";
+  return true;
+}
+
+std::string CZeloV5ChildFrame::FormatWarningLine(const std::string& line) {
+  std::string out;
+  return FormatWarning(GetV5Doc(), line, out) ? out : std::string();
+}
+
+// --- parameter hooks ---
+
+void CZeloV5ChildFrame::RegisterParamHandlers() {
+  CDevCtrlChildFrame::RegisterParamHandlers();
+  CParamHookMap& map = *m_pParamHooks;
+  auto v5 = [](CDevCtlDoc* doc) { return dynamic_cast<CZeloV5Doc*>(doc); };
+  auto quick = [this](std::initializer_list<int> ids) {
+    std::vector<int> list(ids);
+    return [this, list](CDevCtlDoc*) {
+      for (int id : list) UpdateQuickSelect(id);
+      return 0;
+    };
+  };
+  auto reread = [v5](void (*step)(CZeloV5Doc&)) {
+    return [v5, step](CDevCtlDoc* doc) {
+      if (CZeloV5Doc* d = v5(doc)) step(*d);
+      return 0;
+    };
+  };
+  for (uint16_t id : {uint16_t{3055}, uint16_t{2055}}) map.Insert(id, nullptr, quick({1570}));
+  map.Insert(1070, [this, v5](CDevCtlDoc* doc) {
+    if (CZeloV5Doc* d = v5(doc)) d->RefreshChipSelection();
+    RefreshSplitLayout();
+    return 0;
+  }, [](CDevCtlDoc* doc) {
+    doc->UpdateAllViews(nullptr);
+    return 0;
+  });
+  map.Insert(1564, reread([](CZeloV5Doc& d) { d.RefreshPoInfo(); }), nullptr);
+  map.Insert(1100, [v5](CDevCtlDoc* doc) {
+    if (CZeloV5Doc* d = v5(doc)) d->RefreshCamInfo();
+    if (IZeloV5FrameBar* bar = V5Bar()) bar->RefreshCameraInfo();
+    return 0;
+  }, nullptr);
+  map.Insert(2062, reread([](CZeloV5Doc& d) { d.UpdateAEAreaDialog(); }), nullptr);
+  auto aePost = quick({1780, 1927, 1567});
+  map.Insert(2052, reread([](CZeloV5Doc& d) { d.m_aeSetting.Parse(d.GetRecAutoExposureText()); }), aePost);
+  map.Insert(3052, nullptr, aePost);
+  auto imageTriggerPost = quick({1927, 1567});
+  map.Insert(2063, reread([](CZeloV5Doc& d) { d.m_imageTrigger.Parse(d.GetImageTriggerText()); }), imageTriggerPost);
+  map.Insert(3063, nullptr, imageTriggerPost);
+  map.Insert(1543, reread([](CZeloV5Doc& d) { d.GetLockText(true); }), nullptr);
+  map.Insert(1538, [](CDevCtlDoc* doc) {
+    if (IZeloV5FrameBar* bar = V5Bar()) {
+      const uintptr_t wParam = (static_cast<uintptr_t>(doc->GetCurrentSegment() & 0xFFFF) << 16) | doc->m_nNode;
+      bar->PostRefreshRequest(wParam, 6);
+    }
+    return 0;
+  }, nullptr);
+  map.Insert(1088, reread([](CZeloV5Doc& d) { d.m_strVideoMag = d.GetVideoMagText(); }), nullptr);
+  auto estPost = [this](CDevCtlDoc*) {
+    RefreshMainImageInfo();
+    return 0;
+  };
+  map.Insert(2036, reread([](CZeloV5Doc& d) { d.GetESTParam(); }), estPost);
+  map.Insert(3036, nullptr, estPost);
+  for (uint16_t id : {uint16_t{2053}, uint16_t{3053}}) map.Insert(id, nullptr, quick({1569}));
+  for (uint16_t id : {uint16_t{2061}, uint16_t{3061}}) map.Insert(id, nullptr, quick({1571}));
+  map.Insert(3001, nullptr, [v5](CDevCtlDoc* doc) {
+    CZeloV5Doc* d = v5(doc);
+    if (!d) return 0;
+    const FramePos pos = d->GetCurrentCameraPos();
+    d->ApplyPendingReticle();
+    if (V5Options().program.dspEvtMk == 0) d->ShowPositionInBar(pos);
+    return 0;
+  });
+}
 
 }  // namespace pelmora
