@@ -2,6 +2,9 @@
 // files are this camera's), its conversion settings and converting download against a
 // scripted V3 control, and the range and scene downloads under the bar's busy dialog.
 
+#include <QAction>
+#include <QMenu>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +377,35 @@ TEST_F(DownloadTest, AFailedRangeTellsTheUserAndSavesNothing) {
   EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
   EXPECT_EQ(busyTexts.size(), 1u);
   EXPECT_EQ(camera->commands, Strings{});
+}
+
+TEST_F(DownloadTest, CameraMenuMarksTheAeLevelAndDropsUsbSaveInTheCompatibleLayout) {
+  QMenu menu;
+  for (int i = 0; i < 9; ++i) menu.addAction(QStringLiteral("item"));
+  QMenu* ae = menu.addMenu(QStringLiteral("AE"));
+  for (const char* level : {"OFF", "LOW", "NORMAL", "HIGH"}) ae->addAction(QString::fromLatin1(level));
+  QAction* usb = menu.addAction(QStringLiteral("&USB Save..."));
+  usb->setObjectName(QStringLiteral("id33053"));
+  auto checked = [&] {
+    int index = -1;
+    for (int i = 0; i < ae->actions().size(); ++i)
+      if (ae->actions()[i]->isChecked()) index = i;
+    return index;
+  };
+  const struct {
+    const char* setting;
+    int item;
+  } cases[] = {{"OFF FULL", 0}, {"ON CENTER HIGH", 3}, {"ON FULL LOW", 1}};
+  for (const auto& c : cases) {
+    doc.m_aeSetting.Parse(c.setting);
+    doc.PrepareContextMenu(&menu);
+    EXPECT_EQ(checked(), c.item) << c.setting;
+  }
+  EXPECT_TRUE(menu.actions().contains(usb));
+  std::ofstream(hosts.optionsPath, std::ios::app) << "[PROGRAM]\nJD_GUI_COMPATI=1\n";
+  doc.PrepareContextMenu(&menu);
+  EXPECT_TRUE(menu.findChildren<QAction*>(QStringLiteral("id33053")).isEmpty());
+  EXPECT_EQ(menu.actions().size(), 10);
 }
 
 }  // namespace
