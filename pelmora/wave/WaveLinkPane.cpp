@@ -104,7 +104,10 @@ void CWaveLinkPane::ShowLink(IWaveLink* link) {
   CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
   shown_ = nullptr;
   if (!waveLink || !waveLink->Data() || !doc) {
+    // The document may be going: the views forget it with the data.
     tabView_->ClearWaveData();
+    tabView_->SetDocument(nullptr);
+    document_.reset();
     return;
   }
   shown_ = waveLink->Data();
