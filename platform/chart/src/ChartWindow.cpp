@@ -863,7 +863,9 @@ void ChartWindow::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, data_);
   DrawOverlay(painter);
   painter.end();
-  if (resized) Notify(kNotifyRepaint);
+  // Told once this paint is over: the parent answers by updating the chart at once, which from
+  // inside the paint would be a recursive repaint that Qt refuses.
+  if (resized) QMetaObject::invokeMethod(this, [this] { Notify(kNotifyRepaint); }, Qt::QueuedConnection);
 }
 
 void ChartWindow::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }

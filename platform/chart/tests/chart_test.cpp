@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/chart/Chart.h"
@@ -282,6 +283,47 @@ TEST_F(ChartFixture, ATinyZoomWindowFarFromZeroStillDraws) {
   ASSERT_NE(image, nullptr);
   EXPECT_FALSE(image->isNull());
   chart::SendCommand(h, chart::kCommandResetZoom);
+}
+
+// A parent that answers the chart's repaint notification as the graphs do: invalidate and
+// update the chart at once.
+class RepaintingParent : public QWidget {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == chart::ChartCommandEvent::EventType()) {
+      if (static_cast<chart::ChartCommandEvent*>(e)->Code() == chart::kNotifyRepaint) {
+        ++repaints;
+        chart::InvalidateChart(h);
+        chart::UpdateChart(h);
+      }
+      return true;
+    }
+    return QWidget::event(e);
+  }
+  chart::HCHART h = nullptr;
+  int repaints = 0;
+};
+
+std::vector<std::string>& ChartWarnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
+TEST(ChartRepaint, AResizedChartNotifiesAfterItsPaint) {
+  RepaintingParent parent;
+  parent.resize(640, 480);
+  parent.h = chart::CreateChart(chart::kObjectGraph, chart::kStyleVisible, {0, 0, 600, 400}, &parent, 1);
+  parent.show();
+  QTest::qWait(20);
+  ChartWarnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { ChartWarnings().push_back(text.toStdString()); });
+  chart::MoveChart(parent.h, 0, 0, 500, 300, false);
+  QTest::qWait(50);
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(parent.repaints, 1);
+  // The parent's update of the chart is not a repaint from inside the chart's own paint.
+  EXPECT_TRUE(ChartWarnings().empty()) << ChartWarnings().front();
 }
 
 TEST_F(ChartFixture, PrintsToAPdfFile) {
