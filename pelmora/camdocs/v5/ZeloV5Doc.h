@@ -663,6 +663,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   std::string GetRecCustomShutterText() override;
   std::string GetPlayCustomShutterText() override;
   std::string GetRecAutoExposureText() override;
+  // The camera offers auto exposure: it is connected and reports an auto-exposure setting.
+  bool HasStatusText() override;
   std::string GetPlayAutoExposureText() override;
   std::string GetPlayRecRateText() override;
   std::string GetPlayFrameSizeText() override;

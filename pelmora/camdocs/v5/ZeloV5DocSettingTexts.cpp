@@ -176,6 +176,10 @@ std::string CZeloV5Doc::GetRecAutoExposureText() {
   return TrimBlanks(GetParamText(v5set::kRecAutoExposure));
 }
 
+bool CZeloV5Doc::HasStatusText() {
+  return IsCameraConnected() && !TrimBlanks(GetParamText(v5set::kRecAutoExposure)).empty();
+}
+
 std::string CZeloV5Doc::GetPlayAutoExposureText() {
   if (!IsCameraConnected()) return "---";
   return TrimBlanks(GetParamText(v5set::kPlayAutoExposure));

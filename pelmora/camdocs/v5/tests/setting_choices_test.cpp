@@ -205,5 +205,25 @@ TEST_F(QvSettingChoices, FixedListsAndTheirConditions) {
   EXPECT_EQ(trig, (List{"START", "CENTER", "END"}));
 }
 
+// Auto exposure is offered while the camera reports its auto-exposure setting.
+TEST_F(QvSettingChoices, AutoExposureChoicesFollowTheCamerasSetting) {
+  cam().values[2052] = "NORMAL FULL";
+  cam().values[3062] = "";  // no photo area: no "CUSTOM" area
+  List levels, areas;
+  EXPECT_TRUE(doc.HasStatusText());
+  EXPECT_EQ(doc.GetAutoExposureLevelChoices(levels), 1);
+  EXPECT_EQ(levels, (List{"OFF", "LOW", "NORMAL", "HIGH"}));
+  EXPECT_EQ(doc.GetAutoExposureAreaChoices(areas), 1);
+  EXPECT_EQ(areas.size(), 6u);
+  cam().values[2052] = "  ";
+  levels.clear();
+  EXPECT_FALSE(doc.HasStatusText());
+  EXPECT_EQ(doc.GetAutoExposureLevelChoices(levels), 0);
+  EXPECT_TRUE(levels.empty());
+  cam().values[2052] = "NORMAL FULL";
+  Disconnect();
+  EXPECT_FALSE(doc.HasStatusText());
+}
+
 }  // namespace
 }  // namespace pelmora
