@@ -1,0 +1,537 @@
+// Live images polled into their documents, settings sent once per camera unit, common values
+// read from every camera, JD synchronisation roles and a setting applied to several cameras.
+// Fake documents answer a table of parameter texts and record every write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "common/camctl/LiveData.h"
+#include "common/camctl/SyncStatusMask.h"
+#include "pelmora/cambar/LivePicture.h"
+#include "pelmora/cambar/tests/CrossCameraDoc.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+namespace pw = platform::window;
+
+// A camera document of any generation over a table of parameter texts, items and choices.
+class UnitDoc : public CrossCameraDoc {
+ public:
+  UnitDoc(int type, uint16_t node, const std::string& devType, const std::string& cid, const std::string& name)
+      : CrossCameraDoc(type, node, devType, name) {
+    m_tableEntry.cid = cid;
+  }
+  int SetParamText(int id, const std::string& text) override {
+    writes.push_back(std::to_string(id) + "=" + text);
+    if (setAnswer) paramTexts[id] = text;
+    return setAnswer;
+  }
+  int16_t GetParamShort(int id) override {
+    const auto it = paramTexts.find(id);
+    return it == paramTexts.end() ? int16_t{-1} : static_cast<int16_t>(std::atoi(it->second.c_str()));
+  }
+  int SetParamShort(int id, int16_t value) override { return SetParamText(id, std::to_string(value)); }
+  std::string GetItemText(int item) override { return items[item]; }
+  int SetItemText(int item, const std::string& text) override {
+    writes.push_back("item" + std::to_string(item) + "=" + text);
+    items[item] = text;
+    return setAnswer;
+  }
+  int GetItemList(int item, std::vector<std::string>& list) override {
+    list = choices[item];
+    return 1;
+  }
+  std::string GetFrameTimeText(bool) override { return Text("FrameTime"); }
+  int SetFrameTime(const std::string& text) override {
+    writes.push_back("FrameTime=" + text);
+    return setAnswer;
+  }
+  int SetLockText(const std::string& text) override {
+    writes.push_back("Lock=" + text);
+    return 1;
+  }
+  int SetCameraDateTime(const std::string& text) override {
+    writes.push_back("DateTime=" + text);
+    return dateAnswer;
+  }
+  int SetMasterSlave(const std::string& text) override {
+    writes.push_back("Role=" + text);
+    return setAnswer;
+  }
+  int SetLowLightSwitch(const std::string& text) override {
+    writes.push_back("LowLight=" + text);
+    return 1;
+  }
+  void OnLiveInformation(const std::string& text) override { liveInfo.push_back(text); }
+  bool TakeLiveImage(const QImage& image) override {
+    pictures.push_back(image);
+    return true;
+  }
+
+  std::vector<std::string> writes;
+  std::map<int, std::string> items;
+  std::map<int, std::vector<std::string>> choices;
+  std::vector<std::string> liveInfo;
+  std::vector<QImage> pictures;
+  int dateAnswer = 1;
+};
+
+// A WK controller whose node 1 holds one live image (a 2 x 2 picture of 24 bits).
+class LiveServerCtl : public FakeServerCtl {
+ public:
+  LiveServerCtl() : FakeServerCtl(true) {
+    connected.insert(1);
+    dib.assign(40 + 2 * 8, 0);
+    const int32_t header = 40, width = 2, height = 2;
+    const int16_t planes = 1, bits = 24;
+    std::memcpy(dib.data(), &header, 4);
+    std::memcpy(dib.data() + 4, &width, 4);
+    std::memcpy(dib.data() + 8, &height, 4);
+    std::memcpy(dib.data() + 12, &planes, 2);
+    std::memcpy(dib.data() + 14, &bits, 2);
+    dib[40] = 0xFF;  // bottom row, first pixel: blue
+    dib[48 + 2] = 0xFF;  // top row, first pixel: red
+    live.text = "1,7,4242";
+    live.image = dib.data();
+  }
+  CLiveData* GetLiveData(int16_t node, bool& ok) override {
+    ok = bufferOk;
+    ++takes;
+    return node == 1 && hasImage ? &live : nullptr;
+  }
+  void ReleaseLiveData(int16_t, CLiveData* data) override { released += data == &live ? 1 : 0; }
+  CLiveData live;
+  std::vector<uint8_t> dib;
+  bool hasImage = true, bufferOk = true;
+  int takes = 0, released = 0;
+};
+
+struct WarningLines : IWarningLogWindow {
+  void AddLine(const std::string& t) override { lines.push_back(t); }
+  bool IsVisible() const override { return true; }
+  void Show(bool) override {}
+  void Place(const WindowRect&, int) override {}
+  WindowRect Rect() const override { return {}; }
+  std::vector<std::string> lines;
+};
+
+// A bar with the hosts these operations use: warnings, the three-button question, a pinned
+// clock, the frames of the documents, and the WK controller with live images.
+struct UnitFixture {
+  UnitFixture() {
+    ZeloBarHosts hosts;
+    hosts.frame = &frame;
+    hosts.options = [this] { return options; };
+    hosts.warningLog = &warnings;
+    hosts.frameOf = [this](CDevCtlDoc& doc) -> ICameraChildFrame* {
+      const auto it = frames.find(&doc);
+      return it == frames.end() ? nullptr : it->second.get();
+    };
+    hosts.choiceMessage = [this](const std::string& title, const std::string& text,
+                                 const std::vector<std::string>& buttons) {
+      questions.push_back(title + "|" + text);
+      questionButtons = buttons;
+      return choiceAnswer;
+    };
+    hosts.now = [] { return std::time_t{1797419045}; };  // 2026-12-16 11:04:05 UTC
+    ZeloBarControllers c;
+    c.v5 = [this] {
+      auto ctl = std::make_unique<FakeServerCtl>(false);
+      v5 = ctl.get();
+      return std::unique_ptr<CDraloCtl>(std::move(ctl));
+    };
+    c.v6 = [this] {
+      auto ctl = std::make_unique<LiveServerCtl>();
+      v6 = ctl.get();
+      return std::unique_ptr<CDraloCtl>(std::move(ctl));
+    };
+    bar = std::make_unique<CZeloBar>(std::move(hosts), std::move(c));
+    bar->Create();
+  }
+  ~UnitFixture() {
+    PumpFor(1);
+    bar.reset();
+  }
+  UnitDoc& Doc(int type, uint16_t node, const std::string& devType, const std::string& cid = "1",
+               const std::string& name = "cam") {
+    docs.push_back(std::make_unique<UnitDoc>(type, node, devType, cid, name));
+    frames[docs.back().get()] = std::make_unique<FakeFrame>();
+    bar->RegisterCameraDoc(docs.back().get());
+    return *docs.back();
+  }
+  FakeFrame& FrameOf(CDevCtlDoc& doc) { return *frames.at(&doc); }
+
+  ZeloBarOptions options;
+  FakeMainFrame frame;
+  WarningLines warnings;
+  std::vector<std::string> questions, questionButtons;
+  int choiceAnswer = 0;
+  FakeServerCtl* v5 = nullptr;
+  LiveServerCtl* v6 = nullptr;
+  std::vector<std::unique_ptr<UnitDoc>> docs;
+  std::map<CDevCtlDoc*, std::unique_ptr<FakeFrame>> frames;
+  std::unique_ptr<CZeloBar> bar;
+};
+
+// ---- live images ----
+
+TEST(LivePicture, PackedBitmapsBecomePicturesOnlyWhenTheirHeaderChecksOut) {
+  LiveServerCtl source;
+  const QImage picture = LivePictureFromDib(source.dib.data(), source.dib.size());
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(2, 2));
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));  // bottom-up: the last row is the top
+  EXPECT_EQ(picture.pixel(0, 1), qRgb(0, 0, 255));
+  platform::gdi::BitmapPtr bitmap = BitmapFromPicture(picture);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->width(), 2);
+
+  struct Case {
+    const char* what;
+    int offset;
+    int32_t value;
+  };
+  const Case refused[] = {{"header size", 0, 12},     {"width", 4, 0},      {"height", 8, 0},
+                          {"depth", 14, 16},          {"compression", 16, 1}, {"huge width", 4, 1 << 20}};
+  for (const Case& c : refused) {
+    std::vector<uint8_t> dib = source.dib;
+    if (c.offset == 14) {
+      const int16_t v = static_cast<int16_t>(c.value);
+      std::memcpy(dib.data() + c.offset, &v, 2);
+    } else {
+      std::memcpy(dib.data() + c.offset, &c.value, 4);
+    }
+    EXPECT_TRUE(LivePictureFromDib(dib.data(), dib.size()).isNull()) << c.what;
+  }
+  // Rows beyond the buffer the controller checked.
+  EXPECT_TRUE(LivePictureFromDib(source.dib.data(), source.dib.size() - 1).isNull());
+  EXPECT_TRUE(LivePictureFromDib(nullptr).isNull());
+}
+
+TEST(LivePoll, TheNewestImageReachesTheDocumentAndTheRendezvousIsTold) {
+  UnitFixture f;
+  UnitDoc& wk = f.Doc(kDocTypeWk, 1, "wk3");
+  f.v6->RegisterWait(1, kIdLive, 0, 1000);
+  f.v6->RegisterFrameWait(1, 7, 4242, 1000);
+  f.frame.active = &wk;
+  f.bar->PollLiveImages(&wk);
+  EXPECT_EQ(wk.liveInfo, std::vector<std::string>{"1,7,4242"});
+  ASSERT_EQ(wk.pictures.size(), 1u);
+  EXPECT_EQ(wk.pictures[0].pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(f.v6->released, 1);  // given back at once
+  EXPECT_TRUE(f.v6->WaitFor(1, kIdLive, 0, 1));
+  EXPECT_TRUE(f.v6->WaitForFrame(1, 7, 4242, 1));
+  // The active document's frame draws it; the timer runs again behind that.
+  ASSERT_EQ(f.FrameOf(wk).posted.size(), 1u);
+  EXPECT_EQ(f.FrameOf(wk).posted[0].message, kFrameLiveRedraw);
+  EXPECT_FALSE(f.bar->IsLivePollRunning());
+  PumpFor(5);
+  EXPECT_TRUE(f.bar->IsLivePollRunning());
+  EXPECT_TRUE(f.warnings.lines.empty());
+}
+
+TEST(LivePoll, AnInvalidBufferIsReportedAndAFailedFetchResumesAtOnce) {
+  UnitFixture f;
+  UnitDoc& wk = f.Doc(kDocTypeWk, 1, "wk3", "1", "WK one");
+  f.v6->bufferOk = false;
+  f.bar->PollLiveImages(nullptr);  // not the active document: its views redraw
+  EXPECT_EQ(f.warnings.lines, std::vector<std::string>{"[WK one]LiveDataBuff Error"});
+  EXPECT_EQ(wk.pictures.size(), 1u);  // still shown
+  EXPECT_EQ(f.FrameOf(wk).calls, std::vector<std::string>{"Redraw"});
+  EXPECT_TRUE(f.bar->IsLivePollRunning());
+
+  f.v6->hasImage = false;
+  f.v6->bufferOk = true;
+  f.bar->PollLiveImages(&wk);
+  EXPECT_TRUE(f.FrameOf(wk).posted.empty());
+  EXPECT_TRUE(f.bar->IsLivePollRunning());  // nobody else resumes it
+}
+
+TEST(LivePoll, AJdImageIgnoredWhileTheLiveDisplaySwitchesIsNotCounted) {
+  UnitFixture f;
+  UnitDoc& jd = f.Doc(kDocTypeJd, 1, "jdk4");
+  JdEvent e;
+  e.dispid = jd_event::LiveRedraw;
+  e.node = 1;
+  e.address = 0x1000;
+  f.bar->SetJdLiveIgnore(true);
+  f.bar->ZeloCtl().RegisterWait(1, kZeloAx3LiveImageId, 0, 50);
+  f.bar->HandleJdEvent(e);
+  EXPECT_FALSE(f.bar->ZeloCtl().WaitFor(1, kZeloAx3LiveImageId, 0, 1));
+  EXPECT_TRUE(f.FrameOf(jd).calls.empty());
+  f.bar->SetJdLiveIgnore(false);
+  f.bar->ZeloCtl().RegisterWait(1, kZeloAx3LiveImageId, 0, 1000);
+  f.bar->HandleJdEvent(e);
+  EXPECT_TRUE(f.bar->ZeloCtl().WaitFor(1, kZeloAx3LiveImageId, 0, 1));
+  EXPECT_EQ(f.FrameOf(jd).calls.size(), 1u);
+}
+
+TEST(LiveNotices, ErrorAndFolderTextsFollowTheDownloadKind) {
+  UnitFixture f;
+  UnitDoc& qv = f.Doc(kDocTypeQv, 1, "qv8", "12", "Left");
+  f.bar->AddCameraError(&qv, "disk full");
+  f.bar->AddFolderError(&qv, "/data");
+  f.bar->SetSingleSceneDownload(true);
+  f.bar->AddCameraError(&qv, "disk full");
+  f.bar->AddFolderError(&qv, "/data");
+  EXPECT_EQ(f.bar->DownloadErrors(), (std::vector<std::string>{"Left qv8 12 disk full", "disk full"}));
+  ASSERT_EQ(f.bar->FolderErrors().size(), 2u);
+  EXPECT_EQ(f.bar->FolderErrors()[0].rfind("Left qv8 12 \t ", 0), 0u);
+  EXPECT_EQ(f.bar->FolderErrors()[1], "/data");
+  // Outside the automatic loop a notice waits for the summary.
+  f.bar->AddNotice("Left", 4311);
+  f.bar->AddLoopNotice(&qv, "late");
+  EXPECT_EQ(f.bar->FailedDocNames(), std::vector<std::string>{"Left"});
+  EXPECT_TRUE(f.warnings.lines.empty());
+  f.bar->SetAutoSequence(true);
+  f.bar->AddLoopNotice(&qv, "late");
+  EXPECT_EQ(f.warnings.lines, std::vector<std::string>{"[Left]late\n"});
+}
+
+// ---- multi-head cameras ----
+
+TEST(MultiHead, ReductionsKeepOneHeadPerBodyAndThePairNeedsKindsTwoAndFour) {
+  UnitFixture f;
+  UnitDoc& a = f.Doc(kDocTypeQv, 1, "qv5", "7");
+  UnitDoc& b = f.Doc(kDocTypeQv, 2, "qv5", "7");
+  UnitDoc& c = f.Doc(kDocTypeQv, 3, "qv8", "9");
+  a.m_tableEntry.headKind = 2, b.m_tableEntry.headKind = 3;
+  for (const char* mode : {"STANDARD", "LEGACY1"}) {
+    a.values["ExpMode"] = b.values["ExpMode"] = mode;
+    std::vector<CDevCtlDoc*> list{&a, &b, &c};
+    f.bar->KeepOneStandardHead(list);
+    EXPECT_EQ(list.size(), std::string(mode) == "STANDARD" ? 2u : 3u) << mode;
+    list = {&a, &b, &c};
+    f.bar->KeepOneHead(list);
+    EXPECT_EQ(list, (std::vector<CDevCtlDoc*>{&a, &c})) << mode;
+  }
+  EXPECT_EQ(f.bar->HasHeadPair({&a, &b}, "7"), 0);  // kinds 2 and 3
+  b.m_tableEntry.headKind = 4;
+  EXPECT_EQ(f.bar->HasHeadPair({&a, &b}, "7"), 1);
+  EXPECT_EQ(f.bar->HasHeadPair({&a}, "7"), 0);
+}
+
+// ---- per-unit settings ----
+
+TEST(Units, TimeStampsOncePerUnitWithThePinnedClock) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  UnitFixture f;
+  EXPECT_FALSE(f.bar->SetTimeStamps(false));  // no documents
+  UnitDoc& jd1 = f.Doc(kDocTypeJd, 1, "jdk4", "3");
+  UnitDoc& jd2 = f.Doc(kDocTypeJd, 2, "jdk4", "3");  // the same unit
+  UnitDoc& jdSync = f.Doc(kDocTypeJd, 3, "jdk4", "4");
+  jdSync.paramTexts[1043] = "10000";  // synchronised: its hub sets the time
+  UnitDoc& irig = f.Doc(kDocTypeQv, 4, "qv8", "5");
+  irig.values["IrigSync"] = "ON", irig.values["SyncMode"] = "EXT";
+  UnitDoc& qv = f.Doc(kDocTypeQv, 5, "qv8", "6");
+  UnitDoc& voka = f.Doc(kDocTypeVoka, 6, "voka", "8");
+  EXPECT_TRUE(f.bar->SetTimeStamps(false));
+  EXPECT_EQ(jd1.writes, std::vector<std::string>{"DateTime=261216110405"});
+  EXPECT_TRUE(jd2.writes.empty());
+  EXPECT_TRUE(jdSync.writes.empty());
+  EXPECT_TRUE(irig.writes.empty());
+  EXPECT_EQ(qv.writes.size(), 1u);
+  EXPECT_EQ(voka.writes.size(), 1u);
+
+  // Skipping QV and WK cameras still stamps the others; a refusal stops the walk.
+  for (auto& d : f.docs) d->writes.clear();
+  jd1.dateAnswer = 0;
+  EXPECT_FALSE(f.bar->SetTimeStamps(true));
+  EXPECT_EQ(jd1.writes.size(), 1u);
+  EXPECT_TRUE(voka.writes.empty());
+}
+
+TEST(Units, PcLockAndFrameTimeKind) {
+  UnitFixture f;
+  UnitDoc& both = f.Doc(kDocTypeQv, 1, "qv8", "1", "Both");
+  UnitDoc& unlocked = f.Doc(kDocTypeQv, 2, "qv8", "2", "Open");
+  both.lock = "BOTH", unlocked.lock = "PCULK";
+  pw::MessageBoxScript script;
+  script.answer(pw::IDYES);
+  EXPECT_EQ(f.bar->CheckQvPcLock(), 1);
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_NE(script.calls()[0].text.find("  Both\n"), std::string::npos);
+  EXPECT_EQ(script.calls()[0].text.find("Open"), std::string::npos);
+  EXPECT_EQ(both.writes, std::vector<std::string>{"Lock=PCULK"});
+  EXPECT_TRUE(unlocked.writes.empty());
+
+  UnitDoc& sameUnit = f.Doc(kDocTypeQv, 3, "qv8", "1");
+  for (UnitDoc* d : {&both, &unlocked, &sameUnit}) d->values["FrameTime"] = "TRIGGER", d->writes.clear();
+  EXPECT_EQ(f.bar->SetQvFrameTimeKind(2), 0);
+  EXPECT_EQ(f.bar->SetQvFrameTimeKind(1), 1);
+  EXPECT_EQ(both.writes, std::vector<std::string>{"FrameTime=EXPOSURE"});
+  EXPECT_EQ(unlocked.writes, std::vector<std::string>{"FrameTime=EXPOSURE"});
+  EXPECT_TRUE(sameUnit.writes.empty());  // its unit was written through node 1
+}
+
+// ---- common values and options across cameras ----
+
+TEST(CommonSettings, FrameTimeKindExposureModeAndWarningBits) {
+  UnitFixture f;
+  UnitDoc& qv = f.Doc(kDocTypeQv, 1, "qv8", "1");
+  UnitDoc& wk = f.Doc(kDocTypeWk, 1, "wk3", "2");
+  qv.values["FrameTime"] = "EXPOSURE", wk.values["FrameTime"] = "TRIGGER";
+  EXPECT_EQ(f.bar->GetFrameTimeKind(), -1);
+  {
+    UnitFixture g;
+    for (uint16_t n : {1, 2}) g.Doc(kDocTypeJd, n, "jdk4", std::to_string(n)).paramTexts[1086] = "1";
+    EXPECT_EQ(g.bar->GetFrameTimeKind(), 1);
+  }
+
+  qv.values["ExpMode"] = "LEGACY1";
+  UnitDoc& qv2 = f.Doc(kDocTypeQv, 2, "qv8", "3");
+  qv2.values["ExpMode"] = "STANDARD";
+  std::vector<std::string> choices;
+  EXPECT_EQ(f.bar->GetQvExpMode(choices), -1);
+  EXPECT_EQ(choices.size(), 2u);
+  qv2.values["ExpMode"] = "LEGACY1";
+  EXPECT_EQ(f.bar->GetQvExpMode(choices), 1);
+
+  qv.paramTexts[1087] = "37", qv2.paramTexts[1087] = "38";
+  EXPECT_EQ(f.bar->SetQvWarningFlags({}), 0);
+  EXPECT_EQ(f.bar->SetQvWarningFlags({0, 1, 2}), 1);
+  EXPECT_EQ(qv.writes, std::vector<std::string>{"1087=38"});
+  EXPECT_TRUE(qv2.writes.empty());  // nothing to change
+
+  // A refusal names the camera, the setting and the value in the warning log.
+  qv.paramTexts[1087] = "37", qv.setAnswer = 0;
+  f.bar->SetQvWarningFlags({0, 1, 2});
+  ASSERT_EQ(f.warnings.lines.size(), 1u);
+  EXPECT_EQ(f.warnings.lines[0], "[cam] G_WARNING_DISP 38 was refused");
+}
+
+TEST(CommonSettings, ChoicesAreMergedWithoutRepeatsInTheKindsOrder) {
+  UnitFixture f;
+  std::vector<std::string> none;
+  EXPECT_EQ(f.bar->CollectChoices(4, none), 0);
+  UnitDoc& a = f.Doc(kDocTypeQv, 1, "qv8", "1");
+  UnitDoc& b = f.Doc(kDocTypeWk, 1, "wk3", "2");
+  a.choices[24] = {"LOW1", "CUSTOM"};
+  b.choices[24] = {"OFF", "LOW2", "LOW1"};
+  a.choices[4] = {"640x480", "CUSTOM", "1280x720"};
+  b.choices[4] = {"1280x1024", "640x480"};
+  std::vector<std::string> out;
+  EXPECT_EQ(f.bar->CollectChoices(24, out), 1);
+  EXPECT_EQ(out, (std::vector<std::string>{"OFF", "LOW1", "LOW2", "CUSTOM"}));
+  EXPECT_EQ(f.bar->CollectChoices(4, out), 1);
+  EXPECT_EQ(out, (std::vector<std::string>{"1280x1024", "1280x720", "640x480", "CUSTOM"}));
+  EXPECT_EQ(f.bar->CollectChoices(9, out), 0);  // nobody offers kind 9
+}
+
+// ---- JD synchronisation roles ----
+
+TEST(SyncRoles, MasksRolesAndTheHubDrivenCamera) {
+  EXPECT_EQ(CSyncStatusMaskParam(1, 1, 0).ToText(), "11011");
+  EXPECT_EQ(CSyncStatusMaskParam(0, 0, 1).ToText(), "00111");
+
+  UnitFixture f;
+  UnitDoc& first = f.Doc(kDocTypeJd, 1, "jdk4", "1", "First");
+  UnitDoc& second = f.Doc(kDocTypeJd, 2, "jdk4", "2", "Second");
+  UnitDoc& alone = f.Doc(kDocTypeJd, 3, "jdk4", "3", "Alone");
+  first.paramTexts[1027] = "M.0001/F.C";
+  second.paramTexts[1027] = "M.0001/G.D/F.C";  // the same hub, another port
+  alone.paramTexts[1027] = "";
+  for (UnitDoc* d : {&first, &second, &alone}) d->paramTexts[1043] = "10000";
+  EXPECT_EQ(f.bar->UpdateSyncRoles(0), 1);
+  EXPECT_EQ(first.writes, (std::vector<std::string>{"1043=11011", "Role=Slave", "Role=Master"}));
+  EXPECT_EQ(second.writes, (std::vector<std::string>{"1043=11011", "Role=Slave"}));
+  EXPECT_EQ(alone.writes, (std::vector<std::string>{"1043=00001", "Role=None"}));
+  EXPECT_EQ(f.bar->HubTriggerNodes(), std::vector<int16_t>{1});
+  EXPECT_EQ(f.bar->JdRecNodes(), std::vector<int16_t>{3});
+  ASSERT_FALSE(f.frame.messages.empty());
+
+  UnitFixture g;
+  UnitDoc& driven = g.Doc(kDocTypeJd, 1, "jdk4", "1");
+  driven.paramTexts[1027] = "M.0001/F.C/F.D";
+  driven.paramTexts[1043] = "11011";
+  driven.setAnswer = 0;  // no write may be needed for the result
+  EXPECT_EQ(g.bar->UpdateSyncRoles(0), 1);
+  EXPECT_TRUE(driven.writes.empty());
+  EXPECT_EQ(g.bar->HubTriggerNodes(), std::vector<int16_t>{1});
+}
+
+TEST(SyncRoles, FrameTimeForAllJdCamerasAndItsReport) {
+  UnitFixture f;
+  UnitDoc& a = f.Doc(kDocTypeJd, 1, "jdk4", "1", "Alpha");
+  UnitDoc& b = f.Doc(kDocTypeJd, 2, "jdk4", "2", "Beta");
+  a.paramTexts[1086] = "0", b.paramTexts[1086] = "1";
+  std::string report;
+  EXPECT_EQ(f.bar->SetFrameTimeAll(1, 1, -1, report), 1);
+  EXPECT_TRUE(a.writes.empty() && b.writes.empty());
+  b.setAnswer = 0;
+  EXPECT_EQ(f.bar->SetFrameTimeAll(0, 1, 0, report), 0);
+  EXPECT_EQ(a.writes, std::vector<std::string>{"1086=0"});
+  EXPECT_EQ(report, "There is camera whose setting of \"Frame Time\" is not Trigger.\n\tBeta\n"
+                    "Are you continue controlling Camera(s)?");
+}
+
+// ---- a setting applied to several cameras ----
+
+TEST(ApplySetting, OneCameraDiffersTheQuestionAndItsThreeAnswers) {
+  UnitFixture f;
+  const std::string longName(30, 'N');
+  UnitDoc& source = f.Doc(kDocTypeQv, 1, "qv8", "1", "Source");
+  UnitDoc& same = f.Doc(kDocTypeQv, 2, "qv8", "2", longName);
+  UnitDoc& other = f.Doc(kDocTypeWk, 1, "wk3", "3", "Other");
+  source.items[2] = same.items[2] = "500";
+  other.items[2] = "1000";
+
+  struct Case {
+    int answer, result;
+    std::vector<CDevCtlDoc*> targets;
+  };
+  const Case cases[] = {{1, 0, {&source, &same, &other}}, {2, 1, {&source, &same}}, {0, 2, {}}, {3, 2, {}}};
+  for (const Case& c : cases) {
+    f.choiceAnswer = c.answer;
+    std::vector<CDevCtlDoc*> targets;
+    EXPECT_EQ(f.bar->AskApplyToCameras(2, &source, targets, "2000"), c.result) << c.answer;
+    std::sort(targets.begin(), targets.end());
+    std::vector<CDevCtlDoc*> expected = c.targets;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(targets, expected) << c.answer;
+  }
+  ASSERT_FALSE(f.questions.empty());
+  const std::string& q = f.questions[0];
+  EXPECT_EQ(q.rfind("Warning|There is a camera of a different setup from Frame Rate setting value(500) of a "
+                    "Camera Parameter Toolbar.\n\nFrame Rate setup sets only the camera of 500 to 2000.\n\n",
+                    0),
+            0u)
+      << q;
+  const std::string header = "Target  \t" + std::string("Nick Name") + std::string(38 - 9, ' ') + "  Frame Rate\n";
+  EXPECT_NE(q.find(header), std::string::npos) << q;
+  EXPECT_NE(q.find("   *    \t" + longName + std::string(8, ' ') + "  500\n"), std::string::npos) << q;
+  EXPECT_NE(q.find("        \tOther" + std::string(33, ' ') + "  1000\n"), std::string::npos) << q;
+  EXPECT_EQ(f.questionButtons, (std::vector<std::string>{"All Camera", "OK", "Cancel"}));
+
+  // "OK": only the cameras holding the current value take the new one.
+  f.choiceAnswer = 2;
+  EXPECT_TRUE(f.bar->ApplySettingToCameras(2, "2000", &source));
+  EXPECT_EQ(same.items[2], "2000");
+  EXPECT_EQ(other.items[2], "1000");
+  f.choiceAnswer = 0;
+  EXPECT_FALSE(f.bar->ApplySettingToCameras(2, "3000", &source));
+}
+
+TEST(ApplySetting, WithoutAQuestionWhenOneCameraOrAllHoldTheValue) {
+  UnitFixture f;
+  UnitDoc& only = f.Doc(kDocTypeQv, 1, "qv8", "1");
+  only.items[24] = "OFF";
+  EXPECT_TRUE(f.bar->ApplySettingToCameras(24, "LOW2", &only));
+  EXPECT_EQ(only.writes, (std::vector<std::string>{"item24=LOW2", "LowLight=ON"}));
+  UnitDoc& second = f.Doc(kDocTypeWk, 1, "wk3", "2");
+  second.items[24] = "LOW2";
+  EXPECT_TRUE(f.bar->ApplySettingToCameras(24, "OFF", &only));
+  EXPECT_EQ(second.writes, (std::vector<std::string>{"item24=OFF", "LowLight=OFF"}));
+  EXPECT_TRUE(f.questions.empty());
+}
+
+}  // namespace
+}  // namespace cambar_test
