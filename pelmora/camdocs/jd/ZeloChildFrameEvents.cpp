@@ -2,6 +2,7 @@
 // segment-frame changes, parameter changes, mode changes, the download step) and their packing.
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
@@ -68,6 +69,24 @@ const ZfRefreshRow* ZfFindRefreshRow(int id) {
 }
 
 IZeloFrameBar* ZfBar() { return CurrentZeloFrameHosts().bar; }
+
+// The live image of a LiveRedraw, valid while the control's event is being handed over. The
+// control is a library of its own: its bitmaps are not known to this program's bitmap table, so
+// the image is copied into one of ours after its size is checked. Null for no image or one that
+// does not hold together.
+platform::gdi::BitmapPtr ZfTakeLiveImage(intptr_t handle) {
+  namespace gdi = platform::gdi;
+  if (handle == 0 || handle == -1) return nullptr;
+  const auto* image = reinterpret_cast<const gdi::Bitmap*>(handle);
+  const gdi::Dib& dib = image->dib();
+  const int32_t w = dib.width();
+  const int32_t h = dib.height();
+  const int depth = dib.bitCount();
+  if (w < 1 || h < 1 || w > CZeloDoc::kMaxLiveSide || h > CZeloDoc::kMaxLiveSide) return nullptr;
+  if (depth != 8 && depth != 24 && depth != 32) return nullptr;
+  if (dib.empty() || dib.sizeImage() != dib.stride() * static_cast<size_t>(h)) return nullptr;
+  return std::make_unique<gdi::Bitmap>(gdi::Dib(dib));
+}
 IZeloFrameMain* ZfMain() { return CurrentZeloFrameHosts().main; }
 
 }  // namespace
@@ -123,11 +142,9 @@ CZeloChildFrame::LRESULT CZeloChildFrame::OnZeloMessage(UINT message, WPARAM wPa
 
 void CZeloChildFrame::PostLiveImage(int node, intptr_t bitmap, uint32_t stamp) {
   auto* doc = dynamic_cast<CZeloDoc*>(m_pLastDoc);
-  auto* image = reinterpret_cast<platform::gdi::Bitmap*>(bitmap);
   int32_t timing = -1;
   if (doc) {
-    // The handle comes from the camera control: only a live bitmap is drawn.
-    if (bitmap != 0 && bitmap != -1 && platform::gdi::Bitmap::isBitmap(image)) doc->DrawLiveImage(image);
+    if (auto image = ZfTakeLiveImage(bitmap)) doc->DrawLiveImage(image.get());
     timing = doc->AddLiveRequest(static_cast<int32_t>(stamp));
   }
   pw::WPARAM wParam = 0;

@@ -83,7 +83,7 @@ class JdOnV3CameraBase : public ::testing::Test {
     boxes.answer(platform::window::IDOK);  // no discovery component here
     ZeloBarControllers controllers;
     controllers.jdControl = DefaultZeloBarControllers().jdControl;
-    bar = std::make_unique<CZeloBar>(ZeloBarHosts{}, std::move(controllers));
+    bar = std::make_unique<CZeloBar>(barHosts, std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
     doc = std::make_unique<CZeloDoc>();
     ASSERT_TRUE(doc->OnNewDocument());
@@ -102,6 +102,8 @@ class JdOnV3CameraBase : public ::testing::Test {
   }
 
   platform::window::MessageBoxScript boxes;
+  // The bar's hosts (a test that gives the document a frame sets frameOf before Connect).
+  ZeloBarHosts barHosts;
   std::unique_ptr<v3cam::V3Camera> camera;
   std::unique_ptr<CZeloBar> bar;
   std::unique_ptr<CZeloDoc> doc;

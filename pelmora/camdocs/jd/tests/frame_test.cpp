@@ -5,12 +5,14 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/camdocs/jd/ZeloView.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/camdocs/jd/tests/frame_fixture.h"
 #include "pelmora/docview/DocTemplate.h"
 
@@ -411,6 +413,35 @@ TEST_F(FrameFixture, ActivationRunsTheModeHandlingAndLeavesTheIIBarToTheNextJdFr
   frame->OnFrameActivate(false, &other);
   EXPECT_TRUE(frame->Called("EnableIIControls 0"));
   EXPECT_TRUE(frame->Called("SetIIModeIcon 0"));
+}
+
+// --- close and the Detail settings dialog ---
+
+TEST_F(FrameFixture, ClosingWhileTheControlHasConnectionsMarksNoRecording) {
+  frame->m_bCamBusy = 0;
+  frame->OnCloseFrame();
+  EXPECT_EQ(frame->m_bCamBusy, 1) << "the scripted control reports one connection";
+}
+
+class ThrowingDialogs : public pelmora::IDevDialogFactory {
+ public:
+  pelmora::DevDialogResult Run(const pelmora::DevDialogRequest& request) override {
+    dialogs.push_back(request.dialog);
+    throw std::runtime_error("the dialog could not be made");
+  }
+  std::vector<pelmora::DevDialog> dialogs;
+};
+
+TEST_F(FrameFixture, AFailingDetailDialogIsToldAndTheFrameGoesOn) {
+  ThrowingDialogs dialogs;
+  pelmora::IDevDialogFactory* before = pelmora::SetDevDialogFactory(&dialogs);
+  frame->m_detailSink = [](pw::UINT, pw::WPARAM, pw::LPARAM) {};
+  EXPECT_EQ(frame->OnDetailSettings(), 0);
+  pelmora::SetDevDialogFactory(before);
+  EXPECT_EQ(dialogs.dialogs, (std::vector<pelmora::DevDialog>{pelmora::DevDialog::DetailSettings}));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls().front().text, "the dialog could not be made");
+  EXPECT_FALSE(frame->m_detailSink) << "no events go to a dialog that is gone";
 }
 
 // --- the document template ---
