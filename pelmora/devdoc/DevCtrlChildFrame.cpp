@@ -58,6 +58,9 @@ CDevCtrlChildFrame::CDevCtrlChildFrame(QWidget* parent) : CLuvexChildFrame(paren
 
 CDevCtrlChildFrame::~CDevCtrlChildFrame() {
   m_target.reset();
+  // A window closed while its camera still saves: the download list window must forget the
+  // progress dialog before the dialog goes with the frame.
+  CloseProgressDlg();
   delete m_pCustomFrameWnd;
   m_pCustomFrameWnd = nullptr;
   m_pParamHooks.reset();

@@ -32,6 +32,8 @@ bool DevFrameShortcutsOn() {
 // The parameter id a frame announces to itself after an AE or image-trigger change.
 constexpr int kDevFrameParamAeJd = 2063;
 constexpr int kDevFrameParamAe = 2052;
+// The drag state of an AE or image-trigger area while the user still drags it.
+constexpr int kDevFrameAreaDragging = 2;
 
 
 }  // namespace
@@ -496,6 +498,8 @@ void CDevCtrlChildFrame::OnAeCommand(int id) {
     setting.on = 0;
     doc->SetAutoExposureText(setting);
   } else if (id >= 32984 && id <= 32986) {
+    // A level waits until the area being dragged on the live image has been let go.
+    if (doc->GetAeAreaDragState() == kDevFrameAreaDragging) return;
     setting.on = 1;
     setting.SetLevel(id - 32984);
     doc->SetAutoExposureText(setting);
@@ -527,6 +531,7 @@ void CDevCtrlChildFrame::OnImageTriggerCommand(int id) {
   if (id == 33130) {
     trigger.mode = "OFF";
   } else {
+    if (doc->GetImageTriggerAreaDragState() == kDevFrameAreaDragging) return;
     trigger.mode = "ON";
     trigger.SetLevel(id - 33131);
   }

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include "common/ui/DialogControls.h"
+#include "common/ui/UiHooks.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/docview/ToolBarjd.h"
@@ -14,6 +16,7 @@
 #include "pelmora/filedialogs/CompositeFileDlg.h"
 #include "pelmora/settings/AppOptions.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/PathUtil.h"
 
 namespace pelmora {
 
@@ -220,8 +223,19 @@ void CDevCtrlChildFrame::OnCompositeFileDialog() {
   if (!doc) return;
   std::string name = doc->GetCompositeFileName();
   CCompositeFileDlg dialog(doc->m_tableEntry, true, name, this);
-  if (AppOptions* options = DocOptions()) dialog.SetViewMode(options->option.compositeFileType);
-  if (dialog.exec() != QDialog::Accepted) return;
+  AppOptions* options = DocOptions();
+  if (options) dialog.SetViewMode(options->option.compositeFileType);
+  // Composite pictures are kept in the snapshot folder (the Options sheet names that folder
+  // for both); the dialog starts there.
+  const std::string folder = options ? options->option.snapRootFolder : std::string();
+  bool accepted = false;
+  if (!folder.empty()) {
+    dialog.initialDir = ulvo::AddTrailingBackslash(folder);
+    accepted = dialog.DoModal() == kIdOk;
+  } else {
+    accepted = UiRunModal(dialog) == QDialog::Accepted;
+  }
+  if (!accepted) return;
   ApplyCompositeChoice(dialog.GetChosenPath(), dialog.GetFitByHeight());
 }
 

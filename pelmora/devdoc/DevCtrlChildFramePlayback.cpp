@@ -314,8 +314,9 @@ void CDevCtrlChildFrame::OnStopCommand() {
     wasReady = doc->IsStateReady();
     doc->StopAndWait();
   }
-  // Camera playback has no computer-side playback left to wind up.
-  (void)afterStop;
+  // The camera played: the document winds its playback up (graph panes, live image) once the
+  // cameras have stopped.
+  if (afterStop) doc->OnPlayStopped();
   EnableDetailControl(true);
   EnableCommandWindow(0, button, wasReady);
   if (main) main->EndAllWaitCursors();

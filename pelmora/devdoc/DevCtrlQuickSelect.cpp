@@ -134,6 +134,10 @@ void CDevCtrlChildFrame::UpdateQuickSelect(int controlId) {
         customEnable = true;
         comboEnable = !customChecked;
       }
+      if (jd && doc->IsShutterFixed()) {
+        comboEnable = false;
+        customEnable = false;
+      }
       break;
     case QuickSelectKind::LowLight: break;
     case QuickSelectKind::WhiteBalance:

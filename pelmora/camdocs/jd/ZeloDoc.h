@@ -234,6 +234,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc {
   std::string GetRecCustomShutterText() override;
   std::string GetPlayCustomShutterText() override;
   std::string GetPlayShutterText() override;
+  // True while an image intensifier attached for recording sets the exposure (its gate).
+  bool IsShutterFixed() override;
   int SetRecListText(const std::string& text) override;             // SetRecGate
   std::string GetRecTimeValueText() override;                      // GetRecGateText
   std::string GetPlayTimeValueText() override;                      // GetPlayGateText

@@ -65,6 +65,8 @@ std::string CZeloDoc::GetPlayShutterText() {
   return JdShutterText(*this, value, value < 0 ? GetPlayCustomShutterText() : std::string());
 }
 
+bool CZeloDoc::IsShutterFixed() { return JdRecIiReady(*this); }
+
 std::string CZeloDoc::GetRecCustomShutterText() {
   return JdCustomShutterText(*this, jdid::kRecCustomShutter, jdid::kRecCustomShutterDen);
 }

@@ -78,6 +78,16 @@ class FrameTestDoc : public FakeCamDoc {
     imageTriggerSets.push_back(text);
     return 1;
   }
+  // 2 while the AE or image-trigger area is being dragged on the live image.
+  int aeDragState = 0, imageTriggerDragState = 0;
+  int GetAeAreaDragState() override { return aeDragState; }
+  int GetImageTriggerAreaDragState() override { return imageTriggerDragState; }
+  bool shutterFixed = false;
+  bool IsShutterFixed() override { return shutterFixed; }
+  void OnPlayStopped() override {
+    calls.push_back("OnPlayStopped");
+    FakeCamDoc::OnPlayStopped();
+  }
   std::string lowLightRate;
   std::string GetLowLightRateText() override { return lowLightRate; }
   int SetRecRotation(int angle, bool topBottom, bool leftRight) override {

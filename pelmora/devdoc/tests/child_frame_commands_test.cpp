@@ -1,16 +1,20 @@
 // The camera child frame's commands on a fake camera: enable rules by camera state, busy flag
 // and tick-master flag, Stop across cameras, playback without the camera when the computer
-// plays, orientation, and the parameter-change hooks.
+// plays, orientation, the parameter-change hooks, and a window closed during a save.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
+#include <QTimer>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "common/ui/UiHooks.h"
 #include "pelmora/camparam/KeywordParams.h"
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+#include "pelmora/devdoc/tests/save_events_fakes.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -18,6 +22,9 @@ namespace {
 
 using testing::FrameTestDoc;
 using testing::FrameWorld;
+
+// How long a test waits before it closes a modal dialog that nobody answers.
+constexpr int kModalGuardMs = 3000;
 
 const char* const kStates[] = {"READY", "VIEW", "ARM", "REC", "PLAY", "LOOP", "WAIT", "ERROR", "Detached"};
 
@@ -124,6 +131,36 @@ TEST(ChildFrameCommands, StopReachesEveryCameraWhenOneIsActive) {
   world.Run(1036);
   EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "StopAll"), 0);
   EXPECT_TRUE(world.doc.Called("StopAndWait"));
+}
+
+TEST(ChildFrameCommands, StopAfterCameraPlaybackWindsTheDocumentUp) {
+  struct Case {
+    const char* state;
+    int tickMaster;
+    bool afterStop;  // the frame runs the document's after-stop step
+    bool baseStop;   // the computer's own stop runs
+  } cases[] = {
+      {"PLAY", 1, true, false},
+      {"LOOP", 1, true, false},
+      {"PLAY", 0, false, true},
+      {"READY", 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " tick master " + std::to_string(c.tickMaster));
+    FrameWorld world;
+    SetState(world.doc, c.state);
+    world.doc.m_bTickMaster = c.tickMaster;
+    world.Run(1036);
+    const auto& calls = world.doc.calls;
+    const auto stopped = std::find(calls.begin(), calls.end(), "StopAndWait");
+    const auto woundUp = std::find(calls.begin(), calls.end(), "OnPlayStopped");
+    ASSERT_NE(stopped, calls.end());
+    EXPECT_EQ(woundUp != calls.end(), c.afterStop);
+    if (c.afterStop) {
+      EXPECT_GT(woundUp, stopped) << "after the camera has stopped";
+    }
+    EXPECT_EQ(world.frame->baseRuns == std::vector<int>{1036}, c.baseStop);
+  }
 }
 
 TEST(ChildFrameCommands, ComputerPlaybackSendsNoCameraCommand) {
@@ -340,6 +377,36 @@ TEST(ChildFrameCommands, CompositeChoiceLoadsThePictureOrKeepsTheOldOne) {
   fs::remove_all(dir);
 }
 
+TEST(ChildFrameCommands, CompositeFileDialogStartsInTheSnapshotFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("child_frame_snapshots_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  FrameWorld world;
+  world.options.option.snapRootFolder = dir.string();
+  std::string startFolder;
+  int runs = 0;
+  UiHooks hooks;
+  hooks.runModal = [&](QDialog& dialog) {
+    ++runs;
+    startFolder = static_cast<QFileDialog&>(dialog).directory().absolutePath().toStdString();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  ScopedUiHooks scoped(hooks);
+  // A dialog that bypasses the hook would wait for a user: close it so the test fails instead.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  guard.start(kModalGuardMs);
+  const std::string before = world.doc.GetCompositeFileName();
+  world.Run(33068);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(startFolder, fs::path(dir).lexically_normal().string());
+  EXPECT_EQ(world.doc.GetCompositeFileName(), before) << "Cancel takes nothing";
+  fs::remove_all(dir);
+}
+
 TEST(ChildFrameCommands, ExposureAndImageTriggerCommandsEditTheirValues) {
   FrameWorld world;
   struct Case {
@@ -376,6 +443,31 @@ TEST(ChildFrameCommands, ExposureAndImageTriggerCommandsEditTheirValues) {
   EXPECT_EQ(ImageTriggerParam(world.doc.imageTriggerSets[1]).GetLevel(), 1);
 }
 
+TEST(ChildFrameCommands, LevelsWaitWhileTheirAreaIsDragged) {
+  struct Case {
+    int id;
+    bool ae;        // an AE command, else an image-trigger command
+    int dragState;  // of the command's area
+    bool written;
+  } cases[] = {
+      {32984, true, 2, false},  {32985, true, 2, false},  {32986, true, 2, false},
+      {32983, true, 2, true},   // OFF needs no area
+      {32985, true, 1, true},   // a drag state other than "being dragged"
+      {33131, false, 2, false}, {33133, false, 2, false},
+      {33130, false, 2, true},  {33132, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    FrameWorld world;
+    world.doc.qv = true;
+    (c.ae ? world.doc.aeDragState : world.doc.imageTriggerDragState) = c.dragState;
+    const size_t lists = world.bar.events.size();
+    world.Run(c.id);
+    EXPECT_EQ((c.ae ? world.doc.aeSets : world.doc.imageTriggerSets).size(), c.written ? 1u : 0u);
+    EXPECT_EQ(world.bar.events.size() > lists, c.written) << "the parameter change follows a write only";
+  }
+}
+
 TEST(ChildFrameCommands, TheControlBarReachesTheFrameThroughItsInterface) {
   FrameWorld world;
   world.frame->m_bCamBusy = 0;
@@ -393,6 +485,37 @@ TEST(ChildFrameCommands, TheControlBarReachesTheFrameThroughItsInterface) {
   EXPECT_EQ(std::count(world.bar.events.begin(), world.bar.events.end(), "RearmLiveTimer"), 1);
   link->SetNotReadyAfterRecording(true);
   EXPECT_TRUE(world.frame->NotReadyAfterRecording());
+}
+
+// The download list window hears of every progress dialog that goes away.
+class DetachRecordingSaveBar : public testing::FakeSaveBar {
+ public:
+  std::vector<CPkvdDloadDlg*> detached;
+  void DetachProgressWindow(CPkvdDloadDlg* dialog) override { detached.push_back(dialog); }
+};
+
+class ProgressListWindow : public IDownloadProgressOwner {
+ public:
+  std::vector<CPkvdDloadDlg*> added;
+  bool IsWindowAlive() const override { return true; }
+  void AddProgressWindow(CPkvdDloadDlg* dialog) override { added.push_back(dialog); }
+};
+
+TEST(ChildFrameCommands, AFrameClosedDuringASaveDetachesItsProgressDialog) {
+  testing::CameraWindow<> w;
+  DetachRecordingSaveBar bar;
+  ProgressListWindow list;
+  bar.listWindow = &list;
+  CurrentDevFrameSaveHosts() = DevFrameSaveHosts{&bar, &w.app};
+  w.frame->OnSaveStarted(1, "1000");
+  testing::CameraWindow<>::Pump();
+  CPkvdDloadDlg* dialog = w.frame->ProgressDlg();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(list.added, std::vector<CPkvdDloadDlg*>{dialog});
+
+  delete w.frame;  // the window closes before SaveEnd arrives
+  w.frame = nullptr;
+  EXPECT_EQ(bar.detached, std::vector<CPkvdDloadDlg*>{dialog});
 }
 
 TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {

@@ -125,6 +125,28 @@ TEST_F(QuickSelectTest, CollectiveTriggerListNeverOffersBurst) {
   EXPECT_EQ(trigger->count(), 0) << "the per-camera combo is left alone";
 }
 
+TEST_F(QuickSelectTest, AJdCameraWithAFixedShutterKeepsItsShutterControlsOff) {
+  QComboBox* shutter = world.AddCombo(world.cameraBar, 1356);
+  QCheckBox* customShutter = world.AddCheck(world.cameraBar, 1374);
+  world.doc.m_strState = "VIEW";
+  world.doc.itemLists[6] = {"OPEN", "1k", "2k"};
+  world.doc.itemTexts[6] = "1k";
+  struct Case {
+    const char* devType;
+    bool fixed;
+    bool enabled;
+  } cases[] = {{"jd500", false, true}, {"jd500", true, false}, {"qv8", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.devType) + (c.fixed ? " fixed" : ""));
+    world.doc.m_tableEntry.devType = c.devType;
+    world.doc.shutterFixed = c.fixed;
+    world.frame->UpdateQuickSelect(1356);
+    EXPECT_EQ(shutter->currentText().toStdString(), "1k");
+    EXPECT_EQ(shutter->isEnabled(), c.enabled);
+    EXPECT_EQ(customShutter->isEnabled(), c.enabled);
+  }
+}
+
 TEST_F(QuickSelectTest, PickingAValueSetsTheRightItem) {
   world.doc.m_strState = "READY";
   world.frame->UpdateAllQuickSelects();

@@ -121,7 +121,9 @@ TEST_F(JdFixture, PlaybackSettersRefuseAnEmptyMemory) {
 }
 
 TEST_F(JdFixture, GateTextsOfTheImageIntensifier) {
+  EXPECT_FALSE(doc.IsShutterFixed());
   camera->numbers[jdid::kRecIntensifier] = 1;
+  EXPECT_TRUE(doc.IsShutterFixed()) << "the intensifier's gate sets the exposure";
   const struct {
     int32_t value;
     const char* text;
