@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/FramePos.h"
 #include "pelmora/docview/CmdTarget.h"
@@ -33,6 +35,7 @@ class CReticleView;
 class CToolBarjd;
 class IWaveGraphPane;
 class IWaveLink;
+struct AbsTime;
 
 class CLuvexSplitWnd : public QSplitter {
   Q_OBJECT
@@ -113,6 +116,15 @@ class CLuvexChildFrame : public CMDIChildWnd {
   // Where "Save List As..." asks for the file (the filter of string 981 and the suggested
   // name); unset, a file dialog. False: cancelled.
   static std::function<bool(const std::string& filter, std::string& path)>& SaveListDialog();
+  // Where "Open Related Vwf..." asks for the file: the title, the filters as (name, pattern)
+  // pairs and the folder; unset, a file dialog. False: cancelled.
+  using RelatedVwfFilters = std::vector<std::pair<std::string, std::string>>;
+  static std::function<bool(const std::string& title, const RelatedVwfFilters& filters, const std::string& folder,
+                            std::string& path)>&
+  RelatedVwfDialog();
+  // The title and filters of "Open Related Vwf..." for the trigger time of the first block.
+  static std::string RelatedVwfTitle(const AbsTime& trigger);
+  static RelatedVwfFilters RelatedVwfFiltersFor(const AbsTime& trigger);
 
   // --- bar operations ---
   CReticleView* GetReticleView() const;
@@ -162,6 +174,7 @@ class CLuvexChildFrame : public CMDIChildWnd {
   void RegisterGraphCommands();
   void OnShowHideGraph();
   void OnSaveGraphList();
+  void OnOpenRelatedVwf();
   void StartPlay(CLuvexDoc* doc);
   void AfterPlayStarted(CLuvexDoc* doc, bool greyClose);
   void SetPlayIcon(int id, int icon);

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "common/BlockList.h"
+#include "common/datetime.h"
 #include "common/ui/PropertyDlg.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
@@ -33,6 +35,8 @@ constexpr int kCmdLegendOff = 33036;
 constexpr int kCmdDisplaySettings = 33025;
 constexpr int kCmdTimeNsec = 33204;
 constexpr int kStrSaveListFilter = 981;
+constexpr int kCmdOpenRelatedVwf = 33182;
+constexpr int kStrRelatedVwfTitle = 33183;
 constexpr int kGraphBarControls[] = {1704, 1706, 1707};
 
 // "A|*.a|B|*.b||" as the dialog's name filters "A (*.a)".
@@ -44,6 +48,62 @@ QStringList GraphListFilters(const std::string& filter) {
 }
 
 }  // namespace
+
+std::function<bool(const std::string&, const CLuvexChildFrame::RelatedVwfFilters&, const std::string&, std::string&)>&
+CLuvexChildFrame::RelatedVwfDialog() {
+  static std::function<bool(const std::string&, const RelatedVwfFilters&, const std::string&, std::string&)> dialog;
+  return dialog;
+}
+
+std::string CLuvexChildFrame::RelatedVwfTitle(const AbsTime& t) {
+  std::string format = LoadString(kStrRelatedVwfTitle);
+  if (format.empty()) format = "Open Related Vwf - Trigger Time of Image %4d/%02d/%02d %02d:%02d:%02d.%03d%03d";
+  return FormatText(format.c_str(), t.date.year + 2000, t.date.month, t.date.day, t.date.hour, t.date.minute,
+                    t.date.second, t.millisecond, t.microsecond);
+}
+
+CLuvexChildFrame::RelatedVwfFilters CLuvexChildFrame::RelatedVwfFiltersFor(const AbsTime& t) {
+  const int year = t.date.year + 2000;
+  const std::string day = FormatText("%4d%02d%02d*.vwf", year, t.date.month, t.date.day);
+  const std::string hour = FormatText("%4d%02d%02d%02d*.vwf", year, t.date.month, t.date.day, t.date.hour);
+  const std::string minute =
+      FormatText("%4d%02d%02d%02d%02d*.vwf", year, t.date.month, t.date.day, t.date.hour, t.date.minute);
+  return {{"day (" + day + ")", day},
+          {"day + hour (" + hour + ")", hour},
+          {"day + hour + min (" + minute + ")", minute},
+          {"All Vwf (*.vwf)", "*.vwf"},
+          {"All Files (*.*)", "*.*"}};
+}
+
+void CLuvexChildFrame::OnOpenRelatedVwf() {
+  CLuvexDoc* doc = GetActiveLuvexDoc();
+  if (!doc || !doc->UsesWaveLink()) return;
+  SBIITEM first;
+  AbsTime trigger;
+  if (doc->GetBlockList().GetBlockByNumber(0, first)) trigger = first.t0Time;
+  const std::string title = RelatedVwfTitle(trigger);
+  const RelatedVwfFilters filters = RelatedVwfFiltersFor(trigger);
+  const AppOptions* options = DocOptions();
+  const std::string folder = options ? options->option.inputFolder : std::string();
+  std::string path;
+  bool ok;
+  if (RelatedVwfDialog()) {
+    ok = RelatedVwfDialog()(title, filters, folder, path);
+  } else {
+    QFileDialog dialog(this, QString::fromStdString(title), QString::fromStdString(folder));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    QStringList names;
+    for (const auto& f : filters) names << QString::fromStdString(f.first);
+    dialog.setNameFilters(names);
+    ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (ok) path = dialog.selectedFiles().front().toStdString();
+  }
+  if (!ok || path.empty()) return;
+  IWaveLink* link = doc->FindOpenWaveLink({path});
+  if (!link) link = doc->CreateWaveLink(path);
+  if (link) doc->LinkWaveToFrame(link);
+}
 
 std::function<bool(const std::string& filter, std::string& path)>& CLuvexChildFrame::SaveListDialog() {
   static std::function<bool(const std::string&, std::string&)> dialog;
@@ -195,6 +255,11 @@ void CLuvexChildFrame::RegisterGraphCommands() {
     dialog.setObjectName(QStringLiteral("id1368"));
     dialog.SetText(name);
     dialog.DoModal();
+  });
+  OnCommand(kCmdOpenRelatedVwf, [this](int) { OnOpenRelatedVwf(); });
+  OnUpdateCommand(kCmdOpenRelatedVwf, [this](CCmdUI& ui) {
+    CLuvexDoc* doc = GetActiveLuvexDoc();
+    ui.Enable(doc && doc->UsesWaveLink());
   });
   for (const int id : kGraphBarControls) OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(true); });
 }

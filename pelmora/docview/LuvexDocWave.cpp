@@ -53,7 +53,8 @@ void CLuvexDoc::DetachWaveLink() {
 }
 
 IWaveLink* CLuvexDoc::CreateWaveLink(const std::string& name) {
-  DetachWaveLink();
+  // The pane lets go of the old data before the link may delete it.
+  ReleaseWaveLink();
   const auto& open = waveLinkServices().open;
   return open ? open(name) : nullptr;
 }
@@ -66,7 +67,8 @@ IWaveGraphPane* CLuvexDoc::GetWavePane() const {
 void CLuvexDoc::LinkWaveToFrame(IWaveLink* link) {
   CLuvexChildFrame* frame = GetViewFrame();
   if (!frame || !link) return;
-  AttachWaveLink(link);
+  if (waveLink && waveLink != link) ReleaseWaveLink();
+  if (waveLink != link) AttachWaveLink(link);
   frame->AttachWaveToPane(link);
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "addin/wave_fio/tests/VwfFixture.h"
+#include "common/datetime.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/WaveLink.h"
@@ -202,6 +203,46 @@ TEST_F(WaveLinkTest, DisplaySettingsApplyThenCancelRestoresAndOkKeeps) {
   auto* pane = dynamic_cast<CWaveLinkPane*>(doc->GetWavePane());
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->ExportView(), static_cast<WaveExportView*>(pane->TabView()));
+}
+
+TEST_F(WaveLinkTest, OpenRelatedVwfLinksTheChosenFile) {
+  AbsTime trigger;
+  trigger.date.year = 26;
+  trigger.date.month = 12;
+  trigger.date.day = 18;
+  trigger.date.hour = 14;
+  trigger.date.minute = 30;
+  trigger.date.second = 5;
+  trigger.millisecond = 123;
+  trigger.microsecond = 456;
+  EXPECT_EQ(CLuvexChildFrame::RelatedVwfTitle(trigger),
+            "Open Related Vwf - Trigger Time of Image 2026/12/18 14:30:05.123456");
+  const CLuvexChildFrame::RelatedVwfFilters expected = {{"day (20261218*.vwf)", "20261218*.vwf"},
+                                                        {"day + hour (2026121814*.vwf)", "2026121814*.vwf"},
+                                                        {"day + hour + min (202612181430*.vwf)", "202612181430*.vwf"},
+                                                        {"All Vwf (*.vwf)", "*.vwf"},
+                                                        {"All Files (*.*)", "*.*"}};
+  EXPECT_EQ(CLuvexChildFrame::RelatedVwfFiltersFor(trigger), expected);
+
+  // A recording without a waveform of its name links the file chosen in the dialog.
+  const std::string vwf = WriteVwf("20261218_run.vwf");
+  auto* doc = world->Open("shot.pkv", 1000);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetWaveLink(), nullptr);
+  int asked = 0;
+  CLuvexChildFrame::RelatedVwfDialog() = [&](const std::string&, const CLuvexChildFrame::RelatedVwfFilters& filters,
+                                             const std::string&, std::string& path) {
+    ++asked;
+    EXPECT_EQ(filters.size(), 5u);
+    path = vwf;
+    return true;
+  };
+  EXPECT_TRUE(world->manager->RouteCommand(33182));
+  CLuvexChildFrame::RelatedVwfDialog() = {};
+  EXPECT_EQ(asked, 1);
+  ASSERT_NE(doc->GetWaveLink(), nullptr);
+  EXPECT_EQ(doc->GetWaveLink()->GetName(), vwf);
+  EXPECT_TRUE(doc->GetViewFrame()->IsGraphShown());
 }
 
 TEST_F(WaveLinkTest, DocumentsOfOneWaveformShareTheLink) {
