@@ -94,6 +94,8 @@ class JdFrameOnV3Camera : public JdOnV3CameraBase {
 };
 
 TEST_F(JdFrameOnV3Camera, AttachSetsTheCameraUpAndMarksItUnsaved) {
+  // The bar reads every setting of the camera after the connection, as it does before an attach.
+  ASSERT_EQ(bar->InquireAllJd(), 1);
   ASSERT_EQ(doc->SetNotifyEnable(false), 1);
   doc->m_nDocType = 5;
   frame->OnCameraConnected();
@@ -104,13 +106,12 @@ TEST_F(JdFrameOnV3Camera, AttachSetsTheCameraUpAndMarksItUnsaved) {
   EXPECT_TRUE(doc->GetParamBool(jdid::kNotify)) << "notifications on";
   const std::string lowLight = doc->GetLowLightRateText();
   EXPECT_TRUE(lowLight.empty() || lowLight == "OFF") << lowLight;
+  EXPECT_EQ(doc->GetLiveInterval(), 133) << "live polling rate";
   EXPECT_TRUE(doc->GetParamBool(CZeloDoc::kParamLiveStream)) << "live stream on";
   EXPECT_EQ(doc->m_nDocType, 1);
   EXPECT_EQ(doc->m_strSaveStatus, "Unsaved");
   EXPECT_EQ(doc->m_bCameraAttached, 1);
-  // The control sends the polling rate with the camera's live area (1065), which the stand-in
-  // leaves empty, so it refuses the rate: the attach says so and goes on.
-  for (const auto& box : boxes.calls()) EXPECT_EQ(box.text, "SetLivePolingRate Failed.(133)\n");
+  EXPECT_TRUE(boxes.calls().empty());
 }
 
 TEST_F(JdFrameOnV3Camera, ViewArmAndTriggerEndTheirWaitAtTheCamerasNextMode) {
