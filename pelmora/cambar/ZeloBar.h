@@ -33,6 +33,7 @@
 #include "pelmora/camlayout/KelvBmpCtrl.h"
 #include "pelmora/devdoc/CameraEntry.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/settings/IoSignalParam.h"
 #include "pelmora/settings/TumbleVoxParam.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/wave/AddinWrappers.h"
@@ -582,6 +583,23 @@ class CZeloBar : public MultiCameraBar {
   int AskApplyToCameras(int kind, CDevCtlDoc* source, std::vector<CDevCtlDoc*>& targets,
                         const std::string& value);
   void FilterCamerasForSetting(std::vector<CDevCtlDoc*>& docs, int flag);
+  // Live display, video output and synchronisation settings of every camera of a generation.
+  void SetQvLive(int value, int excluded);
+  void SetWkLive(int value, int excluded);
+  void SetAllLive(int value, int excluded, int mode, bool wait);
+  void SetJdOutputSelect(int value, int excluded);
+  int SetQvVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV5Ctl.get(), on, node); }
+  int SetWkVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV6Ctl.get(), on, node); }
+  void ClearHubMasters(int excluded);
+  int GroupQvSync();
+  int QvSyncMaster() const { return m_qvSyncMaster; }
+  const std::vector<int>& QvSyncSlaves() const { return m_qvSyncSlaves; }
+  const std::vector<int>& QvSyncOthers() const { return m_qvSyncOthers; }
+  int SetQv8ClockSource(int mode);
+  void ApplyVokaIoSignal(const CIoParamEx& set);
+  // "NORMAL(A)" and "NORMAL(L)" to "NORMAL", and so on; empty for any other method.
+  static std::string NormalizeRecMethod(const std::string& text);
+  int NormalizeQvRecMethods();
 
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
@@ -739,6 +757,7 @@ class CZeloBar : public MultiCameraBar {
   // Writes a parameter text through the document; a refusal is logged with the camera, the
   // setting and the value.
   int WriteDocParam(CDevCtlDoc* doc, int id, const char* name, const std::string& value);
+  int SetVideoSelectOf(CDraloCtl* ctl, int on, int node);
   int m_qvSyncMaster = 0;
   std::vector<int> m_qvSyncSlaves, m_qvSyncOthers;
   int m_inquiringQv = 0, m_inquiringWk = 0;
