@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -25,7 +26,7 @@ std::function<LiveComposeOptions()>& LiveComposeOptionsHook() {
 namespace {
 
 // Destination tiles keep the source reads of a turned picture within a few cache lines.
-constexpr int kComposeTile = 32;
+constexpr int kComposeTile = 64;
 // Superimposed text: left margin, first baseline row and line pitch in pixels.
 constexpr int kSpiTextLeft = 4;
 constexpr int kSpiTextTop = 2;
@@ -41,19 +42,39 @@ int NormalisedAngle(int angle) {
 // Copies one tile of destination pixels. `start` is the source pixel of the tile's first
 // column in row `y0`; each destination column advances the source by `colStep` bytes, each
 // destination row by `rowStep` bytes.
+// The pixel's blue, green and red in the low three bytes (byte order of memory kept).
+template <int SrcBpp>
+uint32_t LoadPixel(const uint8_t* s) {
+  if constexpr (SrcBpp == 4) {
+    uint32_t v;
+    std::memcpy(&v, s, 4);
+    return v;
+  } else {
+    uint16_t low;
+    std::memcpy(&low, s, 2);
+    if constexpr (std::endian::native == std::endian::little)
+      return static_cast<uint32_t>(low) | (static_cast<uint32_t>(s[2]) << 16);
+    else
+      return (static_cast<uint32_t>(low) << 16) | (static_cast<uint32_t>(s[2]) << 8);
+  }
+}
+
 template <int SrcBpp>
 void CopyTile(const uint8_t* start, ptrdiff_t colStep, ptrdiff_t rowStep, uint8_t* dst,
               size_t dstStride, int cols, int rows) {
   for (int r = 0; r < rows; ++r) {
     const uint8_t* s = start + rowStep * r;
     uint8_t* d = dst + dstStride * static_cast<size_t>(r);
-    for (int c = 0; c < cols; ++c) {
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
+    // Four bytes written per pixel, the fourth overwritten by the next one; the row's last
+    // pixel of the tile gets exactly three, so no neighbour already written is touched.
+    for (int c = 0; c + 1 < cols; ++c) {
+      const uint32_t v = LoadPixel<SrcBpp>(s);
+      std::memcpy(d, &v, 4);
       d += 3;
       s += colStep;
     }
+    const uint32_t v = LoadPixel<SrcBpp>(s);
+    std::memcpy(d, &v, 3);
   }
 }
 
@@ -92,6 +113,12 @@ void TransformPixels(const SourceView& src, gdi::Dib& dst, int angle, bool flipV
     // Rows stay rows and keep their direction: whole-row copies.
     for (int32_t y = 0; y < dh; ++y)
       std::memcpy(dst.scanLine(y), origin + rowStep * y, static_cast<size_t>(dw) * 3);
+    return;
+  }
+  if (colStep == SrcBpp || colStep == -SrcBpp) {
+    // Rows stay rows: one pass per row.
+    for (int32_t y = 0; y < dh; ++y)
+      CopyTile<SrcBpp>(origin + rowStep * y, colStep, rowStep, dst.scanLine(y), dstStride, dw, 1);
     return;
   }
   for (int32_t ty = 0; ty < dh; ty += kComposeTile) {
