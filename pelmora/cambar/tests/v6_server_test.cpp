@@ -107,5 +107,25 @@ TEST_F(BarWithV6Camera, RefusedCommandsReachTheFrameAndTheLockNoticeComesOnce) {
   camera->faults.refuse = false;
 }
 
+// Live images of the stand-in: switched on for every WK camera, polled on timer 114 into the
+// document, the rendezvous told, and switched off again.
+TEST_F(BarWithV6Camera, LiveImagesArePolledIntoTheDocument) {
+  bar->frame.active = doc;
+  bar->bar->SetWkLive(1, 0);
+  EXPECT_TRUE(ctl->GetBoolean(1, kIdLive));
+  bar->bar->StartLivePoll();
+  ASSERT_TRUE(bar->bar->IsLivePollRunning());
+  ctl->RegisterWait(1, kIdLive, 0, 20000);
+  // The timer's ticks fetch until an image has reached the document's frame.
+  ASSERT_TRUE(PumpUntil([this] { return FramePosted(kFrameLiveRedraw); }));
+  EXPECT_NE(doc->GetFrameBitmap(), nullptr);
+  EXPECT_TRUE(ctl->WaitFor(1, kIdLive, 0, 1));
+  ASSERT_TRUE(PumpUntil([this] { return bar->bar->IsLivePollRunning(); }));  // resumed after drawing
+
+  bar->bar->SetWkLive(0, 0);
+  EXPECT_FALSE(ctl->GetBoolean(1, kIdLive));
+  bar->bar->StopLivePoll();
+}
+
 }  // namespace
 }  // namespace cambar_test
