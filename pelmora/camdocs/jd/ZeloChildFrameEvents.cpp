@@ -358,8 +358,10 @@ void CZeloChildFrame::ShowActiveModeChange(CDevCtlDoc* devDoc) {
   IZeloFrameMain* main = ZfMain();
   const bool ready = doc->IsStateReady();
   if (main) {
-    if (ready) main->SetSliderBlocks(doc->m_nRecordingKind, doc);
-    main->UpdateCounterDisplay();
+    if (ready) {
+      main->SetSliderBlocks(doc->m_nRecordingKind, doc);
+      main->UpdateCounterDisplay();
+    }
     main->EnableSegmentControls(ready && (doc->m_nOptionFlags & 4) != 0);
   }
   EnableSegmentControl(ready && (doc->m_nOptionFlags & 1) != 0);
@@ -386,7 +388,10 @@ void CZeloChildFrame::ShowActiveModeChange(CDevCtlDoc* devDoc) {
         main->SetFrameValues(start, end, current);
       }
     }
-    if (!m_errorTexts.empty() && !(bar && bar->IsDownloading())) m_bDrpErrorShown = 1;
+    if (!m_errorTexts.empty() && !(bar && bar->IsDownloading())) {
+      m_bDrpErrorShown = 1;
+      ShowCameraErrors("DrpError");
+    }
   } else if (doc->IsStateView()) {
     ResetPlaybackDisplay();
     if (main) main->SetButtonIcon(kZfControlViewArm, kZfIconViewArmView);

@@ -250,9 +250,13 @@ TEST_F(FrameFixture, DrpErrorIsNotRaisedWhileAMultiCameraDownloadRuns) {
   bar.downloading = true;
   Mode(3);
   EXPECT_FALSE(frame->DrpErrorShown());
+  EXPECT_TRUE(boxes.calls().empty());
   bar.downloading = false;
   Mode(3);
   EXPECT_TRUE(frame->DrpErrorShown());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls().front().caption, "DrpError");
+  EXPECT_NE(boxes.calls().front().text.find("DRP error 12"), std::string::npos);
 }
 
 TEST_F(FrameFixture, StateColoursComeFromTheTableOrTheDocumentsDefaults) {
