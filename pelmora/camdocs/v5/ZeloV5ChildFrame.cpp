@@ -134,7 +134,7 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnV5Message(UINT message, WPARAM w
     case kMsgBusyRefresh:
       if (doc) {
         m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
-        doc->m_bIdle = m_bCamBusy;
+        doc->m_bPrevMemoryEmpty = m_bCamBusy;
       }
       return 0;
     case kMsgSegmentFrameChanged: {
@@ -168,7 +168,7 @@ void CZeloV5ChildFrame::OnStatusRefreshed() {
   CZeloV5Doc* doc = GetV5Doc();
   if (!doc) return;
   m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
-  doc->m_bIdle = m_bCamBusy;
+  doc->m_bPrevMemoryEmpty = m_bCamBusy;
   EndWait();
   OnV5Message(kMsgCameraModeChanged, doc->m_nNode, 0);
 }
@@ -314,7 +314,7 @@ int CZeloV5ChildFrame::InitCameraFrame() {
   m_nSegmentCount = doc->GetSegmentCount();
   m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
   doc->m_nCurSegment = doc->GetCurrentSegment();
-  doc->m_bIdle = m_bCamBusy;
+  doc->m_bPrevMemoryEmpty = m_bCamBusy;
   m_errorTexts.clear();
   doc->SetSetUpComplete(true);
   m_nSegmentInfo = doc->FindRateMultiplierIndex(m_nSegmentCount);

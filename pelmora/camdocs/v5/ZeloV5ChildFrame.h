@@ -14,6 +14,7 @@
 // block selectors), ZeloV5ChildFrameQuick.cpp (quick selects and custom value dialogs).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,11 +133,17 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame {
   void OnUpdateCustomAoi(CCmdUI* ui);
   void OnUpdateAeMenu(CCmdUI* ui);
   void OnUpdateImageTriggerMenu(CCmdUI* ui);
+  // Tells the frame of a document that a parameter changed (WM_APP+4), so its controls show
+  // the camera's value.
+  void NotifyDocumentFrame(CDevCtlDoc* doc, int param);
 
   // --- own members ---
   CustomFrameSetDlg* m_pCustomRateSizeDlg = nullptr;
   // Set when the camera reached ARM (the recording's steps follow).
   int32_t m_bArmSeen = 0;
+  // Set while the custom frame-rate / frame-size dialog or the Detail settings dialog runs.
+  int32_t m_bCustomRateSizeOpen = 0;
+  int32_t m_bDetailOpen = 0;
 
   // --- engineer L2 ---
   // (the DA-8 / DE-5 / QV-2 frames' additions to the QV frame)
@@ -144,6 +151,8 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame {
 
  protected:
   void RegisterV5Commands();
+  // The common frame's jump commands, run for documents of a single chip.
+  std::map<int, CCmdTarget::Handler> m_commonJumps;
   void BeginWait();
   void EndWait();
 };

@@ -123,6 +123,9 @@ class IZeloV5FrameMain {
   virtual void MoveSelectorPosition(int controlId, const std::string& blockText, const std::string& frameText) = 0;
   // The image-intensifier tool bar shows no unit (V5 cameras have none).
   virtual void ClearIIToolBar() = 0;
+  // The save-file choice of a recording-setting file ("*.rec" in the folder); empty when
+  // cancelled.
+  virtual std::string ChooseRecordSettingSaveFile(const std::string& folder) = 0;
 };
 
 // The application's state colour table: five colour values by state text.
