@@ -389,6 +389,9 @@ struct ZeloBarHosts {
   // The wall clock the bar stamps cameras with (seconds since the epoch); the system clock
   // when not given.
   std::function<std::time_t()> now;
+  // The application's mark that a connection to the cameras has been made; without it the
+  // bar's own connection-complete flag stands in.
+  std::function<bool()> connectionMade;
   // The camera configuration dialog's head check over the documents: 0 no camera heads, 1 all
   // connected, 2 none connected, 3 some not connected (may throw).
   std::function<int(const std::vector<CDevCtlDoc*>&)> cameraHeadCheck;

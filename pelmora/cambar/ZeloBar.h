@@ -600,6 +600,17 @@ class CZeloBar : public MultiCameraBar {
   // "NORMAL(A)" and "NORMAL(L)" to "NORMAL", and so on; empty for any other method.
   static std::string NormalizeRecMethod(const std::string& text);
   int NormalizeQvRecMethods();
+  // The cameras' input and output signals and synchronisation sources as one common value each
+  // (-2 no camera told, -1 the cameras differ), and the chosen values written back once per unit.
+  CIoParamEx& GetIoSignals(CIoParamEx& out, bool optionsFlag);
+  int SetIoSignals(const CIoParamEx& set);
+  void SetIoPolarity(const CIoParamEx& set);
+  void SetIoTriggerQv(const CIoParamEx& set);
+  void SetIoEst(const CIoParamEx& set, int estSource);
+  void SetIoDio(const CIoParamEx& set);
+  void SetIoFilters(const CIoParamEx& set);
+  int GetSyncSources(int& timeSource, int& estSource, int& estView);
+  int SetSyncSources(int timeSource, int estSource, int estView);
 
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
@@ -758,6 +769,11 @@ class CZeloBar : public MultiCameraBar {
   // setting and the value.
   int WriteDocParam(CDevCtlDoc* doc, int id, const char* name, const std::string& value);
   int SetVideoSelectOf(CDraloCtl* ctl, int on, int node);
+  // The QV and then the WK documents in camera-list order: connected ones, or those in VIEW or
+  // READY; one per camera unit.
+  std::vector<CDevCtlDoc*> QvWkUnitDocs(bool writable, bool qvOnly = false);
+  enum IoStep { kIoPolarity = 1, kIoTrigger = 2, kIoEst = 4, kIoDio = 8, kIoFilters = 16 };
+  void WriteIoSteps(const CIoParamEx& set, int steps, bool qvOnly, int estSource);
   int m_qvSyncMaster = 0;
   std::vector<int> m_qvSyncSlaves, m_qvSyncOthers;
   int m_inquiringQv = 0, m_inquiringWk = 0;
