@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,7 @@
 #include "pelmora/devdoc/CameraEntry.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
 #include "pelmora/settings/IoSignalParam.h"
+#include "pelmora/settings/OsdParam.h"
 #include "pelmora/settings/TumbleVoxParam.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/wave/AddinWrappers.h"
@@ -611,6 +613,26 @@ class CZeloBar : public MultiCameraBar {
   void SetIoFilters(const CIoParamEx& set);
   int GetSyncSources(int& timeSource, int& estSource, int& estView);
   int SetSyncSources(int timeSource, int estSource, int estView);
+  // Options written into every suitable QV (V5 server) or WK (V6 server) camera, each camera once,
+  // and read back as one common value.
+  int SetQvServerMode(bool setting) { return SetServerModeOf(m_qvCameras, setting); }
+  int SetWkServerMode(bool setting) { return SetServerModeOf(m_wkCameras, setting); }
+  int SetQvExpMode(int code) { return SetExpModeOf(m_qvCameras, code); }
+  int SetWkExpMode(int code) { return SetExpModeOf(m_wkCameras, code); }
+  int SetQvFszcMode(const std::string& text) { return SetFszcModeOf(m_qvCameras, text); }
+  int SetWkFszcMode(const std::string& text) { return SetFszcModeOf(m_wkCameras, text); }
+  int SetQvOsd(const OsdParam& osd, bool showMessages) { return SetOsdOf({&m_qvCameras}, osd, showMessages); }
+  int SetWkOsd(const OsdParam& osd, bool showMessages) { return SetOsdOf({&m_wkCameras}, osd, showMessages); }
+  int SetAllOsd(const OsdParam& osd, bool showMessages) { return SetOsdOf({&m_qvCameras, &m_wkCameras}, osd, showMessages); }
+  int SetQvWarningBits(int value) { return SetWarningBitsOf(m_qvCameras, value); }
+  int SetWkWarningBits(int value) { return SetWarningBitsOf(m_wkCameras, value); }
+  int SetQvTimeStamp(const std::string& text) { return SetTimeStampOf(m_qvCameras, text, true); }
+  int SetWkTimeStamp(const std::string& text) { return SetTimeStampOf(m_wkCameras, text, true); }
+  int ApplyQvTimeStamp(const std::string& text) { return SetTimeStampOf(m_qvCameras, text, false); }
+  int ApplyWkTimeStamp(const std::string& text) { return SetTimeStampOf(m_wkCameras, text, false); }
+  void GetCommonOsd(OsdParam& out);
+  void GetQvWarningFlags(std::vector<int>& out);
+  void GetCommonTimeStamp(std::string& out);
 
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
@@ -774,6 +796,18 @@ class CZeloBar : public MultiCameraBar {
   std::vector<CDevCtlDoc*> QvWkUnitDocs(bool writable, bool qvOnly = false);
   enum IoStep { kIoPolarity = 1, kIoTrigger = 2, kIoEst = 4, kIoDio = 8, kIoFilters = 16 };
   void WriteIoSteps(const CIoParamEx& set, int steps, bool qvOnly, int estSource);
+  // The documents of the maps in map order, each camera (device type, table key) once; with
+  // modes, only those in one of them.
+  std::vector<CDevCtlDoc*> CameraOnceDocs(std::initializer_list<const CameraMap*> maps,
+                                          std::initializer_list<const char*> modes);
+  // Writes the text when the camera's differs: 1 when equal, else the write's result.
+  int WriteIfDiffers(CDevCtlDoc* doc, int id, const char* name, const std::string& text);
+  int SetServerModeOf(const CameraMap& map, bool setting);
+  int SetExpModeOf(const CameraMap& map, int code);
+  int SetFszcModeOf(const CameraMap& map, const std::string& text);
+  int SetOsdOf(std::initializer_list<const CameraMap*> maps, const OsdParam& osd, bool showMessages);
+  int SetWarningBitsOf(const CameraMap& map, int value);
+  int SetTimeStampOf(const CameraMap& map, const std::string& text, bool readyOrView);
   int m_qvSyncMaster = 0;
   std::vector<int> m_qvSyncSlaves, m_qvSyncOthers;
   int m_inquiringQv = 0, m_inquiringWk = 0;
