@@ -593,6 +593,10 @@ class CZeloBar : public MultiCameraBar {
   int SetQvVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV5Ctl.get(), on, node); }
   int SetWkVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV6Ctl.get(), on, node); }
   void ClearHubMasters(int excluded);
+  // The JD cameras' time-code source (0 all INT, 1 all IRIG) and external start-trigger mode (1 all
+  // OFF, 4 all ON); -1 when they differ, -2 when no camera told. Both answer 1.
+  int GetJdSyncModes(int& timeCode, int& startTrigger);
+  int SetJdSyncModes(int timeCode, int startTrigger);
   int GroupQvSync();
   int QvSyncMaster() const { return m_qvSyncMaster; }
   const std::vector<int>& QvSyncSlaves() const { return m_qvSyncSlaves; }

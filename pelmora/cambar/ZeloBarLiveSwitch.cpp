@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "common/camctl/SyncStatusMask.h"
 #include "pelmora/cambar/BarTextFormat.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -22,6 +23,7 @@ constexpr int kSwitchJdOutputSelect = 1080;
 constexpr int kSwitchJdHubMaster = 1023;  // G_KHUB_MASTER
 constexpr int kSwitchVideoSel = 1026;     // G_VIDEOSEL
 constexpr int kSwitchModelText = 1017;
+constexpr int kSwitchJdSyncMask = 1043;  // G_MMHSYNC
 constexpr int kRecMethodLogCode = 17;
 
 std::string TrimSwitchText(const std::string& text) {
@@ -134,6 +136,51 @@ void CZeloBar::ClearHubMasters(int excluded) {
   } catch (const std::exception& e) {
     Log(std::string("CZeloBar::ClearHubMasters: ") + e.what());
   }
+}
+
+int CZeloBar::GetJdSyncModes(int& timeCode, int& startTrigger) {
+  timeCode = startTrigger = -2;
+  std::string timeText, startText;
+  std::vector<CDevCtlDoc*> docs;
+  GetConnectedJdDocs(docs);
+  for (CDevCtlDoc* doc : docs) {
+    const std::string maskText = doc->GetParamText(kSwitchJdSyncMask);
+    if (!maskText.empty()) {
+      // The mask's first flag tells that the camera takes its time code from IRIG.
+      const std::string source = CSyncStatusMaskParam(maskText).flags[0] != 0 ? "IRIG" : "INT";
+      if (timeText.empty()) timeText = source;
+      else if (timeText != source) timeText = "---", timeCode = -1;
+    }
+    const std::string est = doc->GetEstModeText();
+    if (est != "---" && !est.empty()) {
+      if (startText.empty()) startText = est;
+      else if (startText != est) startText = "---", startTrigger = -1;
+    }
+  }
+  if (timeText == "INT") timeCode = 0;
+  else if (timeText == "IRIG") timeCode = 1;
+  if (startText == "OFF") startTrigger = 1;
+  else if (startText == "ON") startTrigger = 4;
+  return 1;
+}
+
+int CZeloBar::SetJdSyncModes(int timeCode, int startTrigger) {
+  const std::string timeText = timeCode == 0 ? "INT" : timeCode == 1 ? "IRIG" : "";
+  const std::string startText = startTrigger == 1 ? "OFF" : startTrigger == 4 ? "ON" : "";
+  std::vector<CDevCtlDoc*> docs;
+  GetConnectedJdDocs(docs);
+  for (CDevCtlDoc* doc : docs) {
+    const std::string maskText = doc->GetParamText(kSwitchJdSyncMask);
+    if (!timeText.empty() && !maskText.empty()) {
+      CSyncStatusMaskParam mask(maskText);
+      mask.flags[0] = timeText == "IRIG" ? 1 : 0;
+      const std::string text = mask.ToText();
+      if (text != maskText) WriteDocParam(doc, kSwitchJdSyncMask, "G_MMHSYNC", text);
+    }
+    if (!startText.empty() && doc->GetEstModeText() != startText && doc->SetEstModeText(startText) == 0)
+      AddWarnings({FormatBarText("[%s] R_ESTMODE %s was refused", {doc->GetDisplayName(), startText})});
+  }
+  return 1;
 }
 
 int CZeloBar::GroupQvSync() {
