@@ -72,8 +72,8 @@ IZeloFrameBar* ZfBar() { return CurrentZeloFrameHosts().bar; }
 
 // The live image of a LiveRedraw, valid while the control's event is being handed over. The
 // control is a library of its own: its bitmaps are not known to this program's bitmap table, so
-// the image is copied into one of ours after its size is checked. Null for no image or one that
-// does not hold together.
+// such an image is copied into one of ours after its size is checked. Null for no image or one
+// that does not hold together.
 platform::gdi::BitmapPtr ZfTakeLiveImage(intptr_t handle) {
   namespace gdi = platform::gdi;
   if (handle == 0 || handle == -1) return nullptr;
@@ -144,7 +144,12 @@ void CZeloChildFrame::PostLiveImage(int node, intptr_t bitmap, uint32_t stamp) {
   auto* doc = dynamic_cast<CZeloDoc*>(m_pLastDoc);
   int32_t timing = -1;
   if (doc) {
-    if (auto image = ZfTakeLiveImage(bitmap)) doc->DrawLiveImage(image.get());
+    auto* own = reinterpret_cast<platform::gdi::Bitmap*>(bitmap);
+    if (platform::gdi::Bitmap::isBitmap(own)) {
+      doc->DrawLiveImage(own);
+    } else if (auto image = ZfTakeLiveImage(bitmap)) {
+      doc->DrawLiveImage(image.get());
+    }
     timing = doc->AddLiveRequest(static_cast<int32_t>(stamp));
   }
   pw::WPARAM wParam = 0;
