@@ -547,6 +547,9 @@ class CZeloBar : public MultiCameraBar {
   void KeepOneHead(std::vector<CDevCtlDoc*>& docs);
   int HasHeadPair(const std::vector<CDevCtlDoc*>& docs, const std::string& tableKey);
   void RedrawCameraHeads(const std::string& devType, const std::string& tableKey);
+  // DE-5 cameras that report a custom frame go back to 1000 pps and 640x480, once per body,
+  // after a notice that lists them; the number of bodies reset.
+  int ResetQv5FrameSizes();
   // Per camera unit (nodes of one device type and table key act once).
   static std::string UnitKey(CDevCtlDoc* doc);
   void SetQvLiveOthers(int value, int excluded);

@@ -5,12 +5,24 @@
 #include <array>
 
 #include "pelmora/camparam/SameDataCheckStr.h"
+#include "pelmora/cambar/BarTextFormat.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
 namespace {
+
+constexpr int kHeadParamCustomFrame = 2514;
+constexpr int kStringResetNotice = 4383;
+constexpr int kStringResetLine = 4384;
+constexpr int kStringResetAdvice = 4385;
+constexpr int kResetNameMargin = 8;
+constexpr int kResetNameWidth = 10;
+constexpr const char* kResetRate = "1000";
+constexpr const char* kResetSize = "640x480";
 
 // The JD models whose heads each have a document.
 constexpr std::array<const char*, 6> kMultiHeadJdModels = {"jdu5", "jdp5", "jhu5", "jhp5", "jdq5", "jhq5"};
@@ -81,6 +93,43 @@ void CZeloBar::RedrawCameraHeads(const std::string& devType, const std::string& 
       continue;
     if (ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr) frame->Redraw();
   }
+}
+
+int CZeloBar::ResetQv5FrameSizes() {
+  std::vector<CDevCtlDoc*> docs, reset;
+  GetQvDocs(docs);
+  for (CDevCtlDoc* doc : docs)
+    if (doc->m_tableEntry.IsQv5Model() && doc->IsCameraConnected() &&
+        TrimHeadText(doc->GetParamText(kHeadParamCustomFrame)) == "TRUE")
+      reset.push_back(doc);
+  if (reset.empty()) return 0;
+  size_t longest = 0;
+  for (CDevCtlDoc* doc : reset) longest = std::max(longest, doc->GetDisplayName().size());
+  std::string format = LoadString(kStringResetLine);
+  const int width = static_cast<int>(longest) + kResetNameMargin;
+  if (width > kResetNameWidth)
+    if (const size_t at = format.find("%-10s"); at != std::string::npos)
+      format.replace(at, 5, "%-" + std::to_string(width) + "s");
+  std::string text = LoadString(kStringResetNotice);
+  int64_t line = 1;
+  for (CDevCtlDoc* doc : reset) {
+    int32_t rate = 0, w = 0, h = 0;
+    doc->GetCustomFrameSize(rate, w, h);
+    text += cambar::FormatBarText(format, {line++, doc->GetDisplayName(), doc->GetFrameSizeText(),
+                                           std::to_string(rate), std::to_string(w) + "x" + std::to_string(h)});
+  }
+  text += "\n\n" + LoadString(kStringResetAdvice);
+  if (m_hosts.customMessage) m_hosts.customMessage("Pelmora", text, 1, "OK", std::string());
+  else platform::window::messageBox(text, "Pelmora", platform::window::MB_OK, BoxOwner());
+  CSameDataCheckStr bodies;
+  for (CDevCtlDoc* doc : reset) {
+    if (doc->m_tableEntry.headKind == 4) continue;
+    if (bodies.Contains(doc->m_tableEntry.devType, doc->m_tableEntry.cid)) continue;
+    const bool done = doc->SetRecordRateText(kResetRate) != 0 && doc->SetFrameSizeText(kResetSize) != 0;
+    if (done) bodies.Add(doc->m_tableEntry.devType, doc->m_tableEntry.cid);
+    else AddWarnings({cambar::FormatBarText("[%s] frame %s %s was refused", {doc->GetDisplayName(), std::string(kResetRate), std::string(kResetSize)})});
+  }
+  return static_cast<int>(bodies.GetCount());
 }
 
 }  // namespace pelmora

@@ -69,6 +69,29 @@ class UnitDoc : public CrossCameraDoc {
     writes.push_back("LowLight=" + text);
     return 1;
   }
+  std::string GetTrigIfTypeText() override { return Text("TrigSel"); }
+  std::string GetTrigIfPolarity1Text() override { return Text("TrigJ1"); }
+  std::string GetTrigIfPolarity2Text() override { return Text("TrigJ3"); }
+  std::string GetTrigIfExTypeText() override { return Text("TrigSel"); }
+  std::string GetTrigIfExPolarity1Text() override { return Text("TrigJ1"); }
+  std::string GetTrigIfExPolarity2Text() override { return Text("TrigJ3"); }
+  int SetTrigIf(const CTrigIFParam& p) override { return Log("TrigIf=" + p.input + "," + p.polarity1 + "," + p.polarity2); }
+  int SetTrigIfEx(const CTrigIFParam& p) override { return Log("TrigIfEx=" + p.input + "," + p.polarity1 + "," + p.polarity2); }
+  int SetESTSettings(const std::string& m, const std::string& a, const std::string& b) override {
+    return Log("EST=" + m + "," + a + "," + b);
+  }
+  std::string GetTimeSourceCaption() override { return Text("TimeSource"); }
+  std::string GetTrigSyncText() override { return Text("TrigSync"); }
+  std::string GetEstSyncCaption() override { return Text("EstSource"); }
+  std::string GetEstSyncText() override { return Text("EstSync"); }
+  std::string GetEstViewText() override { return Text("EstView"); }
+  int SetTimeSourceCaption(const std::string& t) override { return Log("TimeSource=" + t); }
+  int SetEstSyncCaption(const std::string& t) override { return Log("EstSource=" + t); }
+  int SetEstView(const std::string& t) override { return Log("EstView=" + t); }
+  int Log(const std::string& line) {
+    writes.push_back(line);
+    return setAnswer;
+  }
   void OnLiveInformation(const std::string& text) override { liveInfo.push_back(text); }
   bool TakeLiveImage(const QImage& image) override {
     pictures.push_back(image);
@@ -141,6 +164,8 @@ struct UnitFixture {
       return choiceAnswer;
     };
     hosts.now = [] { return std::time_t{1797419045}; };  // 2026-12-16 11:04:05 UTC
+    hosts.autoSeqLog = [this](const std::string& line) { seqLog.push_back(line); };
+    hosts.connectionMade = [this] { return connectionMade; };
     ZeloBarControllers c;
     c.v5 = [this] {
       auto ctl = std::make_unique<FakeServerCtl>(false);
@@ -171,7 +196,8 @@ struct UnitFixture {
   ZeloBarOptions options;
   FakeMainFrame frame;
   WarningLines warnings;
-  std::vector<std::string> questions, questionButtons;
+  std::vector<std::string> questions, questionButtons, seqLog;
+  bool connectionMade = false;
   int choiceAnswer = 0;
   FakeServerCtl* v5 = nullptr;
   LiveServerCtl* v6 = nullptr;
@@ -318,6 +344,32 @@ TEST(MultiHead, ReductionsKeepOneHeadPerBodyAndThePairNeedsKindsTwoAndFour) {
   EXPECT_EQ(f.bar->HasHeadPair({&a}, "7"), 0);
 }
 
+TEST(MultiHead, De5CustomFramesAreResetOncePerBodyAfterTheNotice) {
+  UnitFixture f;
+  UnitDoc& head2 = f.Doc(kDocTypeQv, 1, "qv5", "7", "DE5 left");
+  UnitDoc& head4 = f.Doc(kDocTypeQv, 2, "qv5", "7", "DE5 right");
+  UnitDoc& plain = f.Doc(kDocTypeQv, 3, "qv8", "8", "Other");
+  head2.m_tableEntry.headKind = 2, head4.m_tableEntry.headKind = 4;
+  for (UnitDoc* d : {&head2, &head4, &plain}) {
+    d->paramTexts[2514] = "TRUE";
+    d->customFrame[0] = 2000, d->customFrame[1] = 512, d->customFrame[2] = 256;
+    d->Answer("GetFrameSizeText", std::string("CUSTOM"));
+    d->Answer("SetRecordRateText", int64_t{1});
+    d->Answer("SetFrameSizeText", int64_t{1});
+  }
+  pw::MessageBoxScript script;
+  EXPECT_EQ(f.bar->ResetQv5FrameSizes(), 1);
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(script.calls()[0].text,
+            "The custom frame of the following DE-5 cameras is reset to 1000 pps and 640x480.\n\n"
+            "1. DE5 left          CUSTOM  2000* 512x256*\n"
+            "2. DE5 right         CUSTOM  2000* 512x256*\n"
+            "\n\nSet the custom frame of these cameras again if it is needed.");
+  EXPECT_EQ(std::count(head2.calls.begin(), head2.calls.end(), "SetFrameSizeText"), 1);
+  EXPECT_EQ(std::count(head4.calls.begin(), head4.calls.end(), "SetFrameSizeText"), 0);  // a head of kind 4
+  EXPECT_EQ(std::count(plain.calls.begin(), plain.calls.end(), "SetFrameSizeText"), 0);   // not a DE-5
+}
+
 // ---- per-unit settings ----
 
 TEST(Units, TimeStampsOncePerUnitWithThePinnedClock) {
@@ -424,6 +476,183 @@ TEST(CommonSettings, ChoicesAreMergedWithoutRepeatsInTheKindsOrder) {
   EXPECT_EQ(f.bar->CollectChoices(4, out), 1);
   EXPECT_EQ(out, (std::vector<std::string>{"1280x1024", "1280x720", "640x480", "CUSTOM"}));
   EXPECT_EQ(f.bar->CollectChoices(9, out), 0);  // nobody offers kind 9
+}
+
+// ---- live display and synchronisation settings of every camera ----
+
+TEST(AllCameras, QvSyncGroupsAndRecordingMethods) {
+  UnitFixture f;
+  UnitDoc& two = f.Doc(kDocTypeQv, 2, "qv8", "2");
+  UnitDoc& three = f.Doc(kDocTypeQv, 3, "qv8", "3");
+  UnitDoc& four = f.Doc(kDocTypeQv, 4, "qv8", "4");
+  two.values["SyncMode"] = three.values["SyncMode"] = "EXT";
+  two.values["IrigSync"] = three.values["IrigSync"] = "OFF";
+  four.values["SyncMode"] = "INT";
+  EXPECT_EQ(f.bar->GroupQvSync(), 0);  // node 4 could not be placed
+  EXPECT_EQ(f.bar->QvSyncMaster(), 2);
+  EXPECT_EQ(f.bar->QvSyncSlaves(), std::vector<int>{3});
+
+  const std::pair<const char*, const char*> methods[] = {
+      {"NORMAL(A)", "NORMAL"}, {"EVENT(L)", "EVENT"}, {"BURST(L)", "BURST"}, {"MULTIS(A)", "MULTI(A)"},
+      {"NORMAL", ""},          {"burst(l)", ""}};
+  for (const auto& [in, out] : methods) EXPECT_EQ(CZeloBar::NormalizeRecMethod(in), out) << in;
+
+  two.values["RecMethod"] = "BURST(L)";
+  three.values["RecMethod"] = "NORMAL";
+  four.SetConnected(false);
+  four.values["RecMethod"] = "EVENT(A)";
+  f.bar->SetAutoSequence(true);
+  two.m_tableEntry.name = "Left";
+  two.paramTexts[1017] = " qv8 ";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  EXPECT_EQ(f.bar->NormalizeQvRecMethods(), 1);
+  EXPECT_EQ(two.sets, std::vector<std::string>{"RecMethod=BURST"});
+  EXPECT_TRUE(three.sets.empty());
+  EXPECT_TRUE(four.sets.empty());
+  EXPECT_EQ(f.seqLog, std::vector<std::string>{"20261216110405 : qv8 2 Left RecMethod Changed  BURST(L) -> BURST [17]"});
+}
+
+TEST(AllCameras, JdTimeCodeAndStartTriggerModes) {
+  UnitFixture f;
+  int timeCode = 0, startTrigger = 0;
+  EXPECT_EQ(f.bar->GetJdSyncModes(timeCode, startTrigger), 1);
+  EXPECT_EQ(timeCode, -2);
+  EXPECT_EQ(startTrigger, -2);
+  const char* masks[] = {"00001", "00001", "11011"};
+  for (uint16_t n = 1; n <= 3; ++n) {
+    UnitDoc& d = f.Doc(kDocTypeJd, n, "jdk4", std::to_string(n));
+    d.paramTexts[1043] = masks[n - 1];
+    d.values["EstMode"] = "ON";
+  }
+  f.bar->GetJdSyncModes(timeCode, startTrigger);
+  EXPECT_EQ(timeCode, -1);
+  EXPECT_EQ(startTrigger, 4);
+  f.bar->SetJdSyncModes(1, -1);
+  EXPECT_EQ(f.docs[0]->writes, std::vector<std::string>{"1043=10001"});
+  EXPECT_TRUE(f.docs[2]->writes.empty());  // already IRIG
+  f.bar->GetJdSyncModes(timeCode, startTrigger);
+  EXPECT_EQ(timeCode, 1);
+}
+
+TEST(IoSignals, CommonValuesOfTheCameras) {
+  UnitFixture f;
+  UnitDoc& a = f.Doc(kDocTypeQv, 1, "qv8", "1");
+  UnitDoc& b = f.Doc(kDocTypeWk, 1, "wk3", "2");
+  a.paramTexts[1095] = b.paramTexts[1095] = "5";
+  a.paramTexts[1096] = "5", b.paramTexts[1096] = "7";
+  a.values["TrigSel"] = "TRIG1", b.values["TrigSel"] = "TRIG1";
+  a.values["TrigJ1"] = "POSI", b.values["TrigJ1"] = "NEGA";
+  CIoParamEx io;
+  f.bar->GetIoSignals(io, true);
+  EXPECT_EQ(io.triggerFilter, "0.5");
+  EXPECT_EQ(io.estFilter, "---");
+  EXPECT_EQ(io.triggerSelect, 1);
+  EXPECT_EQ(io.triggerJ1, -1);
+  EXPECT_EQ(io.triggerJ3, -2);  // nobody told
+
+  // Two cameras of one unit: only the first counts.
+  UnitDoc& c = f.Doc(kDocTypeQv, 2, "qv8", "1");
+  c.paramTexts[1095] = "9";
+  f.bar->GetIoSignals(io, true);
+  EXPECT_EQ(io.triggerFilter, "0.5");
+}
+
+TEST(IoSignals, WritersReachTheRightCameras) {
+  UnitFixture f;
+  UnitDoc& da8 = f.Doc(kDocTypeQv, 1, "qv8", "1");
+  UnitDoc& qv = f.Doc(kDocTypeQv, 2, "qv5", "2");
+  UnitDoc& wk = f.Doc(kDocTypeWk, 1, "wk3", "3");
+  CIoParamEx io;
+  io.SetNone();
+  io.triggerSelect = 4;  // BOTH
+  io.triggerJ1 = 2, io.triggerJ3 = 1;
+  EXPECT_EQ(f.bar->SetIoSignals(io), 1);
+  EXPECT_EQ(da8.writes, std::vector<std::string>{"TrigIfEx=BOTH,POSI,NEGA"});
+  EXPECT_EQ(qv.writes, std::vector<std::string>{"TrigIf=,POSI,NEGA"});
+  EXPECT_EQ(wk.writes, std::vector<std::string>{"TrigIf=,POSI,NEGA"});
+
+  for (UnitDoc* d : {&da8, &qv, &wk}) d->writes.clear();
+  io.SetNone();
+  io.estSelect = 2, io.estJ1 = 2;
+  f.bar->SetIoEst(io, 1);
+  for (UnitDoc* d : {&da8, &qv, &wk}) EXPECT_EQ(d->writes, std::vector<std::string>{"EST=OFF,POSI,"});
+  for (UnitDoc* d : {&da8, &qv, &wk}) d->writes.clear();
+  io.SetNone();
+  io.triggerFilter = "0.5";
+  f.bar->SetIoFilters(io);
+  EXPECT_EQ(wk.writes, std::vector<std::string>{"1095=5"});
+}
+
+TEST(IoSignals, SynchronisationSources) {
+  UnitFixture f;
+  UnitDoc& da8 = f.Doc(kDocTypeQv, 1, "qv8", "1");
+  da8.values["TrigSync"] = "ON";
+  da8.values["TimeSource"] = "Internal Sync Time";
+  da8.values["EstSource"] = "OFF";
+  da8.values["EstView"] = "INT";
+  int time = 0, est = 0, view = 0;
+  EXPECT_EQ(f.bar->GetSyncSources(time, est, view), 1);
+  EXPECT_EQ(time, 4);  // Trigger Reset
+  EXPECT_EQ(est, 1);
+  EXPECT_EQ(view, 1);
+  UnitDoc& wk = f.Doc(kDocTypeWk, 1, "wk3", "2");
+  wk.values["TimeSource"] = "Internal Sync Time";
+  wk.values["EstSource"] = "OFF";
+  wk.values["EstSync"] = "CLK";
+  wk.values["EstView"] = "EST";
+  f.bar->GetSyncSources(time, est, view);
+  EXPECT_EQ(time, -1);
+  EXPECT_EQ(est, 5);  // a camera synchronises EST by clock
+  EXPECT_EQ(view, -1);
+
+  // Before a connection was made no time source is written; the others are.
+  EXPECT_EQ(f.bar->SetSyncSources(1, -1, 4), 0);
+  EXPECT_EQ(da8.writes, std::vector<std::string>{"EstView=EST"});
+  f.connectionMade = true;
+  da8.writes.clear();
+  f.bar->SetSyncSources(1, 9, 9);
+  EXPECT_EQ(da8.writes, std::vector<std::string>{"TimeSource=Internal Sync Time"});
+}
+
+TEST(OptionWriters, EachCameraOnceInItsModesWithTheCamerasBitsKept) {
+  UnitFixture f;
+  UnitDoc& first = f.Doc(kDocTypeQv, 1, "qv8", "1");
+  UnitDoc& sameCamera = f.Doc(kDocTypeQv, 2, "qv8", "1");
+  UnitDoc& playing = f.Doc(kDocTypeQv, 3, "qv8", "3");
+  playing.m_strState = "PLAY";
+  EXPECT_EQ(f.bar->SetQvServerMode(true), 1);
+  EXPECT_EQ(first.writes, std::vector<std::string>{"1553=PRESERVE"});
+  EXPECT_TRUE(sameCamera.writes.empty());
+  EXPECT_TRUE(playing.writes.empty());  // neither READY nor VIEW
+
+  first.writes.clear();
+  EXPECT_EQ(f.bar->SetQvExpMode(0), 0);
+  EXPECT_EQ(f.bar->SetQvFszcMode("MAYBE"), 0);
+  EXPECT_TRUE(first.writes.empty());
+  EXPECT_EQ(f.bar->SetQvExpMode(2), 1);
+  EXPECT_EQ(f.bar->SetQvExpMode(2), 1);  // unchanged: written once
+  EXPECT_EQ(first.writes, std::vector<std::string>{"2056=LEGACY2"});
+
+  first.writes.clear(), playing.writes.clear();
+  first.paramTexts[1087] = "37";   // bits 0, 2 and 5
+  playing.paramTexts[1087] = "96";  // bits 5 and 6
+  EXPECT_EQ(f.bar->SetQvWarningBits(3), 1);  // any mode
+  EXPECT_EQ(first.writes, std::vector<std::string>{"1087=35"});
+  EXPECT_EQ(playing.writes, std::vector<std::string>{"1087=99"});
+  std::vector<int> flags;
+  f.bar->GetQvWarningFlags(flags);
+  EXPECT_EQ(flags, (std::vector<int>{1, 1, 0, 0, 0}));
+
+  // A refused date-time reference is reported after all cameras.
+  first.setAnswer = 0;
+  OsdParam osd;
+  osd.Clear();
+  osd.iboxDateTime = "CRNT";
+  pw::MessageBoxScript script;
+  f.bar->SetQvOsd(osd, true);
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(script.calls()[0].text, "It fails in the setting of the DATETIME Display when recording. ");
 }
 
 // ---- JD synchronisation roles ----
