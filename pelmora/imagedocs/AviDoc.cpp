@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/ExposureDisplay.h"
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/imagedocs/AviInformation.h"
 #include "pelmora/settings/AppOptions.h"
@@ -229,6 +230,7 @@ bool CAviDoc::ShowPackedFrame(const uint8_t* buffer, size_t size, const FramePos
     });
     return false;
   }
+  bitmap = ApplyExposureDisplay(*this, std::move(bitmap));
   DrawMarkIfMarked(bitmap.get(), pos);
   SetFrameBitmap(std::move(bitmap));
   return true;

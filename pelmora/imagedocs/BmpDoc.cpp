@@ -8,6 +8,7 @@
 
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/ExposureDisplay.h"
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/imagedocs/SequenceFiles.h"
 #include "pelmora/settings/AppOptions.h"
@@ -213,6 +214,7 @@ void CBmpDoc::LoadFrame(const FramePos& pos) {
     MakeNoImageBitmap();
     return;
   }
+  bitmap = ApplyExposureDisplay(*this, std::move(bitmap));
   DrawMarkIfMarked(bitmap.get(), pos);
   SetFrameBitmap(std::move(bitmap));
 }

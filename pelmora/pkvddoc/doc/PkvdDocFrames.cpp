@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pelmora/docview/ExposureDisplay.h"
 #include "pelmora/pkvddoc/FrameCompose.h"
 #include "pelmora/pkvddoc/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -129,7 +130,7 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
       if (PlaceOnCanvas24(frame, canvas, x, y, canvasColour_)) frame = std::move(canvas);
     }
   }
-  auto bitmap = std::make_unique<gdi::Bitmap>(std::move(frame));
+  gdi::BitmapPtr bitmap = ApplyExposureDisplay(*this, std::make_unique<gdi::Bitmap>(std::move(frame)));
   if (superimposeType_ > 0) {
     UpdateSuperimposeContent(pos, false, false);
     DrawSuperimpose(bitmap.get());
