@@ -35,8 +35,9 @@ ZeloFrameOptions CurrentZeloFrameOptions() {
 
 CZeloChildFrame::CZeloChildFrame(QWidget* parent) : CDevCtrlChildFrame(parent) {
   // The frame's messages go through its own map first.
-  m_target = std::make_unique<pw::WindowTarget>(
-      [this](pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) { return OnZeloMessage(message, wParam, lParam); });
+  m_target = std::make_unique<pw::WindowTarget>([this](pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) {
+    return OnZeloMessage(message, wParam, lParam);
+  });
   RegisterZeloCommands();
 }
 
@@ -69,7 +70,9 @@ bool CZeloChildFrame::PreTranslateMessage(UINT message, int key, QWidget* focus)
   return false;
 }
 
-bool CZeloChildFrame::ApplyFocusedEdit() { return PreTranslateMessage(kZfKeyDown, kZfKeyReturn, QApplication::focusWidget()); }
+bool CZeloChildFrame::ApplyFocusedEdit() {
+  return PreTranslateMessage(kZfKeyDown, kZfKeyReturn, QApplication::focusWidget());
+}
 
 void CZeloChildFrame::OnCloseFrame() {
   CZeloDoc* doc = GetZeloDoc();

@@ -3,7 +3,6 @@
 // switches, and the operator's VIEW / ARM, Trigger and play requests, which go to the bar.
 
 #include <QWidget>
-
 #include <string>
 #include <vector>
 
@@ -110,7 +109,9 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
   doc->UpdateCameraMode(doc->GetModeValue());
   doc->SetNotifyEnable(true);
   // 2.
-  if (devMain) devMain->ShowMessageWindow(ZaFormat(LoadFrameString(kZaStringSettingParameters, "Setting parameters to '%s' ..."), doc->GetDisplayName()));
+  if (devMain)
+    devMain->ShowMessageWindow(
+        ZaFormat(LoadFrameString(kZaStringSettingParameters, "Setting parameters to '%s' ..."), doc->GetDisplayName()));
   // 3. The settings the document keeps.
   doc->InitCustomShutter();
   doc->IsCustomShutterValid();
@@ -134,9 +135,10 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
   bool markConnected = true;
   if (!app || app->IsLiveOn()) {
     if (doc->SetLiveImage(true) != 1) {
-      pw::messageBox(ZaFormat(LoadFrameString(kZaStringLiveStartFailed, "The start of the camera live failed.\n[%s]\n\n[%d]"),
-                              doc->GetDisplayName(), doc->m_nNode),
-                     {}, pw::MB_OK, this);
+      pw::messageBox(
+          ZaFormat(LoadFrameString(kZaStringLiveStartFailed, "The start of the camera live failed.\n[%s]\n\n[%d]"),
+                   doc->GetDisplayName(), doc->m_nNode),
+          {}, pw::MB_OK, this);
     } else {
       doc->SetLiveSettingsNoWait(doc->GetLiveAreaText(-1));
       if (options.initLiveRedraw != 0) doc->SetLive(true, 0, 1);
@@ -291,8 +293,9 @@ int CZeloChildFrame::SwitchLiveOutput(bool switchOutput, bool redraw) {
     QWidget* window = devMain ? devMain->Window() : nullptr;
     EnableCommandWindow(1, window, true);
     if (devMain) {
-      devMain->ShowMessageWindow(ZaFormat(LoadFrameString(kZaStringLiveOutput, "A Live/VideoOut is changed to\n %s and it is inside."),
-                                          doc->GetDisplayName()));
+      devMain->ShowMessageWindow(
+          ZaFormat(LoadFrameString(kZaStringLiveOutput, "A Live/VideoOut is changed to\n %s and it is inside."),
+                   doc->GetDisplayName()));
     }
     const ZeloFrameOptions options = CurrentZeloFrameOptions();
     if (options.videoSel != 0 && options.videoOut == 0 && bar) bar->SetVideoOut(doc->m_nNode);

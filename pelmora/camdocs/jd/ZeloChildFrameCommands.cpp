@@ -62,8 +62,10 @@ void CZeloChildFrame::RegisterZeloCommands() {
     CZeloDoc* d = doc();
     bool enable = false;
     if (d && !m_bCamBusy) {
-      if (d->IsStateReady()) enable = true;
-      else if (d->IsStatePlay()) enable = ZcIsReversePlayRate(d);
+      if (d->IsStateReady())
+        enable = true;
+      else if (d->IsStatePlay())
+        enable = ZcIsReversePlayRate(d);
     }
     ui.Enable(enable);
   });
@@ -74,8 +76,10 @@ void CZeloChildFrame::RegisterZeloCommands() {
     CZeloDoc* d = doc();
     bool enable = false;
     if (d && d->playing.load() == 0) {
-      if (AllCamerasIn("READY")) enable = true;
-      else if (AllCamerasIn("ARM")) enable = d->GetRecTriggerSelectText() != "BURST";
+      if (AllCamerasIn("READY"))
+        enable = true;
+      else if (AllCamerasIn("ARM"))
+        enable = d->GetRecTriggerSelectText() != "BURST";
     }
     ui.Enable(enable);
   });
@@ -126,7 +130,8 @@ void CZeloChildFrame::RegisterZeloCommands() {
   OnUpdateCommandRange(kZcSegmentFirst, kZcSegmentLast, [=, this](CCmdUI& ui) {
     CZeloDoc* d = doc();
     ui.Enable(d && d->IsIdle());
-    if (d && (d->m_nOptionFlags & 1) != 0) ui.SetCheck((1 << (ui.GetID() - kZcSegmentFirst)) == m_nSegmentCount ? 1 : 0);
+    if (d && (d->m_nOptionFlags & 1) != 0)
+      ui.SetCheck((1 << (ui.GetID() - kZcSegmentFirst)) == m_nSegmentCount ? 1 : 0);
   });
   // Items from kFirstUnhandledId on ("x512", "x1024", a ninth rebuilt segment item) have no
   // handler here and stay disabled.
@@ -168,8 +173,8 @@ bool CZeloChildFrame::StartReversePlay(bool loop) {
   const int32_t packed = doc->GetParamLong(jdid::kPlayRate);
   const int16_t numerator = ZcRateNumerator(packed);
   if (numerator > 0) {
-    const uint32_t reverse = (static_cast<uint32_t>(static_cast<uint16_t>(-numerator)) << 16) |
-                             (static_cast<uint32_t>(packed) & 0xFFFF);
+    const uint32_t reverse =
+        (static_cast<uint32_t>(static_cast<uint16_t>(-numerator)) << 16) | (static_cast<uint32_t>(packed) & 0xFFFF);
     if (doc->SetParamLong(jdid::kPlayRate, static_cast<int32_t>(reverse)) != 1) return false;
   }
   return (loop ? doc->LoopPlayAndWait() : doc->PlayAndWait()) == 1;

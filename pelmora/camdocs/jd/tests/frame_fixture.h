@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -48,7 +47,9 @@ class RecordingZeloBar : public pelmora::IZeloFrameBar {
   void UpdateDocumentState(pelmora::CDevCtlDoc*) override { events.push_back("UpdateDocumentState"); }
   bool IsDownloading() override { return downloading; }
   bool IsAutoSequenceRunning() override { return autoSequence; }
-  void EnableMainWindow(bool enable) override { events.push_back(enable ? "EnableMainWindow 1" : "EnableMainWindow 0"); }
+  void EnableMainWindow(bool enable) override {
+    events.push_back(enable ? "EnableMainWindow 1" : "EnableMainWindow 0");
+  }
   void NoteArm() override { events.push_back("NoteArm"); }
   void NoteDocState(pelmora::CDevCtlDoc*) override { events.push_back("NoteDocState"); }
   void RefreshSegmentPanels() override { events.push_back("RefreshSegmentPanels"); }
@@ -98,10 +99,14 @@ class RecordingZeloMain : public pelmora::IZeloFrameMain {
   void SetSliderSubRange(const pelmora::FramePos& a, const pelmora::FramePos& b) override {
     events.push_back("SliderSubRange " + PosText(a) + " " + PosText(b));
   }
-  void SetSliderBlocks(int kind, pelmora::CDevCtlDoc*) override { events.push_back("SliderBlocks " + std::to_string(kind)); }
+  void SetSliderBlocks(int kind, pelmora::CDevCtlDoc*) override {
+    events.push_back("SliderBlocks " + std::to_string(kind));
+  }
   void SetSliderTimeText(const std::string& text) override { events.push_back("SliderTimeText " + text); }
   void EnableSlider(bool enable) override { events.push_back(enable ? "EnableSlider 1" : "EnableSlider 0"); }
-  void SetCurrentPosition(const pelmora::FramePos& pos) override { events.push_back("CurrentPosition " + PosText(pos)); }
+  void SetCurrentPosition(const pelmora::FramePos& pos) override {
+    events.push_back("CurrentPosition " + PosText(pos));
+  }
   void UpdateCounterDisplay() override { events.push_back("UpdateCounterDisplay"); }
   void SetButtonIcon(int id, int icon) override {
     events.push_back("Icon " + std::to_string(id) + " " + std::to_string(icon));
@@ -110,8 +115,12 @@ class RecordingZeloMain : public pelmora::IZeloFrameMain {
     events.push_back("EnableButton " + std::to_string(id) + (enable ? " 1" : " 0"));
   }
   void SetPlayStateDisplay(int state) override { events.push_back("PlayState " + std::to_string(state)); }
-  void EnableSegmentControls(bool enable) override { events.push_back(enable ? "SegmentControls 1" : "SegmentControls 0"); }
-  void SetFrameEditsReadOnly(bool readOnly) override { events.push_back(readOnly ? "EditsReadOnly 1" : "EditsReadOnly 0"); }
+  void EnableSegmentControls(bool enable) override {
+    events.push_back(enable ? "SegmentControls 1" : "SegmentControls 0");
+  }
+  void SetFrameEditsReadOnly(bool readOnly) override {
+    events.push_back(readOnly ? "EditsReadOnly 1" : "EditsReadOnly 0");
+  }
   void SetFrameValues(const pelmora::FramePos& a, const pelmora::FramePos& b, const pelmora::FramePos& c) override {
     events.push_back("FrameValues " + PosText(a) + " " + PosText(b) + " " + PosText(c));
   }
