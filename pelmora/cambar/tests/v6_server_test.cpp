@@ -26,6 +26,7 @@ class BarWithV6Camera : public ::testing::Test {
     v6cam::Options options;
     options.deviceType = "wk3 ";
     options.ttdbFolder = TVX_TTDB_DIR;
+    options.headSlots = static_cast<uint8_t>(heads == 0 ? 1 : heads);
     camera = std::make_unique<v6cam::V6Camera>(options);
     ASSERT_TRUE(camera->Start()) << camera->Error();
     CamCtlTestEnv::SetDword(kV6Key, "FindUDPPort", camera->SearchPort());
@@ -39,10 +40,12 @@ class BarWithV6Camera : public ::testing::Test {
     doc->controller = ctl;
     bar->bar->observer = [this](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
     std::vector<CZeloV6Device> records;
-    records.emplace_back("wk3 ", 1, "127.0.0.1", 0xFFFF, 0, 1, 1, -1);
+    if (heads == 0) records.emplace_back("wk3 ", 1, "127.0.0.1", 0xFFFF, 0, 1, 1, -1);
+    for (int h = 1; h <= heads; ++h) records.emplace_back("wk3 ", 1, "127.0.0.1", static_cast<uint16_t>(h), 0, 1, 1, -1);
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(PumpUntil([this] { return Seen(App(0x15), NodeHigh(1, 0)); }));
-    bar->bar->SetConnectedCounts(0, 0, 1, 0);
+    for (int n = 1; n <= static_cast<int>(records.size()); ++n)
+      ASSERT_TRUE(PumpUntil([this, n] { return Seen(App(0x15), NodeHigh(n, 0)); }));
+    bar->bar->SetConnectedCounts(0, 0, static_cast<int>(records.size()), 0);
   }
   void TearDown() override {
     if (ctl) ctl->Manager()->Disconnect(0);
@@ -66,6 +69,7 @@ class BarWithV6Camera : public ::testing::Test {
     return n;
   }
 
+  int heads = 0;  // 0: a camera without head numbers
   std::unique_ptr<v6cam::V6Camera> camera;
   std::unique_ptr<BarFixture> bar;
   CZeloV6Ctl* ctl = nullptr;
@@ -125,6 +129,26 @@ TEST_F(BarWithV6Camera, LiveImagesArePolledIntoTheDocument) {
   bar->bar->SetWkLive(0, 0);
   EXPECT_FALSE(ctl->GetBoolean(1, kIdLive));
   bar->bar->StopLivePoll();
+}
+
+class BarWithTwoHeadV6Camera : public BarWithV6Camera {
+ protected:
+  void SetUp() override {
+    heads = 2;
+    BarWithV6Camera::SetUp();
+  }
+};
+
+// Two nodes of one camera unit: excluding either leaves the whole unit alone.
+TEST_F(BarWithTwoHeadV6Camera, VideoOutputSkipsTheExcludedNodesWholeUnit) {
+  camera->tt.SetValue("G_VIDEOSEL", {"OFF"});
+  ASSERT_TRUE(ctl->InquiryAndWait(1, 1026, ""));
+  bar->bar->SetWkVideoOut(1, 2, false);
+  EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "OFF");
+  bar->bar->SetWkVideoOut(1, 0, false);
+  EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "ON");
+  bar->bar->SetWkVideoOut(0, 1, false);  // node 1 excluded: node 2 of its unit too
+  EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "ON");
 }
 
 }  // namespace
