@@ -343,6 +343,28 @@ TEST_F(FrameFixture, DetachAndReleaseTakeTheCameraDown) {
   EXPECT_EQ(doc.m_strState, "Detached");
 }
 
+TEST_F(FrameFixture, ALiveSwitchGivesThePositionBackExceptToUnitModels) {
+  const struct {
+    const char* type;
+    bool resent;
+  } cases[] = {{"jdp5", false}, {"jdq5", false}, {"jdu5", false}, {"jdr5", true}, {"jdt4", true}};
+  for (const auto& c : cases) {
+    camera->texts[jdid::kDeviceType] = c.type;
+    camera->sets.clear();
+    devMain.events.clear();
+    EXPECT_EQ(frame->SwitchLiveOutput(true, false), 1);
+    const bool resent = std::find(camera->sets.begin(), camera->sets.end(), "3004=0") != camera->sets.end();
+    EXPECT_EQ(resent, c.resent) << c.type;
+    ASSERT_FALSE(devMain.events.empty());
+    EXPECT_EQ(devMain.events.front().rfind("show:A Live/VideoOut is changed to", 0), 0u) << c.type;
+    EXPECT_EQ(devMain.events.back(), "close");
+  }
+  EXPECT_TRUE(bar.Has("SetVideoOut 1")) << "VIDEOSEL on, VIDEO_OUT off";
+  EXPECT_EQ(devMain.waitDepth, 0);
+  doc.m_bCameraAttached = 0;
+  EXPECT_EQ(frame->SwitchLiveOutput(true, false), 0) << "a camera not attached";
+}
+
 // --- requests ---
 
 TEST_F(FrameFixture, ViewArmOutsideReadyAndViewEndsItsWaitAtOnce) {
