@@ -3,6 +3,7 @@
 
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 
+#include <QCloseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,8 +89,14 @@ CZeloV5ChildFrame::CZeloV5ChildFrame(QWidget* parent) : CDevCtrlChildFrame(paren
 }
 
 CZeloV5ChildFrame::~CZeloV5ChildFrame() {
+  OnDestroyFrame();
   // The open Detail settings dialog goes with the frame (the base deletes m_pCustomFrameWnd).
   m_target.reset();
+}
+
+void CZeloV5ChildFrame::closeEvent(QCloseEvent* event) {
+  OnCloseFrame();
+  CDevCtrlChildFrame::closeEvent(event);
 }
 
 CZeloV5Doc* CZeloV5ChildFrame::GetV5Doc() const { return dynamic_cast<CZeloV5Doc*>(GetDevDoc()); }

@@ -22,6 +22,7 @@
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 
+class QCloseEvent;
 class QWidget;
 
 namespace pelmora {
@@ -79,6 +80,8 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame {
   bool IsWarningEnabled(const std::string& line) override;
   std::string FormatWarningLine(const std::string& line) override;
   void OnMDIActivate(bool activate) override;
+  // The common frame's play-bar update runs the QV frame's UpdatePlayBar.
+  void UpdatePlaybackBar(bool enable) override;
   void OnViewArm() override;
   void OnTrigger() override;
   bool StartView() override;
@@ -150,6 +153,7 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame {
   // --- end of engineer L2 ---
 
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void RegisterV5Commands();
   // The common frame's jump commands, run for documents of a single chip.
   std::map<int, CCmdTarget::Handler> m_commonJumps;

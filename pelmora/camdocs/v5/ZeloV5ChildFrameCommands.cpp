@@ -111,6 +111,7 @@ void CZeloV5ChildFrame::RegisterV5Commands() {
 
   // Quick selects and dialogs.
   for (int id : {1569, 1570, 1571}) OnCommand(id, [this](int command) { OnQuickSelectChanged(command); });
+  OnCommand(1582, [this](int) { OnDetailSettings(); });
   OnCommand(1581, [this](int) { OnRecMethodBlocks(); });
   OnCommand(1799, [this](int) { OnCustomAoi(); });
   OnUpdateCommand(1799, [this](CCmdUI& ui) { OnUpdateCustomAoi(&ui); });

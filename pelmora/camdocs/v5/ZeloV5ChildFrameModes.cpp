@@ -238,10 +238,12 @@ void CZeloV5ChildFrame::OnFrameActivate(bool activate, QWidget* other) {
   }
 }
 
+void CZeloV5ChildFrame::UpdatePlaybackBar(bool enable) { UpdatePlayBar(enable); }
+
 void CZeloV5ChildFrame::UpdatePlayBar(bool enable) {
   CZeloV5Doc* doc = GetV5Doc();
   const bool connected = doc && doc->IsCameraConnected();
-  UpdatePlaybackBar(connected && enable);
+  CDevCtrlChildFrame::UpdatePlaybackBar(connected && enable);
   if (!doc) return;
   IZeloV5FrameBar* bar = V5Bar();
   IZeloV5FrameMain* main = V5Main();

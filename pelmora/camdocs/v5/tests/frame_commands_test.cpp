@@ -1,0 +1,227 @@
+// The QV camera frame's commands: the lock items over every camera, the live image size, the
+// luminance encoding with the custom LUT, the segment count, split display, the quick selects
+// with the AE / image-trigger exclusion and the custom frame dialog, and recording-setting
+// files of another camera.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "pelmora/camdocs/v5/tests/frame_fixture.h"
+
+namespace camdocs_test {
+namespace {
+
+namespace pw = platform::window;
+using V5FrameCommands = V5FrameFixture;
+
+TEST_F(V5FrameCommands, LockItemsFollowEveryCameraLockText) {
+  ScriptedV5Ctl otherCtl;
+  SplitV5Doc other;
+  ASSERT_TRUE(other.OnNewDocument());
+  other.m_nNode = 1;
+  other.BindController(nullptr, &otherCtl);
+  bar.v5Docs = {&doc, &other};
+  cam().values[1543] = "ZIVE";
+  otherCtl.camera->values[1543] = "NONE";
+  EXPECT_TRUE(Update(33002).IsEnabled());
+  EXPECT_TRUE(Update(33003).IsEnabled());
+  EXPECT_FALSE(Update(33004).IsEnabled());
+
+  // Lock: each camera not yet at the text gets it; the states are recomputed.
+  cam().values[1543] = "JPLK";
+  Run(33002);
+  EXPECT_TRUE(SetsOf(1543).empty());
+  ASSERT_EQ(otherCtl.camera->sets.size(), 1u);
+  EXPECT_EQ(otherCtl.camera->sets[0].second, "JPLK");
+  EXPECT_TRUE(bar.Has("UpdateDocStates all"));
+}
+
+TEST_F(V5FrameCommands, LiveSizeItemsCheckedByReductions) {
+  struct Row {
+    const char* text;
+    int checked;  // 0: none
+  } rows[] = {
+      {"0 0 640 480 16384 16384", 32888},
+      {"0 0 640 480 32768 32768", 32889},
+      {"0 0 640 480 65536 65536", 32890},
+      {"0 0 640 480 16384 32768", 0},
+  };
+  for (const Row& row : rows) {
+    cam().values[1079] = row.text;
+    for (int id = 32888; id <= 32890; ++id) {
+      const pelmora::CCmdUI ui = Update(id);
+      EXPECT_TRUE(ui.IsEnabled());
+      EXPECT_EQ(ui.GetCheck() != 0, id == row.checked) << row.text << " item " << id;
+    }
+  }
+  // Choosing 1/2 sends both reductions; a refusal is reported with the text sent.
+  cam().values[1079] = "0 0 640 480 16384 16384";
+  Run(32889);
+  ASSERT_EQ(SetsOf(1079).size(), 1u);
+  EXPECT_EQ(SetsOf(1079)[0].second, "0 0 640 480 32768 32768");
+  cam().refused.insert(1079);
+  Run(32890);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "LiveSettins Failed.\n0 0 640 480 65536 65536");
+}
+
+TEST_F(V5FrameCommands, CustomLutNeedsARecordingInReadyAndIsRestoredOnCancel) {
+  cam().values[3064] = "NORMAL";
+  cam().values[3071] = "1 2 3";  // a custom curve on the play side
+  cam().values[3055] = "12";
+  EXPECT_TRUE(Update(33115).IsEnabled());
+  cam().values[3501] = "1";  // the memory is empty
+  EXPECT_FALSE(Update(33115).IsEnabled());
+  EXPECT_FALSE(Update(33083).IsEnabled());
+  cam().values[3501] = "0";
+
+  // The camera shows the curve while the dialog is open; Cancel puts the old choice back.
+  Run(33115);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].dialog, pelmora::DevDialog::CustomLut);
+  EXPECT_EQ(dialogs.requests[0].option, 106);
+  const auto sets = SetsOf(3064);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].second, "CUSTOM");
+  EXPECT_EQ(sets[1].second, "NORMAL");
+
+  // OK keeps it.
+  cam().sets.clear();
+  dialogs.Answer(pelmora::DevDialogResult{pw::IDOK});
+  Run(33115);
+  ASSERT_EQ(SetsOf(3064).size(), 1u);
+  EXPECT_EQ(cam().values[3064], "CUSTOM");
+}
+
+TEST_F(V5FrameCommands, SegmentCountAsksAndResets) {
+  cam().values[1563] = "8GBx1 4GBx2 2GBx4";
+  cam().values[1069] = "1";
+  boxes.answer(pw::IDCANCEL);
+  Run(32929);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("Segment size change: 8GBx1 -> 4GBx2"), std::string::npos);
+  EXPECT_EQ(boxes.calls()[0].caption, "Warning");
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(devMain.waitDepth, 0);
+
+  boxes.answer(pw::IDOK);
+  Run(32929);
+  EXPECT_TRUE(bar.Has("RemoveSegmentRows"));
+  ASSERT_FALSE(cam().sets.empty());
+  EXPECT_EQ(cam().sets.front().second, "2");
+  EXPECT_EQ(doc.m_strSaveStatus, "Unsaved");
+  EXPECT_EQ(devMain.waitDepth, 0);
+}
+
+TEST_F(V5FrameCommands, SplitOfTheSecondFourWithFourChannelsSendsAnEmptyList) {
+  doc.split = true;
+  options.liveDisplay = false;  // no live frames to wait for
+  cam().values[1100] = "1 1 P1V1 1 0,1 2 P1V1 2 0,1 3 P1V1 3 0,1 4 P1V1 4 0,";
+  cam().values[1070] = "1 00000001";
+  Run(33141);
+  ASSERT_EQ(SetsOf(1070).size(), 1u);
+  EXPECT_EQ(SetsOf(1070)[0].second, "4 00000000");
+
+  cam().sets.clear();
+  Run(33140);
+  ASSERT_EQ(SetsOf(1070).size(), 1u);
+  EXPECT_EQ(SetsOf(1070)[0].second, "4 00001111");
+  EXPECT_TRUE(bar.Has("RefreshSplitComposer"));
+}
+
+TEST_F(V5FrameCommands, AeAgainstImageTriggerAsksWhichStays) {
+  QComboBox* ae = AddCombo(cameraBar, 1567, {"OFF", "LOW", "NORMAL", "HIGH"});
+  QComboBox* trigger = AddCombo(cameraBar, 1927, {"OFF", "LOW", "MID", "HIGH"});
+  cam().values[2052] = "OFF FULL NORMAL";
+  cam().values[2063] = "ON LOW";
+  doc.m_aeSetting.Parse(cam().values[2052]);
+
+  // Cancel: nothing is sent and the AE select shows the camera's setting again.
+  boxes.answer(pw::IDCANCEL);
+  ae->setCurrentText("HIGH");
+  frame->OnQuickSelectChanged(1567);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("AE cannot be used while using Image Trigger."), std::string::npos);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_NE(ae->currentText(), QStringLiteral("HIGH"));
+
+  // OK: image trigger off first, then AE (the select was refilled from the camera above).
+  ae->clear();
+  ae->addItems({"OFF", "LOW", "NORMAL", "HIGH"});
+  boxes.answer(pw::IDOK);
+  ae->setCurrentText("HIGH");
+
+  frame->OnQuickSelectChanged(1567);
+  ASSERT_FALSE(SetsOf(2063).empty());
+  EXPECT_EQ(SetsOf(2063).front().second.rfind("OFF", 0), 0u);
+  EXPECT_EQ(trigger->currentText(), QStringLiteral("OFF"));
+  EXPECT_FALSE(SetsOf(2052).empty());
+  EXPECT_EQ(devMain.waitDepth, 0);
+}
+
+// A factory that looks at the custom-rate button while the dialog runs.
+class ButtonWatchingFactory : public pelmora::IDevDialogFactory {
+ public:
+  explicit ButtonWatchingFactory(QAbstractButton* button) : button_(button), previous_(pelmora::SetDevDialogFactory(this)) {}
+  ~ButtonWatchingFactory() override { pelmora::SetDevDialogFactory(previous_); }
+  pelmora::DevDialogResult Run(const pelmora::DevDialogRequest& request) override {
+    dialogs.push_back(request.dialog);
+    checkedWhileOpen = button_->isChecked();
+    return {};
+  }
+  std::vector<pelmora::DevDialog> dialogs;
+  bool checkedWhileOpen = false;
+
+ private:
+  QAbstractButton* button_;
+  pelmora::IDevDialogFactory* previous_;
+};
+
+TEST_F(V5FrameCommands, CustomRateOpensTheCustomFrameDialogWithItsButtonChecked) {
+  QComboBox* rate = AddCombo(cameraBar, 1353, {"1000", "2000", "CUSTOM"});
+  QCheckBox* button = AddCheck(cameraBar, 1397);
+  ButtonWatchingFactory factory(button);
+  rate->setCurrentText("CUSTOM");
+  frame->OnQuickSelectChanged(1353);
+  ASSERT_EQ(factory.dialogs.size(), 1u);
+  EXPECT_EQ(factory.dialogs[0], pelmora::DevDialog::CustomFrame);
+  EXPECT_TRUE(factory.checkedWhileOpen);
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_TRUE(SetsOf(2020).empty());  // "CUSTOM" itself is never sent as a rate
+}
+
+TEST_F(V5FrameCommands, RecordSettingsOfAnotherCameraAreReported) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "v5frame_other.rec";
+  pelmora::CRecParam record;
+  record.SetItem(0, "OTHER");
+  record.SetItem(2, "9999");
+  ASSERT_TRUE(record.Save(path.string()));
+  struct ChoosingMain : pelmora::testing::RecordingFrameMain {
+    std::string file;
+    std::string ChooseRecordSettingFile() override { return file; }
+  } chooser;
+  chooser.file = path.string();
+  pelmora::CurrentDevFrameHosts().main = &chooser;
+  doc.m_tableEntry.name = "QV-A";
+  doc.m_tableEntry.cid = "1234";
+
+  Run(32900);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("another camera"), std::string::npos);
+  EXPECT_NE(boxes.calls()[0].text.find("OTHER"), std::string::npos);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(chooser.waitDepth, 0);
+
+  // In ARM the file is read and nothing is sent or said.
+  boxes.clear();
+  doc.m_strState = "ARM";
+  Run(32900);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_TRUE(cam().sets.empty());
+  pelmora::CurrentDevFrameHosts().main = &devMain;
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace camdocs_test

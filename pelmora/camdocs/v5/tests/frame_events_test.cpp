@@ -1,0 +1,186 @@
+// The QV camera frame following its camera: connection and disconnection with the state
+// colours, detach, the set-up after connection, the error box, the warning filter and VIEW /
+// ARM and Trigger by camera state.
+#include <gtest/gtest.h>
+
+#include "pelmora/camdocs/v5/tests/frame_fixture.h"
+
+namespace camdocs_test {
+namespace {
+
+namespace pw = platform::window;
+using pelmora::CZeloV5ChildFrame;
+using pelmora::ZeloV5StateColors;
+
+using V5FrameEvents = V5FrameFixture;
+
+TEST_F(V5FrameEvents, ConnectedRereadsTheModeAndMarksUnsaved) {
+  cam().values[1502] = "VIEW";
+  doc.m_strState = "READY";
+  frame->OnConnected(1, 0);
+  EXPECT_EQ(doc.m_strState, "VIEW");
+  EXPECT_EQ(doc.m_strSaveStatus, "Unsaved");
+  EXPECT_TRUE(bar.Has("UpdateDocStates"));
+
+  // Without a connection only the trace line is written.
+  bar.events.clear();
+  doc.m_strSaveStatus.clear();
+  cam().connected = false;
+  frame->OnConnected(1, 0);
+  EXPECT_TRUE(doc.m_strSaveStatus.empty());
+  EXPECT_TRUE(bar.events.empty());
+}
+
+TEST_F(V5FrameEvents, DisconnectedAndDetachLeaveDetachedWithTableOrDefaultColours) {
+  const ZeloV5StateColors table{1, 2, 3, 4, 5};
+  for (int i = 0; i < 5; ++i) doc.listColors[5 + i] = 100 + i;  // the document's defaults
+
+  app.colors["Detached"] = table;
+  frame->OnDisconnected(1, 0);
+  EXPECT_EQ(doc.m_strState, "Detached");
+  EXPECT_EQ(doc.listColors[0], 1u);
+  EXPECT_EQ(doc.listColors[4], 5u);
+  EXPECT_EQ(doc.m_nStatusCode, bar.stateCode);
+  EXPECT_FALSE(doc.IsSetUpComplete());
+
+  // Again, already detached, and now without a table entry: the defaults.
+  app.colors.clear();
+  frame->OnDisconnected(1, 0);
+  EXPECT_EQ(doc.m_strState, "Detached");
+  EXPECT_EQ(doc.listColors[0], 100u);
+  EXPECT_EQ(doc.listColors[4], 104u);
+
+  doc.m_strState = "READY";
+  doc.listColors[0] = 0;
+  frame->m_bCamBusy = 0;
+  EXPECT_EQ(frame->DetachCamera(), 1);
+  EXPECT_EQ(doc.m_strState, "Detached");
+  EXPECT_EQ(doc.listColors[0], 100u);
+  EXPECT_EQ(frame->m_bCamBusy, 1);
+  EXPECT_TRUE(bar.Has("UpdateDocStates all"));
+}
+
+TEST_F(V5FrameEvents, SetUpWithLiveDisplayOffPostsALiveImageOfMinusOne) {
+  options.liveDisplay = false;
+  doc.SetSetUpComplete(false);
+  frame->m_errorTexts.push_back("old");
+  EXPECT_EQ(frame->InitCameraFrame(), 1);
+  EXPECT_TRUE(doc.IsSetUpComplete());
+  EXPECT_TRUE(frame->m_errorTexts.empty());
+  EXPECT_EQ(frame->m_bCamBusy, 0);  // a recording is in memory
+  EXPECT_EQ(devMain.events.front().rfind("show:Setting parameters to '", 0), 0u);
+  EXPECT_EQ(devMain.events.back(), "close");
+  Pump();
+  ASSERT_EQ(frame->Count(CZeloV5ChildFrame::kMsgLiveImage), 1);
+  for (const auto& [message, wParam, lParam] : frame->received) {
+    if (message != CZeloV5ChildFrame::kMsgLiveImage) continue;
+    EXPECT_EQ(wParam, 0u);
+    EXPECT_EQ(lParam, -1);
+  }
+}
+
+TEST_F(V5FrameEvents, ErrorsQueuedBeforeReadyAppearInOneBox) {
+  // Errors of a recording gather while the camera is in ARM.
+  cam().values[1502] = "ARM";
+  frame->m_errorTexts = {"E1 first", "E2 second"};
+  frame->OnCameraModeChanged(1, 0);
+  EXPECT_TRUE(boxes.calls().empty());
+
+  cam().values[1502] = "READY";
+  frame->OnCameraModeChanged(1, 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "DrpError\nE1 first\nE2 second\n");
+  EXPECT_EQ(boxes.calls()[0].caption, "DrpError");
+  EXPECT_NE(boxes.calls()[0].style & pw::MB_ICONERROR, 0u);
+  EXPECT_TRUE(frame->m_errorTexts.empty());
+
+  // Reported once.
+  frame->OnCameraModeChanged(1, 0);
+  EXPECT_EQ(boxes.calls().size(), 1u);
+}
+
+TEST_F(V5FrameEvents, AWarningIsPostedOnceAndFilteredByOptionBitsAndTheCamera) {
+  frame->OnCameraWarning("11,Temperature,HIGH");
+  frame->OnCameraWarning("11,Temperature,HIGH");
+  EXPECT_EQ(frame->m_pendingList.size(), 1u);
+  frame->ClearWarningQueue();
+  Pump();
+  EXPECT_EQ(frame->Count(CZeloV5ChildFrame::kMsgCameraWarning), 1);
+
+  doc.m_tableEntry.name = "QV-A";
+  const std::string name = doc.GetDisplayName();
+  cam().values[1087] = "31";
+  struct Row {
+    int optionBits;
+    bool cameraShows;
+    const char* text;
+    std::string line;
+  } rows[] = {
+      {0x1F, true, "11,Temperature,HIGH", "[" + name + "]Temperature,HIGH\n"},
+      {0x1F & ~0x4, true, "11,Temperature,HIGH", ""},  // bit 2: warnings 10 to 13
+      {0x00, true, "3,Fan,STOP", "[" + name + "]Fan,STOP\n"},  // no option bit: the camera decides
+      {0x1F, false, "3,Fan,STOP", ""},
+      {0x1F, true, "3,Fan", ""},
+      {0x1F, true, "3,Fan,STOP,extra", ""},
+  };
+  for (const Row& row : rows) {
+    options.option.warningDisp = row.optionBits;
+    bar.warningShown = row.cameraShows;
+    bar.events.clear();
+    EXPECT_EQ(frame->FormatWarningLine(row.text), row.line) << row.text << " bits " << row.optionBits;
+  }
+  // The camera's flags reach the bar's filter.
+  options.option.warningDisp = 0x1F;
+  frame->FormatWarningLine("3,Fan,STOP");
+  EXPECT_TRUE(bar.Has("filter 3 31"));
+}
+
+TEST_F(V5FrameEvents, ViewArmRunsByStateAndEndsItsWaitWhenNothingStarts) {
+  // PLAY: nothing is sent and the wait cursor ends at once.
+  doc.m_strState = "PLAY";
+  frame->OnViewArm();
+  EXPECT_EQ(devMain.waitDepth, 0);
+  EXPECT_TRUE(cam().commands.empty());
+  EXPECT_FALSE(bar.Has("ViewAll"));
+
+  // READY: VIEW of every camera; the wait stays for the camera's mode change.
+  doc.m_strState = "READY";
+  frame->OnViewArm();
+  EXPECT_TRUE(bar.Has("ViewAll"));
+  EXPECT_EQ(devMain.waitDepth, 1);
+  EXPECT_EQ(frame->m_bDetailLocked, 1);
+  devMain.waitDepth = 0;
+
+  // VIEW: ARM; a failed Rec command is reported and unlocks the details.
+  doc.m_strState = "VIEW";
+  bar.armResult = 2;
+  frame->OnViewArm();
+  EXPECT_TRUE(bar.Has("ArmAll"));
+  ASSERT_FALSE(boxes.calls().empty());
+  EXPECT_EQ(boxes.calls().back().text, "Failed Rec Command");
+  EXPECT_EQ(frame->m_bDetailLocked, 0);
+  EXPECT_EQ(devMain.waitDepth, 0);
+}
+
+TEST_F(V5FrameEvents, TriggerRecordsInArmAndMovesToTheTriggerInReady) {
+  doc.m_strState = "ARM";
+  frame->OnTrigger();
+  EXPECT_TRUE(bar.Has("RecAll"));
+  EXPECT_EQ(devMain.waitDepth, 1);  // the camera's mode change ends it
+  devMain.waitDepth = 0;
+
+  doc.m_strState = "READY";
+  frame->OnTrigger();
+  EXPECT_EQ(devMain.waitDepth, 0);
+}
+
+TEST_F(V5FrameEvents, PcLockedMarkIsShownOnce) {
+  main.pcLocked = true;
+  frame->OnV5Message(CZeloV5ChildFrame::kMsgPcLocked, 0, 0);
+  frame->OnV5Message(CZeloV5ChildFrame::kMsgPcLocked, 0, 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "PC is locked. ");
+}
+
+}  // namespace
+}  // namespace camdocs_test
