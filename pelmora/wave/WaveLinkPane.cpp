@@ -168,10 +168,12 @@ void CWaveLinkPane::ShowDisplaySettings() {
   CWaveDataSet* data = shown_;
   if (!data) return;
   const GraphConfig copy = data->GetGraphConfig(0);
-  // The setting goes to the link's first graph and every document showing the data set.
+  // The setting goes to the link's first graph and every document showing the data set, and
+  // becomes the application's graph template (written to the options file at exit).
   auto apply = [data](const GraphConfig& config) {
     data->ReplaceGraphConfig(0, config);
     data->RefreshViews();
+    if (CWaveAddinHost* host = WaveAddinHost()) host->SetGraphTemplate(config);
   };
   CGVCfgDlg dialog(GraphBlocksOf(*data), copy, tabView_, nullptr, apply);
   const int result = SettingsDialogRunner() ? SettingsDialogRunner()(dialog) : dialog.exec();

@@ -19,6 +19,7 @@
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ShellServices.h"
 #include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/GraphSettingsDlg.h"
 #include "pelmora/wave/WaveFileSelect.h"
@@ -54,6 +55,7 @@ class WaveLinkTest : public ::testing::Test {
     world.reset();
     waveLinkServices() = WaveLinkServices{};
     CLuvexChildFrame::SaveListDialog() = {};
+    shellServices().addinHost.reset();
     host.reset();
     fs::remove_all(folder);
   }
@@ -170,6 +172,9 @@ TEST_F(WaveLinkTest, ARecordingShowsItsWaveformInThePaneAndDrivesIt) {
 }
 
 TEST_F(WaveLinkTest, DisplaySettingsApplyThenCancelRestoresAndOkKeeps) {
+  // The program's host keeps the graph template that the options file gets at exit.
+  RegisterWaveHost();
+  ASSERT_NE(WaveAddinHost(), nullptr);
   WriteVwf("d.vwf");
   auto* doc = world->Open("d_001.pkv", 1000);
   ASSERT_NE(doc, nullptr);
@@ -189,6 +194,7 @@ TEST_F(WaveLinkTest, DisplaySettingsApplyThenCancelRestoresAndOkKeeps) {
   EXPECT_TRUE(world->manager->RouteCommand(33025));
   EXPECT_EQ(seen, "Run 7");
   EXPECT_EQ(link->Data()->GetGraphConfig(0).GetTitle(), before);
+  EXPECT_EQ(WaveAddinHost()->GraphTemplate().GetTitle(), before);
   CWaveLinkPane::SettingsDialogRunner() = [](CGVCfgDlg& dialog) {
     dialog.EnsureInitialised();
     dialog.titleEdit->setText("Run 8");
@@ -198,6 +204,7 @@ TEST_F(WaveLinkTest, DisplaySettingsApplyThenCancelRestoresAndOkKeeps) {
   };
   EXPECT_TRUE(world->manager->RouteCommand(33025));
   EXPECT_EQ(link->Data()->GetGraphConfig(0).GetTitle(), "Run 8");
+  EXPECT_EQ(WaveAddinHost()->GraphTemplate().GetTitle(), "Run 8");
   CWaveLinkPane::SettingsDialogRunner() = {};
   // The pane's graphs are what the video export draws.
   auto* pane = dynamic_cast<CWaveLinkPane*>(doc->GetWavePane());
