@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "pelmora/shell/StringTable.h"
@@ -159,9 +160,10 @@ int COverExpoImageStatic::PositionOf(int value) const {
 int COverExpoImageStatic::ValueAt(int x) const {
   const int w = width();
   if (w <= 0) return 0;
+  // The nearest level, so a value's own position gives the value back.
   const double v = static_cast<double>(x) * kMaximum / w;
   if (v <= 0) return 0;
-  return std::min(kMaximum, static_cast<int>(v));
+  return std::min(kMaximum, static_cast<int>(std::lround(v)));
 }
 
 COverExpoImageStatic::Hit COverExpoImageStatic::HitTest(int x, int y) const {
