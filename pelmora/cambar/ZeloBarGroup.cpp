@@ -140,7 +140,12 @@ void CZeloBar::SetJdLive(int value, int excluded, bool wait) {
       // Stop, play, view, arm and loop play take a change of the live display.
       const int32_t mode = m_zeloCtl.GetLongValue(n, kParamJdMode);
       if (mode != 3 && mode != 4 && mode != 5 && mode != 6 && mode != 18) continue;
-      if (m_zeloCtl.SetLongAndWait(n, kParamJdLive, value) && value == 0) switchedOff = true;
+      if (!m_zeloCtl.SetLongAndWait(n, kParamJdLive, value)) {
+        const std::string name = entry.doc ? entry.doc->GetDisplayName() : "node " + std::to_string(node);
+        AddWarnings({"[" + name + "] live display " + std::to_string(value) + " was refused"});
+      } else if (value == 0) {
+        switchedOff = true;
+      }
     } catch (const ulvo::ulvoException& e) {  // a read the control refused
       Log("CZeloBar::SetJdLive: " + e.message);
     } catch (const std::exception& e) {
