@@ -12,6 +12,7 @@
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/wave/WaveHost.h"
+#include "pelmora/wave/WaveLinkPane.h"
 #include "pelmora/wave/WaveTabView.h"
 #include "platform/window/MessageBox.h"
 
@@ -66,7 +67,10 @@ bool CMWaveDoc::OnOpenDocument(const std::string& path) {
   SetRangeStart({0, first.FirstSample()});
   SetRangeEnd({0, first.LastSample()});
   currentPos.store({0, first.FirstSample()});
-  if (CMWaveTabView* pane = Pane()) pane->SetWaveData(data_);
+  if (CMWaveTabView* pane = Pane()) {
+    ApplyApplicationGraphOptions();
+    pane->SetWaveData(data_);
+  }
   if (CLuvexChildFrame* frame = GetViewFrame()) {
     frame->HideGraph(1);
     frame->ShowGraph();

@@ -6,6 +6,8 @@
 
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/src/DocServices.h"
+#include "pelmora/settings/AppOptions.h"
 #include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/GraphDrawer.h"
 #include "pelmora/wave/GraphSettingsDlg.h"
@@ -111,6 +113,7 @@ void CWaveLinkPane::ShowLink(IWaveLink* link) {
     return;
   }
   shown_ = waveLink->Data();
+  ApplyApplicationGraphOptions();
   document_ = std::make_unique<CLuvexWaveDocument>(doc);
   tabView_->SetDocument(document_.get());
   tabView_->SetWaveData(waveLink->Data());
@@ -188,6 +191,16 @@ void CWaveLinkPane::ShowDisplaySettings() {
 }
 
 WaveExportView* CWaveLinkPane::ExportView() { return tabView_->HasGraphList() ? tabView_ : nullptr; }
+
+void ApplyApplicationGraphOptions() {
+  const AppOptions* options = DocOptions();
+  if (!options) return;
+  GraphDisplaySettings settings = GetGraphDisplaySettings();
+  settings.cursorType = options->waveView.gcsType;
+  settings.legendShown = options->waveView.lgndDisp != 0;
+  settings.showNanoseconds = options->waveView.dispNsec != 0;
+  SetGraphDisplaySettings(settings);
+}
 
 void InstallWaveLinkServices(WaveAddinFinder finder) {
   WaveLinkServices& services = waveLinkServices();

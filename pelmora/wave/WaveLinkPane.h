@@ -94,6 +94,11 @@ class CWaveLinkPane : public IWaveGraphPane {
   CMWaveTabView* tabView_;  // owned by the host widget
 };
 
+// The application's waveform view settings (cursor style, legend, times in nanoseconds) as the
+// graphs and lists draw them; run before data sets are handed to a pane, whose new graphs then
+// start with them.
+void ApplyApplicationGraphOptions();
+
 // Makes documents link their waveform files through CWaveLink and frames show CWaveLinkPane;
 // `finder` finds the wave-file add-in (unset: the program's add-in host).
 void InstallWaveLinkServices(WaveAddinFinder finder = {});

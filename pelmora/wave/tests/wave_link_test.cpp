@@ -18,6 +18,7 @@
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
+#include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/wave/GraphCtrlBar.h"
@@ -25,6 +26,7 @@
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
+#include "pelmora/wave/WaveListView.h"
 #include "pelmora/wave/WaveLinkPane.h"
 #include "pelmora/wave/WaveTabView.h"
 #include "platform/chart/Chart.h"
@@ -56,6 +58,7 @@ class WaveLinkTest : public ::testing::Test {
     waveLinkServices() = WaveLinkServices{};
     CLuvexChildFrame::SaveListDialog() = {};
     shellServices().addinHost.reset();
+    SetGraphDisplaySettings({});
     host.reset();
     fs::remove_all(folder);
   }
@@ -210,6 +213,23 @@ TEST_F(WaveLinkTest, DisplaySettingsApplyThenCancelRestoresAndOkKeeps) {
   auto* pane = dynamic_cast<CWaveLinkPane*>(doc->GetWavePane());
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->ExportView(), static_cast<WaveExportView*>(pane->TabView()));
+}
+
+TEST_F(WaveLinkTest, TheStoredCursorLegendAndNanosecondSettingsReachTheNewGraphs) {
+  WriteVwf("e.vwf");
+  world->options.waveView.gcsType = 3;
+  world->options.waveView.lgndDisp = 0;
+  world->options.waveView.dispNsec = 1;
+  auto* doc = world->Open("e_001.pkv", 1000);
+  ASSERT_NE(doc, nullptr);
+  auto* pane = dynamic_cast<CWaveLinkPane*>(doc->GetWavePane());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->GraphCount(), 1);
+  const PEGraphDrawer& graph = *pane->TabView()->GraphView()->Graphs()[0];
+  EXPECT_EQ(platform::chart::GetInt(graph.Chart(), platform::chart::prop::kCursorType), 3);
+  EXPECT_FALSE(graph.IsLegendShown());
+  const CWaveListView* list = pane->TabView()->ListView();
+  EXPECT_EQ(list->model()->index(1, 1).data().toString().toStdString(), " 0.001000000");
 }
 
 TEST_F(WaveLinkTest, OpenRelatedVwfLinksTheChosenFile) {
