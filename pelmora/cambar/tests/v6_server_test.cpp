@@ -151,5 +151,14 @@ TEST_F(BarWithTwoHeadV6Camera, VideoOutputSkipsTheExcludedNodesWholeUnit) {
   EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "ON");
 }
 
+TEST_F(BarWithTwoHeadV6Camera, LiveOfTheOtherUnitsLeavesTheExcludedUnitLive) {
+  ASSERT_TRUE(ctl->LiveStartAndWait(1));
+  ASSERT_TRUE(ctl->GetBoolean(1, kIdLive));
+  bar->bar->SetWkLiveOthers(0, 2);  // node 1 shares node 2's unit
+  EXPECT_TRUE(ctl->GetBoolean(1, kIdLive));
+  bar->bar->SetWkLiveOthers(0, 0);
+  EXPECT_FALSE(ctl->GetBoolean(1, kIdLive));
+}
+
 }  // namespace
 }  // namespace cambar_test
