@@ -262,7 +262,8 @@ int CZeloDoc::SaveSceneBlocks(const SceneParam& scene, bool showProgress) {
     }
   }
   const SBILIST blocks = GetBlockList();
-  const int count = blocks.kind == SBILIST::kSingle ? std::min(1, blocks.GetCount()) : blocks.GetCount();
+  // A burst recording is one range over all its blocks: only the first block is prepared.
+  const int count = blocks.kind == SBILIST::kBurst ? std::min(1, blocks.GetCount()) : blocks.GetCount();
   if (count < 1) {
     SetCurrentPos(kept);
     return 0;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -355,8 +356,23 @@ TEST_F(DownloadTest, SceneBlocksSetEachBlockRangeThenSave) {
   EXPECT_EQ(Strings(camera->sets.begin(), camera->sets.begin() + 4),
             (Strings{"3044=1", "3037=-1 0", "3044=2", "3037=-1 0"}));
 
+  // A burst recording is one range over all blocks: the first block only, bounded by all.
+  pelmora::SBILIST burst = TwoBlocks();
+  burst.kind = pelmora::SBILIST::kBurst;
+  doc.SetBlockList(burst);
+  camera->sets.clear();
+  camera->commands.clear();
+  EXPECT_EQ(doc.SaveSceneBlocks(scene, false), 1);
+  ASSERT_GE(camera->sets.size(), 2u);
+  EXPECT_EQ(Strings(camera->sets.begin(), camera->sets.begin() + 2), (Strings{"3044=1", "3037=-20 150"}));
+  EXPECT_EQ(std::count_if(camera->sets.begin(), camera->sets.end(),
+                          [](const std::string& s) { return s.rfind("3037=", 0) == 0; }),
+            1);
+  EXPECT_EQ(camera->commands, Strings{"Save2"});
+
   // Converted from times (the automatic sequence), blocks without a recorded range give the
   // empty range: nothing is prepared and nothing saved.
+  doc.SetBlockList(broken);
   pelmora::CurrentZeloDownloadHosts().isAutoSequenceRunning = [] { return true; };
   camera->sets.clear();
   camera->commands.clear();
