@@ -223,8 +223,8 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   void OnIIProperty();
   LRESULT OnCameraWarningMsg(WPARAM wParam, LPARAM lParam) override;
   std::string FormatWarningLine(const std::string& line) override;
-  // A custom gate item ("500us", "2ms", "700ns"): the time in nanoseconds; false when the text
-  // has no leading number.
+  // A custom gate item ("500us", "1.25us", "2ms", "700ns"): the time in nanoseconds, rounded;
+  // false when the text has no leading number or the time does not fit 32 bits.
   static bool ParseGateItem(const std::string& text, int64_t& nanoseconds);
   // The error box text of an out-of-range Frequency or Interval entry.
   static std::string ExposureInputErrorText(const std::string& typed, int rangeStringId);

@@ -10,8 +10,11 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
@@ -130,13 +133,20 @@ bool ZiIsCustomValueItem(const QComboBox* combo) {
 bool CZeloChildFrame::ParseGateItem(const std::string& text, int64_t& nanoseconds) {
   if (text.size() < 3) return false;
   const std::string unit = text.substr(text.size() - 2);
-  char* end = nullptr;
-  const long long number = std::strtoll(text.c_str(), &end, 10);
-  if (end == text.c_str()) return false;
-  int64_t scale = 1;
-  if (unit == "us") scale = 1000;
-  else if (unit == "ms") scale = 1000000;
-  nanoseconds = number * scale;
+  // The custom item carries decimals in microseconds and milliseconds ("1.25us", "0.5ms"): the
+  // whole number counts, read the same whatever the locale.
+  double number = 0.0;
+  const char* first = text.data();
+  const char* last = first + text.size() - unit.size();
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end == first || !std::isfinite(number)) return false;
+  double scale = 1.0;
+  if (unit == "us") scale = 1000.0;
+  else if (unit == "ms") scale = 1000000.0;
+  // Gate times are 32-bit nanosecond counts.
+  const double ns = std::round(number * scale);
+  if (ns < INT32_MIN || ns > INT32_MAX) return false;
+  nanoseconds = static_cast<int64_t>(ns);
   return true;
 }
 
@@ -256,9 +266,12 @@ void CZeloChildFrame::OnIIGateSelect() {
     request.option = static_cast<int>(doc->GetRecLongValue());
     const DevDialogResult result = RunDevDialog(request);
     if (result.code == pw::IDOK) {
+      // The unit the user chose is kept: the custom item is shown in it from now on.
+      const int unit = result.text == "us" ? 1 : result.text == "ms" ? 2 : 0;
       for (CDevCtlDoc* target : docs) {
         target->SetRecListText("CUSTOM");
         target->SetRecLongValue(result.value);
+        target->m_nTimeUnit = unit;
       }
     }
   } else if (ZiIsCustomValueItem(combo)) {

@@ -221,16 +221,33 @@ TEST_F(PanelFixture, GateItemsCarryTheirTimeInNanoseconds) {
     const char* text;
     bool ok;
     int64_t ns;
-  } cases[] = {{"2ms", true, 2000000}, {"500us", true, 500000}, {"700ns", true, 700}, {"us", false, 0}};
+  } cases[] = {{"2ms", true, 2000000},   {"500us", true, 500000}, {"700ns", true, 700},
+               {"1.25us", true, 1250},   {"0.5ms", true, 500000}, {"us", false, 0},
+               {"99999999999ms", false, 0}};
   for (const auto& c : cases) {
     int64_t ns = 0;
     EXPECT_EQ(CZeloChildFrame::ParseGateItem(c.text, ns), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(ns, c.ns) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(ns, c.ns) << c.text;
+    }
   }
-  Combo(iiBar, 1472, {"100ns", "2ms", "CUSTOM"})->setCurrentIndex(1);
+  QComboBox* gate = Combo(iiBar, 1472, {"100ns", "0.5ms", "CUSTOM"});
+  gate->setCurrentIndex(1);
   camera->sets.clear();
   frame->OnCmdMsg(1472, nullptr);
-  EXPECT_EQ(camera->sets, (Strings{"2050=-1", "2051=2000000"}));
+  EXPECT_EQ(camera->sets, (Strings{"2050=-1", "2051=500000"}));
+
+  // The gate dialog's time goes out, and its unit is kept for the custom item.
+  gate->clear();
+  gate->addItems({"100ns", "20ns", "CUSTOM"});
+  gate->setCurrentIndex(2);
+  dialogs.Answer({platform::window::IDOK, "us", 1500});
+  camera->sets.clear();
+  frame->OnCmdMsg(1472, nullptr);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].text, "ns");  // preset with the camera's unit
+  EXPECT_EQ(camera->sets, (Strings{"2050=-1", "2051=1500"}));
+  EXPECT_EQ(doc.GetTimeUnitText(), "us");
 }
 
 TEST_F(PanelFixture, IntensifierWarningsShowTheirTextAndEmptyTheList) {
