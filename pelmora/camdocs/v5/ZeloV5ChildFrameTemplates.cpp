@@ -37,6 +37,7 @@ DocKind& ZeloV5TemplateKind(int index) {
 }
 
 bool RegisterZeloV5Documents(CDocManager& manager) {
+  InstallZeloV5FrameHosts();
   bool joined = false;
   for (int index = kV5tFirstIndex; index <= kV5tLastIndex; ++index) {
     const DocKind& kind = ZeloV5TemplateKind(index);

@@ -14,7 +14,9 @@ class CDocManager;
 // nothing. Index 1 starts with CZeloV5Doc and CZeloV5ChildFrame; its view, and the DA-8, DE-5
 // and QV-2 kinds, are set by the sources of those classes before RegisterZeloV5Documents runs.
 DocKind& ZeloV5TemplateKind(int index);
-// Joins every complete QV kind to its template; false when index 1 is not complete or the
+// The QV camera frames' hosts over the program's control bar, main frame and application.
+void InstallZeloV5FrameHosts();
+// Joins every complete QV kind to its template and installs the frames' hosts; false when index 1 is not complete or the
 // manager has no such template.
 bool RegisterZeloV5Documents(CDocManager& manager);
 

@@ -3,7 +3,9 @@
 // ARM and Trigger by camera state.
 #include <gtest/gtest.h>
 
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/tests/frame_fixture.h"
+#include "pelmora/docview/DocManager.h"
 
 namespace camdocs_test {
 namespace {
@@ -180,6 +182,23 @@ TEST_F(V5FrameEvents, PcLockedMarkIsShownOnce) {
   frame->OnV5Message(CZeloV5ChildFrame::kMsgPcLocked, 0, 0);
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, "PC is locked. ");
+}
+
+TEST(V5FrameTemplates, IndexOneJoinsOnceItsViewIsSet) {
+  EXPECT_FALSE(pelmora::ZeloV5TemplateKind(0));
+  EXPECT_FALSE(pelmora::ZeloV5TemplateKind(5));
+  pelmora::DocKind& kind = pelmora::ZeloV5TemplateKind(pelmora::kTmplZeloV5);
+  ASSERT_TRUE(kind.createDocument && kind.createFrame);
+  const auto keptView = kind.createView;
+
+  pelmora::CDocManager manager;
+  manager.RegisterStandardTemplates();
+  kind.createView = nullptr;
+  EXPECT_FALSE(pelmora::RegisterZeloV5Documents(manager));
+  kind.createView = [] { return new pelmora::testing::FrameTestView(); };
+  EXPECT_TRUE(pelmora::RegisterZeloV5Documents(manager));
+  kind.createView = keptView;
+  pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
 }
 
 }  // namespace
