@@ -39,7 +39,9 @@ int CZeloDoc::RefreshFrameSizeLimit() {
 
 std::string CZeloDoc::GetPlayRateCode() {
   const auto packed = static_cast<uint32_t>(GetParamLong(jdid::kPlayRate));
-  return jdutil::Format("%d/%d", static_cast<int>(packed >> 16), static_cast<int>(packed & 0xFFFF));
+  // The numerator is signed (reverse playback), the denominator is not.
+  return jdutil::Format("%d/%d", static_cast<int>(static_cast<int16_t>(packed >> 16)),
+                        static_cast<int>(packed & 0xFFFF));
 }
 
 int CZeloDoc::SetRecordRateText(const std::string& text) {

@@ -533,7 +533,8 @@ std::string CZeloDoc::ExposureTimingCode(const std::string& label) {
 std::string CZeloDoc::GetPlayRateText() const {
   auto& self = const_cast<CZeloDoc&>(*this);
   const auto packed = static_cast<uint32_t>(self.GetParamLong(jdid::kPlayRate));
-  const int numerator = static_cast<int>(packed >> 16);
+  // The numerator is signed: reverse playback rates are negative.
+  const int numerator = static_cast<int16_t>(packed >> 16);
   const int denominator = static_cast<int>(packed & 0xFFFF);
   if (denominator == 1) return Format("%d", numerator);
   // A rate without a denominator has no value to show.

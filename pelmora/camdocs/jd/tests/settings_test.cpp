@@ -75,7 +75,9 @@ TEST_F(JdFixture, PlayRateTexts) {
     uint32_t numerator, denominator;
     const char* display;
     const char* code;
-  } rows[] = {{1, 3, "0.3", "1/3"}, {30, 1, "30", "30/1"}, {1, 2, "0.5", "1/2"}, {2, 0, "", "2/0"}};
+  } rows[] = {{1, 3, "0.3", "1/3"},         {30, 1, "30", "30/1"}, {1, 2, "0.5", "1/2"},
+              {2, 0, "", "2/0"},             {0xFFFF, 1, "-1", "-1/1"},  // reverse playback
+              {0xFFE2, 1, "-30", "-30/1"},   {0xFFFF, 3, "-0.3", "-1/3"}};
   for (const auto& row : rows) {
     camera->numbers[jdid::kPlayRate] = static_cast<int32_t>(row.numerator << 16 | row.denominator);
     EXPECT_EQ(doc.GetPlayRateText(), row.display);
