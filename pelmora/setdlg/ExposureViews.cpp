@@ -96,6 +96,13 @@ void OverExposureBgr24(uint8_t* bits, int32_t width, int32_t height, size_t stri
   }
 }
 
+void ConvertExposureInPlace(platform::gdi::Bitmap& bitmap, int mode) {
+  const CExposureColorParam* param = CurrentExposureColorParam();
+  if (param == nullptr) return;
+  if (mode == 2) param->ConvertExposureColor_Fast(bitmap);
+  else if (mode == 1) param->ConvertOverExposure_Fast(bitmap);
+}
+
 void InstallExposureConverters() {
   CurrentExposureDisplayConverter() = [](platform::gdi::BitmapPtr bitmap, int mode) {
     const CExposureColorParam* param = CurrentExposureColorParam();

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gdi/Bitmap.h"
+
 namespace pelmora {
 
 class CExposureColorParam;
@@ -20,6 +22,9 @@ std::atomic<int>& OverExposureThreshold();
 
 // Sends the documents' rendered frames (ApplyExposureDisplay) through the current parameters.
 void InstallExposureConverters();
+// In place on a 24- or 32-bit frame bitmap: mode 1 over exposure, 2 exposure colour (live
+// images that are drawn on afterwards); no parameters: untouched.
+void ConvertExposureInPlace(platform::gdi::Bitmap& bitmap, int mode);
 // The same for rows of blue, green, red pixels (live composers); no parameters: untouched.
 void ExposureColourBgr24(uint8_t* bits, int32_t width, int32_t height, size_t stride);
 void OverExposureBgr24(uint8_t* bits, int32_t width, int32_t height, size_t stride);

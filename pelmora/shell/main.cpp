@@ -5,9 +5,11 @@
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/OpenCamera.h"
+#include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
+#include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -29,6 +31,9 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();
   pelmora::RegisterCameraSelection();
+  // Every rendered frame of every document kind passes through the exposure views.
+  pelmora::RegisterExposureBars();
+  pelmora::CurrentZeloLiveHosts().exposureColour = pelmora::ConvertExposureInPlace;
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::InstallCommonUiHooks();
   pelmora::CQuorvelApp app(argc, argv);
