@@ -23,8 +23,6 @@ constexpr size_t kMaxWarningFlags = 16;
 constexpr int kUnset = -2;
 constexpr int kMixed = -1;
 
-bool ChoiceHas(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 // The merge of a camera's value into a common value: unset takes it, a different value mixes.
 void MergeCommon(int& common, int value) {
   if (value == kUnset) return;
