@@ -13,6 +13,7 @@
 
 #include "common/camctl/ZeloAx3Wrap.h"
 #include "common/camctl/ZeloCtl.h"
+#include "common/registry_settings.h"
 #include "common/PropetyBase.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBusyDlg.h"
@@ -75,6 +76,14 @@ int JdDlRunBusy(const std::string& text, const std::function<int()>& job) {
   CZeloBusyDlg dialog(text, *bar);
   JdDlBusyJob callback(job);
   return dialog.RunCallBack(&callback);
+}
+
+// The JD-compatible layout: on only for exactly 1; without the key the machine-wide registry
+// switch decides.
+bool JdDlGuiCompatible() {
+  constexpr int kMissing = -9999;
+  const int value = JdDlOption("PROGRAM", "JD_GUI_COMPATI", kMissing);
+  return value == kMissing ? ReadJdGuiCompatFromRegistry() : value == 1;
 }
 
 bool JdDlAutoSequence() {
@@ -213,7 +222,7 @@ void CZeloDoc::PrepareContextMenu(void* menuHandle) {
       }
     }
   }
-  if (JdDlOption("PROGRAM", "JD_GUI_COMPATI", 0) != 0) {
+  if (JdDlGuiCompatible()) {
     const QString name = QStringLiteral("id%1").arg(kCommandUsbSave);
     for (QAction* action : menu->findChildren<QAction*>(name)) {
       if (QWidget* owner = qobject_cast<QWidget*>(action->parent())) owner->removeAction(action);

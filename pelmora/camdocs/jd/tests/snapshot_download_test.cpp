@@ -18,6 +18,7 @@
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
+#include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 
 namespace jd_test {
@@ -418,10 +419,39 @@ TEST_F(DownloadTest, CameraMenuMarksTheAeLevelAndDropsUsbSaveInTheCompatibleLayo
     EXPECT_EQ(checked(), c.item) << c.setting;
   }
   EXPECT_TRUE(menu.actions().contains(usb));
-  std::ofstream(hosts.optionsPath, std::ios::app) << "[PROGRAM]\nJD_GUI_COMPATI=1\n";
-  doc.PrepareContextMenu(&menu);
-  EXPECT_TRUE(menu.findChildren<QAction*>(QStringLiteral("id33053")).isEmpty());
-  EXPECT_EQ(menu.actions().size(), 10);
+
+  // The layout: the options file's key, on only for 1; without the key the registry switch.
+  pelmora::testing::TempFolder registry;
+  const char* registryBefore = std::getenv("TORMAVEX_REGISTRY_DIR");
+  const std::string registryKept = registryBefore != nullptr ? registryBefore : "";
+  ::setenv("TORMAVEX_REGISTRY_DIR", registry.path().c_str(), 1);
+  {
+    platform::registry::Key key;
+    ASSERT_EQ(platform::registry::createKey(platform::registry::Root::LocalMachine, "SOFTWARE\\vey\\Pelmora", key),
+              platform::registry::kSuccess);
+    ASSERT_EQ(key.setDword("jdGUICompati", 1), platform::registry::kSuccess);
+  }
+  const struct {
+    const char* options;
+    bool removed;
+  } layouts[] = {{"[PROGRAM]\nJD_GUI_COMPATI=2\n", false},
+                 {"", true},
+                 {"[PROGRAM]\nJD_GUI_COMPATI=1\n", true}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.options);
+    if (!menu.actions().contains(usb)) {
+      usb = menu.addAction(QStringLiteral("&USB Save..."));
+      usb->setObjectName(QStringLiteral("id33053"));
+    }
+    std::ofstream(hosts.optionsPath) << "[CONVERSION]\nRGB_MATRIX=2\n" << layout.options;
+    doc.PrepareContextMenu(&menu);
+    EXPECT_EQ(menu.findChildren<QAction*>(QStringLiteral("id33053")).isEmpty(), layout.removed);
+    EXPECT_EQ(menu.actions().size(), layout.removed ? 10 : 11);
+  }
+  if (registryBefore != nullptr)
+    ::setenv("TORMAVEX_REGISTRY_DIR", registryKept.c_str(), 1);
+  else
+    ::unsetenv("TORMAVEX_REGISTRY_DIR");
 }
 
 }  // namespace
