@@ -6,6 +6,7 @@
 
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameUtil.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameWarningText.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "platform/window/MessageBox.h"
 
@@ -17,39 +18,6 @@ using namespace v5frame;
 namespace {
 
 constexpr int kV5wParamWarningDisplay = 1087;  // G_WARNING_DISP
-
-// The warning display option's bit of a warning number; -1 for numbers it does not cover.
-int V5wOptionBit(int number) {
-  switch (number) {
-    case 1: return 0;
-    case 2: return 1;
-    case 10: case 11: case 12: case 13: return 2;
-    case 16: return 3;
-    case 21: case 44: case 45: return 4;
-    default: return -1;
-  }
-}
-
-std::vector<std::string> V5wSplitFields(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = text.find(',', start);
-    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
-// The leading decimal number of a warning field; false when it has none.
-bool V5wParseNumber(const std::string& text, int& number) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str()) return false;
-  number = static_cast<int>(value);
-  return true;
-}
 
 }  // namespace
 
@@ -69,7 +37,7 @@ void CZeloV5ChildFrame::ShowCameraErrors(const std::string& title) {
 void CZeloV5ChildFrame::OnCameraWarning(const std::string& text) { QueueCameraWarning(text); }
 
 bool CZeloV5ChildFrame::IsWarningNumberEnabled(int number) {
-  const int bit = V5wOptionBit(number);
+  const int bit = WarningOptionBit(number);
   if (bit >= 0 && (V5Options().option.warningDisp & (1 << bit)) == 0) return false;
   CZeloV5Doc* doc = GetV5Doc();
   IZeloV5FrameBar* bar = V5Bar();
@@ -79,18 +47,14 @@ bool CZeloV5ChildFrame::IsWarningNumberEnabled(int number) {
 }
 
 bool CZeloV5ChildFrame::IsWarningEnabled(const std::string& line) {
-  int number = 0;
-  if (!V5wParseNumber(V5wSplitFields(line).front(), number)) return false;
-  return IsWarningNumberEnabled(number);
+  CameraWarningText warning;
+  return ParseCameraWarning(line, warning) && IsWarningNumberEnabled(warning.number);
 }
 
 bool CZeloV5ChildFrame::FormatWarning(CDevCtlDoc* doc, const std::string& text, std::string& out) {
-  if (!doc) return false;
-  const std::vector<std::string> fields = V5wSplitFields(text);
-  int number = 0;
-  if (fields.size() != 3 || !V5wParseNumber(fields[0], number)) return false;
-  if (!IsWarningNumberEnabled(number)) return false;
-  out = "[" + doc->GetDisplayName() + "]" + fields[1] + "," + fields[2] + "\n";
+  CameraWarningText warning;
+  if (!doc || !ParseCameraWarning(text, warning) || !IsWarningNumberEnabled(warning.number)) return false;
+  out = "[" + doc->GetDisplayName() + "]" + warning.name + "," + warning.value + "\n";
   return true;
 }
 
