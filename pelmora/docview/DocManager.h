@@ -177,6 +177,10 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // Hooks for parts that come with other subsystems.
   std::function<void()> switchFrameCounterToFrames;    // after the EST question is answered Yes
   std::function<void(int)> resortDocumentList;         // the camera list bar's re-sort
+  // The register of open documents (the camera list bar): a document has opened with its
+  // window, and a document is about to close (its windows still exist).
+  std::function<void(CDocument*)> documentOpened;
+  std::function<void(CDocument*)> documentClosing;
   std::function<bool()> checkUnsavedCameraData;        // true: the user cancelled
   std::function<void()> closeCameraDocuments;          // the camera documents' close
   std::function<bool(std::vector<std::string>&)> runOpenFileDialog;  // tests answer it

@@ -123,6 +123,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, bool makeVisi
     return nullptr;
   }
   frame->InitialUpdateFrame(document, makeVisible);
+  if (manager_ && manager_->documentOpened) manager_->documentOpened(document);
   return document;
 }
 
@@ -159,6 +160,7 @@ void CDocTemplate::CloseDocument(CDocument* document) {
   auto it = std::find_if(documents_.begin(), documents_.end(),
                          [&](const auto& d) { return d.get() == document; });
   if (it == documents_.end()) return;
+  if (manager_ && manager_->documentClosing) manager_->documentClosing(document);
   // The frames go first, so no window shows the document while it is taken apart. They are
   // deleted once control is back in the event loop (this may run inside one of their handlers).
   std::vector<CMDIChildWnd*> frames;

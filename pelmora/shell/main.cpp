@@ -9,6 +9,7 @@
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
+#include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();
+  pelmora::RegisterCameraListBar();
   pelmora::RegisterCameraSelection();
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();

@@ -1,0 +1,135 @@
+// Puts the camera list bar into the main frame: the bar factory, the document register hooks
+// of the document manager, the main frame commands' row counts and ticks, and the camera
+// documents' list host.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/docview/MdiChild.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr int kCamListAcqAddinKind = 107;
+
+CamCtrlOptions CamListOptionsFromApp() {
+  CamCtrlOptions o;
+  if (CQuorvelApp* app = CQuorvelApp::Get()) {
+    const AppOptions& a = app->options;
+    o.basicMode = a.option.basicMode;
+    o.itemToolBarSize = a.option.itemToolBarSize;
+    o.frameRatePriority = a.option.frameRatePriority;
+    o.baseCtrlX = a.camCtrl.baseCtrlX;
+    o.basicHeight = a.camCtrl.basicHeight;
+    o.chgSegDelayMs = a.zelo.chgSegDelay;
+    o.acqAddinLoaded = !app->GetAddinTables(kCamListAcqAddinKind).empty();
+  }
+  return o;
+}
+
+void CamListPump(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The bar now in the main frame (null before it is made and after it is gone).
+QPointer<CCamCtrl>& CamListCurrentBar() {
+  static QPointer<CCamCtrl> bar;
+  return bar;
+}
+
+void CamListBindFrame(CMainFrame& frame) {
+  CDocManager* manager = CDocManager::Get();
+  if (!manager) return;
+  manager->documentOpened = [](CDocument* document) {
+    auto* doc = dynamic_cast<CLuvexDoc*>(document);
+    if (CCamCtrl* bar = CamListCurrentBar(); bar && doc) bar->AddDocument(doc, 0);
+  };
+  manager->documentClosing = [](CDocument* document) {
+    auto* doc = dynamic_cast<CLuvexDoc*>(document);
+    if (CCamCtrl* bar = CamListCurrentBar(); bar && doc) {
+      bar->RemoveSubRows(doc);
+      bar->RemoveDocumentRow(doc, 0);
+    }
+  };
+  manager->resortDocumentList = [](int mode) {
+    if (CCamCtrl* bar = CamListCurrentBar()) bar->SortDocuments(mode);
+  };
+  if (auto* commands = dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands())) {
+    commands->cameraRowCount = [] {
+      CCamCtrl* bar = CamListCurrentBar();
+      return bar ? bar->RowCount() : 0;
+    };
+    commands->checkedRowCount = [] {
+      CCamCtrl* bar = CamListCurrentBar();
+      return bar ? bar->CheckedCount() : 0;
+    };
+    commands->tickedDocuments = [] {
+      std::vector<CLuvexDoc*> docs;
+      if (CCamCtrl* bar = CamListCurrentBar()) bar->GetCheckedDocuments(docs);
+      return docs;
+    };
+    commands->tickAllRows = [](bool tick) {
+      if (CCamCtrl* bar = CamListCurrentBar()) bar->SetAllChecks(tick);
+    };
+  }
+  QObject::connect(&frame, &QObject::destroyed, [] {
+    if (CurrentDevDocHosts().cameraList == static_cast<IDevDocCameraList*>(CamListCurrentBar().data())) {
+      CurrentDevDocHosts().cameraList = nullptr;
+    }
+  });
+}
+
+}  // namespace
+
+void RegisterCameraListBar() {
+  controlBarFactories().cameraList = [](CMainFrame& frame) -> std::unique_ptr<CameraListBar> {
+    CamCtrlHosts hosts;
+    CMainFrame* framePtr = &frame;
+    hosts.mainFrameBusy = [framePtr] { return framePtr->IsBusy(); };
+    hosts.activateFrame = [](CLuvexDoc& doc) {
+      if (auto* child = dynamic_cast<CMDIChildWnd*>(doc.GetViewFrame())) child->ActivateFrame();
+    };
+    hosts.changeSegment = [](CDevCtlDoc& doc, int segment) {
+      if (doc.GetCurrentSegment() == segment) return true;
+      IDevDocControlBar* bar = CurrentDevDocHosts().controlBar;
+      return bar && bar->SelectDocSegment(doc, segment, true) != 0;
+    };
+    hosts.pumpMessages = CamListPump;
+    hosts.setFrameRatePriority = [](int priority) {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->settings.SetFrameRatePriority(priority);
+    };
+    hosts.showContextMenu = [](CLuvexDoc& doc, const QRect& rect) {
+      if (QWidget* view = doc.GetLuvexView() ? doc.GetLuvexView()->GetWidget() : nullptr) {
+        const QPoint local = view->mapFromGlobal(rect.bottomLeft());
+        doc.ShowContextMenu(local.x(), local.y());
+      }
+    };
+    auto bar = std::make_unique<CCamCtrl2>(CamListOptionsFromApp(), std::move(hosts));
+    bar->Create();
+    CamListCurrentBar() = bar.get();
+    CurrentDevDocHosts().cameraList = bar.get();
+    return bar;
+  };
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    CamListBindFrame(frame);
+  };
+}
+
+}  // namespace pelmora
