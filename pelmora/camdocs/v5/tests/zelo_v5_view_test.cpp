@@ -5,7 +5,16 @@
 
 #include <string>
 
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/camdocs/v5/ZeloV5ViewLiveData.h"
+#include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -57,6 +66,138 @@ TEST(ZeloV5ViewLiveData, AeAreaUndoesRotationAndFlips) {
   limits.xMax = -5;
   EXPECT_EQ(ComputeAeAreaText({1, 1, 5, 4}, 0, false, false, 8, 6, marked, limits), "-6 0 4 2");
   EXPECT_EQ(ComputeAeAreaText({1, 1, 5, 4}, 0, false, false, 8, 6, CLiveDataVRot(false, 8, 6, "0,0,0,0,16,12,0,0,0,0,-1,-1"), limits), "");
+}
+
+// The AE area dialog as the view sees it: it only reloads.
+class CountingAeDialog : public IAeAreaDialog {
+ public:
+  explicit CountingAeDialog(int& reloads) : reloads(reloads) {}
+  void Show() override {}
+  void Hide() override {}
+  void Reload() override { ++reloads; }
+  void SetValue(int) override {}
+  bool HasWindow() const override { return true; }
+  void DestroyWindow() override {}
+  int& reloads;
+};
+
+// A QV document in VIEW with a 64 x 48 live image (camera scale 2) shown in a view, and the AE
+// area dialog open.
+class AeDrag : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_nNode = 1;
+    doc.BindController(nullptr, &ctl);
+    ctl.camera->values[1502] = "VIEW";
+    ctl.camera->values[1107] = "0";
+    ctl.camera->values[v5id::kPhotoArea] = "0 0 8 8";
+    doc.m_strState = "VIEW";
+    doc.m_strLiveInfo = "0,0,0,0,128,96,0,0,32768,32768,-1,-1,x,VIEW,0";
+    doc.SetFrameBitmap(std::make_unique<platform::gdi::Bitmap>(platform::gdi::Dib(64, 48, 24)));
+    doc.m_bAeAreaDlgShown = 1;
+    doc.m_pAeAreaDlg = std::make_unique<CountingAeDialog>(reloads);
+    NewView();
+    CZeloV5View::BeepHook() = [this] { ++beeps; };
+    ctl.camera->sets.clear();
+  }
+  void TearDown() override {
+    CZeloV5View::BeepHook() = nullptr;
+    CZeloV5View::AeLimitsHook() = nullptr;
+    doc.m_pAeAreaDlg.reset();
+    delete view;
+  }
+  // A fresh view, without an AE frame from an earlier drag.
+  void NewView() {
+    if (view != nullptr) {
+      doc.RemoveView(view);
+      delete view;
+    }
+    view = new CZeloV5View();
+    view->resize(200, 150);
+    doc.AddView(view);
+    view->SetImage(doc.GetFrameBitmap());
+  }
+  POINT Client(int x, int y) const { return view->control.ImageToClient(POINT{x, y}, true); }
+  // Drags from image point (10, 10) to (30, 20) and answers the area text sent, if any.
+  std::string Drag() {
+    ctl.camera->sets.clear();
+    view->OnLButtonDown(1, Client(10, 10));
+    view->OnMouseMove(1, Client(20, 15));
+    view->OnMouseMove(1, Client(30, 20));
+    view->OnLButtonUp(0, Client(30, 20));
+    for (const auto& [id, text] : ctl.camera->sets)
+      if (id == v5id::kPhotoArea) return text;
+    return {};
+  }
+
+  camdocs_test::ScriptedV5Ctl ctl;
+  CZeloV5Doc doc;
+  CZeloV5View* view = nullptr;
+  int reloads = 0;
+  int beeps = 0;
+};
+
+TEST_F(AeDrag, DraggedAreaIsSentForRotationsAndFlips) {
+  struct Row {
+    int rotation;
+    bool flipLR;
+    bool flipTB;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {0, false, false, "-42 8 38 18"},  {90, false, false, "-42 -58 18 38"},
+      {270, false, false, "-8 -12 18 38"}, {0, true, false, "4 8 38 18"},
+      {0, false, true, "-42 -26 38 18"},
+  };
+  for (const Row& r : rows) {
+    doc.m_nRotation = static_cast<int16_t>(r.rotation);
+    doc.flipLeftRight = r.flipLR ? 1 : 0;
+    doc.flipTopBottom = r.flipTB ? 1 : 0;
+    NewView();
+    EXPECT_EQ(Drag(), r.expected) << r.rotation << " " << r.flipLR << r.flipTB;
+  }
+  EXPECT_EQ(reloads, 5);
+  EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(AeDrag, SmallestWidthIsSentUnscaledAndClicksOutsideBeep) {
+  CZeloV5View::AeLimitsHook() = [](CZeloV5Doc&) { return AeAreaLimits{-1000, 1000, -1000, 1000, 19, 200, 2, 200}; };
+  EXPECT_EQ(Drag(), "-42 8 19 18");
+  ctl.camera->sets.clear();
+  const POINT outside = Client(-5, -5);
+  view->OnLButtonDown(1, outside);
+  view->OnLButtonUp(0, outside);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(ctl.camera->sets.empty());
+  EXPECT_FALSE(view->m_bDragging);
+}
+
+TEST_F(AeDrag, WithoutTheDialogTheClickIsTheDisplays) {
+  doc.m_bAeAreaDlgShown = 0;
+  EXPECT_EQ(Drag(), "");
+  EXPECT_EQ(beeps, 0);
+  EXPECT_FALSE(view->AeFrame());
+}
+
+TEST_F(AeDrag, ScreenshotOfTheOverlays) {
+  doc.m_bShowReticle = 1;
+  doc.m_strLiveInfo = "0,0,0,0,128,96,0,0,32768,32768,32,24,x,VIEW,0";
+  ctl.camera->values[v5id::kPhotoArea] = "-20 10 40 20";
+  QImage shot(200, 150, QImage::Format_RGB32);
+  shot.fill(0x202020);
+  platform::gdi::DC dc(shot);
+  view->DrawOverlays(dc);
+  dc.Flush();
+  ASSERT_TRUE(view->AeFrame());  // the editable frame appears with the dialog open
+  int framed = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) framed += (shot.pixel(x, y) & 0xFFFFFF) == 0xB4B4B4 ? 1 : 0;
+  EXPECT_GT(framed, 100);  // the image frame in grey
+  if (const char* dir = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(dir);
+    shot.save(QString::fromStdString(std::string(dir) + "/qv-view-overlays.png"));
+  }
 }
 
 }  // namespace
