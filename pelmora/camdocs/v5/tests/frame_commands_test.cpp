@@ -223,5 +223,47 @@ TEST_F(V5FrameCommands, RecordSettingsOfAnotherCameraAreReported) {
   std::filesystem::remove(path);
 }
 
+TEST_F(V5FrameCommands, BlockSelectorsKeepOrClampTheKeptFrame) {
+  pelmora::SBIITEM block;
+  block.blockNo = 1;
+  block.recStart = -50;
+  block.recEnd = 100;
+  doc.blockList.blocks.push_back(block);
+  struct Row {
+    int id;
+    int32_t kept;
+    const char* moved;
+  } rows[] = {
+      {1234, 20, "move 1234 2 20"},     // inside the block: kept
+      {1234, 500, "move 1234 2 100"},   // after it: its end
+      {1235, -80, "move 1235 2 -50"},   // before it: its start
+      {1233, 0, "move 1233 2 0"},
+  };
+  for (const Row& row : rows) {
+    main.events.clear();
+    main.selectorTexts[row.id] = "2";
+    main.keptFrames[row.id] = row.kept;
+    Run(row.id);
+    ASSERT_EQ(main.events.size(), 1u) << row.id;
+    EXPECT_EQ(main.events[0], row.moved);
+  }
+}
+
+TEST_F(V5FrameCommands, ParameterHooksRefreshWhatTheChangeConcerns) {
+  // The segment's download frame: the bar is asked to refresh its lists.
+  frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1538);
+  EXPECT_TRUE(bar.Has("PostRefreshRequest"));
+  // The auto-exposure setting is read again.
+  cam().values[2052] = "ON CENTER HIGH";
+  frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 2052);
+  EXPECT_EQ(doc.m_aeSetting.on, 1);
+  EXPECT_EQ(doc.m_aeSetting.GetLevel(), 2);
+  // A new chip selection lays the split display out again.
+  doc.split = true;
+  cam().values[1070] = "4 00001111";
+  frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1070);
+  EXPECT_TRUE(bar.Has("RefreshSplitComposer"));
+}
+
 }  // namespace
 }  // namespace camdocs_test
