@@ -184,6 +184,21 @@ TEST_F(V5FrameEvents, PcLockedMarkIsShownOnce) {
   EXPECT_EQ(boxes.calls()[0].text, "PC is locked. ");
 }
 
+TEST_F(V5FrameEvents, PlayBarBuildsTheSegmentMenuAndDeactivationResetsThePlayIcons) {
+  cam().values[1563] = "8GBx1 4GBx2 2GBx4";
+  cam().values[1069] = "2";
+  frame->m_nSegmentCount = 2;
+  frame->UpdatePlayBar(false);
+  EXPECT_EQ(main.segmentMenu, (std::vector<std::string>{"8GBx1", "4GBx2", "2GBx4"}));
+  EXPECT_EQ(Update(32929).GetCheck(), 1);
+  EXPECT_EQ(Update(32928).GetCheck(), 0);
+
+  main.events.clear();
+  frame->OnFrameActivate(false, nullptr);
+  EXPECT_NE(std::find(main.events.begin(), main.events.end(), "icon 1037 199"), main.events.end());
+  EXPECT_NE(std::find(main.events.begin(), main.events.end(), "icon 1112 209"), main.events.end());
+}
+
 TEST(V5FrameTemplates, IndexOneJoinsOnceItsViewIsSet) {
   EXPECT_FALSE(pelmora::ZeloV5TemplateKind(0));
   EXPECT_FALSE(pelmora::ZeloV5TemplateKind(5));
