@@ -78,8 +78,16 @@ void CLuvexDoc::ReleaseWaveLink() {
 }
 
 bool CLuvexDoc::GetWaveTime(double& time) const {
-  IWaveGraphPane* pane = waveLink ? GetWavePane() : nullptr;
-  return pane && pane->GetCursorTime(time);
+  // The playback thread asks while the graph drives playback: the graph windows are read on the
+  // user-interface thread, which may be redrawing (and re-creating) them.
+  bool found = false;
+  double cursor = 0.0;
+  SendToUi([this, &found, &cursor] {
+    IWaveGraphPane* pane = waveLink ? GetWavePane() : nullptr;
+    found = pane && pane->GetCursorTime(cursor);
+  });
+  if (found) time = cursor;
+  return found;
 }
 
 void CLuvexDoc::SetWaveTime(double t) {

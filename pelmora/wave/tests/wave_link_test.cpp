@@ -6,15 +6,19 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "addin/wave_fio/tests/VwfFixture.h"
 #include "common/datetime.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
@@ -172,6 +176,49 @@ TEST_F(WaveLinkTest, ARecordingShowsItsWaveformInThePaneAndDrivesIt) {
   EXPECT_FALSE(frame->IsGraphShown());
   EXPECT_TRUE(world->manager->RouteCommand(33013));
   EXPECT_TRUE(frame->IsGraphShown());
+}
+
+// A pane that notes the thread its cursor time is read on.
+class CursorReadPane : public CWaveLinkPane {
+ public:
+  CursorReadPane(CLuvexChildFrame& frame, QWidget* host, std::atomic<QThread*>& readOn)
+      : CWaveLinkPane(frame, host), readOn_(readOn) {}
+  bool GetCursorTime(double& milliseconds) const override {
+    readOn_.store(QThread::currentThread());
+    return CWaveLinkPane::GetCursorTime(milliseconds);
+  }
+
+ private:
+  std::atomic<QThread*>& readOn_;
+};
+
+TEST_F(WaveLinkTest, ThePlaybackThreadReadsTheWaveformTimeOnTheUserInterfaceThread) {
+  WriteVwf("g.vwf");
+  std::atomic<QThread*> readOn{nullptr};
+  waveLinkServices().createPane = [&readOn](CLuvexChildFrame& frame, QWidget* host) -> IWaveGraphPane* {
+    auto* pane = new CursorReadPane(frame, host, readOn);
+    QObject::connect(host, &QObject::destroyed, [pane] { delete pane; });
+    return pane;
+  };
+  auto* doc = world->Open("g_001.pkv", 1000);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->GetWaveLink(), nullptr);
+  InstallUiCaller();
+  doc->SetCurrentPos({0, 250});
+  doc->GetViewFrame()->RefreshDocument(doc);
+  QApplication::processEvents();
+  std::atomic<bool> done{false};
+  bool found = false;
+  double t = 0.0;
+  std::thread player([&] {
+    found = doc->GetWaveTime(t);
+    done.store(true);
+  });
+  while (!done.load()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  player.join();
+  EXPECT_TRUE(found);
+  EXPECT_DOUBLE_EQ(t, 250.0);
+  EXPECT_EQ(readOn.load(), QApplication::instance()->thread());
 }
 
 TEST_F(WaveLinkTest, DisplaySettingsApplyThenCancelRestoresAndOkKeeps) {
