@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "pelmora/camdocs/v5/SettingIds.h"
+#include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/camparam/docparams/CamPropetyQv.h"
 
 namespace pelmora {
@@ -131,6 +132,11 @@ void CQV5Doc::GetContextMenuItems(std::vector<int>& positions) {
   if ((!ready && !IsStateView()) || !HasStatusText()) positions.push_back(kDe5MenuAe);
   if (IsSplitDisplayCamera() && !ready && !IsStateView() && !IsStateArm() && !IsStateRec())
     positions.push_back(kDe5MenuSplit);
+}
+
+void CQV5Doc::UpdateContextMenu(QMenu* menu) {
+  CZeloV5Doc::UpdateContextMenu(menu);
+  ApplySplitDisplayRules(*this, menu);
 }
 
 bool CQV5Doc::IsCustomFrameSizeMissing() { return !HasFrameSizeCode() && IsCustomFrameSizeMode(); }

@@ -41,6 +41,8 @@ class CQV5Doc : public CZeloV5Doc {
   int FCSaveStart() override;
   void RememberEstMode(const std::string& mode) override;
   void GetContextMenuItems(std::vector<int>& positions) override;
+  // The QV rules, then the Split Display rules on its sub-menu.
+  void UpdateContextMenu(QMenu* menu) override;
 
   // The camera has a custom frame size on but no frame-size code of its own.
   bool IsCustomFrameSizeMissing();

@@ -41,6 +41,8 @@ class CZeloV5View : public CDevCtrlView {
 
   void DrawOverlays(platform::gdi::DC& dc) override;
   int GetLivePopupIndex() const override;
+  // Split-display cameras: the Split Display entries follow the camera's channels.
+  void UpdateLivePopup(QMenu* popup) override;
   void OnLButtonDown(uint32_t flags, POINT p) override;
   void OnMouseMove(uint32_t flags, POINT p) override;
   void OnLButtonUp(uint32_t flags, POINT p) override;
@@ -86,6 +88,11 @@ class CQV2View : public CQV8View {
  public:
   using CQV8View::CQV8View;
 };
+
+// The Split Display entries (sub-menu 11 of `popup`: OFF 33139, then 33140 to 33142) for the
+// document's image channels, chip selection and camera version: texts, removals, the tick and
+// whether the sub-menu is greyed.
+void ApplySplitDisplayRules(CZeloV5Doc& doc, QMenu* popup);
 
 // Completes the QV template kinds: the view of index 1 (CZeloV5Doc), and the DE-5 (2), DA-8 (3)
 // and QV-2 (4) documents with their frames and views. Runs before the kinds join their

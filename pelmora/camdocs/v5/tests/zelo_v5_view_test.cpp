@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "pelmora/camdocs/v5/Qv5Doc.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/camdocs/v5/ZeloV5ViewLiveData.h"
 #include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -198,6 +201,74 @@ TEST_F(AeDrag, ScreenshotOfTheOverlays) {
     std::filesystem::create_directories(dir);
     shot.save(QString::fromStdString(std::string(dir) + "/qv-view-overlays.png"));
   }
+}
+
+// A DE-5 whose channels and version the test chooses.
+class SplitQv5Doc : public CQV5Doc {
+ public:
+  void GetP1V1Channels(std::vector<int32_t>& out) override { out = p1v1; }
+  void GetB1S4Channels(std::vector<int32_t>& out) override { out = b1s4; }
+  void GetActiveChannels(std::vector<int32_t>& out) override { out = active; }
+  std::string GetDeviceVersionText() override { return version; }
+  std::vector<int32_t> p1v1, b1s4, active;
+  std::string version = "1.24";
+};
+
+// The Split Display entries as shown: texts, with "*" for the ticked one, and the sub-menu's
+// enabled state.
+struct SplitMenu {
+  std::vector<std::string> items;
+  bool enabled = false;
+};
+
+SplitMenu ShowSplit(SplitQv5Doc& doc) {
+  CZeloV5View view;
+  QWidget owner;
+  QMenu* popup = view.BuildContextPopup(CDevCtrlView::kPopupDe5LiveImage, &owner);
+  ApplySplitDisplayRules(doc, popup);
+  SplitMenu out;
+  QAction* holder = popup->actions().at(11);
+  out.enabled = holder->isEnabled();
+  for (QAction* a : holder->menu()->actions())
+    out.items.push_back(a->text().toStdString() + (a->isChecked() ? "*" : ""));
+  return out;
+}
+
+TEST(ZeloV5ViewSplit, FourP1V1ChannelsByCameraVersion) {
+  SplitQv5Doc doc;
+  doc.p1v1 = {1, 2, 3, 4};
+  doc.active = {1, 2, 3, 4};
+  doc.m_chpSel.mode = 4;
+  doc.m_chpSel.chips = {1, 2, 3, 4};
+  doc.version = "1.23";
+  SplitMenu menu = ShowSplit(doc);
+  EXPECT_EQ(menu.items, (std::vector<std::string>{"OFF", "Split ( ALL )*"}));
+  EXPECT_TRUE(menu.enabled);
+  doc.version = "1.24";
+  menu = ShowSplit(doc);
+  EXPECT_EQ(menu.items, (std::vector<std::string>{"OFF", "Split ( ALL )*"}));
+  doc.version = "1.3";  // minor 3 is below 24
+  EXPECT_EQ(ShowSplit(doc).items.size(), 2u);
+}
+
+TEST(ZeloV5ViewSplit, EightChannelsAndSingleChannel) {
+  SplitQv5Doc doc;
+  doc.p1v1 = {1, 2, 3, 4, 5, 6, 7, 8};
+  doc.active = doc.p1v1;
+  doc.m_chpSel.mode = 1;
+  doc.m_chpSel.chips = {6};
+  SplitMenu menu = ShowSplit(doc);
+  EXPECT_EQ(menu.items, (std::vector<std::string>{"OFF*", "Split ( 1 , 2 , 3 , 4 )",
+                                                  "Split ( 5 , 6 , 7 , 8 )", "Split ( ALL )"}));
+  EXPECT_TRUE(menu.enabled);
+  doc.m_chpSel.mode = 8;
+  EXPECT_EQ(ShowSplit(doc).items.back(), "Split ( ALL )*");
+  // One active channel: the sub-menu is greyed while nothing selects several chips.
+  doc.p1v1 = {1};
+  doc.active = {1};
+  doc.m_chpSel.mode = 1;
+  menu = ShowSplit(doc);
+  EXPECT_FALSE(menu.enabled);
 }
 
 }  // namespace
