@@ -39,7 +39,7 @@ const CamCtrlControl kCamCtrlControls[] = {
     {1923, CamCtrlKind::Group, "", {4, 4, 222, 44}},
     {57601, CamCtrlKind::Command, "FileOpen", {10, 14, 88, 26}},
     {32823, CamCtrlKind::Command, "CamSet", {102, 14, 88, 26}},
-    {32825, CamCtrlKind::Command, "ADLOAD", {194, 14, 26, 26}},
+    {32825, CamCtrlKind::Command, "AD", {194, 14, 26, 26}},
     {1408, CamCtrlKind::Group, "Item List", {4, 52, 222, 300}},
     {57602, CamCtrlKind::Command, "Close", {12, 330, 100, 20}},
     {32871, CamCtrlKind::Command, "Close All", {118, 330, 100, 20}},
@@ -171,7 +171,12 @@ void CCamCtrl::BuildControls() {
       case CamCtrlKind::Group: widget = new QGroupBox(text, this); break;
     }
     widget->setObjectName(QStringLiteral("id%1").arg(spec.id));
-    if (!spec.place.isNull()) widget->setGeometry(spec.place);
+    // A control without a place in the template shows only where the layout table puts it.
+    if (spec.place.isNull()) {
+      widget->hide();
+    } else {
+      widget->setGeometry(spec.place);
+    }
     if (spec.kind == CamCtrlKind::Group) widget->lower();
     controls_[spec.id] = widget;
   }

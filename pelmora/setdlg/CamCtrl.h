@@ -200,7 +200,11 @@ class CCamCtrl2 : public CCamCtrl {
 // basic / 0 expert, flag1 the both-modes flag, flag2 the size kind 0 normal, 1 wide, 2 both).
 std::vector<CGuiParam> CamCtrlLayoutTable(bool acqAddinLoaded);
 
-// Installs the bar in the main frame's bar factories.
+// Installs the bar in the main frame's bar factories (and AttachCameraListBar for every new
+// main frame).
 void RegisterCameraListBar();
+// Joins the bar of a created main frame to the document manager (documents opening and
+// closing, re-sorts) and to the main frame's commands (row counts, ticks).
+void AttachCameraListBar(CMainFrame& frame);
 
 }  // namespace pelmora

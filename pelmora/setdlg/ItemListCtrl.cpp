@@ -68,7 +68,7 @@ int CItemListCtrl::Init(bool wide) {
   std::vector<int>& shared = SharedWidths();
   if (!itemListStatusDefaultSet) {
     itemListStatusDefaultSet = true;
-    shared[3] = std::max(0, viewport()->width() - 150);
+    shared[3] = std::max(0, width() - 2 * frameWidth() - 150);
   }
   m_titles.clear();
   if (wide) {

@@ -51,7 +51,9 @@ QPointer<CCamCtrl>& CamListCurrentBar() {
   return bar;
 }
 
-void CamListBindFrame(CMainFrame& frame) {
+}  // namespace
+
+void AttachCameraListBar(CMainFrame& frame) {
   CDocManager* manager = CDocManager::Get();
   if (!manager) return;
   manager->documentOpened = [](CDocument* document) {
@@ -93,8 +95,6 @@ void CamListBindFrame(CMainFrame& frame) {
   });
 }
 
-}  // namespace
-
 void RegisterCameraListBar() {
   controlBarFactories().cameraList = [](CMainFrame& frame) -> std::unique_ptr<CameraListBar> {
     CamCtrlHosts hosts;
@@ -128,7 +128,7 @@ void RegisterCameraListBar() {
   auto previous = services.mainFrameCreated;
   services.mainFrameCreated = [previous](CMainFrame& frame) {
     if (previous) previous(frame);
-    CamListBindFrame(frame);
+    AttachCameraListBar(frame);
   };
 }
 

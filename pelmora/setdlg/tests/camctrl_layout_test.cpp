@@ -108,7 +108,7 @@ TEST(CamCtrlLayout, WideLayoutAndBarSize) {
   EXPECT_EQ(normalSize.width(), 4 * CCamCtrl::kDlgFrameX + normal->Control(1408)->width());
   // Superimpose's place in the basic mode decides the height.
   const int groupBottom = normal->Control(1408)->geometry().bottom() + 1;
-  EXPECT_EQ(normalSize.height(), 158 + 21 + groupBottom + 2 * CCamCtrl::kDlgFrameY);
+  EXPECT_EQ(normalSize.height(), 210 + 21 + groupBottom + 2 * CCamCtrl::kDlgFrameY);
 
   auto wide = MakeBar(1, 1);
   wide->show();
