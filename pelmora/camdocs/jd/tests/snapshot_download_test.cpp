@@ -78,6 +78,7 @@ class SnapDoc : public CZeloDoc {
   SNAP_SET(SetTriggerPosText)
   SNAP_SET(SetWhiteBalanceText)
   SNAP_SET(SetEstModeText)
+  SNAP_SET(SetDeviceId)
 #undef SNAP_GET
 #undef SNAP_SET
   bool GetEventFrameEnable() override { return eventFrame; }
@@ -93,6 +94,10 @@ class SnapDoc : public CZeloDoc {
   }
   int SelectSegmentText(const std::string& text, bool) override {
     calls.push_back("SelectSegmentText " + text);
+    return 1;
+  }
+  int SetRecMethodAndBlocks(const std::string& method, const std::string& count) override {
+    calls.push_back("SetRecMethodAndBlocks " + method + " " + count);
     return 1;
   }
 };
@@ -207,6 +212,44 @@ TEST_F(SnapshotTest, AFileOfAnotherCameraSendsNothing) {
     EXPECT_EQ(doc.LoadRecParam(Path("x.rec")), -1);
     EXPECT_EQ(doc.calls, Strings{});
   }
+}
+
+TEST_F(SnapshotTest, ParameterListEntriesOfThisCameraAreAppliedInOrder) {
+  pelmora::testing::RecordingHosts hosts;
+  pelmora::CZeloParam mine;
+  mine.nickname = "cam-a", mine.cid = "0042", mine.ipAddress = "192.168.0.10", mine.id = "7";
+  mine.frameRateText = "2000", mine.frameSizeText = "512x512", mine.enhance = "MID";
+  mine.gamma = "1.0", mine.gain = "+6db", mine.wb = "5000K", mine.chroma = "100%", mine.knee = "OFF";
+  mine.comment = "run 12", mine.shutterValue = "20us", mine.shutter = "CUSTOM", mine.trigger = "END";
+  mine.triggerValue = -25, mine.recMethod = "Continuous", mine.recBlockCount = "4";
+  mine.lowLight = "250pps", mine.curSeg = "2", mine.estMode = "ON";
+  pelmora::CZeloParam other = mine;  // another camera at another address
+  other.ipAddress = "192.168.0.11";
+  other.gain = "+12db";
+  hosts.recEntries = {other, mine};
+  doc.m_nOptionFlags = 3;
+  EXPECT_EQ(doc.ApplyRecFileEntry(Path("cameras.txt")), 1);
+  const Strings applied = {"SetDeviceId 7", "SetRecordRateText 2000", "SetFrameSizeText 512x512",
+                           "SetEnhanceText MID", "SetGammaText 1.0", "SetGainText +6db",
+                           "SetWhiteBalanceText 5000K", "SetChromaText 100%", "SetKneeText OFF",
+                           "SetRecMessageText run 12", "SetShutterText 20us", "SetShutterText CUSTOM",
+                           "SetTriggerPosText END", "SetTriggerValue -25",
+                           "SetRecMethodAndBlocks Continuous 4", "SetLowLightText 250pps",
+                           "SelectSegmentText 2", "SetEstModeText ON"};
+  EXPECT_EQ(doc.calls, applied);
+
+  // A camera without low light and a model without segments and EST skip those three.
+  doc.calls.clear();
+  doc.texts["GetLowLightRateText"] = "";
+  doc.m_nOptionFlags = 0;
+  EXPECT_EQ(doc.ApplyRecFileEntry(""), 1);
+  EXPECT_EQ(doc.calls, Strings(applied.begin(), applied.end() - 3));
+
+  // An unreadable file applies nothing.
+  doc.calls.clear();
+  hosts.recFileReadable = false;
+  EXPECT_EQ(doc.ApplyRecFileEntry(Path("gone.txt")), 0);
+  EXPECT_EQ(doc.calls, Strings{});
 }
 
 // ---- conversion and downloads against a scripted control ----
@@ -394,6 +437,20 @@ TEST_F(DownloadTest, AFailedRangeTellsTheUserAndSavesNothing) {
   EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
   EXPECT_EQ(busyTexts.size(), 1u);
   EXPECT_EQ(camera->commands, Strings{});
+}
+
+TEST_F(DownloadTest, ReticlePointsComeInLiveImagePixels) {
+  std::list<pelmora::CPointData> points;
+  int selected = -1;
+  EXPECT_FALSE(doc.GetFramePoints(&selected, &points));  // no reticle data
+  const FramePos first{0, 0};
+  ASSERT_TRUE(doc.StartMeasurement(&first));
+  doc.m_liveSetting.decimation = 4;
+  ASSERT_TRUE(doc.AddPixelPoint(10, 20));  // stored in camera pixels
+  ASSERT_TRUE(doc.GetFramePoints(&selected, &points));
+  ASSERT_FALSE(points.empty());  // the first row takes the point
+  EXPECT_DOUBLE_EQ(points.front().GetX(), 10.0);
+  EXPECT_DOUBLE_EQ(points.front().GetY(), 20.0);
 }
 
 TEST_F(DownloadTest, CameraMenuMarksTheAeLevelAndDropsUsbSaveInTheCompatibleLayout) {
