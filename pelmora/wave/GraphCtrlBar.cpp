@@ -11,25 +11,34 @@
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StringTable.h"
 #include "pelmora/wave/WaveListTable.h"
 
 namespace pelmora {
 
 namespace {
 
-// Menu items: command id (0 separator, negative: the start of a submenu of that many items).
+// Menu items: command id (0 separator, negative: the start of a submenu of that many items),
+// the English text, and for a submenu the key of its title in the menu texts.
 struct GraphBarItem {
   int id;
   const char* text;
+  const char* popupKey = "";
 };
+
+// An item's text in the program's language (the menu texts by command id), else the English.
+QString GraphBarText(const GraphBarItem& item) {
+  const std::string text = LoadMenuText(item.id < 0 ? std::string(item.popupKey) : std::to_string(item.id));
+  return QString::fromStdString(text.empty() ? std::string(item.text) : text);
+}
 
 const std::vector<GraphBarItem>& GraphBarItems(int menuId) {
   static const std::vector<GraphBarItem> graph = {
       {33009, "Properties..."}, {0, ""}, {33013, "Show or hide the graph"}, {0, ""},
       {33011, "Save List As..."}, {33012, "Print Graph..."}};
   static const std::vector<GraphBarItem> settings = {
-      {33025, "Display Settings..."}, {-3, "Cursor Style"}, {33018, "Vertical Line Cursor"},
-      {33019, "Data Cross Cursor"}, {33020, "Data Square Cursor"}, {-2, "Legend"}, {33035, "ON"}, {33036, "OFF"},
+      {33025, "Display Settings..."}, {-3, "Cursor Style", "popup.CursorStyle"}, {33018, "Vertical Line Cursor"},
+      {33019, "Data Cross Cursor"}, {33020, "Data Square Cursor"}, {-2, "Legend", "popup.Legend"}, {33035, "ON"}, {33036, "OFF"},
       {33072, "Calculate Time"}, {33204, "Time nsec"}};
   static const std::vector<GraphBarItem> tool = {
       {33016, "Zoom in on Playback Range"}, {33017, "Reset Zoom"}, {0, ""}, {33021, "Set this Graph as Tick Master"},
@@ -179,14 +188,14 @@ std::unique_ptr<QMenu> CGraphCtrlBar::BuildMenu(int menuId) {
   int left = 0;
   for (const GraphBarItem& item : GraphBarItems(menuId)) {
     if (item.id < 0) {
-      current = menu->addMenu(QString::fromUtf8(item.text));
+      current = menu->addMenu(GraphBarText(item));
       left = -item.id;
       continue;
     }
     if (item.id == 0) {
       current->addSeparator();
     } else {
-      QAction* action = current->addAction(QString::fromUtf8(item.text));
+      QAction* action = current->addAction(GraphBarText(item));
       action->setObjectName(QStringLiteral("id%1").arg(item.id));
       // Every action is findable from the top menu.
       if (current != menu.get()) action->setParent(menu.get());

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/ui/UiHooks.h"
+#include "pelmora/shell/CommonUiHooks.h"
+#include "pelmora/shell/StringTable.h"
 #include "pelmora/wave/GraphCtrlBar.h"
 
 namespace pelmora {
@@ -102,6 +105,20 @@ TEST(GraphCtrlBar, ShowHideTextAndCommandsReachTheFrame) {
   BarState hidden;
   CGraphCtrlBar other(std::make_unique<FakeBarFrame>(hidden, commands));
   EXPECT_EQ(BarItem(*other.BuildMenu(CGraphCtrlBar::kGraphMenu), 33013)->text(), "Display Graph");
+
+  // The menus follow the program's language.
+  const UiHooks hooks = GetUiHooks();
+  InstallCommonUiHooks();
+  SetCurrentLanguage(kLangJapanese);
+  graph = bar.BuildMenu(CGraphCtrlBar::kGraphMenu);
+  view = bar.BuildMenu(CGraphCtrlBar::kSettingsMenu);
+  SetCurrentLanguage(kLangEnglish);
+  SetUiHooks(hooks);
+  EXPECT_EQ(BarItem(*graph, 33012)->text().toStdString(), "グラフの印刷...");
+  EXPECT_EQ(BarItem(*graph, 33013)->text().toStdString(), "グラフを隠す");
+  EXPECT_EQ(BarItem(*view, 33019)->text().toStdString(), "データクロスカーソル");
+  EXPECT_EQ(view->actions()[1]->text().toStdString(), "カーソルスタイル");
+  EXPECT_EQ(BarItem(*bar.BuildMenu(CGraphCtrlBar::kToolMenu), 33021)->text(), "Set this Graph as Tick Master");
 
   // The three buttons and their menus; the mouse over a button makes it hot.
   ASSERT_NE(bar.Button(1704), nullptr);
