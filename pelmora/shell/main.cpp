@@ -13,6 +13,7 @@
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
+#include "pelmora/shell/ParamList.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
 #include "pelmora/wave/WaveDoc.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterCameraSelection();
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();
+  pelmora::RegisterParamListBars();
   pelmora::CurrentZeloLiveHosts().exposureColour = pelmora::ConvertExposureInPlace;
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::InstallCommonUiHooks();
