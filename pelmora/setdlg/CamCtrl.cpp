@@ -116,6 +116,7 @@ CCamCtrl::CCamCtrl(const CamCtrlOptions& options, CamCtrlHosts hosts, QWidget* p
 }
 
 CCamCtrl::~CCamCtrl() {
+  if (CurrentDevDocHosts().cameraList == this) CurrentDevDocHosts().cameraList = nullptr;
   SaveColumnWidths();
   if (list_) {
     for (int row = 0; row < list_->GetItemCount(); ++row) delete list_->RowData(row);

@@ -199,6 +199,11 @@ bool CCamCtrl::ActivateRow(int row, bool select) {
   list_->SelectRow(row);
   activationBusy_ = true;
   if (hosts_.pumpMessages) hosts_.pumpMessages(options_.chgSegDelayMs);
+  // The document may have closed while messages ran.
+  if (FindDocumentRow(doc, 0) < 0) {
+    activationBusy_ = false;
+    return false;
+  }
   const bool switched = hosts_.changeSegment && hosts_.changeSegment(*camera, segment);
   // The list may have changed while messages ran.
   const int docRow = FindDocumentRow(doc, 0);

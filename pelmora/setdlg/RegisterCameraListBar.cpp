@@ -53,7 +53,7 @@ QPointer<CCamCtrl>& CamListCurrentBar() {
 
 }  // namespace
 
-void AttachCameraListBar(CMainFrame& frame) {
+void AttachCameraListBar([[maybe_unused]] CMainFrame& frame) {
   CDocManager* manager = CDocManager::Get();
   if (!manager) return;
   manager->documentOpened = [](CDocument* document) {
@@ -88,11 +88,6 @@ void AttachCameraListBar(CMainFrame& frame) {
       if (CCamCtrl* bar = CamListCurrentBar()) bar->SetAllChecks(tick);
     };
   }
-  QObject::connect(&frame, &QObject::destroyed, [] {
-    if (CurrentDevDocHosts().cameraList == static_cast<IDevDocCameraList*>(CamListCurrentBar().data())) {
-      CurrentDevDocHosts().cameraList = nullptr;
-    }
-  });
 }
 
 void RegisterCameraListBar() {

@@ -3,7 +3,9 @@
 // scripted camera document whose kind, state, connection, head number and table entry a test
 // sets.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/docview/LuvexDoc.h"
@@ -59,6 +61,7 @@ struct CamListHostLog {
   bool busy = false;
   bool switchSucceeds = true;
   int listChanges = 0;
+  std::function<void()> duringPump;
 
   CamCtrlHosts Hosts() {
     CamCtrlHosts hosts;
@@ -68,7 +71,10 @@ struct CamListHostLog {
       segmentsAsked.push_back(segment);
       return switchSucceeds;
     };
-    hosts.pumpMessages = [this](int ms) { pumped.push_back(ms); };
+    hosts.pumpMessages = [this](int ms) {
+      pumped.push_back(ms);
+      if (duringPump) duringPump();
+    };
     hosts.documentListChanged = [this] { ++listChanges; };
     return hosts;
   }

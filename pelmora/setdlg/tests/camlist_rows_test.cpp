@@ -195,6 +195,17 @@ TEST_F(CamListRows, ActivationRefusalsAndTheSegmentSwitch) {
   EXPECT_EQ(bar->GetSelectedDocument(), &camera);
   EXPECT_EQ(bar->GetSelectedRow(), bar->FindDocumentRow(&camera, 0)) << "the document row ends selected";
 
+  // The camera closing while the switch waits: nothing is asked of it any more.
+  log.segmentsAsked.clear();
+  log.duringPump = [&] {
+    bar->RemoveSubRows(&camera);
+    bar->RemoveDocumentRow(&camera, 0);
+  };
+  EXPECT_FALSE(bar->ActivateRow(bar->FindDocumentRow(&camera, 2), false));
+  EXPECT_TRUE(log.segmentsAsked.empty());
+  EXPECT_EQ(bar->FindDocumentRow(&camera, 0), -1);
+  log.duringPump = nullptr;
+
   EXPECT_EQ(bar->SelectDocument(&file, false), 1);
   EXPECT_EQ(bar->GetSelectedDocument(), &file);
   bar->RemoveDocumentRow(&camera, 0);
