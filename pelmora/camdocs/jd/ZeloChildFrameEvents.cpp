@@ -547,6 +547,8 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
             SetCurrentSegment(doc->GetCurrentBlock());
             break;
           case kZfPlayFrame: {
+            // The document is writing the play range itself: the camera's block is not followed.
+            if (doc->IsPlayRangeBusy()) break;
             const int32_t block = doc->GetPlayFrame();
             SetCurrentSegment(block);
             doc->SelectBlock(block);

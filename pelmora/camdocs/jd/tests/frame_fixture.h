@@ -165,6 +165,10 @@ class TestZeloFrame : public pelmora::CZeloChildFrame {
   }
   void EnableIIControls(bool enable) override { calls.push_back(enable ? "EnableIIControls 1" : "EnableIIControls 0"); }
   void SetIIModeIcon(int icon) override { calls.push_back("SetIIModeIcon " + std::to_string(icon)); }
+  void RefreshParamControl(int controlId) override {
+    calls.push_back("Refresh " + std::to_string(controlId));
+    CZeloChildFrame::RefreshParamControl(controlId);
+  }
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
 

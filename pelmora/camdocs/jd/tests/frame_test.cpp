@@ -205,6 +205,50 @@ TEST_F(FrameFixture, ParameterChangesAndTheirGuards) {
   EXPECT_TRUE(bar.events.empty());
 }
 
+TEST_F(FrameFixture, TheActiveCameraRefreshesWhatShowsTheChangedParameter) {
+  camera->numbers[jdid::kCurrentBlock] = 3;
+  camera->numbers[jdid::kPlayFrame] = 2;
+  doc.SetFrameDisplayMode(1);
+  struct Case {
+    const char* what;
+    int id;
+    bool rangeBusy;
+    std::vector<std::string> frameCalls;  // the panel controls refreshed
+    std::vector<std::string> mainEvents;  // what the main frame was asked
+  };
+  const std::vector<Case> cases = {
+      {"trigger mode", jdid::kRecTriggerSelect, false, {"Refresh 1355", "Refresh 2130"}, {}},
+      {"recording frame rate in relative time", 2027, false, {"Refresh 1353"}, {"RefreshTimeBase"}},
+      {"I.I. gain PLAY value", 3053, false, {"Refresh 1507"}, {}},
+      {"current block", jdid::kCurrentBlock, false, {}, {"CurrentPosition 3:0"}},
+      {"play frame", jdid::kPlayFrame, false, {}, {"CurrentPosition 2:0"}},
+      {"play frame while the play range is written", jdid::kPlayFrame, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    frame->calls.clear();
+    main.events.clear();
+    camera->sets.clear();
+    doc.m_bPlayRangeBusy = c.rangeBusy ? 1 : 0;
+    Deliver(CZeloChildFrame::kMsgParameterChanged, 1, c.id);
+    std::vector<std::string> refreshed;
+    for (const std::string& call : frame->calls)
+      if (call.rfind("Refresh ", 0) == 0) refreshed.push_back(call);
+    EXPECT_EQ(refreshed, c.frameCalls) << c.what;
+    for (const std::string& event : c.mainEvents) EXPECT_TRUE(main.Has(event)) << c.what << ": " << event;
+    if (c.mainEvents.empty()) {
+      EXPECT_FALSE(main.HasPrefix("CurrentPosition")) << c.what;
+      EXPECT_TRUE(camera->sets.empty()) << c.what << ": the camera's position is left alone";
+    }
+  }
+  doc.m_bPlayRangeBusy = 0;
+
+  // A camera whose frame is not the active one refreshes no control.
+  doc.SetActiveInFrame(false);
+  frame->calls.clear();
+  Deliver(CZeloChildFrame::kMsgParameterChanged, 1, 2027);
+  EXPECT_FALSE(frame->Called("Refresh 1353"));
+}
+
 TEST_F(FrameFixture, EachReadyEndsOneWaitLevelAndArmMarksTheMemoryUnsaved) {
   devMain.waitDepth = 2;
   Mode(3);
