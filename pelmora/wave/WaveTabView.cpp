@@ -228,7 +228,10 @@ bool CMWaveTabView::SaveList(const std::string& path, char separator, std::strin
 
 void CMWaveTabView::BeginPlay() {
   playing_ = true;
-  if (graphView_) graphView_->SetPlaying(true);
+  if (!graphView_) return;
+  graphView_->SetPlaying(true);
+  // No zooming while the cursors run with the playback; the end of playback allows it again.
+  for (const auto& g : graphView_->Graphs()) g->EnableZoom(false);
 }
 
 void CMWaveTabView::EndPlay() {

@@ -125,6 +125,14 @@ TEST_F(WavePaneTest, APickInOneGraphMovesTheOthersTheListAndTheDocumentOnce) {
   EXPECT_EQ(doc.pos.frame, 10);
   EXPECT_EQ(platform::chart::GetInt(graphs->Graphs()[0]->Chart(), cp::kCursorPoint), 10);
 
+  // While the document plays the graphs do not zoom; afterwards they do again.
+  pane->BeginPlay();
+  EXPECT_TRUE(pane->IsPlaying());
+  for (const auto& g : graphs->Graphs()) EXPECT_EQ(platform::chart::GetInt(g->Chart(), cp::kZoomMode), 0);
+  pane->EndPlay();
+  EXPECT_FALSE(pane->IsPlaying());
+  for (const auto& g : graphs->Graphs()) EXPECT_EQ(platform::chart::GetInt(g->Chart(), cp::kZoomMode), 3);
+
   pane->Tabs()->setCurrentIndex(0);
   EXPECT_TRUE(pane->grab().save(QString::fromStdString((GraphOutputDir() / "wave_pane_graphs.png").string())));
   pane->Tabs()->setCurrentIndex(1);
