@@ -21,8 +21,8 @@ constexpr const char* kZsFilter = "Recording Parameter File (*.rec)|*.rec||";
 constexpr const char* kZsPreset = "*.rec";
 constexpr const char* kZsExtension = "rec";
 constexpr int kZsStringSettingParameters = 12;
-constexpr int kZsStringOtherCamera = 897;
-constexpr int kZsStringWriteFailed = 898;
+constexpr int kZsStringOtherCamera = 5897;
+constexpr int kZsStringWriteFailed = 5898;
 
 std::string ZsFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');

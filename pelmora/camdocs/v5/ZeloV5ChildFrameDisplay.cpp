@@ -33,8 +33,8 @@ constexpr int kV5dUnlockKeypad = 33003;
 constexpr int kV5dUnlockPc = 33004;
 constexpr int kV5dConfigOne = 33093;
 constexpr int kV5dStringSettingParameters = 12;
-constexpr int kV5dStringOtherCamera = 897;
-constexpr int kV5dStringWriteFailed = 898;
+constexpr int kV5dStringOtherCamera = 5897;
+constexpr int kV5dStringWriteFailed = 5898;
 
 std::string& V5dRecordFolder() {
   static std::string folder;

@@ -29,6 +29,8 @@ constexpr int kV5sSplitSecondFour = 33141;
 constexpr int kV5sSplitAll = 33142;
 constexpr int kV5sStringWarning = 531;
 constexpr int kV5sStringSegmentChange = 513;
+constexpr int kV5sStringSegmentFailed = 897;
+constexpr int kV5sStringSegmentWait = 898;
 
 // The partition text of a segment count from the camera's memory total.
 std::string V5sPartitionText(CZeloV5Doc* doc, int count) {
@@ -86,7 +88,7 @@ void CZeloV5ChildFrame::OnSegmentCount(int id) {
   IDevFrameMain* devMain = V5DevMain();
   QWidget* window = devMain ? devMain->Window() : nullptr;
   EnableCommandWindow(1, window, true);
-  if (devMain) devMain->ShowMessageWindow(Fill("%s set the number of the segments. Please wait ....", doc->GetDisplayName()));
+  if (devMain) devMain->ShowMessageWindow(Fill(Text(kV5sStringSegmentWait, "%s set the number of the segments. Please wait ...."), doc->GetDisplayName()));
   if (IZeloV5FrameBar* bar = V5Bar()) {
     const std::string cid = doc->GetCidText();
     for (CDevCtlDoc* other : bar->GetV5Docs()) {
@@ -109,7 +111,7 @@ void CZeloV5ChildFrame::OnSegmentCount(int id) {
   if (result != 0) {
     if (IZeloV5FrameBar* bar = V5Bar()) bar->UpdateDocStates(nullptr);
   } else {
-    pw::messageBox("Segment Count Setting Failed.", {}, pw::MB_OK, this);
+    pw::messageBox(Text(kV5sStringSegmentFailed, "Segment Count Setting Failed."), {}, pw::MB_OK, this);
   }
   EndWait();
 }
