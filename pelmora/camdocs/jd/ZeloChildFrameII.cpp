@@ -10,13 +10,11 @@
 #include <QSpinBox>
 #include <QWidget>
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "pelmora/camdocs/jd/JdIiTexts.h"
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
 #include "pelmora/camdocs/jd/ZeloChildFramePanelsHosts.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
@@ -96,17 +94,6 @@ bool ZiParseInt(const std::string& text, int64_t& value) {
   return true;
 }
 
-// "f i" split at its blank; false unless exactly two numbers.
-bool ZiSplitExposure(const std::string& text, int& frequency, int& interval) {
-  const size_t blank = text.find(' ');
-  if (blank == std::string::npos || text.find(' ', blank + 1) != std::string::npos) return false;
-  int64_t f = 0, i = 0;
-  if (!ZiParseInt(text.substr(0, blank), f) || !ZiParseInt(text.substr(blank + 1), i)) return false;
-  frequency = static_cast<int>(f);
-  interval = static_cast<int>(i);
-  return true;
-}
-
 std::vector<CDevCtlDoc*> ZiConnectedDocs(CDevCtlDoc* self) {
   std::vector<CDevCtlDoc*> docs;
   if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) {
@@ -131,23 +118,7 @@ bool ZiIsCustomValueItem(const QComboBox* combo) {
 // ---- values shown ----
 
 bool CZeloChildFrame::ParseGateItem(const std::string& text, int64_t& nanoseconds) {
-  if (text.size() < 3) return false;
-  const std::string unit = text.substr(text.size() - 2);
-  // The custom item carries decimals in microseconds and milliseconds ("1.25us", "0.5ms"): the
-  // whole number counts, read the same whatever the locale.
-  double number = 0.0;
-  const char* first = text.data();
-  const char* last = first + text.size() - unit.size();
-  const auto [end, error] = std::from_chars(first, last, number);
-  if (error != std::errc() || end == first || !std::isfinite(number)) return false;
-  double scale = 1.0;
-  if (unit == "us") scale = 1000.0;
-  else if (unit == "ms") scale = 1000000.0;
-  // Gate times are 32-bit nanosecond counts.
-  const double ns = std::round(number * scale);
-  if (ns < INT32_MIN || ns > INT32_MAX) return false;
-  nanoseconds = static_cast<int64_t>(ns);
-  return true;
+  return jdii::GateItemNanoseconds(text, nanoseconds);
 }
 
 std::string CZeloChildFrame::ExposureInputErrorText(const std::string& typed, int rangeStringId) {
@@ -156,11 +127,11 @@ std::string CZeloChildFrame::ExposureInputErrorText(const std::string& typed, in
 }
 
 void CZeloChildFrame::GetExposureSettings(int& frequency, int& interval) {
-  if (CZeloDoc* doc = GetZeloDoc()) ZiSplitExposure(doc->GetRecDepthText(), frequency, interval);
+  if (CZeloDoc* doc = GetZeloDoc()) jdii::SplitMultiExposure(doc->GetRecDepthText(), frequency, interval);
 }
 
 void CZeloChildFrame::GetPlayExposureSettings(int& frequency, int& interval) {
-  if (CZeloDoc* doc = GetZeloDoc()) ZiSplitExposure(doc->GetPlayDepthRawText(), frequency, interval);
+  if (CZeloDoc* doc = GetZeloDoc()) jdii::SplitMultiExposure(doc->GetPlayDepthRawText(), frequency, interval);
 }
 
 void CZeloChildFrame::ShowExposureSettings() {
