@@ -224,7 +224,28 @@ void CZeloV5View::OnMouseMove(uint32_t flags, POINT p) {
     if (m_pAeFrame->IsDragging()) RedrawImage(false);
   }
   CDevCtrlView::OnMouseMove(flags, p);
+  UpdateAeCursor();
 }
+
+bool CZeloV5View::UpdateAeCursor() {
+  CZeloV5Doc* doc = GetV5Document();
+  auto* square = dynamic_cast<SquareFrame*>(m_pAeFrame.get());
+  if (doc == nullptr || square == nullptr || doc->m_bAeAreaDlgShown == 0) return false;
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  switch (square->hitPart) {
+    case 0: shape = Qt::SizeAllCursor; break;
+    case 1: case 3: shape = Qt::SizeFDiagCursor; break;
+    case 2: case 4: shape = Qt::SizeBDiagCursor; break;
+    case 5: case 7: shape = Qt::SizeVerCursor; break;
+    case 6: case 8: shape = Qt::SizeHorCursor; break;
+    case -1: shape = Qt::ArrowCursor; break;
+    default: return false;
+  }
+  viewport()->setCursor(shape);
+  return true;
+}
+
+bool CZeloV5View::OnSetCursor() { return UpdateAeCursor() || CDevCtrlView::OnSetCursor(); }
 
 void CZeloV5View::OnLButtonUp(uint32_t flags, POINT p) {
   const bool dragged = m_bDragging;

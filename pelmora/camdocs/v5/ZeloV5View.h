@@ -46,6 +46,8 @@ class CZeloV5View : public CDevCtrlView {
   void OnLButtonDown(uint32_t flags, POINT p) override;
   void OnMouseMove(uint32_t flags, POINT p) override;
   void OnLButtonUp(uint32_t flags, POINT p) override;
+  // With the AE frame while its dialog is open, the cursor shows the part under the pointer.
+  bool OnSetCursor() override;
 
   // Where the options come from; unset: the defaults.
   static std::function<ZeloV5ViewOptions()>& OptionsHook();
@@ -67,6 +69,7 @@ class CZeloV5View : public CDevCtrlView {
   // The displayed image and the live text are there for the AE area.
   bool AeInputs(CZeloV5Doc& doc, int& width, int& height) const;
   void SendAeArea(CZeloV5Doc& doc);
+  bool UpdateAeCursor();
   void DrawCentreMark(platform::gdi::DC& dc, CZeloV5Doc& doc, int width, int height);
   void DrawAeArea(platform::gdi::DC& dc, CZeloV5Doc& doc, int width, int height);
   RECT ImageClientRect(int width, int height) const;

@@ -176,6 +176,16 @@ TEST_F(AeDrag, SmallestWidthIsSentUnscaledAndClicksOutsideBeep) {
   EXPECT_FALSE(view->m_bDragging);
 }
 
+TEST_F(AeDrag, CursorShowsThePartUnderThePointer) {
+  Drag();  // a frame over (10, 10) to (30, 20)
+  const std::pair<POINT, Qt::CursorShape> rows[] = {{Client(20, 15), Qt::SizeAllCursor},
+                                                     {Client(55, 40), Qt::ArrowCursor}};
+  for (const auto& [point, shape] : rows) {
+    view->OnMouseMove(0, point);
+    EXPECT_EQ(view->viewport()->cursor().shape(), shape) << point.x << "," << point.y;
+  }
+}
+
 TEST_F(AeDrag, WithoutTheDialogTheClickIsTheDisplays) {
   doc.m_bAeAreaDlgShown = 0;
   EXPECT_EQ(Drag(), "");
