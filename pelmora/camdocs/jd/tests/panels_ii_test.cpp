@@ -262,6 +262,37 @@ TEST_F(PanelFixture, IntensifierWarningsShowTheirTextAndEmptyTheList) {
   EXPECT_TRUE(frame->m_pendingList.empty());
 }
 
+TEST_F(PanelFixture, ThisCamerasFileIsSentOnlyInReadyOrView) {
+  pelmora::testing::TempFolder folder;
+  const std::string path = folder.path() + "a.rec";
+  std::ofstream(path) << "[REC_PARAM]\nNICKNAME=cam-a\nIPADDRESS=192.168.0.10\nCID=0042\nDEV_TYPE=jdr5\n"
+                         "COMMENT=run 12\nSCENE=scene 4\n";
+  doc.m_tableEntry.name = "cam-a";
+  doc.m_tableEntry.ipAddress = "192.168.0.10";
+  doc.m_tableEntry.cid = "0042";
+  doc.m_tableEntry.devType = "jdr5";
+  pelmora::CurrentZeloPanelHosts().chooseLoadFile = [&](const std::string&, const std::string&) { return path; };
+  const struct {
+    int mode;
+    bool sent;
+  } cases[] = {{6, false}, {3, true}};  // ARM, READY
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    doc.SetCameraMode(c.mode);
+    pelmora::CZeloDoc::AppRecParam().Clear();
+    camera->sets.clear();
+    devMain.events.clear();
+    frame->OnCmdMsg(32900, nullptr);
+    EXPECT_EQ(!camera->sets.empty(), c.sent);
+    EXPECT_EQ(std::count(devMain.events.begin(), devMain.events.end(), "close"), c.sent ? 1 : 0);
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_EQ(devMain.waitDepth, 0);
+    // The file stays loaded either way.
+    std::string scene;
+    EXPECT_TRUE(pelmora::CZeloDoc::AppRecParam().GetItem(6, scene) && scene == "scene 4");
+  }
+}
+
 TEST_F(PanelFixture, LoadingAFileOfAnotherCameraTellsWhichCameraItNames) {
   pelmora::testing::TempFolder folder;
   const std::string path = folder.path() + "b.rec";
