@@ -106,11 +106,19 @@ void CMWaveTabView::Refresh(int flags) {
   if ((flags & 4) && editView_) editView_->SetWaveData(editView_->Data());
 }
 
+// The cursor style and the legend switch are the application's: graphs drawn anew (a redraw,
+// a new data set) take them too.
 void CMWaveTabView::SetCursorStyle(int style) {
+  GraphDisplaySettings settings = GetGraphDisplaySettings();
+  settings.cursorType = style;
+  SetGraphDisplaySettings(settings);
   if (graphView_) graphView_->SetCursorStyle(style);
 }
 
 void CMWaveTabView::SetLegend(bool on) {
+  GraphDisplaySettings settings = GetGraphDisplaySettings();
+  settings.legendShown = on;
+  SetGraphDisplaySettings(settings);
   if (graphView_) graphView_->SetLegend(on);
 }
 

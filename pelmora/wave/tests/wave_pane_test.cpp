@@ -142,6 +142,19 @@ TEST_F(WavePaneTest, APickInOneGraphMovesTheOthersTheListAndTheDocumentOnce) {
   EXPECT_TRUE(pane->SaveList(csv, ListSeparatorForPath(csv), error)) << error;
 }
 
+TEST_F(WavePaneTest, CursorStyleAndLegendOffStayThroughARedraw) {
+  pane->SetWaveData(slow.get());
+  const auto& graph = *pane->GraphView()->Graphs()[0];
+  pane->SetCursorStyle(3);
+  pane->SetLegend(false);
+  // A redraw (a changed setting or T=0 of the data set) draws the graph anew.
+  pane->Refresh(1);
+  EXPECT_EQ(platform::chart::GetInt(graph.Chart(), cp::kCursorType), 3);
+  EXPECT_FALSE(graph.IsLegendShown());
+  EXPECT_EQ(platform::chart::GetInt(graph.Chart(), cp::kTableShown), 0);
+  SetGraphDisplaySettings({});
+}
+
 TEST_F(WavePaneTest, OneDataSetKeepsItsRangeAndTheCommentGoesBack) {
   pane->SetWaveData(slow.get());
   ASSERT_EQ(pane->GraphView()->Graphs().size(), 1u);
