@@ -60,7 +60,10 @@ class MainFrameHost : public IZeloBarFrame {
     CMainFrame* f = GetMainFrame();
     if (f && f->CamCtrl()) f->CamCtrl()->setEnabled(enable);
   }
-  void SelectCameraRow(CDevCtlDoc&) override {}  // the camera list bar has no rows yet
+  void SelectCameraRow(CDevCtlDoc& doc) override {
+    CMainFrame* f = GetMainFrame();
+    if (f && f->CamCtrl()) f->CamCtrl()->SelectDocumentRow(doc);
+  }
   bool IsAutoView() const override { return false; }  // set by the camera list bar
   void ShowCurrentFrame(int block, int32_t frame) override {
     if (CMainFrame* f = GetMainFrame()) f->SetSliderPos(block, frame);

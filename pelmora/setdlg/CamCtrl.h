@@ -147,6 +147,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   void SetFrameRatePriority(int priority) override { CheckFrameRateOrSize(priority == 1); }
   QRect SelectedRowRect() const override;
   bool GetDocuments(std::vector<CDevCtlDoc*>& out) const override;
+  void SelectDocumentRow(CDevCtlDoc& doc) override;
 
   // --- IDevDocCameraList ---
   void RemoveSubRows(CDevCtlDoc& doc) override;

@@ -393,6 +393,8 @@ bool CCamCtrl::GetDocuments(std::vector<CDevCtlDoc*>& out) const {
   return true;
 }
 
+void CCamCtrl::SelectDocumentRow(CDevCtlDoc& doc) { SelectDocument(&doc, false); }
+
 // --- the camera documents' interface ---
 
 void CCamCtrl::RemoveSubRows(CDevCtlDoc& doc) { RemoveSubRows(static_cast<CLuvexDoc*>(&doc)); }

@@ -99,6 +99,8 @@ class CameraListBar : public CDialogBar {
   virtual QRect SelectedRowRect() const { return {}; }
   // The documents of the main rows, top to bottom; false while the list has no rows of its own.
   virtual bool GetDocuments(std::vector<CDevCtlDoc*>& out) const { return false; }
+  // Marks the document's row selected without bringing its window to the front.
+  virtual void SelectDocumentRow(CDevCtlDoc& doc) {}
 };
 
 // Factories of the bars' contents. A factory that returns null leaves its bar out (for 131

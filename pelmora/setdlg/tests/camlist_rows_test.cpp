@@ -208,6 +208,14 @@ TEST_F(CamListRows, ActivationRefusalsAndTheSegmentSwitch) {
 
   EXPECT_EQ(bar->SelectDocument(&file, false), 1);
   EXPECT_EQ(bar->GetSelectedDocument(), &file);
+  // The multi-camera bar selects a camera's row through the main frame's list bar.
+  log.activated.clear();
+  CamDocStub other("WK-B", camlist::kKindWk, true);
+  bar->AddDocument(&other);
+  static_cast<CameraListBar&>(*bar).SelectDocumentRow(other);
+  EXPECT_EQ(bar->GetSelectedDocument(), &other);
+  EXPECT_TRUE(log.activated.empty()) << "selecting a row brings no window to the front";
+  bar->RemoveDocumentRow(&other, 0);
   bar->RemoveDocumentRow(&camera, 0);
   bar->RemoveDocumentRow(&file, 0);
 }
