@@ -1,23 +1,42 @@
 #include "pelmora/camdocs/v5/ZeloV5ViewLiveData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace pelmora {
 
 namespace {
 
-long ViewFieldNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+// The camera's fields are 32-bit numbers; anything beyond is held at the 32-bit limits, so
+// that no sum or product below can overflow.
+long ViewFieldNumber(const std::string& text) {
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  return std::clamp<long>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
 
 std::string ViewNumberText(long value) {
   char out[32];
-  std::snprintf(out, sizeof out, "%d", static_cast<int>(value));
+  std::snprintf(out, sizeof out, "%ld", value);
   return out;
 }
 
 // Rounded half away from zero, then truncated.
-long ViewRound(double v) { return static_cast<long>(v >= 0 ? v + 0.5 : v - 0.5); }
+long ViewTruncate(double v) {
+  const double lo = std::numeric_limits<int32_t>::min();
+  const double hi = std::numeric_limits<int32_t>::max();
+  return static_cast<long>(v < lo ? lo : v > hi ? hi : v);
+}
+
+// Held at the 32-bit limits like the fields.
+long ViewRound(double v) {
+  const double r = v >= 0 ? v + 0.5 : v - 0.5;
+  const double lo = std::numeric_limits<int32_t>::min();
+  const double hi = std::numeric_limits<int32_t>::max();
+  return static_cast<long>(r < lo ? lo : r > hi ? hi : r);
+}
 
 }  // namespace
 
@@ -31,7 +50,7 @@ std::string CLiveDataVRot::GetField(int index) const {
     case 6: {
       const long scale = number(9);
       // A scale of 0 (no live image yet) leaves nothing to subtract.
-      const long t = scale != 0 ? static_cast<long>(static_cast<double>(m_nImageWidth) * 65536.0 / scale + 0.5) : 0;
+      const long t = scale != 0 ? ViewTruncate(static_cast<double>(m_nImageWidth) * 65536.0 / scale + 0.5) : 0;
       return ViewNumberText(number(5) - number(7) - t);
     }
     case 7: return base(6);
