@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The program starts in under a second, but an instrumented build (address and leak checks,
+// every allocation's stack unwound in full) takes about half a minute on a loaded machine.
+constexpr auto kStartLimit = std::chrono::seconds(120);
+constexpr auto kEndLimit = std::chrono::seconds(60);
+constexpr int kPollMs = 50;
 
 TEST(PelmoraProgram, StartsOffscreenAndEndsCleanlyOnTerminateWritingItsOptions) {
   const char* binDir = std::getenv("TORMAVEX_BIN_DIR");
@@ -56,12 +64,14 @@ TEST(PelmoraProgram, StartsOffscreenAndEndsCleanlyOnTerminateWritingItsOptions) 
   ASSERT_TRUE(process.waitForStarted(5000));
   // Up once the instance socket exists (the last thing start-up makes before the checks).
   const fs::path socket = root / "run" / "tormavex" / "PelmoraPelmoramulti.sock";
-  for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
-    ASSERT_FALSE(process.waitForFinished(50)) << process.readAllStandardError().toStdString();
+  const auto deadline = Clock::now() + kStartLimit;
+  while (!fs::exists(socket) && Clock::now() < deadline) {
+    ASSERT_FALSE(process.waitForFinished(kPollMs)) << process.readAllStandardError().toStdString();
   }
   ASSERT_TRUE(fs::exists(socket));
   process.terminate();
-  ASSERT_TRUE(process.waitForFinished(15000));
+  ASSERT_TRUE(process.waitForFinished(
+      static_cast<int>(std::chrono::milliseconds(kEndLimit).count())));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -74,13 +75,20 @@ class PlaybackTest : public DocumentTest {
     EXPECT_TRUE(M().RouteCommand(id)) << "nobody took " << id;
     QApplication::processEvents();
   }
-  // Plays in repeat until the position has wrapped at least once.
+  // Plays in repeat until the position has wrapped at least once. A tick that takes longer than
+  // the frame period steps over frames to keep the rate (a large frame on a slow machine), so the
+  // wrap shows as the position going back rather than as the last and first frames in turn.
   void PlayAround(CPkvdDoc* doc) const {
     doc->SetPlayRateText("60");
     Run(kLoopPlayback);
     ASSERT_TRUE(testkit::WaitFor([&] { return doc->PlayThread()->IsInPlay(); }));
-    ASSERT_TRUE(testkit::WaitFor([&] { return doc->GetCurrentPos().frame == 5; }));
-    ASSERT_TRUE(testkit::WaitFor([&] { return doc->GetCurrentPos().frame == 0; }));
+    int32_t furthest = doc->GetCurrentPos().frame;
+    ASSERT_TRUE(testkit::WaitFor([&] {
+      const int32_t frame = doc->GetCurrentPos().frame;
+      if (frame < furthest) return true;
+      furthest = frame;
+      return false;
+    }));
   }
 };
 
