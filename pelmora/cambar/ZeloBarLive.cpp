@@ -12,6 +12,7 @@
 #include "pelmora/cambar/LivePicture.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/ExposureDisplay.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/DebugOutput.h"
 
@@ -33,7 +34,10 @@ void HandLivePicture(CDevCtlDoc* doc, const std::string& info, const QImage& pic
   auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
   if (ops) ops->OnLiveInformation(info);
   if (ops && ops->TakeLiveImage(picture)) return;
-  if (platform::gdi::BitmapPtr bitmap = BitmapFromPicture(picture)) doc->SetFrameBitmap(std::move(bitmap));
+  // The document's exposure view applies to live images as to every other frame.
+  if (platform::gdi::BitmapPtr bitmap = BitmapFromPicture(picture)) {
+    doc->SetFrameBitmap(ApplyExposureDisplay(*doc, std::move(bitmap)));
+  }
 }
 
 uint32_t LiveStampNow() { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); }
