@@ -88,7 +88,8 @@ void CWaveGraphView::wgvDrawGraph(bool keepView) {
     }
   }
   const bool timeAxis = document_ && !document_->HasFrames() ? document_->FrameDisplayMode() != 0 : false;
-  for (std::size_t i = 0; i < graphs_.size() && i < entries_.size(); ++i) {
+  // The tiling has room for 16 graphs; data sets beyond them get no graph window.
+  for (std::size_t i = 0; i < graphs_.size() && i < entries_.size() && i < rects.size(); ++i) {
     CWaveDataSet* data = entries_[i].data;
     if (!data || data->GetBlockCount() <= 0) continue;
     PEGraphDrawer& graph = *graphs_[i];

@@ -155,6 +155,15 @@ TEST_F(WavePaneTest, CursorStyleAndLegendOffStayThroughARedraw) {
   SetGraphDisplaySettings({});
 }
 
+TEST_F(WavePaneTest, MoreDataSetsThanTheTilingHoldsDrawTheFirstSixteen) {
+  const std::vector<WaveEntry> entries(17, WaveEntry{slow.get(), 0x0000FF});
+  pane->SetWaveDataList(entries);
+  const auto& graphs = pane->GraphView()->Graphs();
+  ASSERT_EQ(graphs.size(), 17u);
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_TRUE(graphs[i]->IsGraphWindow()) << i;
+  EXPECT_FALSE(graphs[16]->IsGraphWindow());
+}
+
 TEST_F(WavePaneTest, OneDataSetKeepsItsRangeAndTheCommentGoesBack) {
   pane->SetWaveData(slow.get());
   ASSERT_EQ(pane->GraphView()->Graphs().size(), 1u);
