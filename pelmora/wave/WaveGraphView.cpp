@@ -299,7 +299,9 @@ void CWaveGraphView::OnGraphPick(std::uintptr_t wParam, std::intptr_t lParam) {
 void CWaveGraphView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   // Graphs handed over while the pane had no size get their windows now.
-  const bool missing = std::any_of(graphs_.begin(), graphs_.end(), [](const auto& g) { return !g->IsGraphWindow(); });
+  const std::size_t tiled = std::min(graphs_.size(), LayoutRects(kInsets).size());
+  const bool missing = std::any_of(graphs_.begin(), graphs_.begin() + static_cast<std::ptrdiff_t>(tiled),
+                                   [](const auto& g) { return !g->IsGraphWindow(); });
   if (missing && width() > 0 && height() > 0) {
     const double cursor = cursorTime_;
     wgvDrawGraph(false);
