@@ -3,123 +3,31 @@
 // the recording-parameter record goes back only to a camera of the same identity.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "common/camctl/ZeloManage.h"
-#include "common/camctl/ZeloV5Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
-#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/tests/QvCameraFixture.h"
 #include "pelmora/settings/PlayRecParam.h"
-#include "platform/window/MessageBox.h"
-#include "platform/window/MessageTarget.h"
-#include "testpeers/v5cam/QvRecording.h"
-#include "testpeers/v6cam/V6Camera.h"
 
 namespace pelmora {
 namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kSettingsServerKey = "SOFTWARE\\VEY\\ZELO_V5";
-constexpr int kSettingsWaitMs = 20000;
-constexpr uint32_t kSettingsCommandTimeoutMs = 5000;
-
-bool SettingsPumpUntil(const std::function<bool()>& done, int limitMs = kSettingsWaitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    platform::window::dispatchIncomingSends();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-class QvSettingsOnV5Camera : public ::testing::Test {
+class QvSettingsOnV5Camera : public camdocs_test::QvOnV5CameraBase<> {
  protected:
-  void SetUp() override {
-    CamCtlTestEnv::Get();
-    CamCtlTestEnv::UseRealServers();
-    v6cam::Options options;
-    options.family = v6cam::Family::V5;
-    options.deviceType = "qv5 ";
-    options.ttdbFolder = TVX_TTDB_DIR "/v5";
-    options.recording = v5cam::BuildQvFile;
-    camera = std::make_unique<v6cam::V6Camera>(options);
-    camera->tt.relay = [this](const std::string& name, char type,
-                              const std::vector<std::string>& params, std::vector<std::string>&) {
-      if (type != 'S' && type != 'X') return false;
-      std::string line = name;
-      for (const std::string& p : params) line += " " + p;
-      std::lock_guard guard(setsLock);
-      sets.push_back(line);
-      return false;
-    };
-    ASSERT_TRUE(camera->Start()) << camera->Error();
-    CamCtlTestEnv::SetDword(kSettingsServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kSettingsServerKey, "FindWait", 200);
-
-    ZeloBarControllers controllers;
-    controllers.v5 = [this] {
-      auto real = std::make_unique<CZeloV5Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<CDraloCtl>(std::move(real));
-    };
-    bar = std::make_unique<CZeloBar>(ZeloBarHosts{}, std::move(controllers));
-    ASSERT_EQ(bar->Create(), 0);
-    ASSERT_NE(ctl, nullptr);
-    ctl->SetCommandTimeout(kSettingsCommandTimeoutMs);
-    doc = std::make_unique<CZeloV5Doc>();
-    ASSERT_TRUE(doc->OnNewDocument());
-    doc->m_nNode = 1;
-    doc->m_tableEntry.name = "QV-A";
-    doc->m_tableEntry.ipAddress = "127.0.0.1";
-    doc->m_tableEntry.cid = "0012";
-    doc->m_tableEntry.devType = "qv5 ";
-    ASSERT_EQ(bar->RegisterCameraDoc(doc.get()), 0);
-
-    std::vector<CZeloV5Device> records;
-    ASSERT_EQ(ctl->V5Manager().FindDevices(0, records), 1);
-    ctl->V5Manager().ConnectDevices(records);
-    ASSERT_TRUE(SettingsPumpUntil([this] { return doc->IsCameraConnected(); }));
-    ASSERT_TRUE(SettingsPumpUntil([this] {
-      doc->RefreshCameraState();
-      return doc->IsStateReady();
-    })) << doc->m_strState;
+  void SetUp() override { Connect(true); }
+  void PrepareDocument(CZeloV5Doc& d) override {
+    d.m_tableEntry.name = "QV-A";
+    d.m_tableEntry.ipAddress = "127.0.0.1";
+    d.m_tableEntry.cid = "0012";
+    d.m_tableEntry.devType = "qv5 ";
   }
-  void TearDown() override {
-    if (bar && doc) bar->UnregisterCameraDoc(doc.get());
-    if (ctl) ctl->Manager()->Disconnect(0);
-    SettingsPumpUntil([] { return false; }, 50);
-    bar.reset();
-    doc.reset();
-    camera.reset();
-  }
-  std::vector<std::string> TakeSets() {
-    std::lock_guard guard(setsLock);
-    std::vector<std::string> out;
-    out.swap(sets);
-    return out;
-  }
-
-  std::unique_ptr<v6cam::V6Camera> camera;
-  std::unique_ptr<CZeloBar> bar;
-  CZeloV5Ctl* ctl = nullptr;
-  std::unique_ptr<CZeloV5Doc> doc;
-  std::mutex setsLock;
-  std::vector<std::string> sets;
-  platform::window::MessageBoxScript boxes;
 };
 
 TEST_F(QvSettingsOnV5Camera, WrittenValuesReadBackThroughTheirTexts) {

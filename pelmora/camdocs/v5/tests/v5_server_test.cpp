@@ -24,6 +24,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/tests/QvCameraFixture.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "testpeers/v5cam/QvRecording.h"
@@ -33,27 +34,13 @@ namespace pelmora {
 namespace {
 
 using camctl_test::CamCtlTestEnv;
+using camdocs_test::QvPumpUntil;
 
-constexpr const char* kQvServerKey = "SOFTWARE\\VEY\\ZELO_V5";
-constexpr int kServerWaitMs = 20000;
-constexpr uint32_t kCommandTimeoutMs = 5000;
 // Attention flags of the camera: mode changed, recording started and ended, blocks changed;
 // and a frame range changed (the server's attention row 14).
 constexpr uint64_t kRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
 constexpr uint64_t kRangeAttention = 0x100000;
 constexpr int kAttentionTickMs = 5;
-
-bool PumpUntilTrue(const std::function<bool()>& done, int limitMs = kServerWaitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    platform::window::dispatchIncomingSends();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // A document whose server version a test chooses (empty: the server's own).
 class VersionDoc : public CZeloV5Doc {
@@ -64,28 +51,9 @@ class VersionDoc : public CZeloV5Doc {
   }
 };
 
-class QvDocOnV5Camera : public ::testing::Test {
+class QvDocOnV5Camera : public camdocs_test::QvOnV5CameraBase<VersionDoc> {
  protected:
   void SetUp() override {
-    CamCtlTestEnv::Get();
-    CamCtlTestEnv::UseRealServers();
-    v6cam::Options options;
-    options.family = v6cam::Family::V5;
-    options.deviceType = "qv5 ";
-    options.ttdbFolder = TVX_TTDB_DIR "/v5";
-    options.recording = v5cam::BuildQvFile;
-    camera = std::make_unique<v6cam::V6Camera>(options);
-    // What reaches the camera: every set with its values.
-    camera->tt.relay = [this](const std::string& name, char type, const std::vector<std::string>& params,
-                              std::vector<std::string>&) {
-      std::string line = name;
-      if (type != 'S' && type != 'X') return false;
-      for (const std::string& p : params) line += " " + p;
-      std::lock_guard guard(setsLock);
-      sets.push_back(line);
-      if (name == "P_SAVEFRMRANGE" || name == "P_PLAYFRMRANGE") ++rangeAttentions;
-      return false;
-    };
     // The camera tells the server of each changed range (its multiple-attention list, which the
     // V5 server polls); raised from the test's event loop, outside the camera's lock.
     attentionTimer.setInterval(kAttentionTickMs);
@@ -93,75 +61,32 @@ class QvDocOnV5Camera : public ::testing::Test {
       for (; rangeAttentions > 0; --rangeAttentions) camera->tt.RaiseHeadAttention(1, kRangeAttention);
     });
     attentionTimer.start();
-    ASSERT_TRUE(camera->Start()) << camera->Error();
-    CamCtlTestEnv::SetDword(kQvServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kQvServerKey, "FindWait", 200);
-
-    ZeloBarControllers controllers;
-    controllers.v5 = [this] {
-      auto real = std::make_unique<CZeloV5Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<CDraloCtl>(std::move(real));
-    };
-    bar = std::make_unique<CZeloBar>(ZeloBarHosts{}, std::move(controllers));
-    ASSERT_EQ(bar->Create(), 0);
-    ASSERT_NE(ctl, nullptr);
-    ctl->SetCommandTimeout(kCommandTimeoutMs);
-    doc = std::make_unique<VersionDoc>();
-    ASSERT_TRUE(doc->OnNewDocument());
-    doc->m_nNode = 1;
-    ASSERT_EQ(bar->RegisterCameraDoc(doc.get()), 0);
-    ASSERT_EQ(doc->m_pCamCtl, ctl);
-
-    std::vector<CZeloV5Device> records;
-    ASSERT_EQ(ctl->V5Manager().FindDevices(0, records), 1);
-    ctl->V5Manager().ConnectDevices(records);
-    ASSERT_TRUE(PumpUntilTrue([this] { return doc->IsCameraConnected(); }));
+    Connect(false);
   }
   void TearDown() override {
     attentionTimer.stop();
-    if (bar && doc) bar->UnregisterCameraDoc(doc.get());
-    if (ctl) ctl->Manager()->Disconnect(0);
-    PumpUntilTrue([] { return false; }, 50);
-    bar.reset();
-    doc.reset();
-    camera.reset();
+    QvOnV5CameraBase::TearDown();
   }
-  std::vector<std::string> SetsOf(const std::string& name) {
-    std::lock_guard guard(setsLock);
-    std::vector<std::string> out;
-    for (const std::string& line : sets)
-      if (line.rfind(name + " ", 0) == 0 || line == name) out.push_back(line);
-    return out;
-  }
-  void ClearSets() {
-    std::lock_guard guard(setsLock);
-    sets.clear();
+  void OnCameraSet(const std::string& name) override {
+    if (name == "P_SAVEFRMRANGE" || name == "P_PLAYFRMRANGE") ++rangeAttentions;
   }
   // The camera announces a new recording; waits until the server reports its blocks.
   void WaitForRecordedBlocks(const std::string& prefix) {
     camera->tt.RaiseHeadAttention(1, kRecordingAttention);
-    ASSERT_TRUE(PumpUntilTrue([&] { return doc->GetBlockInfoText().rfind(prefix, 0) == 0; }))
+    ASSERT_TRUE(QvPumpUntil([&] { return doc->GetBlockInfoText().rfind(prefix, 0) == 0; }))
         << doc->GetBlockInfoText();
-    ASSERT_TRUE(PumpUntilTrue([&] { return !doc->IsMemoryEmpty(); }));
+    ASSERT_TRUE(QvPumpUntil([&] { return !doc->IsMemoryEmpty(); }));
     ASSERT_TRUE(doc->WaitUntilReady());
   }
 
-  std::unique_ptr<v6cam::V6Camera> camera;
-  std::unique_ptr<CZeloBar> bar;
-  CZeloV5Ctl* ctl = nullptr;
-  std::unique_ptr<VersionDoc> doc;
-  std::mutex setsLock;
-  std::vector<std::string> sets;
   std::atomic<int> rangeAttentions{0};
   QTimer attentionTimer;
-  platform::window::MessageBoxScript boxes;
 };
 
 TEST_F(QvDocOnV5Camera, ConnectsReadsReadyAndSeesItsOwnWrites) {
   EXPECT_EQ(doc->GetDocType(), 1);
   // The server reads the camera's mode once it is connected.
-  EXPECT_TRUE(PumpUntilTrue([this] {
+  EXPECT_TRUE(QvPumpUntil([this] {
     doc->RefreshCameraState();
     return doc->IsStateReady();
   })) << doc->m_strState;
@@ -176,7 +101,7 @@ TEST_F(QvDocOnV5Camera, ModeCommandsEndInReadyWithTheRecordingWhichDownloads) {
   // Until the server has read the camera's mode after connecting it answers commands with
   // status 3, which the controller takes as success although nothing was sent: each mode
   // command must reach the camera.
-  ASSERT_TRUE(PumpUntilTrue([this] {
+  ASSERT_TRUE(QvPumpUntil([this] {
     doc->RefreshCameraState();
     return doc->IsStateReady();
   })) << doc->m_strState;
@@ -199,7 +124,7 @@ TEST_F(QvDocOnV5Camera, ModeCommandsEndInReadyWithTheRecordingWhichDownloads) {
   ASSERT_EQ(doc->SaveAndWait(path, 0), 1);
   // The save has started; the file is whole once the last byte of the last frame is in it (the
   // frames are written in order).
-  ASSERT_TRUE(PumpUntilTrue([&] {
+  ASSERT_TRUE(QvPumpUntil([&] {
     try {
       jd_pkvd_fc::JdIPKVD partial(path, true);
       const uint8_t* last = partial.IsOpen() ? partial.ReadFrame(0, 29) : nullptr;
@@ -311,7 +236,7 @@ TEST(CameraTtTables, APositionIsSetAsBlockAndFrame) {
 }
 
 TEST_F(QvDocOnV5Camera, CameraFaultsEndCommandsWithZero) {
-  ASSERT_TRUE(PumpUntilTrue([this] {
+  ASSERT_TRUE(QvPumpUntil([this] {
     doc->RefreshCameraState();
     return doc->IsStateReady();
   })) << doc->m_strState;
@@ -336,7 +261,7 @@ TEST_F(QvDocOnV5Camera, CameraFaultsEndCommandsWithZero) {
   // more reaches this camera on it.)
   EXPECT_EQ(ctl->PendingCode(), 0);
   camera->faults.silent = false;
-  ctl->SetCommandTimeout(kCommandTimeoutMs);
+  ctl->SetCommandTimeout(camdocs_test::kQvCommandTimeoutMs);
   // A second command while one waits is refused without being sent.
   ASSERT_TRUE(ctl->BeginCommand(kCodeMode));
   ClearSets();

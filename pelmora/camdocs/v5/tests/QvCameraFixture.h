@@ -1,0 +1,153 @@
+#pragma once
+// What the QV document's tests against the real V5 camera server share: a pump that also runs
+// the sends from other threads, and a fixture that starts the QV camera stand-in on loopback
+// (noting every set it receives), points the server's camera search at it, and connects a new
+// document to it as node 1 through the control bar with the real V5 controller.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV5Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/MessageTarget.h"
+#include "testpeers/v5cam/QvRecording.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace camdocs_test {
+
+inline constexpr const char* kQvServerKey = "SOFTWARE\\VEY\\ZELO_V5";
+inline constexpr int kQvServerWaitMs = 20000;
+inline constexpr std::uint32_t kQvCommandTimeoutMs = 5000;
+// How long the server's search listens for the camera's answer.
+inline constexpr std::uint32_t kQvFindWaitMs = 200;
+
+inline bool QvPumpUntil(const std::function<bool()>& done, int limitMs = kQvServerWaitMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) return false;
+    platform::window::dispatchIncomingSends();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+template <typename Doc = pelmora::CZeloV5Doc>
+class QvOnV5CameraBase : public ::testing::Test {
+ protected:
+  void SetUp() override { Connect(false); }
+  void TearDown() override {
+    if (bar && doc) bar->UnregisterCameraDoc(doc.get());
+    if (ctl) ctl->Manager()->Disconnect(0);
+    QvPumpUntil([] { return false; }, 50);
+    bar.reset();
+    doc.reset();
+    camera.reset();
+  }
+
+  // Starts the camera and connects a new document to it; with `waitForReadyState` also waits
+  // until the server has read the camera's mode.
+  void Connect(bool waitForReadyState) {
+    using camctl_test::CamCtlTestEnv;
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options options;
+    options.family = v6cam::Family::V5;
+    options.deviceType = "qv5 ";
+    options.ttdbFolder = TVX_TTDB_DIR "/v5";
+    options.recording = v5cam::BuildQvFile;
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    // What reaches the camera: every set with its values.
+    camera->tt.relay = [this](const std::string& name, char type,
+                              const std::vector<std::string>& params, std::vector<std::string>&) {
+      if (type != 'S' && type != 'X') return false;
+      std::string line = name;
+      for (const std::string& p : params) line += " " + p;
+      {
+        std::lock_guard guard(setsLock);
+        sets.push_back(line);
+      }
+      OnCameraSet(name);
+      return false;
+    };
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    CamCtlTestEnv::SetDword(kQvServerKey, "FindUDPPort", camera->SearchPort());
+    CamCtlTestEnv::SetDword(kQvServerKey, "FindWait", kQvFindWaitMs);
+
+    pelmora::ZeloBarControllers controllers;
+    controllers.v5 = [this] {
+      auto real = std::make_unique<pelmora::CZeloV5Ctl>();
+      ctl = real.get();
+      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
+    };
+    bar = std::make_unique<pelmora::CZeloBar>(pelmora::ZeloBarHosts{}, std::move(controllers));
+    ASSERT_EQ(bar->Create(), 0);
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(kQvCommandTimeoutMs);
+    doc = std::make_unique<Doc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    doc->m_nNode = 1;
+    PrepareDocument(*doc);
+    ASSERT_EQ(bar->RegisterCameraDoc(doc.get()), 0);
+    ASSERT_EQ(doc->m_pCamCtl, ctl);
+
+    std::vector<pelmora::CZeloV5Device> records;
+    ASSERT_EQ(ctl->V5Manager().FindDevices(0, records), 1);
+    ctl->V5Manager().ConnectDevices(records);
+    ASSERT_TRUE(QvPumpUntil([this] { return doc->IsCameraConnected(); }));
+    if (!waitForReadyState) return;
+    ASSERT_TRUE(QvPumpUntil([this] {
+      doc->RefreshCameraState();
+      return doc->IsStateReady();
+    })) << doc->m_strState;
+  }
+
+  // Fills in what the test's document is, before the bar registers it.
+  virtual void PrepareDocument(Doc&) {}
+  // Called on the camera's thread for every set it receives, after the set is noted.
+  virtual void OnCameraSet(const std::string& /*name*/) {}
+
+  // The sets the camera received since the last call.
+  std::vector<std::string> TakeSets() {
+    std::lock_guard guard(setsLock);
+    std::vector<std::string> out;
+    out.swap(sets);
+    return out;
+  }
+  // The sets of one parameter the camera received.
+  std::vector<std::string> SetsOf(const std::string& name) {
+    std::lock_guard guard(setsLock);
+    std::vector<std::string> out;
+    for (const std::string& line : sets)
+      if (line.rfind(name + " ", 0) == 0 || line == name) out.push_back(line);
+    return out;
+  }
+  void ClearSets() {
+    std::lock_guard guard(setsLock);
+    sets.clear();
+  }
+
+  std::unique_ptr<v6cam::V6Camera> camera;
+  std::unique_ptr<pelmora::CZeloBar> bar;
+  pelmora::CZeloV5Ctl* ctl = nullptr;
+  std::unique_ptr<Doc> doc;
+  std::mutex setsLock;
+  std::vector<std::string> sets;
+  platform::window::MessageBoxScript boxes;
+};
+
+}  // namespace camdocs_test
