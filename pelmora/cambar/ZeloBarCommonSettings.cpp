@@ -20,6 +20,7 @@ namespace {
 constexpr int kCommonParamWarningDisp = 1087;  // G_WARNING_DISP
 constexpr int kCommonParamJdFrameTime = 1086;  // G_FRAMETIME of the JD cameras
 constexpr size_t kMaxWarningFlags = 16;
+constexpr long kWarningFlagBits = 0x1F;  // bits 0 to 4, the warnings shown in the options
 constexpr int kUnset = -2;
 constexpr int kMixed = -1;
 
@@ -116,6 +117,8 @@ int CZeloBar::SetWarningFlagsOf(const CameraMap& map, const std::vector<int>& fl
       if (flags[i] == 0) bits &= ~(1L << i);
       else if (flags[i] == 1) bits |= 1L << i;
     }
+    // Only the five warnings of the options are ours; the bits above them are the camera's.
+    bits = (current & ~kWarningFlagBits) | (bits & kWarningFlagBits);
     if (bits != current) WriteDocParam(doc, kCommonParamWarningDisp, "G_WARNING_DISP", std::to_string(bits));
   }
   return 1;

@@ -452,6 +452,11 @@ TEST(CommonSettings, FrameTimeKindExposureModeAndWarningBits) {
   EXPECT_EQ(f.bar->SetQvWarningFlags({0, 1, 2}), 1);
   EXPECT_EQ(qv.writes, std::vector<std::string>{"1087=38"});
   EXPECT_TRUE(qv2.writes.empty());  // nothing to change
+  // Entries beyond the five warnings leave the camera's own bits alone.
+  qv.writes.clear();
+  qv.paramTexts[1087] = "37";
+  EXPECT_EQ(f.bar->SetQvWarningFlags({0, 0, 0, 0, 0, 0, 1}), 1);
+  EXPECT_EQ(qv.writes, std::vector<std::string>{"1087=32"});
 
   // A refusal names the camera, the setting and the value in the warning log.
   qv.paramTexts[1087] = "37", qv.setAnswer = 0;
