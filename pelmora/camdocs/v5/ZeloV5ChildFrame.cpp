@@ -259,7 +259,7 @@ int CZeloV5ChildFrame::DetachCamera() {
     bar->UpdateDocStates(nullptr);
     bar->UpdateDocLists(doc);
   }
-  if (doc->IsAEAreaShown()) doc->HideAEAreaDialog();
+  if (doc->m_bAeAreaDlgShown) doc->HideAEAreaDialog();
   IDevFrameMain* main = V5DevMain();
   EnableCommandWindow(0, main ? main->Window() : nullptr, false);
   if (main) main->CloseMessageWindow();

@@ -120,12 +120,13 @@ void CZeloV5ChildFrame::RegisterV5Commands() {
   OnUpdateCommandRange(32983, 32994, [this](CCmdUI& ui) { OnUpdateAeMenu(&ui); });
   OnUpdateCommandRange(33130, 33133, [this](CCmdUI& ui) { OnUpdateImageTriggerMenu(&ui); });
 
-  // The view's tools are refused while the custom AOI is being measured.
+  // The view's tools are refused while the custom AOI is being measured (its area dialog is
+  // open, whatever area the camera uses now).
   auto refuseWhileAoi = [this, doc](int id, int stringId, const char* english) {
     CCmdTarget::Handler common = FindHandler(id);
     OnCommand(id, [this, doc, stringId, english, common](int command) {
       CZeloV5Doc* d = doc();
-      if (d && d->IsAEAreaShown()) {
+      if (d && d->m_bAeAreaDlgShown) {
         pw::messageBox(Text(stringId, english), {}, pw::MB_OK, this);
         return;
       }

@@ -67,7 +67,7 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnCameraModeChanged(WPARAM, LPARAM
       bar->UpdateDocLists(doc);
       bar->UpdateDocumentState(doc);
     }
-    if (doc->IsAEAreaShown()) doc->DestroyAEAreaDialog();
+    if (doc->m_bAeAreaDlgShown) doc->DestroyAEAreaDialog();
     return 0;
   }
   // 3a-b.
@@ -76,7 +76,7 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnCameraModeChanged(WPARAM, LPARAM
     doc->RefreshSegmentTable();
   }
   const bool readyOrView = doc->IsStateReady() || doc->IsStateView();
-  if (doc->IsAEAreaShown()) doc->SetAEAreaDialogValue(readyOrView ? 1 : 0);
+  if (doc->m_bAeAreaDlgShown) doc->SetAEAreaDialogValue(readyOrView ? 1 : 0);
   m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
   // 3c-d.
   const bool camSelOff = options.zelo.rCamSelDisabled;
@@ -232,7 +232,7 @@ void CZeloV5ChildFrame::OnFrameActivate(bool activate, QWidget* other) {
     // QV cameras have no image intensifier.
     if (activate || !IsFrameOfSameKind(other)) main->ClearIIToolBar();
   }
-  if (doc && doc->IsAEAreaShown()) {
+  if (doc && doc->m_bAeAreaDlgShown) {
     if (activate) doc->ShowAEAreaDialogAgain();
     else doc->HideAEAreaDialog();
   }

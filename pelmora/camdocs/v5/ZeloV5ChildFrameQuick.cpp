@@ -283,7 +283,7 @@ void CZeloV5ChildFrame::OnUpdateCustomAoi(CCmdUI* ui) {
   CZeloV5Doc* doc = GetV5Doc();
   ui->Enable(doc && doc->IsStateView() && doc->IsCameraConnected() && !doc->GetPhotoAreaText().empty() &&
              V5Options().liveDisplay);
-  ui->SetCheck(doc && doc->IsAEAreaShown());
+  ui->SetCheck(doc && doc->m_bAeAreaDlgShown);
 }
 
 // --- AE, AOI and image-trigger menus ---

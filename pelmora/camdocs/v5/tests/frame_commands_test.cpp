@@ -249,6 +249,38 @@ TEST_F(V5FrameCommands, BlockSelectorsKeepOrClampTheKeptFrame) {
   }
 }
 
+// The custom-AOI measurement is the open AE area dialog of the document, not the camera's AE
+// area setting: the view's tools are refused, and the AOI item checked, only while it is open.
+TEST_F(V5FrameCommands, CustomAoiMeasurementIsTheOpenAreaDialog) {
+  struct Row {
+    int dialogOpen;
+    const char* cameraAe;
+    bool refused;
+  } rows[] = {
+      {0, "ON CUSTOM NORMAL", false},  // custom area set in the camera, dialog closed
+      {1, "OFF FULL NORMAL", true},    // dialog open, camera not (yet) on the custom area
+      {1, "ON CUSTOM NORMAL", true},
+      {0, "OFF FULL NORMAL", false},
+  };
+  for (const Row& row : rows) {
+    boxes.clear();
+    cam().values[2052] = row.cameraAe;
+    doc.m_bAeAreaDlgShown = row.dialogOpen;
+    Run(1046);
+    EXPECT_EQ(boxes.calls().size(), row.refused ? 1u : 0u) << row.cameraAe << " open " << row.dialogOpen;
+    if (row.refused && !boxes.calls().empty()) {
+      EXPECT_EQ(boxes.calls()[0].text, "A Zoom Tool Cannot be used during Measurement");
+    }
+    EXPECT_EQ(Update(1799).GetCheck() != 0, row.dialogOpen != 0) << row.cameraAe;
+  }
+
+  // A mode change of a camera that is no longer connected ends the measurement.
+  doc.m_bAeAreaDlgShown = 1;
+  cam().connected = false;
+  frame->OnCameraModeChanged(1, 0);
+  EXPECT_EQ(doc.m_bAeAreaDlgShown, 0);
+}
+
 TEST_F(V5FrameCommands, ParameterHooksRefreshWhatTheChangeConcerns) {
   // The segment's download frame: the bar is asked to refresh its lists.
   frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1538);
