@@ -201,7 +201,9 @@ bool CZeloBar::SetTimeStamps(bool skipQvWk) {
       if (doc->GetIrigSyncText() == "ON" && doc->GetSyncModeText() == "EXT") continue;
     }
     if (!units.Add(UnitKey(doc), std::string())) continue;
-    if (doc->SetCameraDateTime(stamp) != 1) return false;
+    // A JD camera keeps its clock in its own date-time parameter, which its document writes.
+    const int answer = entry.IsJdSeries() ? doc->SetDateTime(stamp) : doc->SetCameraDateTime(stamp);
+    if (answer != 1) return false;
   }
   return true;
 }

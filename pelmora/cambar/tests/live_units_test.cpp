@@ -57,8 +57,15 @@ class UnitDoc : public CrossCameraDoc {
     writes.push_back("Lock=" + text);
     return 1;
   }
+  // The camera clock: QV, WK and VOKA Eye documents take the time stamp as their camera date and
+  // time; a JD document answers that with the base's 0 and writes its own date-time parameter.
   int SetCameraDateTime(const std::string& text) override {
+    if (m_tableEntry.IsJdSeries()) return CDevCtlDoc::SetCameraDateTime(text);
     writes.push_back("DateTime=" + text);
+    return dateAnswer;
+  }
+  int SetDateTime(const std::string& text) override {
+    writes.push_back("1008=" + text);
     return dateAnswer;
   }
   int SetMasterSlave(const std::string& text) override {
@@ -386,7 +393,7 @@ TEST(Units, TimeStampsOncePerUnitWithThePinnedClock) {
   UnitDoc& qv = f.Doc(kDocTypeQv, 5, "qv8", "6");
   UnitDoc& voka = f.Doc(kDocTypeVoka, 6, "voka", "8");
   EXPECT_TRUE(f.bar->SetTimeStamps(false));
-  EXPECT_EQ(jd1.writes, std::vector<std::string>{"DateTime=261216110405"});
+  EXPECT_EQ(jd1.writes, std::vector<std::string>{"1008=261216110405"});
   EXPECT_TRUE(jd2.writes.empty());
   EXPECT_TRUE(jdSync.writes.empty());
   EXPECT_TRUE(irig.writes.empty());
