@@ -552,6 +552,8 @@ class CZeloBar : public MultiCameraBar {
   int ResetQv5FrameSizes();
   // Per camera unit (nodes of one device type and table key act once).
   static std::string UnitKey(CDevCtlDoc* doc);
+  // The QV busy test: the document, or another document of the same camera, shows "BUSY".
+  static bool IsCameraBusy(CDevCtlDoc* doc, const CameraMap& map);
   void SetQvLiveOthers(int value, int excluded);
   void SetWkLiveOthers(int value, int excluded);
   void SetQvVideoOut(int value, int excluded, bool showMessage);

@@ -50,7 +50,7 @@ void CZeloBar::SetQvLive(int value, int excluded) {
       continue;
     }
     CDevCtlDoc* doc = docs[i - 1];
-    if (value != 0 && (!doc->ShowsImage() || doc->IsState("BUSY"))) continue;
+    if (value != 0 && (!doc->ShowsImage() || IsCameraBusy(doc, m_qvCameras))) continue;
     if (!ctl->SetBooleanAndWait(node, kIdLive, value != 0))
       AddWarnings({FormatBarText("[%s] live %d was refused", {doc->GetDisplayName(), int64_t{value}})});
   }

@@ -60,7 +60,9 @@ std::string DeviceRecordKey(CDraloCtl* ctl, bool qv, int16_t node) {
   return FormatBarText("%s,%ld", {type, number});
 }
 
-bool IsDocBusyText(CDevCtlDoc* doc, const CameraMap& map) {
+}  // namespace
+
+bool CZeloBar::IsCameraBusy(CDevCtlDoc* doc, const CameraMap& map) {
   if (doc->IsState("BUSY")) return true;
   for (const auto& [node, entry] : map)
     if (entry.doc && entry.doc != doc && entry.doc->m_tableEntry.devType == doc->m_tableEntry.devType &&
@@ -68,8 +70,6 @@ bool IsDocBusyText(CDevCtlDoc* doc, const CameraMap& map) {
       return true;
   return false;
 }
-
-}  // namespace
 
 std::string CZeloBar::UnitKey(CDevCtlDoc* doc) {
   if (doc == nullptr) return {};
@@ -113,7 +113,7 @@ void CZeloBar::SetLiveOthersOf(CDraloCtl* ctl, const CameraMap& map, bool qv, in
     bool allowed = value == 0 || !qv;
     if (!allowed && static_cast<size_t>(i) <= docs.size()) {
       CDevCtlDoc* doc = docs[static_cast<size_t>(i) - 1];
-      allowed = doc->ShowsImage() && !IsDocBusyText(doc, map);
+      allowed = doc->ShowsImage() && !IsCameraBusy(doc, map);
     }
     if (!allowed) continue;
     const bool done = value != 0 ? ctl->LiveStartAndWait(node) : ctl->LiveStopAndWait(node);

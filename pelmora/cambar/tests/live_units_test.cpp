@@ -143,6 +143,23 @@ class LiveServerCtl : public FakeServerCtl {
   int takes = 0, released = 0;
 };
 
+// A QV controller whose nodes answer their live flag and record every switch.
+class QvLiveCtl : public FakeServerCtl {
+ public:
+  QvLiveCtl() : FakeServerCtl(false) {}
+  bool GetBoolean(int16_t node, int id) override {
+    return id == kIdLive ? live[node] : FakeServerCtl::GetBoolean(node, id);
+  }
+  bool SetBooleanAndWait(int16_t node, int id, bool value) override {
+    if (id != kIdLive) return FakeServerCtl::SetBooleanAndWait(node, id, value);
+    switches.push_back(std::to_string(node) + "=" + (value ? "1" : "0"));
+    live[node] = value;
+    return true;
+  }
+  std::map<int16_t, bool> live;
+  std::vector<std::string> switches;
+};
+
 struct WarningLines : IWarningLogWindow {
   void AddLine(const std::string& t) override { lines.push_back(t); }
   bool IsVisible() const override { return true; }
@@ -175,7 +192,7 @@ struct UnitFixture {
     hosts.connectionMade = [this] { return connectionMade; };
     ZeloBarControllers c;
     c.v5 = [this] {
-      auto ctl = std::make_unique<FakeServerCtl>(false);
+      auto ctl = std::make_unique<QvLiveCtl>();
       v5 = ctl.get();
       return std::unique_ptr<CDraloCtl>(std::move(ctl));
     };
@@ -206,7 +223,7 @@ struct UnitFixture {
   std::vector<std::string> questions, questionButtons, seqLog;
   bool connectionMade = false;
   int choiceAnswer = 0;
-  FakeServerCtl* v5 = nullptr;
+  QvLiveCtl* v5 = nullptr;
   LiveServerCtl* v6 = nullptr;
   std::vector<std::unique_ptr<UnitDoc>> docs;
   std::map<CDevCtlDoc*, std::unique_ptr<FakeFrame>> frames;
@@ -523,6 +540,21 @@ TEST(AllCameras, QvSyncGroupsAndRecordingMethods) {
   EXPECT_TRUE(three.sets.empty());
   EXPECT_TRUE(four.sets.empty());
   EXPECT_EQ(f.seqLog, std::vector<std::string>{"20261216110405 : qv8 2 Left RecMethod Changed  BURST(L) -> BURST [17]"});
+}
+
+// Switching the QV live images on waits for a camera that is busy in any of its documents.
+TEST(AllCameras, QvLiveStaysOffWhileAnotherDocumentOfTheCameraIsBusy) {
+  UnitFixture f;
+  f.Doc(kDocTypeQv, 1, "qv5", "1");
+  UnitDoc& sameCamera = f.Doc(kDocTypeQv, 2, "qv5", "1");
+  f.Doc(kDocTypeQv, 3, "qv5", "2");
+  sameCamera.m_strState = "BUSY";
+  ASSERT_NE(f.v5, nullptr);
+  f.v5->connected = {1, 2, 3};
+  f.bar->SetQvLive(1, 0);
+  EXPECT_EQ(f.v5->switches, std::vector<std::string>{"3=1"});
+  f.bar->SetQvLive(0, 0);  // switching off needs no document condition
+  EXPECT_EQ(f.v5->switches, (std::vector<std::string>{"3=1", "3=0"}));
 }
 
 TEST(AllCameras, JdTimeCodeAndStartTriggerModes) {
