@@ -11,6 +11,7 @@
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ExposureViews.h"
+#include "pelmora/setdlg/ParamBarHosts.h"
 #include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/ParamList.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();
   pelmora::RegisterParamListBars();
+  pelmora::ConnectParamListBars();
   pelmora::CurrentZeloLiveHosts().exposureColour = pelmora::ConvertExposureInPlace;
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::InstallCommonUiHooks();
