@@ -213,9 +213,32 @@ class ZeloFrameAppLink : public IZeloFrameApp {
 
 }  // namespace
 
+// The JD document reads the program's options through ZeloDocOptions: they are taken afresh
+// before each document is made (the options dialog may have changed them), and the two the
+// document changes go back into the program's options.
+void RefreshZeloDocOptions() {
+  ZeloDocOptions& doc = CurrentZeloDocOptions();
+  AppOptions* options = DocOptions();
+  if (!options) return;
+  doc.frameRatePriority = options->option.frameRatePriority;
+  doc.enableIISensor = options->debug.enableIISensor;
+  doc.connectJdType = options->option.connectJdType;
+  doc.pkvdDownloadRange = options->option.pkvdDownloadRange;
+  doc.lowLightJd = options->zelo.lowLightJd;
+  doc.store = [](const ZeloDocOptions& changed) {
+    if (AppOptions* target = DocOptions()) {
+      target->zelo.lowLightJd = changed.lowLightJd;
+      target->option.pkvdDownloadRange = changed.pkvdDownloadRange;
+    }
+  };
+}
+
 DocKind ZeloDocKind() {
   DocKind kind;
-  kind.createDocument = [] { return std::make_unique<CZeloDoc>(); };
+  kind.createDocument = [] {
+    RefreshZeloDocOptions();
+    return std::make_unique<CZeloDoc>();
+  };
   kind.createFrame = [] { return new CZeloChildFrame(); };
   kind.createView = [] { return new CZeloView(); };
   return kind;

@@ -8,6 +8,9 @@ namespace pelmora {
 
 class CDocManager;
 
+// Copies the program's options the JD document reads into CurrentZeloDocOptions() and lets the
+// document write back the ones it changes; done again before each JD document is made.
+void RefreshZeloDocOptions();
 // CZeloDoc, CZeloChildFrame and CZeloView.
 DocKind ZeloDocKind();
 // The JD camera frames' hosts over the program's control bar, main frame and options.

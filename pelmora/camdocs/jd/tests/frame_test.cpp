@@ -518,6 +518,10 @@ TEST_F(FrameFixture, AFailingDetailDialogIsToldAndTheFrameGoesOn) {
 
 TEST(ZeloTemplate, TheZeloTemplateMakesDocumentFrameAndView) {
   pelmora::AppOptions options;
+  options.option.connectJdType = 2;
+  options.option.frameRatePriority = 0;
+  options.debug.enableIISensor = 1;
+  options.zelo.lowLightJd = "250pps";
   pelmora::CDocManager manager;
   manager.SetOptions(&options);
   manager.MakeCurrent();
@@ -534,7 +538,20 @@ TEST(ZeloTemplate, TheZeloTemplateMakesDocumentFrameAndView) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetZeloDoc(), doc);
   EXPECT_NE(dynamic_cast<pelmora::CZeloView*>(frame->GetActiveView()), nullptr);
+  // The document reads the program's options, and what it changes goes back into them.
+  pelmora::ZeloDocOptions& read = pelmora::CurrentZeloDocOptions();
+  EXPECT_EQ(read.connectJdType, 2);
+  EXPECT_EQ(read.frameRatePriority, 0);
+  EXPECT_EQ(read.enableIISensor, 1);
+  EXPECT_EQ(read.lowLightJd, "250pps");
+  read.lowLightJd = "500pps";
+  read.pkvdDownloadRange = 1;
+  ASSERT_TRUE(read.store);
+  read.store(read);
+  EXPECT_EQ(options.zelo.lowLightJd, "500pps");
+  EXPECT_EQ(options.option.pkvdDownloadRange, 1);
   zelo->CloseDocument(doc);
+  pelmora::CurrentZeloDocOptions() = pelmora::ZeloDocOptions{};
   pelmora::CurrentZeloFrameHosts() = pelmora::ZeloFrameHosts{};
 }
 
