@@ -68,6 +68,16 @@ void CZeloV5ChildFrame::RegisterV5Commands() {
     });
   }
 
+  // Frame counter as frame numbers (32919) or relative time (32920); the main frame switches
+  // it. Not while the range-zoom lock holds; the block display checks neither.
+  for (int id : {32919, 32920}) {
+    OnUpdateCommand(id, [=, this](CCmdUI& ui) {
+      CZeloV5Doc* d = doc();
+      ui.Enable(!IsRangeZoomLocked());
+      ui.SetCheck(d && d->GetFrameDisplayMode() == (id == 32920 ? 1 : 0));
+    });
+  }
+
   // Recording-setting files.
   OnCommand(32900, [this](int) { LoadRecordSettings(); });
   OnCommand(32901, [this](int) { SaveRecordSettings(); });

@@ -281,6 +281,32 @@ TEST_F(V5FrameCommands, CustomAoiMeasurementIsTheOpenAreaDialog) {
   EXPECT_EQ(doc.m_bAeAreaDlgShown, 0);
 }
 
+TEST_F(V5FrameCommands, FrameCounterItemsFollowTheRangeZoomLockAndTheDisplayMode) {
+  doc.m_nDocType = 1;
+  struct Row {
+    const char* state;
+    int displayMode;
+    bool enabled;
+    int frameChecked, relativeChecked;
+  } rows[] = {
+      {"READY", 0, true, 1, 0},
+      {"READY", 1, true, 0, 1},
+      {"READY", 2, true, 0, 0},  // the block display is neither
+      {"PLAY", 0, false, 1, 0},  // playback in the camera holds the range-zoom lock
+      {"LOOP", 1, false, 0, 1},
+  };
+  for (const Row& row : rows) {
+    doc.m_strState = row.state;
+    doc.frameDisplayMode = row.displayMode;
+    const pelmora::CCmdUI frameItem = Update(32919);
+    const pelmora::CCmdUI relativeItem = Update(32920);
+    EXPECT_EQ(frameItem.IsEnabled(), row.enabled) << row.state;
+    EXPECT_EQ(relativeItem.IsEnabled(), row.enabled) << row.state;
+    EXPECT_EQ(frameItem.GetCheck(), row.frameChecked) << row.state << " mode " << row.displayMode;
+    EXPECT_EQ(relativeItem.GetCheck(), row.relativeChecked) << row.state << " mode " << row.displayMode;
+  }
+}
+
 TEST_F(V5FrameCommands, ParameterHooksRefreshWhatTheChangeConcerns) {
   // The segment's download frame: the bar is asked to refresh its lists.
   frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1538);
