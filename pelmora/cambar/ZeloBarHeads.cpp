@@ -99,7 +99,7 @@ int CZeloBar::ResetQv5FrameSizes() {
   std::vector<CDevCtlDoc*> docs, reset;
   GetQvDocs(docs);
   for (CDevCtlDoc* doc : docs)
-    if (doc->m_tableEntry.IsQv5Model() && doc->IsCameraConnected() &&
+    if (doc->m_tableEntry.IsQv5Model() && doc->IsCameraConnected() && !doc->HasFrameSizeCode() &&
         TrimHeadText(doc->GetParamText(kHeadParamCustomFrame)) == "TRUE")
       reset.push_back(doc);
   if (reset.empty()) return 0;

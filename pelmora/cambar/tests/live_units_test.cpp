@@ -104,6 +104,7 @@ class UnitDoc : public CrossCameraDoc {
     pictures.push_back(image);
     return true;
   }
+  bool HasFrameSizeCode() override { return frameSizeCodeKept; }
 
   std::vector<std::string> writes;
   std::map<int, std::string> items;
@@ -111,6 +112,7 @@ class UnitDoc : public CrossCameraDoc {
   std::vector<std::string> liveInfo;
   std::vector<QImage> pictures;
   int dateAnswer = 1;
+  bool frameSizeCodeKept = false;
 };
 
 // A WK controller whose node 1 holds one live image (a 2 x 2 picture of 24 bits).
@@ -373,8 +375,10 @@ TEST(MultiHead, De5CustomFramesAreResetOncePerBodyAfterTheNotice) {
   UnitDoc& head2 = f.Doc(kDocTypeQv, 1, "qv5", "7", "DE5 left");
   UnitDoc& head4 = f.Doc(kDocTypeQv, 2, "qv5", "7", "DE5 right");
   UnitDoc& plain = f.Doc(kDocTypeQv, 3, "qv8", "8", "Other");
-  head2.m_tableEntry.headKind = 2, head4.m_tableEntry.headKind = 4;
-  for (UnitDoc* d : {&head2, &head4, &plain}) {
+  UnitDoc& kept = f.Doc(kDocTypeQv, 4, "qv5", "9", "DE5 kept");
+  head2.m_tableEntry.headKind = 2, head4.m_tableEntry.headKind = 4, kept.m_tableEntry.headKind = 2;
+  kept.frameSizeCodeKept = true;  // its custom frame is the one the document keeps
+  for (UnitDoc* d : {&head2, &head4, &plain, &kept}) {
     d->paramTexts[2514] = "TRUE";
     d->customFrame[0] = 2000, d->customFrame[1] = 512, d->customFrame[2] = 256;
     d->Answer("GetFrameSizeText", std::string("CUSTOM"));
@@ -392,6 +396,7 @@ TEST(MultiHead, De5CustomFramesAreResetOncePerBodyAfterTheNotice) {
   EXPECT_EQ(std::count(head2.calls.begin(), head2.calls.end(), "SetFrameSizeText"), 1);
   EXPECT_EQ(std::count(head4.calls.begin(), head4.calls.end(), "SetFrameSizeText"), 0);  // a head of kind 4
   EXPECT_EQ(std::count(plain.calls.begin(), plain.calls.end(), "SetFrameSizeText"), 0);   // not a DE-5
+  EXPECT_EQ(std::count(kept.calls.begin(), kept.calls.end(), "SetFrameSizeText"), 0);
 }
 
 // ---- per-unit settings ----
