@@ -7,6 +7,7 @@
 #include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/camparam/docparams/QV8ExParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "ulvolib/Utility/TableTextFormat.h"
 
 namespace pelmora {
 namespace {
@@ -36,54 +37,9 @@ int Ask(QWidget* parent, const std::string& message, int firstId, int secondId) 
   return result;
 }
 
-// printf-like formatting of a string-table text with %d, %ld, %s and a width or "-" flag; an
-// argument of the wrong kind or a missing one prints nothing, so a translated text can never
-// read past its arguments.
-using Arg = std::variant<int64_t, std::string>;
-std::string FormatText(const std::string& format, const std::vector<Arg>& args) {
-  std::string out;
-  size_t next = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%') {
-      out += format[i];
-      continue;
-    }
-    size_t j = i + 1;
-    if (j < format.size() && format[j] == '%') {
-      out += '%';
-      i = j;
-      continue;
-    }
-    bool left = false;
-    if (j < format.size() && format[j] == '-') {
-      left = true;
-      ++j;
-    }
-    size_t width = 0;
-    while (j < format.size() && format[j] >= '0' && format[j] <= '9' && width < 256) {
-      width = width * 10 + static_cast<size_t>(format[j++] - '0');
-    }
-    while (j < format.size() && format[j] == 'l') ++j;
-    if (j >= format.size()) break;
-    std::string piece;
-    if (next < args.size()) {
-      const Arg& arg = args[next];
-      if (format[j] == 'd' && std::holds_alternative<int64_t>(arg)) {
-        piece = std::to_string(std::get<int64_t>(arg));
-      } else if (format[j] == 's' && std::holds_alternative<std::string>(arg)) {
-        piece = std::get<std::string>(arg);
-      }
-    }
-    ++next;
-    if (piece.size() < width) {
-      const std::string pad(width - piece.size(), ' ');
-      piece = left ? piece + pad : pad + piece;
-    }
-    out += piece;
-    i = j;
-  }
-  return out;
-}
+// The string-table texts' arguments, with their kinds.
+using Arg = ulvo::TableTextArg;
+using ulvo::FormatTableText;
 
 }  // namespace
 
@@ -125,12 +81,12 @@ bool TrigResetFszCheck::Run() {
     CamFszParamTrigSync before, after;
     const bool listed = EvaluateCamera(doc, before, after);
     if (listed) entries.Add(doc, before, after);
-    lines += FormatText(CamParamText(4165),
-                        {Arg(int64_t{n}), Arg(doc->GetDisplayName()), Arg(doc->GetTypeText()),
-                         Arg(before.rateText),
-                         Arg(listed ? "->(" + after.rateText + ")" : std::string("\t")),
-                         Arg(before.sizeText),
-                         Arg(listed ? "->(" + after.sizeText + ")" : std::string("\t"))}) +
+    lines += FormatTableText(CamParamText(4165),
+                             {Arg(int64_t{n}), Arg(doc->GetDisplayName()), Arg(doc->GetTypeText()),
+                              Arg(before.rateText),
+                              Arg(listed ? "->(" + after.rateText + ")" : std::string("\t")),
+                              Arg(before.sizeText),
+                              Arg(listed ? "->(" + after.sizeText + ")" : std::string("\t"))}) +
              "\n";
   }
   message.clear();
@@ -195,9 +151,9 @@ bool StraddlingFszCheck::Run() {
   bool standard = false;
   for (int i = 0; i < proposals.GetCount(); ++i) {
     const WarningPIVFsz& p = proposals[i];
-    message += FormatText(CamParamText(4289),
-                          {Arg(p.doc->GetDisplayName()), Arg(int64_t{p.rate}),
-                           Arg(int64_t{p.width}), Arg(int64_t{p.height})});
+    message += FormatTableText(CamParamText(4289),
+                               {Arg(p.doc->GetDisplayName()), Arg(int64_t{p.rate}),
+                                Arg(int64_t{p.width}), Arg(int64_t{p.height})});
     if (!p.doc->IsCustomFrameSizeMode()) standard = true;
   }
   message += CamParamText(4288);
