@@ -37,6 +37,8 @@ enum class DevDialog {
   IICustomGain,        // CIICustomGainDlg: cameras concerned, custom gain preset; answers value
   IIProperty,          // CIIPropertyDlg: the I.I. property texts (list)
   IIInfo,              // CII_InfoDlg: modeless, for the document and the frame (window)
+  Qv8DetailSettings,   // CQv8ParameterSetDlg: the DA-8 document and the frame (template 406)
+  Qv8CustomTrigger,    // CQv8CustomTriggerDlg: the DA-8 document, custom-trigger option, frame
 };
 
 // The inputs a dialog is opened with. Only the fields its kind names are used.
