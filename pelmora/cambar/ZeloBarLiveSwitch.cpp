@@ -32,6 +32,14 @@ std::string TrimSwitchText(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The camera a refusal names: the display title of the node's document, or the node number
+// when no document is registered for it.
+std::string SwitchCameraName(const CameraMap& map, int node) {
+  const auto it = map.find(static_cast<uint16_t>(node));
+  if (it != map.end() && it->second.doc != nullptr) return it->second.doc->GetDisplayName();
+  return "node " + std::to_string(node);
+}
+
 }  // namespace
 
 void CZeloBar::SetQvLive(int value, int excluded) {
@@ -73,7 +81,7 @@ void CZeloBar::SetWkLive(int value, int excluded) {
       continue;
     }
     if (!ctl->SetBooleanAndWait(node, kIdLive, value != 0))
-      AddWarnings({FormatBarText("[node %d] live %d was refused", {int64_t{i}, int64_t{value}})});
+      AddWarnings({FormatBarText("[%s] live %d was refused", {SwitchCameraName(m_wkCameras, i), int64_t{value}})});
   }
   if (value == 0) {
     std::vector<CDevCtlDoc*> docs;
@@ -103,7 +111,8 @@ void CZeloBar::SetJdOutputSelect(int value, int excluded) {
       const int32_t mode = m_zeloCtl.GetLongValue(node, kSwitchJdMode);
       if (options.rCamSelEnable && (mode == 6 || mode == 7)) continue;
       if (!m_zeloCtl.SetLongAndWait(node, kSwitchJdOutputSelect, value))
-        AddWarnings({FormatBarText("[node %d] output select %d was refused", {int64_t{i}, int64_t{value}})});
+        AddWarnings({FormatBarText("[%s] output select %d was refused",
+                                   {SwitchCameraName(m_jdCameras, i), int64_t{value}})});
     }
   } catch (const std::exception& e) {
     Log(std::string("CZeloBar::SetJdOutputSelect: ") + e.what());
@@ -119,7 +128,10 @@ int CZeloBar::SetVideoSelectOf(CDraloCtl* ctl, int on, int node) {
   if ((ctl->GetText(n, kSwitchVideoSel) == "ON") == (on == 1)) return 0;
   const std::string text = on == 1 ? "ON" : "OFF";
   const bool done = ctl->SetAndWait(n, kSwitchVideoSel, text);
-  if (!done) AddWarnings({FormatBarText("[node %d] G_VIDEOSEL %s was refused", {int64_t{node}, text})});
+  if (!done) {
+    const CameraMap& map = ctl == m_pV5Ctl.get() ? m_qvCameras : m_wkCameras;
+    AddWarnings({FormatBarText("[%s] G_VIDEOSEL %s was refused", {SwitchCameraName(map, node), text})});
+  }
   return done ? 1 : 0;
 }
 
@@ -131,7 +143,7 @@ void CZeloBar::ClearHubMasters(int excluded) {
       if (i == excluded || !m_zeloCtl.IsNodeActive(node)) continue;
       if (m_zeloCtl.GetStringValue(node, kSwitchJdHubMaster) == "N") continue;
       if (!m_zeloCtl.SetStringAndWait(node, kSwitchJdHubMaster, "N"))
-        AddWarnings({FormatBarText("[node %d] G_KHUB_MASTER N was refused", {int64_t{i}})});
+        AddWarnings({FormatBarText("[%s] G_KHUB_MASTER N was refused", {SwitchCameraName(m_jdCameras, i)})});
     }
   } catch (const std::exception& e) {
     Log(std::string("CZeloBar::ClearHubMasters: ") + e.what());

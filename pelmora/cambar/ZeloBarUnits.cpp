@@ -60,6 +60,13 @@ std::string DeviceRecordKey(CDraloCtl* ctl, bool qv, int16_t node) {
   return FormatBarText("%s,%ld", {type, number});
 }
 
+// The camera a refused write names: its document's display title, else the node number.
+std::string UnitCameraName(const CameraMap& map, int node) {
+  const auto it = map.find(static_cast<uint16_t>(node));
+  if (it != map.end() && it->second.doc != nullptr) return it->second.doc->GetDisplayName();
+  return "node " + std::to_string(node);
+}
+
 }  // namespace
 
 bool CZeloBar::IsCameraBusy(CDevCtlDoc* doc, const CameraMap& map) {
@@ -144,7 +151,7 @@ void CZeloBar::SetVideoOutOf(CDraloCtl* ctl, int value, int excluded, bool showM
     if ((ctl->GetText(node, kUnitParamVideoSel) == "ON") == (value == 1)) continue;
     const std::string text = value == 1 ? "ON" : "OFF";
     if (!ctl->SetAndWait(node, kUnitParamVideoSel, text))
-      AddWarnings({FormatBarText("[node %d] G_VIDEOSEL %s was refused", {int64_t{i}, text})});
+      AddWarnings({FormatBarText("[%s] G_VIDEOSEL %s was refused", {UnitCameraName(qv ? m_qvCameras : m_wkCameras, i), text})});
   }
 }
 
@@ -171,7 +178,7 @@ void CZeloBar::SetJdVideoOut(int value, int excluded, bool showMessage) {
       if (i == excluded || !m_zeloCtl.IsNodeActive(node)) continue;
       if (!units.Add(jdKey(node), std::string())) continue;
       if (!m_zeloCtl.SetLongAndWait(node, kUnitParamJdVideoSel, value))
-        AddWarnings({FormatBarText("[node %d] G_VIDEOSEL %d was refused", {int64_t{i}, int64_t{value}})});
+        AddWarnings({FormatBarText("[%s] G_VIDEOSEL %d was refused", {UnitCameraName(m_jdCameras, i), int64_t{value}})});
     }
   } catch (const std::exception& e) {
     Log(std::string("CZeloBar::SetJdVideoOut: ") + e.what());

@@ -133,6 +133,15 @@ class LiveServerCtl : public FakeServerCtl {
     live.text = "1,7,4242";
     live.image = dib.data();
   }
+  bool GetBoolean(int16_t node, int id) override {
+    return id == kIdLive ? liveOn[node] : FakeServerCtl::GetBoolean(node, id);
+  }
+  bool SetBooleanAndWait(int16_t node, int id, bool value) override {
+    if (id != kIdLive) return FakeServerCtl::SetBooleanAndWait(node, id, value);
+    if (refuseLive) return false;
+    liveOn[node] = value;
+    return true;
+  }
   CLiveData* GetLiveData(int16_t node, bool& ok) override {
     ok = bufferOk;
     ++takes;
@@ -141,6 +150,8 @@ class LiveServerCtl : public FakeServerCtl {
   void ReleaseLiveData(int16_t, CLiveData* data) override { released += data == &live ? 1 : 0; }
   CLiveData live;
   std::vector<uint8_t> dib;
+  std::map<int16_t, bool> liveOn;
+  bool refuseLive = false;
   bool hasImage = true, bufferOk = true;
   int takes = 0, released = 0;
 };
@@ -560,6 +571,12 @@ TEST(AllCameras, QvLiveStaysOffWhileAnotherDocumentOfTheCameraIsBusy) {
   EXPECT_EQ(f.v5->switches, std::vector<std::string>{"3=1"});
   f.bar->SetQvLive(0, 0);  // switching off needs no document condition
   EXPECT_EQ(f.v5->switches, (std::vector<std::string>{"3=1", "3=0"}));
+
+  // A camera that refuses the switch is named in the warning log by its title.
+  f.Doc(kDocTypeWk, 1, "wk3", "4", "WK one");
+  f.v6->refuseLive = true;
+  f.bar->SetWkLive(1, 0);
+  EXPECT_EQ(f.warnings.lines, std::vector<std::string>{"[WK one] live 1 was refused"});
 }
 
 TEST(AllCameras, JdTimeCodeAndStartTriggerModes) {
