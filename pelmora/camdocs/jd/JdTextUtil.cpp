@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cstdarg>
-#include <cstdio>
 #include <limits>
+
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace pelmora::jdutil {
 
@@ -35,13 +36,11 @@ std::optional<int32_t> LeadingNumber(std::string_view text) {
 }
 
 std::string Format(const char* format, ...) {
-  char buffer[256];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  std::string text = ulvo::FormatTextV(format, args);
   va_end(args);
-  if (n < 0) return {};
-  return std::string(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
+  return text;
 }
 
 std::string ToUpper(std::string text) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace pelmora::v5text {
 namespace {
@@ -71,13 +72,11 @@ bool Contains(std::string_view text, std::string_view part) {
 }
 
 std::string Printf(const char* format, ...) {
-  char buffer[256];
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  std::string text = ulvo::FormatTextV(format, args);
   va_end(args);
-  if (n < 0) return {};
-  return std::string(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
+  return text;
 }
 
 }  // namespace pelmora::v5text
