@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/camctl/LiveData.h"
+#include "common/camctl/ZeloNode.h"
 #include "pelmora/camparam/SameDataCheckStr.h"
 #include "pelmora/cambar/BarTextFormat.h"
 #include "pelmora/cambar/LivePicture.h"
@@ -42,6 +43,10 @@ void HandLivePicture(CDevCtlDoc* doc, const std::string& info, const QImage& pic
 
 uint32_t LiveStampNow() { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); }
 
+// The size of a live buffer slot of the controller: a picture is never read beyond it, whatever
+// the header in the slot claims.
+size_t LiveSlotBytes(bool v5) { return v5 ? kZeloV5LiveCapacity : kZeloV6LiveCapacity; }
+
 }  // namespace
 
 bool CZeloBar::FetchLiveImage(CDevCtlDoc* doc) {
@@ -55,7 +60,7 @@ bool CZeloBar::FetchLiveImage(CDevCtlDoc* doc) {
   CLiveData* live = ctl->GetLiveData(node, ok);
   if (!ok) AddWarnings({FormatBarText("[%s]LiveDataBuff Error", {doc->GetDisplayName()})});
   if (live == nullptr) return false;
-  const QImage picture = LivePictureFromDib(live->image);
+  const QImage picture = LivePictureFromDib(live->image, LiveSlotBytes(ctl == m_pV5Ctl.get()));
   if (!picture.isNull()) HandLivePicture(doc, live->text, picture);
   else ulvo::DebugOutput("CZeloBar::FetchLiveImage( Node[%d] ) picture could not be made\n", node);
   const auto frameKey = static_cast<int16_t>(std::atoi(live->GetField(1).c_str()));
@@ -84,7 +89,7 @@ bool CZeloBar::FetchMultiHeadLiveImages(CDevCtlDoc* doc) {
     any = true;
     if (i < valid.size() && valid[i] == 0)
       AddWarnings({FormatBarText("[%s]LiveDataBuff Error", {owner->GetDisplayName()})});
-    const QImage picture = LivePictureFromDib(live->image);
+    const QImage picture = LivePictureFromDib(live->image, LiveSlotBytes(ctl == m_pV5Ctl.get()));
     if (picture.isNull()) continue;
     const std::string devType = TrimLiveText(live->deviceText);
     const std::string cid = std::to_string(live->cameraId);

@@ -315,6 +315,24 @@ TEST(LivePoll, AnInvalidBufferIsReportedAndAFailedFetchResumesAtOnce) {
   f.bar->PollLiveImages(&wk);
   EXPECT_TRUE(f.FrameOf(wk).posted.empty());
   EXPECT_TRUE(f.bar->IsLivePollRunning());  // nobody else resumes it
+
+  // A header claiming more pixels than a live buffer holds is not read; the image still goes
+  // back and the rendezvous is told.
+  const int32_t side = 4096;
+  const uint32_t claimed = side * side * 4;
+  const int16_t depth = 32;
+  std::memcpy(f.v6->dib.data() + 4, &side, 4);
+  std::memcpy(f.v6->dib.data() + 8, &side, 4);
+  std::memcpy(f.v6->dib.data() + 14, &depth, 2);
+  std::memcpy(f.v6->dib.data() + 20, &claimed, 4);
+  f.v6->hasImage = true;
+  wk.pictures.clear();
+  f.v6->released = 0;
+  f.v6->RegisterWait(1, kIdLive, 0, 1000);
+  f.bar->PollLiveImages(nullptr);
+  EXPECT_TRUE(wk.pictures.empty());
+  EXPECT_EQ(f.v6->released, 1);
+  EXPECT_TRUE(f.v6->WaitFor(1, kIdLive, 0, 1));
 }
 
 TEST(LivePoll, AJdImageIgnoredWhileTheLiveDisplaySwitchesIsNotCounted) {
