@@ -2,6 +2,8 @@
 
 #include "pelmora/camdocs/v5/Qv8Doc.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
@@ -54,6 +56,31 @@ CQV8ChildFrame::LRESULT CQV8ChildFrame::OnCameraModeChanged(WPARAM wParam, LPARA
 int CQV8ChildFrame::InitCameraFrame() {
   BindDocument();
   return CZeloV5ChildFrame::InitCameraFrame();
+}
+
+int CQV8ChildFrame::OnDetailSettings() {
+  CZeloV5Doc* doc = GetV5Doc();
+  if (doc == nullptr) return 0;
+  DevDialogRequest request;
+  request.dialog = DevDialog::Qv8DetailSettings;
+  request.doc = doc;
+  request.parent = this;
+  try {
+    return RunDevDialog(request).code;
+  } catch (const std::exception& error) {
+    std::string text = error.what();
+    if (text.size() > kQv8MaxErrorText) text.resize(kQv8MaxErrorText);
+    platform::window::messageBox(text, {}, platform::window::MB_OK, this);
+  }
+  return platform::window::IDCANCEL;
+}
+
+int CQV8ChildFrame::OnCustomTrigger() {
+  DevDialogRequest request;
+  request.dialog = DevDialog::Qv8CustomTrigger;
+  request.doc = GetDevDoc();
+  request.parent = this;
+  return RunDevDialog(request).code;
 }
 
 bool CQV5ChildFrame::IsFrameOfSameKind(const QWidget* window) const {

@@ -21,6 +21,11 @@ class CQV8ChildFrame : public CZeloV5ChildFrame {
   LRESULT OnCameraModeChanged(WPARAM wParam, LPARAM lParam) override;
   // Binds the document's trigger record switch to the machine, then the QV set-up.
   int InitCameraFrame() override;
+  // The DA-8's own Detail settings and custom trigger dialogs (a failure to open the first is
+  // shown with its own text).
+  int OnDetailSettings() override;
+  int OnCustomTrigger() override;
+  static constexpr size_t kQv8MaxErrorText = 1024;
 
   // Sends the trigger record switch through the machine (the handler's result).
   int SendCamCommand(const std::string& value) { return m_machine->SendCamCommand(value); }
