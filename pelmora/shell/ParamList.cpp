@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -149,11 +150,20 @@ void CParamList::BuildControls() {
         combo->setToolTip(QString::fromUtf8(c.text));
         caption = new QLabel(QString::fromUtf8(c.text), this);
         caption->setObjectName(ParamListId(c.id) + QStringLiteral("caption"));
+        // Only the user's choice is a notification; the camera window fills the list itself.
+        connect(combo, &QComboBox::activated, this, [this, id = c.id] { RouteControlCommand(id); });
         control = combo;
         break;
       }
-      case K::kCheck: control = new QCheckBox(QString::fromUtf8(c.text), this); break;
-      case K::kRadio: control = new QRadioButton(QString::fromUtf8(c.text), this); break;
+      case K::kCheck:
+      case K::kRadio: {
+        QAbstractButton* button = c.kind == K::kCheck
+                                      ? static_cast<QAbstractButton*>(new QCheckBox(QString::fromUtf8(c.text), this))
+                                      : new QRadioButton(QString::fromUtf8(c.text), this);
+        connect(button, &QAbstractButton::clicked, this, [this, id = c.id] { RouteControlCommand(id); });
+        control = button;
+        break;
+      }
       case K::kIcon: control = new QLabel(this); break;
       case K::kLabel: control = new QLabel(this); break;
     }
@@ -224,6 +234,15 @@ QSize CParamList::CalcFixedLayout(bool, bool) const {
   QWidget* height = jdCompatible_ ? Control(kParamListFloatingJdRef) : ref;
   const QSize base = ref ? ref->size() : kParamListFloatingSize;
   return QSize(base.width(), height ? height->height() : base.height());
+}
+
+void CParamList::RouteControlCommand(int id) {
+  if (commandSink) {
+    commandSink(id);
+    return;
+  }
+  CQuorvelApp* app = CQuorvelApp::Get();
+  if (CMainFrame* frame = app ? app->MainFrame() : nullptr) emit frame->commandIssued(id);
 }
 
 void CParamList::ShowRateSizeRadios(bool show) {

@@ -2,10 +2,13 @@
 // The parameter list bars: the recording parameters of the active camera as combo boxes,
 // check boxes and icons. The docked list (bar 132) is a row at the bottom of the main frame; the
 // floating list (bar 376, caption "Control") a column beside the camera list. The bar handles
-// none of its controls' notifications: they travel up to the active camera document and its
-// view, which fill and read the controls (found by their ids, "id<number>").
+// none of its controls' notifications: a choice in a combo box or a click on a check box or
+// radio button goes up the main frame's command routing as the control's id, to the active
+// camera window, which fills and reads the controls (found by their ids, "id<number>").
 
 #include <QSize>
+
+#include <functional>
 
 #include "pelmora/shell/ControlBars.h"
 
@@ -37,7 +40,11 @@ class CParamList : public CDialogBar {
   void EnableFloatingControls(bool enable);
   void EnableDockedControls(bool enable);
 
+  // Where the controls' notifications go (their ids); unset: the main frame's command routing.
+  std::function<void(int id)> commandSink;
+
  private:
+  void RouteControlCommand(int id);
   void BuildControls();
   QWidget* Control(int id) const;
 

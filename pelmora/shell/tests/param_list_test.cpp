@@ -4,12 +4,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QWidget>
 
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pelmora/shell/ParamList.h"
 #include "pelmora/shell/StringTable.h"
@@ -120,6 +122,40 @@ TEST(ParamList, LayoutsIconsAndSizes) {
     plain.show();
     docked.grab().save(QString::fromUtf8(out) + "/param-list-docked.png");
     plain.grab().save(QString::fromUtf8(out) + "/param-list-floating.png");
+  }
+}
+
+// The user's choices in the bar's combo boxes and clicks on its check boxes and radios go to the
+// command routing as the control's id; the camera window filling a combo sends nothing.
+TEST(ParamList, ControlNotificationsAreRoutedByTheirIds) {
+  for (bool isFloating : {false, true}) {
+    SCOPED_TRACE(isFloating ? "floating" : "docked");
+    CParamList bar(isFloating);
+    ASSERT_EQ(bar.Create(nullptr, false), 0);
+    isFloating ? bar.EnableFloatingControls(true) : bar.EnableDockedControls(true);
+    std::vector<int> routed;
+    bar.commandSink = [&](int id) { routed.push_back(id); };
+
+    const int comboId = isFloating ? 1353 : 1362;
+    auto* combo = qobject_cast<QComboBox*>(ParamControl(bar, comboId));
+    ASSERT_NE(combo, nullptr);
+    combo->addItems({"500", "1000"});
+    combo->setCurrentIndex(1);  // filled by the camera window: no notification
+    EXPECT_TRUE(routed.empty());
+    emit combo->activated(0);  // the user's choice
+
+    const int checkId = isFloating ? 1370 : 1371;
+    auto* check = qobject_cast<QAbstractButton*>(ParamControl(bar, checkId));
+    ASSERT_NE(check, nullptr);
+    check->click();
+    std::vector<int> expected{comboId, checkId};
+    if (isFloating) {
+      auto* radio = qobject_cast<QAbstractButton*>(ParamControl(bar, 1580));
+      ASSERT_NE(radio, nullptr);
+      radio->click();
+      expected.push_back(1580);
+    }
+    EXPECT_EQ(routed, expected);
   }
 }
 
