@@ -18,7 +18,7 @@ uint32_t ReadU32(const uint8_t* p) {
 }  // namespace
 
 QImage LivePictureFromDib(const uint8_t* dib, size_t capacity) {
-  if (dib == nullptr) return {};
+  if (dib == nullptr || (capacity != 0 && capacity < kInfoHeaderBytes)) return {};
   const uint32_t headerSize = ReadU32(dib);
   int32_t width = 0, height = 0;
   uint16_t bitCount = 0;

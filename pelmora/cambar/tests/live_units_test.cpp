@@ -275,6 +275,7 @@ TEST(LivePicture, PackedBitmapsBecomePicturesOnlyWhenTheirHeaderChecksOut) {
   }
   // Rows beyond the buffer the controller checked.
   EXPECT_TRUE(LivePictureFromDib(source.dib.data(), source.dib.size() - 1).isNull());
+  EXPECT_TRUE(LivePictureFromDib(source.dib.data(), 39).isNull());  // shorter than a header
   EXPECT_TRUE(LivePictureFromDib(nullptr).isNull());
 }
 
