@@ -7,6 +7,9 @@
 #include "pelmora/camdocs/camsel/OpenCamera.h"
 #include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
+#include "pelmora/camdocs/v5/LiveCompose.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
+#include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/setdlg/CamCtrl.h"
@@ -29,6 +32,9 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterFileDocuments(documents);
   pelmora::RegisterWaveDocuments(documents);
   pelmora::RegisterZeloDocuments(documents);
+  // The QV kinds: the view and the DA-8, DE-5 and QV-2 kinds complete the templates first.
+  pelmora::FillQvTemplateKinds();
+  pelmora::RegisterZeloV5Documents(documents);
   pelmora::InstallWaveLinkServices();
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
@@ -40,6 +46,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterParamListBars();
   pelmora::ConnectParamListBars();
   pelmora::CurrentZeloLiveHosts().exposureColour = pelmora::ConvertExposureInPlace;
+  pelmora::CurrentLiveExposureHooks() = {pelmora::ExposureColourBgr24, pelmora::OverExposureBgr24};
   pelmora::shellServices().versions = std::make_shared<pelmora::ComponentVersions>();
   pelmora::InstallCommonUiHooks();
   pelmora::CQuorvelApp app(argc, argv);
