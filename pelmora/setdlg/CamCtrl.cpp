@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexDoc.h"
@@ -54,13 +55,10 @@ const CamCtrlControl kCamCtrlControls[] = {
     {1326, CamCtrlKind::Label, "Size", {}},
     {1375, CamCtrlKind::Check, "", {}},
     {1365, CamCtrlKind::Combo, "", {}},
-    {1367, CamCtrlKind::Label, "Shutter", {}},
+    {kIdShutterLabel, CamCtrlKind::Label, "Shutter", {}},
     {1371, CamCtrlKind::Check, "", {}},
     {1366, CamCtrlKind::Combo, "", {}},
-    {1368, CamCtrlKind::Label, "Low Light", {}},
-    {1361, CamCtrlKind::Label, "", {}},
-    {1364, CamCtrlKind::Label, "", {}},
-    {1369, CamCtrlKind::Label, "", {}},
+    {kIdLowLightLabel, CamCtrlKind::Label, "Low Light", {}},
     {1026, CamCtrlKind::Edit, "", {}},
     {1030, CamCtrlKind::Spin, "", {}},
     {1020, CamCtrlKind::Edit, "", {}},
@@ -117,6 +115,7 @@ CCamCtrl::CCamCtrl(const CamCtrlOptions& options, CamCtrlHosts hosts, QWidget* p
 
 CCamCtrl::~CCamCtrl() {
   if (CurrentDevDocHosts().cameraList == this) CurrentDevDocHosts().cameraList = nullptr;
+  if (CurrentDevFrameHosts().bars.basic == this) CurrentDevFrameHosts().bars.basic = nullptr;
   SaveColumnWidths();
   if (list_) {
     for (int row = 0; row < list_->GetItemCount(); ++row) delete list_->RowData(row);
@@ -141,24 +140,32 @@ void CCamCtrl::BuildControls() {
       case CamCtrlKind::Command: {
         auto* button = new QPushButton(text, this);
         const int id = spec.id;
-        connect(button, &QPushButton::clicked, this, [id] {
-          if (CDocManager* manager = CDocManager::Get()) manager->RouteCommand(id);
-        });
+        connect(button, &QPushButton::clicked, this, [this, id] { RouteControlCommand(id); });
         widget = button;
         break;
       }
       case CamCtrlKind::CommandCheck: {
         auto* box = new QCheckBox(text, this);
         const int id = spec.id;
-        connect(box, &QCheckBox::clicked, this, [id] {
-          if (CDocManager* manager = CDocManager::Get()) manager->RouteCommand(id);
-        });
+        connect(box, &QCheckBox::clicked, this, [this, id] { RouteControlCommand(id); });
         widget = box;
         break;
       }
-      case CamCtrlKind::Check: widget = new QCheckBox(text, this); break;
+      // The copies of the camera setting controls (and the black-balance ones) tell the active
+      // camera window of the user's changes; the window fills them itself without a notice.
+      case CamCtrlKind::Check: {
+        auto* box = new QCheckBox(text, this);
+        connect(box, &QCheckBox::clicked, this, [this, id = spec.id] { RouteControlCommand(id); });
+        widget = box;
+        break;
+      }
       case CamCtrlKind::Radio: widget = new QRadioButton(text, this); break;
-      case CamCtrlKind::Combo: widget = new QComboBox(this); break;
+      case CamCtrlKind::Combo: {
+        auto* combo = new QComboBox(this);
+        connect(combo, &QComboBox::activated, this, [this, id = spec.id] { RouteControlCommand(id); });
+        widget = combo;
+        break;
+      }
       case CamCtrlKind::Edit: widget = new QLineEdit(this); break;
       case CamCtrlKind::Spin: {
         auto* spin = new QSpinBox(this);
@@ -330,6 +337,14 @@ void CCamCtrl::ExchangeData(bool toControls) {
   brightness_ = value;
   if (!CamCtrlReadInt(contrastEdit, value) || value < kContrastMin || value > kContrastMax) return;
   contrast_ = value;
+}
+
+void CCamCtrl::RouteControlCommand(int id) {
+  if (hosts_.routeCommand) {
+    hosts_.routeCommand(id);
+  } else if (CDocManager* manager = CDocManager::Get()) {
+    manager->RouteCommand(id);
+  }
 }
 
 void CCamCtrl::EnableControl(int id, bool enable) {

@@ -32,6 +32,12 @@ namespace pelmora {
 class CItemListCtrl;
 class CLuvexDoc;
 
+// The labels beside the shutter and low-light copies of the basic mode. Their ids are apart
+// from those of the camera setting controls: the camera windows look those ids up in this bar
+// first, so a label there would hide the parameter bar's control of the same id.
+inline constexpr int kIdShutterLabel = 1327;
+inline constexpr int kIdLowLightLabel = 1328;
+
 // What the bar reads of the options.
 struct CamCtrlOptions {
   int basicMode = 1;          // BASIC_MODE
@@ -59,6 +65,9 @@ struct CamCtrlHosts {
   std::function<void(int)> setFrameRatePriority;
   // The document's context menu at a rectangle in screen coordinates.
   std::function<void(CLuvexDoc&, const QRect&)> showContextMenu;
+  // Where the notifications of the bar's buttons, combo boxes and check boxes go (the control's
+  // id); unset: the document manager's command routing, to the active window.
+  std::function<void(int id)> routeCommand;
 };
 
 class CCamCtrl : public CameraListBar, public IDevDocCameraList {
@@ -160,6 +169,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
 
  private:
   void BuildControls();
+  void RouteControlCommand(int id);
   void RefreshRow(int row);
   void RecountChecked();
   void StoreRowCount();

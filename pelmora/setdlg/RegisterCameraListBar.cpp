@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
@@ -117,6 +118,8 @@ void RegisterCameraListBar() {
     bar->Create();
     CamListCurrentBar() = bar.get();
     CurrentDevDocHosts().cameraList = bar.get();
+    // In basic mode the camera windows find their setting controls here first.
+    CurrentDevFrameHosts().bars.basic = bar.get();
     return bar;
   };
   ShellServices& services = shellServices();

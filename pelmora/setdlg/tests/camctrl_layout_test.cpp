@@ -3,6 +3,8 @@
 // priority radios and the list's column widths.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -153,6 +155,34 @@ TEST(CamCtrlControls, ToolTipsRadiosAndBlackBalance) {
   bar->EnableSettingControls(true);
   EXPECT_TRUE(bar->Control(1362)->isEnabled());
   bar->EnableControl(424242, true);  // no such control: skipped
+}
+
+// In basic mode the camera windows look their setting controls up in this bar first (by id):
+// every id of the parameter bar's group found here is a real copy, never a label that would
+// hide the parameter bar's control, and the user's changes in the copies reach the active
+// window as the control's id.
+TEST(CamCtrlControls, SettingCopiesAnswerToTheParameterBarsIds) {
+  std::vector<int> routed;
+  CamCtrlHosts hosts;
+  hosts.routeCommand = [&](int id) { routed.push_back(id); };
+  auto bar = MakeBar(1, 0, hosts);
+  for (int id : {1361, 1362, 1398, 1400, 1363, 1364, 1375, 1365, 1367, 1369, 1368, 1371, 1366}) {
+    QWidget* control = bar->findChild<QWidget*>(QStringLiteral("id%1").arg(id));
+    if (control == nullptr) continue;
+    EXPECT_TRUE(qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractButton*>(control)) << id;
+  }
+  EXPECT_FALSE(bar->Control(kIdShutterLabel)->isHidden());
+  EXPECT_FALSE(bar->Control(kIdLowLightLabel)->isHidden());
+
+  bar->EnableSettingControls(true);
+  auto* rate = qobject_cast<QComboBox*>(bar->Control(1362));
+  ASSERT_NE(rate, nullptr);
+  rate->addItems({"500", "1000"});
+  rate->setCurrentIndex(1);  // filled by the camera window: no notice
+  EXPECT_TRUE(routed.empty());
+  emit rate->activated(0);
+  static_cast<QAbstractButton*>(bar->Control(1371))->click();
+  EXPECT_EQ(routed, (std::vector<int>{1362, 1371}));
 }
 
 TEST(CamCtrlControls, ColumnWidthsComeFromTheOptionsFile) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
@@ -45,6 +46,7 @@ class CamListInFrame : public ::testing::Test {
 
 TEST_F(CamListInFrame, OpenedDocumentsAreListedAndClosingOneActivatesItsNeighbour) {
   ASSERT_NE(bar, nullptr) << "the main frame made the camera list bar";
+  EXPECT_EQ(CurrentDevFrameHosts().bars.basic, bar) << "camera windows find the basic-mode copies";
   testkit::SyntheticDoc* a = world->Open("a.pkv");
   testkit::SyntheticDoc* b = world->Open("b.pkv");
   testkit::SyntheticDoc* c = world->Open("c.pkv");
@@ -79,6 +81,8 @@ TEST_F(CamListInFrame, OpenedDocumentsAreListedAndClosingOneActivatesItsNeighbou
   QApplication::processEvents();
   EXPECT_EQ(bar->RowCount(), 0);
   EXPECT_FALSE(bar->Control(32871)->isEnabled());
+  world.reset();
+  EXPECT_EQ(CurrentDevFrameHosts().bars.basic, nullptr) << "taken back with the bar";
 }
 
 }  // namespace
