@@ -1,5 +1,6 @@
 // CLuvexChildFrame: the waveform pane of the lower row and the graph commands.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 namespace pelmora {
 
@@ -34,6 +36,9 @@ constexpr int kCmdLegendOn = 33035;
 constexpr int kCmdLegendOff = 33036;
 constexpr int kCmdDisplaySettings = 33025;
 constexpr int kCmdTimeNsec = 33204;
+constexpr int kCmdCalculateTime = 33072;
+constexpr int kRecordedFileDocType = 7;
+constexpr int kStampTextLayout = 2;
 constexpr int kStrSaveListFilter = 981;
 constexpr int kCmdOpenRelatedVwf = 33182;
 constexpr int kStrRelatedVwfTitle = 33183;
@@ -255,6 +260,42 @@ void CLuvexChildFrame::RegisterGraphCommands() {
     dialog.setObjectName(QStringLiteral("id1368"));
     dialog.SetText(name);
     dialog.DoModal();
+  });
+  OnCommand(kCmdCalculateTime, [this](int) {
+    CLuvexDoc* doc = GetGraphDocument();
+    if (!doc || doc->GetDocType() != kRecordedFileDocType) return;
+    // The list's time column of frames shows each frame's time stamp; a recording without
+    // stamps only loses the texts it had.
+    std::map<int, std::string> texts;
+    if (doc->HasTimeStamps()) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      QElapsedTimer timer;
+      timer.start();
+      FramePos start, end;
+      doc->GetRangeBlockPositions(start, end);
+      const int32_t rate = doc->GetFrameRate();
+      int valid = 0;
+      for (int64_t f = start.frame; f <= end.frame; ++f) {
+        TimeOffset stamp;
+        std::string& text = texts[static_cast<int>(f)];
+        if (doc->GetFrameTimeStamp(static_cast<int32_t>(f), rate, stamp)) {
+          stamp.Format(kStampTextLayout);
+          text = stamp.text;
+          ++valid;
+        }
+      }
+      ulvo::DebugOutput("Enum TMS Frame Time elapsed tick : %d, valid tms count %d\n",
+                        static_cast<int>(timer.elapsed()), valid);
+      QApplication::restoreOverrideCursor();
+    }
+    QElapsedTimer redraw;
+    redraw.start();
+    wavePane_->SetFrameTimeTexts(std::move(texts));
+    ulvo::DebugOutput("RedrawItems TMS Frame Time elapsed tick : %d\n", static_cast<int>(redraw.elapsed()));
+  });
+  OnUpdateCommand(kCmdCalculateTime, [this](CCmdUI& ui) {
+    CLuvexDoc* doc = GetGraphDocument();
+    ui.Enable(doc && doc->GetDocType() == kRecordedFileDocType && doc->HasTimeStamps() && !doc->IsPlayActive());
   });
   OnCommand(kCmdOpenRelatedVwf, [this](int) { OnOpenRelatedVwf(); });
   OnUpdateCommand(kCmdOpenRelatedVwf, [this](CCmdUI& ui) {

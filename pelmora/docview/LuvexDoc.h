@@ -213,6 +213,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual int GetEstMode() const { return estMode; }
   // Whether the recording carries time stamps (recorded files answer from their data).
   virtual bool HasTimeStamps() const { return false; }
+  // The time stamp of a frame of the current block, as its offset from the block's T0 frame
+  // (recorded files answer from their data); false when the frame carries none.
+  virtual bool GetFrameTimeStamp(int32_t /*frame*/, int32_t /*rate*/, TimeOffset& /*stamp*/) const { return false; }
   virtual bool IsIdle() const { return !IsPlayActive(); }
   virtual int HasNoImageData() const { return 0; }
   virtual std::string GetBaseName() const { return baseName; }

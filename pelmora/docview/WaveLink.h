@@ -5,6 +5,7 @@
 // at start; without them no document links a waveform.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class IWaveGraphPane {
   virtual void ShowDisplaySettings() = 0;
   // What the video export draws below each frame; null without graphs.
   virtual WaveExportView* ExportView() = 0;
+  // The list's time-stamp texts by frame number (replacing those it had); a visible list
+  // redraws its rows.
+  virtual void SetFrameTimeTexts(std::map<int, std::string> texts) = 0;
 };
 
 struct WaveLinkServices {

@@ -15,6 +15,7 @@
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveListTable.h"
+#include "pelmora/wave/WaveListView.h"
 #include "pelmora/wave/WaveTabView.h"
 
 namespace pelmora {
@@ -191,6 +192,13 @@ void CWaveLinkPane::ShowDisplaySettings() {
 }
 
 WaveExportView* CWaveLinkPane::ExportView() { return tabView_->HasGraphList() ? tabView_ : nullptr; }
+
+void CWaveLinkPane::SetFrameTimeTexts(std::map<int, std::string> texts) {
+  CWaveListView* list = tabView_->ListView();
+  if (!list) return;
+  list->FrameTimeTexts() = std::move(texts);
+  if (list->isVisible()) list->RedrawAll();
+}
 
 void ApplyApplicationGraphOptions() {
   const AppOptions* options = DocOptions();

@@ -83,6 +83,7 @@ class CWaveLinkPane : public IWaveGraphPane {
   int GraphCount() const override;
   void ShowDisplaySettings() override;
   WaveExportView* ExportView() override;
+  void SetFrameTimeTexts(std::map<int, std::string> texts) override;
   CMWaveTabView* TabView() const { return tabView_; }
   // How the settings dialog runs (tests answer it); unset, modally.
   static std::function<int(CGVCfgDlg& dialog)>& SettingsDialogRunner();

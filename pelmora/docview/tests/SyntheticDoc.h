@@ -4,6 +4,7 @@
 // picture shows the frame number as a moving bar. It counts its frame reads.
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,13 @@ class SyntheticDoc : public CLuvexDoc {
   bool HasWaveLink() const override { return waveLink || CLuvexDoc::HasWaveLink(); }
   int GetCommentSwitch() const override { return commentSwitch; }
   void TakeDisplaySettings(int flags) override { displayFlags = flags; }
+  bool HasTimeStamps() const override { return !stamps.empty(); }
+  bool GetFrameTimeStamp(int32_t frame, int32_t /*rate*/, TimeOffset& stamp) const override {
+    const auto it = stamps.find(frame);
+    if (it == stamps.end()) return false;
+    stamp = it->second;
+    return true;
+  }
 
   // Sets up N frames in one block without a file.
   void MakeFrames(int count);
@@ -43,6 +51,8 @@ class SyntheticDoc : public CLuvexDoc {
   bool waveLink = false;
   int commentSwitch = -1;
   int displayFlags = -1;  // the flags of the last display settings taken
+  // Time stamps by frame number; none: the recording carries no stamps.
+  std::map<int32_t, TimeOffset> stamps;
   std::atomic<int> reads{0};
   // A delay added to every frame read, in milliseconds.
   std::atomic<int> readDelayMs{0};

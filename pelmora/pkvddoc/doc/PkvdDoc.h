@@ -141,6 +141,9 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int32_t GetTriggerFrameOfBlock(int16_t block);
   int SetBlockTriggerFrame(int16_t block, int32_t frame);
   bool HasTimeStamps() const override;
+  // The frame's stamp in the current block, measured from the stamp of the block's T0 frame.
+  bool GetFrameTimeStamp(int32_t frame, int32_t rate, TimeOffset& stamp) const override;
+  static constexpr int kFrameStampLayout = 2;
   bool GetTimeAccuracy(int& flag);
   bool SetTimeAccuracy(int value);
   bool CanQueryTimeAccuracy();

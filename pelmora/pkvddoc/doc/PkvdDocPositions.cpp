@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -187,6 +188,30 @@ bool CPkvdDoc::HasTimeStamps() const {
   } catch (...) {
     return false;
   }
+}
+
+bool CPkvdDoc::GetFrameTimeStamp(int32_t frame, int32_t rate, TimeOffset& stamp) const {
+  if (!client_ || !HasTimeStamps()) return false;
+  const int16_t block = GetCurrentPos().block;
+  std::string text;
+  if (!GetFrameTime2Str(*client_, wkFile_, block, frame, text)) return false;
+  try {
+    const AbsTime time = ParseServerTime(text, kFrameStampLayout, fineTime_);
+    // Measured from the stamp of the block's T0 frame, or from the block's T0 time when that
+    // frame carries none.
+    AbsTime zero;
+    std::string zeroText;
+    if (GetFrameTime2Str(*client_, wkFile_, block, 0, zeroText))
+      zero = ParseServerTime(zeroText, kFrameStampLayout, fineTime_);
+    else
+      zero = blockList.GetFrameAbsTime(rate, block, 0, kFrameStampLayout);
+    stamp = AbsTime::Difference(time, zero);
+    stamp.rate = rate;
+    return true;
+  } catch (const AbsTime::Invalid_arg&) {
+  } catch (const YMDhms::Invalid_arg&) {
+  }
+  return false;
 }
 
 bool CPkvdDoc::GetTimeAccuracy(int& flag) {

@@ -319,6 +319,46 @@ TEST_F(WaveLinkTest, OpenRelatedVwfLinksTheChosenFile) {
   EXPECT_TRUE(doc->GetViewFrame()->IsGraphShown());
 }
 
+TEST_F(WaveLinkTest, CalculateTimeGivesTheListEachFramesStampText) {
+  WriteVwf("c.vwf");
+  auto* doc = world->Open("c_001.pkv", 8);
+  ASSERT_NE(doc, nullptr);
+  QApplication::processEvents();
+  ASSERT_NE(doc->GetWaveLink(), nullptr);
+  auto* pane = dynamic_cast<CWaveLinkPane*>(doc->GetViewFrame()->WavePane());
+  ASSERT_NE(pane, nullptr);
+  std::map<int, std::string>& texts = pane->TabView()->ListView()->FrameTimeTexts();
+  auto enabled = [&] {
+    CCmdUI ui(33072);
+    EXPECT_TRUE(doc->GetViewFrame()->OnCmdMsg(33072, &ui));
+    return ui.IsEnabled();
+  };
+
+  // Stamped frames get their offset in seconds to the microsecond; a frame without a stamp an
+  // empty text; texts of an earlier run go.
+  doc->stamps[2] = TimeOffset(1000, 2, 0);
+  doc->stamps[5] = TimeOffset(1000, 1500, 0);
+  doc->stamps[7] = TimeOffset(1000, -3, 0);
+  texts[99] = "old";
+  EXPECT_TRUE(enabled());
+  EXPECT_TRUE(world->manager->RouteCommand(33072));
+  EXPECT_EQ(texts, (std::map<int, std::string>{{0, ""}, {1, ""}, {2, "+00000.002000"}, {3, ""}, {4, ""},
+                                               {5, "+00001.500000"}, {6, ""}, {7, "-00000.003000"}}));
+
+  // Only recorded files take part.
+  doc->docType = 8;
+  EXPECT_FALSE(enabled());
+  EXPECT_TRUE(world->manager->RouteCommand(33072));
+  EXPECT_EQ(texts.size(), 8u);
+
+  // A recording without stamps only loses the texts.
+  doc->docType = 7;
+  doc->stamps.clear();
+  EXPECT_FALSE(enabled());
+  EXPECT_TRUE(world->manager->RouteCommand(33072));
+  EXPECT_TRUE(texts.empty());
+}
+
 TEST_F(WaveLinkTest, DocumentsOfOneWaveformShareTheLink) {
   WriteVwf("b.vwf");
   auto* first = world->Open("b_001.pkv", 1000);
