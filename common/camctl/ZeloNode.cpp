@@ -45,7 +45,10 @@ size_t PackedDibSize(uint8_t* bitmap, size_t capacity) {
     return 0;
   const uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
   uint64_t image = sizeImage;
-  if (image == 0) image = rows * (bitCount / 8u) * static_cast<uint64_t>(width);
+  // Rows of a device-independent bitmap are padded to whole 32-bit words; an image size of 0
+  // stands for that padded size (bits per pixel / 8 x width would cut short every picture
+  // whose rows need padding, and give 0 below 8 bits per pixel).
+  if (image == 0) image = rows * ((static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4);
   const uint64_t colors = colorsUsed != 0 ? colorsUsed : (bitCount <= 8 ? (1u << bitCount) : 0);
   const uint64_t total = image + 4 * colors + headerSize;
   if (total > capacity) return 0;
