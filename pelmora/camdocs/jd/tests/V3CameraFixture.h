@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/devdoc/testing/PumpUntil.h"
 #include "platform/com/activation.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
@@ -35,15 +34,7 @@ inline constexpr const char* kV3Key = "SOFTWARE\\VEY\\ZELO_V3";
 inline constexpr int kCameraWaitMs = 30000;
 
 inline bool PumpUntil(const std::function<bool()>& done, int limitMs = kCameraWaitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    platform::window::dispatchIncomingSends();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
+  return testing::PumpSendsUntil(done, limitMs);
 }
 
 class JdOnV3CameraBase : public ::testing::Test {

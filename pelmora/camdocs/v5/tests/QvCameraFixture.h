@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +18,7 @@
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/devdoc/testing/PumpUntil.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "testpeers/v5cam/QvRecording.h"
@@ -35,15 +33,7 @@ inline constexpr std::uint32_t kQvCommandTimeoutMs = 5000;
 inline constexpr std::uint32_t kQvFindWaitMs = 200;
 
 inline bool QvPumpUntil(const std::function<bool()>& done, int limitMs = kQvServerWaitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    platform::window::dispatchIncomingSends();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
+  return pelmora::testing::PumpSendsUntil(done, limitMs);
 }
 
 template <typename Doc = pelmora::CZeloV5Doc>
