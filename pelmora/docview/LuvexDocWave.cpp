@@ -6,6 +6,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/WaveLink.h"
 
@@ -135,6 +136,14 @@ IWaveLink* CLuvexDoc::FindOpenWaveLink(const std::vector<std::string>& names) co
 
 void CLuvexDoc::LinkWaveDocument() {
   if (!UsesWaveLink() || !GetViewFrame()) return;
+  // Files dropped on a waveform document show that waveform.
+  CDocManager* manager = CDocManager::Get();
+  if (auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr) {
+    if (IWaveLink* dropped = commands->GetDropWaveLink()) {
+      LinkWaveToFrame(dropped);
+      return;
+    }
+  }
   std::vector<std::string> candidates;
   ListWaveCandidates(candidates);
   if (candidates.empty()) return;

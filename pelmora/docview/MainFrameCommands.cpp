@@ -39,6 +39,7 @@ constexpr int kStringUnsavedCameraData = 59398;
 constexpr int kStringSegmentHeader = 59399;
 constexpr int kThumbnailType = 9;
 constexpr int kRecordedFileType = 7;
+constexpr int kWaveDocType = 13;
 const int kPlayButtons[] = {1033, 1035, 1036, 1037, 1038, 1039, 1042, 1044, 1111, 1113};
 
 // "Name|*.a;*.b|...||" as Qt name filters "Name (*.a *.b)".
@@ -274,7 +275,10 @@ void CMainFrameCommands::OnDropFiles(const std::vector<std::string>& files) {
     return;
   }
   manager_.SetOpenNesting(static_cast<int>(files.size()));
+  CLuvexDoc* active = ActiveDoc();
+  dropWaveLink_ = active && active->GetDocType() == kWaveDocType ? active->GetWaveLink() : nullptr;
   for (const std::string& file : files) manager_.OpenDocumentFile(file);
+  dropWaveLink_ = nullptr;
 }
 
 bool CMainFrameCommands::OnClose() {

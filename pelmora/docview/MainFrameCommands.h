@@ -28,6 +28,7 @@ class CSpiParam;
 class CDocManager;
 class CLuvexDoc;
 class CMainFrame;
+class IWaveLink;
 
 // Private messages that cross the program through the main frame.
 inline constexpr platform::window::UINT kMsgVariableRateOff = platform::window::WM_APP + 4;
@@ -78,7 +79,10 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   // ends first and closes again).
   bool OnClose();
   // Dropped files: refused with its message while the sync display or a camera action runs.
+  // Dropped on an active waveform document, every recording opened links to its waveform.
   void OnDropFiles(const std::vector<std::string>& files);
+  // The active waveform document's link while dropped files open; null otherwise.
+  IWaveLink* GetDropWaveLink() const { return dropWaveLink_; }
   void OnSyncDisplay();
   void OnSuperimposeImageFile();
   void OnConvertFormat();
@@ -147,6 +151,7 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
 
   CDocManager& manager_;
   CMainFrame& frame_;
+  IWaveLink* dropWaveLink_ = nullptr;
   std::unique_ptr<platform::window::WindowTarget> target_;
   bool imageChosen_ = false;
 };

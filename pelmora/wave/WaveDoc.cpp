@@ -60,6 +60,8 @@ bool CMWaveDoc::OnOpenDocument(const std::string& path) {
   fileOpened = 1;
   data_ = data.release();
   data_->Attach(this);
+  // The document's own link to its data: recordings of its name, or dropped on it, share it.
+  AttachWaveLink(new CWaveLink(data_));
   const WaveBlockAccessor first = data_->Block(0);
   SetFrameRate(first.SamplingRate() > 0 ? first.SamplingRate() : 1000);
   SetFirstPos({0, first.FirstSample()});

@@ -18,6 +18,7 @@
 #include "common/datetime.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
@@ -27,6 +28,7 @@
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/GraphSettingsDlg.h"
+#include "pelmora/wave/WaveDoc.h"
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
@@ -357,6 +359,39 @@ TEST_F(WaveLinkTest, CalculateTimeGivesTheListEachFramesStampText) {
   EXPECT_FALSE(enabled());
   EXPECT_TRUE(world->manager->RouteCommand(33072));
   EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(WaveLinkTest, RecordingsDroppedOnAWaveformDocumentShowItsWaveform) {
+  RegisterWaveDocuments(*world->manager);
+  CMWaveDoc::Finder() = host->Finder();
+  struct FinderReset {
+    ~FinderReset() { CMWaveDoc::Finder() = {}; }
+  } finderReset;
+  const std::string vwf = WriteVwf("run.vwf");
+  ASSERT_TRUE(world->manager->OpenDocumentFile(vwf));
+  auto* wave = dynamic_cast<CMWaveDoc*>(world->manager->ActiveDocument());
+  ASSERT_NE(wave, nullptr);
+  ASSERT_NE(wave->GetWaveLink(), nullptr);
+  std::ofstream(folder / "shot.pkv") << "frames=100\n";
+  auto* commands = dynamic_cast<CMainFrameCommands*>(world->manager->MainFrameCommands());
+  ASSERT_NE(commands, nullptr);
+  commands->OnDropFiles({(folder / "shot.pkv").string()});
+  QApplication::processEvents();
+  auto* doc = dynamic_cast<testkit::SyntheticDoc*>(world->manager->ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetWaveLink(), wave->GetWaveLink());
+  EXPECT_TRUE(doc->GetViewFrame()->IsGraphShown());
+  EXPECT_EQ(commands->GetDropWaveLink(), nullptr);
+  // Opened otherwise, a recording of another name has no waveform.
+  auto* other = world->Open("shot2.pkv");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->GetWaveLink(), nullptr);
+  // The recording keeps the waveform after the waveform document closed.
+  wave->OnCloseDocument();
+  QApplication::processEvents();
+  std::string name;
+  doc->GetWaveName(name);
+  EXPECT_EQ(name, vwf);
 }
 
 TEST_F(WaveLinkTest, DocumentsOfOneWaveformShareTheLink) {
