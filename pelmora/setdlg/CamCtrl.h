@@ -157,6 +157,8 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   QRect SelectedRowRect() const override;
   bool GetDocuments(std::vector<CDevCtlDoc*>& out) const override;
   void SelectDocumentRow(CDevCtlDoc& doc) override;
+  bool GetRowDocuments(std::vector<CLuvexDoc*>& out) const override { return GetDocuments(out), true; }
+  bool ActivateDocumentRow(CLuvexDoc& doc) override { return SelectDocument(&doc, true) == 1; }
 
   // --- IDevDocCameraList ---
   void RemoveSubRows(CDevCtlDoc& doc) override;

@@ -16,6 +16,7 @@
 namespace pelmora {
 
 class CDevCtlDoc;
+class CLuvexDoc;
 class CMainFrame;
 class SBILIST;
 
@@ -101,6 +102,12 @@ class CameraListBar : public CDialogBar {
   virtual bool GetDocuments(std::vector<CDevCtlDoc*>& out) const { return false; }
   // Marks the document's row selected without bringing its window to the front.
   virtual void SelectDocumentRow(CDevCtlDoc& doc) {}
+  // The documents of the main rows of every kind, top to bottom; false while the list has no
+  // rows of its own.
+  virtual bool GetRowDocuments(std::vector<CLuvexDoc*>& out) const { return false; }
+  // Selects the document's row and brings its window to the front; false when the document has
+  // no row or the list refuses the activation.
+  virtual bool ActivateDocumentRow(CLuvexDoc& doc) { return false; }
 };
 
 // Factories of the bars' contents. A factory that returns null leaves its bar out (for 131

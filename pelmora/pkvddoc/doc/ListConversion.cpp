@@ -9,6 +9,8 @@
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/writers/qt/MainFrameConvertingHost.h"
 
 namespace pelmora {
@@ -31,12 +33,24 @@ class JobHost : public MainFrameConvertingHost {
   CFormatConvOwner& owner_;
 };
 
-std::vector<CPkvdDoc*> OpenRecordings(CDocManager& manager) {
+constexpr int kListConvRecordedFileType = 7;
+constexpr int kListConvWaveformType = 13;
+
+CameraListBar* ListConvCameraList(const CDocManager& manager) {
+  CMainFrame* frame = manager.MainFrame();
+  return frame ? frame->CamCtrl() : nullptr;
+}
+
+// The open recordings that take part, in the order of the camera list bar's rows.
+std::vector<CPkvdDoc*> OpenRecordings(const CDocManager& manager) {
   std::vector<CLuvexDoc*> docs;
-  manager.GetDocumentsOfType(kTmplPkvd, docs);
+  CameraListBar* bar = ListConvCameraList(manager);
+  if (!bar || !bar->GetRowDocuments(docs)) manager.GetDocumentsOfType(kTmplPkvd, docs);
   std::vector<CPkvdDoc*> recordings;
   for (CLuvexDoc* doc : docs) {
-    if (auto* pkvd = dynamic_cast<CPkvdDoc*>(doc); pkvd && pkvd->IsOpened()) recordings.push_back(pkvd);
+    auto* pkvd = dynamic_cast<CPkvdDoc*>(doc);
+    if (!pkvd || pkvd->GetDocType() != kListConvRecordedFileType || !pkvd->IsOpened()) continue;
+    if (!CListConversion::RefusesBatchConversion(*pkvd)) recordings.push_back(pkvd);
   }
   return recordings;
 }
@@ -46,6 +60,13 @@ std::vector<CPkvdDoc*> OpenRecordings(CDocManager& manager) {
 CListConversion::CListConversion(CDocManager& manager) : manager_(manager) {}
 
 CListConversion::~CListConversion() = default;
+
+bool CListConversion::RefusesBatchConversion(const CLuvexDoc& doc) {
+  if (doc.GetDocType() == kListConvWaveformType || doc.HasNoImageData()) return true;
+  return doc.GetDocType() == kListConvRecordedFileType && !doc.blockList.HasBlocks();
+}
+
+int CListConversion::CountConvertibleDocuments() const { return static_cast<int>(OpenRecordings(manager_).size()); }
 
 bool CListConversion::IsConversionAllowed() const {
   const std::vector<CPkvdDoc*> recordings = OpenRecordings(manager_);
@@ -98,6 +119,8 @@ void CListConversion::ConvertJob(FCParam& job) {
     return;
   }
   CPkvdDoc& doc = source->Document();
+  // The job's row is selected and its window comes to the front while it converts.
+  if (CameraListBar* bar = ListConvCameraList(manager_)) bar->ActivateDocumentRow(doc);
   JobHost host(manager_.MainFrame(), PkvdDocOptions(), *owner_);
   const bool converted = source->ConvertJob(job, host) == 1;
   // A source whose recording the conversion closed (CLOSE_CONV_PKVD) goes with its window; no

@@ -1,9 +1,11 @@
 #pragma once
 // The conversion of the open recordings through the job window ("Con&vert Image Format..."
-// with FC_DISPTYPE 1): one job per open recorded-file document, the "Format Conversion" window
-// run modally with this object as its owner, which converts job after job with each job's
-// range, output type, folder and name, and closes a source document afterwards when the
-// option CLOSE_CONV_PKVD says so.
+// with FC_DISPTYPE 1): one job per open recorded-file document in the order of the camera list
+// bar's rows (the template's order without the bar), leaving out the recordings that refuse a
+// batch conversion; the "Format Conversion" window runs modally with this object as its owner,
+// which selects each job's row, converts job after job with each job's range, output type,
+// folder and name, and closes a source document afterwards when the option CLOSE_CONV_PKVD
+// says so.
 
 #include <memory>
 #include <vector>
@@ -17,6 +19,7 @@ namespace pelmora {
 class CDocManager;
 class CFormatConvDlg;
 class CFormatConvOwner;
+class CLuvexDoc;
 class CPkvdDoc;
 class PkvdJobDocument;
 
@@ -27,8 +30,13 @@ class CListConversion {
   CListConversion(const CListConversion&) = delete;
   CListConversion& operator=(const CListConversion&) = delete;
 
-  // Whether a conversion may start: a recording is open and none of them plays.
+  // Whether a conversion may start: a recording that takes part is open and none of them plays.
   bool IsConversionAllowed() const;
+  // The open recordings that take part in a conversion of all of them.
+  int CountConvertibleDocuments() const;
+  // Whether the document stays out of a conversion of all open recordings: a waveform always, a
+  // recording whose block list holds no block (there is no image to convert).
+  static bool RefusesBatchConversion(const CLuvexDoc& doc);
   // Fills the job list with the open recordings and runs the job window; its result.
   int OnConvertImageFormat(QWidget* parent);
   // The open recordings as jobs (the job sources live as long as this object's run).
