@@ -355,9 +355,10 @@ bool CQV8Doc::GetExposureRange(int64_t& shortestNs, int64_t& longestNs) {
   }
   uint32_t shortest = 0;
   uint32_t longest = 0;
-  // Without a shutter choice longer than 10 ms the model caps the longest exposure there.
+  // A shutter list that reaches 10 ms or longer: the model caps the longest exposure at 10 ms,
+  // so that the longer choices drop out.
   if (!GetQv8ExposureRange(shortest, longest, rate, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                           externalClock, wFrame, kExposureGapClocks, !longShutter))
+                           externalClock, wFrame, kExposureGapClocks, longShutter))
     return false;
   shortestNs = shortest;
   longestNs = longest;

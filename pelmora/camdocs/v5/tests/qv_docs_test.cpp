@@ -125,6 +125,52 @@ TEST_F(Qv8Doc, MinExposureRoundsToTenthsWithAFloor) {
   EXPECT_EQ(CQV8Doc::ShutterRateOf("500"), 500u);
 }
 
+// A DA-8 at a rate and size of the test's choosing, normal readout, internal clock; the
+// shutter choices are the camera's list.
+class ExposureQv8Doc : public CQV8Doc {
+ public:
+  std::string GetRecRateText() override { return rate; }
+  std::string GetFrameSizeText() override { return "1024x1024"; }
+  std::string GetEstModeText() override { return "OFF"; }
+  bool IsWFrameEffective() override { return false; }
+  std::string rate = "50";
+};
+
+TEST(Qv8DocExposure, ShutterListWithLongChoicesCapsTheRangeAtTenMilliseconds) {
+  camdocs_test::ScriptedV5Ctl ctl;
+  ExposureQv8Doc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  doc.m_nNode = 1;
+  doc.BindController(nullptr, &ctl);
+  auto& cam = *ctl.camera;
+  cam.values[1502] = "READY";
+  cam.values[2509] = "0";
+  cam.values[2510] = "TRUE";
+  cam.values[2033] = "-1 1000000 0";  // no custom shutter
+  struct Row {
+    const char* list;
+    bool capped;
+    std::vector<std::string> kept;
+  };
+  // At 50 frames per second the model allows close to 20 ms. A choice of 10 ms or longer in
+  // the list (50: 20 ms, 100: 10 ms) limits the range to 10 ms, which drops the 20 ms one.
+  const Row rows[] = {
+      {"OPEN 50 100 1000 20k", true, {"OPEN", "100", "1000", "20k"}},
+      {"OPEN 200 1000 20k", false, {"OPEN", "200", "1000", "20k"}},
+  };
+  for (const Row& r : rows) {
+    cam.values[1027] = r.list;
+    int64_t shortest = 0, longest = 0;
+    ASSERT_TRUE(doc.GetExposureRange(shortest, longest)) << r.list;
+    EXPECT_EQ(shortest, 500) << r.list;
+    if (r.capped) EXPECT_EQ(longest, 10000000) << r.list;
+    else EXPECT_GT(longest, 10000000) << r.list;
+    std::vector<std::string> kept;
+    EXPECT_EQ(doc.GetShutterChoices(kept), 1);
+    EXPECT_EQ(kept, r.kept) << r.list;
+  }
+}
+
 TEST(Qv2Doc, FrameSizeSteps) {
   CQV2Doc doc;
   int h = 0, v = 0;
