@@ -10,6 +10,7 @@ namespace pelmora {
 
 ZeloDocOptions& CurrentZeloDocOptions() {
   static ZeloDocOptions options;
+  if (options.load) options.load(options);
   return options;
 }
 

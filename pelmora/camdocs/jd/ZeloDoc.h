@@ -32,13 +32,16 @@ class CIFSZDataManeger;
 class SceneParam;
 
 // The application's options the JD document reads ([ZELO], [OPTION], [DEBUG] of the options
-// file). The program fills them; `store` (when set) writes the two the document changes.
+// file). The program fills them; `load` (when set) reads them afresh at each access, since the
+// options sheet and the frames' priority buttons change them while documents are open, and
+// `store` (when set) writes the two the document changes.
 struct ZeloDocOptions {
   int frameRatePriority = 1;        // FRATE_PRIORITY
   int enableIISensor = 0;           // ENABLE_II_SENSOR
   int connectJdType = 0;            // CONNECT_JD_TYPE: 0 TCP/IP, 2 iSCSI, else Fibre Channel
   int pkvdDownloadRange = 0;        // PKVD_DOWNLOAD_RANGE
   std::string lowLightJd = "100pps";  // LOWLIGHT_JD, the last low-light level
+  std::function<void(ZeloDocOptions&)> load;
   std::function<void(const ZeloDocOptions&)> store;
 };
 ZeloDocOptions& CurrentZeloDocOptions();

@@ -213,24 +213,27 @@ class ZeloFrameAppLink : public IZeloFrameApp {
 
 }  // namespace
 
-// The JD document reads the program's options through ZeloDocOptions: they are taken afresh
-// before each document is made (the options dialog may have changed them), and the two the
-// document changes go back into the program's options.
+// The JD document reads the program's options through ZeloDocOptions: they are read afresh at
+// each access (the options sheet and the frames' priority buttons change them while documents
+// are open), and the two the document changes go back into the program's options.
 void RefreshZeloDocOptions() {
   ZeloDocOptions& doc = CurrentZeloDocOptions();
-  AppOptions* options = DocOptions();
-  if (!options) return;
-  doc.frameRatePriority = options->option.frameRatePriority;
-  doc.enableIISensor = options->debug.enableIISensor;
-  doc.connectJdType = options->option.connectJdType;
-  doc.pkvdDownloadRange = options->option.pkvdDownloadRange;
-  doc.lowLightJd = options->zelo.lowLightJd;
+  doc.load = [](ZeloDocOptions& read) {
+    AppOptions* options = DocOptions();
+    if (!options) return;
+    read.frameRatePriority = options->option.frameRatePriority;
+    read.enableIISensor = options->debug.enableIISensor;
+    read.connectJdType = options->option.connectJdType;
+    read.pkvdDownloadRange = options->option.pkvdDownloadRange;
+    read.lowLightJd = options->zelo.lowLightJd;
+  };
   doc.store = [](const ZeloDocOptions& changed) {
     if (AppOptions* target = DocOptions()) {
       target->zelo.lowLightJd = changed.lowLightJd;
       target->option.pkvdDownloadRange = changed.pkvdDownloadRange;
     }
   };
+  doc.load(doc);
 }
 
 DocKind ZeloDocKind() {

@@ -8,8 +8,8 @@ namespace pelmora {
 
 class CDocManager;
 
-// Copies the program's options the JD document reads into CurrentZeloDocOptions() and lets the
-// document write back the ones it changes; done again before each JD document is made.
+// Lets CurrentZeloDocOptions() read the program's options afresh at each access and the
+// document write back the ones it changes; done before each JD document is made.
 void RefreshZeloDocOptions();
 // CZeloDoc, CZeloChildFrame and CZeloView.
 DocKind ZeloDocKind();

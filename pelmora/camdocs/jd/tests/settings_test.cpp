@@ -7,7 +7,10 @@
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTexts.h"
+#include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace jd_test {
@@ -204,6 +207,25 @@ TEST_F(JdFrameRateTable, ANewFrameSizeFirstSendsTheNearestRate) {
   EXPECT_EQ(sizes, Strings{"1280x1024"});
   EXPECT_EQ(doc.SetFrameSizeText("1280x1024"), 1);
   EXPECT_EQ(camera->sets, Strings{"2028=1280x1024"});
+}
+
+// The program's options are read at each access: a priority switched while the document is open
+// (the options sheet, a frame's priority buttons) rules the next frame size.
+TEST_F(JdFrameRateTable, ThePriorityFollowsTheProgramsOptionsWhileTheDocumentIsOpen) {
+  pelmora::AppOptions options;
+  options.option.frameRatePriority = 1;
+  options.zelo.lowLightJd = "250pps";
+  pelmora::CDocManager manager;
+  manager.SetOptions(&options);
+  manager.MakeCurrent();
+  pelmora::RefreshZeloDocOptions();
+  EXPECT_EQ(pelmora::CurrentZeloDocOptions().lowLightJd, "250pps");
+  options.option.frameRatePriority = 0;
+  options.option.connectJdType = 2;
+  EXPECT_EQ(pelmora::CurrentZeloDocOptions().connectJdType, 2);
+  EXPECT_EQ(doc.SetFrameSizeText("640x480"), 1);
+  EXPECT_EQ(camera->sets, (Strings{"2027=1000", "2028=640x480"})) << "size priority: the nearest rate first";
+  pelmora::CurrentZeloDocOptions() = pelmora::ZeloDocOptions{};
 }
 
 TEST_F(JdFrameRateTable, ATableOfAnotherCountIsRefused) {
