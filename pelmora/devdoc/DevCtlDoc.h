@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/FramePos.h"
+#include "pelmora/camparam/ChipSelParam.h"
 #include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/camparam/KeywordParams.h"
 #include "pelmora/camparam/ListParams.h"

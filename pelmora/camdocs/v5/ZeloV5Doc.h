@@ -564,17 +564,21 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   static constexpr int kStringFrameTimeExposure = 833;
 
   // ---- chip selection and channels ----
-  virtual CChpSelParam GetChipSelection();
+  CChpSelParam GetChipSelection() override;
   virtual void RefreshChipSelection();
   virtual int SetChipSelection(int mode, const std::vector<int32_t>& chips);
-  virtual bool SetChipSelectionParam(const CChpSelParam& selection);
+  bool SetChipSelectionParam(const CChpSelParam& selection) override;
   virtual void GetActiveChannels(std::vector<int32_t>& out);
   virtual void GetP1V1Channels(std::vector<int32_t>& out);
   virtual void GetB1S4Channels(std::vector<int32_t>& out);
   // One camera-table entry per channel in use of a split camera (named by the device type in
   // four characters and the CID padded with zeros to four, numbered by channel, its kind from
   // the channel type); empty for others.
-  virtual void BuildChannelTable(CTormavexJdTbl& out);
+  void BuildChannelTable(CTormavexJdTbl& out) override;
+  // The control bar's refreshes (ZeloV5DocHeads.cpp): the head settings the body's layout
+  // display is drawn from, and the cached magnification text.
+  void RefreshHeadSettings() override;
+  void RefreshVideoMagText() override;
 
   // ---- pass-through operations ----
   int GetLastCommandStatus() override;
