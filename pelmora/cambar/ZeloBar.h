@@ -550,6 +550,23 @@ class CZeloBar : public MultiCameraBar {
   // DE-5 cameras that report a custom frame go back to 1000 pps and 640x480, once per body,
   // after a notice that lists them; the number of bodies reset.
   int ResetQv5FrameSizes();
+  // The chip selections the main window reset before it changed the display split: kept per
+  // document, given back once per body (documents still registered and connected), then
+  // forgotten.
+  void KeepChipSelection(CDevCtlDoc* doc, const CChpSelParam& selection);
+  void RestoreChipSelections();
+  size_t KeptChipSelectionCount() const { return m_chipSelDocs.size(); }
+  // Every connected multi-head QV document refreshes its head settings; each body's layout
+  // display takes the body's heads (named from the second camera table) and chip selection.
+  void UpdateHeadLayouts();
+  // Every connected multi-head QV document that shows images restarts its live image; each
+  // body's layout display is reset, then every head's cell shows the head's picture.
+  void RestartHeadLive();
+  // The camera table whose names the heads of a body's layout display take.
+  CTormavexJdTbl& CameraTable2() { return m_cameraTable2; }
+  // Every connected QV (WK) document keeps its camera's magnification text.
+  void RefreshQvMagnifications();
+  void RefreshWkMagnifications();
   // Per camera unit (nodes of one device type and table key act once).
   static std::string UnitKey(CDevCtlDoc* doc);
   // The QV busy test: the document, or another document of the same camera, shows "BUSY".
@@ -777,6 +794,9 @@ class CZeloBar : public MultiCameraBar {
   std::vector<std::string> m_folderErrors, m_downloadErrors, m_failedDocNames;
   int m_singleSceneDownload = 0;
   CTormavexJdTbl m_cameraTable;
+  CTormavexJdTbl m_cameraTable2;
+  std::vector<CDevCtlDoc*> m_chipSelDocs;
+  std::vector<CChpSelParam> m_chipSelSaved;
   std::map<std::string, std::unique_ptr<KelvBmpCtrl>> m_layoutBitmaps;
   int m_oneShotTriggerSet = 0;
   struct SavedTriggerSettings {

@@ -268,4 +268,14 @@ int CZeloBar::NormalizeQvRecMethods() {
   return 1;
 }
 
+void CZeloBar::RefreshQvMagnifications() {
+  for (const auto& [node, entry] : m_qvCameras)
+    if (entry.doc != nullptr && entry.doc->IsCameraConnected()) entry.doc->RefreshVideoMagText();
+}
+
+void CZeloBar::RefreshWkMagnifications() {
+  for (const auto& [node, entry] : m_wkCameras)
+    if (entry.doc != nullptr && entry.doc->IsCameraConnected()) entry.doc->RefreshVideoMagText();
+}
+
 }  // namespace pelmora

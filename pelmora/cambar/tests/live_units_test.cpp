@@ -105,6 +105,20 @@ class UnitDoc : public CrossCameraDoc {
     return true;
   }
   bool HasFrameSizeCode() override { return frameSizeCodeKept; }
+  CChpSelParam GetChipSelection() override { return chipSel; }
+  bool SetChipSelectionParam(const CChpSelParam& selection) override {
+    writes.push_back("ChipSel=" + selection.Format());
+    if (setAnswer) chipSel = selection;
+    return setAnswer != 0;
+  }
+  void RefreshHeadSettings() override { writes.push_back("RefreshHeads"); }
+  void BuildChannelTable(CTormavexJdTbl& out) override {
+    writes.push_back("ChannelTable");
+    out = channels;
+  }
+  std::string GetDeviceVersionText() override { return Text("Version"); }
+  void RestartLiveImage() override { writes.push_back("RestartLive"); }
+  void RefreshVideoMagText() override { writes.push_back("Mag"); }
 
   std::vector<std::string> writes;
   std::map<int, std::string> items;
@@ -113,6 +127,8 @@ class UnitDoc : public CrossCameraDoc {
   std::vector<QImage> pictures;
   int dateAnswer = 1;
   bool frameSizeCodeKept = false;
+  CChpSelParam chipSel;
+  CTormavexJdTbl channels;
 };
 
 // A WK controller whose node 1 holds one live image (a 2 x 2 picture of 24 bits).
@@ -429,6 +445,129 @@ TEST(MultiHead, De5CustomFramesAreResetOncePerBodyAfterTheNotice) {
   EXPECT_EQ(std::count(kept.calls.begin(), kept.calls.end(), "SetFrameSizeText"), 0);
 }
 
+// A picture of one colour, 24 bits.
+platform::gdi::BitmapPtr SolidPicture(int width, int height, platform::gdi::COLORREF colour) {
+  platform::gdi::BITMAPINFOHEADER header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biBitCount = 24;
+  void* bits = nullptr;
+  platform::gdi::BitmapPtr picture = platform::gdi::CreateDIBSection(header, nullptr, &bits);
+  platform::gdi::DC dc;
+  dc.SelectObject(picture.get());
+  dc.FillSolidRect(platform::gdi::RECT{0, 0, width, height}, colour);
+  dc.SelectObject(static_cast<platform::gdi::Bitmap*>(nullptr));
+  return picture;
+}
+
+int CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST(MultiHead, KeptChipSelectionsGoBackOncePerBodyToOpenConnectedHeads) {
+  UnitFixture f;
+  UnitDoc& left = f.Doc(kDocTypeQv, 1, "qv5", "7", "left");
+  UnitDoc& right = f.Doc(kDocTypeQv, 2, "qv5", "7", "right");
+  UnitDoc& detached = f.Doc(kDocTypeQv, 3, "qv5", "8", "detached");
+  UnitDoc& refusing = f.Doc(kDocTypeQv, 4, "qv5", "9", "refusing");
+  UnitDoc& closed = f.Doc(kDocTypeQv, 5, "qv5", "6", "closed");
+  UnitDoc& single = f.Doc(kDocTypeQv, 6, "qv8", "5", "single");
+  for (UnitDoc* d : {&left, &right, &detached, &refusing, &closed}) d->m_tableEntry.headKind = 2;
+  right.m_tableEntry.headKind = 4;
+  detached.SetConnected(false);
+  refusing.setAnswer = 0;
+  for (UnitDoc* d : {&left, &right, &detached, &refusing, &closed, &single})
+    f.bar->KeepChipSelection(d, CChpSelParam({1, 3}));
+  f.bar->UnregisterCameraDoc(&closed);  // closed after its selection was kept
+  f.bar->RestoreChipSelections();
+  EXPECT_EQ(left.writes, std::vector<std::string>{"ChipSel=2 00000101"});
+  for (UnitDoc* d : {&right, &detached, &closed, &single}) EXPECT_TRUE(d->writes.empty()) << d->m_tableEntry.name;
+  EXPECT_EQ(refusing.writes, std::vector<std::string>{"ChipSel=2 00000101"});
+  ASSERT_EQ(f.warnings.lines.size(), 1u);
+  EXPECT_NE(f.warnings.lines[0].find("chip selection 2 00000101 was refused"), std::string::npos);
+  // The lists are emptied: a second restore writes nothing.
+  EXPECT_EQ(f.bar->KeptChipSelectionCount(), 0u);
+  left.writes.clear();
+  f.bar->RestoreChipSelections();
+  EXPECT_TRUE(left.writes.empty());
+}
+
+// Two heads of a DE-5 body (camera numbers 1 and 2) with their channel table and selection.
+struct De5Body {
+  explicit De5Body(UnitFixture& f)
+      : one(f.Doc(kDocTypeQv, 1, "qv5", "7", "head one")), two(f.Doc(kDocTypeQv, 2, "qv5", "7", "head two")) {
+    CTormavexJdTbl channels;
+    for (int head : {1, 2}) {
+      CTormavexJdtblParam entry;
+      entry.devType = "qv5", entry.cid = "7", entry.name = "qv5 0007";
+      entry.camNo = head, entry.headKind = 2;
+      channels.entries.push_back(entry);
+    }
+    for (UnitDoc* d : {&one, &two}) {
+      d->m_tableEntry.headKind = 2;
+      d->values["Version"] = "1.24";
+      d->channels = channels;
+      d->chipSel = CChpSelParam({1, 2});
+    }
+    one.m_tableEntry.camNo = 1, two.m_tableEntry.camNo = 2;
+  }
+  UnitDoc& one;
+  UnitDoc& two;
+};
+
+TEST(MultiHead, LayoutsAreBuiltOncePerBodyWithTheHeadsNamedFromTheSecondTable) {
+  UnitFixture f;
+  De5Body body(f);
+  UnitDoc& detached = f.Doc(kDocTypeQv, 3, "qv5", "8");
+  UnitDoc& single = f.Doc(kDocTypeQv, 4, "qv8", "9");
+  detached.m_tableEntry.headKind = 2;
+  detached.SetConnected(false);
+  CTormavexJdtblParam registered;
+  registered.devType = "qv5", registered.cid = "7", registered.name = "Body A";
+  f.bar->CameraTable2().entries.push_back(registered);
+
+  f.bar->UpdateHeadLayouts();
+  EXPECT_EQ(body.one.writes, (std::vector<std::string>{"RefreshHeads", "ChannelTable"}));
+  EXPECT_EQ(body.two.writes, std::vector<std::string>{"RefreshHeads"});  // the body is done
+  EXPECT_TRUE(detached.writes.empty());
+  EXPECT_TRUE(single.writes.empty());
+  EXPECT_EQ(f.bar->LayoutBitmapCount(), 1u);
+  KelvBmpCtrl* layout = f.bar->FindLayoutBitmap("qv5", "7");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_NE(dynamic_cast<KelvBmpCtrlVer124*>(layout), nullptr);  // version 1.24
+  ASSERT_EQ(layout->heads.entries.size(), 2u);
+  EXPECT_EQ(layout->heads.entries[0].name, "Body A");
+  EXPECT_EQ(layout->ChipCells().size(), 2u);  // the selection reached the control
+}
+
+TEST(MultiHead, HeadLiveRestartsDrawEveryHeadsPictureIntoItsCell) {
+  UnitFixture f;
+  De5Body body(f);
+  f.bar->UpdateHeadLayouts();
+  KelvBmpCtrl* layout = f.bar->FindLayoutBitmap("qv5", "7");
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->ChipCells().size(), 2u);
+  body.one.SetFrameBitmap(SolidPicture(64, 48, platform::gdi::RGB(255, 0, 0)));
+  body.two.SetFrameBitmap(SolidPicture(64, 48, platform::gdi::RGB(0, 255, 0)));
+  UnitDoc& hidden = f.Doc(kDocTypeQv, 3, "qv5", "7");  // a third head that shows no image
+  hidden.m_tableEntry.headKind = 2;
+  hidden.SetViewDisplay(false), hidden.SetSecondDisplay(false);
+
+  f.bar->RestartHeadLive();
+  EXPECT_EQ(CountOf(body.one.writes, "RestartLive"), 1);
+  EXPECT_EQ(CountOf(body.two.writes, "RestartLive"), 1);
+  EXPECT_TRUE(hidden.writes.empty());
+  EXPECT_EQ(f.FrameOf(body.one).calls, std::vector<std::string>{"Redraw"});
+  EXPECT_EQ(f.FrameOf(body.two).calls, std::vector<std::string>{"Redraw"});
+  EXPECT_TRUE(f.FrameOf(hidden).calls.empty());
+  const auto centre = [&](int16_t head) {
+    const platform::gdi::RECT cell = layout->ChipCells().at(head);
+    return layout->GetBitmap()->dib().pixel((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  };
+  EXPECT_EQ(centre(1), platform::gdi::RGB(255, 0, 0));
+  EXPECT_EQ(centre(2), platform::gdi::RGB(0, 255, 0));
+}
+
 // ---- per-unit settings ----
 
 TEST(Units, TimeStampsOncePerUnitWithThePinnedClock) {
@@ -596,6 +735,21 @@ TEST(AllCameras, QvLiveStaysOffWhileAnotherDocumentOfTheCameraIsBusy) {
   f.v6->refuseLive = true;
   f.bar->SetWkLive(1, 0);
   EXPECT_EQ(f.warnings.lines, std::vector<std::string>{"[WK one] live 1 was refused"});
+}
+
+TEST(AllCameras, MagnificationTextsAreKeptByTheConnectedCamerasOfTheGeneration) {
+  UnitFixture f;
+  UnitDoc& qv = f.Doc(kDocTypeQv, 1, "qv8");
+  UnitDoc& detached = f.Doc(kDocTypeQv, 2, "qv8", "2");
+  UnitDoc& wk = f.Doc(kDocTypeWk, 1, "wk3");
+  detached.SetConnected(false);
+  f.bar->RefreshQvMagnifications();
+  EXPECT_EQ(qv.writes, std::vector<std::string>{"Mag"});
+  EXPECT_TRUE(detached.writes.empty());
+  EXPECT_TRUE(wk.writes.empty());
+  f.bar->RefreshWkMagnifications();
+  EXPECT_EQ(wk.writes, std::vector<std::string>{"Mag"});
+  EXPECT_EQ(qv.writes.size(), 1u);
 }
 
 TEST(AllCameras, JdTimeCodeAndStartTriggerModes) {
