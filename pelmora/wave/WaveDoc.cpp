@@ -145,7 +145,26 @@ void CMWaveDoc::OnPlayStopped() {
 }
 
 void CMWaveDoc::UpdateWaveViews(int flags) {
+  FollowSampleNumbers();
   if (CMWaveTabView* pane = Pane()) pane->Refresh(flags);
+}
+
+void CMWaveDoc::FollowSampleNumbers() {
+  // A recording sharing the data set may move its T=0, which renumbers the samples: the
+  // document's positions move with them and stay on the same samples.
+  if (!data_) return;
+  const WaveBlockAccessor first = data_->Block(0);
+  const std::int64_t shift = std::int64_t{first.FirstSample()} - GetFirstPos().frame;
+  if (shift == 0) return;
+  auto moved = [shift](FramePos pos) {
+    pos.frame = static_cast<std::int32_t>(std::clamp<std::int64_t>(pos.frame + shift, INT32_MIN, INT32_MAX));
+    return pos;
+  };
+  SetFirstPos({0, first.FirstSample()});
+  SetLastPos({0, first.LastSample()});
+  SetRangeStart(moved(GetRangeStart()));
+  SetRangeEnd(moved(GetRangeEnd()));
+  currentPos.store(moved(GetCurrentPos()));
 }
 
 CMWaveChildFrame::CMWaveChildFrame(QWidget* parent) : CLuvexChildFrame(parent) {

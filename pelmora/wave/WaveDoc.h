@@ -70,6 +70,9 @@ class CMWaveDoc : public CLuvexDoc, public IWaveDataListener, public IWaveViewDo
   static WaveAddinFinder& Finder();
 
  private:
+  // Positions follow the first block's sample numbers after a T=0 change.
+  void FollowSampleNumbers();
+
   CWaveDataSet* data_ = nullptr;  // counted: detached (and then deleted by itself) on close
 };
 

@@ -394,6 +394,44 @@ TEST_F(WaveLinkTest, RecordingsDroppedOnAWaveformDocumentShowItsWaveform) {
   EXPECT_EQ(name, vwf);
 }
 
+TEST_F(WaveLinkTest, AWaveformDocumentFollowsTheTimeZeroOfARecordingSharingItsData) {
+  RegisterWaveDocuments(*world->manager);
+  CMWaveDoc::Finder() = host->Finder();
+  struct FinderReset {
+    ~FinderReset() { CMWaveDoc::Finder() = {}; }
+  } finderReset;
+  const std::string vwf = WriteVwf("run.vwf");
+  ASSERT_TRUE(world->manager->OpenDocumentFile(vwf));
+  auto* wave = dynamic_cast<CMWaveDoc*>(world->manager->ActiveDocument());
+  ASSERT_NE(wave, nullptr);
+  const int32_t first = wave->GetFirstPos().frame;
+  const int32_t last = wave->GetLastPos().frame;
+  wave->SetRangeStart({0, first + 100});
+  wave->SetCurrentPos({0, first + 200});
+  auto* doc = world->Open("run_001.pkv", 1000);
+  ASSERT_NE(doc, nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(doc->GetWaveLink(), wave->GetWaveLink());
+
+  // T=0 set from the recording's pane renumbers the shared samples; the waveform document keeps
+  // its range and position on the same samples.
+  const WaveBlockAccessor block = wave->Data()->Block(0);
+  ASSERT_EQ(block.FirstSample(), first);
+  doc->SetWaveTime(-250.0);
+  const int32_t d = block.FirstSample() - first;
+  ASSERT_NE(d, 0);
+  EXPECT_EQ(wave->GetFirstPos().frame, block.FirstSample());
+  EXPECT_EQ(wave->GetLastPos().frame, block.LastSample());
+  EXPECT_EQ(wave->GetRangeStart().frame, first + 100 + d);
+  EXPECT_EQ(wave->GetRangeEnd().frame, last + d);
+  EXPECT_EQ(wave->GetCurrentPos().frame, first + 200 + d);
+
+  doc->ClearWaveTime();
+  EXPECT_EQ(wave->GetFirstPos().frame, block.FirstSample());
+  EXPECT_EQ(wave->GetLastPos().frame, block.LastSample());
+  EXPECT_EQ(wave->GetCurrentPos().frame - wave->GetFirstPos().frame, 200);
+}
+
 TEST_F(WaveLinkTest, DocumentsOfOneWaveformShareTheLink) {
   WriteVwf("b.vwf");
   auto* first = world->Open("b_001.pkv", 1000);
