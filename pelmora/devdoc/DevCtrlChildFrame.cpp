@@ -3,6 +3,7 @@
 
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <chrono>
@@ -161,7 +162,7 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
     std::vector<int> list(ids);
     return [this, list](CDevCtlDoc*) {
       for (int id : list) UpdateQuickSelect(id);
-      return 0;
+      return 1;
     };
   };
   auto segments = quick({1352, 1361});
@@ -170,6 +171,8 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
     if (IDevDocCameraList* rows = CurrentDevDocHosts().cameraList) rows->RemoveSubRows(*doc);
     OnInquiryEnd(doc);
     doc->RefreshSegmentTable();
+    // The new division starts over at the first segment.
+    doc->m_nCurSegment = 1;
     return 1;
   }, segments);
   for (uint16_t id : {uint16_t{2500}, uint16_t{3500}}) {
@@ -178,38 +181,48 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
       if (doc->IsStateReady()) {
         if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->RefreshSegmentDisplay(doc);
       }
-      return 0;
+      return 1;
     }, segments);
   }
   for (uint16_t id : {uint16_t{2072}, uint16_t{3072}}) {
     map.Insert(id, [](CDevCtlDoc* doc) {
       doc->RefreshRotation();
-      return 0;
+      return 1;
     }, nullptr);
   }
   auto shutter = quick({1356, 1365});
   map.Insert(2033, [](CDevCtlDoc* doc) {
     doc->RefreshShutterInfo();
-    return 0;
+    return 1;
   }, shutter);
   for (uint16_t id : {uint16_t{2026}, uint16_t{3026}, uint16_t{3002}, uint16_t{2002}}) map.Insert(id, nullptr, shutter);
   auto playRange = [this](CDevCtlDoc* doc) {
+    if (doc->IsCameraPlaying()) return -1;
     FramePos first, last;
     if (doc->GetPlayRangeBounds(first, last)) ShowCurrentPosition(doc);
-    return 0;
+    return 1;
   };
+  // A new play range is taken over unless the camera plays back or reports no valid range; -1
+  // leaves the range display as it is.
   for (uint16_t id : {uint16_t{3012}, uint16_t{3515}, uint16_t{3501}}) {
     map.Insert(id, [](CDevCtlDoc* doc) {
-      if (!doc->IsFileOpened()) return -1;
+      if (!doc->IsFileOpened() || doc->IsCameraPlaying()) return -1;
       FramePos first, last;
-      doc->GetPlayRangeBounds(first, last);
-      return 0;
+      if (!doc->GetPlayRangeBounds(first, last)) return -1;
+      doc->SetPlayRangeMarks(first, last);
+      return 1;
     }, playRange);
   }
   map.Insert(1573, nullptr, playRange);
   map.Insert(1090, [](CDevCtlDoc* doc) {
-    if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->ShowBlackBalanceState(doc->GetBlackBalanceStateText());
-    return 0;
+    if (!doc->IsFileOpened()) return 1;
+    const std::string state = doc->GetBlackBalanceStateText();
+    if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->ShowBlackBalanceState(state);
+    // The camera list bar shows the same state in its label 2091.
+    if (QWidget* list = CurrentDevFrameHosts().bars.basic) {
+      if (auto* label = list->findChild<QLabel*>(QStringLiteral("id2091"))) label->setText(QString::fromStdString(state));
+    }
+    return 1;
   }, nullptr);
   auto frameRate = [this](CDevCtlDoc* doc) {
     UpdateQuickSelect(1353);
@@ -218,7 +231,7 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
     UpdateQuickSelect(1356);
     UpdateQuickSelect(1365);
     doc->RefreshShutterInfo();
-    return 0;
+    return 1;
   };
   auto frameSize = quick({1354, 1363});
   for (uint16_t id : {uint16_t{2502}, uint16_t{3502}}) map.Insert(id, nullptr, frameRate);
@@ -239,15 +252,17 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   for (uint16_t id : {uint16_t{1065}, uint16_t{2067}, uint16_t{1097}}) map.Insert(id, nullptr, quick({1357, 1366}));
   map.Insert(1025, nullptr, [this](CDevCtlDoc*) {
     ShowPlayRate();
-    return 0;
+    return 1;
   });
   map.Insert(3015, nullptr, [](CDevCtlDoc* doc) {
     if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->RefreshBlockDisplay(doc);
-    return 0;
+    return 1;
   });
   map.Insert(2034, nullptr, [](CDevCtlDoc* doc) {
-    doc->m_nMultiBlockCount = doc->GetMultiBlockCount();
-    return 0;
+    // An unknown count (no camera) keeps the last one.
+    const int32_t count = doc->GetMultiBlockCount();
+    if (count >= 0) doc->m_nMultiBlockCount = count;
+    return 1;
   });
 }
 

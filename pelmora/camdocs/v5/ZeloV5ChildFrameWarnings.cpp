@@ -73,29 +73,29 @@ void CZeloV5ChildFrame::RegisterParamHandlers() {
     std::vector<int> list(ids);
     return [this, list](CDevCtlDoc*) {
       for (int id : list) UpdateQuickSelect(id);
-      return 0;
+      return 1;
     };
   };
   auto reread = [v5](void (*step)(CZeloV5Doc&)) {
     return [v5, step](CDevCtlDoc* doc) {
       if (CZeloV5Doc* d = v5(doc)) step(*d);
-      return 0;
+      return 1;
     };
   };
   for (uint16_t id : {uint16_t{3055}, uint16_t{2055}}) map.Insert(id, nullptr, quick({1570}));
   map.Insert(1070, [this, v5](CDevCtlDoc* doc) {
     if (CZeloV5Doc* d = v5(doc)) d->RefreshChipSelection();
     RefreshSplitLayout();
-    return 0;
+    return 1;
   }, [](CDevCtlDoc* doc) {
     doc->UpdateAllViews(nullptr);
-    return 0;
+    return 1;
   });
   map.Insert(1564, reread([](CZeloV5Doc& d) { d.RefreshPoInfo(); }), nullptr);
   map.Insert(1100, [v5](CDevCtlDoc* doc) {
     if (CZeloV5Doc* d = v5(doc)) d->RefreshCamInfo();
     if (IZeloV5FrameBar* bar = V5Bar()) bar->RefreshCameraInfo();
-    return 0;
+    return 1;
   }, nullptr);
   map.Insert(2062, reread([](CZeloV5Doc& d) { d.UpdateAEAreaDialog(); }), nullptr);
   auto aePost = quick({1780, 1927, 1567});
@@ -110,12 +110,12 @@ void CZeloV5ChildFrame::RegisterParamHandlers() {
       const uintptr_t wParam = (static_cast<uintptr_t>(doc->GetCurrentSegment() & 0xFFFF) << 16) | doc->m_nNode;
       bar->PostRefreshRequest(wParam, 6);
     }
-    return 0;
+    return 1;
   }, nullptr);
   map.Insert(1088, reread([](CZeloV5Doc& d) { d.m_strVideoMag = d.GetVideoMagText(); }), nullptr);
   auto estPost = [this](CDevCtlDoc*) {
     RefreshMainImageInfo();
-    return 0;
+    return 1;
   };
   map.Insert(2036, reread([](CZeloV5Doc& d) { d.GetESTParam(); }), estPost);
   map.Insert(3036, nullptr, estPost);
@@ -123,11 +123,11 @@ void CZeloV5ChildFrame::RegisterParamHandlers() {
   for (uint16_t id : {uint16_t{2061}, uint16_t{3061}}) map.Insert(id, nullptr, quick({1571}));
   map.Insert(3001, nullptr, [v5](CDevCtlDoc* doc) {
     CZeloV5Doc* d = v5(doc);
-    if (!d) return 0;
+    if (!d) return 1;
     const FramePos pos = d->GetCurrentCameraPos();
     d->ApplyPendingReticle();
     if (V5Options().program.dspEvtMk == 0) d->ShowPositionInBar(pos);
-    return 0;
+    return 1;
   });
 }
 

@@ -1,0 +1,153 @@
+// Rows of the camera frame's parameter-hook table: what each change handler does to the
+// document and the bars, and whether the frame then reloads its busy flag or skips the
+// control refresh.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <string>
+#include <vector>
+
+#include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+
+namespace pelmora {
+namespace {
+
+class HookRowsDoc : public testing::FrameTestDoc {
+ public:
+  bool rangeValid = true;
+  std::vector<std::string> rangeMarks;
+  int32_t multiBlocks = 0;
+  bool GetPlayRangeBounds(FramePos& first, FramePos& last) override {
+    if (!rangeValid) return false;
+    first = {1, 10};
+    last = {2, 20};
+    return true;
+  }
+  int SetPlayRangeMarks(const FramePos& first, const FramePos& last) override {
+    rangeMarks.push_back(std::to_string(first.block) + "/" + std::to_string(first.frame) + "-" +
+                         std::to_string(last.block) + "/" + std::to_string(last.frame));
+    return 1;
+  }
+  std::string GetBlackBalanceStateText() override { return "VALID"; }
+  int32_t GetMultiBlockCount() override { return multiBlocks; }
+};
+
+class BlackBalanceMain : public testing::RecordingFrameMain {
+ public:
+  std::vector<std::string> shown;
+  void ShowBlackBalanceState(const std::string& text) override { shown.push_back(text); }
+};
+
+// The kit's world with the document above in place of its own.
+struct HookRowsWorld {
+  HookRowsWorld() {
+    world.doc.RemoveView(&world.view);
+    doc.AddView(&world.view);
+    world.bar.docs = {&doc};
+    CurrentDevFrameHosts().main = &main;
+  }
+  ~HookRowsWorld() {
+    doc.RemoveView(&world.view);
+    world.doc.AddView(&world.view);
+  }
+  int Change(uint16_t id) {
+    const CParamHookMap::Entry* entry = world.frame->Hooks().Find(id);
+    return entry && entry->pre ? entry->pre(&doc) : 0;
+  }
+  void Report(uint16_t id) {
+    world.frame->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, doc.m_nNode, id);
+  }
+  testing::FrameWorld world;
+  HookRowsDoc doc;
+  BlackBalanceMain main;
+};
+
+TEST(ParamHookRows, HandledChangesAnswerOneAndKeepTheBusyFlag) {
+  HookRowsWorld w;
+  w.doc.SetMemoryEmpty(false);
+  // 1069 reads the segment count and holds the memory busy on purpose; the others answer 1
+  // and leave the flag alone.
+  for (uint16_t id : {2500, 3500, 2072, 3072, 2033, 1090, 3012}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(w.Change(id), 1);
+  }
+  ASSERT_TRUE(w.world.frame->IsCamBusy());
+  w.Report(2072);
+  EXPECT_TRUE(w.world.frame->IsCamBusy());
+  // Without a change handler the frame asks the document.
+  w.Report(2020);
+  EXPECT_FALSE(w.world.frame->IsCamBusy());
+  w.Report(4242);  // not in the table
+  EXPECT_FALSE(w.world.frame->IsCamBusy());
+}
+
+TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndNotPlayingBack) {
+  struct Case {
+    const char* name;
+    bool rangeValid;
+    const char* state;
+    int fileOpened;
+    int result;
+  };
+  const Case cases[] = {
+      {"valid range in READY", true, "READY", 1, 1},
+      {"no valid range", false, "READY", 1, -1},
+      {"camera plays back", true, "PLAY", 1, -1},
+      {"no file", true, "READY", 0, -1},
+  };
+  for (const Case& c : cases) {
+    for (uint16_t id : {3012, 3515, 3501}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(id));
+      HookRowsWorld w;
+      w.doc.rangeValid = c.rangeValid;
+      w.doc.m_strState = c.state;
+      w.doc.fileOpened = c.fileOpened;
+      EXPECT_EQ(w.Change(id), c.result);
+      if (c.result == 1) {
+        EXPECT_EQ(w.doc.rangeMarks, std::vector<std::string>{"1/10-2/20"});
+      } else {
+        EXPECT_TRUE(w.doc.rangeMarks.empty());
+      }
+    }
+  }
+}
+
+TEST(ParamHookRows, BlackBalanceStateGoesToTheMainFrameAndTheCameraListLabel) {
+  HookRowsWorld w;
+  QWidget listBar;
+  auto* label = new QLabel(&listBar);
+  label->setObjectName(QStringLiteral("id2091"));
+  CurrentDevFrameHosts().bars.basic = &listBar;
+
+  w.Report(1090);
+  EXPECT_EQ(w.main.shown, std::vector<std::string>{"VALID"});
+  EXPECT_EQ(label->text().toStdString(), "VALID");
+
+  // Without its view the document's state is not shown.
+  label->clear();
+  w.doc.fileOpened = 0;
+  EXPECT_EQ(w.Change(1090), 1);
+  EXPECT_EQ(w.main.shown.size(), 1u);
+  EXPECT_TRUE(label->text().isEmpty());
+  CurrentDevFrameHosts().bars.basic = nullptr;
+}
+
+TEST(ParamHookRows, SegmentCountStartsOverAtTheFirstSegmentAndBlockCountKeepsUnknowns) {
+  HookRowsWorld w;
+  w.doc.m_nCurSegment = 3;
+  w.doc.SetMemoryEmpty(false);
+  w.Report(1069);
+  EXPECT_EQ(w.doc.m_nCurSegment, 1);
+  EXPECT_TRUE(w.world.frame->IsCamBusy());
+
+  w.doc.multiBlocks = 4;
+  w.Report(2034);
+  EXPECT_EQ(w.doc.m_nMultiBlockCount, 4);
+  w.doc.multiBlocks = -1;  // no camera to ask
+  w.Report(2034);
+  EXPECT_EQ(w.doc.m_nMultiBlockCount, 4);
+}
+
+}  // namespace
+}  // namespace pelmora
