@@ -149,5 +149,45 @@ TEST(ParamHookRows, SegmentCountStartsOverAtTheFirstSegmentAndBlockCountKeepsUnk
   EXPECT_EQ(w.doc.m_nMultiBlockCount, 4);
 }
 
+// A gain change refreshes the camera bar's combo and, in basic mode, the camera list bar's copy
+// before the expert bar's: filled in READY and VIEW, disabled with the one current value in ARM
+// and REC, and left unfilled but disabled in WAIT.
+TEST(ParamHookRows, GainRefreshFollowsTheCameraStateAndPrefersTheBasicCopy) {
+  struct Case {
+    const char* state;
+    int entries;  // of each refreshed combo
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"READY", 3, true}, {"VIEW", 2, true}, {"ARM", 1, false}, {"REC", 1, false}, {"WAIT", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    HookRowsWorld w;
+    QWidget listBar;
+    CurrentDevFrameHosts().bars.basic = &listBar;
+    w.world.options.option.basicMode = 1;
+    QComboBox* camera = w.world.AddCombo(w.world.cameraBar, 1360);
+    QComboBox* copy = w.world.AddCombo(listBar, 1369);
+    QComboBox* expert = w.world.AddCombo(w.world.expertBar, 1369);
+    for (QComboBox* combo : {camera, copy, expert}) combo->setEnabled(!c.enabled);
+    w.doc.itemLists[10] = {"x1", "x2"};  // live
+    w.doc.itemLists[19] = {"x1", "x2", "x4"};  // recorded
+    w.doc.itemTexts[10] = w.doc.itemTexts[19] = "x2";
+    w.world.bar.collectiveLists = w.doc.itemLists;
+    w.doc.SetMemoryEmpty(false);
+    w.doc.m_strState = c.state;
+
+    w.Report(2020);
+    EXPECT_EQ(camera->count(), c.entries);
+    EXPECT_EQ(copy->count(), c.entries);
+    EXPECT_EQ(camera->isEnabled(), c.enabled);
+    EXPECT_EQ(copy->isEnabled(), c.enabled);
+    EXPECT_EQ(expert->count(), 0);
+    if (c.entries > 0) EXPECT_EQ(camera->currentText().toStdString(), "x2");
+    CurrentDevFrameHosts().bars.basic = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace pelmora
