@@ -59,6 +59,7 @@ class ListConversionTest : public testkit::DocumentTest {
     DocumentTest::SetUp();
     AttachCameraListBar(*world->frame);
     bar = dynamic_cast<CCamCtrl*>(world->frame->CamCtrl());
+    ASSERT_NE(bar, nullptr) << "the main frame made the camera list bar";
     out = folder / "out";
     fs::create_directories(out);
     AppOptions& env = ConvDlgEnv().Options();
@@ -122,7 +123,6 @@ class ListConversionTest : public testkit::DocumentTest {
 };
 
 TEST_F(ListConversionTest, JobsFollowTheRowsLeaveOutARecordingWithoutBlocksAndCloseTheConvertedOnes) {
-  ASSERT_NE(bar, nullptr);
   // Opened out of name order: the list sorts its file rows by name, the template keeps the order
   // of opening.
   CPkvdDoc* c = Open("c.pkv");
@@ -159,7 +159,6 @@ TEST_F(ListConversionTest, JobsFollowTheRowsLeaveOutARecordingWithoutBlocksAndCl
 }
 
 TEST_F(ListConversionTest, AJobThatDoesNotConvertKeepsItsRecordingAndTheRunGoesOn) {
-  ASSERT_NE(bar, nullptr);
   CPkvdDoc* a = Open("a.pkv");
   CPkvdDoc* b = Open("b.pkv");
   ASSERT_TRUE(a && b);
