@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "pelmora/camdocs/v5/Qv5Doc.h"
 #include "pelmora/camdocs/v5/Qv8ChildFrame.h"
@@ -23,6 +24,28 @@ constexpr int kV5ViewRotation270 = 270;
 
 // The DE-5 sub-menu of the live menu.
 constexpr int kV5ViewPopupDe5 = 2;
+// The shadow of the AE frame's handles.
+constexpr uint32_t kV5ViewAeHandleShadow = 0x000000;  // black
+
+// The eight handle centres of the AE frame drawn as `outline` (client pixels): corners from the
+// top-left clockwise, then the middles of the top, right, bottom and left edges; pushed
+// outwards by the handle size when the frame is too small for them to sit on it.
+std::vector<ShapePoint> V5ViewAeHandleCentres(const RECT& outline, const ShapeCtrl& frame) {
+  const int32_t cx = outline.left + (outline.right - outline.left) / 2;
+  const int32_t cy = outline.top + (outline.bottom - outline.top) / 2;
+  std::vector<ShapePoint> centres{{outline.left, outline.top},   {outline.right, outline.top},
+                                  {outline.right, outline.bottom}, {outline.left, outline.bottom},
+                                  {cx, outline.top},              {outline.right, cy},
+                                  {cx, outline.bottom},           {outline.left, cy}};
+  if (frame.HandlesPushedOut() != 0) {
+    static constexpr int kOutwards[8][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (size_t i = 0; i < centres.size(); ++i) {
+      centres[i].x += kOutwards[i][0] * frame.grabSize;
+      centres[i].y += kOutwards[i][1] * frame.grabSize;
+    }
+  }
+  return centres;
+}
 
 }  // namespace
 
@@ -132,7 +155,22 @@ void CZeloV5View::DrawAeArea(gdi::DC& dc, CZeloV5Doc& doc, int width, int height
     const POINT a = control.ImageToClient(POINT{r.left + 1, r.top + 1}, true);
     const POINT b = control.ImageToClient(POINT{r.right - 1, r.bottom - 1}, true);
     const int far = static_cast<int>(static_cast<double>(control.numerator) / std::max<int>(1, control.denominator) + 0.99);
-    SquareFrame::DrawOutline(dc, a.x - 1, a.y - 1, b.x + far, b.y + far, gdi::PS_SOLID, o.aeFrameColour);
+    const RECT outline{a.x - 1, a.y - 1, b.x + far, b.y + far};
+    SquareFrame::DrawOutline(dc, outline.left, outline.top, outline.right, outline.bottom, gdi::PS_SOLID,
+                             o.aeFrameColour);
+    if (!m_pAeFrame->IsDragging()) {
+      std::vector<ShapePoint> handles = V5ViewAeHandleCentres(outline, *m_pAeFrame);
+      if (auto* square = dynamic_cast<SquareFrame*>(m_pAeFrame.get()))
+        square->DrawHandles(dc, handles, gdi::PS_SOLID, o.aeFrameColour, kV5ViewAeHandleShadow);
+    }
+    // The area being dragged, dotted over the frame.
+    const ShapeRect drag = m_pAeFrame->GetDragRect();
+    if (drag.Width() != 0 && drag.Height() != 0) {
+      const POINT da = control.ImageToClient(POINT{drag.left + 1, drag.top + 1}, true);
+      const POINT db = control.ImageToClient(POINT{drag.right - 1, drag.bottom - 1}, true);
+      dc.SetBkMode(gdi::TRANSPARENT);
+      SquareFrame::DrawOutline(dc, da.x - 1, da.y - 1, db.x + far, db.y + far, gdi::PS_DOT, o.aeSettingColour);
+    }
     return;
   }
   if (!o.liveEnable) return;

@@ -10,10 +10,12 @@
 #include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/camdocs/v5/ZeloV5ViewLiveData.h"
 #include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+#include "pelmora/shapes/SquareFrame.h"
 
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -83,6 +85,29 @@ class CountingAeDialog : public IAeAreaDialog {
   void DestroyWindow() override {}
   int& reloads;
 };
+
+// Pixels in the AE frame's colour (yellow) that lie off the rectangle its outline draws: the
+// handles.
+int AeFramePixelsOffOutline(const QImage& shot) {
+  // The outline's box: the rows and columns with a run of at least 8 frame pixels.
+  int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
+  auto yellow = [&](int x, int y) { return (shot.pixel(x, y) & 0xFFFFFF) == 0xFFFF00; };
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0, run = 0; x < shot.width(); ++x) {
+      run = yellow(x, y) ? run + 1 : 0;
+      if (run >= 8) { top = std::min(top, y); bottom = std::max(bottom, y); }
+    }
+  for (int x = 0; x < shot.width(); ++x)
+    for (int y = 0, run = 0; y < shot.height(); ++y) {
+      run = yellow(x, y) ? run + 1 : 0;
+      if (run >= 8) { left = std::min(left, x); right = std::max(right, x); }
+    }
+  int off = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (yellow(x, y) && x != left && x != right && y != top && y != bottom) ++off;
+  return off;
+}
 
 // A QV document in VIEW with a 64 x 48 live image (camera scale 2) shown in a view, and the AE
 // area dialog open.
@@ -193,6 +218,33 @@ TEST_F(AeDrag, WithoutTheDialogTheClickIsTheDisplays) {
   EXPECT_FALSE(view->AeFrame());
 }
 
+TEST_F(AeDrag, DraggedAreaIsDottedAndHandlesWaitForTheRelease) {
+  ctl.camera->values[v5id::kPhotoArea] = "-20 10 40 20";
+  view->OnLButtonDown(1, Client(10, 10));
+  view->OnMouseMove(1, Client(30, 20));
+  ASSERT_TRUE(view->AeFrame());
+  ASSERT_TRUE(view->AeFrame()->IsDragging());
+  // The drag may have scrolled the image: a picture large enough for wherever it is now.
+  const POINT far = Client(64, 48);
+  QImage shot(std::max(200, far.x + 20), std::max(150, far.y + 20), QImage::Format_RGB32);
+  shot.fill(0x202020);
+  {
+    platform::gdi::DC dc(shot);
+    view->DrawOverlays(dc);
+    dc.Flush();
+  }
+  int dotted = 0;
+  int shadows = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      dotted += (shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF ? 1 : 0;
+      shadows += (shot.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    }
+  EXPECT_GT(dotted, 5);     // the area being dragged, in the setting colour
+  EXPECT_EQ(shadows, 0);    // no handles (nor their black shadows) while dragging
+  view->OnLButtonUp(0, Client(30, 20));
+}
+
 TEST_F(AeDrag, ScreenshotOfTheOverlays) {
   doc.m_bShowReticle = 1;
   doc.m_strLiveInfo = "0,0,0,0,128,96,0,0,32768,32768,32,24,x,VIEW,0";
@@ -207,6 +259,8 @@ TEST_F(AeDrag, ScreenshotOfTheOverlays) {
   for (int y = 0; y < 150; ++y)
     for (int x = 0; x < 200; ++x) framed += (shot.pixel(x, y) & 0xFFFFFF) == 0xB4B4B4 ? 1 : 0;
   EXPECT_GT(framed, 100);  // the image frame in grey
+  // The AE frame's handles: pixels of its colour off its outline.
+  EXPECT_GT(AeFramePixelsOffOutline(shot), 50);
   if (const char* dir = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     std::filesystem::create_directories(dir);
     shot.save(QString::fromStdString(std::string(dir) + "/qv-view-overlays.png"));
