@@ -554,6 +554,9 @@ class CZeloBar : public MultiCameraBar {
   // document, given back once per body (documents still registered and connected), then
   // forgotten.
   void KeepChipSelection(CDevCtlDoc* doc, const CChpSelParam& selection);
+  // A document that closes takes its kept selection with it: a later document may be given
+  // the same address, and the selection belongs to the closed one's camera.
+  void ForgetChipSelection(CDevCtlDoc* doc);
   void RestoreChipSelections();
   size_t KeptChipSelectionCount() const { return m_chipSelDocs.size(); }
   // Every connected multi-head QV document refreshes its head settings; each body's layout

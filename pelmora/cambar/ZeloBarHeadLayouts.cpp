@@ -2,6 +2,7 @@
 // bodies, the bodies' layout displays rebuilt from their heads, and the heads' live images
 // restarted into those displays.
 
+#include <cstddef>
 #include <set>
 #include <tuple>
 
@@ -25,6 +26,15 @@ void CZeloBar::KeepChipSelection(CDevCtlDoc* doc, const CChpSelParam& selection)
   if (doc == nullptr) return;
   m_chipSelDocs.push_back(doc);
   m_chipSelSaved.push_back(selection);
+}
+
+void CZeloBar::ForgetChipSelection(CDevCtlDoc* doc) {
+  for (size_t i = m_chipSelDocs.size(); i-- > 0;) {
+    if (m_chipSelDocs[i] != doc) continue;
+    m_chipSelDocs.erase(m_chipSelDocs.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < m_chipSelSaved.size())
+      m_chipSelSaved.erase(m_chipSelSaved.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 void CZeloBar::RestoreChipSelections() {

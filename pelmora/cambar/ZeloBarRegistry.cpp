@@ -98,6 +98,7 @@ int CZeloBar::UnregisterCameraDoc(CDevCtlDoc* doc) {
   if (it != map->end() && it->second.doc == doc) map->erase(it);
   RemoveDocFromScenes(doc);
   m_savedTriggers.erase(doc);
+  ForgetChipSelection(doc);
   if (map == &m_vokaCameras && m_pVokaCtl && m_pVokaCtl->Events()) m_pVokaCtl->Events()->SetDocument(nullptr);
   if (map == &m_jdCameras) {
     const size_t left = m_jdCameras.size();

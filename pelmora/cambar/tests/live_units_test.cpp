@@ -472,16 +472,21 @@ TEST(MultiHead, KeptChipSelectionsGoBackOncePerBodyToOpenConnectedHeads) {
   UnitDoc& refusing = f.Doc(kDocTypeQv, 4, "qv5", "9", "refusing");
   UnitDoc& closed = f.Doc(kDocTypeQv, 5, "qv5", "6", "closed");
   UnitDoc& single = f.Doc(kDocTypeQv, 6, "qv8", "5", "single");
-  for (UnitDoc* d : {&left, &right, &detached, &refusing, &closed}) d->m_tableEntry.headKind = 2;
+  UnitDoc& reused = f.Doc(kDocTypeQv, 7, "qv5", "4", "reused");
+  for (UnitDoc* d : {&left, &right, &detached, &refusing, &closed, &reused}) d->m_tableEntry.headKind = 2;
   right.m_tableEntry.headKind = 4;
   detached.SetConnected(false);
   refusing.setAnswer = 0;
-  for (UnitDoc* d : {&left, &right, &detached, &refusing, &closed, &single})
+  for (UnitDoc* d : {&left, &right, &detached, &refusing, &closed, &single, &reused})
     f.bar->KeepChipSelection(d, CChpSelParam({1, 3}));
   f.bar->UnregisterCameraDoc(&closed);  // closed after its selection was kept
+  // Closed, and a new document registered at the same address: the kept selection was the
+  // closed document's, the new one gets nothing.
+  f.bar->UnregisterCameraDoc(&reused);
+  f.bar->RegisterCameraDoc(&reused);
   f.bar->RestoreChipSelections();
   EXPECT_EQ(left.writes, std::vector<std::string>{"ChipSel=2 00000101"});
-  for (UnitDoc* d : {&right, &detached, &closed, &single}) EXPECT_TRUE(d->writes.empty()) << d->m_tableEntry.name;
+  for (UnitDoc* d : {&right, &detached, &closed, &single, &reused}) EXPECT_TRUE(d->writes.empty()) << d->m_tableEntry.name;
   EXPECT_EQ(refusing.writes, std::vector<std::string>{"ChipSel=2 00000101"});
   ASSERT_EQ(f.warnings.lines.size(), 1u);
   EXPECT_NE(f.warnings.lines[0].find("chip selection 2 00000101 was refused"), std::string::npos);
