@@ -326,7 +326,6 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   // The frame's command table (ids, handlers and update rules).
   void RegisterFrameCommands();
   void RegisterQuickSelectCommands();
-  void AfterStop();
   void ApplyRotation();
   QComboBox* QuickCombo(int controlId, bool collective);
 
@@ -345,7 +344,6 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   int16_t m_nRotation = 0;
   bool m_bFlipTopBottom = false;
   bool m_bFlipLeftRight = false;
-  bool m_bAfterStopPending = false;
   std::unique_ptr<platform::window::WindowTarget> m_target;
 };
 
