@@ -6,6 +6,7 @@
 
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/ZeloV5OptionLinks.h"
 #include "pelmora/docview/DocManager.h"
 
 namespace pelmora {
@@ -38,6 +39,7 @@ DocKind& ZeloV5TemplateKind(int index) {
 
 bool RegisterZeloV5Documents(CDocManager& manager) {
   InstallZeloV5FrameHosts();
+  InstallZeloV5OptionHooks();
   bool joined = false;
   for (int index = kV5tFirstIndex; index <= kV5tLastIndex; ++index) {
     const DocKind& kind = ZeloV5TemplateKind(index);
