@@ -57,7 +57,7 @@ class QvOnV5CameraBase : public ::testing::Test {
     CamCtlTestEnv::UseRealServers();
     v6cam::Options options;
     options.family = v6cam::Family::V5;
-    options.deviceType = "qv5 ";
+    options.deviceType = DeviceType();
     options.ttdbFolder = TVX_TTDB_DIR "/v5";
     options.recording = v5cam::BuildQvFile;
     camera = std::make_unique<v6cam::V6Camera>(options);
@@ -106,6 +106,8 @@ class QvOnV5CameraBase : public ::testing::Test {
     })) << doc->m_strState;
   }
 
+  // The device type the camera stand-in reports.
+  virtual std::string DeviceType() const { return "qv5 "; }
   // Fills in what the test's document is, before the bar registers it.
   virtual void PrepareDocument(Doc&) {}
   // Called on the camera's thread for every set it receives, after the set is noted.
