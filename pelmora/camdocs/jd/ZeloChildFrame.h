@@ -219,6 +219,9 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
   void OnExposureModeSelect();
   void OnFrequencyKillFocus();
   void OnIntervalKillFocus();
+  // The Frequency (or Interval) entry checked on leaving it: out of range it is refused with an
+  // error box and shown as before, else the pair is sent to every connected document.
+  void ApplyExposureEntry(bool frequencyEntry);
   void OnIIReset();
   void OnIIProperty();
   LRESULT OnCameraWarningMsg(WPARAM wParam, LPARAM lParam) override;

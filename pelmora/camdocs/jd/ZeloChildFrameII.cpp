@@ -313,41 +313,31 @@ void CZeloChildFrame::OnExposureModeSelect() {
 
 // ---- Frequency and Interval ----
 
-void CZeloChildFrame::OnFrequencyKillFocus() {
-  CZeloDoc* doc = GetZeloDoc();
-  if (doc == nullptr || m_bExposureInputError != 0) return;
-  int frequency = 0, interval = 0;
-  GetExposureSettings(frequency, interval);
-  const std::string typed = ZiEditText(kZiFrequency);
-  int64_t f = 0;
-  if (!ZiParseInt(typed, f) || f < kZiFrequencyMin || f > kZiFrequencyMax) {
-    pw::messageBox(ExposureInputErrorText(typed, kZiStringFrequencyRange), {}, pw::MB_OK | pw::MB_ICONERROR, this);
-    ZiSetText(kZiFrequency, std::to_string(frequency));
-    return;
-  }
-  ZiEnable({kZiExposureMode, kZiFrequency, kZiInterval}, false);
-  BeginWait();
-  const std::string text = FormatText("%d %d", static_cast<int>(f), interval);
-  for (CDevCtlDoc* target : ZiConnectedDocs(doc)) target->SetRecDepthText(text);
-  EndWait();
-  ZiEnable({kZiExposureMode, kZiFrequency, kZiInterval}, true);
-}
+void CZeloChildFrame::OnFrequencyKillFocus() { ApplyExposureEntry(true); }
 
-void CZeloChildFrame::OnIntervalKillFocus() {
+void CZeloChildFrame::OnIntervalKillFocus() { ApplyExposureEntry(false); }
+
+void CZeloChildFrame::ApplyExposureEntry(bool frequencyEntry) {
   CZeloDoc* doc = GetZeloDoc();
   if (doc == nullptr || m_bExposureInputError != 0) return;
   int frequency = 0, interval = 0;
   GetExposureSettings(frequency, interval);
-  const std::string typed = ZiEditText(kZiInterval);
-  int64_t i = 0;
-  if (!ZiParseInt(typed, i) || i < kZiIntervalMin || i > kZiIntervalMax) {
-    pw::messageBox(ExposureInputErrorText(typed, kZiStringIntervalRange), {}, pw::MB_OK | pw::MB_ICONERROR, this);
-    ZiSetText(kZiInterval, std::to_string(interval));
+  const int editId = frequencyEntry ? kZiFrequency : kZiInterval;
+  const int low = frequencyEntry ? kZiFrequencyMin : kZiIntervalMin;
+  const int high = frequencyEntry ? kZiFrequencyMax : kZiIntervalMax;
+  int& entered = frequencyEntry ? frequency : interval;
+  const std::string typed = ZiEditText(editId);
+  int64_t value = 0;
+  if (!ZiParseInt(typed, value) || value < low || value > high) {
+    const int rangeId = frequencyEntry ? kZiStringFrequencyRange : kZiStringIntervalRange;
+    pw::messageBox(ExposureInputErrorText(typed, rangeId), {}, pw::MB_OK | pw::MB_ICONERROR, this);
+    ZiSetText(editId, std::to_string(entered));
     return;
   }
+  entered = static_cast<int>(value);
   ZiEnable({kZiExposureMode, kZiFrequency, kZiInterval}, false);
   BeginWait();
-  const std::string text = FormatText("%d %d", frequency, static_cast<int>(i));
+  const std::string text = FormatText("%d %d", frequency, interval);
   for (CDevCtlDoc* target : ZiConnectedDocs(doc)) target->SetRecDepthText(text);
   EndWait();
   ZiEnable({kZiExposureMode, kZiFrequency, kZiInterval}, true);
