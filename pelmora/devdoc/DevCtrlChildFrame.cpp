@@ -205,7 +205,10 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   // A new play range is taken over unless the camera plays back or reports no valid range; -1
   // leaves the range display as it is.
   for (uint16_t id : {uint16_t{3012}, uint16_t{3515}, uint16_t{3501}}) {
-    map.Insert(id, [](CDevCtlDoc* doc) {
+    map.Insert(id, [this, id](CDevCtlDoc* doc) {
+      // 3501 is the camera's memory-empty flag itself: its change always reloads the busy
+      // flag, even though the change counts as handled.
+      if (id == 3501) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
       if (!doc->IsFileOpened() || doc->IsCameraPlaying()) return -1;
       FramePos first, last;
       if (!doc->GetPlayRangeBounds(first, last)) return -1;

@@ -113,6 +113,31 @@ TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndNotPlayingBack) {
   }
 }
 
+// 3501 says whether the camera memory holds a recording: its change counts as handled (the range
+// is taken over or refused) and still brings the busy flag in line with the memory, whatever the
+// range handler answers.
+TEST(ParamHookRows, MemoryFlagChangeReloadsTheBusyFlag) {
+  for (const char* state : {"READY", "PLAY"}) {
+    SCOPED_TRACE(state);
+    HookRowsWorld w;
+    w.doc.m_strState = state;
+    w.doc.SetMemoryEmpty(false);
+    w.Report(2020);
+    ASSERT_FALSE(w.world.frame->IsCamBusy());
+
+    w.doc.SetMemoryEmpty(true);  // the recording was erased
+    w.Report(3501);
+    EXPECT_TRUE(w.world.frame->IsCamBusy());
+    w.doc.SetMemoryEmpty(false);  // a new recording landed
+    w.Report(3501);
+    EXPECT_FALSE(w.world.frame->IsCamBusy());
+    // The play range ids leave the flag alone.
+    w.doc.SetMemoryEmpty(true);
+    w.Report(3012);
+    EXPECT_FALSE(w.world.frame->IsCamBusy());
+  }
+}
+
 TEST(ParamHookRows, BlackBalanceStateGoesToTheMainFrameAndTheCameraListLabel) {
   HookRowsWorld w;
   QWidget listBar;
