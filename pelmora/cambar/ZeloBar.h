@@ -459,7 +459,7 @@ class CZeloBar : public MultiCameraBar {
   int WarnWaveInputSetting(CDevCtlDoc* doc, int item);
   int CollectWaveInputConflicts(CDevCtlDoc* doc, std::set<int>& rows);
   static int FormatWaveInputWarning(const std::set<int>& rows, std::string& text);
-  void ReportFailedDocs(int stringId);
+  void ReportFailedDocs(int stringId) override;
   void ReportDownloadErrors();
   int RunBlackBalance(const std::vector<CDevCtlDoc*>& docs);
   std::vector<std::string>& FolderErrors() { return m_folderErrors; }

@@ -61,6 +61,9 @@ class MultiCameraBar : public CDialogBar {
   virtual void RefreshActiveDocument() {}
   // Takes the names and tables of the waveform-file add-ins; answers the bar's result.
   virtual int TakeWaveAddins(const std::vector<void*>& tables) { return 0; }
+  // Shows the error lines the bar collected (a conversion run's, for one) in one error box
+  // titled by the string, each line indented, and forgets them; nothing when there are none.
+  virtual void ReportFailedDocs(int stringId) {}
 };
 
 // Dialog bar 136: the playback tool bar with the frame slider.

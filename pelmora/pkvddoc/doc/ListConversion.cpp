@@ -4,6 +4,7 @@
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/FormatConvOwner.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -35,6 +36,10 @@ class JobHost : public MainFrameConvertingHost {
 
 constexpr int kListConvRecordedFileType = 7;
 constexpr int kListConvWaveformType = 13;
+// The output type of a job that writes a recorded file: its source may stay open.
+constexpr int kListConvRecordedFileOutput = 5;
+// "Conversion was aborted.": the title of the errors collected during a run.
+constexpr int kListConvAbortedString = 4349;
 
 CameraListBar* ListConvCameraList(const CDocManager& manager) {
   CMainFrame* frame = manager.MainFrame();
@@ -100,6 +105,14 @@ int CListConversion::OnConvertImageFormat(QWidget* parent) {
   FillJobs(jobs_);
   if (jobs_.GetCount() == 0) return 0;
   CFormatConvOwner owner(jobs_, [this](FCParam& job) { ConvertJob(job); });
+  owner.onRunBegins = [this] {
+    auto* commands = dynamic_cast<CMainFrameCommands*>(manager_.MainFrameCommands());
+    if (commands && commands->emptyConversionList) commands->emptyConversionList();
+  };
+  owner.onRunEnded = [this] {
+    CMainFrame* frame = manager_.MainFrame();
+    if (MultiCameraBar* bar = frame ? frame->ZeloBar() : nullptr) bar->ReportFailedDocs(kListConvAbortedString);
+  };
   CFormatConvDlg dialog(&jobs_, owner.Target(), parent);
   if (const AppOptions* o = PkvdDocOptions()) dialog.showRegistration = o->option.batchConvEnable != 0 ? 1 : 0;
   owner_ = &owner;
@@ -123,10 +136,13 @@ void CListConversion::ConvertJob(FCParam& job) {
   if (CameraListBar* bar = ListConvCameraList(manager_)) bar->ActivateDocumentRow(doc);
   JobHost host(manager_.MainFrame(), PkvdDocOptions(), *owner_);
   const bool converted = source->ConvertJob(job, host) == 1;
-  // A source whose recording the conversion closed (CLOSE_CONV_PKVD) goes with its window; no
-  // job may reach it any more. A conversion that failed leaves its recording open.
+  // A converted recording closes with its window when CLOSE_CONV_PKVD asks for it, or when the
+  // options dialog's "delete the source after conversion" is on and the output is no recorded
+  // file; no job may reach it any more. A conversion that failed leaves its recording open.
   const AppOptions* o = PkvdDocOptions();
-  if (converted && o && o->option.closeConvPkvd != 0 && !doc.IsPlayActive()) {
+  const bool closeAfter = (o && o->option.closeConvPkvd != 0) ||
+                          (ConvDlgEnv().DeleteSourceAfterConversion() && job.type.type != kListConvRecordedFileOutput);
+  if (converted && closeAfter && !doc.IsPlayActive()) {
     if (dialog_) dialog_->ForgetDocument(source);
     job.sourceDocument = nullptr;
     doc.OnCloseDocument();

@@ -5,7 +5,9 @@
 // batch conversion; the "Format Conversion" window runs modally with this object as its owner,
 // which selects each job's row, converts job after job with each job's range, output type,
 // folder and name, and closes a source document afterwards when the option CLOSE_CONV_PKVD
-// says so.
+// says so, or when the source is to be deleted after conversion and the output is no recorded
+// file. A run empties the main frame's conversion list when it begins and lets the multi-camera
+// bar show the errors it collected ("Conversion was aborted.") when it ends.
 
 #include <memory>
 #include <vector>

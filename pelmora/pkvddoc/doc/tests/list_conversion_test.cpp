@@ -1,8 +1,9 @@
 // The conversion of all open recordings as the camera list bar drives it: jobs in the order of
 // the bar's rows, a recording without blocks left out, each job's row selected while it runs,
 // sequence folders made, and with CLOSE_CONV_PKVD the converted recordings closed with their
-// rows; a job that does not convert ends without output, its recording stays, and the run goes
-// on.
+// rows (with the source to be deleted, those not converted into a recorded file); a job that
+// does not convert ends without output, its recording stays, and the run goes on; a run empties
+// the frame's conversion list first and ends with the multi-camera bar's error report.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,11 +12,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/ListConversion.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 // After the document world: its helpers name the test framework as "testing" inside pelmora.
@@ -24,6 +27,7 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ItemListCtrl.h"
+#include "pelmora/shell/ControlBars.h"
 
 namespace pelmora {
 namespace {
@@ -36,6 +40,8 @@ const auto* const kServers = ::testing::AddGlobalTestEnvironment(new testkit::Se
 constexpr int kBmpType = 3;
 constexpr int kFrames = 10;
 constexpr int kUnknownOutputType = 99;
+constexpr int kRecordedFileOutputType = 5;
+constexpr int kConversionAbortedString = 4349;
 
 int CountFilesWith(const fs::path& folder, const std::string& extension) {
   if (!fs::is_directory(folder)) return 0;
@@ -52,10 +58,28 @@ bool ClickDialogButton(QWidget* dialog, int id) {
   return true;
 }
 
+// The multi-camera bar as far as a run uses it: the error reports it was asked for, with the
+// number of BMP files written by then.
+class ReportingMultiCameraBar : public MultiCameraBar {
+ public:
+  void ReportFailedDocs(int stringId) override {
+    reports.push_back(stringId);
+    filesAtReport = countFiles ? countFiles() : -1;
+  }
+  std::vector<int> reports;
+  int filesAtReport = -1;
+  std::function<int()> countFiles;
+};
+
 class ListConversionTest : public testkit::DocumentTest {
  protected:
   void SetUp() override {
     RegisterCameraListBar();
+    controlBarFactories().multiCamera = [this](CMainFrame&) {
+      auto made = std::make_unique<ReportingMultiCameraBar>();
+      zeloBar = made.get();
+      return made;
+    };
     DocumentTest::SetUp();
     AttachCameraListBar(*world->frame);
     bar = dynamic_cast<CCamCtrl*>(world->frame->CamCtrl());
@@ -76,8 +100,10 @@ class ListConversionTest : public testkit::DocumentTest {
   }
   void TearDown() override {
     ConvDlgEnv().Options().option.rootFolder = keptRoot;
+    ConvDlgEnv().SetDeleteSourceAfterConversion(false);
     DocumentTest::TearDown();
     controlBarFactories().cameraList = nullptr;
+    controlBarFactories().multiCamera = nullptr;
   }
   CPkvdDoc* Open(const std::string& name, const testkit::JdRecordingSpec& spec = {}) {
     auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(testkit::WriteJdRecording(File(name), spec)));
@@ -117,6 +143,7 @@ class ListConversionTest : public testkit::DocumentTest {
   }
 
   CCamCtrl* bar = nullptr;
+  ReportingMultiCameraBar* zeloBar = nullptr;
   fs::path out;
   std::string keptRoot;
   std::vector<CLuvexDoc*> selected;
@@ -173,6 +200,50 @@ TEST_F(ListConversionTest, AJobThatDoesNotConvertKeepsItsRecordingAndTheRunGoesO
   EXPECT_EQ(bar->FindDocumentRow(a, 0), 0);
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, "not support conversiontype ");
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST_F(ListConversionTest, WithTheSourceToBeDeletedARecordingClosesUnlessConvertedIntoARecordedFile) {
+  world->options.option.closeConvPkvd = 0;
+  ConvDlgEnv().SetDeleteSourceAfterConversion(true);
+  CPkvdDoc* a = Open("a.pkv");
+  CPkvdDoc* b = Open("b.pkv");
+  ASSERT_TRUE(a && b);
+  CListConversion conversion(M());
+  const auto firstIntoRecording = [](ContFCParams& jobs) {
+    jobs.JobAt(0).type.type = kRecordedFileOutputType;
+    jobs.JobAt(0).MakeOutputName();
+  };
+  EXPECT_EQ(Run(conversion, firstIntoRecording), (std::vector<std::string>{"a.pkv", "b.pkv"}));
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+  EXPECT_GE(CountFilesWith(out, ".pkv"), 1) << "the first job wrote a recorded file";
+  EXPECT_EQ(CountFilesWith(out / "b", ".bmp"), kFrames);
+  EXPECT_TRUE(IsOpen(a)) << "converted into a recorded file: its source stays";
+  EXPECT_FALSE(IsOpen(b)) << "converted into images with the source to be deleted: it closes";
+  EXPECT_EQ(bar->RowCount(), 1);
+  EXPECT_EQ(bar->FindDocumentRow(a, 0), 0);
+}
+
+TEST_F(ListConversionTest, ARunEmptiesTheFramesConversionListFirstAndEndsWithTheBarsErrorReport) {
+  ASSERT_NE(zeloBar, nullptr);
+  auto* commands = dynamic_cast<CMainFrameCommands*>(M().MainFrameCommands());
+  ASSERT_NE(commands, nullptr);
+  const auto written = [this] { return CountFilesWith(out / "a", ".bmp") + CountFilesWith(out / "b", ".bmp"); };
+  std::vector<int> filesAtEmptying;
+  commands->emptyConversionList = [&filesAtEmptying, written] { filesAtEmptying.push_back(written()); };
+  zeloBar->countFiles = written;
+  ASSERT_TRUE(Open("a.pkv") && Open("b.pkv"));
+  CListConversion conversion(M());
+  Run(conversion);
+  commands->emptyConversionList = nullptr;
+  EXPECT_EQ(filesAtEmptying, std::vector<int>{0}) << "emptied once, before the first job";
+  EXPECT_EQ(zeloBar->reports, std::vector<int>{kConversionAbortedString}) << "reported once";
+  EXPECT_EQ(zeloBar->filesAtReport, 2 * kFrames) << "after the last job";
 }
 
 }  // namespace
