@@ -96,6 +96,8 @@ bool CZeloBar::FetchMultiHeadLiveImages(CDevCtlDoc* doc) {
     const std::string item0 = live->GetField(0);
     const int head = static_cast<int16_t>(std::atoi(item0.c_str()));
     const std::string headText = item0.empty() ? std::string("-1") : std::to_string(std::atoi(item0.c_str()));
+    const FramePos pos{static_cast<int16_t>(std::atoi(live->GetField(1).c_str())),
+                       static_cast<int32_t>(std::strtol(live->GetField(2).c_str(), nullptr, 10))};
     platform::gdi::BitmapPtr bitmap = BitmapFromPicture(picture);
     if (CDevCtlDoc* headDoc = FindConnectedHeadDoc(devType, cid, headText)) {
       HandLivePicture(headDoc, live->text, picture);
@@ -104,9 +106,11 @@ bool CZeloBar::FetchMultiHeadLiveImages(CDevCtlDoc* doc) {
       if (ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*headDoc) : nullptr) frame->Redraw();
       const auto headNode = static_cast<int16_t>(headDoc->m_nNode);
       ctl->Signal(headNode, kIdLive, 0);
-      ctl->SignalFrame(headNode, static_cast<int16_t>(std::atoi(live->GetField(1).c_str())),
-                       static_cast<int32_t>(std::strtol(live->GetField(2).c_str(), nullptr, 10)));
+      ctl->SignalFrame(headNode, pos.block, pos.frame);
     } else {
+      // A head without a document of its own: the owning document marks the image's frame when
+      // it is an event frame. The bitmap is this image's own, so the mark goes straight onto it.
+      owner->DrawMarkIfMarked(bitmap.get(), pos);
       DrawLayoutHead(devType, cid, head, bitmap.get(), std::string(), true);
     }
   }

@@ -12,6 +12,8 @@
 #include "common/camctl/SyncStatusMask.h"
 #include "pelmora/cambar/LivePicture.h"
 #include "pelmora/cambar/tests/CrossCameraDoc.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/settings/AppOptions.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {
@@ -185,8 +187,21 @@ class QvLiveCtl : public FakeServerCtl {
     live[node] = value;
     return true;
   }
+  void GetAllLiveData(int16_t node, std::vector<CLiveData*>& data, std::vector<int32_t>& flags) override {
+    data.clear(), flags.clear();
+    if (node != bodyNode) return;
+    for (CLiveData& image : headImages) data.push_back(&image), flags.push_back(1);
+  }
+  void ReleaseAllLiveData(int16_t, std::vector<CLiveData*>& data) override {
+    released += static_cast<int>(data.size());
+    data.clear();
+  }
   std::map<int16_t, bool> live;
   std::vector<std::string> switches;
+  // The live images of every head of the body on node bodyNode.
+  int16_t bodyNode = 1;
+  std::vector<CLiveData> headImages;
+  int released = 0;
 };
 
 struct WarningLines : IWarningLogWindow {
@@ -543,6 +558,72 @@ TEST(MultiHead, LayoutsAreBuiltOncePerBodyWithTheHeadsNamedFromTheSecondTable) {
   ASSERT_EQ(layout->heads.entries.size(), 2u);
   EXPECT_EQ(layout->heads.entries[0].name, "Body A");
   EXPECT_EQ(layout->ChipCells().size(), 2u);  // the selection reached the control
+}
+
+// A packed 16 x 16 live picture of 24 bits in one colour.
+std::vector<uint8_t> SolidLiveDib(uint8_t red, uint8_t green, uint8_t blue) {
+  const int32_t header = 40, side = 16;
+  const int16_t planes = 1, bits = 24;
+  std::vector<uint8_t> dib(40 + side * side * 3, 0);
+  std::memcpy(dib.data(), &header, 4);
+  std::memcpy(dib.data() + 4, &side, 4);
+  std::memcpy(dib.data() + 8, &side, 4);
+  std::memcpy(dib.data() + 12, &planes, 2);
+  std::memcpy(dib.data() + 14, &bits, 2);
+  for (size_t i = 40; i + 2 < dib.size(); i += 3) dib[i] = blue, dib[i + 1] = green, dib[i + 2] = red;
+  return dib;
+}
+
+TEST(MultiHead, AHeadWithoutItsDocumentShowsTheOwnersEventMark) {
+  UnitFixture f;
+  De5Body body(f);
+  f.bar->UpdateHeadLayouts();
+  KelvBmpCtrl* layout = f.bar->FindLayoutBitmap("qv5", "7");
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->ChipCells().size(), 2u);
+  body.two.SetConnected(false);  // head 2 streams, its document does not take it
+  // The owning document marks frame 7 of block 0 (and, as every recording, frame 0).
+  body.one.GetBlockList().kind = SBILIST::kSingle;
+  body.one.GetBlockList().declaredCount = 1;
+  body.one.GetBlockList().blocks.push_back(SBIITEM{});
+  body.one.eventMarks = {FramePos{0, 7}};
+  body.one.RebuildMarkedFrames();
+  AppOptions options;
+  CDocManager manager;
+  manager.SetOptions(&options);
+  manager.MakeCurrent();
+  const std::vector<uint8_t> red = SolidLiveDib(255, 0, 0), green = SolidLiveDib(0, 255, 0);
+  const auto centre = [&](int16_t head) {
+    const platform::gdi::RECT cell = layout->ChipCells().at(head);
+    return layout->GetBitmap()->dib().pixel((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  };
+  const platform::gdi::COLORREF yellow = platform::gdi::RGB(255, 255, 0);
+  struct Case {
+    const char* frame;
+    int display;
+    bool marked;
+  };
+  for (const Case c : {Case{"7", 1, true}, Case{"5", 1, false}, Case{"7", 0, false}}) {
+    SCOPED_TRACE(std::string("frame ") + c.frame + " display " + std::to_string(c.display));
+    options.program.dspEvtMk = c.display;
+    f.v5->headImages.assign(2, CLiveData{});
+    for (int head : {1, 2}) {
+      CLiveData& image = f.v5->headImages[head - 1];
+      image.text = std::to_string(head) + ",0," + c.frame;
+      image.image = const_cast<uint8_t*>((head == 1 ? red : green).data());
+      image.deviceText = " qv5 ";
+      image.cameraId = 7;
+    }
+    body.one.pictures.clear();
+    EXPECT_TRUE(f.bar->FetchMultiHeadLiveImages(&body.one));
+    EXPECT_EQ(f.v5->released, 2);
+    f.v5->released = 0;
+    // Head 1 has its document: the picture goes there unmarked, whatever the frame.
+    EXPECT_EQ(body.one.pictures.size(), 1u);
+    EXPECT_TRUE(body.two.pictures.empty());
+    EXPECT_EQ(centre(1), platform::gdi::RGB(255, 0, 0));
+    EXPECT_EQ(centre(2), c.marked ? yellow : platform::gdi::RGB(0, 255, 0));
+  }
 }
 
 TEST(MultiHead, HeadLiveRestartsDrawEveryHeadsPictureIntoItsCell) {
