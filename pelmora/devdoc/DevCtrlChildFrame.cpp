@@ -197,19 +197,19 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   }, shutter);
   for (uint16_t id : {uint16_t{2026}, uint16_t{3026}, uint16_t{3002}, uint16_t{2002}}) map.Insert(id, nullptr, shutter);
   auto playRange = [this](CDevCtlDoc* doc) {
-    if (doc->IsCameraPlaying()) return -1;
+    if (doc->GetPlayRangeMode() == 1) return -1;
     FramePos first, last;
     if (doc->GetPlayRangeBounds(first, last)) ShowCurrentPosition(doc);
     return 1;
   };
-  // A new play range is taken over unless the camera plays back or reports no valid range; -1
-  // leaves the range display as it is.
+  // A new play range is taken over unless the document does not read play ranges now (its
+  // play-range mode 1) or the camera reports no valid range; -1 leaves the range display as it is.
   for (uint16_t id : {uint16_t{3012}, uint16_t{3515}, uint16_t{3501}}) {
     map.Insert(id, [this, id](CDevCtlDoc* doc) {
       // 3501 is the camera's memory-empty flag itself: its change always reloads the busy
       // flag, even though the change counts as handled.
       if (id == 3501) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
-      if (!doc->IsFileOpened() || doc->IsCameraPlaying()) return -1;
+      if (!doc->IsFileOpened() || doc->GetPlayRangeMode() == 1) return -1;
       FramePos first, last;
       if (!doc->GetPlayRangeBounds(first, last)) return -1;
       doc->SetPlayRangeMarks(first, last);

@@ -55,6 +55,10 @@ struct HookRowsWorld {
     const CParamHookMap::Entry* entry = world.frame->Hooks().Find(id);
     return entry && entry->pre ? entry->pre(&doc) : 0;
   }
+  int Update(uint16_t id) {
+    const CParamHookMap::Entry* entry = world.frame->Hooks().Find(id);
+    return entry && entry->post ? entry->post(&doc) : 0;
+  }
   void Report(uint16_t id) {
     world.frame->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, doc.m_nNode, id);
   }
@@ -82,19 +86,24 @@ TEST(ParamHookRows, HandledChangesAnswerOneAndKeepTheBusyFlag) {
   EXPECT_FALSE(w.world.frame->IsCamBusy());
 }
 
-TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndNotPlayingBack) {
+// A document in play-range mode 1 does not read play ranges: the change is refused and the range
+// display left alone. A camera that plays back takes a new range over like a stopped one.
+TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndRead) {
   struct Case {
     const char* name;
     bool rangeValid;
     const char* state;
     int fileOpened;
+    int32_t playRangeMode;
     int result;
   };
   const Case cases[] = {
-      {"valid range in READY", true, "READY", 1, 1},
-      {"no valid range", false, "READY", 1, -1},
-      {"camera plays back", true, "PLAY", 1, -1},
-      {"no file", true, "READY", 0, -1},
+      {"valid range in READY", true, "READY", 1, 0, 1},
+      {"camera plays back", true, "PLAY", 1, 0, 1},
+      {"no valid range", false, "READY", 1, 0, -1},
+      {"play range not read", true, "READY", 1, 1, -1},
+      {"play range not read while playing back", true, "PLAY", 1, 1, -1},
+      {"no file", true, "READY", 0, 0, -1},
   };
   for (const Case& c : cases) {
     for (uint16_t id : {3012, 3515, 3501}) {
@@ -103,14 +112,19 @@ TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndNotPlayingBack) {
       w.doc.rangeValid = c.rangeValid;
       w.doc.m_strState = c.state;
       w.doc.fileOpened = c.fileOpened;
+      w.doc.m_nPlayRangeMode = c.playRangeMode;
       EXPECT_EQ(w.Change(id), c.result);
       if (c.result == 1) {
         EXPECT_EQ(w.doc.rangeMarks, std::vector<std::string>{"1/10-2/20"});
       } else {
         EXPECT_TRUE(w.doc.rangeMarks.empty());
       }
+      EXPECT_EQ(w.Update(id), c.playRangeMode == 1 ? -1 : 1);
     }
   }
+  HookRowsWorld w;
+  w.doc.m_nPlayRangeMode = 1;
+  EXPECT_EQ(w.Update(1573), -1);
 }
 
 // 3501 says whether the camera memory holds a recording: its change counts as handled (the range
@@ -209,7 +223,9 @@ TEST(ParamHookRows, GainRefreshFollowsTheCameraStateAndPrefersTheBasicCopy) {
     EXPECT_EQ(camera->isEnabled(), c.enabled);
     EXPECT_EQ(copy->isEnabled(), c.enabled);
     EXPECT_EQ(expert->count(), 0);
-    if (c.entries > 0) EXPECT_EQ(camera->currentText().toStdString(), "x2");
+    if (c.entries > 0) {
+      EXPECT_EQ(camera->currentText().toStdString(), "x2");
+    }
     CurrentDevFrameHosts().bars.basic = nullptr;
   }
 }
