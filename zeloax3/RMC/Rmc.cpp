@@ -966,7 +966,19 @@ bool CRmc::ExpandFamily(std::int32_t node, const ZeloFuncParam& value, bool clea
   }
 }
 
+bool CRmc::AnswersReservation(std::int32_t node, const ZeloFuncParam& value) const {
+  if (value.sequence <= 0) return false;
+  const auto [first, last] = commands_.equal_range(CRmcCommandManage::KeyOf(value.funcId));
+  for (auto it = first; it != last; ++it)
+    if (it->second.node == node && it->second.value.sequence == value.sequence) return true;
+  return false;
+}
+
 bool CRmc::MatchInqAllReply(std::int32_t node, const ZeloFuncParam& value) {
+  // A request sent before the pass began (a mode inquiry, say) gets its own answer back: taken
+  // by the pass's item of the same parameter, it would leave the request reserved, and every
+  // later command of the parameter would wait behind it until the time-out.
+  if (AnswersReservation(node, value)) return false;
   CTtInqAllManage& list = inqAllLists_.at(node);
   CDrpParameter& catalogue = Catalogue(node);
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -1030,6 +1042,8 @@ void CRmc::OnInqAllReply(CMsgObject* message) {
       } else if (reply->category == 'E') {
         // A failed item no list item takes completes its request with the camera's status.
         DeliverReplyValue(node, value, value.shortValue == 1 ? kMsgInqDone : kMsgSetDone, false, erase);
+      } else if (AnswersReservation(node, value)) {
+        DeliverReplyValue(node, value, kMsgInqDone, false, erase);
       } else {
         Deliver(node, value, kMsgInqDone);
       }
@@ -1078,7 +1092,12 @@ void CRmc::OnPlayAllReply(CMsgObject* message) {
     if (reply->cmdType == 3) {
       if (value.funcId == kTriggerSelect) catalogue.Update(value);
       batchDue = ExpandFamily(node, value, false) || batchDue;
-      if (!MatchInqAllReply(node, value)) Deliver(node, value, kMsgInqDone);
+      if (!MatchInqAllReply(node, value)) {
+        if (AnswersReservation(node, value))
+          DeliverReplyValue(node, value, kMsgInqDone, false, erase);
+        else
+          Deliver(node, value, kMsgInqDone);
+      }
     } else if (reply->cmdType == 4 && reply->category == 'L' && reply->code == 2) {
       for (std::int32_t active : ActiveNodes()) {
         ZeloFuncParam appended = value;

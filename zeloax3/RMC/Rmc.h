@@ -179,6 +179,9 @@ class CRmc : public CVeyTTThread {
   void OnPlayAllReply(CMsgObject* message);
   void OnSetAllReply(CMsgObject* message);
   bool MatchInqAllReply(std::int32_t node, const ZeloFuncParam& value);
+  // Whether the value answers, by its line number, a request of the node sent outside a pass
+  // (a reservation waits for it).
+  bool AnswersReservation(std::int32_t node, const ZeloFuncParam& value) const;
 
   // ---- marking a pass (the node's catalogue) ----
   // The catalogue's ids of a marking kind: 0 every id but the fixed exceptions, 1 the play

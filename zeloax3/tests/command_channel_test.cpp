@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -477,6 +478,105 @@ TEST_F(PassFixture, APassEndsForANodeWhoseLinesAreLostOrNeverAnswered) {
   rmc.OnNotDelivered(&lost);
   rmc.CheckInqAllTimeout();
   EXPECT_EQ(Count(Drain("RMC"), 14), 1);
+}
+
+TEST_F(ChannelFixture, AModeInquirySentBeforeAPassGetsItsOwnAnswer) {
+  // The control starts a pass while the API's mode inquiry still waits. The camera's answer to
+  // that inquiry goes back to it (with its line number) and frees the mode: a mode command sent
+  // next goes out at once instead of waiting behind the old reservation. A pass that asks for
+  // the mode itself (the second inquiry-all; the play pass reads the play settings only) has
+  // its item take the answer to its own line, not the earlier one.
+  using Handler = void (CRmc::*)(CMsgObject*);
+  auto reply = [&](Handler handler, const std::string& line) {
+    CIfRmcDatap* item = rmc.ReceiveRing().Acquire();
+    ASSERT_NE(item, nullptr);
+    item->node = 0;
+    item->text = std::to_string(line.size()) + " " + line;
+    CMsgObject m("DATAP", 1043, 0, item);
+    (rmc.*handler)(&m);
+  };
+  auto sequenceOf = [](const CMsgObject& line) {
+    return ttCommandV3(static_cast<CIfRmcDatap*>(line.data)->text).sequence;
+  };
+  auto releaseLines = [&] {
+    for (const CMsgObject& line : Drain("DATAP"))
+      rmc.SendRing().Release(static_cast<CIfRmcDatap*>(line.data));
+  };
+  auto modeAnswer = [](std::int32_t sequence, const char* mode) {
+    return "'L' 'I' " + std::to_string(sequence) + " 5 \"L_MODE\" 24 \"" + mode + "\"\n";
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    Handler handler;
+    bool passAsksMode;
+  };
+  const Case cases[] = {
+      {"play inquiry-all",
+       [&] {
+         CMsgObject play("RMC", 18, 0, IntData(1));
+         rmc.StartPlayInqAll(&play);
+       },
+       &CRmc::OnPlayAllReply, false},
+      {"second inquiry-all",
+       [&] {
+         CMsgObject again("API", 1056, 0, IntData(0));
+         rmc.StartInqAll2(&again);
+       },
+       &CRmc::OnInqAllReply, true},
+  };
+  for (const Case& c : cases) {
+    CMsgObject ready("RMC", 14, 0, IntData(0));
+    rmc.FinishSaveInqAll(&ready);
+    ASSERT_EQ(rmc.NodePhase(0), CRmc::kPhaseReady) << c.what;
+    Drain("API");
+    Drain("RMC");
+
+    const ZeloFuncParamL mode(1028, 0, kStatusNew, -1);
+    CMsgObject inquiry = Message(1035, Take(mode, kStatusInquiry));
+    rmc.SendInqCommand(&inquiry);
+    std::vector<CMsgObject> sent = Drain("DATAP");
+    ASSERT_EQ(sent.size(), 1u) << c.what;
+    const std::int32_t asked = sequenceOf(sent[0]);
+    rmc.SendRing().Release(static_cast<CIfRmcDatap*>(sent[0].data));
+    ASSERT_NE(rmc.Reservations().FindNode(0, mode), nullptr) << c.what;
+
+    c.start();
+    rmc.SendInqAllBatches();
+    releaseLines();
+    const CTtInqAllManage& list = rmc.InqAllList(0);
+    const auto passMode = std::find_if(list.begin(), list.end(),
+                                       [](const ZeloFuncParam& v) { return v.funcId == 1028; });
+    ASSERT_EQ(passMode != list.end(), c.passAsksMode) << c.what;
+    Drain("API");
+
+    reply(c.handler, modeAnswer(asked, "READY"));
+    std::vector<CMsgObject> api = Drain("API");
+    ASSERT_EQ(Count(api, 1039), 1) << c.what;
+    const auto* answer = static_cast<ZeloFuncParam*>(api.back().data);
+    EXPECT_EQ(answer->funcId, 1028) << c.what;
+    EXPECT_EQ(answer->sequence, asked) << c.what;
+    EXPECT_EQ(rmc.Reservations().FindNode(0, mode), nullptr) << c.what;
+    if (c.passAsksMode) {
+      EXPECT_EQ(passMode->status, kStatusInquiry) << c.what;  // still waits for its own line
+      ASSERT_GT(passMode->sequence, asked) << c.what;
+      reply(c.handler, modeAnswer(passMode->sequence, "VIEW"));
+      EXPECT_EQ(passMode->status, 0) << c.what;
+      EXPECT_EQ(Count(Drain("API"), 1039), 0) << c.what;
+    }
+
+    // The next mode command is not held behind a reservation nobody answers.
+    CMsgObject command = Message(1032, Take(ZeloFuncParamL(1028, 5, kStatusNew, -1), kStatusControl));
+    rmc.SendCtrlCommand(&command);
+    sent = Drain("DATAP");
+    ASSERT_EQ(Count(sent, 1050), 1) << c.what;
+    const std::int32_t commanded = sequenceOf(sent[0]);
+    rmc.SendRing().Release(static_cast<CIfRmcDatap*>(sent[0].data));
+    ASSERT_NE(rmc.Reservations().FindNode(0, mode), nullptr) << c.what;
+    reply(&CRmc::OnCommandReply, "'L' 'S' " + std::to_string(commanded) + " 5 \"L_MODE\" 24 0 \"OK\"\n");
+    EXPECT_EQ(rmc.Reservations().FindNode(0, mode), nullptr) << c.what;
+  }
+  EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
 }
 
 TEST_F(PassFixture, OnlyAFullMarkingEmptiesTheFrameSizesItsPassReadsAgain) {
