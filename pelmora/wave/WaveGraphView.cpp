@@ -38,6 +38,18 @@ bool WaveViewFollowsDocument(const IWaveViewDocument& document) {
   return true;
 }
 
+std::optional<double> WaveViewTimeToFollow(const IWaveViewDocument& document, const FramePos& pos,
+                                           std::optional<double>& pendingTime, std::optional<double> shownMs) {
+  if (!WaveViewFollowsDocument(document)) return std::nullopt;
+  if (pendingTime) {
+    const double time = *pendingTime;
+    pendingTime.reset();
+    return time;
+  }
+  if (shownMs && document.FrameAtTime(*shownMs) == pos.frame) return std::nullopt;
+  return document.PositionTime(pos);
+}
+
 CWaveGraphView::CWaveGraphView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("waveGraph"));
   setFocusPolicy(Qt::StrongFocus);
@@ -168,16 +180,10 @@ void CWaveGraphView::OnDocumentUpdate() {
     MoveCursorToFrame(pos);
     return;
   }
-  if (!WaveViewFollowsDocument(*document_)) return;
-  double time;
-  if (pendingTime_) {
-    time = *pendingTime_;
-    pendingTime_.reset();
-  } else {
-    if (cursorTime_ != std::numeric_limits<double>::max() && document_->FrameAtTime(cursorTime_) == pos.frame) return;
-    time = document_->PositionTime(pos);
-  }
-  if (MoveCursorToTime(time, false) && !document_->IsPlaying()) UpdateGraphDoc();
+  std::optional<double> shown;
+  if (cursorTime_ != std::numeric_limits<double>::max()) shown = cursorTime_;
+  const std::optional<double> time = WaveViewTimeToFollow(*document_, pos, pendingTime_, shown);
+  if (time && MoveCursorToTime(*time, false) && !document_->IsPlaying()) UpdateGraphDoc();
 }
 
 double CWaveGraphView::GetCursorTime() const {

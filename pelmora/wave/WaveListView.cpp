@@ -169,16 +169,9 @@ void CWaveListView::OnDocumentUpdate() {
     MoveToPosition(pos);
     return;
   }
-  if (!WaveViewFollowsDocument(*document_)) return;
-  double time;
-  if (pendingTime_) {
-    time = *pendingTime_;
-    pendingTime_.reset();
-  } else {
-    if (selectedTime_ != kNoListValue && document_->FrameAtTime(selectedTime_ * 1000.0) == pos.frame) return;
-    time = document_->PositionTime(pos);
-  }
-  SelectTime(time);
+  std::optional<double> shown;
+  if (selectedTime_ != kNoListValue) shown = selectedTime_ * 1000.0;
+  if (const std::optional<double> time = WaveViewTimeToFollow(*document_, pos, pendingTime_, shown)) SelectTime(*time);
 }
 
 bool CWaveListView::SaveList(const std::string& path, char separator, std::string& error) const {

@@ -4,6 +4,7 @@
 // waveform pane); the views never reach the document otherwise.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/FramePos.h"
@@ -46,5 +47,12 @@ class IWaveViewDocument {
 // camera documents of type 1 only in READY, PLAY or LOOP; of type 6 only while not playing and
 // neither in PLAY nor LOOP; other documents always.
 bool WaveViewFollowsDocument(const IWaveViewDocument& document);
+
+// The time in ms a view that follows a document without frames moves to for the position `pos`:
+// the time set aside for the next update (taken), else the position's time. None when the view
+// does not follow the document, or when the time it shows (`shownMs`) already falls on the
+// position's frame.
+std::optional<double> WaveViewTimeToFollow(const IWaveViewDocument& document, const FramePos& pos,
+                                           std::optional<double>& pendingTime, std::optional<double> shownMs);
 
 }  // namespace pelmora
