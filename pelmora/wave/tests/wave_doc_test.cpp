@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "addin/wave_fio/tests/VwfFixture.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
@@ -21,6 +20,7 @@
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveListView.h"
 #include "pelmora/wave/WaveTabView.h"
+#include "pelmora/wave/tests/vwf_host_fixture.h"
 #include "platform/chart/Chart.h"
 #include "platform/window/MessageBox.h"
 
@@ -30,20 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace pw = platform::window;
 
-const int kDocWindow = 1;
-
 class WaveDocTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = testkit::FreshTestFolder("wave_doc");
-    const char* bin = std::getenv("TORMAVEX_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    fs::create_directories(folder / "addins");
-    fs::copy_file(std::string(bin) + "/addins/FiowVwf.adm", folder / "addins/FiowVwf.adm");
-    host = std::make_unique<CWaveAddinHost>(nullptr, addin::AIHostInfo{const_cast<int*>(&kDocWindow),
-                                                                       const_cast<int*>(&kDocWindow)});
-    host->BuildHostTable();
-    ASSERT_TRUE(host->StartAddins((folder / "addins/").string()));
+    ASSERT_NO_FATAL_FAILURE(wave_test::StartVwfHost(folder, host));
     CMWaveDoc::Finder() = host->Finder();
     world = std::make_unique<testkit::DocViewWorld>(folder.string());
     RegisterWaveDocuments(*world->manager);
@@ -56,18 +47,8 @@ class WaveDocTest : public ::testing::Test {
   }
   // A VWF of two channels at 1 kHz over one second.
   std::string WriteVwf(const std::string& name) {
-    fiowvwf::test::BlockSpec spec;
-    spec.frequency = 1000;
-    spec.held = 1000;
-    const auto b = fiowvwf::test::MakeBlock(spec);
-    auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
-    std::memcpy(p, b.data(), b.size());
-    CWaveDataSet made(host->Finder());
-    GraphDefaults colours;  // lines that show on the black graph
-    colours.lineColors = {0x00FFFF, 0xFF00FF};
-    made.CreateFromBlocks({{p, b.size()}}, colours);
     const std::string path = (folder / name).string();
-    EXPECT_EQ(made.Write(path), 1);
+    wave_test::WriteTwoChannelVwf(*host, path);
     return path;
   }
 

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <thread>
 
-#include "addin/wave_fio/tests/VwfFixture.h"
 #include "common/datetime.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
@@ -35,6 +34,7 @@
 #include "pelmora/wave/WaveListView.h"
 #include "pelmora/wave/WaveLinkPane.h"
 #include "pelmora/wave/WaveTabView.h"
+#include "pelmora/wave/tests/vwf_host_fixture.h"
 #include "platform/chart/Chart.h"
 #include "platform/window/MessageBox.h"
 
@@ -42,20 +42,12 @@ namespace pelmora {
 namespace {
 
 namespace fs = std::filesystem;
-const int kLinkWindow = 1;
 
 class WaveLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = testkit::FreshTestFolder("wave_link");
-    const char* bin = std::getenv("TORMAVEX_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    fs::create_directories(folder / "addins");
-    fs::copy_file(std::string(bin) + "/addins/FiowVwf.adm", folder / "addins/FiowVwf.adm");
-    host = std::make_unique<CWaveAddinHost>(nullptr, addin::AIHostInfo{const_cast<int*>(&kLinkWindow),
-                                                                       const_cast<int*>(&kLinkWindow)});
-    host->BuildHostTable();
-    ASSERT_TRUE(host->StartAddins((folder / "addins/").string()));
+    ASSERT_NO_FATAL_FAILURE(wave_test::StartVwfHost(folder, host));
     InstallWaveLinkServices(host->Finder());
     world = std::make_unique<testkit::DocViewWorld>(folder.string());
   }
@@ -69,18 +61,8 @@ class WaveLinkTest : public ::testing::Test {
     fs::remove_all(folder);
   }
   std::string WriteVwf(const std::string& name) {
-    fiowvwf::test::BlockSpec spec;
-    spec.frequency = 1000;
-    spec.held = 1000;
-    const auto b = fiowvwf::test::MakeBlock(spec);
-    auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
-    std::memcpy(p, b.data(), b.size());
-    CWaveDataSet made(host->Finder());
-    GraphDefaults colours;  // lines that show on the black graph
-    colours.lineColors = {0x00FFFF, 0xFF00FF};
-    made.CreateFromBlocks({{p, b.size()}}, colours);
     const std::string path = (folder / name).string();
-    EXPECT_EQ(made.Write(path), 1);
+    wave_test::WriteTwoChannelVwf(*host, path);
     return path;
   }
   static int CursorPoint(CWaveLinkPane* pane) {

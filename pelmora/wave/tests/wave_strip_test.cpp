@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <set>
 
-#include "addin/wave_fio/tests/VwfFixture.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
@@ -16,6 +15,7 @@
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveLinkPane.h"
 #include "pelmora/wave/WaveTabView.h"
+#include "pelmora/wave/tests/vwf_host_fixture.h"
 #include "platform/gdi/BmpFile.h"
 
 namespace pelmora {
@@ -25,20 +25,12 @@ namespace fs = std::filesystem;
 namespace gdi = platform::gdi;
 
 const auto* const kStripServers = ::testing::AddGlobalTestEnvironment(new testkit::ServersEnvironment);
-const int kStripWindow = 1;
 
 class WaveStripTest : public testkit::DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
-    const char* bin = std::getenv("TORMAVEX_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    fs::create_directories(folder / "addins");
-    fs::copy_file(std::string(bin) + "/addins/FiowVwf.adm", folder / "addins/FiowVwf.adm");
-    host = std::make_unique<CWaveAddinHost>(nullptr, addin::AIHostInfo{const_cast<int*>(&kStripWindow),
-                                                                       const_cast<int*>(&kStripWindow)});
-    host->BuildHostTable();
-    ASSERT_TRUE(host->StartAddins((folder / "addins/").string()));
+    ASSERT_NO_FATAL_FAILURE(wave_test::StartVwfHost(folder, host));
     InstallWaveLinkServices(host->Finder());
   }
   void TearDown() override {
@@ -47,17 +39,7 @@ class WaveStripTest : public testkit::DocumentTest {
     host.reset();
   }
   void WriteVwf(const std::string& name) {
-    fiowvwf::test::BlockSpec spec;
-    spec.frequency = 1000;
-    spec.held = 1000;
-    const auto b = fiowvwf::test::MakeBlock(spec);
-    auto* p = static_cast<std::uint8_t*>(AllocWaveMemory(b.size()));
-    std::memcpy(p, b.data(), b.size());
-    CWaveDataSet made(host->Finder());
-    GraphDefaults colours;  // lines that show on the black graph
-    colours.lineColors = {0x00FFFF, 0xFF00FF};
-    made.CreateFromBlocks({{p, b.size()}}, colours);
-    EXPECT_EQ(made.Write(File(name)), 1);
+    wave_test::WriteTwoChannelVwf(*host, File(name));
   }
   std::unique_ptr<CWaveAddinHost> host;
 };
