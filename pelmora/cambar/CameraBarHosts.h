@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -58,6 +59,11 @@ class ICameraChildFrame {
   // After a recording: whether the camera was not ready when it ended; the frame keeps it and
   // copies it into its document.
   virtual void SetNotReadyAfterRecording(bool notReady) = 0;
+  // --- bar IV: A ---
+  // A camera error of the frame's camera: the frame keeps the text in its error list and
+  // reports it to the bar's download chain. A frame without one ignores it.
+  virtual void OnCameraError(int /*node*/, int /*type*/, int /*number*/, const std::string& /*text*/) {}
+  // --- end of bar IV: A ---
 };
 
 // A block of data another program copied to the main window (its tag and bytes); valid only
@@ -230,6 +236,21 @@ class IUsbSaveWindows {
   virtual void RowRunning(int node, int segment, int kind) = 0;
   virtual void RowValue(int node, int segment, int kind, int64_t value, const std::string& text) = 0;
 };
+
+// --- bar IV: A ---
+// The camera configuration dialog run modally over camera documents: whether nothing needs
+// changing, the user's answer (1 OK, else cancelled), the user's choice (1 every camera back to
+// its own head configuration, 2 the table) and the table of new configurations (G_CAMCFGEX
+// texts keyed by camera nickname).
+class ICameraConfigRun {
+ public:
+  virtual ~ICameraConfigRun() = default;
+  virtual bool NothingToChange() = 0;
+  virtual int DoModal() = 0;
+  virtual int Choice() = 0;
+  virtual std::map<std::string, std::string> NewConfigurations() = 0;
+};
+// --- end of bar IV: A ---
 
 // The camera grid: one row per camera with its settings.
 class ICameraGridWindow {

@@ -34,11 +34,13 @@
 #include "pelmora/camlayout/KelvBmpCtrl.h"
 #include "pelmora/devdoc/CameraEntry.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/settings/IoSignalParam.h"
 #include "pelmora/settings/OsdParam.h"
 #include "pelmora/settings/TumbleVoxParam.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/wave/AddinWrappers.h"
+#include "pelmora/wave/WaveBlock.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
 #include "platform/window/WindowTarget.h"
@@ -855,3 +857,102 @@ ZeloBarOptions BarOptionsFrom(AppOptions& options);
 void RegisterCameraBar();
 
 }  // namespace pelmora
+
+  // --- bar IV: A ---
+ public:
+  // ---- download support ----
+  // The waveform file written beside a download: the single scene's file with the waveform
+  // extension, else "<first checked folder>/<download name>.<extension>".
+  void GetWaveFilePath(std::string& path);
+  // Takes the application's acquisition add-ins (kind 107); with any, the A/D configuration
+  // button joins the control layouts and the download name comes from DLOAD_PREFIX. 1 when
+  // add-ins were found.
+  int InitAcqAddins();
+  // An empty name keeps the old one.
+  void SetDownloadName(const std::string& text);
+  void SetDownloadExt(const std::string& text);
+  // Every scene of the scene list with a document and without the overwrite mark gets a new
+  // download name and path; all share one sequence number.
+  void RenameScenes();
+  // Posts the download report of the first checked camera not done yet; 1 when one was posted.
+  int StartFirstMultiDownload();
+  // The next block of the same camera unit to save after (node, segment): another head at the
+  // same segment first, then another segment of the same head. Blocks already saved, stopped or
+  // interrupted are passed over. 1 when found (node or segment changed).
+  int FindNextUsbScene(int& node, int& segment, int typeCode);
+  // USB save step 7: the block is saved; the save moves to the next block or ends.
+  void FinishUsbBlock(UINT message, CDevCtlDoc* doc, WPARAM wParam, int extra);
+  int IsUsbSaveFinished();
+  // The begin and end seconds of the document's entry in the start-up connection list; 1 when
+  // an entry matches with both times given.
+  int GetConnectParamTimes(CDevCtlDoc* doc, double& begin, double& end);
+  // The application's start-up connection list (unset: none).
+  std::function<std::vector<AutoConnectItems>()> autoConnectList;
+  // Adds the A/D configuration button (1698) to the application's control layouts.
+  std::function<void()> addAcqConfigButton;
+
+  // ---- waveforms acquired with the recordings ----
+  // False (after telling the user) when a device does not answer.
+  bool CheckAcqDevices();
+  bool CheckAcqDevicesIfInUse() { return IsAcqInUse() && CheckAcqDevices(); }
+  bool NotifyAcq(int code);
+  // Before ARM: the camera timing table and the preparation of the devices of use mode 1.
+  // False when the user declined to arm without waveforms or no camera document is registered.
+  bool PrepareAcqForArm();
+  bool IsAcqPrepared() const { return m_acqPrepared != 0; }
+  // After every camera ended its recording: one waveform from the devices' blocks, attached to
+  // every connected document of the list.
+  void CollectWaveforms(const std::vector<CDevCtlDoc*>& docs);
+  void DetachAllWaveforms();
+  IWaveLink* GetFirstWaveform();
+  bool HasNoWaveform() { return GetFirstWaveform() == nullptr; }
+  bool SaveWaveFile(const std::string& path, bool ranged, double start, double end);
+  bool SaveWaveForPlan(const ContDownloadParam& plan);
+  bool SaveWaveForDownload();
+  bool SaveWholeWave(const std::string& path);
+  // The largest wave block the bar reserves memory for.
+  static constexpr size_t kMaxWaveBlockBytes = size_t{512} << 20;
+  // The wave-file add-in of a path (unset: the program's add-in host).
+  std::function<std::unique_ptr<AIWio>(const std::string&)> waveFileAddin;
+  // The waveform link made over collected blocks (unset: the program's waveform link).
+  std::function<IWaveLink*(std::vector<WaveBlockMemory>)> makeWaveform;
+
+  // ---- camera errors ----
+  void OnZeloAx3DrpError(int16_t node, int32_t type, int32_t number, const std::string& message);
+  LRESULT OnZeloV5DrpError(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6DrpError(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVokaDrpError(WPARAM wParam, LPARAM lParam);
+  // The error text of the V3 control: its table's string for (type, number), else the system
+  // text for type 2, else the control's own message.
+  static std::string FormatZeloAx3ErrorText(int type, int number, const std::string& message);
+
+  // ---- A/D configuration and the signal settings ----
+  int ConfigureAcqDevices();
+  int RefreshSignalSettings();
+  // The application's input and output signal assignment in use (unset: nothing is written).
+  std::function<bool(CIoParamEx&)> currentIoSignals;
+
+  // ---- camera head checks ----
+  void CheckDuplicateHeadIds(const std::vector<CDevCtlDoc*>& docs);
+  void CheckHeadPorts(const std::vector<CDevCtlDoc*>& docs);
+  // 1 confirmed (the cameras reconnect), 2 cancelled, 5 nothing to show (only when not always).
+  int RunCameraConfiguration(const std::vector<CDevCtlDoc*>& docs, bool always);
+  int CheckCameraConfiguration();
+  void ResetChipSelections(const std::vector<CDevCtlDoc*>& docs);
+  bool IsConfigChanged() const { return m_configChanged != 0; }
+  void ClearConfigChanged() { m_configChanged = 0; }
+  const std::vector<AutoConnectItems>& SavedConnectList() const { return m_savedConnectList; }
+  // The display text of a head kind code (unset: the code itself).
+  std::function<std::string(const std::string&)> headKindText;
+  // The camera configuration dialog over the documents (unset: none to show).
+  std::function<std::unique_ptr<ICameraConfigRun>(const std::vector<CDevCtlDoc*>&)> createCameraConfig;
+
+ private:
+  void RecordCameraError(CDevCtlDoc* doc, const std::string& text);
+  void HandleServerDrpError(const CameraMap& map, WPARAM wParam, LPARAM lParam);
+  void DropWaveform(CDevCtlDoc* doc);
+  IWaveLink* MakeWaveform(std::vector<WaveBlockMemory> blocks);
+  int m_acqPrepared = 0;
+  int m_configChanged = 0;
+  std::vector<AutoConnectItems> m_savedConnectList;
+  // --- end of bar IV: A ---
