@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -15,6 +16,7 @@ class QWidget;
 namespace pelmora {
 
 class CDevCtlDoc;
+class CMultiCameraTabList;
 
 enum class DevDialog {
   CustomTrigger,       // CCustomTriggerDlg: document, custom-trigger option, frame
@@ -39,6 +41,11 @@ enum class DevDialog {
   IIInfo,              // CII_InfoDlg: modeless, for the document and the frame (window)
   Qv8DetailSettings,   // CQv8ParameterSetDlg: the DA-8 document and the frame (template 406)
   Qv8CustomTrigger,    // CQv8CustomTriggerDlg: the DA-8 document, custom-trigger option, frame
+  GridCell,            // a setting dialog or picker of a camera grid cell: its class name in
+                       // `text` (CRadioBtnDlg, CCommentDlg, CIOParamEstDlg, ...), the cameras,
+                       // option = collective, headerId, cellId, caption, title, extra, grid
+  GridPlayRange,       // CBlockRange2Dlg: the block ranges, current start and end, option =
+                       // individual, frameNumbers, caption, grid; answers the chosen range
 };
 
 // The inputs a dialog is opened with. Only the fields its kind names are used.
@@ -50,6 +57,18 @@ struct DevDialogRequest {
   int option = 0;                       // an option the dialog takes (custom trigger, collective)
   std::string text;                     // a value the dialog edits
   std::vector<std::string> list;        // a list the dialog offers (custom settings)
+  // Camera grid dialogs.
+  int headerId = 0;                     // the column's header string id (the picker's title)
+  int cellId = -1;                      // the setting the cell names
+  std::string caption;                  // "OnlineSetup(Collective)" and the like
+  std::string title;                    // a window title the action fixes (empty: none)
+  int extra = 0;                        // CFrameSettingDlg: FRATE_PRIORITY; the collective
+                                        // luminance picker: 1 drops its first "CUSTOM" choice
+  CMultiCameraTabList* grid = nullptr;  // the grid that opened the dialog
+  std::vector<std::pair<double, double>> blockRanges;  // play range: (start, end) per block
+  int startBlock = 0, endBlock = 0;
+  double startValue = 0, endValue = 0;
+  bool frameNumbers = true;             // values are frame numbers (else seconds)
 };
 
 struct DevDialogResult {
@@ -57,6 +76,9 @@ struct DevDialogResult {
   std::string text;   // the value the dialog chose (AE cycle, low-light rate)
   int value = 0;
   QWidget* window = nullptr;  // a modeless window the dialog made (the caller owns it)
+  // The play range dialog's choice.
+  int startBlock = 0, endBlock = 0;
+  double startValue = 0, endValue = 0;
 };
 
 class IDevDialogFactory {
