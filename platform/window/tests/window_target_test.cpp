@@ -15,6 +15,8 @@
 #include <future>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/window/QtWindow.h"
 #include "ulvolib/Utility/Event.h"
 #include "ulvolib/Utility/MessagePump.h"
@@ -150,10 +152,15 @@ TEST_F(WindowTargetTest, QtMessageBoxShowsPlainTextAndReportsTheButton) {
 
 namespace {
 
-// A locale whose numbers use a decimal comma, compiled into a private folder; empty when the
-// system cannot compile one.
+// A locale whose numbers use a decimal comma, compiled into a private folder of this test run;
+// empty when the system cannot compile one.
+std::filesystem::path CommaLocaleFolder() {
+  return std::filesystem::temp_directory_path() /
+         ("tvx-window-locale-" + std::to_string(static_cast<long>(getpid())));
+}
+
 std::string CommaLocale() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tvx-window-locale";
+  const std::filesystem::path folder = CommaLocaleFolder();
   std::filesystem::create_directories(folder);
   const std::string target = (folder / "de_DE.UTF-8").string();
   if (!std::filesystem::exists(target)) {
@@ -166,6 +173,12 @@ std::string CommaLocale() {
 
 TEST(QtSupport, NumbersKeepTheDecimalPointWhateverTheLanguage) {
   app();
+  struct FolderRemover {  // a loaded locale stays in use; only its files go
+    ~FolderRemover() {
+      std::error_code ignored;
+      std::filesystem::remove_all(CommaLocaleFolder(), ignored);
+    }
+  } remover;
   const std::string comma = CommaLocale();
   if (comma.empty() || std::setlocale(LC_NUMERIC, comma.c_str()) == nullptr)
     GTEST_SKIP() << "no locale with a decimal comma can be made here";
