@@ -47,10 +47,17 @@ TEST(DevCtlDocExclusion, AutoExposureAskedBeforeImageTrigger) {
   ASSERT_EQ(doc.writes.size(), 1u);
   EXPECT_EQ(doc.writes[0].rfind("AE:OFF", 0), 0u) << doc.writes[0];
   ASSERT_EQ(boxes.calls().size(), 2u);
-  EXPECT_EQ(boxes.calls()[0].text, "Image Trigger cannot be used while using AE.");
+  EXPECT_EQ(boxes.calls()[0].text,
+            "Image Trigger cannot be used while using AE.\nTo use Image Trigger, do you turn off AE?\n\n"
+            "[OK]: AE will be turned off and Image Trigger will be changed to the value that you "
+            "specified.\n[Cancel]: Image Trigger will be kept as a state not used.");
 
   EXPECT_EQ(doc.ResolveImageTriggerBeforeAE(), 1);  // the script's default is OK
   EXPECT_EQ(doc.writes.back(), "IT:OFF");
+  EXPECT_EQ(boxes.calls()[2].text.rfind("AE cannot be used while using Image Trigger.\nTo use AE, do you "
+                                        "turn off Image Trigger?\n\n[OK]: Image Trigger will be turned off",
+                                        0),
+            0u);
   doc.ae = "OFF FULL";
   doc.trigger = "---";
   EXPECT_EQ(doc.ResolveAEBeforeImageTrigger(), 0);
