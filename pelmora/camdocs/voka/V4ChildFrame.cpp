@@ -1,0 +1,263 @@
+// The VOKA Eye child frame: its commands, its update rules, the save progress, the sensor-gain
+// and Black Balance controls and the custom shutter.
+
+#include "pelmora/camdocs/voka/V4ChildFrame.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pelmora/camdocs/voka/V4Doc.h"
+#include "pelmora/docview/CmdTarget.h"
+
+namespace pelmora {
+
+V4FrameHosts& CurrentV4FrameHosts() {
+  static V4FrameHosts hosts;
+  return hosts;
+}
+
+CV4ChildFrame::CV4ChildFrame(QWidget* parent) : CDevCtrlChildFrame(parent) { RegisterV4Commands(); }
+
+CV4ChildFrame::~CV4ChildFrame() = default;
+
+CV4Doc* CV4ChildFrame::GetV4Doc() const { return dynamic_cast<CV4Doc*>(GetDevDoc()); }
+
+bool CV4ChildFrame::Locked() const {
+  const auto& locked = CurrentV4FrameHosts().controlsLocked;
+  return locked && locked();
+}
+
+bool CV4ChildFrame::BlackBalanceEnabled(const CV4Doc* doc, bool locked) {
+  return doc != nullptr && !locked && doc->IsConnected() && (doc->IsStateReady() || doc->IsStateView());
+}
+
+bool CV4ChildFrame::SensorGainEnabled(const CV4Doc* doc, bool locked) {
+  return doc != nullptr && !locked && doc->IsConnected() && doc->IsStateView();
+}
+
+void CV4ChildFrame::RegisterV4Commands() {
+  for (const int id : kAlwaysDisabled) OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(false); });
+  OnCommand(kCmdDetailSettings, [this](int) { OnDetailSettings(); });
+  OnCommand(kCmdLoopPlayback, [this](int) { OnLoopPlayback(); });
+  OnUpdateCommand(kCmdBlackBalance, [this](CCmdUI& ui) {
+    const bool enable = BlackBalanceEnabled(GetV4Doc(), Locked());
+    ui.Enable(enable);
+    if (const auto& bb = CurrentV4FrameHosts().enableBlackBalance) bb(enable);
+  });
+  OnUpdateCommand(kCmdSensorGain, [this](CCmdUI& ui) {
+    const bool enable = SensorGainEnabled(GetV4Doc(), Locked());
+    ui.Enable(enable);
+    if (const auto& gain = CurrentV4FrameHosts().enableSensorGain) gain(enable);
+  });
+  OnCommandRange(kCmdCustomShutter, kCmdCustomShutterAll,
+                 [this](int id) { OnCustomShutter(id == kCmdCustomShutterAll); });
+}
+
+// ---- saves ----
+
+void CV4ChildFrame::VokaSaveProgress(int64_t done, int64_t size) {
+  if (done == 0) OnVokaSaveStarted(size);
+  else OnVokaSaving(size);
+}
+
+void CV4ChildFrame::VokaSaveEnd() {
+  CV4Doc* doc = GetV4Doc();
+  OnSaveEnd(doc ? doc->m_nNode : 0);
+}
+
+int CV4ChildFrame::OnVokaSaveStarted(int64_t expected) {
+  m_downloadedBytes = 0;
+  CV4Doc* doc = GetV4Doc();
+  char text[32];
+  std::snprintf(text, sizeof text, "%" PRId64, expected);
+  const int result = OnSaveStarted(doc ? doc->m_nNode : 0, text);
+  std::snprintf(text, sizeof text, "%" PRIu64, m_downloadedBytes);
+  m_strSaveProgress = text;
+  return result;
+}
+
+int CV4ChildFrame::OnVokaSaving(int64_t bytes) {
+  CV4Doc* doc = GetV4Doc();
+  if (doc != nullptr && doc->IsSaveAbortRequested()) doc->StopAndWait();
+  // Saves of more than 4 GB go on counting.
+  if (bytes > 0) m_downloadedBytes += static_cast<uint64_t>(bytes);
+  char text[32];
+  std::snprintf(text, sizeof text, "%" PRIu64, m_downloadedBytes);
+  return OnSaving(doc ? doc->m_nNode : 0, text);
+}
+
+// ---- activation and commands ----
+
+void CV4ChildFrame::OnMDIActivate(bool activate) {
+  CDevCtrlChildFrame::OnMDIActivate(activate);
+  OnFrameActivate(activate);
+}
+
+void CV4ChildFrame::OnFrameActivate(bool activate) {
+  const V4FrameHosts& hosts = CurrentV4FrameHosts();
+  if (activate && hosts.updateDocStates) hosts.updateDocStates();
+  CV4Doc* doc = GetV4Doc();
+  const bool connected = doc != nullptr && doc->IsConnected();
+  const V4DocHosts& docHosts = CurrentV4DocHosts();
+  if ((doc != nullptr && !connected) || !activate)
+    if (docHosts.setPlayIcons) docHosts.setPlayIcons(199, 209);
+  if (activate && connected) doc->RefreshOnActivate();
+  const bool locked = Locked();
+  if (hosts.enableBlackBalance) hosts.enableBlackBalance(activate && BlackBalanceEnabled(doc, locked));
+  if (hosts.enableSensorGain) hosts.enableSensorGain(activate && SensorGainEnabled(doc, locked));
+  ShowPriorityButtons(nullptr, nullptr);
+}
+
+void CV4ChildFrame::ShowPriorityButtons(QAbstractButton*, QAbstractButton*) {
+  if (const auto& show = CurrentV4FrameHosts().showPriorityButtons) show(false);
+}
+
+bool CV4ChildFrame::StartView() {
+  CV4Doc* doc = GetV4Doc();
+  if (doc != nullptr) doc->SetLive(true);
+  const auto& view = CurrentV4FrameHosts().viewAll;
+  return view && view() != 0;
+}
+
+bool CV4ChildFrame::StartArm() {
+  if (!CDevCtrlChildFrame::StartArm()) return false;
+  const auto& arm = CurrentV4FrameHosts().armAll;
+  return arm && arm() != 0;
+}
+
+void CV4ChildFrame::OnViewArm() {
+  CV4Doc* doc = GetV4Doc();
+  if (doc == nullptr) return;
+  // A request that went out leaves the wait cursor to the camera's next mode.
+  if (doc->IsStateReady()) {
+    if (!StartView()) doc->OnCommandEnd(0);
+  } else if (doc->IsStateView()) {
+    if (!StartArm()) doc->OnCommandEnd(0);
+  } else {
+    doc->OnCommandEnd(0);
+  }
+}
+
+void CV4ChildFrame::OnTrigger() {
+  CV4Doc* doc = GetV4Doc();
+  if (doc == nullptr) return;
+  if (doc->IsStateArm()) {
+    if (const auto& rec = CurrentV4FrameHosts().recAll) rec();
+    return;
+  }
+  if (doc->IsStateReady()) doc->SetCurrentPos(FramePos{0, 0});
+  doc->OnCommandEnd(0);
+}
+
+int CV4ChildFrame::OnDetailSettings() {
+  CV4Doc* doc = GetV4Doc();
+  const auto& run = CurrentV4FrameHosts().runDetailSettings;
+  return doc != nullptr && run ? run(*doc, *this) : 0;
+}
+
+int CV4ChildFrame::OnCustomTrigger() {
+  CV4Doc* doc = GetV4Doc();
+  const auto& run = CurrentV4FrameHosts().runCustomTrigger;
+  return doc != nullptr && run ? run(*doc, *this) : 0;
+}
+
+CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnCameraModeChanged(WPARAM, LPARAM) {
+  RefreshSensorGainControls();
+  CV4Doc* doc = GetV4Doc();
+  if (doc != nullptr)
+    if (const auto& note = CurrentV4FrameHosts().noteDocState) note(*doc);
+  return 0;
+}
+
+CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnApp6Msg(WPARAM, LPARAM) {
+  CV4Doc* doc = GetV4Doc();
+  if (doc == nullptr) return 0;
+  const V4FrameHosts& hosts = CurrentV4FrameHosts();
+  if (hosts.isDownloading && hosts.isDownloading()) {
+    doc->RequestSaveAbort();
+    if (hosts.reportDownloadStep) hosts.reportDownloadStep(*doc);
+  } else {
+    doc->StopAndWait();
+  }
+  return 0;
+}
+
+void CV4ChildFrame::RegisterParamHandlers() {
+  CDevCtrlChildFrame::RegisterParamHandlers();
+  m_pParamHooks->Insert(6201, nullptr, [](CDevCtlDoc* d) {
+    auto* doc = dynamic_cast<CV4Doc*>(d);
+    if (doc != nullptr && doc->IsStateView())
+      if (const auto& select = CurrentV4FrameHosts().selectSensorGain)
+        select(std::atoi(doc->GetRecSensorGainCode().c_str()));
+    return 1;
+  });
+  m_pParamHooks->Insert(6202, nullptr, [](CDevCtlDoc*) { return 1; });
+  m_pParamHooks->Insert(3012, [](CDevCtlDoc* d) {
+    if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshPlayRange();
+    return 1;
+  }, nullptr);
+  m_pParamHooks->Insert(3047, [](CDevCtlDoc* d) {
+    if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshSaveRange();
+    return 1;
+  }, nullptr);
+}
+
+void CV4ChildFrame::OnSensorGainSelect(int index) {
+  CV4Doc* doc = GetV4Doc();
+  if (index == -1 || doc == nullptr) return;
+  if (doc->IsStateView()) doc->SetRecSensorGain(std::to_string(index));
+}
+
+void CV4ChildFrame::RefreshSensorGainControls() {
+  CV4Doc* doc = GetV4Doc();
+  if (doc == nullptr) return;
+  std::string code;
+  if (doc->IsStateView()) code = doc->GetRecSensorGainCode();
+  else if (doc->IsStateReady()) code = doc->GetPlaySensorGainCode();
+  const V4FrameHosts& hosts = CurrentV4FrameHosts();
+  const bool locked = Locked();
+  if (!code.empty()) {
+    if (hosts.selectSensorGain) hosts.selectSensorGain(std::atoi(code.c_str()));
+    if (hosts.enableSensorGain) hosts.enableSensorGain(doc->IsStateView() && !locked);
+  }
+  if (hosts.enableBlackBalance) hosts.enableBlackBalance((doc->IsStateView() || doc->IsStateReady()) && !locked);
+}
+
+bool CV4ChildFrame::OnCustomShutter(bool collective) {
+  const V4FrameHosts& hosts = CurrentV4FrameHosts();
+  CV4Doc* active = GetV4Doc();
+  if (active == nullptr) return false;
+  // A custom-shutter text without a number before "us" cannot be set through the dialog.
+  if (active->GetShutterUnitPos() <= 0) {
+    if (hosts.message) {
+      char text[256];
+      std::snprintf(text, sizeof text, "%s cannot use a custom-shutter.", active->GetDisplayName().c_str());
+      hosts.message(text);
+    }
+    return false;
+  }
+  std::vector<CDevCtlDoc*> docs;
+  if (collective && hosts.connectedCameras) docs = hosts.connectedCameras();
+  else docs.push_back(active);
+  struct Kept {
+    CDevCtlDoc* doc;
+    std::string shutter, custom;
+  };
+  std::vector<Kept> kept;
+  for (CDevCtlDoc* d : docs) kept.push_back({d, d->GetRecShutterText(), d->GetRecCustomShutterText()});
+  const bool ok = hosts.runCustomShutter && hosts.runCustomShutter(docs);
+  if (ok) return true;
+  // Cancel: every camera gets back its own custom value first, then its shutter.
+  for (const Kept& k : kept) {
+    if (!k.doc->IsCameraConnected()) continue;
+    k.doc->SetCustomShutterText(k.custom);
+    k.doc->SetShutterText(k.shutter);
+    const int id = k.doc->GetDocType() == 6 ? 2019 : 2026;
+    if (ICameraChildFrame* frame = hosts.frameOf ? hosts.frameOf(*k.doc) : nullptr)
+      frame->PostFrameMessage(kMsgParameterChanged, k.doc->m_nNode, id);
+  }
+  return false;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,107 @@
+#pragma once
+// CV4ChildFrame: the child frame of the VOKA Eye document. It changes the base camera frame
+// where the VOKA Eye differs: VIEW / ARM and trigger, loop playback (the camera plays only in
+// a loop), the download byte count (64-bit, the bar calls the save progress directly), the
+// sensor-gain combo and Black Balance button of the camera list bar, the custom shutter with
+// its restore on Cancel, the Detail settings and custom trigger dialogs, and the commands this
+// camera does not have, which stay greyed.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pelmora/devdoc/DevCtrlChildFrame.h"
+
+namespace pelmora {
+
+class CV4Doc;
+class CV4ChildFrame;
+
+// What the frame needs of the control bar, the camera list bar and the dialogs; unset hooks are
+// skipped (the bar's requests then answer 0).
+struct V4FrameHosts {
+  std::function<bool()> controlsLocked;  // the bar has locked its controls
+  std::function<int()> viewAll;
+  std::function<int()> armAll;
+  std::function<int()> recAll;
+  std::function<bool()> isDownloading;   // a multi-camera download of the bar runs
+  std::function<void(CV4Doc&)> reportDownloadStep;  // step finished (code 6), then go on
+  std::function<void(CV4Doc&)> noteDocState;
+  std::function<void()> updateDocStates;
+  // Button 2090 and combo 2089 on the camera list bar and in the BB/SensorGain dialog.
+  std::function<void(bool)> enableBlackBalance;
+  std::function<void(bool)> enableSensorGain;
+  std::function<void(int index)> selectSensorGain;
+  std::function<void(bool shown)> showPriorityButtons;  // buttons 1579 and 1580
+  // The modal dialogs: Detail settings (template 393) and the custom trigger; their result.
+  std::function<int(CV4Doc&, CV4ChildFrame&)> runDetailSettings;
+  std::function<int(CV4Doc&, CV4ChildFrame&)> runCustomTrigger;
+  // The custom shutter: the connected camera documents of the bar, the dialog over a list
+  // (true on OK) and a message box.
+  std::function<std::vector<CDevCtlDoc*>()> connectedCameras;
+  std::function<bool(std::vector<CDevCtlDoc*>&)> runCustomShutter;
+  std::function<void(const std::string&)> message;
+  // The child frame of a camera document (null: none).
+  std::function<ICameraChildFrame*(CDevCtlDoc&)> frameOf;
+};
+V4FrameHosts& CurrentV4FrameHosts();
+
+class CV4ChildFrame : public CDevCtrlChildFrame {
+ public:
+  // Menu commands of other cameras, greyed in this frame.
+  static constexpr int kAlwaysDisabled[] = {33073, 33064, 33065, 32928, 32929, 32930, 32931, 32932, 32933,
+                                            32934, 32935, 32936, 32937, 32947, 32948, 32955, 32956, 32981};
+  static constexpr int kCmdDetailSettings = 1582;
+  static constexpr int kCmdBlackBalance = 2090;
+  static constexpr int kCmdSensorGain = 2089;
+  static constexpr int kCmdLoopPlayback = 32982;
+  static constexpr int kCmdCustomShutter = 1374;
+  static constexpr int kCmdCustomShutterAll = 1375;
+
+  explicit CV4ChildFrame(QWidget* parent = nullptr);
+  ~CV4ChildFrame() override;
+
+  CV4Doc* GetV4Doc() const;
+  uint64_t DownloadedBytes() const { return m_downloadedBytes; }
+
+  // The control bar's VOKA Eye save events: started (done 0, size the expected bytes) and
+  // saving (size the bytes of this step).
+  void VokaSaveProgress(int64_t done, int64_t size) override;
+  void VokaSaveEnd() override;
+  int OnVokaSaveStarted(int64_t expected);
+  int OnVokaSaving(int64_t bytes);
+
+  // Enable rules of the camera list bar's Black Balance button and SensorGain combo.
+  static bool BlackBalanceEnabled(const CV4Doc* doc, bool locked);
+  static bool SensorGainEnabled(const CV4Doc* doc, bool locked);
+
+  void OnMDIActivate(bool activate) override;
+  void OnFrameActivate(bool activate);
+  void OnLoopPlayback() override { OnPlayback(); }
+  void OnViewArm() override;
+  void OnTrigger() override;
+  int OnDetailSettings() override;
+  int OnCustomTrigger() override;
+  bool StartView() override;
+  bool StartArm() override;
+  LRESULT OnCameraModeChanged(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnApp6Msg(WPARAM wParam, LPARAM lParam) override;  // download step done
+  void RegisterParamHandlers() override;
+  void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize) override;
+  int GetLowLightItemKind() override { return 101; }
+
+  void OnSensorGainSelect(int index);
+  void RefreshSensorGainControls();
+  // Custom shutter (1374 single, 1375 collective) while its check box is checked; false when
+  // refused or cancelled.
+  bool OnCustomShutter(bool collective);
+
+ private:
+  void RegisterV4Commands();
+  bool Locked() const;
+
+  uint64_t m_downloadedBytes = 0;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,111 @@
+// The VOKA Eye document's template (index 0: CV4Doc, CV4ChildFrame, CV4View) and the hosts of
+// the document and its frame over the program's windows. The hosts look the windows up at each
+// call, so they serve whatever main frame and bar the program has at the time.
+
+#include "pelmora/camdocs/voka/V4Documents.h"
+
+#include <QTimer>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/voka/V4ChildFrame.h"
+#include "pelmora/camdocs/voka/V4Doc.h"
+#include "pelmora/camdocs/voka/V4View.h"
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/src/DocServices.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/MainFrame.h"
+
+namespace pelmora {
+
+namespace {
+
+CZeloBar* V4Bar() {
+  CMainFrame* main = DocMainFrame();
+  return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
+}
+
+}  // namespace
+
+DocKind V4DocKind() {
+  DocKind kind;
+  kind.createDocument = [] { return std::make_unique<CV4Doc>(); };
+  kind.createFrame = [] { return new CV4ChildFrame(); };
+  kind.createView = [] { return new CV4View(); };
+  return kind;
+}
+
+void InstallV4Hosts() {
+  V4DocHosts& doc = CurrentV4DocHosts();
+  doc.liveDisplay = [] {
+    AppOptions* options = DocOptions();
+    return !options || options->liveDisplay;
+  };
+  doc.showPosition = [](CV4Doc&, int32_t frame) {
+    if (CMainFrame* main = DocMainFrame()) main->SetSliderPos(0, frame);
+  };
+  // The newest frame asked for while a request waited goes to the active document once the
+  // running request has returned.
+  doc.postNewestFrame = [](int32_t frame) {
+    QTimer::singleShot(0, [frame] {
+      CMainFrame* main = DocMainFrame();
+      if (CLuvexDoc* active = main ? main->GetActiveDoc() : nullptr) active->SetCurrentPos(FramePos{0, frame});
+    });
+  };
+  doc.setViewArmIcon = [](int icon) {
+    if (CToolBarjd* bar = PlaybackToolBar()) bar->SetControlIcon(1042, icon);
+  };
+  doc.setPlayIcons = [](int play, int reverse) {
+    if (CToolBarjd* bar = PlaybackToolBar()) {
+      bar->SetControlIcon(1037, play);
+      bar->SetControlIcon(1112, reverse);
+    }
+  };
+  doc.refreshListRow = [](CV4Doc& d) {
+    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->UpdateDocumentState(d);
+  };
+  doc.endWaitCursor = [] {
+    if (CMainFrame* main = DocMainFrame()) main->EndWaitCursor();
+  };
+  doc.commandLocked = [] {
+    CZeloBar* bar = V4Bar();
+    return bar && bar->IsControlsLocked();
+  };
+
+  V4FrameHosts& frame = CurrentV4FrameHosts();
+  frame.controlsLocked = doc.commandLocked;
+  frame.armAll = [] {
+    CZeloBar* bar = V4Bar();
+    return bar ? bar->ArmAll() : 0;
+  };
+  frame.recAll = [] {
+    CZeloBar* bar = V4Bar();
+    return bar ? bar->RecAll() : 0;
+  };
+  frame.isDownloading = [] {
+    CZeloBar* bar = V4Bar();
+    return bar && bar->IsPlanActive();
+  };
+  frame.updateDocStates = [] {
+    if (CZeloBar* bar = V4Bar()) bar->UpdateDocStates(nullptr);
+  };
+  frame.connectedCameras = [] {
+    std::vector<CDevCtlDoc*> docs, connected;
+    if (CZeloBar* bar = V4Bar()) bar->GetCameraDocs(docs);
+    for (CDevCtlDoc* d : docs)
+      if (d != nullptr && d->IsCameraConnected()) connected.push_back(d);
+    return connected;
+  };
+  frame.frameOf = [](CDevCtlDoc& d) -> ICameraChildFrame* {
+    CZeloBar* bar = V4Bar();
+    return bar && bar->Hosts().frameOf ? bar->Hosts().frameOf(d) : nullptr;
+  };
+}
+
+bool RegisterV4Documents(CDocManager& manager) {
+  InstallV4Hosts();
+  return manager.SetDocumentKind(kTmplV4, V4DocKind());
+}
+
+}  // namespace pelmora
