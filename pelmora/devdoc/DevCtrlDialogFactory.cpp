@@ -2,11 +2,19 @@
 
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 
+#include <map>
+#include <utility>
+
 namespace pelmora {
 
 namespace {
 IDevDialogFactory* g_devDialogFactory = nullptr;
+
+std::map<DevDialog, DevDialogRunner>& DevDialogRunners() {
+  static std::map<DevDialog, DevDialogRunner> runners;
+  return runners;
 }
+}  // namespace
 
 IDevDialogFactory* CurrentDevDialogFactory() { return g_devDialogFactory; }
 
@@ -17,8 +25,12 @@ IDevDialogFactory* SetDevDialogFactory(IDevDialogFactory* factory) {
 }
 
 DevDialogResult RunDevDialog(const DevDialogRequest& request) {
-  if (!g_devDialogFactory) return DevDialogResult{};
-  return g_devDialogFactory->Run(request);
+  if (g_devDialogFactory) return g_devDialogFactory->Run(request);
+  const auto it = DevDialogRunners().find(request.dialog);
+  if (it == DevDialogRunners().end() || !it->second) return DevDialogResult{};
+  return it->second(request);
 }
+
+void RegisterDevDialog(DevDialog dialog, DevDialogRunner runner) { DevDialogRunners()[dialog] = std::move(runner); }
 
 }  // namespace pelmora

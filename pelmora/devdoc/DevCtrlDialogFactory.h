@@ -6,6 +6,7 @@
 // hands its inputs; the factory runs the dialog modally and answers its result. Until a dialog
 // is installed, the factory answers IDCANCEL for it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -93,5 +94,11 @@ IDevDialogFactory* CurrentDevDialogFactory();
 IDevDialogFactory* SetDevDialogFactory(IDevDialogFactory* factory);
 // Runs a dialog through the current factory.
 DevDialogResult RunDevDialog(const DevDialogRequest& request);
+
+// The dialogs of the program register how each kind runs; without an installed factory
+// RunDevDialog uses the registered runner of the kind (IDCANCEL for a kind without one). A
+// later registration of a kind replaces the earlier one.
+using DevDialogRunner = std::function<DevDialogResult(const DevDialogRequest& request)>;
+void RegisterDevDialog(DevDialog dialog, DevDialogRunner runner);
 
 }  // namespace pelmora
