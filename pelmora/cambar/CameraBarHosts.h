@@ -337,6 +337,12 @@ struct ZeloBarOptions {
   int sinkRetry = 3;             // SINKRETRY
   int jdIrigUse = 0;             // JD_IRIGUSE
   int chgIrigBoxMaster = 0;      // CHG_IRIGBOX_MASTER
+  // --- bar IV: A ---
+  std::string downloadPrefix;    // DLOAD_PREFIX (OPTION)
+  int jdSyncSignal = 1;          // JD_SYNC_SIGNAL
+  int qvSyncTimeEstView = 1;     // QV_SYNC_TIME_EST_VIEW
+  int qvWFrmSel = 1;             // QV_WFRM_SEL
+  // --- end of bar IV: A ---
 };
 
 // The black-balance calculation dialog run modally over the documents.

@@ -135,6 +135,10 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.timeStamp = a.option.timeStamp;
   o.warnCommentEdit = a.option.warnCommentEdit;
   o.frameDisp = a.option.frameDisp;
+  o.downloadPrefix = a.option.dloadPrefix;
+  o.jdSyncSignal = a.zelo.jdSyncSignal;
+  o.qvSyncTimeEstView = a.zelo.qvSyncTimeEstView;
+  o.qvWFrmSel = a.zelo.qvWFrmSel;
   return o;
 }
 
@@ -196,6 +200,26 @@ void RegisterCameraBar() {
       return !app->autoConnect.entries.empty() && app->autoConnect.Save(app->options.autoSeqFile);
     };
     auto bar = std::make_unique<CZeloBar>(std::move(hosts), DefaultZeloBarControllers(), &frame);
+    bar->autoConnectList = [] {
+      std::vector<AutoConnectItems> list;
+      if (CQuorvelApp* app = CQuorvelApp::Get()) {
+        for (const CConnectParam& entry : app->autoConnect.entries) {
+          AutoConnectItems items;
+          for (size_t i = 0; i < items.size(); ++i) items[i] = entry.items[i];
+          list.push_back(items);
+        }
+      }
+      return list;
+    };
+    bar->addAcqConfigButton = [] {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->settings.AddAcquisitionLayout();
+    };
+    bar->currentIoSignals = [](CIoParamEx& out) {
+      CQuorvelApp* app = CQuorvelApp::Get();
+      if (app == nullptr) return false;
+      out = app->options.ioSignal.GetIoParam(-1);
+      return true;
+    };
     if (bar->Create() != 0) return nullptr;
     return bar;
   };

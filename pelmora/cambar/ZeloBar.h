@@ -942,6 +942,7 @@ void RegisterCameraBar();
   bool IsConfigChanged() const { return m_configChanged != 0; }
   void ClearConfigChanged() { m_configChanged = 0; }
   const std::vector<AutoConnectItems>& SavedConnectList() const { return m_savedConnectList; }
+  const std::vector<int>& SavedConnectChanged() const { return m_savedConnectChanged; }
   // The display text of a head kind code (unset: the code itself).
   std::function<std::string(const std::string&)> headKindText;
   // The camera configuration dialog over the documents (unset: none to show).
@@ -955,4 +956,5 @@ void RegisterCameraBar();
   int m_acqPrepared = 0;
   int m_configChanged = 0;
   std::vector<AutoConnectItems> m_savedConnectList;
+  std::vector<int> m_savedConnectChanged;  // 1: the camera was given a new configuration
   // --- end of bar IV: A ---

@@ -286,7 +286,9 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
     case kEvFcPtrate:
       ShowConversionPreview(generation, node, image ? image->data() : nullptr, image ? image->size() : 0);
       break;
-    default:  // 14 and the camera errors, which the error handling takes
+    case kEvDrpError:
+      return qv ? OnZeloV5DrpError(wParam, lParam) : OnZeloV6DrpError(wParam, lParam);
+    default:  // 14
       break;
   }
   return 0;
@@ -331,6 +333,8 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
       ulvo::DebugOutput("CZeloBar::OnVokaParameterChanged( Node[%d] )\n", node);
       if (frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), lParam);
       break;
+    case 0x60A:
+      return OnVokaDrpError(wParam, lParam);
     case 0x60B: {
       // The whole status: a failure whose low 16 bits are 0 stays a failure.
       const int32_t id = VokaCommandEndId(lParam);
@@ -459,7 +463,10 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
     case jd_event::FcEnd:
       if (frame) GuardFrameCall("OnFcEnd", [&] { frame->SaveEnd(node); });
       break;
-    default:  // DrpError: the camera error handling's
+    case jd_event::DrpError:
+      OnZeloAx3DrpError(node, e.a, e.b, e.text);
+      break;
+    default:
       break;
   }
 }

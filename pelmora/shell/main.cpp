@@ -10,6 +10,7 @@
 #include "pelmora/camdocs/v5/LiveCompose.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
+#include "pelmora/camdocs/voka/V4Documents.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/setdlg/CamCtrl.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterFileDocuments(documents);
   pelmora::RegisterWaveDocuments(documents);
   pelmora::RegisterZeloDocuments(documents);
+  pelmora::RegisterV4Documents(documents);
   // The QV kinds: the view and the DA-8, DE-5 and QV-2 kinds complete the templates first.
   pelmora::FillQvTemplateKinds();
   pelmora::RegisterZeloV5Documents(documents);

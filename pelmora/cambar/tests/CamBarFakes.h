@@ -103,6 +103,10 @@ class FakeFrame : public pelmora::ICameraChildFrame {
   void SetNotReadyAfterRecording(bool notReady) override {
     calls.push_back(std::string("NotReadyAfterRecording(") + (notReady ? "1" : "0") + ")");
   }
+  void OnCameraError(int node, int type, int number, const std::string& text) override {
+    calls.push_back("OnCameraError(" + std::to_string(node) + "," + std::to_string(type) + "," +
+                    std::to_string(number) + "," + text + ")");
+  }
 
   std::vector<Posted> posted;
   std::vector<std::string> calls;
@@ -420,6 +424,7 @@ class BarFixture {
     hosts.dbgShell = &dbgShell;
     hosts.auxPort = &auxPort;
     hosts.log = [this](const std::string& line) { log.push_back(line); };
+    hosts.autoSeqLog = [this](const std::string& line) { autoSeqLines.push_back(line); };
     hosts.cameraBars = &cameraBars;
     hosts.customMessage = [this](const std::string& title, const std::string& text, int mode,
                                  const std::string& first, const std::string& second) {
@@ -463,6 +468,7 @@ class BarFixture {
   std::function<int(const std::string&, const std::string&, int, const std::string&, const std::string&)>
       customMessage;
   std::vector<std::string> log;
+  std::vector<std::string> autoSeqLines;  // lines of the automatic-sequence log
   platform::com::ComPtr<FakeV3Control> v3;
   FakeServerCtl* v5 = nullptr;
   FakeServerCtl* v6 = nullptr;

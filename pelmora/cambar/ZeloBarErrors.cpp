@@ -1,0 +1,113 @@
+// Camera errors of every generation (the DrpError events): one error text per error, handed to
+// the camera's child frame and recorded in the bar's error list, the automatic-sequence log and
+// the loop's status log.
+#include <cstdio>
+#include <exception>
+
+#include "pelmora/cambar/BarTextFormat.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/StringTable.h"
+#include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/TimeStampUtil.h"
+
+namespace pelmora {
+
+using namespace cambar;
+
+namespace {
+
+// Errors of the V3 control that have a text of their own; the table ends at type -1.
+struct ZeloAx3ErrorRow {
+  int type;
+  int number;
+  int stringId;
+};
+constexpr ZeloAx3ErrorRow kZeloAx3ErrorTable[] = {{1, 602, 711}, {1, 802, 711}, {-1, 0, 0}};
+
+// A camera server reports this while a multi-camera download runs; the download handles it.
+constexpr int kErrorDuringDownload = 406;
+constexpr int kStringErrorAutoSequence = 4312;
+constexpr const char* kNoDocumentText = "---";
+
+std::string DrpErrorHead(int type, int number) {
+  char head[64];
+  std::snprintf(head, sizeof head, "ErrorType:0x%02X ErrorNo:%d ", static_cast<unsigned>(type), number);
+  return head;
+}
+
+uint16_t ErrorHighWord(uintptr_t value) { return static_cast<uint16_t>((value >> 16) & 0xFFFF); }
+uint16_t ErrorLowWord(uintptr_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
+}  // namespace
+
+std::string CZeloBar::FormatZeloAx3ErrorText(int type, int number, const std::string& message) {
+  for (const ZeloAx3ErrorRow& row : kZeloAx3ErrorTable) {
+    if (row.type == -1) break;
+    if (row.type == type && row.number == number) return DrpErrorHead(type, number) + LoadString(row.stringId);
+  }
+  if (type == 2) return FormatDrpErrorText(type, number);
+  return DrpErrorHead(type, number) + message;
+}
+
+void CZeloBar::OnZeloAx3DrpError(int16_t node, int32_t type, int32_t number, const std::string& message) {
+  const std::string text = FormatZeloAx3ErrorText(type, number, message);
+  if (ICameraChildFrame* frame = FindJdFrame(node))
+    GuardFrameCall("OnZeloAx3DrpError", [&] { frame->OnCameraError(node, type, number, text); });
+  RecordCameraError(FindJdDoc(node), text);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5DrpError(WPARAM wParam, LPARAM lParam) {
+  HandleServerDrpError(m_qvCameras, wParam, lParam);
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6DrpError(WPARAM wParam, LPARAM lParam) {
+  HandleServerDrpError(m_wkCameras, wParam, lParam);
+  return 0;
+}
+
+void CZeloBar::HandleServerDrpError(const CameraMap& map, WPARAM wParam, LPARAM lParam) {
+  const int node = ErrorHighWord(wParam);
+  const int type = ErrorLowWord(wParam);
+  const auto number = static_cast<int32_t>(lParam);
+  if (IsPlanActive() && number == kErrorDuringDownload) return;
+  const std::string text = FormatDrpErrorText(type, number);
+  if (ICameraChildFrame* frame = FindFrame(map, node))
+    GuardFrameCall("OnDrpError", [&] { frame->OnCameraError(node, type, number, text); });
+  RecordCameraError(FindDoc(map, node), text);
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaDrpError(WPARAM wParam, LPARAM lParam) {
+  const int node = ErrorHighWord(static_cast<uintptr_t>(wParam));
+  ulvo::DebugOutput("CZeloBar::OnVokaDrpError( Node[%d], Err[%ld] )\n", node, static_cast<long>(lParam));
+  const int type = ErrorLowWord(static_cast<uintptr_t>(lParam));
+  const int number = ErrorHighWord(static_cast<uintptr_t>(lParam));
+  const std::string text = FormatDrpErrorText(type, number);
+  if (ICameraChildFrame* frame = FindVokaFrame(node))
+    GuardFrameCall("OnVokaDrpError", [&] { frame->OnCameraError(node, type, number, text); });
+  RecordCameraError(FindVokaDoc(node), text);
+  return 0;
+}
+
+void CZeloBar::RecordCameraError(CDevCtlDoc* doc, const std::string& text) {
+  // An error of a node without a document is still recorded, with dashes for its camera.
+  const std::string title = doc ? doc->GetDisplayName() : kNoDocumentText;
+  const std::string devType = doc ? doc->m_tableEntry.devType : kNoDocumentText;
+  const std::string key = doc ? doc->m_tableEntry.cid : kNoDocumentText;
+  const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
+  if (m_singleSceneDownload || oneShot)
+    m_downloadErrors.push_back(text);
+  else
+    m_downloadErrors.push_back(FormatBarText("%s %s %s %s", {title, devType, key, text}));
+  if (!IsAutoSequence() || oneShot) return;
+  if (m_hosts.autoSeqLog) {
+    std::string stamp;
+    ulvo::GetLocalTimeStamp(stamp);
+    m_hosts.autoSeqLog(FormatBarText("%s : %s %s %s %s %s",
+                                     {stamp, devType, key, title, LoadString(kStringErrorAutoSequence), text}));
+  }
+  AddWarnings({FormatBarText("[%s]%s\n", {title, text})});
+}
+
+}  // namespace pelmora

@@ -1,0 +1,120 @@
+// Camera errors of the four generations reaching the camera's frame and the bar's records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace cambar_test {
+namespace {
+
+using pelmora::CZeloBar;
+using pelmora::cambar::JdEvent;
+namespace jd_event = pelmora::cambar::jd_event;
+
+constexpr UINT kV5DrpError = App(0x40D);
+constexpr UINT kV6DrpError = App(0x429);
+constexpr UINT kVokaDrpError = App(0x60A);
+
+std::string SystemText(int number) {
+  std::string text = std::strerror(number);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+TEST(CambarErrors, ZeloAx3TextsFollowTheTableThenTheSystemThenTheControl) {
+  const std::string camera711 = pelmora::LoadString(711);
+  ASSERT_FALSE(camera711.empty());
+  struct Case {
+    int type, number;
+    const char* message;
+    std::string expected;
+  } cases[] = {
+      {1, 602, "control text", "ErrorType:0x01 ErrorNo:602 " + camera711},
+      {1, 802, "", "ErrorType:0x01 ErrorNo:802 " + camera711},
+      {1, 603, "control text", "ErrorType:0x01 ErrorNo:603 control text"},
+      {2, 5, "control text", "ErrorType:0x02 ErrorNo:5 " + SystemText(5)},
+      {2, 0, "control text", "ErrorType:0x02 ErrorNo:0 "},
+      {3, 602, "x", "ErrorType:0x03 ErrorNo:602 x"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CZeloBar::FormatZeloAx3ErrorText(c.type, c.number, c.message), c.expected) << c.type << "/" << c.number;
+}
+
+TEST(CambarErrors, EachGenerationReachesItsFrameAndTheErrorList) {
+  BarFixture f;
+  FakeBarDoc& jd = f.Add(pelmora::cambar::kDocTypeJd, 1, "jdk4");
+  FakeBarDoc& qv = f.Add(pelmora::cambar::kDocTypeQv, 2, "qv51");
+  FakeBarDoc& wk = f.Add(pelmora::cambar::kDocTypeWk, 3, "wk1");
+  FakeBarDoc& voka = f.Add(pelmora::cambar::kDocTypeVoka, 4, "voka1");
+  for (FakeBarDoc* d : {&jd, &qv, &wk, &voka}) d->m_tableEntry.cid = "K" + std::to_string(d->m_nNode);
+
+  JdEvent e;
+  e.dispid = jd_event::DrpError;
+  e.node = 1;
+  e.a = 1;
+  e.b = 602;
+  e.text = "the control's own words";
+  f.bar->HandleJdEvent(e);
+  f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 17);
+  f.bar->OnMessage(kV6DrpError, NodeHigh(3, 2), 0);
+  f.bar->OnMessage(kVokaDrpError, NodeHigh(4), (7 << 16) | 3);
+
+  const std::string jdText = "ErrorType:0x01 ErrorNo:602 " + pelmora::LoadString(711);
+  EXPECT_EQ(f.FrameOf(jd).calls.back(), "OnCameraError(1,1,602," + jdText + ")");
+  EXPECT_EQ(f.FrameOf(qv).calls.back(), "OnCameraError(2,1,17,ErrorType:0x01 ErrorNo:17 )");
+  EXPECT_EQ(f.FrameOf(wk).calls.back(), "OnCameraError(3,2,0,ErrorType:0x02 ErrorNo:0 )");
+  EXPECT_EQ(f.FrameOf(voka).calls.back(), "OnCameraError(4,3,7,ErrorType:0x03 ErrorNo:7 )");
+  EXPECT_EQ(f.bar->DownloadErrors(),
+            (std::vector<std::string>{"cam1 jdk4 K1 " + jdText, "cam2 qv51 K2 ErrorType:0x01 ErrorNo:17 ",
+                                      "cam3 wk1 K3 ErrorType:0x02 ErrorNo:0 ",
+                                      "cam4 voka1 K4 ErrorType:0x03 ErrorNo:7 "}));
+  EXPECT_TRUE(f.autoSeqLines.empty()) << "the loop is off";
+}
+
+TEST(CambarErrors, Error406IsDroppedOnlyDuringADownload) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(pelmora::cambar::kDocTypeQv, 2, "qv51");
+  FakeBarDoc& wk = f.Add(pelmora::cambar::kDocTypeWk, 3, "wk1");
+  f.bar->DownloadParam().planActive = 1;
+  f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 406);
+  f.bar->OnMessage(kV6DrpError, NodeHigh(3, 1), 406);
+  EXPECT_TRUE(f.FrameOf(qv).calls.empty());
+  EXPECT_TRUE(f.FrameOf(wk).calls.empty());
+  EXPECT_TRUE(f.bar->DownloadErrors().empty());
+  f.bar->OnMessage(kV6DrpError, NodeHigh(3, 1), 405);
+  EXPECT_EQ(f.bar->DownloadErrors().size(), 1u) << "another number during a download";
+
+  f.bar->DownloadParam().planActive = 0;
+  f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 406);
+  EXPECT_EQ(f.FrameOf(qv).calls.back(), "OnCameraError(2,1,406,ErrorType:0x01 ErrorNo:406 )");
+  EXPECT_EQ(f.bar->DownloadErrors().size(), 2u);
+}
+
+TEST(CambarErrors, NodeWithoutDocumentAndTheLoopRecords) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(pelmora::cambar::kDocTypeQv, 2, "qv51");
+  qv.m_tableEntry.cid = "0042";
+  f.bar->SetAutoSequence(true);
+  f.bar->OnMessage(kV5DrpError, NodeHigh(9, 1), 12);  // no camera on node 9
+  f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 13);
+  EXPECT_EQ(f.bar->DownloadErrors(), (std::vector<std::string>{"--- --- --- ErrorType:0x01 ErrorNo:12 ",
+                                                               "cam2 qv51 0042 ErrorType:0x01 ErrorNo:13 "}));
+  ASSERT_EQ(f.autoSeqLines.size(), 2u);
+  // "<date-time> : <device type> <table key> <title> Auto Sequence <text>"
+  const std::string& line = f.autoSeqLines[1];
+  ASSERT_GT(line.size(), 17u);
+  EXPECT_EQ(line.substr(14), " : qv51 0042 cam2 Auto Sequence ErrorType:0x01 ErrorNo:13 ");
+  EXPECT_EQ(f.autoSeqLines[0].substr(14), " : --- --- --- Auto Sequence ErrorType:0x01 ErrorNo:12 ");
+
+  // In single-scene downloads the text stands alone.
+  f.bar->SetAutoSequence(false);
+  f.bar->SetSingleSceneDownload(true);
+  f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 14);
+  EXPECT_EQ(f.bar->DownloadErrors().back(), "ErrorType:0x01 ErrorNo:14 ");
+  EXPECT_EQ(f.autoSeqLines.size(), 2u);
+}
+
+}  // namespace
+}  // namespace cambar_test
