@@ -343,6 +343,16 @@ struct ZeloBarOptions {
   int qvSyncTimeEstView = 1;     // QV_SYNC_TIME_EST_VIEW
   int qvWFrmSel = 1;             // QV_WFRM_SEL
   // --- end of bar IV: A ---
+  // --- bar IV: B ---
+  // Connecting the cameras (section OPTION, and ZELO for the delays).
+  int connectParamSet = 1;       // CONNECT_PARAM_SET
+  int videoOut = 0;              // VIDEO_OUT
+  int viewDelayMs = 0;           // VIEW_DELAY
+  int syncDelayMs = 0;           // SYNC_DELAY
+  int connectLStopCount = 1;     // CONNECT_LSTOP_COUNT
+  int warningDispEnable = 0;     // WARNING_DISP_ENABLE
+  int jdExpTiming = -1;          // JD_EXP_TIMING (-1: not set)
+  // --- end of bar IV: B ---
 };
 
 // The black-balance calculation dialog run modally over the documents.
@@ -431,6 +441,16 @@ struct ZeloBarHosts {
   // Replaces the application's start-up connection list and writes it to its file; false
   // when it could not be written.
   std::function<bool(const std::vector<AutoConnectItems>&)> saveAutoConnectList;
+  // --- bar IV: B ---
+  // The main window enabled or disabled while the cameras connect and close.
+  std::function<void(bool)> enableMainWindow;
+  // The application's mark that a connection has been made (set after the connection passes).
+  std::function<void(bool)> setConnectionMade;
+  // The application told that the QV (true) or WK camera search has finished, with the
+  // (device type, CID, address) of every camera found; it goes on to the camera selection once
+  // both have.
+  std::function<void(bool qv, const std::vector<std::array<std::string, 3>>& found)> cameraSearchEnded;
+  // --- end of bar IV: B ---
 };
 
 }  // namespace pelmora

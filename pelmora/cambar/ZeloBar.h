@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/FramePos.h"
+#include "common/camctl/CamDevice.h"
 #include "common/camctl/DraloCtl.h"
 #include "common/camctl/KHubInfo.h"
 #include "common/camctl/VokaifManage.h"
@@ -356,6 +357,105 @@ class CZeloBar : public MultiCameraBar {
   void SetBBCalcDlg(IBBCalcDialog* dialog) { m_pBBCalcDlg = dialog; }
   void ForwardToBBCalcDlg(CDevCtlDoc* doc);
   const std::map<uint16_t, int>& ConnectResults(int generation) const;
+
+  // --- bar IV: B ---
+  // Connecting every camera generation: the passes (one per generation, each reporting its
+  // cameras through progress messages), the synchronising phases and the connection set-up.
+  int Connect(int all);
+  bool ConnectV5(int all);
+  bool ConnectV6(int all);
+  LRESULT OnJdConnectProgress(WPARAM wParam, LPARAM lParam);
+  LRESULT OnV5ConnectProgress(WPARAM wParam, LPARAM lParam) { return OnServerConnectProgress(kGenQvPass, wParam, lParam); }
+  LRESULT OnV6ConnectProgress(WPARAM wParam, LPARAM lParam) { return OnServerConnectProgress(kGenWkPass, wParam, lParam); }
+  LRESULT OnVokaConnected(WPARAM wParam, LPARAM lParam);
+  void FinishJd(int count);
+  void FinishV5() { FinishServerPass(kGenQvPass); }
+  void FinishV6() { FinishServerPass(kGenWkPass); }
+  void OnPassFinished();
+  int SetMasterSlave(bool sendSettings);
+  LRESULT OnTimeStampPhase();
+  LRESULT OnSyncPhase(WPARAM generation, LPARAM skip);
+  void StartSyncPhases(int after);
+  void EndConnect(bool disconnect);
+  void CompleteConnection();
+  int DisconnectAll();
+  void DisconnectAllWithAlarm();
+  void ShowConnectErrors(const std::string& caption, bool disconnect);
+  LRESULT OnConnectCancel();
+  bool ViewAll();
+  // A QV (V5) or WK (V6) camera's new mode; the text was the event's.
+  void OnZeloModeChanged(bool qv, int node, const std::string& mode);
+  LRESULT OnQvSearchEnd();
+  LRESULT OnZeloV6SearchEnd();
+  // The devices the last WK camera search found (the connection without `all` takes only them).
+  void SetWkFoundDevices(std::vector<CZeloV6Device> found) { m_wkFoundDevices = std::move(found); }
+  bool IsConnectionComplete() const { return m_connectionComplete != 0; }
+  bool IsConnectWaiting() const { return m_connectWaiting != 0; }
+  QWidget* CancelDlg() const;
+  bool RoundDone(int generation) const;
+  // Closing: the four close steps and the completion every generation reports into.
+  int CloseJd();
+  int CloseQv();
+  int CloseWk();
+  int CloseVoka();
+  void CloseStepDone(uint8_t bit);
+  uint8_t CloseDoneMask() const { return m_closeDoneMask; }
+  void SetSearchRequest(bool on) { m_searchRequest = on ? 1 : 0; }
+  void SetSearchAfterConfig(bool on) { m_searchAfterConfig = on ? 1 : 0; }
+  void SetClosingAll(bool on) { m_closingAll = on ? 1 : 0; }
+  void OnJdGenerationClosed();
+  void OnQvGenerationClosed();
+  void OnWkGenerationClosed();
+  // VOKA Eye events.
+  LRESULT OnVokaModeChanged(int node);
+  LRESULT OnVokaRecEnded(int node);
+  LRESULT OnVokaCommandEnd(int node, LPARAM lParam);
+  LRESULT OnVokaDisconnected(int node, LPARAM lParam);
+  void CheckVokaInitialSetting();
+  // Arming every camera and the follow-up of the modes the cameras report.
+  int ArmAll();
+  void OnCameraModeChanged(CDevCtlDoc* document);
+  const std::string& LastCommonMode() const { return m_lastCommonMode; }
+  int CollectOneShotConversions();
+  void SwitchLiveAll(int value, int node, int kind);
+  void SwitchVideoOutAll(int value, int node, int kind, int showMessage);
+
+ private:
+  enum ConnectPass { kGenQvPass = 1, kGenWkPass = 5 };
+  // The message map's entry for the connection's own messages.
+  LRESULT OnConnectMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnServerConnectProgress(int pass, WPARAM wParam, LPARAM lParam);
+  void FinishServerPass(int pass);
+  void AfterPassFinished();
+  bool ConnectServerPass(int pass, int all);
+  void ShowPhaseMessage(const std::string& text);
+  void EnableMainWindow(bool enable);
+  void DestroyCancelDlg();
+  // The phases' question after the retries: Abort disconnects, Retry and Ignore go on.
+  void AskPhaseFailure(int textId, int titleId);
+  void BindDocsToScenes(const std::vector<CDevCtlDoc*>& docs);
+  void SweepLiveStop();
+  void TellFramesCameraGone(const CameraMap& map);
+  // Steps the acquisition and head-check code owns, reached through one place each.
+  void ConnectNotifyAcq(int step);
+  bool ConnectPrepareAcqForArm();
+  int ConnectCheckCameraConfiguration();
+  void ConnectRefreshSignalSettings();
+  bool ConnectConfigurationChanged();
+  // The main window's wait cursors the bar took and has not given back yet.
+  void BeginBarWaitCursor();
+  void EndBarWaitCursor();
+  int m_waitCursorDepth = 0;
+  uint8_t m_closeDoneMask = 0;
+  int m_searchRequest = 0;
+  std::string m_lastCommonMode;
+  int m_connectWaiting = 0;
+  std::unique_ptr<QWidget> m_pCancelDlg;
+  int m_syncAfter = 0;
+  std::vector<CZeloV6Device> m_wkFoundDevices;
+
+ public:
+  // --- end of bar IV: B ---
 
   // ---- download plan access, scene lookups and USB save steps ----
   SceneParam* FindSceneOfDocumentSegment(CDevCtlDoc* doc) { return m_downloadParam.FindSceneOfDocumentSegment(doc); }
@@ -847,16 +947,6 @@ class CZeloBar : public MultiCameraBar {
   int m_inquiringQv = 0, m_inquiringWk = 0;
   int m_resyncOnly = 0;
   CKHubConnectInfo m_hubInfo;
-};
-
-// The bar's options as the application keeps them (read only; the range readers take the
-// options by reference).
-ZeloBarOptions BarOptionsFrom(AppOptions& options);
-
-// Installs the bar's factory in the main frame's control-bar slots.
-void RegisterCameraBar();
-
-}  // namespace pelmora
 
   // --- bar IV: A ---
  public:
@@ -958,3 +1048,13 @@ void RegisterCameraBar();
   std::vector<AutoConnectItems> m_savedConnectList;
   std::vector<int> m_savedConnectChanged;  // 1: the camera was given a new configuration
   // --- end of bar IV: A ---
+};
+
+// The bar's options as the application keeps them (read only; the range readers take the
+// options by reference).
+ZeloBarOptions BarOptionsFrom(AppOptions& options);
+
+// Installs the bar's factory in the main frame's control-bar slots.
+void RegisterCameraBar();
+
+}  // namespace pelmora

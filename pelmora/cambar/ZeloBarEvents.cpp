@@ -71,20 +71,22 @@ platform::gdi::BitmapPtr BitmapFromPackedDib(const uint8_t* data, size_t size) {
 const std::vector<CZeloBar::MessageEntry>& CZeloBar::MessageMap() {
   static const std::vector<MessageEntry> map = [] {
     std::vector<MessageEntry> m = {
-        {kMsgJdConnectProgress, kMsgSyncPhase, &CZeloBar::OnUnhandledMessage},
+        {kMsgJdConnectProgress, kMsgSyncPhase, &CZeloBar::OnConnectMessage},
         {kMsgJdSyncStarted, kMsgJdSyncStarted, &CZeloBar::OnJdSyncStartedMessage},
         {kMsgRecordingsEnded, kMsgAutoSequence, &CZeloBar::OnUnhandledMessage},
         {kMsgLoopInterrupt, kMsgLoopInterrupt, &CZeloBar::OnLoopInterruptMessage},
-        {kMsgV5ConnectProgress, kMsgV5UsbSaveStep, &CZeloBar::OnUnhandledMessage},
+        {kMsgV5ConnectProgress, kMsgV5ConnectProgress, &CZeloBar::OnConnectMessage},
+        {kMsgV5UsbSaveStep, kMsgV5UsbSaveStep, &CZeloBar::OnUnhandledMessage},
         {kMsgMultiDownload, kMsgMultiDownload, &CZeloBar::OnMultiDownloadMessage},
         {kMsgCloseAllCameras, kMsgCloseAllCameras, &CZeloBar::OnCloseAllCamerasMessage},
-        {kMsgV6ConnectProgress, kMsgV6UsbSaveStep, &CZeloBar::OnUnhandledMessage},
+        {kMsgV6ConnectProgress, kMsgV6ConnectProgress, &CZeloBar::OnConnectMessage},
+        {kMsgV6UsbSaveStep, kMsgV6UsbSaveStep, &CZeloBar::OnUnhandledMessage},
         {kMsgZeloAx3Notify, kMsgVokaNotify, &CZeloBar::OnNotifyMessage},
         {kMsgUsbSaveStop, kMsgUsbSaveStop, &CZeloBar::OnUnhandledMessage},
     };
     for (const auto& [index, message] : kV5EventMessages)
       m.push_back({message, message, &CZeloBar::OnV5EventMessage});
-    m.push_back({kMsgConnectCancel, kMsgConnectCancel, &CZeloBar::OnUnhandledMessage});
+    m.push_back({kMsgConnectCancel, kMsgConnectCancel, &CZeloBar::OnConnectMessage});
     for (const auto& [index, message] : kV6EventMessages)
       m.push_back({message, message, &CZeloBar::OnV6EventMessage});
     m.push_back({kMsgFcPtrate, kMsgFcPtrate, &CZeloBar::OnFcPtrateMessage});
@@ -135,6 +137,18 @@ CZeloBar::LRESULT CZeloBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 // multi-camera download reports are the connection, loop and download code's; the bar takes
 // them here without acting.
 CZeloBar::LRESULT CZeloBar::OnUnhandledMessage(UINT, WPARAM, LPARAM) { return 0; }
+
+CZeloBar::LRESULT CZeloBar::OnConnectMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kMsgJdConnectProgress: return OnJdConnectProgress(wParam, lParam);
+    case kMsgTimeStampPhase: return OnTimeStampPhase();
+    case kMsgSyncPhase: return OnSyncPhase(wParam, lParam);
+    case kMsgV5ConnectProgress: return OnV5ConnectProgress(wParam, lParam);
+    case kMsgV6ConnectProgress: return OnV6ConnectProgress(wParam, lParam);
+    case kMsgConnectCancel: return OnConnectCancel();
+    default: return 0;
+  }
+}
 
 CZeloBar::LRESULT CZeloBar::OnJdSyncStartedMessage(UINT, WPARAM wParam, LPARAM lParam) {
   return OnJdSyncStarted(wParam, lParam);
@@ -229,6 +243,7 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
         if (doc->IsStateReady()) doc->NoteCommandEndEvent(1);
       }
       if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), 0);
+      OnZeloModeChanged(qv, node, value);
       break;
     case kEvParameterChanged:
       if (frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), LowWord(wParam));
@@ -272,7 +287,8 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
       }
       break;
     case kEvSearchEnd:
-      if (m_window) m_window->killTimer(qv ? kTimerV5Search : kTimerV6Search);
+      if (qv) OnQvSearchEnd();
+      else OnZeloV6SearchEnd();
       break;
     case kEvFcStart:
       if (frame) {
@@ -299,16 +315,19 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
   CDevCtlDoc* doc = FindVokaDoc(node);
   ICameraChildFrame* frame = FindVokaFrame(node);
   switch (message - WM_APP) {
+    case 0x600:
+      return OnVokaConnected(wParam, lParam);
+    case 0x601:
+      return OnVokaDisconnected(node, lParam);
     case 0x602:
       // The sink keeps the camera's mode texts in order; the oldest becomes the document's state.
       if (m_pVokaCtl && m_pVokaCtl->Events()) m_pVokaCtl->Events()->ApplyModeChange();
-      break;
+      return OnVokaModeChanged(node);
     case 0x603:
       OnVokaLiveRedraw(node, lParam);
       break;
     case 0x604:
-      OnRecordingEnded(kGenVoka, node);
-      break;
+      return OnVokaRecEnded(node);
     case 0x605:
       ulvo::DebugOutput("CZeloBar::OnVokaRecStarted( Node[%d] )\n", node);
       if (doc) doc->NoteModeStep(0x08);
@@ -335,20 +354,14 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
       break;
     case 0x60A:
       return OnVokaDrpError(wParam, lParam);
-    case 0x60B: {
-      // The whole status: a failure whose low 16 bits are 0 stays a failure.
-      const int32_t id = VokaCommandEndId(lParam);
-      const int32_t status = VokaCommandEndStatus(lParam);
-      if (m_pVokaCtl) m_pVokaCtl->Complete(static_cast<int16_t>(node), id, status);
-      if (id == 1005 && frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), id);
-      break;
-    }
+    case 0x60B:
+      return OnVokaCommandEnd(node, lParam);
     case 0x60C:
       ulvo::DebugOutput("CZeloBar::OnVokaFrameChanged( Node[%d], Frame[%ld] )\n", node, static_cast<long>(lParam));
       if (m_hosts.frame) m_hosts.frame->ShowCurrentFrame(0, static_cast<int32_t>(lParam));
       if (doc) doc->SetCurrentPos(FramePos{0, static_cast<int32_t>(lParam)});
       break;
-    default:  // connect, disconnect, mode change and errors: the VOKA Eye connection code's
+    default:  // errors: the camera error handling's
       break;
   }
   return 0;

@@ -1,0 +1,123 @@
+// Closing every camera generation: the close step of each generation, the clean-up once the
+// last camera of a generation has gone, and the completion that all four report into.
+#include <exception>
+
+#include "common/camctl/ZeloManage.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarConnectDoc.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+
+using namespace cambar;
+
+namespace {
+constexpr uint8_t kCloseBitWk = 1, kCloseBitQv = 2, kCloseBitJd = 4, kCloseBitVoka = 8;
+constexpr uint8_t kCloseAllBits = 15;
+constexpr int kCloseStrSearching = 4113;
+}  // namespace
+
+int CZeloBar::CloseJd() {
+  try {
+    m_jdDisconnectWait = m_zeloCtl.HasControl() ? m_zeloCtl.GetConnectionRegSize() : 0;
+    if (m_jdConnectedCount > 0 && m_zeloCtl.Disconnect()) return 1;
+  } catch (const std::exception& e) {
+    Log(std::string("CZeloBar::CloseJd: ") + e.what());
+  }
+  CloseStepDone(kCloseBitJd);
+  return 0;
+}
+
+int CZeloBar::CloseQv() {
+  // The disconnections still awaited: one per node when the pass never finished.
+  if (m_pV5Ctl && m_qvConnectedCount > 0 && m_pV5Ctl->Manager()) {
+    if (m_qvDisconnectWait <= 0) m_qvDisconnectWait = m_pV5Ctl->NodeCount();
+    if (m_pV5Ctl->Manager()->Disconnect(0)) return 1;
+  }
+  CloseStepDone(kCloseBitQv);
+  return 0;
+}
+
+int CZeloBar::CloseWk() {
+  if (m_pV6Ctl && m_wkConnectedCount > 0 && m_pV6Ctl->Manager()) {
+    if (m_wkDisconnectWait <= 0) m_wkDisconnectWait = m_pV6Ctl->NodeCount();
+    if (m_pV6Ctl->Manager()->Disconnect(0)) return 1;
+  }
+  CloseStepDone(kCloseBitWk);
+  return 0;
+}
+
+int CZeloBar::CloseVoka() {
+  if (m_vokaConnected && m_pVokaCtl) m_pVokaCtl->Disconnect();
+  else CloseStepDone(kCloseBitVoka);
+  return 1;
+}
+
+void CZeloBar::TellFramesCameraGone(const CameraMap& map) {
+  for (const auto& [node, entry] : map)
+    if (auto* frame = dynamic_cast<IBarConnectFrame*>(entry.frame))
+      GuardFrameCall("OnCameraGone", [&, n = node] { frame->OnCameraGone(n); });
+}
+
+void CZeloBar::OnJdGenerationClosed() {
+  TellFramesCameraGone(m_jdCameras);
+  // The lens-control program is told to end with the cameras.
+  if (m_hosts.auxPort) m_hosts.auxPort->Reply("EXIT");
+  CloseStepDone(kCloseBitJd);
+}
+
+void CZeloBar::OnQvGenerationClosed() {
+  TellFramesCameraGone(m_qvCameras);
+  if (m_pV5Ctl && m_pV5Ctl->Manager()) m_pV5Ctl->Manager()->DeleteAllNodes();
+  CloseStepDone(kCloseBitQv);
+}
+
+void CZeloBar::OnWkGenerationClosed() {
+  TellFramesCameraGone(m_wkCameras);
+  if (m_pV6Ctl && m_pV6Ctl->Manager()) m_pV6Ctl->Manager()->DeleteAllNodes();
+  CloseStepDone(kCloseBitWk);
+}
+
+void CZeloBar::CloseStepDone(uint8_t bit) {
+  CloseAcqDevices();
+  m_closeDoneMask = static_cast<uint8_t>(m_closeDoneMask | bit);
+  if (m_closeDoneMask != kCloseAllBits) return;
+  StopLivePoll();
+  if (m_hosts.frame == nullptr) return;  // tried again from here by the next call
+  EnableMainWindow(true);
+  LockCameraControls(true, false);
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  if (m_closingAll) {
+    for (CDevCtlDoc* doc : docs)
+      if (auto* ops = dynamic_cast<IBarConnectDoc*>(doc)) ops->SetActivityCode(0);
+    SetRecordingAlarm(false);
+  }
+  UpdateStateDisplay();
+  m_closingAll = 0;
+  DeleteLayoutBitmaps();
+  if (!IsCameraConnected()) {
+    DestroyCameraGridDlg();
+    m_downloadErrors.clear();
+  }
+  m_hosts.frame->CloseStateMessage();
+  while (m_waitCursorDepth > 0) EndBarWaitCursor();
+  for (SceneParam& scene : m_sceneList) scene.document = nullptr;
+  m_downloadParam.DetachDocuments();
+  ClearConnectStatus();
+  LockCameraListOnly(true);
+  if (!IsJdConnected() && !IsQvConnected() && !IsWkConnected() && !m_vokaConnected &&
+      (m_searchRequest || m_searchAfterConfig)) {
+    m_hosts.frame->ShowStateMessage(LoadString(kCloseStrSearching));
+    if (m_searchAfterConfig) {
+      if (m_window) m_window->setTimer(kTimerSearchStart, static_cast<uint32_t>(std::max(0, Opt().connectDelayMs)));
+    } else {
+      if (m_hosts.startCameraSearch) m_hosts.startCameraSearch();
+      m_searchAfterConfig = 0;
+    }
+  }
+  m_closeDoneMask = 0;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,88 @@
+// Arming every camera and the follow-up of the modes the cameras report.
+#include <gtest/gtest.h>
+
+#include "pelmora/cambar/tests/connect_fakes.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+
+TEST(ZeloBarArm, ResultByGeneration) {
+  struct Row {
+    const char* name;
+    bool voka;
+    bool vokaArms;
+    bool qv;  // the fake V5 controller never completes an arm
+    int result;
+  } rows[] = {{"no camera", false, false, false, 1},
+              {"VOKA Eye arms", true, true, false, 1},
+              {"VOKA Eye refuses", true, false, false, 2},
+              {"QV refuses", false, false, true, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    BarFixture f;
+    if (row.voka) AddConnectDoc(f, kDocTypeVoka, 1, "voka").Answer("ArmAndWait", row.vokaArms ? 1 : 0);
+    if (row.qv) AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+    EXPECT_EQ(f.bar->ArmAll(), row.result);
+    EXPECT_EQ(f.frame.waitDepth, 1);  // left on for the mode follow-up
+  }
+}
+
+struct FollowUp {
+  const char* mode;
+  bool loop;
+  int loopStep;
+  WPARAM step;  // the loop step posted, 0 none
+};
+
+TEST(ZeloBarArm, ModeFollowUpMovesTheLoopOn) {
+  const FollowUp rows[] = {{"VIEW", true, 1, 2}, {"VIEW", false, -1, 2}, {"ARM", true, 2, 3},
+                           {"READY", true, 1, 9}, {"READY", true, 3, 0}};
+  for (const FollowUp& row : rows) {
+    SCOPED_TRACE(std::string(row.mode) + (row.loop ? " loop" : "") + " step " + std::to_string(row.loopStep));
+    BarFixture f;
+    ConnectDoc& a = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+    ConnectDoc& b = AddConnectDoc(f, kDocTypeWk, 2, "wk3");
+    a.SetConnected(true);
+    b.SetConnected(true);
+    f.bar->SetConnectedCounts(0, 0, 2, 0);
+    f.bar->SetConnectionComplete(true);
+    f.bar->SetAutoSequence(row.loop);
+    f.bar->SetLoopState(row.loopStep, 0);
+    std::vector<Posted> seen;
+    f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
+    a.m_strState = row.mode;
+    b.m_strState = "REC";
+    f.bar->OnCameraModeChanged(&a);  // not all cameras there yet
+    PumpFor(5);
+    EXPECT_EQ(CountPosted(seen, App(0xF), row.step), 0u);
+    b.m_strState = row.mode;
+    f.bar->OnCameraModeChanged(&b);
+    PumpFor(5);
+    EXPECT_EQ(f.bar->LastCommonMode(), row.mode);
+    if (row.step != 0) {
+      EXPECT_EQ(CountPosted(seen, App(0xF), row.step), 1u);
+    }
+    EXPECT_EQ(f.bar->LoopInterrupted(), row.step == 9);
+  }
+}
+
+// Outside a finished connection only the common mode is kept.
+TEST(ZeloBarArm, NoFollowUpBeforeTheConnectionIsComplete) {
+  BarFixture f;
+  ConnectDoc& a = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+  a.SetConnected(true);
+  a.m_strState = "VIEW";
+  f.bar->SetConnectedCounts(0, 0, 1, 0);
+  std::vector<Posted> seen;
+  f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
+  f.bar->OnCameraModeChanged(&a);
+  PumpFor(5);
+  EXPECT_EQ(f.bar->LastCommonMode(), "VIEW");
+  EXPECT_EQ(CountPosted(seen, App(0xF), 2), 0u);
+}
+
+}  // namespace
+}  // namespace cambar_test

@@ -1,0 +1,90 @@
+// Closing every camera generation: the close steps complete their bit when there is nothing to
+// disconnect, and the completion runs once, when the last of the four generations reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pelmora/cambar/tests/connect_fakes.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+
+size_t Closes(const FakeMainFrame& frame) {
+  return static_cast<size_t>(std::count(frame.messages.begin(), frame.messages.end(), "<closed>"));
+}
+
+TEST(ZeloBarClose, CompletesOnceWhateverTheOrderOfTheGenerations) {
+  const std::vector<std::vector<uint8_t>> orders = {{4, 2, 1, 8}, {8, 1, 2, 4}, {1, 8, 4, 2}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    BarFixture f;
+    ConnectDoc& doc = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+    f.bar->SetClosingAll(true);
+    f.frame.controlsEnabled = false;
+    f.frame.alarm = true;
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+      f.bar->CloseStepDone(order[i]);
+      EXPECT_EQ(Closes(f.frame), 0u);
+      EXPECT_FALSE(f.frame.controlsEnabled);
+    }
+    // A second report of a generation already closed changes nothing.
+    f.bar->CloseStepDone(order[0]);
+    EXPECT_EQ(Closes(f.frame), 0u);
+    f.bar->CloseStepDone(order.back());
+    EXPECT_EQ(Closes(f.frame), 1u);
+    EXPECT_EQ(f.bar->CloseDoneMask(), 0);
+    EXPECT_TRUE(f.frame.controlsEnabled);
+    EXPECT_TRUE(f.frame.listEnabled);
+    EXPECT_FALSE(f.frame.alarm);  // closing all switches the alarm off
+    EXPECT_EQ(doc.activity, 0);
+  }
+}
+
+// Nothing to disconnect: each close step completes its own bit at once; VOKA Eye answers 1.
+TEST(ZeloBarClose, StepsWithoutConnectedCamerasCompleteTheirBit) {
+  BarFixture f;
+  f.bar->SetConnectedCounts(0, 0, 0, 0);
+  EXPECT_EQ(f.bar->CloseJd(), 0);
+  EXPECT_EQ(f.bar->CloseDoneMask(), 4);
+  EXPECT_EQ(f.bar->CloseQv(), 0);
+  EXPECT_EQ(f.bar->CloseDoneMask(), 6);
+  EXPECT_EQ(f.bar->CloseWk(), 0);
+  EXPECT_EQ(f.bar->CloseDoneMask(), 7);
+  EXPECT_EQ(f.frame.messages.size(), 0u);
+  EXPECT_EQ(f.bar->CloseVoka(), 1);
+  EXPECT_EQ(f.bar->CloseDoneMask(), 0);
+  EXPECT_EQ(Closes(f.frame), 1u);
+}
+
+// With the search after the camera configuration asked for, the close ends with timer 113
+// running; the search itself starts only on its tick.
+TEST(ZeloBarClose, SearchAfterConfigurationStartsTheDelayTimer) {
+  BarFixture f;
+  f.options.connectDelayMs = 20;
+  std::vector<Posted> seen;
+  f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
+  f.bar->SetSearchAfterConfig(true);
+  for (uint8_t bit : {1, 2, 4, 8}) f.bar->CloseStepDone(bit);
+  EXPECT_EQ(f.frame.messages.back(), "search a camera.");
+  EXPECT_TRUE(f.bar->IsSearchRequested());
+  ASSERT_TRUE(PumpUntil([&] { return CountPosted(seen, platform::window::WM_TIMER, kTimerSearchStart) > 0; }));
+  EXPECT_FALSE(f.bar->IsSearchRequested());
+}
+
+// The last WK camera gone: its frame is told, and the WK bit completes.
+TEST(ZeloBarClose, GenerationClosedTellsTheFramesAndCompletesItsBit) {
+  BarFixture f;
+  ConnectDoc& doc = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+  f.bar->OnWkGenerationClosed();
+  EXPECT_EQ(f.bar->CloseDoneMask(), 1);
+  const auto& calls = ConnectFrameOf(f, doc).calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Gone(1)"), calls.end());
+  f.bar->OnJdGenerationClosed();
+  EXPECT_EQ(f.auxPort.lines, std::vector<std::string>{"EXIT"});
+}
+
+}  // namespace
+}  // namespace cambar_test
