@@ -1,0 +1,103 @@
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "addin/wave_acq/AddinIni.h"
+#include "addin/wave_acq/Quillon.h"
+#include "addin/wave_acq/Trace.h"
+#include "ulvolib/Utility/IniFile.h"
+
+namespace quillon {
+
+using namespace addin;
+
+namespace {
+std::string& TestFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+ModuleState& State() {
+  static ModuleState s;
+  return s;
+}
+
+std::string LocateModuleFolder() {
+  if (!TestFolder().empty()) return TestFolder();
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&AIInitProc), &info) == 0 || info.dli_fname == nullptr) return {};
+  const std::string path = info.dli_fname;
+  const std::size_t slash = path.rfind('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (file != std::string(kAppName) + kAddinFileExtension || slash == std::string::npos) return {};
+  return path.substr(0, slash);
+}
+
+void SetModuleFolderForTests(const std::string& folder) { TestFolder() = folder; }
+
+std::string AddinIniPath() { return AddinIniReadPath(State().folder, kAppName); }
+
+int AddinMain(AIWord hostVersion, AIWord* outVersion, AIBindFn* outBind, const AIHostInfo* host) {
+  if (outVersion == nullptr || outBind == nullptr) return 0;
+  if (host != nullptr) State().hostInfo = *host;
+  *outVersion = std::min(hostVersion, kInterfaceVersion);
+  *outBind = &AIBindProc;
+  return 1;
+}
+
+int AIBindProc(AIWord version, AIBindRecord* record) {
+  if (record == nullptr || version != kInterfaceVersion || record->version != kInterfaceVersion) return 0;
+  if (!HostCore::IsUsable(record->hostTable)) return 0;
+  State().core = HostCore(record->hostTable);
+  State().agreedVersion = version;
+  record->infoStep = &AIGetInfoProc;
+  return 1;
+}
+
+int AIGetInfoProc(AIWord version, AIAddinInfo* info) {
+  if (info == nullptr || version != kInterfaceVersion) return 0;
+  info->name = kAddinName;
+  info->exportHFTs = &AIExportHFTsProc;
+  info->importReplaceAndRegister = &AIImportReplaceAndRegisterProc;
+  info->init = &AIInitProc;
+  info->term = &AITermProc;
+  return 1;
+}
+
+int AIExportHFTsProc(AIHFT* outTable) {
+  ModuleState& s = State();
+  if (s.table != nullptr) return 1;
+  s.table = BuildAcqTable(s.core);
+  if (s.table == nullptr) return 0;
+  if (outTable != nullptr) *outTable = s.table;
+  return 1;
+}
+
+int AIImportReplaceAndRegisterProc() { return 1; }
+
+int AIInitProc(int* outKind) {
+  if (outKind != nullptr) *outKind = kKindAcquisition;
+  ModuleState& s = State();
+  const std::string folder = LocateModuleFolder();
+  // Without its own library the add-in finds neither its ini file nor its folder.
+  if (folder.empty()) return 0;
+  s.folder = folder;
+  SetTraceLog(ulvo::RIniFile(AddinIniPath()).GetInt("DEBUG", "TRACE_LOG", 0) != 0);
+  if (s.current == s.defaultManager.get()) s.current = nullptr;
+  s.defaultManager = std::make_unique<DtDevMgr>(folder, kAppName);
+  return 1;
+}
+
+int AITermProc() {
+  ModuleState& s = State();
+  if (s.table != nullptr) {
+    s.core.FreeHft(s.table);
+    s.table = nullptr;
+  }
+  s.current = nullptr;
+  s.defaultManager.reset();
+  return 1;
+}
+
+}  // namespace quillon

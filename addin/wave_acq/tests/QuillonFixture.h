@@ -1,0 +1,166 @@
+#pragma once
+// The add-in's core as the host drives it: a host CORE table of our own, the handshake steps,
+// typed calls of the WACQ entries, a temporary add-in folder with its ini file, and the
+// simulated boards of the shipped board file in stepped time.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "addin/common/AcqTable.h"
+#include "addin/wave_acq/Quillon.h"
+#include "platform/daq/Daq.h"
+
+namespace quillon::test {
+
+namespace qcore {
+using namespace addin;
+inline AIHFT NewHft(int n) {
+  auto* t = static_cast<AIWord*>(std::calloc(static_cast<std::size_t>(n) + 6, sizeof(AIWord)));
+  t[0] = t[n + 1] = static_cast<AIWord>(n);
+  t[n + 2] = kTagCore;
+  t[n + 3] = kKindCore;
+  t[n + 4] = kInterfaceVersion;
+  return t;
+}
+inline int freed = 0;
+inline void FreeHft(AIHFT t) {
+  if (t) ++freed;
+  std::free(t);
+}
+inline AIWord SetProc(AIHFT t, int i, AIWord p) {
+  const int n = HftCount(t);
+  if (i < 1 || i > n) return static_cast<AIWord>(n);
+  return t[i] = p;
+}
+inline AIWord GetProc(AIHFT t, int i) { return HftEntry(t, i); }
+inline int Validate(AIHFT t) {
+  const int n = HftCount(t);
+  for (int i = 1; i <= n; ++i) {
+    if (t[i] == 0) return 0;
+  }
+  return n > 0;
+}
+inline void SetTag(AIHFT t, AIWord v) {
+  if (int n = HftCount(t)) t[n + 2] = v;
+}
+inline void SetKind(AIHFT t, AIWord v) {
+  if (int n = HftCount(t)) t[n + 3] = v;
+}
+inline void SetVersion(AIHFT t, AIWord v) {
+  if (int n = HftCount(t)) t[n + 4] = v;
+}
+inline void* Alloc(std::size_t n) { return std::calloc(n, 1); }
+inline void Free(void* p) { std::free(p); }
+inline int Show(const char*) { return 1; }
+inline AIHFT Table() {
+  static AIHFT t = [] {
+    AIHFT h = NewHft(kHostOpCount);
+    h[1] = ProcWord(&NewHft);
+    h[2] = ProcWord(&FreeHft);
+    h[3] = ProcWord(&SetProc);
+    h[4] = ProcWord(&GetProc);
+    h[5] = ProcWord(&Validate);
+    h[6] = ProcWord(&SetTag);
+    h[7] = ProcWord(&SetKind);
+    h[8] = ProcWord(&SetVersion);
+    h[9] = ProcWord(&Alloc);
+    h[10] = ProcWord(&Free);
+    h[11] = ProcWord(&Show);
+    return h;
+  }();
+  return t;
+}
+}  // namespace qcore
+
+inline std::string SourceBoardFile() {
+  const char* f = std::getenv("QUILLON_TEST_BOARDS");
+  return f != nullptr ? f : "";
+}
+
+inline std::string OutputFolder() {
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  std::string folder = out != nullptr ? out : "test-output/addin_wave_acq";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Runs `turns` turns of the event loop (in stepped time each completes one buffer).
+inline void Turns(int turns) {
+  for (int i = 0; i < turns; ++i) QCoreApplication::processEvents();
+}
+
+class QuillonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("quillon-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    platform::daq::SetBoardFile(SourceBoardFile());
+    platform::daq::SetSteppedTime(true);
+    platform::daq::SetFaults(platform::daq::kFaultNone);
+    SetModuleFolderForTests(folder_.string());
+    addin::AIBindRecord record{addin::kInterfaceVersion, qcore::Table(), nullptr};
+    ASSERT_EQ(AIBindProc(addin::kInterfaceVersion, &record), 1);
+    ASSERT_EQ(AIExportHFTsProc(&table_), 1);
+    table_ = State().table;
+    int kind = 0;
+    ASSERT_EQ(AIInitProc(&kind), 1);
+    ASSERT_EQ(kind, addin::kKindAcquisition);
+  }
+  void TearDown() override {
+    AITermProc();
+    SetModuleFolderForTests({});
+    platform::daq::SetFaults(platform::daq::kFaultNone);
+    platform::daq::SetSteppedTime(false);
+    platform::daq::SetBoardFile({});
+    std::filesystem::remove_all(folder_);
+  }
+
+  template <class Fn>
+  Fn Slot(int i) const {
+    return addin::HftProc<Fn>(table_, i);
+  }
+  int Init() { return Slot<addin::AcqIntFn>(addin::kAcqInitManager)(); }
+  addin::AcqDevice Open(const char* name) { return Slot<addin::AcqOpenDeviceFn>(addin::kAcqOpenDevice)(name); }
+  int Dev(int slot, addin::AcqDevice d) { return Slot<addin::AcqDeviceFn>(slot)(d); }
+  int DevPath(int slot, addin::AcqDevice d, const std::string& p) {
+    return Slot<addin::AcqDevicePathFn>(slot)(d, p.c_str());
+  }
+  void Notify(addin::AcqDevice d, int code) { Slot<addin::AcqNotifyFn>(addin::kAcqNotify)(d, code); }
+  void Cameras(std::initializer_list<addin::CameraTimingEntry> entries) {
+    Slot<addin::AcqResetCameraTableFn>(addin::kAcqResetCameraTable)(static_cast<int>(entries.size()));
+    int i = 0;
+    for (const auto& e : entries) Slot<addin::AcqSetCameraEntryFn>(addin::kAcqSetCameraEntry)(i++, &e);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+  std::string IniPath() const { return (folder_ / "Quillon.ini").string(); }
+
+  std::filesystem::path folder_;
+  addin::AIHFT table_ = nullptr;
+};
+
+inline addin::CameraTimingEntry Camera(std::uint32_t frames, std::uint32_t rate, std::uint16_t mode,
+                                       std::uint32_t pre = 0, std::uint16_t exact = 0) {
+  addin::CameraTimingEntry e;
+  e.recordedFrames = frames;
+  e.frameRate = rate;
+  e.triggerMode = mode;
+  e.preTriggerFrames = pre;
+  e.lastFrame = static_cast<std::int32_t>(frames) - 1;
+  e.exactFrame = exact;
+  return e;
+}
+
+}  // namespace quillon::test
