@@ -246,10 +246,6 @@ TEST_F(V4Fixture, LiveBlocksBecomeTheOneFrameBitmap) {
   EXPECT_EQ(frame->width(), 360);
   EXPECT_EQ(frame->height(), 412);
   EXPECT_EQ(frame->dib().scanLine(0)[2], 250);  // red as the third byte
-  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(doc.SaveBitmapFile(std::string(out) + "/voka-live.bmp", frame));
-  }
 
   // Both mirror flags move the top-left pixel to the bottom-right.
   doc.flipTopBottom = doc.flipLeftRight = 1;

@@ -1,0 +1,182 @@
+// The VOKA Eye document against the camera stand-in through the controller server and the
+// VOKA Eye controller, the test thread playing the user-interface thread: connection and
+// state, a setting written and read back and a refused one, loop play, a save of a frame range
+// into a recorded file the reader opens (sample voka-download.pkv), and live blocks of the
+// camera in VIEW shown as the document's frame (sample voka-live.bmp).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "common/camctl/VokaifManage.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "pelmora/camdocs/voka/V4Doc.h"
+#include "pelmora/camdocs/voka/VokaLiveBlock.h"
+#include "platform/window/MessageTarget.h"
+#include "telgar/tests/TelgarTestEnv.h"
+#include "testpeers/vokacam/VokaCamera.h"
+#include "ulvolib/Utility/MessagePump.h"
+#include "voka_ctrl/tests/VokaifTestKit.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::window;
+using namespace std::chrono_literals;
+
+constexpr auto kVokaStandInWait = 10s;
+
+class VokaQueuePump : public ulvo::MessagePump {
+ public:
+  explicit VokaQueuePump(QueueTarget& target) : target_(target), thread_(std::this_thread::get_id()) {}
+  bool IsPumpThread() const override { return std::this_thread::get_id() == thread_; }
+  void Pump(std::uint32_t) override {
+    dispatchIncomingSends();
+    target_.dispatchPending();
+  }
+
+ private:
+  QueueTarget& target_;
+  std::thread::id thread_;
+};
+
+// The bar's part for one VOKA Eye camera: the controller's events handed to the document.
+struct VokaStandIn : ::testing::Test {
+  VokaStandIn() : owner([this](UINT m, WPARAM w, LPARAM l) { return Handle(m, w, l); }), pump(owner) {
+    previous = ulvo::setMessagePump(&pump);
+    hosts = CurrentV4DocHosts();
+    CurrentV4DocHosts() = {};
+    voka_ctrl::testing::VokaifEnv::Get();
+  }
+  ~VokaStandIn() override {
+    if (ctl && ctl->IsConnected(1)) {
+      ctl->Disconnect();
+      PumpUntil([&] { return !ctl->IsConnected(1); });
+    }
+    ctl.reset();
+    ulvo::setMessagePump(previous);
+    CurrentV4DocHosts() = hosts;
+  }
+  LRESULT Handle(UINT m, WPARAM w, LPARAM l) {
+    const int16_t node = static_cast<int16_t>(w >> 16);
+    switch (m) {
+      case voka_msg::kConnected: doc.OnConnected(static_cast<int>(l)); break;
+      case voka_msg::kModeChanged:
+        if (ctl) ctl->Events()->ApplyModeChange();
+        doc.UpdateCameraState();
+        break;
+      case voka_msg::kCommandEnd:
+        if (ctl) ctl->Complete(node, VokaCommandEndId(l), VokaCommandEndStatus(l));
+        break;
+      case voka_msg::kLiveRedraw:
+        if (l != 0) {
+          std::memcpy(doc.LiveBlock().data(), reinterpret_cast<const uint8_t*>(l), kVokaLiveBlockBytes);
+          liveImages += doc.ShowLiveImage();
+        }
+        break;
+      case voka_msg::kSaveEnd: ++saveEnds; break;
+      default: break;
+    }
+    return 0;
+  }
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + kVokaStandInWait;
+    while (std::chrono::steady_clock::now() < end) {
+      owner.dispatchPending();
+      if (done()) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return done();
+  }
+  void Connect() {
+    ASSERT_TRUE(camera.Start());
+    ctl = std::make_unique<CVokaifManage>(owner.ref());
+    ASSERT_TRUE(ctl->HasServer());
+    doc.m_nNode = 1;
+    doc.BindController(nullptr, ctl.get());
+    ctl->Events()->SetNode(1);
+    ctl->Events()->SetDocument(&doc);
+    ASSERT_TRUE(ctl->SetIpAddress(camera.Address()));
+    ASSERT_TRUE(ctl->Connect("voka", "cam1"));
+    ASSERT_TRUE(PumpUntil([&] { return doc.IsCameraConnected() && doc.IsStateReady(); })) << doc.m_strState;
+  }
+
+  QueueTarget owner;
+  VokaQueuePump pump;
+  ulvo::MessagePump* previous = nullptr;
+  V4DocHosts hosts;
+  vokacam::VokaCamera camera;
+  std::unique_ptr<CVokaifManage> ctl;
+  CV4Doc doc;
+  int liveImages = 0;
+  int saveEnds = 0;
+};
+
+TEST_F(VokaStandIn, ConnectSettingsLoopPlayAndSave) {
+  camera.model().SetMemoryHoldsRecording(true);
+  std::vector<int> icons;
+  CurrentV4DocHosts().setViewArmIcon = [&](int icon) { icons.push_back(icon); };
+  Connect();
+  EXPECT_FALSE(icons.empty());
+  EXPECT_EQ(icons.back(), CV4Doc::kIconViewArmReady);
+  EXPECT_FALSE(doc.IsRecordingEmpty());
+  EXPECT_EQ(doc.GetDepthText(), "10bit");
+
+  // A setting written and read back; one the camera refuses answers 0.
+  EXPECT_EQ(doc.SetRecMessageText("voka test"), 1);
+  EXPECT_EQ(doc.GetRecMessageText(), "voka test");
+  EXPECT_EQ(doc.SetGainText("NO-SUCH-GAIN"), 0);
+  EXPECT_EQ(doc.SetGammaText("ON"), 1);
+
+  // Play is the camera's loop play.
+  EXPECT_EQ(doc.PlayAndWait(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return doc.IsStateLoop(); })) << doc.m_strState;
+  EXPECT_EQ(doc.StopAndWait(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return doc.IsStateReady(); })) << doc.m_strState;
+
+  // A save of a frame range: the range goes to the camera first, then the recorded file.
+  const std::string folder = telgar::testing::TelgarTestEnv::Get().Folder("voka-doc-save");
+  const std::string path = folder + "/voka-download.pkv";
+  fs::remove(path);
+  const FramePos first = doc.GetFirstPos();
+  EXPECT_EQ(doc.SaveFrameRange(path, first, FramePos{0, first.frame + 2}), 1);
+  EXPECT_TRUE(PumpUntil([&] { return saveEnds > 0 && doc.IsStateReady(); }));
+  EXPECT_EQ(doc.GetSaveStartPos().frame, first.frame);
+  EXPECT_EQ(doc.GetSaveEndPos().frame, first.frame + 2);
+  ASSERT_TRUE(fs::exists(path));
+  {
+    jd_pkvd_fc::JdIPKVD reader(path, true);
+    EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::V4);
+  }
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    fs::copy_file(path, std::string(out) + "/voka-download.pkv", fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(VokaStandIn, LiveBlocksInViewBecomeTheFrame) {
+  Connect();
+  EXPECT_EQ(doc.ViewAndWait(), 1);
+  ASSERT_TRUE(PumpUntil([&] { return doc.IsStateView(); })) << doc.m_strState;
+  EXPECT_EQ(doc.SetLive(true), 1);
+  ASSERT_TRUE(PumpUntil([&] { return liveImages > 0; }));
+  platform::gdi::HBITMAP frame = doc.GetFrameBitmap();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->width(), 360);
+  EXPECT_EQ(frame->height(), 412);
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    EXPECT_TRUE(doc.SaveBitmapFile(std::string(out) + "/voka-live.bmp", frame));
+  }
+  EXPECT_EQ(doc.SetLive(false), 1);
+  EXPECT_EQ(doc.StopAndWait(), 1);
+}
+
+}  // namespace
+}  // namespace pelmora
