@@ -79,7 +79,7 @@ TEST_F(Acquisition, HostSequenceGivesTheKnownSignalsAroundTheTrigger) {
   ASSERT_EQ(Dev(kAcqWriteOutputLine, d), 1);
   const std::int64_t triggerScan = daq::DoutChangeScan(kBoard34);
   ASSERT_GT(triggerScan, 500);
-  Turns(1);  // the cameras record
+  Turns(2);  // the cameras record
   const auto t0 = std::chrono::steady_clock::now();
   Notify(d, kAcqEventRecordingEnded);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << "stepped time needs no waiting";
@@ -167,7 +167,7 @@ TEST_F(Acquisition, TriggerBeforeTheRingFillsStartsTheBlockAtItsFirstScan) {
   Cameras({Camera(1000, 2000, 1)});
   ASSERT_EQ(Dev(kAcqPrepare, d), 1);
   ASSERT_EQ(Dev(kAcqWriteOutputLine, d), 1);  // before the first buffer: trigger at scan 0
-  Turns(1);
+  Turns(2);
   Notify(d, kAcqEventRecordingEnded);
   const Block b = ReadBlock(d);
   ASSERT_FALSE(b.bytes.empty());
