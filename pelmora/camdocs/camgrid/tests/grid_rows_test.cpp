@@ -1,0 +1,155 @@
+// The two column sets: their pages and column counts, and the row texts that follow the
+// camera kinds (missing data, QV-3 EST input, rotation, I.I. "CUSTOM", LowLight, AE CYCLE,
+// the VOKA Eye's connection configuration row).
+#include "pelmora/camdocs/camgrid/tests/GridTestEnv.h"
+
+namespace pelmora::grid_test {
+namespace {
+
+TEST_F(GridTest, ColumnSetsDefineTheirPagesAndTabs) {
+  struct Case {
+    bool jd;
+    int controlMode;
+    bool intensifier;
+    int tabs;
+    std::vector<int> columns;  // per page kind 0..8
+  };
+  const Case cases[] = {
+      {false, 1, true, 9, {23, 40, 7, 13, 29, 8, 17, 11, 30}},
+      {true, 1, true, 9, {13, 28, 7, 11, 19, 8, 17, 11, 6}},
+      {true, 1, false, 7, {13, 28, 7, 11, 19, 8, 17, 11, 6}},
+      {true, 0, false, 6, {13, 28, 7, 11, 19, 8, 17, 11, 6}},
+  };
+  for (const Case& c : cases) {
+    CurrentCameraGridHosts().anyRecIntensifier = [&c] { return c.intensifier; };
+    if (c.jd) MakeGrid<CMultiCameraTabListJd>({}, c.controlMode);
+    else MakeGrid<CMultiCameraTabListAll>({}, c.controlMode);
+    EXPECT_EQ(grid->Tabs()->count(), c.tabs) << "jd " << c.jd << " mode " << c.controlMode;
+    for (int kind = 0; kind < kGridPageCount; ++kind)
+      EXPECT_EQ(grid->PageColumns(kind).size(), static_cast<size_t>(c.columns[kind])) << "kind " << kind << " jd " << c.jd;
+  }
+  // The tab order and its captions.
+  EXPECT_EQ(grid->Tabs()->tabText(0).toStdString(), "Camera Configuration Information");
+  EXPECT_EQ(grid->Tabs()->tabText(1).toStdString(), "Camera Environmental Settings");
+  EXPECT_EQ(grid->GetPageOfTab(3), kGridPagePlay3);
+}
+
+TEST_F(GridTest, ConnectionKindChoosesTheAddressColumn) {
+  auto make = [this](int kind) {
+    auto made = std::make_unique<CMultiCameraTabListAll>();
+    made->SetConnectionKind(kind);
+    made->Create(nullptr, 1000);
+    grid = std::move(made);
+    return grid->PageColumns(kGridPageConnect)[3].header;
+  };
+  EXPECT_EQ(make(1), "IP Address");
+  EXPECT_EQ(make(4), "IP Address");
+  EXPECT_EQ(make(2), "FC-AL Node Name / IP Address ");
+}
+
+TEST_F(GridTest, PlayPagesShowStarsWithoutRecordedDataOrInArm) {
+  GridFakeDoc empty(6, "jdr5", "Empty");
+  empty.SetMemoryEmpty(true);
+  empty.Answer("GetCurrentSegmentText", "2");
+  GridFakeDoc arm(1, "qv5 ", "Arming");
+  arm.m_strState = "ARM";
+  arm.Answer("GetCurrentSegmentText", "1");
+  GridFakeDoc ready(1, "qv5 ", "Ready");
+  ready.Answer("GetPlayGainText", "6dB");
+  ready.Answer("GetPlaySceneText", "12");
+  ready.Answer("GetRecGainText", "0dB");
+  MakeGrid({&empty, &arm, &ready});
+  ShowKind(kGridPagePlay3);
+  EXPECT_EQ(Cell(1, "Frame No."), "***");
+  EXPECT_EQ(Cell(1, "Seg"), "2");  // the segment still shows
+  EXPECT_EQ(Cell(1, "Scene No."), "***");
+  EXPECT_EQ(Cell(2, "Seg"), "1");
+  EXPECT_EQ(Cell(2, "Frame Straddling Disp"), "***");
+  EXPECT_EQ(Cell(3, "Scene No."), "12");
+  ShowKind(kGridPagePlay1);
+  EXPECT_EQ(Cell(1, "Gain"), "***");
+  EXPECT_EQ(Cell(2, "Luminance encoding"), "***");
+  EXPECT_EQ(Cell(3, "Gain"), "6dB");
+  ShowKind(kGridPagePlay2);
+  EXPECT_EQ(Cell(1, "Save Status"), "***");
+  EXPECT_EQ(Cell(3, "Play Start"), "0");
+  ShowKind(kGridPageRec);  // the record page shows values whatever the recording
+  EXPECT_EQ(Cell(3, "Gain"), "0dB");
+  EXPECT_EQ(Cell(0, "TYPE"), "Collective");
+}
+
+TEST_F(GridTest, RowTextsFollowTheCameraKinds) {
+  GridFakeDoc jd(6, "jdr5", "Jd");
+  jd.Answer("GetLowLightRateText", "100pps");
+  jd.Answer("GetLowLightSwitchText", "OFF");
+  jd.Answer("GetRecAutoExposureText", "ON CENTER NORMAL 500");
+  jd.rotation = 90;
+  jd.flipTopBottom = 1;
+  GridFakeDoc qv5(1, "qv5 ", "Qv5");
+  qv5.Answer("GetLowLightRateText", "60pps");
+  qv5.Answer("GetLowLightSwitchText", "ON");
+  qv5.Answer("GetRecAutoExposureText", "OFF FULL LOW 250");
+  qv5.Answer("GetEstPolarity1Text", "POSI");
+  qv5.rotation = 90;
+  qv5.flipTopBottom = 1;
+  qv5.flipLeftRight = 1;
+  GridFakeDoc qv3(1, "qv3 ", "Qv3");
+  qv3.Answer("GetLowLightRateText", "30pps");
+  qv3.Answer("GetLowLightSwitchText", "OFF");
+  qv3.Answer("GetEstPolarity1Text", "POSI");
+  GridFakeDoc voka(0, "voka", "Voka");
+  voka.Answer("GetRecAutoExposureText", "ON FULL HIGH 125");
+  MakeGrid({&jd, &qv5, &qv3, &voka});
+  ShowKind(kGridPageRec);
+  EXPECT_EQ(Cell(1, "LowLight"), "100pps");  // JD: the rate itself
+  EXPECT_EQ(Cell(2, "LowLight"), "60pps");
+  EXPECT_EQ(Cell(3, "LowLight"), "OFF");
+  EXPECT_EQ(Cell(1, "AE"), "NORMAL");
+  EXPECT_EQ(Cell(1, "AOI"), "CENTER");
+  EXPECT_EQ(Cell(1, "AE CYCLE"), "500");
+  EXPECT_EQ(Cell(2, "AE"), "OFF");
+  EXPECT_EQ(Cell(2, "AE CYCLE"), "---");  // the full set: JD documents only
+  EXPECT_EQ(Cell(4, "AE CYCLE"), "---");
+  ShowKind(kGridPageCamEnvironment);
+  EXPECT_EQ(Cell(2, "EST1 Input"), "Posi");
+  EXPECT_EQ(Cell(3, "EST1 Input"), "---");
+  ShowKind(kGridPageConnect);
+  EXPECT_EQ(Cell(1, "Rotate Image"), "270 ");  // one mirror flag: 90 shows 270
+  EXPECT_EQ(Cell(2, "Rotate Image"), "90 ");   // both: unchanged
+  ShowKind(kGridPageComps);
+  const std::vector<std::string> vokaRow = {"1", "voka", "Voka", "---", "---", "---", "---", "---", "---",
+                                            "---", "---", "---", "---", "---", "---", "---", "---"};
+  for (size_t c = 0; c < vokaRow.size(); ++c)
+    EXPECT_EQ(grid->Grid()->GetItemText(4, static_cast<int>(c)), vokaRow[c]) << "column " << c;
+  EXPECT_EQ(Cell(2, "IRIG"), "---");  // QV: only "ON" is settled
+
+  // The JD screen shows AE CYCLE for every type but 1 and 5.
+  MakeGrid<CMultiCameraTabListJd>({&jd, &qv5, &qv3, &voka});
+  ShowKind(kGridPageRec);
+  EXPECT_EQ(Cell(1, "AE CYCLE"), "500");
+  EXPECT_EQ(Cell(2, "AE CYCLE"), "---");
+  EXPECT_EQ(Cell(4, "AE CYCLE"), "125");
+  EXPECT_EQ(Cell(3, "LowLight"), "OFF");
+}
+
+TEST_F(GridTest, IntensifierCustomShowsTheEntryBeforeIt) {
+  CurrentCameraGridHosts().anyRecIntensifier = [] { return true; };
+  GridFakeDoc before(6, "jdr5", "Before");
+  before.Answer("GetRecTimeValueText", "CUSTOM");
+  before.lists["40"] = {"100ns", "200ns", "CUSTOM"};
+  before.Answer("GetRecAutoExpText", "CUSTOM");
+  before.lists["41"] = {"CUSTOM", "50%"};
+  GridFakeDoc noCustom(6, "jdr5", "NoCustom");
+  noCustom.Answer("GetRecTimeValueText", "CUSTOM");
+  noCustom.lists["40"] = {"1us", "2us"};
+  noCustom.Answer("GetRecAutoExpText", "70%");
+  MakeGrid({&before, &noCustom});
+  ShowKind(kGridPageRecII);
+  EXPECT_EQ(Cell(1, "I.I.Gate"), "200ns");
+  EXPECT_EQ(Cell(1, "I.I.Gain"), "---");  // "CUSTOM" first: nothing before it
+  EXPECT_EQ(Cell(2, "I.I.Gate"), "1us");
+  EXPECT_EQ(Cell(2, "I.I.Gain"), "70%");
+}
+
+}  // namespace
+}  // namespace pelmora::grid_test
