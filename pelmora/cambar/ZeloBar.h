@@ -765,6 +765,17 @@ class CZeloBar : public MultiCameraBar {
   void GetQvWarningFlags(std::vector<int>& out);
   void GetCommonTimeStamp(std::string& out);
 
+  // --- wave input: G ---
+  // Whether a change of the parameter keeps the document's camera usable for wave input: false
+  // only while wave input is in use and the change concerns it (a JD camera's trigger timing
+  // 2020 or block count 2047 with two or more blocks or a BURST or MULTI recording mode; a QV
+  // camera's multi-block 2034 or recording mode 2038 with a BURST or MULTI mode).
+  bool CheckWaveInputParam(CDevCtlDoc* doc, int paramId);
+  // The warning for a refused parameter: its name (string 913 for the block counts 2047 and
+  // 2034, 914 for 2020 and 2038) followed by string 916; 0, text untouched, for other ids.
+  static int GetWaveInputWarningText(int paramId, std::string& text);
+  // --- end of wave input: G ---
+
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
   static ICameraChildFrame* FindFrame(const CameraMap& map, int node);
