@@ -13,6 +13,7 @@
 #include "pelmora/camdocs/voka/V4Documents.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
+#include "pelmora/options/RegisterOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterCameraBar();
   pelmora::RegisterCameraListBar();
   pelmora::RegisterCameraSelection();
+  pelmora::RegisterOptionSheets();
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();
   pelmora::RegisterParamListBars();

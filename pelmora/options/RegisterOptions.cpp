@@ -1,0 +1,96 @@
+#include "pelmora/options/RegisterOptions.h"
+
+#include <memory>
+
+#include "pelmora/appcmds/ApplicationCommands.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/options/OptionsCommand.h"
+#include "pelmora/options/ZeloBarOptionCameras.h"
+#include "pelmora/shell/ComponentVersions.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+
+namespace {
+
+// The run-time copy of CONNECT_PARAM_SET that the connection indicators show; it starts off and
+// follows the camera-connection sheet's connection page.
+int& WorkingConnectSwitch() {
+  static int working = 0;
+  return working;
+}
+
+OptionSheetEnv EnvironmentOf(CQuorvelApp& app, CMainFrame& frame, std::unique_ptr<IOptionCameraBar>& bar) {
+  OptionSheetEnv env;
+  const AppOptions& o = app.options;
+  env.jdGuiCompat = o.jdGuiCompat;
+  env.tumblevoxEnable = o.tumbleVox.enable != 0;
+  env.debugSwitch = o.debug.debug != 0;
+  env.boardPresent = o.boardAvailable;
+  env.gpuAvailable = app.gpuConversion != 0;
+  if (auto* versions = dynamic_cast<ComponentVersions*>(shellServices().versions.get())) {
+    env.develixNewEnough = versions->develixNewEnough;
+    env.serverNewEnough = versions->serverNewEnough;
+  }
+  env.workingConnectSwitch = &WorkingConnectSwitch();
+  env.currentSaveFolder = o.option.rootFolder.empty() ? o.dataFolder : o.option.rootFolder;
+  env.autoSeqFile = o.autoSeqFile;
+  if (auto* zeloBar = dynamic_cast<CZeloBar*>(frame.ZeloBar())) {
+    bar = std::make_unique<CZeloBarOptionCameras>(*zeloBar);
+    env.bar = bar.get();
+  }
+  return env;
+}
+
+OptionsCommandHooks HooksOf(CQuorvelApp& app) {
+  OptionsCommandHooks hooks;
+  hooks.loadAutoConvParam = [&app] {
+    const auto& loader = shellServices().autoConvParam;
+    return loader && loader->Load(app.options);
+  };
+  return hooks;
+}
+
+void ShowOptionsSheet(CMainFrame& frame, int page) {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  if (!app) return;
+  std::unique_ptr<IOptionCameraBar> bar;
+  COptionsCommand command(app->options, EnvironmentOf(*app, frame, bar), HooksOf(*app), &frame);
+  command.ShowOptions(page);
+  app->ApplyOptions();
+}
+
+void ShowConnectSettings(CMainFrame& frame, const std::string& caption) {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  if (!app) return;
+  std::unique_ptr<IOptionCameraBar> bar;
+  COptionsCommand command(app->options, EnvironmentOf(*app, frame, bar), {}, &frame);
+  command.ShowCameraConnectSettings(caption);
+}
+
+}  // namespace
+
+void RegisterOptionSheets() {
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    if (CDocManager* manager = CDocManager::Get()) AttachOptionSheetsToMainFrame(*manager, frame);
+  };
+}
+
+void AttachOptionSheetsToMainFrame(CDocManager& manager, CMainFrame& frame) {
+  if (auto* commands = dynamic_cast<CApplicationCommands*>(manager.ApplicationCommands())) {
+    commands->openOptionsSheet = [&frame](int page) { ShowOptionsSheet(frame, page); };
+    commands->cameraConnectSettings = [&frame](const std::string& caption) { ShowConnectSettings(frame, caption); };
+  }
+  if (auto* frameCommands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands())) {
+    frameCommands->openOptionsSheet = [&frame](int page) { ShowOptionsSheet(frame, page); };
+  }
+}
+
+}  // namespace pelmora
