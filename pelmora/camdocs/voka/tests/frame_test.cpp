@@ -1,0 +1,225 @@
+// The VOKA Eye child frame offscreen on a document with a scripted controller: the commands it
+// keeps greyed, loop playback as the normal playback, the Black Balance and SensorGain controls
+// by camera state, a download byte count past 32 bits, the custom shutter's refusal and its
+// restore on Cancel, and a screenshot of the frame showing a live image (voka-frame.png).
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "pelmora/camdocs/voka/V4ChildFrame.h"
+#include "pelmora/camdocs/voka/V4Doc.h"
+#include "pelmora/camdocs/voka/V4View.h"
+#include "pelmora/camdocs/voka/VokaLiveBlock.h"
+#include "pelmora/camdocs/voka/tests/ScriptedVokaCtl.h"
+#include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+
+namespace pelmora {
+namespace {
+
+using voka_test::ScriptedVokaCtl;
+
+class RecordingV4Frame : public CV4ChildFrame {
+ public:
+  void OnPlayback() override { ++playbacks; }
+  int playbacks = 0;
+};
+
+// A JD-series document as the collective custom shutter meets it.
+class JdShutterDoc : public testing::FrameTestDoc {
+ public:
+  JdShutterDoc() { m_nDocType = 6; m_nNode = 7; }
+  std::string GetRecShutterText() override { return "1/2000"; }
+  std::string GetRecCustomShutterText() override { return "3us"; }
+  int SetCustomShutterText(const std::string& text) override {
+    calls.push_back("SetCustomShutterText " + text);
+    return 1;
+  }
+  int SetShutterText(const std::string& text) override {
+    calls.push_back("SetShutterText " + text);
+    return 1;
+  }
+};
+
+class PostRecorder : public ICameraChildFrame {
+ public:
+  std::vector<std::pair<platform::window::WPARAM, platform::window::LPARAM>> posts;
+  bool PostFrameMessage(platform::window::UINT, platform::window::WPARAM w, platform::window::LPARAM l) override {
+    posts.emplace_back(w, l);
+    return true;
+  }
+  int AddWarning(int, int, const std::string&) override { return 0; }
+  void SetContDownloadDlg(void*) override {}
+  void SaveStarted(int, const std::string&) override {}
+  void Saving(int, const std::string&) override {}
+  void SaveEnd(int) override {}
+  void FcStart(int, const std::string&) override {}
+  void FcIng(int, const std::string&) override {}
+  void SetLiveBitmap(int, intptr_t, uint32_t) override {}
+  void VokaSaveProgress(int64_t, int64_t) override {}
+  void VokaSaveEnd() override {}
+  void StopDownload() override {}
+  void RefreshCamera(int) override {}
+  void Activate() override {}
+  void Redraw() override {}
+  void SetNotReadyAfterRecording(bool) override {}
+};
+
+struct V4FrameWorld : ::testing::Test {
+  V4FrameWorld() {
+    manager.SetOptions(&options);
+    manager.MakeCurrent();
+    CurrentDevFrameHosts() = DevFrameHosts{&bar, &main, DevFrameParamBars{nullptr, nullptr, nullptr}};
+    docHosts = CurrentV4DocHosts();
+    frameHosts = CurrentV4FrameHosts();
+    CurrentV4DocHosts() = {};
+    CurrentV4FrameHosts() = {};
+    ctl.values = {{3501, "0"}, {3998, "0 99"}, {3001, "0 0"}, {2026, "CUSTOM"}, {2033, "12500 1000000000 0"}};
+    doc.m_nNode = 1;
+    doc.SetController(&ctl);
+    doc.SetStateText("READY");
+    view = new CV4View();
+    doc.AddView(view);
+    frame = std::make_unique<RecordingV4Frame>();
+    frame->SetActiveView(view);
+    frame->setWidget(view->GetWidget());
+    frame->RegisterParamHandlers();
+    CurrentV4FrameHosts().enableBlackBalance = [this](bool on) { blackBalance = on; };
+    CurrentV4FrameHosts().enableSensorGain = [this](bool on) { sensorGain = on; };
+  }
+  ~V4FrameWorld() override {
+    doc.RemoveView(view);
+    frame.reset();
+    CurrentDevFrameHosts() = DevFrameHosts{};
+    CurrentV4DocHosts() = docHosts;
+    CurrentV4FrameHosts() = frameHosts;
+  }
+  bool Enabled(int id) {
+    CCmdUI ui(id);
+    frame->OnCmdMsg(id, &ui);
+    return ui.IsEnabled();
+  }
+
+  AppOptions options;
+  CDocManager manager;
+  testing::RecordingFrameBar bar;
+  testing::RecordingFrameMain main;
+  V4DocHosts docHosts;
+  V4FrameHosts frameHosts;
+  ScriptedVokaCtl ctl;
+  CV4Doc doc;
+  CV4View* view = nullptr;  // the frame's (its widget)
+  std::unique_ptr<RecordingV4Frame> frame;
+  bool blackBalance = false, sensorGain = false;
+};
+
+TEST_F(V4FrameWorld, CommandsOfOtherCamerasStayGreyedAndLoopPlaybackPlays) {
+  for (const int id : CV4ChildFrame::kAlwaysDisabled) EXPECT_FALSE(Enabled(id)) << id;
+  frame->OnCmdMsg(CV4ChildFrame::kCmdLoopPlayback, nullptr);
+  EXPECT_EQ(frame->playbacks, 1);
+}
+
+TEST_F(V4FrameWorld, BlackBalanceAndSensorGainFollowTheCameraState) {
+  struct Row {
+    const char* state;
+    bool blackBalance, sensorGain;
+  };
+  for (const Row& r : {Row{"READY", true, false}, Row{"VIEW", true, true}, Row{"ARM", false, false}}) {
+    doc.SetStateText(r.state);
+    EXPECT_EQ(Enabled(CV4ChildFrame::kCmdBlackBalance), r.blackBalance) << r.state;
+    EXPECT_EQ(Enabled(CV4ChildFrame::kCmdSensorGain), r.sensorGain) << r.state;
+    blackBalance = sensorGain = !r.blackBalance;
+    frame->OnFrameActivate(true);
+    EXPECT_EQ(blackBalance, r.blackBalance) << r.state;
+    EXPECT_EQ(sensorGain, r.sensorGain) << r.state;
+  }
+  // The bar's lock greys both.
+  CurrentV4FrameHosts().controlsLocked = [] { return true; };
+  doc.SetStateText("VIEW");
+  EXPECT_FALSE(Enabled(CV4ChildFrame::kCmdBlackBalance));
+  EXPECT_FALSE(Enabled(CV4ChildFrame::kCmdSensorGain));
+}
+
+TEST_F(V4FrameWorld, DownloadByteCountGoesPastThirtyTwoBits) {
+  frame->VokaSaveProgress(0, 6000000000LL);
+  EXPECT_EQ(frame->m_strSaveSize, "6000000000");
+  EXPECT_EQ(frame->DownloadedBytes(), 0u);
+  frame->VokaSaveProgress(1 << 16, 4294967295LL);
+  frame->VokaSaveProgress(1 << 16, 2);
+  EXPECT_EQ(frame->DownloadedBytes(), 4294967297ull);
+  EXPECT_EQ(frame->m_strSaveProgress, "4294967297");
+  // A new save counts from 0 again; an abort asked for stops the camera at the next report.
+  frame->VokaSaveProgress(0, 10);
+  doc.RequestSaveAbort();
+  frame->VokaSaveProgress(1 << 16, 5);
+  EXPECT_EQ(frame->DownloadedBytes(), 5u);
+  EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"});
+}
+
+TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
+  JdShutterDoc jd;
+  PostRecorder jdFrame, vokaFrame;
+  std::vector<std::string> messages;
+  int dialogs = 0;
+  V4FrameHosts& hosts = CurrentV4FrameHosts();
+  hosts.connectedCameras = [&] { return std::vector<CDevCtlDoc*>{&doc, &jd}; };
+  hosts.runCustomShutter = [&](std::vector<CDevCtlDoc*>& docs) {
+    ++dialogs;
+    EXPECT_EQ(docs.size(), 2u);
+    ctl.sets.clear();
+    return false;  // Cancel
+  };
+  hosts.frameOf = [&](CDevCtlDoc& d) -> ICameraChildFrame* { return &d == &jd ? &jdFrame : &vokaFrame; };
+  hosts.message = [&](const std::string& text) { messages.push_back(text); };
+
+  EXPECT_FALSE(frame->OnCustomShutter(true));
+  EXPECT_EQ(dialogs, 1);
+  // The custom value first, then the shutter: the VOKA Eye's own texts, and the JD camera's.
+  EXPECT_EQ(ctl.sets, (std::vector<std::pair<int, std::string>>{{2033, "12500"}, {2026, "CUSTOM"}}));
+  EXPECT_EQ(jd.calls, (std::vector<std::string>{"IsCameraConnected", "SetCustomShutterText 3us",
+                                               "SetShutterText 1/2000"}));
+  ASSERT_EQ(jdFrame.posts.size(), 1u);
+  EXPECT_EQ(jdFrame.posts[0].second, 2019);
+  ASSERT_EQ(vokaFrame.posts.size(), 1u);
+  EXPECT_EQ(vokaFrame.posts[0].second, 2026);
+  EXPECT_TRUE(messages.empty());
+
+  // Without a custom-shutter text holding a number before "us" (a camera that is not
+  // connected reads none) the command is refused before the dialog.
+  ctl.connected = false;
+  EXPECT_FALSE(frame->OnCustomShutter(false));
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("cannot use a custom-shutter."), std::string::npos);
+}
+
+TEST_F(V4FrameWorld, ScreenshotWithALiveImage) {
+  std::vector<uint8_t>& block = doc.LiveBlock();
+  block.assign(kVokaLiveBlockBytes, 0);
+  block[24] = 360 & 0xFF;
+  block[25] = 360 >> 8;
+  block[26] = 412 & 0xFF;
+  block[27] = 412 >> 8;
+  for (size_t y = 0; y < 412; ++y)
+    for (size_t x = 0; x < 360; ++x) {
+      uint8_t* p = block.data() + 96 + (y * 360 + x) * 3;
+      p[0] = static_cast<uint8_t>(x * 255 / 359);
+      p[1] = static_cast<uint8_t>(y * 255 / 411);
+      p[2] = static_cast<uint8_t>(255 - x * 255 / 359);
+    }
+  ASSERT_EQ(doc.ShowLiveImage(), 1);
+  doc.UpdateAllViews(nullptr);
+  frame->resize(400, 460);
+  frame->show();
+  const QImage shot = frame->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(out) + "/voka-frame.png")));
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
