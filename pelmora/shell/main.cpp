@@ -11,12 +11,14 @@
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/camdocs/voka/V4Documents.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
+#include "pelmora/setdlg/ParameterSetFactory.h"
 #include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/ParamList.h"
@@ -38,11 +40,13 @@ int main(int argc, char* argv[]) {
   // The QV kinds: the view and the DA-8, DE-5 and QV-2 kinds complete the templates first.
   pelmora::FillQvTemplateKinds();
   pelmora::RegisterZeloV5Documents(documents);
+  pelmora::RegisterWK1Documents(documents);
   pelmora::InstallWaveLinkServices();
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();
   pelmora::RegisterCameraListBar();
+  pelmora::RegisterJdDetailDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   // Every rendered frame of every document kind passes through the exposure views.
