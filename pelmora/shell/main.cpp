@@ -11,7 +11,6 @@
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/camdocs/voka/V4Documents.h"
-#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
@@ -40,7 +39,6 @@ int main(int argc, char* argv[]) {
   // The QV kinds: the view and the DA-8, DE-5 and QV-2 kinds complete the templates first.
   pelmora::FillQvTemplateKinds();
   pelmora::RegisterZeloV5Documents(documents);
-  pelmora::RegisterWK1Documents(documents);
   pelmora::InstallWaveLinkServices();
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
