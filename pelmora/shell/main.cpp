@@ -4,6 +4,7 @@
 
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/autoseq/AutoSeqService.h"
 #include "pelmora/camdocs/camsel/OpenCamera.h"
 #include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
@@ -11,6 +12,7 @@
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/camdocs/voka/V4Documents.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
@@ -39,10 +41,12 @@ int main(int argc, char* argv[]) {
   // The QV kinds: the view and the DA-8, DE-5 and QV-2 kinds complete the templates first.
   pelmora::FillQvTemplateKinds();
   pelmora::RegisterZeloV5Documents(documents);
+  pelmora::RegisterWK1Documents(documents);
   pelmora::InstallWaveLinkServices();
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();
+  pelmora::RegisterAutoSequence();
   pelmora::RegisterCameraListBar();
   pelmora::RegisterJdDetailDialogs();
   pelmora::RegisterCameraSelection();

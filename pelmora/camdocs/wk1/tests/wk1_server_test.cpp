@@ -1,0 +1,231 @@
+// A WK-1 end to end: the document opened through template 5 is registered with the control bar,
+// which binds the real V6 controller; ZeloV6.so from the build drives the V6 camera stand-in on
+// loopback. The document reads and writes its sensor gain and network settings, offers its
+// lists, records, downloads a recording the recorded-file reader opens (kept as
+// wk1-download.pkv), and its frame tells the bar of a new download frame with the segment and
+// node.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV6Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/devdoc/testing/PumpUntil.h"
+#include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+#include "pelmora/docview/DocManager.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/Recording.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace wk1_test {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kWk1ServerKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr int kWk1ServerWaitMs = 20000;
+constexpr uint32_t kWk1CommandTimeoutMs = 5000;
+constexpr uint32_t kWk1SaveTimeoutMs = 60000;
+constexpr uint32_t kWk1FindWaitMs = 200;
+// Attention flags of the camera: mode changed, recording started and ended, blocks changed.
+constexpr uint64_t kWk1RecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
+
+bool Wk1PumpUntil(const std::function<bool()>& done, int limitMs = kWk1ServerWaitMs) {
+  return pelmora::testing::PumpSendsUntil(done, limitMs);
+}
+
+class Wk1OnV6Camera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options options;
+    options.deviceType = "wk1 ";
+    options.ttdbFolder = TVX_TTDB_DIR;
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    camera->tt.relay = [this](const std::string& name, char type, const std::vector<std::string>& params,
+                              std::vector<std::string>&) {
+      if (type != 'S' && type != 'X') return false;
+      std::string line = name;
+      for (const std::string& p : params) line += " " + p;
+      std::lock_guard guard(setsLock);
+      sets.push_back(line);
+      return false;
+    };
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    CamCtlTestEnv::SetDword(kWk1ServerKey, "FindUDPPort", camera->SearchPort());
+    CamCtlTestEnv::SetDword(kWk1ServerKey, "FindWait", kWk1FindWaitMs);
+
+    pelmora::ZeloBarControllers controllers;
+    controllers.v6 = [this] {
+      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
+      ctl = real.get();
+      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
+    };
+    bar = std::make_unique<pelmora::CZeloBar>(pelmora::ZeloBarHosts{}, std::move(controllers));
+    ASSERT_EQ(bar->Create(), 0);
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(kWk1CommandTimeoutMs);
+    bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
+      if (m == pelmora::CWK1ChildFrame::kMsgV6DownloadFrame) barNotices.push_back({w, l});
+    };
+
+    // The document comes from template 5 with its frame and view.
+    manager.RegisterStandardTemplates();
+    ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
+    wk1 = manager.GetTemplate(pelmora::kTmplWK1);
+    ASSERT_NE(wk1, nullptr);
+    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
+    ASSERT_NE(doc, nullptr);
+    doc->m_nNode = 1;
+    doc->m_tableEntry.devType = "wk1 ";
+    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+    ASSERT_EQ(doc->m_pCamCtl, ctl);
+
+    std::vector<pelmora::CZeloV6Device> records;
+    ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
+    ctl->V6Manager().ConnectDevices(records);
+    ASSERT_TRUE(Wk1PumpUntil([this] { return doc->IsCameraConnected(); }));
+    ASSERT_TRUE(Wk1PumpUntil([this] {
+      doc->RefreshCameraState();
+      return doc->IsStateReady();
+    })) << doc->m_strState;
+    Wk1PumpUntil([] { return false; }, 300);
+    ClearSets();
+  }
+  void TearDown() override {
+    pelmora::CWK1ChildFrame::BarPosterHook() = nullptr;
+    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
+    if (bar && doc) bar->UnregisterCameraDoc(doc);
+    if (ctl) ctl->Manager()->Disconnect(0);
+    Wk1PumpUntil([] { return false; }, 50);
+    if (wk1 && doc) wk1->CloseDocument(doc);
+    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
+    bar.reset();
+    camera.reset();
+  }
+  std::vector<std::string> SetsOf(const std::string& name) {
+    std::lock_guard guard(setsLock);
+    std::vector<std::string> out;
+    for (const std::string& line : sets)
+      if (line.rfind(name + " ", 0) == 0 || line == name) out.push_back(line);
+    return out;
+  }
+  void ClearSets() {
+    std::lock_guard guard(setsLock);
+    sets.clear();
+  }
+
+  struct Notice {
+    platform::window::WPARAM wParam;
+    platform::window::LPARAM lParam;
+  };
+  std::unique_ptr<v6cam::V6Camera> camera;
+  std::unique_ptr<pelmora::CZeloBar> bar;
+  pelmora::CZeloV6Ctl* ctl = nullptr;
+  pelmora::CDocManager manager;
+  pelmora::CDocTemplate* wk1 = nullptr;
+  pelmora::CWK1Doc* doc = nullptr;
+  std::mutex setsLock;
+  std::vector<std::string> sets;
+  std::vector<Notice> barNotices;
+  pelmora::testing::RecordingFrameMain devMain;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(Wk1OnV6Camera, SensorGainNetworkSettingsAndLists) {
+  EXPECT_EQ(doc->GetDocType(), 5);
+  // The sensor gain: a change goes out and reads back, an equal value sends nothing.
+  ASSERT_EQ(doc->SetRecSensorGain("2"), 1);
+  EXPECT_EQ(doc->GetRecSensorGainCode(), "2");
+  EXPECT_EQ(SetsOf("R_SENSORGAIN"), (std::vector<std::string>{"R_SENSORGAIN 2"}));
+  EXPECT_EQ(doc->SetRecSensorGain("2"), 1);
+  EXPECT_EQ(SetsOf("R_SENSORGAIN").size(), 1u);
+
+  // The network settings: three fields read, two or four refused.
+  camera->tt.SetValue("G_ETHCFG", {"00:11:22:33:44:55 192.168.0.10/255.255.255.0 192.168.0.1"});
+  pelmora::WK1NetworkSettings settings;
+  ASSERT_TRUE(doc->GetNetworkSettings(settings));
+  EXPECT_EQ(settings.texts, (std::array<std::string, 4>{"00:11:22:33:44:55", "192.168.0.10", "255.255.255.0",
+                                                        "192.168.0.1"}));
+  for (const char* text : {"00:11:22:33:44:55 192.168.0.10/255.255.255.0",
+                           "00:11:22:33:44:55 192.168.0.10/255.255.255.0 192.168.0.1 x"}) {
+    camera->tt.SetValue("G_ETHCFG", {text});
+    pelmora::WK1NetworkSettings none;
+    EXPECT_FALSE(doc->GetNetworkSettings(none)) << text;
+  }
+  settings.texts[2].clear();
+  EXPECT_EQ(doc->SetNetworkSettings(settings), 0);
+  EXPECT_TRUE(SetsOf("G_ETHCFG").empty());
+
+  // Fourteen recording methods with DUAL last, six dynamic-range choices.
+  std::vector<std::string> modes;
+  ASSERT_EQ(doc->GetRecModeChoices(modes), 1);
+  ASSERT_EQ(modes.size(), 14u);
+  EXPECT_EQ(modes.back(), "DUAL");
+  ASSERT_EQ(doc->SetParamText(2053, "OFF"), 1);  // R_DRES
+  std::vector<std::string> dres;
+  ASSERT_EQ(doc->GetDynamicRangeChoices(dres), 1);
+  EXPECT_EQ(dres, (std::vector<std::string>{"OFF", "LOW", "MID", "HIGH", "MORE", "CUSTOM"}));
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(Wk1OnV6Camera, RecordsDownloadsAndTellsTheBarOfTheDownloadFrame) {
+  ASSERT_EQ(doc->ViewAndWait(), 1) << ::testing::PrintToString(SetsOf("L_MODE")) << " " << camera->tt.Value("L_MODE") << " " << doc->GetParamText(1502);
+  ASSERT_EQ(doc->ArmAndWait(), 1);
+  ASSERT_EQ(doc->RecAndWait(), 1);
+  ASSERT_NE(camera->tt.Recording(), nullptr);
+  camera->tt.RaiseHeadAttention(1, kWk1RecordingAttention);
+  ASSERT_TRUE(Wk1PumpUntil([this] { return !doc->IsMemoryEmpty(); }));
+  ASSERT_TRUE(doc->WaitUntilReady());
+
+  const std::string folder = CamCtlTestEnv::Get().Folder("camdocs-wk1");
+  const std::string path = folder + "/wk1-download.pkv";
+  const uint64_t recorded = camera->tt.Recording()->size();
+  ctl->SetCommandTimeout(kWk1SaveTimeoutMs);
+  ASSERT_EQ(doc->SaveAndWait(path, 0), 1);
+  ASSERT_TRUE(Wk1PumpUntil([&] {
+    std::error_code ignored;
+    return std::filesystem::file_size(path, ignored) == recorded;
+  }));
+  jd_pkvd_fc::JdIPKVD reader(path, true);
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::Wk);
+  const uint8_t* first = reader.ReadFrame(0, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first[100], v6cam::RecordedByte(0, 100));
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    std::filesystem::copy_file(path, std::string(out) + "/wk1-download.pkv",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // The frame's hook of the download frame reaches the bar's window with segment and node.
+  auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
+  ASSERT_NE(frame, nullptr);
+  pelmora::CWK1ChildFrame::BarPosterHook() = [this](platform::window::UINT m, platform::window::WPARAM w,
+                                                    platform::window::LPARAM l) {
+    return bar->Window().post(m, w, l);
+  };
+  pelmora::CurrentDevFrameHosts().main = &devMain;
+  doc->SetSetUpComplete(true);
+  const int segment = doc->GetCurrentSegment();
+  frame->RegisterParamHandlers();
+  frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1538);
+  ASSERT_TRUE(Wk1PumpUntil([this] { return !barNotices.empty(); }));
+  EXPECT_EQ(barNotices[0].wParam, (static_cast<platform::window::WPARAM>(segment) << 16) | 1u);
+  EXPECT_EQ(barNotices[0].lParam, 6);
+}
+
+}  // namespace
+}  // namespace wk1_test
