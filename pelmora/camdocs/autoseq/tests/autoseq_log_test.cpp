@@ -148,3 +148,34 @@ TEST_F(AutoSeqLogTest, SampleRunLog) {
 
 }  // namespace
 }  // namespace pelmora
+
+#include "pelmora/camdocs/autoseq/AutoSeqService.h"
+#include "pelmora/settings/ConnectParam.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+namespace {
+
+TEST(AutoSeqService, ApplicationOpensTheLogWritesItsCameraListAndClosesIt) {
+  const std::string root = AutoSeqTempFolder();
+  RegisterAutoSequence();
+  const std::shared_ptr<IAutoSequence> seq = shellServices().autoSequence;
+  ASSERT_NE(seq, nullptr);
+  CAutoConnectParam list;
+  CConnectParam camera;
+  camera.SetItem(0, "Cam A");
+  camera.SetItem(3, "jdr5");
+  list.entries.push_back(camera);
+  ASSERT_TRUE(seq->OpenLog(root));
+  seq->WriteCameraList(list);
+  AutoSeqLogLine("a line before the main frame exists");
+  seq->CloseLog();
+  const std::string text = ReadAll(ProgramAutoSeqLog().Path());
+  EXPECT_NE(text.find("[camera1]\n Name:Cam A\n IP Address:\n ID:\n Device Type:jdr5\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("a line before the main frame exists\n"), std::string::npos);
+  shellServices().autoSequence.reset();
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,60 @@
+#include "pelmora/camdocs/autoseq/AutoSeqService.h"
+
+#include <memory>
+#include <vector>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/settings/ConnectParam.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MainFrameAccess.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+
+namespace {
+
+AutoSeqLogHooks ProgramAutoSeqHooks() {
+  AutoSeqLogHooks hooks;
+  hooks.mainFrameExists = [] { return GetMainFrame() != nullptr; };
+  hooks.barAutoSequence = [] {
+    CMainFrame* frame = GetMainFrame();
+    auto* bar = frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
+    return bar != nullptr && bar->IsAutoSequence();
+  };
+  return hooks;
+}
+
+class AutoSeqService : public IAutoSequence {
+ public:
+  bool OpenLog(const std::string& saveFolder) override { return ProgramAutoSeqLog().Open(saveFolder) == 1; }
+  void WriteCameraList(const CAutoConnectParam& list) override {
+    std::vector<std::vector<std::string>> cameras;
+    for (const CConnectParam& entry : list.entries) {
+      std::vector<std::string> items;
+      for (int i = 0; i < CConnectParam::kItemCount; ++i) {
+        const char* item = entry.GetItem(i);
+        items.emplace_back(item ? item : "");
+      }
+      cameras.push_back(std::move(items));
+    }
+    ProgramAutoSeqLog().WriteHeader(cameras);
+  }
+  // The control bar connects the cameras of the sequence itself.
+  void ConnectCameras(const CAutoConnectParam&) override {}
+  void CloseLog() override { ProgramAutoSeqLog().Close(); }
+};
+
+}  // namespace
+
+AutoSeqLog& ProgramAutoSeqLog() {
+  static AutoSeqLog log(ProgramAutoSeqHooks());
+  return log;
+}
+
+void AutoSeqLogLine(const std::string& line) { ProgramAutoSeqLog().WriteLine(line, true); }
+
+void RegisterAutoSequence() {
+  if (!shellServices().autoSequence) shellServices().autoSequence = std::make_shared<AutoSeqService>();
+}
+
+}  // namespace pelmora
