@@ -129,7 +129,7 @@ std::string CCustomTriggerDlg::FormatFrameTime(int32_t frames) const {
   return FormatTimeOffset(m_frameRate, frames, m_fineTime ? kCustomTrigLayoutFine : kCustomTrigLayoutPlain);
 }
 
-void CCustomTriggerDlg::Show(int32_t p) {
+void CCustomTriggerDlg::Show(int32_t p, bool remember) {
   SetControlText(this, kIdBeginFrame, FormatText("%+ld", static_cast<long>(-static_cast<int64_t>(p))));
   SetControlText(this, kIdEndFrame, FormatText("%+ld", static_cast<long>(static_cast<int64_t>(m_afterRange) - p)));
   SetControlText(this, kIdBeginTime, FormatFrameTime(-p));
@@ -137,7 +137,7 @@ void CCustomTriggerDlg::Show(int32_t p) {
   // The selection runs from 0 to the after-range; a one-frame recording has no span to divide.
   const double percent = m_afterRange != 0 ? static_cast<double>(p) / m_afterRange * 100.0 : 0.0;
   SetControlText(this, kIdPercent, FormatText("%+3.6lf", percent));
-  m_position = p;
+  if (remember) m_position = p;
   m_slider->blockSignals(true);
   m_slider->setValue(std::clamp(p, m_slider->minimum(), m_slider->maximum()));
   m_slider->blockSignals(false);
@@ -172,7 +172,9 @@ void CV4CustomTrgDlg::NotifyTriggerChanged() { SendParamChanged(m_doc, kParamTri
 
 void CCustomTriggerDlg::HandleScroll(int code, int position) {
   if (m_busy) return;
-  if (code == 4 || code == kCustomTrigScrollTrack) Show(position);
+  // A drag shows where the thumb is; the camera gets the position when the scroll ends, so
+  // the position held stays the one the camera has until then.
+  if (code == 4 || code == kCustomTrigScrollTrack) Show(position, false);
   if (code == kCustomTrigScrollEnd) SetPosition(position);
 }
 

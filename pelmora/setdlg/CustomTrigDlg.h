@@ -50,8 +50,9 @@ class CCustomTriggerDlg : public CBaseDialog {
   virtual void InitRange();
   virtual void NotifyTriggerChanged();
 
-  // Shows p everywhere without sending.
-  void Show(int32_t p);
+  // Shows p everywhere without sending; with `remember` false (while the slider is dragged)
+  // the position held for the next send stays as it was.
+  void Show(int32_t p, bool remember = true);
   // Sends p when it differs from the shown position; a refusal shows the previous one again.
   void SetPosition(int32_t p);
   // 1 when the camera took p; 0 when busy, not connected or refused.
