@@ -10,11 +10,11 @@
 // object, a text write, a text read and, for the LUT data, an inquiry with an argument before
 // the read. Writes compare with the camera's current text first and send only a change.
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "pelmora/camdocs/v5/Qv8Doc.h"
+#include "pelmora/camdocs/wk1/Wk1NetworkText.h"
 
 namespace pelmora {
 
@@ -51,12 +51,6 @@ inline constexpr int kDisplayList = 1616;          // L_DISPLIST
 inline constexpr int kNetwork = 1048;              // G_ETHCFG
 inline constexpr int kVideoSelect = 1026;          // G_VIDEOSEL
 }  // namespace wk1id
-
-// The camera's network settings: the first field of its network text, the two parts of the
-// second field (before and after "/") and the third field.
-struct WK1NetworkSettings {
-  std::array<std::string, 4> texts;
-};
 
 class CWK1Doc : public CQV8Doc {
  public:
