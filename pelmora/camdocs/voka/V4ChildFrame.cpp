@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "pelmora/camdocs/voka/V4Doc.h"
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/docview/CmdTarget.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 
@@ -87,6 +89,60 @@ int CV4ChildFrame::OnVokaSaving(int64_t bytes) {
   return OnSaving(doc ? doc->m_nNode : 0, text);
 }
 
+// ---- attach and release ----
+
+namespace {
+
+constexpr int kV4StringSettingParameters = 12;  // "Setting parameters to '%s' ..."
+constexpr int kV4StringUnsaved = 586;
+
+std::string V4FormatName(int stringId, const std::string& name) {
+  std::string text = LoadString(stringId);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  return text;
+}
+
+}  // namespace
+
+int CV4ChildFrame::InitCameraFrame() {
+  CV4Doc* doc = GetV4Doc();
+  if (doc == nullptr) return 0;
+  IDevFrameMain* main = CurrentDevFrameHosts().main;
+  if (main) main->ShowMessageWindow(V4FormatName(kV4StringSettingParameters, doc->GetDisplayName()));
+  doc->RefreshShutterInfo();
+  doc->RefreshOnActivate();
+  doc->UpdatePlayTriggerMode(doc->GetPlayTriggerSelectText());
+  const auto& live = CurrentV4DocHosts().liveDisplay;
+  if (!live || live()) {
+    doc->LoadMessageText(kV4StringUnsaved);
+    if (!doc->IsConnected()) doc->SetStateText("Detached");
+    if (const auto& states = CurrentV4FrameHosts().updateDocStates) states();
+  } else {
+    PostFrameMessage(kMsgLiveImage, 0, 0);
+  }
+  m_noRecording = doc->IsRecordingEmpty();
+  m_attached = true;
+  if (!m_noRecording) doc->ResetPlayRange();
+  // The message window stays until the activation closes it.
+  return 1;
+}
+
+int CV4ChildFrame::DetachCamera() {
+  m_noRecording = true;
+  m_attached = false;
+  DisableCameraControls();
+  if (CV4Doc* doc = GetV4Doc()) {
+    doc->SetStateText("Detached");
+    doc->UpdateCameraState();
+    if (const auto& states = CurrentV4FrameHosts().updateDocStates) states();
+  }
+  if (IDevFrameMain* main = CurrentDevFrameHosts().main) {
+    main->EndWaitCursor();
+    main->CloseMessageWindow();
+  }
+  return 1;
+}
+
 // ---- activation and commands ----
 
 void CV4ChildFrame::OnMDIActivate(bool activate) {
@@ -102,7 +158,10 @@ void CV4ChildFrame::OnFrameActivate(bool activate) {
   const V4DocHosts& docHosts = CurrentV4DocHosts();
   if ((doc != nullptr && !connected) || !activate)
     if (docHosts.setPlayIcons) docHosts.setPlayIcons(199, 209);
-  if (activate && connected) doc->RefreshOnActivate();
+  if (activate && connected) {
+    doc->RefreshOnActivate();
+    if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->CloseMessageWindow();
+  }
   const bool locked = Locked();
   if (hosts.enableBlackBalance) hosts.enableBlackBalance(activate && BlackBalanceEnabled(doc, locked));
   if (hosts.enableSensorGain) hosts.enableSensorGain(activate && SensorGainEnabled(doc, locked));

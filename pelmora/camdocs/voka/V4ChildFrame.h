@@ -90,6 +90,11 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   void RegisterParamHandlers() override;
   void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize) override;
   int GetLowLightItemKind() override { return 101; }
+  // The bar's attach after connecting, and its release of every camera.
+  int InitCameraFrame() override;
+  int DetachCamera() override;
+  bool IsAttached() const { return m_attached; }
+  bool NoRecording() const { return m_noRecording; }
 
   void OnSensorGainSelect(int index);
   void RefreshSensorGainControls();
@@ -102,6 +107,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   bool Locked() const;
 
   uint64_t m_downloadedBytes = 0;
+  bool m_attached = false;
+  bool m_noRecording = true;
 };
 
 }  // namespace pelmora

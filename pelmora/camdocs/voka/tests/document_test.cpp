@@ -10,6 +10,7 @@
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/camdocs/voka/VokaLiveBlock.h"
 #include "pelmora/camdocs/voka/tests/ScriptedVokaCtl.h"
+#include "pelmora/conversion/FcParam.h"
 #include "ulvolib/image/BitmapUtil.h"
 
 namespace pelmora {
@@ -171,6 +172,24 @@ TEST_F(V4Fixture, RangesReadZeroWhileTheRecordingIsEmpty) {
   EXPECT_EQ(doc.SetCurrentPos({0, 1}), 0);  // only frame 0 while empty
 }
 
+TEST_F(V4Fixture, AfterARecordingTheRangeCommentAndPositionGoBack) {
+  ctl.values[3012] = "0 10 20";
+  ctl.values[3014] = "the comment";
+  ctl.values[3046] = "1/0 261218031502 0 0";
+  ctl.values[3001] = "0 15";
+  EXPECT_EQ(doc.RefreshAfterRecording(), 1);
+  EXPECT_EQ(ctl.sets, (Sets{{3012, "0 10 20"}, {3001, "15"}, {3014, "the comment"}}));
+  EXPECT_EQ(doc.PendingFrame(), 15);
+  // The block list holds the recording with the play range as its range.
+  const SBILIST& blocks = doc.GetBlockList();
+  ASSERT_EQ(blocks.GetCount(), 1);
+  EXPECT_EQ(blocks.GetBlock(0).recStart, 0);
+  EXPECT_EQ(blocks.GetBlock(0).recEnd, 999);
+
+  CV4Doc unbound;
+  EXPECT_EQ(unbound.RefreshAfterRecording(), 0);
+}
+
 TEST_F(V4Fixture, SaveFrameRangeSendsTheRangeFirstAndClearsTheAbort) {
   std::vector<std::string> watched;
   CurrentV4DocHosts().watchSaveDrive = [&](const std::string& p) { watched.push_back(p); };
@@ -183,6 +202,27 @@ TEST_F(V4Fixture, SaveFrameRangeSendsTheRangeFirstAndClearsTheAbort) {
   EXPECT_EQ(watched, std::vector<std::string>{"/data/cam/voka-download.pkv"});
   EXPECT_EQ(doc.SavedLastFrame(), 999);
   EXPECT_EQ(doc.GetSavePath().rfind("/data/cam/", 0), 0u);
+}
+
+TEST_F(V4Fixture, SaveSceneBlocksTurnsTheRecordsTimesIntoTheSaveRange) {
+  ctl.values[3046] = "1/0 261218031502 0 0";
+  doc.RefreshBlockInfo();
+  ctl.sets.clear();
+  FCParam record;
+  record.frameRate = 1000;
+  record.outputFolder = "/data/cam";
+  record.rangeBeginTime = kRangeOpenStart;
+  record.rangeEndTime = kRangeOpenEnd;
+  doc.RequestSaveAbort();
+  EXPECT_EQ(doc.SaveSceneBlocks(record, 0), 1);
+  EXPECT_FALSE(doc.IsSaveAbortRequested());
+  EXPECT_EQ(ctl.sets, (Sets{{3047, "0 0 999"}}));
+  ASSERT_EQ(ctl.commands.size(), 1u);
+  EXPECT_EQ(ctl.commands[0].rfind("Save ", 0), 0u);
+
+  // Without a controller nothing is sent.
+  CV4Doc unbound;
+  EXPECT_EQ(unbound.SaveSceneBlocks(record, 0), 0);
 }
 
 TEST_F(V4Fixture, ListsAndContextMenu) {

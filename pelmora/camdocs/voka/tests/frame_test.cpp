@@ -195,6 +195,21 @@ TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
   EXPECT_NE(messages[0].find("cannot use a custom-shutter."), std::string::npos);
 }
 
+TEST_F(V4FrameWorld, AttachReadsTheCameraAndReleaseDetaches) {
+  ctl.values[3012] = "0 10 20";
+  ctl.values[3046] = "1/0 261218031502 0 0";
+  ASSERT_EQ(frame->InitCameraFrame(), 1);
+  EXPECT_TRUE(frame->IsAttached());
+  EXPECT_FALSE(frame->NoRecording());
+  // The play range is sent back as the camera has it, and the live image switched on.
+  const auto sets = ctl.sets;
+  EXPECT_NE(std::find(sets.begin(), sets.end(), std::pair<int, std::string>{3012, "0 10 20"}), sets.end());
+  EXPECT_NE(std::find(ctl.commands.begin(), ctl.commands.end(), "LiveStart"), ctl.commands.end());
+  ASSERT_EQ(frame->DetachCamera(), 1);
+  EXPECT_FALSE(frame->IsAttached());
+  EXPECT_EQ(doc.m_strState, "Detached");
+}
+
 TEST_F(V4FrameWorld, ScreenshotWithALiveImage) {
   std::vector<uint8_t>& block = doc.LiveBlock();
   block.assign(kVokaLiveBlockBytes, 0);

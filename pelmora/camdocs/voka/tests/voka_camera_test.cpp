@@ -1,6 +1,7 @@
 // The VOKA Eye document against the camera stand-in through the controller server and the
 // VOKA Eye controller, the test thread playing the user-interface thread: connection and
-// state, a setting written and read back and a refused one, loop play, a save of a frame range
+// state, a setting written and read back and a refused one, the white-balance gain file beside
+// the registered controller, loop play, a save of a frame range
 // into a recorded file the reader opens (sample voka-download.pkv), and live blocks of the
 // camera in VIEW shown as the document's frame (sample voka-live.bmp).
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -133,6 +135,23 @@ TEST_F(VokaStandIn, ConnectSettingsLoopPlayAndSave) {
   EXPECT_EQ(doc.GetRecMessageText(), "voka test");
   EXPECT_EQ(doc.SetGainText("NO-SUCH-GAIN"), 0);
   EXPECT_EQ(doc.SetGammaText("ON"), 1);
+
+  // The white-balance gain file beside the registered controller, named by the camera's MAC.
+  const std::string gains =
+      voka_ctrl::testing::VokaifEnv::Get().module + "/voka_" + doc.GetMacAddressCode(true) + ".ini";
+  fs::remove(gains);
+  EXPECT_FALSE(doc.IsWhiteBalanceInitialized());
+  {
+    std::ofstream out(gains);
+    for (const char* section : {"REC", "PLAY"}) {
+      out << "[" << section << "]\n";
+      for (const char* key : {"WB3100_RGAIN", "WB3100_GGAIN", "WB3100_BGAIN", "WB5000_RGAIN", "WB5000_GGAIN",
+                              "WB5000_BGAIN", "WB9000_RGAIN", "WB9000_GGAIN", "WB9000_BGAIN"})
+        out << key << "=" << (std::string(section) == "REC" ? 64 : 65) << "\n";
+    }
+  }
+  EXPECT_TRUE(doc.IsWhiteBalanceInitialized());
+  fs::remove(gains);
 
   // Play is the camera's loop play.
   EXPECT_EQ(doc.PlayAndWait(), 1);
