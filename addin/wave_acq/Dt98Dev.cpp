@@ -428,7 +428,10 @@ int Dt98Dev::SaveSettings(const std::string& path) {
 }
 
 int Dt98Dev::MonStart(const SettingsRecord& settings, const ChannelMap& channels, DtAcqMon* monitor) {
+  // The dialog's common settings; the device keeps its own name.
+  const std::string name = DeviceName(settings_);
   settings_ = settings;
+  SetDeviceName(settings_, name);
   channels_ = channels;
   settings_.SetU32(bh::kChannels, static_cast<std::uint32_t>(channels_.size()));
   period_ = PeriodSettings{};
