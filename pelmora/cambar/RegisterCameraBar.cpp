@@ -199,6 +199,7 @@ void RegisterCameraBar() {
       }
       return !app->autoConnect.entries.empty() && app->autoConnect.Save(app->options.autoSeqFile);
     };
+    if (const auto& extend = shellServices().extendCameraBarHosts) extend(hosts);
     auto bar = std::make_unique<CZeloBar>(std::move(hosts), DefaultZeloBarControllers(), &frame);
     bar->autoConnectList = [] {
       std::vector<AutoConnectItems> list;

@@ -20,6 +20,7 @@ class CAutoConnectParam;
 class CLuvexDoc;
 class CMainFrame;
 class CQuorvelApp;
+struct ZeloBarHosts;
 
 // The document templates: (filter, document, child frame, view) factories by template index
 // 0..13. Filled by the document framework; the shell only keeps the order.
@@ -148,6 +149,9 @@ struct ShellServices {
   std::shared_ptr<IAutoConvParam> autoConvParam;
   // Called once the main frame exists (the document framework hooks its commands in there).
   std::function<void(CMainFrame&)> mainFrameCreated;
+  // Called with the multi-camera bar's hosts before the bar is made: parts of the program that
+  // the bar reaches through its hosts (the camera grid, the sequence window and log) add theirs.
+  std::function<void(ZeloBarHosts&)> extendCameraBarHosts;
 };
 
 // The process-wide slots.

@@ -5,6 +5,7 @@
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/autoseq/AutoSeqService.h"
+#include "pelmora/camdocs/camgrid/RegisterCameraGrid.h"
 #include "pelmora/camdocs/camsel/OpenCamera.h"
 #include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();
   pelmora::RegisterAutoSequence();
+  pelmora::RegisterCameraGrid();
   pelmora::RegisterCameraListBar();
   pelmora::RegisterJdDetailDialogs();
   pelmora::RegisterCameraSelection();

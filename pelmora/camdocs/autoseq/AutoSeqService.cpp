@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
 #include "pelmora/settings/ConnectParam.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
@@ -54,7 +55,20 @@ AutoSeqLog& ProgramAutoSeqLog() {
 void AutoSeqLogLine(const std::string& line) { ProgramAutoSeqLog().WriteLine(line, true); }
 
 void RegisterAutoSequence() {
-  if (!shellServices().autoSequence) shellServices().autoSequence = std::make_shared<AutoSeqService>();
+  ShellServices& services = shellServices();
+  if (!services.autoSequence) services.autoSequence = std::make_shared<AutoSeqService>();
+  // The control bar's sequence window (owned by the bar, posting its stop request to it) and its
+  // lines of the log.
+  auto previous = services.extendCameraBarHosts;
+  services.extendCameraBarHosts = [previous](ZeloBarHosts& hosts) {
+    if (previous) previous(hosts);
+    hosts.createAutoSeq = []() -> std::unique_ptr<IAutoSeqWindow> {
+      CMainFrame* frame = GetMainFrame();
+      auto* bar = frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
+      return std::make_unique<CAutoSeqDlg>(bar ? bar->Window() : platform::window::TargetRef());
+    };
+    hosts.autoSeqLog = [](const std::string& line) { AutoSeqLogLine(line); };
+  };
 }
 
 }  // namespace pelmora

@@ -1,0 +1,85 @@
+#include "pelmora/camdocs/camgrid/RegisterCameraGrid.h"
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camgrid/CameraGridHosts.h"
+#include "pelmora/camdocs/camgrid/DlgDispSet.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MainFrameAccess.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+
+namespace {
+
+CZeloBar* ProgramZeloBar() {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
+}
+
+void InstallProgramGridHosts() {
+  CameraGridHosts& hosts = CurrentCameraGridHosts();
+  hosts.settingsPath = [] {
+    IDevDocApp* app = CurrentDevDocHosts().app;
+    return app ? app->OptionsFilePath() : std::string();
+  };
+  hosts.rCamSelEnable = [] {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    return app && app->options.zelo.rCamSelDisabled ? 0 : 1;
+  };
+  // The camera list bar keeps its selection on the active camera window.
+  hosts.selectedCameraDoc = []() -> CDevCtlDoc* {
+    CMainFrame* frame = GetMainFrame();
+    return frame ? dynamic_cast<CDevCtlDoc*>(frame->GetActiveDoc()) : nullptr;
+  };
+  hosts.selectCameraDoc = [](CDevCtlDoc* doc, bool activate) {
+    CMainFrame* frame = GetMainFrame();
+    if (frame == nullptr || frame->CamCtrl() == nullptr || doc == nullptr) return;
+    if (activate) frame->CamCtrl()->ActivateDocumentRow(*doc);
+    else frame->CamCtrl()->SelectDocumentRow(*doc);
+  };
+  hosts.cameraListEnabled = [] {
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->CamCtrl() && frame->CamCtrl()->isEnabled();
+  };
+  hosts.anyCameraRecording = [] {
+    CZeloBar* bar = ProgramZeloBar();
+    if (bar == nullptr) return false;
+    std::vector<CDevCtlDoc*> docs;
+    bar->GetCameraDocs(docs);
+    for (CDevCtlDoc* doc : docs)
+      if (doc->IsCameraConnected() && doc->IsStateRec()) return true;
+    return false;
+  };
+  hosts.anyRecIntensifier = [] {
+    CZeloBar* bar = ProgramZeloBar();
+    return bar != nullptr && bar->HasImageIntensifier();
+  };
+  hosts.runBlackBalance = [](const std::vector<CDevCtlDoc*>& docs) {
+    if (CZeloBar* bar = ProgramZeloBar()) bar->RunBlackBalance(docs);
+  };
+  hosts.postToFrame = [](CDevCtlDoc& doc, platform::window::UINT message, platform::window::WPARAM wParam,
+                         platform::window::LPARAM lParam) {
+    auto* frame = dynamic_cast<ICameraChildFrame*>(doc.GetViewFrame());
+    return frame != nullptr && frame->PostFrameMessage(message, wParam, lParam);
+  };
+}
+
+}  // namespace
+
+void RegisterCameraGrid() {
+  InstallProgramGridHosts();
+  ShellServices& services = shellServices();
+  auto previous = services.extendCameraBarHosts;
+  services.extendCameraBarHosts = [previous](ZeloBarHosts& hosts) {
+    if (previous) previous(hosts);
+    hosts.createCameraGrid = [] { return MakeCameraGridWindow(); };
+    hosts.runCameraGrid = [](const std::vector<CDevCtlDoc*>& docs, int mode) { RunCameraGridModal(docs, mode); };
+  };
+}
+
+}  // namespace pelmora
