@@ -226,6 +226,8 @@ TEST_F(Wk1Document, SensorGainTravelsInTheCameraParameterRecords) {
   pelmora::CZeloParam record;
   doc.FillCameraRecord(record);
   EXPECT_EQ(record.sensorGain, "2");
+  // The WK property set shows it too.
+  EXPECT_NE(doc.GetPropertyText().find("REC SensorGain: 2"), std::string::npos) << doc.GetPropertyText();
 
   pelmora::CZeloParam mine = record;
   mine.sensorGain = "1";
