@@ -112,6 +112,38 @@ TEST_F(GridActionTest, JdOnlyGridRefusesTheQvActions) {
   EXPECT_TRUE(dialogs.requests.empty());
 }
 
+TEST_F(GridActionTest, ClickSelectsTheRowsCameraInTheCameraList) {
+  GridFakeDoc a(1, "qv5 ", "A"), b(6, "jdr5", "B");
+  std::vector<CDevCtlDoc*> selected;
+  CDevCtlDoc* current = &a;
+  int rCamSel = 1;
+  bool listEnabled = true;
+  CameraGridHosts& hosts = CurrentCameraGridHosts();
+  hosts.selectedCameraDoc = [&current] { return current; };
+  hosts.selectCameraDoc = [&selected](CDevCtlDoc* d, bool activate) {
+    EXPECT_TRUE(activate);
+    selected.push_back(d);
+  };
+  hosts.rCamSelEnable = [&rCamSel] { return rCamSel; };
+  hosts.cameraListEnabled = [&listEnabled] { return listEnabled; };
+  auto click = [this](int row) {
+    grid->UlvoGrid()->SetCurRow(row);
+    grid->OnGridClick();
+  };
+  MakeGrid({&a, &b});
+  click(1);  // already the selected document
+  click(0);  // the collective row
+  click(2);
+  rCamSel = 0;
+  listEnabled = false;  // a locked camera list keeps its selection
+  click(2);
+  EXPECT_EQ(selected, std::vector<CDevCtlDoc*>{&b});
+  MakeGrid({&a, &b}, 0);  // view mode: no selection
+  rCamSel = 1;
+  click(2);
+  EXPECT_EQ(selected.size(), 1u);
+}
+
 TEST(GridEstScan, VerdictFollowsTheCameraOrder) {
   GridFakeDoc jd(6, "jdr5", "Jd"), wk(5, "wk1 ", "Wk"), qv(1, "qv5 ", "Qv"), qv3(1, "qv3 ", "Qv3");
   CurrentCameraGridHosts().hasEstFeature = [&jd](CDevCtlDoc& d) { return &d == &jd; };

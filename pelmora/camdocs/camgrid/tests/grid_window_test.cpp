@@ -36,9 +36,12 @@ TEST_F(GridTest, WindowPlacesItselfFromTheSavedRectangleInsideTheWorkArea) {
   off.show();
   const QPoint offCentre = off.geometry().center() - area.center();
   EXPECT_LE(offCentre.manhattanLength(), 4) << "centred";
-  off.close();  // closing keeps the rectangle
+  off.Grid()->Grid()->setColumnWidth(2, 99);
+  off.close();  // closing keeps the rectangle and the widths of the page on screen
   const ulvo::RIniFile ini(settings);
   EXPECT_EQ(ini.GetInt("RectSize", "Width", -1), off.geometry().width());
+  const std::string section = CMultiCameraTabList::PageSection(off.Grid()->GetPageOfTab(off.Grid()->CurrentTab()));
+  EXPECT_EQ(ini.GetInt(section, "ItemWidth2", -1), 99);
   {
     ulvo::WIniFile w(settings);
     w.WriteInt("RectSize", "X", area.x() + 20);
