@@ -95,6 +95,7 @@ namespace {
 
 constexpr int kV4StringSettingParameters = 12;  // "Setting parameters to '%s' ..."
 constexpr int kV4StringUnsaved = 586;
+constexpr int kV4StringNoCustomShutter = 675;  // "%s cannot use a custom-shutter."
 
 std::string V4FormatName(int stringId, const std::string& name) {
   std::string text = LoadString(stringId);
@@ -289,11 +290,7 @@ bool CV4ChildFrame::OnCustomShutter(bool collective) {
   if (active == nullptr) return false;
   // A custom-shutter text without a number before "us" cannot be set through the dialog.
   if (active->GetShutterUnitPos() <= 0) {
-    if (hosts.message) {
-      char text[256];
-      std::snprintf(text, sizeof text, "%s cannot use a custom-shutter.", active->GetDisplayName().c_str());
-      hosts.message(text);
-    }
+    if (hosts.message) hosts.message(V4FormatName(kV4StringNoCustomShutter, active->GetDisplayName()));
     return false;
   }
   std::vector<CDevCtlDoc*> docs;

@@ -6,8 +6,15 @@
 #include "common/camctl/CamCtlBase.h"
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/camdocs/voka/VokaTexts.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
+
+namespace {
+
+constexpr int kV4StringTrigger = 832;  // "Trigger"
+
+}  // namespace
 
 // ---- the shapes ----
 
@@ -79,7 +86,7 @@ std::string CV4Doc::GetPlayRecMethodText() { return IsConnected() ? "NORMAL" : "
 std::string CV4Doc::GetCurrentSegmentText() { return IsConnected() ? "1" : "---"; }
 std::string CV4Doc::GetLowLightRateText() { return m_pCtl != nullptr ? "15pps" : ""; }
 std::string CV4Doc::GetRoiText() { return IsConnected() ? "0 0 360 410 0 0" : ""; }
-std::string CV4Doc::GetTriggerTimeCaption() { return IsConnected() ? "Trigger" : "---"; }
+std::string CV4Doc::GetTriggerTimeCaption() { return IsConnected() ? LoadString(kV4StringTrigger) : "---"; }
 
 // ---- R1 reads ----
 

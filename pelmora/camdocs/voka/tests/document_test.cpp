@@ -249,6 +249,8 @@ TEST_F(V4Fixture, ListsAndContextMenu) {
   EXPECT_EQ(list.front(), "7");
   EXPECT_EQ(list.size(), 8u);
 
+  EXPECT_NE(doc.GetPropertyText().find("\n"), std::string::npos);
+
   std::vector<int> greyed;
   doc.SetStateText("READY");
   doc.GetDisabledMenuItems(greyed);
