@@ -263,6 +263,21 @@ void CV4ChildFrame::RegisterParamHandlers() {
   }, nullptr);
 }
 
+void CV4ChildFrame::ApplyLowLightSwitch(bool checked, int, bool collective, QComboBox* combo) {
+  CV4Doc* doc = GetV4Doc();
+  if (doc == nullptr) return;
+  const int item = GetLowLightItemKind();
+  const std::string value = checked ? "15pps" : "OFF";
+  IDevFrameBar* bar = CurrentDevFrameHosts().bar;
+  if (collective) {
+    if (bar) bar->ApplyToAllCameras(item, value, doc);
+    if (combo) SelectComboText(combo, doc->GetItemText(item));
+  } else {
+    doc->SetItemText(item, value);
+    if (bar) bar->UpdateDocLists(doc);
+  }
+}
+
 void CV4ChildFrame::OnSensorGainSelect(int index) {
   CV4Doc* doc = GetV4Doc();
   if (index == -1 || doc == nullptr) return;

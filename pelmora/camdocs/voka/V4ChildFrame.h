@@ -90,6 +90,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   void RegisterParamHandlers() override;
   void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize) override;
   int GetLowLightItemKind() override { return 101; }
+  // The live-rate switch: "15pps" when checked, "OFF" otherwise, for this camera or all.
+  void ApplyLowLightSwitch(bool checked, int quickSelectId, bool collective, QComboBox* combo) override;
   // The bar's attach after connecting, and its release of every camera.
   int InitCameraFrame() override;
   int DetachCamera() override;

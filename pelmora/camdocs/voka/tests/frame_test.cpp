@@ -195,6 +195,15 @@ TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
   EXPECT_NE(messages[0].find("cannot use a custom-shutter."), std::string::npos);
 }
 
+TEST_F(V4FrameWorld, LiveRateSwitchSendsFifteenOrOffToAllCameras) {
+  frame->ApplyLowLightSwitch(true, 0, true, nullptr);
+  frame->ApplyLowLightSwitch(false, 0, true, nullptr);
+  std::vector<std::string> applied;
+  for (const std::string& e : bar.events)
+    if (e.rfind("ApplyToAll", 0) == 0) applied.push_back(e);
+  EXPECT_EQ(applied, (std::vector<std::string>{"ApplyToAll 101 15pps", "ApplyToAll 101 OFF"}));
+}
+
 TEST_F(V4FrameWorld, AttachReadsTheCameraAndReleaseDetaches) {
   ctl.values[3012] = "0 10 20";
   ctl.values[3046] = "1/0 261218031502 0 0";
