@@ -151,7 +151,7 @@ bool CWarningDispSettingPage::OnInitDialog() {
   for (int i = 0; i < 5; ++i) {
     auto* box = Control<QCheckBox>(this, kWarningBoxes[i]);
     if (states_[i] == 2) box->setTristate(true);
-    box->setCheckState(static_cast<Qt::CheckState>(states_[i]));
+    box->setCheckState(states_[i] == 2 ? Qt::PartiallyChecked : states_[i] ? Qt::Checked : Qt::Unchecked);
   }
   SetChecked(this, kCheckSound, sound != 0);
   SetChecked(this, kCheckWindow, window != 0);
@@ -169,7 +169,9 @@ void CWarningDispSettingPage::EnableControls(bool enable) {
 
 void CWarningDispSettingPage::OnCheck(int id) {
   auto* box = Control<QCheckBox>(this, id);
-  const int state = static_cast<int>(box->checkState());
+  // Qt's order differs: off, indeterminate, on.
+  const Qt::CheckState checked = box->checkState();
+  const int state = checked == Qt::PartiallyChecked ? 2 : checked == Qt::Checked ? 1 : 0;
   if (id == kCheckSound) {
     sound = state;
   } else if (id == kCheckWindow) {

@@ -122,6 +122,7 @@ void COptionPropertySheet::BuildPages() {
   folders = new CPrescriptFolderPage(this);
   options_detail::FillFolderPage(*folders, options);
   fcType = new CFcTypeDlg(options_detail::ConversionType(options), kFcTypeTemplate, this);
+  fcType->setObjectName(QStringLiteral("id%1").arg(kFcTypeTemplate));
   fcType->openAfterConversion = options.program.cnvedFopen;
   fcType->closeBeforeConversion = o.closeConvPkvd;
   fcType->SetConvRate(options.conversion.convPps);

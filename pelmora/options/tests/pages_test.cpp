@@ -1,0 +1,274 @@
+// The option pages' own rules: what they show for the values they are given, what a choice
+// stores, and which controls the camera state and the program's switches leave usable.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/options/AutoSeqPage.h"
+#include "pelmora/options/DisplayPages.h"
+#include "pelmora/options/FolderPages.h"
+#include "pelmora/options/FrameTimePages.h"
+#include "pelmora/options/ProgramPages.h"
+#include "pelmora/options/SyncPages.h"
+#include "pelmora/options/tests/OptionTestKit.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+namespace pw = platform::window;
+
+class DeviceDoc : public testing::FakeCamDoc {
+ public:
+  explicit DeviceDoc(std::string device) : device_(std::move(device)) {}
+  std::string GetDeviceTypeText() override { return device_; }
+
+ private:
+  std::string device_;
+};
+
+// An Options sheet over a stand-in bar; `prepare` fills the pages before they are made.
+struct Sheet {
+  AppOptions options;
+  OptionSheetEnv env;
+  testing::FakeOptionBar bar;
+  std::unique_ptr<COptionPropertySheet> sheet;
+
+  Sheet(int camState, const std::function<void(COptionPropertySheet&)>& prepare = {},
+        const std::function<void(OptionSheetEnv&, AppOptions&)>& setup = {}) {
+    env.bar = &bar;
+    bar.connected = camState != 4;
+    if (setup) setup(env, options);
+    sheet = std::make_unique<COptionPropertySheet>("Option", nullptr, -1, env, options);
+    sheet->m_bCamerasConnected = bar.connected;
+    sheet->m_nCamState = camState;
+    sheet->BuildPages();
+    if (prepare) prepare(*sheet);
+    sheet->EnsureInitialised();
+  }
+};
+
+TEST(OsdPage, ShownTextsAndStoredValues) {
+  Sheet s(1, [](COptionPropertySheet& sheet) {
+    sheet.osd->frameCount = "N";
+    sheet.osd->display = "---";
+    sheet.osd->cafm = "---";
+    sheet.osd->relTime = 0;
+  });
+  COsdSettingPage& page = *s.sheet->osd;
+  EXPECT_EQ(ControlText(&page, 1751), "FRAME");
+  Control<QComboBox>(&page, 1751)->setCurrentIndex(0);
+  page.OnSelChange(1751);
+  EXPECT_EQ(page.frameCount, "C");
+  // "---" stays selectable: on the display it stores an empty text, on CAFM "---".
+  ASSERT_EQ(Control<QComboBox>(&page, 1750)->itemText(0), "---");
+  Control<QComboBox>(&page, 1750)->setCurrentIndex(0);
+  page.OnSelChange(1750);
+  EXPECT_EQ(page.display, "");
+  Control<QComboBox>(&page, 1752)->setCurrentIndex(0);
+  page.OnSelChange(1752);
+  EXPECT_EQ(page.cafm, "---");
+  EXPECT_EQ(ControlText(&page, 1755), "Trigger frame time");
+  // In ARM every box is disabled, and the warning page's reaction boxes stay usable.
+  Sheet arm(3, [](COptionPropertySheet& sheet) { sheet.warning->SetWarningStates({1, 0, 1, 1, 1}); });
+  for (int id : {1750, 1751, 1752, 1753, 1754, 1755}) EXPECT_FALSE(IsControlEnabled(arm.sheet->osd, id)) << id;
+  for (int id : {1754, 1755, 1752, 1753, 1758}) EXPECT_FALSE(IsControlEnabled(arm.sheet->warning, id)) << id;
+  EXPECT_TRUE(IsControlEnabled(arm.sheet->warning, 1756));
+  EXPECT_TRUE(IsControlEnabled(arm.sheet->warning, 1757));
+}
+
+TEST(WarningPage, MaskStatesAndTheConnectionSheet) {
+  Sheet s(1, [](COptionPropertySheet& sheet) { sheet.warning->SetWarningStates({1, 0, 2, 0, 1}); });
+  CWarningDispSettingPage& page = *s.sheet->warning;
+  EXPECT_EQ(Control<QCheckBox>(&page, 1752)->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(page.GetWarningMask(), 1 | 4 | 16);
+  // No states: the page is disabled.
+  Sheet none(1, [](COptionPropertySheet& sheet) { sheet.warning->SetWarningStates({}); });
+  EXPECT_TRUE(none.sheet->warning->m_bDisabled);
+
+  AppOptions options;
+  options.option.warningDisp = 28;
+  OptionSheetEnv env;
+  int working = 1;
+  env.workingConnectSwitch = &working;
+  CCamConnectSettingSheet connect("c", nullptr, -1, env, options);
+  connect.BuildPages();
+  connect.EnsureInitialised();
+  const std::vector<std::pair<int, bool>> boxes = {{1754, false}, {1755, false}, {1752, true}, {1753, true}, {1758, true}};
+  for (const auto& [id, on] : boxes) EXPECT_EQ(Control<QCheckBox>(connect.warning, id)->isChecked(), on) << id;
+  EXPECT_FALSE(ControlWidget(connect.warning, 1756)->isVisibleTo(connect.warning));
+  connect.StorePages();
+  EXPECT_EQ(options.option.warningDisp, 28);
+}
+
+TEST(SyncPages, CameraStateAndSpecialCamerasDecideWhatIsUsable) {
+  // VIEW: every synchronisation group off; on the exposure page only the straddling display.
+  DeviceDoc da8("qv8");
+  Sheet viewWithDa8(2, [](COptionPropertySheet& sheet) {
+    sheet.sync->qvTime = 1;
+    sheet.sync->jdTime = 0;
+    sheet.expTiming->wFrame = 0;
+    sheet.expTiming->wFrameSel = 1;
+  }, [&da8](OptionSheetEnv& env, AppOptions&) { static_cast<testing::FakeOptionBar*>(env.bar)->qv8v6 = {&da8}; });
+  for (int id : {1588, 1589, 1592, 1594, 1597, 1900}) EXPECT_FALSE(IsControlEnabled(viewWithDa8.sheet->sync, id)) << id;
+  for (int id : {1613, 1614, 2005}) EXPECT_FALSE(IsControlEnabled(viewWithDa8.sheet->expTiming, id)) << id;
+  EXPECT_TRUE(IsControlEnabled(viewWithDa8.sheet->expTiming, 2007));
+  EXPECT_EQ(ControlText(viewWithDa8.sheet->expTiming, 2007), "1st");
+
+  // READY without DA-8 or V6 cameras: no Trigger Reset, no A-EST, empty straddling boxes.
+  Sheet ready(1, [](COptionPropertySheet& sheet) {
+    sheet.sync->qvTime = 1;
+    sheet.sync->qvSync = 3;
+  });
+  CSyncSettingPage& sync = *ready.sheet->sync;
+  EXPECT_TRUE(IsControlEnabled(&sync, 1588));
+  EXPECT_FALSE(IsControlEnabled(&sync, 1591));
+  EXPECT_FALSE(IsControlEnabled(&sync, 1596));
+  EXPECT_EQ(Control<QComboBox>(ready.sheet->expTiming, 2005)->count(), 0);
+  EXPECT_FALSE(IsControlEnabled(ready.sheet->expTiming, 2005));
+  // QV sync 3 shows as "EST Sync"; clicking it stores 4.
+  EXPECT_TRUE(Control<QAbstractButton>(&sync, 1595)->isChecked());
+  Control<QAbstractButton>(&sync, 1595)->click();
+  EXPECT_EQ(sync.qvSync, 4);
+
+  // The JD-compatible interface shows only the jd groups.
+  Sheet jd(1, {}, [](OptionSheetEnv& env, AppOptions&) { env.jdGuiCompat = true; });
+  EXPECT_FALSE(ControlWidget(jd.sheet->sync, 1879)->isVisibleTo(jd.sheet->sync));
+  EXPECT_TRUE(ControlWidget(jd.sheet->sync, 1881)->isVisibleTo(jd.sheet->sync));
+  EXPECT_FALSE(ControlWidget(jd.sheet->expTiming, 1613)->isVisibleTo(jd.sheet->expTiming));
+}
+
+TEST(FrameTimePages, CamerasAndSwitchesDecideTheRadios) {
+  DeviceDoc voka("voka_eye");
+  Sheet vokaOnly(1, [](COptionPropertySheet& sheet) { sheet.cameraFrameTime->frameTime = 0; },
+                 [&voka](OptionSheetEnv& env, AppOptions&) { static_cast<testing::FakeOptionBar*>(env.bar)->docs = {&voka}; });
+  CFrameTimeType& camera = *vokaOnly.sheet->cameraFrameTime;
+  for (int id : {1489, 1490}) {
+    EXPECT_FALSE(Control<QAbstractButton>(&camera, id)->isChecked()) << id;
+    EXPECT_FALSE(IsControlEnabled(&camera, id)) << id;
+  }
+  Sheet irig(1, [](COptionPropertySheet& sheet) {
+    sheet.cameraFrameTime->frameTime = 0;
+    sheet.cameraFrameTime->irig = 1;
+  }, [](OptionSheetEnv& env, AppOptions&) { env.jdGuiCompat = true; });
+  EXPECT_TRUE(Control<QAbstractButton>(irig.sheet->cameraFrameTime, 1490)->isChecked());
+  EXPECT_FALSE(IsControlEnabled(irig.sheet->cameraFrameTime, 1489));
+  // The recorded-file page never shows the indicator or the time stamp.
+  CFrameTimeType& file = *irig.sheet->fileFrameTime;
+  EXPECT_FALSE(ControlWidget(&file, 1903)->isVisibleTo(&file));
+  EXPECT_FALSE(ControlWidget(&file, 1760)->isVisibleTo(&file));
+  // Without cameras the live page checks nothing and disables the radios; downloads stay.
+  Sheet none(4);
+  for (int id : {1403, 1404}) {
+    EXPECT_FALSE(Control<QAbstractButton>(none.sheet->live, id)->isChecked()) << id;
+    EXPECT_FALSE(IsControlEnabled(none.sheet->live, id)) << id;
+  }
+  EXPECT_TRUE(IsControlEnabled(none.sheet->live, 1896));
+}
+
+TEST(ConvertTypePage, MethodsVariantsAndAvailability) {
+  Sheet d(4, [](COptionPropertySheet& sheet) {
+    sheet.convertType->convertType = 7;
+    sheet.convertType->available[2] = 0;
+  });
+  CConvertTypePage& page = *d.sheet->convertType;
+  EXPECT_TRUE(Control<QAbstractButton>(&page, 1221)->isChecked());
+  EXPECT_FALSE(IsControlEnabled(&page, 1220));
+  Control<QComboBox>(&page, 2216)->setCurrentIndex(1);
+  page.OnKillActive();
+  EXPECT_EQ(page.convertType, 8);
+  // A stored method C without the board shows checked but disabled and cannot come back.
+  Sheet c(4, [](COptionPropertySheet& sheet) {
+    sheet.convertType->convertType = 3;
+    sheet.convertType->available[2] = 0;
+  });
+  CConvertTypePage& boardless = *c.sheet->convertType;
+  EXPECT_TRUE(Control<QAbstractButton>(&boardless, 1220)->isChecked());
+  boardless.OnMethodRadio(1219);
+  boardless.OnMethodRadio(1220);
+  EXPECT_FALSE(Control<QAbstractButton>(&boardless, 1220)->isChecked());
+  // An old development library keeps the B variants disabled.
+  Sheet old(4, {}, [](OptionSheetEnv& env, AppOptions&) { env.develixNewEnough = false; });
+  EXPECT_TRUE(Control<QAbstractButton>(old.sheet->convertType, 1219)->isChecked());
+  EXPECT_FALSE(IsControlEnabled(old.sheet->convertType, 2215));
+  // The ConnectType tab never shows the QV radios.
+  EXPECT_FALSE(ControlWidget(old.sheet->connectType, 1546)->isVisibleTo(old.sheet->connectType));
+}
+
+TEST(ModeChangePage, ResetActsAtOnceEvenIfTheSheetIsCancelled) {
+  int resets = 0;
+  Sheet s(4, [&resets](COptionPropertySheet& sheet) { sheet.modeChange->resetToolBarLayout = [&resets] { ++resets; }; });
+  pw::MessageBoxScript boxes;
+  boxes.answer(pw::IDOK);
+  s.sheet->modeChange->OnReset();
+  s.sheet->OnCancel();
+  EXPECT_EQ(resets, 1);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].caption, "Tool bar layout");
+}
+
+TEST(AutoSeqPage, CountArrowsAutoStartAndSetUp) {
+  QTemporaryDir dir;
+  Sheet s(1, {}, [&dir](OptionSheetEnv& env, AppOptions&) {
+    env.autoSeqFile = dir.filePath("AutoSeq.ini").toStdString();
+    static_cast<testing::FakeOptionBar*>(env.bar)->activeCamera = true;
+  });
+  CAutoSeqSettingPage& page = *s.sheet->autoSeq;
+  const struct {
+    const char* typed;
+    bool up;
+    const char* shown;
+  } arrows[] = {{"1", true, "2"}, {"1", false, "1"}, {"9999999999", true, "4294967295"}};
+  for (const auto& a : arrows) {
+    SetControlText(&page, 1406, a.typed);
+    Control<UpDown>(&page, 1407)->Press(a.up);
+    EXPECT_EQ(ControlText(&page, 1406), a.shown) << a.typed;
+  }
+  pw::MessageBoxScript boxes;
+  Control<QAbstractButton>(&page, 1405)->click();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_FALSE(Control<QAbstractButton>(&page, 1405)->isChecked());
+  // The set-up checks the folder typed on the Default Folder tab, not the stored one.
+  boxes.clear();
+  SetControlText(s.sheet->folders, 1167, dir.filePath("missing").toStdString());
+  SetControlText(&page, 1406, "3");
+  EXPECT_FALSE(page.OnSetup());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find(dir.filePath("missing").toStdString()), std::string::npos);
+  EXPECT_EQ(s.bar.stored, 0);
+  // With an existing folder the cameras are stored and the count is the program's at once.
+  SetControlText(s.sheet->folders, 1167, dir.path().toStdString());
+  EXPECT_TRUE(page.OnSetup());
+  EXPECT_EQ(s.bar.stored, 1);
+  EXPECT_EQ(s.options.zelo.autoSeqCount, 3);
+  // Without an active camera the button is disabled.
+  Sheet idle(4);
+  EXPECT_FALSE(IsControlEnabled(idle.sheet->autoSeq, 1411));
+}
+
+TEST(TumblevoxPage, QualityFollowsTheType) {
+  QTemporaryDir dir;
+  Sheet s(4, [](COptionPropertySheet& sheet) {
+    sheet.tumblevox->saveType = 4;
+    sheet.tumblevox->quality = 7500;
+  }, [&dir](OptionSheetEnv& env, AppOptions& options) {
+    env.tumblevoxEnable = true;
+    options.tumbleVox.saveFolder = dir.path().toStdString();
+  });
+  CTumblevoxSettingPage& page = *s.sheet->tumblevox;
+  EXPECT_EQ(ControlText(&page, 1794), "75");
+  EXPECT_TRUE(IsControlEnabled(&page, 1391));
+  auto* type = Control<QComboBox>(&page, 1388);
+  type->setCurrentIndex(type->findText("TIFF (24bit) (*.tif)"));
+  page.OnTypeChange();
+  EXPECT_EQ(page.saveType, 2);
+  EXPECT_EQ(ControlText(&page, 1794), "---");
+  EXPECT_FALSE(IsControlEnabled(&page, 1391));
+}
+
+}  // namespace
+}  // namespace pelmora
