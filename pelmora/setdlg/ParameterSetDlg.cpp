@@ -403,6 +403,8 @@ void CParameterSetDlg::EnableInfoButton(bool enable) { EnableControl(this, kIdIn
 
 void CParameterSetDlg::EnableRecordControls(bool enable) {
   const bool mono = IsMonochrome();
+  // An offline camera takes no setting: its controls show the offline values, disabled.
+  if (Doc() && !Doc()->IsCameraConnected()) enable = false;
   for (int id : kPsRecordColour) {
     if (mono && (id == 1142 || id == 1140)) continue;
     EnableControl(this, id, enable);

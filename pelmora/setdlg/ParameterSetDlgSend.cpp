@@ -342,7 +342,7 @@ void CParameterSetDlg::OnEditChange() { EnableApplyButton(HasEditChanges()); }
 
 void CParameterSetDlg::ApplyEdits(bool focusedOnly) {
   if (focusedOnly) {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     for (int id : AppliedEdits()) {
       if (focus && focus == ControlWidget(this, id)) {
         SetParam(id, ControlText(this, id));
