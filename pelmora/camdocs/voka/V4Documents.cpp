@@ -15,6 +15,10 @@
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/CustomShtDlg.h"
+#include "pelmora/setdlg/CustomTrigDlg.h"
+#include "platform/window/MessageBox.h"
 #include "pelmora/shell/MainFrame.h"
 
 namespace pelmora {
@@ -24,6 +28,11 @@ namespace {
 CZeloBar* V4Bar() {
   CMainFrame* main = DocMainFrame();
   return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
+}
+
+CCamCtrl2* V4CameraList() {
+  CMainFrame* main = DocMainFrame();
+  return main ? dynamic_cast<CCamCtrl2*>(main->CamCtrl()) : nullptr;
 }
 
 }  // namespace
@@ -97,6 +106,21 @@ void InstallV4Hosts() {
       if (d != nullptr && d->IsCameraConnected()) connected.push_back(d);
     return connected;
   };
+  frame.enableBlackBalance = [](bool on) {
+    if (CCamCtrl2* list = V4CameraList()) list->EnableBlackBalance(on);
+  };
+  frame.enableSensorGain = [](bool on) {
+    if (CCamCtrl2* list = V4CameraList()) list->EnableSensorGain(on);
+  };
+  frame.runCustomShutter = [](std::vector<CDevCtlDoc*>& docs) {
+    CCustomShtDlg dialog(docs);
+    return dialog.DoModal() == platform::window::IDOK;
+  };
+  frame.runCustomTrigger = [](CV4Doc& d, CV4ChildFrame& f) {
+    CV4CustomTrgDlg dialog(&d, 0, &f);
+    return dialog.DoModal();
+  };
+  frame.message = [](const std::string& text) { platform::window::messageBox(text); };
   frame.frameOf = [](CDevCtlDoc& d) -> ICameraChildFrame* {
     CZeloBar* bar = V4Bar();
     return bar && bar->Hosts().frameOf ? bar->Hosts().frameOf(d) : nullptr;
