@@ -175,9 +175,11 @@ void CV4ChildFrame::ShowPriorityButtons(QAbstractButton*, QAbstractButton*) {
 
 bool CV4ChildFrame::StartView() {
   CV4Doc* doc = GetV4Doc();
-  if (doc != nullptr) doc->SetLive(true);
+  if (doc == nullptr) return false;
+  doc->SetLive(true);
+  // The bar's VIEW of every camera where it has one; else this camera's.
   const auto& view = CurrentV4FrameHosts().viewAll;
-  return view && view() != 0;
+  return (view ? view() : doc->ViewAndWait()) != 0;
 }
 
 bool CV4ChildFrame::StartArm() {

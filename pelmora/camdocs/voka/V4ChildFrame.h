@@ -22,7 +22,7 @@ class CV4ChildFrame;
 // skipped (the bar's requests then answer 0).
 struct V4FrameHosts {
   std::function<bool()> controlsLocked;  // the bar has locked its controls
-  std::function<int()> viewAll;
+  std::function<int()> viewAll;  // unset: the camera's own VIEW
   std::function<int()> armAll;
   std::function<int()> recAll;
   std::function<bool()> isDownloading;   // a multi-camera download of the bar runs

@@ -96,6 +96,14 @@ void InstallV4Hosts() {
     CZeloBar* bar = V4Bar();
     return bar && bar->IsPlanActive();
   };
+  // The report moves the bar's download on.
+  frame.reportDownloadStep = [](CV4Doc& d) {
+    CZeloBar* bar = V4Bar();
+    if (!bar) return;
+    CMultiDloadMsg* report = bar->MakeMultiDloadMsg(&d, 6);
+    if (!bar->Window().post(cambar::kMsgMultiDownload, reinterpret_cast<platform::window::WPARAM>(report), 0))
+      delete report;
+  };
   frame.updateDocStates = [] {
     if (CZeloBar* bar = V4Bar()) bar->UpdateDocStates(nullptr);
   };

@@ -158,6 +158,35 @@ TEST_F(V4FrameWorld, DownloadByteCountGoesPastThirtyTwoBits) {
   EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"});
 }
 
+TEST_F(V4FrameWorld, ViewArmTriggerAndDownloadStepByCameraState) {
+  std::vector<std::string> asked;
+  V4FrameHosts& hosts = CurrentV4FrameHosts();
+  hosts.armAll = [&] { asked.push_back("ArmAll"); return 1; };
+  hosts.recAll = [&] { asked.push_back("RecAll"); return 1; };
+  hosts.reportDownloadStep = [&](CV4Doc&) { asked.push_back("ReportDownloadStep"); };
+  bool downloading = false;
+  hosts.isDownloading = [&] { return downloading; };
+
+  doc.SetStateText("READY");
+  frame->OnViewArm();  // READY: live on and the camera's VIEW
+  EXPECT_EQ(ctl.commands, (std::vector<std::string>{"LiveStart", "View"}));
+  doc.SetStateText("ARM");
+  frame->OnTrigger();
+  doc.SetStateText("WAIT");
+  frame->OnViewArm();  // nothing in other states
+  frame->OnTrigger();
+  EXPECT_EQ(asked, std::vector<std::string>{"RecAll"});
+
+  // The download step: during the bar's download the save is ended and reported, else stopped.
+  ctl.commands.clear();
+  frame->OnApp6Msg(1, 0);
+  EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"});
+  downloading = true;
+  frame->OnApp6Msg(1, 0);
+  EXPECT_TRUE(doc.IsSaveAbortRequested());
+  EXPECT_EQ(asked.back(), "ReportDownloadStep");
+}
+
 TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
   JdShutterDoc jd;
   PostRecorder jdFrame, vokaFrame;
