@@ -3,6 +3,7 @@
 
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
 
+#include <QComboBox>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ V4FrameHosts& CurrentV4FrameHosts() {
 
 CV4ChildFrame::CV4ChildFrame(QWidget* parent) : CDevCtrlChildFrame(parent) { RegisterV4Commands(); }
 
-CV4ChildFrame::~CV4ChildFrame() = default;
+CV4ChildFrame::~CV4ChildFrame() { QObject::disconnect(m_sensorGainLink); }
 
 CV4Doc* CV4ChildFrame::GetV4Doc() const { return dynamic_cast<CV4Doc*>(GetDevDoc()); }
 
@@ -167,6 +168,11 @@ void CV4ChildFrame::OnFrameActivate(bool activate) {
   if (hosts.enableBlackBalance) hosts.enableBlackBalance(activate && BlackBalanceEnabled(doc, locked));
   if (hosts.enableSensorGain) hosts.enableSensorGain(activate && SensorGainEnabled(doc, locked));
   ShowPriorityButtons(nullptr, nullptr);
+  // The SensorGain combo's selections go to the active VOKA Eye frame only.
+  QObject::disconnect(m_sensorGainLink);
+  if (activate && hosts.sensorGainCombo)
+    if (QComboBox* combo = hosts.sensorGainCombo())
+      m_sensorGainLink = QObject::connect(combo, &QComboBox::activated, this, [this](int index) { OnSensorGainSelect(index); });
 }
 
 void CV4ChildFrame::ShowPriorityButtons(QAbstractButton*, QAbstractButton*) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QMetaObject>
+
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 
 namespace pelmora {
@@ -33,6 +35,8 @@ struct V4FrameHosts {
   std::function<void(bool)> enableBlackBalance;
   std::function<void(bool)> enableSensorGain;
   std::function<void(int index)> selectSensorGain;
+  // The camera list bar's SensorGain combo (2089); the active frame takes its selections.
+  std::function<QComboBox*()> sensorGainCombo;
   std::function<void(bool shown)> showPriorityButtons;  // buttons 1579 and 1580
   // The modal dialogs: Detail settings (template 393) and the custom trigger; their result.
   std::function<int(CV4Doc&, CV4ChildFrame&)> runDetailSettings;
@@ -109,6 +113,7 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   bool Locked() const;
 
   uint64_t m_downloadedBytes = 0;
+  QMetaObject::Connection m_sensorGainLink;
   bool m_attached = false;
   bool m_noRecording = true;
 };

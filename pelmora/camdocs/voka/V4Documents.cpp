@@ -4,6 +4,8 @@
 
 #include "pelmora/camdocs/voka/V4Documents.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "pelmora/cambar/ZeloBar.h"
@@ -119,6 +121,17 @@ void InstallV4Hosts() {
   };
   frame.enableSensorGain = [](bool on) {
     if (CCamCtrl2* list = V4CameraList()) list->EnableSensorGain(on);
+  };
+  frame.sensorGainCombo = []() -> QComboBox* {
+    CCamCtrl2* list = V4CameraList();
+    return list ? qobject_cast<QComboBox*>(list->Control(CCamCtrl2::kSensorGainId)) : nullptr;
+  };
+  frame.selectSensorGain = [](int index) {
+    CCamCtrl2* list = V4CameraList();
+    if (auto* combo = list ? qobject_cast<QComboBox*>(list->Control(CCamCtrl2::kSensorGainId)) : nullptr) {
+      const QSignalBlocker quiet(combo);
+      combo->setCurrentIndex(index);
+    }
   };
   frame.runCustomShutter = [](std::vector<CDevCtlDoc*>& docs) {
     CCustomShtDlg dialog(docs);

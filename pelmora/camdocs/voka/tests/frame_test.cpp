@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +136,19 @@ TEST_F(V4FrameWorld, BlackBalanceAndSensorGainFollowTheCameraState) {
     EXPECT_EQ(blackBalance, r.blackBalance) << r.state;
     EXPECT_EQ(sensorGain, r.sensorGain) << r.state;
   }
+  // A selection in the camera list bar's combo sets the recording sensor gain, in VIEW only.
+  QComboBox combo;
+  combo.addItems({"0db", "6db", "12db"});
+  CurrentV4FrameHosts().sensorGainCombo = [&] { return &combo; };
+  ctl.values[6201] = "0";
+  doc.SetStateText("VIEW");
+  frame->OnFrameActivate(true);
+  emit combo.activated(2);
+  EXPECT_EQ(ctl.values[6201], "2");
+  frame->OnFrameActivate(false);
+  emit combo.activated(1);
+  EXPECT_EQ(ctl.values[6201], "2");
+
   // The bar's lock greys both.
   CurrentV4FrameHosts().controlsLocked = [] { return true; };
   doc.SetStateText("VIEW");
