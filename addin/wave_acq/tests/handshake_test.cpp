@@ -20,6 +20,7 @@ TEST(QuillonLibrary, LoadsWithATwentyEightEntryAcquisitionTable) {
   const char* bin = std::getenv("TORMAVEX_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   const std::string path = std::string(bin) + "/addins/Quillon.adm";
+  ::unsetenv("TORMAVEX_DAQ_BOARDS");  // no board file: no boards
   void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << ::dlerror();
   for (const char* hidden : {"AIBindProc", "AIInitProc", "_ZN7quillon10AIInitProcEPi"}) {

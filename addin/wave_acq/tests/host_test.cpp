@@ -93,6 +93,8 @@ TEST(QuillonThroughTheHost, SlotSequenceGivesABlockTheWaveFileAddinStores) {
   EXPECT_EQ(wio->Close(f), 1);
   host.ExitAll();
   host.DeleteHostTable();
+  ::unsetenv("TORMAVEX_DAQ_BOARDS");
+  ::unsetenv("TORMAVEX_DAQ_STEPPED");
   std::filesystem::remove_all(dir);
 }
 
