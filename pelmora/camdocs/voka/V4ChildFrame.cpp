@@ -3,6 +3,7 @@
 
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <cinttypes>
 #include <cstdio>
@@ -310,11 +311,22 @@ void CV4ChildFrame::RefreshSensorGainControls() {
 bool CV4ChildFrame::OnCustomShutter(bool collective) {
   const V4FrameHosts& hosts = CurrentV4FrameHosts();
   CV4Doc* active = GetV4Doc();
-  if (active == nullptr) return false;
+  // The panel's check box 1374 and shutter combo 1356, or the tool bar's 1375 and 1365.
+  auto* check = qobject_cast<QAbstractButton*>(collective ? GetCollectiveControl(kCmdCustomShutterAll)
+                                                          : GetCameraControl(kCmdCustomShutter));
+  QWidget* combo = collective ? GetCollectiveControl(kShutterComboAll) : GetCameraControl(kShutterCombo);
+  if (active == nullptr || check == nullptr || combo == nullptr) return false;
+  if (!check->isChecked()) return false;
+  combo->setEnabled(false);
+  const auto finish = [&](bool result) {
+    check->setChecked(false);
+    combo->setEnabled(true);
+    return result;
+  };
   // A custom-shutter text without a number before "us" cannot be set through the dialog.
   if (active->GetShutterUnitPos() <= 0) {
     if (hosts.message) hosts.message(V4FormatName(kV4StringNoCustomShutter, active->GetDisplayName()));
-    return false;
+    return finish(false);
   }
   std::vector<CDevCtlDoc*> docs;
   if (collective && hosts.connectedCameras) docs = hosts.connectedCameras();
@@ -325,8 +337,11 @@ bool CV4ChildFrame::OnCustomShutter(bool collective) {
   };
   std::vector<Kept> kept;
   for (CDevCtlDoc* d : docs) kept.push_back({d, d->GetRecShutterText(), d->GetRecCustomShutterText()});
-  const bool ok = hosts.runCustomShutter && hosts.runCustomShutter(docs);
-  if (ok) return true;
+  if (hosts.runCustomShutter && hosts.runCustomShutter(docs)) {
+    UpdateQuickSelect(kShutterCombo);
+    UpdateQuickSelect(kShutterComboAll);
+    return finish(true);
+  }
   // Cancel: every camera gets back its own custom value first, then its shutter.
   for (const Kept& k : kept) {
     if (!k.doc->IsCameraConnected()) continue;
@@ -336,7 +351,7 @@ bool CV4ChildFrame::OnCustomShutter(bool collective) {
     if (ICameraChildFrame* frame = hosts.frameOf ? hosts.frameOf(*k.doc) : nullptr)
       frame->PostFrameMessage(kMsgParameterChanged, k.doc->m_nNode, id);
   }
-  return false;
+  return finish(false);
 }
 
 }  // namespace pelmora

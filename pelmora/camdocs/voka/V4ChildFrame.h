@@ -62,6 +62,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   static constexpr int kCmdLoopPlayback = 32982;
   static constexpr int kCmdCustomShutter = 1374;
   static constexpr int kCmdCustomShutterAll = 1375;
+  static constexpr int kShutterCombo = 1356;     // the camera parameter panel's
+  static constexpr int kShutterComboAll = 1365;  // the camera parameter tool bar's
 
   explicit CV4ChildFrame(QWidget* parent = nullptr);
   ~CV4ChildFrame() override;
@@ -104,7 +106,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
 
   void OnSensorGainSelect(int index);
   void RefreshSensorGainControls();
-  // Custom shutter (1374 single, 1375 collective) while its check box is checked; false when
+  // Custom shutter (1374 single, 1375 collective) while its check box is checked: the shutter
+  // combo is disabled while the dialog runs and the check box cleared afterwards; false when
   // refused or cancelled.
   bool OnCustomShutter(bool collective);
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
 #include "pelmora/camdocs/voka/V4Doc.h"
@@ -72,7 +74,13 @@ struct V4FrameWorld : ::testing::Test {
   V4FrameWorld() {
     manager.SetOptions(&options);
     manager.MakeCurrent();
-    CurrentDevFrameHosts() = DevFrameHosts{&bar, &main, DevFrameParamBars{nullptr, nullptr, nullptr}};
+    CurrentDevFrameHosts() = DevFrameHosts{&bar, &main, DevFrameParamBars{&panel, &toolBar, nullptr}};
+    for (auto [parent, checkId, comboId] : {std::tuple{&panel, 1374, 1356}, std::tuple{&toolBar, 1375, 1365}}) {
+      auto* box = new QCheckBox(parent);
+      box->setObjectName(QStringLiteral("id%1").arg(checkId));
+      auto* combo = new QComboBox(parent);
+      combo->setObjectName(QStringLiteral("id%1").arg(comboId));
+    }
     docHosts = CurrentV4DocHosts();
     frameHosts = CurrentV4FrameHosts();
     CurrentV4DocHosts() = {};
@@ -109,6 +117,7 @@ struct V4FrameWorld : ::testing::Test {
   testing::RecordingFrameMain main;
   V4DocHosts docHosts;
   V4FrameHosts frameHosts;
+  QWidget panel, toolBar;
   ScriptedVokaCtl ctl;
   CV4Doc doc;
   CV4View* view = nullptr;  // the frame's (its widget)
@@ -208,17 +217,25 @@ TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
   int dialogs = 0;
   V4FrameHosts& hosts = CurrentV4FrameHosts();
   hosts.connectedCameras = [&] { return std::vector<CDevCtlDoc*>{&doc, &jd}; };
-  hosts.runCustomShutter = [&](std::vector<CDevCtlDoc*>& docs) {
-    ++dialogs;
-    EXPECT_EQ(docs.size(), 2u);
-    ctl.sets.clear();
-    return false;  // Cancel
-  };
   hosts.frameOf = [&](CDevCtlDoc& d) -> ICameraChildFrame* { return &d == &jd ? &jdFrame : &vokaFrame; };
   hosts.message = [&](const std::string& text) { messages.push_back(text); };
 
+  auto* check = toolBar.findChild<QCheckBox*>("id1375");
+  auto* combo = toolBar.findChild<QComboBox*>("id1365");
+  EXPECT_FALSE(frame->OnCustomShutter(true));  // not checked: nothing runs
+  EXPECT_EQ(dialogs, 0);
+  check->setChecked(true);
+  hosts.runCustomShutter = [&](std::vector<CDevCtlDoc*>& docs) {
+    ++dialogs;
+    EXPECT_EQ(docs.size(), 2u);
+    EXPECT_FALSE(combo->isEnabled());
+    ctl.sets.clear();
+    return false;  // Cancel
+  };
   EXPECT_FALSE(frame->OnCustomShutter(true));
   EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(check->isChecked());
+  EXPECT_TRUE(combo->isEnabled());
   // The custom value first, then the shutter: the VOKA Eye's own texts, and the JD camera's.
   EXPECT_EQ(ctl.sets, (std::vector<std::pair<int, std::string>>{{2033, "12500"}, {2026, "CUSTOM"}}));
   EXPECT_EQ(jd.calls, (std::vector<std::string>{"IsCameraConnected", "SetCustomShutterText 3us",
@@ -232,7 +249,9 @@ TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
   // Without a custom-shutter text holding a number before "us" (a camera that is not
   // connected reads none) the command is refused before the dialog.
   ctl.connected = false;
+  panel.findChild<QCheckBox*>("id1374")->setChecked(true);
   EXPECT_FALSE(frame->OnCustomShutter(false));
+  EXPECT_FALSE(panel.findChild<QCheckBox*>("id1374")->isChecked());
   EXPECT_EQ(dialogs, 1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("cannot use a custom-shutter."), std::string::npos);
