@@ -8,6 +8,10 @@
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/options/OptionsCommand.h"
 #include "pelmora/options/ZeloBarOptionCameras.h"
+#include "pelmora/options/ZeloBarSyncRecBar.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/setdlg/SyncDefaultSettingDlg.h"
+#include "pelmora/setdlg/UserCustomSettingDlg.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -72,9 +76,44 @@ void ShowConnectSettings(CMainFrame& frame, const std::string& caption) {
   command.ShowCameraConnectSettings(caption);
 }
 
+CZeloBar* RunningZeloBar() {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  CMainFrame* frame = app ? app->MainFrame() : nullptr;
+  return frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
+}
+
+// The camera windows' "Default Setting" and "Custom Setting" commands.
+void RegisterSyncSettingDialogs() {
+  RegisterDevDialog(DevDialog::SyncDefaultSetting, [](const DevDialogRequest& r) {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    CZeloBar* zeloBar = RunningZeloBar();
+    if (!app || !zeloBar) return DevDialogResult{};
+    CZeloBarSyncRecBar bar(*zeloBar);
+    CSyncDefaultSettingDlg dialog(bar, app->options.optionsPath, r.parent);
+    DevDialogResult result;
+    result.code = dialog.DoModal();
+    return result;
+  });
+  RegisterDevDialog(DevDialog::UserCustomSetting, [](const DevDialogRequest& r) {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    CZeloBar* zeloBar = RunningZeloBar();
+    if (!app || !zeloBar) return DevDialogResult{};
+    AppOptions& options = app->options;
+    options.userSettings.resize(AppOptions::kUserSettingCount);
+    std::vector<UserCustomSetting*> records;
+    for (UserCustomSetting& record : options.userSettings) records.push_back(&record);
+    CZeloBarSyncRecBar bar(*zeloBar);
+    CUserCustomSettingDlg dialog(bar, r.docs, records, options.ioSignal.userSet, r.parent);
+    DevDialogResult result;
+    result.code = dialog.DoModal();
+    return result;
+  });
+}
+
 }  // namespace
 
 void RegisterOptionSheets() {
+  RegisterSyncSettingDialogs();
   ShellServices& services = shellServices();
   auto previous = services.mainFrameCreated;
   services.mainFrameCreated = [previous](CMainFrame& frame) {
