@@ -77,6 +77,11 @@ CParameterSetDlg::CParameterSetDlg(CDevCtlDoc** docRef, CDevCtrlChildFrame* owne
         OnParamChanged(args.node, args.value);
       } else if (message == CDevCtrlChildFrame::kMsgCameraModeChanged) {
         UpdateEnableState(static_cast<int>(lParam));
+      } else if (message == CZeloChildFrame::kMsgSegmentFrameChanged) {
+        const ZeloFrameEvent event = zeloframe::UnpackEvent(message, wParam, lParam);
+        SetCurrentFrameText(FramePos{static_cast<int16_t>(event.segment), event.value});
+      } else if (message == CZeloChildFrame::kMsgRefreshRequest) {
+        RefillSegmentCombo();
       }
     };
   }
@@ -197,6 +202,8 @@ void CParameterSetDlg::BuildControls() {
   addRow(p, row, QStringLiteral("Rec Sync Signal"), label(1213));
   auto frameEdit = [this](int id, CNumberEdit*& member) {
     member = WithId(new CNumberEdit(this), id);
+    member->setMinimumWidth(80);
+    member->setAlignment(Qt::AlignRight);
     connect(member, &QLineEdit::textEdited, this, [this] { OnEditChange(); });
     member->installEventFilter(this);
     return member;

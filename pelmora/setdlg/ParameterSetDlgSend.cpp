@@ -170,6 +170,9 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     case 1232: {
       const long requested = std::atol(text.c_str());
       m_bSegmentChange = 1;
+      // The frame does not take the camera's segment notice as a change from outside.
+      auto* zeloFrame = dynamic_cast<CZeloChildFrame*>(m_pOwner);
+      if (zeloFrame) zeloFrame->m_bDetailSegmentMode = true;
       outcome = doc->SelectSegment(static_cast<int>(requested));
       param = 1070;
       const long kept = doc->GetCurrentSegment();
@@ -255,6 +258,7 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     FillCombo(1134, doc->GetRecRateText());
   }
   m_bSegmentChange = 0;
+  if (auto* zeloFrame = dynamic_cast<CZeloChildFrame*>(m_pOwner)) zeloFrame->m_bDetailSegmentMode = false;
   EndBusy();
   return outcome;
 }
