@@ -345,3 +345,66 @@ TEST(ParameterSetDlg, WhiteBalanceSetUpShowsTheMessageWindowAroundTheSend) {
 
 }  // namespace
 }  // namespace setdlg_test
+
+namespace setdlg_test {
+namespace {
+
+TEST(ParameterSetDlg, CheckBoxesOpenTheCustomDialogs) {
+  DetailFixture f;
+  f.doc.m_tableEntry.name = "CAM1";
+  f.doc.triggerValue = 100;
+  f.Open();
+  std::vector<std::string> opened;
+  int answer = kIdCancel;
+  UiHooks h = GetUiHooks();
+  h.runModal = [&](QDialog& d) {
+    opened.push_back(d.windowTitle().toStdString());
+    return answer;
+  };
+  ScopedUiHooks hooks(h);
+  auto check = [&](int id) {
+    auto* box = Control<QCheckBox>(f.dialog.get(), id);
+    box->setChecked(true);
+    return box;
+  };
+
+  // Custom trigger cancelled: the trigger value and timing come back.
+  QCheckBox* trigger = check(P::kIdCustomTriggerCheck);
+  f.doc.sets.clear();
+  f.dialog->OnCustomTriggerCheck();
+  EXPECT_EQ(opened.back(), "Custom Trigger");
+  EXPECT_EQ(f.doc.sets, (std::vector<std::string>{"Trigger=CUSTOM", "TriggerValue=100", "Trigger=START"}));
+  EXPECT_FALSE(trigger->isChecked());
+
+  // Custom shutter on a camera without one: the message names the camera.
+  f.doc.customShutterValid = false;
+  {
+    pw::MessageBoxScript boxes;
+    QCheckBox* shutter = check(P::kIdCustomShutterCheck);
+    f.dialog->OnCustomShutterCheck();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, "CAM1 cannot use a custom-shutter.");
+    EXPECT_FALSE(shutter->isChecked());
+  }
+  // Low light on a camera without it.
+  f.doc.v.erase("LowLight");
+  {
+    pw::MessageBoxScript boxes;
+    QCheckBox* lowLight = check(P::kIdLowLightCheck);
+    f.dialog->OnLowLightCheck();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, "CAM1 cannot use a lowlight.");
+    EXPECT_FALSE(lowLight->isChecked());
+    EXPECT_FALSE(f.Enabled(1143));
+  }
+  // Trigger mode: the blocks dialog with its caption; nothing is sent by the Detail settings.
+  f.doc.sets.clear();
+  check(P::kIdTriggerModeCheck);
+  f.dialog->OnTriggerModeCheck();
+  EXPECT_EQ(opened.back(), "Setting of RecTrigMode and Number of Blocks");
+  EXPECT_TRUE(f.doc.sets.empty());
+  EXPECT_FALSE(Control<QCheckBox>(f.dialog.get(), P::kIdTriggerModeCheck)->isChecked());
+}
+
+}  // namespace
+}  // namespace setdlg_test
