@@ -33,4 +33,9 @@ DevDialogResult RunDevDialog(const DevDialogRequest& request) {
 
 void RegisterDevDialog(DevDialog dialog, DevDialogRunner runner) { DevDialogRunners()[dialog] = std::move(runner); }
 
+DevDialogRunner FindDevDialogRunner(DevDialog dialog) {
+  const auto it = DevDialogRunners().find(dialog);
+  return it == DevDialogRunners().end() ? DevDialogRunner{} : it->second;
+}
+
 }  // namespace pelmora

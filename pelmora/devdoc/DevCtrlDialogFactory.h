@@ -100,5 +100,9 @@ DevDialogResult RunDevDialog(const DevDialogRequest& request);
 // later registration of a kind replaces the earlier one.
 using DevDialogRunner = std::function<DevDialogResult(const DevDialogRequest& request)>;
 void RegisterDevDialog(DevDialog dialog, DevDialogRunner runner);
+// The runner registered for a kind (empty when none). A runner that serves only some documents
+// of its kind (the Detail settings of one camera generation) takes the one registered before it
+// and passes the other documents on to it.
+DevDialogRunner FindDevDialogRunner(DevDialog dialog);
 
 }  // namespace pelmora

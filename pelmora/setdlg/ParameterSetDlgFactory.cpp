@@ -79,9 +79,11 @@ DevDialogResult PsFactoryCode(int code) {
 
 void RegisterJdDetailDialogs() {
   PsFactoryInstallHosts();
-  RegisterDevDialog(DevDialog::DetailSettings, [](const DevDialogRequest& r) {
-    // The JD form; the other generations' Detail settings dialogs are registered by their own.
-    if (!dynamic_cast<CZeloDoc*>(r.doc)) return DevDialogResult{};
+  // The JD form; the other generations' Detail settings dialogs are registered by their own
+  // folders and get the other documents.
+  RegisterDevDialog(DevDialog::DetailSettings, [other = FindDevDialogRunner(DevDialog::DetailSettings)](
+                                                   const DevDialogRequest& r) {
+    if (!dynamic_cast<CZeloDoc*>(r.doc)) return other ? other(r) : DevDialogResult{};
     CDevCtlDoc* doc = r.doc;
     auto* frame = dynamic_cast<CDevCtrlChildFrame*>(r.parent);
     CParameterSetDlg dialog(&doc, frame, r.parent);
