@@ -179,6 +179,36 @@ TEST_F(Acquisition, TriggerBeforeTheRingFillsStartsTheBlockAtItsFirstScan) {
   EXPECT_NEAR(b.Sample(7, 1, 2), daq::CodeVolts(daq::SignalCode(5, 7, 1000, 10), 10), 20.0 / 65536);
 }
 
+TEST_F(Acquisition, RealTimeClock) {
+  daq::SetSteppedTime(false);
+  AcqDevice d = StartUp(kBoard36, kTwoChannels);
+  Cameras({Camera(100, 1000, 1)});  // 0.051 s before, 0.049 s after: a ring of 100 scans
+  ASSERT_EQ(Dev(kAcqPrepare, d), 1);
+  const auto until = [](std::chrono::milliseconds ms) {
+    const auto end = std::chrono::steady_clock::now() + ms;
+    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  until(std::chrono::milliseconds(300));
+  ASSERT_EQ(Dev(kAcqWriteOutputLine, d), 1);
+  const std::int64_t triggerScan = daq::DoutChangeScan(kBoard36);
+  EXPECT_GT(triggerScan, 100);
+  // Buffers hold one second: the first one, with the trigger and the scans after it, arrives
+  // a second after the start.
+  until(std::chrono::milliseconds(1200));
+  Notify(d, kAcqEventRecordingEnded);
+  const Block b = ReadBlock(d);
+  ASSERT_EQ(b.U32(hdr::kHeld), 100u);
+  EXPECT_EQ(b.Header()[hdr::kTriggerDetected], 1);
+  // trunc(1000 x 0.049) after the trigger scan: 48 or 49 by the rounding of 49 / 1000.
+  const std::int32_t first = b.S32(hdr::kFirstHeld);
+  EXPECT_TRUE(first == -51 || first == -50) << first;
+  EXPECT_EQ(b.S32(hdr::kLastHeld), first + 99);
+  for (std::size_t row = 0; row < 100; ++row) {
+    const auto scan = static_cast<std::uint64_t>(triggerScan + first + static_cast<std::int64_t>(row));
+    ASSERT_NEAR(b.Sample(row, 0, 2), daq::CodeVolts(daq::SignalCode(0, scan, 1000, 10), 10), 20.0 / 65536) << row;
+  }
+}
+
 TEST_F(Acquisition, CameraTimesAndTheirRefusals) {
   struct Case {
     std::vector<CameraTimingEntry> cameras;
