@@ -2,6 +2,8 @@
 // factory, and the program's services they use.
 #include <QPointer>
 
+#include <memory>
+
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -84,10 +86,14 @@ void RegisterJdDetailDialogs() {
   RegisterDevDialog(DevDialog::DetailSettings, [other = FindDevDialogRunner(DevDialog::DetailSettings)](
                                                    const DevDialogRequest& r) {
     if (!dynamic_cast<CZeloDoc*>(r.doc)) return other ? other(r) : DevDialogResult{};
-    CDevCtlDoc* doc = r.doc;
+    // The frame keeps the dialog as its open dialog while it runs (and deletes it when it goes
+    // away first), so the dialog lives on the heap.
+    auto doc = std::make_shared<CDevCtlDoc*>(r.doc);
     auto* frame = dynamic_cast<CDevCtrlChildFrame*>(r.parent);
-    CParameterSetDlg dialog(&doc, frame, r.parent);
-    return PsFactoryCode(dialog.DoModal());
+    QPointer<CParameterSetDlg> dialog = new CParameterSetDlg(doc.get(), frame, r.parent);
+    const int code = dialog->DoModal();
+    delete dialog.data();
+    return PsFactoryCode(code);
   });
   RegisterDevDialog(DevDialog::AeCycle, [](const DevDialogRequest& r) {
     CAECycleDlg dialog(r.parent);
