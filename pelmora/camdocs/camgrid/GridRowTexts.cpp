@@ -6,6 +6,7 @@
 #include "common/camctl/KHubInfo.h"
 #include "common/camctl/SyncStatusMask.h"
 #include "pelmora/camdocs/camgrid/GridValueTexts.h"
+#include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -56,6 +57,12 @@ std::string RotationText(CDevCtlDoc& doc) {
     else if (angle == 270) angle = 90;
   }
   return std::to_string(angle) + LoadString(kStringDegree);
+}
+
+std::string LiveDecimationText(CDevCtlDoc& doc) {
+  // The live decimation is a JD document's own reading; every other camera answers "---".
+  if (auto* jd = dynamic_cast<CZeloDoc*>(&doc)) return jd->GetLiveDecimationText();
+  return doc.GetItemText(38);
 }
 
 std::string DashWhenEmpty(const std::string& text) { return text.empty() ? std::string(kDash) : text; }

@@ -26,6 +26,8 @@ std::string FrameText(int32_t frame);
 std::string PositionText(CDevCtlDoc& doc);
 // "---" when not connected; the angle with 90 and 270 exchanged under exactly one mirror flag.
 std::string RotationText(CDevCtlDoc& doc);
+// Live Image Resolution: the JD camera's live decimation ("1/2"); "---" for other cameras.
+std::string LiveDecimationText(CDevCtlDoc& doc);
 std::string DashWhenEmpty(const std::string& text);
 // LowLight of the record page.
 std::string LowLightText(CDevCtlDoc& doc);

@@ -6,6 +6,7 @@
 #include "pelmora/camdocs/camgrid/CameraGridHosts.h"
 #include "pelmora/camdocs/camgrid/GridCellActions.h"
 #include "pelmora/camdocs/camgrid/GridRowTexts.h"
+#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -18,19 +19,18 @@ namespace {
 constexpr int kNoCell = -1;
 constexpr int kNoKind = -1;
 
+constexpr int kStringTriggerReset = 1934;
+
 std::string AllGridString(int id, const char* english) {
   std::string text = LoadString(id);
   return text.empty() ? std::string(english) : text;
 }
 
-// "POSI"/"NEGA" as the strings given, other texts unchanged.
-std::string PolarityText(const std::string& text, int posiId, const char* posi, int negaId, const char* nega) {
-  if (text == "POSI") return AllGridString(posiId, posi);
-  if (text == "NEGA") return AllGridString(negaId, nega);
-  return text;
+// "Trigger Reset" while the camera's time is reset by the trigger, else its camera time text.
+std::string CameraTimeText(CDevCtlDoc& doc) {
+  if (doc.IsTrigSyncOn() && doc.HasTrigSync()) return AllGridString(kStringTriggerReset, "Trigger Reset");
+  return doc.GetTimeSourceCaption();
 }
-
-std::string PosiNega(const std::string& text) { return PolarityText(text, 171, "Posi", 172, "Nega"); }
 
 // A filter of a QV camera: its number times 0.1.
 std::string FilterText(CDevCtlDoc& doc, const std::string& text) {
@@ -38,18 +38,6 @@ std::string FilterText(CDevCtlDoc& doc, const std::string& text) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%0.1f", std::atof(text.c_str()) * 0.1);
   return buffer;
-}
-
-struct CodeText {
-  const char* code;
-  int id;
-  const char* english;
-};
-
-std::string MapCode(const std::string& text, std::initializer_list<CodeText> table) {
-  for (const CodeText& entry : table)
-    if (text == entry.code) return entry.id ? AllGridString(entry.id, entry.english) : std::string(entry.english);
-  return text;
 }
 
 }  // namespace
@@ -248,7 +236,7 @@ void CMultiCameraTabListAll::SetConnectRow(int row, CDevCtlDoc& doc) {
   std::vector<std::string> t = IdentityTexts(doc);
   t.insert(t.end(), {doc.GetIpAddressText(), doc.GetMacAddressText(), doc.GetSerialNumberText(),
                      doc.GetDeviceVersionText(), doc.GetMemorySizeText(), doc.GetSyncRoleText(),
-                     doc.GetMemoryPartitionText(), doc.GetItemText(38), RotationText(doc), doc.GetFlipText(),
+                     doc.GetMemoryPartitionText(), LiveDecimationText(doc), RotationText(doc), doc.GetFlipText(),
                      doc.GetBatteryStatusText(), doc.GetVideoOutText(), doc.GetAutoViewText(), doc.GetPcLockText(),
                      doc.GetPadLockText(), doc.GetBlackBalanceStateText(), doc.GetVideoMagText(),
                      doc.GetVideoScrollXText(), doc.GetVideoScrollYText(), DashWhenEmpty(doc.GetRotationText())});
@@ -266,24 +254,21 @@ void CMultiCameraTabListAll::SetCamEnvironmentRow(int row, CDevCtlDoc& doc) {
     warning = doc.GetWarningDisplayText();
     if (warning != kDash) warning = std::atoi(warning.c_str()) < 1 ? "OFF" : "ON";
   }
-  auto dio = [](const std::string& text) { return text.empty() ? std::string(kDash) : PosiNega(text); };
+  auto polarity = [](const std::string& text) {
+    return text.empty() ? std::string(kDash) : PolarityToDisplay(text);
+  };
   t.insert(t.end(),
            {doc.GetServerModeText(), doc.GetFrameTimeDisplayText(), DashWhenEmpty(doc.GetTimeStampEnableText()),
-            doc.GetTimeSourceCaption(), doc.GetRecSyncCaption(), doc.GetEstModeText(),
-            est1.empty() || qv3 ? std::string(kDash) : PosiNega(est1), est2.empty() ? std::string(kDash) : PosiNega(est2),
-            FilterText(doc, doc.GetEstFilterText()),
-            estView.empty() ? std::string(kDash) : MapCode(estView, {{"0", 0, "OFF"}, {"1", 0, "ON"}}),
-            doc.GetTrigIfTypeText(), PosiNega(doc.GetTrigIfPolarity1Text()),
-            PolarityText(doc.GetTrigIfPolarity2Text(), 107, "CRNT ON", 108, "CRNT OFF"),
-            FilterText(doc, doc.GetTrigFilterText()), DashWhenEmpty(doc.GetItemText(143)), dio(doc.GetDio1Text()),
-            dio(doc.GetDio2Text()), dio(doc.GetDio3Text()), doc.GetExposurePolarityCaption(), warning,
-            MapCode(doc.GetCharDisplayText(), {{"NONE", 233, "NONE"}, {"FRAME", 234, "FRAME"}}),
-            MapCode(doc.GetFrameDisplayText(), {{"C", 236, "FRAME"}, {"O", 237, "TIME"}}),
-            MapCode(doc.GetCafmText(), {{"WHITE", 245, "WHITE"}, {"BLACK", 246, "BLACK"}}),
-            MapCode(doc.GetDateTimeText(), {{"TRIG", 0, "Trigger"}, {"CRNT", 0, "Current"}}),
-            MapCode(doc.GetInfoDisplayText(), {{"ALWAYS", 4006, "ALWAYS"}, {"STOP", 4007, "STOP"}}),
-            DashWhenEmpty(MapCode(doc.GetRelTimeBaseText(), {{"FRAME", 4086, "Trigger frame time"},
-                                                             {"TRIG", 4087, "Trigger signal time"}}))});
+            CameraTimeText(doc), doc.GetRecSyncCaption(), doc.GetEstModeText(),
+            qv3 ? std::string(kDash) : polarity(est1), polarity(est2), FilterText(doc, doc.GetEstFilterText()),
+            estView.empty() ? std::string(kDash) : ExtSyncSourceOnOff(estView), doc.GetTrigIfTypeText(),
+            PolarityToDisplay(doc.GetTrigIfPolarity1Text()), CurrentToDisplay(doc.GetTrigIfPolarity2Text()),
+            FilterText(doc, doc.GetTrigFilterText()), DashWhenEmpty(doc.GetVokaSettingText()),
+            polarity(doc.GetDio1Text()), polarity(doc.GetDio2Text()), polarity(doc.GetDio3Text()),
+            doc.GetExposurePolarityCaption(), warning, EventMarkToDisplay(doc.GetCharDisplayText()),
+            FrameInfoKindToDisplay(doc.GetFrameDisplayText()), TextColorToDisplay(doc.GetCafmText()),
+            ParseTriggerText(doc.GetDateTimeText()), DisplayTimingToDisplay(doc.GetInfoDisplayText()),
+            DashWhenEmpty(TriggerTimeRefToDisplay(doc.GetRelTimeBaseText()))});
   SetRowTexts(row, t);
 }
 

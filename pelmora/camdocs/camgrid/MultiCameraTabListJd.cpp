@@ -147,7 +147,7 @@ void CMultiCameraTabListJd::SetConnectRow(int row, CDevCtlDoc& doc) {
   std::vector<std::string> t = IdentityTexts(doc);
   t.insert(t.end(), {doc.GetIpAddressText(), doc.GetMacAddressText(), doc.GetSerialNumberText(),
                      doc.GetDeviceVersionText(), doc.GetMemorySizeText(), doc.GetSyncRoleText(),
-                     doc.GetMemoryPartitionText(), doc.GetItemText(38), RotationText(doc), doc.GetFlipText()});
+                     doc.GetMemoryPartitionText(), LiveDecimationText(doc), RotationText(doc), doc.GetFlipText()});
   SetRowTexts(row, t);
 }
 

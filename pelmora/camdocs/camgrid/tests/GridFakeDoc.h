@@ -69,7 +69,22 @@ class GridFakeDoc : public pelmora::testing::FakeCamDoc {
   GRID_FAKE_TEXT(GetCameraNameText)
   GRID_FAKE_TEXT(GetTrecSwText)
   GRID_FAKE_TEXT(GetPlayRecMethodText)
+  GRID_FAKE_TEXT(GetFrameDisplayText)
+  GRID_FAKE_TEXT(GetCafmText)
+  GRID_FAKE_TEXT(GetEstViewText)
+  GRID_FAKE_TEXT(GetVokaSettingText)
+  GRID_FAKE_TEXT(GetDateTimeText)
+  GRID_FAKE_TEXT(GetInfoDisplayText)
+  GRID_FAKE_TEXT(GetRelTimeBaseText)
 #undef GRID_FAKE_TEXT
+#define GRID_FAKE_FLAG(name)                                                  \
+  bool name() override {                                                      \
+    auto it = numbers.find(#name);                                            \
+    return it != numbers.end() ? it->second != 0 : CDevCtlDoc::name();        \
+  }
+  GRID_FAKE_FLAG(IsTrigSyncOn)
+  GRID_FAKE_FLAG(HasTrigSync)
+#undef GRID_FAKE_FLAG
 
   int GetRotation() override { return rotation; }
   int GetItemList(int item, std::vector<std::string>& list) override {

@@ -2,6 +2,7 @@
 // camera kinds (missing data, QV-3 EST input, rotation, I.I. "CUSTOM", LowLight, AE CYCLE,
 // the VOKA Eye's connection configuration row).
 #include "pelmora/camdocs/camgrid/tests/GridTestEnv.h"
+#include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 
 namespace pelmora::grid_test {
 namespace {
@@ -130,6 +131,83 @@ TEST_F(GridTest, RowTextsFollowTheCameraKinds) {
   EXPECT_EQ(Cell(2, "AE CYCLE"), "---");
   EXPECT_EQ(Cell(4, "AE CYCLE"), "125");
   EXPECT_EQ(Cell(3, "LowLight"), "OFF");
+}
+
+TEST_F(GridTest, EnvironmentRowShowsTheCamerasCodesAsTheirTexts) {
+  struct Case {
+    int docType;
+    const char* devType;
+    const char* operation;
+    const char* cameraText;
+    const char* column;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1, "qv5 ", "GetFrameDisplayText", "P", "Frame Counter Display", "MEMORY%"},
+      {1, "qv5 ", "GetFrameDisplayText", "A", "Frame Counter Display", "ABS.TIME"},
+      {1, "qv5 ", "GetFrameDisplayText", "N", "Frame Counter Display", "FRAME"},
+      {1, "qv5 ", "GetCafmText", "ON", "Reticule", "WHITE"},
+      {1, "qv5 ", "GetCafmText", "BLK", "Reticule", "BLACK"},
+      {1, "qv5 ", "GetCafmText", "OFF", "Reticule", "OFF"},
+      {1, "qv5 ", "GetEstViewText", "EST", "QV EST VIEW Sync", "ON"},
+      {1, "qv5 ", "GetEstViewText", "INT", "QV EST VIEW Sync", "OFF"},
+      {1, "qv5 ", "GetEstViewText", "", "QV EST VIEW Sync", "---"},
+      {1, "qv5 ", "GetDateTimeText", "CRNT", "DATETIME Display when recording", "Current"},
+      {1, "qv5 ", "GetInfoDisplayText", "STOP", "OSD Display Mode", "STOP"},
+      {1, "qv5 ", "GetRelTimeBaseText", "TRIG", "Standard at frame relative time", "Trigger signal time"},
+      {0, "voka", "GetVokaSettingText", "12.5", "Trigger delay", "12.5"},  // the VOKA Eye's delay
+      {1, "qv5 ", "GetVokaSettingText", "", "Trigger delay", "---"},
+  };
+  std::vector<std::unique_ptr<GridFakeDoc>> docs;
+  std::vector<CDevCtlDoc*> list;
+  for (const Case& c : cases) {
+    docs.push_back(std::make_unique<GridFakeDoc>(c.docType, c.devType, "Cam"));
+    docs.back()->Answer(c.operation, c.cameraText);
+    list.push_back(docs.back().get());
+  }
+  MakeGrid(list);
+  ShowKind(kGridPageCamEnvironment);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Cell(static_cast<int>(i) + 1, cases[i].column), cases[i].shown)
+        << cases[i].operation << " " << cases[i].cameraText;
+}
+
+TEST_F(GridTest, CameraTimeShowsTriggerResetOnTheFullScreenOnly) {
+  GridFakeDoc reset(1, "qv8 ", "Reset"), plain(1, "qv5 ", "Plain");
+  for (GridFakeDoc* doc : {&reset, &plain}) doc->Answer("GetTimeSourceCaption", "Internal Sync Time");
+  reset.Answer("IsTrigSyncOn", 1);
+  reset.Answer("HasTrigSync", 1);
+  plain.Answer("HasTrigSync", 1);  // the setting exists but is off
+  MakeGrid({&reset, &plain});
+  ShowKind(kGridPageCamEnvironment);
+  EXPECT_EQ(Cell(1, "Camera Time"), "Trigger Reset");
+  EXPECT_EQ(Cell(2, "Camera Time"), "Internal Sync Time");
+  MakeGrid<CMultiCameraTabListJd>({&reset, &plain});
+  ShowKind(kGridPageCamEnvironment);
+  EXPECT_EQ(Cell(1, "Camera Time"), "Internal Sync Time");
+}
+
+TEST_F(GridTest, LiveImageResolutionOfAJdCameraIsItsLiveDecimation) {
+  // A JD document bound to a scripted V3 control whose live settings use 1/2.
+  auto camera = jd_test::com::makeObject<jd_test::ScriptedAx3>();
+  CZeloCtl ctl;
+  ctl.AttachControl(jd_test::com::ComPtr<jd_test::com::IDispatch>(static_cast<jd_test::com::IDispatch*>(camera.get())));
+  camera->ctl = &ctl;
+  ctl.OnNodeState(1, 0);
+  CZeloDoc jd;
+  jd.m_nNode = 1;
+  jd.BindController(&ctl, nullptr);
+  camera->texts[1065] = "0 0 1280 1024 2 0";
+  GridFakeDoc qv(1, "qv5 ", "Qv");
+  for (bool jdSet : {false, true}) {
+    if (jdSet) MakeGrid<CMultiCameraTabListJd>({&jd, &qv});
+    else MakeGrid({&jd, &qv});
+    ShowKind(kGridPageConnect);
+    EXPECT_EQ(Cell(1, "Live Image Resolution"), "1/2") << "JD set " << jdSet;
+    EXPECT_EQ(Cell(2, "Live Image Resolution"), "---");
+  }
+  grid.reset();
+  jd.BindController(nullptr, nullptr);
 }
 
 TEST_F(GridTest, IntensifierCustomShowsTheEntryBeforeIt) {
