@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "addin/common/LittleEndian.h"
 #include "addin/wave_acq/ui/CtmCbListCtrl.h"
 #include "addin/wave_acq/ui/Dt98CfgDlg.h"
 #include "addin/wave_acq/ui/LinearEquDlg.h"
@@ -217,6 +219,7 @@ TEST_F(Dialogs, ChannelListWidthsChecksAndRanges) {
 }
 
 TEST_F(Dialogs, LiveMonitorOnTwoBoards) {
+  Write("Quillon.ini", "[QUILLON]\nMON_MAXSAMPLES=170\n");
   auto dialog = Both();
   dialog->List()->CheckRow(17 + 4, true);
   dialog->show();
@@ -240,6 +243,7 @@ TEST_F(Dialogs, LiveMonitorOnTwoBoards) {
   EXPECT_EQ(dialog->Refreshes(), 2) << "one drawing per device once both delivered";
   Turns(6);
   EXPECT_GT(dialog->Refreshes(), 2);
+  EXPECT_EQ(dialog->Graphs().at(d34_)->PointCount(), 170 / 4) << "at most MON_MAXSAMPLES raw samples a refresh";
   const MonitorGraph& g36 = *dialog->Graphs().at(d36_);
   EXPECT_DOUBLE_EQ(g36.LowLimit(), -10.0);
   EXPECT_DOUBLE_EQ(g36.HighLimit(), 10.0);
@@ -264,6 +268,41 @@ TEST_F(Dialogs, MonitorTiles) {
   EXPECT_EQ(three[2], QRect(QPoint(3, 103), QPoint(196, 196)));
   EXPECT_EQ(CDt98CfgDlg::TileRects(area, 1)[0], QRect(QPoint(3, 3), QPoint(396, 196)));
   EXPECT_EQ(CDt98CfgDlg::TileRects(area, 2)[1].left(), 203);
+}
+
+TEST_F(Dialogs, MonitorGraphRangeAndSubsets) {
+  QWidget parent;
+  MonitorGraph graph(&parent);
+  ChannelMap map{{0, NewChannelRecord(0)}, {1, NewChannelRecord(1)}, {2, NewChannelRecord(2)}};
+  map[1].SetU16(cr::kRange, 1);
+  map[2].SetU16(cr::kEquationType, 2);
+  const std::vector<addin::ColourRef> colours = ChannelLineColours(IniPath());
+  ASSERT_EQ(colours.size(), 15u);
+  graph.LoadSetup("", map, colours);
+  ASSERT_EQ(graph.CreateGraph({0, 0, 300, 200}, "Range"), 1);
+  EXPECT_EQ(graph.Axes()[0]->channels[2]->colour, colours[2]);
+  EXPECT_EQ(graph.Axes()[0]->channels[2]->linearEquation, 1);
+  // A block of 3 channels and 4 samples between -3 and 12 volts.
+  std::vector<std::uint8_t> block(addin::BlockBytesWithoutSamples(3) + 8 * 3 * 4, 0);
+  addin::StoreU32(block.data() + 4, static_cast<std::uint32_t>(block.size()));
+  addin::StoreU32(block.data() + addin::kBlockHeaderOffset + bh::kChannels, 3);
+  addin::StoreU32(block.data() + addin::kBlockHeaderOffset + bh::kHeld, 4);
+  addin::StoreS32(block.data() + addin::kBlockHeaderOffset + bh::kLastHeld, 3);
+  std::uint8_t* rec = block.data() + addin::kChannelRecordsOffset;
+  for (const auto& [n, r] : map) {
+    std::memcpy(rec, r.b.data(), 160);
+    rec += 160;
+  }
+  graph.SetDataRange(-3, 12);
+  EXPECT_EQ(graph.Draw({addin::WaveBlockRef{block.data(), block.size()}}), 1);
+  EXPECT_EQ(graph.SubsetCount(), 3);
+  EXPECT_DOUBLE_EQ(graph.LowLimit(), -10.0);
+  EXPECT_DOUBLE_EQ(graph.HighLimit(), 12.0);
+  // A sixteenth channel takes the first colour again.
+  ChannelMap sixteen;
+  for (int c = 0; c < 16; ++c) sixteen[static_cast<std::int16_t>(c)] = NewChannelRecord(c);
+  graph.LoadSetup("", sixteen, colours);
+  EXPECT_EQ(graph.Axes()[0]->channels[15]->colour, colours[0]);
 }
 
 TEST_F(Dialogs, LinearEquationAndModelChoice) {

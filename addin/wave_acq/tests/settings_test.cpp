@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "addin/wave_acq/AcqSettings.h"
+#include "addin/wave_acq/DevMgr.h"
 #include "addin/wave_acq/TestWave.h"
 #include "addin/wave_acq/tests/QuillonFixture.h"
 
@@ -215,6 +216,61 @@ TEST_F(Settings, TestWaveIsAttachedFromTheAddinIni) {
   // Sample 0 is scan 300 of the wave: 30 ms into a cycle, the high half.
   const double v = addin::LoadF64(block.data() + addin::BlockBytesWithoutSamples(1) + 8 * 250);
   EXPECT_NEAR(v, platform::daq::CodeVolts(40000, 10), 1e-9);
+}
+
+int FakeDeviceDialog(Dt98Dev&, const std::string&, SettingsRecord& s, ChannelMap& ch, PeriodSettings& p) {
+  s.SetU32(bh::kFrequency, 2000);
+  ch[7] = NewChannelRecord(7);
+  p.type = 1;
+  return 1;
+}
+
+int FakeDevicesDialog(std::map<std::string, Dt98DevEx*>& devices, std::map<std::string, int>&, const std::string&,
+                      const std::string&) {
+  // The dialog leaves the DT9836 without channels.
+  devices.at("DT9836(00)")->Channels().clear();
+  return 1;
+}
+
+TEST_F(Settings, ConfigurationThroughTheTable) {
+  ASSERT_EQ(Init(), 1);
+  addin::AcqDevice d34 = Open("DT9834(00)");
+  addin::AcqDevice d36 = Open("DT9836(00)");
+  ASSERT_EQ(DevPath(addin::kAcqLoadDeviceSettings, d34,
+                    Write("a.ini", "[ADDEV]\nDEV_NAME=DT9834(00)\nUSE_CHANNELS=2\n[ADCH_0]\nCH_NO=0\n[ADCH_1]\nCH_NO=3\n")),
+            1);
+  ASSERT_EQ(DevPath(addin::kAcqLoadDeviceSettings, d36,
+                    Write("b.ini", "[ADDEV]\nDEV_NAME=DT9836(00)\nUSE_CHANNELS=1\n[ADCH_0]\nCH_NO=1\n")),
+            1);
+  // Without dialogs nothing is configured.
+  SetConfigDialogRunner(nullptr);
+  SetConfigureDialogs({});
+  EXPECT_EQ(Dev(addin::kAcqConfigureDevice, d34), 2);
+  addin::AcqDeviceUse entries[] = {{d34, 1}, {d36, 1}};
+  EXPECT_EQ(Slot<addin::AcqConfigureFn>(addin::kAcqConfigure)(2, entries), -1);
+
+  // One device: the dialog's result is taken over, and the DT9834 skews its channels by 2 us.
+  SetConfigDialogRunner(&FakeDeviceDialog);
+  ASSERT_EQ(Dev(addin::kAcqConfigureDevice, d34), 1);
+  auto* dev = dynamic_cast<Dt98Dev*>(State().current->Find(d34));
+  EXPECT_EQ(dev->SamplingFrequency(), 2000u);
+  ASSERT_EQ(dev->Channels().size(), 3u);
+  EXPECT_FLOAT_EQ(dev->Channels().at(7).F32(cr::kOffset), 4e-6f);
+  EXPECT_EQ(dev->Period().type, 1);
+
+  // Several devices: the use flags follow what the dialog leaves each device.
+  ConfigureDialogs dialogs;
+  dialogs.chooseModel = [](const std::vector<std::string>&, std::string&) { return false; };
+  dialogs.run = &FakeDevicesDialog;
+  SetConfigureDialogs(dialogs);
+  EXPECT_EQ(Slot<addin::AcqConfigureFn>(addin::kAcqConfigure)(2, entries), -1) << "two names: the choice was cancelled";
+  dialogs.chooseModel = nullptr;
+  SetConfigureDialogs(dialogs);
+  addin::AcqDeviceUse sameName[] = {{d36, 1}};
+  EXPECT_EQ(Slot<addin::AcqConfigureFn>(addin::kAcqConfigure)(1, sameName), 1);
+  EXPECT_EQ(sameName[0].use, 0);
+  SetConfigureDialogs({});
+  SetConfigDialogRunner(nullptr);
 }
 
 }  // namespace
