@@ -6,6 +6,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
@@ -27,10 +28,10 @@ void InstallProgramGridHosts() {
     IDevDocApp* app = CurrentDevDocHosts().app;
     return app ? app->OptionsFilePath() : std::string();
   };
-  hosts.rCamSelEnable = [] {
-    CQuorvelApp* app = CQuorvelApp::Get();
-    return app && app->options.zelo.rCamSelDisabled ? 0 : 1;
-  };
+  InstallCameraGridOptions(hosts, []() -> const AppOptions* {
+    const CQuorvelApp* app = CQuorvelApp::Get();
+    return app ? &app->options : nullptr;
+  });
   // The camera list bar keeps its selection on the active camera window.
   hosts.selectedCameraDoc = []() -> CDevCtlDoc* {
     CMainFrame* frame = GetMainFrame();
@@ -70,6 +71,25 @@ void InstallProgramGridHosts() {
 }
 
 }  // namespace
+
+void InstallCameraGridOptions(CameraGridHosts& hosts, std::function<const AppOptions*()> options) {
+  hosts.jdGuiCompatible = [options] {
+    const AppOptions* o = options();
+    return o != nullptr && o->jdGuiCompat;
+  };
+  hosts.rCamSelEnable = [options] {
+    const AppOptions* o = options();
+    return o != nullptr && o->zelo.rCamSelDisabled ? 0 : 1;
+  };
+  hosts.frameRatePriority = [options] {
+    const AppOptions* o = options();
+    return o != nullptr ? o->option.frameRatePriority : 1;
+  };
+  hosts.jdSettingsPath = [options] {
+    const AppOptions* o = options();
+    return o != nullptr ? o->jdCompatFile : std::string();
+  };
+}
 
 void RegisterCameraGrid() {
   InstallProgramGridHosts();

@@ -8,7 +8,10 @@
 #include <filesystem>
 
 #include "pelmora/camdocs/camgrid/DlgDispSet.h"
+#include "pelmora/camdocs/camgrid/RegisterCameraGrid.h"
 #include "pelmora/camdocs/camgrid/tests/GridTestEnv.h"
+#include "pelmora/devdoc/testing/RecordingDialogFactory.h"
+#include "pelmora/settings/AppOptions.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora::grid_test {
@@ -80,6 +83,33 @@ TEST_F(GridTest, JdOptionChoosesTheJdColumnSetAndScreenshots) {
     SaveGridShot(*window, jdSet ? "grid-jd.png" : "grid-full.png");
     window->close();
   }
+}
+
+TEST_F(GridTest, ProgramOptionsChooseTheColumnSetAndTheFrameRatePriority) {
+  AppOptions options;
+  options.jdGuiCompat = true;
+  options.option.frameRatePriority = 0;
+  InstallCameraGridOptions(CurrentCameraGridHosts(), [&options] { return &options; });
+  std::unique_ptr<ICameraGridWindow> made = MakeCameraGridWindow();
+  auto* window = dynamic_cast<CDlgDispSet*>(made.get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(dynamic_cast<CMultiCameraTabListJd*>(window->Grid()), nullptr);
+  // The frame-setting dialog gets the application's FRATE_PRIORITY.
+  pelmora::testing::RecordingDialogFactory dialogs;
+  GridFakeDoc qv(1, "qv5 ", "Qv");
+  made->SetDocuments({&qv});
+  made->SelectPage(kGridPageRec);
+  CMultiCameraTabList* list = window->Grid();
+  list->UlvoGrid()->SetCurRow(1);
+  for (int c = 0; c < list->Grid()->columnCount(); ++c)
+    if (list->GetGridHeaderText(c) == "Frame Rate") list->UlvoGrid()->SetCurCol(c);
+  list->OnGridDblClick();
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].text, "CFrameSettingDlg");
+  EXPECT_EQ(dialogs.requests[0].extra, 0);
+  options.jdGuiCompat = false;
+  made = MakeCameraGridWindow();
+  EXPECT_NE(dynamic_cast<CMultiCameraTabListAll*>(dynamic_cast<CDlgDispSet*>(made.get())->Grid()), nullptr);
 }
 
 TEST_F(GridTest, GridModeSwitchesTheAddressColumnOfAMadeGrid) {
