@@ -275,6 +275,14 @@ void CDt98CfgDlg::Init() {
     trigger_->addItem(QString::fromStdString(trigTexts_[value]));
   }
   FillList();
+  // Centred on the owner (or the screen), then a third of its height higher.
+  const QRect owner = parentWidget() != nullptr ? parentWidget()->window()->frameGeometry()
+                                                : (screen() != nullptr ? screen()->availableGeometry() : QRect());
+  if (owner.isValid()) {
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(owner.center());
+    move(r.left(), std::max(0, r.top() - height() / 3));
+  }
   int enable = 0;
   int count = 1;
   ReadTriggerNoise(iniPath_, "DT98CFG", enable, count, 0, 1);

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,7 +141,7 @@ void CLinearEqu::Measure(int which) {
   ShowMeasured();
 }
 
-bool CLinearEqu::Update() {
+void CLinearEqu::TakeMeasured() {
   bool ok1 = false;
   bool ok2 = false;
   const float m1 = meas1_->text().toFloat(&ok1);
@@ -148,6 +149,18 @@ bool CLinearEqu::Update() {
   if (ok1) measured1 = m1;
   if (ok2) measured2 = m2;
   if (!ok1 || !ok2) platform::window::messageBox("Please enter a number.", {}, platform::window::MB_OK, this);
+}
+
+void CLinearEqu::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    TakeMeasured();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool CLinearEqu::Update() {
+  TakeMeasured();
   const std::pair<QLineEdit*, float*> fields[] = {
       {phys1_, &physical1}, {phys2_, &physical2}, {grad_, &gradient}, {icpt_, &intercept}};
   for (const auto& [edit, value] : fields) {

@@ -35,9 +35,14 @@ class CLinearEqu : public QDialog {
   // Gradient and intercept from the two points, when both pairs differ.
   void Recompute();
 
+ protected:
+  // Enter takes the measured voltages from their edits and leaves the dialog open.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void Enable();
   void ShowMeasured();
+  void TakeMeasured();
   std::string device_;
   int index_;
   std::function<double()> measure_;
