@@ -401,7 +401,9 @@ void CellActionPlayRange(int headerId, int cellId, const std::vector<CDevCtlDoc*
   for (const GridBlockRange& r : ranges) request.blockRanges.emplace_back(r.start, r.end);
   if (!collective) {
     CDevCtlDoc& doc = *cameras.front();
-    const int rate = doc.IsCameraConnected() && !doc.IsMemoryEmpty() ? PlayRate(doc) : 0;
+    // The rate is the one read while the ranges were built: none for a camera that is not
+    // connected, holds no recording or has no blocks.
+    const int rate = !ranges.empty() && doc.IsCameraConnected() && !doc.IsMemoryEmpty() ? PlayRate(doc) : 0;
     if (rate < 1) return;
     const FramePos start = doc.GetRangeStart(), end = doc.GetRangeEnd();
     request.startBlock = start.block;

@@ -202,6 +202,13 @@ TEST_F(GridActionTest, PlayRangeSpansTheCamerasAndIsSetBack) {
   EXPECT_EQ(std::get<1>(posts[0]), platform::window::WM_APP + 4);
   EXPECT_EQ(std::get<2>(posts[0]), 3037);  // JD
   EXPECT_EQ(std::get<2>(posts[1]), 3012);  // the servers' id
+  // One camera: its own rate and range; a camera without blocks opens no dialog.
+  DoubleClick(1, "Play End");
+  ASSERT_EQ(dialogs.requests.size(), 2u);
+  EXPECT_EQ(dialogs.requests[1].option, 1);
+  b.SetBlockList(SBILIST{});
+  DoubleClick(2, "Play End");
+  EXPECT_EQ(dialogs.requests.size(), 2u);
 }
 
 TEST_F(GridActionTest, ParamNoticeCarriesEachSeriesParameterId) {
