@@ -115,7 +115,7 @@ std::vector<std::string> RecIIRow(CDevCtlDoc& doc) {
   doc.GetItemList(41, gains);
   texts.push_back(IntensifierText(doc.GetRecTimeValueText(), gates));
   texts.push_back(IntensifierText(doc.GetRecAutoExpText(), gains));
-  texts.push_back(doc.GetRecDepthText());
+  texts.push_back(doc.GetRecSingleMultiText());
   return texts;
 }
 
@@ -174,7 +174,7 @@ std::vector<std::string> PlayIIRow(CDevCtlDoc& doc) {
   texts.push_back(gate == "CUSTOM" ? std::to_string(doc.GetPlayLongValue()) + "ns" : gate);
   const std::string gain = doc.GetPlayAutoExpText();
   texts.push_back(gain == "CUSTOM" ? std::to_string(doc.GetPlayDres()) : gain);
-  texts.push_back(doc.GetPlayDepthRawText());
+  texts.push_back(doc.GetPlaySingleMultiText());
   return texts;
 }
 

@@ -76,6 +76,10 @@ class GridFakeDoc : public pelmora::testing::FakeCamDoc {
   GRID_FAKE_TEXT(GetDateTimeText)
   GRID_FAKE_TEXT(GetInfoDisplayText)
   GRID_FAKE_TEXT(GetRelTimeBaseText)
+  GRID_FAKE_TEXT(GetRecSingleMultiText)
+  GRID_FAKE_TEXT(GetPlaySingleMultiText)
+  GRID_FAKE_TEXT(GetRecDepthText)
+  GRID_FAKE_TEXT(GetPlayDepthRawText)
 #undef GRID_FAKE_TEXT
 #define GRID_FAKE_FLAG(name)                                                  \
   bool name() override {                                                      \

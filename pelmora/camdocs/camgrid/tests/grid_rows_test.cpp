@@ -221,12 +221,22 @@ TEST_F(GridTest, IntensifierCustomShowsTheEntryBeforeIt) {
   noCustom.Answer("GetRecTimeValueText", "CUSTOM");
   noCustom.lists["40"] = {"1us", "2us"};
   noCustom.Answer("GetRecAutoExpText", "70%");
+  // The multiple exposure setting is the exposure mode, not the frequency and interval.
+  for (GridFakeDoc* doc : {&before, &noCustom}) {
+    doc->Answer("GetRecSingleMultiText", "MULTI");
+    doc->Answer("GetPlaySingleMultiText", "SINGLE");
+    doc->Answer("GetRecDepthText", "3 100");
+    doc->Answer("GetPlayDepthRawText", "2 50");
+  }
   MakeGrid({&before, &noCustom});
   ShowKind(kGridPageRecII);
   EXPECT_EQ(Cell(1, "I.I.Gate"), "200ns");
   EXPECT_EQ(Cell(1, "I.I.Gain"), "---");  // "CUSTOM" first: nothing before it
   EXPECT_EQ(Cell(2, "I.I.Gate"), "1us");
   EXPECT_EQ(Cell(2, "I.I.Gain"), "70%");
+  EXPECT_EQ(Cell(1, "Multiple exposure setting"), "MULTI");
+  ShowKind(kGridPagePlayII);
+  EXPECT_EQ(Cell(2, "Multiple exposure setting"), "SINGLE");
 }
 
 }  // namespace
