@@ -12,6 +12,7 @@
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/docview/CmdTarget.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -60,8 +61,11 @@ void CV4ChildFrame::RegisterV4Commands() {
 
 // ---- saves ----
 
-void CV4ChildFrame::VokaSaveProgress(int64_t done, int64_t size) {
-  if (done == 0) OnVokaSaveStarted(size);
+void CV4ChildFrame::VokaSaveProgress(int64_t, int64_t size) {
+  // The bar's first argument is the event's word, zero for node 0 at every report; the start
+  // of a save is told by the document that started it.
+  CV4Doc* doc = GetV4Doc();
+  if (doc != nullptr && doc->TakeSaveStart()) OnVokaSaveStarted(size);
   else OnVokaSaving(size);
 }
 
@@ -118,7 +122,10 @@ int CV4ChildFrame::InitCameraFrame() {
   const auto& live = CurrentV4DocHosts().liveDisplay;
   if (!live || live()) {
     doc->LoadMessageText(kV4StringUnsaved);
-    if (!doc->IsConnected()) doc->SetStateText("Detached");
+    if (!doc->IsConnected()) {
+      doc->SetStateText("Detached");
+      doc->StoreStateColours("Detached");
+    }
     if (const auto& states = CurrentV4FrameHosts().updateDocStates) states();
   } else {
     PostFrameMessage(kMsgLiveImage, 0, 0);
@@ -126,6 +133,7 @@ int CV4ChildFrame::InitCameraFrame() {
   m_noRecording = doc->IsRecordingEmpty();
   m_attached = true;
   if (!m_noRecording) doc->ResetPlayRange();
+  if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
   // The message window stays until the activation closes it.
   return 1;
 }
@@ -136,8 +144,9 @@ int CV4ChildFrame::DetachCamera() {
   DisableCameraControls();
   if (CV4Doc* doc = GetV4Doc()) {
     doc->SetStateText("Detached");
-    doc->UpdateCameraState();
+    doc->StoreStateColours("Detached");
     if (const auto& states = CurrentV4FrameHosts().updateDocStates) states();
+    if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
   }
   if (IDevFrameMain* main = CurrentDevFrameHosts().main) {
     main->EndWaitCursor();
@@ -191,6 +200,7 @@ bool CV4ChildFrame::StartView() {
 
 bool CV4ChildFrame::StartArm() {
   if (!CDevCtrlChildFrame::StartArm()) return false;
+  m_noRecording = true;
   const auto& arm = CurrentV4FrameHosts().armAll;
   return arm && arm() != 0;
 }
@@ -198,25 +208,27 @@ bool CV4ChildFrame::StartArm() {
 void CV4ChildFrame::OnViewArm() {
   CV4Doc* doc = GetV4Doc();
   if (doc == nullptr) return;
+  EnableCommandWindow(1, PlayBarControl(CToolBarjd::IDC_VIEW_ARM), true);
   // A request that went out leaves the wait cursor to the camera's next mode.
-  if (doc->IsStateReady()) {
-    if (!StartView()) doc->OnCommandEnd(0);
-  } else if (doc->IsStateView()) {
-    if (!StartArm()) doc->OnCommandEnd(0);
-  } else {
-    doc->OnCommandEnd(0);
-  }
+  bool started = false;
+  if (doc->IsStateReady()) started = StartView();
+  else if (doc->IsStateView()) started = StartArm();
+  if (!started) EnableCommandWindow(0, nullptr, true);
 }
 
 void CV4ChildFrame::OnTrigger() {
   CV4Doc* doc = GetV4Doc();
   if (doc == nullptr) return;
+  QWidget* button = PlayBarControl(CToolBarjd::IDC_JUMP_TRIGGER);
+  EnableCommandWindow(1, button, true);
   if (doc->IsStateArm()) {
+    // The recording's end closes the wait.
     if (const auto& rec = CurrentV4FrameHosts().recAll) rec();
+    if (button) button->setEnabled(true);
     return;
   }
   if (doc->IsStateReady()) doc->SetCurrentPos(FramePos{0, 0});
-  doc->OnCommandEnd(0);
+  EnableCommandWindow(0, button, true);
 }
 
 int CV4ChildFrame::OnDetailSettings() {
@@ -232,6 +244,7 @@ int CV4ChildFrame::OnCustomTrigger() {
 }
 
 CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnCameraModeChanged(WPARAM, LPARAM) {
+  NoteCameraModeStep();
   RefreshSensorGainControls();
   CV4Doc* doc = GetV4Doc();
   if (doc != nullptr)
@@ -244,6 +257,8 @@ CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnApp6Msg(WPARAM, LPARAM) {
   if (doc == nullptr) return 0;
   const V4FrameHosts& hosts = CurrentV4FrameHosts();
   if (hosts.isDownloading && hosts.isDownloading()) {
+    m_bSaveEndDone = 1;
+    CloseProgressDlg();
     doc->RequestSaveAbort();
     if (hosts.reportDownloadStep) hosts.reportDownloadStep(*doc);
   } else {
@@ -295,7 +310,8 @@ void CV4ChildFrame::OnSensorGainSelect(int index) {
 
 void CV4ChildFrame::RefreshSensorGainControls() {
   CV4Doc* doc = GetV4Doc();
-  if (doc == nullptr) return;
+  // The camera list bar's controls belong to the active camera.
+  if (doc == nullptr || !doc->IsActiveInFrame()) return;
   std::string code;
   if (doc->IsStateView()) code = doc->GetRecSensorGainCode();
   else if (doc->IsStateReady()) code = doc->GetPlaySensorGainCode();

@@ -32,11 +32,15 @@ bool CV4Doc::IsConnected() const {
   return m_pCtl != nullptr && m_pCtl->IsConnected(static_cast<int16_t>(m_nNode));
 }
 
-bool CV4Doc::OnConnected(int status) {
-  const bool connected = status == 0;
+bool CV4Doc::OnConnected(int status) { return status == 0; }
+
+bool CV4Doc::TakeConnection(int status) {
+  const bool connected = OnConnected(status);
   if (connected) UpdateCameraState();
   return connected;
 }
+
+void CV4Doc::TakeCommandEnd(platform::window::LPARAM value) { OnCommandEnd(VokaCommandEndStatus(value)); }
 
 bool CV4Doc::IsRecordingEmpty() const {
   if (m_pCtl == nullptr) return true;
@@ -47,11 +51,18 @@ void CV4Doc::EndWaitCursor() {
   if (const auto& end = CurrentV4DocHosts().endWaitCursor) end();
 }
 
+void CV4Doc::StoreStateColours(const std::string& state) {
+  std::vector<uint32_t> colours;
+  const auto& table = CurrentV4DocHosts().stateColours;
+  const bool found = table && table(state, colours) && colours.size() >= kStateColourCount;
+  // The document keeps its default colours after the five current ones.
+  for (int i = 0; i < kStateColourCount; ++i)
+    listColors[i] = found ? colours[static_cast<size_t>(i)] : listColors[i + kStateColourCount];
+}
+
 void CV4Doc::UpdateCameraState() {
   const V4DocHosts& hosts = CurrentV4DocHosts();
-  std::vector<uint32_t> colours;
-  if (!hosts.stateColours || !hosts.stateColours(m_strState, colours)) colours.assign(5, 0);
-  m_stateColours = colours;
+  StoreStateColours(m_strState);
   if (hosts.setViewArmIcon) {
     if (IsStateReady()) hosts.setViewArmIcon(kIconViewArmReady);
     else if (IsStateView()) hosts.setViewArmIcon(kIconViewArmView);

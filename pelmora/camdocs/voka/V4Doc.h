@@ -15,6 +15,7 @@
 
 #include "common/camctl/VokaEvents.h"
 #include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/ZeloBarConnectDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/PlayRate.h"
 #include "platform/gdi/Bitmap.h"
@@ -125,7 +126,7 @@ struct V4DocHosts {
 };
 V4DocHosts& CurrentV4DocHosts();
 
-class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
+class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, public IBarConnectDoc {
  public:
   static constexpr int kDocTypeVoka = 0;
   static constexpr int kPlayRateListKind = 5;
@@ -133,6 +134,7 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
   static constexpr int kIconViewArmReady = 206;
   static constexpr int kIconViewArmView = 217;
   static constexpr int kWmUserNewestFrame = 0x604;  // WM_USER+0x204
+  static constexpr int kStateColourCount = 5;
 
   CV4Doc();
   ~CV4Doc() override;
@@ -141,6 +143,7 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
   void SetController(CCamCtlBase* controller) { m_pCtl = controller; }
   CCamCtlBase* Controller() const { return m_pCtl; }
   bool IsConnected() const;
+  // The Connected event's status: true (connected) for 0.
   bool OnConnected(int status);
   bool IsRecordingEmpty() const;
   void UpdateCameraState();
@@ -189,6 +192,9 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
   int SaveFrameRange(const std::string& path, const FramePos& first, const FramePos& last);
   int SaveSceneBlocks(const FCParam& record, int ignored);
   bool IsSaveAbortRequested() const { return m_saveAbort != 0; }
+  // True once after the document started a save that the camera took: the next save report
+  // of the camera is that save's start.
+  bool TakeSaveStart();
 
   // ---- live image ----
   int ShowLiveImage();
@@ -200,7 +206,10 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
   int GetSaveRangeModeChoices(std::vector<std::string>& list);
   int GetPlaySpeedChoices(std::vector<std::string>& list);
   int GetLowLightChoices(std::vector<std::string>& list);
-  std::vector<uint32_t> StateColours() const { return m_stateColours; }
+  // The five colours of the current state (the document's defaults where the table lacks it).
+  std::vector<uint32_t> StateColours() const { return {listColors, listColors + kStateColourCount}; }
+  // Takes the colours of a state text into the list colours.
+  void StoreStateColours(const std::string& state);
 
   // ---- the document interface ----
   int GetContextMenuIndex() const override { return kContextMenu; }
@@ -415,6 +424,16 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
   void ProcessLiveImage() override;
   void BindController(CZeloCtl*, CCamCtlBase* serverControl) override { m_pCtl = serverControl; }
 
+  // ---- what the control bar's VOKA Eye events reach ----
+  // Connected: the status taken over and, when connected, the state display refreshed.
+  bool TakeConnection(int status) override;
+  // ModeChanged, after the controller's events set the state text.
+  void TakeModeChange() override { UpdateCameraState(); }
+  // CommandEnd, after the controller recorded the completion.
+  void TakeCommandEnd(platform::window::LPARAM value) override;
+  // Whether the camera's white balance was initialised (the gain file beside the controller).
+  bool HasInitialSetting() override { return IsWhiteBalanceInitialized(); }
+
  private:
   // R1: not connected, the base's saved answer; connected without a controller, empty; else
   // the camera's text.
@@ -431,6 +450,8 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
   FramePos ReadRangePos(int id, size_t field, bool zeroWhenEmpty) const;
   void ApplyRangeToBlockList(int32_t first, int32_t last);
   void EndWaitCursor();
+  // Starts a save of the camera memory into path and waits for it; the save range is sent.
+  int RunSave(const std::string& path);
 
   CCamCtlBase* m_pCtl = nullptr;  // not owned
   std::vector<uint8_t> m_liveBlock;
@@ -439,10 +460,10 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts {
   int32_t m_pendingFrame = 0;
   bool m_positionBusy = false;
   int32_t m_saveAbort = 0;
+  bool m_saveStarting = false;
   int m_frameRateIndex = 0;
   bool m_shutterRecordValid = false;
   std::string m_strPrevState;
-  std::vector<uint32_t> m_stateColours;
   CPlayRate m_playRates{kPlayRateListKind};
   CLuvexDoc* m_pLastSaved = nullptr;
 };

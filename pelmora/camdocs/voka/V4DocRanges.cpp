@@ -152,6 +152,22 @@ std::string V4FolderOf(const std::string& path) {
 
 }  // namespace
 
+int CV4Doc::RunSave(const std::string& path) {
+  m_saveAbort = 0;
+  // The camera reports the save's start with its first progress event, which arrives while
+  // the save is waited for; a save the camera did not take reports nothing.
+  m_saveStarting = true;
+  const int result = m_pCtl->SaveAndWait(static_cast<int16_t>(m_nNode), path) ? 1 : 0;
+  if (result == 0) m_saveStarting = false;
+  return result;
+}
+
+bool CV4Doc::TakeSaveStart() {
+  const bool starting = m_saveStarting;
+  m_saveStarting = false;
+  return starting;
+}
+
 int CV4Doc::SaveFrameRange(const std::string& path, const FramePos& first, const FramePos& last) {
   if (m_pCtl == nullptr) return 0;
   if (const auto& watch = CurrentV4DocHosts().watchSaveDrive) watch(path);
@@ -159,8 +175,7 @@ int CV4Doc::SaveFrameRange(const std::string& path, const FramePos& first, const
   m_saveLast = last.frame;
   SetSaveRange(first, last);
   SetSaveFolder(V4FolderOf(path));
-  m_saveAbort = 0;
-  return m_pCtl->SaveAndWait(static_cast<int16_t>(m_nNode), path) ? 1 : 0;
+  return RunSave(path);
 }
 
 int CV4Doc::SaveSceneBlocks(const FCParam& record, int) {
@@ -177,14 +192,12 @@ int CV4Doc::SaveSceneBlocks(const FCParam& record, int) {
   m_saveLast = last;
   SetSaveRange(FramePos{0, first}, FramePos{0, last});
   SetSaveFolder(V4FolderOf(path));
-  m_saveAbort = 0;
-  return m_pCtl->SaveAndWait(static_cast<int16_t>(m_nNode), path) ? 1 : 0;
+  return RunSave(path);
 }
 
 int CV4Doc::SaveAndWait(const std::string& path, int) {
   if (m_pCtl == nullptr) return 0;
-  m_saveAbort = 0;
-  return m_pCtl->SaveAndWait(static_cast<int16_t>(m_nNode), path) ? 1 : 0;
+  return RunSave(path);
 }
 
 int CV4Doc::DownloadRange(const FramePos& first, const FramePos& last) {

@@ -79,6 +79,12 @@ void InstallV4Hosts() {
   doc.endWaitCursor = [] {
     if (CMainFrame* main = DocMainFrame()) main->EndWaitCursor();
   };
+  doc.postToFrame = [](CV4Doc& d, platform::window::UINT message, platform::window::WPARAM wParam,
+                       platform::window::LPARAM lParam) {
+    CZeloBar* bar = V4Bar();
+    ICameraChildFrame* frame = bar && bar->Hosts().frameOf ? bar->Hosts().frameOf(d) : nullptr;
+    return frame != nullptr && frame->PostFrameMessage(message, wParam, lParam);
+  };
   doc.commandLocked = [] {
     CZeloBar* bar = V4Bar();
     return bar && bar->IsControlsLocked();
@@ -105,6 +111,9 @@ void InstallV4Hosts() {
     CMultiDloadMsg* report = bar->MakeMultiDloadMsg(&d, 6);
     if (!bar->Window().post(cambar::kMsgMultiDownload, reinterpret_cast<platform::window::WPARAM>(report), 0))
       delete report;
+  };
+  frame.noteDocState = [](CV4Doc& d) {
+    if (CZeloBar* bar = V4Bar()) bar->UpdateGridCamera(&d);
   };
   frame.updateDocStates = [] {
     if (CZeloBar* bar = V4Bar()) bar->UpdateDocStates(nullptr);

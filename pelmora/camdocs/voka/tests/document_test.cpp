@@ -65,6 +65,41 @@ TEST_F(V4Fixture, CommandsPlayLoopsAndLiveFollowsTheSetting) {
   EXPECT_FALSE(doc.OnConnected(3));
 }
 
+TEST_F(V4Fixture, TheBarsEventsReachTheDocumentAsTheBarCallsThem) {
+  int refreshes = 0, waitEnds = 0;
+  V4DocHosts& hosts = CurrentV4DocHosts();
+  hosts.refreshFrameState = [&](CV4Doc&) { ++refreshes; };
+  hosts.endWaitCursor = [&] { ++waitEnds; };
+  hosts.stateColours = [](const std::string& state, std::vector<uint32_t>& colours) {
+    colours = {1, 2, 3, 4, 5};
+    return state == "READY";
+  };
+  // The bar finds these operations on every camera document it connects.
+  auto* ops = dynamic_cast<IBarConnectDoc*>(static_cast<CDevCtlDoc*>(&doc));
+  ASSERT_NE(ops, nullptr);
+
+  // A Connected status other than 0 leaves the state display alone.
+  EXPECT_FALSE(ops->TakeConnection(3));
+  EXPECT_EQ(refreshes, 0);
+  doc.SetStateText("READY");
+  EXPECT_TRUE(ops->TakeConnection(0));
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(doc.StateColours(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+
+  // A state the table lacks takes the document's default colours.
+  doc.SetStateText("VIEW");
+  ops->TakeModeChange();
+  EXPECT_EQ(refreshes, 2);
+  for (int i = 0; i < CV4Doc::kStateColourCount; ++i) EXPECT_EQ(doc.listColors[i], doc.listColors[i + 5]) << i;
+
+  waitEnds = 0;
+  ops->TakeCommandEnd(PackVokaCommandEnd(5002, 0));
+  EXPECT_EQ(waitEnds, 1);
+  // Without a gain file beside the controller the camera still needs its initial setting.
+  ctl.values[1018] = "001B21ABCD0F";
+  EXPECT_FALSE(ops->HasInitialSetting());
+}
+
 TEST_F(V4Fixture, ReadsAndWritesByTheirShapes) {
   ctl.values[2020] = "HIGH";
   ctl.values[2502] = "10000000pps";

@@ -166,19 +166,32 @@ TEST_F(V4FrameWorld, BlackBalanceAndSensorGainFollowTheCameraState) {
 }
 
 TEST_F(V4FrameWorld, DownloadByteCountGoesPastThirtyTwoBits) {
+  // The bar hands on the event's word as the first argument: 0 at every report of node 0. Only
+  // the first report after the document started a save is that save's start.
+  doc.m_nNode = 0;
+  ASSERT_EQ(doc.SaveFrameRange("/data/cam/a.pkv", {0, 0}, {0, 9}), 1);
   frame->VokaSaveProgress(0, 6000000000LL);
   EXPECT_EQ(frame->m_strSaveSize, "6000000000");
   EXPECT_EQ(frame->DownloadedBytes(), 0u);
-  frame->VokaSaveProgress(1 << 16, 4294967295LL);
-  frame->VokaSaveProgress(1 << 16, 2);
+  frame->VokaSaveProgress(0, 4294967295LL);
+  frame->VokaSaveProgress(0, 2);
   EXPECT_EQ(frame->DownloadedBytes(), 4294967297ull);
   EXPECT_EQ(frame->m_strSaveProgress, "4294967297");
   // A new save counts from 0 again; an abort asked for stops the camera at the next report.
+  ASSERT_EQ(doc.SaveFrameRange("/data/cam/b.pkv", {0, 0}, {0, 9}), 1);
   frame->VokaSaveProgress(0, 10);
+  EXPECT_EQ(frame->m_strSaveSize, "10");
   doc.RequestSaveAbort();
-  frame->VokaSaveProgress(1 << 16, 5);
+  ctl.commands.clear();
+  frame->VokaSaveProgress(0, 5);
   EXPECT_EQ(frame->DownloadedBytes(), 5u);
   EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"});
+  // A save the camera refused reports no start: the next report stays a progress step.
+  ctl.refuseCommands = true;
+  EXPECT_EQ(doc.SaveFrameRange("/data/cam/c.pkv", {0, 0}, {0, 9}), 0);
+  ctl.refuseCommands = false;
+  frame->VokaSaveProgress(0, 1);
+  EXPECT_EQ(frame->DownloadedBytes(), 6u);
 }
 
 TEST_F(V4FrameWorld, ViewArmTriggerAndDownloadStepByCameraState) {
@@ -190,24 +203,65 @@ TEST_F(V4FrameWorld, ViewArmTriggerAndDownloadStepByCameraState) {
   bool downloading = false;
   hosts.isDownloading = [&] { return downloading; };
 
+  // A request that went out keeps its wait cursor for the camera's next mode; one that did not,
+  // or a state without a request, ends it at once.
   doc.SetStateText("READY");
+  ctl.refuseCommands = true;
+  frame->OnViewArm();
+  EXPECT_EQ(main.waitDepth, 0);
+  ctl.refuseCommands = false;
+  ctl.commands.clear();
   frame->OnViewArm();  // READY: live on and the camera's VIEW
   EXPECT_EQ(ctl.commands, (std::vector<std::string>{"LiveStart", "View"}));
+  EXPECT_EQ(main.waitDepth, 1);
   doc.SetStateText("ARM");
   frame->OnTrigger();
+  EXPECT_EQ(main.waitDepth, 2);
+  main.waitDepth = 0;
   doc.SetStateText("WAIT");
   frame->OnViewArm();  // nothing in other states
   frame->OnTrigger();
+  EXPECT_EQ(main.waitDepth, 0);
   EXPECT_EQ(asked, std::vector<std::string>{"RecAll"});
 
   // The download step: during the bar's download the save is ended and reported, else stopped.
   ctl.commands.clear();
   frame->OnApp6Msg(1, 0);
   EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"});
+  EXPECT_EQ(frame->m_bSaveEndDone, 0);
   downloading = true;
   frame->OnApp6Msg(1, 0);
   EXPECT_TRUE(doc.IsSaveAbortRequested());
+  EXPECT_EQ(frame->m_bSaveEndDone, 1);
   EXPECT_EQ(asked.back(), "ReportDownloadStep");
+}
+
+TEST_F(V4FrameWorld, ModeChangeNotesTheStepAndOnlyTheActiveCameraDrivesTheList) {
+  std::vector<int> selected;
+  int noted = 0;
+  V4FrameHosts& hosts = CurrentV4FrameHosts();
+  hosts.selectSensorGain = [&](int index) { selected.push_back(index); };
+  hosts.noteDocState = [&](CV4Doc& d) { noted += &d == &doc; };
+  ctl.values[6201] = "2";
+  doc.SetStateText("VIEW");
+  sensorGain = blackBalance = false;
+  frame->OnCameraModeChanged(1, 0);
+  EXPECT_EQ(doc.m_nModeSteps & 0xFC, 128);  // VIEW is no step from the start
+  EXPECT_TRUE(selected.empty());           // another camera's frame is active
+  EXPECT_FALSE(sensorGain || blackBalance);
+  EXPECT_EQ(noted, 1);
+
+  doc.SetActiveInFrame(true);
+  doc.SetStateText("READY");
+  frame->OnCameraModeChanged(1, 0);
+  EXPECT_EQ(doc.m_nModeSteps & 0xFC, 64);
+  doc.SetStateText("VIEW");
+  frame->OnCameraModeChanged(1, 0);
+  EXPECT_EQ(doc.m_nModeSteps & 0xFC, 32);
+  EXPECT_EQ(selected, std::vector<int>{2});
+  EXPECT_TRUE(sensorGain && blackBalance);
+  EXPECT_EQ(noted, 3);
+  doc.SetActiveInFrame(false);
 }
 
 TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
@@ -276,9 +330,19 @@ TEST_F(V4FrameWorld, AttachReadsTheCameraAndReleaseDetaches) {
   const auto sets = ctl.sets;
   EXPECT_NE(std::find(sets.begin(), sets.end(), std::pair<int, std::string>{3012, "0 10 20"}), sets.end());
   EXPECT_NE(std::find(ctl.commands.begin(), ctl.commands.end(), "LiveStart"), ctl.commands.end());
+  // Release: "Detached" with its colours, and one wait cursor ended.
+  CurrentV4DocHosts().endWaitCursor = [this] { main.EndWaitCursor(); };
+  CurrentV4DocHosts().stateColours = [](const std::string& state, std::vector<uint32_t>& colours) {
+    colours = {1, 2, 3, 4, 5};
+    return state == "Detached";
+  };
+  main.waitDepth = 2;
   ASSERT_EQ(frame->DetachCamera(), 1);
   EXPECT_FALSE(frame->IsAttached());
   EXPECT_EQ(doc.m_strState, "Detached");
+  EXPECT_EQ(main.waitDepth, 1);
+  EXPECT_EQ(doc.StateColours(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(doc.listColors[0], 1u);
 }
 
 TEST_F(V4FrameWorld, ScreenshotWithALiveImage) {

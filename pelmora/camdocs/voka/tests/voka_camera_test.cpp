@@ -68,13 +68,14 @@ struct VokaStandIn : ::testing::Test {
   LRESULT Handle(UINT m, WPARAM w, LPARAM l) {
     const int16_t node = static_cast<int16_t>(w >> 16);
     switch (m) {
-      case voka_msg::kConnected: doc.OnConnected(static_cast<int>(l)); break;
+      case voka_msg::kConnected: doc.TakeConnection(static_cast<int>(l)); break;
       case voka_msg::kModeChanged:
         if (ctl) ctl->Events()->ApplyModeChange();
-        doc.UpdateCameraState();
+        doc.TakeModeChange();
         break;
       case voka_msg::kCommandEnd:
         if (ctl) ctl->Complete(node, VokaCommandEndId(l), VokaCommandEndStatus(l));
+        doc.TakeCommandEnd(l);
         break;
       case voka_msg::kLiveRedraw:
         if (l != 0) {
