@@ -776,6 +776,15 @@ class CZeloBar : public MultiCameraBar {
   static int GetWaveInputWarningText(int paramId, std::string& text);
   // --- end of wave input: G ---
 
+  // --- options: H2 ---
+  // The jd exposure timing (1 "T3 Compatible", 2 "T4 Compatible") to every connected jd camera
+  // in READY or VIEW; 1 when every camera took it, 0 when one refused or the code is neither.
+  int SetJdExposureTiming(int code);
+  // Non-zero when the disk of `folder` has at least `required` bytes free; otherwise 0 with the
+  // reason in `message` (the free space could not be had, or it is short).
+  int CheckDiskSpace(const std::string& folder, std::int64_t required, std::string& message);
+  // --- end of options: H2 ---
+
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
   static ICameraChildFrame* FindFrame(const CameraMap& map, int node);
