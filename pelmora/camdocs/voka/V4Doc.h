@@ -357,6 +357,8 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   int SetPlayRateText(const std::string& text) override;
   std::string GetPlayRateText() const override;
   int SelectPlayRateText(const std::string& text) override;
+  // A rate text from the tool bar or the options only selects its entry, never read as a number.
+  void ApplyPlayRateText(const std::string& text) override { SelectPlayRateText(text); }
   // positions and ranges
   int SetPlayRange(const FramePos& first, const FramePos& last) override;
   bool GetPlayRangeBounds(FramePos& first, FramePos& last) override;

@@ -150,7 +150,8 @@ int CV4Doc::SetPlayRateText(const std::string& text) {
   return 1;
 }
 
-std::string CV4Doc::GetPlayRateText() const { return m_playRates.GetRateText(); }
+// The text in the form the table offers its entries (what SetPlayRateText selects by).
+std::string CV4Doc::GetPlayRateText() const { return m_playRates.GetSlowRateText(); }
 
 int CV4Doc::SelectPlayRateText(const std::string& text) {
   if (text.empty()) return 0;

@@ -173,6 +173,25 @@ TEST_F(V4Fixture, ShutterSensorGainTriggerAndPlayRate) {
   EXPECT_EQ(ctl.sets, (Sets{{6201, "2"}, {1066, "TTL NEGA 3"}, {1025, "7"}, {1025, "0"}}));
 }
 
+TEST_F(V4Fixture, PlayRateTextsGoBothWays) {
+  // The frame plays only after the document took its own rate text back.
+  std::vector<std::string> texts;
+  ASSERT_EQ(doc.GetPlayRateTexts(texts), 8);
+  ctl.values[1025] = "7";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(doc.SetPlayRateText(texts[i]), 1) << texts[i];
+    EXPECT_EQ(doc.GetPlayRateText(), texts[i]);
+    EXPECT_EQ(doc.SetPlayRateText(doc.GetPlayRateText()), 1);
+    EXPECT_EQ(ctl.values[1025], std::to_string(7 - static_cast<int>(i)));
+  }
+  // A rate text from the tool bar selects its entry and sends nothing.
+  ctl.sets.clear();
+  doc.ApplyPlayRateText(texts[2]);
+  EXPECT_EQ(doc.GetPlayRateText(), texts[2]);
+  EXPECT_TRUE(ctl.sets.empty());
+  EXPECT_EQ(doc.SetPlayRateText("no such rate"), 0);
+}
+
 TEST_F(V4Fixture, SliderStepsWhileARequestWaitsSendOnlyTheNewest) {
   std::vector<int32_t> posted, shown;
   CurrentV4DocHosts().postNewestFrame = [&](int32_t f) { posted.push_back(f); };
