@@ -65,6 +65,11 @@ std::string LiveDecimationText(CDevCtlDoc& doc) {
   return doc.GetItemText(38);
 }
 
+std::string EstSelectText(CDevCtlDoc& doc) {
+  if (auto* jd = dynamic_cast<CZeloDoc*>(&doc)) return jd->GetEstSelectText();
+  return doc.GetLastEstModeText();
+}
+
 std::string DashWhenEmpty(const std::string& text) { return text.empty() ? std::string(kDash) : text; }
 
 std::string LowLightText(CDevCtlDoc& doc) {

@@ -28,6 +28,8 @@ std::string PositionText(CDevCtlDoc& doc);
 std::string RotationText(CDevCtlDoc& doc);
 // Live Image Resolution: the JD camera's live decimation ("1/2"); "---" for other cameras.
 std::string LiveDecimationText(CDevCtlDoc& doc);
+// EST Select: "EST" or "---" for a JD camera, the remembered EST selection for the others.
+std::string EstSelectText(CDevCtlDoc& doc);
 std::string DashWhenEmpty(const std::string& text);
 // LowLight of the record page.
 std::string LowLightText(CDevCtlDoc& doc);

@@ -259,7 +259,7 @@ void CMultiCameraTabListAll::SetCamEnvironmentRow(int row, CDevCtlDoc& doc) {
   };
   t.insert(t.end(),
            {doc.GetServerModeText(), doc.GetFrameTimeDisplayText(), DashWhenEmpty(doc.GetTimeStampEnableText()),
-            CameraTimeText(doc), doc.GetRecSyncCaption(), doc.GetEstModeText(),
+            CameraTimeText(doc), doc.GetRecSyncCaption(), EstSelectText(doc),
             qv3 ? std::string(kDash) : polarity(est1), polarity(est2), FilterText(doc, doc.GetEstFilterText()),
             estView.empty() ? std::string(kDash) : ExtSyncSourceOnOff(estView), doc.GetTrigIfTypeText(),
             PolarityToDisplay(doc.GetTrigIfPolarity1Text()), CurrentToDisplay(doc.GetTrigIfPolarity2Text()),

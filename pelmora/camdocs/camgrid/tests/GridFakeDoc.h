@@ -77,6 +77,7 @@ class GridFakeDoc : public pelmora::testing::FakeCamDoc {
   GRID_FAKE_TEXT(GetInfoDisplayText)
   GRID_FAKE_TEXT(GetRelTimeBaseText)
   GRID_FAKE_TEXT(GetRecSingleMultiText)
+  GRID_FAKE_TEXT(GetLastEstModeText)
   GRID_FAKE_TEXT(GetPlaySingleMultiText)
   GRID_FAKE_TEXT(GetRecDepthText)
   GRID_FAKE_TEXT(GetPlayDepthRawText)

@@ -187,7 +187,7 @@ TEST_F(GridTest, CameraTimeShowsTriggerResetOnTheFullScreenOnly) {
   EXPECT_EQ(Cell(1, "Camera Time"), "Internal Sync Time");
 }
 
-TEST_F(GridTest, LiveImageResolutionOfAJdCameraIsItsLiveDecimation) {
+TEST_F(GridTest, JdCameraShowsItsLiveDecimationAndEstSelection) {
   // A JD document bound to a scripted V3 control whose live settings use 1/2.
   auto camera = jd_test::com::makeObject<jd_test::ScriptedAx3>();
   CZeloCtl ctl;
@@ -198,7 +198,10 @@ TEST_F(GridTest, LiveImageResolutionOfAJdCameraIsItsLiveDecimation) {
   jd.m_nNode = 1;
   jd.BindController(&ctl, nullptr);
   camera->texts[1065] = "0 0 1280 1024 2 0";
+  camera->numbers[2041] = 0;  // EST off, but the camera has it
   GridFakeDoc qv(1, "qv5 ", "Qv");
+  qv.Answer("GetEstModeText", "OFF");
+  qv.Answer("GetLastEstModeText", "EST2");  // the EST input chosen last
   for (bool jdSet : {false, true}) {
     if (jdSet) MakeGrid<CMultiCameraTabListJd>({&jd, &qv});
     else MakeGrid({&jd, &qv});
@@ -206,6 +209,10 @@ TEST_F(GridTest, LiveImageResolutionOfAJdCameraIsItsLiveDecimation) {
     EXPECT_EQ(Cell(1, "Live Image Resolution"), "1/2") << "JD set " << jdSet;
     EXPECT_EQ(Cell(2, "Live Image Resolution"), "---");
   }
+  MakeGrid({&jd, &qv});
+  ShowKind(kGridPageCamEnvironment);
+  EXPECT_EQ(Cell(1, "EST Select"), "EST");
+  EXPECT_EQ(Cell(2, "EST Select"), "EST2");
   grid.reset();
   jd.BindController(nullptr, nullptr);
 }
