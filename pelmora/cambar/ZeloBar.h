@@ -978,6 +978,10 @@ class CZeloBar : public MultiCameraBar {
   // button joins the control layouts and the download name comes from DLOAD_PREFIX. 1 when
   // add-ins were found.
   int InitAcqAddins();
+  // The program's start-up hand-in of the waveform-file add-ins (kind 109): the last usable
+  // one's extension becomes the download extension, their tables save the waveforms, and the
+  // acquisition add-ins are taken (InitAcqAddins). The answer of InitAcqAddins.
+  int TakeWaveAddins(const std::vector<void*>& tables) override;
   // An empty name keeps the old one.
   void SetDownloadName(const std::string& text);
   void SetDownloadExt(const std::string& text);

@@ -10,6 +10,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/SceneFileNames.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/wave/WaveDataSet.h"
 
 namespace pelmora {
 
@@ -76,6 +77,19 @@ int CZeloBar::InitAcqAddins() {
     m_downloadName = Opt().downloadPrefix;
   }
   return found;
+}
+
+int CZeloBar::TakeWaveAddins(const std::vector<void*>& tables) {
+  std::vector<addin::AIHFT> usable;
+  for (void* table : tables) {
+    AIWio addin(static_cast<addin::AIHFT>(table));
+    if (!addin.IsValid()) continue;
+    usable.push_back(static_cast<addin::AIHFT>(table));
+    SetDownloadExt(addin.GetExtension());
+  }
+  if (!waveFileAddin && !usable.empty())
+    waveFileAddin = [usable](const std::string& path) { return FindWaveFileAddinIn(usable, path); };
+  return InitAcqAddins();
 }
 
 void CZeloBar::SetDownloadName(const std::string& text) {

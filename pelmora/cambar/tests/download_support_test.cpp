@@ -3,6 +3,7 @@
 // end of a USB save, and a camera's time range from the start-up connection list.
 #include <gtest/gtest.h>
 
+#include "addin/common/WaveFileTable.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -51,6 +52,71 @@ TEST(CambarDownloadSupport, WaveFilePathAndDownloadName) {
   f.bar->DownloadParam().GetScene(0).SetFilePath("/data/one/take-1.pkv");
   f.bar->GetWaveFilePath(path);
   EXPECT_EQ(path, "/data/one/take-1.vwf");
+}
+
+const char* DsVwf() { return "vwf"; }
+const char* DsCsv() { return "csv"; }
+const char* DsFilter() { return "Wave file"; }
+
+// A wave-file table that answers its extension (22 entries; `usable` false: a wrong count).
+std::vector<addin::AIWord> DsWioTable(const char* (*extension)(), bool usable = true) {
+  std::vector<addin::AIWord> t(addin::kWioEntryCount + 6, 0);
+  t[0] = usable ? addin::kWioEntryCount : 3;
+  t[addin::kWioGetExtension] = reinterpret_cast<addin::AIWord>(extension);
+  t[addin::kWioGetFilter] = reinterpret_cast<addin::AIWord>(&DsFilter);
+  t[addin::kWioEntryCount + 1] = addin::kWioEntryCount;
+  t[addin::kWioEntryCount + 3] = addin::kKindWaveFile;
+  return t;
+}
+
+TEST(CambarDownloadSupport, StartUpTakesTheWaveAddinsAndTheAcquisitionAddins) {
+  BarFixture f;
+  auto& hosts = const_cast<pelmora::ZeloBarHosts&>(f.bar->Hosts());
+  std::vector<void*> acquisition;
+  hosts.acqAddinTables = [&] { return acquisition; };
+  int buttons = 0;
+  f.bar->addAcqConfigButton = [&] { ++buttons; };
+  f.options.downloadPrefix = "VWF";
+  auto vwf = DsWioTable(&DsVwf), csv = DsWioTable(&DsCsv), broken = DsWioTable(&DsVwf, false);
+  f.bar->SetDownloadName("mine");
+  EXPECT_EQ(f.bar->TakeWaveAddins({vwf.data(), csv.data(), broken.data()}), 0) << "no acquisition add-in";
+  EXPECT_EQ(*f.bar->GetDownloadExt(), "csv") << "the last usable one";
+  EXPECT_EQ(buttons, 0);
+  EXPECT_EQ(*f.bar->GetDownloadName(), "mine");
+
+  int table = 0;
+  acquisition = {&table};
+  EXPECT_EQ(f.bar->InitAcqAddins(), 1);
+  EXPECT_EQ(buttons, 1);
+  EXPECT_EQ(*f.bar->GetDownloadName(), "VWF");
+}
+
+TEST(CambarDownloadSupport, RenamedScenesLoseThePrefixAndKeepOverwrittenNames) {
+  BarFixture f;
+  FakeBarDoc& a = f.Add(cb::kDocTypeQv, 1, "qv51");
+  FakeBarDoc& b = f.Add(cb::kDocTypeQv, 2, "qv51");
+  std::vector<SceneParam> list;
+  for (FakeBarDoc* doc : {&a, &b, &a}) {
+    SceneParam scene = DsScene(*doc, 1);
+    scene.sceneName = doc->m_tableEntry.name;
+    scene.SetSaveFolder("/data/dl");
+    scene.SetFileName("run_old-" + std::to_string(list.size()) + ".pkv");
+    list.push_back(scene);
+  }
+  list[2].overwrite = 1;
+  SceneParam loose = DsScene(a, 2);
+  loose.document = nullptr;
+  loose.SetFileName("run_loose.pkv");
+  list.push_back(loose);
+  f.bar->SceneList() = list;
+  f.bar->SetDownloadName("run");
+  f.bar->RenameScenes();
+  const auto& renamed = f.bar->SceneList();
+  EXPECT_EQ(renamed[0].fileName, "old-0.pkv");
+  EXPECT_EQ(renamed[1].fileName, "old-1.pkv");
+  EXPECT_EQ(renamed[1].filePath, "/data/dl/old-1.pkv");
+  EXPECT_EQ(renamed[2].fileName, list[2].fileName) << "marked overwrite";
+  EXPECT_EQ(renamed[3].fileName, "run_loose.pkv") << "no document";
 }
 
 TEST(CambarDownloadSupport, FinishedBlockMovesToTheNextBlockOfTheCameraUnit) {
