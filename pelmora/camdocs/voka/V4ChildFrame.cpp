@@ -198,6 +198,11 @@ bool CV4ChildFrame::StartView() {
   return (view ? view() : doc->ViewAndWait()) != 0;
 }
 
+int CV4ChildFrame::WaitSameCameraReady() {
+  if (CV4Doc* doc = GetV4Doc()) doc->StopAndWait();
+  return 0;
+}
+
 bool CV4ChildFrame::StartArm() {
   if (!CDevCtrlChildFrame::StartArm()) return false;
   m_noRecording = true;

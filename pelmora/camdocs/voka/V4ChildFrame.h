@@ -90,6 +90,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   int OnDetailSettings() override;
   int OnCustomTrigger() override;
   bool StartView() override;
+  // The camera stopped (waited for) before the tool bar's rate returns after a fast run.
+  int WaitSameCameraReady() override;
   bool StartArm() override;
   LRESULT OnCameraModeChanged(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnApp6Msg(WPARAM wParam, LPARAM lParam) override;  // download step done

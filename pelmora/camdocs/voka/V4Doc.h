@@ -212,6 +212,8 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   void StoreStateColours(const std::string& state);
 
   // ---- the document interface ----
+  // Always the VOKA Eye's type, also after the camera entry set the document kind.
+  int GetDocType() const override { return kDocTypeVoka; }
   int GetContextMenuIndex() const override { return kContextMenu; }
   void GetDisabledMenuItems(std::vector<int>& list) const override;
   int GetPlayRateTableType() const override { return kPlayRateListKind; }

@@ -20,6 +20,7 @@
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/CustomShtDlg.h"
 #include "pelmora/setdlg/CustomTrigDlg.h"
+#include "pelmora/setdlg/ExposureViews.h"
 #include "platform/window/MessageBox.h"
 #include "pelmora/shell/MainFrame.h"
 
@@ -53,6 +54,7 @@ void InstallV4Hosts() {
     AppOptions* options = DocOptions();
     return !options || options->liveDisplay;
   };
+  doc.exposureColour = ConvertExposureInPlace;
   doc.showPosition = [](CV4Doc&, int32_t frame) {
     if (CMainFrame* main = DocMainFrame()) main->SetSliderPos(0, frame);
   };

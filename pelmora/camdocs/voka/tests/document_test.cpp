@@ -48,6 +48,9 @@ TEST(V4Document, WithoutControllerNothingIsConnectedOrSent) {
   EXPECT_EQ(doc.GetCurrentPos().frame, 0);
   EXPECT_EQ(doc.GetLowLightRateText(), "");
   EXPECT_EQ(doc.GetTrigIfPolarity1Text(), "---");
+  // The camera entry sets the document kind; the type stays the VOKA Eye's.
+  doc.SetCameraEntry(CTormavexJdTblCmpst());
+  EXPECT_EQ(doc.GetDocType(), 0);
 }
 
 TEST_F(V4Fixture, CommandsPlayLoopsAndLiveFollowsTheSetting) {

@@ -224,6 +224,11 @@ TEST_F(V4FrameWorld, ViewArmTriggerAndDownloadStepByCameraState) {
   EXPECT_EQ(main.waitDepth, 0);
   EXPECT_EQ(asked, std::vector<std::string>{"RecAll"});
 
+  // Before the rate of a fast run returns, the camera is stopped.
+  ctl.commands.clear();
+  EXPECT_EQ(frame->WaitSameCameraReady(), 0);
+  EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"});
+
   // The download step: during the bar's download the save is ended and reported, else stopped.
   ctl.commands.clear();
   frame->OnApp6Msg(1, 0);
