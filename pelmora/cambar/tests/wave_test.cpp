@@ -270,6 +270,31 @@ TEST(CambarWave, BlocksBecomeOneWaveformSavedOverTheDownloadedRange) {
   EXPECT_EQ(f.first.GetWaveLink(), nullptr);
 }
 
+TEST(CambarWave, DownloadSavesTheCheckedScenesRangeBesideTheRecordings) {
+  WaveFixture f;
+  ASSERT_EQ(f.bar->OpenConfiguredAcqDevices(), 3);
+  ASSERT_TRUE(f.bar->PrepareAcqForArm());
+  f.addin.blockSize = {{1, 256}};
+  f.bar->CollectWaveforms({&f.first, &f.second});
+  ASSERT_FALSE(f.bar->HasNoWaveform());
+  SceneParam a, b, unchecked;
+  a.saveRange = {-0.25, 1.0};
+  b.saveRange = {0.0, 2.5};
+  unchecked.saveRange = {-9.0, 9.0};
+  unchecked.checked = 0;
+  for (SceneParam* s : {&a, &b, &unchecked}) s->SetSaveFolder(f.folder);
+  f.bar->DownloadParam().scenes = {unchecked, a, b};
+  f.bar->SetDownloadName("loop");
+  f.bar->SetDownloadExt("vwf");
+  EXPECT_TRUE(f.bar->SaveWaveForDownload());
+  ASSERT_EQ(g_wvWrites.size(), 1u);
+  EXPECT_EQ(g_wvWrites[0], f.folder + "/loop.vwf 1 blocks -0.250000..2.500000");
+
+  f.bar->SetAcqEnabled(false);
+  EXPECT_TRUE(f.bar->SaveWaveForPlan(f.bar->DownloadParam())) << "not acquiring: nothing to save";
+  EXPECT_EQ(g_wvWrites.size(), 1u);
+}
+
 TEST(CambarWave, BlockSizesBeyondTheLimitOrWhatWasReservedAreSkipped) {
   WaveFixture f;
   ASSERT_EQ(f.bar->OpenConfiguredAcqDevices(), 3);
