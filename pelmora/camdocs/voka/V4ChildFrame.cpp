@@ -102,6 +102,7 @@ namespace {
 constexpr int kV4StringSettingParameters = 12;  // "Setting parameters to '%s' ..."
 constexpr int kV4StringUnsaved = 586;
 constexpr int kV4StringNoCustomShutter = 675;  // "%s cannot use a custom-shutter."
+constexpr int kV4StringLiveChanged = 543;  // "A Live/VideoOut is changed to\n %s and it is inside."
 
 std::string V4FormatName(int stringId, const std::string& name) {
   std::string text = LoadString(stringId);
@@ -171,8 +172,14 @@ void CV4ChildFrame::OnFrameActivate(bool activate) {
   if ((doc != nullptr && !connected) || !activate)
     if (docHosts.setPlayIcons) docHosts.setPlayIcons(199, 209);
   if (activate && connected) {
+    // The camera's settings and live image are read with the main window held.
+    IDevFrameMain* main = CurrentDevFrameHosts().main;
+    QWidget* window = main ? main->Window() : nullptr;
+    EnableCommandWindow(1, window, true);
+    if (main) main->ShowMessageWindow(V4FormatName(kV4StringLiveChanged, doc->GetDisplayName()));
     doc->RefreshOnActivate();
-    if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->CloseMessageWindow();
+    EnableCommandWindow(0, window, true);
+    if (main) main->CloseMessageWindow();
   }
   const bool locked = Locked();
   if (hosts.enableBlackBalance) hosts.enableBlackBalance(activate && BlackBalanceEnabled(doc, locked));

@@ -145,6 +145,20 @@ TEST_F(V4FrameWorld, BlackBalanceAndSensorGainFollowTheCameraState) {
     EXPECT_EQ(blackBalance, r.blackBalance) << r.state;
     EXPECT_EQ(sensorGain, r.sensorGain) << r.state;
   }
+  // Activating a connected camera holds the main window and its wait cursor while the camera
+  // is read, with the message of the live output in between.
+  QWidget mainWindow;
+  main.window = &mainWindow;
+  main.events.clear();
+  main.waitDepth = 0;
+  frame->OnFrameActivate(true);
+  EXPECT_EQ(main.waitDepth, 0);
+  EXPECT_TRUE(mainWindow.isEnabled());
+  ASSERT_EQ(main.events.size(), 2u);
+  EXPECT_EQ(main.events[0].rfind("show:A Live/VideoOut is changed to", 0), 0u) << main.events[0];
+  EXPECT_EQ(main.events[1], "close");
+  main.window = nullptr;
+
   // A selection in the camera list bar's combo sets the recording sensor gain, in VIEW only.
   QComboBox combo;
   combo.addItems({"0db", "6db", "12db"});
