@@ -96,7 +96,7 @@ AeTexts AutoExposureTexts(const std::string& aeText, const std::string& imageTri
 
 std::string RecPossibleText(CDevCtlDoc& doc) {
   if (!doc.IsCameraConnected()) return kDash;
-  return ShowsTimes(doc) ? doc.GetRecTimeValueText() : FrameText(doc.GetRecFrameCount());
+  return ShowsTimes(doc) ? doc.GetRecordTimeText() : FrameText(doc.GetRecFrameCount());
 }
 
 std::string CustomTriggerText(CDevCtlDoc& doc) {

@@ -91,6 +91,8 @@ class GridFakeDoc : public pelmora::testing::FakeCamDoc {
   GRID_FAKE_FLAG(HasTrigSync)
 #undef GRID_FAKE_FLAG
 
+  int32_t GetRecFrameCount() override { return static_cast<int32_t>(numbers["GetRecFrameCount"]); }
+  int32_t GetTriggerValue() override { return static_cast<int32_t>(numbers["GetTriggerValue"]); }
   int GetRotation() override { return rotation; }
   int GetItemList(int item, std::vector<std::string>& list) override {
     auto it = lists.find(std::to_string(item));

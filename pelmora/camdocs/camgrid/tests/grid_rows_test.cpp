@@ -172,6 +172,26 @@ TEST_F(GridTest, EnvironmentRowShowsTheCamerasCodesAsTheirTexts) {
         << cases[i].operation << " " << cases[i].cameraText;
 }
 
+TEST_F(GridTest, RecordableFramesAndCustomTriggerShowAsTimesInTimeMode) {
+  GridFakeDoc frames(6, "jdr5", "Frames"), times(6, "jdr5", "Times");
+  for (GridFakeDoc* doc : {&frames, &times}) {
+    doc->Answer("GetRecRateText", "1000");
+    doc->Answer("GetRecFrameCount", 500);
+    doc->Answer("GetTriggerValue", 250);
+    doc->Answer("GetRecTimeValueText", "1ms");  // the I.I. gate: no part of these columns
+  }
+  times.frameDisplayMode = 1;
+  for (bool jdSet : {false, true}) {
+    if (jdSet) MakeGrid<CMultiCameraTabListJd>({&frames, &times});
+    else MakeGrid({&frames, &times});
+    ShowKind(kGridPageRec);
+    EXPECT_EQ(Cell(1, "Rec possible Frame"), "500");
+    EXPECT_EQ(Cell(1, "Custom Trigger value"), "250");
+    EXPECT_EQ(Cell(2, "Rec possible Frame"), "0.500000") << "JD set " << jdSet;
+    EXPECT_EQ(Cell(2, "Custom Trigger value"), "0.250000");
+  }
+}
+
 TEST_F(GridTest, CameraTimeShowsTriggerResetOnTheFullScreenOnly) {
   GridFakeDoc reset(1, "qv8 ", "Reset"), plain(1, "qv5 ", "Plain");
   for (GridFakeDoc* doc : {&reset, &plain}) doc->Answer("GetTimeSourceCaption", "Internal Sync Time");
