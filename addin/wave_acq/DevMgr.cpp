@@ -19,6 +19,8 @@ ConfigureDialogs& Dialogs() {
 
 // Longest span a device samples around the trigger; a camera table asking for more is refused.
 constexpr double kMaxSpanSeconds = 24.0 * 3600.0;
+// Trigger timing type of a device that samples around the cameras' trigger with their times.
+constexpr int kTriggerSameAsCameras = 5;
 
 }  // namespace
 
@@ -116,7 +118,15 @@ bool AdDevMgr::LongestTimes(double& before, double& after) {
 int AdDevMgr::Prepare(AdDev* device) {
   double before = 0;
   double after = 0;
-  if (device == nullptr || !LongestTimes(before, after)) return 0;
+  // A table not filled up to its declared count refuses every device.
+  if (device == nullptr || declared_ != static_cast<std::int32_t>(cameras_.size())) return 0;
+  if (!LongestTimes(before, after)) {
+    // No camera gives a usable timing: a device that follows the cameras has nothing to sample;
+    // one with its own sampling time takes no times from the cameras and still samples.
+    if (device->Settings().U16(bh::kTriggerType) == kTriggerSameAsCameras) return 0;
+    before = 0.0;
+    after = 0.0;
+  }
   if (device->SetSamplingTimes(before, after) != 1) return 0;
   return device->StartSampling();
 }

@@ -213,25 +213,35 @@ TEST_F(Acquisition, CameraTimesAndTheirRefusals) {
   struct Case {
     std::vector<CameraTimingEntry> cameras;
     int declared;
+    bool ownTime;  // the device samples its own 0.5 s with the trigger at the start
     int prepared;
     double before, after;
   };
   const Case cases[] = {
-      {{Camera(1000, 2000, 1)}, 1, 1, 0.251, 0.249},
-      {{Camera(1000, 2000, 1, 0, 1)}, 1, 1, 0.2505, 0.2495},
-      {{Camera(101, 100, 0)}, 1, 1, 0.06, 0.95},
-      {{Camera(1000, 2000, 1), Camera(100, 100, 2)}, 2, 1, 0.96, 0.249},
-      {{Camera(1000, 2000, 1)}, 2, 0, 0, 0},  // two declared, one given
-      {{}, 0, 0, 0, 0},                       // nothing to follow
-      {{Camera(1000, 0, 1)}, 1, 0, 0, 0},     // no frame rate
+      {{Camera(1000, 2000, 1)}, 1, false, 1, 0.251, 0.249},
+      {{Camera(1000, 2000, 1, 0, 1)}, 1, false, 1, 0.2505, 0.2495},
+      {{Camera(101, 100, 0)}, 1, false, 1, 0.06, 0.95},
+      {{Camera(1000, 2000, 1), Camera(100, 100, 2)}, 2, false, 1, 0.96, 0.249},
+      {{Camera(1000, 2000, 1)}, 2, false, 0, 0, 0},  // two declared, one given
+      {{}, 0, false, 0, 0, 0},                       // nothing to follow
+      {{Camera(1000, 0, 1)}, 1, false, 0, 0, 0},     // no frame rate
+      // A device with its own sampling time needs no camera timing, but a complete table.
+      {{}, 0, true, 1, 0.001, 0.499},
+      {{Camera(1000, 0, 1)}, 1, true, 1, 0.001, 0.499},
+      {{Camera(1000, 2000, 1)}, 1, true, 1, 0.001, 0.499},
+      {{Camera(1000, 2000, 1)}, 2, true, 0, 0, 0},
   };
   AcqDevice d = StartUp(kBoard34, kTwoChannels);
+  auto* own = dynamic_cast<Dt98Dev*>(State().current->Find(d));
+  ASSERT_NE(own, nullptr);
   for (const Case& c : cases) {
+    own->Settings().SetU16(hdr::kTriggerType, c.ownTime ? 0 : 5);
+    own->Period() = PeriodSettings{0, c.ownTime ? 0.5f : 0.0f, 0};
     Slot<AcqResetCameraTableFn>(kAcqResetCameraTable)(c.declared);
     for (std::size_t i = 0; i < c.cameras.size(); ++i) {
       Slot<AcqSetCameraEntryFn>(kAcqSetCameraEntry)(static_cast<int>(i), &c.cameras[i]);
     }
-    ASSERT_EQ(Dev(kAcqPrepare, d), c.prepared) << c.declared << " " << c.before;
+    ASSERT_EQ(Dev(kAcqPrepare, d), c.prepared) << c.declared << " " << c.ownTime << " " << c.before;
     if (c.prepared == 0) continue;
     auto* dev = dynamic_cast<Dt98Dev*>(State().current->Find(d));
     ASSERT_NE(dev, nullptr);
