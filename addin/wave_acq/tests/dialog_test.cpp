@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cstring>
 #include <fstream>
@@ -40,7 +43,9 @@ TEST(NumberChecks, RealAndWholeTexts) {
   for (const Case& c : reals) {
     float v = -99;
     EXPECT_EQ(CheckRealText(c.text, v), c.message) << c.text;
-    if (c.message == 0) EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    if (c.message == 0) {
+      EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    }
   }
   std::uint32_t w = 0;
   EXPECT_EQ(CheckWholeText("-5", w), kMsgNotNumber);
@@ -141,6 +146,26 @@ TEST_F(Dialogs, RateLimitOverTwoDevicesAndTheOtherChecks) {
 TEST_F(Dialogs, ConfigurationSetSavedAndLoaded) {
   auto dialog = Both();
   win::MessageBoxScript script;
+  // Save... checks the values before it asks for a file: a rate of 0 opens no file dialog.
+  {
+    bool asked = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&asked] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* files = qobject_cast<QFileDialog*>(w); files != nullptr && files->isVisible()) {
+          asked = true;
+          files->reject();
+        }
+      }
+    });
+    closer.start(200);
+    Find<QLineEdit>(dialog.get(), 5002)->setText("0");
+    Find<QPushButton>(dialog.get(), 5000)->click();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Texts(script), std::vector<std::string>{"Input Sampling Rate."});
+    script.clear();
+  }
   Find<QLineEdit>(dialog.get(), 5002)->setText("2000");
   const std::string path = OutputFolder() + "/ad-settings-set.ini";
   std::filesystem::remove(path);

@@ -245,10 +245,7 @@ void CDt98CfgDlg::Build() {
     if (column != 2 || choices == nullptr) return;
     for (const std::string& r : ranges_) choices->append(QString::fromStdString(r));
   });
-  connect(save, &QPushButton::clicked, this, [this] {
-    const std::string path = AskSettingsFile(this, true, settingsPath_);
-    if (!path.empty()) SaveTo(path);
-  });
+  connect(save, &QPushButton::clicked, this, [this] { SaveCommand(); });
   connect(load, &QPushButton::clicked, this, [this] {
     const std::string path = AskSettingsFile(this, false, settingsPath_);
     if (!path.empty()) LoadFrom(path);
@@ -622,10 +619,21 @@ void CDt98CfgDlg::done(int result) {
   QDialog::done(result);
 }
 
-bool CDt98CfgDlg::SaveTo(const std::string& path) {
+bool CDt98CfgDlg::CheckForSave() {
   period_.type = byFrames_->isChecked() ? 1 : 0;
   RebuildChecked();
-  if (!CheckSamplingRate() || !CheckSamplingTime() || !CheckTriggerNoise()) return false;
+  return CheckSamplingRate() && CheckSamplingTime() && CheckTriggerNoise();
+}
+
+void CDt98CfgDlg::SaveCommand() {
+  if (!CheckForSave()) return;
+  const std::string path = AskSettingsFile(this, true, settingsPath_);
+  if (!path.empty()) WriteSet(path);
+}
+
+bool CDt98CfgDlg::SaveTo(const std::string& path) { return CheckForSave() && WriteSet(path); }
+
+bool CDt98CfgDlg::WriteSet(const std::string& path) {
   std::map<std::string, ChannelMap> maps;
   for (auto& [name, e] : devices_) {
     ChannelMap m;

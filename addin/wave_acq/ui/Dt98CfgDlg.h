@@ -63,6 +63,8 @@ class CDt98CfgDlg : public QDialog {
   void UpdateMaxRate();
   // OK's steps: false keeps the dialog open.
   bool Apply();
+  // Save...: the checks, then the file; a failed check asks for no file.
+  void SaveCommand();
   bool SaveTo(const std::string& path);
   bool LoadFrom(const std::string& path);
   void ToggleMonitor();
@@ -93,6 +95,11 @@ class CDt98CfgDlg : public QDialog {
   void done(int result) override;
 
  private:
+  // Save's checks (rate, time, trigger count) on the values shown.
+  bool CheckForSave();
+  // Writes the configuration set with the trigger-count and period keys.
+  bool WriteSet(const std::string& path);
+
   class Dt98Mon : public DtAcqMon {
    public:
     explicit Dt98Mon(CDt98CfgDlg* dialog) : dialog_(dialog) {}
