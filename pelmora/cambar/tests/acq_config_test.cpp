@@ -3,6 +3,7 @@
 // devices reopened only while cameras are connected; the refresh of the signal settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,35 @@ TEST(CambarAcqConfig, SignalRefreshFollowsTheOptions) {
     EXPECT_EQ(f.frame.messages, (std::vector<std::string>{LoadString(266)}));
     EXPECT_EQ(jd.sets, c.jdSets) << c.connectParamSet << " " << c.jdSyncSignal;
     f.bar->UnregisterCameraDoc(&jd);
+  }
+}
+
+// A QV camera that records the EST settings written to it.
+class AcQvDoc : public CrossCameraDoc {
+ public:
+  AcQvDoc() : CrossCameraDoc(cambar::kDocTypeQv, 2, "qv51", "Side") {}
+  int SetESTSettings(const std::string& mode, const std::string&, const std::string&) override {
+    return Record("EST", mode);
+  }
+};
+
+TEST(CambarAcqConfig, SyncSignalOneWritesEstOffWhateverTheAssignment) {
+  for (int est : {1, 0}) {
+    BarFixture f;
+    AcQvDoc qv;
+    f.bar->RegisterCameraDoc(&qv);
+    const_cast<ZeloBarHosts&>(f.bar->Hosts()).connectionMade = [] { return true; };
+    f.bar->currentIoSignals = [](CIoParamEx& out) {
+      out.estSelect = 2;  // EST1
+      return true;
+    };
+    f.options.connectParamSet = 1;
+    f.options.qvSyncSignal = est;
+    f.bar->RefreshSignalSettings();
+    const auto written = std::find_if(qv.sets.begin(), qv.sets.end(), [](auto& s) { return s.rfind("EST=", 0) == 0; });
+    ASSERT_NE(written, qv.sets.end()) << est;
+    EXPECT_EQ(*written, est == 1 ? "EST=OFF" : "EST=EST1");
+    f.bar->UnregisterCameraDoc(&qv);
   }
 }
 
