@@ -11,6 +11,8 @@
 #include "pelmora/options/ZeloBarSyncRecBar.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/setdlg/SyncDefaultSettingDlg.h"
+#include "pelmora/setdlg/SyncRecDocCameras.h"
+#include "pelmora/setdlg/SyncRecSetDlg.h"
 #include "pelmora/setdlg/UserCustomSettingDlg.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/MainFrame.h"
@@ -82,6 +84,30 @@ CZeloBar* RunningZeloBar() {
   return frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
 }
 
+// The camera windows' synchronous-recording commands (EST, IRIG, QV-HUB, jd,QV): the dialog of
+// the kind over the listed camera documents and the frame's active one.
+template <typename Dialog>
+void RegisterSyncRecDialog(DevDialog kind) {
+  RegisterDevDialog(kind, [](const DevDialogRequest& r) {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    CZeloBar* zeloBar = RunningZeloBar();
+    if (!app || !zeloBar) return DevDialogResult{};
+    CZeloBarSyncRecBar bar(*zeloBar);
+    CSyncRecDocCameras cameras;
+    Dialog dialog(bar, cameras, r.docs, r.doc, app->options.ioSignal, r.parent);
+    DevDialogResult result;
+    result.code = dialog.DoModal();
+    return result;
+  });
+}
+
+void RegisterSyncRecDialogs() {
+  RegisterSyncRecDialog<CSyncRecSetExtDlg>(DevDialog::SyncRecExt);
+  RegisterSyncRecDialog<CSyncRecSetIRIGDlg>(DevDialog::SyncRecIrig);
+  RegisterSyncRecDialog<CSyncRecSetQvHubDlg>(DevDialog::SyncRecQvHub);
+  RegisterSyncRecDialog<CSyncRecSetJdQvDlg>(DevDialog::SyncRecJdQv);
+}
+
 // The camera windows' "Default Setting" and "Custom Setting" commands.
 void RegisterSyncSettingDialogs() {
   RegisterDevDialog(DevDialog::SyncDefaultSetting, [](const DevDialogRequest& r) {
@@ -103,11 +129,15 @@ void RegisterSyncSettingDialogs() {
     std::vector<UserCustomSetting*> records;
     for (UserCustomSetting& record : options.userSettings) records.push_back(&record);
     CZeloBarSyncRecBar bar(*zeloBar);
+    CSyncRecDocCameras cameras;
     CUserCustomSettingDlg dialog(bar, r.docs, records, options.ioSignal.userSet, r.parent);
+    dialog.readCameras = &cameras;
+    dialog.activeDoc = r.doc;
     DevDialogResult result;
     result.code = dialog.DoModal();
     return result;
   });
+  RegisterSyncRecDialogs();
 }
 
 }  // namespace

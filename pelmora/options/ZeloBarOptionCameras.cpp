@@ -1,9 +1,14 @@
 #include "pelmora/options/ZeloBarOptionCameras.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/convdlg/FileSizeChk.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 
@@ -13,6 +18,24 @@ namespace {
 constexpr int kAllGenerations = -1;
 // SetAllLive's mode that switches every generation, JD included.
 constexpr int kLiveAllGenerations = 4;
+// The output type of a camera that offers a single save type: the recorded file.
+constexpr int kRecordedFileType = 5;
+constexpr std::int64_t kBytesPerMegabyte = 1000000;
+constexpr int kStringJdT3 = 892, kStringJdT4 = 893;
+
+// What the size estimate reads of a camera document.
+class OptionCameraSizeSource : public SizeCheckDocument {
+ public:
+  explicit OptionCameraSizeSource(CDevCtlDoc* doc) : doc_(doc) {}
+  int GetDocType() const override { return doc_->GetDocType(); }
+  int64_t GetFrameLength() override { return doc_->GetPlayFrameBytes(); }
+  std::string GetDeviceTypeText() override { return doc_->GetDeviceText(); }
+  bool GetHeadVariant() override { return doc_->m_tableEntry.IsQvHeadB1S4(); }
+  std::string GetCameraInfoText() override { return doc_->GetCameraInfoText(false); }
+
+ private:
+  CDevCtlDoc* doc_;
+};
 
 }  // namespace
 
@@ -51,6 +74,15 @@ CameraOptionValues CZeloBarOptionCameras::ReadCameraValues() {
   bar_.GetJdSyncModes(v.jdTime, v.jdSync);
   v.irig = v.jdTime == 1;
   v.qvExpTiming = bar_.GetQvExpMode(v.qvExpList);
+  // The jd cameras' exposure timing as one common code (1 T3, 2 T4; -1 when they differ).
+  std::vector<CDevCtlDoc*> jdDocs;
+  bar_.GetConnectedJdDocs(jdDocs);
+  for (CDevCtlDoc* doc : jdDocs) {
+    const std::string caption = doc->GetRecExposureModeCaption();
+    const int code = caption == LoadString(kStringJdT3) ? 1 : caption == LoadString(kStringJdT4) ? 2 : -2;
+    if (code == -2) continue;
+    v.jdExpTiming = v.jdExpTiming == -2 || v.jdExpTiming == code ? code : -1;
+  }
   int onOff = 255, selection = 255;
   if (bar_.GetFrameStraddling(onOff, selection)) {
     v.wFrame = static_cast<std::uint8_t>(onOff >= 0 && onOff <= 1 ? onOff : 255);
@@ -67,6 +99,7 @@ CameraOptionValues CZeloBarOptionCameras::ReadCameraValues() {
 
 void CZeloBarOptionCameras::SendCameraValues(const CameraOptionValues& v, bool jdOnly) {
   bar_.SetJdSyncModes(v.jdTime, v.jdSync);
+  if (v.jdExpTiming == 1 || v.jdExpTiming == 2) bar_.SetJdExposureTiming(v.jdExpTiming);
   if (v.frameTime == 0 || v.frameTime == 1) {
     std::string refused;
     bar_.SetFrameTimeAll(1, 0, static_cast<int16_t>(v.frameTime), refused);
@@ -102,7 +135,39 @@ bool CZeloBarOptionCameras::StoreAutoSequenceCameras() {
   return true;
 }
 
-void CZeloBarOptionCameras::AppendDiskSpaceReport(const std::string&, std::int64_t, bool, std::string&) {}
+void CZeloBarOptionCameras::AppendDiskSpaceReport(const std::string& folder, std::int64_t repetitions,
+                                                  bool allRanges, std::string& report) {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  const AppOptions defaults;
+  const AppOptions& o = app ? app->options : defaults;
+  const int divisor = std::max<int>(1, o.conversion.compRatio);
+  std::int64_t needed = static_cast<std::int64_t>(o.zelo.dloadMargin) * kBytesPerMegabyte;
+  CDLFileSizeChk check(o.zelo.dloadMargin, o.zelo.fileSystemMrgn, false);
+  std::vector<std::unique_ptr<OptionCameraSizeSource>> sources;
+  SizeMap files;
+  for (CDevCtlDoc* doc : CameraDocs()) {
+    if (!doc->IsCameraConnected()) continue;
+    FileSizeChkParam item;
+    std::sscanf(doc->GetFrameSizeText().c_str(), "%dx%d", &item.width, &item.height);
+    item.type = doc->CountDownloadOutputTypes() < 2 ? kRecordedFileType : o.conversion.fcSave.type;
+    item.codec = o.conversion.fcSave.codecName;
+    const std::string name = doc->GetDownloadBaseName(folder);
+    item.path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+    item.basePath = item.path;
+    item.frames = doc->GetDownloadFrameCount(allRanges);
+    sources.push_back(std::make_unique<OptionCameraSizeSource>(doc));
+    item.document = sources.back().get();
+    const std::int64_t bytes = check.GetFileSize(divisor, item);
+    needed += bytes * std::max<std::int64_t>(1, repetitions);
+    files[item.path] = bytes;
+  }
+  std::string message;
+  if (!bar_.CheckDiskSpace(folder, needed, message)) report += message;
+  std::vector<std::string> oversized;
+  std::string limitMessage;
+  // Files over their file system's size limit, listed by the size check's own text.
+  if (!CheckFileSystemLimit(files, limitMessage, oversized)) report += limitMessage + "\n\n";
+}
 
 void CZeloBarOptionCameras::Refresh() { bar_.UpdateAllDocLists(); }
 

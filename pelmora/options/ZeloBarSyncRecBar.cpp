@@ -30,8 +30,7 @@ void CZeloBarSyncRecBar::ApplyJdSyncSettings(int cameraTime, int cameraSync) {
   bar_.SetJdSyncModes(cameraTime, cameraSync);
 }
 
-// The bar has no exposure-timing operation for the jd cameras: the value stays with them.
-void CZeloBarSyncRecBar::SetJdExposureTiming(int) {}
+void CZeloBarSyncRecBar::SetJdExposureTiming(int code) { bar_.SetJdExposureTiming(code); }
 
 void CZeloBarSyncRecBar::SetQvFrameTime(int code) { bar_.SetQvFrameTimeKind(code); }
 

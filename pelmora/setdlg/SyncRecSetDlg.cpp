@@ -90,8 +90,9 @@ int SrCurrentCode(const std::string& text) { return text == LoadString(107) ? 2 
 std::string SrPolarityToCamera(const std::string& text) {
   return text == LoadString(171) ? "POSI" : text == LoadString(172) ? "NEGA" : std::string();
 }
+// The camera keeps TRIG2 as a polarity: current on is "POSI", current off "NEGA".
 std::string SrCurrentToCamera(const std::string& text) {
-  return text == LoadString(107) ? "ON" : text == LoadString(108) ? "OFF" : std::string();
+  return text == LoadString(107) ? "POSI" : text == LoadString(108) ? "NEGA" : std::string();
 }
 std::string SrTriggerSelectText(int code) {
   switch (code) {

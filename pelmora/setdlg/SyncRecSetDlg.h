@@ -47,6 +47,12 @@ class ISyncRecCameras {
   virtual CIoParam Assignment(CDevCtlDoc* doc) = 0;
   virtual std::vector<std::string> ListOf(CDevCtlDoc* doc, List list) = 0;
   virtual void Set(CDevCtlDoc* doc, Write what, const std::string& text) = 0;
+  // What the Custom Setting dialog's "Read" takes besides the above (display forms).
+  virtual std::string EstModeText(CDevCtlDoc*) { return "---"; }         // "OFF", "ON", "EST1", "EST2"
+  virtual std::string FrameTimeText(CDevCtlDoc*) { return "---"; }       // "Trigger" / "Exposure"
+  virtual std::string DisplayVideoTimeText(CDevCtlDoc*) { return "---"; }  // "Trigger" / "Current"
+  virtual std::string VokaTrig1Text(CDevCtlDoc*) { return "---"; }        // "Posi" / "Nega"
+  virtual std::string TriggerDelayText(CDevCtlDoc*) { return "---"; }     // microseconds, "%0.1f"
 };
 
 class CSyncRecSetBaseDlg : public CButtonLockDlg {

@@ -131,7 +131,9 @@ CUserCustomSettingDlg::CUserCustomSettingDlg(ISyncRecBar& bar, std::vector<CDevC
     connect(button, &QRadioButton::clicked, this, [this, i] { SelectMode(i); });
   }
   auto* readBox = new QGroupBox(tr("Camera parameter reading"), this);
-  (new QGridLayout(readBox))->addWidget(WithId(new QPushButton(tr("Read"), readBox), kUcRead), 0, 0);
+  auto* readButton = WithId(new QPushButton(tr("Read"), readBox), kUcRead);
+  (new QGridLayout(readBox))->addWidget(readButton, 0, 0);
+  connect(readButton, &QPushButton::clicked, this, [this] { OnRead(); });
   grid->addWidget(top, 0, 0);
   grid->addWidget(modeBox, 0, 1);
   grid->addWidget(readBox, 0, 2);
@@ -363,6 +365,52 @@ void CUserCustomSettingDlg::OnSpin(int spinId, int delta) {
   double value = std::strtod(ControlText(this, editId).c_str(), nullptr) - delta * 0.1;
   value = std::clamp(value, 0.0, max);
   SetControlText(this, editId, UcTenth(value));
+}
+
+void CUserCustomSettingDlg::OnRead() {
+  CDevCtlDoc* doc = activeDoc;
+  // A combo box takes the item of the same text; without one its selection stays.
+  auto pick = [this](int id, const std::string& text) {
+    auto* combo = Control<QComboBox>(this, id);
+    if (!combo) return;
+    const int index = combo->findText(Q(text));
+    if (index >= 0) combo->setCurrentIndex(index);
+  };
+  auto polarity = [](int code) { return code == 2 ? LoadString(171) : code == 1 ? LoadString(172) : std::string(); };
+  if (doc && readCameras) {
+    ISyncRecCameras& c = *readCameras;
+    const int type = doc->GetDocType();
+    if (type == kUcDocQv || type == kUcDocWk) {
+      pick(1984, UcIsDa8(doc) && c.IsTriggerReset(doc) ? LoadString(1934) : c.CameraTimeText(doc));
+      pick(1986, c.SyncSource(doc) == "CLK"         ? LoadString(1935)
+                 : c.EstModeText(doc) == "OFF"       ? LoadString(4150)
+                                                     : LoadString(4096));
+      pick(1988, c.EstViewText(doc));
+      pick(1989, c.ExposureTimingText(doc));
+      pick(1991, c.FrameTimeText(doc));
+      SetControlText(this, kUcPhase, c.ExposurePhaseText(doc));
+      pick(1994, c.DisplayVideoTimeText(doc));
+      const CIoParam io = c.Assignment(doc);
+      pick(1995, CIoParamEx(io).FormatTriggerSelect());
+      pick(1997, polarity(io.triggerJ1));
+      pick(1998, polarity(io.estJ1));
+      pick(2000, polarity(io.estJ3));
+      pick(1999, io.triggerJ3 == 2 ? LoadString(107) : io.triggerJ3 == 1 ? LoadString(108) : std::string());
+      pick(1996, io.estSelect == 2 ? "EST1" : io.estSelect == 3 || io.estSelect == 1 ? "EST2" : "");
+      if (!io.triggerFilter.empty()) SetControlText(this, kUcTrigFilter, io.triggerFilter);
+      if (!io.estFilter.empty()) SetControlText(this, kUcEstFilter, io.estFilter);
+    } else if (type == kUcDocJd) {
+      pick(1985, c.CameraTimeText(doc));
+      pick(1987, c.EstModeText(doc) == "ON" ? LoadString(4096) : LoadString(4150));
+      pick(1990, c.ExposureTimingText(doc));
+      pick(1991, c.FrameTimeText(doc));
+    } else if (type == kUcDocVoka) {
+      pick(2135, c.VokaTrig1Text(doc));
+      const std::string delay = c.TriggerDelayText(doc);
+      if (delay != "---" && !delay.empty()) SetControlText(this, kUcDelay, delay);
+    }
+  }
+  SelectKind(MatchingKind(), false);
 }
 
 bool CUserCustomSettingDlg::Validate() {

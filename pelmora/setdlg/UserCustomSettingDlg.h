@@ -11,6 +11,7 @@
 
 #include "common/ui/DialogBases.h"
 #include "pelmora/setdlg/SyncRecBar.h"
+#include "pelmora/setdlg/SyncRecSetDlg.h"
 #include "pelmora/setdlg/UserCustomSetting.h"
 
 namespace pelmora {
@@ -33,6 +34,14 @@ class CUserCustomSettingDlg : public CButtonLockDlg {
   // The kind (0 factory, 1 user, 2 custom) whose input-signal values equal the shown ones.
   int MatchingKind();
   void OnSpin(int spinId, int delta);
+  // "Read": the active camera's values into the controls of its kind, then the matching
+  // input-signal kind (without showing a record). Without an active document only the kind.
+  void OnRead();
+
+  // Where "Read" takes the values from: the camera reads and the active camera document (the
+  // active child window's one when the dialog opened). Not owned; null: "Read" reads nothing.
+  ISyncRecCameras* readCameras = nullptr;
+  CDevCtlDoc* activeDoc = nullptr;
 
   bool qvFlag = false, jdFlag = false, vokaFlag = false;
   int kind = 0;

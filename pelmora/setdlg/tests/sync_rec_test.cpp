@@ -217,7 +217,8 @@ TEST(SyncRecDialogs, TriggerSelectWrites) {
     select->setCurrentIndex(select->findText("ANY"));
     Control<QComboBox>(&est, 1601)->setCurrentIndex(0);
     est.OnOK();
-    EXPECT_EQ(cameras.Written(&qv, Write::TrigIf), ",POSI,ON");
+    // TRIG2 "CRNT ON" reaches the camera as its polarity POSI.
+    EXPECT_EQ(cameras.Written(&qv, Write::TrigIf), ",POSI,POSI");
     EXPECT_EQ(cameras.Written(&wk, Write::TrigIf), "(none)");
   }
   for (int hub : {0, 1}) {
