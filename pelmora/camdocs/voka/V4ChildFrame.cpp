@@ -213,8 +213,9 @@ int CV4ChildFrame::WaitSameCameraReady() {
 bool CV4ChildFrame::StartArm() {
   if (!CDevCtrlChildFrame::StartArm()) return false;
   m_noRecording = true;
+  // The bar's ARM of every camera answers 1 when it went out (2 failed, 3 not started).
   const auto& arm = CurrentV4FrameHosts().armAll;
-  return arm && arm() != 0;
+  return arm && arm() == 1;
 }
 
 void CV4ChildFrame::OnViewArm() {

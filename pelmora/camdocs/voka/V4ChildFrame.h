@@ -25,7 +25,7 @@ class CV4ChildFrame;
 struct V4FrameHosts {
   std::function<bool()> controlsLocked;  // the bar has locked its controls
   std::function<int()> viewAll;  // unset: the camera's own VIEW
-  std::function<int()> armAll;
+  std::function<int()> armAll;  // 1 sent, 2 failed, 3 not started
   std::function<int()> recAll;
   std::function<bool()> isDownloading;   // a multi-camera download of the bar runs
   std::function<void(CV4Doc&)> reportDownloadStep;  // step finished (code 6), then go on

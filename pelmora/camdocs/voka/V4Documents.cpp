@@ -94,6 +94,10 @@ void InstallV4Hosts() {
 
   V4FrameHosts& frame = CurrentV4FrameHosts();
   frame.controlsLocked = doc.commandLocked;
+  frame.viewAll = [] {
+    CZeloBar* bar = V4Bar();
+    return bar && bar->ViewAll() ? 1 : 0;
+  };
   frame.armAll = [] {
     CZeloBar* bar = V4Bar();
     return bar ? bar->ArmAll() : 0;

@@ -211,7 +211,8 @@ TEST_F(V4FrameWorld, DownloadByteCountGoesPastThirtyTwoBits) {
 TEST_F(V4FrameWorld, ViewArmTriggerAndDownloadStepByCameraState) {
   std::vector<std::string> asked;
   V4FrameHosts& hosts = CurrentV4FrameHosts();
-  hosts.armAll = [&] { asked.push_back("ArmAll"); return 1; };
+  int armAnswer = 2;  // the bar's ARM of all cameras failed
+  hosts.armAll = [&] { asked.push_back("ArmAll"); return armAnswer; };
   hosts.recAll = [&] { asked.push_back("RecAll"); return 1; };
   hosts.reportDownloadStep = [&](CV4Doc&) { asked.push_back("ReportDownloadStep"); };
   bool downloading = false;
@@ -228,15 +229,20 @@ TEST_F(V4FrameWorld, ViewArmTriggerAndDownloadStepByCameraState) {
   frame->OnViewArm();  // READY: live on and the camera's VIEW
   EXPECT_EQ(ctl.commands, (std::vector<std::string>{"LiveStart", "View"}));
   EXPECT_EQ(main.waitDepth, 1);
+  doc.SetStateText("VIEW");
+  frame->OnViewArm();
+  EXPECT_EQ(main.waitDepth, 1);
+  armAnswer = 1;
+  frame->OnViewArm();
+  EXPECT_EQ(main.waitDepth, 2);
   doc.SetStateText("ARM");
   frame->OnTrigger();
-  EXPECT_EQ(main.waitDepth, 2);
-  main.waitDepth = 0;
+  EXPECT_EQ(main.waitDepth, 3);
   doc.SetStateText("WAIT");
   frame->OnViewArm();  // nothing in other states
   frame->OnTrigger();
-  EXPECT_EQ(main.waitDepth, 0);
-  EXPECT_EQ(asked, std::vector<std::string>{"RecAll"});
+  EXPECT_EQ(main.waitDepth, 3);
+  EXPECT_EQ(asked, (std::vector<std::string>{"ArmAll", "ArmAll", "RecAll"}));
 
   // Before the rate of a fast run returns, the camera is stopped.
   ctl.commands.clear();
