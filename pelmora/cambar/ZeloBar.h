@@ -453,6 +453,10 @@ class CZeloBar : public MultiCameraBar {
   std::unique_ptr<QWidget> m_pCancelDlg;
   int m_syncAfter = 0;
   std::vector<CZeloV6Device> m_wkFoundDevices;
+  // A connection's passes are running (Connect until its end), and its synchronising phases;
+  // progress and phase messages outside them change nothing.
+  int m_connecting = 0;
+  int m_phasesRunning = 0;
 
  public:
   // --- end of bar IV: B ---

@@ -156,6 +156,8 @@ int CZeloBar::Connect(int all) {
   m_closeAllRequested = 0;
   m_loopCount = 0;
   m_connectWaiting = 0;
+  m_connecting = 1;
+  m_phasesRunning = 0;
   ConnectVoka();
   ConnectJd();
   ConnectV5(all);
@@ -255,7 +257,9 @@ CZeloBar::LRESULT CZeloBar::OnJdConnectProgress(WPARAM wParam, LPARAM lParam) {
         if (auto* f = ConnectFrameOps(frame)) f->OnCameraGone(node);
         if (m_jdDisconnectWait-- == 1 && m_window) m_window->post(kMsgJdConnectProgress, ConnNodeKind(node, 3), 0);
         break;
-      case 2: FinishJd(m_jdConnectedCount); break;
+      case 2:
+        if (m_connecting) FinishJd(m_jdConnectedCount);
+        break;
       case 3: OnJdGenerationClosed(); break;
       default: break;
     }
@@ -292,7 +296,9 @@ CZeloBar::LRESULT CZeloBar::OnServerConnectProgress(int pass, WPARAM wParam, LPA
       if (auto* f = ConnectFrameOps(frame)) f->OnCameraGone(node);
       if (disconnectWait-- == 1 && m_window) m_window->post(progress, ConnNodeKind(node, 3), 0);
       break;
-    case 2: FinishServerPass(pass); break;
+    case 2:
+      if (m_connecting) FinishServerPass(pass);
+      break;
     case 3:
       if (qv) OnQvGenerationClosed();
       else OnWkGenerationClosed();
@@ -422,7 +428,7 @@ void CZeloBar::FinishServerPass(int pass) {
 }
 
 void CZeloBar::AfterPassFinished() {
-  if (m_jdRoundDone && m_qvRoundDone && m_wkRoundDone && m_vokaRoundDone && !m_connectWaiting) OnPassFinished();
+  if (m_connecting && m_jdRoundDone && m_qvRoundDone && m_wkRoundDone && m_vokaRoundDone && !m_connectWaiting) OnPassFinished();
 }
 
 bool CZeloBar::RoundDone(int generation) const {
@@ -438,7 +444,7 @@ void CZeloBar::OnZeloModeChanged(bool qv, int node, const std::string& mode) {
   try {
     ulvo::DebugOutput(qv ? "ModeChanged( nNode = %d, sParam = %s )" : "OnZeloV6ModeChanged( nNode = %d, sParam = %s )",
                       node, mode.c_str());
-    if (m_connectWaiting && !m_connectionComplete) FinishServerPass(qv ? kGenQvPass : kGenWkPass);
+    if (m_connecting && m_connectWaiting && !m_connectionComplete) FinishServerPass(qv ? kGenQvPass : kGenWkPass);
   } catch (...) {
     // A failed finish leaves the connection waiting for the next report or the user's Cancel.
     Log("CZeloBar::OnZeloModeChanged: the finish step failed");
@@ -451,6 +457,7 @@ void CZeloBar::OnPassFinished() {
   if (!(m_jdRoundDone && m_qvRoundDone && m_wkRoundDone && m_vokaRoundDone)) return;
   // Each finished connection runs the phases once.
   m_jdRoundDone = m_qvRoundDone = m_wkRoundDone = m_vokaRoundDone = false;
+  m_phasesRunning = 1;
   ConnectRefreshSignalSettings();
   const ZeloBarOptions options = Opt();
   if (SetMasterSlave(options.connectParamSet != 0 && !ConnectConfigurationChanged()) && m_window)
@@ -483,6 +490,7 @@ int CZeloBar::SetMasterSlave(bool sendSettings) {
 }
 
 void CZeloBar::StartSyncPhases(int after) {
+  m_phasesRunning = 1;
   if (SetMasterSlave(false)) {
     m_syncAfter = after;
     if (m_window) m_window->post(kMsgTimeStampPhase, 0, 0);
@@ -513,6 +521,7 @@ void CZeloBar::AskPhaseFailure(int textId, int titleId) {
 }
 
 CZeloBar::LRESULT CZeloBar::OnTimeStampPhase() {
+  if (!m_phasesRunning) return 0;
   const ZeloBarOptions options = Opt();
   std::string text = LoadString(kConnStrSettingStamps);
   if (m_syncRetryCount != 0)
@@ -534,6 +543,7 @@ CZeloBar::LRESULT CZeloBar::OnTimeStampPhase() {
 }
 
 CZeloBar::LRESULT CZeloBar::OnSyncPhase(WPARAM generation, LPARAM skip) {
+  if (!m_phasesRunning) return 0;
   const ZeloBarOptions options = Opt();
   std::string text = LoadString(generation == static_cast<WPARAM>(kDocTypeJd) ? kConnStrSyncJd : kConnStrSyncQv);
   if (m_syncRetryCount != 0)
@@ -570,6 +580,8 @@ CZeloBar::LRESULT CZeloBar::OnSyncPhase(WPARAM generation, LPARAM skip) {
 }
 
 void CZeloBar::EndConnect(bool disconnect) {
+  m_phasesRunning = 0;
+  m_connecting = 0;
   if (m_connectionComplete) {
     // The phases ran again on connected cameras.
     if (m_syncAfter) EnableMainWindow(true);
@@ -708,6 +720,8 @@ int CZeloBar::DisconnectAll() {
 
   m_connectionComplete = 0;
   m_connectWaiting = 0;
+  m_connecting = 0;
+  m_phasesRunning = 0;
   DestroyCancelDlg();
   UpdateDocStates(nullptr);
   ClearCameraControls();

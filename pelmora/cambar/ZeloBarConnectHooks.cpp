@@ -1,18 +1,18 @@
-// Steps of connecting and arming that the acquisition devices and the camera-head checks own.
-// Until that code is in the bar, these answer as a bar without acquisition devices and without
-// a camera configuration to check.
+// Steps of connecting and arming that the acquisition devices and the camera-head checks own,
+// reached from the connection code through one place each.
 #include "pelmora/cambar/ZeloBar.h"
 
 namespace pelmora {
 
-void CZeloBar::ConnectNotifyAcq(int) {}
+void CZeloBar::ConnectNotifyAcq(int step) { NotifyAcq(step); }
 
-bool CZeloBar::ConnectPrepareAcqForArm() { return true; }
+bool CZeloBar::ConnectPrepareAcqForArm() { return PrepareAcqForArm(); }
 
-int CZeloBar::ConnectCheckCameraConfiguration() { return 0; }
+int CZeloBar::ConnectCheckCameraConfiguration() { return CheckCameraConfiguration(); }
 
+// The signal settings are refreshed by the A/D configuration code once it is in the bar.
 void CZeloBar::ConnectRefreshSignalSettings() {}
 
-bool CZeloBar::ConnectConfigurationChanged() { return false; }
+bool CZeloBar::ConnectConfigurationChanged() { return IsConfigChanged(); }
 
 }  // namespace pelmora

@@ -16,7 +16,7 @@ TEST(ZeloBarArm, ResultByGeneration) {
     bool vokaArms;
     bool qv;  // the fake V5 controller never completes an arm
     int result;
-  } rows[] = {{"no camera", false, false, false, 1},
+  } rows[] = {{"no camera document: the pre-arm check refuses", false, false, false, 3},
               {"VOKA Eye arms", true, true, false, 1},
               {"VOKA Eye refuses", true, false, false, 2},
               {"QV refuses", false, false, true, 2}};
@@ -26,7 +26,7 @@ TEST(ZeloBarArm, ResultByGeneration) {
     if (row.voka) AddConnectDoc(f, kDocTypeVoka, 1, "voka").Answer("ArmAndWait", row.vokaArms ? 1 : 0);
     if (row.qv) AddConnectDoc(f, kDocTypeQv, 1, "qv5");
     EXPECT_EQ(f.bar->ArmAll(), row.result);
-    EXPECT_EQ(f.frame.waitDepth, 1);  // left on for the mode follow-up
+    EXPECT_EQ(f.frame.waitDepth, row.result == 3 ? 0 : 1);  // left on for the mode follow-up
   }
 }
 

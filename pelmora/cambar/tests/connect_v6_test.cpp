@@ -12,6 +12,7 @@
 
 #include "common/camctl/ZeloV6Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/ZeloBarConnectCancelDlg.h"
 #include "pelmora/cambar/tests/connect_fakes.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -187,6 +188,26 @@ TEST_F(ConnectTwoV6Cameras, FailedTimeStampRetriedThenIgnored) {
   EXPECT_TRUE(BothConnected());
 }
 
+// Cameras still initialising: the please-wait window stays until they are done; its Cancel
+// disconnects every camera.
+TEST_F(ConnectTwoV6Cameras, PleaseWaitWhileInitialisingAndCancelDisconnects) {
+  for (auto& camera : cameras) camera->tt.SetValue("L_MODE", {"INIT"});
+  bar->bar->Connect(1);
+  ASSERT_TRUE(PumpLong([this] { return bar->bar->CancelDlg() != nullptr; }));
+  EXPECT_TRUE(bar->bar->IsConnectWaiting());
+  EXPECT_FALSE(bar->bar->IsConnectionComplete());
+  QWidget* dialog = bar->bar->CancelDlg();
+  PumpFor(20);
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    QDir().mkpath(out);
+    EXPECT_TRUE(dialog->grab().save(QString::fromUtf8(out) + "/please-wait.png"));
+  }
+  static_cast<CCancelDlg*>(dialog)->Cancel();
+  ASSERT_TRUE(PumpLong([this] { return !bar->bar->IsCameraConnected() && bar->bar->CancelDlg() == nullptr; }, 10000));
+  EXPECT_FALSE(bar->bar->IsConnectionComplete());
+  EXPECT_EQ(ctl->ConnectedCount(), 0);
+}
+
 // A camera that is not there: its Connected status is not 0, the report names it and the
 // other camera stays connected.
 TEST_F(ConnectTwoV6Cameras, AbsentCameraIsReported) {
@@ -197,7 +218,7 @@ TEST_F(ConnectTwoV6Cameras, AbsentCameraIsReported) {
   const auto results = bar->bar->ConnectResults(kGenWk);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results.at(1), 0);
-  EXPECT_NE(results.at(2), 0);
+  EXPECT_EQ(results.at(2), 24);  // not found by the server's search
   bool reported = false;
   for (const auto& box : boxes.calls())
     reported = reported || (box.caption == "Camera Connection Failed" && box.text.find("cam2") != std::string::npos);

@@ -1,0 +1,75 @@
+// Connecting on fakes: no camera documents, and the retries and questions of the synchronising
+// phases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pelmora/cambar/tests/connect_fakes.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+namespace pw = platform::window;
+
+TEST(ZeloBarConnect, WithoutCameraDocumentsReportsAndDisconnects) {
+  BarFixture f;
+  pw::MessageBoxScript boxes;
+  EXPECT_EQ(f.bar->Connect(1), 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].caption, "Camera Connection Failed");
+  EXPECT_NE(std::find(f.frame.messages.begin(), f.frame.messages.end(), "Disconnect..."), f.frame.messages.end());
+  EXPECT_TRUE(f.frame.alarm);
+  EXPECT_FALSE(f.bar->IsConnectionComplete());
+}
+
+// Time stamps that cannot be set: with SINKRETRY 0 the first failure asks at once; with 1 the
+// phase is tried once more first. Ignore ends the (re-)synchronisation.
+TEST(ZeloBarConnect, TimeStampFailuresAreAskedAfterTheRetries) {
+  for (const int sinkRetry : {0, 1}) {
+    SCOPED_TRACE(sinkRetry);
+    pw::MessageBoxScript boxes;
+    boxes.answer(pw::IDIGNORE);
+    BarFixture f;
+    f.options.sinkRetry = sinkRetry;
+    ConnectDoc& doc = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+    doc.SetConnected(true);
+    doc.stampAnswer = 0;
+    f.bar->SetConnectedCounts(0, 0, 1, 0);
+    f.bar->SetConnectionComplete(true);  // a re-synchronisation: the end only closes the message
+    std::vector<Posted> seen;
+    f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
+    f.bar->StartSyncPhases(0);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.calls().empty(); }));
+    PumpFor(20);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(CountPosted(seen, App(0xB), 0), static_cast<size_t>(sinkRetry + 1));
+    EXPECT_EQ(boxes.calls()[0].caption, "Failed to set Time stamp");
+    EXPECT_EQ(boxes.calls()[0].style & pw::MB_TYPEMASK, pw::MB_ABORTRETRYIGNORE);
+    EXPECT_EQ(boxes.calls()[0].style & pw::MB_DEFMASK, pw::MB_DEFBUTTON2);
+    EXPECT_EQ(f.bar->SyncRetryCount(), 0);
+    EXPECT_EQ(f.frame.messages.back(), "<closed>");
+    if (sinkRetry == 1) {
+      EXPECT_NE(std::find(f.frame.messages.begin(), f.frame.messages.end(),
+                          "Under a set Time stamp...\nRetry 1/1..."),
+                f.frame.messages.end());
+    }
+  }
+}
+
+// Phase messages outside a connection (a synchronisation started elsewhere ending) change
+// nothing.
+TEST(ZeloBarConnect, PhaseMessagesOutsideAConnectionAreIgnored) {
+  pw::MessageBoxScript boxes;
+  BarFixture f;
+  f.options.sinkRetry = 0;
+  f.bar->OnMessage(App(0xC), kDocTypeJd, 1);
+  f.bar->OnMessage(App(0xB), 0, 0);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_TRUE(f.frame.messages.empty());
+}
+
+}  // namespace
+}  // namespace cambar_test
