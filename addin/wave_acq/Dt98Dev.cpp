@@ -428,6 +428,7 @@ int Dt98Dev::SaveSettings(const std::string& path) {
 }
 
 int Dt98Dev::MonStart(const SettingsRecord& settings, const ChannelMap& channels, DtAcqMon* monitor) {
+  if (!beforeMonitor_) beforeMonitor_ = MonitorSaved{settings_, channels_, period_, before_, after_};
   // The dialog's common settings; the device keeps its own name.
   const std::string name = DeviceName(settings_);
   settings_ = settings;
@@ -445,7 +446,17 @@ int Dt98Dev::MonStart(const SettingsRecord& settings, const ChannelMap& channels
 int Dt98Dev::MonAbort() {
   if (board_) board_->TraceQueue(("[" + DeviceName(settings_) + "] Dt98Dev::MonAbort").c_str());
   monitor_ = nullptr;
-  return MonStop();
+  const int stopped = MonStop();
+  if (beforeMonitor_) {
+    settings_ = beforeMonitor_->settings;
+    channels_ = beforeMonitor_->channels;
+    period_ = beforeMonitor_->period;
+    before_ = beforeMonitor_->before;
+    after_ = beforeMonitor_->after;
+    beforeMonitor_.reset();
+    ApplySettings(settings_, channels_);
+  }
+  return stopped;
 }
 
 int Dt98Dev::MonStop() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ class Dt98Dev : public AdDev {
   virtual std::string GetSettingsFolder() const { return {}; }
   virtual int GetTriggerActiveCount() { return 1; }
 
-  // Live monitor of the configuration dialog.
+  // Live monitor of the configuration dialog. MonStart takes the dialog's settings and channels
+  // for the monitor; MonAbort gives the device back what it held before (the dialog stores its
+  // results itself after OK).
   int MonStart(const SettingsRecord& settings, const ChannelMap& channels, DtAcqMon* monitor);
   int MonAbort();
   int MonStop();
@@ -160,6 +163,16 @@ class Dt98Dev : public AdDev {
   int activeCount_ = 1;
   ObImp observer_;
   double boardRange_ = 10.0;
+
+  // What the device held before the live monitor took it over; given back when the monitor ends.
+  struct MonitorSaved {
+    SettingsRecord settings;
+    ChannelMap channels;
+    PeriodSettings period;
+    double before = 0.0;
+    double after = 0.0;
+  };
+  std::optional<MonitorSaved> beforeMonitor_;
 };
 
 class Dt98DevEx : public Dt98Dev {

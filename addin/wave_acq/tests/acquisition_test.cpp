@@ -251,6 +251,44 @@ TEST_F(Acquisition, CameraTimesAndTheirRefusals) {
   }
 }
 
+TEST_F(Acquisition, LiveMonitorGivesTheDeviceBackItsSettings) {
+  AcqDevice d = StartUp(kBoard34, kTwoChannels);
+  auto* dev = dynamic_cast<Dt98Dev*>(State().current->Find(d));
+  ASSERT_NE(dev, nullptr);
+  dev->Period() = PeriodSettings{0, 0.5f, 0};
+  struct NoMonitor : DtAcqMon {
+    void OnBufferDone(Dt98Dev*) override {}
+  } monitor;
+  // The dialog monitors one channel at 2000 Hz, then is cancelled.
+  SettingsRecord shown = dev->Settings();
+  shown.SetU32(hdr::kFrequency, 2000);
+  ChannelMap one;
+  one[3] = dev->Channels().begin()->second;
+  ASSERT_EQ(dev->MonStart(shown, one, &monitor), 1);
+  EXPECT_EQ(dev->SamplingFrequency(), 2000u);
+  EXPECT_EQ(dev->Board()->GetChannelListSize(), 2);
+  EXPECT_EQ(dev->MonAbort(), 1);
+  EXPECT_EQ(dev->SamplingFrequency(), 1000u);
+  EXPECT_EQ(dev->Channels().size(), 2u);
+  EXPECT_EQ(dev->ChannelsUsed(), 2);
+  EXPECT_FLOAT_EQ(dev->Period().time, 0.5f);
+  EXPECT_EQ(dev->Board()->GetChannelListSize(), 3) << "the board samples the device's own channels again";
+  EXPECT_EQ(dev->MonAbort(), 1) << "a second end of the monitor changes nothing";
+  EXPECT_EQ(dev->SamplingFrequency(), 1000u);
+
+  // The next recording samples the device's channels at its rate.
+  Cameras({Camera(1000, 2000, 1)});
+  ASSERT_EQ(Dev(kAcqPrepare, d), 1);
+  ASSERT_EQ(Dev(kAcqWriteOutputLine, d), 1);
+  Turns(2);
+  Notify(d, kAcqEventRecordingEnded);
+  const Block b = ReadBlock(d);
+  ASSERT_FALSE(b.bytes.empty());
+  EXPECT_EQ(b.U32(hdr::kChannels), 2u);
+  EXPECT_EQ(b.U32(hdr::kFrequency), 1000u);
+  EXPECT_EQ(b.U32(hdr::kHeld), 250u);
+}
+
 TEST_F(Acquisition, TriggerActiveCountSuppressesShortPulses) {
   AcqDevice d = StartUp(kBoard34, kTwoChannels);
   auto* dev = dynamic_cast<Dt98Dev*>(State().current->Find(d));
