@@ -55,6 +55,12 @@ void InstallV4Hosts() {
     return !options || options->liveDisplay;
   };
   doc.exposureColour = ConvertExposureInPlace;
+  // The main frame watches the free space where the save goes.
+  doc.watchSaveDrive = [](const std::string& path) {
+    IDevDocMainFrame* frame = CurrentDevDocHosts().mainFrame;
+    const size_t last = path.find_last_of("/\\");
+    if (frame && last != std::string::npos) frame->WatchDownloadFolder(path.substr(0, last));
+  };
   doc.showPosition = [](CV4Doc&, int32_t frame) {
     if (CMainFrame* main = DocMainFrame()) main->SetSliderPos(0, frame);
   };
