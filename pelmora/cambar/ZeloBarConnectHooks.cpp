@@ -10,8 +10,7 @@ bool CZeloBar::ConnectPrepareAcqForArm() { return PrepareAcqForArm(); }
 
 int CZeloBar::ConnectCheckCameraConfiguration() { return CheckCameraConfiguration(); }
 
-// The signal settings are refreshed by the A/D configuration code once it is in the bar.
-void CZeloBar::ConnectRefreshSignalSettings() {}
+void CZeloBar::ConnectRefreshSignalSettings() { RefreshSignalSettings(); }
 
 bool CZeloBar::ConnectConfigurationChanged() { return IsConfigChanged(); }
 

@@ -59,6 +59,22 @@ TEST(ZeloBarConnect, TimeStampFailuresAreAskedAfterTheRetries) {
   }
 }
 
+// A WK camera whose Connected status is 21 (its head detached): recorded for the report, which
+// then is no longer all "Attached".
+TEST(ZeloBarConnect, ConnectedStatusIsRecordedForTheReport) {
+  BarFixture f;
+  ConnectDoc& doc = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+  f.bar->OnMessage(App(0x15), NodeHigh(1, 0), 21);
+  EXPECT_EQ(doc.statuses, std::vector<int>{21});
+  EXPECT_FALSE(doc.IsCameraConnected());
+  EXPECT_EQ(f.bar->ConnectResults(kGenWk), (std::map<uint16_t, int>{{1, 21}}));
+  std::string report;
+  EXPECT_FALSE(f.bar->FormatConnectionReport(report));
+  EXPECT_NE(report.find("Camera Head Detached"), std::string::npos);
+  const auto& calls = ConnectFrameOf(f, doc).calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Connected(1,21)"), calls.end());
+}
+
 // Phase messages outside a connection (a synchronisation started elsewhere ending) change
 // nothing.
 TEST(ZeloBarConnect, PhaseMessagesOutsideAConnectionAreIgnored) {
