@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "addin/wave_acq/AddinIni.h"
 #include "addin/wave_acq/Quillon.h"
@@ -635,13 +636,18 @@ bool CDt98CfgDlg::SaveTo(const std::string& path) { return CheckForSave() && Wri
 
 bool CDt98CfgDlg::WriteSet(const std::string& path) {
   std::map<std::string, ChannelMap> maps;
-  for (auto& [name, e] : devices_) {
-    ChannelMap m;
-    for (int c : e.checked) {
-      auto it = e.channels.find(static_cast<std::int16_t>(c));
-      if (it != e.channels.end()) m[it->first] = it->second;
+  try {
+    for (auto& [name, e] : devices_) {
+      ChannelMap m;
+      for (int c : e.checked) {
+        auto it = e.channels.find(static_cast<std::int16_t>(c));
+        if (it != e.channels.end()) m[it->first] = it->second;
+      }
+      maps[name] = std::move(m);
     }
-    maps[name] = std::move(m);
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the file holds the devices handled so far.
+    Message(Text(5024));
   }
   WriteConfigSet(path, work_, maps);
   WriteTriggerNoise(path, "AD", noise_->isChecked() ? 1 : 0, std::atoi(activeCount_->text().toStdString().c_str()));
@@ -739,16 +745,24 @@ void CDt98CfgDlg::StartMonitor() {
   StopMonitor();
   const std::vector<addin::ColourRef> colours = ChannelLineColours(iniPath_);
   std::vector<Dt98DevEx*> order;
-  for (auto& [name, e] : devices_) {
-    if (e.checked.empty() || e.device == nullptr) continue;
-    ChannelMap m;
-    for (int c : e.checked) {
-      auto it = e.channels.find(static_cast<std::int16_t>(c));
-      if (it != e.channels.end()) m[it->first] = it->second;
+  try {
+    for (auto& [name, e] : devices_) {
+      if (e.checked.empty() || e.device == nullptr) continue;
+      ChannelMap m;
+      for (int c : e.checked) {
+        auto it = e.channels.find(static_cast<std::int16_t>(c));
+        if (it != e.channels.end()) m[it->first] = it->second;
+      }
+      graphs_[e.device] = std::make_unique<MonitorGraph>(this);
+      monitorMaps_[e.device] = std::move(m);
+      order.push_back(e.device);
     }
-    graphs_[e.device] = std::make_unique<MonitorGraph>(this);
-    monitorMaps_[e.device] = std::move(m);
-    order.push_back(e.device);
+  } catch (const std::bad_alloc&) {
+    // Out of memory: no graph stays and no device starts; the button still stops the monitor.
+    graphs_.clear();
+    monitorMaps_.clear();
+    Message(Text(5024));
+    return;
   }
   if (graphs_.empty()) return;
   monitored_ = static_cast<int>(graphs_.size());
