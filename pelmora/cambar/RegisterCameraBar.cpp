@@ -138,6 +138,14 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.downloadPrefix = a.option.dloadPrefix;
   o.jdSyncSignal = a.zelo.jdSyncSignal;
   o.qvSyncTimeEstView = a.zelo.qvSyncTimeEstView;
+  o.sinkRetry = a.zelo.sinkRetry;
+  o.connectParamSet = a.option.connectParamSet;
+  o.videoOut = a.zelo.videoOut;
+  o.viewDelayMs = a.zelo.viewDelay;
+  o.syncDelayMs = a.zelo.syncDelay;
+  o.connectLStopCount = a.zelo.connectLstopCount;
+  o.warningDispEnable = a.option.warningDispEnable;
+  o.jdExpTiming = a.option.jdExpTiming;
   o.qvWFrmSel = a.zelo.qvWFrmSel;
   return o;
 }
@@ -185,6 +193,7 @@ void RegisterCameraBar() {
       CCustomMsgDlg dialog(owner, title, text, mode, first, second);
       return dialog.DoModal();
     };
+    hosts.enableMainWindow = [owner = &frame](bool enable) { owner->setEnabled(enable); };
     hosts.switchFrameCounterToFrames = [] {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.option.frameDisp = 0;
     };
