@@ -30,7 +30,7 @@ TEST(ZeloBarArm, ResultByGeneration) {
   }
 }
 
-struct FollowUp {
+struct ArmFollowUpRow {
   const char* mode;
   bool loop;
   int loopStep;
@@ -38,9 +38,9 @@ struct FollowUp {
 };
 
 TEST(ZeloBarArm, ModeFollowUpMovesTheLoopOn) {
-  const FollowUp rows[] = {{"VIEW", true, 1, 2}, {"VIEW", false, -1, 2}, {"ARM", true, 2, 3},
+  const ArmFollowUpRow rows[] = {{"VIEW", true, 1, 2}, {"VIEW", false, -1, 2}, {"ARM", true, 2, 3},
                            {"READY", true, 1, 9}, {"READY", true, 3, 0}};
-  for (const FollowUp& row : rows) {
+  for (const ArmFollowUpRow& row : rows) {
     SCOPED_TRACE(std::string(row.mode) + (row.loop ? " loop" : "") + " step " + std::to_string(row.loopStep));
     BarFixture f;
     ConnectDoc& a = AddConnectDoc(f, kDocTypeWk, 1, "wk3");

@@ -12,7 +12,7 @@ namespace {
 using namespace pelmora;
 using namespace pelmora::cambar;
 
-size_t Closes(const FakeMainFrame& frame) {
+size_t CloseMessagesShown(const FakeMainFrame& frame) {
   return static_cast<size_t>(std::count(frame.messages.begin(), frame.messages.end(), "<closed>"));
 }
 
@@ -27,14 +27,14 @@ TEST(ZeloBarClose, CompletesOnceWhateverTheOrderOfTheGenerations) {
     f.frame.alarm = true;
     for (size_t i = 0; i + 1 < order.size(); ++i) {
       f.bar->CloseStepDone(order[i]);
-      EXPECT_EQ(Closes(f.frame), 0u);
+      EXPECT_EQ(CloseMessagesShown(f.frame), 0u);
       EXPECT_FALSE(f.frame.controlsEnabled);
     }
     // A second report of a generation already closed changes nothing.
     f.bar->CloseStepDone(order[0]);
-    EXPECT_EQ(Closes(f.frame), 0u);
+    EXPECT_EQ(CloseMessagesShown(f.frame), 0u);
     f.bar->CloseStepDone(order.back());
-    EXPECT_EQ(Closes(f.frame), 1u);
+    EXPECT_EQ(CloseMessagesShown(f.frame), 1u);
     EXPECT_EQ(f.bar->CloseDoneMask(), 0);
     EXPECT_TRUE(f.frame.controlsEnabled);
     EXPECT_TRUE(f.frame.listEnabled);
@@ -56,7 +56,7 @@ TEST(ZeloBarClose, StepsWithoutConnectedCamerasCompleteTheirBit) {
   EXPECT_EQ(f.frame.messages.size(), 0u);
   EXPECT_EQ(f.bar->CloseVoka(), 1);
   EXPECT_EQ(f.bar->CloseDoneMask(), 0);
-  EXPECT_EQ(Closes(f.frame), 1u);
+  EXPECT_EQ(CloseMessagesShown(f.frame), 1u);
 }
 
 // With the search after the camera configuration asked for, the close ends with timer 113

@@ -28,7 +28,7 @@ namespace pw = platform::window;
 constexpr const char* kConnectV6Key = "SOFTWARE\\VEY\\ZELO_V6";
 constexpr int kConnectTimeoutMs = 30000;
 
-bool PumpLong(const std::function<bool()>& done, int ms = kConnectTimeoutMs) {
+bool ConnectPumpUntil(const std::function<bool()>& done, int ms = kConnectTimeoutMs) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
@@ -75,7 +75,7 @@ class ConnectTwoV6Cameras : public ::testing::Test {
   void TearDown() override {
     if (bar && bar->bar->IsCameraConnected()) {
       bar->bar->DisconnectAll();
-      PumpLong([this] { return !bar->bar->IsCameraConnected(); }, 5000);
+      ConnectPumpUntil([this] { return !bar->bar->IsCameraConnected(); }, 5000);
     }
     PumpFor(50);
     bar.reset();
@@ -90,7 +90,7 @@ class ConnectTwoV6Cameras : public ::testing::Test {
   // The connection through to its set-up, every question answered by the script.
   bool ConnectAll() {
     bar->bar->Connect(1);
-    return PumpLong([this] { return bar->bar->IsConnectionComplete(); });
+    return ConnectPumpUntil([this] { return bar->bar->IsConnectionComplete(); });
   }
 
   std::vector<std::unique_ptr<v6cam::V6Camera>> cameras;
@@ -125,7 +125,7 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
   // View: both cameras report VIEW, and in loop mode the follow-up posts step 2.
   EXPECT_TRUE(bar->bar->ViewAll());
   for (auto& camera : cameras) EXPECT_EQ(camera->tt.Value("L_MODE"), "VIEW");
-  ASSERT_TRUE(PumpLong([this] { return BothIn("VIEW"); }, 5000));
+  ASSERT_TRUE(ConnectPumpUntil([this] { return BothIn("VIEW"); }, 5000));
   bar->bar->SetAutoSequence(true);
   bar->bar->OnCameraModeChanged(docs[1]);
   PumpFor(5);
@@ -135,7 +135,7 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
   // Arm: both accept and report ARM; the follow-up arms the recording-end tracking (step 3).
   EXPECT_EQ(bar->bar->ArmAll(), 1);
   for (auto& camera : cameras) EXPECT_EQ(camera->tt.Value("L_MODE"), "ARM");
-  ASSERT_TRUE(PumpLong([this] { return BothIn("ARM"); }, 5000));
+  ASSERT_TRUE(ConnectPumpUntil([this] { return BothIn("ARM"); }, 5000));
   bar->bar->OnCameraModeChanged(docs[0]);
   PumpFor(5);
   EXPECT_EQ(CountPosted(seen, App(0xF), 3), 1u);
@@ -150,7 +150,7 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
   // Disconnect: both Disconnected, the close completes once and no camera is left connected.
   bar->frame.messages.clear();
   EXPECT_EQ(bar->bar->DisconnectAll(), 1);
-  ASSERT_TRUE(PumpLong([this] { return !bar->bar->IsCameraConnected() && bar->bar->CloseDoneMask() == 0 &&
+  ASSERT_TRUE(ConnectPumpUntil([this] { return !bar->bar->IsCameraConnected() && bar->bar->CloseDoneMask() == 0 &&
                                        std::count(bar->frame.messages.begin(), bar->frame.messages.end(),
                                                   "<closed>") == 1; }, 10000));
   EXPECT_EQ(CountPosted(seen, App(0x15), NodeHigh(1, 1)), 1u);
@@ -167,12 +167,12 @@ TEST_F(ConnectTwoV6Cameras, FailedTimeStampAskedAndAbortDisconnects) {
   for (ConnectDoc* doc : docs) doc->stampAnswer = 0;
   boxes.answer(pw::IDABORT);
   bar->bar->Connect(1);
-  ASSERT_TRUE(PumpLong([this] { return !boxes.calls().empty(); }));
+  ASSERT_TRUE(ConnectPumpUntil([this] { return !boxes.calls().empty(); }));
   const auto box = boxes.calls().front();
   EXPECT_EQ(box.caption, "Failed to set Time stamp");
   EXPECT_EQ(box.text.rfind("Failed to set Time stamp.\nPress [Retry]", 0), 0u);
   EXPECT_EQ(box.style & pw::MB_TYPEMASK, pw::MB_ABORTRETRYIGNORE);
-  ASSERT_TRUE(PumpLong([this] { return !bar->bar->IsCameraConnected(); }, 10000));
+  ASSERT_TRUE(ConnectPumpUntil([this] { return !bar->bar->IsCameraConnected(); }, 10000));
   EXPECT_FALSE(bar->bar->IsConnectionComplete());
   EXPECT_EQ(ctl->ConnectedCount(), 0);
 }
@@ -193,7 +193,7 @@ TEST_F(ConnectTwoV6Cameras, FailedTimeStampRetriedThenIgnored) {
 TEST_F(ConnectTwoV6Cameras, PleaseWaitWhileInitialisingAndCancelDisconnects) {
   for (auto& camera : cameras) camera->tt.SetValue("L_MODE", {"INIT"});
   bar->bar->Connect(1);
-  ASSERT_TRUE(PumpLong([this] { return bar->bar->CancelDlg() != nullptr; }));
+  ASSERT_TRUE(ConnectPumpUntil([this] { return bar->bar->CancelDlg() != nullptr; }));
   EXPECT_TRUE(bar->bar->IsConnectWaiting());
   EXPECT_FALSE(bar->bar->IsConnectionComplete());
   QWidget* dialog = bar->bar->CancelDlg();
@@ -203,7 +203,7 @@ TEST_F(ConnectTwoV6Cameras, PleaseWaitWhileInitialisingAndCancelDisconnects) {
     EXPECT_TRUE(dialog->grab().save(QString::fromUtf8(out) + "/please-wait.png"));
   }
   static_cast<CCancelDlg*>(dialog)->Cancel();
-  ASSERT_TRUE(PumpLong([this] { return !bar->bar->IsCameraConnected() && bar->bar->CancelDlg() == nullptr; }, 10000));
+  ASSERT_TRUE(ConnectPumpUntil([this] { return !bar->bar->IsCameraConnected() && bar->bar->CancelDlg() == nullptr; }, 10000));
   EXPECT_FALSE(bar->bar->IsConnectionComplete());
   EXPECT_EQ(ctl->ConnectedCount(), 0);
 }

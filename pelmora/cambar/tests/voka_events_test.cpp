@@ -12,7 +12,7 @@ namespace {
 using namespace pelmora;
 using namespace pelmora::cambar;
 
-bool Has(const std::vector<std::string>& calls, const std::string& call) {
+bool VokaCallSeen(const std::vector<std::string>& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
@@ -48,7 +48,7 @@ TEST(ZeloBarVokaEvents, ModeChangedReenablesTheCommandWindowAndEndsTheArmWait) {
     doc.m_strState = row.mode;
     f.bar->OnMessage(App(0x602), NodeHigh(1), 0);
     const ConnectFrame& frame = ConnectFrameOf(f, doc);
-    EXPECT_EQ(Has(frame.calls, "EnableCommandWindow"), row.enables);
+    EXPECT_EQ(VokaCallSeen(frame.calls, "EnableCommandWindow"), row.enables);
     EXPECT_EQ(f.frame.waitDepth, row.waitDepth);
     EXPECT_EQ(doc.modeChanges, 1);
     ASSERT_FALSE(frame.posted.empty());
@@ -62,7 +62,7 @@ TEST(ZeloBarVokaEvents, DisconnectedCompletesTheVokaCloseBit) {
   f.bar->SetConnectedCounts(0, 0, 0, 1);
   f.bar->OnMessage(App(0x601), NodeHigh(1), 0);
   EXPECT_TRUE(f.frame.alarm);  // not closing all: the camera was lost
-  EXPECT_TRUE(Has(ConnectFrameOf(f, doc).calls, "Gone(1)"));
+  EXPECT_TRUE(VokaCallSeen(ConnectFrameOf(f, doc).calls, "Gone(1)"));
   EXPECT_FALSE(f.bar->IsCameraConnected());
   EXPECT_EQ(f.bar->CloseDoneMask(), 8);
 }
