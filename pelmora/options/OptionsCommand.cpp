@@ -59,6 +59,8 @@ int COptionsCommand::ShowOptions(int startPage) {
   CConvertTypePage& convert = *sheet.convertType;
   if (!env_.boardPresent) convert.available[2] = 0;
   if (!env_.gpuAvailable) convert.available[3] = 0;
+  if (hooks_.interpolationType) convert.newMethodType = hooks_.interpolationType();
+  previousInterpolation_ = convert.newMethodType;
   const int previousLive = options_.liveDisplay ? 1 : 0;
   if (sheet.m_bCamerasConnected) sheet.live->live = previousLive;
   sheet.cameraFrameTime->frameTime = cameras.frameTime;
@@ -231,7 +233,12 @@ void COptionsCommand::Apply(COptionPropertySheet& sheet) {
       methodChanged = true;
     }
   }
-  // 17. Without a method or time change the active view redraws; 18. the times.
+  // 17. A changed interpolation type reaches the open recordings; without a method or time
+  // change the active view redraws; 18. the times.
+  const int interpolation = sheet.convertType->newMethodType;
+  if (interpolation != previousInterpolation_ && hooks_.applyInterpolationType) {
+    hooks_.applyInterpolationType(interpolation);
+  }
   if (!methodChanged && !timesChanged && hooks_.redrawActiveView) hooks_.redrawActiveView();
   if (timesChanged && !methodChanged && hooks_.refreshTimes) hooks_.refreshTimes();
   // 19 - 21. The cameras get the values only when every connected camera is READY.

@@ -37,6 +37,10 @@ struct OptionsCommandHooks {
   std::function<void()> resetToolBarLayout;
   // The application's chooser of the automatic-conversion file.
   std::function<bool(std::string& file)> chooseAutoConvFile;
+  // The recordings' interpolation type (the new method type of the Conversion Algorithm tab):
+  // the one in force when the sheet opens, and a changed one handed to the open recordings.
+  std::function<int()> interpolationType;
+  std::function<void(int type)> applyInterpolationType;
   // Called with the built sheet just before it runs (tests and screenshots).
   std::function<void(COptionPropertySheet& sheet)> beforeModal;
 };
@@ -66,6 +70,7 @@ class COptionsCommand {
   OptionsCommandHooks hooks_;
   QWidget* parent_;
   int workingConnectSwitch_ = 0;
+  int previousInterpolation_ = 1;
 };
 
 }  // namespace pelmora

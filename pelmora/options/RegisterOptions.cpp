@@ -6,6 +6,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/options/OptionsCommand.h"
 #include "pelmora/options/ZeloBarOptionCameras.h"
 #include "pelmora/options/ZeloBarSyncRecBar.h"
@@ -52,8 +53,27 @@ OptionSheetEnv EnvironmentOf(CQuorvelApp& app, CMainFrame& frame, std::unique_pt
   return env;
 }
 
+// The recordings' interpolation type in force: a value of this run only (not stored), 1 at start.
+int& InterpolationTypeInForce() {
+  static int type = 1;
+  return type;
+}
+
+// Every open recording whose conversion client is open takes the interpolation type.
+void ApplyInterpolationType(int type) {
+  InterpolationTypeInForce() = type;
+  CDocManager* manager = CDocManager::Get();
+  if (!manager) return;
+  for (CLuvexDoc* doc : manager->AllDocuments()) {
+    auto* recording = dynamic_cast<CPkvdDoc*>(doc);
+    if (recording && recording->IsOpened() && recording->GetClient()) recording->SetInterpolateType(type);
+  }
+}
+
 OptionsCommandHooks HooksOf(CQuorvelApp& app) {
   OptionsCommandHooks hooks;
+  hooks.interpolationType = [] { return InterpolationTypeInForce(); };
+  hooks.applyInterpolationType = ApplyInterpolationType;
   hooks.loadAutoConvParam = [&app] {
     const auto& loader = shellServices().autoConvParam;
     return loader && loader->Load(app.options);

@@ -196,6 +196,23 @@ TEST(OptionsCommand, MethodNeedingANewerComponentKeepsTheStoredMethod) {
   }
 }
 
+TEST(OptionsCommand, InterpolationTypeReachesTheRecordingsOnlyWhenChanged) {
+  for (const int typed : {3, 5}) {
+    CommandFixture f;
+    std::vector<int> applied;
+    f.hooks.interpolationType = [] { return 3; };
+    f.hooks.applyInterpolationType = [&applied](int type) { applied.push_back(type); };
+    int shown = 0;
+    f.script = [&](COptionPropertySheet& sheet) {
+      shown = sheet.convertType->newMethodType;
+      sheet.convertType->newMethodType = typed;
+    };
+    ASSERT_EQ(f.Run(true), kIdOk);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(applied, typed == 3 ? std::vector<int>{} : std::vector<int>{5});
+  }
+}
+
 TEST(OptionsCommand, CancelChangesNothing) {
   CommandFixture f;
   f.bar.connected = true;
