@@ -75,6 +75,24 @@ TEST(ZeloBarConnect, ConnectedStatusIsRecordedForTheReport) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Connected(1,21)"), calls.end());
 }
 
+// The connecting text names the links: TCP/IP once for the server cameras and JD cameras over
+// TCP/IP, the JD link after a comma when it differs.
+TEST(ZeloBarConnect, ConnectingTextNamesTheLinksOnce) {
+  const std::pair<int, const char*> rows[] = {{0, "Connecting to 'TORMAVEX' (TCP/IP)..."},
+                                              {1, "Connecting to 'TORMAVEX' (TCP/IP,FC-AL)..."}};
+  for (const auto& [jdType, text] : rows) {
+    SCOPED_TRACE(jdType);
+    pw::MessageBoxScript boxes;
+    BarFixture f(false);
+    f.options.connectJdType = jdType;
+    AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+    AddConnectDoc(f, kDocTypeJd, 1, "jd4");
+    f.bar->Connect(1);
+    EXPECT_NE(std::find(f.frame.messages.begin(), f.frame.messages.end(), text), f.frame.messages.end());
+    f.bar->DisconnectAll();
+  }
+}
+
 // Phase messages outside a connection (a synchronisation started elsewhere ending) change
 // nothing.
 TEST(ZeloBarConnect, PhaseMessagesOutsideAConnectionAreIgnored) {
