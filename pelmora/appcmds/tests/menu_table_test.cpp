@@ -31,8 +31,6 @@ const std::map<int, const char*> kNotBuilt = {
     {32945, "multi-camera control bar"},
     {32824, "multi-camera control bar"},
     {32825, "camera documents (automatic download)"},
-    {32776, "options sheet"},
-    {33122, "camera connection settings"},
 };
 
 // Whether the item can be reached and chosen: it and every popup on the way are enabled.

@@ -13,6 +13,7 @@
 #include "pelmora/camdocs/camsel/OpenCamera.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/docview/Sliveron.h"
+#include "pelmora/options/RegisterOptions.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
   pelmora::RegisterPeriphery();
   pelmora::RegisterCameraSelection();
+  pelmora::RegisterOptionSheets();
   // The frame slider control lies beside the program's libraries, not beside this test.
   if (const char* bin = std::getenv("TORMAVEX_BIN_DIR")) pelmora::UseSliveronControl(std::string(bin) + "/");
   pelmora::StartupConfig config;
