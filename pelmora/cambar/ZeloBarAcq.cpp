@@ -1,6 +1,7 @@
 // The waveform acquisition devices of the bar: opened from the acquisition add-ins' tables
 // (Wacq.ini names the configured ones), started and stopped with the cameras' Rec and Stop,
 // and the record-mode rule that keeps camera settings the waveform link cannot follow.
+#include <cstdlib>
 #include <cstring>
 
 #include "pelmora/cambar/AcqWaveTime.h"
@@ -17,7 +18,7 @@ using namespace cambar;
 namespace {
 
 constexpr int kParamTriggerSelect = 2020;  // R_TSEL (JD)
-constexpr int kParamSegmentCount = 2047;   // R_SEGCNT (JD)
+constexpr int kParamBlockCount = 2047;     // R_SEGCNT (JD): blocks of a multi-block recording
 constexpr int kParamMultiBlock = 2034;     // R_MTBLK (QV)
 constexpr int kParamRecMethod = 2038;      // R_RECMETHOD (QV)
 constexpr int kStringManyBlocks = 913;
@@ -111,8 +112,12 @@ void CZeloBar::CloseAcqDevices() {
 int CZeloBar::CheckAcqRecordMode(CDevCtlDoc* doc, int paramId) {
   if (!IsAcqInUse() || doc == nullptr) return 1;
   const int type = doc->GetDocType();
-  if (type == kDocTypeJd && (paramId == kParamTriggerSelect || paramId == kParamSegmentCount))
-    return doc->GetSegmentCount() < 2 && !IsBurstOrMultiMode(doc->GetRecMethodText()) ? 1 : 0;
+  if (type == kDocTypeJd && (paramId == kParamTriggerSelect || paramId == kParamBlockCount)) {
+    // The recording's block count (2047), not the memory's segment count; without a camera
+    // the count reads "---", which counts as no blocks.
+    const int blocks = std::atoi(doc->GetMultiBlockCountText().c_str());
+    return blocks < 2 && !IsBurstOrMultiMode(doc->GetRecMethodText()) ? 1 : 0;
+  }
   if (type == kDocTypeQv && (paramId == kParamMultiBlock || paramId == kParamRecMethod))
     return IsBurstOrMultiMode(doc->GetRecMethodText()) ? 0 : 1;
   return 1;
@@ -120,7 +125,7 @@ int CZeloBar::CheckAcqRecordMode(CDevCtlDoc* doc, int paramId) {
 
 int CZeloBar::GetAcqRefusalText(int paramId, std::string& text) {
   switch (paramId) {
-    case kParamSegmentCount:
+    case kParamBlockCount:
     case kParamMultiBlock: text = LoadString(kStringManyBlocks); return 1;
     case kParamTriggerSelect:
     case kParamRecMethod: text = LoadString(kStringBurstRecording); return 1;

@@ -30,6 +30,7 @@ class CrossCameraDoc : public FakeBarDoc {
   std::string GetEstModeText() override { return Text("EstMode"); }
   std::string GetRecExposureModeText() override { return Text("ExpMode"); }
   std::string GetRecMethodText() override { return Text("RecMethod"); }
+  std::string GetMultiBlockCountText() override { return Text("Blocks"); }
   std::string GetAutoViewText() override { return Text("AutoView"); }
   std::string GetWFrameText() override { return Text("WFrame"); }
   std::string GetWFrameSelText() override { return Text("WFrameSel"); }

@@ -173,7 +173,7 @@ TEST(CambarAcqConfig, BarDevicesFollowTheConnection) {
   // Connected: the bar's devices are closed and the configured ones opened; a camera that
   // refuses waveform input is reported.
   CrossCameraDoc jd(cambar::kDocTypeJd, 1, "jdk4", "Top");
-  jd.segments = 2;
+  jd.values["Blocks"] = "2";
   f.bar->RegisterCameraDoc(&jd);
   f.bar->SetConnectedCounts(1, 0, 0, 0);
   pw::MessageBoxScript boxes;

@@ -183,11 +183,16 @@ TEST(CambarAcqDevices, RecordModeRuleAndWaveInputRefusal) {
   } f{BarIn(folder.path + "/")};
   f.bar->SetAddinTables({table.data()});
   CrossCameraDoc jd(kDocTypeJd, 1, "jdk4", "Top");
-  jd.segments = 2;
+  jd.values["Blocks"] = "2";
   EXPECT_EQ(f.bar->CheckAcqRecordMode(&jd, 2047), 1) << "acquisition not in use";
   ASSERT_GT(f.bar->OpenAllAcqDevices(), 0);
   EXPECT_EQ(f.bar->CheckAcqRecordMode(&jd, 2047), 0);
   EXPECT_EQ(f.bar->CheckAcqRecordMode(&jd, 2038), 1) << "not a JD parameter of the rule";
+  // The rule counts the recording's blocks (2047), not the memory's segments.
+  jd.values["Blocks"] = "1";
+  jd.segments = 4;
+  EXPECT_EQ(f.bar->CheckAcqRecordMode(&jd, 2047), 1) << "one block in a memory of four segments";
+  EXPECT_EQ(f.bar->CheckAcqRecordMode(&jd, 2020), 1);
   jd.segments = 1;
   jd.values["RecMethod"] = "BURST(A)";
   pw::MessageBoxScript boxes;
