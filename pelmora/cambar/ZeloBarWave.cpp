@@ -292,8 +292,9 @@ bool CZeloBar::SaveWaveForDownload() {
     CDevCtlDoc* doc = m_downloadParam.GetScene(0).document;
     const int rate = doc->GetFrameRate();
     if (rate <= 0) return false;
-    start = static_cast<double>(doc->GetFirstPos().frame) / rate;
-    end = static_cast<double>(doc->GetLastPos().frame) / rate;
+    // Frame times follow the recording's blocks (a burst's later blocks start later).
+    start = doc->FrameToTime(doc->GetFirstPos().frame, rate) / 1000.0;
+    end = doc->FrameToTime(doc->GetLastPos().frame, rate) / 1000.0;
   }
   return SaveWaveFile(path, true, start, end);
 }

@@ -290,9 +290,23 @@ TEST(CambarWave, DownloadSavesTheCheckedScenesRangeBesideTheRecordings) {
   ASSERT_EQ(g_wvWrites.size(), 1u);
   EXPECT_EQ(g_wvWrites[0], f.folder + "/loop.vwf 1 blocks -0.250000..2.500000");
 
+  // A single-scene download saves the document's first to last frame, timed over its blocks:
+  // the second block of this burst starts 5 s after the first.
+  f.first.SetFrameRate(100);
+  f.first.SetBlockList(SBILIST(SBILIST::kBurst, "2/0 240115103000 000 000 0..99/1 240115103005 000 000 100..199", 1));
+  f.first.SetFirstPos({0, 0});
+  f.first.SetLastPos({1, 199});
+  f.bar->DownloadParam().scenes = {a};
+  f.bar->DownloadParam().GetScene(0).document = &f.first;
+  f.bar->DownloadParam().GetScene(0).SetFilePath(f.folder + "/take.pkv");
+  f.bar->SetSingleSceneDownload(true);
+  EXPECT_TRUE(f.bar->SaveWaveForDownload());
+  ASSERT_EQ(g_wvWrites.size(), 2u);
+  EXPECT_EQ(g_wvWrites[1], f.folder + "/take.vwf 1 blocks 0.000000..5.990000");
+
   f.bar->SetAcqEnabled(false);
   EXPECT_TRUE(f.bar->SaveWaveForPlan(f.bar->DownloadParam())) << "not acquiring: nothing to save";
-  EXPECT_EQ(g_wvWrites.size(), 1u);
+  EXPECT_EQ(g_wvWrites.size(), 2u);
 }
 
 TEST(CambarWave, BlockSizesBeyondTheLimitOrWhatWasReservedAreSkipped) {
