@@ -50,10 +50,14 @@ addin::CameraTimingEntry WaveTimingEntry(CDevCtlDoc* doc) {
   return entry;
 }
 
-// The eight date-time fields of the first trigger of the document's recording.
+// The eight date-time fields of the first trigger of the document's recording: the entry of
+// its trigger-time list, else the time its block list gives (documents without a list).
 std::array<int32_t, 8> WaveTriggerFields(CDevCtlDoc* doc) {
   AbsTime t;
-  if (!doc->triggerTimes.GetTime(0, t)) return {};
+  std::string text;
+  if (!GetFirstTriggerTime(doc->GetFrameRate(), doc->GetBlockList(), doc->triggerTimes, t, text) &&
+      !doc->triggerTimes.GetTime(0, t))
+    return {};
   return {t.date.year, t.date.month, t.date.day, t.date.hour, t.date.minute, t.date.second, t.millisecond,
           t.microsecond};
 }

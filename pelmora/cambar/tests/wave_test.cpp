@@ -309,6 +309,22 @@ TEST(CambarWave, DownloadSavesTheCheckedScenesRangeBesideTheRecordings) {
   EXPECT_EQ(g_wvWrites.size(), 2u);
 }
 
+TEST(CambarWave, BlocksCarryTheTriggerTimeOfTheFirstCamerasRecording) {
+  // A camera without a trigger-time list (QV and WK documents keep none): the trigger time
+  // is the one its recording's block list gives.
+  WaveFixture f;
+  ASSERT_EQ(f.bar->OpenConfiguredAcqDevices(), 3);
+  ASSERT_TRUE(f.bar->PrepareAcqForArm());
+  f.first.SetFrameRate(100);
+  f.first.SetBlockList(SBILIST(SBILIST::kSingle, "1/0 261218123045 007 250 -50..49", 1));
+  f.addin.blockSize = {{1, 256}};
+  f.bar->CollectWaveforms({&f.first, &f.second});
+  auto* link = dynamic_cast<CWaveLink*>(f.bar->GetFirstWaveform());
+  ASSERT_NE(link, nullptr);
+  ASSERT_EQ(link->Data()->GetBlockCount(), 1);
+  EXPECT_EQ(link->Data()->Block(0).TriggerDateTime(), (std::array<int, 8>{26, 12, 18, 12, 30, 45, 7, 250}));
+}
+
 TEST(CambarWave, BlockSizesBeyondTheLimitOrWhatWasReservedAreSkipped) {
   WaveFixture f;
   ASSERT_EQ(f.bar->OpenConfiguredAcqDevices(), 3);
