@@ -21,6 +21,7 @@
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
 #include "pelmora/setdlg/ParameterSetFactory.h"
+#include "pelmora/setdlg/QvParameterSetFactory.h"
 #include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/ParamList.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterCameraGrid();
   pelmora::RegisterCameraListBar();
   pelmora::RegisterJdDetailDialogs();
+  pelmora::RegisterQvDetailDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   // Every rendered frame of every document kind passes through the exposure views.

@@ -153,7 +153,13 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnV5Message(UINT message, WPARAM w
         doc->SetCurrentPosQuiet(pos);
       }
       RefreshDetailSettings();
+      if (m_detailSink) m_detailSink(message, wParam, lParam);
       return 0;
+    }
+    case kMsgParameterChanged: {
+      const LRESULT result = OnFrameMessage(message, wParam, lParam);
+      if (m_detailSink) m_detailSink(message, wParam, lParam);
+      return result;
     }
     case kMsgPcLocked:
       if (IZeloV5FrameMain* main = V5Main(); main && main->TakePcLockedMark()) {

@@ -14,6 +14,7 @@
 // block selectors), ZeloV5ChildFrameQuick.cpp (quick selects and custom value dialogs).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +148,9 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame {
   // Set while the custom frame-rate / frame-size dialog or the Detail settings dialog runs.
   int32_t m_bCustomRateSizeOpen = 0;
   int32_t m_bDetailOpen = 0;
+  // The open Detail settings dialog takes the frame's parameter, camera-state (WM_APP+5) and
+  // position (WM_APP+0xC) messages through this while it runs.
+  std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_detailSink;
 
   // --- engineer L2 ---
   // (the DA-8 / DE-5 / QV-2 frames' additions to the QV frame)

@@ -351,6 +351,8 @@ void CZeloV5ChildFrame::RefreshDetailSettings() {
   // The Detail settings dialog reads the camera's current segment and state itself while it
   // runs; it is told to look again.
   if (m_bDetailOpen && m_pCustomFrameWnd) m_pCustomFrameWnd->update();
+  CZeloV5Doc* doc = GetV5Doc();
+  if (m_detailSink && doc) m_detailSink(kMsgCameraModeChanged, static_cast<WPARAM>(doc->m_nNode), 0);
 }
 
 }  // namespace pelmora

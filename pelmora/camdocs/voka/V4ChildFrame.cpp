@@ -8,12 +8,15 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
@@ -103,6 +106,7 @@ constexpr int kV4StringSettingParameters = 12;  // "Setting parameters to '%s' .
 constexpr int kV4StringUnsaved = 586;
 constexpr int kV4StringNoCustomShutter = 675;  // "%s cannot use a custom-shutter."
 constexpr int kV4StringLiveChanged = 543;  // "A Live/VideoOut is changed to\n %s and it is inside."
+constexpr size_t kV4MaxErrorText = 1024;  // the longest error text shown for a dialog
 
 std::string V4FormatName(int stringId, const std::string& name) {
   std::string text = LoadString(stringId);
@@ -246,8 +250,28 @@ void CV4ChildFrame::OnTrigger() {
 
 int CV4ChildFrame::OnDetailSettings() {
   CV4Doc* doc = GetV4Doc();
+  if (doc == nullptr) return 0;
   const auto& run = CurrentV4FrameHosts().runDetailSettings;
-  return doc != nullptr && run ? run(*doc, *this) : 0;
+  if (run) return run(*doc, *this);
+  // The program's Detail settings dialog (template 393) through the camera dialog factory.
+  DevDialogRequest request;
+  request.dialog = DevDialog::DetailSettings;
+  request.doc = doc;
+  request.parent = this;
+  try {
+    return RunDevDialog(request).code;
+  } catch (const std::exception& error) {
+    std::string text = error.what();
+    if (text.size() > kV4MaxErrorText) text.resize(kV4MaxErrorText);
+    platform::window::messageBox(text, {}, platform::window::MB_OK, this);
+  }
+  return platform::window::IDCANCEL;
+}
+
+CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnParameterChangedMsg(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CDevCtrlChildFrame::OnParameterChangedMsg(wParam, lParam);
+  if (m_detailSink) m_detailSink(kMsgParameterChanged, wParam, lParam);
+  return result;
 }
 
 int CV4ChildFrame::OnCustomTrigger() {
@@ -256,12 +280,13 @@ int CV4ChildFrame::OnCustomTrigger() {
   return doc != nullptr && run ? run(*doc, *this) : 0;
 }
 
-CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnCameraModeChanged(WPARAM, LPARAM) {
+CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnCameraModeChanged(WPARAM wParam, LPARAM lParam) {
   NoteCameraModeStep();
   RefreshSensorGainControls();
   CV4Doc* doc = GetV4Doc();
   if (doc != nullptr)
     if (const auto& note = CurrentV4FrameHosts().noteDocState) note(*doc);
+  if (m_detailSink) m_detailSink(kMsgCameraModeChanged, wParam, lParam);
   return 0;
 }
 

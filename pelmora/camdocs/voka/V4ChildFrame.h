@@ -94,6 +94,7 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   int WaitSameCameraReady() override;
   bool StartArm() override;
   LRESULT OnCameraModeChanged(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnParameterChangedMsg(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnApp6Msg(WPARAM wParam, LPARAM lParam) override;  // download step done
   void RegisterParamHandlers() override;
   void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize) override;
@@ -112,6 +113,10 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   // combo is disabled while the dialog runs and the check box cleared afterwards; false when
   // refused or cancelled.
   bool OnCustomShutter(bool collective);
+
+  // The open Detail settings dialog takes the frame's parameter and camera-state messages
+  // through this while it runs.
+  std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_detailSink;
 
  private:
   void RegisterV4Commands();
