@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <set>
 #include <sstream>
 
@@ -95,8 +96,9 @@ std::string AcRead(const std::string& path) {
 struct AcFixture {
   AcFixture() {
     g_ac = &addin;
-    char pattern[] = "/tmp/cambar-acqcfg-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "cambar-acqcfg-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder for the test");
+    folder = pattern;
     fs::create_directories(folder + "/addins");
     ZeloBarHosts hosts;
     hosts.programFolder = [this] { return folder + "/"; };

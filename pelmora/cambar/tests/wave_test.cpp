@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "addin/common/AddinContract.h"
 #include "addin/common/WaveLayout.h"
@@ -136,8 +137,9 @@ struct WaveFixture {
   WaveFixture() {
     g_wv = &addin;
     g_wvWrites.clear();
-    char pattern[] = "/tmp/cambar-wave-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "cambar-wave-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder for the test");
+    folder = pattern;
     fs::create_directories(folder + "/addins");
     std::ofstream(folder + "/addins/Wacq.ini") << "[WACQ_DEVICE]\nDevices=3\n[DEVICE_0]\nName=DT-A\nUse=1\n"
                                                   "[DEVICE_1]\nName=DT-B\nUse=1\n[DEVICE_2]\nName=DT-C\nUse=2\n";
