@@ -1,7 +1,9 @@
 #include "pelmora/options/InputSignalPage.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include <cstdio>
 #include <cstdlib>
@@ -214,14 +216,10 @@ void CInputSignalSettingPage::UpdateButtons() {
 }
 
 void CInputSignalSettingPage::OnModeRadio(int kind) {
+  // Showing the assignment after selecting the kind keeps the signals the cameras do not have
+  // disabled in the custom kind.
   SelectKind(kind);
   ShowAssignment(m_signalSet.GetIoParam(kind));
-  if (kind == 2) {
-    EnableValueControls(true);
-    EnableStartTrigger(m_nCamState == 4 || m_nCamState == 1);
-  } else {
-    EnableValueControls(false);
-  }
   UpdateButtons();
 }
 
@@ -277,6 +275,7 @@ void CInputSignalSettingPage::OnUpDown(int upDownId, int delta) {
 }
 
 bool CInputSignalSettingPage::OnEditKillFocus(int editId) {
+  const QScopedValueRollback<bool> checking(checkingEdit_, true);
   const std::string text = ControlText(this, editId);
   const double max = IoEditMax(editId);
   double value = 0;
@@ -334,17 +333,27 @@ bool CInputSignalSettingPage::OnInitDialog() {
     const int kind = m_signalSet.setting;
     SelectKind(kind);
     ShowAssignment(m_signalSet.GetIoParam(kind));
-    if (kind == 2) {
-      EnableValueControls(true);
-      EnableStartTrigger(m_nCamState == 4 || m_nCamState == 1);
-    }
     UpdateButtons();
     if (!StateAllowsValues()) EnableControls(false);
   }
   CreateUnsignedDecimalEdit(this, kEditDelay, 0.0, kDelayMax, 10);
   CreateUnsignedDecimalEdit(this, kEditTrigFilter, 0.0, kFilterMax, 6);
   CreateUnsignedDecimalEdit(this, kEditEstFilter, 0.0, kFilterMax, 6);
+  for (int id : {kEditDelay, kEditTrigFilter, kEditEstFilter}) {
+    if (QWidget* edit = ControlWidget(this, id)) edit->installEventFilter(this);
+  }
   return true;
+}
+
+bool CInputSignalSettingPage::eventFilter(QObject* watched, QEvent* event) {
+  // The range message itself takes the focus from the edit: that is no leaving of the edit.
+  if (event->type() == QEvent::FocusOut && !checkingEdit_ &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    const int id = watched->objectName().mid(2).toInt();
+    if (id == kEditTrigFilter || id == kEditEstFilter || id == kEditDelay) OnEditKillFocus(id);
+  }
+  return CCommonBasePage::eventFilter(watched, event);
 }
 
 int CInputSignalSettingPage::FocusedControlId() const {

@@ -45,11 +45,16 @@ class CInputSignalSettingPage : public CCommonBasePage {
   // Whether "ANY" and "BOTH" are offered (camera-connection sheet, or DA-8/V6 cameras open).
   bool offerAnyBoth = false;
 
+ protected:
+  // A filter or delay edit losing the focus checks and stores its value.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   CIoParamEx& Custom() { return m_signalSet.currentSet; }
   void EnableValueControls(bool enable);
   void EnableStartTrigger(bool enable);
   int FocusedControlId() const;
+  bool checkingEdit_ = false;
 };
 
 }  // namespace pelmora

@@ -2,6 +2,8 @@
 // file that matches nothing; and the password that guards the user input-signal assignment.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -175,6 +177,66 @@ TEST(InputSignalPage, AnAssignmentOfAbsentSignalsDisablesEverything) {
   sheet.EnsureInitialised();
   for (int id : {1597, 1600, 1601, 1602, 1605, 1606, 1607, 1608, 1598, 1599, 1603, 1818, 1819, 1820}) {
     EXPECT_FALSE(IsControlEnabled(sheet.inputSignal, id)) << id;
+  }
+}
+
+TEST(InputSignalPage, CustomKindKeepsAbsentSignalsDisabled) {
+  AppOptions options;
+  OptionSheetEnv env;
+  int working = 1;
+  env.workingConnectSwitch = &working;
+  CCamConnectSettingSheet sheet("c", nullptr, -1, env, options);
+  sheet.BuildPages();
+  CInputSignalSettingPage& page = *sheet.inputSignal;
+  page.m_signalSet.currentSet.estJ3 = -2;
+  page.m_signalSet.currentSet.faultStatus = -2;
+  page.m_signalSet.currentSet.SetVokaTrigDelay("");
+  page.m_signalSet.setting = 2;
+  sheet.EnsureInitialised();
+  // Opening in the custom kind, and choosing it again after another kind.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      page.OnModeRadio(0);
+      page.OnModeRadio(2);
+    }
+    for (int id : {1597, 1598, 1601, 1757, 1759}) EXPECT_TRUE(IsControlEnabled(&page, id)) << id << " pass " << pass;
+    for (int id : {1599, 1605, 2136}) EXPECT_FALSE(IsControlEnabled(&page, id)) << id << " pass " << pass;
+  }
+}
+
+TEST(InputSignalPage, LeavingAFilterEditStoresOrRefusesItsValue) {
+  const struct {
+    int edit;
+    const char* typed;
+    const char* stored;  // the custom assignment's value afterwards
+    const char* shown;   // the edit's text afterwards
+    bool told;           // the range message was shown
+  } cases[] = {{1757, "12.5", "12.5", "12.5", false},
+               {1759, "7", "7.0", "7", false},
+               {1757, "7000", "20.0", "20.0", true},
+               {1759, "---", "---", "---", false}};
+  for (const auto& c : cases) {
+    SheetFixture f(1);
+    CInputSignalSettingPage& page = *f.sheet->inputSignal;
+    f.Select(&page);
+    page.OnModeRadio(2);
+    page.m_signalSet.currentSet.triggerFilter = "20.0";
+    pw::MessageBoxScript boxes;
+    QWidget* edit = ControlWidget(&page, c.edit);
+    SetControlText(&page, c.edit, c.typed);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &leave);
+    const std::string& stored = c.edit == 1757 ? page.m_signalSet.currentSet.triggerFilter
+                                               : page.m_signalSet.currentSet.estFilter;
+    EXPECT_EQ(stored, c.stored) << c.typed;
+    EXPECT_EQ(ControlText(&page, c.edit), c.shown) << c.typed;
+    EXPECT_EQ(boxes.calls().size(), c.told ? 1u : 0u) << c.typed;
+    // The window losing the focus to another window leaves the edit alone.
+    boxes.clear();
+    SetControlText(&page, c.edit, "8000");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(edit, &away);
+    EXPECT_TRUE(boxes.calls().empty()) << c.typed;
   }
 }
 
