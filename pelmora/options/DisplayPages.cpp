@@ -71,18 +71,19 @@ bool COsdSettingPage::OnInitDialog() {
     }
     // "N" shows as the frame counter text.
     if (id == kComboFrameCount && value == "N") shown = Str(236);
-    if (id == kComboRelTime && value == "-1") shown = QStringLiteral("---");
     if (value.empty() || value == "---" || shown.isEmpty()) combo->addItem(QStringLiteral("---"));
     for (const OsdItem& item : OsdItems(id)) combo->addItem(OsdItemText(item));
     combo->setCurrentIndex(shown.isEmpty() ? (value == "---" ? 0 : -1) : combo->findText(shown));
-    if (value.empty() || (id == kComboRelTime && shown.isEmpty())) combo->setEnabled(false);
+    if (value.empty()) combo->setEnabled(false);
   };
   fill(kComboDisplay, display);
   fill(kComboFrameCount, frameCount);
   fill(kComboCafm, cafm);
   fill(kComboDateTime, dateTime);
   fill(kComboDisplayMode, displayMode);
-  fill(kComboRelTime, relTime == 0 || relTime == 1 ? std::to_string(relTime) : relTime == -1 ? "-1" : "?");
+  // The relative-time standard: -1 (the cameras differ) shows "---"; a value it does not know
+  // shows nothing and disables the box.
+  fill(kComboRelTime, relTime == 0 || relTime == 1 ? std::to_string(relTime) : relTime == -1 ? "---" : "");
   if (!StateAllowsValues()) EnableControls(false);
   return true;
 }

@@ -7,6 +7,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "pelmora/camparam/KeywordTexts.h"
+#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/camparam/docparams/tests/ParamDoc.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/options/AutoSeqPage.h"
 #include "pelmora/options/DisplayPages.h"
@@ -15,6 +18,7 @@
 #include "pelmora/options/ProgramPages.h"
 #include "pelmora/options/SyncPages.h"
 #include "pelmora/options/tests/OptionTestKit.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -73,6 +77,22 @@ TEST(OsdPage, ShownTextsAndStoredValues) {
   page.OnSelChange(1752);
   EXPECT_EQ(page.cafm, "---");
   EXPECT_EQ(ControlText(&page, 1755), "Trigger frame time");
+  // The relative-time standard: cameras that differ (-1) show a usable "---"; a value the page
+  // does not know shows nothing and disables the box.
+  const struct {
+    int relTime;
+    const char* shown;
+    bool enabled;
+    int items;  // "---" first, then the two standards
+  } standards[] = {{-1, "---", true, 3}, {1, "Trigger signal time", true, 2}, {7, "", false, 3}};
+  for (const auto& c : standards) {
+    Sheet one(1, [&c](COptionPropertySheet& sheet) { sheet.osd->relTime = c.relTime; });
+    auto* box = Control<QComboBox>(one.sheet->osd, 1755);
+    EXPECT_EQ(ControlText(one.sheet->osd, 1755), c.shown) << c.relTime;
+    EXPECT_EQ(IsControlEnabled(one.sheet->osd, 1755), c.enabled) << c.relTime;
+    ASSERT_EQ(box->count(), c.items) << c.relTime;
+    EXPECT_EQ(box->itemText(0) == "---", c.items == 3) << c.relTime;
+  }
   // In ARM every box is disabled, and the warning page's reaction boxes stay usable.
   Sheet arm(3, [](COptionPropertySheet& sheet) { sheet.warning->SetWarningStates({1, 0, 1, 1, 1}); });
   for (int id : {1750, 1751, 1752, 1753, 1754, 1755}) EXPECT_FALSE(IsControlEnabled(arm.sheet->osd, id)) << id;
@@ -140,6 +160,68 @@ TEST(SyncPages, CameraStateAndSpecialCamerasDecideWhatIsUsable) {
   EXPECT_FALSE(ControlWidget(jd.sheet->sync, 1879)->isVisibleTo(jd.sheet->sync));
   EXPECT_TRUE(ControlWidget(jd.sheet->sync, 1881)->isVisibleTo(jd.sheet->sync));
   EXPECT_FALSE(ControlWidget(jd.sheet->expTiming, 1613)->isVisibleTo(jd.sheet->expTiming));
+}
+
+// A DA-8 on a standard frame that neither straddles nor resets on trigger yet.
+void MakeDa8(testing::ParamDoc& doc, const std::string& size) {
+  doc.values = {{"rate", "2000"},       {"size", size},          {"custom", "500 1024 1024"},
+                {"shutter", "1000"},    {"trecrate", "2 10"},    {"trecsw", "OFF"},
+                {"trigger", "5"},       {"wframe", "OFF"},       {"trigsync", "OFF"},
+                {"estmode", "OFF"},     {"recmethod", "STANDARD"}, {"estsync", "LINE"},
+                {"expmode", "STANDARD"}, {"syncmode", "INT"},    {"irig", "OFF"},
+                {"autoexp", "OFF FULL"}, {"imagetrig", "OFF 10"}, {"dres", "OFF"},
+                {"expphase", "0"},      {"timestamp", "OFF"},    {"depth", "10bit"},
+                {"type", "DA-8"},       {"mode", "FALSE"},
+                {"table", "1 2000 2000 1000x500 0 500 1000 0,2 2000 2000 1024x512 0 512 1024 0"}};
+}
+
+TEST(SyncPages, OkAsksBeforeFrameSizesChangeAndHandsOverOnlyTheProposedCameras) {
+  SetCamParamTextSource([](int id) { return LoadString(id, kLangEnglish); });
+  const struct {
+    const char* name;
+    std::function<void(COptionPropertySheet&)> choose;
+    std::function<std::vector<CDevCtlDoc*>(COptionPropertySheet&)> cameras;
+    std::function<bool(COptionPropertySheet&)> apply;
+    const char* set;  // what the camera needing a new frame receives
+  } cases[] = {
+      {"trigger reset", [](COptionPropertySheet& sheet) { sheet.sync->qvTime = 4; },
+       [](COptionPropertySheet& sheet) { return sheet.sync->cameras; },
+       [](COptionPropertySheet& sheet) { return sheet.sync->ApplyFrameSizes(); }, "SetRecFrameRateAndSize 2000 1024x512"},
+      {"frame straddling", [](COptionPropertySheet& sheet) { sheet.expTiming->wFrame = 0; },
+       [](COptionPropertySheet& sheet) { return sheet.expTiming->cameras; },
+       [](COptionPropertySheet& sheet) { return sheet.expTiming->ApplyFrameSizes(); },
+       "SetRecFrameRateAndSize 2000 640x480"},
+  };
+  for (const auto& c : cases) {
+    testing::ParamDoc needs("Left", "qv8", "1"), fits("Right", "qv8", "2");
+    MakeDa8(needs, c.name == std::string("trigger reset") ? "1000x500" : "512x512");
+    MakeDa8(fits, "1024x512");
+    fits.values["wframe"] = "---";  // no frame straddling on this one
+    Sheet s(1, c.choose, [&](OptionSheetEnv& env, AppOptions&) {
+      static_cast<testing::FakeOptionBar*>(env.bar)->qv8v6 = {&needs, &fits};
+    });
+    // No: the sheet stays open and nothing is handed over.
+    int answer = 2;
+    SetFszQuestion([&answer](QWidget*, const std::string&, const std::string&, const std::string&,
+                             const std::string&) { return answer; });
+    s.sheet->setResult(0);
+    s.sheet->OnOK();
+    EXPECT_EQ(s.sheet->result(), 0) << c.name;
+    EXPECT_TRUE(c.cameras(*s.sheet).empty()) << c.name;
+    EXPECT_TRUE(c.apply(*s.sheet)) << c.name;
+    EXPECT_TRUE(needs.sets.empty()) << c.name;
+    // Yes: the sheet closes with the one camera that needs a new frame, which gets it on apply.
+    answer = 1;
+    s.sheet->OnOK();
+    EXPECT_EQ(s.sheet->result(), kIdOk) << c.name;
+    EXPECT_EQ(c.cameras(*s.sheet), std::vector<CDevCtlDoc*>{&needs}) << c.name;
+    EXPECT_TRUE(needs.sets.empty()) << c.name;
+    EXPECT_TRUE(c.apply(*s.sheet)) << c.name;
+    EXPECT_EQ(needs.sets, std::vector<std::string>{c.set}) << c.name;
+    EXPECT_TRUE(fits.sets.empty()) << c.name;
+  }
+  SetFszQuestion(nullptr);
+  SetCamParamTextSource(nullptr);
 }
 
 TEST(FrameTimePages, CamerasAndSwitchesDecideTheRadios) {
