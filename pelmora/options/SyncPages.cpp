@@ -1,6 +1,5 @@
 #include "pelmora/options/SyncPages.h"
 
-#include "pelmora/camparam/docparams/FszChecks.h"
 #include "pelmora/options/src/PageControls.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -131,6 +130,8 @@ void CSyncSettingPage::OnRadio(int id) {
 bool CSyncSettingPage::OnApply() {
   if (!m_bOptions || qvTime != 4) {
     answer = -1;
+    cameras.clear();
+    agreed_.reset();
     return true;
   }
   const OptionSheetEnv* env = Env();
@@ -139,14 +140,19 @@ bool CSyncSettingPage::OnApply() {
   check.trigSyncOverride = "ON";
   check.depthOverride.clear();
   cameras.clear();
+  agreed_.reset();
   if (check.Run()) return true;
   answer = check.Confirm(this);
   if (answer == kIdYes) {
-    cameras = check.documents;
+    // Only the cameras the check proposes a new frame for, not every camera it looked at.
+    for (int i = 0; i < check.entries.GetCount(); ++i) cameras.push_back(check.entries.GetDoc(i));
+    agreed_.emplace(check);
     return true;
   }
   return answer != kIdNo;
 }
+
+bool CSyncSettingPage::ApplyFrameSizes() { return answer != kIdYes || !agreed_ || agreed_->Apply(); }
 
 CExpTimingSettingPage::CExpTimingSettingPage(bool optionsFlag, int mode, QWidget* parent)
     : CCommonBasePage(kExpTemplate, 0, mode, parent), m_bOptions(optionsFlag) {
@@ -240,6 +246,8 @@ void CExpTimingSettingPage::OnSelChange(int id) {
 bool CExpTimingSettingPage::OnApply() {
   if (!m_bOptions || wFrame != 0) {
     answer = -1;
+    cameras.clear();
+    agreed_.reset();
     return true;
   }
   const OptionSheetEnv* env = Env();
@@ -250,13 +258,17 @@ bool CExpTimingSettingPage::OnApply() {
   check.trecSwitchOverride.clear();
   check.wFrameOverride = "ON";
   cameras.clear();
+  agreed_.reset();
   if (check.Run()) return true;
   answer = check.Confirm(this);
   if (answer == kIdYes) {
-    cameras = check.documents;
+    for (int i = 0; i < check.proposals.GetCount(); ++i) cameras.push_back(check.proposals[i].doc);
+    agreed_.emplace(check);
     return true;
   }
   return answer != kIdNo;
 }
+
+bool CExpTimingSettingPage::ApplyFrameSizes() { return answer != kIdYes || !agreed_ || agreed_->Apply(); }
 
 }  // namespace pelmora
