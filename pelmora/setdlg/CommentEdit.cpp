@@ -53,15 +53,12 @@ void CCommentEdit::PasteFiltered() {
   if (!clipboard) return;
   const QString text = clipboard->text();
   if (text.isNull()) return;
-  // The clipboard's bytes as the program's one-byte text: Latin-1 for what fits one byte,
-  // UTF-8 bytes (all above 127, so dropped) for the rest.
+  // The clipboard's text as the program's one-byte text. A character that does not fit one
+  // byte is a double-byte character of its own and goes as a whole: its encoded bytes would
+  // look like lead bytes and take the next character with them.
   std::string bytes;
   for (QChar ch : text) {
-    if (ch.unicode() < 0x100) {
-      bytes += static_cast<char>(ch.unicode());
-    } else {
-      bytes += QString(ch).toStdString();
-    }
+    if (ch.unicode() < 0x100) bytes += static_cast<char>(ch.unicode());
   }
   setText(QString::fromLatin1(FilterPastedText(bytes)));
 }

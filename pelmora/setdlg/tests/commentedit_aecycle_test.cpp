@@ -52,6 +52,19 @@ TEST(CommentEdit, PasteIsFilteredAndReplacesTheWholeText) {
   QApplication::clipboard()->setText(QStringLiteral("new\tone"));
   TypeKey(&edit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
   EXPECT_EQ(edit.text(), QStringLiteral("newone")) << "the whole text, not the selection";
+
+  // A double-byte character on the clipboard drops itself only, whatever follows it.
+  struct PasteRow {
+    QString clipboard;
+    QString pasted;
+  } pastes[] = {{QStringLiteral("abc") + QChar(0x3042) + QStringLiteral("d"), QStringLiteral("abcd")},
+                {QChar(0x65E5) + QStringLiteral("x") + QChar(0x0101) + QStringLiteral("y"), QStringLiteral("xy")},
+                {QString(150, QLatin1Char('z')), QString(100, QLatin1Char('z'))}};
+  for (const PasteRow& r : pastes) {
+    QApplication::clipboard()->setText(r.clipboard);
+    TypeKey(&edit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), r.pasted) << r.clipboard.toStdString();
+  }
 }
 
 TEST(CommentEdit, CaptionIsKeptUntilTheDialogIsInitialised) {
