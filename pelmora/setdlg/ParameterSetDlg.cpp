@@ -66,6 +66,12 @@ CParameterSetDlg::CParameterSetDlg(CDevCtlDoc** docRef, CDevCtrlChildFrame* owne
     auto* jd = dynamic_cast<CZeloDoc*>(doc);
     return jd ? jd->m_nOptionFlags : 0;
   };
+  playColourType = [](CDevCtlDoc* doc) -> std::string {
+    if (!doc) return {};
+    auto* jd = dynamic_cast<CZeloDoc*>(doc);
+    if (jd && !jd->m_strPlayColourFilter.empty()) return jd->m_strPlayColourFilter;
+    return doc->GetColorTypeText();
+  };
   BuildControls();
   if (auto* frame = dynamic_cast<CZeloChildFrame*>(owner)) {
     // The frame forwards the camera's notices to the open dialog.
@@ -260,7 +266,10 @@ bool CParameterSetDlg::EstOption() const {
 
 bool CParameterSetDlg::IsMonochrome() const { return Doc() && Doc()->GetColorTypeText() == "BW"; }
 
-bool CParameterSetDlg::IsPlayMonochrome() const { return IsMonochrome(); }
+bool CParameterSetDlg::IsPlayMonochrome() const {
+  // A colour camera may hold a monochrome recording and the reverse: the recording decides.
+  return Doc() && playColourType && playColourType(Doc()) == "BW";
+}
 
 bool CParameterSetDlg::HasAutoExposure() const {
   CDevCtlDoc* doc = Doc();

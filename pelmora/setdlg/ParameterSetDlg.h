@@ -104,6 +104,9 @@ class CParameterSetDlg : public CBaseDialog {
 
   // The document's feature bits (segments, EST, knee); the JD document's own unless replaced.
   std::function<uint32_t(CDevCtlDoc*)> featureBits;
+  // The colour type of the recording in the camera's memory ("BW": monochrome); the JD
+  // document's recorded colour filter, or the camera's type before it was read.
+  std::function<std::string(CDevCtlDoc*)> playColourType;
 
   // --- members ---
   CNumberEdit* m_currentEdit = nullptr;

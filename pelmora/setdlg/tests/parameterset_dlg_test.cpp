@@ -2,6 +2,8 @@
 // mode and features, the refresh by parameter, and every send with its refusal and adjustment.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,6 +165,34 @@ TEST(ParameterSetDlg, MonochromeOfflineAndUnblockedRecordings) {
   EXPECT_FALSE(mono.Enabled(1140));
   EXPECT_FALSE(mono.Enabled(1142));
   EXPECT_TRUE(mono.Enabled(1135));
+
+  // The recording's colour type rules the playback side: a colour camera's monochrome
+  // recording disables only the playback White Balance and Chroma, and a monochrome camera's
+  // colour recording keeps them.
+  struct ColourRow {
+    const char* camera;
+    const char* recording;
+    bool playWbChroma;
+  } colourRows[] = {{"COLOR", "BW", false}, {"BW", "COLOR", true}};
+  for (const ColourRow& r : colourRows) {
+    DetailFixture f;
+    f.doc.v["Colour"] = r.camera;
+    // Each side's White Balance and Chroma read "---" and offer nothing where it is monochrome.
+    for (const auto& [type, wb, chroma] : {std::tuple<std::string, const char*, const char*>{r.camera, "WB", "Chroma"},
+                                           {r.recording, "PlayWB", "PlayChroma"}}) {
+      if (type != "BW") continue;
+      f.doc.v[wb] = f.doc.v[chroma] = "---";
+      f.doc.lists.erase(wb);
+      f.doc.lists.erase(chroma);
+    }
+    const std::string recording = r.recording;
+    f.dialog->playColourType = [recording](CDevCtlDoc*) { return recording; };
+    f.Open();
+    EXPECT_EQ(f.Enabled(1153), r.playWbChroma) << r.camera << "/" << r.recording;
+    EXPECT_EQ(f.Enabled(1155), r.playWbChroma) << r.camera << "/" << r.recording;
+    EXPECT_TRUE(f.Enabled(1150)) << r.camera << "/" << r.recording;
+    EXPECT_TRUE(f.Enabled(1135)) << r.camera << "/" << r.recording;
+  }
 
   DetailFixture offline;
   offline.doc.connected = false;
