@@ -5,6 +5,10 @@
 
 namespace pelmora {
 
+namespace {
+constexpr int kNotifyDocTypeJd = 6;
+}  // namespace
+
 bool SendParamChanged(CDevCtlDoc* doc, int paramId) {
   if (!doc) return false;
   auto* frame = dynamic_cast<CDevCtrlChildFrame*>(doc->GetViewFrame());
@@ -19,7 +23,13 @@ bool SendParamChanged(CDevCtlDoc* doc, int paramId) {
 int64_t MicrosToPerSecond(int64_t v) { return v == 0 ? 0 : 1000000 / v; }
 
 void AfterSegmentChange(CDevCtlDoc* doc) {
-  if (doc && !doc->IsMemoryEmpty()) doc->SetCameraPos(doc->GetCurrentPos());
+  if (!doc) return;
+  if (doc->GetDocType() == kNotifyDocTypeJd) {
+    if (!doc->IsMemoryEmpty()) doc->SetCameraPos(doc->GetCurrentPos());
+    return;
+  }
+  // The other generations refresh their frame and re-apply the position themselves.
+  doc->RefreshPlayPosition();
 }
 
 std::string SettingTextTrim(const std::string& text) {

@@ -164,6 +164,7 @@ class SetDlgTestDoc : public pelmora::testing::FakeCamDoc {
     return 1;
   }
   FramePos GetCurrentPos() const override { return currentPos; }
+  void RefreshPlayPosition() override { sets.push_back("RefreshPlay"); }
   int SetRangeStart(const FramePos& pos) override {
     sets.push_back("Start=" + std::to_string(pos.block) + "," + std::to_string(pos.frame));
     rangeStart = pos;

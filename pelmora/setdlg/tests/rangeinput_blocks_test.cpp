@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "common/ui/DialogControls.h"
+#include "common/ui/UiHooks.h"
 #include "pelmora/camparam/docparams/FszChecks.h"
 #include "pelmora/setdlg/RangeInputDlg.h"
 #include "pelmora/setdlg/RecTrigModeBlocksDlg.h"
@@ -123,6 +124,26 @@ TEST(RangeInputDlg, SegmentDigitsAndRange) {
       EXPECT_NE(boxes.calls()[0].text.find("( 1 to 4 )"), std::string::npos) << boxes.calls()[0].text;
     }
   }
+}
+
+TEST(RangeInputDlg, SegmentDialogFollowsEachGenerationAfterTheChange) {
+  // Whatever the dialog's result, a JD camera with recorded data moves to its position again
+  // and the other generations refresh their frame and position themselves.
+  SetDlgTestDoc jd, jdEmpty, v5;
+  jd.m_nDocType = jdEmpty.m_nDocType = 6;
+  jd.currentPos = {1, 20};
+  jdEmpty.memoryEmpty = true;
+  v5.m_nDocType = 1;
+  UiHooks h = GetUiHooks();
+  h.runModal = [](QDialog&) { return kIdCancel; };
+  ScopedUiHooks hooks(h);
+  GridFake grid;
+  const CameraGridLink link = grid.Link();
+  CurSegmentDlg dialog({&jd, &jdEmpty, &v5}, &link);
+  dialog.DoModal();
+  EXPECT_EQ(jd.sets, (std::vector<std::string>{"Pos=1,20"}));
+  EXPECT_TRUE(jdEmpty.sets.empty());
+  EXPECT_EQ(v5.sets, (std::vector<std::string>{"RefreshPlay"}));
 }
 
 TEST(RangeInputDlg, AeCycleAndExposurePhaseRunOnlyWithTargets) {
