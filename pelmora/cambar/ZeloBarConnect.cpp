@@ -675,6 +675,9 @@ void CZeloBar::CompleteConnection() {
   m_resyncOnly = 0;
   m_connectionComplete = 1;
   if (m_hosts.frame) m_hosts.frame->CloseStateMessage();
+  // The reconnection after a confirmed camera configuration is done: later connections send the
+  // program's settings again.
+  ClearConfigChanged();
 
   if (ConnectCheckCameraConfiguration() != 1) SweepLiveStop();
   CheckVokaInitialSetting();
@@ -763,10 +766,13 @@ bool CZeloBar::ViewAll() {
   const bool jd = m_jdCameras.empty() || m_zeloCtl.View2AndWait(0);
   const bool qv = m_qvCameras.empty() || (m_pV5Ctl && m_pV5Ctl->ViewAndWait(0));
   const bool wk = m_wkCameras.empty() || (m_pV6Ctl && m_pV6Ctl->ViewAndWait(0));
-  std::vector<CDevCtlDoc*> voka;
-  GetVokaDocs(voka);
-  for (CDevCtlDoc* doc : voka) doc->ViewAndWait();
-  return jd && qv && wk;
+  // A VOKA Eye that refuses counts as well: its window waits for a VIEW that would never come.
+  bool voka = true;
+  std::vector<CDevCtlDoc*> vokaDocs;
+  GetVokaDocs(vokaDocs);
+  for (CDevCtlDoc* doc : vokaDocs)
+    if (doc->ViewAndWait() == 0) voka = false;
+  return jd && qv && wk && voka;
 }
 
 // ---- camera searches ----

@@ -105,5 +105,46 @@ TEST(ZeloBarConnect, PhaseMessagesOutsideAConnectionAreIgnored) {
   EXPECT_TRUE(f.frame.messages.empty());
 }
 
+// VIEW of every camera: a VOKA Eye that refuses makes the answer false like the other
+// generations (its window would otherwise wait for a VIEW that never comes).
+TEST(ZeloBarConnect, ViewAllAnswersFalseWhenAVokaEyeRefuses) {
+  for (const int vokaViews : {1, 0}) {
+    SCOPED_TRACE(vokaViews);
+    BarFixture f;
+    ConnectDoc& doc = AddConnectDoc(f, kDocTypeVoka, 1, "voka");
+    doc.SetConnected(true);
+    doc.Answer("ViewAndWait", vokaViews);
+    EXPECT_EQ(f.bar->ViewAll(), vokaViews == 1);
+    EXPECT_EQ(std::count(doc.calls.begin(), doc.calls.end(), "ViewAndWait"), 1);
+  }
+}
+
+struct ConnConfigDialog : ICameraConfigRun {
+  bool NothingToChange() override { return nothing; }
+  int DoModal() override { return 1; }
+  int Choice() override { return 1; }
+  std::map<std::string, std::string> NewConfigurations() override { return {}; }
+  bool nothing = false;
+};
+
+// The reconnection after a confirmed camera configuration sends no settings; once it has
+// completed, the mark is gone, so that the next connection sends them again.
+TEST(ZeloBarConnect, CompletedConnectionClearsTheConfigurationChangedMark) {
+  pw::MessageBoxScript boxes;
+  BarFixture f;
+  ConnectDoc& doc = AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+  bool nothing = false;
+  f.bar->createCameraConfig = [&](const std::vector<CDevCtlDoc*>&) {
+    auto dialog = std::make_unique<ConnConfigDialog>();
+    dialog->nothing = nothing;
+    return std::unique_ptr<ICameraConfigRun>(std::move(dialog));
+  };
+  ASSERT_EQ(f.bar->RunCameraConfiguration({&doc}, true), 1);
+  ASSERT_TRUE(f.bar->IsConfigChanged());
+  nothing = true;  // the reconnected cameras need no change
+  f.bar->CompleteConnection();
+  EXPECT_FALSE(f.bar->IsConfigChanged());
+}
+
 }  // namespace
 }  // namespace cambar_test
