@@ -647,7 +647,14 @@ void CQvParameterSetDlg::EnablePlaybackControls(bool enable) {
 }
 
 void CQvParameterSetDlg::EnableVideoControls(bool enable) {
-  for (int id : m_lists.video) EnableControl(this, id, enable);
+  for (int id : m_lists.video) {
+    // The rotation is offered only while the camera is connected and reports one.
+    if (id == kIdRotation)
+      EnableControl(this, id, enable && m_pDoc->IsCameraConnected() && !m_pDoc->GetRotationText().empty() &&
+                                  m_pDoc->GetRotationText() != "---");
+    else
+      EnableControl(this, id, enable);
+  }
 }
 
 void CQvParameterSetDlg::EnableRangeControls(bool enable) {

@@ -220,8 +220,11 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       const std::string oldY = doc->GetVideoScrollYText();
       const int x = std::atoi(ControlText(this, 1149).c_str());
       const int y = std::atoi(ControlText(this, 1151).c_str());
-      const bool ok = doc->SetVideoScrollX(x) != 0 && doc->SetVideoScrollY(y) != 0;
+      const bool xTaken = doc->SetVideoScrollX(x) != 0;
+      const bool ok = xTaken && doc->SetVideoScrollY(y) != 0;
       if (!ok) {
+        // The position moves as a pair: a half-taken one goes back.
+        if (xTaken) doc->SetVideoScrollX(std::atoi(oldX.c_str()));
         SetText(1149, oldX);
         SetText(1151, oldY);
       }
@@ -576,7 +579,8 @@ void CQvParameterSetDlg::OnCentreCheck() {
   if (!box || !doc) return;
   const std::string oldX = doc->GetVideoScrollXText();
   const std::string oldY = doc->GetVideoScrollYText();
-  if (doc->SetVideoScrollX(0) != 0 && doc->SetVideoScrollY(0) != 0) {
+  const bool xTaken = doc->SetVideoScrollX(0) != 0;
+  if (xTaken && doc->SetVideoScrollY(0) != 0) {
     SendNotice(1089);
     SetText(1149, "0");
     SetText(1151, "0");

@@ -124,10 +124,12 @@ void CV4ParameterSetDlg::FillCurrentValues() {
 }
 
 void CV4ParameterSetDlg::SelectTriggerInput() {
-  const std::string text = PolarityToDisplay(m_pDoc->GetTrigIfPolarity1Text());
+  // The items are "Posi" and "Nega" in this order: the camera's POSI and NEGA.
+  const std::string keyword = m_pDoc->GetTrigIfPolarity1Text();
   auto* input = Control<QComboBox>(this, kV4TriggerInput);
-  if (!input || text.empty()) return;
-  const int index = input->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (!input || keyword.empty()) return;
+  int index = keyword == "POSI" ? 0 : keyword == "NEGA" ? 1 : -1;
+  if (index < 0) index = input->findText(Q(PolarityToDisplay(keyword)), Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (index < 0) return;
   selecting_ = true;
   input->setCurrentIndex(index);
@@ -264,7 +266,9 @@ void CV4ParameterSetDlg::OnComboSelChange(int id) {
   if (id == kV4SensorGain) {
     OnSensorGainChange();
   } else if (id == kV4TriggerInput) {
-    SetParam(id, PolarityFromDisplay(GetComboText(id)));
+    auto* input = Control<QComboBox>(this, id);
+    const int index = input ? input->currentIndex() : -1;
+    if (index >= 0) SetParam(id, index == 0 ? std::string("POSI") : index == 1 ? std::string("NEGA") : PolarityFromDisplay(GetComboText(id)));
   } else {
     CQvParameterSetDlg::OnComboSelChange(id);
   }
