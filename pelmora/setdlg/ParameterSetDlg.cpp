@@ -782,7 +782,9 @@ void CParameterSetDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  CBaseDialog::closeEvent(event);
+  // Not through the dialog's cancel, which Escape must not reach.
+  OnOK();
+  event->accept();
 }
 
 void CParameterSetDlg::OnOK() {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -356,6 +357,17 @@ TEST(ParameterSetDlg, WaveInputWarningAndEscape) {
   f.dialog->setResult(0);
   f.dialog->OnCancel();
   EXPECT_EQ(f.dialog->result(), 0) << "Escape never closes the dialog";
+
+  // The window's close box closes like "&Close", except inside a send.
+  EnableControl(f.dialog.get(), P::kIdClose, false);
+  QCloseEvent busy;
+  QApplication::sendEvent(f.dialog.get(), &busy);
+  EXPECT_FALSE(busy.isAccepted());
+  EXPECT_EQ(f.dialog->result(), 0);
+  EnableControl(f.dialog.get(), P::kIdClose, true);
+  QCloseEvent idle;
+  QApplication::sendEvent(f.dialog.get(), &idle);
+  EXPECT_EQ(f.dialog->result(), kIdOk) << "the close box closes the dialog";
 }
 
 TEST(ParameterSetDlg, WhiteBalanceSetUpShowsTheMessageWindowAroundTheSend) {
