@@ -230,6 +230,12 @@ void RegisterCameraBar() {
       out = app->options.ioSignal.GetIoParam(-1);
       return true;
     };
+    bar->endAllWaitCursors = [] {
+      if (CMainFrame* f = GetMainFrame()) f->EndAllWaitCursors();
+    };
+    bar->showIIToolBar = [](bool show) {
+      if (CMainFrame* f = GetMainFrame()) f->ShowIIToolBar(show);
+    };
     if (bar->Create() != 0) return nullptr;
     return bar;
   };

@@ -419,6 +419,10 @@ class CZeloBar : public MultiCameraBar {
   int CollectOneShotConversions();
   void SwitchLiveAll(int value, int node, int kind);
   void SwitchVideoOutAll(int value, int node, int kind, int showMessage);
+  // The main window's nested wait cursors all ended when every camera has closed, and its I.I.
+  // tool bar shown (a connected camera has an image intensifier) or hidden (disconnecting).
+  std::function<void()> endAllWaitCursors;
+  std::function<void(bool)> showIIToolBar;
 
  private:
   enum ConnectPass { kGenQvPass = 1, kGenWkPass = 5 };

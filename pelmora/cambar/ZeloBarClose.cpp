@@ -102,7 +102,12 @@ void CZeloBar::CloseStepDone(uint8_t bit) {
     m_downloadErrors.clear();
   }
   m_hosts.frame->CloseStateMessage();
-  while (m_waitCursorDepth > 0) EndBarWaitCursor();
+  if (endAllWaitCursors) {
+    endAllWaitCursors();
+    m_waitCursorDepth = 0;
+  } else {
+    while (m_waitCursorDepth > 0) EndBarWaitCursor();
+  }
   for (SceneParam& scene : m_sceneList) scene.document = nullptr;
   m_downloadParam.DetachDocuments();
   ClearConnectStatus();

@@ -654,6 +654,7 @@ void CZeloBar::CompleteConnection() {
       }
       BindDocsToScenes(connectedDocs);
       m_downloadParam.ResolveDuplicateNames();
+      if (showIIToolBar && AnyDocHasII()) showIIToolBar(true);
       if (!connectedDocs.empty()) ShowDocFrame(connectedDocs.front(), true);
       CheckSyncCompatibility();
       if (options.autoDownload) WarnAutoViewDownload();
@@ -701,6 +702,7 @@ int CZeloBar::DisconnectAll() {
   ShowPhaseMessage(LoadString(72));
   m_pAutoSeqDlg.reset();
   EnableMainWindow(false);
+  if (showIIToolBar) showIIToolBar(false);
 
   SetAllLive(0, 0, 4, true);
   SwitchVideoOutAll(1, 0, 4, 1);

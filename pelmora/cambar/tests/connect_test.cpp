@@ -17,7 +17,10 @@ namespace pw = platform::window;
 TEST(ZeloBarConnect, WithoutCameraDocumentsReportsAndDisconnects) {
   BarFixture f;
   pw::MessageBoxScript boxes;
+  std::vector<bool> iiToolBar;
+  f.bar->showIIToolBar = [&](bool shown) { iiToolBar.push_back(shown); };
   EXPECT_EQ(f.bar->Connect(1), 0);
+  EXPECT_EQ(iiToolBar, std::vector<bool>{false});  // hidden by the disconnection
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].caption, "Camera Connection Failed");
   EXPECT_NE(std::find(f.frame.messages.begin(), f.frame.messages.end(), "Disconnect..."), f.frame.messages.end());
