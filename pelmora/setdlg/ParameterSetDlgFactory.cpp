@@ -2,7 +2,9 @@
 // factory, and the program's services they use.
 #include <QPointer>
 
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
@@ -20,11 +22,15 @@
 #include "pelmora/setdlg/RecTrigModeBlocksDlg.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
+#include "common/ui/DialogControls.h"
 #include "pelmora/shell/QuorvelApp.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
 namespace {
+
+constexpr size_t kPsFactoryErrorTextMax = 1024;
 
 CMainFrame* PsFactoryMainFrame() {
   CQuorvelApp* app = CQuorvelApp::Get();
@@ -107,7 +113,15 @@ void RegisterJdDetailDialogs() {
     std::vector<CDevCtlDoc*> docs = r.docs;
     if (docs.empty() && r.doc) docs.push_back(r.doc);
     CCustomShtDlg dialog(docs, r.parent);
-    return PsFactoryCode(dialog.DoModal());
+    try {
+      return PsFactoryCode(dialog.DoModal());
+    } catch (const std::exception& error) {
+      // No shutter range to offer (the longest time below the shortest): the message is shown
+      // and the request ends as cancelled, so the frame puts the cameras' shutters back.
+      platform::window::messageBox(r.parent, std::string(error.what()).substr(0, kPsFactoryErrorTextMax), {},
+                                   platform::window::MB_OK);
+      return PsFactoryCode(kIdCancel);
+    }
   });
   RegisterDevDialog(DevDialog::CustomLowLight, [](const DevDialogRequest& r) {
     std::vector<CDevCtlDoc*> docs = r.docs;

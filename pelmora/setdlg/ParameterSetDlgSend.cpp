@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <exception>
 
 #include "common/BlockList.h"
 #include "common/ui/DialogControls.h"
@@ -36,6 +37,7 @@ constexpr int kPsSendWhiteBalanceMsg = 293;
 constexpr int kPsSendNoCustomShutter = 675;
 constexpr int kPsSendNoLowLight = 676;
 constexpr int kPsSendBlocksCaption = 188;
+constexpr size_t kPsSendErrorTextMax = 1024;
 
 std::string PsSendLong(long value) { return FormatText("%ld", value); }
 
@@ -422,7 +424,15 @@ void CParameterSetDlg::OnCustomShutterCheck() {
     return;
   }
   CCustomShtDlg dialog({doc}, this);
-  if (dialog.DoModal() == kIdOk) {
+  int code = kIdCancel;
+  try {
+    code = dialog.DoModal();
+  } catch (const std::exception& error) {
+    // A camera whose shutter range cannot be built (its longest time below its shortest)
+    // gets no custom shutter; the message is shown as the frame shows a dialog's failure.
+    pw::messageBox(this, std::string(error.what()).substr(0, kPsSendErrorTextMax), {}, pw::MB_OK);
+  }
+  if (code == kIdOk) {
     FillCombo(1137, doc->GetRecShutterText());
     const jdShtVal list = doc->m_shutterValues;
     const std::string text = FormatCustomShutterTime(list, dialog.m_exposure);

@@ -428,6 +428,23 @@ TEST(ParameterSetDlg, CheckBoxesOpenTheCustomDialogs) {
     EXPECT_EQ(boxes.calls()[0].text, "CAM1 cannot use a custom-shutter.");
     EXPECT_FALSE(shutter->isChecked());
   }
+  // A shutter range that cannot be built (the longest time below the shortest) is reported
+  // and the check box cleared; the failure does not leave the dialog.
+  f.doc.customShutterValid = true;
+  f.doc.m_shutterValues.unit = 1000000000;
+  f.doc.m_shutterValues.limits = {{2, 300}};
+  f.doc.m_shutterValues.key = 2;
+  f.doc.minExposure = 1.0;
+  {
+    pw::MessageBoxScript boxes;
+    QCheckBox* shutter = check(P::kIdCustomShutterCheck);
+    f.doc.sets.clear();
+    EXPECT_NO_THROW(f.dialog->OnCustomShutterCheck());
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_NE(boxes.calls()[0].text.find("minimum"), std::string::npos) << boxes.calls()[0].text;
+    EXPECT_TRUE(f.doc.sets.empty());
+    EXPECT_FALSE(shutter->isChecked());
+  }
   // Low light on a camera without it.
   f.doc.v.erase("LowLight");
   {

@@ -12,6 +12,7 @@
 #include "pelmora/setdlg/ParameterSetFactory.h"
 #include "pelmora/setdlg/ParameterSetHosts.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"
+#include "platform/window/MessageBox.h"
 
 namespace setdlg_test {
 namespace {
@@ -45,6 +46,23 @@ TEST(ParameterSetFactory, RequestsRunTheRegisteredDialogs) {
   const DevDialogResult cycle = RunDevDialog(ae);
   EXPECT_EQ(cycle.code, kIdOk);
   EXPECT_EQ(cycle.value, 800);
+
+  // A custom shutter whose range cannot be built is reported and ends as cancelled.
+  SetDlgTestDoc noRange;
+  noRange.m_shutterValues.unit = 1000000000;
+  noRange.m_shutterValues.limits = {{2, 300}};
+  noRange.m_shutterValues.key = 2;
+  noRange.minExposure = 1.0;
+  DevDialogRequest shutter;
+  shutter.dialog = DevDialog::CustomShutter;
+  shutter.doc = &noRange;
+  {
+    platform::window::MessageBoxScript boxes;
+    DevDialogResult result;
+    EXPECT_NO_THROW(result = RunDevDialog(shutter));
+    EXPECT_EQ(result.code, kIdCancel);
+    EXPECT_EQ(boxes.calls().size(), 1u);
+  }
 
   SetDlgTestDoc notJd;
   DevDialogRequest detail;
