@@ -5,14 +5,17 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/BlockList.h"
 #include "common/ui/DialogControls.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camparam/KeywordParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/setdlg/CommentEdit.h"
 #include "pelmora/setdlg/CustomShtDlg.h"
 #include "pelmora/setdlg/CustomTrigDlg.h"
@@ -462,7 +465,30 @@ void CQvParameterSetDlg::OnCustomFrameCheck(int id) {
     const ParameterSetHosts& hosts = CurrentParameterSetHosts();
     const int priority = hosts.frameRatePriority ? hosts.frameRatePriority() : 1;
     m_bCustomFrameOpen = 1;
-    const int chosen = qv.runCustomFrame ? qv.runCustomFrame(doc, priority, this) : -1;
+    int chosen = -1;
+    if (qv.runCustomFrame) {
+      chosen = qv.runCustomFrame(doc, priority, this);
+    } else {
+      // The program's custom frame rate and size dialog for this camera; it writes the camera.
+      int32_t customRate = 0, customWidth = 0, customHeight = 0;
+      doc->GetCustomFrameSize(customRate, customWidth, customHeight);
+      long width = 0, height = 0;
+      std::sscanf(doc->GetFrameSizeText().c_str(), "%ldx%ld", &width, &height);
+      auto* v5 = dynamic_cast<CZeloV5Doc*>(doc);
+      DevDialogRequest request;
+      request.dialog = DevDialog::CustomFrame;
+      request.doc = doc;
+      request.docs = {doc};
+      request.parent = this;
+      request.list = {std::to_string(priority),
+                      FormatText("%d %d %d", customRate, customWidth, customHeight),
+                      doc->IsCustomFrameSizeMode() ? "ON" : "OFF",
+                      std::to_string(std::strtol(doc->GetRecRateText().c_str(), nullptr, 10)),
+                      FormatText("%ldx%ld", width, height),
+                      std::to_string(v5 ? v5->GetRecShutterNumber() : 0)};
+      const DevDialogResult result = RunDevDialog(request);
+      if (result.code == kIdOk) chosen = result.value;
+    }
     m_bCustomFrameOpen = 0;
     if (chosen >= 0) {
       auto* rate = Control<QRadioButton>(this, kIdRatePriority);

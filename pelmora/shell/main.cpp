@@ -20,6 +20,7 @@
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
+#include "pelmora/setdlg/BlockRangeDlg.h"
 #include "pelmora/setdlg/ParameterSetFactory.h"
 #include "pelmora/setdlg/QvParameterSetFactory.h"
 #include "pelmora/shell/CommonUiHooks.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterCameraListBar();
   pelmora::RegisterJdDetailDialogs();
   pelmora::RegisterQvDetailDialogs();
+  pelmora::RegisterBlockRangeDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   // Every rendered frame of every document kind passes through the exposure views.
