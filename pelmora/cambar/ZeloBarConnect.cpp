@@ -683,6 +683,7 @@ void CZeloBar::CompleteConnection() {
   if (ConnectCheckCameraConfiguration() != 1) SweepLiveStop();
   CheckVokaInitialSetting();
   UpdateDocStates(nullptr);
+  UpdateStateDisplay();
   m_closeDoneMask = static_cast<uint8_t>((m_wkCameras.empty() || !IsWkConnected() ? 1 : 0) |
                                          (m_qvCameras.empty() || !IsQvConnected() ? 2 : 0) |
                                          (m_jdCameras.empty() || !IsJdConnected() ? 4 : 0) |

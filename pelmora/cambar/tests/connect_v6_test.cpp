@@ -121,6 +121,7 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
   EXPECT_EQ(bar->bar->SceneList()[1].document, docs[1]);
   EXPECT_TRUE(bar->bar->IsLivePollRunning());
   EXPECT_FALSE(bar->frame.alarm);
+  EXPECT_GE(bar->frame.stateCode, 0);  // the Recording Status window shows the cameras' state
 
   // View: both cameras report VIEW, and in loop mode the follow-up posts step 2.
   EXPECT_TRUE(bar->bar->ViewAll());
