@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -351,7 +352,11 @@ bool CInputSignalSettingPage::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     const int id = watched->objectName().mid(2).toInt();
-    if (id == kEditTrigFilter || id == kEditEstFilter || id == kEditDelay) OnEditKillFocus(id);
+    if ((id == kEditTrigFilter || id == kEditEstFilter || id == kEditDelay) && !OnEditKillFocus(id)) {
+      // Remembered until the events of this focus change are done.
+      refusedEdit_ = id;
+      QTimer::singleShot(0, this, [this] { refusedEdit_ = 0; });
+    }
   }
   return CCommonBasePage::eventFilter(watched, event);
 }
@@ -364,6 +369,19 @@ int CInputSignalSettingPage::FocusedControlId() const {
 }
 
 bool CInputSignalSettingPage::OnKillActive() {
+  if (refusedEdit_ != 0) {
+    // The edit already told the range and took its stored value back; the page stays, with
+    // the focus back on the edit once the page shows again.
+    if (auto* edit = Control<QLineEdit>(this, refusedEdit_)) {
+      QTimer::singleShot(0, edit, [edit] {
+        edit->setFocus();
+        edit->selectAll();
+      });
+    }
+    refusedEdit_ = 0;
+    focusedId = 0;
+    return false;
+  }
   const int id = FocusedControlId();
   if (id == kEditTrigFilter || id == kEditEstFilter || id == kEditDelay) {
     const std::string text = ControlText(this, id);

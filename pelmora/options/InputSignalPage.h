@@ -55,6 +55,9 @@ class CInputSignalSettingPage : public CCommonBasePage {
   void EnableStartTrigger(bool enable);
   int FocusedControlId() const;
   bool checkingEdit_ = false;
+  // The edit whose value was just refused when it lost the focus: the page is not left then
+  // (the tab switch that hid the edit comes right after).
+  int refusedEdit_ = 0;
 };
 
 }  // namespace pelmora

@@ -180,6 +180,37 @@ TEST(InputSignalPage, AnAssignmentOfAbsentSignalsDisablesEverything) {
   }
 }
 
+TEST(InputSignalPage, AFilterOutOfRangeKeepsTheTabWhenItIsLeftForAnother) {
+  // With the window active, choosing another tab hides the edit and takes its focus first.
+  SheetFixture f(1);
+  CInputSignalSettingPage& page = *f.sheet->inputSignal;
+  f.Select(&page);
+  page.OnModeRadio(2);
+  f.sheet->show();
+  f.sheet->activateWindow();
+  for (int i = 0; i < 100 && !f.sheet->isActiveWindow(); ++i) QApplication::processEvents();
+  ASSERT_TRUE(f.sheet->isActiveWindow());
+  QWidget* edit = ControlWidget(&page, 1759);
+  edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  pw::MessageBoxScript boxes;
+  SetControlText(&page, 1759, "9999");
+  EXPECT_FALSE(f.sheet->SelectTab(0));
+  QApplication::processEvents();
+  EXPECT_EQ(f.sheet->Tabs()->currentWidget(), &page);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Please set the value of the EST filter within the range from 0.0 to 6553.5. ");
+  EXPECT_EQ(ControlText(&page, 1759), "0.0");
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  // A value in range goes with the page.
+  SetControlText(&page, 1759, "99.9");
+  EXPECT_TRUE(f.sheet->SelectTab(0));
+  EXPECT_EQ(page.m_signalSet.currentSet.estFilter, "99.9");
+  EXPECT_EQ(boxes.calls().size(), 1u);
+  f.sheet->hide();
+}
+
 TEST(InputSignalPage, CustomKindKeepsAbsentSignalsDisabled) {
   AppOptions options;
   OptionSheetEnv env;
