@@ -71,7 +71,8 @@ CRecRateVariableDlg::CRecRateVariableDlg(CDevCtlDoc* doc, int switchValue, QWidg
   grid->addWidget(addReadOnly(kIdEndFrame), 4, 4);
   grid->addWidget(new QLabel(QStringLiteral("Time[ms]:"), this), 5, 0);
   grid->addWidget(addReadOnly(kIdBeginTime), 5, 1);
-  grid->addWidget(addEdit(kIdTime, 10), 5, 2);
+  // Wide enough for the "%+012.3f" texts the dialog writes itself.
+  grid->addWidget(addEdit(kIdTime, 12), 5, 2);
   auto* timeSpin = WithId(new UpDown(-1, this), kIdTimeSpin);
   grid->addWidget(timeSpin, 5, 3);
   grid->addWidget(addReadOnly(kIdEndTime), 5, 4);

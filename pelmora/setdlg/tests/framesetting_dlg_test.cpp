@@ -1,0 +1,202 @@
+// The frame rate and frame size dialog of the camera grid, the spin-step strategies and the
+// dialog factory's frame dialogs.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "FrameSettingTestDoc.h"
+#include "common/ui/DialogControls.h"
+#include "common/ui/UiHooks.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/setdlg/CustomFrameSetDlg.h"
+#include "pelmora/setdlg/FrameSettingCameras.h"
+#include "pelmora/setdlg/FrameSettingDlg.h"
+#include "pelmora/setdlg/FrameSettingFactory.h"
+#include "pelmora/setdlg/FrameSpinProc.h"
+#include "pelmora/setdlg/ParameterSetHosts.h"
+
+namespace {
+
+using framedlg_test::FrameTestDoc;
+using pelmora::CFrameSettingDlg;
+using pelmora::Control;
+
+std::vector<std::string> ComboItems(QWidget* dialog, int id) {
+  std::vector<std::string> out;
+  auto* combo = Control<QComboBox>(dialog, id);
+  for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdString());
+  return out;
+}
+
+void Choose(CFrameSettingDlg& dialog, int id, const std::string& text) {
+  auto* combo = Control<QComboBox>(&dialog, id);
+  combo->setCurrentIndex(combo->findText(QString::fromStdString(text)));
+  if (id == CFrameSettingDlg::kIdRate) dialog.OnRateChosen();
+  else dialog.OnSizeChosen();
+}
+
+struct HostsGuard {
+  pelmora::FrameSettingHosts frame = pelmora::CurrentFrameSettingHosts();
+  pelmora::ParameterSetHosts param = pelmora::CurrentParameterSetHosts();
+  ~HostsGuard() {
+    pelmora::CurrentFrameSettingHosts() = frame;
+    pelmora::CurrentParameterSetHosts() = param;
+  }
+};
+
+TEST(CFrameSettingDlg, ListsMergeTheCamerasInTheirOrder) {
+  FrameTestDoc a("1"), b("2"), off("3");
+  a.rateChoices = {"1000", "500", "2000*", "CUSTOM", "500"};
+  b.rateChoices = {"250", "1000", "10000"};
+  a.sizeChoices = {"512x512", "CUSTOM", "1024x512", "640x480*", "1024x1024"};
+  b.sizeChoices = {"512x256", "1024x512"};
+  off.SetConnected(false);
+  off.rateChoices = {"7"};
+  CFrameSettingDlg dialog(1, 1, {&a, &b, &off});
+  dialog.EnsureInitialised();
+  EXPECT_EQ(ComboItems(&dialog, CFrameSettingDlg::kIdRate),
+            (std::vector<std::string>{"250", "500", "1000", "10000", "2000*", "CUSTOM"}));
+  EXPECT_EQ(ComboItems(&dialog, CFrameSettingDlg::kIdSize),
+            (std::vector<std::string>{"1024x1024", "1024x512", "512x512", "512x256", "640x480*", "CUSTOM"}));
+  // Collective: nothing is chosen yet.
+  EXPECT_EQ(Control<QComboBox>(&dialog, CFrameSettingDlg::kIdRate)->currentIndex(), -1);
+  EXPECT_EQ(pelmora::ControlText(&dialog, CFrameSettingDlg::kIdCaption), "CollectiveSetting");
+}
+
+TEST(CFrameSettingDlg, ChoiceGoesOncePerCameraAndCancelPutsTheOpeningBack) {
+  HostsGuard guard;
+  std::vector<int> priorities;
+  pelmora::CurrentParameterSetHosts().setFrameRatePriority = [&](int p) { priorities.push_back(p); };
+  FrameTestDoc a("1"), again("1"), c("2");
+  for (FrameTestDoc* d : {&a, &again, &c}) {
+    d->rateChoices = {"500", "1000", "2000"};
+    d->sizeChoices = {"512x512", "256x256"};
+  }
+  CFrameSettingDlg dialog(1, 1, {&a, &again, &c});
+  dialog.EnsureInitialised();
+  Choose(dialog, CFrameSettingDlg::kIdRate, "500");
+  Choose(dialog, CFrameSettingDlg::kIdSize, "256x256");
+  EXPECT_EQ(a.sets, (std::vector<std::string>{"Rate=500", "Size=256x256"}));
+  EXPECT_TRUE(again.sets.empty());  // the same camera as a
+  EXPECT_EQ(c.sets, a.sets);
+  EXPECT_EQ(dialog.rateText, "500");
+  dialog.SetPriority(0);
+
+  // A rate no camera takes leaves nothing remembered.
+  a.refuse.insert("Rate");
+  c.refuse.insert("Rate");
+  Choose(dialog, CFrameSettingDlg::kIdRate, "2000");
+  EXPECT_EQ(dialog.rateText, "");
+  a.refuse.clear();
+  c.refuse.clear();
+
+  EXPECT_TRUE(dialog.DoCancel());
+  for (FrameTestDoc* d : {&a, &c}) {
+    EXPECT_EQ(d->GetRecRateText(), "1000");
+    EXPECT_EQ(d->GetFrameSizeText(), "512x512");
+  }
+  EXPECT_EQ(priorities, (std::vector<int>{0, 1}));
+}
+
+TEST(CFrameSettingDlg, HeadMixtureSendsToThePrioritisedHeadOnly) {
+  HostsGuard guard;
+  FrameTestDoc qHed("1"), ysHed("1"), other("2");
+  const std::map<pelmora::CDevCtlDoc*, int> types{{&qHed, 2}, {&ysHed, 4}, {&other, 1}};
+  pelmora::CurrentFrameSettingHosts().headType = [types](pelmora::CDevCtlDoc* d) { return types.at(d); };
+  ysHed.m_tableEntry.devType = "qv5y";  // another table key: the walk would serve it
+  for (FrameTestDoc* d : {&qHed, &ysHed, &other}) d->rateChoices = {"500", "1000"};
+  CFrameSettingDlg dialog(1, 0, {&qHed, &ysHed, &other});
+  dialog.EnsureInitialised();
+  EXPECT_TRUE(dialog.headMixture);
+  EXPECT_TRUE(pelmora::ControlWidget(&dialog, CFrameSettingDlg::kIdQHed)->isVisibleTo(&dialog));
+  Choose(dialog, CFrameSettingDlg::kIdRate, "500");
+  EXPECT_EQ(qHed.sets, (std::vector<std::string>{"Rate=500"}));
+  EXPECT_TRUE(ysHed.sets.empty());
+  EXPECT_EQ(other.sets, (std::vector<std::string>{"Rate=500"}));
+}
+
+TEST(CFrameSettingDlg, CustomChoiceOpensTheCustomDialog) {
+  FrameTestDoc a("1");
+  a.rateChoices = {"1000", "CUSTOM"};
+  a.table = "1 1000 1000 512x512 0 512 512 0";
+  CFrameSettingDlg dialog(0, 1, {&a});
+  dialog.EnsureInitialised();
+  std::vector<std::string> opened;
+  pelmora::UiHooks hooks = pelmora::GetUiHooks();
+  hooks.runModal = [&](QDialog& d) {
+    opened.push_back(d.windowTitle().toStdString());
+    return pelmora::kIdCancel;
+  };
+  pelmora::ScopedUiHooks scoped(hooks);
+  Choose(dialog, CFrameSettingDlg::kIdRate, "CUSTOM");
+  EXPECT_EQ(opened, (std::vector<std::string>{"Custom Setting(Frame Rate, Frame Size)"}));
+  EXPECT_FALSE(Control<QAbstractButton>(&dialog, CFrameSettingDlg::kIdCustomRate)->isChecked());
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    dialog.RefreshRateList();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(out) + "/frame-setting-dialog.png")));
+  }
+}
+
+class MsConverter : public pelmora::IFrameTimeConverter {
+ public:
+  int32_t TimeToFrame(double ms, int rate) const override {
+    return static_cast<int32_t>(std::floor(ms * rate / 1000.0 + 0.5));
+  }
+  double FrameToTime(int32_t frame, int rate) const override { return frame * 1000.0 / rate; }
+};
+
+TEST(CFrameSpinProc, NextTextsInFramesAndInTime) {
+  pelmora::CFrameSpinProc frames(0, 100, false);
+  EXPECT_EQ(frames.NextText(100, -1), "100");  // the up arrow at the top
+  EXPECT_EQ(frames.NextText(50, 1), "49");
+  EXPECT_EQ(frames.NextText(0, 1), "0");
+  pelmora::CFrameSpinProc time(-1, 1, true);
+  EXPECT_EQ(time.NextText(0.5, 1), "+0.499999");
+  EXPECT_EQ(time.GetFormat(), "%+.6lf");
+
+  MsConverter view;
+  pelmora::CFrameSpinProc2 byFrame(-0.01, 0.02, 1000, &view);
+  EXPECT_EQ(byFrame.FirstFrame(), -10);
+  EXPECT_EQ(byFrame.LastFrame(), 20);
+  EXPECT_EQ(byFrame.NextText(0.005, -1), "+0.006000");
+  EXPECT_EQ(byFrame.NextText(0.020, -1), "+0.020000");  // clamped at the last frame
+  EXPECT_EQ(byFrame.NextText(-0.010, 1), "-0.010000");
+  byFrame.SetRange({0.0, 0.001});
+  EXPECT_EQ(byFrame.NextText(0.0, -3), "+0.001000");
+  EXPECT_EQ(byFrame.GetFormat(), "%+.6lf");
+}
+
+TEST(FrameSettingFactory, CustomFrameRequestOfTheCameraWindow) {
+  HostsGuard guard;
+  pelmora::RegisterFrameSettingDialogs();
+  FrameTestDoc a("1");
+  a.table = "1 1000 1000 512x512 0 512 512 0";
+  pelmora::UiHooks hooks = pelmora::GetUiHooks();
+  hooks.runModal = [](QDialog& d) {
+    auto& custom = dynamic_cast<pelmora::CustomFrameSetDlg&>(d);
+    EXPECT_EQ(custom.customRate, 500);
+    EXPECT_EQ(custom.openRate, 1000);
+    custom.SetPriority(0);
+    custom.WriteEntries(1000, 256, 128);
+    custom.OnOK();
+    return custom.result();
+  };
+  pelmora::ScopedUiHooks scoped(hooks);
+  pelmora::DevDialogRequest request;
+  request.dialog = pelmora::DevDialog::CustomFrame;
+  request.doc = &a;
+  request.docs = {&a};
+  request.list = {"1", "500 256 256", "OFF", "1000", "512x512", "0"};
+  const pelmora::DevDialogResult result = pelmora::RunDevDialog(request);
+  EXPECT_EQ(result.code, pelmora::kIdOk);
+  EXPECT_EQ(result.value, 0);
+  EXPECT_EQ(a.GetRecRateText(), "1000*");
+  EXPECT_EQ(a.GetFrameSizeText(), "256x128*");
+}
+
+}  // namespace
