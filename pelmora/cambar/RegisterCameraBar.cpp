@@ -8,6 +8,7 @@
 #include "pelmora/cambar/CameraServerRegistry.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/shell/AppSettings.h"
 #include "pelmora/shell/ControlBars.h"
@@ -235,6 +236,13 @@ void RegisterCameraBar() {
     };
     bar->showIIToolBar = [](bool show) {
       if (CMainFrame* f = GetMainFrame()) f->ShowIIToolBar(show);
+    };
+    bar->sortCameraList = [](int mode) {
+      if (CDocManager* manager = CDocManager::Get(); manager && manager->resortDocumentList)
+        manager->resortDocumentList(mode);
+    };
+    bar->enableSystemClose = [](bool enable) {
+      if (CMainFrame* f = GetMainFrame()) CMainFrame::EnableSystemClose(f, enable);
     };
     if (bar->Create() != 0) return nullptr;
     return bar;

@@ -423,6 +423,10 @@ class CZeloBar : public MultiCameraBar {
   // tool bar shown (a connected camera has an image intensifier) or hidden (disconnecting).
   std::function<void()> endAllWaitCursors;
   std::function<void(bool)> showIIToolBar;
+  // The camera list sorted (mode 5 after connecting) and the main window's Close command
+  // enabled once the cameras are connected.
+  std::function<void(int mode)> sortCameraList;
+  std::function<void(bool)> enableSystemClose;
 
  private:
   enum ConnectPass { kGenQvPass = 1, kGenWkPass = 5 };

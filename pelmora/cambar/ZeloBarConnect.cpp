@@ -53,6 +53,8 @@ constexpr uint32_t kConnQuestionDelayMs = 500;
 // Parameters of the live-stop sweep after connecting.
 constexpr int kConnParamDlFrames = 1538;  // L_DLFRM
 constexpr int kConnParamLStop = 1557;     // L_STOP
+// The camera list's order after connecting.
+constexpr int kConnListSortMode = 5;
 
 constexpr uint16_t ConnHighWord(WPARAM w) { return static_cast<uint16_t>((w >> 16) & 0xFFFF); }
 constexpr uint16_t ConnLowWord(WPARAM w) { return static_cast<uint16_t>(w & 0xFFFF); }
@@ -631,6 +633,7 @@ void CZeloBar::CompleteConnection() {
     pw::messageBox(report, LoadString(kConnStrFailed), pw::MB_OK | pw::MB_ICONERROR, BoxOwner());
     SetRecordingAlarm(true);
   }
+  if (sortCameraList) sortCameraList(kConnListSortMode);
   const bool connected = IsCameraConnected();
   if (!m_connectionComplete) {
     CreateCameraGridDlg();
@@ -656,6 +659,7 @@ void CZeloBar::CompleteConnection() {
       m_downloadParam.ResolveDuplicateNames();
       if (showIIToolBar && AnyDocHasII()) showIIToolBar(true);
       if (!connectedDocs.empty()) ShowDocFrame(connectedDocs.front(), true);
+      if (enableSystemClose) enableSystemClose(true);
       CheckSyncCompatibility();
       if (options.autoDownload) WarnAutoViewDownload();
       WarnAeWithoutTimeStamp();

@@ -102,7 +102,13 @@ class ConnectTwoV6Cameras : public ::testing::Test {
 };
 
 TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
+  std::vector<int> sorts;
+  std::vector<bool> systemClose;
+  bar->bar->sortCameraList = [&](int mode) { sorts.push_back(mode); };
+  bar->bar->enableSystemClose = [&](bool enable) { systemClose.push_back(enable); };
   ASSERT_TRUE(ConnectAll());
+  EXPECT_EQ(sorts, std::vector<int>{5});
+  EXPECT_EQ(systemClose, std::vector<bool>{true});
   // Both connected with status 0; the report is all "Attached", so no error box.
   EXPECT_TRUE(BothConnected());
   EXPECT_EQ(bar->bar->ConnectResults(kGenWk), (std::map<uint16_t, int>{{1, 0}, {2, 0}}));
