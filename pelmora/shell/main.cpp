@@ -19,6 +19,7 @@
 #include "pelmora/options/RegisterOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ExposureViews.h"
+#include "pelmora/setdlg/FrameSettingFactory.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
 #include "pelmora/setdlg/BlockRangeDlg.h"
 #include "pelmora/setdlg/ParameterSetFactory.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterJdDetailDialogs();
   pelmora::RegisterQvDetailDialogs();
   pelmora::RegisterBlockRangeDialogs();
+  pelmora::RegisterFrameSettingDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   // Every rendered frame of every document kind passes through the exposure views.
