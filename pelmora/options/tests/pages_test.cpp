@@ -332,6 +332,36 @@ TEST(AutoSeqPage, CountArrowsAutoStartAndSetUp) {
   EXPECT_FALSE(IsControlEnabled(idle.sheet->autoSeq, 1411));
 }
 
+TEST(FolderPage, MissingFoldersAreAskedAboutWhenTheTabIsLeft) {
+  QTemporaryDir dir;
+  const std::string load = dir.filePath("no-load").toStdString(), save = dir.filePath("no-save").toStdString(),
+                    conv = dir.filePath("no-conv").toStdString();
+  for (int batchConv : {1, 0}) {
+    pw::MessageBoxScript boxes;
+    Sheet s(4, {}, [&](OptionSheetEnv&, AppOptions& options) {
+      options.option.inputFolder = load;
+      options.option.rootFolder = save;
+      options.option.snapRootFolder = dir.path().toStdString();
+      options.option.batchConvFolder = conv;
+      options.option.batchConvEnable = batchConv;
+    });
+    // Opening asks nothing.
+    EXPECT_TRUE(boxes.calls().empty()) << batchConv;
+    COptionPropertySheet& sheet = *s.sheet;
+    sheet.SelectTab(sheet.Tabs()->indexOf(sheet.folders));
+    const std::string listed = load + "\n" + save + (batchConv ? "\n" + conv : std::string());
+    // Yes keeps the tab; No lets it go.
+    boxes.answer(pw::IDYES);
+    boxes.answer(pw::IDNO);
+    EXPECT_FALSE(sheet.SelectTab(0)) << batchConv;
+    EXPECT_TRUE(sheet.SelectTab(0)) << batchConv;
+    ASSERT_EQ(boxes.calls().size(), 2u) << batchConv;
+    EXPECT_EQ(boxes.calls()[0].text,
+              "Setting folder does not exist, and \n" + listed + "\nDo you retry the folder settings?")
+        << batchConv;
+  }
+}
+
 TEST(TumblevoxPage, QualityFollowsTheType) {
   QTemporaryDir dir;
   Sheet s(4, [](COptionPropertySheet& sheet) {
