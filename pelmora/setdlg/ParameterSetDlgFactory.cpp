@@ -87,6 +87,7 @@ DevDialogResult PsFactoryCode(int code) {
 
 void RegisterJdDetailDialogs() {
   PsFactoryInstallHosts();
+  RegisterRangeInputDialogs();
   // The JD form; the other generations' Detail settings dialogs are registered by their own
   // folders and get the other documents.
   RegisterDevDialog(DevDialog::DetailSettings, [other = FindDevDialogRunner(DevDialog::DetailSettings)](

@@ -11,6 +11,7 @@
 #include "pelmora/setdlg/AECycleDlg.h"
 #include "pelmora/setdlg/ParameterSetFactory.h"
 #include "pelmora/setdlg/ParameterSetHosts.h"
+#include "pelmora/setdlg/RangeInputDlg.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"
 #include "platform/window/MessageBox.h"
 
@@ -72,6 +73,54 @@ TEST(ParameterSetFactory, RequestsRunTheRegisteredDialogs) {
   EXPECT_EQ(otherRuns, 1) << "another generation's document goes to the earlier runner";
   RegisterDevDialog(DevDialog::DetailSettings, nullptr);
   CurrentParameterSetHosts() = saved;
+}
+
+TEST(ParameterSetFactory, GridCellsOpenTheRangeAndBlocksDialogs) {
+  int otherRuns = 0;
+  RegisterDevDialog(DevDialog::GridCell, [&](const DevDialogRequest&) {
+    ++otherRuns;
+    return DevDialogResult{};
+  });
+  RegisterRangeInputDialogs();
+  std::vector<std::string> titles, infos;
+  UiHooks h = GetUiHooks();
+  h.runModal = [&](QDialog& d) {
+    titles.push_back(d.windowTitle().toStdString());
+    infos.push_back(ControlText(&d, 1096));
+    if (auto* range = qobject_cast<CRangeInputDlg*>(&d)) {
+      SetControlText(range, CRangeInputDlg::kIdEdit, "12");
+      range->OnOK();
+      return range->result();
+    }
+    return kIdCancel;
+  };
+  ScopedUiHooks hooks(h);
+  SetDlgTestDoc first, second;
+  first.m_nDocType = second.m_nDocType = 6;
+  DevDialogRequest request;
+  request.dialog = DevDialog::GridCell;
+  request.docs = {&first, &second};
+  request.option = 1;
+
+  request.text = "RecSceneDlg";
+  EXPECT_EQ(RunDevDialog(request).code, kIdOk);
+  EXPECT_EQ(first.sets, (std::vector<std::string>{"Item1=12"}));
+  EXPECT_EQ(second.sets, (std::vector<std::string>{"Item1=12"}));
+  EXPECT_EQ(titles.back(), "Scene No.");
+  EXPECT_EQ(infos.back(), "OnlineSetup(Collective)");
+
+  request.text = "CBlockChgDlg";
+  request.title = "Rec Trigger Mode / Blocks";
+  request.extra = 1;
+  EXPECT_EQ(RunDevDialog(request).code, kIdCancel);
+  EXPECT_EQ(titles.back(), "Rec Trigger Mode / Blocks");
+  EXPECT_EQ(infos.back(), "OnlineSetup(Collective)");
+
+  request.text = "CRadioBtnDlg";
+  RunDevDialog(request);
+  EXPECT_EQ(otherRuns, 1) << "other grid dialogs go to the runner registered before";
+  EXPECT_EQ(titles.size(), 2u);
+  RegisterDevDialog(DevDialog::GridCell, nullptr);
 }
 
 }  // namespace
