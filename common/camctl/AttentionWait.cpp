@@ -139,14 +139,17 @@ bool CAttentionWait::WaitAttentionEvents() {
     const uint32_t woke = ulvo::WaitPumpingMessages(static_cast<uint32_t>(handles.size()),
                                                     handles.data(), false, slice);
     if (woke == ulvo::WAIT_FAILED) break;
-    if (woke < handles.size()) {
+    const bool eventWoke = woke < handles.size();
+    if (eventWoke) {
       done[woke] = 1;
       allDone = done[0] != 0 || std::all_of(done.begin() + 1, done.end(), [](char d) { return d; });
     } else if (slice == left) {
       error = CamCtlFormat(kStrAttentionTimeOut, static_cast<long>(timeout), reportEvent);
       break;
     }
-    if (CCamCtlBase::TickCount() - start > timeout) {
+    // As in the command wait: events that arrived while a handler held the wait are taken
+    // before the time-out counts.
+    if (!eventWoke && CCamCtlBase::TickCount() - start > timeout) {
       error = CamCtlFormat(kStrAttentionTimeOut, static_cast<long>(timeout), reportEvent);
       break;
     }

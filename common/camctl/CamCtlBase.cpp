@@ -47,14 +47,18 @@ bool CCamCtlBase::WaitEvents(int16_t node) {
     const bool timedOut = woke == ulvo::WAIT_TIMEOUT && slice == total;
     if (woke == ulvo::WAIT_FAILED) break;
     if (!IsAnyConnected(node)) break;
-    if (woke < static_cast<uint32_t>(slots)) {
+    const bool slotWoke = woke < static_cast<uint32_t>(slots);
+    if (slotWoke) {
       done[woke] = 1;
       allDone = done[0] != 0 || std::all_of(done.begin() + 1, done.end(), [](char d) { return d; });
     } else if (timedOut) {
       error = CamCtlFormat(kStrCommandEndTimeOut, static_cast<long>(total), m_pendingCode);
       break;
     }
-    if (TickCount() - start > limit) {
+    // Only a wake without a slot can end the wait on time: a handler run from this wait may
+    // hold it past the limit while the completions arrive, and the slots already set are taken
+    // (one per turn, each without waiting) before the time-out counts.
+    if (!slotWoke && TickCount() - start > limit) {
       error = CamCtlFormat(kStrCommandEndTimeOut, static_cast<long>(limit), m_pendingCode);
       break;
     }

@@ -124,6 +124,21 @@ TEST_F(AttentionTest, TimeOutIsReportedWithTheFirstCameraAndEventOfTheTable) {
   EXPECT_EQ(owner.reports[0].second, "AttentionInq TimeOut [0]ms, EventID[5]");
 }
 
+TEST_F(AttentionTest, EventTakenWhileAHandlerHeldTheWaitPastItsTimeOutCounts) {
+  constexpr int32_t kHold = -3;
+  owner.onCompletion = [this](int16_t node, int, int32_t what) {
+    if (what != kHold) return attention.OnAttentionInqEnd(node, what);
+    owner.target.dispatchPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  };
+  attention.SetLowLightTimeout(100);
+  ASSERT_TRUE(attention.CreateAttentionEvents(1, {13}));
+  owner.target.post(kCompletionMessage, MAKEWPARAM(0, 1), kHold);
+  owner.target.post(kCompletionMessage, MAKEWPARAM(0, 1), 13);
+  EXPECT_TRUE(attention.WaitAttentionEvents());
+  EXPECT_TRUE(owner.reports.empty());
+}
+
 TEST_F(AttentionTest, ZeroKeyCancelAndDisconnectionEndTheWaitWithFalse) {
   constexpr int32_t kCancel = -1;
   constexpr int32_t kDisconnect = -2;

@@ -119,6 +119,30 @@ TEST(CamCtlWait, SecondCommandFromAHandlerIsRefusedAndTheFirstCompletes) {
   EXPECT_EQ(ctl.sent, std::vector<std::string>{"View 1"});
 }
 
+// A handler run from the wait (a camera window that waits for READY and runs the events
+// itself) holds the wait past its limit; the completion it let through meanwhile still counts.
+TEST(CamCtlWait, CompletionTakenWhileAHandlerHeldTheWaitPastItsLimitCounts) {
+  constexpr int kHoldCode = 4711;
+  TestOwner owner;
+  ScriptedCtl ctl(owner);
+  ctl.SetCommandTimeout(100);
+  ctl.connected[1] = true;
+  ctl.script = {{1, kHoldCode, 0, 0}, {1, kCodeMode, 0, 0}};
+  owner.onCompletion = [&](int16_t, int code, int32_t) {
+    if (code != kHoldCode) return;
+    owner.target.dispatchPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  };
+  EXPECT_TRUE(ctl.ViewAndWait(1));
+  EXPECT_TRUE(owner.reports.empty());
+  EXPECT_EQ(ctl.PendingCode(), 0);
+  // Without its completion the held wait still ends with the time-out text.
+  ctl.script = {{1, kHoldCode, 0, 0}};
+  EXPECT_FALSE(ctl.ViewAndWait(1));
+  ASSERT_EQ(owner.reports.size(), 1u);
+  EXPECT_EQ(owner.reports[0].second, "CommandEnd TimeOut [100]ms, ParameterID[1502]");
+}
+
 TEST(CamCtlWait, CommandsThatCannotStartOrFailReleaseThePendingSlot) {
   TestOwner owner;
   ScriptedCtl ctl(owner);
