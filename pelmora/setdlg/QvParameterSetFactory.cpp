@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
@@ -11,6 +13,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/setdlg/CustomAEAreaSetDlg.h"
 #include "pelmora/setdlg/QvParameterSetDlg.h"
 
 namespace pelmora {
@@ -50,9 +53,43 @@ DevDialogResult QvFactoryRun(const DevDialogRequest& r, Frame* frame) {
   return result;
 }
 
+// The document's custom auto-exposure area window: made once, initialised anew when it is shown
+// after OK or Cancel closed it (a window only hidden with its frame keeps what it saved).
+class QvFactoryAeArea : public IAeAreaDialog {
+ public:
+  explicit QvFactoryAeArea(CZeloV5Doc& doc) : dialog_(new CCustomAEAreaSetDlg(&doc, nullptr)) {}
+  ~QvFactoryAeArea() override { delete dialog_.data(); }
+  void Show() override {
+    if (!dialog_) return;
+    if (!dialog_->IsInitialised()) {
+      dialog_->EnsureInitialised();
+    } else if (dialog_->IsClosed()) {
+      dialog_->Reinitialize();
+    }
+    dialog_->show();
+  }
+  void Hide() override {
+    if (dialog_) dialog_->hide();
+  }
+  void Reload() override {
+    if (dialog_) dialog_->ShowArea();
+  }
+  void SetValue(int value) override {
+    if (dialog_) dialog_->EnableControls(value != 0);
+  }
+  bool HasWindow() const override { return !dialog_.isNull(); }
+  void DestroyWindow() override { delete dialog_.data(); }
+
+ private:
+  QPointer<CCustomAEAreaSetDlg> dialog_;
+};
+
 }  // namespace
 
 void RegisterQvDetailDialogs() {
+  CurrentZeloV5DocHosts().createAeAreaDialog = [](CZeloV5Doc& doc) -> std::unique_ptr<IAeAreaDialog> {
+    return std::make_unique<QvFactoryAeArea>(doc);
+  };
   RegisterDevDialog(DevDialog::DetailSettings, [other = FindDevDialogRunner(DevDialog::DetailSettings)](
                                                    const DevDialogRequest& r) {
     if (dynamic_cast<CV4Doc*>(r.doc))

@@ -53,6 +53,8 @@ class QvTestDoc : public SetDlgTestDoc {
   QVDOC_SET(SetTrigIfPolarity1, "Trig1")
   QVDOC_TEXT(GetRecSensorGainCode, "SensorGain")
   QVDOC_SET(SetRecSensorGain, "SensorGain")
+  QVDOC_TEXT(GetPhotoAreaText, "Area")
+  QVDOC_SET(SetPhotoArea, "Area")
 #undef QVDOC_TEXT
 #undef QVDOC_LIST
 #undef QVDOC_SET
