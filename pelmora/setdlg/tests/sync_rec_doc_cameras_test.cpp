@@ -9,6 +9,7 @@
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/camdocs/v5/Qv8Doc.h"
+#include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 #include "pelmora/camdocs/v5/tests/SettingsFixture.h"
 #include "pelmora/setdlg/SyncRecDocCameras.h"
 #include "pelmora/setdlg/UserCustomSettingDlg.h"
@@ -137,6 +138,46 @@ TEST_F(SyncRecDocCamerasTest, ReadTakesTheActiveCamerasValues) {
   dialog.OnOK();
   EXPECT_EQ(records[0].triggerSelect, 1);
   EXPECT_EQ(records[0].estSelect, 1);
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+class SyncRecJdDocTest : public jd_test::JdFixture {
+ protected:
+  void SetUp() override {
+    doc.m_nDocType = 6;
+    doc.m_tableEntry.devType = "jd3";
+    camera->numbers[1086] = 0;            // frame time: trigger
+    camera->numbers[2041] = 1;            // EST mode on
+    camera->texts[1043] = "00000";        // sync status mask: internal time
+    camera->texts[2064] = "STANDARD";     // exposure timing
+  }
+  bool WasSet(const std::string& prefix) const {
+    return std::any_of(camera->sets.begin(), camera->sets.end(),
+                       [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+  }
+  std::string Sets() const {
+    std::string all;
+    for (const std::string& s : camera->sets) all += s + "; ";
+    return all;
+  }
+  CSyncRecDocCameras cameras;
+  SdNullBar bar;
+};
+
+TEST_F(SyncRecJdDocTest, IrigDialogWritesTheJdCamerasTemplateValues) {
+  CSyncRecSetIRIGDlg irig(bar, cameras, {&doc}, &doc, CQvIOSignalParam());
+  irig.EnsureInitialised();
+  EXPECT_EQ(ControlText(&irig, 1908), LoadString(212));  // forced: IRIG Sync Time
+  irig.OnOK();
+  EXPECT_EQ(irig.result(), kIdOk);
+  EXPECT_TRUE(WasSet("1086=1")) << Sets();          // frame time "Exposure"
+  EXPECT_TRUE(WasSet("2041=0")) << Sets();          // EST mode off: the IRIG template has no Sync Signal
+  EXPECT_TRUE(WasSet("1043=1")) << Sets();          // the mask's IRIG flag
 }
 
 }  // namespace
