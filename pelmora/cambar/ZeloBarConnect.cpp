@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "common/camctl/ZeloManage.h"
@@ -651,9 +652,12 @@ void CZeloBar::CompleteConnection() {
         connectedDocs.push_back(doc);
         if (ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr)
           GuardFrameCall("CompleteConnection", [&] { frame->RefreshCamera(1); });
-        if (doc->GetFrameRate() == 0)
-          pw::messageBox(FormatBarText("frame rate error.(%s)  %s", {doc->GetRecRateText(), doc->GetDisplayName()}),
-                         {}, pw::MB_OK | pw::MB_ICONWARNING, BoxOwner());
+        // The rate as the camera's text gives it: a text that is no number is warned about even
+        // when the document still keeps a rate of an earlier recording.
+        const std::string rateText = doc->GetRecRateText();
+        if (std::atoi(rateText.c_str()) == 0)
+          pw::messageBox(FormatBarText("frame rate error.(%s)  %s", {rateText, doc->GetDisplayName()}), {},
+                         pw::MB_OK | pw::MB_ICONWARNING, BoxOwner());
       }
       BindDocsToScenes(connectedDocs);
       m_downloadParam.ResolveDuplicateNames();

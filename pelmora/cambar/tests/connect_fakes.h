@@ -16,6 +16,7 @@ class ConnectDoc : public FakeBarDoc, public pelmora::IBarConnectDoc {
       : FakeBarDoc(typeCode, node, devType) {
     m_tableEntry.cid = cid;
     m_tableEntry.ipAddress = "127.0.0.1";
+    Answer("GetRecRateText", "1000");
     SetConnected(false);
   }
   bool TakeConnection(int status) override {

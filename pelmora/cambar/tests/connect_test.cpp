@@ -122,6 +122,27 @@ TEST(ZeloBarConnect, ViewAllAnswersFalseWhenAVokaEyeRefuses) {
   }
 }
 
+// The connection set-up warns about a camera whose frame-rate text is not a number, whatever
+// rate the document keeps from elsewhere; the camera stays connected.
+TEST(ZeloBarConnect, FrameRateTextThatIsNoNumberIsWarnedAbout) {
+  pw::MessageBoxScript boxes;
+  BarFixture f;
+  ConnectDoc& good = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+  ConnectDoc& bad = AddConnectDoc(f, kDocTypeWk, 2, "wk3");
+  good.Answer("GetRecRateText", "2000");
+  bad.Answer("GetRecRateText", "---");
+  for (ConnectDoc* doc : {&good, &bad}) doc->SetConnected(true);
+  f.bar->SetConnectedCounts(0, 0, 2, 0);
+  f.bar->CompleteConnection();
+  std::vector<std::string> warnings;
+  for (const auto& box : boxes.calls())
+    if (box.text.rfind("frame rate error.", 0) == 0) warnings.push_back(box.text);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("frame rate error.(---)  ", 0), 0u);
+  EXPECT_TRUE(bad.IsCameraConnected());
+  EXPECT_TRUE(f.bar->IsConnectionComplete());
+}
+
 struct ConnConfigDialog : ICameraConfigRun {
   bool NothingToChange() override { return nothing; }
   int DoModal() override { return 1; }
