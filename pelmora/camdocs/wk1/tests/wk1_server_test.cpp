@@ -18,6 +18,7 @@
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/devdoc/testing/PumpUntil.h"
@@ -78,6 +79,8 @@ class Wk1OnV6Camera : public ::testing::Test {
     ctl->SetCommandTimeout(kWk1CommandTimeoutMs);
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
       if (m == pelmora::CWK1ChildFrame::kMsgV6DownloadFrame) barNotices.push_back({w, l});
+      // The server's report that it has connected the camera (node in the high word, kind 0).
+      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) serverConnected = true;
     };
 
     // The document comes from template 5 with its frame and view.
@@ -95,12 +98,13 @@ class Wk1OnV6Camera : public ::testing::Test {
     std::vector<pelmora::CZeloV6Device> records;
     ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(Wk1PumpUntil([this] { return doc->IsCameraConnected(); }));
+    // The found camera's record counts as connected at once; the server takes commands only
+    // once it reports the connection (before, it ends them with status 3).
+    ASSERT_TRUE(Wk1PumpUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
     ASSERT_TRUE(Wk1PumpUntil([this] {
       doc->RefreshCameraState();
       return doc->IsStateReady();
     })) << doc->m_strState;
-    Wk1PumpUntil([] { return false; }, 300);
     ClearSets();
   }
   void TearDown() override {
@@ -139,6 +143,7 @@ class Wk1OnV6Camera : public ::testing::Test {
   std::mutex setsLock;
   std::vector<std::string> sets;
   std::vector<Notice> barNotices;
+  bool serverConnected = false;
   pelmora::testing::RecordingFrameMain devMain;
   platform::window::MessageBoxScript boxes;
 };
@@ -181,7 +186,7 @@ TEST_F(Wk1OnV6Camera, SensorGainNetworkSettingsAndLists) {
 }
 
 TEST_F(Wk1OnV6Camera, RecordsDownloadsAndTellsTheBarOfTheDownloadFrame) {
-  ASSERT_EQ(doc->ViewAndWait(), 1) << ::testing::PrintToString(SetsOf("L_MODE")) << " " << camera->tt.Value("L_MODE") << " " << doc->GetParamText(1502);
+  ASSERT_EQ(doc->ViewAndWait(), 1);
   ASSERT_EQ(doc->ArmAndWait(), 1);
   ASSERT_EQ(doc->RecAndWait(), 1);
   ASSERT_NE(camera->tt.Recording(), nullptr);
