@@ -96,8 +96,13 @@ int FsMixPriority() {
   return h.mixPriority ? (h.mixPriority() != 0 ? 1 : 0) : 0;
 }
 
-bool FsSwitch2(CDevCtlDoc* doc) { return doc && IsQv8(doc) && doc->IsTrigSyncOn(); }
-bool FsSwitch4(CDevCtlDoc* doc) { return doc && IsQv8(doc) && doc->IsWFrameOn(); }
+namespace {
+// A DA-8 by its table entry or its document (the QV-2 document is a DA-8 one too).
+bool FsIsDa8(CDevCtlDoc* doc) { return IsQv8(doc) || dynamic_cast<CQV8Doc*>(doc) != nullptr; }
+}  // namespace
+
+bool FsSwitch2(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsTrigSyncOn(); }
+bool FsSwitch4(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsWFrameOn(); }
 bool FsHasVariableRateSwitch(CDevCtlDoc* doc) { return doc && doc->HasTrecSwitch(); }
 std::string FsVariableRateSwitchText(CDevCtlDoc* doc) { return doc ? doc->GetTrecSwText() : std::string(); }
 int FsBitDepth(CDevCtlDoc* doc) { return doc ? static_cast<int>(FsNumber(doc->GetDepthText())) : 0; }
