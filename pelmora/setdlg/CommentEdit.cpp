@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
 
 #include "common/ui/BaseDialog.h"
 #include "common/ui/UiHooks.h"
@@ -25,6 +27,7 @@ bool CommentIsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c 
 CCommentEdit::CCommentEdit(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(kMaxChars);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  setAcceptDrops(false);
 }
 
 bool CCommentEdit::IsAllowedChar(unsigned char c) { return c >= 32 && c <= 127; }
@@ -100,6 +103,16 @@ void CCommentEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CCommentEdit::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
+
+void CCommentEdit::dropEvent(QDropEvent* event) { event->ignore(); }
+
+void CCommentEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) {
+    event->accept();  // no paste of the selection
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
 
 void SetCaptionText(QWidget* dialog, const std::string& text) {
   if (!dialog) return;

@@ -36,6 +36,9 @@ class CCommentEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Text dragged in or pasted with the middle button would bypass the filter: neither is taken.
+  void dropEvent(QDropEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // The caption kept on a dialog (a property of the widget) and shown when its window exists.

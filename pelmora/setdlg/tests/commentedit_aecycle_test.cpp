@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 
 #include "common/ui/DialogControls.h"
@@ -65,6 +67,17 @@ TEST(CommentEdit, PasteIsFilteredAndReplacesTheWholeText) {
     TypeKey(&edit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_EQ(edit.text(), r.pasted) << r.clipboard.toStdString();
   }
+}
+
+TEST(CommentEdit, DroppedTextIsNotTaken) {
+  CCommentEdit edit;
+  edit.setText(QStringLiteral("kept"));
+  QMimeData data;
+  data.setText(QStringLiteral("\t") + QChar(0x3042) + QStringLiteral("x"));
+  QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &drop);
+  EXPECT_EQ(edit.text(), QStringLiteral("kept"));
+  EXPECT_FALSE(edit.acceptDrops());
 }
 
 TEST(CommentEdit, CaptionIsKeptUntilTheDialogIsInitialised) {
