@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/camdocs/v5/Qv8Doc.h"
@@ -112,6 +114,20 @@ TEST_F(SyncRecDocCamerasTest, IrigDialogSettingReachesTheCamera) {
   EXPECT_EQ(Last(1095), "125");
   EXPECT_EQ(Last(1098), "CRNT");
   EXPECT_EQ(bar.refreshes, 1);
+}
+
+TEST_F(SyncRecDocCamerasTest, JdQvDialogForcesTrig2AndHubTimeOnTheCamera) {
+  cam().values[1066] = "TRIG1 NEGA POSI";
+  CSyncRecSetJdQvDlg dialog(bar, cameras, {&doc}, &doc, CQvIOSignalParam());
+  dialog.EnsureInitialised();
+  EXPECT_EQ(ControlText(&dialog, 1907), LoadString(230));
+  EXPECT_EQ(ControlText(&dialog, 1913), "TRIG2");
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    QDir().mkpath(out);
+    EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(out) + QStringLiteral("/sync-rec-id478.png")));
+  }
+  dialog.OnOK();
+  EXPECT_EQ(Last(1066), "TRIG2 NEGA POSI");  // TRIG2 selected, the camera's own inputs kept
 }
 
 TEST_F(SyncRecDocCamerasTest, ReadTakesTheActiveCamerasValues) {
