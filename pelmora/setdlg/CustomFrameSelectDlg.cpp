@@ -192,13 +192,10 @@ bool CustomFrameSelectDlg::CheckRate(int32_t& r) const {
 
 bool CustomFrameSelectDlg::CheckAll(int32_t& r, int32_t& w, int32_t& h, std::string& message) const {
   std::string lines;
-  const int32_t before = r;
   bool ok = CheckRate(r);
-  if (!ok) {
+  if (!ok)
     lines += FormatText("\n %s( %ld to %ld )\n", LoadString(179).c_str(), static_cast<long>(minRate),
                         static_cast<long>(maxRate));
-    (void)before;
-  }
   ok = VaClamp(w, minWidth, maxWidth, 180, lines) && ok;
   ok = VaClamp(h, minHeight, maxHeight, 181, lines) && ok;
   if (!lines.empty()) message += LoadString(259) + lines + "\n" + LoadString(260);

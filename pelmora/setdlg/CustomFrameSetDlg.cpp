@@ -315,8 +315,7 @@ void CustomFrameSetDlg::SelectOrSetText(int id, long value) {
 
 void CustomFrameSetDlg::ReadEntries(int32_t& rate, int32_t& width, int32_t& height) const {
   auto number = [this](int id) {
-    const std::string text = S(Combo(id)->currentText()).c_str();
-    return static_cast<int32_t>(FsNumber(text));
+    return static_cast<int32_t>(FsNumber(S(Combo(id)->currentText())));
   };
   rate = number(kIdRate);
   width = number(kIdWidth);
