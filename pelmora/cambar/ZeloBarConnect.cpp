@@ -142,7 +142,11 @@ int CZeloBar::Connect(int all) {
       RegisterCameraDoc(doc);
     }
   }
-  if (anyJd && !WriteJdCameraListFile(jdTable) && m_qvCameras.empty() && m_wkCameras.empty()) return 0;
+  if (anyJd && !WriteJdCameraListFile(jdTable) && m_qvCameras.empty() && m_wkCameras.empty()) {
+    // Nothing was started: the camera controls locked above are given back.
+    LockCameraControls(true, true);
+    return 0;
+  }
 
   std::string via;
   if (anyServerCamera) via = LoadString(kConnStrTcpIp);

@@ -143,6 +143,18 @@ TEST(ZeloBarConnect, FrameRateTextThatIsNoNumberIsWarnedAbout) {
   EXPECT_TRUE(f.bar->IsConnectionComplete());
 }
 
+// Only JD cameras and their camera list cannot be written (no V3 control set up here): the
+// connection stops without a word, and the camera controls it locked are usable again.
+TEST(ZeloBarConnect, StopWithoutCameraListFileUnlocksTheControls) {
+  pw::MessageBoxScript boxes;
+  BarFixture f(false);
+  AddConnectDoc(f, kDocTypeJd, 1, "jd4");
+  EXPECT_EQ(f.bar->Connect(1), 0);
+  EXPECT_FALSE(f.bar->IsControlsLocked());
+  EXPECT_TRUE(f.frame.controlsEnabled);
+  EXPECT_FALSE(f.bar->IsConnectionComplete());
+}
+
 struct ConnConfigDialog : ICameraConfigRun {
   bool NothingToChange() override { return nothing; }
   int DoModal() override { return 1; }
