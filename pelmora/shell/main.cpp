@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pelmora/appcmds/PeripheryModule.h"
+#include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/autoseq/AutoSeqService.h"
 #include "pelmora/camdocs/camgrid/RegisterCameraGrid.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterFrameSettingDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
+  pelmora::RegisterMainFrameCameraHooks();
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();
   pelmora::RegisterParamListBars();

@@ -1,0 +1,179 @@
+#include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+
+namespace {
+
+// The main frame's camera commands.
+constexpr int kCmdAttachDetach = 32826;
+constexpr int kCmdSyncing = 32945;
+constexpr int kCmdLensControl = 1423;
+constexpr int kCmdAcqConfig = 1698;
+constexpr int kCmdAllVideoOn = 1421;
+constexpr int kCmdCameraRegistration = 32828;
+
+// SwitchVideoOutAll kinds: a JD camera was switched, a QV or WK camera was, every generation.
+constexpr int kVideoKindJd = 0;
+constexpr int kVideoKindServer = 1;
+constexpr int kVideoKindAll = 4;
+constexpr int kVideoShowMessage = 1;
+
+bool& MfhOneShotFlag() {
+  static bool running = false;
+  return running;
+}
+
+std::vector<CDevCtlDoc*> MfhCameraDocs(CZeloBar& bar) {
+  std::vector<CDevCtlDoc*> docs;
+  bar.GetCameraDocs(docs);
+  return docs;
+}
+
+bool MfhAllConnectedIn(CZeloBar& bar, const char* state) { return bar.AllDocsInState(state, -1); }
+
+bool MfhCommandEnabled(CZeloBar& bar, int id) {
+  const bool connected = bar.IsCameraConnected();
+  switch (id) {
+    case kCmdSyncing: {
+      std::vector<CDevCtlDoc*> jd;
+      bar.GetJdDocs(jd);
+      return connected && MfhAllConnectedIn(bar, "READY") && !jd.empty();
+    }
+    case kCmdLensControl: {
+      const ZeloBarOptions options = bar.Hosts().options ? bar.Hosts().options() : ZeloBarOptions{};
+      return !options.lensControlCommand.empty() && connected && bar.IsLensControlOn() &&
+             !CZeloBar::IsExternalProgramRunning();
+    }
+    case kCmdAcqConfig:
+      return !connected || MfhAllConnectedIn(bar, "READY") || MfhAllConnectedIn(bar, "VIEW");
+    default:
+      // The download (32824) comes with the download part; nothing else asks.
+      return false;
+  }
+}
+
+// Command 1421 switched VIDEO_OUT on (every camera's output on) or off (only the active camera
+// keeps its output: the other units follow the value, the active one's unit is left out).
+void MfhSwitchVideoOut(CZeloBar& bar, bool on) {
+  if (on) {
+    bar.SwitchVideoOutAll(1, 0, kVideoKindAll, kVideoShowMessage);
+  } else {
+    auto* doc = dynamic_cast<CDevCtlDoc*>(bar.GetActiveDocument());
+    const int type = doc ? doc->GetDocType() : -1;
+    if (type == cambar::kDocTypeJd) {
+      bar.SwitchVideoOutAll(0, doc->m_nNode, kVideoKindJd, kVideoShowMessage);
+    } else if (type == cambar::kDocTypeQv || type == cambar::kDocTypeWk) {
+      bar.SwitchVideoOutAll(0, doc->m_nNode, kVideoKindServer, kVideoShowMessage);
+    }
+  }
+  if (bar.Hosts().frame) bar.Hosts().frame->CloseStateMessage();
+}
+
+void MfhRunCommand(CMainFrameCommands& commands, CZeloBar& bar, const std::function<void()>& registration,
+                   int id) {
+  switch (id) {
+    case kCmdAttachDetach:
+      if (!bar.IsCameraConnected()) {
+        bar.Connect(1);
+      } else if (commands.CheckUnsavedCameraData() == 0) {
+        // A disconnection the user asked for raises no recording alarm.
+        bar.SetClosingAll(true);
+        bar.DisconnectAll();
+      }
+      break;
+    case kCmdSyncing:
+      // The synchronising phases again on the connected cameras; the main window, disabled by
+      // the master/slave phase, is enabled again at their end.
+      if (bar.IsCameraConnected()) {
+        bar.SetResyncOnly(true);
+        bar.StartSyncPhases(1);
+      }
+      break;
+    case kCmdLensControl: bar.StartLensControl(); break;
+    case kCmdAcqConfig: bar.ConfigureAcqDevices(); break;
+    case kCmdAllVideoOn: MfhSwitchVideoOut(bar, true); break;
+    case -kCmdAllVideoOn: MfhSwitchVideoOut(bar, false); break;
+    case kCmdCameraRegistration:
+      if (registration) registration();
+      break;
+    default:
+      // The download (32824) is never enabled until the download part is in the program.
+      break;
+  }
+}
+
+}  // namespace
+
+bool IsOneShotControlRunning() { return MfhOneShotFlag(); }
+void SetOneShotControlRunning(bool running) { MfhOneShotFlag() = running; }
+
+void FillMainFrameCameraHooks(CMainFrameCommands& commands, CZeloBar& bar, std::function<void()> cameraRegistration) {
+  commands.cameraCommandEnabled = [&bar](int id) { return MfhCommandEnabled(bar, id); };
+  commands.runCameraCommand = [&commands, &bar, registration = std::move(cameraRegistration)](int id) {
+    MfhRunCommand(commands, bar, registration, id);
+  };
+  commands.anyCameraArmed = [&bar] { return bar.AnyDocInState("ARM"); };
+  commands.autoSequenceRunning = [&bar] { return bar.IsAutoSequence(); };
+  commands.oneShotControlRunning = [] { return IsOneShotControlRunning(); };
+  commands.cameraLockedByPc = [&bar] {
+    for (CDevCtlDoc* doc : MfhCameraDocs(bar)) {
+      auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
+      const std::string lock = ops ? ops->GetLockText(false) : std::string();
+      if (lock == "PC" || lock == "BOTH") return true;
+    }
+    return false;
+  };
+  commands.unsavedCameraSegments = [&bar] {
+    std::vector<std::string> lines;
+    for (CDevCtlDoc* doc : MfhCameraDocs(bar)) {
+      const std::string segments = doc->GetUnsavedSegmentsText();
+      if (!segments.empty()) lines.push_back(doc->GetDisplayName() + "," + segments);
+    }
+    return lines;
+  };
+  commands.closeCameraControllers = [&bar] {
+    bar.DeleteV5Ctl();
+    bar.DeleteV6Ctl();
+    bar.DeleteVokaCtl();
+  };
+  commands.refreshCameraDocuments = [&bar] { bar.RedrawDocs(MfhCameraDocs(bar)); };
+}
+
+void AttachCameraHooksToMainFrame(CDocManager& manager, CMainFrame& frame) {
+  auto* commands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands());
+  auto* bar = dynamic_cast<CZeloBar*>(frame.ZeloBar());
+  if (!commands || !bar) return;
+  FillMainFrameCameraHooks(*commands, *bar, [&manager] {
+    if (CCmdTarget* application = manager.ApplicationCommands()) application->OnCmdMsg(kCmdCameraRegistration, nullptr);
+  });
+}
+
+void RegisterMainFrameCameraHooks() {
+  ShellServices& services = shellServices();
+  auto previousHosts = services.extendCameraBarHosts;
+  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
+    if (previousHosts) previousHosts(hosts);
+    hosts.isOneShotRunning = [] { return IsOneShotControlRunning(); };
+    hosts.setOneShotRunning = [](bool running) { SetOneShotControlRunning(running); };
+  };
+  auto previousFrame = services.mainFrameCreated;
+  services.mainFrameCreated = [previousFrame](CMainFrame& frame) {
+    if (previousFrame) previousFrame(frame);
+    if (CDocManager* manager = CDocManager::Get()) AttachCameraHooksToMainFrame(*manager, frame);
+  };
+}
+
+}  // namespace pelmora
