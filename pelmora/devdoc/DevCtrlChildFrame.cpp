@@ -218,6 +218,8 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   }
   map.Insert(1573, nullptr, playRange);
   map.Insert(1090, [](CDevCtlDoc* doc) {
+    // The bar follows every change, shown or not (its black-balance calculation waits on it).
+    if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->OnBlackBalanceChanged(doc);
     if (!doc->IsFileOpened()) return 1;
     const std::string state = doc->GetBlackBalanceStateText();
     if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->ShowBlackBalanceState(state);

@@ -60,6 +60,9 @@ class IDevFrameBar {
                                 int& endFrame) = 0;
   virtual bool IsContDownloadDlgOpen() = 0;
   virtual QWidget* ContDownloadDlg() = 0;
+  // The document's black-balance state changed (its G_BB text): the bar hands it to its running
+  // black-balance calculation. A bar without that dialog has nothing to do.
+  virtual void OnBlackBalanceChanged(CDevCtlDoc* /*doc*/) {}
 };
 
 // The main frame's services the camera child frame uses.

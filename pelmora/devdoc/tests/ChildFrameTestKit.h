@@ -179,6 +179,7 @@ class RecordingFrameBar : public IDevFrameBar {
   bool GetDownloadRange(int&, int&, int&, int&) override { return false; }
   bool IsContDownloadDlgOpen() override { return false; }
   QWidget* ContDownloadDlg() override { return nullptr; }
+  void OnBlackBalanceChanged(CDevCtlDoc*) override { events.push_back("OnBlackBalanceChanged"); }
 };
 
 class RecordingFrameMain : public IDevFrameMain {

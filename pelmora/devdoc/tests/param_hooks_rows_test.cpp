@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,16 +160,21 @@ TEST(ParamHookRows, BlackBalanceStateGoesToTheMainFrameAndTheCameraListLabel) {
   label->setObjectName(QStringLiteral("id2091"));
   CurrentDevFrameHosts().bars.basic = &listBar;
 
+  auto barCalls = [&w] {
+    return std::count(w.world.bar.events.begin(), w.world.bar.events.end(), "OnBlackBalanceChanged");
+  };
   w.Report(1090);
   EXPECT_EQ(w.main.shown, std::vector<std::string>{"VALID"});
   EXPECT_EQ(label->text().toStdString(), "VALID");
+  EXPECT_EQ(barCalls(), 1);
 
-  // Without its view the document's state is not shown.
+  // Without its view the document's state is not shown, but the bar still follows it.
   label->clear();
   w.doc.fileOpened = 0;
   EXPECT_EQ(w.Change(1090), 1);
   EXPECT_EQ(w.main.shown.size(), 1u);
   EXPECT_TRUE(label->text().isEmpty());
+  EXPECT_EQ(barCalls(), 2);
   CurrentDevFrameHosts().bars.basic = nullptr;
 }
 
