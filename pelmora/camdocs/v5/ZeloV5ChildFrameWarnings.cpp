@@ -104,7 +104,21 @@ void CZeloV5ChildFrame::RegisterParamHandlers() {
   auto imageTriggerPost = quick({1927, 1567});
   map.Insert(2063, reread([](CZeloV5Doc& d) { d.m_imageTrigger.Parse(d.GetImageTriggerText()); }), imageTriggerPost);
   map.Insert(3063, nullptr, imageTriggerPost);
-  map.Insert(1543, reread([](CZeloV5Doc& d) { d.GetLockText(true); }), nullptr);
+  map.Insert(1543, [v5](CDevCtlDoc* doc) {
+    CZeloV5Doc* d = v5(doc);
+    if (!d) return 1;
+    d->GetLockText(true);
+    // The list icon shows the lock: a new icon is kept, and the list row and the main frame's
+    // panels follow it.
+    IZeloV5FrameBar* bar = V5Bar();
+    if (!bar) return 1;
+    const int icon = bar->EvaluateDocState(d);
+    if (icon == d->m_nStatusCode) return 1;
+    d->m_nStatusCode = icon;
+    bar->UpdateDocumentState(d);
+    if (IZeloV5FrameMain* main = V5Main()) main->RefreshPanels(d);
+    return 1;
+  }, nullptr);
   map.Insert(1538, [](CDevCtlDoc* doc) {
     if (IZeloV5FrameBar* bar = V5Bar()) {
       const uintptr_t wParam = (static_cast<uintptr_t>(doc->GetCurrentSegment() & 0xFFFF) << 16) | doc->m_nNode;
@@ -126,7 +140,9 @@ void CZeloV5ChildFrame::RegisterParamHandlers() {
     if (!d) return 1;
     const FramePos pos = d->GetCurrentCameraPos();
     d->ApplyPendingReticle();
-    if (V5Options().program.dspEvtMk == 0) d->ShowPositionInBar(pos);
+    // With the live display on, the live images carry the position; with it off the camera's
+    // current frame is shown.
+    if (!V5Options().liveDisplay) d->ShowPositionInBar(pos);
     return 1;
   });
 }

@@ -4,6 +4,7 @@
 // files of another camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -321,6 +322,39 @@ TEST_F(V5FrameCommands, ParameterHooksRefreshWhatTheChangeConcerns) {
   cam().values[1070] = "4 00001111";
   frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1070);
   EXPECT_TRUE(bar.Has("RefreshSplitComposer"));
+}
+
+// L_LOCK: the bar's icon for the new lock is kept and the list row refreshed, only when the icon
+// changed. P_CURFN: the camera's current frame is shown while the live display is off, whatever
+// the event-mark display; with the live display on the live images carry the position.
+TEST_F(V5FrameCommands, LockIconAndCurrentFrameHooks) {
+  auto rowRefreshes = [this] { return std::count(bar.events.begin(), bar.events.end(), "UpdateDocumentState"); };
+  doc.m_nStatusCode = 0;
+  bar.stateCode = 17;
+  cam().values[1543] = "PC";
+  frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1543);
+  EXPECT_EQ(doc.m_nStatusCode, 17);
+  EXPECT_EQ(rowRefreshes(), 1);
+  frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1543);
+  EXPECT_EQ(rowRefreshes(), 1) << "same icon: the row stays as it is";
+
+  doc.fileOpened = 1;  // the current frame is refreshed only for a document with its view
+  struct Case {
+    bool liveDisplay;
+    int eventMarks;
+    bool moved;
+  };
+  for (const Case c : {Case{false, 0, true}, Case{false, 1, true}, Case{true, 0, false}, Case{true, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.liveDisplay) + " " + std::to_string(c.eventMarks));
+    options.liveDisplay = c.liveDisplay;
+    options.program.dspEvtMk = c.eventMarks;
+    doc.SetCurrentPosQuiet(FramePos{0, 1});
+    cam().values[3001] = "2,42";
+    frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 3001);
+    const FramePos pos = doc.GetCurrentPos();
+    EXPECT_EQ(pos.frame, c.moved ? 42 : 1);
+    EXPECT_EQ(pos.block, c.moved ? 2 : 0);
+  }
 }
 
 }  // namespace
