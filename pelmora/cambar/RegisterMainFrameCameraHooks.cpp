@@ -1,5 +1,7 @@
 #include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 
+#include <QPointer>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,35 +123,43 @@ bool IsOneShotControlRunning() { return MfhOneShotFlag(); }
 void SetOneShotControlRunning(bool running) { MfhOneShotFlag() = running; }
 
 void FillMainFrameCameraHooks(CMainFrameCommands& commands, CZeloBar& bar, std::function<void()> cameraRegistration) {
-  commands.cameraCommandEnabled = [&bar](int id) { return MfhCommandEnabled(bar, id); };
-  commands.runCameraCommand = [&commands, &bar, registration = std::move(cameraRegistration)](int id) {
-    MfhRunCommand(commands, bar, registration, id);
+  // The bar goes with the frame's windows, before the frame's command tables: a hook asked in
+  // between finds no bar and answers as without cameras.
+  const QPointer<CZeloBar> live(&bar);
+  commands.cameraCommandEnabled = [live](int id) { return live && MfhCommandEnabled(*live, id); };
+  commands.runCameraCommand = [&commands, live, registration = std::move(cameraRegistration)](int id) {
+    if (live) MfhRunCommand(commands, *live, registration, id);
   };
-  commands.anyCameraArmed = [&bar] { return bar.AnyDocInState("ARM"); };
-  commands.autoSequenceRunning = [&bar] { return bar.IsAutoSequence(); };
+  commands.anyCameraArmed = [live] { return live && live->AnyDocInState("ARM"); };
+  commands.autoSequenceRunning = [live] { return live && live->IsAutoSequence(); };
   commands.oneShotControlRunning = [] { return IsOneShotControlRunning(); };
-  commands.cameraLockedByPc = [&bar] {
-    for (CDevCtlDoc* doc : MfhCameraDocs(bar)) {
+  commands.cameraLockedByPc = [live] {
+    if (!live) return false;
+    for (CDevCtlDoc* doc : MfhCameraDocs(*live)) {
       auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
       const std::string lock = ops ? ops->GetLockText(false) : std::string();
       if (lock == "PC" || lock == "BOTH") return true;
     }
     return false;
   };
-  commands.unsavedCameraSegments = [&bar] {
+  commands.unsavedCameraSegments = [live] {
     std::vector<std::string> lines;
-    for (CDevCtlDoc* doc : MfhCameraDocs(bar)) {
+    if (!live) return lines;
+    for (CDevCtlDoc* doc : MfhCameraDocs(*live)) {
       const std::string segments = doc->GetUnsavedSegmentsText();
       if (!segments.empty()) lines.push_back(doc->GetDisplayName() + "," + segments);
     }
     return lines;
   };
-  commands.closeCameraControllers = [&bar] {
-    bar.DeleteV5Ctl();
-    bar.DeleteV6Ctl();
-    bar.DeleteVokaCtl();
+  commands.closeCameraControllers = [live] {
+    if (!live) return;
+    live->DeleteV5Ctl();
+    live->DeleteV6Ctl();
+    live->DeleteVokaCtl();
   };
-  commands.refreshCameraDocuments = [&bar] { bar.RedrawDocs(MfhCameraDocs(bar)); };
+  commands.refreshCameraDocuments = [live] {
+    if (live) live->RedrawDocs(MfhCameraDocs(*live));
+  };
 }
 
 void AttachCameraHooksToMainFrame(CDocManager& manager, CMainFrame& frame) {
