@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "common/BlockList.h"
+#include "common/ui/BusyCursor.h"
 #include "common/ui/DialogControls.h"
 #include "common/ui/NumberEdit.h"
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
@@ -72,6 +73,7 @@ CParameterSetDlg::CParameterSetDlg(CDevCtlDoc** docRef, CDevCtrlChildFrame* owne
     if (jd && !jd->m_strPlayColourFilter.empty()) return jd->m_strPlayColourFilter;
     return doc->GetColorTypeText();
   };
+  FollowMainWindowBusy(this);  // keeps the wait cursor while the main window is busy
   BuildControls();
   if (auto* frame = dynamic_cast<CZeloChildFrame*>(owner)) {
     // The frame forwards the camera's notices to the open dialog.

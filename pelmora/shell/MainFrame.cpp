@@ -24,6 +24,7 @@
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/DiskCheck.h"
 #include "pelmora/shell/MenuResources.h"
+#include "common/ui/BusyCursor.h"
 #include "common/ui/MsgDlg.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StateDispDlg.h"
@@ -589,7 +590,10 @@ CLuvexDoc* CMainFrame::GetActiveDoc() const {
 }
 
 int CMainFrame::BeginWaitCursor() {
-  if (waitCursorDepth_++ == 0) setCursor(Qt::WaitCursor);
+  if (waitCursorDepth_++ == 0) {
+    setCursor(Qt::WaitCursor);
+    SetMainWindowBusy(true);
+  }
   waitCursorShown_ = true;
   return waitCursorDepth_;
 }
@@ -600,6 +604,7 @@ int CMainFrame::EndWaitCursor() {
   if (waitCursorDepth_ > 0) return waitCursorDepth_;
   waitCursorShown_ = false;
   unsetCursor();
+  SetMainWindowBusy(false);
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/BusyCursor.h"
 #include "common/ui/ColorSlider.h"
 #include "common/ui/MsgDlg3Btn.h"
 #include "common/ui/MsgHook.h"
@@ -203,6 +204,30 @@ TEST(CmdUiDlg, RulesEnableCheckAndNameControls) {
   EXPECT_TRUE(live->isChecked());
   EXPECT_EQ(live->text(), "Live on");
   EXPECT_EQ(CCmdUiDlg::kIdleIntervalMs, 200);
+}
+
+
+// A dialog that follows the main window's busy state keeps the wait cursor while the main window
+// is busy, gets the default cursor back afterwards, and one made during a busy spell starts with it.
+TEST(BusyCursor, FollowingWidgetsShowTheMainWindowsWaitCursor) {
+  QWidget before;
+  QWidget bystander;
+  FollowMainWindowBusy(&before);
+  {
+    auto gone = std::make_unique<QWidget>();
+    FollowMainWindowBusy(gone.get());
+  }  // a follower destroyed before the next change is skipped
+  SetMainWindowBusy(true);
+  EXPECT_TRUE(IsMainWindowBusy());
+  EXPECT_EQ(before.cursor().shape(), Qt::WaitCursor);
+  EXPECT_FALSE(bystander.testAttribute(Qt::WA_SetCursor));
+  QWidget during;
+  FollowMainWindowBusy(&during);
+  EXPECT_EQ(during.cursor().shape(), Qt::WaitCursor);
+  SetMainWindowBusy(false);
+  EXPECT_FALSE(IsMainWindowBusy());
+  EXPECT_EQ(before.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(during.cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace
