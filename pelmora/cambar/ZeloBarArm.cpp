@@ -94,6 +94,8 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
       if (m_window) m_window->post(kMsgAutoSequence, kArmStepWaitTrigger, 0);
       ConnectNotifyAcq(kArmAcqArm);
     } else if (m_jdViewBeforeArm && AllDocsInState("VIEW", kDocTypeJd)) {
+      // The View sent in place of the Arm has arrived: the Arm is repeated once.
+      m_jdViewBeforeArm = 0;
       EndBarWaitCursor();
       if (m_window) m_window->post(kMsgAutoSequence, kArmStepArm, 0);
     } else if (mode == "REC") {

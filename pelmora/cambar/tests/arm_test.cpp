@@ -9,6 +9,8 @@ namespace {
 using namespace pelmora;
 using namespace pelmora::cambar;
 
+constexpr WPARAM kArmStepArmForTest = 2;  // the loop's step that arms every camera
+
 TEST(ZeloBarArm, ResultByGeneration) {
   struct Row {
     const char* name;
@@ -67,6 +69,31 @@ TEST(ZeloBarArm, ModeFollowUpMovesTheLoopOn) {
     }
     EXPECT_EQ(f.bar->LoopInterrupted(), row.step == 9);
   }
+}
+
+// A JD camera in READY got View in place of Arm: when the JD cameras report VIEW (before the
+// others), the Arm is asked for again once, not at every later mode report.
+TEST(ZeloBarArm, JdViewInPlaceOfArmRepeatsTheArmOnce) {
+  BarFixture f;
+  ConnectDoc& jd = AddConnectDoc(f, kDocTypeJd, 1, "jd4");
+  ConnectDoc& qv = AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+  for (ConnectDoc* doc : {&jd, &qv}) doc->SetConnected(true);
+  f.bar->SetConnectedCounts(1, 1, 0, 0);
+  f.bar->SetConnectionComplete(true);
+  jd.m_strState = "READY";
+  qv.m_strState = "READY";
+  ASSERT_EQ(f.bar->ArmJd(), 1);
+  ASSERT_TRUE(f.bar->JdViewBeforeArm());
+  std::vector<Posted> seen;
+  f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
+  jd.m_strState = "VIEW";
+  f.bar->OnCameraModeChanged(&jd);
+  PumpFor(5);
+  EXPECT_EQ(CountPosted(seen, App(0xF), kArmStepArmForTest), 1u);
+  EXPECT_FALSE(f.bar->JdViewBeforeArm());
+  f.bar->OnCameraModeChanged(&jd);  // a later report of the same modes
+  PumpFor(5);
+  EXPECT_EQ(CountPosted(seen, App(0xF), kArmStepArmForTest), 1u);
 }
 
 // Outside a finished connection only the common mode is kept.
