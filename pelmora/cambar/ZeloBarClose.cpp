@@ -90,8 +90,7 @@ void CZeloBar::CloseStepDone(uint8_t bit) {
   std::vector<CDevCtlDoc*> docs;
   AllRegisteredDocs(docs);
   if (m_closingAll) {
-    for (CDevCtlDoc* doc : docs)
-      if (auto* ops = dynamic_cast<IBarConnectDoc*>(doc)) ops->SetActivityCode(0);
+    for (CDevCtlDoc* doc : docs) doc->NoteModeStep(0);
     SetRecordingAlarm(false);
   }
   UpdateStateDisplay();

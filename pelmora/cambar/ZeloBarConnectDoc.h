@@ -16,8 +16,6 @@ class IBarConnectDoc {
   virtual bool TakeConnection(int status) = 0;
   // The connected mark cleared when every camera is being disconnected.
   virtual void ClearConnectedMark() {}
-  // The activity code the camera list shows (0 idle).
-  virtual void SetActivityCode(int) {}
   // VOKA Eye: the settings applied once connected, and whether the camera holds its initial
   // setting.
   virtual void ApplyInitialSettings() {}

@@ -22,6 +22,7 @@ TEST(ZeloBarClose, CompletesOnceWhateverTheOrderOfTheGenerations) {
     SCOPED_TRACE(::testing::PrintToString(order));
     BarFixture f;
     ConnectDoc& doc = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+    doc.m_nModeSteps = 0x80;  // the activity code a connection gives every document
     f.bar->SetClosingAll(true);
     f.frame.controlsEnabled = false;
     f.frame.alarm = true;
@@ -43,7 +44,7 @@ TEST(ZeloBarClose, CompletesOnceWhateverTheOrderOfTheGenerations) {
     EXPECT_TRUE(f.frame.controlsEnabled);
     EXPECT_TRUE(f.frame.listEnabled);
     EXPECT_FALSE(f.frame.alarm);  // closing all switches the alarm off
-    EXPECT_EQ(doc.activity, 0);
+    EXPECT_EQ(doc.m_nModeSteps, 0);  // every document's activity code cleared
   }
 }
 

@@ -25,7 +25,6 @@ class ConnectDoc : public FakeBarDoc, public pelmora::IBarConnectDoc {
     return status == 0;
   }
   void ClearConnectedMark() override { ++markCleared; }
-  void SetActivityCode(int code) override { activity = code; }
   bool HasInitialSetting() override { return initialSetting; }
   void ApplyInitialSettings() override { ++initialApplied; }
   void TakeModeChange() override { ++modeChanges; }
@@ -35,7 +34,7 @@ class ConnectDoc : public FakeBarDoc, public pelmora::IBarConnectDoc {
 
   std::vector<int> statuses;
   std::vector<LPARAM> commandEnds;
-  int markCleared = 0, activity = -1, initialApplied = 0, modeChanges = 0, stampAnswer = 1;
+  int markCleared = 0, initialApplied = 0, modeChanges = 0, stampAnswer = 1;
   bool initialSetting = true;
 };
 
