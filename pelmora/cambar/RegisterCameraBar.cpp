@@ -10,6 +10,8 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/shell/AppSettings.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
@@ -243,6 +245,9 @@ void RegisterCameraBar() {
     };
     bar->enableSystemClose = [](bool enable) {
       if (CMainFrame* f = GetMainFrame()) CMainFrame::EnableSystemClose(f, enable);
+    };
+    bar->setViewArmIcon = [](int icon) {
+      if (CToolBarjd* toolBar = PlaybackToolBar()) toolBar->SetControlIcon(CToolBarjd::IDC_VIEW_ARM, icon);
     };
     if (bar->Create() != 0) return nullptr;
     return bar;

@@ -56,6 +56,8 @@ constexpr int kConnParamDlFrames = 1538;  // L_DLFRM
 constexpr int kConnParamLStop = 1557;     // L_STOP
 // The camera list's order after connecting.
 constexpr int kConnListSortMode = 5;
+// The View/Arm button's icon once the cameras are connected.
+constexpr int kConnViewArmIcon = 206;
 
 constexpr uint16_t ConnHighWord(WPARAM w) { return static_cast<uint16_t>((w >> 16) & 0xFFFF); }
 constexpr uint16_t ConnLowWord(WPARAM w) { return static_cast<uint16_t>(w & 0xFFFF); }
@@ -631,6 +633,7 @@ void CZeloBar::SweepLiveStop() {
 void CZeloBar::CompleteConnection() {
   const ZeloBarOptions options = Opt();
   EnableMainWindow(true);
+  if (setViewArmIcon) setViewArmIcon(kConnViewArmIcon);
   std::string report;
   if (FormatConnectionReport(report)) {
     SetRecordingAlarm(false);

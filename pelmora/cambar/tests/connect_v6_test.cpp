@@ -106,7 +106,10 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
   std::vector<bool> systemClose;
   bar->bar->sortCameraList = [&](int mode) { sorts.push_back(mode); };
   bar->bar->enableSystemClose = [&](bool enable) { systemClose.push_back(enable); };
+  std::vector<int> viewArmIcons;
+  bar->bar->setViewArmIcon = [&](int icon) { viewArmIcons.push_back(icon); };
   ASSERT_TRUE(ConnectAll());
+  EXPECT_EQ(viewArmIcons, std::vector<int>{206});
   EXPECT_EQ(sorts, std::vector<int>{5});
   EXPECT_EQ(systemClose, std::vector<bool>{true});
   // Both connected with status 0; the report is all "Attached", so no error box.
