@@ -353,6 +353,11 @@ struct ZeloBarOptions {
   int warningDispEnable = 0;     // WARNING_DISP_ENABLE
   int jdExpTiming = -1;          // JD_EXP_TIMING (-1: not set)
   // --- end of bar IV: B ---
+  // --- usb save and loop: N3 ---
+  int autoSeqDelayMs = 0;        // AUTOSEQDELAY (ZELO)
+  int autoSeqAutoTrig = 0;       // AUTOSEQ_AUTO_TRIG (DEBUG)
+  int humanErrorGuard = 0;       // IMG_PROTECT (OPTION) or the registry's HumanErrorEnable
+  // --- end of usb save and loop: N3 ---
 };
 
 // The black-balance calculation dialog run modally over the documents.

@@ -150,6 +150,9 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.warningDispEnable = a.option.warningDispEnable;
   o.jdExpTiming = a.option.jdExpTiming;
   o.qvWFrmSel = a.zelo.qvWFrmSel;
+  o.autoSeqDelayMs = a.zelo.autoSeqDelay;
+  o.autoSeqAutoTrig = a.debug.autoSeqAutoTrig;
+  o.humanErrorGuard = a.option.imgProtect || (CQuorvelApp::Get() && CQuorvelApp::Get()->humanErrorEnable) ? 1 : 0;
   return o;
 }
 
