@@ -31,7 +31,6 @@
 #include "common/camctl/ZeloCtl.h"
 #include "pelmora/cambar/CameraBarHosts.h"
 #include "pelmora/cambar/MultiDloadMsg.h"
-#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/camlayout/KelvBmpCtrl.h"
 #include "pelmora/devdoc/CameraEntry.h"
@@ -47,8 +46,6 @@
 #include "platform/com/dispatch.h"
 #include "platform/window/WindowTarget.h"
 
-class QDialog;  // usb save and loop: N3
-
 namespace pelmora {
 
 class AppOptions;
@@ -58,10 +55,7 @@ class CZeloBar;
 namespace cambar {
 class JdEventSink;
 struct JdEvent;
-class UsbSaveLink;  // usb save and loop: N3
 }  // namespace cambar
-class USBSaveDlg;        // usb save and loop: N3
-class USBSaveSingleDlg;  // usb save and loop: N3
 
 // How the bar makes its controllers and finds the V3 control; the program's defaults make the
 // real ones, tests hand in their own.
@@ -804,142 +798,6 @@ class CZeloBar : public MultiCameraBar {
   // reason in `message` (the free space could not be had, or it is short).
   int CheckDiskSpace(const std::string& folder, std::int64_t required, std::string& message);
   // --- end of options: H2 ---
-
-  // --- usb save and loop: N3 ---
-  // USB save of camera memory onto the drives plugged into the QV and WK cameras: the start with
-  // the drive checks and the save dialogs, and the steps each camera runs through (requested by
-  // WM_APP+0x12 for a QV, WM_APP+0x16 for a WK camera; wParam the node in its low and the segment
-  // in its high word, lParam the step kind), one at a time, later requests queued.
-  void StartUsbSave();
-  void StartUsbSaveSteps();
-  void UsbStepChangeSegment(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
-  // 1 when the camera (kind 1 QV, 5 WK) took the save range of the node's scene on the segment.
-  int SetCameraSaveRange(int node, int segment, int cameraKind);
-  // Mode 1: the Auto Download range, else the download range; always 1.
-  int ApplySingleSceneRange(const FramePos& begin, const FramePos& end, ContDownloadParam& plan, int mode);
-  int CheckSavableFrames(CDevCtlDoc* doc);
-  // 0 the drive can take the save range, 114 in use, 115 not detected, 116 too small (with the
-  // message for the user in text).
-  uint16_t CheckUsbDrive(CDevCtlDoc* doc, std::string& text);
-  LRESULT OnV5UsbSaveStep(WPARAM wParam, LPARAM lParam);
-  LRESULT OnV6UsbSaveStep(WPARAM wParam, LPARAM lParam);
-  LRESULT OnUsbSaveStop();
-  void RunUsbSaveStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
-  void SetUsbSaveRange(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
-  void CheckUsbSaveFrames(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
-  size_t QueuedUsbSteps() const { return m_usbQueueMessages.size(); }
-  USBSaveDlg* UsbSaveDlg() const { return m_pUsbSaveDlg.get(); }
-  USBSaveSingleDlg* UsbSaveSingleDlg() const { return m_pUsbSaveSingleDlg.get(); }
-  int UsbWaveSaveResult() const { return m_usbWaveSaveResult; }
-  void SetUsbWaveSaveResult(int result) { m_usbWaveSaveResult = result; }
-  // Runs a USB save dialog modally (unset: its own modal loop); its result.
-  std::function<int(QDialog&)> runUsbSaveDialog;
-  // The application opens a waveform file as a waveform document (unset: nothing is opened).
-  std::function<void(const std::string&)> openWaveDocument;
-  // Operations of the download road the USB save uses, reached through these until that code is
-  // in the program (unset: the step fails and is logged): the scenes of the documents made
-  // into the plan, the cameras' current segments recorded, the save interrupted, a camera moved
-  // to a segment (with the busy dialog when withDialog is 1; 1 when it is there afterwards), the
-  // one-camera save started, and every camera put back on its recorded segment.
-  std::function<void(ContDownloadParam&, const std::vector<CDevCtlDoc*>&)> buildUsbScenes;
-  std::function<void()> saveUsbSegments;
-  std::function<void()> interruptUsbSave;
-  std::function<int(int segment, CDevCtlDoc* doc, int withDialog)> changeUsbSegment;
-  std::function<void()> startUsbSaveSingle;
-  std::function<void(CDevCtlDoc* doc)> restoreUsbSegment;
-
-  // The automatic record loop: the step handler (WM_APP+0xF, wParam the step 1 to 9) and the end
-  // of every camera's recording (WM_APP+0xE).
-  LRESULT OnAutoSequence(WPARAM step, LPARAM lParam);
-  LRESULT OnRecordingsEnded(WPARAM wParam, LPARAM lParam);
-  int LoopStep() const { return m_loopStep; }
-  // The angle a one-shot recording is converted with: 90 and 270 swap when exactly one mirror
-  // flag is set.
-  static int OneShotRotation(int angle, bool mirror1, bool mirror2);
-  // Starts the download of the loop's cycle (the Auto Download with loop names); non-zero when
-  // a download started. Unset: none starts.
-  std::function<int()> loopStartAutoDownload;
-  // The Auto Download after a recording outside the loop (unset: none).
-  std::function<int()> autoDownloadAfterRecording;
-  // The recorded-file document of a one-shot recording: opened with the angle and the mirror
-  // flags, given its conversion settings, converted and closed.
-  class IOneShotRecording {
-   public:
-    virtual ~IOneShotRecording() = default;
-    virtual void SetConversion(const std::string& output, int value, int bitsPerPixel, int channels,
-                               const std::string& colour, bool chromaOff) = 0;
-    virtual bool Convert() = 0;
-    virtual void Close() = 0;
-  };
-  // The entry's open document, or its file opened (null when it cannot be opened).
-  std::function<std::unique_ptr<IOneShotRecording>(const CTumbleVoxParam&, int angle)> openOneShotRecording;
-
- private:
-  void ConvertOneShotEntry(const CTumbleVoxParam& entry);
-  void FinishUsbSaveIfDone();
-  int RunUsbSaveModal(QDialog& dialog);
-  std::shared_ptr<USBSaveDlg> m_pUsbSaveDlg;
-  std::shared_ptr<USBSaveSingleDlg> m_pUsbSaveSingleDlg;
-  std::shared_ptr<cambar::UsbSaveLink> m_usbSaveLink;
-  std::vector<UINT> m_usbQueueMessages;
-  std::vector<WPARAM> m_usbQueueWParams;
-  std::vector<int> m_usbQueueKinds;
-  int m_usbWaveSaveResult = 1;
-  unsigned m_tumbleVoxIndex = 0;
-
- public:
-  // --- end of usb save and loop: N3 ---
-
-  // --- download: N1 ---
-  // ---- download ranges, the saved segments and the plan's cameras ----
-  // The options' download range clipped to one recorded range [recStart, recEnd] in seconds.
-  static void ClipToOptionRange(const ZeloBarOptions& options, double recStart, double recEnd,
-                                double& start, double& end);
-  // The scene's recorded ranges (and with withSave its save ranges) from a block list.
-  void FillSceneRanges(const SBILIST& blocks, int rate, SceneParam& scene, bool withSave);
-  // Remembers the current segment of every camera of the plan's checked scenes.
-  void SaveCurrentSegments();
-  // The saved segments of a document kind (6 JD, 1 QV, 5 WK).
-  const std::map<uint16_t, int>& SavedSegments(int docType) const;
-  // Stops the camera of every document of the plan (all false: only the first).
-  void StopPlanCameras(bool all);
-  // 1 when the camera shows the segment afterwards; withDialog 1 runs the busy dialog.
-  int ChangeSegment(int segment, CDevCtlDoc* doc, int withDialog);
-  // Every camera back on the segment it had when the multi-camera download started.
-  void RestoreSegments();
-  // ---- multi-camera download sequencing ----
-  LRESULT OnMultiDownloadMsg(WPARAM wParam, LPARAM lParam);
-  void AssignCameraIds(std::vector<SceneParam>& scenes);
-  // 0 when the plan has no checked scene, else 1.
-  int StartMultiDownload();
-  int StartSceneDownload(SceneParam* scene);
-  // A scene event of the document's current scene (1 started, 5 saved, 4 or 6 not saved); the
-  // result of giving up the camera for kind 4, else 0.
-  int SetSceneStatus(int kind, CDevCtlDoc* doc);
-  int FailCameraScenes(CDevCtlDoc* doc);
-  void FinishMultiDownload(CDevCtlDoc* lastDoc);
-  int StartPlannedDownload(const ContDownloadParam& plan);
-  // 1 when the waveform file written beside a download at the path may be written.
-  int CheckWaveFileName(const std::string& path);
-  size_t QueuedDownloadReports() const { return m_multiDownloadQueue.size(); }
-  void SetDownloadParamSaved(bool on) { m_downloadParamSaved = on ? 1 : 0; }
-  // The Auto Download dialog made on a plan (unset: none to show).
-  std::function<std::unique_ptr<IAutoDownloadDialog>(ContDownloadParam&)> createAutoDownloadDlg;
-  IAutoDownloadDialog* AutoDownloadDlg() const { return m_pAutoDownloadDlg; }
-  void SetAutoDownloadDlg(IAutoDownloadDialog* dialog) { m_pAutoDownloadDlg = dialog; }
-
- private:
-  bool IsOneShot() const { return m_hosts.isOneShotRunning && m_hosts.isOneShotRunning(); }
-  ICameraChildFrame* FrameOfDoc(CDevCtlDoc* doc) const;
-  void HandleDownloadReport(CMultiDloadMsg* message);
-  std::map<uint16_t, int> m_jdSegmentMap, m_qvSegmentMap, m_wkSegmentMap;
-  std::vector<CMultiDloadMsg*> m_multiDownloadQueue;
-  int m_inMultiDownloadMsg = 0;
-  int m_downloadParamSaved = 0;
-  IAutoDownloadDialog* m_pAutoDownloadDlg = nullptr;
-
- public:
-  // --- end of download: N1 ---
 
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
