@@ -64,6 +64,10 @@ class ICameraChildFrame {
   // reports it to the bar's download chain. A frame without one ignores it.
   virtual void OnCameraError(int /*node*/, int /*type*/, int /*number*/, const std::string& /*text*/) {}
   // --- end of bar IV: A ---
+  // --- download: N1 ---
+  // The scene could not start: the frame's next end of a scene comes without a camera report.
+  virtual void MarkSaveStopped() {}
+  // --- end of download: N1 ---
 };
 
 // A block of data another program copied to the main window (its tag and bytes); valid only

@@ -31,6 +31,7 @@
 #include "common/camctl/ZeloCtl.h"
 #include "pelmora/cambar/CameraBarHosts.h"
 #include "pelmora/cambar/MultiDloadMsg.h"
+#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/camlayout/KelvBmpCtrl.h"
 #include "pelmora/devdoc/CameraEntry.h"
@@ -798,6 +799,60 @@ class CZeloBar : public MultiCameraBar {
   // reason in `message` (the free space could not be had, or it is short).
   int CheckDiskSpace(const std::string& folder, std::int64_t required, std::string& message);
   // --- end of options: H2 ---
+
+  // --- download: N1 ---
+  // ---- download ranges, the saved segments and the plan's cameras ----
+  // The options' download range clipped to one recorded range [recStart, recEnd] in seconds.
+  static void ClipToOptionRange(const ZeloBarOptions& options, double recStart, double recEnd,
+                                double& start, double& end);
+  // The scene's recorded ranges (and with withSave its save ranges) from a block list.
+  void FillSceneRanges(const SBILIST& blocks, int rate, SceneParam& scene, bool withSave);
+  // Gives the plan's scenes their option ranges, output types and names, and runs the Auto
+  // Download dialog on it; 0.
+  int OpenAutoDownloadDialog();
+  // Remembers the current segment of every camera of the plan's checked scenes.
+  void SaveCurrentSegments();
+  // The saved segments of a document kind (6 JD, 1 QV, 5 WK).
+  const std::map<uint16_t, int>& SavedSegments(int docType) const;
+  // Stops the camera of every document of the plan (all false: only the first).
+  void StopPlanCameras(bool all);
+  // 1 when the camera shows the segment afterwards; withDialog 1 runs the busy dialog.
+  int ChangeSegment(int segment, CDevCtlDoc* doc, int withDialog);
+  // Every camera back on the segment it had when the multi-camera download started.
+  void RestoreSegments();
+  // ---- multi-camera download sequencing ----
+  LRESULT OnMultiDownloadMsg(WPARAM wParam, LPARAM lParam);
+  void AssignCameraIds(std::vector<SceneParam>& scenes);
+  // 0 when the plan has no checked scene, else 1.
+  int StartMultiDownload();
+  int StartSceneDownload(SceneParam* scene);
+  // A scene event of the document's current scene (1 started, 5 saved, 4 or 6 not saved); the
+  // result of giving up the camera for kind 4, else 0.
+  int SetSceneStatus(int kind, CDevCtlDoc* doc);
+  int FailCameraScenes(CDevCtlDoc* doc);
+  void FinishMultiDownload(CDevCtlDoc* lastDoc);
+  int StartPlannedDownload(const ContDownloadParam& plan);
+  // 1 when the waveform file written beside a download at the path may be written.
+  int CheckWaveFileName(const std::string& path);
+  size_t QueuedDownloadReports() const { return m_multiDownloadQueue.size(); }
+  void SetDownloadParamSaved(bool on) { m_downloadParamSaved = on ? 1 : 0; }
+  // The Auto Download dialog made on a plan (unset: none to show).
+  std::function<std::unique_ptr<IAutoDownloadDialog>(ContDownloadParam&)> createAutoDownloadDlg;
+  IAutoDownloadDialog* AutoDownloadDlg() const { return m_pAutoDownloadDlg; }
+  void SetAutoDownloadDlg(IAutoDownloadDialog* dialog) { m_pAutoDownloadDlg = dialog; }
+
+ private:
+  bool IsOneShot() const { return m_hosts.isOneShotRunning && m_hosts.isOneShotRunning(); }
+  ICameraChildFrame* FrameOfDoc(CDevCtlDoc* doc) const;
+  void HandleDownloadReport(CMultiDloadMsg* message);
+  std::map<uint16_t, int> m_jdSegmentMap, m_qvSegmentMap, m_wkSegmentMap;
+  std::vector<CMultiDloadMsg*> m_multiDownloadQueue;
+  int m_inMultiDownloadMsg = 0;
+  int m_downloadParamSaved = 0;
+  IAutoDownloadDialog* m_pAutoDownloadDlg = nullptr;
+
+ public:
+  // --- end of download: N1 ---
 
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);

@@ -156,10 +156,9 @@ CZeloBar::LRESULT CZeloBar::OnJdSyncStartedMessage(UINT, WPARAM wParam, LPARAM l
 
 CZeloBar::LRESULT CZeloBar::OnLoopInterruptMessage(UINT, WPARAM, LPARAM) { return OnLoopInterrupt(); }
 
-CZeloBar::LRESULT CZeloBar::OnMultiDownloadMessage(UINT, WPARAM wParam, LPARAM) {
-  // The bar owns every report it receives; the download sequencing takes them from here.
-  delete reinterpret_cast<CMultiDloadMsg*>(wParam);
-  return 0;
+CZeloBar::LRESULT CZeloBar::OnMultiDownloadMessage(UINT, WPARAM wParam, LPARAM lParam) {
+  // The bar owns every report it receives.
+  return OnMultiDownloadMsg(wParam, lParam);
 }
 
 CZeloBar::LRESULT CZeloBar::OnCloseAllCamerasMessage(UINT, WPARAM, LPARAM) {

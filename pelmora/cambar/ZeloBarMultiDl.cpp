@@ -1,0 +1,381 @@
+// Multi-camera download sequencing: the camera ids of the plan's scenes, the start of the whole
+// download, the reports the camera child frames post (WM_APP+0x13) with their queue and re-entry
+// guard, the start of one scene with its segment change and folder, the scene status
+// bookkeeping, and the end of the whole download.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBusyDlg.h"
+#include "pelmora/camparam/SameDataCheckStr.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+
+using namespace cambar;
+namespace pw = platform::window;
+
+namespace {
+
+constexpr int kMdlStringPleaseWait = 63;
+constexpr int kMdlStringDownloading = 628;
+constexpr int kMdlStringAdSaveFailed = 986;
+constexpr int kMdlStringFolderMissing = 308;
+constexpr int kMdlStringLoopInterrupts = 307;
+constexpr int kMdlStringSegmentFailed = 710;
+constexpr int kMdlStringDownloadAborted = 4348;
+constexpr int kMdlMultiDlCountMax = 128;
+constexpr int kMdlLoopStepCount = 6;
+
+// Frame messages of a download.
+constexpr UINT kMdlFrameSaveProgress = WM_APP + 0x9;
+constexpr UINT kMdlFrameSceneEnded = WM_APP + 0xA;
+constexpr UINT kMdlFrameVokaProgress = WM_APP + 0x10;
+constexpr UINT kMdlFrameCameraError = WM_APP + 0x6;
+
+// Conversion types written as one file (AVI 1 and 11, the recorded file 5); the others are
+// image sequences in a folder of their own.
+bool MdlIsFileType(int type) { return type == 1 || type == 5 || type == 11; }
+
+std::string MdlPairOf(const CDevCtlDoc& doc) { return doc.m_tableEntry.devType + "," + doc.m_tableEntry.cid; }
+
+bool MdlFolderExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string MdlOneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
+}
+
+}  // namespace
+
+ICameraChildFrame* CZeloBar::FrameOfDoc(CDevCtlDoc* doc) const {
+  return doc && m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr;
+}
+
+// ---- camera ids ----
+
+void CZeloBar::AssignCameraIds(std::vector<SceneParam>& scenes) {
+  CSameDataCheckStr pairs;
+  int distinct = 0;
+  for (SceneParam& scene : scenes) {
+    if (scene.document == nullptr) continue;
+    if (pairs.Add(MdlPairOf(*scene.document), std::string())) ++distinct;
+    if (scene.document->m_tableEntry.IsQvSeries()) scene.cameraId = distinct;
+  }
+  for (SceneParam& scene : scenes) {
+    if (scene.document == nullptr) continue;
+    const CTormavexJdtblParam& entry = scene.document->m_tableEntry;
+    if (entry.IsJdSeries()) scene.cameraId = distinct + 1;
+    else if (entry.devType.find("voka") != std::string::npos) scene.cameraId = distinct + 2;
+  }
+}
+
+// ---- start of the whole download ----
+
+int CZeloBar::StartMultiDownload() {
+  if (m_downloadParam.CountCheckedScenesAndMark() == 0) return 0;
+  m_downloadStopRequest = 0;
+  if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
+  const ZeloBarOptions options = Opt();
+  const bool oneShot = IsOneShot();
+  if (oneShot) {
+    m_jdSegmentMap.clear();
+    m_qvSegmentMap.clear();
+    m_wkSegmentMap.clear();
+  } else {
+    SaveCurrentSegments();
+    const bool setting = options.pkvdDownloadRange != 0;
+    if (m_qvConnectedCount > 0) SetQvServerMode(setting);
+    if (m_wkConnectedCount > 0) SetWkServerMode(setting);
+  }
+  if (!oneShot && !m_autoSequence) LockCameraControls(false, true);
+  if (m_jdConnectedCount > 0) {
+    // The JD cameras' live display goes off inside the busy window.
+    CZeloBusyDlg busy(LoadString(kMdlStringPleaseWait), *this, this);
+    m_busyCb.armed = 1;
+    busy.RunCallBack(&m_busyCb);
+    m_busyCb.armed = 0;
+  }
+  if (IsAcqInUse() && IsAcqEnabled() && !oneShot && !CheckAcqDevices())
+    pw::messageBox(LoadString(kMdlStringAdSaveFailed), {}, pw::MB_OK, BoxOwner());
+
+  int count = options.multiDownloadCount;
+  if (count <= 0) count = 1;
+  if (count > kMdlMultiDlCountMax) count = kMdlMultiDlCountMax;
+  std::vector<int> order;
+  m_downloadParam.GetPendingCameraOrder(order);
+  int started = 0;
+  for (int index : order) {
+    if (started >= count) break;
+    SceneParam& scene = m_downloadParam.GetScene(index);
+    if (scene.done) continue;
+    CMultiDloadMsg* message = MakeMultiDloadMsg(scene.document, CMultiDloadMsg::kNextDownload);
+    if (!m_window || !m_window->post(kMsgMultiDownload, reinterpret_cast<WPARAM>(message), 0)) {
+      delete message;
+      Log("CZeloBar::StartMultiDownload: the download report could not be posted");
+      continue;
+    }
+    ++started;
+  }
+  if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
+  return 1;
+}
+
+int CZeloBar::StartPlannedDownload(const ContDownloadParam& plan) {
+  m_downloadParam = plan;
+  m_downloadParam.ClearDoneMarks();
+  return StartMultiDownload();
+}
+
+// ---- the reports of the child frames ----
+
+CZeloBar::LRESULT CZeloBar::OnMultiDownloadMsg(WPARAM wParam, LPARAM) {
+  auto* message = reinterpret_cast<CMultiDloadMsg*>(wParam);
+  if (message == nullptr) return 0;
+  if (message->document == nullptr) {
+    delete message;
+    return 0;
+  }
+  ICameraChildFrame* frame = FrameOfDoc(message->document);
+  if (message->kind == CMultiDloadMsg::kProgress && frame) {
+    // Progress is passed on at once, even while a report is being handled.
+    GuardFrameCall("OnMultiDownloadMsg", [&] { frame->PostFrameMessage(kMdlFrameSaveProgress, message->node, 0); });
+  }
+  if (message->kind == CMultiDloadMsg::kSaveEnd) {
+    // The camera's progress still queued is of no use once its save has ended.
+    const std::string key = UnitKey(message->document);
+    std::vector<CMultiDloadMsg*> kept;
+    for (CMultiDloadMsg* queued : m_multiDownloadQueue) {
+      if (queued->kind == CMultiDloadMsg::kDownloadStep && UnitKey(queued->document) == key) delete queued;
+      else kept.push_back(queued);
+    }
+    m_multiDownloadQueue.swap(kept);
+  }
+  if (m_inMultiDownloadMsg) {
+    // A modal window inside the running handler let this one in: keep it for later.
+    bool drop = message->kind == CMultiDloadMsg::kProgress;
+    if (message->kind == CMultiDloadMsg::kDownloadStep) {
+      drop = std::any_of(m_multiDownloadQueue.begin(), m_multiDownloadQueue.end(), [&](const CMultiDloadMsg* q) {
+        return q->kind == CMultiDloadMsg::kDownloadStep && q->document == message->document;
+      });
+    }
+    if (drop) delete message;
+    else m_multiDownloadQueue.push_back(message);
+    return 0;
+  }
+  m_inMultiDownloadMsg = 1;
+  HandleDownloadReport(message);
+  m_inMultiDownloadMsg = 0;
+  std::vector<CMultiDloadMsg*> queued;
+  queued.swap(m_multiDownloadQueue);
+  for (CMultiDloadMsg* again : queued) {
+    if (!m_window || !m_window->post(kMsgMultiDownload, reinterpret_cast<WPARAM>(again), 0)) {
+      Log("CZeloBar::OnMultiDownloadMsg: a queued download report could not be posted again");
+      delete again;
+    }
+  }
+  delete message;
+  return 0;
+}
+
+void CZeloBar::HandleDownloadReport(CMultiDloadMsg* message) {
+  CDevCtlDoc* doc = message->document;
+  ICameraChildFrame* frame = FrameOfDoc(doc);
+  const WPARAM first = message->node;
+  const LPARAM second = message->value;
+  switch (message->kind) {
+    case CMultiDloadMsg::kNextDownload: {
+      if (m_downloadStopRequest) break;
+      SceneParam* scene = nullptr;
+      m_downloadParam.FindCheckedSceneOfCamera(scene, doc);
+      if (scene == nullptr || StartSceneDownload(scene)) break;
+      // The scene could not start: the frame runs its end of a scene for it.
+      CDevCtlDoc* sceneDoc = scene->document ? scene->document : doc;
+      if (ICameraChildFrame* sceneFrame = FrameOfDoc(sceneDoc)) {
+        GuardFrameCall("OnMultiDownloadMsg", [&] {
+          sceneFrame->MarkSaveStopped();
+          sceneFrame->PostFrameMessage(kMdlFrameSceneEnded, 0, 0);
+        });
+      }
+      break;
+    }
+    case CMultiDloadMsg::kDownloadStep:
+      if (frame) GuardFrameCall("OnMultiDownloadMsg", [&] { frame->PostFrameMessage(kMdlFrameVokaProgress, first, second); });
+      break;
+    case CMultiDloadMsg::kSaveEnd:
+      if (frame) GuardFrameCall("OnMultiDownloadMsg", [&] { frame->PostFrameMessage(kMdlFrameSceneEnded, first, second); });
+      break;
+    case CMultiDloadMsg::kStop:
+      if (frame) GuardFrameCall("OnMultiDownloadMsg", [&] { frame->PostFrameMessage(kMdlFrameCameraError, first, second); });
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- one scene ----
+
+int CZeloBar::StartSceneDownload(SceneParam* scene) {
+  if (scene == nullptr || scene->document == nullptr) return 0;
+  CDevCtlDoc* doc = scene->document;
+  if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
+  struct WaitEnd {
+    IZeloBarFrame* frame;
+    ~WaitEnd() {
+      if (frame) frame->EndWaitCursor();
+    }
+  } waitEnd{m_hosts.frame};
+
+  if (!ChangeSegment(scene->segment, doc, 1)) {
+    // A segment the camera cannot select would start the same scene again and again: the
+    // scene is given up after the user was told once.
+    pw::messageBox(FormatText(LoadString(kMdlStringSegmentFailed).c_str(), doc->GetDisplayName().c_str()), {},
+                   pw::MB_OK, BoxOwner());
+    scene->checked = 0;
+    scene->status = kSceneFailed;
+    return 0;
+  }
+  const bool oneShot = IsOneShot();
+  if (m_autoSequence) {
+    if (m_pAutoSeqDlg) {
+      std::string text = LoadString(kMdlStringDownloading);
+      if (oneShot) text += " ( " + doc->GetDisplayName() + " ) ";
+      m_pAutoSeqDlg->SetStepText(text);
+    }
+  } else if (Opt().pkvdDownloadRange != 0) {
+    m_dlRangeBegin = doc->GetDownloadRangeStart();
+    m_dlRangeEnd = doc->GetDownloadRangeEnd();
+  }
+
+  int folderError = 0;
+  const std::string folder = scene->targetFolder;
+  if (!MdlFolderExists(folder)) {
+    if (oneShot) {
+      pw::messageBox(FormatText(LoadString(kMdlStringFolderMissing).c_str(), folder.c_str()) +
+                         LoadString(kMdlStringLoopInterrupts),
+                     {}, pw::MB_OK | pw::MB_ICONERROR, BoxOwner());
+      PostLoopInterrupt();
+    }
+    folderError = ENOENT;
+  } else if (!oneShot && !MdlIsFileType(scene->convType.type)) {
+    // An image sequence goes into a folder of its own, which must be new.
+    std::string path = scene->filePath;
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    std::error_code error;
+    if (!std::filesystem::create_directory(path, error)) folderError = error ? error.value() : EEXIST;
+  }
+  if (folderError != 0) {
+    if (m_autoSequence && !oneShot) {
+      const std::string line = MdlOneLine(std::string(std::strerror(folderError)) + " " + folder);
+      if (m_hosts.autoSeqLog) m_hosts.autoSeqLog(line);
+      AddLoopNotice(doc, line);
+    }
+    AddFolderError(doc, folder);
+    scene->checked = 0;
+    return 0;
+  }
+
+  int result = 0;
+  auto* starter = dynamic_cast<ISceneDownloadDoc*>(doc);
+  if (m_singleSceneDownload) {
+    const int rate = doc->GetRecordRateNumber();
+    const FramePos begin = doc->GetDownloadStartPos(rate);
+    const FramePos end = doc->GetDownloadEndPos(rate);
+    result = starter ? starter->StartRangeDownload(begin, end) : doc->DownloadRange(begin, end);
+  } else if (starter) {
+    result = starter->StartSceneDownload(*scene);
+  } else {
+    doc->SetSaveFolder(scene->filePath);
+    result = doc->DownloadRange(doc->GetDownloadRangeStart(), doc->GetDownloadRangeEnd());
+  }
+  if (result != 0) return result;
+
+  if (!m_autoSequence && (doc->IsStateSaveMenu() || doc->IsStateExport())) doc->StopAndWait();
+  scene->checked = 0;
+  return 0;
+}
+
+// ---- scene status ----
+
+int CZeloBar::SetSceneStatus(int kind, CDevCtlDoc* doc) {
+  const int index = m_downloadParam.FindSceneOfDocument(doc);
+  if (m_pAutoDownloadDlg) {
+    if (index >= 0) m_pAutoDownloadDlg->OnDownloadProgress(kind, index, 0, std::string());
+    return 0;
+  }
+  if (index < 0) return 0;
+  SceneParam& scene = m_downloadParam.GetScene(index);
+  switch (kind) {
+    case 1: scene.status = kSceneSaving; break;
+    case 5: scene.status = kSceneSaved, scene.checked = 0; break;
+    case 6: scene.status = kSceneFailed, scene.checked = 0; break;
+    case 4:
+      scene.status = kSceneCancelled, scene.checked = 0;
+      return FailCameraScenes(doc);
+    default: break;
+  }
+  return 0;
+}
+
+int CZeloBar::FailCameraScenes(CDevCtlDoc* doc) {
+  if (doc == nullptr) return 0;
+  const std::string pair = MdlPairOf(*doc);
+  const bool jd = doc->m_tableEntry.IsJdSeries();
+  int result = 0;
+  for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
+    SceneParam& scene = m_downloadParam.GetScene(i);
+    if (scene.document == nullptr) {
+      scene.status = kSceneCancelled, scene.checked = 0;
+      continue;
+    }
+    const bool same = jd ? scene.document->m_tableEntry.IsJdSeries() : MdlPairOf(*scene.document) == pair;
+    if (!same || !scene.checked) continue;
+    scene.status = kSceneCancelled, scene.checked = 0;
+    result = 1;
+  }
+  return result;
+}
+
+// ---- end of the whole download ----
+
+void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
+  if (!m_downloadParam.planActive) return;
+  if (m_downloadParamSaved) {
+    RenameScenes();
+    m_downloadParamSaved = 0;
+  }
+  const bool oneShot = IsOneShot();
+  if (!m_autoSequence || oneShot) {
+    RestoreSegments();
+    ReportFailedDocs(kMdlStringDownloadAborted);
+    ReportDownloadErrors();
+  }
+  m_folderErrors.clear();
+  m_downloadErrors.clear();
+  if (Opt().liveEnable != 0 && m_jdConnectedCount > 0) SetJdLive(1, 0, false);
+  m_downloadParam.planActive = 0;
+  if (m_autoSequence) {
+    m_savedDownloadParam.planActive = 0;
+    m_downloadParam = m_savedDownloadParam;
+  }
+  std::vector<CDevCtlDoc*> open;
+  GetCameraDocs(open);
+  const bool lastStillOpen = lastDoc && std::find(open.begin(), open.end(), lastDoc) != open.end();
+  if (!m_autoSequence) LockCameraControls(true, true);
+  if (lastStillOpen && !m_autoSequence) AskFrameCounterDisplay();
+  if (m_pAutoDownloadDlg) m_pAutoDownloadDlg->EnableWithChildren(true);
+  if (m_autoSequence && m_window) m_window->post(kMsgAutoSequence, kMdlLoopStepCount, 0);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,39 @@
+#pragma once
+// What a multi-camera download needs of a camera document beyond the document base: starting
+// the save of one scene of the plan, and the save of the range the document keeps (the
+// single-camera download). The generation documents implement it; a document without it is
+// started through its own range download over its download range.
+
+#include <string>
+
+#include "common/FramePos.h"
+
+namespace pelmora {
+
+class SceneParam;
+
+class ISceneDownloadDoc {
+ public:
+  virtual ~ISceneDownloadDoc() = default;
+  // Non-zero when the camera accepted the save of the scene (its file path and range).
+  virtual int StartSceneDownload(SceneParam& scene) = 0;
+  // Non-zero when the camera accepted the save of the range (positions at the record rate).
+  virtual int StartRangeDownload(const FramePos& begin, const FramePos& end) = 0;
+};
+
+// The Auto Download dialog as the bar drives it: made on a plan, run modally (or run so that
+// the download starts at once), told of scene progress, enabled and disabled.
+class IAutoDownloadDialog {
+ public:
+  virtual ~IAutoDownloadDialog() = default;
+  virtual int DoModal() = 0;
+  virtual int RunAndStart() = 0;
+  // A progress report of a scene (index in the plan) of a kind (1 started, 4 stopped, 5 saved,
+  // 6 failed) with its text.
+  virtual void OnDownloadProgress(int kind, int scene, int percent, const std::string& text) = 0;
+  virtual void EnableWithChildren(bool enable) = 0;
+  // The user asked to stop after the current scene.
+  virtual bool InterruptAfterScene() const = 0;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,101 @@
+// Camera memory segments around a multi-camera download: the change of a camera's segment with
+// retries, the segments remembered when the download starts and put back when it ends, and the
+// stop of the plan's cameras.
+#include <algorithm>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBusyDlg.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+
+using namespace cambar;
+
+namespace {
+
+constexpr int kSegStringSegmentChanging = 709;
+
+// Which saved-segment map a document's camera belongs to: 6 JD, 1 QV, 5 WK, 0 none (VOKA Eye).
+int SegKindOfDoc(const CDevCtlDoc* doc) {
+  if (doc == nullptr) return 0;
+  const CTormavexJdtblParam& entry = doc->m_tableEntry;
+  if (entry.IsVokaModel() || doc->GetDocType() == kDocTypeVoka) return 0;
+  if (entry.IsJdSeries()) return kDocTypeJd;
+  if (entry.IsQvSeries()) return kDocTypeQv;
+  if (entry.IsWkSeries()) return kDocTypeWk;
+  const int type = doc->GetDocType();
+  return type == kDocTypeJd || type == kDocTypeQv || type == kDocTypeWk ? type : 0;
+}
+
+std::string SegCidOfDoc(CDevCtlDoc* doc) {
+  std::string cid = doc->IsCameraConnected() ? doc->GetCidText() : std::string();
+  if (cid.empty() || cid == "---") cid = doc->m_tableEntry.cid;
+  return cid;
+}
+
+}  // namespace
+
+const std::map<uint16_t, int>& CZeloBar::SavedSegments(int docType) const {
+  if (docType == kDocTypeJd) return m_jdSegmentMap;
+  if (docType == kDocTypeQv) return m_qvSegmentMap;
+  return m_wkSegmentMap;
+}
+
+int CZeloBar::ChangeSegment(int segment, CDevCtlDoc* doc, int withDialog) {
+  if (doc == nullptr) return 0;
+  if (doc->GetCurrentSegment() == segment) return 1;
+  if (withDialog != 1) return ChangeSegmentRetry(doc, segment);
+  CZeloBusyDlg dialog(LoadString(kSegStringSegmentChanging), *this, this);
+  return dialog.RunChangeSegment(doc, segment) == 1 ? 1 : 0;
+}
+
+void CZeloBar::SaveCurrentSegments() {
+  if (m_singleSceneDownload) return;
+  m_jdSegmentMap.clear();
+  m_qvSegmentMap.clear();
+  m_wkSegmentMap.clear();
+  std::set<std::string> seen;
+  for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
+    const SceneParam& scene = m_downloadParam.GetScene(i);
+    if (!scene.checked || scene.document == nullptr) continue;
+    CDevCtlDoc* doc = scene.document;
+    if (!seen.insert(SegCidOfDoc(doc)).second) continue;
+    const int current = std::max(1, doc->GetCurrentSegment());
+    switch (SegKindOfDoc(doc)) {
+      case kDocTypeJd: m_jdSegmentMap[doc->m_nNode] = current; break;
+      case kDocTypeQv: m_qvSegmentMap[doc->m_nNode] = current; break;
+      case kDocTypeWk: m_wkSegmentMap[doc->m_nNode] = current; break;
+      default: break;
+    }
+  }
+}
+
+void CZeloBar::RestoreSegments() {
+  if (m_singleSceneDownload) return;
+  if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
+  for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
+    CDevCtlDoc* doc = m_downloadParam.GetScene(i).document;
+    const int kind = SegKindOfDoc(doc);
+    if (kind == 0) continue;
+    const std::map<uint16_t, int>& saved = SavedSegments(kind);
+    auto found = saved.find(doc->m_nNode);
+    if (found == saved.end()) continue;
+    if (!ChangeSegment(found->second, doc, 1))
+      Log("CZeloBar::RestoreSegments: camera " + doc->GetDisplayName() + " did not go back to segment " +
+          std::to_string(found->second));
+  }
+  if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
+}
+
+void CZeloBar::StopPlanCameras(bool all) {
+  std::set<const CDevCtlDoc*> stopped;
+  for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
+    CDevCtlDoc* doc = m_downloadParam.GetScene(i).document;
+    if (doc == nullptr || !stopped.insert(doc).second) continue;
+    if (!doc->StopAndWait()) Log("CZeloBar::StopPlanCameras: camera " + doc->GetDisplayName() + " did not stop");
+    if (!all) break;
+  }
+}
+
+}  // namespace pelmora
