@@ -194,7 +194,9 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   bool IsCompressionNeeded() const;
   int RecordRateOf(const SceneParam& scene) const;
   bool SceneCanConvert(const SceneParam& scene) const;
-  void ApplyEnabling(bool idle);
+  // The wait cursor while the main frame is busy and no transfer is reported.
+  bool WantsWaitCursor() const;
+  void UpdateCursor();
   void ShowRangeWarning(bool& goOn);
   bool StoreCollectiveRangeOptions();
   void PrepareScenesForDownload();
@@ -229,6 +231,7 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   int autoConversion_ = 0;
   bool idle_ = true;
   bool systemCloseEnabled_ = true;
+  bool initialised_ = false;
   // Scenes whose existing files the user agreed to overwrite in the last validation.
   std::vector<int> overwriteAgreed_;
 
