@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/FramePos.h"
+#include "pelmora/cambar/ZeloBarConnectDoc.h"
 #include "pelmora/camdocs/jd/ZeloChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 
@@ -43,7 +44,7 @@ ZeloFrameEvent UnpackEvent(platform::window::UINT message, platform::window::WPA
                            platform::window::LPARAM lParam);
 }  // namespace zeloframe
 
-class CZeloChildFrame : public CDevCtrlChildFrame {
+class CZeloChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
  public:
   // The messages a JD camera frame takes beyond the base's.
   static constexpr UINT kMsgFrameChanged = platform::window::WM_APP + 0x3;
@@ -99,6 +100,12 @@ class CZeloChildFrame : public CDevCtrlChildFrame {
 
   // --- connection, attach, activation and the operator's requests ---
   void OnCameraConnected();
+  // The control bar's Connected and Disconnected events of the camera, and the command window
+  // given back (ZeloChildFrameBarLink.cpp).
+  void OnCameraConnected(int node, int status) override;
+  void OnCameraGone(int node) override;
+  void EnableCommandWindow() override;
+  using CDevCtrlChildFrame::EnableCommandWindow;
   void OnCameraDetached();
   void OnCameraAttached(CDevCtlDoc* doc);
   void OnCameraReleased();

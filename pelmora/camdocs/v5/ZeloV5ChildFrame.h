@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/FramePos.h"
+#include "pelmora/cambar/ZeloBarConnectDoc.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 
@@ -31,7 +32,7 @@ namespace pelmora {
 class CZeloV5Doc;
 class CustomFrameSetDlg;
 
-class CZeloV5ChildFrame : public CDevCtrlChildFrame {
+class CZeloV5ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
  public:
   // The messages a QV camera frame takes beyond the base's.
   static constexpr UINT kMsgFrameChanged = platform::window::WM_APP + 0x3;
@@ -59,6 +60,12 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame {
   // --- what the control bar calls ---
   void OnConnected(int node, LPARAM lParam);
   void OnDisconnected(int node, LPARAM lParam);
+  // The same events as the bar hands them to every camera frame, and the command window given
+  // back (ZeloV5ChildFrameBarLink.cpp); the DA-8, DE-5, QV-2 and WK-1 frames inherit them.
+  void OnCameraConnected(int node, int status) override;
+  void OnCameraGone(int node) override;
+  void EnableCommandWindow() override;
+  using CDevCtrlChildFrame::EnableCommandWindow;
   void OnCameraWarning(const std::string& text);
   // Posts WM_APP+1 with the low word of wParam sign-extended.
   void PostPlayStateMsg(WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,7 @@
 
 #include <QMetaObject>
 
+#include "pelmora/cambar/ZeloBarConnectDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 
 namespace pelmora {
@@ -51,7 +52,7 @@ struct V4FrameHosts {
 };
 V4FrameHosts& CurrentV4FrameHosts();
 
-class CV4ChildFrame : public CDevCtrlChildFrame {
+class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
  public:
   // Menu commands of other cameras, greyed in this frame.
   static constexpr int kAlwaysDisabled[] = {33073, 33064, 33065, 32928, 32929, 32930, 32931, 32932, 32933,
@@ -104,6 +105,12 @@ class CV4ChildFrame : public CDevCtrlChildFrame {
   // The bar's attach after connecting, and its release of every camera.
   int InitCameraFrame() override;
   int DetachCamera() override;
+  // The control bar's connection events and the command window given back in READY and VIEW
+  // (V4ChildFrameBarLink.cpp).
+  void OnCameraConnected(int node, int status) override;
+  void OnCameraGone(int node) override;
+  void EnableCommandWindow() override;
+  using CDevCtrlChildFrame::EnableCommandWindow;
   bool IsAttached() const { return m_attached; }
   bool NoRecording() const { return m_noRecording; }
 
