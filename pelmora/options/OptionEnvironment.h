@@ -52,16 +52,31 @@ class IOptionCameraBar {
   // At least one open camera document is connected and takes part.
   virtual bool HasActiveCamera() = 0;
   virtual CameraOptionValues ReadCameraValues() = 0;
-  // Sends the collected values: with jdOnly only the jd exposure timing and synchronisation.
+  // Sends the collected values while every connected camera is READY: the exposure timing, the
+  // input-signal assignment with the synchronisation sources and the jd time code and sync; with
+  // jdOnly only the jd exposure timing and synchronisation.
   virtual void SendCameraValues(const CameraOptionValues& values, bool jdOnly) = 0;
+  // What the bar takes whatever the cameras' state (each camera gets only what differs, in the
+  // states it accepts it): the straddling display, the camera frame time and time stamp, and,
+  // unless jdOnly, the on-screen display and the warning display.
+  virtual void TakeDisplayValues(const CameraOptionValues& values, bool jdOnly) = 0;
+  // PKVD_DOWNLOAD_RANGE: the cameras' server keeps its own download range (on) or plays (off).
+  virtual void TakeDownloadRange(bool keepRange) = 0;
   // Live display on every camera on or off.
   virtual void SetLiveDisplay(bool on) = 0;
+  // Live display chosen on: the live images start again and the active camera view redraws.
+  virtual void RestartLiveDisplay() = 0;
+  // Live display chosen off: every camera document's live image stops and the bar's layout
+  // displays follow.
+  virtual void StopLiveImages() = 0;
   // The connected cameras and their download ranges become the automatic sequence's list;
   // false when they could not be stored.
   virtual bool StoreAutoSequenceCameras() = 0;
   // Adds to the report what the planned automatic downloads lack on the folder's disk.
   virtual void AppendDiskSpaceReport(const std::string& folder, std::int64_t repetitions, bool allRanges,
                                      std::string& report) = 0;
+  // Every connected camera document takes its camera's settings again and redraws.
+  virtual void RefreshCameras() = 0;
   // The bar and its camera lists show the cameras again.
   virtual void Refresh() = 0;
 };

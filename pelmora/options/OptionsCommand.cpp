@@ -166,6 +166,9 @@ void COptionsCommand::Apply(COptionPropertySheet& sheet) {
     a.liveDisplay = live.live > 0;
     if (env_.bar) env_.bar->SetLiveDisplay(a.liveDisplay);
   }
+  // Changed or not, a choice of on restarts the live images and off stops them.
+  if (env_.bar && live.live == 1) env_.bar->RestartLiveDisplay();
+  if (env_.bar && live.live == 0) env_.bar->StopLiveImages();
   o.multiDlCnt = live.downloads;
   a.zelo.dloadedOpen = live.openAfter;
   a.conversion.fcSave = live.SaveType();
@@ -241,10 +244,18 @@ void COptionsCommand::Apply(COptionPropertySheet& sheet) {
   }
   if (!methodChanged && !timesChanged && hooks_.redrawActiveView) hooks_.redrawActiveView();
   if (timesChanged && !methodChanged && hooks_.refreshTimes) hooks_.refreshTimes();
-  // 19 - 21. The cameras get the values only when every connected camera is READY.
+  // 19. The cameras' servers keep the download range or not.
+  if (env_.bar) env_.bar->TakeDownloadRange(o.pkvdDownloadRange != 0);
+  // 20. The camera settings go out only when every connected camera is READY; the frame sizes
+  // the user agreed to change come first, so that the cameras take the new timing.
   if (env_.bar && env_.bar->CamerasConnected() && CameraStateCode() == 1) {
+    sheet.sync->ApplyFrameSizes();
+    sheet.expTiming->ApplyFrameSizes();
     env_.bar->SendCameraValues(send, a.jdGuiCompat);
   }
+  // 21. What the pages leave open in VIEW and ARM too (straddling display, camera frame time,
+  // on-screen and warning display) the bar takes in any state.
+  if (env_.bar) env_.bar->TakeDisplayValues(send, a.jdGuiCompat);
   // 22. MISC.
   COptionOthersPage& others = *sheet.others;
   o.imgProtect = others.imgProtect;
@@ -253,6 +264,7 @@ void COptionsCommand::Apply(COptionPropertySheet& sheet) {
   o.measurement = others.measurement;
   a.conversion.rgbMatrix = others.rgbMatrix;
   // 23. Refresh and give the main window back.
+  if (env_.bar && env_.bar->CamerasConnected() && CameraStateCode() == 1) env_.bar->RefreshCameras();
   if (env_.bar) env_.bar->Refresh();
   if (hooks_.setBusy) hooks_.setBusy(false);
 }

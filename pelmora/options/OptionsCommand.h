@@ -1,10 +1,11 @@
 #pragma once
 // The application's Options command: builds the Options sheet, fills its camera pages with what
 // only the multi-camera control bar knows, runs it and, on OK, copies every page back into the
-// settings and applies the changes in a fixed order: to the open documents, the main frame and,
-// when every connected camera is READY, the cameras. Only JD_GUI_COMPATI is written to the
-// options file at once; everything else reaches it at exit. Also runs the camera-connection
-// sheet.
+// settings and applies the changes in a fixed order: to the open documents, the main frame and
+// the cameras (the synchronisation, exposure and signal settings only when every connected
+// camera is READY; the display settings the pages leave open in VIEW and ARM in any state).
+// Only JD_GUI_COMPATI is written to the options file at once; everything else reaches it at
+// exit. Also runs the camera-connection sheet.
 
 #include <functional>
 #include <string>

@@ -18,10 +18,14 @@ namespace {
 constexpr int kAllGenerations = -1;
 // SetAllLive's mode that switches every generation, JD included.
 constexpr int kLiveAllGenerations = 4;
+// SetSyncSources' code that leaves the EST source as it is.
+constexpr int kLeaveEstSource = -1;
 // The output type of a camera that offers a single save type: the recorded file.
 constexpr int kRecordedFileType = 5;
 constexpr std::int64_t kBytesPerMegabyte = 1000000;
 constexpr int kStringJdT3 = 892, kStringJdT4 = 893;
+// The closing question of the bar's frame-time refusal report.
+constexpr int kStringAskContinue = 831;
 
 // What the size estimate reads of a camera document.
 class OptionCameraSizeSource : public SizeCheckDocument {
@@ -98,36 +102,81 @@ CameraOptionValues CZeloBarOptionCameras::ReadCameraValues() {
 }
 
 void CZeloBarOptionCameras::SendCameraValues(const CameraOptionValues& v, bool jdOnly) {
-  bar_.SetJdSyncModes(v.jdTime, v.jdSync);
-  if (v.jdExpTiming == 1 || v.jdExpTiming == 2) bar_.SetJdExposureTiming(v.jdExpTiming);
-  if (v.frameTime == 0 || v.frameTime == 1) {
-    std::string refused;
-    bar_.SetFrameTimeAll(1, 0, static_cast<int16_t>(v.frameTime), refused);
-  }
-  if (jdOnly) return;
-  if (v.qvExpTiming >= 1 && v.qvExpTiming <= 3) {
+  // The exposure timing first, then the signal assignment with the sync sources, then the jd
+  // time code and sync.
+  if (!jdOnly && v.qvExpTiming >= 1 && v.qvExpTiming <= 3) {
     bar_.SetQvExpMode(v.qvExpTiming);
     bar_.SetWkExpMode(v.qvExpTiming);
   }
-  bar_.SetIoSignals(v.io);
-  bar_.SetSyncSources(v.qvTime, v.qvSync, v.qvEstView);
-  if (v.wFrame <= 1 || v.wFrameSel <= 2) bar_.SetFrameStraddling(v.wFrame, v.wFrameSel);
-  bar_.SetAllOsd(v.osd, false);
-  if (!v.warningStates.empty()) {
-    bar_.SetQvWarningFlags(v.warningStates);
-    bar_.SetWkWarningFlags(v.warningStates);
+  if (v.jdExpTiming == 1 || v.jdExpTiming == 2) bar_.SetJdExposureTiming(v.jdExpTiming);
+  if (!jdOnly) {
+    bar_.SetFrameStraddlingOnOff(v.wFrame);
+    bar_.SetIoPolarity(v.io);
+    bar_.SetIoTriggerQv(v.io);
+    bar_.SetIoEst(v.io, v.qvSync);
+    bar_.SetIoDio(v.io);
+    bar_.SetIoFilters(v.io);
+    // The EST source went with the EST assignment above; the sync sources leave it.
+    bar_.SetSyncSources(v.qvTime, kLeaveEstSource, v.qvEstView);
   }
+  bar_.SetJdSyncModes(v.jdTime, v.jdSync);
+}
+
+void CZeloBarOptionCameras::TakeDisplayValues(const CameraOptionValues& v, bool jdOnly) {
+  if (!jdOnly) bar_.SetFrameStraddlingSelect(v.wFrameSel);
   if (v.frameTime == 0 || v.frameTime == 1) {
-    bar_.SetQvFrameTimeKind(v.frameTime);
-    bar_.SetWkFrameTimeKind(v.frameTime);
+    std::string refused;
+    if (bar_.SetFrameTimeAll(1, 0, static_cast<int16_t>(v.frameTime), refused) == 0) {
+      // The report asks the connection whether to go on; here it is only told.
+      const std::string ask = LoadString(kStringAskContinue);
+      if (refused.size() >= ask.size() && refused.compare(refused.size() - ask.size(), ask.size(), ask) == 0)
+        refused.resize(refused.size() - ask.size());
+      while (!refused.empty() && refused.back() == '\n') refused.pop_back();
+      bar_.AddWarnings({refused});
+    }
+    if (!jdOnly) {
+      bar_.SetQvFrameTimeKind(v.frameTime);
+      bar_.SetWkFrameTimeKind(v.frameTime);
+    }
   }
+  if (jdOnly) return;
   if (v.timeStamp == "ON" || v.timeStamp == "OFF") {
     bar_.SetQvTimeStamp(v.timeStamp);
     bar_.SetWkTimeStamp(v.timeStamp);
   }
+  // A text the cameras disagreed on ("---") is left as each camera has it.
+  OsdParam osd = v.osd;
+  for (std::string* text : {&osd.cafm, &osd.displayMode, &osd.display, &osd.frameCount})
+    if (*text == "---") text->clear();
+  bar_.SetAllOsd(osd, false);
+  if (!v.warningStates.empty()) {
+    bar_.SetQvWarningFlags(v.warningStates);
+    bar_.SetWkWarningFlags(v.warningStates);
+  }
 }
 
-void CZeloBarOptionCameras::SetLiveDisplay(bool on) { bar_.SetAllLive(on ? 1 : 0, 0, kLiveAllGenerations, false); }
+void CZeloBarOptionCameras::TakeDownloadRange(bool keepRange) {
+  bar_.SetQvServerMode(keepRange);
+  bar_.SetWkServerMode(keepRange);
+}
+
+void CZeloBarOptionCameras::SetLiveDisplay(bool on) { bar_.SetAllLive(on ? 1 : 0, 0, kLiveAllGenerations, true); }
+
+void CZeloBarOptionCameras::RestartLiveDisplay() {
+  bar_.RestartHeadLive();
+  auto* active = dynamic_cast<CDevCtlDoc*>(bar_.GetActiveDocument());
+  const auto& frameOf = bar_.Hosts().frameOf;
+  if (active && frameOf) {
+    if (ICameraChildFrame* frame = frameOf(*active)) frame->Redraw();
+  }
+}
+
+void CZeloBarOptionCameras::StopLiveImages() {
+  for (CDevCtlDoc* doc : CameraDocs()) {
+    if (doc->IsCameraConnected()) doc->SetLiveImage(false);
+  }
+  bar_.UpdateHeadLayouts();
+}
 
 bool CZeloBarOptionCameras::StoreAutoSequenceCameras() {
   // The bar stores the list and tells the user how it went.
@@ -168,6 +217,8 @@ void CZeloBarOptionCameras::AppendDiskSpaceReport(const std::string& folder, std
   // Files over their file system's size limit, listed by the size check's own text.
   if (!CheckFileSystemLimit(files, limitMessage, oversized)) report += limitMessage + "\n\n";
 }
+
+void CZeloBarOptionCameras::RefreshCameras() { bar_.RedrawDocs(CameraDocs()); }
 
 void CZeloBarOptionCameras::Refresh() { bar_.UpdateAllDocLists(); }
 

@@ -18,10 +18,15 @@ class CZeloBarOptionCameras : public IOptionCameraBar {
   bool HasActiveCamera() override;
   CameraOptionValues ReadCameraValues() override;
   void SendCameraValues(const CameraOptionValues& values, bool jdOnly) override;
+  void TakeDisplayValues(const CameraOptionValues& values, bool jdOnly) override;
+  void TakeDownloadRange(bool keepRange) override;
   void SetLiveDisplay(bool on) override;
+  void RestartLiveDisplay() override;
+  void StopLiveImages() override;
   bool StoreAutoSequenceCameras() override;
   void AppendDiskSpaceReport(const std::string& folder, std::int64_t repetitions, bool allRanges,
                              std::string& report) override;
+  void RefreshCameras() override;
   void Refresh() override;
 
  private:

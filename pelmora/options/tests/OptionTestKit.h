@@ -28,6 +28,10 @@ class FakeOptionBar : public IOptionCameraBar {
   std::vector<CameraOptionValues> sent;
   std::vector<bool> sentJdOnly;
   std::vector<bool> liveSwitches;
+  std::vector<CameraOptionValues> taken;
+  std::vector<bool> downloadRanges;
+  // What the bar was asked, in order ("send", "take", "range", "live on", "restart", "stop").
+  std::vector<std::string> calls;
   int stored = 0;
   bool storeResult = true;
   std::string spaceReport;
@@ -42,8 +46,22 @@ class FakeOptionBar : public IOptionCameraBar {
   void SendCameraValues(const CameraOptionValues& v, bool jdOnly) override {
     sent.push_back(v);
     sentJdOnly.push_back(jdOnly);
+    calls.push_back("send");
   }
-  void SetLiveDisplay(bool on) override { liveSwitches.push_back(on); }
+  void TakeDisplayValues(const CameraOptionValues& v, bool) override {
+    taken.push_back(v);
+    calls.push_back("take");
+  }
+  void TakeDownloadRange(bool keep) override {
+    downloadRanges.push_back(keep);
+    calls.push_back("range");
+  }
+  void SetLiveDisplay(bool on) override {
+    liveSwitches.push_back(on);
+    calls.push_back(on ? "live on" : "live off");
+  }
+  void RestartLiveDisplay() override { calls.push_back("restart"); }
+  void StopLiveImages() override { calls.push_back("stop"); }
   bool StoreAutoSequenceCameras() override {
     ++stored;
     return storeResult;
@@ -51,7 +69,11 @@ class FakeOptionBar : public IOptionCameraBar {
   void AppendDiskSpaceReport(const std::string&, std::int64_t, bool, std::string& report) override {
     report += spaceReport;
   }
-  void Refresh() override { ++refreshes; }
+  void RefreshCameras() override { calls.push_back("refresh cameras"); }
+  void Refresh() override {
+    ++refreshes;
+    calls.push_back("refresh");
+  }
 };
 
 // Runs every modal dialog through `script` (which ends it) instead of showing it.

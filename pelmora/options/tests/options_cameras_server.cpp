@@ -165,6 +165,9 @@ class OptionsOnQvAndWkCameras : public ::testing::Test {
     }
     // What the bar's connection step notes once both cameras are attached.
     bar->SetConnectedCounts(0, 1, 1, 0);
+    // The connection also puts the servers' mode in line with PKVD_DOWNLOAD_RANGE (off here).
+    bar->SetQvServerMode(false);
+    bar->SetWkServerMode(false);
     options.optionsPath = (dir.path() + "/Pelmora.ini").toStdString();
     std::ofstream(options.optionsPath) << "[OPTION]\n";
     options.ReadOptions(options.optionsPath);
@@ -248,6 +251,9 @@ TEST_F(OptionsOnQvAndWkCameras, NothingIsSentWhileACameraIsInView) {
   });
   EXPECT_TRUE(qv.Of("R_EXPMODE").empty());
   EXPECT_TRUE(wk.Of("R_EXPMODE").empty());
+  // What the bar takes in any state went unchanged, so nothing at all reached either camera.
+  EXPECT_EQ(qv.Count(), 0u) << qv.All();
+  EXPECT_EQ(wk.Count(), 0u) << wk.All();
 }
 
 TEST_F(OptionsOnQvAndWkCameras, DefaultSettingAppliesTheSiteDefaultsToBoth) {

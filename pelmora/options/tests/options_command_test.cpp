@@ -13,6 +13,9 @@
 #include <map>
 #include <sstream>
 
+#include "pelmora/camparam/KeywordTexts.h"
+#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/camparam/docparams/tests/ParamDoc.h"
 #include "pelmora/options/AutoSeqPage.h"
 #include "pelmora/options/DisplayPages.h"
 #include "pelmora/options/FolderPages.h"
@@ -22,6 +25,7 @@
 #include "pelmora/options/ProgramPages.h"
 #include "pelmora/options/SyncPages.h"
 #include "pelmora/options/tests/OptionTestKit.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/IniFile.h"
 
@@ -228,27 +232,123 @@ TEST(OptionsCommand, CancelChangesNothing) {
 }
 
 TEST(OptionsCommand, CamerasGetValuesOnlyWhenAllAreReady) {
+  // The synchronisation, exposure and signal settings go out only when every connected camera
+  // is READY; the download range and the display settings the pages leave open in VIEW reach
+  // the bar in any state, and a live choice of on restarts the live images.
+  using Calls = std::vector<std::string>;
   const struct {
     bool connected;
     const char* state;
     int code;
     size_t sent;
-  } cases[] = {{false, "", 4, 0}, {true, "READY", 1, 1}, {true, "VIEW", 2, 0}, {true, "", 0, 0}};
+    Calls calls;
+  } cases[] = {
+      {false, "", 4, 0, {"range", "take", "refresh"}},
+      {true, "READY", 1, 1, {"restart", "range", "send", "take", "refresh cameras", "refresh"}},
+      {true, "VIEW", 2, 0, {"restart", "range", "take", "refresh"}},
+      {true, "", 0, 0, {"restart", "range", "take", "refresh"}}};
   for (const auto& c : cases) {
     CommandFixture f;
+    f.options.liveDisplay = true;
     f.bar.connected = c.connected;
     f.bar.state = c.state;
     COptionsCommand command(f.options, f.env, f.hooks);
     EXPECT_EQ(command.CameraStateCode(), c.code) << c.state;
     f.script = [](COptionPropertySheet& sheet) {
       if (sheet.m_nCamState == 1) sheet.sync->OnRadio(1589);
+      sheet.expTiming->wFrameSel = 2;
+      sheet.osd->display = "ALL";
     };
     ASSERT_EQ(f.Run(true), kIdOk);
     EXPECT_EQ(f.bar.sent.size(), c.sent) << c.state;
     if (c.sent) {
       EXPECT_EQ(f.bar.sent[0].qvTime, 2);
     }
+    EXPECT_EQ(f.bar.calls, c.calls) << c.state;
+    ASSERT_EQ(f.bar.taken.size(), 1u) << c.state;
+    EXPECT_EQ(f.bar.taken[0].wFrameSel, 2) << c.state;
+    EXPECT_EQ(f.bar.taken[0].osd.display, "ALL") << c.state;
   }
+}
+
+TEST(OptionsCommand, LiveChoiceSwitchesWhenChangedAndRestartsOrStopsEitherWay) {
+  using Calls = std::vector<std::string>;
+  const struct {
+    bool before;
+    int radio;  // 1403 off, 1404 on
+    Calls live;
+  } cases[] = {{true, 1404, {"restart"}},
+               {true, 1403, {"live off", "stop"}},
+               {false, 1404, {"live on", "restart"}},
+               {false, 1403, {"stop"}}};
+  for (const auto& c : cases) {
+    CommandFixture f;
+    f.options.liveDisplay = c.before;
+    f.bar.connected = true;
+    f.script = [&c](COptionPropertySheet& sheet) {
+      sheet.EnsureInitialised();
+      sheet.live->OnLiveRadio(c.radio);
+    };
+    ASSERT_EQ(f.Run(true), kIdOk);
+    Calls live;
+    for (const std::string& call : f.bar.calls)
+      if (call == "live on" || call == "live off" || call == "restart" || call == "stop") live.push_back(call);
+    EXPECT_EQ(live, c.live) << c.before << " " << c.radio;
+    EXPECT_EQ(f.options.liveDisplay, c.radio == 1404);
+  }
+}
+
+TEST(OptionsCommand, DownloadRangeReachesTheBar) {
+  for (const int keep : {0, 1}) {
+    CommandFixture f;
+    f.options.option.pkvdDownloadRange = 1 - keep;
+    f.bar.connected = true;
+    f.script = [keep](COptionPropertySheet& sheet) { sheet.live->keepRange = keep; };
+    ASSERT_EQ(f.Run(true), kIdOk);
+    EXPECT_EQ(f.options.option.pkvdDownloadRange, keep);
+    EXPECT_EQ(f.bar.downloadRanges, std::vector<bool>{keep == 1});
+  }
+}
+
+// A DA-8 on a frame too large for trigger reset (1000x500 at 2000 pps; 1024x512 fits).
+void MakeResetDa8(testing::ParamDoc& doc) {
+  doc.values = {{"rate", "2000"},       {"size", "1000x500"},    {"custom", "500 1024 1024"},
+                {"shutter", "1000"},    {"trecrate", "2 10"},    {"trecsw", "OFF"},
+                {"trigger", "5"},       {"wframe", "OFF"},       {"trigsync", "OFF"},
+                {"estmode", "OFF"},     {"recmethod", "STANDARD"}, {"estsync", "LINE"},
+                {"expmode", "STANDARD"}, {"syncmode", "INT"},    {"irig", "OFF"},
+                {"autoexp", "OFF FULL"}, {"imagetrig", "OFF 10"}, {"dres", "OFF"},
+                {"expphase", "0"},      {"timestamp", "OFF"},    {"depth", "10bit"},
+                {"type", "DA-8"},       {"mode", "FALSE"},
+                {"table", "1 2000 2000 1000x500 0 500 1000 0,2 2000 2000 1024x512 0 512 1024 0"}};
+}
+
+TEST(OptionsCommand, AgreedFrameSizesReachTheCamerasWithTheSettings) {
+  SetCamParamTextSource([](int id) { return LoadString(id, kLangEnglish); });
+  SetFszQuestion([](QWidget*, const std::string&, const std::string&, const std::string&, const std::string&) {
+    return 1;  // Yes
+  });
+  for (const char* state : {"READY", "VIEW"}) {
+    CommandFixture f;
+    testing::ParamDoc da8("Left", "qv8", "1");
+    MakeResetDa8(da8);
+    f.bar.connected = true;
+    f.bar.state = state;
+    f.bar.qv8v6 = {&da8};
+    f.script = [](COptionPropertySheet& sheet) { sheet.sync->qvTime = 4; };
+    ASSERT_EQ(f.Run(true), kIdOk) << state;
+    if (std::string(state) == "READY") {
+      EXPECT_EQ(da8.sets, std::vector<std::string>{"SetRecFrameRateAndSize 2000 1024x512"});
+      ASSERT_EQ(f.bar.sent.size(), 1u);
+      EXPECT_EQ(f.bar.sent[0].qvTime, 4);
+    } else {
+      // Nothing reaches the cameras while one is not READY, the new frame size neither.
+      EXPECT_TRUE(da8.sets.empty()) << state;
+      EXPECT_TRUE(f.bar.sent.empty()) << state;
+    }
+  }
+  SetFszQuestion(nullptr);
+  SetCamParamTextSource(nullptr);
 }
 
 TEST(OptionsCommand, ScreenshotsOfEveryPage) {
