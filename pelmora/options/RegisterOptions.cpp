@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "common/ui/DialogControls.h"
 #include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/options/MainFrameOptionHooks.h"
 #include "pelmora/options/OptionsCommand.h"
 #include "pelmora/options/ZeloBarOptionCameras.h"
 #include "pelmora/options/ZeloBarSyncRecBar.h"
@@ -70,14 +72,12 @@ void ApplyInterpolationType(int type) {
   }
 }
 
-OptionsCommandHooks HooksOf(CQuorvelApp& app) {
-  OptionsCommandHooks hooks;
+OptionsCommandHooks HooksOf(CQuorvelApp& app, CMainFrame& frame) {
+  CDocManager* manager = CDocManager::Get();
+  auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
+  OptionsCommandHooks hooks = MainFrameOptionsHooks(app.options, frame, commands);
   hooks.interpolationType = [] { return InterpolationTypeInForce(); };
   hooks.applyInterpolationType = ApplyInterpolationType;
-  hooks.loadAutoConvParam = [&app] {
-    const auto& loader = shellServices().autoConvParam;
-    return loader && loader->Load(app.options);
-  };
   return hooks;
 }
 
@@ -85,8 +85,11 @@ void ShowOptionsSheet(CMainFrame& frame, int page) {
   CQuorvelApp* app = CQuorvelApp::Get();
   if (!app) return;
   std::unique_ptr<IOptionCameraBar> bar;
-  COptionsCommand command(app->options, EnvironmentOf(*app, frame, bar), HooksOf(*app), &frame);
-  command.ShowOptions(page);
+  COptionsCommand command(app->options, EnvironmentOf(*app, frame, bar), HooksOf(*app, frame), &frame);
+  if (command.ShowOptions(page) == kIdOk) {
+    // The image protection in force follows IMG_PROTECT or the HumanErrorEnable switch.
+    app->imageProtect = app->options.option.imgProtect != 0 || app->humanErrorEnable ? 1 : 0;
+  }
   app->ApplyOptions();
 }
 
