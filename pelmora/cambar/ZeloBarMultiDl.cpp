@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBusyDlg.h"
-#include "pelmora/camparam/SameDataCheckStr.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -66,12 +66,15 @@ ICameraChildFrame* CZeloBar::FrameOfDoc(CDevCtlDoc* doc) const {
 // ---- camera ids ----
 
 void CZeloBar::AssignCameraIds(std::vector<SceneParam>& scenes) {
-  CSameDataCheckStr pairs;
+  // Each QV camera is numbered in the order it first appears; a later scene of the same camera
+  // takes the camera's number even when another camera's scenes lie between.
+  std::map<std::string, int> qvIds;
   int distinct = 0;
   for (SceneParam& scene : scenes) {
-    if (scene.document == nullptr) continue;
-    if (pairs.Add(MdlPairOf(*scene.document), std::string())) ++distinct;
-    if (scene.document->m_tableEntry.IsQvSeries()) scene.cameraId = distinct;
+    if (scene.document == nullptr || !scene.document->m_tableEntry.IsQvSeries()) continue;
+    auto [it, added] = qvIds.emplace(MdlPairOf(*scene.document), distinct + 1);
+    if (added) ++distinct;
+    scene.cameraId = it->second;
   }
   for (SceneParam& scene : scenes) {
     if (scene.document == nullptr) continue;

@@ -1,0 +1,267 @@
+// The multi-camera download of the control bar on fake cameras: camera ids, cameras started
+// together up to MULTI_DL_CNT, one scene after the other per camera, the reports queued while
+// one is handled, scenes that cannot start, the status of scenes and the end with the segments
+// put back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using pelmora::CMultiDloadMsg;
+using pelmora::SceneParam;
+namespace cb = pelmora::cambar;
+namespace pw = platform::window;
+
+// A camera that keeps its current segment and records the scenes it was asked to save.
+class DlDoc : public FakeBarDoc, public pelmora::ISceneDownloadDoc {
+ public:
+  DlDoc(int type, uint16_t node, const std::string& devType, const std::string& cid) : FakeBarDoc(type, node, devType) {
+    m_tableEntry.cid = cid;
+    segmentAnswer = 1;
+  }
+  int GetCurrentSegment() override { return current; }
+  int ChangeSegment(int segment) override {
+    const int result = FakeBarDoc::ChangeSegment(segment);
+    if (result) current = segment;
+    return result;
+  }
+  int StartSceneDownload(SceneParam& scene) override {
+    started.push_back(scene.segment);
+    return accept;
+  }
+  int StartRangeDownload(const FramePos&, const FramePos&) override { return accept; }
+  int current = 1, accept = 1;
+  std::vector<int> started;
+};
+
+class DlFrame : public FakeFrame {
+ public:
+  void MarkSaveStopped() override { calls.emplace_back("MarkSaveStopped"); }
+};
+
+struct DlFixture : BarFixture {
+  DlFixture() {
+    folder = std::filesystem::temp_directory_path() / ("tvx_multidl_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    options.chgSegRetry = 1;
+    options.chgSegDelayMs = 0;
+  }
+  ~DlFixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  DlDoc& AddDl(int type, uint16_t node, const std::string& devType, const std::string& cid, bool registered = true) {
+    auto doc = std::make_unique<DlDoc>(type, node, devType, cid);
+    DlDoc& ref = *doc;
+    docs.push_back(std::move(doc));
+    frames.emplace_back(&ref, std::make_unique<DlFrame>());
+    if (registered) bar->RegisterCameraDoc(&ref);
+    return ref;
+  }
+  void Plan(DlDoc& doc, int segment, int type = 5) {
+    SceneParam scene;
+    scene.document = &doc;
+    scene.segment = segment;
+    scene.checked = 1;
+    scene.targetFolder = folder.string();
+    scene.filePath = (folder / ("take_" + std::to_string(doc.m_nNode) + "_" + std::to_string(segment))).string();
+    scene.convType.type = type;
+    bar->DownloadParam().scenes.push_back(scene);
+    bar->AssignCameraIds(bar->DownloadParam().scenes);
+  }
+  // What a camera frame does at the end of a scene: report it, then start the camera's next
+  // scene, the next camera, or end the download.
+  void EndScene(DlDoc& doc, int kind = 5) {
+    bar->SetSceneStatus(kind, &doc);
+    SceneParam* next = nullptr;
+    if (bar->FindCheckedSceneOfCamera(next, &doc)) {
+      bar->FinishMultiDownload(&doc);
+    } else if (next == nullptr) {
+      bar->StartFirstMultiDownload();
+    } else {
+      CMultiDloadMsg* message = bar->MakeMultiDloadMsg(&doc, CMultiDloadMsg::kNextDownload);
+      message->node = doc.m_nNode;
+      bar->OnMultiDownloadMsg(reinterpret_cast<WPARAM>(message), 0);
+    }
+    PumpFor(5);
+  }
+  void Report(DlDoc& doc, int kind, int value = 0) {
+    auto* message = new CMultiDloadMsg{&doc, kind, doc.m_nNode, value};
+    bar->OnMultiDownloadMsg(reinterpret_cast<WPARAM>(message), 0);
+  }
+  int Posts(const CDevCtlDoc& doc, UINT message) {
+    int n = 0;
+    for (const Posted& p : FrameOf(doc).posted) n += p.message == message ? 1 : 0;
+    return n;
+  }
+  std::filesystem::path folder;
+};
+
+TEST(CambarMultiDl, CameraIdsMakeEachQvCameraOneAndTheOtherGenerationsOneEach) {
+  DlFixture f;
+  DlDoc& qvA = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  DlDoc& qvB = f.AddDl(cb::kDocTypeQv, 2, "qv61", "2");
+  DlDoc& jd1 = f.AddDl(cb::kDocTypeJd, 1, "jd01", "7");
+  DlDoc& jd2 = f.AddDl(cb::kDocTypeJd, 2, "jd01", "8");
+  DlDoc& wk = f.AddDl(cb::kDocTypeWk, 1, "wk11", "3");
+  DlDoc& voka = f.AddDl(cb::kDocTypeVoka, 1, "voka", "4", false);
+  std::vector<SceneParam> scenes(8);
+  DlDoc* order[] = {&qvA, &jd1, &qvB, &qvA, &jd2, &wk, &voka, nullptr};
+  for (size_t i = 0; i < scenes.size(); ++i) scenes[i].document = order[i];
+  f.bar->AssignCameraIds(scenes);
+  std::vector<int> ids;
+  for (const SceneParam& s : scenes) ids.push_back(s.cameraId);
+  EXPECT_EQ(ids, (std::vector<int>{1, 3, 2, 1, 3, -1, 4, -1}));
+}
+
+TEST(CambarMultiDl, CamerasStartUpToTheCountAndTheirScenesOneAfterTheOther) {
+  for (int count : {1, 2}) {
+    SCOPED_TRACE(count);
+    DlFixture f;
+    f.options.multiDownloadCount = count;
+    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+    DlDoc& b = f.AddDl(cb::kDocTypeQv, 2, "qv51", "2");
+    f.Plan(a, 1);
+    f.Plan(a, 2);
+    f.Plan(b, 1);
+    ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+    EXPECT_TRUE(f.bar->IsControlsLocked());
+    PumpFor(5);
+    EXPECT_EQ(a.started, std::vector<int>{1});
+    EXPECT_EQ(b.started, count == 1 ? std::vector<int>{} : std::vector<int>{1});
+
+    f.EndScene(a);  // a's second segment follows at once
+    EXPECT_EQ(a.started, (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.current, 2);
+    EXPECT_EQ(b.started.size(), count == 1 ? 0u : 1u);
+    f.EndScene(a);  // a is done: b starts (with one at a time)
+    EXPECT_EQ(b.started, std::vector<int>{1});
+    EXPECT_TRUE(f.bar->IsPlanActive());
+    f.EndScene(b);
+    EXPECT_FALSE(f.bar->IsPlanActive());
+    EXPECT_EQ(a.current, 1) << "the camera goes back to the segment it had";
+    EXPECT_FALSE(f.bar->IsControlsLocked());
+    EXPECT_EQ(f.bar->CountScenesWithStatus(pelmora::kSceneSaved), 3);
+  }
+}
+
+TEST(CambarMultiDl, NothingStartsWithoutCheckedScenesOrAfterAStopRequest) {
+  DlFixture f;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  f.Plan(a, 1);
+  f.bar->DownloadParam().GetScene(0).checked = 0;
+  EXPECT_EQ(f.bar->StartMultiDownload(), 0);
+  EXPECT_FALSE(f.bar->IsPlanActive());
+  EXPECT_FALSE(f.bar->IsControlsLocked());
+
+  f.bar->DownloadParam().GetScene(0).checked = 1;
+  ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+  f.bar->RequestDownloadStop();
+  PumpFor(5);
+  EXPECT_TRUE(a.started.empty());
+}
+
+TEST(CambarMultiDl, ReportsArrivingWhileOneIsHandledAreQueuedAndAnEndDropsTheQueuedProgress) {
+  DlFixture f;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  DlDoc& voka = f.AddDl(cb::kDocTypeVoka, 1, "voka", "9", false);
+  f.Plan(a, 2);  // the segment change runs a busy window, inside which reports arrive
+  a.onChangeSegment = [&] {
+    f.Report(voka, CMultiDloadMsg::kDownloadStep, 10);
+    f.Report(voka, CMultiDloadMsg::kDownloadStep, 20);  // a second step of the same camera is dropped
+    f.Report(a, CMultiDloadMsg::kProgress);            // progress is passed on at once
+    EXPECT_EQ(f.Posts(a, App(0x9)), 1);
+    f.Report(a, CMultiDloadMsg::kStop, (406 << 16) | 2);
+    EXPECT_EQ(f.bar->QueuedDownloadReports(), 2u);
+    f.Report(voka, CMultiDloadMsg::kSaveEnd);  // drops the camera's queued step
+    EXPECT_EQ(f.bar->QueuedDownloadReports(), 2u);
+    EXPECT_EQ(f.Posts(a, App(0x6)), 0) << "nothing else is handled inside";
+  };
+  ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+  PumpFor(20);
+  EXPECT_EQ(a.started, std::vector<int>{2});
+  EXPECT_EQ(f.bar->QueuedDownloadReports(), 0u);
+  EXPECT_EQ(f.Posts(a, App(0x6)), 1);
+  EXPECT_EQ(f.Posts(voka, App(0xA)), 1);
+  EXPECT_EQ(f.Posts(voka, App(0x10)), 0);
+}
+
+TEST(CambarMultiDl, ASegmentThatCannotBeSelectedFailsItsSceneOnce) {
+  DlFixture f;
+  pw::MessageBoxScript boxes;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  a.segmentAnswer = 0;
+  f.Plan(a, 2);
+  ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+  PumpFor(10);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("Failed to change the segment of"), std::string::npos) << boxes.calls()[0].text;
+  const SceneParam& scene = f.bar->DownloadParam().GetScene(0);
+  EXPECT_EQ(scene.checked, 0);
+  EXPECT_EQ(scene.status, pelmora::kSceneFailed);
+  EXPECT_EQ(f.FrameOf(a).calls, std::vector<std::string>{"MarkSaveStopped"});
+  EXPECT_EQ(f.FrameOf(a).posted, (std::vector<Posted>{{App(0xA), 0, 0}}));
+  f.EndScene(a, 6);  // the frame's end of the scene ends the download instead of starting it again
+  EXPECT_FALSE(f.bar->IsPlanActive());
+  EXPECT_TRUE(a.started.empty());
+  EXPECT_EQ(boxes.calls().size(), 1u);
+}
+
+TEST(CambarMultiDl, ScenesThatCannotStartAreGivenUp) {
+  struct Case {
+    const char* what;
+    bool folderMissing;
+    int type;
+    int accept;
+    const char* state;
+    bool folderError, stopped;
+  };
+  const Case cases[] = {
+      {"missing target folder", true, 5, 1, "READY", true, false},
+      {"image sequence folder already there", false, 3, 1, "READY", true, false},
+      {"camera refuses while in SAVE", false, 5, 0, "SAVE", false, true},
+      {"camera refuses while READY", false, 5, 0, "READY", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DlFixture f;
+    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+    a.accept = c.accept;
+    a.m_strState = c.state;
+    f.Plan(a, 1, c.type);
+    SceneParam& scene = f.bar->DownloadParam().GetScene(0);
+    if (c.folderMissing) scene.targetFolder = (f.folder / "gone").string();
+    if (c.type == 3) std::filesystem::create_directories(scene.filePath);
+    ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+    PumpFor(10);
+    EXPECT_EQ(scene.checked, 0);
+    EXPECT_EQ(f.bar->FolderErrors().empty(), !c.folderError);
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "StopAndWait"), c.stopped ? 1 : 0);
+    EXPECT_EQ(f.Posts(a, App(0xA)), 1) << "the frame ends the scene";
+  }
+}
+
+TEST(CambarMultiDl, AFailedSceneGivesUpTheRestOfItsCameraOnly) {
+  DlFixture f;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  DlDoc& b = f.AddDl(cb::kDocTypeQv, 2, "qv51", "2");
+  f.Plan(a, 1);
+  f.Plan(a, 2);
+  f.Plan(b, 1);
+  f.bar->DownloadParam().planActive = 1;
+  f.bar->SetSceneStatus(1, &a);
+  EXPECT_EQ(f.bar->DownloadParam().GetScene(0).status, pelmora::kSceneSaving);
+  EXPECT_EQ(f.bar->SetSceneStatus(4, &a), 1);
+  std::vector<int> statuses, checked;
+  for (const SceneParam& s : f.bar->DownloadParam().scenes) statuses.push_back(s.status), checked.push_back(s.checked);
+  EXPECT_EQ(statuses, (std::vector<int>{pelmora::kSceneCancelled, pelmora::kSceneCancelled, pelmora::kSceneUnsaved}));
+  EXPECT_EQ(checked, (std::vector<int>{0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace cambar_test

@@ -1,0 +1,129 @@
+// The bar's download ranges and memory segments around a multi-camera download: the options'
+// download range clipped to a recording, the segments remembered once per camera, and the stop
+// of the plan's cameras.
+#include <gtest/gtest.h>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+
+namespace cambar_test {
+namespace {
+
+using pelmora::SceneParam;
+namespace cb = pelmora::cambar;
+
+class SegDoc : public FakeBarDoc {
+ public:
+  SegDoc(int type, uint16_t node, const std::string& devType, const std::string& cid, int segment)
+      : FakeBarDoc(type, node, devType), current(segment) {
+    m_tableEntry.cid = cid;
+  }
+  int GetCurrentSegment() override { return current; }
+  int current;
+};
+
+TEST(CambarSegments, OptionRangeClippedToTheRecording) {
+  struct Case {
+    double begin, end;
+    int invalidBegin, invalidEnd;
+    double start, finish;
+  };
+  // Recorded from -2 s to 3 s.
+  const Case cases[] = {
+      {1.0, 5.0, 0, 0, 1.0, 3.0},    // the end outside: the recorded end stays
+      {-5.0, 2.0, 0, 0, -2.0, 2.0},  // the begin outside: the recorded start
+      {1.0, 2.0, 1, 0, -2.0, 2.0},   // the begin ignored
+      {1.0, 2.0, 0, 1, 1.0, 3.0},    // the end ignored
+      {1.0, 0.5, 0, 0, 1.0, 3.0},    // an end before the start is not taken
+  };
+  for (const Case& c : cases) {
+    pelmora::ZeloBarOptions options;
+    options.downloadRangeBegin = c.begin;
+    options.downloadRangeEnd = c.end;
+    options.invalidDloadRangeBeg = c.invalidBegin;
+    options.invalidDloadRangeEnd = c.invalidEnd;
+    double start = 0, end = 0;
+    pelmora::CZeloBar::ClipToOptionRange(options, -2.0, 3.0, start, end);
+    EXPECT_DOUBLE_EQ(start, c.start) << c.begin << ".." << c.end;
+    EXPECT_DOUBLE_EQ(end, c.finish) << c.begin << ".." << c.end;
+  }
+}
+
+struct SegPlan {
+  explicit SegPlan(BarFixture& f) : bar(*f.bar) {}
+  SegDoc& Doc(int type, uint16_t node, const std::string& devType, const std::string& cid, int segment) {
+    docs.push_back(std::make_unique<SegDoc>(type, node, devType, cid, segment));
+    return *docs.back();
+  }
+  void Scene(SegDoc& doc, int segment, bool checked = true) {
+    SceneParam scene;
+    scene.document = &doc;
+    scene.segment = segment;
+    scene.checked = checked ? 1 : 0;
+    bar.DownloadParam().scenes.push_back(scene);
+  }
+  pelmora::CZeloBar& bar;
+  std::vector<std::unique_ptr<SegDoc>> docs;
+};
+
+TEST(CambarSegments, CurrentSegmentsAreRememberedOncePerCamera) {
+  BarFixture f;
+  SegPlan plan(f);
+  SegDoc& qv = plan.Doc(cb::kDocTypeQv, 3, "qv51", "11", 2);
+  SegDoc& wk = plan.Doc(cb::kDocTypeWk, 4, "wk11", "12", 3);
+  SegDoc& jd = plan.Doc(cb::kDocTypeJd, 5, "jd01", "13", 1);
+  SegDoc& voka = plan.Doc(cb::kDocTypeVoka, 6, "voka", "14", 1);
+  SegDoc& unchecked = plan.Doc(cb::kDocTypeQv, 7, "qv51", "15", 4);
+  plan.Scene(qv, 1);
+  plan.Scene(qv, 2);  // the same camera again: stored once, with the segment it shows now
+  plan.Scene(wk, 1);
+  plan.Scene(jd, 1);
+  plan.Scene(voka, 1);
+  plan.Scene(unchecked, 4, false);
+  f.bar->SaveCurrentSegments();
+  EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeQv), (std::map<uint16_t, int>{{3, 2}}));
+  EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeWk), (std::map<uint16_t, int>{{4, 3}}));
+  EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeJd), (std::map<uint16_t, int>{{5, 1}}));
+
+  // A single-camera download keeps no segments.
+  f.bar->SetSingleSceneDownload(true);
+  plan.Scene(unchecked, 4);
+  f.bar->SaveCurrentSegments();
+  EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeQv).size(), 1u);
+}
+
+TEST(CambarSegments, ChangeSegmentRetriesAndAsksNothingWhenAlreadyThere) {
+  BarFixture f;
+  f.options.chgSegDelayMs = 0;
+  SegPlan plan(f);
+  SegDoc& doc = plan.Doc(cb::kDocTypeQv, 1, "qv51", "1", 2);
+  EXPECT_EQ(f.bar->ChangeSegment(2, &doc, 0), 1);
+  EXPECT_EQ(doc.segmentAsks, 0);
+  f.options.chgSegRetry = 3;
+  EXPECT_EQ(f.bar->ChangeSegment(1, &doc, 0), 0);
+  EXPECT_EQ(doc.segmentAsks, 3);
+  f.options.chgSegRetry = 0;  // no attempt at all
+  EXPECT_EQ(f.bar->ChangeSegment(1, &doc, 1), 0);
+  EXPECT_EQ(doc.segmentAsks, 3);
+  f.options.chgSegRetry = 2;
+  doc.segmentAnswer = 1;
+  EXPECT_EQ(f.bar->ChangeSegment(1, &doc, 1), 1);  // through the busy window
+  EXPECT_EQ(doc.segmentAsks, 4);
+}
+
+TEST(CambarSegments, PlanCamerasAreStoppedOnceEach) {
+  for (bool all : {true, false}) {
+    BarFixture f;
+    SegPlan plan(f);
+    SegDoc& a = plan.Doc(cb::kDocTypeQv, 1, "qv51", "1", 1);
+    SegDoc& b = plan.Doc(cb::kDocTypeWk, 2, "wk11", "2", 1);
+    plan.Scene(a, 1);
+    plan.Scene(a, 2);
+    plan.Scene(b, 1);
+    f.bar->StopPlanCameras(all);
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "StopAndWait"), 1);
+    EXPECT_EQ(std::count(b.calls.begin(), b.calls.end(), "StopAndWait"), all ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace cambar_test
