@@ -47,6 +47,8 @@
 #include "platform/com/dispatch.h"
 #include "platform/window/WindowTarget.h"
 
+class QDialog;  // usb save and loop: N3
+
 namespace pelmora {
 
 class AppOptions;
@@ -56,7 +58,10 @@ class CZeloBar;
 namespace cambar {
 class JdEventSink;
 struct JdEvent;
+class UsbSaveLink;  // usb save and loop: N3
 }  // namespace cambar
+class USBSaveDlg;        // usb save and loop: N3
+class USBSaveSingleDlg;  // usb save and loop: N3
 
 // How the bar makes its controllers and finds the V3 control; the program's defaults make the
 // real ones, tests hand in their own.
@@ -799,6 +804,95 @@ class CZeloBar : public MultiCameraBar {
   // reason in `message` (the free space could not be had, or it is short).
   int CheckDiskSpace(const std::string& folder, std::int64_t required, std::string& message);
   // --- end of options: H2 ---
+
+  // --- usb save and loop: N3 ---
+  // USB save of camera memory onto the drives plugged into the QV and WK cameras: the start with
+  // the drive checks and the save dialogs, and the steps each camera runs through (requested by
+  // WM_APP+0x12 for a QV, WM_APP+0x16 for a WK camera; wParam the node in its low and the segment
+  // in its high word, lParam the step kind), one at a time, later requests queued.
+  void StartUsbSave();
+  void StartUsbSaveSteps();
+  void UsbStepChangeSegment(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  // 1 when the camera (kind 1 QV, 5 WK) took the save range of the node's scene on the segment.
+  int SetCameraSaveRange(int node, int segment, int cameraKind);
+  // Mode 1: the Auto Download range, else the download range; always 1.
+  int ApplySingleSceneRange(const FramePos& begin, const FramePos& end, ContDownloadParam& plan, int mode);
+  int CheckSavableFrames(CDevCtlDoc* doc);
+  // 0 the drive can take the save range, 114 in use, 115 not detected, 116 too small (with the
+  // message for the user in text).
+  uint16_t CheckUsbDrive(CDevCtlDoc* doc, std::string& text);
+  LRESULT OnV5UsbSaveStep(WPARAM wParam, LPARAM lParam);
+  LRESULT OnV6UsbSaveStep(WPARAM wParam, LPARAM lParam);
+  LRESULT OnUsbSaveStop();
+  void RunUsbSaveStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  void SetUsbSaveRange(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  void CheckUsbSaveFrames(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  size_t QueuedUsbSteps() const { return m_usbQueueMessages.size(); }
+  USBSaveDlg* UsbSaveDlg() const { return m_pUsbSaveDlg.get(); }
+  USBSaveSingleDlg* UsbSaveSingleDlg() const { return m_pUsbSaveSingleDlg.get(); }
+  int UsbWaveSaveResult() const { return m_usbWaveSaveResult; }
+  void SetUsbWaveSaveResult(int result) { m_usbWaveSaveResult = result; }
+  // Runs a USB save dialog modally (unset: its own modal loop); its result.
+  std::function<int(QDialog&)> runUsbSaveDialog;
+  // The application opens a waveform file as a waveform document (unset: nothing is opened).
+  std::function<void(const std::string&)> openWaveDocument;
+  // Operations of the download road the USB save uses, reached through these until that code is
+  // in the program (unset: nothing happens and it is logged): the scenes of the documents made
+  // into the plan, the save interrupted, and the one-camera save started.
+  std::function<void(ContDownloadParam&, const std::vector<CDevCtlDoc*>&)> buildUsbScenes;
+  std::function<void()> interruptUsbSave;
+  std::function<void()> startUsbSaveSingle;
+  void ClearUsbSaveFailed() { m_usbSaveFailed = 0; }
+  // The application's download range (autoDownload: the Auto Download range) set to a single
+  // scene's save range in seconds, its "ignore" marks cleared; and the playback tool bar's range
+  // display (unset: neither).
+  std::function<void(bool autoDownload, double begin, double end)> storeSceneRange;
+  std::function<void(const FramePos& begin, const FramePos& end)> showRangeDisplay;
+
+  // The automatic record loop: the step handler (WM_APP+0xF, wParam the step 1 to 9) and the end
+  // of every camera's recording (WM_APP+0xE).
+  LRESULT OnAutoSequence(WPARAM step, LPARAM lParam);
+  LRESULT OnRecordingsEnded(WPARAM wParam, LPARAM lParam);
+  int LoopStep() const { return m_loopStep; }
+  // The angle a one-shot recording is converted with: 90 and 270 swap when exactly one mirror
+  // flag is set.
+  static int OneShotRotation(int angle, bool mirror1, bool mirror2);
+  // Starts the download of the loop's cycle (the Auto Download with loop names); non-zero when
+  // a download started. Unset: none starts.
+  std::function<int()> loopStartAutoDownload;
+  // The Auto Download after a recording outside the loop (unset: none).
+  std::function<int()> autoDownloadAfterRecording;
+  // The recorded-file document of a one-shot recording: opened with the angle and the mirror
+  // flags, given its conversion settings, converted and closed.
+  class IOneShotRecording {
+   public:
+    virtual ~IOneShotRecording() = default;
+    virtual void SetConversion(const std::string& output, int value, int bitsPerPixel, int channels,
+                               const std::string& colour, bool chromaOff) = 0;
+    virtual bool Convert() = 0;
+    virtual void Close() = 0;
+  };
+  // The entry's open document, or its file opened (null when it cannot be opened).
+  std::function<std::unique_ptr<IOneShotRecording>(const CTumbleVoxParam&, int angle)> openOneShotRecording;
+
+ private:
+  // The message map's entries of the loop (WM_APP+0xE, WM_APP+0xF) and of the USB save steps.
+  LRESULT OnLoopMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnUsbSaveMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void ConvertOneShotEntry(const CTumbleVoxParam& entry);
+  void FinishUsbSaveIfDone();
+  int RunUsbSaveModal(QDialog& dialog);
+  std::shared_ptr<USBSaveDlg> m_pUsbSaveDlg;
+  std::shared_ptr<USBSaveSingleDlg> m_pUsbSaveSingleDlg;
+  std::shared_ptr<cambar::UsbSaveLink> m_usbSaveLink;
+  std::vector<UINT> m_usbQueueMessages;
+  std::vector<WPARAM> m_usbQueueWParams;
+  std::vector<int> m_usbQueueKinds;
+  int m_usbWaveSaveResult = 1;
+  unsigned m_tumbleVoxIndex = 0;
+
+ public:
+  // --- end of usb save and loop: N3 ---
 
   // --- download: N1 ---
   // ---- download ranges, the saved segments and the plan's cameras ----

@@ -73,16 +73,16 @@ const std::vector<CZeloBar::MessageEntry>& CZeloBar::MessageMap() {
     std::vector<MessageEntry> m = {
         {kMsgJdConnectProgress, kMsgSyncPhase, &CZeloBar::OnConnectMessage},
         {kMsgJdSyncStarted, kMsgJdSyncStarted, &CZeloBar::OnJdSyncStartedMessage},
-        {kMsgRecordingsEnded, kMsgAutoSequence, &CZeloBar::OnUnhandledMessage},
+        {kMsgRecordingsEnded, kMsgAutoSequence, &CZeloBar::OnLoopMessage},
         {kMsgLoopInterrupt, kMsgLoopInterrupt, &CZeloBar::OnLoopInterruptMessage},
         {kMsgV5ConnectProgress, kMsgV5ConnectProgress, &CZeloBar::OnConnectMessage},
-        {kMsgV5UsbSaveStep, kMsgV5UsbSaveStep, &CZeloBar::OnUnhandledMessage},
+        {kMsgV5UsbSaveStep, kMsgV5UsbSaveStep, &CZeloBar::OnUsbSaveMessage},
         {kMsgMultiDownload, kMsgMultiDownload, &CZeloBar::OnMultiDownloadMessage},
         {kMsgCloseAllCameras, kMsgCloseAllCameras, &CZeloBar::OnCloseAllCamerasMessage},
         {kMsgV6ConnectProgress, kMsgV6ConnectProgress, &CZeloBar::OnConnectMessage},
-        {kMsgV6UsbSaveStep, kMsgV6UsbSaveStep, &CZeloBar::OnUnhandledMessage},
+        {kMsgV6UsbSaveStep, kMsgV6UsbSaveStep, &CZeloBar::OnUsbSaveMessage},
         {kMsgZeloAx3Notify, kMsgVokaNotify, &CZeloBar::OnNotifyMessage},
-        {kMsgUsbSaveStop, kMsgUsbSaveStop, &CZeloBar::OnUnhandledMessage},
+        {kMsgUsbSaveStop, kMsgUsbSaveStop, &CZeloBar::OnUsbSaveMessage},
     };
     for (const auto& [index, message] : kV5EventMessages)
       m.push_back({message, message, &CZeloBar::OnV5EventMessage});

@@ -1,0 +1,82 @@
+// The USB save dialogs' link to the control bar.
+#include "pelmora/cambar/ZeloBarUsbSaveLink.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/USBSaveDlg.h"
+#include "pelmora/devdoc/USBSaveSingleDlg.h"
+
+namespace pelmora::cambar {
+
+namespace {
+// The row value of a failed drive check.
+constexpr int64_t kUsbLinkDriveCheckFailed = -10;
+}  // namespace
+
+UsbSaveOptions UsbSaveLink::Options() {
+  const ZeloBarOptions options = bar_.Hosts().options ? bar_.Hosts().options() : ZeloBarOptions{};
+  UsbSaveOptions out;
+  out.timeDisplay = options.frameDisp != 0;
+  out.downloadRangeOption = options.pkvdDownloadRange != 0;
+  return out;
+}
+
+bool UsbSaveLink::IsWaveAcquisitionInUse() { return bar_.IsAcqInUse() && bar_.IsAcqEnabled(); }
+
+bool UsbSaveLink::IsSaveFailed() { return bar_.UsbSaveFailed(); }
+
+void UsbSaveLink::ClearSaveFailed() { bar_.ClearUsbSaveFailed(); }
+
+void UsbSaveLink::RequestInterrupt() {
+  if (bar_.Window()) bar_.Window().post(kMsgUsbSaveStop, 0, 0);
+}
+
+void UsbSaveLink::StartSaves(ContDownloadParam&) { bar_.StartUsbSaveSteps(); }
+
+void UsbSaveLink::StartSingleSave(CDevCtlDoc&) {
+  if (bar_.startUsbSaveSingle) bar_.startUsbSaveSingle();
+}
+
+bool UsbSaveLink::HasDocument(const CDevCtlDoc* doc) {
+  std::vector<CDevCtlDoc*> docs;
+  bar_.GetCameraDocs(docs);
+  for (CDevCtlDoc* d : docs)
+    if (d == doc) return true;
+  return false;
+}
+
+bool UsbSaveLink::HasSingle() const { return bar_.UsbSaveSingleDlg() != nullptr; }
+
+bool UsbSaveLink::HasMulti() const { return bar_.UsbSaveDlg() != nullptr; }
+
+void UsbSaveLink::EnableSingle(bool enable) {
+  if (USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg()) dialog->EnableControls(enable);
+}
+
+void UsbSaveLink::EnableMulti(bool enable) {
+  if (USBSaveDlg* dialog = bar_.UsbSaveDlg()) dialog->EnableControls(enable);
+}
+
+void UsbSaveLink::SingleMessage(const std::string& text) {
+  if (USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg()) dialog->SetStatusLine(text);
+}
+
+void UsbSaveLink::SingleProgress(int64_t value, const std::string&) {
+  if (USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg()) dialog->ShowProgress(value);
+}
+
+void UsbSaveLink::RowRunning(int node, int segment, int kind) {
+  if (USBSaveDlg* dialog = bar_.UsbSaveDlg()) dialog->SetRowCheck(node, segment, kind, true);
+}
+
+void UsbSaveLink::RowValue(int node, int segment, int kind, int64_t value, const std::string& text) {
+  USBSaveDlg* dialog = bar_.UsbSaveDlg();
+  if (dialog == nullptr) return;
+  const int code = value == kUsbLinkDriveCheckFailed ? std::atoi(text.c_str()) : 0;
+  dialog->ShowRowProgress(node, segment, kind, value, code);
+}
+
+}  // namespace pelmora::cambar

@@ -1,0 +1,259 @@
+// USB save of camera memory on fake QV and WK camera documents: the drive checks at the start
+// (grouped in one message), the one- and several-camera dialogs, the steps of every camera
+// through its blocks with the segments put back, requests queued during a step, and a stop.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/devdoc/USBSaveDlg.h"
+#include "pelmora/devdoc/USBSaveSingleDlg.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+namespace pw = platform::window;
+
+constexpr WPARAM UsbW(int node, int segment) { return (static_cast<WPARAM>(segment) << 16) | static_cast<WPARAM>(node); }
+
+// A camera with a drive: its savable frames against the frames required, the last error status
+// of its controller, its current segment (moved by ChangeSegment).
+class UsbDoc : public FakeBarDoc {
+ public:
+  UsbDoc(int type, uint16_t node, const std::string& cid, const std::string& name) : FakeBarDoc(type, node) {
+    m_tableEntry.cid = cid;
+    m_tableEntry.name = name;
+    savable = "500 500";
+    required = 100;
+    segmentAnswer = 1;
+  }
+  int ChangeSegment(int segment) override {
+    const int moved = FakeBarDoc::ChangeSegment(segment);
+    if (moved) current = segment, moves.push_back(segment);
+    return moved;
+  }
+  int GetLastCommandStatus() override { return lastStatus; }
+  int GetCurrentSegment() override { return current; }
+  int64_t CountRangeFrames() override { return 100; }
+  std::string GetCidText() override { return m_tableEntry.cid; }
+  int UpdateDriveInfo() override { return ++driveQueries; }
+  // The drive answers with the status (0: room enough).
+  void Drive(int status) {
+    lastStatus = status;
+    savable = status == 0 ? "500 500" : "500 10";
+  }
+
+  int lastStatus = 0, current = 1, driveQueries = 0;
+  std::vector<int> moves;
+};
+
+struct UsbFixture {
+  UsbFixture() {
+    f.bar->buildUsbScenes = [this](ContDownloadParam& plan, const std::vector<CDevCtlDoc*>& docs) {
+      for (CDevCtlDoc* doc : docs)
+        for (int segment : segmentsOf[doc]) {
+          SceneParam scene;
+          scene.document = doc;
+          scene.segment = segment;
+          plan.AddScene(scene);
+        }
+    };
+    f.bar->observer = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+      // A request arriving during a step is queued and comes again afterwards: taken once.
+      if ((message == kMsgV5UsbSaveStep || message == kMsgV6UsbSaveStep) && !f.bar->InUsbSaveUpdate())
+        steps.push_back({message == kMsgV5UsbSaveStep ? "qv" : "wk", static_cast<int>(wParam & 0xFFFF),
+                         static_cast<int>(wParam >> 16), static_cast<int>(lParam)});
+    };
+  }
+  UsbDoc& Add(int type, uint16_t node, const std::string& cid, std::vector<int> segments) {
+    f.docs.push_back(std::make_unique<UsbDoc>(type, node, cid, "cam" + cid));
+    auto& doc = static_cast<UsbDoc&>(*f.docs.back());
+    f.frames.emplace_back(&doc, std::make_unique<FakeFrame>());
+    f.bar->RegisterCameraDoc(&doc);
+    segmentsOf[&doc] = std::move(segments);
+    return doc;
+  }
+  struct Step {
+    std::string camera;
+    int node, segment, kind;
+    bool operator==(const Step&) const = default;
+  };
+  // The kinds one camera went through, in order.
+  std::vector<int> KindsOf(const std::string& camera) const {
+    std::vector<int> kinds;
+    for (const Step& s : steps)
+      if (s.camera == camera) kinds.push_back(s.kind);
+    return kinds;
+  }
+
+  BarFixture f;
+  std::map<CDevCtlDoc*, std::vector<int>> segmentsOf;
+  std::vector<Step> steps;
+};
+
+TEST(UsbSave, DriveProblemsAtTheStartAreGroupedInOneMessage) {
+  const struct {
+    const char* name;
+    std::vector<int> statuses;  // one camera each
+    std::vector<const char*> titles;
+    pw::UINT icon;
+    bool canSave;
+  } cases[] = {
+      {"mixed", {0, 114, 115, 7}, {"The preserving drive is being used. Camera:cam2 CID:2\n\n",
+                                   "The preserved drive was not able to be detected. \n\nCamera:cam3 CID:3\n\n",
+                                   "The preserved drive is capacity shortage for the set Recording Range.\n\n"
+                                   "Camera:cam4 CID:4 \tFrames that can be downloaded:10  Save Frame:100\n\n"},
+       pw::MB_ICONWARNING, true},
+      {"in use and missing only", {114, 115}, {"The preserving drive is being used. ",
+                                               "The preserved drive was not able to be detected. "},
+       pw::MB_ICONERROR, false},
+      {"all short of room", {7, 200}, {"The preserved drive is capacity shortage"}, pw::MB_ICONWARNING, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UsbFixture u;
+    for (size_t i = 0; i < c.statuses.size(); ++i) {
+      UsbDoc& doc = u.Add(i % 2 ? kDocTypeWk : kDocTypeQv, static_cast<uint16_t>(i + 1), std::to_string(i + 1), {1});
+      doc.Drive(c.statuses[i]);
+    }
+    USBSaveDlg* shown = nullptr;
+    bool canSave = false;
+    u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+      shown = dynamic_cast<USBSaveDlg*>(&dialog);
+      if (shown) canSave = shown->m_bCanSave;
+      return 0;
+    };
+    pw::MessageBoxScript boxes;
+    u.f.bar->StartUsbSave();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(canSave, c.canSave);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    const std::string text = boxes.calls()[0].text;
+    for (const char* title : c.titles) EXPECT_NE(text.find(title), std::string::npos) << title << " in\n" << text;
+    EXPECT_EQ(boxes.calls()[0].style & (pw::MB_ICONWARNING | pw::MB_ICONERROR), c.icon);
+    EXPECT_EQ(u.f.bar->UsbSaveDlg(), nullptr);  // deleted after its run
+  }
+}
+
+TEST(UsbSave, DriveCheckCodesAndTexts) {
+  UsbFixture u;
+  UsbDoc& doc = u.Add(kDocTypeQv, 1, "12", {1});
+  std::string text = "untouched";
+  EXPECT_EQ(u.f.bar->CheckUsbDrive(&doc, text), 0);
+  EXPECT_EQ(text, "untouched");
+  doc.Drive(114);
+  EXPECT_EQ(u.f.bar->CheckUsbDrive(&doc, text), 114);
+  EXPECT_EQ(text, "The preserving drive is being used. \n\nCamera:cam12\n\n\nCID:12");
+  doc.Drive(115);
+  EXPECT_EQ(u.f.bar->CheckUsbDrive(&doc, text), 115);
+  EXPECT_EQ(text, "The preserved drive was not able to be detected. \n\nCamera:cam12\n\n\nCID:12");
+  for (int status : {0, 3, 19, 200}) {  // no status, or any other: the drive is too small
+    doc.Drive(status);
+    doc.savable = "500 10";
+    doc.current = 3;
+    EXPECT_EQ(u.f.bar->CheckUsbDrive(&doc, text), 116) << status;
+    EXPECT_EQ(text, "The preserved drive is capacity shortage for the set Recording Range. \n\nCamera:\t\t\t\t\tcam12\n"
+                    "CID:\t\t\t\t\t12\nSegment:\t\t\t\t\t3\nFrames that can be downloaded:\t\t10\nSave Frame:\t\t\t\t100\n");
+  }
+}
+
+TEST(UsbSave, APlanOfOneSceneUsesTheOneCameraDialog) {
+  UsbFixture u;
+  UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {2});
+  u.Add(kDocTypeWk, 1, "2", {});  // connected, nothing to save
+  USBSaveSingleDlg* shown = nullptr;
+  u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+    shown = dynamic_cast<USBSaveSingleDlg*>(&dialog);
+    return 0;
+  };
+  u.f.bar->StartUsbSave();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(qv.driveQueries, 1);
+  EXPECT_EQ(u.f.frame.messages, (std::vector<std::string>{"accessing the USB drive...\n\n\tName:cam1 \n\tCID:1", "<closed>"}));
+  EXPECT_EQ(u.f.bar->UsbSaveSingleDlg(), nullptr);
+}
+
+// Answers every save start with a finished save, until done or the limit.
+void RunSavesUntil(UsbFixture& u, const std::function<bool()>& done) {
+  size_t answered = 0;
+  for (int round = 0; round < 200 && !done(); ++round) {
+    PumpFor(5);
+    for (; answered < u.steps.size(); ++answered) {
+      const auto& s = u.steps[answered];
+      if (s.kind == 5)
+        u.f.bar->Window().post(s.camera == "qv" ? kMsgV5UsbSaveStep : kMsgV6UsbSaveStep, UsbW(s.node, s.segment), 6);
+    }
+  }
+  PumpFor(10);
+}
+
+TEST(UsbSave, EveryCameraSavesItsBlocksAndGoesBackToItsSegment) {
+  UsbFixture u;
+  UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {1, 2});
+  UsbDoc& wk = u.Add(kDocTypeWk, 1, "2", {3});
+  wk.current = 1;
+  u.f.bar->runUsbSaveDialog = [&](QDialog&) {
+    u.f.bar->StartUsbSaveSteps();  // the dialog's Save
+    RunSavesUntil(u, [&] { return qv.moves.size() == 2 && wk.moves.size() == 2; });
+    return 0;
+  };
+  pw::MessageBoxScript boxes;
+  u.f.bar->StartUsbSave();
+  EXPECT_TRUE(boxes.calls().empty());
+  // Segment, range, drive check, start, progress, block saved; then the next block of the same
+  // camera, or the end (8). The last block's report of a finished save ends the whole save: the
+  // dialog has marked every row saved, and the segments are put back.
+  EXPECT_EQ(u.KindsOf("qv"), (std::vector<int>{2, 4, 3, 5, 6, 7, 2, 4, 3, 5, 6}));
+  EXPECT_EQ(u.KindsOf("wk"), (std::vector<int>{2, 4, 3, 5, 6, 7, 8}));
+  const auto second = std::find_if(u.steps.begin(), u.steps.end(), [](const auto& s) { return s.camera == "qv" && s.segment == 2; });
+  ASSERT_NE(second, u.steps.end());
+  EXPECT_EQ(second->kind, 2);  // the QV camera's second block starts with its segment
+  EXPECT_EQ(qv.moves, (std::vector<int>{2, 1}));  // moved for its block, then back
+  EXPECT_EQ(wk.moves, (std::vector<int>{3, 1}));
+  EXPECT_EQ(qv.rangeSets.size(), 2u);
+  EXPECT_EQ(wk.rangeSets.size(), 1u);
+  for (const SceneParam& scene : u.f.bar->DownloadParam().scenes)
+    EXPECT_EQ(scene.usbSaveState, scene.document == &wk ? 8 : scene.segment == 1 ? 7 : 6) << scene.segment;
+}
+
+TEST(UsbSave, RequestsDuringAStepAreReplayedOnceAndAStopEndsAFinishedSaveAsStopped) {
+  UsbFixture u;
+  UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {2});
+  int interrupts = 0;
+  u.f.bar->interruptUsbSave = [&] {
+    ++interrupts;
+    u.f.bar->SetUsbSaveStopRequest(true);
+  };
+  size_t queuedDuringStep = 0;
+  qv.onChangeSegment = [&] {
+    qv.usbProgress = 40;  // still saving
+    u.f.bar->RunUsbSaveStep(kMsgV5UsbSaveStep, &qv, UsbW(1, 2), 6);
+    u.f.bar->RunUsbSaveStep(kMsgV5UsbSaveStep, &qv, UsbW(1, 2), 6);
+    queuedDuringStep = u.f.bar->QueuedUsbSteps();
+  };
+  u.f.bar->runUsbSaveDialog = [&](QDialog&) {
+    u.f.bar->Window().post(kMsgV5UsbSaveStep, UsbW(1, 2), 2);  // the one-camera Save
+    PumpFor(100);
+    u.f.bar->Window().post(kMsgUsbSaveStop);
+    PumpFor(20);
+    qv.usbProgress = 0;  // the camera finished just as it was stopped
+    u.f.bar->Window().post(kMsgV5UsbSaveStep, UsbW(1, 2), 6);
+    PumpFor(50);
+    return 0;
+  };
+  u.f.bar->StartUsbSave();
+  EXPECT_EQ(queuedDuringStep, 1u);
+  EXPECT_EQ(u.f.bar->QueuedUsbSteps(), 0u);
+  EXPECT_EQ(std::count(u.steps.begin(), u.steps.end(), UsbFixture::Step{"qv", 1, 2, 6}), 2);  // replayed once, then the last report
+  EXPECT_EQ(interrupts, 1);
+  EXPECT_EQ(std::count_if(u.steps.begin(), u.steps.end(), [](const auto& s) { return s.kind == 7; }), 0);
+  EXPECT_EQ(u.f.bar->DownloadParam().GetScene(0).usbSaveState, 9);
+  EXPECT_FALSE(u.f.bar->InUsbSaveUpdate());
+}
+
+}  // namespace
+}  // namespace cambar_test
