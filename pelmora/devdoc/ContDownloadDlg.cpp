@@ -232,7 +232,7 @@ void CContDownloadDlg::SetPrefixAndExtension(const std::string& prefix, const st
 int CContDownloadDlg::RunAndStart() {
   if (bar_ == nullptr) return 0;
   startAtOnce_ = true;
-  return RunModal(*this);
+  return UiRunModal(*this) == QDialog::Accepted ? kIdOk : kIdCancel;
 }
 
 bool CContDownloadDlg::RangesAsTimes() const { return CdlOptions(frame_).option.frameDisp != 0; }

@@ -94,7 +94,7 @@ void CContDownloadDlg::ShowRangeWarning(bool& goOn) {
       any = true;
     }
   }
-  if (any) goOn = RunModal(*warningDialog_) == kIdOk;
+  if (any) goOn = UiRunModal(*warningDialog_) == QDialog::Accepted;
   warningDialog_.reset();
 }
 
@@ -152,8 +152,14 @@ bool CContDownloadDlg::ValidatePlan(std::string& message) {
         TimeRange range;
         if (plan_->GetSceneRange(i, j, times, range)) continue;
         ++failed;
-        const std::string from = times ? UiFormatSeconds(range.start) : std::to_string(static_cast<long>(range.start));
-        const std::string to = times ? UiFormatSeconds(range.end) : std::to_string(static_cast<long>(range.end));
+        // The block's recorded range: a time text, or its frames.
+        TimeRange block;
+        if (!s.GetRecordedRange(j, block)) block = s.recordedRange;
+        auto text = [&](double seconds) {
+          return times ? UiFormatSeconds(seconds)
+                       : std::to_string(static_cast<long>(SecondsToFrame(s.blocks, s.recordRate, seconds)));
+        };
+        const std::string from = text(block.start), to = text(block.end);
         sceneLines += FormatText("%s（%s）： %s TO %s\n", s.sceneName.c_str(), s.fileName.c_str(), from.c_str(),
                                  to.c_str());
       }

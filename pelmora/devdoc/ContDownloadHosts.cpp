@@ -5,6 +5,7 @@
 #include "common/ui/DialogControls.h"
 #include "common/ui/FolderBrowser.h"
 #include "common/ui/MsgDlg3Btn.h"
+#include "common/ui/UiHooks.h"
 #include "pelmora/convdlg/ConvSettingDlg.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
@@ -63,7 +64,7 @@ bool IContDownloadFrame::BrowseFolder(const std::string& start, std::string& cho
 bool IContDownloadFrame::EditPrefix(CContDownloadDlg& owner, std::string& text) {
   CEditDialog dialog(LoadString(925), LoadString(926), text, &owner);
   dialog.check = [&owner](const std::string& value, std::string& error) { return owner.ValidatePrefix(value, error); };
-  if (RunModal(dialog) != kIdOk) return false;
+  if (dialog.DoModal() != kIdOk) return false;
   text = dialog.Text();
   return true;
 }
@@ -87,8 +88,7 @@ bool IContDownloadFrame::CheckFileName(std::string& name, const std::string& ext
     return false;
   }
   // Image sequences are named without an extension; files carry their type's.
-  name = extension.empty() || extension == "pkv" || extension == "avi" ? base + tail : base;
-  if (extension.empty()) name = base;
+  name = extension == "pkv" || extension == "avi" ? base + tail : base;
   return true;
 }
 

@@ -1,0 +1,347 @@
+// The Auto Download dialog's Download (its checks and the hand-over to the control bar), the
+// settings use, the progress reports and the interruption of a running download.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <fstream>
+#include <functional>
+
+#include "pelmora/convdlg/ConvDlgTexts.h"
+#include "pelmora/devdoc/tests/cont_download_fixture.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+namespace {
+
+namespace pw = platform::window;
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+
+// Free space and file systems of the size checks for one test.
+class CdlVolumes {
+ public:
+  CdlVolumes(uint64_t free, const std::string& fileSystem) : saved_(SizeCheckVolumes()) {
+    SizeCheckVolumes().freeSpace = [free](const std::string&) { return std::optional<uint64_t>(free); };
+    SizeCheckVolumes().fileSystemName = [fileSystem](const std::string&) { return std::optional<std::string>(fileSystem); };
+  }
+  ~CdlVolumes() { SizeCheckVolumes() = saved_; }
+
+ private:
+  VolumeQueries saved_;
+};
+
+TEST(ContDownloadRun, EachCheckOfDownloadRefusesWithItsMessage) {
+  CdlVolumes volumes(uint64_t{1} << 42, "ext4");
+  struct Case {
+    const char* name;
+    std::function<void(CdlFixture&)> setup;
+    std::vector<int> answers;
+    std::function<std::string(CdlFixture&)> message;
+  } cases[] = {
+      {"nothing ticked", [](CdlFixture& f) { for (auto& s : f.plan.scenes) s.checked = 0; }, {},
+       [](CdlFixture&) { return LoadString(823); }},
+      {"missing folder", [](CdlFixture& f) { f.plan.GetScene(1).SetSaveFolder(f.folder + "/gone"); }, {},
+       [](CdlFixture& f) { return FormatText(LoadString(509).c_str(), (f.folder + "/gone").c_str()); }},
+      {"open file", [](CdlFixture& f) { f.frame.openPaths.insert(f.folder + "/CamB.pkv"); }, {},
+       [](CdlFixture&) { return FormatText(LoadString(66).c_str(), "CamB", "pkv") + LoadString(638); }},
+      // Letter case does not tell two targets apart.
+      {"duplicate", [](CdlFixture& f) { f.plan.GetScene(0).SetFileName("A.pkv"); f.plan.GetScene(2).SetFileName("a.pkv"); },
+       {}, [](CdlFixture&) { return FormatText(LoadString(640).c_str(), "a.pkv"); }},
+      {"range beside the recording",
+       [](CdlFixture& f) {
+         SceneParam& s = f.plan.GetScene(2);
+         s.saveRange = {5.0, 6.0};
+         s.saveFrames = {5000, 6000};
+       },
+       {}, [](CdlFixture&) { return LoadString(641); }},
+      {"clipped range, Cancel", [](CdlFixture& f) { f.plan.GetScene(0).endMark = 1; }, {pw::IDCANCEL},
+       [](CdlFixture&) { return LoadString(692); }},
+      {"existing file, No", [](CdlFixture& f) { std::ofstream(f.folder + "/CamA2.pkv") << "x"; }, {pw::IDNO},
+       [](CdlFixture& f) { return LoadString(643) + f.folder + "/CamA2.pkv\n" + LoadString(644); }},
+  };
+  for (const Case& c : cases) {
+    CdlFixture f;
+    c.setup(f);
+    CContDownloadDlg& d = f.Open();
+    for (int answer : c.answers) f.boxes.answer(answer);
+    d.OnOK();
+    const std::vector<std::string> texts = f.BoxTexts();
+    ASSERT_EQ(texts.size(), 1u) << c.name;
+    EXPECT_TRUE(StartsWith(texts[0], c.message(f))) << c.name << ": " << texts[0];
+    EXPECT_TRUE(d.IsIdle()) << c.name;
+    EXPECT_TRUE(f.bar.calls.empty()) << c.name;
+  }
+}
+
+TEST(ContDownloadRun, SizeWarningListsTheFilesThatCannotBeMade) {
+  CdlVolumes volumes(1024, "FAT32");
+  CdlFixture f;
+  f.plan.GetScene(0).checked = 0;
+  f.plan.GetScene(1).checked = 0;
+  f.plan.GetScene(2).blocks.blocks[0].recEnd = 99999;  // 100000 frames: over 4 GB
+  f.plan.GetScene(2).recordedFrames.end = f.plan.GetScene(2).saveFrames.end = 99999;
+  f.plan.GetScene(2).recordedRange.end = f.plan.GetScene(2).saveRange.end = 99.999;
+  f.plan.GetScene(2).recordedRanges = {f.plan.GetScene(2).recordedRange};
+  CContDownloadDlg& d = f.Open();
+  f.boxes.answer(pw::IDNO);
+  d.OnOK();
+  ASSERT_EQ(f.boxes.calls().size(), 1u);
+  const auto call = f.boxes.calls()[0];
+  EXPECT_EQ(call.style, pw::MB_YESNO | pw::MB_ICONEXCLAMATION);
+  const std::string path = f.folder + "/CamB.pkv";
+  EXPECT_TRUE(StartsWith(call.text, ConvDlgText(4350) + "\t" + path + "\n\n" + ConvDlgText(4351)));
+  EXPECT_NE(call.text.find("\t" + path + "\n\n\n" + LoadString(4359)), std::string::npos);
+  EXPECT_TRUE(f.bar.calls.empty());
+}
+
+TEST(ContDownloadRun, DownloadHandsThePlanToTheBar) {
+  CdlVolumes volumes(uint64_t{1} << 42, "ext4");
+  CdlFixture f;
+  std::ofstream(f.folder + "/CamA2.pkv") << "x";
+  FCTypeParam bmp;
+  bmp.type = 2;  // an image sequence
+  f.plan.GetScene(2).SetConvType(bmp);
+  f.plan.GetScene(2).SetFileName("CamB");
+  CContDownloadDlg& d = f.Open();
+  f.dialog->findChild<QCheckBox*>("id1336")->setChecked(true);
+  f.boxes.answer(pw::IDYES);  // overwrite CamA2.pkv
+  d.OnOK();
+  ASSERT_EQ(f.BoxTexts().size(), 1u);
+  EXPECT_EQ(f.bar.calls, (std::vector<std::string>{"planned:3"}));
+  EXPECT_FALSE(d.IsIdle());
+  EXPECT_EQ(d.CurrentRow(), -1);
+  // Only the scene whose file exists is marked for overwriting.
+  EXPECT_EQ(f.plan.GetScene(0).overwrite, 0);
+  EXPECT_EQ(f.plan.GetScene(1).overwrite, 1);
+  EXPECT_EQ(f.bar.started.GetScene(1).overwrite, 1);
+  // Paths finished: an image sequence gets a folder of its own name.
+  EXPECT_EQ(f.bar.started.GetScene(2).filePath, f.folder + "/CamB/CamB");
+  EXPECT_EQ(f.bar.started.GetScene(0).filePath, f.folder + "/CamA.pkv");
+  EXPECT_EQ(f.camA.GetSavePath(), f.folder + "/CamA2.pkv");
+  EXPECT_EQ(f.bar.started.GetScene(0).saveRangeSet, 1);
+  // Remembered: the ratio and the automatic conversion of the two recorded files.
+  EXPECT_EQ(f.frame.options.conversion.compRatio, 1);
+  EXPECT_EQ(f.frame.GetAutoConvChoice(), 1);
+  EXPECT_EQ(f.frame.calls, (std::vector<std::string>{"closeAutoConv", "autoConvDialog:2:", "autoConvPlan:2"}));
+}
+
+TEST(ContDownloadRun, SettingsModeStoresTheRangeAndCloses) {
+  CdlVolumes volumes(uint64_t{1} << 42, "ext4");
+  for (bool autoView : {false, true}) {
+    CdlFixture f;
+    std::ofstream(f.folder + "/CamA.pkv") << "x";  // asked nothing in settings mode
+    f.frame.autoView = autoView;
+    f.dialog = std::make_unique<CContDownloadDlg>(&f.plan, &f.bar, &f.frame);
+    f.dialog->SetSettingsMode(true);
+    f.dialog->OnInitDialog();
+    f.frame.rangeAnswer = std::make_unique<ContDownloadRangeRequest>();
+    f.frame.rangeAnswer->start = kOpenStartTime;
+    f.frame.rangeAnswer->end = 500;
+    f.frame.rangeAnswer->referenceRate = 1000;
+    f.dialog->OnEditRange(0, 7);
+    if (autoView) f.boxes.answer(pw::IDCANCEL);
+    f.dialog->OnOK();
+    EXPECT_EQ(f.frame.options.zelo.autoDloadRangeBeg, "---");
+    EXPECT_EQ(f.frame.options.zelo.autoDloadRangeEnd, "0.500000");
+    EXPECT_TRUE(f.bar.calls.empty());
+    EXPECT_EQ(f.dialog->result(), autoView ? QDialog::Rejected : QDialog::Accepted);
+    EXPECT_EQ(f.BoxTexts(), autoView ? std::vector<std::string>{LoadString(4370)} : std::vector<std::string>{});
+  }
+}
+
+TEST(ContDownloadRun, ProgressReportsDriveRowsAndBars) {
+  CdlFixture f;
+  f.plan.GetScene(1).overwrite = 1;
+  CContDownloadDlg& d = f.Open();
+  d.ResetProgress();
+  d.SetIdle(false);
+  auto bar = [&](int id) { return f.dialog->findChild<QProgressBar*>(QStringLiteral("id%1").arg(id))->value(); };
+  d.OnDownloadProgress({ContDownloadReport::kStarted, 0, 0, ""});
+  EXPECT_EQ(f.Cell(1, 12), "Saving");
+  EXPECT_FALSE(f.Shown(CContDownloadDlg::kOverwriteLabel));
+  d.OnDownloadProgress({ContDownloadReport::kProgress, 0, 40, "1min 0sec remaining"});
+  EXPECT_EQ(f.Cell(1, 12), "40%");
+  EXPECT_EQ(bar(CContDownloadDlg::kCurrentProgress), 40);
+  EXPECT_EQ(bar(CContDownloadDlg::kOverallProgress), 40);
+  EXPECT_EQ(ControlText(f.dialog.get(), CContDownloadDlg::kCurrentText), "1min 0sec remaining");
+  // A report of no scene moves only the bars and the text.
+  d.OnDownloadProgress({ContDownloadReport::kProgress, -1, 70, "x"});
+  EXPECT_EQ(bar(CContDownloadDlg::kCurrentProgress), 70);
+  EXPECT_EQ(f.Cell(1, 12), "40%");
+  d.OnDownloadProgress({ContDownloadReport::kCurrent, 0, 0, ""});
+  EXPECT_EQ(d.CurrentRow(), 1);
+  d.OnDownloadProgress({ContDownloadReport::kSaved, 0, 0, ""});
+  EXPECT_EQ(f.Cell(1, 12), "Saved");
+  EXPECT_EQ(f.plan.GetScene(0).checked, 0);
+  EXPECT_FALSE(f.dialog->List()->GetCheck(1));
+  EXPECT_EQ(bar(CContDownloadDlg::kOverallProgress), 100);
+  EXPECT_EQ(d.SavedCount(), 1);
+  // An overwriting save shows the label while it runs and "Overwrite" when saved.
+  d.OnDownloadProgress({ContDownloadReport::kStarted, 1, 0, ""});
+  EXPECT_TRUE(f.Shown(CContDownloadDlg::kOverwriteLabel));
+  d.OnDownloadProgress({ContDownloadReport::kSaved, 1, 0, ""});
+  EXPECT_EQ(f.Cell(2, 12), "Overwrite");
+  EXPECT_FALSE(f.Shown(CContDownloadDlg::kOverwriteLabel));
+  d.OnDownloadProgress({ContDownloadReport::kFailed, 2, 0, ""});
+  EXPECT_EQ(f.Cell(3, 12), "Failed");
+  EXPECT_EQ(f.plan.GetScene(2).status, kSceneFailed);
+  EXPECT_EQ(bar(CContDownloadDlg::kOverallProgress), 200);
+  EXPECT_EQ(bar(CContDownloadDlg::kCurrentProgress), 0);
+  d.ResetProgress();
+  f.plan.GetScene(2).checked = 1;
+  d.OnDownloadProgress({ContDownloadReport::kCancelled, 2, 0, ""});
+  EXPECT_EQ(f.Cell(3, 12), "Save Cancel");
+  EXPECT_EQ(f.plan.GetScene(2).status, kSceneCancelled);
+  d.OnDownloadProgress({ContDownloadReport::kSaved, 7, 0, ""});  // no such scene: nothing
+  EXPECT_EQ(d.LastReportKind(), ContDownloadReport::kSaved);
+}
+
+TEST(ContDownloadRun, InterruptionReachesWindowsThatRegisterLater) {
+  CdlFixture f;
+  CContDownloadDlg& d = f.Open();
+  d.ResetProgress();
+  d.SetIdle(false);
+  d.OnCancelButton();  // no transfer: nothing
+  EXPECT_EQ(d.StopDialog(), nullptr);
+
+  CPkvdDloadDlg first(&f.plan.GetScene(0));
+  first.AttachToOwner(&d);
+  EXPECT_EQ(d.SceneIndexOf(&f.plan.GetScene(2)), 2);
+  d.OnCancelButton();
+  CContDownLoadStopDlg* asked = d.StopDialog();
+  ASSERT_NE(asked, nullptr);
+  EXPECT_FALSE(f.Enabled(CContDownloadDlg::kCancel));
+  d.OnCancelButton();  // again: a new question replaces the first
+  ASSERT_NE(d.StopDialog(), nullptr);
+  d.StopDialog()->OnInterruption();  // stop after the current scenes
+  EXPECT_FALSE(f.Enabled(CContDownloadDlg::kDownload));
+  EXPECT_FALSE(f.Enabled(CContDownloadDlg::kCancelNow));
+  EXPECT_FALSE(d.ListEditingAllowed());
+
+  CPkvdDloadDlg second(&f.plan.GetScene(2));
+  second.AttachToOwner(&d);
+  d.OnDownloadProgress({ContDownloadReport::kProgress, 0, 10, ""});
+  EXPECT_EQ(first.cancelRequested, 1);
+  EXPECT_EQ(second.cancelRequested, 1);
+  EXPECT_EQ(d.StopDialog(), nullptr);
+  EXPECT_TRUE(f.Enabled(CContDownloadDlg::kCancel));
+  EXPECT_TRUE(d.InterruptAfterSceneRequested());
+  CPkvdDloadDlg third(&f.plan.GetScene(1));
+  third.AttachToOwner(&d);
+  d.OnDownloadProgress({ContDownloadReport::kProgress, 1, 10, ""});
+  EXPECT_EQ(third.cancelRequested, 1);
+  EXPECT_EQ(third.stopNowRequested, 0);
+
+  // Cancel Now: every window stops at once; the dialog keeps no request of its own.
+  d.OnCancelNow();
+  EXPECT_EQ(first.stopNowRequested, 1);
+  EXPECT_EQ(third.stopNowRequested, 1);
+  EXPECT_FALSE(d.InterruptNowRequested());
+  d.UnregisterProgressWindow(&third);
+  EXPECT_EQ(d.ProgressWindowCount(), 2);
+}
+
+TEST(ContDownloadRun, StopQuestionChoicesAndTheLastScene) {
+  {
+    // "Interruption soon": the next report stops every window at once.
+    CdlFixture f;
+    CContDownloadDlg& d = f.Open();
+    d.ResetProgress();
+    d.SetIdle(false);
+    CPkvdDloadDlg window(&f.plan.GetScene(0));
+    window.AttachToOwner(&d);
+    d.OnCancelButton();
+    d.StopDialog()->OnInterruptionSoon();
+    d.OnDownloadProgress({ContDownloadReport::kProgress, 0, 5, ""});
+    EXPECT_EQ(window.stopNowRequested, 1);
+    EXPECT_TRUE(d.InterruptNowRequested());
+  }
+  {
+    // The question's own Cancel: Cancel comes back, nothing is requested, the closed question
+    // goes at the next report.
+    CdlFixture f;
+    CContDownloadDlg& d = f.Open();
+    d.ResetProgress();
+    d.SetIdle(false);
+    CPkvdDloadDlg window(&f.plan.GetScene(0));
+    window.AttachToOwner(&d);
+    d.OnCancelButton();
+    d.StopDialog()->OnCancel();
+    EXPECT_TRUE(f.Enabled(CContDownloadDlg::kCancel));
+    d.OnDownloadProgress({ContDownloadReport::kProgress, 0, 5, ""});
+    EXPECT_EQ(d.StopDialog(), nullptr);
+    EXPECT_EQ(window.cancelRequested + window.stopNowRequested, 0);
+  }
+  {
+    // The last scene saved while the question is open closes it; Cancel stays disabled.
+    CdlFixture f;
+    f.plan.GetScene(1).checked = 0;
+    f.plan.GetScene(2).checked = 0;
+    CContDownloadDlg& d = f.Open();
+    d.ResetProgress();
+    d.SetIdle(false);
+    CPkvdDloadDlg window(&f.plan.GetScene(0));
+    window.AttachToOwner(&d);
+    d.OnCancelButton();
+    d.StopDialog()->show();
+    d.OnDownloadProgress({ContDownloadReport::kSaved, 0, 0, ""});
+    EXPECT_EQ(d.StopDialog(), nullptr);
+    EXPECT_FALSE(f.Enabled(CContDownloadDlg::kCancel));
+  }
+}
+
+TEST(ContDownloadRun, StartAtOnceAndCameraChange) {
+  CdlFixture f;
+  std::unique_ptr<ScopedUiHooks> hooks;
+  UiHooks modal;
+  modal.runModal = [&](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    CdlScreenshot(dialog, "cont-download-dialog.png");
+    dialog.hide();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  hooks = std::make_unique<ScopedUiHooks>(modal);
+  f.dialog = std::make_unique<CContDownloadDlg>(&f.plan, &f.bar, &f.frame);
+  f.dialog->SetPrefixAndExtension("P", "vwf");
+  f.dialog->RunAndStart();
+  EXPECT_EQ(f.bar.calls, (std::vector<std::string>{"multi"}));
+  EXPECT_FALSE(f.dialog->IsIdle());
+
+  // Without a dialog bar nothing runs.
+  CContDownloadDlg alone(&f.plan, &f.frame);
+  EXPECT_EQ(alone.RunAndStart(), 0);
+
+  // A start that begins nothing leaves the dialog usable.
+  CdlFixture g;
+  g.bar.startResult = 0;
+  g.dialog = std::make_unique<CContDownloadDlg>(&g.plan, &g.bar, &g.frame);
+  g.dialog->RunAndStart();
+  EXPECT_EQ(g.bar.calls, (std::vector<std::string>{"multi"}));
+  EXPECT_TRUE(g.dialog->IsIdle());
+
+  // A camera that recorded again: its scenes are taken again from the bar's fresh list.
+  for (SceneParam& s : f.plan.scenes) {
+    s.checked = 0;
+    s.status = kSceneSaved;
+  }
+  f.bar.sceneList = f.plan.scenes;
+  f.bar.sceneList[2].SetFileName("CamB-N001.pkv");
+  f.bar.calls.clear();
+  f.dialog->OnCameraStateChanged(&f.camB);
+  EXPECT_EQ(f.plan.GetScene(0).checked, 0);
+  EXPECT_EQ(f.plan.GetScene(2).checked, 1);
+  EXPECT_EQ(f.plan.GetScene(2).status, kSceneUnsaved);
+  EXPECT_EQ(f.plan.GetScene(2).fileName, f.dialog->WavePrefix() + "_CamB-N001.pkv");
+  EXPECT_TRUE(f.dialog->List()->GetCheck(3));
+  ASSERT_EQ(f.bar.calls.size(), 3u);
+  EXPECT_EQ(f.bar.calls[0], "renew");
+  EXPECT_EQ(f.bar.calls[2], "multi");
+  EXPECT_FALSE(f.dialog->IsIdle());
+}
+
+}  // namespace
+}  // namespace pelmora
