@@ -252,6 +252,28 @@ void RegisterCameraBar() {
     bar->setViewArmIcon = [](int icon) {
       if (CToolBarjd* toolBar = PlaybackToolBar()) toolBar->SetControlIcon(CToolBarjd::IDC_VIEW_ARM, icon);
     };
+    // --- usb save and loop: N3 ---
+    bar->openWaveDocument = [](const std::string& path) {
+      if (CQuorvelApp* app = CQuorvelApp::Get(); app && !path.empty()) app->OpenDocumentFile(path);
+    };
+    bar->storeSceneRange = [](bool autoDownload, double begin, double end) {
+      CQuorvelApp* app = CQuorvelApp::Get();
+      if (app == nullptr) return;
+      CAppSettings settings(app->options);
+      if (autoDownload) {
+        settings.SetAutoDownloadRangeBegin(begin);
+        settings.SetAutoDownloadRangeEnd(end);
+        return;
+      }
+      settings.SetDownloadRangeBegin(begin);
+      settings.SetDownloadRangeEnd(end);
+      app->options.zelo.invalidDloadRangeBeg = 0;
+      app->options.zelo.invalidDloadRangeEnd = 0;
+    };
+    bar->showRangeDisplay = [](const FramePos& begin, const FramePos& end) {
+      if (CToolBarjd* toolBar = PlaybackToolBar()) toolBar->SetRangeDisplay(begin, end);
+    };
+    // --- end of usb save and loop: N3 ---
     if (bar->Create() != 0) return nullptr;
     return bar;
   };
