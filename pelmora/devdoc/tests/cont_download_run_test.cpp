@@ -155,6 +155,7 @@ TEST(ContDownloadRun, SettingsModeStoresTheRangeAndCloses) {
 TEST(ContDownloadRun, ProgressReportsDriveRowsAndBars) {
   CdlFixture f;
   f.plan.GetScene(1).overwrite = 1;
+  f.plan.downloadCount = 1;  // one camera at a time: the current scene's progress shows
   CContDownloadDlg& d = f.Open();
   d.ResetProgress();
   d.SetIdle(false);
@@ -167,6 +168,7 @@ TEST(ContDownloadRun, ProgressReportsDriveRowsAndBars) {
   EXPECT_EQ(bar(CContDownloadDlg::kCurrentProgress), 40);
   EXPECT_EQ(bar(CContDownloadDlg::kOverallProgress), 40);
   EXPECT_EQ(ControlText(f.dialog.get(), CContDownloadDlg::kCurrentText), "1min 0sec remaining");
+  CdlScreenshot(*f.dialog, "cont-download-dialog.png");
   // A report of no scene moves only the bars and the text.
   d.OnDownloadProgress({ContDownloadReport::kProgress, -1, 70, "x"});
   EXPECT_EQ(bar(CContDownloadDlg::kCurrentProgress), 70);
@@ -300,7 +302,6 @@ TEST(ContDownloadRun, StartAtOnceAndCameraChange) {
   modal.runModal = [&](QDialog& dialog) {
     dialog.show();
     QApplication::processEvents();
-    CdlScreenshot(dialog, "cont-download-dialog.png");
     dialog.hide();
     return static_cast<int>(QDialog::Rejected);
   };
