@@ -236,13 +236,13 @@ void COptionsCommand::Apply(COptionPropertySheet& sheet) {
       methodChanged = true;
     }
   }
-  // 17. A changed interpolation type reaches the open recordings; without a method or time
-  // change the active view redraws; 18. the times.
+  // 17. A changed interpolation type reaches the open recordings, and the active view redraws
+  // with it unless the method or the times redraw it anyway; 18. the times.
   const int interpolation = sheet.convertType->newMethodType;
-  if (interpolation != previousInterpolation_ && hooks_.applyInterpolationType) {
-    hooks_.applyInterpolationType(interpolation);
+  if (interpolation != previousInterpolation_) {
+    if (hooks_.applyInterpolationType) hooks_.applyInterpolationType(interpolation);
+    if (!methodChanged && !timesChanged && hooks_.redrawActiveView) hooks_.redrawActiveView();
   }
-  if (!methodChanged && !timesChanged && hooks_.redrawActiveView) hooks_.redrawActiveView();
   if (timesChanged && !methodChanged && hooks_.refreshTimes) hooks_.refreshTimes();
   // 19. The cameras' servers keep the download range or not.
   if (env_.bar) env_.bar->TakeDownloadRange(o.pkvdDownloadRange != 0);

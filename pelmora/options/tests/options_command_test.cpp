@@ -204,8 +204,10 @@ TEST(OptionsCommand, InterpolationTypeReachesTheRecordingsOnlyWhenChanged) {
   for (const int typed : {3, 5}) {
     CommandFixture f;
     std::vector<int> applied;
+    int redraws = 0;
     f.hooks.interpolationType = [] { return 3; };
     f.hooks.applyInterpolationType = [&applied](int type) { applied.push_back(type); };
+    f.hooks.redrawActiveView = [&redraws] { ++redraws; };
     int shown = 0;
     f.script = [&](COptionPropertySheet& sheet) {
       shown = sheet.convertType->newMethodType;
@@ -214,6 +216,8 @@ TEST(OptionsCommand, InterpolationTypeReachesTheRecordingsOnlyWhenChanged) {
     ASSERT_EQ(f.Run(true), kIdOk);
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(applied, typed == 3 ? std::vector<int>{} : std::vector<int>{5});
+    // The active view redraws for a new interpolation type only.
+    EXPECT_EQ(redraws, typed == 3 ? 0 : 1);
   }
 }
 
