@@ -4,6 +4,7 @@
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/setdlg/FrameSettingCameras.h"
 #include "pelmora/setdlg/QvParameterSetDlg.h"
 
 namespace pelmora {
@@ -64,8 +65,14 @@ void CQv8ParameterSetDlg::OnVariableRateCheck() {
   box->setEnabled(false);
   const QvParameterSetHosts& qv = CurrentQvParameterSetHosts();
   bool changed = false;
+  const FrameSettingHosts& frameHosts = CurrentFrameSettingHosts();
   if (qv.toggleVariableRate) {
     changed = qv.toggleVariableRate(m_pDoc, box->isChecked(), this);
+  } else if (frameHosts.toggleVariableRate) {
+    // The main frame's toggle: the variable frame rate dialog when checked, off otherwise. The
+    // rate and size may have changed either way.
+    frameHosts.toggleVariableRate(m_pDoc, {m_pDoc}, this);
+    changed = true;
   } else if (!box->isChecked()) {
     // Switching off needs no values; switching on needs the variable frame rate dialog.
     changed = m_pDoc->SetTrecSwitch("OFF") != 0;

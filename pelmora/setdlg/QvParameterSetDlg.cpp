@@ -26,6 +26,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/setdlg/CommentEdit.h"
+#include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/ParameterSetHosts.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -821,6 +822,7 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
   SetText(1204, doc->GetBatteryStatusText());
   SetText(1214, doc->GetParamText(3047));
   UpdateEnableState(node, doc->m_strState);
+  if (m_pCustomFrameDlg) m_pCustomFrameDlg->Reload();
   return 0;
 }
 

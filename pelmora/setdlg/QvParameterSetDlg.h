@@ -25,6 +25,7 @@ class QKeyEvent;
 namespace pelmora {
 
 class CCommentEdit;
+class CustomFrameSetDlg;
 class CDevCtlDoc;
 class CDevCtrlChildFrame;
 class SBILIST;
@@ -173,6 +174,8 @@ class CQvParameterSetDlg : public CBaseDialog {
   CCommentEdit* m_playCommentEdit = nullptr;
   ControlLists m_lists;
   int32_t m_bCustomFrameOpen = 0;
+  // The custom frame rate and size dialog while it runs (it reloads on every notice).
+  CustomFrameSetDlg* m_pCustomFrameDlg = nullptr;
   int32_t m_bApplyingAll = 0;
   int32_t m_bSendingNotice = 0;
   bool filling_ = false;

@@ -17,7 +17,9 @@
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/setdlg/CommentEdit.h"
+#include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/CustomShtDlg.h"
+#include "pelmora/setdlg/FrameSettingCameras.h"
 #include "pelmora/setdlg/CustomTrigDlg.h"
 #include "pelmora/setdlg/LowLightDlg.h"
 #include "pelmora/setdlg/ParameterSetHosts.h"
@@ -469,25 +471,21 @@ void CQvParameterSetDlg::OnCustomFrameCheck(int id) {
     if (qv.runCustomFrame) {
       chosen = qv.runCustomFrame(doc, priority, this);
     } else {
-      // The program's custom frame rate and size dialog for this camera; it writes the camera.
+      // The custom frame rate and size dialog for this camera; it writes the camera itself and
+      // follows the camera's notices while it runs.
       int32_t customRate = 0, customWidth = 0, customHeight = 0;
       doc->GetCustomFrameSize(customRate, customWidth, customHeight);
       long width = 0, height = 0;
       std::sscanf(doc->GetFrameSizeText().c_str(), "%ldx%ld", &width, &height);
       auto* v5 = dynamic_cast<CZeloV5Doc*>(doc);
-      DevDialogRequest request;
-      request.dialog = DevDialog::CustomFrame;
-      request.doc = doc;
-      request.docs = {doc};
-      request.parent = this;
-      request.list = {std::to_string(priority),
-                      FormatText("%d %d %d", customRate, customWidth, customHeight),
-                      doc->IsCustomFrameSizeMode() ? "ON" : "OFF",
-                      std::to_string(std::strtol(doc->GetRecRateText().c_str(), nullptr, 10)),
-                      FormatText("%ldx%ld", width, height),
-                      std::to_string(v5 ? v5->GetRecShutterNumber() : 0)};
-      const DevDialogResult result = RunDevDialog(request);
-      if (result.code == kIdOk) chosen = result.value;
+      CustomFrameSetDlg dialog(priority, {doc}, 0, nullptr);
+      dialog.SetCustomValues(customRate, customWidth, customHeight, v5 ? v5->GetRecShutterNumber() : 0);
+      dialog.SetOpeningState(doc->IsCustomFrameSizeMode() ? 1 : 0, std::atoi(doc->GetRecRateText().c_str()),
+                             static_cast<int32_t>(width), static_cast<int32_t>(height));
+      dialog.headPriority = FsMixPriority();
+      m_pCustomFrameDlg = &dialog;
+      if (dialog.DoModal() == kIdOk) chosen = dialog.priority;
+      m_pCustomFrameDlg = nullptr;
     }
     m_bCustomFrameOpen = 0;
     if (chosen >= 0) {
