@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "common/FrameTime.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/USBSaveDlg.h"
@@ -41,6 +42,10 @@ class UsbDoc : public FakeBarDoc {
   int64_t CountRangeFrames() override { return 100; }
   std::string GetCidText() override { return m_tableEntry.cid; }
   int UpdateDriveInfo() override { return ++driveQueries; }
+  int SetDownloadRange(const FramePos& begin, const FramePos& end, bool byOption) override {
+    cameraRanges.emplace_back(begin, end);
+    return FakeBarDoc::SetDownloadRange(begin, end, byOption);
+  }
   // The drive answers with the status (0: room enough).
   void Drive(int status) {
     lastStatus = status;
@@ -49,6 +54,7 @@ class UsbDoc : public FakeBarDoc {
 
   int lastStatus = 0, current = 1, driveQueries = 0;
   std::vector<int> moves;
+  std::vector<std::pair<FramePos, FramePos>> cameraRanges;  // the ranges set on the camera
 };
 
 struct UsbFixture {
@@ -175,6 +181,70 @@ TEST(UsbSave, APlanOfOneSceneUsesTheOneCameraDialog) {
   EXPECT_EQ(qv.driveQueries, 1);
   EXPECT_EQ(u.f.frame.messages, (std::vector<std::string>{"accessing the USB drive...\n\n\tName:cam1 \n\tCID:1", "<closed>"}));
   EXPECT_EQ(u.f.bar->UsbSaveSingleDlg(), nullptr);
+}
+
+TEST(UsbSave, EachCameraStartsWithItsFirstCheckedScene) {
+  UsbFixture u;
+  UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {});
+  UsbDoc& wk = u.Add(kDocTypeWk, 2, "2", {});
+  auto& plan = u.f.bar->DownloadParam();
+  for (auto [doc, segment, checked] : {std::tuple<CDevCtlDoc*, int, int>{&qv, 1, 0}, {&qv, 2, 1}, {&qv, 3, 1}, {&wk, 4, 1}}) {
+    SceneParam scene;
+    scene.document = doc;
+    scene.segment = segment;
+    scene.checked = checked;
+    scene.progress = 50;
+    plan.AddScene(scene);
+  }
+  u.f.bar->StartUsbSaveSteps();
+  PumpFor(20);
+  EXPECT_EQ(u.steps, (std::vector<UsbFixture::Step>{{"qv", 1, 2, 2}, {"wk", 2, 4, 2}}));
+  for (const SceneParam& scene : plan.scenes) {
+    EXPECT_EQ(scene.usbSaveState, 2);
+    EXPECT_EQ(scene.progress, 0);
+  }
+}
+
+TEST(UsbSave, TheCameraTakesTheDocumentsRangeForOneSceneElseTheScenesRange) {
+  const struct {
+    int scenes, downloadRangeOption;
+    bool documentRange;
+  } rows[] = {{1, 0, true}, {1, 1, false}, {2, 0, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.scenes) + " scenes, option " + std::to_string(r.downloadRangeOption));
+    UsbFixture u;
+    u.f.options.pkvdDownloadRange = r.downloadRangeOption;
+    UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {});
+    qv.Answer("GetRecRateText", std::string("100"));
+    qv.Answer("GetPlayRecRateText", std::string("100"));
+    qv.SetDownloadStartTime(0.2, 0);
+    qv.SetDownloadEndTime(0.3, 0);
+    const FramePos docBegin = qv.GetDownloadStartPos(100), docEnd = qv.GetDownloadEndPos(100);
+    SceneParam scene;
+    scene.document = &qv;
+    scene.recordRate = 100;
+    scene.blocks = SBILIST(SBILIST::kSingle, "1/0 240115103000 000 000 0..199", 1);
+    scene.saveRange = {0.5, 1.0};
+    for (int i = 0; i < r.scenes; ++i) {
+      scene.segment = i + 1;
+      u.f.bar->DownloadParam().AddScene(scene);
+    }
+    ASSERT_EQ(u.f.bar->SetCameraSaveRange(1, 1, 1), 1);
+    ASSERT_EQ(qv.cameraRanges.size(), 1u);
+    const auto [begin, end] = qv.cameraRanges[0];
+    if (r.documentRange) {
+      EXPECT_EQ(begin, docBegin);
+      EXPECT_EQ(end, docEnd);
+      EXPECT_DOUBLE_EQ(qv.GetDownloadStartTime(), 0.5);  // the scene's range became the document's
+    } else {
+      EXPECT_EQ(begin.frame, SecondsToFrame(scene.blocks, 100, 0.5));
+      EXPECT_EQ(end.frame, SecondsToFrame(scene.blocks, 100, 1.0));
+    }
+    qv.rangeAnswer = 0;  // a camera that refuses
+    EXPECT_EQ(u.f.bar->SetCameraSaveRange(1, 1, 1), 0);
+    EXPECT_EQ(u.f.bar->SetCameraSaveRange(1, 1, 6), 0);  // no USB save for this kind
+    EXPECT_EQ(u.f.bar->SetCameraSaveRange(2, 1, 1), 0);  // no scene of the node
+  }
 }
 
 // Answers every save start with a finished save, until done or the limit.
