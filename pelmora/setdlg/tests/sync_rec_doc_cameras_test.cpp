@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/camdocs/v5/Qv8Doc.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 #include "pelmora/camdocs/v5/tests/SettingsFixture.h"
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/setdlg/SyncRecDocCameras.h"
 #include "pelmora/setdlg/UserCustomSettingDlg.h"
 #include "pelmora/shell/StringTable.h"
@@ -154,6 +156,43 @@ TEST_F(SyncRecDocCamerasTest, ReadTakesTheActiveCamerasValues) {
   dialog.OnOK();
   EXPECT_EQ(records[0].triggerSelect, 1);
   EXPECT_EQ(records[0].estSelect, 1);
+}
+
+// A VOKA Eye document whose trigger setting (1066) and trigger delay (6202) are given texts.
+class SdVokaDoc : public testing::FakeCamDoc {
+ public:
+  SdVokaDoc() {
+    m_nDocType = 0;
+    SetConnected(true);
+  }
+  std::string GetParamText(int id) override {
+    const auto it = params.find(id);
+    return it == params.end() ? std::string() : it->second;
+  }
+  std::map<int, std::string> params;
+};
+
+TEST(SyncRecReadVoka, ReadOfAVokaEyeTakesOnlyItsTrig1InputAndDelay) {
+  SdNullBar bar;
+  CSyncRecDocCameras cameras;
+  SdVokaDoc voka;
+  voka.params[CSyncRecDocCameras::kParamVokaTrigger] = "TRIG1 POSI NEGA";
+  voka.params[CSyncRecDocCameras::kParamVokaDelay] = "1250";
+  UserCustomSetting records[3];
+  std::vector<UserCustomSetting*> list = {&records[0], &records[1], &records[2]};
+  CUserCustomSettingDlg dialog(bar, {&voka}, list, CIoParamEx());
+  dialog.readCameras = &cameras;
+  dialog.activeDoc = &voka;
+  dialog.EnsureInitialised();
+  dialog.SelectMode(1);
+  dialog.SelectKind(2, false);
+  const std::string phase = ControlText(&dialog, 1992);
+  dialog.OnRead();
+  EXPECT_EQ(S(Control<QComboBox>(&dialog, 2135)->currentText()), LoadString(171));  // Posi
+  EXPECT_EQ(ControlText(&dialog, 2005), "1250.0");
+  EXPECT_EQ(ControlText(&dialog, 1992), phase);
+  // Values that match neither the factory nor the user record: the custom kind.
+  EXPECT_EQ(dialog.kind, 2);
 }
 
 }  // namespace
