@@ -68,6 +68,7 @@ void CContDownloadDlg::ShowRangeWarning(bool& goOn) {
     if (!(s.recordedRange.start > s.saveRange.start || s.recordedRange.end < s.saveRange.end)) continue;
     const int count = s.blocks.GetCount();
     for (int j = 0; j < count; ++j) {
+      // A block's download frames: its stored range where one is set, else its recorded frames.
       const SBIITEM& block = s.blocks.GetBlock(j);
       std::vector<std::string> row{s.sceneName, std::to_string(s.cameraNumber), std::to_string(s.segment),
                                    std::to_string(j + 1)};
@@ -75,9 +76,9 @@ void CContDownloadDlg::ShowRangeWarning(bool& goOn) {
         row.push_back(FormatText("%.6f", FrameToSeconds(s.recordRate, block.recStart)));
         row.push_back(FormatText("%.6f", FrameToSeconds(s.recordRate, block.recEnd)));
         row.push_back(j == 0 ? UiFormatSeconds(s.saveRange.start)
-                             : FormatText("%.6f", FrameToSeconds(s.recordRate, block.dlStart)));
+                             : FormatText("%.6f", FrameToSeconds(s.recordRate, block.GetStartFrame())));
         row.push_back(j == count - 1 ? UiFormatSeconds(s.saveRange.end)
-                                     : FormatText("%.6f", FrameToSeconds(s.recordRate, block.dlEnd)));
+                                     : FormatText("%.6f", FrameToSeconds(s.recordRate, block.GetEndFrame())));
       } else {
         row.push_back(std::to_string(block.recStart));
         row.push_back(std::to_string(block.recEnd));
@@ -85,9 +86,10 @@ void CContDownloadDlg::ShowRangeWarning(bool& goOn) {
           if (text.empty()) return fallback;
           return SecondsToFrame(s.blocks, s.recordRate, std::strtod(text.c_str(), nullptr));
         };
-        row.push_back(std::to_string(j == 0 ? optionFrame(options.zelo.dloadRangeBeg, block.dlStart) : block.dlStart));
+        row.push_back(std::to_string(j == 0 ? optionFrame(options.zelo.dloadRangeBeg, block.GetStartFrame())
+                                            : block.GetStartFrame()));
         row.push_back(
-            std::to_string(j == count - 1 ? optionFrame(options.zelo.dloadRangeEnd, block.dlEnd) : block.dlEnd));
+            std::to_string(j == count - 1 ? optionFrame(options.zelo.dloadRangeEnd, block.GetEndFrame()) : block.GetEndFrame()));
       }
       row.push_back("xxx");
       warningDialog_->AddRow(row);

@@ -2,6 +2,8 @@
 // plan in its scene list.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
 #include <fstream>
 
 #include "common/RangeCheckValues.h"
@@ -151,6 +153,11 @@ TEST(ContDownloadDialog, CompressionRatioTotalSizeAndAutoConversion) {
   EXPECT_EQ(f.plan.GetScene(0).checked, 1);
   EXPECT_TRUE(f.Enabled(CContDownloadDlg::kAutoConversion));
   d.OnCheckClick(9, 1);  // no such scene: nothing
+  // Ticking the conversion while downloaded files are not opened afterwards explains why.
+  f.frame.options.zelo.dloadedOpen = 0;
+  f.dialog->findChild<QCheckBox*>("id1336")->click();
+  EXPECT_EQ(d.AutoConversion(), 1);
+  EXPECT_EQ(f.BoxTexts(), (std::vector<std::string>{LoadString(244)}));
 }
 
 TEST(ContDownloadDialog, FramesThatCanBeDownloaded) {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <QPushButton>
 
 #include <fstream>
@@ -74,6 +75,34 @@ TEST(ContDownloadRun, EachCheckOfDownloadRefusesWithItsMessage) {
     EXPECT_TRUE(d.IsIdle()) << c.name;
     EXPECT_TRUE(f.bar.calls.empty()) << c.name;
   }
+}
+
+TEST(ContDownloadRun, RangeWarningRowsAndItsCancel) {
+  CdlFixture f;
+  f.frame.options.option.pkvdDownloadRange = 1;
+  f.frame.options.zelo.dloadRangeBeg = "0.1";
+  SceneParam& wide = f.plan.GetScene(0);
+  wide.saveRange.start = -0.5;  // before the recording
+  f.plan.GetScene(1).checked = 0;
+  f.plan.GetScene(1).saveRange.start = -0.5;  // unticked: not listed
+  CContDownloadDlg& d = f.Open();
+  std::vector<std::string> row;
+  UiHooks modal;
+  modal.runModal = [&](QDialog& dialog) {
+    auto& warning = dynamic_cast<CContDownLoadWarningDlg&>(dialog);
+    warning.OnInitDialog();
+    for (int c = 0; c < CContDownLoadWarningDlg::kColumnCount; ++c)
+      row.push_back(warning.List()->topLevelItem(0)->text(c).toStdString());
+    EXPECT_EQ(warning.List()->topLevelItemCount(), 1);
+    return static_cast<int>(QDialog::Rejected);
+  };
+  ScopedUiHooks hooks(modal);
+  d.OnOK();
+  // In frames: the first block starts at the option's DLOADRANGE_BEG.
+  EXPECT_EQ(row, (std::vector<std::string>{"CamA", "1", "1", "1", "0", "999", "100", "999"}));
+  EXPECT_TRUE(f.BoxTexts().empty());
+  EXPECT_TRUE(f.bar.calls.empty());
+  EXPECT_TRUE(d.IsIdle());
 }
 
 TEST(ContDownloadRun, SizeWarningListsTheFilesThatCannotBeMade) {
