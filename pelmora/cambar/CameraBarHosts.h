@@ -357,6 +357,9 @@ struct ZeloBarOptions {
   int warningDispEnable = 0;     // WARNING_DISP_ENABLE
   int jdExpTiming = -1;          // JD_EXP_TIMING (-1: not set)
   // --- end of bar IV: B ---
+  // --- download: N1 ---
+  int downloadDisplayType = 0;   // DL_DISPTYPE (PROGRAM): every Auto Download through its dialog
+  // --- end of download: N1 ---
   // --- usb save and loop: N3 ---
   int autoSeqDelayMs = 0;        // AUTOSEQDELAY (ZELO)
   int autoSeqAutoTrig = 0;       // AUTOSEQ_AUTO_TRIG (DEBUG)

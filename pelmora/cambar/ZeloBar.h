@@ -929,6 +929,26 @@ class CZeloBar : public MultiCameraBar {
   // 1 when the waveform file written beside a download at the path may be written.
   int CheckWaveFileName(const std::string& path);
   size_t QueuedDownloadReports() const { return m_multiDownloadQueue.size(); }
+  // ---- download scenes and the start of a download ----
+  // One memory segment the camera list shows below a document's row: its number, block list
+  // and first and last recorded times.
+  struct SegmentRow {
+    int segment = 1;
+    SBILIST blocks;
+    double first = 0.0, last = 0.0;
+  };
+  // The segment rows of a document in the camera list (unset: only its current segment).
+  std::function<std::vector<SegmentRow>(CDevCtlDoc&)> segmentRowsOf;
+  // The plan's scenes made from the documents (one per recorded segment); the number of
+  // scenes considered.
+  int BuildScenesFromDocuments(const std::vector<CDevCtlDoc*>& docs, ContDownloadParam& plan, int singleScene);
+  // Non-zero when a download started (or the Auto Download dialog took over).
+  int StartAutoDownload();
+  // The download of one camera with its own range and file (unset: refused).
+  std::function<int(ContDownloadParam&, int mode)> prepareDownload;
+  // The stop of a running USB save: the cameras of the plan asked to stop.
+  void InterruptUsbSave();
+  bool IsSingleSceneDownload() const { return m_singleSceneDownload != 0; }
   void SetDownloadParamSaved(bool on) { m_downloadParamSaved = on ? 1 : 0; }
   // The Auto Download dialog made on a plan (unset: none to show).
   std::function<std::unique_ptr<IAutoDownloadDialog>(ContDownloadParam&)> createAutoDownloadDlg;

@@ -1,0 +1,156 @@
+// The start of a download from the bar: the plan's scenes made from the camera documents (one
+// per recorded memory segment), the Auto Download start with the names of a loop download, and
+// the stop of a running USB save.
+#include <algorithm>
+#include <ctime>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+
+using namespace cambar;
+
+namespace {
+
+constexpr int kAdsParamBusy = 3501;
+constexpr int kAdsRecordedFileType = 5;
+constexpr int kAdsStringUsbInterrupted = 272;
+constexpr size_t kAdsTimeTextSize = 32;
+
+bool AdsIsCameraDoc(CLuvexDoc* doc) {
+  if (doc == nullptr) return false;
+  const int kind = doc->GetKindValue();
+  return kind == kDocTypeJd || kind == kDocTypeQv || kind == kDocTypeWk || kind == kDocTypeVoka;
+}
+
+}  // namespace
+
+int CZeloBar::BuildScenesFromDocuments(const std::vector<CDevCtlDoc*>& docs, ContDownloadParam& plan,
+                                       int singleScene) {
+  if (docs.empty()) singleScene = 1;
+  const std::string folder = CurrentSceneDefaults().downloadFolder;
+  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+  std::vector<SceneParam> scenes;
+  int count = 0;
+  for (CDevCtlDoc* doc : docs) {
+    if (doc == nullptr) continue;
+    const bool free = doc->GetParamText(kAdsParamBusy) == "0";
+    if (!free && (list == nullptr || list->CountSubRows(*doc) <= 1)) {
+      ++count;
+      continue;
+    }
+    // The current segment first, then the other segments the camera list shows.
+    std::vector<SegmentRow> rows;
+    SegmentRow current;
+    current.segment = std::max(1, doc->GetCurrentSegment());
+    current.blocks = doc->GetBlockList();
+    rows.push_back(current);
+    if (segmentRowsOf) {
+      for (SegmentRow& row : segmentRowsOf(*doc))
+        if (row.segment != current.segment) rows.push_back(std::move(row));
+    }
+    for (const SegmentRow& row : rows) {
+      ++count;
+      if (row.segment != current.segment || free) {
+        SceneParam scene;
+        scene.SetDocument(doc, false);
+        scene.SetSaveFolder(folder);
+        scene.segment = row.segment;
+        scene.blocks = row.blocks;
+        scene.saveRangeSet = 1;
+        FillSceneRanges(row.blocks, scene.recordRate, scene, true);
+        scenes.push_back(scene);
+      }
+      if (m_autoSequence || singleScene) break;
+    }
+  }
+  AssignCameraIds(scenes);
+  plan.ClearScenes();
+  plan.SetScenes(scenes);
+  return count;
+}
+
+int CZeloBar::StartAutoDownload() {
+  if (m_pAutoDownloadDlg) return 0;
+  m_downloadParamSaved = 0;
+  if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
+  const ZeloBarOptions options = Opt();
+  const bool oneShot = IsOneShot();
+  const bool loop = m_autoSequence != 0;
+  std::vector<CDevCtlDoc*> chosen;
+  bool oneChosen = false;
+  if (m_pCommandDoc) {
+    chosen.push_back(m_pCommandDoc);
+    oneChosen = true;
+  } else if (options.downloadDisplayType != 0 || oneShot || loop) {
+    GetCameraDocs(chosen);
+  } else if (CLuvexDoc* active = GetActiveDocument(); AdsIsCameraDoc(active)) {
+    chosen.push_back(static_cast<CDevCtlDoc*>(active));
+    oneChosen = true;
+  } else {
+    if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
+    return 0;
+  }
+  ContDownloadParam plan{std::string(), 0};
+  const int documents = BuildScenesFromDocuments(chosen, plan, oneChosen ? 1 : 0);
+  if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
+
+  if (loop) {
+    m_singleSceneDownload = 0;
+    m_pPendingDoc = nullptr;
+    m_savedDownloadParam = m_downloadParam;
+    if (!oneShot) {
+      // One time text for every scene of the cycle.
+      const std::time_t now = m_hosts.now ? m_hosts.now() : std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      char stamp[kAdsTimeTextSize] = {};
+      std::strftime(stamp, sizeof stamp, "%y%m%d%H%M%S", &local);
+      const std::string folder = CurrentSceneDefaults().downloadFolder;
+      for (int i = 0; i < plan.GetSceneCount(); ++i) {
+        SceneParam& scene = plan.GetScene(i);
+        const int type = scene.canConvert ? CurrentSceneDefaults().convType.type : kAdsRecordedFileType;
+        scene.SetConvTypeCode(type);
+        std::string name, path;
+        scene.document->BuildDownloadPathForKind(type, stamp, folder, scene.GetBaseName(std::string(), false), name,
+                                                 path);
+        scene.SetSaveFolder(folder);
+        scene.SetFileNameOnly(name);
+        scene.SetFilePath(path);
+      }
+    }
+    m_downloadParam = plan;
+    if (!oneShot) m_downloadParam.UpdateCollectiveFromScenes();
+    return StartMultiDownload();
+  }
+
+  m_downloadParam = plan;
+  if ((documents == 1 && options.downloadDisplayType == 0) || oneChosen) {
+    if (chosen.size() > 1) return 0;
+    m_singleSceneDownload = 1;
+    m_pPendingDoc = chosen.empty() ? nullptr : chosen.front();
+    if (!prepareDownload || prepareDownload(m_downloadParam, 0) != 1) return 0;
+    return StartMultiDownload();
+  }
+  m_singleSceneDownload = 0;
+  m_pPendingDoc = nullptr;
+  OpenAutoDownloadDialog();
+  return 1;
+}
+
+void CZeloBar::InterruptUsbSave() {
+  if (m_downloadParam.GetSceneCount() == 1) {
+    if (m_hosts.usbSave && m_hosts.usbSave->HasSingle())
+      m_hosts.usbSave->SingleMessage(LoadString(kAdsStringUsbInterrupted));
+    StopPlanCameras(false);
+  } else {
+    StopPlanCameras(true);
+  }
+  m_usbSaveStopRequest = 1;
+  m_usbSaveFailed = 0;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,133 @@
+// The start of a download from the bar on fake cameras: the scenes made from the camera
+// documents (one per listed segment, one per camera in the loop), the names of a loop download
+// sharing one time text, the Auto Download dialog taking over a download of several cameras,
+// and a start without any camera.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using pelmora::SceneParam;
+namespace cb = pelmora::cambar;
+
+class AdlDoc : public FakeBarDoc {
+ public:
+  AdlDoc(uint16_t node, const std::string& cid) : FakeBarDoc(cb::kDocTypeQv, node, "qv51") {
+    m_tableEntry.cid = cid;
+    SetTitle("cam" + cid);
+  }
+  int GetCurrentSegment() override { return 1; }
+  std::string GetParamText(int id) override { return id == 3501 ? busy : FakeBarDoc::GetParamText(id); }
+  std::string busy = "0";
+};
+
+class AdlDialog : public pelmora::IAutoDownloadDialog {
+ public:
+  explicit AdlDialog(int& runs) : runs_(runs) {}
+  int DoModal() override { return ++runs_, 1; }
+  int RunAndStart() override { return ++runs_, 1; }
+  void OnDownloadProgress(int, int, int, const std::string&) override {}
+  void EnableWithChildren(bool) override {}
+  bool InterruptAfterScene() const override { return false; }
+
+ private:
+  int& runs_;
+};
+
+struct AdlFixture : BarFixture {
+  AdlFixture() {
+    folder = std::filesystem::temp_directory_path() / ("tvx_autodl_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    saved = pelmora::CurrentSceneDefaults();
+    pelmora::CurrentSceneDefaults().downloadFolder = folder.string();
+    pelmora::CurrentSceneDefaults().convType.type = 5;
+    bar->createAutoDownloadDlg = [this](pelmora::ContDownloadParam&) {
+      return std::unique_ptr<pelmora::IAutoDownloadDialog>(new AdlDialog(dialogRuns));
+    };
+    bar->segmentRowsOf = [this](CDevCtlDoc&) { return rows; };
+  }
+  ~AdlFixture() {
+    pelmora::CurrentSceneDefaults() = saved;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  AdlDoc& AddAdl(uint16_t node, const std::string& cid) {
+    auto doc = std::make_unique<AdlDoc>(node, cid);
+    AdlDoc& ref = *doc;
+    docs.push_back(std::move(doc));
+    frames.emplace_back(&ref, std::make_unique<FakeFrame>());
+    bar->RegisterCameraDoc(&ref);
+    return ref;
+  }
+  std::filesystem::path folder;
+  pelmora::SceneDefaults saved;
+  std::vector<pelmora::CZeloBar::SegmentRow> rows;
+  int dialogRuns = 0;
+};
+
+TEST(CambarAutoDl, ScenesAreMadePerListedSegmentAndOnePerCameraInTheLoop) {
+  AdlFixture f;
+  AdlDoc& doc = f.AddAdl(1, "1");
+  AdlDoc& busy = f.AddAdl(2, "2");
+  busy.busy = "1";  // busy and listed once: it counts, without a scene
+  f.rows.resize(3);
+  for (int i = 0; i < 3; ++i) f.rows[static_cast<size_t>(i)].segment = i + 1;
+  pelmora::ContDownloadParam plan{std::string(), 0};
+  EXPECT_EQ(f.bar->BuildScenesFromDocuments({&doc, &busy}, plan, 0), 4);
+  ASSERT_EQ(plan.GetSceneCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(plan.GetScene(i).segment, i + 1);
+    EXPECT_EQ(plan.GetScene(i).cameraId, 1);
+    EXPECT_EQ(plan.GetScene(i).targetFolder, f.folder.string());
+  }
+  f.bar->SetAutoSequence(true);
+  EXPECT_EQ(f.bar->BuildScenesFromDocuments({&doc}, plan, 0), 1);
+  EXPECT_EQ(plan.GetSceneCount(), 1);
+}
+
+TEST(CambarAutoDl, ALoopDownloadNamesEveryFileWithOneTimeText) {
+  AdlFixture f;
+  f.AddAdl(1, "1");
+  f.AddAdl(2, "2");
+  f.bar->SetAutoSequence(true);
+  ASSERT_EQ(f.bar->StartAutoDownload(), 1);
+  pelmora::ContDownloadParam& plan = f.bar->DownloadParam();
+  ASSERT_EQ(plan.GetSceneCount(), 2);
+  const std::regex pattern("([0-9]{12})_cam[12]\\.pkv");
+  std::set<std::string> stamps, names;
+  for (const SceneParam& scene : plan.scenes) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(scene.fileName, match, pattern)) << scene.fileName;
+    stamps.insert(match[1]);
+    names.insert(scene.fileName);
+    EXPECT_EQ(scene.filePath, (f.folder / scene.fileName).string());
+  }
+  EXPECT_EQ(stamps.size(), 1u);
+  EXPECT_EQ(names.size(), 2u);
+  EXPECT_TRUE(f.bar->IsPlanActive());
+  EXPECT_EQ(f.dialogRuns, 0);
+}
+
+TEST(CambarAutoDl, SeveralCamerasGoThroughTheDialogAndNoCameraStartsNothing) {
+  AdlFixture f;
+  platform::window::MessageBoxScript boxes;
+  EXPECT_EQ(f.bar->StartAutoDownload(), 0) << "no active camera document";
+  EXPECT_TRUE(boxes.calls().empty());
+  f.AddAdl(1, "1");
+  f.AddAdl(2, "2");
+  f.options.downloadDisplayType = 1;
+  EXPECT_EQ(f.bar->StartAutoDownload(), 1);
+  EXPECT_EQ(f.dialogRuns, 1);
+  EXPECT_EQ(f.bar->DownloadParam().GetSceneCount(), 2);
+  EXPECT_FALSE(f.bar->IsPlanActive()) << "the dialog starts the download";
+}
+
+}  // namespace
+}  // namespace cambar_test
