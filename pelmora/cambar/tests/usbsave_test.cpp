@@ -290,6 +290,30 @@ TEST(UsbSave, EveryCameraSavesItsBlocksAndGoesBackToItsSegment) {
     EXPECT_EQ(scene.usbSaveState, scene.document == &wk ? 8 : scene.segment == 1 ? 7 : 6) << scene.segment;
 }
 
+TEST(UsbSave, ACameraShortOfRoomWhenItsTurnComesIsInterruptedAndTheOthersGoOn) {
+  UsbFixture u;
+  u.Add(kDocTypeQv, 1, "1", {1});
+  UsbDoc& wk = u.Add(kDocTypeWk, 2, "2", {1});
+  wk.Drive(7);  // short of room: it may still try, and is stopped at its own check
+  pw::MessageBoxScript boxes;
+  u.f.bar->runUsbSaveDialog = [&](QDialog&) {
+    u.f.bar->StartUsbSaveSteps();
+    RunSavesUntil(u, [&] { return u.KindsOf("qv").size() >= 7; });
+    return 0;
+  };
+  u.f.bar->StartUsbSave();
+  EXPECT_EQ(u.KindsOf("wk"), (std::vector<int>{2, 4, 3}));
+  EXPECT_EQ(u.KindsOf("qv"), (std::vector<int>{2, 4, 3, 5, 6, 7, 8}));
+  const auto& scenes = u.f.bar->DownloadParam().scenes;
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1].document, &wk);
+  EXPECT_EQ(scenes[1].usbSaveState, 10);
+  // The start's message and the camera's own check at its turn.
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_NE(boxes.calls()[1].text.find("capacity shortage"), std::string::npos);
+  EXPECT_NE(boxes.calls()[1].style & pw::MB_ICONERROR, 0u);
+}
+
 TEST(UsbSave, RequestsDuringAStepAreReplayedOnceAndAStopEndsAFinishedSaveAsStopped) {
   UsbFixture u;
   UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {2});
