@@ -10,6 +10,7 @@
 
 namespace pelmora {
 
+class IDownloadProgressOwner;
 class SceneParam;
 
 class ISceneDownloadDoc {
@@ -34,6 +35,8 @@ class IAutoDownloadDialog {
   virtual void EnableWithChildren(bool enable) = 0;
   // The user asked to stop after the current scene.
   virtual bool InterruptAfterScene() const = 0;
+  // What the camera frames' progress windows register with (null: none).
+  virtual IDownloadProgressOwner* ProgressOwner() { return nullptr; }
 };
 
 }  // namespace pelmora

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "pelmora/cambar/ZeloBarMultiDlLink.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "platform/window/MessageBox.h"
 
@@ -74,19 +75,22 @@ struct DlFixture : BarFixture {
     bar->DownloadParam().scenes.push_back(scene);
     bar->AssignCameraIds(bar->DownloadParam().scenes);
   }
-  // What a camera frame does at the end of a scene: report it, then start the camera's next
-  // scene, the next camera, or end the download.
+  // What a camera frame does at the end of a scene, through the bar's frame link: report it,
+  // then start the camera's next scene, the next camera, or end the download.
   void EndScene(DlDoc& doc, int kind = 5) {
-    bar->SetSceneStatus(kind, &doc);
-    SceneParam* next = nullptr;
-    if (bar->FindCheckedSceneOfCamera(next, &doc)) {
-      bar->FinishMultiDownload(&doc);
-    } else if (next == nullptr) {
-      bar->StartFirstMultiDownload();
-    } else {
-      CMultiDloadMsg* message = bar->MakeMultiDloadMsg(&doc, CMultiDloadMsg::kNextDownload);
+    pelmora::MultiDlFrameLink link(*bar);
+    link.SetDownloadResult(kind, &doc);
+    link.MarkEntryDone(&doc);
+    const bool anyPending = link.AnyEntryPending();
+    const bool cameraPending = link.CameraHasPendingEntry(&doc);
+    if (!cameraPending && anyPending) link.StartNextCamera();
+    const bool stopping = link.IsStoppingAutoLoop() && !link.ContDownloadDlgHasScenes();
+    if (!anyPending || stopping) {
+      link.FinishDownload(&doc);
+    } else if (cameraPending) {
+      CMultiDloadMsg* message = link.CreateDloadMsg(&doc, CMultiDloadMsg::kNextDownload);
       message->node = doc.m_nNode;
-      bar->OnMultiDownloadMsg(reinterpret_cast<WPARAM>(message), 0);
+      EXPECT_TRUE(link.PostDloadMsg(message));
     }
     PumpFor(5);
   }
@@ -164,6 +168,20 @@ TEST(CambarMultiDl, NothingStartsWithoutCheckedScenesOrAfterAStopRequest) {
   f.bar->RequestDownloadStop();
   PumpFor(5);
   EXPECT_TRUE(a.started.empty());
+}
+
+TEST(CambarMultiDl, AStopEndsTheDownloadWhenTheRunningSceneEnds) {
+  DlFixture f;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  f.Plan(a, 1);
+  f.Plan(a, 2);
+  ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+  PumpFor(5);
+  f.bar->RequestDownloadStop();
+  f.EndScene(a);
+  EXPECT_FALSE(f.bar->IsPlanActive());
+  EXPECT_EQ(a.started, std::vector<int>{1});
+  EXPECT_EQ(f.bar->DownloadParam().GetScene(1).status, pelmora::kSceneUnsaved);
 }
 
 TEST(CambarMultiDl, ReportsArrivingWhileOneIsHandledAreQueuedAndAnEndDropsTheQueuedProgress) {

@@ -1,0 +1,87 @@
+// The camera child frames' download side mapped onto the control bar's download sequencing.
+#include "pelmora/cambar/ZeloBarMultiDlLink.h"
+
+#include <set>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+
+namespace pelmora {
+
+using namespace cambar;
+
+CMultiDloadMsg* MultiDlFrameLink::CreateDloadMsg(CDevCtlDoc* doc, int kind) { return bar_.MakeMultiDloadMsg(doc, kind); }
+
+bool MultiDlFrameLink::PostDloadMsg(CMultiDloadMsg* message) {
+  platform::window::TargetRef window = bar_.Window();
+  return message && window && window.post(kMsgMultiDownload, reinterpret_cast<platform::window::WPARAM>(message), 0);
+}
+
+SceneParam* MultiDlFrameLink::FindDownloadEntry(CDevCtlDoc* doc) { return bar_.FindSceneOfDocumentSegment(doc); }
+
+void MultiDlFrameLink::SetDownloadResult(int result, CDevCtlDoc* doc) { bar_.SetSceneStatus(result, doc); }
+
+void MultiDlFrameLink::ShowDownloadError(CDevCtlDoc* doc, const std::string& text) { bar_.AddCameraError(doc, text); }
+
+void MultiDlFrameLink::ShowErrorListLine(const std::string&, const std::string& line) {
+  // The bar lists these under "Download was aborted." when the download ends.
+  bar_.FailedDocNames().push_back(line);
+}
+
+void MultiDlFrameLink::FinishDownload(CDevCtlDoc* doc) { bar_.FinishMultiDownload(doc); }
+
+void MultiDlFrameLink::MarkEntryDone(CDevCtlDoc* doc) { bar_.DownloadParam().MarkCameraDone(doc); }
+
+bool MultiDlFrameLink::AnyEntryPending() { return bar_.CountCheckedScenes() > 0; }
+
+bool MultiDlFrameLink::CameraHasPendingEntry(CDevCtlDoc* doc) {
+  SceneParam* scene = nullptr;
+  bar_.FindCheckedSceneOfCamera(scene, doc);
+  return scene != nullptr;
+}
+
+void MultiDlFrameLink::StartNextCamera() { bar_.StartFirstMultiDownload(); }
+
+bool MultiDlFrameLink::IsDownloadRunning() { return bar_.IsPlanActive(); }
+
+bool MultiDlFrameLink::IsMultiCameraDownload() { return bar_.IsPlanActive() && !bar_.IsSingleSceneDownload(); }
+
+bool MultiDlFrameLink::IsAutoDownloading() { return bar_.IsSingleSceneDownload(); }
+
+bool MultiDlFrameLink::IsStoppingAutoLoop() { return bar_.IsDownloadStopRequested() || bar_.LoopInterrupted(); }
+
+int MultiDlFrameLink::PlanCameraCount() {
+  std::set<int> cameras;
+  for (const SceneParam& scene : bar_.DownloadParam().scenes)
+    if (scene.document) cameras.insert(scene.cameraId);
+  return static_cast<int>(cameras.size());
+}
+
+int MultiDlFrameLink::PlaceInPlan(CDevCtlDoc* doc) { return bar_.FindSceneNumberOfDocument(doc); }
+
+void MultiDlFrameLink::EnableContDownloadDlg(bool enable) {
+  if (IAutoDownloadDialog* dialog = bar_.AutoDownloadDlg()) dialog->EnableWithChildren(enable);
+}
+
+bool MultiDlFrameLink::ContDownloadDlgHasScenes() { return bar_.AutoDownloadDlg() && bar_.CountCheckedScenes() > 0; }
+
+IDownloadProgressOwner* MultiDlFrameLink::DownloadListWindow() {
+  IAutoDownloadDialog* dialog = bar_.AutoDownloadDlg();
+  return dialog ? dialog->ProgressOwner() : nullptr;
+}
+
+void MultiDlFrameLink::EnableControlsAfterCancel() { bar_.LockCameraControls(true, true); }
+
+void MultiDlFrameLink::ShowWarning(const std::string& line) { bar_.AddWarning(line); }
+
+bool MultiDlFrameLink::IsBarHidden() { return !bar_.isVisible(); }
+
+void MultiDlFrameLink::ShowWarningLogInFront() { bar_.ShowWarningDisp(true); }
+
+void MultiDlFrameLink::RunBlackBalanceCalc(CDevCtlDoc* doc) {
+  if (doc) bar_.RunBlackBalance({doc});
+}
+
+std::string MultiDlFrameLink::WaveDataExtension() { return *bar_.GetDownloadExt(); }
+
+}  // namespace pelmora
