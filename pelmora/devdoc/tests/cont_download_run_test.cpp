@@ -19,7 +19,7 @@ namespace {
 
 namespace pw = platform::window;
 
-bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+bool CdlStartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 // Free space and file systems of the size checks for one test.
 class CdlVolumes {
@@ -71,7 +71,7 @@ TEST(ContDownloadRun, EachCheckOfDownloadRefusesWithItsMessage) {
     d.OnOK();
     const std::vector<std::string> texts = f.BoxTexts();
     ASSERT_EQ(texts.size(), 1u) << c.name;
-    EXPECT_TRUE(StartsWith(texts[0], c.message(f))) << c.name << ": " << texts[0];
+    EXPECT_TRUE(CdlStartsWith(texts[0], c.message(f))) << c.name << ": " << texts[0];
     EXPECT_TRUE(d.IsIdle()) << c.name;
     EXPECT_TRUE(f.bar.calls.empty()) << c.name;
   }
@@ -121,7 +121,7 @@ TEST(ContDownloadRun, SizeWarningListsTheFilesThatCannotBeMade) {
   const auto call = f.boxes.calls()[0];
   EXPECT_EQ(call.style, pw::MB_YESNO | pw::MB_ICONEXCLAMATION);
   const std::string path = f.folder + "/CamB.pkv";
-  EXPECT_TRUE(StartsWith(call.text, ConvDlgText(4350) + "\t" + path + "\n\n" + ConvDlgText(4351)));
+  EXPECT_TRUE(CdlStartsWith(call.text, ConvDlgText(4350) + "\t" + path + "\n\n" + ConvDlgText(4351)));
   EXPECT_NE(call.text.find("\t" + path + "\n\n\n" + LoadString(4359)), std::string::npos);
   EXPECT_TRUE(f.bar.calls.empty());
 }
