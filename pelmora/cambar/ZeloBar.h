@@ -836,9 +836,9 @@ class CZeloBar : public MultiCameraBar {
   std::function<int(QDialog&)> runUsbSaveDialog;
   // The application opens a waveform file as a waveform document (unset: nothing is opened).
   std::function<void(const std::string&)> openWaveDocument;
-  // Operations of the download road the USB save uses, reached through these until that code is
-  // in the program (unset: nothing happens and it is logged): the scenes of the documents made
-  // into the plan, the save interrupted, and the one-camera save started.
+  // What the USB save does through the download code, replaceable for tests: the scenes of the
+  // documents made into the plan (unset: BuildScenesFromDocuments), the save interrupted (unset:
+  // InterruptUsbSave), and the one-camera save started (unset: nothing starts, it is logged).
   std::function<void(ContDownloadParam&, const std::vector<CDevCtlDoc*>&)> buildUsbScenes;
   std::function<void()> interruptUsbSave;
   std::function<void()> startUsbSaveSingle;
@@ -858,7 +858,7 @@ class CZeloBar : public MultiCameraBar {
   // flag is set.
   static int OneShotRotation(int angle, bool mirror1, bool mirror2);
   // Starts the download of the loop's cycle (the Auto Download with loop names); non-zero when
-  // a download started. Unset: none starts.
+  // a download started. Unset: StartAutoDownload.
   std::function<int()> loopStartAutoDownload;
   // The Auto Download after a recording outside the loop (unset: none).
   std::function<int()> autoDownloadAfterRecording;

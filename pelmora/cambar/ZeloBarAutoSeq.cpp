@@ -146,7 +146,7 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
       }
       if (m_pAutoSeqDlg) m_pAutoSeqDlg->SetStepText(LoadString(kSeqStringPleaseWait));
       pause();
-      const bool started = loopStartAutoDownload && loopStartAutoDownload() != 0;
+      const bool started = (loopStartAutoDownload ? loopStartAutoDownload() : StartAutoDownload()) != 0;
       log(kSeqLogSave, true, started);
       if (started) {
         text = LoadString(kSeqStringDownloading);

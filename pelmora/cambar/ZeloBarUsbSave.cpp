@@ -104,7 +104,7 @@ void CZeloBar::StartUsbSave() {
   if (buildUsbScenes)
     buildUsbScenes(plan, docs);
   else
-    Log("CZeloBar::StartUsbSave: no scenes can be made from the cameras in this build");
+    BuildScenesFromDocuments(docs, plan, m_pCommandDoc != nullptr ? 1 : 0);
   m_downloadParam = plan;
   const bool single = m_pCommandDoc != nullptr || m_downloadParam.GetSceneCount() == 1;
   m_qvSegmentMap.clear();
@@ -320,7 +320,7 @@ void CZeloBar::RunUsbSaveStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int 
       if (interruptUsbSave)
         interruptUsbSave();
       else
-        Log("CZeloBar::RunUsbSaveStep: the USB save cannot be interrupted in this build");
+        InterruptUsbSave();
       return;
     default:
       break;

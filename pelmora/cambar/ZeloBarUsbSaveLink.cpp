@@ -37,7 +37,10 @@ void UsbSaveLink::RequestInterrupt() {
 void UsbSaveLink::StartSaves(ContDownloadParam&) { bar_.StartUsbSaveSteps(); }
 
 void UsbSaveLink::StartSingleSave(CDevCtlDoc&) {
-  if (bar_.startUsbSaveSingle) bar_.startUsbSaveSingle();
+  if (bar_.startUsbSaveSingle)
+    bar_.startUsbSaveSingle();
+  else if (bar_.Hosts().log)
+    bar_.Hosts().log("USB save: the one-camera save cannot be started in this build");
 }
 
 bool UsbSaveLink::HasDocument(const CDevCtlDoc* doc) {
