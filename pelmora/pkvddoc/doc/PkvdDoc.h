@@ -261,6 +261,9 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
 
   // ===== settings =====
   int ChangeConversionClass(int cls);
+  // The main frame's method change: the recording reopened with the class (its failure text
+  // goes to the collected open errors).
+  bool SetConversionClass(int cls, std::string& failure) override;
   // The Convert Image Format command: the save dialog, then the conversion; 1 when the document
   // is to be closed afterwards. `type` receives the chosen output type.
   int ConvertImageFormat(int& type);

@@ -271,6 +271,11 @@ int CPkvdDoc::ChangeConversionClass(int cls) {
   return result;
 }
 
+bool CPkvdDoc::SetConversionClass(int cls, std::string& failure) {
+  failure.clear();
+  return ChangeConversionClass(cls) == 1;
+}
+
 void CPkvdDoc::ResetImageQuality(bool restorePosition) {
   const FramePos pos = GetCurrentPos();
   const SBILIST blocks = blockList;

@@ -229,6 +229,16 @@ TEST_F(ConversionTest, ConversionClassChangeReopensOnlyForKnownClasses) {
   EXPECT_EQ(doc->GetClient()->GetConversionClass(), 3);
   EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 1}));
   EXPECT_EQ(CountFiles(temp, "fcv_temp"), 0);
+
+  // The main frame's method change reaches the recording through the document base.
+  CLuvexDoc* base = doc;
+  std::string failure = "stale";
+  EXPECT_TRUE(base->SetConversionClass(5, failure));
+  EXPECT_TRUE(failure.empty());
+  EXPECT_EQ(doc->GetConversionClass(), 5);
+  EXPECT_EQ(doc->GetClient()->GetConversionClass(), 5);
+  EXPECT_FALSE(base->SetConversionClass(9, failure));
+  EXPECT_EQ(doc->GetConversionClass(), 5);
 }
 
 TEST_F(ConversionTest, SettingsFileCarriesTheDocumentAndServerSettingsBack) {
