@@ -229,10 +229,12 @@ void CContDownloadDlg::SetPrefixAndExtension(const std::string& prefix, const st
   waveExtension_ = extension;
 }
 
+int CContDownloadDlg::DoModal() { return UiRunModal(*this) == QDialog::Accepted ? kIdOk : kIdCancel; }
+
 int CContDownloadDlg::RunAndStart() {
   if (bar_ == nullptr) return 0;
   startAtOnce_ = true;
-  return UiRunModal(*this) == QDialog::Accepted ? kIdOk : kIdCancel;
+  return DoModal();
 }
 
 bool CContDownloadDlg::RangesAsTimes() const { return CdlOptions(frame_).option.frameDisp != 0; }

@@ -69,6 +69,8 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   void SetOwnerBar(IContDownloadBar* bar) { bar_ = bar; }
   void SetSettingsMode(bool on) { settingsMode_ = on; }
   void SetSettingsCaption(bool on) { settingsCaption_ = on; }
+  // Runs modally: 1 (IDOK) or 2 (IDCANCEL).
+  int DoModal();
   // With an owner bar: starts the download when first shown and runs modally; else nothing.
   int RunAndStart();
 
