@@ -9,6 +9,7 @@
 
 #include "common/FrameTime.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarAutoDlDialog.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/shell/StringTable.h"
@@ -120,8 +121,8 @@ int CZeloBar::OpenAutoDownloadDialog() {
   }
   m_downloadParam.AssignFileNames(m_downloadName, true);
   if (timeBased) pw::messageBox(LoadString(kAdlStringKeepRangeOption), {}, pw::MB_OK, BoxOwner());
-  if (!createAutoDownloadDlg) return 0;
-  std::unique_ptr<IAutoDownloadDialog> dialog = createAutoDownloadDlg(m_downloadParam);
+  std::unique_ptr<IAutoDownloadDialog> dialog =
+      createAutoDownloadDlg ? createAutoDownloadDlg(m_downloadParam) : MakeAutoDownloadDialog(*this, m_downloadParam);
   if (!dialog) return 0;
   m_pAutoDownloadDlg = dialog.get();
   dialog->DoModal();

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <regex>
 
+#include "pelmora/cambar/ZeloBarAutoDlDialog.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/ContDownloadHosts.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "platform/window/MessageBox.h"
 
@@ -127,6 +129,28 @@ TEST(CambarAutoDl, SeveralCamerasGoThroughTheDialogAndNoCameraStartsNothing) {
   EXPECT_EQ(f.dialogRuns, 1);
   EXPECT_EQ(f.bar->DownloadParam().GetSceneCount(), 2);
   EXPECT_FALSE(f.bar->IsPlanActive()) << "the dialog starts the download";
+}
+
+TEST(CambarAutoDl, TheAutoDownloadDialogReachesTheBarAndTakesItsReports) {
+  AdlFixture f;
+  AdlDoc& doc = f.AddAdl(1, "1");
+  pelmora::ContDownloadParam plan{std::string(), 0};
+  f.bar->BuildScenesFromDocuments({&doc}, plan, 0);
+  ASSERT_EQ(plan.GetSceneCount(), 1);
+  struct Frame : pelmora::IContDownloadFrame {
+  } frame;
+  std::unique_ptr<pelmora::IAutoDownloadDialog> dialog = pelmora::MakeAutoDownloadDialog(*f.bar, plan, &frame);
+  ASSERT_NE(dialog->ProgressOwner(), nullptr);
+  // The plan handed over on OK is copied into the bar and started.
+  ASSERT_EQ(f.bar->StartPlannedDownload(plan), 1);
+  EXPECT_TRUE(f.bar->IsPlanActive());
+  // While the dialog runs, a scene's start is reported into it, which marks the dialog's plan.
+  plan.planActive = 1;
+  f.bar->SetAutoDownloadDlg(dialog.get());
+  f.bar->SetSceneStatus(1, &doc);
+  f.bar->SetAutoDownloadDlg(nullptr);
+  EXPECT_EQ(plan.GetScene(0).status, pelmora::kSceneSaving);
+  EXPECT_EQ(f.bar->DownloadParam().GetScene(0).status, pelmora::kSceneUnsaved) << "the dialog keeps the status";
 }
 
 }  // namespace
