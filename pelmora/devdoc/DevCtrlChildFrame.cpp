@@ -18,6 +18,13 @@ namespace pelmora {
 
 namespace pw = platform::window;
 
+namespace {
+
+// A camera document has its view while its window shows it (camera documents open no file).
+bool DevFrameDocHasView(const CDevCtlDoc& doc) { return !doc.Views().empty(); }
+
+}  // namespace
+
 DevFrameHosts& CurrentDevFrameHosts() {
   static DevFrameHosts hosts;
   return hosts;
@@ -142,7 +149,8 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnParameterChangedMsg(WPARAM wPa
     if (rate > 0) doc->SetFrameRate(rate);
   }
   if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
-  if (doc->IsFileOpened() && pre != -1 && entry && entry->post) entry->post(doc);
+  // The controls are refreshed only for a document shown in its window.
+  if (DevFrameDocHasView(*doc) && pre != -1 && entry && entry->post) entry->post(doc);
   if (m_pCustomFrameWnd) m_customFrameTarget.post(kMsgParameterChanged, wParam, lParam);
   return 0;
 }
@@ -209,7 +217,7 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
       // 3501 is the camera's memory-empty flag itself: its change always reloads the busy
       // flag, even though the change counts as handled.
       if (id == 3501) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
-      if (!doc->IsFileOpened() || doc->GetPlayRangeMode() == 1) return -1;
+      if (!DevFrameDocHasView(*doc) || doc->GetPlayRangeMode() == 1) return -1;
       FramePos first, last;
       if (!doc->GetPlayRangeBounds(first, last)) return -1;
       doc->SetPlayRangeMarks(first, last);
@@ -220,7 +228,7 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   map.Insert(1090, [](CDevCtlDoc* doc) {
     // The bar follows every change, shown or not (its black-balance calculation waits on it).
     if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->OnBlackBalanceChanged(doc);
-    if (!doc->IsFileOpened()) return 1;
+    if (!DevFrameDocHasView(*doc)) return 1;
     const std::string state = doc->GetBlackBalanceStateText();
     if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->ShowBlackBalanceState(state);
     // The camera list bar shows the same state in its label 2091.

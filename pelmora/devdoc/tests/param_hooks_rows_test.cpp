@@ -94,7 +94,7 @@ TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndRead) {
     const char* name;
     bool rangeValid;
     const char* state;
-    int fileOpened;
+    bool hasView;
     int32_t playRangeMode;
     int result;
   };
@@ -104,7 +104,7 @@ TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndRead) {
       {"no valid range", false, "READY", 1, 0, -1},
       {"play range not read", true, "READY", 1, 1, -1},
       {"play range not read while playing back", true, "PLAY", 1, 1, -1},
-      {"no file", true, "READY", 0, 0, -1},
+      {"no view", true, "READY", false, 0, -1},
   };
   for (const Case& c : cases) {
     for (uint16_t id : {3012, 3515, 3501}) {
@@ -112,7 +112,7 @@ TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndRead) {
       HookRowsWorld w;
       w.doc.rangeValid = c.rangeValid;
       w.doc.m_strState = c.state;
-      w.doc.fileOpened = c.fileOpened;
+      if (!c.hasView) w.doc.RemoveView(&w.world.view);
       w.doc.m_nPlayRangeMode = c.playRangeMode;
       EXPECT_EQ(w.Change(id), c.result);
       if (c.result == 1) {
@@ -170,7 +170,7 @@ TEST(ParamHookRows, BlackBalanceStateGoesToTheMainFrameAndTheCameraListLabel) {
 
   // Without its view the document's state is not shown, but the bar still follows it.
   label->clear();
-  w.doc.fileOpened = 0;
+  w.doc.RemoveView(&w.world.view);
   EXPECT_EQ(w.Change(1090), 1);
   EXPECT_EQ(w.main.shown.size(), 1u);
   EXPECT_TRUE(label->text().isEmpty());

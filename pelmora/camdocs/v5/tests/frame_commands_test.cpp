@@ -338,7 +338,6 @@ TEST_F(V5FrameCommands, LockIconAndCurrentFrameHooks) {
   frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1543);
   EXPECT_EQ(rowRefreshes(), 1) << "same icon: the row stays as it is";
 
-  doc.fileOpened = 1;  // the current frame is refreshed only for a document with its view
   struct Case {
     bool liveDisplay;
     int eventMarks;
