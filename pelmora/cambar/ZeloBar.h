@@ -889,6 +889,7 @@ class CZeloBar : public MultiCameraBar {
   std::vector<WPARAM> m_usbQueueWParams;
   std::vector<int> m_usbQueueKinds;
   int m_usbWaveSaveResult = 1;
+  int m_usbSaveEndDone = 0;  // the end of the running save has been handled
   unsigned m_tumbleVoxIndex = 0;
 
  public:

@@ -86,6 +86,7 @@ void CZeloBar::StartUsbSave() {
   }
   m_pUsbSaveDlg.reset();
   m_pUsbSaveSingleDlg.reset();
+  m_usbSaveEndDone = 0;
   if (!m_usbSaveLink) m_usbSaveLink = std::make_shared<UsbSaveLink>(*this);
   if (m_hosts.usbSave == nullptr) m_hosts.usbSave = m_usbSaveLink.get();
   IZeloBarFrame* frame = m_hosts.frame;
@@ -242,6 +243,7 @@ int CZeloBar::RunUsbSaveModal(QDialog& dialog) {
 }
 
 void CZeloBar::StartUsbSaveSteps() {
+  m_usbSaveEndDone = 0;
   m_usbSaveStopRequest = 0;
   m_usbSaveFailed = 0;
   EnableUsbSaveDlg(false);
@@ -312,7 +314,10 @@ void CZeloBar::RunUsbSaveStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int 
     case kUsbSeqInterrupted:
       UsbStep(message, doc, wParam, kind);
       break;
-    case kUsbSeqSegment: UsbStepChangeSegment(message, doc, wParam, kind); break;
+    case kUsbSeqSegment:
+      m_usbSaveEndDone = 0;  // a block starts: the save runs (again)
+      UsbStepChangeSegment(message, doc, wParam, kind);
+      break;
     case kUsbSeqCheck: CheckUsbSaveFrames(message, doc, wParam, kind); break;
     case kUsbSeqRange: SetUsbSaveRange(message, doc, wParam, kind); break;
     case kUsbSeqBlockSaved: FinishUsbBlock(message, doc, wParam, kind); break;
@@ -335,7 +340,10 @@ void CZeloBar::RunUsbSaveStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int 
 }
 
 void CZeloBar::FinishUsbSaveIfDone() {
-  if (!IsUsbSaveFinished() || m_inUsbSaveUpdate) return;
+  // The steps that still arrive for a finished save (a saved block's end, the camera's last
+  // state) find it ended: the cameras are put back and the waveform opened once.
+  if (!IsUsbSaveFinished() || m_inUsbSaveUpdate || m_usbSaveEndDone) return;
+  m_usbSaveEndDone = 1;
   m_inUsbSaveUpdate = 1;
   if (m_downloadParam.GetSceneCount() == 1) {
     CDevCtlDoc* doc = m_downloadParam.GetScene(0).document;

@@ -5,11 +5,13 @@
 
 #include <QDialog>
 
+#include "addin/common/AddinContract.h"
 #include "common/FrameTime.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/USBSaveDlg.h"
 #include "pelmora/devdoc/USBSaveSingleDlg.h"
+#include "pelmora/docview/WaveLink.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {
@@ -347,6 +349,71 @@ TEST(UsbSave, RequestsDuringAStepAreReplayedOnceAndAStopEndsAFinishedSaveAsStopp
   EXPECT_EQ(std::count_if(u.steps.begin(), u.steps.end(), [](const auto& s) { return s.kind == 7; }), 0);
   EXPECT_EQ(u.f.bar->DownloadParam().GetScene(0).usbSaveState, 9);
   EXPECT_FALSE(u.f.bar->InUsbSaveUpdate());
+}
+
+// An acquisition add-in with one device, and a waveform attached to the cameras: the waveform
+// acquisition is in use.
+int UsbAcqInit() { return 1; }
+int UsbAcqCount() { return 1; }
+const char* UsbAcqName(int) { return "DT-U"; }
+int UsbAcqSettingsPath(const char*) { return 1; }
+addin::AcqDevice UsbAcqOpen(const char*) { return reinterpret_cast<addin::AcqDevice>(1); }
+int UsbAcqClose(addin::AcqDevice) { return 0; }
+std::vector<addin::AIWord> UsbAcqTable() {
+  std::vector<addin::AIWord> t(addin::kAcqEntryCount + 6, 0);
+  t[0] = addin::kAcqEntryCount;
+  auto put = [&](int i, auto fn) { t[static_cast<size_t>(i)] = reinterpret_cast<addin::AIWord>(fn); };
+  put(addin::kAcqInitManager, &UsbAcqInit);
+  put(addin::kAcqGetDeviceTypeCount, &UsbAcqCount);
+  put(addin::kAcqGetDeviceTypeName, &UsbAcqName);
+  put(addin::kAcqSetSettingsPath, &UsbAcqSettingsPath);
+  put(addin::kAcqOpenDevice, &UsbAcqOpen);
+  put(addin::kAcqCloseDevice, &UsbAcqClose);
+  t[addin::kAcqEntryCount + 1] = addin::kAcqEntryCount;
+  t[addin::kAcqEntryCount + 3] = addin::kKindAcquisition;
+  return t;
+}
+struct UsbWaveLink : IWaveLink {
+  std::string GetName() const override { return "wave"; }
+  int Attach(CLuvexDoc*) override { return 1; }
+  int Detach(CLuvexDoc*) override { return 1; }
+  void SetTimeOrigin(double) override {}
+  void ResetTimeOrigin() override {}
+};
+
+TEST(UsbSave, TheWaveformIsOpenedWhenTheSaveHasEnded) {
+  for (int waveSaved : {1, 0}) {
+    SCOPED_TRACE(waveSaved ? "waveform saved at the start" : "waveform not saved");
+    UsbWaveLink link;  // outlives the documents that show it
+    UsbFixture u;
+    std::vector<addin::AIWord> table = UsbAcqTable();
+    u.f.bar->SetAddinTables({table.data()});
+    ASSERT_EQ(u.f.bar->OpenAllAcqDevices(), 1);
+    UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {1});
+    UsbDoc& wk = u.Add(kDocTypeWk, 2, "2", {1});
+    qv.waveLink = wk.waveLink = &link;
+    std::vector<std::string> opened;
+    u.f.bar->openWaveDocument = [&](const std::string& path) { opened.push_back(path); };
+    pw::MessageBoxScript boxes;
+    u.f.bar->runUsbSaveDialog = [&](QDialog&) {
+      u.f.bar->DownloadParam().waveFilePath = "/data/run.vwf";  // the dialog's waveform group
+      u.f.bar->StartUsbSaveSteps();
+      u.f.bar->SetUsbWaveSaveResult(waveSaved);
+      RunSavesUntil(u, [&] { return u.KindsOf("qv").size() >= 7 && u.KindsOf("wk").size() >= 7; });
+      return 0;
+    };
+    u.f.bar->StartUsbSave();
+    if (waveSaved) {
+      EXPECT_EQ(opened, (std::vector<std::string>{"/data/run.vwf"}));
+      EXPECT_TRUE(boxes.calls().empty());
+    } else {
+      EXPECT_TRUE(opened.empty());
+      ASSERT_EQ(boxes.calls().size(), 1u);
+      EXPECT_EQ(boxes.calls()[0].text, "failed to save A/D data.");
+    }
+    qv.waveLink = wk.waveLink = nullptr;
+    u.f.bar->CloseAcqDevices();
+  }
 }
 
 }  // namespace
