@@ -151,6 +151,28 @@ TEST(AutoSeqLoop, ADownloadThatCannotStartEndsTheLoop) {
   EXPECT_TRUE(interrupted);
 }
 
+TEST(AutoSeqLoop, TheEndOfRecordingAsksForADownloadOutsideTheLoopWithTheGuardOn) {
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "loop" : "no loop");
+    LoopFixture l;
+    l.f.options.humanErrorGuard = 1;
+    l.f.bar->SetAutoSequence(loop);
+    pw::MessageBoxScript boxes;
+    l.Post(kMsgRecordingsEnded);
+    PumpFor(20);
+    if (loop) {
+      EXPECT_TRUE(boxes.calls().empty());
+      EXPECT_EQ(l.downloads, 1);  // step 5
+    } else {
+      ASSERT_EQ(boxes.calls().size(), 1u);
+      EXPECT_EQ(boxes.calls()[0].text,
+                "Recording was completed. Please download it specifying the range of preservation.");
+      EXPECT_EQ(l.downloads, 0);
+    }
+    EXPECT_FALSE(l.f.bar->ArmStarted());
+  }
+}
+
 TEST(AutoSeqLoop, StepsOutsideTheLoopOrRangeChangeNothing) {
   LoopFixture l;
   l.f.bar->SetLoopState(3, 0);
