@@ -11,6 +11,7 @@
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/shapes/SquareFrame.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -66,6 +67,41 @@ std::function<void()>& CZeloV5View::BeepHook() {
 std::function<AeAreaLimits(CZeloV5Doc&)>& CZeloV5View::AeLimitsHook() {
   static std::function<AeAreaLimits(CZeloV5Doc&)> hook;
   return hook;
+}
+
+std::function<std::shared_ptr<gdi::Bitmap>(CZeloV5Doc&)>& CZeloV5View::MultiChipBitmapHook() {
+  static std::function<std::shared_ptr<gdi::Bitmap>(CZeloV5Doc&)> hook;
+  return hook;
+}
+
+void CZeloV5View::OnUpdate(CView*, std::intptr_t) {
+  CZeloV5Doc* doc = GetV5Document();
+  if (doc == nullptr) return;
+  std::shared_ptr<gdi::Bitmap> image;
+  int w = 0, h = 0;
+  if (doc->IsMultiChipSelect()) {
+    if (MultiChipBitmapHook()) image = MultiChipBitmapHook()(*doc);
+    if (!image) return;
+    w = image->width();
+    h = image->height();
+  } else {
+    if (!doc->GetImageSize(&w, &h)) return;
+    image = doc->GetFrameBitmapShared();
+  }
+  if (w < 1 || h < 1) return;
+  if (image) SetImageShared(std::move(image));
+  else SetImage(nullptr);
+  const bool sizeChanged = w != lastFrameWidth || h != lastFrameHeight;
+  if (sizeChanged) {
+    lastFrameWidth = static_cast<int16_t>(w);
+    lastFrameHeight = static_cast<int16_t>(h);
+    control.scrollX = 0;
+    control.scrollY = 0;
+  }
+  RedrawImage(sizeChanged);
+  CLuvexChildFrame* frame = GetChildFrame();
+  if (sizeChanged && displayMode == kDisplayFit && frame != nullptr && frame->GetActiveView() == this)
+    OnZoomChanged();
 }
 
 ZeloV5ViewOptions CZeloV5View::Options() {
@@ -270,6 +306,10 @@ bool CZeloV5View::UpdateAeCursor() {
   auto* square = dynamic_cast<SquareFrame*>(m_pAeFrame.get());
   if (doc == nullptr || square == nullptr || doc->m_bAeAreaDlgShown == 0) return false;
   Qt::CursorShape shape = Qt::ArrowCursor;
+  if (square->pendingInvalid != 0) {
+    viewport()->setCursor(Qt::ForbiddenCursor);
+    return true;
+  }
   switch (square->hitPart) {
     case 0: shape = Qt::SizeAllCursor; break;
     case 1: case 3: shape = Qt::SizeFDiagCursor; break;

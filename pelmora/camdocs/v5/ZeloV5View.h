@@ -39,6 +39,9 @@ class CZeloV5View : public CDevCtrlView {
   explicit CZeloV5View(QWidget* parent = nullptr);
   ~CZeloV5View() override;
 
+  // Shows the composed picture of the selected chips (several chips) or the document's frame;
+  // a new image size puts the scroll position back to the origin.
+  void OnUpdate(CView* sender, std::intptr_t hint) override;
   void DrawOverlays(platform::gdi::DC& dc) override;
   int GetLivePopupIndex() const override;
   // Split-display cameras: the Split Display entries follow the camera's channels.
@@ -55,6 +58,9 @@ class CZeloV5View : public CDevCtrlView {
   static std::function<void()>& BeepHook();
   // The AE area dialog's ranges for a document; unset: no limits but a side of at least 1.
   static std::function<AeAreaLimits(CZeloV5Doc&)>& AeLimitsHook();
+  // The picture of every selected chip that the control bar composes for the document's
+  // camera; unset or null: none yet.
+  static std::function<std::shared_ptr<platform::gdi::Bitmap>(CZeloV5Doc&)>& MultiChipBitmapHook();
 
   CZeloV5Doc* GetV5Document() const;
   ShapeCtrl* AeFrame() const { return m_pAeFrame.get(); }

@@ -131,6 +131,7 @@ class AeDrag : public ::testing::Test {
   }
   void TearDown() override {
     CZeloV5View::BeepHook() = nullptr;
+    CZeloV5View::MultiChipBitmapHook() = nullptr;
     CZeloV5View::AeLimitsHook() = nullptr;
     doc.m_pAeAreaDlg.reset();
     delete view;
@@ -209,6 +210,53 @@ TEST_F(AeDrag, CursorShowsThePartUnderThePointer) {
     view->OnMouseMove(0, point);
     EXPECT_EQ(view->viewport()->cursor().shape(), shape) << point.x << "," << point.y;
   }
+}
+
+TEST_F(AeDrag, CursorIsForbiddenWhileTheFrameRefusesThePoint) {
+  Drag();
+  ASSERT_TRUE(view->AeFrame());
+  view->AeFrame()->pendingInvalid = 1;
+  EXPECT_TRUE(view->OnSetCursor());
+  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+  view->AeFrame()->pendingInvalid = 0;
+  view->OnMouseMove(0, Client(20, 15));
+  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST_F(AeDrag, UpdateShowsTheFrameOrTheComposedChipsAndResetsScrollOnANewSize) {
+  // One chip: the document's frame.
+  view->OnUpdate(nullptr, 0);
+  EXPECT_EQ(view->control.Bitmap(), doc.GetFrameBitmap());
+  EXPECT_EQ(view->lastFrameWidth, 64);
+  EXPECT_EQ(view->lastFrameHeight, 48);
+
+  // Several chips: the bar's composed picture, whose size is its own.
+  auto composed = std::make_shared<platform::gdi::Bitmap>(platform::gdi::Dib(96, 32, 24));
+  int asked = 0;
+  CZeloV5View::MultiChipBitmapHook() = [&](CZeloV5Doc& d) {
+    ++asked;
+    EXPECT_EQ(&d, &doc);
+    return composed;
+  };
+  doc.m_chpSel.chips = {1, 2};
+  view->control.scrollX = 7;
+  view->control.scrollY = 5;
+  view->OnUpdate(nullptr, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(view->control.Bitmap(), composed.get());
+  EXPECT_EQ(view->lastFrameWidth, 96);
+  EXPECT_EQ(view->lastFrameHeight, 32);
+  EXPECT_EQ(view->control.scrollX, 0);
+  EXPECT_EQ(view->control.scrollY, 0);
+
+  // No composed picture yet: the update ends and the last picture stays.
+  CZeloV5View::MultiChipBitmapHook() = [&](CZeloV5Doc&) { return std::shared_ptr<platform::gdi::Bitmap>(); };
+  view->OnUpdate(nullptr, 0);
+  EXPECT_EQ(view->control.Bitmap(), composed.get());
+  CZeloV5View::MultiChipBitmapHook() = nullptr;
+  view->OnUpdate(nullptr, 0);
+  EXPECT_EQ(view->control.Bitmap(), composed.get());
+  doc.m_chpSel.chips = {1};
 }
 
 TEST_F(AeDrag, WithoutTheDialogTheClickIsTheDisplays) {
