@@ -104,6 +104,47 @@ std::string CustomTriggerText(CDevCtlDoc& doc) {
   return ShowsTimes(doc) ? doc.GetTriggerValueTimeText() : FrameText(doc.GetTriggerValue());
 }
 
+std::vector<std::string> ConnectTexts(CDevCtlDoc& doc) {
+  std::vector<std::string> texts = IdentityTexts(doc);
+  texts.insert(texts.end(), {doc.GetIpAddressText(), doc.GetMacAddressText(), doc.GetSerialNumberText(),
+                             doc.GetDeviceVersionText(), doc.GetMemorySizeText(), doc.GetSyncRoleText(),
+                             doc.GetMemoryPartitionText(), LiveDecimationText(doc), RotationText(doc),
+                             doc.GetFlipText()});
+  return texts;
+}
+
+std::vector<std::string> RecSceneTexts(CDevCtlDoc& doc) {
+  std::vector<std::string> texts = IdentityAndState(doc);
+  texts.insert(texts.end(), {doc.GetCurrentSegmentText(), doc.GetRecSceneText(), doc.GetRecRateText(),
+                             doc.GetFrameSizeText(),
+                             doc.IsCameraConnected() ? doc.GetMultiBlockCountText() : std::string(kDash),
+                             doc.GetRecMethodText(), doc.GetRecTriggerSelectText(), doc.GetRecShutterText(),
+                             LowLightText(doc)});
+  return texts;
+}
+
+std::vector<std::string> RecImageTexts(CDevCtlDoc& doc) {
+  return {doc.GetRecGainText(),    doc.GetRecGammaText(), doc.GetRecWhiteBalanceText(),
+          doc.GetRecEnhanceText(), DashWhenEmpty(doc.GetRecKneeText()),
+          doc.GetRecChromaText(),  doc.GetRecMessageText(), RecPossibleText(doc), CustomTriggerText(doc)};
+}
+
+std::vector<std::string> PlaySceneTexts(CDevCtlDoc& doc) {
+  std::vector<std::string> texts = IdentityAndState(doc);
+  texts.insert(texts.end(), {PositionText(doc), doc.GetCurrentSegmentText(), doc.GetPlaySceneText(),
+                             doc.GetPlayRecRateText(), doc.GetPlayFrameSizeText(), doc.GetBlockCountText(),
+                             doc.GetPlayRecMethodText(), doc.GetPlayShutterText()});
+  return texts;
+}
+
+std::vector<std::string> MissingPlay3Row(CDevCtlDoc& doc, int starsAfterSegment) {
+  std::vector<std::string> texts = IdentityAndState(doc);
+  texts.push_back(kMissing);
+  texts.push_back(doc.GetCurrentSegmentText());
+  texts.insert(texts.end(), static_cast<size_t>(starsAfterSegment), kMissing);
+  return texts;
+}
+
 std::string IntensifierText(const std::string& text, const std::vector<std::string>& choices) {
   if (text != "CUSTOM") return text;
   for (size_t i = 0; i < choices.size(); ++i) {

@@ -42,6 +42,18 @@ AeTexts AutoExposureTexts(const std::string& aeText, const std::string& imageTri
 // Rec possible Frame and Custom Trigger value.
 std::string RecPossibleText(CDevCtlDoc& doc);
 std::string CustomTriggerText(CDevCtlDoc& doc);
+// The leading texts both column sets show alike; each set adds its own after them.
+// Connection: ID, TYPE, Nickname, the address, MAC Address to Reverse.
+std::vector<std::string> ConnectTexts(CDevCtlDoc& doc);
+// Record page: ID, TYPE, Nickname, Status, Seg to LowLight.
+std::vector<std::string> RecSceneTexts(CDevCtlDoc& doc);
+// Record page: Gain to Custom Trigger value.
+std::vector<std::string> RecImageTexts(CDevCtlDoc& doc);
+// Play parameters page: ID, TYPE, Nickname, Status, Frame No. to Shutter.
+std::vector<std::string> PlaySceneTexts(CDevCtlDoc& doc);
+// Play parameters page without recorded data: stars but for the segment, which still shows;
+// `starsAfterSegment` stars follow it.
+std::vector<std::string> MissingPlay3Row(CDevCtlDoc& doc, int starsAfterSegment);
 // An I.I. gate or gain text; "CUSTOM" shows the entry before it in the choice list (the first
 // entry when the list has none; "---" when "CUSTOM" is the first entry).
 std::string IntensifierText(const std::string& text, const std::vector<std::string>& choices);

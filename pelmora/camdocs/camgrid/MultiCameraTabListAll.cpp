@@ -5,6 +5,7 @@
 
 #include "pelmora/camdocs/camgrid/CameraGridHosts.h"
 #include "pelmora/camdocs/camgrid/GridCellActions.h"
+#include "pelmora/camdocs/camgrid/GridColumnGroups.h"
 #include "pelmora/camdocs/camgrid/GridRowTexts.h"
 #include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -12,12 +13,10 @@
 
 namespace pelmora {
 
+using namespace gridcolumns;
 using namespace gridrows;
 
 namespace {
-
-constexpr int kNoCell = -1;
-constexpr int kNoKind = -1;
 
 constexpr int kStringTriggerReset = 1934;
 
@@ -49,28 +48,10 @@ std::string CMultiCameraTabListAll::GetProfilePath() const {
 
 void CMultiCameraTabListAll::InitColumns() {
   ClearColumns();
-  auto add = [this](int page, int id, const char* caption, int width, int cell = kNoCell, int kind = kNoKind,
-                    GridCellAction action = nullptr) { AddColumn(page, id, width, cell, kind, kNoKind, action, caption); };
-  auto head = [&](int page, int nicknameWidth, int statusWidth) {
-    add(page, 39, "ID", 25, 0, 1, CellActionDeviceId);
-    add(page, 42, "TYPE", 40);
-    add(page, 43, "Nickname", nicknameWidth);
-    if (statusWidth > 0) add(page, 50, "Status", statusWidth);
-  };
+  auto add = [this](int page, auto... column) { AddGridColumn(*this, page, column...); };
   // Connection page.
   const int p0 = kGridPageConnect;
-  head(p0, 59, 0);
-  if (ConnectionKind() == 1 || ConnectionKind() == 4) add(p0, 45, "IP Address", 90);
-  else add(p0, 85, "FC-AL Node Name", 140);
-  add(p0, 46, "MAC Address", 150);
-  add(p0, 48, "CID", 38);
-  add(p0, 540, "DRP Version", 80);
-  add(p0, 49, "Memory", 60);
-  add(p0, 201, "Master/Slave", 80);
-  add(p0, 4071, "Memory Segment", 80, 30, 0, CellActionSegmentCount);
-  add(p0, 589, "Live Image Resolution", 80, 38, 0, CellActionPicker);
-  add(p0, 851, "Rotate Image", 70, 56, 0, CellActionYcLivePicker);
-  add(p0, 154, "Reverse", 70, 57, 0, CellActionYcLivePicker);
+  AddConnectColumns(*this);
   add(p0, 167, "BATT.STATUS", 90, 58, kNoKind, CellActionNone);
   add(p0, 168, "Video", 70, 76, kNoKind, CellActionNone);
   add(p0, 169, "AllCamera AutoView", 70, 75, 0, CellActionAutoView);
@@ -83,7 +64,7 @@ void CMultiCameraTabListAll::InitColumns() {
   add(p0, 4203, "Video Rotation", 70, 138, 0, CellActionYcLivePicker);
   // Camera environment page.
   const int p8 = kGridPageCamEnvironment;
-  head(p8, 62, 51);
+  AddIdentityColumns(*this, p8, 62, 51);
   add(p8, 204, "SaveRangeMode", 86, 82, 0, CellActionSaveRangeMode);
   add(p8, 4047, "FrameTime", 77, 117, 0, CellActionFrameTime);
   add(p8, 4048, "Time Stamp", 68, 98, 0, CellActionPicker);
@@ -110,32 +91,17 @@ void CMultiCameraTabListAll::InitColumns() {
   add(p8, 4060, "DATETIME Display when recording", 121, 102, 0, CellActionPicker);
   add(p8, 4064, "OSD Display Mode", 72, 110, 0, CellActionPicker);
   add(p8, 4089, "Standard at frame relative time", 121, 126, 0, CellActionPicker);
-  // Record page.
+  // Record page: the sensor gain and the image trigger beside the auto exposure, and the
+  // dynamic range, black balance, exposure phase, matrix, encoding, variable rate and
+  // straddling columns after the shared ones.
   const int p1 = kGridPageRec;
-  head(p1, 62, 51);
-  add(p1, 573, "Seg", 50, 29, 1, CellActionSegment);
-  add(p1, 51, "Scene No.", 50, 1, 1, CellActionScene);
-  add(p1, 52, "Frame Rate", 60, 2, 10, CellActionFrameSetting);
-  add(p1, 53, "Frame Size", 70, 4, 10, CellActionFrameSetting);
-  add(p1, 584, "Blocks", 55, 34, 4, CellActionBlocks);
-  add(p1, 162, "Rec Trigger Mode", 93, 70, 4, CellActionBlocks);
-  add(p1, 54, "TriggerTiming", 65, 15, 0, CellActionTriggerTiming);
-  add(p1, 55, "Shutter", 60, 6, 0, CellActionShutter);
-  add(p1, 572, "LowLight", 60, 24, 0, CellActionLowLight);
+  AddRecSceneColumns(*this);
   add(p1, 4282, "Sensor Gain", 70, 144, 0, CellActionPicker);
   add(p1, 1014, "AOI", 66, 65, 0, CellActionAoi);
   add(p1, 4127, "ImageTrigger", 50, 128, 0, CellActionImageTrigger);
   add(p1, 1013, "AE", 50, 63, 0, CellActionAe);
   add(p1, 1016, "AE CYCLE", 68, 67, 1, CellActionAeCycle);
-  add(p1, 56, "Gain", 50, 10, 0, CellActionPicker);
-  add(p1, 57, "Gamma", 50, 11, 0, CellActionPicker);
-  add(p1, 58, "White Balance", 76, 8, 0, CellActionPicker);
-  add(p1, 59, "Edge Enhance", 50, 14, 0, CellActionPicker);
-  add(p1, 549, "Knee", 50, 9, 0, CellActionPicker);
-  add(p1, 60, "Chroma", 50, 12, 0, CellActionChromaPicker);
-  add(p1, 82, "Comment", 120, 13, 2, CellActionComment);
-  add(p1, 561, "Rec possible Frame", 95);
-  add(p1, 562, "Custom Trigger value", 105);
+  AddRecImageColumns(*this);
   add(p1, 164, "DRES Mode", 70, 61, 0, CellActionPicker);
   add(p1, 183, "Exposure Timing", 80, 78, 0, CellActionExposureTiming);
   add(p1, 163, "Pixel Bit Depth", 90, 59, 0, CellActionPixelBitDepth);
@@ -149,45 +115,12 @@ void CMultiCameraTabListAll::InitColumns() {
   add(p1, 4264, "High Speed Recording Frame", 90, 142, 0, CellActionVariableRate);
   add(p1, 4155, "Frame Straddling", 90, 130, 0, CellActionFrameStraddling);
   add(p1, 4157, "Frame Straddling Disp", 90, 134, 0, CellActionPicker);
-  // Record I.I. page.
-  const int p2 = kGridPageRecII;
-  head(p2, 90, 60);
-  add(p2, 763, "I.I.Gate", 50, 40, 7, CellActionIiGate);
-  add(p2, 764, "I.I.Gain", 50, 41, 8, CellActionIiGain);
-  add(p2, 765, "Multiple exposure setting", 90, 42, 9, CellActionMultiExposure);
-  // Play image-quality page.
-  const int p3 = kGridPagePlay1;
-  head(p3, 90, 60);
-  add(p3, 541, "Frame No.", 100, 28, 5, CellActionFrameNo);
-  add(p3, 56, "Gain", 50, 19, 0, CellActionPicker);
-  add(p3, 57, "Gamma", 50, 20, 0, CellActionPicker);
-  add(p3, 58, "White Balance", 76, 17, 0, CellActionPicker);
-  add(p3, 59, "Edge Enhance", 50, 22, 0, CellActionPicker);
-  add(p3, 549, "Knee", 50, 18, 0, CellActionPicker);
-  add(p3, 60, "Chroma", 50, 21, 0, CellActionChromaPicker);
-  add(p3, 310, "RGB Matrix", 50, 105, 0, CellActionPicker);
-  add(p3, 326, "Luminance encoding", 65, 106, 0, CellActionLuminanceEncoding);
-  // Play range page.
-  const int p7 = kGridPagePlay2;
-  head(p7, 90, 60);
-  add(p7, 54, "TriggerTiming", 65);
-  add(p7, 61, "Trigger Time", 142);
-  add(p7, 83, "Play Start", 80, 26, 6, CellActionPlayRange);
-  add(p7, 84, "Play End", 80, 27, 6, CellActionPlayRange);
-  add(p7, 538, "Rec. Start", 80);
-  add(p7, 539, "Rec. End", 80);
-  add(p7, 585, "Save Status", 60);
-  // Play parameters page.
+  AddRecIIPage(*this);
+  AddPlay1Page(*this, true);
+  AddPlay2Page(*this);
+  // Play parameters page, with the same extra columns as the record page.
   const int p4 = kGridPagePlay3;
-  head(p4, 90, 62);
-  add(p4, 541, "Frame No.", 100, 28, 5, CellActionFrameNo);
-  add(p4, 573, "Seg", 50, 29, 1, CellActionSegment);
-  add(p4, 51, "Scene No.", 50);
-  add(p4, 52, "Frame Rate", 60);
-  add(p4, 53, "Frame Size", 70);
-  add(p4, 584, "Blocks", 55);
-  add(p4, 162, "Rec Trigger Mode", 93);
-  add(p4, 55, "Shutter", 60);
+  AddPlaySceneColumns(*this);
   add(p4, 4282, "Sensor Gain", 70);
   add(p4, 1014, "AOI", 66);
   add(p4, 4127, "ImageTrigger", 50);
@@ -205,39 +138,14 @@ void CMultiCameraTabListAll::InitColumns() {
   add(p4, 4264, "High Speed Recording Frame", 90);
   add(p4, 4155, "Frame Straddling", 90);
   add(p4, 4157, "Frame Straddling Disp", 90, 135, kNoKind, CellActionPicker);
-  // Play I.I. page.
-  const int p5 = kGridPagePlayII;
-  head(p5, 90, 60);
-  add(p5, 541, "Frame No.", 100, 28, 5, CellActionFrameNo);
-  add(p5, 763, "I.I.Gate", 50);
-  add(p5, 764, "I.I.Gain", 50);
-  add(p5, 765, "Multiple exposure setting", 90);
-  // Connection configuration page.
-  const int p6 = kGridPageComps;
-  head(p6, 90, 0);
-  add(p6, 87, "Sync", 40);
-  add(p6, 500, "IRIG", 40);
-  add(p6, 687, "I-M Sync", 64);
-  add(p6, 91, "M S/N", 75);
-  add(p6, 685, "M Port No.", 72);
-  add(p6, 689, "M Port ID", 63);
-  add(p6, 688, "M-S Connect", 65);
-  add(p6, 684, "M-S Sync", 65);
-  add(p6, 92, "S S/N", 75);
-  add(p6, 681, "S Port No.", 60);
-  add(p6, 682, "S Port ID", 67);
-  add(p6, 683, "S-C Connect", 63);
-  add(p6, 680, "S-C Sync", 67);
-  add(p6, 501, "CID", 75);
+  AddPlayIIPage(*this);
+  AddCompsPage(*this);
   CMultiCameraTabList::InitColumns();
 }
 
 void CMultiCameraTabListAll::SetConnectRow(int row, CDevCtlDoc& doc) {
-  std::vector<std::string> t = IdentityTexts(doc);
-  t.insert(t.end(), {doc.GetIpAddressText(), doc.GetMacAddressText(), doc.GetSerialNumberText(),
-                     doc.GetDeviceVersionText(), doc.GetMemorySizeText(), doc.GetSyncRoleText(),
-                     doc.GetMemoryPartitionText(), LiveDecimationText(doc), RotationText(doc), doc.GetFlipText(),
-                     doc.GetBatteryStatusText(), doc.GetVideoOutText(), doc.GetAutoViewText(), doc.GetPcLockText(),
+  std::vector<std::string> t = ConnectTexts(doc);
+  t.insert(t.end(), {doc.GetBatteryStatusText(), doc.GetVideoOutText(), doc.GetAutoViewText(), doc.GetPcLockText(),
                      doc.GetPadLockText(), doc.GetBlackBalanceStateText(), doc.GetVideoMagText(),
                      doc.GetVideoScrollXText(), doc.GetVideoScrollYText(), DashWhenEmpty(doc.GetRotationText())});
   SetRowTexts(row, t);
@@ -273,19 +181,16 @@ void CMultiCameraTabListAll::SetCamEnvironmentRow(int row, CDevCtlDoc& doc) {
 }
 
 void CMultiCameraTabListAll::SetRecRow(int row, CDevCtlDoc& doc) {
-  std::vector<std::string> t = IdentityAndState(doc);
+  std::vector<std::string> t = RecSceneTexts(doc);
   const AeTexts ae =
       AutoExposureTexts(doc.GetRecAutoExposureText(), doc.GetImageTriggerText(), doc.GetDocType() == 6);
+  t.insert(t.end(), {doc.GetRecSensorGainText(), ae.aoi, ae.imageTrigger, ae.ae, ae.cycle});
+  const std::vector<std::string> image = RecImageTexts(doc);
+  t.insert(t.end(), image.begin(), image.end());
   std::string ratio = kDash, frames = kDash;
   doc.GetTrecRatePair(ratio, frames);
   t.insert(t.end(),
-           {doc.GetCurrentSegmentText(), doc.GetRecSceneText(), doc.GetRecRateText(), doc.GetFrameSizeText(),
-            doc.IsCameraConnected() ? doc.GetMultiBlockCountText() : std::string(kDash), doc.GetRecMethodText(),
-            doc.GetRecTriggerSelectText(), doc.GetRecShutterText(), LowLightText(doc), doc.GetRecSensorGainText(),
-            ae.aoi, ae.imageTrigger, ae.ae, ae.cycle, doc.GetRecGainText(), doc.GetRecGammaText(),
-            doc.GetRecWhiteBalanceText(), doc.GetRecEnhanceText(), DashWhenEmpty(doc.GetRecKneeText()),
-            doc.GetRecChromaText(), doc.GetRecMessageText(), RecPossibleText(doc), CustomTriggerText(doc),
-            DashWhenEmpty(doc.GetDynamicRangeText()), doc.GetRecExposureModeCaption(), doc.GetDepthText(),
+           {DashWhenEmpty(doc.GetDynamicRangeText()), doc.GetRecExposureModeCaption(), doc.GetDepthText(),
             doc.GetRecBlackBalanceText(), doc.GetRecSyncCaption(), doc.GetExposurePhaseText(),
             doc.GetRgbMatrixEnableText(), doc.GetLutSelectText(), doc.GetTrecSwText(), ratio, frames,
             doc.GetWFrameText(), doc.GetWFrameSelText()});
@@ -301,26 +206,20 @@ void CMultiCameraTabListAll::SetPlay2Row(int row, CDevCtlDoc& doc) {
 }
 
 void CMultiCameraTabListAll::SetPlay3Row(int row, CDevCtlDoc& doc) {
-  std::vector<std::string> t = IdentityAndState(doc);
   if (IsPlayDataMissing(doc)) {
-    t.push_back(kMissing);
-    t.push_back(doc.GetCurrentSegmentText());
-    t.insert(t.end(), 23, kMissing);
-    SetRowTexts(row, t);
+    SetRowTexts(row, MissingPlay3Row(doc, 23));
     return;
   }
+  std::vector<std::string> t = PlaySceneTexts(doc);
   const AeTexts ae =
       AutoExposureTexts(doc.GetPlayAutoExposureText(), doc.GetPlayImageTriggerText(), doc.GetDocType() == 6);
   std::string ratio = kDash, frames = kDash;
   doc.GetPlayTrecRatePair(ratio, frames);
   t.insert(t.end(),
-           {PositionText(doc), doc.GetCurrentSegmentText(), doc.GetPlaySceneText(), doc.GetPlayRecRateText(),
-            doc.GetPlayFrameSizeText(), doc.GetBlockCountText(), doc.GetPlayRecMethodText(),
-            doc.GetPlayShutterText(), doc.GetPlaySensorGainText(), ae.aoi, ae.imageTrigger, ae.ae, ae.cycle,
-            doc.GetPlayMessageText(), DashWhenEmpty(doc.GetPlayDynamicRangeText()),
-            doc.GetPlayExposureModeCaption(), doc.GetPlayDepthText(), doc.GetPlayBlackBalanceText(),
-            doc.GetPlaySyncCaption(), doc.GetPlayExposurePhaseText(), doc.GetPlayTrecSwText(), ratio, frames,
-            doc.GetPlayWFrameText(), doc.GetPlayWFrameSelText()});
+           {doc.GetPlaySensorGainText(), ae.aoi, ae.imageTrigger, ae.ae, ae.cycle, doc.GetPlayMessageText(),
+            DashWhenEmpty(doc.GetPlayDynamicRangeText()), doc.GetPlayExposureModeCaption(), doc.GetPlayDepthText(),
+            doc.GetPlayBlackBalanceText(), doc.GetPlaySyncCaption(), doc.GetPlayExposurePhaseText(),
+            doc.GetPlayTrecSwText(), ratio, frames, doc.GetPlayWFrameText(), doc.GetPlayWFrameSelText()});
   SetRowTexts(row, t);
 }
 
