@@ -1,21 +1,27 @@
 // The QV camera frame's hosts over the program's windows: the control bar (CZeloBar), the main
 // frame with its playback tool bar, and the application. They look the windows up at each call,
-// so they serve whatever main frame and bar the program has at the time. Where the bar keeps no
-// such service yet, a question is answered as if nothing else were running and a step is left
-// out.
+// so they serve whatever main frame and bar the program has at the time. Where the program keeps
+// no such service, a question is answered as if nothing else were running and a step is left
+// out: the bar keeps no separate arm pre-check (its ArmAll prepares the waveform devices and
+// asks the user itself), no hidden-segment state, no held live output and no main-bar switch;
+// the main frame sets no PC-locked mark and its menus have no Memory Segment popup.
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/ui/FileDlg2.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/shell/MainFrame.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
@@ -67,8 +73,7 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
   bool HasHiddenSegmentsForAutoChange() override { return false; }
   int ArmAll() override {
     CZeloBar* bar = V5lBar();
-    if (!bar) return 0;
-    return bar->ArmJd() == 1 && bar->ArmV5() == 1 && bar->ArmV6() == 1 ? 1 : 2;
+    return bar ? bar->ArmAll() : 0;
   }
   int RecAll() override {
     CZeloBar* bar = V5lBar();
@@ -78,12 +83,17 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     CZeloBar* bar = V5lBar();
     return bar ? bar->WaitQvGroupReady(doc) : 1;
   }
-  bool IsWarningShown(int, int32_t) override { return true; }
+  bool IsWarningShown(int number, int32_t flags) override {
+    CZeloBar* bar = V5lBar();
+    return !bar || bar->FilterWarning(number, flags);
+  }
   bool IsLiveOutputHeld() override { return false; }
   void SetVideoOutRouting(int node, bool on) override {
     if (CZeloBar* bar = V5lBar()) bar->SetQvVideoSelect(on ? 1 : 0, node);
   }
-  void ShowCameraConfiguration(const std::vector<CDevCtlDoc*>&) override {}
+  void ShowCameraConfiguration(const std::vector<CDevCtlDoc*>& docs) override {
+    if (CZeloBar* bar = V5lBar(); bar && !docs.empty()) bar->RunCameraConfiguration(docs, true);
+  }
   void PostRefreshRequest(uintptr_t, intptr_t) override {}
   void ReportMessage(const std::string& text) override {
     if (CZeloBar* bar = V5lBar()) bar->AddWarning(text);
@@ -116,7 +126,15 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList; list && doc) list->RemoveSubRows(*doc);
   }
   bool IsSegmentScanOfAllRunning() override { return false; }
-  void RefreshSplitComposer(CDevCtlDoc*) override {}
+  void RefreshSplitComposer(CDevCtlDoc* doc) override {
+    CZeloBar* bar = V5lBar();
+    if (!bar || !doc) return;
+    CTormavexJdTbl heads;
+    doc->BuildChannelTable(heads);
+    heads.RenameAll(bar->CameraTable2());
+    bar->UpdateLayoutBitmap(doc->m_tableEntry.devType, doc->m_tableEntry.cid, doc->GetDeviceVersionText(),
+                            doc->GetChipSelection(), heads);
+  }
   void RedrawCameraHeads(CDevCtlDoc* doc) override {
     if (doc) doc->UpdateAllViews(nullptr);
   }
@@ -184,7 +202,7 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
     if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableBlockCombos(enable);
   }
   void ShowCurrentBlockText(CDevCtlDoc*) override {}
-  bool IsMeasurementActive(CDevCtlDoc*) override { return false; }
+  bool IsMeasurementActive(CDevCtlDoc* doc) override { return doc && doc->IsMeasuring(); }
   void JumpToPosition(const FramePos& pos) override {
     if (CToolBarjd* bar = PlaybackToolBar()) bar->GoToPos(pos);
   }
@@ -209,7 +227,12 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
     else bar->GoToPos(pos);
   }
   void ClearIIToolBar() override {}
-  std::string ChooseRecordSettingSaveFile(const std::string&) override { return {}; }
+  std::string ChooseRecordSettingSaveFile(const std::string& folder) override {
+    CFileDlg2 dialog(false, "rec", "*.rec", kOfnOverwritePrompt, "Recording Parameter File (*.rec)|*.rec||",
+                     DocMainFrame());
+    dialog.initialDir = folder;
+    return dialog.DoModal() == platform::window::IDOK ? dialog.GetPathName() : std::string();
+  }
 };
 
 class ZeloV5FrameAppLink : public IZeloV5FrameApp {
@@ -218,6 +241,27 @@ class ZeloV5FrameAppLink : public IZeloV5FrameApp {
   bool FindStateColors(const std::string&, ZeloV5StateColors&) override { return false; }
   bool FindHeadDisplayNumber(CDevCtlDoc&, const std::string&, int&) override { return false; }
 };
+
+// The picture the bar composes of a camera's chips (its layout display), copied: the bar
+// replaces or drops its own when the camera's layout changes, while the view keeps drawing it.
+std::shared_ptr<platform::gdi::Bitmap> V5lComposedChips(CZeloV5Doc& doc) {
+  CZeloBar* bar = V5lBar();
+  platform::gdi::Bitmap* composed =
+      bar ? bar->GetLayoutBitmapHandle(doc.m_tableEntry.devType, doc.m_tableEntry.cid) : nullptr;
+  if (composed == nullptr) return nullptr;
+  if (platform::gdi::BitmapObserver* drawing = composed->observer()) drawing->bitmapRead(composed);
+  return std::make_shared<platform::gdi::Bitmap>(platform::gdi::Dib(composed->dib()));
+}
+
+bool V5lComposedChipsSize(CZeloV5Doc& doc, int& width, int& height) {
+  CZeloBar* bar = V5lBar();
+  const platform::gdi::Bitmap* composed =
+      bar ? bar->GetLayoutBitmapHandle(doc.m_tableEntry.devType, doc.m_tableEntry.cid) : nullptr;
+  if (composed == nullptr) return false;
+  width = composed->width();
+  height = composed->height();
+  return true;
+}
 
 }  // namespace
 
@@ -229,6 +273,8 @@ void InstallZeloV5FrameHosts() {
   hosts.bar = &bar;
   hosts.main = &main;
   hosts.app = &app;
+  CZeloV5View::MultiChipBitmapHook() = V5lComposedChips;
+  CurrentZeloV5DocHosts().combinedImageSize = V5lComposedChipsSize;
 }
 
 }  // namespace pelmora
