@@ -611,9 +611,24 @@ int CVokaParamTable::Set(int id, CVokaParamHost& host, const std::string& text, 
   const Row* row = Find(id);
   if (!row || !row->write)
     throw VokaParamNotSupport(kSourceUnit, __LINE__, id, errno, "VokaIF Set not support.");
-  row->write(host, text, mode);
-  if (row->apply && mode >= 0 && mode < 32 && (row->applyModes & (1u << mode))) {
-    if (const int r = row->apply(host.ParamData(), host.Camera()); r != 0) RemoteError(id, r);
+  if (!row->apply) {
+    row->write(host, text, mode);
+    return 0;
+  }
+  // A value the camera refuses is not kept: reads go on answering what the camera has, and the
+  // next settings sent to it (entering VIEW) do not carry the refused value.
+  CV4ParamData& data = host.ParamData();
+  const CV4Settings settingsBefore = data;
+  const uint16_t positionBefore = data.playPosition;
+  try {
+    row->write(host, text, mode);
+    if (mode >= 0 && mode < 32 && (row->applyModes & (1u << mode))) {
+      if (const int r = row->apply(data, host.Camera()); r != 0) RemoteError(id, r);
+    }
+  } catch (const VokaRemoteError&) {
+    static_cast<CV4Settings&>(data) = settingsBefore;
+    data.playPosition = positionBefore;
+    throw;
   }
   return 0;
 }

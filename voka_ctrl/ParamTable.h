@@ -43,7 +43,8 @@ class CVokaParamTable {
   // The value text of `id` (VokaParamNotSupport "VokaIF Get not support.").
   static std::string Read(int id, CVokaParamHost& host);
   // Parses and stores `text`; in one of the id's apply states (`mode`) also sends it to the
-  // camera. Returns 0.
+  // camera. Returns 0. When the camera refuses it (VokaRemoteError) the stored settings are put
+  // back as they were.
   static int Set(int id, CVokaParamHost& host, const std::string& text, int mode);
 
   static bool Has(int id);

@@ -185,7 +185,8 @@ TEST(VokaParamTable, AppliesRunOnlyInTheirStates) {
   EXPECT_EQ(h.writes, (std::vector<std::pair<int, uint32_t>>{
                           {5, 0}, {14, 1}, {15, 15}, {16, 833}, {17, 3}, {14, 1}, {15, 10}, {16, 0}, {17, 0}}));
 
-  // A failing command: the value stays written, the failure names the id and the result.
+  // A failing command: the failure names the id and the result, and the set keeps the value
+  // the camera has.
   h.failingCommand = 29;
   try {
     h.Set(2020, "0db", kView);
@@ -195,7 +196,33 @@ TEST(VokaParamTable, AppliesRunOnlyInTheirStates) {
     EXPECT_EQ(e.osError, -300);
     EXPECT_EQ(e.message, "VokaIF comunication error.");
   }
-  EXPECT_EQ(h.Get(2020), "0db");
+  EXPECT_EQ(h.Get(2020), "+6db");
+}
+
+TEST(VokaParamTable, AValueTheCameraRefusesIsNotKept) {
+  struct Case {
+    int id;
+    const char* before;
+    const char* refused;
+    int mode;
+    int failingCommand;
+  } cases[] = {
+      {6202, "1234.5", "1000000.5", kReady, 10},  // the first of the four delay words
+      {6202, "1234.5", "2345.6", kView, 12},      // a later word: the earlier ones went out
+      {3001, "5", "9", kReady, 21},
+      {6201, "2", "0", kView, 7},
+  };
+  for (const Case& c : cases) {
+    Host h;
+    h.Set(c.id, c.before, c.mode);
+    const std::string kept = h.Get(c.id);
+    h.failingCommand = c.failingCommand;
+    EXPECT_THROW(h.Set(c.id, c.refused, c.mode), VokaRemoteError) << c.id;
+    EXPECT_EQ(h.Get(c.id), kept) << c.id << " " << c.refused;
+    h.failingCommand = -1;
+    h.Set(c.id, c.refused, c.mode);  // accepted later: stored as usual
+    EXPECT_NE(h.Get(c.id), kept) << c.id;
+  }
 }
 
 TEST(VokaParamTable, FrameRateChangesReportTheShutterAndCustomExposure) {
@@ -243,7 +270,8 @@ TEST(VokaParamTable, TextsWithTooFewWordsAreRefusedAndChangeNothing) {
   } catch (const VokaRemoteError& e) {
     EXPECT_EQ(e.code, 1066);
   }
-  EXPECT_TRUE(h.data.rec.trgNega);
+  EXPECT_FALSE(h.data.rec.trgNega);  // the camera kept POSI
+  EXPECT_EQ(h.Get(1066), "TRIG1 POSI POSI");
 }
 
 TEST(VokaParamTable, ModesMessagesAndBalances) {

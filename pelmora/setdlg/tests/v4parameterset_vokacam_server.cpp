@@ -1,7 +1,7 @@
 // The VOKA Eye Detail settings end to end: the VOKA Eye document on the camera stand-in
 // through the controller server; a trigger delay typed and applied with Return reaches the
-// camera as parameter 6202 and comes back from the controller, and a delay out of range leaves
-// the old one on screen and in the camera.
+// camera as parameter 6202 and comes back from the controller; a delay out of range, or one the
+// camera refuses, leaves the old one on screen and in the camera.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -132,10 +132,36 @@ TEST_F(V4DetailOnVokaCamera, TriggerDelayReachesTheCameraAndOutOfRangeKeepsTheOl
     const std::string kept = doc.GetVokaSettingText();
     EXPECT_EQ(std::atof(kept.c_str()), 1234.5) << kept;
     EXPECT_EQ(ControlText(&dialog, 1765), kept) << "the refresh shows the camera's text";
+    // 1234.5 us: 0 s, 1 ms, 234 us, 5 x 100 ns in the camera's four delay words.
+    EXPECT_EQ(camera.Register(vokacam::Codes::kTriggerDelay + 2), 1u);
+    EXPECT_EQ(camera.Register(vokacam::Codes::kTriggerDelay + 4), 234u);
+    EXPECT_EQ(camera.Register(vokacam::Codes::kTriggerDelay + 6), 5u);
     type("16000000");
     EXPECT_EQ(doc.GetVokaSettingText(), kept) << "out of range: nothing sent";
     EXPECT_EQ(ControlText(&dialog, 1765), kept);
     EXPECT_EQ(std::atof(doc.GetVokaSettingText().c_str()), 1234.5);
+  }
+  CurrentParameterSetHosts() = saved;
+}
+
+TEST_F(V4DetailOnVokaCamera, ARefusedTriggerDelayFailsAndLeavesTheOldOne) {
+  Connect();
+  const ParameterSetHosts saved = CurrentParameterSetHosts();
+  CurrentParameterSetHosts() = ParameterSetHosts{};
+  doc.SetActiveInFrame(true);
+  {
+    CV4ParameterSetDlg dialog(&doc, nullptr);
+    dialog.EnsureInitialised();
+    ASSERT_EQ(doc.SetVokaSettingText("1234.5"), 1);
+    const std::string kept = doc.GetVokaSettingText();
+    camera.faults().nakAll = true;
+    EXPECT_EQ(dialog.SetParam(1765, "99.5"), 0) << "the refusal is reported";
+    EXPECT_EQ(doc.GetVokaSettingText(), kept) << "the controller keeps what the camera has";
+    EXPECT_EQ(ControlText(&dialog, 1765), kept);
+    EXPECT_EQ(doc.SetVokaSettingText("2000"), 0);
+    EXPECT_EQ(doc.GetVokaSettingText(), kept);
+    camera.faults().nakAll = false;
+    EXPECT_EQ(camera.Register(vokacam::Codes::kTriggerDelay + 4), 234u);
   }
   CurrentParameterSetHosts() = saved;
 }
