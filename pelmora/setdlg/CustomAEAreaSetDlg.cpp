@@ -44,7 +44,8 @@ CCustomAEAreaSetDlg::CCustomAEAreaSetDlg(CDevCtlDoc* doc, QWidget* parent) : CBa
   auto edit = [this](int id) {
     auto* e = WithId(new CNumberEdit(this), id);
     e->setMaxLength(kAeaEditChars);
-    connect(e, &QLineEdit::textEdited, this, [this] { UpdateApplyButton(); });
+    // Every change of the text, typed or shown from the camera, refreshes the Apply state.
+    connect(e, &QLineEdit::textChanged, this, [this] { UpdateApplyButton(); });
     e->installEventFilter(this);
     return e;
   };

@@ -37,9 +37,12 @@ TEST(CustomAEAreaSetDlg, RangesCentringAndChecks) {
   EXPECT_EQ(f.dialog.m_yRange, (std::pair<int32_t, int32_t>{-512, 511}));
   EXPECT_EQ(f.Text(Aea::kIdWidth), "300");
   EXPECT_FALSE(IsControlEnabled(&f.dialog, Aea::kIdApply));
+  SetControlText(&f.dialog, Aea::kIdX, "11");
+  EXPECT_TRUE(IsControlEnabled(&f.dialog, Aea::kIdApply)) << "a changed text differs from the camera's";
   f.dialog.OnCentre();
   EXPECT_EQ(f.doc.V("Area"), "-256 -256 512 512");
   EXPECT_EQ(f.Text(Aea::kIdX), "-256");
+  EXPECT_FALSE(IsControlEnabled(&f.dialog, Aea::kIdApply)) << "the centred area is the camera's";
   // A camera text of fewer than four fields leaves the edits.
   f.doc.v["Area"] = "1 2";
   f.dialog.ShowArea();
