@@ -1,7 +1,5 @@
 #include <dlfcn.h>
 
-#include <algorithm>
-
 #include "addin/wave_acq/AddinIni.h"
 #include "addin/wave_acq/Quillon.h"
 #include "addin/wave_acq/Trace.h"
@@ -39,40 +37,21 @@ void SetModuleFolderForTests(const std::string& folder) { TestFolder() = folder;
 std::string AddinIniPath() { return AddinIniReadPath(State().folder, kAppName); }
 
 int AddinMain(AIWord hostVersion, AIWord* outVersion, AIBindFn* outBind, const AIHostInfo* host) {
-  if (outVersion == nullptr || outBind == nullptr) return 0;
-  if (host != nullptr) State().hostInfo = *host;
-  *outVersion = std::min(hostVersion, kInterfaceVersion);
-  *outBind = &AIBindProc;
-  return 1;
+  return AnswerAddinMain(State(), &AIBindProc, hostVersion, outVersion, outBind, host);
 }
 
-int AIBindProc(AIWord version, AIBindRecord* record) {
-  if (record == nullptr || version != kInterfaceVersion || record->version != kInterfaceVersion) return 0;
-  if (!HostCore::IsUsable(record->hostTable)) return 0;
-  State().core = HostCore(record->hostTable);
-  State().agreedVersion = version;
-  record->infoStep = &AIGetInfoProc;
-  return 1;
-}
+int AIBindProc(AIWord version, AIBindRecord* record) { return AnswerBind(State(), &AIGetInfoProc, version, record); }
 
 int AIGetInfoProc(AIWord version, AIAddinInfo* info) {
-  if (info == nullptr || version != kInterfaceVersion) return 0;
-  info->name = kAddinName;
-  info->exportHFTs = &AIExportHFTsProc;
-  info->importReplaceAndRegister = &AIImportReplaceAndRegisterProc;
-  info->init = &AIInitProc;
-  info->term = &AITermProc;
-  return 1;
+  return AnswerGetInfo({.name = kAddinName,
+                        .exportHFTs = &AIExportHFTsProc,
+                        .importReplaceAndRegister = &AIImportReplaceAndRegisterProc,
+                        .init = &AIInitProc,
+                        .term = &AITermProc},
+                       version, info);
 }
 
-int AIExportHFTsProc(AIHFT* outTable) {
-  ModuleState& s = State();
-  if (s.table != nullptr) return 1;
-  s.table = BuildAcqTable(s.core);
-  if (s.table == nullptr) return 0;
-  if (outTable != nullptr) *outTable = s.table;
-  return 1;
-}
+int AIExportHFTsProc(AIHFT* outTable) { return ExportTableOnce(State(), &BuildAcqTable, outTable); }
 
 int AIImportReplaceAndRegisterProc() { return 1; }
 
@@ -91,10 +70,7 @@ int AIInitProc(int* outKind) {
 
 int AITermProc() {
   ModuleState& s = State();
-  if (s.table != nullptr) {
-    s.core.FreeHft(s.table);
-    s.table = nullptr;
-  }
+  ReleaseTable(s);
   s.current = nullptr;
   s.defaultManager.reset();
   return 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addin/common/AddinContract.h"
+#include "addin/common/AddinHandshake.h"
 #include "addin/common/HostCore.h"
 #include "addin/wave_acq/DevMgr.h"
 
@@ -15,11 +16,8 @@ inline constexpr const char* kAddinName = "VEY:DazaDizUV";
 // The application object's name: the library's base name and its ini file's.
 inline constexpr const char* kAppName = "Quillon";
 
-struct ModuleState {
-  addin::HostCore core;
-  addin::AIHostInfo hostInfo;
-  addin::AIWord agreedVersion = 0;
-  addin::AIHFT table = nullptr;
+// The handshake's part (its table is the WACQ table) and the device managers.
+struct ModuleState : addin::HandshakeState {
   std::unique_ptr<DtDevMgr> defaultManager;
   AdDevMgr* current = nullptr;
   std::string folder;  // the library's folder

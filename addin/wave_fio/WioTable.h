@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/common/AddinHandshake.h"
 #include "addin/common/HostCore.h"
 #include "addin/common/WaveFileTable.h"
 #include "addin/wave_fio/WAFile.h"
@@ -20,11 +21,8 @@ inline constexpr const char* kFilter = "Vey Wave File(*.vwf)";
 
 using OpenFileSet = std::map<std::string, std::unique_ptr<WAFile>>;
 
-struct ModuleState {
-  addin::AIHostInfo hostInfo;
-  addin::HostCore core;               // kept by the bind step
-  addin::AIWord agreedVersion = 0;
-  addin::AIHFT table = nullptr;       // the WFIO table, built once by AIExportHFTsProc
+// The handshake's part (its table is the WFIO table) and the open files.
+struct ModuleState : addin::HandshakeState {
   std::unique_ptr<OpenFileSet> files;  // made by AIInitProc, released by AITermProc
 };
 ModuleState& State();
