@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/FramePos.h"
+#include "pelmora/settings/OsdParam.h"
 #include "platform/window/Messages.h"
 
 class QImage;
@@ -365,6 +367,12 @@ struct ZeloBarOptions {
   int autoSeqAutoTrig = 0;       // AUTOSEQ_AUTO_TRIG (DEBUG)
   int humanErrorGuard = 0;       // IMG_PROTECT (OPTION) or the registry's HumanErrorEnable
   // --- end of usb save and loop: N3 ---
+  // --- bar IV: X73 ---
+  // The program's on-screen display settings and WARNING_DISP, sent to the QV and WK cameras
+  // while they connect with the program's settings; unset: the cameras keep theirs.
+  std::optional<OsdParam> connectOsd;
+  std::optional<int> warningDisp;  // WARNING_DISP (OPTION)
+  // --- end of bar IV: X73 ---
 };
 
 // The black-balance calculation dialog run modally over the documents.

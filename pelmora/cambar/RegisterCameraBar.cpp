@@ -153,6 +153,8 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.autoSeqDelayMs = a.zelo.autoSeqDelay;
   o.autoSeqAutoTrig = a.debug.autoSeqAutoTrig;
   o.humanErrorGuard = a.option.imgProtect || (CQuorvelApp::Get() && CQuorvelApp::Get()->humanErrorEnable) ? 1 : 0;
+  o.connectOsd = a.osd;
+  o.warningDisp = a.option.warningDisp;
   return o;
 }
 
@@ -274,6 +276,12 @@ void RegisterCameraBar() {
       if (CToolBarjd* toolBar = PlaybackToolBar()) toolBar->SetRangeDisplay(begin, end);
     };
     // --- end of usb save and loop: N3 ---
+    bar->setLiveSwitch = [](bool on) {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.liveDisplay = on;
+    };
+    bar->showParamControlBar = [](bool show) {
+      if (CMainFrame* f = GetMainFrame()) f->ShowFloatingParamList(show);
+    };
     if (bar->Create() != 0) return nullptr;
     return bar;
   };

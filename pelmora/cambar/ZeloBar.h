@@ -477,6 +477,14 @@ class CZeloBar : public MultiCameraBar {
  public:
   // --- end of bar IV: B ---
 
+  // --- bar IV: X73 ---
+  // The running program's live-display switch set (a connection with the program's settings puts
+  // it back to LIVE_ENABLE), and the main window's individual parameter control bar shown or
+  // hidden (hidden when every camera is disconnected).
+  std::function<void(bool)> setLiveSwitch;
+  std::function<void(bool)> showParamControlBar;
+  // --- end of bar IV: X73 ---
+
   // ---- download plan access, scene lookups and USB save steps ----
   SceneParam* FindSceneOfDocumentSegment(CDevCtlDoc* doc) { return m_downloadParam.FindSceneOfDocumentSegment(doc); }
   int CountScenesWithStatus(int status) const { return m_downloadParam.CountScenesWithStatus(status); }

@@ -420,6 +420,14 @@ void CZeloBar::FinishServerPass(int pass) {
       if (m_hosts.setConnectionMade) m_hosts.setConnectionMade(false);
       AddWarnings(problems);
     }
+    if (options.connectOsd) {
+      if (qv) SetQvOsd(*options.connectOsd, true);
+      else SetWkOsd(*options.connectOsd, true);
+    }
+    if (options.warningDisp) {
+      if (qv) SetQvWarningBits(*options.warningDisp);
+      else SetWkWarningBits(*options.warningDisp);
+    }
     if (qv) ApplyQvTimeStamp(options.timeStamp);
     else ApplyWkTimeStamp(options.timeStamp);
   }
@@ -648,6 +656,9 @@ void CZeloBar::CompleteConnection() {
     if (connected) {
       OpenConfiguredAcqDevices();
       StartLivePoll();
+      // A connection with the program's settings puts the live-display switch back to LIVE_ENABLE.
+      if (setLiveSwitch && options.connectParamSet != 0 && !ConnectConfigurationChanged())
+        setLiveSwitch(options.liveEnable != 0);
       UpdateHeadLayouts();
       if (!options.liveEnable) RestartHeadLive();
       RefreshFrameSizeTexts();
@@ -718,6 +729,7 @@ int CZeloBar::DisconnectAll() {
   ShowPhaseMessage(LoadString(72));
   m_pAutoSeqDlg.reset();
   EnableMainWindow(false);
+  if (showParamControlBar) showParamControlBar(false);
   if (showIIToolBar) showIIToolBar(false);
 
   SetAllLive(0, 0, 4, true);
