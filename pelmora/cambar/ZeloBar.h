@@ -923,6 +923,12 @@ class CZeloBar : public MultiCameraBar {
   int ChangeSegment(int segment, CDevCtlDoc* doc, int withDialog);
   // Every camera back on the segment it had when the multi-camera download started.
   void RestoreSegments();
+  // Visits every memory segment of the camera (so the camera list learns what each holds) and
+  // goes back to the segment it started on; 1 when it did. Only in READY mode.
+  int SegmentScan(CDevCtlDoc* doc);
+  // Every camera scanned once; the AND of the results (1 without a camera document).
+  int SegmentScanAll(CDevCtlDoc* callingDoc);
+  bool IsSegmentScanOfAllRunning() const { return m_scanningAllSegments != 0; }
   // ---- multi-camera download sequencing ----
   LRESULT OnMultiDownloadMsg(WPARAM wParam, LPARAM lParam);
   void AssignCameraIds(std::vector<SceneParam>& scenes);
@@ -972,6 +978,7 @@ class CZeloBar : public MultiCameraBar {
   std::vector<CMultiDloadMsg*> m_multiDownloadQueue;
   int m_inMultiDownloadMsg = 0;
   int m_downloadParamSaved = 0;
+  int m_scanningAllSegments = 0;
   IAutoDownloadDialog* m_pAutoDownloadDlg = nullptr;
 
  public:

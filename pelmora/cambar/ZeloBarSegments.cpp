@@ -7,6 +7,9 @@
 #include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/writers/ConvertingHost.h"
+#include "pelmora/writers/SegScanDlg.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
@@ -15,6 +18,37 @@ using namespace cambar;
 namespace {
 
 constexpr int kSegStringSegmentChanging = 709;
+constexpr int kSegStringNotReady = 620;
+constexpr int kSegStringScanTitle = 576;
+constexpr int kSegStringScanText = 575;
+
+// The scan dialog's surroundings: the bar's wait cursor and message pump.
+class SegScanHost : public ConvertingHost {
+ public:
+  explicit SegScanHost(IZeloBarFrame* frame) : frame_(frame) {}
+  void BeginWaitCursor() override {
+    if (frame_) frame_->BeginWaitCursor();
+  }
+  void EndWaitCursor() override {
+    if (frame_) frame_->EndWaitCursor();
+  }
+  void PumpMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+ private:
+  IZeloBarFrame* frame_;
+};
+
+// The scanned camera: its document's segment, changed by the bar without the busy window.
+class SegScanCamera : public SegmentScanTarget {
+ public:
+  SegScanCamera(CZeloBar& bar, CDevCtlDoc* doc) : bar_(bar), doc_(doc) {}
+  int GetCurrentSegment() override { return doc_->GetCurrentSegment(); }
+  bool ChangeSegment(int segment) override { return bar_.ChangeSegment(segment, doc_, 0) == 1; }
+
+ private:
+  CZeloBar& bar_;
+  CDevCtlDoc* doc_;
+};
 
 // Which saved-segment map a document's camera belongs to: 6 JD, 1 QV, 5 WK, 0 none (VOKA Eye).
 int SegKindOfDoc(const CDevCtlDoc* doc) {
@@ -48,6 +82,46 @@ int CZeloBar::ChangeSegment(int segment, CDevCtlDoc* doc, int withDialog) {
   if (withDialog != 1) return ChangeSegmentRetry(doc, segment);
   CZeloBusyDlg dialog(LoadString(kSegStringSegmentChanging), *this, this);
   return dialog.RunChangeSegment(doc, segment) == 1 ? 1 : 0;
+}
+
+int CZeloBar::SegmentScan(CDevCtlDoc* doc) {
+  if (doc == nullptr) return 0;
+  if (!doc->IsStateReady()) {
+    platform::window::messageBox(LoadString(kSegStringNotReady), {}, platform::window::MB_OK, BoxOwner());
+    return 0;
+  }
+  const std::string title = LoadString(kSegStringScanTitle) + " - [" + doc->GetDisplayName() + "]";
+  const int count = std::max(1, doc->GetSegmentCount());
+  const int start = doc->GetCurrentSegment();
+  ForEachOtherSegment(doc);
+  SegScanHost host(m_hosts.frame);
+  SegScanCamera camera(*this, doc);
+  CSegScanDlg dialog(host, &camera, count, 1, title, LoadString(kSegStringScanText));
+  const int end = dialog.DoModal();
+  if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
+  const int back = ChangeSegment(start, doc, 1);
+  if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
+  if (end == CSegScanDlg::kEndFailed || !back) RemoveSegmentRowsOfSameModel(doc);
+  return back;
+}
+
+int CZeloBar::SegmentScanAll(CDevCtlDoc* callingDoc) {
+  std::vector<CDevCtlDoc*> docs;
+  GetCameraDocs(docs);
+  int result = 1;
+  if (!docs.empty()) {
+    m_scanningAllSegments = 1;
+    std::set<std::string> cameras;
+    for (CDevCtlDoc* doc : docs) {
+      if (doc == nullptr || !doc->IsCameraConnected()) continue;
+      if (!cameras.insert(doc->m_tableEntry.devType + "," + doc->m_tableEntry.cid).second) continue;
+      result &= SegmentScan(doc);
+    }
+    m_scanningAllSegments = 0;
+    if (auto* ops = dynamic_cast<IBarCameraDoc*>(callingDoc)) ops->RefreshDocument();
+  }
+  AskFrameCounterDisplay();
+  return result;
 }
 
 void CZeloBar::SaveCurrentSegments() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pelmora/cambar/tests/CamBarFakes.h"
+#include "platform/window/MessageBox.h"
 
 namespace cambar_test {
 namespace {
@@ -123,6 +124,66 @@ TEST(CambarSegments, PlanCamerasAreStoppedOnceEach) {
     EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "StopAndWait"), 1);
     EXPECT_EQ(std::count(b.calls.begin(), b.calls.end(), "StopAndWait"), all ? 1 : 0);
   }
+}
+
+// A camera of several segments whose changes are counted.
+class SegScanDoc : public SegDoc {
+ public:
+  SegScanDoc(uint16_t node, const std::string& cid, int count) : SegDoc(cb::kDocTypeQv, node, "qv51", cid, 2), count(count) {
+    segmentAnswer = 1;
+    m_strState = "READY";
+  }
+  int GetSegmentCount() override { return count; }
+  int ChangeSegment(int segment) override {
+    visited.push_back(segment);
+    if (segment == failAt) return 0;
+    current = segment;
+    return 1;
+  }
+  int count, failAt = 0;
+  std::vector<int> visited;
+};
+
+TEST(CambarSegments, AScanVisitsEverySegmentAndGoesBack) {
+  BarFixture f;
+  f.options.chgSegDelayMs = 0;
+  platform::window::MessageBoxScript boxes;
+  SegScanDoc doc(1, "1", 3);
+  EXPECT_EQ(f.bar->SegmentScan(&doc), 1);
+  EXPECT_EQ(doc.visited, (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(doc.current, 2);
+
+  SegScanDoc single(2, "2", 1);
+  single.current = 1;
+  EXPECT_EQ(f.bar->SegmentScan(&single), 1);
+  EXPECT_TRUE(single.visited.empty());
+
+  doc.visited.clear();
+  doc.m_strState = "VIEW";
+  EXPECT_EQ(f.bar->SegmentScan(&doc), 0);
+  EXPECT_TRUE(doc.visited.empty());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("READY mode"), std::string::npos);
+}
+
+TEST(CambarSegments, AScanOfAllCamerasScansEachCameraOnce) {
+  BarFixture f;
+  f.options.chgSegDelayMs = 0;
+  f.options.chgSegRetry = 1;
+  std::vector<std::unique_ptr<SegScanDoc>> docs;
+  for (auto [node, cid] : {std::pair<uint16_t, const char*>{1, "1"}, {2, "1"}, {3, "2"}}) {
+    docs.push_back(std::make_unique<SegScanDoc>(node, cid, 2));
+    docs.back()->SetConnected(true);
+    f.bar->RegisterCameraDoc(docs.back().get());
+  }
+  docs[2]->failAt = 1;  // the other camera's segment 1 cannot be selected: its scan stops there
+  EXPECT_FALSE(f.bar->IsSegmentScanOfAllRunning());
+  EXPECT_EQ(f.bar->SegmentScanAll(nullptr), 1) << "every camera ended on the segment it started on";
+  EXPECT_EQ(docs[0]->visited, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(docs[1]->visited.empty()) << "the same camera as the first";
+  EXPECT_EQ(docs[2]->visited, std::vector<int>{1});
+  EXPECT_EQ(docs[2]->current, 2);
+  for (auto& doc : docs) f.bar->UnregisterCameraDoc(doc.get());
 }
 
 }  // namespace
