@@ -1,6 +1,6 @@
 #pragma once
-// The add-in's core as the host drives it: a host CORE table of our own, the handshake steps,
-// typed calls of the WACQ entries, a temporary add-in folder with its ini file, and the
+// The add-in's core as the host drives it: the add-in tests' host CORE table, the handshake
+// steps, typed calls of the WACQ entries, a temporary add-in folder with its ini file, and the
 // simulated boards of the shipped board file in stepped time.
 
 #include <gtest/gtest.h>
@@ -14,70 +14,13 @@
 #include <string>
 
 #include "addin/common/AcqTable.h"
+#include "addin/common/tests/HostCoreStandIn.h"
 #include "addin/wave_acq/Quillon.h"
 #include "platform/daq/Daq.h"
 
 namespace quillon::test {
 
-namespace qcore {
-using namespace addin;
-inline AIHFT NewHft(int n) {
-  auto* t = static_cast<AIWord*>(std::calloc(static_cast<std::size_t>(n) + 6, sizeof(AIWord)));
-  t[0] = t[n + 1] = static_cast<AIWord>(n);
-  t[n + 2] = kTagCore;
-  t[n + 3] = kKindCore;
-  t[n + 4] = kInterfaceVersion;
-  return t;
-}
-inline int freed = 0;
-inline void FreeHft(AIHFT t) {
-  if (t) ++freed;
-  std::free(t);
-}
-inline AIWord SetProc(AIHFT t, int i, AIWord p) {
-  const int n = HftCount(t);
-  if (i < 1 || i > n) return static_cast<AIWord>(n);
-  return t[i] = p;
-}
-inline AIWord GetProc(AIHFT t, int i) { return HftEntry(t, i); }
-inline int Validate(AIHFT t) {
-  const int n = HftCount(t);
-  for (int i = 1; i <= n; ++i) {
-    if (t[i] == 0) return 0;
-  }
-  return n > 0;
-}
-inline void SetTag(AIHFT t, AIWord v) {
-  if (int n = HftCount(t)) t[n + 2] = v;
-}
-inline void SetKind(AIHFT t, AIWord v) {
-  if (int n = HftCount(t)) t[n + 3] = v;
-}
-inline void SetVersion(AIHFT t, AIWord v) {
-  if (int n = HftCount(t)) t[n + 4] = v;
-}
-inline void* Alloc(std::size_t n) { return std::calloc(n, 1); }
-inline void Free(void* p) { std::free(p); }
-inline int Show(const char*) { return 1; }
-inline AIHFT Table() {
-  static AIHFT t = [] {
-    AIHFT h = NewHft(kHostOpCount);
-    h[1] = ProcWord(&NewHft);
-    h[2] = ProcWord(&FreeHft);
-    h[3] = ProcWord(&SetProc);
-    h[4] = ProcWord(&GetProc);
-    h[5] = ProcWord(&Validate);
-    h[6] = ProcWord(&SetTag);
-    h[7] = ProcWord(&SetKind);
-    h[8] = ProcWord(&SetVersion);
-    h[9] = ProcWord(&Alloc);
-    h[10] = ProcWord(&Free);
-    h[11] = ProcWord(&Show);
-    return h;
-  }();
-  return t;
-}
-}  // namespace qcore
+namespace qcore = addin::test::core;
 
 inline std::string SourceBoardFile() {
   const char* f = std::getenv("QUILLON_TEST_BOARDS");

@@ -63,9 +63,9 @@ TEST(QuillonLibrary, LoadsWithATwentyEightEntryAcquisitionTable) {
   EXPECT_EQ(HftProc<AcqIntFn>(table, kAcqGetDeviceTypeCount)(), 0);
   EXPECT_EQ(HftProc<AcqIntFn>(table, kAcqReleaseManager)(), 1);
 
-  const int freedBefore = qcore::freed;
+  const int freedBefore = qcore::freedTables;
   EXPECT_EQ(info.term(), 1);
-  EXPECT_EQ(qcore::freed, freedBefore + 1);
+  EXPECT_EQ(qcore::freedTables, freedBefore + 1);
   ::dlclose(lib);
 }
 

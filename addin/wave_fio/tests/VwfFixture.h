@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "addin/common/AddinContract.h"
+#include "addin/common/tests/HostCoreStandIn.h"
 
 namespace fiowvwf::test {
 
@@ -192,60 +193,8 @@ class TempFolder {
   std::string path_;
 };
 
-// A CORE table standing in for the host's: what the add-in calls while it builds its table and
-// hands out texts.
-namespace core {
-using namespace addin;
-inline AIHFT NewHft(int n) {
-  auto* t = static_cast<AIWord*>(std::calloc(static_cast<std::size_t>(n) + 6, sizeof(AIWord)));
-  t[0] = t[n + 1] = static_cast<AIWord>(n);
-  t[n + 2] = kTagCore;
-  t[n + 3] = kKindCore;
-  t[n + 4] = kInterfaceVersion;
-  return t;
-}
-inline int freedTables = 0;
-inline void FreeHft(AIHFT t) {
-  if (t) ++freedTables;
-  std::free(t);
-}
-inline AIWord SetProc(AIHFT t, int i, AIWord p) {
-  const int n = HftCount(t);
-  if (i < 1 || i > n) return static_cast<AIWord>(n);
-  return t[i] = p;
-}
-inline AIWord GetProc(AIHFT t, int i) { return HftEntry(t, i); }
-inline int Validate(AIHFT t) {
-  const int n = HftCount(t);
-  for (int i = 1; i <= n; ++i) {
-    if (t[i] == 0) return 0;
-  }
-  return n > 0;
-}
-inline void SetTag(AIHFT t, AIWord v) {
-  if (int n = HftCount(t)) t[n + 2] = v;
-}
-inline void SetKind(AIHFT t, AIWord v) {
-  if (int n = HftCount(t)) t[n + 3] = v;
-}
-inline void SetVersion(AIHFT t, AIWord v) {
-  if (int n = HftCount(t)) t[n + 4] = v;
-}
-inline void* Alloc(std::size_t n) { return std::calloc(n, 1); }
-inline void Free(void* p) { std::free(p); }
-inline int Show(const char*) { return 1; }
-
-inline AIHFT Table() {
-  static AIHFT table = [] {
-    AIHFT t = NewHft(11);
-    const AIWord ops[11] = {ProcWord(&NewHft), ProcWord(&FreeHft),   ProcWord(&SetProc), ProcWord(&GetProc),
-                            ProcWord(&Validate), ProcWord(&SetTag),  ProcWord(&SetKind), ProcWord(&SetVersion),
-                            ProcWord(&Alloc),  ProcWord(&Free),      ProcWord(&Show)};
-    for (int i = 0; i < 11; ++i) t[i + 1] = ops[i];
-    return t;
-  }();
-  return table;
-}
-}  // namespace core
+// The CORE table standing in for the host's: what the add-in calls while it builds its table
+// and hands out texts.
+namespace core = addin::test::core;
 
 }  // namespace fiowvwf::test
