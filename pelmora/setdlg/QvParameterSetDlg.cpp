@@ -27,6 +27,7 @@
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/setdlg/CommentEdit.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"
+#include "pelmora/setdlg/FrameSettingCameras.h"
 #include "pelmora/setdlg/ParameterSetHosts.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -619,7 +620,8 @@ void CQvParameterSetDlg::EnableRecordControls(bool enable) {
   EnableControl(this, kIdRatePriority, enable);
   EnableControl(this, kIdSizePriority, enable);
   const QvParameterSetHosts& hosts = CurrentQvParameterSetHosts();
-  const bool customFrame = hosts.supportsCustomFrame ? hosts.supportsCustomFrame(doc) : doc->IsCustomFrameSizeMode();
+  // The custom frame buttons follow the camera's capability, not whether a custom frame is in use.
+  const bool customFrame = hosts.supportsCustomFrame ? hosts.supportsCustomFrame(doc) : FsSupportsCustomFrame(doc);
   for (int id : IsMonochrome() ? m_lists.recordMono : m_lists.recordColour) {
     if (id == 1143) {
       // Low light can be switched off here but only UpdateLowLight switches it on.

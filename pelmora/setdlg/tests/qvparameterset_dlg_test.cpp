@@ -130,6 +130,8 @@ TEST(QvParameterSetDlg, EnableListsFollowTheStateText) {
     QvF f;
     f.doc.SetState(row.state);
     f.doc.memoryEmpty = row.empty;
+    f.doc.qv = true;
+    f.doc.customFrame = false;  // a QV camera on a standard frame can still choose a custom one
     f.Open();
     for (int id : {1135, 1137, 1577, 1130, 1002, 1003}) EXPECT_EQ(f.Enabled(id), row.recording) << id;
     for (int id : {1094, 1149, 1148}) EXPECT_EQ(f.Enabled(id), row.recording) << "video " << id;
@@ -138,7 +140,9 @@ TEST(QvParameterSetDlg, EnableListsFollowTheStateText) {
     EXPECT_EQ(f.Enabled(1550), row.ae);
     EXPECT_TRUE(f.Enabled(QvP::kIdCustomRate)) << "custom frame follows the camera's capability only";
     EXPECT_EQ(f.Enabled(QvP::kIdBlackBalance), std::string(row.state) == "READY");
-    if (row.empty) EXPECT_EQ(f.Text(1201), "---");
+    if (row.empty) {
+      EXPECT_EQ(f.Text(1201), "---");
+    }
   }
 }
 
@@ -152,6 +156,9 @@ TEST(QvParameterSetDlg, MonochromeAndUnblockedRecordings) {
   f.Open();
   EXPECT_FALSE(f.Enabled(1140)) << "a monochrome camera's white balance keeps its fill";
   EXPECT_FALSE(f.Enabled(1795)) << "nor does the list enable the RGB matrix";
+
+  EXPECT_FALSE(f.Enabled(QvP::kIdCustomRate)) << "a camera without custom frames";
+  EXPECT_FALSE(f.Enabled(QvP::kIdCustomSize));
 
   QvF unblocked;
   unblocked.doc.GetBlockList().kind = 1;
