@@ -961,6 +961,9 @@ class CZeloBar : public MultiCameraBar {
   int StartAutoDownload();
   // The download of one camera with its own range and file (unset: refused).
   std::function<int(ContDownloadParam&, int mode)> prepareDownload;
+  // The Auto Download of the scene list right after a recording (option AUTODLOAD); the
+  // option's value (0: off, nothing done).
+  int AutoDownloadAfterRecording();
   // The stop of a running USB save: the cameras of the plan asked to stop.
   void InterruptUsbSave();
   bool IsSingleSceneDownload() const { return m_singleSceneDownload != 0; }
@@ -970,8 +973,10 @@ class CZeloBar : public MultiCameraBar {
   IAutoDownloadDialog* AutoDownloadDlg() const { return m_pAutoDownloadDlg; }
   void SetAutoDownloadDlg(IAutoDownloadDialog* dialog) { m_pAutoDownloadDlg = dialog; }
 
- private:
+  // The application's one-shot control runs.
   bool IsOneShot() const { return m_hosts.isOneShotRunning && m_hosts.isOneShotRunning(); }
+
+ private:
   ICameraChildFrame* FrameOfDoc(CDevCtlDoc* doc) const;
   void HandleDownloadReport(CMultiDloadMsg* message);
   std::map<uint16_t, int> m_jdSegmentMap, m_qvSegmentMap, m_wkSegmentMap;

@@ -5,7 +5,12 @@
 #include <ctime>
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "common/FrameTime.h"
+#include "pelmora/cambar/ZeloBarAutoDlDialog.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/SceneFileNames.h"
+#include "platform/window/MessageBox.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -19,6 +24,7 @@ constexpr int kAdsParamBusy = 3501;
 constexpr int kAdsRecordedFileType = 5;
 constexpr int kAdsStringUsbInterrupted = 272;
 constexpr size_t kAdsTimeTextSize = 32;
+constexpr int kAdsStringDownloadFailed = 664;
 
 bool AdsIsCameraDoc(CLuvexDoc* doc) {
   if (doc == nullptr) return false;
@@ -139,6 +145,59 @@ int CZeloBar::StartAutoDownload() {
   m_pPendingDoc = nullptr;
   OpenAutoDownloadDialog();
   return 1;
+}
+
+int CZeloBar::AutoDownloadAfterRecording() {
+  const ZeloBarOptions options = Opt();
+  if (options.autoDownload == 0) return 0;
+  m_downloadParamSaved = 1;
+  m_downloadParam.ClearScenes();
+  RenameScenes();
+  m_downloadParam.SetScenes(m_sceneList);
+  if (m_downloadParam.GetSceneCount() == 0) return options.autoDownload;
+  m_downloadName = MakeUniqueFileName(m_downloadParam.GetFirstCheckedFolder(), m_downloadName, m_downloadExt);
+  m_downloadParam.SetNamePrefix(m_downloadName);
+  for (SceneParam& scene : m_downloadParam.scenes) {
+    CDevCtlDoc* doc = scene.document;
+    scene.recordRate = doc->GetRecordRateNumber();
+    scene.segment = doc->GetCurrentSegment();
+    scene.frameSizeValue = doc->GetFrameSizeValue();
+    scene.blocks = doc->GetBlockList();
+    FillSceneRanges(scene.blocks, scene.recordRate, scene, true);
+    scene.saveRangeSet = 1;
+  }
+  AssignCameraIds(m_downloadParam.scenes);
+  for (SceneParam& scene : m_downloadParam.scenes)
+    scene.SetSaveFrames(SecondsToFrame(scene.blocks, scene.recordRate, scene.saveRange.start),
+                        SecondsToFrame(scene.blocks, scene.recordRate, scene.saveRange.end));
+
+  if (m_downloadParam.GetSceneCount() > 1 || options.downloadDisplayType == 1) {
+    m_singleSceneDownload = 0;
+    std::unique_ptr<IAutoDownloadDialog> dialog = createAutoDownloadDlg ? createAutoDownloadDlg(m_downloadParam)
+                                                                        : MakeAutoDownloadDialog(*this, m_downloadParam);
+    if (dialog) {
+      m_pAutoDownloadDlg = dialog.get();
+      dialog->RunAndStart();
+      m_pAutoDownloadDlg = nullptr;
+    }
+    return options.autoDownload;
+  }
+  // One camera: its Auto Download range, clipped to what it recorded.
+  m_singleSceneDownload = 1;
+  SceneParam& scene = m_downloadParam.GetScene(0);
+  CDevCtlDoc* doc = scene.document;
+  FramePos begin{0, 0}, end{0, 0};
+  if (!ClipRangeToBlocks(scene.blocks, doc->GetDownloadStartPos(scene.recordRate), doc->GetDownloadEndPos(scene.recordRate),
+                         begin, end, false, options.pkvdDownloadRange != 0)) {
+    platform::window::messageBox(FormatText(LoadString(kAdsStringDownloadFailed).c_str(), doc->GetDisplayName().c_str()),
+                                 {}, platform::window::MB_OK | platform::window::MB_ICONERROR, BoxOwner());
+    return options.autoDownload;
+  }
+  scene.SetSaveFrames(begin.frame, end.frame);
+  doc->SetDownloadRangeStart(begin);
+  doc->SetDownloadRangeEnd(end);
+  StartMultiDownload();
+  return options.autoDownload;
 }
 
 void CZeloBar::InterruptUsbSave() {

@@ -153,5 +153,32 @@ TEST(CambarAutoDl, TheAutoDownloadDialogReachesTheBarAndTakesItsReports) {
   EXPECT_EQ(f.bar->DownloadParam().GetScene(0).status, pelmora::kSceneUnsaved) << "the dialog keeps the status";
 }
 
+TEST(CambarAutoDl, AutoDownloadAfterARecording) {
+  AdlFixture f;
+  platform::window::MessageBoxScript boxes;
+  AdlDoc& a = f.AddAdl(1, "1");
+  AdlDoc& b = f.AddAdl(2, "2");
+  std::vector<SceneParam> list(2);
+  list[0].SetDocument(&a, false);
+  list[1].SetDocument(&b, false);
+  f.bar->SceneList() = list;
+  EXPECT_EQ(f.bar->AutoDownloadAfterRecording(), 0) << "the option is off";
+  EXPECT_EQ(f.bar->DownloadParam().GetSceneCount(), 0);
+
+  f.options.autoDownload = 1;
+  EXPECT_EQ(f.bar->AutoDownloadAfterRecording(), 1);
+  EXPECT_EQ(f.dialogRuns, 1) << "two scenes go through the dialog, which starts at once";
+  EXPECT_EQ(f.bar->DownloadParam().GetSceneCount(), 2);
+  EXPECT_FALSE(f.bar->IsSingleSceneDownload());
+
+  // One camera whose Auto Download range lies outside what it recorded: message 664, no start.
+  f.bar->SceneList().resize(1);
+  EXPECT_EQ(f.bar->AutoDownloadAfterRecording(), 1);
+  EXPECT_EQ(f.dialogRuns, 1);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
+  EXPECT_FALSE(f.bar->IsPlanActive());
+}
+
 }  // namespace
 }  // namespace cambar_test
