@@ -153,8 +153,9 @@ void CFrameSettingDlg::SetVariableButton(bool shown, bool on) {
 
 bool CFrameSettingDlg::TakesPart(CDevCtlDoc* doc) const {
   if (!headMixture || !FsIsQv(doc) || !FsHasHeadMixture(cameras, doc)) return true;
+  // The head the mixture priority names (0 Q-HED, 1 YS-HED) leads; the other head is left out.
   const int type = FsHeadType(doc);
-  return priority == 1 ? type == 4 : type == 2;
+  return FsMixPriority() == 1 ? type == 4 : type == 2;
 }
 
 bool CFrameSettingDlg::BuildChoiceList(bool rate, std::vector<std::string>& out) const {

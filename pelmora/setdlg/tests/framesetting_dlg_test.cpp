@@ -109,8 +109,12 @@ TEST(CFrameSettingDlg, HeadMixtureSendsToThePrioritisedHeadOnly) {
   const std::map<pelmora::CDevCtlDoc*, int> types{{&qHed, 2}, {&ysHed, 4}, {&other, 1}};
   pelmora::CurrentFrameSettingHosts().headType = [types](pelmora::CDevCtlDoc* d) { return types.at(d); };
   ysHed.m_tableEntry.devType = "qv5y";  // another table key: the walk would serve it
+  int mixPriority = 0;
+  pelmora::CurrentFrameSettingHosts().mixPriority = [&] { return mixPriority; };
+  pelmora::CurrentFrameSettingHosts().setMixPriority = [&](int p) { mixPriority = p; };
   for (FrameTestDoc* d : {&qHed, &ysHed, &other}) d->rateChoices = {"500", "1000"};
-  CFrameSettingDlg dialog(1, 0, {&qHed, &ysHed, &other});
+  // Frame-rate priority: the head is chosen by the mixture priority alone.
+  CFrameSettingDlg dialog(1, 1, {&qHed, &ysHed, &other});
   dialog.EnsureInitialised();
   EXPECT_TRUE(dialog.headMixture);
   EXPECT_TRUE(pelmora::ControlWidget(&dialog, CFrameSettingDlg::kIdQHed)->isVisibleTo(&dialog));
@@ -118,6 +122,14 @@ TEST(CFrameSettingDlg, HeadMixtureSendsToThePrioritisedHeadOnly) {
   EXPECT_EQ(qHed.sets, (std::vector<std::string>{"Rate=500"}));
   EXPECT_TRUE(ysHed.sets.empty());
   EXPECT_EQ(other.sets, (std::vector<std::string>{"Rate=500"}));
+  // YS-HED priority chosen in the dialog: now only the YS-HED head and the third camera.
+  dialog.SetHeadPriority(1);
+  EXPECT_EQ(mixPriority, 1);
+  for (FrameTestDoc* d : {&qHed, &ysHed, &other}) d->sets.clear();
+  Choose(dialog, CFrameSettingDlg::kIdRate, "1000");
+  EXPECT_TRUE(qHed.sets.empty());
+  EXPECT_EQ(ysHed.sets, (std::vector<std::string>{"Rate=1000"}));
+  EXPECT_EQ(other.sets, (std::vector<std::string>{"Rate=1000"}));
 }
 
 TEST(CFrameSettingDlg, CustomChoiceOpensTheCustomDialog) {
