@@ -190,7 +190,7 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
   void RefreshPanels(CDevCtlDoc*) override {}
   void RefreshButtonLock() override {}
   void SetSliderBlocks(CDevCtlDoc* doc, int) override {
-    if (CMainFrame* main = DocMainFrame(); main && doc) main->SetSliderBlocks(doc->GetBlockList().GetCount(), doc->GetBlockList());
+    if (CMainFrame* main = DocMainFrame(); main && doc) main->SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
   }
   void SetSliderReference(const FramePos& current, const FramePos& end, const FramePos&) override {
     if (CMainFrame* main = DocMainFrame()) {

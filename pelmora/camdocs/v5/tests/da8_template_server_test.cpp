@@ -1,0 +1,175 @@
+// A DA-8 as the program opens it: its template makes the document, the DA-8 frame and view in
+// the main frame, whose multi-camera bar is the program's own with the real V5 controller. On
+// the QV camera stand-in it connects, its view shows the live images the bar hands over, its
+// frame's VIEW / ARM and Trigger commands walk VIEW, ARM and REC back to READY, and the
+// playback tool bar's slider takes the recording's block list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV5Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/v5/Qv8ChildFrame.h"
+#include "pelmora/camdocs/v5/Qv8Doc.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
+#include "pelmora/camdocs/v5/ZeloV5View.h"
+#include "pelmora/camdocs/v5/tests/QvCameraFixture.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/DocTemplate.h"
+#include "pelmora/docview/DocViewModule.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v5cam/QvRecording.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace pelmora {
+namespace {
+
+using camdocs_test::QvPumpUntil;
+
+constexpr uint64_t kDa8tRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
+constexpr uint64_t kDa8tModeAttention = 0x1;
+constexpr int kDa8tLiveTickMs = 5;
+
+class Da8ThroughTemplate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    using camctl_test::CamCtlTestEnv;
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options camOptions;
+    camOptions.family = v6cam::Family::V5;
+    camOptions.deviceType = "qv8 ";
+    camOptions.ttdbFolder = TVX_TTDB_DIR "/v5";
+    camOptions.recording = v5cam::BuildQvFile;
+    camera = std::make_unique<v6cam::V6Camera>(camOptions);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    CamCtlTestEnv::SetDword(camdocs_test::kQvServerKey, "FindUDPPort", camera->SearchPort());
+    CamCtlTestEnv::SetDword(camdocs_test::kQvServerKey, "FindWait", camdocs_test::kQvFindWaitMs);
+
+    auto& factories = controlBarFactories();
+    savedPlayback = factories.playback;
+    savedMultiCamera = factories.multiCamera;
+    factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+    RegisterCameraBar();
+    options.optionsPath = (std::filesystem::temp_directory_path() / "tvx-da8-template.ini").string();
+    manager = std::make_unique<CDocManager>();
+    manager->RegisterStandardTemplates();
+    manager->MakeCurrent();
+    manager->SetOptions(&options);
+    FillQvTemplateKinds();
+    ASSERT_TRUE(RegisterZeloV5Documents(*manager));
+    frame = std::make_unique<CMainFrame>(options);
+    ASSERT_TRUE(frame->Create());
+    AttachDocViewToMainFrame(*manager, *frame);
+    bar = dynamic_cast<CZeloBar*>(frame->ZeloBar());
+    ASSERT_NE(bar, nullptr);
+    ctl = dynamic_cast<CZeloV5Ctl*>(bar->V5Ctl());
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(camdocs_test::kQvCommandTimeoutMs);
+  }
+  void TearDown() override {
+    if (bar && doc) bar->UnregisterCameraDoc(doc);
+    if (ctl) ctl->Manager()->Disconnect(0);
+    QvPumpUntil([] { return false; }, 50);
+    frame.reset();
+    manager.reset();
+    controlBarFactories().playback = savedPlayback;
+    controlBarFactories().multiCamera = savedMultiCamera;
+    camera.reset();
+  }
+  // The camera tells the server of its new mode; the document reads it.
+  bool ReachMode(const std::string& mode) {
+    camera->tt.RaiseHeadAttention(1, kDa8tModeAttention);
+    return QvPumpUntil([&] {
+      doc->RefreshCameraState();
+      return doc->GetParamText(1502) == mode;
+    });
+  }
+
+  std::unique_ptr<v6cam::V6Camera> camera;
+  AppOptions options;
+  std::unique_ptr<CDocManager> manager;
+  std::unique_ptr<CMainFrame> frame;
+  CZeloBar* bar = nullptr;
+  CZeloV5Ctl* ctl = nullptr;
+  CQV8Doc* doc = nullptr;
+  platform::window::MessageBoxScript boxes;
+  std::function<std::unique_ptr<PlaybackBar>(CMainFrame&)> savedPlayback;
+  std::function<std::unique_ptr<MultiCameraBar>(CMainFrame&)> savedMultiCamera;
+};
+
+TEST_F(Da8ThroughTemplate, OpensConnectsShowsLiveAndRecordsToTheSlider) {
+  CDocTemplate* da8 = manager->GetTemplate(kTmplQV8);
+  ASSERT_NE(da8, nullptr);
+  doc = dynamic_cast<CQV8Doc*>(da8->OpenDocumentFile(std::string()));
+  ASSERT_NE(doc, nullptr);
+  auto* childFrame = dynamic_cast<CQV8ChildFrame*>(doc->GetViewFrame());
+  ASSERT_NE(childFrame, nullptr);
+  ASSERT_FALSE(doc->Views().empty());
+  auto* view = dynamic_cast<CQV8View*>(doc->Views().front());
+  ASSERT_NE(view, nullptr);
+
+  doc->m_nNode = 1;
+  ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+  ASSERT_EQ(doc->m_pCamCtl, ctl);
+  std::vector<CZeloV5Device> records;
+  ASSERT_EQ(ctl->V5Manager().FindDevices(0, records), 1);
+  ctl->V5Manager().ConnectDevices(records);
+  ASSERT_TRUE(QvPumpUntil([this] { return doc->IsCameraConnected(); }));
+  ASSERT_TRUE(QvPumpUntil([this] {
+    doc->RefreshCameraState();
+    return doc->IsStateReady();
+  })) << doc->m_strState;
+  // The frame's set-up after connection (the bar's connection completion only refreshes the
+  // frames, so the test runs it as a connection pass would).
+  ASSERT_EQ(childFrame->InitCameraFrame(), 1);
+  EXPECT_TRUE(doc->IsSetUpComplete());
+
+  // VIEW through the frame's command, with the live images the bar hands over shown.
+  childFrame->OnViewArm();
+  ASSERT_TRUE(ReachMode("VIEW"));
+  QTimer liveTimer;
+  liveTimer.setInterval(kDa8tLiveTickMs);
+  // The bar's live polling tick with the DA-8 as the active document.
+  QObject::connect(&liveTimer, &QTimer::timeout, [this] { bar->PollLiveImages(doc); });
+  liveTimer.start();
+  ASSERT_EQ(doc->SetLiveImage(true), 1);
+  ASSERT_TRUE(QvPumpUntil([&] { return doc->GetFrameBitmap() != nullptr && view->control.Bitmap() != nullptr; }))
+      << (doc->GetFrameBitmap() != nullptr) << " " << doc->m_nLiveWidth;
+  liveTimer.stop();
+  EXPECT_EQ(view->control.Bitmap()->bitCount(), 24);
+  EXPECT_GT(view->lastFrameWidth, 0);
+  doc->SetLiveImage(false);
+
+  // ARM, then Trigger records.
+  childFrame->OnViewArm();
+  ASSERT_TRUE(ReachMode("ARM"));
+  childFrame->OnTrigger();
+  camera->tt.RaiseHeadAttention(1, kDa8tRecordingAttention);
+  ASSERT_TRUE(QvPumpUntil([this] { return !doc->IsMemoryEmpty(); }));
+  ASSERT_TRUE(doc->WaitUntilReady());
+  ASSERT_TRUE(ReachMode("READY"));
+  ASSERT_TRUE(doc->RefreshBlockInfo());
+  ASSERT_GT(doc->GetBlockList().GetCount(), 0);
+
+  // READY: the frame hands the block list to the main frame's slider.
+  childFrame->OnCameraModeChanged(1, 0);
+  auto* toolBar = dynamic_cast<CToolBarjd*>(frame->ToolBar());
+  ASSERT_NE(toolBar, nullptr);
+  EXPECT_EQ(toolBar->Blocks().GetCount(), doc->GetBlockList().GetCount());
+  EXPECT_EQ(toolBar->BlockMode(), doc->GetBlockList().kind);
+}
+
+}  // namespace
+}  // namespace pelmora
