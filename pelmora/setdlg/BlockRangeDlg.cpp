@@ -82,7 +82,8 @@ std::unique_ptr<CFrameSpinProc> MakeBlockSpinProc(const std::vector<CDevCtlDoc*>
   const UiHooks& hooks = GetUiHooks();
   const bool timeOption = hooks.timesInSeconds && hooks.timesInSeconds();
   if (commonGrid && timeOption) {
-    converter = std::make_unique<BrDocTimes>(docs.front());
+    // The start and end procedures share one converter: made once, kept while the dialog lives.
+    if (!converter) converter = std::make_unique<BrDocTimes>(docs.front());
     auto proc = std::make_unique<CFrameSpinProc2>(range.first, range.second, highest, converter.get());
     proc->SetRange(range);
     return proc;

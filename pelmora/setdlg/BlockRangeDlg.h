@@ -30,7 +30,8 @@ using BlockRangeValues = std::pair<double, double>;
 // The spin procedure of a set of documents: the common time grid (CFrameSpinProc2 at the
 // highest rate, bound to the first document) when every recording rate divides the highest
 // and positions show as time, else the plain procedure in the first document's display mode.
-// `converter` receives the first document's time conversion when the grid is used.
+// `converter` receives the first document's time conversion when the grid is used (one already
+// there is reused, so that procedures made before keep theirs).
 std::unique_ptr<CFrameSpinProc> MakeBlockSpinProc(const std::vector<CDevCtlDoc*>& docs,
                                                   const BlockRangeValues& range,
                                                   std::unique_ptr<IFrameTimeConverter>& converter);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include "common/ui/DialogControls.h"
+#include "common/ui/UiHooks.h"
 #include "pelmora/setdlg/BlockRangeDlg.h"
 #include "pelmora/setdlg/CurFrmDlg.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"
@@ -59,6 +60,30 @@ TEST(BlockRange2Dlg, OrderAndRangeChecks) {
   EXPECT_FALSE(ok);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].rfind("\"Start Frame\" It is outside the effective range.", 0), 0u) << texts[0];
+}
+
+TEST(BlockRange2Dlg, BothSpinsStepOnTheCommonTimeGrid) {
+  // Rates 1000 and 500 share the 1000 fps grid; positions shown in seconds: both procedures
+  // step through the first document's time conversion for the dialog's whole life.
+  SetDlgTestDoc a, b;
+  a.v["PlayRate"] = "1000";
+  b.v["PlayRate"] = "500";
+  const UiHooks saved = GetUiHooks();
+  UiHooks hooks = saved;
+  hooks.timesInSeconds = [] { return true; };
+  SetUiHooks(hooks);
+  {
+    Range2 dialog({{0, 0.1}, {0, 0.2}}, 0, 0.05, 1, 0.15, true, "info", {&a, &b}, false);
+    dialog.EnsureInitialised();
+    SetControlText(&dialog, Range2::kIdStartValue, "0.05");
+    SetControlText(&dialog, Range2::kIdEndValue, "0.05");
+    dialog.OnSpin(Range2::kIdStartSpin, -1);
+    dialog.OnSpin(Range2::kIdEndSpin, -1);
+    const std::string start = ControlText(&dialog, Range2::kIdStartValue);
+    EXPECT_EQ(start, ControlText(&dialog, Range2::kIdEndValue));
+    EXPECT_NEAR(std::atof(start.c_str()), 0.051, 1e-9) << start;
+  }
+  SetUiHooks(saved);
 }
 
 struct CurFrmFixture {
