@@ -2,9 +2,11 @@
 // A V5 controller whose camera is a table of parameter texts: reads come from the table, a set
 // stores its text and completes at once (or is refused with camera status 103 for the ids a
 // test lists), mode commands and inquiries complete at once. Every set is recorded in order.
+// Its parameter table and controller shell serve the other families' scripted cameras too.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,21 +17,17 @@
 
 namespace camdocs_test {
 
-class ScriptedV5Manage : public pelmora::CZeloV5Manage {
+// The parameter table of a scripted camera over the manager of a controller family (V5, V6):
+// reads come from the table (or fail for the ids a test lists), a set stores its text and
+// completes at once (or is refused with camera status 103), and every set is recorded in order.
+template <class Manage>
+class ScriptedParameterTable : public Manage {
  public:
   std::map<int, std::string> values;
   std::set<int> unreadable;  // reads fail
   std::set<int> refused;     // sets complete with status 103
   std::vector<std::pair<int, std::string>> sets;
-  std::vector<int> commands;
-  std::string version = "1.0.5.8";
   bool connected = true;
-  bool refuseCommands = false;  // mode commands complete with status 103
-  bool stuck = false;           // mode commands complete but the mode stays
-  bool live = false;            // the live image runs (the node's status word)
-  bool refuseLive = false;      // live starts complete with status 103
-  int liveStarts = 0;
-  std::function<void()> onLiveStart;  // the camera's first live image
   pelmora::CDraloCtl* ctl = nullptr;
 
   int IsConnected(int16_t node) override { return connected && node == 1 ? 1 : 0; }
@@ -49,6 +47,32 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
       if (const int kind = ctl->EventKindOf(node, id, text); kind != 0) ctl->OnAttentionInqEnd(node, kind);
     return 1;
   }
+};
+
+// A controller of a family (`Ctl`) that owns a scripted camera (`Manage`) as its manager.
+template <class Ctl, class Manage>
+class ScriptedCtl : public Ctl {
+ public:
+  ScriptedCtl() {
+    auto manage = std::make_unique<Manage>();
+    camera = manage.get();
+    camera->ctl = this;
+    this->m_manager = std::move(manage);
+  }
+  Manage* camera = nullptr;
+};
+
+class ScriptedV5Manage : public ScriptedParameterTable<pelmora::CZeloV5Manage> {
+ public:
+  std::vector<int> commands;
+  std::string version = "1.0.5.8";
+  bool refuseCommands = false;  // mode commands complete with status 103
+  bool stuck = false;           // mode commands complete but the mode stays
+  bool live = false;            // the live image runs (the node's status word)
+  bool refuseLive = false;      // live starts complete with status 103
+  int liveStarts = 0;
+  std::function<void()> onLiveStart;  // the camera's first live image
+
   std::string GetVersion(std::string& text) override {
     text = version;
     return text;
@@ -91,15 +115,6 @@ class ScriptedV5Manage : public pelmora::CZeloV5Manage {
   }
 };
 
-class ScriptedV5Ctl : public pelmora::CZeloV5Ctl {
- public:
-  ScriptedV5Ctl() {
-    auto manage = std::make_unique<ScriptedV5Manage>();
-    camera = manage.get();
-    camera->ctl = this;
-    m_manager = std::move(manage);
-  }
-  ScriptedV5Manage* camera = nullptr;
-};
+class ScriptedV5Ctl : public ScriptedCtl<pelmora::CZeloV5Ctl, ScriptedV5Manage> {};
 
 }  // namespace camdocs_test
