@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pelmora/appcmds/PeripheryModule.h"
+#include "pelmora/cambar/DevFrameHostAdapters.h"
 #include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/autoseq/AutoSeqService.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   pelmora::RegisterMainFrameCameraHooks();
+  pelmora::RegisterDevFrameHosts();
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();
   pelmora::RegisterParamListBars();

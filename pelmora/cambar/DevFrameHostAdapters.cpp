@@ -1,0 +1,339 @@
+#include "pelmora/cambar/DevFrameHostAdapters.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMetaObject>
+#include <QObject>
+
+#include <utility>
+
+#include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
+#include "pelmora/cambar/ZeloBarMultiDlLink.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/filedialogs/FileDialog.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ShellServices.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+
+namespace {
+
+namespace pw = platform::window;
+
+// The automatic record loop's steps from Preview to Waiting Rec End.
+constexpr int kFhaLoopStepPreview = 1;
+constexpr int kFhaLoopStepWaitRecEnd = 4;
+
+// Commands a frame posts after selecting its camera: they then serve that camera only.
+constexpr int kFhaCmdDownload = 32824;
+constexpr int kFhaCmdUsbSave = 33052;
+
+// The main frame's label of the black-balance state.
+constexpr const char* kFhaBlackBalanceLabel = "id2091";
+
+// The working folder of recording-setting files in the options.
+constexpr size_t kFhaRecFolder = 2;
+
+// What this code has put in the frames' host slots.
+struct FhaInstalled {
+  std::unique_ptr<DevFrameBarAdapter> bar;
+  std::unique_ptr<DevFrameMainAdapter> main;
+  std::unique_ptr<MultiDlFrameLink> saveBar;
+  QMetaObject::Connection barGone;
+  QMetaObject::Connection frameClosing;
+  QMetaObject::Connection frameGone;
+};
+
+FhaInstalled& FhaState() {
+  static FhaInstalled state;
+  return state;
+}
+
+}  // namespace
+
+// ---- the control bar ----
+
+DevFrameBarAdapter::DevFrameBarAdapter(CZeloBar& bar) : bar_(&bar) {}
+
+CZeloBar* DevFrameBarAdapter::Bar() const { return bar_.data(); }
+
+bool DevFrameBarAdapter::AreCameraDocsInState(const std::string& state, int kind) {
+  return bar_ && bar_->AllDocsInState(state, kind);
+}
+
+bool DevFrameBarAdapter::AnyCameraDocInState(const std::string& state) {
+  // Connected or not: the bar's own question counts connected cameras only.
+  for (CDevCtlDoc* doc : GetCameraDocs()) {
+    if (doc && doc->IsState(state)) return true;
+  }
+  return false;
+}
+
+std::vector<CDevCtlDoc*> DevFrameBarAdapter::GetCameraDocs() {
+  std::vector<CDevCtlDoc*> docs;
+  if (bar_) bar_->GetCameraDocs(docs);
+  return docs;
+}
+
+int DevFrameBarAdapter::StopAll() { return bar_ ? bar_->StopAll() : 0; }
+
+bool DevFrameBarAdapter::IsControlsLocked() { return bar_ && bar_->IsControlsLocked(); }
+
+void DevFrameBarAdapter::UpdateDocLists(CDevCtlDoc* doc) {
+  if (bar_) bar_->UpdateDocLists(doc);
+}
+
+void DevFrameBarAdapter::RearmLiveTimer() {
+  // A paused live poll starts again with what was left of its interval; a running one is left.
+  if (bar_) bar_->ResumeLivePoll();
+}
+
+void DevFrameBarAdapter::RefreshSegmentDisplay(CDevCtlDoc*) {
+  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+  if (!list) return;
+  for (CDevCtlDoc* doc : GetCameraDocs()) {
+    if (doc) list->RenewDocumentItem(*doc);
+  }
+}
+
+bool DevFrameBarAdapter::GetCollectiveValueList(int item, std::vector<std::string>& list) {
+  return bar_ && bar_->CollectChoices(item, list) != 0;
+}
+
+int DevFrameBarAdapter::ApplyToAllCameras(int item, const std::string& text, CDevCtlDoc* doc) {
+  return bar_ && bar_->ApplySettingToCameras(item, text, doc) ? 1 : 0;
+}
+
+bool DevFrameBarAdapter::IsOneShotRunning() { return bar_ && bar_->IsOneShot(); }
+
+bool DevFrameBarAdapter::IsAutoRecordLoopActive() { return bar_ && bar_->IsAutoSequence(); }
+
+bool DevFrameBarAdapter::IsAutoRecordLoopInStartSteps() {
+  if (!bar_ || !bar_->IsAutoSequence()) return false;
+  const int step = bar_->LoopStep();
+  return step >= kFhaLoopStepPreview && step <= kFhaLoopStepWaitRecEnd;
+}
+
+void DevFrameBarAdapter::PostLoopInterrupt() {
+  if (bar_) bar_->PostLoopInterrupt();
+}
+
+int DevFrameBarAdapter::StartOneShot() { return bar_ ? bar_->StartOneShot() : 0; }
+
+bool DevFrameBarAdapter::AskEditComment(const std::string& text) {
+  if (!bar_) return false;
+  if (bar_->Hosts().customMessage) return bar_->Hosts().customMessage("Pelmora", text, 2, "YES", "NO") == 1;
+  return pw::messageBox(text, "Pelmora", pw::MB_YESNO | pw::MB_ICONWARNING, static_cast<QWidget*>(bar_.data())) ==
+         pw::IDYES;
+}
+
+void DevFrameBarAdapter::ShowMultiCameraSettings(bool) {
+  if (bar_) bar_->ShowCameraGrid();
+}
+
+void DevFrameBarAdapter::SelectCamera(CDevCtlDoc* doc) {
+  selected_ = doc;
+  if (bar_ && doc && bar_->Hosts().frame) bar_->Hosts().frame->SelectCameraRow(*doc);
+}
+
+void DevFrameBarAdapter::ActivateCamera(CDevCtlDoc* doc) {
+  selected_ = nullptr;
+  if (bar_) bar_->ShowDocFrame(doc, false);
+}
+
+CDevCtlDoc* DevFrameBarAdapter::TakeSelectedCamera() { return std::exchange(selected_, nullptr); }
+
+void DevFrameBarAdapter::ScanSegments(CDevCtlDoc* doc) {
+  if (bar_) bar_->SegmentScan(doc);
+}
+
+void DevFrameBarAdapter::ScanSegmentsOfAll() {
+  if (bar_) bar_->SegmentScanAll(dynamic_cast<CDevCtlDoc*>(bar_->GetActiveDocument()));
+}
+
+bool DevFrameBarAdapter::IsSegmentScanOfAllRunning() { return bar_ && bar_->IsSegmentScanOfAllRunning(); }
+
+void DevFrameBarAdapter::HideSegment(CDevCtlDoc* doc) {
+  if (bar_) bar_->ForEachOtherSegment(doc);
+}
+
+void DevFrameBarAdapter::HideSegmentOfAll() {
+  if (bar_) bar_->HideOtherSegments();
+}
+
+bool DevFrameBarAdapter::AllowsUsbSave() { return bar_ && bar_->AnyDocUsable(); }
+
+void DevFrameBarAdapter::StartUsbSave() {
+  if (bar_) bar_->StartUsbSave();
+}
+
+bool DevFrameBarAdapter::GetDownloadRange(int& beginBlock, int& beginFrame, int& endBlock, int& endFrame) {
+  if (!bar_) return false;
+  beginBlock = bar_->DlRangeBegin().block;
+  beginFrame = bar_->DlRangeBegin().frame;
+  endBlock = bar_->DlRangeEnd().block;
+  endFrame = bar_->DlRangeEnd().frame;
+  return true;
+}
+
+bool DevFrameBarAdapter::IsContDownloadDlgOpen() { return bar_ && bar_->AutoDownloadDlg() != nullptr; }
+
+QWidget* DevFrameBarAdapter::ContDownloadDlg() {
+  return bar_ ? dynamic_cast<QWidget*>(bar_->AutoDownloadDlg()) : nullptr;
+}
+
+void DevFrameBarAdapter::OnBlackBalanceChanged(CDevCtlDoc* doc) {
+  if (bar_) bar_->ForwardToBBCalcDlg(doc);
+}
+
+// ---- the main frame ----
+
+DevFrameMainAdapter::DevFrameMainAdapter(CMainFrame& frame, DevFrameBarAdapter* bar) : frame_(&frame), bar_(bar) {}
+
+QWidget* DevFrameMainAdapter::Window() { return frame_.data(); }
+
+int DevFrameMainAdapter::BeginWaitCursor() { return frame_ ? frame_->BeginWaitCursor() : 0; }
+
+int DevFrameMainAdapter::EndWaitCursor() { return frame_ ? frame_->EndWaitCursor() : 0; }
+
+void DevFrameMainAdapter::EndAllWaitCursors() {
+  if (frame_) frame_->EndAllWaitCursors();
+}
+
+bool DevFrameMainAdapter::IsDownloadListHidden() {
+  // The download list is the bar's Auto Download dialog.
+  CZeloBar* bar = bar_ ? bar_->Bar() : nullptr;
+  auto* list = bar ? dynamic_cast<QWidget*>(bar->AutoDownloadDlg()) : nullptr;
+  return list == nullptr || !list->isVisible();
+}
+
+void DevFrameMainAdapter::ShowMessageWindow(const std::string& text) {
+  if (frame_) frame_->ShowMessage(text, nullptr);
+}
+
+void DevFrameMainAdapter::CloseMessageWindow() {
+  if (frame_) frame_->CloseMessageWindow();
+}
+
+void DevFrameMainAdapter::PostCommand(int id) {
+  if (!frame_) return;
+  CDevCtlDoc* selected = bar_ ? bar_->TakeSelectedCamera() : nullptr;
+  CZeloBar* bar = bar_ ? bar_->Bar() : nullptr;
+  if (bar && selected && (id == kFhaCmdDownload || id == kFhaCmdUsbSave)) bar->SetCommandDoc(selected);
+  QPointer<CMainFrame> frame = frame_;
+  QMetaObject::invokeMethod(
+      frame.data(), [frame, id] {
+        if (frame) emit frame->commandIssued(id);
+      },
+      Qt::QueuedConnection);
+}
+
+void DevFrameMainAdapter::ShowBlackBalanceState(const std::string& text) {
+  if (!frame_) return;
+  if (auto* label = frame_->findChild<QLabel*>(QString::fromLatin1(kFhaBlackBalanceLabel))) {
+    label->setText(QString::fromStdString(text));
+  }
+}
+
+void DevFrameMainAdapter::RefreshDisplayFor(CDevCtlDoc*) {
+  // The frame's status panes follow the active window.
+  if (frame_) frame_->UpdateStatusPanes();
+}
+
+void DevFrameMainAdapter::RemoveMenuEntry(int id) {
+  if (!frame_) return;
+  const QString name = QStringLiteral("id%1").arg(id);
+  for (QMenu* menu : frame_->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == name) menu->removeAction(action);
+    }
+  }
+}
+
+// The main frame has no image-information display, black-balance update window or block display
+// of its own: nothing to show there.
+void DevFrameMainAdapter::SetImageInfo(const std::string&) {}
+bool DevFrameMainAdapter::IsBlackBalanceWindowVisible() { return false; }
+void DevFrameMainAdapter::ShowBlackBalanceWindow(CDevCtlDoc*, bool) {}
+void DevFrameMainAdapter::RefreshBlockDisplay(CDevCtlDoc*) {}
+
+std::string DevFrameMainAdapter::ChooseRecordSettingFile() {
+  AppOptions* options = CDocManager::Get() ? CDocManager::Get()->Options() : nullptr;
+  FileDialogRequest request;
+  request.open = true;
+  request.filter = "Recording Parameter File (*.rec)|*.rec||";
+  request.defaultExt = "rec";
+  request.fileName = "*.rec";
+  request.fileMustExist = true;
+  if (options) request.initialFolder = options->option.workingFolders[kFhaRecFolder];
+  std::string chosen;
+  if (!RunFileDialog(request, chosen, frame_.data()) || chosen.empty()) return {};
+  if (options) {
+    const size_t slash = chosen.find_last_of('/');
+    if (slash != std::string::npos) options->option.workingFolders[kFhaRecFolder] = chosen.substr(0, slash + 1);
+  }
+  return chosen;
+}
+
+void DevFrameMainAdapter::EnableCameraList(bool enable) {
+  CZeloBar* bar = bar_ ? bar_->Bar() : nullptr;
+  if (bar && bar->Hosts().frame) bar->Hosts().frame->EnableCameraList(enable);
+}
+
+// ---- installation ----
+
+void ClearDevFrameHosts() {
+  FhaInstalled& state = FhaState();
+  QObject::disconnect(state.barGone);
+  QObject::disconnect(state.frameClosing);
+  QObject::disconnect(state.frameGone);
+  DevFrameHosts& hosts = CurrentDevFrameHosts();
+  if (state.bar && hosts.bar == state.bar.get()) hosts.bar = nullptr;
+  if (state.main && hosts.main == state.main.get()) hosts.main = nullptr;
+  DevFrameSaveHosts& saveHosts = CurrentDevFrameSaveHosts();
+  if (state.saveBar && saveHosts.bar == state.saveBar.get()) saveHosts.bar = nullptr;
+  state.main.reset();
+  state.saveBar.reset();
+  state.bar.reset();
+}
+
+void InstallDevFrameHosts(CMainFrame& frame) {
+  ClearDevFrameHosts();
+  FhaInstalled& state = FhaState();
+  if (auto* bar = dynamic_cast<CZeloBar*>(frame.ZeloBar())) {
+    state.bar = std::make_unique<DevFrameBarAdapter>(*bar);
+    state.saveBar = std::make_unique<MultiDlFrameLink>(*bar);
+    // The bar goes with the frame's windows: the frames then work as without a bar.
+    state.barGone = QObject::connect(bar, &QObject::destroyed, [] {
+      FhaInstalled& s = FhaState();
+      if (CurrentDevFrameHosts().bar == s.bar.get()) CurrentDevFrameHosts().bar = nullptr;
+      if (CurrentDevFrameSaveHosts().bar == s.saveBar.get()) CurrentDevFrameSaveHosts().bar = nullptr;
+    });
+    CurrentDevFrameHosts().bar = state.bar.get();
+    CurrentDevFrameSaveHosts().bar = state.saveBar.get();
+  }
+  state.main = std::make_unique<DevFrameMainAdapter>(frame, state.bar.get());
+  state.frameClosing = QObject::connect(&frame, &CMainFrame::frameClosing, [] { ClearDevFrameHosts(); });
+  // A frame destroyed without closing (the program's end, a test) leaves no host behind.
+  state.frameGone = QObject::connect(&frame, &QObject::destroyed, [] { ClearDevFrameHosts(); });
+  CurrentDevFrameHosts().main = state.main.get();
+}
+
+void RegisterDevFrameHosts() {
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    InstallDevFrameHosts(frame);
+  };
+}
+
+}  // namespace pelmora

@@ -1,0 +1,274 @@
+// The camera child frames' hosts over the real main frame and the real multi-camera bar: once the
+// main frame is made the frames' parameter handlers run, their wait cursor is the main frame's,
+// their bar questions are answered from the bar's state, a camera selected for Download reaches
+// the bar with the posted command, and the hosts go with the frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pelmora/cambar/DevFrameHostAdapters.h"
+#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/DevCtrlChildFrame.h"
+#include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/DocViewModule.h"
+#include "pelmora/docview/Document.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+
+class FhView : public CView {
+ public:
+  QWidget* GetWidget() override { return &widget; }
+  QWidget widget;
+};
+
+// A camera document whose camera reports its current memory segment.
+class FhCameraDoc : public FakeBarDoc {
+ public:
+  FhCameraDoc(uint16_t node) : FakeBarDoc(kDocTypeQv, node, "qv5") {}
+  int GetCurrentSegment() override { return segment; }
+  int segment = 1;
+};
+
+class FhAutoDownloadDlg : public IAutoDownloadDialog {
+ public:
+  int DoModal() override { return 0; }
+  int RunAndStart() override { return 0; }
+  void OnDownloadProgress(int, int, int, const std::string&) override {}
+  void EnableWithChildren(bool) override {}
+  bool InterruptAfterScene() const override { return false; }
+};
+
+// An offscreen main frame whose multi-camera bar is the fixture's real bar; the frame's creation
+// runs the program's chain of main-frame hooks with the frames' hosts registered on it.
+class FhWorld {
+ public:
+  FhWorld() {
+    auto& factories = controlBarFactories();
+    savedPlayback_ = factories.playback;
+    savedMultiCamera_ = factories.multiCamera;
+    savedCreated_ = shellServices().mainFrameCreated;
+    factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+    factories.multiCamera = [this](CMainFrame&) -> std::unique_ptr<MultiCameraBar> { return std::move(fx.bar); };
+    options.optionsPath = (std::filesystem::temp_directory_path() / "tvx-frame-hosts.ini").string();
+    manager = std::make_unique<CDocManager>();
+    manager->RegisterStandardTemplates();
+    manager->MakeCurrent();
+    manager->SetOptions(&options);
+    frame = std::make_unique<CMainFrame>(options);
+    frame->Create();
+    AttachDocViewToMainFrame(*manager, *frame);
+    bar = dynamic_cast<CZeloBar*>(frame->ZeloBar());
+  }
+  ~FhWorld() {
+    camera.reset();
+    frame.reset();
+    manager.reset();
+    controlBarFactories().playback = savedPlayback_;
+    controlBarFactories().multiCamera = savedMultiCamera_;
+    shellServices().mainFrameCreated = savedCreated_;
+  }
+
+  // What the program does once the main frame exists.
+  void FrameCreated() {
+    RegisterDevFrameHosts();
+    shellServices().mainFrameCreated(*frame);
+  }
+  // A READY camera registered with the bar, shown in a camera child frame.
+  FhCameraDoc& AddCamera(uint16_t node) {
+    auto made = std::make_unique<FhCameraDoc>(node);
+    FhCameraDoc& doc = *made;
+    fx.docs.push_back(std::move(made));
+    doc.m_strState = "READY";
+    fx.frames.emplace_back(&doc, std::make_unique<FakeFrame>());
+    bar->RegisterCameraDoc(&doc);
+    return doc;
+  }
+  void OpenCameraWindow(FakeBarDoc& doc) {
+    doc.AddView(&view);
+    camera = std::make_unique<CDevCtrlChildFrame>();
+    camera->SetActiveView(&view);
+    camera->RegisterParamHandlers();
+  }
+
+  BarFixture fx;  // the fakes outlive the frame and the bar it owns
+  AppOptions options;
+  std::unique_ptr<CDocManager> manager;
+  std::unique_ptr<CMainFrame> frame;
+  CZeloBar* bar = nullptr;
+  FhView view;
+  std::unique_ptr<CDevCtrlChildFrame> camera;
+
+ private:
+  std::function<std::unique_ptr<PlaybackBar>(CMainFrame&)> savedPlayback_;
+  std::function<std::unique_ptr<MultiCameraBar>(CMainFrame&)> savedMultiCamera_;
+  std::function<void(CMainFrame&)> savedCreated_;
+};
+
+TEST(DevFrameHosts, CameraWindowRunsItsParameterHandlersAndUsesTheMainFramesWaitCursor) {
+  FhWorld w;
+  ASSERT_NE(w.bar, nullptr);
+  FhCameraDoc& doc = w.AddCamera(1);
+  doc.segment = 3;
+  doc.m_nCurSegment = 1;
+  w.OpenCameraWindow(doc);
+
+  // Without the main frame's hosts the window takes no parameter change.
+  w.camera->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, doc.m_nNode, 2500);
+  EXPECT_EQ(doc.m_nCurSegment, 1);
+
+  w.FrameCreated();
+  ASSERT_NE(CurrentDevFrameHosts().main, nullptr);
+  ASSERT_NE(CurrentDevFrameHosts().bar, nullptr);
+  EXPECT_NE(CurrentDevFrameSaveHosts().bar, nullptr);
+  EXPECT_EQ(CurrentDevFrameHosts().main->Window(), w.frame.get());
+
+  // The current-segment change now reaches its handler.
+  w.camera->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, doc.m_nNode, 2500);
+  EXPECT_EQ(doc.m_nCurSegment, 3);
+
+  // The busy bracket of a camera command nests the main frame's wait cursor.
+  w.camera->EnableCommandWindow(1, nullptr, true);
+  EXPECT_EQ(w.frame->WaitCursorDepth(), 1);
+  EXPECT_TRUE(w.frame->IsWaitCursorShown());
+  w.camera->EnableCommandWindow(0, nullptr, true);
+  EXPECT_EQ(w.frame->WaitCursorDepth(), 0);
+
+  // The hosts go with the frame: the windows then work as without them.
+  w.camera.reset();
+  doc.RemoveView(&w.view);
+  w.frame.reset();
+  EXPECT_EQ(CurrentDevFrameHosts().main, nullptr);
+  EXPECT_EQ(CurrentDevFrameHosts().bar, nullptr);
+  EXPECT_EQ(CurrentDevFrameSaveHosts().bar, nullptr);
+}
+
+struct FhQuestionRow {
+  const char* name;
+  std::function<void(FhWorld&, FakeBarDoc&, FakeBarDoc&)> setup;
+  std::function<bool(IDevFrameBar&)> question;
+  bool answer;
+};
+
+TEST(DevFrameHosts, BarQuestionsAreAnsweredFromTheBar) {
+  FhAutoDownloadDlg dialog;
+  auto range = [](IDevFrameBar& bar) {
+    int b0 = -1, f0 = -1, b1 = -1, f1 = -1;
+    return bar.GetDownloadRange(b0, f0, b1, f1) && b0 == 1 && f0 == 10 && b1 == 2 && f1 == 20;
+  };
+  const FhQuestionRow rows[] = {
+      {"all connected cameras READY", [](FhWorld&, FakeBarDoc&, FakeBarDoc&) {},
+       [](IDevFrameBar& b) { return b.AreCameraDocsInState("READY", -1); }, true},
+      {"one camera in VIEW", [](FhWorld&, FakeBarDoc&, FakeBarDoc& b) { b.m_strState = "VIEW"; },
+       [](IDevFrameBar& b) { return b.AreCameraDocsInState("READY", -1); }, false},
+      {"a disconnected camera still counts for 'any in state'",
+       [](FhWorld&, FakeBarDoc&, FakeBarDoc& b) {
+         b.m_strState = "Detached";
+         b.SetConnected(false);
+       },
+       [](IDevFrameBar& b) { return b.AnyCameraDocInState("Detached"); }, true},
+      {"controls unlocked", [](FhWorld&, FakeBarDoc&, FakeBarDoc&) {},
+       [](IDevFrameBar& b) { return b.IsControlsLocked(); }, false},
+      {"controls locked by the bar", [](FhWorld& w, FakeBarDoc&, FakeBarDoc&) { w.bar->LockCameraControls(false, true); },
+       [](IDevFrameBar& b) { return b.IsControlsLocked(); }, true},
+      {"loop in its Arm step",
+       [](FhWorld& w, FakeBarDoc&, FakeBarDoc&) {
+         w.bar->SetAutoSequence(true);
+         w.bar->SetLoopState(2, 0);
+       },
+       [](IDevFrameBar& b) { return b.IsAutoRecordLoopActive() && b.IsAutoRecordLoopInStartSteps(); }, true},
+      {"loop in its Download step",
+       [](FhWorld& w, FakeBarDoc&, FakeBarDoc&) {
+         w.bar->SetAutoSequence(true);
+         w.bar->SetLoopState(5, 0);
+       },
+       [](IDevFrameBar& b) { return b.IsAutoRecordLoopInStartSteps(); }, false},
+      {"no loop", [](FhWorld& w, FakeBarDoc&, FakeBarDoc&) { w.bar->SetLoopState(2, 0); },
+       [](IDevFrameBar& b) { return b.IsAutoRecordLoopActive() || b.IsAutoRecordLoopInStartSteps(); }, false},
+      {"one-shot control running", [](FhWorld& w, FakeBarDoc&, FakeBarDoc&) { w.fx.oneShotRunning = [] { return true; }; },
+       [](IDevFrameBar& b) { return b.IsOneShotRunning(); }, true},
+      {"download range held by the bar",
+       [](FhWorld& w, FakeBarDoc&, FakeBarDoc&) {
+         w.bar->SetDlRangeBegin(1, 10);
+         w.bar->SetDlRangeEnd(2, 20);
+       },
+       range, true},
+      {"Auto Download dialog open", [&](FhWorld& w, FakeBarDoc&, FakeBarDoc&) { w.bar->SetAutoDownloadDlg(&dialog); },
+       [](IDevFrameBar& b) { return b.IsContDownloadDlgOpen(); }, true},
+      {"no Auto Download dialog", [](FhWorld&, FakeBarDoc&, FakeBarDoc&) {},
+       [](IDevFrameBar& b) { return b.IsContDownloadDlgOpen(); }, false},
+      {"USB save with a ready camera", [](FhWorld&, FakeBarDoc&, FakeBarDoc&) {},
+       [](IDevFrameBar& b) { return b.AllowsUsbSave(); }, true},
+      {"USB save with no ready camera",
+       [](FhWorld&, FakeBarDoc& a, FakeBarDoc& b) {
+         a.notReady = true;
+         b.notReady = true;
+       },
+       [](IDevFrameBar& b) { return b.AllowsUsbSave(); }, false},
+  };
+  for (const FhQuestionRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    FhWorld w;
+    ASSERT_NE(w.bar, nullptr);
+    FakeBarDoc& first = w.AddCamera(1);
+    FakeBarDoc& second = w.AddCamera(2);
+    w.bar->SetConnectedCounts(0, 2, 0, 0);
+    w.FrameCreated();
+    IDevFrameBar* bar = CurrentDevFrameHosts().bar;
+    ASSERT_NE(bar, nullptr);
+    row.setup(w, first, second);
+    EXPECT_EQ(row.question(*bar), row.answer);
+    const std::vector<CDevCtlDoc*> docs = bar->GetCameraDocs();
+    EXPECT_EQ(docs, (std::vector<CDevCtlDoc*>{&first, &second}));
+    w.bar->SetAutoDownloadDlg(nullptr);
+  }
+}
+
+TEST(DevFrameHosts, CameraSelectedForDownloadReachesTheBarWithThePostedCommand) {
+  FhWorld w;
+  ASSERT_NE(w.bar, nullptr);
+  FakeBarDoc& first = w.AddCamera(1);
+  FakeBarDoc& second = w.AddCamera(2);
+  w.FrameCreated();
+  IDevFrameBar& bar = *CurrentDevFrameHosts().bar;
+  IDevFrameMain& main = *CurrentDevFrameHosts().main;
+  std::vector<int> issued;
+  QObject::connect(w.frame.get(), &CMainFrame::commandIssued, [&](int id) { issued.push_back(id); });
+
+  // Download from the camera's context menu: the camera list selects it, the bar serves it only.
+  bar.SelectCamera(&second);
+  EXPECT_EQ(w.fx.frame.selected, &second);
+  main.PostCommand(32824);
+  EXPECT_EQ(w.bar->GetCommandDoc(), &second);
+  EXPECT_TRUE(issued.empty());  // posted, not sent
+  QApplication::processEvents();
+  EXPECT_EQ(issued, std::vector<int>{32824});
+
+  // Moving to the previous camera selects and activates it; a later command is not bound to it.
+  w.bar->SetCommandDoc(nullptr);
+  bar.SelectCamera(&first);
+  bar.ActivateCamera(&first);
+  main.PostCommand(32824);
+  EXPECT_EQ(w.bar->GetCommandDoc(), nullptr);
+  QApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace cambar_test
