@@ -868,7 +868,7 @@ class CZeloBar : public MultiCameraBar {
   // Starts the download of the loop's cycle (the Auto Download with loop names); non-zero when
   // a download started. Unset: StartAutoDownload.
   std::function<int()> loopStartAutoDownload;
-  // The Auto Download after a recording outside the loop (unset: none).
+  // The Auto Download after a recording outside the loop (unset: AutoDownloadAfterRecording).
   std::function<int()> autoDownloadAfterRecording;
   // The recorded-file document of a one-shot recording: opened with the angle and the mirror
   // flags, given its conversion settings, converted and closed.

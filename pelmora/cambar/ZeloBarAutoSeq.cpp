@@ -236,7 +236,10 @@ CZeloBar::LRESULT CZeloBar::OnRecordingsEnded(WPARAM, LPARAM) {
   if (m_autoSequence) {
     if (m_window) m_window->post(kMsgAutoSequence, kSeqStepDownload, 0);
   } else if (autoDownloadAllowed && !(m_hosts.frame && m_hosts.frame->IsAutoView())) {
-    if (autoDownloadAfterRecording) autoDownloadAfterRecording();
+    if (autoDownloadAfterRecording)
+      autoDownloadAfterRecording();
+    else
+      AutoDownloadAfterRecording();
   }
   m_armStarted = 0;
   return 0;
