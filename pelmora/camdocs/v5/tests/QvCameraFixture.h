@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/devdoc/testing/PumpUntil.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
@@ -62,18 +62,7 @@ class QvOnV5CameraBase : public ::testing::Test {
     options.recording = v5cam::BuildQvFile;
     camera = std::make_unique<v6cam::V6Camera>(options);
     // What reaches the camera: every set with its values.
-    camera->tt.relay = [this](const std::string& name, char type,
-                              const std::vector<std::string>& params, std::vector<std::string>&) {
-      if (type != 'S' && type != 'X') return false;
-      std::string line = name;
-      for (const std::string& p : params) line += " " + p;
-      {
-        std::lock_guard guard(setsLock);
-        sets.push_back(line);
-      }
-      OnCameraSet(name);
-      return false;
-    };
+    setLog.Attach(*camera, [this](const std::string& name) { OnCameraSet(name); });
     ASSERT_TRUE(camera->Start()) << camera->Error();
     CamCtlTestEnv::SetDword(kQvServerKey, "FindUDPPort", camera->SearchPort());
     CamCtlTestEnv::SetDword(kQvServerKey, "FindWait", kQvFindWaitMs);
@@ -114,31 +103,16 @@ class QvOnV5CameraBase : public ::testing::Test {
   virtual void OnCameraSet(const std::string& /*name*/) {}
 
   // The sets the camera received since the last call.
-  std::vector<std::string> TakeSets() {
-    std::lock_guard guard(setsLock);
-    std::vector<std::string> out;
-    out.swap(sets);
-    return out;
-  }
+  std::vector<std::string> TakeSets() { return setLog.Take(); }
   // The sets of one parameter the camera received.
-  std::vector<std::string> SetsOf(const std::string& name) {
-    std::lock_guard guard(setsLock);
-    std::vector<std::string> out;
-    for (const std::string& line : sets)
-      if (line.rfind(name + " ", 0) == 0 || line == name) out.push_back(line);
-    return out;
-  }
-  void ClearSets() {
-    std::lock_guard guard(setsLock);
-    sets.clear();
-  }
+  std::vector<std::string> SetsOf(const std::string& name) { return setLog.Of(name); }
+  void ClearSets() { setLog.Clear(); }
 
   std::unique_ptr<v6cam::V6Camera> camera;
   std::unique_ptr<pelmora::CZeloBar> bar;
   pelmora::CZeloV5Ctl* ctl = nullptr;
   std::unique_ptr<Doc> doc;
-  std::mutex setsLock;
-  std::vector<std::string> sets;
+  CameraSetLog setLog;
   platform::window::MessageBoxScript boxes;
 };
 

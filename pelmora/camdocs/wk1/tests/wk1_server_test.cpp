@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/devdoc/testing/PumpUntil.h"
@@ -54,15 +54,7 @@ class Wk1OnV6Camera : public ::testing::Test {
     options.deviceType = "wk1 ";
     options.ttdbFolder = TVX_TTDB_DIR;
     camera = std::make_unique<v6cam::V6Camera>(options);
-    camera->tt.relay = [this](const std::string& name, char type, const std::vector<std::string>& params,
-                              std::vector<std::string>&) {
-      if (type != 'S' && type != 'X') return false;
-      std::string line = name;
-      for (const std::string& p : params) line += " " + p;
-      std::lock_guard guard(setsLock);
-      sets.push_back(line);
-      return false;
-    };
+    setLog.Attach(*camera);
     ASSERT_TRUE(camera->Start()) << camera->Error();
     CamCtlTestEnv::SetDword(kWk1ServerKey, "FindUDPPort", camera->SearchPort());
     CamCtlTestEnv::SetDword(kWk1ServerKey, "FindWait", kWk1FindWaitMs);
@@ -118,17 +110,8 @@ class Wk1OnV6Camera : public ::testing::Test {
     bar.reset();
     camera.reset();
   }
-  std::vector<std::string> SetsOf(const std::string& name) {
-    std::lock_guard guard(setsLock);
-    std::vector<std::string> out;
-    for (const std::string& line : sets)
-      if (line.rfind(name + " ", 0) == 0 || line == name) out.push_back(line);
-    return out;
-  }
-  void ClearSets() {
-    std::lock_guard guard(setsLock);
-    sets.clear();
-  }
+  std::vector<std::string> SetsOf(const std::string& name) { return setLog.Of(name); }
+  void ClearSets() { setLog.Clear(); }
 
   struct Notice {
     platform::window::WPARAM wParam;
@@ -140,8 +123,7 @@ class Wk1OnV6Camera : public ::testing::Test {
   pelmora::CDocManager manager;
   pelmora::CDocTemplate* wk1 = nullptr;
   pelmora::CWK1Doc* doc = nullptr;
-  std::mutex setsLock;
-  std::vector<std::string> sets;
+  camdocs_test::CameraSetLog setLog;
   std::vector<Notice> barNotices;
   bool serverConnected = false;
   pelmora::testing::RecordingFrameMain devMain;
