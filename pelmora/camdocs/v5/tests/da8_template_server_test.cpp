@@ -2,7 +2,8 @@
 // the main frame, whose multi-camera bar is the program's own with the real V5 controller. On
 // the QV camera stand-in it connects, its view shows the live images the bar hands over, its
 // frame's VIEW / ARM and Trigger commands walk VIEW, ARM and REC back to READY, and the
-// playback tool bar's slider takes the recording's block list.
+// playback tool bar's slider takes the recording's block list. With several chips selected the
+// view shows the bar's composed picture of the camera.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -169,6 +170,44 @@ TEST_F(Da8ThroughTemplate, OpensConnectsShowsLiveAndRecordsToTheSlider) {
   ASSERT_NE(toolBar, nullptr);
   EXPECT_EQ(toolBar->Blocks().GetCount(), doc->GetBlockList().GetCount());
   EXPECT_EQ(toolBar->BlockMode(), doc->GetBlockList().kind);
+}
+
+// Several chips selected: the view shows a copy of the picture the bar composes in its layout
+// display of the camera, at that picture's size, which the document reports too.
+TEST_F(Da8ThroughTemplate, SeveralChipsShowTheBarsComposedPicture) {
+  doc = dynamic_cast<CQV8Doc*>(manager->GetTemplate(kTmplQV8)->OpenDocumentFile(std::string()));
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<CQV8View*>(doc->Views().front());
+  ASSERT_NE(view, nullptr);
+  doc->m_tableEntry.devType = "qv8 ";
+  doc->m_tableEntry.cid = "7";
+  doc->m_chpSel = CChpSelParam(std::vector<int32_t>{1, 2});
+  ASSERT_TRUE(doc->IsMultiChipSelect());
+  int w = 0, h = 0;
+  EXPECT_FALSE(doc->GetImageSize(&w, &h));  // nothing composed yet
+
+  CTormavexJdTbl heads;
+  CTormavexJdtblParam head;
+  head.name = "Head";
+  head.camNo = 1;
+  heads.entries.push_back(head);
+  bar->UpdateLayoutBitmap("qv8 ", "7", "1.24", doc->m_chpSel, heads);
+  platform::gdi::Bitmap* composed = bar->GetLayoutBitmapHandle("qv8 ", "7");
+  ASSERT_NE(composed, nullptr);
+  ASSERT_TRUE(doc->GetImageSize(&w, &h));
+  EXPECT_EQ(w, composed->width());
+  EXPECT_EQ(h, composed->height());
+
+  view->OnUpdate(nullptr, 0);
+  platform::gdi::Bitmap* shown = view->control.Bitmap();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, composed);  // the bar may replace or drop its own picture at any time
+  EXPECT_EQ(shown->width(), w);
+  EXPECT_EQ(shown->height(), h);
+  EXPECT_EQ(view->lastFrameWidth, w);
+  bar->DeleteLayoutBitmaps();
+  view->RedrawImage(false);  // the copy outlives the bar's picture
+  doc = nullptr;  // never registered with the bar
 }
 
 }  // namespace
