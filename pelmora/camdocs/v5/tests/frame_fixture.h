@@ -180,8 +180,10 @@ class SplitV5Doc : public pelmora::CZeloV5Doc {
   bool IsSplitDisplayCamera() override { return split; }
 };
 
-// A connected, set-up QV document in READY with a recording in memory, in a frame.
-class V5FrameFixture : public ::testing::Test {
+// The hosts of a QV-family camera frame installed for a test: recording fakes for the device
+// and QV control bars, the main frames and the application, with the document manager and its
+// options current; every host is taken away again after the test.
+class V5FrameHostsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     manager.SetOptions(&options);
@@ -189,6 +191,28 @@ class V5FrameFixture : public ::testing::Test {
     pelmora::CurrentDevFrameHosts() =
         pelmora::DevFrameHosts{&devBar, &devMain, pelmora::DevFrameParamBars{&cameraBar, &expertBar, nullptr}};
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{&bar, &main, &app};
+  }
+  void TearDown() override {
+    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
+    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
+  }
+
+  pelmora::AppOptions options;
+  pelmora::CDocManager manager;
+  pelmora::testing::RecordingFrameBar devBar;
+  pelmora::testing::RecordingFrameMain devMain;
+  RecordingV5Bar bar;
+  RecordingV5Main main;
+  TableV5App app;
+  QWidget cameraBar;
+  QWidget expertBar;
+};
+
+// A connected, set-up QV document in READY with a recording in memory, in a frame.
+class V5FrameFixture : public V5FrameHostsFixture {
+ protected:
+  void SetUp() override {
+    V5FrameHostsFixture::SetUp();
     ASSERT_TRUE(doc.OnNewDocument());
     doc.m_nNode = 1;
     doc.m_tableEntry.devType = "qv5 ";
@@ -207,8 +231,7 @@ class V5FrameFixture : public ::testing::Test {
   void TearDown() override {
     frame.reset();
     doc.RemoveView(&view);
-    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
-    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
+    V5FrameHostsFixture::TearDown();
   }
   ScriptedV5Manage& cam() { return *ctl.camera; }
   void Run(int id) { frame->OnCmdMsg(id, nullptr); }
@@ -236,16 +259,7 @@ class V5FrameFixture : public ::testing::Test {
     return out;
   }
 
-  pelmora::AppOptions options;
-  pelmora::CDocManager manager;
-  pelmora::testing::RecordingFrameBar devBar;
-  pelmora::testing::RecordingFrameMain devMain;
   pelmora::testing::RecordingDialogFactory dialogs;
-  RecordingV5Bar bar;
-  RecordingV5Main main;
-  TableV5App app;
-  QWidget cameraBar;
-  QWidget expertBar;
   ScriptedV5Ctl ctl;
   SplitV5Doc doc;
   pelmora::testing::FrameTestView view;

@@ -19,24 +19,16 @@
 namespace wk1_test {
 namespace {
 
-using camdocs_test::RecordingV5Bar;
-using camdocs_test::RecordingV5Main;
-using camdocs_test::TableV5App;
-
 struct Posted {
   platform::window::UINT message;
   platform::window::WPARAM wParam;
   platform::window::LPARAM lParam;
 };
 
-class Wk1Frame : public ::testing::Test {
+class Wk1Frame : public camdocs_test::V5FrameHostsFixture {
  protected:
   void SetUp() override {
-    manager.SetOptions(&options);
-    manager.MakeCurrent();
-    pelmora::CurrentDevFrameHosts() =
-        pelmora::DevFrameHosts{&devBar, &devMain, pelmora::DevFrameParamBars{&cameraBar, &expertBar, nullptr}};
-    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{&bar, &main, &app};
+    V5FrameHostsFixture::SetUp();
     pelmora::CWK1ChildFrame::BarPosterHook() = [this](platform::window::UINT m, platform::window::WPARAM w,
                                                       platform::window::LPARAM l) {
       posted.push_back({m, w, l});
@@ -45,19 +37,9 @@ class Wk1Frame : public ::testing::Test {
   }
   void TearDown() override {
     pelmora::CWK1ChildFrame::BarPosterHook() = nullptr;
-    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
-    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
+    V5FrameHostsFixture::TearDown();
   }
 
-  pelmora::AppOptions options;
-  pelmora::CDocManager manager;
-  pelmora::testing::RecordingFrameBar devBar;
-  pelmora::testing::RecordingFrameMain devMain;
-  RecordingV5Bar bar;
-  RecordingV5Main main;
-  TableV5App app;
-  QWidget cameraBar;
-  QWidget expertBar;
   platform::window::MessageBoxScript boxes;
   std::vector<Posted> posted;
 };
