@@ -122,6 +122,9 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   bool CheckWavePlaces();
   bool CheckDownloadSizes(std::vector<std::string>& a, std::vector<std::string>& b, std::vector<std::string>& c,
                           std::vector<std::string>& d);
+  // The bytes the converted outputs of the checked scenes take (ratio 1, no margins): per file,
+  // per folder, per drive and per AVI 1.0 file.
+  void CheckConversionSizes(SizeMap& files, SizeMap& folders, SizeMap& drives, SizeMap& avi10);
   bool SetUpAutoConversion(bool on);
   bool HasCheckedRecordedFileScene() const;
 

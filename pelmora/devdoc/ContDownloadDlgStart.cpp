@@ -265,6 +265,12 @@ bool CContDownloadDlg::CheckDownloadSizes(std::vector<std::string>& a, std::vect
   return flags == 0;
 }
 
+void CContDownloadDlg::CheckConversionSizes(SizeMap& files, SizeMap& folders, SizeMap& drives, SizeMap& avi10) {
+  CDLFileSizeChk check(0, 0, CdlOptions(frame_).pkvSaveMode);
+  const CdlSizeEntries entries = BuildSizeEntries(*plan_, true);
+  check.SumSizes(1, entries.params, files, folders, drives, avi10);
+}
+
 bool CContDownloadDlg::SetUpAutoConversion(bool on) {
   if (frame_ == nullptr || bar_ == nullptr) return false;
   if (!on) {
@@ -288,7 +294,9 @@ bool CContDownloadDlg::SetUpAutoConversion(bool on) {
     const int first = FirstCheckedIndex();
     if (first >= 0) waveFile = plan_->GetScene(first).targetFolder + "/" + wavePrefix_ + "." + waveExtension_;
   }
-  if (!frame_->RunAutoConversionDialog(jobs, waveFile, settingsCaption_, this)) return false;
+  SizeMap files, folders, drives, avi10;
+  CheckConversionSizes(files, folders, drives, avi10);
+  if (!frame_->RunAutoConversionDialog(jobs, folders, drives, waveFile, settingsCaption_, this)) return false;
   frame_->SetAutoConvPlan(jobs);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "common/ui/UiHooks.h"
 #include "pelmora/convdlg/ConvSettingDlg.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
 #include "pelmora/devdoc/ContDownloadDlg.h"
 #include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
@@ -90,6 +91,17 @@ bool IContDownloadFrame::CheckFileName(std::string& name, const std::string& ext
   // Image sequences are named without an extension; files carry their type's.
   name = extension == "pkv" || extension == "avi" ? base + tail : base;
   return true;
+}
+
+bool IContDownloadFrame::RunAutoConversionDialog(ContFCParams& jobs, const SizeMap& plannedFolders,
+                                                 const SizeMap& plannedDrives, const std::string& waveFile,
+                                                 bool settingsCaption, QWidget* parent) {
+  // The files do not exist before the download: the dialog only takes the settings.
+  CAutoFormatConvDlg dialog(&jobs, {}, plannedFolders, plannedDrives, parent);
+  dialog.settingsOnly = 1;
+  dialog.downloadJobs = settingsCaption ? 1 : 0;
+  if (!waveFile.empty()) dialog.SetWaveFileName(1, waveFile);
+  return dialog.DoModal() == kIdOk;
 }
 
 IContDownloadFrame& DefaultContDownloadFrame() {

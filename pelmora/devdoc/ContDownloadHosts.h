@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/convdlg/FileSizeChk.h"
 #include "pelmora/settings/FcTypeParam.h"
 
 class QWidget;
@@ -93,11 +94,12 @@ class IContDownloadFrame {
   // The conversion module's file-name check: completes the name with the extension and
   // answers false (having told the user) for a name it refuses.
   virtual bool CheckFileName(std::string& name, const std::string& extension);
-  // The automatic conversion dialog over the continuous-conversion plan; true on OK.
-  virtual bool RunAutoConversionDialog(ContFCParams& /*jobs*/, const std::string& /*waveFile*/,
-                                       bool /*settingsCaption*/, QWidget* /*parent*/) {
-    return false;
-  }
+  // The automatic conversion dialog over the continuous-conversion plan, in settings-only
+  // form: its size checks count the bytes the planned downloads take per folder and per
+  // drive; the wave file (when not empty) is the one the download will make. True on OK.
+  virtual bool RunAutoConversionDialog(ContFCParams& jobs, const SizeMap& plannedFolders,
+                                       const SizeMap& plannedDrives, const std::string& waveFile,
+                                       bool settingsCaption, QWidget* parent);
 
  private:
   int autoConvChoice_ = 0;

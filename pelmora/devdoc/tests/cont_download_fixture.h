@@ -120,13 +120,18 @@ class CdlTestFrame : public IContDownloadFrame {
     text = prefixAnswer;
     return true;
   }
-  bool RunAutoConversionDialog(ContFCParams& jobs, const std::string& waveFile, bool, QWidget*) override {
+  bool RunAutoConversionDialog(ContFCParams& jobs, const SizeMap& folders, const SizeMap& drives,
+                               const std::string& waveFile, bool settingsCaption, QWidget* parent) override {
+    if (realAutoConvDialog)
+      return IContDownloadFrame::RunAutoConversionDialog(jobs, folders, drives, waveFile, settingsCaption, parent);
     calls.push_back("autoConvDialog:" + std::to_string(jobs.GetCount()) + ":" + waveFile);
+    plannedFolders = folders;
     return autoConvOk;
   }
 
   AppOptions options;
-  bool busy = false, autoView = false, autoConvOk = true, prefixAccepted = false;
+  bool busy = false, autoView = false, autoConvOk = true, prefixAccepted = false, realAutoConvDialog = false;
+  SizeMap plannedFolders;
   std::set<std::string> openPaths;
   std::map<std::string, uint64_t> freeSpace;
   std::vector<std::string> calls;

@@ -2,7 +2,9 @@
 // settings use, the progress reports and the interruption of a running download.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <functional>
 
 #include "pelmora/convdlg/ConvDlgTexts.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/devdoc/tests/cont_download_fixture.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -155,6 +158,42 @@ TEST(ContDownloadRun, DownloadHandsThePlanToTheBar) {
   EXPECT_EQ(f.frame.options.conversion.compRatio, 1);
   EXPECT_EQ(f.frame.GetAutoConvChoice(), 1);
   EXPECT_EQ(f.frame.calls, (std::vector<std::string>{"closeAutoConv", "autoConvDialog:2:", "autoConvPlan:2"}));
+  // The conversion's size checks count the space the downloads take in their folder.
+  ASSERT_EQ(f.frame.plannedFolders.size(), 1u);
+  EXPECT_EQ(f.frame.plannedFolders.begin()->first, f.folder + "/");
+  EXPECT_GT(f.frame.plannedFolders.begin()->second, 0);
+}
+
+// Without a host of its own the program's automatic conversion dialog takes the settings: OK
+// lets the download start, Cancel leaves the dialog idle with nothing started.
+TEST(ContDownloadRun, AutomaticConversionThroughTheProgramsDialog) {
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "OK" : "Cancel");
+    CdlVolumes volumes(uint64_t{1} << 42, "ext4");
+    CdlFixture f;
+    f.frame.realAutoConvDialog = true;
+    CContDownloadDlg& d = f.Open();
+    f.dialog->findChild<QCheckBox*>("id1336")->setChecked(true);
+    int settingsOnly = -1, jobs = -1;
+    QTimer::singleShot(0, [&] {
+      auto* conv = dynamic_cast<CAutoFormatConvDlg*>(QApplication::activeModalWidget());
+      if (conv == nullptr) return;
+      settingsOnly = conv->settingsOnly;
+      jobs = conv->Jobs()->GetCount();
+      conv->done(accept ? QDialog::Accepted : QDialog::Rejected);
+    });
+    d.OnOK();
+    EXPECT_EQ(settingsOnly, 1);
+    EXPECT_EQ(jobs, 3);
+    if (accept) {
+      EXPECT_EQ(f.bar.calls, (std::vector<std::string>{"planned:3"}));
+      EXPECT_EQ(f.frame.calls, (std::vector<std::string>{"closeAutoConv", "autoConvPlan:3"}));
+      EXPECT_FALSE(d.IsIdle());
+    } else {
+      EXPECT_TRUE(f.bar.calls.empty());
+      EXPECT_TRUE(d.IsIdle());
+    }
+  }
 }
 
 TEST(ContDownloadRun, SettingsModeStoresTheRangeAndCloses) {
