@@ -935,6 +935,12 @@ class CZeloBar : public MultiCameraBar {
   // 0 when the plan has no checked scene, else 1.
   int StartMultiDownload();
   int StartSceneDownload(SceneParam* scene);
+  // The first checked scene of the document's camera (for a WK camera, of any WK camera: they
+  // download one after the other); null when none or while no download runs.
+  SceneParam* FindNextSceneOfCamera(CDevCtlDoc* doc);
+  // A scene that could not start: unchecked, its camera stopped when left in SAVE, DMENU or
+  // EXPORT; 0.
+  int GiveUpScene(SceneParam& scene);
   // A scene event of the document's current scene (1 started, 5 saved, 4 or 6 not saved); the
   // result of giving up the camera for kind 4, else 0.
   int SetSceneStatus(int kind, CDevCtlDoc* doc);

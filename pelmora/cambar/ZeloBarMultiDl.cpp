@@ -84,6 +84,19 @@ void CZeloBar::AssignCameraIds(std::vector<SceneParam>& scenes) {
   }
 }
 
+SceneParam* CZeloBar::FindNextSceneOfCamera(CDevCtlDoc* doc) {
+  SceneParam* scene = nullptr;
+  m_downloadParam.FindCheckedSceneOfCamera(scene, doc);
+  if (scene != nullptr || doc == nullptr || !m_downloadParam.planActive || !doc->m_tableEntry.IsWkSeries())
+    return scene;
+  // The WK cameras share one camera id and so one place in the camera order: when one of them
+  // has nothing left, the next WK camera's scenes follow on the same turn, else they would
+  // never start and the download would never end.
+  for (SceneParam& other : m_downloadParam.scenes)
+    if (other.checked && other.document && other.document->m_tableEntry.IsWkSeries()) return &other;
+  return nullptr;
+}
+
 // ---- start of the whole download ----
 
 int CZeloBar::StartMultiDownload() {
@@ -200,8 +213,7 @@ void CZeloBar::HandleDownloadReport(CMultiDloadMsg* message) {
   switch (message->kind) {
     case CMultiDloadMsg::kNextDownload: {
       if (m_downloadStopRequest) break;
-      SceneParam* scene = nullptr;
-      m_downloadParam.FindCheckedSceneOfCamera(scene, doc);
+      SceneParam* scene = FindNextSceneOfCamera(doc);
       if (scene == nullptr || StartSceneDownload(scene)) break;
       // The scene could not start: the frame runs its end of a scene for it.
       CDevCtlDoc* sceneDoc = scene->document ? scene->document : doc;
@@ -272,9 +284,12 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
     }
     folderError = ENOENT;
   } else if (!oneShot && !MdlIsFileType(scene->convType.type)) {
-    // An image sequence goes into a folder of its own, which must be new.
+    // An image sequence goes into a folder of its own (the folder part of the scene's path,
+    // "<target>/<name>/<name>"), which must be new.
     std::string path = scene->filePath;
     if (!path.empty() && path.back() == '/') path.pop_back();
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) path.erase(slash);
     std::error_code error;
     if (!std::filesystem::create_directory(path, error)) folderError = error ? error.value() : EEXIST;
   }
@@ -285,8 +300,7 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
       AddLoopNotice(doc, line);
     }
     AddFolderError(doc, folder);
-    scene->checked = 0;
-    return 0;
+    return GiveUpScene(*scene);
   }
 
   int result = 0;
@@ -303,9 +317,15 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
     result = doc->DownloadRange(doc->GetDownloadRangeStart(), doc->GetDownloadRangeEnd());
   }
   if (result != 0) return result;
+  return GiveUpScene(*scene);
+}
 
-  if (!m_autoSequence && (doc->IsStateSaveMenu() || doc->IsStateExport())) doc->StopAndWait();
-  scene->checked = 0;
+int CZeloBar::GiveUpScene(SceneParam& scene) {
+  // A camera left in its save menu or export by the refused start is stopped (not in the loop,
+  // which stops its cameras itself).
+  CDevCtlDoc* doc = scene.document;
+  if (doc && !m_autoSequence && (doc->IsStateSaveMenu() || doc->IsStateExport())) doc->StopAndWait();
+  scene.checked = 0;
   return 0;
 }
 

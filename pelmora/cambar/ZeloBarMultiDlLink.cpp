@@ -35,9 +35,7 @@ void MultiDlFrameLink::MarkEntryDone(CDevCtlDoc* doc) { bar_.DownloadParam().Mar
 bool MultiDlFrameLink::AnyEntryPending() { return bar_.CountCheckedScenes() > 0; }
 
 bool MultiDlFrameLink::CameraHasPendingEntry(CDevCtlDoc* doc) {
-  SceneParam* scene = nullptr;
-  bar_.FindCheckedSceneOfCamera(scene, doc);
-  return scene != nullptr;
+  return bar_.FindNextSceneOfCamera(doc) != nullptr;
 }
 
 void MultiDlFrameLink::StartNextCamera() { bar_.StartFirstMultiDownload(); }

@@ -235,15 +235,18 @@ TEST(CambarMultiDl, ScenesThatCannotStartAreGivenUp) {
     const char* what;
     bool folderMissing;
     int type;
+    bool sequenceFolderThere;
     int accept;
     const char* state;
-    bool folderError, stopped;
+    bool givenUp, folderError, stopped;
   };
   const Case cases[] = {
-      {"missing target folder", true, 5, 1, "READY", true, false},
-      {"image sequence folder already there", false, 3, 1, "READY", true, false},
-      {"camera refuses while in SAVE", false, 5, 0, "SAVE", false, true},
-      {"camera refuses while READY", false, 5, 0, "READY", false, false},
+      {"missing target folder", true, 5, false, 1, "READY", true, true, false},
+      {"missing target folder while in SAVE", true, 5, false, 1, "SAVE", true, true, true},
+      {"image sequence folder already there", false, 3, true, 1, "READY", true, true, false},
+      {"image sequence folder made", false, 3, false, 1, "READY", false, false, false},
+      {"camera refuses while in SAVE", false, 5, false, 0, "SAVE", true, false, true},
+      {"camera refuses while READY", false, 5, false, 0, "READY", true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,14 +257,41 @@ TEST(CambarMultiDl, ScenesThatCannotStartAreGivenUp) {
     f.Plan(a, 1, c.type);
     SceneParam& scene = f.bar->DownloadParam().GetScene(0);
     if (c.folderMissing) scene.targetFolder = (f.folder / "gone").string();
-    if (c.type == 3) std::filesystem::create_directories(scene.filePath);
+    // An image sequence's path is "<target>/<name>/<name>": the images go into <target>/<name>.
+    if (c.type == 3) scene.filePath = (f.folder / "seq" / "seq").string();
+    if (c.sequenceFolderThere) std::filesystem::create_directories(f.folder / "seq");
     ASSERT_EQ(f.bar->StartMultiDownload(), 1);
     PumpFor(10);
-    EXPECT_EQ(scene.checked, 0);
+    EXPECT_EQ(scene.checked, c.givenUp ? 0 : 1);
+    EXPECT_EQ(a.started, c.folderError ? std::vector<int>{} : std::vector<int>{1}) << "asked to save";
+    if (c.type == 3) EXPECT_TRUE(std::filesystem::is_directory(f.folder / "seq"));
+    EXPECT_FALSE(std::filesystem::exists(f.folder / "seq" / "seq")) << "only the sequence's folder is made";
     EXPECT_EQ(f.bar->FolderErrors().empty(), !c.folderError);
     EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "StopAndWait"), c.stopped ? 1 : 0);
-    EXPECT_EQ(f.Posts(a, App(0xA)), 1) << "the frame ends the scene";
+    EXPECT_EQ(f.Posts(a, App(0xA)), c.givenUp ? 1 : 0) << "the frame ends a scene that could not start";
   }
+}
+
+TEST(CambarMultiDl, TwoWkCamerasDownloadOneAfterTheOtherWhateverTheCount) {
+  DlFixture f;
+  f.options.multiDownloadCount = 2;
+  DlDoc& a = f.AddDl(cb::kDocTypeWk, 1, "wk11", "3");
+  DlDoc& b = f.AddDl(cb::kDocTypeWk, 2, "wk11", "4");
+  f.Plan(a, 1);
+  f.Plan(b, 1);
+  f.Plan(b, 2);
+  ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+  PumpFor(5);
+  EXPECT_EQ(a.started, std::vector<int>{1});
+  EXPECT_TRUE(b.started.empty()) << "the WK cameras share one turn";
+  f.EndScene(a);  // a has nothing left: b's scenes follow
+  EXPECT_EQ(b.started, std::vector<int>{1});
+  f.EndScene(b);
+  EXPECT_EQ(b.started, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(f.bar->IsPlanActive());
+  f.EndScene(b);
+  EXPECT_FALSE(f.bar->IsPlanActive());
+  EXPECT_EQ(f.bar->CountScenesWithStatus(pelmora::kSceneSaved), 3);
 }
 
 TEST(CambarMultiDl, AFailedSceneGivesUpTheRestOfItsCameraOnly) {
