@@ -117,6 +117,7 @@ int CZeloBar::OpenAutoDownloadDialog() {
   }
   for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
     SceneParam& scene = m_downloadParam.GetScene(i);
+    scene.SetConvType(CurrentSceneDefaults().convType);
     if (scene.document && scene.document->CountDownloadOutputTypes() < 2) scene.SetConvTypeCode(kAdlRecordedFileType);
   }
   m_downloadParam.AssignFileNames(m_downloadName, true);

@@ -103,6 +103,10 @@ int CZeloBar::StartAutoDownload() {
   ContDownloadParam plan{std::string(), 0};
   const int documents = BuildScenesFromDocuments(chosen, plan, oneChosen ? 1 : 0);
   if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
+  // Every download takes the next unused numbered name, so that it never reuses the last one's.
+  if (std::string next = MakeUniqueFileName(CurrentSceneDefaults().downloadFolder, m_downloadName, m_downloadExt);
+      !next.empty())
+    m_downloadName = next;
 
   if (loop) {
     m_singleSceneDownload = 0;
@@ -155,7 +159,9 @@ int CZeloBar::AutoDownloadAfterRecording() {
   RenameScenes();
   m_downloadParam.SetScenes(m_sceneList);
   if (m_downloadParam.GetSceneCount() == 0) return options.autoDownload;
-  m_downloadName = MakeUniqueFileName(m_downloadParam.GetFirstCheckedFolder(), m_downloadName, m_downloadExt);
+  if (std::string next = MakeUniqueFileName(m_downloadParam.GetFirstCheckedFolder(), m_downloadName, m_downloadExt);
+      !next.empty())
+    m_downloadName = next;
   m_downloadParam.SetNamePrefix(m_downloadName);
   for (SceneParam& scene : m_downloadParam.scenes) {
     CDevCtlDoc* doc = scene.document;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "pelmora/cambar/ZeloBarAutoDlDialog.h"
@@ -122,13 +123,23 @@ TEST(CambarAutoDl, SeveralCamerasGoThroughTheDialogAndNoCameraStartsNothing) {
   platform::window::MessageBoxScript boxes;
   EXPECT_EQ(f.bar->StartAutoDownload(), 0) << "no active camera document";
   EXPECT_TRUE(boxes.calls().empty());
-  f.AddAdl(1, "1");
+  AdlDoc& converting = f.AddAdl(1, "1");
+  converting.m_fileFilters.resize(2);  // offers a conversion besides the recorded file
   f.AddAdl(2, "2");
+  pelmora::CurrentSceneDefaults().convType.type = 2;
+  f.bar->SetDownloadName("Shot001");
+  f.bar->SetDownloadExt("vwf");
+  std::ofstream(f.folder / "Shot001.vwf") << "taken";
   f.options.downloadDisplayType = 1;
   EXPECT_EQ(f.bar->StartAutoDownload(), 1);
   EXPECT_EQ(f.dialogRuns, 1);
-  EXPECT_EQ(f.bar->DownloadParam().GetSceneCount(), 2);
+  const pelmora::ContDownloadParam& plan = f.bar->DownloadParam();
+  ASSERT_EQ(plan.GetSceneCount(), 2);
   EXPECT_FALSE(f.bar->IsPlanActive()) << "the dialog starts the download";
+  EXPECT_EQ(*f.bar->GetDownloadName(), "Shot002") << "the next unused download name";
+  EXPECT_EQ(plan.GetScene(0).convType.type, 2) << "the default output type";
+  EXPECT_EQ(plan.GetScene(1).convType.type, 5) << "a camera without conversions saves the recorded file";
+  EXPECT_EQ(plan.GetScene(0).fileName.rfind("Shot002_", 0), 0u) << plan.GetScene(0).fileName;
 }
 
 TEST(CambarAutoDl, TheAutoDownloadDialogReachesTheBarAndTakesItsReports) {
