@@ -2,10 +2,13 @@
 
 #include <QFileDialog>
 
+#include <cctype>
+
 #include "common/ui/DialogControls.h"
 #include "common/ui/FolderBrowser.h"
 #include "common/ui/MsgDlg3Btn.h"
 #include "common/ui/UiHooks.h"
+#include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvSettingDlg.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
@@ -26,6 +29,19 @@ AppOptions* IContDownloadFrame::Options() {
 
 bool IContDownloadFrame::GetFreeSpace(const std::string& folder, uint64_t& free, uint64_t& total) {
   return CDiskCheck::GetFreeSpace(folder, free, total);
+}
+
+bool IContDownloadFrame::IsDocumentOpen(const std::string& path, const std::string& extension) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  const std::string tail = "." + extension;
+  if (!extension.empty() && name.size() > tail.size()) {
+    std::string end = name.substr(name.size() - tail.size());
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string wanted = tail;
+    for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (end == wanted) name.resize(name.size() - tail.size());
+  }
+  return !name.empty() && ConvDlgEnv().HasDocument(name, extension);
 }
 
 bool IContDownloadFrame::EditRange(ContDownloadRangeRequest& request, QWidget* parent) {

@@ -74,8 +74,9 @@ class IContDownloadFrame {
   // Keeps a copy of the continuous-conversion plan and switches automatic conversion on.
   virtual void SetAutoConvPlan(const ContFCParams& /*plan*/) {}
   virtual bool IsAutoViewOn() { return false; }
-  // Whether an open document shows the file (path with the type's extension).
-  virtual bool IsDocumentOpen(const std::string& /*path*/, const std::string& /*extension*/) { return false; }
+  // Whether an open document shows the file (path with the type's extension). The default
+  // asks the program's open documents by the file's name and extension, without case.
+  virtual bool IsDocumentOpen(const std::string& path, const std::string& extension);
   // Whether the camera records paired frames (frame straddling) with it switched on.
   virtual bool IsStraddlingOn(CDevCtlDoc& /*document*/) { return false; }
   // Free and total bytes of the drive that holds the folder; false when they cannot be read.

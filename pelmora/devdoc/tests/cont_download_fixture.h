@@ -84,7 +84,10 @@ class CdlTestFrame : public IContDownloadFrame {
   void ClearAutoConv() override { calls.push_back("clearAutoConv"); }
   void SetAutoConvPlan(const ContFCParams& plan) override { calls.push_back("autoConvPlan:" + std::to_string(plan.GetCount())); }
   bool IsAutoViewOn() override { return autoView; }
-  bool IsDocumentOpen(const std::string& path, const std::string&) override { return openPaths.count(path) != 0; }
+  bool IsDocumentOpen(const std::string& path, const std::string& extension) override {
+    if (programDocuments) return IContDownloadFrame::IsDocumentOpen(path, extension);
+    return openPaths.count(path) != 0;
+  }
   bool GetFreeSpace(const std::string& folder, uint64_t& free, uint64_t& total) override {
     const auto it = freeSpace.find(folder);
     if (it == freeSpace.end()) return false;
@@ -130,7 +133,8 @@ class CdlTestFrame : public IContDownloadFrame {
   }
 
   AppOptions options;
-  bool busy = false, autoView = false, autoConvOk = true, prefixAccepted = false, realAutoConvDialog = false;
+  bool busy = false, autoView = false, autoConvOk = true, prefixAccepted = false, realAutoConvDialog = false,
+       programDocuments = false;
   SizeMap plannedFolders;
   std::set<std::string> openPaths;
   std::map<std::string, uint64_t> freeSpace;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/devdoc/tests/cont_download_fixture.h"
@@ -37,8 +38,19 @@ class CdlVolumes {
   VolumeQueries saved_;
 };
 
+// The program's open documents: one recorded file "camb.pkv".
+class CdlOpenDocuments : public ConvDlgEnvironment {
+ public:
+  CdlOpenDocuments() { SetConvDlgEnvironment(this); }
+  ~CdlOpenDocuments() override { SetConvDlgEnvironment(nullptr); }
+  bool HasDocument(const std::string& name, const std::string& extension) override {
+    return name == "CamB" && extension == "pkv";
+  }
+};
+
 TEST(ContDownloadRun, EachCheckOfDownloadRefusesWithItsMessage) {
   CdlVolumes volumes(uint64_t{1} << 42, "ext4");
+  CdlOpenDocuments documents;
   struct Case {
     const char* name;
     std::function<void(CdlFixture&)> setup;
@@ -50,6 +62,8 @@ TEST(ContDownloadRun, EachCheckOfDownloadRefusesWithItsMessage) {
       {"missing folder", [](CdlFixture& f) { f.plan.GetScene(1).SetSaveFolder(f.folder + "/gone"); }, {},
        [](CdlFixture& f) { return FormatText(LoadString(509).c_str(), (f.folder + "/gone").c_str()); }},
       {"open file", [](CdlFixture& f) { f.frame.openPaths.insert(f.folder + "/CamB.pkv"); }, {},
+       [](CdlFixture&) { return FormatText(LoadString(66).c_str(), "CamB", "pkv") + LoadString(638); }},
+      {"file open in the program", [](CdlFixture& f) { f.frame.programDocuments = true; }, {},
        [](CdlFixture&) { return FormatText(LoadString(66).c_str(), "CamB", "pkv") + LoadString(638); }},
       // Letter case does not tell two targets apart.
       {"duplicate", [](CdlFixture& f) { f.plan.GetScene(0).SetFileName("A.pkv"); f.plan.GetScene(2).SetFileName("a.pkv"); },
