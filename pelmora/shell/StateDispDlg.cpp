@@ -13,7 +13,6 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/dynlib/dynlib.h"
-#include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora {
 
@@ -24,21 +23,6 @@ constexpr int kStringDefaultFace = 4293;
 constexpr int kMinimumFontHeight = 5;
 constexpr int kDefaultLeft = 60;
 constexpr int kDefaultTop = 50;
-
-struct Section {
-  const char* name;
-  const char* text;
-  CStateDispDlg::COLORREF textColour;
-  CStateDispDlg::COLORREF background;
-  int code;
-};
-constexpr Section kSections[] = {
-    {"CSTS_UNCONNECT", "UNCONNECTED", 0xFFFFFF, 0, 0}, {"CSTS_STANDBY", "STANDBY", 0, 0xFFFF00, 1},
-    {"CSTS_VALID", "VALID", 0, 0x00FF00, 2},           {"CSTS_NOIMAGE", "NO IMAGE", 0, 0xC0C0C0, 3},
-    {"CSTS_NOTRIG", "WAITING TRIGGER", 0, 0x0080FF, 4}, {"CSTS_REC", "TRIGGERED", 0, 0x00FFFF, 5},
-    {"CSTS_ARM", "ARM", 0, 0x0000FF, 6},                {"CSTS_VIEW", "VIEW", 0, 0xFF0000, 7},
-    {"CSTS_DETACH", "DETACH", 0xFFFFFF, 0, 8},
-};
 
 QColor ToQColor(CStateDispDlg::COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -74,27 +58,18 @@ void CStateDispDlg::LoadStateIcon(int) {
 }
 
 void CStateDispDlg::ReadStatusFile() {
-  const ulvo::RIniFile ini(file_);
-  const std::string face = ini.GetString("CSTS_GEN", "CSTS_FONT", fontFace_.c_str());
-  if (!face.empty()) fontFace_ = face;
-  errorText_ = static_cast<COLORREF>(ini.GetInt("CSTS_ERROR", "CSTS_STR_COL", 255));
-  errorBackground_ = static_cast<COLORREF>(ini.GetInt("CSTS_ERROR", "CSTS_BG_COL", 0));
-  errorBeep_ = ini.GetInt("CSTS_ERROR", "CSTS_BEEP", 1) != 0;
-  blinkPeriodMs_ = ini.GetInt("CSTS_ERROR", "CSTS_BLINK", 500);
-  entries_.clear();
-  for (const Section& s : kSections) {
-    Entry e;
-    e.text = ini.GetString(s.name, "CSTS_STR", s.text);
-    e.textColour = static_cast<COLORREF>(ini.GetInt(s.name, "CSTS_STR_COL", static_cast<int>(s.textColour)));
-    e.background = static_cast<COLORREF>(ini.GetInt(s.name, "CSTS_BG_COL", static_cast<int>(s.background)));
-    e.beep = ini.GetInt(s.name, "CSTS_BEEP", 0) != 0;
-    entries_[s.code] = e;
-  }
+  StateDispFile file = ReadStateDispFile(file_, fontFace_);
+  fontFace_ = std::move(file.fontFace);
+  errorText_ = file.errorText;
+  errorBackground_ = file.errorBackground;
+  errorBeep_ = file.errorBeep;
+  blinkPeriodMs_ = file.blinkPeriodMs;
+  entries_ = std::move(file.entries);
 }
 
 int CStateDispDlg::StateCode(int s) const {
-  if (s < 0 || s > 255) return s;
-  if (s == 0) return 8;
+  if (s < 0 || s > 255) return kStateUnconnected;
+  if (s == 0) return kStateDetach;
   const int c = s & 0xFC;
   if (c == 0x80) return 0;
   if (c == 0x10) return 1;
@@ -139,7 +114,7 @@ void CStateDispDlg::CreateModeless() {
 }
 
 void CStateDispDlg::SetState(int value) {
-  const int code = value >= 0 && value < 256 ? table_[value] : value;
+  const int code = value >= 0 && value < 256 ? table_[value] : kStateUnconnected;
   if (code == current_) return;
   current_ = code;
   auto it = entries_.find(code);

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "pelmora/shell/StateDispDlgFile.h"
+
 namespace pelmora {
 
 class AppOptions;
@@ -24,12 +26,7 @@ class CStateDispDlg : public QDialog {
   static constexpr int kTemplateId = 528;
   static constexpr int kBlinkTimerId = 4113;
 
-  struct Entry {
-    COLORREF background = 0;
-    COLORREF textColour = 0;
-    std::string text;
-    bool beep = false;
-  };
+  using Entry = StateDispEntry;
 
   // `statusFile` is the status text file; a name without a folder lies beside the program.
   CStateDispDlg(std::string statusFile, AppOptions& options, QWidget* parent = nullptr);
@@ -41,7 +38,8 @@ class CStateDispDlg : public QDialog {
   // rectangle (at 60, 50 when that lies on no screen). The window stays hidden.
   void CreateModeless();
 
-  // Shows the state of a combined status value (a value of 256 or more is the code itself).
+  // Shows the state of a combined status value. A value outside the status byte has no state
+  // of its own and shows UNCONNECTED.
   void SetState(int value);
   void StartBlink();
   void StopBlink();

@@ -76,6 +76,37 @@ TEST_F(StateDisplayTest, TheFileChangesTextsColoursAndTheBlink) {
   EXPECT_EQ(window.Background(), 0x00FF00u);
 }
 
+TEST_F(StateDisplayTest, OddFileValuesAreBoundedAndValuesOutsideTheStatusByteShowUnconnected) {
+  const std::string longText(300, 'W');
+  CStateDispDlg window(File("[CSTS_GEN]\nCSTS_FONT=" + std::string(80, 'F') +
+                            "\n[CSTS_ERROR]\nCSTS_STR_COL=-1\nCSTS_BLINK=-5\n"
+                            "[CSTS_ARM]\nCSTS_STR=" + longText + "\nCSTS_BG_COL=-16776961\nCSTS_STR_COL=-1\n"
+                            "[CSTS_VIEW]\nCSTS_STR=\xE3\x81\x82" + longText + "\n"),
+                       options_);
+  window.CreateModeless();
+  EXPECT_EQ(window.FontFace(), std::string(kMaxStateFontFaceLength, 'F'));
+  window.SetState(0x30);
+  EXPECT_EQ(window.Text(), std::string(kMaxStateTextLength, 'W'));
+  EXPECT_EQ(window.Background(), 0x0000FFu) << "only the 24 colour bits are kept";
+  EXPECT_EQ(window.TextColour(), 0xFFFFFFu);
+  window.SetState(0x20);
+  EXPECT_LE(window.Text().size(), kMaxStateTextLength);
+  EXPECT_EQ(window.Text().substr(0, 3), "\xE3\x81\x82");
+  EXPECT_TRUE(QString::fromStdString(window.Text()).toStdString() == window.Text()) << "no character is split";
+  window.SetBlink(true);
+  EXPECT_FALSE(window.IsBlinking()) << "a negative period is no blink";
+  for (int value : {256, 0x1234, -1}) {
+    window.SetState(0x30);
+    window.SetState(value);
+    EXPECT_EQ(window.Text(), "UNCONNECTED") << value;
+    EXPECT_EQ(window.CurrentState(), 0) << value;
+  }
+  // So narrow that no height fits: the text shrinks to its smallest height and is drawn.
+  window.resize(20, 40);
+  window.show();
+  EXPECT_FALSE(window.grab().isNull());
+}
+
 TEST_F(StateDisplayTest, NoBlinkWithAPeriodOfZero) {
   CStateDispDlg window(File("[CSTS_ERROR]\nCSTS_BLINK=0\n"), options_);
   window.CreateModeless();
