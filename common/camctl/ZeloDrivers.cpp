@@ -5,16 +5,6 @@ namespace pelmora {
 namespace com = platform::com;
 namespace zid = zelo_dispid;
 
-int32_t CZeloServerDriver::CallLong(com::DISPID member, std::vector<com::Variant> args,
-                                    int32_t otherwise) const {
-  if (!isAttached()) return otherwise;
-  const com::Variant result = call(member, std::move(args));
-  if (result.isEmpty()) return otherwise;
-  com::Variant number;
-  if (com::failed(com::changeType(number, result, com::VT_I4))) throw com::OleException(com::DISP_E_TYPEMISMATCH);
-  return number.i4();
-}
-
 void CZeloServerDriver::CallVoid(com::DISPID member, std::vector<com::Variant> args) const {
   if (isAttached()) call(member, std::move(args));
 }
@@ -33,11 +23,6 @@ void CZeloServerDriver::Connect(const std::string& device, int16_t cameraId) con
   CallVoid(zid::Connect, {com::Variant(device), com::Variant(cameraId)});
 }
 void CZeloServerDriver::Disconnect() const { CallVoid(zid::Disconnect); }
-int32_t CZeloServerDriver::View() const { return CallLong(zid::View, {}); }
-int32_t CZeloServerDriver::Arm() const { return CallLong(zid::Arm, {}); }
-int32_t CZeloServerDriver::Rec() const { return CallLong(zid::Rec, {}); }
-int32_t CZeloServerDriver::Play() const { return CallLong(zid::Play, {}); }
-int32_t CZeloServerDriver::LPlay() const { return CallLong(zid::LPlay, {}); }
 int32_t CZeloServerDriver::Stop() const { return CallLong(zid::Stop, {}); }
 int32_t CZeloServerDriver::Save(const std::string& fileName) const {
   return CallLong(zid::Save, {com::Variant(fileName)});
@@ -49,9 +34,6 @@ std::string CZeloServerDriver::Get(int16_t parameter) const {
   return v.baseType() == com::VT_BSTR ? v.bstr() : std::string();
 }
 
-int32_t CZeloServerDriver::Set(int16_t parameter, const std::string& value) const {
-  return CallLong(zid::Set, {com::Variant(parameter), com::Variant(value)});
-}
 int32_t CZeloServerDriver::Inquiry(int16_t parameter, const std::string& value) const {
   return CallLong(zid::Inquiry, {com::Variant(parameter), com::Variant(value)});
 }
@@ -74,15 +56,6 @@ void CZeloServerDriver::PutFcProperty(com::DISPID member, com::Variant value) co
 }
 void CZeloServerDriver::SetAttMask(const std::string& mask) const {
   Put(zid::AttMask, com::Variant(mask));
-}
-
-int32_t CZeloServerDriver::GetFrameDIB(int32_t block, int64_t frame, int32_t count,
-                                       uint8_t* buffer, int32_t bufferSize,
-                                       int32_t* length) const {
-  return CallLong(zid::GetFrameDIB,
-                  {com::Variant(block), com::Variant(static_cast<long long>(frame)),
-                   com::Variant(count), com::Variant::byRef(buffer), com::Variant(bufferSize),
-                   com::Variant::byRef(length)});
 }
 
 int32_t CZeloServerDriver::GetCurentFrameSize(int32_t block, int64_t frame, int32_t* width,
@@ -108,7 +81,5 @@ int32_t CZeloServerDriver::SetFrameSetting(int32_t block) const {
 }
 int32_t CZeloServerDriver::PkvdLiveStart() const { return CallLong(zid::PkvdLiveStart, {}); }
 int32_t CZeloServerDriver::PkvdLiveStop() const { return CallLong(zid::PkvdLiveStop, {}); }
-
-int32_t CZeloV6Driver::Pause() const { return CallLong(zid::Pause, {}); }
 
 }  // namespace pelmora
