@@ -237,6 +237,11 @@ bool CZeloEvents::IsNodeConnected(const CZeloNode* node) const {
 CZeloNode* CZeloEvents::FindNode(int32_t head) const {
   for (CZeloNode* node : AllServed())
     if (node->Head() == head) return IsNodeConnected(node) ? node : nullptr;
+  // A camera connected without head numbers (its node's head is -1) is still addressed by head
+  // by the server, which selects head 1 before it inquires after an attention: every head
+  // number then means that camera's one node.
+  if (head >= 1 && m_servedNodes.empty() && m_node->Head() == -1)
+    return IsNodeConnected(m_node) ? m_node : nullptr;
   return nullptr;
 }
 

@@ -313,6 +313,13 @@ std::vector<uint8_t> TimeStampBytes(int block, long frame) {
   return bytes;
 }
 
+void TtCamera::RaiseFrameSizeChangeLocked() {
+  // A camera that took a new frame rate and size (standard or custom) tells so in its attention
+  // word and in the entry of each head it lists, whichever of the two the server polls.
+  attention_ |= kFrameSizeChangeAttention;
+  for (int head : attentionHeads) headAttention_[head] |= kFrameSizeChangeAttention;
+}
+
 void TtCamera::RaiseHeadAttention(int head, uint64_t bits) {
   std::lock_guard guard(lock_);
   headAttention_[head] |= bits;
@@ -355,8 +362,10 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
       if (index < 0 || index >= static_cast<int>(sizeof kFrameSizes / sizeof kFrameSizes[0]))
         return Reply(row, type, seq, {"2", "\"no such size\""});
       currentSize_ = index;
+      RaiseFrameSizeChangeLocked();
     } else {
       for (size_t i = 0; i < params.size() && i < row.values.size(); ++i) row.values[i] = params[i];
+      if (row.name == "R_IFSZC") RaiseFrameSizeChangeLocked();
     }
     return Reply(row, type, seq, {"0", "\"OK\""});
   }

@@ -25,6 +25,10 @@ struct TtCommandRow {
   std::vector<bool> numeric;        // each reply piece is a number
 };
 
+// The attention flag of a changed frame rate or size: after it the server inquires the frame
+// settings again and reports the end of that inquiry (attention event 1).
+inline constexpr uint64_t kFrameSizeChangeAttention = 0x10;
+
 // The 32 camera-order bytes of the time stamp the stand-in answers for a block and frame.
 std::vector<uint8_t> TimeStampBytes(int block, long frame);
 
@@ -94,6 +98,8 @@ class TtCamera {
   std::vector<std::pair<std::string, bool>> InquiryReply(TtCommandRow& row,
                                                          const std::vector<std::string>& args);
   void SetMode(const std::string& mode);
+  // Called with the lock held after a frame-size set (R_CFSZ, R_IFSZC) was taken.
+  void RaiseFrameSizeChangeLocked();
   void RecordLocked(int frames);
 
   mutable std::mutex lock_;

@@ -161,6 +161,38 @@ TEST_F(ZeloSinkFake, ConnectedStatusRuleAndTheOrderOfHeads) {
   EXPECT_EQ(manager.IsConnected(1), 0);
 }
 
+TEST_F(ZeloSinkFake, ACameraWithoutHeadNumbersTakesEventsForAnyHead) {
+  // The server selects head 1 before its inquiry after an attention; a camera connected without
+  // head numbers still gets the end of that inquiry and the events after it.
+  IFakeZelo& fake = Connect({Head(7, 0)});
+  size_t mark = recorder.Size();
+  fake.Fire(8, {Variant(int16_t{4007}), Variant("1")});
+  fake.Fire(16, {Variant(int32_t{1})});
+  fake.Fire(8, {Variant(int16_t{2502}), Variant("2000")});
+  auto e = Since(mark);
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].message, DefaultMessage(kEvAttentionInqEnd));
+  EXPECT_EQ(e[0].lParam, 1);
+  EXPECT_EQ(e[0].node, 1);
+  EXPECT_EQ(e[1].message, DefaultMessage(kEvParameterChanged));
+  EXPECT_EQ(e[1].node, 1);
+
+  // Not once it is disconnected.
+  fake.Fire(2, {Variant(int32_t{0})});
+  mark = recorder.Size();
+  fake.Fire(16, {Variant(int32_t{1})});
+  for (const EventMessage& m : Since(mark)) EXPECT_NE(m.message, DefaultMessage(kEvAttentionInqEnd));
+}
+
+TEST_F(ZeloSinkFake, AHeadNoNodeServesIsDropped) {
+  // A camera connected by heads: a head number none of its nodes has names nobody.
+  IFakeZelo& fake = Connect({Head(7, 1)});
+  const size_t mark = recorder.Size();
+  fake.Fire(8, {Variant(int16_t{4007}), Variant("2")});
+  fake.Fire(16, {Variant(int32_t{1})});
+  EXPECT_EQ(Since(mark).size(), 0u);
+}
+
 TEST_F(ZeloSinkFake, CommandEndFollowUps) {
   IFakeZelo& fake = Connect({Head(7, 0)});
   fake.SetParameterText(1502, "VIEW");
