@@ -236,6 +236,86 @@ TEST(Superimpose, LogoCornersAndASample) {
   EXPECT_EQ(narrow->dib().pixel(10, 10), gdi::RGB(0, 0, 0));
 }
 
+TEST(Superimpose, EventStatusMarksAndTheLabel) {
+  // Size class 1: cells of 24 pixels down the right edge of a 300-pixel-wide image.
+  struct Case {
+    bool monochrome;
+    const char* bar;
+    gdi::COLORREF barBackground;
+    gdi::COLORREF barLine;
+    gdi::COLORREF mark2;  // the diamond's centre
+    gdi::COLORREF mark4;
+  } cases[] = {
+      {false, "1", gdi::COLORREF{0x0000FF}, gdi::COLORREF{0xFFFFFF}, gdi::COLORREF{0xFFFF00}, gdi::COLORREF{0x00FF00}},
+      {false, "2", gdi::COLORREF{0x00FF00}, 0, gdi::COLORREF{0xFFFF00}, gdi::COLORREF{0x00FF00}},
+      {false, "7", 0, 0, gdi::COLORREF{0xFFFF00}, gdi::COLORREF{0x00FF00}},  // unknown setting: off
+      {true, "1", gdi::COLORREF{0x404040}, gdi::COLORREF{0xFFFFFF}, gdi::COLORREF{0xFFFFFF}, gdi::COLORREF{0x404040}},
+      {true, "2", gdi::COLORREF{0xFFFFFF}, 0, gdi::COLORREF{0xFFFFFF}, gdi::COLORREF{0x404040}},
+  };
+  for (const Case& c : cases) {
+    auto frame = Bitmap(300, 200);
+    gdi::DC dc;
+    dc.SelectObject(frame.get());
+    dc.FillSolidRect(gdi::RECT{0, 0, 300, 200}, gdi::RGB(128, 128, 128));
+    SpiEventInfo info(1);
+    info.SetSize(1);
+    info.SetImageSize(300, 200);
+    info.monochrome = c.monochrome;
+    info.extendedRows = 1;
+    info.SetBarMark(true, c.bar);
+    info.SetMark2(true, "1");
+    info.SetMark4(true, "0");
+    info.SetMark3(false, "1");
+    info.Draw(dc);
+    dc.Flush();
+    const auto& dib = frame->dib();
+    const int x = 300 - 24;
+    SCOPED_TRACE(std::string(c.monochrome ? "monochrome " : "colour ") + c.bar);
+    EXPECT_EQ(dib.pixel(x + 1, 24 + 12), c.barBackground) << "the bar's cell";
+    EXPECT_EQ(dib.pixel(x + 12, 24 + 12), c.barLine) << "the bar's middle column";
+    EXPECT_EQ(dib.pixel(x + 12, 48 + 12), c.mark2) << "mark 2 is set: a diamond";
+    EXPECT_EQ(dib.pixel(x + 1, 48 + 1), gdi::COLORREF{0}) << "a diamond's corner of the cell is its background";
+    // Mark 4 is off: only the monochrome scheme draws its diamond, in dark grey.
+    EXPECT_EQ(dib.pixel(x + 12, 96 + 12), c.monochrome ? c.mark4 : gdi::COLORREF{0});
+    EXPECT_EQ(dib.pixel(x + 12, 72 + 12), gdi::RGB(128, 128, 128)) << "mark 3 is not enabled";
+    EXPECT_EQ(dib.pixel(x - 1, 24 + 12), gdi::RGB(128, 128, 128)) << "nothing left of the column";
+  }
+
+  // The label left of the lamp; rows 3 to 5 wait for the extended-rows switch; size class 3
+  // draws nothing at all.
+  auto frame = Bitmap(300, 200);
+  gdi::DC dc;
+  dc.SelectObject(frame.get());
+  dc.FillSolidRect(gdi::RECT{0, 0, 300, 200}, gdi::RGB(128, 128, 128));
+  SpiEventInfo info(1);
+  info.SetImageSize(300, 200);
+  info.noLabel = 0;
+  EXPECT_EQ(info.CellSize(), 15);
+  info.labelColour = gdi::RGB(255, 255, 255);
+  info.SetLabel(true, "REC");
+  info.SetMark5(true, "1");
+  info.SetSize(3);
+  EXPECT_EQ(info.CellSize(), 0);
+  info.Draw(dc);
+  dc.Flush();
+  EXPECT_EQ(frame->dib().pixel(300 - 214, 1), gdi::RGB(128, 128, 128)) << "size class 3: no label either";
+  info.SetSize(0);
+  info.Draw(dc);
+  dc.Flush();
+  EXPECT_EQ(frame->dib().pixel(300 - 214, 1), gdi::COLORREF{0}) << "the label's box is black";
+  EXPECT_EQ(frame->dib().pixel(300 - 8, 75 + 7), gdi::RGB(128, 128, 128)) << "row 5 waits for the switch";
+  bool textDrawn = false;
+  for (int x = 300 - 215; x < 300 - 15 && !textDrawn; ++x)
+    for (int y = 0; y < 24 && !textDrawn; ++y) textDrawn = frame->dib().pixel(x, y) == gdi::RGB(255, 255, 255);
+  EXPECT_TRUE(textDrawn) << "the label's text in the label colour";
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  if (out) {
+    std::filesystem::create_directories(out);
+    dc.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
+    EXPECT_EQ(gdi::writeBmpFile(std::string(out) + "/event_marks.bmp", frame->dib()), gdi::BmpStatus::Ok);
+  }
+}
+
 }  // namespace
 }  // namespace pelmora
 
