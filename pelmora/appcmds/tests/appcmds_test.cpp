@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/appcmds/ParamFiles.h"
 #include "pelmora/appcmds/PeripheryModule.h"
+#include "pelmora/appcmds/SpiCustomDlg.h"
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
@@ -253,6 +255,25 @@ TEST(PeripheryRegistration, TheShellsSlotsAreFilled) {
   EXPECT_TRUE(shellServices().createSuperimposeImage);
   EXPECT_TRUE(shellServices().mainFrameCreated);
   shellServices() = saved;
+}
+
+TEST(SpiCustomDlg, EveryTickIsAppliedAtOnceAndCancelPutsTheSettingsBack) {
+  CSpiParam settings;
+  CSpiParam edited = settings;
+  int redraws = 0;
+  CSpiCustomDlg dialog(edited, settings, [&] { ++redraws; });
+  dialog.EnsureInitialised();
+  ASSERT_EQ(dialog.List()->count(), CSpiParam::kCount);
+  EXPECT_EQ(redraws, 0) << "filling the list applies nothing";
+  dialog.List()->item(8)->setCheckState(Qt::Unchecked);  // Shutter
+  EXPECT_EQ(settings.GetValue(8), 0) << "applied at once";
+  EXPECT_EQ(redraws, 1);
+  dialog.List()->item(0)->setCheckState(Qt::Unchecked);  // ID
+  EXPECT_EQ(settings.GetValue(0), 0);
+  dialog.OnCancel();
+  EXPECT_EQ(settings, CSpiParam()) << "Cancel puts the settings as they were back";
+  EXPECT_EQ(redraws, 3);
+  EXPECT_EQ(dialog.result(), 2);
 }
 
 }  // namespace
