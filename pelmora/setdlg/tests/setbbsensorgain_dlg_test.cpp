@@ -11,7 +11,9 @@
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/camdocs/voka/V4ChildFrame.h"
 #include "pelmora/setdlg/SetBBSensorGainDlg.h"
+#include "pelmora/setdlg/SetBBSensorGainLink.h"
 #include "pelmora/settings/AppOptions.h"
 
 namespace {
@@ -127,6 +129,33 @@ TEST(CSetBBSensorGainDlg, TheButtonCalculatesTheBoundCameraAndTheDebugControlsFo
     std::filesystem::create_directories(out);
     debug.dialog->grab().save(QString::fromStdString(std::string(out) + "/bb_sensor_gain.png"));
   }
+}
+
+TEST(CSetBBSensorGainDlg, TheVokaFramesReachTheWindowBesideTheHooksBeforeIt) {
+  SetBBGainDoc doc("VIEW");
+  SetBBFixture f;
+  f.Make(&doc);
+  pelmora::V4FrameHosts& hosts = pelmora::CurrentV4FrameHosts();
+  const pelmora::V4FrameHosts saved = hosts;
+  std::vector<std::string> before;
+  hosts.enableBlackBalance = [&](bool on) { before.push_back(on ? "bb on" : "bb off"); };
+  hosts.enableSensorGain = nullptr;
+  hosts.selectSensorGain = [&](int index) { before.push_back("gain " + std::to_string(index)); };
+  {
+    pelmora::SetBBSensorGainLink link(*f.dialog);
+    hosts.enableBlackBalance(true);
+    hosts.enableSensorGain(true);
+    hosts.selectSensorGain(2);
+    EXPECT_TRUE(Control<QPushButton>(f.dialog.get(), CSetBBSensorGainDlg::kBlackBalanceButton)->isEnabled());
+    EXPECT_TRUE(f.Gain()->isEnabled());
+    EXPECT_EQ(f.Gain()->currentIndex(), 2);
+    EXPECT_TRUE(doc.sent.empty()) << "the frame's selection is the camera's value: nothing is sent";
+    EXPECT_EQ(before, (std::vector<std::string>{"bb on", "gain 2"}));
+  }
+  EXPECT_FALSE(hosts.enableSensorGain) << "the hooks before the link are back";
+  hosts.enableBlackBalance(false);
+  EXPECT_EQ(before.back(), "bb off");
+  hosts = saved;
 }
 
 }  // namespace
