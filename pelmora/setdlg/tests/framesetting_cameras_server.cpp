@@ -83,5 +83,23 @@ TEST_F(FrameDialogsOnQvCamera, DialogsOfferTheCamerasFrameTable) {
   EXPECT_EQ(height, 48);
 }
 
+TEST_F(FrameDialogsOnQvCamera, CustomFrameReachesTheCamera) {
+  ClearSets();
+  CustomFrameSetDlg custom(1, {doc.get()}, 0);
+  custom.SetCustomValues(1000, 64, 48, 0);
+  custom.SetOpeningState(0, 1000, 64, 48);
+  custom.EnsureInitialised();
+  custom.WriteEntries(2000, 32, 16);
+  EXPECT_TRUE(custom.DoOK()) << pelmora::ControlText(&custom, CustomFrameSetDlg::kIdError);
+  EXPECT_EQ(SetsOf("R_IFSZC"), (std::vector<std::string>{"R_IFSZC 2000 2000 32x16 32 16 32 16"}));
+  // The camera's next inquiry answers the new custom frame.
+  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  int32_t rate = 0, width = 0, height = 0;
+  ASSERT_TRUE(doc->GetCustomFrameSize(rate, width, height));
+  EXPECT_EQ(rate, 2000);
+  EXPECT_EQ(width, 32);
+  EXPECT_EQ(height, 16);
+}
+
 }  // namespace
 }  // namespace setdlg_test
