@@ -1,0 +1,146 @@
+// The custom frame dialog on a WK camera stand-in driven by ZeloV6.so from the build: the frame
+// the operator enters reaches the camera, and the camera's next inquiry answers it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV6Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "common/ui/DialogControls.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
+#include "pelmora/camdocs/v5/tests/CameraSetLog.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/devdoc/testing/PumpUntil.h"
+#include "pelmora/setdlg/CustomFrameSetDlg.h"
+#include "pelmora/setdlg/FrameSettingCameras.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace setdlg_test {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kFrameWkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr int kFrameWkWaitMs = 20000;
+constexpr uint32_t kFrameWkCommandTimeoutMs = 5000;
+constexpr uint32_t kFrameWkFindWaitMs = 200;
+// The inquiry of everything takes a few tens of milliseconds on loopback.
+constexpr uint32_t kFrameWkInqAllTimeoutMs = 5000;
+
+bool FrameWkPumpUntil(const std::function<bool()>& done, int limitMs = kFrameWkWaitMs) {
+  return pelmora::testing::PumpSendsUntil(done, limitMs);
+}
+
+class FrameDialogsOnWkCamera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedHosts = pelmora::CurrentFrameSettingHosts();
+    pelmora::CurrentFrameSettingHosts() = pelmora::FrameSettingHosts{};
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options options;
+    options.deviceType = "wk1 ";
+    options.ttdbFolder = TVX_TTDB_DIR;
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    setLog.Attach(*camera);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    CamCtlTestEnv::SetDword(kFrameWkServerKey, "FindUDPPort", camera->SearchPort());
+    CamCtlTestEnv::SetDword(kFrameWkServerKey, "FindWait", kFrameWkFindWaitMs);
+
+    pelmora::ZeloBarControllers controllers;
+    controllers.v6 = [this] {
+      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
+      ctl = real.get();
+      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
+    };
+    bar = std::make_unique<pelmora::CZeloBar>(pelmora::ZeloBarHosts{}, std::move(controllers));
+    ASSERT_EQ(bar->Create(), 0);
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(kFrameWkCommandTimeoutMs);
+    ctl->SetInqAllTimeout(kFrameWkInqAllTimeoutMs);
+    bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
+      // The server's report that it has connected the camera (node in the high word, kind 0).
+      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) serverConnected = true;
+    };
+    // The document comes from its template with its frame, as in the program.
+    manager.RegisterStandardTemplates();
+    ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
+    wk1 = manager.GetTemplate(pelmora::kTmplWK1);
+    ASSERT_NE(wk1, nullptr);
+    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
+    ASSERT_NE(doc, nullptr);
+    doc->m_nNode = 1;
+    doc->m_tableEntry.devType = "wk1 ";
+    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+    ASSERT_EQ(doc->m_pCamCtl, ctl);
+
+    std::vector<pelmora::CZeloV6Device> records;
+    ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
+    ctl->V6Manager().ConnectDevices(records);
+    ASSERT_TRUE(FrameWkPumpUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
+    ASSERT_TRUE(FrameWkPumpUntil([this] {
+      doc->RefreshCameraState();
+      return doc->IsStateReady();
+    })) << doc->m_strState;
+    // What the control bar does once a camera is connected.
+    ASSERT_TRUE(ctl->InqAllAndWait(1));
+    setLog.Clear();
+  }
+  void TearDown() override {
+    if (bar && doc) bar->UnregisterCameraDoc(doc);
+    if (ctl) ctl->Manager()->Disconnect(0);
+    FrameWkPumpUntil([] { return false; }, 50);
+    if (wk1 && doc) wk1->CloseDocument(doc);
+    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
+    bar.reset();
+    camera.reset();
+    pelmora::CurrentFrameSettingHosts() = savedHosts;
+  }
+
+  pelmora::FrameSettingHosts savedHosts;
+  std::unique_ptr<v6cam::V6Camera> camera;
+  std::unique_ptr<pelmora::CZeloBar> bar;
+  pelmora::CZeloV6Ctl* ctl = nullptr;
+  pelmora::CDocManager manager;
+  pelmora::CDocTemplate* wk1 = nullptr;
+  pelmora::CWK1Doc* doc = nullptr;
+  camdocs_test::CameraSetLog setLog;
+  bool serverConnected = false;
+  platform::window::MessageBoxScript boxes;
+};
+
+TEST_F(FrameDialogsOnWkCamera, CustomFrameReachesTheCamera) {
+  ASSERT_EQ(doc->GetRecRateText(), "1000");
+  ASSERT_EQ(doc->GetFrameSizeText(), "64x48");
+  pelmora::CustomFrmSetWKDlg custom(1, {doc}, 0);
+  custom.SetCustomValues(1000, 64, 48, 0);
+  custom.SetOpeningState(0, 1000, 64, 48);
+  custom.EnsureInitialised();
+  // The WK camera's frame is 64 pixels wide and steps its height by 4.
+  EXPECT_EQ(custom.maxWidth, 64);
+  EXPECT_EQ(custom.maxHeight, 48);
+  custom.WriteEntries(2000, 64, 24);
+  EXPECT_TRUE(custom.DoOK()) << pelmora::ControlText(&custom, pelmora::CustomFrameSetDlg::kIdError);
+  EXPECT_EQ(setLog.Of("R_IFSZC"), (std::vector<std::string>{"R_IFSZC 2000 2000 64x24 64 24 64 24"}));
+  // The camera's next inquiry answers the new custom frame, switched on.
+  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  int32_t rate = 0, width = 0, height = 0;
+  ASSERT_TRUE(doc->GetCustomFrameSize(rate, width, height));
+  EXPECT_EQ(rate, 2000);
+  EXPECT_EQ(width, 64);
+  EXPECT_EQ(height, 24);
+  EXPECT_TRUE(doc->IsCustomFrameSizeMode());
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+}  // namespace
+}  // namespace setdlg_test
