@@ -1,5 +1,6 @@
-// The custom frame dialog on a WK camera stand-in driven by ZeloV6.so from the build: the frame
-// the operator enters reaches the camera, and the camera's next inquiry answers it.
+// The custom frame and variable frame rate dialogs on a WK camera stand-in driven by ZeloV6.so
+// from the build: what the operator enters reaches the camera, and the camera's next inquiry
+// answers it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,10 +18,11 @@
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
-#include "pelmora/docview/DocManager.h"
 #include "pelmora/devdoc/testing/PumpUntil.h"
+#include "pelmora/docview/DocManager.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/FrameSettingCameras.h"
+#include "pelmora/setdlg/RecRateVariableDlg.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
 
@@ -139,6 +141,36 @@ TEST_F(FrameDialogsOnWkCamera, CustomFrameReachesTheCamera) {
   EXPECT_EQ(width, 64);
   EXPECT_EQ(height, 24);
   EXPECT_TRUE(doc->IsCustomFrameSizeMode());
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(FrameDialogsOnWkCamera, VariableRateReachesTheCamera) {
+  // A camera with the variable frame rate: its switch off, a speed ratio of 50 over 100 frames.
+  camera->tt.SetValue("R_TRECSW", {"OFF"});
+  camera->tt.SetValue("R_TRECRATE", {"50", "100"});
+  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  ASSERT_TRUE(doc->HasTrecSwitch());
+  // What the program does once the camera is connected: the camera window binds its document
+  // and learns the camera's mode; its mode machine sends the switch.
+  pelmora::CWK1ChildFrame* frame = nullptr;
+  for (pelmora::CView* view : doc->Views())
+    for (QWidget* w = view->GetWidget(); w && !frame; w = w->parentWidget())
+      frame = dynamic_cast<pelmora::CWK1ChildFrame*>(w);
+  ASSERT_NE(frame, nullptr);
+  frame->BindDocument();
+  frame->OnCameraModeChanged(1, 0);
+  ASSERT_TRUE(FrameWkPumpUntil([frame] { return std::string(frame->Machine().CurrentStateName()) == "READY"; }));
+
+  pelmora::CRecRateVariableDlg dialog(doc, 1);
+  dialog.EnsureInitialised();
+  EXPECT_TRUE(dialog.DoOK());
+  EXPECT_EQ(dialog.GetSpeedRatioText(), "50");
+  EXPECT_EQ(setLog.Of("R_TRECRATE"),
+            (std::vector<std::string>{"R_TRECRATE 50 " + dialog.GetFrameCountText()}));
+  EXPECT_EQ(setLog.Of("R_TRECSW"), (std::vector<std::string>{"R_TRECSW ON"}));
+  // The camera's next inquiry answers the switch on.
+  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  EXPECT_EQ(doc->GetTrecSwText(), "ON");
   EXPECT_TRUE(boxes.calls().empty());
 }
 
