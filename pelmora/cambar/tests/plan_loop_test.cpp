@@ -234,8 +234,9 @@ TEST(ZeloBarLoop, StartShowsTheCycleAndPostsThePreviewStep) {
     // The posted Preview step runs at once and logs its View of every camera (one-shot control
     // keeps the step lines out of the log).
     ASSERT_EQ(log.size(), oneShot ? 1u : 2u);
-    if (!oneShot)
+    if (!oneShot) {
       EXPECT_TRUE(std::regex_match(log[1], std::regex("[0-9]{14} : All View \\[3\\]"))) << log[1];
+    }
     EXPECT_TRUE(std::regex_match(log[0], std::regex("[0-9]{14} : AutoSeq Start Count 3 / 5 \\[1\\]"))) << log[0];
     if (!oneShot) {
       const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
