@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "pelmora/cambar/DevFrameHostAdapters.h"
 #include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
@@ -67,7 +69,8 @@ class FhWorld {
     savedCreated_ = shellServices().mainFrameCreated;
     factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
     factories.multiCamera = [this](CMainFrame&) -> std::unique_ptr<MultiCameraBar> { return std::move(fx.bar); };
-    options.optionsPath = (std::filesystem::temp_directory_path() / "tvx-frame-hosts.ini").string();
+    options.optionsPath = (std::filesystem::temp_directory_path() /
+                           ("tvx-frame-hosts-" + std::to_string(getpid()) + ".ini")).string();
     manager = std::make_unique<CDocManager>();
     manager->RegisterStandardTemplates();
     manager->MakeCurrent();
@@ -84,6 +87,8 @@ class FhWorld {
     controlBarFactories().playback = savedPlayback_;
     controlBarFactories().multiCamera = savedMultiCamera_;
     shellServices().mainFrameCreated = savedCreated_;
+    std::error_code ignored;
+    std::filesystem::remove(options.optionsPath, ignored);
   }
 
   // What the program does once the main frame exists.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/cambar/tests/connect_fakes.h"
 #include "pelmora/docview/DocManager.h"
@@ -43,7 +45,8 @@ class MfhWorld {
     savedMultiCamera_ = factories.multiCamera;
     factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
     factories.multiCamera = [this](CMainFrame&) -> std::unique_ptr<MultiCameraBar> { return std::move(fx.bar); };
-    options.optionsPath = (std::filesystem::temp_directory_path() / "tvx-main-frame-hooks.ini").string();
+    options.optionsPath = (std::filesystem::temp_directory_path() /
+                           ("tvx-main-frame-hooks-" + std::to_string(getpid()) + ".ini")).string();
     manager = std::make_unique<CDocManager>();
     manager->RegisterStandardTemplates();
     manager->MakeCurrent();
@@ -60,6 +63,8 @@ class MfhWorld {
     controlBarFactories().playback = savedPlayback_;
     controlBarFactories().multiCamera = savedMultiCamera_;
     SetOneShotControlRunning(false);
+    std::error_code ignored;
+    std::filesystem::remove(options.optionsPath, ignored);
   }
 
   CMainFrameCommands& Commands() const { return *dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()); }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloV5Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
@@ -63,7 +65,8 @@ class Da8ThroughTemplate : public ::testing::Test {
     savedMultiCamera = factories.multiCamera;
     factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
     RegisterCameraBar();
-    options.optionsPath = (std::filesystem::temp_directory_path() / "tvx-da8-template.ini").string();
+    options.optionsPath = (std::filesystem::temp_directory_path() /
+                           ("tvx-da8-template-" + std::to_string(getpid()) + ".ini")).string();
     manager = std::make_unique<CDocManager>();
     manager->RegisterStandardTemplates();
     manager->MakeCurrent();
@@ -88,6 +91,8 @@ class Da8ThroughTemplate : public ::testing::Test {
     controlBarFactories().playback = savedPlayback;
     controlBarFactories().multiCamera = savedMultiCamera;
     camera.reset();
+    std::error_code ignored;
+    std::filesystem::remove(options.optionsPath, ignored);
   }
   // The camera tells the server of its new mode; the document reads it.
   bool ReachMode(const std::string& mode) {
