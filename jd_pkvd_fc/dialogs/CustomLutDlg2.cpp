@@ -7,8 +7,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 
 #include "jd_pkvd_fc/com/ServerDialogs.h"
 #include "jd_pkvd_fc/dialogs/RangeEdit.h"
@@ -24,6 +22,7 @@ namespace {
 constexpr int kSpinIds[] = {CCustomLutDlg2::kUpperSpin, CCustomLutDlg2::kLowerSpin, CCustomLutDlg2::kGammaSpin,
                             CCustomLutDlg2::kShiftSpin};
 
+using customlut::RawLutGamma;
 using pointer::PointOf;
 
 RECT RectOf(const QWidget* w) {
@@ -31,30 +30,7 @@ RECT RectOf(const QWidget* w) {
   return RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
-// Digits and at most one '.'.
-bool IsGammaChars(const std::string& text) {
-  for (char c : text)
-    if (c != '.' && !std::isdigit(static_cast<unsigned char>(c))) return false;
-  return std::count(text.begin(), text.end(), '.') <= 1;
-}
-
-// The text in hundredths as typed; 0 for a text that is no gamma.
-int RawLutGamma(const std::string& text) {
-  if (text.empty() || !IsGammaChars(text)) return 0;
-  const double value = std::strtod(text.c_str(), nullptr);
-  // A hair over the product, so that a typed 0.29 is 29 hundredths and not 28.
-  return value * 100 > 100000 ? 100001 : static_cast<int>(value * 100 + 1e-9);
-}
-
 }  // namespace
-
-bool IsLutGammaText(const std::string& text) { return IsGammaChars(text); }
-
-int ParseLutGamma(const std::string& text) {
-  const int raw = RawLutGamma(text);
-  if (raw <= 0) return 1;
-  return std::min(raw, 1000);
-}
 
 // ---- construction ----
 
@@ -133,22 +109,13 @@ bool CCustomLutDlg2::InGraphicsClass() const {
   return c == 4 || c == 7 || c == 8;
 }
 
-int CCustomLutDlg2::ClampUpper(int v) const {
-  if (v < 0 || v <= m_lower) return m_lower + 1;
-  if (v > M()) return M();
-  return v;
-}
+int CCustomLutDlg2::ClampUpper(int v) const { return customlut::ClampLutUpper(v, m_lower, M()); }
 
-int CCustomLutDlg2::ClampLower(int v) const {
-  if (v < 0) return 0;
-  if (v > M() || v >= m_upper) return m_upper - 1;
-  return v;
-}
+int CCustomLutDlg2::ClampLower(int v) const { return customlut::ClampLutLower(v, m_upper, M()); }
 
 void CCustomLutDlg2::Shift(int d) {
   const int upper = EditInt(kUpperEdit), lower = EditInt(kLowerEdit);
-  if (upper + d > M()) d = M() - upper;
-  if (lower + d < 0) d = -lower;
+  d = customlut::LimitLutShift(d, upper, lower, M());
   if (d == 0) return;
   m_upper = upper + d;
   m_lower = lower + d;

@@ -16,6 +16,7 @@
 
 #include <map>
 
+#include "common/customlut/LutEditRules.h"
 #include "jd_pkvd_fc/dialogs/CustomLut.h"
 #include "jd_pkvd_fc/dialogs/GammaGraph.h"
 #include "jd_pkvd_fc/dialogs/ServerDialog.h"
@@ -30,9 +31,9 @@ class DialogOwner;
 
 // The gamma edit's text in hundredths: digits with at most one '.', times 100 and cut; 1 for
 // anything else or a result of 0 or less, at most 1000.
-int ParseLutGamma(const std::string& text);
+using customlut::ParseLutGamma;
 // Whether the text is a gamma at all (digits and at most one '.').
-bool IsLutGammaText(const std::string& text);
+using customlut::IsLutGammaText;
 
 class CCustomLutDlg2 : public ServerDialog {
   Q_OBJECT

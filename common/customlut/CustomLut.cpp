@@ -1,8 +1,8 @@
-#include "jd_pkvd_fc/dialogs/CustomLut.h"
+#include "common/customlut/CustomLut.h"
 
 #include <cmath>
 
-namespace jd_pkvd_fc {
+namespace customlut {
 
 CustomLut::CustomLut(int upper, int lower, int gamma, bool is12Bit) { Set(upper, lower, gamma, is12Bit); }
 
@@ -25,26 +25,30 @@ CustomLut& CustomLut::operator=(const CustomLut& other) {
   return *this;
 }
 
-void CustomLut::Set(int upper, int lower, int gamma, bool is12Bit) {
+bool CustomLut::Set(int upper, int lower, int gamma, bool is12Bit) {
   upper_ = upper;
   lower_ = lower;
   gamma_ = gamma;
   is12Bit_ = is12Bit;
-  Build();
+  return Build();
 }
 
-void CustomLut::Build() {
-  const int n = is12Bit_ ? 4096 : 1024;
-  const int m = n - 1;
-  if (upper_ < 0 || upper_ > m || lower_ < 0 || lower_ > m || lower_ == upper_ || gamma_ <= 0 || gamma_ > 1000)
-    return;
+bool CustomLut::IsValid() const {
+  const int m = MaxLevel();
+  return upper_ >= 0 && upper_ <= m && lower_ >= 0 && lower_ <= m && lower_ != upper_ && gamma_ >= 1 &&
+         gamma_ <= 1000;
+}
+
+bool CustomLut::Build() {
+  if (!IsValid()) return false;
+  const int n = MaxLevel() + 1;
   const double g = gamma_ / 100.0;
   const bool inverted = lower_ > upper_;
   const int from = inverted ? upper_ : lower_;
   const int to = inverted ? lower_ : upper_;
   std::vector<int16_t> table(static_cast<size_t>(n));
-  int exact = -1;             // last input with output 128
-  int below = -1, belowV = -1;  // highest output under 128 (its last input)
+  int exact = -1;                // last input with output 128
+  int below = -1, belowV = -1;   // highest output under 128 (its last input)
   int above = -1, aboveV = 256;  // lowest output over 128 (its last input)
   for (int i = 0; i < n; ++i) {
     int v;
@@ -71,6 +75,7 @@ void CustomLut::Build() {
   } else {
     middle_ = static_cast<int>(below + static_cast<double>(above - below) * (128 - belowV) / (aboveV - belowV));
   }
+  return true;
 }
 
-}  // namespace jd_pkvd_fc
+}  // namespace customlut

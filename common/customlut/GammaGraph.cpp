@@ -1,20 +1,20 @@
-#include "jd_pkvd_fc/dialogs/GammaGraph.h"
+#include "common/customlut/GammaGraph.h"
 
 #include <algorithm>
 #include <string>
 
-#include "jd_pkvd_fc/dialogs/CustomLut.h"
-#include "jd_pkvd_fc/dialogs/PointerGeometry.h"
+#include "common/customlut/CustomLut.h"
 
-namespace jd_pkvd_fc {
+namespace customlut {
 
 namespace gdi = platform::gdi;
 
 namespace {
 
-using pointer::Contains;
-
 RECT Square(POINT p) { return RECT{p.x - 3, p.y - 3, p.x + 4, p.y + 4}; }
+
+// True when p lies in r (right and bottom edges outside).
+bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 gdi::Font FontOf(const QWidget& window) {
   const QFont f = window.font();
@@ -188,4 +188,4 @@ int GammaGraph::DragDelta(POINT point, int handle) {
   return delta;
 }
 
-}  // namespace jd_pkvd_fc
+}  // namespace customlut
