@@ -20,6 +20,7 @@
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/CustomLutFactory.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/FrameSettingFactory.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterQvDetailDialogs();
   pelmora::RegisterBlockRangeDialogs();
   pelmora::RegisterFrameSettingDialogs();
+  pelmora::RegisterCustomLutDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   pelmora::RegisterMainFrameCameraHooks();
