@@ -23,6 +23,7 @@
 #include "pelmora/setdlg/CustomLutFactory.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/FrameSettingFactory.h"
+#include "pelmora/setdlg/IIFactory.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
 #include "pelmora/setdlg/BlockRangeDlg.h"
 #include "pelmora/setdlg/ParameterSetFactory.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterQvDetailDialogs();
   pelmora::RegisterBlockRangeDialogs();
   pelmora::RegisterFrameSettingDialogs();
+  pelmora::RegisterIIDialogs();
   pelmora::RegisterCustomLutDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
