@@ -146,7 +146,12 @@ bool CRadioBtnDlg::OnInitDialog() {
   setWindowTitle(Q(m_caption));
   SetControlText(this, kIdHeading, m_heading);
   if (auto* group = Control<QGroupBox>(this, kIdGroup)) group->setTitle(Q(m_groupText));
+  // A reordered list keeps the value in force checked, not the position it had.
+  const int indexBefore = m_currentIndex;
+  const std::string textBefore = GetCurrentText();
+  const std::vector<std::string> valuesBefore = m_values;
   PrepareValues();
+  if (m_currentIndex == indexBefore && m_values != valuesBefore) m_currentIndex = FindValue(textBefore);
   CreateButtons();
   for (int i = 0; i < kLockedValueIds; ++i) lockIds.insert(static_cast<unsigned>(kIdFirstValue + i));
   return true;
@@ -237,6 +242,21 @@ int CRadioBtnDlg::SetDocValue(CDevCtlDoc* doc, const std::string& text, int para
   if (SettingTextTrim(text).empty()) return 0;
   if (GridIsOnline()) return doc != nullptr ? doc->SetGridValue(parameterId, text) : 0;
   return doc != nullptr ? doc->SetGridValueOffline(parameterId, text) : 1;
+}
+
+int CRadioBtnDlg::FindValue(const std::string& text) const {
+  if (text.empty()) return -1;
+  const auto it = std::find(m_values.begin(), m_values.end(), text);
+  return it == m_values.end() ? -1 : static_cast<int>(it - m_values.begin());
+}
+
+void CRadioBtnDlg::RemoveFirstValue(const std::string& text) {
+  const auto it = std::find(m_values.begin(), m_values.end(), text);
+  if (it == m_values.end()) return;
+  const int removed = static_cast<int>(it - m_values.begin());
+  m_values.erase(it);
+  if (m_currentIndex == removed) m_currentIndex = -1;
+  else if (m_currentIndex > removed) --m_currentIndex;
 }
 
 std::string CRadioBtnDlg::GetCurrentText() const {

@@ -102,6 +102,11 @@ class CRadioBtnDlg : public CButtonLockDlg {
   void SetCaption(const std::string& text);
   void SetHeading(const std::string& text);
   void SetGroupText(const std::string& text);
+  // The index of the first value equal to the text; -1 when none (or the text is empty).
+  int FindValue(const std::string& text) const;
+  // Removes the first value equal to the text before the buttons are made; the value in force
+  // keeps its check mark (none when it was the one removed).
+  void RemoveFirstValue(const std::string& text);
   // A click on value button `index` as the operator makes it: the button is checked, then the
   // click is handled.
   void ClickValue(int index);
