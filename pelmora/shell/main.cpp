@@ -25,6 +25,7 @@
 #include "pelmora/setdlg/FrameSettingFactory.h"
 #include "pelmora/setdlg/IIFactory.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
+#include "pelmora/setdlg/PickerFactory.h"
 #include "pelmora/setdlg/BlockRangeDlg.h"
 #include "pelmora/setdlg/ParameterSetFactory.h"
 #include "pelmora/setdlg/QvParameterSetFactory.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterQvDetailDialogs();
   pelmora::RegisterBlockRangeDialogs();
   pelmora::RegisterFrameSettingDialogs();
+  pelmora::RegisterPickerDialogs();
   pelmora::RegisterIIDialogs();
   pelmora::RegisterCustomLutDialogs();
   pelmora::RegisterCameraSelection();
