@@ -23,6 +23,7 @@
 #include "pelmora/setdlg/CustomLutFactory.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/FrameSettingFactory.h"
+#include "pelmora/setdlg/IOParamFactory.h"
 #include "pelmora/setdlg/IIFactory.h"
 #include "pelmora/setdlg/ParamBarHosts.h"
 #include "pelmora/setdlg/PickerFactory.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterQvDetailDialogs();
   pelmora::RegisterBlockRangeDialogs();
   pelmora::RegisterFrameSettingDialogs();
+  pelmora::RegisterIOParamDialogs();
   pelmora::RegisterPickerDialogs();
   pelmora::RegisterIIDialogs();
   pelmora::RegisterCustomLutDialogs();
