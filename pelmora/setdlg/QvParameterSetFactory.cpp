@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "pelmora/appcmds/ApplicationCommands.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
@@ -13,8 +15,15 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/settings/AppOptions.h"
 #include "pelmora/setdlg/CustomAEAreaSetDlg.h"
+#include "pelmora/setdlg/PixelBitDepthDlg.h"
 #include "pelmora/setdlg/QvParameterSetDlg.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MainFrameAccess.h"
+#include "pelmora/shell/ShellServices.h"
 
 namespace pelmora {
 
@@ -84,9 +93,61 @@ class QvFactoryAeArea : public IAeAreaDialog {
   QPointer<CCustomAEAreaSetDlg> dialog_;
 };
 
+CZeloBar* QvFactoryProgramBar() {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
+}
+
+CApplicationCommands* QvFactoryProgramCommands() {
+  CDocManager* manager = CDocManager::Get();
+  return manager ? dynamic_cast<CApplicationCommands*>(manager->ApplicationCommands()) : nullptr;
+}
+
 }  // namespace
 
+void InstallQvDetailBarHooks(std::function<CZeloBar*()> bar, std::function<CApplicationCommands*()> commands) {
+  QvParameterSetHosts& hosts = CurrentQvParameterSetHosts();
+  hosts.setAllCameraAutoView = [commands](const std::string& text) {
+    CApplicationCommands* table = commands ? commands() : nullptr;
+    return table && table->SetAutoView(text) ? 1 : 0;
+  };
+  hosts.calcBlackBalance = [bar](const std::vector<CDevCtlDoc*>& docs) {
+    if (CZeloBar* b = bar ? bar() : nullptr) b->RunBlackBalance(docs);
+  };
+}
+
+void BindAutoViewCommands(CApplicationCommands& commands, std::function<CZeloBar*()> bar) {
+  commands.barCameraDocs1 = [bar] {
+    std::vector<CLuvexDoc*> out;
+    CZeloBar* b = bar ? bar() : nullptr;
+    if (!b) return out;
+    std::vector<CDevCtlDoc*> docs;
+    b->GetCameraDocs(docs);
+    out.assign(docs.begin(), docs.end());
+    return out;
+  };
+  commands.setDocumentAutoView = [](CLuvexDoc* doc, const std::string& text) {
+    auto* camera = dynamic_cast<CDevCtlDoc*>(doc);
+    return camera != nullptr && camera->SetAutoViewText(text) != 0;
+  };
+  commands.refreshBarDocument = [bar](CLuvexDoc* doc) {
+    auto* camera = dynamic_cast<CDevCtlDoc*>(doc);
+    if (CZeloBar* b = bar ? bar() : nullptr; b && camera) b->UpdateDocLists(camera);
+  };
+  // The automatic download is the option itself: OK on the question switches it off.
+  commands.frameAutoDownloadOn = [] { return true; };
+}
+
 void RegisterQvDetailDialogs() {
+  InstallQvDetailBarHooks(QvFactoryProgramBar, QvFactoryProgramCommands);
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    if (CApplicationCommands* commands = QvFactoryProgramCommands()) BindAutoViewCommands(*commands, QvFactoryProgramBar);
+  };
+  // A DA-8's new bit depth asks first when its trigger-reset frame would change.
+  CurrentQvParameterSetHosts().confirmPivBitDepth = ConfirmPixelBitDepth;
   CurrentZeloV5DocHosts().createAeAreaDialog = [](CZeloV5Doc& doc) -> std::unique_ptr<IAeAreaDialog> {
     return std::make_unique<QvFactoryAeArea>(doc);
   };

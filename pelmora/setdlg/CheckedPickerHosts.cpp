@@ -1,0 +1,82 @@
+// The control bar's answers for the checked pickers. Kept apart from the pickers' checks: the
+// program's headers and the parameter model's both name a CGuiParam.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevCtrlChildFrame.h"
+#include "pelmora/setdlg/CheckedPicker.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+
+namespace pelmora {
+
+namespace {
+
+CMainFrame* CheckedPickerMainFrame() {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  return app ? app->MainFrame() : nullptr;
+}
+
+CZeloBar* CheckedPickerBar() {
+  CMainFrame* main = CheckedPickerMainFrame();
+  return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
+}
+
+std::vector<CDevCtlDoc*> CheckedPickerBarQv8Docs() {
+  std::vector<CDevCtlDoc*> out;
+  if (CZeloBar* bar = CheckedPickerBar()) bar->GetQv8Docs(out);
+  return out;
+}
+
+// The bar's documents of the main frame's camera windows, in window order.
+std::vector<CDevCtlDoc*> CheckedPickerBarWindowDocs() {
+  std::vector<CDevCtlDoc*> out;
+  CZeloBar* bar = CheckedPickerBar();
+  CMainFrame* main = CheckedPickerMainFrame();
+  QMdiArea* area = main ? main->MdiArea() : nullptr;
+  if (bar == nullptr || area == nullptr) return out;
+  std::vector<CDevCtlDoc*> held, part;
+  for (auto getter : {&CZeloBar::GetQvDocs, &CZeloBar::GetWkDocs, &CZeloBar::GetJdDocs,
+                      &CZeloBar::GetVokaDocs}) {
+    part.clear();
+    (bar->*getter)(part);
+    held.insert(held.end(), part.begin(), part.end());
+  }
+  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+    auto* frame = dynamic_cast<CDevCtrlChildFrame*>(window);
+    CDevCtlDoc* doc = frame ? frame->GetDevDoc() : nullptr;
+    if (doc != nullptr && std::find(held.begin(), held.end(), doc) != held.end()) out.push_back(doc);
+  }
+  return out;
+}
+
+}  // namespace
+
+CheckedPickerHosts& CurrentCheckedPickerHosts() {
+  static CheckedPickerHosts hosts;
+  return hosts;
+}
+
+std::vector<CDevCtlDoc*> CheckedPickerFrameCheckDocs() {
+  const CheckedPickerHosts& hosts = CurrentCheckedPickerHosts();
+  std::vector<CDevCtlDoc*> docs = hosts.qv8Docs ? hosts.qv8Docs() : CheckedPickerBarQv8Docs();
+  const std::vector<CDevCtlDoc*> windows = hosts.frameDocs ? hosts.frameDocs() : CheckedPickerBarWindowDocs();
+  docs.insert(docs.end(), windows.begin(), windows.end());
+  std::vector<CDevCtlDoc*> once;
+  for (CDevCtlDoc* doc : docs)
+    if (doc != nullptr && std::find(once.begin(), once.end(), doc) == once.end()) once.push_back(doc);
+  return once;
+}
+
+std::vector<CDevCtlDoc*> CheckedPickerSameCameraDocs(CDevCtlDoc* doc) {
+  const CheckedPickerHosts& hosts = CurrentCheckedPickerHosts();
+  if (hosts.sameCameraDocs) return hosts.sameCameraDocs(doc);
+  CZeloBar* bar = CheckedPickerBar();
+  return bar ? bar->GetSameModelDocs(doc) : std::vector<CDevCtlDoc*>{};
+}
+
+}  // namespace pelmora
