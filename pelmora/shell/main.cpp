@@ -20,6 +20,7 @@
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/CommentDlgFactory.h"
 #include "pelmora/setdlg/CustomLutFactory.h"
 #include "pelmora/setdlg/ExposureViews.h"
 #include "pelmora/setdlg/FrameSettingFactory.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterPickerDialogs();
   pelmora::RegisterIIDialogs();
   pelmora::RegisterCustomLutDialogs();
+  pelmora::RegisterCommentAndWarningDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   pelmora::RegisterMainFrameCameraHooks();
