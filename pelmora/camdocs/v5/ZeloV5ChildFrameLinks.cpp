@@ -6,6 +6,9 @@
 // asks the user itself), no hidden-segment state, no held live output and no main-bar switch;
 // the main frame sets no PC-locked mark and its menus have no Memory Segment popup.
 
+#include <QDockWidget>
+#include <QMetaObject>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/DocServices.h"
+#include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/MessageBox.h"
 
@@ -226,7 +230,13 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
     else if (controlId == 1235) bar->SetRangeEnd(pos);
     else bar->GoToPos(pos);
   }
-  void ClearIIToolBar() override {}
+  // The image-intensifier bar has nothing to show for a QV camera: its inputs go off and its
+  // recorded values read "---".
+  void ClearIIToolBar() override {
+    CMainFrame* main = DocMainFrame();
+    QDockWidget* dock = main ? main->BarDock(kBarImageIntensifier) : nullptr;
+    if (dock && dock->widget()) QMetaObject::invokeMethod(dock->widget(), "EnableAll", Q_ARG(bool, false));
+  }
   std::string ChooseRecordSettingSaveFile(const std::string& folder) override {
     CFileDlg2 dialog(false, "rec", "*.rec", kOfnOverwritePrompt, "Recording Parameter File (*.rec)|*.rec||",
                      DocMainFrame());
