@@ -29,10 +29,9 @@ const char* IIFactoryUnitText(int unit) { return unit == 1 ? "us" : unit == 2 ? 
 
 // The window opened from the camera's Detail settings dialog belongs to that dialog while it
 // runs (so that it takes input beside it) and to the camera frame afterwards.
-QWidget* IIFactoryInfoParent(const DevDialogRequest& r) {
+QDialog* IIFactoryDetailDialog(const DevDialogRequest& r) {
   auto* frame = dynamic_cast<CZeloChildFrame*>(r.parent);
-  QWidget* detail = frame ? frame->DetailSettingsDialog() : nullptr;
-  return detail ? detail : r.parent;
+  return frame ? qobject_cast<QDialog*>(frame->DetailSettingsDialog()) : nullptr;
 }
 
 }  // namespace
@@ -65,9 +64,10 @@ void RegisterIIDialogs() {
     return IIFactoryCode(dialog.DoModal());
   });
   RegisterDevDialog(DevDialog::IIInfo, [](const DevDialogRequest& r) {
-    QWidget* parent = IIFactoryInfoParent(r);
-    QPointer<CII_InfoDlg> dialog = new CII_InfoDlg(r.doc, dynamic_cast<CDevCtrlChildFrame*>(r.parent), parent);
-    if (auto* detail = qobject_cast<QDialog*>(parent); detail && parent != r.parent) {
+    QDialog* detail = IIFactoryDetailDialog(r);
+    QPointer<CII_InfoDlg> dialog =
+        new CII_InfoDlg(r.doc, dynamic_cast<CDevCtrlChildFrame*>(r.parent), detail ? detail : r.parent);
+    if (detail != nullptr) {
       QWidget* frame = r.parent;
       // Before the Detail settings dialog goes, the window moves to the frame, which owns it.
       QObject::connect(detail, &QDialog::finished, dialog, [dialog, frame] {

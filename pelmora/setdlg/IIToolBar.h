@@ -39,7 +39,7 @@ class CIIToolBar : public CDialogBar {
   void EnableInputs(bool enable);
   // Gate, gain, exposure mode, frequency and interval; switched off, the recording's three
   // values read "---".
-  void EnableAll(bool enable);
+  Q_INVOKABLE void EnableAll(bool enable);
   // The I.I. status 0 OFF, 1 READY, 2 WARNING, 3 PROTECTED as icon (395, 390, 392, 391) and
   // text; any other number shows OFF.
   void SetModeIcon(int status);
