@@ -8,9 +8,13 @@
 #include <QPushButton>
 
 #include "common/ui/DialogControls.h"
+#include "common/ui/UiHooks.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/setdlg/CommentDlgFactory.h"
 #include "pelmora/setdlg/CommentDlg.h"
 #include "pelmora/setdlg/VScrollSettingDlg.h"
 #include "pelmora/setdlg/tests/CommentDlgTestDoc.h"
+#include "pelmora/shell/ShellServices.h"
 #include "platform/window/MessageBox.h"
 
 namespace setdlg_test {
@@ -213,6 +217,53 @@ TEST(VScrollSettingDlg, SeveralCamerasSpinFromTheActiveOneAndEmptyEditsWriteNoth
   EXPECT_EQ(a.writes, (Writes{"X=101", "Y=-21"}));
   EXPECT_EQ(b.writes, (Writes{"X=101", "Y=-21"}));
   EXPECT_EQ(dialog.result(), kIdOk);
+}
+
+TEST(CommentDlgFactory, GridCellsOpenTheThreeDialogsAndPassOtherNamesOn) {
+  const DevDialogRunner previous = FindDevDialogRunner(DevDialog::GridCell);
+  ShellServices& services = shellServices();
+  const auto savedHosts = services.extendCameraBarHosts;
+  const auto savedCreated = services.mainFrameCreated;
+  std::vector<std::string> passedOn;
+  RegisterDevDialog(DevDialog::GridCell, [&passedOn](const DevDialogRequest& r) {
+    passedOn.push_back(r.text);
+    return DevDialogResult{};
+  });
+  RegisterCommentAndWarningDialogs();
+
+  struct Shown {
+    std::string name, info, edit;
+  };
+  std::vector<Shown> shown;
+  UiHooks hooks = GetUiHooks();
+  hooks.runModal = [&shown](QDialog& dialog) {
+    shown.push_back({dialog.objectName().toStdString(), ControlText(&dialog, 1096), ControlText(&dialog, 1144)});
+    return kIdOk;
+  };
+  ScopedUiHooks scoped(hooks);
+  CommentScrollTestDoc a("A", "qv5"), b("B", "qv5");
+  a.comment = "first";
+  DevDialogRequest request;
+  request.dialog = DevDialog::GridCell;
+  request.cellId = 23;
+  request.docs = {&a};
+  for (const char* name : {"CCommentDlg", "CVScrollSettingDlg", "CWarningSetDlg", "CRadioBtnDlg"}) {
+    request.text = name;
+    request.option = std::string(name) == "CWarningSetDlg" ? 1 : 0;
+    RunDevDialog(request);
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].name, "id375");
+  EXPECT_EQ(shown[0].edit, "first") << "the comment of the cell's column";
+  EXPECT_EQ(shown[1].name, "id427");
+  EXPECT_EQ(shown[1].info, "OnlineSetup(Individual)");
+  EXPECT_EQ(shown[2].name, "id471");
+  EXPECT_EQ(shown[2].info, "OnlineSetup(Collective)");
+  EXPECT_EQ(passedOn, (std::vector<std::string>{"CRadioBtnDlg"}));
+
+  RegisterDevDialog(DevDialog::GridCell, previous);
+  services.extendCameraBarHosts = savedHosts;
+  services.mainFrameCreated = savedCreated;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "common/ui/DialogControls.h"
 #include "common/ui/UiHooks.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/setdlg/WarningDisp.h"
 #include "pelmora/setdlg/WarningDispHost.h"
 #include "pelmora/setdlg/WarningSetDlg.h"
@@ -161,6 +162,37 @@ TEST(WarningDisp, PlaceIsKeptOnTheScreenAndTheControlsFollowTheSize) {
     QDir().mkpath(dir);
     window.grab().save(dir + QStringLiteral("/warning-log-window.png"));
   }
+}
+
+TEST(WarningDisp, TheControlBarPlacesShowsAndFeedsTheWindow) {
+  CWarningDisp window;
+  ZeloBarOptions options;
+  options.warningDispRect = {40, 50, 320, 200};
+  options.warningDispCount = 2;
+  options.warningTimelyDisp = 1;
+  std::vector<WindowRect> saved;
+  std::vector<bool> enabled;
+  ZeloBarHosts hosts;
+  hosts.options = [options] { return options; };
+  hosts.warningLog = &window;
+  hosts.saveWarningDispRect = [&saved](const WindowRect& r) { saved.push_back(r); };
+  hosts.setWarningDispEnable = [&enabled](bool on) { enabled.push_back(on); };
+  auto bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
+  bar->Create();
+  bar->CreateWarningDisp();
+  EXPECT_TRUE(window.IsInitialised());
+  EXPECT_EQ(window.Rect(), (WindowRect{40, 50, 320, 200}));
+  bar->ShowWarningDisp(false);
+  EXPECT_FALSE(window.IsVisible());
+  EXPECT_EQ(saved, (std::vector<WindowRect>{{40, 50, 320, 200}})) << "the place comes back unchanged";
+  bar->AddWarnings({"[CAM1]FRM RATE\n", "[CAM2]IRQ\n", "[CAM1]BATTERY\n"});
+  EXPECT_TRUE(window.IsVisible()) << "a new warning opens the hidden window";
+  const std::vector<std::string> lines = WarningDispLines(window.LogText());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("[CAM2]IRQ"), std::string::npos);
+  EXPECT_NE(lines[1].find("[CAM1]BATTERY"), std::string::npos);
+  bar.reset();
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true})) << "open when the bar went";
 }
 
 TEST(WarningDisp, ProgramInstallGivesTheBarTheWindow) {
