@@ -411,7 +411,11 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
 }
 
 void CII_InfoDlg::OnApply() {
-  for (int id : kEditSet) WriteValue(id, ControlText(this, id));
+  // Every edit's text is taken before the first write: the camera's answer to the frequency
+  // shows the interval again and would drop an interval typed beside it.
+  std::vector<std::string> typed;
+  for (int id : kEditSet) typed.push_back(ControlText(this, id));
+  for (size_t i = 0; i < typed.size(); ++i) WriteValue(kEditSet[i], typed[i]);
   EnableControl(this, kIdApply, false);
 }
 

@@ -54,6 +54,7 @@ QPixmap IIToolBarLamp(const QColor& colour) {
 }  // namespace
 
 CIIToolBar::CIIToolBar(QWidget* parent) : CDialogBar(kBarImageIntensifier, QString(), parent) {
+  delete layout();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 2, 4, 2);
   auto label = [this, row](const char* text) { row->addWidget(new QLabel(QString::fromLatin1(text), this)); };
