@@ -164,6 +164,7 @@ bool CWarningDisp::IsVisible() const { return isVisible(); }
 
 void CWarningDisp::Show(bool show) {
   if (show) {
+    m_shown = 1;
     ShowLog();
   } else {
     hide();

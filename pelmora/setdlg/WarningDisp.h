@@ -88,7 +88,7 @@ class CWarningDisp : public CBaseDialog, public IWarningLogWindow {
   int m_width = kDefaultWidth;
   int m_height = kDefaultHeight;
   int m_maxLines = kDefaultMaxLines;
-  // Set while the operator keeps the window open; cleared when the operator closes it.
+  // Set when the bar shows the window; cleared when the operator closes it.
   int m_shown = 0;
 
  protected:

@@ -115,7 +115,7 @@ TEST(WarningDisp, ClearCopyCloseAndBeep) {
 
   // "Close" and the close box both hide the window, keep the log and clear the open setting.
   window.AddWarning("[CAM1]BATTERY\n");
-  window.m_shown = 1;
+  EXPECT_EQ(window.m_shown, 1);
   window.OnOK();
   EXPECT_FALSE(window.IsVisible());
   window.Show(true);
