@@ -10,12 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 
 #include "common/ui/DialogControls.h"
 #include "common/ui/UiHooks.h"
+#include "pelmora/camdocs/jd/ZeloChildFrame.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/setdlg/GateDlg.h"
@@ -276,7 +278,11 @@ TEST(IIInfoDlg, NoticesRefreshTheActiveCameraAndEnablingFollowsTheState) {
   window.OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, 1, 2058);
   EXPECT_EQ(ControlText(&window, CII_InfoDlg::kIdWarningLevel), "100") << "not the active camera";
   doc.SetActiveInFrame(true);
-  for (int id : {2058, 2055, 3054}) window.OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, 1, id);
+  // The JD frame hands its notices over by the slot's name.
+  for (int id : {2058, 2055, 3054})
+    EXPECT_TRUE(QMetaObject::invokeMethod(&window, "OnFrameMessage", Qt::DirectConnection,
+                                          Q_ARG(uint, CDevCtrlChildFrame::kMsgParameterChanged), Q_ARG(int, 1),
+                                          Q_ARG(int, id)));
   EXPECT_EQ(ControlText(&window, CII_InfoDlg::kIdWarningLevel), "555");
   EXPECT_EQ(ControlText(&window, CII_InfoDlg::kIdFrequency), "7");
   EXPECT_EQ(ControlText(&window, CII_InfoDlg::kIdInterval), "900");
@@ -385,14 +391,44 @@ TEST(IIFactory, RunnersOfTheFrameAndTheGrid) {
   EXPECT_EQ(chosen.text, "ms");
   EXPECT_TRUE(doc.writes.empty()) << "the frame writes after OK";
 
+  // Opened from the Detail settings dialog, the window belongs to it while it runs and to the
+  // frame afterwards, so the frame's window outlives the dialog.
+  CZeloChildFrame frame;
+  auto* detail = new QDialog(&frame);
+  frame.m_pDetailDlg = detail;
   DevDialogRequest info;
   info.dialog = DevDialog::IIInfo;
   info.doc = &doc;
+  info.parent = &frame;
   const DevDialogResult made = RunDevDialog(info);
-  ASSERT_NE(made.window, nullptr);
-  EXPECT_NE(dynamic_cast<CII_InfoDlg*>(made.window), nullptr);
-  EXPECT_FALSE(made.window->isVisible()) << "the frame shows it";
-  delete made.window;
+  QPointer<QWidget> window = made.window;
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(dynamic_cast<CII_InfoDlg*>(window.data()), nullptr);
+  EXPECT_FALSE(window->isVisible()) << "the frame shows it";
+  EXPECT_EQ(window->parentWidget(), detail);
+  detail->done(kIdOk);
+  frame.m_pDetailDlg = nullptr;
+  delete detail;
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(window->parentWidget(), &frame);
+  delete window.data();
+
+  // The grid's multiple-exposure cell.
+  std::string ran;
+  ScopedUiHooks gridHooks([&] {
+    UiHooks h;
+    h.runModal = [&](QDialog& d) {
+      ran = d.windowTitle().toStdString();
+      return kIdCancel;
+    };
+    return h;
+  }());
+  DevDialogRequest cell;
+  cell.dialog = DevDialog::GridCell;
+  cell.text = "CMultiExposureSettingDlg2";
+  cell.docs = {&doc};
+  EXPECT_EQ(RunDevDialog(cell).code, kIdCancel);
+  EXPECT_EQ(ran, "MultiExposure Setting");
 
   DevDialogRequest other;
   other.dialog = DevDialog::GridCell;
