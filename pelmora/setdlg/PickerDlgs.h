@@ -68,6 +68,9 @@ class CSegCountDlg : public CRadioBtnDlg {
   static constexpr int kColumn = 30;
   CSegCountDlg(const std::vector<CDevCtlDoc*>& docs, int collective, const PickerGridLink* grid);
   void OnValueButton(int id) override;
+  // Escape and the window's close command close without writing: a count written back would
+  // re-divide the camera memory (and lose its recordings) without the question.
+  bool DoCancel() override { return true; }
 };
 
 // I.I. gate (column 40) and gain (column 41) of the JD cameras: the camera's custom value is not

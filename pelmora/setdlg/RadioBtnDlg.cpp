@@ -153,7 +153,8 @@ bool CRadioBtnDlg::OnInitDialog() {
   PrepareValues();
   if (m_currentIndex == indexBefore && m_values != valuesBefore) m_currentIndex = FindValue(textBefore);
   CreateButtons();
-  for (int i = 0; i < kLockedValueIds; ++i) lockIds.insert(static_cast<unsigned>(kIdFirstValue + i));
+  // Every value button is locked while OK or Cancel runs.
+  for (size_t i = 0; i < m_buttons.size(); ++i) lockIds.insert(static_cast<unsigned>(kIdFirstValue + i));
   return true;
 }
 

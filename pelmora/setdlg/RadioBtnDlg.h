@@ -48,7 +48,6 @@ class CRadioBtnDlg : public CButtonLockDlg {
   static constexpr int kIdGroup = 1010;
   static constexpr int kIdMessage = 1452;
   static constexpr int kIdFirstValue = 1296;
-  static constexpr int kLockedValueIds = 20;  // ids 1296 to 1315 join the lock set
   static constexpr int kIconId = 372;
   static constexpr const char* kWarningCaption = "Warnning";
   static constexpr const char* kDash = "---";

@@ -186,6 +186,11 @@ TEST(SegmentPicker, AsksFirstAndWritesEachCameraOnce) {
 
   picker.ClickValue(0);
   EXPECT_EQ(boxes.calls()[2].text.rfind("Segment size change: 4 -> 1\n", 0), 0u) << boxes.calls()[2].text;
+
+  // Escape closes without dividing the memory again.
+  for (PickerDoc* d : {&head1, &head2, &jd}) d->sets.clear();
+  EXPECT_TRUE(picker.DoCancel());
+  EXPECT_TRUE(head1.sets.empty() && jd.sets.empty());
 }
 
 TEST(IntensifierPickers, CustomValueHiddenAndTheCustomDialogsWriteGateOrGain) {
