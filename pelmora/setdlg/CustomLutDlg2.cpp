@@ -47,6 +47,16 @@ class CustomLutWaitCursor {
   CustomLutWaitCursor& operator=(const CustomLutWaitCursor&) = delete;
 };
 
+// At most that many characters typed; the dialog's own texts may be longer ("10.00").
+class CustomLutTypedLimit : public QValidator {
+ public:
+  CustomLutTypedLimit(int chars, QObject* parent) : QValidator(parent), chars_(chars) {}
+  State validate(QString& input, int&) const override { return input.size() <= chars_ ? Acceptable : Invalid; }
+
+ private:
+  int chars_;
+};
+
 class CustomLutQtTimers : public CCustomLutDlg2::SpinTimers {
  public:
   explicit CustomLutQtTimers(CCustomLutDlg2* dialog) {
@@ -99,7 +109,8 @@ CCustomLutDlg2::CCustomLutDlg2(const CCustomLutParam& lutParam, int depth, CDevC
   rampArea->setGeometry(40, 244, 258, 14);
   rampArea->hide();
 
-  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+  auto* digits = new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kCustomLutEditChars)), this);
   auto addEdit = [this](int id, int y, QValidator* validator) {
     auto* edit = WithId(new QLineEdit(this), id);
     edit->setGeometry(320, y, 56, 22);
@@ -117,7 +128,7 @@ CCustomLutDlg2::CCustomLutDlg2(const CCustomLutParam& lutParam, int depth, CDevC
   addEdit(kIdUpperEdit, 12, digits);
   addSpin(kIdUpperSpin, 378, 12, 22);
   WithId(new QLabel(QStringLiteral("Gamma"), this), kIdGammaLabel)->setGeometry(320, 52, 70, 16);
-  addEdit(kIdGammaEdit, 70, nullptr);
+  addEdit(kIdGammaEdit, 70, new CustomLutTypedLimit(kCustomLutEditChars, this));
   addSpin(kIdGammaSpin, 378, 70, 22);
   WithId(new QLabel(QStringLiteral("Brightness"), this), kIdBrightnessLabel)->setGeometry(320, 108, 80, 16);
   addSpin(kIdShiftSpin, 320, 126, 34);
@@ -189,8 +200,7 @@ bool CCustomLutDlg2::ShiftLevels(int delta) {
 // ---- start, apply, end ----
 
 bool CCustomLutDlg2::OnInitDialog() {
-  for (int id : {kIdUpperEdit, kIdGammaEdit, kIdLowerEdit})
-    if (auto* edit = Control<QLineEdit>(this, id)) edit->setMaxLength(kCustomLutEditChars);
+  // The edits take at most four typed characters (their validators).
   ShowAll();
   graph.Setup(CustomLutRectOf(ControlWidget(this, kIdGraphArea)), CustomLutRectOf(ControlWidget(this, kIdRampArea)),
               0, MaxLevel());
