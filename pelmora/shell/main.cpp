@@ -20,6 +20,7 @@
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/CheckedPickerFactory.h"
 #include "pelmora/setdlg/CommentDlgFactory.h"
 #include "pelmora/setdlg/CustomLutFactory.h"
 #include "pelmora/setdlg/ExposureViews.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterQvDetailDialogs();
   pelmora::RegisterBlockRangeDialogs();
   pelmora::RegisterFrameSettingDialogs();
+  pelmora::RegisterCheckedPickerDialogs();
   pelmora::RegisterIOParamDialogs();
   pelmora::RegisterPickerDialogs();
   pelmora::RegisterIIDialogs();
