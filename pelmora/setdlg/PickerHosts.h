@@ -15,8 +15,8 @@ class CDevCtlDoc;
 
 struct PickerHosts {
   // The control bar's merged value list of a grid column over every connected camera (the
-  // collective pickers); nonzero when the list is not empty. Unset: the lists of the picker's
-  // own documents merged (MergePickerValueLists).
+  // collective pickers); nonzero when the list is not empty. Unset or empty: the lists of the
+  // picker's own documents merged (MergePickerValueLists).
   std::function<int(int column, std::vector<std::string>& out)> commonValueList;
   // Every camera document of the control bar, in the camera list's order.
   std::function<std::vector<CDevCtlDoc*>()> cameraDocs;

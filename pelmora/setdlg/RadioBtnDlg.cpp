@@ -113,8 +113,9 @@ void CRadioBtnDlg::LoadValues(int collective) {
   m_values.clear();
   if (collective) {
     const PickerHosts& hosts = CurrentPickerHosts();
-    if (hosts.commonValueList) hosts.commonValueList(m_parameterId, m_values);
-    else MergePickerValueLists(m_parameterId, m_docs, m_values);
+    // Without the control bar's list (no bar, no connected camera) the picker's own cameras'.
+    if (!hosts.commonValueList || hosts.commonValueList(m_parameterId, m_values) == 0)
+      MergePickerValueLists(m_parameterId, m_docs, m_values);
   } else if (!m_docs.empty() && m_docs.front() != nullptr) {
     m_docs.front()->GetGridValueList(m_parameterId, m_values);
   }

@@ -360,9 +360,7 @@ TEST(BlackBalanceConfirmation, MessageInPlaceOfTheValues) {
 
 TEST(PickerFactory, GridCellNamesOpenTheirPickers) {
   ScopedPickerHosts hosts;
-  RegisterPickerDialogs();
-  // Outside the program the control bar's merged lists are empty: the pickers' own are used.
-  hosts->commonValueList = nullptr;
+  RegisterPickerDialogs();  // outside the program there is no control bar: the pickers' own lists
   PickerDoc doc;
   doc.lists[106] = {"NORMAL", "CUSTOM", "LINEAR"};
   doc.lists[6] = {"1/100", "1/500"};
