@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "common/ui/DialogControls.h"
+#include "common/ui/UiHooks.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/setdlg/CustomLut.h"
 #include "pelmora/setdlg/CustomLutDlg2.h"
+#include "pelmora/setdlg/CustomLutFactory.h"
 #include "pelmora/setdlg/CustomLutGraph.h"
 
 namespace setdlg_test {
@@ -343,6 +346,54 @@ TEST_F(CustomLutDialog, RefusedChangeShowsTheLastAppliedValues) {
   CustomLutType(d, CCustomLutDlg2::kIdLowerEdit, "300");
   d.OnLowerCommitted();
   EXPECT_EQ(camera.recordSide.back(), "1200 3200 100");
+}
+
+TEST(CustomLutFactory, FrameAndGridRequestsOpenTheDialogAndOtherCellsPassOn) {
+  using pelmora::DevDialog;
+  const pelmora::DevDialogRunner savedLut = pelmora::FindDevDialogRunner(DevDialog::CustomLut);
+  const pelmora::DevDialogRunner savedGrid = pelmora::FindDevDialogRunner(DevDialog::GridCell);
+  std::vector<std::string> passedOn;
+  pelmora::RegisterDevDialog(DevDialog::GridCell, [&](const pelmora::DevDialogRequest& r) {
+    passedOn.push_back(r.text);
+    return pelmora::DevDialogResult{};
+  });
+  pelmora::RegisterCustomLutDialogs();
+
+  class GridCamera : public CustomLutTestCamera {
+   public:
+    CCustomLutParam GetCustomLut() override { return CCustomLutParam(std::string_view("100 2000 120")); }
+    std::string GetDepthText() override { return "12bit"; }
+  } camera;
+  std::vector<std::pair<int, int>> opened;  // (mode, upper) of each dialog run
+  pelmora::UiHooks hooks = pelmora::GetUiHooks();
+  hooks.runModal = [&](QDialog& dialog) {
+    auto& lut = dynamic_cast<CCustomLutDlg2&>(dialog);
+    opened.emplace_back(lut.mode, lut.upper);
+    lut.OnOK();
+    return lut.result();
+  };
+  {
+    pelmora::ScopedUiHooks scoped(hooks);
+    pelmora::DevDialogRequest frame;
+    frame.dialog = DevDialog::CustomLut;
+    frame.doc = &camera;
+    frame.option = CCustomLutDlg2::kModeRecord;
+    frame.text = "0 4092 100";
+    frame.list = {"10"};
+    EXPECT_EQ(pelmora::RunDevDialog(frame).code, pelmora::kIdOk);
+    pelmora::DevDialogRequest cell;
+    cell.dialog = DevDialog::GridCell;
+    cell.text = "CCustomLutDlg2";
+    cell.docs = {&camera};
+    cell.cellId = CCustomLutDlg2::kModeLive;
+    EXPECT_EQ(pelmora::RunDevDialog(cell).code, pelmora::kIdOk);
+    cell.text = "CRadioBtnDlg";
+    pelmora::RunDevDialog(cell);
+  }
+  EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{CCustomLutDlg2::kModeRecord, 1023}, {CCustomLutDlg2::kModeLive, 2000}}));
+  EXPECT_EQ(passedOn, (std::vector<std::string>{"CRadioBtnDlg"}));
+  pelmora::RegisterDevDialog(DevDialog::CustomLut, savedLut);
+  pelmora::RegisterDevDialog(DevDialog::GridCell, savedGrid);
 }
 
 TEST_F(CustomLutDialog, Screenshot) {
