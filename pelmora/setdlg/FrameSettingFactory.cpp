@@ -1,12 +1,14 @@
 #include "pelmora/setdlg/FrameSettingFactory.h"
 
 #include <QImage>
+#include <QPointer>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
 
+#include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
@@ -78,7 +80,17 @@ DevDialogResult FsfRunCustomFrame(const DevDialogRequest& r) {
   dialog.SetOpeningState(item(2) == "ON" ? 1 : 0, static_cast<int32_t>(FsNumber(item(3))),
                          static_cast<int32_t>(openW), static_cast<int32_t>(openH));
   dialog.headPriority = FsMixPriority();
+  // While it runs, the camera window that opened it hands it the camera's parameter notices.
+  QPointer<CZeloV5ChildFrame> frame = dynamic_cast<CZeloV5ChildFrame*>(r.parent);
+  if (frame) {
+    frame->m_pCustomRateSizeDlg = &dialog;
+    frame->m_customRateSizeReload = [&dialog] { dialog.Reload(); };
+  }
   DevDialogResult result = FsfCode(dialog.DoModal());
+  if (frame) {
+    frame->m_pCustomRateSizeDlg = nullptr;
+    frame->m_customRateSizeReload = nullptr;
+  }
   result.value = dialog.priority;
   result.text = FormatText("%d %d %d", dialog.customRate, dialog.customWidth, dialog.customHeight);
   return result;

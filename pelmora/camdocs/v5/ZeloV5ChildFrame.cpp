@@ -159,6 +159,7 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnV5Message(UINT message, WPARAM w
     case kMsgParameterChanged: {
       const LRESULT result = OnFrameMessage(message, wParam, lParam);
       if (m_detailSink) m_detailSink(message, wParam, lParam);
+      if (m_pCustomRateSizeDlg && m_customRateSizeReload) m_customRateSizeReload();
       return result;
     }
     case kMsgPcLocked:

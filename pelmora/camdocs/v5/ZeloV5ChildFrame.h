@@ -150,6 +150,9 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
 
   // --- own members ---
   CustomFrameSetDlg* m_pCustomRateSizeDlg = nullptr;
+  // Set with m_pCustomRateSizeDlg by whoever runs that dialog: takes the camera's present rate
+  // and size into it. Every parameter notice of the frame calls it while the dialog is open.
+  std::function<void()> m_customRateSizeReload;
   // Set when the camera reached ARM (the recording's steps follow).
   int32_t m_bArmSeen = 0;
   // Set while the custom frame-rate / frame-size dialog or the Detail settings dialog runs.

@@ -3,6 +3,8 @@
 // answers it.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +21,10 @@
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/devdoc/testing/PumpUntil.h"
+#include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"
+#include "pelmora/setdlg/FrameSettingFactory.h"
 #include "pelmora/setdlg/FrameSettingCameras.h"
 #include "pelmora/setdlg/RecRateVariableDlg.h"
 #include "platform/window/MessageBox.h"
@@ -64,7 +68,12 @@ class FrameDialogsOnWkCamera : public ::testing::Test {
       ctl = real.get();
       return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
     };
-    bar = std::make_unique<pelmora::CZeloBar>(pelmora::ZeloBarHosts{}, std::move(controllers));
+    // As in the program, the bar hands a camera's notices to the window that shows it.
+    pelmora::ZeloBarHosts hosts;
+    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
+      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
+    };
+    bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
     ASSERT_NE(ctl, nullptr);
     ctl->SetCommandTimeout(kFrameWkCommandTimeoutMs);
@@ -172,6 +181,67 @@ TEST_F(FrameDialogsOnWkCamera, VariableRateReachesTheCamera) {
   ASSERT_TRUE(ctl->InqAllAndWait(1));
   EXPECT_EQ(doc->GetTrecSwText(), "ON");
   EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(FrameDialogsOnWkCamera, CameraNoticeReloadsTheOpenCustomFrameDialog) {
+  using pelmora::DevDialog;
+  pelmora::CWK1ChildFrame* frame = nullptr;
+  for (pelmora::CView* view : doc->Views())
+    for (QWidget* w = view->GetWidget(); w && !frame; w = w->parentWidget())
+      frame = dynamic_cast<pelmora::CWK1ChildFrame*>(w);
+  ASSERT_NE(frame, nullptr);
+  frame->BindDocument();
+  // The program's runners, put back afterwards.
+  const pelmora::DevDialogRunner savedCustom = pelmora::FindDevDialogRunner(DevDialog::CustomFrame);
+  const pelmora::DevDialogRunner savedReset = pelmora::FindDevDialogRunner(DevDialog::RecReset);
+  const pelmora::DevDialogRunner savedGrid = pelmora::FindDevDialogRunner(DevDialog::GridCell);
+  pelmora::RegisterFrameSettingDialogs();
+
+  // The camera window opens the custom frame dialog as its custom rate button does.
+  pelmora::DevDialogRequest request;
+  request.dialog = DevDialog::CustomFrame;
+  request.doc = doc;
+  request.docs = {doc};
+  request.parent = frame;
+  request.list = {"1", "1000 64 48", "OFF", "1000", "64x48", "0"};
+  bool wasLinked = false, reloaded = false;
+  int32_t shownRate = 0, shownWidth = 0, shownHeight = 0;
+  QTimer::singleShot(0, [&] {
+    pelmora::CustomFrameSetDlg* dialog = frame->m_pCustomRateSizeDlg;
+    wasLinked = dialog != nullptr;
+    if (!dialog) return;
+    // While the view angle dialog is open the entries follow the camera: another rate and size
+    // reach the camera, and its notice reloads the dialog.
+    dialog->viewAngleOpen = 1;
+    EXPECT_NE(doc->SetRecordRateText("2000"), 0);
+    reloaded = FrameWkPumpUntil([&] {
+      dialog->ReadEntries(shownRate, shownWidth, shownHeight);
+      return shownRate == 2000 && shownWidth == 32 && shownHeight == 24;
+    });
+    dialog->viewAngleOpen = 0;
+    dialog->reject();
+  });
+  pelmora::RunDevDialog(request);
+  EXPECT_TRUE(wasLinked);
+  EXPECT_TRUE(reloaded) << shownRate << " " << shownWidth << "x" << shownHeight;
+  // Closed: the window no longer reaches it.
+  EXPECT_EQ(frame->m_pCustomRateSizeDlg, nullptr);
+  EXPECT_FALSE(frame->m_customRateSizeReload);
+  pelmora::RegisterDevDialog(DevDialog::CustomFrame, savedCustom);
+  pelmora::RegisterDevDialog(DevDialog::RecReset, savedReset);
+  pelmora::RegisterDevDialog(DevDialog::GridCell, savedGrid);
+}
+
+TEST_F(FrameDialogsOnWkCamera, RecordedVariableRateReadsBothValues) {
+  // The recorded speed ratio and frame count (P_TRECRATE) are two values, like the recording
+  // ones: both must come through the server for the pair to read.
+  camera->tt.SetValue("P_TRECRATE", {"25", "200"});
+  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  EXPECT_EQ(doc->GetPlayTrecRateText(), "25 200");
+  std::string rate, frames;
+  ASSERT_EQ(doc->GetPlayTrecRatePair(rate, frames), 1);
+  EXPECT_EQ(rate, "25");
+  EXPECT_EQ(frames, "200");
 }
 
 }  // namespace
