@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -434,6 +435,31 @@ TEST(IIFactory, RunnersOfTheFrameAndTheGrid) {
   other.dialog = DevDialog::GridCell;
   other.text = "NoSuchDialog";
   EXPECT_EQ(RunDevDialog(other).code, kIdCancel) << "passed on down the chain";
+}
+
+TEST(IIInfoDlg, TheFrameMakesItAnewAndItsCloseAsksTheFrameToHideIt) {
+  RegisterIIDialogs();
+  CZeloChildFrame frame;
+  auto* detailButtonHolder = new QWidget;  // the frame deletes it
+  auto* infoButton = new QPushButton(detailButtonHolder);
+  infoButton->setObjectName(QStringLiteral("id1474"));
+  infoButton->setEnabled(false);
+  frame.m_pDetailDlg = detailButtonHolder;  // not a dialog: the window stays with the frame
+  frame.OnZeloMessage(CZeloChildFrame::kMsgIIInfo1, 0, 0);
+  QPointer<QWidget> first = frame.m_pIIInfoDlg;
+  ASSERT_NE(dynamic_cast<CII_InfoDlg*>(first.data()), nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->parentWidget(), &frame);
+  frame.OnZeloMessage(CZeloChildFrame::kMsgIIInfo1, 0, 0);
+  EXPECT_TRUE(first.isNull()) << "every opening makes a new window";
+  auto* window = dynamic_cast<CII_InfoDlg*>(frame.m_pIIInfoDlg);
+  ASSERT_NE(window, nullptr);
+  Control<QPushButton>(window, CII_InfoDlg::kIdClose)->click();
+  EXPECT_TRUE(window->isVisible()) << "the close is posted to the frame";
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(frame.m_pIIInfoDlg, window) << "closing only hides it";
+  EXPECT_TRUE(infoButton->isEnabled());
 }
 
 }  // namespace
