@@ -21,7 +21,7 @@ namespace pelmora {
 namespace {
 
 // Places in pixels, as a template lays them out.
-constexpr int kIopDialogWidth = 340;
+constexpr int kIopDialogWidth = 370;
 constexpr int kIopMargin = 10;
 constexpr int kIopInfoTop = 8;
 constexpr int kIopSignalTop = 30;
@@ -103,10 +103,10 @@ CIOParamBaseDlg::CIOParamBaseDlg(unsigned templateId, const std::vector<CDevCtlD
   int x = kIopMargin + 8;
   for (const auto& r : radios) {
     auto* radio = WithId(new QRadioButton(QString::fromLatin1(r.text), this), r.id);
-    radio->setGeometry(x, kIopRadioTop, 102, 20);
+    radio->setGeometry(x, kIopRadioTop, 114, 20);
     const int id = r.id;
     connect(radio, &QRadioButton::clicked, this, [this, id] { OnPresetClicked(id); });
-    x += 104;
+    x += 116;
   }
   WithId(new QGroupBox(this), kIdValueGroup)->setGeometry(kIopMargin, kIopValueTop, inner, kIopRowFirst);
 }
