@@ -344,15 +344,19 @@ void CRadioBtnDlg::OnValueButton(int id) {
     for (CDevCtlDoc* doc : m_docs) {
       r = ApplyValue(doc, text);
       if (r != 0) GridUpdateCamera(doc);
+      if (doc == nullptr || errorStored) continue;
+      // The first camera error of the click is reported: the control bar's, or a camera that
+      // refused the value.
       std::string docError;
-      if (doc != nullptr && doc->GetParamErrorText(m_parameterId, docError) == 0 && !errorStored) {
-        error = docError;
+      const bool barError = doc->GetParamErrorText(m_parameterId, docError) == 0;
+      if (barError || r == 0) {
+        error = !docError.empty() ? docError : doc->GetDisplayName() + ": the camera did not accept the value.";
         errorStored = true;
       }
     }
     if (m_docs.size() > 1 || r == 1) m_currentIndex = i;
     EndApply();
-    if (errorStored && !error.empty()) Ask(error, {}, pw::MB_OK);
+    if (errorStored) Ask(error, {}, pw::MB_OK | pw::MB_ICONWARNING);
     GridNotifyParamChanged(false);
   }
   CheckButton(m_currentIndex, 1);

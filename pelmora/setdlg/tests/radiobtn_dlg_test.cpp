@@ -91,6 +91,8 @@ TEST(RadioBtnDlg, ClickAppliesToEveryCameraAndReportsTheFirstErrorOnce) {
     d->lists[kColumn] = Strings({"1", "2", "3"});
     d->values[kColumn] = "1";
   }
+  a.m_tableEntry.name = "CamA";
+  a.refuse.insert(kColumn);  // refuses without a text from the control bar
   b.refuse.insert(kColumn);
   ParamResultBar bar;
   bar.errors[&b] = "camera B refused";
@@ -102,16 +104,20 @@ TEST(RadioBtnDlg, ClickAppliesToEveryCameraAndReportsTheFirstErrorOnce) {
   pw::MessageBoxScript boxes;
   picker.ClickValue(2);
   for (PickerDoc* d : {&a, &b, &c}) EXPECT_EQ(d->sets, Strings({"12=3"}));
-  EXPECT_EQ(grid.updated, (std::vector<CDevCtlDoc*>{&a, &c})) << "the refusing camera's row is not redrawn";
-  ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, "camera B refused");
+  EXPECT_EQ(grid.updated, std::vector<CDevCtlDoc*>{&c}) << "the refusing cameras' rows are not redrawn";
+  ASSERT_EQ(boxes.calls().size(), 1u) << "one report for the click";
+  EXPECT_EQ(boxes.calls()[0].text, "CamA: the camera did not accept the value.");
   EXPECT_EQ(grid.notices, std::vector<bool>{false});
   EXPECT_EQ(picker.GetCheckedIndex(), 2) << "several cameras: the clicked value is checked whatever they answered";
   EXPECT_TRUE(picker.isEnabled()) << "unlocked after the write";
 
-  // A click on the button already checked writes the value again.
+  // A click on the button already checked writes the value again; the control bar's text is
+  // the report when it has one.
+  a.refuse.clear();
   picker.ClickValue(2);
   EXPECT_EQ(a.sets, Strings({"12=3", "12=3"}));
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_EQ(boxes.calls()[1].text, "camera B refused");
 }
 
 TEST(RadioBtnDlg, OneCameraRefusingKeepsTheCheckMarkAndOfflineWritesTheParameterSet) {
@@ -123,10 +129,12 @@ TEST(RadioBtnDlg, OneCameraRefusingKeepsTheCheckMarkAndOfflineWritesTheParameter
   const PickerGridLink link = grid.Link();
   CRadioBtnDlg picker(kCaption, kColumn, {&doc}, 0, &link);
   picker.EnsureInitialised();
+  pw::MessageBoxScript boxes;
   picker.ClickValue(1);
   EXPECT_EQ(doc.sets, Strings({"12=2"}));
   EXPECT_EQ(picker.GetCheckedIndex(), 0) << "the check mark returns to the value in force";
   EXPECT_TRUE(grid.updated.empty());
+  EXPECT_EQ(boxes.calls().size(), 1u) << "the refusal is reported";
 
   grid.online = false;
   doc.refuse.clear();
