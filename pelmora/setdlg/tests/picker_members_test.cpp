@@ -136,6 +136,17 @@ TEST(LowLightPicker, RatesInOrderAndTheSwitchFollowsEveryClick) {
   EXPECT_EQ(batch, (Texts{"on", "off", "on", "off"}));
   EXPECT_EQ(grid.refreshes, 2);
 
+  // "CUSTOM": the custom low-light dialog's rate goes to the QV camera.
+  pelmora::testing::RecordingDialogFactory dialogs;
+  dialogs.Answer(Answer(kIdOk, 150, "150pps"));
+  doc.sets.clear();
+  picker.ClickValue(5);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].dialog, DevDialog::CustomLowLight);
+  EXPECT_EQ(dialogs.requests[0].parent, nullptr);
+  EXPECT_EQ(doc.sets, (Texts{"24=CUSTOM", "switch=ON", "24=150pps"}));
+  EXPECT_EQ(grid.notices.back(), false);
+
   // A camera whose low light is switched off has "OFF" in force whatever its rate.
   doc.lowLightSwitch = "OFF";
   doc.values[24] = "250pps";
