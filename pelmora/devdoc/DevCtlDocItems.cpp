@@ -334,7 +334,9 @@ int CDevCtlDoc::SetItemText(int item, const std::string& text) {
     case 85: return SetPlayBlackBalance(text);
     case 86: {
       const int result = SetEstSyncCaption(text);
-      if (SupportsEstLineSelection()) SetEstSync(text == LoadString(kStringAestSync) ? "LINE" : "CLK");
+      // The high-accuracy sync runs on the camera's clock source ("CLK"), as the caption is
+      // read back; every other sync on the line.
+      if (SupportsEstLineSelection()) SetEstSync(text == LoadString(kStringAestSync) ? "CLK" : "LINE");
       return result;
     }
     case 88: return SetTimeSourceCaption(text);

@@ -103,11 +103,13 @@ TEST(DevCtlDocItems, WritesTheBaseWrapsPassTheirArguments) {
   ItemDoc doc;
   EXPECT_EQ(doc.SetItemText(29, "2"), 1);  // a chosen segment changes at once, with progress
   EXPECT_EQ(doc.writes, std::vector<std::string>{"SelectSegmentText(2,1)"});
-  // The synchronisation caption of high accuracy selects the line synchronisation.
+  // The synchronisation caption of high accuracy selects the clock source (the caption reads
+  // "A-EST" back only with "CLK"); the others the line.
   doc.writes.clear();
   doc.SetItemText(86, "A-EST Sync(High accuracy)");
   doc.SetItemText(86, "Internal Sync");
-  EXPECT_EQ(doc.writes, (std::vector<std::string>{"SetEstSync(LINE)", "SetEstSync(CLK)"}));
+  doc.SetItemText(86, "EST Sync");
+  EXPECT_EQ(doc.writes, (std::vector<std::string>{"SetEstSync(CLK)", "SetEstSync(LINE)", "SetEstSync(LINE)"}));
 }
 
 // A connected camera whose rotation parameters take writes (those listed in `refused` fail).
