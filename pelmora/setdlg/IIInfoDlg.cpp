@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "common/ui/DialogControls.h"
@@ -73,6 +75,16 @@ constexpr int kIIInfoInputs[] = {1479, 1480, 1481, 1510, 1511, 1512, 1513, 1514,
                                  1516, 1517, 1518, 1519, 1520, 1521};
 
 int IIInfoInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+
+// An edit's number as the camera takes it; false when it does not fit an int (a longer number
+// would otherwise reach the camera as some other value).
+bool IIInfoFieldValue(const std::string& text, int& value) {
+  errno = 0;
+  const long long number = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || number < INT_MIN || number > INT_MAX) return false;
+  value = static_cast<int>(number);
+  return true;
+}
 
 }  // namespace
 
@@ -170,6 +182,8 @@ int CII_InfoDlg::FillList(int controlId, const std::string& select) {
   }
   combo->clear();
   for (const std::string& item : list) combo->addItem(Q(item));
+  // A value the list does not offer selects nothing, rather than the first entry.
+  combo->setCurrentIndex(-1);
   if (select.empty()) {
     combo->setEnabled(false);
     return result;
@@ -360,20 +374,19 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
       result = m_pDoc->SetRecSingleMulti(text);
       break;
     case kIdTimeProtect:
-      old = m_pDoc->GetRecPhotoAreaText();
-      paramId = kIIInfoParamTimeProtect;
-      result = m_pDoc->SetRecPhotoArea(IIInfoInt(text));
-      break;
     case kIdWarningLevel:
-      old = m_pDoc->GetRecExpPhaseText();
-      paramId = kIIInfoParamWarningLevel;
-      result = m_pDoc->SetRecExpPhase(std::to_string(IIInfoInt(text)));
+    case kIdProtectLevel: {
+      old = CurrentEditValue(controlId);
+      paramId = controlId == kIdTimeProtect    ? kIIInfoParamTimeProtect
+                : controlId == kIdWarningLevel ? kIIInfoParamWarningLevel
+                                               : kIIInfoParamProtectLevel;
+      int value = 0;
+      if (!IIInfoFieldValue(text, value)) break;
+      if (controlId == kIdTimeProtect) result = m_pDoc->SetRecPhotoArea(value);
+      else if (controlId == kIdWarningLevel) result = m_pDoc->SetRecExpPhase(std::to_string(value));
+      else result = m_pDoc->SetRecIrigCtrlBit(std::to_string(value));
       break;
-    case kIdProtectLevel:
-      old = m_pDoc->GetRecIrigCtrlBitText();
-      paramId = kIIInfoParamProtectLevel;
-      result = m_pDoc->SetRecIrigCtrlBit(std::to_string(IIInfoInt(text)));
-      break;
+    }
     case kIdFrequency:
     case kIdInterval: {
       std::string frequency, interval;

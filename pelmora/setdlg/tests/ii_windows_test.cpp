@@ -108,6 +108,21 @@ TEST(IIInfoDlg, ShowsTheCameraAndTheCustomValueEntryForACustomGate) {
   }
 }
 
+TEST(IIInfoDlg, AValueMissingFromItsListSelectsNoEntry) {
+  IITestDoc doc;
+  doc.gate = 2000000;  // "2ms", not offered
+  doc.gain = 55;
+  IIInfoUnderTest window(&doc);
+  for (int id : {CII_InfoDlg::kIdGate, CII_InfoDlg::kIdGain})
+    EXPECT_EQ(Control<QComboBox>(&window, id)->currentIndex(), -1) << "not the first entry: " << id;
+  doc.gate = 10000;
+  window.OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, 1, 2050);
+  EXPECT_EQ(ComboText(&window, CII_InfoDlg::kIdGate), "10us");
+  doc.SetConnected(false);
+  window.OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, 1, 2052);
+  EXPECT_EQ(Control<QComboBox>(&window, CII_InfoDlg::kIdGain)->currentIndex(), -1) << "nothing selected offline";
+}
+
 TEST(IIInfoDlg, ListChoicesWriteTheCameraAndAnnounceTheParameter) {
   const struct {
     int control;
@@ -197,6 +212,16 @@ TEST(IIInfoDlg, EditsWriteWithinTheirLimitsAndARefusalShowsTheCameraAgain) {
   Type(&window, CII_InfoDlg::kIdWarningLevel, "5");
   EXPECT_EQ(window.WriteValue(CII_InfoDlg::kIdWarningLevel, "5"), 0);
   EXPECT_EQ(ControlText(&window, CII_InfoDlg::kIdWarningLevel), "300");
+
+  // A number too long for the camera's field is refused, not cut to a different value.
+  doc.refuse = false;
+  doc.writes.clear();
+  for (int id : {CII_InfoDlg::kIdTimeProtect, CII_InfoDlg::kIdWarningLevel, CII_InfoDlg::kIdProtectLevel}) {
+    Type(&window, id, "4294967341");
+    EXPECT_EQ(window.WriteValue(id, "4294967341"), 0) << id;
+  }
+  EXPECT_TRUE(doc.writes.empty());
+  EXPECT_EQ(ControlText(&window, CII_InfoDlg::kIdTimeProtect), "45");
 
   // Without an image intensifier the multiple exposure is not written.
   doc.refuse = false;
