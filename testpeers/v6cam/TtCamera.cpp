@@ -107,6 +107,15 @@ bool TtCamera::Load(const std::string& folder) {
     it->second.numeric.push_back(Field(r, 9) == "VAL");
   }
   rows_["G_DEVTYP"].values = {deviceType};
+  // The table's value of a row is a placeholder ("0"): a camera has a shutter list, a shutter
+  // of that list and a black-balance state, or no shutter and no black balance can be set.
+  auto placeholder = [this](const char* name, const char* value) {
+    auto it = rows_.find(name);
+    if (it != rows_.end() && it->second.values.size() == 1 && it->second.values[0] == "0") it->second.values[0] = value;
+  };
+  placeholder("G_SHUTLST", kDefaultShutterList);
+  placeholder("R_SHUTTER", kDefaultShutter);
+  placeholder("G_BB", kDefaultBlackBalance);
   return true;
 }
 
@@ -320,6 +329,12 @@ void TtCamera::RaiseFrameSizeChangeLocked() {
   for (int head : attentionHeads) headAttention_[head] |= kFrameSizeChangeAttention;
 }
 
+void TtCamera::RunBlackBalanceLocked() {
+  rows_["G_BB"].values = {"VALID"};
+  attention_ |= kBlackBalanceAttention;
+  for (int head : attentionHeads) headAttention_[head] |= kBlackBalanceAttention;
+}
+
 void TtCamera::RaiseHeadAttention(int head, uint64_t bits) {
   std::lock_guard guard(lock_);
   headAttention_[head] |= bits;
@@ -366,6 +381,7 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
     } else {
       for (size_t i = 0; i < params.size() && i < row.values.size(); ++i) row.values[i] = params[i];
       if (row.name == "R_IFSZC") RaiseFrameSizeChangeLocked();
+      if (row.name == "G_BB") RunBlackBalanceLocked();
     }
     return Reply(row, type, seq, {"0", "\"OK\""});
   }

@@ -28,6 +28,15 @@ struct TtCommandRow {
 // The attention flag of a changed frame rate or size: after it the server inquires the frame
 // settings again and reports the end of that inquiry (attention event 1).
 inline constexpr uint64_t kFrameSizeChangeAttention = 0x10;
+// The attention flag of a changed black-balance state (G_BB): a camera raises it when the black
+// balance that a set of G_BB started has ended, and the server then inquires G_BB (attention
+// event 15).
+inline constexpr uint64_t kBlackBalanceAttention = 0x200000;
+// What the camera offers before a test sets its own: the recording shutters (G_SHUTLST, each a
+// rate, "OPEN" first) and the one in use, and the black-balance state.
+inline constexpr const char* kDefaultShutterList = "OPEN 1000 2000 4000 8000";
+inline constexpr const char* kDefaultShutter = "1000";
+inline constexpr const char* kDefaultBlackBalance = "None";
 
 // The 32 camera-order bytes of the time stamp the stand-in answers for a block and frame.
 std::vector<uint8_t> TimeStampBytes(int block, long frame);
@@ -100,6 +109,8 @@ class TtCamera {
   void SetMode(const std::string& mode);
   // Called with the lock held after a frame-size set (R_CFSZ, R_IFSZC) was taken.
   void RaiseFrameSizeChangeLocked();
+  // The black balance a set of G_BB starts: it ends at once, valid, and says so.
+  void RunBlackBalanceLocked();
   void RecordLocked(int frames);
 
   mutable std::mutex lock_;
