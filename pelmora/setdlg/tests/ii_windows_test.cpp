@@ -247,7 +247,7 @@ TEST(IIInfoDlg, ApplyFollowsTheEditsAndEnterWritesOnlyTheEditTypedIn) {
   Type(&window, CII_InfoDlg::kIdWarningLevel, "111");
   Control<QLineEdit>(&window, CII_InfoDlg::kIdWarningLevel)->setFocus();
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(&window, &enter);
+  QApplication::sendEvent(Control<QLineEdit>(&window, CII_InfoDlg::kIdWarningLevel), &enter);
   EXPECT_EQ(doc.writes, Strings{"warning 111"}) << "the interval waits for Apply";
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&window, &escape);
