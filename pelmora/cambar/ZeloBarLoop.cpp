@@ -149,7 +149,8 @@ void CZeloBar::CreateWarningDisp() {
   m_warningDispCreated = true;
   const ZeloBarOptions options = Opt();
   m_hosts.warningLog->Place(options.warningDispRect, options.warningDispCount);
-  m_hosts.warningLog->Show(true);
+  // Made hidden; it opens at start-up only when it was left open (WARNING_DISP_ENABLE).
+  m_hosts.warningLog->Show(options.warningDispEnable != 0);
 }
 
 void CZeloBar::DestroyWarningDisp() {

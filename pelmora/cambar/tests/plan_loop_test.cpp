@@ -327,6 +327,7 @@ TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
   hosts.saveWarningDispRect = [&](const WindowRect& r) { saved.push_back(r); };
   f.options.warningDispRect = {40, 50, 320, 200};
   f.options.warningDispCount = 12;
+  f.options.warningDispEnable = 1;  // left open when the program last ended
   f.bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
   f.bar->Create();
   f.bar->CreateWarningDisp();

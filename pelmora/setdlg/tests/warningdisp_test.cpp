@@ -181,6 +181,7 @@ TEST(WarningDisp, TheControlBarPlacesShowsAndFeedsTheWindow) {
   bar->Create();
   bar->CreateWarningDisp();
   EXPECT_TRUE(window.IsInitialised());
+  EXPECT_FALSE(window.IsVisible()) << "closed when the program last ended: made hidden";
   EXPECT_EQ(window.Rect(), (WindowRect{40, 50, 320, 200}));
   bar->ShowWarningDisp(false);
   EXPECT_FALSE(window.IsVisible());
@@ -193,6 +194,18 @@ TEST(WarningDisp, TheControlBarPlacesShowsAndFeedsTheWindow) {
   EXPECT_NE(lines[1].find("[CAM1]BATTERY"), std::string::npos);
   bar.reset();
   EXPECT_EQ(enabled, (std::vector<bool>{true, true})) << "open when the bar went";
+
+  // Left open when the program last ended: it opens with the bar.
+  CWarningDisp reopened;
+  ZeloBarHosts openHosts;
+  options.warningDispEnable = 1;
+  openHosts.options = [options] { return options; };
+  openHosts.warningLog = &reopened;
+  auto openBar = std::make_unique<CZeloBar>(std::move(openHosts), ZeloBarControllers{});
+  openBar->Create();
+  openBar->CreateWarningDisp();
+  EXPECT_TRUE(reopened.IsVisible());
+  EXPECT_EQ(reopened.Rect(), (WindowRect{40, 50, 320, 200}));
 }
 
 TEST(WarningDisp, ProgramInstallGivesTheBarTheWindow) {
