@@ -243,6 +243,32 @@ TEST_F(CheckedPickers, CameraTimeAsksOverTheBarsCameras) {
   EXPECT_EQ(dialog->GetCheckedIndex(), 3);
 }
 
+TEST_F(CheckedPickers, CameraSyncAsksOverTheBarsCamerasWithTheChosenSync) {
+  // EST on makes the bar camera's frame straddling effective on a frame that does not allow it;
+  // the picker's own camera has no frame straddling.
+  CheckedPickerTestDoc picked("Picked"), barCamera("Bar");
+  Lists(picked);
+  picked.values["wframe"] = "---";
+  barCamera.values["wframe"] = "ON";
+  CurrentCheckedPickerHosts().qv8Docs = [&] { return std::vector<CDevCtlDoc*>{&barCamera}; };
+  CurrentCheckedPickerHosts().frameDocs = [&] { return std::vector<CDevCtlDoc*>{&picked}; };
+  auto dialog = Open<CCamSyncSignalDlg>(86, {&picked});
+  ASSERT_EQ(dialog->CurrentIndex(), 0);  // "Internal Sync"
+  answer = 2;
+  const std::pair<int, const char*> choices[] = {{1, "If EST Sync is selected"}, {2, "If A-EST Sync is selected"}};
+  for (const auto& [index, opening] : choices) {
+    SCOPED_TRACE(index);
+    questions.clear();
+    dialog->ClickValue(index);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].rfind(opening, 0), 0u) << questions[0];
+    EXPECT_NE(questions[0].find("Bar : Rate: 2000, Size: 640x480"), std::string::npos) << questions[0];
+    EXPECT_TRUE(picked.sets.empty());
+    EXPECT_TRUE(barCamera.sets.empty());
+    EXPECT_EQ(dialog->GetCheckedIndex(), 0);
+  }
+}
+
 TEST_F(CheckedPickers, CameraTimeListDropsIrigSyncTimeBesideHubTime) {
   CheckedPickerTestDoc doc("Left");
   doc.lists[88] = {"Internal Sync Time", "IRIG Sync Time", "IRIG/K-HUB Time", "Trigger Reset"};
