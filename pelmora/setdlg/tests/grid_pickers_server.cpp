@@ -17,6 +17,7 @@
 #include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloV6Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camgrid/CameraGridHosts.h"
 #include "pelmora/camdocs/camgrid/MultiCameraTabList.h"
@@ -31,6 +32,8 @@
 #include "pelmora/setdlg/PickerDlgs.h"
 #include "pelmora/setdlg/PickerFactory.h"
 #include "pelmora/setdlg/PickerHosts.h"
+#include "pelmora/setdlg/QvParameterSetDlg.h"
+#include "pelmora/setdlg/QvParameterSetFactory.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
 
@@ -53,12 +56,34 @@ bool GridWkPumpUntil(const std::function<bool()>& done, int limitMs = kGridWkWai
   return pelmora::testing::PumpSendsUntil(done, limitMs);
 }
 
+// The main frame as the bar sees it, without a camera list of its own: the bar's cameras are
+// its registered documents in node order.
+class GridWkBarFrame : public pelmora::IZeloBarFrame {
+ public:
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
+  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
+  void SetRecordingAlarm(bool) override {}
+  bool IsLockNoticePending() const override { return false; }
+  void SetLockNoticePending(bool) override {}
+  void ShowStateMessage(const std::string&) override {}
+  void CloseStateMessage() override {}
+  void EnableCameraControls(bool, bool) override {}
+  void EnableCameraList(bool) override {}
+  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
+  void ShowCurrentFrame(int, int32_t) override {}
+  bool IsAutoView() const override { return false; }
+  void ShowStateDisplay(int, bool) override {}
+};
+
 class GridPickersOnTwoWkCameras : public ::testing::Test {
  protected:
   void SetUp() override {
     savedPickerHosts = pelmora::CurrentPickerHosts();
     savedGridHosts = pelmora::CurrentCameraGridHosts();
     savedGridRunner = pelmora::FindDevDialogRunner(pelmora::DevDialog::GridCell);
+    savedQvHosts = pelmora::CurrentQvParameterSetHosts();
     CamCtlTestEnv::Get();
     CamCtlTestEnv::UseRealServers();
     // Both stand-ins answer the search on one port: the server's broadcast reaches each.
@@ -95,8 +120,15 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
     };
     // As in the program, the bar hands a camera's notices to the window that shows it.
     pelmora::ZeloBarHosts hosts;
+    hosts.frame = &barFrame;
     hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
       return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
+    };
+    // The bar's black-balance calculation starts with the head check: it notes the cameras and
+    // stops there (no head connected).
+    hosts.cameraHeadCheck = [this](const std::vector<pelmora::CDevCtlDoc*>& list) {
+      blackBalanceCameras = list;
+      return kNoHeadConnected;
     };
     bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
@@ -151,6 +183,7 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
     pelmora::RegisterDevDialog(pelmora::DevDialog::GridCell, savedGridRunner);
     pelmora::CurrentCameraGridHosts() = savedGridHosts;
     pelmora::CurrentPickerHosts() = savedPickerHosts;
+    pelmora::CurrentQvParameterSetHosts() = savedQvHosts;
   }
 
   std::vector<pelmora::CDevCtlDoc*> Docs() const { return {docs.begin(), docs.end()}; }
@@ -203,7 +236,11 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
     return offered;
   }
 
+  static constexpr int kNoHeadConnected = 2;
+  GridWkBarFrame barFrame;
   pelmora::PickerHosts savedPickerHosts;
+  pelmora::QvParameterSetHosts savedQvHosts;
+  std::vector<pelmora::CDevCtlDoc*> blackBalanceCameras;
   pelmora::CameraGridHosts savedGridHosts;
   pelmora::DevDialogRunner savedGridRunner;
   std::vector<std::unique_ptr<v6cam::V6Camera>> cameras;
@@ -266,6 +303,29 @@ TEST_F(GridPickersOnTwoWkCameras, RefusingCameraKeepsItsShutterOnTheCameraAndInI
   EXPECT_EQ(docs[1]->GetRecShutterText(), "1000");
   EXPECT_EQ(Cell(1, "Shutter"), "2000");
   EXPECT_EQ(Cell(2, "Shutter"), "1000");
+}
+
+TEST_F(GridPickersOnTwoWkCameras, DetailSettingsReachEveryCameraOfTheBar) {
+  // The Detail settings' All Camera Auto View and black balance as the program joins them to
+  // the application's commands and the control bar.
+  pelmora::CApplicationCommands commands(manager, nullptr);
+  pelmora::BindAutoViewCommands(commands, [this] { return bar.get(); });
+  pelmora::InstallQvDetailBarHooks([this] { return bar.get(); }, [&commands] { return &commands; });
+  const pelmora::QvParameterSetHosts& hosts = pelmora::CurrentQvParameterSetHosts();
+  ASSERT_TRUE(hosts.setAllCameraAutoView && hosts.calcBlackBalance);
+
+  EXPECT_EQ(hosts.setAllCameraAutoView("ON"), 1);
+  for (size_t i = 0; i < cameras.size(); ++i) EXPECT_EQ(cameras[i]->tt.Value("G_AUTOVIEW"), "ON") << i;
+  // A camera that refuses it makes the whole answer a refusal; the other still takes it.
+  cameras[1]->faults.refuse = true;
+  EXPECT_EQ(hosts.setAllCameraAutoView("LOOP"), 0);
+  cameras[1]->faults.refuse = false;
+  EXPECT_EQ(cameras[0]->tt.Value("G_AUTOVIEW"), "LOOP");
+  EXPECT_EQ(cameras[1]->tt.Value("G_AUTOVIEW"), "ON");
+
+  hosts.calcBlackBalance({docs[1]});
+  EXPECT_EQ(blackBalanceCameras, (std::vector<pelmora::CDevCtlDoc*>{docs[1]}));
+  ASSERT_EQ(boxes.calls().size(), 1u);  // the bar's own message: no head connected
 }
 
 }  // namespace
