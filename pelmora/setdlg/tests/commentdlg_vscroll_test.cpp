@@ -205,12 +205,12 @@ TEST(VScrollSettingDlg, SeveralCamerasSpinFromTheActiveOneAndEmptyEditsWriteNoth
   EXPECT_EQ(dialog.result(), 0) << "OK with an empty edit keeps the dialog open";
   EXPECT_TRUE(a.writes.empty() && b.writes.empty());
 
-  dialog.OnSpin(true, -1);  // the up arrow
-  dialog.OnSpin(false, 1);  // the down arrow
+  Control<UpDown>(&dialog, CVScrollSettingDlg::kIdSpinX)->Press(true);
+  Control<UpDown>(&dialog, CVScrollSettingDlg::kIdSpinY)->Press(false);
   EXPECT_EQ(ControlText(&dialog, CVScrollSettingDlg::kIdX), "101");
   EXPECT_EQ(ControlText(&dialog, CVScrollSettingDlg::kIdY), "-21");
   SetControlText(&dialog, CVScrollSettingDlg::kIdX, "2147483647");
-  dialog.OnSpin(true, -1);
+  Control<UpDown>(&dialog, CVScrollSettingDlg::kIdSpinX)->Press(true);
   EXPECT_EQ(ControlText(&dialog, CVScrollSettingDlg::kIdX), "2147483647") << "held at the int range";
   SetControlText(&dialog, CVScrollSettingDlg::kIdX, "101");
   dialog.OnOK();
