@@ -45,7 +45,9 @@ struct PickerHosts {
 PickerHosts& CurrentPickerHosts();
 
 // The value lists of the documents' grid column merged in order of first appearance; the
-// low-light columns (24, 25) put "OFF" first and one "CUSTOM" last. Nonzero when not empty.
+// low-light columns (24, 25) put "OFF" first and one "CUSTOM" last; the I.I. gate and gain
+// columns (40, 41) end, as each camera's list, with a custom value and "CUSTOM". Nonzero when
+// not empty.
 int MergePickerValueLists(int column, const std::vector<CDevCtlDoc*>& docs, std::vector<std::string>& out);
 
 }  // namespace pelmora

@@ -256,6 +256,40 @@ TEST(IntensifierPickers, CustomValueHiddenAndTheCustomDialogsWriteGateOrGain) {
   EXPECT_EQ(dialogs.requests.size(), before);
 }
 
+TEST(IntensifierPickers, CollectiveListsOfferEveryStandardValueAndCustom) {
+  // The grid opens the I.I. pickers for all cameras: the merged lists of the cameras.
+  struct Case {
+    const char* name;
+    int column;
+    std::vector<Texts> lists;  // one per camera
+    Texts shown;
+  } cases[] = {
+      {"custom gains differ", 41, {{"100", "50", "0", "50", "CUSTOM"}, {"100", "50", "0", "77", "CUSTOM"}},
+       {"100", "50", "0", "CUSTOM"}},
+      {"custom gate equals a standard gate", 40, {{"1us", "100ns", "1us", "CUSTOM"}}, {"1us", "100ns", "CUSTOM"}},
+      {"a camera without I.I.", 40, {{"---"}, {"1us", "100ns", "350ns", "CUSTOM"}}, {"1us", "100ns", "CUSTOM"}},
+  };
+  for (const Case& c : cases) {
+    ScopedPickerHosts hosts;
+    std::vector<PickerDoc> docs(c.lists.size());
+    std::vector<CDevCtlDoc*> pointers;
+    for (size_t i = 0; i < docs.size(); ++i) {
+      docs[i].Camera(6, "jdr5");
+      docs[i].lists[c.column] = c.lists[i];
+      pointers.push_back(&docs[i]);
+    }
+    GridDouble grid;
+    const PickerGridLink link = grid.Link();
+    if (c.column == 40) {
+      CIIGateRadioDlg gate(pointers, 1, &link);
+      EXPECT_EQ(gate.Values(), c.shown) << c.name;
+    } else {
+      CIIGainRadioDlg gain(pointers, 1, &link);
+      EXPECT_EQ(gain.Values(), c.shown) << c.name;
+    }
+  }
+}
+
 TEST(OptionPickers, LutPcLockChromaAutoViewAoiAndLive) {
   ScopedPickerHosts hosts;
   GridDouble grid;
