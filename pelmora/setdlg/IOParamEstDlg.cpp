@@ -198,7 +198,10 @@ int CIOParamEstDlg::CheckFrameSizes(const std::string& mode) {
 
 bool CIOParamEstDlg::ApplyToCameras() {
   const std::string sync = GetComboText(kIdCameraSync);
-  const std::string select = GetComboText(kIdEstSelect);
+  // "---" (every camera's EST was off) names no input: like an empty field it leaves each
+  // camera its own remembered input, so that switching EST sync on still reaches the cameras.
+  std::string select = GetComboText(kIdEstSelect);
+  if (select == "---") select.clear();
   const std::string p1 = PolarityFromDisplay(GetComboText(kIdEst1));
   const std::string p2 = PolarityFromDisplay(GetComboText(kIdEst2));
   const std::string view = GetComboText(kIdEstView);

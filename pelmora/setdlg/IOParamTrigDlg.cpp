@@ -288,9 +288,10 @@ int TrgVokaApply(CIOParamBaseDlg& dlg, const std::vector<CDevCtlDoc*>& docs, con
   for (CDevCtlDoc* doc : docs) {
     if (!TrgIsVoka(doc)) continue;
     ++count;
-    // A camera's own value stands in for an empty field, for that camera alone.
+    // A camera's own value stands in for an empty field, for that camera alone; so it does for
+    // a delay of "---" (the cameras' delays differ), which is no delay to send.
     const int a = doc->SetTrigIfPolarity1(input.empty() ? doc->GetTrigIfPolarity1Text() : input);
-    const int b = doc->SetVokaSettingText(delay.empty() ? doc->GetVokaSettingText() : delay);
+    const int b = doc->SetVokaSettingText(delay.empty() || delay == "---" ? doc->GetVokaSettingText() : delay);
     if (a != 0 || b != 0) notify(doc);
   }
   return count;

@@ -219,6 +219,21 @@ TEST_F(IoParamDialogs, EmptyFieldsKeepEachCamerasOwnValue) {
   EXPECT_TRUE(empty.IsAllEmpty());
   EXPECT_TRUE(empty.DoOK());
   EXPECT_TRUE(c.sets.empty());
+
+  // VOKA Eye delays that differ come as "---": each VOKA Eye keeps its own delay.
+  IoTestDoc qv("qv5", "READY", 5), v1("voka1", "READY", 6), v2("voka1", "READY", 7);
+  v1.vokaDelay = "5.0";
+  v2.vokaDelay = "7.5";
+  common.SetUnknown();
+  common.vokaTrigDelay = "---";
+  CIOParamTrigExDlg mixed({&qv, &v1, &v2});
+  mixed.EnsureInitialised();
+  ASSERT_EQ(ControlText(&mixed, CIOParamTrigExDlg::kIdDelay), "---");
+  Choose(&mixed, CIOParamTrigExDlg::kIdVokaTrig1, "Nega");
+  EXPECT_TRUE(mixed.DoOK());
+  EXPECT_EQ(v1.SetsOf("VokaDelay"), (std::vector<std::string>{"5.0"}));
+  EXPECT_EQ(v2.SetsOf("VokaDelay"), (std::vector<std::string>{"7.5"}));
+  EXPECT_EQ(v2.SetsOf("VokaTrig1"), (std::vector<std::string>{"NEGA"}));
 }
 
 TEST_F(IoParamDialogs, QvAndVokaEyeCamerasEachGetTheirOwnSettingsAndNotice) {
@@ -370,6 +385,25 @@ TEST_F(IoParamDialogs, CameraSyncChoiceDecidesTheEstMode) {
   Choose(&jdDialog, CIOParamEstDlg::kIdCameraSync, "EST Sync");
   EXPECT_TRUE(jdDialog.DoOK());
   EXPECT_EQ(jd.SetsOf("EstMode"), (std::vector<std::string>{"ON"}));
+}
+
+TEST_F(IoParamDialogs, EstSyncReachesCamerasWhoseEstIsOff) {
+  // Every camera in internal sync: EST select shows "---". Choosing EST sync switches each
+  // camera on with the input it remembers.
+  IoTestDoc a("qv5", "READY", 1), b("qv5", "READY", 2);
+  a.lastEst = "EST1";
+  b.lastEst = "EST2";
+  common.estSelect = 0;
+  CIOParamEstDlg dialog({&a, &b});
+  dialog.EnsureInitialised();
+  ASSERT_TRUE(Checked(&dialog, CIOParamBaseDlg::kIdCustom));
+  ASSERT_EQ(dialog.GetComboText(CIOParamEstDlg::kIdEstSelect), "---");
+  Choose(&dialog, CIOParamEstDlg::kIdCameraSync, "EST Sync");
+  EXPECT_TRUE(dialog.DoOK());
+  EXPECT_EQ(a.SetsOf("EstParam"), (std::vector<std::string>{"EST1 POSI POSI"}));
+  EXPECT_EQ(b.SetsOf("EstParam"), (std::vector<std::string>{"EST2 POSI POSI"}));
+  EXPECT_EQ(checkedModes, (std::vector<std::string>{"EST1", "EST2"}));
+  EXPECT_TRUE(a.SetsOf("EstSelect").empty());
 }
 
 TEST_F(IoParamDialogs, GridRequestsReachTheRightDialog) {
