@@ -389,8 +389,11 @@ TEST(OptionPickers, LutPcLockChromaAutoViewAoiAndLive) {
 }
 
 TEST(BlackBalanceConfirmation, MessageInPlaceOfTheValues) {
+  CBBDlg fresh("OnlineSetup(Collective)");
   CBBDlg dialog("OnlineSetup(Collective)");
   dialog.EnsureInitialised();
+  EXPECT_EQ(dialog.height(), fresh.height() - CBBDlg::kShrinkPixels) << "the space of the values goes";
+  EXPECT_EQ(dialog.width(), fresh.width());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Black Balance Update"));
   EXPECT_EQ(ControlText(&dialog, 1096), "OnlineSetup(Collective)");
   EXPECT_EQ(ControlText(&dialog, 1452), "BlackBalance is calculate. \n\n");
