@@ -387,7 +387,7 @@ TEST_F(IoParamDialogs, CameraSyncChoiceDecidesTheEstMode) {
   EXPECT_EQ(jd.SetsOf("EstMode"), (std::vector<std::string>{"ON"}));
 }
 
-TEST_F(IoParamDialogs, EstSyncReachesCamerasWhoseEstIsOff) {
+TEST_F(IoParamDialogs, CameraSyncWithoutAChosenInput) {
   // Every camera in internal sync: EST select shows "---". Choosing EST sync switches each
   // camera on with the input it remembers.
   IoTestDoc a("qv5", "READY", 1), b("qv5", "READY", 2);
@@ -404,6 +404,21 @@ TEST_F(IoParamDialogs, EstSyncReachesCamerasWhoseEstIsOff) {
   EXPECT_EQ(b.SetsOf("EstParam"), (std::vector<std::string>{"EST2 POSI POSI"}));
   EXPECT_EQ(checkedModes, (std::vector<std::string>{"EST1", "EST2"}));
   EXPECT_TRUE(a.SetsOf("EstSelect").empty());
+
+  // Cameras that differ in camera sync: 2109 starts empty and OK keeps each camera's mode.
+  IoTestDoc off("qv5", "READY", 3), on("qv8 ", "READY", 4);
+  on.estMode = on.lastEst = "EST2";
+  on.syncCaption = "EST Sync";
+  common.estSelect = -1;
+  checkedModes.clear();
+  CIOParamEstDlg mixed({&off, &on});
+  mixed.EnsureInitialised();
+  EXPECT_EQ(mixed.GetComboText(CIOParamEstDlg::kIdCameraSync), "");
+  EXPECT_TRUE(mixed.DoOK());
+  EXPECT_EQ(off.SetsOf("EstParam"), (std::vector<std::string>{"OFF POSI POSI"}));
+  EXPECT_EQ(on.SetsOf("EstParam"), (std::vector<std::string>{"EST2 POSI POSI"}));
+  EXPECT_TRUE(on.SetsOf("SyncSource").empty());
+  EXPECT_EQ(checkedModes, (std::vector<std::string>{"OFF", "EST2"}));
 }
 
 TEST_F(IoParamDialogs, GridRequestsReachTheRightDialog) {
