@@ -14,6 +14,8 @@
 #include "FrameSettingTestDoc.h"
 #include "common/ui/DialogControls.h"
 #include "common/ui/UiHooks.h"
+#include "pelmora/camparam/KeywordTexts.h"
+#include "pelmora/camparam/docparams/FszChecks.h"
 #include "pelmora/setdlg/CustomFrameSelectDlg.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/FrameSettingCameras.h"
@@ -193,6 +195,57 @@ TEST(CustomFrameSetDlg, CancelPutsTheOpeningFrameAndVariableRateBack) {
     EXPECT_EQ(f.a.GetRecRateText(), "1000");
     EXPECT_EQ(Control<QPushButton>(f.dialog.get(), CustomFrameSetDlg::kIdVariableRate)->isChecked(), opening == "ON");
   }
+}
+
+// A camera with frame straddling switched on.
+class CfStraddlingDoc : public FrameTestDoc {
+ public:
+  using FrameTestDoc::FrameTestDoc;
+  std::string GetWFrameText() override { return "ON"; }
+};
+
+TEST(CustomFrameSetDlg, SwitchingTheVariableRateOffAndAnsweringNoKeepsItOn) {
+  // With straddling on, a custom frame at an odd rate below 100 fps is no straddling frame once
+  // the variable rate is off: switching it off asks first, and No leaves the camera as it was.
+  pelmora::FrameSettingHosts saved = pelmora::CurrentFrameSettingHosts();
+  CfStraddlingDoc doc;
+  doc.table = kTableTall;
+  doc.hasWFrame = true;
+  doc.wFrame = true;
+  doc.hasTrec = true;
+  doc.trecSwitch = "ON";
+  CustomFrameSetDlg dialog(1, {&doc}, 0);
+  dialog.SetCustomValues(1000, 512, 512, 0);
+  dialog.SetOpeningState(0, 1000, 512, 512);
+  dialog.EnsureInitialised();
+  auto* button = Control<QPushButton>(&dialog, CustomFrameSetDlg::kIdVariableRate);
+  ASSERT_TRUE(button->isChecked());
+  dialog.WriteEntries(99, 512, 512);
+  doc.sets.clear();
+
+  pw::MessageBoxScript boxes;
+  pelmora::SetCamParamTextSource([](int id) { return LoadString(id, pelmora::kLangEnglish); });
+  std::vector<std::string> questions;
+  pelmora::SetFszQuestion([&questions](QWidget*, const std::string&, const std::string& message, const std::string&,
+                                       const std::string&) {
+    questions.push_back(message);
+    return 2;  // the second button: No
+  });
+  button->setChecked(false);
+  dialog.OnVariableRate();
+  pelmora::SetFszQuestion(nullptr);
+  pelmora::SetCamParamTextSource(nullptr);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(doc.trecSwitch, "ON");
+  EXPECT_TRUE(button->isChecked());
+  for (const std::string& set : doc.sets) EXPECT_NE(set.rfind("TrecSwitch=", 0), 0u) << set;
+  // The frame the camera had before the button was pressed.
+  EXPECT_FALSE(doc.customOn);
+  EXPECT_EQ(doc.GetRecRateText(), "1000");
+  EXPECT_EQ(doc.GetFrameSizeText(), "512x512");
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_TRUE(Control<QPushButton>(&dialog, pelmora::kIdOk)->isEnabled());
+  pelmora::CurrentFrameSettingHosts() = saved;
 }
 
 // ---- view angle display from the custom frame dialog ----
