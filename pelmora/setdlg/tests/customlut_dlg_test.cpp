@@ -4,8 +4,10 @@
 // shift of the middle handle, and a camera that refuses.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -302,6 +304,40 @@ TEST_F(CustomLutDialog, OkRefusesInvalidFields) {
   }
   d.OnOK();
   EXPECT_EQ(d.result(), pelmora::kIdOk);
+}
+
+TEST_F(CustomLutDialog, EnterCommitsTheEditAndEscapeKeepsTheDialogOpen) {
+  CCustomLutDlg2& d = Open("0 4092 100", 12);
+  d.show();
+  auto key = [](QWidget* target, int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+  };
+  const struct {
+    int id;
+    const char* typed;
+    const char* shown;
+    const char* sent;
+  } cases[] = {
+      {CCustomLutDlg2::kIdUpperEdit, "5000", "4095", "0 4095 100"},
+      {CCustomLutDlg2::kIdGammaEdit, "2.5", "2.50", "0 4095 250"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QWidget* edit = pelmora::ControlWidget(&d, c.id);
+    edit->setFocus();
+    CustomLutType(d, c.id, c.typed);
+    key(edit, Qt::Key_Return);
+    EXPECT_EQ(CustomLutEdit(d, c.id), c.shown);
+    EXPECT_EQ(camera.recordSide.back(), c.sent);
+    EXPECT_EQ(d.result(), 0);
+  }
+  const size_t sends = camera.recordSide.size();
+  key(pelmora::ControlWidget(&d, CCustomLutDlg2::kIdLowerEdit), Qt::Key_Escape);
+  key(&d, Qt::Key_Escape);
+  EXPECT_EQ(d.result(), 0);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(camera.recordSide.size(), sends);
 }
 
 TEST_F(CustomLutDialog, RightDragOfTheMiddleHandleShiftsBothAndSendsAtRelease) {
