@@ -122,5 +122,25 @@ TEST_F(Da8OnV5Camera, LiveImagesModesAndTheTriggerRecordSwitch) {
   EXPECT_GT(doc->GetBlockList().GetCount(), 0);
 }
 
+TEST_F(Da8OnV5Camera, VariableRatePairsCarryBothValues) {
+  // The speed ratio and frame count, recording (R_TRECRATE) and recorded (P_TRECRATE), are two
+  // values each, read and written as a pair.
+  camera->tt.SetValue("R_TRECRATE", {"50", "100"});
+  camera->tt.SetValue("P_TRECRATE", {"25", "200"});
+  ctl->SetInqAllTimeout(5000);
+  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  // (The recording pair's frame count is then held to what the camera's memory takes.)
+  EXPECT_EQ(doc->GetTrecRateText(), "50 100");
+  std::string rate, frames;
+  ASSERT_EQ(doc->GetTrecRatePair(rate, frames), 1);
+  EXPECT_EQ(rate, "50");
+  ASSERT_EQ(doc->GetPlayTrecRatePair(rate, frames), 1) << doc->GetPlayTrecRateText();
+  EXPECT_EQ(rate + " " + frames, "25 200");
+  ClearSets();
+  ASSERT_EQ(doc->SetTrecRate("40 300"), 1);
+  EXPECT_EQ(SetsOf("R_TRECRATE"), (std::vector<std::string>{"R_TRECRATE 40 300"}));
+  EXPECT_EQ(camera->tt.Value("R_TRECRATE"), "40 300");
+}
+
 }  // namespace
 }  // namespace pelmora
