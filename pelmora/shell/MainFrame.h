@@ -41,6 +41,23 @@ class SBILIST;
 // The profile name under which the bar layout is saved (spelt as it always was).
 inline constexpr const char* kBarStateProfile = "COTROLBAR";
 
+// --- sensor-gain window ---
+// The modeless BB/SensorGain window as the frame keeps it: the camera setting dialogs make it,
+// the frame binds it to a camera document, shows it and enables its controls.
+class ISensorGainWindow {
+ public:
+  virtual ~ISensorGainWindow() = default;
+  // Binds the window to a camera document and refreshes it; null keeps the bound one.
+  virtual void SetDocument(CLuvexDoc* doc) = 0;
+  virtual CLuvexDoc* Document() const = 0;
+  virtual void ShowInFront() = 0;
+  virtual void Refresh() = 0;
+  // False when the window has no control of that id.
+  virtual bool EnableItem(int id, bool enable) = 0;
+  virtual QWidget* Widget() = 0;
+};
+// --- end of sensor-gain window ---
+
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
@@ -124,6 +141,19 @@ class CMainFrame : public QMainWindow {
 
   // The Recording Status window: made once at start-up (hidden), shown with its option
   // CSTS_DISP_ENABLE and a status update, hidden and destroyed with the frame.
+  // --- sensor-gain window ---
+  // Makes the window of the setting dialogs' factory (any earlier one closed), binds it to the
+  // camera document given or else the active one, and shows it in front; null when no factory
+  // is set. While it exists it follows the active VOKA Eye or WK-1 camera document.
+  ISensorGainWindow* OpenSensorGainWindow(CLuvexDoc* doc = nullptr);
+  void CloseSensorGainWindow();
+  ISensorGainWindow* SensorGainWindow() const { return sensorGainWindow_.get(); }
+  // Enables or disables one control of the window; while the control bar is busy the window
+  // refreshes itself instead.
+  void EnableSensorGainItem(bool enable, int id);
+  using SensorGainWindowFactory = std::function<std::unique_ptr<ISensorGainWindow>(CMainFrame&, CLuvexDoc*)>;
+  static SensorGainWindowFactory& SensorGainWindowMaker();
+  // --- end of sensor-gain window ---
   void CreateStateDisplay();
   void UpdateStateDisplay(int index, bool show);
   void HideStateDisplay();
@@ -222,6 +252,8 @@ class CMainFrame : public QMainWindow {
   CMsgDlg* messageWindow_ = nullptr;
   CStateDispDlg* stateDisplay_ = nullptr;
   std::unique_ptr<CDiskCheck> diskCheck_;
+  std::unique_ptr<ISensorGainWindow> sensorGainWindow_;  // sensor-gain window
+  bool sensorGainFollowsActive_ = false;                  // sensor-gain window
   detail::BarLayout defaultLayout_;
   std::vector<void*> waveAddinTables_;
   QTimer* idleTimer_ = nullptr;
