@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -291,6 +293,10 @@ TEST_F(GridPickersOnTwoWkCameras, CollectiveShutterPickReachesBothCameras) {
   EXPECT_EQ(Cell(1, "Shutter"), "4000");
   EXPECT_EQ(Cell(2, "Shutter"), "4000");
   EXPECT_TRUE(boxes.calls().empty());
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(grid->grab().save(QString::fromStdString(std::string(out) + "/grid-two-wk-cameras.png")));
+  }
 }
 
 TEST_F(GridPickersOnTwoWkCameras, RefusingCameraKeepsItsShutterOnTheCameraAndInItsRow) {
