@@ -1,6 +1,9 @@
 // Camera memory segments around a multi-camera download: the change of a camera's segment with
 // retries, the segments remembered when the download starts and put back when it ends, and the
 // stop of the plan's cameras.
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include <algorithm>
 
 #include "pelmora/cambar/ZeloBar.h"

@@ -6,6 +6,7 @@
 
 #include "pelmora/options/OptionSheets.h"
 
+class QGridLayout;
 class QLabel;
 
 namespace pelmora {
