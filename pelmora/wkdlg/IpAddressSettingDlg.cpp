@@ -1,0 +1,116 @@
+#include "pelmora/wkdlg/IpAddressSettingDlg.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "platform/window/MessageBox.h"
+
+namespace pelmora {
+namespace {
+
+// Four decimal parts of 0 to 255 separated by dots, nothing else.
+std::optional<uint32_t> IpSettingParse(const std::string& text) {
+  uint32_t value = 0;
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0) {
+      if (p == end || *p != '.') return std::nullopt;
+      ++p;
+    }
+    const char* start = p;
+    while (p != end && *p >= '0' && *p <= '9') ++p;
+    if (p == start || p - start > 3) return std::nullopt;
+    unsigned piece = 0;
+    std::from_chars(start, p, piece);
+    if (piece > 255) return std::nullopt;
+    value = (value << 8) | piece;
+  }
+  if (p != end) return std::nullopt;
+  return value;
+}
+
+QLineEdit* IpSettingEdit(QWidget* parent, int id) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QStringLiteral("id%1").arg(id));
+  edit->setAlignment(Qt::AlignCenter);
+  return edit;
+}
+
+}  // namespace
+
+std::string CheckIpSettings(const std::string& address, const std::string& mask, const std::string& gateway) {
+  const auto ip = IpSettingParse(address);
+  if (!ip) return "The IP address must be four numbers 0 to 255 separated by dots.";
+  const auto m = IpSettingParse(mask);
+  // A contiguous mask: ones from the top, then zeros (not all zeros).
+  if (!m || *m == 0 || ((~*m + 1) & ~*m) != 0) return "The subnet mask must be a contiguous mask such as 255.255.255.0.";
+  if ((*ip & ~*m) == 0 || (*ip & ~*m) == ~*m) return "The IP address must be a host address of its network.";
+  const auto gw = IpSettingParse(gateway);
+  if (!gw) return "The default gateway must be four numbers 0 to 255 separated by dots.";
+  if ((*gw & *m) != (*ip & *m) || *gw == *ip) return "The default gateway must be another address in the camera's network.";
+  return {};
+}
+
+CIpAddressSettingDlg::CIpAddressSettingDlg(QWidget* parent) : CCmdUiDlg(535, parent) {
+  setWindowTitle(QStringLiteral("IPアドレス設定"));
+  mac_ = new QLabel(this);
+  mac_->setObjectName(QStringLiteral("id%1").arg(IDC_MAC));
+  mac_->setAlignment(Qt::AlignCenter);
+  address_ = IpSettingEdit(this, IDC_ADDRESS);
+  mask_ = IpSettingEdit(this, IDC_MASK);
+  gateway_ = IpSettingEdit(this, IDC_GATEWAY);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("MACアドレス"), mac_);
+  form->addRow(QStringLiteral("IPアドレス"), address_);
+  form->addRow(QStringLiteral("サブネットマスク"), mask_);
+  form->addRow(QStringLiteral("デフォルトゲートウェイ"), gateway_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(AddPushButton(1, QStringLiteral("設定")));
+  buttons->addWidget(AddPushButton(2, QStringLiteral("キャンセル")));
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(form);
+  top->addLayout(buttons);
+}
+
+int CIpAddressSettingDlg::DoModalFor(EthConfig& config) {
+  config_ = &config;
+  return DoModal();
+}
+
+bool CIpAddressSettingDlg::OnInitDialog() {
+  if (!config_) return true;
+  mac_->setText(QString::fromStdString(config_->texts[0]));
+  address_->setText(QString::fromStdString(config_->texts[1]));
+  mask_->setText(QString::fromStdString(config_->texts[2]));
+  gateway_->setText(QString::fromStdString(config_->texts[3]));
+  return true;
+}
+
+void CIpAddressSettingDlg::OnOK() {
+  const std::string address = address_->text().trimmed().toStdString();
+  const std::string mask = mask_->text().trimmed().toStdString();
+  const std::string gateway = gateway_->text().trimmed().toStdString();
+  const std::string problem = CheckIpSettings(address, mask, gateway);
+  if (!problem.empty()) {
+    platform::window::messageBox(problem, "Warning", platform::window::MB_ICONERROR, this);
+    return;
+  }
+  if (config_) {
+    config_->texts[1] = address;
+    config_->texts[2] = mask;
+    config_->texts[3] = gateway;
+  }
+  EndDialog(1);
+}
+
+}  // namespace pelmora
