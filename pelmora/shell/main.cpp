@@ -19,6 +19,7 @@
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
+#include "pelmora/setdlg/CamCfgFactory.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/CheckedPickerFactory.h"
 #include "pelmora/setdlg/CommentDlgFactory.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterIIDialogs();
   pelmora::RegisterCustomLutDialogs();
   pelmora::RegisterCommentAndWarningDialogs();
+  pelmora::RegisterCamCfgDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
   pelmora::RegisterMainFrameCameraHooks();

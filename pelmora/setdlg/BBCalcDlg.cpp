@@ -1,0 +1,176 @@
+// The black-balance calculation window.
+#include "pelmora/setdlg/BBCalcDlg.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/ui/DialogControls.h"
+#include "pelmora/camparam/SameDataCheckStr.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/setdlg/CamCfgHeads.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr const char* kBBCalcBusy = "BUSY";
+constexpr const char* kBBCalcValid = "VALID";
+constexpr const char* kBBCalcFailed = "NONE";
+constexpr int kBBCalcInitialHeight = 153;
+
+void BBCalcRemove(std::vector<CDevCtlDoc*>& list, CDevCtlDoc* doc) {
+  list.erase(std::remove(list.begin(), list.end(), doc), list.end());
+}
+
+bool BBCalcContains(const std::vector<CDevCtlDoc*>& list, CDevCtlDoc* doc) {
+  return std::find(list.begin(), list.end(), doc) != list.end();
+}
+
+}  // namespace
+
+CBBCalcDlg::CBBCalcDlg(const std::vector<CDevCtlDoc*>& docs, int timeoutMs, QWidget* parent)
+    : CBaseDialog(kTemplate, parent, Qt::Dialog | Qt::FramelessWindowHint), m_timeout(timeoutMs) {
+  for (CDevCtlDoc* doc : docs)
+    if (TakesPart(doc) && doc->IsCameraConnected() && !doc->GetPlayBlackBalanceText().empty()) m_docs.push_back(doc);
+  resize(kWindowWidth, kBBCalcInitialHeight);
+  m_status = WithId(new QLabel(QStringLiteral("Connecting"), this), kIdStatus);
+  m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  m_status->setGeometry(0, 0, width(), height());
+  m_timer = new QTimer(this);
+  m_timer->setSingleShot(true);
+  connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
+  setStyleSheet(QStringLiteral("CBBCalcDlg { border: 1px solid palette(dark); }"));
+}
+
+bool CBBCalcDlg::TakesPart(CDevCtlDoc* doc) {
+  if (doc == nullptr) return false;
+  const int kind = doc->GetDocType();
+  return kind == kKindQv || kind == kKindWk || kind == kKindVoka;
+}
+
+bool CBBCalcDlg::IsTimerActive() const { return m_timer->isActive(); }
+
+void CBBCalcDlg::FitToCameraCount() {
+  resize(width(), kLineHeight * static_cast<int>(m_docs.size()) + kBaseHeight);
+  m_status->setGeometry(kStatusMargin, kStatusMargin, width() - kStatusMargin, height() - kStatusMargin);
+}
+
+bool CBBCalcDlg::OnInitDialog() {
+  FitToCameraCount();
+  StartCalculations();
+  UpdateStatusText();
+  m_active = true;
+  if (m_running.empty() && m_waiting.empty()) {
+    Finish(kIdCancel);
+    return true;
+  }
+  m_timer->start(m_timeout);
+  return true;
+}
+
+int CBBCalcDlg::DoModal() {
+  EnsureInitialised();
+  // Nothing could be started: the dialog ended while it was being set up.
+  if (m_endResult != 0) return m_endResult;
+  const int result = CBaseDialog::DoModal();
+  return m_endResult != 0 ? m_endResult : result;
+}
+
+void CBBCalcDlg::StartCalculations() {
+  CSameDataCheckStr started;  // the cameras measuring: CID and device type
+  for (CDevCtlDoc* doc : m_docs) {
+    if (!camcfg::IsOwnHeadConnected(doc)) continue;
+    if (started.Contains(doc->m_tableEntry.cid, doc->m_tableEntry.devType)) {
+      m_waiting.push_back(doc);  // another head of the same camera measures first
+      continue;
+    }
+    if (doc->StartBlackBalance(std::string()) == 0) {
+      // The camera refused: its balance is not calculated, which the result must say.
+      m_failed = true;
+      continue;
+    }
+    started.Add(doc->m_tableEntry.cid, doc->m_tableEntry.devType);
+    m_running.push_back(doc);
+  }
+}
+
+void CBBCalcDlg::OnBBStatusChanged(CDevCtlDoc* doc) {
+  if (!TakesPart(doc) || !m_active || m_endResult != 0) return;
+  const std::string status = doc->GetBlackBalanceStateText();
+  bool idle = true;
+  if (status == kBBCalcValid || status == kBBCalcFailed) {
+    if (!BBCalcContains(m_running, doc)) return;
+    BBCalcRemove(m_running, doc);
+    BBCalcRemove(m_waiting, doc);
+    const std::string cid = doc->m_tableEntry.cid;
+    if (status == kBBCalcValid) {
+      // The next head of the same camera measures now; it stays waiting until it reports.
+      const auto next = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                     [&](CDevCtlDoc* d) { return d->m_tableEntry.cid == cid; });
+      if (next != m_waiting.end()) {
+        CDevCtlDoc* nextDoc = *next;
+        nextDoc->StartBlackBalance(std::string());
+        m_running.push_back(nextDoc);
+        idle = false;
+      }
+    } else {
+      // The camera failed: its other heads are not tried.
+      m_failed = true;
+      m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                     [&](CDevCtlDoc* d) { return d->m_tableEntry.cid == cid; }),
+                      m_waiting.end());
+    }
+  }
+  for (CDevCtlDoc* kept : m_docs)
+    if (kept->GetBlackBalanceStateText() == kBBCalcBusy) idle = false;
+  if (!m_waiting.empty() || !m_running.empty() || !idle) {
+    UpdateStatusText();
+    return;
+  }
+  UpdateStatusText();
+  Finish(m_failed ? kIdCancel : kIdOk);
+}
+
+void CBBCalcDlg::OnTimer(int id) {
+  if (id != kTimerId) return;
+  m_timer->stop();
+  Finish(kIdCancel);
+}
+
+void CBBCalcDlg::Finish(int result) {
+  m_timer->stop();
+  m_endResult = result;
+  EndDialog(result);
+}
+
+std::string CBBCalcDlg::GetStatusListText() const {
+  std::string text;
+  for (CDevCtlDoc* doc : m_docs) {
+    const std::string title = doc->GetTitle();
+    const std::string status = doc->GetBlackBalanceStateText();
+    std::vector<char> line(title.size() + status.size() + 32);
+    std::snprintf(line.data(), line.size(), "\t%-19s\t%s\n", title.c_str(), status.c_str());
+    text += line.data();
+  }
+  return text;
+}
+
+void CBBCalcDlg::UpdateStatusText() { m_status->setText(Q(LoadString(kStringCalculating) + GetStatusListText())); }
+
+void CBBCalcDlg::mousePressEvent(QMouseEvent* event) {
+  // The window has no caption: any point of it drags it.
+  if (event->button() == Qt::LeftButton) m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  CBaseDialog::mousePressEvent(event);
+}
+
+void CBBCalcDlg::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) move(event->globalPosition().toPoint() - m_dragOffset);
+  CBaseDialog::mouseMoveEvent(event);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,36 @@
+#include "pelmora/setdlg/CamCfgFactory.h"
+
+#include <memory>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/setdlg/BBCalcDlg.h"
+#include "pelmora/setdlg/CamCfgHeads.h"
+#include "pelmora/setdlg/CamCfgSetDlg.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MainFrameAccess.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+
+void RegisterCamCfgDialogs() {
+  ShellServices& services = shellServices();
+  auto previousHosts = services.extendCameraBarHosts;
+  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
+    if (previousHosts) previousHosts(hosts);
+    hosts.cameraHeadCheck = [](const std::vector<CDevCtlDoc*>& docs) { return camcfg::GetHeadConnectionState(docs); };
+    hosts.createBBCalc = [](const std::vector<CDevCtlDoc*>& docs, int timeoutMs) -> std::unique_ptr<IBBCalcRun> {
+      return std::make_unique<CBBCalcDlg>(docs, timeoutMs, GetMainFrame());
+    };
+  };
+  auto previousCreated = services.mainFrameCreated;
+  services.mainFrameCreated = [previousCreated](CMainFrame& frame) {
+    if (previousCreated) previousCreated(frame);
+    auto* bar = dynamic_cast<CZeloBar*>(frame.ZeloBar());
+    if (bar == nullptr) return;
+    bar->createCameraConfig = [](const std::vector<CDevCtlDoc*>& docs) -> std::unique_ptr<ICameraConfigRun> {
+      return std::make_unique<CamCfgSetDlg>(docs, GetMainFrame());
+    };
+  };
+}
+
+}  // namespace pelmora
