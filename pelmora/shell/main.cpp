@@ -41,6 +41,7 @@
 #include "pelmora/wave/WaveDoc.h"
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveLinkPane.h"
+#include "pelmora/wkdlg/Wk1NewFuncDocument.h"
 
 int main(int argc, char* argv[]) {
   if (!pelmora::detail::CatchTerminationSignals()) {
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterIIDialogs();
   pelmora::RegisterCustomLutDialogs();
   pelmora::RegisterCommentAndWarningDialogs();
+  pelmora::RegisterWkNewFuncDialog();
   pelmora::RegisterCamCfgDialogs();
   pelmora::RegisterCameraSelection();
   pelmora::RegisterOptionSheets();
