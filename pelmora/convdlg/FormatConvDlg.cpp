@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 
 #include <strings.h>
 
@@ -177,8 +178,13 @@ void CFormatConvDlg::EnableEditing(bool editing) {
   list_->editingAllowed = editing;
   cancelNow_->setEnabled(!editing);
   cancel_->setEnabled(!editing);
-  // The Close item of the window's system menu follows the close button.
-  setWindowFlag(Qt::WindowCloseButtonHint, editing);
+  // The Close item of the window's system menu follows the close button. A shown window takes
+  // it through its native window: a change of the widget's flags hides the window (and ends
+  // the event loop of a modal run).
+  if (QWindow* native = isVisible() ? windowHandle() : nullptr)
+    native->setFlag(Qt::WindowCloseButtonHint, editing);
+  else
+    setWindowFlag(Qt::WindowCloseButtonHint, editing);
   if (isVisible() && !windowFlags().testFlag(Qt::Window)) show();
 }
 
@@ -633,7 +639,13 @@ void CFormatConvDlg::closeEvent(QCloseEvent* event) {
     return;
   }
   openLimit_.reset();
-  if (modeless_ && onDestroyed) onDestroyed();
+  if (modeless_) {
+    if (onDestroyed) onDestroyed();
+    // The dialog's own handler would ask reject() again, which closes a modeless window, and
+    // refuse the close that is already under way: the window would never go.
+    event->accept();
+    return;
+  }
   QDialog::closeEvent(event);
 }
 
