@@ -214,6 +214,10 @@ class ILinkReplyWindow {
  public:
   virtual ~ILinkReplyWindow() = default;
   virtual void Reply(const std::string& line) = 0;
+  // The bar's JD cameras have connected, or have been closed (the debug-shell link makes and
+  // ends its window on these).
+  virtual void OnJdCamerasConnected() {}
+  virtual void OnJdCamerasClosed() {}
 };
 
 // The loop status window, the camera grid and the warning log.

@@ -291,6 +291,7 @@ class CZeloBar : public MultiCameraBar {
   const std::string& DbgText() const { return m_dbgText; }
 
   // ---- recording-end and synchronisation cycles ----
+  void ClearDbgText() { m_dbgText.clear(); }
   bool ArmRecEndTracking(int expected);
   bool AllRecEnded();
   bool ArmSyncTracking(int expected);

@@ -64,6 +64,7 @@ void CZeloBar::OnJdGenerationClosed() {
   TellFramesCameraGone(m_jdCameras);
   // The lens-control program is told to end with the cameras.
   if (m_hosts.auxPort) m_hosts.auxPort->Reply("EXIT");
+  if (m_hosts.dbgShell) m_hosts.dbgShell->OnJdCamerasClosed();
   CloseStepDone(kCloseBitJd);
 }
 
