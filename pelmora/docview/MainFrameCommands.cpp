@@ -616,6 +616,12 @@ void CMainFrameCommands::RegisterCommands() {
     ui.Enable(CamerasConnected() && !ActiveIsPlaying() && !BarBusy() && cameraCommandEnabled &&
               cameraCommandEnabled(32824));
   });
+  OnCommand(32825, [this](int) { autoDownload(); }, hookBound(autoDownload));
+  OnUpdateCommand(32825, [this](CCmdUI& ui) {
+    const bool on = autoDownloadOn && autoDownloadOn();
+    ui.SetCheck(on ? 1 : 0);
+    ui.Enable(!BarBusy() && (on || (CamerasConnected() && !ActiveIsPlaying())));
+  });
   for (int id : {32945, 1423, 1698}) {
     OnCommand(id, [this](int command) { runCameraCommand(command); }, hookBound(runCameraCommand));
     OnUpdateCommand(id, [this](CCmdUI& ui) {

@@ -138,6 +138,11 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   // The file extensions and names of the waveform-file add-ins ("name", "ext").
   std::function<std::vector<std::pair<std::string, std::string>>()> waveAddins;
 
+  // Auto Download (32825): switches the control bar's automatic download off, or plans and arms
+  // it; checked while it is on.
+  std::function<void()> autoDownload;
+  std::function<bool()> autoDownloadOn;
+
   bool downloadRequested = false;
 
  private:
