@@ -1,0 +1,106 @@
+#include "pelmora/mainframe/DownloadJobWindow.h"
+
+#include "pelmora/convdlg/ConvDlgEnv.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/convdlg/FormatConvOwner.h"
+#include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
+#include "pelmora/pkvddoc/doc/DocOptions.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/writers/ConvertingHost.h"
+#include "pelmora/writers/qt/MainFrameConvertingHost.h"
+
+namespace pelmora {
+
+namespace {
+
+// The output type of a job that writes a recorded file: its source may stay open.
+constexpr int kDjwRecordedFileOutput = 5;
+
+// The writers' host of one job: notifications go to the window through its owner, whose abort
+// flag is the stop request.
+class DjwJobHost : public MainFrameConvertingHost {
+ public:
+  DjwJobHost(CMainFrame* frame, const AppOptions* options, CFormatConvOwner& owner)
+      : MainFrameConvertingHost(frame, options), owner_(owner) {
+    BindConvertedOutputs(*this);
+  }
+  bool HasNotifyWindow() override { return true; }
+  void Notify(int code, int64_t value) override { owner_.NotifyJobList(code, value); }
+  bool IsStopRequested() override { return owner_.AbortNow(); }
+
+ private:
+  CFormatConvOwner& owner_;
+};
+
+}  // namespace
+
+CDownloadJobWindow::CDownloadJobWindow(std::shared_ptr<ContFCParams> jobs, const std::vector<CLuvexDoc*>& bound,
+                                       CMainFrame* frame, QWidget* parent)
+    : jobs_(std::move(jobs)), frame_(frame) {
+  for (size_t i = 0; i < jobs_->jobs.size(); ++i) {
+    FCParam& job = jobs_->jobs[i];
+    job.sourceDocument = nullptr;
+    auto* doc = i < bound.size() ? dynamic_cast<CPkvdDoc*>(bound[i]) : nullptr;
+    if (doc == nullptr) continue;
+    sources_.push_back(std::make_unique<PkvdJobDocument>(*doc));
+    alive_.push_back(doc->aliveToken());
+    job.sourceDocument = sources_.back().get();
+  }
+  owner_ = std::make_unique<CFormatConvOwner>(*jobs_, [this](FCParam& job) { ConvertJob(job); });
+  auto* dialog = new CFormatConvDlg(jobs_.get());
+  dialog->downloadJobs = 1;
+  dialog_ = dialog;
+  dialog->CreateModeless(owner_->Target(), parent);
+}
+
+CDownloadJobWindow::~CDownloadJobWindow() {
+  // The window goes before the owner and the sources it reaches.
+  if (dialog_) {
+    dialog_->onDestroyed = nullptr;
+    delete dialog_.data();
+  }
+}
+
+void CDownloadJobWindow::StartConversion() {
+  if (!dialog_) return;
+  dialog_->show();
+  dialog_->OnOK();
+}
+
+void CDownloadJobWindow::SetOpenLimitNotice(bool on) {
+  if (dialog_) dialog_->openLimitWanted = on ? 1 : 0;
+}
+
+CFormatConvDlg* CDownloadJobWindow::Dialog() const { return dialog_.data(); }
+
+bool CDownloadJobWindow::OpenLimitNotice() const { return dialog_ && dialog_->openLimitWanted != 0; }
+
+void CDownloadJobWindow::ShowOpenLimitNotice() {
+  if (dialog_) dialog_->ShowOpenLimitMessage();
+}
+
+void CDownloadJobWindow::ConvertJob(FCParam& job) {
+  auto* source = dynamic_cast<PkvdJobDocument*>(job.sourceDocument);
+  for (size_t i = 0; source != nullptr && i < sources_.size(); ++i) {
+    if (sources_[i].get() == source && alive_[i].expired()) source = nullptr;
+  }
+  if (source == nullptr) {
+    owner_->NotifyJobList(kConvFailed, 0);
+    return;
+  }
+  CPkvdDoc& doc = source->Document();
+  DjwJobHost host(frame_, PkvdDocOptions(), *owner_);
+  const bool converted = source->ConvertJob(job, host) == 1;
+  const AppOptions* o = PkvdDocOptions();
+  const bool closeAfter = (o && o->option.closeConvPkvd != 0) ||
+                          (ConvDlgEnv().DeleteSourceAfterConversion() && job.type.type != kDjwRecordedFileOutput);
+  if (converted && closeAfter && !doc.IsPlayActive()) {
+    if (dialog_) dialog_->ForgetDocument(source);
+    job.sourceDocument = nullptr;
+    doc.OnCloseDocument();
+  }
+}
+
+}  // namespace pelmora
