@@ -47,12 +47,12 @@ void CCameraSearch::StartCameraSearch() {
     StoreFoundV6Cameras(v6);
   }
   const int started = hooks_.startV5Search ? hooks_.startV5Search() : 2;
-  if (started == 2) {
-    // No V5 camera to inquire: the search ends at once with an empty V5 list.
-    auto end = [this] {
-      std::vector<CZeloV5Device> none;
-      OnV5SearchResult(none);
-    };
+  if (started != 0) {
+    // No V5 head to inquire, or a V5 node still connected: no search end would ever come, so
+    // the search ends at once with what was found without an inquiry.
+    std::vector<CZeloV5Device> found;
+    if (started == 2 && hooks_.v5FoundAtOnce) found = hooks_.v5FoundAtOnce();
+    auto end = [this, found]() mutable { OnV5SearchResult(found); };
     if (hooks_.post) hooks_.post(end);
     else end();
   }

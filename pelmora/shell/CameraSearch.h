@@ -35,9 +35,11 @@ struct CameraSearchHooks {
   std::function<void()> closeMessageWindow;
   // The bar's search time-out (timer 111); its tick ends the V5 search.
   std::function<void()> startSearchTimer;
-  // The V5 manager's search-and-connect: 0 started, 1 a node already connected, 2 nothing to
-  // connect (the search then ends at once, with an empty V5 list).
+  // The V5 manager's search-and-connect: 0 started (its end comes later), 1 a node already
+  // connected, 2 no camera head to inquire. Anything but 0 ends the search at once: after 2
+  // with what `v5FoundAtOnce` answers (none when unset), after 1 with no V5 camera.
   std::function<int()> startV5Search;
+  std::function<std::vector<CZeloV5Device>()> v5FoundAtOnce;
   // The V6 manager's search: the found camera heads.
   std::function<std::vector<CZeloV6Device>()> searchV6;
   // Runs a call after the current one returns (the posted search end).

@@ -17,6 +17,8 @@
 #include "pelmora/camdocs/voka/V4Documents.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/docview/DocViewModule.h"
+#include "pelmora/links/RegisterProgramLinks.h"
+#include "pelmora/mainframe/MainFrameDownloadLinks.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
 #include "pelmora/setdlg/CamCfgFactory.h"
@@ -38,6 +40,8 @@
 #include "pelmora/shell/ParamList.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
+#include "pelmora/shell/wiring/OpenCameraProgram.h"
+#include "pelmora/shell/wiring/SensorGainProgram.h"
 #include "pelmora/wave/WaveDoc.h"
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveLinkPane.h"
@@ -60,6 +64,7 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterPeriphery();
   pelmora::RegisterWaveHost();
   pelmora::RegisterCameraBar();
+  pelmora::RegisterProgramLinks();
   pelmora::RegisterAutoSequence();
   pelmora::RegisterCameraGrid();
   pelmora::RegisterCameraListBar();
@@ -76,8 +81,14 @@ int main(int argc, char* argv[]) {
   pelmora::RegisterWkNewFuncDialog();
   pelmora::RegisterCamCfgDialogs();
   pelmora::RegisterCameraSelection();
+  // Open Camera: the search, the selection and the camera documents (after the selection's
+  // start-up hook, so that this Open Camera command is the one that stays).
+  pelmora::RegisterOpenCamera();
+  pelmora::RegisterSensorGainWindow();
   pelmora::RegisterOptionSheets();
   pelmora::RegisterMainFrameCameraHooks();
+  // The download services of the main frame join the camera bar once its hooks are in place.
+  pelmora::RegisterMainFrameDownloadLinks();
   pelmora::RegisterDevFrameHosts();
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();

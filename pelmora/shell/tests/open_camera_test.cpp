@@ -180,6 +180,36 @@ TEST(OpenCameraSearch, AV5SearchThatCannotStartEndsAtOnceWithV6Cameras) {
   EXPECT_EQ(s.v6Seen.size(), 2u);
 }
 
+// A V5 search that inquires no head (the manager answers 2 after finding cameras without
+// heads) ends at once with what it found; one refused because a V5 node is still connected (1)
+// ends at once without V5 cameras instead of waiting for an end that never comes.
+TEST(OpenCameraSearch, AV5SearchWithoutInquiryEndsAtOnceWithWhatItFound) {
+  const struct {
+    int answer;
+    size_t v5Expected;
+  } cases[] = {{2, 2}, {1, 0}};
+  for (const auto& c : cases) {
+    SearchStandIn s;
+    s.v5Start = c.answer;
+    s.v6Found = {V6Record(4)};
+    CameraSearchHooks hooks = s.Hooks();
+    int asked = 0;
+    hooks.v5FoundAtOnce = [&asked] {
+      ++asked;
+      return std::vector<CZeloV5Device>{V5Record(8), V5Record(9)};
+    };
+    CCameraSearch search(std::move(hooks));
+    search.OnOpenCamera();
+    ASSERT_EQ(s.posted.size(), 1u) << c.answer;
+    s.posted[0]();
+    EXPECT_EQ(std::count(s.calls.begin(), s.calls.end(), "selection"), 1) << c.answer;
+    EXPECT_EQ(s.v5Seen.size(), c.v5Expected) << c.answer;
+    EXPECT_EQ(s.v6Seen.size(), 1u) << c.answer;
+    EXPECT_EQ(asked, c.answer == 2 ? 1 : 0) << c.answer;
+    EXPECT_FALSE(search.SearchRunning()) << c.answer;
+  }
+}
+
 TEST(OpenCameraSearch, AutoSequenceOpensCompleteEntriesJdFirstAndConnectsWithFlag0) {
   SearchStandIn s;
   CCameraSearch search(s.Hooks());

@@ -1,0 +1,99 @@
+// Recorded files opened through the program's template operation over the real conversion
+// server: a recording opens once whichever of its files is asked for, the values handed over
+// are in place only while the file opens, and a file that cannot be opened leaves nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
+#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/shell/wiring/DocumentOpen.h"
+
+namespace pelmora {
+namespace {
+
+const auto* const kDocOpenServers = ::testing::AddGlobalTestEnvironment(new testkit::ServersEnvironment);
+
+class DocumentOpenTest : public testkit::DocumentTest {};
+
+size_t OpenRecordings(CDocManager& manager) {
+  std::vector<CLuvexDoc*> docs;
+  manager.GetDocumentsOfType(kTmplPkvd, docs);
+  return docs.size();
+}
+
+TEST_F(DocumentOpenTest, ARecordingOpensOnceWhicheverOfItsFilesIsAsked) {
+  const std::vector<std::string> split =
+      testkit::WriteSplitRecording(folder.string(), "rec", {{0, 9}, {10, 19}});
+  ASSERT_EQ(split.size(), 2u);
+  const std::string single = testkit::WriteJdRecording(File("single.pkv"), {});
+  ModeColorMap colours;
+  colours["PKV"] = {0x102030, 0x405060, 0x708090};
+  CDocumentOpens opens(M(), [&colours]() -> const ModeColorMap& { return colours; }, std::string());
+  // What a recorded file sees of the handed-over values while it opens.
+  std::vector<PendingOpenParams> seen;
+  auto before = M().documentOpened;
+  M().documentOpened = [&seen, before](CDocument* d) {
+    seen.push_back(CurrentPendingOpenParams());
+    if (before) before(d);
+  };
+
+  EXPECT_FALSE(opens.IsRecordingOpen(split[1]));
+  RecordedFileRequest request;
+  request.path = split[0];
+  request.params = {7, "first", "second", 3};
+  request.hasInitialPos = true;
+  request.initialPos = {0, 4};
+  CLuvexDoc* doc = opens.OpenRecordedFile(request);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], (PendingOpenParams{7, "first", "second", 3}));
+  EXPECT_EQ(CurrentPendingOpenParams(), PendingOpenParams{});
+  EXPECT_EQ(doc->listColors[0], 0x102030u);
+  EXPECT_EQ(doc->listColors[2], 0x708090u);
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 4}));
+  EXPECT_EQ(doc->GetRangeStart(), (FramePos{0, 4}));
+
+  // Either file of the open recording is refused; the other recording is not.
+  for (const std::string& path : split) {
+    EXPECT_TRUE(opens.IsRecordingOpen(path)) << path;
+    request.path = path;
+    EXPECT_EQ(opens.OpenRecordedFile(request), nullptr) << path;
+  }
+  EXPECT_EQ(OpenRecordings(M()), 1u);
+  EXPECT_FALSE(opens.IsRecordingOpen(single));
+
+  // Opened hidden, it is shown once made.
+  RecordedFileRequest hidden;
+  hidden.path = single;
+  hidden.visible = false;
+  CLuvexDoc* second = opens.OpenRecordedFile(hidden);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->GetViewFrame(), nullptr);
+  EXPECT_TRUE(second->GetViewFrame()->isVisible());
+  EXPECT_EQ(OpenRecordings(M()), 2u);
+
+  // A file that cannot be opened leaves no document and the defaults in place.
+  RecordedFileRequest missing;
+  missing.path = File("missing.pkv");
+  missing.params = {1, "x", "y", 9};
+  EXPECT_EQ(opens.OpenRecordedFile(missing), nullptr);
+  EXPECT_EQ(CurrentPendingOpenParams(), PendingOpenParams{});
+  EXPECT_EQ(OpenRecordings(M()), 2u);
+  M().documentOpened = before;
+}
+
+TEST_F(DocumentOpenTest, CameraAndFileOperationsRefuseTemplatesOfAnotherKind) {
+  CDocumentOpens opens(M(), nullptr, std::string());
+  const CTormavexJdtblParam entry("cam", "wk1 ", "127.0.0.1", "1", 1, 0, -1, "");
+  // No camera kind is joined to the templates here: nothing opens, nothing stays.
+  for (int index : {-1, 0, 5, 6, 7, 13}) EXPECT_EQ(opens.OpenCameraDoc(index, entry), nullptr) << index;
+  EXPECT_EQ(opens.OpenFileDoc(7, File("x.pkv")), nullptr);
+  EXPECT_EQ(opens.OpenFileDoc(9, File("x.bmp")), nullptr);
+  EXPECT_TRUE(M().AllDocuments().empty());
+}
+
+}  // namespace
+}  // namespace pelmora

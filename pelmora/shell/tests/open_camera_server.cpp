@@ -1,0 +1,250 @@
+// Open Camera as the program runs it, against a QV camera stand-in (the V5 server) and a WK
+// camera stand-in (the V6 server) answering the search on loopback: both searches find their
+// camera, the "Attach the camera" selection lists both and is answered OK, a document of each
+// camera's template opens and the control bar connects both cameras. The BB/SensorGain window
+// of the main frame then follows the active WK-1 camera and passes over the QV one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/camdocs/v5/Qv8Doc.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
+#include "pelmora/camdocs/v5/ZeloV5View.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/DocViewModule.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/wiring/OpenCameraProgram.h"
+#include "pelmora/shell/wiring/SensorGainProgram.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v5cam/QvRecording.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace pelmora {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kOpenCamQvKey = "SOFTWARE\\VEY\\ZELO_V5";
+constexpr const char* kOpenCamWkKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr uint32_t kOpenCamFindWaitMs = 200;
+constexpr uint32_t kOpenCamCommandTimeoutMs = 5000;
+constexpr int kOpenCamWaitMs = 30000;
+constexpr int kOpenCamPollMs = 10;
+constexpr uint16_t kOpenCamQvCid = 31;
+constexpr uint16_t kOpenCamWkCid = 21;
+
+bool OpenCamPumpUntil(const std::function<bool()>& done, int limitMs = kOpenCamWaitMs) {
+  for (int waited = 0; waited < limitMs; waited += kOpenCamPollMs) {
+    if (done()) return true;
+    QApplication::processEvents(QEventLoop::AllEvents, kOpenCamPollMs);
+    ::usleep(kOpenCamPollMs * 1000);
+  }
+  return done();
+}
+
+class OpenCameraOnStandIns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options qvOptions;
+    qvOptions.family = v6cam::Family::V5;
+    qvOptions.deviceType = "qv8 ";
+    qvOptions.cameraId = kOpenCamQvCid;
+    qvOptions.ttdbFolder = TVX_TTDB_DIR "/v5";
+    qvOptions.recording = v5cam::BuildQvFile;
+    qvCamera = std::make_unique<v6cam::V6Camera>(qvOptions);
+    ASSERT_TRUE(qvCamera->Start()) << qvCamera->Error();
+    v6cam::Options wkOptions;
+    wkOptions.deviceType = "wk1 ";
+    wkOptions.cameraId = kOpenCamWkCid;
+    wkOptions.ttdbFolder = TVX_TTDB_DIR;
+    wkCamera = std::make_unique<v6cam::V6Camera>(wkOptions);
+    ASSERT_TRUE(wkCamera->Start()) << wkCamera->Error();
+    CamCtlTestEnv::SetDword(kOpenCamQvKey, "FindUDPPort", qvCamera->SearchPort());
+    CamCtlTestEnv::SetDword(kOpenCamQvKey, "FindWait", kOpenCamFindWaitMs);
+    CamCtlTestEnv::SetDword(kOpenCamWkKey, "FindUDPPort", wkCamera->SearchPort());
+    CamCtlTestEnv::SetDword(kOpenCamWkKey, "FindWait", kOpenCamFindWaitMs);
+
+    // The camera table the selection reads: the QV camera and one that is not found (a single
+    // registered camera found would be chosen without showing the selection). WK cameras are
+    // known from their search only.
+    folder = CamCtlTestEnv::Get().Folder("shell-open-camera") + "/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "TORMAVEX.tbl") << "QV-A,127.0.0.1,qv8,31\nQV-GONE,10.255.255.1,qv5,77\n";
+
+    auto& factories = controlBarFactories();
+    savedPlayback = factories.playback;
+    savedMultiCamera = factories.multiCamera;
+    factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+    savedServices = shellServices();
+    RegisterCameraBar();
+    OpenCameraProgramHooks hooks;
+    hooks.checkNetwork = [] { return true; };
+    hooks.settings = [this] {
+      CamSelSettings s;
+      s.programFolder = folder;
+      s.cameraTablePath = folder + "TORMAVEX.tbl";
+      return s;
+    };
+    // The selection is answered OK once it shows; its rows are noted first.
+    hooks.prepareSelection = [this](CCameraSelect& dialog) {
+      auto* poll = new QTimer(&dialog);
+      QObject::connect(poll, &QTimer::timeout, &dialog, [this, &dialog] {
+        if (!dialog.WasShown()) return;
+        for (const CTormavexJdtblParam& e : dialog.Merged().entries) listed.push_back(e.name + "|" + e.devType);
+        dialog.OnOK();
+      });
+      poll->start(kOpenCamPollMs);
+    };
+    RegisterOpenCamera(hooks);
+    RegisterSensorGainWindow([this]() -> AppOptions& { return options; });
+    options.optionsPath = folder + "Pelmora.ini";
+    manager = std::make_unique<CDocManager>();
+    manager->RegisterStandardTemplates();
+    manager->MakeCurrent();
+    manager->SetOptions(&options);
+    // The frame finds the active document through the program's document side.
+    shellServices().documents = std::shared_ptr<IDocumentOpener>(std::shared_ptr<void>(), manager.get());
+    FillQvTemplateKinds();
+    ASSERT_TRUE(RegisterZeloV5Documents(*manager));
+    ASSERT_TRUE(RegisterWK1Documents(*manager));
+    frame = std::make_unique<CMainFrame>(options);
+    ASSERT_TRUE(frame->Create());
+    frame->show();
+    AttachDocViewToMainFrame(*manager, *frame);
+    program = &AttachOpenCamera(*frame, *manager, hooks);
+    bar = dynamic_cast<CZeloBar*>(frame->ZeloBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->V5Ctl(), nullptr);
+    ASSERT_NE(bar->V6Ctl(), nullptr);
+    bar->V5Ctl()->SetCommandTimeout(kOpenCamCommandTimeoutMs);
+    bar->V6Ctl()->SetCommandTimeout(kOpenCamCommandTimeoutMs);
+  }
+
+  void TearDown() override {
+    if (bar) {
+      for (CDocTemplate* t : {manager->GetTemplate(kTmplQV8), manager->GetTemplate(kTmplWK1)})
+        for (CDocument* d : t->Documents()) bar->UnregisterCameraDoc(dynamic_cast<CDevCtlDoc*>(d));
+      if (bar->V5Ctl() && bar->V5Ctl()->Manager()) bar->V5Ctl()->Manager()->Disconnect(0);
+      if (bar->V6Ctl() && bar->V6Ctl()->Manager()) bar->V6Ctl()->Manager()->Disconnect(0);
+    }
+    OpenCamPumpUntil([] { return false; }, 50);
+    frame.reset();
+    manager.reset();
+    CMainFrame::SensorGainWindowMaker() = nullptr;
+    shellServices() = savedServices;
+    controlBarFactories().playback = savedPlayback;
+    controlBarFactories().multiCamera = savedMultiCamera;
+    qvCamera.reset();
+    wkCamera.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  std::string BoxTexts() const {
+    std::string all;
+    for (const auto& call : boxes.calls()) all += "[" + call.text + "]";
+    return all;
+  }
+  CDevCtlDoc* OnlyDoc(int templateIndex) const {
+    const std::vector<CDocument*> docs = manager->GetTemplate(templateIndex)->Documents();
+    return docs.size() == 1 ? dynamic_cast<CDevCtlDoc*>(docs.front()) : nullptr;
+  }
+
+  std::unique_ptr<v6cam::V6Camera> qvCamera, wkCamera;
+  std::string folder;
+  AppOptions options;
+  std::unique_ptr<CDocManager> manager;
+  std::unique_ptr<CMainFrame> frame;
+  COpenCameraProgram* program = nullptr;
+  CZeloBar* bar = nullptr;
+  std::vector<std::string> listed;
+  platform::window::MessageBoxScript boxes;
+  ShellServices savedServices;
+  std::function<std::unique_ptr<PlaybackBar>(CMainFrame&)> savedPlayback;
+  std::function<std::unique_ptr<MultiCameraBar>(CMainFrame&)> savedMultiCamera;
+};
+
+TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnected) {
+  program->Search().OnOpenCamera();
+  ASSERT_TRUE(OpenCamPumpUntil([this] { return OnlyDoc(kTmplQV8) && OnlyDoc(kTmplWK1); }))
+      << "listed " << listed.size() << ", v5 " << program->Search().FoundV5().size() << ", v6 "
+      << program->Search().FoundV6().size() << ", running " << program->Search().SearchRunning() << ", result "
+      << program->Search().SearchResult() << ", boxes " << BoxTexts();
+
+  // Both found lists reached the selection, which listed both registered cameras.
+  ASSERT_EQ(program->Search().FoundV5().size(), 1u);
+  EXPECT_EQ(program->Search().FoundV5()[0].cameraId, kOpenCamQvCid);
+  EXPECT_EQ(program->Search().FoundV5()[0].deviceType, "qv8 ");
+  ASSERT_EQ(program->Search().FoundV6().size(), 1u);
+  EXPECT_EQ(program->Search().FoundV6()[0].cameraId, kOpenCamWkCid);
+  EXPECT_EQ(listed.size(), 2u);
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& row) { return row.starts_with("QV-A|"); }), 1);
+
+  // One document of each camera's template, for its own camera.
+  CDevCtlDoc* qv = OnlyDoc(kTmplQV8);
+  CDevCtlDoc* wk = OnlyDoc(kTmplWK1);
+  ASSERT_NE(dynamic_cast<CQV8Doc*>(qv), nullptr);
+  EXPECT_EQ(dynamic_cast<CWK1Doc*>(qv), nullptr);
+  ASSERT_NE(dynamic_cast<CWK1Doc*>(wk), nullptr);
+  EXPECT_EQ(qv->m_tableEntry.name, "QV-A");
+  EXPECT_EQ(wk->m_tableEntry.devType.substr(0, 3), "wk1");
+  EXPECT_EQ(wk->m_tableEntry.cid, std::to_string(kOpenCamWkCid));
+  EXPECT_EQ(qv->m_tableEntry.ipAddress, "127.0.0.1");
+  // The registered camera that was not found is not opened.
+  EXPECT_TRUE(manager->GetTemplate(kTmplZeloV5)->Documents().empty());
+
+  // The bar connected both cameras.
+  EXPECT_TRUE(OpenCamPumpUntil([qv, wk] { return qv->IsCameraConnected() && wk->IsCameraConnected(); }))
+      << "qv " << qv->m_strState << ", wk " << wk->m_strState;
+  EXPECT_EQ(bar->FindQvDoc(qv->m_nNode), qv);
+  EXPECT_EQ(bar->FindWkDoc(wk->m_nNode), wk);
+  EXPECT_FALSE(program->Search().SearchRunning());
+
+  // The BB/SensorGain window follows the active WK-1 camera and passes over the QV camera.
+  frame->MdiArea()->setActiveSubWindow(qv->GetViewFrame());
+  ASSERT_NE(frame->OpenSensorGainWindow(), nullptr);
+  ISensorGainWindow* window = frame->SensorGainWindow();
+  EXPECT_EQ(window->Document(), nullptr);
+  EXPECT_TRUE(window->Widget()->isVisible());
+  frame->MdiArea()->setActiveSubWindow(wk->GetViewFrame());
+  EXPECT_EQ(window->Document(), wk);
+  frame->MdiArea()->setActiveSubWindow(qv->GetViewFrame());
+  EXPECT_EQ(window->Document(), wk);
+  QWidget* gain = window->Widget()->findChild<QWidget*>("id2089");
+  ASSERT_NE(gain, nullptr);
+  frame->EnableSensorGainItem(false, 2089);
+  EXPECT_FALSE(gain->isEnabledTo(window->Widget()));
+  frame->EnableSensorGainItem(true, 2089);
+  EXPECT_TRUE(gain->isEnabledTo(window->Widget()));
+  frame->CloseSensorGainWindow();
+  EXPECT_EQ(frame->SensorGainWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace pelmora
