@@ -3,7 +3,11 @@
 // thread's Ready/Play states, its own stop at the end, seeks and stopping.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include "pelmora/docview/PlayThread.h"
+#include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "ulvolib/Utility/MessageQueue.h"
 
@@ -216,6 +220,23 @@ TEST(ThreadLife, DestroyWithoutThreadWaitsForNothing) {
   EXPECT_EQ(fresh.triggerMode, -1);
   fresh.MakeFrames(3);
   EXPECT_EQ(fresh.GetFrameByteSize(), 640 * 480 * 3);
+}
+
+// A playback thread's end posted to the user-interface thread just before the caller goes (the
+// program or test ends before its event loop runs again): the posted work is freed with the
+// caller, not left behind.
+TEST(UiCaller, WorkPostedButNeverRunIsFreedWhenTheCallerGoes) {
+  InstallUiCaller();
+  auto alive = std::make_shared<int>(0);
+  auto captured = std::make_shared<int>(1);
+  const std::weak_ptr<int> watch = captured;
+  bool ran = false;
+  std::thread([&] { PostToUi(alive, [captured, &ran] { ran = *captured == 1; }); }).join();
+  captured.reset();
+  EXPECT_FALSE(watch.expired());  // waiting for the event loop
+  RemoveUiCaller();
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace
