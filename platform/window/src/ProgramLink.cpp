@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/window/SingleInstance.h"
@@ -121,7 +124,11 @@ std::string LinkSocketPath(const std::string& caption) {
   if (caption.empty() || caption.size() > kMaxLinkCaption) return {};
   const std::string folder = SingleInstance::RuntimeFolder();
   if (folder.empty()) return {};
-  return folder + "/" + kPrefix + Hex(caption) + kSuffix;
+  std::string path = folder + "/" + kPrefix + Hex(caption) + kSuffix;
+  // A socket's path must fit its address with the terminating zero; a longer one would be cut
+  // (or refused) by the system and name another socket.
+  if (path.size() >= sizeof(sockaddr_un::sun_path)) return {};
+  return path;
 }
 
 std::vector<std::string> FindLinkWindows(const std::string& prefix) {
@@ -164,6 +171,12 @@ bool LinkWindow::Listen() {
   QLocalServer::removeServer(QString::fromStdString(path_));
   if (!server_->listen(QString::fromStdString(path_))) {
     error_ = server_->errorString().toStdString();
+    return false;
+  }
+  // Readable and writable by this user only (the listener leaves it executable too).
+  if (::chmod(path_.c_str(), S_IRUSR | S_IWUSR) != 0) {
+    error_ = std::string("cannot restrict the link socket: ") + std::strerror(errno);
+    server_->close();
     return false;
   }
   connect(server_, &QLocalServer::newConnection, this, &LinkWindow::OnNewConnection);

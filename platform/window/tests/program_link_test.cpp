@@ -1,0 +1,79 @@
+// The program link's socket: private to the user (mode 0600) in the private runtime folder, and
+// no socket for a caption whose path would not fit a socket address.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/window/ProgramLink.h"
+
+namespace platform::window {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramLinkSocket : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tvx-plink-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    oldRuntime_ = old ? old : "";
+    hadRuntime_ = old != nullptr;
+    ::setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadRuntime_) ::setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  std::string root_, oldRuntime_;
+  bool hadRuntime_ = false;
+};
+
+TEST_F(ProgramLinkSocket, SocketIsPrivateAndFoundByCaptionPrefix) {
+  int argc = 1;
+  char name[] = "program_link_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  LinkWindow window("TVX link test", [](const LinkMessage&) -> int64_t { return 1; });
+  ASSERT_TRUE(window.Listen()) << window.error();
+  const std::string path = LinkSocketPath("TVX link test");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(FindLinkWindows("TVX link"), std::vector<std::string>{"TVX link test"});
+
+  // The longest caption allowed must still give a socket that can be made here, or none.
+  const std::string longest(kMaxLinkCaption, 'x');
+  const std::string longPath = LinkSocketPath(longest);
+  if (longPath.empty()) {
+    LinkWindow refused(longest, nullptr);
+    EXPECT_FALSE(refused.Listen());
+    EXPECT_FALSE(refused.error().empty());
+  } else {
+    EXPECT_LT(longPath.size(), 108u);
+    LinkWindow taken(longest, nullptr);
+    EXPECT_TRUE(taken.Listen()) << taken.error();
+  }
+}
+
+TEST_F(ProgramLinkSocket, PathsThatWouldNotFitASocketAddressAreRefused) {
+  // A deep runtime folder: a caption of the allowed length no longer fits.
+  const std::string deep = root_ + "/" + std::string(10, 'd');
+  fs::create_directories(deep);
+  ::chmod(deep.c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+  EXPECT_EQ(LinkSocketPath(std::string(kMaxLinkCaption, 'x')), "");
+  EXPECT_FALSE(LinkSocketPath("short").empty());
+}
+
+}  // namespace
+}  // namespace platform::window
