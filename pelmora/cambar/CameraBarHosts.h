@@ -366,6 +366,11 @@ struct ZeloBarOptions {
   // --- download: N1 ---
   int downloadDisplayType = 0;   // DL_DISPTYPE (PROGRAM): every Auto Download through its dialog
   // --- end of download: N1 ---
+  // --- download start: K74a ---
+  int downloadMarginMb = 100;    // DLOADMARGIN (ZELO): room kept free beside a download
+  int fileSystemMarginMb = 100;  // FILESYSTEM_MRGN (ZELO)
+  int compRatio = 10;            // COMP_RATIO (CONVERSION), 1..100
+  // --- end of download start: K74a ---
   // --- usb save and loop: N3 ---
   int autoSeqDelayMs = 0;        // AUTOSEQDELAY (ZELO)
   int autoSeqAutoTrig = 0;       // AUTOSEQ_AUTO_TRIG (DEBUG)

@@ -26,6 +26,7 @@ constexpr int kCmdLensControl = 1423;
 constexpr int kCmdAcqConfig = 1698;
 constexpr int kCmdAllVideoOn = 1421;
 constexpr int kCmdCameraRegistration = 32828;
+constexpr int kCmdDownload = 32824;
 
 // SwitchVideoOutAll kinds: a JD camera was switched, a QV or WK camera was, every generation.
 constexpr int kVideoKindJd = 0;
@@ -61,8 +62,16 @@ bool MfhCommandEnabled(CZeloBar& bar, int id) {
     }
     case kCmdAcqConfig:
       return !connected || MfhAllConnectedIn(bar, "READY") || MfhAllConnectedIn(bar, "VIEW");
+    case kCmdDownload: {
+      // A camera ready to download and every connected camera READY; when only the active
+      // camera downloads (DL_DISPTYPE 0), that camera must be a connected one.
+      if (!connected || !bar.AnyDocUsable() || !MfhAllConnectedIn(bar, "READY")) return false;
+      const ZeloBarOptions options = bar.Hosts().options ? bar.Hosts().options() : ZeloBarOptions{};
+      if (options.downloadDisplayType != 0) return true;
+      auto* active = dynamic_cast<CDevCtlDoc*>(bar.GetActiveDocument());
+      return active != nullptr && active->IsCameraConnected();
+    }
     default:
-      // The download (32824) comes with the download part; nothing else asks.
       return false;
   }
 }
@@ -111,8 +120,8 @@ void MfhRunCommand(CMainFrameCommands& commands, CZeloBar& bar, const std::funct
     case kCmdCameraRegistration:
       if (registration) registration();
       break;
+    case kCmdDownload: bar.StartAutoDownload(); break;
     default:
-      // The download (32824) is never enabled until the download part is in the program.
       break;
   }
 }

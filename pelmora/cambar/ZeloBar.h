@@ -62,6 +62,8 @@ class UsbSaveLink;  // usb save and loop: N3
 }  // namespace cambar
 class USBSaveDlg;        // usb save and loop: N3
 class USBSaveSingleDlg;  // usb save and loop: N3
+class CPkvdFileSelect;      // download start: K74a
+class IContDownloadFrame;  // download start: K74a
 
 // How the bar makes its controllers and finds the V3 control; the program's defaults make the
 // real ones, tests hand in their own.
@@ -847,7 +849,7 @@ class CZeloBar : public MultiCameraBar {
   std::function<void(const std::string&)> openWaveDocument;
   // What the USB save does through the download code, replaceable for tests: the scenes of the
   // documents made into the plan (unset: BuildScenesFromDocuments), the save interrupted (unset:
-  // InterruptUsbSave), and the one-camera save started (unset: nothing starts, it is logged).
+  // InterruptUsbSave), and the one-camera save started (unset: StartUsbSaveSingle).
   std::function<void(ContDownloadParam&, const std::vector<CDevCtlDoc*>&)> buildUsbScenes;
   std::function<void()> interruptUsbSave;
   std::function<void()> startUsbSaveSingle;
@@ -966,7 +968,7 @@ class CZeloBar : public MultiCameraBar {
   int BuildScenesFromDocuments(const std::vector<CDevCtlDoc*>& docs, ContDownloadParam& plan, int singleScene);
   // Non-zero when a download started (or the Auto Download dialog took over).
   int StartAutoDownload();
-  // The download of one camera with its own range and file (unset: refused).
+  // The download of one camera with its own range and file (unset: PrepareDownload).
   std::function<int(ContDownloadParam&, int mode)> prepareDownload;
   // The Auto Download of the scene list right after a recording (option AUTODLOAD); the
   // option's value (0: off, nothing done).
@@ -995,6 +997,45 @@ class CZeloBar : public MultiCameraBar {
 
  public:
   // --- end of download: N1 ---
+
+  // --- download start: K74a ---
+  // One camera's download through its save dialog: the file and range chosen for the plan's
+  // first scene, the automatic conversion set up, the range given to the document. 1 when the
+  // download may start; 0 when refused or cancelled, with the plan, the document's range and the
+  // automatic-conversion choice as they were. Mode 0: the Download command, 1: the Auto Download
+  // settings of the camera.
+  int PrepareDownload(ContDownloadParam& plan, int mode);
+  // The save dialog on a copy of the scene (autoMode: the Auto Download settings); the dialog's
+  // result. On IDOK (1) the copy replaces the scene, fileName is the chosen path and frames the
+  // number of frames to save.
+  int ChooseSceneFile(QWidget* owner, SceneParam* scene, int autoMode, std::string& fileName, int64_t& frames);
+  // 1 when an automatic download of the camera fits on its disk; 0 after telling the user and
+  // interrupting the automatic loop.
+  int CheckAutoDownloadSpace(CDevCtlDoc* doc);
+  // The Save of the one-camera USB save dialog: the plan's first scene over the dialog's range,
+  // the camera's first save step requested.
+  void StartUsbSaveSingle();
+  // The save dialog run modally with the chosen path (unset: the dialog's own run).
+  std::function<int(CPkvdFileSelect&, std::string& path)> runSceneFileDialog;
+  // The main frame's download services: the automatic-conversion choice and plan, Auto View
+  // (null: the program's main frame).
+  IContDownloadFrame* downloadFrame = nullptr;
+  // What the end of a multi-camera download asks of the program (each unset: skipped): the
+  // disk-space watcher (true resumes it), the automatic conversion of the downloaded files, the
+  // options saved, and the list of files that could not be opened shown under its title.
+  std::function<void(bool resume)> diskWatcher;
+  std::function<void()> startAutoConversion;
+  std::function<void()> saveOptions;
+  std::function<void(const std::string& title)> showUnopenedFiles;
+
+ private:
+  IContDownloadFrame& DownloadFrame();
+  void OneShotScenes(ContDownloadParam& plan);
+  CDevCtlDoc* m_activeBeforeDownload = nullptr;
+  int m_saveDialogAutoConv = 0;
+
+ public:
+  // --- end of download start: K74a ---
 
  private:
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);

@@ -3,6 +3,7 @@
 // the stop of a running USB save.
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "common/FrameTime.h"
@@ -25,6 +26,19 @@ constexpr int kAdsRecordedFileType = 5;
 constexpr int kAdsStringUsbInterrupted = 272;
 constexpr size_t kAdsTimeTextSize = 32;
 constexpr int kAdsStringDownloadFailed = 664;
+
+// The scene conversion code of a one-shot conversion type (CONVTYPE): 0 and 1 BMP, 2 and 3 TIFF,
+// 4 JPEG; any other value keeps the recorded file.
+int AdsOneShotConvCode(int convType) {
+  switch (convType) {
+    case 0: return 3;
+    case 1: return 6;
+    case 2: return 2;
+    case 3: return 7;
+    case 4: return 4;
+    default: return kAdsRecordedFileType;
+  }
+}
 
 bool AdsIsCameraDoc(CLuvexDoc* doc) {
   if (doc == nullptr) return false;
@@ -112,7 +126,9 @@ int CZeloBar::StartAutoDownload() {
     m_singleSceneDownload = 0;
     m_pPendingDoc = nullptr;
     m_savedDownloadParam = m_downloadParam;
-    if (!oneShot) {
+    if (oneShot) {
+      OneShotScenes(plan);
+    } else {
       // One time text for every scene of the cycle.
       const std::time_t now = m_hosts.now ? m_hosts.now() : std::time(nullptr);
       std::tm local{};
@@ -142,13 +158,38 @@ int CZeloBar::StartAutoDownload() {
     if (chosen.size() > 1) return 0;
     m_singleSceneDownload = 1;
     m_pPendingDoc = chosen.empty() ? nullptr : chosen.front();
-    if (!prepareDownload || prepareDownload(m_downloadParam, 0) != 1) return 0;
+    const int ready = prepareDownload ? prepareDownload(m_downloadParam, 0) : PrepareDownload(m_downloadParam, 0);
+    if (ready != 1) return 0;
     return StartMultiDownload();
   }
   m_singleSceneDownload = 0;
   m_pPendingDoc = nullptr;
   OpenAutoDownloadDialog();
   return 1;
+}
+
+void CZeloBar::OneShotScenes(ContDownloadParam& plan) {
+  // Every cycle of one-shot control downloads the whole recording of each camera into the
+  // one-shot folder, under the name the loop gave the camera, converted as the one-shot settings
+  // say.
+  const ZeloBarOptions options = Opt();
+  const int code = AdsOneShotConvCode(options.tumbleVoxConvType);
+  for (int i = 0; i < plan.GetSceneCount(); ++i) {
+    SceneParam& scene = plan.GetScene(i);
+    CDevCtlDoc* doc = scene.document;
+    if (doc == nullptr) continue;
+    scene.SetConvType(CurrentSceneDefaults().convType);
+    scene.SetConvTypeCode(code);
+    const std::string path = doc->m_tumbleVox.tempFile;
+    scene.SetSaveFolder(options.tumbleVoxFolder);
+    scene.SetFileNameOnly(std::filesystem::path(path).filename().string());
+    scene.SetFilePath(path);
+    // Start and end 0 stand for the whole recording.
+    scene.saveRanges.clear();
+    scene.saveRange = TimeRange{0.0, 0.0};
+    scene.saveFrames = FrameRange{0, 0};
+    scene.saveRangeSet = 0;
+  }
 }
 
 int CZeloBar::AutoDownloadAfterRecording() {

@@ -31,6 +31,7 @@ constexpr int kMdlStringFolderMissing = 308;
 constexpr int kMdlStringLoopInterrupts = 307;
 constexpr int kMdlStringSegmentFailed = 710;
 constexpr int kMdlStringDownloadAborted = 4348;
+constexpr int kMdlStringCouldNotOpen = 4342;
 constexpr int kMdlMultiDlCountMax = 128;
 constexpr int kMdlLoopStepCount = 6;
 
@@ -103,6 +104,8 @@ int CZeloBar::StartMultiDownload() {
   if (m_downloadParam.CountCheckedScenesAndMark() == 0) return 0;
   m_downloadStopRequest = 0;
   if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
+  if (diskWatcher) diskWatcher(true);
+  m_activeBeforeDownload = dynamic_cast<CDevCtlDoc*>(GetActiveDocument());
   const ZeloBarOptions options = Opt();
   const bool oneShot = IsOneShot();
   if (oneShot) {
@@ -374,6 +377,7 @@ int CZeloBar::FailCameraScenes(CDevCtlDoc* doc) {
 
 void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   if (!m_downloadParam.planActive) return;
+  if (diskWatcher) diskWatcher(false);
   if (m_downloadParamSaved) {
     RenameScenes();
     m_downloadParamSaved = 0;
@@ -386,7 +390,11 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   }
   m_folderErrors.clear();
   m_downloadErrors.clear();
+  if (showUnopenedFiles) showUnopenedFiles(LoadString(kMdlStringCouldNotOpen));
   if (Opt().liveEnable != 0 && m_jdConnectedCount > 0) SetJdLive(1, 0, false);
+  // Whether the download saved anything is read before the loop's plan replaces this one.
+  const bool anySaved = std::any_of(m_downloadParam.scenes.begin(), m_downloadParam.scenes.end(),
+                                    [](const SceneParam& scene) { return scene.status == kSceneSaved; });
   m_downloadParam.planActive = 0;
   if (m_autoSequence) {
     m_savedDownloadParam.planActive = 0;
@@ -394,9 +402,28 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   }
   std::vector<CDevCtlDoc*> open;
   GetCameraDocs(open);
-  const bool lastStillOpen = lastDoc && std::find(open.begin(), open.end(), lastDoc) != open.end();
+  const auto stillOpen = [&open](CDevCtlDoc* doc) {
+    return doc && std::find(open.begin(), open.end(), doc) != open.end();
+  };
+  const bool lastStillOpen = stillOpen(lastDoc);
   if (!m_autoSequence) LockCameraControls(true, true);
-  if (lastStillOpen && !m_autoSequence) AskFrameCounterDisplay();
+  if (lastStillOpen) {
+    CDevCtlDoc* reactivate = nullptr;
+    if (m_autoSequence) {
+      reactivate = dynamic_cast<CDevCtlDoc*>(GetActiveDocument());
+    } else {
+      reactivate = stillOpen(m_activeBeforeDownload) ? m_activeBeforeDownload : lastDoc;
+    }
+    if (ICameraChildFrame* frame = FrameOfDoc(reactivate)) GuardFrameCall("Activate", [frame] { frame->Activate(); });
+    if (!m_autoSequence) {
+      AskFrameCounterDisplay();
+      const bool fromDialog = m_pAutoDownloadDlg && !m_pAutoDownloadDlg->InterruptAfterScene() && anySaved;
+      if ((fromDialog || m_singleSceneDownload) && startAutoConversion) startAutoConversion();
+    }
+  }
+  m_activeBeforeDownload = nullptr;
+  m_pCommandDoc = nullptr;  // the camera window's Download has run its course
+  if (saveOptions) saveOptions();
   if (m_pAutoDownloadDlg) m_pAutoDownloadDlg->EnableWithChildren(true);
   if (m_autoSequence && m_window) m_window->post(kMsgAutoSequence, kMdlLoopStepCount, 0);
 }

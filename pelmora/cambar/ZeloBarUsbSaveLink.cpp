@@ -39,8 +39,8 @@ void UsbSaveLink::StartSaves(ContDownloadParam&) { bar_.StartUsbSaveSteps(); }
 void UsbSaveLink::StartSingleSave(CDevCtlDoc&) {
   if (bar_.startUsbSaveSingle)
     bar_.startUsbSaveSingle();
-  else if (bar_.Hosts().log)
-    bar_.Hosts().log("USB save: the one-camera save cannot be started in this build");
+  else
+    bar_.StartUsbSaveSingle();
 }
 
 bool UsbSaveLink::HasDocument(const CDevCtlDoc* doc) {

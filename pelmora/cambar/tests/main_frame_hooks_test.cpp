@@ -183,7 +183,21 @@ TEST(MainFrameCameraHooks, EnableRulesFollowTheBar) {
          w.Add(kDocTypeJd, 1, "jd4", "Detached").lensConfirmed = true;
        },
        1423, false},
-      {"Download, whose part is not in the program", MfhJdReady, 32824, false},
+      {"Download of the active camera READY",
+       [](MfhWorld& w) {
+         MfhJdReady(w);
+         w.fx.frame.active = w.fx.docs.back().get();
+       },
+       32824, true},
+      {"Download without an active camera", MfhJdReady, 32824, false},
+      {"Download of every camera with one not READY",
+       [](MfhWorld& w) {
+         w.fx.options.downloadDisplayType = 1;
+         MfhJdReady(w);
+         w.Add(kDocTypeJd, 2, "jd4", "VIEW");
+         w.bar->SetConnectedCounts(2, 0, 0, 0);
+       },
+       32824, false},
       {"Open Other with a camera READY", MfhJdReady, 33027, true},
       {"Open Other with a camera armed",
        [](MfhWorld& w) {
@@ -200,6 +214,23 @@ TEST(MainFrameCameraHooks, EnableRulesFollowTheBar) {
     EXPECT_EQ(w.Enabled(row.id), row.enabled);
     w.bar->SetBusyWindow(nullptr);
   }
+}
+
+TEST(MainFrameCameraHooks, DownloadStartsTheActiveCamerasDownload) {
+  MfhWorld w;
+  MfhJdReady(w);
+  w.fx.frame.active = w.fx.docs.back().get();
+  int prepared = 0;
+  w.bar->prepareDownload = [&](ContDownloadParam&, int mode) {
+    EXPECT_EQ(mode, 0);
+    ++prepared;
+    return 0;  // the user cancels the save dialog
+  };
+  w.Run(32824);
+  PumpUntil([&] { return prepared > 0; });
+  PumpFor(5);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_FALSE(w.bar->IsPlanActive());
 }
 
 TEST(MainFrameCameraHooks, ConnectTextFollowsTheConnection) {

@@ -154,6 +154,42 @@ TEST(CambarMultiDl, CamerasStartUpToTheCountAndTheirScenesOneAfterTheOther) {
   }
 }
 
+TEST(CambarMultiDl, TheEndHandsTheDownloadBackToTheProgram) {
+  const struct {
+    const char* name;
+    bool singleScene;
+    int conversions;  // the automatic conversion of the downloads
+  } rows[] = {{"one camera's download", true, 1}, {"several cameras without the dialog", false, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    DlFixture f;
+    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+    DlDoc& b = f.AddDl(cb::kDocTypeQv, 2, "qv51", "2");
+    f.frame.active = &b;  // the window the user worked in
+    std::vector<bool> watcher;
+    int conversions = 0, saves = 0;
+    std::vector<std::string> unopenedTitles;
+    f.bar->diskWatcher = [&](bool resume) { watcher.push_back(resume); };
+    f.bar->startAutoConversion = [&] { ++conversions; };
+    f.bar->saveOptions = [&] { ++saves; };
+    f.bar->showUnopenedFiles = [&](const std::string& title) { unopenedTitles.push_back(title); };
+    f.bar->SetSingleSceneDownload(r.singleScene);
+    f.Plan(a, 1);
+    ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+    EXPECT_EQ(watcher, std::vector<bool>{true}) << "the disk watcher runs while cameras download";
+    PumpFor(5);
+    f.frame.active = &a;  // the camera windows take turns while they save
+    f.EndScene(a);
+    ASSERT_FALSE(f.bar->IsPlanActive());
+    EXPECT_EQ(watcher, (std::vector<bool>{true, false}));
+    EXPECT_EQ(conversions, r.conversions);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(unopenedTitles, std::vector<std::string>{"Could not open file."});
+    const auto& calls = f.FrameOf(b).calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Activate"), 1) << "the window active before comes back";
+  }
+}
+
 TEST(CambarMultiDl, NothingStartsWithoutCheckedScenesOrAfterAStopRequest) {
   DlFixture f;
   DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
@@ -201,7 +237,9 @@ TEST(CambarMultiDl, ReportsArrivingWhileOneIsHandledAreQueuedAndAnEndDropsTheQue
     EXPECT_EQ(f.Posts(a, App(0x6)), 0) << "nothing else is handled inside";
   };
   ASSERT_EQ(f.bar->StartMultiDownload(), 1);
-  PumpFor(20);
+  // The queued reports come again once the handler is done (however busy the machine).
+  PumpUntil([&] { return f.Posts(a, App(0x6)) == 1 && f.Posts(voka, App(0xA)) == 1; });
+  PumpFor(5);
   EXPECT_EQ(a.started, std::vector<int>{2});
   EXPECT_EQ(f.bar->QueuedDownloadReports(), 0u);
   EXPECT_EQ(f.Posts(a, App(0x6)), 1);
@@ -264,7 +302,9 @@ TEST(CambarMultiDl, ScenesThatCannotStartAreGivenUp) {
     PumpFor(10);
     EXPECT_EQ(scene.checked, c.givenUp ? 0 : 1);
     EXPECT_EQ(a.started, c.folderError ? std::vector<int>{} : std::vector<int>{1}) << "asked to save";
-    if (c.type == 3) EXPECT_TRUE(std::filesystem::is_directory(f.folder / "seq"));
+    if (c.type == 3) {
+      EXPECT_TRUE(std::filesystem::is_directory(f.folder / "seq"));
+    }
     EXPECT_FALSE(std::filesystem::exists(f.folder / "seq" / "seq")) << "only the sequence's folder is made";
     EXPECT_EQ(f.bar->FolderErrors().empty(), !c.folderError);
     EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "StopAndWait"), c.stopped ? 1 : 0);

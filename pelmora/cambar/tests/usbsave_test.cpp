@@ -316,6 +316,39 @@ TEST(UsbSave, ACameraShortOfRoomWhenItsTurnComesIsInterruptedAndTheOthersGoOn) {
   EXPECT_NE(boxes.calls()[1].style & pw::MB_ICONERROR, 0u);
 }
 
+TEST(UsbSave, TheOneCameraDialogsSaveRunsItsCameraOverTheChosenRange) {
+  UsbFixture u;
+  UsbDoc& qv = u.Add(kDocTypeQv, 3, "1", {2});
+  u.Add(kDocTypeWk, 4, "2", {});  // connected, nothing to save
+  bool enabledWhileSaving = true;
+  u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+    auto& single = dynamic_cast<USBSaveSingleDlg&>(dialog);
+    single.m_frameRate = 100;
+    single.m_startFrame = 10;  // what the user chose
+    single.m_endFrame = 59;
+    u.f.bar->StartUsbSaveSingle();  // the dialog's Save, through the bar's link
+    QWidget* save = single.findChild<QWidget*>(QStringLiteral("id%1").arg(USBSaveSingleDlg::kSaveId));
+    enabledWhileSaving = save == nullptr || save->isEnabled();
+    RunSavesUntil(u, [&] { return !u.KindsOf("qv").empty() && u.KindsOf("qv").back() == 8; });
+    return 0;
+  };
+  pw::MessageBoxScript boxes;
+  u.f.bar->StartUsbSave();
+  EXPECT_TRUE(boxes.calls().empty());
+  // The camera goes to the scene's segment and through its steps to the end of the save.
+  EXPECT_EQ(u.KindsOf("qv"), (std::vector<int>{2, 4, 3, 5, 6, 7, 8}));
+  EXPECT_EQ(u.steps.front(), (UsbFixture::Step{"qv", 3, 2, 2}));
+  EXPECT_TRUE(u.KindsOf("wk").empty());
+  EXPECT_EQ(qv.moves.front(), 2);
+  EXPECT_FALSE(enabledWhileSaving) << "the dialog's controls are disabled while the camera saves";
+  const ContDownloadParam& plan = u.f.bar->DownloadParam();
+  ASSERT_EQ(plan.GetSceneCount(), 1);
+  const SceneParam& scene = plan.GetScene(0);
+  EXPECT_EQ(scene.saveFrames.start, 10);
+  EXPECT_EQ(scene.saveFrames.end, 59);
+  EXPECT_NEAR(scene.saveRange.end - scene.saveRange.start, 0.49, 1e-9);
+}
+
 TEST(UsbSave, RequestsDuringAStepAreReplayedOnceAndAStopEndsAFinishedSaveAsStopped) {
   UsbFixture u;
   UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {2});

@@ -1,0 +1,252 @@
+// The start of a download on fake cameras: one camera's download through its save dialog (the
+// chosen file and range taken over, a refusal leaving everything as it was), the space check
+// before an automatic download, and the scenes of a one-shot cycle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/conversion/FcParam.h"
+#include "pelmora/devdoc/ContDownloadHosts.h"
+#include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "platform/window/MessageBox.h"
+
+namespace cambar_test {
+namespace {
+
+using pelmora::SceneParam;
+namespace cb = pelmora::cambar;
+namespace pw = platform::window;
+
+// A camera whose memory holds one recording; free to make scenes from (parameter 3501 "0").
+class DstDoc : public FakeBarDoc {
+ public:
+  DstDoc(uint16_t node, const std::string& cid) : FakeBarDoc(cb::kDocTypeQv, node, "qv51") {
+    m_tableEntry.cid = cid;
+    SetTitle("cam" + cid);
+    Answer("GetRecRateText", std::string("100"));
+    Answer("GetPlayRecRateText", std::string("100"));
+    Answer("GetFrameSizeText", std::string("640x480"));
+    // It can convert while downloading: the recorded file or a bitmap sequence.
+    m_fileFilters = {{5, "", "", "Recorded file (*.pkv)", "|*.pkv|"}, {3, "", "", "Bitmap (*.bmp)", "|*.bmp|"}};
+  }
+  int GetCurrentSegment() override { return segment; }
+  std::string GetParamText(int id) override { return id == 3501 ? std::string("0") : FakeBarDoc::GetParamText(id); }
+  int64_t CountRangeFrames() override { return frames; }
+  int GetSegmentCount() override { return segments; }
+  int32_t GetPlayFrameBytes() override { return 640 * 480; }
+  int segment = 1, segments = 1;
+  int64_t frames = 100;
+};
+
+// The main frame's download services: the remembered automatic-conversion choice, the
+// conversion dialog (answering as told) and Auto View.
+class DstFrame : public pelmora::IContDownloadFrame {
+ public:
+  int GetAutoConvChoice() override { return choice; }
+  void SetAutoConvChoice(int value) override { choice = value; }
+  void ClearAutoConv() override { ++cleared; }
+  void SetAutoConvPlan(const pelmora::ContFCParams& plan) override { plannedJobs = plan.GetCount(); }
+  bool IsAutoViewOn() override { return autoView; }
+  bool RunAutoConversionDialog(pelmora::ContFCParams&, const pelmora::SizeMap& folders, const pelmora::SizeMap&,
+                               const std::string&, bool, QWidget*) override {
+    ++conversionDialogs;
+    plannedFolders = folders.size();
+    return acceptConversion;
+  }
+  int choice = 0, cleared = 0, plannedJobs = 0, conversionDialogs = 0;
+  size_t plannedFolders = 0;
+  bool autoView = false, acceptConversion = true;
+};
+
+struct DstFixture : BarFixture {
+  DstFixture() {
+    folder = std::filesystem::temp_directory_path() / ("tvx_dlstart_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    saved = pelmora::CurrentSceneDefaults();
+    pelmora::CurrentSceneDefaults().downloadFolder = folder.string();
+    pelmora::CurrentSceneDefaults().convType.type = 5;
+    bar->downloadFrame = &downloadFrame;
+    docs.push_back(std::make_unique<DstDoc>(1, "1"));
+    doc = static_cast<DstDoc*>(docs.back().get());
+    frames.emplace_back(doc, std::make_unique<FakeFrame>());
+    bar->RegisterCameraDoc(doc);
+    frame.active = doc;
+    doc->SetDownloadStartTime(0.3, 0);
+    doc->SetDownloadEndTime(0.4, 0);
+  }
+  ~DstFixture() {
+    PumpFor(1);  // a download started by the test reaches the bar while its folder is there
+    pelmora::CurrentSceneDefaults() = saved;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::filesystem::path folder;
+  pelmora::SceneDefaults saved;
+  DstFrame downloadFrame;
+  DstDoc* doc = nullptr;
+};
+
+TEST(CambarDownloadStart, OneCameraDownloadsThroughItsSaveDialog) {
+  const struct {
+    const char* name;
+    int dialogResult;
+    int outputType;           // chosen in the dialog
+    bool autoConversion;      // ticked in the dialog
+    bool acceptConversion;    // the automatic conversion dialog's answer
+    int segments;
+    int started;
+    const char* path;         // the scene's file path below the folder
+    const char* title;
+  } rows[] = {
+      {"recorded file", 1, 5, false, true, 1, 1, "shot.pkv", "SAVE AS   cam1"},
+      {"image sequence", 1, 3, false, true, 2, 1, "shot/shot", "SAVE AS   cam1(MEM No.2)"},
+      {"converted afterwards", 1, 5, true, true, 1, 1, "shot.pkv", "SAVE AS   cam1"},
+      {"conversion refused", 1, 5, true, false, 1, 0, "", "SAVE AS   cam1"},
+      {"cancelled", 2, 5, false, true, 1, 0, "", "SAVE AS   cam1"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    DstFixture f;
+    f.doc->segments = r.segments;
+    f.doc->segment = r.segments;
+    f.downloadFrame.acceptConversion = r.acceptConversion;
+    f.bar->SetCommandDoc(f.doc);
+    std::string title;
+    pelmora::PkvdSaveRange shown;
+    f.bar->runSceneFileDialog = [&](pelmora::CPkvdFileSelect& dialog, std::string& path) {
+      title = dialog.windowTitle().toStdString();
+      shown = dialog.range;
+      dialog.scene.SetConvTypeCode(r.outputType);  // the type the user picked
+      dialog.autoConversion = r.autoConversion;
+      dialog.range = pelmora::PkvdSaveRange{0, 10, 0, 59, 0.1, 0.59};
+      path = (f.folder / "shot.pkv").string();
+      return r.dialogResult;
+    };
+    EXPECT_EQ(f.bar->StartAutoDownload(), r.started);
+    EXPECT_EQ(title, r.title);
+    EXPECT_DOUBLE_EQ(shown.startTime, 0.3) << "the dialog opens on the camera's download range";
+    EXPECT_DOUBLE_EQ(shown.endTime, 0.4);
+    const pelmora::ContDownloadParam& plan = f.bar->DownloadParam();
+    ASSERT_EQ(plan.GetSceneCount(), 1);
+    const SceneParam& scene = plan.GetScene(0);
+    if (r.started) {
+      EXPECT_TRUE(f.bar->IsSingleSceneDownload());
+      EXPECT_EQ(scene.filePath, (f.folder / r.path).string());
+      EXPECT_EQ(scene.targetFolder, f.folder.string());
+      EXPECT_EQ(scene.convType.type, r.outputType);
+      EXPECT_EQ(scene.saveFrames.start, 10);
+      EXPECT_EQ(scene.saveFrames.end, 59);
+      EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.1) << "the chosen range becomes the camera's";
+      EXPECT_DOUBLE_EQ(f.doc->GetDownloadEndTime(), 0.59);
+      EXPECT_EQ(f.downloadFrame.choice, r.autoConversion ? 1 : 0);
+      EXPECT_EQ(f.downloadFrame.plannedJobs, r.autoConversion ? 1 : 0);
+      EXPECT_EQ(f.downloadFrame.plannedFolders, r.autoConversion ? 1u : 0u) << "the download's room is counted";
+      EXPECT_EQ(f.downloadFrame.cleared, r.autoConversion ? 0 : 1);
+    } else {
+      // Everything as it was before the dialog.
+      EXPECT_EQ(f.bar->GetCommandDoc(), nullptr);
+      EXPECT_FALSE(f.bar->IsPlanActive());
+      EXPECT_NE(scene.filePath, (f.folder / "shot.pkv").string());
+      EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.3);
+      EXPECT_DOUBLE_EQ(f.doc->GetDownloadEndTime(), 0.4);
+      EXPECT_EQ(f.downloadFrame.choice, 0);
+      EXPECT_EQ(f.downloadFrame.plannedJobs, 0);
+    }
+  }
+}
+
+TEST(CambarDownloadStart, TheAutoDownloadSettingsOfACameraWithAutoViewOnAskFirst) {
+  for (int answer : {pw::IDOK, pw::IDCANCEL}) {
+    SCOPED_TRACE(answer == pw::IDOK ? "Auto View given up" : "cancelled");
+    DstFixture f;
+    f.downloadFrame.autoView = true;
+    pelmora::ContDownloadParam plan{std::string(), 0};
+    f.bar->BuildScenesFromDocuments({f.doc}, plan, 1);
+    ASSERT_EQ(plan.GetSceneCount(), 1);
+    const std::string before = plan.GetScene(0).filePath;
+    std::string title;
+    f.bar->runSceneFileDialog = [&](pelmora::CPkvdFileSelect& dialog, std::string& path) {
+      title = dialog.windowTitle().toStdString();
+      dialog.range = pelmora::PkvdSaveRange{0, 10, 0, 59, 0.1, 0.59};
+      path = (f.folder / "auto.pkv").string();
+      return pw::IDOK;
+    };
+    pw::MessageBoxScript boxes;
+    boxes.answer(answer);
+    EXPECT_EQ(f.bar->PrepareDownload(plan, 1), answer == pw::IDOK ? 1 : 0);
+    EXPECT_EQ(title, "Auto Download Settings");
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_NE(boxes.calls()[0].text.find("\"Auto View\" cannot be used simultaneously"), std::string::npos);
+    EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), answer == pw::IDOK ? 0.1 : 0.3);
+    EXPECT_EQ(plan.GetScene(0).filePath, answer == pw::IDOK ? (f.folder / "auto.pkv").string() : before);
+  }
+}
+
+TEST(CambarDownloadStart, AnAutomaticDownloadThatDoesNotFitInterruptsTheLoop) {
+  const struct {
+    const char* name;
+    bool folderExists;
+    int64_t frames;
+    int result;
+    const char* reason;
+  } rows[] = {
+      {"fits", true, 10, 1, nullptr},
+      {"no folder", false, 10, 0, ""},
+      {"disk too small", true, int64_t{1} << 40, 0, "There is no sufficient disk availability"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    DstFixture f;
+    f.doc->frames = r.frames;
+    if (!r.folderExists) pelmora::CurrentSceneDefaults().downloadFolder = (f.folder / "gone").string();
+    std::vector<UINT> posted;
+    f.bar->observer = [&](UINT message, WPARAM, LPARAM) { posted.push_back(message); };
+    pw::MessageBoxScript boxes;
+    EXPECT_EQ(f.bar->CheckAutoDownloadSpace(f.doc), r.result);
+    PumpFor(5);
+    const bool interrupted = std::count(posted.begin(), posted.end(), cb::kMsgLoopInterrupt) == 1;
+    if (r.result) {
+      EXPECT_TRUE(boxes.calls().empty());
+      EXPECT_FALSE(interrupted);
+      continue;
+    }
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    const std::string text = boxes.calls()[0].text;
+    EXPECT_EQ(text.rfind(r.reason, 0), 0u) << text;
+    EXPECT_NE(text.find("Auto Record/Download interrupts."), std::string::npos);
+    EXPECT_TRUE(interrupted);
+  }
+}
+
+TEST(CambarDownloadStart, AOneShotCycleDownloadsEachWholeRecordingUnderTheLoopsName) {
+  const struct {
+    int convType;
+    int code;
+  } rows[] = {{0, 3}, {3, 7}, {4, 4}, {9, 5}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.convType);
+    DstFixture f;
+    f.doc->segment = 2;
+    f.options.tumbleVoxFolder = f.folder.string();
+    f.options.tumbleVoxConvType = r.convType;
+    f.oneShotRunning = [] { return true; };
+    f.bar->SetAutoSequence(true);
+    f.doc->m_tumbleVox.tempFile = (f.folder / "cam1_0007.pkv").string();
+    f.bar->StartAutoDownload();
+    const pelmora::ContDownloadParam& plan = f.bar->DownloadParam();
+    ASSERT_EQ(plan.GetSceneCount(), 1);
+    const SceneParam& scene = plan.GetScene(0);
+    EXPECT_EQ(scene.convType.type, r.code);
+    EXPECT_EQ(scene.filePath, f.doc->m_tumbleVox.tempFile);
+    EXPECT_EQ(scene.fileName, "cam1_0007.pkv");
+    EXPECT_EQ(scene.targetFolder, f.folder.string());
+    EXPECT_EQ(scene.saveFrames.start, 0);
+    EXPECT_EQ(scene.saveFrames.end, 0);
+    EXPECT_TRUE(scene.saveRanges.empty());
+  }
+}
+
+}  // namespace
+}  // namespace cambar_test
