@@ -192,6 +192,19 @@ bool LkbLink::StartProgram(std::string& error) {
   return true;
 }
 
+bool LkbLink::RunMeasurementCommand(bool linkSwitchedOn, const std::string& recordingPath,
+                                    const std::function<void()>& builtIn) {
+  if (!linkSwitchedOn) {
+    if (builtIn) builtIn();
+    return false;
+  }
+  if (!SettingsUsable()) {
+    pw::messageBox(LoadString(kIdsSettingProblem), {}, pw::MB_OK | pw::MB_ICONERROR);
+    return false;
+  }
+  return LaunchLkb(recordingPath);
+}
+
 bool LkbLink::LaunchLkb(const std::string& recordingPath) {
   recordingPath_ = recordingPath;
   historyListFile_ = HistoryFolder() + "lkb_history.txt";

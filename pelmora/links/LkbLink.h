@@ -51,6 +51,12 @@ class LkbLink : public QObject {
   // Whether the settings let the link run: title and program path set, the program present.
   bool SettingsUsable() const;
 
+  // The file window's Measurement command: with the program's measurement link switched on
+  // (option MEASUREMENT) it launches LKB for the recording, or tells the user (string 4294)
+  // when the settings cannot start it; switched off it runs `builtIn`, the window's own
+  // measurement. True when LKB was launched.
+  bool RunMeasurementCommand(bool linkSwitchedOn, const std::string& recordingPath,
+                             const std::function<void()>& builtIn);
   // Starts the hand-over of `recordingPath`: the history dialog first when there is a history,
   // then LKB (started when it is not running). Once LKB is ready, `onReady` runs, and the
   // window calls HandOverToLkb from it. False when the dialog was cancelled or LKB could not be

@@ -170,6 +170,20 @@ TEST(LkbLink, ConversionSettingsAndFailures) {
   EXPECT_FALSE(fs::exists(blocked + "/lkb_history/lkb_history.txt"));
   EXPECT_EQ(r.link.InformationFile(), "");
 
+  // The Measurement command: switched off, the window's own measurement runs; switched on
+  // without a usable program, the setting problem is told and nothing starts.
+  boxes.clear();
+  int builtIn = 0;
+  LkbLink untitled(fs::canonical(TVX_LINKS_FAKE_LKB).string(), "");
+  EXPECT_FALSE(untitled.RunMeasurementCommand(false, "/rec/a.pkv", [&] { ++builtIn; }));
+  EXPECT_EQ(builtIn, 1);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_FALSE(untitled.RunMeasurementCommand(true, "/rec/a.pkv", [&] { ++builtIn; }));
+  EXPECT_EQ(builtIn, 1);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text.rfind("It is not possible to use L.K.B Measurement", 0), 0u);
+  EXPECT_TRUE(untitled.AnswerLink().empty());
+
   // A program that cannot be started is told with the system's error number.
   boxes.clear();
   LkbLink missing("/nonexistent/LKB", "L.K.B.");
