@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/BlockList.h"
 #include "common/ui/CustomMsgDlg.h"
 #include "pelmora/cambar/CameraServerRegistry.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -155,6 +156,12 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.humanErrorGuard = a.option.imgProtect || (CQuorvelApp::Get() && CQuorvelApp::Get()->humanErrorEnable) ? 1 : 0;
   o.connectOsd = a.osd;
   o.warningDisp = a.option.warningDisp;
+  // --- download start: K74a ---
+  o.downloadDisplayType = a.program.dlDispType;
+  o.downloadMarginMb = a.zelo.dloadMargin;
+  o.fileSystemMarginMb = a.zelo.fileSystemMrgn;
+  o.compRatio = a.conversion.compRatio;
+  // --- end of download start: K74a ---
   return o;
 }
 
@@ -276,6 +283,39 @@ void RegisterCameraBar() {
       if (CToolBarjd* toolBar = PlaybackToolBar()) toolBar->SetRangeDisplay(begin, end);
     };
     // --- end of usb save and loop: N3 ---
+    // --- download start: K74a ---
+    bar->segmentRowsOf = [](CDevCtlDoc& doc) {
+      std::vector<CZeloBar::SegmentRow> rows;
+      CMainFrame* f = GetMainFrame();
+      std::vector<std::pair<int, SBILIST>> listed;
+      if (f == nullptr || f->CamCtrl() == nullptr || !f->CamCtrl()->GetSegmentRows(doc, listed)) return rows;
+      for (auto& [segment, blocks] : listed) {
+        CZeloBar::SegmentRow row;
+        row.segment = segment;
+        row.blocks = std::move(blocks);
+        rows.push_back(std::move(row));
+      }
+      return rows;
+    };
+    bar->diskWatcher = [](bool resume) {
+      CMainFrame* f = GetMainFrame();
+      if (f == nullptr) return;
+      if (resume) {
+        f->ResumeDiskCheck();
+      } else {
+        f->StopDiskCheck();
+      }
+    };
+    bar->saveOptions = [] {
+      CQuorvelApp* app = CQuorvelApp::Get();
+      std::string error;
+      if (app && !app->options.WriteOptions({}, &error))
+        app->WriteErrorLog("CAMERA", "CZeloBar", "the options could not be saved after a download: " + error);
+    };
+    bar->showUnopenedFiles = [](const std::string& title) {
+      if (CDocManager* manager = CDocManager::Get()) manager->ShowOpenErrors(title);
+    };
+    // --- end of download start: K74a ---
     bar->setLiveSwitch = [](bool on) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.liveDisplay = on;
     };

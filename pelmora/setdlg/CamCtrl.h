@@ -159,6 +159,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   void SelectDocumentRow(CDevCtlDoc& doc) override;
   bool GetRowDocuments(std::vector<CLuvexDoc*>& out) const override { return GetDocuments(out), true; }
   bool ActivateDocumentRow(CLuvexDoc& doc) override { return SelectDocument(&doc, true) == 1; }
+  bool GetSegmentRows(CLuvexDoc& doc, std::vector<std::pair<int, SBILIST>>& rows) const override;
 
   // --- IDevDocCameraList ---
   void RemoveSubRows(CDevCtlDoc& doc) override;

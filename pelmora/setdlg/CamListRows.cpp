@@ -277,6 +277,24 @@ void CCamCtrl::CollectSubRowItems(std::vector<CItemData>& out) const {
   }
 }
 
+bool CCamCtrl::GetSegmentRows(CLuvexDoc& doc, std::vector<std::pair<int, SBILIST>>& rows) const {
+  std::vector<int> segments;
+  GetSubRowNumbers(&doc, segments);
+  if (segments.empty()) return false;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    SBILIST blocks;
+    int rate = 0, size = 0;
+    // The current segment's blocks are the document's own; a sub-row keeps its segment's.
+    if (i == 0) {
+      blocks = doc.GetBlockList();
+    } else if (!GetRowInfo(&doc, segments[i], blocks, rate, size)) {
+      continue;
+    }
+    rows.emplace_back(segments[i], std::move(blocks));
+  }
+  return true;
+}
+
 int CCamCtrl::GetRowInfo(const CLuvexDoc* doc, int segment, SBILIST& blocks, int& frameRate, int& frameSize) const {
   const int row = FindDocumentRow(doc, segment);
   const CItemData* data = row >= 0 ? list_->RowData(row) : nullptr;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -111,6 +112,10 @@ class CameraListBar : public CDialogBar {
   // Selects the document's row and brings its window to the front; false when the document has
   // no row or the list refuses the activation.
   virtual bool ActivateDocumentRow(CLuvexDoc& doc) { return false; }
+  // The memory segments the list shows for a camera document (its current segment first, then
+  // those of its sub-rows), each with the block list the list keeps for it; false when the
+  // document has no row.
+  virtual bool GetSegmentRows(CLuvexDoc& doc, std::vector<std::pair<int, SBILIST>>& rows) const { return false; }
 };
 
 // Factories of the bars' contents. A factory that returns null leaves its bar out (for 131

@@ -311,5 +311,29 @@ TEST_F(CamListRows, CameraDocumentsKeepTheirSnapshotForANewSegmentRow) {
   bar->RemoveDocumentRow(&camera, 0);
 }
 
+TEST_F(CamListRows, SegmentRowsGiveEachListedSegmentItsOwnBlocks) {
+  CamDocStub camera("WK-A", camlist::kKindWk, true);
+  camera.currentSegment = 3;
+  camera.GetBlockList().blocks.resize(1);
+  bar->AddDocument(&camera);
+  IDevDocCameraList& hosts = *bar;
+  ASSERT_TRUE(hosts.AddSubRow(camera, 1, hosts.CopyDocumentItem(camera)));  // segment 1 held one block
+  camera.GetBlockList().blocks.resize(2);                                   // the current segment holds two
+  CameraListBar& list = *bar;
+  std::vector<std::pair<int, SBILIST>> rows;
+  ASSERT_TRUE(list.GetSegmentRows(camera, rows));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].first, 3) << "the current segment first";
+  EXPECT_EQ(rows[0].second.GetCount(), 2);
+  EXPECT_EQ(rows[1].first, 1);
+  EXPECT_EQ(rows[1].second.GetCount(), 1);
+  CamDocStub unlisted("WK-B", camlist::kKindWk, true);
+  rows.clear();
+  EXPECT_FALSE(list.GetSegmentRows(unlisted, rows));
+  EXPECT_TRUE(rows.empty());
+  hosts.RemoveDocumentRow(camera, 1);
+  bar->RemoveDocumentRow(&camera, 0);
+}
+
 }  // namespace
 }  // namespace pelmora::setdlg_test
