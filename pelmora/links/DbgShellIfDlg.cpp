@@ -142,6 +142,8 @@ void CDBGShellLink::OnJdCamerasConnected() {
   if (window_ || !debugOn_ || !debugOn_()) return;
   window_ = std::make_unique<CDBGShellIfDlg>(bar_, optionsPath_);
   window_->Create(std::string());
+  // Shown beside the program, so whoever debugs sees what went to and from the shell.
+  window_->show();
 }
 
 void CDBGShellLink::OnJdCamerasClosed() { window_.reset(); }

@@ -115,6 +115,7 @@ TEST(DbgShellLink, TheWindowExistsOnlyWithTheDebugSwitchWhileCamerasAreConnected
   link.OnJdCamerasConnected();
   ASSERT_NE(link.Window(), nullptr);
   CDBGShellIfDlg* first = link.Window();
+  EXPECT_TRUE(first->isVisible());
   link.OnJdCamerasConnected();  // once only
   EXPECT_EQ(link.Window(), first);
   EXPECT_EQ(pw::FindLinkWindows("DBG_SHELL_IF"), std::vector<std::string>{"DBG_SHELL_IF"});
