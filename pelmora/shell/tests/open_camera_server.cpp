@@ -246,5 +246,31 @@ TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnect
   EXPECT_EQ(frame->SensorGainWindow(), nullptr);
 }
 
+// Open Camera while cameras are connected: the bar closes them first, the search starts only
+// when they have gone, and the chosen cameras open and connect again in new documents.
+TEST_F(OpenCameraOnStandIns, ConnectedCamerasAreClosedBeforeTheSearchStarts) {
+  program->Search().OnOpenCamera();
+  ASSERT_TRUE(OpenCamPumpUntil([this] {
+    CDevCtlDoc* qv = OnlyDoc(kTmplQV8);
+    CDevCtlDoc* wk = OnlyDoc(kTmplWK1);
+    return qv && wk && qv->IsCameraConnected() && wk->IsCameraConnected() && bar->HasConnectedCameras();
+  })) << BoxTexts();
+  ASSERT_EQ(listed.size(), 2u);
+
+  program->Search().OnOpenCamera();
+  EXPECT_TRUE(program->Search().SelectionPending());
+  EXPECT_FALSE(program->Search().SearchRunning());
+  EXPECT_EQ(listed.size(), 2u);  // no search before the cameras have gone
+  ASSERT_TRUE(OpenCamPumpUntil([this] { return listed.size() == 4; })) << BoxTexts();
+  EXPECT_FALSE(program->Search().SelectionPending());
+  ASSERT_EQ(program->Search().FoundV5().size(), 1u);
+  ASSERT_EQ(program->Search().FoundV6().size(), 1u);
+  EXPECT_TRUE(OpenCamPumpUntil([this] {
+    CDevCtlDoc* qv = OnlyDoc(kTmplQV8);
+    CDevCtlDoc* wk = OnlyDoc(kTmplWK1);
+    return qv && wk && qv->IsCameraConnected() && wk->IsCameraConnected();
+  })) << BoxTexts();
+}
+
 }  // namespace
 }  // namespace pelmora

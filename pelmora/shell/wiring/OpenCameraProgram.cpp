@@ -184,6 +184,15 @@ COpenCameraProgram& AttachOpenCamera(CMainFrame& frame, CDocManager& manager, Op
   QObject::connect(&frame, &QObject::destroyed, [attached] {
     if (OpenCameraSlot().get() == attached) OpenCameraSlot().reset();
   });
+  // A camera document that closes leaves the bar's lists, which would otherwise keep it (the
+  // next Open Camera closes the camera documents and the bar then reads the freed ones).
+  auto closing = manager.documentClosing;
+  manager.documentClosing = [closing, framePtr = &frame](CDocument* document) {
+    if (closing) closing(document);
+    if (OpenCameraSlot() == nullptr) return;
+    if (auto* doc = dynamic_cast<CDevCtlDoc*>(document))
+      if (auto* bar = dynamic_cast<CZeloBar*>(framePtr->ZeloBar())) bar->UnregisterCameraDoc(doc);
+  };
   if (auto* commands = dynamic_cast<CApplicationCommands*>(manager.ApplicationCommands()))
     commands->openCamera = [] {
       if (COpenCameraProgram* program = CurrentOpenCamera()) program->Search().OnOpenCamera();
