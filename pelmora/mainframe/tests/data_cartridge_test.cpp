@@ -98,7 +98,7 @@ TEST_F(DataCartridgeTest, AnImportOpensTheNewRecordingAndSaysSoOnce) {
   EXPECT_EQ(last, (folder / "tapes").string() + "/") << "the chosen file's folder is kept";
   EXPECT_EQ(Calls(), "SceneSelectDlg " + cartridge + " [][]\nCif2JdPkvdConv " + cartridge + " " + recorded + "\n");
   EXPECT_EQ(opened, std::vector<std::string>{recorded});
-  EXPECT_EQ(messages, std::vector<std::string>{LoadString(kCartridgeFinishedString)});
+  EXPECT_EQ(messages, std::vector<std::string>{"Format Conversion finished"});
   ExpectCleanEnd();
 }
 

@@ -10,6 +10,7 @@
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/mainframe/DownloadConversion.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 namespace {
@@ -178,6 +179,7 @@ TEST_F(DownloadConversionTest, TheDownloadedCameraDocumentsRangeIsConvertedInPla
   camera.SetRangeEnd(FramePos{0, 150});
   EXPECT_EQ(conversion.RunConversionAfterDownload(false), CDownloadConversion::RunResult::TargetFailed);
   EXPECT_EQ(errors, std::vector<int>{kDownloadConvFailedString});
+  EXPECT_EQ(LoadString(kDownloadConvFailedString), "It failed in the format conversion. ");
   EXPECT_EQ(converted.size(), 1u);
 
   // A target the camera list no longer shows, or a file that did not open: nothing converts.
