@@ -70,6 +70,9 @@ bool CBBCalcDlg::OnInitDialog() {
     return true;
   }
   m_timer->start(m_timeout);
+  const std::vector<CDevCtlDoc*> early = std::move(m_earlyReports);
+  m_earlyReports.clear();
+  for (CDevCtlDoc* doc : early) OnBBStatusChanged(doc);
   return true;
 }
 
@@ -100,7 +103,13 @@ void CBBCalcDlg::StartCalculations() {
 }
 
 void CBBCalcDlg::OnBBStatusChanged(CDevCtlDoc* doc) {
-  if (!TakesPart(doc) || !m_active || m_endResult != 0) return;
+  if (!TakesPart(doc) || m_endResult != 0) return;
+  if (!m_active) {
+    // A camera may end its measurement while the others are still being started (a start
+    // waits on its camera): the report is taken up once every camera has been started.
+    if (!BBCalcContains(m_earlyReports, doc)) m_earlyReports.push_back(doc);
+    return;
+  }
   const std::string status = doc->GetBlackBalanceStateText();
   bool idle = true;
   if (status == kBBCalcValid || status == kBBCalcFailed) {

@@ -73,6 +73,8 @@ class CBBCalcDlg : public CBaseDialog, public IBBCalcRun {
   // A camera failed its measurement (NONE) or refused to start it.
   bool m_failed = false;
   int m_endResult = 0;
+  // Cameras that reported while the measurements were being started.
+  std::vector<CDevCtlDoc*> m_earlyReports;
   QLabel* m_status = nullptr;
   QTimer* m_timer = nullptr;
   QPoint m_dragOffset;

@@ -3,6 +3,7 @@
 // (G_CAMINFO, L_POINFO, G_CAMCFGEX, G_CAMCFGMODE) and the black-balance state as a test sets
 // them, and the black-balance starts it receives.
 
+#include <functional>
 #include <string>
 
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
@@ -29,6 +30,8 @@ class CamCfgTestDoc : public pelmora::testing::FakeCamDoc {
   std::string bbState = "VALID", playBb = "ON";
   int startAnswer = 1;
   int starts = 0;
+  // Runs inside the start, as a camera reporting its end while the start still waits on it.
+  std::function<void()> duringStart;
   int inquiries = 0;  // texts asked again from the camera
 
   std::string GetCamInfoText(bool inquire) override { return Asked(inquire, camInfo); }
@@ -40,6 +43,7 @@ class CamCfgTestDoc : public pelmora::testing::FakeCamDoc {
   int StartBlackBalance(const std::string&) override {
     ++starts;
     if (startAnswer != 0) bbState = "BUSY";
+    if (duringStart) duringStart();
     return startAnswer;
   }
 

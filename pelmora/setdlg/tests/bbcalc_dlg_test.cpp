@@ -89,6 +89,21 @@ TEST(CBBCalcDlg, OneHeadPerCameraMeasuresAtATime) {
   EXPECT_FALSE(dialog.IsTimerActive());
 }
 
+TEST(CBBCalcDlg, ReportsThatArriveWhileCamerasStartAreTakenUpOnceAllStarted) {
+  // A start waits on its camera while messages run: the camera's end can arrive before the
+  // other cameras have been started.
+  BBCameras c;
+  std::unique_ptr<CBBCalcDlg> dialog;
+  c.a1.duringStart = [&] { Report(*dialog, c.a1, "VALID"); };
+  c.b.duringStart = [&] { Report(*dialog, c.b, "VALID"); };
+  dialog = std::make_unique<CBBCalcDlg>(Docs{&c.a1, &c.a2, &c.b}, 160000);
+  dialog->EnsureInitialised();
+  EXPECT_EQ(c.a2.starts, 1) << "camera A's second head started after its first ended";
+  EXPECT_EQ(dialog->Running(), (Docs{&c.a2}));
+  Report(*dialog, c.a2, "VALID");
+  EXPECT_EQ(dialog->EndResult(), pelmora::kIdOk);
+}
+
 TEST(CBBCalcDlg, AnyFailedCameraEndsWithTheFailureResult) {
   // NONE drops the waiting heads of that camera; the others finishing still ends as a failure.
   BBCameras c;
