@@ -22,7 +22,7 @@ void CheckQvSetting(bool condition) {
 
 int64_t QvFuzzNumber(const uint8_t* data, size_t size) {
   int64_t v = 0;
-  std::memcpy(&v, data, size < sizeof v ? size : sizeof v);
+  if (size > 0) std::memcpy(&v, data, size < sizeof v ? size : sizeof v);  // an empty input may come without bytes
   return v;
 }
 }  // namespace
