@@ -8,10 +8,12 @@
 
 #include <unistd.h>
 
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 
 namespace pelmora {
@@ -64,6 +66,49 @@ TEST_F(DownloadLinksTest, EachKindOfDownloadHandsItsPlanToItsOwnSet) {
   EXPECT_FALSE(links->Conversion().IsSetBPending());
   EXPECT_TRUE(links->Conversion().IsSetAPending());
   EXPECT_FALSE(links->PlanFrame().IsAutoViewOn()) << "no camera bar, no camera in Auto View";
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// With the camera bar in the frame: the bar's download services are the frame's, and the end of
+// a download that ran the Auto Download dialog's plan starts the job window on that plan with
+// the downloaded recording that is open.
+TEST(DownloadLinksBar, TheEndOfAPlannedDownloadStartsItsJobWindow) {
+  const fs::path folder = fs::temp_directory_path() / ("mainframe-links-bar-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ControlBarFactories& factories = controlBarFactories();
+  const auto saved = factories.multiCamera;
+  factories.multiCamera = [](CMainFrame&) -> std::unique_ptr<MultiCameraBar> {
+    return std::make_unique<CZeloBar>(ZeloBarHosts{}, ZeloBarControllers{});
+  };
+  auto world = std::make_unique<testkit::DocViewWorld>(folder.string());
+  factories.multiCamera = saved;
+  CMainFrameDownloadLinks* links = AttachDownloadLinksToMainFrame(*world->manager, *world->frame);
+  auto* bar = dynamic_cast<CZeloBar*>(world->frame->ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->downloadFrame, &links->SingleFrame());
+  ASSERT_TRUE(bar->startAutoConversion);
+
+  CLuvexDoc* recording = world->Open("cam1.pkv");
+  ASSERT_NE(recording, nullptr);
+  ContFCParams plan;
+  FCParam job;
+  job.SetSourcePath(recording->GetPathName());
+  job.SetOutputFolder(folder.string());
+  job.MakeOutputName();
+  plan.jobs.push_back(job);
+  links->PlanFrame().SetAutoConvPlan(plan);
+  bar->startAutoConversion();
+  ASSERT_NE(links->Conversion().FormatConvDialog(), nullptr);
+  EXPECT_EQ(links->Conversion().BoundDocument(0), recording);
+
+  world.reset();
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 }  // namespace
