@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -225,6 +226,11 @@ TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnect
   EXPECT_EQ(bar->FindQvDoc(qv->m_nNode), qv);
   EXPECT_EQ(bar->FindWkDoc(wk->m_nNode), wk);
   EXPECT_FALSE(program->Search().SearchRunning());
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(out) + "/open_camera_qv_and_wk.png")));
+  }
 
   // The BB/SensorGain window follows the active WK-1 camera and passes over the QV camera.
   frame->MdiArea()->setActiveSubWindow(qv->GetViewFrame());

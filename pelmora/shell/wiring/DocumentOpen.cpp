@@ -25,7 +25,8 @@ class PendingOpenScope {
 };
 
 void ShowDocumentFrame(CLuvexDoc& doc) {
-  if (CLuvexChildFrame* frame = doc.GetViewFrame(); frame && !frame->isVisible()) frame->show();
+  // As a template shows a document it opens visible: shown and made the active window.
+  if (CLuvexChildFrame* frame = doc.GetViewFrame(); frame && !frame->isVisible()) frame->ActivateFrame();
 }
 
 }  // namespace
