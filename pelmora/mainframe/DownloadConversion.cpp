@@ -139,7 +139,13 @@ IConversionJobWindow* CDownloadConversion::FormatConvDialog() const {
   return jobWindow_ && jobWindow_->Exists() ? jobWindow_.get() : nullptr;
 }
 
-void CDownloadConversion::DestroyFormatConvDialog() { jobWindow_.reset(); }
+void CDownloadConversion::DestroyFormatConvDialog() {
+  std::erase_if(retired_, [](const std::unique_ptr<IConversionJobWindow>& w) { return !w->IsRunning(); });
+  if (jobWindow_ && jobWindow_->IsRunning())
+    retired_.push_back(std::move(jobWindow_));
+  else
+    jobWindow_.reset();
+}
 
 bool CDownloadConversion::MarkOpenLimitReached(int flag) {
   IConversionJobWindow* own = FormatConvDialog();

@@ -40,6 +40,8 @@ class IConversionJobWindow {
   virtual ~IConversionJobWindow() = default;
   // False once the user closed the window.
   virtual bool Exists() const = 0;
+  // While a run converts, the window must not go (its conversion is under way on this thread).
+  virtual bool IsRunning() const { return false; }
   // Shows the window and starts its conversion (its OK action).
   virtual void StartConversion() = 0;
   // The notice that a converted recording was not opened because of the open-file limit.
@@ -125,6 +127,8 @@ class CDownloadConversion {
 
   // --- the job window ---
   IConversionJobWindow* FormatConvDialog() const;
+  // Forgets the job window and destroys it; a window whose run still converts is only forgotten
+  // and goes once its run has ended.
   void DestroyFormatConvDialog();
   // A recorded file that could not be opened after a conversion because of the open-file
   // limit: flag 1 marks the notice on both job windows; true when either window exists.
@@ -138,6 +142,7 @@ class CDownloadConversion {
   DownloadConversionHosts hosts_;
   ContFCParams working_;
   std::unique_ptr<IConversionJobWindow> jobWindow_;
+  std::vector<std::unique_ptr<IConversionJobWindow>> retired_;
   bool setAPending_ = false;
   bool setBPending_ = false;
   ContFCParams setA_;

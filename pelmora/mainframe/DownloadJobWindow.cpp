@@ -73,6 +73,8 @@ void CDownloadJobWindow::SetOpenLimitNotice(bool on) {
   if (dialog_) dialog_->openLimitWanted = on ? 1 : 0;
 }
 
+bool CDownloadJobWindow::IsRunning() const { return dialog_ && dialog_->IsRunning(); }
+
 CFormatConvDlg* CDownloadJobWindow::Dialog() const { return dialog_.data(); }
 
 bool CDownloadJobWindow::OpenLimitNotice() const { return dialog_ && dialog_->openLimitWanted != 0; }

@@ -27,6 +27,7 @@ class CDownloadJobWindow : public IConversionJobWindow {
   ~CDownloadJobWindow() override;
 
   bool Exists() const override { return !dialog_.isNull(); }
+  bool IsRunning() const override;
   void StartConversion() override;
   void SetOpenLimitNotice(bool on) override;
   bool OpenLimitNotice() const override;

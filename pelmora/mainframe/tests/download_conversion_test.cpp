@@ -29,11 +29,13 @@ class DctWindow : public IConversionJobWindow {
   explicit DctWindow(DctWindowLog& log) : log_(log) {}
   ~DctWindow() override { ++log_.destroyed; }
   bool Exists() const override { return !closed; }
+  bool IsRunning() const override { return running; }
   void StartConversion() override { ++log_.started; }
   void SetOpenLimitNotice(bool on) override { notice_ = on; }
   bool OpenLimitNotice() const override { return notice_; }
   void ShowOpenLimitNotice() override { ++log_.noticesShown; }
   bool closed = false;
+  bool running = false;
 
  private:
   DctWindowLog& log_;
@@ -141,8 +143,15 @@ TEST_F(DownloadConversionTest, AFinishedDownloadConvertsItsSetThroughTheJobWindo
   ASSERT_EQ(conversion.RunConversionAfterDownload(true), CDownloadConversion::RunResult::JobWindowStarted);
   EXPECT_EQ(log.destroyed, 1);
   EXPECT_EQ(log.bound, std::vector<CLuvexDoc*>{otherCase.get()});
+  // A window whose run still converts is forgotten but stays until its run has ended.
+  auto* converting = static_cast<DctWindow*>(conversion.FormatConvDialog());
+  converting->running = true;
+  ASSERT_EQ(conversion.RunConversionAfterDownload(true), CDownloadConversion::RunResult::JobWindowStarted);
+  EXPECT_EQ(log.destroyed, 1);
+  EXPECT_NE(conversion.FormatConvDialog(), converting);
+  converting->running = false;
   conversion.DestroyFormatConvDialog();
-  EXPECT_EQ(log.destroyed, 2);
+  EXPECT_EQ(log.destroyed, 3) << "the ended run's window and the current one";
   EXPECT_EQ(conversion.FormatConvDialog(), nullptr);
 }
 
