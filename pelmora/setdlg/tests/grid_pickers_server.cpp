@@ -151,6 +151,7 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
       ASSERT_NE(doc, nullptr);
       doc->m_nNode = node;
       doc->m_tableEntry.devType = "wk1 ";
+      doc->m_tableEntry.name = "WK-1 No." + std::to_string(node);
       ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
       ASSERT_EQ(doc->m_pCamCtl, ctl);
       docs.push_back(doc);
@@ -302,13 +303,21 @@ TEST_F(GridPickersOnTwoWkCameras, CollectiveShutterPickReachesBothCameras) {
 TEST_F(GridPickersOnTwoWkCameras, RefusingCameraKeepsItsShutterOnTheCameraAndInItsRow) {
   refuseShutter[1] = true;
   MakeGrid();
+  ASSERT_EQ(Cell(2, "Shutter"), "1000");
+  // A mark in the refusing camera's cell shows whether its row is drawn again.
+  ASSERT_TRUE(grid->Grid()->SetItemText(2, ColumnOf("Shutter"), "not redrawn"));
   PickCollectiveShutter("2000");
   EXPECT_EQ(cameras[0]->tt.Value("R_SHUTTER"), "2000");
   EXPECT_EQ(logs[1]->Of("R_SHUTTER"), (std::vector<std::string>{"R_SHUTTER 2000"}));
   EXPECT_EQ(cameras[1]->tt.Value("R_SHUTTER"), "1000");
   EXPECT_EQ(docs[1]->GetRecShutterText(), "1000");
   EXPECT_EQ(Cell(1, "Shutter"), "2000");
-  EXPECT_EQ(Cell(2, "Shutter"), "1000");
+  EXPECT_EQ(Cell(2, "Shutter"), "not redrawn");
+  // The refusal is told once, naming the camera that refused and not the one that took it.
+  const auto told = boxes.calls();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].text.find("WK-1 No.2"), std::string::npos) << told[0].text;
+  EXPECT_EQ(told[0].text.find("WK-1 No.1"), std::string::npos) << told[0].text;
 }
 
 TEST_F(GridPickersOnTwoWkCameras, DetailSettingsReachEveryCameraOfTheBar) {
