@@ -335,6 +335,11 @@ void TtCamera::RunBlackBalanceLocked() {
   for (int head : attentionHeads) headAttention_[head] |= kBlackBalanceAttention;
 }
 
+void TtCamera::RaiseAttentionLocked(uint64_t bits) {
+  attention_ |= bits;
+  for (int head : attentionHeads) headAttention_[head] |= bits;
+}
+
 void TtCamera::RaiseHeadAttention(int head, uint64_t bits) {
   std::lock_guard guard(lock_);
   headAttention_[head] |= bits;
@@ -382,6 +387,9 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
       for (size_t i = 0; i < params.size() && i < row.values.size(); ++i) row.values[i] = params[i];
       if (row.name == "R_IFSZC") RaiseFrameSizeChangeLocked();
       if (row.name == "G_BB") RunBlackBalanceLocked();
+      if (row.name == "G_CURSEG_R") RaiseAttentionLocked(kRecordSegmentAttention);
+      if (row.name == "G_CURSEG_P") RaiseAttentionLocked(kPlaySegmentAttention);
+      if (row.name == "P_SAVEFRMRANGE") RaiseAttentionLocked(kBlockStatusAttention);
     }
     return Reply(row, type, seq, {"0", "\"OK\""});
   }

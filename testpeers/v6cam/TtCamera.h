@@ -32,6 +32,15 @@ inline constexpr uint64_t kFrameSizeChangeAttention = 0x10;
 // balance that a set of G_BB started has ended, and the server then inquires G_BB (attention
 // event 15).
 inline constexpr uint64_t kBlackBalanceAttention = 0x200000;
+// The attention flags of a changed memory segment: a camera that took a set of the recording
+// segment (G_CURSEG_R) or the playback segment (G_CURSEG_P) raises them, and the server then
+// inquires the segment and reports the end of that inquiry (attention events 3 and 4), which a
+// controller waiting on the set waits for.
+inline constexpr uint64_t kRecordSegmentAttention = 0x40;
+inline constexpr uint64_t kPlaySegmentAttention = 0x80;
+// The attention flag of a changed block status: a camera that took a save range
+// (P_SAVEFRMRANGE) raises it, and the server reads the blocks' ranges again (attention event 14).
+inline constexpr uint64_t kBlockStatusAttention = 0x100000;
 // What the camera offers before a test sets its own: the recording shutters (G_SHUTLST, each a
 // rate, "OPEN" first) and the one in use, and the black-balance state.
 inline constexpr const char* kDefaultShutterList = "OPEN 1000 2000 4000 8000";
@@ -111,6 +120,8 @@ class TtCamera {
   void RaiseFrameSizeChangeLocked();
   // The black balance a set of G_BB starts: it ends at once, valid, and says so.
   void RunBlackBalanceLocked();
+  // Raises attention flags in the camera's word and in the entry of each head it lists.
+  void RaiseAttentionLocked(uint64_t bits);
   void RecordLocked(int frames);
 
   mutable std::mutex lock_;
