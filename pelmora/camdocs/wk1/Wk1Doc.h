@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/camdocs/v5/Qv8Doc.h"
 #include "pelmora/camdocs/wk1/Wk1NetworkText.h"
 
@@ -52,7 +53,7 @@ inline constexpr int kNetwork = 1048;              // G_ETHCFG
 inline constexpr int kVideoSelect = 1026;          // G_VIDEOSEL
 }  // namespace wk1id
 
-class CWK1Doc : public CQV8Doc {
+class CWK1Doc : public CQV8Doc, public ISceneDownloadDoc {
  public:
   static constexpr int kDocTypeWk1 = 5;
   static constexpr int kFrameStepX = 64;
@@ -73,6 +74,15 @@ class CWK1Doc : public CQV8Doc {
 
   // ---- video output through the V6 controller ----
   int SetVideoOutput(bool on) override;
+
+  // ---- downloads the control bar starts ----
+  // One scene of a multi-camera download: the scene's range (its times in each recorded block)
+  // becomes the camera's save range and the save of the scene's file path starts. Non-zero when
+  // the camera accepted the save; 0, with nothing started, when the camera is not connected, the
+  // scene has no path, its range meets no recorded frame or the range is refused.
+  int StartSceneDownload(SceneParam& scene) override;
+  // The save of the range between two positions into the document's save path.
+  int StartRangeDownload(const FramePos& begin, const FramePos& end) override;
 
   // ---- selection lists ----
   int GetRecModeChoices(std::vector<std::string>& list) override;

@@ -1,0 +1,318 @@
+// The multi-camera download end to end: two WK cameras on two WK camera stand-ins, driven by
+// ZeloV6.so from the build, with their documents and windows on the control bar. A plan of scenes
+// in two memory segments of the first camera and one of the second is downloaded through the
+// bar's sequencing (segment changes included); every file must equal what the stand-in served,
+// and the cameras end on the segments they started on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV6Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/cambar/ZeloBarMultiDlLink.h"
+#include "pelmora/camdocs/v5/tests/CameraSetLog.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
+#include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/devdoc/testing/PumpUntil.h"
+#include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+#include "pelmora/docview/DocManager.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace cambar_test {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kMdsServerKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr int kMdsWaitMs = 20000;
+constexpr int kMdsDownloadWaitMs = 60000;
+constexpr uint32_t kMdsCommandTimeoutMs = 5000;
+constexpr uint32_t kMdsSaveTimeoutMs = 60000;
+constexpr uint32_t kMdsFindWaitMs = 200;
+constexpr uint32_t kMdsInqAllTimeoutMs = 5000;
+constexpr uint32_t kMdsAttentionTimeoutMs = 3000;
+// Attention flags of a stand-in that has recorded: mode changed, recording started and ended,
+// blocks changed.
+constexpr uint64_t kMdsRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
+constexpr int kMdsRecordedFrames[] = {12, 9};
+constexpr int kMdsRecordedFileType = 5;
+// The V6 server's SaveStarted and SaveEnd events as the bar receives them (node in the high word).
+constexpr platform::window::UINT kMdsMsgSaveStarted =
+    pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
+constexpr platform::window::UINT kMdsMsgSaveEnd = pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 13);
+
+bool MdsPumpUntil(const std::function<bool()>& done, int limitMs = kMdsWaitMs) {
+  return pelmora::testing::PumpSendsUntil(done, limitMs);
+}
+
+// The main frame as the bar sees it: no camera list of its own, so the bar's cameras are its
+// registered documents in node order.
+class MdsBarFrame : public pelmora::IZeloBarFrame {
+ public:
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
+  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
+  void SetRecordingAlarm(bool) override {}
+  bool IsLockNoticePending() const override { return false; }
+  void SetLockNoticePending(bool) override {}
+  void ShowStateMessage(const std::string&) override {}
+  void CloseStateMessage() override {}
+  void EnableCameraControls(bool, bool) override {}
+  void EnableCameraList(bool) override {}
+  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
+  void ShowCurrentFrame(int, int32_t) override {}
+  bool IsAutoView() const override { return false; }
+  void ShowStateDisplay(int, bool) override {}
+};
+
+class MultiDownloadOnTwoWkCameras : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    // Both stand-ins answer the search on one port; the first has two memory segments.
+    for (uint16_t id : {uint16_t{1}, uint16_t{2}}) {
+      v6cam::Options options;
+      options.deviceType = "wk1 ";
+      options.cameraId = id;
+      options.ttdbFolder = TVX_TTDB_DIR;
+      if (!cameras.empty()) options.searchPort = cameras.front()->SearchPort();
+      cameras.push_back(std::make_unique<v6cam::V6Camera>(options));
+      setLogs.push_back(std::make_unique<camdocs_test::CameraSetLog>());
+      setLogs.back()->Attach(*cameras.back());
+      ASSERT_TRUE(cameras.back()->Start()) << cameras.back()->Error();
+      v6cam::TtCamera& tt = cameras.back()->tt;
+      tt.SetValue("G_SEGCNT", {id == 1 ? "2" : "1"});
+      tt.SetValue("G_CURSEG_R", {"1"});
+      tt.SetValue("G_CURSEG_P", {"1"});
+    }
+    CamCtlTestEnv::SetDword(kMdsServerKey, "FindUDPPort", cameras.front()->SearchPort());
+    CamCtlTestEnv::SetDword(kMdsServerKey, "FindWait", kMdsFindWaitMs);
+
+    pelmora::ZeloBarControllers controllers;
+    controllers.v6 = [this] {
+      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
+      ctl = real.get();
+      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
+    };
+    pelmora::ZeloBarHosts hosts;
+    hosts.frame = &barFrame;
+    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
+      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
+    };
+    hosts.options = [this] { return options; };
+    options.chgSegRetry = 1;
+    options.chgSegDelayMs = 50;
+    bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
+    ASSERT_EQ(bar->Create(), 0);
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(kMdsCommandTimeoutMs);
+    ctl->SetInqAllTimeout(kMdsInqAllTimeoutMs);
+    // A set whose end the camera never reports fails well before the test's own waits.
+    ctl->SetAttentionTimeout(kMdsAttentionTimeoutMs);
+    bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
+      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected;
+      const int node = static_cast<int>((w >> 16) & 0xFFFF);
+      if (m == kMdsMsgSaveStarted) saveEvents.push_back("+" + std::to_string(node));
+      if (m == kMdsMsgSaveEnd) saveEvents.push_back("-" + std::to_string(node));
+    };
+    saveLink = std::make_unique<pelmora::MultiDlFrameLink>(*bar);
+    pelmora::CurrentDevFrameSaveHosts().bar = saveLink.get();
+    pelmora::CurrentDevFrameHosts().main = &devMain;
+
+    manager.RegisterStandardTemplates();
+    ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
+    wk1 = manager.GetTemplate(pelmora::kTmplWK1);
+    ASSERT_NE(wk1, nullptr);
+    for (int16_t node : {int16_t{1}, int16_t{2}}) {
+      auto* doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
+      ASSERT_NE(doc, nullptr);
+      doc->m_nNode = node;
+      doc->m_tableEntry.devType = "wk1 ";
+      doc->m_tableEntry.name = node == 1 ? "WK-A" : "WK-B";
+      doc->m_tableEntry.cid = node == 1 ? "0001" : "0002";
+      auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
+      ASSERT_NE(frame, nullptr);
+      frame->RegisterParamHandlers();
+      ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+      docs.push_back(doc);
+    }
+    std::vector<pelmora::CZeloV6Device> records;
+    ctl->V6Manager().FindDevices(0, records);
+    ASSERT_EQ(records.size(), 2u);
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
+    ctl->V6Manager().ConnectDevices(records);
+    ASSERT_TRUE(MdsPumpUntil([this] {
+      return serversConnected >= 2 && std::all_of(docs.begin(), docs.end(), [](pelmora::CWK1Doc* d) {
+               d->RefreshCameraState();
+               return d->IsCameraConnected() && d->IsStateReady();
+             });
+    }));
+    for (int16_t node : {int16_t{1}, int16_t{2}}) ASSERT_TRUE(ctl->InqAllAndWait(node));
+    // Each camera holds a recording; the server reads it (and the segment count) on the
+    // camera's attention.
+    for (size_t i = 0; i < cameras.size(); ++i) {
+      cameras[i]->tt.Record(kMdsRecordedFrames[i]);
+      cameras[i]->tt.RaiseHeadAttention(1, kMdsRecordingAttention);
+    }
+    ASSERT_TRUE(MdsPumpUntil([this] {
+      return !docs[0]->IsMemoryEmpty() && !docs[1]->IsMemoryEmpty() && docs[0]->GetSegmentCount() == 2;
+    })) << docs[0]->GetSegmentCount() << " " << docs[0]->IsMemoryEmpty() << docs[1]->IsMemoryEmpty() << " ["
+        << docs[0]->GetParamText(1069) << "] " << cameras[0]->tt.Value("G_SEGCNT");
+    for (pelmora::CWK1Doc* doc : docs) {
+      ASSERT_TRUE(doc->WaitUntilReady());
+      doc->SetSetUpComplete(true);
+    }
+    // The block list the camera's window keeps: the stand-in's block texts carry their dates in
+    // a form the list does not read, so each document is given its one recorded block here.
+    for (size_t i = 0; i < docs.size(); ++i) {
+      docs[i]->RefreshBlockInfo();
+      docs[i]->SetBlockListFromText(0, "1/0 240102030405 000 000 0.." + std::to_string(kMdsRecordedFrames[i] - 1));
+      ASSERT_TRUE(docs[i]->GetBlockList().HasBlocks());
+    }
+    for (auto& log : setLogs) log->Clear();
+  }
+
+  void TearDown() override {
+    pelmora::CurrentDevFrameSaveHosts().bar = nullptr;
+    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
+    for (pelmora::CWK1Doc* doc : docs)
+      if (bar) bar->UnregisterCameraDoc(doc);
+    if (ctl) ctl->Manager()->Disconnect(0);
+    MdsPumpUntil([] { return false; }, 50);
+    for (pelmora::CWK1Doc* doc : docs)
+      if (wk1) wk1->CloseDocument(doc);
+    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
+    saveLink.reset();
+    bar.reset();
+    cameras.clear();
+  }
+
+  // A plan of three scenes: memory segments 1 and 2 of the first camera, the second camera's
+  // one segment, each under its own name in `folder`.
+  void MakePlan(const std::filesystem::path& folder) {
+    const struct {
+      int doc;
+      int segment;
+      const char* name;
+    } scenes[] = {{0, 1, "wk-a-seg1.pkv"}, {0, 2, "wk-a-seg2.pkv"}, {1, 1, "wk-b.pkv"}};
+    pelmora::ContDownloadParam& plan = bar->DownloadParam();
+    plan.scenes.clear();
+    for (const auto& s : scenes) {
+      pelmora::SceneParam scene(docs[s.doc], false);
+      scene.segment = s.segment;
+      scene.checked = 1;
+      scene.SetSaveFolder(folder.string());
+      scene.SetFileName(s.name);
+      scene.SetConvTypeCode(kMdsRecordedFileType);
+      scene.saveRange = pelmora::TimeRange{pelmora::kOpenStartTime, pelmora::kOpenEndTime};
+      plan.scenes.push_back(scene);
+    }
+    bar->AssignCameraIds(plan.scenes);
+  }
+  // The bytes of a file, or nothing.
+  static std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool Finished() const { return !bar->IsPlanActive(); }
+
+  std::vector<std::unique_ptr<v6cam::V6Camera>> cameras;
+  std::vector<std::unique_ptr<camdocs_test::CameraSetLog>> setLogs;
+  // Nodes of the V6 SaveStarted and SaveEnd events the bar received, in order ("+1", "-1").
+  std::vector<std::string> saveEvents;
+  pelmora::ZeloBarOptions options;
+  MdsBarFrame barFrame;
+  std::unique_ptr<pelmora::CZeloBar> bar;
+  std::unique_ptr<pelmora::MultiDlFrameLink> saveLink;
+  pelmora::CZeloV6Ctl* ctl = nullptr;
+  pelmora::CDocManager manager;
+  pelmora::CDocTemplate* wk1 = nullptr;
+  std::vector<pelmora::CWK1Doc*> docs;
+  int serversConnected = 0;
+  pelmora::testing::RecordingFrameMain devMain;
+  platform::window::MessageBoxScript boxes;
+};
+
+// The bar moves a camera to another memory segment and back: the camera takes the segment, the
+// server's wait for the set ends, and the document reads the new segment.
+TEST_F(MultiDownloadOnTwoWkCameras, SegmentChangeReachesTheCameraAndEnds) {
+  pelmora::CWK1Doc* doc = docs[0];
+  ASSERT_EQ(doc->GetSegmentCount(), 2);
+  ASSERT_EQ(doc->GetCurrentSegment(), 1);
+  EXPECT_EQ(bar->ChangeSegment(2, doc, 0), 1);
+  EXPECT_EQ(cameras[0]->tt.Value("G_CURSEG_P"), "2");
+  EXPECT_EQ(doc->GetCurrentSegment(), 2);
+  EXPECT_EQ(bar->ChangeSegment(1, doc, 1), 1);
+  EXPECT_EQ(cameras[0]->tt.Value("G_CURSEG_P"), "1");
+  EXPECT_EQ(doc->GetCurrentSegment(), 1);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// The plan downloads with MULTI_DL_CNT 1 and 2: every file lands under the plan's name with the
+// bytes the stand-in served, each scene is saved, the first camera is moved to segment 2 for its
+// second scene and back to segment 1 at the end. The two WK cameras count as one camera of the
+// download, so even with MULTI_DL_CNT 2 the second starts only when the first has ended.
+TEST_F(MultiDownloadOnTwoWkCameras, PlanOfThreeScenesDownloadsEveryFileAndRestoresTheSegments) {
+  const std::filesystem::path root = CamCtlTestEnv::Get().Folder("cambar-multidl-v6cam");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  for (int count : {1, 2}) {
+    SCOPED_TRACE(count);
+    options.multiDownloadCount = count;
+    const std::filesystem::path folder = root / ("count" + std::to_string(count));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    MakePlan(folder);
+    saveEvents.clear();
+    for (auto& log : setLogs) log->Clear();
+
+    ASSERT_EQ(bar->StartMultiDownload(), 1);
+    ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs))
+        << ::testing::PrintToString(saveEvents);
+    for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;
+
+    const std::vector<uint8_t> servedA = *cameras[0]->tt.Recording();
+    const std::vector<uint8_t> servedB = *cameras[1]->tt.Recording();
+    EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), servedA);
+    EXPECT_EQ(Bytes(folder / "wk-a-seg2.pkv"), servedA);
+    EXPECT_EQ(Bytes(folder / "wk-b.pkv"), servedB);
+    for (const pelmora::SceneParam& scene : bar->DownloadParam().scenes)
+      EXPECT_EQ(scene.status, pelmora::kSceneSaved) << scene.fileName;
+    EXPECT_EQ(saveEvents, (std::vector<std::string>{"+1", "-1", "+1", "-1", "+2", "-2"}));
+    EXPECT_EQ(setLogs[0]->Of("G_CURSEG_P"), (std::vector<std::string>{"G_CURSEG_P 2", "G_CURSEG_P 1"}));
+    EXPECT_TRUE(setLogs[1]->Of("G_CURSEG_P").empty());
+    // Each scene's whole recording became the camera's save range before its save.
+    EXPECT_EQ(setLogs[0]->Of("P_SAVEFRMRANGE"),
+              (std::vector<std::string>{"P_SAVEFRMRANGE 0 0 11", "P_SAVEFRMRANGE 0 0 11"}));
+    EXPECT_EQ(setLogs[1]->Of("P_SAVEFRMRANGE"), (std::vector<std::string>{"P_SAVEFRMRANGE 0 0 8"}));
+    EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
+    if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out != nullptr && count == 1) {
+      std::filesystem::create_directories(out);
+      std::filesystem::copy_file(folder / "wk-a-seg2.pkv", std::string(out) + "/multidl-wk-a-seg2.pkv",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+}  // namespace
+}  // namespace cambar_test
