@@ -240,6 +240,10 @@ bool CZeloBar::StartQvSearchTimer() {
   return m_window && m_window->setTimer(kTimerV5Search, kV5SearchTimeoutMs);
 }
 
+void CZeloBar::StopQvSearchTimer() {
+  if (m_window) m_window->killTimer(kTimerV5Search);
+}
+
 CZeloBar::LRESULT CZeloBar::OnTimer(WPARAM id) {
   switch (id) {
     case kTimerLivePoll:

@@ -140,6 +140,8 @@ class CZeloBar : public MultiCameraBar {
   // The time-out of the QV camera search, started with the search: its tick ends the search of
   // every V5 node still searching. False without the bar's window.
   bool StartQvSearchTimer();
+  // Stops that time-out when the search ended without waiting for the QV result.
+  void StopQvSearchTimer();
   bool IsSearchRequested() const { return m_searchAfterConfig != 0; }
   bool IsJdConnected() const { return m_jdConnectedCount > 0; }
   bool IsQvConnected() const { return m_qvConnectedCount > 0; }

@@ -50,6 +50,7 @@ void CCameraSearch::StartCameraSearch() {
   if (started != 0) {
     // No V5 head to inquire, or a V5 node still connected: no search end would ever come, so
     // the search ends at once with what was found without an inquiry.
+    if (hooks_.stopSearchTimer) hooks_.stopSearchTimer();
     std::vector<CZeloV5Device> found;
     if (started == 2 && hooks_.v5FoundAtOnce) found = hooks_.v5FoundAtOnce();
     auto end = [this, found]() mutable { OnV5SearchResult(found); };

@@ -33,8 +33,10 @@ struct CameraSearchHooks {
   // Shows a text in the main frame's message window and brings it up; closes it.
   std::function<void(const std::string&)> showMessage;
   std::function<void()> closeMessageWindow;
-  // The bar's search time-out (timer 111); its tick ends the V5 search.
+  // The bar's search time-out (timer 111); its tick ends the V5 search. A search that ends at
+  // once stops it: a later tick would end the searches of the cameras opened meanwhile.
   std::function<void()> startSearchTimer;
+  std::function<void()> stopSearchTimer;
   // The V5 manager's search-and-connect: 0 started (its end comes later), 1 a node already
   // connected, 2 no camera head to inquire. Anything but 0 ends the search at once: after 2
   // with what `v5FoundAtOnce` answers (none when unset), after 1 with no V5 camera.

@@ -55,6 +55,8 @@ constexpr uint32_t kOpenCamFindWaitMs = 200;
 constexpr uint32_t kOpenCamCommandTimeoutMs = 5000;
 constexpr int kOpenCamWaitMs = 30000;
 constexpr int kOpenCamPollMs = 10;
+// A little past the control bar's QV search time-out (10 s).
+constexpr int kOpenCamPastSearchTimeoutMs = 11000;
 constexpr uint16_t kOpenCamQvCid = 31;
 constexpr uint16_t kOpenCamWkCid = 21;
 
@@ -250,6 +252,12 @@ TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnect
   EXPECT_TRUE(gain->isEnabledTo(window->Widget()));
   frame->CloseSensorGainWindow();
   EXPECT_EQ(frame->SensorGainWindow(), nullptr);
+
+  // The QV search ended at once (the stand-in's camera has no head to inquire): the search's
+  // time-out went with it and does not end the QV camera's connection when it would have run out.
+  OpenCamPumpUntil([] { return false; }, kOpenCamPastSearchTimeoutMs);
+  EXPECT_TRUE(qv->IsCameraConnected()) << qv->m_strState;
+  EXPECT_TRUE(wk->IsCameraConnected()) << wk->m_strState;
 }
 
 // Open Camera while cameras are connected: the bar closes them first, the search starts only

@@ -91,6 +91,7 @@ struct SearchStandIn {
     h.closeCamerasThenSearch = [this] { calls.push_back("close cameras"); };
     h.showMessage = [this](const std::string& t) { calls.push_back("message " + t); };
     h.startSearchTimer = [this] { calls.push_back("timer"); };
+    h.stopSearchTimer = [this] { calls.push_back("timer off"); };
     h.startV5Search = [this] {
       calls.push_back("v5 search");
       return v5Start;
@@ -207,6 +208,8 @@ TEST(OpenCameraSearch, AV5SearchWithoutInquiryEndsAtOnceWithWhatItFound) {
     EXPECT_EQ(s.v6Seen.size(), 1u) << c.answer;
     EXPECT_EQ(asked, c.answer == 2 ? 1 : 0) << c.answer;
     EXPECT_FALSE(search.SearchRunning()) << c.answer;
+    // No result will stop the time-out, so the search stops it itself.
+    EXPECT_EQ(std::count(s.calls.begin(), s.calls.end(), "timer off"), 1) << c.answer;
   }
 }
 

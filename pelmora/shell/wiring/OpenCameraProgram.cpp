@@ -92,6 +92,9 @@ CameraSearchHooks COpenCameraProgram::MakeSearchHooks() {
   h.startSearchTimer = [this] {
     if (CZeloBar* bar = Bar()) bar->StartQvSearchTimer();
   };
+  h.stopSearchTimer = [this] {
+    if (CZeloBar* bar = Bar()) bar->StopQvSearchTimer();
+  };
   h.startV5Search = [this] {
     CZeloV5Manage* v5 = V5ManagerOf(Bar());
     return v5 ? v5->FindAndConnect(kServerSearchConnectionType) : 2;
