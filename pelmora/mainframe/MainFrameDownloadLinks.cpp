@@ -226,10 +226,14 @@ void CMainFrameDownloadLinks::OnAutoDownload() {
     dialog.SetSettingsCaption(true);
     return dialog.DoModal() == pw::IDOK;
   };
-  h.checkPlan = [this, bar](ContDownloadParam&) {
-    if (bar->CheckAutoDownloadModes()) return true;
-    pw::messageBox(bar->ReportAutoDownloadModes(), {}, pw::MB_OK | pw::MB_ICONWARNING, &frame_);
-    return false;
+  // Without the dialog the bar settles the plan itself, as a download of its first camera in
+  // Auto Download mode (its save dialog with the Auto Download range, and the Auto View
+  // question); it tells the user why it refuses.
+  h.checkPlan = [bar](ContDownloadParam& plan) {
+    constexpr int kMfdAutoDownloadMode = 1;
+    const int ready = bar->prepareDownload ? bar->prepareDownload(plan, kMfdAutoDownloadMode)
+                                           : bar->PrepareDownload(plan, kMfdAutoDownloadMode);
+    return ready == 1;
   };
   h.arm = [bar](const ContDownloadParam& plan) { bar->SetSceneList(plan.scenes); };
   RunAutoDownloadCommand(h);

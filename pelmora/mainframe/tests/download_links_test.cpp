@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
@@ -105,6 +108,77 @@ TEST(DownloadLinksBar, TheEndOfAPlannedDownloadStartsItsJobWindow) {
   bar->startAutoConversion();
   ASSERT_NE(links->Conversion().FormatConvDialog(), nullptr);
   EXPECT_EQ(links->Conversion().BoundDocument(0), recording);
+
+  world.reset();
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
+
+// The main frame as the camera bar sees it: no camera list rows of its own, nothing active.
+class DltBarFrame : public IZeloBarFrame {
+ public:
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  CLuvexDoc* GetActiveDocument() override { return nullptr; }
+  bool GetCameraListDocuments(std::vector<CDevCtlDoc*>&) override { return false; }
+  void SetRecordingAlarm(bool) override {}
+  bool IsLockNoticePending() const override { return false; }
+  void SetLockNoticePending(bool) override {}
+  void ShowStateMessage(const std::string&) override {}
+  void CloseStateMessage() override {}
+  void EnableCameraControls(bool, bool) override {}
+  void EnableCameraList(bool) override {}
+  void SelectCameraRow(CDevCtlDoc&) override {}
+  void ShowCurrentFrame(int, int32_t) override {}
+  bool IsAutoView() const override { return false; }
+  void ShowStateDisplay(int, bool) override {}
+};
+
+// Auto Download without the settings dialog: the bar settles the plan of the connected camera
+// as a download in Auto Download mode; the automatic download is armed with the plan's scene
+// only when it accepts.
+TEST(DownloadLinksBar, AutoDownloadWithoutTheDialogIsSettledByTheBarsDownloadPreparation) {
+  const fs::path folder = fs::temp_directory_path() / ("mainframe-links-adl-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  struct IdleCamera : testing::FakeCamDoc {
+    std::string GetParamText(int) override { return "0"; }
+  } camera;
+  camera.SetConnected(true);
+  ControlBarFactories& factories = controlBarFactories();
+  const auto saved = factories.multiCamera;
+  DltBarFrame barFrame;
+  factories.multiCamera = [&barFrame](CMainFrame&) -> std::unique_ptr<MultiCameraBar> {
+    ZeloBarHosts hosts;
+    hosts.frame = &barFrame;
+    return std::make_unique<CZeloBar>(hosts, ZeloBarControllers{});
+  };
+  auto world = std::make_unique<testkit::DocViewWorld>(folder.string());
+  factories.multiCamera = saved;
+  CMainFrameDownloadLinks* links = AttachDownloadLinksToMainFrame(*world->manager, *world->frame);
+  auto* bar = dynamic_cast<CZeloBar*>(world->frame->ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  bar->RegisterQvDoc(&camera);
+  world->options.program.dlDispType = 0;
+
+  for (const int answer : {0, 1}) {
+    SCOPED_TRACE(answer ? "the bar accepts" : "the bar refuses");
+    std::vector<int> modes;
+    std::vector<CDevCtlDoc*> planned;
+    bar->prepareDownload = [&](ContDownloadParam& plan, int mode) {
+      modes.push_back(mode);
+      if (plan.GetSceneCount() > 0) planned.push_back(plan.GetScene(0).document);
+      return answer;
+    };
+    bar->SceneList().clear();
+    world->options.zelo.autoDload = 0;
+    links->OnAutoDownload();
+    EXPECT_EQ(modes, std::vector<int>{1}) << "the bar's preparation in Auto Download mode";
+    EXPECT_EQ(planned, std::vector<CDevCtlDoc*>{&camera});
+    EXPECT_EQ(world->options.zelo.autoDload, answer);
+    EXPECT_EQ(bar->SceneList().size(), answer ? 1u : 0u);
+  }
+  bar->UnregisterCameraDoc(&camera);
 
   world.reset();
   std::error_code ec;
