@@ -270,6 +270,8 @@ TEST_F(OpenCameraOnStandIns, ConnectedCamerasAreClosedBeforeTheSearchStarts) {
     return qv && wk && qv->IsCameraConnected() && wk->IsCameraConnected() && bar->HasConnectedCameras();
   })) << BoxTexts();
   ASSERT_EQ(listed.size(), 2u);
+  // The BB/SensorGain window bound to the WK-1 camera goes with its document.
+  ASSERT_NE(frame->OpenSensorGainWindow(OnlyDoc(kTmplWK1)), nullptr);
 
   program->Search().OnOpenCamera();
   EXPECT_TRUE(program->Search().SelectionPending());
@@ -277,6 +279,7 @@ TEST_F(OpenCameraOnStandIns, ConnectedCamerasAreClosedBeforeTheSearchStarts) {
   EXPECT_EQ(listed.size(), 2u);  // no search before the cameras have gone
   ASSERT_TRUE(OpenCamPumpUntil([this] { return listed.size() == 4; })) << BoxTexts();
   EXPECT_FALSE(program->Search().SelectionPending());
+  EXPECT_EQ(frame->SensorGainWindow(), nullptr);
   ASSERT_EQ(program->Search().FoundV5().size(), 1u);
   ASSERT_EQ(program->Search().FoundV6().size(), 1u);
   EXPECT_TRUE(OpenCamPumpUntil([this] {

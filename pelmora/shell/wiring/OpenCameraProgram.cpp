@@ -188,11 +188,15 @@ COpenCameraProgram& AttachOpenCamera(CMainFrame& frame, CDocManager& manager, Op
     if (OpenCameraSlot().get() == attached) OpenCameraSlot().reset();
   });
   // A camera document that closes leaves the bar's lists, which would otherwise keep it (the
-  // next Open Camera closes the camera documents and the bar then reads the freed ones).
+  // next Open Camera closes the camera documents and the bar then reads the freed ones). The
+  // BB/SensorGain window bound to it closes too: it cannot be unbound, and its refresh, gain
+  // choice and BB button would reach the freed document.
   auto closing = manager.documentClosing;
   manager.documentClosing = [closing, framePtr = &frame](CDocument* document) {
     if (closing) closing(document);
     if (OpenCameraSlot() == nullptr) return;
+    if (ISensorGainWindow* window = framePtr->SensorGainWindow(); window && window->Document() == document)
+      framePtr->CloseSensorGainWindow();
     if (auto* doc = dynamic_cast<CDevCtlDoc*>(document))
       if (auto* bar = dynamic_cast<CZeloBar*>(framePtr->ZeloBar())) bar->UnregisterCameraDoc(doc);
   };
