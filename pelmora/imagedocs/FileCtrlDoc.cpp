@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/links/LkbLink.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -68,6 +70,43 @@ CFileCtrlChildFrame::CFileCtrlChildFrame(QWidget* parent) : CLuvexChildFrame(par
   OnCommand(CFileCtrlDoc::ID_OUTPUT_CONV_SETTING, [this](int) { OnOutputConvSetting(); });
   // The item's state comes from the document's disabled positions.
   OnUpdateCommand(CFileCtrlDoc::ID_OUTPUT_CONV_SETTING, [](CCmdUI&) {});
+  // Measurement goes to LKB when the link is on; the inherited command stays the fallback.
+  builtInMeasurement_ = FindHandler(CToolBarjd::IDC_MEASURE);
+  OnCommand(CToolBarjd::IDC_MEASURE, [this](int) { OnMeasurementCommand(); });
+}
+
+CFileCtrlChildFrame::~CFileCtrlChildFrame() = default;
+
+std::function<CFileCtrlChildFrame::MeasurementParamsWriter(CFileCtrlChildFrame&)>&
+CFileCtrlChildFrame::MeasurementParams() {
+  static std::function<MeasurementParamsWriter(CFileCtrlChildFrame&)> params;
+  return params;
+}
+
+void CFileCtrlChildFrame::OnMeasurementCommand() {
+  CDocManager* manager = CDocManager::Get();
+  const AppOptions* options = manager ? manager->Options() : nullptr;
+  auto builtIn = [this] {
+    if (builtInMeasurement_) builtInMeasurement_(CToolBarjd::IDC_MEASURE);
+  };
+  if (options == nullptr || options->option.measurement == 0) {
+    builtIn();
+    return;
+  }
+  if (!lkb_) {
+    lkb_ = std::make_unique<LkbLink>(options->lkb.exePath, options->lkb.title);
+    lkb_->onReady = [this] { OnMeasurementProgramReady(); };
+  }
+  CLuvexDoc* doc = GetActiveLuvexDoc();
+  lkb_->RunMeasurementCommand(true, doc ? doc->GetFullPath() : std::string(), builtIn);
+}
+
+void CFileCtrlChildFrame::OnMeasurementProgramReady() {
+  CLuvexDoc* doc = GetActiveLuvexDoc();
+  if (doc == nullptr || !lkb_) return;
+  MeasurementParamsWriter writer;
+  if (MeasurementParams()) writer = MeasurementParams()(*this);
+  lkb_->HandOverToLkb(doc->GetBaseName(), doc->GetCurrentPos().frame, writer);
 }
 
 void CFileCtrlChildFrame::OnOutputConvSetting() {

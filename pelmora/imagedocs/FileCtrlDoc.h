@@ -3,6 +3,8 @@
 // files), CFileCtrlView and CFileCtrlChildFrame. A file document opens its file itself; the
 // base gives the "FILE" context menu, the output of a batch conversion job and the source path.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,12 +87,35 @@ class CFileCtrlView : public CLuvexView {
   using CLuvexView::CLuvexView;
 };
 
+class LkbLink;
+
 class CFileCtrlChildFrame : public CLuvexChildFrame {
   Q_OBJECT
  public:
   explicit CFileCtrlChildFrame(QWidget* parent = nullptr);
+  ~CFileCtrlChildFrame() override;
   // Makes the active document's batch job and tells the user what came of it.
   void OnOutputConvSetting();
+
+  // Writes a window's conversion parameters to the given path for the measurement program;
+  // false when it could not.
+  using MeasurementParamsWriter = std::function<bool(const std::string& path)>;
+  // Gives the writer of a window whose document has conversion parameters (recorded files),
+  // an empty one otherwise. The program installs it; unset, no window hands any over.
+  static std::function<MeasurementParamsWriter(CFileCtrlChildFrame&)>& MeasurementParams();
+
+  // The Measurement command: with the measurement link switched on the recording goes to the
+  // measurement program LKB, otherwise the window's own measurement runs.
+  void OnMeasurementCommand();
+  // The window's link to LKB (made by the first Measurement command, null before).
+  LkbLink* MeasurementLink() const { return lkb_.get(); }
+
+ private:
+  // LKB is ready: the active document's recording is handed over at its current frame.
+  void OnMeasurementProgramReady();
+
+  std::function<void(int)> builtInMeasurement_;
+  std::unique_ptr<LkbLink> lkb_;
 };
 
 }  // namespace pelmora

@@ -1,7 +1,10 @@
 #include "pelmora/links/RegisterProgramLinks.h"
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/conversion/ConvParam.h"
+#include "pelmora/imagedocs/FileCtrlDoc.h"
 #include "pelmora/links/DbgShellIfDlg.h"
+#include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -39,9 +42,23 @@ std::string ProgramLinksOptionsPath() {
   return path.empty() ? OptionsFilePath() : path;
 }
 
+// A recorded file's window hands the measurement program its current conversion parameters;
+// the other file windows hand over none.
+CFileCtrlChildFrame::MeasurementParamsWriter ProgramLinksMeasurementParams(CFileCtrlChildFrame& frame) {
+  auto* recorded = dynamic_cast<CPkvdChildFrame*>(&frame);
+  if (recorded == nullptr) return {};
+  return [recorded](const std::string& path) {
+    std::string recording;
+    int32_t frameNumber = 0;
+    CConvParam param;
+    return recorded->OnMeasurementRequest(recording, frameNumber, param) && param.Write(path);
+  };
+}
+
 }  // namespace
 
 void RegisterProgramLinks() {
+  CFileCtrlChildFrame::MeasurementParams() = ProgramLinksMeasurementParams;
   ShellServices& services = shellServices();
   auto previous = services.extendCameraBarHosts;
   services.extendCameraBarHosts = [previous](ZeloBarHosts& hosts) {
