@@ -44,7 +44,6 @@ constexpr int kDlsStringAutoViewConflict = 4370;
 constexpr int kDlsStringFileSystemLimit = 4355;
 constexpr int kDlsStringLoopInterrupts = 307;
 constexpr int kDlsUsbStepSegment = 2;
-constexpr int64_t kDlsBytesPerMegabyte = 1024 * 1024;
 // The longest path the save dialog takes.
 constexpr size_t kDlsMaxPathChars = 5120;
 // The save dialog's flags: hide read-only, overwrite prompt (the dialog asks itself), path must
@@ -354,12 +353,15 @@ int CZeloBar::CheckAutoDownloadSpace(CDevCtlDoc* doc) {
     CDLFileSizeChk check(options.downloadMarginMb, options.fileSystemMarginMb, item.type == kDlsRecordedFileType);
     const int divisor = std::clamp(options.compRatio, 1, 100);
     const int64_t bytes = check.GetFileSize(divisor, item);
-    const int64_t required = bytes + int64_t{options.downloadMarginMb} * kDlsBytesPerMegabyte;
+    // The sums as the check keeps them: the folder with the download margin, and only a download
+    // written as one file with the file-system margin (an image sequence is many small files).
+    SizeMap files, folders, drives, avi10;
+    check.SumSizes(divisor, {item}, files, folders, drives, avi10);
+    const int64_t required = folders.empty() ? bytes : folders.begin()->second;
     std::string message;
     if (!CheckDiskSpace(folder, required, message)) {
       reason = message;
     } else {
-      SizeMap files{{item.path, bytes}};
       std::vector<std::string> failing;
       std::string limit;
       if (CheckFileSystemLimit(files, limit, failing)) return 1;

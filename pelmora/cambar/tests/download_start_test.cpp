@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/conversion/FcParam.h"
+#include "pelmora/convdlg/FileSizeChk.h"
 #include "pelmora/devdoc/ContDownloadHosts.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/devdoc/SceneParam.h"
@@ -189,17 +191,32 @@ TEST(CambarDownloadStart, AnAutomaticDownloadThatDoesNotFitInterruptsTheLoop) {
     const char* name;
     bool folderExists;
     int64_t frames;
+    int type;                // the conversion type of the download
+    const char* fileSystem;  // of the download's volume; null: the real one
+    int fileSystemMarginMb;
     int result;
     const char* reason;
   } rows[] = {
-      {"fits", true, 10, 1, nullptr},
-      {"no folder", false, 10, 0, ""},
-      {"disk too small", true, int64_t{1} << 40, 0, "There is no sufficient disk availability"},
+      {"fits", true, 10, 5, nullptr, 100, 1, nullptr},
+      {"no folder", false, 10, 5, nullptr, 100, 0, ""},
+      {"disk too small", true, int64_t{1} << 40, 5, nullptr, 100, 0, "There is no sufficient disk availability"},
+      // A small file with its file-system margin reaches the FAT32 size limit.
+      {"one file over the limit with its margin", true, 10, 5, "FAT32", 5000, 0,
+       "Limitation of size of file of filesystem"},
+      {"an image sequence has no single-file limit", true, 10, 3, "FAT32", 5000, 1, nullptr},
   };
+  const pelmora::VolumeQueries realVolumes = pelmora::SizeCheckVolumes();
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     DstFixture f;
     f.doc->frames = r.frames;
+    f.options.fileSystemMarginMb = r.fileSystemMarginMb;
+    pelmora::CurrentSceneDefaults().convType.type = r.type;
+    pelmora::SizeCheckVolumes() = realVolumes;
+    if (r.fileSystem) {
+      const std::string name = r.fileSystem;
+      pelmora::SizeCheckVolumes().fileSystemName = [name](const std::string&) { return std::optional<std::string>(name); };
+    }
     if (!r.folderExists) pelmora::CurrentSceneDefaults().downloadFolder = (f.folder / "gone").string();
     std::vector<UINT> posted;
     f.bar->observer = [&](UINT message, WPARAM, LPARAM) { posted.push_back(message); };
@@ -218,6 +235,7 @@ TEST(CambarDownloadStart, AnAutomaticDownloadThatDoesNotFitInterruptsTheLoop) {
     EXPECT_NE(text.find("Auto Record/Download interrupts."), std::string::npos);
     EXPECT_TRUE(interrupted);
   }
+  pelmora::SizeCheckVolumes() = realVolumes;
 }
 
 TEST(CambarDownloadStart, AOneShotCycleDownloadsEachWholeRecordingUnderTheLoopsName) {
