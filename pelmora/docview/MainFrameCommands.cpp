@@ -617,10 +617,12 @@ void CMainFrameCommands::RegisterCommands() {
               cameraCommandEnabled(32824));
   });
   OnCommand(32825, [this](int) { autoDownload(); }, hookBound(autoDownload));
+  // Always available (while its part is there): it switches an automatic download off at any
+  // time, and a plan without connected cameras only leaves it off.
   OnUpdateCommand(32825, [this](CCmdUI& ui) {
     const bool on = autoDownloadOn && autoDownloadOn();
     ui.SetCheck(on ? 1 : 0);
-    ui.Enable(!BarBusy() && (on || (CamerasConnected() && !ActiveIsPlaying())));
+    ui.Enable(true);
   });
   for (int id : {32945, 1423, 1698}) {
     OnCommand(id, [this](int command) { runCameraCommand(command); }, hookBound(runCameraCommand));

@@ -49,8 +49,8 @@ TEST_F(DownloadLinksTest, TheFrameKeepsItsLinksAndAutoDownloadSwitchesOff) {
   EXPECT_TRUE(world->manager->IsCommandEnabled(32825)) << "an automatic download that is on can be switched off";
   EXPECT_TRUE(world->manager->RouteCommand(32825));
   EXPECT_EQ(world->options.zelo.autoDload, 0);
-  // Off, without a connected camera: nothing to plan, the command is greyed.
-  EXPECT_FALSE(world->manager->IsCommandEnabled(32825));
+  // Off and without a connected camera the command stays available (an empty plan leaves it off).
+  EXPECT_TRUE(world->manager->IsCommandEnabled(32825));
 }
 
 TEST_F(DownloadLinksTest, EachKindOfDownloadHandsItsPlanToItsOwnSet) {
