@@ -54,6 +54,8 @@ constexpr uint32_t kMdsAttentionTimeoutMs = 3000;
 constexpr uint64_t kMdsRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
 constexpr int kMdsRecordedFrames[] = {12, 9};
 constexpr int kMdsRecordedFileType = 5;
+// Where the second camera's data connection breaks in the fault test: inside its recording.
+constexpr int64_t kMdsBrokenAfterBytes = 4096;
 // The V6 server's SaveStarted and SaveEnd events as the bar receives them (node in the high word).
 constexpr platform::window::UINT kMdsMsgSaveStarted =
     pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
@@ -312,6 +314,39 @@ TEST_F(MultiDownloadOnTwoWkCameras, PlanOfThreeScenesDownloadsEveryFileAndRestor
     }
   }
   EXPECT_TRUE(boxes.calls().empty());
+}
+
+// Faults on the road: the first scene's folder does not exist, and the second camera's data
+// connection breaks half-way through its recording. The first scene is given up and its folder
+// listed in the end summary; the first camera's other scene is still saved; the broken download
+// fails without a file equal to the recording; the download ends and the segments are restored.
+TEST_F(MultiDownloadOnTwoWkCameras, MissingFolderAndABrokenDownloadEndTheRoad) {
+  const std::filesystem::path folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-multidl-v6cam")) / "faults";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  const std::filesystem::path missing = folder / "missing";
+  bar->DownloadParam().GetScene(0).SetSaveFolder(missing.string());
+  bar->DownloadParam().GetScene(0).SetFileName("wk-a-seg1.pkv");
+  cameras[1]->data.closeAfter = kMdsBrokenAfterBytes;
+
+  ASSERT_EQ(bar->StartMultiDownload(), 1);
+  ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+
+  const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_NE(scenes[0].status, pelmora::kSceneSaved);
+  EXPECT_EQ(scenes[0].checked, 0);
+  EXPECT_EQ(Bytes(folder / "wk-a-seg2.pkv"), *cameras[0]->tt.Recording());
+  EXPECT_EQ(scenes[1].status, pelmora::kSceneSaved);
+  EXPECT_NE(Bytes(folder / "wk-b.pkv"), *cameras[1]->tt.Recording());
+  EXPECT_NE(scenes[2].status, pelmora::kSceneSaved);
+  EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
+  std::string shown;
+  for (const auto& call : boxes.calls()) shown += call.text + "\n";
+  EXPECT_NE(shown.find(missing.string()), std::string::npos) << shown;
+  EXPECT_NE(shown.find("WK-B"), std::string::npos) << shown;
 }
 
 }  // namespace
