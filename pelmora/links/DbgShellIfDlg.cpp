@@ -110,7 +110,9 @@ int64_t CDBGShellIfDlg::OnCopyData(const std::string& data) {
           PostReply(request.ImmediateReply());
           return 1;
         }
-        const int answer = bar_.SendDbgShellCommand(static_cast<int>(request.camera), request.commandText);
+        // A negative number names no camera; cut down to an int, a large one could name camera 1.
+        const int camera = request.camera < 0 ? -1 : static_cast<int>(request.camera);
+        const int answer = bar_.SendDbgShellCommand(camera, request.commandText);
         PostReply(answer != 0 ? kDbgReplyOk : kDbgReplyNg);
         return 1;
       }

@@ -65,17 +65,19 @@ TEST(DbgShellIfDlg, AnswersTheShellsRequestsOverThePerUserLink) {
   ASSERT_TRUE(window.Create(""));
   EXPECT_EQ(window.windowTitle().toStdString(), "DBG_SHELL_IF");
 
-  const auto lines = RunShell({"INIT,hello", "DBG,1,ver", "DBG,2,ver", "DBG,11,ver", "DBG,2", "HELLO,1,x", "INIT"});
+  const auto lines = RunShell(
+      {"INIT,hello", "DBG,1,ver", "DBG,2,ver", "DBG,-4294967295,ver", "DBG,11,ver", "DBG,2", "HELLO,1,x", "INIT"});
   const std::vector<std::string> expected = {
       "RESULT 1", "RECV CARS,Re->,OK", "RECV CAM,",                                    // INIT
       "RESULT 1", "RECV CAM,version 2.1", "RECV CARS,Re->1,OK", "RECV CAM,ready",     // camera 1
       "RESULT 1", "RECV CARS,Re->2,NG",                                               // no camera 2
+      "RESULT 1", "RECV CARS,Re->-4294967295,NG",                                     // not camera 1
       "RESULT 1", "RECV CARS,Re->11,ERROR",                                           // above 10
       "RESULT 1", "RECV CARS,Re->,ERROR",                                             // no camera field
       "RESULT 0",                                                                     // other word
       "RESULT 0"};                                                                    // no comma
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(bar.commands, (std::vector<std::pair<int, std::string>>{{1, "ver"}, {2, "ver"}}));
+  EXPECT_EQ(bar.commands, (std::vector<std::pair<int, std::string>>{{1, "ver"}, {2, "ver"}, {-1, "ver"}}));
   EXPECT_EQ(bar.held, "");
 
   const auto log = window.LogLines();
