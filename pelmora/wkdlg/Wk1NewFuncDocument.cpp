@@ -40,6 +40,8 @@ long Wk1NewFuncDocument::GetBlockListCount() {
 }
 bool Wk1NewFuncDocument::ReadParam(int id, std::string& text) {
   if (!doc_.IsCameraConnected()) return false;
+  // Asked from the camera; a parameter the server cannot ask for gives the text it holds.
+  doc_.InquireParam(id);
   text = doc_.GetParamText(id);
   return true;
 }
@@ -50,6 +52,8 @@ bool Wk1NewFuncDocument::InquireParam(int id, const std::string& argument, std::
 }
 int Wk1NewFuncDocument::WriteParam(int id, const std::string& text) {
   if (!doc_.IsCameraConnected()) return 0;
+  // Compared with the camera's current text, not an older one held.
+  doc_.InquireParam(id);
   if (doc_.GetParamText(id) == text) return 1;
   return doc_.SetParamText(id, text);
 }

@@ -174,17 +174,32 @@ void CWkNewFuncDlg::ReadRecordGroup() {
   SelectComboText(IDC_REC_SEG, document->ReadParam(kRecSegment, text) ? std::to_string(std::atoi(text.c_str())) : kWkApplyDash);
   SelectComboText(IDC_REC_METHOD, CameraText(kRecMethod));
   SelectComboText(IDC_REC_BLOCKS, std::to_string(document->GetRecBlockCount()));
-  if (document->ReadParam(kRecDualPri, text)) recTrigPri.Parse(text);
-  if (document->ReadParam(kRecDualSec, text)) recTrigSec.Parse(text);
+  {
+    CDualRecParam pri, sec;
+    recTrigKnown_ = document->ReadParam(kRecDualPri, text) && pri.Parse(text) &&
+                    document->ReadParam(kRecDualSec, text) && sec.Parse(text);
+    if (recTrigKnown_) {
+      recTrigPri = pri;
+      recTrigSec = sec;
+    }
+  }
   SelectComboText(IDC_REC_WINDOWING, CameraText(kRecWindowing));
-  ReadWindowing(kRecWindowSize, recWindowing);
+  recWindowingKnown_ = ReadWindowing(kRecWindowSize, recWindowing);
   const WKImgTrgParam trigger(CameraText(kRecImageTrig));
   SelectComboText(IDC_REC_IT_MODE, trigger.mode);
   SelectComboText(IDC_REC_IT_LEVEL, trigger.level);
-  if (document->ReadParam(kRecItCustom, text)) recImgTrg.Parse(text);
+  {
+    CItCustomParam value;
+    recItKnown_ = document->ReadParam(kRecItCustom, text) && value.Parse(text);
+    if (recItKnown_) recImgTrg = value;
+  }
   SelectComboText(IDC_REC_IT_RULE, RuleNameOfCamera(CameraText(kRecItRule)));
   SelectComboText(IDC_REC_DRES, CameraText(kRecDres));
-  if (document->ReadParam(kRecDresCustom, text)) recDres.Parse(text);
+  {
+    CCustomDresParam value;
+    recDresKnown_ = document->ReadParam(kRecDresCustom, text) && value.Parse(text);
+    if (recDresKnown_) recDres = value;
+  }
   SelectComboText(IDC_REC_OBREC, CameraText(kRecObRec));
   SelectComboText(IDC_REC_OB, CameraText(kRecOb));
   SelectComboText(IDC_REC_LUTSEL, CameraText(kRecLutSelect));
@@ -272,6 +287,12 @@ void CWkNewFuncDlg::ApplyText(int id, const std::string& text, std::vector<int>&
   if (!document || document->WriteParam(id, text) == 0) refused.push_back(id);
 }
 
+void CWkNewFuncDlg::ApplyChoice(int id, int control, std::vector<int>& refused) {
+  // Nothing chosen (the camera's value is in no list): nothing to send.
+  const std::string text = ControlText(control);
+  if (!text.empty()) ApplyText(id, text, refused);
+}
+
 void CWkNewFuncDlg::ReportRefused(const std::vector<int>& refused) {
   if (refused.empty()) return;
   std::string ids;
@@ -296,32 +317,35 @@ std::vector<std::string> WkApplyLutTexts(const std::vector<CLutDataTable>& chunk
 void CWkNewFuncDlg::OnApplyRecord() {
   std::vector<int> refused;
   const std::string rule = RuleNameToCamera(ControlText(IDC_REC_IT_RULE));
-  ApplyText(kRecItRule, rule, refused);
-  ApplyText(kRecMethod, ControlText(IDC_REC_METHOD), refused);
+  if (!rule.empty()) ApplyText(kRecItRule, rule, refused);
+  ApplyChoice(kRecMethod, IDC_REC_METHOD, refused);
   ApplyText(kRecBlocks, std::to_string(std::atoi(ControlText(IDC_REC_BLOCKS).c_str())), refused);
-  ApplyText(kRecDualPri, recTrigPri.Format(), refused);
-  ApplyText(kRecDualSec, recTrigSec.Format(), refused);
+  if (recTrigKnown_) {
+    ApplyText(kRecDualPri, recTrigPri.Format(), refused);
+    ApplyText(kRecDualSec, recTrigSec.Format(), refused);
+  }
   std::string windowing;
   if (GetComboSelText(IDC_REC_WINDOWING, windowing)) ApplyText(kRecWindowing, windowing, refused);
-  ApplyText(kRecWindowSize, WkWindowingParamOf(recWindowing).Format(), refused);
-  ApplyText(kRecImageTrig, ControlText(IDC_REC_IT_MODE) + " " + ControlText(IDC_REC_IT_LEVEL), refused);
-  ApplyText(kRecItRule, rule, refused);
-  ApplyText(kRecItCustom, recImgTrg.Format(), refused);
-  ApplyText(kRecDres, ControlText(IDC_REC_DRES), refused);
-  ApplyText(kRecDresCustom, recDres.Format(), refused);
-  ApplyText(kRecObRec, ControlText(IDC_REC_OBREC), refused);
-  ApplyText(kRecOb, ControlText(IDC_REC_OB), refused);
-  ApplyText(kRecLutSelect, ControlText(IDC_REC_LUTSEL), refused);
-  ApplyText(kRecSensorGain, ControlText(IDC_REC_GAIN), refused);
-  ApplyText(kRecSensorFpn, ControlText(IDC_REC_FPN), refused);
+  if (recWindowingKnown_) ApplyText(kRecWindowSize, WkWindowingParamOf(recWindowing).Format(), refused);
+  const std::string mode = ControlText(IDC_REC_IT_MODE), level = ControlText(IDC_REC_IT_LEVEL);
+  if (!mode.empty() && !level.empty()) ApplyText(kRecImageTrig, mode + " " + level, refused);
+  if (!rule.empty()) ApplyText(kRecItRule, rule, refused);
+  if (recItKnown_) ApplyText(kRecItCustom, recImgTrg.Format(), refused);
+  ApplyChoice(kRecDres, IDC_REC_DRES, refused);
+  if (recDresKnown_) ApplyText(kRecDresCustom, recDres.Format(), refused);
+  ApplyChoice(kRecObRec, IDC_REC_OBREC, refused);
+  ApplyChoice(kRecOb, IDC_REC_OB, refused);
+  ApplyChoice(kRecLutSelect, IDC_REC_LUTSEL, refused);
+  ApplyChoice(kRecSensorGain, IDC_REC_GAIN, refused);
+  ApplyChoice(kRecSensorFpn, IDC_REC_FPN, refused);
   for (const std::string& chunk : WkApplyLutTexts(recLut)) ApplyText(kRecLutData, chunk, refused);
   ReportRefused(refused);
 }
 
 void CWkNewFuncDlg::OnApplyPlay() {
   std::vector<int> refused;
-  ApplyText(kPlayOb, ControlText(IDC_PLAY_OB), refused);
-  ApplyText(kPlayLutSelect, ControlText(IDC_PLAY_LUTSEL), refused);
+  ApplyChoice(kPlayOb, IDC_PLAY_OB, refused);
+  ApplyChoice(kPlayLutSelect, IDC_PLAY_LUTSEL, refused);
   for (const std::string& chunk : WkApplyLutTexts(playLut)) ApplyText(kPlayLutData, chunk, refused);
   ReportRefused(refused);
 }

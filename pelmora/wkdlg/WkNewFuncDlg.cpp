@@ -252,12 +252,18 @@ void CWkNewFuncDlg::ConnectControls() {
 
 void CWkNewFuncDlg::OnRecImgTrgCustom() {
   CItCustomParam copy = recImgTrg;
-  if (ImgTrgDialog() && ImgTrgDialog()(copy, false, this) == kWkDlgIdOk) recImgTrg = copy;
+  if (ImgTrgDialog() && ImgTrgDialog()(copy, false, this) == kWkDlgIdOk) {
+    recImgTrg = copy;
+    recItKnown_ = true;
+  }
 }
 
 void CWkNewFuncDlg::OnRecDresCustom() {
   CCustomDresParam copy = recDres;
-  if (DresDialog() && DresDialog()(copy, false, this) == kWkDlgIdOk) recDres = copy;
+  if (DresDialog() && DresDialog()(copy, false, this) == kWkDlgIdOk) {
+    recDres = copy;
+    recDresKnown_ = true;
+  }
 }
 
 void CWkNewFuncDlg::OnPlayImgTrgCustom() {
@@ -274,7 +280,10 @@ void CWkNewFuncDlg::OnRecWindowingDetail() {
   const std::string text = document ? document->GetIfszText() : std::string();
   CWindowingDlg dialog(document ? document->GetCameraController() : nullptr, document ? document->GetCameraNumber() : 0,
                        recWindowing, text, this);
-  if (dialog.exec() == QDialog::Accepted) recWindowing = dialog.Setting();
+  if (dialog.exec() == QDialog::Accepted) {
+    recWindowing = dialog.Setting();
+    recWindowingKnown_ = true;
+  }
 }
 
 void CWkNewFuncDlg::OnPlayWindowingDetail() {
@@ -340,7 +349,10 @@ void CWkNewFuncDlg::EnablePlaybackControls(bool enable) {
 void CWkNewFuncDlg::FillCombo(int id, const std::vector<std::string>& texts) {
   auto* box = WkDlgFind<QComboBox>(this, id);
   if (!box) return;
+  const bool wasEmpty = box->count() == 0;
   for (const std::string& text : texts) box->addItem(QString::fromStdString(text));
+  // A list shows nothing until a value is shown: its first entry is not the camera's value.
+  if (wasEmpty && !box->isEditable()) box->setCurrentIndex(-1);
 }
 
 bool CWkNewFuncDlg::GetComboSelText(int id, std::string& text) const {
@@ -366,11 +378,10 @@ void CWkNewFuncDlg::SelectComboText(int id, const std::string& text) {
       return;
     }
   }
-  // No item: the text becomes the control's text (seen in a box with an edit field).
-  if (box->isEditable()) {
-    box->setCurrentIndex(-1);
-    box->setEditText(wanted);
-  }
+  // No item: the text becomes the control's text in a box with an edit field; a list shows
+  // nothing.
+  box->setCurrentIndex(-1);
+  if (box->isEditable()) box->setEditText(wanted);
 }
 
 void CWkNewFuncDlg::SetStaticText(int id, const std::string& text) {

@@ -167,6 +167,14 @@ class CWkNewFuncDlg : public CBaseDialog {
   std::vector<CLutDataTable> playLut, recLut;
 
  private:
+  // The recording side's value objects that hold the camera's value (read, loaded from a file
+  // or edited); one the camera could not give is not sent back, so an unread list never
+  // replaces the camera's.
+  bool recTrigKnown_ = false;
+  bool recWindowingKnown_ = false;
+  bool recItKnown_ = false;
+  bool recDresKnown_ = false;
+
   void BuildLayout();
   void WkDlgRadio(int id, bool checked);
   void ConnectControls();
@@ -175,6 +183,8 @@ class CWkNewFuncDlg : public CBaseDialog {
   bool ReadWindowing(int id, WindowingSetting& out);
   // Writes and notes the id of a refused parameter.
   void ApplyText(int id, const std::string& text, std::vector<int>& refused);
+  // The text of a control unless it is empty.
+  void ApplyChoice(int id, int control, std::vector<int>& refused);
   void ReportRefused(const std::vector<int>& refused);
   void RunFileButton(bool save, const char* filter, const char* defaultExt,
                      const std::function<bool(const std::string&)>& work);

@@ -123,6 +123,7 @@ bool CWkNewFuncDlg::LoadRecTrigFile(const std::string& path) {
     ShowError(path + " is not a record trigger file.");
     return false;
   }
+  recTrigKnown_ = true;
   return true;
 }
 
@@ -179,6 +180,7 @@ bool CWkNewFuncDlg::LoadRecWindowingFile(const std::string& path) {
     return false;
   }
   recWindowing = WkWindowingSettingOf(windowing);
+  recWindowingKnown_ = true;
   return true;
 }
 

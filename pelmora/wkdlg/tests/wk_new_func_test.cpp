@@ -180,6 +180,20 @@ TEST(WkNewFunc, ApplyRecordingSendsChangesInOrder) {
   EXPECT_EQ(open.boxes.calls()[0].text, "Command Configuration Error [2090]");
 }
 
+TEST(WkNewFunc, UnreadListsAreNotSentBack) {
+  // The camera answers placeholders for its lists: the dialog's empty values stay at home.
+  FakeWkCamera camera;
+  for (int id : {2082, 2085, 2086, 2087}) camera.params[id] = "0";
+  OpenDialog open(camera);
+  Ctl<QPushButton>(&open.dialog, 2153)->click();
+  EXPECT_EQ(camera.sent, Sent{});
+  // Once edited, a value is sent.
+  CustomDialogs dialogs;
+  Ctl<QPushButton>(&open.dialog, 2168)->click();
+  Ctl<QPushButton>(&open.dialog, 2153)->click();
+  EXPECT_EQ(camera.sent, (Sent{{2087, "2 1 2 3 4"}}));
+}
+
 TEST(WkNewFunc, ApplyPlaybackAndSegments) {
   FakeWkCamera camera;
   OpenDialog open(camera);
