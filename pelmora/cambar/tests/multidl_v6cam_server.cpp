@@ -316,6 +316,34 @@ TEST_F(MultiDownloadOnTwoWkCameras, PlanOfThreeScenesDownloadsEveryFileAndRestor
   EXPECT_TRUE(boxes.calls().empty());
 }
 
+// The single-camera download: the bar starts the range the document keeps (frames 2 to 7 of the
+// second camera) into the document's save path: the camera's save range is that range, and the
+// file holds what the stand-in served (it serves its whole recording whatever the range).
+TEST_F(MultiDownloadOnTwoWkCameras, SingleSceneDownloadSavesTheDocumentsRange) {
+  const std::filesystem::path folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-multidl-v6cam")) / "single";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  pelmora::ContDownloadParam& plan = bar->DownloadParam();
+  plan.scenes.erase(plan.scenes.begin(), plan.scenes.begin() + 2);
+  pelmora::CWK1Doc* doc = docs[1];
+  doc->SetSaveFolder((folder / "wk-b-range.pkv").string());
+  const int rate = doc->GetRecordRateNumber();
+  ASSERT_GT(rate, 0);
+  doc->SetDownloadStartTime(2.0 / rate, 0);
+  doc->SetDownloadEndTime(7.0 / rate, 0);
+  bar->SetSingleSceneDownload(true);
+
+  ASSERT_EQ(bar->StartMultiDownload(), 1);
+  ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+  bar->SetSingleSceneDownload(false);
+  EXPECT_EQ(setLogs[1]->Of("P_SAVEFRMRANGE"), (std::vector<std::string>{"P_SAVEFRMRANGE 0 2 7"}));
+  EXPECT_EQ(Bytes(folder / "wk-b-range.pkv"), *cameras[1]->tt.Recording());
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"+2", "-2"}));
+  for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;
+}
+
 // Faults on the road: the first scene's folder does not exist, and the second camera's data
 // connection breaks half-way through its recording. The first scene is given up and its folder
 // listed in the end summary; the first camera's other scene is still saved; the broken download
