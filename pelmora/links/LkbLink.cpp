@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -298,8 +299,11 @@ void LkbLink::HandOverToLkb(const std::string& baseName, int32_t frameNumber, co
     m.dwData = kCopyDataTag;
     m.data = QByteArray::fromStdString(informationFile_);
     m.data.append('\0');
-    if (pw::SendLinkMessage(windows.front(), m, kHandOverTimeoutMs).value_or(0) == 0)
-      pw::messageBox("SendMessage WM_COPYDATA の失敗", {}, pw::MB_OK | pw::MB_ICONERROR);
+    // LKB may take a moment to answer: the wait cursor shows while it does.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const int64_t taken = pw::SendLinkMessage(windows.front(), m, kHandOverTimeoutMs).value_or(0);
+    QGuiApplication::restoreOverrideCursor();
+    if (taken == 0) pw::messageBox("SendMessage WM_COPYDATA の失敗", {}, pw::MB_OK | pw::MB_ICONERROR);
   }
   informationFile_.clear();
 }
