@@ -289,5 +289,27 @@ TEST_F(OpenCameraOnStandIns, ConnectedCamerasAreClosedBeforeTheSearchStarts) {
   })) << BoxTexts();
 }
 
+// The automatic sequence's cameras at start-up open in documents of their templates without a
+// selection and go to the control bar.
+TEST_F(OpenCameraOnStandIns, AutoSequenceCamerasOpenWithoutASelection) {
+  ASSERT_NE(shellServices().autoSequence, nullptr);
+  CAutoConnectParam sequence;
+  sequence.entries.resize(2);
+  const char* items[2][5] = {{"QV-A", "127.0.0.1", "31", "qv8 ", ""}, {"WK-A", "127.0.0.1", "21", "wk1 ", ""}};
+  for (size_t i = 0; i < 2; ++i)
+    for (int item = 0; item < 5; ++item) sequence.entries[i].SetItem(item, items[i][item]);
+  shellServices().autoSequence->ConnectCameras(sequence);
+
+  CDevCtlDoc* qv = OnlyDoc(kTmplQV8);
+  CDevCtlDoc* wk = OnlyDoc(kTmplWK1);
+  ASSERT_NE(qv, nullptr);
+  ASSERT_NE(wk, nullptr);
+  EXPECT_EQ(qv->m_tableEntry.name, "QV-A");
+  EXPECT_EQ(wk->m_tableEntry.cid, "21");
+  EXPECT_TRUE(listed.empty());  // no selection was shown
+  EXPECT_EQ(bar->FindQvDoc(qv->m_nNode), qv);
+  EXPECT_EQ(bar->FindWkDoc(wk->m_nNode), wk);
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -45,6 +45,27 @@ CZeloV6Manage* V6ManagerOf(CZeloBar* bar) {
   return bar && bar->V6Ctl() ? dynamic_cast<CZeloV6Manage*>(bar->V6Ctl()->Manager()) : nullptr;
 }
 
+// The automatic sequence at start-up: its cameras open in documents of their templates and
+// connect without asking; its log stays with the sequence service it wraps.
+class OpenCameraAutoSequence final : public IAutoSequence {
+ public:
+  explicit OpenCameraAutoSequence(std::shared_ptr<IAutoSequence> inner) : inner_(std::move(inner)) {}
+  bool OpenLog(const std::string& saveFolder) override { return inner_ && inner_->OpenLog(saveFolder); }
+  void WriteCameraList(const CAutoConnectParam& list) override {
+    if (inner_) inner_->WriteCameraList(list);
+  }
+  void ConnectCameras(const CAutoConnectParam& list) override {
+    if (inner_) inner_->ConnectCameras(list);
+    if (COpenCameraProgram* program = CurrentOpenCamera()) program->Search().ConnectAutoSequenceCameras(list.entries);
+  }
+  void CloseLog() override {
+    if (inner_) inner_->CloseLog();
+  }
+
+ private:
+  std::shared_ptr<IAutoSequence> inner_;
+};
+
 }  // namespace
 
 COpenCameraProgram::COpenCameraProgram(CMainFrame& frame, CDocManager& manager, OpenCameraProgramHooks hooks)
@@ -219,6 +240,8 @@ void RegisterOpenCamera(OpenCameraProgramHooks hooks) {
       if (COpenCameraProgram* program = CurrentOpenCamera()) program->OnBarSearchEnded(qv);
     };
   };
+  if (!std::dynamic_pointer_cast<OpenCameraAutoSequence>(services.autoSequence))
+    services.autoSequence = std::make_shared<OpenCameraAutoSequence>(services.autoSequence);
   auto previousFrame = services.mainFrameCreated;
   services.mainFrameCreated = [previousFrame, hooks](CMainFrame& frame) {
     if (previousFrame) previousFrame(frame);

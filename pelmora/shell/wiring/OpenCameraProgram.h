@@ -66,8 +66,9 @@ COpenCameraProgram* CurrentOpenCamera();
 // Makes the program's Open Camera for a main frame (it goes with the frame) and gives the
 // application's commands their `openCamera`.
 COpenCameraProgram& AttachOpenCamera(CMainFrame& frame, CDocManager& manager, OpenCameraProgramHooks hooks = {});
-// Joins Open Camera to the program at start-up: the control bar's search hooks, and the
-// attachment once the main frame exists.
+// Joins Open Camera to the program at start-up: the control bar's search hooks, the
+// attachment once the main frame exists, and the automatic sequence's cameras (the sequence
+// service registered before it keeps its log).
 void RegisterOpenCamera(OpenCameraProgramHooks hooks = {});
 
 }  // namespace pelmora
