@@ -170,6 +170,18 @@ TEST(LkbLink, ConversionSettingsAndFailures) {
   EXPECT_FALSE(fs::exists(blocked + "/lkb_history/lkb_history.txt"));
   EXPECT_EQ(r.link.InformationFile(), "");
 
+  // A recording whose name holds a line end would put keys of its own into the information
+  // file: nothing is written, and the failure is told.
+  boxes.clear();
+  r.link.documentsFolder = FreshFolder("lkb-line-end");
+  ASSERT_TRUE(r.link.LaunchLkb("/rec/a\nFCV=/tmp/other.fcv\n.avi"));
+  ASSERT_TRUE(PumpUntil([&] { return r.ready == 3; }, kLkbWaitMs));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Failed to create the folder");
+  EXPECT_EQ(r.link.LastWrittenFile(), "");
+  EXPECT_FALSE(fs::exists(r.link.documentsFolder + "lkb_history/lkb_history.txt"));
+  EXPECT_TRUE(fs::is_empty(r.link.documentsFolder + "lkb_history"));
+
   // The Measurement command: switched off, the window's own measurement runs; switched on
   // without a usable program, the setting problem is told and nothing starts.
   boxes.clear();
