@@ -3,6 +3,8 @@
 // them the fake LKB program is started and handed the window's recording at its current frame.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
 
 #include <filesystem>
@@ -42,10 +44,10 @@ TEST(FileWindowMeasurement, BuiltInMeasurementSettingProblemOrHandOverToLkb) {
   WriteText(config + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + docs + "\"\n");
   const std::string log = FreshFolder("measure-log") + "fake.log";
   ::setenv("FAKE_LKB_LOG", log.c_str(), 1);
-  const std::string program = fs::canonical(TVX_LINKS_FAKE_LKB).string();
-  // A fake LKB of an earlier test may still be ending; this one must be started afresh.
-  ASSERT_TRUE(PumpUntil([&] { return LkbLink::FindRunningProgram(fs::path(program).filename()) == 0; },
-                        kMeasurementLkbWaitMs));
+  // The fake LKB under a name of this test's own, so no fake of a test running beside it counts
+  // as this one's LKB.
+  const std::string program = FreshFolder("measure-program") + "lkb_measure_" + std::to_string(::getpid());
+  fs::copy_file(TVX_LINKS_FAKE_LKB, program);
 
   const std::string folder = FreshFolder("measure-files");
   WriteMeasurementBmp(folder + "shot_1.bmp");

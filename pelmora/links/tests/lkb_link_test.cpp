@@ -198,7 +198,8 @@ TEST(LkbLink, ConversionSettingsAndFailures) {
 
   // A program that cannot be started is told with the system's error number.
   boxes.clear();
-  LkbLink missing("/nonexistent/LKB", "L.K.B.");
+  // (A name of its own: the suite's real LKB may be running for another test.)
+  LkbLink missing("/nonexistent/LKB_missing_" + std::to_string(::getpid()), "L.K.B.");
   missing.documentsFolder = FreshFolder("lkb-missing");
   EXPECT_FALSE(missing.SettingsUsable());
   EXPECT_FALSE(missing.LaunchLkb("/rec/a.pkv"));
