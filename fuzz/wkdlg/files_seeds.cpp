@@ -15,6 +15,10 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
       "\x03" "3\r\n0\r\n16\r\n4095\r\n",
       "\x03" "200\r\n1\r\n2\r\n",
       "\x03" "4097\r\n",
+      // Lists without entries read back as written; a carriage return inside a LUT line is refused.
+      "\x01" "0\r\n",
+      "\x02" "481\r\nOFF\r\n0\r\n",
+      "\x03" "2\r\n1\r2\r\n",
   };
   std::vector<Seed> seeds;
   int n = 0;

@@ -107,8 +107,14 @@ bool ParseSegments(std::string_view text, CSegDivParam& sizes) {
   const std::vector<std::string> lines = SplitLines(text);
   uint32_t count = 0;
   if (lines.empty() || !WkFilesUnsigned(lines[0], count) || count > lines.size() - 1 || count > INT32_MAX) return false;
-  std::string joined = lines[0] + ",";
-  for (size_t i = 1; i < lines.size(); ++i) joined += lines[i] + " ";
+  // One size per line: the first `count` lines after the count must each be a number.
+  std::string joined = std::to_string(count) + ",";
+  for (size_t i = 1; i <= count; ++i) {
+    uint32_t size = 0;
+    if (!WkFilesUnsigned(lines[i], size)) return false;
+    joined += std::to_string(size) + " ";
+  }
+  if (count == 0) joined += "0";  // the second field of a list without sizes
   CSegDivParam parsed;
   if (!parsed.Parse(WkFilesTrimRight(joined))) return false;
   sizes = parsed;
@@ -132,7 +138,11 @@ bool ParseWindowing(std::string_view text, CWindowingParam& windowing) {
       count > lines.size() - 3)
     return false;
   std::string joined = lines[0] + "," + lines[1] + "," + lines[2] + ",";
-  for (size_t i = 3; i < lines.size(); ++i) joined += WkFilesCommasToBlanks(lines[i]) + " ";
+  std::string areas;
+  for (size_t i = 3; i < lines.size(); ++i) areas += WkFilesCommasToBlanks(lines[i]) + " ";
+  // A list without areas (as written for no area) still needs its fourth field.
+  if (areas.find_first_not_of(" \t") == std::string::npos) areas = "0 0 0 0";
+  joined += areas;
   CWindowingParam parsed;
   if (!parsed.Parse(WkFilesTrimRight(joined))) return false;
   windowing = parsed;
@@ -159,7 +169,8 @@ bool ParseLut(std::string_view text, std::vector<CLutDataTable>& chunks) {
     for (int i = 0; i < kLutChunkEntries; ++i, ++next) {
       std::string entry = next < lines.size() ? WkFilesTrimRight(lines[next]) : std::string();
       // An entry becomes one blank-separated field of the camera's text: nothing may split it.
-      if (entry.find_first_of(", \t") != std::string::npos) return false;
+      for (char c : entry)
+        if (c == ',' || c == ' ' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
       chunk.values.push_back(std::move(entry));
     }
     parsed.push_back(std::move(chunk));

@@ -47,7 +47,10 @@ TEST(WkFiles, SegmentAndWindowingLoads) {
   CSegDivParam sizes;
   ASSERT_TRUE(ParseSegments("3\r\n100\r\n200\r\n300\r\n", sizes));
   EXPECT_EQ(sizes.Format(), "3,100 200 300");
-  for (const char* bad : {"4\r\n100\r\n200\r\n300\r\n", "4294967295\r\n1\r\n", "-1\r\n", "", "x\r\n1\r\n"}) {
+  CSegDivParam none;
+  ASSERT_TRUE(ParseSegments("0\r\n", none));
+  EXPECT_EQ(none.Format(), "0,");
+  for (const char* bad : {"4\r\n100\r\n200\r\n300\r\n", "2\r\n100\r\n2,0\r\n", "2\r\n100\r\n-5\r\n", "4294967295\r\n1\r\n", "-1\r\n", "", "x\r\n1\r\n"}) {
     EXPECT_FALSE(ParseSegments(bad, sizes)) << bad;
     EXPECT_EQ(sizes.Format(), "3,100 200 300") << bad;
   }
@@ -55,6 +58,10 @@ TEST(WkFiles, SegmentAndWindowingLoads) {
   CWindowingParam windowing;
   ASSERT_TRUE(ParseWindowing("500\r\nON\r\n2\r\n0,0,1024,256\r\n0,512,1024,256\r\n", windowing));
   EXPECT_EQ(windowing.Format(), "500,ON,2,0 0 1024 256 0 512 1024 256 ");
+  // A list of no areas reads back as written.
+  CWindowingParam none;
+  ASSERT_TRUE(ParseWindowing("481\r\nOFF\r\n0\r\n", none));
+  EXPECT_EQ(none.Format(), "481,OFF,0,");
   for (const char* bad : {"500\r\nON\r\n3\r\n0,0,1024,256\r\n0,512,1024,256\r\n", "500\r\nON\r\n1\r\n0,0,1024\r\n",
                           "500\r\nON\r\n99999999999\r\n", "500\r\nON\r\n"}) {
     EXPECT_FALSE(ParseWindowing(bad, windowing)) << bad;
@@ -82,7 +89,7 @@ TEST(WkFiles, LutLoads) {
   EXPECT_TRUE(chunks.empty());
   // A total beyond the table, entries that would split the camera's text, no total.
   chunks = EmptyLutChunks();
-  for (const char* bad : {"4097\r\n1\r\n", "4294967296\r\n", "2\r\n1,2\r\n3\r\n", "2\r\n1 2\r\n", "\r\n1\r\n", ""}) {
+  for (const char* bad : {"4097\r\n1\r\n", "4294967296\r\n", "2\r\n1,2\r\n3\r\n", "2\r\n1 2\r\n", "2\r\n1\r2\r\n", "\r\n1\r\n", ""}) {
     EXPECT_FALSE(ParseLut(bad, chunks)) << bad;
     EXPECT_EQ(chunks.size(), 32u) << bad;
   }
