@@ -59,9 +59,9 @@ TEST(WkFiles, SegmentAndWindowingLoads) {
   ASSERT_TRUE(ParseWindowing("500\r\nON\r\n2\r\n0,0,1024,256\r\n0,512,1024,256\r\n", windowing));
   EXPECT_EQ(windowing.Format(), "500,ON,2,0 0 1024 256 0 512 1024 256 ");
   // A list of no areas reads back as written.
-  CWindowingParam none;
-  ASSERT_TRUE(ParseWindowing("481\r\nOFF\r\n0\r\n", none));
-  EXPECT_EQ(none.Format(), "481,OFF,0,");
+  CWindowingParam noAreas;
+  ASSERT_TRUE(ParseWindowing("481\r\nOFF\r\n0\r\n", noAreas));
+  EXPECT_EQ(noAreas.Format(), "481,OFF,0,");
   for (const char* bad : {"500\r\nON\r\n3\r\n0,0,1024,256\r\n0,512,1024,256\r\n", "500\r\nON\r\n1\r\n0,0,1024\r\n",
                           "500\r\nON\r\n99999999999\r\n", "500\r\nON\r\n"}) {
     EXPECT_FALSE(ParseWindowing(bad, windowing)) << bad;
