@@ -16,6 +16,8 @@
 namespace pelmora {
 namespace {
 
+constexpr const char* kIpSettingNoGateway = "-";
+
 // Four decimal parts of 0 to 255 separated by dots, nothing else.
 std::optional<uint32_t> IpSettingParse(const std::string& text) {
   uint32_t value = 0;
@@ -54,8 +56,10 @@ std::string CheckIpSettings(const std::string& address, const std::string& mask,
   // A contiguous mask: ones from the top, then zeros (not all zeros).
   if (!m || *m == 0 || ((~*m + 1) & ~*m) != 0) return "The subnet mask must be a contiguous mask such as 255.255.255.0.";
   if ((*ip & ~*m) == 0 || (*ip & ~*m) == ~*m) return "The IP address must be a host address of its network.";
+  // A camera without a gateway reports "-" and takes "-" or 0.0.0.0 back.
+  if (gateway == kIpSettingNoGateway || gateway == "0.0.0.0") return {};
   const auto gw = IpSettingParse(gateway);
-  if (!gw) return "The default gateway must be four numbers 0 to 255 separated by dots.";
+  if (!gw) return "The default gateway must be four numbers 0 to 255 separated by dots, or - for none.";
   if ((*gw & *m) != (*ip & *m) || *gw == *ip) return "The default gateway must be another address in the camera's network.";
   return {};
 }

@@ -2,7 +2,8 @@
 // The IP address dialog of the WK-1 (template 535): shows the camera's MAC address and edits
 // its IP address, subnet mask and default gateway in the caller's record. "設定" takes the
 // three texts only when the address is a dotted IPv4 address, the mask a contiguous mask and
-// the gateway an address inside the same network; otherwise the dialog says why and stays open.
+// the gateway an address inside the same network (or none: "-" or 0.0.0.0); otherwise the dialog
+// says why and stays open.
 
 #include <string>
 

@@ -102,6 +102,11 @@ TEST(IpAddressSetting, Checks) {
       {"192.168.0.10", "255.255.255.0", "192.168.0.10", false},
       {"", "255.255.255.0", "192.168.0.1", false},
       {"1.2.3.4/8", "255.255.255.0", "1.2.3.1", false},
+      // A camera without a gateway: "-" as it reports it, or 0.0.0.0.
+      {"192.168.0.10", "255.255.255.0", "-", true},
+      {"192.168.0.10", "255.255.255.0", "0.0.0.0", true},
+      {"192.168.0.10", "255.255.255.0", "--", false},
+      {"192.168.0.0", "255.255.255.0", "-", false},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckIpSettings(c.address, c.mask, c.gateway).empty(), c.ok) << c.address << " " << c.mask << " " << c.gateway;
 }
