@@ -193,8 +193,10 @@ bool CWkNewFuncDlg::SaveLutFile(const std::string& path, bool playback) {
     request.count = wkfiles::kLutChunkEntries;
     std::string answer;
     CLutDataTable chunk;
-    // A chunk the camera does not answer would leave a hole in the table: nothing is written.
-    if (!document || !document->InquireParam(id, request.FormatHeader(), answer) || !chunk.Parse(answer)) {
+    // A chunk the camera does not answer, or answers with another number of entries, would
+    // leave a hole or move the following entries to other indexes: nothing is written.
+    if (!document || !document->InquireParam(id, request.FormatHeader(), answer) || !chunk.Parse(answer) ||
+        chunk.values.size() != static_cast<size_t>(wkfiles::kLutChunkEntries)) {
       ShowError(std::string("command error! [") + (playback ? "P_LUTDATA" : "R_LUTDATA") + "]\n");
       return false;
     }

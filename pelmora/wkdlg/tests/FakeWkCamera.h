@@ -33,7 +33,8 @@ class FakeWkCamera : public WkCameraDocument {
     if (!connected || unreadable.count(id)) return false;
     const int start = std::stoi(argument);
     text = argument + ",";
-    for (int i = 0; i < 128; ++i) text += std::to_string((start + i) * 2) + " ";
+    const int entries = start == shortLutChunk ? 127 : 128;
+    for (int i = 0; i < entries; ++i) text += std::to_string((start + i) * 2) + " ";
     return true;
   }
   int WriteParam(int id, const std::string& text) override {
@@ -97,6 +98,7 @@ class FakeWkCamera : public WkCameraDocument {
   bool memoryEmpty = false;
   bool ethFails = false;
   int blockCount = 4;
+  int shortLutChunk = -1;  // the start of a LUT chunk answered with one entry too few
 };
 
 }  // namespace pelmora::wktest

@@ -433,7 +433,11 @@ TEST_F(WkNewFuncFiles, SaveFailuresWriteNothing) {
   EXPECT_FALSE(d.SaveSegmentFile(Path("seg.txt")));
   EXPECT_FALSE(d.SaveRecWindowingFile(Path("wnd.txt")));
   EXPECT_FALSE(d.SaveLutFile(Path("lut.txt"), true));
-  EXPECT_EQ(open.boxes.calls().size(), 4u);
+  // A chunk answered short would move every later entry to another index.
+  camera.shortLutChunk = 256;
+  EXPECT_FALSE(d.SaveLutFile(Path("lut.txt"), false));
+  EXPECT_EQ(open.boxes.calls().size(), 5u);
+  EXPECT_EQ(open.boxes.calls().back().text, "command error! [R_LUTDATA]\n");
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   // A folder in the file's place.
   EXPECT_FALSE(d.SavePlayWindowingFile(dir.path().toStdString()));
