@@ -60,7 +60,9 @@ std::string CheckIpSettings(const std::string& address, const std::string& mask,
   if (gateway == kIpSettingNoGateway || gateway == "0.0.0.0") return {};
   const auto gw = IpSettingParse(gateway);
   if (!gw) return "The default gateway must be four numbers 0 to 255 separated by dots, or - for none.";
-  if ((*gw & *m) != (*ip & *m) || *gw == *ip) return "The default gateway must be another address in the camera's network.";
+  // Another host of the camera's network: not the camera, the network itself or its broadcast.
+  if ((*gw & *m) != (*ip & *m) || *gw == *ip || (*gw & ~*m) == 0 || (*gw & ~*m) == ~*m)
+    return "The default gateway must be another address in the camera's network.";
   return {};
 }
 

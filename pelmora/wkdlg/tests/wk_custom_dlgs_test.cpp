@@ -100,6 +100,8 @@ TEST(IpAddressSetting, Checks) {
       {"192.168.0.0", "255.255.255.0", "192.168.0.1", false},    // the network itself
       {"192.168.0.255", "255.255.255.0", "192.168.0.1", false},  // its broadcast
       {"192.168.0.10", "255.255.255.0", "192.168.0.10", false},
+      {"192.168.0.10", "255.255.255.0", "192.168.0.0", false},    // gateway: the network itself
+      {"192.168.0.10", "255.255.255.0", "192.168.0.255", false},  // gateway: its broadcast
       {"", "255.255.255.0", "192.168.0.1", false},
       {"1.2.3.4/8", "255.255.255.0", "1.2.3.1", false},
       // A camera without a gateway: "-" as it reports it, or 0.0.0.0.
