@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 
@@ -40,6 +41,14 @@ class CamCfgTestDoc : public pelmora::testing::FakeCamDoc {
   std::string GetCamConfigModeText(bool inquire) override { return Asked(inquire, cfgMode); }
   std::string GetBlackBalanceStateText() override { return bbState; }
   std::string GetPlayBlackBalanceText() override { return playBb; }
+  // What the control bar applied: the heads connecting now taken over, or a new configuration.
+  int applied = 0;
+  std::vector<std::string> configs;
+  int ApplyCameraConfig() override { return ++applied, 1; }
+  int SetCameraConfigEx(const std::string& text) override {
+    configs.push_back(text);
+    return 1;
+  }
   int StartBlackBalance(const std::string&) override {
     ++starts;
     if (startAnswer != 0) bbState = "BUSY";

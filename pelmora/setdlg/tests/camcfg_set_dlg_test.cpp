@@ -16,6 +16,7 @@
 #include "common/ui/DialogControls.h"
 #include "common/ui/ToolTipListCtrl.h"
 #include "common/ui/UiHooks.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/setdlg/CamCfgDetailDlg.h"
 #include "pelmora/setdlg/CamCfgExList.h"
 #include "pelmora/setdlg/CamCfgFactory.h"
@@ -24,6 +25,7 @@
 #include "pelmora/setdlg/tests/CamCfgTestDoc.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
 
 namespace camcfg_test {
 namespace {
@@ -237,6 +239,47 @@ TEST(CamCfgSetDlg, AnswersYesNoAndTheConfirmedDetailSetting) {
     EXPECT_EQ(run.NewConfigurations(), a.table);
     EXPECT_EQ(detailShown, a.button == CamCfgSetDlg::kIdDetail ? 1 : 0);
   }
+}
+
+TEST(CamCfgSetDlg, ControlBarShowsItOnlyWhenNeededAndAppliesTheAnswer) {
+  pelmora::CZeloBar bar(pelmora::ZeloBarHosts{}, pelmora::ZeloBarControllers{});
+  int made = 0;
+  bar.createCameraConfig = [&made](const std::vector<CDevCtlDoc*>& docs) -> std::unique_ptr<pelmora::ICameraConfigRun> {
+    ++made;
+    return std::make_unique<CamCfgSetDlg>(docs);
+  };
+  int shown = 0;
+  int press = CamCfgSetDlg::kIdYes;
+  pelmora::UiHooks hooks;
+  hooks.runModal = [&](QDialog& d) {
+    if (auto* detail = dynamic_cast<pelmora::CamCfgDetailDlg*>(&d)) {
+      Control<QPushButton>(detail, pelmora::CamCfgDetailDlg::kIdYes)->click();
+      return d.result();
+    }
+    ++shown;
+    Control<QPushButton>(&d, press)->click();
+    return d.result();
+  };
+  pelmora::ScopedUiHooks scoped(hooks);
+  platform::window::MessageBoxScript boxes;
+  CamCfgTestDoc current("Cur", "0001"), stale("Old", "0002");
+  current.camInfo = kSetCamInfo;
+  current.poInfo = kSetPoInfo;
+  stale.camInfo = "1 1 P1V1 7 0,";
+  stale.poInfo = "1 P2V2 8 0,";
+  stale.cfgEx = "1 1 P1V1 8 1,";
+  EXPECT_EQ(bar.RunCameraConfiguration({&current}, false), 5) << "nothing to change: not shown";
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(bar.RunCameraConfiguration({&current, &stale}, false), 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(current.applied + stale.applied, 2) << "Yes: every camera takes the heads connecting now";
+  press = CamCfgSetDlg::kIdDetail;
+  EXPECT_EQ(bar.RunCameraConfiguration({&stale}, true), 1);
+  EXPECT_EQ(stale.configs, (std::vector<std::string>{"1 1 P1V1 1 1"})) << "the detail table goes to its camera";
+  press = CamCfgSetDlg::kIdNo;
+  EXPECT_EQ(bar.RunCameraConfiguration({&stale}, true), 2);
+  EXPECT_EQ(made, 4);
+  EXPECT_TRUE(boxes.calls().empty());
 }
 
 TEST(CamCfgSetDlg, ProgramHandsTheDialogsToTheControlBarsHosts) {
