@@ -5,6 +5,7 @@
 // of both sheets and the options file written after OK are left as samples.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 // camera-connection sheet's OK stores.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTabWidget>
 
