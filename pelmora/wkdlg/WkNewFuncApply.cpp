@@ -319,7 +319,11 @@ void CWkNewFuncDlg::OnApplyRecord() {
   const std::string rule = RuleNameToCamera(ControlText(IDC_REC_IT_RULE));
   if (!rule.empty()) ApplyText(kRecItRule, rule, refused);
   ApplyChoice(kRecMethod, IDC_REC_METHOD, refused);
-  ApplyText(kRecBlocks, std::to_string(std::atoi(ControlText(IDC_REC_BLOCKS).c_str())), refused);
+  // The block count only while the record method records in blocks: otherwise the control shows
+  // 1 for the single block, which is not the camera's count and would replace it.
+  auto* blocks = findChild<QWidget*>(QStringLiteral("id%1").arg(IDC_REC_BLOCKS));
+  if (blocks && blocks->isEnabled())
+    ApplyText(kRecBlocks, std::to_string(std::atoi(ControlText(IDC_REC_BLOCKS).c_str())), refused);
   if (recTrigKnown_) {
     ApplyText(kRecDualPri, recTrigPri.Format(), refused);
     ApplyText(kRecDualSec, recTrigSec.Format(), refused);

@@ -213,6 +213,13 @@ TEST(WkNewFunc, ApplyPlaybackAndSegments) {
   camera.sent.clear();
   Choose(&d, 2176, "3");
   EXPECT_EQ(camera.sent, (Sent{{3500, "3"}}));
+  // A single-block method shows 1 block: the camera's own block count is not replaced by it.
+  camera.sent.clear();
+  camera.blockCount = 1;
+  Ctl<QPushButton>(&d, 2038)->click();
+  EXPECT_EQ(Text(&d, 2158), "1");
+  Ctl<QPushButton>(&d, 2153)->click();
+  EXPECT_EQ(camera.sent, Sent{});
 }
 
 TEST(WkNewFunc, ApplyDeviceGroupAndNetwork) {
