@@ -218,8 +218,17 @@ void CZeloBar::HandleDownloadReport(CMultiDloadMsg* message) {
       if (m_downloadStopRequest) break;
       SceneParam* scene = FindNextSceneOfCamera(doc);
       if (scene == nullptr || StartSceneDownload(scene)) break;
-      // The scene could not start: the frame runs its end of a scene for it.
+      // The scene could not start: the frame runs its end of a scene for it. A camera that
+      // refused the save may have reported its SaveEnd while the start ran; that end is of the
+      // same scene and is dropped, else the scene would end twice and its camera would be asked
+      // for a next scene twice.
       CDevCtlDoc* sceneDoc = scene->document ? scene->document : doc;
+      std::vector<CMultiDloadMsg*> kept;
+      for (CMultiDloadMsg* queued : m_multiDownloadQueue) {
+        if (queued->kind == CMultiDloadMsg::kSaveEnd && queued->document == sceneDoc) delete queued;
+        else kept.push_back(queued);
+      }
+      m_multiDownloadQueue.swap(kept);
       if (ICameraChildFrame* sceneFrame = FrameOfDoc(sceneDoc)) {
         GuardFrameCall("OnMultiDownloadMsg", [&] {
           sceneFrame->MarkSaveStopped();

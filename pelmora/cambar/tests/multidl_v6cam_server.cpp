@@ -377,5 +377,45 @@ TEST_F(MultiDownloadOnTwoWkCameras, MissingFolderAndABrokenDownloadEndTheRoad) {
   EXPECT_NE(shown.find("WK-B"), std::string::npos) << shown;
 }
 
+// The first camera refuses to open its recording for the save: both of its scenes fail and are
+// listed once each, no file of it is written, the second camera's scene is saved once, and the
+// first camera goes back to its segment. The camera also reports the end of each save it refused
+// while the bar is still starting it; that end must not end the scene a second time.
+TEST_F(MultiDownloadOnTwoWkCameras, RefusedSaveFailsOnlyThatCamerasScenes) {
+  const std::filesystem::path folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-multidl-v6cam")) / "refused";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  cameras[0]->data.refuseOpen = true;
+
+  ASSERT_EQ(bar->StartMultiDownload(), 1);
+  ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+  // Anything a second end of a scene would start has had its time.
+  MdsPumpUntil([] { return false; }, 200);
+
+  const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
+  for (int i : {0, 1}) {
+    EXPECT_EQ(scenes[i].status, pelmora::kSceneFailed) << i;
+    EXPECT_EQ(scenes[i].checked, 0) << i;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "wk-a-seg1.pkv"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "wk-a-seg2.pkv"));
+  EXPECT_EQ(scenes[2].status, pelmora::kSceneSaved);
+  EXPECT_EQ(Bytes(folder / "wk-b.pkv"), *cameras[1]->tt.Recording());
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"-1", "-1", "+2", "-2"}));
+  EXPECT_EQ(setLogs[0]->Of("G_CURSEG_P"), (std::vector<std::string>{"G_CURSEG_P 2", "G_CURSEG_P 1"}));
+  EXPECT_EQ(cameras[0]->tt.Value("G_CURSEG_P"), "1");
+  EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
+  std::string shown;
+  for (const auto& call : boxes.calls()) shown += call.text + "\n";
+  size_t listed = 0;
+  for (size_t at = shown.find("WK-A Download failed"); at != std::string::npos;
+       at = shown.find("WK-A Download failed", at + 1))
+    ++listed;
+  EXPECT_EQ(listed, 2u) << shown;
+  EXPECT_EQ(shown.find("WK-B"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace cambar_test
