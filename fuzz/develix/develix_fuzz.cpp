@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -39,10 +41,16 @@ class Input {
   size_t pos_ = 0;
 };
 
+// Slots for a handle of every device the harness picks (ten codes) at once: Handles keeps them
+// open from input to input. With fewer slots every open beyond them cleared a work area of the
+// device's largest frame before the context refused it for want of a slot, input after input,
+// and inputs of those devices developed nothing.
+constexpr int32_t kSlots = 16;
+
 struct Context {
   Context() {
     static const int kCallerData = 1;
-    ctx = sdc_init(2, &kCallerData, nullptr);
+    ctx = sdc_init(kSlots, &kCallerData, nullptr);
   }
   ~Context() { sdc_term(ctx); }
   int32_t ctx = 0;
@@ -161,7 +169,14 @@ class Handles {
       return h;
     }
     h = sdp_open(ctx_, device);
-    if (h > 0) opened_[device].Take(h);
+    if (h > 0) {
+      opened_[device].Take(h);
+    } else if (h != SDP_ERR_MEMORY) {
+      // Every device the harness picks is in the table and has a slot: any other refusal is
+      // the harness's own fault, and would leave that device's inputs developing nothing.
+      std::fprintf(stderr, "develix_fuzz: sdp_open(%d) refused with %d\n", device, h);
+      std::abort();
+    }
     return h;
   }
 
