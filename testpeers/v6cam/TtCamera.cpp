@@ -383,6 +383,14 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
         return Reply(row, type, seq, {"2", "\"no such size\""});
       currentSize_ = index;
       RaiseFrameSizeChangeLocked();
+    } else if (row.name == "G_ETHCFG" && !params.empty()) {
+      // The network setting is written without the MAC address, which stays the camera's own:
+      // the answer is the MAC, then the words taken (address/mask and gateway), as one text.
+      const std::string current = row.values.empty() ? std::string() : row.values[0];
+      std::string text = current.substr(0, current.find(' '));
+      for (const std::string& p : params) text += " " + p;
+      row.values.assign(1, text);
+      row.numeric.assign(1, false);
     } else {
       for (size_t i = 0; i < params.size() && i < row.values.size(); ++i) row.values[i] = params[i];
       if (row.name == "R_IFSZC") RaiseFrameSizeChangeLocked();
