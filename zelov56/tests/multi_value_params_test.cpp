@@ -93,6 +93,7 @@ TEST_F(WkCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   NetworkSettingKeepsTheMac();
   SetAndReadBack({
       {2063, "R_IMAGETRIG", "ON MID", ""},
+      {2052, "R_AUTOEXP", "ON CENTER HIGH 5", ""},
       {1066, "G_TRIGIF", "TRIG2 NEGA POSI", ""},
       {1105, "G_TRIGIFEX", "BOTH POSI NEGA", ""},
       {1091, "G_DIO", "NEGA POSI NEGA", ""},
@@ -112,6 +113,7 @@ TEST_F(WkCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   });
   ReadFromCamera({
       {3063, "P_IMAGETRIG", {"ON", "HIGH"}, "ON HIGH"},
+      {3052, "P_AUTOEXP", {"ON", "FULL", "NORMAL", "3"}, "ON FULL NORMAL 3"},
       {3036, "P_ESTMODE", {"EST2", "POSI", "NEGA"}, "EST2 POSI NEGA"},
       {3033, "P_SH_CUSTOM", {"500", "1", "0"}, "500 1 0"},
       {3082, "P_DUALREC_PRI", {"1", "2", "10 20 30 "}, "1,2,10 20 30 "},
@@ -124,6 +126,7 @@ TEST_F(QvCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   NetworkSettingKeepsTheMac();
   SetAndReadBack({
       {2063, "R_IMAGETRIG", "ON LOW", ""},
+      {2052, "R_AUTOEXP", "ON UPPER LOW 2", ""},
       {2033, "R_SH_CUSTOM", "250 2 0", ""},
       {1079, "G_VIDEODISP", "0 0 320 240 16384 16384", ""},
       {1070, "G_CHP_SEL", "1 00000011", ""},
@@ -131,6 +134,7 @@ TEST_F(QvCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   });
   ReadFromCamera({
       {3063, "P_IMAGETRIG", {"ON", "HIGH"}, "ON HIGH"},
+      {3052, "P_AUTOEXP", {"ON", "FULL", "NORMAL", "3"}, "ON FULL NORMAL 3"},
       {3036, "P_ESTMODE", {"EST2", "POSI", "NEGA"}, "EST2 POSI NEGA"},
       {3033, "P_SH_CUSTOM", {"500", "1", "0"}, "500 1 0"},
   });
