@@ -24,6 +24,7 @@
 #include "pelmora/camparam/KeywordParams.h"
 #include "common/camctl/CamInfoParams.h"
 #include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -177,7 +178,7 @@ struct ZeloV5DocHosts {
 };
 ZeloV5DocHosts& CurrentZeloV5DocHosts();
 
-class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
+class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadDoc {
  public:
   // The document's own type code. The control bar, its busy dialog, the download plan and the
   // document lists tell the camera kinds apart by GetDocType(), where 7 is a recorded file and
@@ -454,6 +455,21 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc {
   virtual int DownloadWithConversion(const CFcParams& params, bool showMessage);
   int DownloadWithConversion(const FramePos& first, const FramePos& last) override;
   virtual int PlanConversionSaveRange(const CFcParams& params, bool showMessage);
+  // The camera's save-range texts of a time range (seconds): the times in every recorded block,
+  // a block they miss saving nothing (0 -1); in a burst recording one range of running frames
+  // over its blocks. anyFrame tells whether the range meets a recorded frame.
+  std::vector<std::string> BuildTimeRangeTexts(const SBILIST& list, int rate, double start, double end,
+                                               bool& anyFrame);
+  // ---- downloads the control bar starts ----
+  // One scene of a multi-camera download: the scene's times in each recorded block become the
+  // camera's save range (under the bar's busy dialog, the live image off meanwhile), then the
+  // save into the scene's file path starts. Non-zero when the camera accepted the save; 0, with
+  // nothing saved, when the camera is not connected, the scene has no path, its times meet no
+  // recorded frame, or the range, the synchronised download or the image correction data check
+  // refuses it.
+  int StartSceneDownload(SceneParam& scene) override;
+  // The save of the range between two positions into the document's save path.
+  int StartRangeDownload(const FramePos& begin, const FramePos& end) override;
   // The camera's image correction data before a download; 0 while not connected.
   virtual int CheckImageCorrectionData();
   // The busy dialog's job of a save range: live image off, the range written (back on when

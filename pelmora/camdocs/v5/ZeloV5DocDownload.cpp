@@ -1,6 +1,7 @@
 // Download preparation: the save range written under the control bar's busy dialog (the live
-// image off meanwhile), the save range of a download with conversion from its times, and the
-// check of the camera's image correction data before the download starts.
+// image off meanwhile), the save range of a download with conversion from its times, the check
+// of the camera's image correction data before the download starts, and the scene and range
+// downloads the control bar starts.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
 #include "pelmora/shell/StringTable.h"
@@ -146,25 +148,75 @@ int CZeloV5Doc::PlanConversionSaveRange(const CFcParams& params, bool showMessag
     }
     result = SetSaveRange({0, first}, {0, last});
   } else {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      int32_t first = 0;
-      int32_t last = -1;
-      // A block the times do not reach saves nothing (not its first or last frame).
-      if (!TimesToFrameRange(list, rate, i, start, end, first, last)) {
-        first = 0;
-        last = -1;
-      }
-      if (!(first == 0 && last == -1) && last < first) GetBlockSaveRange(i, first, last);
-      char text[64];
-      std::snprintf(text, sizeof text, "%d %ld %ld", list.GetBlock(i).blockNo,
-                    static_cast<long>(first), static_cast<long>(last));
-      texts.emplace_back(text);
-    }
-    result = WriteRangeList(texts, false) ? 1 : 0;
+    bool anyFrame = false;
+    result = WriteRangeList(BuildTimeRangeTexts(list, rate, start, end, anyFrame), false) ? 1 : 0;
   }
   if (showMessage && frame != nullptr) frame->CloseMessageWindow();
   return result;
+}
+
+std::vector<std::string> CZeloV5Doc::BuildTimeRangeTexts(const SBILIST& list, int rate, double start,
+                                                         double end, bool& anyFrame) {
+  anyFrame = false;
+  if (list.kind == SBILIST::kBurst) {
+    int32_t first = 0;
+    int32_t last = -1;
+    if (!TimesToFrameRange(list, rate, 0, start, end, first, last)) return {};
+    anyFrame = first <= last;
+    return BuildBlockRangeTexts(list, {0, first}, {0, last}, false, true);
+  }
+  std::vector<std::string> texts;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    int32_t first = 0;
+    int32_t last = -1;
+    // A block the times do not reach saves nothing (not its first or last frame).
+    if (!TimesToFrameRange(list, rate, i, start, end, first, last)) {
+      first = 0;
+      last = -1;
+    }
+    if (!(first == 0 && last == -1) && last < first) GetBlockSaveRange(i, first, last);
+    anyFrame = anyFrame || first <= last;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %ld %ld", list.GetBlock(i).blockNo, static_cast<long>(first),
+                  static_cast<long>(last));
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+int CZeloV5Doc::StartSceneDownload(SceneParam& scene) {
+  if (!IsCameraConnected()) return 0;
+  const std::string path = scene.filePath.empty() ? scene.fileName : scene.filePath;
+  if (path.empty()) return 0;
+  const SBILIST list = blockList;
+  bool anyFrame = false;
+  const std::vector<std::string> texts =
+      BuildTimeRangeTexts(list, GetFrameRate(), scene.saveRange.start, scene.saveRange.end, anyFrame);
+  if (!anyFrame) return 0;
+  const std::string name = GetDisplayName();
+  const int set = RunInBusyDialog(FormatWithName(kStringSetSaveRange, name), [&] {
+    if (SetLiveImage(false) == 0) return 0;
+    if (WriteRangeList(texts, false)) return 1;
+    SetLiveImage(true);
+    return 0;
+  });
+  if (set == 0) return 0;
+  if (SyncDownloadRefuses()) {
+    SetLiveImage(true);
+    return 0;
+  }
+  SetSaveFolder(path);
+  m_strDownloadFileName = path;
+  if (RunInBusyDialog(FormatWithName(kStringCheckCorrection, name), [&] { return CheckImageCorrectionData(); }) == 0)
+    return 0;
+  return SaveStart();
+}
+
+int CZeloV5Doc::StartRangeDownload(const FramePos& begin, const FramePos& end) {
+  // The range download prepares the save (range, image correction data); the save itself
+  // starts here.
+  if (DownloadRange(begin, end) == 0) return 0;
+  return SaveStart();
 }
 
 }  // namespace pelmora

@@ -53,7 +53,7 @@ inline constexpr int kNetwork = 1048;              // G_ETHCFG
 inline constexpr int kVideoSelect = 1026;          // G_VIDEOSEL
 }  // namespace wk1id
 
-class CWK1Doc : public CQV8Doc, public ISceneDownloadDoc {
+class CWK1Doc : public CQV8Doc {
  public:
   static constexpr int kDocTypeWk1 = 5;
   static constexpr int kFrameStepX = 64;
