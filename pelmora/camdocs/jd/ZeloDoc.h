@@ -21,6 +21,7 @@
 #include "common/FramePos.h"
 #include "common/TrigTimeList.h"
 #include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -46,7 +47,7 @@ struct ZeloDocOptions {
 };
 ZeloDocOptions& CurrentZeloDocOptions();
 
-class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc {
+class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadDoc {
  public:
   static constexpr int kDocTypeJd = 6;
   static constexpr int kDocKind = 5;
@@ -494,6 +495,11 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc {
   int SaveFrameRange(const std::string& path, const FramePos& start, const FramePos& end);
   // Sets every block's range of the scene, then the save; 0 when nothing was saved.
   int SaveSceneBlocks(const SceneParam& scene, bool showProgress);
+  // The control bar's downloads: one scene of a multi-camera download is the save of the
+  // scene's blocks (one progress text per block), the single-camera download the save of the
+  // range into the document's save path. Non-zero when the camera accepted the save.
+  int StartSceneDownload(SceneParam& scene) override { return SaveSceneBlocks(scene, true); }
+  int StartRangeDownload(const FramePos& begin, const FramePos& end) override { return DownloadRange(begin, end); }
   // GetReticlePoints: the custom reticle's points in live-image pixels.
   bool GetFramePoints(int* selected, std::list<CPointData>* out) const override;
 

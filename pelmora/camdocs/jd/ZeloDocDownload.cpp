@@ -292,6 +292,8 @@ int CZeloDoc::SaveSceneBlocks(const SceneParam& scene, bool showProgress) {
       if (blocks.kind == SBILIST::kBurst) blocks.GetFrameBounds(lower, upper);
       first = std::max(scene.saveFrames.start, lower);
       last = std::min(scene.saveFrames.end, upper);
+      // The scene's frames miss this block: it saves nothing (a reversed range is no range).
+      if (last < first) first = 0, last = -1;
     } else {
       first = -1;
       last = 0;
