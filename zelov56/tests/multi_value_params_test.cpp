@@ -94,6 +94,7 @@ TEST_F(WkCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   SetAndReadBack({
       {2063, "R_IMAGETRIG", "ON MID", ""},
       {2052, "R_AUTOEXP", "ON CENTER HIGH 5", ""},
+      {2062, "R_PHOTOAREA", "-16 -12 32 24", ""},
       {1066, "G_TRIGIF", "TRIG2 NEGA POSI", ""},
       {1105, "G_TRIGIFEX", "BOTH POSI NEGA", ""},
       {1091, "G_DIO", "NEGA POSI NEGA", ""},
@@ -114,6 +115,7 @@ TEST_F(WkCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   ReadFromCamera({
       {3063, "P_IMAGETRIG", {"ON", "HIGH"}, "ON HIGH"},
       {3052, "P_AUTOEXP", {"ON", "FULL", "NORMAL", "3"}, "ON FULL NORMAL 3"},
+      {3062, "P_PHOTOAREA", {"0", "0", "64", "48"}, "0 0 64 48"},
       {3036, "P_ESTMODE", {"EST2", "POSI", "NEGA"}, "EST2 POSI NEGA"},
       {3033, "P_SH_CUSTOM", {"500", "1", "0"}, "500 1 0"},
       {3082, "P_DUALREC_PRI", {"1", "2", "10 20 30 "}, "1,2,10 20 30 "},
@@ -127,6 +129,7 @@ TEST_F(QvCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   SetAndReadBack({
       {2063, "R_IMAGETRIG", "ON LOW", ""},
       {2052, "R_AUTOEXP", "ON UPPER LOW 2", ""},
+      {2062, "R_PHOTOAREA", "-8 -6 16 12", ""},
       {2033, "R_SH_CUSTOM", "250 2 0", ""},
       {1079, "G_VIDEODISP", "0 0 320 240 16384 16384", ""},
       {1070, "G_CHP_SEL", "1 00000011", ""},
@@ -135,6 +138,7 @@ TEST_F(QvCameraParams, EveryValueOfASettingReachesTheCameraAndReadsBack) {
   ReadFromCamera({
       {3063, "P_IMAGETRIG", {"ON", "HIGH"}, "ON HIGH"},
       {3052, "P_AUTOEXP", {"ON", "FULL", "NORMAL", "3"}, "ON FULL NORMAL 3"},
+      {3062, "P_PHOTOAREA", {"0", "0", "64", "48"}, "0 0 64 48"},
       {3036, "P_ESTMODE", {"EST2", "POSI", "NEGA"}, "EST2 POSI NEGA"},
       {3033, "P_SH_CUSTOM", {"500", "1", "0"}, "500 1 0"},
   });
