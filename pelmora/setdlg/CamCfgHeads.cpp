@@ -46,14 +46,15 @@ bool IsConfigurationCurrent(const std::vector<CDevCtlDoc*>& docs) {
     const CCamInfoParam configured(doc->GetCamInfoText(false));
     const CPoInfoParam connected(doc->GetPoInfoText(false));
     const auto& now = connected.GetItems();
-    // Every configured head connected at its port with its type.
+    // Every configured head connected at its port with its type. A camera that configures no
+    // head and reports none (a detached camera reads both texts empty) has nothing to update.
     const bool allConnected = std::all_of(configured.GetItems().begin(), configured.GetItems().end(),
                                           [&](const CQV5CamParam& c) {
                                             return std::any_of(now.begin(), now.end(), [&](const CQV5CamParam& p) {
                                               return CamCfgIsHead(p) && p.port == c.port && p.type == c.type;
                                             });
                                           });
-    if (now.empty() || !allConnected) {
+    if (!allConnected) {
       current = false;
       continue;
     }

@@ -69,6 +69,7 @@ TEST(CamCfgSetDlg, ConfigurationIsCurrentOnlyWhenEveryPortAgreesBothWays) {
       {"a head connected but not configured", "1 1 P1V1 7 0,", "1 P1V1 7 0,2 P1V1 8 0,", false},
       {"nothing reported connecting now", "1 1 P1V1 7 0,", "", false},
       {"no head configured, none connected", "", "1 NONE 0 0,2 NONE 0 0,", true},
+      {"no head configured, nothing reported (a detached camera)", "", "", true},
   };
   for (const Case& c : cases) {
     CamCfgTestDoc doc("Cam", "0042");
@@ -195,8 +196,9 @@ TEST(CamCfgSetDlg, MessageAndButtonsFollowTheCamerasModeMemoryAndDetailText) {
     EXPECT_EQ(dialog.height(), fullHeight - shift) << c.what;
     EXPECT_EQ(ControlWidget(&dialog, CamCfgSetDlg::kIdConfigList)->y(), listTop - shift) << c.what;
     EXPECT_EQ(ControlWidget(&dialog, CamCfgSetDlg::kIdYes)->size(), yesSize) << c.what;
-    if (c.mode == "AUTO")
+    if (c.mode == "AUTO") {
       for (const auto& row : ListRows(dialog.ConfigList())) EXPECT_EQ(row[2], "AUTO") << c.what;
+    }
   }
 }
 
