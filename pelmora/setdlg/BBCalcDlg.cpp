@@ -31,6 +31,19 @@ bool BBCalcContains(const std::vector<CDevCtlDoc*>& list, CDevCtlDoc* doc) {
   return std::find(list.begin(), list.end(), doc) != list.end();
 }
 
+// Two documents of one physical camera: the same CID and device type, the key the starts are
+// kept by (a CID alone may recur in another camera model).
+bool BBCalcSameCamera(CDevCtlDoc* a, CDevCtlDoc* b) {
+  return a->m_tableEntry.cid == b->m_tableEntry.cid && a->m_tableEntry.devType == b->m_tableEntry.devType;
+}
+
+// The document's title with its head port, which tells the heads of one camera apart.
+std::string BBCalcCameraTitle(CDevCtlDoc* doc) {
+  std::string title = doc->GetTitle();
+  if (!doc->m_tableEntry.camNoText.empty()) title += " CAMERA " + doc->m_tableEntry.camNoText;
+  return title;
+}
+
 }  // namespace
 
 CBBCalcDlg::CBBCalcDlg(const std::vector<CDevCtlDoc*>& docs, int timeoutMs, QWidget* parent)
@@ -116,23 +129,14 @@ void CBBCalcDlg::OnBBStatusChanged(CDevCtlDoc* doc) {
     if (!BBCalcContains(m_running, doc)) return;
     BBCalcRemove(m_running, doc);
     BBCalcRemove(m_waiting, doc);
-    const std::string cid = doc->m_tableEntry.cid;
     if (status == kBBCalcValid) {
-      // The next head of the same camera measures now; it stays waiting until it reports.
-      const auto next = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                     [&](CDevCtlDoc* d) { return d->m_tableEntry.cid == cid; });
-      if (next != m_waiting.end()) {
-        CDevCtlDoc* nextDoc = *next;
-        nextDoc->StartBlackBalance(std::string());
-        m_running.push_back(nextDoc);
-        idle = false;
-      }
+      StartNextHead(doc);
+      // The next head may have ended, and with it the window, while its start waited.
+      if (m_endResult != 0) return;
     } else {
       // The camera failed: its other heads are not tried.
       m_failed = true;
-      m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
-                                     [&](CDevCtlDoc* d) { return d->m_tableEntry.cid == cid; }),
-                      m_waiting.end());
+      std::erase_if(m_waiting, [&](CDevCtlDoc* d) { return BBCalcSameCamera(d, doc); });
     }
   }
   for (CDevCtlDoc* kept : m_docs)
@@ -143,6 +147,24 @@ void CBBCalcDlg::OnBBStatusChanged(CDevCtlDoc* doc) {
   }
   UpdateStatusText();
   Finish(m_failed ? kIdCancel : kIdOk);
+}
+
+void CBBCalcDlg::StartNextHead(CDevCtlDoc* finished) {
+  for (;;) {
+    const auto next = std::find_if(m_waiting.begin(), m_waiting.end(), [&](CDevCtlDoc* d) {
+      return BBCalcSameCamera(d, finished) && !BBCalcContains(m_running, d);
+    });
+    if (next == m_waiting.end()) return;
+    CDevCtlDoc* nextDoc = *next;
+    // Running before the start: a start waits on its camera while messages run, and the
+    // camera's end of this measurement may arrive before the start returns.
+    m_running.push_back(nextDoc);
+    if (nextDoc->StartBlackBalance(std::string()) != 0) return;
+    // Refused: this head would never report. It is not balanced; the head after it is tried.
+    m_failed = true;
+    BBCalcRemove(m_running, nextDoc);
+    BBCalcRemove(m_waiting, nextDoc);
+  }
 }
 
 void CBBCalcDlg::OnTimer(int id) {
@@ -160,7 +182,7 @@ void CBBCalcDlg::Finish(int result) {
 std::string CBBCalcDlg::GetStatusListText() const {
   std::string text;
   for (CDevCtlDoc* doc : m_docs) {
-    const std::string title = doc->GetTitle();
+    const std::string title = BBCalcCameraTitle(doc);
     const std::string status = doc->GetBlackBalanceStateText();
     std::vector<char> line(title.size() + status.size() + 32);
     std::snprintf(line.data(), line.size(), "\t%-19s\t%s\n", title.c_str(), status.c_str());

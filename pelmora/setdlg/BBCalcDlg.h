@@ -41,7 +41,8 @@ class CBBCalcDlg : public CBaseDialog, public IBBCalcRun {
   int DoModal() override;
   void OnBBStatusChanged(CDevCtlDoc* doc) override;
   std::string ErrorText() const override { return GetStatusListText(); }
-  // "\t%-19s\t%s\n" per camera: its title and its G_BB text.
+  // "\t%-19s\t%s\n" per camera: its title (with " CAMERA " and the head port when the camera
+  // table gives one) and its G_BB text.
   std::string GetStatusListText() const;
   // The time-out (kTimerId) ends the dialog with kIdCancel.
   void OnTimer(int id);
@@ -62,6 +63,9 @@ class CBBCalcDlg : public CBaseDialog, public IBBCalcRun {
   static bool TakesPart(CDevCtlDoc* doc);
   void FitToCameraCount();
   void StartCalculations();
+  // Starts the next waiting head of the camera whose measurement ended; it stays waiting until
+  // its own end is reported.
+  void StartNextHead(CDevCtlDoc* finished);
   void UpdateStatusText();
   void Finish(int result);
 

@@ -22,7 +22,7 @@ class CamCfgTestDoc : public pelmora::testing::FakeCamDoc {
     m_tableEntry.camNo = port;
     m_tableEntry.camNoText = std::to_string(port);
     m_tableEntry.SetHeadKind(3);
-    SetTitle(nickname + "-" + std::to_string(port));
+    SetTitle(nickname);
     SetConnected(true);
     SetMemoryEmpty(true);
   }

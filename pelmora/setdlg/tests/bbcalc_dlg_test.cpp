@@ -43,6 +43,7 @@ struct BBCameras {
     unknownPlay.playBb = "---";
     wk.m_nDocType = 5;
     wk.m_tableEntry.devType = "wk1 ";
+    wk.m_tableEntry.camNoText.clear();  // a camera without heads: its title alone
   }
   CamCfgTestDoc a1{"A", "0001", 1}, a2{"A", "0001", 2}, b{"B", "0002", 1}, noHead{"C", "0003", 3};
   CamCfgTestDoc jd{"Jd", "0010"}, offline{"Off", "0011"}, noPlay{"NoPlay", "0012"}, unknownPlay{"Dash", "0013"};
@@ -59,7 +60,7 @@ TEST(CBBCalcDlg, KeepsConnectedQvWkAndVokaCamerasAndSizesToThem) {
   EXPECT_TRUE(dialog.IsTimerActive());
   EXPECT_EQ(dialog.EndResult(), 0);
   EXPECT_EQ(pelmora::ControlText(&dialog, CBBCalcDlg::kIdStatus),
-            pelmora::LoadString(247) + "\tA-1                \tBUSY\n\tDash-1             \tBUSY\n\tWk-1               \tBUSY\n");
+            pelmora::LoadString(247) + "\tA CAMERA 1         \tBUSY\n\tDash CAMERA 1      \tBUSY\n\tWk                 \tBUSY\n");
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);
     dialog.show();
@@ -75,7 +76,7 @@ TEST(CBBCalcDlg, OneHeadPerCameraMeasuresAtATime) {
   EXPECT_EQ(dialog.Running(), (Docs{&c.a1, &c.b}));
   EXPECT_EQ(dialog.Waiting(), (Docs{&c.a2})) << "the second head of camera A waits";
   EXPECT_EQ(c.noHead.starts, 0) << "its port reports no head";
-  EXPECT_NE(dialog.GetStatusListText().find("C-3"), std::string::npos) << "but its line shows";
+  EXPECT_NE(dialog.GetStatusListText().find("\tC CAMERA 3"), std::string::npos) << "but its line shows";
 
   Report(dialog, c.b, "VALID");
   Report(dialog, c.b, "VALID");  // a second report of a camera no longer running changes nothing
@@ -87,6 +88,50 @@ TEST(CBBCalcDlg, OneHeadPerCameraMeasuresAtATime) {
   Report(dialog, c.a2, "VALID");
   EXPECT_EQ(dialog.EndResult(), pelmora::kIdOk);
   EXPECT_FALSE(dialog.IsTimerActive());
+}
+
+TEST(CBBCalcDlg, NextHeadIsOneOfTheSameCameraThatStartedAndReportsItsEnd) {
+  // Another camera model with the same CID is another camera: its end neither starts nor drops
+  // camera A's waiting head.
+  for (const std::string state : {"VALID", "NONE"}) {
+    BBCameras c;
+    CamCfgTestDoc other{"Other", "0001", 1};
+    other.m_tableEntry.devType = "qv52";
+    other.poInfo = kBBPorts;
+    CBBCalcDlg dialog({&c.a1, &c.a2, &other}, 160000);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(dialog.Running(), (Docs{&c.a1, &other})) << state;
+    Report(dialog, other, state);
+    EXPECT_EQ(c.a2.starts, 0) << state << ": camera A's first head still measures";
+    EXPECT_EQ(dialog.Waiting(), (Docs{&c.a2})) << state;
+    Report(dialog, c.a1, "VALID");
+    EXPECT_EQ(c.a2.starts, 1) << state;
+  }
+
+  // A head whose start is refused never reports: it counts as not balanced and the head after
+  // it measures.
+  BBCameras r;
+  CamCfgTestDoc a3{"A", "0001", 3};
+  a3.poInfo = "1 P1V1 1 0,2 P1V1 2 0,3 P1V1 3 0,";
+  r.a2.startAnswer = 0;
+  r.a2.bbState = "NONE";
+  CBBCalcDlg refused({&r.a1, &r.a2, &a3}, 160000);
+  refused.EnsureInitialised();
+  Report(refused, r.a1, "VALID");
+  EXPECT_EQ(refused.Running(), (Docs{&a3}));
+  EXPECT_EQ(refused.Waiting(), (Docs{&a3}));
+  Report(refused, a3, "VALID");
+  EXPECT_EQ(refused.EndResult(), pelmora::kIdCancel);
+
+  // The next head's end can arrive while its start still waits on the camera.
+  BBCameras e;
+  std::unique_ptr<CBBCalcDlg> early;
+  e.a2.duringStart = [&] { Report(*early, e.a2, "VALID"); };
+  early = std::make_unique<CBBCalcDlg>(Docs{&e.a1, &e.a2}, 160000);
+  early->EnsureInitialised();
+  Report(*early, e.a1, "VALID");
+  EXPECT_EQ(early->EndResult(), pelmora::kIdOk);
+  EXPECT_TRUE(early->Running().empty());
 }
 
 TEST(CBBCalcDlg, ReportsThatArriveWhileCamerasStartAreTakenUpOnceAllStarted) {
@@ -115,7 +160,7 @@ TEST(CBBCalcDlg, AnyFailedCameraEndsWithTheFailureResult) {
   EXPECT_EQ(none.EndResult(), 0) << "camera B still measures";
   Report(none, c.b, "VALID");
   EXPECT_EQ(none.EndResult(), pelmora::kIdCancel);
-  EXPECT_NE(none.ErrorText().find("\tA-1                \tNONE\n"), std::string::npos);
+  EXPECT_NE(none.ErrorText().find("\tA CAMERA 1         \tNONE\n"), std::string::npos);
 
   // A camera that refuses the start is not balanced either.
   BBCameras r;
@@ -190,9 +235,10 @@ TEST(CBBCalcDlg, ControlBarRunsItAndShowsTheStatusLinesOnFailure) {
     platform::window::MessageBoxScript boxes;
     EXPECT_EQ(bar.RunBlackBalance({&c.a1, &c.b}), o.result) << o.what;
     ASSERT_EQ(boxes.calls().size(), o.failureShown ? 1u : 0u) << o.what;
-    if (o.failureShown)
+    if (o.failureShown) {
       EXPECT_EQ(boxes.calls()[0].text,
-                pelmora::LoadString(206) + "\tA-1                \tVALID\n\tB-1                \tNONE\n");
+                pelmora::LoadString(206) + "\tA CAMERA 1         \tVALID\n\tB CAMERA 1         \tNONE\n");
+    }
   }
 
   // No head of the cameras connected: string 4032 and no calculation.
