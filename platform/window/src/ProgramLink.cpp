@@ -7,6 +7,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include <cerrno>
 #include <cstring>
@@ -200,6 +201,9 @@ void LinkWindow::OnNewConnection() {
 }
 
 void LinkWindow::OnReadyRead(QLocalSocket* socket) {
+  // A handler may run the event loop (a camera command waits for its answer) and a sender that
+  // gave up meanwhile takes its socket with it: nothing is written to a socket that has gone.
+  const QPointer<QLocalSocket> alive(socket);
   QByteArray buffer = socket->property("linkBuffer").toByteArray();
   buffer += socket->readAll();
   for (;;) {
@@ -214,6 +218,7 @@ void LinkWindow::OnReadyRead(QLocalSocket* socket) {
     buffer.remove(0, used);
     lastPeer_ = socket;
     const int64_t result = handler_ ? handler_(m) : 0;
+    if (!alive) return;
     if (!posted) {
       QByteArray reply(kReplyMagic, 4);
       Put(reply, static_cast<uint64_t>(result), 8);

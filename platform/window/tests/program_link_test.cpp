@@ -1,11 +1,16 @@
-// The program link's socket: private to the user (mode 0600) in the private runtime folder, and
-// no socket for a caption whose path would not fit a socket address.
+// The program link's socket: private to the user (mode 0600) in the private runtime folder, no
+// socket for a caption whose path would not fit a socket address, and a window that outlives a
+// sender giving up while its message is handled.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
+#include <atomic>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 #include <filesystem>
 #include <string>
 
@@ -63,6 +68,48 @@ TEST_F(ProgramLinkSocket, SocketIsPrivateAndFoundByCaptionPrefix) {
     LinkWindow taken(longest, nullptr);
     EXPECT_TRUE(taken.Listen()) << taken.error();
   }
+}
+
+// A message whose handler runs the event loop longer than its sender waits: the sender gives up
+// and its connection goes while the handler runs; the window answers nobody and goes on serving.
+TEST_F(ProgramLinkSocket, ASenderThatGivesUpDuringALongHandlerLeavesTheWindowServing) {
+  int argc = 1;
+  char name[] = "program_link_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  std::atomic<bool> senderDone{false};
+  LinkWindow window("TVX slow link", [&](const LinkMessage& m) -> int64_t {
+    if (m.data != "slow") return 7;
+    QElapsedTimer timer;
+    timer.start();
+    while (!senderDone || timer.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return 1;
+  });
+  ASSERT_TRUE(window.Listen()) << window.error();
+  const auto send = [](const char* text, int timeoutMs) {
+    LinkMessage m;
+    m.message = kWmCopyData;
+    m.data = QByteArray(text);
+    return SendLinkMessage("TVX slow link", m, timeoutMs);
+  };
+  std::optional<int64_t> slow = 0;
+  std::thread sender([&] {
+    slow = send("slow", 100);
+    senderDone = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  while (!senderDone && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  sender.join();
+  EXPECT_FALSE(slow.has_value()) << "the sender stopped waiting";
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+  std::optional<int64_t> quick;
+  std::thread again([&] { quick = send("quick", 5000); });
+  timer.restart();
+  while (!quick && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  again.join();
+  EXPECT_EQ(quick, std::optional<int64_t>(7));
 }
 
 TEST_F(ProgramLinkSocket, PathsThatWouldNotFitASocketAddressAreRefused) {
