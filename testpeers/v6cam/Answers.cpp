@@ -83,6 +83,7 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     const uint64_t remaining = size > session.offset ? size - session.offset : 0;
     const uint32_t chunk = session.frameAccess && data.mclWholeReplies ? 0 : data.chunkBytes.load();
     const uint64_t n = chunk == 0 ? remaining : std::min<uint64_t>(chunk, remaining);
+    if (n > 0) WaitWhileHeld(session.offset + n);
     reply.bytes.assign(8, 0);
     std::memcpy(reply.bytes.data(), "PKVD", 4);
     PutBE32(reply.bytes.data() + 4, static_cast<uint32_t>(n));

@@ -350,16 +350,30 @@ void TtCamera::LeaveUnanswered(const std::string& name) {
   unanswered_ = name;
 }
 
+void TtCamera::AnswerWithError(const std::string& name) {
+  std::lock_guard guard(lock_);
+  errorReplyName_ = name;
+}
+
+int TtCamera::ErrorReplies() const {
+  std::lock_guard guard(lock_);
+  return errorReplies_;
+}
+
 std::string TtCamera::Answer(const std::string& command, bool refuse) {
   const std::vector<std::string> t = Tokens(command);
   if (t.size() < 7) return WithLength("'E' 99 \"ERROR\" \"" + Escaped(command) + "\"");
   std::lock_guard guard(lock_);
   if (!unanswered_.empty() && t[5] == unanswered_) return {};
+  const size_t space = command.find(' ');
+  const std::string errorReply =
+      WithLength("'E' 99 \"ERROR\" \"" + Escaped(space == std::string::npos ? command : command.substr(space + 1)) + "\"");
   auto it = rows_.find(t[5]);
-  if (it == rows_.end()) {
-    // A text that skips the length token, and unknown commands, are error replies.
-    const size_t space = command.find(' ');
-    return WithLength("'E' 99 \"ERROR\" \"" + Escaped(space == std::string::npos ? command : command.substr(space + 1)) + "\"");
+  // A text that skips the length token, and unknown commands, are error replies.
+  if (it == rows_.end()) return errorReply;
+  if (!errorReplyName_.empty() && t[5] == errorReplyName_) {
+    ++errorReplies_;
+    return errorReply;
   }
   TtCommandRow& row = it->second;
   const char type = t[2].empty() ? ' ' : t[2][0];

@@ -88,6 +88,11 @@ class TtCamera {
   // Commands of that name get no reply while the others are answered; an empty name answers
   // every command again.
   void LeaveUnanswered(const std::string& name);
+  // Commands of that name get the camera's error reply (category 'E' with the command's text),
+  // the way a camera answers a command it cannot take now; the server reports it as error 406
+  // for an inquiry and 405 for a set. An empty name answers them normally again.
+  void AnswerWithError(const std::string& name);
+  int ErrorReplies() const;  // error replies AnswerWithError has sent
 
   // Answers of a device the camera relays (a remote-control pad) or of a behaviour put over the
   // tables: called for every known command before the tables answer it, with the camera's lock
@@ -134,6 +139,8 @@ class TtCamera {
   std::shared_ptr<const std::vector<uint8_t>> recording_;
   std::shared_ptr<const WkRecording> wk_;
   std::string unanswered_;
+  std::string errorReplyName_;
+  int errorReplies_ = 0;
 };
 
 }  // namespace v6cam

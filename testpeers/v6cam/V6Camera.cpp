@@ -83,6 +83,7 @@ V6Camera::~V6Camera() { Stop(); }
 
 bool V6Camera::Start() {
   if (running_) return true;
+  stopping_ = false;
   tt.deviceType = options_.deviceType;
   tt.recordingBuilder = options_.recording;
   if (!options_.ttdbFolder.empty() && !tt.Load(options_.ttdbFolder)) {
@@ -124,6 +125,7 @@ bool V6Camera::Start() {
 }
 
 void V6Camera::Stop() {
+  stopping_ = true;
   if (stopPipe_[1] >= 0) {
     const char x = 'x';
     [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &x, 1);
@@ -214,6 +216,19 @@ void V6Camera::Serve(int channel, int socket) {
     const size_t rest = std::min(cut - first, reply.tailSize);
     if (rest > 0 && !WriteAll(socket, reply.tail, rest)) return;
     if (rest < reply.tailSize) return;
+  }
+}
+
+void V6Camera::WaitWhileHeld(uint64_t end) {
+  bool counted = false;
+  for (;;) {
+    const int64_t hold = data.holdAfter;
+    if (hold < 0 || end <= static_cast<uint64_t>(hold) || stopping_) return;
+    if (!counted) {
+      ++data.heldReplies;
+      counted = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 

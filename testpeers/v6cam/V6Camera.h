@@ -35,6 +35,10 @@ struct DataSwitches {
   std::atomic<bool> refuseOpen{false};      // OPEN is refused (with error code 7)
   std::atomic<int64_t> closeAfter{-1};      // the connection closes after that many data bytes
   std::atomic<bool> closeAtOpen{false};     // the connection closes half-way through the OPEN reply
+  // A PKVD reply that would carry data beyond this many bytes waits until the switch is set back
+  // to -1 (or the camera stops): a save held half-way, for a test to act on while it runs.
+  std::atomic<int64_t> holdAfter{-1};
+  std::atomic<int> heldReplies{0};          // PKVD replies that have waited at the hold
   std::atomic<int> lastOpenHead{-1};        // the head byte of the last OPEN; 0 when it had none
   // Frame access (MCLP, MCLI, MCLQ).
   std::atomic<int> mclRefuseCode{0};        // MCLP and MCLI refused with this camera code (0: no)
@@ -155,9 +159,12 @@ class V6Camera {
   // MCLP, MCLI and MCLQ.
   bool AnswerFrameAccess(Session& session, const std::vector<uint8_t>& request, Reply& reply);
   bool AnswerLive(const std::vector<uint8_t>& request, Reply& reply);
+  // Returns once a reply whose data ends at `end` may go (see DataSwitches::holdAfter).
+  void WaitWhileHeld(uint64_t end);
 
   Options options_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> stopping_{false};
   std::atomic<bool> liveSecondPart_{false};  // the next live reply carries the rest of a split picture
   std::string error_;
   int stopPipe_[2] = {-1, -1};

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testpeers/v6cam/Packet.h"
@@ -150,6 +151,73 @@ TEST(V6Camera, ServesItsRecordingInChunksAndLiveImages) {
   EXPECT_EQ(std::memcmp(image.data(), "DREP", 4), 0);
   EXPECT_EQ(64 + GetBE32(image.data() + 56) + GetBE32(image.data() + 60), image.size());
   ::close(live);
+}
+
+// A held save: the data up to the hold goes out, the reply that would pass it waits (the
+// connection stays open) until the hold is lifted, and then the rest of the recording follows.
+TEST(V6Camera, HoldsASaveHalfWayUntilReleased) {
+  V6Camera camera;
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  camera.tt.Record(5);
+  const auto recording = camera.tt.Recording();
+  ASSERT_TRUE(recording);
+  ASSERT_GT(recording->size(), 8000u);
+  camera.data.chunkBytes = 4000;
+  camera.data.holdAfter = 6000;
+  const int fd = ConnectTo(camera.DataPort());
+  ASSERT_EQ(Exchange(fd, 2, std::string("OPEN\x01\0\0\0", 8)).size(), 16u);
+  std::vector<uint8_t> served;
+  std::vector<uint8_t> first = Exchange(fd, 2, "PKVD");
+  ASSERT_EQ(first.size(), 8u + 4000u);
+  served.insert(served.end(), first.begin() + 8, first.end());
+  // The second chunk would end at 8000, beyond the hold: it waits.
+  auto second = std::async(std::launch::async, [&] { return Exchange(fd, 2, "PKVD"); });
+  EXPECT_EQ(second.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  EXPECT_EQ(camera.data.heldReplies, 1);
+  camera.data.holdAfter = -1;
+  ASSERT_EQ(second.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  const std::vector<uint8_t> rest = second.get();
+  ASSERT_EQ(rest.size(), 8u + 4000u);
+  served.insert(served.end(), rest.begin() + 8, rest.end());
+  for (int i = 0; i < 1000 && served.size() < recording->size(); ++i) {
+    const std::vector<uint8_t> reply = Exchange(fd, 2, "PKVD");
+    ASSERT_GE(reply.size(), 8u);
+    served.insert(served.end(), reply.begin() + 8, reply.end());
+  }
+  EXPECT_TRUE(served == *recording);
+  ::close(fd);
+
+  // A camera that stops lets a held reply go instead of hanging its connection.
+  camera.data.holdAfter = 0;
+  const int held = ConnectTo(camera.DataPort());
+  ASSERT_EQ(Exchange(held, 2, std::string("OPEN\x01\0\0\0", 8)).size(), 16u);
+  const auto packet = EncodePacket(2, {'P', 'K', 'V', 'D'});
+  ASSERT_EQ(::send(held, packet.data(), packet.size(), 0), static_cast<ssize_t>(packet.size()));
+  for (int i = 0; i < 500 && camera.data.heldReplies < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(camera.data.heldReplies, 2);
+  auto stopped = std::async(std::launch::async, [&] { camera.Stop(); });
+  EXPECT_EQ(stopped.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  stopped.wait();
+  ::close(held);
+}
+
+// A command the camera is told to refuse gets the reply a camera gives to a command it cannot
+// take now (category 'E' carrying the command's text); other commands are answered as before,
+// and an empty name answers it normally again.
+TEST(V6Camera, AnswersACommandWithItsErrorReplyWhenTold) {
+  TtCamera tt;
+  ASSERT_TRUE(tt.Load(TVX_TTDB_DIR)) << tt.Error();
+  const std::string mode = "0 'L' 'I' 7 5 \"L_MODE\" 1028";
+  const std::string devType = "0 'G' 'I' 8 5 \"G_DEVTYP\" 1015";
+  ASSERT_EQ(tt.Answer(mode, false).find("'E'"), std::string::npos);
+  tt.AnswerWithError("L_MODE");
+  const std::string refused = tt.Answer(mode, false);
+  EXPECT_NE(refused.find(" 'E' 99 \"ERROR\" \"'L' 'I' 7 5 \\\"L_MODE\\\" 1028\""), std::string::npos) << refused;
+  EXPECT_EQ(tt.Answer(devType, false).find("'E'"), std::string::npos);
+  EXPECT_EQ(tt.ErrorReplies(), 1);
+  tt.AnswerWithError("");
+  EXPECT_EQ(tt.Answer(mode, false).find("'E'"), std::string::npos);
+  EXPECT_EQ(tt.ErrorReplies(), 1);
 }
 
 }  // namespace
