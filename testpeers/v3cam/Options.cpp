@@ -70,6 +70,8 @@ std::string HelpText() {
          "  --report-total N      answer L_BDP_TTLSIZ with N bytes (-1: the recording's size)\n"
          "  --close-recorded-at N close the recorded-data connection half-way through the\n"
          "                        answer that serves byte N of the recording (0: never)\n"
+         "  --debug-chunk N       the debug console's output in notifications of at most N\n"
+         "                        bytes (0: one per command)\n"
          "\n"
          "  --help                this text\n";
 }
@@ -194,6 +196,8 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
   if (option == "--not-valid") return number(1000000, n) && ((faults.notValidCount = static_cast<int>(n)), true);
   if (option == "--bad-record") return (faults.badRecordCounts = true), true;
   if (option == "--good-record") return (faults.badRecordCounts = false), true;
+  if (option == "--debug-chunk")
+    return number(TtCamera::kConsoleChunkMax, n) && ((faults.debugChunk = n), true);
   if (option == "--slow") return number(600000, n) && ((faults.slowMs = static_cast<int>(n)), true);
   if (option == "--bandwidth")
     return number(0xFFFFFFFFul, n) && ((faults.bytesPerSecond = static_cast<std::uint32_t>(n)), true);

@@ -90,6 +90,18 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// A text between double quotes that keeps its line ends (the debug console's output): quotes
+// inside are escaped; a backslash cannot be carried and is dropped.
+std::string QuotedLines(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '\r') continue;
+    if (c == '"' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string Number(int v) { return std::to_string(v); }
 
 std::string WithLength(const std::string& text) { return std::to_string(text.size()) + " " + text; }
@@ -293,6 +305,7 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
     }
   }
   if (!failure.empty()) return Reply(c, type, sequence, {failure});
+  if (c.name == "L_RDBG_SEND" && type == 'S') console_ += RunConsole(args.empty() ? std::string() : args[0]);
   // A changed parameter is announced too.
   if (c.notification) notices_.push_back(NoticeOf(c, InquiryPieces(c, {})));
   return Reply(c, type, sequence, {"0", "\"OK\""});
@@ -353,6 +366,42 @@ std::vector<std::string> TtCamera::TakeNotices() {
   std::lock_guard guard(lock_);
   std::vector<std::string> taken;
   taken.swap(notices_);
+  return taken;
+}
+
+std::string TtCamera::RunConsole(const std::string& line) const {
+  const std::size_t start = line.find_first_not_of(' ');
+  const std::string command = start == std::string::npos ? std::string() : line.substr(start);
+  const std::string word = command.substr(0, command.find(' '));
+  std::string out;
+  if (word == "ver") {
+    const auto version = commands_.find("G_DEVVER");
+    const std::string number =
+        version == commands_.end() || version->second.reply.empty() ? std::string() : version->second.reply[0].value;
+    out = deviceType_ + " " + number + "\n";
+  } else if (word == "mode") {
+    const auto mode = commands_.find("L_MODE");
+    out = (mode == commands_.end() || mode->second.reply.empty() ? std::string() : mode->second.reply[0].value) + "\n";
+  } else if (word == "echo") {
+    out = (command.size() > 5 ? command.substr(5) : std::string()) + "\n";
+  } else if (!word.empty()) {
+    out = "unknown command: " + word + "\n";
+  }
+  return out + "> ";
+}
+
+std::vector<std::string> TtCamera::TakeConsoleNotices(std::size_t chunk) {
+  std::lock_guard guard(lock_);
+  std::vector<std::string> taken;
+  const auto it = commands_.find("L_RDBG_RECV");
+  if (it == commands_.end()) {
+    console_.clear();
+    return taken;
+  }
+  const std::size_t piece = chunk == 0 || chunk > kConsoleChunkMax ? kConsoleChunkMax : chunk;
+  for (std::size_t at = 0; at < console_.size(); at += piece)
+    taken.push_back(NoticeOf(it->second, {QuotedLines(console_.substr(at, piece))}));
+  console_.clear();
   return taken;
 }
 

@@ -65,6 +65,14 @@ class TtCamera {
   // change, the end of a recording (a new block, then "REC_END" and "READY") or of a play (its
   // positions P_CURFN, then "PLAY_END" and "READY").
   std::vector<std::string> TakeNotices();
+  // The debug console: a command line set with L_RDBG_SEND is run, and what the console prints
+  // goes back as L_RDBG_RECV notifications, ahead of the answer to the set. The console knows
+  // "ver" (device type and version), "mode" (the mode word) and "echo <text>"; anything else
+  // prints "unknown command: <word>". Every answer ends with the prompt "> ", which has no line
+  // end. The output printed since the last call, in notifications of at most `chunk` bytes
+  // (0: the whole output in one; never more than kConsoleChunkMax).
+  static constexpr std::size_t kConsoleChunkMax = 512;
+  std::vector<std::string> TakeConsoleNotices(std::size_t chunk = 0);
   // The camera's mode word (READY, VIEW, ARM, REC, PLAY, ...).
   std::string Mode() const;
   // Mode changes are answered as done but the camera keeps its mode and announces nothing.
@@ -97,7 +105,10 @@ class TtCamera {
   int playbackSize_ = 2;     // P_CFSZ
   int selectedBlock_ = 0;    // P_SEGMENT_INFO
   std::vector<std::string> notices_;
+  std::string console_;  // debug console output not yet taken
   std::atomic<bool> holdMode_{false};
+  // What the debug console prints for one command line.
+  std::string RunConsole(const std::string& line) const;
   // The play position notices of a play of the selected block: its first, middle and last frame.
   void AnnouncePlayFrames();
   // Mode changes and what they record; false when the set is no mode change.

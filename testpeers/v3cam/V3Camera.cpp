@@ -511,6 +511,9 @@ void V3Camera::ServeRequests(int pair, int socket) {
           if (handling == TtHandling::kAnswer && !Intercept(text)) handling = TtHandling::kRefuse;
           std::string answer = MakePacket(tt_.Answer(
               text, handling == TtHandling::kRefuse ? int{kTtErrResult} : faults.ttRefusal.load()));
+          // What the debug console printed for the command goes out ahead of its answer.
+          for (const std::string& notice : tt_.TakeConsoleNotices(faults.debugChunk.load()))
+            pending.push_back(MakePacket(notice));
           if (handling == TtHandling::kLate) {
             late.push_back(std::move(answer));
             continue;

@@ -94,6 +94,9 @@ struct Faults {
   // The recorded-data answer that serves the byte at this offset is cut half-way and the
   // connection closes (0: never).
   std::atomic<std::uint64_t> closeRecordedAt{0};
+  // The debug console's output goes out in notifications of at most this many bytes, so that
+  // a line may arrive in pieces (0: one notification per answer).
+  std::atomic<std::size_t> debugChunk{0};
 };
 
 // How a JD recording describes its blocks (the play section's recording mode).

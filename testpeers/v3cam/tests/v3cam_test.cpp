@@ -121,5 +121,51 @@ TEST(V3CamModes, NoticesPlayPositionsAndHeldMode) {
   EXPECT_EQ(tt.Mode(), "ARM");
 }
 
+// The debug console: a command line set with L_RDBG_SEND prints its answer and the prompt as
+// L_RDBG_RECV notifications, cut into pieces of the chosen size; a refused set prints nothing.
+TEST(V3CamConsole, PrintsTheAnswerAndPromptInPieces) {
+  TtCamera tt;
+  ASSERT_TRUE(tt.Load(TVX_V3_TTDB_SOURCE)) << tt.Error();
+  const auto send = [&](const std::string& line, int refusal = kTtAnswer) {
+    const std::string text = "'L' 'S' 9 1 \"L_RDBG_SEND\" 6 \"" + line + "\"\n";
+    return tt.Answer(std::to_string(text.size()) + " " + text, refusal);
+  };
+  // The text a notice carries, as the workstation's reader takes it (escapes resolved).
+  const auto printed = [](const std::vector<std::string>& notices) {
+    std::string all;
+    for (const std::string& notice : notices) {
+      EXPECT_NE(notice.find("'N'"), std::string::npos);
+      EXPECT_NE(notice.find("\"L_RDBG_RECV\""), std::string::npos);
+      const std::size_t open = notice.find('"', notice.find("L_RDBG_RECV") + 13);
+      for (std::size_t i = open + 1; i < notice.size() && notice[i] != '"'; ++i) {
+        if (notice[i] == '\\') ++i;
+        all += notice[i];
+      }
+    }
+    return all;
+  };
+  EXPECT_NE(send("ver").find("\"OK\""), std::string::npos);
+  EXPECT_EQ(printed(tt.TakeConsoleNotices()), "jdt4 1.00\n> ");
+  EXPECT_TRUE(tt.TakeConsoleNotices().empty());
+  send("echo say hi");
+  const std::vector<std::string> pieces = tt.TakeConsoleNotices(4);
+  EXPECT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(printed(pieces), "say hi\n> ");
+  send("mode");
+  send("halt now");
+  send("");
+  EXPECT_EQ(printed(tt.TakeConsoleNotices()), "READY\n> unknown command: halt\n> > ");
+  EXPECT_NE(send("ver", kTtErrResult).find("@ERR"), std::string::npos);
+  EXPECT_TRUE(tt.TakeConsoleNotices().empty());
+
+  Faults faults;
+  std::size_t i = 0;
+  std::string error;
+  ASSERT_TRUE(ApplyOption({"--debug-chunk", "7"}, i, nullptr, faults, error)) << error;
+  EXPECT_EQ(faults.debugChunk, 7u);
+  i = 0;
+  EXPECT_FALSE(ApplyOption({"--debug-chunk", "100000"}, i, nullptr, faults, error));
+}
+
 }  // namespace
 }  // namespace v3cam
