@@ -11,6 +11,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
 #include "pelmora/camdocs/jd/ZeloView.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/DocManager.h"
@@ -265,6 +266,17 @@ void InstallZeloFrameHosts() {
       read.camSelEnable = options->zelo.rCamSelDisabled ? 0 : 1;
     }
     return read;
+  };
+  // While the bar's automatic sequence runs, the bar decides before each camera's download
+  // whether it fits its destination (and stops the sequence when it does not).
+  ZeloDownloadHosts& downloads = CurrentZeloDownloadHosts();
+  downloads.isAutoSequenceRunning = [] {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->IsAutoSequence();
+  };
+  downloads.checkDestination = [](CZeloDoc& doc) {
+    CZeloBar* bar = ZdBar();
+    return bar == nullptr || bar->CheckAutoDownloadSpace(&doc) != 0;
   };
 }
 

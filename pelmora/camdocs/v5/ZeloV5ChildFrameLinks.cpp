@@ -285,6 +285,16 @@ void InstallZeloV5FrameHosts() {
   hosts.app = &app;
   CZeloV5View::MultiChipBitmapHook() = V5lComposedChips;
   CurrentZeloV5DocHosts().combinedImageSize = V5lComposedChipsSize;
+  // While the bar's automatic sequence runs, the bar decides before each camera's download
+  // whether it fits its destination (and stops the sequence when it does not).
+  CurrentZeloV5DocHosts().isSyncDownload = [] {
+    CZeloBar* bar = V5lBar();
+    return bar && bar->IsAutoSequence();
+  };
+  CurrentZeloV5DocHosts().syncDownloadAccepts = [](CZeloV5Doc& doc) {
+    CZeloBar* bar = V5lBar();
+    return bar == nullptr || bar->CheckAutoDownloadSpace(&doc) != 0;
+  };
 }
 
 }  // namespace pelmora

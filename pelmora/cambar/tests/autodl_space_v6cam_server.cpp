@@ -1,0 +1,305 @@
+// The space check before a camera's download in the automatic loop, on the program's road: a WK
+// camera stand-in driven by ZeloV6.so from the build, its WK-1 document and window registered the
+// way the program registers them, and the control bar as the main frame's bar. In the loop's
+// download step the camera's download starts only when it fits its folder; one that does not fit
+// is refused with the user told why, nothing is saved and the loop stops. Outside the loop the
+// same download is not checked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV6Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/cambar/ZeloBarMultiDlLink.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
+#include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/devdoc/testing/PumpUntil.h"
+#include "pelmora/devdoc/tests/ChildFrameTestKit.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace cambar_test {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+
+constexpr const char* kAdsServerKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr int kAdsWaitMs = 20000;
+constexpr int kAdsDownloadWaitMs = 60000;
+constexpr uint32_t kAdsCommandTimeoutMs = 60000;
+constexpr uint32_t kAdsInqAllTimeoutMs = 5000;
+constexpr uint32_t kAdsAttentionTimeoutMs = 3000;
+constexpr uint32_t kAdsFindWaitMs = 200;
+constexpr uint64_t kAdsRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
+constexpr int kAdsRecordedFrames = 12;
+constexpr int kAdsRecordedFileType = 5;
+constexpr int kAdsLoopDownloadStep = 5;
+// A download margin (MB) larger than any disk: nothing fits beside it.
+constexpr int kAdsHugeMarginMb = 1 << 30;
+constexpr platform::window::UINT kAdsMsgSaveStarted =
+    pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
+
+class AdsBarFrame : public pelmora::IZeloBarFrame {
+ public:
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
+  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
+  void SetRecordingAlarm(bool) override {}
+  bool IsLockNoticePending() const override { return false; }
+  void SetLockNoticePending(bool) override {}
+  void ShowStateMessage(const std::string&) override {}
+  void CloseStateMessage() override {}
+  void EnableCameraControls(bool, bool) override {}
+  void EnableCameraList(bool) override {}
+  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
+  void ShowCurrentFrame(int, int32_t) override {}
+  bool IsAutoView() const override { return false; }
+  void ShowStateDisplay(int, bool) override {}
+};
+
+class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    v6cam::Options cameraOptions;
+    cameraOptions.deviceType = "wk1 ";
+    cameraOptions.ttdbFolder = TVX_TTDB_DIR;
+    camera = std::make_unique<v6cam::V6Camera>(cameraOptions);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    camera->tt.SetValue("G_SEGCNT", {"1"});
+    camera->tt.SetValue("G_CURSEG_R", {"1"});
+    camera->tt.SetValue("G_CURSEG_P", {"1"});
+    CamCtlTestEnv::SetDword(kAdsServerKey, "FindUDPPort", camera->SearchPort());
+    CamCtlTestEnv::SetDword(kAdsServerKey, "FindWait", kAdsFindWaitMs);
+
+    // The bar as the main frame's multi-camera bar, with the real V6 controller.
+    pelmora::ZeloBarControllers controllers;
+    controllers.v6 = [this] {
+      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
+      ctl = real.get();
+      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
+    };
+    pelmora::ZeloBarHosts hosts;
+    hosts.frame = &barFrame;
+    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
+      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
+    };
+    hosts.options = [this] { return options; };
+    hosts.autoSeqLog = [this](const std::string& line) { loopLog.push_back(line); };
+    made = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
+    ASSERT_EQ(made->Create(), 0);
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(kAdsCommandTimeoutMs);
+    ctl->SetInqAllTimeout(kAdsInqAllTimeoutMs);
+    ctl->SetAttentionTimeout(kAdsAttentionTimeoutMs);
+    made->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
+      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected;
+      if (m == kAdsMsgSaveStarted) ++savesStarted;
+      if (m == pelmora::cambar::kMsgLoopInterrupt) ++loopInterrupts;
+    };
+    auto& factories = pelmora::controlBarFactories();
+    savedPlayback = factories.playback;
+    savedMultiCamera = factories.multiCamera;
+    factories.playback = [](pelmora::CMainFrame&) { return std::make_unique<pelmora::CToolBarjd>(); };
+    factories.multiCamera = [this](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {
+      return std::move(made);
+    };
+    appOptions.optionsPath = CamCtlTestEnv::Get().Folder("cambar-autodl-space") + "/options.ini";
+    manager = std::make_unique<pelmora::CDocManager>();
+    manager->RegisterStandardTemplates();
+    manager->MakeCurrent();
+    manager->SetOptions(&appOptions);
+    mainFrame = std::make_unique<pelmora::CMainFrame>(appOptions);
+    mainFrame->Create();
+    manager->AttachMainFrame(mainFrame.get());
+    bar = dynamic_cast<pelmora::CZeloBar*>(mainFrame->ZeloBar());
+    ASSERT_NE(bar, nullptr);
+    saveLink = std::make_unique<pelmora::MultiDlFrameLink>(*bar);
+    pelmora::CurrentDevFrameSaveHosts().bar = saveLink.get();
+    pelmora::CurrentDevFrameHosts().main = &devMain;
+
+    // The WK-1 documents as the program registers them (with their hosts over the main frame).
+    ASSERT_TRUE(pelmora::RegisterWK1Documents(*manager));
+    wk1 = manager->GetTemplate(pelmora::kTmplWK1);
+    ASSERT_NE(wk1, nullptr);
+    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
+    ASSERT_NE(doc, nullptr);
+    doc->m_nNode = 1;
+    doc->m_tableEntry.devType = "wk1 ";
+    doc->m_tableEntry.name = "WK-A";
+    doc->m_tableEntry.cid = "0001";
+    auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->RegisterParamHandlers();
+    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+
+    std::vector<pelmora::CZeloV6Device> records;
+    ctl->V6Manager().FindDevices(0, records);
+    ASSERT_EQ(records.size(), 1u);
+    ctl->V6Manager().ConnectDevices(records);
+    ASSERT_TRUE(pelmora::testing::PumpSendsUntil(
+        [this] {
+          doc->RefreshCameraState();
+          return serversConnected >= 1 && doc->IsCameraConnected() && doc->IsStateReady();
+        },
+        kAdsWaitMs));
+    ASSERT_TRUE(ctl->InqAllAndWait(1));
+    camera->tt.Record(kAdsRecordedFrames);
+    camera->tt.RaiseHeadAttention(1, kAdsRecordingAttention);
+    ASSERT_TRUE(pelmora::testing::PumpSendsUntil([this] { return !doc->IsMemoryEmpty(); }, kAdsWaitMs));
+    ASSERT_TRUE(doc->WaitUntilReady());
+    doc->SetSetUpComplete(true);
+    doc->RefreshBlockInfo();
+    doc->SetBlockListFromText(0, "1/0 240102030405 000 000 0.." + std::to_string(kAdsRecordedFrames - 1));
+    ASSERT_TRUE(doc->GetBlockList().HasBlocks());
+
+    folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-autodl-space")) / "downloads";
+    savedDefaults = pelmora::CurrentSceneDefaults();
+    pelmora::CurrentSceneDefaults().downloadFolder = folder.string();
+    pelmora::CurrentSceneDefaults().convType.type = kAdsRecordedFileType;
+  }
+
+  void TearDown() override {
+    pelmora::CurrentSceneDefaults() = savedDefaults;
+    pelmora::CurrentDevFrameSaveHosts().bar = nullptr;
+    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
+    if (bar && doc) bar->UnregisterCameraDoc(doc);
+    if (ctl) ctl->Manager()->Disconnect(0);
+    pelmora::testing::PumpSendsUntil([] { return false; }, 50);
+    if (wk1 && doc) wk1->CloseDocument(doc);
+    saveLink.reset();
+    mainFrame.reset();
+    manager.reset();
+    pelmora::controlBarFactories().playback = savedPlayback;
+    pelmora::controlBarFactories().multiCamera = savedMultiCamera;
+    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
+    pelmora::CurrentZeloV5DocHosts().isSyncDownload = nullptr;
+    pelmora::CurrentZeloV5DocHosts().syncDownloadAccepts = nullptr;
+    camera.reset();
+  }
+
+  // The camera's download as a plan of one scene into the download folder, started as the
+  // loop's download step starts it (or outside the loop); true when it ended.
+  bool Download(bool inLoop) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    pelmora::ContDownloadParam& plan = bar->DownloadParam();
+    plan.scenes.clear();
+    pelmora::SceneParam scene(doc, false);
+    scene.segment = 1;
+    scene.checked = 1;
+    scene.SetSaveFolder(folder.string());
+    scene.SetFileName("wk-a.pkv");
+    scene.SetConvTypeCode(kAdsRecordedFileType);
+    scene.saveRange = pelmora::TimeRange{pelmora::kOpenStartTime, pelmora::kOpenEndTime};
+    plan.scenes.push_back(scene);
+    bar->AssignCameraIds(plan.scenes);
+    bar->SetAutoSequence(inLoop);
+    if (inLoop) bar->SetLoopState(kAdsLoopDownloadStep, 0);
+    if (bar->StartMultiDownload() != 1) return false;
+    // In the loop the download's end moves the loop on; it ends after its one cycle or its stop.
+    return pelmora::testing::PumpSendsUntil([this] { return !bar->IsPlanActive() && !bar->IsAutoSequence(); },
+                                            kAdsDownloadWaitMs);
+  }
+  std::vector<std::string> Downloaded() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+  }
+
+  std::unique_ptr<v6cam::V6Camera> camera;
+  pelmora::ZeloBarOptions options;
+  AdsBarFrame barFrame;
+  pelmora::CZeloV6Ctl* ctl = nullptr;
+  std::unique_ptr<pelmora::CZeloBar> made;  // until the main frame takes it
+  pelmora::CZeloBar* bar = nullptr;
+  pelmora::AppOptions appOptions;
+  std::unique_ptr<pelmora::CDocManager> manager;
+  std::unique_ptr<pelmora::CMainFrame> mainFrame;
+  std::unique_ptr<pelmora::MultiDlFrameLink> saveLink;
+  pelmora::CDocTemplate* wk1 = nullptr;
+  pelmora::CWK1Doc* doc = nullptr;
+  pelmora::testing::RecordingFrameMain devMain;
+  platform::window::MessageBoxScript boxes;
+  std::filesystem::path folder;
+  pelmora::SceneDefaults savedDefaults;
+  std::vector<std::string> loopLog;
+  int serversConnected = 0;
+  int savesStarted = 0;
+  int loopInterrupts = 0;
+  std::function<std::unique_ptr<pelmora::PlaybackBar>(pelmora::CMainFrame&)> savedPlayback;
+  std::function<std::unique_ptr<pelmora::MultiCameraBar>(pelmora::CMainFrame&)> savedMultiCamera;
+};
+
+// In the loop, a download that does not fit its folder: the user reads why and that the loop
+// stops, the camera never starts its save, nothing lands in the folder, and the loop ends through
+// its interruption.
+TEST_F(AutoDownloadSpaceOnAWkCamera, ALoopDownloadThatDoesNotFitIsRefusedAndStopsTheLoop) {
+  options.downloadMarginMb = kAdsHugeMarginMb;
+  ASSERT_TRUE(Download(true));
+  EXPECT_EQ(savesStarted, 0);
+  EXPECT_TRUE(Downloaded().empty());
+  EXPECT_GE(loopInterrupts, 1);
+  EXPECT_FALSE(bar->IsAutoSequence());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  const std::string text = boxes.calls()[0].text;
+  EXPECT_EQ(text.rfind("There is no sufficient disk availability for camera automatic control.", 0), 0u) << text;
+  EXPECT_NE(text.find("Auto Record/Download interrupts."), std::string::npos) << text;
+  EXPECT_TRUE(std::any_of(loopLog.begin(), loopLog.end(),
+                          [](const std::string& line) { return line.find("User Interruption [16]") != std::string::npos; }))
+      << ::testing::PrintToString(loopLog);
+}
+
+// What does fit is downloaded in the loop (which then completes its one cycle), and outside the
+// loop the check does not run: the download that would not fit in the loop is saved there.
+TEST_F(AutoDownloadSpaceOnAWkCamera, AFittingLoopDownloadAndADownloadOutsideTheLoopAreSaved) {
+  const struct {
+    const char* name;
+    bool inLoop;
+    int marginMb;
+    const char* shown;  // the one message box, or none
+  } rows[] = {
+      {"fits, in the loop", true, 100, "Auto Record/Download has been completed."},
+      {"would not fit, outside the loop", false, kAdsHugeMarginMb, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    options.downloadMarginMb = r.marginMb;
+    boxes.clear();
+    savesStarted = 0;
+    ASSERT_TRUE(Download(r.inLoop));
+    EXPECT_EQ(savesStarted, 1);
+    EXPECT_EQ(Downloaded(), std::vector<std::string>{"wk-a.pkv"});
+    EXPECT_EQ(std::filesystem::file_size(folder / "wk-a.pkv"), static_cast<uintmax_t>(camera->tt.RecordingBytes()));
+    std::vector<std::string> shown;
+    for (const auto& call : boxes.calls()) shown.push_back(call.text);
+    EXPECT_EQ(shown, r.shown ? std::vector<std::string>{r.shown} : std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace cambar_test
