@@ -32,6 +32,7 @@ constexpr int kMdlStringLoopInterrupts = 307;
 constexpr int kMdlStringSegmentFailed = 710;
 constexpr int kMdlStringDownloadAborted = 4348;
 constexpr int kMdlStringCouldNotOpen = 4342;
+constexpr int kMdlStringDownloadFailed = 664;
 constexpr int kMdlMultiDlCountMax = 128;
 constexpr int kMdlLoopStepCount = 6;
 
@@ -50,6 +51,11 @@ std::string MdlPairOf(const CDevCtlDoc& doc) { return doc.m_tableEntry.devType +
 bool MdlFolderExists(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MdlAnySceneSaving(const ContDownloadParam& plan) {
+  return std::any_of(plan.scenes.begin(), plan.scenes.end(),
+                     [](const SceneParam& scene) { return scene.status == kSceneSaving; });
 }
 
 std::string MdlOneLine(std::string text) {
@@ -215,7 +221,14 @@ void CZeloBar::HandleDownloadReport(CMultiDloadMsg* message) {
   const LPARAM second = message->value;
   switch (message->kind) {
     case CMultiDloadMsg::kNextDownload: {
-      if (m_downloadStopRequest) break;
+      if (m_downloadStopRequest) {
+        // Nothing more starts. A camera still saving ends the download from its window when its
+        // save ends; with none saving (the stop came before the first start, or the Auto Download
+        // dialog still holds scenes when the last save ends) nothing else would end it, and the
+        // bar would stay locked in a download that never finishes.
+        if (!MdlAnySceneSaving(m_downloadParam)) FinishMultiDownload(doc);
+        break;
+      }
       SceneParam* scene = FindNextSceneOfCamera(doc);
       if (scene == nullptr || StartSceneDownload(scene)) break;
       // The scene could not start: the frame runs its end of a scene for it. A camera that
@@ -328,7 +341,14 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
     doc->SetSaveFolder(scene->filePath);
     result = doc->DownloadRange(doc->GetDownloadRangeStart(), doc->GetDownloadRangeEnd());
   }
-  if (result != 0) return result;
+  if (result != 0) {
+    // Saving from here on: the camera's window reports how the save ended.
+    scene->status = kSceneSaving;
+    return result;
+  }
+  // The camera's window ends the scene as failed without a text of its own: the end summary
+  // names the camera that refused.
+  AddCameraError(doc, FormatText(LoadString(kMdlStringDownloadFailed).c_str(), doc->GetDisplayName().c_str()));
   return GiveUpScene(*scene);
 }
 

@@ -104,6 +104,9 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   void VokaSaveProgress(int64_t done, int64_t size) override {}
   void VokaSaveEnd() override {}
   void StopDownload() override;
+  // A scene the control bar could not start: the end of a scene it sends next is a failure,
+  // whatever progress an earlier save of this frame left behind.
+  void MarkSaveStopped() override { m_bSaveEndDone = 1; }
   void RefreshCamera(int all) override;
   void Activate() override;
   void Redraw() override;

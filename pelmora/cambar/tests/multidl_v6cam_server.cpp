@@ -60,6 +60,15 @@ constexpr int64_t kMdsBrokenAfterBytes = 4096;
 constexpr platform::window::UINT kMdsMsgSaveStarted =
     pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
 constexpr platform::window::UINT kMdsMsgSaveEnd = pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 13);
+// The V6 server's DrpError event as the bar receives it (node in the high word, type in the low
+// word; the number in lParam).
+constexpr platform::window::UINT kMdsMsgDrpError = pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 15);
+// A save held half-way: the first camera serves its recording in 1 KiB chunks and holds the
+// chunk that would pass 4 KiB until the test lets it go.
+constexpr uint32_t kMdsChunkBytes = 1024;
+constexpr int64_t kMdsHoldAfterBytes = 4096;
+// Error the V5 and V6 servers report for an inquiry the camera answered with an error reply.
+constexpr int kMdsErrorDuringDownload = 406;
 
 bool MdsPumpUntil(const std::function<bool()>& done, int limitMs = kMdsWaitMs) {
   return pelmora::testing::PumpSendsUntil(done, limitMs);
@@ -135,7 +144,11 @@ class MultiDownloadOnTwoWkCameras : public ::testing::Test {
       if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected;
       const int node = static_cast<int>((w >> 16) & 0xFFFF);
       if (m == kMdsMsgSaveStarted) saveEvents.push_back("+" + std::to_string(node));
-      if (m == kMdsMsgSaveEnd) saveEvents.push_back("-" + std::to_string(node));
+      if (m == kMdsMsgSaveEnd) {
+        saveEvents.push_back("-" + std::to_string(node));
+        if (onSaveEnd) onSaveEnd(node);
+      }
+      if (m == kMdsMsgDrpError) drpErrors.push_back(std::to_string(node) + ":" + std::to_string(l));
     };
     saveLink = std::make_unique<pelmora::MultiDlFrameLink>(*bar);
     pelmora::CurrentDevFrameSaveHosts().bar = saveLink.get();
@@ -237,11 +250,44 @@ class MultiDownloadOnTwoWkCameras : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   bool Finished() const { return !bar->IsPlanActive(); }
+  pelmora::CWK1ChildFrame* FrameOf(size_t i) const {
+    return dynamic_cast<pelmora::CWK1ChildFrame*>(docs[i]->GetViewFrame());
+  }
+  static std::filesystem::path FreshFolder(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-multidl-v6cam")) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  // Every message box text shown so far, one after the other.
+  std::string Shown() const {
+    std::string shown;
+    for (const auto& call : boxes.calls()) shown += call.text + "\n";
+    return shown;
+  }
+  // Starts the plan with the first camera's first save held half-way and its progress window
+  // open, runs `whileHeld`, lets the save go on and waits for the end of the download.
+  void DownloadWithFirstSaveHeld(const std::function<void()>& whileHeld) {
+    cameras[0]->data.chunkBytes = kMdsChunkBytes;
+    cameras[0]->data.holdAfter = kMdsHoldAfterBytes;
+    ASSERT_EQ(bar->StartMultiDownload(), 1);
+    const bool held = MdsPumpUntil([this] {
+      return cameras[0]->data.heldReplies > 0 && FrameOf(0) != nullptr && FrameOf(0)->ProgressDlg() != nullptr;
+    });
+    if (held) whileHeld();
+    cameras[0]->data.holdAfter = -1;
+    ASSERT_TRUE(held) << ::testing::PrintToString(saveEvents);
+    ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+  }
 
   std::vector<std::unique_ptr<v6cam::V6Camera>> cameras;
   std::vector<std::unique_ptr<camdocs_test::CameraSetLog>> setLogs;
   // Nodes of the V6 SaveStarted and SaveEnd events the bar received, in order ("+1", "-1").
   std::vector<std::string> saveEvents;
+  // Called when the bar receives a SaveEnd (with its node), before the bar handles it.
+  std::function<void(int)> onSaveEnd;
+  // The V6 DrpError events the bar received ("node:number").
+  std::vector<std::string> drpErrors;
   pelmora::ZeloBarOptions options;
   MdsBarFrame barFrame;
   std::unique_ptr<pelmora::CZeloBar> bar;
@@ -414,6 +460,148 @@ TEST_F(MultiDownloadOnTwoWkCameras, RefusedSaveFailsOnlyThatCamerasScenes) {
        at = shown.find("WK-A Download failed", at + 1))
     ++listed;
   EXPECT_EQ(listed, 2u) << shown;
+  EXPECT_EQ(shown.find("WK-B"), std::string::npos) << shown;
+}
+
+
+// The first camera's second scene cannot start (its folder is gone) after its first scene was
+// saved: it ends as failed, not as saved on the strength of the first save's progress, and its
+// folder is listed; the other scenes are saved and the segments restored.
+TEST_F(MultiDownloadOnTwoWkCameras, SceneThatCannotStartAfterASavedOneFails) {
+  const std::filesystem::path folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-multidl-v6cam")) / "second";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  const std::filesystem::path missing = folder / "missing";
+  bar->DownloadParam().GetScene(1).SetSaveFolder(missing.string());
+  bar->DownloadParam().GetScene(1).SetFileName("wk-a-seg2.pkv");
+
+  ASSERT_EQ(bar->StartMultiDownload(), 1);
+  ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+
+  const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
+  EXPECT_EQ(scenes[0].status, pelmora::kSceneSaved);
+  EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
+  EXPECT_EQ(scenes[1].status, pelmora::kSceneFailed);
+  EXPECT_EQ(scenes[1].checked, 0);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(scenes[2].status, pelmora::kSceneSaved);
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"+1", "-1", "+2", "-2"}));
+  EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
+  std::string shown;
+  for (const auto& call : boxes.calls()) shown += call.text + "\n";
+  EXPECT_NE(shown.find(missing.string()), std::string::npos) << shown;
+}
+
+// A stop after the current scene, as the bar sees it (its stop request set while the first
+// scene saves): that save goes on to its end and is saved, no other scene starts, and the
+// download ends with the cameras on their segments.
+TEST_F(MultiDownloadOnTwoWkCameras, StopAfterTheCurrentSceneSavesItAndStartsNoOther) {
+  const std::filesystem::path folder = FreshFolder("stop-after-scene");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+
+  DownloadWithFirstSaveHeld([this] {
+    bar->RequestDownloadStop();
+    // A next-scene report arriving meanwhile starts nothing, and ends nothing while a save runs.
+    ASSERT_TRUE(saveLink->PostDloadMsg(saveLink->CreateDloadMsg(docs[1], 0)));
+    MdsPumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(bar->IsPlanActive());
+  });
+
+  const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
+  EXPECT_EQ(scenes[0].status, pelmora::kSceneSaved);
+  EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
+  for (int i : {1, 2}) EXPECT_EQ(scenes[i].status, pelmora::kSceneUnsaved) << i;
+  EXPECT_FALSE(std::filesystem::exists(folder / "wk-a-seg2.pkv"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "wk-b.pkv"));
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"+1", "-1"}));
+  EXPECT_TRUE(setLogs[0]->Of("G_CURSEG_P").empty());
+  EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
+  EXPECT_TRUE(boxes.calls().empty()) << Shown();
+}
+
+// A stop that comes before the first scene starts: nothing is saved, and the download ends at
+// once instead of waiting for a save that never comes; the cameras stay on their segments.
+TEST_F(MultiDownloadOnTwoWkCameras, StopBeforeTheFirstSceneEndsTheDownload) {
+  const std::filesystem::path folder = FreshFolder("stop-before");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+
+  ASSERT_EQ(bar->StartMultiDownload(), 1);
+  bar->RequestDownloadStop();
+  ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsWaitMs));
+
+  EXPECT_TRUE(saveEvents.empty()) << ::testing::PrintToString(saveEvents);
+  for (const pelmora::SceneParam& scene : bar->DownloadParam().scenes)
+    EXPECT_EQ(scene.status, pelmora::kSceneUnsaved) << scene.fileName;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_TRUE(setLogs[0]->Of("G_CURSEG_P").empty());
+  EXPECT_TRUE(boxes.calls().empty()) << Shown();
+}
+
+// Error 406 (an inquiry the camera answered with an error reply) while the download runs: the
+// camera's answers and the event as a server reports it change nothing; every scene is saved
+// and nothing is listed. The same number outside a download still reaches the error list.
+TEST_F(MultiDownloadOnTwoWkCameras, Error406DuringADownloadIsIgnored) {
+  const std::filesystem::path folder = FreshFolder("error406");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  const platform::window::WPARAM node1Type1 = (platform::window::WPARAM{1} << 16) | 1;
+
+  DownloadWithFirstSaveHeld([this, node1Type1] {
+    ASSERT_TRUE(bar->Window().post(kMdsMsgDrpError, node1Type1, kMdsErrorDuringDownload));
+    MdsPumpUntil([this] { return !drpErrors.empty(); }, kMdsWaitMs);
+  });
+
+  EXPECT_EQ(drpErrors, (std::vector<std::string>{"1:406"}));
+  for (const pelmora::SceneParam& scene : bar->DownloadParam().scenes)
+    EXPECT_EQ(scene.status, pelmora::kSceneSaved) << scene.fileName;
+  EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
+  EXPECT_EQ(Bytes(folder / "wk-b.pkv"), *cameras[1]->tt.Recording());
+  EXPECT_TRUE(FrameOf(0)->m_errorTexts.empty());
+  EXPECT_TRUE(boxes.calls().empty()) << Shown();
+
+  bar->OnMessage(kMdsMsgDrpError, node1Type1, kMdsErrorDuringDownload);
+  ASSERT_EQ(bar->DownloadErrors().size(), 1u);
+  EXPECT_NE(bar->DownloadErrors()[0].find("ErrorNo:406"), std::string::npos) << bar->DownloadErrors()[0];
+}
+
+// A camera error during a save: the first camera's data connection breaks in its first scene
+// (the camera is mended once that save has ended). That scene fails and its camera is listed,
+// the camera's next scene is still downloaded, the other camera's scene too, and the segments
+// are restored.
+TEST_F(MultiDownloadOnTwoWkCameras, CameraErrorDuringASaveFailsThatScene) {
+  const std::filesystem::path folder = FreshFolder("camera-error");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  cameras[0]->data.closeAfter = kMdsBrokenAfterBytes;
+  onSaveEnd = [this](int node) {
+    if (node == 1) cameras[0]->data.closeAfter = -1;
+  };
+
+  ASSERT_EQ(bar->StartMultiDownload(), 1);
+  ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+
+  const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
+  EXPECT_EQ(scenes[0].status, pelmora::kSceneFailed);
+  EXPECT_NE(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
+  EXPECT_EQ(scenes[1].status, pelmora::kSceneSaved);
+  EXPECT_EQ(Bytes(folder / "wk-a-seg2.pkv"), *cameras[0]->tt.Recording());
+  EXPECT_EQ(scenes[2].status, pelmora::kSceneSaved);
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"+1", "-1", "+1", "-1", "+2", "-2"}));
+  EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
+  // The camera's error and the failed save are each listed once, under the camera's name.
+  ASSERT_EQ(drpErrors.size(), 1u);
+  const std::string shown = Shown();
+  const auto count = [&shown](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("WK-A wk1  0001 ErrorType:"), 1u) << shown;
+  EXPECT_EQ(count("WK-A Download failed"), 1u) << shown;
   EXPECT_EQ(shown.find("WK-B"), std::string::npos) << shown;
 }
 
