@@ -1,11 +1,13 @@
-// The control bar's start of one download scene on a JD camera, against the V3 control and the
-// V3 camera stand-in: the bar hands the scene to the document, which gives every recorded block
-// the scene's frames as its range and saves into the scene's file; in a single-camera download
-// the bar hands over the range the document keeps, which is saved into the document's save path.
+// The control bar's downloads on a JD camera, against the V3 control and the V3 camera stand-in:
+// the bar hands a scene to the document, which gives every recorded block the scene's frames as
+// its range and saves into the scene's file; in a single-camera download the bar hands over the
+// range the document keeps, which is saved into the document's save path; and a plan of one
+// scene runs the whole road through the camera's window to the end of the download.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -15,8 +17,15 @@
 #include <vector>
 
 #include "pelmora/cambar/ZeloBarMultiDlDoc.h"
+#include "pelmora/cambar/ZeloBarMultiDlLink.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/ZeloChildFrame.h"
+#include "pelmora/camdocs/jd/ZeloView.h"
+#include "pelmora/camdocs/jd/tests/frame_fixture.h"
 #include "pelmora/camdocs/jd/tests/V3CameraFixture.h"
+#include "pelmora/devdoc/ContDownloadParam.h"
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
+#include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 
@@ -33,7 +42,8 @@ constexpr int kJsdRecordedFileType = 5;
 
 class JdSceneDownloadThroughTheBar : public JdOnV3CameraBase {
  protected:
-  void SetUp() override {
+  void SetUp() override { Record(); }
+  void Record() {
     v3cam::Options options;
     options.deviceType = "jdt4";
     options.jdBlocks = 2;
@@ -149,6 +159,79 @@ TEST_F(JdSceneDownloadThroughTheBar, TheSingleCameraDownloadSavesTheDocumentsRan
   EXPECT_EQ(end, doc->GetDownloadEndPos(rate));
   EXPECT_EQ(WaitForFile(path), camera->Recording());
   EXPECT_FALSE(fs::exists(folder + "/unused.pkv"));
+  ExpectNoFailureShown();
+}
+
+// The whole road of a multi-camera download on a JD camera with its window: the bar starts the
+// plan's scene, the camera's save events reach the window through the bar, the window ends the
+// scene as saved and the bar ends the download; the file holds the recording.
+class JdPlanThroughTheBarAndTheWindow : public JdSceneDownloadThroughTheBar {
+ protected:
+  void SetUp() override {
+    frame = std::make_unique<CZeloChildFrame>();
+    barHosts.frameOf = [this](CDevCtlDoc& document) -> ICameraChildFrame* {
+      if (view == nullptr) {
+        view = new CZeloView();
+        document.AddView(view);
+        frame->SetActiveView(view);
+        frame->setWidget(view->GetWidget());
+        viewDoc = &document;
+      }
+      return frame.get();
+    };
+    ZeloFrameHosts& hosts = CurrentZeloFrameHosts();
+    hosts = ZeloFrameHosts{};
+    hosts.bar = &zeloBar;
+    hosts.main = &zeloMain;
+    hosts.app = &zeloApp;
+    CurrentDevFrameHosts() = DevFrameHosts{nullptr, &devMain, {}};
+    Record();
+    if (HasFatalFailure()) return;
+    saveLink = std::make_unique<MultiDlFrameLink>(*bar);
+    CurrentDevFrameSaveHosts().bar = saveLink.get();
+  }
+  void TearDown() override {
+    CurrentDevFrameSaveHosts().bar = nullptr;
+    saveLink.reset();
+    if (viewDoc && view) viewDoc->RemoveView(view);
+    frame.reset();
+    CurrentZeloFrameHosts() = ZeloFrameHosts{};
+    CurrentDevFrameHosts() = DevFrameHosts{};
+    JdOnV3CameraBase::TearDown();
+  }
+
+  std::unique_ptr<CZeloChildFrame> frame;
+  CZeloView* view = nullptr;  // the frame's (its widget)
+  CDevCtlDoc* viewDoc = nullptr;
+  std::unique_ptr<MultiDlFrameLink> saveLink;
+  jd_test::RecordingZeloBar zeloBar;
+  jd_test::RecordingZeloMain zeloMain;
+  jd_test::RecordingZeloApp zeloApp;
+  testing::RecordingFrameMain devMain;
+};
+
+TEST_F(JdPlanThroughTheBarAndTheWindow, APlanOfOneSceneIsSavedAndTheDownloadEnds) {
+  ASSERT_EQ(bar->FindJdFrame(1), frame.get());
+  // The camera-table entry the program opens the camera with (the plan orders cameras by it).
+  doc->m_tableEntry.devType = "jdt4";
+  doc->m_tableEntry.name = "JD-A";
+  SceneParam scene(doc.get(), false);
+  scene.segment = doc->GetCurrentSegment();
+  scene.checked = 1;
+  scene.SetSaveFolder(folder);
+  scene.SetFileName("jd-plan.pkv");
+  scene.SetConvTypeCode(kJsdRecordedFileType);
+  scene.saveFrames = {INT32_MIN, INT32_MAX};
+  ContDownloadParam& plan = bar->DownloadParam();
+  plan.scenes.assign(1, scene);
+  bar->AssignCameraIds(plan.scenes);
+
+  ASSERT_EQ(bar->StartMultiDownload(), 1);
+  ASSERT_TRUE(PumpUntil([this] { return !bar->IsPlanActive(); }))
+      << "scene status " << bar->DownloadParam().scenes[0].status << ", file "
+      << std::filesystem::exists(folder + "/jd-plan.pkv");
+  EXPECT_EQ(bar->DownloadParam().scenes[0].status, kSceneSaved);
+  EXPECT_EQ(WaitForFile(folder + "/jd-plan.pkv"), camera->Recording());
   ExpectNoFailureShown();
 }
 
