@@ -313,6 +313,7 @@ struct ZeloBarOptions {
   int rCamSelEnable = 1;         // R_CAMSEL_ENB
   int enableIISensor = 0;        // ENABLE_II_SENSOR
   int autoDownload = 0;          // AUTODLOAD
+  int itemToolBarSize = 0;       // ITEM_TOOL_BAR_SIZE (OPTION): 1 the wide item tool bar
   int connectDelayMs = 4000;     // CONNECT_DELAY_TIME (section CAMCFG)
   double downloadRangeBegin = -1073.741824;  // the download range of the options, seconds
   double downloadRangeEnd = 1073.7418235;

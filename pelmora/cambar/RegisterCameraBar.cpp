@@ -114,6 +114,7 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.multiDownloadCount = a.option.multiDlCnt;
   o.enableIISensor = a.debug.enableIISensor;
   o.autoDownload = a.zelo.autoDload;
+  o.itemToolBarSize = a.option.itemToolBarSize;
   o.connectDelayMs = a.connectDelayTime;
   o.invalidDloadRangeBeg = a.zelo.invalidDloadRangeBeg;
   o.invalidDloadRangeEnd = a.zelo.invalidDloadRangeEnd;
@@ -250,6 +251,13 @@ void RegisterCameraBar() {
     };
     bar->showIIToolBar = [](bool show) {
       if (CMainFrame* f = GetMainFrame()) f->ShowIIToolBar(show);
+    };
+    // The frame's BB/SensorGain window: one already open is brought up as it is.
+    bar->openSensorGainWindow = [owner = &frame](CDevCtlDoc& doc) {
+      if (ISensorGainWindow* open = owner->SensorGainWindow())
+        open->ShowInFront();
+      else
+        owner->OpenSensorGainWindow(&doc);
     };
     bar->sortCameraList = [](int mode) {
       if (CDocManager* manager = CDocManager::Get(); manager && manager->resortDocumentList)

@@ -434,6 +434,9 @@ class CZeloBar : public MultiCameraBar {
   // tool bar shown (a connected camera has an image intensifier) or hidden (disconnecting).
   std::function<void()> endAllWaitCursors;
   std::function<void(bool)> showIIToolBar;
+  // The main window's modeless BB/SensorGain window for a VOKA Eye camera, opened unless one is
+  // open, and brought up.
+  std::function<void(CDevCtlDoc& doc)> openSensorGainWindow;
   // The camera list sorted (mode 5 after connecting) and the main window's Close command
   // enabled once the cameras are connected.
   std::function<void(int mode)> sortCameraList;

@@ -679,6 +679,12 @@ void CZeloBar::CompleteConnection() {
                          pw::MB_OK | pw::MB_ICONWARNING, BoxOwner());
       }
       BindDocsToScenes(connectedDocs);
+      // Without the wide item tool bar the VOKA Eye camera's sensor gain has a window of its own.
+      if (openSensorGainWindow && options.itemToolBarSize == 0) {
+        std::vector<CDevCtlDoc*> voka;
+        GetConnectedVokaDocs(voka);
+        if (!voka.empty()) openSensorGainWindow(*voka.front());
+      }
       m_downloadParam.ResolveDuplicateNames();
       if (showIIToolBar && AnyDocHasII()) showIIToolBar(true);
       if (!connectedDocs.empty()) ShowDocFrame(connectedDocs.front(), true);

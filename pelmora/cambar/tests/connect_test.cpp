@@ -155,6 +155,33 @@ TEST(ZeloBarConnect, StopWithoutCameraListFileUnlocksTheControls) {
   EXPECT_FALSE(f.bar->IsConnectionComplete());
 }
 
+// The connection set-up opens the main window's BB/SensorGain window for the first connected
+// VOKA Eye camera, unless the wide item tool bar carries the sensor gain; without a connected
+// VOKA Eye camera it opens nothing.
+TEST(ZeloBarConnect, SensorGainWindowOpensForTheFirstConnectedVokaEye) {
+  struct Case {
+    int itemToolBarSize;
+    bool secondVokaConnected;
+    int opened;  // the node of the camera the window opened for, 0 none
+  };
+  for (const Case& c : {Case{0, true, 2}, Case{1, true, 0}, Case{0, false, 0}}) {
+    SCOPED_TRACE(std::to_string(c.itemToolBarSize) + (c.secondVokaConnected ? " connected" : " none"));
+    pw::MessageBoxScript boxes;
+    BarFixture f;
+    f.options.itemToolBarSize = c.itemToolBarSize;
+    ConnectDoc& wk = AddConnectDoc(f, kDocTypeWk, 1, "wk3");
+    AddConnectDoc(f, kDocTypeVoka, 1, "voka");  // registered, not connected
+    ConnectDoc& second = AddConnectDoc(f, kDocTypeVoka, 2, "voka");
+    wk.SetConnected(true);
+    second.SetConnected(c.secondVokaConnected);
+    std::vector<int> opened;
+    f.bar->openSensorGainWindow = [&opened](CDevCtlDoc& doc) { opened.push_back(doc.m_nNode); };
+    f.bar->SetConnectedCounts(0, 0, 1, c.secondVokaConnected ? 1 : 0);
+    f.bar->CompleteConnection();
+    EXPECT_EQ(opened, c.opened ? std::vector<int>{c.opened} : std::vector<int>{});
+  }
+}
+
 struct ConnConfigDialog : ICameraConfigRun {
   bool NothingToChange() override { return nothing; }
   int DoModal() override { return 1; }

@@ -252,6 +252,18 @@ TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnect
   EXPECT_TRUE(gain->isEnabledTo(window->Widget()));
   frame->CloseSensorGainWindow();
   EXPECT_EQ(frame->SensorGainWindow(), nullptr);
+  // The bar's request after a VOKA Eye camera connected opens the window for the camera it
+  // names; a window already open is only brought up, still bound to its camera.
+  ASSERT_TRUE(bar->openSensorGainWindow);
+  bar->openSensorGainWindow(*wk);
+  ISensorGainWindow* opened = frame->SensorGainWindow();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Document(), wk);
+  EXPECT_TRUE(opened->Widget()->isVisible());
+  bar->openSensorGainWindow(*qv);
+  EXPECT_EQ(frame->SensorGainWindow(), opened);
+  EXPECT_EQ(opened->Document(), wk);
+  frame->CloseSensorGainWindow();
 
   // The QV search ended at once (the stand-in's camera has no head to inquire): the search's
   // time-out went with it and does not end the QV camera's connection when it would have run out.
