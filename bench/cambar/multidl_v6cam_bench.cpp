@@ -1,12 +1,14 @@
-// A multi-camera download on loopback: four WK camera stand-ins holding synthetic recordings,
-// driven by ZeloV6.so from the build, with their WK-1 documents and windows on the control bar.
-// One plan downloads one recording of every camera through the bar's sequencing; beside it the
-// same download of one camera alone. Reported: the aggregate MB/s of each, and the time from a
-// scene's SaveEnd (as the bar receives it) to the start of the next scene, measured twice: to the
-// next camera's first command of that scene (its save range arriving at the stand-in) and to the
-// next camera's SaveStarted. The aim for the gap is under 10 ms. The WK cameras of a plan count
-// as one camera of the download, so their scenes run one after the other whatever MULTI_DL_CNT
-// says: the aggregate rate is one camera's rate less the gaps.
+// A multi-camera download on loopback: four camera stand-ins holding synthetic recordings,
+// driven by the camera server from the build, with their documents and windows on the control
+// bar. One plan downloads one recording of every camera through the bar's sequencing; beside it
+// the same download of one camera alone. Reported: the aggregate MB/s of each and, for the WK
+// cameras, the time from a scene's SaveEnd (as the bar receives it) to the start of the next
+// scene, measured twice: to the next camera's first command of that scene (its save range
+// arriving at the stand-in) and to the next camera's SaveStarted. The aim for the gap is under
+// 10 ms. The WK cameras of a plan count as one camera of the download, so their scenes run one
+// after the other whatever MULTI_DL_CNT says: their aggregate rate is one camera's rate less the
+// gaps. QV cameras are cameras of their own: with MULTI_DL_CNT 4 the four download at once
+// (ZeloV5.so, QV documents), which gives the side-by-side figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,12 +26,16 @@
 #include <vector>
 
 #include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV5Ctl.h"
 #include "common/camctl/ZeloV6Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/ZeloBarMultiDlLink.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
+#include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
@@ -43,6 +49,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "platform/window/QtWindow.h"
+#include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace {
@@ -55,7 +62,8 @@ constexpr int kMvbCameras = 4;
 constexpr int kMvbFrames = 48;
 constexpr int kMvbSide = 1024;
 constexpr int kMvbRecordedFileType = 5;
-constexpr const char* kMvbServerKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr const char* kMvbV6ServerKey = "SOFTWARE\\VEY\\ZELO_V6";
+constexpr const char* kMvbV5ServerKey = "SOFTWARE\\VEY\\ZELO_V5";
 constexpr int kMvbConnectWaitMs = 20000;
 constexpr int kMvbDownloadWaitMs = 120000;
 constexpr uint32_t kMvbCommandTimeoutMs = 60000;
@@ -65,10 +73,15 @@ constexpr uint32_t kMvbFindWaitMs = 200;
 // Attention flags of a stand-in that has recorded: mode changed, recording started and ended,
 // blocks changed.
 constexpr uint64_t kMvbRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
-constexpr platform::window::UINT kMvbMsgSaveStarted =
+constexpr platform::window::UINT kMvbV6SaveStarted =
     pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
-constexpr platform::window::UINT kMvbMsgSaveEnd =
-    pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 13);
+constexpr platform::window::UINT kMvbV6SaveEnd = pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 13);
+constexpr platform::window::UINT kMvbV5SaveStarted =
+    pelmora::cambar::EventMessageOf(pelmora::cambar::kV5EventMessages, 11);
+constexpr platform::window::UINT kMvbV5SaveEnd = pelmora::cambar::EventMessageOf(pelmora::cambar::kV5EventMessages, 13);
+
+// The camera generation of a rig: WK cameras on the V6 server, QV cameras on the V5 server.
+enum class MvbFamily { Wk, Qv };
 
 // Runs the test thread's events and the sends other threads make to its windows until `done`
 // holds or the limit has passed; it does not sleep, so that a measured start is seen at once.
@@ -105,23 +118,24 @@ class MvbBarFrame : public pelmora::IZeloBarFrame {
   void ShowStateDisplay(int, bool) override {}
 };
 
-// Four stand-ins, the real V6 controller in the bar, four WK-1 documents with their windows,
-// connected and holding a recording each. Made once for every case.
+// Four stand-ins, the real controller of their generation in the bar, four documents with their
+// windows, connected and holding a recording each. Made once for the cases of a generation.
 class MvbRig {
  public:
+  const MvbFamily family;
   bool ok = false;
   std::string error;
 
-  MvbRig() { ok = Build(); }
+  explicit MvbRig(MvbFamily f) : family(f) { ok = Build(); }
   ~MvbRig() {
     pelmora::CurrentDevFrameSaveHosts().bar = nullptr;
     pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
-    for (pelmora::CWK1Doc* doc : docs_)
+    for (pelmora::CZeloV5Doc* doc : docs_)
       if (bar_) bar_->UnregisterCameraDoc(doc);
     if (ctl_) ctl_->Manager()->Disconnect(0);
     MvbPumpUntil([] { return false; }, 50);
-    for (pelmora::CWK1Doc* doc : docs_)
-      if (wk1_) wk1_->CloseDocument(doc);
+    for (pelmora::CZeloV5Doc* doc : docs_)
+      if (template_) template_->CloseDocument(doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
     saveLink_.reset();
     bar_.reset();
@@ -179,8 +193,8 @@ class MvbRig {
     if (saveEnds_.size() != static_cast<size_t>(count) || saveStarts_.size() != static_cast<size_t>(count) ||
         rangeSets_.size() != static_cast<size_t>(count))
       return run;
-    // Scenes run one after the other: scene k+1 starts after scene k's SaveEnd.
-    for (int k = 0; k + 1 < count; ++k) {
+    // WK scenes run one after the other: scene k+1 starts after scene k's SaveEnd.
+    for (int k = 0; family == MvbFamily::Wk && k + 1 < count; ++k) {
       run.toFirstCommand.push_back(MvbMs(rangeSets_[k + 1] - saveEnds_[k]));
       run.toSaveStarted.push_back(MvbMs(saveStarts_[k + 1] - saveEnds_[k]));
     }
@@ -198,12 +212,18 @@ class MvbRig {
   bool Build() {
     CamCtlTestEnv::Get();
     CamCtlTestEnv::UseRealServers();
-    root_ = CamCtlTestEnv::Get().Folder("cambar-multidl-bench");
+    const bool wk = family == MvbFamily::Wk;
+    root_ = CamCtlTestEnv::Get().Folder(wk ? "cambar-multidl-bench-wk" : "cambar-multidl-bench-qv");
+    const char* serverKey = wk ? kMvbV6ServerKey : kMvbV5ServerKey;
     for (int i = 0; i < kMvbCameras; ++i) {
       v6cam::Options options;
-      options.deviceType = "wk1 ";
+      options.deviceType = wk ? "wk1 " : "qv5 ";
       options.cameraId = static_cast<uint16_t>(i + 1);
-      options.ttdbFolder = TVX_TTDB_DIR;
+      options.ttdbFolder = wk ? std::string(TVX_TTDB_DIR) : std::string(TVX_TTDB_DIR) + "/v5";
+      if (!wk) {
+        options.family = v6cam::Family::V5;
+        options.recording = v5cam::BuildQvFile;
+      }
       if (!cameras_.empty()) options.searchPort = cameras_.front()->SearchPort();
       cameras_.push_back(std::make_unique<v6cam::V6Camera>(options));
       v6cam::V6Camera& camera = *cameras_.back();
@@ -221,15 +241,23 @@ class MvbRig {
       camera.tt.SetValue("G_CURSEG_R", {"1"});
       camera.tt.SetValue("G_CURSEG_P", {"1"});
     }
-    CamCtlTestEnv::SetDword(kMvbServerKey, "FindUDPPort", cameras_.front()->SearchPort());
-    CamCtlTestEnv::SetDword(kMvbServerKey, "FindWait", kMvbFindWaitMs);
+    CamCtlTestEnv::SetDword(serverKey, "FindUDPPort", cameras_.front()->SearchPort());
+    CamCtlTestEnv::SetDword(serverKey, "FindWait", kMvbFindWaitMs);
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl_ = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    if (wk) {
+      controllers.v6 = [this] {
+        auto real = std::make_unique<pelmora::CZeloV6Ctl>();
+        ctl_ = v6_ = real.get();
+        return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
+      };
+    } else {
+      controllers.v5 = [this] {
+        auto real = std::make_unique<pelmora::CZeloV5Ctl>();
+        ctl_ = v5_ = real.get();
+        return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
+      };
+    }
     pelmora::ZeloBarHosts hosts;
     hosts.frame = &barFrame_;
     hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
@@ -247,11 +275,14 @@ class MvbRig {
     ctl_->SetCommandTimeout(kMvbCommandTimeoutMs);
     ctl_->SetInqAllTimeout(kMvbInqAllTimeoutMs);
     ctl_->SetAttentionTimeout(kMvbAttentionTimeoutMs);
-    bar_->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
+    const platform::window::UINT saveStarted = wk ? kMvbV6SaveStarted : kMvbV5SaveStarted;
+    const platform::window::UINT saveEnd = wk ? kMvbV6SaveEnd : kMvbV5SaveEnd;
+    bar_->observer = [this, saveStarted, saveEnd](platform::window::UINT m, platform::window::WPARAM w,
+                                                  platform::window::LPARAM l) {
       if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected_;
-      if (m == kMvbMsgSaveStarted || m == kMvbMsgSaveEnd) {
+      if (m == saveStarted || m == saveEnd) {
         std::lock_guard guard(lock_);
-        (m == kMvbMsgSaveEnd ? saveEnds_ : saveStarts_).push_back(Clock::now());
+        (m == saveEnd ? saveEnds_ : saveStarts_).push_back(Clock::now());
       }
     };
     saveLink_ = std::make_unique<pelmora::MultiDlFrameLink>(*bar_);
@@ -259,30 +290,47 @@ class MvbRig {
     pelmora::CurrentDevFrameHosts().main = &devMain_;
 
     manager_.RegisterStandardTemplates();
-    if (!pelmora::RegisterWK1Documents(manager_)) return Fail("no WK-1 template");
-    wk1_ = manager_.GetTemplate(pelmora::kTmplWK1);
-    if (wk1_ == nullptr) return Fail("no WK-1 template");
+    if (wk) {
+      if (!pelmora::RegisterWK1Documents(manager_)) return Fail("no WK-1 template");
+    } else {
+      pelmora::FillQvTemplateKinds();
+      if (!pelmora::RegisterZeloV5Documents(manager_)) return Fail("no QV template");
+    }
+    template_ = manager_.GetTemplate(wk ? pelmora::kTmplWK1 : pelmora::kTmplZeloV5);
+    if (template_ == nullptr) return Fail("no camera document template");
     for (int i = 0; i < kMvbCameras; ++i) {
-      auto* doc = dynamic_cast<pelmora::CWK1Doc*>(wk1_->OpenDocumentFile("", false));
-      if (doc == nullptr) return Fail("no WK-1 document");
+      auto* doc = dynamic_cast<pelmora::CZeloV5Doc*>(template_->OpenDocumentFile("", false));
+      if (doc == nullptr) return Fail("no camera document");
       doc->m_nNode = static_cast<int16_t>(i + 1);
-      doc->m_tableEntry.devType = "wk1 ";
-      doc->m_tableEntry.name = "WK-" + std::to_string(i + 1);
+      doc->m_tableEntry.devType = wk ? "wk1 " : "qv5 ";
+      doc->m_tableEntry.name = (wk ? "WK-" : "QV-") + std::to_string(i + 1);
       doc->m_tableEntry.cid = "000" + std::to_string(i + 1);
-      auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
-      if (frame == nullptr) return Fail("no WK-1 window");
+      auto* frame = dynamic_cast<pelmora::CZeloV5ChildFrame*>(doc->GetViewFrame());
+      if (frame == nullptr) return Fail("no camera window");
       frame->RegisterParamHandlers();
       if (bar_->RegisterCameraDoc(doc) != 0) return Fail("document not registered");
       docs_.push_back(doc);
     }
-    std::vector<pelmora::CZeloV6Device> records;
-    ctl_->V6Manager().FindDevices(0, records);
-    if (records.size() != static_cast<size_t>(kMvbCameras)) return Fail("search found " + std::to_string(records.size()));
-    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
-    ctl_->V6Manager().ConnectDevices(records);
+    const auto byCameraId = [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; };
+    size_t found = 0;
+    if (wk) {
+      std::vector<pelmora::CZeloV6Device> records;
+      v6_->V6Manager().FindDevices(0, records);
+      std::sort(records.begin(), records.end(), byCameraId);
+      found = records.size();
+      if (found == static_cast<size_t>(kMvbCameras)) v6_->V6Manager().ConnectDevices(records);
+    } else {
+      std::vector<pelmora::CZeloV5Device> records;
+      v5_->V5Manager().FindDevices(0, records);
+      std::sort(records.begin(), records.end(), byCameraId);
+      found = records.size();
+      if (found == static_cast<size_t>(kMvbCameras)) v5_->V5Manager().ConnectDevices(records);
+    }
+    if (found != static_cast<size_t>(kMvbCameras)) return Fail("the search found " + std::to_string(found) + " cameras");
     if (!MvbPumpUntil(
-            [this] {
-              return serversConnected_ >= kMvbCameras && std::all_of(docs_.begin(), docs_.end(), [](pelmora::CWK1Doc* d) {
+            [this, wk] {
+              return (!wk || serversConnected_ >= kMvbCameras) &&
+                     std::all_of(docs_.begin(), docs_.end(), [](pelmora::CZeloV5Doc* d) {
                        d->RefreshCameraState();
                        return d->IsCameraConnected() && d->IsStateReady();
                      });
@@ -298,11 +346,11 @@ class MvbRig {
     }
     if (!MvbPumpUntil(
             [this] {
-              return std::none_of(docs_.begin(), docs_.end(), [](pelmora::CWK1Doc* d) { return d->IsMemoryEmpty(); });
+              return std::none_of(docs_.begin(), docs_.end(), [](pelmora::CZeloV5Doc* d) { return d->IsMemoryEmpty(); });
             },
             kMvbConnectWaitMs))
       return Fail("recordings not seen");
-    for (pelmora::CWK1Doc* doc : docs_) {
+    for (pelmora::CZeloV5Doc* doc : docs_) {
       if (!doc->WaitUntilReady()) return Fail("camera not ready");
       doc->SetSetUpComplete(true);
       // The stand-in's block texts carry their dates in a form the list does not read: each
@@ -322,19 +370,25 @@ class MvbRig {
   MvbBarFrame barFrame_;
   std::unique_ptr<pelmora::CZeloBar> bar_;
   std::unique_ptr<pelmora::MultiDlFrameLink> saveLink_;
-  pelmora::CZeloV6Ctl* ctl_ = nullptr;
+  pelmora::CDraloCtl* ctl_ = nullptr;
+  pelmora::CZeloV6Ctl* v6_ = nullptr;
+  pelmora::CZeloV5Ctl* v5_ = nullptr;
   pelmora::CDocManager manager_;
-  pelmora::CDocTemplate* wk1_ = nullptr;
-  std::vector<pelmora::CWK1Doc*> docs_;
+  pelmora::CDocTemplate* template_ = nullptr;
+  std::vector<pelmora::CZeloV5Doc*> docs_;
   pelmora::testing::RecordingFrameMain devMain_;
   platform::window::MessageBoxScript boxes_;
 };
 
-// Made at the first case and ended before the application, which its windows need.
+// Made at the first case of its generation and ended before the application, which its windows
+// need; one generation's stand-ins at a time.
 std::unique_ptr<MvbRig> g_mvbRig;
 
-MvbRig& TheRig() {
-  if (!g_mvbRig) g_mvbRig = std::make_unique<MvbRig>();
+MvbRig& TheRig(MvbFamily family) {
+  if (!g_mvbRig || g_mvbRig->family != family) {
+    g_mvbRig.reset();
+    g_mvbRig = std::make_unique<MvbRig>(family);
+  }
   return *g_mvbRig;
 }
 
@@ -344,9 +398,9 @@ double MvbMedian(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// range(0): the number of cameras in the plan.
+// range(0): the number of cameras in the plan; range(1): 0 WK cameras, 1 QV cameras.
 void BM_MultiCameraDownload(benchmark::State& state) {
-  MvbRig& rig = TheRig();
+  MvbRig& rig = TheRig(state.range(1) == 0 ? MvbFamily::Wk : MvbFamily::Qv);
   if (!rig.ok) {
     state.SkipWithError(rig.error.c_str());
     return;
@@ -374,7 +428,15 @@ void BM_MultiCameraDownload(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_MultiCameraDownload)->Arg(1)->Arg(kMvbCameras)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiCameraDownload)
+    ->ArgNames({"cameras", "qv"})
+    ->Args({1, 0})
+    ->Args({kMvbCameras, 0})
+    ->Args({1, 1})
+    ->Args({kMvbCameras, 1})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
