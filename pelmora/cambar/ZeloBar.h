@@ -1030,6 +1030,9 @@ class CZeloBar : public MultiCameraBar {
   // options saved, and the list of files that could not be opened shown under its title.
   std::function<void(bool resume)> diskWatcher;
   std::function<void()> startAutoConversion;
+  // One camera's download saved its file (the document, the node it came from, the file): the
+  // file is bound to its conversion after the download.
+  std::function<void(CDevCtlDoc& doc, int node, const std::string& path)> bindDownloadedFile;
   std::function<void()> saveOptions;
   std::function<void(const std::string& title)> showUnopenedFiles;
 

@@ -19,7 +19,16 @@ bool MultiDlFrameLink::PostDloadMsg(CMultiDloadMsg* message) {
 
 SceneParam* MultiDlFrameLink::FindDownloadEntry(CDevCtlDoc* doc) { return bar_.FindSceneOfDocumentSegment(doc); }
 
-void MultiDlFrameLink::SetDownloadResult(int result, CDevCtlDoc* doc) { bar_.SetSceneStatus(result, doc); }
+namespace {
+constexpr int kMdlLinkSceneSaved = 5;  // the frame's result of a save that wrote its whole file
+}  // namespace
+
+void MultiDlFrameLink::SetDownloadResult(int result, CDevCtlDoc* doc) {
+  // The end of one camera's download: a saved file is bound to its conversion job.
+  if (result == kMdlLinkSceneSaved && doc && bar_.bindDownloadedFile)
+    bar_.bindDownloadedFile(*doc, doc->m_nNode, doc->GetSavePath());
+  bar_.SetSceneStatus(result, doc);
+}
 
 void MultiDlFrameLink::ShowDownloadError(CDevCtlDoc* doc, const std::string& text) { bar_.AddCameraError(doc, text); }
 

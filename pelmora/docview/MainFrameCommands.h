@@ -142,6 +142,9 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   // it; checked while it is on.
   std::function<void()> autoDownload;
   std::function<bool()> autoDownloadOn;
+  // A recorded file that could not open because of the open-file limit (flag 1): the frame's
+  // format-conversion job windows take the notice; false when there is no such window.
+  std::function<bool(int flag)> markOpenLimitReached;
 
   bool downloadRequested = false;
 

@@ -156,6 +156,7 @@ CMainFrameDownloadLinks::~CMainFrameDownloadLinks() {
   if (CZeloBar* bar = Bar()) {
     bar->downloadFrame = nullptr;
     bar->startAutoConversion = nullptr;
+    bar->bindDownloadedFile = nullptr;
     bar->createAutoDownloadDlg = nullptr;
   }
 }
@@ -171,6 +172,9 @@ void CMainFrameDownloadLinks::JoinBar() {
   if (bar == nullptr) return;
   bar->downloadFrame = &singleFrame_;
   bar->startAutoConversion = [this] { StartAutoConversion(); };
+  bar->bindDownloadedFile = [this](CDevCtlDoc& doc, int node, const std::string& path) {
+    conversion_->BindDownloadedFile(doc, node, path);
+  };
   bar->createAutoDownloadDlg = [this, bar](ContDownloadParam& plan) {
     return MakeAutoDownloadDialog(*bar, plan, &planFrame_);
   };
@@ -236,6 +240,12 @@ void CMainFrameDownloadLinks::OnAutoDownload() {
     return ready == 1;
   };
   h.arm = [bar](const ContDownloadParam& plan) { bar->SetSceneList(plan.scenes); };
+  // Auto View cannot run beside the automatic download (the dialog asked before it accepted):
+  // every camera's Auto View goes to "OFF".
+  h.resetAutoDownloadText = [this] {
+    if (auto* application = dynamic_cast<CApplicationCommands*>(manager_.ApplicationCommands()))
+      application->SetAutoView("OFF");
+  };
   RunAutoDownloadCommand(h);
 }
 
@@ -285,6 +295,7 @@ CMainFrameDownloadLinks* AttachDownloadLinksToMainFrame(CDocManager& manager, CM
       const AppOptions* o = manager.Options();
       return o && o->zelo.autoDload != 0;
     };
+    commands->markOpenLimitReached = [live](int flag) { return live && live->Conversion().MarkOpenLimitReached(flag); };
   }
   if (auto* application = dynamic_cast<CApplicationCommands*>(manager.ApplicationCommands())) {
     application->openDataCartridge = [live] {

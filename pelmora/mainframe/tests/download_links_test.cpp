@@ -8,16 +8,20 @@
 
 #include <unistd.h>
 
+#include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMultiDlLink.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 namespace {
@@ -71,6 +75,53 @@ TEST_F(DownloadLinksTest, EachKindOfDownloadHandsItsPlanToItsOwnSet) {
   EXPECT_FALSE(links->PlanFrame().IsAutoViewOn()) << "no camera bar, no camera in Auto View";
 }
 
+// A job window that only notes the open-limit notice.
+class DltJobWindow : public IConversionJobWindow {
+ public:
+  bool Exists() const override { return true; }
+  void StartConversion() override {}
+  void SetOpenLimitNotice(bool on) override { notice = on; }
+  bool OpenLimitNotice() const override { return notice; }
+  void ShowOpenLimitNotice() override {}
+  bool notice = false;
+};
+
+// A recorded file that cannot open because of the open-file limit tells the frame's job window,
+// which shows the notice after its conversion; without a job window it shows its own message.
+TEST_F(DownloadLinksTest, ARecordingRefusedAtTheOpenLimitNotifiesTheJobWindow) {
+  world->options.maxOpenCount = 1;
+  CPkvdDoc::AddOpenFileCount(1 - CPkvdDoc::GetOpenFileCount());
+  const auto openRefused = [] {
+    CPkvdDoc doc;
+    std::string error;
+    return doc.OpenRecording("/nowhere/converted.pkv", error, 1);
+  };
+  {
+    platform::window::MessageBoxScript boxes;
+    EXPECT_EQ(openRefused(), 0);
+    ASSERT_EQ(boxes.calls().size(), 1u) << "no job window: the document tells the user";
+    EXPECT_NE(boxes.calls()[0].text.find("simultaneously is 1."), std::string::npos) << boxes.calls()[0].text;
+  }
+  DltJobWindow* window = nullptr;
+  links->Conversion().Hosts().createJobWindow = [&window](std::shared_ptr<ContFCParams>, const std::vector<CLuvexDoc*>&) {
+    auto made = std::make_unique<DltJobWindow>();
+    window = made.get();
+    return std::unique_ptr<IConversionJobWindow>(std::move(made));
+  };
+  ContFCParams plan;
+  plan.jobs.emplace_back();
+  links->PlanFrame().SetAutoConvPlan(plan);
+  ASSERT_EQ(links->Conversion().RunConversionAfterDownload(true), CDownloadConversion::RunResult::JobWindowStarted);
+  ASSERT_NE(window, nullptr);
+  {
+    platform::window::MessageBoxScript boxes;
+    EXPECT_EQ(openRefused(), 0);
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(window->notice);
+  }
+  CPkvdDoc::AddOpenFileCount(-CPkvdDoc::GetOpenFileCount());
+}
+
 }  // namespace
 }  // namespace pelmora
 
@@ -115,6 +166,54 @@ TEST(DownloadLinksBar, TheEndOfAPlannedDownloadStartsItsJobWindow) {
 }
 
 
+// The end of one camera's download that saved its file, as the camera's frame reports it to the
+// bar: the file is bound to the job of the camera's name, device and node in the one-camera
+// download's set, and the conversion after the download finds the recording under that file.
+TEST(DownloadLinksBar, ACameraDownloadThatSavedBindsItsFileToItsJob) {
+  const fs::path folder = fs::temp_directory_path() / ("mainframe-links-bind-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ControlBarFactories& factories = controlBarFactories();
+  const auto saved = factories.multiCamera;
+  factories.multiCamera = [](CMainFrame&) -> std::unique_ptr<MultiCameraBar> {
+    return std::make_unique<CZeloBar>(ZeloBarHosts{}, ZeloBarControllers{});
+  };
+  auto world = std::make_unique<testkit::DocViewWorld>(folder.string());
+  factories.multiCamera = saved;
+  CMainFrameDownloadLinks* links = AttachDownloadLinksToMainFrame(*world->manager, *world->frame);
+  auto* bar = dynamic_cast<CZeloBar*>(world->frame->ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->bindDownloadedFile);
+
+  testing::FakeCamDoc camera;
+  camera.m_tableEntry.name = "High";
+  camera.m_nNode = 2;
+  camera.m_tableEntry.devType = "qv5";
+  ContFCParams plan;
+  FCParam job;
+  FillDownloadKey(job, camera, 2);
+  job.SetSourcePath("/planned/name.pkv");
+  plan.jobs.push_back(job);
+  links->SingleFrame().SetAutoConvPlan(plan);
+
+  MultiDlFrameLink link(*bar);
+  CLuvexDoc* recording = world->Open("cam2.pkv");
+  ASSERT_NE(recording, nullptr);
+  camera.m_strSaveFolder = fs::path(recording->GetPathName()).parent_path().string();
+  camera.m_strSaveName = fs::path(recording->GetPathName()).filename().string();
+  ASSERT_EQ(camera.GetSavePath(), recording->GetPathName());
+  link.SetDownloadResult(6, &camera);  // a failed save binds nothing
+  EXPECT_EQ(links->Conversion().SetA().jobs[0].sourcePath, "/planned/name.pkv");
+  link.SetDownloadResult(5, &camera);
+  EXPECT_EQ(links->Conversion().SetA().jobs[0].sourcePath, recording->GetPathName());
+  links->Conversion().Hosts().createJobWindow = nullptr;  // no window here: only the binding is seen
+  links->Conversion().RunConversionAfterDownload(false);
+  EXPECT_EQ(links->Conversion().BoundDocument(0), recording);
+
+  world.reset();
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
 // The main frame as the camera bar sees it: no camera list rows of its own, nothing active.
 class DltBarFrame : public IZeloBarFrame {
  public:
@@ -143,6 +242,11 @@ TEST(DownloadLinksBar, AutoDownloadWithoutTheDialogIsSettledByTheBarsDownloadPre
   fs::create_directories(folder);
   struct IdleCamera : testing::FakeCamDoc {
     std::string GetParamText(int) override { return "0"; }
+    int SetAutoViewText(const std::string& text) override {
+      autoViews.push_back(text);
+      return 1;
+    }
+    std::vector<std::string> autoViews;
   } camera;
   camera.SetConnected(true);
   ControlBarFactories& factories = controlBarFactories();
@@ -160,6 +264,13 @@ TEST(DownloadLinksBar, AutoDownloadWithoutTheDialogIsSettledByTheBarsDownloadPre
   ASSERT_NE(bar, nullptr);
   bar->RegisterQvDoc(&camera);
   world->options.program.dlDispType = 0;
+  // The application's Auto View over the bar's camera.
+  CApplicationCommands application(*world->manager, world->frame.get());
+  world->manager->SetApplicationCommands(&application);
+  application.barCameraDocs1 = [&camera] { return std::vector<CLuvexDoc*>{&camera}; };
+  application.setDocumentAutoView = [](CLuvexDoc* doc, const std::string& text) {
+    return static_cast<CDevCtlDoc*>(doc)->SetAutoViewText(text) != 0;
+  };
 
   for (const int answer : {0, 1}) {
     SCOPED_TRACE(answer ? "the bar accepts" : "the bar refuses");
@@ -172,13 +283,17 @@ TEST(DownloadLinksBar, AutoDownloadWithoutTheDialogIsSettledByTheBarsDownloadPre
     };
     bar->SceneList().clear();
     world->options.zelo.autoDload = 0;
+    camera.autoViews.clear();
     links->OnAutoDownload();
     EXPECT_EQ(modes, std::vector<int>{1}) << "the bar's preparation in Auto Download mode";
     EXPECT_EQ(planned, std::vector<CDevCtlDoc*>{&camera});
     EXPECT_EQ(world->options.zelo.autoDload, answer);
     EXPECT_EQ(bar->SceneList().size(), answer ? 1u : 0u);
+    // Armed, the automatic download turns every camera's Auto View off; refused, nothing changes.
+    EXPECT_EQ(camera.autoViews, answer ? std::vector<std::string>{"OFF"} : std::vector<std::string>{});
   }
   bar->UnregisterCameraDoc(&camera);
+  world->manager->SetApplicationCommands(nullptr);
 
   world.reset();
   std::error_code ec;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/ConvFcOpenErr2Str.h"
 #include "pelmora/pkvddoc/PkvdTexts.h"
 #include "pelmora/settings/AppOptions.h"
@@ -176,8 +177,12 @@ int CPkvdDoc::OpenRecording(const std::string& path, std::string& errorText, int
   opened_ = 0;
   AppOptions* o = PkvdDocOptions();
   if (!CanOpenMore()) {
-    // The format-conversion job lists come with their own issue; without them the user is told.
-    Show(FormatText(Text(kIdsOpenLimit).c_str(), o ? o->maxOpenCount : 0));
+    // A format-conversion job window tells of the limit once its conversion has ended; without
+    // one the user is told here.
+    CDocManager* manager = CDocManager::Get();
+    auto* frame = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
+    if (!(frame && frame->markOpenLimitReached && frame->markOpenLimitReached(1)))
+      Show(FormatText(Text(kIdsOpenLimit).c_str(), o ? o->maxOpenCount : 0));
     return 0;
   }
   frameBuffer_.clear();
