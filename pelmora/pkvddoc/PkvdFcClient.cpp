@@ -70,19 +70,18 @@ CPkvdFcClient::~CPkvdFcClient() {
 
 void CPkvdFcClient::FindSplitFiles(const std::string& path, std::vector<std::string>& out) {
   out.clear();
+  // File names are compared exactly: on this system "Cam_1.pkv" and "cam_1.pkv" are two files.
   const FileNameAna ana(path);
-  const std::string lowerPath = Lower(path);
   const std::vector<std::string> names = RecordedFileNames(ana.folder);
   bool member = false;
   std::vector<std::string> result;
   for (size_t k = 0; k < names.size(); ++k) {
     const std::string split = ana.GetFileName(static_cast<int>(k));
     if (!SplitNameExists(split)) break;
-    const std::string lowerSplit = Lower(split);
-    if (lowerSplit == lowerPath) member = true;
+    if (split == path) member = true;
     for (const std::string& name : names) {
       const std::string full = ana.folder + "/" + name;
-      if (Lower(full) == lowerSplit) result.push_back(full);
+      if (full == split) result.push_back(full);
     }
   }
   if (member)
@@ -95,14 +94,12 @@ bool CPkvdFcClient::IsSameRecording(const std::string& first, const std::string&
   const FileNameAna ana(first);
   if (!ulvo::IsFolderPath(ana.folder)) return false;
   const std::vector<std::string> names = RecordedFileNames(ana.folder);
-  const std::string a = Lower(first), b = Lower(second);
   bool metFirst = false, metSecond = false;
   for (size_t k = 0; k < names.size(); ++k) {
     const std::string split = ana.GetFileName(static_cast<int>(k));
     if (!SplitNameExists(split)) break;
-    const std::string lower = Lower(split);
-    metFirst = metFirst || lower == a;
-    metSecond = metSecond || lower == b;
+    metFirst = metFirst || split == first;
+    metSecond = metSecond || split == second;
   }
   return metFirst && metSecond;
 }

@@ -239,6 +239,12 @@ TEST_F(ClientServerTest, SplitNamesEndAtTheFirstMissingMember) {
   testkit::WriteSplitRecording(dir.Path(), "take", {{0, 9}, {10, 19}});
   EXPECT_TRUE(CPkvdFcClient::IsSameRecording(dir.File("take.pkv"), dir.File("take-V2.pkv")));
   EXPECT_FALSE(CPkvdFcClient::IsSameRecording(dir.File("take.pkv"), dir.File("rec.pkv")));
+  // Another letter case names another file here, and so another recording.
+  testkit::WriteSplitRecording(dir.Path(), "Take", {{0, 9}});
+  EXPECT_FALSE(CPkvdFcClient::IsSameRecording(dir.File("take.pkv"), dir.File("Take.pkv")));
+  EXPECT_FALSE(CPkvdFcClient::IsSameRecording(dir.File("Take.pkv"), dir.File("take-V2.pkv")));
+  CPkvdFcClient::FindSplitFiles(dir.File("take.pkv"), found);
+  EXPECT_EQ(found, (std::vector<std::string>{dir.File("take.pkv"), dir.File("take-V2.pkv")}));
   std::vector<std::string> kept;
   CPkvdFcClient::ReduceToRecordings(
       {dir.File("take-V2.pkv"), dir.File("a.avi"), dir.File("take.pkv"), "/no/such/folder/x.pkv", dir.File("b.bmp")},
