@@ -287,6 +287,8 @@ int CZeloDoc::SaveSceneBlocks(const SceneParam& scene, bool showProgress) {
     bool prepared = true;
     if (byTime) {
       prepared = TimesToFrameRange(blocks, scene.recordRate, i, startTime, endTime, first, last);
+      // Times that miss the block save nothing of it (not its nearest first or last frame).
+      if (!prepared) first = 0, last = -1;
     } else if (block.IsRangeValid()) {
       int32_t lower = block.recStart, upper = block.recEnd;
       if (blocks.kind == SBILIST::kBurst) blocks.GetFrameBounds(lower, upper);

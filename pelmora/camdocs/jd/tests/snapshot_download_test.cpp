@@ -426,6 +426,36 @@ TEST_F(DownloadTest, SceneBlocksSetEachBlockRangeThenSave) {
   EXPECT_EQ(camera->commands, Strings{});
 }
 
+TEST_F(DownloadTest, SceneTimesSaveNothingFromABlockTheyMiss) {
+  // Frames shown as times: each block gets the scene's times as frames of its own (1 frame a
+  // second here, block 1 recorded -100..99, block 2 0..199). A block the times miss must not
+  // give the save its nearest edge frame.
+  std::ofstream(hosts.optionsPath) << "[OPTION]\nFRAME_DISP=1\n";
+  doc.SetBlockList(TwoBlocks());
+  const struct {
+    const char* what;
+    double start, end;
+    Strings sets;
+  } rows[] = {
+      {"after block 1", 150.0, 180.0, {"3044=1", "3037=0 -1", "3044=2", "3037=150 180"}},
+      {"before block 2", -50.0, -20.0, {"3044=1", "3037=-50 -20", "3044=2", "3037=0 -1"}},
+      {"inside both", 10.0, 20.0, {"3044=1", "3037=10 20", "3044=2", "3037=10 20"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    pelmora::SceneParam scene;
+    scene.recordRate = 1;
+    scene.saveRange = {row.start, row.end};
+    scene.filePath = folder.path() + "scene.pkv";
+    camera->sets.clear();
+    camera->commands.clear();
+    EXPECT_EQ(doc.SaveSceneBlocks(scene, false), 1);
+    ASSERT_GE(camera->sets.size(), 4u);
+    EXPECT_EQ(Strings(camera->sets.begin(), camera->sets.begin() + 4), row.sets);
+    EXPECT_EQ(camera->commands, Strings{"Save2"});
+  }
+}
+
 TEST_F(DownloadTest, AFailedRangeTellsTheUserAndSavesNothing) {
   doc.m_tableEntry.name = "cam-a";
   pelmora::CurrentZeloDownloadHosts().runBusy = [this](const std::string& text, const std::function<int()>&) {
