@@ -295,7 +295,15 @@ CMainFrameDownloadLinks* AttachDownloadLinksToMainFrame(CDocManager& manager, CM
       const AppOptions* o = manager.Options();
       return o && o->zelo.autoDload != 0;
     };
-    commands->markOpenLimitReached = [live](int flag) { return live && live->Conversion().MarkOpenLimitReached(flag); };
+    // A recording refused at the open-file limit: the job windows take the notice and show it
+    // at once, so the refusal is never left untold (nothing else asks them to show it).
+    commands->markOpenLimitReached = [live](int flag) {
+      if (!live) return false;
+      CDownloadConversion& conversion = live->Conversion();
+      const bool taken = conversion.MarkOpenLimitReached(flag);
+      if (taken) conversion.ShowOpenLimitNotices();
+      return taken;
+    };
   }
   if (auto* application = dynamic_cast<CApplicationCommands*>(manager.ApplicationCommands())) {
     application->openDataCartridge = [live] {

@@ -82,12 +82,14 @@ class DltJobWindow : public IConversionJobWindow {
   void StartConversion() override {}
   void SetOpenLimitNotice(bool on) override { notice = on; }
   bool OpenLimitNotice() const override { return notice; }
-  void ShowOpenLimitNotice() override {}
+  void ShowOpenLimitNotice() override { ++shown; }
   bool notice = false;
+  int shown = 0;
 };
 
 // A recorded file that cannot open because of the open-file limit tells the frame's job window,
-// which shows the notice after its conversion; without a job window it shows its own message.
+// which shows the notice in place of the document's message; without a job window the document
+// shows its own message. Either way the user is told of the refusal.
 TEST_F(DownloadLinksTest, ARecordingRefusedAtTheOpenLimitNotifiesTheJobWindow) {
   world->options.maxOpenCount = 1;
   CPkvdDoc::AddOpenFileCount(1 - CPkvdDoc::GetOpenFileCount());
@@ -118,6 +120,7 @@ TEST_F(DownloadLinksTest, ARecordingRefusedAtTheOpenLimitNotifiesTheJobWindow) {
     EXPECT_EQ(openRefused(), 0);
     EXPECT_TRUE(boxes.calls().empty());
     EXPECT_TRUE(window->notice);
+    EXPECT_EQ(window->shown, 1) << "the job window shows the notice: the refusal is not left untold";
   }
   CPkvdDoc::AddOpenFileCount(-CPkvdDoc::GetOpenFileCount());
 }
