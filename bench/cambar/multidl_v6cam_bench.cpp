@@ -32,6 +32,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/ZeloBarMultiDlLink.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
@@ -62,14 +63,11 @@ constexpr int kMvbCameras = 4;
 constexpr int kMvbFrames = 48;
 constexpr int kMvbSide = 1024;
 constexpr int kMvbRecordedFileType = 5;
-constexpr const char* kMvbV6ServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr const char* kMvbV5ServerKey = "SOFTWARE\\VEY\\ZELO_V5";
 constexpr int kMvbConnectWaitMs = 20000;
 constexpr int kMvbDownloadWaitMs = 120000;
 constexpr uint32_t kMvbCommandTimeoutMs = 60000;
 constexpr uint32_t kMvbInqAllTimeoutMs = 5000;
 constexpr uint32_t kMvbAttentionTimeoutMs = 3000;
-constexpr uint32_t kMvbFindWaitMs = 200;
 // Attention flags of a stand-in that has recorded: mode changed, recording started and ended,
 // blocks changed.
 constexpr uint64_t kMvbRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
@@ -97,26 +95,6 @@ bool MvbPumpUntil(const std::function<bool()>& done, int limitMs) {
 }
 
 double MvbMs(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The main frame as the bar sees it: no camera list of its own.
-class MvbBarFrame : public pelmora::IZeloBarFrame {
- public:
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
-  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
-  void SetRecordingAlarm(bool) override {}
-  bool IsLockNoticePending() const override { return false; }
-  void SetLockNoticePending(bool) override {}
-  void ShowStateMessage(const std::string&) override {}
-  void CloseStateMessage() override {}
-  void EnableCameraControls(bool, bool) override {}
-  void EnableCameraList(bool) override {}
-  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
-  void ShowCurrentFrame(int, int32_t) override {}
-  bool IsAutoView() const override { return false; }
-  void ShowStateDisplay(int, bool) override {}
-};
 
 // Four stand-ins, the real controller of their generation in the bar, four documents with their
 // windows, connected and holding a recording each. Made once for the cases of a generation.
@@ -214,7 +192,7 @@ class MvbRig {
     CamCtlTestEnv::UseRealServers();
     const bool wk = family == MvbFamily::Wk;
     root_ = CamCtlTestEnv::Get().Folder(wk ? "cambar-multidl-bench-wk" : "cambar-multidl-bench-qv");
-    const char* serverKey = wk ? kMvbV6ServerKey : kMvbV5ServerKey;
+    const char* serverKey = wk ? pelmora::testing::kV6ServerKey : pelmora::testing::kV5ServerKey;
     for (int i = 0; i < kMvbCameras; ++i) {
       v6cam::Options options;
       options.deviceType = wk ? "wk1 " : "qv5 ";
@@ -241,28 +219,16 @@ class MvbRig {
       camera.tt.SetValue("G_CURSEG_R", {"1"});
       camera.tt.SetValue("G_CURSEG_P", {"1"});
     }
-    CamCtlTestEnv::SetDword(serverKey, "FindUDPPort", cameras_.front()->SearchPort());
-    CamCtlTestEnv::SetDword(serverKey, "FindWait", kMvbFindWaitMs);
+    pelmora::testing::SearchStandInsOn(serverKey, cameras_.front()->SearchPort());
 
     pelmora::ZeloBarControllers controllers;
-    if (wk) {
-      controllers.v6 = [this] {
-        auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-        ctl_ = v6_ = real.get();
-        return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-      };
-    } else {
-      controllers.v5 = [this] {
-        auto real = std::make_unique<pelmora::CZeloV5Ctl>();
-        ctl_ = v5_ = real.get();
-        return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-      };
-    }
+    if (wk)
+      controllers.v6 = pelmora::testing::RealController(v6_);
+    else
+      controllers.v5 = pelmora::testing::RealController(v5_);
     pelmora::ZeloBarHosts hosts;
     hosts.frame = &barFrame_;
-    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
-      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
-    };
+    hosts.frameOf = pelmora::testing::ViewFrameOf;
     hosts.options = [] {
       pelmora::ZeloBarOptions options;
       options.multiDownloadCount = kMvbCameras;
@@ -271,7 +237,12 @@ class MvbRig {
       return options;
     };
     bar_ = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
-    if (bar_->Create() != 0 || ctl_ == nullptr) return Fail("no control bar");
+    const bool created = bar_->Create() == 0;
+    if (wk)
+      ctl_ = v6_;
+    else
+      ctl_ = v5_;
+    if (!created || ctl_ == nullptr) return Fail("no control bar");
     ctl_->SetCommandTimeout(kMvbCommandTimeoutMs);
     ctl_->SetInqAllTimeout(kMvbInqAllTimeoutMs);
     ctl_->SetAttentionTimeout(kMvbAttentionTimeoutMs);
@@ -279,7 +250,7 @@ class MvbRig {
     const platform::window::UINT saveEnd = wk ? kMvbV6SaveEnd : kMvbV5SaveEnd;
     bar_->observer = [this, saveStarted, saveEnd](platform::window::UINT m, platform::window::WPARAM w,
                                                   platform::window::LPARAM l) {
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected_;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) ++serversConnected_;
       if (m == saveStarted || m == saveEnd) {
         std::lock_guard guard(lock_);
         (m == saveEnd ? saveEnds_ : saveStarts_).push_back(Clock::now());
@@ -367,7 +338,7 @@ class MvbRig {
   std::mutex lock_;
   std::vector<Clock::time_point> saveEnds_, saveStarts_, rangeSets_;
   std::atomic<int> serversConnected_{0};
-  MvbBarFrame barFrame_;
+  pelmora::testing::QuietBarFrame barFrame_;
   std::unique_ptr<pelmora::CZeloBar> bar_;
   std::unique_ptr<pelmora::MultiDlFrameLink> saveLink_;
   pelmora::CDraloCtl* ctl_ = nullptr;

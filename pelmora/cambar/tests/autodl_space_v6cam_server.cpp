@@ -21,6 +21,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/ZeloBarMultiDlLink.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
@@ -45,13 +46,10 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kAdsServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kAdsWaitMs = 20000;
 constexpr int kAdsDownloadWaitMs = 60000;
 constexpr uint32_t kAdsCommandTimeoutMs = 60000;
 constexpr uint32_t kAdsInqAllTimeoutMs = 5000;
 constexpr uint32_t kAdsAttentionTimeoutMs = 3000;
-constexpr uint32_t kAdsFindWaitMs = 200;
 constexpr uint64_t kAdsRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
 constexpr int kAdsRecordedFrames = 12;
 constexpr int kAdsRecordedFileType = 5;
@@ -60,25 +58,6 @@ constexpr int kAdsLoopDownloadStep = 5;
 constexpr int kAdsHugeMarginMb = 1 << 30;
 constexpr platform::window::UINT kAdsMsgSaveStarted =
     pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
-
-class AdsBarFrame : public pelmora::IZeloBarFrame {
- public:
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
-  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
-  void SetRecordingAlarm(bool) override {}
-  bool IsLockNoticePending() const override { return false; }
-  void SetLockNoticePending(bool) override {}
-  void ShowStateMessage(const std::string&) override {}
-  void CloseStateMessage() override {}
-  void EnableCameraControls(bool, bool) override {}
-  void EnableCameraList(bool) override {}
-  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
-  void ShowCurrentFrame(int, int32_t) override {}
-  bool IsAutoView() const override { return false; }
-  void ShowStateDisplay(int, bool) override {}
-};
 
 class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
  protected:
@@ -93,21 +72,14 @@ class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
     camera->tt.SetValue("G_SEGCNT", {"1"});
     camera->tt.SetValue("G_CURSEG_R", {"1"});
     camera->tt.SetValue("G_CURSEG_P", {"1"});
-    CamCtlTestEnv::SetDword(kAdsServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kAdsServerKey, "FindWait", kAdsFindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
 
     // The bar as the main frame's multi-camera bar, with the real V6 controller.
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = pelmora::testing::RealController(ctl);
     pelmora::ZeloBarHosts hosts;
     hosts.frame = &barFrame;
-    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
-      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
-    };
+    hosts.frameOf = pelmora::testing::ViewFrameOf;
     hosts.options = [this] { return options; };
     hosts.autoSeqLog = [this](const std::string& line) { loopLog.push_back(line); };
     made = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
@@ -117,7 +89,7 @@ class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
     ctl->SetInqAllTimeout(kAdsInqAllTimeoutMs);
     ctl->SetAttentionTimeout(kAdsAttentionTimeoutMs);
     made->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) ++serversConnected;
       if (m == kAdsMsgSaveStarted) ++savesStarted;
       if (m == pelmora::cambar::kMsgLoopInterrupt) ++loopInterrupts;
     };
@@ -161,16 +133,14 @@ class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
     ctl->V6Manager().FindDevices(0, records);
     ASSERT_EQ(records.size(), 1u);
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(pelmora::testing::PumpSendsUntil(
-        [this] {
-          doc->RefreshCameraState();
-          return serversConnected >= 1 && doc->IsCameraConnected() && doc->IsStateReady();
-        },
-        kAdsWaitMs));
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
+      doc->RefreshCameraState();
+      return serversConnected >= 1 && doc->IsCameraConnected() && doc->IsStateReady();
+    }));
     ASSERT_TRUE(ctl->InqAllAndWait(1));
     camera->tt.Record(kAdsRecordedFrames);
     camera->tt.RaiseHeadAttention(1, kAdsRecordingAttention);
-    ASSERT_TRUE(pelmora::testing::PumpSendsUntil([this] { return !doc->IsMemoryEmpty(); }, kAdsWaitMs));
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !doc->IsMemoryEmpty(); }));
     ASSERT_TRUE(doc->WaitUntilReady());
     doc->SetSetUpComplete(true);
     doc->RefreshBlockInfo();
@@ -233,7 +203,7 @@ class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
 
   std::unique_ptr<v6cam::V6Camera> camera;
   pelmora::ZeloBarOptions options;
-  AdsBarFrame barFrame;
+  pelmora::testing::QuietBarFrame barFrame;
   pelmora::CZeloV6Ctl* ctl = nullptr;
   std::unique_ptr<pelmora::CZeloBar> made;  // until the main frame takes it
   pelmora::CZeloBar* bar = nullptr;

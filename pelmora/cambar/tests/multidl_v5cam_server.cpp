@@ -22,6 +22,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/ZeloBarMultiDlLink.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/Qv8Doc.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
@@ -46,12 +47,9 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kQdsServerKey = "SOFTWARE\\VEY\\ZELO_V5";
-constexpr int kQdsWaitMs = 20000;
 constexpr int kQdsDownloadWaitMs = 60000;
 constexpr uint32_t kQdsCommandTimeoutMs = 5000;
 constexpr uint32_t kQdsSaveTimeoutMs = 60000;
-constexpr uint32_t kQdsFindWaitMs = 200;
 constexpr uint32_t kQdsInqAllTimeoutMs = 5000;
 // Attention flags of a stand-in that has recorded: mode changed, recording started and ended,
 // blocks changed.
@@ -62,31 +60,6 @@ constexpr int kQdsRecordedFileType = 5;
 constexpr platform::window::UINT kQdsMsgSaveStarted =
     pelmora::cambar::EventMessageOf(pelmora::cambar::kV5EventMessages, 11);
 constexpr platform::window::UINT kQdsMsgSaveEnd = pelmora::cambar::EventMessageOf(pelmora::cambar::kV5EventMessages, 13);
-
-bool QdsPumpUntil(const std::function<bool()>& done, int limitMs = kQdsWaitMs) {
-  return pelmora::testing::PumpSendsUntil(done, limitMs);
-}
-
-// The main frame as the bar sees it: no camera list of its own, so the bar's cameras are its
-// registered documents in node order.
-class QdsBarFrame : public pelmora::IZeloBarFrame {
- public:
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
-  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
-  void SetRecordingAlarm(bool) override {}
-  bool IsLockNoticePending() const override { return false; }
-  void SetLockNoticePending(bool) override {}
-  void ShowStateMessage(const std::string&) override {}
-  void CloseStateMessage() override {}
-  void EnableCameraControls(bool, bool) override {}
-  void EnableCameraList(bool) override {}
-  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
-  void ShowCurrentFrame(int, int32_t) override {}
-  bool IsAutoView() const override { return false; }
-  void ShowStateDisplay(int, bool) override {}
-};
 
 class MultiDownloadOnTwoQvCameras : public ::testing::Test {
  protected:
@@ -112,20 +85,13 @@ class MultiDownloadOnTwoQvCameras : public ::testing::Test {
       tt.SetValue("G_CURSEG_R", {"1"});
       tt.SetValue("G_CURSEG_P", {"1"});
     }
-    CamCtlTestEnv::SetDword(kQdsServerKey, "FindUDPPort", cameras.front()->SearchPort());
-    CamCtlTestEnv::SetDword(kQdsServerKey, "FindWait", kQdsFindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV5ServerKey, cameras.front()->SearchPort());
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v5 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV5Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v5 = pelmora::testing::RealController(ctl);
     pelmora::ZeloBarHosts hosts;
     hosts.frame = &barFrame;
-    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
-      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
-    };
+    hosts.frameOf = pelmora::testing::ViewFrameOf;
     hosts.options = [this] { return options; };
     options.chgSegRetry = 1;
     options.chgSegDelayMs = 50;
@@ -170,7 +136,7 @@ class MultiDownloadOnTwoQvCameras : public ::testing::Test {
     ASSERT_EQ(records.size(), 2u);
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
     ctl->V5Manager().ConnectDevices(records);
-    ASSERT_TRUE(QdsPumpUntil([this] {
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
       return std::all_of(docs.begin(), docs.end(), [](pelmora::CZeloV5Doc* d) {
         d->RefreshCameraState();
         return d->IsCameraConnected() && d->IsStateReady();
@@ -183,7 +149,7 @@ class MultiDownloadOnTwoQvCameras : public ::testing::Test {
       cameras[i]->tt.Record(kQdsRecordedFrames[i]);
       cameras[i]->tt.RaiseHeadAttention(1, kQdsRecordingAttention);
     }
-    ASSERT_TRUE(QdsPumpUntil([this] {
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
       return !docs[0]->IsMemoryEmpty() && !docs[1]->IsMemoryEmpty() && docs[0]->GetSegmentCount() == 2;
     })) << docs[0]->GetSegmentCount() << " " << docs[0]->IsMemoryEmpty() << docs[1]->IsMemoryEmpty();
     for (pelmora::CZeloV5Doc* doc : docs) {
@@ -206,7 +172,7 @@ class MultiDownloadOnTwoQvCameras : public ::testing::Test {
     for (pelmora::CZeloV5Doc* doc : docs)
       if (bar) bar->UnregisterCameraDoc(doc);
     if (ctl) ctl->Manager()->Disconnect(0);
-    QdsPumpUntil([] { return false; }, 50);
+    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
     for (auto& [kind, doc] : opened) kind->CloseDocument(doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
     saveLink.reset();
@@ -265,7 +231,7 @@ class MultiDownloadOnTwoQvCameras : public ::testing::Test {
   // Nodes of the V5 SaveStarted and SaveEnd events the bar received, in order ("+1", "-1").
   std::vector<std::string> saveEvents;
   pelmora::ZeloBarOptions options;
-  QdsBarFrame barFrame;
+  pelmora::testing::QuietBarFrame barFrame;
   std::unique_ptr<pelmora::CZeloBar> bar;
   std::unique_ptr<pelmora::MultiDlFrameLink> saveLink;
   pelmora::CZeloV5Ctl* ctl = nullptr;
@@ -291,7 +257,7 @@ TEST_F(MultiDownloadOnTwoQvCameras, PlanOfThreeScenesSavesEachScenesRangeAndRest
     for (auto& log : setLogs) log->Clear();
 
     ASSERT_EQ(bar->StartMultiDownload(), 1);
-    ASSERT_TRUE(QdsPumpUntil([this] { return Finished(); }, kQdsDownloadWaitMs))
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return Finished(); }, kQdsDownloadWaitMs))
         << ::testing::PrintToString(saveEvents);
     for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;
 
@@ -341,7 +307,8 @@ TEST_F(MultiDownloadOnTwoQvCameras, SingleSceneDownloadSavesTheDocumentsRange) {
   bar->SetSingleSceneDownload(true);
 
   ASSERT_EQ(bar->StartMultiDownload(), 1);
-  ASSERT_TRUE(QdsPumpUntil([this] { return Finished(); }, kQdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return Finished(); }, kQdsDownloadWaitMs))
+      << ::testing::PrintToString(saveEvents);
   bar->SetSingleSceneDownload(false);
   EXPECT_EQ(setLogs[1]->Of("P_SAVEFRMRANGE"), (std::vector<std::string>{"P_SAVEFRMRANGE 0 2 7"}));
   EXPECT_EQ(Bytes(folder / "qv-b-range.pkv"), *cameras[1]->tt.Recording());
@@ -359,7 +326,8 @@ TEST_F(MultiDownloadOnTwoQvCameras, SceneBesideTheRecordingIsGivenUpAndTheOthers
   bar->DownloadParam().GetScene(0).saveRange = pelmora::TimeRange{TimeOf(docs[0], 100), TimeOf(docs[0], 200)};
 
   ASSERT_EQ(bar->StartMultiDownload(), 1);
-  ASSERT_TRUE(QdsPumpUntil([this] { return Finished(); }, kQdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return Finished(); }, kQdsDownloadWaitMs))
+      << ::testing::PrintToString(saveEvents);
 
   const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
   EXPECT_FALSE(std::filesystem::exists(folder / "qv-a-seg1.pkv"));

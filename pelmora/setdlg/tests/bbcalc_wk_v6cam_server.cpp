@@ -20,6 +20,7 @@
 #include "common/ui/DialogControls.h"
 #include "pelmora/cambar/DevFrameHostAdapters.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
@@ -38,36 +39,10 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kBBWkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kBBWkWaitMs = 20000;
 constexpr uint32_t kBBWkCommandTimeoutMs = 5000;
-constexpr uint32_t kBBWkFindWaitMs = 200;
 constexpr uint32_t kBBWkInqAllTimeoutMs = 5000;
 // The calculation's time-out here: the stand-ins end a black balance at once.
 constexpr int kBBWkTimeoutMs = 10000;
-
-bool BBWkPumpUntil(const std::function<bool()>& done, int limitMs = kBBWkWaitMs) {
-  return pelmora::testing::PumpSendsUntil(done, limitMs);
-}
-
-class BBWkBarFrame : public pelmora::IZeloBarFrame {
- public:
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
-  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
-  void SetRecordingAlarm(bool) override {}
-  bool IsLockNoticePending() const override { return false; }
-  void SetLockNoticePending(bool) override {}
-  void ShowStateMessage(const std::string&) override {}
-  void CloseStateMessage() override {}
-  void EnableCameraControls(bool, bool) override {}
-  void EnableCameraList(bool) override {}
-  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
-  void ShowCurrentFrame(int, int32_t) override {}
-  bool IsAutoView() const override { return false; }
-  void ShowStateDisplay(int, bool) override {}
-};
 
 // The main frame as the camera frames see it: the frames follow parameter changes only while
 // one exists.
@@ -121,15 +96,10 @@ class BlackBalanceOnTwoWkCameras : public ::testing::Test {
       };
       ASSERT_TRUE(cameras.back()->Start()) << cameras.back()->Error();
     }
-    CamCtlTestEnv::SetDword(kBBWkServerKey, "FindUDPPort", cameras.front()->SearchPort());
-    CamCtlTestEnv::SetDword(kBBWkServerKey, "FindWait", kBBWkFindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, cameras.front()->SearchPort());
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = pelmora::testing::RealController(ctl);
     // The program's head check and calculation window, as the program hands them to the bar.
     pelmora::ShellServices& services = pelmora::shellServices();
     const auto savedHosts = services.extendCameraBarHosts;
@@ -141,9 +111,7 @@ class BlackBalanceOnTwoWkCameras : public ::testing::Test {
     services.extendCameraBarHosts = savedHosts;
     services.mainFrameCreated = savedCreated;
     hosts.frame = &barFrame;
-    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
-      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
-    };
+    hosts.frameOf = pelmora::testing::ViewFrameOf;
     hosts.options = [] {
       pelmora::ZeloBarOptions options;
       options.bbTimeoutMs = kBBWkTimeoutMs;
@@ -159,7 +127,7 @@ class BlackBalanceOnTwoWkCameras : public ::testing::Test {
     pelmora::CurrentDevFrameHosts().bar = frameBar.get();
     pelmora::CurrentDevFrameHosts().main = &frameMain;
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) ++serversConnected;
     };
     manager.RegisterStandardTemplates();
     ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
@@ -180,7 +148,7 @@ class BlackBalanceOnTwoWkCameras : public ::testing::Test {
     ASSERT_EQ(records.size(), 2u);
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(BBWkPumpUntil([this] {
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
       return serversConnected >= 2 && std::all_of(docs.begin(), docs.end(), [](pelmora::CWK1Doc* d) {
                d->RefreshCameraState();
                return d->IsCameraConnected() && d->IsStateReady();
@@ -193,7 +161,7 @@ class BlackBalanceOnTwoWkCameras : public ::testing::Test {
     for (pelmora::CWK1Doc* doc : docs)
       if (bar) bar->UnregisterCameraDoc(doc);
     if (ctl) ctl->Manager()->Disconnect(0);
-    BBWkPumpUntil([] { return false; }, 50);
+    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
     for (pelmora::CWK1Doc* doc : docs)
       if (wk1) wk1->CloseDocument(doc);
     pelmora::CurrentDevFrameHosts() = savedFrameHosts;
@@ -205,7 +173,7 @@ class BlackBalanceOnTwoWkCameras : public ::testing::Test {
 
   std::vector<pelmora::CDevCtlDoc*> Docs() const { return {docs.begin(), docs.end()}; }
 
-  BBWkBarFrame barFrame;
+  pelmora::testing::QuietBarFrame barFrame;
   BBWkFrameMain frameMain;
   pelmora::DevFrameHosts savedFrameHosts;
   std::vector<std::unique_ptr<v6cam::V6Camera>> cameras;

@@ -18,6 +18,7 @@
 #include "common/ui/UiHooks.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
@@ -36,16 +37,9 @@ namespace {
 using camctl_test::CamCtlTestEnv;
 using pelmora::CCustomLutDlg2;
 
-constexpr const char* kLutWkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kLutWkWaitMs = 20000;
 constexpr uint32_t kLutWkCommandTimeoutMs = 5000;
-constexpr uint32_t kLutWkFindWaitMs = 200;
 constexpr uint32_t kLutWkInqAllTimeoutMs = 5000;
 constexpr int kLutWkCustomCommand = 33115;
-
-bool LutWkPumpUntil(const std::function<bool()>& done, int limitMs = kLutWkWaitMs) {
-  return pelmora::testing::PumpSendsUntil(done, limitMs);
-}
 
 class CustomLutOnWkCamera : public ::testing::Test {
  protected:
@@ -58,26 +52,21 @@ class CustomLutOnWkCamera : public ::testing::Test {
     camera = std::make_unique<v6cam::V6Camera>(options);
     setLog.Attach(*camera);
     ASSERT_TRUE(camera->Start()) << camera->Error();
-    CamCtlTestEnv::SetDword(kLutWkServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kLutWkServerKey, "FindWait", kLutWkFindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
     // A 12-bit camera whose recording has a custom table beside its normal one.
     camera->tt.SetValue("P_DEPTH", {"12"});
     camera->tt.SetValue("P_LUTSEL", {"NORMAL"});
     camera->tt.SetValue("P_CLUT", {"400", "3600", "100"});
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = pelmora::testing::RealController(ctl);
     bar = std::make_unique<pelmora::CZeloBar>(pelmora::ZeloBarHosts{}, std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
     ASSERT_NE(ctl, nullptr);
     ctl->SetCommandTimeout(kLutWkCommandTimeoutMs);
     ctl->SetInqAllTimeout(kLutWkInqAllTimeoutMs);
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) serverConnected = true;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) serverConnected = true;
     };
     manager.RegisterStandardTemplates();
     ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
@@ -92,8 +81,8 @@ class CustomLutOnWkCamera : public ::testing::Test {
     std::vector<pelmora::CZeloV6Device> records;
     ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(LutWkPumpUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
-    ASSERT_TRUE(LutWkPumpUntil([this] {
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
       doc->RefreshCameraState();
       return doc->IsStateReady();
     })) << doc->m_strState;
@@ -113,7 +102,7 @@ class CustomLutOnWkCamera : public ::testing::Test {
     pelmora::RegisterDevDialog(pelmora::DevDialog::GridCell, savedGrid);
     if (bar && doc) bar->UnregisterCameraDoc(doc);
     if (ctl) ctl->Manager()->Disconnect(0);
-    LutWkPumpUntil([] { return false; }, 50);
+    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
     if (wk1 && doc) wk1->CloseDocument(doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
     bar.reset();
@@ -160,8 +149,8 @@ TEST_F(CustomLutOnWkCamera, ArrowBurstReachesTheCameraOnce) {
     auto* spin = pelmora::Control<pelmora::UpDown>(&d, CCustomLutDlg2::kIdGammaSpin);
     for (int click = 0; click < 3; ++click) spin->Press(true);
     EXPECT_TRUE(setLog.Of("P_CLUT").empty());
-    EXPECT_TRUE(LutWkPumpUntil([this] { return !setLog.Of("P_CLUT").empty(); }));
-    LutWkPumpUntil([] { return false; }, CCustomLutDlg2::kSpinSendDelayMs + 200);
+    EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !setLog.Of("P_CLUT").empty(); }));
+    pelmora::testing::PumpStandInsUntil([] { return false; }, CCustomLutDlg2::kSpinSendDelayMs + 200);
     d.OnOK();
     return d.result();
   });

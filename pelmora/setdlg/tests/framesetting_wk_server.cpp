@@ -16,6 +16,7 @@
 #include "common/ui/DialogControls.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
@@ -35,16 +36,9 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kFrameWkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kFrameWkWaitMs = 20000;
 constexpr uint32_t kFrameWkCommandTimeoutMs = 5000;
-constexpr uint32_t kFrameWkFindWaitMs = 200;
 // The inquiry of everything takes a few tens of milliseconds on loopback.
 constexpr uint32_t kFrameWkInqAllTimeoutMs = 5000;
-
-bool FrameWkPumpUntil(const std::function<bool()>& done, int limitMs = kFrameWkWaitMs) {
-  return pelmora::testing::PumpSendsUntil(done, limitMs);
-}
 
 class FrameDialogsOnWkCamera : public ::testing::Test {
  protected:
@@ -59,28 +53,20 @@ class FrameDialogsOnWkCamera : public ::testing::Test {
     camera = std::make_unique<v6cam::V6Camera>(options);
     setLog.Attach(*camera);
     ASSERT_TRUE(camera->Start()) << camera->Error();
-    CamCtlTestEnv::SetDword(kFrameWkServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kFrameWkServerKey, "FindWait", kFrameWkFindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = pelmora::testing::RealController(ctl);
     // As in the program, the bar hands a camera's notices to the window that shows it.
     pelmora::ZeloBarHosts hosts;
-    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
-      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
-    };
+    hosts.frameOf = pelmora::testing::ViewFrameOf;
     bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
     ASSERT_NE(ctl, nullptr);
     ctl->SetCommandTimeout(kFrameWkCommandTimeoutMs);
     ctl->SetInqAllTimeout(kFrameWkInqAllTimeoutMs);
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      // The server's report that it has connected the camera (node in the high word, kind 0).
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) serverConnected = true;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) serverConnected = true;
     };
     // The document comes from its template with its frame, as in the program.
     manager.RegisterStandardTemplates();
@@ -97,8 +83,8 @@ class FrameDialogsOnWkCamera : public ::testing::Test {
     std::vector<pelmora::CZeloV6Device> records;
     ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(FrameWkPumpUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
-    ASSERT_TRUE(FrameWkPumpUntil([this] {
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
       doc->RefreshCameraState();
       return doc->IsStateReady();
     })) << doc->m_strState;
@@ -109,7 +95,7 @@ class FrameDialogsOnWkCamera : public ::testing::Test {
   void TearDown() override {
     if (bar && doc) bar->UnregisterCameraDoc(doc);
     if (ctl) ctl->Manager()->Disconnect(0);
-    FrameWkPumpUntil([] { return false; }, 50);
+    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
     if (wk1 && doc) wk1->CloseDocument(doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
     bar.reset();
@@ -168,7 +154,8 @@ TEST_F(FrameDialogsOnWkCamera, VariableRateReachesTheCamera) {
   ASSERT_NE(frame, nullptr);
   frame->BindDocument();
   frame->OnCameraModeChanged(1, 0);
-  ASSERT_TRUE(FrameWkPumpUntil([frame] { return std::string(frame->Machine().CurrentStateName()) == "READY"; }));
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil(
+      [frame] { return std::string(frame->Machine().CurrentStateName()) == "READY"; }));
 
   pelmora::CRecRateVariableDlg dialog(doc, 1);
   dialog.EnsureInitialised();
@@ -214,7 +201,7 @@ TEST_F(FrameDialogsOnWkCamera, CameraNoticeReloadsTheOpenCustomFrameDialog) {
     // reach the camera, and its notice reloads the dialog.
     dialog->viewAngleOpen = 1;
     EXPECT_NE(doc->SetRecordRateText("2000"), 0);
-    reloaded = FrameWkPumpUntil([&] {
+    reloaded = pelmora::testing::PumpStandInsUntil([&] {
       dialog->ReadEntries(shownRate, shownWidth, shownHeight);
       return shownRate == 2000 && shownWidth == 32 && shownHeight == 24;
     });

@@ -21,6 +21,7 @@
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/camgrid/CameraGridHosts.h"
 #include "pelmora/camdocs/camgrid/MultiCameraTabList.h"
 #include "pelmora/camdocs/camgrid/MultiCameraTabListAll.h"
@@ -44,40 +45,12 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kGridWkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kGridWkWaitMs = 20000;
 constexpr uint32_t kGridWkCommandTimeoutMs = 5000;
-constexpr uint32_t kGridWkFindWaitMs = 200;
 // The inquiry of everything takes a few tens of milliseconds on loopback.
 constexpr uint32_t kGridWkInqAllTimeoutMs = 5000;
 // A black balance the stand-in ends at once is seen well within this (the controller's own
 // wait for its end is 15 s).
 constexpr int kGridWkBlackBalanceMs = 5000;
-
-bool GridWkPumpUntil(const std::function<bool()>& done, int limitMs = kGridWkWaitMs) {
-  return pelmora::testing::PumpSendsUntil(done, limitMs);
-}
-
-// The main frame as the bar sees it, without a camera list of its own: the bar's cameras are
-// its registered documents in node order.
-class GridWkBarFrame : public pelmora::IZeloBarFrame {
- public:
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-  pelmora::CLuvexDoc* GetActiveDocument() override { return nullptr; }
-  bool GetCameraListDocuments(std::vector<pelmora::CDevCtlDoc*>&) override { return false; }
-  void SetRecordingAlarm(bool) override {}
-  bool IsLockNoticePending() const override { return false; }
-  void SetLockNoticePending(bool) override {}
-  void ShowStateMessage(const std::string&) override {}
-  void CloseStateMessage() override {}
-  void EnableCameraControls(bool, bool) override {}
-  void EnableCameraList(bool) override {}
-  void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
-  void ShowCurrentFrame(int, int32_t) override {}
-  bool IsAutoView() const override { return false; }
-  void ShowStateDisplay(int, bool) override {}
-};
 
 class GridPickersOnTwoWkCameras : public ::testing::Test {
  protected:
@@ -111,21 +84,14 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
       };
       ASSERT_TRUE(cameras.back()->Start()) << cameras.back()->Error();
     }
-    CamCtlTestEnv::SetDword(kGridWkServerKey, "FindUDPPort", cameras.front()->SearchPort());
-    CamCtlTestEnv::SetDword(kGridWkServerKey, "FindWait", kGridWkFindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, cameras.front()->SearchPort());
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = pelmora::testing::RealController(ctl);
     // As in the program, the bar hands a camera's notices to the window that shows it.
     pelmora::ZeloBarHosts hosts;
     hosts.frame = &barFrame;
-    hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
-      return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
-    };
+    hosts.frameOf = pelmora::testing::ViewFrameOf;
     // The bar's black-balance calculation starts with the head check: it notes the cameras and
     // stops there (no head connected).
     hosts.cameraHeadCheck = [this](const std::vector<pelmora::CDevCtlDoc*>& list) {
@@ -138,8 +104,7 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
     ctl->SetCommandTimeout(kGridWkCommandTimeoutMs);
     ctl->SetInqAllTimeout(kGridWkInqAllTimeoutMs);
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      // The server's report that it has connected a camera (node in the high word, kind 0).
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) ++serversConnected;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) ++serversConnected;
     };
     // The documents come from their template with their frames, as in the program.
     manager.RegisterStandardTemplates();
@@ -162,7 +127,7 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
     ASSERT_EQ(records.size(), 2u);
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(GridWkPumpUntil([this] {
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
       return serversConnected >= 2 && std::all_of(docs.begin(), docs.end(), [](pelmora::CWK1Doc* d) {
                d->RefreshCameraState();
                return d->IsCameraConnected() && d->IsStateReady();
@@ -177,7 +142,7 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
     for (pelmora::CWK1Doc* doc : docs)
       if (bar) bar->UnregisterCameraDoc(doc);
     if (ctl) ctl->Manager()->Disconnect(0);
-    GridWkPumpUntil([] { return false; }, 50);
+    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
     for (pelmora::CWK1Doc* doc : docs)
       if (wk1) wk1->CloseDocument(doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
@@ -240,7 +205,7 @@ class GridPickersOnTwoWkCameras : public ::testing::Test {
   }
 
   static constexpr int kNoHeadConnected = 2;
-  GridWkBarFrame barFrame;
+  pelmora::testing::QuietBarFrame barFrame;
   pelmora::PickerHosts savedPickerHosts;
   pelmora::QvParameterSetHosts savedQvHosts;
   std::vector<pelmora::CDevCtlDoc*> blackBalanceCameras;
@@ -273,7 +238,8 @@ TEST_F(GridPickersOnTwoWkCameras, ShutterAndBlackBalanceReachEachCamera) {
     EXPECT_EQ(doc->StartBlackBalance(), 1) << i;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kGridWkBlackBalanceMs)) << i;
     EXPECT_EQ(logs[i]->Of("G_BB"), (std::vector<std::string>{"G_BB"})) << i;
-    EXPECT_TRUE(GridWkPumpUntil([doc] { return doc->GetBlackBalanceStateText() == "VALID"; }, kGridWkBlackBalanceMs))
+    EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([doc] { return doc->GetBlackBalanceStateText() == "VALID"; },
+                                                    kGridWkBlackBalanceMs))
         << i << ": " << doc->GetBlackBalanceStateText();
   }
   // Neither camera saw the other's writes.

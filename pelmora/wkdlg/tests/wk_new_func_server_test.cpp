@@ -18,6 +18,7 @@
 #include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
@@ -38,10 +39,7 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kWkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kWkServerWaitMs = 20000;
 constexpr uint32_t kWkCommandTimeoutMs = 5000;
-constexpr uint32_t kWkFindWaitMs = 200;
 
 template <class W = QWidget>
 W* WkServerCtl(QWidget* root, int id) {
@@ -85,21 +83,16 @@ class WkNewFuncOnV6Camera : public ::testing::Test {
     camera->tt.SetValue("R_SENSORGAIN", {"1.5"});
     camera->tt.SetValue("R_OB", {"OFF"});
     camera->tt.SetValue("G_ETHCFG", {"00:11:22:33:44:55 192.168.0.10/255.255.255.0 192.168.0.1"});
-    CamCtlTestEnv::SetDword(kWkServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kWkServerKey, "FindWait", kWkFindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = pelmora::testing::RealController(ctl);
     bar = std::make_unique<pelmora::CZeloBar>(pelmora::ZeloBarHosts{}, std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
     ASSERT_NE(ctl, nullptr);
     ctl->SetCommandTimeout(kWkCommandTimeoutMs);
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) serverConnected = true;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) serverConnected = true;
     };
     manager.RegisterStandardTemplates();
     ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
@@ -114,14 +107,11 @@ class WkNewFuncOnV6Camera : public ::testing::Test {
     std::vector<pelmora::CZeloV6Device> records;
     ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(pelmora::testing::PumpSendsUntil([this] { return serverConnected && doc->IsCameraConnected(); },
-                                                 kWkServerWaitMs));
-    ASSERT_TRUE(pelmora::testing::PumpSendsUntil(
-        [this] {
-          doc->RefreshCameraState();
-          return doc->IsStateReady();
-        },
-        kWkServerWaitMs));
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
+      doc->RefreshCameraState();
+      return doc->IsStateReady();
+    }));
     setLog.Clear();
   }
   void TearDown() override {

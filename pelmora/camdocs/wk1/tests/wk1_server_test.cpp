@@ -18,6 +18,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
@@ -33,17 +34,10 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kWk1ServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kWk1ServerWaitMs = 20000;
 constexpr uint32_t kWk1CommandTimeoutMs = 5000;
 constexpr uint32_t kWk1SaveTimeoutMs = 60000;
-constexpr uint32_t kWk1FindWaitMs = 200;
 // Attention flags of the camera: mode changed, recording started and ended, blocks changed.
 constexpr uint64_t kWk1RecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
-
-bool Wk1PumpUntil(const std::function<bool()>& done, int limitMs = kWk1ServerWaitMs) {
-  return pelmora::testing::PumpSendsUntil(done, limitMs);
-}
 
 class Wk1OnV6Camera : public ::testing::Test {
  protected:
@@ -56,23 +50,17 @@ class Wk1OnV6Camera : public ::testing::Test {
     camera = std::make_unique<v6cam::V6Camera>(options);
     setLog.Attach(*camera);
     ASSERT_TRUE(camera->Start()) << camera->Error();
-    CamCtlTestEnv::SetDword(kWk1ServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kWk1ServerKey, "FindWait", kWk1FindWaitMs);
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
 
     pelmora::ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = pelmora::testing::RealController(ctl);
     bar = std::make_unique<pelmora::CZeloBar>(pelmora::ZeloBarHosts{}, std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
     ASSERT_NE(ctl, nullptr);
     ctl->SetCommandTimeout(kWk1CommandTimeoutMs);
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
       if (m == pelmora::CWK1ChildFrame::kMsgV6DownloadFrame) barNotices.push_back({w, l});
-      // The server's report that it has connected the camera (node in the high word, kind 0).
-      if (m == pelmora::cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0) serverConnected = true;
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) serverConnected = true;
     };
 
     // The document comes from template 5 with its frame and view.
@@ -92,8 +80,8 @@ class Wk1OnV6Camera : public ::testing::Test {
     ctl->V6Manager().ConnectDevices(records);
     // The found camera's record counts as connected at once; the server takes commands only
     // once it reports the connection (before, it ends them with status 3).
-    ASSERT_TRUE(Wk1PumpUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
-    ASSERT_TRUE(Wk1PumpUntil([this] {
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
       doc->RefreshCameraState();
       return doc->IsStateReady();
     })) << doc->m_strState;
@@ -104,7 +92,7 @@ class Wk1OnV6Camera : public ::testing::Test {
     pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
     if (bar && doc) bar->UnregisterCameraDoc(doc);
     if (ctl) ctl->Manager()->Disconnect(0);
-    Wk1PumpUntil([] { return false; }, 50);
+    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
     if (wk1 && doc) wk1->CloseDocument(doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
     bar.reset();
@@ -173,7 +161,7 @@ TEST_F(Wk1OnV6Camera, RecordsDownloadsAndTellsTheBarOfTheDownloadFrame) {
   ASSERT_EQ(doc->RecAndWait(), 1);
   ASSERT_NE(camera->tt.Recording(), nullptr);
   camera->tt.RaiseHeadAttention(1, kWk1RecordingAttention);
-  ASSERT_TRUE(Wk1PumpUntil([this] { return !doc->IsMemoryEmpty(); }));
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !doc->IsMemoryEmpty(); }));
   ASSERT_TRUE(doc->WaitUntilReady());
 
   const std::string folder = CamCtlTestEnv::Get().Folder("camdocs-wk1");
@@ -181,7 +169,7 @@ TEST_F(Wk1OnV6Camera, RecordsDownloadsAndTellsTheBarOfTheDownloadFrame) {
   const uint64_t recorded = camera->tt.Recording()->size();
   ctl->SetCommandTimeout(kWk1SaveTimeoutMs);
   ASSERT_EQ(doc->SaveAndWait(path, 0), 1);
-  ASSERT_TRUE(Wk1PumpUntil([&] {
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([&] {
     std::error_code ignored;
     return std::filesystem::file_size(path, ignored) == recorded;
   }));
@@ -209,7 +197,7 @@ TEST_F(Wk1OnV6Camera, RecordsDownloadsAndTellsTheBarOfTheDownloadFrame) {
   const int segment = doc->GetCurrentSegment();
   frame->RegisterParamHandlers();
   frame->OnV5Message(pelmora::CZeloV5ChildFrame::kMsgParameterChanged, 1, 1538);
-  ASSERT_TRUE(Wk1PumpUntil([this] { return !barNotices.empty(); }));
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !barNotices.empty(); }));
   EXPECT_EQ(barNotices[0].wParam, (static_cast<platform::window::WPARAM>(segment) << 16) | 1u);
   EXPECT_EQ(barNotices[0].lParam, 6);
 }
