@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/common/FuzzTemp.h"
-#include "platform/registry/registry.h"
-#include "zelov56/API/EventTarget.h"
+#include "fuzz/zelov56/IdleNode.h"
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/RMC/Rmc.h"
 #include "zelov56/ServerConfig.h"
@@ -26,38 +24,7 @@ namespace fuzz::rmclist {
 
 using namespace zelov56;
 
-inline void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-class SilentTarget : public IZeloEventTarget {
- public:
-  void OnConnected(int32_t) override {}
-  void OnDisconnected(int32_t) override {}
-  void OnInqAllEnd(int32_t) override {}
-  void OnCommandEnd(int32_t, int32_t, int32_t) override {}
-  void OnRecStarted() override {}
-  void OnRecEnded() override {}
-  void OnParameterChanged(int32_t, const std::string&) override {}
-  void OnFrameChanged(int32_t, int32_t) override {}
-  void OnLiveRedraw(const std::string&, uint8_t*) override {}
-  void OnSaveStarted(int64_t) override {}
-  void OnSaving(int64_t) override {}
-  void OnSaveEnd() override {}
-  void OnDrpError(int32_t, int32_t, const std::string&) override {}
-  void OnDrpWarning(int32_t, const std::string&) override {}
-  void OnAttentionInqEnd(int32_t) override {}
-  void OnArmStarted() override {}
-  void OnTransfered(int32_t, uint8_t*, uint32_t) override {}
-  void OnFcStart(int32_t) override {}
-  void OnFcEnd() override {}
-  void OnFcIng(const std::string&) override {}
-  void OnFcPtrate(void*) override {}
-  void OnAuxTunnel(int32_t, const std::string&) override {}
-  void OnSyncStarted(int32_t) override {}
-  void OnSyncNotStabled() override {}
-  int16_t GetSaveMethod() const override { return 0; }
-};
+using fuzz::zelonode::Check;
 
 // A node whose stores and reply copies can be put back between inputs.
 class Node : public CZeloTcpThreadManager {
@@ -80,20 +47,9 @@ inline const char* TablesFolder(bool qv) {
 }
 
 inline Node& NodeOf(bool qv) {
-  static SilentTarget target;
   auto make = [](bool isQv) {
-    const std::string root = fuzz::TempFolder();
-    ::setenv("TORMAVEX_REGISTRY_DIR", (root + "/registry").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", root.c_str(), 1);
     const ServerConfig& config = isQv ? ServerConfig::V5() : ServerConfig::V6();
-    namespace reg = platform::registry;
-    reg::Key key;
-    Check(reg::createKey(reg::Root::LocalMachine, config.registryKey, key) == reg::kSuccess);
-    const std::string tables = TablesFolder(isQv);
-    key.setString("TtCmdDb", tables + "/ttcmd.csv");
-    key.setString("TtPrmDb", tables + "/ttprm.csv");
-    key.setString("ActLogPath", root);
-    auto* node = new Node(config, &target, isQv ? "qv1 " : "wk3 ", 1, "");
+    auto* node = fuzz::zelonode::MakeIdleNode<Node>(config, isQv ? "qv1 " : "wk3 ", TablesFolder(isQv));
     Check(node->Database() != nullptr && node->Converter() != nullptr);
     // The channel's posts land in the queues of the node's threads, which the driver empties.
     node->Find("RMC")->ConnectChannels();

@@ -19,9 +19,7 @@
 #include <mutex>
 #include <string>
 
-#include "fuzz/common/FuzzTemp.h"
-#include "platform/registry/registry.h"
-#include "zelov56/API/EventTarget.h"
+#include "fuzz/zelov56/IdleNode.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/IMC/Imc.h"
 #include "zelov56/ServerConfig.h"
@@ -31,56 +29,13 @@ using namespace zelov56;
 
 namespace {
 
-void ImcFramingCheck(bool condition) {
-  if (!condition) std::abort();
-}
-
-class ImcFramingTarget : public IZeloEventTarget {
- public:
-  void OnConnected(int32_t) override {}
-  void OnDisconnected(int32_t) override {}
-  void OnInqAllEnd(int32_t) override {}
-  void OnCommandEnd(int32_t, int32_t, int32_t) override {}
-  void OnRecStarted() override {}
-  void OnRecEnded() override {}
-  void OnParameterChanged(int32_t, const std::string&) override {}
-  void OnFrameChanged(int32_t, int32_t) override {}
-  void OnLiveRedraw(const std::string&, uint8_t*) override {}
-  void OnSaveStarted(int64_t) override {}
-  void OnSaving(int64_t) override {}
-  void OnSaveEnd() override {}
-  void OnDrpError(int32_t, int32_t, const std::string&) override {}
-  void OnDrpWarning(int32_t, const std::string&) override {}
-  void OnAttentionInqEnd(int32_t) override {}
-  void OnArmStarted() override {}
-  void OnTransfered(int32_t, uint8_t*, uint32_t) override {}
-  void OnFcStart(int32_t) override {}
-  void OnFcEnd() override {}
-  void OnFcIng(const std::string&) override {}
-  void OnFcPtrate(void*) override {}
-  void OnAuxTunnel(int32_t, const std::string&) override {}
-  void OnSyncStarted(int32_t) override {}
-  void OnSyncNotStabled() override {}
-  int16_t GetSaveMethod() const override { return 0; }
-};
+using fuzz::zelonode::Check;
 
 // A node that is never started: its recording-data channel is called by the harness itself.
 CImc& ImcFramingChannel() {
-  static ImcFramingTarget target;
-  static CZeloTcpThreadManager* node = [] {
-    const std::string root = fuzz::TempFolder();
-    ::setenv("TORMAVEX_REGISTRY_DIR", (root + "/registry").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", root.c_str(), 1);
-    namespace reg = platform::registry;
-    reg::Key key;
-    ImcFramingCheck(reg::createKey(reg::Root::LocalMachine, ServerConfig::V6().registryKey, key) == reg::kSuccess);
-    key.setString("TtCmdDb", root + "/none.csv");
-    key.setString("TtPrmDb", root + "/none.csv");
-    key.setString("ActLogPath", root);
-    return new CZeloTcpThreadManager(ServerConfig::V6(), &target, "wk3 ", 1, "");
-  }();
+  static CZeloTcpThreadManager* node = fuzz::zelonode::MakeIdleNode(ServerConfig::V6(), "wk3 ");
   CImc* imc = node->Imc();
-  ImcFramingCheck(imc != nullptr);
+  Check(imc != nullptr);
   return *imc;
 }
 
@@ -153,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       replyBytes = 0;
     } else {
       // A continued read of exactly the bytes still announced, at most a buffer.
-      ImcFramingCheck(announced > inProgress);
+      Check(announced > inProgress);
       const uint32_t want = std::min(capacity, announced - inProgress);
       if (wire.size - wire.at < want) break;  // the socket thread fails a short read
       std::memcpy(record.buffer, wire.data + wire.at, want);
@@ -162,23 +117,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     int64_t received = 0;
     const CImc::Chunk c = imc.NextChunk(record, &received);
-    ImcFramingCheck(c.offset >= 0);
-    ImcFramingCheck(static_cast<uint64_t>(c.offset) + c.count <= record.receivedLength);
-    ImcFramingCheck(c.count <= c.announced || c.announced == 0);
-    if (c.count > 0) ImcFramingCheck(c.data == record.buffer + c.offset);
+    Check(c.offset >= 0);
+    Check(static_cast<uint64_t>(c.offset) + c.count <= record.receivedLength);
+    Check(c.count <= c.announced || c.announced == 0);
+    if (c.count > 0) Check(c.data == record.buffer + c.offset);
     replyBytes += c.count;
-    ImcFramingCheck(replyBytes <= c.announced || c.count == 0);
+    Check(replyBytes <= c.announced || c.count == 0);
     if (c.pkvd) dataBytes += c.count;
-    ImcFramingCheck(received == dataBytes);
+    Check(received == dataBytes);
     {
       std::lock_guard guard(imc.counterLock);
       // A reply stays in progress exactly while some of its announced bytes are missing.
       if (imc.replyInProgress != 0) {
-        ImcFramingCheck(imc.replyInProgress < imc.replyLength);
-        ImcFramingCheck(imc.replyInProgress == replyBytes);
+        Check(imc.replyInProgress < imc.replyLength);
+        Check(imc.replyInProgress == replyBytes);
       }
     }
-    ImcFramingCheck(imc.RemainingBytes() <= capacity);
+    Check(imc.RemainingBytes() <= capacity);
   }
   // Nothing of this input reaches the next one.
   std::lock_guard guard(imc.counterLock);

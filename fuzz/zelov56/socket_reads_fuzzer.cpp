@@ -20,9 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "fuzz/common/FuzzTemp.h"
-#include "platform/registry/registry.h"
-#include "zelov56/API/EventTarget.h"
+#include "fuzz/zelov56/IdleNode.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/SIO/SockClientThread.h"
 #include "zelov56/ServerConfig.h"
@@ -32,38 +30,7 @@ using namespace zelov56;
 
 namespace {
 
-void SocketReadsCheck(bool condition) {
-  if (!condition) std::abort();
-}
-
-class SocketReadsTarget : public IZeloEventTarget {
- public:
-  void OnConnected(int32_t) override {}
-  void OnDisconnected(int32_t) override {}
-  void OnInqAllEnd(int32_t) override {}
-  void OnCommandEnd(int32_t, int32_t, int32_t) override {}
-  void OnRecStarted() override {}
-  void OnRecEnded() override {}
-  void OnParameterChanged(int32_t, const std::string&) override {}
-  void OnFrameChanged(int32_t, int32_t) override {}
-  void OnLiveRedraw(const std::string&, uint8_t*) override {}
-  void OnSaveStarted(int64_t) override {}
-  void OnSaving(int64_t) override {}
-  void OnSaveEnd() override {}
-  void OnDrpError(int32_t, int32_t, const std::string&) override {}
-  void OnDrpWarning(int32_t, const std::string&) override {}
-  void OnAttentionInqEnd(int32_t) override {}
-  void OnArmStarted() override {}
-  void OnTransfered(int32_t, uint8_t*, uint32_t) override {}
-  void OnFcStart(int32_t) override {}
-  void OnFcEnd() override {}
-  void OnFcIng(const std::string&) override {}
-  void OnFcPtrate(void*) override {}
-  void OnAuxTunnel(int32_t, const std::string&) override {}
-  void OnSyncStarted(int32_t) override {}
-  void OnSyncNotStabled() override {}
-  int16_t GetSaveMethod() const override { return 0; }
-};
+using fuzz::zelonode::Check;
 
 // The socket threads with a connection handed to them. They are never started: the harness
 // calls their reads itself, and what they post goes nowhere (no channels are connected).
@@ -77,19 +44,7 @@ class SocketReadsThread : public Thread {
 // A node that is never started: its settings give the threads their time-outs. The server's key
 // names command tables that do not exist (the node then answers every command as unsupported).
 CZeloThreadManager& SocketReadsNode() {
-  static SocketReadsTarget target;
-  static CZeloTcpThreadManager* node = [] {
-    const std::string root = fuzz::TempFolder();
-    ::setenv("TORMAVEX_REGISTRY_DIR", (root + "/registry").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", root.c_str(), 1);
-    namespace reg = platform::registry;
-    reg::Key key;
-    SocketReadsCheck(reg::createKey(reg::Root::LocalMachine, ServerConfig::V6().registryKey, key) == reg::kSuccess);
-    key.setString("TtCmdDb", root + "/none.csv");
-    key.setString("TtPrmDb", root + "/none.csv");
-    key.setString("ActLogPath", root);
-    return new CZeloTcpThreadManager(ServerConfig::V6(), &target, "wk3 ", 1, "");
-  }();
+  static CZeloTcpThreadManager* node = fuzz::zelonode::MakeIdleNode(ServerConfig::V6(), "wk3 ");
   return *node;
 }
 
@@ -116,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t count = size - skip;
 
   int fds[2];
-  SocketReadsCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0);
+  Check(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0);
   CSockClientThread& thread = reader == 0 ? static_cast<CSockClientThread&>(cmd)
                               : reader == 3 ? static_cast<CSockClientThread&>(live)
                                             : static_cast<CSockClientThread&>(pkvd);
@@ -143,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CVeyTTPacketV6 packet(capacity + kPacketHeadSize, kPacketCommand, buffer.data());
       int error = 0;
       const size_t n = thread.ReadPacket(packet, error);
-      SocketReadsCheck(n == packet.length && n <= count);
+      Check(n == packet.length && n <= count);
     } else if (reader == 1 || reader == 3) {
       // One exchange, then (recording data) the rest of a reply longer than the buffer.
       ZeloBdpParam record(capacity);
@@ -151,11 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       record.requestLength = 4;
       CMsgObject message("SIO", 1027, 0, &record);
       thread.Exchange(message);
-      SocketReadsCheck(record.receivedLength <= record.bufferSize);
+      Check(record.receivedLength <= record.bufferSize);
       if (reader == 1) {
         record.requestLength = capacity / 2;
         thread.ReadMore(message);
-        SocketReadsCheck(record.receivedLength == capacity / 2);
+        Check(record.receivedLength == capacity / 2);
       }
     } else {
       // A download of the total the second byte gives into slots of `capacity` bytes.
@@ -172,15 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       try {
         thread.Stream(message);
         const int32_t end = stream.end.nStatus;
-        SocketReadsCheck(end == ZeloBdpStream::kComplete || end == ZeloBdpStream::kStopped ||
+        Check(end == ZeloBdpStream::kComplete || end == ZeloBdpStream::kStopped ||
                          end == ZeloBdpStream::kEmptyReply);
       } catch (const ulvoException&) {
       }
       for (const auto& slot : slots) {
-        SocketReadsCheck(slot->receivedLength <= slot->bufferSize);
+        Check(slot->receivedLength <= slot->bufferSize);
         handed += slot->receivedLength;
       }
-      SocketReadsCheck(handed <= static_cast<int64_t>(count));
+      Check(handed <= static_cast<int64_t>(count));
     }
   } catch (const ulvoException&) {
     // The thread's own errors: a broken header, a short reply, the camera gone.
