@@ -13,11 +13,18 @@
 #include <set>
 #include <sstream>
 
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/ZeloChildFrameHosts.h"
 #include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
+#include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 
@@ -467,6 +474,79 @@ TEST_F(DownloadTest, AFailedRangeTellsTheUserAndSavesNothing) {
   EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
   EXPECT_EQ(busyTexts.size(), 1u);
   EXPECT_EQ(camera->commands, Strings{});
+}
+
+// The program's JD documents ask the main frame's control bar whether its automatic sequence
+// runs and, in it, whether a camera's download fits its folder; a refusal tells the user why.
+TEST(JdDownloadHostsOfTheProgram, TheMainFramesBarAnswersTheLoopAndTheSpaceCheck) {
+  pelmora::testing::TempFolder folder;
+  constexpr int kHugeMarginMb = 1 << 30;  // a download margin larger than any disk
+  int marginMb = 0;
+  pelmora::ZeloBarHosts barHosts;
+  barHosts.options = [&marginMb] {
+    pelmora::ZeloBarOptions o;
+    o.downloadMarginMb = marginMb;
+    return o;
+  };
+  auto made = std::make_unique<pelmora::CZeloBar>(std::move(barHosts), pelmora::ZeloBarControllers{});
+  ASSERT_EQ(made->Create(), 0);
+  pelmora::CZeloBar* bar = made.get();
+  pelmora::ControlBarFactories savedFactories = pelmora::controlBarFactories();
+  pelmora::controlBarFactories().multiCamera =
+      [&made](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> { return std::move(made); };
+  const pelmora::SceneDefaults savedDefaults = pelmora::CurrentSceneDefaults();
+  {
+    pelmora::AppOptions options;
+    pelmora::CDocManager manager;
+    manager.SetOptions(&options);
+    manager.MakeCurrent();
+    manager.RegisterStandardTemplates();
+    pelmora::CMainFrame mainFrame(options);
+    mainFrame.Create();
+    manager.AttachMainFrame(&mainFrame);
+    ASSERT_EQ(mainFrame.ZeloBar(), bar);
+    ASSERT_TRUE(pelmora::RegisterZeloDocuments(manager));
+    const pelmora::ZeloDownloadHosts& hosts = pelmora::CurrentZeloDownloadHosts();
+    ASSERT_TRUE(hosts.isAutoSequenceRunning && hosts.checkDestination);
+    EXPECT_FALSE(hosts.isAutoSequenceRunning());
+    bar->SetAutoSequence(true);
+    EXPECT_TRUE(hosts.isAutoSequenceRunning());
+
+    CZeloDoc doc;
+    platform::window::MessageBoxScript boxes;
+    const struct {
+      const char* what;
+      std::string downloadFolder;
+      int marginMb;
+      bool fits;
+      const char* shownStart;  // the start of the one message, when refused
+    } rows[] = {
+        {"fits", folder.path(), 0, true, nullptr},
+        {"no room beside the margin", folder.path(), kHugeMarginMb, false,
+         "There is no sufficient disk availability for camera automatic control."},
+        {"no such folder", folder.path() + "gone", 0, false, "Auto Record/Download interrupts."},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      pelmora::CurrentSceneDefaults().downloadFolder = row.downloadFolder;
+      marginMb = row.marginMb;
+      boxes.clear();
+      EXPECT_EQ(hosts.checkDestination(doc), row.fits);
+      if (row.fits) {
+        EXPECT_TRUE(boxes.calls().empty());
+        continue;
+      }
+      ASSERT_EQ(boxes.calls().size(), 1u);
+      EXPECT_EQ(boxes.calls()[0].text.rfind(row.shownStart, 0), 0u) << boxes.calls()[0].text;
+      EXPECT_NE(boxes.calls()[0].text.find("Auto Record/Download interrupts."), std::string::npos);
+    }
+    bar->SetAutoSequence(false);
+  }
+  pelmora::CurrentSceneDefaults() = savedDefaults;
+  pelmora::controlBarFactories() = savedFactories;
+  pelmora::CurrentZeloDownloadHosts() = pelmora::ZeloDownloadHosts{};
+  pelmora::CurrentZeloFrameHosts() = pelmora::ZeloFrameHosts{};
+  pelmora::CurrentZeloDocOptions() = pelmora::ZeloDocOptions{};
 }
 
 TEST_F(DownloadTest, ReticlePointsComeInLiveImagePixels) {
