@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,12 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void RecenterCutOut();
   bool CopyConvertedBitmap(const void* handle);
   void ShowNoImageDataBitmap();
+  // The pixel memory of the frame shown before the current one, once nobody holds that frame
+  // any more (empty otherwise): the display road develops the next frame into it, so playback
+  // neither allocates nor clears a frame per tick.
+  platform::gdi::Dib TakeSpareFrame();
+  // Keeps the frame that was just replaced as the next spare.
+  void KeepAsSpare(std::shared_ptr<platform::gdi::Bitmap> replaced);
 
   std::unique_ptr<CPkvdFcClient> client_;
   int opened_ = 0;
@@ -358,6 +365,10 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int convFrameRateLimit_ = 0;
   platform::gdi::COLORREF canvasColour_ = 0x808080;
   CutOutGeometry geometry_;
+  // The display road's replaced frame (TakeSpareFrame); the playback thread and the
+  // user-interface thread both show frames.
+  std::mutex spareLock_;
+  std::shared_ptr<platform::gdi::Bitmap> spareFrame_;
   int numberOfFiles_ = 0;
 
   // The output road.

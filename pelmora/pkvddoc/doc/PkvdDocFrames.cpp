@@ -3,7 +3,9 @@
 // (frames for the conversion writers, the first of every file through Convert and Converted,
 // later ones straight into the frame section's bits).
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 #include "pelmora/docview/ExposureDisplay.h"
 #include "pelmora/pkvddoc/FrameCompose.h"
@@ -28,6 +30,26 @@ constexpr int kNoFrameCode = 3;
 constexpr int kNoImageWidth = 200;
 constexpr int kNoImageHeight = 40;
 constexpr gdi::COLORREF kOutputCanvasGrey = gdi::RGB(128, 128, 128);
+
+// Reads the packed 24-bit frame the server developed into `frame`. A picture with the same
+// header keeps its memory and has the pixels copied over it; any other is built anew, as
+// Dib::fromPacked builds it. False (frame untouched) for a packed picture a Dib cannot take.
+bool ReadPackedFrame(const std::vector<uint8_t>& packed, gdi::Dib& frame) {
+  if (packed.size() >= gdi::kInfoHeaderSize && !frame.empty()) {
+    const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(packed.data());
+    const gdi::BITMAPINFOHEADER& kept = frame.header();
+    const bool same = h.biSize == gdi::kInfoHeaderSize && gdi::isUsableHeader(h) && h.biBitCount == 24 &&
+                      h.biClrUsed == 0 && frame.bitCount() == 24 && kept.biClrUsed == 0 &&
+                      h.biWidth == kept.biWidth && h.biHeight == kept.biHeight &&
+                      h.biXPelsPerMeter == kept.biXPelsPerMeter && h.biYPelsPerMeter == kept.biYPelsPerMeter &&
+                      h.biClrImportant == kept.biClrImportant;
+    if (same && packed.size() - gdi::kInfoHeaderSize >= frame.sizeImage()) {
+      std::memcpy(frame.bits(), packed.data() + gdi::kInfoHeaderSize, frame.sizeImage());
+      return true;
+    }
+  }
+  return gdi::Dib::fromPacked(packed.data(), packed.size(), frame);
+}
 
 // A 24-bit picture of the given size, or an empty one when the size is unusable.
 gdi::Dib MakeDib24(int32_t width, int32_t height) {
@@ -94,13 +116,13 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
     ShowNoImageDataBitmap();
     return;
   }
-  gdi::Dib frame;
+  gdi::Dib frame = TakeSpareFrame();
   bool developed = false;
   if (SelectFrame(pos.block, pos.frame, false) == 1 && !frameBuffer_.empty()) {
     try {
       developed = client_->ConvertBitmap(pos.block, pos.frame, frameBuffer_.data(),
                                          static_cast<int32_t>(frameBuffer_.size())) == 1 &&
-                  gdi::Dib::fromPacked(frameBuffer_.data(), frameBuffer_.size(), frame) && frame.bitCount() == 24;
+                  ReadPackedFrame(frameBuffer_, frame) && frame.bitCount() == 24;
     } catch (...) {
       developed = false;
     }
@@ -136,7 +158,31 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
     DrawSuperimpose(bitmap.get());
   }
   DrawMarkIfMarked(bitmap.get(), pos);
+  std::shared_ptr<gdi::Bitmap> replaced = GetFrameBitmapShared();
   SetFrameBitmap(std::move(bitmap));
+  KeepAsSpare(std::move(replaced));
+}
+
+gdi::Dib CPkvdDoc::TakeSpareFrame() {
+  std::shared_ptr<gdi::Bitmap> spare;
+  {
+    std::lock_guard lock(spareLock_);
+    spare = std::move(spareFrame_);
+  }
+  gdi::Dib memory;
+  // Held by nobody else (not the document, not a view): no one can reach its pixels any more.
+  // The fence orders this thread's writes after the reads the last other holder made before
+  // it let go.
+  if (spare && spare.use_count() == 1) {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    memory = std::move(spare->dib());
+  }
+  return memory;
+}
+
+void CPkvdDoc::KeepAsSpare(std::shared_ptr<gdi::Bitmap> replaced) {
+  std::lock_guard lock(spareLock_);
+  spareFrame_ = std::move(replaced);
 }
 
 // --- the output road ---

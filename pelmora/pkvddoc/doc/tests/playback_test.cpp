@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/ToolBarjd.h"
@@ -110,6 +113,73 @@ TEST_F(PlaybackTest, StopOfARepeatReturnsBeforeTheDocumentCloses) {
     doc->OnCloseDocument();
     QApplication::processEvents();
   }
+}
+
+// The frame the server develops at a position, as the display road builds it from the packed
+// picture.
+platform::gdi::Dib Developed(CPkvdDoc& doc, const FramePos& pos) {
+  std::vector<uint8_t> packed(static_cast<size_t>(doc.GetFrameBufferSize()));
+  platform::gdi::Dib dib;
+  EXPECT_EQ(doc.SelectFrame(pos.block, pos.frame, false), 1);
+  EXPECT_EQ(doc.GetClient()->ConvertBitmap(pos.block, pos.frame, packed.data(), static_cast<int32_t>(packed.size())), 1);
+  EXPECT_TRUE(platform::gdi::Dib::fromPacked(packed.data(), packed.size(), dib));
+  return dib;
+}
+
+void ExpectSameFrame(const platform::gdi::Dib& shown, const platform::gdi::Dib& expected) {
+  EXPECT_EQ(std::memcmp(&shown.header(), &expected.header(), sizeof(platform::gdi::BITMAPINFOHEADER)), 0);
+  ASSERT_EQ(shown.sizeImage(), expected.sizeImage());
+  EXPECT_EQ(std::memcmp(shown.bits(), expected.bits(), shown.sizeImage()), 0);
+}
+
+// Frames shown one after another reuse the memory of a frame nobody shows any more, and every
+// shown frame is still exactly the developed one; a frame someone still holds (a view drawing
+// it, a caller keeping it) is never written over, and a frame of another size takes memory of
+// its own.
+TEST_F(PlaybackTest, ShownFramesAreTheDevelopedOnesWhateverMemoryTheyReuse) {
+  CPkvdDoc* doc = Open(128, 96);
+  ASSERT_NE(doc, nullptr);
+  const FramePos first = doc->GetFirstPos();
+  auto show = [&](int32_t offset) {
+    const FramePos pos{first.block, first.frame + offset};
+    doc->SetCurrentPos(pos);
+    std::shared_ptr<platform::gdi::Bitmap> shown = doc->GetFrameBitmapShared();
+    EXPECT_NE(shown, nullptr);
+    if (shown) ExpectSameFrame(shown->dib(), Developed(*doc, pos));
+    return shown;
+  };
+  std::vector<const uint8_t*> memory;
+  for (int32_t offset : {0, 1, 2, 3, 4, 5, 0, 1}) {
+    SCOPED_TRACE("frame " + std::to_string(offset));
+    if (auto shown = show(offset)) memory.push_back(shown->dib().bits());
+  }
+  // From the third frame on, a frame takes the memory of the one shown two before it.
+  ASSERT_EQ(memory.size(), 8u);
+  for (size_t i = 2; i < memory.size(); ++i) EXPECT_EQ(memory[i], memory[i - 2]) << "frame " << i;
+
+  // A frame kept by a caller keeps its pixels while the following frames are shown.
+  std::shared_ptr<platform::gdi::Bitmap> kept = show(2);
+  ASSERT_NE(kept, nullptr);
+  const std::vector<uint8_t> keptBits(kept->dib().bits(), kept->dib().bits() + kept->dib().sizeImage());
+  for (int32_t offset : {3, 4, 5, 0}) {
+    SCOPED_TRACE("after frame " + std::to_string(offset));
+    auto shown = show(offset);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->dib().bits(), kept->dib().bits());
+    EXPECT_EQ(std::memcmp(kept->dib().bits(), keptBits.data(), keptBits.size()), 0);
+  }
+  kept.reset();
+
+  // A quarter turn develops frames of another size: they are built anew, and right.
+  doc->SetRotation(90);
+  for (int32_t offset : {1, 2, 3}) {
+    SCOPED_TRACE("turned frame " + std::to_string(offset));
+    if (auto shown = show(offset)) {
+      EXPECT_EQ(shown->width(), 96);
+      EXPECT_EQ(shown->height(), 128);
+    }
+  }
+  doc->OnCloseDocument();
 }
 
 TEST_F(PlaybackTest, StopBeforeThePlaybackThreadRanReturns) {
