@@ -104,7 +104,10 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
   }
   if (AllRecEnded()) {
     BeginBarWaitCursor();
-    if (m_window) m_window->post(kMsgRecordingsEnded, 0, 0);
+    // An open Auto Download dialog takes the camera's new recordings and downloads them itself;
+    // only without it do the recordings' end steps run.
+    if (IAutoDownloadDialog* dialog = AutoDownloadDlg()) dialog->OnCameraStateChanged(document);
+    else if (m_window) m_window->post(kMsgRecordingsEnded, 0, 0);
   }
 }
 

@@ -41,6 +41,7 @@ class AutoDlDialog : public IAutoDownloadDialog {
   void EnableWithChildren(bool enable) override { dialog_.EnableWithChildren(enable); }
   bool InterruptAfterScene() const override { return dialog_.InterruptAfterSceneRequested(); }
   IDownloadProgressOwner* ProgressOwner() override { return &dialog_; }
+  void OnCameraStateChanged(CDevCtlDoc* document) override { dialog_.OnCameraStateChanged(document); }
 
  private:
   AutoDlOwnerBar owner_;

@@ -96,7 +96,11 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
   doc->NoteCommandEndEvent(0);  // received, when expected
   if (AllRecEnded()) {
     if (generation == kGenVoka && m_hosts.frame) m_hosts.frame->BeginWaitCursor();
-    if (m_window) m_window->post(kMsgRecordingsEnded, 0, 0);
+    // As after a mode change: an open Auto Download dialog takes the recordings. The end steps
+    // would otherwise run beneath it, and the Auto Download after recording would empty and
+    // refill the plan the dialog shows and open a second dialog over it.
+    if (IAutoDownloadDialog* dialog = AutoDownloadDlg()) dialog->OnCameraStateChanged(doc);
+    else if (m_window) m_window->post(kMsgRecordingsEnded, 0, 0);
   }
 }
 

@@ -10,6 +10,7 @@
 
 namespace pelmora {
 
+class CDevCtlDoc;
 class IDownloadProgressOwner;
 class SceneParam;
 
@@ -37,6 +38,11 @@ class IAutoDownloadDialog {
   virtual bool InterruptAfterScene() const = 0;
   // What the camera frames' progress windows register with (null: none).
   virtual IDownloadProgressOwner* ProgressOwner() { return nullptr; }
+  // Every camera has ended its recording while the dialog is open; the document is the camera
+  // whose report completed it. The dialog takes that camera's new recordings into its plan and,
+  // when no scene is being saved, starts the download again. The bar then does not go on with
+  // its own step after the recordings. A dialog that cannot take cameras leaves it.
+  virtual void OnCameraStateChanged(CDevCtlDoc* document) { (void)document; }
 };
 
 }  // namespace pelmora
