@@ -19,6 +19,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/testing/StandInBar.h"
+#include "pelmora/cambar/testing/Wk1OnStandIn.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
@@ -68,24 +69,9 @@ class CustomLutOnWkCamera : public ::testing::Test {
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
       if (pelmora::testing::IsV6CameraConnected(m, w, l)) serverConnected = true;
     };
-    manager.RegisterStandardTemplates();
-    ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
-    wk1 = manager.GetTemplate(pelmora::kTmplWK1);
-    ASSERT_NE(wk1, nullptr);
-    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
-    ASSERT_NE(doc, nullptr);
-    doc->m_nNode = 1;
-    doc->m_tableEntry.devType = "wk1 ";
-    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+    ASSERT_NO_FATAL_FAILURE(pelmora::testing::OpenWk1Document(manager, *bar, 1, wk1, doc));
 
-    std::vector<pelmora::CZeloV6Device> records;
-    ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
-    ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
-      doc->RefreshCameraState();
-      return doc->IsStateReady();
-    })) << doc->m_strState;
+    ASSERT_NO_FATAL_FAILURE(pelmora::testing::ConnectOneWkCamera(*ctl, *doc, serverConnected));
     ASSERT_TRUE(ctl->InqAllAndWait(1));
     for (pelmora::CView* view : doc->Views())
       for (QWidget* w = view->GetWidget(); w && !frame; w = w->parentWidget())
@@ -100,10 +86,7 @@ class CustomLutOnWkCamera : public ::testing::Test {
   void TearDown() override {
     pelmora::RegisterDevDialog(pelmora::DevDialog::CustomLut, savedRunner);
     pelmora::RegisterDevDialog(pelmora::DevDialog::GridCell, savedGrid);
-    if (bar && doc) bar->UnregisterCameraDoc(doc);
-    if (ctl) ctl->Manager()->Disconnect(0);
-    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
-    if (wk1 && doc) wk1->CloseDocument(doc);
+    pelmora::testing::CloseWk1Document(bar.get(), ctl, wk1, doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
     bar.reset();
     camera.reset();

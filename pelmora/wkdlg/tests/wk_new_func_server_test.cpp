@@ -19,6 +19,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/testing/StandInBar.h"
+#include "pelmora/cambar/testing/Wk1OnStandIn.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
@@ -94,31 +95,13 @@ class WkNewFuncOnV6Camera : public ::testing::Test {
     bar->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
       if (pelmora::testing::IsV6CameraConnected(m, w, l)) serverConnected = true;
     };
-    manager.RegisterStandardTemplates();
-    ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
-    wk1 = manager.GetTemplate(pelmora::kTmplWK1);
-    ASSERT_NE(wk1, nullptr);
-    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
-    ASSERT_NE(doc, nullptr);
-    doc->m_nNode = 1;
-    doc->m_tableEntry.devType = "wk1 ";
-    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+    ASSERT_NO_FATAL_FAILURE(pelmora::testing::OpenWk1Document(manager, *bar, 1, wk1, doc));
 
-    std::vector<pelmora::CZeloV6Device> records;
-    ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
-    ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
-      doc->RefreshCameraState();
-      return doc->IsStateReady();
-    }));
+    ASSERT_NO_FATAL_FAILURE(pelmora::testing::ConnectOneWkCamera(*ctl, *doc, serverConnected));
     setLog.Clear();
   }
   void TearDown() override {
-    if (bar && doc) bar->UnregisterCameraDoc(doc);
-    if (ctl) ctl->Manager()->Disconnect(0);
-    pelmora::testing::PumpSendsUntil([] { return false; }, 50);
-    if (wk1 && doc) wk1->CloseDocument(doc);
+    pelmora::testing::CloseWk1Document(bar.get(), ctl, wk1, doc);
     bar.reset();
     camera.reset();
   }

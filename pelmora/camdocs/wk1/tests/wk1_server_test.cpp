@@ -19,6 +19,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/testing/StandInBar.h"
+#include "pelmora/cambar/testing/Wk1OnStandIn.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
@@ -64,36 +65,16 @@ class Wk1OnV6Camera : public ::testing::Test {
     };
 
     // The document comes from template 5 with its frame and view.
-    manager.RegisterStandardTemplates();
-    ASSERT_TRUE(pelmora::RegisterWK1Documents(manager));
-    wk1 = manager.GetTemplate(pelmora::kTmplWK1);
-    ASSERT_NE(wk1, nullptr);
-    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
-    ASSERT_NE(doc, nullptr);
-    doc->m_nNode = 1;
-    doc->m_tableEntry.devType = "wk1 ";
-    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+    ASSERT_NO_FATAL_FAILURE(pelmora::testing::OpenWk1Document(manager, *bar, 1, wk1, doc));
     ASSERT_EQ(doc->m_pCamCtl, ctl);
 
-    std::vector<pelmora::CZeloV6Device> records;
-    ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
-    ctl->V6Manager().ConnectDevices(records);
-    // The found camera's record counts as connected at once; the server takes commands only
-    // once it reports the connection (before, it ends them with status 3).
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return serverConnected && doc->IsCameraConnected(); }));
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
-      doc->RefreshCameraState();
-      return doc->IsStateReady();
-    })) << doc->m_strState;
+    ASSERT_NO_FATAL_FAILURE(pelmora::testing::ConnectOneWkCamera(*ctl, *doc, serverConnected));
     ClearSets();
   }
   void TearDown() override {
     pelmora::CWK1ChildFrame::BarPosterHook() = nullptr;
     pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
-    if (bar && doc) bar->UnregisterCameraDoc(doc);
-    if (ctl) ctl->Manager()->Disconnect(0);
-    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
-    if (wk1 && doc) wk1->CloseDocument(doc);
+    pelmora::testing::CloseWk1Document(bar.get(), ctl, wk1, doc);
     pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
     bar.reset();
     camera.reset();
