@@ -17,12 +17,12 @@
 #include "common/camctl/ZeloV6Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameHosts.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevDocHosts.h"
-#include "pelmora/devdoc/testing/PumpUntil.h"
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
@@ -38,17 +38,10 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kCamListWkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kCamListWkWaitMs = 20000;
 constexpr uint32_t kCamListWkCommandTimeoutMs = 5000;
-constexpr uint32_t kCamListWkFindWaitMs = 200;
 // Attention flags of the stand-in: mode changed, recording started and ended, blocks changed;
 // the server then reads the segment count (G_SEGCNT) too.
 constexpr uint64_t kCamListWkRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
-
-bool CamListWkPumpUntil(const std::function<bool()>& done, int limitMs = kCamListWkWaitMs) {
-  return testing::PumpSendsUntil(done, limitMs);
-}
 
 class CamListWithWkCamera : public ::testing::Test {
  protected:
@@ -64,8 +57,7 @@ class CamListWithWkCamera : public ::testing::Test {
     camera->tt.SetValue("G_SEGCNT", {"2"});
     camera->tt.SetValue("G_CURSEG_R", {"1"});
     camera->tt.SetValue("G_CURSEG_P", {"1"});
-    CamCtlTestEnv::SetDword(kCamListWkServerKey, "FindUDPPort", camera->SearchPort());
-    CamCtlTestEnv::SetDword(kCamListWkServerKey, "FindWait", kCamListWkFindWaitMs);
+    testing::SearchStandInsOn(testing::kV6ServerKey, camera->SearchPort());
 
     // The main frame with the camera list bar, and a recorded file beside the camera.
     folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("setdlg-camlist-wk")) / "docs";
@@ -80,13 +72,9 @@ class CamListWithWkCamera : public ::testing::Test {
     ASSERT_NE(file, nullptr);
 
     ZeloBarControllers controllers;
-    controllers.v6 = [this] {
-      auto real = std::make_unique<CZeloV6Ctl>();
-      ctl = real.get();
-      return std::unique_ptr<CDraloCtl>(std::move(real));
-    };
+    controllers.v6 = testing::RealController(ctl);
     ZeloBarHosts hosts;
-    hosts.frameOf = [](CDevCtlDoc& d) { return dynamic_cast<ICameraChildFrame*>(d.GetViewFrame()); };
+    hosts.frameOf = testing::ViewFrameOf;
     bar = std::make_unique<CZeloBar>(std::move(hosts), std::move(controllers));
     ASSERT_EQ(bar->Create(), 0);
     ASSERT_NE(ctl, nullptr);
@@ -110,8 +98,8 @@ class CamListWithWkCamera : public ::testing::Test {
     std::vector<CZeloV6Device> records;
     ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
     ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(CamListWkPumpUntil([this] { return doc->IsCameraConnected(); }));
-    ASSERT_TRUE(CamListWkPumpUntil([this] {
+    ASSERT_TRUE(testing::PumpStandInsUntil([this] { return doc->IsCameraConnected(); }));
+    ASSERT_TRUE(testing::PumpStandInsUntil([this] {
       doc->RefreshCameraState();
       return doc->IsStateReady();
     })) << doc->m_strState;
@@ -122,7 +110,7 @@ class CamListWithWkCamera : public ::testing::Test {
     CurrentDevFrameHosts().main = nullptr;
     if (bar && doc) bar->UnregisterCameraDoc(doc);
     if (ctl) ctl->Manager()->Disconnect(0);
-    CamListWkPumpUntil([] { return false; }, 50);
+    testing::PumpStandInsUntil([] { return false; }, 50);
     world.reset();
     CurrentZeloV5FrameHosts() = ZeloV5FrameHosts{};
     CurrentDevFrameHosts() = DevFrameHosts{};
@@ -165,7 +153,7 @@ TEST_F(CamListWithWkCamera, RowsAndAStateChangeOfTheCameraRowOnly) {
   // The camera goes live: its row says so, the file's row stays as it is.
   const std::vector<std::string> before = Rows();
   ASSERT_EQ(doc->ViewAndWait(), 1);
-  ASSERT_TRUE(CamListWkPumpUntil([this] { return CameraState() == "VIEW"; })) << CameraState();
+  ASSERT_TRUE(testing::PumpStandInsUntil([this] { return CameraState() == "VIEW"; })) << CameraState();
   const std::vector<std::string> after = Rows();
   ASSERT_EQ(after.size(), before.size());
   for (size_t row = 0; row < after.size(); ++row) {
@@ -191,7 +179,7 @@ TEST_F(CamListWithWkCamera, ReportedSegmentCountRemovesSegmentRowsAndStartsOver)
 
   camera->tt.Record(8);
   camera->tt.RaiseHeadAttention(1, kCamListWkRecordingAttention);
-  ASSERT_TRUE(CamListWkPumpUntil([this] { return doc->GetSegmentCount() == 2 && list->RowCount() == 2; }))
+  ASSERT_TRUE(testing::PumpStandInsUntil([this] { return doc->GetSegmentCount() == 2 && list->RowCount() == 2; }))
       << ::testing::PrintToString(Rows()) << " " << doc->GetSegmentCount();
   EXPECT_EQ(list->FindDocumentRow(doc, 2), -1);
   EXPECT_EQ(doc->m_nCurSegment, 1);

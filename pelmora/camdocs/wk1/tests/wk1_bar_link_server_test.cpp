@@ -11,9 +11,9 @@
 #include "common/camctl/ZeloV6Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/testing/StandInBar.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
-#include "pelmora/devdoc/testing/PumpUntil.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "platform/window/MessageBox.h"
@@ -24,9 +24,6 @@ namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr const char* kWk1LinkServerKey = "SOFTWARE\\VEY\\ZELO_V6";
-constexpr int kWk1LinkWaitMs = 20000;
-constexpr uint32_t kWk1LinkFindWaitMs = 200;
 constexpr uint32_t kWk1LinkCommandTimeoutMs = 5000;
 
 TEST(Wk1FrameOnTheBar, ConnectedAndDisconnectedReachTheDocumentsFrame) {
@@ -38,21 +35,14 @@ TEST(Wk1FrameOnTheBar, ConnectedAndDisconnectedReachTheDocumentsFrame) {
   options.ttdbFolder = TVX_TTDB_DIR;
   v6cam::V6Camera camera(options);
   ASSERT_TRUE(camera.Start()) << camera.Error();
-  CamCtlTestEnv::SetDword(kWk1LinkServerKey, "FindUDPPort", camera.SearchPort());
-  CamCtlTestEnv::SetDword(kWk1LinkServerKey, "FindWait", kWk1LinkFindWaitMs);
+  pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera.SearchPort());
 
   pelmora::CZeloV6Ctl* ctl = nullptr;
   pelmora::ZeloBarControllers controllers;
-  controllers.v6 = [&ctl] {
-    auto real = std::make_unique<pelmora::CZeloV6Ctl>();
-    ctl = real.get();
-    return std::unique_ptr<pelmora::CDraloCtl>(std::move(real));
-  };
+  controllers.v6 = pelmora::testing::RealController(ctl);
   // The frame of a document as the program finds it: the frame of its view.
   pelmora::ZeloBarHosts hosts;
-  hosts.frameOf = [](pelmora::CDevCtlDoc& d) -> pelmora::ICameraChildFrame* {
-    return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
-  };
+  hosts.frameOf = pelmora::testing::ViewFrameOf;
   auto bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
   ASSERT_EQ(bar->Create(), 0);
   ASSERT_NE(ctl, nullptr);
@@ -74,17 +64,17 @@ TEST(Wk1FrameOnTheBar, ConnectedAndDisconnectedReachTheDocumentsFrame) {
   ASSERT_EQ(ctl->V6Manager().FindDevices(0, records), 1);
   ctl->V6Manager().ConnectDevices(records);
   // Only the frame, told by the bar, marks the connected camera's memory unsaved.
-  EXPECT_TRUE(pelmora::testing::PumpSendsUntil([doc] { return doc->m_strSaveStatus == "Unsaved"; }, kWk1LinkWaitMs))
+  EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([doc] { return doc->m_strSaveStatus == "Unsaved"; }))
       << doc->m_strSaveStatus;
   doc->m_strState = "READY";
 
   ctl->Manager()->Disconnect(0);
-  EXPECT_TRUE(pelmora::testing::PumpSendsUntil([doc] { return doc->m_strState == "Detached"; }, kWk1LinkWaitMs))
+  EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([doc] { return doc->m_strState == "Detached"; }))
       << doc->m_strState;
   EXPECT_FALSE(doc->IsSetUpComplete());
 
   bar->UnregisterCameraDoc(doc);
-  pelmora::testing::PumpSendsUntil([] { return false; }, 50);
+  pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
   wk1->CloseDocument(doc);
   pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
   pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
