@@ -7,6 +7,7 @@
 #include "common/BlockList.h"
 #include "common/ui/CustomMsgDlg.h"
 #include "pelmora/cambar/CameraServerRegistry.h"
+#include "pelmora/cambar/DevDocBarAdapter.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/DocManager.h"
@@ -331,6 +332,9 @@ void RegisterCameraBar() {
       if (CMainFrame* f = GetMainFrame()) f->ShowFloatingParamList(show);
     };
     if (bar->Create() != 0) return nullptr;
+    // The camera documents reach the bar (notices, download plan, segment change, setting
+    // checks) through their host slot from now until the bar goes.
+    InstallDevDocControlBar(*bar);
     return bar;
   };
 }

@@ -300,6 +300,11 @@ int CZeloBar::PrepareDownload(ContDownloadParam& plan, int mode) {
     jobs.rangesAsTimes = settings.rangesAsTimes;
     FCParam job;
     job.InitFromScene(scene.ConversionSource(nullptr), settings);
+    // The camera's binding key (name, device text, node): the file the camera saves is bound to
+    // this job by it when the download ends.
+    job.sourceText1 = doc->m_tableEntry.name;
+    job.sourceText2 = doc->GetDeviceText();
+    job.sourceValue = doc->m_nNode;
     jobs.jobs.push_back(job);
     DlsSizeSource source(doc);
     FileSizeChkParam item;

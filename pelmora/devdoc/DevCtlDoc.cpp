@@ -373,7 +373,11 @@ void CDevCtlDoc::OnCloseAllCameras() {
   DevDocHosts& hosts = CurrentDevDocHosts();
   if (hosts.app == nullptr) return;
   hosts.app->SetClosing(true);
-  if (hosts.mainFrame != nullptr && !hosts.mainFrame->ConfirmUnsavedClose()) return;
+  if (hosts.mainFrame != nullptr && !hosts.mainFrame->ConfirmUnsavedClose()) {
+    // Cancelled: nothing closes, and the program is not closing either.
+    hosts.app->SetClosing(false);
+    return;
+  }
   hosts.app->CloseAllCameras();
   if (hosts.mainFrame != nullptr) hosts.mainFrame->EnableSystemClose();
   hosts.app->SetClosing(false);

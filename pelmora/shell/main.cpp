@@ -18,6 +18,7 @@
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/links/RegisterProgramLinks.h"
+#include "pelmora/mainframe/DevDocFrameHost.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/options/RegisterOptions.h"
@@ -40,6 +41,7 @@
 #include "pelmora/shell/ParamList.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/src/TerminationSignals.h"
+#include "pelmora/shell/wiring/DevDocAppHost.h"
 #include "pelmora/shell/wiring/OpenCameraProgram.h"
 #include "pelmora/shell/wiring/SensorGainProgram.h"
 #include "pelmora/wave/WaveDoc.h"
@@ -90,6 +92,9 @@ int main(int argc, char* argv[]) {
   // The download services of the main frame join the camera bar once its hooks are in place.
   pelmora::RegisterMainFrameDownloadLinks();
   pelmora::RegisterDevFrameHosts();
+  // The camera documents' hosts: the main frame and the application (the bar's comes with it).
+  pelmora::RegisterDevDocMainFrame();
+  pelmora::RegisterDevDocApp();
   // Every rendered frame of every document kind passes through the exposure views.
   pelmora::RegisterExposureBars();
   pelmora::RegisterParamListBars();

@@ -1,0 +1,112 @@
+#include "pelmora/mainframe/DevDocFrameHost.h"
+
+#include <QObject>
+
+#include <memory>
+
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ShellServices.h"
+
+namespace pelmora {
+
+namespace {
+
+struct DdfInstalled {
+  std::unique_ptr<DevDocFrameAdapter> adapter;
+  QMetaObject::Connection frameClosing;
+  QMetaObject::Connection frameGone;
+};
+
+DdfInstalled& DdfState() {
+  static DdfInstalled state;
+  return state;
+}
+
+CToolBarjd* DdfToolBar(CMainFrame* frame) {
+  return frame ? dynamic_cast<CToolBarjd*>(frame->ToolBar()) : nullptr;
+}
+
+}  // namespace
+
+DevDocFrameAdapter::DevDocFrameAdapter(CMainFrame& frame) : frame_(&frame) {}
+
+bool DevDocFrameAdapter::IsBusy() const { return frame_ && frame_->IsBusy(); }
+
+void DevDocFrameAdapter::ShowMessageWindow(const std::string& text) {
+  if (frame_) frame_->ShowMessage(text, frame_.data());
+}
+
+void DevDocFrameAdapter::CloseMessageWindow() {
+  if (frame_) frame_->CloseMessageWindow();
+}
+
+void DevDocFrameAdapter::WatchDownloadFolder(const std::string& folder) {
+  if (frame_ && !folder.empty()) frame_->WatchDisk(folder);
+}
+
+void DevDocFrameAdapter::EnableFrameSlider(bool enable) {
+  if (CToolBarjd* bar = DdfToolBar(frame_)) bar->EnableSlider(enable);
+}
+
+void DevDocFrameAdapter::SetSliderBlocks(const SBILIST& blocks) {
+  if (frame_) frame_->SetSliderBlocks(blocks.kind, blocks);
+}
+
+void DevDocFrameAdapter::SetSliderRange(const FramePos& first, const FramePos& last) {
+  if (frame_) frame_->SetSliderRange(first.block, first.frame, last.block, last.frame);
+}
+
+void DevDocFrameAdapter::ShowRangeTexts(const std::string& first, const std::string& last) {
+  if (CToolBarjd* bar = DdfToolBar(frame_)) {
+    bar->SetControlText(CToolBarjd::IDC_START_FRAME, first);
+    bar->SetControlText(CToolBarjd::IDC_END_FRAME, last);
+  }
+}
+
+void DevDocFrameAdapter::ShowLiveStatistics(const std::vector<std::string>&) {}
+
+bool DevDocFrameAdapter::IsOpenAfterDownload() const { return false; }
+
+bool DevDocFrameAdapter::ConfirmUnsavedClose() {
+  CDocManager* manager = CDocManager::Get();
+  auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
+  // The frame's own question (the camera segments not yet downloaded, when images are
+  // protected); 0 lets the cameras close.
+  return commands == nullptr || commands->CheckUnsavedCameraData() == 0;
+}
+
+void DevDocFrameAdapter::EnableSystemClose() {
+  if (frame_) CMainFrame::EnableSystemClose(frame_.data(), true);
+}
+
+void ClearDevDocMainFrame() {
+  DdfInstalled& state = DdfState();
+  QObject::disconnect(state.frameClosing);
+  QObject::disconnect(state.frameGone);
+  DevDocHosts& hosts = CurrentDevDocHosts();
+  if (state.adapter && hosts.mainFrame == state.adapter.get()) hosts.mainFrame = nullptr;
+  state.adapter.reset();
+}
+
+void InstallDevDocMainFrame(CMainFrame& frame) {
+  ClearDevDocMainFrame();
+  DdfInstalled& state = DdfState();
+  state.adapter = std::make_unique<DevDocFrameAdapter>(frame);
+  state.frameClosing = QObject::connect(&frame, &CMainFrame::frameClosing, [] { ClearDevDocMainFrame(); });
+  state.frameGone = QObject::connect(&frame, &QObject::destroyed, [] { ClearDevDocMainFrame(); });
+  CurrentDevDocHosts().mainFrame = state.adapter.get();
+}
+
+void RegisterDevDocMainFrame() {
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    InstallDevDocMainFrame(frame);
+  };
+}
+
+}  // namespace pelmora

@@ -1,0 +1,158 @@
+#include "pelmora/shell/wiring/DevDocAppHost.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+
+#include <memory>
+
+#include "pelmora/camdocs/camsel/CamSelSettings.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/wiring/DocumentOpen.h"
+#include "pelmora/shell/wiring/OpenCameraProgram.h"
+
+namespace pelmora {
+
+namespace {
+
+struct DdaInstalled {
+  std::unique_ptr<DevDocAppAdapter> adapter;
+  QMetaObject::Connection frameClosing;
+  QMetaObject::Connection frameGone;
+};
+
+DdaInstalled& DdaState() {
+  static DdaInstalled state;
+  return state;
+}
+
+const AppOptions* DdaOptions() {
+  const CQuorvelApp* app = CQuorvelApp::Get();
+  return app ? &app->options : nullptr;
+}
+
+// The camera document templates, closed when no other close of the cameras is set.
+constexpr int kDdaCameraTemplates[] = {kTmplZelo, kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2, kTmplV4, kTmplWK1};
+
+}  // namespace
+
+std::string DevDocAppAdapter::OptionsFilePath() const {
+  const AppOptions* o = DdaOptions();
+  return o && !o->optionsPath.empty() ? o->optionsPath : pelmora::OptionsFilePath();
+}
+
+std::string DevDocAppAdapter::CameraTablePath() const { return CurrentCamSelSettings().cameraTablePath; }
+
+std::string DevDocAppAdapter::LowLightJdText() const {
+  const AppOptions* o = DdaOptions();
+  return o ? o->zelo.lowLightJd : std::string("100pps");
+}
+
+int DevDocAppAdapter::SuperimposeFontSize() const {
+  const AppOptions* o = DdaOptions();
+  return o ? o->conversion.siFontSizeType : 0;
+}
+
+int DevDocAppAdapter::LiveIntervalOption() const { return -1; }
+
+int DevDocAppAdapter::LiveSampleCount() const {
+  const AppOptions* o = DdaOptions();
+  return o ? o->program.autoLivePrateCount : -1;
+}
+
+int DevDocAppAdapter::LivePercentage() const {
+  const AppOptions* o = DdaOptions();
+  return o ? o->program.autoLivePrateCoeff : 100;
+}
+
+bool DevDocAppAdapter::LiveAdapt() const {
+  const AppOptions* o = DdaOptions();
+  return o && o->program.autoLivePrate != 0;
+}
+
+bool DevDocAppAdapter::LiveStatistics() const {
+  const AppOptions* o = DdaOptions();
+  return o && o->debug.debugLiveSpeed != 0;
+}
+
+bool DevDocAppAdapter::NoticePopUp() const {
+  const AppOptions* o = DdaOptions();
+  return o && o->option.warningTimelyDisp != 0;
+}
+
+void DevDocAppAdapter::SetNoticePoppedUp() {
+  // The log stays shown at the next start, as when the bar pops it up itself.
+  if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.option.warningDispEnable = 1;
+}
+
+bool DevDocAppAdapter::IsOpenAfterDownload() const {
+  const AppOptions* o = DdaOptions();
+  return o && o->zelo.dloadedOpen != 0;
+}
+
+void DevDocAppAdapter::SetClosing(bool closing) {
+  if (CDocManager* manager = CDocManager::Get()) manager->closingAll = closing ? 1 : 0;
+}
+
+void DevDocAppAdapter::CloseAllCameras() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        CDocManager* manager = CDocManager::Get();
+        if (manager == nullptr) return;
+        if (manager->closeCameraDocuments) {
+          manager->closeCameraDocuments();
+          return;
+        }
+        for (int index : kDdaCameraTemplates)
+          if (CDocTemplate* docTemplate = manager->GetTemplate(index);
+              docTemplate && manager->IndexOfTemplate(docTemplate) == index)
+            manager->CloseTemplateDocuments(docTemplate);
+      },
+      Qt::QueuedConnection);
+}
+
+CLuvexDoc* DevDocAppAdapter::OpenRecordedFile(const std::string& path, bool show) {
+  COpenCameraProgram* program = CurrentOpenCamera();
+  if (program == nullptr) return nullptr;
+  RecordedFileRequest request;
+  request.path = path;
+  request.visible = show;
+  return program->Documents().OpenRecordedFile(request);
+}
+
+bool DevDocAppAdapter::LoadRecFile(const std::string& path) { return recFile_.Load(path); }
+
+std::vector<CZeloParam> DevDocAppAdapter::RecFileEntries() const { return recFile_.records; }
+
+void ClearDevDocApp() {
+  DdaInstalled& state = DdaState();
+  QObject::disconnect(state.frameClosing);
+  QObject::disconnect(state.frameGone);
+  DevDocHosts& hosts = CurrentDevDocHosts();
+  if (state.adapter && hosts.app == state.adapter.get()) hosts.app = nullptr;
+  state.adapter.reset();
+}
+
+void InstallDevDocApp(CMainFrame& frame) {
+  ClearDevDocApp();
+  DdaInstalled& state = DdaState();
+  state.adapter = std::make_unique<DevDocAppAdapter>();
+  state.frameClosing = QObject::connect(&frame, &CMainFrame::frameClosing, [] { ClearDevDocApp(); });
+  state.frameGone = QObject::connect(&frame, &QObject::destroyed, [] { ClearDevDocApp(); });
+  CurrentDevDocHosts().app = state.adapter.get();
+}
+
+void RegisterDevDocApp() {
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    InstallDevDocApp(frame);
+  };
+}
+
+}  // namespace pelmora

@@ -1,0 +1,50 @@
+#pragma once
+// The application as the camera documents see it (their IDevDocApp host): its options file and
+// options, the camera table, the recorded-file opening, the close of every camera and the
+// recording-parameter file the documents apply. Installed when the main frame is made and taken
+// out when it closes or goes.
+
+#include <string>
+#include <vector>
+
+#include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/settings/ZeloParamFile.h"
+
+namespace pelmora {
+
+class CMainFrame;
+
+// Every read goes to the running application; without one the documents' own defaults answer.
+class DevDocAppAdapter : public IDevDocApp {
+ public:
+  std::string OptionsFilePath() const override;
+  std::string CameraTablePath() const override;
+  std::string LowLightJdText() const override;
+  int SuperimposeFontSize() const override;
+  // The program has no minimum live interval option: -1, none.
+  int LiveIntervalOption() const override;
+  int LiveSampleCount() const override;
+  int LivePercentage() const override;
+  bool LiveAdapt() const override;
+  bool LiveStatistics() const override;
+  bool NoticePopUp() const override;
+  void SetNoticePoppedUp() override;
+  bool IsOpenAfterDownload() const override;
+  void SetClosing(bool closing) override;
+  // Closes every camera document once the current command has returned (the command may come
+  // from one of them).
+  void CloseAllCameras() override;
+  CLuvexDoc* OpenRecordedFile(const std::string& path, bool show) override;
+  bool LoadRecFile(const std::string& path) override;
+  std::vector<CZeloParam> RecFileEntries() const override;
+
+ private:
+  CZeloParamFile recFile_;
+};
+
+void InstallDevDocApp(CMainFrame& frame);
+void ClearDevDocApp();
+// Chains InstallDevDocApp onto the creation of the main frame.
+void RegisterDevDocApp();
+
+}  // namespace pelmora
