@@ -39,6 +39,8 @@ void MultiDlFrameLink::ShowErrorListLine(const std::string&, const std::string& 
 
 void MultiDlFrameLink::FinishDownload(CDevCtlDoc* doc) { bar_.FinishMultiDownload(doc); }
 
+void MultiDlFrameLink::RequestDownloadStop() { bar_.RequestDownloadStop(); }
+
 void MultiDlFrameLink::MarkEntryDone(CDevCtlDoc* doc) { bar_.DownloadParam().MarkCameraDone(doc); }
 
 bool MultiDlFrameLink::AnyEntryPending() { return bar_.CountCheckedScenes() > 0; }

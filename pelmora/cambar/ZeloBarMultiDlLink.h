@@ -36,6 +36,7 @@ class MultiDlFrameLink : public IDevFrameSaveBar {
   IDownloadProgressOwner* DownloadListWindow() override;
   void DetachProgressWindow(CPkvdDloadDlg*) override {}
   void MarkListEntryFailed(CDevCtlDoc*) override {}
+  void RequestDownloadStop() override;
   void Refresh() override {}
   void EnableControlsAfterCancel() override;
   void SetLastDownloadedDocument(CLuvexDoc* doc) override { lastDownloaded_ = doc; }

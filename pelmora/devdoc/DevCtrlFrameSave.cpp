@@ -156,6 +156,14 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
   ulvo::DebugOutput("CDevCtrlChildFrame::OnSaveEndMsg()--->>Camera[%s]CID[%s][%s]Time[%d]\n",
                     doc->GetModelCodeText().c_str(), doc->GetCidText().c_str(),
                     doc->GetHeadNumberLabel().c_str(), static_cast<int>(ulvo::GetTickCount()));
+  // A stop of the Auto Download dialog that reached the progress window after the save's last
+  // progress report (a save may report its progress only at its end) still holds: no further
+  // scene starts.
+  if (CPkvdDloadDlg* dialog = ProgressDlg(); dialog && bar && (dialog->cancelRequested || dialog->stopNowRequested)) {
+    const bool loop = frameBar && frameBar->IsAutoRecordLoopActive();
+    if (!loop && bar->IsDownloadRunning() && !bar->IsAutoDownloading() && bar->FindDownloadEntry(doc) != nullptr)
+      bar->RequestDownloadStop();
+  }
   CloseProgressDlg();
 
   // Success needs the last progress to equal the size announced when the save started. A save
@@ -280,11 +288,15 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnDownloadStepMsg(WPARAM, LPARAM
     }
   } else if (!loopActive) {
     if (bar->FindDownloadEntry(doc) == nullptr) return 0;
+    // Both stops of the Auto Download dialog keep any further scene from starting: at once
+    // ends this save now, after the current scene lets it run to its end.
     if (dialog->stopNowRequested) {
+      bar->RequestDownloadStop();
       bar->Refresh();
       bar->EnableContDownloadDlg(false);
       m_bSaveEndDone = doc->ReadyAndWait() != 0 ? 1 : 0;
     } else if (dialog->cancelRequested && !bar->IsStoppingAutoLoop()) {
+      bar->RequestDownloadStop();
       bar->Refresh();
       bar->MarkListEntryFailed(doc);
     }

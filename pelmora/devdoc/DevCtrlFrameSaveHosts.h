@@ -65,6 +65,9 @@ class IDevFrameSaveBar {
   virtual void DetachProgressWindow(CPkvdDloadDlg* dialog) = 0;
   // The download list window marks the document's entry failed.
   virtual void MarkListEntryFailed(CDevCtlDoc* doc) = 0;
+  // The user stopped the download: no further scene starts (the running saves end as the stop
+  // asked, after their scene or at once).
+  virtual void RequestDownloadStop() = 0;
   // Refreshes the bar.
   virtual void Refresh() = 0;
   // Enables the bar's controls and the main frame's dialogs again (a cancelled save).

@@ -29,6 +29,7 @@
 #include "pelmora/devdoc/ContDownloadParam.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
+#include "pelmora/devdoc/DownloadProgressDlg.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/testing/PumpUntil.h"
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
@@ -494,22 +495,20 @@ TEST_F(MultiDownloadOnTwoWkCameras, SceneThatCannotStartAfterASavedOneFails) {
   EXPECT_NE(shown.find(missing.string()), std::string::npos) << shown;
 }
 
-// A stop after the current scene, as the bar sees it (its stop request set while the first
-// scene saves): that save goes on to its end and is saved, no other scene starts, and the
-// download ends with the cameras on their segments.
+// The stop dialog's "after the current scene" (the Auto Download dialog asks every progress
+// window to cancel) while the first scene saves: the bar is asked to stop, that save goes on to
+// its end and is saved, no other scene starts, and the download ends with the cameras on their
+// segments.
 TEST_F(MultiDownloadOnTwoWkCameras, StopAfterTheCurrentSceneSavesItAndStartsNoOther) {
   const std::filesystem::path folder = FreshFolder("stop-after-scene");
   ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
   MakePlan(folder);
 
   DownloadWithFirstSaveHeld([this] {
-    bar->RequestDownloadStop();
-    // A next-scene report arriving meanwhile starts nothing, and ends nothing while a save runs.
-    ASSERT_TRUE(saveLink->PostDloadMsg(saveLink->CreateDloadMsg(docs[1], 0)));
-    MdsPumpUntil([] { return false; }, 100);
-    EXPECT_TRUE(bar->IsPlanActive());
+    FrameOf(0)->ProgressDlg()->RequestCancel();
   });
 
+  EXPECT_TRUE(bar->IsDownloadStopRequested());
   const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
   EXPECT_EQ(scenes[0].status, pelmora::kSceneSaved);
   EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
@@ -520,6 +519,56 @@ TEST_F(MultiDownloadOnTwoWkCameras, StopAfterTheCurrentSceneSavesItAndStartsNoOt
   EXPECT_TRUE(setLogs[0]->Of("G_CURSEG_P").empty());
   EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
   EXPECT_TRUE(boxes.calls().empty()) << Shown();
+}
+
+// The stop dialog's "at once" (Cancel Now: every progress window is asked to stop now) while the
+// first scene saves: the bar is asked to stop and the camera's save is stopped, no other scene
+// starts and the download ends. The camera may finish the save before the stop reaches it; the
+// scene is then saved whole, never a part of it passed as saved.
+TEST_F(MultiDownloadOnTwoWkCameras, StopAtOnceStopsTheRunningSaveAndStartsNoOther) {
+  const std::filesystem::path folder = FreshFolder("stop-at-once");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+
+  DownloadWithFirstSaveHeld([this] { FrameOf(0)->ProgressDlg()->RequestStopNow(); });
+
+  EXPECT_TRUE(bar->IsDownloadStopRequested());
+  const std::vector<pelmora::SceneParam>& scenes = bar->DownloadParam().scenes;
+  EXPECT_EQ(scenes[0].checked, 0);
+  if (scenes[0].status == pelmora::kSceneSaved) {
+    EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
+    EXPECT_EQ(scenes[1].status, pelmora::kSceneUnsaved);
+  } else {
+    // Stopped: the scene and the camera's other scene are given up.
+    EXPECT_EQ(scenes[0].status, pelmora::kSceneCancelled);
+    EXPECT_EQ(scenes[1].status, pelmora::kSceneCancelled);
+    EXPECT_EQ(scenes[1].checked, 0);
+  }
+  EXPECT_EQ(scenes[2].status, pelmora::kSceneUnsaved);
+  EXPECT_FALSE(std::filesystem::exists(folder / "wk-a-seg2.pkv"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "wk-b.pkv"));
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"+1", "-1"}));
+  EXPECT_TRUE(setLogs[0]->Of("G_CURSEG_P").empty());
+  EXPECT_EQ(docs[0]->GetCurrentSegment(), 1);
+}
+
+// With a stop requested, a next-scene report that arrives while a save runs starts nothing and
+// does not end the download under that save; the save's own end does.
+TEST_F(MultiDownloadOnTwoWkCameras, NextSceneReportDuringAStopLeavesTheRunningSave) {
+  const std::filesystem::path folder = FreshFolder("stop-report");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+
+  DownloadWithFirstSaveHeld([this] {
+    bar->RequestDownloadStop();
+    ASSERT_TRUE(saveLink->PostDloadMsg(saveLink->CreateDloadMsg(docs[1], 0)));
+    MdsPumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(bar->IsPlanActive());
+  });
+
+  EXPECT_EQ(bar->DownloadParam().scenes[0].status, pelmora::kSceneSaved);
+  EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"+1", "-1"}));
 }
 
 // A stop that comes before the first scene starts: nothing is saved, and the download ends at

@@ -70,6 +70,7 @@ class FakeSaveBar : public IDevFrameSaveBar {
   IDownloadProgressOwner* DownloadListWindow() override { return listWindow; }
   void DetachProgressWindow(CPkvdDloadDlg*) override {}
   void MarkListEntryFailed(CDevCtlDoc*) override { events.push_back("listFailed"); }
+  void RequestDownloadStop() override { events.push_back("stopRequest"); }
   void Refresh() override {}
   void EnableControlsAfterCancel() override { events.push_back("enableControls"); }
   void SetLastDownloadedDocument(CLuvexDoc*) override { events.push_back("lastDownloaded"); }

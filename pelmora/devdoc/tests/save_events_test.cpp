@@ -323,12 +323,13 @@ TEST(SaveEvents, StopRequestsOfTheProgressDialogByDownloadKind) {
     Request request;
     int readyCalls, saveEndDone;
     const char* event;  // bar event expected, empty for none
+    bool stopRequest;   // the bar is told that no further scene may start
   } cases[] = {
-      {"plan: stop from the continuous-download dialog", false, true, kStopNow, 1, 1, "contOff"},
-      {"plan: Cancel marks the list entry", false, true, kCancel, 0, 0, "listFailed"},
-      {"no plan entry: nothing", false, false, kCancel, 0, 0, ""},
-      {"record loop: All Cancel", true, true, kAllCancel, 0, 1, ""},
-      {"record loop: Cancel stops the camera", true, true, kCancel, 1, 1, ""},
+      {"plan: stop from the continuous-download dialog", false, true, kStopNow, 1, 1, "contOff", true},
+      {"plan: Cancel marks the list entry, the save goes on", false, true, kCancel, 0, 0, "listFailed", true},
+      {"no plan entry: nothing", false, false, kCancel, 0, 0, "", false},
+      {"record loop: All Cancel", true, true, kAllCancel, 0, 1, "", false},
+      {"record loop: Cancel stops the camera", true, true, kCancel, 1, 1, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,7 +348,40 @@ TEST(SaveEvents, StopRequestsOfTheProgressDialogByDownloadKind) {
     EXPECT_EQ(w.doc->readyCalls, c.readyCalls);
     EXPECT_EQ(w.frame->m_bSaveEndDone, c.saveEndDone);
     for (const char* event : {"contOff", "listFailed"}) EXPECT_EQ(w.bar.Has(event), std::string(c.event) == event);
+    EXPECT_EQ(w.bar.Has("stopRequest"), c.stopRequest);
     EXPECT_EQ(w.main.waitCursors, 0);
+  }
+}
+
+// A stop of the plan that reached the progress window after the save's last progress report is
+// taken at the save's end: the bar is told that no further scene may start, and the finished save
+// keeps its result. In the record loop the window's requests mean other things.
+TEST(SaveEvents, AStopNoProgressFollowedIsTakenAtTheSaveEnd) {
+  const struct {
+    const char* name;
+    bool loop, stopNow;
+    bool stopRequest;
+  } cases[] = {
+      {"after the current scene", false, false, true},
+      {"at once", false, true, true},
+      {"record loop", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w;
+    SceneParam scene;
+    w.frameBar.loop = c.loop;
+    w.bar.scene = &scene;
+    w.frame->OnSaveStarted(1, "10");
+    Window::Pump();
+    w.frame->OnSaving(1, "10");
+    CPkvdDloadDlg* dialog = w.frame->ProgressDlg();
+    ASSERT_NE(dialog, nullptr);
+    if (c.stopNow) dialog->RequestStopNow();
+    else dialog->RequestCancel();
+    w.frame->OnSaveEndMsg(0, 0);
+    EXPECT_EQ(w.bar.Has("stopRequest"), c.stopRequest);
+    EXPECT_TRUE(w.bar.Has("result:5"));
   }
 }
 
