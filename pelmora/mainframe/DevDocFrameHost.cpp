@@ -100,12 +100,21 @@ void InstallDevDocMainFrame(CMainFrame& frame) {
   CurrentDevDocHosts().mainFrame = state.adapter.get();
 }
 
+void AttachUnsavedCameraCheck(CDocManager& manager) {
+  manager.checkUnsavedCameraData = [] {
+    CDocManager* current = CDocManager::Get();
+    auto* commands = current ? dynamic_cast<CMainFrameCommands*>(current->MainFrameCommands()) : nullptr;
+    return commands != nullptr && commands->CheckUnsavedCameraData() != 0;
+  };
+}
+
 void RegisterDevDocMainFrame() {
   ShellServices& services = shellServices();
   auto previous = services.mainFrameCreated;
   services.mainFrameCreated = [previous](CMainFrame& frame) {
     if (previous) previous(frame);
     InstallDevDocMainFrame(frame);
+    if (CDocManager* manager = CDocManager::Get()) AttachUnsavedCameraCheck(*manager);
   };
 }
 

@@ -13,6 +13,7 @@
 
 namespace pelmora {
 
+class CDocManager;
 class CMainFrame;
 
 // A frame that is gone is not busy, shows nothing and lets the cameras close.
@@ -43,7 +44,9 @@ class DevDocFrameAdapter : public IDevDocMainFrame {
 // earlier); the slot is emptied when the frame closes or is destroyed.
 void InstallDevDocMainFrame(CMainFrame& frame);
 void ClearDevDocMainFrame();
-// Chains InstallDevDocMainFrame onto the creation of the main frame.
+// Close All and Open Camera ask the frame's unsaved-data question too (true: the user cancelled).
+void AttachUnsavedCameraCheck(CDocManager& manager);
+// Chains InstallDevDocMainFrame and AttachUnsavedCameraCheck onto the creation of the main frame.
 void RegisterDevDocMainFrame();
 
 }  // namespace pelmora

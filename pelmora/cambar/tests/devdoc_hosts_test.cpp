@@ -2,7 +2,8 @@
 // frame's multi-camera bar, the main frame's and the application's made when the frame is
 // created. Around an offscreen main frame: the output kind of the bar's plan scene reaches a JD
 // document's download on a scripted V3 control, the bar's setting refusals reach the documents'
-// grid and item checks, and File Close of a camera asks the frame's unsaved-data question first.
+// grid and item checks, and File Close of a camera and Close All ask the frame's unsaved-data
+// question first.
 // Also the one-camera download's conversion job, which the file the camera saves is bound to.
 #include <gtest/gtest.h>
 
@@ -321,6 +322,27 @@ TEST_F(DocumentHostsInTheProgram, ClosingTheCamerasAsksTheUnsavedDataQuestionFir
   EXPECT_TRUE(PumpUntil([&closes] { return closes == 1; }));
   EXPECT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(manager->closingAll, 0);
+  bar->UnregisterCameraDoc(&doc);
+}
+
+// Close All asks the same question first: a cancel closes nothing, an OK closes the cameras.
+TEST_F(DocumentHostsInTheProgram, CloseAllAsksTheUnsavedDataQuestionFirst) {
+  appOptions.option.imgProtect = 1;
+  CrossCameraDoc doc(kDocTypeJd, 1, "jdk4", "JD-A");
+  ASSERT_EQ(bar->RegisterCameraDoc(&doc), 0);
+  doc.SetSegmentUnsaved(1);
+  int closes = 0;
+  manager->closeCameraDocuments = [&closes] { ++closes; };
+  boxes.answer(pw::IDCANCEL);
+  manager->OnCloseAll();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("JD-A,"), std::string::npos) << boxes.calls()[0].text;
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(manager->closingAll, 0);
+  boxes.answer(pw::IDOK);
+  manager->OnCloseAll();
+  EXPECT_EQ(boxes.calls().size(), 2u);
+  EXPECT_EQ(closes, 1);
   bar->UnregisterCameraDoc(&doc);
 }
 
