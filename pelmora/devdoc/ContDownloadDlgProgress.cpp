@@ -154,11 +154,11 @@ void CContDownloadDlg::UncheckScene(int index) {
 void CContDownloadDlg::OnDownloadProgress(const ContDownloadReport& report) {
   // 1. The interruption the user chose reaches every registered window, also later ones.
   if (stopDialog_) {
-    if (stopDialog_->choice == 1) {
+    if (stopDialog_->choice == CContDownLoadStopDlg::kStopAfterScene) {
       InterruptAllAfterScene();
       CloseStopDialog(true);
       interruptAfterScene_ = true;
-    } else if (stopDialog_->choice == 2) {
+    } else if (stopDialog_->choice == CContDownLoadStopDlg::kStopNow) {
       InterruptAllNow();
       CloseStopDialog(true);
       interruptNow_ = true;

@@ -111,13 +111,13 @@ CContDownLoadStopDlg::CContDownLoadStopDlg(QWidget* parent, IDownloadStopOwner* 
 }
 
 void CContDownLoadStopDlg::OnInterruption() {
-  choice = kStopNow;
+  choice = kStopAfterScene;
   owner_->DisableDownloadControls();
   done(QDialog::Accepted);
 }
 
 void CContDownLoadStopDlg::OnInterruptionSoon() {
-  choice = kStopAfterCamera;
+  choice = kStopNow;
   owner_->DisableDownloadControls();
   done(QDialog::Accepted);
 }

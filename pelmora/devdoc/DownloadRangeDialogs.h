@@ -51,7 +51,8 @@ class CContDownLoadStopDlg : public QDialog {
  public:
   static constexpr int kInterruptId = 1500;
   static constexpr int kInterruptSoonId = 1501;
-  enum Choice : int { kGoOn = 0, kStopNow = 1, kStopAfterCamera = 2 };
+  // "Interruption" stops after the scene each camera is saving; "Interruption soon" stops at once.
+  enum Choice : int { kGoOn = 0, kStopAfterScene = 1, kStopNow = 2 };
 
   explicit CContDownLoadStopDlg(QWidget* parent = nullptr, IDownloadStopOwner* owner = nullptr);
 

@@ -74,8 +74,8 @@ TEST(DownloadRangeDialogs, InterruptionAnswers) {
     int disabled, cancelEnabled;
   };
   const Case cases[] = {
-      {"1500", CContDownLoadStopDlg::kStopNow, QDialog::Accepted, 1, 0},
-      {"1501", CContDownLoadStopDlg::kStopAfterCamera, QDialog::Accepted, 1, 0},
+      {"1500", CContDownLoadStopDlg::kStopAfterScene, QDialog::Accepted, 1, 0},
+      {"1501", CContDownLoadStopDlg::kStopNow, QDialog::Accepted, 1, 0},
       {"2", CContDownLoadStopDlg::kGoOn, QDialog::Rejected, 0, 1},
   };
   for (const Case& c : cases) {
@@ -94,7 +94,7 @@ TEST(DownloadRangeDialogs, InterruptionAnswers) {
   // Without an owner the answers still work.
   CContDownLoadStopDlg alone;
   alone.OnInterruptionSoon();
-  EXPECT_EQ(alone.choice, CContDownLoadStopDlg::kStopAfterCamera);
+  EXPECT_EQ(alone.choice, CContDownLoadStopDlg::kStopNow);
   alone.reject();  // Escape
 }
 
