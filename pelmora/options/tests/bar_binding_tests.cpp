@@ -5,6 +5,7 @@
 // an offscreen main frame.
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QLabel>
 #include <QTemporaryDir>
 

@@ -3,7 +3,9 @@
 // the view magnification (and on Cancel the area) back.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/setdlg/CustomAEAreaSetDlg.h"

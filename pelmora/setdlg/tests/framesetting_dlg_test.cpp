@@ -2,6 +2,7 @@
 // dialog factory's frame dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 #include <cmath>

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdlib>
