@@ -438,6 +438,9 @@ class BarFixture {
     bar->Create();
   }
   ~BarFixture() {
+    // A test's observer captures the test's own locals, which end before the fixture: the
+    // messages still queued must not reach it.
+    if (bar) bar->observer = nullptr;
     PumpFor(1);  // what is still queued reaches the bar (and its texts are freed)
     bar.reset();
   }
