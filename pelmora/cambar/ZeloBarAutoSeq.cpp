@@ -1,6 +1,8 @@
 // The automatic record loop: the step handler that carries every camera through Preview, Arm,
 // the record trigger, the end of recording and the download, and either counts the cycle or, in
 // one-shot control, converts each downloaded recording; and the end of every camera's recording.
+#include <QTimer>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ constexpr int kSeqStepPreview = 1, kSeqStepArm = 2, kSeqStepTrigger = 3, kSeqSte
 constexpr int kSeqStepDownload = 5, kSeqStepConvert = 6, kSeqStepConvertOne = 7, kSeqStepRestart = 8;
 constexpr int kSeqStepStop = 9;
 constexpr int kSeqAllGenerations = -1;
+// How long a step waits before it is tried again while a camera command of the bar still waits.
+constexpr int kSeqBusyRetryMs = 20;
 
 constexpr int kSeqStringPleaseWait = 63;
 constexpr int kSeqStringPreview = 624, kSeqStringArm = 625, kSeqStringTrigger = 626, kSeqStringRecEnd = 627;
@@ -68,6 +72,19 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
     return 0;
   }
   if (step < kSeqStepPreview || step > kSeqStepStop) return 0;
+  // The wait of a camera command pumps the window's messages, so the mode reports that the
+  // command brings (and the step they post) arrive while it still waits: a step run now would
+  // have its own commands refused by the busy controller and the loop would wait for a report
+  // that never comes. The step runs once the waiting command has ended, unless the loop has
+  // moved on meanwhile (the cameras report each mode more than once, and a later step or the
+  // loop's end makes the held one stale).
+  const auto waits = [](const CDraloCtl* ctl) { return ctl != nullptr && ctl->PendingCode() != 0; };
+  if (waits(m_pV5Ctl.get()) || waits(m_pV6Ctl.get())) {
+    QTimer::singleShot(kSeqBusyRetryMs, this, [this, step, heldAt = m_loopStep] {
+      if (static_cast<int>(step) != heldAt && m_loopStep == heldAt) OnAutoSequence(step, 0);
+    });
+    return 0;
+  }
 
   // One count of the main window's wait cursor for the step, given back on every exit.
   struct WaitCursor {

@@ -59,8 +59,13 @@ class ZeloFrameBarLink : public IZeloFrameBar {
     if (bar && bar->Hosts().frame) bar->Hosts().frame->EnableCameraControls(enable, true);
   }
   void NoteArm() override {}
+  // The camera's row in the bar's grid and the bar's follow-up of the camera's new mode (which
+  // moves the automatic loop on and starts the recordings' end steps).
   void NoteDocState(CDevCtlDoc* doc) override {
-    if (CZeloBar* bar = ZdBar()) bar->UpdateGridCamera(doc);
+    CZeloBar* bar = ZdBar();
+    if (!bar) return;
+    bar->UpdateGridCamera(doc);
+    bar->OnCameraModeChanged(doc);
   }
   void RefreshSegmentPanels() override {
     if (CZeloBar* bar = ZdBar()) bar->UpdateAllDocLists();

@@ -3,7 +3,7 @@
 // so they serve whatever main frame and bar the program has at the time. Where the program keeps
 // no such service, a question is answered as if nothing else were running and a step is left
 // out: the bar keeps no separate arm pre-check (its ArmAll prepares the waveform devices and
-// asks the user itself), no hidden-segment state, no held live output and no main-bar switch;
+// asks the user itself), no hidden-segment state and no held live output;
 // the main frame sets no PC-locked mark and its menus have no Memory Segment popup.
 
 #include <QDockWidget>
@@ -106,8 +106,18 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     if (CZeloBar* bar = V5lBar()) bar->ShowWarningDisp(show);
   }
   void RefreshCameraInfo() override {}
-  void FollowState(CDevCtlDoc*) override {}
-  void EnableMainBar(bool) override {}
+  // The bar's follow-up of the camera's new mode: it moves the automatic loop on once every
+  // camera has reached the next mode and starts the recordings' end steps.
+  void FollowState(CDevCtlDoc* doc) override {
+    if (CZeloBar* bar = V5lBar()) bar->OnCameraModeChanged(doc);
+  }
+  // The main frame's camera bar, and the main frame's focus when it comes back.
+  void EnableMainBar(bool enable) override {
+    CZeloBar* bar = V5lBar();
+    if (bar && bar->Hosts().frame) bar->Hosts().frame->EnableCameraControls(enable, true);
+  }
+  // The bar keeps no arm step of its own: its follow-up of the ARM report (FollowState) is what
+  // moves the arm on once every camera is armed.
   void CompleteArmStep(CDevCtlDoc*) override {}
   bool IsAutoRecordLoopRunning() override {
     CZeloBar* bar = V5lBar();

@@ -124,8 +124,12 @@ void InstallV4Hosts() {
     if (!bar->Window().post(cambar::kMsgMultiDownload, reinterpret_cast<platform::window::WPARAM>(report), 0))
       delete report;
   };
+  // The camera's row in the bar's grid and the bar's follow-up of the camera's new mode.
   frame.noteDocState = [](CV4Doc& d) {
-    if (CZeloBar* bar = V4Bar()) bar->UpdateGridCamera(&d);
+    CZeloBar* bar = V4Bar();
+    if (!bar) return;
+    bar->UpdateGridCamera(&d);
+    bar->OnCameraModeChanged(&d);
   };
   frame.updateDocStates = [] {
     if (CZeloBar* bar = V4Bar()) bar->UpdateDocStates(nullptr);
