@@ -28,6 +28,7 @@ class CCamCtlBase;
 class CDevCtlDoc;
 class CLuvexDoc;
 class CZeloCtl;
+class SceneParam;
 
 // The child frame that shows one camera. The bar posts it the frame messages WM_APP+0x1 to
 // WM_APP+0xF and calls its progress and warning operations; the frame copies any text it keeps.
@@ -481,6 +482,12 @@ struct ZeloBarHosts {
   // both have.
   std::function<void(bool qv, const std::vector<std::array<std::string, 3>>& found)> cameraSearchEnded;
   // --- end of bar IV: B ---
+  // A scene the user's download (not the automatic loop) is about to start: the main frame
+  // records it for its conversion after the download.
+  std::function<void(CDevCtlDoc& doc, const SceneParam& scene)> registerConversionScene;
+  // The file a scene of the user's download started to save into: the application keeps its
+  // folder as the default download folder when its options ask for that.
+  std::function<void(const std::string& path)> rememberDownloadFolder;
 };
 
 }  // namespace pelmora

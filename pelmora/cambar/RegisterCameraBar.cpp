@@ -225,6 +225,10 @@ void RegisterCameraBar() {
       }
       return !app->autoConnect.entries.empty() && app->autoConnect.Save(app->options.autoSeqFile);
     };
+    hosts.rememberDownloadFolder = [](const std::string& path) {
+      if (CQuorvelApp* app = CQuorvelApp::Get())
+        RememberDownloadFolder(path, app->options.option.saveSelectFolderPath != 0);
+    };
     if (const auto& extend = shellServices().extendCameraBarHosts) extend(hosts);
     auto bar = std::make_unique<CZeloBar>(std::move(hosts), DefaultZeloBarControllers(), &frame);
     bar->autoConnectList = [] {

@@ -293,9 +293,13 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
       if (oneShot) text += " ( " + doc->GetDisplayName() + " ) ";
       m_pAutoSeqDlg->SetStepText(text);
     }
-  } else if (Opt().pkvdDownloadRange != 0) {
-    m_dlRangeBegin = doc->GetDownloadRangeStart();
-    m_dlRangeEnd = doc->GetDownloadRangeEnd();
+  } else {
+    // The main frame's conversion after the download learns of the scene before it starts.
+    if (m_hosts.registerConversionScene) m_hosts.registerConversionScene(*doc, *scene);
+    if (Opt().pkvdDownloadRange != 0) {
+      m_dlRangeBegin = doc->GetDownloadRangeStart();
+      m_dlRangeEnd = doc->GetDownloadRangeEnd();
+    }
   }
 
   int folderError = 0;
@@ -344,6 +348,8 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
   if (result != 0) {
     // Saving from here on: the camera's window reports how the save ended.
     scene->status = kSceneSaving;
+    // A download the user started makes its folder the next default (when the options say so).
+    if (!m_autoSequence && m_hosts.rememberDownloadFolder) m_hosts.rememberDownloadFolder(scene->filePath);
     return result;
   }
   // The camera's window ends the scene as failed without a text of its own: the end summary

@@ -35,6 +35,15 @@ SceneDefaults& CurrentSceneDefaults() {
   return defaults;
 }
 
+bool RememberDownloadFolder(const std::string& filePath, bool keepFolder) {
+  if (!keepFolder) return false;
+  const size_t slash = filePath.rfind('/');
+  if (slash == std::string::npos) return false;
+  // A file straight below the root keeps the root itself.
+  CurrentSceneDefaults().downloadFolder = slash == 0 ? std::string("/") : filePath.substr(0, slash);
+  return true;
+}
+
 
 SceneParam::SceneParam(CDevCtlDoc* doc, bool automaticScene) {
   automatic = automaticScene ? 1 : 0;

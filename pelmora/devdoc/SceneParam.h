@@ -31,6 +31,10 @@ struct SceneDefaults {
 };
 // The program's current defaults; the application keeps them up to date.
 SceneDefaults& CurrentSceneDefaults();
+// A download the user started saves into the file: with keepFolder (the option
+// SAVE_SELECT_FOLDER_PATH) its folder becomes the default download folder. True when the
+// default changed; a path without a folder leaves it as it was.
+bool RememberDownloadFolder(const std::string& filePath, bool keepFolder);
 
 // Fills the program's save-state texts (SaveStateTexts of the shell) from the string table.
 // Called once at start, before any document exists.

@@ -1,9 +1,11 @@
 #include "pelmora/mainframe/DownloadConversion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/docview/LuvexDoc.h"
 
 namespace pelmora {
@@ -58,7 +60,19 @@ CLuvexDoc* CDownloadConversion::BoundDocument(int index) const {
   return index >= 0 && index < static_cast<int>(bound_.size()) ? bound_[static_cast<size_t>(index)] : nullptr;
 }
 
+bool CDownloadConversion::RegisterConversionScene(const CDevCtlDoc& doc, const SceneParam& scene) {
+  const bool configured = (setAPending_ && !setA_.jobs.empty()) || (setBPending_ && !setB_.jobs.empty());
+  if (!configured) return false;
+  // The parts are kept apart: camera 1 segment 12 and camera 11 segment 2 are two scenes.
+  const std::string key = doc.m_tableEntry.cid + "_" + std::to_string(scene.cameraNumber) + "_" +
+                          std::to_string(scene.segment);
+  if (std::find(conversionScenes_.begin(), conversionScenes_.end(), key) == conversionScenes_.end())
+    conversionScenes_.push_back(key);
+  return true;
+}
+
 CDownloadConversion::RunResult CDownloadConversion::RunConversionAfterDownload(bool withPlan) {
+  conversionScenes_.clear();
   if (!setAPending_ && !setBPending_) return RunResult::NothingPending;
   working_.ClearList();
   if (withPlan && setBPending_) working_ = setB_;

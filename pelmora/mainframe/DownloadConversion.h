@@ -23,6 +23,7 @@ namespace pelmora {
 
 class CDevCtlDoc;
 class CLuvexDoc;
+class SceneParam;
 
 // String ids of the conversion after download.
 inline constexpr int kDownloadConvFailedString = 285;  // "It failed in the format conversion. "
@@ -115,7 +116,14 @@ class CDownloadConversion {
   bool BindDownloadedFile(const std::string& cameraName, const std::string& deviceText, int node,
                           const std::string& path);
   bool BindDownloadedFile(const CDevCtlDoc& doc, int node, const std::string& path);
+  // A scene of the user's download is about to start: while a pending set holds a conversion
+  // job, the scene is recorded as "<camera key>_<camera number>_<segment>" (once) for the
+  // conversion that follows the download. False when nothing was recorded.
+  bool RegisterConversionScene(const CDevCtlDoc& doc, const SceneParam& scene);
+  // The scenes recorded since the last run of the conversion after a download, in start order.
+  const std::vector<std::string>& ConversionScenes() const { return conversionScenes_; }
   // The whole download ended (withPlan: it ran from a multi-download plan, which set B serves).
+  // The recorded scenes belong to this download and are forgotten.
   RunResult RunConversionAfterDownload(bool withPlan);
   // The jobs of the last run and the documents they were bound to (by job index).
   const ContFCParams& WorkingSet() const { return working_; }
@@ -150,6 +158,7 @@ class CDownloadConversion {
   int32_t choiceWithPlan_ = 0;
   int32_t choiceWithoutPlan_ = 0;
   std::vector<CLuvexDoc*> bound_;
+  std::vector<std::string> conversionScenes_;
 };
 
 // True when a camera document reports an automatic-download mode other than "OFF".

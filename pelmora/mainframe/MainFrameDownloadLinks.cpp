@@ -29,6 +29,7 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MainFrameAccess.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/writers/qt/MainFrameConvertingHost.h"
@@ -319,6 +320,16 @@ void RegisterMainFrameDownloadLinks() {
   services.mainFrameCreated = [previous](CMainFrame& frame) {
     if (previous) previous(frame);
     if (CDocManager* manager = CDocManager::Get()) AttachDownloadLinksToMainFrame(*manager, frame);
+  };
+  // The control bar's scenes reach the main frame's conversion after the download.
+  auto previousHosts = services.extendCameraBarHosts;
+  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
+    if (previousHosts) previousHosts(hosts);
+    hosts.registerConversionScene = [](CDevCtlDoc& doc, const SceneParam& scene) {
+      CMainFrame* frame = GetMainFrame();
+      if (CMainFrameDownloadLinks* links = frame ? CMainFrameDownloadLinks::Of(*frame) : nullptr)
+        links->Conversion().RegisterConversionScene(doc, scene);
+    };
   };
 }
 

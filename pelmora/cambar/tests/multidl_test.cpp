@@ -106,6 +106,34 @@ struct DlFixture : BarFixture {
   std::filesystem::path folder;
 };
 
+// The fixture's bar made again with the main frame's and the application's scene hooks, which
+// note what they are told (and how many saves the camera had been asked for by then).
+void WithSceneHooks(DlFixture& f, std::vector<std::string>& events, DlDoc*& camera) {
+  pelmora::ZeloBarHosts hosts = f.bar->Hosts();
+  hosts.registerConversionScene = [&events, &camera](CDevCtlDoc& doc, const SceneParam& scene) {
+    EXPECT_EQ(&doc, camera);
+    events.push_back("register " + std::to_string(scene.segment) + " after " + std::to_string(camera->started.size()));
+  };
+  hosts.rememberDownloadFolder = [&events, &camera](const std::string& path) {
+    events.push_back("remember " + path + " after " + std::to_string(camera->started.size()));
+  };
+  pelmora::ZeloBarControllers c;
+  c.v5 = [&f] {
+    auto ctl = std::make_unique<FakeServerCtl>(false);
+    f.v5 = ctl.get();
+    return std::unique_ptr<pelmora::CDraloCtl>(std::move(ctl));
+  };
+  c.v6 = [&f] {
+    auto ctl = std::make_unique<FakeServerCtl>(true);
+    f.v6 = ctl.get();
+    return std::unique_ptr<pelmora::CDraloCtl>(std::move(ctl));
+  };
+  c.jdControl = [&f] { return platform::com::ComPtr<platform::com::IDispatch>(f.v3.get()); };
+  f.bar.reset();
+  f.bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(c));
+  f.bar->Create();
+}
+
 TEST(CambarMultiDl, CameraIdsMakeEachQvCameraOneAndTheOtherGenerationsOneEach) {
   DlFixture f;
   DlDoc& qvA = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
@@ -349,6 +377,46 @@ TEST(CambarMultiDl, AFailedSceneGivesUpTheRestOfItsCameraOnly) {
   for (const SceneParam& s : f.bar->DownloadParam().scenes) statuses.push_back(s.status), checked.push_back(s.checked);
   EXPECT_EQ(statuses, (std::vector<int>{pelmora::kSceneCancelled, pelmora::kSceneCancelled, pelmora::kSceneUnsaved}));
   EXPECT_EQ(checked, (std::vector<int>{0, 0, 1}));
+}
+
+TEST(CambarMultiDl, AUserDownloadTellsTheConversionBeforeTheStartAndKeepsTheFolderAfterIt) {
+  struct Case {
+    const char* what;
+    bool loop, segmentFails, folderMissing;
+    int accept;
+    bool registered, remembered;
+  };
+  const Case cases[] = {
+      {"started", false, false, false, 1, true, true},
+      {"camera refuses", false, false, false, 0, true, false},
+      {"target folder missing", false, false, true, 1, true, false},
+      {"segment cannot be selected", false, true, false, 1, false, false},
+      {"automatic loop", true, false, false, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DlFixture f;
+    pw::MessageBoxScript boxes;
+    std::vector<std::string> events;
+    DlDoc* camera = nullptr;
+    WithSceneHooks(f, events, camera);
+    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+    camera = &a;
+    a.accept = c.accept;
+    if (c.segmentFails) a.segmentAnswer = 0;
+    f.Plan(a, 2);
+    SceneParam& scene = f.bar->DownloadParam().GetScene(0);
+    if (c.folderMissing) scene.targetFolder = (f.folder / "gone").string();
+    f.bar->SetAutoSequence(c.loop);
+    const int result = f.bar->StartSceneDownload(&scene);
+    // The conversion hears of the scene before the camera is asked to save it; the folder is
+    // kept once the camera has taken the save.
+    std::vector<std::string> expected;
+    if (c.registered) expected.push_back("register 2 after 0");
+    if (c.remembered) expected.push_back("remember " + scene.filePath + " after 1");
+    EXPECT_EQ(result != 0, c.accept != 0 && !c.segmentFails && !c.folderMissing);
+    EXPECT_EQ(events, expected);
+  }
 }
 
 }  // namespace

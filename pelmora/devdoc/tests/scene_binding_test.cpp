@@ -80,6 +80,31 @@ TEST_F(SceneBinding, SceneCopiesItsDocument) {
   EXPECT_EQ(automatic.segmentCount, 1);
 }
 
+TEST_F(SceneBinding, ADownloadsFolderBecomesTheDefaultOnlyWhenTheOptionIsOn) {
+  const struct {
+    const char* path;
+    bool keep;
+    bool changed;
+    const char* folder;
+  } rows[] = {
+      {"/data/runs/take_1.pkv", false, false, "dl/folder/"},
+      {"/data/runs/take_1.pkv", true, true, "/data/runs"},
+      {"/data/runs/seq/seq", true, true, "/data/runs/seq"},
+      {"/take_1.pkv", true, true, "/"},
+      {"take_1.pkv", true, false, "dl/folder/"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.path) + (r.keep ? " kept" : ""));
+    CurrentSceneDefaults().downloadFolder = "dl/folder/";
+    EXPECT_EQ(RememberDownloadFolder(r.path, r.keep), r.changed);
+    EXPECT_EQ(CurrentSceneDefaults().downloadFolder, r.folder);
+  }
+  // A new scene starts in the kept folder.
+  RememberDownloadFolder("/data/next/take_2.pkv", true);
+  CameraDoc doc("qv8");
+  EXPECT_EQ(SceneParam(&doc, false).targetFolder, "/data/next");
+}
+
 TEST_F(SceneBinding, CameraWithoutConversionAlwaysSavesTheRecordedFile) {
   CameraDoc doc("jd100", "", 1);
   SceneParam scene(&doc, false);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/mainframe/DownloadConversion.h"
@@ -112,6 +113,38 @@ TEST_F(DownloadConversionTest, CameraFilesBindToTheJobOfTheirNameDeviceAndNode) 
   conversion.ClearConversionSetA();
   EXPECT_FALSE(conversion.BindDownloadedFile("High", "qv", 1, "/data/e.pkv"));
   EXPECT_EQ(conversion.SetA().jobs[1].sourcePath, "/data/a.pkv");
+}
+
+TEST_F(DownloadConversionTest, ScenesAreRecordedForTheConversionOnlyWhileAJobIsPlanned) {
+  testing::FakeCamDoc camera;
+  camera.m_tableEntry.cid = "C7";
+  SceneParam scene;
+  scene.cameraNumber = 1;
+  scene.segment = 12;
+  SceneParam other = scene;
+  other.cameraNumber = 11;
+  other.segment = 2;
+  // Nothing planned, or a pending set without jobs: no conversion follows, nothing is recorded.
+  EXPECT_FALSE(conversion.RegisterConversionScene(camera, scene));
+  conversion.SetConversionSetA(DctSet({}));
+  EXPECT_FALSE(conversion.RegisterConversionScene(camera, scene));
+  EXPECT_TRUE(conversion.ConversionScenes().empty());
+
+  for (const bool withPlan : {false, true}) {
+    SCOPED_TRACE(withPlan);
+    conversion.ClearConversionSetA();
+    conversion.ClearConversionSetB();
+    const ContFCParams set = DctSet({DctJob("High", "qv", 1)});
+    if (withPlan) conversion.SetConversionSetB(set);
+    else conversion.SetConversionSetA(set);
+    EXPECT_TRUE(conversion.RegisterConversionScene(camera, scene));
+    EXPECT_TRUE(conversion.RegisterConversionScene(camera, other));
+    EXPECT_TRUE(conversion.RegisterConversionScene(camera, scene)) << "a scene started again";
+    EXPECT_EQ(conversion.ConversionScenes(), (std::vector<std::string>{"C7_1_12", "C7_11_2"}));
+    // The conversion after the download takes them: the next download starts afresh.
+    conversion.RunConversionAfterDownload(withPlan);
+    EXPECT_TRUE(conversion.ConversionScenes().empty());
+  }
 }
 
 TEST_F(DownloadConversionTest, AFinishedDownloadConvertsItsSetThroughTheJobWindow) {
