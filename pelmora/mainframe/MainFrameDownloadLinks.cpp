@@ -314,12 +314,22 @@ CMainFrameDownloadLinks* AttachDownloadLinksToMainFrame(CDocManager& manager, CM
   return links;
 }
 
+void SeedSceneDefaults(const AppOptions& options) {
+  SceneDefaults& defaults = CurrentSceneDefaults();
+  defaults.downloadFolder = options.option.rootFolder.empty() ? options.dataFolder : options.option.rootFolder;
+  defaults.convType = options.conversion.fcSave;
+}
+
 void RegisterMainFrameDownloadLinks() {
   ShellServices& services = shellServices();
   auto previous = services.mainFrameCreated;
   services.mainFrameCreated = [previous](CMainFrame& frame) {
     if (previous) previous(frame);
-    if (CDocManager* manager = CDocManager::Get()) AttachDownloadLinksToMainFrame(*manager, frame);
+    if (CDocManager* manager = CDocManager::Get()) {
+      // The options have been read by now: the downloads start from their folder and type.
+      if (const AppOptions* options = MfdOptions(*manager)) SeedSceneDefaults(*options);
+      AttachDownloadLinksToMainFrame(*manager, frame);
+    }
   };
   // The control bar's scenes reach the main frame's conversion after the download.
   auto previousHosts = services.extendCameraBarHosts;

@@ -15,6 +15,7 @@
 
 namespace pelmora {
 
+class AppOptions;
 class CDocManager;
 class CMainFrame;
 class CZeloBar;
@@ -74,6 +75,10 @@ class CMainFrameDownloadLinks : public QObject {
   // The frame's bar, which goes before this object when the frame does.
   QPointer<MultiCameraBar> bar_;
 };
+
+// The folder and output type new download scenes start with, from the options: the save
+// folder (ROOT_FOLDER, the data folder when empty) and the download conversion type (FCSAVE_).
+void SeedSceneDefaults(const AppOptions& options);
 
 // Makes the links of a frame and binds its commands and the bar's download hooks to them.
 CMainFrameDownloadLinks* AttachDownloadLinksToMainFrame(CDocManager& manager, CMainFrame& frame);

@@ -134,6 +134,21 @@ namespace {
 // With the camera bar in the frame: the bar's download services are the frame's, and the end of
 // a download that ran the Auto Download dialog's plan starts the job window on that plan with
 // the downloaded recording that is open.
+TEST(DownloadLinksSceneDefaults, NewScenesStartInTheSaveFolderWithTheDownloadConversionType) {
+  const SceneDefaults saved = CurrentSceneDefaults();
+  AppOptions options;
+  options.dataFolder = "/data/qvData";
+  options.conversion.fcSave.type = 5;
+  for (const std::string root : {"", "/data/runs"}) {
+    SCOPED_TRACE(root);
+    options.option.rootFolder = root;
+    SeedSceneDefaults(options);
+    EXPECT_EQ(CurrentSceneDefaults().downloadFolder, root.empty() ? "/data/qvData" : root);
+    EXPECT_EQ(CurrentSceneDefaults().convType.type, 5);
+  }
+  CurrentSceneDefaults() = saved;
+}
+
 TEST(DownloadLinksBar, TheEndOfAPlannedDownloadStartsItsJobWindow) {
   const fs::path folder = fs::temp_directory_path() / ("mainframe-links-bar-" + std::to_string(::getpid()));
   fs::create_directories(folder);
