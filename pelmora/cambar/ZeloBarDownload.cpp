@@ -163,7 +163,10 @@ void CZeloBar::SetSceneList(const std::vector<SceneParam>& list) {
 
 CMultiDloadMsg* CZeloBar::MakeMultiDloadMsg(CDevCtlDoc* doc, int kind) {
   auto* message = new CMultiDloadMsg{doc, kind, 0, 0};
-  m_downloadParam.MarkCameraDone(doc);
+  // A camera error can come from a camera whose turn has not come yet; it must not take that
+  // turn, or the camera would never start. Every other report comes from the camera's own
+  // download (or starts it) and marks its turn taken.
+  if (kind != CMultiDloadMsg::kStop) m_downloadParam.MarkCameraDone(doc);
   return message;
 }
 

@@ -248,6 +248,32 @@ TEST(CambarMultiDl, AStopEndsTheDownloadWhenTheRunningSceneEnds) {
   EXPECT_EQ(f.bar->DownloadParam().GetScene(1).status, pelmora::kSceneUnsaved);
 }
 
+// A camera error can come from a camera whose turn has not come; its report reaches the camera's
+// window and the camera still downloads when its turn comes.
+TEST(CambarMultiDl, ACameraErrorBeforeTheCamerasTurnLeavesItsTurn) {
+  DlFixture f;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  DlDoc& b = f.AddDl(cb::kDocTypeQv, 2, "qv51", "2");
+  f.Plan(a, 1);
+  f.Plan(b, 1);
+  ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+  PumpFor(5);
+  ASSERT_EQ(a.started, std::vector<int>{1});
+  pelmora::MultiDlFrameLink link(*f.bar);
+  CMultiDloadMsg* error = link.CreateDloadMsg(&b, CMultiDloadMsg::kStop);
+  error->node = b.m_nNode;
+  error->value = (17 << 16) | 1;
+  ASSERT_TRUE(link.PostDloadMsg(error));
+  PumpUntil([&] { return f.Posts(b, App(0x6)) == 1; });
+  EXPECT_EQ(f.Posts(b, App(0x6)), 1);
+  EXPECT_TRUE(b.started.empty());
+  f.EndScene(a);
+  EXPECT_EQ(b.started, std::vector<int>{1});
+  f.EndScene(b);
+  EXPECT_FALSE(f.bar->IsPlanActive());
+  EXPECT_EQ(f.bar->CountScenesWithStatus(pelmora::kSceneSaved), 2);
+}
+
 TEST(CambarMultiDl, ReportsArrivingWhileOneIsHandledAreQueuedAndAnEndDropsTheQueuedProgress) {
   DlFixture f;
   DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");

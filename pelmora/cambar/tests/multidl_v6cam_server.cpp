@@ -260,6 +260,16 @@ class MultiDownloadOnTwoWkCameras : public ::testing::Test {
     std::filesystem::create_directories(folder);
     return folder;
   }
+  // Camera errors that reached the window of camera i: the texts it still keeps plus the lines
+  // of the error boxes ("DrpError") shown so far. Only one camera reports errors in a test.
+  size_t ErrorsReachingWindow(size_t i) const {
+    size_t n = FrameOf(i)->m_errorTexts.size();
+    for (const auto& call : boxes.calls()) {
+      if (call.caption != "DrpError") continue;
+      for (size_t at = call.text.find("ErrorType:"); at != std::string::npos; at = call.text.find("ErrorType:", at + 1)) ++n;
+    }
+    return n;
+  }
   // Every message box text shown so far, one after the other.
   std::string Shown() const {
     std::string shown;
@@ -652,6 +662,34 @@ TEST_F(MultiDownloadOnTwoWkCameras, CameraErrorDuringASaveFailsThatScene) {
   EXPECT_EQ(count("WK-A wk1  0001 ErrorType:"), 1u) << shown;
   EXPECT_EQ(count("WK-A Download failed"), 1u) << shown;
   EXPECT_EQ(shown.find("WK-B"), std::string::npos) << shown;
+  // The error reached the camera's window too: kept for its error box, or shown in it.
+  EXPECT_EQ(ErrorsReachingWindow(0), 1u) << shown;
+  EXPECT_TRUE(FrameOf(1)->m_errorTexts.empty());
+}
+
+// A camera error of a camera whose turn has not come: the second camera reports an error while
+// the first one saves (WK cameras download one after the other). Its window keeps the error,
+// and it still downloads its scene when its turn comes.
+TEST_F(MultiDownloadOnTwoWkCameras, CameraErrorBeforeTheCamerasTurnStillDownloadsIt) {
+  const std::filesystem::path folder = FreshFolder("error-before-turn");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  const platform::window::WPARAM node2Type1 = (platform::window::WPARAM{2} << 16) | 1;
+
+  DownloadWithFirstSaveHeld([this, node2Type1] {
+    ASSERT_TRUE(bar->Window().post(kMdsMsgDrpError, node2Type1, 17));
+    MdsPumpUntil([this] { return !drpErrors.empty() && ErrorsReachingWindow(1) > 0; }, kMdsWaitMs);
+  });
+
+  EXPECT_EQ(drpErrors, (std::vector<std::string>{"2:17"}));
+  for (const pelmora::SceneParam& scene : bar->DownloadParam().scenes)
+    EXPECT_EQ(scene.status, pelmora::kSceneSaved) << scene.fileName;
+  EXPECT_EQ(saveEvents, (std::vector<std::string>{"+1", "-1", "+1", "-1", "+2", "-2"}));
+  EXPECT_EQ(Bytes(folder / "wk-b.pkv"), *cameras[1]->tt.Recording());
+  EXPECT_EQ(ErrorsReachingWindow(1), 1u) << Shown();
+  EXPECT_TRUE(FrameOf(0)->m_errorTexts.empty());
+  // The error is still in the end summary, under the camera that reported it.
+  EXPECT_NE(Shown().find("WK-B wk1  0002 ErrorType:0x01 ErrorNo:17"), std::string::npos) << Shown();
 }
 
 }  // namespace

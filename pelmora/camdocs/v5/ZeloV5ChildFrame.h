@@ -65,6 +65,10 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   void OnCameraConnected(int node, int status) override;
   void OnCameraGone(int node) override;
   void EnableCommandWindow() override;
+  // A camera error (DrpError) the bar hands over: kept for the error box and reported to the
+  // bar's download chain, which hands it back with WM_APP+6 (ignored here; the box shows the
+  // texts when the camera is back in its mode).
+  void OnCameraError(int node, int type, int number, const std::string& text) override;
   using CDevCtrlChildFrame::EnableCommandWindow;
   void OnCameraWarning(const std::string& text);
   // Posts WM_APP+1 with the low word of wParam sign-extended.

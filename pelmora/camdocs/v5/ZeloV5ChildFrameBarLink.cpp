@@ -1,6 +1,7 @@
 // CZeloV5ChildFrame as the control bar sees every camera frame while it connects and closes the
-// cameras: the Connected and Disconnected events of the V5 and V6 connection passes, and the
-// command window the frame disabled for a camera request given back.
+// cameras: the Connected and Disconnected events of the V5 and V6 connection passes, the camera
+// errors of both servers, and the command window the frame disabled for a camera request given
+// back.
 
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 
@@ -12,6 +13,10 @@ void CZeloV5ChildFrame::OnCameraConnected(int node, int status) {
 
 // The status of a disconnection changes nothing in the frame.
 void CZeloV5ChildFrame::OnCameraGone(int node) { OnDisconnected(node, 0); }
+
+void CZeloV5ChildFrame::OnCameraError(int node, int type, int number, const std::string& text) {
+  QueueCameraError(node, type, number, text);
+}
 
 void CZeloV5ChildFrame::EnableCommandWindow() {
   IDevFrameMain* main = CurrentDevFrameHosts().main;
