@@ -52,6 +52,9 @@ GridCellColors CamcfgExList::GetCellColors(int row, int column) const {
 
 void CamcfgExList::CloseEditor() {
   if (m_combo == nullptr) return;
+  // The list may be ending (the destructor closes the editor): the combo's end, which its
+  // parent's end brings before the later deletion, must not reach the list any more.
+  QObject::disconnect(m_combo, &QObject::destroyed, this, nullptr);
   m_combo->hide();
   m_combo->deleteLater();
   m_combo = nullptr;
