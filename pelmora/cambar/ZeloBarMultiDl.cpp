@@ -58,6 +58,17 @@ bool MdlAnySceneSaving(const ContDownloadParam& plan) {
                      [](const SceneParam& scene) { return scene.status == kSceneSaving; });
 }
 
+// The plan holds scenes of the camera and none of them is saving.
+bool MdlHasScenesNoneSaving(const ContDownloadParam& plan, const CDevCtlDoc* doc) {
+  bool any = false;
+  for (const SceneParam& scene : plan.scenes) {
+    if (scene.document != doc) continue;
+    if (scene.status == kSceneSaving) return false;
+    any = true;
+  }
+  return any;
+}
+
 std::string MdlOneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');
@@ -254,6 +265,12 @@ void CZeloBar::HandleDownloadReport(CMultiDloadMsg* message) {
       if (frame) GuardFrameCall("OnMultiDownloadMsg", [&] { frame->PostFrameMessage(kMdlFrameVokaProgress, first, second); });
       break;
     case CMultiDloadMsg::kSaveEnd:
+      // The end of a save the camera refused can arrive after the bar has already ended that
+      // scene (the start returned first): with none of the camera's scenes saving it ends nothing.
+      if (MdlHasScenesNoneSaving(m_downloadParam, doc)) {
+        Log("CZeloBar::OnMultiDownloadMsg: the end of a save that never started is dropped");
+        break;
+      }
       if (frame) GuardFrameCall("OnMultiDownloadMsg", [&] { frame->PostFrameMessage(kMdlFrameSceneEnded, first, second); });
       break;
     case CMultiDloadMsg::kStop:
