@@ -77,11 +77,13 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
   // have its own commands refused by the busy controller and the loop would wait for a report
   // that never comes. The step runs once the waiting command has ended, unless the loop has
   // moved on meanwhile (the cameras report each mode more than once, and a later step or the
-  // loop's end makes the held one stale).
+  // loop's end makes the held one stale). The conversion of one recording posts itself once per
+  // recording: its copies are no repeated reports and each one runs.
   const auto waits = [](const CDraloCtl* ctl) { return ctl != nullptr && ctl->PendingCode() != 0; };
   if (waits(m_pV5Ctl.get()) || waits(m_pV6Ctl.get())) {
     QTimer::singleShot(kSeqBusyRetryMs, this, [this, step, heldAt = m_loopStep] {
-      if (static_cast<int>(step) != heldAt && m_loopStep == heldAt) OnAutoSequence(step, 0);
+      const bool repeated = static_cast<int>(step) == heldAt && step != kSeqStepConvertOne;
+      if (!repeated && m_loopStep == heldAt) OnAutoSequence(step, 0);
     });
     return 0;
   }

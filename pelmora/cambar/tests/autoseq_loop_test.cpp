@@ -246,5 +246,35 @@ TEST(AutoSeqLoop, OneShotControlConvertsEachRecordingAndStartsOver) {
   for (const auto& r : rows) EXPECT_EQ(CZeloBar::OneShotRotation(r.angle, r.m1, r.m2), r.expected) << r.angle;
 }
 
+// The conversion of one recording posts itself for the next: a copy that arrives while a camera
+// command of the bar still waits runs once the wait has ended, like any other held step.
+TEST(AutoSeqLoop, OneShotConversionHeldByABusyControllerRunsWhenItIsFree) {
+  LoopFixture l;
+  bool oneShot = true;
+  l.f.oneShotRunning = [&] { return oneShot; };
+  std::vector<std::string> opened;
+  l.f.bar->openOneShotRecording = [&](const CTumbleVoxParam& entry, int) -> std::unique_ptr<CZeloBar::IOneShotRecording> {
+    opened.push_back(entry.tempFile);
+    return nullptr;
+  };
+  CTumbleVoxParam first;
+  first.tempFile = "a.pkv";
+  first.text6 = "jpg";
+  CTumbleVoxParam second = first;
+  second.tempFile = "b.pkv";
+  l.f.bar->TumbleVoxParams() = {first, second};
+  // The loop is converting already (its step is the conversion's) when the next copy arrives.
+  l.f.bar->SetLoopState(7, 0);
+  CDraloCtl* v5 = l.f.bar->V5Ctl();
+  ASSERT_NE(v5, nullptr);
+  ASSERT_TRUE(v5->BeginCommand(1234));
+  l.Post(kMsgAutoSequence, 7);
+  PumpFor(60);
+  EXPECT_TRUE(opened.empty());  // held while the command waits
+  v5->CloseWaitEvents(true);
+  PumpFor(150);
+  EXPECT_EQ(opened, (std::vector<std::string>{"a.pkv", "b.pkv"}));
+}
+
 }  // namespace
 }  // namespace cambar_test
