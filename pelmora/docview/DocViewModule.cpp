@@ -32,7 +32,9 @@ void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
     for (int i = 0; i < manager.GetTemplateCount(); ++i) manager.GetTemplate(i)->CloseAllDocuments(true);
   };
   QObject::connect(&frame, &CMainFrame::frameClosing, &manager, closeAll);
-  QObject::connect(&frame, &QObject::destroyed, &manager, [&manager, closeAll] {
+  // At the start of the frame's destruction, not at its destroyed signal: by then the frame is
+  // only a QWidget, and the closing documents would still call into it.
+  QObject::connect(&frame, &CMainFrame::frameDestroying, &manager, [&manager, closeAll] {
     closeAll();
     manager.SetMainFrameCommands(nullptr);
     manager.AttachMainFrame(nullptr);

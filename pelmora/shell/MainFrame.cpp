@@ -88,6 +88,7 @@ CMainFrame::CMainFrame(AppOptions& options, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  emit frameDestroying();
   diskCheck_.reset();
   delete messageWindow_;
   DestroyStateDisplay();

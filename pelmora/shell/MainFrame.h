@@ -205,6 +205,9 @@ class CMainFrame : public QMainWindow {
   void filesDropped(const QStringList& files);
   // The frame is closing: the instance may no longer be found through it.
   void frameClosing();
+  // The frame's destruction begins: it and its windows are still whole. Whoever holds the frame
+  // lets go of it here (documents still open close now, while their windows and the frame exist).
+  void frameDestroying();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
