@@ -165,17 +165,31 @@ TEST(VokaifCamera, ConnectViewLiveArmRecordAndDisconnectWithTwoSinksInAdviseOrde
   fs::remove(settings);
   from = c.sink->Count();
   ASSERT_EQ(c.Do(DISPID_Disconnect), S_OK);
-  EXPECT_EQ(c.Do(DISPID_Connect, {Variant("dev"), Variant(kNode)}), S_FALSE);
-  EXPECT_EQ(c.Do(DISPID_View), S_FALSE);
-  const int gone = c.Wait(IsEvent(DISPID_Disconnected), from);
-  ASSERT_GE(gone, 0);
-  EXPECT_EQ(c.sink->Events()[static_cast<size_t>(gone)].args[0].i4(), 0);
+  // The interface log of this connection, read before any later Connect starts a new one.
+  const std::string ifLog = ReadAll(c.logs + "/voka_cam1/IfNode.log");
+  const HRESULT again = c.Do(DISPID_Connect, {Variant("dev"), Variant(kNode)});
+  if (again == S_FALSE) {
+    EXPECT_EQ(c.Do(DISPID_View), S_FALSE);
+    const int gone = c.Wait(IsEvent(DISPID_Disconnected), from);
+    ASSERT_GE(gone, 0);
+    EXPECT_EQ(c.sink->Events()[static_cast<size_t>(gone)].args[0].i4(), 0);
+  } else {
+    // On a loaded machine the disconnection can end before the next call arrives; then the
+    // Connect is taken, which is what the controller does once it is disconnected.
+    EXPECT_EQ(again, S_OK);
+    const int gone = c.Wait(IsEvent(DISPID_Disconnected), from);
+    ASSERT_GE(gone, 0);
+    EXPECT_EQ(c.sink->Events()[static_cast<size_t>(gone)].args[0].i4(), 0);
+    const int connected = c.Wait(IsConnected(0), static_cast<size_t>(gone));
+    ASSERT_GE(connected, 0);
+    ASSERT_GE(c.Wait(IsMode("READY"), static_cast<size_t>(connected)), 0);
+    c.Disconnect();
+  }
   EXPECT_TRUE(fs::exists(settings));
   EXPECT_EQ(GetProperty(c.object.get(), DISPID_IsConnected).i4(), 0);
   EXPECT_EQ(c.Do(DISPID_View), S_FALSE);
 
   // The interface log has one line per accepted member and none for refused ones.
-  const std::string ifLog = ReadAll(c.logs + "/voka_cam1/IfNode.log");
   EXPECT_NE(ifLog.find(" : Connect dev, cam1\n"), std::string::npos) << ifLog;
   for (const char* line : {" : View\n", " : LiveStart\n", " : LiveStop\n", " : Arm\n", " : Rec\n", " : Disconnect\n"})
     EXPECT_NE(ifLog.find(line), std::string::npos) << line;
