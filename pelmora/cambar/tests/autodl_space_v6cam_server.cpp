@@ -40,137 +40,20 @@
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
+#include "pelmora/cambar/tests/WkCameraInMainFrame.h"
 
 namespace cambar_test {
 namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr int kAdsDownloadWaitMs = 60000;
-constexpr uint32_t kAdsCommandTimeoutMs = 60000;
-constexpr uint32_t kAdsInqAllTimeoutMs = 5000;
-constexpr uint32_t kAdsAttentionTimeoutMs = 3000;
-constexpr uint64_t kAdsRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
-constexpr int kAdsRecordedFrames = 12;
-constexpr int kAdsRecordedFileType = 5;
 constexpr int kAdsLoopDownloadStep = 5;
 // A download margin (MB) larger than any disk: nothing fits beside it.
 constexpr int kAdsHugeMarginMb = 1 << 30;
-constexpr platform::window::UINT kAdsMsgSaveStarted =
-    pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
 
-class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
+class AutoDownloadSpaceOnAWkCamera : public WkCameraInMainFrame {
  protected:
-  void SetUp() override {
-    CamCtlTestEnv::Get();
-    CamCtlTestEnv::UseRealServers();
-    v6cam::Options cameraOptions;
-    cameraOptions.deviceType = "wk1 ";
-    cameraOptions.ttdbFolder = TVX_TTDB_DIR;
-    camera = std::make_unique<v6cam::V6Camera>(cameraOptions);
-    ASSERT_TRUE(camera->Start()) << camera->Error();
-    camera->tt.SetValue("G_SEGCNT", {"1"});
-    camera->tt.SetValue("G_CURSEG_R", {"1"});
-    camera->tt.SetValue("G_CURSEG_P", {"1"});
-    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
-
-    // The bar as the main frame's multi-camera bar, with the real V6 controller.
-    pelmora::ZeloBarControllers controllers;
-    controllers.v6 = pelmora::testing::RealController(ctl);
-    pelmora::ZeloBarHosts hosts;
-    hosts.frame = &barFrame;
-    hosts.frameOf = pelmora::testing::ViewFrameOf;
-    hosts.options = [this] { return options; };
-    hosts.autoSeqLog = [this](const std::string& line) { loopLog.push_back(line); };
-    made = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
-    ASSERT_EQ(made->Create(), 0);
-    ASSERT_NE(ctl, nullptr);
-    ctl->SetCommandTimeout(kAdsCommandTimeoutMs);
-    ctl->SetInqAllTimeout(kAdsInqAllTimeoutMs);
-    ctl->SetAttentionTimeout(kAdsAttentionTimeoutMs);
-    made->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      if (pelmora::testing::IsV6CameraConnected(m, w, l)) ++serversConnected;
-      if (m == kAdsMsgSaveStarted) ++savesStarted;
-      if (m == pelmora::cambar::kMsgLoopInterrupt) ++loopInterrupts;
-    };
-    auto& factories = pelmora::controlBarFactories();
-    savedPlayback = factories.playback;
-    savedMultiCamera = factories.multiCamera;
-    factories.playback = [](pelmora::CMainFrame&) { return std::make_unique<pelmora::CToolBarjd>(); };
-    factories.multiCamera = [this](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {
-      return std::move(made);
-    };
-    appOptions.optionsPath = CamCtlTestEnv::Get().Folder("cambar-autodl-space") + "/options.ini";
-    manager = std::make_unique<pelmora::CDocManager>();
-    manager->RegisterStandardTemplates();
-    manager->MakeCurrent();
-    manager->SetOptions(&appOptions);
-    mainFrame = std::make_unique<pelmora::CMainFrame>(appOptions);
-    mainFrame->Create();
-    manager->AttachMainFrame(mainFrame.get());
-    bar = dynamic_cast<pelmora::CZeloBar*>(mainFrame->ZeloBar());
-    ASSERT_NE(bar, nullptr);
-    saveLink = std::make_unique<pelmora::MultiDlFrameLink>(*bar);
-    pelmora::CurrentDevFrameSaveHosts().bar = saveLink.get();
-    pelmora::CurrentDevFrameHosts().main = &devMain;
-
-    // The WK-1 documents as the program registers them (with their hosts over the main frame).
-    ASSERT_TRUE(pelmora::RegisterWK1Documents(*manager));
-    wk1 = manager->GetTemplate(pelmora::kTmplWK1);
-    ASSERT_NE(wk1, nullptr);
-    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
-    ASSERT_NE(doc, nullptr);
-    doc->m_nNode = 1;
-    doc->m_tableEntry.devType = "wk1 ";
-    doc->m_tableEntry.name = "WK-A";
-    doc->m_tableEntry.cid = "0001";
-    auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
-    ASSERT_NE(frame, nullptr);
-    frame->RegisterParamHandlers();
-    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
-
-    std::vector<pelmora::CZeloV6Device> records;
-    ctl->V6Manager().FindDevices(0, records);
-    ASSERT_EQ(records.size(), 1u);
-    ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
-      doc->RefreshCameraState();
-      return serversConnected >= 1 && doc->IsCameraConnected() && doc->IsStateReady();
-    }));
-    ASSERT_TRUE(ctl->InqAllAndWait(1));
-    camera->tt.Record(kAdsRecordedFrames);
-    camera->tt.RaiseHeadAttention(1, kAdsRecordingAttention);
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !doc->IsMemoryEmpty(); }));
-    ASSERT_TRUE(doc->WaitUntilReady());
-    doc->SetSetUpComplete(true);
-    doc->RefreshBlockInfo();
-    doc->SetBlockListFromText(0, "1/0 240102030405 000 000 0.." + std::to_string(kAdsRecordedFrames - 1));
-    ASSERT_TRUE(doc->GetBlockList().HasBlocks());
-
-    folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-autodl-space")) / "downloads";
-    savedDefaults = pelmora::CurrentSceneDefaults();
-    pelmora::CurrentSceneDefaults().downloadFolder = folder.string();
-    pelmora::CurrentSceneDefaults().convType.type = kAdsRecordedFileType;
-  }
-
-  void TearDown() override {
-    pelmora::CurrentSceneDefaults() = savedDefaults;
-    pelmora::CurrentDevFrameSaveHosts().bar = nullptr;
-    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
-    if (bar && doc) bar->UnregisterCameraDoc(doc);
-    if (ctl) ctl->Manager()->Disconnect(0);
-    pelmora::testing::PumpSendsUntil([] { return false; }, 50);
-    if (wk1 && doc) wk1->CloseDocument(doc);
-    saveLink.reset();
-    mainFrame.reset();
-    manager.reset();
-    pelmora::controlBarFactories().playback = savedPlayback;
-    pelmora::controlBarFactories().multiCamera = savedMultiCamera;
-    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
-    pelmora::CurrentZeloV5DocHosts().isSyncDownload = nullptr;
-    pelmora::CurrentZeloV5DocHosts().syncDownloadAccepts = nullptr;
-    camera.reset();
-  }
+  const char* FolderName() const override { return "cambar-autodl-space"; }
 
   // The camera's download as a plan of one scene into the download folder, started as the
   // loop's download step starts it (or outside the loop); true when it ended.
@@ -184,7 +67,7 @@ class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
     scene.checked = 1;
     scene.SetSaveFolder(folder.string());
     scene.SetFileName("wk-a.pkv");
-    scene.SetConvTypeCode(kAdsRecordedFileType);
+    scene.SetConvTypeCode(kWkfRecordedFileType);
     scene.saveRange = pelmora::TimeRange{pelmora::kOpenStartTime, pelmora::kOpenEndTime};
     plan.scenes.push_back(scene);
     bar->AssignCameraIds(plan.scenes);
@@ -193,36 +76,8 @@ class AutoDownloadSpaceOnAWkCamera : public ::testing::Test {
     if (bar->StartMultiDownload() != 1) return false;
     // In the loop the download's end moves the loop on; it ends after its one cycle or its stop.
     return pelmora::testing::PumpSendsUntil([this] { return !bar->IsPlanActive() && !bar->IsAutoSequence(); },
-                                            kAdsDownloadWaitMs);
+                                            kWkfDownloadWaitMs);
   }
-  std::vector<std::string> Downloaded() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    return names;
-  }
-
-  std::unique_ptr<v6cam::V6Camera> camera;
-  pelmora::ZeloBarOptions options;
-  pelmora::testing::QuietBarFrame barFrame;
-  pelmora::CZeloV6Ctl* ctl = nullptr;
-  std::unique_ptr<pelmora::CZeloBar> made;  // until the main frame takes it
-  pelmora::CZeloBar* bar = nullptr;
-  pelmora::AppOptions appOptions;
-  std::unique_ptr<pelmora::CDocManager> manager;
-  std::unique_ptr<pelmora::CMainFrame> mainFrame;
-  std::unique_ptr<pelmora::MultiDlFrameLink> saveLink;
-  pelmora::CDocTemplate* wk1 = nullptr;
-  pelmora::CWK1Doc* doc = nullptr;
-  pelmora::testing::RecordingFrameMain devMain;
-  platform::window::MessageBoxScript boxes;
-  std::filesystem::path folder;
-  pelmora::SceneDefaults savedDefaults;
-  std::vector<std::string> loopLog;
-  int serversConnected = 0;
-  int savesStarted = 0;
-  int loopInterrupts = 0;
-  std::function<std::unique_ptr<pelmora::PlaybackBar>(pelmora::CMainFrame&)> savedPlayback;
-  std::function<std::unique_ptr<pelmora::MultiCameraBar>(pelmora::CMainFrame&)> savedMultiCamera;
 };
 
 // In the loop, a download that does not fit its folder: the user reads why and that the loop

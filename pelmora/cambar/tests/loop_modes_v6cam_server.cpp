@@ -40,136 +40,21 @@
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
+#include "pelmora/cambar/tests/WkCameraInMainFrame.h"
 
 namespace cambar_test {
 namespace {
 
 using camctl_test::CamCtlTestEnv;
 
-constexpr int kLmsDownloadWaitMs = 60000;
-constexpr uint32_t kLmsCommandTimeoutMs = 60000;
-constexpr uint32_t kLmsInqAllTimeoutMs = 5000;
-constexpr uint32_t kLmsAttentionTimeoutMs = 3000;
-constexpr uint64_t kLmsRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
-constexpr int kLmsRecordedFrames = 12;
-constexpr int kLmsRecordedFileType = 5;
 constexpr int kLmsLoopWaitMs = 60000;
-constexpr platform::window::UINT kLmsMsgSaveStarted =
-    pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
 
-class LoopModesOnAWkCamera : public ::testing::Test {
+class LoopModesOnAWkCamera : public WkCameraInMainFrame {
  protected:
-  void SetUp() override {
-    CamCtlTestEnv::Get();
-    CamCtlTestEnv::UseRealServers();
-    v6cam::Options cameraOptions;
-    cameraOptions.deviceType = "wk1 ";
-    cameraOptions.ttdbFolder = TVX_TTDB_DIR;
-    camera = std::make_unique<v6cam::V6Camera>(cameraOptions);
-    ASSERT_TRUE(camera->Start()) << camera->Error();
-    camera->tt.SetValue("G_SEGCNT", {"1"});
-    camera->tt.SetValue("G_CURSEG_R", {"1"});
-    camera->tt.SetValue("G_CURSEG_P", {"1"});
-    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
-
-    // The bar as the main frame's multi-camera bar, with the real V6 controller.
-    pelmora::ZeloBarControllers controllers;
-    controllers.v6 = pelmora::testing::RealController(ctl);
-    pelmora::ZeloBarHosts hosts;
-    hosts.frame = &barFrame;
-    hosts.frameOf = pelmora::testing::ViewFrameOf;
-    hosts.options = [this] { return options; };
-    hosts.autoSeqLog = [this](const std::string& line) { loopLog.push_back(line); };
-    made = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
-    ASSERT_EQ(made->Create(), 0);
-    ASSERT_NE(ctl, nullptr);
-    ctl->SetCommandTimeout(kLmsCommandTimeoutMs);
-    ctl->SetInqAllTimeout(kLmsInqAllTimeoutMs);
-    ctl->SetAttentionTimeout(kLmsAttentionTimeoutMs);
-    made->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
-      if (pelmora::testing::IsV6CameraConnected(m, w, l)) ++serversConnected;
-      if (m == kLmsMsgSaveStarted) ++savesStarted;
-      if (m == pelmora::cambar::kMsgLoopInterrupt) ++loopInterrupts;
-      if (m == pelmora::cambar::kMsgAutoSequence) steps.push_back(static_cast<int>(w));
-      if (m == pelmora::cambar::kMsgRecordingsEnded) ++recordingsEnded;
-    };
-    auto& factories = pelmora::controlBarFactories();
-    savedPlayback = factories.playback;
-    savedMultiCamera = factories.multiCamera;
-    factories.playback = [](pelmora::CMainFrame&) { return std::make_unique<pelmora::CToolBarjd>(); };
-    factories.multiCamera = [this](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {
-      return std::move(made);
-    };
-    appOptions.optionsPath = CamCtlTestEnv::Get().Folder("cambar-loop-modes") + "/options.ini";
-    manager = std::make_unique<pelmora::CDocManager>();
-    manager->RegisterStandardTemplates();
-    manager->MakeCurrent();
-    manager->SetOptions(&appOptions);
-    mainFrame = std::make_unique<pelmora::CMainFrame>(appOptions);
-    mainFrame->Create();
-    manager->AttachMainFrame(mainFrame.get());
-    bar = dynamic_cast<pelmora::CZeloBar*>(mainFrame->ZeloBar());
-    ASSERT_NE(bar, nullptr);
-    saveLink = std::make_unique<pelmora::MultiDlFrameLink>(*bar);
-    pelmora::CurrentDevFrameSaveHosts().bar = saveLink.get();
-    pelmora::CurrentDevFrameHosts().main = &devMain;
-
-    // The WK-1 documents as the program registers them (with their hosts over the main frame).
-    ASSERT_TRUE(pelmora::RegisterWK1Documents(*manager));
-    wk1 = manager->GetTemplate(pelmora::kTmplWK1);
-    ASSERT_NE(wk1, nullptr);
-    doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
-    ASSERT_NE(doc, nullptr);
-    doc->m_nNode = 1;
-    doc->m_tableEntry.devType = "wk1 ";
-    doc->m_tableEntry.name = "WK-A";
-    doc->m_tableEntry.cid = "0001";
-    auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
-    ASSERT_NE(frame, nullptr);
-    frame->RegisterParamHandlers();
-    ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
-
-    std::vector<pelmora::CZeloV6Device> records;
-    ctl->V6Manager().FindDevices(0, records);
-    ASSERT_EQ(records.size(), 1u);
-    ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
-      doc->RefreshCameraState();
-      return serversConnected >= 1 && doc->IsCameraConnected() && doc->IsStateReady();
-    }));
-    ASSERT_TRUE(ctl->InqAllAndWait(1));
-    camera->tt.Record(kLmsRecordedFrames);
-    camera->tt.RaiseHeadAttention(1, kLmsRecordingAttention);
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !doc->IsMemoryEmpty(); }));
-    ASSERT_TRUE(doc->WaitUntilReady());
-    doc->SetSetUpComplete(true);
-    doc->RefreshBlockInfo();
-    doc->SetBlockListFromText(0, "1/0 240102030405 000 000 0.." + std::to_string(kLmsRecordedFrames - 1));
-    ASSERT_TRUE(doc->GetBlockList().HasBlocks());
-
-    folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-loop-modes")) / "downloads";
-    savedDefaults = pelmora::CurrentSceneDefaults();
-    pelmora::CurrentSceneDefaults().downloadFolder = folder.string();
-    pelmora::CurrentSceneDefaults().convType.type = kLmsRecordedFileType;
-  }
-
-  void TearDown() override {
-    pelmora::CurrentSceneDefaults() = savedDefaults;
-    pelmora::CurrentDevFrameSaveHosts().bar = nullptr;
-    pelmora::CurrentDevFrameHosts() = pelmora::DevFrameHosts{};
-    if (bar && doc) bar->UnregisterCameraDoc(doc);
-    if (ctl) ctl->Manager()->Disconnect(0);
-    pelmora::testing::PumpSendsUntil([] { return false; }, 50);
-    if (wk1 && doc) wk1->CloseDocument(doc);
-    saveLink.reset();
-    mainFrame.reset();
-    manager.reset();
-    pelmora::controlBarFactories().playback = savedPlayback;
-    pelmora::controlBarFactories().multiCamera = savedMultiCamera;
-    pelmora::CurrentZeloV5FrameHosts() = pelmora::ZeloV5FrameHosts{};
-    pelmora::CurrentZeloV5DocHosts().isSyncDownload = nullptr;
-    pelmora::CurrentZeloV5DocHosts().syncDownloadAccepts = nullptr;
-    camera.reset();
+  const char* FolderName() const override { return "cambar-loop-modes"; }
+  void OnBarMessage(platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM) override {
+    if (m == pelmora::cambar::kMsgAutoSequence) steps.push_back(static_cast<int>(w));
+    if (m == pelmora::cambar::kMsgRecordingsEnded) ++recordingsEnded;
   }
 
   // The loop's download step: the camera's recording as a plan of one scene into the download
@@ -186,44 +71,17 @@ class LoopModesOnAWkCamera : public ::testing::Test {
     scene.checked = 1;
     scene.SetSaveFolder(folder.string());
     scene.SetFileName("wk-a.pkv");
-    scene.SetConvTypeCode(kLmsRecordedFileType);
+    scene.SetConvTypeCode(kWkfRecordedFileType);
     scene.saveRange = pelmora::TimeRange{pelmora::kOpenStartTime, pelmora::kOpenEndTime};
     plan.scenes.push_back(scene);
     bar->AssignCameraIds(plan.scenes);
     ++downloadsStarted;
     return bar->StartMultiDownload() == 1 ? 1 : 0;
   }
-  std::vector<std::string> Downloaded() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    return names;
-  }
 
-  std::unique_ptr<v6cam::V6Camera> camera;
-  pelmora::ZeloBarOptions options;
-  pelmora::testing::QuietBarFrame barFrame;
-  pelmora::CZeloV6Ctl* ctl = nullptr;
-  std::unique_ptr<pelmora::CZeloBar> made;  // until the main frame takes it
-  pelmora::CZeloBar* bar = nullptr;
-  pelmora::AppOptions appOptions;
-  std::unique_ptr<pelmora::CDocManager> manager;
-  std::unique_ptr<pelmora::CMainFrame> mainFrame;
-  std::unique_ptr<pelmora::MultiDlFrameLink> saveLink;
-  pelmora::CDocTemplate* wk1 = nullptr;
-  pelmora::CWK1Doc* doc = nullptr;
-  pelmora::testing::RecordingFrameMain devMain;
-  platform::window::MessageBoxScript boxes;
-  std::filesystem::path folder;
-  pelmora::SceneDefaults savedDefaults;
-  std::vector<std::string> loopLog;
-  int serversConnected = 0;
-  int savesStarted = 0;
-  int loopInterrupts = 0;
   int recordingsEnded = 0;
   int downloadsStarted = 0;
   std::vector<int> steps;  // the loop's steps as the bar posted them
-  std::function<std::unique_ptr<pelmora::PlaybackBar>(pelmora::CMainFrame&)> savedPlayback;
-  std::function<std::unique_ptr<pelmora::MultiCameraBar>(pelmora::CMainFrame&)> savedMultiCamera;
 };
 
 // One cycle of the loop with the automatic trigger, started with the camera READY: nothing but
