@@ -10,9 +10,9 @@
 #include <exception>
 
 #include "common/camctl/ZeloManage.h"
+#include "common/ui/MsgDlg.h"
 #include "pelmora/cambar/BarTextFormat.h"
 #include "pelmora/cambar/ZeloBar.h"
-#include "pelmora/cambar/ZeloBarConnectCancelDlg.h"
 #include "pelmora/cambar/ZeloBarConnectDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
@@ -382,10 +382,11 @@ void CZeloBar::FinishServerPass(int pass) {
   if (!(qv ? NoQvInInit() : NoWkInInit())) {
     // A camera still initialises: its next mode change runs this step again.
     if (!m_pCancelDlg) {
-      m_pCancelDlg = std::make_unique<CCancelDlg>(LoadString(kConnStrPleaseWait), [this] {
-        if (m_window) m_window->post(kMsgConnectCancel, 0, 0);
-      });
-      m_pCancelDlg->show();
+      auto dialog = std::make_unique<CCancelDlg>(kMsgConnectCancel, Window());
+      dialog->Create();
+      dialog->SetText(LoadString(kConnStrPleaseWait));
+      dialog->Show();
+      m_pCancelDlg = std::move(dialog);
     }
     m_connectWaiting = 1;
     return;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 
 #include "common/camctl/ZeloV6Ctl.h"
 #include "common/camctl/tests/CamCtlTestEnv.h"
-#include "pelmora/cambar/ZeloBarConnectCancelDlg.h"
+#include "common/ui/MsgDlg.h"
 #include "pelmora/cambar/tests/connect_fakes.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -212,7 +213,11 @@ TEST_F(ConnectTwoV6Cameras, PleaseWaitWhileInitialisingAndCancelDisconnects) {
     QDir().mkpath(out);
     EXPECT_TRUE(dialog->grab().save(QString::fromUtf8(out) + "/please-wait.png"));
   }
-  static_cast<CCancelDlg*>(dialog)->Cancel();
+  auto* box = qobject_cast<CCancelDlg*>(dialog);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Text(), "Please wait for a while until the INIT of the camera ends. ");
+  box->CancelButton()->click();
+  EXPECT_FALSE(box->CancelButton()->isEnabled());
   ASSERT_TRUE(ConnectPumpUntil([this] { return !bar->bar->IsCameraConnected() && bar->bar->CancelDlg() == nullptr; }, 10000));
   EXPECT_FALSE(bar->bar->IsConnectionComplete());
   EXPECT_EQ(ctl->ConnectedCount(), 0);
