@@ -145,12 +145,15 @@ void CamCfgDetailDlg::BuildConfigurationTexts() {
     } else {
       sequenceText = head ? "1" : "0";
     }
-    const std::string record = number + " " + cells.port + " " + code + " " + id + " " + sequenceText;
+    // Every record ends with ',' as in the texts the camera reports: the reader of these texts
+    // never takes what follows the last ',' as a record, so the camera's last port would
+    // otherwise be lost when its configuration is read back.
+    const std::string record = number + " " + cells.port + " " + code + " " + id + " " + sequenceText + ",";
     if (cells.drp != currentDrp) {
       currentDrp = cells.drp;
       m_detailTexts[currentDrp] = record;
     } else {
-      m_detailTexts[currentDrp] += "," + record;
+      m_detailTexts[currentDrp] += record;
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/camctl/CamInfoParams.h"
 #include "common/ui/DialogControls.h"
 #include "pelmora/setdlg/CamCfgDetailDlg.h"
 #include "pelmora/setdlg/CamCfgExList.h"
@@ -83,7 +84,7 @@ TEST(CamCfgDetailDlg, RowsComeFromEachCamerasConfigurationAskedAgain) {
   EXPECT_EQ(dialog.List()->Combo(), nullptr) << "nor a click below the rows";
 
   dialog.BuildConfigurationTexts();
-  EXPECT_EQ(dialog.GetDetailTexts(), (Texts{{"Own", "1 1 P1V1 1 1,2 2 NONE 0 0"}}))
+  EXPECT_EQ(dialog.GetDetailTexts(), (Texts{{"Own", "1 1 P1V1 1 1,2 2 NONE 0 0,"}}))
       << "read-only cameras give no text; a head's ID is written as its number";
 
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
@@ -124,7 +125,7 @@ TEST(CamCfgDetailDlg, FourPortHeadTakesItsGroupAndReplacingItEmptiesTheGroup) {
   dialog.BuildConfigurationTexts();
   EXPECT_EQ(dialog.GetDetailTexts(),
             (Texts{{"Cam", "1 1 B1S4 1 1,1 2 B1S4 1 2,1 3 B1S4 1 3,1 4 B1S4 1 4,"
-                           "5 5 B1S4 5 1,5 6 B1S4 5 2,5 7 B1S4 5 3,5 8 B1S4 5 4"}}));
+                           "5 5 B1S4 5 1,5 6 B1S4 5 2,5 7 B1S4 5 3,5 8 B1S4 5 4,"}}));
 }
 
 TEST(CamCfgDetailDlg, FourPortHeadNeverReachesIntoAnotherCamerasPorts) {
@@ -140,7 +141,7 @@ TEST(CamCfgDetailDlg, FourPortHeadNeverReachesIntoAnotherCamerasPorts) {
             (std::vector<std::string>{"Q-HED", "Q-HED", "YS-HED", "YS-HED", "YS-HED", "YS-HED", "Q-HED"}));
   EXPECT_EQ(Column(dialog.List(), CamcfgExList::kColumnNumber, 2, 5), (std::vector<std::string>{"1", "1", "1", "1"}));
   dialog.BuildConfigurationTexts();
-  EXPECT_EQ(dialog.GetDetailTexts().at("Small"), "1 1 P1V1 1 1,2 2 P1V1 2 1");
+  EXPECT_EQ(dialog.GetDetailTexts().at("Small"), "1 1 P1V1 1 1,2 2 P1V1 2 1,");
 }
 
 TEST(CamCfgDetailDlg, YesOnlyWhileTheEditedCameraKeepsAHead) {
@@ -156,7 +157,28 @@ TEST(CamCfgDetailDlg, YesOnlyWhileTheEditedCameraKeepsAHead) {
   EXPECT_TRUE(pelmora::IsControlEnabled(&dialog, CamCfgDetailDlg::kIdYes));
   pelmora::Control<QPushButton>(&dialog, CamCfgDetailDlg::kIdYes)->click();
   EXPECT_EQ(dialog.result(), pelmora::kIdOk);
-  EXPECT_EQ(dialog.GetDetailTexts(), (Texts{{"Two", "1 1 P1V1 1 1,2 2 NONE 0 0"}}));
+  EXPECT_EQ(dialog.GetDetailTexts(), (Texts{{"Two", "1 1 P1V1 1 1,2 2 NONE 0 0,"}}));
+}
+
+TEST(CamCfgDetailDlg, WrittenConfigurationReadsBackWithEveryPort) {
+  // The text "Yes" gives is what the camera holds and reports next time: the dialog opened
+  // again on it shows every port, the last one included.
+  for (const std::string& start :
+       {CfgRecord(1, 1, "P1V1", 1, 1), CfgRecord(1, 1, "P1V1", 1, 1) + CfgRecord(2, 2, "NONE", 0, 0),
+        EightSingleHeads()}) {
+    CamCfgTestDoc cam("Cam", "0005");
+    cam.cfgEx = start;
+    CamCfgDetailDlg first({&cam});
+    first.EnsureInitialised();
+    const Table shown = DetailRows(first.List());
+    first.BuildConfigurationTexts();
+    ASSERT_EQ(first.GetDetailTexts().count("Cam"), 1u);
+    cam.cfgEx = first.GetDetailTexts().at("Cam");
+    EXPECT_EQ(pelmora::CCamcfgExParam(cam.cfgEx).GetCount(), static_cast<int>(shown.size())) << cam.cfgEx;
+    CamCfgDetailDlg again({&cam});
+    again.EnsureInitialised();
+    EXPECT_EQ(DetailRows(again.List()), shown) << cam.cfgEx;
+  }
 }
 
 }  // namespace

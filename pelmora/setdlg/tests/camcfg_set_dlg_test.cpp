@@ -216,7 +216,7 @@ TEST(CamCfgSetDlg, AnswersYesNoAndTheConfirmedDetailSetting) {
       {CamCfgSetDlg::kIdYes, 0, pelmora::kIdOk, CamCfgSetDlg::kResultYes, {}},
       {CamCfgSetDlg::kIdNo, 0, pelmora::kIdCancel, CamCfgSetDlg::kResultNo, {}},
       {CamCfgSetDlg::kIdDetail, pelmora::CamCfgDetailDlg::kIdYes, pelmora::kIdOk, CamCfgSetDlg::kResultDetail,
-       {{"Two", "1 1 NONE 0 0,2 2 P1V1 2 1"}}},
+       {{"Two", "1 1 NONE 0 0,2 2 P1V1 2 1,"}}},
   };
   for (const Answer& a : answers) {
     int detailShown = 0;
@@ -277,7 +277,7 @@ TEST(CamCfgSetDlg, ControlBarShowsItOnlyWhenNeededAndAppliesTheAnswer) {
   EXPECT_EQ(current.applied + stale.applied, 2) << "Yes: every camera takes the heads connecting now";
   press = CamCfgSetDlg::kIdDetail;
   EXPECT_EQ(bar.RunCameraConfiguration({&stale}, true), 1);
-  EXPECT_EQ(stale.configs, (std::vector<std::string>{"1 1 P1V1 1 1"})) << "the detail table goes to its camera";
+  EXPECT_EQ(stale.configs, (std::vector<std::string>{"1 1 P1V1 1 1,"})) << "the detail table goes to its camera";
   press = CamCfgSetDlg::kIdNo;
   EXPECT_EQ(bar.RunCameraConfiguration({&stale}, true), 2);
   EXPECT_EQ(made, 4);
