@@ -315,8 +315,20 @@ int CDevCtlDoc::SetItemText(int item, const std::string& text) {
     case 61: return SetDynamicRange(text);
     case 63: case 65: case 67: {
       CAESettingParam ae(GetRecAutoExposureText());
-      if (item == 63) ae.level = text;
-      else if (item == 65) ae.SetAreaText(text);
+      if (item == 63) {
+        // The item shows "OFF" while auto exposure is off and the level while it is on, and its
+        // choices are "OFF" and the levels: "OFF" switches it off (the level stays for the next
+        // time), a level switches it on at that level. A camera without auto exposure (no
+        // area) is left as it is.
+        if (!ae.area.empty()) {
+          if (text == "OFF") {
+            ae.on = 0;
+          } else {
+            ae.on = 1;
+            ae.level = text;
+          }
+        }
+      } else if (item == 65) ae.SetAreaText(text);
       else ae.value = std::atoi(text.c_str());
       return SetAutoExposureText(ae);
     }

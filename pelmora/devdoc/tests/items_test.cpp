@@ -50,8 +50,11 @@ class ItemDoc : public testing::FakeCamDoc {
     list.insert(list.end(), {"FULL", "CENTER"});
     return 2;
   }
+  std::string aeText;  // the camera's auto-exposure setting
+  std::string GetRecAutoExposureText() override { return aeText; }
   int SetAutoExposureText(const CAESettingParam& setting) override {
     writes.push_back("SetAutoExposureText(level " + setting.level + ", area " + setting.area + ")");
+    aeText = setting.Format();
     return 1;
   }
   bool SupportsEstLineSelection() override { return true; }
@@ -178,6 +181,32 @@ TEST(DevCtlDocItems, OfflineWritesAreCheckedAgainstTheLists) {
     doc.writes.clear();
     EXPECT_EQ(doc.SetItemTextOffline(e.item, e.text), e.result) << e.item << " " << e.text;
     EXPECT_EQ(doc.writes.size(), static_cast<size_t>(e.result)) << e.item << " " << e.text;
+  }
+}
+
+// The auto-exposure item shows "OFF" or the level in force, and choosing one of those switches
+// auto exposure: "OFF" off (keeping the level), a level on at that level. What the item shows,
+// written back, changes nothing; a camera without auto exposure (no area) is left alone.
+TEST(DevCtlDocItems, AutoExposureLevelItemSwitchesAutoExposure) {
+  ItemDoc doc;
+  const struct {
+    const char* camera;
+    const char* chosen;
+    const char* written;
+  } cases[] = {
+      {"ON FULL LOW", "OFF", "OFF FULL LOW"},       {"OFF FULL LOW", "HIGH", "ON FULL HIGH"},
+      {"ON CENTER LOW", "NORMAL", "ON CENTER NORMAL"}, {"OFF FULL LOW 5", "LOW", "ON FULL LOW 5"},
+      {"OFF FULL LOW", "OFF", "OFF FULL LOW"},       {"", "HIGH", "OFF "},
+  };
+  for (const auto& c : cases) {
+    doc.aeText = c.camera;
+    EXPECT_EQ(doc.SetItemText(63, c.chosen), 1) << c.camera << " / " << c.chosen;
+    EXPECT_EQ(doc.aeText, c.written) << c.camera << " / " << c.chosen;
+    if (*c.camera == '\0') continue;
+    EXPECT_EQ(doc.GetItemText(63), c.chosen) << c.camera;
+    const std::string before = doc.aeText;
+    doc.SetItemText(63, doc.GetItemText(63));
+    EXPECT_EQ(doc.aeText, before);
   }
 }
 
