@@ -15,6 +15,16 @@ namespace {
 
 constexpr const char* kReadError = "read error";
 
+// One chunk of the file's lines. Local to this file: the camera parameters have a LUT block
+// record of their own (CLutDataTable, with a virtual destructor), and two classes of one name in
+// one program share their inline functions and template code, built for the other's layout.
+struct LutChunk {
+  static constexpr int kLines = 128;
+  int index = 0;
+  int count = 0;
+  std::vector<std::string> texts;
+};
+
 std::string FileError(const std::string& path) { return path + ": " + std::strerror(errno); }
 
 // The decimal value of a line as the C library reads it (blanks skipped, a sign, the digits up
@@ -42,13 +52,13 @@ std::string ReadLutTable(std::istream& in, std::vector<uint16_t>& values) {
   if (!std::getline(in, line)) return PkvdText(kIdsLutCountWrong);
   const long count = std::strtol(line.c_str(), nullptr, 10);
   if (count != kLutEntries) return PkvdText(kIdsLutCountWrong);
-  const int chunks = (kLutEntries + CLutDataTable::kLines - 1) / CLutDataTable::kLines;
-  std::vector<CLutDataTable> tables;
+  const int chunks = (kLutEntries + LutChunk::kLines - 1) / LutChunk::kLines;
+  std::vector<LutChunk> tables;
   int lines = 0;
   for (int c = 0; c < chunks && in; ++c) {
-    CLutDataTable table;
+    LutChunk table;
     table.index = c;
-    while (table.count < CLutDataTable::kLines && std::getline(in, line)) {
+    while (table.count < LutChunk::kLines && std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       table.texts.push_back(line);
       ++table.count;
@@ -60,7 +70,7 @@ std::string ReadLutTable(std::istream& in, std::vector<uint16_t>& values) {
   if (lines != kLutEntries) return PkvdText(kIdsLutCountWrong);
   std::vector<uint16_t> read(kLutEntries);
   size_t i = 0;
-  for (const CLutDataTable& table : tables) {
+  for (const LutChunk& table : tables) {
     for (const std::string& text : table.texts) {
       if (!ParseEntry(text, read[i])) {
         char message[512];

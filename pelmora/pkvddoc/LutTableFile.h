@@ -1,9 +1,9 @@
 #pragma once
 // The luminance-encoding table files of the recorded-file frame: a text file whose first line is
 // the number of entries (4096) followed by one decimal entry per line. Loading gathers the lines
-// in chunks of up to 128 (CLutDataTable) until the chunks the count calls for are read or the
-// file ends; a file is taken only when its count is 4096, 4096 entries were read and every entry
-// lies within 0..65535.
+// in chunks of up to 128 until the chunks the count calls for are read or the file ends; a file
+// is taken only when its count is 4096, 4096 entries were read and every entry lies within
+// 0..65535.
 
 #include <cstdint>
 #include <iosfwd>
@@ -13,14 +13,6 @@
 namespace pelmora {
 
 inline constexpr int kLutEntries = 4096;
-
-// One chunk of the file's lines.
-struct CLutDataTable {
-  static constexpr int kLines = 128;
-  int index = 0;
-  int count = 0;
-  std::vector<std::string> texts;
-};
 
 // Reads the table into `values` (kLutEntries entries); answers an empty text on success, else
 // the text to show: the file system's own, the wrong-count text (string 4379) or the
