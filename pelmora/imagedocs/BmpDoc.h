@@ -90,10 +90,10 @@ class CBmpView : public CFileCtrlView {
   using CFileCtrlView::CFileCtrlView;
   // The base's; then the palette of a palette image is realised for this view.
   void OnInitialUpdate() override;
-  const CPalMsgHandler& PaletteHandler() const { return paletteHandler_; }
+  const CBmpPalHandler& PaletteHandler() const { return paletteHandler_; }
 
  private:
-  CPalMsgHandler paletteHandler_;
+  CBmpPalHandler paletteHandler_;
 };
 
 class CBmpChildFrame : public CFileCtrlChildFrame {

@@ -36,8 +36,10 @@ class PalUsedBM {
 };
 
 // Realises a palette for the window it hooks (a view of a palette image). On a true-colour
-// display realising keeps the palette for the window and changes no pixels.
-class CPalMsgHandler {
+// display realising keeps the palette for the window and changes no pixels. Not the shared UI
+// library's message hook CPalMsgHandler: a second class of that name in one program would share
+// its inline functions with this one.
+class CBmpPalHandler {
  public:
   bool HasWindow() const { return window_ != nullptr; }
   void Install(const CPalette& palette, void* window) {
