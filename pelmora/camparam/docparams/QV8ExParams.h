@@ -108,17 +108,7 @@ class QV8ExCtrl {
   void SetTimeStamp(const std::string& text, int code);
 };
 
-// A control's place in a control bar's layout table: id, left, top, width, height and three
-// switches (0 or 1) the layout code reads.
-class CGuiParam {
- public:
-  CGuiParam(int32_t id, int32_t left, int32_t top, int32_t width, int32_t height, int32_t flag1,
-            int32_t flag2, int32_t flag3)
-      : id(id), left(left), top(top), width(width), height(height), flag1(flag1), flag2(flag2),
-        flag3(flag3) {}
-  virtual ~CGuiParam() = default;
-
-  int32_t id, left, top, width, height, flag1, flag2, flag3;
-};
+// A control's place in a control bar's layout table is CGuiParam of pelmora/shell/AppSettings.h,
+// the one record the layout tables are built of.
 
 }  // namespace pelmora
