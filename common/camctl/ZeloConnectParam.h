@@ -11,9 +11,10 @@
 namespace pelmora {
 
 // A range of values with its own validity rule: begin 0 and end -1 (everything), or an end not
-// below the begin.
+// below the begin. Named apart from the user interface's Range<T> (common/ui/ValueRange.h): that
+// one has another layout, and the two met in one program would share their inline code.
 template <class T>
-struct Range {
+struct ZeloRange {
   // Thrown when an invalid range is copied into a record.
   class illegal : public std::invalid_argument {
    public:
@@ -33,7 +34,7 @@ struct Range {
 class ZeloFuncParam {
  public:
   ZeloFuncParam(uint32_t valueKinds, uint32_t parameterId, int32_t node);
-  // Copies every field; a source with an invalid range throws Range<long>::illegal.
+  // Copies every field; a source with an invalid range throws ZeloRange<long>::illegal.
   ZeloFuncParam(const ZeloFuncParam& other);
   // Copies every field, the range without the check.
   ZeloFuncParam& operator=(const ZeloFuncParam& other);
@@ -51,7 +52,7 @@ class ZeloFuncParam {
   std::string text;
   std::string text2;
   alignas(8) int64_t value64 = -1;
-  Range<long> range;
+  ZeloRange<long> range;
 };
 
 class ZeloConnectParam : public ZeloFuncParam {

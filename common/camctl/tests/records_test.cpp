@@ -68,7 +68,7 @@ TEST(ZeloConnectParamRecord, DeviceTypeCopiesAndRange) {
 
   found.range.begin = 5;
   found.range.end = 4;
-  EXPECT_THROW(ZeloConnectParam{found}, Range<long>::illegal);
+  EXPECT_THROW(ZeloConnectParam{found}, ZeloRange<long>::illegal);
   ZeloConnectParam assigned("x", 0, 0, 0, 0, false, {});
   assigned = found;  // assignment copies without the check
   EXPECT_EQ(assigned.range.begin, 5);
