@@ -365,9 +365,9 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
   if (t.size() < 7) return WithLength("'E' 99 \"ERROR\" \"" + Escaped(command) + "\"");
   std::lock_guard guard(lock_);
   if (!unanswered_.empty() && t[5] == unanswered_) return {};
-  const size_t space = command.find(' ');
-  const std::string errorReply =
-      WithLength("'E' 99 \"ERROR\" \"" + Escaped(space == std::string::npos ? command : command.substr(space + 1)) + "\"");
+  // An error reply carries the failed command's whole text, its length token included: the
+  // server reads it back as a command to learn which request failed.
+  const std::string errorReply = WithLength("'E' 99 \"ERROR\" \"" + Escaped(command) + "\"");
   auto it = rows_.find(t[5]);
   // A text that skips the length token, and unknown commands, are error replies.
   if (it == rows_.end()) return errorReply;
@@ -423,7 +423,7 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
     if (pieces.empty()) return Reply(row, 'I', seq, {"\"@ERR\"", "2", "\"no such index\""});
     return Reply(row, 'I', seq, pieces);
   }
-  return WithLength("'E' 98 \"ERROR\" \"" + Escaped(command.substr(command.find(' ') + 1)) + "\"");
+  return WithLength("'E' 98 \"ERROR\" \"" + Escaped(command) + "\"");
 }
 
 }  // namespace v6cam

@@ -68,6 +68,8 @@ constexpr platform::window::UINT kMdsMsgDrpError = pelmora::cambar::EventMessage
 // chunk that would pass 4 KiB until the test lets it go.
 constexpr uint32_t kMdsChunkBytes = 1024;
 constexpr int64_t kMdsHoldAfterBytes = 4096;
+// The attention poll asks about once a second; two refused polls come well within this.
+constexpr int kMdsPollRefusedWaitMs = 8000;
 // Error the V5 and V6 servers report for an inquiry the camera answered with an error reply.
 constexpr int kMdsErrorDuringDownload = 406;
 
@@ -625,6 +627,31 @@ TEST_F(MultiDownloadOnTwoWkCameras, Error406DuringADownloadIsIgnored) {
   bar->OnMessage(kMdsMsgDrpError, node1Type1, kMdsErrorDuringDownload);
   ASSERT_EQ(bar->DownloadErrors().size(), 1u);
   EXPECT_NE(bar->DownloadErrors()[0].find("ErrorNo:406"), std::string::npos) << bar->DownloadErrors()[0];
+}
+
+// The camera answers its attention poll with an error reply while a save runs. The server
+// reads the failed inquiry back out of the reply and reports error 406, which it keeps to
+// itself: nothing reaches the bar or the window, the poll goes on at its pace (no wait for a
+// reply that never comes), and every scene is saved.
+TEST_F(MultiDownloadOnTwoWkCameras, AttentionPollRefusedDuringASaveChangesNothing) {
+  const std::filesystem::path folder = FreshFolder("attention-refused");
+  ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
+  MakePlan(folder);
+  bool pollRefusedTwice = false;
+  DownloadWithFirstSaveHeld([this, &pollRefusedTwice] {
+    cameras[0]->tt.AnswerWithError("L_ATTENTION");
+    pollRefusedTwice = MdsPumpUntil([this] { return cameras[0]->tt.ErrorReplies() >= 2; }, kMdsPollRefusedWaitMs);
+    cameras[0]->tt.AnswerWithError("");
+  });
+
+  EXPECT_TRUE(pollRefusedTwice) << "error replies: " << cameras[0]->tt.ErrorReplies();
+  EXPECT_TRUE(drpErrors.empty()) << ::testing::PrintToString(drpErrors);
+  for (const pelmora::SceneParam& scene : bar->DownloadParam().scenes)
+    EXPECT_EQ(scene.status, pelmora::kSceneSaved) << scene.fileName;
+  EXPECT_EQ(Bytes(folder / "wk-a-seg1.pkv"), *cameras[0]->tt.Recording());
+  EXPECT_TRUE(FrameOf(0)->m_errorTexts.empty());
+  EXPECT_TRUE(bar->DownloadErrors().empty()) << ::testing::PrintToString(bar->DownloadErrors());
+  EXPECT_TRUE(boxes.calls().empty()) << Shown();
 }
 
 // A camera error during a save: the first camera's data connection breaks in its first scene

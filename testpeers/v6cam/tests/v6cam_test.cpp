@@ -202,7 +202,7 @@ TEST(V6Camera, HoldsASaveHalfWayUntilReleased) {
 }
 
 // A command the camera is told to refuse gets the reply a camera gives to a command it cannot
-// take now (category 'E' carrying the command's text); other commands are answered as before,
+// take now (category 'E' carrying the command's whole text); other commands are answered as before,
 // and an empty name answers it normally again.
 TEST(V6Camera, AnswersACommandWithItsErrorReplyWhenTold) {
   TtCamera tt;
@@ -212,7 +212,8 @@ TEST(V6Camera, AnswersACommandWithItsErrorReplyWhenTold) {
   ASSERT_EQ(tt.Answer(mode, false).find("'E'"), std::string::npos);
   tt.AnswerWithError("L_MODE");
   const std::string refused = tt.Answer(mode, false);
-  EXPECT_NE(refused.find(" 'E' 99 \"ERROR\" \"'L' 'I' 7 5 \\\"L_MODE\\\" 1028\""), std::string::npos) << refused;
+  // The whole failed command, its length token included, so that it reads back as a command.
+  EXPECT_NE(refused.find(" 'E' 99 \"ERROR\" \"0 'L' 'I' 7 5 \\\"L_MODE\\\" 1028\""), std::string::npos) << refused;
   EXPECT_EQ(tt.Answer(devType, false).find("'E'"), std::string::npos);
   EXPECT_EQ(tt.ErrorReplies(), 1);
   tt.AnswerWithError("");
