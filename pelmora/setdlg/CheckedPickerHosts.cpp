@@ -1,5 +1,4 @@
-// The control bar's answers for the checked pickers. Kept apart from the pickers' checks: the
-// program's headers and the parameter model's both name a CGuiParam.
+// The control bar's answers for the checked pickers, kept apart from the pickers' checks.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
