@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <new>
 
 #include "movie/Avi.h"
 #include "common/src/TextScan.h"
@@ -11,8 +10,6 @@
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/NumberUtil.h"
 #include "ulvolib/avi/AVI2.h"
-#include "ulvolib/image/Jpeg.h"
-#include "ulvolib/image/JpegCodec.h"
 #include "ulvolib/image/ReplacingFile.h"
 
 namespace pelmora {
@@ -295,37 +292,6 @@ int CMjpegConvertingDlg::OpenOutput() {
   return hr == 0 ? 1 : 0;
 }
 
-namespace {
-
-// A motion-JPEG frame coded ahead: the coder's result and its image.
-struct CodedFrame : CMyConvertingDlg::PreparedFrame {
-  int result = 0;
-  ulvo::CJpeg coder;
-};
-
-}  // namespace
-
-std::unique_ptr<CMyConvertingDlg::PreparedFrame> CMjpegConvertingDlg::NewPreparedFrame() {
-  if (m_useAvi2 || !m_mjpeg) return nullptr;
-  return std::make_unique<CodedFrame>();
-}
-
-void CMjpegConvertingDlg::PrepareDib(const uint8_t* dib, size_t dibSize, PreparedFrame& out) {
-  auto& coded = static_cast<CodedFrame&>(out);
-  coded.ready = false;
-  detail::DibView frame;
-  // A frame the stream cannot take is left to WriteDib, which reports it.
-  if (!m_mjpeg || !detail::ReadPackedDib(dib, dibSize, frame) || !FitsStream(frame, m_width, m_height)) return;
-  try {
-    coded.result = coded.coder.Compress(frame.bits, m_width, m_height,
-                                        movie::CMjpegAvi::JpegQuality(static_cast<uint32_t>(m_quality)), 1,
-                                        ulvo::kJpegDctFloat);
-    coded.ready = true;
-  } catch (const std::bad_alloc&) {
-    // Coded again as it is written, where a lack of memory is reported.
-  }
-}
-
 int CMjpegConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
                                   std::string& errorText) {
   const auto start = std::chrono::steady_clock::now();
@@ -337,13 +303,6 @@ int CMjpegConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibS
     errorText = kCannotCreateFrame;
   } else if (m_avi2) {
     result = WriteAvi2Frame(image.bits, image.bitsSize, errorText);
-  } else if (const auto* coded = static_cast<const CodedFrame*>(Prepared()); coded != nullptr && m_mjpeg) {
-    // As the library's WriteDib: a coder that failed or gave nothing writes nothing.
-    const int32_t hr = coded->result != 0 || coded->coder.GetLength() == 0
-                           ? vfw::AVIERR_COMPRESSOR
-                           : m_mjpeg->Write(static_cast<int32_t>(index), coded->coder.GetData(),
-                                            static_cast<int32_t>(coded->coder.GetLength()));
-    result = MapMovieResult(hr, errorText);
   } else if (m_mjpeg) {
     result = MapMovieResult(m_mjpeg->WriteDib(static_cast<int32_t>(index), image.bits, nullptr), errorText);
   } else {

@@ -91,10 +91,6 @@ class CMjpegConvertingDlg : public CAviWriterBase {
                std::string& errorText) override;
   void AppendFormatInfo(std::string& text) override;
   int GetQuality() override { return m_quality; }
-  // Through the movie library the frames are coded ahead (the OpenDML writer codes them as it
-  // adds them), with the coder and settings the library's WriteDib uses.
-  std::unique_ptr<PreparedFrame> NewPreparedFrame() override;
-  void PrepareDib(const uint8_t* dib, size_t dibSize, PreparedFrame& out) override;
 
  protected:
   void ReleaseWriter() override;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <fstream>
 #include <future>
@@ -266,38 +265,20 @@ int CMyConvertingDlg::Write() {
       return WriteDib(index, buffer.data(), dibSize, fno.outputNumber, errorText);
     };
     if (ahead) {
-      // A frame is developed into a second buffer while one is written. A writer that codes its
-      // frames ahead gets four, so that a frame is developed while the two before it are coded
-      // (the coding of one frame takes about as long as the development) and the one before
-      // those is written.
-      constexpr size_t kCodedAheadSlots = 4;
-      std::vector<std::unique_ptr<PreparedFrame>> prepared;
-      if (!documentPath && dynamic_cast<ConvExNormal*>(m_exporter.get()) != nullptr) {
-        for (size_t s = 0; s < kCodedAheadSlots; ++s) {
-          std::unique_ptr<PreparedFrame> p = NewPreparedFrame();
-          if (!p) break;
-          prepared.push_back(std::move(p));
-        }
-        if (prepared.size() < kCodedAheadSlots) prepared.clear();
-      }
-      std::vector<std::vector<uint8_t>> more(prepared.empty() ? 1 : kCodedAheadSlots - 1);
+      // A second frame buffer: one frame is developed into it while the other is written.
+      std::vector<uint8_t> second;
       try {
-        for (std::vector<uint8_t>& b : more) b.assign(buffer.size(), 0);
+        second.assign(buffer.size(), 0);
       } catch (const std::bad_alloc&) {
-        // Fewer buffers: the frames are coded as they are written.
-        prepared.clear();
-        more.resize(1);
-        if (more[0].size() != buffer.size()) more.clear();
       }
-      if (!more.empty()) {
-        std::vector<uint8_t*> slots = {buffer.data()};
-        for (std::vector<uint8_t>& b : more) slots.push_back(b.data());
-        std::vector<int64_t> slotBits(slots.size(), -1);  // the document path: what ReadFrameBits answered
+      if (second.size() == buffer.size()) {
+        uint8_t* const slots[2] = {buffer.data(), second.data()};
+        int64_t slotBits[2] = {-1, -1};  // the document path: what ReadFrameBits answered
         FrameStages stages;
         stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
-          uint8_t* frame = slots[static_cast<size_t>(slot)];
+          uint8_t* frame = slots[slot];
           if (documentPath) {
-            slotBits[static_cast<size_t>(slot)] = readDocumentFrame(block, fno, frame);
+            slotBits[slot] = readDocumentFrame(block, fno, frame);
             return;
           }
           client->ConvertBitmap(block.blockNumber, fno.sourceFrame, frame, buffer.size());
@@ -306,28 +287,16 @@ int CMyConvertingDlg::Write() {
             detail::MirrorRows(frame + (view.bits - frame), view.header.biWidth, view.Height(), view.stride,
                                settings.verticalFlip, settings.horizontalFlip);
         };
-        if (!prepared.empty()) {
-          stages.prepare = [&](int slot) {
-            const uint8_t* frame = slots[static_cast<size_t>(slot)];
-            PreparedFrame& out = *m_slotPrepared[static_cast<size_t>(slot)];
-            out.ready = false;
-            detail::DibView view;
-            if (!detail::ReadPackedDib(frame, buffer.size(), view)) return;  // the writing reports it
-            PrepareDib(frame, static_cast<size_t>(view.bits - frame) + view.bitsSize, out);
-          };
-        }
         stages.write = [&](const ConvFnoBlock&, const ConvFno& fno, int64_t index, int slot,
                            std::string& errorText) -> int {
-          const uint8_t* frame = slots[static_cast<size_t>(slot)];
-          if (documentPath) return writeDocumentFrame(fno, index, frame, slotBits[static_cast<size_t>(slot)], errorText);
+          const uint8_t* frame = slots[slot];
+          if (documentPath) return writeDocumentFrame(fno, index, frame, slotBits[slot], errorText);
           detail::DibView view;
           if (!detail::ReadPackedDib(frame, buffer.size(), view)) return 0;
           const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
           return WriteDib(index, frame, dibSize, fno.outputNumber, errorText);
         };
-        m_slotPrepared = std::move(prepared);
-        result = RunFramesAhead(*client, diskFull, stages, failure, static_cast<int>(slots.size()));
-        m_slotPrepared.clear();
+        result = RunFramesAhead(*client, diskFull, stages, failure);
       } else {
         result = RunFrames(*client, diskFull, writeFrame, failure);
       }
@@ -408,18 +377,11 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
 }
 
 int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
-                                     std::exception_ptr& failure, int slots) {
+                                     std::exception_ptr& failure) {
   using Clock = std::chrono::steady_clock;
   struct Frame {
     const ConvFnoBlock* block = nullptr;
     ConvFno fno{};
-  };
-  // What became of a frame under way.
-  enum class Outcome { Ready, Skipped, Dropped };
-  struct UnderWay {
-    Frame frame;
-    int slot = 0;
-    std::future<Outcome> outcome;
   };
   // The frames of the conversion list in order.
   const auto& blocks = m_lists.conversion.Blocks();
@@ -435,65 +397,28 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     f.fno = blocks[blockAt].GetFno(frameAt++);
     return true;
   };
-  detail::ServerTurns turns;
-  // Selects and develops a frame on a thread of its own in its turn at the server, then codes
-  // it ahead when the writer does. A frame that cannot be selected is skipped; a failed
-  // development reaches the writing thread in the frame's turn there.
-  auto launch = [&stages, &client, &turns](const Frame& f, int slot, int64_t turn) {
-    return std::async(std::launch::async, [&stages, &client, &turns, f, slot, turn] {
-      if (!turns.Take(turn)) return Outcome::Dropped;
+  // Selects and develops a frame on a thread of its own; false when it cannot be selected.
+  auto launch = [&](const Frame& f, int slot) {
+    return std::async(std::launch::async, [&stages, &client, f, slot] {
       try {
         client.SetCurrentFrame(f.block->blockNumber, f.fno.sourceFrame);
       } catch (...) {
-        turns.Release(false);
-        return Outcome::Skipped;
+        return false;
       }
-      try {
-        stages.develop(*f.block, f.fno, slot);
-      } catch (...) {
-        turns.Release(true);
-        throw;
-      }
-      turns.Release(false);
-      if (stages.prepare) stages.prepare(slot);
-      return Outcome::Ready;
+      stages.develop(*f.block, f.fno, slot);
+      return true;
     });
-  };
-  slots = std::max(slots, 2);
-  std::vector<int> freeSlots;
-  for (int s = slots - 1; s >= 0; --s) freeSlots.push_back(s);
-  std::deque<UnderWay> underWay;
-  // Every path out gives no further turn and then waits for the frames under way (the futures'
-  // destructors do), which are dropped unwritten.
-  struct EndTurns {
-    detail::ServerTurns& turns;
-    ~EndTurns() { turns.Stop(); }
-  };
-  const EndTurns endTurns{turns};
-  int64_t turn = 0;
-  auto fill = [&] {
-    Frame f;
-    while (!freeSlots.empty() && next(f)) {
-      const int slot = freeSlots.back();
-      freeSlots.pop_back();
-      underWay.push_back({f, slot, launch(f, slot, turn++)});
-    }
-  };
-  struct Writing {
-    CMyConvertingDlg& dlg;
-    ~Writing() {
-      if (dlg.m_serverHeld) dlg.m_turns->Resume();
-      dlg.m_serverHeld = false;
-      dlg.m_turns = nullptr;
-      dlg.m_prepared = nullptr;
-    }
   };
   int result = 1;
   int64_t index = 0;
   std::string errorText;
+  Frame current;
+  if (!next(current)) return result;
+  int slot = 0;
+  // Every path out waits for the frame under way (the future's destructor does).
+  std::future<bool> developed = launch(current, slot);
   try {
-    fill();
-    while (!underWay.empty()) {
+    for (;;) {
       const Clock::time_point start = Clock::now();
       errorText.clear();
       if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
@@ -501,44 +426,39 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
         Notify(kConvFailed, 0);
         return 0;
       }
-      UnderWay current = std::move(underWay.front());
-      underWay.pop_front();
-      const Outcome outcome = current.outcome.get();  // a failed development throws here, in its turn
-      if (outcome == Outcome::Dropped) {
-        // No turn is given once a development failed, and that failure is thrown above in its
-        // own turn; a frame dropped all the same is not written, and the run has failed.
-        Notify(kConvFailed, 0);
-        return 0;
-      }
-      if (outcome == Outcome::Skipped) {
+      const bool selected = developed.get();  // a failed development throws here, in its turn
+      Frame following;
+      const bool more = next(following);
+      std::future<bool> developing;
+      if (more) developing = launch(following, slot ^ 1);
+      if (!selected) {
         CountSkippedFrame();
-        freeSlots.push_back(current.slot);
-        fill();
-        continue;
-      }
-      // The buffer of the frame written before takes the next frame.
-      fill();
-      {
-        const Writing writing{*this};
-        m_turns = &turns;
-        m_prepared = m_slotPrepared.empty() ? nullptr : m_slotPrepared[static_cast<size_t>(current.slot)].get();
-        result = stages.write(*current.frame.block, current.frame.fno, index, current.slot, errorText);
-      }
-      ++index;
-      freeSlots.push_back(current.slot);
-      if (result == 0) {
-        if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
-        Notify(kConvFailed, 0);
-        return 0;
-      }
-      if (!CountWrittenFrame(start)) return 0;
-      {
-        // The window messages may reach the document and its server: the frame being developed
-        // is finished first, and none begins while they run.
-        const detail::ServerHold hold(&turns);
+      } else {
+        m_frameAhead = &developing;
+        try {
+          result = stages.write(*current.block, current.fno, index, slot, errorText);
+        } catch (...) {
+          m_frameAhead = nullptr;
+          throw;
+        }
+        m_frameAhead = nullptr;
+        ++index;
+        if (result == 0) {
+          if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
+          Notify(kConvFailed, 0);
+          return 0;
+        }
+        if (!CountWrittenFrame(start)) return 0;
+        // The window messages may reach the document and its server: the frame ahead is
+        // finished first.
+        if (developing.valid()) developing.wait();
         m_host.PumpMessages();
+        if (m_cancelled) return 0;
       }
-      if (m_cancelled) return 0;
+      if (!more) break;
+      current = following;
+      developed = std::move(developing);
+      slot ^= 1;
     }
   } catch (...) {
     // A development call failed: the run is cleaned up and the failure passed on afterwards.
@@ -547,13 +467,6 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     return 0;
   }
   return result;
-}
-
-void CMyConvertingDlg::WaitForFrameAhead() const {
-  // Held until the frame's writing returns.
-  if (m_turns == nullptr || m_serverHeld) return;
-  m_turns->Hold();
-  m_serverHeld = true;
 }
 
 void CMyConvertingDlg::CountSkippedFrame() {

@@ -33,7 +33,6 @@ namespace pelmora {
 
 namespace detail {
 struct DibView;
-class ServerTurns;
 }
 
 // The error text a writer leaves when a frame cannot be written.
@@ -69,22 +68,6 @@ class CMyConvertingDlg : public CConvertingDlg {
   virtual void AppendFormatInfo(std::string& text);
   virtual void AppendConversionParams(std::string& text);
   virtual void BuildInfoText(std::string& text, int withFrameLists);
-  // A frame coded ahead of its writing: each writer that codes ahead keeps in it what its
-  // WriteDib or WriteImage takes instead of coding the frame itself.
-  struct PreparedFrame {
-    virtual ~PreparedFrame() = default;
-    bool ready = false;  // PrepareDib coded the frame
-  };
-  // A place for one frame coded ahead, or null when the writer codes each frame as it writes it.
-  // Asked only when the frames reach the writer as the server develops them and the exporter
-  // hands them on unchanged.
-  virtual std::unique_ptr<PreparedFrame> NewPreparedFrame() { return nullptr; }
-  // Codes a developed frame (a packed DIB) ahead of its writing, on a thread of its own while
-  // other frames are developed, coded and written: it may use only the frame, `out` and what
-  // stays unchanged during the run (sizes, settings, the open output's object). Sets out.ready
-  // when the frame's writing is to take the frame from `out`; otherwise the writing codes it as
-  // it does without. Must not throw.
-  virtual void PrepareDib(const uint8_t* /*dib*/, size_t /*dibSize*/, PreparedFrame& /*out*/) {}
   virtual uint32_t GetFourcc() { return 0; }
   virtual int GetQuality() { return 0; }
 
@@ -121,9 +104,9 @@ class CMyConvertingDlg : public CConvertingDlg {
   // A message box runs the window messages, which may reach the document and its server: a
   // frame being developed ahead is finished first. Call before showing a box while a frame
   // is written.
-  void WaitForFrameAhead() const;
-  // The frame being written, coded ahead by PrepareDib (null, or not ready, when it was not).
-  PreparedFrame* Prepared() const { return m_prepared != nullptr && m_prepared->ready ? m_prepared : nullptr; }
+  void WaitForFrameAhead() const {
+    if (m_frameAhead != nullptr && m_frameAhead->valid()) m_frameAhead->wait();
+  }
   // The run's frame count (for writers that size their output).
   int64_t FrameCount() const { return m_frameCount; }
   // Notification to the job dialog.
@@ -144,25 +127,20 @@ class CMyConvertingDlg : public CConvertingDlg {
   // and Cancel. An exception of a development call ends the loop and is kept in `failure`.
   int RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameWriter& writeFrame,
                 std::exception_ptr& failure);
-  // A frame in stages: `develop` develops the selected frame into buffer `slot` (on a thread
-  // of its own, while the frames before are coded and written); `prepare`, when given, codes
-  // that buffer's frame ahead on the same thread once the server is free again; `write` writes
-  // the frame on the calling thread. Develop and write may throw as the development calls do;
-  // prepare must not throw.
+  // A frame in two stages: `develop` develops the selected frame into buffer 0 or 1 (on a
+  // thread of its own, while the frame before is written); `write` writes that buffer's frame
+  // on the calling thread. Either may throw as the development calls do.
   struct FrameStages {
     std::function<void(const ConvFnoBlock& block, const ConvFno& frame, int slot)> develop;
-    std::function<void(int slot)> prepare;
     std::function<int(const ConvFnoBlock& block, const ConvFno& frame, int64_t index, int slot, std::string& errorText)>
         write;
   };
-  // The frame loop of RunFrames with frames under way ahead of the one written: `slots` (at
-  // least 2) frame buffers, so up to slots - 1 frames are selected, developed (one at a time, in
-  // order) and coded while frame n is written. Frames are written, counted, timed and reported
-  // in order, as RunFrames does; the server is never called while the window messages run or a
-  // message box is shown, no frame is developed after one whose development failed, and the
-  // frames under way when a run ends are dropped unwritten.
+  // The frame loop of RunFrames with one frame of look-ahead: frame n + 1 is selected and
+  // developed while frame n is written. Frames are written, counted, timed and reported in
+  // order, as RunFrames does; the server is never called while the window messages run, and a
+  // frame developed ahead of a run that ends is dropped unwritten.
   int RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
-                     std::exception_ptr& failure, int slots = 2);
+                     std::exception_ptr& failure);
   // Closes the output, keeping what was written, and turns a failed close into a failed run;
   // returns the result.
   int FinishOutput(int result, bool opened, const std::exception_ptr& failure);
@@ -202,10 +180,7 @@ class CMyConvertingDlg : public CConvertingDlg {
   std::string m_infoPath;
   std::vector<uint8_t> m_packed;       // a frame whose header and rows came apart
   std::vector<uint8_t> m_exportInput;  // the same, on its way to the exporter
-  detail::ServerTurns* m_turns = nullptr;  // the server's turns while frames are under way ahead
-  std::vector<std::unique_ptr<PreparedFrame>> m_slotPrepared;  // a frame coded ahead in each buffer
-  PreparedFrame* m_prepared = nullptr;  // the frame being written, as coded ahead
-  mutable bool m_serverHeld = false;  // a message box of the frame being written holds the server
+  const std::future<bool>* m_frameAhead = nullptr;  // the frame developed while one is written
 };
 
 // The output path split into folder (with '/'), name and extension (with its dot).

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/PackedDib.h"
@@ -19,67 +18,16 @@ namespace gdi = platform::gdi;
 
 // ---- TIFF ----
 
-namespace {
-
-// A TIFF frame made ahead: the file's tags and image, ready to be saved.
-struct TiffFrame : CMyConvertingDlg::PreparedFrame {
-  ulvo::VeyTiffFile tiff;
-  std::vector<uint8_t> rows;
-};
-
-}  // namespace
-
-bool CTiffConvertingDlg::SaveFrame(int64_t index, ulvo::VeyTiffFile& tiff, std::string& errorText) {
+bool CTiffConvertingDlg::SaveFrame(int64_t index, std::string& errorText) {
   std::string name;
   MakeFrameFileName(name, index);
-  if (!tiff.Save(name)) {
+  if (!m_tiff.Save(name)) {
     ShowFileError(errno);
     errorText = kCannotCreateFrame;
     return false;
   }
   m_frameFiles.push_back(name);
   return true;
-}
-
-void CTiffConvertingDlg::FillTiff(const detail::DibView& image, bool grey, ulvo::VeyTiffFile& tiff,
-                                  std::vector<uint8_t>& rows) {
-  const uint32_t W = static_cast<uint32_t>(image.header.biWidth), H = static_cast<uint32_t>(image.Height());
-  if (grey) {
-    // One byte a pixel (the first of its three), rows top first.
-    rows.resize(size_t{W} * H);
-    for (uint32_t r = 0; r < H; ++r) {
-      const uint8_t* src = image.Row(static_cast<int>(r));
-      uint8_t* dst = rows.data() + size_t{r} * W;
-      for (uint32_t x = 0; x < W; ++x) dst[x] = src[3 * x];
-    }
-    tiff.WriteImage(W, H, 1, 8, rows.data());
-  } else {
-    rows.resize(size_t{W} * H * 3);
-    if (image.header.biHeight > 0) {
-      ulvo::DibToTopDownRgb(image.bits, W, H, image.stride, rows.data());
-    } else {
-      for (uint32_t r = 0; r < H; ++r) ulvo::DibToTopDownRgb(image.Row(static_cast<int>(r)), W, 1, image.stride, rows.data() + size_t{r} * W * 3);
-    }
-    tiff.WriteImage(W, H, 3, image.header.biBitCount, rows.data());
-  }
-}
-
-std::unique_ptr<CMyConvertingDlg::PreparedFrame> CTiffConvertingDlg::NewPreparedFrame() {
-  return std::make_unique<TiffFrame>();
-}
-
-void CTiffConvertingDlg::PrepareDib(const uint8_t* dib, size_t dibSize, PreparedFrame& out) {
-  auto& made = static_cast<TiffFrame&>(out);
-  made.ready = false;
-  detail::DibView image;
-  // A frame that cannot be written is left to WriteImage, which reports it.
-  if (!detail::ReadPackedDib(dib, dibSize, image) || image.header.biBitCount != 24) return;
-  try {
-    FillTiff(image, m_doc.Settings().outputBitDepth == 8, made.tiff, made.rows);
-    made.ready = true;
-  } catch (const std::bad_alloc&) {
-    // Made again as it is written.
-  }
 }
 
 int CTiffConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
@@ -89,9 +37,26 @@ int CTiffConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const u
     errorText = kCannotCreateFrame;
     return 0;
   }
-  if (PreparedFrame* prepared = Prepared()) return SaveFrame(index, static_cast<TiffFrame&>(*prepared).tiff, errorText) ? 1 : 0;
-  FillTiff(image, m_doc.Settings().outputBitDepth == 8, m_tiff, m_rows);
-  return SaveFrame(index, m_tiff, errorText) ? 1 : 0;
+  const uint32_t W = static_cast<uint32_t>(image.header.biWidth), H = static_cast<uint32_t>(image.Height());
+  if (m_doc.Settings().outputBitDepth == 8) {
+    // One byte a pixel (the first of its three), rows top first.
+    m_rows.resize(size_t{W} * H);
+    for (uint32_t r = 0; r < H; ++r) {
+      const uint8_t* src = image.Row(static_cast<int>(r));
+      uint8_t* dst = m_rows.data() + size_t{r} * W;
+      for (uint32_t x = 0; x < W; ++x) dst[x] = src[3 * x];
+    }
+    m_tiff.WriteImage(W, H, 1, 8, m_rows.data());
+  } else {
+    m_rows.resize(size_t{W} * H * 3);
+    if (image.header.biHeight > 0) {
+      ulvo::DibToTopDownRgb(image.bits, W, H, image.stride, m_rows.data());
+    } else {
+      for (uint32_t r = 0; r < H; ++r) ulvo::DibToTopDownRgb(image.Row(static_cast<int>(r)), W, 1, image.stride, m_rows.data() + size_t{r} * W * 3);
+    }
+    m_tiff.WriteImage(W, H, 3, image.header.biBitCount, m_rows.data());
+  }
+  return SaveFrame(index, errorText) ? 1 : 0;
 }
 
 void CTiffConvertingDlg::OpenResultDocument() {
@@ -119,7 +84,7 @@ int CTiffCustomConvertingDlg::WriteImage(int64_t index, const uint8_t* header, c
   }
   m_tiff.WriteImage(static_cast<uint32_t>(h.biWidth), static_cast<uint32_t>(std::abs(h.biHeight)), samples,
                     h.biBitCount, bits);
-  return SaveFrame(index, m_tiff, errorText) ? 1 : 0;
+  return SaveFrame(index, errorText) ? 1 : 0;
 }
 
 int CTiffCustomConvertingDlg::Write() {

@@ -22,16 +22,10 @@ class CTiffConvertingDlg : public CMyConvertingDlg {
   int WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
                  std::string& errorText) override;
   void OpenResultDocument() override;
-  // The tags and rows of each frame are made ahead; the frames are saved in order.
-  std::unique_ptr<PreparedFrame> NewPreparedFrame() override;
-  void PrepareDib(const uint8_t* dib, size_t dibSize, PreparedFrame& out) override;
 
  protected:
   // Saves the TIFF under the frame's name; false (the file error shown) when it cannot.
-  bool SaveFrame(int64_t index, ulvo::VeyTiffFile& tiff, std::string& errorText);
-  // The TIFF of a 24-bit frame: 8-bit grey (`grey`, the first byte of each pixel) or 8-bit RGB,
-  // rows top first; `rows` holds them on the way.
-  static void FillTiff(const detail::DibView& image, bool grey, ulvo::VeyTiffFile& tiff, std::vector<uint8_t>& rows);
+  bool SaveFrame(int64_t index, std::string& errorText);
 
   ulvo::VeyTiffFile m_tiff;
   std::vector<uint8_t> m_rows;

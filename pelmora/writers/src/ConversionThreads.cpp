@@ -19,44 +19,4 @@ int ConversionThreads() {
   return static_cast<int>(std::min<long>(cap, processors));
 }
 
-bool ServerTurns::Take(int64_t turn) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return stopped_ || (next_ == turn && !busy_ && holds_ == 0); });
-  if (stopped_) return false;
-  busy_ = true;
-  return true;
-}
-
-void ServerTurns::Release(bool failed) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    busy_ = false;
-    ++next_;
-    if (failed) stopped_ = true;
-  }
-  changed_.notify_all();
-}
-
-void ServerTurns::Hold() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  ++holds_;
-  changed_.wait(lock, [&] { return !busy_; });
-}
-
-void ServerTurns::Resume() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (holds_ > 0) --holds_;
-  }
-  changed_.notify_all();
-}
-
-void ServerTurns::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopped_ = true;
-  }
-  changed_.notify_all();
-}
-
 }  // namespace pelmora::detail

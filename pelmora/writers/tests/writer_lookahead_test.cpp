@@ -1,8 +1,7 @@
-// Conversions that develop frames ahead (several threads; motion JPEG and TIFF also code them
-// ahead) against the same conversions one frame after another: the same outputs byte for byte,
-// the same notifications and message boxes in the same order, and a run cancelled, stopped or
-// failing in the middle leaves its output closed under its final name with the frames written
-// before it.
+// Conversions that develop a frame ahead (several threads) against the same conversions one
+// frame after another: the same outputs byte for byte, the same notifications in the same
+// order, and a run cancelled, stopped or failing in the middle leaves its output closed under
+// its final name with the frames written before it.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -45,8 +44,7 @@ void BlankTimeStamps(std::vector<uint8_t>& bytes) {
   }
 }
 
-// Unwritable: the fourth frame file cannot take its name (a folder has it).
-enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable, Unreadable, Unwritable };
+enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable, Unreadable };
 
 // How the frames reach the writer: developed by the server, read with the document's overlays,
 // or as the server's images of 16 or 48 bits (the custom TIFF writer).
@@ -71,10 +69,6 @@ class WriterLookAhead : public WriterTest {
     Threads t(threads);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    if (ending == Ending::Unwritable) {
-      const size_t dot = name.rfind('.');
-      std::filesystem::create_directories(dir_ / (name.substr(0, dot) + "_00000003" + name.substr(dot)));
-    }
     JdSourceDoc doc({96, 64, 2, 5, 500});
     doc.Settings().softwareMjpeg = mjpeg;
     doc.Settings().verticalFlip = flip;
@@ -103,7 +97,6 @@ class WriterLookAhead : public WriterTest {
     run.files = Files();
     for (const std::string& f : run.files) {
       if (f.size() > 4 && f.substr(f.size() - 4) == ".txt") continue;  // the information text names a temporary file
-      if (!std::filesystem::is_regular_file(Path(f))) continue;
       std::vector<uint8_t> bytes = ReadAll(Path(f));
       BlankTimeStamps(bytes);
       run.output.insert(run.output.end(), bytes.begin(), bytes.end());
@@ -137,19 +130,16 @@ class WriterLookAheadCases : public WriterLookAhead {
     EXPECT_EQ(four.files, one.files);
     EXPECT_TRUE(four.output == one.output);
     EXPECT_EQ(four.boxes, one.boxes);
-    if (c.ending == Ending::Unwritable) EXPECT_GE(four.boxes, 1u);
     // Each frame was read with the overlays of its own position.
     EXPECT_EQ(four.misplacedOverlays, 0);
     EXPECT_EQ(one.misplacedOverlays, 0);
     if (c.frames == Frames::Overlays) {
       EXPECT_GE(four.overlayReads, c.written);
     }
-    // What ended the run ended it before any later frame was written: at most the frames under
-    // way were developed besides (one developed ahead; three when the writer codes its frames
-    // ahead, motion JPEG and TIFF from the server's frames).
+    // What ended the run ended it before any later frame was written: at most the one frame
+    // developed ahead was developed besides.
+    EXPECT_LE(four.developed.size(), one.developed.size() + 1);
     const std::string ext = std::string(c.name).substr(std::string(c.name).rfind('.'));
-    const bool codedAhead = c.frames == Frames::Server && (c.mjpeg || ext == ".tif");
-    EXPECT_LE(four.developed.size(), one.developed.size() + (codedAhead ? 3 : 1));
     if (ext == ".avi") {
       // Closed under its final name: a valid file with the frames written before the end.
       ulvo::AVI2 avi(Path(c.name), ulvo::kOpenRead);
@@ -160,8 +150,7 @@ class WriterLookAheadCases : public WriterLookAhead {
       if (c.ending == Ending::Cancel && c.frames == Frames::Overlays) Keep(Path(c.name), "lookahead_cancelled_overlays.avi");
     } else {
       int frames = 0;
-      for (const std::string& f : four.files)
-        frames += f.substr(f.size() - 4) == ext && std::filesystem::is_regular_file(Path(f)) ? 1 : 0;
+      for (const std::string& f : four.files) frames += f.substr(f.size() - 4) == ext ? 1 : 0;
       EXPECT_EQ(frames, c.written);
     }
   }
@@ -180,13 +169,6 @@ TEST_F(WriterLookAheadCases, SameOutputsAndNotificationsWhateverTheEnding) {
       {"fails.avi", true, false, Ending::Undevelopable, 6},
       {"fails.jpg", false, false, Ending::Undevelopable, 6},
       {"gaps.avi", false, false, Ending::Unselectable, 8},
-      {"cancel.tif", false, true, Ending::Cancel, 4},
-      {"stop.tif", false, false, Ending::Stop, 6},
-      {"fails.tif", false, false, Ending::Undevelopable, 6},
-      {"gaps.tif", false, false, Ending::Unselectable, 8},
-      // The file error's box is shown while frames are under way ahead.
-      {"blocked.tif", false, false, Ending::Unwritable, 3},
-      {"blocked.jpg", false, false, Ending::Unwritable, 3},
   };
   for (const Case& c : cases) Check(c);
 }
