@@ -254,9 +254,14 @@ void CRmc::FailRequest(const Request& request, const ulvoException& error, std::
                        std::int32_t apiId, std::int32_t selfId, const char* line) {
   ZeloFuncParam answer = request.value;
   answer.status = status;
-  // The pending copy is answered: the time-out no longer looks at it.
-  NodeManager(request.node)->EditRequest(request.record->value,
-                                         [&](ZeloFuncParam& v) { v.status = status; });
+  // The pending copy is answered: the time-out no longer looks at it. The answer names it by the
+  // copy's own sequence number: a line that failed after it was given a new number (a value the
+  // command cannot take) never passed that number on to the copy, and an answer under the new
+  // number found no waiting request, so the caller heard nothing until its own time-out.
+  NodeManager(request.node)->EditRequest(request.record->value, [&](ZeloFuncParam& v) {
+    v.status = status;
+    answer.sequence = v.sequence;
+  });
   Deliver(request.node, answer, apiId);
   PostSelf(selfId, request.record->value);
   NodeManager(request.node)->TraceError(WithMessage(error, FormatId(line, error.message, request.value.funcId)));

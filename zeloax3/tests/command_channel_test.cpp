@@ -394,6 +394,28 @@ TEST_F(ChannelFixture, UnsendableRequestsAndAMissingNodeQueue) {
   EXPECT_NO_THROW(rmc.PostToNodeApi(3, 1040, nullptr, false));
 }
 
+// A set whose value the command cannot carry (a debug command with a quote, an apostrophe or a
+// line end) fails once its line has been given a sequence number: the answer still names the
+// waiting request, so its caller hears the refusal at once instead of at its time-out.
+TEST_F(ChannelFixture, ARefusedValueIsAnsweredUnderTheWaitingRequest) {
+  for (const std::string text : {"echo \"x\"", "it's", "a\nb"}) {
+    ZeloFuncParamS debug(1009, text, kStatusNew, -1);
+    CIfApiRmc* record = Take(debug, kStatusSet);
+    const std::int32_t waiting = record->value->sequence;
+    CMsgObject m = Message(1033, record);
+    rmc.SendSetCommand(&m);
+    EXPECT_EQ(Count(Drain("DATAP"), 1050), 0) << text;
+    const std::vector<CMsgObject> api = Drain("API");
+    ASSERT_EQ(Count(api, 1037), 1) << text;
+    const auto* answer = static_cast<ZeloFuncParam*>(api.back().data);
+    EXPECT_EQ(answer->status, 4) << text;
+    EXPECT_EQ(answer->sequence, waiting) << text;
+    EXPECT_NE(node.FindRequest(answer->funcId, answer->sequence), nullptr) << text;
+    Drain("RMC");
+  }
+  EXPECT_EQ(rmc.SendRing().InUse(), 0u);
+}
+
 TEST_F(ChannelFixture, QueueingMaximumAndFolding) {
   // Two items that share a command fold into one line; the rest waits for free slots.
   EXPECT_EQ(rmc.QueueingMax(), 64);

@@ -2,7 +2,8 @@
 // per-user link to the debug-shell window of the control bar's JD camera; a DBG request goes
 // through the bar and the real V3 control to the V3 camera stand-in, whose debug console
 // answers; the answer lines come back to the shell as "CAM," texts around the request's OK. A
-// camera that refuses the command and a camera the bar lacks are answered NG.
+// camera that refuses the command, a command the control cannot send and a camera the bar lacks
+// are answered NG.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -114,6 +115,21 @@ TEST_F(DbgShellOnV3Camera, ACommandTheCameraRefusesIsAnsweredNg) {
   EXPECT_NE(std::find(again.begin(), again.end(), "RECV CARS,Re->1,OK"), again.end());
   const std::string mode = "RECV CAM," + camera->Commands().Mode();
   EXPECT_NE(std::find(again.begin(), again.end(), mode), again.end()) << mode;
+}
+
+// A command the control cannot put in a camera line (a quote, an apostrophe or a line end would
+// end its quoted text early) is refused without reaching the camera, and the shell hears NG at
+// once: the window does not sit in the control's command time-out.
+TEST_F(DbgShellOnV3Camera, ACommandTheControlCannotSendIsAnsweredNgAtOnce) {
+  ASSERT_NE(link->Window(), nullptr);
+  const auto lines = RunShell({"DBG,1,echo \"x\"", "DBG,1,it's", "DBG,1,a\nb", "DBG,1,ver"});
+  const std::vector<std::string> expected = {
+      "RESULT 1", "RECV CARS,Re->1,NG",                                      // quote
+      "RESULT 1", "RECV CARS,Re->1,NG",                                      // apostrophe
+      "RESULT 1", "RECV CARS,Re->1,NG",                                      // line end
+      "RESULT 1", "RECV CAM,jdt4 1.00", "RECV CARS,Re->1,OK", "RECV CAM,> "};  // the next one
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(CameraDebugCommands(), std::vector<std::string>{"ver"});
 }
 
 }  // namespace
