@@ -37,25 +37,8 @@ int CTiffConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const u
     errorText = kCannotCreateFrame;
     return 0;
   }
-  const uint32_t W = static_cast<uint32_t>(image.header.biWidth), H = static_cast<uint32_t>(image.Height());
-  if (m_doc.Settings().outputBitDepth == 8) {
-    // One byte a pixel (the first of its three), rows top first.
-    m_rows.resize(size_t{W} * H);
-    for (uint32_t r = 0; r < H; ++r) {
-      const uint8_t* src = image.Row(static_cast<int>(r));
-      uint8_t* dst = m_rows.data() + size_t{r} * W;
-      for (uint32_t x = 0; x < W; ++x) dst[x] = src[3 * x];
-    }
-    m_tiff.WriteImage(W, H, 1, 8, m_rows.data());
-  } else {
-    m_rows.resize(size_t{W} * H * 3);
-    if (image.header.biHeight > 0) {
-      ulvo::DibToTopDownRgb(image.bits, W, H, image.stride, m_rows.data());
-    } else {
-      for (uint32_t r = 0; r < H; ++r) ulvo::DibToTopDownRgb(image.Row(static_cast<int>(r)), W, 1, image.stride, m_rows.data() + size_t{r} * W * 3);
-    }
-    m_tiff.WriteImage(W, H, 3, image.header.biBitCount, m_rows.data());
-  }
+  // One byte a pixel (the first of its three) for 8 bits, else red, green, blue; rows top first.
+  m_tiff.WriteFrame(image, m_doc.Settings().outputBitDepth == 8);
   return SaveFrame(index, errorText) ? 1 : 0;
 }
 

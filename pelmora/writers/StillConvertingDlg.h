@@ -12,7 +12,7 @@
 
 #include "pelmora/writers/MyConvertingDlg.h"
 #include "platform/gdi/Dib.h"
-#include "ulvolib/image/VeyTiffFile.h"
+#include "pelmora/writers/src/FrameTiff.h"
 
 namespace pelmora {
 
@@ -27,8 +27,7 @@ class CTiffConvertingDlg : public CMyConvertingDlg {
   // Saves the TIFF under the frame's name; false (the file error shown) when it cannot.
   bool SaveFrame(int64_t index, std::string& errorText);
 
-  ulvo::VeyTiffFile m_tiff;
-  std::vector<uint8_t> m_rows;
+  detail::FrameTiff m_tiff;
 };
 
 class CTiffCustomConvertingDlg : public CTiffConvertingDlg {
