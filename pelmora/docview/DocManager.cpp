@@ -462,6 +462,9 @@ void CDocManager::OnCloseAll() {
     closeTemplates({kTmplZelo, kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2, kTmplV4, kTmplWK1});
   }
   CMainFrame::EnableSystemClose(mainFrame_, true);
+  // The user's OK to the unsaved-data question covered this Close All (and the frame's close it
+  // may be part of) only: a later close, detach or exit asks again about what is unsaved then.
+  if (mainFrame_) mainFrame_->closeCheckAcknowledged = false;
   closingAll = 0;
 }
 

@@ -427,6 +427,30 @@ TEST_F(CommandsTest, DroppedFilesAreRefusedWhileSomethingRuns) {
   EXPECT_EQ(M().GetTemplate(kTmplPkvd)->Documents().size(), 3u);
 }
 
+// An OK to Close All's question covers that Close All only: a later close asks again about the
+// data unsaved then. The frame's close asks once, for itself and the Close All inside it.
+TEST_F(CommandsTest, AnOkToCloseAllCoversThatCloseAllOnly) {
+  Commands().unsavedCameraSegments = [] { return std::vector<std::string>{"cam1,1 2"}; };
+  O().option.imgProtect = 1;
+  M().checkUnsavedCameraData = [this] { return Commands().CheckUnsavedCameraData() != 0; };
+  int closes = 0;
+  M().closeCameraDocuments = [&closes] { ++closes; };
+  boxes_.answer(pw::IDOK);
+  M().OnCloseAll();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_FALSE(world_->frame->closeCheckAcknowledged);
+  boxes_.answer(pw::IDCANCEL);
+  EXPECT_EQ(Commands().CheckUnsavedCameraData(), 1) << "a later close asks again";
+  EXPECT_EQ(boxes_.calls().size(), 2u);
+
+  boxes_.answer(pw::IDOK);
+  EXPECT_TRUE(Commands().OnClose());
+  EXPECT_EQ(boxes_.calls().size(), 3u) << "the frame's close and its Close All: one question";
+  EXPECT_EQ(closes, 2);
+  EXPECT_FALSE(world_->frame->closeCheckAcknowledged);
+}
+
 TEST_F(CommandsTest, UnsavedCameraDataIsAskedOnceAndTheTitleShowsTheLock) {
   Commands().unsavedCameraSegments = [] { return std::vector<std::string>{"cam1,1 2"}; };
   EXPECT_EQ(Commands().CheckUnsavedCameraData(), 0) << "without image protection nothing is asked";
