@@ -300,10 +300,21 @@ void JdFc::DevelopPlanes() {
     developed_ = planes.data();
     return;
   }
+  // Input gains, clamped to 0..2047; a zero denominator (a tuning file can hold one) leaves
+  // the samples as they are.
+  const int gains[3] = {tuning.inGainR, tuning.inGainG, tuning.inGainB};
   int16_t* out;
   if (lpfEnabled) {
     if (!DemosaicPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
+    // The filter covers all rows but the last of the blue plane, which stays unfiltered; each
+    // row takes its gain as soon as it is filtered.
+    if (lpf.GetWidth() == convWidth &&
+        LowPassGainPlanes(lpf, planes.data() + convWidth, lpfPlanes.data(), convHeight, planes.data() + 3 * n, gains,
+                          tuning.inGainDenom)) {
+      developed_ = lpfPlanes.data();
+      return;
+    }
     LowPassPlanes(lpf, planes.data() + convWidth, lpfPlanes.data());
     // The filter covers all rows but the last of the blue plane, which stays unfiltered.
     std::memcpy(lpfPlanes.data() + 3 * n - convWidth, planes.data() + 3 * n,
@@ -314,9 +325,6 @@ void JdFc::DevelopPlanes() {
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
     out = planes.data();
   }
-  // Input gains, clamped to 0..2047; a zero denominator (a tuning file can hold one) leaves
-  // the samples as they are.
-  const int gains[3] = {tuning.inGainR, tuning.inGainG, tuning.inGainB};
   for (int c = 0; c < 3; ++c)
     GainSamples(out + static_cast<size_t>(c) * n, static_cast<long long>(n), gains[c], tuning.inGainDenom);
   developed_ = out;

@@ -220,6 +220,25 @@ bool LowPassPlanes(const LPF& lpf, const int16_t* source, int16_t* target) {
   return true;
 }
 
+bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, int planeRows, const int16_t* lastRow,
+                       const int gains[3], int denominator) {
+  const int w = lpf.GetWidth(), rows = lpf.GetRows();
+  if (source == nullptr || target == nullptr || lastRow == nullptr || w <= 0 || planeRows <= 0 ||
+      rows != 3 * planeRows - 1)
+    return false;
+  ForRowBands(rows, [&](long long first, long long last, int) {
+    for (long long i = first; i < last; ++i) {
+      const int16_t* mid = source + i * w;
+      LowPassRow(mid - w, mid, mid + w, target + i * w, w);
+      GainRow(target + i * w, w, gains[i / planeRows], denominator, 2047);
+    }
+  });
+  int16_t* last = target + static_cast<long long>(rows) * w;
+  std::memcpy(last, lastRow, static_cast<size_t>(w) * sizeof(int16_t));
+  GainRow(last, w, gains[2], denominator, 2047);
+  return true;
+}
+
 bool EnhancePlane(const CEnhance& enhancer, int16_t* target) {
   const CEnhance::Kernel& ka = enhancer.GetKernelA();
   const CEnhance::Kernel& kb = enhancer.GetKernelB();

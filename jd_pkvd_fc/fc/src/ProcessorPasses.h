@@ -19,6 +19,15 @@ bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes
 // LPF::Apply of `source`, the buffer the filter was initialised with.
 bool LowPassPlanes(const LPF& lpf, const int16_t* source, int16_t* target);
 
+// LowPassPlanes of three planes of `planeRows` rows held one after the other (the filter's rows
+// are all of them but the last), each filtered row then taking the input gain of its plane as
+// GainSamples gives it, while the row is at hand; the last row of the last plane, which the
+// filter leaves, is copied from `lastRow` and takes its gain likewise. The same samples as the
+// filter, the copy and GainSamples on each plane one after the other. False, with nothing done,
+// when the filter is not of that shape.
+bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, int planeRows, const int16_t* lastRow,
+                       const int gains[3], int denominator);
+
 // CEnhance::Calc.
 bool EnhancePlane(const CEnhance& enhancer, int16_t* target);
 
