@@ -207,16 +207,22 @@ int CZeloV5Doc::StartSceneDownload(SceneParam& scene) {
   }
   SetSaveFolder(path);
   m_strDownloadFileName = path;
-  if (RunInBusyDialog(FormatWithName(kStringCheckCorrection, name), [&] { return CheckImageCorrectionData(); }) == 0)
-    return 0;
-  return SaveStart();
+  const int started =
+      RunInBusyDialog(FormatWithName(kStringCheckCorrection, name), [&] { return CheckImageCorrectionData(); }) != 0
+          ? SaveStart()
+          : 0;
+  // A save that does not start gives the window its live image back.
+  if (started == 0) SetLiveImage(true);
+  return started;
 }
 
 int CZeloV5Doc::StartRangeDownload(const FramePos& begin, const FramePos& end) {
   // The range download prepares the save (range, image correction data); the save itself
-  // starts here.
-  if (DownloadRange(begin, end) == 0) return 0;
-  return SaveStart();
+  // starts here. Setting the range switched the live image off; a save that does not start
+  // gives it back.
+  const int started = DownloadRange(begin, end) != 0 ? SaveStart() : 0;
+  if (started == 0) SetLiveImage(true);
+  return started;
 }
 
 }  // namespace pelmora

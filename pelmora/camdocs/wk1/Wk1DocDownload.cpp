@@ -44,13 +44,17 @@ int CWK1Doc::StartSceneDownload(SceneParam& scene) {
   }
   SetSaveFolder(path);
   m_strDownloadFileName = path;
-  if (CheckImageCorrectionData() == 0) return 0;
-  return SaveStart();
+  const int started = CheckImageCorrectionData() != 0 ? SaveStart() : 0;
+  // A save that does not start gives the window its live image back.
+  if (started == 0) SetLiveImage(true);
+  return started;
 }
 
 int CWK1Doc::StartRangeDownload(const FramePos& begin, const FramePos& end) {
-  if (DownloadRange(begin, end) == 0) return 0;
-  return SaveStart();
+  const int started = DownloadRange(begin, end) != 0 ? SaveStart() : 0;
+  // Setting the range switched the live image off; a save that does not start gives it back.
+  if (started == 0) SetLiveImage(true);
+  return started;
 }
 
 }  // namespace pelmora

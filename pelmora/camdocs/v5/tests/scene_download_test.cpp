@@ -1,7 +1,7 @@
 // The QV document's start of one download scene of the control bar on a scripted camera: the
 // scene's times in each recorded block become the camera's save range, then the save of the
 // scene's file starts; a scene that meets no recorded frame or whose range the camera refuses
-// starts nothing.
+// starts nothing, and a start that fails gives the live image back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,9 +23,10 @@ using SdSets = std::vector<std::pair<int, std::string>>;
 class SdQvDoc : public CZeloV5Doc {
  public:
   std::vector<std::string> saves;
+  int saveAnswer = 1;  // what the camera answers to the save
   int SaveStart() override {
     saves.push_back(GetSavePath());
-    return 1;
+    return saveAnswer;
   }
 };
 
@@ -102,6 +103,14 @@ TEST_F(SceneDownloadDoc, ASceneThatCannotBeSavedStartsNothing) {
   EXPECT_EQ(doc.StartSceneDownload(scene), 0);
   EXPECT_TRUE(cam().live);
   cam().refused.clear();
+
+  // So does a save that does not start after the range was set.
+  doc.saveAnswer = 0;
+  EXPECT_EQ(doc.StartSceneDownload(scene), 0);
+  EXPECT_EQ(doc.saves, std::vector<std::string>{"/data/scene.pkv"});
+  EXPECT_TRUE(cam().live);
+  doc.saves.clear();
+  doc.saveAnswer = 1;
 
   // A scene without a file, or a camera that is gone.
   SceneParam unnamed = scene;

@@ -23,6 +23,8 @@
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/testing/PumpUntil.h"
 #include "pelmora/devdoc/tests/ChildFrameTestKit.h"
 #include "pelmora/docview/DocManager.h"
@@ -181,6 +183,44 @@ TEST_F(Wk1OnV6Camera, RecordsDownloadsAndTellsTheBarOfTheDownloadFrame) {
   ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !barNotices.empty(); }));
   EXPECT_EQ(barNotices[0].wParam, (static_cast<platform::window::WPARAM>(segment) << 16) | 1u);
   EXPECT_EQ(barNotices[0].lParam, 6);
+}
+
+// Downloads whose save the camera refuses: setting the save range switched the window's live
+// image off, and the start that fails switches it on again, for a scene of the control bar's
+// plan and for a range of the document alike.
+TEST_F(Wk1OnV6Camera, ADownloadThatDoesNotStartGivesTheLiveImageBack) {
+  ASSERT_EQ(doc->ViewAndWait(), 1);
+  ASSERT_EQ(doc->ArmAndWait(), 1);
+  ASSERT_EQ(doc->RecAndWait(), 1);
+  camera->tt.RaiseHeadAttention(1, kWk1RecordingAttention);
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !doc->IsMemoryEmpty(); }));
+  ASSERT_TRUE(doc->WaitUntilReady());
+  // The stand-in's block texts carry their dates in a form the list does not read: the window's
+  // list is given the camera's one recorded block (30 frames) here.
+  doc->RefreshBlockInfo();
+  doc->SetBlockListFromText(0, "1/0 240102030405 000 000 0..29");
+  ASSERT_TRUE(doc->GetBlockList().HasBlocks());
+  camera->data.refuseOpen = true;
+  ctl->SetCommandTimeout(kWk1SaveTimeoutMs);
+  const std::string folder = CamCtlTestEnv::Get().Folder("camdocs-wk1");
+
+  for (const bool scene : {true, false}) {
+    ASSERT_NE(doc->SetLiveImage(true), 0);
+    ASSERT_TRUE(doc->GetParamBool(pelmora::v5id::kLiveSensor));
+    int started = -1;
+    if (scene) {
+      pelmora::SceneParam plan(doc, false);
+      plan.SetSaveFolder(folder);
+      plan.SetFileName("wk1-refused-scene.pkv");
+      plan.saveRange = pelmora::TimeRange{pelmora::kOpenStartTime, pelmora::kOpenEndTime};
+      started = doc->StartSceneDownload(plan);
+    } else {
+      doc->SetSaveFolder(folder + "/wk1-refused-range.pkv");
+      started = doc->StartRangeDownload(pelmora::FramePos{0, 2}, pelmora::FramePos{0, 20});
+    }
+    EXPECT_EQ(started, 0) << (scene ? "scene" : "range");
+    EXPECT_TRUE(doc->GetParamBool(pelmora::v5id::kLiveSensor)) << (scene ? "scene" : "range");
+  }
 }
 
 }  // namespace
