@@ -121,9 +121,14 @@ JpegSegment FindMarker(JpegSegment within, uint8_t marker) {
 
 JpegSegment ScanData(const uint8_t* start, const uint8_t* end, bool eoiOnly) {
   if (start == nullptr || end == nullptr || start >= end) return {};
-  for (const uint8_t* p = start; p + 1 < end; ++p) {
-    if (p[0] == 0xFF && (p[1] == kEOI || (!eoiOnly && p[1] == kRST0)))
-      return {start, static_cast<uint32_t>(p - start)};
+  // Coded data holds an FF only every few hundred bytes (as FF 00 or a marker): jump from one
+  // FF to the next.
+  const uint8_t* last = end - 1;  // an FF here has no marker byte after it
+  for (const uint8_t* p = start; p < last;) {
+    p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<size_t>(last - p)));
+    if (p == nullptr) break;
+    if (p[1] == kEOI || (!eoiOnly && p[1] == kRST0)) return {start, static_cast<uint32_t>(p - start)};
+    ++p;
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 // clang-format off
@@ -220,6 +221,85 @@ TEST(JpegCodec, BuffersAreBounded) {
   JpegEncoderDestroy(enc);
   // Noise at quality 100 in a 1 × 1 frame still fits w × h × 3 + 768.
   EXPECT_EQ(JpegEncodeImage(src.data(), 1, 1, image, length, 100, 0), 0);
+}
+
+// Each thread codes its images through one compressor and block kept from call to call: every
+// image is the one a new coder gives, whatever was coded before on the thread (sizes up and
+// down, other qualities and DCT methods), and the coded image holds exactly its own bytes.
+TEST(JpegCodec, ImagesCodedOneAfterAnotherAreThoseOfAFreshCoder) {
+  struct Case {
+    int width, height, quality, dct;
+  };
+  const Case cases[] = {{64, 48, 80, 0}, {300, 201, 95, 2}, {17, 9, 50, 1}, {300, 201, 95, 2}, {1, 1, 100, 0},
+                        {64, 48, 80, 0}};
+  std::vector<JpegBlock> coded;
+  for (const Case& c : cases) {
+    const auto src = Frame(c.width, c.height);
+    JpegEncoder* fresh = JpegEncoderCreate(c.width, c.height, c.dct);
+    ASSERT_NE(fresh, nullptr);
+    std::vector<uint8_t> expected(JpegBlockSize(c.width, c.height));
+    const uint32_t n = JpegEncoderEncode(fresh, src.data(), expected.data(), expected.size(), c.quality);
+    JpegEncoderDestroy(fresh);
+    ASSERT_GT(n, 0u);
+    expected.resize(n);
+    JpegBlock image(7, 0xEE);  // an earlier image's bytes are replaced, not added to
+    uint32_t length = 0;
+    ASSERT_EQ(JpegEncodeImage(src.data(), c.width, c.height, image, length, c.quality, c.dct), 0);
+    EXPECT_EQ(length, n) << c.width << "x" << c.height;
+    EXPECT_EQ(image, expected) << c.width << "x" << c.height;
+    coded.push_back(image);
+  }
+  // Another thread, starting afresh, codes the same bytes.
+  std::thread([&] {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[std::size(cases) - 1 - i];
+      const auto src = Frame(c.width, c.height);
+      JpegBlock image;
+      uint32_t length = 0;
+      EXPECT_EQ(JpegEncodeImage(src.data(), c.width, c.height, image, length, c.quality, c.dct), 0);
+      EXPECT_EQ(image, coded[std::size(cases) - 1 - i]);
+    }
+  }).join();
+  // A refused call reports no length.
+  JpegBlock image(5, 1);
+  uint32_t length = 9;
+  EXPECT_EQ(JpegEncodeImage(nullptr, 8, 8, image, length, 80, 0), 1);
+  EXPECT_EQ(length, 0u);
+}
+
+// Scan data ends at the first FF D0 or FF D9 (FF D9 only when asked); stuffed FF 00 and other
+// markers do not end it, nor does an FF in the last byte.
+TEST(JpegSegments, ScanDataEndsAtTheFirstRestartOrEnd) {
+  struct Case {
+    std::vector<uint8_t> data;
+    bool eoiOnly;
+    long expected;  // -1: no end found
+  };
+  const Case cases[] = {
+      {{0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD9}, false, 4},
+      {{0x12, 0xFF, 0xD0, 0x34, 0xFF, 0xD9}, false, 1},
+      {{0x12, 0xFF, 0xD0, 0x34, 0xFF, 0xD9}, true, 4},
+      {{0xFF, 0xD9}, false, 0},
+      {{0xFF, 0xFF, 0xD9}, false, 1},
+      {{0x12, 0xFF, 0xC4, 0x00, 0xFF}, false, -1},
+      {{0x12, 0x34, 0xFF}, false, -1},
+      {{0xFF}, false, -1},
+  };
+  for (const Case& c : cases) {
+    const JpegSegment s = ScanData(c.data.data(), c.data.data() + c.data.size(), c.eoiOnly);
+    if (c.expected < 0) {
+      EXPECT_TRUE(s.empty()) << c.data.size();
+    } else {
+      ASSERT_FALSE(s.empty()) << c.data.size();
+      EXPECT_EQ(s.pData, c.data.data());
+      EXPECT_EQ(static_cast<long>(s.length), c.expected) << c.data.size() << " " << c.eoiOnly;
+    }
+  }
+  // A long run of coded bytes with FF only as stuffing: the end is found past all of them.
+  std::vector<uint8_t> longScan(100000, 0x5A);
+  for (size_t i = 100; i + 2 < longScan.size(); i += 257) longScan[i] = 0xFF, longScan[i + 1] = 0x00;
+  longScan.insert(longScan.end(), {0xFF, 0xD9});
+  EXPECT_EQ(ScanData(longScan.data(), longScan.data() + longScan.size()).length, 100000u);
 }
 
 TEST(JpegCodec, GreyImageDecodesToOneBytePerPixel) {
