@@ -103,6 +103,10 @@ void MfhRunCommand(CMainFrameCommands& commands, CZeloBar& bar, const std::funct
         // A disconnection the user asked for raises no recording alarm.
         bar.SetClosingAll(true);
         bar.DisconnectAll();
+        // The user's OK covered this detach only (the cameras then close without asking
+        // again): the next exit, Close All or detach asks about what is unsaved then.
+        if (CDocManager* manager = CDocManager::Get(); manager && manager->MainFrame())
+          manager->MainFrame()->closeCheckAcknowledged = false;
       }
       break;
     case kCmdSyncing:

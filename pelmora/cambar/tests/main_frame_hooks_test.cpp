@@ -265,6 +265,12 @@ TEST(MainFrameCameraHooks, AttachDetachConnectsOrDisconnectsAfterTheUnsavedCheck
     EXPECT_NE(boxes.calls()[0].text.find("cam1,2,"), std::string::npos) << boxes.calls()[0].text;
     EXPECT_EQ(w.Shown(LoadString(72)), answer == pw::IDOK);
     EXPECT_EQ(doc.markCleared, answer == pw::IDOK ? 1 : 0);
+    // The OK covers this detach only: the next exit, Close All or detach asks again about
+    // what is unsaved then.
+    EXPECT_FALSE(w.frame->closeCheckAcknowledged);
+    boxes.answer(pw::IDCANCEL);
+    EXPECT_EQ(w.Commands().CheckUnsavedCameraData(), 1) << "the next question is asked";
+    EXPECT_EQ(boxes.calls().size(), 2u);
   }
 }
 
