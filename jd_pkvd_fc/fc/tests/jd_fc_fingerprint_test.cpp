@@ -89,6 +89,24 @@ const std::vector<Case>& Cases() {
          o.sensorHeight = 24;
        },
        [](BaseFc& c) { c.SetRotate(270); }, 0x83708496d9d14c14ull},
+      // Tall enough for several bands of rows at 4 threads (the last one short), so that the
+      // rows the bands share at their edges are covered upright and turned.
+      {"tall frame", 1,
+       [](JdFixtureOptions& o) {
+         o.width = 48;
+         o.height = 150;
+         o.sensorWidth = 56;
+         o.sensorHeight = 154;
+       },
+       [](BaseFc& c) { c.SetEnh(6); }, 0xab8cc40e357a6845ull},
+      {"tall frame turned 90", 1,
+       [](JdFixtureOptions& o) {
+         o.width = 40;
+         o.height = 160;
+         o.sensorWidth = 48;
+         o.sensorHeight = 164;
+       },
+       [](BaseFc& c) { c.SetRotate(90); c.awbCollect = true; }, 0xa150fd43dac59987ull},
   };
   return cases;
 }
