@@ -33,6 +33,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/DocViewModule.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
@@ -174,9 +175,20 @@ class OpenCameraOnStandIns : public ::testing::Test {
     for (const auto& call : boxes.calls()) all += "[" + call.text + "]";
     return all;
   }
+  // The unsaved-camera-data questions shown so far that listed the segments line.
+  size_t UnsavedQuestions(const std::string& line) const {
+    const auto calls = boxes.calls();
+    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&line](const auto& call) {
+      return call.text.find(line) != std::string::npos;
+    }));
+  }
   CDevCtlDoc* OnlyDoc(int templateIndex) const {
     const std::vector<CDocument*> docs = manager->GetTemplate(templateIndex)->Documents();
     return docs.size() == 1 ? dynamic_cast<CDevCtlDoc*>(docs.front()) : nullptr;
+  }
+  std::string StateOf(int templateIndex) const {
+    const CDevCtlDoc* doc = OnlyDoc(templateIndex);
+    return doc ? doc->m_strState : "-";
   }
 
   std::unique_ptr<v6cam::V6Camera> qvCamera, wkCamera;
@@ -299,6 +311,40 @@ TEST_F(OpenCameraOnStandIns, ConnectedCamerasAreClosedBeforeTheSearchStarts) {
     CDevCtlDoc* wk = OnlyDoc(kTmplWK1);
     return qv && wk && qv->IsCameraConnected() && wk->IsCameraConnected();
   })) << BoxTexts();
+}
+
+// The user's OK to Open Camera's question about unsaved camera data covers that Open Camera
+// only, with no camera connected and with connected cameras closed before the search: once the
+// chosen cameras are open again, the next exit, Close All or detach asks about what is unsaved
+// then.
+TEST_F(OpenCameraOnStandIns, AnOkToTheUnsavedDataQuestionCoversThatOpenCameraOnly) {
+  auto* commands = dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands());
+  ASSERT_NE(commands, nullptr);
+  const std::string line = "QV-A,1 2";
+  options.option.imgProtect = 1;
+  commands->unsavedCameraSegments = [line] { return std::vector<std::string>{line}; };
+  manager->checkUnsavedCameraData = [commands] { return commands->CheckUnsavedCameraData() != 0; };
+  for (const bool connected : {false, true}) {
+    SCOPED_TRACE(connected ? "cameras connected" : "no camera connected");
+    ASSERT_EQ(bar->HasConnectedCameras(), connected);
+    const size_t asked = UnsavedQuestions(line);
+    const size_t rows = listed.size();
+    boxes.answer(platform::window::IDOK);
+    program->Search().OnOpenCamera();
+    ASSERT_EQ(UnsavedQuestions(line), asked + 1);
+    ASSERT_TRUE(OpenCamPumpUntil([this, rows] {
+      CDevCtlDoc* qv = OnlyDoc(kTmplQV8);
+      CDevCtlDoc* wk = OnlyDoc(kTmplWK1);
+      return listed.size() == rows + 2 && qv && wk && qv->IsCameraConnected() && wk->IsCameraConnected() &&
+             bar->HasConnectedCameras();
+    })) << "listed " << listed.size() << " of " << rows + 2 << ", qv " << StateOf(kTmplQV8) << ", wk "
+        << StateOf(kTmplWK1) << ", pending " << program->Search().SelectionPending() << ", running "
+        << program->Search().SearchRunning() << ", boxes " << BoxTexts();
+    EXPECT_FALSE(frame->closeCheckAcknowledged);
+    boxes.answer(platform::window::IDCANCEL);
+    EXPECT_EQ(commands->CheckUnsavedCameraData(), 1) << "the next question is asked";
+    EXPECT_EQ(UnsavedQuestions(line), asked + 2);
+  }
 }
 
 // The automatic sequence's cameras at start-up open in documents of their templates without a

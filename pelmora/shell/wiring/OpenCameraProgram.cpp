@@ -94,7 +94,14 @@ CameraSearchHooks COpenCameraProgram::MakeSearchHooks() {
   CameraSearchHooks h;
   h.checkNetwork = [this] { return hooks_.checkNetwork ? hooks_.checkNetwork() : CheckNetworkSettings(&frame_, Settings()); };
   h.anyCameraConnected = [this] { return frame_.ZeloBar() && frame_.ZeloBar()->HasConnectedCameras(); };
-  h.unsavedDataCancelled = [this] { return manager_.checkUnsavedCameraData && manager_.checkUnsavedCameraData(); };
+  h.unsavedDataCancelled = [this] {
+    const bool cancelled = manager_.checkUnsavedCameraData && manager_.checkUnsavedCameraData();
+    // The user's OK covers this Open Camera only. Nothing on its way asks again (the close of
+    // the connected cameras, the search, the selection, the close of the camera documents), so
+    // the answer is spent here: the next exit, Close All or detach asks about what is unsaved then.
+    frame_.closeCheckAcknowledged = false;
+    return cancelled;
+  };
   h.enableDialogBar = [this](bool enable) {
     if (CameraListBar* list = frame_.CamCtrl()) list->setEnabled(enable);
   };
