@@ -75,7 +75,12 @@ bool DevDocFrameAdapter::ConfirmUnsavedClose() {
   auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
   // The frame's own question (the camera segments not yet downloaded, when images are
   // protected); 0 lets the cameras close.
-  return commands == nullptr || commands->CheckUnsavedCameraData() == 0;
+  if (commands == nullptr) return true;
+  const bool confirmed = commands->CheckUnsavedCameraData() == 0;
+  // The user's OK covers this close of the cameras only (they then close without asking
+  // again): the next exit, Close All or detach asks about what is unsaved then.
+  if (frame_) frame_->closeCheckAcknowledged = false;
+  return confirmed;
 }
 
 void DevDocFrameAdapter::EnableSystemClose() {

@@ -30,6 +30,7 @@
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/DocViewModule.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/mainframe/DevDocFrameHost.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
@@ -298,7 +299,8 @@ TEST_F(DocumentHostsInTheProgram, TheBarsSettingRefusalsReachTheDocumentsChecks)
 
 // File Close of a camera with an unsaved recording while images are protected: the frame's
 // question lists the camera first. A cancel keeps every camera and leaves the program not
-// closing; an OK closes the cameras once the command has returned.
+// closing; an OK closes the cameras once the command has returned, and covers that close only:
+// the next exit, Close All or detach asks about what is unsaved then.
 TEST_F(DocumentHostsInTheProgram, ClosingTheCamerasAsksTheUnsavedDataQuestionFirst) {
   appOptions.option.imgProtect = 1;
   CrossCameraDoc doc(kDocTypeJd, 1, "jdk4", "JD-A");
@@ -322,6 +324,12 @@ TEST_F(DocumentHostsInTheProgram, ClosingTheCamerasAsksTheUnsavedDataQuestionFir
   EXPECT_TRUE(PumpUntil([&closes] { return closes == 1; }));
   EXPECT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(manager->closingAll, 0);
+  EXPECT_FALSE(mainFrame->closeCheckAcknowledged);
+  auto* commands = dynamic_cast<pelmora::CMainFrameCommands*>(manager->MainFrameCommands());
+  ASSERT_NE(commands, nullptr);
+  boxes.answer(pw::IDCANCEL);
+  EXPECT_EQ(commands->CheckUnsavedCameraData(), 1) << "the next question is asked";
+  EXPECT_EQ(boxes.calls().size(), 2u);
   bar->UnregisterCameraDoc(&doc);
 }
 
