@@ -113,6 +113,9 @@ void CVokaErrLog::ErrorLine(const ulvo::ulvoException& e) {
   if (!m_file) return;
   std::fprintf(m_file, "%ld : ER %d : %s : osER %d : %s : %d\n", Tick(), e.code, e.message.c_str(),
                e.osError, e.file ? e.file : "", e.line);
+  // On disk at once, as the action lines are: the line must not wait in the buffer for the
+  // log's close (a reader, or a program that ends abnormally, would find nothing).
+  std::fflush(m_file);
 }
 
 CVokaActLog::CVokaActLog(std::string nodeText)

@@ -462,6 +462,8 @@ TEST(VokaifCamera, TheThirtyThirdSetWhileTheWorkerIsBusyFails) {
   const size_t from = c.sink->Count();
   for (int i = 0; i < 32; ++i) EXPECT_EQ(c.Set(2014, "c" + std::to_string(i)), S_OK) << i;
   EXPECT_EQ(c.Set(2014, "one too many"), S_FALSE);
+  // The refusal is in the error log at once, not only once the log is closed.
+  EXPECT_NE(ReadAll(c.logs + "/voka_cam1/Error.log").find("Voka ringbuffer empty."), std::string::npos);
   c.cam.faults().delayMs = 0;
   EXPECT_TRUE(c.sink->WaitForCount(IsCommandEnd(2014, 0), 32, kWaitMs, from));
   EXPECT_EQ(c.Get(2014), "c31");  // served in posting order
