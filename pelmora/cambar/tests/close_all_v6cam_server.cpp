@@ -1,0 +1,194 @@
+// Close All with connected cameras, end to end: two WK cameras on two WK camera stand-ins through
+// the real camera server, their WK-1 documents opened and registered as the program does it, on
+// an offscreen main frame whose multi-camera bar is the real bar and whose hosts and hooks are
+// installed by the program's own steps. Close All closes the documents and the cameras, and the
+// disconnections it causes raise no recording alarm.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/camctl/ZeloManage.h"
+#include "common/camctl/ZeloV6Ctl.h"
+#include "common/camctl/tests/CamCtlTestEnv.h"
+#include "pelmora/cambar/DevDocBarAdapter.h"
+#include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/testing/StandInBar.h"
+#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/DocViewModule.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/mainframe/DevDocFrameHost.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/wiring/DevDocAppHost.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace cambar_test {
+namespace {
+
+using camctl_test::CamCtlTestEnv;
+
+constexpr uint32_t kCasCommandTimeoutMs = 60000;
+constexpr uint32_t kCasInqAllTimeoutMs = 5000;
+// Events still on their way once the bar counts no camera connected.
+constexpr int kCasSettleMs = 300;
+
+// The main frame as the bar sees it, keeping every switch of the recording alarm.
+class CasBarFrame : public pelmora::testing::QuietBarFrame {
+ public:
+  void SetRecordingAlarm(bool on) override { alarms.push_back(on); }
+  std::vector<bool> alarms;
+};
+
+class CloseAllOnTwoWkCameras : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CamCtlTestEnv::Get();
+    CamCtlTestEnv::UseRealServers();
+    // Both stand-ins answer the search on one port.
+    for (uint16_t id : {uint16_t{1}, uint16_t{2}}) {
+      v6cam::Options cameraOptions;
+      cameraOptions.deviceType = "wk1 ";
+      cameraOptions.cameraId = id;
+      cameraOptions.ttdbFolder = TVX_TTDB_DIR;
+      if (!cameras.empty()) cameraOptions.searchPort = cameras.front()->SearchPort();
+      cameras.push_back(std::make_unique<v6cam::V6Camera>(cameraOptions));
+      ASSERT_TRUE(cameras.back()->Start()) << cameras.back()->Error();
+    }
+    pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, cameras.front()->SearchPort());
+
+    pelmora::ZeloBarControllers controllers;
+    controllers.v6 = pelmora::testing::RealController(ctl);
+    pelmora::ZeloBarHosts hosts;
+    hosts.frame = &barFrame;
+    hosts.frameOf = pelmora::testing::ViewFrameOf;
+    hosts.options = [this] { return barOptions; };
+    auto made = std::make_shared<std::unique_ptr<pelmora::CZeloBar>>(
+        std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers)));
+    ASSERT_EQ((*made)->Create(), 0);
+    ASSERT_NE(ctl, nullptr);
+    ctl->SetCommandTimeout(kCasCommandTimeoutMs);
+    ctl->SetInqAllTimeout(kCasInqAllTimeoutMs);
+    (*made)->observer = [this](platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
+      if (pelmora::testing::IsV6CameraConnected(m, w, l)) ++serversConnected;
+    };
+
+    // The bar as the program's factory hands it over, and the documents' hosts as the
+    // program's start-up chains them.
+    auto& factories = pelmora::controlBarFactories();
+    savedFactories = factories;
+    factories.playback = [](pelmora::CMainFrame&) { return std::make_unique<pelmora::CToolBarjd>(); };
+    factories.multiCamera = [made](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {
+      pelmora::InstallDevDocControlBar(**made);
+      return std::move(*made);
+    };
+    pelmora::ShellServices& services = pelmora::shellServices();
+    savedCreated = services.mainFrameCreated;
+    services.mainFrameCreated = nullptr;
+    pelmora::RegisterDevDocMainFrame();
+    pelmora::RegisterDevDocApp();
+
+    appOptions.optionsPath = CamCtlTestEnv::Get().Folder("cambar-close-all-v6cam") + "/options.ini";
+    manager = std::make_unique<pelmora::CDocManager>();
+    manager->RegisterStandardTemplates();
+    manager->MakeCurrent();
+    manager->SetOptions(&appOptions);
+    mainFrame = std::make_unique<pelmora::CMainFrame>(appOptions);
+    mainFrame->Create();
+    pelmora::AttachDocViewToMainFrame(*manager, *mainFrame);
+    pelmora::AttachCameraHooksToMainFrame(*manager, *mainFrame);
+    services.mainFrameCreated(*mainFrame);
+    bar = dynamic_cast<pelmora::CZeloBar*>(mainFrame->ZeloBar());
+    ASSERT_NE(bar, nullptr);
+
+    ASSERT_TRUE(pelmora::RegisterWK1Documents(*manager));
+    wk1 = manager->GetTemplate(pelmora::kTmplWK1);
+    ASSERT_NE(wk1, nullptr);
+    for (int16_t node : {int16_t{1}, int16_t{2}}) {
+      auto* doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
+      ASSERT_NE(doc, nullptr);
+      doc->m_nNode = node;
+      doc->m_tableEntry.devType = "wk1 ";
+      doc->m_tableEntry.name = node == 1 ? "WK-A" : "WK-B";
+      doc->m_tableEntry.cid = node == 1 ? "0001" : "0002";
+      auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
+      ASSERT_NE(frame, nullptr);
+      frame->RegisterParamHandlers();
+      ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+      docs.push_back(doc);
+    }
+    std::vector<pelmora::CZeloV6Device> records;
+    ctl->V6Manager().FindDevices(0, records);
+    ASSERT_EQ(records.size(), 2u);
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
+    ctl->V6Manager().ConnectDevices(records);
+    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
+      return serversConnected >= 2 && std::all_of(docs.begin(), docs.end(), [](pelmora::CWK1Doc* d) {
+               d->RefreshCameraState();
+               return d->IsCameraConnected() && d->IsStateReady();
+             });
+    }));
+  }
+
+  void TearDown() override {
+    // Whatever a failed test left open.
+    if (ctl) ctl->Manager()->Disconnect(0);
+    pelmora::testing::PumpStandInsUntil([] { return false; }, 50);
+    while (wk1 != nullptr && wk1->GetFirstDocument() != nullptr) {
+      pelmora::CDocument* doc = wk1->GetFirstDocument();
+      if (auto* camera = dynamic_cast<pelmora::CDevCtlDoc*>(doc); camera && bar) bar->UnregisterCameraDoc(camera);
+      wk1->CloseDocument(doc);
+    }
+    mainFrame.reset();
+    manager.reset();
+    pelmora::shellServices().mainFrameCreated = savedCreated;
+    pelmora::controlBarFactories() = savedFactories;
+    cameras.clear();
+  }
+
+  std::vector<std::unique_ptr<v6cam::V6Camera>> cameras;
+  pelmora::ZeloBarOptions barOptions;
+  CasBarFrame barFrame;
+  pelmora::CZeloV6Ctl* ctl = nullptr;
+  pelmora::CZeloBar* bar = nullptr;
+  pelmora::AppOptions appOptions;
+  std::unique_ptr<pelmora::CDocManager> manager;
+  std::unique_ptr<pelmora::CMainFrame> mainFrame;
+  pelmora::CDocTemplate* wk1 = nullptr;
+  std::vector<pelmora::CWK1Doc*> docs;
+  int serversConnected = 0;
+  platform::window::MessageBoxScript boxes;
+  pelmora::ControlBarFactories savedFactories;
+  std::function<void(pelmora::CMainFrame&)> savedCreated;
+};
+
+// Close All with both cameras connected: the documents are gone, the bar closes both cameras,
+// and no disconnection switches the recording alarm on (the close's end switches it off).
+TEST_F(CloseAllOnTwoWkCameras, ClosesTheDocumentsAndTheCamerasWithoutTheRecordingAlarm) {
+  ASSERT_TRUE(bar->IsCameraConnected());
+  barFrame.alarms.clear();
+  manager->OnCloseAll();
+  EXPECT_EQ(wk1->GetFirstDocument(), nullptr);
+  EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !bar->IsCameraConnected(); }));
+  pelmora::testing::PumpStandInsUntil([] { return false; }, kCasSettleMs);
+  EXPECT_EQ(std::count(barFrame.alarms.begin(), barFrame.alarms.end(), true), 0)
+      << ::testing::PrintToString(barFrame.alarms);
+  EXPECT_NE(std::count(barFrame.alarms.begin(), barFrame.alarms.end(), false), 0)
+      << "the close's last step runs as a close of all";
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_EQ(manager->closingAll, 0);
+}
+
+}  // namespace
+}  // namespace cambar_test
