@@ -30,6 +30,7 @@
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/StateDispDlg.h"
 #include "pelmora/shell/wiring/DevDocAppHost.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -173,13 +174,18 @@ class CloseAllOnTwoWkCameras : public ::testing::Test {
   std::function<void(pelmora::CMainFrame&)> savedCreated;
 };
 
-// Close All with both cameras connected: the documents are gone, the bar closes both cameras,
-// and no disconnection switches the recording alarm on (the close's end switches it off).
+// Close All with both cameras connected: the documents are gone, the Recording Status window is
+// hidden, the bar closes both cameras, and no disconnection switches the recording alarm on (the
+// close's end switches it off).
 TEST_F(CloseAllOnTwoWkCameras, ClosesTheDocumentsAndTheCamerasWithoutTheRecordingAlarm) {
   ASSERT_TRUE(bar->IsCameraConnected());
+  mainFrame->CreateStateDisplay();
+  ASSERT_NE(mainFrame->StateDisplay(), nullptr);
+  mainFrame->StateDisplay()->ShowDialogWindow();
   barFrame.alarms.clear();
   manager->OnCloseAll();
   EXPECT_EQ(wk1->GetFirstDocument(), nullptr);
+  EXPECT_FALSE(mainFrame->StateDisplay()->isVisible()) << "the Recording Status window goes with the cameras";
   EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !bar->IsCameraConnected(); }));
   pelmora::testing::PumpStandInsUntil([] { return false; }, kCasSettleMs);
   EXPECT_EQ(std::count(barFrame.alarms.begin(), barFrame.alarms.end(), true), 0)
