@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "common/camctl/ZeloManage.h"
@@ -20,7 +19,8 @@
 #include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/testing/StandInBar.h"
-#include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/cambar/testing/Wk1OnStandIn.h"
+#include "pelmora/cambar/tests/WkCameraInMainFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/DocViewModule.h"
@@ -69,14 +69,10 @@ class CloseAllOnTwoWkCameras : public ::testing::Test {
     }
     pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, cameras.front()->SearchPort());
 
-    pelmora::ZeloBarControllers controllers;
-    controllers.v6 = pelmora::testing::RealController(ctl);
     pelmora::ZeloBarHosts hosts;
-    hosts.frame = &barFrame;
-    hosts.frameOf = pelmora::testing::ViewFrameOf;
     hosts.options = [this] { return barOptions; };
     auto made = std::make_shared<std::unique_ptr<pelmora::CZeloBar>>(
-        std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers)));
+        pelmora::testing::MakeV6Bar(barFrame, ctl, std::move(hosts)));
     ASSERT_EQ((*made)->Create(), 0);
     ASSERT_NE(ctl, nullptr);
     ctl->SetCommandTimeout(kCasCommandTimeoutMs);
@@ -99,47 +95,23 @@ class CloseAllOnTwoWkCameras : public ::testing::Test {
     services.mainFrameCreated = nullptr;
     pelmora::RegisterDevDocMainFrame();
     pelmora::RegisterDevDocApp();
-
-    appOptions.optionsPath = CamCtlTestEnv::Get().Folder("cambar-close-all-v6cam") + "/options.ini";
-    manager = std::make_unique<pelmora::CDocManager>();
-    manager->RegisterStandardTemplates();
-    manager->MakeCurrent();
-    manager->SetOptions(&appOptions);
-    mainFrame = std::make_unique<pelmora::CMainFrame>(appOptions);
-    mainFrame->Create();
+    MakeManagerAndMainFrame("cambar-close-all-v6cam", appOptions, manager, mainFrame);
     pelmora::AttachDocViewToMainFrame(*manager, *mainFrame);
     pelmora::AttachCameraHooksToMainFrame(*manager, *mainFrame);
     services.mainFrameCreated(*mainFrame);
     bar = dynamic_cast<pelmora::CZeloBar*>(mainFrame->ZeloBar());
     ASSERT_NE(bar, nullptr);
 
+    // The two WK-1 documents with their windows, as the program opens them, connected.
     ASSERT_TRUE(pelmora::RegisterWK1Documents(*manager));
     wk1 = manager->GetTemplate(pelmora::kTmplWK1);
     ASSERT_NE(wk1, nullptr);
     for (int16_t node : {int16_t{1}, int16_t{2}}) {
-      auto* doc = dynamic_cast<pelmora::CWK1Doc*>(wk1->OpenDocumentFile("", false));
-      ASSERT_NE(doc, nullptr);
-      doc->m_nNode = node;
-      doc->m_tableEntry.devType = "wk1 ";
-      doc->m_tableEntry.name = node == 1 ? "WK-A" : "WK-B";
-      doc->m_tableEntry.cid = node == 1 ? "0001" : "0002";
-      auto* frame = dynamic_cast<pelmora::CWK1ChildFrame*>(doc->GetViewFrame());
-      ASSERT_NE(frame, nullptr);
-      frame->RegisterParamHandlers();
-      ASSERT_EQ(bar->RegisterCameraDoc(doc), 0);
+      pelmora::CWK1Doc* doc = nullptr;
+      ASSERT_NO_FATAL_FAILURE(pelmora::testing::OpenWk1DocumentOn(*wk1, *bar, node, doc));
       docs.push_back(doc);
     }
-    std::vector<pelmora::CZeloV6Device> records;
-    ctl->V6Manager().FindDevices(0, records);
-    ASSERT_EQ(records.size(), 2u);
-    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
-    ctl->V6Manager().ConnectDevices(records);
-    ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
-      return serversConnected >= 2 && std::all_of(docs.begin(), docs.end(), [](pelmora::CWK1Doc* d) {
-               d->RefreshCameraState();
-               return d->IsCameraConnected() && d->IsStateReady();
-             });
-    }));
+    ASSERT_NO_FATAL_FAILURE(pelmora::testing::ConnectWkCameras(*ctl, docs, serversConnected));
   }
 
   void TearDown() override {
