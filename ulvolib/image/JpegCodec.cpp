@@ -335,60 +335,26 @@ int FieldParity(const uint8_t* image, size_t length) {
 
 // ---- coding ----
 
-namespace {
-
-// What JpegEncodeImage keeps on each thread that codes: a created compressor and the block the
-// image is coded into, so that a stream of frames neither sets up libjpeg nor allocates and
-// clears a frame-sized block per frame (the block's bytes are never read before libjpeg writes
-// them, and only the coded bytes are copied out). The block is the largest one needed so far.
-struct ThreadCoder {
-  Compressor c{};
-  std::unique_ptr<uint8_t[]> block;
-  size_t capacity = 0;
-
-  ThreadCoder() { c.created = false; }
-  ~ThreadCoder() {
-    if (c.created) jpeg_destroy_compress(&c.cinfo);
-  }
-  ThreadCoder(const ThreadCoder&) = delete;
-  ThreadCoder& operator=(const ThreadCoder&) = delete;
-
-  // The block holds `size` bytes and the compressor exists; false when memory is short.
-  bool Ready(size_t size) {
-    if (!c.created && !CreateCompressor(c)) return false;
-    if (capacity < size) {
-      block.reset();
-      capacity = 0;
-      block.reset(new (std::nothrow) uint8_t[size]);
-      if (!block) return false;
-      capacity = size;
-    }
-    return true;
-  }
-};
-
-}  // namespace
-
 int JpegEncodeImage(const uint8_t* bits, int width, int height, JpegBlock& image,
                     uint32_t& length, int quality, int dctMethod) {
   length = 0;
   if (bits == nullptr || width <= 0 || height <= 0) return 1;
-  // The image must fit this many bytes, whatever the block's size.
   const size_t capacity = JpegBlockSize(width, height);
-  thread_local ThreadCoder coder;
-  if (!coder.Ready(capacity)) {
-    DebugOutput("dudivi32 error memory allocate \n");
-    return 1;
-  }
-  const size_t written =
-      RunCompress(coder.c, bits, width, height, coder.block.get(), capacity, quality, dctMethod);
-  if (written == 0) return 1;
+  JpegBlock block;
   try {
-    image.assign(coder.block.get(), coder.block.get() + written);
+    block.resize(capacity);
   } catch (const std::bad_alloc&) {
     DebugOutput("dudivi32 error memory allocate \n");
     return 1;
   }
+  Compressor c;
+  if (!CreateCompressor(c)) return 1;
+  const size_t written =
+      RunCompress(c, bits, width, height, block.data(), capacity, quality, dctMethod);
+  jpeg_destroy_compress(&c.cinfo);
+  if (written == 0) return 1;
+  block.resize(written);
+  image = std::move(block);
   length = static_cast<uint32_t>(written);
   return 0;
 }
