@@ -25,12 +25,6 @@ void SetOneShotControlRunning(bool running);
 // soon as it is bound; unset, that command does nothing.
 void FillMainFrameCameraHooks(CMainFrameCommands& commands, CZeloBar& bar, std::function<void()> cameraRegistration);
 
-// Close All and the close of the camera documents through the bar: a Close All with a camera
-// connected marks the bar as closing on purpose (no recording alarm for the disconnections), and
-// the camera documents' close lets the bar close its connected cameras, closes the documents, lays
-// out the frame's bars again without redocking and hides the Recording Status window.
-void FillCloseAllCameraHooks(CDocManager& manager, CMainFrame& frame, CZeloBar& bar);
-
 // What happens once the main frame, its command tables and its bar exist: nothing when the
 // frame's bar is not the camera bar.
 void AttachCameraHooksToMainFrame(CDocManager& manager, CMainFrame& frame);

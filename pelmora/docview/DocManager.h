@@ -139,8 +139,6 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // --- commands ---
   void OnFileOpen();
   void OnCloseAll();
-  // Closes the documents of the camera templates (JD, V5, QV5, QV8, QV2, V4, WK-1 in this order).
-  void CloseCameraTemplateDocuments();
   // Routes a command: active view, its document, the active child frame, the main frame's
   // commands, then the manager's (the application's) own. False when nobody took it.
   bool RouteCommand(int id);
@@ -185,10 +183,6 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   std::function<void(CDocument*)> documentClosing;
   std::function<bool()> checkUnsavedCameraData;        // true: the user cancelled
   std::function<void()> closeCameraDocuments;          // the camera documents' close
-  // The multi-camera bar's connection test, and its close-pending mark: Close All sets it when a
-  // camera is connected, so that the disconnections it causes raise no recording alarm.
-  std::function<bool()> anyCameraConnected;
-  std::function<void()> markCamerasClosing;
   std::function<bool(std::vector<std::string>&)> runOpenFileDialog;  // tests answer it
   // Reduces chosen files so that a recording split over several files opens once, through its
   // first file (the recorded-file documents install it).

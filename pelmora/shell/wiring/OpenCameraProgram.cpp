@@ -163,10 +163,10 @@ CameraSearchHooks COpenCameraProgram::MakeSearchHooks() {
     return manager_.IsV4DocOpen() || manager_.IsQVDocOpen() || manager_.IsWK1DocOpen() || manager_.IsZeloDocOpen();
   };
   h.closeCameraDocuments = [this] {
-    // Only the documents: Open Camera closed the connected cameras before its search. The
-    // manager's close for Close All would also disconnect what is connected by now (the QV
-    // search connects the cameras it lists), and that disconnection ran on into the connection
-    // of the documents opened next.
+    if (manager_.closeCameraDocuments) {
+      manager_.closeCameraDocuments();
+      return;
+    }
     for (int index = kTmplV4; index <= kTmplZelo; ++index)
       if (CDocTemplate* docTemplate = manager_.GetTemplate(index); docTemplate && manager_.IndexOfTemplate(docTemplate) == index)
         manager_.CloseTemplateDocuments(docTemplate);
