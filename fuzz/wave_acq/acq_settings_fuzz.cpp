@@ -14,13 +14,20 @@
 
 namespace {
 
+// The process's own folder for the files it writes, removed when the process ends.
+struct FuzzFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("acqsettingsfuzz" + std::to_string(::getpid()));
+  FuzzFolder() { std::filesystem::create_directories(path); }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 std::string FuzzFile(const char* name) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("acqsettingsfuzz" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return (dir / name).string();
+  static const FuzzFolder folder;
+  return (folder.path / name).string();
 }
 
 }  // namespace
