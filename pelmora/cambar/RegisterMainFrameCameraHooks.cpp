@@ -99,14 +99,10 @@ void MfhRunCommand(CMainFrameCommands& commands, CZeloBar& bar, const std::funct
     case kCmdAttachDetach:
       if (!bar.IsCameraConnected()) {
         bar.Connect(1);
-      } else if (commands.CheckUnsavedCameraData() == 0) {
+      } else if (commands.CheckUnsavedCameraDataForAction() == 0) {
         // A disconnection the user asked for raises no recording alarm.
         bar.SetClosingAll(true);
         bar.DisconnectAll();
-        // The user's OK covered this detach only (the cameras then close without asking
-        // again): the next exit, Close All or detach asks about what is unsaved then.
-        if (CDocManager* manager = CDocManager::Get(); manager && manager->MainFrame())
-          manager->MainFrame()->closeCheckAcknowledged = false;
       }
       break;
     case kCmdSyncing:

@@ -169,6 +169,12 @@ int CMainFrameCommands::CheckUnsavedCameraData() {
   return 0;
 }
 
+int CMainFrameCommands::CheckUnsavedCameraDataForAction() {
+  const int cancelled = CheckUnsavedCameraData();
+  frame_.closeCheckAcknowledged = false;
+  return cancelled;
+}
+
 void CMainFrameCommands::LockToolBarControls(bool enable, std::vector<bool>& states) {
   CToolBarjd* bar = dynamic_cast<CToolBarjd*>(frame_.ToolBar());
   if (!bar) return;

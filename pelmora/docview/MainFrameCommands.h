@@ -67,6 +67,10 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   void SetAllFrameDisplayModes(int mode);
   void UpdateTitle(bool showLock);
   int CheckUnsavedCameraData();
+  // The same question for an action that asks nothing again on its way (a detach, a camera
+  // window's close): the user's OK covers that action only, so it is spent at once and the next
+  // exit, Close All or detach asks about what is unsaved then. 0 lets the action go on.
+  int CheckUnsavedCameraDataForAction();
   void LockToolBarControls(bool enable, std::vector<bool>& states);
   void SetStartFrame(const FramePos& pos);
   void SetEndFrame(const FramePos& pos);

@@ -74,13 +74,8 @@ bool DevDocFrameAdapter::ConfirmUnsavedClose() {
   CDocManager* manager = CDocManager::Get();
   auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
   // The frame's own question (the camera segments not yet downloaded, when images are
-  // protected); 0 lets the cameras close.
-  if (commands == nullptr) return true;
-  const bool confirmed = commands->CheckUnsavedCameraData() == 0;
-  // The user's OK covers this close of the cameras only (they then close without asking
-  // again): the next exit, Close All or detach asks about what is unsaved then.
-  if (frame_) frame_->closeCheckAcknowledged = false;
-  return confirmed;
+  // protected), for this close of the cameras only; 0 lets the cameras close.
+  return commands == nullptr || commands->CheckUnsavedCameraDataForAction() == 0;
 }
 
 void DevDocFrameAdapter::EnableSystemClose() {
