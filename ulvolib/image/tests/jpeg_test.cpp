@@ -223,9 +223,9 @@ TEST(JpegCodec, BuffersAreBounded) {
   EXPECT_EQ(JpegEncodeImage(src.data(), 1, 1, image, length, 100, 0), 0);
 }
 
-// Each thread codes its images through one compressor and block kept from call to call: every
-// image is the one a new coder gives, whatever was coded before on the thread (sizes up and
-// down, other qualities and DCT methods), and the coded image holds exactly its own bytes.
+// Images coded one after another on a thread: every image is the one a new coder gives,
+// whatever was coded before on the thread (sizes up and down, other qualities and DCT methods),
+// and the coded image holds exactly its own bytes.
 TEST(JpegCodec, ImagesCodedOneAfterAnotherAreThoseOfAFreshCoder) {
   struct Case {
     int width, height, quality, dct;
