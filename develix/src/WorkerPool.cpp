@@ -39,7 +39,7 @@ WorkerPool::~WorkerPool() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_all();
+    for (auto& wake : wake_) wake->notify_one();
     for (std::thread& t : workers_) t.join();
 }
 
@@ -57,15 +57,38 @@ void WorkerPool::startWorkers(int wanted) {
     const int target = std::min(std::max(processors_, wanted), kMaxThreads) - 1;
     while (static_cast<int>(workers_.size()) < target) {
         try {
-            workers_.emplace_back([this] { workerLoop(); });
+            wake_.push_back(std::make_unique<std::condition_variable>());
+            const int place = static_cast<int>(workers_.size()) + 1;
+            workers_.emplace_back([this, place] { workerLoop(place); });
         } catch (...) {
+            if (wake_.size() > workers_.size()) wake_.pop_back();
             break;
         }
     }
 }
 
-void WorkerPool::work(Job& job, int participant) {
-    for (int i = job.next.fetch_add(1); i < job.tasks; i = job.next.fetch_add(1)) job.call(job.context, i, participant);
+bool WorkerPool::take(Job& job, int task) {
+    if (job.taken[task].exchange(true, std::memory_order_acq_rel)) return false;
+    job.next.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void WorkerPool::work(Job& job, int participant, int place) {
+    if (job.tasks > kPlacedTasks) {
+        for (int i = job.next.fetch_add(1); i < job.tasks; i = job.next.fetch_add(1)) job.call(job.context, i, participant);
+        return;
+    }
+    // The thread's own share first, then what is left of the others, from the share after its own.
+    const int p = job.participants;
+    const int home = place % p;
+    const int first = static_cast<int>(static_cast<long long>(job.tasks) * home / p);
+    const int last = static_cast<int>(static_cast<long long>(job.tasks) * (home + 1) / p);
+    for (int i = first; i < last; ++i)
+        if (take(job, i)) job.call(job.context, i, participant);
+    for (int k = 0; k < job.tasks && job.next.load(std::memory_order_relaxed) < job.tasks; ++k) {
+        const int i = (last + k) % job.tasks;
+        if (take(job, i)) job.call(job.context, i, participant);
+    }
 }
 
 void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, int), void* context) {
@@ -74,17 +97,16 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
     job.participants = std::max(1, participants);
     job.call = call;
     job.context = context;
+    for (int i = 0; i < std::min(tasks, kPlacedTasks); ++i) job.taken[i].store(false, std::memory_order_relaxed);
     const bool shared = job.participants > 1 && tasks > 1;
     if (shared) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (static_cast<int>(workers_.size()) + 1 < job.participants) startWorkers(job.participants);
         queue_.push_back(&job);
-        if (job.participants - 1 >= static_cast<int>(workers_.size()))
-            wake_.notify_all();
-        else
-            for (int i = 1; i < job.participants; ++i) wake_.notify_one();
+        const int members = std::min(job.participants - 1, static_cast<int>(workers_.size()));
+        for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();
     }
-    work(job, 0);
+    work(job, 0, 0);
     if (!shared) return;
     std::unique_lock<std::mutex> lock(mutex_);
     // No worker joins from now on; wait for those inside to leave.
@@ -92,21 +114,23 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
     finished_.wait(lock, [&] { return job.active == 0; });
 }
 
-void WorkerPool::workerLoop() {
+WorkerPool::Job* WorkerPool::jobFor(int place) const {
+    for (Job* job : queue_)
+        if (job->participants > place && job->joined < job->participants && job->next.load() < job->tasks) return job;
+    return nullptr;
+}
+
+void WorkerPool::workerLoop(int place) {
     std::unique_lock<std::mutex> lock(mutex_);
+    std::condition_variable& wake = *wake_[static_cast<size_t>(place - 1)];  // the vector grows under mutex_
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        Job* job = nullptr;
+        wake.wait(lock, [&] { return stopping_ || (job = jobFor(place)) != nullptr; });
         if (stopping_) return;
-        Job* job = queue_.front();
-        if (job->joined >= job->participants || job->next.load() >= job->tasks) {
-            // Nothing left for another thread: the job leaves the queue (its caller finishes it).
-            queue_.pop_front();
-            continue;
-        }
         const int participant = job->joined++;
         ++job->active;
         lock.unlock();
-        work(*job, participant);
+        work(*job, participant, place);
         lock.lock();
         if (--job->active == 0) finished_.notify_all();
     }

@@ -2,12 +2,17 @@
 // and capped by TORMAVEX_THREADS (1 keeps every development on the calling thread). A job is a
 // count of tasks shared out among the caller and the workers; the caller always takes part, so
 // a job also finishes when every worker is busy elsewhere.
+// Worker k (1, 2, ...) takes part only in jobs of more than k participants, and every thread
+// starts on its own share of a job's tasks (the caller on the first): the passes of a frame,
+// one job each, then mostly find the rows a thread wrote in the pass before in its processor's
+// cache. A thread that ends its share takes what is left of the others.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,26 +47,33 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
 private:
+    // Tasks a job hands out by place; a job of more is handed out in order.
+    static constexpr int kPlacedTasks = 256;
+
     struct Job {
         int tasks = 0;
         int participants = 1;
         void (*call)(void*, int, int) = nullptr;
         void* context = nullptr;
-        std::atomic<int> next{0};
+        std::atomic<int> next{0};               // tasks taken
+        std::atomic<bool> taken[kPlacedTasks];  // which of the first `tasks` are, when they fit
         int joined = 1;  // the caller is participant 0; guarded by the pool's mutex
         int active = 0;  // workers inside the job; guarded by the pool's mutex
     };
 
     WorkerPool();
     void runJob(int tasks, int participants, void (*call)(void*, int, int), void* context);
-    static void work(Job& job, int participant);
-    void workerLoop();
+    static void work(Job& job, int participant, int place);
+    static bool take(Job& job, int task);
+    // A queued job worker `place` may join now, or null; under mutex_.
+    Job* jobFor(int place) const;
+    void workerLoop(int place);
     void startWorkers(int wanted);
 
     int processors_ = 1;
     std::atomic<int> limit_{0};
     std::mutex mutex_;
-    std::condition_variable wake_;      // a job was queued, or the pool stops
+    std::vector<std::unique_ptr<std::condition_variable>> wake_;  // per worker: a job for it, or the pool stops
     std::condition_variable finished_;  // a worker left a job
     std::deque<Job*> queue_;
     std::vector<std::thread> workers_;

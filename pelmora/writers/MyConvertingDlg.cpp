@@ -15,6 +15,7 @@
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/PackedDib.h"
+#include "pelmora/writers/src/StageThread.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/FormatSystemError.h"
@@ -397,9 +398,11 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     f.fno = blocks[blockAt].GetFno(frameAt++);
     return true;
   };
-  // Selects and develops a frame on a thread of its own; false when it cannot be selected.
+  // Selects and develops a frame on the run's development thread; false when it cannot be
+  // selected.
+  detail::StageThread developer;
   auto launch = [&](const Frame& f, int slot) {
-    return std::async(std::launch::async, [&stages, &client, f, slot] {
+    return developer.Run<bool>([&stages, &client, f, slot] {
       try {
         client.SetCurrentFrame(f.block->blockNumber, f.fno.sourceFrame);
       } catch (...) {
@@ -415,7 +418,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   Frame current;
   if (!next(current)) return result;
   int slot = 0;
-  // Every path out waits for the frame under way (the future's destructor does).
+  // Every path out waits for the frame under way (the development thread's end does).
   std::future<bool> developed = launch(current, slot);
   try {
     for (;;) {

@@ -29,7 +29,9 @@ void ForRowBands(long long count, Body&& body, long long align = 1, long long mi
     body(0LL, count, 0);
     return;
   }
-  const int bands = static_cast<int>(std::min<long long>(2LL * threads, most));
+  // Eight bands a thread: a thread that runs slower (its processor shared with the writer of the
+  // frame before, or simply slower) holds the pass up by a small band only.
+  const int bands = static_cast<int>(std::min<long long>(8LL * threads, most));
   long long rows = (count + bands - 1) / bands;
   rows = (rows + align - 1) / align * align;
   const int used = static_cast<int>((count + rows - 1) / rows);
