@@ -178,6 +178,25 @@ void AttachCameraHooksToMainFrame(CDocManager& manager, CMainFrame& frame) {
   FillMainFrameCameraHooks(*commands, *bar, [&manager] {
     if (CCmdTarget* application = manager.ApplicationCommands()) application->OnCmdMsg(kCmdCameraRegistration, nullptr);
   });
+  FillCloseAllCameraHooks(manager, frame, *bar);
+}
+
+void FillCloseAllCameraHooks(CDocManager& manager, CMainFrame& frame, CZeloBar& bar) {
+  const QPointer<CZeloBar> live(&bar);
+  const QPointer<CMainFrame> liveFrame(&frame);
+  manager.markCamerasClosing = [live] {
+    if (live && live->IsCameraConnected()) live->SetClosingAll(true);
+  };
+  manager.closeCamerasForCloseAll = [&manager, live, liveFrame] {
+    // The bar closes its cameras first and releases its controllers' waits; the documents then
+    // close, and the frame puts its bars back and hides the Recording Status window.
+    if (live && live->IsCameraConnected()) live->DisconnectAll();
+    manager.CloseCameraDocuments();
+    if (liveFrame) {
+      liveFrame->ShowControlBars(false);
+      liveFrame->HideStateDisplay();
+    }
+  };
 }
 
 void RegisterMainFrameCameraHooks() {

@@ -25,6 +25,13 @@ void SetOneShotControlRunning(bool running);
 // soon as it is bound; unset, that command does nothing.
 void FillMainFrameCameraHooks(CMainFrameCommands& commands, CZeloBar& bar, std::function<void()> cameraRegistration);
 
+// Close All's steps through the bar: with a camera connected, Close All marks the bar as closing
+// on purpose (no recording alarm for the disconnections), and its close of the camera documents
+// lets the bar close its connected cameras, closes the documents, lays out the frame's bars again
+// without redocking and hides the Recording Status window. Open Camera and the bar's
+// close-all-cameras message keep closing the documents alone.
+void FillCloseAllCameraHooks(CDocManager& manager, CMainFrame& frame, CZeloBar& bar);
+
 // What happens once the main frame, its command tables and its bar exist: nothing when the
 // frame's bar is not the camera bar.
 void AttachCameraHooksToMainFrame(CDocManager& manager, CMainFrame& frame);

@@ -450,22 +450,30 @@ void CDocManager::OnCloseAll() {
     closingAll = 0;
     return;
   }
-  auto closeTemplates = [this](std::initializer_list<int> indices) {
-    for (int index : indices) {
-      if (index < GetTemplateCount()) templates_[index]->CloseAllDocuments(false);
-    }
-  };
-  closeTemplates({kTmplThumbnail, kTmplWave, kTmplTiff, kTmplJpeg, kTmplBmp, kTmplAvi, kTmplPkvd});
-  if (closeCameraDocuments) {
-    closeCameraDocuments();
+  if (markCamerasClosing) markCamerasClosing();
+  for (int index : {kTmplThumbnail, kTmplWave, kTmplTiff, kTmplJpeg, kTmplBmp, kTmplAvi, kTmplPkvd}) {
+    if (index < GetTemplateCount()) templates_[index]->CloseAllDocuments(false);
+  }
+  if (closeCamerasForCloseAll) {
+    closeCamerasForCloseAll();
   } else {
-    closeTemplates({kTmplZelo, kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2, kTmplV4, kTmplWK1});
+    CloseCameraDocuments();
   }
   CMainFrame::EnableSystemClose(mainFrame_, true);
   // The user's OK to the unsaved-data question covered this Close All (and the frame's close it
   // may be part of) only: a later close, detach or exit asks again about what is unsaved then.
   if (mainFrame_) mainFrame_->closeCheckAcknowledged = false;
   closingAll = 0;
+}
+
+void CDocManager::CloseCameraDocuments() {
+  if (closeCameraDocuments) {
+    closeCameraDocuments();
+    return;
+  }
+  for (int index : {kTmplZelo, kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2, kTmplV4, kTmplWK1}) {
+    if (index < GetTemplateCount()) templates_[index]->CloseAllDocuments(false);
+  }
 }
 
 // --- commands ---

@@ -139,6 +139,9 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // --- commands ---
   void OnFileOpen();
   void OnCloseAll();
+  // The camera documents' close: the `closeCameraDocuments` hook when set, otherwise the
+  // documents of the camera templates (JD, V5, QV5, QV8, QV2, V4, WK-1 in this order).
+  void CloseCameraDocuments();
   // Routes a command: active view, its document, the active child frame, the main frame's
   // commands, then the manager's (the application's) own. False when nobody took it.
   bool RouteCommand(int id);
@@ -183,6 +186,14 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   std::function<void(CDocument*)> documentClosing;
   std::function<bool()> checkUnsavedCameraData;        // true: the user cancelled
   std::function<void()> closeCameraDocuments;          // the camera documents' close
+  // Close All's own steps around the camera documents (the multi-camera bar installs them): the
+  // bar's close-pending mark, set when a camera is connected so that the disconnections Close
+  // All causes raise no recording alarm; and the close of the cameras with their documents (the
+  // bar closes its connected cameras, the documents close through CloseCameraDocuments, and the
+  // main frame lays out its bars again and hides the Recording Status window). Only Close All
+  // runs them: Open Camera and the bar's close-all-cameras message close the documents alone.
+  std::function<void()> markCamerasClosing;
+  std::function<void()> closeCamerasForCloseAll;
   std::function<bool(std::vector<std::string>&)> runOpenFileDialog;  // tests answer it
   // Reduces chosen files so that a recording split over several files opens once, through its
   // first file (the recorded-file documents install it).

@@ -78,6 +78,18 @@ inline ICameraChildFrame* ViewFrameOf(CDevCtlDoc& doc) {
   return dynamic_cast<ICameraChildFrame*>(doc.GetViewFrame());
 }
 
+// The bar on the real V6 controller `Ctl` (`ctl` points at it once the bar is created), telling
+// `frame` what it tells a main frame and handing a camera's notices to its window as in the
+// program; `hosts` brings whatever else the test wants of the bar (options, logs).
+template <class Ctl>
+std::unique_ptr<CZeloBar> MakeV6Bar(IZeloBarFrame& frame, Ctl*& ctl, ZeloBarHosts hosts = {}) {
+  ZeloBarControllers controllers;
+  controllers.v6 = RealController(ctl);
+  hosts.frame = &frame;
+  hosts.frameOf = ViewFrameOf;
+  return std::make_unique<CZeloBar>(std::move(hosts), std::move(controllers));
+}
+
 // The V6 server's report that it has connected a camera (node in the high word, kind 0).
 inline bool IsV6CameraConnected(platform::window::UINT m, platform::window::WPARAM w, platform::window::LPARAM l) {
   return m == cambar::kMsgV6ConnectProgress && (w & 0xFFFF) == 0 && l == 0;

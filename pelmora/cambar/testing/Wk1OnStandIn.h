@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,18 +20,24 @@
 
 namespace pelmora::testing {
 
-// Opens a WK-1 document from its template (with its frame and view, as in the program) as the
-// camera on `node` and registers it with the bar; `wk1` is the template, `doc` the document.
+// Opens a document from the WK-1 template `wk1` (with its frame and view, as in the program) as
+// the camera on `node` and registers it with the bar.
+inline void OpenWk1DocumentOn(CDocTemplate& wk1, CZeloBar& bar, int16_t node, CWK1Doc*& doc) {
+  doc = dynamic_cast<CWK1Doc*>(wk1.OpenDocumentFile("", false));
+  ASSERT_NE(doc, nullptr);
+  doc->m_nNode = node;
+  doc->m_tableEntry.devType = "wk1 ";
+  ASSERT_EQ(bar.RegisterCameraDoc(doc), 0);
+}
+
+// Registers the standard templates and the WK-1 documents with `manager`, then opens the camera on
+// `node` as above; `wk1` is the template, `doc` the document.
 inline void OpenWk1Document(CDocManager& manager, CZeloBar& bar, int16_t node, CDocTemplate*& wk1, CWK1Doc*& doc) {
   manager.RegisterStandardTemplates();
   ASSERT_TRUE(RegisterWK1Documents(manager));
   wk1 = manager.GetTemplate(kTmplWK1);
   ASSERT_NE(wk1, nullptr);
-  doc = dynamic_cast<CWK1Doc*>(wk1->OpenDocumentFile("", false));
-  ASSERT_NE(doc, nullptr);
-  doc->m_nNode = node;
-  doc->m_tableEntry.devType = "wk1 ";
-  ASSERT_EQ(bar.RegisterCameraDoc(doc), 0);
+  OpenWk1DocumentOn(*wk1, bar, node, doc);
 }
 
 // Finds the one stand-in and connects it, then waits for the server's report of the connection
@@ -46,6 +53,25 @@ inline void ConnectOneWkCamera(CZeloV6Ctl& ctl, CWK1Doc& doc, const bool& server
     doc.RefreshCameraState();
     return doc.IsStateReady();
   })) << doc.m_strState;
+}
+
+// Finds the stand-ins, one for each of `docs`, and connects them in the order of their camera
+// ids; then waits until the server has reported as many connections (`serversConnected`, counted
+// by the bar's observer) and every document's camera is connected and ready.
+inline void ConnectWkCameras(CZeloV6Ctl& ctl, const std::vector<CWK1Doc*>& docs, const int& serversConnected) {
+  std::vector<CZeloV6Device> found;
+  ctl.V6Manager().FindDevices(0, found);
+  ASSERT_EQ(found.size(), docs.size());
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.cameraId < b.cameraId; });
+  ctl.V6Manager().ConnectDevices(found);
+  ASSERT_TRUE(PumpStandInsUntil([&] {
+    if (serversConnected < static_cast<int>(docs.size())) return false;
+    for (CWK1Doc* doc : docs) {
+      doc->RefreshCameraState();
+      if (!doc->IsCameraConnected() || !doc->IsStateReady()) return false;
+    }
+    return true;
+  }));
 }
 
 // Takes the document off the bar, disconnects the cameras, lets the last events pass and closes

@@ -53,6 +53,20 @@ constexpr int kWkfRecordedFileType = 5;
 constexpr platform::window::UINT kWkfMsgSaveStarted =
     pelmora::cambar::EventMessageOf(pelmora::cambar::kV6EventMessages, 11);
 
+// The current document manager with the standard templates and an offscreen main frame (its bars
+// from the control bar factories), both on options kept in the test folder `folderName`.
+inline void MakeManagerAndMainFrame(const char* folderName, pelmora::AppOptions& appOptions,
+                                    std::unique_ptr<pelmora::CDocManager>& manager,
+                                    std::unique_ptr<pelmora::CMainFrame>& mainFrame) {
+  appOptions.optionsPath = camctl_test::CamCtlTestEnv::Get().Folder(folderName) + "/options.ini";
+  manager = std::make_unique<pelmora::CDocManager>();
+  manager->RegisterStandardTemplates();
+  manager->MakeCurrent();
+  manager->SetOptions(&appOptions);
+  mainFrame = std::make_unique<pelmora::CMainFrame>(appOptions);
+  mainFrame->Create();
+}
+
 class WkCameraInMainFrame : public ::testing::Test {
  protected:
   // The test's own folder under the test environment.
@@ -75,14 +89,10 @@ class WkCameraInMainFrame : public ::testing::Test {
     pelmora::testing::SearchStandInsOn(pelmora::testing::kV6ServerKey, camera->SearchPort());
 
     // The bar as the main frame's multi-camera bar, with the real V6 controller.
-    pelmora::ZeloBarControllers controllers;
-    controllers.v6 = pelmora::testing::RealController(ctl);
     pelmora::ZeloBarHosts hosts;
-    hosts.frame = &barFrame;
-    hosts.frameOf = pelmora::testing::ViewFrameOf;
     hosts.options = [this] { return options; };
     hosts.autoSeqLog = [this](const std::string& line) { loopLog.push_back(line); };
-    made = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
+    made = pelmora::testing::MakeV6Bar(barFrame, ctl, std::move(hosts));
     ASSERT_EQ(made->Create(), 0);
     ASSERT_NE(ctl, nullptr);
     ctl->SetCommandTimeout(kWkfCommandTimeoutMs);
@@ -101,13 +111,7 @@ class WkCameraInMainFrame : public ::testing::Test {
     factories.multiCamera = [this](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {
       return std::move(made);
     };
-    appOptions.optionsPath = camctl_test::CamCtlTestEnv::Get().Folder(FolderName()) + "/options.ini";
-    manager = std::make_unique<pelmora::CDocManager>();
-    manager->RegisterStandardTemplates();
-    manager->MakeCurrent();
-    manager->SetOptions(&appOptions);
-    mainFrame = std::make_unique<pelmora::CMainFrame>(appOptions);
-    mainFrame->Create();
+    MakeManagerAndMainFrame(FolderName(), appOptions, manager, mainFrame);
     manager->AttachMainFrame(mainFrame.get());
     bar = dynamic_cast<pelmora::CZeloBar*>(mainFrame->ZeloBar());
     ASSERT_NE(bar, nullptr);
