@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace develix {
@@ -25,7 +26,32 @@ int environmentLimit() {
     return static_cast<int>(std::min<long>(v, 1024));
 }
 
+// A frame's passes follow one another within tens of microseconds: a worker that has left a job
+// and a caller whose workers are about to leave its job look for that long before they sleep,
+// as putting a thread to sleep and waking it costs more.
+constexpr std::chrono::microseconds kLookBeforeSleep{40};
+
+template <typename Ready>
+bool lookUntil(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
+    do {
+        for (int i = 0; i < 32; ++i) {
+            if (ready()) return true;
+#if defined(__x86_64__)
+            __builtin_ia32_pause();
+#endif
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return ready();
+}
+
+// The jobs of this thread keep a place for a helper.
+thread_local bool t_helped = false;
+
 }  // namespace
+
+WorkerPool::HelpedJobs::HelpedJobs() : was_(t_helped) { t_helped = true; }
+WorkerPool::HelpedJobs::~HelpedJobs() { t_helped = was_; }
 
 WorkerPool& WorkerPool::instance() {
     static WorkerPool pool;
@@ -100,23 +126,31 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
     for (int i = 0; i < std::min(tasks, kPlacedTasks); ++i) job.taken[i].store(false, std::memory_order_relaxed);
     const bool shared = job.participants > 1 && tasks > 1;
     if (shared) {
+        if (t_helped) job.helperPlace = job.participants - 1;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (static_cast<int>(workers_.size()) + 1 < job.participants) startWorkers(job.participants);
+        if (static_cast<int>(workers_.size()) + 1 < workerPlaces(job)) startWorkers(workerPlaces(job));
         queue_.push_back(&job);
-        const int members = std::min(job.participants - 1, static_cast<int>(workers_.size()));
+        posted_.fetch_add(1);
+        const int members = std::min(workerPlaces(job) - 1, static_cast<int>(workers_.size()));
         for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();
+        if (job.helperPlace != 0) helpers_.notify_all();
     }
     work(job, 0, 0);
     if (!shared) return;
     std::unique_lock<std::mutex> lock(mutex_);
     // No worker joins from now on; wait for those inside to leave.
     if (auto it = std::find(queue_.begin(), queue_.end(), &job); it != queue_.end()) queue_.erase(it);
-    finished_.wait(lock, [&] { return job.active == 0; });
+    if (job.active.load() != 0) {
+        lock.unlock();
+        lookUntil([&] { return job.active.load() == 0; });
+        lock.lock();  // the last worker leaves under the lock
+    }
+    finished_.wait(lock, [&] { return job.active.load() == 0; });
 }
 
 WorkerPool::Job* WorkerPool::jobFor(int place) const {
     for (Job* job : queue_)
-        if (job->participants > place && job->joined < job->participants && job->next.load() < job->tasks) return job;
+        if (workerPlaces(*job) > place && job->joined < job->participants && job->next.load() < job->tasks) return job;
     return nullptr;
 }
 
@@ -124,13 +158,49 @@ void WorkerPool::workerLoop(int place) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::condition_variable& wake = *wake_[static_cast<size_t>(place - 1)];  // the vector grows under mutex_
     for (;;) {
-        Job* job = nullptr;
+        Job* job = jobFor(place);
+        if (job == nullptr && !stopping_) {
+            const uint64_t seen = posted_.load();
+            lock.unlock();
+            lookUntil([&] { return posted_.load() != seen; });
+            lock.lock();
+        }
         wake.wait(lock, [&] { return stopping_ || (job = jobFor(place)) != nullptr; });
         if (stopping_) return;
         const int participant = job->joined++;
         ++job->active;
         lock.unlock();
         work(*job, participant, place);
+        lock.lock();
+        if (--job->active == 0) finished_.notify_all();
+    }
+}
+
+void WorkerPool::wakeHelpers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    helpers_.notify_all();
+}
+
+void WorkerPool::helpJobs(bool (*done)(void*), void* context) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (done(context)) return;
+        Job* job = nullptr;
+        for (Job* queued : queue_)
+            if (queued->helperPlace != 0 && !queued->helped && queued->joined < queued->participants &&
+                queued->next.load() < queued->tasks) {
+                job = queued;
+                break;
+            }
+        if (job == nullptr) {
+            helpers_.wait(lock);
+            continue;
+        }
+        job->helped = true;
+        const int participant = job->joined++;
+        ++job->active;
+        lock.unlock();
+        work(*job, participant, job->helperPlace);
         lock.lock();
         if (--job->active == 0) finished_.notify_all();
     }

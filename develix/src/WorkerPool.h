@@ -42,6 +42,32 @@ public:
         runJob(tasks, participants, call, &task);
     }
 
+    // A thread that works beside the developments of another (the writer of a conversion, coding
+    // frame n while frame n + 1 is developed) may lend itself to them when it has nothing to
+    // do. While a HelpedJobs lives, the jobs its thread starts keep their last participant's
+    // place (and share) for such a helper instead of a worker, so that the two threads together
+    // use no more processors than the cap.
+    class HelpedJobs {
+    public:
+        HelpedJobs();
+        ~HelpedJobs();
+        HelpedJobs(const HelpedJobs&) = delete;
+        HelpedJobs& operator=(const HelpedJobs&) = delete;
+
+    private:
+        bool was_;
+    };
+    // Takes part in the jobs that keep a place for a helper, on the calling thread, until
+    // done() holds. done() is called under the pool's lock (it must not call the pool): when a
+    // job ends on this thread and after each wakeHelpers().
+    template <typename Done>
+    void helpUntil(Done&& done) {
+        auto call = [](void* f) { return (*static_cast<std::remove_reference_t<Done>*>(f))(); };
+        helpJobs(call, &done);
+    }
+    // Has the helpers look at their done() again; call it after what it tests has changed.
+    void wakeHelpers();
+
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -58,7 +84,9 @@ private:
         std::atomic<int> next{0};               // tasks taken
         std::atomic<bool> taken[kPlacedTasks];  // which of the first `tasks` are, when they fit
         int joined = 1;  // the caller is participant 0; guarded by the pool's mutex
-        int active = 0;  // workers inside the job; guarded by the pool's mutex
+        int helperPlace = 0;  // the place kept for a helper, 0: none
+        bool helped = false;  // a helper has joined; guarded by the pool's mutex
+        std::atomic<int> active{0};  // workers inside the job; changed under the pool's mutex
     };
 
     WorkerPool();
@@ -68,6 +96,9 @@ private:
     // A queued job worker `place` may join now, or null; under mutex_.
     Job* jobFor(int place) const;
     void workerLoop(int place);
+    void helpJobs(bool (*done)(void*), void* context);
+    // The participant places workers may take in `job`.
+    static int workerPlaces(const Job& job) { return job.participants - (job.helperPlace != 0 ? 1 : 0); }
     void startWorkers(int wanted);
 
     int processors_ = 1;
@@ -75,7 +106,9 @@ private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<std::condition_variable>> wake_;  // per worker: a job for it, or the pool stops
     std::condition_variable finished_;  // a worker left a job
+    std::condition_variable helpers_;   // a job with a helper's place was queued, or wakeHelpers()
     std::deque<Job*> queue_;
+    std::atomic<uint64_t> posted_{0};  // jobs queued so far, for the workers' look before they sleep
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,7 +17,7 @@ using develix::WorkerPool;
 
 // Runs a job and checks it: each task once, participant numbers in range and never two threads
 // on one number at the same time. Returns an empty string when all held.
-std::string RunAndCheck(int tasks, int participants) {
+std::string RunAndCheck(int tasks, int participants, const std::function<void()>& inTask = {}) {
     std::vector<std::atomic<int>> runs(static_cast<size_t>(tasks));
     std::vector<std::atomic<int>> inside(static_cast<size_t>(participants));
     std::atomic<int> outOfRange{0}, shared{0};
@@ -25,6 +28,7 @@ std::string RunAndCheck(int tasks, int participants) {
         }
         if (inside[static_cast<size_t>(participant)].fetch_add(1) != 0) ++shared;
         runs[static_cast<size_t>(task)].fetch_add(1);
+        if (inTask) inTask();
         std::this_thread::yield();
         inside[static_cast<size_t>(participant)].fetch_sub(1);
     });
@@ -59,6 +63,37 @@ TEST(WorkerPool, JobsOfSeveralCallersAtOnceAllFinish) {
         });
     for (std::thread& t : callers) t.join();
     for (int c = 0; c < 6; ++c) EXPECT_EQ(faults[static_cast<size_t>(c)], "") << "caller " << c;
+}
+
+// Jobs that keep a place for a helper: they finish when no helper comes, and a thread helping
+// until told to stop takes part in them on a participant number of its own, never beyond the
+// job's count of participants, and returns once told.
+TEST(WorkerPool, JobsKeepAPlaceForAHelper) {
+    WorkerPool& pool = WorkerPool::instance();
+    {
+        const WorkerPool::HelpedJobs helped;
+        EXPECT_EQ(RunAndCheck(64, 4), "");  // no helper
+        EXPECT_EQ(RunAndCheck(10, 2), "");  // the caller alone, its one worker's place kept
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> helped{0};
+    std::thread helper([&] { pool.helpUntil([&] { return stop.load(); }); });
+    const std::thread::id helperId = helper.get_id();
+    std::string fault;
+    std::thread caller([&] {
+        const WorkerPool::HelpedJobs keep;
+        for (int k = 0; k < 100 && fault.empty(); ++k)
+            fault = RunAndCheck(24, 3, [&] {
+                if (std::this_thread::get_id() == helperId) ++helped;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            });
+    });
+    caller.join();
+    stop = true;
+    pool.wakeHelpers();
+    helper.join();
+    EXPECT_EQ(fault, "");
+    EXPECT_GT(helped.load(), 0);
 }
 
 }  // namespace

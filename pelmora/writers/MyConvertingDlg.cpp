@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <future>
 
 #include "common/src/TextScan.h"
+#include "develix/src/WorkerPool.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/PackedDib.h"
@@ -400,9 +402,25 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   };
   // Selects and develops a frame on the run's development thread; false when it cannot be
   // selected.
+  // The development's passes keep a thread's place for this one, which takes it whenever it
+  // waits for a frame instead of writing one: the two threads use the processors a conversion
+  // may use, no more.
   detail::StageThread developer;
+  develix::WorkerPool& pool = develix::WorkerPool::instance();
+  std::atomic<uint64_t> developedFrames{0};  // frames the development thread is done with
+  uint64_t launched = 0;
   auto launch = [&](const Frame& f, int slot) {
-    return developer.Run<bool>([&stages, &client, f, slot] {
+    ++launched;
+    return developer.Run<bool>([&stages, &client, &pool, &developedFrames, f, slot] {
+      struct Done {
+        develix::WorkerPool& pool;
+        std::atomic<uint64_t>& count;
+        ~Done() {
+          count.fetch_add(1);
+          pool.wakeHelpers();
+        }
+      } done{pool, developedFrames};
+      const develix::WorkerPool::HelpedJobs helped;
       try {
         client.SetCurrentFrame(f.block->blockNumber, f.fno.sourceFrame);
       } catch (...) {
@@ -411,6 +429,11 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       stages.develop(*f.block, f.fno, slot);
       return true;
     });
+  };
+  // Helps the development until every frame launched so far is developed.
+  auto helpDevelop = [&] {
+    const uint64_t until = launched;
+    pool.helpUntil([&] { return developedFrames.load() >= until; });
   };
   int result = 1;
   int64_t index = 0;
@@ -429,6 +452,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
         Notify(kConvFailed, 0);
         return 0;
       }
+      helpDevelop();
       const bool selected = developed.get();  // a failed development throws here, in its turn
       Frame following;
       const bool more = next(following);
@@ -454,7 +478,10 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
         if (!CountWrittenFrame(start)) return 0;
         // The window messages may reach the document and its server: the frame ahead is
         // finished first.
-        if (developing.valid()) developing.wait();
+        if (developing.valid()) {
+          helpDevelop();
+          developing.wait();
+        }
         m_host.PumpMessages();
         if (m_cancelled) return 0;
       }
