@@ -401,13 +401,13 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     return true;
   };
   // Selects and develops a frame on the run's development thread; false when it cannot be
-  // selected.
-  // The development's passes keep a thread's place for this one, which takes it whenever it
-  // waits for a frame instead of writing one: the two threads use the processors a conversion
-  // may use, no more.
-  detail::StageThread developer;
+  // selected. The development's passes keep a thread's place for this one, which takes it
+  // whenever it waits for a frame instead of writing one: the two threads use the processors a
+  // conversion may use, no more. What the development's tasks touch is made before the thread,
+  // so that it outlives the thread's end (which waits for the frame under way on every path out).
   develix::WorkerPool& pool = develix::WorkerPool::instance();
   std::atomic<uint64_t> developedFrames{0};  // frames the development thread is done with
+  detail::StageThread developer;
   uint64_t launched = 0;
   auto launch = [&](const Frame& f, int slot) {
     ++launched;
@@ -448,6 +448,10 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       const Clock::time_point start = Clock::now();
       errorText.clear();
       if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
+        // The report may show a message box: the frame under way (the first one, or the one
+        // after a frame that could not be selected) is finished first.
+        helpDevelop();
+        developed.wait();
         StopByLimit(kIdsCauseDiskFull);
         Notify(kConvFailed, 0);
         return 0;

@@ -3,8 +3,11 @@
 // order, and a run cancelled, stopped or failing in the middle leaves its output closed under
 // its final name with the frames written before it.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/tests/WriterTestUtil.h"
@@ -201,6 +204,68 @@ TEST_F(WriterLookAheadCases, CustomTiffImagesAhead) {
       {"gaps.tif", false, false, Ending::Unselectable, 8, Frames::Depth48},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// A document whose frames take a while to develop, and a host that reports a stop in a message
+// box: the box runs the window messages, which may reach the document and its server, so no
+// frame may be under way while it shows, nor start behind it.
+class SlowDoc : public JdSourceDoc {
+ public:
+  using JdSourceDoc::JdSourceDoc;
+  void SetCurrentFrame(int16_t block, int32_t frame) override {
+    if (reported) ++late;
+    ++busy;
+    try {
+      JdSourceDoc::SetCurrentFrame(block, frame);
+    } catch (...) {
+      --busy;
+      throw;
+    }
+  }
+  void ConvertBitmap(int16_t block, int32_t frame, uint8_t* buffer, size_t capacity) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    JdSourceDoc::ConvertBitmap(block, frame, buffer, capacity);
+    --busy;
+  }
+  std::atomic<int> busy{0};  // frames selected and not yet developed
+  std::atomic<int> late{0};  // frames selected after the report
+  std::atomic<bool> reported{false};
+};
+
+class BoxHost : public RecordingHost {
+ public:
+  explicit BoxHost(SlowDoc& doc) : doc_(doc) {}
+  void ReportAbort(const std::string& detail, int titleId) override {
+    if (doc_.busy != 0) ++reportsWhileDeveloping;
+    doc_.reported = true;
+    RecordingHost::ReportAbort(detail, titleId);
+  }
+  int reportsWhileDeveloping = 0;
+
+ private:
+  SlowDoc& doc_;
+};
+
+// The disk fills while the frame ahead is being developed: at once (the first frame under way)
+// and after a frame that could not be selected (the next one launched and not yet awaited).
+TEST_F(WriterLookAhead, DiskFullIsReportedWithNoFrameUnderWay) {
+  const struct {
+    int fullAfter;
+    std::set<int32_t> unselectable;
+  } cases[] = {{0, {}}, {1, {0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "disk full after " << c.fullAfter);
+    Threads t(4);
+    SlowDoc doc({96, 64, 2, 5, 500});
+    doc.unselectable = c.unselectable;
+    BoxHost host(doc);
+    host.diskFullAfter = c.fullAfter;
+    WriterTest::Convert(doc, host, Path("full" + std::to_string(c.fullAfter) + ".avi"));
+    writer_.reset();
+    EXPECT_EQ(host.aborts.size(), 1u);
+    EXPECT_EQ(host.reportsWhileDeveloping, 0);
+    EXPECT_EQ(doc.late.load(), 0);
+  }
 }
 
 }  // namespace
