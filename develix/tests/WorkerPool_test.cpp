@@ -65,6 +65,24 @@ TEST(WorkerPool, JobsOfSeveralCallersAtOnceAllFinish) {
     for (int c = 0; c < 6; ++c) EXPECT_EQ(faults[static_cast<size_t>(c)], "") << "caller " << c;
 }
 
+// A task may run a job of its own, its thread that job's caller: jobs inside the jobs of several
+// callers at once all finish, each inner job checked as any other.
+TEST(WorkerPool, TasksMayRunJobsOfTheirOwn) {
+    std::vector<std::thread> callers;
+    std::vector<std::string> faults(3);
+    std::atomic<int> innerFaults{0};
+    for (int c = 0; c < 3; ++c)
+        callers.emplace_back([&, c] {
+            for (int k = 0; k < 30 && faults[static_cast<size_t>(c)].empty(); ++k)
+                faults[static_cast<size_t>(c)] = RunAndCheck(12 + c, 3 + c, [&] {
+                    if (!RunAndCheck(6, 2 + c).empty()) ++innerFaults;
+                });
+        });
+    for (std::thread& t : callers) t.join();
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(faults[static_cast<size_t>(c)], "") << "caller " << c;
+    EXPECT_EQ(innerFaults.load(), 0);
+}
+
 // Jobs that keep a place for a helper: they finish when no helper comes, and a thread helping
 // until told to stop takes part in them on a participant number of its own, never beyond the
 // job's count of participants, and returns once told.
