@@ -189,8 +189,13 @@ void FillCloseAllCameraHooks(CDocManager& manager, CMainFrame& frame, CZeloBar& 
   };
   manager.closeCamerasForCloseAll = [&manager, live, liveFrame] {
     // The bar closes its cameras first and releases its controllers' waits; the documents then
-    // close, and the frame puts its bars back and hides the Recording Status window.
-    if (live && live->IsCameraConnected()) live->DisconnectAll();
+    // close, and the frame puts its bars back and hides the Recording Status window. The cameras
+    // go for good: a search an earlier Open Camera asked the bar for once its cameras had gone
+    // (the request stays set after that search) must not start after this close.
+    if (live && live->IsCameraConnected()) {
+      live->SetSearchRequest(false);
+      live->DisconnectAll();
+    }
     manager.CloseCameraDocuments();
     if (liveFrame) {
       liveFrame->ShowControlBars(false);

@@ -71,6 +71,7 @@ class CloseAllOnTwoWkCameras : public ::testing::Test {
 
     pelmora::ZeloBarHosts hosts;
     hosts.options = [this] { return barOptions; };
+    hosts.startCameraSearch = [this] { ++searchesStarted; };
     auto made = std::make_shared<std::unique_ptr<pelmora::CZeloBar>>(
         pelmora::testing::MakeV6Bar(barFrame, ctl, std::move(hosts)));
     ASSERT_EQ((*made)->Create(), 0);
@@ -141,6 +142,7 @@ class CloseAllOnTwoWkCameras : public ::testing::Test {
   pelmora::CDocTemplate* wk1 = nullptr;
   std::vector<pelmora::CWK1Doc*> docs;
   int serversConnected = 0;
+  int searchesStarted = 0;
   platform::window::MessageBoxScript boxes;
   pelmora::ControlBarFactories savedFactories;
   std::function<void(pelmora::CMainFrame&)> savedCreated;
@@ -170,6 +172,19 @@ TEST_F(CloseAllOnTwoWkCameras, ClosesTheDocumentsAndTheCamerasWithoutTheRecordin
       << "the close's last step runs as a close of all";
   EXPECT_TRUE(boxes.calls().empty());
   EXPECT_EQ(manager->closingAll, 0);
+  EXPECT_EQ(searchesStarted, 0);
+}
+
+// An earlier Open Camera that had to close connected cameras leaves the bar's request to search
+// once its cameras have gone; Close All closes the cameras for good and starts no search (no
+// camera selection comes up after it).
+TEST_F(CloseAllOnTwoWkCameras, StartsNoCameraSearchLeftRequestedByAnEarlierOpenCamera) {
+  bar->SetSearchRequest(true);
+  manager->OnCloseAll();
+  EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !bar->IsCameraConnected(); }));
+  pelmora::testing::PumpStandInsUntil([] { return false; }, kCasSettleMs);
+  EXPECT_EQ(wk1->GetFirstDocument(), nullptr);
+  EXPECT_EQ(searchesStarted, 0);
 }
 
 }  // namespace
