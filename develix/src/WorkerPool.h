@@ -19,7 +19,8 @@
 
 namespace develix {
 
-class WorkerPool {
+// Visible whatever the includer's default: the pool lives in develix_workers.so.
+class __attribute__((visibility("default"))) WorkerPool {
 public:
     static constexpr int kMaxThreads = 64;
 
