@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -217,6 +219,7 @@ HRESULT CMjpegAvi::OpenStream(int32_t, int32_t width, int32_t height, uint32_t s
   quality_ = quality;
   width_ = width;
   height_ = height;
+  coder_.reset();  // a new stream codes with its own size and quality
   stream_ = std::make_unique<CAviStream>(&file_);
   HRESULT hr = stream_->CreateStream(&h);
   if (hr != AVIERR_OK) return hr;
@@ -234,10 +237,22 @@ HRESULT CMjpegAvi::Create(const std::string& fileName, int32_t reserved, int32_t
 }
 
 HRESULT CMjpegAvi::WriteDib(int32_t position, const uint8_t* bits, void*) {
-  ulvo::CJpeg coder;
-  const int result = coder.Compress(bits, width_, height_, JpegQuality(quality_), 1, ulvo::kJpegDctFloat);
-  if (result != 0 || coder.GetLength() == 0) return AVIERR_COMPRESSOR;
-  return Write(position, coder.GetData(), static_cast<int32_t>(coder.GetLength()));
+  if (bits == nullptr || width_ <= 0 || height_ <= 0) return AVIERR_COMPRESSOR;
+  if (coder_ == nullptr) {
+    // One coder for the file: setting libjpeg up and clearing a frame-sized block for every
+    // frame cost about a tenth of the coding.
+    auto coder = std::make_unique<ulvo::CJpeg2>();
+    if (!coder->Open(width_, height_, JpegQuality(quality_), ulvo::kJpegDctFloat)) return AVIERR_COMPRESSOR;
+    try {
+      coded_.resize(ulvo::JpegBlockSize(width_, height_));
+    } catch (const std::bad_alloc&) {
+      return AVIERR_COMPRESSOR;
+    }
+    coder_ = std::move(coder);
+  }
+  const uint32_t length = coder_->Compress(bits, coded_.data(), coded_.size());
+  if (length == 0 || length > static_cast<uint32_t>(INT32_MAX)) return AVIERR_COMPRESSOR;
+  return Write(position, coded_.data(), static_cast<int32_t>(length));
 }
 
 HRESULT CMjpegAvi::WriteStreamData(FOURCC ckid, const void* data, int32_t size) {

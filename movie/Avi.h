@@ -129,6 +129,9 @@ class CMjpegAvi : public CSizeLimitAviBase {
   std::unique_ptr<CAviStream> stream_;
   uint32_t quality_ = 0;
   int32_t width_ = 0, height_ = 0;
+  // The coder and its output block, made at the first frame and kept for the file's frames.
+  std::unique_ptr<ulvo::CJpeg2> coder_;
+  ulvo::JpegBlock coded_;
 };
 
 class CCarsAvi : public CAvi {

@@ -111,6 +111,34 @@ TEST_F(Writers, MotionJpegWriterAndItsSizeLimit) {
   Keep(path, "movie_mjpeg_writer_64x48.avi");
 }
 
+// The writer keeps one coder for a file's frames: each frame's bytes are those a coder made for
+// that frame alone gives, whatever was coded before it.
+TEST_F(Writers, MotionJpegFramesAreThoseOfAFreshCoder) {
+  const std::string path = Path("mjpeg-coder.avi");
+  const int w = 96, h = 40;
+  std::vector<std::vector<uint8_t>> written;
+  {
+    CMjpegAvi avi;
+    ASSERT_EQ(avi.Create(path, 0, w, h, 30, 7500, 1), AVIERR_OK);
+    for (int n = 0; n < 4; ++n) {
+      written.push_back(Frame(w, h, n * 37));
+      ASSERT_EQ(avi.WriteDib(n, written.back().data(), nullptr), AVIERR_OK);
+    }
+  }
+  CAvi avi(path, OF_READ);
+  CAviStream s(avi.FileHandle(), streamtypeVIDEO, true);
+  ASSERT_EQ(s.GetHeader().dwLength, 4u);
+  for (int n = 0; n < 4; ++n) {
+    ulvo::CJpeg fresh;
+    ASSERT_EQ(fresh.Compress(written[n].data(), w, h, CMjpegAvi::JpegQuality(7500), 1, ulvo::kJpegDctFloat), 0);
+    std::vector<uint8_t> sample(fresh.GetLength() + 4096);
+    int32_t size = static_cast<int32_t>(sample.size());
+    ASSERT_EQ(s.ReadSample(sample.data(), &size, n), AVIERR_OK) << n;
+    sample.resize(static_cast<size_t>(size));
+    EXPECT_EQ(sample, std::vector<uint8_t>(fresh.GetData(), fresh.GetData() + fresh.GetLength())) << "frame " << n;
+  }
+}
+
 TEST_F(Writers, CodecWriterUncompressedAndMjpg) {
   for (const FOURCC handler : {kFccDIB, kFccMJPG}) {
     const std::string path = Path(FourCCText(handler) + ".avi");
