@@ -94,7 +94,10 @@ void WorkerPool::startWorkers(int wanted) {
 }
 
 bool WorkerPool::take(Job& job, int task) {
-    if (job.taken[task].exchange(true, std::memory_order_acq_rel)) return false;
+    // A look first: the sweep over the other shares mostly meets tasks already taken, whose
+    // flags it would otherwise write (and take from the caches of the threads reading them).
+    if (job.taken[task].load(std::memory_order_relaxed) || job.taken[task].exchange(true, std::memory_order_acq_rel))
+        return false;
     job.next.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
