@@ -24,6 +24,7 @@
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/DocViewModule.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/mainframe/DevDocFrameHost.h"
 #include "pelmora/settings/AppOptions.h"
@@ -184,6 +185,22 @@ TEST_F(CloseAllOnTwoWkCameras, StartsNoCameraSearchLeftRequestedByAnEarlierOpenC
   EXPECT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !bar->IsCameraConnected(); }));
   pelmora::testing::PumpStandInsUntil([] { return false; }, kCasSettleMs);
   EXPECT_EQ(wk1->GetFirstDocument(), nullptr);
+  EXPECT_EQ(searchesStarted, 0);
+}
+
+// The main frame's close with both cameras connected: its Close All lets the bar close the
+// cameras, then the close deletes the bar's camera controllers while those disconnections are
+// still on their way; the late events find no controller and the close goes through.
+TEST_F(CloseAllOnTwoWkCameras, TheFramesCloseDeletesTheControllersWhileTheCamerasGo) {
+  auto* commands = dynamic_cast<pelmora::CMainFrameCommands*>(manager->MainFrameCommands());
+  ASSERT_NE(commands, nullptr);
+  EXPECT_TRUE(commands->OnClose());
+  ctl = nullptr;  // deleted with the bar's controllers
+  EXPECT_EQ(bar->V6Ctl(), nullptr);
+  EXPECT_EQ(wk1->GetFirstDocument(), nullptr);
+  pelmora::testing::PumpStandInsUntil([] { return false; }, kCasSettleMs);
+  EXPECT_EQ(std::count(barFrame.alarms.begin(), barFrame.alarms.end(), true), 0)
+      << ::testing::PrintToString(barFrame.alarms);
   EXPECT_EQ(searchesStarted, 0);
 }
 
