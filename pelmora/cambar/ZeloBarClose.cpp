@@ -118,6 +118,9 @@ void CZeloBar::CloseStepDone(uint8_t bit) {
     if (m_searchAfterConfig) {
       if (m_window) m_window->setTimer(kTimerSearchStart, static_cast<uint32_t>(std::max(0, Opt().connectDelayMs)));
     } else {
+      // The request is spent by this search: a later close of every camera (a detach, an
+      // exit, Close All) must not find it still set and search again.
+      m_searchRequest = 0;
       if (m_hosts.startCameraSearch) m_hosts.startCameraSearch();
       m_searchAfterConfig = 0;
     }

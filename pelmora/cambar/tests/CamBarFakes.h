@@ -426,6 +426,7 @@ class BarFixture {
     hosts.log = [this](const std::string& line) { log.push_back(line); };
     hosts.autoSeqLog = [this](const std::string& line) { autoSeqLines.push_back(line); };
     hosts.cameraBars = &cameraBars;
+    hosts.startCameraSearch = [this] { ++cameraSearches; };
     hosts.isOneShotRunning = [this] { return oneShotRunning && oneShotRunning(); };
     hosts.customMessage = [this](const std::string& title, const std::string& text, int mode,
                                  const std::string& first, const std::string& second) {
@@ -473,6 +474,7 @@ class BarFixture {
       customMessage;
   std::vector<std::string> log;
   std::vector<std::string> autoSeqLines;  // lines of the automatic-sequence log
+  int cameraSearches = 0;                  // camera searches the bar started
   std::function<bool()> oneShotRunning;    // the application's one-shot control flag (unset: off)
   platform::com::ComPtr<FakeV3Control> v3;
   FakeServerCtl* v5 = nullptr;

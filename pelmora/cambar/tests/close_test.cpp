@@ -79,6 +79,20 @@ TEST(ZeloBarClose, SearchAfterConfigurationStartsTheDelayTimer) {
   EXPECT_FALSE(f.bar->IsSearchRequested());
 }
 
+// A search asked for when the cameras have gone (Open Camera with cameras connected) runs once:
+// the next close of every camera starts none.
+TEST(ZeloBarClose, RequestedSearchRunsOnceAndIsSpent) {
+  BarFixture f;
+  f.bar->SetSearchRequest(true);
+  for (uint8_t bit : {1, 2, 4, 8}) f.bar->CloseStepDone(bit);
+  EXPECT_EQ(f.cameraSearches, 1);
+  EXPECT_EQ(f.frame.messages.back(), "search a camera.");
+  f.frame.messages.clear();
+  for (uint8_t bit : {1, 2, 4, 8}) f.bar->CloseStepDone(bit);
+  EXPECT_EQ(f.cameraSearches, 1);
+  EXPECT_EQ(std::count(f.frame.messages.begin(), f.frame.messages.end(), "search a camera."), 0);
+}
+
 // The last WK camera gone: its frame is told, and the WK bit completes.
 TEST(ZeloBarClose, GenerationClosedTellsTheFramesAndCompletesItsBit) {
   BarFixture f;
