@@ -226,11 +226,18 @@ bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, i
   if (source == nullptr || target == nullptr || lastRow == nullptr || w <= 0 || planeRows <= 0 ||
       rows != 3 * planeRows - 1)
     return false;
-  ForRowBands(rows, [&](long long first, long long last, int) {
-    for (long long i = first; i < last; ++i) {
-      const int16_t* mid = source + i * w;
-      LowPassRow(mid - w, mid, mid + w, target + i * w, w);
-      GainRow(target + i * w, w, gains[i / planeRows], denominator, 2047);
+  // A band is the same rows of the three planes, the rows the band's thread demosaiced in the
+  // pass before and will take on in the passes after, so that they are mostly still at hand in
+  // its processor's cache.
+  ForRowBands(planeRows, [&](long long first, long long last, int) {
+    for (int c = 0; c < 3; ++c) {
+      const long long plane0 = static_cast<long long>(c) * planeRows;
+      const long long end = std::min<long long>(rows, plane0 + last);
+      for (long long i = plane0 + first; i < end; ++i) {
+        const int16_t* mid = source + i * w;
+        LowPassRow(mid - w, mid, mid + w, target + i * w, w);
+        GainRow(target + i * w, w, gains[c], denominator, 2047);
+      }
     }
   });
   int16_t* last = target + static_cast<long long>(rows) * w;
