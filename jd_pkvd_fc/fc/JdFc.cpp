@@ -392,14 +392,15 @@ void JdFc::conv(uint8_t* bits) {
       LumaRow(levels[0], levels[1], levels[2], luma + at, crPlane + at, cbPlane + at, w);
     }
   }, 1, kMinBandRows, threads);
-  if (!enhancer || !EnhancePlane(*enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
-  ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
-
+  // Each row's luminance is enhanced right before it turns into pixels, while it is at hand.
+  const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
   WalkRows(BitmapWalk((rotate + baseRotate) % 360, w, h), w, h, bits,
            [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
              const size_t at = static_cast<size_t>(row) * w + x0;
+             enhance(row, x0, m);
              PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
            });
+  ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
   if (awbCollect) {
     const auto awbStart = std::chrono::steady_clock::now();
     awb.Accumulate();

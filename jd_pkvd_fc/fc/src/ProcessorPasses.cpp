@@ -92,14 +92,15 @@ FC_INLINE void Divide(int32_t* __restrict v, int n, double d) {
 
 // One row of the enhancement in 32-bit sums (exact while the weights' magnitudes stay below
 // 65536), a block of columns at a time.
-FC_HOT void EnhanceRow(const int16_t* s, long long w, const int32_t* a, const int32_t* b, int32_t divA, int32_t divB,
-                       int16_t* __restrict out) {
+// `s` is the row's first pixel to enhance, `w` the plane's row length, `count` the pixels.
+FC_HOT void EnhanceRow(const int16_t* s, long long w, long long count, const int32_t* a, const int32_t* b, int32_t divA,
+                       int32_t divB, int16_t* __restrict out) {
   const int32_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4];
   const int32_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3], b4 = b[4];
   const int16_t *__restrict u2 = s - 2 * w, *__restrict u1 = s - w, *__restrict d1 = s + w, *__restrict d2 = s + 2 * w;
   int32_t across[kBlock], along[kBlock];
-  for (long long x0 = 0; x0 < w; x0 += kBlock) {
-    const int n = static_cast<int>(std::min<long long>(kBlock, w - x0));
+  for (long long x0 = 0; x0 < count; x0 += kBlock) {
+    const int n = static_cast<int>(std::min<long long>(kBlock, count - x0));
     for (int i = 0; i < n; ++i) {
       const long long x = x0 + i;
       across[i] = b0 * u2[x] + b1 * u1[x] + b2 * s[x] + b3 * d1[x] + b4 * d2[x];
@@ -246,31 +247,85 @@ bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, i
   return true;
 }
 
-bool EnhancePlane(const CEnhance& enhancer, int16_t* target) {
+namespace {
+
+// The enhancement's weights and divisors as the fast rows take them.
+struct EnhanceWeights {
+  int32_t a[5], b[5];
+  int32_t divA, divB;
+};
+
+enum class EnhanceKind { kUnfit, kWhole, kRows };
+
+// kRows when the rows can be enhanced by EnhanceRow, kWhole when only CEnhance::Calc gives the
+// plane (weights whose sums leave 32 bits), kUnfit when the enhancer cannot run (no source, a
+// short kernel, a zero divisor).
+EnhanceKind WeightsOf(const CEnhance& enhancer, EnhanceWeights& out) {
   const CEnhance::Kernel& ka = enhancer.GetKernelA();
   const CEnhance::Kernel& kb = enhancer.GetKernelB();
-  const int16_t* source = enhancer.GetSource();
-  const int w = enhancer.GetWidth(), rows = enhancer.GetRows();
-  if (source == nullptr || target == nullptr || w <= 0 || rows < 0 || ka.weights.size() < 5 || kb.weights.size() < 5)
-    return false;
-  int32_t a[5], b[5];
+  if (enhancer.GetSource() == nullptr || enhancer.GetWidth() <= 0 || enhancer.GetRows() < 0 || ka.weights.size() < 5 ||
+      kb.weights.size() < 5)
+    return EnhanceKind::kUnfit;
   int32_t sumA = 0, sumB = 0;
   for (int k = 0; k < 5; ++k) {
-    a[k] = static_cast<int16_t>(ka.weights[k]);
-    b[k] = static_cast<int16_t>(kb.weights[k]);
-    sumA += std::abs(a[k]);
-    sumB += std::abs(b[k]);
+    out.a[k] = static_cast<int16_t>(ka.weights[k]);
+    out.b[k] = static_cast<int16_t>(kb.weights[k]);
+    sumA += std::abs(out.a[k]);
+    sumB += std::abs(out.b[k]);
   }
-  const int32_t divA = static_cast<int16_t>(ka.divisor), divB = static_cast<int16_t>(kb.divisor);
-  if (divA == 0 || divB == 0) return false;
-  if (sumA >= 65536 || sumB >= 65536) return enhancer.Calc(target);  // sums beyond 32 bits
+  out.divA = static_cast<int16_t>(ka.divisor);
+  out.divB = static_cast<int16_t>(kb.divisor);
+  if (out.divA == 0 || out.divB == 0) return EnhanceKind::kUnfit;
+  return sumA >= 65536 || sumB >= 65536 ? EnhanceKind::kWhole : EnhanceKind::kRows;
+}
+
+}  // namespace
+
+bool EnhancePlane(const CEnhance& enhancer, int16_t* target) {
+  EnhanceWeights k;
+  const EnhanceKind kind = WeightsOf(enhancer, k);
+  if (kind == EnhanceKind::kUnfit || target == nullptr) return false;
+  if (kind == EnhanceKind::kWhole) return enhancer.Calc(target);
+  const int16_t* source = enhancer.GetSource();
+  const int w = enhancer.GetWidth(), rows = enhancer.GetRows();
   const auto start = std::chrono::steady_clock::now();
   ForRowBands(rows, [&](long long first, long long last, int) {
-    for (long long y = first; y < last; ++y) EnhanceRow(source + y * w, w, a, b, divA, divB, target + y * w);
+    for (long long y = first; y < last; ++y) EnhanceRow(source + y * w, w, w, k.a, k.b, k.divA, k.divB, target + y * w);
   });
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   ulvo::DebugOutput("Enhance calc time = %d\n", static_cast<int>(elapsed.count()));
   return true;
+}
+
+EnhanceRows::EnhanceRows(const CEnhance* enhancer, const int16_t* luma, int16_t* target, int width, int rows)
+    : luma_(luma), target_(target), width_(width) {
+  if (enhancer != nullptr) {
+    EnhanceWeights k;
+    if (WeightsOf(*enhancer, k) == EnhanceKind::kRows && enhancer->GetWidth() == width &&
+        enhancer->GetRows() == rows && target != nullptr) {
+      std::copy(k.a, k.a + 5, a_);
+      std::copy(k.b, k.b + 5, b_);
+      divA_ = k.divA;
+      divB_ = k.divB;
+      source_ = enhancer->GetSource();
+      kind_ = Kind::kRows;
+      return;
+    }
+    if (EnhancePlane(*enhancer, target)) {
+      kind_ = Kind::kDone;
+      return;
+    }
+  }
+  kind_ = Kind::kCopy;
+}
+
+void EnhanceRows::operator()(long long row, int x0, int m) const {
+  const long long at = row * width_ + x0;
+  switch (kind_) {
+    case Kind::kRows: EnhanceRow(source_ + at, width_, m, a_, b_, divA_, divB_, target_ + at); break;
+    case Kind::kCopy: std::memcpy(target_ + at, luma_ + at, static_cast<size_t>(m) * sizeof(int16_t)); break;
+    case Kind::kDone: break;
+  }
 }
 
 // Samples a thread takes at a time in the passes over whole planes.

@@ -31,6 +31,29 @@ bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, i
 // CEnhance::Calc.
 bool EnhancePlane(const CEnhance& enhancer, int16_t* target);
 
+// The enhanced luminance plane a piece of a row at a time, for the pass that turns each row
+// into pixels right after: what `if (!enhancer || !EnhancePlane(*enhancer, target))` copying
+// `luma` into `target` otherwise gives the whole plane. An enhancer that cannot run a row at a
+// time (weights whose sums leave 32 bits, a plane of another size) enhances the whole plane
+// when this is made; the pieces then are already there.
+class EnhanceRows {
+ public:
+  EnhanceRows(const CEnhance* enhancer, const int16_t* luma, int16_t* target, int width, int rows);
+  // The m values of `row` from column x0 into the target; every piece of the plane once, from
+  // any thread.
+  void operator()(long long row, int x0, int m) const;
+
+ private:
+  enum class Kind { kRows, kCopy, kDone };
+  Kind kind_ = Kind::kCopy;
+  const int16_t* source_ = nullptr;
+  const int16_t* luma_;
+  int16_t* target_;
+  long long width_;
+  int32_t a_[5] = {}, b_[5] = {};
+  int32_t divA_ = 1, divB_ = 1;
+};
+
 // The input gains of the processor converters on n samples in place: g v / d taken as a signed
 // 16-bit value (v itself when d is 0), clamped to 0 .. 2047.
 void GainSamples(int16_t* samples, long long n, int gain, int denominator);

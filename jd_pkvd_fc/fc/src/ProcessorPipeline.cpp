@@ -199,10 +199,11 @@ void DevelopBitmap(BaseFc& fc, const int16_t* planes, uint8_t* bits, int angle,
       }
     }
   });
-  if (!fc.enhancer || !EnhancePlane(*fc.enhancer, yPlane)) std::memcpy(yPlane, luma, n * sizeof(int16_t));
-
+  // Each row's luminance is enhanced right before it turns into pixels, while it is at hand.
+  const EnhanceRows enhance(fc.enhancer.get(), luma, yPlane, w, h);
   WalkRows(BitmapWalk(angle, w, h), w, h, bits, [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
     const size_t i = static_cast<size_t>(row) * w + x0;
+    enhance(row, x0, m);
     PixelRow(p, yPlane + i, crPlane + i, cbPlane + i, b, g, r, m);
   });
   if (fc.awbCollect) {

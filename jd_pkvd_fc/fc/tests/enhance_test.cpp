@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "jd_pkvd_fc/fc/Enhancer.h"
+#include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
 
 namespace jd_pkvd_fc {
 namespace {
@@ -51,6 +54,53 @@ TEST(Enhance, CalcPasses) {
   std::vector<int16_t> f(12, 5);
   ASSERT_TRUE(enh.Calc(f.data()));
   EXPECT_EQ(f, std::vector<int16_t>(12, 0));
+}
+
+// The pass that turns rows into pixels enhances each piece of a row right before it: pieces in
+// any order give the plane of the whole-plane pass (or of the copy it falls back to), for
+// weights the fast rows take, weights only Calc can sum, an enhancer that cannot run, and none.
+TEST(Enhance, RowPiecesGiveThePlaneOfTheWholePass) {
+  const int w = 300, h = 7;  // a row is cut at the pass's 256-pixel blocks and elsewhere
+  Luma luma(w, h, 0);
+  std::mt19937 random(7);
+  for (int16_t& v : luma.data) v = static_cast<int16_t>(random() % 1024);
+  const int32_t sharpen[5] = {-1, -2, 9, -2, -1};
+  const int32_t huge[5] = {30000, -20000, 32000, -20000, 30000};
+  const int32_t five[5] = {1, 2, 3, 4, 5};
+  struct Case {
+    const char* name;
+    const int32_t* a;
+    int32_t divA;
+    const int32_t* b;
+    int32_t divB;
+    bool withEnhancer;
+  };
+  const Case cases[] = {
+      {"fast rows", sharpen, 3, sharpen, 5, true},
+      {"sums beyond 32 bits", huge, 7, sharpen, 3, true},
+      {"zero divisor", five, 65536, sharpen, 3, true},
+      {"no enhancer", sharpen, 3, sharpen, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEnhance enh;
+    enh.SetImage(luma.image(), w, h);
+    enh.ResizeKernels(5, 5);
+    enh.SetFirstCoefs(c.a, 5, c.divA);
+    enh.SetKernelB(c.b, 5, c.divB);
+    const CEnhance* used = c.withEnhancer ? &enh : nullptr;
+    std::vector<int16_t> whole(static_cast<size_t>(w) * h, -7);
+    if (!used || !EnhancePlane(*used, whole.data()))
+      std::memcpy(whole.data(), luma.image(), whole.size() * sizeof(int16_t));
+    std::vector<int16_t> pieces(whole.size(), -7);
+    const EnhanceRows enhance(used, luma.image(), pieces.data(), w, h);
+    for (int row = h - 1; row >= 0; --row) {
+      enhance(row, 256, w - 256);
+      enhance(row, 100, 156);
+      enhance(row, 0, 100);
+    }
+    EXPECT_EQ(pieces, whole);
+  }
 }
 
 TEST(Enhance, SettersAndCalcRefuseWhatTheyCannotUse) {
