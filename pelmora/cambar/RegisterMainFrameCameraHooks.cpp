@@ -185,7 +185,12 @@ void FillCloseAllCameraHooks(CDocManager& manager, CMainFrame& frame, CZeloBar& 
   const QPointer<CZeloBar> live(&bar);
   const QPointer<CMainFrame> liveFrame(&frame);
   manager.markCamerasClosing = [live] {
-    if (live && live->IsCameraConnected()) live->SetClosingAll(true);
+    if (live && live->IsCameraConnected()) {
+      // Every camera goes: a JD camera closing on the way asks for no new synchronisation of
+      // the others (unless it was the hub's master), and the disconnections raise no alarm.
+      live->SetCloseAllRequested(true);
+      live->SetClosingAll(true);
+    }
   };
   manager.closeCamerasForCloseAll = [&manager, live, liveFrame] {
     // The bar closes its cameras first and releases its controllers' waits; the documents then

@@ -354,6 +354,26 @@ TEST_F(DocumentHostsInTheProgram, CloseAllAsksTheUnsavedDataQuestionFirst) {
   bar->UnregisterCameraDoc(&doc);
 }
 
+// Close All with JD cameras connected tells the bar that every camera goes: one of them closing
+// on the way (not the hub's master) asks for no new synchronisation of those still open. With
+// none connected, Close All leaves the bar's ordinary rule: a camera that leaves two or more
+// behind asks for it.
+TEST_F(DocumentHostsInTheProgram, CloseAllWithConnectedCamerasTellsTheBarEveryCameraGoes) {
+  for (const bool connected : {false, true}) {
+    SCOPED_TRACE(connected ? "connected" : "not connected");
+    std::vector<std::unique_ptr<CrossCameraDoc>> jd;
+    for (uint16_t node = 1; node <= 3; ++node) {
+      jd.push_back(std::make_unique<CrossCameraDoc>(kDocTypeJd, node, "jdk4", "JD-" + std::to_string(node)));
+      ASSERT_EQ(bar->RegisterCameraDoc(jd.back().get()), 0);
+    }
+    bar->SetConnectedCounts(connected ? 3 : 0, 0, 0, 0);
+    manager->OnCloseAll();
+    EXPECT_EQ(bar->UnregisterCameraDoc(jd[0].get()), 2);
+    EXPECT_EQ(bar->ResyncAfterClose(), !connected);
+    for (size_t i = 1; i < jd.size(); ++i) bar->UnregisterCameraDoc(jd[i].get());
+  }
+}
+
 // A QV camera whose memory holds one recording, free to make scenes from (parameter 3501 "0").
 class DdhQvDoc : public FakeBarDoc {
  public:
