@@ -115,12 +115,12 @@ void CZeloBar::CloseStepDone(uint8_t bit) {
   if (!IsJdConnected() && !IsQvConnected() && !IsWkConnected() && !m_vokaConnected &&
       (m_searchRequest || m_searchAfterConfig)) {
     m_hosts.frame->ShowStateMessage(LoadString(kCloseStrSearching));
+    // The request is spent by this search, at once or on the delay timer's tick: a later close
+    // of every camera (a detach, an exit, Close All) must not find it still set and search again.
+    m_searchRequest = 0;
     if (m_searchAfterConfig) {
       if (m_window) m_window->setTimer(kTimerSearchStart, static_cast<uint32_t>(std::max(0, Opt().connectDelayMs)));
     } else {
-      // The request is spent by this search: a later close of every camera (a detach, an
-      // exit, Close All) must not find it still set and search again.
-      m_searchRequest = 0;
       if (m_hosts.startCameraSearch) m_hosts.startCameraSearch();
       m_searchAfterConfig = 0;
     }

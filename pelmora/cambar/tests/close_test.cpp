@@ -93,6 +93,20 @@ TEST(ZeloBarClose, RequestedSearchRunsOnceAndIsSpent) {
   EXPECT_EQ(std::count(f.frame.messages.begin(), f.frame.messages.end(), "search a camera."), 0);
 }
 
+// Asked for while the search after the camera configuration is due as well: the one search on
+// the delay timer's tick serves both, and the next close of every camera starts none.
+TEST(ZeloBarClose, RequestedSearchIsSpentByTheSearchAfterConfiguration) {
+  BarFixture f;
+  f.options.connectDelayMs = 20;
+  f.bar->SetSearchRequest(true);
+  f.bar->SetSearchAfterConfig(true);
+  for (uint8_t bit : {1, 2, 4, 8}) f.bar->CloseStepDone(bit);
+  EXPECT_EQ(f.cameraSearches, 0) << "the search waits for the timer";
+  ASSERT_TRUE(PumpUntil([&] { return f.cameraSearches == 1; }));
+  for (uint8_t bit : {1, 2, 4, 8}) f.bar->CloseStepDone(bit);
+  EXPECT_EQ(f.cameraSearches, 1);
+}
+
 // The last WK camera gone: its frame is told, and the WK bit completes.
 TEST(ZeloBarClose, GenerationClosedTellsTheFramesAndCompletesItsBit) {
   BarFixture f;
