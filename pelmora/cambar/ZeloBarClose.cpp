@@ -16,6 +16,13 @@ namespace {
 constexpr uint8_t kCloseBitWk = 1, kCloseBitQv = 2, kCloseBitJd = 4, kCloseBitVoka = 8;
 constexpr uint8_t kCloseAllBits = 15;
 constexpr int kCloseStrSearching = 4113;
+
+// Whether a server generation has a camera to disconnect. The bar's count is the one of the last
+// connection report it handled; the controller counts a camera from the moment the bar asked the
+// server to connect it. A close asked for while the bar is still connecting (its report not yet
+// handled) disconnects that camera as well: left alone it would connect after the close, which
+// would then end with that camera connected and never start a search asked for.
+bool HasConnectedCamera(CDraloCtl& ctl, int countedByBar) { return countedByBar > 0 || ctl.ConnectedCount() > 0; }
 }  // namespace
 
 int CZeloBar::CloseJd() {
@@ -31,7 +38,7 @@ int CZeloBar::CloseJd() {
 
 int CZeloBar::CloseQv() {
   // The disconnections still awaited: one per node when the pass never finished.
-  if (m_pV5Ctl && m_qvConnectedCount > 0 && m_pV5Ctl->Manager()) {
+  if (m_pV5Ctl && HasConnectedCamera(*m_pV5Ctl, m_qvConnectedCount) && m_pV5Ctl->Manager()) {
     if (m_qvDisconnectWait <= 0) m_qvDisconnectWait = m_pV5Ctl->NodeCount();
     if (m_pV5Ctl->Manager()->Disconnect(0)) return 1;
   }
@@ -40,7 +47,7 @@ int CZeloBar::CloseQv() {
 }
 
 int CZeloBar::CloseWk() {
-  if (m_pV6Ctl && m_wkConnectedCount > 0 && m_pV6Ctl->Manager()) {
+  if (m_pV6Ctl && HasConnectedCamera(*m_pV6Ctl, m_wkConnectedCount) && m_pV6Ctl->Manager()) {
     if (m_wkDisconnectWait <= 0) m_wkDisconnectWait = m_pV6Ctl->NodeCount();
     if (m_pV6Ctl->Manager()->Disconnect(0)) return 1;
   }

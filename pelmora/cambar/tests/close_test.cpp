@@ -64,6 +64,33 @@ TEST(ZeloBarClose, StepsWithoutConnectedCamerasCompleteTheirBit) {
   EXPECT_EQ(CloseMessagesShown(f.frame), 1u);
 }
 
+// A close asked for while the bar is still connecting: the controller counts a camera whose
+// connection report the bar has not handled yet. The camera is disconnected all the same and its
+// generation's bit waits for its close. Completing the bit at once would start the search asked
+// for while that camera still connects, or, once its report came first, end the close with the
+// camera connected and no search at all.
+TEST(ZeloBarClose, CameraBeingConnectedIsClosedToo) {
+  for (const bool qv : {true, false}) {
+    SCOPED_TRACE(qv ? "QV" : "WK");
+    BarFixture f;
+    f.bar->SetConnectedCounts(0, 0, 0, 0);
+    f.bar->SetSearchRequest(true);
+    (qv ? f.v5 : f.v6)->connected.insert(1);
+    f.bar->CloseJd();
+    f.bar->CloseVoka();
+    EXPECT_EQ(qv ? f.bar->CloseQv() : f.bar->CloseWk(), 1) << "the disconnection is awaited";
+    EXPECT_EQ(qv ? f.bar->CloseWk() : f.bar->CloseQv(), 0);
+    EXPECT_EQ(f.bar->CloseDoneMask(), qv ? 13 : 14);
+    EXPECT_EQ(f.cameraSearches, 0);
+    // The camera gone, its generation reports closed and the requested search starts.
+    (qv ? f.v5 : f.v6)->connected.clear();
+    if (qv) f.bar->OnQvGenerationClosed();
+    else f.bar->OnWkGenerationClosed();
+    EXPECT_EQ(f.bar->CloseDoneMask(), 0);
+    EXPECT_EQ(f.cameraSearches, 1);
+  }
+}
+
 // With the search after the camera configuration asked for, the close ends with timer 113
 // running; the search itself starts only on its tick.
 TEST(ZeloBarClose, SearchAfterConfigurationStartsTheDelayTimer) {
