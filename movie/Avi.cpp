@@ -242,17 +242,26 @@ HRESULT CMjpegAvi::WriteDib(int32_t position, const uint8_t* bits, void*) {
     // One coder for the file: setting libjpeg up and clearing a frame-sized block for every
     // frame cost about a tenth of the coding.
     auto coder = std::make_unique<ulvo::CJpeg2>();
-    if (!coder->Open(width_, height_, JpegQuality(quality_), ulvo::kJpegDctFloat)) return AVIERR_COMPRESSOR;
-    try {
-      coded_.resize(ulvo::JpegBlockSize(width_, height_));
-    } catch (const std::bad_alloc&) {
-      return AVIERR_COMPRESSOR;
-    }
+    if (!OpenCoder(*coder, coded_)) return AVIERR_COMPRESSOR;
     coder_ = std::move(coder);
   }
-  const uint32_t length = coder_->Compress(bits, coded_.data(), coded_.size());
-  if (length == 0 || length > static_cast<uint32_t>(INT32_MAX)) return AVIERR_COMPRESSOR;
-  return Write(position, coded_.data(), static_cast<int32_t>(length));
+  return WriteCoded(position, coded_.data(), coder_->Compress(bits, coded_.data(), coded_.size()));
+}
+
+bool CMjpegAvi::OpenCoder(ulvo::CJpeg2& coder, ulvo::JpegBlock& block) const {
+  if (width_ <= 0 || height_ <= 0 || !coder.Open(width_, height_, JpegQuality(quality_), ulvo::kJpegDctFloat))
+    return false;
+  try {
+    block.resize(ulvo::JpegBlockSize(width_, height_));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+HRESULT CMjpegAvi::WriteCoded(int32_t position, const uint8_t* data, uint32_t length) {
+  if (data == nullptr || length == 0 || length > static_cast<uint32_t>(INT32_MAX)) return AVIERR_COMPRESSOR;
+  return Write(position, data, static_cast<int32_t>(length));
 }
 
 HRESULT CMjpegAvi::WriteStreamData(FOURCC ckid, const void* data, int32_t size) {

@@ -113,6 +113,12 @@ class CMjpegAvi : public CSizeLimitAviBase {
   // Codes one frame of packed 24-bit pixels and writes it; the coder's failure is returned
   // (AVIERR_COMPRESSOR) and nothing is written when the coder produced nothing.
   HRESULT WriteDib(int32_t position, const uint8_t* bits, void* reserved);
+  // Frames coded apart (several at once, each by a coder of its own): OpenCoder opens `coder`
+  // as the file's own and sizes `block` as its output block (false when it cannot); WriteCoded
+  // writes what such a coder gave (`length` bytes, 0 when it gave nothing) as WriteDib writes
+  // what the file's own coder gives.
+  bool OpenCoder(ulvo::CJpeg2& coder, ulvo::JpegBlock& block) const;
+  HRESULT WriteCoded(int32_t position, const uint8_t* data, uint32_t length);
   HRESULT WriteStreamData(FOURCC ckid, const void* data, int32_t size) override;
   // JPEG quality for a stored quality: truncation of quality × 0.01 + 1.0.
   static int JpegQuality(uint32_t quality) { return static_cast<int>(quality * 0.01 + 1.0); }

@@ -45,13 +45,11 @@ bool lookUntil(Ready ready) {
     return ready();
 }
 
-// The jobs of this thread keep a place for a helper.
-thread_local bool t_helped = false;
-
 }  // namespace
 
-WorkerPool::HelpedJobs::HelpedJobs() : was_(t_helped) { t_helped = true; }
-WorkerPool::HelpedJobs::~HelpedJobs() { t_helped = was_; }
+WorkerPool::Task::~Task() {
+    if (everPosted_) WorkerPool::instance().withdraw(*this);
+}
 
 WorkerPool& WorkerPool::instance() {
     static WorkerPool pool;
@@ -129,14 +127,12 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
     for (int i = 0; i < std::min(tasks, kPlacedTasks); ++i) job.taken[i].store(false, std::memory_order_relaxed);
     const bool shared = job.participants > 1 && tasks > 1;
     if (shared) {
-        if (t_helped) job.helperPlace = job.participants - 1;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (static_cast<int>(workers_.size()) + 1 < workerPlaces(job)) startWorkers(workerPlaces(job));
+        if (static_cast<int>(workers_.size()) + 1 < job.participants) startWorkers(job.participants);
         queue_.push_back(&job);
         posted_.fetch_add(1);
-        const int members = std::min(workerPlaces(job) - 1, static_cast<int>(workers_.size()));
+        const int members = std::min(job.participants - 1, static_cast<int>(workers_.size()));
         for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();
-        if (job.helperPlace != 0) helpers_.notify_all();
     }
     work(job, 0, 0);
     if (!shared) return;
@@ -153,8 +149,24 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
 
 WorkerPool::Job* WorkerPool::jobFor(int place) const {
     for (Job* job : queue_)
-        if (workerPlaces(*job) > place && job->joined < job->participants && job->next.load() < job->tasks) return job;
+        if (job->participants > place && job->joined < job->participants && job->next.load() < job->tasks) return job;
     return nullptr;
+}
+
+WorkerPool::Task* WorkerPool::taskFor(int place) const {
+    for (Task* task : tasks_)
+        if (task->places_ > place) return task;
+    return nullptr;
+}
+
+void WorkerPool::runTask(Task& task, std::unique_lock<std::mutex>& lock) {
+    tasks_.erase(std::find(tasks_.begin(), tasks_.end(), &task));
+    task.state_ = Task::State::kRunning;
+    lock.unlock();
+    task.body_();
+    lock.lock();
+    task.state_ = Task::State::kDone;
+    ran_.notify_all();
 }
 
 void WorkerPool::workerLoop(int place) {
@@ -162,14 +174,24 @@ void WorkerPool::workerLoop(int place) {
     std::condition_variable& wake = *wake_[static_cast<size_t>(place - 1)];  // the vector grows under mutex_
     for (;;) {
         Job* job = jobFor(place);
-        if (job == nullptr && !stopping_) {
+        Task* task = job == nullptr ? taskFor(place) : nullptr;
+        if (job == nullptr && task == nullptr && !stopping_) {
             const uint64_t seen = posted_.load();
             lock.unlock();
             lookUntil([&] { return posted_.load() != seen; });
             lock.lock();
         }
-        wake.wait(lock, [&] { return stopping_ || (job = jobFor(place)) != nullptr; });
+        wake.wait(lock, [&] {
+            if (stopping_) return true;
+            job = jobFor(place);
+            task = job == nullptr ? taskFor(place) : nullptr;
+            return job != nullptr || task != nullptr;
+        });
         if (stopping_) return;
+        if (task != nullptr) {
+            runTask(*task, lock);
+            continue;
+        }
         const int participant = job->joined++;
         ++job->active;
         lock.unlock();
@@ -179,34 +201,49 @@ void WorkerPool::workerLoop(int place) {
     }
 }
 
-void WorkerPool::wakeHelpers() {
+void WorkerPool::post(Task& task, std::function<void()> body) {
     std::lock_guard<std::mutex> lock(mutex_);
-    helpers_.notify_all();
+    task.body_ = std::move(body);
+    task.places_ = threads();
+    task.poster_ = std::this_thread::get_id();
+    task.state_ = Task::State::kQueued;
+    task.everPosted_ = true;
+    if (static_cast<int>(workers_.size()) + 1 < task.places_) startWorkers(task.places_);
+    tasks_.push_back(&task);
+    posted_.fetch_add(1);
+    const int members = std::min(task.places_ - 1, static_cast<int>(workers_.size()));
+    for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();
 }
 
-void WorkerPool::helpJobs(bool (*done)(void*), void* context) {
+void WorkerPool::wait(Task& task) {
     std::unique_lock<std::mutex> lock(mutex_);
+    const std::thread::id self = std::this_thread::get_id();
     for (;;) {
-        if (done(context)) return;
-        Job* job = nullptr;
-        for (Job* queued : queue_)
-            if (queued->helperPlace != 0 && !queued->helped && queued->joined < queued->participants &&
-                queued->next.load() < queued->tasks) {
-                job = queued;
-                break;
-            }
-        if (job == nullptr) {
-            helpers_.wait(lock);
-            continue;
-        }
-        job->helped = true;
-        const int participant = job->joined++;
-        ++job->active;
-        lock.unlock();
-        work(*job, participant, job->helperPlace);
-        lock.lock();
-        if (--job->active == 0) finished_.notify_all();
+        if (task.state_ == Task::State::kDone || task.state_ == Task::State::kIdle) return;
+        Task* run = task.state_ == Task::State::kQueued ? &task : nullptr;
+        for (auto it = tasks_.begin(); run == nullptr && it != tasks_.end(); ++it)
+            if ((*it)->poster_ == self) run = *it;
+        if (run != nullptr)
+            runTask(*run, lock);
+        else
+            ran_.wait(lock);
     }
+}
+
+bool WorkerPool::ran(const Task& task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return task.state_ == Task::State::kDone;
+}
+
+bool WorkerPool::withdraw(Task& task) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (task.state_ == Task::State::kQueued) {
+        tasks_.erase(std::find(tasks_.begin(), tasks_.end(), &task));
+        task.state_ = Task::State::kIdle;
+        return true;
+    }
+    ran_.wait(lock, [&] { return task.state_ != Task::State::kRunning; });
+    return task.state_ == Task::State::kIdle;
 }
 
 }  // namespace develix

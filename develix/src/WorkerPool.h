@@ -5,13 +5,15 @@
 // Worker k (1, 2, ...) takes part only in jobs of more than k participants, and every thread
 // starts on its own share of a job's tasks (the caller on the first): the passes of a frame,
 // one job each, then mostly find the rows a thread wrote in the pass before in its processor's
-// cache. A thread that ends its share takes what is left of the others.
+// cache. A thread that ends its share takes what is left of the others. Workers with no job to
+// join run the tasks posted to the pool (Task), one at a time, oldest first.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -43,31 +45,39 @@ public:
         runJob(tasks, participants, call, &task);
     }
 
-    // A thread that works beside the developments of another (the writer of a conversion, coding
-    // frame n while frame n + 1 is developed) may lend itself to them when it has nothing to
-    // do. While a HelpedJobs lives, the jobs its thread starts keep their last participant's
-    // place (and share) for such a helper instead of a worker, so that the two threads together
-    // use no more processors than the cap.
-    class HelpedJobs {
+    // A task run apart from the thread that posts it (the coding of a frame while the next one
+    // is developed): a worker with no job to take part in runs it, or the poster when it waits
+    // for it. Only the workers a job posted at the same moment could use run posted tasks
+    // (places 1 .. threads() - 1), so that tasks and jobs together keep to the cap. A posted
+    // task must be waited for or withdrawn before it goes; its body must not throw.
+    class Task {
     public:
-        HelpedJobs();
-        ~HelpedJobs();
-        HelpedJobs(const HelpedJobs&) = delete;
-        HelpedJobs& operator=(const HelpedJobs&) = delete;
+        Task() = default;
+        // Withdraws the task or waits for it, when it was posted.
+        ~Task();
+        Task(const Task&) = delete;
+        Task& operator=(const Task&) = delete;
 
     private:
-        bool was_;
+        friend class WorkerPool;
+        enum class State { kIdle, kQueued, kRunning, kDone };
+        std::function<void()> body_;
+        int places_ = 1;
+        std::thread::id poster_;
+        State state_ = State::kIdle;  // guarded by the pool's mutex
+        bool everPosted_ = false;     // the owner's: posted at least once
     };
-    // Takes part in the jobs that keep a place for a helper, on the calling thread, until
-    // done() holds. done() is called under the pool's lock (it must not call the pool): when a
-    // job ends on this thread and after each wakeHelpers().
-    template <typename Done>
-    void helpUntil(Done&& done) {
-        auto call = [](void* f) { return (*static_cast<std::remove_reference_t<Done>*>(f))(); };
-        helpJobs(call, &done);
-    }
-    // Has the helpers look at their done() again; call it after what it tests has changed.
-    void wakeHelpers();
+    // Queues `body` as `task`.
+    void post(Task& task, std::function<void()> body);
+    // Returns once `task` has run. A task no thread has started yet runs here; while a worker
+    // runs it, this thread runs the other tasks it posted that no thread has started, then
+    // sleeps.
+    void wait(Task& task);
+    // Whether `task` has run since it was last posted.
+    bool ran(const Task& task);
+    // Takes `task` back when no thread has started it (true: its body never runs); else waits
+    // until it has run (false).
+    bool withdraw(Task& task);
 
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -85,8 +95,6 @@ private:
         std::atomic<int> next{0};               // tasks taken
         std::atomic<bool> taken[kPlacedTasks];  // which of the first `tasks` are, when they fit
         int joined = 1;  // the caller is participant 0; guarded by the pool's mutex
-        int helperPlace = 0;  // the place kept for a helper, 0: none
-        bool helped = false;  // a helper has joined; guarded by the pool's mutex
         std::atomic<int> active{0};  // workers inside the job; changed under the pool's mutex
     };
 
@@ -96,10 +104,11 @@ private:
     static bool take(Job& job, int task);
     // A queued job worker `place` may join now, or null; under mutex_.
     Job* jobFor(int place) const;
+    // A posted task worker `place` may run now, or null; under mutex_.
+    Task* taskFor(int place) const;
+    // Runs a task taken from the queue; under mutex_, which it releases while the body runs.
+    void runTask(Task& task, std::unique_lock<std::mutex>& lock);
     void workerLoop(int place);
-    void helpJobs(bool (*done)(void*), void* context);
-    // The participant places workers may take in `job`.
-    static int workerPlaces(const Job& job) { return job.participants - (job.helperPlace != 0 ? 1 : 0); }
     void startWorkers(int wanted);
 
     int processors_ = 1;
@@ -107,9 +116,10 @@ private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<std::condition_variable>> wake_;  // per worker: a job for it, or the pool stops
     std::condition_variable finished_;  // a worker left a job
-    std::condition_variable helpers_;   // a job with a helper's place was queued, or wakeHelpers()
+    std::condition_variable ran_;       // a posted task has run
     std::deque<Job*> queue_;
-    std::atomic<uint64_t> posted_{0};  // jobs queued so far, for the workers' look before they sleep
+    std::deque<Task*> tasks_;           // posted tasks no thread has started, oldest first
+    std::atomic<uint64_t> posted_{0};  // jobs and tasks queued so far, for the workers' look before they sleep
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };

@@ -1,10 +1,12 @@
 // The process's worker pool: every task of a job runs once, on a participant number of its own,
-// whatever the count of tasks and threads, and jobs of several callers at once all finish.
+// whatever the count of tasks and threads, and jobs of several callers at once all finish;
+// posted tasks run once, within the cap, or not at all when withdrawn.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,35 +85,94 @@ TEST(WorkerPool, TasksMayRunJobsOfTheirOwn) {
     EXPECT_EQ(innerFaults.load(), 0);
 }
 
-// Jobs that keep a place for a helper: they finish when no helper comes, and a thread helping
-// until told to stop takes part in them on a participant number of its own, never beyond the
-// job's count of participants, and returns once told.
-TEST(WorkerPool, JobsKeepAPlaceForAHelper) {
+// Sets the pool's thread limit for one scope.
+class Limit {
+public:
+    explicit Limit(int threads) { WorkerPool::instance().setThreadLimit(threads); }
+    ~Limit() { WorkerPool::instance().setThreadLimit(0); }
+};
+
+// Posted tasks: each runs once and has run when wait returns, whoever ran it; with one thread no
+// worker takes them and the waiting thread runs each itself when it waits for it.
+TEST(WorkerPool, PostedTasksRunOnceAndHaveRunWhenWaitReturns) {
     WorkerPool& pool = WorkerPool::instance();
-    {
-        const WorkerPool::HelpedJobs helped;
-        EXPECT_EQ(RunAndCheck(64, 4), "");  // no helper
-        EXPECT_EQ(RunAndCheck(10, 2), "");  // the caller alone, its one worker's place kept
-    }
-    std::atomic<bool> stop{false};
-    std::atomic<int> helped{0};
-    std::thread helper([&] { pool.helpUntil([&] { return stop.load(); }); });
-    const std::thread::id helperId = helper.get_id();
-    std::string fault;
-    std::thread caller([&] {
-        const WorkerPool::HelpedJobs keep;
-        for (int k = 0; k < 100 && fault.empty(); ++k)
-            fault = RunAndCheck(24, 3, [&] {
-                if (std::this_thread::get_id() == helperId) ++helped;
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+    for (const int threads : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const Limit limit(threads);
+        constexpr int kTasks = 12;
+        std::vector<WorkerPool::Task> tasks(kTasks);
+        std::vector<std::atomic<int>> runs(kTasks);
+        std::vector<std::thread::id> ranOn(kTasks);
+        std::vector<int> order;
+        std::mutex orderLock;
+        for (int i = 0; i < kTasks; ++i)
+            pool.post(tasks[static_cast<size_t>(i)], [&, i] {
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                ranOn[static_cast<size_t>(i)] = std::this_thread::get_id();
+                {
+                    std::lock_guard<std::mutex> lock(orderLock);
+                    order.push_back(i);
+                }
+                runs[static_cast<size_t>(i)].fetch_add(1);
             });
-    });
-    caller.join();
-    stop = true;
-    pool.wakeHelpers();
-    helper.join();
-    EXPECT_EQ(fault, "");
-    EXPECT_GT(helped.load(), 0);
+        if (threads == 1) pool.wait(tasks[kTasks - 1]);
+        for (int i = 0; i < kTasks; ++i) {
+            pool.wait(tasks[static_cast<size_t>(i)]);
+            EXPECT_EQ(runs[static_cast<size_t>(i)].load(), 1) << "task " << i;
+            EXPECT_TRUE(pool.ran(tasks[static_cast<size_t>(i)]));
+            if (threads == 1) EXPECT_EQ(ranOn[static_cast<size_t>(i)], std::this_thread::get_id());
+        }
+        if (threads == 1) {
+            std::vector<int> expected{kTasks - 1};
+            for (int i = 0; i < kTasks - 1; ++i) expected.push_back(i);
+            EXPECT_EQ(order, expected);
+        }
+    }
+}
+
+// The workers that run posted tasks keep to the cap at the post (the poster being the last
+// thread, which runs them only while it waits), and the jobs of the poster finish while every
+// such worker is busy with a task.
+TEST(WorkerPool, PostedTasksKeepToTheCapAndLeaveJobsRunning) {
+    WorkerPool& pool = WorkerPool::instance();
+    const Limit limit(3);
+    std::atomic<int> inside{0}, most{0};
+    std::atomic<bool> release{false};
+    std::vector<WorkerPool::Task> tasks(6);
+    for (auto& task : tasks)
+        pool.post(task, [&] {
+            const int now = inside.fetch_add(1) + 1;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+            while (!release.load()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+            inside.fetch_sub(1);
+        });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (most.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    EXPECT_EQ(RunAndCheck(40, 3), "");  // the caller alone: both workers hold a task
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(most.load(), 2);
+    release = true;
+    for (auto& task : tasks) pool.wait(task);
+    EXPECT_LE(most.load(), 3);
+}
+
+// A task no thread has started is taken back and never runs; one that ran answers false.
+TEST(WorkerPool, WithdrawnTasksNeverRun) {
+    WorkerPool& pool = WorkerPool::instance();
+    const Limit limit(1);  // no worker takes posted tasks
+    std::atomic<int> runs{0};
+    WorkerPool::Task first, second;
+    pool.post(first, [&] { ++runs; });
+    pool.post(second, [&] { ++runs; });
+    EXPECT_TRUE(pool.withdraw(first));
+    EXPECT_FALSE(pool.ran(first));
+    pool.wait(second);
+    EXPECT_FALSE(pool.withdraw(second));
+    EXPECT_EQ(runs.load(), 1);
+    // Posted again after it was withdrawn, it runs.
+    pool.post(first, [&] { runs += 10; });
+    pool.wait(first);
+    EXPECT_EQ(runs.load(), 11);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/NumberUtil.h"
 #include "ulvolib/avi/AVI2.h"
+#include "ulvolib/image/Jpeg.h"
 #include "ulvolib/image/ReplacingFile.h"
 
 namespace pelmora {
@@ -70,7 +71,18 @@ bool CAviWriterBase::ReserveFile(const std::string& path) {
 int CAviWriterBase::WriteAvi2Frame(const void* bits, size_t size, std::string& errorText) {
   uint32_t coded = 0;
   uint64_t total = 0;
-  if (!m_avi2 || size > UINT32_MAX || !m_avi2->AddFrame(bits, static_cast<uint32_t>(size), coded, total)) {
+  const bool added = m_avi2 && size <= UINT32_MAX && m_avi2->AddFrame(bits, static_cast<uint32_t>(size), coded, total);
+  return Avi2FrameAdded(added, total, errorText);
+}
+
+int CAviWriterBase::WriteAvi2Coded(const uint8_t* data, uint32_t length, std::string& errorText) {
+  uint32_t coded = 0;
+  uint64_t total = 0;
+  return Avi2FrameAdded(m_avi2 && m_avi2->AddCodedFrame(data, length, coded, total), total, errorText);
+}
+
+int CAviWriterBase::Avi2FrameAdded(bool added, uint64_t total, std::string& errorText) {
+  if (!added) {
     errorText = kCannotCreateFrame;
     return 0;
   }
@@ -292,25 +304,82 @@ int CMjpegConvertingDlg::OpenOutput() {
   return hr == 0 ? 1 : 0;
 }
 
+class CMjpegConvertingDlg::Coder : public FrameCoder {
+ public:
+  Coder(CMjpegConvertingDlg& writer, bool apart) : m_writer(writer), m_apart(apart) {}
+
+  // The rows behind the header to PrepareDib, as CAviWriterBase::WriteImage gives them to WriteDib.
+  bool PrepareImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                    std::string& errorText) override {
+    size_t dibSize = 0;
+    const uint8_t* dib = m_writer.JoinDib(header, bits, bitSize, m_writer.m_rowsAfterColorTable, dibSize);
+    return PrepareDib(index, dib, dibSize, outputNumber, errorText);
+  }
+  bool PrepareDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
+                  std::string& errorText) override {
+    m_start = std::chrono::steady_clock::now();
+    m_index = index;
+    m_length = 0;
+    m_code = false;
+    errorText.clear();
+    detail::DibView frame;
+    if (!detail::ReadPackedDib(dib, dibSize, frame) ||
+        !m_writer.ExportForCoder(dib, frame.bits, frame.bitsSize, outputNumber, m_image, m_own, m_apart) ||
+        !FitsStream(m_image, m_writer.m_width, m_writer.m_height) || (!m_writer.m_avi2 && !m_writer.m_mjpeg)) {
+      errorText = kCannotCreateFrame;
+      Trace();
+      return false;
+    }
+    // The coder is opened here, on the loop's thread, as the file's own; a coder that cannot be
+    // opened codes nothing, which the write reports as the file's own coder's failure.
+    if (!m_jpeg.IsOpen())
+      m_writer.m_avi2 ? m_writer.m_avi2->OpenSoftCoder(m_jpeg, m_coded) : m_writer.m_mjpeg->OpenCoder(m_jpeg, m_coded);
+    // The OpenDML writer codes no frame shorter than its stream's image.
+    m_code = m_jpeg.IsOpen() && (!m_writer.m_avi2 || m_image.bitsSize >= m_writer.m_avi2->SourceImageSize());
+    return true;
+  }
+  void Code() override {
+    if (m_code) m_length = m_jpeg.Compress(m_image.bits, m_coded.data(), m_coded.size());
+  }
+  int Write(std::string& errorText) override {
+    const int result =
+        m_writer.m_avi2
+            ? m_writer.WriteAvi2Coded(m_coded.data(), m_length, errorText)
+            : m_writer.MapMovieResult(m_writer.m_mjpeg->WriteCoded(static_cast<int32_t>(m_index), m_coded.data(), m_length),
+                                      errorText);
+    Trace();
+    return result;
+  }
+
+ private:
+  void Trace() const {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start);
+    ulvo::DebugOutput("== MJPEG Convert %lu MSEC\n", static_cast<unsigned long>(ms.count()));
+  }
+
+  CMjpegConvertingDlg& m_writer;
+  const bool m_apart;
+  ulvo::CJpeg2 m_jpeg;
+  ulvo::JpegBlock m_coded;
+  uint32_t m_length = 0;  // the coded frame's bytes, 0 when nothing was coded
+  bool m_code = false;
+  int64_t m_index = 0;
+  detail::DibView m_image;
+  std::vector<uint8_t> m_own;
+  std::chrono::steady_clock::time_point m_start;
+};
+
+std::unique_ptr<CMyConvertingDlg::FrameCoder> CMjpegConvertingDlg::MakeFrameCoder() {
+  return std::make_unique<Coder>(*this, true);
+}
+
 int CMjpegConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
                                   std::string& errorText) {
-  const auto start = std::chrono::steady_clock::now();
-  errorText.clear();
-  detail::DibView frame, image;
-  int result = 0;
-  if (!detail::ReadPackedDib(dib, dibSize, frame) ||
-      !ExportFrame(dib, frame.bits, frame.bitsSize, outputNumber, image) || !FitsStream(image, m_width, m_height)) {
-    errorText = kCannotCreateFrame;
-  } else if (m_avi2) {
-    result = WriteAvi2Frame(image.bits, image.bitsSize, errorText);
-  } else if (m_mjpeg) {
-    result = MapMovieResult(m_mjpeg->WriteDib(static_cast<int32_t>(index), image.bits, nullptr), errorText);
-  } else {
-    errorText = kCannotCreateFrame;
-  }
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  ulvo::DebugOutput("== MJPEG Convert %lu MSEC\n", static_cast<unsigned long>(ms.count()));
-  return result;
+  if (!m_coder) m_coder = std::make_unique<Coder>(*this, false);
+  if (!m_coder->PrepareDib(index, dib, dibSize, outputNumber, errorText)) return 0;
+  m_coder->Code();
+  return m_coder->Write(errorText);
 }
 
 void CMjpegConvertingDlg::AppendFormatInfo(std::string& text) {

@@ -42,6 +42,10 @@ class CAviWriterBase : public CMyConvertingDlg {
   bool ReserveFile(const std::string& path);
   // Writes one frame through the OpenDML writer and tests the file-system limit.
   int WriteAvi2Frame(const void* bits, size_t size, std::string& errorText);
+  // The same for a frame its built-in coder's like coded apart (`length` 0: nothing coded).
+  int WriteAvi2Coded(const uint8_t* data, uint32_t length, std::string& errorText);
+  // Tests the file-system limit after a frame `added` to the OpenDML writer (`total` its bytes).
+  int Avi2FrameAdded(bool added, uint64_t total, std::string& errorText);
   // Maps a movie-library write result: 0 written; the 2 GiB limit stops the run.
   int MapMovieResult(int32_t result, std::string& errorText);
   // Commits or removes the file.
@@ -91,13 +95,17 @@ class CMjpegConvertingDlg : public CAviWriterBase {
                std::string& errorText) override;
   void AppendFormatInfo(std::string& text) override;
   int GetQuality() override { return m_quality; }
+  // A coder of its own for each frame under way, made as the file's own: the same bytes.
+  std::unique_ptr<FrameCoder> MakeFrameCoder() override;
 
  protected:
   void ReleaseWriter() override;
 
  private:
+  class Coder;
   std::unique_ptr<movie::CMjpegAvi> m_mjpeg;
   int m_quality = 0;
+  std::unique_ptr<Coder> m_coder;  // the loop of one frame after another's
 };
 
 }  // namespace pelmora

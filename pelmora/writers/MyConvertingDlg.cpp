@@ -10,14 +10,14 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <future>
+#include <utility>
+#include <deque>
 
 #include "common/src/TextScan.h"
 #include "develix/src/WorkerPool.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/PackedDib.h"
-#include "pelmora/writers/src/StageThread.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/FormatSystemError.h"
@@ -112,20 +112,73 @@ void CMyConvertingDlg::ShowFileError(int error) const {
   std::string text;
   if (!ulvo::FormatSystemError(error, text)) return;
   if (text.size() > 1024) text.resize(1024);
-  WaitForFrameAhead();
   platform::window::messageBox(text, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
 }
 
 bool CMyConvertingDlg::WriteFrameFile(const std::string& path, const void* head, size_t headSize, const void* body,
                                       size_t bodySize, std::string& errorText) {
-  ulvo::ReplacingFile file(path);
-  if (!file.Write(head, headSize) || (bodySize > 0 && !file.Write(body, bodySize)) || !file.Commit()) {
-    ShowFileError(file.Error());
+  PendingFrameFile pending;
+  WritePendingFrameFile(pending, path, head, headSize, body, bodySize);
+  return CommitFrameFile(pending, errorText);
+}
+
+void CMyConvertingDlg::WritePendingFrameFile(PendingFrameFile& pending, const std::string& path, const void* head,
+                                             size_t headSize, const void* body, size_t bodySize) {
+  WritePendingFrameFile(pending, path, [&](ulvo::ReplacingFile& file) {
+    return file.Write(head, headSize) && (bodySize == 0 || file.Write(body, bodySize));
+  });
+}
+
+void CMyConvertingDlg::WritePendingFrameFile(PendingFrameFile& pending, const std::string& path,
+                                             const std::function<bool(ulvo::ReplacingFile& file)>& write) {
+  pending.path = path;
+  pending.file = std::make_unique<ulvo::ReplacingFile>(path);
+  ulvo::ReplacingFile& file = *pending.file;
+  errno = 0;
+  pending.written = write(file) && file.Close();
+  pending.error = pending.written ? 0 : (file.Error() != 0 ? file.Error() : errno);
+}
+
+bool CMyConvertingDlg::CommitFrameFile(PendingFrameFile& pending, std::string& errorText) {
+  if (pending.file == nullptr || !pending.written || !pending.file->Commit()) {
+    ShowFileError(pending.file == nullptr || !pending.written ? pending.error : pending.file->Error());
+    errorText = kCannotCreateFrame;
+    pending.file.reset();
+    return false;
+  }
+  m_frameFiles.push_back(pending.path);
+  pending.file.reset();
+  return true;
+}
+
+bool CMyConvertingDlg::ExportForCoder(const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                                      detail::DibView& image, std::vector<uint8_t>& own, bool apart) {
+  if (!ExportFrame(header, bits, bitSize, outputNumber, image)) return false;
+  if (!apart) return true;
+  const uint8_t* begin = std::min(header, bits);
+  const uint8_t* end = bits + bitSize;
+  if (image.bits >= begin && image.bits + image.bitsSize <= end) return true;
+  // The exporter's own buffer (or a copy of a frame whose header and rows came apart), which
+  // the next frame's export takes over: the coder keeps a copy.
+  own.resize(gdi::kInfoHeaderSize + image.bitsSize);
+  gdi::encodeInfoHeader(image.header, own.data());
+  std::memcpy(own.data() + gdi::kInfoHeaderSize, image.bits, image.bitsSize);
+  return detail::ViewDib(own.data(), own.data() + gdi::kInfoHeaderSize, image.bitsSize, image);
+}
+
+bool CMyConvertingDlg::FrameCoder::PrepareDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
+                                              std::string& errorText) {
+  if (dib == nullptr || dibSize < gdi::kInfoHeaderSize) {
     errorText = kCannotCreateFrame;
     return false;
   }
-  m_frameFiles.push_back(path);
-  return true;
+  const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(dib);
+  const uint64_t offset = gdi::kInfoHeaderSize + uint64_t{gdi::colorTableEntries(h)} * 4;
+  if (offset > dibSize) {
+    errorText = kCannotCreateFrame;
+    return false;
+  }
+  return PrepareImage(index, dib, dib + offset, dibSize - static_cast<size_t>(offset), outputNumber, errorText);
 }
 
 void CMyConvertingDlg::RemoveFrameFiles() {
@@ -135,7 +188,6 @@ void CMyConvertingDlg::RemoveFrameFiles() {
 
 void CMyConvertingDlg::StopByLimit(int causeId) {
   m_doc.Settings().stoppedByLimit = 1;
-  WaitForFrameAhead();  // the report may show a message box
   m_host.ReportAbort(m_outputPath + " " + WriterText(causeId), kIdsConversionAborted);
 }
 
@@ -267,45 +319,51 @@ int CMyConvertingDlg::Write() {
       const size_t dibSize = static_cast<size_t>(view.bits - buffer.data()) + view.bitsSize;
       return WriteDib(index, buffer.data(), dibSize, fno.outputNumber, errorText);
     };
-    if (ahead) {
-      // A second frame buffer: one frame is developed into it while the other is written.
-      std::vector<uint8_t> second;
-      try {
-        second.assign(buffer.size(), 0);
-      } catch (const std::bad_alloc&) {
-      }
-      if (second.size() == buffer.size()) {
-        uint8_t* const slots[2] = {buffer.data(), second.data()};
-        int64_t slotBits[2] = {-1, -1};  // the document path: what ReadFrameBits answered
-        FrameStages stages;
-        stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
-          uint8_t* frame = slots[slot];
-          if (documentPath) {
-            slotBits[slot] = readDocumentFrame(block, fno, frame);
-            return;
-          }
-          client->ConvertBitmap(block.blockNumber, fno.sourceFrame, frame, buffer.size());
-          detail::DibView view;
-          if ((settings.verticalFlip || settings.horizontalFlip) && detail::ReadPackedDib(frame, buffer.size(), view))
-            detail::MirrorRows(frame + (view.bits - frame), view.header.biWidth, view.Height(), view.stride,
-                               settings.verticalFlip, settings.horizontalFlip);
-        };
-        stages.write = [&](const ConvFnoBlock&, const ConvFno& fno, int64_t index, int slot,
-                           std::string& errorText) -> int {
-          const uint8_t* frame = slots[slot];
-          if (documentPath) return writeDocumentFrame(fno, index, frame, slotBits[slot], errorText);
-          detail::DibView view;
-          if (!detail::ReadPackedDib(frame, buffer.size(), view)) return 0;
-          const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
-          return WriteDib(index, frame, dibSize, fno.outputNumber, errorText);
-        };
-        result = RunFramesAhead(*client, diskFull, stages, failure);
-      } else {
-        result = RunFrames(*client, diskFull, writeFrame, failure);
-      }
+    std::vector<std::unique_ptr<FrameCoder>> coders = ahead ? MakeFrameCoders() : std::vector<std::unique_ptr<FrameCoder>>{};
+    // A frame buffer for each frame under way, the run's own the first.
+    std::vector<std::vector<uint8_t>> more;
+    try {
+      for (size_t i = 1; i < coders.size(); ++i) more.emplace_back(buffer.size(), 0);
+    } catch (const std::bad_alloc&) {
+      coders.clear();
+      more.clear();
+    }
+    if (!coders.empty()) {
+      std::vector<uint8_t*> slots{buffer.data()};
+      for (auto& b : more) slots.push_back(b.data());
+      std::vector<int64_t> slotBits(slots.size(), -1);  // the document path: what ReadFrameBits answered
+      FrameStages stages;
+      stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
+        uint8_t* frame = slots[static_cast<size_t>(slot)];
+        if (documentPath) {
+          slotBits[static_cast<size_t>(slot)] = readDocumentFrame(block, fno, frame);
+          return;
+        }
+        client->ConvertBitmap(block.blockNumber, fno.sourceFrame, frame, buffer.size());
+        detail::DibView view;
+        if ((settings.verticalFlip || settings.horizontalFlip) && detail::ReadPackedDib(frame, buffer.size(), view))
+          detail::MirrorRows(frame + (view.bits - frame), view.header.biWidth, view.Height(), view.stride,
+                             settings.verticalFlip, settings.horizontalFlip);
+      };
+      stages.prepare = [&](const ConvFno& fno, int64_t index, int slot, FrameCoder& coder,
+                           std::string& errorText) -> bool {
+        const uint8_t* frame = slots[static_cast<size_t>(slot)];
+        detail::DibView view;
+        if (documentPath) {
+          const int64_t bits = slotBits[static_cast<size_t>(slot)];
+          if (bits < 0 || !detail::ReadPackedDib(frame, buffer.size(), view)) return false;
+          return coder.PrepareImage(index, frame, view.bits, std::min<size_t>(static_cast<size_t>(bits), view.bitsSize),
+                                    fno.outputNumber, errorText);
+        }
+        if (!detail::ReadPackedDib(frame, buffer.size(), view)) return false;
+        const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
+        return coder.PrepareDib(index, frame, dibSize, fno.outputNumber, errorText);
+      };
+      result = RunFramesAhead(*client, diskFull, stages, coders, failure);
     } else {
       result = RunFrames(*client, diskFull, writeFrame, failure);
     }
+    coders.clear();
   }
   // 12: close the output; what was written is kept.
   if (opened) {
@@ -379,13 +437,62 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
   return result;
 }
 
+std::vector<std::unique_ptr<CMyConvertingDlg::FrameCoder>> CMyConvertingDlg::MakeFrameCoders() {
+  std::vector<std::unique_ptr<FrameCoder>> coders;
+  const int threads = detail::ConversionThreads();
+  if (threads <= 1) return coders;
+  try {
+    for (int i = 0; i < detail::FramesUnderWay(threads); ++i) {
+      std::unique_ptr<FrameCoder> coder = MakeFrameCoder();
+      if (coder == nullptr) return {};
+      coders.push_back(std::move(coder));
+    }
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  if (coders.size() < 2) coders.clear();
+  return coders;
+}
+
 int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
-                                     std::exception_ptr& failure) {
+                                     std::vector<std::unique_ptr<FrameCoder>>& coders, std::exception_ptr& failure) {
   using Clock = std::chrono::steady_clock;
+  develix::WorkerPool& pool = develix::WorkerPool::instance();
+  // A frame of the conversion list on its way: skipped (it could not be selected), or developed
+  // into a slot, prepared and coded there.
   struct Frame {
     const ConvFnoBlock* block = nullptr;
     ConvFno fno{};
+    bool skipped = false;
+    int slot = -1;
+    bool prepared = false;
+    std::string errorText;  // what preparing it left
   };
+  // A buffer and a coder, and the coding of the frame it holds.
+  struct Slot {
+    FrameCoder* coder = nullptr;
+    develix::WorkerPool::Task task;
+    std::exception_ptr failure;  // what the coding threw, passed on in the frame's turn
+    bool busy = false;
+  };
+  std::vector<Slot> slots(coders.size());
+  for (size_t i = 0; i < coders.size(); ++i) slots[i].coder = coders[i].get();
+  std::deque<Frame> underWay;  // in the list's order
+  // Every way out: the codings still queued are taken back, those running awaited, and what the
+  // frames left coded goes.
+  struct Drain {
+    std::vector<Slot>& slots;
+    develix::WorkerPool& pool;
+    ~Drain() {
+      for (Slot& s : slots)
+        if (s.busy) {
+          pool.withdraw(s.task);
+          s.coder->Drop();
+          s.busy = false;
+        }
+    }
+  } drain{slots, pool};
+
   // The frames of the conversion list in order.
   const auto& blocks = m_lists.conversion.Blocks();
   size_t blockAt = 0;
@@ -396,103 +503,124 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       frameAt = 0;
     }
     if (blockAt >= blocks.size()) return false;
+    f = Frame{};
     f.block = &blocks[blockAt];
     f.fno = blocks[blockAt].GetFno(frameAt++);
     return true;
   };
-  // Selects and develops a frame on the run's development thread; false when it cannot be
-  // selected. The development's passes keep a thread's place for this one, which takes it
-  // whenever it waits for a frame instead of writing one: the two threads use the processors a
-  // conversion may use, no more. What the development's tasks touch is made before the thread,
-  // so that it outlives the thread's end (which waits for the frame under way on every path out).
-  develix::WorkerPool& pool = develix::WorkerPool::instance();
-  std::atomic<uint64_t> developedFrames{0};  // frames the development thread is done with
-  detail::StageThread developer;
-  uint64_t launched = 0;
-  auto launch = [&](const Frame& f, int slot) {
-    ++launched;
-    return developer.Run<bool>([&stages, &client, &pool, &developedFrames, f, slot] {
-      struct Done {
-        develix::WorkerPool& pool;
-        std::atomic<uint64_t>& count;
-        ~Done() {
-          count.fetch_add(1);
-          pool.wakeHelpers();
-        }
-      } done{pool, developedFrames};
-      const develix::WorkerPool::HelpedJobs helped;
-      try {
-        client.SetCurrentFrame(f.block->blockNumber, f.fno.sourceFrame);
-      } catch (...) {
-        return false;
-      }
-      stages.develop(*f.block, f.fno, slot);
-      return true;
-    });
-  };
-  // Helps the development until every frame launched so far is developed.
-  auto helpDevelop = [&] {
-    const uint64_t until = launched;
-    pool.helpUntil([&] { return developedFrames.load() >= until; });
-  };
+
   int result = 1;
   int64_t index = 0;
+  Clock::time_point lastWritten = Clock::now();  // a frame's time runs from the one written before
   std::string errorText;
-  Frame current;
-  if (!next(current)) return result;
-  int slot = 0;
-  // Every path out waits for the frame under way (the development thread's end does).
-  std::future<bool> developed = launch(current, slot);
+  // The oldest frame under way in its turn, as RunFrames takes a frame: the disk check, then the
+  // skip or the write (awaiting its coding), the count, the stop request, the window messages
+  // and Cancel. False when the run ends there (the result is set then).
+  auto writeOldest = [&]() -> bool {
+    Frame f = std::move(underWay.front());
+    underWay.pop_front();
+    if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
+      StopByLimit(kIdsCauseDiskFull);
+      Notify(kConvFailed, 0);
+      result = 0;
+      return false;
+    }
+    if (f.skipped) {
+      CountSkippedFrame();
+      return true;
+    }
+    Slot& slot = slots[static_cast<size_t>(f.slot)];
+    errorText = std::move(f.errorText);
+    int written = 0;
+    if (f.prepared) {
+      pool.wait(slot.task);
+      if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
+      written = slot.coder->Write(errorText);
+    }
+    slot.busy = false;
+    if (written == 0) {
+      if (stages.failed) stages.failed(errorText);
+      if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
+      Notify(kConvFailed, 0);
+      result = 0;
+      return false;
+    }
+    if (!CountWrittenFrame(lastWritten)) {
+      result = 0;
+      return false;
+    }
+    lastWritten = Clock::now();
+    m_host.PumpMessages();
+    if (m_cancelled) {
+      result = 0;
+      return false;
+    }
+    return true;
+  };
+  // Whether the oldest frame under way can be written without waiting.
+  auto oldestReady = [&] {
+    const Frame& f = underWay.front();
+    return f.skipped || !f.prepared || pool.ran(slots[static_cast<size_t>(f.slot)].task);
+  };
+
   try {
+    Frame frame;
+    bool more = next(frame);
+    std::exception_ptr developFailure;
     for (;;) {
-      const Clock::time_point start = Clock::now();
-      errorText.clear();
+      // The frames whose coding has run are written at once, in their order.
+      while (!underWay.empty() && oldestReady())
+        if (!writeOldest()) return 0;
+      if (!more || developFailure) {
+        if (underWay.empty()) break;
+        if (!writeOldest()) return 0;
+        continue;
+      }
+      auto freeSlot = std::find_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.busy; });
+      if (freeSlot == slots.end()) {
+        // Every buffer holds a frame under way: the oldest is written first (its coding awaited).
+        if (!writeOldest()) return 0;
+        continue;
+      }
+      try {
+        client.SetCurrentFrame(frame.block->blockNumber, frame.fno.sourceFrame);
+      } catch (...) {
+        frame.skipped = true;
+        underWay.push_back(std::move(frame));
+        more = next(frame);
+        continue;
+      }
+      frame.slot = static_cast<int>(freeSlot - slots.begin());
+      try {
+        stages.develop(*frame.block, frame.fno, frame.slot);
+      } catch (...) {
+        // The frames before this one are written first, as they were in the loop of one frame
+        // after another; the failure ends the run after them, unless something ends it before.
+        developFailure = std::current_exception();
+        continue;
+      }
+      freeSlot->busy = true;
+      frame.prepared = stages.prepare(frame.fno, index, frame.slot, *freeSlot->coder, frame.errorText);
+      ++index;
+      if (frame.prepared)
+        pool.post(freeSlot->task, [slot = &*freeSlot] {
+          try {
+            slot->coder->Code();
+          } catch (...) {
+            slot->failure = std::current_exception();
+          }
+        });
+      underWay.push_back(std::move(frame));
+      more = next(frame);
+    }
+    if (developFailure) {
+      // The frame that failed had its disk check first.
       if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
-        // The report may show a message box: the frame under way (the first one, or the one
-        // after a frame that could not be selected) is finished first.
-        helpDevelop();
-        developed.wait();
         StopByLimit(kIdsCauseDiskFull);
         Notify(kConvFailed, 0);
         return 0;
       }
-      helpDevelop();
-      const bool selected = developed.get();  // a failed development throws here, in its turn
-      Frame following;
-      const bool more = next(following);
-      std::future<bool> developing;
-      if (more) developing = launch(following, slot ^ 1);
-      if (!selected) {
-        CountSkippedFrame();
-      } else {
-        m_frameAhead = &developing;
-        try {
-          result = stages.write(*current.block, current.fno, index, slot, errorText);
-        } catch (...) {
-          m_frameAhead = nullptr;
-          throw;
-        }
-        m_frameAhead = nullptr;
-        ++index;
-        if (result == 0) {
-          if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
-          Notify(kConvFailed, 0);
-          return 0;
-        }
-        if (!CountWrittenFrame(start)) return 0;
-        // The window messages may reach the document and its server: the frame ahead is
-        // finished first.
-        if (developing.valid()) {
-          helpDevelop();
-          developing.wait();
-        }
-        m_host.PumpMessages();
-        if (m_cancelled) return 0;
-      }
-      if (!more) break;
-      current = following;
-      developed = std::move(developing);
-      slot ^= 1;
+      std::rethrow_exception(developFailure);
     }
   } catch (...) {
     // A development call failed: the run is cleaned up and the failure passed on afterwards.

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "pelmora/writers/ConvertingDocument.h"
 #include "pelmora/writers/ConvertingHost.h"
 #include "ulvolib/Utility/Handle.h"
+#include "ulvolib/image/ReplacingFile.h"
 
 namespace pelmora {
 
@@ -71,6 +71,34 @@ class CMyConvertingDlg : public CConvertingDlg {
   virtual uint32_t GetFourcc() { return 0; }
   virtual int GetQuality() { return 0; }
 
+  // Coding a frame apart from the frame loop. A writer whose frames can be coded without its
+  // output, the document or the window messages makes a coder for each frame under way; with
+  // more than one thread the loop hands each developed frame to one on its own thread (Prepare,
+  // the writer's checks and the export), codes it on a worker thread while it develops the
+  // frames after (Code), and writes the coded frames in their order on its own thread (Write).
+  class FrameCoder {
+   public:
+    virtual ~FrameCoder() = default;
+    // The frame as WriteImage takes it; false, with the error text WriteImage would leave, when
+    // it cannot be written. What Code reads stays put until Code has run (Export copies what
+    // does not lie in the frame's own buffer).
+    virtual bool PrepareImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
+                              int32_t outputNumber, std::string& errorText) = 0;
+    // The frame as WriteDib takes it: the rows behind the header and colour table to
+    // PrepareImage, as CMyConvertingDlg::WriteDib does.
+    virtual bool PrepareDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
+                            std::string& errorText);
+    // On a worker thread: codes the prepared frame, touching nothing but the coder and the frame.
+    virtual void Code() = 0;
+    // Writes the coded frame; 1 when written, else 0 with the error text (and any message shown),
+    // as WriteImage answers.
+    virtual int Write(std::string& errorText) = 0;
+    // The run ended before the coded frame was written: what coding left (a temporary file) goes.
+    virtual void Drop() {}
+  };
+  // A coder for one frame under way, or null when the writer codes no frame apart.
+  virtual std::unique_ptr<FrameCoder> MakeFrameCoder() { return nullptr; }
+
   const std::string& OutputPath() const { return m_outputPath; }
   const ConversionFrameLists& Lists() const { return m_lists; }
   ConvExBase* Exporter() const { return m_exporter.get(); }
@@ -91,6 +119,27 @@ class CMyConvertingDlg : public CConvertingDlg {
   // The same for a head and a body written one after the other (no copy of the body).
   bool WriteFrameFile(const std::string& path, const void* head, size_t headSize, const void* body, size_t bodySize,
                       std::string& errorText);
+  // A frame file in two steps, for the coders: written under its temporary name (on a worker
+  // thread), then given its name in the frame's turn (CommitFrameFile, on the loop's thread),
+  // which shows the file error and leaves kCannotCreateFrame as WriteFrameFile does. A file that
+  // is never committed is removed when it goes.
+  struct PendingFrameFile {
+    std::unique_ptr<ulvo::ReplacingFile> file;
+    std::string path;
+    bool written = false;  // every byte written and the file closed
+    int error = 0;         // the system error when not
+  };
+  static void WritePendingFrameFile(PendingFrameFile& pending, const std::string& path, const void* head,
+                                    size_t headSize, const void* body, size_t bodySize);
+  // The same with the bytes written by `write` (false when it could not write them all).
+  static void WritePendingFrameFile(PendingFrameFile& pending, const std::string& path,
+                                    const std::function<bool(ulvo::ReplacingFile& file)>& write);
+  bool CommitFrameFile(PendingFrameFile& pending, std::string& errorText);
+  // The exported image of a frame (ExportFrame); for a coder that codes `apart` from the loop, in
+  // memory that stays put while it reads: the frame's own buffer when the export is the frame
+  // itself, else a copy in `own`.
+  bool ExportForCoder(const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                      detail::DibView& image, std::vector<uint8_t>& own, bool apart);
   // The packed DIB of a frame given as header and rows (no copy when they lie together),
   // handed to the exporter; false when the exporter gives nothing usable.
   bool ExportFrame(const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
@@ -101,12 +150,6 @@ class CMyConvertingDlg : public CConvertingDlg {
                          size_t& dibSize);
   // Shows a file error (the system's text) in a message box.
   void ShowFileError(int error) const;
-  // A message box runs the window messages, which may reach the document and its server: a
-  // frame being developed ahead is finished first. Call before showing a box while a frame
-  // is written.
-  void WaitForFrameAhead() const {
-    if (m_frameAhead != nullptr && m_frameAhead->valid()) m_frameAhead->wait();
-  }
   // The run's frame count (for writers that size their output).
   int64_t FrameCount() const { return m_frameCount; }
   // Notification to the job dialog.
@@ -127,20 +170,29 @@ class CMyConvertingDlg : public CConvertingDlg {
   // and Cancel. An exception of a development call ends the loop and is kept in `failure`.
   int RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameWriter& writeFrame,
                 std::exception_ptr& failure);
-  // A frame in two stages: `develop` develops the selected frame into buffer 0 or 1 (on a
-  // thread of its own, while the frame before is written); `write` writes that buffer's frame
-  // on the calling thread. Either may throw as the development calls do.
+  // A frame in stages for RunFramesAhead, each on the loop's thread: `develop` develops the
+  // selected frame into buffer `slot`; `prepare` hands that buffer's frame to the slot's coder
+  // (FrameCoder::PrepareDib or PrepareImage, as the frame path gives it), false with the error
+  // text when the frame cannot be written; `failed`, when given, hears of a frame that could not
+  // be written before the run ends. Either of the first two may throw as the development calls
+  // do.
   struct FrameStages {
     std::function<void(const ConvFnoBlock& block, const ConvFno& frame, int slot)> develop;
-    std::function<int(const ConvFnoBlock& block, const ConvFno& frame, int64_t index, int slot, std::string& errorText)>
-        write;
+    std::function<bool(const ConvFno& frame, int64_t index, int slot, FrameCoder& coder, std::string& errorText)>
+        prepare;
+    std::function<void(const std::string& errorText)> failed;
   };
-  // The frame loop of RunFrames with one frame of look-ahead: frame n + 1 is selected and
-  // developed while frame n is written. Frames are written, counted, timed and reported in
-  // order, as RunFrames does; the server is never called while the window messages run, and a
-  // frame developed ahead of a run that ends is dropped unwritten.
+  // The frame loop of RunFrames with the coding of the frames on worker threads: frame n is
+  // coded while the frames after it are developed, with one buffer and one coder for each frame
+  // under way (`coders`, at least two). Frames are written, counted, timed and reported in order,
+  // as RunFrames does, each in its turn after the disk check; the window messages run after each
+  // written frame, never while a frame is developed; frames developed or coded ahead of a run
+  // that ends are dropped unwritten.
   int RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
-                     std::exception_ptr& failure);
+                     std::vector<std::unique_ptr<FrameCoder>>& coders, std::exception_ptr& failure);
+  // Coders for the frames under way when the frame loop runs on several threads, one each; none
+  // with one thread or when the writer codes no frame apart.
+  std::vector<std::unique_ptr<FrameCoder>> MakeFrameCoders();
   // Closes the output, keeping what was written, and turns a failed close into a failed run;
   // returns the result.
   int FinishOutput(int result, bool opened, const std::exception_ptr& failure);
@@ -180,7 +232,6 @@ class CMyConvertingDlg : public CConvertingDlg {
   std::string m_infoPath;
   std::vector<uint8_t> m_packed;       // a frame whose header and rows came apart
   std::vector<uint8_t> m_exportInput;  // the same, on its way to the exporter
-  const std::future<bool>* m_frameAhead = nullptr;  // the frame developed while one is written
 };
 
 // The output path split into folder (with '/'), name and extension (with its dot).

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pelmora/writers/src/ConversionThreads.h"
+#include "pelmora/writers/src/FrameTiff.h"
 #include "pelmora/writers/src/PackedDib.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -18,28 +19,92 @@ namespace gdi = platform::gdi;
 
 // ---- TIFF ----
 
-bool CTiffConvertingDlg::SaveFrame(int64_t index, std::string& errorText) {
-  std::string name;
-  MakeFrameFileName(name, index);
-  if (!m_tiff.Save(name)) {
-    ShowFileError(errno);
-    errorText = kCannotCreateFrame;
-    return false;
+class CTiffConvertingDlg::Coder : public FrameCoder {
+ public:
+  Coder(CTiffConvertingDlg& writer, bool custom, bool apart) : m_writer(writer), m_custom(custom), m_apart(apart) {}
+
+  bool PrepareImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                    std::string& errorText) override {
+    m_writer.MakeFrameFileName(m_path, index);
+    return m_custom ? PrepareDelivered(header, bits, bitSize, errorText)
+                    : PrepareExported(header, bits, bitSize, outputNumber, errorText);
   }
-  m_frameFiles.push_back(name);
-  return true;
+  void Code() override {
+    if (m_custom)
+      m_tiff.WriteImage(m_width, m_height, m_samples, m_bitCount, m_bits);
+    else
+      // One byte a pixel (the first of its three) for 8 bits, else red, green, blue; rows top first.
+      m_tiff.WriteFrame(m_image, m_grey);
+    WritePendingFrameFile(m_file, m_path, [this](ulvo::ReplacingFile& file) { return m_tiff.SaveTo(file) != 0; });
+  }
+  int Write(std::string& errorText) override { return m_writer.CommitFrameFile(m_file, errorText) ? 1 : 0; }
+  void Drop() override { m_file.file.reset(); }
+
+ private:
+  bool PrepareExported(const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                       std::string& errorText) {
+    if (!m_writer.ExportForCoder(header, bits, bitSize, outputNumber, m_image, m_own, m_apart) ||
+        m_image.header.biBitCount != 24) {
+      errorText = kCannotCreateFrame;
+      return false;
+    }
+    m_grey = m_writer.m_doc.Settings().outputBitDepth == 8;
+    return true;
+  }
+  // The server's image: 1 sample for 8 and 16 bits, 3 for 24, 32 and 48.
+  bool PrepareDelivered(const uint8_t* header, const uint8_t* bits, size_t bitSize, std::string& errorText) {
+    const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(header);
+    switch (h.biBitCount) {
+      case 8: case 16: m_samples = 1; break;
+      case 24: case 32: case 48: m_samples = 3; break;
+      default: errorText = kCannotCreateFrame; return false;
+    }
+    const int bitsPerSample = h.biBitCount / m_samples;
+    const uint64_t need = uint64_t(std::max(h.biWidth, 0)) * static_cast<uint64_t>(std::abs(h.biHeight)) *
+                          m_samples * ((bitsPerSample + 7) / 8);
+    if (need == 0 || need > bitSize) {
+      errorText = kCannotCreateFrame;
+      return false;
+    }
+    m_width = static_cast<uint32_t>(h.biWidth);
+    m_height = static_cast<uint32_t>(std::abs(h.biHeight));
+    m_bitCount = h.biBitCount;
+    m_bits = bits;
+    return true;
+  }
+
+  CTiffConvertingDlg& m_writer;
+  const bool m_custom;
+  const bool m_apart;
+  std::string m_path;
+  detail::FrameTiff m_tiff;
+  PendingFrameFile m_file;
+  // An exported frame.
+  detail::DibView m_image;
+  std::vector<uint8_t> m_own;
+  bool m_grey = false;
+  // A delivered image.
+  uint32_t m_width = 0, m_height = 0;
+  int m_samples = 0, m_bitCount = 0;
+  const uint8_t* m_bits = nullptr;
+};
+
+CTiffConvertingDlg::CTiffConvertingDlg(ConvertingDocument& document, ConvertingHost& host, std::string outputPath,
+                                       int exportMode)
+    : CMyConvertingDlg(document, host, std::move(outputPath), exportMode) {}
+
+CTiffConvertingDlg::~CTiffConvertingDlg() = default;
+
+std::unique_ptr<CMyConvertingDlg::FrameCoder> CTiffConvertingDlg::MakeFrameCoder() {
+  return std::make_unique<Coder>(*this, false, true);
 }
 
 int CTiffConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                    int32_t outputNumber, std::string& errorText) {
-  detail::DibView image;
-  if (!ExportFrame(header, bits, bitSize, outputNumber, image) || image.header.biBitCount != 24) {
-    errorText = kCannotCreateFrame;
-    return 0;
-  }
-  // One byte a pixel (the first of its three) for 8 bits, else red, green, blue; rows top first.
-  m_tiff.WriteFrame(image, m_doc.Settings().outputBitDepth == 8);
-  return SaveFrame(index, errorText) ? 1 : 0;
+  if (!m_coder) m_coder = std::make_unique<Coder>(*this, false, false);
+  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
+  m_coder->Code();
+  return m_coder->Write(errorText);
 }
 
 void CTiffConvertingDlg::OpenResultDocument() {
@@ -49,25 +114,16 @@ void CTiffConvertingDlg::OpenResultDocument() {
   m_doc.Settings().handOver = 0;
 }
 
+std::unique_ptr<CMyConvertingDlg::FrameCoder> CTiffCustomConvertingDlg::MakeFrameCoder() {
+  return std::make_unique<Coder>(*this, true, true);
+}
+
 int CTiffCustomConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
-                                         int32_t, std::string& errorText) {
-  const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(header);
-  int samples = 0;
-  switch (h.biBitCount) {
-    case 8: case 16: samples = 1; break;
-    case 24: case 32: case 48: samples = 3; break;
-    default: errorText = kCannotCreateFrame; return 0;
-  }
-  const int bitsPerSample = h.biBitCount / samples;
-  const uint64_t need = uint64_t(std::max(h.biWidth, 0)) * static_cast<uint64_t>(std::abs(h.biHeight)) * samples *
-                        ((bitsPerSample + 7) / 8);
-  if (need == 0 || need > bitSize) {
-    errorText = kCannotCreateFrame;
-    return 0;
-  }
-  m_tiff.WriteImage(static_cast<uint32_t>(h.biWidth), static_cast<uint32_t>(std::abs(h.biHeight)), samples,
-                    h.biBitCount, bits);
-  return SaveFrame(index, errorText) ? 1 : 0;
+                                         int32_t outputNumber, std::string& errorText) {
+  if (!m_coder) m_coder = std::make_unique<Coder>(*this, true, false);
+  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
+  m_coder->Code();
+  return m_coder->Write(errorText);
 }
 
 int CTiffCustomConvertingDlg::Write() {
@@ -161,54 +217,58 @@ int CTiffCustomConvertingDlg::Write() {
   const ulvo::HANDLE diskFull = m_host.StartDiskCheck(m_outputPath);
   m_host.ResumeDiskCheck();
   std::exception_ptr failure;
-  // Writes an image the server delivered (`delivered`: GetConvImage's answer, `got` its bytes);
-  // a frame that cannot be written is shown in a message box.
-  auto writeDelivered = [&](const ConvFno& fno, int64_t index, const uint8_t* image, int delivered, int32_t got,
-                            std::string& errorText) -> int {
-    if (delivered != 1) return 0;
-    const int result = WriteImage(index, header, image, static_cast<size_t>(std::clamp(got, 0, size)),
-                                  fno.outputNumber, errorText);
-    if (result == 0 && !errorText.empty()) {
-      WaitForFrameAhead();
+  // A frame that cannot be written is shown in a message box.
+  auto showFailure = [](const std::string& errorText) {
+    if (!errorText.empty())
       platform::window::messageBox(errorText, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
-    }
-    return result;
   };
+  // Writes an image the server delivered (`delivered`: GetConvImage's answer, `got` its bytes).
   const FrameWriter writeFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, int64_t index,
                                      std::string& errorText) -> int {
     int32_t got = size;
     const int delivered = client->GetConvImage(block.blockNumber, fno.sourceFrame, type, buffer.data(), got);
-    return writeDelivered(fno, index, buffer.data(), delivered, got, errorText);
+    if (delivered != 1) return 0;
+    const int result = WriteImage(index, header, buffer.data(), static_cast<size_t>(std::clamp(got, 0, size)),
+                                  fno.outputNumber, errorText);
+    if (result == 0) showFailure(errorText);
+    return result;
   };
   int result = 0;
-  // With more than one thread the next image is fetched into a second buffer while this one is
-  // written.
-  std::vector<uint8_t> second;
-  if (detail::ConversionThreads() > 1) {
-    try {
-      second.assign(buffer.size(), 0);
-    } catch (const std::bad_alloc&) {
-      second.clear();
-    }
+  // With more than one thread the images are fetched into buffers of their own and written as
+  // TIFF files on worker threads while the next ones are fetched.
+  std::vector<std::unique_ptr<FrameCoder>> coders = MakeFrameCoders();
+  std::vector<std::vector<uint8_t>> more;
+  try {
+    for (size_t i = 1; i < coders.size(); ++i) more.emplace_back(buffer.size(), 0);
+  } catch (const std::bad_alloc&) {
+    coders.clear();
+    more.clear();
   }
-  if (second.size() == buffer.size()) {
-    uint8_t* const slots[2] = {buffer.data(), second.data()};
-    int delivered[2] = {0, 0};
-    int32_t got[2] = {0, 0};
+  if (!coders.empty()) {
+    std::vector<uint8_t*> slots{buffer.data()};
+    for (auto& b : more) slots.push_back(b.data());
+    std::vector<int> delivered(slots.size(), 0);
+    std::vector<int32_t> got(slots.size(), 0);
     FrameStages stages;
     stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
-      got[slot] = size;
-      delivered[slot] = client->GetConvImage(block.blockNumber, fno.sourceFrame, type, slots[slot], got[slot]);
+      const size_t i = static_cast<size_t>(slot);
+      got[i] = size;
+      delivered[i] = client->GetConvImage(block.blockNumber, fno.sourceFrame, type, slots[i], got[i]);
     };
-    stages.write = [&](const ConvFnoBlock&, const ConvFno& fno, int64_t index, int slot,
-                       std::string& errorText) -> int {
-      return writeDelivered(fno, index, slots[slot], delivered[slot], got[slot], errorText);
+    stages.prepare = [&](const ConvFno& fno, int64_t index, int slot, FrameCoder& coder,
+                         std::string& errorText) -> bool {
+      const size_t i = static_cast<size_t>(slot);
+      if (delivered[i] != 1) return false;
+      return coder.PrepareImage(index, header, slots[i], static_cast<size_t>(std::clamp(got[i], 0, size)),
+                                fno.outputNumber, errorText);
     };
-    result = RunFramesAhead(*client, diskFull, stages, failure);
+    stages.failed = showFailure;
+    result = RunFramesAhead(*client, diskFull, stages, coders, failure);
   } else {
     result = RunFrames(*client, diskFull, writeFrame, failure);
   }
-  second.clear();
+  coders.clear();
+  more.clear();
   m_host.StopDiskCheck();
   restore();
   buffer.clear();
@@ -230,28 +290,62 @@ CJpegConvertingDlg::CJpegConvertingDlg(ConvertingDocument& document, ConvertingH
                                        int exportMode)
     : CMyConvertingDlg(document, host, std::move(outputPath), exportMode), m_quality(document.Settings().quality) {}
 
+CJpegConvertingDlg::~CJpegConvertingDlg() = default;
+
+class CJpegConvertingDlg::Coder : public FrameCoder {
+ public:
+  Coder(CJpegConvertingDlg& writer, bool apart) : m_writer(writer), m_apart(apart) {}
+
+  bool PrepareImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                    std::string& errorText) override {
+    if (!m_writer.ExportForCoder(header, bits, bitSize, outputNumber, m_image, m_own, m_apart) ||
+        m_image.header.biBitCount != 24 || m_image.header.biHeight < 0) {
+      errorText = kCannotCreateFrame;
+      return false;
+    }
+    m_writer.MakeFrameFileName(m_path, index);
+    return true;
+  }
+  void Code() override {
+    ulvo::CJpeg coder;
+    m_coded = coder.Encode(m_image.bits, m_image.header.biWidth, m_image.Height(), JpegQuality(m_writer.m_quality), 1,
+                           ulvo::kJpegDctFloat);
+    if (m_coded == 0 && coder.GetData() == nullptr) m_coded = 1;
+    if (m_coded == 0) WritePendingFrameFile(m_file, m_path, coder.GetData(), coder.GetLength(), nullptr, 0);
+  }
+  int Write(std::string& errorText) override {
+    if (m_coded == 1) {
+      errorText = "Memory Allocation Failed.\n";
+      return 0;
+    }
+    if (m_coded != 0) {
+      errorText = kCannotCreateFrame;
+      return 0;
+    }
+    return m_writer.CommitFrameFile(m_file, errorText) ? 1 : 0;
+  }
+  void Drop() override { m_file.file.reset(); }
+
+ private:
+  CJpegConvertingDlg& m_writer;
+  const bool m_apart;
+  detail::DibView m_image;
+  std::vector<uint8_t> m_own;
+  std::string m_path;
+  int m_coded = 0;  // the coder's answer: 0 coded, 1 out of memory, else failed
+  PendingFrameFile m_file;
+};
+
+std::unique_ptr<CMyConvertingDlg::FrameCoder> CJpegConvertingDlg::MakeFrameCoder() {
+  return std::make_unique<Coder>(*this, true);
+}
+
 int CJpegConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                    int32_t outputNumber, std::string& errorText) {
-  detail::DibView image;
-  if (!ExportFrame(header, bits, bitSize, outputNumber, image) || image.header.biBitCount != 24 ||
-      image.header.biHeight < 0) {
-    errorText = kCannotCreateFrame;
-    return 0;
-  }
-  ulvo::CJpeg coder;
-  const int coded = coder.Encode(image.bits, image.header.biWidth, image.Height(), JpegQuality(m_quality), 1,
-                                 ulvo::kJpegDctFloat);
-  if (coded == 1 || (coded == 0 && coder.GetData() == nullptr)) {
-    errorText = "Memory Allocation Failed.\n";
-    return 0;
-  }
-  if (coded != 0) {
-    errorText = kCannotCreateFrame;
-    return 0;
-  }
-  std::string name;
-  MakeFrameFileName(name, index);
-  return WriteFrameFile(name, coder.GetData(), coder.GetLength(), errorText) ? 1 : 0;
+  if (!m_coder) m_coder = std::make_unique<Coder>(*this, false);
+  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
+  m_coder->Code();
+  return m_coder->Write(errorText);
 }
 
 void CJpegConvertingDlg::AppendFormatInfo(std::string& text) {
@@ -279,42 +373,78 @@ CBmpConvertingDlg::CBmpConvertingDlg(ConvertingDocument& document, ConvertingHos
   m_fileHeader.bfSize = static_cast<uint32_t>(std::min<uint64_t>(m_fileHeader.bfOffBits + rows, UINT32_MAX));
 }
 
+CBmpConvertingDlg::~CBmpConvertingDlg() = default;
+
+class CBmpConvertingDlg::Coder : public FrameCoder {
+ public:
+  Coder(CBmpConvertingDlg& writer, bool apart) : m_writer(writer), m_apart(apart) {}
+
+  bool PrepareImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                    std::string& errorText) override {
+    m_writer.MakeFrameFileName(m_path, index);
+    if (!m_writer.ExportForCoder(header, bits, bitSize, outputNumber, m_image, m_own, m_apart) ||
+        m_image.header.biBitCount != 24) {
+      errorText = kCannotCreateFrame;
+      return false;
+    }
+    return true;
+  }
+  void Code() override {
+    const bool grey = m_writer.m_grey;
+    const int W = m_image.header.biWidth, H = m_image.Height();
+    gdi::BITMAPINFOHEADER info = m_image.header;
+    gdi::BITMAPFILEHEADER fileHeader = m_writer.m_fileHeader;
+    size_t rowsBytes = m_image.bitsSize;
+    size_t offset = 54;
+    if (grey) {
+      info.biBitCount = 8;
+      info.biSizeImage = 0;
+      info.biClrUsed = 0;
+      rowsBytes = gdi::dibStride(W, 8) * static_cast<size_t>(H);
+      offset = 1078;
+    }
+    fileHeader.bfOffBits = static_cast<uint32_t>(offset);
+    fileHeader.bfSize = static_cast<uint32_t>(offset + rowsBytes);
+    // Headers (and the grey palette and rows) in the coder's buffer; 24-bit rows straight from
+    // the image.
+    m_file.assign(grey ? offset + rowsBytes : offset, 0);
+    gdi::encodeFileHeader(fileHeader, m_file.data());
+    gdi::encodeInfoHeader(info, m_file.data() + gdi::kFileHeaderSize);
+    if (!grey) {
+      WritePendingFrameFile(m_pending, m_path, m_file.data(), offset, m_image.bits, rowsBytes);
+      return;
+    }
+    uint8_t* palette = m_file.data() + 54;
+    for (int i = 0; i < 256; ++i) {
+      palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+      palette[4 * i + 3] = 0;
+    }
+    detail::GreyFromRgb(m_image, m_file.data() + offset, gdi::dibStride(W, 8));
+    WritePendingFrameFile(m_pending, m_path, m_file.data(), m_file.size(), nullptr, 0);
+  }
+  int Write(std::string& errorText) override { return m_writer.CommitFrameFile(m_pending, errorText) ? 1 : 0; }
+  void Drop() override { m_pending.file.reset(); }
+
+ private:
+  CBmpConvertingDlg& m_writer;
+  const bool m_apart;
+  std::string m_path;
+  detail::DibView m_image;
+  std::vector<uint8_t> m_own;
+  std::vector<uint8_t> m_file;
+  PendingFrameFile m_pending;
+};
+
+std::unique_ptr<CMyConvertingDlg::FrameCoder> CBmpConvertingDlg::MakeFrameCoder() {
+  return std::make_unique<Coder>(*this, true);
+}
+
 int CBmpConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                   int32_t outputNumber, std::string& errorText) {
-  std::string name;
-  MakeFrameFileName(name, index);
-  detail::DibView image;
-  if (!ExportFrame(header, bits, bitSize, outputNumber, image) || image.header.biBitCount != 24) {
-    errorText = kCannotCreateFrame;
-    return 0;
-  }
-  const int W = image.header.biWidth, H = image.Height();
-  gdi::BITMAPINFOHEADER info = image.header;
-  gdi::BITMAPFILEHEADER fileHeader = m_fileHeader;
-  size_t rowsBytes = image.bitsSize;
-  size_t offset = 54;
-  if (m_grey) {
-    info.biBitCount = 8;
-    info.biSizeImage = 0;
-    info.biClrUsed = 0;
-    rowsBytes = gdi::dibStride(W, 8) * static_cast<size_t>(H);
-    offset = 1078;
-  }
-  fileHeader.bfOffBits = static_cast<uint32_t>(offset);
-  fileHeader.bfSize = static_cast<uint32_t>(offset + rowsBytes);
-  // Headers (and the grey palette and rows) in the writer's buffer; 24-bit rows straight from
-  // the image.
-  m_file.assign(m_grey ? offset + rowsBytes : offset, 0);
-  gdi::encodeFileHeader(fileHeader, m_file.data());
-  gdi::encodeInfoHeader(info, m_file.data() + gdi::kFileHeaderSize);
-  if (!m_grey) return WriteFrameFile(name, m_file.data(), offset, image.bits, rowsBytes, errorText) ? 1 : 0;
-  uint8_t* palette = m_file.data() + 54;
-  for (int i = 0; i < 256; ++i) {
-    palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
-    palette[4 * i + 3] = 0;
-  }
-  detail::GreyFromRgb(image, m_file.data() + offset, gdi::dibStride(W, 8));
-  return WriteFrameFile(name, m_file.data(), m_file.size(), errorText) ? 1 : 0;
+  if (!m_coder) m_coder = std::make_unique<Coder>(*this, false);
+  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
+  m_coder->Code();
+  return m_coder->Write(errorText);
 }
 
 void CBmpConvertingDlg::OpenResultDocument() {

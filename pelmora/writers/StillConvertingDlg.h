@@ -7,27 +7,31 @@
 // ever carries a final name.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pelmora/writers/MyConvertingDlg.h"
 #include "platform/gdi/Dib.h"
-#include "pelmora/writers/src/FrameTiff.h"
 
 namespace pelmora {
 
 class CTiffConvertingDlg : public CMyConvertingDlg {
  public:
-  using CMyConvertingDlg::CMyConvertingDlg;
+  CTiffConvertingDlg(ConvertingDocument& document, ConvertingHost& host, std::string outputPath, int exportMode);
+  ~CTiffConvertingDlg() override;
   int WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
                  std::string& errorText) override;
   void OpenResultDocument() override;
+  std::unique_ptr<FrameCoder> MakeFrameCoder() override;
 
  protected:
-  // Saves the TIFF under the frame's name; false (the file error shown) when it cannot.
-  bool SaveFrame(int64_t index, std::string& errorText);
-
-  detail::FrameTiff m_tiff;
+  // Codes a frame into its TIFF file: the exported frame (8-bit grey or 8-bit RGB) or, for the
+  // custom writer, the server's image as it is; the file is written under a temporary name and
+  // takes the frame's name in the frame's turn.
+  class Coder;
+  // The coder of the loop of one frame after another, made at its first frame.
+  std::unique_ptr<Coder> m_coder;
 };
 
 class CTiffCustomConvertingDlg : public CTiffConvertingDlg {
@@ -38,11 +42,13 @@ class CTiffCustomConvertingDlg : public CTiffConvertingDlg {
   int WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
                  std::string& errorText) override;
   void OpenResultDocument() override {}
+  std::unique_ptr<FrameCoder> MakeFrameCoder() override;
 };
 
 class CJpegConvertingDlg : public CMyConvertingDlg {
  public:
   CJpegConvertingDlg(ConvertingDocument& document, ConvertingHost& host, std::string outputPath, int exportMode);
+  ~CJpegConvertingDlg() override;
   int WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
                  std::string& errorText) override;
   void OpenResultDocument() override;
@@ -50,23 +56,29 @@ class CJpegConvertingDlg : public CMyConvertingDlg {
   int GetQuality() override { return m_quality; }
   // The coder's quality for a quality on the 0..10000 scale: below 100 as it is, else / 100.
   static int JpegQuality(int quality) { return quality < 100 ? quality : quality / 100; }
+  std::unique_ptr<FrameCoder> MakeFrameCoder() override;
 
  private:
+  class Coder;
   int m_quality = 0;
+  std::unique_ptr<Coder> m_coder;  // the loop of one frame after another's
 };
 
 class CBmpConvertingDlg : public CMyConvertingDlg {
  public:
   CBmpConvertingDlg(ConvertingDocument& document, ConvertingHost& host, std::string outputPath, int exportMode);
+  ~CBmpConvertingDlg() override;
   int WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
                  std::string& errorText) override;
   void OpenResultDocument() override;
   const platform::gdi::BITMAPFILEHEADER& FileHeader() const { return m_fileHeader; }
+  std::unique_ptr<FrameCoder> MakeFrameCoder() override;
 
  private:
+  class Coder;
   platform::gdi::BITMAPFILEHEADER m_fileHeader;
   bool m_grey = false;
-  std::vector<uint8_t> m_file;
+  std::unique_ptr<Coder> m_coder;  // the loop of one frame after another's
 };
 
 }  // namespace pelmora

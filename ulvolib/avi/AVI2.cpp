@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/Dib.h"
 
@@ -502,11 +503,10 @@ int AVI2::Create(const CreateParams& params) {
   if (m_softJpeg) {
     if (width <= 0 || height <= 0) return 0;
     m_storedFormat = MakeMjpegFormat(width, height);
-    int quality = static_cast<int>(m_info.dwQuality);
-    if (quality >= 100) quality /= 100;
+    m_jpegQuality = static_cast<int>(m_info.dwQuality);
+    if (m_jpegQuality >= 100) m_jpegQuality /= 100;
     m_jpeg = std::make_unique<CJpeg2>();
-    if (!m_jpeg->Open(width, height, quality, kJpegDctFloat)) return 0;
-    m_jpegBuffer.assign(static_cast<size_t>(sourceImage) + kJpegBlockSlack, 0);
+    if (!OpenSoftCoder(*m_jpeg, m_jpegBuffer)) return 0;
   } else if (m_info.fccHandler != 0 && m_info.fccHandler != kFccDIB) {
     m_compressor = ICOpen(ICTYPE_VIDEO, m_info.fccHandler, ICMODE_COMPRESS);
     if (m_compressor == nullptr) return 0;
@@ -685,13 +685,13 @@ int AVI2::AddFrame(const void* bits, uint32_t size, uint32_t& codedSize, uint64_
   const void* chunk = bits;
   uint32_t chunkSize = size;
   uint32_t flags = 0x11;
-  const uint32_t sourceImage = GetLE32(m_sourceFormat.data() + 20);
+  const uint32_t sourceImage = SourceImageSize();
   if (m_softJpeg) {
     if (m_jpeg == nullptr || size < sourceImage) return 0;
     chunkSize = m_jpeg->Compress(static_cast<const uint8_t*>(bits), m_jpegBuffer.data(), m_jpegBuffer.size());
-    if (chunkSize == 0) return 0;  // the coder failed (or the frame did not fit)
-    chunk = m_jpegBuffer.data();
-  } else if (m_compressor != nullptr && !m_storedFormat.empty() && CodecCompresses()) {
+    return AddCodedFrame(m_jpegBuffer.data(), chunkSize, codedSize, totalBytes);
+  }
+  if (m_compressor != nullptr && !m_storedFormat.empty() && CodecCompresses()) {
     if (size < sourceImage) return 0;
     int32_t key = 0x11, coded = 0;
     const uint8_t* data = ICSeqCompressFrame(&m_vars, 0, bits, &key, &coded);
@@ -703,6 +703,32 @@ int AVI2::AddFrame(const void* bits, uint32_t size, uint32_t& codedSize, uint64_
   const int result = WriteChunk(chunk, chunkSize, 1, flags);
   if (result) m_totalBytes += chunkSize;
   codedSize = chunkSize;
+  totalBytes = m_totalBytes;
+  return result;
+}
+
+uint32_t AVI2::SourceImageSize() const { return GetLE32(m_sourceFormat.data() + 20); }
+
+bool AVI2::OpenSoftCoder(CJpeg2& coder, std::vector<uint8_t>& block) const {
+  const int32_t width = m_info.rcFrame.right - m_info.rcFrame.left;
+  const int32_t height = m_info.rcFrame.bottom - m_info.rcFrame.top;
+  if (!m_softJpeg || width <= 0 || height <= 0 || !coder.Open(width, height, m_jpegQuality, kJpegDctFloat)) return false;
+  try {
+    block.assign(static_cast<size_t>(SourceImageSize()) + kJpegBlockSlack, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+int AVI2::AddCodedFrame(const void* data, uint32_t length, uint32_t& codedSize, uint64_t& totalBytes) {
+  codedSize = 0;
+  totalBytes = m_totalBytes;
+  // Nothing coded: the coder failed (or the frame did not fit).
+  if (!m_started || !m_softJpeg || data == nullptr || length == 0) return 0;
+  const int result = WriteChunk(data, length, 1, 0x11);
+  if (result) m_totalBytes += length;
+  codedSize = length;
   totalBytes = m_totalBytes;
   return result;
 }

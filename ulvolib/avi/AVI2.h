@@ -118,6 +118,14 @@ class AVI2 : public ulvoRWfile {
   int SetCompressState(const void* state, uint32_t stateSize);
   int AddFrame(const void* bits, uint32_t size, uint32_t& codedSize, uint64_t& totalBytes);
   int AddFrame(const void* bits, uint32_t size);
+  // Frames of a stream coded by the built-in coder, coded apart (several at once, each by a
+  // coder of its own): OpenSoftCoder opens `coder` as the stream's own and sizes `block` as the
+  // stream's output block (false when the stream has no built-in coder); a frame of fewer bytes
+  // than SourceImageSize() is not coded; AddCodedFrame writes what such a coder gave (`length`
+  // bytes, 0 when it gave nothing) as AddFrame writes what the stream's own coder gives.
+  bool OpenSoftCoder(CJpeg2& coder, std::vector<uint8_t>& block) const;
+  uint32_t SourceImageSize() const;
+  int AddCodedFrame(const void* data, uint32_t length, uint32_t& codedSize, uint64_t& totalBytes);
   int WriteChunk(const void* data, uint32_t size, int video, uint32_t flags);
   int RewriteStreamChunk(const void* data, uint32_t size);
   // True when the stream's frames need no installed compressor: no compression, "DIB ", or
@@ -170,6 +178,7 @@ class AVI2 : public ulvoRWfile {
   platform::vfw::COMPVARS m_vars;
   std::unique_ptr<CJpeg2> m_jpeg;
   std::vector<uint8_t> m_jpegBuffer;
+  int m_jpegQuality = 0;  // the built-in coder's
   int m_openDml = 0;
   uint32_t m_riffSize = 0;
   uint64_t m_riffSizePos = 0;

@@ -20,6 +20,8 @@
 
 namespace ulvo {
 
+class ReplacingFile;
+
 class TiffFile {
  public:
   // Tags the model reads or writes.
@@ -199,6 +201,8 @@ class TiffFile {
   // be written, the directory does not fit before StripOffsets or the image is shorter than
   // StripByteCounts.
   int Save(const std::string& path);
+  // Writes the file Save writes into `file` without committing it; 1 when every byte went.
+  int SaveTo(ReplacingFile& file);
   // The bytes before the image data; empty when they do not fit before StripOffsets.
   std::vector<uint8_t> BuildHeaderBlock() const;
 

@@ -6,4 +6,10 @@ namespace pelmora::detail {
 
 int ConversionThreads();
 
+// Frames a conversion on `threads` threads has under way at most (developed or being coded and
+// not yet written), one buffer and one coder each: one for every thread and one more, so that
+// each worker may code a frame while the loop develops the next; at most kMostFramesUnderWay.
+inline constexpr int kMostFramesUnderWay = 8;
+inline int FramesUnderWay(int threads) { return threads < 1 ? 1 : (threads + 1 < kMostFramesUnderWay ? threads + 1 : kMostFramesUnderWay); }
+
 }  // namespace pelmora::detail

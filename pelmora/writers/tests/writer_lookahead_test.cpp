@@ -139,9 +139,9 @@ class WriterLookAheadCases : public WriterLookAhead {
     if (c.frames == Frames::Overlays) {
       EXPECT_GE(four.overlayReads, c.written);
     }
-    // What ended the run ended it before any later frame was written: at most the one frame
-    // developed ahead was developed besides.
-    EXPECT_LE(four.developed.size(), one.developed.size() + 1);
+    // What ended the run ended it before any later frame was written: at most the frames under
+    // way (developed ahead, not yet written) were developed besides.
+    EXPECT_LE(four.developed.size(), one.developed.size() + detail::FramesUnderWay(4));
     const std::string ext = std::string(c.name).substr(std::string(c.name).rfind('.'));
     if (ext == ".avi") {
       // Closed under its final name: a valid file with the frames written before the end.

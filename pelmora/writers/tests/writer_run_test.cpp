@@ -100,8 +100,8 @@ TEST_F(WriterRun, CancelInTheFirstBlockOfThreeKeepsWhatWasWritten) {
     if (++frames == 2) writer_->OnCancel();
   };
   EXPECT_EQ(Convert(doc, host_, Path("cut.bmp")), 0);
-  // The two frames written were developed; a run that develops a frame ahead has developed the
-  // third as well, and drops it.
+  // The two frames written were developed; a run that develops frames ahead has developed at
+  // most its frames under way besides, and drops them.
   const std::vector<std::pair<int16_t, int32_t>> written{{0, 0}, {0, 1}};
   if (detail::ConversionThreads() == 1) {
     EXPECT_EQ(doc.developed, written);
@@ -109,7 +109,7 @@ TEST_F(WriterRun, CancelInTheFirstBlockOfThreeKeepsWhatWasWritten) {
     ASSERT_GE(doc.developed.size(), 2u);
     const std::vector<std::pair<int16_t, int32_t>> first(doc.developed.begin(), doc.developed.begin() + 2);
     EXPECT_EQ(first, written);
-    EXPECT_LE(doc.developed.size(), 3u);
+    EXPECT_LE(doc.developed.size(), 2u + static_cast<size_t>(detail::FramesUnderWay(detail::ConversionThreads())));
   }
   EXPECT_EQ(Count(host_.codes, kConvDone), 0);
   EXPECT_TRUE(writer_->IsCancelled());
