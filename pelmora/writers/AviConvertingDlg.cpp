@@ -78,7 +78,8 @@ int CAviWriterBase::WriteAvi2Frame(const void* bits, size_t size, std::string& e
 int CAviWriterBase::WriteAvi2Coded(const uint8_t* data, uint32_t length, std::string& errorText) {
   uint32_t coded = 0;
   uint64_t total = 0;
-  return Avi2FrameAdded(m_avi2 && m_avi2->AddCodedFrame(data, length, coded, total), total, errorText);
+  const bool added = m_avi2 && m_avi2->AddCodedFrame(data, length, coded, total);
+  return Avi2FrameAdded(added, total, errorText);
 }
 
 int CAviWriterBase::Avi2FrameAdded(bool added, uint64_t total, std::string& errorText) {

@@ -47,7 +47,9 @@ void BlankTimeStamps(std::vector<uint8_t>& bytes) {
   }
 }
 
-enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable, Unreadable };
+// Unwritable: the fifth frame file cannot take its name (a folder has it); SizeLimit: the OpenDML
+// writer's file-system limit stops the run at the first frame.
+enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable, Unreadable, Unwritable, SizeLimit };
 
 // How the frames reach the writer: developed by the server, read with the document's overlays,
 // or as the server's images of 16 or 48 bits (the custom TIFF writer).
@@ -72,6 +74,8 @@ class WriterLookAhead : public WriterTest {
     Threads t(threads);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    const std::string base = name.substr(0, name.rfind('.'));
+    if (ending == Ending::Unwritable) std::filesystem::create_directory(Path(base + "_00000004" + name.substr(base.size())));
     JdSourceDoc doc({96, 64, 2, 5, 500});
     doc.Settings().softwareMjpeg = mjpeg;
     doc.Settings().verticalFlip = flip;
@@ -88,6 +92,10 @@ class WriterLookAhead : public WriterTest {
     if (ending == Ending::Undevelopable) doc.undevelopable = {6};
     if (ending == Ending::Unselectable) doc.unselectable = {2, 7};
     if (ending == Ending::Unreadable) doc.unreadable = {6};
+    if (ending == Ending::SizeLimit) {
+      doc.Settings().avi2 = true;
+      host.fileSystemLimit = 1;
+    }
     boxes_.clear();
     RunResult run;
     try {
@@ -100,6 +108,7 @@ class WriterLookAhead : public WriterTest {
     run.files = Files();
     for (const std::string& f : run.files) {
       if (f.size() > 4 && f.substr(f.size() - 4) == ".txt") continue;  // the information text names a temporary file
+      if (std::filesystem::is_directory(Path(f))) continue;
       std::vector<uint8_t> bytes = ReadAll(Path(f));
       BlankTimeStamps(bytes);
       run.output.insert(run.output.end(), bytes.begin(), bytes.end());
@@ -131,6 +140,8 @@ class WriterLookAheadCases : public WriterLookAhead {
     EXPECT_EQ(four.threw, one.threw);
     EXPECT_EQ(four.codes, one.codes);
     EXPECT_EQ(four.files, one.files);
+    // No frame coded ahead left its temporary file.
+    for (const std::string& f : four.files) EXPECT_NE(f[0], '.') << f;
     EXPECT_TRUE(four.output == one.output);
     EXPECT_EQ(four.boxes, one.boxes);
     // Each frame was read with the overlays of its own position.
@@ -153,7 +164,8 @@ class WriterLookAheadCases : public WriterLookAhead {
       if (c.ending == Ending::Cancel && c.frames == Frames::Overlays) Keep(Path(c.name), "lookahead_cancelled_overlays.avi");
     } else {
       int frames = 0;
-      for (const std::string& f : four.files) frames += f.substr(f.size() - 4) == ext ? 1 : 0;
+      for (const std::string& f : four.files)
+        frames += f.substr(f.size() - 4) == ext && !std::filesystem::is_directory(Path(f)) ? 1 : 0;
       EXPECT_EQ(frames, c.written);
     }
   }
@@ -172,6 +184,10 @@ TEST_F(WriterLookAheadCases, SameOutputsAndNotificationsWhateverTheEnding) {
       {"fails.avi", true, false, Ending::Undevelopable, 6},
       {"fails.jpg", false, false, Ending::Undevelopable, 6},
       {"gaps.avi", false, false, Ending::Unselectable, 8},
+      {"blocked.tif", false, false, Ending::Unwritable, 4},
+      {"blocked.jpg", false, true, Ending::Unwritable, 4},
+      {"blocked.bmp", false, false, Ending::Unwritable, 4},
+      {"limit.avi", true, false, Ending::SizeLimit, 1},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -202,6 +218,7 @@ TEST_F(WriterLookAheadCases, CustomTiffImagesAhead) {
       {"full.tif", false, false, Ending::DiskFull, 3, Frames::Depth48},
       {"fails.tif", false, false, Ending::Undevelopable, 6, Frames::Depth16},
       {"gaps.tif", false, false, Ending::Unselectable, 8, Frames::Depth48},
+      {"blocked.tif", false, false, Ending::Unwritable, 4, Frames::Depth16},
   };
   for (const Case& c : cases) Check(c);
 }
