@@ -6,17 +6,26 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
 
 namespace ulvo {
 
 namespace {
 
-// The permission bits an ordinary new file gets (0666 less the process's mask).
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// Fresh names the temporary file tries before it gives up.
+constexpr int kNameAttempts = 100;
+
+// Six letters or digits for a temporary name, different on every call on any thread.
+std::string RandomSuffix() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^
+                                      std::hash<std::thread::id>{}(std::this_thread::get_id())};
+  std::string s(6, 'A');
+  for (char& c : s) c = kChars[random() % (sizeof kChars - 1)];
+  return s;
 }
 
 }  // namespace
@@ -25,16 +34,19 @@ ReplacingFile::ReplacingFile(std::string finalPath) : finalPath_(std::move(final
   const size_t slash = finalPath_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : finalPath_.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? finalPath_ : finalPath_.substr(slash + 1);
-  std::string pattern = folder + "." + name + ".XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    error_ = errno;
-    return;
+  // Created exclusively with the mode of an ordinary new file (0666 less the process's mask,
+  // which the system applies): the process's mask is never changed, as other threads create
+  // files at the same time.
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string path = folder + "." + name + "." + RandomSuffix();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      tempPath_ = std::move(path);
+      return;
+    }
+    if (errno != EEXIST) break;
   }
-  tempPath_ = buffer.data();
-  ::fchmod(fd_, NewFileMode());
+  error_ = errno;
 }
 
 ReplacingFile::~ReplacingFile() {
