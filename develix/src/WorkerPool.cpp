@@ -202,14 +202,18 @@ void WorkerPool::workerLoop(int place) {
 }
 
 void WorkerPool::post(Task& task, std::function<void()> body) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A task posted again while it runs is queued once it has run; one still queued keeps its
+    // place with the new body.
+    ran_.wait(lock, [&] { return task.state_ != Task::State::kRunning; });
+    const bool queued = task.state_ == Task::State::kQueued;
     task.body_ = std::move(body);
     task.places_ = threads();
     task.poster_ = std::this_thread::get_id();
     task.state_ = Task::State::kQueued;
     task.everPosted_ = true;
     if (static_cast<int>(workers_.size()) + 1 < task.places_) startWorkers(task.places_);
-    tasks_.push_back(&task);
+    if (!queued) tasks_.push_back(&task);
     posted_.fetch_add(1);
     const int members = std::min(task.places_ - 1, static_cast<int>(workers_.size()));
     for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();

@@ -120,7 +120,9 @@ TEST(WorkerPool, PostedTasksRunOnceAndHaveRunWhenWaitReturns) {
             pool.wait(tasks[static_cast<size_t>(i)]);
             EXPECT_EQ(runs[static_cast<size_t>(i)].load(), 1) << "task " << i;
             EXPECT_TRUE(pool.ran(tasks[static_cast<size_t>(i)]));
-            if (threads == 1) EXPECT_EQ(ranOn[static_cast<size_t>(i)], std::this_thread::get_id());
+            if (threads == 1) {
+                EXPECT_EQ(ranOn[static_cast<size_t>(i)], std::this_thread::get_id());
+            }
         }
         if (threads == 1) {
             std::vector<int> expected{kTasks - 1};
@@ -169,10 +171,12 @@ TEST(WorkerPool, WithdrawnTasksNeverRun) {
     pool.wait(second);
     EXPECT_FALSE(pool.withdraw(second));
     EXPECT_EQ(runs.load(), 1);
-    // Posted again after it was withdrawn, it runs.
+    // Posted again after it was withdrawn, it runs; posted again while still queued, it runs
+    // once, with the body posted last.
     pool.post(first, [&] { runs += 10; });
+    pool.post(first, [&] { runs += 100; });
     pool.wait(first);
-    EXPECT_EQ(runs.load(), 11);
+    EXPECT_EQ(runs.load(), 101);
 }
 
 }  // namespace
