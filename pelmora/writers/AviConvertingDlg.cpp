@@ -309,16 +309,19 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
  public:
   Coder(CMjpegConvertingDlg& writer, bool apart) : m_writer(writer), m_apart(apart) {}
 
-  // The rows behind the header to PrepareDib, as CAviWriterBase::WriteImage gives them to WriteDib.
+  // The rows behind the header to PrepareDib, as CAviWriterBase::WriteImage gives them to WriteDib
+  // (joined in the coder's own buffer when they lie apart and the coder codes apart).
   bool PrepareImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
                     std::string& errorText) override {
     size_t dibSize = 0;
-    const uint8_t* dib = m_writer.JoinDib(header, bits, bitSize, m_writer.m_rowsAfterColorTable, dibSize);
+    const uint8_t* dib =
+        m_apart ? JoinDib(header, bits, bitSize, m_writer.m_rowsAfterColorTable, dibSize, m_joined)
+                : m_writer.JoinDib(header, bits, bitSize, m_writer.m_rowsAfterColorTable, dibSize);
     return PrepareDib(index, dib, dibSize, outputNumber, errorText);
   }
   bool PrepareDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
                   std::string& errorText) override {
-    m_start = std::chrono::steady_clock::now();
+    const Clock::time_point start = Clock::now();
     m_index = index;
     m_length = 0;
     m_code = false;
@@ -328,6 +331,7 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
         !m_writer.ExportForCoder(dib, frame.bits, frame.bitsSize, outputNumber, m_image, m_own, m_apart) ||
         !FitsStream(m_image, m_writer.m_width, m_writer.m_height) || (!m_writer.m_avi2 && !m_writer.m_mjpeg)) {
       errorText = kCannotCreateFrame;
+      m_spent = Clock::now() - start;
       Trace();
       return false;
     }
@@ -337,25 +341,31 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
       m_writer.m_avi2 ? m_writer.m_avi2->OpenSoftCoder(m_jpeg, m_coded) : m_writer.m_mjpeg->OpenCoder(m_jpeg, m_coded);
     // The OpenDML writer codes no frame shorter than its stream's image.
     m_code = m_jpeg.IsOpen() && (!m_writer.m_avi2 || m_image.bitsSize >= m_writer.m_avi2->SourceImageSize());
+    m_spent = Clock::now() - start;
     return true;
   }
   void Code() override {
+    const Clock::time_point start = Clock::now();
     if (m_code) m_length = m_jpeg.Compress(m_image.bits, m_coded.data(), m_coded.size());
+    m_spent += Clock::now() - start;
   }
   int Write(std::string& errorText) override {
+    const Clock::time_point start = Clock::now();
     const int result =
         m_writer.m_avi2
             ? m_writer.WriteAvi2Coded(m_coded.data(), m_length, errorText)
             : m_writer.MapMovieResult(m_writer.m_mjpeg->WriteCoded(static_cast<int32_t>(m_index), m_coded.data(), m_length),
                                       errorText);
+    m_spent += Clock::now() - start;
     Trace();
     return result;
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // The frame's own time: its preparation, coding and write, not its wait behind other frames.
   void Trace() const {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(m_spent);
     ulvo::DebugOutput("== MJPEG Convert %lu MSEC\n", static_cast<unsigned long>(ms.count()));
   }
 
@@ -368,7 +378,8 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
   int64_t m_index = 0;
   detail::DibView m_image;
   std::vector<uint8_t> m_own;
-  std::chrono::steady_clock::time_point m_start;
+  std::vector<uint8_t> m_joined;
+  Clock::duration m_spent{};
 };
 
 std::unique_ptr<CMyConvertingDlg::FrameCoder> CMjpegConvertingDlg::MakeFrameCoder() {
@@ -378,9 +389,7 @@ std::unique_ptr<CMyConvertingDlg::FrameCoder> CMjpegConvertingDlg::MakeFrameCode
 int CMjpegConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
                                   std::string& errorText) {
   if (!m_coder) m_coder = std::make_unique<Coder>(*this, false);
-  if (!m_coder->PrepareDib(index, dib, dibSize, outputNumber, errorText)) return 0;
-  m_coder->Code();
-  return m_coder->Write(errorText);
+  return m_coder->WriteDibNow(index, dib, dibSize, outputNumber, errorText);
 }
 
 void CMjpegConvertingDlg::AppendFormatInfo(std::string& text) {

@@ -17,6 +17,7 @@
 #include "develix/src/WorkerPool.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/writers/src/ConversionThreads.h"
+#include "pelmora/writers/src/FrameTimes.h"
 #include "pelmora/writers/src/PackedDib.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -98,14 +99,19 @@ bool CMyConvertingDlg::ExportFrame(const uint8_t* header, const uint8_t* bits, s
 
 const uint8_t* CMyConvertingDlg::JoinDib(const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                          bool withColorTable, size_t& dibSize) {
+  return JoinDib(header, bits, bitSize, withColorTable, dibSize, m_packed);
+}
+
+const uint8_t* CMyConvertingDlg::JoinDib(const uint8_t* header, const uint8_t* bits, size_t bitSize,
+                                         bool withColorTable, size_t& dibSize, std::vector<uint8_t>& joined) {
   size_t offset = gdi::kInfoHeaderSize;
   if (withColorTable) offset += size_t{gdi::colorTableEntries(gdi::decodeInfoHeader(header))} * 4;
   dibSize = offset + bitSize;
   if (bits == header + offset) return header;
-  m_packed.resize(dibSize);
-  std::memcpy(m_packed.data(), header, offset);
-  std::memcpy(m_packed.data() + offset, bits, bitSize);
-  return m_packed.data();
+  joined.resize(dibSize);
+  std::memcpy(joined.data(), header, offset);
+  std::memcpy(joined.data() + offset, bits, bitSize);
+  return joined.data();
 }
 
 void CMyConvertingDlg::ShowFileError(int error) const {
@@ -288,7 +294,6 @@ int CMyConvertingDlg::Write() {
     m_host.ResumeDiskCheck();
     // 11: the frames, block after block.
     const int convRate = EffectiveConvFrameRate(m_doc);
-    const bool ahead = detail::ConversionThreads() > 1;
     // The document's overlays of a frame: its counter and texts, then the frame drawn with them
     // into `frame`; the bit size, or -1 when the frame could not be read.
     auto readDocumentFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, uint8_t* frame) -> int64_t {
@@ -319,18 +324,9 @@ int CMyConvertingDlg::Write() {
       const size_t dibSize = static_cast<size_t>(view.bits - buffer.data()) + view.bitsSize;
       return WriteDib(index, buffer.data(), dibSize, fno.outputNumber, errorText);
     };
-    std::vector<std::unique_ptr<FrameCoder>> coders = ahead ? MakeFrameCoders() : std::vector<std::unique_ptr<FrameCoder>>{};
-    // A frame buffer for each frame under way, the run's own the first.
-    std::vector<std::vector<uint8_t>> more;
-    try {
-      for (size_t i = 1; i < coders.size(); ++i) more.emplace_back(buffer.size(), 0);
-    } catch (const std::bad_alloc&) {
-      coders.clear();
-      more.clear();
-    }
-    if (!coders.empty()) {
-      std::vector<uint8_t*> slots{buffer.data()};
-      for (auto& b : more) slots.push_back(b.data());
+    FramesAhead frames = MakeFramesAhead(buffer);
+    if (!frames.coders.empty()) {
+      const std::vector<uint8_t*>& slots = frames.buffers;
       std::vector<int64_t> slotBits(slots.size(), -1);  // the document path: what ReadFrameBits answered
       FrameStages stages;
       stages.develop = [&](const ConvFnoBlock& block, const ConvFno& fno, int slot) {
@@ -359,11 +355,10 @@ int CMyConvertingDlg::Write() {
         const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
         return coder.PrepareDib(index, frame, dibSize, fno.outputNumber, errorText);
       };
-      result = RunFramesAhead(*client, diskFull, stages, coders, failure);
+      result = RunFramesAhead(*client, diskFull, stages, frames.coders, failure);
     } else {
       result = RunFrames(*client, diskFull, writeFrame, failure);
     }
-    coders.clear();
   }
   // 12: close the output; what was written is kept.
   if (opened) {
@@ -437,21 +432,23 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
   return result;
 }
 
-std::vector<std::unique_ptr<CMyConvertingDlg::FrameCoder>> CMyConvertingDlg::MakeFrameCoders() {
-  std::vector<std::unique_ptr<FrameCoder>> coders;
+CMyConvertingDlg::FramesAhead CMyConvertingDlg::MakeFramesAhead(std::vector<uint8_t>& first) {
+  FramesAhead frames;
   const int threads = detail::ConversionThreads();
-  if (threads <= 1) return coders;
+  if (threads <= 1) return frames;
   try {
     for (int i = 0; i < detail::FramesUnderWay(threads); ++i) {
       std::unique_ptr<FrameCoder> coder = MakeFrameCoder();
       if (coder == nullptr) return {};
-      coders.push_back(std::move(coder));
+      frames.coders.push_back(std::move(coder));
     }
+    if (frames.coders.size() < 2) return {};
+    frames.buffers.push_back(first.data());
+    for (size_t i = 1; i < frames.coders.size(); ++i) frames.buffers.push_back(frames.more.emplace_back(first.size(), 0).data());
   } catch (const std::bad_alloc&) {
     return {};
   }
-  if (coders.size() < 2) coders.clear();
-  return coders;
+  return frames;
 }
 
 int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
@@ -511,7 +508,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
 
   int result = 1;
   int64_t index = 0;
-  Clock::time_point lastWritten = Clock::now();  // a frame's time runs from the one written before
+  detail::FrameTimes frameTimes(slots.size(), Clock::now());
   std::string errorText;
   // The oldest frame under way in its turn, as RunFrames takes a frame: the disk check, then the
   // skip or the write (awaiting its coding), the count, the stop request, the window messages
@@ -545,11 +542,11 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       result = 0;
       return false;
     }
-    if (!CountWrittenFrame(lastWritten)) {
+    const Clock::time_point now = Clock::now();
+    if (!CountWrittenFrame(now - frameTimes.Written(now))) {
       result = 0;
       return false;
     }
-    lastWritten = Clock::now();
     m_host.PumpMessages();
     if (m_cancelled) {
       result = 0;
@@ -599,19 +596,27 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
         developFailure = std::current_exception();
         continue;
       }
+      try {
+        frame.prepared = stages.prepare(frame.fno, index, frame.slot, *freeSlot->coder, frame.errorText);
+        if (frame.prepared)
+          pool.post(freeSlot->task, [slot = &*freeSlot] {
+            try {
+              slot->coder->Code();
+            } catch (...) {
+              slot->failure = std::current_exception();
+            }
+          });
+      } catch (...) {
+        // As a failed development: in this frame's turn, after the frames before it.
+        developFailure = std::current_exception();
+        continue;
+      }
       freeSlot->busy = true;
-      frame.prepared = stages.prepare(frame.fno, index, frame.slot, *freeSlot->coder, frame.errorText);
       ++index;
-      if (frame.prepared)
-        pool.post(freeSlot->task, [slot = &*freeSlot] {
-          try {
-            slot->coder->Code();
-          } catch (...) {
-            slot->failure = std::current_exception();
-          }
-        });
+      // A frame that cannot be written ends the run in its turn: none is started after it.
+      if (!frame.prepared) more = false;
       underWay.push_back(std::move(frame));
-      more = next(frame);
+      if (more) more = next(frame);
     }
     if (developFailure) {
       // The frame that failed had its disk check first.

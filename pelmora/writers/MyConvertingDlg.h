@@ -95,6 +95,18 @@ class CMyConvertingDlg : public CConvertingDlg {
     virtual int Write(std::string& errorText) = 0;
     // The run ended before the coded frame was written: what coding left (a temporary file) goes.
     virtual void Drop() {}
+    // The frame prepared, coded and written at once, as WriteImage and WriteDib answer.
+    int WriteImageNow(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
+                      std::string& errorText) {
+      if (!PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
+      Code();
+      return Write(errorText);
+    }
+    int WriteDibNow(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber, std::string& errorText) {
+      if (!PrepareDib(index, dib, dibSize, outputNumber, errorText)) return 0;
+      Code();
+      return Write(errorText);
+    }
   };
   // A coder for one frame under way, or null when the writer codes no frame apart.
   virtual std::unique_ptr<FrameCoder> MakeFrameCoder() { return nullptr; }
@@ -148,6 +160,9 @@ class CMyConvertingDlg : public CConvertingDlg {
   // after the colour table when `withColorTable`); `dibSize` receives its size.
   const uint8_t* JoinDib(const uint8_t* header, const uint8_t* bits, size_t bitSize, bool withColorTable,
                          size_t& dibSize);
+  // The same, joined (when they lie apart) in `joined` instead of the writer's own buffer.
+  static const uint8_t* JoinDib(const uint8_t* header, const uint8_t* bits, size_t bitSize, bool withColorTable,
+                                size_t& dibSize, std::vector<uint8_t>& joined);
   // Shows a file error (the system's text) in a message box.
   void ShowFileError(int error) const;
   // The run's frame count (for writers that size their output).
@@ -190,9 +205,15 @@ class CMyConvertingDlg : public CConvertingDlg {
   // that ends are dropped unwritten.
   int RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
                      std::vector<std::unique_ptr<FrameCoder>>& coders, std::exception_ptr& failure);
-  // Coders for the frames under way when the frame loop runs on several threads, one each; none
-  // with one thread or when the writer codes no frame apart.
-  std::vector<std::unique_ptr<FrameCoder>> MakeFrameCoders();
+  // A coder and a frame buffer for each frame under way when the frame loop runs on several
+  // threads (the run's own buffer the first); none with one thread, when the writer codes no
+  // frame apart or when memory is short.
+  struct FramesAhead {
+    std::vector<std::unique_ptr<FrameCoder>> coders;
+    std::vector<uint8_t*> buffers;
+    std::vector<std::vector<uint8_t>> more;  // the buffers after the first
+  };
+  FramesAhead MakeFramesAhead(std::vector<uint8_t>& first);
   // Closes the output, keeping what was written, and turns a failed close into a failed run;
   // returns the result.
   int FinishOutput(int result, bool opened, const std::exception_ptr& failure);

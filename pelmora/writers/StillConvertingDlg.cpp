@@ -102,9 +102,7 @@ std::unique_ptr<CMyConvertingDlg::FrameCoder> CTiffConvertingDlg::MakeFrameCoder
 int CTiffConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                    int32_t outputNumber, std::string& errorText) {
   if (!m_coder) m_coder = std::make_unique<Coder>(*this, false, false);
-  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
-  m_coder->Code();
-  return m_coder->Write(errorText);
+  return m_coder->WriteImageNow(index, header, bits, bitSize, outputNumber, errorText);
 }
 
 void CTiffConvertingDlg::OpenResultDocument() {
@@ -121,9 +119,7 @@ std::unique_ptr<CMyConvertingDlg::FrameCoder> CTiffCustomConvertingDlg::MakeFram
 int CTiffCustomConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                          int32_t outputNumber, std::string& errorText) {
   if (!m_coder) m_coder = std::make_unique<Coder>(*this, true, false);
-  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
-  m_coder->Code();
-  return m_coder->Write(errorText);
+  return m_coder->WriteImageNow(index, header, bits, bitSize, outputNumber, errorText);
 }
 
 int CTiffCustomConvertingDlg::Write() {
@@ -236,17 +232,9 @@ int CTiffCustomConvertingDlg::Write() {
   int result = 0;
   // With more than one thread the images are fetched into buffers of their own and written as
   // TIFF files on worker threads while the next ones are fetched.
-  std::vector<std::unique_ptr<FrameCoder>> coders = MakeFrameCoders();
-  std::vector<std::vector<uint8_t>> more;
-  try {
-    for (size_t i = 1; i < coders.size(); ++i) more.emplace_back(buffer.size(), 0);
-  } catch (const std::bad_alloc&) {
-    coders.clear();
-    more.clear();
-  }
-  if (!coders.empty()) {
-    std::vector<uint8_t*> slots{buffer.data()};
-    for (auto& b : more) slots.push_back(b.data());
+  FramesAhead frames = MakeFramesAhead(buffer);
+  if (!frames.coders.empty()) {
+    const std::vector<uint8_t*>& slots = frames.buffers;
     std::vector<int> delivered(slots.size(), 0);
     std::vector<int32_t> got(slots.size(), 0);
     FrameStages stages;
@@ -263,12 +251,11 @@ int CTiffCustomConvertingDlg::Write() {
                                 fno.outputNumber, errorText);
     };
     stages.failed = showFailure;
-    result = RunFramesAhead(*client, diskFull, stages, coders, failure);
+    result = RunFramesAhead(*client, diskFull, stages, frames.coders, failure);
   } else {
     result = RunFrames(*client, diskFull, writeFrame, failure);
   }
-  coders.clear();
-  more.clear();
+  frames = {};
   m_host.StopDiskCheck();
   restore();
   buffer.clear();
@@ -343,9 +330,7 @@ std::unique_ptr<CMyConvertingDlg::FrameCoder> CJpegConvertingDlg::MakeFrameCoder
 int CJpegConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                    int32_t outputNumber, std::string& errorText) {
   if (!m_coder) m_coder = std::make_unique<Coder>(*this, false);
-  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
-  m_coder->Code();
-  return m_coder->Write(errorText);
+  return m_coder->WriteImageNow(index, header, bits, bitSize, outputNumber, errorText);
 }
 
 void CJpegConvertingDlg::AppendFormatInfo(std::string& text) {
@@ -442,9 +427,7 @@ std::unique_ptr<CMyConvertingDlg::FrameCoder> CBmpConvertingDlg::MakeFrameCoder(
 int CBmpConvertingDlg::WriteImage(int64_t index, const uint8_t* header, const uint8_t* bits, size_t bitSize,
                                   int32_t outputNumber, std::string& errorText) {
   if (!m_coder) m_coder = std::make_unique<Coder>(*this, false);
-  if (!m_coder->PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
-  m_coder->Code();
-  return m_coder->Write(errorText);
+  return m_coder->WriteImageNow(index, header, bits, bitSize, outputNumber, errorText);
 }
 
 void CBmpConvertingDlg::OpenResultDocument() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,39 @@ class WriterTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::unique_ptr<CMyConvertingDlg> writer_;
   platform::window::MessageBoxScript boxes_;
+};
+
+// A waveform view with a picture of one colour (or of a grey that follows the time asked for)
+// and a log of the times asked for; the picture of call `throwAt` (from 1) throws.
+class FakeWaveView : public WaveExportView {
+ public:
+  FakeWaveView(int w, int h) : w_(w), h_(h) {}
+  void GetExportPictureSize(int& width, int& height) override {
+    width = w_;
+    height = h_;
+  }
+  platform::gdi::Dib RenderExportPicture(double ms) override {
+    times.push_back(ms);
+    if (static_cast<int>(times.size()) == throwAt) throw std::runtime_error("no picture");
+    platform::gdi::Dib dib(w_, h_, 24);
+    const uint8_t grey = static_cast<uint8_t>(static_cast<long long>(ms) % 256);
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x)
+        dib.setPixel(x, y, greyByTime ? platform::gdi::RGB(grey, grey, grey) : platform::gdi::RGB(10, 200, 30));
+    return dib;
+  }
+  bool HasGraphList() override { return true; }
+  void PrepareExport() override { ++prepared; }
+  bool RestoreAfterExport() override { return ++restored > 0 && restoreResult; }
+
+  std::vector<double> times;
+  int prepared = 0, restored = 0;
+  bool restoreResult = true;
+  bool greyByTime = false;
+  int throwAt = 0;
+
+ private:
+  int w_, h_;
 };
 
 // Mean absolute difference of two byte runs.

@@ -9,33 +9,6 @@ namespace {
 
 namespace gdi = platform::gdi;
 
-// A waveform view with a picture of one colour and a log of the times asked for.
-class FakeWaveView : public WaveExportView {
- public:
-  FakeWaveView(int w, int h) : w_(w), h_(h) {}
-  void GetExportPictureSize(int& width, int& height) override {
-    width = w_;
-    height = h_;
-  }
-  gdi::Dib RenderExportPicture(double ms) override {
-    times.push_back(ms);
-    gdi::Dib dib(w_, h_, 24);
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) dib.setPixel(x, y, gdi::RGB(10, 200, 30));
-    return dib;
-  }
-  bool HasGraphList() override { return true; }
-  void PrepareExport() override { ++prepared; }
-  bool RestoreAfterExport() override { return ++restored > 0 && restoreResult; }
-
-  std::vector<double> times;
-  int prepared = 0, restored = 0;
-  bool restoreResult = true;
-
- private:
-  int w_, h_;
-};
-
 TEST(ConvExWave, CompositeOfFrameAndWaveformPicture) {
   JdSourceDoc doc({512, 512, 1, 1, 1000});
   FakeWaveView view(641, 200);

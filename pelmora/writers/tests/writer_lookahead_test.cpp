@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "pelmora/writers/src/ConversionThreads.h"
+#include "pelmora/writers/src/FrameTimes.h"
 #include "pelmora/writers/tests/WriterTestUtil.h"
 #include "ulvolib/avi/AVI2.h"
 
@@ -48,12 +49,22 @@ void BlankTimeStamps(std::vector<uint8_t>& bytes) {
 }
 
 // Unwritable: the fifth frame file cannot take its name (a folder has it); SizeLimit: the OpenDML
-// writer's file-system limit stops the run at the first frame.
-enum class Ending { Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable, Unreadable, Unwritable, SizeLimit };
+// writer's file-system limit stops the run at the first frame; ExportThrows: the waveform
+// picture of the seventh frame throws.
+enum class Ending {
+  Complete, Cancel, Stop, DiskFull, Undevelopable, Unselectable, Unreadable, Unwritable, SizeLimit, ExportThrows
+};
+
+// A host that asks for the waveform exporter when told.
+struct LookAheadHost : RecordingHost {
+  bool HasWaveExport(ConvertingDocument&) override { return wave; }
+  bool wave = false;
+};
 
 // How the frames reach the writer: developed by the server, read with the document's overlays,
-// or as the server's images of 16 or 48 bits (the custom TIFF writer).
-enum class Frames { Server, Overlays, Depth16, Depth48 };
+// as the server's images of 16 or 48 bits (the custom TIFF writer), or developed by the server
+// and exported with the waveform picture below them (in the exporter's own buffer).
+enum class Frames { Server, Overlays, Depth16, Depth48, Wave };
 
 struct RunResult {
   int result = 0;
@@ -83,7 +94,14 @@ class WriterLookAhead : public WriterTest {
     if (frames == Frames::Overlays) doc.Settings().superimposeMode = 1;
     if (frames == Frames::Depth16) doc.Settings().outputBitDepth = 16;
     if (frames == Frames::Depth48) doc.Settings().outputBitDepth = 48;
-    RecordingHost host;
+    LookAheadHost host;
+    FakeWaveView view(40, 24);
+    view.greyByTime = true;
+    if (frames == Frames::Wave) {
+      doc.waveView = &view;
+      host.wave = true;
+    }
+    if (ending == Ending::ExportThrows) view.throwAt = 7;
     if (ending == Ending::Cancel) host.onPump = [&, n = 0]() mutable {
       if (++n == 4) writer_->OnCancel();
     };
@@ -208,6 +226,20 @@ TEST_F(WriterLookAheadCases, DocumentOverlaysTakeTheirFramesTurn) {
   for (const Case& c : cases) Check(c);
 }
 
+// Frames exported with the waveform picture below them: the exporter's buffer takes each frame
+// in turn, so a frame coded apart is coded from a copy of its own; a picture that cannot be drawn
+// ends the run after the frames before it.
+TEST_F(WriterLookAheadCases, WaveformExportsAhead) {
+  const Case cases[] = {
+      {"all.avi", true, false, Ending::Complete, 10, Frames::Wave},
+      {"all.tif", false, false, Ending::Complete, 10, Frames::Wave},
+      {"cancel.bmp", false, false, Ending::Cancel, 4, Frames::Wave},
+      {"throws.avi", true, false, Ending::ExportThrows, 6, Frames::Wave},
+      {"throws.jpg", false, false, Ending::ExportThrows, 6, Frames::Wave},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // The server's 16- and 48-bit images written as TIFF files by the writer's own loop.
 TEST_F(WriterLookAheadCases, CustomTiffImagesAhead) {
   const Case cases[] = {
@@ -283,6 +315,19 @@ TEST_F(WriterLookAhead, DiskFullIsReportedWithNoFrameUnderWay) {
     EXPECT_EQ(host.reportsWhileDeveloping, 0);
     EXPECT_EQ(doc.late.load(), 0);
   }
+}
+
+// Frames written in bursts of three every 30 ms take 10 ms each, not 30 and 0 in turn; the first
+// ones take their mean time since the start.
+TEST(FrameTimes, MeanGapOverTheWindow) {
+  using ms = std::chrono::milliseconds;
+  const detail::FrameTimes::Clock::time_point t0{};
+  detail::FrameTimes times(3, t0);
+  EXPECT_EQ(times.Written(t0 + ms(30)), ms(30));
+  EXPECT_EQ(times.Written(t0 + ms(30)), ms(15));
+  EXPECT_EQ(times.Written(t0 + ms(30)), ms(10));
+  for (int burst = 2; burst <= 4; ++burst)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(times.Written(t0 + ms(30 * burst)), ms(10)) << burst << " " << k;
 }
 
 }  // namespace
