@@ -127,12 +127,18 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
     for (int i = 0; i < std::min(tasks, kPlacedTasks); ++i) job.taken[i].store(false, std::memory_order_relaxed);
     const bool shared = job.participants > 1 && tasks > 1;
     if (shared) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (static_cast<int>(workers_.size()) + 1 < job.participants) startWorkers(job.participants);
-        queue_.push_back(&job);
-        posted_.fetch_add(1);
-        const int members = std::min(job.participants - 1, static_cast<int>(workers_.size()));
-        for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();
+        // The workers are woken once the lock is let go, so that none wakes to wait for it.
+        std::condition_variable* wake[kMaxThreads];
+        int members = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (static_cast<int>(workers_.size()) + 1 < job.participants) startWorkers(job.participants);
+            queue_.push_back(&job);
+            posted_.fetch_add(1);
+            members = std::min(job.participants - 1, static_cast<int>(workers_.size()));
+            for (int i = 0; i < members; ++i) wake[i] = wake_[static_cast<size_t>(i)].get();
+        }
+        for (int i = 0; i < members; ++i) wake[i]->notify_one();
     }
     work(job, 0, 0);
     if (!shared) return;
