@@ -10,6 +10,7 @@
 
 #include "develix/Develix.h"
 #include "develix/src/DeviceTable.h"
+#include "develix/src/ToneCurve.h"
 
 namespace develix {
 
@@ -137,6 +138,7 @@ struct sdp_handle {
     sdp_plane R, G, B, fourth, lum, scratch;
     uint16_t* tone = nullptr;
     int32_t toneSize = 0;
+    ToneCache toneCache;  // the table of the last settings the tone table was built for
     int32_t outLo = 0, outHi = 255;
     uint16_t* histogram = nullptr;
 

@@ -356,9 +356,17 @@ void prepareToneTable(sdp_handle& h) {
         h.outHi = h.eightBitForm() ? 255 : 65535;
         return;
     }
-    const ToneLimits lim = buildToneCurve(toneSettingsOf(h), h.tone);
-    h.outLo = lim.lower;
-    h.outHi = lim.upper;
+    const ToneSettings settings = toneSettingsOf(h);
+    ToneCache& cache = h.toneCache;
+    if (!cache.valid || !(cache.settings == settings)) {
+        cache.valid = false;
+        cache.limits = buildToneCurve(settings, cache.table);
+        cache.settings = settings;
+        cache.valid = true;
+    }
+    std::copy(cache.table, cache.table + h.toneSize, h.tone);
+    h.outLo = cache.limits.lower;
+    h.outHi = cache.limits.upper;
 }
 
 }  // namespace develix

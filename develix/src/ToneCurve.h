@@ -19,11 +19,22 @@ struct ToneSettings {
     int32_t dresCustom[3] = {0, 0, 0};
     int32_t lut = 4;
     int32_t customDmin = 0, customDmax = 1023, customGamma = 100;
+
+    bool operator==(const ToneSettings&) const = default;
 };
 
 struct ToneLimits {
     int32_t lower;
     int32_t upper;
+};
+
+// The last table built, so that frames developed with the same settings take it instead of
+// building it again (thousands of powers, a serial step of every frame).
+struct ToneCache {
+    bool valid = false;
+    ToneSettings settings;
+    ToneLimits limits{0, 0};
+    uint16_t table[4096] = {};
 };
 
 // Builds the table (1024 entries at depth 10, 4096 at depth 12) for every tone-curve kind but
