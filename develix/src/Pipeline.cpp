@@ -1370,9 +1370,12 @@ int bandCount(int outH, int threads) {
     int rows = bandRowsSetting.load();
     if (rows == 0) rows = bandRowsFromEnvironment();
     if (rows <= 0) {
-        // Two bands a thread, so that a thread held up elsewhere leaves less waiting at the end,
-        // but none so short that its lead rows cost much.
-        rows = std::max(kMinBandRows, (outH + 2 * threads - 1) / (2 * threads));
+        // About three bands a thread, one fewer in all: the threads share out two rounds and a
+        // last one that leaves a thread free, so that a thread that started late or was held up
+        // elsewhere leaves little waiting at the end; but none so short that its lead rows cost
+        // much.
+        const int bands = 3 * threads - 1;
+        rows = std::max(kMinBandRows, (outH + bands - 1) / bands);
     }
     return std::max(1, (outH + rows - 1) / rows);
 }

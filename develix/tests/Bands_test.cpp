@@ -188,7 +188,9 @@ TEST(DevelixBands, HandlesDevelopedFromSeveralThreadsAtOnce) {
 TEST(DevelixBands, BandsOfLargeFrames) {
     develix::setBandRows(-1);
     EXPECT_EQ(develix::bandCount(1024, 1), 1);
-    EXPECT_EQ(develix::bandCount(1024, 4), 8);
+    EXPECT_EQ(develix::bandCount(1024, 2), 5);   // three bands a thread, one fewer
+    EXPECT_EQ(develix::bandCount(1024, 4), 11);
+    EXPECT_EQ(develix::bandCount(1024, 8), 16);  // bands of the minimum rows
     EXPECT_EQ(develix::bandCount(100, 4), 2);  // no band shorter than the minimum
     EXPECT_EQ(develix::bandCount(1, 8), 1);
     develix::setBandRows(0);
