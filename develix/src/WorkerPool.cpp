@@ -30,6 +30,10 @@ int environmentLimit() {
 // and a caller whose workers are about to leave its job look for that long before they sleep,
 // as putting a thread to sleep and waking it costs more.
 constexpr std::chrono::microseconds kLookBeforeSleep{40};
+// A worker that has left a job before its caller is done with it (the job's last bands are still
+// being developed) looks for the next job for as long as that lasts, up to this: the next job
+// follows at once, and a sleeping worker would start on it a wake-up late.
+constexpr std::chrono::microseconds kLookWhileJobEnds{2000};
 
 template <typename Ready>
 bool lookUntil(Ready ready) {
@@ -43,6 +47,25 @@ bool lookUntil(Ready ready) {
         }
     } while (std::chrono::steady_clock::now() < until);
     return ready();
+}
+
+// lookUntil, for as long as `running` holds (at most kLookWhileJobEnds) and kLookBeforeSleep
+// after.
+template <typename Ready, typename Running>
+bool lookWhile(Ready ready, Running running) {
+    const auto start = std::chrono::steady_clock::now();
+    auto until = start + kLookBeforeSleep;
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (ready()) return true;
+#if defined(__x86_64__)
+            __builtin_ia32_pause();
+#endif
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start < kLookWhileJobEnds && running()) until = now + kLookBeforeSleep;
+        if (now >= until) return ready();
+    }
 }
 
 }  // namespace
@@ -151,6 +174,7 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
         lock.lock();  // the last worker leaves under the lock
     }
     finished_.wait(lock, [&] { return job.active.load() == 0; });
+    ended_.fetch_add(1);
 }
 
 WorkerPool::Job* WorkerPool::jobFor(int place) const {
@@ -178,13 +202,14 @@ void WorkerPool::runTask(Task& task, std::unique_lock<std::mutex>& lock) {
 void WorkerPool::workerLoop(int place) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::condition_variable& wake = *wake_[static_cast<size_t>(place - 1)];  // the vector grows under mutex_
+    uint64_t endedWhenLeft = ~uint64_t{0};  // jobs ended when this worker left its last one
     for (;;) {
         Job* job = jobFor(place);
         Task* task = job == nullptr ? taskFor(place) : nullptr;
         if (job == nullptr && task == nullptr && !stopping_) {
             const uint64_t seen = posted_.load();
             lock.unlock();
-            lookUntil([&] { return posted_.load() != seen; });
+            lookWhile([&] { return posted_.load() != seen; }, [&] { return ended_.load() == endedWhenLeft; });
             lock.lock();
         }
         wake.wait(lock, [&] {
@@ -203,6 +228,7 @@ void WorkerPool::workerLoop(int place) {
         lock.unlock();
         work(*job, participant, place);
         lock.lock();
+        endedWhenLeft = ended_.load();
         if (--job->active == 0) finished_.notify_all();
     }
 }

@@ -121,6 +121,7 @@ private:
     std::deque<Job*> queue_;
     std::deque<Task*> tasks_;           // posted tasks no thread has started, oldest first
     std::atomic<uint64_t> posted_{0};  // jobs and tasks queued so far, for the workers' look before they sleep
+    std::atomic<uint64_t> ended_{0};   // shared jobs whose caller is done with them
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
