@@ -3,9 +3,9 @@
 // second, beside the development alone. Outputs go to a temporary folder and are removed. The
 // argument of each benchmark is the number of threads the conversion may use
 // (TORMAVEX_THREADS): 1, 2 and 4.
-// The recording has 32 frames, so that opening and closing the output and the first and last
-// frames of a run, which the threads cannot overlap, weigh about as little as in the recordings
-// of thousands of frames users convert.
+// The recording has 128 frames, so that opening and closing the output and the first and last
+// frames of a run, which the threads cannot overlap (several frames are under way at once),
+// weigh about as little as in the recordings of thousands of frames users convert.
 // Times are wall-clock; the CPU column is the CPU time of the whole process (every thread), so
 // that its rise over the one-thread figure shows the work the threads add.
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ namespace {
 using pelmora::testing::JdSourceDoc;
 using pelmora::testing::RecordingHost;
 
-constexpr int kFrames = 32;
+constexpr int kFrames = 128;
 
 JdSourceDoc& Recording() {
   static JdSourceDoc doc({1024, 1024, 1, kFrames, 500});
