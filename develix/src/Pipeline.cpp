@@ -1227,6 +1227,12 @@ void bandStart(const sdp_handle& h, const Development& d, int j0, int& firstPost
 // Rows a band may develop ahead of its first one beyond kLeadRows before it is not worth
 // its own band (it then joins the band above).
 constexpr int kMaxExtraLead = 48;
+// The fewest rows each half of a band keeps when another thread takes its lower half, and the
+// most halves taken in one development.
+constexpr int kMinSplitRows = 32;
+constexpr int kMostSplits = 4 * kMaxBandThreads;
+std::atomic<int> minSplitRowsSetting{0};
+std::atomic<long> bandsSplit{0};
 
 // The first output rows of the bands of a development in `bands` bands of equal height,
 // less those that would start too far up (see bandStart).
@@ -1241,8 +1247,58 @@ std::vector<int> bandRows(const sdp_handle& h, const Development& d, int bands) 
     return first;
 }
 
-// Develops output rows j0 .. j1 - 1 with the rows of `w`.
-void developBand(sdp_handle& h, const Development& d, const WorkRows& w, int j0, int j1) {
+// The output rows of a band under way: the next one its thread takes and the one it stops
+// before, in one word, so that a thread done with its own band can take the lower half of what
+// is left of another's.
+class BandSpan {
+public:
+    void set(int next, int end) { word_.store(pack(next, end), std::memory_order_relaxed); }
+    int next() const { return static_cast<int>(word_.load(std::memory_order_relaxed) >> 32); }
+    int left() const {
+        const uint64_t w = word_.load(std::memory_order_relaxed);
+        return static_cast<int>(static_cast<uint32_t>(w)) - static_cast<int>(w >> 32);
+    }
+    // The band's own thread takes its next row; false once the band is done.
+    bool take(int& j) {
+        uint64_t w = word_.load(std::memory_order_relaxed);
+        for (;;) {
+            const int next = static_cast<int>(w >> 32), end = static_cast<int>(static_cast<uint32_t>(w));
+            if (next >= end) return false;
+            if (word_.compare_exchange_weak(w, pack(next + 1, end), std::memory_order_relaxed)) {
+                j = next;
+                return true;
+            }
+        }
+    }
+    // Another thread takes rows j0 .. j1 - 1, the lower half of what is left, when each half
+    // keeps at least `least` rows and a band may start at the middle (`startsAt`).
+    template <typename StartsAt>
+    bool split(int least, StartsAt startsAt, int& j0, int& j1) {
+        uint64_t w = word_.load(std::memory_order_relaxed);
+        for (;;) {
+            const int next = static_cast<int>(w >> 32), end = static_cast<int>(static_cast<uint32_t>(w));
+            if (end - next < 2 * least) return false;
+            const int middle = next + (end - next) / 2;
+            if (!startsAt(middle)) return false;
+            if (word_.compare_exchange_weak(w, pack(next, middle), std::memory_order_relaxed)) {
+                j0 = middle;
+                j1 = end;
+                return true;
+            }
+        }
+    }
+
+private:
+    static uint64_t pack(int next, int end) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(next)) << 32 | static_cast<uint32_t>(end);
+    }
+    std::atomic<uint64_t> word_{0};
+};
+
+// Develops the output rows of `span` with the rows of `w`, from its next row on, as long as
+// the span gives rows.
+void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpan& span) {
+    const int j0 = span.next();
     Chain chain;
     chain.g = d.g;
     chain.rows = w;
@@ -1288,7 +1344,7 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, int j0,
     const Finish* finishing = kind != 3 ? chain.colour->finishing() : nullptr;
     const bool allNarrow = takeNarrow && finishing && finishing->keepsWithin(kNarrowLowest, kNarrowHighest);
     NarrowRows narrowRows[3];
-    for (int j = j0; j < j1; ++j) {
+    for (int j = j0; span.take(j);) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
         chain.lum.upTo(y + 1);
@@ -1364,19 +1420,20 @@ int bandRowsFromEnvironment() {
 }  // namespace
 
 void setBandRows(int rows) { bandRowsSetting.store(rows); }
+void setMinSplitRows(int rows) { minSplitRowsSetting.store(rows); }
+long bandsSplitSoFar() { return bandsSplit.load(); }
+
+// The rows of every band as set by a test or TORMAVEX_BAND_ROWS, or 0.
+int setRowsOfBands() {
+    const int rows = bandRowsSetting.load();
+    return rows != 0 ? std::max(rows, 0) : bandRowsFromEnvironment();
+}
 
 int bandCount(int outH, int threads) {
     if (threads <= 1 || outH <= 1) return 1;
-    int rows = bandRowsSetting.load();
-    if (rows == 0) rows = bandRowsFromEnvironment();
-    if (rows <= 0) {
-        // About three bands a thread, one fewer in all: the threads share out two rounds and a
-        // last one that leaves a thread free, so that a thread that started late or was held up
-        // elsewhere leaves little waiting at the end; but none so short that its lead rows cost
-        // much.
-        const int bands = 3 * threads - 1;
-        rows = std::max(kMinBandRows, (outH + bands - 1) / bands);
-    }
+    int rows = setRowsOfBands();
+    // One band a thread, none so short that its lead rows cost much.
+    if (rows <= 0) rows = std::max(kMinBandRows, (outH + threads - 1) / threads);
     return std::max(1, (outH + rows - 1) / rows);
 }
 
@@ -1412,12 +1469,40 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     while (participants < std::min({threads, bands, kMaxBandThreads}) && h.workRows(participants, rows[participants]))
         ++participants;
     if (participants == 0) return kErrMemory;
+    // The bands, and the lower halves threads done with theirs take of the others' (a band
+    // started there develops the rows one development of the whole rectangle gives).
+    std::vector<BandSpan> spans(static_cast<std::size_t>(bands + kMostSplits));
+    for (int b = 0; b < bands; ++b)
+        spans[static_cast<std::size_t>(b)].set(first[static_cast<std::size_t>(b)], b + 1 < bands ? first[static_cast<std::size_t>(b) + 1] : outH);
     if (participants == 1) {
-        developBand(h, d, rows[0], 0, outH);
+        spans[0].set(0, outH);
+        developBand(h, d, rows[0], spans[0]);
     } else {
+        // Bands of rows set by a test keep their rows; else a thread done with its band takes
+        // the lower half of the band with the most rows left, as long as that is worth a band.
+        const bool splits = setRowsOfBands() == 0;
+        const int least = minSplitRowsSetting.load() > 0 ? minSplitRowsSetting.load() : kMinSplitRows;
+        std::atomic<int> used{bands};
+        auto startsAt = [&](int j0) {
+            int post = 0, front = 0;
+            bandStart(h, d, j0, post, front);
+            return d.y0 + j0 - kLeadRows - post <= kMaxExtraLead;
+        };
         pool.run(bands, participants, [&](int band, int participant) {
-            developBand(h, d, rows[participant], first[static_cast<std::size_t>(band)],
-                        band + 1 < bands ? first[static_cast<std::size_t>(band) + 1] : outH);
+            developBand(h, d, rows[participant], spans[static_cast<std::size_t>(band)]);
+            while (splits) {
+                BandSpan* most = nullptr;
+                const int count = std::min(used.load(), bands + kMostSplits);
+                for (int k = 0; k < count; ++k)
+                    if (most == nullptr || spans[static_cast<std::size_t>(k)].left() > most->left())
+                        most = &spans[static_cast<std::size_t>(k)];
+                const int slot = used.fetch_add(1);
+                int j0 = 0, j1 = 0;
+                if (slot >= bands + kMostSplits || most == nullptr || !most->split(least, startsAt, j0, j1)) break;
+                bandsSplit.fetch_add(1, std::memory_order_relaxed);
+                spans[static_cast<std::size_t>(slot)].set(j0, j1);
+                developBand(h, d, rows[participant], spans[static_cast<std::size_t>(slot)]);
+            }
         });
     }
     h.fourth.width = outW;

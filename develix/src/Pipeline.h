@@ -31,15 +31,21 @@ public:
     virtual bool rowsFromAnyThread() const { return false; }
 };
 
-// A frame of many rows is developed in bands, each on one thread: two bands a thread, none
-// shorter than kMinBandRows; at most kMaxBandThreads threads take part.
+// A frame of many rows is developed in bands, each on one thread: one band a thread, none
+// shorter than kMinBandRows, and a thread done with its band takes the lower half of the band
+// with the most rows left while that is worth a band of its own; at most kMaxBandThreads
+// threads take part.
 constexpr int kMinBandRows = 64;
 constexpr int kMaxBandThreads = 64;
-// Bands of this many rows whatever the frame, so that tests can split small frames as large
-// ones are split; 0: TORMAVEX_BAND_ROWS, else the rule above; below 0: the rule above.
+// Bands of this many rows whatever the frame, none split, so that tests can split small frames
+// as large ones are split; 0: TORMAVEX_BAND_ROWS, else the rule above; below 0: the rule above.
 void setBandRows(int rows);
 // How many bands a frame of outH rows is developed in with `threads` threads.
 int bandCount(int outH, int threads);
+// For tests: the fewest rows each half of a split band keeps (0: the rule's own), and the
+// bands split so far in the process.
+void setMinSplitRows(int rows);
+long bandsSplitSoFar();
 
 // Develops the frame into outW x outH output rows (the rectangle, halved with binning). The
 // fourth plane keeps the developed luminance for sdp_get_ydata. Returns 0 or an error code.

@@ -157,6 +157,32 @@ TEST(DevelixBands, SameBytesAsOneThread) {
     }
 }
 
+// Bands split while they are developed: a thread done with its band takes the lower half of
+// the band with the most rows left, wherever that leaves it (halves of a few rows here), and
+// the bytes are those of one thread.
+TEST(DevelixBands, SplitBandsGiveTheBytesOfOneThread) {
+    const Case cases[] = {
+        {"default, defects", 1, 0, 0, 0, {0, 0, kW, kH}, 2, 1, 10},
+        {"type 2, sparse defects", 9, 0, 2, 0, {0, 0, kW, kH}, 2, 2, 12},
+        {"binning 1, defects", 1, 0, 0, 1, {0, 0, kW, kH}, 2, 1, 10},
+        {"mono, packed 16-bit, rectangle", 9, 3, 0, 0, {10, 12, 100, 150}, 4, 1, 10},
+        {"four colours", 3, 0, 0, 0, {0, 0, kW, kH}, 2, 0, 10},
+    };
+    develix::setMinSplitRows(2);
+    const long before = develix::bandsSplitSoFar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Output one = developWith(c, 1, 0);
+        for (int k = 0; k < 20; ++k) {
+            const Output many = developWith(c, 4, 0);
+            EXPECT_TRUE(one.bytes == many.bytes) << "run " << k;
+            EXPECT_TRUE(one.ydata == many.ydata) << "run " << k;
+        }
+    }
+    develix::setMinSplitRows(0);
+    EXPECT_GT(develix::bandsSplitSoFar(), before);
+}
+
 // One pool serves developments of several handles from several threads at once.
 TEST(DevelixBands, HandlesDevelopedFromSeveralThreadsAtOnce) {
     const Case c{"default, defects", 1, 0, 0, 0, {0, 0, kW, kH}, 2, 1, 10};
@@ -188,9 +214,8 @@ TEST(DevelixBands, HandlesDevelopedFromSeveralThreadsAtOnce) {
 TEST(DevelixBands, BandsOfLargeFrames) {
     develix::setBandRows(-1);
     EXPECT_EQ(develix::bandCount(1024, 1), 1);
-    EXPECT_EQ(develix::bandCount(1024, 2), 5);   // three bands a thread, one fewer
-    EXPECT_EQ(develix::bandCount(1024, 4), 11);
-    EXPECT_EQ(develix::bandCount(1024, 8), 16);  // bands of the minimum rows
+    EXPECT_EQ(develix::bandCount(1024, 4), 4);  // one band a thread
+    EXPECT_EQ(develix::bandCount(1024, 32), 16);  // bands of the minimum rows
     EXPECT_EQ(develix::bandCount(100, 4), 2);  // no band shorter than the minimum
     EXPECT_EQ(develix::bandCount(1, 8), 1);
     develix::setBandRows(0);
