@@ -174,7 +174,7 @@ TEST(DevelixBands, SplitBandsGiveTheBytesOfOneThread) {
         SCOPED_TRACE(c.name);
         const Output one = developWith(c, 1, 0);
         for (int k = 0; k < 20; ++k) {
-            const Output many = developWith(c, 4, 0);
+            const Output many = developWith(c, 4, -1);  // the rule's bands, whatever TORMAVEX_BAND_ROWS says
             EXPECT_TRUE(one.bytes == many.bytes) << "run " << k;
             EXPECT_TRUE(one.ydata == many.ydata) << "run " << k;
         }
