@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "develix/src/Colour.h"
@@ -1253,6 +1254,9 @@ std::vector<int> bandRows(const sdp_handle& h, const Development& d, int bands) 
 class BandSpan {
 public:
     void set(int next, int end) { word_.store(pack(next, end), std::memory_order_relaxed); }
+    // Whether the band's thread has begun: a band not begun is left to be taken whole.
+    bool begun() const { return begun_.load(std::memory_order_relaxed); }
+    void begin() { begun_.store(true, std::memory_order_relaxed); }
     int next() const { return static_cast<int>(word_.load(std::memory_order_relaxed) >> 32); }
     int left() const {
         const uint64_t w = word_.load(std::memory_order_relaxed);
@@ -1275,11 +1279,16 @@ public:
     template <typename StartsAt>
     bool split(int least, StartsAt startsAt, int& j0, int& j1) {
         uint64_t w = word_.load(std::memory_order_relaxed);
+        int checked = -1;  // a middle found to be a band start, kept while it still fits
         for (;;) {
             const int next = static_cast<int>(w >> 32), end = static_cast<int>(static_cast<uint32_t>(w));
             if (end - next < 2 * least) return false;
-            const int middle = next + (end - next) / 2;
-            if (!startsAt(middle)) return false;
+            int middle = next + (end - next) / 2;
+            if (checked >= next + least && checked <= end - least)
+                middle = checked;
+            else if (!startsAt(middle))
+                return false;
+            checked = middle;
             if (word_.compare_exchange_weak(w, pack(next, middle), std::memory_order_relaxed)) {
                 j0 = middle;
                 j1 = end;
@@ -1293,11 +1302,13 @@ private:
         return static_cast<uint64_t>(static_cast<uint32_t>(next)) << 32 | static_cast<uint32_t>(end);
     }
     std::atomic<uint64_t> word_{0};
+    std::atomic<bool> begun_{false};
 };
 
 // Develops the output rows of `span` with the rows of `w`, from its next row on, as long as
 // the span gives rows.
 void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpan& span) {
+    span.begin();
     const int j0 = span.next();
     Chain chain;
     chain.g = d.g;
@@ -1490,15 +1501,31 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
         };
         pool.run(bands, participants, [&](int band, int participant) {
             developBand(h, d, rows[participant], spans[static_cast<std::size_t>(band)]);
+            // Bands begun by their threads, the most rows left first; a band not begun is left
+            // for the pool to hand out whole.
+            std::vector<std::pair<int, int>> begun;  // rows left, span
             while (splits) {
-                BandSpan* most = nullptr;
+                begun.clear();
                 const int count = std::min(used.load(), bands + kMostSplits);
-                for (int k = 0; k < count; ++k)
-                    if (most == nullptr || spans[static_cast<std::size_t>(k)].left() > most->left())
-                        most = &spans[static_cast<std::size_t>(k)];
-                const int slot = used.fetch_add(1);
+                for (int k = 0; k < count; ++k) {
+                    const BandSpan& span = spans[static_cast<std::size_t>(k)];
+                    if (span.begun() && span.left() >= 2 * least) begun.emplace_back(span.left(), k);
+                }
+                std::sort(begun.begin(), begun.end(), std::greater<>());
                 int j0 = 0, j1 = 0;
-                if (slot >= bands + kMostSplits || most == nullptr || !most->split(least, startsAt, j0, j1)) break;
+                bool taken = false;
+                for (const auto& [left, k] : begun)
+                    if ((taken = spans[static_cast<std::size_t>(k)].split(least, startsAt, j0, j1))) break;
+                if (!taken) break;
+                const int slot = used.fetch_add(1);
+                if (slot >= bands + kMostSplits) {
+                    // No span left to hold the half: this thread develops it as it stands, split no
+                    // further (the band's rows were taken from its owner already).
+                    BandSpan last;
+                    last.set(j0, j1);
+                    developBand(h, d, rows[participant], last);
+                    break;
+                }
                 bandsSplit.fetch_add(1, std::memory_order_relaxed);
                 spans[static_cast<std::size_t>(slot)].set(j0, j1);
                 developBand(h, d, rows[participant], spans[static_cast<std::size_t>(slot)]);

@@ -235,20 +235,22 @@ void WorkerPool::workerLoop(int place) {
 
 void WorkerPool::post(Task& task, std::function<void()> body) {
     std::unique_lock<std::mutex> lock(mutex_);
-    // A task posted again while it runs is queued once it has run; one still queued keeps its
+    // A task posted again while it runs waits for it to have run; one still queued keeps its
     // place with the new body.
     ran_.wait(lock, [&] { return task.state_ != Task::State::kRunning; });
-    const bool queued = task.state_ == Task::State::kQueued;
-    task.body_ = std::move(body);
+    if (task.state_ != Task::State::kQueued) tasks_.push_back(&task);  // may throw: nothing changed yet
+    std::swap(task.body_, body);  // the old body goes once the lock is let go
     task.places_ = threads();
     task.poster_ = std::this_thread::get_id();
     task.state_ = Task::State::kQueued;
     task.everPosted_ = true;
+    // Workers a task may use are there when a job of as many threads would be; a pool that
+    // cannot start them runs the task on fewer, at worst on the poster when it waits.
     if (static_cast<int>(workers_.size()) + 1 < task.places_) startWorkers(task.places_);
-    if (!queued) tasks_.push_back(&task);
     posted_.fetch_add(1);
     const int members = std::min(task.places_ - 1, static_cast<int>(workers_.size()));
     for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();
+    lock.unlock();
 }
 
 void WorkerPool::wait(Task& task) {

@@ -67,8 +67,8 @@ public:
         State state_ = State::kIdle;  // guarded by the pool's mutex
         bool everPosted_ = false;     // the owner's: posted at least once
     };
-    // Queues `body` as `task` (a task still queued takes the new body in its place; one running
-    // is queued again once it has run).
+    // Queues `body` as `task` (a task still queued takes the new body in its place; for one
+    // running, the call waits until it has run, so a task must not post itself).
     void post(Task& task, std::function<void()> body);
     // Returns once `task` has run. A task no thread has started yet runs here; while a worker
     // runs it, this thread runs the other tasks it posted that no thread has started, then

@@ -159,28 +159,34 @@ TEST(DevelixBands, SameBytesAsOneThread) {
 
 // Bands split while they are developed: a thread done with its band takes the lower half of
 // the band with the most rows left, wherever that leaves it (halves of a few rows here), and
-// the bytes are those of one thread.
+// the bytes are those of one thread. Every case splits bands somewhere in its runs.
 TEST(DevelixBands, SplitBandsGiveTheBytesOfOneThread) {
     const Case cases[] = {
-        {"default, defects", 1, 0, 0, 0, {0, 0, kW, kH}, 2, 1, 10},
-        {"type 2, sparse defects", 9, 0, 2, 0, {0, 0, kW, kH}, 2, 2, 12},
-        {"binning 1, defects", 1, 0, 0, 1, {0, 0, kW, kH}, 2, 1, 10},
-        {"mono, packed 16-bit, rectangle", 9, 3, 0, 0, {10, 12, 100, 150}, 4, 1, 10},
-        {"four colours", 3, 0, 0, 0, {0, 0, kW, kH}, 2, 0, 10},
+        {"default", 9, 0, 0, 0, {0, 0, kW, kH}, 2, 0, 10},
+        {"default, sparse defects, 12 bits, rectangle", 1, 0, 0, 0, {4, 30, 150, 160}, 2, 2, 12},
+        {"type 1, sparse defects", 9, 0, 1, 0, {0, 0, kW, kH}, 2, 2, 10},
+        {"type 2, packed 48-bit", 9, 0, 2, 0, {2, 4, 150, 190}, 6, 0, 10},
+        {"binning 1, rectangle", 9, 0, 0, 1, {8, 40, 120, 140}, 2, 0, 10},
+        {"binning 2 (cells), sparse defects", 1, 0, 0, 2, {0, 0, kW, kH}, 2, 2, 10},
+        {"four colours, packed 8-bit", 4, 0, 0, 0, {0, 10, kW, 180}, 3, 0, 10},
+        {"mono, sparse defects", 9, 3, 0, 0, {0, 0, kW, kH}, 2, 2, 10},
+        {"mono, packed 16-bit, rectangle", 9, 3, 0, 0, {10, 12, 100, 150}, 4, 0, 10},
+        {"type 1, packed 24-bit", 9, 0, 1, 0, {0, 0, kW, kH}, 5, 0, 10},
     };
     develix::setMinSplitRows(2);
-    const long before = develix::bandsSplitSoFar();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Output one = developWith(c, 1, 0);
+        const long before = develix::bandsSplitSoFar();
         for (int k = 0; k < 20; ++k) {
             const Output many = developWith(c, 4, -1);  // the rule's bands, whatever TORMAVEX_BAND_ROWS says
             EXPECT_TRUE(one.bytes == many.bytes) << "run " << k;
+            EXPECT_EQ(one.ydataRc, many.ydataRc);
             EXPECT_TRUE(one.ydata == many.ydata) << "run " << k;
         }
+        EXPECT_GT(develix::bandsSplitSoFar(), before);
     }
     develix::setMinSplitRows(0);
-    EXPECT_GT(develix::bandsSplitSoFar(), before);
 }
 
 // One pool serves developments of several handles from several threads at once.

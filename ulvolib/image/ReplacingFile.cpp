@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -18,11 +20,21 @@ namespace {
 // Fresh names the temporary file tries before it gives up.
 constexpr int kNameAttempts = 100;
 
+// A seed of its own for each thread: the system's random source where it answers, else the
+// clock, with the thread's identity.
+uint64_t ThreadSeed() {
+  uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  try {
+    seed ^= static_cast<uint64_t>(std::random_device{}()) << 32;
+  } catch (...) {
+  }
+  return seed ^ std::hash<std::thread::id>{}(std::this_thread::get_id());
+}
+
 // Six letters or digits for a temporary name, different on every call on any thread.
 std::string RandomSuffix() {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}() ^
-                                      std::hash<std::thread::id>{}(std::this_thread::get_id())};
+  thread_local std::mt19937_64 random{ThreadSeed()};
   std::string s(6, 'A');
   for (char& c : s) c = kChars[random() % (sizeof kChars - 1)];
   return s;
@@ -44,9 +56,9 @@ ReplacingFile::ReplacingFile(std::string finalPath) : finalPath_(std::move(final
       tempPath_ = std::move(path);
       return;
     }
-    if (errno != EEXIST) break;
+    error_ = errno;
+    if (error_ != EEXIST) return;
   }
-  error_ = errno;
 }
 
 ReplacingFile::~ReplacingFile() {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -93,6 +94,27 @@ TEST_F(ReplacingFileTest, FilesOfManyThreadsAtOnceKeepTheProcessMask) {
     ASSERT_EQ(::stat(Path(name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u) << name;
   }
+}
+
+// Many files of one final path at once, none committed: each has a temporary name of its own.
+TEST_F(ReplacingFileTest, ManyFilesOfOnePathAtOnceHaveTemporaryNamesOfTheirOwn) {
+  constexpr int kThreads = 8, kFiles = 50;
+  std::vector<std::vector<std::unique_ptr<ulvo::ReplacingFile>>> files(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kFiles; ++i) files[static_cast<size_t>(t)].push_back(std::make_unique<ulvo::ReplacingFile>(Path("same.bin")));
+    });
+  for (std::thread& t : threads) t.join();
+  std::set<std::string> names;
+  for (const auto& list : files)
+    for (const auto& f : list) {
+      EXPECT_TRUE(f->IsOpen());
+      names.insert(f->TempPath());
+    }
+  EXPECT_EQ(names.size(), size_t{kThreads * kFiles});
+  files.clear();
+  EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace
