@@ -27,30 +27,37 @@ int environmentLimit() {
 }
 
 // A frame's passes follow one another within tens of microseconds: a worker that has left a job
-// and a caller whose workers are about to leave its job look for that long before they sleep,
-// as putting a thread to sleep and waking it costs more.
+// looks for the next one for that long before it sleeps, as putting a thread to sleep and waking
+// it costs more.
 constexpr std::chrono::microseconds kLookBeforeSleep{40};
 // A worker that has left a job before its caller is done with it (the job's last bands are still
 // being developed) looks for the next job for as long as that lasts, up to this: the next job
-// follows at once, and a sleeping worker would start on it a wake-up late.
+// follows at once, and a sleeping worker would start on it a wake-up late. A caller done with
+// its share looks as long for its workers to leave the job, for the same reason: the frame goes
+// on the moment they do.
 constexpr std::chrono::microseconds kLookWhileJobEnds{2000};
 
-template <typename Ready>
-bool lookUntil(Ready ready) {
-    const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
-    do {
-        for (int i = 0; i < 32; ++i) {
-            if (ready()) return true;
+void pause() {
 #if defined(__x86_64__)
-            __builtin_ia32_pause();
+    __builtin_ia32_pause();
 #endif
-        }
-    } while (std::chrono::steady_clock::now() < until);
-    return ready();
 }
 
-// lookUntil, for as long as `running` holds (at most kLookWhileJobEnds) and kLookBeforeSleep
-// after.
+// The pool's mutex is held for a few instructions at a time, but the threads of a job reach for
+// it all at once (a job posted, a job ended): a thread that finds it held tries again for a
+// moment before it sleeps on it, as sleeping and being woken cost more than that.
+constexpr int kTriesBeforeSleep = 200;
+
+void lockSoon(std::unique_lock<std::mutex>& lock) {
+    for (int i = 0; i < kTriesBeforeSleep; ++i) {
+        if (lock.try_lock()) return;
+        pause();
+    }
+    lock.lock();
+}
+
+// Looks for `ready` for as long as `running` holds (at most kLookWhileJobEnds) and
+// kLookBeforeSleep after.
 template <typename Ready, typename Running>
 bool lookWhile(Ready ready, Running running) {
     const auto start = std::chrono::steady_clock::now();
@@ -58,9 +65,7 @@ bool lookWhile(Ready ready, Running running) {
     for (;;) {
         for (int i = 0; i < 32; ++i) {
             if (ready()) return true;
-#if defined(__x86_64__)
-            __builtin_ia32_pause();
-#endif
+            pause();
         }
         const auto now = std::chrono::steady_clock::now();
         if (now - start < kLookWhileJobEnds && running()) until = now + kLookBeforeSleep;
@@ -154,7 +159,8 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
         std::condition_variable* wake[kMaxThreads];
         int members = 0;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+            lockSoon(lock);
             if (static_cast<int>(workers_.size()) + 1 < job.participants) startWorkers(job.participants);
             queue_.push_back(&job);
             posted_.fetch_add(1);
@@ -165,13 +171,17 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
     }
     work(job, 0, 0);
     if (!shared) return;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    lockSoon(lock);
     // No worker joins from now on; wait for those inside to leave.
     if (auto it = std::find(queue_.begin(), queue_.end(), &job); it != queue_.end()) queue_.erase(it);
     if (job.active.load() != 0) {
         lock.unlock();
-        lookUntil([&] { return job.active.load() == 0; });
-        lock.lock();  // the last worker leaves under the lock
+        // Where the job's threads outnumber the processors, a caller that looks long would take
+        // the processor of a worker still in the job.
+        const bool ownProcessors = job.participants <= processors_;
+        lookWhile([&] { return job.active.load() == 0; }, [&] { return ownProcessors; });
+        lockSoon(lock);  // the last worker leaves under the lock
     }
     finished_.wait(lock, [&] { return job.active.load() == 0; });
     ended_.fetch_add(1);
@@ -210,7 +220,7 @@ void WorkerPool::workerLoop(int place) {
             const uint64_t seen = posted_.load();
             lock.unlock();
             lookWhile([&] { return posted_.load() != seen; }, [&] { return ended_.load() == endedWhenLeft; });
-            lock.lock();
+            lockSoon(lock);
         }
         wake.wait(lock, [&] {
             if (stopping_) return true;
@@ -227,7 +237,7 @@ void WorkerPool::workerLoop(int place) {
         ++job->active;
         lock.unlock();
         work(*job, participant, place);
-        lock.lock();
+        lockSoon(lock);
         endedWhenLeft = ended_.load();
         if (--job->active == 0) finished_.notify_all();
     }
