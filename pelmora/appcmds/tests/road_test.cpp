@@ -18,6 +18,7 @@
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -177,11 +178,10 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
     dialog->setDirectory(QString::fromStdString(out.string()));
     dialog->SelectFilterForType(1);
     dialog->OnTypeChange();
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
     // The name without extension, as the dialog offers names; Enter saves.
-    dialog->selectFile("clip");
-    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(testing::TypeFileName(*dialog, QStringLiteral("clip"), (out / "clip.avi").string()))
+        << dialog->GetPathName();
+    QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
   });
   ASSERT_TRUE(ClickMenuItem(32953));
   const fs::path avi = out / "clip.avi";
@@ -279,10 +279,9 @@ TEST_F(RoadTest, WithTheDocumentConversionConvertImageFormatAsksForTheRecordings
     dialog->setDirectory(QString::fromStdString(out.string()));
     dialog->SelectFilterForType(4);
     dialog->OnTypeChange();
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    dialog->selectFile("still");
-    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(testing::TypeFileName(*dialog, QStringLiteral("still"), (out / "still.jpg").string()))
+        << dialog->GetPathName();
+    QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
   });
   ASSERT_TRUE(ClickMenuItem(32827));
   EXPECT_EQ(FilesWith(out, ".jpg").size(), 6u);

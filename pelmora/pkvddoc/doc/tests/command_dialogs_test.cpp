@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
 
-#include <chrono>
 #include <filesystem>
 
 #include "pelmora/convdlg/ConvFileSave.h"
@@ -17,6 +15,7 @@
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 // After the document world: its helpers name the test framework as "testing" inside pelmora.
 #include "pelmora/convdlg/tests/TestKit.h"
+#include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/pkvddoc/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 
@@ -74,17 +73,7 @@ TEST_F(CommandDialogsTest, ConvertImageFormatAsksTheRecordingAndConvertsWhatWasC
   WhenModal([&](QWidget* modal) {
     auto* d = dynamic_cast<CConvFileSave*>(modal);
     ASSERT_NE(d, nullptr);
-    // The name is typed, as a user types it: a name chosen by path would take the dialog to the
-    // folder again, and the dialog shows its own name whenever it comes to a folder, which on a
-    // loaded machine may be after the choice (once another thread of Qt's has read the folder).
-    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      edit->setText(QStringLiteral("clip.avi"));
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while (d->GetPathName() != File("clip.avi") && std::chrono::steady_clock::now() < until);
-    EXPECT_EQ(d->GetPathName(), File("clip.avi"));
+    EXPECT_TRUE(testing::TypeFileName(*d, QStringLiteral("clip.avi"), File("clip.avi"))) << d->GetPathName();
     chosen = d->GetSelectedType();
     static_cast<QDialog*>(d)->accept();
   });
