@@ -198,7 +198,7 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
   KeepSample(avi, "road_clip.avi");
   // The converted file opened as a document of its own (the option CNVED_FOPEN); its window's
   // File > Close goes back to the recording.
-  ASSERT_TRUE(WaitFor([&] { return ActiveDoc() && ActiveDoc()->GetFullPath() == avi.string(); }, std::chrono::seconds(5)))
+  ASSERT_TRUE(WaitFor([&] { return ActiveDoc() && ActiveDoc()->GetFullPath() == avi.string(); }))
       << (ActiveDoc() ? ActiveDoc()->GetFullPath() : "-") << " current " << Frame().MdiArea()->currentSubWindow()
       << " active " << Frame().MdiArea()->activeSubWindow() << " windows " << Frame().MdiArea()->subWindowList().size()
       << " appactive " << QApplication::activeWindow() << " modal " << QApplication::activeModalWidget();
