@@ -26,15 +26,15 @@ int environmentLimit() {
     return static_cast<int>(std::min<long>(v, 1024));
 }
 
-// A frame's passes follow one another within tens of microseconds: a worker that has left a job
-// looks for the next one for that long before it sleeps, as putting a thread to sleep and waking
-// it costs more.
+// A frame's passes follow one another within tens of microseconds: a worker looking for a job and
+// a caller waiting for its workers to leave its job look for that long before they sleep, as
+// putting a thread to sleep and waking it costs more.
 constexpr std::chrono::microseconds kLookBeforeSleep{40};
 // A worker that has left a job before its caller is done with it (the job's last bands are still
 // being developed) looks for the next job for as long as that lasts, up to this: the next job
 // follows at once, and a sleeping worker would start on it a wake-up late. A caller done with
-// its share looks as long for its workers to leave the job, for the same reason: the frame goes
-// on the moment they do.
+// its share looks as long for its workers to leave the job, for the same reason (the frame goes
+// on the moment they do), where its job's threads and the other callers' fit the processors.
 constexpr std::chrono::microseconds kLookWhileJobEnds{2000};
 
 void pause() {
@@ -43,16 +43,20 @@ void pause() {
 #endif
 }
 
-// The pool's mutex is held for a few instructions at a time, but the threads of a job reach for
-// it all at once (a job posted, a job ended): a thread that finds it held tries again for a
-// moment before it sleeps on it, as sleeping and being woken cost more than that.
-constexpr int kTriesBeforeSleep = 200;
+// The pool's mutex is mostly held for a few lines of code (only the first job of a size starts
+// threads under it), but the threads of a job reach for it all at once (a job posted, a job
+// ended): a thread that finds it held tries again for up to this long before it sleeps on it,
+// as sleeping and being woken cost more.
+constexpr std::chrono::microseconds kTryLockFor{5};
 
 void lockSoon(std::unique_lock<std::mutex>& lock) {
-    for (int i = 0; i < kTriesBeforeSleep; ++i) {
-        if (lock.try_lock()) return;
-        pause();
-    }
+    const auto until = std::chrono::steady_clock::now() + kTryLockFor;
+    do {
+        for (int i = 0; i < 16; ++i) {
+            if (lock.try_lock()) return;
+            pause();
+        }
+    } while (std::chrono::steady_clock::now() < until);
     lock.lock();
 }
 
@@ -158,6 +162,7 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
         // The workers are woken once the lock is let go, so that none wakes to wait for it.
         std::condition_variable* wake[kMaxThreads];
         int members = 0;
+        callers_.fetch_add(1);
         {
             std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
             lockSoon(lock);
@@ -177,14 +182,16 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
     if (auto it = std::find(queue_.begin(), queue_.end(), &job); it != queue_.end()) queue_.erase(it);
     if (job.active.load() != 0) {
         lock.unlock();
-        // Where the job's threads outnumber the processors, a caller that looks long would take
-        // the processor of a worker still in the job.
-        const bool ownProcessors = job.participants <= processors_;
-        lookWhile([&] { return job.active.load() == 0; }, [&] { return ownProcessors; });
+        // It looks up to kLookWhileJobEnds only while its workers and every caller with a job
+        // fit the processors; else kLookBeforeSleep, as a caller looking long would take the
+        // processor of a worker still in the job.
+        lookWhile([&] { return job.active.load() == 0; },
+                  [&] { return job.participants - 1 + callers_.load(std::memory_order_relaxed) <= processors_; });
         lockSoon(lock);  // the last worker leaves under the lock
     }
     finished_.wait(lock, [&] { return job.active.load() == 0; });
     ended_.fetch_add(1);
+    callers_.fetch_sub(1);
 }
 
 WorkerPool::Job* WorkerPool::jobFor(int place) const {

@@ -122,6 +122,7 @@ private:
     std::deque<Task*> tasks_;           // posted tasks no thread has started, oldest first
     std::atomic<uint64_t> posted_{0};  // jobs and tasks queued so far, for the workers' look before they sleep
     std::atomic<uint64_t> ended_{0};   // shared jobs whose caller is done with them
+    std::atomic<int> callers_{0};      // callers of shared jobs not yet ended
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };

@@ -67,6 +67,31 @@ TEST(WorkerPool, JobsOfSeveralCallersAtOnceAllFinish) {
     for (int c = 0; c < 6; ++c) EXPECT_EQ(faults[static_cast<size_t>(c)], "") << "caller " << c;
 }
 
+// A caller done with its share waits for the workers still in its job, also where one stays in
+// longer than the caller looks before it sleeps, and where the threads outnumber the processors
+// (the caller then looks only briefly): when run returns, every task has run once and ended.
+TEST(WorkerPool, RunReturnsOnceTheWorkersHaveLeftTheJob) {
+    using namespace std::chrono_literals;
+    const int processors = WorkerPool::instance().processors();
+    for (const auto lasting : {0ms, 1ms, 5ms})
+        for (const int participants : {2, processors + 2}) {
+            SCOPED_TRACE(testing::Message() << lasting.count() << " ms, " << participants << " participants");
+            std::atomic<int> started{0};
+            int ended[2] = {0, 0};  // written by the tasks, read once run has returned
+            WorkerPool::instance().run(2, participants, [&](int task, int participant) {
+                // The first task waits a little for the other to start on another thread, so
+                // that a worker is in the job; the task on a worker stays in it for `lasting`.
+                started.fetch_add(1);
+                const auto until = std::chrono::steady_clock::now() + 200ms;
+                while (started.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+                if (participant != 0) std::this_thread::sleep_for(lasting);
+                ended[task] += 1;
+            });
+            EXPECT_EQ(ended[0], 1);
+            EXPECT_EQ(ended[1], 1);
+        }
+}
+
 // A task may run a job of its own, its thread that job's caller: jobs inside the jobs of several
 // callers at once all finish, each inner job checked as any other.
 TEST(WorkerPool, TasksMayRunJobsOfTheirOwn) {
