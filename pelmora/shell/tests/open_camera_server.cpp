@@ -234,9 +234,11 @@ TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnect
   // The registered camera that was not found is not opened.
   EXPECT_TRUE(manager->GetTemplate(kTmplZeloV5)->Documents().empty());
 
-  // The bar connected both cameras.
+  // The bar connected both cameras and ended the connection: the main frame, off while the
+  // cameras connect, takes input again (each camera reports itself connected before that).
   EXPECT_TRUE(OpenCamPumpUntil([qv, wk] { return qv->IsCameraConnected() && wk->IsCameraConnected(); }))
       << "qv " << qv->m_strState << ", wk " << wk->m_strState;
+  EXPECT_TRUE(OpenCamPumpUntil([this] { return frame->isEnabled(); }));
   EXPECT_EQ(bar->FindQvDoc(qv->m_nNode), qv);
   EXPECT_EQ(bar->FindWkDoc(wk->m_nNode), wk);
   EXPECT_FALSE(program->Search().SearchRunning());
