@@ -3,6 +3,8 @@
 // corrections chain down a column, along a diagonal and across neighbouring rows.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -178,7 +180,11 @@ TEST(DevelixBands, SplitBandsGiveTheBytesOfOneThread) {
         SCOPED_TRACE(c.name);
         const Output one = developWith(c, 1, 0);
         const long before = develix::bandsSplitSoFar();
-        for (int k = 0; k < 20; ++k) {
+        // Twenty runs, and more until a band has split: on a loaded machine the workers may come
+        // too late in the first ones to meet the caller's bands under way.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int k = 0; k < 20 || (develix::bandsSplitSoFar() == before && std::chrono::steady_clock::now() < until);
+             ++k) {
             const Output many = developWith(c, 4, -1);  // the rule's bands, whatever TORMAVEX_BAND_ROWS says
             EXPECT_TRUE(one.bytes == many.bytes) << "run " << k;
             EXPECT_EQ(one.ydataRc, many.ydataRc);
