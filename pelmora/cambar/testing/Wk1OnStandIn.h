@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/camctl/ZeloManage.h"
@@ -38,6 +39,15 @@ inline void OpenWk1Document(CDocManager& manager, CZeloBar& bar, int16_t node, C
   wk1 = manager.GetTemplate(kTmplWK1);
   ASSERT_NE(wk1, nullptr);
   OpenWk1DocumentOn(*wk1, bar, node, doc);
+}
+
+// Asks the camera on `node` for every parameter; when that fails, `why` says what the controller
+// held (the command pending before it, the last status a camera refused a command with).
+inline bool InqAllAndSay(CZeloV6Ctl& ctl, int16_t node, std::string& why) {
+  const int pending = ctl.PendingCode();
+  if (ctl.InqAllAndWait(node)) return true;
+  why = "pending before " + std::to_string(pending) + ", last refused status " + std::to_string(ctl.LastRejectedStatus());
+  return false;
 }
 
 // Finds the one stand-in and connects it, then waits for the server's report of the connection

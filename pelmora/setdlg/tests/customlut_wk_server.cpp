@@ -72,7 +72,8 @@ class CustomLutOnWkCamera : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(pelmora::testing::OpenWk1Document(manager, *bar, 1, wk1, doc));
 
     ASSERT_NO_FATAL_FAILURE(pelmora::testing::ConnectOneWkCamera(*ctl, *doc, serverConnected));
-    ASSERT_TRUE(ctl->InqAllAndWait(1));
+    std::string why;
+    ASSERT_TRUE(pelmora::testing::InqAllAndSay(*ctl, 1, why)) << why;
     for (pelmora::CView* view : doc->Views())
       for (QWidget* w = view->GetWidget(); w && !frame; w = w->parentWidget())
         frame = dynamic_cast<pelmora::CWK1ChildFrame*>(w);
@@ -141,7 +142,8 @@ TEST_F(CustomLutOnWkCamera, ArrowBurstReachesTheCameraOnce) {
   EXPECT_EQ(setLog.Of("P_CLUT"), (std::vector<std::string>{"P_CLUT 400 3600 103"}));
   // OK keeps the custom choice, and the camera's next inquiry answers the new table.
   EXPECT_EQ(setLog.Of("P_LUTSEL").size(), 1u);
-  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  std::string why;
+  ASSERT_TRUE(pelmora::testing::InqAllAndSay(*ctl, 1, why)) << why;
   EXPECT_EQ(doc->GetPlayCustomLut().Format(), "400 3600 103");
   EXPECT_EQ(doc->GetPlayLutSelectText(), "CUSTOM");
   EXPECT_TRUE(boxes.calls().empty());
@@ -158,7 +160,8 @@ TEST_F(CustomLutOnWkCamera, RefusingCameraKeepsItsTableAndCancelPutsTheChoiceBac
     return d.result();
   });
   EXPECT_EQ(result, pelmora::kIdCancel);
-  ASSERT_TRUE(ctl->InqAllAndWait(1));
+  std::string why;
+  ASSERT_TRUE(pelmora::testing::InqAllAndSay(*ctl, 1, why)) << why;
   EXPECT_EQ(doc->GetPlayCustomLut().Format(), "400 3600 100");
   EXPECT_EQ(doc->GetPlayLutSelectText(), "NORMAL");
 }
