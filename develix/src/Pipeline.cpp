@@ -1235,16 +1235,20 @@ constexpr int kMostSplits = 4 * kMaxBandThreads;
 std::atomic<int> minSplitRowsSetting{0};
 std::atomic<long> bandsSplit{0};
 
+// Whether a band may start at output row j0: it would not start too far up (see bandStart).
+bool bandMayStartAt(const sdp_handle& h, const Development& d, int j0) {
+    int post = 0, front = 0;
+    bandStart(h, d, j0, post, front);
+    return d.y0 + j0 - kLeadRows - post <= kMaxExtraLead;
+}
+
 // The first output rows of the bands of a development in `bands` bands of equal height,
-// less those that would start too far up (see bandStart).
+// less those at which a band may not start.
 std::vector<int> bandRows(const sdp_handle& h, const Development& d, int bands) {
     std::vector<int> first{0};
     const int height = (d.outH + bands - 1) / bands;
-    for (int j0 = height; j0 < d.outH; j0 += height) {
-        int post = 0, front = 0;
-        bandStart(h, d, j0, post, front);
-        if (d.y0 + j0 - kLeadRows - post <= kMaxExtraLead) first.push_back(j0);
-    }
+    for (int j0 = height; j0 < d.outH; j0 += height)
+        if (bandMayStartAt(h, d, j0)) first.push_back(j0);
     return first;
 }
 
@@ -1480,25 +1484,23 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
     while (participants < std::min({threads, bands, kMaxBandThreads}) && h.workRows(participants, rows[participants]))
         ++participants;
     if (participants == 0) return kErrMemory;
-    // The bands, and the lower halves threads done with theirs take of the others' (a band
-    // started there develops the rows one development of the whole rectangle gives).
-    std::vector<BandSpan> spans(static_cast<std::size_t>(bands + kMostSplits));
-    for (int b = 0; b < bands; ++b)
-        spans[static_cast<std::size_t>(b)].set(first[static_cast<std::size_t>(b)], b + 1 < bands ? first[static_cast<std::size_t>(b) + 1] : outH);
     if (participants == 1) {
-        spans[0].set(0, outH);
-        developBand(h, d, rows[0], spans[0]);
+        BandSpan whole;
+        whole.set(0, outH);
+        developBand(h, d, rows[0], whole);
     } else {
+        // The bands, and the lower halves threads done with theirs take of the others' (a band
+        // started there develops the rows one development of the whole rectangle gives).
+        std::vector<BandSpan> spans(static_cast<std::size_t>(bands + kMostSplits));
+        for (int b = 0; b < bands; ++b)
+            spans[static_cast<std::size_t>(b)].set(first[static_cast<std::size_t>(b)],
+                                                   b + 1 < bands ? first[static_cast<std::size_t>(b) + 1] : outH);
         // Bands of rows set by a test keep their rows; else a thread done with its band takes
         // the lower half of the band with the most rows left, as long as that is worth a band.
         const bool splits = setRowsOfBands() == 0;
         const int least = minSplitRowsSetting.load() > 0 ? minSplitRowsSetting.load() : kMinSplitRows;
         std::atomic<int> used{bands};
-        auto startsAt = [&](int j0) {
-            int post = 0, front = 0;
-            bandStart(h, d, j0, post, front);
-            return d.y0 + j0 - kLeadRows - post <= kMaxExtraLead;
-        };
+        auto startsAt = [&](int j0) { return bandMayStartAt(h, d, j0); };
         pool.run(bands, participants, [&](int band, int participant) {
             developBand(h, d, rows[participant], spans[static_cast<std::size_t>(band)]);
             // Bands begun by their threads, the most rows left first; a band not begun is left
