@@ -1184,9 +1184,15 @@ struct Development {
 // Rows of no defect in a row that let the in-place corrections start afresh: the red and blue
 // correction reads its own colour two rows up and the G rows scaled three rows further.
 constexpr int kDefectFreeRows = 8;
-// The rows a band develops ahead of its first one, so that every stage reaching back has what
-// it reads (the same lead a rectangle below the top of the frame has).
+// The rows a development of a rectangle below the top of the frame takes ahead of its first
+// one, so that every stage reaching back has what it reads; a band of a binned development or
+// of one whose defects are corrected in place starts as far ahead of its first row.
 constexpr int kLeadRows = 16;
+// The lead of the other bands: the stages of the deepest chain reach seven rows back in all,
+// so a band started this far ahead gives the rows of one pass, at a third less work for each
+// band and each half a thread takes over than the rectangle's lead.
+constexpr int kBandLeadRows = 10;
+int leadOf(const Development& d) { return d.defectsInPlace || d.binned ? kLeadRows : kBandLeadRows; }
 
 // The first row of the stages ahead of the binning (in unbinned rows) for binned rows from
 // firstPost on.
@@ -1195,15 +1201,15 @@ int frontStartOf(const Geometry& g, int firstPost, bool binned) {
 }
 
 // First row of the stages ahead of and after the binning for the band from output row j0 on.
-// The first band starts as a development of the whole rectangle does. A later band starts
-// kLeadRows earlier; with defects, further up, at the last rows ahead that have no defect,
+// The first band starts as a development of the whole rectangle does. A later band starts its
+// lead (leadOf) earlier; with defects, further up, at the last rows ahead that have no defect,
 // where the in-place corrections read nothing they changed, so that its rows come out as in
 // one pass over the rectangle.
 void bandStart(const sdp_handle& h, const Development& d, int j0, int& firstPost, int& firstFront) {
     const Geometry& g = d.g;
     const int whole = std::max(0, d.y0 - kLeadRows);
     const int wholeFront = frontStartOf(g, whole, d.binned);
-    firstPost = std::max(whole, d.y0 + j0 - kLeadRows);
+    firstPost = std::max(whole, d.y0 + j0 - leadOf(d));
     firstFront = frontStartOf(g, firstPost, d.binned);
     if (j0 == 0 || !d.defectsInPlace) return;
     const std::vector<int32_t>& start = h.defectRowStart;
@@ -1225,12 +1231,12 @@ void bandStart(const sdp_handle& h, const Development& d, int j0, int& firstPost
     }
 }
 
-// Rows a band may develop ahead of its first one beyond kLeadRows before it is not worth
+// Rows a band may develop ahead of its first one beyond its lead before it is not worth
 // its own band (it then joins the band above).
 constexpr int kMaxExtraLead = 48;
 // The fewest rows each half of a band keeps when another thread takes its lower half, and the
 // most halves taken in one development.
-constexpr int kMinSplitRows = 32;
+constexpr int kMinSplitRows = 16;
 constexpr int kMostSplits = 4 * kMaxBandThreads;
 std::atomic<int> minSplitRowsSetting{0};
 std::atomic<long> bandsSplit{0};
@@ -1239,7 +1245,7 @@ std::atomic<long> bandsSplit{0};
 bool bandMayStartAt(const sdp_handle& h, const Development& d, int j0) {
     int post = 0, front = 0;
     bandStart(h, d, j0, post, front);
-    return d.y0 + j0 - kLeadRows - post <= kMaxExtraLead;
+    return d.y0 + j0 - leadOf(d) - post <= kMaxExtraLead;
 }
 
 // The first output rows of the bands of a development in `bands` bands of equal height,
@@ -1324,7 +1330,7 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
     // A band that starts further up takes the rows ahead of its first one in the order the
     // rows of a whole development are taken: the corrections in place work in rings of rows
     // that a stage far ahead of the others would overwrite.
-    for (int y = firstPost + kLeadRows; y < d.y0 + j0; ++y) {
+    for (int y = firstPost + leadOf(d); y < d.y0 + j0; ++y) {
         chain.lum.upTo(y + 1);
         if (chain.colour) chain.colour->upTo(y + 1);
     }
