@@ -1185,12 +1185,13 @@ struct Development {
 // correction reads its own colour two rows up and the G rows scaled three rows further.
 constexpr int kDefectFreeRows = 8;
 // The rows a development of a rectangle below the top of the frame takes ahead of its first
-// one, so that every stage reaching back has what it reads; a band of a binned development or
-// of one whose defects are corrected in place starts as far ahead of its first row.
+// one, so that every stage reaching back has what it reads; a later band of a binned
+// development or of one whose defects are corrected in place starts as far ahead of its first
+// row.
 constexpr int kLeadRows = 16;
-// The lead of the other bands: the stages of the deepest chain reach seven rows back in all,
-// so a band started this far ahead gives the rows of one pass, at a third less work for each
-// band and each half a thread takes over than the rectangle's lead.
+// The lead of the other later bands: the deepest chain (interpolation type 2 with its low-pass
+// filter) pulls rows eight back in all, so a band started this far ahead gives the rows of one
+// pass, with less work for each band and each half a thread takes over than the longer lead.
 constexpr int kBandLeadRows = 10;
 int leadOf(const Development& d) { return d.defectsInPlace || d.binned ? kLeadRows : kBandLeadRows; }
 
@@ -1209,7 +1210,7 @@ void bandStart(const sdp_handle& h, const Development& d, int j0, int& firstPost
     const Geometry& g = d.g;
     const int whole = std::max(0, d.y0 - kLeadRows);
     const int wholeFront = frontStartOf(g, whole, d.binned);
-    firstPost = std::max(whole, d.y0 + j0 - leadOf(d));
+    firstPost = j0 == 0 ? whole : std::max(whole, d.y0 + j0 - leadOf(d));
     firstFront = frontStartOf(g, firstPost, d.binned);
     if (j0 == 0 || !d.defectsInPlace) return;
     const std::vector<int32_t>& start = h.defectRowStart;
@@ -1234,8 +1235,8 @@ void bandStart(const sdp_handle& h, const Development& d, int j0, int& firstPost
 // Rows a band may develop ahead of its first one beyond its lead before it is not worth
 // its own band (it then joins the band above).
 constexpr int kMaxExtraLead = 48;
-// The fewest rows each half of a band keeps when another thread takes its lower half, and the
-// most halves taken in one development.
+// The fewest rows each half of a band keeps when another thread takes its lower half (twice as
+// many where a band takes the longer lead), and the most halves taken in one development.
 constexpr int kMinSplitRows = 16;
 constexpr int kMostSplits = 4 * kMaxBandThreads;
 std::atomic<int> minSplitRowsSetting{0};
@@ -1504,7 +1505,9 @@ int32_t developRows(sdp_handle& h, const uint16_t* raw, int outW, int outH, Deve
         // Bands of rows set by a test keep their rows; else a thread done with its band takes
         // the lower half of the band with the most rows left, as long as that is worth a band.
         const bool splits = setRowsOfBands() == 0;
-        const int least = minSplitRowsSetting.load() > 0 ? minSplitRowsSetting.load() : kMinSplitRows;
+        const int least = minSplitRowsSetting.load() > 0   ? minSplitRowsSetting.load()
+                          : leadOf(d) == kBandLeadRows ? kMinSplitRows
+                                                       : 2 * kMinSplitRows;
         std::atomic<int> used{bands};
         auto startsAt = [&](int j0) { return bandMayStartAt(h, d, j0); };
         pool.run(bands, participants, [&](int band, int participant) {

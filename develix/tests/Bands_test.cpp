@@ -145,6 +145,12 @@ TEST(DevelixBands, SameBytesAsOneThread) {
         {"binning 2 (cells), sparse defects", 1, 0, 0, 2, {0, 0, kW, kH}, 2, 2, 10},
         {"mono, sparse defects", 9, 3, 0, 0, {0, 0, kW, kH}, 2, 2, 10},
         {"mono, binning 1, sparse defects", 9, 3, 0, 1, {0, 0, kW, kH}, 2, 2, 10},
+        // Rectangles well below the top without defects: later bands start a shorter way ahead
+        // of their first row than the rectangle itself does.
+        {"type 1, rectangle", 9, 0, 1, 0, {2, 40, 150, 140}, 2, 0, 10},
+        {"type 2, 12 bits, rectangle", 9, 0, 2, 0, {4, 36, 150, 150}, 2, 0, 12},
+        {"four colours, rectangle", 3, 0, 0, 0, {0, 30, kW, 150}, 2, 0, 10},
+        {"mono, rectangle", 9, 3, 0, 0, {10, 30, 100, 150}, 2, 0, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
