@@ -1,22 +1,11 @@
 #include "pelmora/writers/src/ConversionThreads.h"
 
-#include <sched.h>
-
-#include <algorithm>
-#include <cstdlib>
+#include "develix/src/WorkerPool.h"
 
 namespace pelmora::detail {
 
-int ConversionThreads() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
-  const char* text = std::getenv("TORMAVEX_THREADS");
-  if (text == nullptr || *text == '\0') return processors;
-  char* end = nullptr;
-  const long cap = std::strtol(text, &end, 10);
-  if (*end != '\0' || cap < 1) return processors;
-  return static_cast<int>(std::min<long>(cap, processors));
-}
+// The frames of a conversion are developed and coded on the process's worker threads: the
+// conversion uses as many threads as a job of the pool may.
+int ConversionThreads() { return develix::WorkerPool::instance().threads(); }
 
 }  // namespace pelmora::detail

@@ -1,6 +1,7 @@
 #pragma once
-// How many threads a conversion may use: the processors the process may run on, capped by
-// TORMAVEX_THREADS (1: every stage of a frame on the calling thread, one frame after another).
+// How many threads a conversion may use: as many as a job of the process's worker pool, the
+// processors the process may run on capped by TORMAVEX_THREADS (1: every stage of a frame on
+// the calling thread, one frame after another).
 
 namespace pelmora::detail {
 
