@@ -50,6 +50,7 @@ void pause() {
 constexpr std::chrono::microseconds kTryLockFor{5};
 
 void lockSoon(std::unique_lock<std::mutex>& lock) {
+    if (lock.try_lock()) return;  // mostly free: no clock read then
     const auto until = std::chrono::steady_clock::now() + kTryLockFor;
     do {
         for (int i = 0; i < 16; ++i) {
