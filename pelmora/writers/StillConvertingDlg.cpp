@@ -30,12 +30,14 @@ class CTiffConvertingDlg::Coder : public FrameCoder {
                     : PrepareExported(header, bits, bitSize, outputNumber, errorText);
   }
   void Code() override {
-    if (m_custom)
+    if (m_custom) {
       m_tiff.WriteImage(m_width, m_height, m_samples, m_bitCount, m_bits);
-    else
-      // One byte a pixel (the first of its three) for 8 bits, else red, green, blue; rows top first.
-      m_tiff.WriteFrame(m_image, m_grey);
-    WritePendingFrameFile(m_file, m_path, [this](ulvo::ReplacingFile& file) { return m_tiff.SaveTo(file) != 0; });
+      WritePendingFrameFile(m_file, m_path, [this](ulvo::ReplacingFile& file) { return m_tiff.SaveTo(file) != 0; });
+      return;
+    }
+    // One byte a pixel (the first of its three) for 8 bits, else red, green, blue; rows top first.
+    m_tiff.WriteFrame(m_image, m_grey);
+    WritePendingFrameFile(m_file, m_path, [this](ulvo::ReplacingFile& file) { return m_tiff.SaveFrameTo(file) != 0; });
   }
   int Write(std::string& errorText) override { return m_writer.CommitFrameFile(m_file, errorText) ? 1 : 0; }
   void Drop() override { m_file.file.reset(); }
