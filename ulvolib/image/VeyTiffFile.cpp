@@ -96,15 +96,22 @@ using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 }  // namespace
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+// Built for processors with a byte shuffle (SSSE3 and later) and for any x86-64, the right one
+// chosen when the library loads; one form in sanitizer builds.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ULVO_NO_CLONES
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ULVO_NO_CLONES
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(ULVO_NO_CLONES)
+__attribute__((target_clones("avx2", "arch=x86-64-v2", "default")))
 #endif
 void DibToTopDownRgb(const uint8_t* bits, uint32_t width, uint32_t height, size_t stride, uint8_t* out) {
   // Five pixels (15 bytes) a step through one 16-byte shuffle; the step's sixteenth byte is the
   // next step's first, written again there (or by the single pixels at the end of the row).
-#if !defined(__clang__)
-  const Bytes16 swap = {2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15};
-#endif
   const size_t rowBytes = size_t{width} * 3;
   for (uint32_t r = 0; r < height; ++r) {
     const uint8_t* src = bits + static_cast<size_t>(height - 1 - r) * stride;
@@ -113,11 +120,7 @@ void DibToTopDownRgb(const uint8_t* bits, uint32_t width, uint32_t height, size_
     for (; at + 16 <= rowBytes; at += 15) {
       Bytes16 v;
       std::memcpy(&v, src + at, sizeof v);
-#if defined(__clang__)
       v = __builtin_shufflevector(v, v, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-#else
-      v = __builtin_shuffle(v, swap);
-#endif
       std::memcpy(dst + at, &v, sizeof v);
     }
     for (; at < rowBytes; at += 3) {

@@ -17,6 +17,7 @@ bool FrameTiff::WriteFrame(const DibView& frame, bool grey) {
 
 void FrameTiff::SetImageData(const void* data, size_t length, int sourceBits) {
   if (frame_ == nullptr) {
+    hasFrame_ = false;  // an image given whole: SaveTo writes it
     VeyTiffFile::SetImageData(data, length, sourceBits);
     return;
   }

@@ -16,15 +16,17 @@ namespace pelmora::detail {
 
 class FrameTiff : public ulvo::VeyTiffFile {
  public:
-  // Bytes of the image put in order at a time: the rows stay in the processor's cache between
-  // their reordering and their writing.
+  // Bytes of the image put in order at a time at most (one row when a row is longer): the rows
+  // stay in the processor's cache between their reordering and their writing.
   static constexpr size_t kChunkBytes = 192 * 1024;
 
   // The suite's tag set for a 24-bit frame: 8-bit grey (`grey`) or 8-bit RGB. False as
-  // WriteImage answers. The frame's rows are read by SaveFrameTo: they stay put until then.
+  // WriteImage answers. The frame's rows are read by SaveFrameTo: they stay put until then
+  // (SaveTo, which writes an image held whole, has none to write after WriteFrame).
   bool WriteFrame(const DibView& frame, bool grey);
   // Writes the file of the frame WriteFrame took into `file` without committing it; 1 when
-  // every byte went, 0 when there is no such frame or a write failed.
+  // every byte went, else 0 (no frame taken by the last WriteFrame, a file not open, no
+  // memory, a failed write).
   int SaveFrameTo(ulvo::ReplacingFile& file);
 
  protected:

@@ -33,8 +33,8 @@ class FrameTiffFile : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// Rows of `height` (bottom-up when positive) 24-bit pixels whose bytes all differ nearby.
-std::vector<uint8_t> Rows(int width, int height, size_t stride) {
+// `height` rows (bottom-up when positive) of `stride` bytes that all differ nearby.
+std::vector<uint8_t> Rows(int height, size_t stride) {
   const int h = height < 0 ? -height : height;
   std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
   for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 7 + i / 251);
@@ -47,14 +47,15 @@ TEST_F(FrameTiffFile, SameBytesAsTheWholeImageWrittenAtOnce) {
     bool grey;
   };
   // A row that takes a piece of its own, pieces of many rows with a short last one, one piece for
-  // the whole frame, top-down rows, grey.
-  const uint32_t rowsAPiece = static_cast<uint32_t>(FrameTiff::kChunkBytes / (1030 * 3));
-  for (const Case& c : {Case{70000, 3, false}, Case{1030, static_cast<int>(2 * rowsAPiece + 5), false},
-                        Case{64, 48, false}, Case{1030, -static_cast<int>(rowsAPiece + 1), false},
-                        Case{1030, static_cast<int>(3 * rowsAPiece + 2), true}, Case{5, 1, true}}) {
+  // the whole frame, top-down rows, grey both ways.
+  const int rgbRows = static_cast<int>(FrameTiff::kChunkBytes / (1030 * 3));
+  const int greyRows = static_cast<int>(FrameTiff::kChunkBytes / 1030);
+  for (const Case& c : {Case{70000, 3, false}, Case{1030, 2 * rgbRows + 5, false}, Case{64, 48, false},
+                        Case{1030, -(rgbRows + 1), false}, Case{1030, 3 * greyRows + 2, true},
+                        Case{1030, -(greyRows + 7), true}, Case{5, 1, true}}) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << (c.grey ? " grey" : ""));
     const size_t stride = gdi::dibStride(c.width, 24);
-    const std::vector<uint8_t> bits = Rows(c.width, c.height, stride);
+    const std::vector<uint8_t> bits = Rows(c.height, stride);
     DibView frame;
     frame.header.biWidth = c.width;
     frame.header.biHeight = c.height;
@@ -85,7 +86,7 @@ TEST_F(FrameTiffFile, SameBytesAsTheWholeImageWrittenAtOnce) {
 }
 
 TEST_F(FrameTiffFile, NothingToWriteOrNowhereToWriteIsAFailure) {
-  const std::vector<uint8_t> bits = Rows(4, 2, 12);
+  const std::vector<uint8_t> bits = Rows(2, 12);
   DibView frame;
   frame.header.biWidth = 4;
   frame.header.biHeight = 2;
@@ -104,6 +105,24 @@ TEST_F(FrameTiffFile, NothingToWriteOrNowhereToWriteIsAFailure) {
   ASSERT_TRUE(closed.Close());
   EXPECT_EQ(tiff.SaveFrameTo(closed), 0);
   EXPECT_FALSE(std::filesystem::exists(Path("closed.tif")));
+
+  // A frame refused after one taken: nothing of the one before is written.
+  DibView empty = frame;
+  empty.header.biWidth = 0;
+  DibView deep = frame;
+  deep.header.biBitCount = 32;
+  for (const DibView* refused : {&empty, &deep}) {
+    ASSERT_TRUE(tiff.WriteFrame(frame, false));
+    tiff.WriteFrame(*refused, false);
+    ulvo::ReplacingFile file(Path("refused.tif"));
+    EXPECT_EQ(tiff.SaveFrameTo(file), 0) << refused->header.biWidth << " " << refused->header.biBitCount;
+  }
+  // An image given whole afterwards is SaveTo's to write.
+  ASSERT_TRUE(tiff.WriteFrame(frame, false));
+  ASSERT_TRUE(tiff.WriteImage(4, 2, 3, 24, bits.data()));
+  ulvo::ReplacingFile whole(Path("whole.tif"));
+  EXPECT_EQ(tiff.SaveFrameTo(whole), 0);
+  EXPECT_EQ(tiff.SaveTo(whole), 1);
 }
 
 }  // namespace
