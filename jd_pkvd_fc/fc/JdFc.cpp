@@ -382,7 +382,7 @@ void JdFc::conv(uint8_t* bits) {
   const int threads = BandThreads();
   const size_t scratch = 3 * static_cast<size_t>(threads) * static_cast<size_t>(w);
   if (rowScratch_.size() < scratch) rowScratch_.assign(scratch, 0);
-  ForRowBands(h, [&](long long first, long long last, int thread) {
+  auto colourRows = [&](long long first, long long last, int thread) {
     uint16_t* own = rowScratch_.data() + 3 * static_cast<size_t>(thread) * w;
     uint16_t* levels[3] = {own, own + w, own + 2 * static_cast<size_t>(w)};
     for (long long row = first; row < last; ++row) {
@@ -391,15 +391,44 @@ void JdFc::conv(uint8_t* bits) {
       for (int c = 0; c < 3; ++c) ulvo::LookUp16(p.tables[c], levels[c], levels[c], w);
       LumaRow(levels[0], levels[1], levels[2], luma + at, crPlane + at, cbPlane + at, w);
     }
-  }, 1, kMinBandRows, threads);
-  // Each row's luminance is enhanced right before it turns into pixels, while it is at hand.
-  const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
-  WalkRows(BitmapWalk((rotate + baseRotate) % 360, w, h), w, h, bits,
-           [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
-             const size_t at = static_cast<size_t>(row) * w + x0;
-             enhance(row, x0, m);
-             PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
-           });
+  };
+  const BitmapWalk walk((rotate + baseRotate) % 360, w, h);
+  const int reach = WalksRowByRow(walk) ? EnhanceRows::Reach(enhancer.get(), yPlane, w, h) : -1;
+  if (reach < 0) {
+    ForRowBands(h, colourRows, 1, kMinBandRows, threads);
+    // Each row's luminance is enhanced right before it turns into pixels, while it is at hand.
+    const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
+    WalkRows(walk, w, h, bits, [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
+      const size_t at = static_cast<size_t>(row) * w + x0;
+      enhance(row, x0, m);
+      PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
+    });
+  } else {
+    // Rows enhanced a row at a time turn into pixels in the band that coloured them, while the
+    // band's planes are still in the processor's cache: all but the rows whose enhancement
+    // reads the luminance of the bands beside, which follow once every band is coloured.
+    const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
+    auto pixels = [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
+      const size_t at = static_cast<size_t>(row) * w + x0;
+      enhance(row, x0, m);
+      PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
+    };
+    rowWalked_.assign(static_cast<size_t>(h), 0);
+    ForRowBands(h, [&](long long first, long long last, int thread) {
+      colourRows(first, last, thread);
+      const long long from = first == 0 ? 0 : first + reach;
+      const long long to = last == h ? h : last - reach;
+      for (long long row = from; row < to; ++row) {
+        WalkRow(walk, w, static_cast<int>(row), bits, pixels);
+        rowWalked_[static_cast<size_t>(row)] = 1;
+      }
+    }, 1, kMinBandRows, threads);
+    ForRowBands(h, [&](long long first, long long last, int) {
+      for (long long row = first; row < last; ++row)
+        if (rowWalked_[static_cast<size_t>(row)] == 0) WalkRow(walk, w, static_cast<int>(row), bits, pixels);
+    }, 1, kMinBandRows, threads);
+    walk.ClearPadding(bits);
+  }
   ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));
   if (awbCollect) {
     const auto awbStart = std::chrono::steady_clock::now();

@@ -319,6 +319,14 @@ EnhanceRows::EnhanceRows(const CEnhance* enhancer, const int16_t* luma, int16_t*
   kind_ = Kind::kCopy;
 }
 
+int EnhanceRows::Reach(const CEnhance* enhancer, const int16_t* target, int width, int rows) {
+  if (enhancer == nullptr || target == nullptr) return 0;
+  EnhanceWeights k;
+  const EnhanceKind kind = WeightsOf(*enhancer, k);
+  if (kind == EnhanceKind::kRows && enhancer->GetWidth() == width && enhancer->GetRows() == rows) return 2;
+  return kind == EnhanceKind::kUnfit ? 0 : -1;
+}
+
 void EnhanceRows::operator()(long long row, int x0, int m) const {
   const long long at = row * width_ + x0;
   switch (kind_) {

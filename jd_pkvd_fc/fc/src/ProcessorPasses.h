@@ -39,6 +39,10 @@ bool EnhancePlane(const CEnhance& enhancer, int16_t* target);
 class EnhanceRows {
  public:
   EnhanceRows(const CEnhance* enhancer, const int16_t* luma, int16_t* target, int width, int rows);
+  // The rows above and below a row that its enhancement reads from `luma` in the EnhanceRows
+  // made of the same arguments (0 when it copies the row), or -1 when that one enhances the
+  // whole plane when it is made (the plane must then be complete by then).
+  static int Reach(const CEnhance* enhancer, const int16_t* target, int width, int rows);
   // The m values of `row` from column x0 into the target; every piece of the plane once, from
   // any thread.
   void operator()(long long row, int x0, int m) const;
