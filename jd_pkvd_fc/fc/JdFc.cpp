@@ -304,6 +304,14 @@ void JdFc::DevelopPlanes() {
   // the samples as they are.
   const int gains[3] = {tuning.inGainR, tuning.inGainG, tuning.inGainB};
   int16_t* out;
+  if (lpfEnabled && lpf.GetWidth() == convWidth && lpf.GetRows() == 3 * convHeight - 1) {
+    // Each band of rows demosaiced is filtered while it is at hand.
+    if (!DemosaicLowPassGainPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight,
+                                   lpf, lpfPlanes.data(), gains, tuning.inGainDenom, filteredRows_))
+      throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
+    developed_ = lpfPlanes.data();
+    return;
+  }
   if (lpfEnabled) {
     if (!DemosaicPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
@@ -415,12 +423,17 @@ void JdFc::conv(uint8_t* bits) {
     };
     rowWalked_.assign(static_cast<size_t>(h), 0);
     ForRowBands(h, [&](long long first, long long last, int thread) {
-      colourRows(first, last, thread);
-      const long long from = first == 0 ? 0 : first + reach;
+      long long row = first == 0 ? 0 : first + reach;
       const long long to = last == h ? h : last - reach;
-      for (long long row = from; row < to; ++row) {
-        WalkRow(walk, w, static_cast<int>(row), bits, pixels);
-        rowWalked_[static_cast<size_t>(row)] = 1;
+      // kFusedRows rows coloured at a time, each row turned into pixels once the rows its
+      // enhancement reads are coloured.
+      for (long long s = first; s < last; s += kFusedRows) {
+        const long long e = std::min(last, s + kFusedRows);
+        colourRows(s, e, thread);
+        for (const long long upto = std::min(to, e == h ? h : e - reach); row < upto; ++row) {
+          WalkRow(walk, w, static_cast<int>(row), bits, pixels);
+          rowWalked_[static_cast<size_t>(row)] = 1;
+        }
       }
     }, 1, kMinBandRows, threads);
     ForRowBands(h, [&](long long first, long long last, int) {

@@ -179,33 +179,119 @@ FC_HOT void StoreRowIn(const uint8_t* __restrict b, const uint8_t* __restrict g,
 
 }  // namespace
 
-bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0, int columns,
-                    int rows) {
-  const int stride = bayer.GetStride();
-  if (source == nullptr || planes == nullptr || column0 < 0 || row0 < 0 || columns < 0 || rows < 0 ||
-      columns > stride - column0 || rows > bayer.GetRows() - row0)
-    return false;
-  const auto* src = reinterpret_cast<const uint16_t*>(source);
-  const long long planeSize = static_cast<long long>(columns) * rows;
-  Taps taps[2][3];
-  for (int bits = 0; bits < 2; ++bits)
-    for (int k = 0; k < 3; ++k) taps[bits][k] = TapsOf(bayer, k, bits << 1);
-  const int parity0 = (column0 + bayer.GetColumnPhase()) & 1;
-  const int rowPhase = bayer.GetRowPhase();
-  ForRowBands(rows, [&](long long first, long long last, int) {
-    for (int i = row0 + static_cast<int>(first); i < row0 + last; ++i) {
-      const uint16_t* mid = src + static_cast<long long>(i) * stride + column0;
-      const uint16_t* rowsAt[3] = {mid - stride, mid, mid + stride};
-      const int bits = (i + rowPhase) & 1;
+namespace {
+
+// Whether DemosaicPlanes takes these arguments.
+bool DemosaicFits(const BayerFC& bayer, const void* source, const void* planes, int column0, int row0, int columns,
+                  int rows) {
+  return source != nullptr && planes != nullptr && column0 >= 0 && row0 >= 0 && columns >= 0 && rows >= 0 &&
+         columns <= bayer.GetStride() - column0 && rows <= bayer.GetRows() - row0;
+}
+
+// The demosaic of DemosaicPlanes a band of the rectangle's rows at a time.
+class DemosaicRows {
+ public:
+  DemosaicRows(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0, int columns,
+               int rows)
+      : src_(reinterpret_cast<const uint16_t*>(source)),
+        planes_(planes),
+        stride_(bayer.GetStride()),
+        column0_(column0),
+        row0_(row0),
+        columns_(columns),
+        planeSize_(static_cast<long long>(columns) * rows),
+        parity0_((column0 + bayer.GetColumnPhase()) & 1),
+        rowPhase_(bayer.GetRowPhase()) {
+    for (int bits = 0; bits < 2; ++bits)
+      for (int k = 0; k < 3; ++k) taps_[bits][k] = TapsOf(bayer, k, bits << 1);
+  }
+  // Rows [first, last) of the rectangle into the three planes.
+  void operator()(long long first, long long last) const {
+    for (int i = row0_ + static_cast<int>(first); i < row0_ + last; ++i) {
+      const uint16_t* mid = src_ + static_cast<long long>(i) * stride_ + column0_;
+      const uint16_t* rowsAt[3] = {mid - stride_, mid, mid + stride_};
+      const int bits = (i + rowPhase_) & 1;
       for (int k = 0; k < 3; ++k) {
-        const Taps& t = taps[bits][k];
+        const Taps& t = taps_[bits][k];
         const uint16_t* tapRows[9];
         for (int m = 0; m < t.count; ++m) tapRows[m] = rowsAt[t.row[m] + 1];
-        int16_t* out = planes + k * planeSize + static_cast<long long>(i - row0) * columns;
-        TapRowAny(t.count, tapRows, t.off, t.even, t.odd, out, columns, parity0);
+        int16_t* out = planes_ + k * planeSize_ + static_cast<long long>(i - row0_) * columns_;
+        TapRowAny(t.count, tapRows, t.off, t.even, t.odd, out, columns_, parity0_);
       }
     }
+  }
+
+ private:
+  const uint16_t* src_;
+  int16_t* planes_;
+  int stride_, column0_, row0_, columns_;
+  long long planeSize_;
+  int parity0_, rowPhase_;
+  Taps taps_[2][3];
+};
+
+// Row i of the low-pass filter's rows from `source` into `target`, then its plane's input gain.
+void LowPassGainRow(const int16_t* source, int16_t* target, long long i, int w, int gain, int denominator) {
+  const int16_t* mid = source + i * w;
+  LowPassRow(mid - w, mid, mid + w, target + i * w, w);
+  GainRow(target + i * w, w, gain, denominator, 2047);
+}
+
+}  // namespace
+
+bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0, int columns,
+                    int rows) {
+  if (!DemosaicFits(bayer, source, planes, column0, row0, columns, rows)) return false;
+  const DemosaicRows demosaic(bayer, source, planes, column0, row0, columns, rows);
+  ForRowBands(rows, [&](long long first, long long last, int) { demosaic(first, last); });
+  return true;
+}
+
+bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
+                               int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
+                               int denominator, std::vector<uint8_t>& filtered) {
+  const int w = lpf.GetWidth();
+  const long long filterRows = lpf.GetRows();
+  if (!DemosaicFits(bayer, source, planes, column0, row0, columns, rows) || target == nullptr || rows <= 0 ||
+      w != columns || filterRows != 3LL * rows - 1)
+    return false;
+  const DemosaicRows demosaic(bayer, source, planes, column0, row0, columns, rows);
+  filtered.assign(static_cast<size_t>(filterRows), 0);
+  auto filter = [&](long long i, int plane) {
+    LowPassGainRow(planes, target, i, w, gains[plane], denominator);
+    filtered[static_cast<size_t>(i)] = 1;
+  };
+  // A band demosaics its rows of the three planes and filters those whose rows above and below
+  // it demosaiced itself (the first row of the first plane reads the row above the planes,
+  // which no band writes); the first and last row of each plane's band read rows of other bands
+  // and follow once every band is demosaiced.
+  // A thread takes its band kFusedRows rows at a time, each filtered as soon as the row below it
+  // is demosaiced.
+  ForRowBands(rows, [&](long long first, long long last, int) {
+    long long next[3], to[3];
+    for (int c = 0; c < 3; ++c) {
+      const long long plane0 = static_cast<long long>(c) * rows;
+      next[c] = plane0 + first + (first == 0 && c == 0 ? 0 : 1);
+      to[c] = std::min(filterRows, plane0 + last - 1);
+    }
+    for (long long s = first; s < last; s += kFusedRows) {
+      const long long e = std::min(last, s + kFusedRows);
+      demosaic(s, e);
+      for (int c = 0; c < 3; ++c)
+        for (const long long upto = std::min(to[c], static_cast<long long>(c) * rows + e - 1); next[c] < upto; ++next[c])
+          filter(next[c], c);
+    }
   });
+  ForRowBands(rows, [&](long long first, long long last, int) {
+    for (int c = 0; c < 3; ++c)
+      for (long long r = first; r < last; ++r) {
+        const long long i = static_cast<long long>(c) * rows + r;
+        if (i < filterRows && filtered[static_cast<size_t>(i)] == 0) filter(i, c);
+      }
+  });
+  int16_t* last = target + filterRows * w;
+  std::memcpy(last, planes + filterRows * w, static_cast<size_t>(w) * sizeof(int16_t));
+  GainRow(last, w, gains[2], denominator, 2047);
   return true;
 }
 
@@ -234,11 +320,7 @@ bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, i
     for (int c = 0; c < 3; ++c) {
       const long long plane0 = static_cast<long long>(c) * planeRows;
       const long long end = std::min<long long>(rows, plane0 + last);
-      for (long long i = plane0 + first; i < end; ++i) {
-        const int16_t* mid = source + i * w;
-        LowPassRow(mid - w, mid, mid + w, target + i * w, w);
-        GainRow(target + i * w, w, gains[c], denominator, 2047);
-      }
+      for (long long i = plane0 + first; i < end; ++i) LowPassGainRow(source, target, i, w, gains[c], denominator);
     }
   });
   int16_t* last = target + static_cast<long long>(rows) * w;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "jd_pkvd_fc/fc/BayerFC.h"
 #include "jd_pkvd_fc/fc/Enhancer.h"
@@ -27,6 +28,19 @@ bool LowPassPlanes(const LPF& lpf, const int16_t* source, int16_t* target);
 // when the filter is not of that shape.
 bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, int planeRows, const int16_t* lastRow,
                        const int gains[3], int denominator);
+
+// Rows a thread takes at a time in the passes that run two passes over a band: their rows then
+// pass from one to the other in the processor's nearest caches.
+inline constexpr long long kFusedRows = 16;
+
+// DemosaicPlanes of `rows` rows into `planes`, then LowPassGainPlanes of those planes (the blue
+// plane's last row as `lastRow`) into `target`, a band of rows at a time while the
+// band's planes are at hand; `filtered` is the pass's scratch (a byte a filter row). The same
+// samples as the two one after the other. False, with nothing done, when DemosaicPlanes refuses
+// the arguments or the filter is not of the shape LowPassGainPlanes takes.
+bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
+                               int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
+                               int denominator, std::vector<uint8_t>& filtered);
 
 // CEnhance::Calc.
 bool EnhancePlane(const CEnhance& enhancer, int16_t* target);

@@ -1,6 +1,6 @@
-// The JD converter's rows developed in bands on several threads: a band turns the rows it
-// coloured into pixels at once, and the rows whose enhancement reads the luminance of the band
-// beside wait until every band is coloured. Frames one after another (each finding the planes
+// The JD converter's rows developed in bands on several threads: a band filters the rows it
+// demosaiced and turns the rows it coloured into pixels at once, and the rows whose filter or
+// enhancement reads the rows of the band beside wait until every band is done with them. Frames one after another (each finding the planes
 // of the frame before) develop to the bytes of one thread however the bands meet in time.
 
 #include <gtest/gtest.h>
@@ -50,8 +50,9 @@ TEST(JdFcBands, EnhancedRowsBesideOtherBandsGetTheBytesOfOneThread) {
       auto conv = rec.CreateConverter(1);
       conv->SetEnh(c.enhancement);
       conv->SetRotate(c.rotation);
-      if (c.enhancement != 0)  // the enhancement reads two rows above and below
+      if (c.enhancement != 0) {  // the enhancement reads two rows above and below
         EXPECT_EQ(EnhanceRows::Reach(conv->enhancer.get(), conv->GetYData(), o.width, o.height), 2);
+      }
       BitmapInfoHeader header;
       conv->GetBitmapInfo(header);
       std::vector<std::vector<uint8_t>> out;
