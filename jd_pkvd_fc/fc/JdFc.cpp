@@ -305,7 +305,9 @@ void JdFc::DevelopPlanes() {
   const int gains[3] = {tuning.inGainR, tuning.inGainG, tuning.inGainB};
   int16_t* out;
   if (lpfEnabled && lpf.GetWidth() == convWidth && lpf.GetRows() == 3 * convHeight - 1) {
-    // Each band of rows demosaiced is filtered while it is at hand.
+    // The filter covers all rows but the last of the blue plane, which stays unfiltered; each
+    // band of rows demosaiced is filtered while it is at hand, and each row takes its gain as
+    // soon as it is filtered.
     if (!DemosaicLowPassGainPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight,
                                    lpf, lpfPlanes.data(), gains, tuning.inGainDenom, filteredRows_))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
@@ -313,16 +315,9 @@ void JdFc::DevelopPlanes() {
     return;
   }
   if (lpfEnabled) {
+    // A filter of another shape: filtered whole, then the gains.
     if (!DemosaicPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
-    // The filter covers all rows but the last of the blue plane, which stays unfiltered; each
-    // row takes its gain as soon as it is filtered.
-    if (lpf.GetWidth() == convWidth &&
-        LowPassGainPlanes(lpf, planes.data() + convWidth, lpfPlanes.data(), convHeight, planes.data() + 3 * n, gains,
-                          tuning.inGainDenom)) {
-      developed_ = lpfPlanes.data();
-      return;
-    }
     LowPassPlanes(lpf, planes.data() + convWidth, lpfPlanes.data());
     // The filter covers all rows but the last of the blue plane, which stays unfiltered.
     std::memcpy(lpfPlanes.data() + 3 * n - convWidth, planes.data() + 3 * n,

@@ -261,12 +261,10 @@ bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int1
     LowPassGainRow(planes, target, i, w, gains[plane], denominator);
     filtered[static_cast<size_t>(i)] = 1;
   };
-  // A band demosaics its rows of the three planes and filters those whose rows above and below
-  // it demosaiced itself (the first row of the first plane reads the row above the planes,
-  // which no band writes); the first and last row of each plane's band read rows of other bands
-  // and follow once every band is demosaiced.
-  // A thread takes its band kFusedRows rows at a time, each filtered as soon as the row below it
-  // is demosaiced.
+  // A band demosaics its rows of the three planes, kFusedRows at a time, and filters each row
+  // whose rows above and below it demosaiced itself as soon as the row below is done (the first
+  // row of the first plane reads the row above the planes, which no band writes); the first and
+  // last row of each plane's band read rows of other bands and follow once every band is done.
   ForRowBands(rows, [&](long long first, long long last, int) {
     long long next[3], to[3];
     for (int c = 0; c < 3; ++c) {
@@ -278,8 +276,7 @@ bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int1
       const long long e = std::min(last, s + kFusedRows);
       demosaic(s, e);
       for (int c = 0; c < 3; ++c)
-        for (const long long upto = std::min(to[c], static_cast<long long>(c) * rows + e - 1); next[c] < upto; ++next[c])
-          filter(next[c], c);
+        for (const long long upto = std::min(to[c], c * rows + e - 1); next[c] < upto; ++next[c]) filter(next[c], c);
     }
   });
   ForRowBands(rows, [&](long long first, long long last, int) {
@@ -304,28 +301,6 @@ bool LowPassPlanes(const LPF& lpf, const int16_t* source, int16_t* target) {
       LowPassRow(mid - w, mid, mid + w, target + i * w, w);
     }
   });
-  return true;
-}
-
-bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, int planeRows, const int16_t* lastRow,
-                       const int gains[3], int denominator) {
-  const int w = lpf.GetWidth(), rows = lpf.GetRows();
-  if (source == nullptr || target == nullptr || lastRow == nullptr || w <= 0 || planeRows <= 0 ||
-      rows != 3 * planeRows - 1)
-    return false;
-  // A band is the same rows of the three planes, the rows the band's thread demosaiced in the
-  // pass before and will take on in the passes after, so that they are mostly still at hand in
-  // its processor's cache.
-  ForRowBands(planeRows, [&](long long first, long long last, int) {
-    for (int c = 0; c < 3; ++c) {
-      const long long plane0 = static_cast<long long>(c) * planeRows;
-      const long long end = std::min<long long>(rows, plane0 + last);
-      for (long long i = plane0 + first; i < end; ++i) LowPassGainRow(source, target, i, w, gains[c], denominator);
-    }
-  });
-  int16_t* last = target + static_cast<long long>(rows) * w;
-  std::memcpy(last, lastRow, static_cast<size_t>(w) * sizeof(int16_t));
-  GainRow(last, w, gains[2], denominator, 2047);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fast forms of the per-frame passes of the processor converters. Each gives exactly the values
 // of the routine it stands for, runs its loops in the vector unit (AVX-512, AVX2 or portable
-// builds, chosen when the library loads) and allocates nothing.
+// builds, chosen when the library loads) and allocates nothing but the scratch its caller holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,24 +20,18 @@ bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes
 // LPF::Apply of `source`, the buffer the filter was initialised with.
 bool LowPassPlanes(const LPF& lpf, const int16_t* source, int16_t* target);
 
-// LowPassPlanes of three planes of `planeRows` rows held one after the other (the filter's rows
-// are all of them but the last), each filtered row then taking the input gain of its plane as
-// GainSamples gives it, while the row is at hand; the last row of the last plane, which the
-// filter leaves, is copied from `lastRow` and takes its gain likewise. The same samples as the
-// filter, the copy and GainSamples on each plane one after the other. False, with nothing done,
-// when the filter is not of that shape.
-bool LowPassGainPlanes(const LPF& lpf, const int16_t* source, int16_t* target, int planeRows, const int16_t* lastRow,
-                       const int gains[3], int denominator);
-
-// Rows a thread takes at a time in the passes that run two passes over a band: their rows then
-// pass from one to the other in the processor's nearest caches.
+// Rows a thread takes at a time in a joined pass (demosaic then filter, colour then pixels):
+// they pass from one step to the next in the processor's nearest caches.
 inline constexpr long long kFusedRows = 16;
 
-// DemosaicPlanes of `rows` rows into `planes`, then LowPassGainPlanes of those planes (the blue
-// plane's last row as `lastRow`) into `target`, a band of rows at a time while the
-// band's planes are at hand; `filtered` is the pass's scratch (a byte a filter row). The same
-// samples as the two one after the other. False, with nothing done, when DemosaicPlanes refuses
-// the arguments or the filter is not of the shape LowPassGainPlanes takes.
+// DemosaicPlanes of `rows` rows into `planes`, then LowPassPlanes of the three planes held one
+// after the other (the filter's rows are all of them but the last), each filtered row taking
+// the input gain of its plane as GainSamples gives it; the last row of the blue plane, which
+// the filter leaves, is copied and takes its gain likewise. A band of rows at a time, while its
+// planes are at hand; `filtered` is the pass's scratch (a byte a filter row). The same samples
+// as the demosaic, the filter, the copy and GainSamples on each plane one after the other.
+// False, with nothing done, when DemosaicPlanes refuses the arguments or the filter is not of
+// that shape (as wide as the rectangle, three times its rows but one).
 bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
                                int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
                                int denominator, std::vector<uint8_t>& filtered);
@@ -53,9 +47,9 @@ bool EnhancePlane(const CEnhance& enhancer, int16_t* target);
 class EnhanceRows {
  public:
   EnhanceRows(const CEnhance* enhancer, const int16_t* luma, int16_t* target, int width, int rows);
-  // The rows above and below a row that its enhancement reads from `luma` in the EnhanceRows
-  // made of the same arguments (0 when it copies the row), or -1 when that one enhances the
-  // whole plane when it is made (the plane must then be complete by then).
+  // The rows above and below a row that the EnhanceRows made of the same arguments reads to
+  // enhance it (from the enhancer's image, the luminance plane; 0 when it copies the row), or -1
+  // when that one enhances the whole plane when it is made (the plane must be complete then).
   static int Reach(const CEnhance* enhancer, const int16_t* target, int width, int rows);
   // The m values of `row` from column x0 into the target; every piece of the plane once, from
   // any thread.

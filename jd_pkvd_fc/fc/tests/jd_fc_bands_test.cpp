@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "develix/src/WorkerPool.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
 #include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
+#include "jd_pkvd_fc/fc/tests/Fingerprint.h"
 
 using namespace jd_pkvd_fc;
 using namespace jd_pkvd_fc::testing;
@@ -29,7 +32,7 @@ struct ThreadLimit {
   ~ThreadLimit() { develix::WorkerPool::instance().setThreadLimit(0); }
 };
 
-TEST(JdFcBands, EnhancedRowsBesideOtherBandsGetTheBytesOfOneThread) {
+TEST(JdFcBands, RowsBesideOtherBandsGetTheBytesOfOneThread) {
   RegistryScope registry{false};
   JdFixtureOptions o;
   o.width = 64;
@@ -42,33 +45,43 @@ TEST(JdFcBands, EnhancedRowsBesideOtherBandsGetTheBytesOfOneThread) {
   struct Case {
     const char* name;
     int enhancement, rotation;
+    bool cutOut;  // a rectangle inside the frame
+    int reach;    // rows above and below that the enhancement of a row reads
   };
-  for (const Case& c : {Case{"enhanced", 6, 0}, Case{"enhanced upside down", 11, 180}, Case{"not enhanced", 0, 0}}) {
+  for (const Case& c : {Case{"enhanced", 6, 0, false, 2}, Case{"enhanced upside down", 11, 180, false, 2},
+                        Case{"cut out", 6, 0, true, 2}}) {
     SCOPED_TRACE(c.name);
+    // The bitmap and a fingerprint of every buffer the converter leaves, for each frame.
     auto develop = [&](int threads, int rounds) {
       ThreadLimit limit(threads);
       auto conv = rec.CreateConverter(1);
       conv->SetEnh(c.enhancement);
       conv->SetRotate(c.rotation);
-      if (c.enhancement != 0) {  // the enhancement reads two rows above and below
-        EXPECT_EQ(EnhanceRows::Reach(conv->enhancer.get(), conv->GetYData(), o.width, o.height), 2);
+      if (c.cutOut) {
+        conv->SetConvOffs(8, 6);
+        conv->SetConvSize(48, 160);
       }
       BitmapInfoHeader header;
       conv->GetBitmapInfo(header);
-      std::vector<std::vector<uint8_t>> out;
+      EXPECT_EQ(EnhanceRows::Reach(conv->enhancer.get(), conv->GetYData(), header.biWidth, std::abs(header.biHeight)),
+                c.reach);
+      std::vector<std::pair<std::vector<uint8_t>, uint64_t>> out;
       for (int r = 0; r < rounds; ++r)
         for (const auto& frame : frames) {
-          std::vector<uint8_t> bits(size_t(header.biWidth) * header.biHeight * 3 + 64, 0xA5);
+          std::vector<uint8_t> bits(size_t(header.biWidth) * std::abs(header.biHeight) * 3 + 64, 0xA5);
           conv->SetImage(frame);
           conv->conv(bits.data());
-          out.push_back(std::move(bits));
+          out.emplace_back(std::move(bits), FnvOfBuffers(*conv, kFnvStart));
         }
       return out;
     };
-    const std::vector<std::vector<uint8_t>> one = develop(1, 1);
+    const auto one = develop(1, 1);
     for (int threads : {2, 4}) {
-      const std::vector<std::vector<uint8_t>> many = develop(threads, 20);
-      for (size_t i = 0; i < many.size(); ++i) ASSERT_TRUE(many[i] == one[i % 2]) << threads << " threads, run " << i;
+      const auto many = develop(threads, 20);
+      for (size_t i = 0; i < many.size(); ++i) {
+        ASSERT_TRUE(many[i].first == one[i % 2].first) << threads << " threads, run " << i;
+        ASSERT_EQ(many[i].second, one[i % 2].second) << threads << " threads, run " << i;
+      }
     }
   }
 }
