@@ -116,7 +116,9 @@ const uint8_t* CMyConvertingDlg::JoinDib(const uint8_t* header, const uint8_t* b
 
 void CMyConvertingDlg::ShowFileError(int error) const {
   std::string text;
-  if (!ulvo::FormatSystemError(error, text)) return;
+  // A failure the system did not report (a frame the coder refused) has no system text to show:
+  // the frame's error text and the failure notification tell it.
+  if (error == 0 || !ulvo::FormatSystemError(error, text)) return;
   if (text.size() > 1024) text.resize(1024);
   platform::window::messageBox(text, {}, platform::window::MB_OK | platform::window::MB_ICONERROR);
 }

@@ -163,7 +163,7 @@ class CMyConvertingDlg : public CConvertingDlg {
   // The same, joined (when they lie apart) in `joined` instead of the writer's own buffer.
   static const uint8_t* JoinDib(const uint8_t* header, const uint8_t* bits, size_t bitSize, bool withColorTable,
                                 size_t& dibSize, std::vector<uint8_t>& joined);
-  // Shows a file error (the system's text) in a message box.
+  // Shows a file error (the system's text) in a message box; nothing for 0 (no system error).
   void ShowFileError(int error) const;
   // The run's frame count (for writers that size their output).
   int64_t FrameCount() const { return m_frameCount; }

@@ -12,7 +12,7 @@ bool FrameTiff::WriteFrame(const DibView& frame, bool grey) {
   const uint32_t w = static_cast<uint32_t>(frame.header.biWidth), h = static_cast<uint32_t>(frame.Height());
   const bool written = grey ? WriteImage(w, h, 1, 8, frame.bits) : WriteImage(w, h, 3, frame.header.biBitCount, frame.bits);
   frame_ = nullptr;
-  return written;
+  return written && hasFrame_;
 }
 
 void FrameTiff::SetImageData(const void* data, size_t length, int sourceBits) {

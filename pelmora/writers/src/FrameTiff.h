@@ -21,7 +21,7 @@ class FrameTiff : public ulvo::VeyTiffFile {
   static constexpr size_t kChunkBytes = 192 * 1024;
 
   // The suite's tag set for a 24-bit frame: 8-bit grey (`grey`) or 8-bit RGB. False as
-  // WriteImage answers. The frame's rows are read by SaveFrameTo: they stay put until then
+  // WriteImage answers, and for rows of a size the frame does not give. The frame's rows are read by SaveFrameTo: they stay put until then
   // (SaveTo, which writes an image held whole, has none to write after WriteFrame).
   bool WriteFrame(const DibView& frame, bool grey);
   // Writes the file of the frame WriteFrame took into `file` without committing it; 1 when

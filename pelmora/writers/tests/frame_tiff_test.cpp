@@ -113,7 +113,7 @@ TEST_F(FrameTiffFile, NothingToWriteOrNowhereToWriteIsAFailure) {
   deep.header.biBitCount = 32;
   for (const DibView* refused : {&empty, &deep}) {
     ASSERT_TRUE(tiff.WriteFrame(frame, false));
-    tiff.WriteFrame(*refused, false);
+    EXPECT_FALSE(tiff.WriteFrame(*refused, false));
     ulvo::ReplacingFile file(Path("refused.tif"));
     EXPECT_EQ(tiff.SaveFrameTo(file), 0) << refused->header.biWidth << " " << refused->header.biBitCount;
   }

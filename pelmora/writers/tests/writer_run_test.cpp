@@ -286,6 +286,29 @@ TEST_F(WriterRun, OutputsThatCannotBeCreatedAreReported) {
   EXPECT_EQ(host.codes, (std::vector<int>{kConvFailed}));
 }
 
+// A frame file whose writing failed without a system error (a frame the coder refused) is
+// reported by its error text alone: no message box with the system's word for no error.
+class FrameFileWriter : public CBmpConvertingDlg {
+ public:
+  using CBmpConvertingDlg::CBmpConvertingDlg;
+  using CMyConvertingDlg::CommitFrameFile;
+  using CMyConvertingDlg::PendingFrameFile;
+  using CMyConvertingDlg::WritePendingFrameFile;
+};
+
+TEST_F(WriterRun, AFrameFileRefusedWithoutASystemErrorShowsNoSystemText) {
+  JdSourceDoc& doc = Doc({64, 48, 1, 2, 500});
+  FrameFileWriter writer(doc, host_, Path("frames.bmp"), 0);
+  FrameFileWriter::PendingFrameFile pending;
+  FrameFileWriter::WritePendingFrameFile(pending, Path("refused.bmp"), [](ulvo::ReplacingFile&) { return false; });
+  boxes_.clear();
+  std::string errorText;
+  EXPECT_FALSE(writer.CommitFrameFile(pending, errorText));
+  EXPECT_EQ(errorText, "Cannot create frame.\n");
+  EXPECT_TRUE(boxes_.calls().empty());
+  EXPECT_FALSE(std::filesystem::exists(Path("refused.bmp")));
+}
+
 TEST_F(WriterRun, FactoryChoosesTheWriterByExtensionAndSettings) {
   JdSourceDoc& doc = Doc();
   struct Case {
