@@ -307,6 +307,7 @@ TEST_F(WriterLookAhead, DiskFullIsReportedWithNoFrameUnderWay) {
     Threads t(4);
     SlowDoc doc({96, 64, 2, 5, 500});
     doc.unselectable = c.unselectable;
+    doc.Settings().softwareMjpeg = true;  // a writer that codes frames ahead
     BoxHost host(doc);
     host.diskFullAfter = c.fullAfter;
     WriterTest::Convert(doc, host, Path("full" + std::to_string(c.fullAfter) + ".avi"));

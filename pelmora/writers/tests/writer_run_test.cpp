@@ -131,34 +131,43 @@ TEST_F(WriterRun, CancelInTheFirstBlockOfThreeKeepsWhatWasWritten) {
 }
 
 TEST_F(WriterRun, FullDiskKeepsWhatWasWrittenAndTheSource) {
-  JdSourceDoc& doc = Doc({64, 48, 1, 8, 500});
-  host_.diskFullAfter = 3;
-  host_.app.deleteSourceAfterConversion = true;
-  doc.Settings().avi2 = true;
-  const int result = Convert(doc, host_, Path("full.avi"));
-  EXPECT_NE(result, 0);  // the information file was written: the output counts as converted
-  EXPECT_EQ(doc.Settings().stoppedByLimit, 1);
-  ASSERT_EQ(host_.aborts.size(), 1u);
-  EXPECT_EQ(host_.aborts[0], Path("full.avi") + " Cause : Disk Full.");
-  const auto fifteen = std::find(host_.codes.begin(), host_.codes.end(), kConvFailed);
-  ASSERT_NE(fifteen, host_.codes.end());
-  EXPECT_EQ(std::find(fifteen, host_.codes.end(), kConvDone), host_.codes.end() - 1);
-  ulvo::AVI2 avi(Path("full.avi"), ulvo::kOpenRead);
-  ASSERT_EQ(avi.Parse(), 1);
-  EXPECT_EQ(avi.GetFrameCount(0), 3);
-  EXPECT_TRUE(std::filesystem::exists(Path("full_avi.txt")));
-  EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));  // never deleted after a limit
-  EXPECT_EQ(doc.closedFiles, 0);
+  // The codec writer writes one frame after another; the motion JPEG writer codes frames ahead
+  // when the run has more than one thread.
+  for (const bool mjpeg : {false, true}) {
+    SCOPED_TRACE(mjpeg ? "motion JPEG" : "codec");
+    JdSourceDoc& doc = Doc({64, 48, 1, 8, 500});
+    RecordingHost host;
+    host.diskFullAfter = 3;
+    host.app.deleteSourceAfterConversion = true;
+    doc.Settings().avi2 = true;
+    doc.Settings().softwareMjpeg = mjpeg;
+    const std::string full = mjpeg ? "full_mjpeg.avi" : "full.avi";
+    const int result = Convert(doc, host, Path(full));
+    EXPECT_NE(result, 0);  // the information file was written: the output counts as converted
+    EXPECT_EQ(doc.Settings().stoppedByLimit, 1);
+    ASSERT_EQ(host.aborts.size(), 1u);
+    EXPECT_EQ(host.aborts[0], Path(full) + " Cause : Disk Full.");
+    const auto fifteen = std::find(host.codes.begin(), host.codes.end(), kConvFailed);
+    ASSERT_NE(fifteen, host.codes.end());
+    EXPECT_EQ(std::find(fifteen, host.codes.end(), kConvDone), host.codes.end() - 1);
+    ulvo::AVI2 avi(Path(full), ulvo::kOpenRead);
+    ASSERT_EQ(avi.Parse(), 1);
+    EXPECT_EQ(avi.GetFrameCount(0), 3);
+    EXPECT_TRUE(std::filesystem::exists(Path(full.substr(0, full.size() - 4) + "_avi.txt")));
+    EXPECT_TRUE(std::filesystem::exists(doc.RecordingPath()));  // never deleted after a limit
+    EXPECT_EQ(doc.closedFiles, 0);
 
-  // The file-system limit of the OpenDML writer stops the same way with its own cause.
-  RecordingHost limited;
-  limited.fileSystemLimit = 64 * 48 * 3 * 2;
-  EXPECT_NE(Convert(doc, limited, Path("limit.avi")), 0);
-  ASSERT_EQ(limited.aborts.size(), 1u);
-  EXPECT_EQ(limited.aborts[0], Path("limit.avi") + " Cause : Limitation of size of file of filesystem.");
-  ulvo::AVI2 back(Path("limit.avi"), ulvo::kOpenRead);
-  ASSERT_EQ(back.Parse(), 1);
-  EXPECT_EQ(back.GetFrameCount(0), 3);  // the frame that passed the limit is in the file
+    // The file-system limit of the OpenDML writer stops the same way with its own cause.
+    RecordingHost limited;
+    limited.fileSystemLimit = mjpeg ? 1 : 64 * 48 * 3 * 2;  // past it after the first or the third frame
+    const std::string limit = mjpeg ? "limit_mjpeg.avi" : "limit.avi";
+    EXPECT_NE(Convert(doc, limited, Path(limit)), 0);
+    ASSERT_EQ(limited.aborts.size(), 1u);
+    EXPECT_EQ(limited.aborts[0], Path(limit) + " Cause : Limitation of size of file of filesystem.");
+    ulvo::AVI2 back(Path(limit), ulvo::kOpenRead);
+    ASSERT_EQ(back.Parse(), 1);
+    EXPECT_EQ(back.GetFrameCount(0), mjpeg ? 1 : 3);  // the frame that passed the limit is in the file
+  }
 }
 
 TEST_F(WriterRun, AFrameThatCannotBeSelectedIsSkippedAndTheRunGoesOn) {
