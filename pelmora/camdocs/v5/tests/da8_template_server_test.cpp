@@ -162,6 +162,9 @@ TEST_F(Da8ThroughTemplate, OpensConnectsShowsLiveAndRecordsToTheSlider) {
   childFrame->OnViewArm();
   ASSERT_TRUE(ReachMode("ARM"));
   childFrame->OnTrigger();
+  // The camera tells of its recording once it has made it, as a camera does (told before the
+  // trigger has reached it, the document finds the memory still empty and hears no more).
+  ASSERT_TRUE(QvPumpUntil([this] { return camera->tt.Blocks() > 0; }));
   camera->tt.RaiseHeadAttention(1, kDa8tRecordingAttention);
   ASSERT_TRUE(QvPumpUntil([this] { return !doc->IsMemoryEmpty(); }));
   ASSERT_TRUE(doc->WaitUntilReady());
