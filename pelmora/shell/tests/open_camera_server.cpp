@@ -248,15 +248,23 @@ TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnect
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(std::string(out) + "/open_camera_qv_and_wk.png")));
   }
 
-  // The BB/SensorGain window follows the active WK-1 camera and passes over the QV camera.
-  frame->MdiArea()->setActiveSubWindow(qv->GetViewFrame());
+  // The BB/SensorGain window follows the active WK-1 camera and passes over the QV camera. A
+  // camera's window takes the activation once it takes input (a window still off while its
+  // camera finishes its connection takes none, as it takes no click).
+  auto activate = [this](CDevCtlDoc* doc) {
+    return OpenCamPumpUntil([this, doc] {
+      frame->MdiArea()->setActiveSubWindow(doc->GetViewFrame());
+      return frame->MdiArea()->activeSubWindow() == doc->GetViewFrame();
+    });
+  };
+  ASSERT_TRUE(activate(qv));
   ASSERT_NE(frame->OpenSensorGainWindow(), nullptr);
   ISensorGainWindow* window = frame->SensorGainWindow();
   EXPECT_EQ(window->Document(), nullptr);
   EXPECT_TRUE(window->Widget()->isVisible());
-  frame->MdiArea()->setActiveSubWindow(wk->GetViewFrame());
+  ASSERT_TRUE(activate(wk));
   EXPECT_EQ(window->Document(), wk);
-  frame->MdiArea()->setActiveSubWindow(qv->GetViewFrame());
+  ASSERT_TRUE(activate(qv));
   EXPECT_EQ(window->Document(), wk);
   QWidget* gain = window->Widget()->findChild<QWidget*>("id2089");
   ASSERT_NE(gain, nullptr);
