@@ -76,9 +76,11 @@ int32_t CVokaState::OnMessage(int32_t id, void* data) {
       break;
     case Msg::kDisconnect:
       Data().Disconnect();
+      // Connects are taken again before Disconnected is told: a client that connects as soon
+      // as it hears of it is not refused.
+      Owner().ClearDisconnectRequested();
       ulvo::DebugOutput("<---- Fire_Disconnected\n");
       Owner().Fire_Disconnected(0);
-      Owner().ClearDisconnectRequested();
       break;
     default: break;
   }

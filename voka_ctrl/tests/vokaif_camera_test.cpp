@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -93,6 +95,39 @@ std::string SaveFolder(const std::string& name) {
 }
 
 int64_t Number(const Event& e) { return std::stoll(e.args.at(0).bstr()); }
+
+// A client that connects again from its Disconnected handler, the moment it hears of it.
+class ReconnectingSink : public Sink {
+ public:
+  HRESULT Invoke(DISPID id, platform::com::DispatchFlags flags, platform::com::DispParams& params, Variant* result,
+                 platform::com::ExcepInfo* excep, unsigned* argErr) override {
+    if (id == DISPID_Disconnected && object != nullptr && answer.load() == kNone)
+      answer = Call(object, DISPID_Connect, {Variant("dev"), Variant(kNode)});
+    return Sink::Invoke(id, flags, params, result, excep, argErr);
+  }
+  static constexpr HRESULT kNone = -1;
+  IDispatch* object = nullptr;
+  std::atomic<HRESULT> answer{kNone};
+};
+
+TEST(VokaifCamera, AConnectAsSoonAsDisconnectedIsTold) {
+  Controller c;
+  ComPtr<ReconnectingSink> reconnecting = makeObject<ReconnectingSink>();
+  ASSERT_EQ(unadvise(c.object.get(), DIID__IVokaifEvents, c.cookie), S_OK);
+  ASSERT_EQ(advise(c.object.get(), DIID__IVokaifEvents, reconnecting->asUnknown(), &c.cookie), S_OK);
+  c.sink = reconnecting;
+  c.Connect();
+  const size_t from = c.sink->Count();
+  reconnecting->object = c.object.get();
+  ASSERT_EQ(c.Do(DISPID_Disconnect), S_OK);
+  const int gone = c.Wait(IsEvent(DISPID_Disconnected), from);
+  ASSERT_GE(gone, 0);
+  EXPECT_EQ(reconnecting->answer.load(), S_OK);  // not refused as still disconnecting
+  reconnecting->object = nullptr;
+  const int connected = c.Wait(IsConnected(0), static_cast<size_t>(gone));
+  ASSERT_GE(connected, 0);
+  ASSERT_GE(c.Wait(IsMode("READY"), static_cast<size_t>(connected)), 0);
+}
 
 TEST(VokaifCamera, ConnectViewLiveArmRecordAndDisconnectWithTwoSinksInAdviseOrder) {
   Controller c;
