@@ -82,6 +82,9 @@ TEST_F(LiveTest, TheLiveDisplayWaitsForItsImagesUnderTheBarsIgnoreFlag) {
 }
 
 TEST_F(LiveTest, ABurstShowsTheFrameAndSwitchesTheDisplayOffAgain) {
+  // The images come 20 and 40 ms after the wait begins; a loaded machine may hold the test's
+  // thread longer than the fixture's 300 ms (the wait ends as soon as they are there).
+  options.liveOnDelayMs = 5000;
   doc.SetCameraMode(3);
   camera->numbers[kStream] = 1;
   camera->texts[jdid::kDeviceType] = "jdp5";
@@ -100,8 +103,10 @@ TEST_F(LiveTest, ABurstShowsTheFrameAndSwitchesTheDisplayOffAgain) {
   EXPECT_TRUE(camera->sets.empty());
   // One image is not enough for a p5 model; it is for a ring-pixel model (after the display
   // left on by the failed burst is switched off first).
+  options.liveOnDelayMs = 300;  // waited out
   DeliverLiveImages(1);
   EXPECT_EQ(doc.ShowFrameAt(FramePos{0, 26}), 0);
+  options.liveOnDelayMs = 5000;
   camera->texts[jdid::kDeviceType] = "jdr6";
   camera->sets.clear();
   DeliverLiveImages(1);
