@@ -395,27 +395,26 @@ void JdFc::conv(uint8_t* bits) {
       LumaRow(levels[0], levels[1], levels[2], luma + at, crPlane + at, cbPlane + at, w);
     }
   };
+  // Each row's luminance is enhanced right before it turns into pixels, while it is at hand.
+  auto pixelsOf = [&](const EnhanceRows& enhance) {
+    return [&, e = &enhance](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
+      const size_t at = static_cast<size_t>(row) * w + x0;
+      (*e)(row, x0, m);
+      PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
+    };
+  };
   const BitmapWalk walk((rotate + baseRotate) % 360, w, h);
   const int reach = WalksRowByRow(walk) ? EnhanceRows::Reach(enhancer.get(), yPlane, w, h) : -1;
   if (reach < 0) {
     ForRowBands(h, colourRows, 1, kMinBandRows, threads);
-    // Each row's luminance is enhanced right before it turns into pixels, while it is at hand.
     const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
-    WalkRows(walk, w, h, bits, [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
-      const size_t at = static_cast<size_t>(row) * w + x0;
-      enhance(row, x0, m);
-      PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
-    });
+    WalkRows(walk, w, h, bits, pixelsOf(enhance));
   } else {
     // Rows enhanced a row at a time turn into pixels in the band that coloured them, while the
     // band's planes are still in the processor's cache: all but the rows whose enhancement
     // reads the luminance of the bands beside, which follow once every band is coloured.
     const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
-    auto pixels = [&](int row, int x0, int m, uint8_t* b, uint8_t* g, uint8_t* r) {
-      const size_t at = static_cast<size_t>(row) * w + x0;
-      enhance(row, x0, m);
-      PixelRow(p, yPlane + at, crPlane + at, cbPlane + at, b, g, r, m);
-    };
+    const auto pixels = pixelsOf(enhance);
     rowWalked_.assign(static_cast<size_t>(h), 0);
     ForRowBands(h, [&](long long first, long long last, int thread) {
       long long row = first == 0 ? 0 : first + reach;

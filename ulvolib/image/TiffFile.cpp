@@ -470,11 +470,15 @@ int TiffFile::Save(const std::string& path) {
   return SaveTo(file) != 0 && file.Commit() ? 1 : 0;
 }
 
-int TiffFile::SaveTo(ReplacingFile& file) {
-  if (!file.IsOpen()) return 0;
+std::vector<uint8_t> TiffFile::SaveHeaderBlock() {
   if (FindEntry(kStripByteCounts) == nullptr)
     AddValue(kStripByteCounts, kLong, static_cast<double>(GetImageSize()));
-  const std::vector<uint8_t> header = BuildHeaderBlock();
+  return BuildHeaderBlock();
+}
+
+int TiffFile::SaveTo(ReplacingFile& file) {
+  if (!file.IsOpen()) return 0;
+  const std::vector<uint8_t> header = SaveHeaderBlock();
   const uint64_t imageBytes = GetStripByteCountTotal();
   if (header.empty() || imageBytes > m_image.size()) return 0;
   return file.Write(header.data(), header.size()) && file.Write(m_image.data(), static_cast<size_t>(imageBytes)) ? 1 : 0;

@@ -205,6 +205,8 @@ class TiffFile {
   int SaveTo(ReplacingFile& file);
   // The bytes before the image data; empty when they do not fit before StripOffsets.
   std::vector<uint8_t> BuildHeaderBlock() const;
+  // The bytes SaveTo writes before the image: StripByteCounts is added first when missing.
+  std::vector<uint8_t> SaveHeaderBlock();
 
   // Entry editing.
   void AddValue(uint16_t tag, uint16_t type, double value);

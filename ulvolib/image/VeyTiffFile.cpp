@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "ulvolib/Utility/LocalTime.h"
+#include "ulvolib/Utility/TargetClones.h"
 
 namespace ulvo {
 
@@ -98,14 +99,6 @@ using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 // Built for processors with a byte shuffle (SSSE3 and later) and for any x86-64, the right one
 // chosen when the library loads; one form in sanitizer builds.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ULVO_NO_CLONES
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ULVO_NO_CLONES
-#endif
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(ULVO_NO_CLONES)
 __attribute__((target_clones("avx2", "arch=x86-64-v2", "default")))
 #endif

@@ -3,18 +3,11 @@
 // for any x86-64, the right one chosen when the library loads, and vectorised whatever the
 // build's optimisation level.
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FC_NO_CLONES
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define FC_NO_CLONES
-#endif
+#include "ulvolib/Utility/TargetClones.h"
 
-#if defined(__x86_64__) && defined(__clang__) && !defined(FC_NO_CLONES)
+#if defined(__x86_64__) && defined(__clang__) && !defined(ULVO_NO_CLONES)
 #define FC_HOT __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#elif defined(__x86_64__) && defined(__GNUC__) && !defined(FC_NO_CLONES)
+#elif defined(__x86_64__) && defined(__GNUC__) && !defined(ULVO_NO_CLONES)
 #define FC_HOT __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("O3")))
 #elif defined(__GNUC__) && !defined(__clang__)
 #define FC_HOT __attribute__((optimize("O3")))

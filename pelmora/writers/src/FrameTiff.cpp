@@ -35,8 +35,7 @@ int FrameTiff::SaveFrameTo(ulvo::ReplacingFile& file) {
   if (!hasFrame_ || !file.IsOpen()) return 0;
   const uint32_t w = static_cast<uint32_t>(taken_.header.biWidth), h = static_cast<uint32_t>(taken_.Height());
   const size_t rowBytes = size_t{w} * (grey_ ? 1 : 3);
-  if (FindEntry(kStripByteCounts) == nullptr) AddValue(kStripByteCounts, kLong, static_cast<double>(GetImageSize()));
-  const std::vector<uint8_t> header = BuildHeaderBlock();
+  const std::vector<uint8_t> header = SaveHeaderBlock();
   if (header.empty() || GetStripByteCountTotal() != uint64_t{rowBytes} * h) return 0;
   const uint32_t chunkRows = static_cast<uint32_t>(std::clamp<size_t>(kChunkBytes / rowBytes, 1, h));
   try {

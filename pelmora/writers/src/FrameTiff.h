@@ -21,8 +21,9 @@ class FrameTiff : public ulvo::VeyTiffFile {
   static constexpr size_t kChunkBytes = 192 * 1024;
 
   // The suite's tag set for a 24-bit frame: 8-bit grey (`grey`) or 8-bit RGB. False as
-  // WriteImage answers, and for rows of a size the frame does not give. The frame's rows are read by SaveFrameTo: they stay put until then
-  // (SaveTo, which writes an image held whole, has none to write after WriteFrame).
+  // WriteImage answers, and for rows of a size the frame does not give. The frame's rows are
+  // read by SaveFrameTo: they stay put until then (SaveTo, which writes an image held whole,
+  // has none to write after WriteFrame).
   bool WriteFrame(const DibView& frame, bool grey);
   // Writes the file of the frame WriteFrame took into `file` without committing it; 1 when
   // every byte went, else 0 (no frame taken by the last WriteFrame, a file not open, no

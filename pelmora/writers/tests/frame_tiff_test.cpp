@@ -1,37 +1,19 @@
 // The TIFF file of a converted frame written a few rows at a time: byte for byte the file the
 // suite's TIFF writer gives for the same rows, whether the frame takes one piece or several
 // and whatever its row order.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "pelmora/writers/src/FrameTiff.h"
-#include "platform/gdi/Dib.h"
+#include "pelmora/writers/tests/WriterTestUtil.h"
 
 namespace pelmora::detail {
 namespace {
 
 namespace gdi = platform::gdi;
 
-class FrameTiffFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("frame-tiff-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::vector<uint8_t> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::filesystem::path dir_;
-};
+using FrameTiffFile = pelmora::testing::WriterTest;
 
 // `height` rows (bottom-up when positive) of `stride` bytes that all differ nearby.
 std::vector<uint8_t> Rows(int height, size_t stride) {
@@ -76,8 +58,8 @@ TEST_F(FrameTiffFile, SameBytesAsTheWholeImageWrittenAtOnce) {
       gdi::BITMAPINFOHEADER h = frame.header;
       ASSERT_TRUE(c.grey ? whole.SetImageFromDib(h, bits.data()) : whole.WriteDib(h, bits.data()));
       ASSERT_EQ(whole.Save(Path("whole.tif")), 1);
-      got = Bytes(Path("frame.tif"));
-      expected = Bytes(Path("whole.tif"));
+      got = ReadAll(Path("frame.tif"));
+      expected = ReadAll(Path("whole.tif"));
     }
     const size_t image = size_t(c.width) * (c.grey ? 1 : 3) * size_t(c.height < 0 ? -c.height : c.height);
     ASSERT_EQ(got.size(), ulvo::VeyTiffFile::kImageOffset + image);
