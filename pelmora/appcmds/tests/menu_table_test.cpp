@@ -3,9 +3,11 @@
 // display): an item that can be chosen has a handler that can run, and an item that is never
 // enabled belongs to a part of the program that is not built yet (the list below shrinks as
 // those parts land).
+#include <cstring>
 #include <map>
 #include <set>
 
+#include "addin/wave_fio/tests/VwfFixture.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -13,6 +15,9 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MenuResources.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
+#include "pelmora/wave/WaveBlock.h"
+#include "pelmora/wave/WaveDataSet.h"
+#include "pelmora/wave/WaveHost.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora::road {
@@ -20,17 +25,11 @@ namespace {
 
 // Commands whose part is not in the program yet, with the part they wait for.
 const std::map<int, const char*> kNotBuilt = {
-    {32823, "camera documents"},
-    {32892, "older-recorder import"},
-    {57642, "camera list bar"},
-    {32869, "camera list bar"},
-    {32967, "camera connection"},
-    {32946, "camera connection"},
-    {33049, "warning window of the multi-camera bar"},
-    {32826, "multi-camera control bar"},
-    {32945, "multi-camera control bar"},
-    {32824, "multi-camera control bar"},
-    {32825, "camera documents (automatic download)"},
+    {32824, "downloads: a connected camera with a recording"},
+    {32945, "downloads: cameras recording in step"},
+    {32946, "JD: the camera's Control bar"},
+    {32967, "JD: the image-intensifier bar"},
+    {33049, "the warning window of the multi-camera bar"},
 };
 
 // Whether the item can be reached and chosen: it and every popup on the way are enabled.
@@ -60,6 +59,7 @@ class MenuTable : public ::testing::Test {
     SCOPED_TRACE(state);
     QApplication::processEvents();
     menus.insert(Frame().CurrentMenuId());
+    if (CLuvexDoc* active = Frame().GetActiveDoc()) windows.insert(active->GetDocTemplate());
     Manager().UpdateCommandElements(Frame().menuBar());
     for (QAction* action : Frame().menuBar()->findChildren<QAction*>()) {
       const int id = CommandId(action);
@@ -86,9 +86,28 @@ class MenuTable : public ::testing::Test {
     return files.empty() ? std::string() : files.begin()->string();
   }
 
+  // Writes a waveform file of two channels through the program's own wave-file add-in.
+  std::string WriteWaveform(const std::string& name) {
+    const CWaveAddinHost* host = WaveAddinHost();
+    EXPECT_NE(host, nullptr);
+    if (!host) return {};
+    fiowvwf::test::BlockSpec spec;
+    spec.frequency = 1000;
+    spec.held = 1000;
+    const auto block = fiowvwf::test::MakeBlock(spec);
+    auto* memory = static_cast<std::uint8_t*>(AllocWaveMemory(block.size()));
+    std::memcpy(memory, block.data(), block.size());
+    CWaveDataSet made(host->Finder());
+    made.CreateFromBlocks({{memory, block.size()}}, GraphDefaults{});
+    const std::string path = (folder / name).string();
+    EXPECT_EQ(made.Write(path), 1);
+    return path;
+  }
+
   platform::window::MessageBoxScript boxes;
   fs::path folder = FreshFolder("menu_table");
   std::set<int> seen, everEnabled, menus;
+  std::set<const CDocTemplate*> windows;  // the templates whose window was the active one
 };
 
 TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) {
@@ -133,15 +152,19 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
     Walk(name);
   }
   ASSERT_NE(avi, nullptr);
+  Open(WriteWaveform("wave.vwf"));
+  Walk("waveform file");
   ASSERT_NE(OpenSyncDisplay(Manager(), SyncGrid{2, 1}, {recording, avi}), nullptr);
   Walk("sync display");
 
-  // Every menu of a template whose documents exist was walked; the other templates have no
-  // document kind in this program, so no window of theirs can open.
+  // The menu of every template whose documents exist was walked while a window of it was the
+  // active one; the other templates have no document kind in this program, so no window of
+  // theirs can open. The camera templates (0 to 6) are walked with a connected camera of their
+  // family.
   for (int i = 0; i < Manager().GetTemplateCount(); ++i) {
     CDocTemplate* t = Manager().GetTemplate(i);
-    if (t->HasKind()) {
-      EXPECT_TRUE(menus.count(t->GetResourceId())) << "template " << i << " with menu " << t->GetResourceId();
+    if (t->HasKind() && i > 6) {
+      EXPECT_TRUE(windows.count(t)) << "template " << i << " with menu " << t->GetResourceId();
     }
   }
   EXPECT_TRUE(menus.count(kMenuMainFrame));

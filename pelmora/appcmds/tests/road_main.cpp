@@ -1,20 +1,19 @@
-// The program's road tests start the whole program once, as main() does, in a folder of their
-// own (its options file beside it), with the conversion and AVI filter servers registered into
-// a registry store of the run; every test drives the same running program.
+// The program's road tests start the whole program once, built by the same function as main()
+// builds it, in a folder of their own (its options file beside it), with the conversion and AVI
+// filter servers registered into a registry store of the run; every test drives the same
+// running program.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
-#include "pelmora/appcmds/PeripheryModule.h"
+#include "pelmora/app/PelmoraProgram.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
-#include "pelmora/camdocs/camsel/OpenCamera.h"
-#include "pelmora/docview/DocViewModule.h"
-#include "pelmora/docview/Sliveron.h"
-#include "pelmora/options/RegisterOptions.h"
-#include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/com/activation.h"
@@ -29,20 +28,51 @@ fs::path& ProgramRoot() {
 
 namespace {
 
-std::string BuiltLibrary(const std::string& name) {
+// The suite's libraries the program registers from its folder on a fresh machine; the run's
+// registry store gets them as an installed machine has them.
+constexpr const char* kServers[] = {"JD_PKVD_FC.so", "Reelscope.so", "Sliveron.so", "ZeloAx3.so", "ZeloV6.so",
+                                    "ZeloV5.so",     "voka_ctrl.so", "FindKelv.so", "CifToJdPkvd.so"};
+
+}  // namespace
+
+// The program's folder of the run: every file the build put beside the program, linked; the
+// servers among them registered. False (with the reason on the error output) when it cannot be
+// made.
+bool InstallProgramFolder(const fs::path& folder) {
   const char* bin = std::getenv("TORMAVEX_BIN_DIR");
-  return fs::canonical(std::string(bin ? bin : ".") + "/" + name).string();
+  if (bin == nullptr) {
+    std::fprintf(stderr, "TORMAVEX_BIN_DIR names no build folder\n");
+    return false;
+  }
+  const fs::path built = fs::canonical(bin);
+  for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+    const fs::path name = entry.path().filename();
+    if (name != "Pelmora" && name.extension() != ".ini") fs::create_symlink(entry.path(), folder / name);
+  }
+  for (const char* server : kServers) {
+    if (!fs::exists(folder / server)) continue;
+    if (platform::com::registerServerLibrary((built / server).string()) != platform::com::S_OK) {
+      std::fprintf(stderr, "%s could not be registered\n", server);
+      return false;
+    }
+  }
+  return true;
 }
+
+namespace {
 
 // Starts the program before the first test and ends it after the last.
 class ProgramEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    ASSERT_EQ(platform::com::registerServerLibrary(BuiltLibrary("JD_PKVD_FC.so")), platform::com::S_OK);
-    ASSERT_EQ(platform::com::registerServerLibrary(BuiltLibrary("Reelscope.so")), platform::com::S_OK);
     // Messages the start shows (no graphics card here) are answered, not waited for.
     platform::window::MessageBoxScript quiet;
-    ASSERT_TRUE(App().InitInstance());
+    if (!App().InitInstance()) {
+      // Every test would only be skipped: the run fails as a whole, with what start-up said.
+      std::fprintf(stderr, "the program did not start\n");
+      for (const auto& box : quiet.calls()) std::fprintf(stderr, "  box: %s\n", box.text.c_str());
+      std::exit(EXIT_FAILURE);
+    }
     SetCurrentLanguage(kLangEnglish);
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
@@ -68,17 +98,13 @@ int main(int argc, char** argv) {
   ::setenv("XDG_STATE_HOME", (ProgramRoot() / "state").c_str(), 1);
   ::setenv("TORMAVEX_REGISTRY_DIR", (ProgramRoot() / "registry").c_str(), 1);
 
-  pelmora::RegisterFileDocuments(pelmora::RegisterDocView());
-  pelmora::RegisterPeriphery();
-  pelmora::RegisterCameraSelection();
-  pelmora::RegisterOptionSheets();
-  // The frame slider control lies beside the program's libraries, not beside this test.
-  if (const char* bin = std::getenv("TORMAVEX_BIN_DIR")) pelmora::UseSliveronControl(std::string(bin) + "/");
-  pelmora::StartupConfig config;
-  config.programFolder = (ProgramRoot() / "prog").string() + "/";
-  config.programName = "Pelmora";
-  config.optionsPath = (ProgramRoot() / "prog" / "Pelmora.ini").string();
-  pelmora::CQuorvelApp app(argc, argv, config);
+  if (!pelmora::road::InstallProgramFolder(ProgramRoot() / "prog")) return EXIT_FAILURE;
+  // The program as main() builds it, run from that folder.
+  pelmora::ProgramPeers peers;
+  peers.startup.programFolder = (ProgramRoot() / "prog").string() + "/";
+  peers.startup.programName = "Pelmora";
+  peers.startup.optionsPath = (ProgramRoot() / "prog" / "Pelmora.ini").string();
+  std::unique_ptr<pelmora::CQuorvelApp> app = pelmora::BuildPelmora(argc, argv, std::move(peers));
   testing::InitGoogleTest(&argc, argv);
   testing::AddGlobalTestEnvironment(new pelmora::road::ProgramEnvironment);
   const int result = RUN_ALL_TESTS();

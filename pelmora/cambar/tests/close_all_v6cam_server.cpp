@@ -32,7 +32,7 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StateDispDlg.h"
-#include "pelmora/shell/wiring/DevDocAppHost.h"
+#include "pelmora/app/wiring/DevDocAppHost.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
 

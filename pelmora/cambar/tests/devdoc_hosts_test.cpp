@@ -38,7 +38,7 @@
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
-#include "pelmora/shell/wiring/DevDocAppHost.h"
+#include "pelmora/app/wiring/DevDocAppHost.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {

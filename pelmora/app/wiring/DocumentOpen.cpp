@@ -1,4 +1,4 @@
-#include "pelmora/shell/wiring/DocumentOpen.h"
+#include "pelmora/app/wiring/DocumentOpen.h"
 
 #include "pelmora/appimages/CompositeEntry.h"
 #include "pelmora/devdoc/DevCtlDoc.h"

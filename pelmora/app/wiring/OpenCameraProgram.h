@@ -11,7 +11,7 @@
 
 #include "pelmora/camdocs/camsel/CamSelSettings.h"
 #include "pelmora/shell/CameraSearch.h"
-#include "pelmora/shell/wiring/DocumentOpen.h"
+#include "pelmora/app/wiring/DocumentOpen.h"
 
 namespace pelmora {
 

@@ -1,4 +1,4 @@
-#include "pelmora/shell/wiring/OpenCameraProgram.h"
+#include "pelmora/app/wiring/OpenCameraProgram.h"
 
 #include <QMdiArea>
 #include <QObject>

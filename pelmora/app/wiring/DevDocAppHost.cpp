@@ -1,4 +1,4 @@
-#include "pelmora/shell/wiring/DevDocAppHost.h"
+#include "pelmora/app/wiring/DevDocAppHost.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -11,8 +11,8 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/ShellServices.h"
-#include "pelmora/shell/wiring/DocumentOpen.h"
-#include "pelmora/shell/wiring/OpenCameraProgram.h"
+#include "pelmora/app/wiring/DocumentOpen.h"
+#include "pelmora/app/wiring/OpenCameraProgram.h"
 
 namespace pelmora {
 

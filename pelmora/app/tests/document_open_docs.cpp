@@ -9,7 +9,7 @@
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvddoc/testing/RecordingMaker.h"
-#include "pelmora/shell/wiring/DocumentOpen.h"
+#include "pelmora/app/wiring/DocumentOpen.h"
 
 namespace pelmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "pelmora/shell/wiring/SensorGainProgram.h"
+#include "pelmora/app/wiring/SensorGainProgram.h"
 
 #include <memory>
 #include <vector>

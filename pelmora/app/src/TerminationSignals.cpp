@@ -1,4 +1,4 @@
-#include "pelmora/shell/src/TerminationSignals.h"
+#include "pelmora/app/src/TerminationSignals.h"
 
 #include <fcntl.h>
 #include <signal.h>
