@@ -478,10 +478,10 @@ void CDocManager::CloseCameraDocuments() {
 
 // --- commands ---
 
-bool CDocManager::RouteCommand(int id) {
-  if (CMDIChildWnd* frame = ActiveChildFrame()) {
-    if (frame->OnCmdMsg(id, nullptr)) return true;
-  }
+bool CDocManager::RouteCommand(int id) { return RouteCommandFrom(ActiveChildFrame(), id); }
+
+bool CDocManager::RouteCommandFrom(CMDIChildWnd* frame, int id) {
+  if (frame && frame->OnCmdMsg(id, nullptr)) return true;
   if (mainFrameCommands_ && mainFrameCommands_->OnCmdMsg(id, nullptr)) return true;
   if (CCmdTarget::OnCmdMsg(id, nullptr)) return true;
   return applicationCommands_ && applicationCommands_->OnCmdMsg(id, nullptr);

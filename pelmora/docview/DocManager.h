@@ -145,6 +145,9 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // Routes a command: active view, its document, the active child frame, the main frame's
   // commands, then the manager's (the application's) own. False when nobody took it.
   bool RouteCommand(int id);
+  // The same route starting at a given child frame instead of the active one (a command of a
+  // document's context menu goes to that document's window).
+  bool RouteCommandFrom(CMDIChildWnd* frame, int id);
   // Runs the command's update rule along the same route; false when no target knows it.
   bool UpdateCommand(int id, CCmdUI& ui);
   // Runs the update rules of every command element (menu items and bar controls named

@@ -297,10 +297,15 @@ void CLuvexDoc::ShowContextMenu(int left, int bottom) {
   if (!view || !resource || index < 0 || index >= static_cast<int>(resource->popups.size())) return;
   CLuvexChildFrame* frame = GetViewFrame();
   QPointer<CLuvexChildFrame> target(frame);
-  // The menu has no parent: a command of it may close the document and its view.
+  // The menu has no parent: a command of it may close the document and its view. A command
+  // the window does not take goes on to the main frame and the application.
   std::unique_ptr<QMenu> menu(BuildPopupMenu(resource->popups[static_cast<size_t>(index)], nullptr,
                                              [target](int id) {
-                                               if (target) target->OnCmdMsg(id, nullptr);
+                                               if (!target) return;
+                                               if (CDocManager* manager = CDocManager::Get())
+                                                 manager->RouteCommandFrom(target.data(), id);
+                                               else
+                                                 target->OnCmdMsg(id, nullptr);
                                              }));
   std::vector<int> disabled;
   GetDisabledMenuItems(disabled);

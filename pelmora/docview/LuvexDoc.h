@@ -130,6 +130,8 @@ class CLuvexDoc : public CReticleCustomDoc {
 
   // --- the virtual interface ---
   virtual int GetDocType() const = 0;
+  // Whether the document's camera is connected; a file document has none.
+  virtual bool IsCameraConnected() { return false; }
   virtual std::string GetTypeText() const { return typeText; }
   virtual void SetTypeText(const std::string& text) { typeText = text; }
   virtual bool IsFileOpened() const { return fileOpened != 0; }

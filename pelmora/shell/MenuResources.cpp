@@ -8,18 +8,50 @@
 #include <map>
 
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/src/MenuNodes.h"
 
 namespace pelmora {
 
+namespace menu_nodes {
+
+MenuNode Edit() { return P("popup.Edit", {C(57642), C(32869)}); }
+MenuNode FrameDisplay() { return P("popup.FrameDisplay", {C(32919), C(32920)}); }
+
+MenuNode AviSettings(bool fontSizes) {
+  std::vector<MenuNode> items{P("popup.Superimpose", {C(32902), C(32903), C(32904), C(32905), S, C(32906)}),
+                              P("popup.FrameNumber", {C(32907), C(32908), C(32909), C(32910)})};
+  if (fontSizes) items.push_back(P("popup.FontSize", {C(32968), C(32969), C(32970)}));
+  for (MenuNode node : {S, C(33037), C(33038), P("popup.ImageSize", {C(33039), C(33040), C(33041), C(33042)}),
+                        P("popup.ImagePosition", {C(33043), C(33044), C(33045), C(33046)}),
+                        P("popup.CommentPosition", {C(33100), C(33101), C(33102), C(33103)}), S, C(33064)}) {
+    items.push_back(std::move(node));
+  }
+  return P("#4019", std::move(items));
+}
+
+MenuNode Camera() {
+  return P("popup.Camera", {C(32826), C(32945), S, C(32824), C(32825), C(32827), S, C(32971), C(32972), C(33097), S,
+                            C(33027)});
+}
+
+// The connection-type items sit between two separators right after Option: pruning them for
+// the non-JD layout removes the separator at position 1 as well.
+MenuNode Settings() {
+  return P("#4020", {C(32776), S, C(32873), C(32874), C(32875), S, C(33122), C(32828)});
+}
+
+MenuNode Window() { return P("popup.Window", {C(57650), C(57651), C(57649)}); }
+MenuNode Help() { return P("popup.Help", {C(57664)}); }
+
+}  // namespace menu_nodes
+
 namespace {
+
+using namespace menu_nodes;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-MenuNode C(int id) { return MenuNode{id, {}, {}}; }
-const MenuNode S{};
-MenuNode P(const char* title, std::vector<MenuNode> items) { return MenuNode{0, title, std::move(items)}; }
-
-// --- the popups the menus share ---
+// --- the popups of the file documents' menus ---
 
 MenuNode FileMain() { return P("popup.File", {C(57601), C(32823), C(32892), S, C(32871), S, C(57665)}); }
 
@@ -32,16 +64,19 @@ MenuNode FileRecording() {
                           C(33008), C(32786), S, C(57665)});
 }
 
-MenuNode Edit() { return P("popup.Edit", {C(57642), C(32869)}); }
+// A waveform file has no picture to snap.
+MenuNode FileWaveform() {
+  return P("popup.File", {C(57601), C(32823), C(32892), S, C(57602), C(32871), S, C(32786), S, C(57665)});
+}
 
 MenuNode ViewMain() {
   return P("#4018", {C(59394), C(32884), C(32885), C(33123), C(33124), C(32967), C(32946), S, C(1126), C(33129), S,
-                     P("popup.FrameDisplay", {C(32919), C(32920)}), S, C(33065), C(33200)});
+                     FrameDisplay(), S, C(33065), C(33200)});
 }
 
 MenuNode ViewDocument() {
   return P("#4018", {C(59394), C(32884), C(32885), C(33123), C(33124), C(32967), C(32946), S, C(1126), C(33129), S,
-                     P("popup.FrameDisplay", {C(32919), C(32920)}), S, C(33073), C(33049), C(33065), C(33200)});
+                     FrameDisplay(), S, C(33073), C(33049), C(33065), C(33200)});
 }
 
 MenuNode Play() {
@@ -78,32 +113,6 @@ MenuNode ImageQuality() {
             C(32822)});
 }
 
-MenuNode AviSettings(bool fontSizes) {
-  std::vector<MenuNode> items{P("popup.Superimpose", {C(32902), C(32903), C(32904), C(32905), S, C(32906)}),
-                              P("popup.FrameNumber", {C(32907), C(32908), C(32909), C(32910)})};
-  if (fontSizes) items.push_back(P("popup.FontSize", {C(32968), C(32969), C(32970)}));
-  for (MenuNode node : {S, C(33037), C(33038), P("popup.ImageSize", {C(33039), C(33040), C(33041), C(33042)}),
-                        P("popup.ImagePosition", {C(33043), C(33044), C(33045), C(33046)}),
-                        P("popup.CommentPosition", {C(33100), C(33101), C(33102), C(33103)}), S, C(33064)}) {
-    items.push_back(std::move(node));
-  }
-  return P("#4019", std::move(items));
-}
-
-MenuNode Camera() {
-  return P("popup.Camera", {C(32826), C(32945), S, C(32824), C(32825), C(32827), S, C(32971), C(32972), C(33097), S,
-                            C(33027)});
-}
-
-// The connection-type items sit between two separators right after Option: pruning them for
-// the non-JD layout removes the separator at position 1 as well.
-MenuNode Settings() {
-  return P("#4020", {C(32776), S, C(32873), C(32874), C(32875), S, C(33122), C(32828)});
-}
-
-MenuNode Window() { return P("popup.Window", {C(57650), C(57651), C(57649)}); }
-MenuNode Help() { return P("popup.Help", {C(57664)}); }
-
 std::map<int, MenuResource> MakeMenus() {
   std::map<int, MenuResource> menus;
   auto add = [&](int id, std::vector<MenuNode> popups) { menus[id] = MenuResource{id, std::move(popups)}; };
@@ -113,15 +122,17 @@ std::map<int, MenuResource> MakeMenus() {
     add(id, {FileDocument(), Edit(), ViewDocument(), Play(), Tools(), AviSettings(false), Camera(), Settings(), Window(),
              Help()});
   }
-  add(127, {FileRecording(), Edit(), ViewDocument(), ImageQuality(), Play(), Tools(), AviSettings(true), Camera(),
+  add(kMenuRecording, {FileRecording(), Edit(), ViewDocument(), ImageQuality(), Play(), Tools(), AviSettings(true), Camera(),
             Settings(), Window(), Help()});
   // The sync display: the documents' grid plays and steps; its sizes are the thumbnail sizes.
-  add(kMenuSyncDisplay, {P("popup.File", {C(57601), C(32823), C(32892), S, C(57602), C(32871), S, C(57665)}), Edit(), ViewDocument(),
-            P("popup.Play", {C(32981), C(1036), S, C(1035), C(1038), S, C(1033), C(1039), C(1044)}),
-            P("popup.ThumbnailSize", {C(32968), C(32969), C(32970)}), Camera(), Settings(), Window(), Help()});
-  // The documents' context menu: one sub-menu per document family, chosen by the document.
-  add(kMenuDocumentContext, {P("popup.ContextRecording", {C(57602), S, C(32953), S, C(32786)}),
-                             P("popup.ContextFile", {C(57602), C(33182), C(33188), S, C(32786)})});
+  add(kMenuSyncDisplay,
+      {P("popup.File", {C(57601), C(32823), C(32892), S, C(57602), C(32871), S, C(57665)}), Edit(), ViewDocument(),
+       P("popup.Play", {C(32981), C(1036), S, C(1035), C(1038), S, C(1033), C(1039), C(1044)}),
+       P("popup.ThumbnailSize", {C(32968), C(32969), C(32970)}), Camera(), Settings(), Window(), Help()});
+  // A waveform file: its graph commands are the graph bar's.
+  add(kMenuWaveform, {FileWaveform(), Edit(), ViewDocument(), Play(), Camera(), Settings(), Window(), Help()});
+  AddCameraMenus(menus);
+  menus[kMenuDocumentContext] = DocumentContextMenu();
   return menus;
 }
 
@@ -151,6 +162,22 @@ std::vector<Accelerator> DocumentAccelerators(bool viewTools) {
   return keys;
 }
 
+// A waveform window has no picture: the playback keys and Property.
+std::vector<Accelerator> WaveformAccelerators() {
+  std::vector<Accelerator> keys = DocumentAccelerators(false);
+  keys.push_back({"Ctrl+P", 32786});
+  return keys;
+}
+
+// A camera's window adds the camera keys: Close (of every camera), Detail Settings, and the
+// ARM and VIEW keys (with SHORTCUTKEY, by their rules).
+std::vector<Accelerator> CameraAccelerators() {
+  std::vector<Accelerator> keys = DocumentAccelerators(true);
+  const Accelerator camera[] = {{"Ctrl+W", 57602}, {"Ctrl+D", 1090}, {"Ctrl+R", 1971}, {"Ctrl+I", 33186}};
+  keys.insert(keys.end(), std::begin(camera), std::end(camera));
+  return keys;
+}
+
 QMenu* FillPopup(QMenu* menu, const MenuNode& popup, const std::function<void(int)>& onCommand) {
   for (const MenuNode& node : popup.items) {
     if (node.IsPopup()) {
@@ -165,8 +192,9 @@ QMenu* FillPopup(QMenu* menu, const MenuNode& popup, const std::function<void(in
     const int id = node.id;
     // The text after a tab is the key shown beside the item; the keys themselves are the
     // accelerator table's.
-    auto* action = new QAction(Q(MenuCommandText(id)), menu);
+    auto* action = new QAction(Q(MenuItemText(node)), menu);
     action->setObjectName(QStringLiteral("id%1").arg(id));
+    action->setData(id);
     action->setStatusTip(Q(CommandPrompt(id)));
     QObject::connect(action, &QAction::triggered, menu, [cb = onCommand, id] {
       if (cb) cb(id);
@@ -192,7 +220,11 @@ std::vector<int> MenuResourceIds() {
 const std::vector<Accelerator>& AcceleratorTable(int id) {
   static const std::vector<Accelerator> document = DocumentAccelerators(true);
   static const std::vector<Accelerator> syncDisplay = DocumentAccelerators(false);
+  static const std::vector<Accelerator> waveform = WaveformAccelerators();
+  static const std::vector<Accelerator> camera = CameraAccelerators();
   if (id == kMenuSyncDisplay) return syncDisplay;
+  if (id == kMenuWaveform) return waveform;
+  if (id == kMenuJdCamera || id == kMenuQvCamera || id == kMenuVokaCamera) return camera;
   return id == kMenuMainFrame || !FindMenuResource(id) ? kMainAccelerators : document;
 }
 
@@ -202,6 +234,11 @@ std::string MenuTitleText(const std::string& title) {
 }
 
 std::string MenuCommandText(int id) { return LoadMenuText(std::to_string(id)); }
+
+std::string MenuItemText(const MenuNode& node) {
+  if (node.IsPopup()) return MenuTitleText(node.title);
+  return node.text.empty() ? MenuCommandText(node.id) : LoadMenuText(node.text);
+}
 
 std::vector<QMenu*> BuildMenuBarPopups(const MenuResource& menu, QWidget* parent,
                                        const std::function<void(int)>& onCommand) {

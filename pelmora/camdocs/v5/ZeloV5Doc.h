@@ -1131,6 +1131,14 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // options hide it.
   virtual void UpdateContextMenu(QMenu* menu);
   virtual int GetDocumentKind() { return kDocumentKindV5; }
+  // The camera list's right-click menu: the sub-menu of the document's kind, greyed and
+  // adjusted by the two operations above.
+  int GetContextMenuIndex() const override { return const_cast<CZeloV5Doc*>(this)->GetDocumentKind(); }
+  void GetDisabledMenuItems(std::vector<int>& list) const override {
+    list.clear();
+    const_cast<CZeloV5Doc*>(this)->GetContextMenuItems(list);
+  }
+  void PrepareContextMenu(void* menu) override { UpdateContextMenu(static_cast<QMenu*>(menu)); }
   // Takes the control bar's status code of the document when it changed.
   virtual void RefreshStatusCode();
   int32_t m_nMemoryTotalSetting = 0;  // memory total read by LoadSettingParams

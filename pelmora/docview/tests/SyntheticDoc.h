@@ -35,6 +35,8 @@ class SyntheticDoc : public CLuvexDoc {
   int GetCommentSwitch() const override { return commentSwitch; }
   void TakeDisplaySettings(int flags) override { displayFlags = flags; }
   bool HasTimeStamps() const override { return !stamps.empty(); }
+  bool IsCameraConnected() override { return cameraConnected; }
+  int GetContextMenuIndex() const override { return contextMenu; }
   bool GetFrameTimeStamp(int32_t frame, int32_t /*rate*/, TimeOffset& stamp) const override {
     const auto it = stamps.find(frame);
     if (it == stamps.end()) return false;
@@ -48,6 +50,8 @@ class SyntheticDoc : public CLuvexDoc {
   int frames = 100;
   int tableType = -1;
   int docType = 7;
+  bool cameraConnected = false;  // as a camera document of its type
+  int contextMenu = 0;           // the sub-menu of the context menu 185
   bool waveLink = false;
   int commentSwitch = -1;
   int displayFlags = -1;  // the flags of the last display settings taken

@@ -18,6 +18,7 @@
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/MenuResources.h"
 
 namespace pelmora {
 namespace {
@@ -33,11 +34,13 @@ class TestCommands : public CCmdTarget {
  public:
   TestCommands() {
     OnCommand(32791, [this](int) { ++gainRuns; });
+    OnCommand(1582, [this](int) { ++detailRuns; });
     OnUpdateCommand(32791, [this](CCmdUI& ui) {
       if (ui.IsPopup()) ui.Enable(popupEnabled);
     });
   }
   int gainRuns = 0;
+  int detailRuns = 0;
   bool popupEnabled = false;
 };
 
@@ -152,6 +155,27 @@ TEST_F(MenusTest, TheDocumentsContextMenuIsItsFamilysSubMenuAndItsCommandsReachT
   EXPECT_EQ(items.front(), "id57602");
   EXPECT_TRUE(items.contains("id32786"));
   EXPECT_EQ(M().ActiveDocument(), nullptr) << "Close reached the document";
+}
+
+// A camera's sub-menu: its Detail Settings is no command of this window, so it goes on along
+// the route as a menu-bar command does.
+TEST_F(MenusTest, AContextMenuCommandTheWindowDoesNotTakeGoesOnToTheApplication) {
+  SyntheticDoc* a = world_->Open("a.pkv", 20);
+  ASSERT_NE(a, nullptr);
+  a->contextMenu = kContextQvCamera;
+  TestCommands application;
+  M().SetApplicationCommands(&application);
+  F().show();
+  QTimer::singleShot(50, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("id1582"))->trigger();
+    menu->close();
+  });
+  a->ShowContextMenu(10, 10);
+  QApplication::processEvents();
+  M().SetApplicationCommands(nullptr);
+  EXPECT_EQ(application.detailRuns, 1);
 }
 
 TEST_F(MenusTest, PlaybackKeysStepAndPlayOnlyWithTheShortcutOption) {

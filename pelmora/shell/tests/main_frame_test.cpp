@@ -278,7 +278,7 @@ TEST_F(MainFrameTest, ATemplateMenuReplacesTheMainMenuWithItsAcceleratorsAndIsPr
   // The same menu again changes nothing; an id without a menu of its own gives the main menu.
   frame.LoadMenu(127);
   EXPECT_EQ(loaded.count(), 1);
-  frame.LoadMenu(125);
+  frame.LoadMenu(4242);
   EXPECT_EQ(frame.CurrentMenuId(), 120);
   EXPECT_EQ(frame.findChild<QAction*>("id32953"), nullptr);
   EXPECT_EQ(frame.findChild<QAction*>("key1965"), nullptr);

@@ -179,6 +179,11 @@ TEST_F(InfoDoc, ContextMenuItemsThatDoNotApply) {
   cam().connected = false;
   doc.GetContextMenuItems(items);
   EXPECT_EQ(items, (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
+  // The camera list's right click shows the "QVCamera" sub-menu greyed by the same list.
+  EXPECT_EQ(doc.GetContextMenuIndex(), 3);
+  std::vector<int> greyed{42};
+  doc.GetDisabledMenuItems(greyed);
+  EXPECT_EQ(greyed, items);
   cam().connected = true;
   locked = true;
   items.clear();

@@ -236,6 +236,7 @@ TEST_F(Qv5Doc, FrameSizeStepsAndSplitDisplayByConnectionType) {
     EXPECT_EQ(doc.IsSplitDisplayCamera(), r.split) << r.link;
   }
   EXPECT_EQ(doc.GetDocumentKind(), 5);
+  EXPECT_EQ(doc.GetContextMenuIndex(), 5) << "the \"DE-5Camera\" sub-menu";
 }
 
 TEST_F(Qv5Doc, EstModeIsCopiedToTheOtherHeadOfTheSameCamera) {
