@@ -325,11 +325,11 @@ class CZeloBar : public MultiCameraBar {
   void SetLoopErrorShown(bool on) { m_loopErrorShown = on ? 1 : 0; }
   void SetConnectionComplete(bool on) { m_connectionComplete = on ? 1 : 0; }
   void CreateWarningDisp() override;
-  void ShowWarningDisp(bool show);
+  void ShowWarningDisp(bool show) override;
   // Keeps whether the warning log was shown as option WARNING_DISP_ENABLE.
   void DestroyWarningDisp();
   int ToggleWarningDisp(bool show);
-  bool IsWarningDispVisible() const;
+  bool IsWarningDispVisible() const override;
   void AddWarning(const std::string& text) { AddWarnings({text}); }
   void AddWarnings(const std::vector<std::string>& texts);
   bool FilterWarning(int type, int flags) const;

@@ -16,6 +16,7 @@
 #include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -34,6 +35,12 @@ constexpr int kIconPlay = 199;
 constexpr int kIconReverse = 209;
 constexpr int kStringZoomRefused = 618;
 constexpr int kStringHandRefused = 619;
+// The documents whose warnings reach the warning log: QV, WK and JD cameras while connected,
+// recorded files.
+constexpr int kWarningDocQv = 1;
+constexpr int kWarningDocWk = 5;
+constexpr int kWarningDocJd = 6;
+constexpr int kWarningDocRecording = 7;
 
 bool ShortcutsOn() {
   AppOptions* options = DocOptions();
@@ -622,6 +629,37 @@ void CLuvexChildFrame::RegisterCommands() {
     AppOptions* options = DocOptions();
     ui.SetCheck(options && options->program.dspEvtMk != 0 ? 1 : 0);
     ui.Enable(!doc() || !doc()->IsPlayActive());
+  });
+  // The warning log of the multi-camera bar: once it was opened, the command shows and hides
+  // it; the option keeps whether it is open.
+  OnCommand(33049, [](int) {
+    AppOptions* options = DocOptions();
+    CMainFrame* main = DocMainFrame();
+    MultiCameraBar* bar = main ? main->ZeloBar() : nullptr;
+    if (!options || !bar) return;
+    const bool show = options->option.warningDispEnable != 0 ? !bar->IsWarningDispVisible() : true;
+    options->option.warningDispEnable = show ? 1 : 0;
+    bar->ShowWarningDisp(show);
+  });
+  OnUpdateCommand(33049, [doc](CCmdUI& ui) {
+    AppOptions* options = DocOptions();
+    CMainFrame* main = DocMainFrame();
+    MultiCameraBar* bar = main ? main->ZeloBar() : nullptr;
+    ui.SetCheck(options && options->option.warningDispEnable != 0 && bar && bar->IsWarningDispVisible() ? 1 : 0);
+    const bool idle = !(main && main->IsBusy());
+    CLuvexDoc* d = doc();
+    switch (d ? d->GetDocType() : -1) {
+      case kWarningDocQv:
+      case kWarningDocWk:
+      case kWarningDocJd:
+        ui.Enable(idle && d->IsCameraConnected());
+        break;
+      case kWarningDocRecording:
+        ui.Enable(idle);
+        break;
+      default:
+        ui.Enable(false);
+    }
   });
   OnCommand(33008, [doc](int) { if (doc()) doc()->SaveImageAs(); });
   OnUpdateCommand(33008, [doc](CCmdUI& ui) {

@@ -59,6 +59,10 @@ class MultiCameraBar : public CDialogBar {
   virtual bool HasImageIntensifier() const { return false; }
   virtual std::string GetV5VersionText() const { return {}; }
   virtual void CreateWarningDisp() {}
+  // The bar's warning log window: whether it is shown, and showing or hiding it (a hidden one
+  // keeps its place in the options).
+  virtual bool IsWarningDispVisible() const { return false; }
+  virtual void ShowWarningDisp(bool show) {}
   virtual void RefreshActiveDocument() {}
   // Takes the names and tables of the waveform-file add-ins; answers the bar's result.
   virtual int TakeWaveAddins(const std::vector<void*>& tables) { return 0; }

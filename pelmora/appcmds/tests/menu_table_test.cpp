@@ -29,7 +29,6 @@ const std::map<int, const char*> kNotBuilt = {
     {32945, "downloads: cameras recording in step"},
     {32946, "JD: the camera's Control bar"},
     {32967, "JD: the image-intensifier bar"},
-    {33049, "the warning window of the multi-camera bar"},
 };
 
 // Whether the item can be reached and chosen: it and every popup on the way are enabled.
