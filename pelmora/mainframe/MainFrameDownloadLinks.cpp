@@ -33,6 +33,7 @@
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/writers/qt/MainFrameConvertingHost.h"
+#include "platform/com/activation.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -321,6 +322,9 @@ void SeedSceneDefaults(const AppOptions& options) {
 }
 
 void RegisterMainFrameDownloadLinks() {
+  // The older-recorder import server of "Open Data Cartridge", registered from the library
+  // beside the program when this machine lacks it.
+  platform::com::ensureServerRegistered(kCifToJdPkvdProgId, "CifToJdPkvd.so");
   ShellServices& services = shellServices();
   auto previous = services.mainFrameCreated;
   services.mainFrameCreated = [previous](CMainFrame& frame) {
