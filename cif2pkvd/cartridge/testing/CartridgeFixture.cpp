@@ -49,6 +49,7 @@ Bytes ViScene(const ViSpec& s) {
   Put32(header, 10, 1632);
   Put32(header, 14, static_cast<uint32_t>(refBytes));
   Put32(header, 18, 800);
+  for (size_t i = 0; i < 4; ++i) camera[104 + i] = static_cast<uint8_t>(s.device[i]);
   Put16(camera, 112, s.cameraTrigger);
   Put16(camera, 114, static_cast<uint16_t>(s.cameraValue));
   recording(rec, s.rangeA, s.rangeB, s.first, s.last, s.triggerTime, s.triggerFraction, s.title, s.recordValue);

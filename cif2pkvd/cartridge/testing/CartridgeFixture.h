@@ -30,6 +30,7 @@ struct ViSpec {
   uint8_t triggerTime[6] = {103, 4, 5, 6, 7, 8};
   uint16_t triggerFraction = 12;
   std::string title = "scene";
+  char device[5] = "Vi  ";  // the recorder's device word (camera block 104)
   uint16_t refRowBytes = 16, refFirstColumn = 0, refSkip = 0;  // reference block
   uint32_t refStored = 0;  // the reference block's stored size when not 0 (rows cut or padded)
   uint32_t shutterValues[3] = {250, 500, 1000};                // image block 140, 144, 148

@@ -1,0 +1,102 @@
+// Two commands of the menus driven through the program as a user drives them: "Open Data
+// Cartridge..." imports a scene of an older recorder's cartridge through the import server the
+// program registers, and "Warning Display" shows and hides the multi-camera bar's warning log.
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora::road {
+namespace {
+
+namespace fx = cif2pkvd::testing;
+
+constexpr int kOpenDataCartridge = 32892;
+constexpr int kWarningDisplay = 33049;
+constexpr int kFinishedString = 78;  // "Format Conversion finished"
+
+// Types the path into a file dialog's name field and accepts it.
+void AnswerFileDialog(QWidget* modal, const std::string& path) {
+  auto* dialog = qobject_cast<QFileDialog*>(modal);
+  ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QString::fromStdString(path));
+  QApplication::processEvents();
+  QMetaObject::invokeMethod(dialog, "accept");
+}
+
+// The program's warning log (dialog template 446).
+QWidget* WarningLog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("id446")) return w;
+  return nullptr;
+}
+
+TEST(CartridgeRoad, OpenDataCartridgeImportsTheChosenSceneAndOpensIt) {
+  const fs::path folder = FreshFolder("cartridge");
+  fs::create_directories(folder / "tape");
+  fx::ViSpec scene;
+  scene.first = scene.rangeA = 10;
+  scene.last = scene.rangeB = 14;
+  scene.refRowBytes = 8;
+  const std::string cartridge = fx::WriteCartridge((folder / "tape").string(), {{"vi  ", fx::ViScene(scene)}});
+  const std::string recorded = (folder / "imported.pkv").string();
+  AppOptions& options = App().options;
+  const std::string root = options.option.rootFolder;
+  options.option.rootFolder = folder.string();
+  platform::window::MessageBoxScript boxes;
+
+  // The cartridge file, then the server's scene list (its only scene), then the recorded file.
+  bool scenesShown = false;
+  WhenModal([&](QWidget* open) {
+    WhenModal([&](QWidget* scenes) {
+      scenesShown = scenes->objectName() == QStringLiteral("CSceneSelectDlg");
+      auto* list = scenes->findChild<QTableWidget*>(QStringLiteral("201"));
+      if (list) list->selectRow(0);
+      WhenModal([&](QWidget* save) { AnswerFileDialog(save, recorded); });
+      if (auto* ok = scenes->findChild<QPushButton*>(QStringLiteral("1"))) ok->click();
+    });
+    AnswerFileDialog(open, cartridge);
+  });
+  ASSERT_TRUE(ClickMenuItem(kOpenDataCartridge));
+  ASSERT_TRUE(WaitFor([&] {
+    CLuvexDoc* doc = Manager().ActiveDocument();
+    return doc && doc->GetPathName() == recorded;
+  }));
+  options.option.rootFolder = root;
+  EXPECT_TRUE(scenesShown) << "the import server's scene list";
+  EXPECT_TRUE(fs::file_size(recorded) > 0);
+  EXPECT_EQ(options.option.dataCartridge, (folder / "tape").string() + "/");
+  ASSERT_EQ(boxes.calls().size(), 1u) << "nothing but the end of the import is told";
+  EXPECT_EQ(boxes.calls().back().text, LoadString(kFinishedString));
+  Manager().OnCloseAll();
+}
+
+TEST(WarningDisplayRoad, TheCommandShowsAndHidesTheWarningLog) {
+  const fs::path folder = FreshFolder("warning_display");
+  const std::string path = testkit::WriteJdRecording((folder / "rec.pkv").string(), {.blocks = {{0, 4}}});
+  ASSERT_NE(Manager().OpenDocument(path), nullptr);
+  QApplication::processEvents();
+  QWidget* log = WarningLog();
+  ASSERT_NE(log, nullptr) << "the bar made its warning log at start";
+  AppOptions& options = App().options;
+  ASSERT_FALSE(log->isVisible()) << "left closed by the options";
+  ASSERT_TRUE(ClickMenuItem(kWarningDisplay));
+  ASSERT_TRUE(WaitFor([&] { return log->isVisible(); }));
+  EXPECT_EQ(options.option.warningDispEnable, 1);
+  ASSERT_TRUE(ClickMenuItem(kWarningDisplay));
+  ASSERT_TRUE(WaitFor([&] { return !log->isVisible(); }));
+  EXPECT_EQ(options.option.warningDispEnable, 0);
+  Manager().OnCloseAll();
+}
+
+}  // namespace
+}  // namespace pelmora::road
