@@ -123,12 +123,14 @@ void CScc::ClearPools() {
 }
 
 std::uint32_t CScc::Align(std::uint8_t type) const {
-  const v3link::CCtlTkp* pair = record_ ? record_->FindTkp(type) : nullptr;
+  const v3link::CCtlCpp* record = Configuration();
+  const v3link::CCtlTkp* pair = record ? record->FindTkp(type) : nullptr;
   return pair && pair->TokenAlign() != 0 ? pair->TokenAlign() : 1;
 }
 
 std::uint32_t CScc::MaxTokenSize(std::uint8_t type) const {
-  const v3link::CCtlTkp* pair = record_ ? record_->FindTkp(type) : nullptr;
+  const v3link::CCtlCpp* record = Configuration();
+  const v3link::CCtlTkp* pair = record ? record->FindTkp(type) : nullptr;
   const std::uint32_t size = pair ? pair->MaxTokenSize() : kCommandBlockSize;
   return std::min(size, kScsiStagingSize);
 }
@@ -138,23 +140,26 @@ std::uint32_t CScc::MaxTokenSize(std::uint8_t type) const {
 void CScc::ConnectControl(CMsgObject* message) {
   connectRequest_ = static_cast<ZeloConnectParam*>(MsgData(message));
   if (connectRequest_ == nullptr) connectRequest_ = &node_->connectRequest;
-  record_ = nullptr;
+  KeepConfiguration(nullptr);
   Post("CTLP", 1001, static_cast<v3link::CScsiDraloCtrl*>(&device_));
 }
 
 void CScc::ConnectSockets(CMsgObject* message) {
-  record_ = static_cast<const v3link::CCtlCpp*>(MsgData(message));
-  if (record_ == nullptr) throw SCSccSException(__LINE__);
+  // The record is kept where every channel of the node looks for it (the download channel's
+  // block size, the live-image channel's buffers).
+  KeepConfiguration(static_cast<const v3link::CCtlCpp*>(MsgData(message)));
+  const v3link::CCtlCpp* record = Configuration();
+  if (record == nullptr) throw SCSccSException(__LINE__);
   std::ostringstream dump;
-  record_->Dump(dump);
+  record->Dump(dump);
   TokenLog().WriteLine(dump.str());
 
   const unsigned long serial = std::strtoul(connectRequest_->third.c_str(), nullptr, 10);
-  if (record_->DeviceType() != connectRequest_->deviceType || record_->ProductSerial() != serial) {
+  if (record->DeviceType() != connectRequest_->deviceType || record->ProductSerial() != serial) {
     Post("SIO", kEvError, IntData(kNotRegisteredCamera));
     throw SccCtlpParamError(__LINE__);
   }
-  for (const v3link::CCtlDlp& link : record_->dlps) {
+  for (const v3link::CCtlDlp& link : record->dlps) {
     for (std::uint32_t head = 0; head < kHeads; ++head) {
       ZeloConnectParam& request = node_->GetNodeManager(head)->connectRequest;
       const std::uint8_t* ip = link.IpAddressBytes();
@@ -167,22 +172,22 @@ void CScc::ConnectSockets(CMsgObject* message) {
       }
     }
   }
-  ringSize_ = record_->NumToken();
-  for (const v3link::CCtlTkp& pair : record_->tkps) {
+  ringSize_ = record->NumToken();
+  for (const v3link::CCtlTkp& pair : record->tkps) {
     if (pair.Type() == v3link::kTkpCommand) commandExtension_ = pair.Word(24);
     if (pair.Type() == v3link::kTkpLive) liveExtension_ = pair.Word(20);
     if (pair.Type() == v3link::kTkpPkvd) pkvdExtension_ = pair.Word(16);
   }
   accessArgs_.Clear();
   accessArgs_.Allocate(ringSize_);
-  const bool multiHead = record_->CamHeadSts() > kMultiHeadStatus;
+  const bool multiHead = record->CamHeadSts() > kMultiHeadStatus;
   for (std::uint32_t head = 0; head < kHeads; ++head)
     node_->GetNodeManager(head)->multiHead = multiHead ? 1 : 0;
   Post("SIO", kEvAllConnected);
 }
 
 void CScc::OnAllConnected(CMsgObject*) {
-  Post("DATAP", 1002, const_cast<v3link::CCtlTkp*>(record_ ? record_->FindTkp(v3link::kTkpCommand) : nullptr));
+  Post("DATAP", 1002, const_cast<v3link::CCtlTkp*>(GetTkp(0)));
 }
 
 // ---- disconnecting ----

@@ -74,7 +74,7 @@ class CScc : public CSio {
   v3link::CScsiDraloCtrl& DeviceControl() { return device_; }
   CScsiTokenPool& CommandTransmitPool() { return pools_[0]; }
   CScsiTokenPool& CommandReceivePool() { return pools_[1]; }
-  const v3link::CCtlCpp* Record() const { return record_; }
+  const v3link::CCtlCpp* Record() const { return Configuration(); }
   std::uint32_t IoTimeout() const { return ioTimeout_; }
   std::uint32_t CommandAcknowledge() const { return commandAck_; }
   std::uint32_t PkvdAcknowledge() const { return pkvdAck_; }
@@ -116,7 +116,6 @@ class CScc : public CSio {
   std::array<CScsiTokenPool, 5> pools_;
   std::unique_ptr<std::uint8_t[]> staging_;
   ZeloConnectParam* connectRequest_ = nullptr;
-  const v3link::CCtlCpp* record_ = nullptr;
   std::uint32_t ringSize_ = kFramePoolSize;
 };
 

@@ -140,6 +140,11 @@ class CSio : public CVeyTTThread {
   std::uint32_t PoolSize() const { return poolSize_; }
   std::uint32_t CommandPolingTime() const { return commandPolingTime_; }
 
+ protected:
+  // The configuration record of the connection (null before one has arrived): the download
+  // and live-image channels take their block sizes from it, whatever the transport.
+  void KeepConfiguration(const v3link::CCtlCpp* record) { configuration_ = record; }
+
  private:
   int ConnectionOf(const char* sender) const;
   void Pause(std::uint32_t ms) const;

@@ -1,7 +1,9 @@
 // The control over SCSI (Connect(1)) and iSCSI (Connect(2)) against the V3 camera stand-in attached
 // as an in-process SCSI target: it connects, inquires all (every answer arriving), downloads a
 // recording into a file that equals the served bytes, and releases the camera at Disconnect; over
-// iSCSI it logs in to the camera's target first and out at Disconnect.
+// iSCSI it logs in to the camera's target first and out at Disconnect. The camera announces
+// recorded-data tokens larger than the host adapter takes: the download asks for blocks of the
+// adapter's scatter-gather limit, which the target refuses to exceed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -50,9 +52,18 @@ void ConnectInquireDownloadRelease(int16_t connectType) {
   App();
   ::setenv("TORMAVEX_SYSFS_ROOT", TestEnv::Get().Folder("sysfs").c_str(), 1);
   platform::window::MessageBoxScript boxes;
-  testing::LoopbackCamera camera = testing::StartLoopbackCamera(62, [](v3cam::Options& o) { o.jdBlocks = 3; });
+  testing::LoopbackCamera camera = testing::StartLoopbackCamera(62, [](v3cam::Options& o) {
+    o.jdBlocks = 3;
+    o.jdWidth = 320;
+    o.jdHeight = 256;
+    o.maxTokenSize[1] = 1 << 20;
+  });
   ASSERT_TRUE(camera.camera);
   auto target = std::make_shared<v3cam::ScsiCamera>(*camera.camera);
+  // Both transports see the adapter's limit of the target (over iSCSI: 40 pages of 4096 bytes).
+  const std::string scc = "SOFTWARE\\VEY\\ZELO_V3\\SCC";
+  TestEnv::SetDword(scc, "MaxSGSize", v3cam::kScatterGatherLimit / 4096);
+  TestEnv::DeleteValue(scc, "MaximumSGList");
   platform::scsi::ScsiPortAttachment refused({{0, target}}, EACCES);
   platform::scsi::ScsiPortAttachment port({{0, target}});
   const std::string folder = TestEnv::Get().Folder("scsi-control-" + std::to_string(connectType));
@@ -100,12 +111,17 @@ void ConnectInquireDownloadRelease(int16_t connectType) {
   ASSERT_TRUE(wait(DISPID_InqAllEnd));
   EXPECT_TRUE(sink->Of(DISPID_DrpError).empty());  // every parameter answered, none timed out
 
+  // The download's blocks are the largest transfer of the adapter.
+  EXPECT_EQ(driver.invoke("SaveBufferMaxSize", DISPATCH_PROPERTYGET).i4(),
+            static_cast<int32_t>(v3cam::kScatterGatherLimit));
   // The recording arrives as the file the camera serves.
   const std::string path = folder + "/recording.pkv";
   std::filesystem::remove(path);
   ASSERT_TRUE(call("Save", {Variant(path), Variant(false)}).boolVal());
   ASSERT_TRUE(wait(DISPID_SaveEnd));
   EXPECT_EQ(ReadBytes(path), camera.camera->Recording());
+  EXPECT_GT(camera.camera->Recording().size(), 2 * v3cam::kScatterGatherLimit);
+  EXPECT_TRUE(sink->Of(DISPID_DrpError).empty());
 
   call("Disconnect");
   EXPECT_EQ(target->Holder(), 0u);  // released

@@ -170,6 +170,7 @@ bool ScsiCamera::InjectFault(ScsiRequest& request) {
 int ScsiCamera::Execute(ScsiRequest& request) {
   std::lock_guard guard(lock_);
   operations_.push_back(request.cdb[0]);
+  if (request.transferLength > maxTransfer) return EINVAL;
   {
     const bool endless = faults.endless;
     int n = faults.timeouts.load();

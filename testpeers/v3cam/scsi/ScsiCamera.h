@@ -11,6 +11,9 @@
 //   Bdt Read (E8, E9)       recorded data (stream 0: the data alone) or a live image (stream 1:
 //                           head and image; its SubCode at byte 11)
 //
+// Like a device behind a host adapter, it takes no transfer longer than the adapter's
+// scatter-gather limit (maxTransfer): such a request is refused before it reaches the camera.
+//
 // Faults are switches: the next n commands answer unit attention, sense key 9 with E4 or E5, the
 // command's time-out, or a check condition with short sense data; reads can come back short or
 // padded to the full transfer length.
@@ -38,6 +41,9 @@ struct ScsiFaults {
   std::atomic<int> paddedReads{0};    // the next n reads move the whole transfer length
 };
 
+// The scatter-gather limit of the host adapter the camera is seen through (bytes).
+inline constexpr std::uint32_t kScatterGatherLimit = 163840;
+
 class ScsiCamera : public platform::scsi::ScsiTarget {
  public:
   // The camera must be started; its connections are opened on first use.
@@ -47,6 +53,9 @@ class ScsiCamera : public platform::scsi::ScsiTarget {
   int Execute(platform::scsi::ScsiRequest& request) override;
 
   ScsiFaults faults;
+  // The longest transfer taken; a longer one fails with EINVAL, as the system's pass-through
+  // refuses it.
+  std::atomic<std::uint32_t> maxTransfer{kScatterGatherLimit};
   // What the control sent: operation codes in order, and the acknowledge values of the extended
   // command reads (bytes 3-4) and recorded-data reads (bytes 12-15).
   std::vector<std::uint8_t> Operations() const;
