@@ -16,6 +16,7 @@
 // States, messages and events: RmcHandler.h. Error codes 401 to 407: RmcErrors.h.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -76,6 +77,10 @@ class CRmc : public CVeyTTThread {
   // ---- shared with the packet channel ----
   CRmcDatapRing& SendRing() { return sendRing_; }
   CRmcDatapRing& ReceiveRing() { return receiveRing_; }
+  // A free record of the send ring for a command text of the node manager (any thread): only
+  // while the queueing maximum allows another line and the ring has a free record; null
+  // otherwise.
+  CIfRmcDatap* TakeCommandRecord() { return TakeSendSlot(); }
   CCommandSequence& Sequence() { return sequence_; }
   // The line of a value for a node (its catalogue and database, the control's table).
   void MakeTTCommand(std::int32_t node, std::string& text, int form, ZeloFuncParam& value);
@@ -262,7 +267,7 @@ class CRmc : public CVeyTTThread {
   bool setAllEnabled_ = true;
   std::list<CMsgObject> deferred_;
   std::uint16_t queueingMax_ = 64;
-  std::uint16_t outstanding_ = 0;
+  std::atomic<std::uint16_t> outstanding_{0};  // also read by TakeCommandRecord
   CRmcDatapRing sendRing_;
   CRmcDatapRing receiveRing_;
   bool closeAsked_ = false;  // every node asked for the close (16 rather than 13)

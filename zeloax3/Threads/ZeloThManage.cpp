@@ -295,8 +295,17 @@ bool CZeloThreadManager::CommandText(const std::string& action, const std::strin
     return true;
   }
   if (action == "CMDW") {
-    cmdLog.WriteLine("CMDW refused (no free command record): " + text);
-    return false;
+    auto* rmc = dynamic_cast<CRmc*>(GetChannel("RMC"));
+    CIfRmcDatap* record = rmc ? rmc->TakeCommandRecord() : nullptr;
+    if (record == nullptr) {
+      cmdLog.WriteLine("CMDW refused (no free command record): " + text);
+      return false;
+    }
+    record->node = static_cast<std::int32_t>(connectRequest.headNumber);
+    record->text = text;
+    GetChannelQueue("DATAP")->Post(CMsgObject(nullptr, 1050, 0, record), kNormalPriority, true,
+                                   false);
+    return true;
   }
   return false;
 }

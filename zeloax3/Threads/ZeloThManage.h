@@ -128,7 +128,8 @@ class CZeloThreadManager : public CThreadManager {
   // "INQ". Posts one message to "API"; false for an unknown action or a missing value.
   bool Request(const std::string& action, const ZeloFuncParam* value = nullptr);
   // "CMDS": the packet channel sends what it holds. "CMDW": a tt command text for the packet
-  // channel, refused (false, logged) while the command channel has no free command record.
+  // channel in a record of the command channel's send ring, with the node's head number;
+  // refused (false, written to the command log) while the command channel has no free record.
   bool CommandText(const std::string& action, const std::string& text);
   // True while a download runs: the API channel's saving flag, or camera mode 8 in the
   // catalogue.

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/connection_point.h"
@@ -318,6 +319,8 @@ TEST_F(ZeloAx3Container, EveryCommandMethodAfterConnect) {
     const char* trace;
     int32_t id;  // the parameter of the CommandEnd that answers it; 0: none
   };
+  // A debug command line goes to the camera as written; the packet send that follows takes it.
+  const std::string debugLine = "'G' 'I' 9000 5 \"G_DEVTYP\" 5\n";
   const Case cases[] = {
       {"Stop", {}, "Z3C:Stop()", 1028},
       {"View", {}, "Z3C:View()", 1028},
@@ -330,7 +333,7 @@ TEST_F(ZeloAx3Container, EveryCommandMethodAfterConnect) {
       {"TimeTrigger", {}, "Z3C:TimeTrigger()", 1073},
       {"TimeEnd", {}, "Z3C:TimeEnd()", 1074},
       {"Inquiry", {Variant(int32_t{3011})}, "Inquiry(3011)", 3011},
-      {"DbgCommandSet", {Variant("G_DEVTYP")}, "Z3C:DbgCommandSet()", 0},
+      {"DbgCommandSet", {Variant(std::to_string(debugLine.size()) + " " + debugLine)}, "Z3C:DbgCommandSet()", 0},
       {"DbgPacketSend", {}, "Z3C:DbgPacketSend()", 0},
       {"AbortZuvaRudav", {}, "Z3C:AbortZuvaRudav()", 0},
   };
@@ -345,6 +348,12 @@ TEST_F(ZeloAx3Container, EveryCommandMethodAfterConnect) {
   std::multiset<int32_t> answered;
   for (const Event& e : Of(DISPID_CommandEnd, 1)) answered.insert(e.args[1].i4());
   EXPECT_EQ(answered, expected) << Dump();
+  const auto reached = [&] {
+    const std::vector<std::string> lines = cameras_[0].camera->ReceivedCommands();
+    return std::find(lines.begin(), lines.end(), debugLine) != lines.end();
+  };
+  for (int i = 0; i < 500 && !reached(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(reached()) << "the debug command did not reach the camera";
   EXPECT_EQ(Get("Select").i2(), 1);
 
   // Reads of one node refuse node 0.
