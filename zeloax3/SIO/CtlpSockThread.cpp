@@ -199,7 +199,7 @@ bool CCtlpSockThread::ReadReply(bool withBuffer, v3link::CTokenHead& head,
   }
   token->SetData(nullptr, 0);
   pool->Release(token);
-  if (result == ReadResult::Aborted) {
+  if (result == ReadResult::CutShort) {  // the connection is being closed
     node_->WriteActLog(Format("%s receive aborted.", name));
     return false;
   }

@@ -68,7 +68,10 @@ class TokenLease {
   TokenLease(CSockClientThread* owner, v3link::CTcpToken* token, bool transmit,
              void (CSockClientThread::*give)(v3link::CTcpToken*, bool))
       : owner_(owner), token_(token), transmit_(transmit), give_(give) {}
-  ~TokenLease() { (owner_->*give_)(token_, transmit_); }
+  ~TokenLease() {
+    if (token_ != nullptr) (owner_->*give_)(token_, transmit_);
+  }
+  explicit operator bool() const { return token_ != nullptr; }
   v3link::CTcpToken* operator->() const { return token_; }
   v3link::CTcpToken& operator*() const { return *token_; }
 
@@ -259,7 +262,7 @@ void CSockClientThread::HandleException(const ulvoException& error) {
 v3link::CTcpToken* CSockClientThread::TakeToken(bool transmit) {
   CTokenPool* pool = transmit ? Sio().TransmitPool(name) : Sio().ReceivePool(name);
   v3link::CTcpToken* token = pool ? pool->Acquire() : nullptr;
-  if (token == nullptr) throw SockOSException(__LINE__, std::string(name) + " no free token. ", 0);
+  if (token == nullptr) node->WriteErrLog(Format("%s no free token: nothing %s.", name, transmit ? "sent" : "received"));
   return token;
 }
 
@@ -286,8 +289,14 @@ bool CSockClientThread::CheckStatus(const v3link::CToken& token, const char* tex
   return true;
 }
 
+std::uint32_t CSockClientThread::ReceivedPayload(ReadResult result, std::size_t bytes) {
+  if (result == ReadResult::CutShort) node->WriteActLog(Format("%s receive cut short.", name));
+  return bytes > v3link::kTokenHeadSize ? static_cast<std::uint32_t>(bytes - v3link::kTokenHeadSize) : 0;
+}
+
 void CSockClientThread::WriteEmptyToken() {
   TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
+  if (!token) return;
   token->head = v3link::CTokenHead();
   token->data = nullptr;
   token->dataLength = 0;
@@ -296,6 +305,7 @@ void CSockClientThread::WriteEmptyToken() {
 
 void CSockClientThread::ReadEmptyToken() {
   TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  if (!token) return;
   token->SetData(nullptr, 0);
   std::size_t bytes = 0;
   ReadToken(*token, 0, bytes);
@@ -321,6 +331,7 @@ void CCmdTxClientThread::Send(CMsgObject& message) {
     written = 0;
   }
   TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
+  if (!token) return;
   token->head = v3link::CTokenHead(*argument->devCtrl, 0);
   token->SetData(written ? block_.data() : nullptr, static_cast<std::uint32_t>(written));
   const std::size_t bytes = WriteToken(*token);
@@ -339,18 +350,17 @@ void CCmdRxClientThread::Receive(CMsgObject& message) {
   auto* list = static_cast<v3link::CPacketList*>(argument->data);
   const std::uint32_t capacity = list ? list->BlockSize() : 0;
   TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  if (!token) return;
   token->head = v3link::CTokenHead(*argument->devCtrl, 0);
   token->SetData(list ? list->Text() : nullptr, capacity);
   std::size_t bytes = 0;
-  if (ReadToken(*token, capacity, bytes) == ReadResult::Aborted) {
-    node->WriteActLog(Format("%s receive aborted.", name));
-    return;
-  }
-  if (!CheckStatus(*token, "CCmdRxClientThread Receive Token status error(%08x).")) {
+  const ReadResult result = ReadToken(*token, capacity, bytes);
+  if (bytes >= v3link::kTokenHeadSize &&
+      !CheckStatus(*token, "CCmdRxClientThread Receive Token status error(%08x).")) {
     Sio().ReleaseAccessArg(argument);
     return;
   }
-  argument->word = static_cast<std::uint32_t>(bytes - v3link::kTokenHeadSize);
+  argument->word = ReceivedPayload(result, bytes);
   Post("SIO", 1043, argument, kReplyPriority);
   TraceToken("Recv", *token, bytes);
 }
@@ -370,6 +380,7 @@ void CRequestTxClientThread::Send(CMsgObject& message) {
   if (argument == nullptr) return;
   const auto* record = static_cast<const ZeloBdpParam*>(argument->data);
   TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
+  if (!token) return;
   token->head = v3link::CTokenHead(*argument->devCtrl, 0);
   token->SetData(nullptr, 0);
   token->head.SetDataSize(record ? record->Room() : 0);
@@ -397,18 +408,17 @@ void CPkvdRxClientThread::Receive(CMsgObject& message) {
   auto* record = static_cast<ZeloBdpParam*>(argument->data);
   const std::uint32_t room = record ? record->Room() : 0;
   TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  if (!token) return;
   token->head = v3link::CTokenHead(*argument->devCtrl, 0);
   token->SetData(record ? record->buffer : nullptr, room);
   std::size_t bytes = 0;
-  if (ReadToken(*token, room, bytes) == ReadResult::Aborted) {
-    node->WriteActLog(Format("%s receive aborted.", name));
-    return;
-  }
-  if (!CheckStatus(*token, "CPkvdRxClientThread Receive Token status error(%08x).")) {
+  const ReadResult result = ReadToken(*token, room, bytes);
+  if (bytes >= v3link::kTokenHeadSize &&
+      !CheckStatus(*token, "CPkvdRxClientThread Receive Token status error(%08x).")) {
     Sio().ReleaseAccessArg(argument);
     return;
   }
-  if (record) record->received = static_cast<std::uint32_t>(bytes - v3link::kTokenHeadSize);
+  if (record) record->received = ReceivedPayload(result, bytes);
   Post("SIO", 1014, argument, kReplyPriority);
   TraceToken("Recv", *token, bytes);
 }
@@ -427,20 +437,19 @@ void CYcRxClientThread::Receive(CMsgObject& message) {
   auto* record = static_cast<ZeloBdpParam*>(argument->data);
   const std::uint32_t room = record ? record->Room() : 0;
   TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+  if (!token) return;
   token->head = v3link::CTokenHead(*argument->devCtrl, 0);
   token->SetData(record ? record->buffer : nullptr, room);
   std::size_t bytes = 0;
-  if (ReadToken(*token, room, bytes) == ReadResult::Aborted) {
-    node->WriteActLog(Format("%s receive aborted.", name));
-    return;
-  }
-  if (!CheckStatus(*token, "CYcRxClientThread Receive Token status error(%08x).")) {
+  const ReadResult result = ReadToken(*token, room, bytes);
+  const bool headCame = bytes >= v3link::kTokenHeadSize;
+  if (headCame && !CheckStatus(*token, "CYcRxClientThread Receive Token status error(%08x).")) {
     Sio().ReleaseAccessArg(argument);
     return;
   }
   if (record) {
-    record->received = static_cast<std::uint32_t>(bytes - v3link::kTokenHeadSize);
-    record->kind = token->head.SubCode();
+    record->received = ReceivedPayload(result, bytes);
+    record->kind = headCame ? token->head.SubCode() : 0;
   }
   Post("SIO", 1028, argument, kReplyPriority);
   TraceToken("Recv", *token, bytes);
@@ -452,6 +461,10 @@ void CYcRxClientThread::KeepAlive() {
   if (buffer == nullptr) return;
   {
     TokenLease token(this, TakeToken(false), false, &CSockClientThread::GiveToken);
+    if (!token) {
+      yc->ReleaseLiveBuffer(buffer);
+      return;
+    }
     token->SetData(buffer->buffer, buffer->capacity);
     std::size_t bytes = 0;
     ReadToken(*token, buffer->capacity, bytes);

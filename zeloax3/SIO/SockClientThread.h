@@ -84,7 +84,8 @@ class CSockClientThread : public CVeyTTThread, public CTokenSocket {
   // to Error (6 with data 5).
   void HandleException(const ulvoException& error);
 
-  // A frame of the thread's pair and direction; throws when the pool has none free.
+  // A frame of the thread's pair and direction; null (written to the error log) when the pool
+  // has none free: then nothing is sent or received.
   v3link::CTcpToken* TakeToken(bool transmit);
   // Empties the frame and gives it back.
   void GiveToken(v3link::CTcpToken* token, bool transmit);
@@ -101,6 +102,8 @@ class CSockClientThread : public CVeyTTThread, public CTokenSocket {
   // Status of a received token: false when it is to be dropped (all bits set); another
   // non-zero status goes to the error log with `text` ("...(%08x).").
   bool CheckStatus(const v3link::CToken& token, const char* text);
+  // A read the abort flag cut short counts as complete: logged; the payload bytes that came.
+  std::uint32_t ReceivedPayload(ReadResult result, std::size_t bytes);
   // The token of an empty keep-alive: the default head, no payload.
   void WriteEmptyToken();
   // Reads one head-only token.

@@ -74,7 +74,10 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
   const std::size_t head = Receive(token.head.Bytes(), v3link::kTokenHeadSize, error);
   if (error != 0) throw SockOSException(__LINE__, texts_.osText, error);
   if (head < v3link::kTokenHeadSize) {
-    if (Stopped()) return ReadResult::Aborted;
+    if (Stopped()) {
+      bytes = head;
+      return ReadResult::CutShort;
+    }
     throw InvalidTokenException(__LINE__, std::string(texts_.prefix) + "data receive timeouted.");
   }
   std::uint32_t payload = 0;
@@ -96,7 +99,10 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
     body = Receive(token.data, payload, error);
     if (error != 0) throw SockOSException(__LINE__, texts_.osText, error);
     if (body < payload) {
-      if (Stopped()) return ReadResult::Aborted;
+      if (Stopped()) {
+        bytes = head + body;
+        return ReadResult::CutShort;
+      }
       throw InvalidTokenException(__LINE__,
                                   std::string(texts_.prefix) + "data receive timeouted.");
     }

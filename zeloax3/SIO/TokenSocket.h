@@ -4,8 +4,8 @@
 // no delay, the network-event watcher), writing one token and reading one token with the head
 // checks and the bounds of the buffer it is read into.
 //
-// A read cut short because the abort flag was set (the transport ends the connection) is not a
-// token: it is reported as aborted and dropped by the caller.
+// A read cut short because the abort flag was set (the transport ends the connection) counts as
+// complete: the caller hands on what arrived, so that the request comes back to its channel.
 
 #include <cstdint>
 #include <string>
@@ -31,7 +31,7 @@ struct TokenReadTexts {
 class CTokenSocket : public platform::net::CReadWriteSocket {
  public:
   enum class ConnectStep { None, Connect, RcvTimeout, KeepAlive, NoDelay, Event };
-  enum class ReadResult { Complete, Aborted };
+  enum class ReadResult { Complete, CutShort };
 
   CTokenSocket(std::uint32_t eventMask, const TokenReadTexts& texts);
   ~CTokenSocket() override;
@@ -46,8 +46,9 @@ class CTokenSocket : public platform::net::CReadWriteSocket {
   // "Write token ").
   std::size_t WriteToken(const v3link::CToken& token);
   // One token into the token's head and at most `capacity` payload bytes at token.data:
-  // Complete with the bytes read, or Aborted. Throws InvalidTokenException (head checks, a
-  // payload beyond `capacity`, a short read) or SockOSException.
+  // Complete with the bytes read, or CutShort with the bytes that came before the abort flag
+  // ended the read (fewer than a head: the head was not checked). Throws InvalidTokenException
+  // (head checks, a payload beyond `capacity`, a short read) or SockOSException.
   ReadResult ReadToken(v3link::CToken& token, std::uint32_t capacity, std::size_t& bytes);
   // The network events noticed (kFdRead, kFdClose). A close seen after the abort flag was set
   // is the transport's own doing and is not reported.

@@ -210,7 +210,11 @@ TEST_F(TransferFault, AReceiveThatNeverCompletesTimesOut) {
 }
 
 TEST_F(TransferFault, DisconnectDoesNotWaitForASilentCamera) {
-  // The command receive waits without a time limit; the disconnect cuts it short.
+  // The command receive waits without a time limit; the disconnect cuts it short, and the cut
+  // receive counts as complete: its access argument goes back to SIO (which, disconnecting by
+  // then, hands nothing to DATAP).
+  Recorder sio;
+  rig.node->FindChannel("SIO")->handler->Watch([&](const ulvo::CMsgObject& m) { sio.Add(m); });
   rig.camera->faults.silent = v3cam::kAllLinks;
   SendList(list);
   std::this_thread::sleep_for(300ms);
@@ -218,6 +222,34 @@ TEST_F(TransferFault, DisconnectDoesNotWaitForASilentCamera) {
   ASSERT_TRUE(rig.Disconnect(kReplyBound));
   EXPECT_LT(std::chrono::steady_clock::now() - begin, kReplyBound);
   EXPECT_EQ(rig.datap.Count(1043), 0);
+  Recorder::Entry handedOn;
+  ASSERT_TRUE(sio.WaitFor(1043, 2s, &handedOn));
+  EXPECT_EQ(handedOn.sender, "CmdRxSock");
+}
+
+TEST_F(TransferFault, WithoutAFreeTokenNothingIsSentAndTheLinkStays) {
+  // Every frame of the recorded-data transmit pool taken: the request does not go out, and the
+  // thread neither fails nor takes the connection down.
+  CTokenPool* pool = dynamic_cast<CSio*>(rig.node->FindChannel("SIO"))->TransmitPool("PKVDTxSock");
+  ASSERT_NE(pool, nullptr);
+  std::vector<v3link::CTcpToken*> taken;
+  while (v3link::CTcpToken* frame = pool->Acquire()) taken.push_back(frame);
+  rig.Post("SIO", "IMC", 1013, &request);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(rig.camera->recordedRequests.load(), 0);
+  EXPECT_EQ(rig.node->StateName("PKVDTxSock"), "Ready");
+  EXPECT_EQ(rig.node->StateName("SIO"), "Ready");
+  for (const ulvoException& e : rig.node->RecentErrors()) EXPECT_NE(e.code, 701) << e.message;
+  // With its frames back the pair carries requests again (the receive still waiting takes the
+  // first answer).
+  for (v3link::CTcpToken* frame : taken) pool->Release(frame);
+  std::vector<std::uint8_t> second(8192);
+  ZeloBdpParam again{second.data(), 8192};
+  rig.Post("SIO", "IMC", 1013, &again);
+  ASSERT_TRUE(rig.imc.WaitFor(1053, 5s));
+  EXPECT_EQ(rig.camera->recordedRequests.load(), 1);
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), rig.camera->Recording().begin()));
+  EXPECT_TRUE(rig.Disconnect(kReplyBound));  // before the second request's buffer goes
 }
 
 TEST_F(TransferFault, ACameraClosingMidAnswerTakesTheConnectionDown) {
