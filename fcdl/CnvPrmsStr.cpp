@@ -67,8 +67,9 @@ jdcnv_prms_str::jdcnv_prms_str(const ConvTextSources& s) : cnv_prms_str(s) {
   Add("COMP_KEYFRM", Int(p.FcAviKeyFrm));
   Add("COMP_BPS", Int(p.FcAviBPS));
   Add("COMP_STATE", p.FcAviCompState);
-  // The JD general section records no segment selection: a JD recording is segment 0.
-  Add("SEG_SEL", "0");
+  // The segment the recording was made in: the general section's segment-selection byte.
+  const auto* gen = header ? header->GetGen() : nullptr;
+  Add("SEG_SEL", Int(gen ? gen->GetDualRecMode() : 0));
   const int gain = play ? play->GetGain() : 0;
   Add("GAIN_SEL", gain == 6 ? "6" : gain == 12 ? "12" : "0");
   Add("GAMMA_SEL", Int(play ? play->GetGamma() : -1));

@@ -195,6 +195,10 @@ TEST(FcdlCnvPrms, ValuesOfTheOutputKinds) {
   EXPECT_NE(jdcnv_prms_str(s).Text().find("\nCH_COUNT=1\nIMAGE_TYPE=RAW2\n"), std::string::npos);
 
   ExpectGolden("conv-param-normal.txt", jdcnv_prms_str(Sources(h.get(), 0)).Text());
+
+  // SEG_SEL is the general section's segment-selection byte.
+  auto second = Gather(NormalRecording(), {Byte("GENP", 286, 2)});
+  EXPECT_NE(jdcnv_prms_str(Sources(second.get(), 0)).Text().find("\nSEG_SEL=2\n"), std::string::npos);
 }
 
 TEST(FcdlCnvPrms, RangeGroupsAreNumberedByBlock) {
