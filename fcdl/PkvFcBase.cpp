@@ -45,6 +45,14 @@ CPkvFcBase::CPkvFcBase(const FcConvParams& params, std::unique_ptr<CPkvHedBuf> h
 #endif
 }
 
+void CPkvFcBase::SetErrorHandler(ErrorHandler handler) {
+#ifdef FCDL_WITH_SI
+  if (si_) si_->SetErrorHandler(std::move(handler));
+#else
+  (void)handler;
+#endif
+}
+
 // The writer goes first: it may still hold the AVI file open; the colour converter before the
 // section views it reads.
 CPkvFcBase::~CPkvFcBase() {

@@ -24,6 +24,7 @@
 // card; the model classes (JdFcModels.h) supply the colour converter.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "jd_pkvd_fc/fc/FcSections.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dib.h"
+#include "ulvolib/Utility/ulvoException.h"
 
 namespace jd_pkvd_fc {
 class BaseFc;
@@ -167,6 +169,10 @@ class CPkvFcBase {
   // rewritten in place. False when the chunk could not be rewritten (the text's length
   // changed; the first text stays and a trace line is written).
   bool WriteInfoText();
+  // Where a failure that does not end the conversion goes: the superimposition's drawing of a
+  // frame (the frame is written as developed). Set by the conversion that owns the converter.
+  using ErrorHandler = std::function<void(const ulvo::ulvoException&)>;
+  void SetErrorHandler(ErrorHandler handler);
 
   // The model's raw frame buffer size in bytes: the largest frame record accepted.
   uint32_t GetFrameBufferSize() const { return frameBuffer_->size; }

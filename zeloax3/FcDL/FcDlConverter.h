@@ -16,6 +16,7 @@
 
 #include "fcdl/FcConverterFactory.h"
 #include "fcdl/PkvHedBuf.h"
+#include "ulvolib/Utility/ulvoException.h"
 #include "zeloax3/IMC/FcParams.h"
 
 namespace zeloax3 {
@@ -46,6 +47,9 @@ class CFcDlConverter {
   virtual void WriteInfoText() = 0;
   // Closes the writer; nothing when it is not open.
   virtual void EndOutput() = 0;
+  // Where the converter reports a failure that does not end the conversion (a frame's
+  // superimposition that could not be drawn): the download channel's error path.
+  virtual void SetErrorHandler(std::function<void(const ulvo::ulvoException&)> handler) = 0;
 };
 
 // Makes the converter of a choice (a model group, processor or graphics card) with the node's

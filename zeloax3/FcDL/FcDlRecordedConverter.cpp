@@ -48,6 +48,9 @@ class CFcDlRecordedConverter final : public CFcDlConverter {
     }
     ended_ = true;
   }
+  void SetErrorHandler(std::function<void(const ulvo::ulvoException&)> handler) override {
+    converter_->SetErrorHandler(std::move(handler));
+  }
 
  private:
   std::unique_ptr<fcdl::CPkvFcBase> converter_;

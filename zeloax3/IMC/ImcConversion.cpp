@@ -56,6 +56,9 @@ void CImc::OpenConversion(CMsgObject* message) {
   if (!converter_)
     throw ulvoException(kImcSource, __LINE__, kImcNoConverter, 0,
                         target->connectRequest.deviceType + "Create FC failed. unknown device.");
+  // A frame whose superimposition cannot be drawn is written as developed; the failure goes
+  // to the node as every other error of the channel (the API channel's DrpError).
+  converter_->SetErrorHandler([this](const ulvoException& error) { ReportError(error, true); });
 }
 
 void CImc::PostOpened() { Post("IMC", kOpenedEvent); }

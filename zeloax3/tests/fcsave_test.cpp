@@ -65,6 +65,7 @@ struct ConverterLog {
   CFcParams params;
   std::vector<Frame> frames;
   int prepared = 0, begun = 0, texts = 0, ended = 0;
+  int failDrawingAt = -1;  // the frame whose superimposition fails (reported to the handler)
 };
 
 // Converts nothing: keeps every record it is handed. Selects every `passRate`-th frame of the
@@ -85,8 +86,11 @@ class RecordingConverter final : public CFcDlConverter {
   uint64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* record, bool first, bool mark) override {
     std::lock_guard guard(log_->lock);
     log_->frames.push_back({block, frame, first, mark, std::vector<uint8_t>(record, record + RecordSize())});
+    if (frame == log_->failDrawingAt && onError_)
+      onError_(ulvo::ulvoException("fcdl/SiRInf", 1, 0, 0, "superimposition of the frame failed"));
     return 100;
   }
+  void SetErrorHandler(std::function<void(const ulvo::ulvoException&)> handler) override { onError_ = handler; }
   std::span<const uint8_t> PreviewPicture() override { return picture_; }
   void WriteInfoText() override { Count(log_->texts); }
   void EndOutput() override { Count(log_->ended); }
@@ -100,6 +104,7 @@ class RecordingConverter final : public CFcDlConverter {
   int passRate_;
   size_t frameBuffer_;
   int seen_ = 0;
+  std::function<void(const ulvo::ulvoException&)> onError_;
   fcdl::JdPkvHed header_;
   uint8_t picture_[64] = {};
 };
@@ -352,6 +357,20 @@ TEST_F(ZeloAx3FcSave, ConvertsFramesAsTheyStream) {
     EXPECT_TRUE(pkh.size() == header && std::equal(pkh.begin(), pkh.end(), served.begin())) << c.name;
     EXPECT_FALSE(camera_.camera->downloading);
   }
+}
+
+TEST_F(ZeloAx3FcSave, AFrameThatCannotBeSuperimposedIsReportedAndTheConversionGoesOn) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 1000; });
+  auto log = UseRecordingConverter();
+  log->failDrawingAt = 3;
+  ASSERT_TRUE(FcSave("drawing"));
+  ASSERT_TRUE(WaitEvent(DISPID_FcEnd));
+  EXPECT_TRUE(WaitEvent(DISPID_DrpError, [](const Event& e) {
+    return e.args.size() > 3 && e.args[3].bstr().find("superimposition of the frame failed") != std::string::npos;
+  }));
+  std::lock_guard guard(log->lock);
+  EXPECT_EQ(log->frames.size(), 10u);  // every frame written
+  EXPECT_EQ(log->texts, 1);
 }
 
 // Every recording mode and frame size the camera streams is cut into the frames its block list
