@@ -18,7 +18,7 @@ int CScsiDeviceCtrl::Close() {
 }
 
 int CScsiDeviceCtrl::Execute(CScsiPTD& command) {
-  if (!port) return command.statusWord = EBADF;
+  if (!port) return errno = command.statusWord = EBADF;
   platform::scsi::ScsiRequest request;
   ScsiPassThroughDirect& sptd = command.sptd;
   const std::uint8_t cdbLength = sptd.CdbLength > sizeof sptd.Cdb ? sizeof sptd.Cdb : sptd.CdbLength;
@@ -32,7 +32,10 @@ int CScsiDeviceCtrl::Execute(CScsiPTD& command) {
   request.timeoutSeconds = sptd.TimeOutValue;
   const int result = port->Execute(sptd.TargetId, request);
   command.statusWord = result;
-  if (result != 0) return result;
+  if (result != 0) {
+    errno = result;  // the system's last error, as the pass-through call leaves it
+    return result;
+  }
   sptd.ScsiStatus = request.status;
   std::memcpy(command.sense, request.sense.data(), sizeof command.sense);
   sptd.SenseInfoLength = request.senseLength;

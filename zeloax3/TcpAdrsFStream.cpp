@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/winregs.h"
@@ -26,12 +27,16 @@ TcpAdrsFStream::TcpAdrsFStream() {
   std::string path;
   {
     ulvo::CRreg key(kKey);  // RegError when the key is missing
-    if (key.ReadText(kValue, path) != platform::registry::kSuccess)
-      throw TcpAdrsFileError(__FILE__, __LINE__, errno);
+    if (key.ReadText(kValue, path) != platform::registry::kSuccess || path.empty() || path[0] == '\0')
+      throw TcpAdrsFileError(__FILE__, __LINE__, errno,
+                             std::string("the value ") + kValue + " of " + kKey + " is missing");
   }
+  path.resize(std::strlen(path.c_str()));
   // The reader writes nothing: the file is opened for reading only.
   auto file = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
-  if (!file->is_open()) throw TcpAdrsFileError(__FILE__, __LINE__, errno);
+  if (!file->is_open())
+    throw TcpAdrsFileError(__FILE__, __LINE__, errno,
+                           "the file " + path + " (" + kValue + " of " + kKey + ") cannot be opened");
   in_ = std::move(file);
 }
 

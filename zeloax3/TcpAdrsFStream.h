@@ -15,6 +15,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ulvolib/Utility/ulvoException.h"
@@ -24,11 +25,12 @@
 namespace zeloax3 {
 
 // Raised when the file cannot be named or opened: code 0, the system's last error, the text
-// "TcpAdrsFStream".
+// "TcpAdrsFStream"; `reason` says which (the missing value, or the file that cannot be opened).
 class TcpAdrsFileError : public ulvo::ulvoException {
  public:
-  TcpAdrsFileError(const char* file, int line, int osError)
-      : ulvoException(file, line, 0, osError, "TcpAdrsFStream") {}
+  TcpAdrsFileError(const char* file, int line, int osError, std::string reason = {})
+      : ulvoException(file, line, 0, osError, "TcpAdrsFStream"), reason(std::move(reason)) {}
+  std::string reason;
 };
 
 class TcpAdrsFStream : public CZeloNodeReader {

@@ -1,6 +1,7 @@
 // The server library ZeloAx3.so: the class objects of the control and its property page, their
 // registration with the type library's keys, and the four server exports.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,23 @@ std::vector<RegistryEntry> ClassEntries() {
   return entries;
 }
 
-// The control's settings key gets the tt tables shipped beside the library (ttdb/v3) and the
-// per-user log folder where it has none of them yet; values already there are kept.
+// The camera address file the main program writes and the control reads (S/NFile): in the
+// user's configuration folder of the suite ($XDG_CONFIG_HOME/tormavex/, else
+// ~/.config/tormavex/, where the registry store lives too), which is made so that the file can
+// be written there; empty when there is no such folder.
+std::string DefaultNodeFile() {
+  std::string folder;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/')
+    folder = std::string(config) + "/tormavex";
+  else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+    folder = std::string(home) + "/.config/tormavex";
+  if (folder.empty() || !ulvo::MakeFolderTree(folder)) return {};
+  return folder + "/TcpAdrs.txt";
+}
+
+// The control's settings key gets the tt tables shipped beside the library (ttdb/v3), the
+// per-user log folder and the camera address file where it has none of them yet; values
+// already there are kept.
 HRESULT WriteDefaultSettings(const std::string& libraryPath) {
   reg::Key key;
   if (reg::createKey(reg::Root::LocalMachine, "SOFTWARE\\VEY\\ZELO_V3", key) != reg::kSuccess)
@@ -65,6 +81,7 @@ HRESULT WriteDefaultSettings(const std::string& libraryPath) {
       {"TtCmdDb", folder + "ttdb/v3/ttcmd.csv"},
       {"TtPrmDb", folder + "ttdb/v3/ttprm.csv"},
       {"ActLogPath", ulvo::UserLogFolder()},
+      {"S/NFile", DefaultNodeFile()},
   };
   for (const auto& [name, text] : defaults) {
     reg::Value present;

@@ -176,7 +176,7 @@ CRmc* CDatap::Rmc() const { return dynamic_cast<CRmc*>(node_->GetChannel("RMC"))
 
 void CDatap::LogPacket(int kind, const std::string& text) {
   const char* mark = kind == kReceived ? "> " : kind == kSent ? "< " : kind == kNotDelivered ? "! " : "? ";
-  node_->cmdLog.WriteLine(mark + text);
+  node_->cmdLog.Write(mark + text);
 }
 
 void CDatap::OpenConnection(CMsgObject* message) {

@@ -16,32 +16,20 @@ constexpr std::int32_t kEvError = 15;
 }  // namespace
 
 CIsc::CIsc(CZeloThreadManager* owner)
-    : CScc(owner),
-      iscsi_(std::make_unique<v3link::CiSCSIControl>(
-          platform::iscsi::IscsiadmPath(), platform::iscsi::InitiatorNameFile(),
-          std::chrono::milliseconds(SccIScsiRunTimeout()))),
-      address_(owner->connectRequest.address) {
-  Login();
-}
+    : CScc(owner), iscsiNode_(dynamic_cast<CZeloIScsiThreadManager*>(owner)) {}
 
-CIsc::~CIsc() {
-  if (loggedIn_ && !iscsi_->LogoutTarget(address_) && node_ != nullptr)
-    node_->WriteErrLog("CIsc: " + iscsi_->LastFailure());
-}
+bool CIsc::LoggedIn() const { return iscsiNode_ != nullptr && iscsiNode_->LoggedIn(); }
 
-bool CIsc::Login() {
-  loggedIn_ = iscsi_->LoginTarget(address_);
-  failure_ = loggedIn_ ? std::string() : iscsi_->LastFailure();
-  if (!loggedIn_ && node_ != nullptr) node_->WriteErrLog("CIsc: " + failure_);
-  // The target's SCSI device appears some time after the log-in; the device search waits for it.
-  if (loggedIn_) std::this_thread::sleep_for(std::chrono::milliseconds(SccIScsiRegDelay()));
-  return loggedIn_;
-}
+std::string CIsc::LoginFailure() const { return iscsiNode_ ? iscsiNode_->LoginFailure() : std::string(); }
 
 void CIsc::ConnectControl(CMsgObject* message) {
-  if (!loggedIn_ && !Login()) {
-    Post("SIO", kEvError, IntData(kSccIScsiLoginError));
-    throw ulvoException(kSccSource, __LINE__, kSccIScsiLoginError, 0, failure_);
+  if (iscsiNode_ != nullptr && !iscsiNode_->connectRequest.address.empty() && !iscsiNode_->LoggedIn()) {
+    if (!iscsiNode_->LoginCamera()) {
+      Post("SIO", kEvError, IntData(kSccIScsiLoginError));
+      throw ulvoException(kSccSource, __LINE__, kSccIScsiLoginError, 0, iscsiNode_->LoginFailure());
+    }
+    // The target's device appears some time after the log-in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(iscsiNode_->loginDelayMs));
   }
   CScc::ConnectControl(message);
 }

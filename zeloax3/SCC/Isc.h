@@ -1,37 +1,31 @@
 #pragma once
 // The transport channel of an iSCSI node: a SCSI channel whose camera is a target the
-// workstation's initiator logs in to first. The log-in is made when the channel is built and,
-// when that failed, again at each connect; a connect without a session fails at once (the node
-// reports a failed connection with the initiator's failure text). The session ends with the
-// channel.
+// workstation's initiator has logged in to (the node's thread manager logs in before it builds
+// its channels). When that log-in failed it is tried again at each connect, and a connect
+// without a session fails at once (the node reports a failed connection with the initiator's
+// failure text). A node without a camera address searches the SCSI ports as they are.
 
-#include <memory>
 #include <string>
 
-#include "v3link/IscsiControl.h"
 #include "zeloax3/SCC/Scc.h"
 
 namespace zeloax3 {
 
 inline constexpr int kSccIScsiLoginError = 806;
 
+class CZeloIScsiThreadManager;
+
 class CIsc : public CScc {
  public:
   explicit CIsc(CZeloThreadManager* owner);
-  ~CIsc() override;
 
   void ConnectControl(CMsgObject* message) override;
 
-  bool LoggedIn() const { return loggedIn_; }
-  const std::string& LoginFailure() const { return failure_; }
+  bool LoggedIn() const;
+  std::string LoginFailure() const;
 
  private:
-  bool Login();
-
-  std::unique_ptr<v3link::CiSCSIControl> iscsi_;
-  std::string address_;
-  bool loggedIn_ = false;
-  std::string failure_;
+  CZeloIScsiThreadManager* iscsiNode_;  // null when the owner is no iSCSI node
 };
 
 }  // namespace zeloax3

@@ -1,6 +1,7 @@
 #include "zeloax3/SCC/Scc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -152,7 +153,7 @@ void CScc::ConnectSockets(CMsgObject* message) {
   if (record == nullptr) throw SCSccSException(__LINE__);
   std::ostringstream dump;
   record->Dump(dump);
-  TokenLog().WriteLine(dump.str());
+  TokenLog().Write(dump.str());
 
   const unsigned long serial = std::strtoul(connectRequest_->third.c_str(), nullptr, 10);
   if (record->DeviceType() != connectRequest_->deviceType || record->ProductSerial() != serial) {
@@ -454,7 +455,7 @@ void CScc::LengthError(Op op, std::uint32_t received, int line) const {
   throw SccInvalidTokenException(line, SccFormat(kTexts[op].length, received));
 }
 
-void CScc::ReportRetry(Op op, int result, std::uint32_t status, bool logged) {
+void CScc::ReportRetry(Op op, int result, int lastError, std::uint32_t status, bool logged) {
   const OpTexts& texts = kTexts[op];
   const bool extended = texts.retryOs == nullptr;
   std::string message;
@@ -464,7 +465,7 @@ void CScc::ReportRetry(Op op, int result, std::uint32_t status, bool logged) {
   } else {
     message = result != 0 ? SccFormat(texts.retryOs, result) : SccFormat(texts.retrySense, status);
   }
-  const ulvoException record(kSccSource, __LINE__, static_cast<int>(status), result, message);
+  const ulvoException record(kSccSource, __LINE__, static_cast<int>(status), lastError, message);
   ReportScsiException(node_, record);
   if (logged)
     node_->ReportError("SIO", record, true);
@@ -544,9 +545,12 @@ std::uint32_t CScc::TransferOnce(Op op, v3link::CScsiToken& frame, std::uint32_t
     }
     command->sptd.TimeOutValue = ioTimeout_;
     int result = 0;
+    int lastError = 0;
     {
       std::lock_guard guard(ScsiAccessLock(node_->host));
+      errno = 0;
       result = device_.Execute(*command);
+      lastError = errno;
     }
     if (logged) {
       if (pkvd) {
@@ -557,7 +561,7 @@ std::uint32_t CScc::TransferOnce(Op op, v3link::CScsiToken& frame, std::uint32_t
       }
     }
     if (result != 0 && result != v3link::kScsiErrorTimeout)
-      throw ulvoException(kSccSource, __LINE__, result, result, kTexts[op].failure);
+      throw ulvoException(kSccSource, __LINE__, result, lastError, kTexts[op].failure);
     frame.SetFromScsiResult(*command);
     const std::uint32_t moved = command->transferredLength;
     if ((op == kReadCmdEx || op == kReadYcEx) && acknowledge == 0)
@@ -567,13 +571,13 @@ std::uint32_t CScc::TransferOnce(Op op, v3link::CScsiToken& frame, std::uint32_t
                                    static_cast<int>(GetTickCount()), static_cast<int>(moved)));
     const bool recoverable = result == v3link::kScsiErrorTimeout || v3link::IsRecoverable(*command);
     if (recoverable) {
-      ReportRetry(op, result, frame.head.Status(), retryToApi);
+      ReportRetry(op, result, lastError, frame.head.Status(), retryToApi);
       if (attempt + 1 < kScsiMaxAttempts) {
         std::this_thread::sleep_for(ScsiRetryPause(attempt));
         if (op == kReadPkvdEx) acknowledge = moved;
         continue;
       }
-      if (result != 0) throw ulvoException(kSccSource, __LINE__, result, result, kTexts[op].failure);
+      if (result != 0) throw ulvoException(kSccSource, __LINE__, result, lastError, kTexts[op].failure);
     }
     const std::uint32_t status = frame.head.Status();
     if (status != 0)

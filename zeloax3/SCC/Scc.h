@@ -91,7 +91,9 @@ class CScc : public CSio {
   // One transfer with its retries; `acknowledge` for the extended ones.
   std::uint32_t Transfer(Op op, v3link::CScsiToken& frame, std::uint32_t acknowledge);
   std::uint32_t TransferOnce(Op op, v3link::CScsiToken& frame, std::uint32_t acknowledge);
-  void ReportRetry(Op op, int result, std::uint32_t status, bool logged);
+  // A repeated attempt: the record carries the Status as its user error and the system's last
+  // error after the command as its system error.
+  void ReportRetry(Op op, int result, int lastError, std::uint32_t status, bool logged);
   // Throws the length error (803) of a plain read.
   [[noreturn]] void LengthError(Op op, std::uint32_t received, int line) const;
   // The token pair of a type (3, 4, 5): its alignment and largest token.

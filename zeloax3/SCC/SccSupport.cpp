@@ -68,7 +68,7 @@ std::uint32_t SccIScsiTransferLimit() {
   try {
     CZeloSccReg reader;
     std::uint32_t pages = 255;
-    reader.QueryDwordValue("MaxSGSize", pages);
+    reader.QueryDword("MaxSGSize", pages);
     if (pages == 0) pages = 1;
     const std::uint64_t bytes = static_cast<std::uint64_t>(pages) * kSgPageSize;
     return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(bytes);

@@ -95,7 +95,7 @@ void CCtlpSockThread::Disarm() {
 }
 
 void CCtlpSockThread::TraceToken(const char* what, std::uint8_t type, std::size_t bytes) {
-  Sio().TokenLog().WriteLine(Format("Token %s. Type[%d], length[%d].\n", what, type,
+  Sio().TokenLog().Write(Format("Token %s. Type[%d], length[%d].\n", what, type,
                                 static_cast<int>(bytes)));
 }
 

@@ -343,7 +343,7 @@ void CSio::ConnectSockets(CMsgObject* message) {
   if (configuration_ == nullptr) throw ulvoException(kSioSource, __LINE__, kSioOSError, 0, "no configuration record");
   std::ostringstream dump;
   configuration_->Dump(dump);
-  tokenLog_->WriteLine(dump.str());
+  tokenLog_->Write(dump.str());
 
   // The camera must be the one the node was registered for. The record's four characters of a
   // shorter code ("jd3", "jd4", "jd6") are padded with blanks or zeros, which the node file

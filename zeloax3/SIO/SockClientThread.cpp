@@ -274,7 +274,7 @@ void CSockClientThread::GiveToken(v3link::CTcpToken* token, bool transmit) {
 
 void CSockClientThread::TraceToken(const char* what, const v3link::CToken& token,
                                    std::size_t bytes) {
-  Sio().TokenLog().WriteLine(Format("Token %s. Type[%d], length[%d].\n", what,
+  Sio().TokenLog().Write(Format("Token %s. Type[%d], length[%d].\n", what,
                                 token.head.TokenType(), static_cast<int>(bytes)));
 }
 

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <iterator>
+#include <thread>
 
 #include "ulvolib/Utility/DebugOutput.h"
 #include "zeloax3/API/Api.h"
@@ -13,6 +15,7 @@
 #include "zeloax3/CTLP/CtlpScsiThread.h"
 #include "zeloax3/SCC/Isc.h"
 #include "zeloax3/SCC/Scc.h"
+#include "zeloax3/SCC/SccSupport.h"
 #include "zeloax3/SIO/CtlpSockThread.h"
 #include "zeloax3/SIO/Sio.h"
 #include "zeloax3/SIO/SockClientThread.h"
@@ -181,12 +184,44 @@ CZeloScsiThreadManager::CZeloScsiThreadManager(CZeloHost* host, std::int32_t nod
 CZeloIScsiThreadManager::CZeloIScsiThreadManager(CZeloHost* host, std::int32_t node,
                                                  const CZeloConnectionNode& record,
                                                  CZeloThreadManager* parent)
-    : CZeloThreadManager(host, node, record, parent) {
-  CreateCommonChannels();
-  if (Parent() != nullptr) return;
-  // The channel logs the initiator in to the camera's target (and out when it goes).
-  CreateChannel<CIsc>("SIO", 8, "iSCSI");
-  CreateChannel<CCtlpIScsiThread>("CTLP", 11, "CTLP");
+    : CZeloThreadManager(host, node, record, parent),
+      iscsi(std::make_unique<v3link::CiSCSIControl>(
+          platform::iscsi::IscsiadmPath(), platform::iscsi::InitiatorNameFile(),
+          std::chrono::milliseconds(SccIScsiRunTimeout()))) {
+  if (!connectRequest.address.empty()) {
+    LoginCamera();
+    loginDelayMs = SccIScsiRegDelay();
+    std::this_thread::sleep_for(std::chrono::milliseconds(loginDelayMs));
+  }
+  try {
+    CreateCommonChannels();
+    if (Parent() != nullptr) return;
+    CreateChannel<CIsc>("SIO", 8, "iSCSI");
+    CreateChannel<CCtlpIScsiThread>("CTLP", 11, "CTLP");
+  } catch (...) {
+    // A node that cannot be built runs no destructor: its session ends here.
+    if (!connectRequest.address.empty()) iscsi->LogoutTarget(connectRequest.address);
+    throw;
+  }
+}
+
+CZeloIScsiThreadManager::~CZeloIScsiThreadManager() {
+  // The channels stop first: the session ends after nothing uses the device any more.
+  try {
+    StopThreads();
+  } catch (const ulvoException& e) {
+    OnError(e);
+  }
+  if (!connectRequest.address.empty() && !iscsi->LogoutTarget(connectRequest.address))
+    WriteErrLog("iSCSI: " + iscsi->LastFailure());
+  loggedIn_ = false;
+}
+
+bool CZeloIScsiThreadManager::LoginCamera() {
+  loggedIn_ = !connectRequest.address.empty() && iscsi->LoginTarget(connectRequest.address);
+  loginFailure_ = loggedIn_ ? std::string() : iscsi->LastFailure();
+  if (!loggedIn_) WriteErrLog("iSCSI: " + loginFailure_);
+  return loggedIn_;
 }
 
 // ---- destruction ----
@@ -298,7 +333,7 @@ bool CZeloThreadManager::CommandText(const std::string& action, const std::strin
     auto* rmc = dynamic_cast<CRmc*>(GetChannel("RMC"));
     CIfRmcDatap* record = rmc ? rmc->TakeCommandRecord() : nullptr;
     if (record == nullptr) {
-      cmdLog.WriteLine("CMDW refused (no free command record): " + text);
+      cmdLog.Write("CMDW refused (no free command record): " + text);
       return false;
     }
     record->node = static_cast<std::int32_t>(connectRequest.headNumber);

@@ -27,6 +27,7 @@
 #include "zeloax3/IF2TT/ZeloFParam.h"
 #include "zeloax3/IMC/FcParams.h"
 #include "zeloax3/Threads/ConnectionNode.h"
+#include "v3link/IscsiControl.h"
 #include "zeloax3/Threads/VeyTTThread.h"
 #include "zeloax3/Threads/ZeloRespParam.h"
 #include "zeloax3/Util/LogFolders.h"
@@ -103,8 +104,8 @@ class CZeloThreadManager : public CThreadManager {
 
   virtual std::int32_t GetConnectType() const = 0;
 
-  void WriteActLog(const std::string& text) override { actLog.WriteLine(text); }
-  void WriteErrLog(const std::string& text) override { errorLog.WriteLine(text); }
+  void WriteActLog(const std::string& text) override { actLog.Write(text); }
+  void WriteErrLog(const std::string& text) override { errorLog.Write(text); }
   // "%s  OS error = %d  User error = %d  File name = %s  File line = %d\n" to the debugger
   // output and the Error log.
   void OnError(const ulvoException& error) override;
@@ -280,13 +281,29 @@ class CZeloScsiThreadManager : public CZeloThreadManager {
   std::int32_t GetConnectType() const override { return kScsi; }
 };
 
+// An iSCSI node: before its channels are built, the workstation's initiator logs in to the
+// camera's target (only when the node has a camera address), and the node then waits the
+// log-in delay (ISCSI_REG_DELAY, milliseconds) for the target's device to appear; the
+// initiator logs out again when the node goes, after its channels have stopped.
 class CZeloIScsiThreadManager : public CZeloThreadManager {
  public:
   CZeloIScsiThreadManager(CZeloHost* host, std::int32_t node, const CZeloConnectionNode& record,
                           CZeloThreadManager* parent);
+  ~CZeloIScsiThreadManager() override;
   std::int32_t GetConnectType() const override { return kIScsi; }
 
+  // Logs the initiator in to the camera's target; false (with the initiator's failure text)
+  // when that failed or the node has no camera address.
+  bool LoginCamera();
+  bool LoggedIn() const { return loggedIn_; }
+  const std::string& LoginFailure() const { return loginFailure_; }
+
+  std::unique_ptr<v3link::CiSCSIControl> iscsi;
   std::uint32_t loginDelayMs = 100;
+
+ private:
+  bool loggedIn_ = false;
+  std::string loginFailure_;
 };
 
 }  // namespace zeloax3

@@ -12,6 +12,7 @@
 #include "ulvolib/Utility/WaitObjects.h"
 #include "zeloax3/FcDL/FcCodecTexts.h"
 #include "zeloax3/FindKelvDriver.h"
+#include "zeloax3/TcpAdrsFStream.h"
 #include "zeloax3/Threads/ZeloResp.h"
 #include "zeloax3/Util/ZeloReg.h"
 #include "zeloax3/ZeloAx3Strings.h"
@@ -57,9 +58,11 @@ CZeloV3::CZeloV3(CZeloControlSite* control, std::int32_t connectionType)
     throw;
   }
   nodeCount_ = static_cast<std::int32_t>(nodes_.size());
-  if (managers_.empty())
-    throw ulvoException(kSource, __LINE__, kErrNoNode, 0,
-                        LoadZeloAx3String(IDS_CAMERA_NOT_REGISTERED));
+  if (managers_.empty()) {
+    std::string text = LoadZeloAx3String(IDS_CAMERA_NOT_REGISTERED);
+    if (!nodeFileFailure_.empty()) text += " (" + nodeFileFailure_ + ")";
+    throw ulvoException(kSource, __LINE__, kErrNoNode, 0, text);
+  }
   if (CZeloResp* responses = control_->Responses()) responses->AttachNodeManager(this);
 }
 
@@ -108,13 +111,17 @@ void CZeloV3::BuildNodes() {
 
 void CZeloV3::LoadNodes() {
   nodes_.clear();
+  nodeFileFailure_.clear();
   try {
     std::unique_ptr<CZeloNodeReader> reader = control_->OpenNodeFile();
     CZeloConnectionNode node;
     while (reader && reader->ReadNode(node))
       if (!node.address.empty()) nodes_.push_back(node);
+  } catch (const TcpAdrsFileError& e) {
+    // Nothing to report through yet: the reason goes with the error of a node list left empty.
+    nodeFileFailure_ = e.reason;
   } catch (...) {
-    // Nothing to report through yet; the nodes read so far are kept.
+    // The nodes read so far are kept.
   }
 }
 
@@ -123,7 +130,7 @@ void CZeloV3::ReadSettings() {
   std::uint32_t logType = 1;
   std::string folder;
   try {
-    if (reg.QueryDwordValue("LogType", logType) != 0) logType = 1;
+    if (reg.QueryDword("LogType", logType) != 0) logType = 1;
     reg.QueryText("ActLogPath", folder);
     if (logType != 1) folder = MakeActLogFolder(folder, static_cast<std::time_t>(control_->StartTime()));
     control_->SetActLogFolder(folder);
@@ -131,7 +138,7 @@ void CZeloV3::ReadSettings() {
   }
   try {
     std::uint32_t enabled = logType;
-    reg.QueryDwordValue("EnableAxIfLog", enabled);
+    reg.QueryDword("EnableAxIfLog", enabled);
     if (enabled != 0) log_.Open(UsableLogFolder(folder));
   } catch (...) {
   }
@@ -332,7 +339,7 @@ std::int32_t CZeloV3::GetConnectedCount() const {
 // ---- log ----
 
 void CZeloV3::Trace(const std::string& text) {
-  if (log_.IsOpen()) log_.WriteLine(text);
+  if (log_.IsOpen()) log_.Write(text);
 }
 
 void CZeloV3::ReportException(const ulvoException& error, std::int32_t node) {

@@ -119,6 +119,7 @@ class CZeloV3 : public CZeloHost {
   std::int32_t nodeCount_ = 0;
   std::atomic<std::int32_t> selected_{0};
   std::vector<CZeloConnectionNode> nodes_;
+  std::string nodeFileFailure_;  // why the node file could not be read, for the no-node error
   std::vector<std::unique_ptr<CZeloThreadManager>> managers_;
   CZeloControlSite* control_;
   struct Discovery;

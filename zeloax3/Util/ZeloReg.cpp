@@ -14,13 +14,6 @@ constexpr std::uint32_t kMsPerMinute = 60000;
 
 }  // namespace
 
-ulvo::RegStatus CZeloReg::QueryDwordValue(const char* name, std::uint32_t& value) {
-  std::uint32_t read = 0;
-  const ulvo::RegStatus status = key.getDword(name ? name : "", read);
-  if (status == reg::kSuccess) value = read;
-  return status;
-}
-
 ulvo::RegStatus CZeloReg::QueryText(const char* name, std::string& text) {
   std::string read;
   const ulvo::RegStatus status = QueryString(name, read);
@@ -89,7 +82,7 @@ std::uint32_t ReadZeloDword(const char* key, const char* name, std::uint32_t def
   std::uint32_t value = defaultValue;
   try {
     CZeloReg reader(key);
-    reader.QueryDwordValue(name, value);
+    reader.QueryDword(name, value);
   } catch (const ulvo::RegError&) {
     // A key that cannot be opened gives the default.
   }

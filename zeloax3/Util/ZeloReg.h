@@ -4,9 +4,10 @@
 // value the channels read with its default.
 //
 // Reading rule of every channel value: start from the default, open the key (a key that
-// cannot be opened gives the default), read the value, close the key. Only a value stored as a
-// 32-bit number (DWORD) is taken; a missing value, or a value of another type, keeps the
-// default. Nothing here writes the registry.
+// cannot be opened gives the default), read the value, close the key. A value is read whatever
+// its type: its bytes (at most four) are the number, as a 32-bit little-endian read gives them;
+// a missing value, or one longer than four bytes, keeps the default. Nothing here writes the
+// registry.
 
 #include <cstdint>
 #include <string>
@@ -29,9 +30,6 @@ class CZeloReg : public ulvo::CRreg {
  public:
   explicit CZeloReg(const char* subKey = kZeloV3Key) : CRreg(subKey) {}
 
-  // A value stored as a DWORD into `value`; any other result leaves `value` as it was. The
-  // registry's status: 0 when read, kUnsupportedType for a value of another type.
-  ulvo::RegStatus QueryDwordValue(const char* name, std::uint32_t& value);
   // A text value without its terminating zero; `text` is left as it was when it cannot be read.
   ulvo::RegStatus QueryText(const char* name, std::string& text);
 };

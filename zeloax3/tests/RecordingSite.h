@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "zeloax3/TcpAdrsFStream.h"
 #include "zeloax3/Threads/ZeloControlSite.h"
 #include "zeloax3/Threads/ZeloResp.h"
 
@@ -97,7 +98,7 @@ class RecordingSite : public CZeloControlSite {
 
   CZeloResp* Responses() override { return responses; }
   std::unique_ptr<CZeloNodeReader> OpenNodeFile() override {
-    if (openFails) throw ulvo::ulvoException(__FILE__, __LINE__, 0, 2, "TcpAdrsFStream");
+    if (openFails) throw TcpAdrsFileError(__FILE__, __LINE__, 2, "the value S/NFile is missing");
     return std::make_unique<ListReader>(nodes);
   }
   std::unique_ptr<CVeyTTThread> CreateChannel(const std::string& name, CZeloThreadManager* node) override {

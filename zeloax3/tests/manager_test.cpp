@@ -307,8 +307,11 @@ TEST(NodeLogs, NamesLinesAndSwitches) {
             (std::vector<std::string>{
                 "boom  OS error = 3  User error = 7  File name = zeloax3/X  File line = 42"}));
   {
-    // A switch stored as a text is not a number: off.
-    TestEnv::SetText(kRoot, "EnableYcpLog", "1");
+    // A switch is read whatever its type: a text "0" is the bytes '0' and a zero, not zero (on);
+    // a text longer than four bytes cannot be read as a number (off).
+    TestEnv::SetText(kRoot, "EnableYcpLog", "0");
+    EXPECT_TRUE(CZeloScsiThreadManager(&host, 3, Record(), nullptr).LiveReportEnabled());
+    TestEnv::SetText(kRoot, "EnableYcpLog", "1234");
     CZeloScsiThreadManager node(&host, 3, Record(), nullptr);
     EXPECT_FALSE(node.LiveReportEnabled());
     TestEnv::SetDword(kRoot, "EnableYcpLog", 1);
@@ -332,10 +335,10 @@ TEST(NodeLogs, NamesLinesAndSwitches) {
   ulvoLogWFile log("ZeloAxIf", ulvoLogWFile::kNoNumber, "log");
   ASSERT_TRUE(log.Open(folder + "/"));
   EXPECT_EQ(log.Path(), folder + "/ZeloAxIf.log");
-  log.WriteLine("abc");
-  log.WriteLine("line\n");
-  log.WriteLine("");
-  log.Write("raw");
+  log.Write("abc");
+  log.Write("line\n");
+  log.Write("");
+  log.WriteRaw("raw");
   log.Close();
   const std::string text = ReadFile(folder + "/ZeloAxIf.log");
   EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]+ : abc\n[0-9]+ : line\n[0-9]+ : \n[0-9]+ : raw")))
@@ -370,10 +373,13 @@ TEST(Settings, ChannelValuesReadAsNumbersWithTheirDefaults) {
   EXPECT_EQ(ReadKeepAliveInterval("KeepAliveInterval"), ulvo::INFINITE);
   TestEnv::SetDword(key, "KeepAliveInterval", 2);
   TestEnv::SetDword(key, "PkvdKeepAliveInterval", 0);
-  TestEnv::SetText(key, "CommandPolingTime", "1234");  // not a number value: the default
+  TestEnv::SetText(key, "CommandPolingTime", "1234");  // five bytes: no number, the default
   EXPECT_EQ(ReadKeepAliveInterval("KeepAliveInterval"), 120000u);
   EXPECT_EQ(ReadKeepAliveInterval("PkvdKeepAliveInterval"), ulvo::INFINITE);
   EXPECT_EQ(ReadZeloDword(kSioKey, "CommandPolingTime"), 5000u);
+  // Any other type is read by its bytes: a text "12" is '1', '2' and a zero byte.
+  TestEnv::SetText(key, "CommandPolingTime", "12");
+  EXPECT_EQ(ReadZeloDword(kSioKey, "CommandPolingTime"), 0x3231u);
   TestEnv::DeleteKey(key);
   struct Default {
     const char* key;

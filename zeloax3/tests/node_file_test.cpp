@@ -127,16 +127,30 @@ TEST(ZeloAx3NodeFile, OpensTheFileNamedByTheRegistryForReadingOnly) {
     EXPECT_TRUE(stream.eof());
   }
 
-  TestEnv::SetText(key, TcpAdrsFStream::kValue, path + ".missing");
-  EXPECT_THROW(TcpAdrsFStream(), TcpAdrsFileError);
-  TestEnv::DeleteValue(key, TcpAdrsFStream::kValue);
-  try {
-    TcpAdrsFStream stream;
-    FAIL() << "no error without the value";
-  } catch (const TcpAdrsFileError& e) {
-    EXPECT_EQ(e.code, 0);
-    EXPECT_EQ(e.message, "TcpAdrsFStream");
+  // The error names what is missing: the file, or the value that names it.
+  struct Case {
+    const char* value;  // null: no value
+    std::string reason;
+  } cases[] = {
+      {".missing", "the file " + path + ".missing (S/NFile of SOFTWARE\\VEY\\ZELO_V3) cannot be opened"},
+      {nullptr, "the value S/NFile of SOFTWARE\\VEY\\ZELO_V3 is missing"},
+      {"", "the value S/NFile of SOFTWARE\\VEY\\ZELO_V3 is missing"},
+  };
+  for (const Case& c : cases) {
+    if (c.value == nullptr)
+      TestEnv::DeleteValue(key, TcpAdrsFStream::kValue);
+    else
+      TestEnv::SetText(key, TcpAdrsFStream::kValue, *c.value ? path + c.value : std::string());
+    try {
+      TcpAdrsFStream stream;
+      ADD_FAILURE() << "opened without " << c.reason;
+    } catch (const TcpAdrsFileError& e) {
+      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(e.message, "TcpAdrsFStream");
+      EXPECT_EQ(e.reason, c.reason);
+    }
   }
+  TestEnv::DeleteValue(key, TcpAdrsFStream::kValue);
 }
 
 TEST(ZeloAx3UnescapeText, Escapes) {

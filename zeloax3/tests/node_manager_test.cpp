@@ -152,7 +152,7 @@ TEST_F(NodeManager, ConstructionFailures) {
       {"only lines without an address", {CZeloConnectionNode("cam", "jdt4", "1", "")}, false, CZeloV3::kScsi,
        CZeloV3::kErrNoNode, LoadZeloAx3String(IDS_CAMERA_NOT_REGISTERED)},
       {"no node file", {camera}, true, CZeloV3::kTcp, CZeloV3::kErrNoNode,
-       LoadZeloAx3String(IDS_CAMERA_NOT_REGISTERED)},
+       LoadZeloAx3String(IDS_CAMERA_NOT_REGISTERED) + " (the value S/NFile is missing)"},
   };
   for (const Case& c : cases) {
     site.nodes = c.nodes;

@@ -621,10 +621,18 @@ TEST_F(IScsiNode, LogsInToTheCamerasTargetConnectsAndLogsOut) {
   ScsiRig<CZeloIScsiThreadManager> rig;
   ASSERT_TRUE(rig.StartCamera(true));
   WriteState(rig.address);
-  // The node pauses after the log-in for the device to appear.
+  // The node logs in before it builds its channels, and pauses after the log-in for the device
+  // to appear.
   TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3\\SCC", "ISCSI_REG_DELAY", 1000);
+  bool sessionBeforeChannels = false;
+  rig.host.channels = [&](const std::string& name, CZeloThreadManager*) -> std::unique_ptr<CVeyTTThread> {
+    if (name == "API") sessionBeforeChannels = Read(state).find("session 1 ") != std::string::npos;
+    return nullptr;
+  };
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(rig.StartNode());
+  EXPECT_TRUE(sessionBeforeChannels);
+  EXPECT_EQ(rig.node->loginDelayMs, 1000u);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3\\SCC", "ISCSI_REG_DELAY");
   auto* isc = dynamic_cast<CIsc*>(rig.node->FindChannel("SIO"));
@@ -652,6 +660,19 @@ TEST_F(IScsiNode, LogsInToTheCamerasTargetConnectsAndLogsOut) {
             "-m session\n"
             "-m session -r 1 -u\n"
             "-m discoverydb -t sendtargets -p " + a + ":3260 -o delete\n");
+}
+
+TEST_F(IScsiNode, WithoutACameraAddressNoLogInNoDelayNoLogOut) {
+  TestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V3\\SCC", "ISCSI_REG_DELAY", 2000);
+  TestHost host(TestEnv::Get().Folder("logs"));
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const CZeloIScsiThreadManager node(&host, 1, CZeloConnectionNode("camera", "jdt4", "1234", ""), nullptr);
+    EXPECT_FALSE(node.LoggedIn());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_FALSE(fs::exists(state + ".calls"));  // the initiator tool never ran
+  TestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V3\\SCC", "ISCSI_REG_DELAY");
 }
 
 TEST_F(IScsiNode, AFailedLogInFailsTheConnection) {

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -120,6 +121,11 @@ TEST(ZeloAx3Server, RegistrationGivesAFreshStoreTheSettingsKeyAndKeepsTheUsersVa
   EXPECT_EQ(value("TtCmdDb"), folder + "ttdb/v3/ttcmd.csv");
   EXPECT_EQ(value("TtPrmDb"), folder + "ttdb/v3/ttprm.csv");
   EXPECT_NE(value("ActLogPath").find('/'), std::string::npos);
+  // The camera address file lies in the user's configuration folder, which exists for the
+  // program to write the file into.
+  const std::string nodeFile = value("S/NFile");
+  ASSERT_EQ(nodeFile.rfind('/'), nodeFile.size() - std::string("/TcpAdrs.txt").size()) << nodeFile;
+  EXPECT_TRUE(std::filesystem::is_directory(nodeFile.substr(0, nodeFile.rfind('/'))));
   {
     reg::Key k;
     ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, "SOFTWARE\\VEY\\ZELO_V3", k), reg::kSuccess);
