@@ -7,7 +7,7 @@ namespace qvapcmd {
 
 void EditorSettings::Read(const std::string& iniPath) {
   const ulvo::RIniFile ini(iniPath);
-  const std::string folder = WithoutTrailingSlash(ProgramFolder());
+  const std::string folder = DefaultCommandFolder();
   backupFolder = ini.GetString("Folder", "BackupFolder", folder.c_str());
   saveFolder = ini.GetString("Folder", "SaveFolder", folder.c_str());
   loadVisible = ini.GetInt("OPTION", "LOAD_VISIBLE", 1) != 0;

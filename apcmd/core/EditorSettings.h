@@ -1,6 +1,6 @@
 #pragma once
 // The editor's settings file: [Folder] BackupFolder (the PC command files) and SaveFolder (the
-// recorder command file), both the program's folder by default, and [OPTION] LOAD_VISIBLE (1
+// recorder command file), both the per-user data folder by default (DefaultCommandFolder), and [OPTION] LOAD_VISIBLE (1
 // shows the Load button).
 
 #include <string>

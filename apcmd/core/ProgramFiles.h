@@ -3,7 +3,8 @@
 // command tables "ttcmd_v5.csv" and "ttprm_v5.csv", the settings "QVAPCmdEdit.ini" and the
 // conversion log "apcmd_error.log". When the program's folder cannot be written, the settings go
 // to the per-user configuration folder ($XDG_CONFIG_HOME/tormavex/) and the log to the per-user
-// log folder.
+// log folder. The command files Save writes go by default to the per-user data folder
+// ($XDG_DATA_HOME/tormavex/QVAPCmdEdit, made when the editor starts).
 
 #include <string>
 
@@ -28,6 +29,11 @@ bool WritableFolder(const std::string& folder);
 std::string WithoutTrailingSlash(std::string folder);
 
 std::string SettingsPath();
+// The default folder of both command files, without a trailing '/'; the program's folder when
+// the user has no data folder.
+std::string DefaultCommandFolder();
+// Makes the folder when it is the default one and missing (a folder the user chose is not made).
+void MakeDefaultCommandFolder(const std::string& folder);
 std::string LogPath();
 
 }  // namespace qvapcmd

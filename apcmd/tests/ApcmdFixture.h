@@ -66,7 +66,7 @@ inline constexpr const char* kPcTable =
     "TWO,2,\"VAL,0,9\",\"VAL,0,9\",1,\"TTCMD,T,G_PLAYRATE\"\r\n"
     "ODD,0,1,\"X,Q,1\"\r\n";
 
-// A private program folder for each test, in English.
+// A private program folder and per-user data folder for each test, in English.
 class ProgramFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,13 +76,21 @@ class ProgramFolderTest : public ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
     SetProgramFolder(folder.string());
+    const char* data = std::getenv("XDG_DATA_HOME");
+    savedData = data ? data : "";
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
   }
   void TearDown() override {
+    if (savedData.empty())
+      ::unsetenv("XDG_DATA_HOME");
+    else
+      ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     SetProgramFolder({});
     SetLanguage(0);
     fs::remove_all(folder);
   }
   fs::path folder;
+  std::string savedData;
 };
 
 }  // namespace qvapcmd::testing

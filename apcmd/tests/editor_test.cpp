@@ -10,10 +10,12 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "apcmd/core/ApCmdFiles.h"
 #include "apcmd/core/ProgramFiles.h"
 #include "apcmd/tests/ApcmdFixture.h"
 #include "apcmd/ui/App.h"
@@ -207,6 +209,93 @@ TEST_F(ApcmdEditor, AddModifyInsertDeleteAndTheirButtons) {
   EXPECT_EQ(boxes.calls().size(), 2u);
 }
 
+// The editor as a user drives it, with real mouse and key events only: commands clicked in
+// the list, arguments typed, rows clicked, buttons pressed, Save into the default folder; the
+// saved command file is read back with the reader and SEQUENCE.DAT holds its conversion.
+TEST_F(ApcmdEditor, MainJobByMouseAndKeys) {
+  auto e = Editor();
+  e->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+  auto clickCommand = [&](const char* name) {
+    QListWidget* list = e->CommandList();
+    const auto items = list->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name;
+    list->scrollToItem(items.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+  };
+  auto clickRow = [&](int row) {
+    CQvApEditListCtrl* rows = e->SequenceList();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row, 1)).center());
+  };
+  auto press = [&](int id) { QTest::mouseClick(e->Button(id), Qt::LeftButton); };
+  auto type = [&](size_t argument, const char* text) {
+    QLineEdit* edit = e->Arguments().at(argument).edit;
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+  };
+  auto shown = [&] {
+    std::vector<std::string> texts{static_cast<QGroupBox*>(e->Control(1029))->title().toStdString()};
+    for (const CArgWnd& a : e->Arguments()) texts.push_back(a.WindowText());
+    return texts;
+  };
+
+  clickCommand("STOP");
+  press(1015);
+  clickCommand("PLAYRATE");
+  type(0, "60");
+  press(1015);
+  clickCommand("CSEGINC");
+  press(1015);
+  EXPECT_EQ(Rows(*e), (Tokens{"0|STOP -1", "1|PLAYRATE 60", "2|CSEGINC LOOP"}));
+
+  // A row clicked, then another command: the panel shows that command's own arguments.
+  clickRow(0);
+  EXPECT_EQ(shown(), (Tokens{"STOP", "-1"}));
+  clickCommand("SLEEP");
+  EXPECT_EQ(shown(), (Tokens{"SLEEP", "0"}));
+  type(0, "250");
+  press(1015);
+  clickRow(3);
+  EXPECT_EQ(shown(), (Tokens{"SLEEP", "250"}));
+  type(0, "500");
+  press(1016);  // Modify takes it
+  clickRow(1);
+  EXPECT_EQ(shown(), (Tokens{"PLAYRATE", "60"}));
+  clickCommand("JUMP");
+  press(1017);  // Insert JUMP 0 before PLAYRATE
+  clickRow(0);
+  press(1018);  // and Delete STOP
+  EXPECT_EQ(Rows(*e), (Tokens{"0|JUMP 0", "1|PLAYRATE 60", "2|CSEGINC LOOP", "3|SLEEP 500"}));
+  clickCommand("STOP");
+  press(1015);
+  clickRow(0);
+  press(1018);
+  clickCommand("JUMP");
+  press(1015);
+
+  std::vector<std::string> results;
+  {
+    ModalAnswers modal;
+    modal.Add(Result(results, "result-by-hand"));
+    press(1020);
+    EXPECT_TRUE(modal.AllUsed());
+  }
+  EXPECT_EQ(results, std::vector<std::string>{"convert Success."});
+  const fs::path saved = folder / "data/tormavex/QVAPCmdEdit";
+  CPcApCmd back;
+  ASSERT_TRUE(back.Read((saved / "20260304090503.APF").string(), e->engine.table)) << testing::ReadFile(saved / "20260304090503.APF");
+  std::vector<std::string> commands;
+  for (const CPcApCmdData& c : back.commands) commands.push_back(c.name + " " + c.argText);
+  EXPECT_EQ(commands, (Tokens{"PLAYRATE 60", "CSEGINC LOOP", "SLEEP 500", "STOP -1", "JUMP 0"}));
+  const std::string drp = testing::ReadFile(saved / "SEQUENCE.DAT");
+  EXPECT_EQ(drp.rfind("TTCMD 000:PLAYRATE ", 0), 0u) << drp;
+  EXPECT_NE(drp.find("SLEEP 002:SLEEP 500\r\n"), std::string::npos) << drp;
+  EXPECT_EQ(drp.substr(drp.size() - 17), "JUMP 004:JUMP 0\r\n") << drp;
+}
+
 TEST_F(ApcmdEditor, RowsOfCommandsWithoutTemplateOrWithTooManyArguments) {
   testing::WriteFile(folder / "qvpccmd.csv",
                      testing::ReadFile(folder / "qvpccmd.csv") +
@@ -325,7 +414,9 @@ TEST_F(ApcmdEditor, LoadAGoodAndABrokenFile) {
 
 TEST_F(ApcmdEditor, OptionDialogWritesBothFolders) {
   auto e = Editor();
-  EXPECT_EQ(e->settings.backupFolder, folder.string());  // the program's folder by default
+  const std::string data = (folder / "data/tormavex/QVAPCmdEdit").string();
+  EXPECT_EQ(e->settings.backupFolder, data);  // the per-user data folder by default
+  EXPECT_EQ(e->settings.saveFolder, data);
   EXPECT_TRUE(e->Control(1026)->isVisibleTo(e.get()));
   const fs::path chosen = folder / "chosen";
   fs::create_directories(chosen);
@@ -333,7 +424,7 @@ TEST_F(ApcmdEditor, OptionDialogWritesBothFolders) {
     ModalAnswers modal;
     modal.Add([&](QDialog& d) {
       auto& option = static_cast<CQvApEdtOptionDlg&>(d);
-      EXPECT_EQ(d.findChild<QLineEdit*>("id1022")->text().toStdString(), folder.string());
+      EXPECT_EQ(d.findChild<QLineEdit*>("id1022")->text().toStdString(), data);
       option.findChild<QPushButton*>("id1025")->click();  // the browser, answered below
       option.OnOK();
       return option.result();
@@ -347,7 +438,7 @@ TEST_F(ApcmdEditor, OptionDialogWritesBothFolders) {
   }
   EXPECT_EQ(e->settings.saveFolder, chosen.string());
   const std::string ini = testing::ReadFile(folder / "QVAPCmdEdit.ini");
-  EXPECT_NE(ini.find("BackupFolder=" + folder.string()), std::string::npos) << ini;
+  EXPECT_NE(ini.find("BackupFolder=" + data), std::string::npos) << ini;
   EXPECT_NE(ini.find("SaveFolder=" + chosen.string()), std::string::npos) << ini;
 
   testing::WriteFile(folder / "QVAPCmdEdit.ini", "[OPTION]\r\nLOAD_VISIBLE=0\r\n");

@@ -120,7 +120,9 @@ void CQvApEditDlg::Build() {
   }
   Button(kLoad)->hide();
 
-  connect(cmdList_, &QListWidget::currentRowChanged, this, [this](int) { OnSelchangeCommandList(); });
+  // On the selection, not on the current row: a click moves the current row before it selects,
+  // so the current-row signal would lay out the previously selected command's arguments.
+  connect(cmdList_, &QListWidget::itemSelectionChanged, this, [this] { OnSelchangeCommandList(); });
   // Also a click that hits no row: it leaves no row selected, and the row buttons go off.
   connect(seqList_, &CQvApEditListCtrl::Clicked, this, [this] { OnClickSequence(); });
   connect(Button(kAdd), &QPushButton::clicked, this, [this] { OnAdd(); });
@@ -152,6 +154,9 @@ bool CQvApEditDlg::OnInitDialog() {
   ClearArguments();
   settingsPath = SettingsPath();
   settings.Read(settingsPath);
+  // The browser and Load start in the folders: the default one exists from the first start on.
+  MakeDefaultCommandFolder(settings.backupFolder);
+  MakeDefaultCommandFolder(settings.saveFolder);
   Button(kLoad)->setVisible(settings.loadVisible);
   return true;
 }
