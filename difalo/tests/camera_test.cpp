@@ -8,14 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <regex>
+#include <sstream>
 
 #include "common/ui/ToolTipListCtrl.h"
 #include "common/ui/UiHooks.h"
+#include "common/ui/tests/UiTestKit.h"
+#include "difalo/core/DiagData.h"
 #include "difalo/core/DifaloApp.h"
 #include "difalo/core/Texts.h"
 #include "difalo/tests/DifaloTestEnv.h"
@@ -43,7 +48,7 @@ struct StandIn {
 };
 
 // A camera stand-in on a free address 127.61.x.y.
-StandIn StartStandIn(uint16_t serial) {
+StandIn StartStandIn(uint16_t serial, std::size_t recordingBytes = 1 << 20) {
   static std::mt19937 random(std::random_device{}());
   StandIn s;
   for (int attempt = 0; attempt < 50 && !s.camera; ++attempt) {
@@ -51,6 +56,7 @@ StandIn StartStandIn(uint16_t serial) {
     options.address = 0x7F3D0000u | (random() % 0xFFFE + 1);
     options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v3";
     options.serial = serial;
+    options.syntheticBytes = recordingBytes;
     s.camera = std::make_unique<v3cam::V3Camera>(options);
     if (!s.camera->Start()) s.camera.reset();
   }
@@ -173,6 +179,118 @@ TEST(DifaloWithV3Cameras, ConnectRecordDiagnoseDisconnect) {
   EXPECT_EQ(a.camera->Commands().Mode(), "READY");
 
   dlg->DisconnectAll();
+  EXPECT_TRUE(PumpUntil([&] { return dlg->Button(1006)->isEnabled() && !dlg->HasBusyDialog(); }, 30s));
+  dlg.reset();
+  DifaloTestEnv::DeleteValue("SOFTWARE\\vey\\Quorvel", "INSTALLDIR");
+}
+
+// The program's main job as a user does it, by clicks and keys on the window: Connect, the
+// recording sequence (the cameras' first recording is given up), then a diagnosis of the
+// recording Difalo has just made. Its log holds a download row with a rate for each download,
+// and each download brought the size asked for, in whole frames.
+TEST(DifaloWithV3Cameras, DiagnosesTheRecordingItMade) {
+  DifaloTestEnv& env = DifaloTestEnv::Get();
+  SetLanguage(1033);
+  const std::string folder = env.Folder("v3-own");
+  const std::string ttdb = std::string(TVX_TTDB_DIR) + "/v3";
+  DifaloTestEnv::SetText(kDifaloV3Key, "TtCmdDb", ttdb + "/ttcmd.csv");
+  DifaloTestEnv::SetText(kDifaloV3Key, "TtPrmDb", ttdb + "/ttprm.csv");
+  DifaloTestEnv::SetText(kDifaloV3Key, "ActLogPath", env.Folder("v3logs"));
+  DifaloTestEnv::SetDword(std::string(kDifaloV3Key) + "\\CTLP", "RetryInterval", 20);
+  DifaloTestEnv::SetText(kDifaloV3Key, "S/NFile", folder + "/nodes.txt");
+  DifaloTestEnv::SetText("SOFTWARE\\vey\\Quorvel", "INSTALLDIR", folder);
+  ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_ZELOAX3_SERVER).string()), com::S_OK);
+  ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_DIFALO_FAKE_FINDKELV).string()), com::S_OK);
+  StandIn a = StartStandIn(1, 16 << 20);
+  ASSERT_TRUE(a.camera);
+  WriteFileText(folder + "/TORMAVEXjd.tbl", "camA," + a.address + ",jdt4,1\n");
+  WriteFileText(folder + "/Difalo.ini", "[OPTION]\nCONNECT_TYPE=0\n[REC]\nTIMER=2\n[LOG]\nLOG_SAVE_FOLDER=" + folder +
+                                             "/logs\n[DOWNLOAD]\nDOWNLOAD_FILE=" + folder + "/dl/diagnosis.pkv\n");
+  std::filesystem::create_directories(folder + "/logs");
+  CDifaloApp app(folder + "/Difalo.ini");
+  app.LoadSettings();
+  win::MessageBoxScript boxes;
+  auto dlg = std::make_unique<CDifaloDlg>();
+  dlg->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+  auto click = [&](int id) {
+    ASSERT_TRUE(dlg->Button(id)->isEnabled()) << id;
+    QTest::mouseClick(dlg->Button(id), Qt::LeftButton);
+  };
+  auto type = [&](int id, const char* text) {
+    auto* edit = qobject_cast<QLineEdit*>(dlg->Control(id));
+    ASSERT_NE(edit, nullptr) << id;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+  };
+
+  {
+    pelmora::UiHooks hooks;
+    hooks.runModal = [](QDialog& d) {
+      auto* select = dynamic_cast<CCameraSelect*>(&d);
+      if (select == nullptr) return 0;
+      for (int i = 0; i < 100 && select->List()->GetItemCount() == 0 && select->result() == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      select->SetAllChecks(true);
+      select->OnOK();
+      return select->result();
+    };
+    pelmora::ScopedUiHooks scoped(hooks);
+    click(1006);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Connected() || dlg->Button(1006)->isEnabled(); }, 60s));
+  ASSERT_TRUE(dlg->Connected()) << (boxes.calls().empty() ? std::string() : boxes.calls().back().text);
+  // The status column fills the list beside the other columns: the mode reads whole.
+  pelmora::CToolTipListCtrl* list = dlg->CameraListCtrl();
+  EXPECT_EQ(list->GetItemText(0, 3), "READY");
+  EXPECT_EQ(list->columnWidth(3), list->viewport()->width() - 140);
+  pelmora::uitest::SaveShot(*dlg, "main_dialog_connected");
+
+  // The recording sequence: OK to giving up the camera's recording.
+  const std::size_t blocksBefore = a.camera->Commands().Blocks().size();
+  click(1023);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Recording() && dlg->Button(1024)->isEnabled(); }, 60s));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(669));
+  EXPECT_GT(a.camera->Commands().Blocks().size(), blocksBefore);
+
+  // The control learns the new recording's blocks by asking for them after the end of the
+  // recording, while the window is usable again (a user types the next values meanwhile).
+  EXPECT_TRUE(PumpUntil([&] { return !dlg->Ctl().GetBoolean(1, func::kNoPicture); }, 10s));
+  boxes.clear();
+  type(1019, "2");
+  type(1021, "3");
+  click(1024);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running(); }, 120s));
+  for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;
+  ASSERT_EQ(dlg->Rows().size(), 5u) << dlg->ResultText();
+  const std::string log = ReadFileText(dlg->LogPath());
+  std::filesystem::copy_file(dlg->LogPath(), DifaloTestEnv::OutputFolder() + "/FCD_own_recording_sample.log",
+                             std::filesystem::copy_options::overwrite_existing);
+  // 2 MiB of frames at ten bits a pixel: the download range runs from the block's first frame
+  // to that frame plus the whole frames that fit, and the camera sends the frames of the range.
+  const uint64_t frame = dlg->GetFrameBytes(1);
+  ASSERT_GT(frame, 0u);
+  const uint64_t expected = (2 * 1048576 / frame + 1) * frame;
+  const std::regex row("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d,camA +,1 +,([0-9.]+ MB) +,([0-9.]+ MB) +,"
+                       "[0-9:]+ *,([0-9.]+) MB/s *,");
+  int downloads = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, row)) continue;
+    ++downloads;
+    EXPECT_EQ(m[1].str(), FormatSizeText(expected)) << line;
+    EXPECT_EQ(m[2].str(), m[1].str()) << line;
+    EXPECT_GT(std::stod(m[3].str()), 0.0) << line;
+  }
+  EXPECT_EQ(downloads, 3) << log;
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(dlg->Rows()[i].transferredSize, expected) << i;
+  EXPECT_NE(log.find("Total camA"), std::string::npos) << log;
+
+  click(1007);
   EXPECT_TRUE(PumpUntil([&] { return dlg->Button(1006)->isEnabled() && !dlg->HasBusyDialog(); }, 30s));
   dlg.reset();
   DifaloTestEnv::DeleteValue("SOFTWARE\\vey\\Quorvel", "INSTALLDIR");

@@ -412,7 +412,10 @@ void CDifaloDlg::LayoutControls() {
   place(1006, 136, cy + 20, 78, 26);
   place(1007, 218, cy + 20, 82, 26);
   place(1008, 16, cy + 63, cw - 16, ch - 63 - 8);
-  if (list_->columnCount() > 3) list_->setColumnWidth(3, std::max(list_->viewport()->width() - 140, 40));
+  // The status column fills the list's client width beside the other three (140 pixels); taken
+  // from the list's new width, as its viewport follows only later.
+  if (list_->columnCount() > 3)
+    list_->setColumnWidth(3, std::max(cw - 16 - 2 * list_->frameWidth() - 140, 40));
   // The result group right of it, with the same top and bottom.
   const int rx = 8 + cw + 8, rw = w - 8 - rx;
   place(1009, rx, cy, rw, ch);

@@ -26,7 +26,9 @@ std::string HelpText() {
          "  --token-align N       token alignment (default 4)\n"
          "  --packets N           packets of a command list (default 16)\n"
          "  --recording FILE      bytes served on the recorded-data pair (default: 1 MiB of a\n"
-         "                        synthetic pattern)\n"
+         "                        synthetic pattern, of which a download serves the frames of\n"
+         "                        the play ranges set, ten bits a pixel)\n"
+         "  --synthetic-size N    bytes of the synthetic pattern (default 1048576)\n"
          "  --jd-blocks N         serve a JD recording of N blocks (1 to 16) instead\n"
          "  --jd-frames N         frames per block of the JD recording (default 4)\n"
          "  --jd-mode normal|event|burst|multi\n"
@@ -246,6 +248,8 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     return true;
   }
   if (option == "--recording") return setting() && value(options->recordingFile);
+  if (option == "--synthetic-size")
+    return setting() && number(1ul << 30, n) && n > 0 && ((options->syntheticBytes = static_cast<std::size_t>(n)), true);
   if (option == "--jd-blocks")
     return setting() && number(16, n) && ((options->jdBlocks = static_cast<int>(n)), true);
   if (option == "--jd-frames")

@@ -311,6 +311,17 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
   return Reply(c, type, sequence, {"0", "\"OK\""});
 }
 
+std::uint64_t TtCamera::PlayRangeBytes() const {
+  std::lock_guard guard(lock_);
+  if (playbackSize_ < 0 || static_cast<std::size_t>(playbackSize_) >= frameSizes_.size()) return 0;
+  const FrameSize& f = frameSizes_[static_cast<std::size_t>(playbackSize_)];
+  const std::uint64_t frame = static_cast<std::uint64_t>(f.width) * static_cast<std::uint64_t>(f.height) * 10 / 8;
+  std::uint64_t frames = 0;
+  for (const Block& b : blocks_)
+    if (b.playEnd >= b.playStart) frames += static_cast<std::uint64_t>(b.playEnd - b.playStart) + 1;
+  return frames * frame;
+}
+
 std::string TtCamera::NoticeOf(const Command& c, const std::vector<std::string>& pieces) const {
   return Reply(c, 'N', "0", pieces);
 }

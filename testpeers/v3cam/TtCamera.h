@@ -86,6 +86,9 @@ class TtCamera {
   // The current values of a command's reply (for tests and the program).
   std::vector<std::string> Values(const std::string& name) const;
   const std::vector<FrameSize>& FrameSizes() const { return frameSizes_; }
+  // The bytes of the frames the blocks' play ranges hold, at the playback frame size with ten
+  // bits a pixel.
+  std::uint64_t PlayRangeBytes() const;
   const std::vector<Block>& Blocks() const { return blocks_; }
 
  private:

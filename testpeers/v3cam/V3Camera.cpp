@@ -272,6 +272,7 @@ bool V3Camera::Start() {
     error_ = tt_.Error();
     return false;
   }
+  served_ = recording_.size();
   tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(recording_.size()));
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
@@ -549,13 +550,13 @@ void V3Camera::ServeRequests(int pair, int socket) {
       std::size_t at = 0;
       if (downloading) {
         at = recordedOffset_;
-        n = std::min<std::size_t>({head.dataSize, options_.maxTokenSize[1], recording_.size() - at});
+        n = std::min<std::size_t>({head.dataSize, options_.maxTokenSize[1], served_ - at});
         recordedOffset_ = at + n;
       }
       if (const std::uint64_t cut = faults.closeRecordedAt; cut != 0 && n > 0 && at + n > cut)
         faults.closeMidReply |= kRecorded;
       const int overtaken = faults.lastBlockAfterStopMs;
-      if (overtaken > 0 && n > 0 && downloading && recordedOffset_ >= recording_.size()) {
+      if (overtaken > 0 && n > 0 && downloading && recordedOffset_ >= served_) {
         // The end notice overtakes the last block.
         downloading = false;
         QueueNotice(tt_.Notification("L_BDP_STOP"));
@@ -564,7 +565,7 @@ void V3Camera::ServeRequests(int pair, int socket) {
       }
       go = Answer(answers, kRecorded, AnswerHead(3, 0, n), recording_.data() + at, n,
                   head.dataSize, pair);
-      if (go && downloading && recordedOffset_ >= recording_.size()) {
+      if (go && downloading && recordedOffset_ >= served_) {
         // The last byte is out: the camera reports the end and returns to READY.
         downloading = false;
         QueueNotice(tt_.Notification("L_BDP_STOP"));
@@ -662,18 +663,25 @@ std::vector<std::string> V3Camera::ReceivedCommands() const {
 
 namespace v3cam {
 
+std::size_t V3Camera::ServedSize() const {
+  if (!options_.recordingFile.empty() || options_.jdBlocks > 0 || !tt_.Loaded()) return recording_.size();
+  return static_cast<std::size_t>(std::min<std::uint64_t>(recording_.size(), tt_.PlayRangeBytes()));
+}
+
 bool V3Camera::Intercept(const std::string& text) {
   const auto names = [&](const char* name) { return text.find(std::string("\"") + name + "\"") != std::string::npos; };
   const bool set = text.find("'S'") != std::string::npos || text.find("'X'") != std::string::npos;
   if (names("L_BDP_TTLSIZ")) {
     const std::int64_t reported = faults.reportedTotal;
+    served_ = ServedSize();
     tt_.SetValue("L_BDP_TTLSIZ", 0,
-                 std::to_string(reported >= 0 ? static_cast<std::uint64_t>(reported) : recording_.size()));
+                 std::to_string(reported >= 0 ? static_cast<std::uint64_t>(reported) : served_.load()));
     return true;
   }
   if (!set) return true;
   if (names("L_MODE") && text.find("SAVE") != std::string::npos && faults.refuseSaveMode) return false;
   if (names("L_BDP_START")) {
+    served_ = ServedSize();
     recordedOffset_ = 0;
     downloading = true;
     if (const int rise = faults.retriesPerDownload; rise != 0) {

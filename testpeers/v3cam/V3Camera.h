@@ -219,6 +219,10 @@ class V3Camera {
   std::mutex clientLock_;
   std::vector<int> clients_;
   std::vector<std::uint8_t> recording_;
+  // The bytes a download serves: the whole recording, or of the synthetic pattern only the
+  // frames of the play ranges set (as a camera sends the frames asked for).
+  std::size_t ServedSize() const;
+  std::atomic<std::size_t> served_{0};
   std::atomic<std::size_t> recordedOffset_{0};
   std::atomic<std::uint64_t> liveServed_{0};  // bytes of the current picture served
   mutable std::mutex recordLock_;

@@ -849,7 +849,8 @@ void CApi::OnNotification(CMsgObject* message) {
         report = false;
         break;
       case kSegmentInfo:
-        catalogue.Update(value);
+        // Only a sign that the blocks changed (the play inquiry-all ends with an empty one): the
+        // blocks are in the catalogue already, and the empty text would replace block 0.
         catalogue.RefreshBlockParams(-1);
         changed({3020, 3018, 3019, 3038, 3021, 3016, 3017, 3037, 3039, 3046, 3056});
         break;
