@@ -1,7 +1,7 @@
 // Frames per second of the recorded-file document's output composition on 1280 x 1024 frames.
 #include <benchmark/benchmark.h>
 
-#include "pelmora/pkvddoc/FrameCompose.h"
+#include "pelmora/pkvdfiles/FrameCompose.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvddoc/testing/RecordingMaker.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/common/FuzzSeeds.h"
-#include "pelmora/pkvddoc/LutTableFile.h"
+#include "pelmora/pkvdfiles/LutTableFile.h"
 
 namespace {
 

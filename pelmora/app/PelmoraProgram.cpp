@@ -16,10 +16,13 @@
 #include "pelmora/camdocs/v5/LiveCompose.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
-#include "pelmora/camdocs/voka/V4Documents.h"
+#include "pelmora/app/wiring/V4Documents.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
+#include "pelmora/convdlg/ConvDlgEnv.h"
+#include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/DocViewModule.h"
-#include "pelmora/links/RegisterProgramLinks.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/app/wiring/RegisterProgramLinks.h"
 #include "pelmora/mainframe/DevDocFrameHost.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
 #include "pelmora/options/RegisterOptions.h"
@@ -47,6 +50,24 @@
 #include "pelmora/wkdlg/Wk1NewFuncDocument.h"
 
 namespace pelmora {
+
+namespace {
+
+// The main frame's commands over the conversion dialogs: the notice after a document's
+// conversion follows the source-deletion flag of the conversion page.
+void JoinMainFrameCommandsToConversion() {
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    CDocManager* manager = CDocManager::Get();
+    auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
+    if (!commands) return;
+    commands->conversionNoticeOn = [] { return ConvDlgEnv().DeleteSourceAfterConversion(); };
+  };
+}
+
+}  // namespace
 
 std::unique_ptr<CQuorvelApp> BuildPelmora(int& argc, char** argv, ProgramPeers peers) {
   CDocManager& documents = RegisterDocView();
@@ -97,6 +118,7 @@ std::unique_ptr<CQuorvelApp> BuildPelmora(int& argc, char** argv, ProgramPeers p
   ConnectParamListBars();
   CurrentZeloLiveHosts().exposureColour = ConvertExposureInPlace;
   CurrentLiveExposureHooks() = {ExposureColourBgr24, OverExposureBgr24};
+  JoinMainFrameCommandsToConversion();
   shellServices().versions = std::make_shared<ComponentVersions>();
   InstallCommonUiHooks();
   return std::make_unique<CQuorvelApp>(argc, argv, std::move(peers.startup));

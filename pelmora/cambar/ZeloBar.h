@@ -337,6 +337,7 @@ class CZeloBar : public MultiCameraBar {
   void WarnAutoViewDownload();
   void RefreshActiveCameraFrame();
   void RefreshActiveDocument() override { RefreshActiveCameraFrame(); }
+  void RefreshDocumentRow(CLuvexDoc* doc) override;
   // The document's frame refreshes (camera documents with the camera flag) or is activated;
   // without a frame, with select, the camera list selects the document's row.
   void ShowDocFrame(CDevCtlDoc* doc, bool select);

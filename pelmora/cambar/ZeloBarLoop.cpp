@@ -227,6 +227,10 @@ int CZeloBar::UpdateDocLists(CDevCtlDoc* doc) {
   return 0;
 }
 
+void CZeloBar::RefreshDocumentRow(CLuvexDoc* doc) {
+  if (auto* camera = dynamic_cast<CDevCtlDoc*>(doc)) UpdateDocLists(camera);
+}
+
 void CZeloBar::UpdateAllDocLists() {
   std::vector<CDevCtlDoc*> docs;
   AllRegisteredDocs(docs);

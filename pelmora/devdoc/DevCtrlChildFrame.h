@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/FramePos.h"
-#include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/devdoc/CameraChildFrame.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/docview/LuvexChildFrame.h"

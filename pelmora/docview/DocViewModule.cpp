@@ -3,16 +3,50 @@
 #include <memory>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/Sliveron.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/UiThread.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "platform/dynlib/dynlib.h"
 
 namespace pelmora {
+
+namespace {
+
+// The main frame's side of the playback bar: positions and ranges typed or dragged there go to
+// the active document (and the camera grid's row of it), the nested wait cursor, and the
+// main-frame message the bar held back while it committed a range edit.
+void JoinPlaybackBarToMainFrame(CDocManager& manager, CMainFrame& frame, CMainFrameCommands& commands) {
+  auto* bar = dynamic_cast<CToolBarjd*>(frame.ToolBar());
+  if (!bar) return;
+  // The active document moves (or only its position is noted), the camera grid shows its row
+  // again and the frame keeps the frame number.
+  auto atActive = [&manager, &frame](const FramePos& pos, bool move) {
+    CLuvexDoc* doc = manager.ActiveDocument();
+    if (!doc) return;
+    if (move) doc->SetCurrentPos(pos);
+    if (MultiCameraBar* cameras = frame.ZeloBar()) cameras->RefreshDocumentRow(doc);
+    frame.lastCurrentFrame = pos.frame;
+  };
+  bar->onMoveActiveDocTo = [atActive](const FramePos& pos) { atActive(pos, true); };
+  bar->onNoteActivePos = [atActive](const FramePos& pos) { atActive(pos, false); };
+  bar->onSetActiveRangeStart = [&manager](const FramePos& pos) {
+    if (CLuvexDoc* doc = manager.ActiveDocument()) doc->SetRangeStart(pos);
+  };
+  bar->onSetActiveRangeEnd = [&manager](const FramePos& pos) {
+    if (CLuvexDoc* doc = manager.ActiveDocument()) doc->SetRangeEnd(pos);
+  };
+  bar->onBeginWaitCursor = [&frame] { frame.BeginWaitCursor(); };
+  bar->onEndWaitCursor = [&frame] { frame.EndWaitCursor(); };
+  bar->onPostFrameMessage = [&commands](int message) { commands.PostFrameMessage(message); };
+}
+
+}  // namespace
 
 void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
   InstallUiCaller();
@@ -21,7 +55,11 @@ void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
   CMainFrameCommands* raw = commands.get();
   manager.SetMainFrameCommands(std::move(commands));
   frame.closeRequested = [raw] { return raw->OnClose(); };
-  raw->waveAddins = [&frame] { return frame.WaveFileTypes(); };
+  JoinPlaybackBarToMainFrame(manager, frame, *raw);
+  raw->waveAddins = [] {
+    const WaveLinkServices& services = waveLinkServices();
+    return services.fileTypes ? services.fileTypes() : std::vector<std::pair<std::string, std::string>>{};
+  };
   QObject::connect(&frame, &CMainFrame::filesDropped, raw, [raw](const QStringList& files) {
     std::vector<std::string> paths;
     for (const QString& file : files) paths.push_back(file.toStdString());

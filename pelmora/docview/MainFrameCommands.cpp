@@ -287,6 +287,10 @@ void CMainFrameCommands::OnDropFiles(const std::vector<std::string>& files) {
   dropWaveLink_ = nullptr;
 }
 
+void CMainFrameCommands::PostFrameMessage(int message) {
+  target_->post(static_cast<platform::window::UINT>(message));
+}
+
 bool CMainFrameCommands::OnClose() {
   if (CheckUnsavedCameraData() == 1) return false;
   if (ThumbnailActive()) {

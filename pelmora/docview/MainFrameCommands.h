@@ -82,6 +82,8 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   // The close sequence: false keeps the frame open (the user cancelled, or the sync display
   // ends first and closes again).
   bool OnClose();
+  // Posts a message to the main frame's window with both parameters 0.
+  void PostFrameMessage(int message);
   // Dropped files: refused with its message while the sync display or a camera action runs.
   // Dropped on an active waveform document, every recording opened links to its waveform.
   void OnDropFiles(const std::vector<std::string>& files);

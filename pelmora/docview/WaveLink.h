@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/FramePos.h"
@@ -77,6 +78,9 @@ struct WaveLinkServices {
   std::function<QWidget*(CLuvexChildFrame& frame, QWidget* parent)> createControlBar;
   // The separator of a saved list for the chosen file name.
   std::function<char(const std::string& path)> listSeparator;
+  // The open dialog's file types of the wave-file add-ins: {filter text, extension} of each
+  // usable table in order, up to the first unusable one.
+  std::function<std::vector<std::pair<std::string, std::string>>()> fileTypes;
 };
 WaveLinkServices& waveLinkServices();
 

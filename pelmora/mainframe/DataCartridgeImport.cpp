@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "pelmora/pkvddoc/CifToJdPkvdDriver.h"
+#include "pelmora/pkvdfiles/CifToJdPkvdDriver.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/com/dispatch_driver.h"
 

@@ -22,7 +22,7 @@
 #include "pelmora/mainframe/AutoDownloadCommand.h"
 #include "pelmora/mainframe/DataCartridgeImport.h"
 #include "pelmora/mainframe/DownloadJobWindow.h"
-#include "pelmora/pkvddoc/CifToJdPkvdDriver.h"
+#include "pelmora/pkvdfiles/CifToJdPkvdDriver.h"
 #include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/options/CommonBasePage.h"
 
 namespace pelmora {

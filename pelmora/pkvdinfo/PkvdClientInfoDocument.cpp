@@ -1,6 +1,6 @@
 #include "pelmora/pkvdinfo/PkvdClientInfoDocument.h"
 
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "pelmora/pkvdinfo/TrigTimeListText.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pelmora/conversion/ConvFrameList.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 
 namespace pelmora {

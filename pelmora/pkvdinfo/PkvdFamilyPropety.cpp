@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "common/QvPropertyLines.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 
 namespace pelmora {

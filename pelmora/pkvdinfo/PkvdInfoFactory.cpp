@@ -1,6 +1,6 @@
 #include "pelmora/pkvdinfo/PkvdInfoFactory.h"
 
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 
 namespace pelmora {
 

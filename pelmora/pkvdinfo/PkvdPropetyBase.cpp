@@ -5,7 +5,7 @@
 
 #include "common/CameraModels.h"
 #include "common/FrameTime.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/TrigTimeListText.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 #include "platform/com/dispatch_driver.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "common/datetime.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdPropetyBase.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 #include "platform/com/dispatch_driver.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "common/FrameTime.h"
-#include "pelmora/pkvddoc/CutOutGeometry.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/CutOutGeometry.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 

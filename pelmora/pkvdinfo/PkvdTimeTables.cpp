@@ -4,7 +4,7 @@
 
 #include "common/FrameTime.h"
 #include "pelmora/conversion/ConvFrameList.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdPropetyBase.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"

@@ -6,8 +6,8 @@
 
 #include "common/CameraModels.h"
 #include "common/FrameTime.h"
-#include "pelmora/pkvddoc/CutOutGeometry.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/CutOutGeometry.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/src/InfoText.h"
 #include "ulvolib/Utility/DebugOutput.h"
 

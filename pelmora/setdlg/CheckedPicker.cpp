@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pelmora/camparam/docparams/FszChecks.h"
-#include "pelmora/camparam/docparams/QV8ExParams.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/QV8ExParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 

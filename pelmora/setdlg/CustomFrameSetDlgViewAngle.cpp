@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "common/ui/DialogControls.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
-#include "pelmora/camparam/docparams/FszParams.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/setdlg/CustomFrameSelectDlg.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"

@@ -8,7 +8,7 @@
 #include "pelmora/camdocs/v5/Qv8Doc.h"
 #include "pelmora/camparam/FrameLimits.h"
 #include "pelmora/camparam/FszRules.h"
-#include "pelmora/camparam/docparams/FszParams.h"
+#include "pelmora/devdoc/docparams/FszParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 
 namespace pelmora {

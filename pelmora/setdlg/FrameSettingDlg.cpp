@@ -10,7 +10,7 @@
 #include "common/ui/DialogControls.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camparam/SameDataCheckStr.h"
-#include "pelmora/camparam/docparams/FszParams.h"
+#include "pelmora/devdoc/docparams/FszParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/FrameSettingCameras.h"

@@ -10,7 +10,7 @@
 #include "common/ui/UnsignedEditAttach.h"
 #include "pelmora/camparam/KeywordParams.h"
 #include "pelmora/camparam/KeywordTexts.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 
 namespace pelmora {

@@ -1,6 +1,6 @@
 #include "pelmora/setdlg/PixelBitDepthDlg.h"
 
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 
 namespace pelmora {

@@ -14,7 +14,7 @@
 #include "common/ui/ColorSlider.h"
 #include "common/ui/DialogControls.h"
 #include "common/ui/FrameNoEdit.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/setdlg/FrameSettingCameras.h"
 #include "pelmora/setdlg/ParameterSetNotify.h"

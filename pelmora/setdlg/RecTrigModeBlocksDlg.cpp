@@ -12,7 +12,7 @@
 #include <set>
 
 #include "common/ui/DialogControls.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/setdlg/CommentEdit.h"
 #include "pelmora/setdlg/ParameterSetNotify.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "common/ui/DialogControls.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/IniFile.h"
 

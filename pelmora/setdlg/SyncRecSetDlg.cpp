@@ -15,7 +15,7 @@
 
 #include "common/ui/DialogControls.h"
 #include "common/ui/UnsignedEditAttach.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"

@@ -64,6 +64,8 @@ class MultiCameraBar : public CDialogBar {
   virtual bool IsWarningDispVisible() const { return false; }
   virtual void ShowWarningDisp(bool show) {}
   virtual void RefreshActiveDocument() {}
+  // Shows a document's row of the camera grid again (its position moved).
+  virtual void RefreshDocumentRow(CLuvexDoc* doc) {}
   // Takes the names and tables of the waveform-file add-ins; answers the bar's result.
   virtual int TakeWaveAddins(const std::vector<void*>& tables) { return 0; }
   // Shows the error lines the bar collected (a conversion run's, for one) in one error box

@@ -29,8 +29,6 @@
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StateDispDlg.h"
 #include "pelmora/shell/StringTable.h"
-#include "pelmora/wave/AddinWrappers.h"
-#include "pelmora/wave/WaveDataSet.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora {
@@ -763,22 +761,6 @@ int CMainFrame::TakeOverWaveAddins(const std::vector<void*>& waveTables) {
   waveAddinTables_ = waveTables;
   if (waveTables.empty() || !zeloBar_) return 0;
   return zeloBar_->TakeWaveAddins(waveTables);
-}
-
-std::unique_ptr<AIWio> CMainFrame::FindWaveFileAddin(const std::string& path) const {
-  std::vector<addin::AIHFT> tables;
-  for (void* t : waveAddinTables_) tables.push_back(static_cast<addin::AIHFT>(t));
-  return FindWaveFileAddinIn(tables, path);
-}
-
-std::vector<std::pair<std::string, std::string>> CMainFrame::WaveFileTypes() const {
-  std::vector<std::pair<std::string, std::string>> types;
-  for (void* t : waveAddinTables_) {
-    const AIWio wio(static_cast<addin::AIHFT>(t));
-    if (!wio.IsValid()) break;
-    types.emplace_back(wio.GetFilter(), wio.GetExtension());
-  }
-  return types;
 }
 
 void CMainFrame::SetAutoConvIcon(bool loaded) {

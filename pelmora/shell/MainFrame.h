@@ -26,7 +26,6 @@ class QTimer;
 
 namespace pelmora {
 
-class AIWio;
 class AppOptions;
 class CameraListBar;
 class CDialogBar;
@@ -50,6 +49,9 @@ class ISensorGainWindow {
   // Binds the window to a camera document and refreshes it; null keeps the bound one.
   virtual void SetDocument(CLuvexDoc* doc) = 0;
   virtual CLuvexDoc* Document() const = 0;
+  // The main frame's active document changed: the window takes it when it is a camera document
+  // the window serves.
+  virtual void FollowActiveDocument(CLuvexDoc* active) = 0;
   virtual void ShowInFront() = 0;
   virtual void Refresh() = 0;
   // False when the window has no control of that id.
@@ -142,9 +144,9 @@ class CMainFrame : public QMainWindow {
   // The Recording Status window: made once at start-up (hidden), shown with its option
   // CSTS_DISP_ENABLE and a status update, hidden and destroyed with the frame.
   // --- sensor-gain window ---
-  // Makes the window of the setting dialogs' factory (any earlier one closed), binds it to the
-  // camera document given or else the active one, and shows it in front; null when no factory
-  // is set. While it exists it follows the active VOKA Eye or WK-1 camera document.
+  // Makes the window of the setting dialogs' factory (any earlier one closed), which binds it to
+  // the camera document given or else to the active one it serves, and shows it in front; null
+  // when no factory is set. While it exists it follows the active document it serves.
   ISensorGainWindow* OpenSensorGainWindow(CLuvexDoc* doc = nullptr);
   void CloseSensorGainWindow();
   ISensorGainWindow* SensorGainWindow() const { return sensorGainWindow_.get(); }
@@ -165,14 +167,8 @@ class CMainFrame : public QMainWindow {
 
   // Start-up hand-ins (the application calls them while it starts).
   int TakeOverWaveAddins(const std::vector<void*>& waveTables);
-  // The wave-file add-in of a path: a new wrapper of the first handed-in table whose extension
-  // equals, without regard to case, the text after the path's last "." (the whole path without
-  // one); none for an empty text, no match, or when an unusable table comes first. The caller
-  // owns the wrapper.
-  std::unique_ptr<AIWio> FindWaveFileAddin(const std::string& path) const;
-  // The open dialog's file types of the wave-file add-ins: {filter text, extension} of each
-  // usable table in order, up to the first unusable one.
-  std::vector<std::pair<std::string, std::string>> WaveFileTypes() const;
+  // The wave-file add-in tables handed in at start-up.
+  const std::vector<void*>& WaveAddinTables() const { return waveAddinTables_; }
   void SetAutoConvIcon(bool loaded);
   void SetAllVideoOn(bool on);
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pelmora/docview/LuvexDoc.h"
 
 namespace pelmora {
 
@@ -50,14 +49,6 @@ bool GetTypeColours(const ModeColorMap& colours, const std::string& name, std::a
   const auto it = colours.find(name);
   if (it == colours.end()) return false;
   out = {it->second.background, it->second.textBackground, it->second.text, 0, 0};
-  return true;
-}
-
-bool ApplyDocColours(const ModeColorMap& colours, CLuvexDoc& doc) {
-  const std::string name = TypeColourName(doc.GetDocType());
-  std::array<ColorRef, 5> set{};
-  if (name.empty() || !GetTypeColours(colours, name, set)) return false;
-  for (size_t i = 0; i < set.size(); ++i) doc.listColors[i] = set[i];
   return true;
 }
 

@@ -12,8 +12,6 @@
 
 namespace pelmora {
 
-class CLuvexDoc;
-
 // Template indices of the camera documents.
 enum CameraTemplate : int {
   kTemplateV4 = 0,
@@ -39,9 +37,6 @@ std::string TypeColourName(int docType);
 // The five display colours of a name (background, text background, text, 0, 0); false when the
 // map has no entry for it.
 bool GetTypeColours(const ModeColorMap& colours, const std::string& name, std::array<ColorRef, 5>& out);
-// Gives a document the colour set of its type; false (the document unchanged) when there is
-// none.
-bool ApplyDocColours(const ModeColorMap& colours, CLuvexDoc& doc);
 
 // The camera table to use while debugging: in `folder` (with its trailing '/') the first of
 // TORMAVEX.tbl, TORMAVEX.tbl.lnk, TORMAVEXjd.tbl, TORMAVEXjd.tbl.lnk that exists; a ".lnk" is a

@@ -13,7 +13,7 @@
 #include "common/camctl/CamCtlTexts.h"
 #include "common/DebugLog.h"
 #include "common/registry_settings.h"
-#include "pelmora/camparam/docparams/CamPropety.h"
+#include "pelmora/camparam/PropertyDebug.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/SingleInstance.h"

@@ -1,22 +1,13 @@
-// The main frame's BB/SensorGain window: made through the setting dialogs' factory, bound to
-// the active VOKA Eye or WK-1 camera document, shown in front and enabled control by control.
+// The main frame's BB/SensorGain window: made through the setting dialogs' factory, which binds
+// it to a camera document, shown in front, told of the active document and enabled control by
+// control.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 
 namespace pelmora {
-
-namespace {
-
-// The camera documents the window serves: VOKA Eye (0) and WK-1 (5).
-bool SensorGainWindowServes(const CLuvexDoc* doc) {
-  return doc != nullptr && (doc->GetDocType() == 0 || doc->GetDocType() == 5);
-}
-
-}  // namespace
 
 CMainFrame::SensorGainWindowFactory& CMainFrame::SensorGainWindowMaker() {
   static SensorGainWindowFactory factory;
@@ -27,18 +18,12 @@ ISensorGainWindow* CMainFrame::OpenSensorGainWindow(CLuvexDoc* doc) {
   CloseSensorGainWindow();
   const SensorGainWindowFactory& make = SensorGainWindowMaker();
   if (!make) return nullptr;
-  if (doc == nullptr) {
-    CLuvexDoc* active = GetActiveDoc();
-    if (SensorGainWindowServes(active)) doc = active;
-  }
   sensorGainWindow_ = make(*this, doc);
   if (!sensorGainWindow_) return nullptr;
   if (!sensorGainFollowsActive_ && mdiArea_) {
     sensorGainFollowsActive_ = true;
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
-      if (!sensorGainWindow_) return;
-      CLuvexDoc* active = GetActiveDoc();
-      if (SensorGainWindowServes(active) && active != sensorGainWindow_->Document()) sensorGainWindow_->SetDocument(active);
+      if (sensorGainWindow_) sensorGainWindow_->FollowActiveDocument(GetActiveDoc());
     });
   }
   sensorGainWindow_->ShowInFront();

@@ -134,6 +134,16 @@ std::unique_ptr<AIWio> FindWaveFileAddinIn(const std::vector<addin::AIHFT>& tabl
   return nullptr;
 }
 
+std::vector<std::pair<std::string, std::string>> WaveFileTypesOf(const std::vector<addin::AIHFT>& tables) {
+  std::vector<std::pair<std::string, std::string>> types;
+  for (addin::AIHFT table : tables) {
+    const AIWio wio(table);
+    if (!wio.IsValid()) break;
+    types.emplace_back(wio.GetFilter(), wio.GetExtension());
+  }
+  return types;
+}
+
 std::string BuildWaveFileFilter(const std::vector<addin::AIHFT>& tables) {
   std::string filter;
   for (addin::AIHFT table : tables) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pelmora/wave/AddinWrappers.h"
@@ -49,6 +50,9 @@ using WaveAddinFinder = std::function<std::unique_ptr<AIWio>(const std::string& 
 // The add-in among `tables` (kind 109, in list order) whose extension equals the path's without
 // regard to case; the search stops at the first table that is not valid.
 std::unique_ptr<AIWio> FindWaveFileAddinIn(const std::vector<addin::AIHFT>& tables, const std::string& path);
+// The open dialog's file types of wave-file tables: {filter text, extension} of each usable
+// table in order, up to the first unusable one.
+std::vector<std::pair<std::string, std::string>> WaveFileTypesOf(const std::vector<addin::AIHFT>& tables);
 // The open dialog's filter: "<filter>|*.<extension>|" per valid table (up to the first that is
 // not valid), then "All Files (*.*)|*.*|" and "|".
 std::string BuildWaveFileFilter(const std::vector<addin::AIHFT>& tables);

@@ -233,6 +233,11 @@ void InstallWaveLinkServices(WaveAddinFinder finder) {
     return true;
   };
   services.listSeparator = [](const std::string& path) { return ListSeparatorForPath(path); };
+  services.fileTypes = [] {
+    const CWaveAddinHost* host = WaveAddinHost();
+    return host && host->Files() ? WaveFileTypesOf(host->Files()->TablesOfKind(addin::kKindWaveFile))
+                                 : std::vector<std::pair<std::string, std::string>>{};
+  };
   services.createControlBar = [](CLuvexChildFrame& frame, QWidget* parent) -> QWidget* {
     return new CGraphCtrlBar(GraphBarFrameOf(frame), parent);
   };

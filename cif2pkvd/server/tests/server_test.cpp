@@ -19,7 +19,7 @@
 #include "cif2pkvd/convert/Texts.h"
 #include "cif2pkvd/server/ICifToJdPkvd.h"
 #include <QTableWidget>
-#include "pelmora/pkvddoc/CifToJdPkvdDriver.h"
+#include "pelmora/pkvdfiles/CifToJdPkvdDriver.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 

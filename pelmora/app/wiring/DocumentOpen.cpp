@@ -1,12 +1,14 @@
 #include "pelmora/app/wiring/DocumentOpen.h"
 
+#include <array>
+
 #include "pelmora/appimages/CompositeEntry.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/DocTemplate.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/shell/OpenCameraDocs.h"
 
 namespace pelmora {
@@ -23,6 +25,16 @@ class PendingOpenScope {
   PendingOpenScope(const PendingOpenScope&) = delete;
   PendingOpenScope& operator=(const PendingOpenScope&) = delete;
 };
+
+// Gives a document the colour set of its type; false (the document unchanged) when there is
+// none.
+bool ApplyDocColours(const ModeColorMap& colours, CLuvexDoc& doc) {
+  const std::string name = TypeColourName(doc.GetDocType());
+  std::array<ColorRef, 5> set{};
+  if (name.empty() || !GetTypeColours(colours, name, set)) return false;
+  for (size_t i = 0; i < set.size(); ++i) doc.listColors[i] = set[i];
+  return true;
+}
 
 void ShowDocumentFrame(CLuvexDoc& doc) {
   // As a template shows a document it opens visible: shown and made the active window.

@@ -24,6 +24,13 @@ class CSensorGainWindow final : public ISensorGainWindow {
 
   void SetDocument(CLuvexDoc* doc) override { dialog_.SetDocument(dynamic_cast<CDevCtlDoc*>(doc)); }
   CLuvexDoc* Document() const override { return dialog_.Document(); }
+  void FollowActiveDocument(CLuvexDoc* active) override {
+    if (Serves(active) && active != Document()) SetDocument(active);
+  }
+  // The camera documents the window serves: VOKA Eye (0) and WK-1 (5).
+  static bool Serves(const CLuvexDoc* doc) {
+    return doc != nullptr && (doc->GetDocType() == 0 || doc->GetDocType() == 5);
+  }
   void ShowInFront() override { dialog_.ShowInFront(); }
   void Refresh() override { dialog_.Refresh(); }
   bool EnableItem(int id, bool enable) override {
@@ -57,6 +64,10 @@ AppOptions& RunningOrOwnOptions() {
 void RegisterSensorGainWindow(std::function<AppOptions&()> options) {
   CMainFrame::SensorGainWindowMaker() = [options](CMainFrame& frame, CLuvexDoc* doc) -> std::unique_ptr<ISensorGainWindow> {
     AppOptions& read = options ? options() : RunningOrOwnOptions();
+    if (doc == nullptr) {
+      CLuvexDoc* active = frame.GetActiveDoc();
+      if (CSensorGainWindow::Serves(active)) doc = active;
+    }
     return std::make_unique<CSensorGainWindow>(frame, dynamic_cast<CDevCtlDoc*>(doc), read);
   };
 }

@@ -365,5 +365,39 @@ TEST_F(RoadTest, RecordingStatusWindowFollowsItsViewCommand) {
   EXPECT_EQ(App().options.statusWindow.enable, 0);
 }
 
+// Frames typed into the playback bar: a start or end frame sets the recording's playback range,
+// a current frame moves the recording there and is kept by the main frame.
+TEST_F(RoadTest, PlaybackBarEditsSetTheRecordingsRange) {
+  const std::string path = testkit::WriteJdRecording((folder / "range.pkv").string(), {.blocks = {{-5, 4}}});
+  auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
+  ASSERT_NE(doc, nullptr);
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  ASSERT_NE(bar, nullptr);
+  const auto type = [&](int id, const std::string& frame) {
+    auto* edit = qobject_cast<QLineEdit*>(bar->Control(id));
+    ASSERT_NE(edit, nullptr) << id;
+    ASSERT_TRUE(edit->isEnabled()) << id;
+    if (QApplication::activeWindow() != &Frame()) {
+      Frame().activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    }
+    edit->setFocus();
+    ASSERT_TRUE(WaitFor([edit] { return edit->hasFocus(); }, std::chrono::seconds(5)));
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(frame));
+    // The focus leaves the edit for the picture, which commits what was typed.
+    doc->GetLuvexView()->GetWidget()->setFocus();
+    ASSERT_TRUE(WaitFor([edit] { return !edit->hasFocus(); }, std::chrono::seconds(5)));
+    QApplication::processEvents();
+  };
+  type(CToolBarjd::IDC_START_FRAME, "-2");
+  EXPECT_EQ(doc->GetRangeStart().frame, -2);
+  type(CToolBarjd::IDC_END_FRAME, "3");
+  EXPECT_EQ(doc->GetRangeEnd().frame, 3);
+  type(CToolBarjd::IDC_CURRENT_FRAME, "1");
+  EXPECT_EQ(Frame().lastCurrentFrame, 1);
+  EXPECT_EQ(doc->GetCurrentPos().frame, 1);
+}
+
 }  // namespace
 }  // namespace pelmora::road

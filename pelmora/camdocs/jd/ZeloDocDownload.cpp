@@ -19,7 +19,7 @@
 #include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
-#include "pelmora/camparam/docparams/CamPropety.h"
+#include "pelmora/devdoc/docparams/CamPropety.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/shell/MainFrame.h"

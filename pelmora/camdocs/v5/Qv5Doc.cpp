@@ -5,7 +5,7 @@
 
 #include "pelmora/camdocs/v5/SettingIds.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
-#include "pelmora/camparam/docparams/CamPropetyQv.h"
+#include "pelmora/devdoc/docparams/CamPropetyQv.h"
 
 namespace pelmora {
 

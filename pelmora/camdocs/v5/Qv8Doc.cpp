@@ -7,8 +7,8 @@
 #include "pelmora/camparam/FrameSizeTable.h"
 #include "pelmora/camparam/KeywordParams.h"
 #include "pelmora/camparam/SensorTiming.h"
-#include "pelmora/camparam/docparams/CamPropetyQv.h"
-#include "pelmora/camparam/docparams/QV8ExParams.h"
+#include "pelmora/devdoc/docparams/CamPropetyQv.h"
+#include "pelmora/devdoc/docparams/QV8ExParams.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
-#include "pelmora/camparam/docparams/CamPropetyQv.h"
+#include "pelmora/devdoc/docparams/CamPropetyQv.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {

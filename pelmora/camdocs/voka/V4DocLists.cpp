@@ -2,7 +2,7 @@
 
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/camdocs/voka/VokaTexts.h"
-#include "pelmora/camparam/docparams/CamPropety.h"
+#include "pelmora/devdoc/docparams/CamPropety.h"
 
 namespace pelmora {
 

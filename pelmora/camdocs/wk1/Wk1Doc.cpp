@@ -3,7 +3,7 @@
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 
 #include "common/camctl/ZeloV6Ctl.h"
-#include "pelmora/camparam/docparams/CamPropetyQv.h"
+#include "pelmora/devdoc/docparams/CamPropetyQv.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 
 namespace pelmora {

@@ -13,7 +13,7 @@
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/links/LkbLink.h"
-#include "pelmora/links/RegisterProgramLinks.h"
+#include "pelmora/app/wiring/RegisterProgramLinks.h"
 #include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvddoc/testing/RecordingMaker.h"

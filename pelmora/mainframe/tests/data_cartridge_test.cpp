@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pelmora/mainframe/DataCartridgeImport.h"
-#include "pelmora/pkvddoc/CifToJdPkvdDriver.h"
+#include "pelmora/pkvdfiles/CifToJdPkvdDriver.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/com/activation.h"
 

@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "pelmora/camparam/KeywordTexts.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
-#include "pelmora/camparam/docparams/tests/ParamDoc.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/tests/ParamDoc.h"
 #include "pelmora/options/AutoSeqPage.h"
 #include "pelmora/options/DisplayPages.h"
 #include "pelmora/options/FolderPages.h"

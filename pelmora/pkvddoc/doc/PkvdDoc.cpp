@@ -13,8 +13,8 @@
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/MainFrameCommands.h"
-#include "pelmora/pkvddoc/ConvFcOpenErr2Str.h"
-#include "pelmora/pkvddoc/PkvdTexts.h"
+#include "pelmora/pkvdfiles/ConvFcOpenErr2Str.h"
+#include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/com/dispatch_driver.h"

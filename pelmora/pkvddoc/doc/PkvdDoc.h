@@ -18,8 +18,8 @@
 
 #include "pelmora/conversion/ConvFrameList.h"
 #include "pelmora/imagedocs/AviDoc.h"
-#include "pelmora/pkvddoc/CutOutGeometry.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/CutOutGeometry.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdSuperimpose.h"
 #include "platform/gdi/Dib.h"
 

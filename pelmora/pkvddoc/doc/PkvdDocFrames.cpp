@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "pelmora/docview/ExposureDisplay.h"
-#include "pelmora/pkvddoc/FrameCompose.h"
-#include "pelmora/pkvddoc/PkvdTexts.h"
+#include "pelmora/pkvdfiles/FrameCompose.h"
+#include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/gdi/DeviceContext.h"

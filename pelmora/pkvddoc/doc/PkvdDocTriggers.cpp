@@ -13,7 +13,7 @@
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/pkvddoc/ConvFcOpenErr2Str.h"
+#include "pelmora/pkvdfiles/ConvFcOpenErr2Str.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"

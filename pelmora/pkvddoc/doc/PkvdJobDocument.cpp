@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "pelmora/conversion/OutputFormats.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "platform/com/dispatch_driver.h"
 #include "ulvolib/Utility/DebugOutput.h"

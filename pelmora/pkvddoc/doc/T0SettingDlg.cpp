@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "common/ui/DialogControls.h"
-#include "pelmora/pkvddoc/PkvdTexts.h"
+#include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "platform/window/MessageBox.h"
 

@@ -3,7 +3,7 @@
 // the conversion-information tests.
 
 #include "pelmora/conversion/ConvFrameList.h"
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdClientInfoDocument.h"
 
 namespace pelmora::testkit {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pelmora/pkvddoc/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdClientInfoDocument.h"
 #include "platform/com/variant.h"
 

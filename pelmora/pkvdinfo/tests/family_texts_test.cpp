@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "jd_pkvd_fc/com/IJdPkvdFc.h"
-#include "pelmora/pkvddoc/tests/ServerSetup.h"
+#include "pelmora/pkvdfiles/tests/ServerSetup.h"
 #include "pelmora/pkvdinfo/PkvdInfoFactory.h"
 #include "pelmora/pkvdinfo/testing/ConversionSource.h"
 #include "pelmora/pkvdinfo/testing/FamilyRecordings.h"

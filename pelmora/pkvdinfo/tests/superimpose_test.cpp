@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "jd_pkvd_fc/com/IJdPkvdFc.h"
-#include "pelmora/pkvddoc/tests/ServerSetup.h"
+#include "pelmora/pkvdfiles/tests/ServerSetup.h"
 #include "pelmora/pkvdinfo/PkvdSuperimpose.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "pelmora/pkvdinfo/testing/FamilyRecordings.h"

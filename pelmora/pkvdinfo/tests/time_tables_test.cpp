@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "jd_pkvd_fc/com/IJdPkvdFc.h"
-#include "pelmora/pkvddoc/tests/ServerSetup.h"
+#include "pelmora/pkvdfiles/tests/ServerSetup.h"
 #include "pelmora/pkvdinfo/PkvdInfoFactory.h"
 #include "pelmora/pkvdinfo/testing/FamilyRecordings.h"
 

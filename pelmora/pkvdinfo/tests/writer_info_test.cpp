@@ -2,8 +2,8 @@
 // output.
 #include <gtest/gtest.h>
 
-#include "pelmora/pkvddoc/PkvdFcClient.h"
-#include "pelmora/pkvddoc/tests/ServerSetup.h"
+#include "pelmora/pkvdfiles/PkvdFcClient.h"
+#include "pelmora/pkvdfiles/tests/ServerSetup.h"
 #include "pelmora/pkvdinfo/PkvdClientInfoDocument.h"
 #include "pelmora/pkvdinfo/PkvdInfoFactory.h"
 #include "pelmora/writers/tests/WriterTestUtil.h"

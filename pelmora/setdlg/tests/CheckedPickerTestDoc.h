@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pelmora/camparam/KeywordParams.h"
-#include "pelmora/camparam/docparams/tests/ParamDoc.h"
+#include "pelmora/devdoc/docparams/tests/ParamDoc.h"
 #include "pelmora/setdlg/RadioBtnDlg.h"
 
 namespace pelmora::testing {

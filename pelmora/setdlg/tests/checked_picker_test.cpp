@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "pelmora/camparam/KeywordTexts.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/setdlg/CamSyncDlg.h"
 #include "pelmora/setdlg/CheckedPickerFactory.h"

@@ -15,7 +15,7 @@
 #include "common/ui/DialogControls.h"
 #include "common/ui/UiHooks.h"
 #include "pelmora/camparam/KeywordTexts.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/setdlg/CustomFrameSelectDlg.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/FrameSettingCameras.h"

@@ -6,7 +6,7 @@
 
 #include "common/ui/DialogControls.h"
 #include "common/ui/UiHooks.h"
-#include "pelmora/camparam/docparams/FszChecks.h"
+#include "pelmora/devdoc/docparams/FszChecks.h"
 #include "pelmora/setdlg/RangeInputDlg.h"
 #include "pelmora/setdlg/RecTrigModeBlocksDlg.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"

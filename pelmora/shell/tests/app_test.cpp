@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "common/camctl/CamCtlTexts.h"
-#include "pelmora/camparam/docparams/CamPropety.h"
+#include "pelmora/camparam/PropertyDebug.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"

@@ -26,7 +26,6 @@
 #include "pelmora/shell/MainFrame.h"
 #include "common/ui/MsgDlg.h"
 #include "pelmora/shell/StringTable.h"
-#include "pelmora/wave/AddinWrappers.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora {
@@ -421,54 +420,6 @@ TEST_F(MainFrameTest, ExitCommandClosesTheFrameAndSavesTheLayout) {
   frame.findChild<QAction*>("id57665")->trigger();
   EXPECT_FALSE(frame.isVisible());
   EXPECT_EQ(ulvo::RIniFile(options_.optionsPath).GetInt("COTROLBAR-Summary", "Bars", 0), 8);
-}
-
-// Wave-file tables of 22 entries whose first two answer these texts (a null text: unusable).
-struct FakeWaveTable {
-  std::vector<addin::AIWord> words;
-  FakeWaveTable(addin::WioGetTextFn extension, addin::WioGetTextFn filter) : words(22 + 6, 0) {
-    words[0] = words[23] = 22;
-    words[addin::kWioGetExtension] = addin::ProcWord(extension);
-    words[addin::kWioGetFilter] = addin::ProcWord(filter);
-  }
-  void* table() { return words.data(); }
-};
-const char* VwfExtension() { return "vwf"; }
-const char* VwfFilter() { return "Vey Wave File(*.vwf)"; }
-const char* CsvExtension() { return "csv"; }
-const char* CsvFilter() { return "Wave CSV(*.csv)"; }
-const char* NoText() { return ""; }
-
-TEST_F(MainFrameTest, WaveFileAddinOfAPathAndTheOpenDialogsFileTypes) {
-  CMainFrame& frame = MakeFrame();
-  FakeWaveTable vwf(&VwfExtension, &VwfFilter), csv(&CsvExtension, &CsvFilter), unusable(&NoText, &VwfFilter);
-  EXPECT_EQ(frame.FindWaveFileAddin("a.vwf"), nullptr) << "no table handed in";
-  EXPECT_TRUE(frame.WaveFileTypes().empty());
-
-  frame.TakeOverWaveAddins({vwf.table(), csv.table(), unusable.table()});
-  const struct {
-    const char* path;
-    const char* extension;  // of the table found; null: none
-  } cases[] = {
-      {"/data/run.vwf", "vwf"}, {"/data/RUN.VWF", "vwf"}, {"/data.v1/run.csv", "csv"},
-      {"/data/run.vwf.bak", nullptr}, {"/data/run.", nullptr}, {"vwf", "vwf"}, {"/data/run.txt", nullptr},
-  };
-  for (const auto& c : cases) {
-    std::unique_ptr<AIWio> wio = frame.FindWaveFileAddin(c.path);
-    if (c.extension == nullptr) {
-      EXPECT_EQ(wio, nullptr) << c.path;
-    } else {
-      ASSERT_NE(wio, nullptr) << c.path;
-      EXPECT_STREQ(wio->GetExtension(), c.extension) << c.path;
-    }
-  }
-  using Types = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(frame.WaveFileTypes(), (Types{{"Vey Wave File(*.vwf)", "vwf"}, {"Wave CSV(*.csv)", "csv"}}));
-
-  // The search ends at the first unusable table.
-  frame.TakeOverWaveAddins({unusable.table(), vwf.table()});
-  EXPECT_EQ(frame.FindWaveFileAddin("/data/run.vwf"), nullptr);
-  EXPECT_TRUE(frame.WaveFileTypes().empty());
 }
 
 TEST_F(MainFrameTest, ScreenshotForReview) {

@@ -406,5 +406,54 @@ TEST(WacqDevices, ListFileReadAndWritten) {
   }
 }
 
+// Wave-file tables of 22 entries whose first two answer these texts (a null text: unusable).
+struct FakeWaveTable {
+  std::vector<addin::AIWord> words;
+  FakeWaveTable(addin::WioGetTextFn extension, addin::WioGetTextFn filter) : words(22 + 6, 0) {
+    words[0] = words[23] = 22;
+    words[addin::kWioGetExtension] = addin::ProcWord(extension);
+    words[addin::kWioGetFilter] = addin::ProcWord(filter);
+  }
+  void* table() { return words.data(); }
+};
+const char* VwfExtension() { return "vwf"; }
+const char* VwfFilter() { return "Vey Wave File(*.vwf)"; }
+const char* CsvExtension() { return "csv"; }
+const char* CsvFilter() { return "Wave CSV(*.csv)"; }
+const char* NoText() { return ""; }
+
+TEST(WaveFileTables, WaveFileAddinOfAPathAndTheOpenDialogsFileTypes) {
+  FakeWaveTable vwf(&VwfExtension, &VwfFilter), csv(&CsvExtension, &CsvFilter), unusable(&NoText, &VwfFilter);
+  using Tables = std::vector<addin::AIHFT>;
+  auto table = [](FakeWaveTable& t) { return static_cast<addin::AIHFT>(t.table()); };
+  EXPECT_EQ(FindWaveFileAddinIn({}, "a.vwf"), nullptr) << "no table handed in";
+  EXPECT_TRUE(WaveFileTypesOf({}).empty());
+
+  const Tables tables = {table(vwf), table(csv), table(unusable)};
+  const struct {
+    const char* path;
+    const char* extension;  // of the table found; null: none
+  } cases[] = {
+      {"/data/run.vwf", "vwf"}, {"/data/RUN.VWF", "vwf"}, {"/data.v1/run.csv", "csv"},
+      {"/data/run.vwf.bak", nullptr}, {"/data/run.", nullptr}, {"vwf", "vwf"}, {"/data/run.txt", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<AIWio> wio = FindWaveFileAddinIn(tables, c.path);
+    if (c.extension == nullptr) {
+      EXPECT_EQ(wio, nullptr) << c.path;
+    } else {
+      ASSERT_NE(wio, nullptr) << c.path;
+      EXPECT_STREQ(wio->GetExtension(), c.extension) << c.path;
+    }
+  }
+  using Types = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(WaveFileTypesOf(tables), (Types{{"Vey Wave File(*.vwf)", "vwf"}, {"Wave CSV(*.csv)", "csv"}}));
+
+  // The search ends at the first unusable table.
+  const Tables unusableFirst = {table(unusable), table(vwf)};
+  EXPECT_EQ(FindWaveFileAddinIn(unusableFirst, "/data/run.vwf"), nullptr);
+  EXPECT_TRUE(WaveFileTypesOf(unusableFirst).empty());
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -13,7 +13,7 @@
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
 #include "pelmora/camparam/KeywordTexts.h"
-#include "pelmora/camparam/docparams/CamPropetyQv.h"
+#include "pelmora/devdoc/docparams/CamPropetyQv.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/settings/PlayRecParam.h"
 #include "platform/window/MessageBox.h"

@@ -1,0 +1,54 @@
+#pragma once
+// The camera child frame as the multi-camera control bar reaches it.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window/Messages.h"
+
+namespace pelmora {
+
+// The child frame that shows one camera. The bar posts it the frame messages WM_APP+0x1 to
+// WM_APP+0xF and calls its progress and warning operations; the frame copies any text it keeps.
+class ICameraChildFrame {
+ public:
+  virtual ~ICameraChildFrame() = default;
+  virtual bool PostFrameMessage(platform::window::UINT message, platform::window::WPARAM wParam,
+                                platform::window::LPARAM lParam) = 0;
+  // Adds the warning text when it is not listed yet; the frame then posts itself WM_APP+0xE.
+  // The frame's result.
+  virtual int AddWarning(int node, int code, const std::string& text) = 0;
+  // The Auto Download dialog of a running multi-camera download (null: none).
+  virtual void SetContDownloadDlg(void* dialog) = 0;
+  virtual void SaveStarted(int node, const std::string& sizeText) = 0;
+  virtual void Saving(int node, const std::string& sizeText) = 0;
+  virtual void SaveEnd(int node) = 0;
+  virtual void FcStart(int node, const std::string& frameCountText) = 0;
+  virtual void FcIng(int node, const std::string& progressText) = 0;
+  // JD live image: the frame keeps the bitmap in its document and posts itself WM_APP+0x1.
+  virtual void SetLiveBitmap(int node, intptr_t bitmap, uint32_t stamp) = 0;
+  // VOKA Eye progress (before, during and after a save).
+  virtual void VokaSaveProgress(int64_t done, int64_t size) = 0;
+  virtual void VokaSaveEnd() = 0;
+  // Stops the frame's running download.
+  virtual void StopDownload() = 0;
+  // Refreshes the frame's camera controls (with 1: the whole camera display).
+  virtual void RefreshCamera(int all) = 0;
+  virtual void Activate() = 0;
+  // Repaints the frame and its views now.
+  virtual void Redraw() = 0;
+  // After a recording: whether the camera was not ready when it ended; the frame keeps it and
+  // copies it into its document.
+  virtual void SetNotReadyAfterRecording(bool notReady) = 0;
+  // --- bar IV: A ---
+  // A camera error of the frame's camera: the frame keeps the text in its error list and
+  // reports it to the bar's download chain. A frame without one ignores it.
+  virtual void OnCameraError(int /*node*/, int /*type*/, int /*number*/, const std::string& /*text*/) {}
+  // --- end of bar IV: A ---
+  // --- download: N1 ---
+  // The scene could not start: the frame's next end of a scene comes without a camera report.
+  virtual void MarkSaveStopped() {}
+  // --- end of download: N1 ---
+};
+
+}  // namespace pelmora
