@@ -587,8 +587,19 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
       Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
       return;
     }
+    if (packed.size() < 40) {
+      Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+      return;
+    }
     const vfw::VideoFormatInfo h = vfw::ReadVideoFormat(packed.data(), 40);
     const size_t palette = 4 * static_cast<size_t>(std::min<uint32_t>(vfw::PaletteEntries(h), 256));
+    // The bitmap's own length bounds what is drawn: a damaged file's header may declare a frame
+    // larger than the bytes the reader gave (an image size of 0, say).
+    const uint64_t pixels = vfw::FrameBytes(h);
+    if (pixels == 0 || packed.size() - 40 < palette || packed.size() - 40 - palette < pixels) {
+      Fail(IDS_CANNOT_READ_FRAME, DISP_E_EXCEPTION, __LINE__);
+      return;
+    }
     std::vector<uint8_t> info(sizeof(gdi::BITMAPINFOHEADER) + std::max<size_t>(palette, 4), 0);
     const gdi::BITMAPINFOHEADER header = gdi::decodeInfoHeader(packed.data());
     std::memcpy(info.data(), &header, sizeof header);

@@ -292,9 +292,12 @@ FindUdpBase::FindUdpBase(std::string requestTag, SearchAdapterSource adapters)
 void FindUdpBase::ParseDatagram(const SearchDatagram& datagram, FindDevice& settings) {
   const std::vector<uint8_t>& bytes = datagram.bytes;
   std::unique_ptr<CAcpReply> reply = NewReply();
+  // A reply's bytes belong to it alone: the next tag is looked for after a decoded reply, so
+  // that a damaged datagram whose bytes decode twice over does not give two cameras.
   for (size_t at = 0; at + kSearchReplySize <= bytes.size(); ++at) {
     if (std::memcmp(bytes.data() + at, reply->Tag(), 4) != 0) continue;
     if (reply->Decode(bytes.data() + at, true) != 0) continue;
+    at += kSearchReplySize - 1;
     settings.lastError = 0;
     ZeloConnectParam camera(reply->deviceType, reply->cid, reply->commandPort, reply->dataPort,
                             reply->livePort, reply->connected == 1, reply->HeadList());

@@ -125,7 +125,8 @@ class FindUdpBase : public FindDevBase {
   // Always true; socket failures end up in the settings' log and last error.
   bool Find(FindDevice& settings) override;
   // Reads every reply of one datagram into the found list. A record cut by the datagram's end
-  // is skipped; a reply whose announced address is not its sender's is logged and kept.
+  // is skipped, and so is a tag inside a reply already decoded; a reply whose announced address
+  // is not its sender's is logged and kept.
   void ParseDatagram(const SearchDatagram& datagram, FindDevice& settings);
 
   const std::string& RequestTag() const { return m_request; }

@@ -1,7 +1,7 @@
 #include "common/superimpose/SiItem.h"
 
-#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace pelmora {
 
@@ -10,10 +10,6 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr uint8_t kOutCharacterPrecision = 2;
-// A text that does not fit its box shrinks in at most this many steps, to no less than this
-// height; what still does not fit ends in an ellipsis.
-constexpr int kMaximumFitSteps = 8;
-constexpr int kMinimumFitHeight = 6;
 
 }  // namespace
 
@@ -22,32 +18,16 @@ SiText::SiText(int16_t l, int16_t t, int16_t r, int16_t b, COLORREF tc, COLORREF
     : left(l), top(t), right(r), bottom(b), textColour(tc), backColour(bc), text(std::move(s)),
       fontHeight(height), fontWeight(weight), italic(it != 0), useDcFont(dcFont) {}
 
-gdi::Font SiText::MakeFont(const gdi::DC& dc, int height) const {
+gdi::Font SiText::MakeFont(const gdi::DC& dc) const {
   gdi::Font font;
   if (useDcFont) {
     font.logFont = dc.GetCurrentFont();
-    font.logFont.lfHeight = height;
+    font.logFont.lfHeight = fontHeight;
   } else {
-    font = gdi::CreateFont(height, 0, 0, 0, fontWeight, italic, false, false, gdi::ANSI_CHARSET, kOutCharacterPrecision,
+    font = gdi::CreateFont(fontHeight, 0, 0, 0, fontWeight, italic, false, false, gdi::ANSI_CHARSET, kOutCharacterPrecision,
                            0, 0, 0, "Arial");
   }
   return font;
-}
-
-int SiText::FittedFontHeight(gdi::DC& dc) const {
-  const int width = right - left;
-  int height = fontHeight;
-  gdi::Font font = MakeFont(dc, height);
-  const gdi::Font* old = dc.SelectObject(&font);
-  for (int step = 0; step < kMaximumFitSteps && !text.empty() && width > 0 && height > kMinimumFitHeight; ++step) {
-    const int textWidth = dc.GetTextExtent(text).cx;
-    if (textWidth <= width) break;
-    height = std::max(kMinimumFitHeight, std::min(height - 1, height * width / textWidth));
-    font = MakeFont(dc, height);
-    dc.SelectObject(&font);
-  }
-  dc.SelectObject(old);
-  return height;
 }
 
 void SiText::Draw(gdi::DC& dc) const {
@@ -55,9 +35,7 @@ void SiText::Draw(gdi::DC& dc) const {
   dc.FillRect(rect, gdi::CreateSolidBrush(backColour));
   const COLORREF oldText = dc.SetTextColor(textColour);
   const COLORREF oldBack = dc.SetBkColor(backColour);
-  // The face the platform finds for "Arial" may be wider than the box was laid out for: a text
-  // that does not fit is drawn smaller rather than cut off.
-  const gdi::Font font = MakeFont(dc, FittedFontHeight(dc));
+  const gdi::Font font = MakeFont(dc);
   const gdi::Font* old = dc.SelectObject(&font);
   dc.DrawText(text, rect, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_END_ELLIPSIS);
   dc.SelectObject(old);

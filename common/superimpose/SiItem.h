@@ -27,10 +27,11 @@ class SiText : public SiItem {
   SiText(int16_t left, int16_t top, int16_t right, int16_t bottom, COLORREF textColour,
          COLORREF backColour, std::string text, int16_t fontHeight, int16_t fontWeight, int italic,
          bool useDcFont);
+  // One line centred in the box at the item's font height, ending in an ellipsis when it does
+  // not fit.
   void Draw(platform::gdi::DC& dc) const override;
-  // The font height the text is drawn with: the item's, or smaller (down to 6 pixels) so that
-  // the text fits its box; only what still does not fit then ends in an ellipsis.
-  int FittedFontHeight(platform::gdi::DC& dc) const;
+  // The font the text is drawn with: the context's current one at the item's height, or Arial.
+  platform::gdi::Font MakeFont(const platform::gdi::DC& dc) const;
 
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   COLORREF textColour = 0;
@@ -40,9 +41,6 @@ class SiText : public SiItem {
   int16_t fontWeight = 0;
   bool italic = false;
   bool useDcFont = false;
-
- private:
-  platform::gdi::Font MakeFont(const platform::gdi::DC& dc, int height) const;
 };
 
 class SiElps : public SiItem {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as the one file of a numbered-image folder to the BMP, TIFF and JPEG
-// sources. Whatever a source answers, the frame it hands out fits the size it reported, and a
-// buffer one byte short of that size is refused untouched.
+// sources. Whatever a source answers, the frame it hands out fits the size it reported, a buffer
+// one byte short of that size is refused untouched, and a read into a buffer of that size (which
+// may fail on damaged image data) writes nothing past it.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +36,11 @@ void ReadAs(const std::string& extension, const std::uint8_t* data, std::size_t 
   if (source.ReadFrame(frame, buffer.data(), short_)) std::abort();
   for (uint8_t b : buffer)
     if (b != 0xA5) std::abort();
+  // A file whose header reads may still fail to decode: a clean failure. Either way nothing is
+  // written past the size reported, and a frame read is as large as reported.
   uint32_t whole = needed;
-  if (!source.ReadFrame(frame, buffer.data(), whole) || whole != needed || buffer[needed] != 0xA5) std::abort();
+  const bool read = source.ReadFrame(frame, buffer.data(), whole);
+  if ((read && whole != needed) || buffer[needed] != 0xA5) std::abort();
 }
 
 }  // namespace

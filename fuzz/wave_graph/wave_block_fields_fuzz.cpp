@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A copy of exactly the input's size, so that a read past it is seen.
   std::vector<std::uint8_t> block(data, data + size);
   const addin::WaveBlockFields fields({block.data(), block.size()});
-  volatile double sink = fields.SamplingRate() + fields.FirstSample() + fields.LastSample() +
-                         static_cast<double>(fields.DeviceName().size());
+  // Summed as doubles: the fields are any 32-bit values, and their int sum may overflow.
+  volatile double sink = static_cast<double>(fields.SamplingRate()) + static_cast<double>(fields.FirstSample()) +
+                         static_cast<double>(fields.LastSample()) + static_cast<double>(fields.DeviceName().size());
   for (int c = -1; c <= fields.ChannelCount(); ++c) {
     sink = sink + fields.ChannelNumber(c) + fields.RangeCode(c) + fields.Gradient(c) + fields.Intercept(c) +
            fields.InputRange(c) + static_cast<double>(fields.ChannelName(c).size() + fields.ChannelUnit(c).size());

@@ -486,6 +486,27 @@ TEST_F(Reelscope, DamagedHeadersAreRefused) {
   }
 }
 
+// A frame whose bitmap is shorter than its header declares is not drawn: an OpenDML file whose
+// format says 8 bits a pixel but holds no colour table hands out the header and the pixels
+// alone, and drawing it read a colour table and pixels past the bitmap's end.
+TEST_F(Reelscope, FramesShorterThanTheirHeaderAreNotDrawn) {
+  const std::string path = WriteAvi2("palette_missing.avi", 16, 8, 2, 1);
+  PatchAfterTag(path, "strf", 8 + 14, 8);  // 8 bits, uncompressed
+  auto f = Create();
+  ASSERT_EQ(f->Open(path), S_OK);
+  int32_t size = 0;
+  ASSERT_EQ(f->GetBitmapSize(0, &size), S_OK);
+  ASSERT_EQ(size, 40 + 16 * 8);
+  platform::gdi::Bitmap target(platform::gdi::Dib(16, 16, 24));
+  platform::gdi::DC dc;
+  dc.SelectObject(&target);
+  ASSERT_EQ(f->SetHandle(reinterpret_cast<intptr_t>(&dc)), S_OK);
+  ASSERT_EQ(f->SetDrawRect(0, 0, 16, 16), S_OK);
+  getErrorInfo();
+  EXPECT_EQ(f->Draw(), S_OK);
+  EXPECT_EQ(LastError(), "A frame cannot be read.");
+}
+
 // The reader's own motion-JPEG decoding refuses frames larger than the largest image before it
 // allocates their bitmap (16000 x 16000 asked for 768 MB).
 TEST_F(Reelscope, SoftJpegFramesLargerThanTheLargestImageAreRefused) {

@@ -268,7 +268,7 @@ int AVI2::GetOutputFormat(void* buffer, uint32_t& size, int stream) const {
   // The decoded frame's size, in 64 bits: a header whose frames would be larger than the
   // suite's largest image, or (uncompressed) larger than every frame the stream holds, is
   // damaged and has no output format. (A stream of nothing but empty frames keeps its size.)
-  const uint64_t row = ((static_cast<uint64_t>(std::max(f.biWidth, 0)) * f.biBitCount / 8) + 3) / 4 * 4;
+  const uint64_t row = (static_cast<uint64_t>(std::max(f.biWidth, 0)) * f.biBitCount + 31) / 32 * 4;
   const uint64_t height = static_cast<uint64_t>(std::llabs(static_cast<long long>(f.biHeight)));
   const uint64_t image = row * height;
   if (image > platform::gdi::kMaxDibBytes) return 0;

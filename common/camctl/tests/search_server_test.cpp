@@ -197,6 +197,15 @@ TEST(CameraSearch, CraftedRepliesOneDatagramAtATime) {
     EXPECT_EQ(settings.lastError, row.cids.empty() ? platform::net::WSAETIMEDOUT : 0);
   }
 
+  // A second reply that starts inside the first one's 44 bytes (a damaged datagram): one camera.
+  Bytes overlapping = Join({good, Bytes(20, 0)});
+  std::copy(second.begin(), second.end(), overlapping.begin() + 20);
+  FindV6DevUDP once(Loopback);
+  FindDevice parsed;
+  once.ParseDatagram({overlapping, 0x7F000001}, parsed);
+  ASSERT_EQ(once.found.size(), 1u);
+  EXPECT_EQ(once.found.front().cid, 7);
+
   // The announced address differs from the sender's: logged and kept.
   Responder elsewhere({Reply({.device = "ab", .address = 0x0A010203})});
   FindV6DevUDP finder(Loopback);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +22,38 @@ namespace gdi = platform::gdi;
 gdi::BitmapPtr Bitmap(int w, int h) {
   void* bits = nullptr;
   return ulvo::CreateDibSection(nullptr, w, h, 24, &bits);
+}
+
+// A w × h part of a bitmap from (x, y) as an image.
+QImage Region(const gdi::Dib& dib, int x, int y, int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      const gdi::COLORREF c = dib.pixel(x + col, y + row);
+      image.setPixel(col, row, qRgb(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c)));
+    }
+  return image;
+}
+
+// Compares a drawing with its golden image in tests/golden. Smoothed edges may differ by a few
+// levels between versions of the font rasteriser; another face moves whole strokes.
+void ExpectLikeGolden(const QImage& image, const char* name) {
+  const QImage golden = QImage(QStringLiteral(TVX_SUPERIMPOSE_GOLDEN_DIR "/") + QString::fromUtf8(name))
+                            .convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(golden.isNull()) << name;
+  ASSERT_EQ(golden.size(), image.size()) << name;
+  constexpr int kEdgeLevels = 48;
+  int strokes = 0;
+  int64_t total = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb a = image.pixel(x, y), b = golden.pixel(x, y);
+      const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      total += d;
+      if (d > kEdgeLevels) ++strokes;
+    }
+  EXPECT_EQ(strokes, 0) << name << ": pixels that differ by more than a smoothed edge";
+  EXPECT_LE(total, int64_t{image.width()} * image.height() / 4) << name << ": summed difference";
 }
 
 // The text primitives of the last compose, by their text.
@@ -61,45 +95,6 @@ TEST(Superimpose, RowsFillTheWidthFromTheRight) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->bottom - frame->top, 16);
   EXPECT_EQ(frame->fontHeight, 14);
-}
-
-TEST(Superimpose, EveryLabelFitsItsBoxAtEverySizeWithoutBeingCutOff) {
-  // The labels of the item table ("Trigger", "Shutter", ...) are drawn whole in their boxes:
-  // a face wider than the one the boxes were laid out for draws them smaller instead.
-  for (int16_t size : {0, 1, 2}) {
-    SiRItemSet set;
-    set.SetSize(size);
-    set.SetDcAndLayout(nullptr, SiRowWidth(size), 600);
-    set.SetPattern(2);
-    gdi::BitmapPtr bitmap = Bitmap(SiRowWidth(size), 600);
-    gdi::DC dc;
-    dc.SelectObject(bitmap.get());
-    int texts = 0;
-    for (const auto& item : set.Primitives().Items()) {
-      const auto* t = dynamic_cast<const SiText*>(item.get());
-      if (!t || t->text.empty() || t->text.find('*') != std::string::npos) continue;
-      ++texts;
-      const int height = t->FittedFontHeight(dc);
-      EXPECT_LE(height, t->fontHeight) << t->text << " at size " << size;
-      EXPECT_GE(height, 6) << t->text << " at size " << size;
-      gdi::Font font = gdi::CreateFont(height, 0, 0, 0, t->fontWeight, t->italic, false, false, gdi::ANSI_CHARSET, 2, 0,
-                                       0, 0, "Arial");
-      if (t->useDcFont) {
-        font.logFont = dc.GetCurrentFont();
-        font.logFont.lfHeight = height;
-      }
-      const gdi::Font* old = dc.SelectObject(&font);
-      EXPECT_LE(dc.GetTextExtent(t->text).cx, t->right - t->left) << t->text << " at size " << size;
-      dc.SelectObject(old);
-    }
-    EXPECT_GE(texts, 8) << size;
-  }
-  // A text far too long for its box still ends in the smallest height and no further.
-  SiText wide(0, 0, 20, 16, 0, 0xFFFFFF, "A text much too long for its box", 14, 400, 0, false);
-  gdi::BitmapPtr bitmap = Bitmap(64, 16);
-  gdi::DC dc;
-  dc.SelectObject(bitmap.get());
-  EXPECT_EQ(wide.FittedFontHeight(dc), 6);
 }
 
 TEST(Superimpose, PatternsAndTheEventMark) {
@@ -213,12 +208,17 @@ TEST(Superimpose, LogoCornersAndASample) {
   EXPECT_NE(frame->dib().pixel(535, 436), gdi::RGB(255, 0, 0));
   // The top row's label boxes are black, the event lamp cell sits at the right end.
   EXPECT_EQ(frame->dib().pixel(set.Item(1)->labels[0].x + 1, 1), gdi::RGB(0, 0, 0));
+  // The whole frame as drawn with the fonts mapped for the item table's faces: every label at its
+  // own height, a text too long for its box ending in an ellipsis ("Trigger Time" at size 0).
+  const QImage drawn = Region(frame->dib(), 0, 0, 640, 480);
   const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
   if (out) {
     std::filesystem::create_directories(out);
     dc.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
     EXPECT_EQ(gdi::writeBmpFile(std::string(out) + "/superimposed.bmp", frame->dib()), gdi::BmpStatus::Ok);
+    drawn.save(QString::fromUtf8(out) + "/superimposed_frame.png");
   }
+  ExpectLikeGolden(drawn, "superimposed_frame.png");
   // A logo wider than the image is not drawn.
   auto narrow = Bitmap(90, 90);
   gdi::DC narrowDc;
@@ -304,16 +304,17 @@ TEST(Superimpose, EventStatusMarksAndTheLabel) {
   dc.Flush();
   EXPECT_EQ(frame->dib().pixel(300 - 214, 1), gdi::COLORREF{0}) << "the label's box is black";
   EXPECT_EQ(frame->dib().pixel(300 - 8, 75 + 7), gdi::RGB(128, 128, 128)) << "row 5 waits for the switch";
-  bool textDrawn = false;
-  for (int x = 300 - 215; x < 300 - 15 && !textDrawn; ++x)
-    for (int y = 0; y < 24 && !textDrawn; ++y) textDrawn = frame->dib().pixel(x, y) == gdi::RGB(255, 255, 255);
-  EXPECT_TRUE(textDrawn) << "the label's text in the label colour";
+  // The label's text in the label colour, in the face mapped for Arial: the same pixels as the
+  // golden image on any machine, whatever other fonts it has.
+  const QImage label = Region(frame->dib(), 300 - 215, 0, 200, 24);
   const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
   if (out) {
     std::filesystem::create_directories(out);
     dc.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
     EXPECT_EQ(gdi::writeBmpFile(std::string(out) + "/event_marks.bmp", frame->dib()), gdi::BmpStatus::Ok);
+    label.save(QString::fromUtf8(out) + "/event_label_rec.png");
   }
+  ExpectLikeGolden(label, "event_label_rec.png");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace {
 constexpr size_t kKeptStampChars = 79;
 constexpr size_t kFirstWordOffset = 4;
 constexpr size_t kSecondWordOffset = 8;
+constexpr int64_t kMicrosPerSecond = 1000000;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -48,7 +49,9 @@ bool HexToBytes(const std::string& text, TimeStampRecord& record) {
 int64_t DiffTimeStamps(const TimeStampRecord& a, const TimeStampRecord& b) {
   int64_t later = SubSecondMicros(WordAt(a, kFirstWordOffset));
   const int64_t earlier = SubSecondMicros(WordAt(b, kSecondWordOffset));
-  if (earlier > later) later += 1000000;
+  // A later stamp that reads less lies in the next second. The fields reach 1023 ms and
+  // 1023 us, past a whole second, so one second added may not be enough: a gap is never negative.
+  while (earlier > later) later += kMicrosPerSecond;
   return later - earlier;
 }
 

@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/gdi/FontFaces.h"
+
 namespace platform::gdi {
 namespace {
 
@@ -31,7 +33,8 @@ const std::string& defaultFace() {
 }
 
 QFont toQFont(const LOGFONT& lf) {
-  QFont font(QString::fromStdString(lf.lfFaceName.empty() ? defaultFace() : lf.lfFaceName));
+  QFont font;
+  ApplyFontMapping(font, lf.lfFaceName.empty() ? defaultFace() : lf.lfFaceName);
   int height = lf.lfHeight == 0 ? -16 : lf.lfHeight;
   if (height < 0) {
     font.setPixelSize(-height);

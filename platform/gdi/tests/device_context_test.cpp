@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+
+#include "platform/gdi/FontFaces.h"
 
 using namespace platform::gdi;
 
@@ -234,4 +238,39 @@ TEST_F(DeviceContextTest, PixelCopiesSeeWhatASelectedPaletteBitmapHolds) {
   dc->Flush();
   EXPECT_EQ(bitmap->dib().scanLine(1)[0], 255);  // stayed white, not the earlier black
   EXPECT_EQ(bitmap->dib().scanLine(0)[3], 0);
+}
+
+// The Windows faces the texts name are drawn with the free fonts mapped for them, whatever the
+// machine's font configuration would pick for the Windows name (with the URW fonts installed,
+// "Arial" is Nimbus Sans there): in the drawing surface and in every widget font of a program.
+TEST_F(DeviceContextTest, WindowsFacesAreDrawnWithTheirMappedFonts) {
+  ASSERT_EQ(MissingMappedFonts(), std::vector<std::string>{}) << "scripts/setup installs them";
+  struct Case {
+    const char* face;
+    const char* family;
+  } cases[] = {
+      {"Arial", "Liberation Sans"},
+      {"arial", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"},
+      {"Courier New", "Liberation Mono"},
+      {"FixedSys", "Liberation Mono"},
+      {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAPGothic"},
+      {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAGothic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    EXPECT_EQ(MappedFontFamilies(c.face).front(), c.family);
+    QFont widget(QString::fromUtf8(c.face), 9);  // a widget's font as a dialog names it
+    EXPECT_EQ(QFontInfo(widget).family(), QString::fromUtf8(c.family));
+  }
+  EXPECT_EQ(MappedFontFamilies("Unmapped Face").front(), "Unmapped Face");
+
+  // The drawing surface: "Arial" measures as the mapped font does.
+  make(24, 200, 40);
+  Font arial = CreateFont(-17, 0, 0, 0, FW_NORMAL, false, false, false, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  dc->SelectObject(&arial);
+  QFont sans(QStringLiteral("Liberation Sans"));
+  sans.setPixelSize(17);
+  sans.setHintingPreference(QFont::PreferNoHinting);
+  EXPECT_EQ(dc->GetTextExtent("Shutter 1/1000").cx, QFontMetrics(sans).horizontalAdvance(QStringLiteral("Shutter 1/1000")));
 }

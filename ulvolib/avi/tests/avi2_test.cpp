@@ -211,6 +211,29 @@ TEST_F(Avi2, GreyFramesCarryTheGreyPalette) {
   Keep(path, "avi2_grey_7x5.avi");
 }
 
+// Rows of fewer than eight bits a pixel are padded to whole 32-bit words like any other: a
+// 4-bit frame 9 pixels wide has rows of 8 bytes (read as 4 before, half the frame).
+TEST_F(Avi2, SubByteRowsArePaddedToWholeWords) {
+  const std::string path = Path("four_bits.avi");
+  const AVISTREAMINFO info = Info(9, 5);
+  CreateParams p;
+  p.streamInfo = &info;
+  p.grey = 1;
+  Write(path, p, 1, 8);
+  std::vector<uint8_t> b = Bytes(path);
+  ASSERT_EQ(GetLE32(b.data() + 168), 1064u);  // strf size
+  b[172 + 14] = 4;                            // biBitCount
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()),
+                                                                static_cast<std::streamsize>(b.size()));
+  AVI2 avi(path, kOpenRead);
+  ASSERT_EQ(avi.Parse(), 1);
+  uint32_t size = 0;
+  ASSERT_EQ(avi.GetOutputFormat(nullptr, size, 0), 1);
+  std::vector<uint8_t> format(size);
+  ASSERT_EQ(avi.GetOutputFormat(format.data(), size, 0), 1);
+  EXPECT_EQ(GetLE32(format.data() + 20), 8u * 5);
+}
+
 TEST_F(Avi2, BuiltInJpegAndCodecFrames) {
   for (const FOURCC handler : {kFccMJPG, kFccVMJP}) {
     const std::string path = Path(FourCCText(handler) + ".avi");

@@ -61,6 +61,13 @@ TEST(TimeStamps, GapsCountAcrossASecondBoundary) {
   ASSERT_TRUE(HexToBytes(NormalizeTimeStampText(StampText(50)), a));
   ASSERT_TRUE(HexToBytes(NormalizeTimeStampText(StampText(999900)), b));
   EXPECT_EQ(DiffTimeStamps(a, b), 150);
+  // A damaged stamp's fields reach 1023 ms and 1023 us: still no negative gap.
+  a = {};
+  b = {};
+  b[9] = 0x0F;  // second time word 0x000FFFFF: 1023 ms, 1023 us
+  b[10] = 0xFF;
+  b[11] = 0xFF;
+  EXPECT_EQ(DiffTimeStamps(a, b), 2000000 - 1024023);
 }
 
 // A W-frame document with time stamps on whose camera answers stamps by block and frame.
