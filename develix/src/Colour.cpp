@@ -166,16 +166,40 @@ void prepareColour(const sdp_handle& h, ColourSetup& c) {
     }
     c.identity = c.flags == 0 && !c.saturation && !c.fourColour && tMin >= 0 && tMax <= 4095 && tMin >= c.lo &&
                  tMax <= c.hi && tMax <= c.yMax && 0.5 * tMax <= c.cMax && -0.5 * tMax >= c.cMin;
-    if (c.identity && vectorRowsAvailable()) buildToneSearch(c.tone, c.last, c.search);
     c.monoContrast = h.contrast;
     c.monoBrightness = h.brightness;
     c.monoHi = h.outHi;
 }
 
+DEVELIX_HOT void toneIdentityRowPortable(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
+                                         const int16_t* b, const int16_t* d, uint16_t* outR, uint16_t* outG,
+                                         uint16_t* outB, uint16_t* lum, int n) {
+    toneIndexRow(r, d, shift, last, outR, n);
+    toneIndexRow(g, d, shift, last, outG, n);
+    toneIndexRow(b, d, shift, last, outB, n);
+    ulvo::LookUp16(tone, outR, outR, n);
+    ulvo::LookUp16(tone, outG, outG, n);
+    ulvo::LookUp16(tone, outB, outB, n);
+    luminanceRow(outR, outG, outB, lum, n);
+}
+
+DEVELIX_HOT void writeDibPixelsPortable(const uint16_t* __restrict r, const uint16_t* __restrict g,
+                                        const uint16_t* __restrict b, uint8_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) {
+        out[3 * x] = dibByte(b[x]);
+        out[3 * x + 1] = dibByte(g[x]);
+        out[3 * x + 2] = dibByte(r[x]);
+    }
+}
+
 DEVELIX_HOT void colourRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
                            uint16_t* outR, uint16_t* outG, uint16_t* outB, uint16_t* lum, int n, uint16_t* scratch) {
     if (c.identity && vectorRowsAvailable()) {
-        toneIdentityRowAvx512(c.tone, &c.search, c.shift, c.last, r, g, b, d, outR, outG, outB, lum, n);
+        toneIdentityRowVector(c.tone, c.shift, c.last, r, g, b, d, outR, outG, outB, lum, n);
+        return;
+    }
+    if (c.identity) {
+        toneIdentityRowPortable(c.tone, c.shift, c.last, r, g, b, d, outR, outG, outB, lum, n);
         return;
     }
     uint16_t* ir = scratch;
@@ -184,22 +208,15 @@ DEVELIX_HOT void colourRow(const ColourSetup& c, const int16_t* r, const int16_t
     toneIndexRow(r, d, c.shift, c.last, ir, n);
     toneIndexRow(g, d, c.shift, c.last, ig, n);
     toneIndexRow(b, d, c.shift, c.last, ib, n);
-    if (c.identity) {
-        ulvo::LookUp16(c.tone, ir, outR, n);
-        ulvo::LookUp16(c.tone, ig, outG, n);
-        ulvo::LookUp16(c.tone, ib, outB, n);
-        luminanceRow(outR, outG, outB, lum, n);
-        return;
-    }
     ulvo::LookUp16(c.tone, ir, ir, 3 * n);
     colourPixelsFor(c, ir, ig, ib, outR, outG, outB, lum, n);
 }
 
-bool colourWritesDib(const ColourSetup& c) { return c.identity && c.search.usable && vectorRowsAvailable(); }
+bool colourWritesDib(const ColourSetup& c) { return c.identity && vectorRowsAvailable(); }
 
 void colourDibRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
                   uint8_t* dib, uint16_t* lum, int n) {
-    toneSearchDibRowAvx512(c.search, c.shift, c.last, r, g, b, d, dib, lum, n);
+    toneIdentityDibRowVector(c.tone, c.shift, c.last, r, g, b, d, dib, lum, n);
 }
 
 DEVELIX_HOT void monoRow(const ColourSetup& c, const int16_t* __restrict l, const int16_t* __restrict d,
@@ -213,48 +230,9 @@ DEVELIX_HOT void monoRow(const ColourSetup& c, const int16_t* __restrict l, cons
     for (int i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(std::clamp<int64_t>(b + k * toned[i] / 128, 0, hi));
 }
 
-namespace {
-
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Bytes32 = uint8_t __attribute__((vector_size(32)));
-using Words16 = uint16_t __attribute__((vector_size(32)));
-
-DEVELIX_INLINE Bytes16 dibBytes(const uint16_t* p) {
-    Words16 v;
-    std::memcpy(&v, p, sizeof v);
-    v = v < 1 ? 1 : v;
-    v = v > 254 ? 254 : v;
-    return __builtin_convertvector(v, Bytes16);
-}
-
-}  // namespace
-
-DEVELIX_HOT void writeDibRow(const uint16_t* __restrict r, const uint16_t* __restrict g, const uint16_t* __restrict b,
-                             uint8_t* __restrict out, int n, int stride) {
-    int x = 0;
-    if (vectorRowsAvailable()) {
-        writeDibPixelsAvx512(r, g, b, out, n);
-        x = n;
-    }
-    // Sixteen pixels at a time: B, G, R bytes interleaved by shuffles.
-    for (; x + 16 <= n; x += 16) {
-        const Bytes16 b8 = dibBytes(b + x), g8 = dibBytes(g + x), r8 = dibBytes(r + x);
-        const Bytes32 bg = __builtin_shufflevector(b8, g8, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23, 8, 24,
-                                                   9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-        const Bytes32 rr = __builtin_shufflevector(r8, r8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2,
-                                                   3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const Bytes16 o0 = __builtin_shufflevector(bg, rr, 0, 1, 32, 2, 3, 33, 4, 5, 34, 6, 7, 35, 8, 9, 36, 10);
-        const Bytes16 o1 = __builtin_shufflevector(bg, rr, 11, 37, 12, 13, 38, 14, 15, 39, 16, 17, 40, 18, 19, 41, 20, 21);
-        const Bytes16 o2 = __builtin_shufflevector(bg, rr, 42, 22, 23, 43, 24, 25, 44, 26, 27, 45, 28, 29, 46, 30, 31, 47);
-        std::memcpy(out + 3 * x, &o0, 16);
-        std::memcpy(out + 3 * x + 16, &o1, 16);
-        std::memcpy(out + 3 * x + 32, &o2, 16);
-    }
-    for (; x < n; ++x) {
-        out[3 * x] = dibByte(b[x]);
-        out[3 * x + 1] = dibByte(g[x]);
-        out[3 * x + 2] = dibByte(r[x]);
-    }
+void writeDibRow(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint8_t* out, int n, int stride) {
+    if (vectorRowsAvailable()) writeDibPixelsVector(r, g, b, out, n);
+    else writeDibPixelsPortable(r, g, b, out, n);
     std::memset(out + 3 * n, 0, static_cast<std::size_t>(stride - 3 * n));
 }
 

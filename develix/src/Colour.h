@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "develix/src/VectorRows.h"
 
 namespace develix {
 
@@ -23,7 +22,6 @@ struct ColourSetup {
     // within 0.01, which the + 0.5 and the truncation remove. Tables whose levels keep every
     // limit inactive take that exact shortcut; only the luminance is computed.
     bool identity = false;
-    ToneSearch search;  // the tone table as a search, where it qualifies
     double yMax, yKnee, cMax, cMin, w, t;
     double contrast, brightness, chroma, cs, sn, lo, hi;
     int64_t monoContrast, monoBrightness, monoHi;

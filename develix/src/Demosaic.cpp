@@ -139,7 +139,8 @@ DEVELIX_HOT void greenBalanceRowPortable(const int16_t* const g[5], int16_t* __r
         const int eNW = 4 * nL[i] - uL[i] - c - u0[i] - cL[i];
         const double num = double(wNW) * eNW + double(wSE) * eSE + double(wNE) * eNE + double(wSW) * eSW;
         const int32_t den = wNW + wSE + wNE + wSW;
-        const int32_t mean = static_cast<int32_t>(std::trunc(num / den));
+        // Four weights of 0 (neighbours more than 65535 apart, never a frame's) correct nothing.
+        const int32_t mean = den == 0 ? 0 : static_cast<int32_t>(std::trunc(num / den));
         t[i] = s16(c + ((u * mean / 256 + 2) >> 2));
     }
     writeInterior(out, h.at(2, 0, 0), t, g[2], width);
@@ -399,7 +400,7 @@ bool apart(std::initializer_list<const int16_t*> outs, std::initializer_list<Row
 
 void greenBalanceRow(const int16_t* const g[5], int16_t* out, int width, bool sites, int depthScale, int16_t* scratch) {
     if (sites && vectorRowsAvailable() && apart({out}, {{g, 5}}))
-        greenBalanceRowAvx512(g, out, width, depthScale);
+        greenBalanceRowVector(g, out, width, depthScale, scratch);
     else
         greenBalanceRowPortable(g, out, width, sites, depthScale, scratch);
 }
@@ -407,7 +408,7 @@ void greenBalanceRow(const int16_t* const g[5], int16_t* out, int width, bool si
 void greenByGradientRow(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y, bool sites,
                         int16_t* scratch) {
     if (sites && vectorRowsAvailable() && apart({out}, {{x, 5}, {g, 3}}))
-        greenByGradientRowAvx512(x, g, out, width, y);
+        greenByGradientRowVector(x, g, out, width, y, scratch);
     else
         greenByGradientRowPortable(x, g, out, width, y, sites, scratch);
 }
@@ -415,7 +416,7 @@ void greenByGradientRow(const int16_t* const x[5], const int16_t* const g[3], in
 void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3], int16_t* outR,
                            int16_t* outB, int width, int y, bool sites, int16_t* scratch) {
     if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 3}, {b, 3}, {g, 3}}))
-        colourByDifferenceRowAvx512(r, b, g, outR, outB, width, y);
+        colourByDifferenceRowVector(r, b, g, outR, outB, width, y, scratch);
     else
         colourByDifferenceRowPortable(r, b, g, outR, outB, width, y, sites, scratch);
 }
@@ -423,7 +424,7 @@ void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3],
 void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y, bool sites,
                          int16_t* scratch) {
     if (sites && vectorRowsAvailable() && apart({out}, {{g, 5}, {x, 5}}))
-        greenDirectionalRowAvx512(g, x, out, width, y);
+        greenDirectionalRowVector(g, x, out, width, y, scratch);
     else
         greenDirectionalRowPortable(g, x, out, width, y, sites, scratch);
 }
@@ -431,7 +432,7 @@ void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], i
 void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3], int16_t* out,
                      int width, int y, bool sites, int16_t* scratch) {
     if (sites && vectorRowsAvailable() && apart({out}, {{g, 3}, {own, 5}, {other, 3}}))
-        diagonalPassRowAvx512(g, own, other, out, width, y);
+        diagonalPassRowVector(g, own, other, out, width, y, scratch);
     else
         diagonalPassRowPortable(g, own, other, out, width, y, sites, scratch);
 }
@@ -439,7 +440,7 @@ void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], con
 void orthogonalPassRow(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5], int16_t* outR,
                        int16_t* outB, int width, int y, bool sites, int16_t* scratch) {
     if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 5}, {b, 5}, {g, 5}}))
-        orthogonalPassRowAvx512(r, b, g, outR, outB, width, y);
+        orthogonalPassRowVector(r, b, g, outR, outB, width, y, scratch);
     else
         orthogonalPassRowPortable(r, b, g, outR, outB, width, y, sites, scratch);
 }

@@ -21,7 +21,8 @@ DEVELIX_INLINE bool ratioPlain(int gc, int g1, int g2, int dark, int flat) {
 
 // The weighted estimate for k listed sites whose samples were gathered into compact rows; each
 // lane divides by its own divisors, so the loop runs in the vector unit. The products stay
-// below 2^46, where a double quotient truncates to the same integer as a 64-bit division.
+// below 2^46, where a double quotient truncates to the same integer as a 64-bit division. A
+// quotient beyond 32 bits (levels far outside a camera's, never a frame's) is held to them.
 DEVELIX_INLINE void ratioWeighted(const int32_t* __restrict x1, const int32_t* __restrict x2,
                                   const int32_t* __restrict gcs, const int32_t* __restrict g1s,
                                   const int32_t* __restrict g2s, int32_t* __restrict out, int k) {
@@ -30,7 +31,7 @@ DEVELIX_INLINE void ratioWeighted(const int32_t* __restrict x1, const int32_t* _
         const int e = std::abs(gc - g2), f = std::abs(gc - g1);
         const double a = std::trunc(double(e) * (x1[j] - 128) * (gc - 128) / double(g1 - 128));
         const double b = std::trunc(double(f) * (x2[j] - 128) * (gc - 128) / double(g2 - 128));
-        out[j] = static_cast<int32_t>(128 + std::trunc((a + b) / double(e + f)));
+        out[j] = static_cast<int32_t>(std::clamp(128 + std::trunc((a + b) / double(e + f)), -2147483648.0, 2147483647.0));
     }
 }
 // out[i] = row[2 (k0 + i) + parity] for i = 0 .. n - 1.
@@ -231,7 +232,7 @@ DEVELIX_HOT void defaultColoursRowPortable(const int16_t* const r[3], const int1
 
 void greenAtSitesRow(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
     if (vectorRowsAvailable()) {
-        greenAtSitesRowAvx512(g, out, width, y);
+        greenAtSitesRowVector(g, out, width, y, scratch);
     } else {
         greenAtSitesRowPortable(g, out, width, y, scratch);
     }
@@ -242,7 +243,7 @@ void defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], con
                        int32_t* scratch) {
     // The vector form lists its sites by 16-bit column.
     if (vectorRowsAvailable() && width <= 65535) {
-        defaultColoursRowAvx512(r, b, s, outR, outG, outB, width, y, sites, th, scratch);
+        defaultColoursRowVector(r, b, s, outR, outG, outB, width, y, sites, th, scratch);
     } else {
         defaultColoursRowPortable(r, b, s, outR, outG, outB, width, y, sites, th, scratch);
     }

@@ -1,7 +1,8 @@
-// The default interpolation's two row kernels in two forms: the portable loops, and
-// hand-written AVX-512 forms taken where the processor has the vector unit (the check of
-// vectorRowsAvailable()). greenAtSitesRow and defaultColoursRow choose between them; both forms
-// give the same bytes. Arguments as in Demosaic.h.
+// The default interpolation's two row kernels in two forms: the portable loops, and vector
+// forms written once over Highway (VectorDefault.cpp), compiled for SSE4, AVX2 and AVX-512 on
+// x86-64 and for NEON and SVE on Arm, the best the processor has chosen at run time.
+// greenAtSitesRow and defaultColoursRow take the vector form where vectorRowsAvailable() holds;
+// both forms give the same bytes. Arguments as in Demosaic.h.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,10 @@ void defaultColoursRowPortable(const int16_t* const r[3], const int16_t* const b
                                int16_t* outR, int16_t* outG, int16_t* outB, int width, int y, bool sites,
                                RatioThresholds t, int32_t* scratch);
 
-// The AVX-512 forms (only to be called where vectorRowsAvailable() holds). The G kernel needs
-// no scratch; the colour kernel takes the same 8 W + 1024 int32 values as the portable one.
-void greenAtSitesRowAvx512(const int16_t* const g[7], int16_t* out, int width, int y);
-void defaultColoursRowAvx512(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
+// The vector forms: the same scratch as the portable ones (the G kernel needs none). The colour
+// kernel lists its sites by 16-bit column: rows of at most 65535 samples.
+void greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch);
+void defaultColoursRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
                              int16_t* outR, int16_t* outG, int16_t* outB, int width, int y, bool sites,
                              RatioThresholds t, int32_t* scratch);
 

@@ -1,449 +1,418 @@
+// The vector forms of the site loops of interpolation types 1 and 2 and of the green balance
+// (DemosaicVector.h), compiled once for every instruction set Highway builds them for. A step
+// takes the columns x0 .. x0 + Lanes - 1 of a row (x0 even): its sites x0 + p, x0 + p + 2, ..
+// one a 32-bit lane, each sample read sign-extended from the half of a lane that holds it; the
+// other columns keep the row the kernel keeps. The steps at a row's ends run on Window copies.
 #include "develix/src/DemosaicVector.h"
 
-#include <algorithm>
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "develix/src/DemosaicVector.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
 
-#include "develix/src/Avx512.h"
+#include "develix/src/VectorOps-inl.h"
 
+HWY_BEFORE_NAMESPACE();
 namespace develix {
+namespace HWY_NAMESPACE {
 
-#if defined(DEVELIX_AVX512_FORMS)
+#if HWY_TARGET == HWY_SCALAR
 
-namespace {
-
-// Sixteen sites per step: the sites x = c, c + 2, ..., c + 30 of a row, one per 32-bit lane.
-
-// The elements of 32 samples from column `start` that lie in a row of `width` samples.
-DEVELIX_AVX512 DEVELIX_INLINE __mmask32 inRow(int start, int width) {
-    const int room = width - start;
-    uint32_t m = room >= 32 ? ~0u : room > 0 ? (1u << room) - 1 : 0u;
-    if (start < 0) m = start > -32 ? m & (~0u << -start) : 0u;
-    return _cvtu32_mask32(m);
+// Without a vector unit, the portable rows.
+void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t* scratch) {
+    greenBalanceRowPortable(g, out, width, true, depthScale, scratch);
 }
-
-// 32 samples of a row from column `start` (at least -1); columns outside the row read as 0
-// and are never touched.
-DEVELIX_AVX512 DEVELIX_INLINE __m512i load32(const int16_t* row, int start, int width) {
-    if (start >= 0 && width - start >= 32) return _mm512_loadu_si512(row + start);
-    if (start < 0) return _mm512_slli_epi32(_mm512_maskz_loadu_epi16(inRow(0, width), row), 16);
-    return _mm512_maskz_loadu_epi16(inRow(start, width), row + start);
+void GreenByGradientRowV(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y,
+                         int16_t* scratch) {
+    greenByGradientRowPortable(x, g, out, width, y, true, scratch);
 }
-
-// Columns col, col + 2, ..., col + 30 of a row of `width` samples (col >= 0), sign-extended
-// into the 16 lanes, as the odd elements of the samples from col - 1; columns past the row's
-// end read as 0. `Full`: all 32 samples lie in the row.
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE __m512i every2(const int16_t* row, int col, int width) {
-    if constexpr (Full) return _mm512_srai_epi32(_mm512_loadu_si512(row + col - 1), 16);
-    return _mm512_srai_epi32(load32(row, col - 1, width), 16);
+void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+                            int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch) {
+    colourByDifferenceRowPortable(r, b, g, outR, outB, width, y, true, scratch);
 }
-
-// Columns c .. c + 31 of `out`: the elements of `pattern` up to column W - 3 from v (its 16-bit
-// elements), every other column from `keep`; nothing at or past the row's end. `Full`: the 32
-// columns lie in the row and before column W - 2.
-template <bool Full>
-DEVELIX_AVX512 DEVELIX_INLINE void storeColumns(int16_t* out, const int16_t* keep, int c, int width, __m512i v,
-                                                uint32_t pattern) {
-    if constexpr (Full) {
-        _mm512_storeu_si512(out + c, _mm512_mask_blend_epi16(_cvtu32_mask32(pattern), _mm512_loadu_si512(keep + c), v));
-        return;
-    }
-    const int siteRoom = width - 2 - c;
-    if (siteRoom < 32) pattern &= siteRoom > 0 ? (1u << siteRoom) - 1 : 0u;
-    const __m512i merged = _mm512_mask_blend_epi16(_cvtu32_mask32(pattern), load32(keep, c, width), v);
-    if (width - c >= 32)
-        _mm512_storeu_si512(out + c, merged);
-    else
-        _mm512_mask_storeu_epi16(out + c, inRow(c, width), merged);
+void GreenDirectionalRowV(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y,
+                          int16_t* scratch) {
+    greenDirectionalRowPortable(g, x, out, width, y, true, scratch);
 }
-
-// The steps k = 1, 17, 33, ... whose loads and stores all lie in the row, from `from` to before
-// `to` (both at most n + 1): a step reads columns x - 3 .. x + 32 and writes x .. x + 31 for its
-// sites x = 2k + lo .. 2k + hi + 30, and leaves the last two columns alone.
-struct FullSteps {
-    int from, to;
-    FullSteps(int width, int lo, int hi, int n) {
-        const int last = width - 34 - hi;  // 2k + hi + 34 <= width
-        from = std::min(2 + lo >= 3 ? 1 : 17, n + 1);
-        to = std::min(last < 2 ? 1 : last / 2 + 1, n + 1);
-    }
-};
-
-// Runs the steps of a kernel over the sites of a row, with masked loads and stores at the row's
-// ends and plain ones between; returns the step where they ended.
-template <class Steps, class... Args>
-DEVELIX_AVX512 DEVELIX_INLINE int runSteps(int width, int lo, int hi, Args... args) {
-    const int n = pairCount(width);
-    const FullSteps full(width, lo, hi, n);
-    int k = Steps::template run<false>(args..., 1, full.from);
-    k = Steps::template run<true>(args..., k, full.to);
-    return Steps::template run<false>(args..., k, n + 1);
+void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+                      int16_t* out, int width, int y, int16_t* scratch) {
+    diagonalPassRowPortable(g, own, other, out, width, y, true, scratch);
 }
-
-// The site results of one step at the sites c, c + 2, ...: the low 16 bits of each lane.
-constexpr uint32_t kEveryOther = 0x55555555u;
-
-// The columns of `out` before `from` and from `to` on, taken from `keep`.
-inline void keepEdges(int16_t* out, const int16_t* keep, int from, int to, int width) {
-    for (int x = 0; x < from && x < width; ++x) out[x] = keep[x];
-    for (int x = to < 0 ? 0 : to; x < width; ++x) out[x] = keep[x];
-}
-
-DEVELIX_AVX512 DEVELIX_INLINE __m512i absd(__m512i a, __m512i b) { return _mm512_abs_epi32(_mm512_sub_epi32(a, b)); }
-DEVELIX_AVX512 DEVELIX_INLINE __m512i add(__m512i a, __m512i b) { return _mm512_add_epi32(a, b); }
-DEVELIX_AVX512 DEVELIX_INLINE __m512i sub(__m512i a, __m512i b) { return _mm512_sub_epi32(a, b); }
-DEVELIX_AVX512 DEVELIX_INLINE __m512i twice(__m512i a) { return _mm512_add_epi32(a, a); }
-DEVELIX_AVX512 DEVELIX_INLINE __m512i one() { return _mm512_set1_epi32(1); }
-
-DEVELIX_AVX512 DEVELIX_INLINE __m512d lowPd(__m512i v) { return _mm512_cvtepi32_pd(_mm512_castsi512_si256(v)); }
-DEVELIX_AVX512 DEVELIX_INLINE __m512d highPd(__m512i v) { return _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(v, 1)); }
-DEVELIX_AVX512 DEVELIX_INLINE __m512i join(__m256i lo, __m256i hi) {
-    return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
-}
-
-// The weighted mean of four estimates, each weighted by the product of the other three
-// gradients, for `sets` sets of estimates sharing the gradients: per lane trunc(2 num / den)
-// (trunc(num / den) without `doubled`), the products and sums in the order of the portable rule.
-DEVELIX_AVX512 DEVELIX_INLINE void weighted8(const __m512d g[4], const __m512d (*e)[4], int sets, bool doubled,
-                                             __m256i* out) {
-    const __m512d w0 = _mm512_mul_pd(_mm512_mul_pd(g[1], g[2]), g[3]);
-    const __m512d w1 = _mm512_mul_pd(_mm512_mul_pd(g[0], g[2]), g[3]);
-    const __m512d w2 = _mm512_mul_pd(_mm512_mul_pd(g[0], g[1]), g[3]);
-    const __m512d w3 = _mm512_mul_pd(_mm512_mul_pd(g[0], g[1]), g[2]);
-    const __m512d den = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(w0, w1), w2), w3);
-    for (int s = 0; s < sets; ++s) {
-        __m512d num = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(w0, e[s][0]), _mm512_mul_pd(w1, e[s][1])),
-                                                  _mm512_mul_pd(w2, e[s][2])),
-                                    _mm512_mul_pd(w3, e[s][3]));
-        if (doubled) num = _mm512_add_pd(num, num);  // 2 num, exactly
-        out[s] = _mm512_cvttpd_epi32(_mm512_div_pd(num, den));
-    }
-}
-
-// The same for sixteen lanes of int32 gradients and estimates: each result is centre +
-// ((int16_t)quotient >> 1).
-DEVELIX_AVX512 DEVELIX_INLINE void weighted16(const __m512i g[4], const __m512i (*e)[4], int sets, bool doubled,
-                                              __m512i centre, __m512i* out) {
-    __m256i lo[2], hi[2];
-    {
-        const __m512d gl[4] = {lowPd(g[0]), lowPd(g[1]), lowPd(g[2]), lowPd(g[3])};
-        __m512d el[2][4];
-        for (int s = 0; s < sets; ++s)
-            for (int i = 0; i < 4; ++i) el[s][i] = lowPd(e[s][i]);
-        weighted8(gl, el, sets, doubled, lo);
-    }
-    {
-        const __m512d gh[4] = {highPd(g[0]), highPd(g[1]), highPd(g[2]), highPd(g[3])};
-        __m512d eh[2][4];
-        for (int s = 0; s < sets; ++s)
-            for (int i = 0; i < 4; ++i) eh[s][i] = highPd(e[s][i]);
-        weighted8(gh, eh, sets, doubled, hi);
-    }
-    for (int s = 0; s < sets; ++s) {
-        const __m512i q = _mm512_srai_epi32(_mm512_slli_epi32(join(lo[s], hi[s]), 16), 17);
-        out[s] = _mm512_add_epi32(centre, q);
-    }
-}
-
-// A float quotient 65536 / (d + 1), truncated, as the portable rule takes it.
-DEVELIX_AVX512 DEVELIX_INLINE __m512i balanceWeight(__m512i d) {
-    return _mm512_cvttps_epi32(_mm512_div_ps(_mm512_set1_ps(65536.0f), _mm512_cvtepi32_ps(add(d, one()))));
-}
-
-}  // namespace
-
-// Each kernel's steps run from k to before kEnd and return where they stopped.
-struct GreenBalanceSteps {
-    template <bool Full>
-    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const g[5], int16_t* out, int width, int depthScale,
-                                                 int k, int kEnd) {
-        const __m512i scale = _mm512_set1_epi32(depthScale);
-        for (; k < kEnd; k += 16) {
-            const int x = 2 * k + 1;  // the G samples of (even row, odd column)
-            const __m512i c = every2<Full>(g[2], x, width), cL = every2<Full>(g[2], x - 2, width),
-                          cR = every2<Full>(g[2], x + 2, width);
-            const __m512i u0 = every2<Full>(g[0], x, width), uL = every2<Full>(g[0], x - 2, width),
-                          uR = every2<Full>(g[0], x + 2, width);
-            const __m512i d0 = every2<Full>(g[4], x, width), dL = every2<Full>(g[4], x - 2, width),
-                          dR = every2<Full>(g[4], x + 2, width);
-            const __m512i nL = every2<Full>(g[1], x - 1, width), nR = every2<Full>(g[1], x + 1, width);
-            const __m512i sL = every2<Full>(g[3], x - 1, width), sR = every2<Full>(g[3], x + 1, width);
-            const __m512i sum8 = add(add(add(cL, cR), add(u0, d0)), add(add(uL, uR), add(dL, dR)));
-            const __m512i L = _mm512_abs_epi32(sub(_mm512_slli_epi32(c, 3), sum8));
-            // |L| stays below 2^20: the single-precision quotient truncates to the integer one.
-            const __m512i gg = _mm512_mullo_epi32(
-                _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(L), _mm512_set1_ps(9.0f))), scale);
-            const __m512i u =
-                _mm512_maskz_sub_epi32(_mm512_cmplt_epi32_mask(gg, _mm512_set1_epi32(257)), _mm512_set1_epi32(256), gg);
-            const __m512i a = absd(nL, sR), b = absd(nR, sL);
-            const __m512i wNW = balanceWeight(add(a, absd(uL, c))), wSE = balanceWeight(add(a, absd(dR, c)));
-            const __m512i wNE = balanceWeight(add(b, absd(uR, c))), wSW = balanceWeight(add(b, absd(dL, c)));
-            const __m512i eSE = sub(sub(_mm512_slli_epi32(sR, 2), add(dR, cR)), add(c, d0));
-            const __m512i eNE = sub(sub(_mm512_slli_epi32(nR, 2), add(uR, cR)), add(c, u0));
-            const __m512i eSW = sub(sub(_mm512_slli_epi32(sL, 2), add(dL, c)), add(d0, cL));
-            const __m512i eNW = sub(sub(_mm512_slli_epi32(nL, 2), add(uL, c)), add(u0, cL));
-            const __m512i den = add(add(wNW, wSE), add(wNE, wSW));
-            const __m512d numLo = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(lowPd(wNW), lowPd(eNW)),
-                                                                            _mm512_mul_pd(lowPd(wSE), lowPd(eSE))),
-                                                              _mm512_mul_pd(lowPd(wNE), lowPd(eNE))),
-                                                _mm512_mul_pd(lowPd(wSW), lowPd(eSW)));
-            const __m512d numHi = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(highPd(wNW), highPd(eNW)),
-                                                                            _mm512_mul_pd(highPd(wSE), highPd(eSE))),
-                                                              _mm512_mul_pd(highPd(wNE), highPd(eNE))),
-                                                _mm512_mul_pd(highPd(wSW), highPd(eSW)));
-            const __m512i mean = join(_mm512_cvttpd_epi32(_mm512_div_pd(numLo, lowPd(den))),
-                                      _mm512_cvttpd_epi32(_mm512_div_pd(numHi, highPd(den))));
-            // u mean / 256 rounds toward zero, as the integer division does.
-            const __m512i um = _mm512_mullo_epi32(u, mean);
-            const __m512i q = _mm512_srai_epi32(add(um, _mm512_srli_epi32(_mm512_srai_epi32(um, 31), 24)), 8);
-            storeColumns<Full>(out, g[2], x, width, add(c, _mm512_srai_epi32(add(q, _mm512_set1_epi32(2)), 2)),
-                               kEveryOther);
-        }
-        return k;
-    }
-};
-
-DEVELIX_AVX512 void greenBalanceRowAvx512(const int16_t* const g[5], int16_t* out, int width, int depthScale) {
-    const int k = runSteps<GreenBalanceSteps>(width, 1, 1, g, out, width, depthScale);
-    keepEdges(out, g[2], 3, 2 * k + 1, width);
-}
-
-struct GreenByGradientSteps {
-    template <bool Full>
-    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out,
-                                                 int width, int y, int k, int kEnd) {
-        const int p = y & 1;
-        for (; k < kEnd; k += 16) {
-            const int x = 2 * k + p;
-            const __m512i X = every2<Full>(xr[2], x, width), XL = every2<Full>(xr[2], x - 2, width),
-                          XR = every2<Full>(xr[2], x + 2, width);
-            const __m512i Xu = every2<Full>(xr[0], x, width), Xd = every2<Full>(xr[4], x, width);
-            const __m512i GL = every2<Full>(g[1], x - 1, width), GR = every2<Full>(g[1], x + 1, width);
-            const __m512i Gu = every2<Full>(g[0], x, width), Gd = every2<Full>(g[2], x, width);
-            const __m512i x2 = twice(X);
-            const __m512i hg = add(_mm512_abs_epi32(sub(add(XL, XR), x2)), absd(GL, GR));
-            const __m512i vg = add(_mm512_abs_epi32(sub(add(Xu, Xd), x2)), absd(Gu, Gd));
-            const __m512i hs = add(GL, GR), vs = add(Gu, Gd);
-            const __m512i both = _mm512_srai_epi32(add(hs, vs), 2);
-            __m512i t = _mm512_mask_mov_epi32(both, _mm512_cmplt_epi32_mask(vg, hg), _mm512_srai_epi32(vs, 1));
-            t = _mm512_mask_mov_epi32(t, _mm512_cmplt_epi32_mask(hg, vg), _mm512_srai_epi32(hs, 1));
-            storeColumns<Full>(out, g[1], x, width, t, kEveryOther);
-        }
-        return k;
-    }
-};
-
-DEVELIX_AVX512 void greenByGradientRowAvx512(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out,
-                                             int width, int y) {
-    const int p = y & 1;
-    const int k = runSteps<GreenByGradientSteps>(width, p, p, xr, g, out, width, y);
-    keepEdges(out, g[1], 2 + p, 2 * k + p, width);
-}
-
-struct ColourByDifferenceSteps {
-    template <bool Full>
-    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const r[3], const int16_t* const b[3],
-                                                 const int16_t* const g[3], int16_t* outR, int16_t* outB, int width,
-                                                 int y, int k, int kEnd) {
-        const bool even = (y & 1) == 0;
-        const int16_t* const* hc = even ? r : b;
-        const int16_t* const* vc = even ? b : r;
-        int16_t* hOut = even ? outR : outB;
-        int16_t* vOut = even ? outB : outR;
-        const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
-        const __m512i zero = _mm512_setzero_si512();
-        for (; k < kEnd; k += 16) {
-            __m512i vG, vQ;
-            {
-                const int x = 2 * k + p;
-                const __m512i G0 = every2<Full>(g[1], x, width), GL = every2<Full>(g[1], x - 1, width),
-                              GR = every2<Full>(g[1], x + 1, width);
-                const __m512i HL = every2<Full>(hc[1], x - 1, width), HR = every2<Full>(hc[1], x + 1, width);
-                const __m512i Vu = every2<Full>(vc[0], x, width), Vd = every2<Full>(vc[2], x, width);
-                const __m512i Gu = every2<Full>(g[0], x, width), Gd = every2<Full>(g[2], x, width);
-                const __m512i hG = sub(add(_mm512_srai_epi32(add(HL, HR), 1), G0), _mm512_srai_epi32(add(GL, GR), 1));
-                vG = _mm512_max_epi32(
-                    sub(add(_mm512_srai_epi32(add(Vu, Vd), 1), G0), _mm512_srai_epi32(add(Gu, Gd), 1)), zero);
-                storeColumns<Full>(hOut, hc[1], x, width, _mm512_max_epi32(hG, zero), kEveryOther);
-            }
-            {
-                const int x = 2 * k + q;
-                const __m512i G0 = every2<Full>(g[1], x, width);
-                const __m512i V = add(add(every2<Full>(vc[0], x - 1, width), every2<Full>(vc[0], x + 1, width)),
-                                      add(every2<Full>(vc[2], x - 1, width), every2<Full>(vc[2], x + 1, width)));
-                const __m512i G = add(add(every2<Full>(g[0], x - 1, width), every2<Full>(g[0], x + 1, width)),
-                                      add(every2<Full>(g[2], x - 1, width), every2<Full>(g[2], x + 1, width)));
-                vQ = _mm512_max_epi32(sub(add(_mm512_srai_epi32(V, 2), G0), _mm512_srai_epi32(G, 2)), zero);
-            }
-            // Both parities of vOut: the even columns from the lanes of parity 0, the odd ones from
-            // those of parity 1.
-            const __m512i evenCols = p == 0 ? vG : vQ, oddCols = p == 0 ? vQ : vG;
-            storeColumns<Full>(
-                vOut, vc[1], 2 * k, width,
-                _mm512_mask_blend_epi16(_cvtu32_mask32(0xAAAAAAAAu), evenCols, _mm512_slli_epi32(oddCols, 16)), ~0u);
-        }
-        return k;
-    }
-};
-
-DEVELIX_AVX512 void colourByDifferenceRowAvx512(const int16_t* const r[3], const int16_t* const b[3],
-                                                const int16_t* const g[3], int16_t* outR, int16_t* outB, int width,
-                                                int y) {
-    const int p = (y + 1) & 1;
-    const int k = runSteps<ColourByDifferenceSteps>(width, 0, 1, r, b, g, outR, outB, width, y);
-    const bool even = (y & 1) == 0;
-    keepEdges(even ? outR : outB, even ? r[1] : b[1], 2 + p, 2 * k + p, width);
-    keepEdges(even ? outB : outR, even ? b[1] : r[1], 2, 2 * k, width);
-}
-
-struct GreenDirectionalSteps {
-    template <bool Full>
-    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* out,
-                                                 int width, int y, int k, int kEnd) {
-        const int p = y & 1;  // the R or B sites
-        for (; k < kEnd; k += 16) {
-            const int x = 2 * k + p;
-            const __m512i gAm = every2<Full>(gr[0], x - 1, width), gAp = every2<Full>(gr[0], x + 1, width);
-            const __m512i gBm = every2<Full>(gr[4], x - 1, width), gBp = every2<Full>(gr[4], x + 1, width);
-            const __m512i g0m = every2<Full>(gr[2], x - 1, width), g0p = every2<Full>(gr[2], x + 1, width);
-            const __m512i gu = every2<Full>(gr[1], x, width), gd = every2<Full>(gr[3], x, width);
-            const __m512i guL = every2<Full>(gr[1], x - 2, width), guR = every2<Full>(gr[1], x + 2, width);
-            const __m512i gdL = every2<Full>(gr[3], x - 2, width), gdR = every2<Full>(gr[3], x + 2, width);
-            const __m512i c = every2<Full>(xr[2], x, width), cL = every2<Full>(xr[2], x - 2, width),
-                          cR = every2<Full>(xr[2], x + 2, width);
-            const __m512i cu = every2<Full>(xr[0], x, width), cd = every2<Full>(xr[4], x, width);
-            const __m512i gv = twice(absd(gu, gd)), gh = twice(absd(g0m, g0p));
-            const __m512i grad[4] = {
-                add(add(add(absd(gAm, g0m), twice(absd(c, cu))), add(gv, absd(gAp, g0p))), one()),
-                add(add(add(absd(gBp, g0p), twice(absd(c, cd))), add(gv, absd(gBm, g0m))), one()),
-                add(add(add(absd(gdR, gd), twice(absd(c, cR))), add(gh, absd(guR, gu))), one()),
-                add(add(add(absd(guL, gu), twice(absd(c, cL))), add(gh, absd(gdL, gd))), one()),
-            };
-            const __m512i est[1][4] = {{sub(twice(gu), add(c, cu)), sub(twice(gd), add(cd, c)),
-                                        sub(twice(g0p), add(c, cR)), sub(twice(g0m), add(cL, c))}};
-            __m512i t;
-            weighted16(grad, est, 1, false, c, &t);
-            storeColumns<Full>(out, gr[2], x, width, t, kEveryOther);
-        }
-        return k;
-    }
-};
-
-DEVELIX_AVX512 void greenDirectionalRowAvx512(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* out,
-                                              int width, int y) {
-    const int p = y & 1;
-    const int k = runSteps<GreenDirectionalSteps>(width, p, p, gr, xr, out, width, y);
-    keepEdges(out, gr[2], 2 + p, 2 * k + p, width);
-}
-
-struct DiagonalPassSteps {
-    template <bool Full>
-    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const g[3], const int16_t* const own[5],
-                                                 const int16_t* const other[3], int16_t* out, int width, int y, int k,
-                                                 int kEnd) {
-        const int p = y & 1;  // the sites of the row's own colour
-        for (; k < kEnd; k += 16) {
-            const int x = 2 * k + p;
-            const __m512i gc = every2<Full>(g[1], x, width), xc = every2<Full>(own[2], x, width);
-            // Diagonal neighbours NW, NE, SW, SE: G and the missing colour one step away, the own
-            // colour two steps away, the missing colour opposite.
-            const __m512i g0 = every2<Full>(g[0], x - 1, width), g1 = every2<Full>(g[0], x + 1, width);
-            const __m512i g2 = every2<Full>(g[2], x - 1, width), g3 = every2<Full>(g[2], x + 1, width);
-            const __m512i x0 = every2<Full>(own[0], x - 2, width), x1 = every2<Full>(own[0], x + 2, width);
-            const __m512i x2 = every2<Full>(own[4], x - 2, width), x3 = every2<Full>(own[4], x + 2, width);
-            const __m512i y0 = every2<Full>(other[0], x - 1, width), y1 = every2<Full>(other[0], x + 1, width);
-            const __m512i y2 = every2<Full>(other[2], x - 1, width), y3 = every2<Full>(other[2], x + 1, width);
-            const __m512i d03 = absd(y0, y3), d12 = absd(y1, y2);
-            const __m512i grad[4] = {
-                add(add(absd(g0, gc), absd(xc, x0)), add(d03, one())),
-                add(add(absd(g1, gc), absd(xc, x1)), add(d12, one())),
-                add(add(absd(g2, gc), absd(xc, x2)), add(d12, one())),
-                add(add(absd(g3, gc), absd(xc, x3)), add(d03, one())),
-            };
-            const __m512i est[1][4] = {{sub(y0, g0), sub(y1, g1), sub(y2, g2), sub(y3, g3)}};
-            __m512i t;
-            weighted16(grad, est, 1, true, gc, &t);
-            storeColumns<Full>(out, other[1], x, width, t, kEveryOther);
-        }
-        return k;
-    }
-};
-
-DEVELIX_AVX512 void diagonalPassRowAvx512(const int16_t* const g[3], const int16_t* const own[5],
-                                          const int16_t* const other[3], int16_t* out, int width, int y) {
-    const int p = y & 1;
-    const int k = runSteps<DiagonalPassSteps>(width, p, p, g, own, other, out, width, y);
-    keepEdges(out, other[1], 2 + p, 2 * k + p, width);
-}
-
-struct OrthogonalPassSteps {
-    template <bool Full>
-    DEVELIX_AVX512 DEVELIX_INLINE static int run(const int16_t* const r[5], const int16_t* const b[5],
-                                                 const int16_t* const gr[5], int16_t* outR, int16_t* outB, int width,
-                                                 int y, int k, int kEnd) {
-        const bool even = (y & 1) == 0;
-        const int16_t* const* hr = even ? r : b;  // samples left and right
-        const int16_t* const* vr = even ? b : r;  // samples above and below
-        int16_t* hOut = even ? outR : outB;
-        int16_t* vOut = even ? outB : outR;
-        const int p = (y + 1) & 1;  // G sites
-        for (; k < kEnd; k += 16) {
-            const int x = 2 * k + p;
-            const __m512i hAp = every2<Full>(hr[0], x + 1, width), hAm = every2<Full>(hr[0], x - 1, width);
-            const __m512i hBp = every2<Full>(hr[4], x + 1, width), hBm = every2<Full>(hr[4], x - 1, width);
-            const __m512i h0p = every2<Full>(hr[2], x + 1, width), h0m = every2<Full>(hr[2], x - 1, width);
-            const __m512i vU = every2<Full>(vr[1], x, width), vD = every2<Full>(vr[3], x, width);
-            const __m512i vUm = every2<Full>(vr[1], x - 2, width), vUp = every2<Full>(vr[1], x + 2, width);
-            const __m512i vDm = every2<Full>(vr[3], x - 2, width), vDp = every2<Full>(vr[3], x + 2, width);
-            const __m512i gc = every2<Full>(gr[2], x, width), gA = every2<Full>(gr[0], x, width),
-                          gB = every2<Full>(gr[4], x, width);
-            const __m512i gL2 = every2<Full>(gr[2], x - 2, width), gR2 = every2<Full>(gr[2], x + 2, width);
-            const __m512i gU = every2<Full>(gr[1], x, width), gD = every2<Full>(gr[3], x, width);
-            const __m512i gL = every2<Full>(gr[2], x - 1, width), gR = every2<Full>(gr[2], x + 1, width);
-            const __m512i vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
-            const __m512i grad[4] = {
-                add(_mm512_abs_epi32(add(absd(hAp, h0p), sub(hAm, h0m))), add(twice(add(absd(gA, gc), vDiff)), one())),
-                add(_mm512_abs_epi32(add(absd(hBp, h0p), sub(hBm, h0m))), add(twice(add(absd(gB, gc), vDiff)), one())),
-                add(_mm512_abs_epi32(add(absd(vDm, vD), sub(vUm, vU))), add(twice(add(absd(gL2, gc), hDiff)), one())),
-                add(_mm512_abs_epi32(add(absd(vDp, vD), sub(vUp, vU))), add(twice(add(absd(gR2, gc), hDiff)), one())),
-            };
-            // N, S, W, E neighbours of the colour sampled left and right (its W and E are h0m and
-            // h0p) and of the one sampled above and below (its N and S are vU and vD).
-            const __m512i est[2][4] = {
-                {sub(every2<Full>(hr[1], x, width), gU), sub(every2<Full>(hr[3], x, width), gD), sub(h0m, gL),
-                 sub(h0p, gR)},
-                {sub(vU, gU), sub(vD, gD), sub(every2<Full>(vr[2], x - 1, width), gL),
-                 sub(every2<Full>(vr[2], x + 1, width), gR)},
-            };
-            __m512i t[2];
-            weighted16(grad, est, 2, true, gc, t);
-            storeColumns<Full>(hOut, hr[2], x, width, t[0], kEveryOther);
-            storeColumns<Full>(vOut, vr[2], x, width, t[1], kEveryOther);
-        }
-        return k;
-    }
-};
-
-DEVELIX_AVX512 void orthogonalPassRowAvx512(const int16_t* const r[5], const int16_t* const b[5],
-                                            const int16_t* const gr[5], int16_t* outR, int16_t* outB, int width,
-                                            int y) {
-    const int p = (y + 1) & 1;
-    const int k = runSteps<OrthogonalPassSteps>(width, p, p, r, b, gr, outR, outB, width, y);
-    keepEdges(outR, r[2], 2 + p, 2 * k + p, width);
-    keepEdges(outB, b[2], 2 + p, 2 * k + p, width);
+void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5], int16_t* outR,
+                        int16_t* outB, int width, int y, int16_t* scratch) {
+    orthogonalPassRowPortable(r, b, g, outR, outB, width, y, true, scratch);
 }
 
 #else
 
-void greenBalanceRowAvx512(const int16_t* const[5], int16_t*, int, int) {}
-void greenByGradientRowAvx512(const int16_t* const[5], const int16_t* const[3], int16_t*, int, int) {}
-void colourByDifferenceRowAvx512(const int16_t* const[3], const int16_t* const[3], const int16_t* const[3], int16_t*,
-                                 int16_t*, int, int) {}
-void greenDirectionalRowAvx512(const int16_t* const[5], const int16_t* const[5], int16_t*, int, int) {}
-void diagonalPassRowAvx512(const int16_t* const[3], const int16_t* const[5], const int16_t* const[3], int16_t*, int,
-                           int) {}
-void orthogonalPassRowAvx512(const int16_t* const[5], const int16_t* const[5], const int16_t* const[5], int16_t*,
-                             int16_t*, int, int) {}
+namespace {
 
-#endif
+using D16 = hn::ScalableTag<int16_t>;
+using D32 = hn::Repartition<int32_t, D16>;
+using V16 = hn::Vec<D16>;
+using V32 = hn::Vec<D32>;
+
+// The rows of one kernel call, the rows it reads first and then the rows it keeps between its
+// sites (among the first), and its outputs.
+constexpr int kMaxRows = 15;
+struct SiteRows {
+    const int16_t* in[kMaxRows];
+    int count = 0;
+    int16_t* out[2] = {nullptr, nullptr};
+    int add(const int16_t* row) {
+        in[count] = row;
+        return count++;
+    }
+};
+
+// Columns col, col + 2, .. of a row (one a 32-bit lane, sign-extended): the high halves of the
+// lanes of a load from col - 1.
+HWY_INLINE V32 every2(const int16_t* row, int col) {
+    return hn::ShiftRight<16>(hn::BitCast(D32(), hn::LoadU(D16(), row + col - 1)));
+}
+
+// The columns x0 .. x0 + Lanes - 1 of `out`: at parity `parity` the low 16 bits of the lanes of
+// `sites`, at the other columns the row `keep`.
+HWY_INLINE void storeSites(int16_t* out, const int16_t* keep, int x0, int parity, V32 sites) {
+    const D16 d16;
+    const V16 kept = hn::LoadU(d16, keep + x0);
+    const V16 v = parity == 0 ? pairLanes(hn::BitCast(d16, sites), kept)
+                              : pairLanes(kept, hn::BitCast(d16, hn::ShiftLeft<16>(sites)));
+    hn::StoreU(v, d16, out + x0);
+}
+
+HWY_INLINE V32 absd(V32 a, V32 b) { return hn::Abs(hn::Sub(a, b)); }
+HWY_INLINE V32 twice(V32 a) { return hn::Add(a, a); }
+
+// Runs step(rows, x0) over the columns 2 .. W - 3 of a row in steps of Lanes columns (x0 even),
+// the steps that would read a column before `reachBefore` columns ahead of theirs or `reachAfter`
+// past their last outside the row through a Window; the columns outside 2 .. W - 3 of every
+// output keep their rows (keep[k] of out[k]).
+template <class Step>
+HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int reachBefore, int reachAfter,
+                         const Step& step) {
+    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    const int end = width - 3;  // the last column of the sites
+    const int outputs = rows.out[1] ? 2 : 1;
+    int x0 = 2;
+    for (; x0 <= end; x0 += lanes) {
+        if (x0 - reachBefore >= 0 && x0 + lanes - 1 + reachAfter <= width - 1 && x0 + lanes - 1 <= end) {
+            step(rows, x0);
+            continue;
+        }
+        const Window<kMaxRows> w(rows.in, x0, width, rows.count);
+        SiteRows local = rows;
+        HWY_ALIGN int16_t outs[2][kWindowSpan];
+        for (int k = 0; k < rows.count; ++k) local.in[k] = w.rows[k];
+        local.out[0] = outs[0];
+        local.out[1] = rows.out[1] ? outs[1] : nullptr;
+        step(local, kWindowMargin);
+        const int m = end - x0 + 1 < lanes ? end - x0 + 1 : lanes;
+        for (int k = 0; k < outputs; ++k)
+            std::memcpy(rows.out[k] + x0, outs[k] + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+    }
+    for (int k = 0; k < outputs; ++k) {
+        for (int x = 0; x < 2 && x < width; ++x) rows.out[k][x] = rows.in[keep[k]][x];
+        for (int x = end + 1 > 2 ? end + 1 : 2; x < width; ++x) rows.out[k][x] = rows.in[keep[k]][x];
+    }
+}
+
+// The weighted mean of four estimates, each weighted by the product of the other three
+// gradients, for `Sets` sets of estimates sharing the gradients, in double precision in the
+// portable rule's order: per lane centre + ((int16_t)trunc(scale num / den) >> 1).
+template <int Sets>
+HWY_INLINE void weighted(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
+    const D32 d32;
+    const hn::Half<D32> dh;
+    const hn::Rebind<double, decltype(dh)> dd;
+    hn::Vec<decltype(dh)> q[2][Sets];
+    for (int half = 0; half < 2; ++half) {
+        auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
+        const auto g0 = wide(g[0]), g1 = wide(g[1]), g2 = wide(g[2]), g3 = wide(g[3]);
+        const auto w0 = hn::Mul(hn::Mul(g1, g2), g3);
+        const auto w1 = hn::Mul(hn::Mul(g0, g2), g3);
+        const auto w2 = hn::Mul(hn::Mul(g0, g1), g3);
+        const auto w3 = hn::Mul(hn::Mul(g0, g1), g2);
+        const auto den = hn::Add(hn::Add(hn::Add(w0, w1), w2), w3);
+        for (int s = 0; s < Sets; ++s) {
+            auto num = hn::Add(hn::Add(hn::Add(hn::Mul(w0, wide(e[s][0])), hn::Mul(w1, wide(e[s][1]))), hn::Mul(w2, wide(e[s][2]))),
+                               hn::Mul(w3, wide(e[s][3])));
+            if (doubled) num = hn::Add(num, num);  // 2 num, exactly
+            q[half][s] = hn::DemoteTo(dh, hn::Div(num, den));
+        }
+    }
+    for (int s = 0; s < Sets; ++s) {
+        const V32 quotient = hn::Combine(d32, q[1][s], q[0][s]);
+        out[s] = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
+    }
+}
+
+// A float quotient 65536 / (d + 1), truncated, as the portable rule takes it.
+HWY_INLINE V32 balanceWeight(V32 d) {
+    const D32 d32;
+    const hn::Rebind<float, D32> df;
+    return hn::ConvertTo(d32, hn::Div(hn::Set(df, 65536.0f), hn::ConvertTo(df, hn::Add(d, hn::Set(d32, 1)))));
+}
+
+}  // namespace
+
+void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t*) {
+    SiteRows rows;
+    for (int k = 0; k < 5; ++k) rows.add(g[k]);
+    rows.out[0] = out;
+    const int keep[2] = {2, 2};
+    runSites(rows, keep, width, 3, 3, [depthScale](const SiteRows& w, int x0) {
+        const D32 d32;
+        const hn::Rebind<float, D32> df;
+        const hn::Half<D32> dh;
+        const hn::Rebind<double, decltype(dh)> dd;
+        const int x = x0 + 1;  // the G samples of (even row, odd column)
+        auto E = [&](int row, int dx) { return every2(w.in[row], x + dx); };
+        const V32 c = E(2, 0), cL = E(2, -2), cR = E(2, 2), u0 = E(0, 0), uL = E(0, -2), uR = E(0, 2);
+        const V32 d0 = E(4, 0), dL = E(4, -2), dR = E(4, 2), nL = E(1, -1), nR = E(1, 1), sL = E(3, -1), sR = E(3, 1);
+        const V32 sum8 = hn::Add(hn::Add(hn::Add(cL, cR), hn::Add(u0, d0)), hn::Add(hn::Add(uL, uR), hn::Add(dL, dR)));
+        const V32 L = hn::Abs(hn::Sub(hn::ShiftLeft<3>(c), sum8));
+        // |L| stays below 2^20: the single-precision quotient truncates to the integer one.
+        const V32 gg = hn::Mul(hn::ConvertTo(d32, hn::Div(hn::ConvertTo(df, L), hn::Set(df, 9.0f))), hn::Set(d32, depthScale));
+        const V32 u = hn::IfThenElseZero(hn::Lt(gg, hn::Set(d32, 257)), hn::Sub(hn::Set(d32, 256), gg));
+        const V32 a = absd(nL, sR), b = absd(nR, sL);
+        const V32 wNW = balanceWeight(hn::Add(a, absd(uL, c))), wSE = balanceWeight(hn::Add(a, absd(dR, c)));
+        const V32 wNE = balanceWeight(hn::Add(b, absd(uR, c))), wSW = balanceWeight(hn::Add(b, absd(dL, c)));
+        const V32 eSE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sR), hn::Add(dR, cR)), hn::Add(c, d0));
+        const V32 eNE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nR), hn::Add(uR, cR)), hn::Add(c, u0));
+        const V32 eSW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sL), hn::Add(dL, c)), hn::Add(d0, cL));
+        const V32 eNW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nL), hn::Add(uL, c)), hn::Add(u0, cL));
+        const V32 den = hn::Add(hn::Add(wNW, wSE), hn::Add(wNE, wSW));
+        hn::Vec<decltype(dh)> means[2];
+        for (int half = 0; half < 2; ++half) {
+            auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
+            const auto num = hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
+                                             hn::Mul(wide(wNE), wide(eNE))),
+                                     hn::Mul(wide(wSW), wide(eSW)));
+            means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
+        }
+        // Four weights of 0 correct nothing, as in the portable rule.
+        const V32 mean = hn::IfThenZeroElse(hn::Eq(den, hn::Zero(d32)), hn::Combine(d32, means[1], means[0]));
+        // u mean / 256 rounds toward zero, as the integer division does.
+        const V32 q = divPow2<8>(hn::Mul(u, mean));
+        storeSites(w.out[0], w.in[2], x0, 1, hn::Add(c, hn::ShiftRight<2>(hn::Add(q, hn::Set(d32, 2)))));
+    });
+}
+
+void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out, int width, int y,
+                         int16_t*) {
+    SiteRows rows;
+    for (int k = 0; k < 5; ++k) rows.add(xr[k]);
+    for (int k = 0; k < 3; ++k) rows.add(g[k]);
+    rows.out[0] = out;
+    const int keep[2] = {6, 6};
+    const int p = y & 1;
+    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+        const int x = x0 + p;
+        auto X = [&](int row, int dx) { return every2(w.in[row], x + dx); };
+        auto G = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
+        const V32 c = X(2, 0), x2 = twice(c);
+        const V32 GL = G(1, -1), GR = G(1, 1), Gu = G(0, 0), Gd = G(2, 0);
+        const V32 hg = hn::Add(hn::Abs(hn::Sub(hn::Add(X(2, -2), X(2, 2)), x2)), absd(GL, GR));
+        const V32 vg = hn::Add(hn::Abs(hn::Sub(hn::Add(X(0, 0), X(4, 0)), x2)), absd(Gu, Gd));
+        const V32 hs = hn::Add(GL, GR), vs = hn::Add(Gu, Gd);
+        V32 t = hn::IfThenElse(hn::Lt(vg, hg), hn::ShiftRight<1>(vs), hn::ShiftRight<2>(hn::Add(hs, vs)));
+        t = hn::IfThenElse(hn::Lt(hg, vg), hn::ShiftRight<1>(hs), t);
+        storeSites(w.out[0], w.in[6], x0, p, t);
+    });
+}
+
+void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+                            int16_t* outR, int16_t* outB, int width, int y, int16_t*) {
+    // The colour sampled on this row (R on even rows) is found at the G sites from its left and
+    // right samples; the other from the samples above and below, and at this row's own sites
+    // from the four diagonal ones.
+    const bool even = (y & 1) == 0;
+    const int16_t* const* hc = even ? r : b;
+    const int16_t* const* vc = even ? b : r;
+    SiteRows rows;
+    for (int k = 0; k < 3; ++k) rows.add(hc[k]);
+    for (int k = 0; k < 3; ++k) rows.add(vc[k]);
+    for (int k = 0; k < 3; ++k) rows.add(g[k]);
+    rows.out[0] = even ? outR : outB;  // the horizontal colour
+    rows.out[1] = even ? outB : outR;
+    const int keep[2] = {1, 4};
+    const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
+    runSites(rows, keep, width, 3, 3, [p, q](const SiteRows& w, int x0) {
+        const D16 d16;
+        const V32 zero = hn::Zero(D32());
+        auto H = [&](int dx, int at) { return every2(w.in[1], at + dx); };
+        auto V = [&](int row, int dx, int at) { return every2(w.in[3 + row], at + dx); };
+        auto G = [&](int row, int dx, int at) { return every2(w.in[6 + row], at + dx); };
+        const int xg = x0 + p, xo = x0 + q;
+        const V32 G0 = G(1, 0, xg);
+        const V32 hG = hn::Sub(hn::Add(hn::ShiftRight<1>(hn::Add(H(-1, xg), H(1, xg))), G0),
+                               hn::ShiftRight<1>(hn::Add(G(1, -1, xg), G(1, 1, xg))));
+        const V32 vG = hn::Max(hn::Sub(hn::Add(hn::ShiftRight<1>(hn::Add(V(0, 0, xg), V(2, 0, xg))), G0),
+                                       hn::ShiftRight<1>(hn::Add(G(0, 0, xg), G(2, 0, xg)))),
+                               zero);
+        const V32 Vd = hn::Add(hn::Add(V(0, -1, xo), V(0, 1, xo)), hn::Add(V(2, -1, xo), V(2, 1, xo)));
+        const V32 Gd = hn::Add(hn::Add(G(0, -1, xo), G(0, 1, xo)), hn::Add(G(2, -1, xo), G(2, 1, xo)));
+        const V32 vQ = hn::Max(hn::Sub(hn::Add(hn::ShiftRight<2>(Vd), G(1, 0, xo)), hn::ShiftRight<2>(Gd)), zero);
+        storeSites(w.out[0], w.in[1], x0, p, hn::Max(hG, zero));
+        // Both parities of the vertical colour: the even columns from the lanes of parity 0.
+        const V32 evenCols = p == 0 ? vG : vQ, oddCols = p == 0 ? vQ : vG;
+        hn::StoreU(pairLanes(hn::BitCast(d16, evenCols), hn::BitCast(d16, hn::ShiftLeft<16>(oddCols))), d16, w.out[1] + x0);
+    });
+}
+
+void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* out, int width, int y,
+                          int16_t*) {
+    SiteRows rows;
+    for (int k = 0; k < 5; ++k) rows.add(gr[k]);
+    for (int k = 0; k < 5; ++k) rows.add(xr[k]);
+    rows.out[0] = out;
+    const int keep[2] = {2, 2};
+    const int p = y & 1;  // the R or B sites
+    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+        const int x = x0 + p;
+        auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
+        auto X = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
+        const V32 gAm = G(0, -1), gAp = G(0, 1), gBm = G(4, -1), gBp = G(4, 1), g0m = G(2, -1), g0p = G(2, 1);
+        const V32 gu = G(1, 0), gd = G(3, 0), guL = G(1, -2), guR = G(1, 2), gdL = G(3, -2), gdR = G(3, 2);
+        const V32 c = X(2, 0), cL = X(2, -2), cR = X(2, 2), cu = X(0, 0), cd = X(4, 0);
+        const V32 one = hn::Set(D32(), 1);
+        const V32 gv = twice(absd(gu, gd)), gh = twice(absd(g0m, g0p));
+        const V32 grad[4] = {
+            hn::Add(hn::Add(hn::Add(absd(gAm, g0m), twice(absd(c, cu))), hn::Add(gv, absd(gAp, g0p))), one),
+            hn::Add(hn::Add(hn::Add(absd(gBp, g0p), twice(absd(c, cd))), hn::Add(gv, absd(gBm, g0m))), one),
+            hn::Add(hn::Add(hn::Add(absd(gdR, gd), twice(absd(c, cR))), hn::Add(gh, absd(guR, gu))), one),
+            hn::Add(hn::Add(hn::Add(absd(guL, gu), twice(absd(c, cL))), hn::Add(gh, absd(gdL, gd))), one),
+        };
+        const V32 est[1][4] = {{hn::Sub(twice(gu), hn::Add(c, cu)), hn::Sub(twice(gd), hn::Add(cd, c)),
+                                hn::Sub(twice(g0p), hn::Add(c, cR)), hn::Sub(twice(g0m), hn::Add(cL, c))}};
+        V32 t[1];
+        weighted<1>(grad, est, false, c, t);
+        storeSites(w.out[0], w.in[2], x0, p, t[0]);
+    });
+}
+
+void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+                      int16_t* out, int width, int y, int16_t*) {
+    SiteRows rows;
+    for (int k = 0; k < 3; ++k) rows.add(g[k]);
+    for (int k = 0; k < 5; ++k) rows.add(own[k]);
+    for (int k = 0; k < 3; ++k) rows.add(other[k]);
+    rows.out[0] = out;
+    const int keep[2] = {9, 9};
+    const int p = y & 1;  // the sites of the row's own colour
+    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+        const int x = x0 + p;
+        auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
+        auto X = [&](int row, int dx) { return every2(w.in[3 + row], x + dx); };
+        auto Y = [&](int row, int dx) { return every2(w.in[8 + row], x + dx); };
+        const V32 gc = G(1, 0), xc = X(2, 0);
+        // Diagonal neighbours NW, NE, SW, SE: G and the missing colour one step away, the own
+        // colour two steps away, the missing colour opposite.
+        const V32 g0 = G(0, -1), g1 = G(0, 1), g2 = G(2, -1), g3 = G(2, 1);
+        const V32 y0 = Y(0, -1), y1 = Y(0, 1), y2 = Y(2, -1), y3 = Y(2, 1);
+        const V32 one = hn::Set(D32(), 1);
+        const V32 d03 = absd(y0, y3), d12 = absd(y1, y2);
+        const V32 grad[4] = {
+            hn::Add(hn::Add(absd(g0, gc), absd(xc, X(0, -2))), hn::Add(d03, one)),
+            hn::Add(hn::Add(absd(g1, gc), absd(xc, X(0, 2))), hn::Add(d12, one)),
+            hn::Add(hn::Add(absd(g2, gc), absd(xc, X(4, -2))), hn::Add(d12, one)),
+            hn::Add(hn::Add(absd(g3, gc), absd(xc, X(4, 2))), hn::Add(d03, one)),
+        };
+        const V32 est[1][4] = {{hn::Sub(y0, g0), hn::Sub(y1, g1), hn::Sub(y2, g2), hn::Sub(y3, g3)}};
+        V32 t[1];
+        weighted<1>(grad, est, true, gc, t);
+        storeSites(w.out[0], w.in[9], x0, p, t[0]);
+    });
+}
+
+void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const gr[5], int16_t* outR,
+                        int16_t* outB, int width, int y, int16_t*) {
+    const bool even = (y & 1) == 0;
+    const int16_t* const* hr = even ? r : b;  // samples left and right
+    const int16_t* const* vr = even ? b : r;  // samples above and below
+    SiteRows rows;
+    for (int k = 0; k < 5; ++k) rows.add(hr[k]);
+    for (int k = 0; k < 5; ++k) rows.add(vr[k]);
+    for (int k = 0; k < 5; ++k) rows.add(gr[k]);
+    rows.out[0] = even ? outR : outB;
+    rows.out[1] = even ? outB : outR;
+    const int keep[2] = {2, 7};
+    const int p = (y + 1) & 1;  // G sites
+    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+        const int x = x0 + p;
+        auto H = [&](int row, int dx) { return every2(w.in[row], x + dx); };
+        auto V = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
+        auto G = [&](int row, int dx) { return every2(w.in[10 + row], x + dx); };
+        const V32 hAp = H(0, 1), hAm = H(0, -1), hBp = H(4, 1), hBm = H(4, -1), h0p = H(2, 1), h0m = H(2, -1);
+        const V32 vU = V(1, 0), vD = V(3, 0), vUm = V(1, -2), vUp = V(1, 2), vDm = V(3, -2), vDp = V(3, 2);
+        const V32 gc = G(2, 0), gA = G(0, 0), gB = G(4, 0), gL2 = G(2, -2), gR2 = G(2, 2);
+        const V32 gU = G(1, 0), gD = G(3, 0), gL = G(2, -1), gR = G(2, 1);
+        const V32 one = hn::Set(D32(), 1);
+        const V32 vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
+        const V32 grad[4] = {
+            hn::Add(hn::Abs(hn::Add(absd(hAp, h0p), hn::Sub(hAm, h0m))), hn::Add(twice(hn::Add(absd(gA, gc), vDiff)), one)),
+            hn::Add(hn::Abs(hn::Add(absd(hBp, h0p), hn::Sub(hBm, h0m))), hn::Add(twice(hn::Add(absd(gB, gc), vDiff)), one)),
+            hn::Add(hn::Abs(hn::Add(absd(vDm, vD), hn::Sub(vUm, vU))), hn::Add(twice(hn::Add(absd(gL2, gc), hDiff)), one)),
+            hn::Add(hn::Abs(hn::Add(absd(vDp, vD), hn::Sub(vUp, vU))), hn::Add(twice(hn::Add(absd(gR2, gc), hDiff)), one)),
+        };
+        // N, S, W, E neighbours of the colour sampled left and right (its W and E are h0m and
+        // h0p) and of the one sampled above and below (its N and S are vU and vD).
+        const V32 est[2][4] = {
+            {hn::Sub(H(1, 0), gU), hn::Sub(H(3, 0), gD), hn::Sub(h0m, gL), hn::Sub(h0p, gR)},
+            {hn::Sub(vU, gU), hn::Sub(vD, gD), hn::Sub(V(2, -1), gL), hn::Sub(V(2, 1), gR)},
+        };
+        V32 t[2];
+        weighted<2>(grad, est, true, gc, t);
+        storeSites(w.out[0], w.in[2], x0, p, t[0]);
+        storeSites(w.out[1], w.in[7], x0, p, t[1]);
+    });
+}
+
+#endif  // HWY_TARGET == HWY_SCALAR
+
+}  // namespace HWY_NAMESPACE
+}  // namespace develix
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace develix {
+
+HWY_EXPORT(GreenBalanceRowV);
+HWY_EXPORT(GreenByGradientRowV);
+HWY_EXPORT(ColourByDifferenceRowV);
+HWY_EXPORT(GreenDirectionalRowV);
+HWY_EXPORT(DiagonalPassRowV);
+HWY_EXPORT(OrthogonalPassRowV);
+
+void greenBalanceRowVector(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(GreenBalanceRowV)(g, out, width, depthScale, scratch);
+}
+
+void greenByGradientRowVector(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y,
+                              int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(GreenByGradientRowV)(x, g, out, width, y, scratch);
+}
+
+void colourByDifferenceRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+                                 int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(ColourByDifferenceRowV)(r, b, g, outR, outB, width, y, scratch);
+}
+
+void greenDirectionalRowVector(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y,
+                               int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(GreenDirectionalRowV)(g, x, out, width, y, scratch);
+}
+
+void diagonalPassRowVector(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+                           int16_t* out, int width, int y, int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(DiagonalPassRowV)(g, own, other, out, width, y, scratch);
+}
+
+void orthogonalPassRowVector(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
+                             int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(OrthogonalPassRowV)(r, b, g, outR, outB, width, y, scratch);
+}
 
 }  // namespace develix
+#endif  // HWY_ONCE

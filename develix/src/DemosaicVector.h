@@ -1,8 +1,10 @@
-// Hand-written AVX-512 forms of the site loops of interpolation types 1 and 2 and of the green
-// balance, beside the portable forms they replace. The kernels of Demosaic.h take the vector
-// form where vectorRowsAvailable() holds and the output row is none of the input rows; both
-// forms give the same bytes. The vector forms read the mosaic rows in place (no column halves)
-// and are called only for rows with sites.
+// The site loops of interpolation types 1 and 2 and of the green balance in two forms: the
+// portable loops, and vector forms written once over Highway (DemosaicVector.cpp), compiled for
+// SSE4, AVX2 and AVX-512 on x86-64 and for NEON and SVE on Arm, the best the processor has chosen
+// at run time. The kernels of Demosaic.h take the vector form where vectorRowsAvailable() holds
+// and the output row is none of the input rows; both forms give the same bytes. The vector
+// forms read the mosaic rows in place (no column halves) and are called only for rows with
+// sites.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +28,18 @@ void diagonalPassRowPortable(const int16_t* const g[3], const int16_t* const own
 void orthogonalPassRowPortable(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
                                int16_t* outR, int16_t* outB, int width, int y, bool sites, int16_t* scratch);
 
-// The AVX-512 forms of the rows with sites (`sites` set); only where vectorRowsAvailable().
-void greenBalanceRowAvx512(const int16_t* const g[5], int16_t* out, int width, int depthScale);
-void greenByGradientRowAvx512(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y);
-void colourByDifferenceRowAvx512(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
-                                 int16_t* outR, int16_t* outB, int width, int y);
-void greenDirectionalRowAvx512(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y);
-void diagonalPassRowAvx512(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
-                           int16_t* out, int width, int y);
-void orthogonalPassRowAvx512(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
-                             int16_t* outR, int16_t* outB, int width, int y);
+// The vector forms of the rows with sites (`sites` set; the portable forms' scratch, which they
+// do not need). They write the output rows as they go: no output may be an input row.
+void greenBalanceRowVector(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t* scratch);
+void greenByGradientRowVector(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y,
+                              int16_t* scratch);
+void colourByDifferenceRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
+                                 int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch);
+void greenDirectionalRowVector(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y,
+                               int16_t* scratch);
+void diagonalPassRowVector(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
+                           int16_t* out, int width, int y, int16_t* scratch);
+void orthogonalPassRowVector(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
+                             int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch);
 
 }  // namespace develix

@@ -16,13 +16,7 @@ DEVELIX_HOT void smooth121ShiftRowPortable(const int16_t* __restrict a, const in
     }
 }
 
-void smooth121ShiftRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
-    if (x1 < x0) return;
-    if (vectorRowsAvailable()) smooth121ShiftRowAvx512(a, b, c, out, x0, x1);
-    else smooth121ShiftRowPortable(a, b, c, out, x0, x1);
-}
-
-DEVELIX_HOT void smooth141Div32Row(const int16_t* __restrict a, const int16_t* __restrict b,
+DEVELIX_HOT void smooth141Div32RowPortable(const int16_t* __restrict a, const int16_t* __restrict b,
                                    const int16_t* __restrict c, int16_t* __restrict out, int x0, int x1) {
     for (int x = x0; x <= x1; ++x) {
         const int s = a[x - 1] + 4 * a[x] + a[x + 1] + 4 * b[x - 1] + 12 * b[x] + 4 * b[x + 1] + c[x - 1] + 4 * c[x] + c[x + 1];
@@ -30,7 +24,7 @@ DEVELIX_HOT void smooth141Div32Row(const int16_t* __restrict a, const int16_t* _
     }
 }
 
-void smooth121Div16Row(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
+DEVELIX_HOT void smooth121Div16RowPortable(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
                        int16_t* __restrict out, int x0, int x1) {
     for (int x = x0; x <= x1; ++x) {
         const int s = a[x - 1] + 2 * a[x] + a[x + 1] + 2 * (b[x - 1] + 2 * b[x] + b[x + 1]) + c[x - 1] + 2 * c[x] + c[x + 1];
@@ -38,7 +32,7 @@ void smooth121Div16Row(const int16_t* __restrict a, const int16_t* __restrict b,
     }
 }
 
-void detail121Div16Row(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
+DEVELIX_HOT void detail121Div16RowPortable(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
                        int16_t* __restrict out, int x0, int x1) {
     for (int x = x0; x <= x1; ++x) {
         const int s = a[x - 1] + 2 * a[x] + a[x + 1] + 2 * (b[x - 1] + 2 * b[x] + b[x + 1]) + c[x - 1] + 2 * c[x] + c[x + 1];
@@ -72,7 +66,7 @@ DEVELIX_HOT void chromaLowPassRowPortable(const int16_t* a, const int16_t* b, co
     for (int x = x0; x <= x1; ++x) out[x] = static_cast<int16_t>(horizontalTap(sums, x));
 }
 
-DEVELIX_HOT void chromaDetailRow(const int16_t* a, const int16_t* __restrict b, const int16_t* c, int16_t* __restrict out,
+DEVELIX_HOT void chromaDetailRowPortable(const int16_t* a, const int16_t* __restrict b, const int16_t* c, int16_t* __restrict out,
                                  int x0, int x1, int32_t* __restrict sums) {
     if (x1 < x0) return;
     verticalSums(a, b, c, sums, x0 - 5, x1 + 5);
@@ -128,29 +122,7 @@ DEVELIX_HOT void chromaDetailWithEnhancementRowPortable(const int16_t* a, const 
     }
 }
 
-void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t* sums,
-                      bool narrow) {
-    if (x1 < x0) return;
-    if (vectorRowsAvailable()) chromaLowPassRowAvx512(a, b, c, out, x0, x1, narrow);
-    else chromaLowPassRowPortable(a, b, c, out, x0, x1, sums);
-}
-
-DEVELIX_HOT bool narrowRow(const int16_t* row, int x0, int x1) {
-    // Levels within the span are those whose offset from its lowest lies below 2^14.
-    static_assert(kNarrowHighest - kNarrowLowest + 1 == 1 << 14);
-    unsigned outside = 0;
-    for (int x = x0; x <= x1; ++x) outside |= static_cast<uint16_t>(row[x] - kNarrowLowest) & 0xc000u;
-    return outside == 0;
-}
-
-void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
-                                    const Enhancement& e, int32_t* sums) {
-    if (x1 < x0) return;
-    if (vectorRowsAvailable()) chromaDetailWithEnhancementRowAvx512(a, b, c, d, x0, x1, e);
-    else chromaDetailWithEnhancementRowPortable(a, b, c, d, x0, x1, e, sums);
-}
-
-DEVELIX_HOT void addEnhancementRow(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
+DEVELIX_HOT void addEnhancementRowPortable(const int16_t* __restrict a, const int16_t* __restrict b, const int16_t* __restrict c,
                                    int16_t* __restrict d, int x0, int x1, int width, const Enhancement& e) {
     const int h0 = std::max(x0, 5), h1 = std::min(x1, width - 6);
     if (width >= 11) {
@@ -165,6 +137,50 @@ DEVELIX_HOT void addEnhancementRow(const int16_t* __restrict a, const int16_t* _
         const int gain = e.gainV, coring = e.coringV;
         for (int x = x0; x <= x1; ++x) d[x] = static_cast<int16_t>(d[x] + verticalEnhancement(a, b, c, x, gain, coring));
     }
+}
+
+// ---- each filter in the vector form where the processor has a vector unit ----
+
+void smooth121ShiftRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    if (vectorRowsAvailable()) smooth121ShiftRowVector(a, b, c, out, x0, x1);
+    else smooth121ShiftRowPortable(a, b, c, out, x0, x1);
+}
+
+void smooth141Div32Row(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    if (vectorRowsAvailable()) smooth141Div32RowVector(a, b, c, out, x0, x1);
+    else smooth141Div32RowPortable(a, b, c, out, x0, x1);
+}
+
+void smooth121Div16Row(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    if (vectorRowsAvailable()) smooth121Div16RowVector(a, b, c, out, x0, x1);
+    else smooth121Div16RowPortable(a, b, c, out, x0, x1);
+}
+
+void detail121Div16Row(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    if (vectorRowsAvailable()) detail121Div16RowVector(a, b, c, out, x0, x1);
+    else detail121Div16RowPortable(a, b, c, out, x0, x1);
+}
+
+void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t* sums) {
+    if (vectorRowsAvailable()) chromaLowPassRowVector(a, b, c, out, x0, x1, sums);
+    else chromaLowPassRowPortable(a, b, c, out, x0, x1, sums);
+}
+
+void chromaDetailRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t* sums) {
+    if (vectorRowsAvailable()) chromaDetailRowVector(a, b, c, out, x0, x1, sums);
+    else chromaDetailRowPortable(a, b, c, out, x0, x1, sums);
+}
+
+void chromaDetailWithEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
+                                    const Enhancement& e, int32_t* sums) {
+    if (vectorRowsAvailable()) chromaDetailWithEnhancementRowVector(a, b, c, d, x0, x1, e, sums);
+    else chromaDetailWithEnhancementRowPortable(a, b, c, d, x0, x1, e, sums);
+}
+
+void addEnhancementRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, int width,
+                       const Enhancement& e) {
+    if (vectorRowsAvailable()) addEnhancementRowVector(a, b, c, d, x0, x1, width, e);
+    else addEnhancementRowPortable(a, b, c, d, x0, x1, width, e);
 }
 
 }  // namespace develix

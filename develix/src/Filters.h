@@ -18,18 +18,10 @@ void detail121Div16Row(const int16_t* a, const int16_t* b, const int16_t* c, int
 
 // The separable chroma low-pass: vertical 1 2 1, horizontal 4 0 -7 0 20 30 20 0 -7 0 4, the sum
 // shifted right by 8. It reads five columns either side; `sums` holds the vertical sums and
-// has room for the row. `narrow` tells that the three rows' columns it reads all lie within
-// kNarrowLowest .. kNarrowHighest (see narrowRow), where it may sum in 16 bits.
+// has room for the row.
 void chromaLowPassRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
-                      int32_t* sums, bool narrow = false);
+                      int32_t* sums);
 
-// The levels whose vertical sums a + 2 b + c, less 16384, fit in 16 bits.
-constexpr int kNarrowLowest = -4096, kNarrowHighest = 12287;
-// Whether the filters can take the narrow rows' 16-bit sums at all on this processor (AVX-512
-// with its dot-product instructions).
-bool narrowSumsAvailable();
-// Whether columns x0 .. x1 of a row all lie within kNarrowLowest .. kNarrowHighest.
-bool narrowRow(const int16_t* row, int x0, int x1);
 // out = b - low-pass(b), same kernel.
 void chromaDetailRow(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                      int32_t* sums);

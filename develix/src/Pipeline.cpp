@@ -124,19 +124,6 @@ struct Finish {
         for (int c = 0; c < 3; ++c) rgbGain[c] = h.p.rgbGain[c];
     }
     void apply(int16_t* r, int16_t* g, int16_t* b, int n) const;
-
-    // Whether every row it finishes lies within lo .. hi, whatever it is given: the matrix
-    // holds its results to 0 .. limit, and each gain maps that span (at its ends, as it never
-    // turns back) into lo .. hi.
-    bool keepsWithin(int lo, int hi) const {
-        if (!matrix) return false;
-        for (int c = 0; c < 3; ++c)
-            for (int x : {0, limit}) {
-                const int v = gains ? gainedLevel(rgbGain[c], x) : x;
-                if (v < lo || v > hi) return false;
-            }
-        return true;
-    }
 };
 
 DEVELIX_HOT void Finish::apply(int16_t* r, int16_t* g, int16_t* b, int n) const {
@@ -482,7 +469,6 @@ public:
         finish_ = f;
         width_ = width;
     }
-    const Finish* finishing() const { return finish_; }
 
 protected:
     void finish(int r) {
@@ -1149,24 +1135,6 @@ struct BackRows {
     }
 };
 
-// Remembers, for the last rows of a plane, whether their filtered columns are narrow (see
-// narrowRow): each row is filtered for three output rows but checked once.
-class NarrowRows {
-public:
-    bool operator()(const RowRing& plane, int r, int x0, int x1) {
-        const int slot = r & 3;
-        if (row_[slot] != r) {
-            row_[slot] = r;
-            narrow_[slot] = narrowRow(plane[r], x0, x1);
-        }
-        return narrow_[slot];
-    }
-
-private:
-    int row_[4] = {-1, -1, -1, -1};
-    bool narrow_[4] = {false, false, false, false};
-};
-
 // What every band of one frame development shares.
 struct Development {
     const uint16_t* raw = nullptr;
@@ -1360,12 +1328,6 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
     const bool fusedDetail = detail && !byCells && fx0 == x0 && fx1 == x1 && g.W >= 11;
     int16_t* ydata = h.fourth.samples;
     const bool straightToDib = kind != 3 && colourWritesDib(cs);
-    // Rows of narrow levels let the chroma low-pass sum in 16 bits: known to be so where the
-    // finishing stage holds them there, else checked row by row.
-    const bool takeNarrow = chroma == Chroma::LowPass && narrowSumsAvailable();
-    const Finish* finishing = kind != 3 ? chain.colour->finishing() : nullptr;
-    const bool allNarrow = takeNarrow && finishing && finishing->keepsWithin(kNarrowLowest, kNarrowHighest);
-    NarrowRows narrowRows[3];
     for (int j = j0; span.take(j);) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
@@ -1405,13 +1367,8 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
                 if (fx1 < x1) std::memcpy(f + fx1 + 1, P[y] + fx1 + 1, sizeof(int16_t) * (x1 - fx1));
                 if (chroma == Chroma::Smooth16)
                     smooth121Div16Row(P[y - 1], P[y], P[y + 1], f, fx0, fx1);
-                else {
-                    const int from = fx0 - 5, to = fx1 + 5;
-                    NarrowRows& n = narrowRows[k];
-                    const bool narrow = allNarrow || (takeNarrow && fx0 <= fx1 && n(P, y + 1, from, to) &&
-                                                      n(P, y, from, to) && n(P, y - 1, from, to));
-                    chromaLowPassRow(P[y - 1], P[y], P[y + 1], f, fx0, fx1, sums, narrow);
-                }
+                else
+                    chromaLowPassRow(P[y - 1], P[y], P[y + 1], f, fx0, fx1, sums);
                 src[k] = filtered[k];
             }
         }

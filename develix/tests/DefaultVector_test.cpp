@@ -1,8 +1,9 @@
-// The AVX-512 forms of the default interpolation's row kernels against the portable loops, on
-// rows of every width up to a few vector steps (so every tail is taken), on both row parities
-// and on levels at the edges of the 16-bit range, with thresholds that make every G site flat,
-// every site weighted, and the mixes between. Each input row ends right before a page the
-// process may not read, so a vector load past the row's end faults.
+// The vector forms of the default interpolation's row kernels against the portable loops, on
+// every instruction set this processor runs them in: rows of every width up to a few vector
+// steps (so every tail is taken), both row parities, levels at the edges of the 16-bit range,
+// and thresholds that make every G site flat, nearly every site weighted, and the mixes
+// between. Each input row ends right before a page the process may not read, so a vector load
+// past the row's end faults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 #include "develix/src/DemosaicDefaultVector.h"
 #include "develix/tests/GuardedRows.h"
-#include "develix/src/VectorRows.h"
+#include "develix/tests/VectorTargets.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::vector<int> widths() {
 }
 
 TEST(DefaultVector, GreenAtSitesMatchesThePortableLoops) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+  develix_test::forEachVectorTarget([] {
     std::mt19937 rng(11);
     for (const int width : widths()) {
         GuardedRows in(7, width);
@@ -51,19 +52,21 @@ TEST(DefaultVector, GreenAtSitesMatchesThePortableLoops) {
                 std::fill(want.begin(), want.end(), int16_t{-7});
                 std::fill(got.begin(), got.end(), int16_t{-9});
                 develix::greenAtSitesRowPortable(rows, want.data(), width, y, scratch.data());
-                develix::greenAtSitesRowAvx512(rows, got.data(), width, y);
+                develix::greenAtSitesRowVector(rows, got.data(), width, y, scratch.data());
                 ASSERT_EQ(got, want) << "width " << width << ", row " << y << ", spread " << spread;
             }
         }
     }
+  });
 }
 
 TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+  develix_test::forEachVectorTarget([] {
     std::mt19937 rng(12);
-    // Thresholds: the usual 12-bit ones, none (every site weighted unless its G is at 128
-    // exactly), all flat, all dark, and ones beyond any sample.
-    const RatioThresholds kThresholds[] = {{64, 64}, {1, 1}, {64, 200000}, {40000, 0}, {-70000, 1}, {2000000000, -5}};
+    // Thresholds: the usual 12-bit ones, the least the weighting divides by (every site
+    // weighted whose G beside it lie above 128 and differ), all flat, all dark, and ones beyond
+    // any sample. The device types' thresholds are 16 and 64, so a site never divides by 0.
+    const RatioThresholds kThresholds[] = {{64, 64}, {1, 1}, {64, 200000}, {40000, 0}, {2000000000, -5}};
     for (const int width : widths()) {
         GuardedRows in(9, width);
         std::vector<int32_t> scratch(8 * static_cast<std::size_t>(width) + 1024);
@@ -82,7 +85,7 @@ TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
                         for (auto& v : got) std::fill(v.begin(), v.end(), int16_t{-9});
                         develix::defaultColoursRowPortable(r, b, s, want[0].data(), want[1].data(), want[2].data(),
                                                            width, y, sites, t, scratch.data());
-                        develix::defaultColoursRowAvx512(r, b, s, got[0].data(), got[1].data(), got[2].data(), width,
+                        develix::defaultColoursRowVector(r, b, s, got[0].data(), got[1].data(), got[2].data(), width,
                                                          y, sites, t, scratch.data());
                         for (int c = 0; c < 3; ++c)
                             ASSERT_EQ(got[c], want[c]) << "plane " << c << ", width " << width << ", row " << y
@@ -91,6 +94,7 @@ TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
                     }
         }
     }
+  });
 }
 
 }  // namespace

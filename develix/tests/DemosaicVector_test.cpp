@@ -1,8 +1,9 @@
-// The hand-written vector forms of the interpolation site loops against their portable forms:
-// rows of every length up to a few vector steps (every tail, odd widths included) and a frame
-// width, both row parities, on levels at the extremes of the 16-bit samples, on 12-bit levels
-// on nearly flat rows (where gradients tie), on rows of two extreme levels and on planes that
-// differ by constants (where the double-precision sums round).
+// The vector forms of the interpolation site loops against their portable forms, on every
+// instruction set this processor runs them in: rows of every length up to a few vector steps
+// (every tail, odd widths included) and a frame width, both row parities, on levels at the
+// extremes of the 16-bit samples, on 12-bit levels on nearly flat rows (where gradients tie), on
+// rows of two extreme levels (where the green balance's weights all come to 0) and on planes
+// that differ by constants (where the double-precision sums round).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "develix/src/DemosaicVector.h"
-#include "develix/src/VectorRows.h"
+#include "develix/tests/VectorTargets.h"
 
 namespace {
 
@@ -85,35 +86,35 @@ const std::vector<KernelCase>& kernels() {
     static const std::vector<KernelCase> cases = {
         {"green balance, depth scale 1",
          [](Rows& r, int f, int w, int) {
-             f ? greenBalanceRowAvx512(r.a, r.o(f, 0), w, 1) : greenBalanceRowPortable(r.a, r.o(f, 0), w, true, 1, r.s());
+             f ? greenBalanceRowVector(r.a, r.o(f, 0), w, 1, r.s()) : greenBalanceRowPortable(r.a, r.o(f, 0), w, true, 1, r.s());
          }},
         {"green balance, depth scale 4",
          [](Rows& r, int f, int w, int) {
-             f ? greenBalanceRowAvx512(r.a, r.o(f, 0), w, 4) : greenBalanceRowPortable(r.a, r.o(f, 0), w, true, 4, r.s());
+             f ? greenBalanceRowVector(r.a, r.o(f, 0), w, 4, r.s()) : greenBalanceRowPortable(r.a, r.o(f, 0), w, true, 4, r.s());
          }},
         {"green by gradient",
          [](Rows& r, int f, int w, int y) {
-             f ? greenByGradientRowAvx512(r.a, r.b, r.o(f, 0), w, y)
+             f ? greenByGradientRowVector(r.a, r.b, r.o(f, 0), w, y, r.s())
                : greenByGradientRowPortable(r.a, r.b, r.o(f, 0), w, y, true, r.s());
          }},
         {"colour by difference",
          [](Rows& r, int f, int w, int y) {
-             f ? colourByDifferenceRowAvx512(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y)
+             f ? colourByDifferenceRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, r.s())
                : colourByDifferenceRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
          }},
         {"green by directional estimates",
          [](Rows& r, int f, int w, int y) {
-             f ? greenDirectionalRowAvx512(r.a, r.b, r.o(f, 0), w, y)
+             f ? greenDirectionalRowVector(r.a, r.b, r.o(f, 0), w, y, r.s())
                : greenDirectionalRowPortable(r.a, r.b, r.o(f, 0), w, y, true, r.s());
          }},
         {"diagonal pass",
          [](Rows& r, int f, int w, int y) {
-             f ? diagonalPassRowAvx512(r.a, r.b, r.c, r.o(f, 0), w, y)
+             f ? diagonalPassRowVector(r.a, r.b, r.c, r.o(f, 0), w, y, r.s())
                : diagonalPassRowPortable(r.a, r.b, r.c, r.o(f, 0), w, y, true, r.s());
          }},
         {"orthogonal pass",
          [](Rows& r, int f, int w, int y) {
-             f ? orthogonalPassRowAvx512(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y)
+             f ? orthogonalPassRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, r.s())
                : orthogonalPassRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
          }},
     };
@@ -121,7 +122,7 @@ const std::vector<KernelCase>& kernels() {
 }
 
 TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+  develix_test::forEachVectorTarget([] {
     std::mt19937 rng(11);
     std::vector<int> widths;
     for (int w = 1; w <= 100; ++w) widths.push_back(w);
@@ -143,6 +144,7 @@ TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
                                 << y << ", output " << i << ", column " << x;
                     }
                 }
+  });
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
-// The AVX-512 forms of the chroma low-pass and of the fused detail-and-enhancement pass against
-// the portable loops: every column range up to a few vector steps (so every tail is taken) at
-// several starts, every enhancement type, gain step and coring, and levels up to the edges the
-// luminance and colour planes reach. The rows hold exactly the columns x0 - 5 .. x1 + 5, with a
-// page the process may not read right after the last (or before the first), so a load outside
-// them faults.
+// The vector forms of the filters against the portable loops, on every instruction set this
+// processor runs them in: every column range up to a few vector steps (so every tail is taken)
+// at several starts, every enhancement type, gain step and coring, and levels up to the edges
+// the luminance and colour planes reach. The rows hold exactly the columns the filter may read,
+// with a page the process may not read right after the last (or before the first), so a load
+// outside them faults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "develix/src/FiltersVector.h"
-#include "develix/src/VectorRows.h"
 #include "develix/tests/GuardedRows.h"
+#include "develix/tests/VectorTargets.h"
 
 namespace {
 
@@ -21,18 +22,9 @@ using develix::Enhancement;
 using develix_test::GuardedRows;
 
 void fillFilterRow(std::mt19937& rng, int16_t* row, int n) {
-    static const int16_t kEdges[] = {-8192, -8191, -1, 0, 1, 127, 128, 4095, 4096, 8191};
+    static const int16_t kEdges[] = {-32768, -8192, -8191, -1, 0, 1, 127, 128, 4095, 4096, 8191, 32767};
     std::uniform_int_distribution<int> pick(0, 7), edge(0, std::size(kEdges) - 1), level(-300, 4500);
     for (int i = 0; i < n; ++i) row[i] = pick(rng) == 0 ? kEdges[edge(rng)] : static_cast<int16_t>(level(rng));
-}
-
-// Levels of a narrow row: the ends of the narrow span often, anything within it otherwise.
-void fillNarrowRow(std::mt19937& rng, int16_t* row, int n) {
-    std::uniform_int_distribution<int> pick(0, 3), level(develix::kNarrowLowest, develix::kNarrowHighest);
-    for (int i = 0; i < n; ++i) {
-        const int p = pick(rng);
-        row[i] = static_cast<int16_t>(p == 0 ? develix::kNarrowLowest : p == 1 ? develix::kNarrowHighest : level(rng));
-    }
 }
 
 struct Span {
@@ -47,114 +39,137 @@ std::vector<Span> spans() {
     return s;
 }
 
-// Runs `check` on rows a, b, c (indexed by column) filled for the span, for both guards.
+// Runs `check` on rows a, b, c (indexed by column) that hold columns x0 - reach .. x1 + reach of
+// the span, for both guards.
 template <typename Check>
-void onGuardedRows(std::mt19937& rng, const Span& s, const Check& check, bool narrow = false) {
-    const int n = s.x1 - s.x0 + 11;
+void onGuardedRows(std::mt19937& rng, const Span& s, int reach, const Check& check) {
+    const int n = s.x1 - s.x0 + 1 + 2 * reach;
     for (const auto guard : {GuardedRows::Guard::End, GuardedRows::Guard::Start}) {
         GuardedRows rows(3, n, guard);
-        for (int k = 0; k < 3; ++k) (narrow ? fillNarrowRow : fillFilterRow)(rng, rows[k], n);
-        // Column x of a row lies at rows[k][x - (x0 - 5)].
+        for (int k = 0; k < 3; ++k) fillFilterRow(rng, rows[k], n);
         const auto at = [&](int k) {
             return reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(rows[k]) -
-                                                    2 * static_cast<intptr_t>(s.x0 - 5));
+                                                    2 * static_cast<intptr_t>(s.x0 - reach));
         };
         check(at(0), at(1), at(2));
     }
 }
 
-TEST(FiltersVector, ChromaLowPassGivesThePortableRows) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
-    std::mt19937 rng(11);
-    for (const Span& s : spans()) {
-        onGuardedRows(rng, s, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-            const int end = s.x1 + 8;
-            std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-            std::vector<int32_t> sums(end + 8);
-            develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
-            develix::chromaLowPassRowAvx512(a, b, c, vec.data(), s.x0, s.x1);
-            ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
-        });
-    }
+// A filter of rows a, b, c into columns x0 .. x1 of out, in one of its forms (0 portable, 1
+// vector); `sums` has room for the row.
+using Filter = std::function<void(int form, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out,
+                                  int x0, int x1, int32_t* sums)>;
+
+struct FilterCase {
+    const char* name;
+    int reach;  // columns read either side of x0 .. x1
+    Filter run;
+};
+
+template <auto Portable, auto Vector>
+Filter smoothing() {
+    return [](int f, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t*) {
+        (f ? Vector : Portable)(a, b, c, out, x0, x1);
+    };
 }
 
-// Rows of narrow levels, summed in 16 bits; and the check that tells them.
-TEST(FiltersVector, NarrowChromaLowPassGivesThePortableRows) {
-    if (!develix::narrowSumsAvailable()) GTEST_SKIP() << "no AVX-512 dot products on this processor";
-    std::mt19937 rng(14);
-    for (const Span& s : spans()) {
-        onGuardedRows(
-            rng, s,
-            [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-                for (const int16_t* row : {a, b, c}) ASSERT_TRUE(develix::narrowRow(row, s.x0 - 5, s.x1 + 5));
-                const int end = s.x1 + 8;
-                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                std::vector<int32_t> sums(end + 8);
-                develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
-                develix::chromaLowPassRowAvx512(a, b, c, vec.data(), s.x0, s.x1, true);
-                ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
-            },
-            true);
-    }
+template <auto Portable, auto Vector>
+Filter summing() {
+    return [](int f, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int32_t* s) {
+        (f ? Vector : Portable)(a, b, c, out, x0, x1, s);
+    };
 }
 
-TEST(FiltersVector, NarrowRowsAreThoseWithinTheNarrowSpan) {
-    for (int n : {1, 31, 32, 33, 100}) {
-        for (int at = 0; at < n; at += std::max(1, n / 7)) {
-            for (int outside : {develix::kNarrowLowest - 1, develix::kNarrowHighest + 1, -32768, 32767}) {
-                std::vector<int16_t> row(static_cast<std::size_t>(n) + 2, static_cast<int16_t>(develix::kNarrowHighest));
-                row[1] = static_cast<int16_t>(develix::kNarrowLowest);
-                EXPECT_TRUE(develix::narrowRow(row.data(), 1, n));
-                row[1 + at] = static_cast<int16_t>(outside);
-                EXPECT_FALSE(develix::narrowRow(row.data(), 1, n)) << outside << " at " << at << " of " << n;
-                // Columns outside x0 .. x1 do not count.
-                row[1 + at] = static_cast<int16_t>(develix::kNarrowHighest);
-                row[0] = row[n + 1] = static_cast<int16_t>(outside);
-                EXPECT_TRUE(develix::narrowRow(row.data(), 1, n));
-            }
-        }
-    }
+const std::vector<FilterCase>& filters() {
+    using namespace develix;
+    static const std::vector<FilterCase> cases = {
+        {"smoothing 1 2 1, shifted", 1, smoothing<smooth121ShiftRowPortable, smooth121ShiftRowVector>()},
+        {"smoothing 1 2 1, divided", 1, smoothing<smooth121Div16RowPortable, smooth121Div16RowVector>()},
+        {"smoothing 1 4 1", 1, smoothing<smooth141Div32RowPortable, smooth141Div32RowVector>()},
+        {"detail of the 1 2 1 smoothing", 1, smoothing<detail121Div16RowPortable, detail121Div16RowVector>()},
+        {"chroma low-pass", 5, summing<chromaLowPassRowPortable, chromaLowPassRowVector>()},
+        {"chroma detail", 5, summing<chromaDetailRowPortable, chromaDetailRowVector>()},
+    };
+    return cases;
 }
 
-TEST(FiltersVector, SmoothingGivesThePortableRows) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
-    std::mt19937 rng(13);
-    for (const Span& s : spans()) {
-        // The smoothing reads one column either side: columns x0 - 4 .. x1 + 4 take all the rows hold.
-        const Span t{s.x0 - 4, s.x1 + 4};
-        onGuardedRows(rng, s, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-            const int end = t.x1 + 8;
-            std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-            develix::smooth121ShiftRowPortable(a, b, c, ref.data(), t.x0, t.x1);
-            develix::smooth121ShiftRowAvx512(a, b, c, vec.data(), t.x0, t.x1);
-            ASSERT_EQ(vec, ref) << "columns " << t.x0 << " .. " << t.x1;
-        });
-    }
+TEST(FiltersVector, FiltersGiveThePortableRows) {
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(11);
+        for (const FilterCase& filter : filters())
+            for (const Span& s : spans())
+                onGuardedRows(rng, s, filter.reach, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                    const int end = s.x1 + 8;
+                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                    std::vector<int32_t> sums(end + 8);
+                    filter.run(0, a, b, c, ref.data(), s.x0, s.x1, sums.data());
+                    filter.run(1, a, b, c, vec.data(), s.x0, s.x1, sums.data());
+                    ASSERT_EQ(vec, ref) << filter.name << ", columns " << s.x0 << " .. " << s.x1;
+                });
+    });
 }
 
-TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
-    std::mt19937 rng(12);
+// The enhancement settings: every type, gain step and coring (negative corings included), on
+// every span for one setting and a sample of the spans for the others.
+template <typename Check>
+void eachEnhancement(const Check& check) {
     const std::vector<Span> all = spans();
-    for (int type = 0; type <= 3; ++type)
+    for (int type = 0; type <= 4; ++type)
         for (int gain : {0, 128, 256, 384, 512})
             for (int coring : {0, 4, 16, -3}) {
                 const Enhancement e{gain, coring, type, 512 - gain, coring == 4 ? 9 : coring};
-                // Every span for one setting; a sample of them for the others.
                 const bool full = type == 2 && gain == 256 && coring == 4;
-                for (std::size_t i = 0; i < all.size(); i += full ? 1 : 9) {
-                    const Span& s = all[i];
-                    onGuardedRows(rng, s, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-                        const int end = s.x1 + 8;
-                        std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                        std::vector<int32_t> sums(end + 8);
-                        develix::chromaDetailWithEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, e, sums.data());
-                        develix::chromaDetailWithEnhancementRowAvx512(a, b, c, vec.data(), s.x0, s.x1, e);
-                        ASSERT_EQ(vec, ref) << "type " << type << " gain " << gain << " coring " << coring
-                                            << " columns " << s.x0 << " .. " << s.x1;
-                    });
-                }
+                for (std::size_t i = 0; i < all.size(); i += full ? 1 : 9) check(e, all[i]);
             }
+}
+
+TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(12);
+        eachEnhancement([&](const Enhancement& e, const Span& s) {
+            onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                const int end = s.x1 + 8;
+                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                std::vector<int32_t> sums(end + 8);
+                develix::chromaDetailWithEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, e, sums.data());
+                develix::chromaDetailWithEnhancementRowVector(a, b, c, vec.data(), s.x0, s.x1, e, sums.data());
+                ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
+                                    << " columns " << s.x0 << " .. " << s.x1;
+            });
+        });
+    });
+}
+
+// The enhancement added to a detail row: columns from 0 (where the horizontal part leaves the
+// first five alone), rows narrower than its eleven taps, and rows without neighbours (the
+// vertical part left out).
+TEST(FiltersVector, AddedEnhancementGivesThePortableRows) {
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(13);
+        eachEnhancement([&](const Enhancement& e, const Span& span) {
+            const int width = span.x1 + 6 - (span.x0 == 13 ? 3 : 0);  // the last columns past the taps' reach, at times
+            const Span s{span.x0 == 40 ? 0 : span.x0, span.x1};
+            for (const bool neighbours : {true, false}) {
+                GuardedRows rows(4, width);
+                for (int k = 0; k < 4; ++k) fillFilterRow(rng, rows[k], width);
+                std::vector<int16_t> ref(rows[3], rows[3] + width), vec = ref;
+                const int16_t* a = neighbours ? rows[0] : nullptr;
+                const int16_t* c = neighbours ? rows[2] : nullptr;
+                develix::addEnhancementRowPortable(a, rows[1], c, ref.data(), s.x0, s.x1, width, e);
+                develix::addEnhancementRowVector(a, rows[1], c, vec.data(), s.x0, s.x1, width, e);
+                ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
+                                    << " columns " << s.x0 << " .. " << s.x1 << " of " << width
+                                    << (neighbours ? "" : ", alone");
+            }
+            // Rows narrower than the horizontal taps take the vertical part only.
+            GuardedRows narrow(4, 10);
+            for (int k = 0; k < 4; ++k) fillFilterRow(rng, narrow[k], 10);
+            std::vector<int16_t> ref(narrow[3], narrow[3] + 10), vec = ref;
+            develix::addEnhancementRowPortable(narrow[0], narrow[1], narrow[2], ref.data(), 0, 9, 10, e);
+            develix::addEnhancementRowVector(narrow[0], narrow[1], narrow[2], vec.data(), 0, 9, 10, e);
+            ASSERT_EQ(vec, ref) << "a row of 10, type " << e.type;
+        });
+    });
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-// The hand-written vector forms of the back end against the per-pixel rules they replace, on
-// rows of every length up to a few vector steps (so every tail mask is taken) and on levels at
-// and beyond each clamp.
+// The vector forms of the back end against the per-pixel rules they replace, on every
+// instruction set this processor runs them in: rows of every length up to a few vector steps
+// (so every tail is taken) and levels at and beyond each clamp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "develix/src/VectorRows.h"
+#include "develix/tests/VectorTargets.h"
 
 namespace {
 
@@ -23,116 +23,83 @@ std::vector<int16_t> edgyRow(std::mt19937& rng, int n) {
     return row;
 }
 
-// Tables the search takes (never falling, under 256 levels: flat runs, skipped levels, a top
-// level the table only reaches at its end or never) and tables it refuses (random, a drop, a
-// span of 256 levels).
+// Tables of every kind the identity stage takes: random levels, a climb with flat runs, one
+// level throughout.
 std::vector<uint16_t> toneTable(std::mt19937& rng, int kind, int last) {
     std::vector<uint16_t> t(static_cast<std::size_t>(last) + 1);
     std::uniform_int_distribution<int> level(0, 4095), climb(0, 3), flat(0, 5);
-    int v = kind == 1 ? 1 : 40;
+    int v = 1;
     for (auto& x : t) {
         switch (kind) {
-            case 0: x = static_cast<uint16_t>(level(rng)); break;              // random
+            case 0: x = static_cast<uint16_t>(level(rng)); break;
             case 1: x = static_cast<uint16_t>(std::min(254, v)); v += flat(rng) == 0 ? climb(rng) : 0; break;
-            case 2: x = static_cast<uint16_t>(std::min(40 + 255, v)); v += climb(rng); break;  // may span 256
-            default: x = static_cast<uint16_t>(7); break;                       // one level
+            default: x = 7; break;
         }
     }
     if (kind == 0) t.back() = 4095;
-    if (kind == 2 && t.size() > 2) t[t.size() / 2] = static_cast<uint16_t>(t[t.size() / 2 - 1] - 1);  // a drop
     return t;
 }
 
-TEST(VectorRows, ToneIdentityRowGivesThePerPixelLevelsAndLuminance) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
-    std::mt19937 rng(7);
-    struct Case {
-        int shift, last, kind;
-    };
-    // 12-bit and 10-bit tables, and tables of two entries and of one, looked up and searched.
-    int searched = 0;
-    for (const Case c : {Case{64, 4095, 0}, Case{112, 1023, 0}, Case{0, 1, 0}, Case{0, 0, 0}, Case{64, 4095, 1},
-                         Case{112, 1023, 1}, Case{64, 4095, 2}, Case{0, 1, 1}, Case{0, 0, 3}, Case{64, 4095, 3}}) {
-        // A table exactly last + 1 entries long: the form must not read past it.
-        const std::vector<uint16_t> tone = toneTable(rng, c.kind, c.last);
-        develix::ToneSearch search;
-        develix::buildToneSearch(tone.data(), c.last, search);
-        const bool qualifies = std::is_sorted(tone.begin(), tone.end()) && tone.back() - tone.front() <= 255;
-        ASSERT_EQ(search.usable, qualifies) << "kind " << c.kind << " last " << c.last;
-        searched += search.usable;
-        for (int n = 1; n <= 70; n += (n < 40 ? 1 : 13)) {
-            const std::vector<int16_t> r = edgyRow(rng, n), g = edgyRow(rng, n), b = edgyRow(rng, n), d = edgyRow(rng, n);
-            for (const develix::ToneSearch* s : std::array<const develix::ToneSearch*, 2>{nullptr, &search}) {
-                std::vector<uint16_t> outR(n + 1, 0xbeef), outG(n + 1, 0xbeef), outB(n + 1, 0xbeef), lum(n + 1, 0xbeef);
-                develix::toneIdentityRowAvx512(tone.data(), s, c.shift, c.last, r.data(), g.data(), b.data(), d.data(),
-                                               outR.data(), outG.data(), outB.data(), lum.data(), n);
-                auto level16 = [&](int16_t v, int16_t detail) {
+uint8_t dibByte(uint16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 1, 254)); }
+
+TEST(VectorRows, ToneIdentityRowsGiveThePerPixelLevelsLuminanceAndBytes) {
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(7);
+        struct Case {
+            int shift, last, kind;
+        };
+        // 12-bit and 10-bit tables, and tables of two entries and of one.
+        for (const Case c : {Case{64, 4095, 0}, Case{112, 1023, 0}, Case{0, 1, 0}, Case{0, 0, 0}, Case{64, 4095, 1},
+                             Case{112, 1023, 1}, Case{0, 0, 2}, Case{64, 4095, 2}}) {
+            // A table exactly last + 1 entries long: no form may read past it.
+            const std::vector<uint16_t> tone = toneTable(rng, c.kind, c.last);
+            for (int n = 1; n <= 300; n += (n < 140 ? 1 : 37)) {
+                const std::vector<int16_t> r = edgyRow(rng, n), g = edgyRow(rng, n), b = edgyRow(rng, n),
+                                           d = edgyRow(rng, n);
+                std::vector<uint16_t> want[4], got[4];
+                for (auto* set : {&want, &got})
+                    for (auto& v : *set) v.assign(n + 1, 0xbeef);
+                develix::toneIdentityRowPortable(tone.data(), c.shift, c.last, r.data(), g.data(), b.data(), d.data(),
+                                                 want[0].data(), want[1].data(), want[2].data(), want[3].data(), n);
+                develix::toneIdentityRowVector(tone.data(), c.shift, c.last, r.data(), g.data(), b.data(), d.data(),
+                                               got[0].data(), got[1].data(), got[2].data(), got[3].data(), n);
+                auto level = [&](int16_t v, int16_t detail) {
                     const int sum = std::clamp(v + detail, -32768, 32767);
                     return tone[static_cast<std::size_t>(std::clamp(sum - c.shift, 0, c.last))];
                 };
                 for (int i = 0; i < n; ++i) {
-                    const uint16_t R = level16(r[i], d[i]), G = level16(g[i], d[i]), B = level16(b[i], d[i]);
+                    const uint16_t R = level(r[i], d[i]), G = level(g[i], d[i]), B = level(b[i], d[i]);
                     const double y = 0.299 * R + 0.587 * G + 0.114 * B;
-                    const char* how = s ? "searched" : "looked up";
-                    ASSERT_EQ(outR[i], R) << how << " kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(outG[i], G) << how << " kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(outB[i], B) << how << " kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(lum[i], static_cast<uint16_t>(static_cast<int32_t>(y))) << how << " n " << n << " at " << i;
+                    ASSERT_EQ(want[0][i], R) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(want[1][i], G) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(want[2][i], B) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(want[3][i], static_cast<uint16_t>(static_cast<int32_t>(y))) << "n " << n << " at " << i;
                 }
-                for (const auto* o : {&outR, &outG, &outB, &lum}) EXPECT_EQ(o->back(), 0xbeef) << "written past n = " << n;
-                if (!s || !s->usable) continue;
+                for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], want[k]) << "plane " << k << ", kind " << c.kind << ", n " << n;
                 // The same levels straight into DIB bytes, with the same luminance.
                 std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n) + 64, 0xa5);
                 std::vector<uint16_t> lumDib(n + 1, 0xbeef);
-                develix::toneSearchDibRowAvx512(*s, c.shift, c.last, r.data(), g.data(), b.data(), d.data(), dib.data(),
-                                                lumDib.data(), n);
-                auto byte = [](uint16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 1, 254)); };
+                develix::toneIdentityDibRowVector(tone.data(), c.shift, c.last, r.data(), g.data(), b.data(), d.data(),
+                                                  dib.data(), lumDib.data(), n);
                 for (int i = 0; i < n; ++i) {
-                    ASSERT_EQ(dib[3 * i], byte(outB[i])) << "kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(dib[3 * i + 1], byte(outG[i])) << "kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(dib[3 * i + 2], byte(outR[i])) << "kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(lumDib[i], lum[i]) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(dib[3 * i], dibByte(want[2][i])) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(dib[3 * i + 1], dibByte(want[1][i])) << "kind " << c.kind << " n " << n << " at " << i;
+                    ASSERT_EQ(dib[3 * i + 2], dibByte(want[0][i])) << "kind " << c.kind << " n " << n << " at " << i;
                 }
                 for (std::size_t i = 3 * static_cast<std::size_t>(n); i < dib.size(); ++i)
                     ASSERT_EQ(dib[i], 0xa5) << "written past n = " << n;
-                EXPECT_EQ(lumDib.back(), 0xbeef) << "written past n = " << n;
+                ASSERT_EQ(lumDib, want[3]) << "kind " << c.kind << " n " << n;
             }
         }
-    }
-    EXPECT_GE(searched, 5) << "the search must be exercised";
-}
-
-// Every index of a table climbing one level per entry, and of one that jumps from its first
-// level to its last: the thresholds at both ends of the search.
-TEST(VectorRows, ToneSearchFindsEveryLevelOfTheTable) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
-    std::vector<uint16_t> ramp(512), jump(512, 3);
-    for (int i = 0; i < 512; ++i) ramp[i] = static_cast<uint16_t>(std::min(i / 2, 255));
-    for (int i = 300; i < 512; ++i) jump[i] = 258;
-    for (const auto* tone : {&ramp, &jump}) {
-        develix::ToneSearch search;
-        develix::buildToneSearch(tone->data(), 511, search);
-        ASSERT_TRUE(search.usable);
-        const int n = 512;
-        std::vector<int16_t> idx(n), zero(n, 0);
-        for (int i = 0; i < n; ++i) idx[i] = static_cast<int16_t>(i);
-        std::vector<uint16_t> r(n), g(n), b(n), lum(n);
-        develix::toneIdentityRowAvx512(tone->data(), &search, 0, 511, idx.data(), idx.data(), idx.data(), zero.data(),
-                                       r.data(), g.data(), b.data(), lum.data(), n);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(r[i], (*tone)[i]) << "index " << i;
-    }
+    });
 }
 
 // The luminance where (299 R + 587 G + 114 B) / 1000 is a whole number k: there the double sum
 // lands at k or just below it (then k - 1), and the forms must give what it gives. Every such
 // level triple up to 255, each among arbitrary pixels at every lane position.
 TEST(VectorRows, LuminanceFollowsTheDoubleSumWhereTheQuotientIsWhole) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
     std::vector<uint16_t> tone(256);
     for (int i = 0; i < 256; ++i) tone[i] = static_cast<uint16_t>(i);
-    develix::ToneSearch search;
-    develix::buildToneSearch(tone.data(), 255, search);
-    ASSERT_TRUE(search.usable);
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> level(0, 255), gap(0, 3);
     std::vector<int16_t> r, g, b;
@@ -151,49 +118,68 @@ TEST(VectorRows, LuminanceFollowsTheDoubleSumWhereTheQuotientIsWhole) {
             }
     const int n = static_cast<int>(r.size());
     std::vector<int16_t> zero(n, 0);
-    std::vector<uint16_t> outR(n), outG(n), outB(n), lum(n), lumDib(n);
-    std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n));
     int justBelow = 0;
-    for (const develix::ToneSearch* s : std::array<const develix::ToneSearch*, 2>{nullptr, &search}) {
-        develix::toneIdentityRowAvx512(tone.data(), s, 0, 255, r.data(), g.data(), b.data(), zero.data(), outR.data(),
+    for (int i = 0; i < n; ++i) {
+        const double y = 0.299 * r[i] + 0.587 * g[i] + 0.114 * b[i];
+        const int sum = 299 * r[i] + 587 * g[i] + 114 * b[i];
+        justBelow += sum % 1000 == 0 && static_cast<int>(y) * 1000 != sum;
+    }
+    ASSERT_GT(justBelow, 100) << "the rows must hold sums that land just below a whole number";
+    develix_test::forEachVectorTarget([&] {
+        std::vector<uint16_t> outR(n), outG(n), outB(n), lum(n), lumDib(n);
+        std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n));
+        develix::toneIdentityRowVector(tone.data(), 0, 255, r.data(), g.data(), b.data(), zero.data(), outR.data(),
                                        outG.data(), outB.data(), lum.data(), n);
-        develix::toneSearchDibRowAvx512(search, 0, 255, r.data(), g.data(), b.data(), zero.data(), dib.data(),
-                                        lumDib.data(), n);
+        develix::toneIdentityDibRowVector(tone.data(), 0, 255, r.data(), g.data(), b.data(), zero.data(), dib.data(),
+                                          lumDib.data(), n);
         for (int i = 0; i < n; ++i) {
             const double y = 0.299 * r[i] + 0.587 * g[i] + 0.114 * b[i];
             const auto expected = static_cast<uint16_t>(static_cast<int32_t>(y));
-            ASSERT_EQ(lum[i], expected) << r[i] << " " << g[i] << " " << b[i] << (s ? " searched" : " looked up");
+            ASSERT_EQ(lum[i], expected) << r[i] << " " << g[i] << " " << b[i];
             ASSERT_EQ(lumDib[i], expected) << r[i] << " " << g[i] << " " << b[i];
-            justBelow += s && expected * 1000 != 299 * r[i] + 587 * g[i] + 114 * b[i] &&
-                         (299 * r[i] + 587 * g[i] + 114 * b[i]) % 1000 == 0;
         }
-    }
-    EXPECT_GT(justBelow, 100) << "the rows must hold sums that land just below a whole number";
+    });
 }
 
 TEST(VectorRows, DibPixelsAreClampedAndInterleavedWithoutWritingPastTheRow) {
-    if (!develix::vectorRowsAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
-    std::mt19937 rng(11);
-    static const uint16_t kEdges[] = {0, 1, 2, 253, 254, 255, 256, 511, 4095, 32768, 65535};
-    std::uniform_int_distribution<int> any(0, 65535), pick(0, 2), edge(0, std::size(kEdges) - 1);
-    auto row = [&](int n) {
-        std::vector<uint16_t> v(n);
-        for (auto& x : v) x = pick(rng) == 0 ? kEdges[edge(rng)] : static_cast<uint16_t>(any(rng) % 300);
-        return v;
-    };
-    for (int n = 0; n <= 200; n += (n < 70 ? 1 : 23)) {
-        const std::vector<uint16_t> r = row(n), g = row(n), b = row(n);
-        std::vector<uint8_t> out(3 * static_cast<std::size_t>(n) + 64, 0xa5);
-        develix::writeDibPixelsAvx512(r.data(), g.data(), b.data(), out.data(), n);
-        auto byte = [](uint16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 1, 254)); };
-        for (int i = 0; i < n; ++i) {
-            ASSERT_EQ(out[3 * i], byte(b[i])) << "n " << n << " pixel " << i;
-            ASSERT_EQ(out[3 * i + 1], byte(g[i])) << "n " << n << " pixel " << i;
-            ASSERT_EQ(out[3 * i + 2], byte(r[i])) << "n " << n << " pixel " << i;
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(11);
+        static const uint16_t kEdges[] = {0, 1, 2, 253, 254, 255, 256, 511, 4095, 32768, 65535};
+        std::uniform_int_distribution<int> any(0, 65535), pick(0, 2), edge(0, std::size(kEdges) - 1);
+        auto row = [&](int n) {
+            std::vector<uint16_t> v(n);
+            for (auto& x : v) x = pick(rng) == 0 ? kEdges[edge(rng)] : static_cast<uint16_t>(any(rng) % 300);
+            return v;
+        };
+        for (int n = 0; n <= 200; n += (n < 70 ? 1 : 23)) {
+            const std::vector<uint16_t> r = row(n), g = row(n), b = row(n);
+            std::vector<uint8_t> out(3 * static_cast<std::size_t>(n) + 64, 0xa5);
+            develix::writeDibPixelsVector(r.data(), g.data(), b.data(), out.data(), n);
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(out[3 * i], dibByte(b[i])) << "n " << n << " pixel " << i;
+                ASSERT_EQ(out[3 * i + 1], dibByte(g[i])) << "n " << n << " pixel " << i;
+                ASSERT_EQ(out[3 * i + 2], dibByte(r[i])) << "n " << n << " pixel " << i;
+            }
+            for (std::size_t i = 3 * static_cast<std::size_t>(n); i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0xa5) << "written past n = " << n;
         }
-        for (std::size_t i = 3 * static_cast<std::size_t>(n); i < out.size(); ++i)
-            ASSERT_EQ(out[i], 0xa5) << "written past n = " << n;
+    });
+}
+
+// The tests above run on every instruction set this processor has of those the kernels are
+// built for: on a processor with AVX2 that must include it.
+TEST(VectorRows, EveryInstructionSetOfTheProcessorIsTried) {
+    const std::vector<int64_t> targets = develix_test::vectorTargets();
+    ASSERT_FALSE(targets.empty());
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2")) {
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), HWY_AVX2), 1);
     }
+#endif
+    // The best of them is what the development takes.
+    develix::usePortableRows(false);
+    EXPECT_STREQ(develix::vectorTargetName(), hwy::TargetName(targets.back()));
 }
 
 }  // namespace

@@ -1,0 +1,311 @@
+// The vector forms of the default interpolation's two row kernels (DemosaicDefaultVector.h),
+// compiled once for every instruction set Highway builds them for. They work on the interleaved
+// rows as they stand: a 32-bit lane holds a column pair, so one load gives the samples of both
+// column parities of Lanes / 2 sites, and a pairwise multiply-add of two loads takes a term
+// from each. The steps at a row's ends run on Window copies of the rows.
+#include "develix/src/DemosaicDefaultVector.h"
+
+#include <algorithm>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "develix/src/VectorDefault.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "develix/src/VectorOps-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace develix {
+namespace HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+
+// Without a vector unit, the portable rows.
+void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
+    greenAtSitesRowPortable(g, out, width, y, scratch);
+}
+
+void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t,
+                        int32_t* scratch) {
+    defaultColoursRowPortable(r, b, s, outR, outG, outB, width, y, sites, t, scratch);
+}
+
+#else
+
+namespace {
+
+using D16 = hn::ScalableTag<int16_t>;
+using D32 = hn::Repartition<int32_t, D16>;
+using V16 = hn::Vec<D16>;
+using V32 = hn::Vec<D32>;
+
+// ---- G at the R and B sites ----
+
+// The sites x, x + 2, .. of a step (x of the sites' parity), one a 32-bit lane, written with the
+// row y (g[3]) between them. Lanes whose site lies past `last` keep row y too (Tail).
+template <bool Tail>
+HWY_INLINE void greenSites(const int16_t* const g[7], int16_t* out, int x, int last) {
+    const D16 d16;
+    const D32 d32;
+    auto at = [&](int row, int offset) { return hn::LoadU(d16, g[row] + x + offset); };
+    // Terms: 93 (y, x -+ 1), (y -+ 1, x); 3 (y, x -+ 3), (y -+ 3, x); -16 (y -+ 2, x -+ 1),
+    // (y -+ 1, x -+ 2). A load from x + o holds column x + o + 2 i in its lane's low half and
+    // x + o + 2 i + 1 in the high half.
+    PairSums<D32> s{d32};
+    s.add(pairLanes(at(3, -3), at(2, -3)), coefficientPair(d16, 3, -16));
+    s.add(pairLanes(at(4, -2), at(5, -2)), coefficientPair(d16, -16, -16));
+    s.add(pairLanes(at(3, -1), at(2, -1)), coefficientPair(d16, 93, 93));
+    s.add(pairLanes(at(1, -1), at(4, -1)), coefficientPair(d16, -16, 93));
+    s.add(pairLanes(at(0, 0), at(3, 0)), coefficientPair(d16, 3, 93));
+    s.add(pairLanes(at(6, 0), at(1, 0)), coefficientPair(d16, 3, -16));
+    s.add(pairLanes(at(5, 1), at(2, 1)), coefficientPair(d16, -16, -16));
+    s.add(pairLanes(at(4, 2), at(3, 2)), coefficientPair(d16, -16, 3));
+    V32 v = divPow2<8>(s.total());
+    const V16 row = at(3, 0);
+    if constexpr (Tail) {
+        const V32 column = hn::Add(hn::Set(d32, x), hn::ShiftLeft<1>(hn::Iota(d32, 0)));
+        v = hn::IfThenElse(hn::Gt(column, hn::Set(d32, last)), hn::BitCast(d32, row), v);
+    }
+    hn::StoreU(pairLanes(hn::BitCast(d16, v), row), d16, out + x);
+}
+
+// ---- R and B at the G sites ----
+
+// The G sites that need the weighted estimate, listed with their samples two to an entry:
+// (x1, x2) the samples, (g1, g2) the G beside them, (gc, column) the site.
+// Sites are few where a frame is smooth: they are listed lane by lane.
+struct SiteList {
+    int32_t *xs, *gs, *site;
+    int count = 0;
+    void add(hn::Mask<D32> need, V32 x, V32 g, V32 s) {
+        const D32 d;
+        HWY_ALIGN int32_t lanes[3][HWY_MAX_BYTES / 4];
+        uint8_t bits[HWY_MAX_BYTES / 32 + 8] = {};
+        hn::StoreU(x, d, lanes[0]);
+        hn::StoreU(g, d, lanes[1]);
+        hn::StoreU(s, d, lanes[2]);
+        hn::StoreMaskBits(d, need, bits);
+        for (size_t i = 0; i < hn::Lanes(d); ++i) {
+            if (((bits[i / 8] >> (i % 8)) & 1) == 0) continue;
+            xs[count] = lanes[0][i];
+            gs[count] = lanes[1][i];
+            site[count++] = lanes[2][i];
+        }
+    }
+};
+
+// The rows of the G-site step: the row's own samples left and right, those above and below,
+// the smoothed G of the three rows.
+enum Row { kH1, kV0, kV2, kS0, kS1, kS2, kRows };
+
+// The sixteen-bit lanes' low halves, sign-extended, and high halves.
+HWY_INLINE V32 lowOf(V32 v) { return hn::ShiftRight<16>(hn::ShiftLeft<16>(v)); }
+HWY_INLINE V32 highOf(V32 v) { return hn::ShiftRight<16>(v); }
+
+// Neither G neighbour dark and the site not flat: the weighted estimate instead of the mean.
+// darkBelow = dark + 128, held to a range beyond any sample.
+HWY_INLINE hn::Mask<D32> needsWeighted(V32 gc, V32 g1, V32 g2, V32 darkBelow, V32 flat) {
+    const auto dark = hn::Or(hn::Lt(g1, darkBelow), hn::Lt(g2, darkBelow));
+    const V32 ef = hn::Add(hn::Abs(hn::Sub(gc, g2)), hn::Abs(hn::Sub(gc, g1)));
+    return hn::Not(hn::Or(dark, hn::Lt(ef, flat)));
+}
+
+// The G sites c, c + 2, .. of a step (loads at column `at` of `rows`, which is c of the rows or
+// its place in a Window; `column` is c): the means left and right and up and down into the
+// outH and outV rows at `at` (the columns between the sites take anything), and the sites that
+// need the weighted estimate listed with their columns. Only the first `inside` sites count.
+HWY_INLINE void colourSites(const int16_t* const rows[kRows], int at, int column, int inside, int16_t* outH,
+                            int16_t* outV, V32 darkBelow, V32 flat, SiteList& lh, SiteList& lv) {
+    const D16 d16;
+    const D32 d32;
+    auto load = [&](Row k, int offset) { return hn::BitCast(d32, hn::LoadU(d16, rows[k] + at + offset)); };
+    const V32 h1 = load(kH1, 0), h1L = load(kH1, -2), s1 = load(kS1, 0), s1L = load(kS1, -2);
+    const V32 v0 = load(kV0, 0), v2 = load(kV2, 0), s0 = load(kS0, 0), s2 = load(kS2, 0);
+    // Pairs: the samples and the G left and right, and above and below.
+    const V32 hx = hn::BitCast(d32, pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(h1L)), hn::BitCast(d16, h1)));
+    const V32 hg = hn::BitCast(d32, pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(s1L)), hn::BitCast(d16, s1)));
+    const V32 vx = hn::BitCast(d32, pairLanes(hn::BitCast(d16, v0), hn::BitCast(d16, hn::ShiftLeft<16>(v2))));
+    const V32 vg = hn::BitCast(d32, pairLanes(hn::BitCast(d16, s0), hn::BitCast(d16, hn::ShiftLeft<16>(s2))));
+    hn::StoreU(hn::BitCast(d16, hn::ShiftRight<1>(hn::Add(lowOf(hx), highOf(hx)))), d16, outH + at);
+    hn::StoreU(hn::BitCast(d16, hn::ShiftRight<1>(hn::Add(lowOf(vx), highOf(vx)))), d16, outV + at);
+    const auto counted = hn::FirstN(d32, static_cast<size_t>(inside));
+    const V32 gc = lowOf(s1);
+    const auto needH = hn::And(needsWeighted(gc, lowOf(hg), highOf(hg), darkBelow, flat), counted);
+    const auto needV = hn::And(needsWeighted(gc, lowOf(vg), highOf(vg), darkBelow, flat), counted);
+    if (hn::AllFalse(d32, hn::Or(needH, needV))) return;
+    const V32 columns = hn::Add(hn::Set(d32, column), hn::ShiftLeft<1>(hn::Iota(d32, 0)));
+    const V32 site = hn::Or(hn::And(s1, hn::Set(d32, 0xffff)), hn::ShiftLeft<16>(columns));
+    if (!hn::AllFalse(d32, needH)) lh.add(needH, hx, hg, site);
+    if (!hn::AllFalse(d32, needV)) lv.add(needV, vx, vg, site);
+}
+
+// trunc(double(e) * (x - 128) * (gc - 128) / double(g - 128)), in that order.
+template <class DD, class VD = hn::Vec<DD>>
+HWY_INLINE VD ratioTerm(DD dd, VD e, VD x, VD gc128, VD g) {
+    const VD k128 = hn::Set(dd, 128.0);
+    return hn::Trunc(hn::Div(hn::Mul(hn::Mul(e, hn::Sub(x, k128)), gc128), hn::Sub(g, k128)));
+}
+
+// The weighted estimate of the listed sites into `plane` (by column), as the portable rule
+// takes it: every product and quotient in double precision, in the rule's order.
+void weightedSites(const SiteList& l, int16_t* plane) {
+    const hn::ScalableTag<double> dd;
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    auto run = [&](auto d, int j) {
+        const hn::Rebind<int32_t, decltype(d)> d32;
+        const auto xs = hn::LoadU(d32, l.xs + j), gs = hn::LoadU(d32, l.gs + j), site = hn::LoadU(d32, l.site + j);
+        auto wide = [&](auto v) { return hn::PromoteTo(d, v); };
+        auto low = [](auto v) { return hn::ShiftRight<16>(hn::ShiftLeft<16>(v)); };
+        const auto gc = wide(low(site)), g1 = wide(low(gs)), g2 = wide(hn::ShiftRight<16>(gs));
+        const auto e = hn::Abs(hn::Sub(gc, g2)), f = hn::Abs(hn::Sub(gc, g1));
+        const auto gc128 = hn::Sub(gc, hn::Set(d, 128.0));
+        const auto a = ratioTerm(d, e, wide(low(xs)), gc128, g1);
+        const auto b = ratioTerm(d, f, wide(hn::ShiftRight<16>(xs)), gc128, g2);
+        const auto q = hn::Trunc(hn::Div(hn::Add(a, b), hn::Add(e, f)));
+        HWY_ALIGN int32_t v[HWY_MAX_BYTES / 8], columns[HWY_MAX_BYTES / 8];
+        hn::StoreU(hn::DemoteTo(d32, hn::Add(hn::Set(d, 128.0), q)), d32, v);
+        hn::StoreU(hn::BitCast(d32, hn::ShiftRight<16>(hn::BitCast(hn::RebindToUnsigned<decltype(d32)>(), site))), d32,
+                   columns);
+        for (size_t i = 0; i < hn::Lanes(d); ++i) plane[columns[i]] = static_cast<int16_t>(v[i]);
+    };
+    int j = 0;
+    for (; j + lanes <= l.count; j += lanes) run(dd, j);
+    for (; j < l.count; ++j) run(hn::CappedTag<double, 1>(), j);
+}
+
+// out = v, but at the R and B sites (parity q) of columns 2 .. W - 3 the mean of the left and
+// right neighbours.
+void siteMeans(const int16_t* v, int16_t* out, int width, int q) {
+    const D16 d16;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    const int last = 2 * ((width - 3 - q) / 2) + 1;  // the last column of the means
+    // The sites' lanes: even lanes of a step at an even column when q is 0.
+    const V16 ones = hn::Set(d16, -1);
+    const auto sitesOf = [&](int x) {
+        const V16 even = pairLanes(ones, hn::Zero(d16));
+        return hn::MaskFromVec(((x + q) & 1) == 0 ? even : hn::Not(even));
+    };
+    auto step = [&](const int16_t* row, int at, int16_t* to) {
+        const V16 a = hn::LoadU(d16, row + at - 1), b = hn::LoadU(d16, row + at + 1);
+        const V16 mean = hn::Add(hn::And(a, b), hn::ShiftRight<1>(hn::Xor(a, b)));
+        hn::StoreU(hn::IfThenElse(sitesOf(at), mean, hn::LoadU(d16, row + at)), d16, to + at);
+    };
+    for (int x = 0; x < 2 && x < width; ++x) out[x] = v[x];
+    int x = 2;
+    for (; x + lanes <= last + 1 && x + lanes < width; x += lanes) step(v, x, out);
+    // The last columns of the means through a window; columns after them as they stand.
+    for (; x <= last; x += lanes) {
+        const Window<1> w(&v, x, width);
+        HWY_ALIGN int16_t means[kWindowSpan];
+        step(w.rows[0], kWindowMargin, means);
+        const int m = last - x + 1 < lanes ? last - x + 1 : lanes;
+        std::memcpy(out + x, means + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+    }
+    for (x = last + 1 > 2 ? last + 1 : 2; x < width; ++x) out[x] = v[x];
+}
+
+}  // namespace
+
+void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y, int16_t*) {
+    const int q = y & 1;
+    const int k1 = (width - 7 - q) / 2;  // sites x = 2k + q, k = 3 .. k1 (columns 6 .. W - 7)
+    if (k1 < 3) {
+        std::memcpy(out, g[3], sizeof(int16_t) * static_cast<size_t>(width));
+        return;
+    }
+    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    const int last = 2 * k1 + q;
+    int x = 6 + q;
+    std::memcpy(out, g[3], sizeof(int16_t) * static_cast<size_t>(x));
+    // A step reads columns x - 3 .. x + lanes + 1.
+    for (; x + lanes - 2 <= last && x + lanes + 2 <= width; x += lanes) greenSites<false>(g, out, x, last);
+    for (; x < width; x += lanes) {
+        const Window<7> w(g, x, width);
+        HWY_ALIGN int16_t sites[kWindowSpan];
+        greenSites<true>(w.rows, sites, kWindowMargin, last - x + kWindowMargin);
+        const int m = width - x < lanes ? width - x : lanes;
+        std::memcpy(out + x, sites + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+    }
+}
+
+void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th,
+                        int32_t* scratch) {
+    const int q = y & 1, p = 1 - q;      // parities of the R/B sites and of the G sites
+    const int k1 = (width - 7 - p) / 2;  // G sites c = 2k + p, k = 3 .. k1 (columns 6 .. W - 7)
+    const int n = sites && k1 >= 3 ? k1 - 2 : 0;
+    const int16_t* rv = r[1];
+    const int16_t* bv = b[1];
+    if (n > 0) {
+        // The R and B rows with their values at the G sites, then the lists (room for n plus a
+        // vector of entries each): (W + 64) + 6 (W / 2 + 32) int32 values of the scratch, at most
+        // 4 W + 448 for vectors of up to 64 lanes of 32 bits.
+        const int lanes32 = static_cast<int>(hn::Lanes(D32()));
+        int16_t* vR = reinterpret_cast<int16_t*>(scratch);
+        int16_t* vB = vR + width + 64;
+        int32_t* lists = scratch + width + 64;
+        const int room = width / 2 + 16 + lanes32;
+        SiteList lh{lists, lists + room, lists + 2 * room};
+        SiteList lv{lists + 3 * room, lists + 4 * room, lists + 5 * room};
+        std::memcpy(vR, r[1], sizeof(int16_t) * static_cast<size_t>(width));
+        std::memcpy(vB, b[1], sizeof(int16_t) * static_cast<size_t>(width));
+        // On even rows R lies left and right of the G site, B above and below; odd rows swap.
+        const bool evenRow = q == 0;
+        const int16_t* const* hr = evenRow ? r : b;
+        const int16_t* const* vr = evenRow ? b : r;
+        const int16_t* const rows[kRows] = {hr[1], vr[0], vr[2], s[0], s[1], s[2]};
+        int16_t* outH = evenRow ? vR : vB;
+        int16_t* outV = evenRow ? vB : vR;
+        const D32 d32;
+        const V32 darkBelow = hn::Set(d32, static_cast<int32_t>(std::clamp<long long>(th.dark + 128LL, -65536, 65536)));
+        const V32 flat = hn::Set(d32, th.flat);
+        const int lastSite = 2 * k1 + p;
+        int c = 6 + p, done = 0;
+        // A step reads columns c - 2 .. c + 2 lanes - 1 and writes c .. c + 2 lanes - 1.
+        for (; n - done >= lanes32 && c + 2 * lanes32 <= width; c += 2 * lanes32, done += lanes32)
+            colourSites(rows, c, c, lanes32, outH, outV, darkBelow, flat, lh, lv);
+        for (; done < n; c += 2 * lanes32, done += lanes32) {
+            // The last sites through a window; the columns up to the last site are written back.
+            const Window<kRows> w(rows, c, width);
+            HWY_ALIGN int16_t h[kWindowSpan], v[kWindowSpan];
+            const int inside = n - done < lanes32 ? n - done : lanes32;
+            colourSites(w.rows, kWindowMargin, c, inside, h, v, darkBelow, flat, lh, lv);
+            const int m = lastSite - c + 1 < 2 * lanes32 ? lastSite - c + 1 : 2 * lanes32;
+            std::memcpy(outH + c, h + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+            std::memcpy(outV + c, v + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+        }
+        weightedSites(lh, outH);
+        weightedSites(lv, outV);
+        rv = vR;
+        bv = vB;
+    }
+    siteMeans(rv, outR, width, q);
+    siteMeans(s[1], outG, width, q);
+    siteMeans(bv, outB, width, q);
+}
+
+#endif  // HWY_TARGET == HWY_SCALAR
+
+}  // namespace HWY_NAMESPACE
+}  // namespace develix
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace develix {
+
+HWY_EXPORT(GreenAtSitesRowV);
+HWY_EXPORT(DefaultColoursRowV);
+
+void greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(GreenAtSitesRowV)(g, out, width, y, scratch);
+}
+
+void defaultColoursRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
+                             int16_t* outR, int16_t* outG, int16_t* outB, int width, int y, bool sites,
+                             RatioThresholds t, int32_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(DefaultColoursRowV)(r, b, s, outR, outG, outB, width, y, sites, t, scratch);
+}
+
+}  // namespace develix
+#endif  // HWY_ONCE

@@ -1,0 +1,34 @@
+// Runs a check once for every instruction set the vector kernels are built for that this
+// processor has: Highway is held to that one while the check runs, so the kernels dispatch to
+// its build. The failures the check reports carry the instruction set's name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <hwy/targets.h>
+
+namespace develix_test {
+
+// The instruction sets of the vector kernels this processor runs, best last.
+inline std::vector<int64_t> vectorTargets() {
+    std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    return {targets.rbegin(), targets.rend()};
+}
+
+template <typename Check>
+void forEachVectorTarget(Check&& check) {
+    struct Restore {
+        ~Restore() { hwy::SetSupportedTargetsForTest(0); }
+    } restore;
+    for (const int64_t target : vectorTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(std::string("instruction set ") + hwy::TargetName(target));
+        check();
+    }
+}
+
+}  // namespace develix_test
