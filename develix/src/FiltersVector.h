@@ -60,4 +60,20 @@ void chromaDetailWithEnhancementRowVector(const int16_t* a, const int16_t* b, co
 void addEnhancementRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
                              int width, const Enhancement& e);
 
+// The low-pass by rows: each row filtered across once (the sums 4 0 -7 0 20 30 20 0 -7 0 4, not
+// shifted, of its columns x0 + 2 i into even[i] and x0 + 2 i + 1 into odd[i]), then three rows'
+// sums taken 1 2 1 and shifted right by 8, which is the low-pass of chromaLowPassRow; and the
+// detail of chromaDetailWithEnhancementRow from the low-pass sums of the rows a, b, c. The sums
+// have room for (x1 - x0) / 2 + 1 + kLowPassSlack entries; the row is read in x0 - 5 .. x1 + 5.
+constexpr int kLowPassSlack = 64;
+void lowPassAcrossVector(const int16_t* row, int x0, int x1, int32_t* even, int32_t* odd);
+void lowPassDownVector(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1);
+void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
+                             const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e);
+
+// The enhancement of row b alone, both parts, written into columns x0 .. x1 of d (which lie in
+// 5 .. width - 6): addEnhancementRow of rows a, b, c onto a row of zeros.
+void enhancementRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
+                          const Enhancement& e);
+
 }  // namespace develix

@@ -66,7 +66,7 @@ constexpr int kRingCount = 16;
 constexpr int kRingRows = 16;
 constexpr int kRowCount = 8;
 // Scratch rows of 32-bit values: kRowBufRows rows of the widest padded row and some more.
-constexpr int kRowBufRows = 32;
+constexpr int kRowBufRows = 50;
 constexpr int kRowBufExtra = 8192;
 
 // The rows one thread of a development works in: the pipeline's rings, its integer scratch

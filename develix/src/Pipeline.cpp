@@ -11,10 +11,12 @@
 #include "develix/src/Defect.h"
 #include "develix/src/Demosaic.h"
 #include "develix/src/Filters.h"
+#include "develix/src/FiltersVector.h"
 #include "develix/src/Handle.h"
 #include "develix/src/Hot.h"
 #include "develix/src/Rows.h"
 #include "develix/src/ToneCurve.h"
+#include "develix/src/VectorRows.h"
 #include "develix/src/WorkerPool.h"
 
 namespace develix {
@@ -178,6 +180,8 @@ struct Geometry {
 int32_t* mixScratch(const WorkRows& w, const Geometry&) { return w.rowBuf; }
 int16_t* siteScratch(const WorkRows& w, const Geometry& g) { return reinterpret_cast<int16_t*>(w.rowBuf + 8 * g.W + 1024); }
 int32_t* backScratch(const WorkRows& w, const Geometry& g) { return w.rowBuf + 27 * g.W + 4096; }
+// The back end's row sums of the low-pass (at most 20 W + 4096).
+int32_t* lowPassScratch(const WorkRows& w, const Geometry& g) { return w.rowBuf + 30 * g.W + 4096; }
 
 // Hands out the rings of one development thread.
 class RingPool {
@@ -1135,6 +1139,43 @@ struct BackRows {
     }
 };
 
+// The low-pass sums across of the last rows of one plane (the vector forms): each row is
+// filtered across once for the three output rows that read it.
+class RowSums {
+public:
+    static constexpr int kSlots = 4;
+    // Ints of `store` the sums of a plane of `width` take.
+    static int storeInts(int width) { return 2 * kSlots * slotInts(width); }
+    void setup(int32_t* store, int width, int x0, int x1) {
+        for (int k = 0; k < kSlots; ++k) {
+            even_[k] = store + 2 * k * slotInts(width);
+            odd_[k] = even_[k] + slotInts(width);
+            row_[k] = -1;
+        }
+        x0_ = x0;
+        x1_ = x1;
+    }
+    // The sums of rows y - 1, y and y + 1 of `plane`.
+    void rows(const RowRing& plane, int y, const int32_t* (&even)[3], const int32_t* (&odd)[3]) {
+        for (int k = 0; k < 3; ++k) {
+            const int r = y - 1 + k, slot = r & (kSlots - 1);
+            if (row_[slot] != r) {
+                lowPassAcrossVector(plane[r], x0_, x1_, even_[slot], odd_[slot]);
+                row_[slot] = r;
+            }
+            even[k] = even_[slot];
+            odd[k] = odd_[slot];
+        }
+    }
+
+private:
+    static int slotInts(int width) { return (width + 1) / 2 + kLowPassSlack; }
+    int32_t* even_[kSlots] = {};
+    int32_t* odd_[kSlots] = {};
+    int row_[kSlots] = {-1, -1, -1, -1};
+    int x0_ = 0, x1_ = -1;
+};
+
 // What every band of one frame development shares.
 struct Development {
     const uint16_t* raw = nullptr;
@@ -1325,17 +1366,34 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
     const int fx0 = std::max(x0, 5), fx1 = std::min(x1, g.W - 6);
     const bool byCells = h.code == 3 || h.code == 4;
     // Where the filters reach every output column, the detail and the enhancements take one pass.
-    const bool fusedDetail = detail && !byCells && fx0 == x0 && fx1 == x1 && g.W >= 11;
+    const bool fullReach = fx0 == x0 && fx1 == x1 && g.W >= 11;
+    const bool fusedDetail = detail && !byCells && fullReach;
     int16_t* ydata = h.fourth.samples;
     const bool straightToDib = kind != 3 && colourWritesDib(cs);
+    // The vector forms filter each row across once (the colour planes for the low-pass, the
+    // luminance for the detail).
+    const bool byRows = vectorRowsAvailable();
+    RowSums planeSums[3], lumSums;
+    if (byRows) {
+        int32_t* store = lowPassScratch(w, g);
+        const int ints = RowSums::storeInts(g.W);
+        for (int k = 0; k < 3; ++k) planeSums[k].setup(store + k * ints, g.W, fx0, fx1);
+        lumSums.setup(store + 3 * ints, g.W, x0, x1);
+    }
     for (int j = j0; span.take(j);) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
         chain.lum.upTo(y + 1);
         int16_t* d = rows.d - x0;  // indexed by plane column
         const Source& L = chain.lum;
-        if (fusedDetail && inner) {
+        if (fusedDetail && inner && byRows) {
+            const int32_t *even[3], *odd[3];
+            lumSums.rows(L.ring, y, even, odd);
+            detailFromLowPassVector(even, odd, L[y - 1], L[y], L[y + 1], d, x0, x1, e);
+        } else if (fusedDetail && inner) {
             chromaDetailWithEnhancementRow(L[y - 1], L[y], L[y + 1], d, x0, x1, e, sums);
+        } else if (!detail && inner && byRows && fullReach) {
+            enhancementRowVector(L[y - 1], L[y], L[y + 1], d, x0, x1, e);
         } else {
             std::fill(d + x0, d + x1 + 1, int16_t{0});
             if (detail && inner) {
@@ -1367,7 +1425,11 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
                 if (fx1 < x1) std::memcpy(f + fx1 + 1, P[y] + fx1 + 1, sizeof(int16_t) * (x1 - fx1));
                 if (chroma == Chroma::Smooth16)
                     smooth121Div16Row(P[y - 1], P[y], P[y + 1], f, fx0, fx1);
-                else
+                else if (byRows && fx0 <= fx1) {
+                    const int32_t *even[3], *odd[3];
+                    planeSums[k].rows(P, y, even, odd);
+                    lowPassDownVector(even, odd, f, fx0, fx1);
+                } else
                     chromaLowPassRow(P[y - 1], P[y], P[y + 1], f, fx0, fx1, sums);
                 src[k] = filtered[k];
             }

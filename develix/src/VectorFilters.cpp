@@ -45,6 +45,42 @@ void Detail121Div16RowV(const int16_t* a, const int16_t* b, const int16_t* c, in
     detail121Div16RowPortable(a, b, c, out, x0, x1);
 }
 
+// The low-pass by rows, one column at a time.
+namespace {
+int32_t sumsAt(const int32_t* const even[3], const int32_t* const odd[3], int x0, int x, int k) {
+    return ((x - x0) % 2 == 0 ? even : odd)[k][(x - x0) / 2];
+}
+int16_t lowPassAt(const int32_t* const even[3], const int32_t* const odd[3], int x0, int x) {
+    return static_cast<int16_t>((sumsAt(even, odd, x0, x, 0) + 2 * sumsAt(even, odd, x0, x, 1) + sumsAt(even, odd, x0, x, 2)) >> 8);
+}
+int core(int t, int c) { return t >= c ? t - c : (t <= -c ? t + c : 0); }
+}  // namespace
+
+void LowPassAcrossV(const int16_t* row, int x0, int x1, int32_t* even, int32_t* odd) {
+    for (int x = x0; x <= x1; ++x)
+        ((x - x0) % 2 == 0 ? even : odd)[(x - x0) / 2] = 4 * (row[x - 5] + row[x + 5]) - 7 * (row[x - 3] + row[x + 3]) +
+                                                         20 * (row[x - 1] + row[x + 1]) + 30 * row[x];
+}
+void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) out[x] = lowPassAt(even, odd, x0, x);
+}
+void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                     const Enhancement& e) {
+    for (int x = x0; x <= x1; ++x) out[x] = 0;
+    addEnhancementRowPortable(a, b, c, out, x0, x1, x1 + 6, e);
+}
+void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a, const int16_t* b,
+                        const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
+    const int* k = e.type == 0 ? Taps<0>::k : e.type == 1 ? Taps<1>::k : e.type == 2 ? Taps<2>::k : Taps<3>::k;
+    for (int x = x0; x <= x1; ++x) {
+        int taps = k[0] * b[x];
+        for (int j = 1; j <= 5; ++j) taps += k[j] * (b[x - j] + b[x + j]);
+        int16_t v = static_cast<int16_t>(b[x] - lowPassAt(even, odd, x0, x));
+        v = static_cast<int16_t>(v + core(e.gainH * taps / 16384, e.coringH));
+        out[x] = static_cast<int16_t>(v + core(e.gainV * (2 * b[x] - a[x] - c[x]) / 256, e.coringV));
+    }
+}
+
 #else
 
 namespace {
@@ -134,7 +170,179 @@ void addHorizontal(const int16_t* b, int16_t* out, int h0, int h1, int gain, int
     });
 }
 
+// ---- the low-pass by rows: each row filtered across once, the rows then summed 1 2 1 ----
+
+using D16 = hn::ScalableTag<int16_t>;
+using D32 = hn::Repartition<int32_t, D16>;
+
+// The horizontal low-pass sums (not shifted) of the columns x0 + 2 i (into even) and x0 + 2 i + 1
+// (into odd) of a step at x0, by pairwise multiply-adds: a 32-bit lane takes the taps -5 and 5
+// of its column from two loads, -3 and 3 likewise, and -1 and 0, 1 and 2 from one load each.
+HWY_INLINE void horizontalSums(const int16_t* row, int x0, int32_t* even, int32_t* odd) {
+    const D16 d16;
+    const D32 d32;
+    auto at = [&](int o) { return hn::LoadU(d16, row + x0 + o); };
+    const auto m5 = at(-5), m4 = at(-4), m3 = at(-3), m2 = at(-2), m1 = at(-1), c0 = at(0);
+    const auto p1 = at(1), p2 = at(2), p3 = at(3), p4 = at(4), p5 = at(5);
+    const auto fours = coefficientPair(d16, 4, 4), sevens = coefficientPair(d16, -7, -7);
+    const auto centre = coefficientPair(d16, 20, 30), right = coefficientPair(d16, 20, 0);
+    PairSums<D32> e{d32}, o{d32};
+    e.add(pairLanes(m5, p4), fours);
+    e.add(pairLanes(m3, p2), sevens);
+    e.add(m1, centre);
+    e.add(p1, right);
+    o.add(pairLanes(m4, p5), fours);
+    o.add(pairLanes(m2, p3), sevens);
+    o.add(c0, centre);
+    o.add(p2, right);
+    hn::StoreU(e.total(), d32, even);
+    hn::StoreU(o.total(), d32, odd);
+}
+
+// (H(a) + 2 H(b) + H(c)) >> 8 of the lanes i of the sums of three rows.
+HWY_INLINE hn::Vec<D32> verticalLowPass(const int32_t* const (&s)[3], size_t i) {
+    const D32 d32;
+    const auto b = hn::LoadU(d32, s[1] + i);
+    return hn::ShiftRight<8>(hn::Add(hn::Add(hn::LoadU(d32, s[0] + i), hn::LoadU(d32, s[2] + i)), hn::Add(b, b)));
+}
+
+// The horizontal enhancement taps of the columns x + 2 i (even) and x + 2 i + 1 (odd) of row b
+// by pairwise multiply-adds, from loads of b at x - 4 .. x + 5 (at[o] from x + o).
+template <int Type>
+HWY_INLINE void tapsOfPairs(const hn::Vec<D16> (&at)[10], hn::Vec<D32>& even, hn::Vec<D32>& odd) {
+    const D16 d16;
+    const D32 d32;
+    constexpr const int* k = Taps<Type>::k;
+    static_assert(Taps<Type>::k[5] == 0, "taps reach four columns out");
+    PairSums<D32> e{d32}, o{d32};
+    // Pairs (x - 4, x - 3), (x - 2, x - 1), (x, x + 1), (x + 2, x + 3), (x + 4, x + 5) around each column.
+    auto add = [&](PairSums<D32>& s, int offset, int low, int high) {
+        if (low != 0 || high != 0) s.add(at[offset + 4], coefficientPair(d16, low, high));
+    };
+    for (int p = 0; p < 2; ++p) {
+        PairSums<D32>& s = p == 0 ? e : o;
+        add(s, p - 4, k[4], k[3]);
+        add(s, p - 2, k[2], k[1]);
+        add(s, p, k[0], k[1]);
+        add(s, p + 2, k[2], k[3]);
+        add(s, p + 4, k[4], 0);
+    }
+    even = e.total();
+    odd = o.total();
+}
+
+// The fused detail of the sixteen-bit lanes of a step at x (x0 + 2 i): the row less its low-pass
+// (from the sums), the horizontal and the vertical enhancement, each held to 16 bits where the
+// separate passes hold it.
+template <int Type, bool LowPass = true>
+HWY_INLINE hn::Vec<D16> detailStep(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], size_t i,
+                                   const int16_t* a, const int16_t* b, const int16_t* c, int x, const Enhancement& e) {
+    const D16 d16;
+    const D32 d32;
+    hn::Vec<D16> at[10];
+    for (int o = 0; o < 10; ++o) at[o] = hn::LoadU(d16, b + x + o - 4);
+    hn::Vec<D32> taps[2] = {hn::Zero(d32), hn::Zero(d32)};
+    if constexpr (Type != 3) tapsOfPairs<Type>(at, taps[0], taps[1]);
+    const auto centre = hn::BitCast(d32, at[4]);
+    const auto above = hn::BitCast(d32, hn::LoadU(d16, a + x)), below = hn::BitCast(d32, hn::LoadU(d16, c + x));
+    hn::Vec<D32> out[2];
+    for (int p = 0; p < 2; ++p) {
+        auto half = [p](hn::Vec<D32> v) { return p == 0 ? low16(v) : hn::ShiftRight<16>(v); };
+        const auto vb = half(centre);
+        auto v = hn::Zero(d32);
+        if constexpr (LowPass) v = low16(hn::Sub(vb, verticalLowPass(p == 0 ? even : odd, i)));
+        v = low16(hn::Add(v, cored(divPow2<14>(hn::Mul(hn::Set(d32, e.gainH), taps[p])), hn::Set(d32, e.coringH))));
+        const auto second = hn::Sub(hn::Add(vb, vb), hn::Add(half(above), half(below)));
+        out[p] = hn::Add(v, cored(divPow2<8>(hn::Mul(hn::Set(d32, e.gainV), second)), hn::Set(d32, e.coringV)));
+    }
+    return pairLanes(hn::BitCast(d16, out[0]), hn::BitCast(d16, hn::ShiftLeft<16>(out[1])));
+}
+
+// Runs step(rows, x, i, out) over columns x0 .. x1 in steps of Lanes(D16) columns (i: the index
+// of x in the even and odd sums), the last step on a Window of the rows it reads.
+template <int Count, class Step>
+HWY_INLINE void eachPairStep(const int16_t* const (&rows)[Count], int16_t* out, int x0, int x1, int width,
+                             const Step& step) {
+    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    int x = x0;
+    for (; x + lanes - 1 <= x1; x += lanes) step(rows, x, static_cast<size_t>(x - x0) / 2, out + x);
+    if (x > x1) return;
+    const Window<Count> w(rows, x, width, Count, x0 - 5);
+    HWY_ALIGN int16_t tail[kWindowSpan];
+    step(w.rows, kWindowMargin, static_cast<size_t>(x - x0) / 2, tail);
+    std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(x1 - x + 1));
+}
+
+template <int Type>
+void enhancementOnly(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                     const Enhancement& e) {
+    const int16_t* const rows[3] = {a, b, c};
+    const int32_t* const none[3] = {nullptr, nullptr, nullptr};
+    eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) {
+        hn::StoreU(detailStep<Type, false>(none, none, i, r[0], r[1], r[2], x, e), D16(), to);
+    });
+}
+
+template <int Type>
+void detailFromSums(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], const int16_t* a, const int16_t* b,
+                    const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
+    const int16_t* const rows[3] = {a, b, c};
+    // The rows are read within x0 - 5 .. x1 + 5 only: the Window's width stops there.
+    eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) {
+        hn::StoreU(detailStep<Type>(even, odd, i, r[0], r[1], r[2], x, e), D16(), to);
+    });
+}
+
 }  // namespace
+
+void LowPassAcrossV(const int16_t* row, int x0, int x1, int32_t* even, int32_t* odd) {
+    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    int x = x0;
+    for (; x + lanes - 1 <= x1; x += lanes) horizontalSums(row, x, even + (x - x0) / 2, odd + (x - x0) / 2);
+    if (x > x1) return;
+    // The last columns from a copy that ends where the row may be read (x1 + 5).
+    const int16_t* const rows[1] = {row};
+    const Window<1> w(rows, x, x1 + 6, 1, x0 - 5);
+    horizontalSums(w.rows[0], kWindowMargin, even + (x - x0) / 2, odd + (x - x0) / 2);
+}
+
+void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
+    const int32_t* const e[3] = {even[0], even[1], even[2]};
+    const int32_t* const o[3] = {odd[0], odd[1], odd[2]};
+    const D16 d16;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    auto pairs = [&](size_t i) {
+        return pairLanes(hn::BitCast(d16, verticalLowPass(e, i)), hn::BitCast(d16, hn::ShiftLeft<16>(verticalLowPass(o, i))));
+    };
+    int x = x0;
+    for (; x + lanes - 1 <= x1; x += lanes) hn::StoreU(pairs(static_cast<size_t>(x - x0) / 2), d16, out + x);
+    if (x > x1) return;
+    HWY_ALIGN int16_t tail[kMaxLanes16];
+    hn::StoreU(pairs(static_cast<size_t>(x - x0) / 2), d16, tail);
+    std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(x1 - x + 1));
+}
+
+void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a, const int16_t* b,
+                        const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
+    const int32_t* const ev[3] = {even[0], even[1], even[2]};
+    const int32_t* const od[3] = {odd[0], odd[1], odd[2]};
+    switch (e.type) {
+        case 0: detailFromSums<0>(ev, od, a, b, c, out, x0, x1, e); break;
+        case 1: detailFromSums<1>(ev, od, a, b, c, out, x0, x1, e); break;
+        case 2: detailFromSums<2>(ev, od, a, b, c, out, x0, x1, e); break;
+        default: detailFromSums<3>(ev, od, a, b, c, out, x0, x1, e); break;
+    }
+}
+
+void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                     const Enhancement& e) {
+    switch (e.type) {
+        case 0: enhancementOnly<0>(a, b, c, out, x0, x1, e); break;
+        case 1: enhancementOnly<1>(a, b, c, out, x0, x1, e); break;
+        case 2: enhancementOnly<2>(a, b, c, out, x0, x1, e); break;
+        default: enhancementOnly<3>(a, b, c, out, x0, x1, e); break;
+    }
+}
 
 void ChromaLowPassRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                        int32_t* sums) {
@@ -210,6 +418,10 @@ HWY_EXPORT(Smooth121ShiftRowV);
 HWY_EXPORT(Smooth121Div16RowV);
 HWY_EXPORT(Smooth141Div32RowV);
 HWY_EXPORT(Detail121Div16RowV);
+HWY_EXPORT(LowPassAcrossV);
+HWY_EXPORT(LowPassDownV);
+HWY_EXPORT(DetailFromLowPassV);
+HWY_EXPORT(EnhancementRowV);
 
 void chromaLowPassRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                             int32_t* sums) {
@@ -245,6 +457,24 @@ void smooth141Div32RowVector(const int16_t* a, const int16_t* b, const int16_t* 
 
 void detail121Div16RowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
     if (x1 >= x0) HWY_DYNAMIC_DISPATCH(Detail121Div16RowV)(a, b, c, out, x0, x1);
+}
+
+void lowPassAcrossVector(const int16_t* row, int x0, int x1, int32_t* even, int32_t* odd) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(LowPassAcrossV)(row, x0, x1, even, odd);
+}
+
+void lowPassDownVector(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(LowPassDownV)(even, odd, out, x0, x1);
+}
+
+void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
+                             const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(DetailFromLowPassV)(even, odd, a, b, c, d, x0, x1, e);
+}
+
+void enhancementRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,
+                          const Enhancement& e) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(EnhancementRowV)(a, b, c, d, x0, x1, e);
 }
 
 }  // namespace develix

@@ -108,16 +108,16 @@ constexpr int kWindowMargin = 8;
 constexpr int kWindowSpan = kMaxLanes16 + 2 * kWindowMargin;
 
 // Columns x - kWindowMargin .. x + kMaxLanes16 + kWindowMargin - 1 of `count` (at most Count)
-// rows of `width` samples, copied where they lie in the rows and 0 elsewhere: a step at column
-// kWindowMargin of the copies reads what a step at x reads of the rows (at the same column
-// parity), without reading outside them. For the steps at a row's ends.
+// rows, copied where they lie in the columns first .. width - 1 that may be read and 0
+// elsewhere: a step at column kWindowMargin of the copies reads what a step at x reads of the
+// rows (at the same column parity), without reading outside them. For the steps at a row's ends.
 template <int Count>
 struct Window {
     HWY_ALIGN int16_t store[Count][kWindowSpan];
     const int16_t* rows[Count];
-    Window(const int16_t* const* src, int x, int width, int count = Count) {
+    Window(const int16_t* const* src, int x, int width, int count = Count, int first = 0) {
         const int from = x - kWindowMargin;
-        const int lo = from < 0 ? 0 : from;
+        const int lo = from < first ? first : from;
         const int hi = from + kWindowSpan < width ? from + kWindowSpan : width;
         for (int k = 0; k < count; ++k) {
             std::memset(store[k], 0, sizeof store[k]);

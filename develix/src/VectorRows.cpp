@@ -66,7 +66,7 @@ void toneIndices(const int16_t* p, const int16_t* detail, int shift, int last, u
 }
 
 // trunc(0.299 R + 0.587 G + 0.114 B) of n levels, summed in that order in double precision.
-void luminance(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t* lum, int n) {
+void luminanceByDoubles(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t* lum, int n) {
     auto rows = [&](auto dd, int x) {
         const hn::Rebind<int32_t, decltype(dd)> di;
         const hn::Rebind<uint16_t, decltype(dd)> du;
@@ -80,6 +80,51 @@ void luminance(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t
     int x = 0;
     for (; x + lanes <= n; x += lanes) rows(dd, x);
     for (; x < n; ++x) rows(hn::CappedTag<double, 1>(), x);
+}
+
+// The luminance of n levels of at most 4095, as luminanceByDoubles gives it: the double sum
+// lies within far less than 0.001 of (299 R + 587 G + 114 B) / 1000, so its truncation is the
+// integer quotient, except where the quotient is whole (there the sum may land just below it):
+// steps holding such a pixel take the doubles. The quotient comes from a single-precision
+// product with 0.001, within 2.5e-4 of it: its truncation is the quotient or, at whole
+// quotients only, one less, which the remainder tells.
+void luminance(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t* lum, int n) {
+    const hn::ScalableTag<int16_t> d16;
+    const hn::Repartition<int32_t, decltype(d16)> d32;
+    const hn::Rebind<float, decltype(d32)> df;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    const auto rg = coefficientPair(d16, 299, 587);
+    const auto bEven = coefficientPair(d16, 114, 0), bOdd = coefficientPair(d16, 0, 114);
+    auto quotient = [&](hn::Vec<decltype(d32)> sum, hn::Mask<decltype(d32)>& whole) {
+        const auto q = hn::ConvertTo(d32, hn::Mul(hn::ConvertTo(df, sum), hn::Set(df, 0.001f)));
+        const auto rest = hn::Sub(sum, hn::Mul(q, hn::Set(d32, 1000)));
+        whole = hn::And(hn::Or(hn::Eq(rest, hn::Zero(d32)), hn::Eq(rest, hn::Set(d32, 1000))),
+                        hn::Ne(sum, hn::Zero(d32)));
+        return q;
+    };
+    int x = 0;
+    for (; x + lanes <= n; x += lanes) {
+        const auto R = hn::BitCast(d16, hn::LoadU(hn::RebindToUnsigned<decltype(d16)>(), r + x));
+        const auto G = hn::BitCast(d16, hn::LoadU(hn::RebindToUnsigned<decltype(d16)>(), g + x));
+        const auto B = hn::BitCast(d16, hn::LoadU(hn::RebindToUnsigned<decltype(d16)>(), b + x));
+        // Pixels 2 i and 2 i + 1 of the step: their R and G side by side in a 32-bit lane.
+        const auto evenRG = pairLanes(R, hn::BitCast(d16, hn::ShiftLeft<16>(hn::BitCast(d32, G))));
+        const auto oddRG = pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(hn::BitCast(d32, R))), G);
+        PairSums<decltype(d32)> se{d32}, so{d32};
+        se.add(evenRG, rg);
+        se.add(B, bEven);
+        so.add(oddRG, rg);
+        so.add(B, bOdd);
+        hn::Mask<decltype(d32)> wholeEven, wholeOdd;
+        const auto qe = quotient(se.total(), wholeEven), qo = quotient(so.total(), wholeOdd);
+        if (!hn::AllFalse(d32, hn::Or(wholeEven, wholeOdd))) {
+            luminanceByDoubles(r + x, g + x, b + x, lum + x, lanes);
+            continue;
+        }
+        const auto y = pairLanes(hn::BitCast(d16, qe), hn::BitCast(d16, hn::ShiftLeft<16>(qo)));
+        hn::StoreU(hn::BitCast(hn::RebindToUnsigned<decltype(d16)>(), y), hn::RebindToUnsigned<decltype(d16)>(), lum + x);
+    }
+    if (x < n) luminanceByDoubles(r + x, g + x, b + x, lum + x, n - x);
 }
 
 // n levels as bytes held to 1 .. 254, in the order B, G, R of a DIB row.

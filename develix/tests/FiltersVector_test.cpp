@@ -109,6 +109,39 @@ TEST(FiltersVector, FiltersGiveThePortableRows) {
     });
 }
 
+// The low-pass sums of rows a, b, c across, as the rows' owner keeps them.
+struct RowSums {
+    std::vector<int32_t> even[3], odd[3];
+    const int32_t* e[3];
+    const int32_t* o[3];
+    RowSums(const int16_t* a, const int16_t* b, const int16_t* c, int x0, int x1) {
+        const int16_t* rows[3] = {a, b, c};
+        for (int k = 0; k < 3; ++k) {
+            even[k].assign(static_cast<std::size_t>((x1 - x0) / 2 + 1 + develix::kLowPassSlack), 0);
+            odd[k] = even[k];
+            develix::lowPassAcrossVector(rows[k], x0, x1, even[k].data(), odd[k].data());
+            e[k] = even[k].data();
+            o[k] = odd[k].data();
+        }
+    }
+};
+
+TEST(FiltersVector, LowPassByRowsGivesThePortableRows) {
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(14);
+        for (const Span& s : spans())
+            onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                const int end = s.x1 + 8;
+                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                std::vector<int32_t> sums(end + 8);
+                develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
+                const RowSums rows(a, b, c, s.x0, s.x1);
+                develix::lowPassDownVector(rows.e, rows.o, vec.data(), s.x0, s.x1);
+                ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
+            });
+    });
+}
+
 // The enhancement settings: every type, gain step and coring (negative corings included), on
 // every span for one setting and a sample of the spans for the others.
 template <typename Check>
@@ -133,6 +166,41 @@ TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
                 std::vector<int32_t> sums(end + 8);
                 develix::chromaDetailWithEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, e, sums.data());
                 develix::chromaDetailWithEnhancementRowVector(a, b, c, vec.data(), s.x0, s.x1, e, sums.data());
+                ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
+                                    << " columns " << s.x0 << " .. " << s.x1;
+            });
+        });
+    });
+}
+
+TEST(FiltersVector, DetailFromTheLowPassByRowsGivesThePortableRows) {
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(15);
+        eachEnhancement([&](const Enhancement& e, const Span& s) {
+            onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                const int end = s.x1 + 8;
+                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                std::vector<int32_t> sums(end + 8);
+                develix::chromaDetailWithEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, e, sums.data());
+                const RowSums rows(a, b, c, s.x0, s.x1);
+                develix::detailFromLowPassVector(rows.e, rows.o, a, b, c, vec.data(), s.x0, s.x1, e);
+                ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
+                                    << " columns " << s.x0 << " .. " << s.x1;
+            });
+        });
+    });
+}
+
+TEST(FiltersVector, EnhancementAloneGivesThePortableRows) {
+    develix_test::forEachVectorTarget([] {
+        std::mt19937 rng(16);
+        eachEnhancement([&](const Enhancement& e, const Span& s) {
+            onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                const int end = s.x1 + 8;
+                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                std::fill(ref.begin() + s.x0, ref.begin() + s.x1 + 1, int16_t{0});
+                develix::addEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, s.x1 + 6, e);
+                develix::enhancementRowVector(a, b, c, vec.data(), s.x0, s.x1, e);
                 ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
                                     << " columns " << s.x0 << " .. " << s.x1;
             });
