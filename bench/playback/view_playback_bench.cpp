@@ -38,7 +38,7 @@
 #include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvddoc/doc/FileDocuments.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "platform/com/activation.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"

@@ -10,6 +10,8 @@
 #include "pelmora/appcmds/TimeZeroWindows.h"
 #include "pelmora/appimages/SuperimposeImage.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/probes/GpuCheck.h"
 #include "pelmora/probes/PcbIF.h"
@@ -73,6 +75,11 @@ CApplicationCommands* AttachPeripheryToMainFrame(CDocManager& manager, CMainFram
   };
   timeZero.syncTakesValue = [](CLuvexDoc* sync, int64_t) {
     if (auto* thumbnail = dynamic_cast<CThumbnailDoc*>(sync)) thumbnail->RefreshRange();
+  };
+  // A reset takes a linked waveform's zero back; the document's graphs redraw after a change.
+  timeZero.resetWaveZero = [](CLuvexDoc* doc) { doc->ClearWaveTime(); };
+  timeZero.redrawGraphs = [](CLuvexDoc* doc) {
+    if (IWaveGraphPane* pane = doc->GetWavePane()) pane->Redraw();
   };
   BindMainFrameHooks(manager, frame);
   if (auto* frameCommands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands())) {

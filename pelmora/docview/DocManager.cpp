@@ -496,9 +496,11 @@ bool CDocManager::UpdateCommand(int id, CCmdUI& ui) {
   return applicationCommands_ && applicationCommands_->OnCmdMsg(id, &ui);
 }
 
-bool CDocManager::IsCommandBound(int id) const {
+bool CDocManager::IsCommandBound(int id) const { return IsCommandBoundFrom(ActiveChildFrame(), id); }
+
+bool CDocManager::IsCommandBoundFrom(CMDIChildWnd* frame, int id) const {
   if (CMainFrame::HandlesOwnCommand(id)) return true;
-  if (CMDIChildWnd* frame = ActiveChildFrame(); frame && frame->HasBoundHandler(id)) return true;
+  if (frame && frame->HasBoundHandler(id)) return true;
   if (mainFrameCommands_ && mainFrameCommands_->HasBoundHandler(id)) return true;
   if (CCmdTarget::HasBoundHandler(id)) return true;
   return applicationCommands_ && applicationCommands_->HasBoundHandler(id);

@@ -155,6 +155,8 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   void UpdateCommandElements(QWidget* root);
   // Whether some target along the route has a handler for the command that can run now.
   bool IsCommandBound(int id) const;
+  // The same along the route that starts at a given child frame.
+  bool IsCommandBoundFrom(CMDIChildWnd* frame, int id) const;
   // Bound and enabled by its rule (what an accelerator key asks before it sends the command).
   bool IsCommandEnabled(int id);
   // The menu resource of a child frame: its document's template's, the main frame's without.

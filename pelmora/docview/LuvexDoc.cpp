@@ -288,13 +288,13 @@ void CLuvexDoc::OnCloseDocument() {
   CReticleCustomDoc::OnCloseDocument();
 }
 
-void CLuvexDoc::ShowContextMenu(int left, int bottom) {
+std::unique_ptr<QMenu> CLuvexDoc::MakeContextMenu() {
   // Menu 185: one sub-menu per document family, chosen by the document; its commands go to the
   // document's window (its view, the document, its frame).
   CLuvexView* view = GetLuvexView();
   const MenuResource* resource = FindMenuResource(kMenuDocumentContext);
   const int index = GetContextMenuIndex();
-  if (!view || !resource || index < 0 || index >= static_cast<int>(resource->popups.size())) return;
+  if (!view || !resource || index < 0 || index >= static_cast<int>(resource->popups.size())) return nullptr;
   CLuvexChildFrame* frame = GetViewFrame();
   QPointer<CLuvexChildFrame> target(frame);
   // The menu has no parent: a command of it may close the document and its view. A command
@@ -314,7 +314,21 @@ void CLuvexDoc::ShowContextMenu(int left, int bottom) {
   for (QAction* action : menu->actions()) {
     if (std::find(disabled.begin(), disabled.end(), position++) != disabled.end()) action->setEnabled(false);
   }
-  menu->exec(view->GetWidget()->mapToGlobal(QPoint(left, bottom)));
+  // As in the menu bar, a command that nobody along the window's route carries out is greyed.
+  if (CDocManager* manager = CDocManager::Get()) {
+    for (QAction* action : menu->findChildren<QAction*>()) {
+      const QString name = action->objectName();
+      if (!name.startsWith(QLatin1String("id"))) continue;
+      if (!manager->IsCommandBoundFrom(frame, name.mid(2).toInt())) action->setEnabled(false);
+    }
+  }
+  return menu;
+}
+
+void CLuvexDoc::ShowContextMenu(int left, int bottom) {
+  std::unique_ptr<QMenu> menu = MakeContextMenu();
+  if (!menu) return;
+  menu->exec(GetLuvexView()->GetWidget()->mapToGlobal(QPoint(left, bottom)));
 }
 
 }  // namespace pelmora

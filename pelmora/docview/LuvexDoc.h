@@ -29,6 +29,8 @@
 #include "platform/gdi/Bitmap.h"
 #include "ulvolib/Utility/CLockSection.h"
 
+class QMenu;
+
 namespace pelmora {
 
 class CLuvexChildFrame;
@@ -95,6 +97,10 @@ class CLuvexDoc : public CReticleCustomDoc {
   double NextPositionByWaveTime(FramePos& pos, int step, double waveTime, bool& waveEnded) const;
   // Shows the document's context menu (menu 185) at the rectangle's left and bottom.
   void ShowContextMenu(int left, int bottom);
+  // The document's sub-menu of menu 185 as its row shows it (greyed entries and the document's
+  // own adjustments applied; its commands go to the document's window); null without a view or
+  // a sub-menu of the document's index.
+  std::unique_ptr<QMenu> MakeContextMenu();
   // Refreshes every document the main frame lists at its current position.
   static void RefreshAllDocuments(int argument);
   // The frame bitmap, kept alive while a view draws it.

@@ -8,7 +8,7 @@
 
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/app/wiring/DocumentOpen.h"
 
 namespace pelmora {

@@ -8,7 +8,7 @@
 
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"

@@ -1,17 +1,24 @@
-// Every menu of the main frame and of the document templates, walked in the states a user
-// meets (no window, a recording idle and playing, AVI and still-image windows, the sync
-// display): an item that can be chosen has a handler that can run, and an item that is never
-// enabled belongs to a part of the program that is not built yet (the list below shrinks as
-// those parts land).
+// Every menu of the main frame, of the document templates and the documents' context menu (185,
+// the sub-menu of each document family), walked in the states a user meets (no window, a
+// recording idle, playing and measured, AVI, still-image and waveform windows, the sync display,
+// and the window of every camera template): an item that can be chosen has a handler that can
+// run, and an item that is never enabled needs a connected camera, which the camera road named
+// in the list below brings.
+#include <QPainter>
+#include <QPixmap>
+
 #include <cstring>
+#include <memory>
 #include <map>
 #include <set>
 
 #include "addin/wave_fio/tests/VwfFixture.h"
+#include "pelmora/app/wiring/OpenCameraProgram.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MenuResources.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
@@ -23,12 +30,96 @@
 namespace pelmora::road {
 namespace {
 
-// Commands whose part is not in the program yet, with the part they wait for.
-const std::map<int, const char*> kNotBuilt = {
-    {32824, "downloads: a connected camera with a recording"},
-    {32945, "downloads: cameras recording in step"},
-    {32946, "JD: the camera's Control bar"},
-    {32967, "JD: the image-intensifier bar"},
+// Items that stay greyed until a camera of the road named is connected in this walk: the camera
+// roads JD, QV/WK, VOKA Eye and downloads (downloads and many cameras).
+const std::map<int, const char*> kCameraRoad = {
+    {1042, "JD"},  // VIEW / ARM
+    {1090, "JD"},  // Detail Setting...
+    {1582, "JD"},  // Detail Settings...
+    {32824, "downloads"},  // Download...
+    {32883, "JD"},  // Save Recording Setting to file...
+    {32888, "JD"},  // 1/1
+    {32889, "JD"},  // 1/2
+    {32890, "JD"},  // 1/4
+    {32928, "JD"},  // x1
+    {32929, "JD"},  // x2
+    {32930, "JD"},  // x4
+    {32931, "JD"},  // x8
+    {32932, "JD"},  // x16
+    {32933, "JD"},  // x32
+    {32934, "JD"},  // x64
+    {32935, "JD"},  // x128
+    {32936, "JD"},  // x512
+    {32937, "JD"},  // x1024
+    {32945, "downloads"},  // Syncing
+    {32946, "JD"},  // Control
+    {32947, "JD"},  // Segment Scan
+    {32948, "JD"},  // Hide Segment
+    {32955, "JD"},  // Segment Scan of all cameras
+    {32956, "JD"},  // Hide Segment of all cameras
+    {32957, "JD"},  // Download...
+    {32967, "JD"},  // I.I.Toolbar
+    {32983, "JD"},  // OFF
+    {32984, "JD"},  // LOW
+    {32985, "JD"},  // NORMAL
+    {32986, "JD"},  // HIGH
+    {32987, "JD"},  // FULL
+    {32988, "JD"},  // CENTER
+    {32989, "JD"},  // UPPER
+    {32990, "JD"},  // LOWER
+    {32991, "JD"},  // LEFT
+    {32992, "JD"},  // RIGHT
+    {32993, "JD"},  // CUSTOM
+    {32994, "JD"},  // AE CYCLE(R) ...
+    {33002, "QV/WK"},  // Lock ZIve
+    {33003, "QV/WK"},  // Unlock ZIve
+    {33004, "QV/WK"},  // Unlock PC
+    {33052, "QV/WK"},  // USB Save...
+    {33053, "JD"},  // USB Save...
+    {33066, "QV/WK"},  // Live Time Display
+    {33067, "JD"},  // Display Composite Image On/Off
+    {33068, "JD"},  // Select  Composite File...
+    {33069, "JD"},  // Height
+    {33070, "JD"},  // Width
+    {33071, "JD"},  // Start One-shot Control..
+    {33074, "QV/WK"},  // Zoom Magnification Display
+    {33075, "QV/WK"},  // White
+    {33076, "QV/WK"},  // Black
+    {33077, "QV/WK"},  // Red
+    {33078, "QV/WK"},  // Green
+    {33079, "QV/WK"},  // Blue
+    {33093, "QV/WK"},  // Camera Configuration Setting
+    {33094, "QV/WK"},  // All Camera Configuration Setting
+    {33117, "JD"},  // External synchronous recording(EST)
+    {33118, "JD"},  // IRIG synchronous recording
+    {33119, "JD"},  // QV-HUB synchronous recording
+    {33120, "JD"},  // jd,QV synchronous recording
+    {33130, "QV/WK"},  // OFF
+    {33131, "QV/WK"},  // LOW
+    {33132, "QV/WK"},  // MID
+    {33133, "QV/WK"},  // HIGH
+    {33145, "JD"},  // Default Setting
+    {33176, "JD"},  // Custom Setting
+    {33203, "JD"},  // Resetting Recording Parameters
+};
+
+// A window of each camera template: the JD, the QV kinds (QV, DE-5, DA-8, QV-2), the WK-1 and
+// the VOKA Eye; one of each family is shot with its own menu open.
+struct CameraWindow {
+  int templateIndex;
+  const char* name;
+  const char* deviceType;
+  const char* screenshot;  // null: none
+  const char* menu;        // the [menus] key of the popup shown open
+};
+const CameraWindow kCameraWindows[] = {
+    {6, "JD", "jdr5", "camera_window_jd.png", "popup.Control"},
+    {1, "QV", "qv ", "camera_window_qv.png", "popup.Control"},
+    {2, "DE-5", "B1S4", nullptr, nullptr},
+    {3, "DA-8", "qv8 ", nullptr, nullptr},
+    {4, "QV-2", "qv2 ", nullptr, nullptr},
+    {5, "WK", "wk1 ", "camera_window_wk.png", "popup.Control"},
+    {0, "VOKA Eye", "voka", "camera_window_voka.png", "popup.Control"},
 };
 
 // Whether the item can be reached and chosen: it and every popup on the way are enabled.
@@ -64,9 +155,30 @@ class MenuTable : public ::testing::Test {
       const int id = CommandId(action);
       if (id == 0) continue;
       seen.insert(id);
+      if (Manager().IsCommandBound(id)) bound.insert(id);
+      if (CLuvexDoc* active = Frame().GetActiveDoc()) shownIn[id].insert(active->GetDocTemplate()->GetResourceId());
       if (!Choosable(action)) continue;
       everEnabled.insert(id);
       EXPECT_TRUE(Manager().IsCommandBound(id)) << "item " << id << " is enabled without a handler";
+    }
+    WalkContextMenu();
+  }
+  // The active document's sub-menu of the context menu, as its row shows it.
+  void WalkContextMenu() {
+    CLuvexDoc* doc = Frame().GetActiveDoc();
+    if (!doc) return;
+    std::unique_ptr<QMenu> menu = doc->MakeContextMenu();
+    if (!menu) return;
+    contexts.insert(doc->GetContextMenuIndex());
+    for (QAction* action : menu->findChildren<QAction*>()) {
+      const int id = CommandId(action);
+      if (id == 0) continue;
+      seen.insert(id);
+      if (Manager().IsCommandBound(id)) bound.insert(id);
+      if (CLuvexDoc* active = Frame().GetActiveDoc()) shownIn[id].insert(active->GetDocTemplate()->GetResourceId());
+      if (!Choosable(action)) continue;
+      everEnabled.insert(id);
+      EXPECT_TRUE(Manager().IsCommandBound(id)) << "context item " << id << " is enabled without a handler";
     }
   }
   CLuvexDoc* Open(const std::string& path) {
@@ -103,9 +215,35 @@ class MenuTable : public ::testing::Test {
     return path;
   }
 
+  // The program's window with one popup of its menu bar open, as one picture.
+  void ScreenshotWithMenu(const char* name, const char* popupKey) {
+    const QString title = QString::fromStdString(MenuTitleText(popupKey));
+    QMenuBar* bar = Frame().menuBar();
+    QMenu* popup = nullptr;
+    for (QAction* action : bar->actions()) {
+      if (action->menu() && action->text() == title) popup = action->menu();
+    }
+    ASSERT_NE(popup, nullptr) << popupKey;
+    Frame().resize(1280, 800);
+    QApplication::processEvents();
+    popup->popup(bar->mapToGlobal(bar->actionGeometry(popup->menuAction()).bottomLeft()));
+    ASSERT_TRUE(WaitFor([popup] { return popup->isVisible(); }, std::chrono::seconds(5)));
+    QApplication::processEvents();
+    QPixmap picture = Frame().grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(Frame().mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    painter.end();
+    popup->close();
+    const fs::path out = SampleFolder();
+    if (out.empty()) return;
+    fs::create_directories(out);
+    EXPECT_TRUE(picture.save(QString::fromStdString((out / name).string())));
+  }
+
   platform::window::MessageBoxScript boxes;
   fs::path folder = FreshFolder("menu_table");
-  std::set<int> seen, everEnabled, menus;
+  std::set<int> seen, everEnabled, menus, contexts, bound;
+  std::map<int, std::set<int>> shownIn;  // the menus of the windows an item was seen in
   std::set<const CDocTemplate*> windows;  // the templates whose window was the active one
 };
 
@@ -155,24 +293,47 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   Walk("waveform file");
   ASSERT_NE(OpenSyncDisplay(Manager(), SyncGrid{2, 1}, {recording, avi}), nullptr);
   Walk("sync display");
+  Manager().OnCloseAll();
+  QApplication::processEvents();
+
+  // The window of every camera template, before its camera connects.
+  COpenCameraProgram* openCamera = CurrentOpenCamera();
+  ASSERT_NE(openCamera, nullptr);
+  for (const CameraWindow& camera : kCameraWindows) {
+    const CTormavexJdtblParam entry(camera.name, camera.deviceType, "127.0.0.1", "1", 1, 0, -1, "");
+    CDevCtlDoc* doc = openCamera->Documents().OpenCameraDoc(camera.templateIndex, entry);
+    ASSERT_NE(doc, nullptr) << camera.name;
+    ASSERT_TRUE(WaitFor([doc] { return Frame().GetActiveDoc() == doc; }, std::chrono::seconds(10))) << camera.name;
+    Walk(std::string(camera.name) + " window");
+    if (camera.screenshot) ScreenshotWithMenu(camera.screenshot, camera.menu);
+    doc->OnCloseDocument();
+    QApplication::processEvents();
+  }
 
   // The menu of every template whose documents exist was walked while a window of it was the
-  // active one; the other templates have no document kind in this program, so no window of
-  // theirs can open. The camera templates (0 to 6) are walked with a connected camera of their
-  // family.
+  // active one (the other templates have no document kind in this program, so no window of
+  // theirs can open), and every sub-menu of the context menu.
   for (int i = 0; i < Manager().GetTemplateCount(); ++i) {
     CDocTemplate* t = Manager().GetTemplate(i);
-    if (t->HasKind() && i > 6) {
+    if (t->HasKind()) {
       EXPECT_TRUE(windows.count(t)) << "template " << i << " with menu " << t->GetResourceId();
+      EXPECT_TRUE(menus.count(t->GetResourceId())) << "menu " << t->GetResourceId() << " of template " << i;
     }
+  }
+  const MenuResource* context = FindMenuResource(kMenuDocumentContext);
+  ASSERT_NE(context, nullptr);
+  for (int index = 0; index < static_cast<int>(context->popups.size()); ++index) {
+    EXPECT_TRUE(contexts.count(index)) << "context sub-menu " << index << " was shown by no window";
   }
   EXPECT_TRUE(menus.count(kMenuMainFrame));
   for (int id : seen) {
     if (everEnabled.count(id)) continue;
-    EXPECT_TRUE(kNotBuilt.count(id)) << "item " << id << " (" << MenuCommandText(id)
-                                    << ") is never enabled and waits for no missing part";
+    std::string menusOf;
+    for (int menu : shownIn[id]) menusOf += " " + std::to_string(menu);
+    EXPECT_TRUE(kCameraRoad.count(id)) << "item " << id << " (" << MenuCommandText(id) << ") is never enabled"
+                                       << (bound.count(id) ? "" : " and has no handler") << "; windows' menus:" << menusOf;
   }
-  for (const auto& [id, part] : kNotBuilt) {
+  for (const auto& [id, part] : kCameraRoad) {
     EXPECT_TRUE(seen.count(id)) << "item " << id << " is in no menu";
     EXPECT_FALSE(everEnabled.count(id)) << "item " << id << " (" << part << ") works now: take it off the list";
   }

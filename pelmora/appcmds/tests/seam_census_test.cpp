@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/cambar/CameraBarHosts.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -39,6 +40,7 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
+#include "pelmora/timezero/TimeZeroSetting.h"
 
 namespace pelmora::road {
 namespace {
@@ -137,6 +139,8 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"CZeloBar.runSceneFileDialog", "downloads"},
     {"CZeloBar.makeWaveform", "downloads"},
     {"CMainFrameCommands.syncDisplayPermitted", "downloads"},
+    {"CApplicationCommands.barCameraDocs2", "downloads"},
+    {"CApplicationCommands.switchAutoDownloadOff", "downloads"},
 };
 
 // Seams whose empty value is the behaviour itself (an optional callback, or a test seam whose
@@ -149,15 +153,18 @@ const std::map<std::string, const char*> kOwnDefault = {
     {"CDocManager.switchFrameCounterToFrames", "the option FRAME_DISP set to frame numbers"},
     {"CDocManager.closeCameraDocuments", "every camera template's documents closed"},
     {"CDocManager.runOpenFileDialog", "the open dialog itself (tests answer it here)"},
+    {"CTimeZeroSetting.listDocuments", "every document of the program but the sync display"},
 };
 
 // Seams outside the camera roads that the program still leaves empty, with the reason.
 const std::map<std::string, const char*> kOutsideTheRoads = {
     {"CMainFrameCommands.emptyConversionList", "the main frame keeps no list of the documents conversions opened"},
+    {"CTimeZeroSetting.moveWaveZero", "T=0 does not yet move a linked waveform's zero with the frames"},
 };
 
 CZeloBar& Bar() { return *dynamic_cast<CZeloBar*>(Frame().ZeloBar()); }
 CMainFrameCommands& Commands() { return *dynamic_cast<CMainFrameCommands*>(Manager().MainFrameCommands()); }
+CApplicationCommands& AppCommands() { return *dynamic_cast<CApplicationCommands*>(Manager().ApplicationCommands()); }
 CToolBarjd& PlayBar() { return *dynamic_cast<CToolBarjd*>(Frame().ToolBar()); }
 
 struct Seam {
@@ -477,6 +484,26 @@ std::vector<Seam> ProgramSeams() {
     SEAM(CDocManager, Manager(), reduceSplitRecordings),
     SEAM(CMainFrame, Frame(), acceleratorAllowed),
     SEAM(CMainFrame, Frame(), closeRequested),
+    SEAM(CApplicationCommands, AppCommands(), openOptionsSheet),
+    SEAM(CApplicationCommands, AppCommands(), openCamera),
+    SEAM(CApplicationCommands, AppCommands(), cameraRegistration),
+    SEAM(CApplicationCommands, AppCommands(), openDataCartridge),
+    SEAM(CApplicationCommands, AppCommands(), cameraConnectSettings),
+    SEAM(CApplicationCommands, AppCommands(), offersWkFunctions),
+    SEAM(CApplicationCommands, AppCommands(), runWkFunctions),
+    SEAM(CApplicationCommands, AppCommands(), barCameraDocs1),
+    SEAM(CApplicationCommands, AppCommands(), barCameraDocs2),
+    SEAM(CApplicationCommands, AppCommands(), setDocumentAutoView),
+    SEAM(CApplicationCommands, AppCommands(), refreshBarDocument),
+    SEAM(CApplicationCommands, AppCommands(), frameAutoDownloadOn),
+    SEAM(CApplicationCommands, AppCommands(), switchAutoDownloadOff),
+    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), createWindow),
+    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), listDocuments),
+    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), syncMembers),
+    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), syncTakesValue),
+    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), moveWaveZero),
+    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), resetWaveZero),
+    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), redrawGraphs),
   };
 }
 
@@ -486,6 +513,7 @@ TEST(SeamCensus, EverySeamOfTheProgramIsFilledOrWaitsForItsCameraRoad) {
   ASSERT_NE(dynamic_cast<CZeloBar*>(Frame().ZeloBar()), nullptr);
   ASSERT_NE(dynamic_cast<CMainFrameCommands*>(Manager().MainFrameCommands()), nullptr);
   ASSERT_NE(dynamic_cast<CToolBarjd*>(Frame().ToolBar()), nullptr);
+  ASSERT_NE(dynamic_cast<CApplicationCommands*>(Manager().ApplicationCommands()), nullptr);
   std::set<std::string> counted;
   for (const Seam& seam : ProgramSeams()) {
     counted.insert(seam.name);

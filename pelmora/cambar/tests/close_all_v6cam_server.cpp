@@ -19,7 +19,7 @@
 #include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/testing/StandInBar.h"
-#include "pelmora/cambar/testing/Wk1OnStandIn.h"
+#include "pelmora/camdocs/wk1/testing/Wk1OnStandIn.h"
 #include "pelmora/cambar/tests/WkCameraInMainFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/docview/DocManager.h"

@@ -16,7 +16,7 @@
 #include "pelmora/app/wiring/RegisterProgramLinks.h"
 #include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora {

@@ -7,7 +7,7 @@
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "pelmora/pkvdfiles/JdPkvdEvents.h"
 #include "pelmora/pkvdfiles/PkvdFcClient.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/pkvdfiles/tests/ServerSetup.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/gdi/Bitmap.h"

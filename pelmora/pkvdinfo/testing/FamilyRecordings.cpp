@@ -5,7 +5,7 @@
 #include "jd_pkvd_fc/fc/testing/QvWkFixture.h"
 #include "jd_pkvd_fc/fc/testing/V4Fixture.h"
 #include "jd_pkvd_fc/fc/testing/ViFixture.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/pkvdinfo/testing/OverridingServer.h"
 
 namespace pelmora::testkit {

@@ -11,7 +11,7 @@
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveLinkPane.h"
 #include "pelmora/wave/WaveTabView.h"

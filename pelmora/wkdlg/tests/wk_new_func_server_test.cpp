@@ -19,7 +19,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/cambar/testing/StandInBar.h"
-#include "pelmora/cambar/testing/Wk1OnStandIn.h"
+#include "pelmora/camdocs/wk1/testing/Wk1OnStandIn.h"
 #include "pelmora/camdocs/v5/tests/CameraSetLog.h"
 #include "pelmora/camdocs/wk1/Wk1ChildFrame.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"

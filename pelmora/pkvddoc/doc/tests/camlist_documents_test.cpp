@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ItemListCtrl.h"
 

@@ -16,7 +16,7 @@
 // After the document world: its helpers name the test framework as "testing" inside pelmora.
 #include "pelmora/convdlg/tests/TestKit.h"
 #include "pelmora/convdlg/tests/TypeFileName.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 
 namespace pelmora {

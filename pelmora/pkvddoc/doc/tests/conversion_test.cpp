@@ -14,7 +14,7 @@
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "platform/gdi/Dib.h"
 

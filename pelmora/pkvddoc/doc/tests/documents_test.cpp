@@ -17,7 +17,7 @@
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/imagedocs/AviDoc.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/shell/ShellServices.h"
 #include "platform/vfw/vfw.h"
 #include "ulvolib/avi/AVI2.h"

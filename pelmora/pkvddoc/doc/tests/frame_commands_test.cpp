@@ -21,7 +21,7 @@
 #include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 #include "pelmora/pkvddoc/doc/T0SettingDlg.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 // The dialog kit last: its namespace pelmora::testing would hide the test framework's in the
 // headers above.
 #include "pelmora/convdlg/tests/TestKit.h"

@@ -23,7 +23,7 @@
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 // After the document world: its helpers name the test framework as "testing" inside pelmora.
 #include "pelmora/convdlg/tests/TestKit.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ItemListCtrl.h"

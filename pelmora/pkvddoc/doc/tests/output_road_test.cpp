@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 
 namespace pelmora {
 namespace {

@@ -20,7 +20,7 @@
 #include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 
 namespace pelmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "pelmora/pkvddoc/testing/RecordingMaker.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 
 #include <algorithm>
 
