@@ -1,13 +1,14 @@
 // Every menu of the main frame, of the document templates and the documents' context menu (185,
 // the sub-menu of each document family), walked in the states a user meets (no window, a
 // recording idle, playing and measured, AVI, still-image and waveform windows, the sync display,
-// and the window of every camera template): an item that can be chosen has a handler that can
-// run, and an item that is never enabled needs a connected camera, which the camera road named
-// in the list below brings.
+// the window of every camera template, and a VOKA Eye stand-in connected through Open Camera): an
+// item that can be chosen has a handler that can run, and an item that is never enabled needs a
+// connected camera, which the camera road named in the list below brings.
 #include <QPainter>
 #include <QPixmap>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "addin/wave_fio/tests/VwfFixture.h"
 #include "pelmora/app/wiring/OpenCameraProgram.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -26,6 +28,7 @@
 #include "pelmora/wave/WaveDataSet.h"
 #include "pelmora/wave/WaveHost.h"
 #include "platform/window/MessageBox.h"
+#include "testpeers/vokacam/VokaCamera.h"
 
 namespace pelmora::road {
 namespace {
@@ -78,9 +81,6 @@ const std::map<int, const char*> kCameraRoad = {
     {33053, "JD"},  // USB Save...
     {33066, "QV/WK"},  // Live Time Display
     {33067, "JD"},  // Display Composite Image On/Off
-    {33068, "JD"},  // Select  Composite File...
-    {33069, "JD"},  // Height
-    {33070, "JD"},  // Width
     {33071, "JD"},  // Start One-shot Control..
     {33074, "QV/WK"},  // Zoom Magnification Display
     {33075, "QV/WK"},  // White
@@ -309,6 +309,37 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
     doc->OnCloseDocument();
     QApplication::processEvents();
   }
+
+  // A VOKA Eye camera stand-in on loopback, registered and opened from File > Open Camera as a
+  // user opens it; its window is walked connected.
+  vokacam::VokaCamera voka;
+  std::string error;
+  ASSERT_TRUE(voka.Start(&error)) << error;
+  const fs::path table = ProgramRoot() / "prog" / "TORMAVEX.tbl";
+  std::ofstream(table) << "voka1," << voka.Address() << ",voka,1\n";
+  // The time stamp the connection sets is refused today (the VOKA Eye road mends it): going on.
+  boxes.answer(platform::window::IDIGNORE);
+  QTimer selection;
+  QObject::connect(&selection, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<CCameraSelect*>(QApplication::activeModalWidget()); dialog && dialog->WasShown())
+      dialog->OnOK();
+  });
+  selection.start(20);
+  ASSERT_TRUE(ClickMenuItem(32823));
+  CDevCtlDoc* connected = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (CLuvexDoc* d : Manager().AllDocuments()) {
+      auto* camera = dynamic_cast<CDevCtlDoc*>(d);
+      if (camera && camera->IsCameraConnected() && Frame().GetActiveDoc() == camera) connected = camera;
+    }
+    return connected != nullptr;
+  }, std::chrono::seconds(90))) << "the VOKA Eye stand-in did not connect";
+  selection.stop();
+  Walk("VOKA Eye connected");
+  ScreenshotWithMenu("camera_window_voka_connected.png", "popup.Control");
+  Manager().OnCloseAll();
+  QApplication::processEvents();
+  fs::remove(table);
 
   // The menu of every template whose documents exist was walked while a window of it was the
   // active one (the other templates have no document kind in this program, so no window of
