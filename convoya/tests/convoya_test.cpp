@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -25,10 +26,13 @@
 #include "convoya/ConvoyaDlg.h"
 #include "convoya/SettingDlgs.h"
 #include "convoya/Strings.h"
+#include "platform/com/activation.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Dib.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"
+#include "ulvolib/avi/AVI2.h"
+#include "ulvolib/image/TiffFile.h"
 
 namespace convoya {
 namespace {
@@ -308,6 +312,57 @@ TEST_F(Convoya, AJobFolderThroughTheBatchLibrary) {
   dlg.options.defaultFolder = jobs_;
   dlg.close();
   EXPECT_NE(ReadAll(program_ + "/Convoya.ini").find("DEFAULT_FOLDER=" + jobs_), std::string::npos);
+}
+
+// The batch converter as a user runs it: a folder with two jobs of one recording (an AVI file
+// and TIFF files, each with a parameter file of its own), Conversion Start clicked. The AVI file
+// reads back through the AVI container with every frame of the recording, and every TIFF file
+// through the TIFF reader at the recording's frame size.
+TEST_F(Convoya, ClickedStartConvertsARecordingIntoAviAndTiffFiles) {
+  ::setenv("TORMAVEX_REGISTRY_DIR", (root_ + "/registry").c_str(), 1);
+  for (const char* server : {"JD_PKVD_FC.so", "Reelscope.so"})
+    ASSERT_EQ(platform::com::registerServerLibrary(fs::canonical(BinDir() + "/" + server).string()), platform::com::S_OK);
+  ASSERT_EQ(QProcess::execute(QString::fromStdString(BinDir() + "/pkvdsample"), {QString::fromStdString(root_ + "/rec")}), 0);
+  const std::string recording = root_ + "/rec/colour-bars.pkv";
+  fs::create_directories(root_ + "/out");
+  const std::string aviJob = Job("avi", recording, root_ + "/out/bars.avi", 11, 12, "FILE_TYPE=avi\nBPC=8\nCH_COUNT=3\n");
+  const std::string tiffJob = Job("tif", recording, root_ + "/out/bars", 11, 15, "FILE_TYPE=tif\nBPC=8\nCH_COUNT=3\n");
+
+  pw::MessageBoxScript boxes;
+  CConvoyaDlg dlg(program_);
+  dlg.SetLibraryPath(BinDir() + "/PkvdConv.so");
+  dlg.queue.Scan(jobs_);
+  dlg.OnInitDialog();
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_EQ(dlg.grid()->GetItemCount(), 2);
+  QTest::mouseClick(dlg.startButton(), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return dlg.running; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !dlg.running && !dlg.busy; }, kRunTimeoutMs));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(119));  // Convert finished
+  for (int r = 0; r < 2; ++r) EXPECT_EQ(dlg.grid()->GetItemText(r, kColError), "") << r;
+  EXPECT_EQ(StateOf(jobs_ + "/complete/Convoya_avi.ini"), 2);
+  EXPECT_EQ(StateOf(jobs_ + "/complete/Convoya_tif.ini"), 2);
+  EXPECT_FALSE(fs::exists(aviJob));
+  EXPECT_FALSE(fs::exists(tiffJob));
+
+  ulvo::AVI2 avi(root_ + "/out/bars.avi", 1);
+  ASSERT_NE(avi.Parse(), 0);
+  EXPECT_EQ(avi.GetFrameCount(0), 100);
+  int width = 0, height = 0;
+  ASSERT_NE(avi.GetImageSize(width, height), 0);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  std::vector<std::string> tiffs;
+  for (const auto& e : fs::recursive_directory_iterator(root_ + "/out"))
+    if (e.path().extension() == ".tif") tiffs.push_back(e.path().string());
+  ASSERT_EQ(tiffs.size(), 100u);
+  for (const std::string& path : {tiffs.front(), tiffs.back()}) {
+    ulvo::TiffFile tiff;
+    ASSERT_NE(tiff.Read(path, 0), 0) << path;
+    EXPECT_EQ(tiff.GetImageWidth(), 640u) << path;
+  }
 }
 
 TEST_F(Convoya, StandInThatNeverEndsAndOneWithoutTheNewerExports) {

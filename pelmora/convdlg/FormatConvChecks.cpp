@@ -249,7 +249,9 @@ bool CFormatConvDlg::MakeBatchJob(FCParam& job, CConvoyaData& batch, int positio
   if (!doc) return false;
   const std::string save = job.GetSaveName();
   const std::filesystem::path source(job.sourcePath);
-  const std::string fcv = (source.parent_path() / (save.substr(0, save.find('.')) + ".fcv")).string();
+  // Each job keeps a parameter file of its own: another job of the same recording and save name
+  // (an AVI and a TIFF sequence, or a second registration) must not rewrite it.
+  const std::string fcv = MakeFreeFcvPath(source.parent_path().string(), save.substr(0, save.find('.')));
   if (!doc->SaveJobConvParam(job, fcv)) return false;
   batch.source = job.sourcePath;
   batch.destination = job.GetOutputPath();
@@ -271,6 +273,10 @@ void CFormatConvDlg::OnRegister() {
   auto refuse = [this](const std::string& text) { mb::messageBox(text, {}, mb::MB_OK, this); };
   if (!IsPrivateFolder(batchFolder)) return refuse(ConvDlgText(4098));
   if (!AnyJobTicked()) return refuse(ConvDlgText(608));
+  // A job whose output folder is missing would only fail in the batch converter.
+  for (const FCParam& job : jobs_->jobs)
+    if (job.ticked && !ulvo::IsFolderPath(job.GetOutputFolder()))
+      return refuse(ConvDlgFormat(509, job.GetOutputFolder().c_str()));
   const std::vector<std::string> duplicates = DuplicateOutputs(*jobs_);
   if (!duplicates.empty()) return refuse(ConvDlgFormat(609, Lines(duplicates, "", "\n").c_str()));
 

@@ -166,6 +166,10 @@ std::string MakeFreeOutputName(const std::string& folder, const std::string& nam
   return stem + detail::Printf("-N%03d", largest + 1);
 }
 
+std::string MakeFreeFcvPath(const std::string& folder, const std::string& name) {
+  return ulvo::AddTrailingBackslash(folder) + MakeFreeOutputName(folder, name, ".fcv") + ".fcv";
+}
+
 // --- ConvyFileMaker -------------------------------------------------------------------------
 
 std::string ConvyFileMaker::MakeDestinationName(const BatchJobSettings& settings,
@@ -181,7 +185,7 @@ std::string ConvyFileMaker::MakeDestinationName(const BatchJobSettings& settings
 std::string ConvyFileMaker::MakeFcvPath(const BatchJobSource& document, const std::string& name) {
   fs::path folder = fs::path(document.FilePath()).parent_path();
   if (document.IsImageSequence()) folder = folder.parent_path();
-  return folder.string() + "/" + name + ".fcv";
+  return MakeFreeFcvPath(folder.string(), name);
 }
 
 bool ConvyFileMaker::WriteJobFcv(const BatchJobSource& document, const BatchJobSettings& settings,

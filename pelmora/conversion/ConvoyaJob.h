@@ -52,6 +52,10 @@ std::string MakeJobFilePath(const std::string& folder, const ulvo::LocalTime& no
 std::string MakeFreeOutputName(const std::string& folder, const std::string& name,
                                const std::string& extension);
 
+// A parameter file "<folder>/<name>.fcv" that no other job uses: the name itself when no such
+// file exists, else the next free "-N" variant of it (as MakeFreeOutputName).
+std::string MakeFreeFcvPath(const std::string& folder, const std::string& name);
+
 // What the job maker asks of the file document (an AVI file or a still-image sequence).
 class BatchJobSource {
  public:

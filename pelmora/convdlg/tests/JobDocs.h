@@ -3,6 +3,7 @@
 // and the window's questions, and a job list built over such documents.
 
 #include <memory>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ class JobDoc : public FcSourceDocument, public FcJobDocument, public SizeCheckDo
   bool HasWaveData() override { return !wavePath.empty(); }
   std::string GetWaveFilePath() override { return wavePath; }
   std::string GetTriggerModeText() override { return trigger; }
+  // Writes the job's file type, as the document's parameter file names it.
   bool SaveJobConvParam(const FCParam& job, const std::string& path) override {
     saved.push_back(path);
+    if (saveWorks) std::ofstream(path) << "[CONV_PARAM]\nFILE_TYPE=" << job.GetExtension() << "\n";
     return saveWorks;
   }
   SizeCheckDocument* GetSizeCheckDocument() override { return this; }

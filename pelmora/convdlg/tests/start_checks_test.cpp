@@ -210,6 +210,11 @@ TEST_F(StartChecks, BurstAndSplitRecordings) {
   EXPECT_FALSE(passed);
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 TEST_F(StartChecks, RegistrationWritesNumberedJobFiles) {
   auto d = Open(2, 1);
   const std::string batch = folder_.Path("batch");
@@ -222,9 +227,20 @@ TEST_F(StartChecks, RegistrationWritesNumberedJobFiles) {
     EXPECT_EQ(Texts(script), std::vector<std::string>{ConvDlgText(4098)});
   }
   env_.options.option.batchConvFolder = batch;
+  {
+    // An output folder that does not exist: refused as by the start, nothing registered.
+    MessageBoxScript script;
+    jobs_.JobAt(0).SetOutputFolder(folder_.Path("missing"));
+    d->OnRegister();
+    EXPECT_EQ(Texts(script), std::vector<std::string>{ConvDlgFormat(509, folder_.Path("missing").c_str())});
+    EXPECT_TRUE(fs::is_empty(batch));
+    jobs_.JobAt(0).SetOutputFolder(folder_.Path());
+  }
   docs_[1]->trigger = "BURST(L)";
   MessageBoxScript script;
   d->OnRegister();
+  jobs_.JobAt(0).type.type = 4;  // the same recording as JPEG files: a parameter file of its own
+  jobs_.JobAt(0).MakeOutputName();
   d->OnRegister();  // within the same second: other numbers
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(batch)) files.push_back(e.path().filename().string());
@@ -236,6 +252,12 @@ TEST_F(StartChecks, RegistrationWritesNumberedJobFiles) {
   EXPECT_EQ(job.source, folder_.Path("rec0.pkv"));
   EXPECT_EQ(job.destinationType, 12);
   EXPECT_EQ(job.fcvPath, folder_.Path("rec0.fcv"));
+  CConvoyaData second;
+  ASSERT_TRUE(second.Read((fs::path(batch) / files[1]).string()));
+  EXPECT_EQ(second.fcvPath, folder_.Path("rec0-N001.fcv"));
+  EXPECT_EQ(second.destinationType, 16);
+  EXPECT_NE(ReadText(job.fcvPath).find("FILE_TYPE=avi"), std::string::npos) << ReadText(job.fcvPath);
+  EXPECT_NE(ReadText(second.fcvPath).find("FILE_TYPE=jpg"), std::string::npos) << ReadText(second.fcvPath);
   EXPECT_EQ(docs_[0]->saved.size(), 2u);
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     fs::create_directories(out);

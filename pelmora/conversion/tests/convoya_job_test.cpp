@@ -5,6 +5,7 @@
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/conversion/ConvoyaJob.h"
+#include "pelmora/conversion/OutputTypes.h"
 #include "pelmora/conversion/tests/test_files.h"
 
 namespace pelmora {
@@ -206,6 +207,19 @@ TEST_F(BatchJobMaking, AnAviFileBecomesAJobWithItsParameterFile) {
   ASSERT_TRUE(second.Read(Path("batch/Convoya_20240102120030_0002.ini")));
   EXPECT_EQ(second.destination, Path("out/clip-N001.avi"));
   EXPECT_EQ(second.fcvPath, Path("src/clip-N001.fcv"));
+
+  // The same file as TIFF files: the folder "out/clip" is free, the parameter file is not, and
+  // the AVI jobs keep theirs.
+  settings_.conversion.defConvType = kOutTiff24;
+  ASSERT_EQ(ConvyFileMaker().MakeJob(doc, settings_, At(30), error), 1);
+  CConvoyaData third;
+  ASSERT_TRUE(third.Read(Path("batch/Convoya_20240102120030_0003.ini")));
+  EXPECT_EQ(third.destination, Path("out/clip"));
+  EXPECT_EQ(third.fcvPath, Path("src/clip-N002.fcv"));
+  ASSERT_TRUE(fcv.Read(Path("src/clip.fcv")));
+  EXPECT_EQ(fcv.fileType, "avi");
+  ASSERT_TRUE(fcv.Read(third.fcvPath));
+  EXPECT_EQ(fcv.fileType, "tif");
 }
 
 TEST_F(BatchJobMaking, AStillImageSequenceIsAFolderWithItsParametersAbove) {
@@ -253,9 +267,8 @@ TEST_F(BatchJobMaking, RefusalsLeaveNoFiles) {
   EXPECT_EQ(error, kErrNoBatchFolder);
   ::chmod(Path("batch").c_str(), 0700);
 
-  // A parameter file that cannot be written fails the job.
-  WriteFile(Path("src/clip.fcv"), "old");
-  ::chmod(Path("src/clip.fcv").c_str(), 0444);
+  // A parameter file that cannot be written (a folder holds its name) fails the job.
+  fs::create_directories(Path("src/clip.fcv"));
   EXPECT_EQ(ConvyFileMaker().MakeJob(doc, settings_, At(1), error), 0);
   EXPECT_EQ(error, kErrJobNotWritten);
   EXPECT_TRUE(fs::is_empty(Path("batch")));
