@@ -157,6 +157,7 @@ bool PkvdSource::open(const std::string& path, const std::string& fcvFile) {
     } else {
       server_->Open(path);
       opened_ = true;
+      applyMainProgramSettings();
     }
     int32_t count = 0, pixels = 0, begin = 0, end = 0, rate = 0;
     server_->get_NumFrames(&count);
@@ -180,6 +181,15 @@ bool PkvdSource::open(const std::string& path, const std::string& fcvFile) {
     return false;
   }
   return frameCount_ > 0;
+}
+
+void PkvdSource::applyMainProgramSettings() {
+  // A recording opened on its own develops as in the main program and in the batch converter
+  // (whose jobs carry the main program's settings): the JD family with the main program's
+  // colour-matrix setting; the class is the same already.
+  std::string type;
+  server_->get_DrpType(&type);
+  if (type.rfind("jd", 0) == 0 || type.rfind("jh", 0) == 0) server_->put_RGBMatrixCorrect(kMainProgramRgbMatrix);
 }
 
 void PkvdSource::converted(int64_t handle) {
@@ -258,6 +268,7 @@ bool PkvdSource::changeMethod(int conversionClass) {
       server_->Close();
       server_->put_ConversionClass(static_cast<int16_t>(cls));
       server_->Open(path_);
+      if (!fcvLoaded()) applyMainProgramSettings();
       return true;
     } catch (...) {  // the server's own errors included
       return false;

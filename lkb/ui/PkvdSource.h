@@ -4,6 +4,7 @@
 // Open, and every developed frame flipped, mirrored, turned, cut out and scaled as the file
 // says.
 
+#include <cstdint>
 #include <string>
 
 #include "lkb/core/Fcv.h"
@@ -18,6 +19,10 @@ class IJdPkvdFc;
 namespace lkb {
 
 class ConvertedSink;
+
+// The main program's colour-matrix setting for JD recordings unless its options change it
+// ([CONVERSION] RGB_MATRIX of its options file): off.
+inline constexpr int32_t kMainProgramRgbMatrix = 0;
 
 class PkvdSource : public MediaSource {
  public:
@@ -61,6 +66,9 @@ class PkvdSource : public MediaSource {
   jd_pkvd_fc::IJdPkvdFc* server() const { return server_.get(); }
 
  private:
+  // After an open without a parameter file: the settings the main program develops with.
+  void applyMainProgramSettings();
+
   platform::com::ComPtr<jd_pkvd_fc::IJdPkvdFc> server_;
   platform::com::ComPtr<ConvertedSink> sink_;
   uint32_t cookie_ = 0;

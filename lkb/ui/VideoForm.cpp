@@ -21,9 +21,11 @@
 #include <QSignalBlocker>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -298,7 +300,7 @@ void TVideoForm::buildUi() {
       rememberedWidth_ = width();
       rememberedHeight_ = height();
       sidePanel_->hide();
-      resize(rememberedWidth_ - kSidePanelWidth, height());
+      resize(rememberedWidth_ - sidePanelWidth_, height());
     }
   });
   keybut_ = addTool(toolBar1, "keybut", text(kTextSynchronize));
@@ -345,14 +347,25 @@ void TVideoForm::buildUi() {
   pnlOperationCancel_ = new QWidget(this);
   pnlOperationCancel_->setObjectName("pnlOperationCancel");
   auto* cancelRow = new QHBoxLayout(pnlOperationCancel_);
+  cancelRow->setContentsMargins(0, 0, 0, 0);
   btnCancelCalibration_ = new QPushButton(text(kTextCancelCalibration), pnlOperationCancel_);
   btnCancelCalibration_->setObjectName("btnCancelCalibration");
   cancelRow->addWidget(btnCancelCalibration_);
-  cancelRow->addStretch();
   pnlOperationCancel_->hide();
   connect(btnCancelCalibration_, &QPushButton::clicked, this, [this] { cancelCalibration(); });
-  root->addWidget(pnlHelper_);
-  root->addWidget(pnlOperationCancel_);
+  // The prompt and the cancel button share one row that keeps its height while they come and
+  // go, so the frame does not move under the pointer while points are picked.
+  auto* promptRow = new QHBoxLayout;
+  promptRow->addWidget(pnlHelper_, 1);
+  promptRow->addWidget(pnlOperationCancel_);
+  for (QWidget* w : {static_cast<QWidget*>(pnlHelper_), pnlOperationCancel_}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
+  pnlHelper_->setMinimumHeight(std::max(pnlHelper_->fontMetrics().height() + 8,
+                                        btnCancelCalibration_->sizeHint().height()));
+  root->addLayout(promptRow);
 
   auto* body = new QHBoxLayout;
   visibleimage_ = new ImageView(this);
@@ -379,24 +392,29 @@ void TVideoForm::buildUi() {
 
   sidePanel_ = new QTabWidget(this);
   sidePanel_->setObjectName("Sidepanel");
-  sidePanel_->setFixedWidth(kSidePanelWidth);
-  // Pages scroll when the window is lower than they are.
-  auto scrolled = [](QWidget* page) {
+  // Pages scroll up and down when the window is lower than they are, never sideways: the panel
+  // is as wide as its widest page needs (at least its 345 pixels).
+  int pageWidth = 0;
+  auto scrolled = [&pageWidth](QWidget* page) {
     auto* area = new QScrollArea;
     area->setObjectName(page->objectName() + "Scroll");
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(page);
+    pageWidth = std::max(pageWidth, page->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());
     return area;
   };
   sidePanel_->addTab(scrolled(buildAnalysisPage()), text(kTextAnalysisPage));
   sidePanel_->addTab(scrolled(buildVideoSettingsPage()), text(kTextVideoSettingsPage));
   sidePanel_->addTab(scrolled(buildVisibleSettingsPage()), text(kTextVisibleSettingsPage));
-  // The conversion page of recorded files: made hidden and disabled.
+  // The conversion page of recorded files: shown when a recorded file opens.
   pkvdPage_ = buildPkvdSettingsPage();
-  sidePanel_->insertTab(2, scrolled(pkvdPage_), text(kTextPkvdSettingsPage));
-  sidePanel_->setTabVisible(2, false);
+  sidePanel_->insertTab(kPkvdPageIndex, scrolled(pkvdPage_), text(kTextPkvdSettingsPage));
+  sidePanel_->setTabVisible(kPkvdPageIndex, false);
   pkvdPage_->setEnabled(false);
+  sidePanelWidth_ = std::max(kSidePanelWidth, pageWidth + 2 * sidePanel_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
+  sidePanel_->setFixedWidth(sidePanelWidth_);
   body->addWidget(sidePanel_);
   root->addLayout(body, 1);
 
@@ -960,7 +978,10 @@ bool TVideoForm::load(const TLKBInfo& request) {
     pkvdCounted_ = true;
     ++program_.openPkvdWindows;
     if (withFcv) log_.writeLoad(fs::path(fcvName).filename().string());
-    if (!program_.hasAck) showPkvdSettings();
+    // The page shows the server's settings and changes them.
+    showPkvdSettings();
+    sidePanel_->setTabVisible(kPkvdPageIndex, true);
+    pkvdPage_->setEnabled(true);
   } else {
     auto sequence = makeSequence(kind_);
     if (!sequence || !sequence->buildList(request.fileName)) return fail();
@@ -1730,7 +1751,7 @@ void TVideoForm::fitWindow() {
   const QSize hint = sizeHint();
   const int frameW = frame_.width() + visibleimage_->frameWidth() * 2;
   const int frameH = frame_.height() + visibleimage_->frameWidth() * 2;
-  int w = frameW + (sidePanel_->isVisible() || !isVisible() ? kSidePanelWidth : 0) + 8;
+  int w = frameW + (sidePanel_->isVisible() || !isVisible() ? sidePanelWidth_ : 0) + 8;
   int h = std::max(hint.height(), frameH + 120);
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect avail = screen->availableGeometry();

@@ -52,6 +52,7 @@ class TVideoForm : public TOwnedForm {
   static constexpr double kMaxZoom = 10.0;
   static constexpr int kLocalTimerMs = 40;
   static constexpr int kSidePanelWidth = 345;
+  static constexpr int kPkvdPageIndex = 2;  // the side panel's page of recorded files
 
   TVideoForm(LkbProgram& program, TOwnerForm* owner);
   ~TVideoForm() override;
@@ -258,6 +259,7 @@ class TVideoForm : public TOwnedForm {
   QColor darkLines_;
 
   // Widgets.
+  int sidePanelWidth_ = kSidePanelWidth;  // at least kSidePanelWidth: what its pages need
   ImageView* visibleimage_ = nullptr;
   ImageView* zoomimage_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTest>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <climits>
@@ -17,6 +22,8 @@
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "lkb/core/VideoInfo.h"
 #include "lkb/tests/ui/Fixtures.h"
+#include "lkb/ui/CalForms.h"
+#include "lkb/ui/ImageView.h"
 #include "lkb/ui/PkvdSource.h"
 #include "lkb/ui/VideoForm.h"
 #include "platform/com/activation.h"
@@ -245,6 +252,22 @@ TEST_F(MediaTest, RecordingThroughTheConversionServer) {
 
 TEST_F(MediaTest, ParameterFileValuesReachTheServer) {
   const fs::path rec = writeRecording(media / "rec.pkv");
+  // Without a parameter file a JD recording develops with the main program's settings: its
+  // colour-matrix setting is off (the server's own is on); a parameter file's value wins.
+  {
+    PkvdSource plain;
+    ASSERT_TRUE(plain.open(rec.string(), ""));
+    int32_t matrix = -1;
+    plain.server()->get_RGBMatrixCorrect(&matrix);
+    EXPECT_EQ(matrix, kMainProgramRgbMatrix);
+    ASSERT_TRUE(plain.changeMethod(3));
+    plain.server()->get_RGBMatrixCorrect(&matrix);
+    EXPECT_EQ(matrix, kMainProgramRgbMatrix);
+    PkvdSource withFile;
+    ASSERT_TRUE(withFile.open(rec.string(), fcv("matrix.fcv", "RGB_MATRIX=1\n").string()));
+    withFile.server()->get_RGBMatrixCorrect(&matrix);
+    EXPECT_EQ(matrix, 1);
+  }
   auto gainOf = [&](const std::string& line) {
     PkvdSource source;
     const fs::path p = fcv("gain.fcv", line + "\n");
@@ -275,7 +298,11 @@ TEST_F(MediaTest, ConversionPageAndCustomWhiteBalancePick) {
   const fs::path rec = writeRecording(media / "rec.pkv");
   auto form = open({rec.string(), "", 0});
   ASSERT_NE(form->pkvd(), nullptr);
-  EXPECT_FALSE(form->pkvdPage()->isEnabled());
+  // The page of recorded files shows, with the server's values.
+  EXPECT_TRUE(form->pkvdPage()->isEnabled());
+  auto* panel = form->findChild<QTabWidget*>("Sidepanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isTabVisible(TVideoForm::kPkvdPageIndex));
   const PkvdSource::Settings st = form->pkvd()->settings();
   auto* gainRadio =
       form->findChild<QRadioButton*>(QString("Gain_%1").arg(st.gain));
@@ -287,14 +314,14 @@ TEST_F(MediaTest, ConversionPageAndCustomWhiteBalancePick) {
 
   form->findChild<QRadioButton*>("WhiteBalance_0")->setChecked(true);
   auto* pick = form->findChild<QToolButton*>("SetCustomWBBut");
-  ASSERT_TRUE(pick->isEnabledTo(form->pkvdPage()));  // the page itself stays disabled
+  ASSERT_TRUE(pick->isEnabled());
   pick->setChecked(true);
   EXPECT_TRUE(form->customWhiteBalanceArmed());
   form->clickMain({10, 20});
   EXPECT_FALSE(form->customWhiteBalanceArmed());
   EXPECT_FALSE(pick->isChecked());
   form->findChild<QRadioButton*>("WhiteBalance_2")->setChecked(true);
-  EXPECT_FALSE(pick->isEnabledTo(form->pkvdPage()));
+  EXPECT_FALSE(pick->isEnabled());
 
   // A method the server refuses is put back, with the message.
   const int method = form->pkvd()->settings().conversionClass;
@@ -304,6 +331,74 @@ TEST_F(MediaTest, ConversionPageAndCustomWhiteBalancePick) {
   EXPECT_EQ(boxes.calls()[0].text, "This method is not supported.");
   EXPECT_EQ(form->pkvd()->settings().conversionClass, method);
   EXPECT_EQ(form->frame().size(), QSize(kWidth, kHeight));
+}
+
+// LKB's main job as a user does it, with mouse and keys only: a generated recording opens, a
+// calibration by two points of the frame and a typed distance, then a length run of two points
+// that reads in the calibrated unit; the frame stays where it is while the points are picked.
+template <class T>
+T* child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+TEST_F(MediaTest, MeasuresACalibratedLengthByMouseAndKeys) {
+  const std::string bin = std::getenv("TORMAVEX_BIN_DIR") ? std::getenv("TORMAVEX_BIN_DIR") : ".";
+  ASSERT_EQ(QProcess::execute(QString::fromStdString(bin + "/pkvdsample"), {QString::fromStdString(media.string())}), 0);
+  auto form = open({(media / "colour-bars.pkv").string(), "", 0});
+  form->resize(1100, 640);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QWidget* view = form->mainView()->viewport();
+  const auto scroll = [&] { return QPointF(form->mainView()->scrollX(), form->mainView()->scrollY()); };
+  // Where the frame is on the screen: the view's place in the window and its scroll offset.
+  const auto place = [&] { return std::make_pair(view->mapTo(form.get(), QPoint(0, 0)), scroll()); };
+  const auto still = place();
+  auto click = [&](const char* name) { QTest::mouseClick(child<QAbstractButton>(*form, name), Qt::LeftButton); };
+  // A point of the frame: the view position that shows it.
+  const ViewPlacement at0 = form->mainView()->placement();
+  auto pick = [&](QPoint pixel) {
+    const QPoint at(static_cast<int>((pixel.x() - at0.scrollX) * at0.zoom), static_cast<int>((pixel.y() - at0.scrollY) * at0.zoom));
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    EXPECT_EQ(place(), still) << "the frame moved at " << pixel.x() << "," << pixel.y();
+  };
+
+  click("CalibrationButton");
+  pick({100, 100});
+  pick({300, 100});  // 200 pixels apart
+  form->dialogHook = [](QDialog& d) {
+    auto& cal = static_cast<TCalForm&>(d);
+    QTest::mouseClick(cal.distanceEdit(), Qt::LeftButton);
+    QTest::keyClick(cal.distanceEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cal.distanceEdit(), "50");
+    cal.unitCombo()->setFocus();
+    const int mm = cal.unitCombo()->findText("mm");
+    ASSERT_GE(mm, 0);
+    while (cal.unitCombo()->currentIndex() != mm)
+      QTest::keyClick(cal.unitCombo(), cal.unitCombo()->currentIndex() < mm ? Qt::Key_Down : Qt::Key_Up);
+    QTest::mouseClick(cal.okButton(), Qt::LeftButton);
+  };
+  click("WorkOutButton");
+  EXPECT_EQ(program.calibration.CalUnits, "mm");
+  EXPECT_FLOAT_EQ(program.calibration.CalFactor, 4.0f);
+
+  click("LengthButton");
+  pick({100, 300});
+  pick({100 + 96, 300 + 128});  // 160 pixels: 40 mm
+  EXPECT_EQ(child<QLineEdit>(*form, "DistanceEdit")->text(), "40");
+  form->grab().save(QString::fromStdString((testing::outputFolder() / "video_window_length_run.png").string()));
+  click("LengthButton");
+  // The page of recorded files, chosen by its tab: the server's settings.
+  auto* panel = child<QTabWidget>(*form, "Sidepanel");
+  QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(TVideoForm::kPkvdPageIndex).center());
+  EXPECT_EQ(panel->currentIndex(), TVideoForm::kPkvdPageIndex);
+  EXPECT_TRUE(child<QRadioButton>(*form, "ConversionClass_2")->isChecked());
+  form->grab().save(QString::fromStdString((testing::outputFolder() / "video_window_pkvd_settings.png").string()));
+  bool logged = false;
+  for (const auto& l : form->log().lines()) logged |= l == "Total Length = 40 mm";
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(MediaTest, RecordingsOpenAtOnceAreLimited) {
