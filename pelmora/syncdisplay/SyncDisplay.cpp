@@ -10,6 +10,7 @@
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/syncdisplay/ThmbLayoutSetDlg.h"
 #include "pelmora/syncdisplay/ThumbnailChildFrame.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
@@ -29,7 +30,17 @@ constexpr int kMinAreaHeight = 120;
 
 DocKind ThumbnailKind() {
   DocKind kind;
-  kind.createDocument = [] { return std::make_unique<CThumbnailDoc>(); };
+  kind.createDocument = [] {
+    auto doc = std::make_unique<CThumbnailDoc>();
+    // The members' waveforms take the application's channel line colours in turn.
+    doc->waveColour = [](int index) -> pg::COLORREF {
+      const CQuorvelApp* app = CQuorvelApp::Get();
+      const std::vector<ColorRef>* colours = app ? &app->options.channelLineColors : nullptr;
+      if (!colours || colours->empty() || index < 0) return pg::RGB(255, 0, 0);
+      return static_cast<pg::COLORREF>((*colours)[static_cast<size_t>(index) % colours->size()]);
+    };
+    return doc;
+  };
   kind.createFrame = [] { return new CThumbnailChildFrame(); };
   kind.createView = [] { return new CThumbnailView(); };
   return kind;

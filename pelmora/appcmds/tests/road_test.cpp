@@ -20,11 +20,14 @@
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StateDispDlg.h"
+#include "pelmora/syncdisplay/SyncDisplay.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "platform/gdi/Dib.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/avi/AVI2.h"
@@ -397,6 +400,21 @@ TEST_F(RoadTest, PlaybackBarEditsSetTheRecordingsRange) {
   type(CToolBarjd::IDC_CURRENT_FRAME, "1");
   EXPECT_EQ(Frame().lastCurrentFrame, 1);
   EXPECT_EQ(doc->GetCurrentPos().frame, 1);
+}
+
+// The sync display gives its members' waveforms the channel line colours of the options in turn.
+TEST_F(RoadTest, SyncDisplayWaveformsTakeTheChannelLineColours) {
+  const std::string path = testkit::WriteJdRecording((folder / "sync.pkv").string(), {.blocks = {{-5, 4}}});
+  auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
+  ASSERT_NE(doc, nullptr);
+  CThumbnailDoc* sync = OpenSyncDisplay(Manager(), SyncGrid{1, 1}, {doc});
+  ASSERT_NE(sync, nullptr);
+  ASSERT_TRUE(sync->waveColour);
+  const std::vector<ColorRef> kept = App().options.channelLineColors;
+  App().options.channelLineColors = {0x0000FF, 0x00FF00, 0xFF0000};
+  EXPECT_EQ(sync->waveColour(0), 0x0000FFu);
+  EXPECT_EQ(sync->waveColour(4), 0x00FF00u) << "the colours repeat";
+  App().options.channelLineColors = kept;
 }
 
 }  // namespace

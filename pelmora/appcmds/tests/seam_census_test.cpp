@@ -69,6 +69,7 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"ZeloLiveHosts.controlsLocked", "JD"},
     {"ZeloLiveHosts.deviceDisplayName", "JD"},
     {"ZeloBarHosts.auxPort", "JD"},
+    {"CAppSettings.refreshFrameRateControls", "JD"},
     {"ZeloBarHosts.connectionMade", "JD"},
     {"ZeloBarHosts.setConnectionMade", "JD"},
     {"PickerHosts.waitPendingCommands", "QV/WK"},
@@ -504,6 +505,7 @@ std::vector<Seam> ProgramSeams() {
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), moveWaveZero),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), resetWaveZero),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), redrawGraphs),
+    SEAM(CAppSettings, App().settings, refreshFrameRateControls),
   };
 }
 
