@@ -161,8 +161,8 @@ class ViObject : public SceneObject {
   static constexpr size_t kHeaderBytes = 514;
   const char* GetRuntimeClassName() const override { return "ViObject"; }
 
-  int64_t GetFramesBytes(int32_t a, int32_t b) const override { return GetFrameUnit() * (int64_t{b} - a + 1); }
-  int64_t GetAllFramesBytes() const override { return FrameCount() * GetFrameUnit(); }
+  int64_t GetFramesBytes(int32_t a, int32_t b) const override { return FramesTimesUnit(int64_t{b} - a + 1); }
+  int64_t GetAllFramesBytes() const override { return FramesTimesUnit(FrameCount()); }
   int64_t GetFrameUnit() const override { return 2 * m_frameBytes; }
   int64_t GetHeaderSize() const override;
   std::string GetShutterText() const override;
@@ -176,6 +176,11 @@ class ViObject : public SceneObject {
   int32_t Height() const { return m_height; }  // rows
   int64_t FrameBytes() const { return m_frameBytes; }  // stored bytes a frame
   int64_t FrameCount() const { return int64_t{GetLastFrame()} - GetFirstFrame() + 1; }
+  // The bytes of `frames` frames; -1 when a damaged scene's counts give more than 64 bits hold.
+  int64_t FramesTimesUnit(int64_t frames) const {
+    int64_t bytes = 0;
+    return __builtin_mul_overflow(frames, GetFrameUnit(), &bytes) ? -1 : bytes;
+  }
   uint16_t Flag22() const { return m_flag22; }
   uint16_t Flag24() const { return m_flag24; }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include "pelmora/settings/ColorText.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -201,7 +202,8 @@ bool CExposureColorParam::GetPartition(uint32_t n, int& lo, int& hi, COLORREF& c
   for (size_t i = 0; i < bands; ++i) {
     hi = bounds_[i];
     if (i == n) break;
-    lo = bounds_[i] + 1;
+    // The next band starts after this one's bound; past the largest value it is empty.
+    lo = bounds_[i] < std::numeric_limits<int>::max() ? bounds_[i] + 1 : bounds_[i];
   }
   if (lo >= hi) return false;
   if (lo >= 0 && static_cast<size_t>(lo) < table_.size()) colour = table_[static_cast<size_t>(lo)];

@@ -79,6 +79,24 @@ struct Controller {
   }
   // Waits until the controller is in `mode` (by its own report) and a few ticks have run.
   void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(5 * kMQTimerMs)); }
+  // The status reads the stand-in has received: every tick of the worker begins with one.
+  size_t StatusPolls() const {
+    const std::vector<vokacam::Request> requests = cam.Requests();
+    return static_cast<size_t>(std::count_if(requests.begin(), requests.end(), [](const vokacam::Request& r) {
+      return r.dir == 'R' && r.code == Codes::kCameraState;
+    }));
+  }
+  // Waits until `ticks` ticks have begun after the call. The worker runs one tick at a time, so
+  // every tick under way at the call has then ended, with whatever it raised.
+  bool WaitTicks(size_t ticks) const {
+    const size_t start = StatusPolls();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (StatusPolls() < start + ticks) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
 
   std::string node;
   std::string logs;
@@ -170,9 +188,11 @@ TEST(VokaifCamera, ConnectViewLiveArmRecordAndDisconnectWithTwoSinksInAdviseOrde
   from = c.sink->Count();
   ASSERT_EQ(c.Do(DISPID_LiveStop), S_OK);
   EXPECT_GE(c.sink->Find(IsCommandEnd(5003, 0), from), 0);
-  c.Settle();
+  // A tick that read the live flag before LiveStop may still hand over its image; once a tick
+  // has begun after LiveStop, that one has ended, and no later tick redraws.
+  ASSERT_TRUE(c.WaitTicks(1));
   from = c.sink->Count();
-  c.Settle();
+  ASSERT_TRUE(c.WaitTicks(3));
   EXPECT_EQ(c.sink->Find(IsEvent(DISPID_LiveRedraw), from), -1);
 
   // Arm in VIEW, then Rec: RecStarted comes before REC's ModeChanged; the recording ends
@@ -278,9 +298,9 @@ TEST(VokaifCamera, LoopPlayReportsOnlyPositionsThatMoveRelativeToTheTrigger) {
 
   // A camera that stays on its frame raises nothing; a move is reported relative to frame 45.
   c.cam.model().switches().playPositionMoves = false;
-  c.Settle();
+  ASSERT_TRUE(c.WaitTicks(1));  // a tick that read the position before has ended
   from = c.sink->Count();
-  c.Settle();
+  ASSERT_TRUE(c.WaitTicks(3));
   EXPECT_EQ(c.sink->Find(IsEvent(DISPID_FrameChanged), from), -1);
   c.cam.model().OnWrite(Codes::kPlayPosition, 70 + vokacam::CameraModel::kFrameNumberOffset);
   const int moved = c.Wait(IsEvent(DISPID_FrameChanged), from);
