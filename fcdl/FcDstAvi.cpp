@@ -137,7 +137,7 @@ int CFcDstAvi::RewriteTextChunk(const std::string& text) {
   m_aviText = text;
   if (!m_avi) return 1;
   try {
-    return m_avi->RewriteStreamChunk(text.data(), static_cast<uint32_t>(text.size())) == ulvo::kRewriteOk ? 1 : 0;
+    return m_avi->RewriteReserved(text.data(), static_cast<uint32_t>(text.size())) == ulvo::kReservedWritten ? 1 : 0;
   } catch (const ulvo::ulvoWfile::XSeek&) {
     return 0;
   }

@@ -450,6 +450,7 @@ void AVI2::ResetWriter() {
   m_stdCount = 0;
   m_lastRelative = 0;
   m_segmentLimit = kDefaultSegmentLimit;
+  m_extraAsked = false;
   m_extraPos = ~uint64_t{0};
   m_extraSize = 0;
   m_totalBytes = 0;
@@ -578,6 +579,7 @@ int AVI2::Create(const CreateParams& params) {
   EncodeStreamHeader(sh, sb);
   AppendChunk(h, kFccStrh, sb, kStreamHeaderSize);
   AppendChunk(h, kFccStrf, m_storedFormat.data(), formatBytes);
+  m_extraAsked = extra;
   if (extra) {
     AppendLE32(h, params.extraChunkId);
     AppendLE32(h, extraSize);
@@ -879,6 +881,21 @@ int AVI2::RewriteStreamChunk(const void* data, uint32_t size) {
   if (m_extraPos == ~uint64_t{0}) return kRewriteNoExtraChunk;
   if (size > m_extraSize) return kRewriteTooLarge;
   if (data == nullptr) return kRewriteOther;
+  return OverwriteExtra(noted, data, size);
+}
+
+int AVI2::RewriteReserved(const void* data, uint32_t length) {
+  if (!m_started || (m_mode != kOpenWrite && m_mode != kOpenReadWrite) || !IsValid()) return kReservedNotWriting;
+  const int64_t noted = ulvoWfile::SeekFile(0, kFromCurrent);  // XSeek propagates
+  if (!m_extraAsked) return kReservedNone;
+  if (m_extraPos == ~uint64_t{0}) return kReservedUnplaced;
+  if (length > m_extraSize) return kReservedTooLong;
+  if (data == nullptr) return kReservedOther;
+  return OverwriteExtra(noted, data, length);
+}
+
+int AVI2::OverwriteExtra(int64_t noted, const void* data, uint32_t size) {
+  static_assert(kRewriteSeekFailed == kReservedSeekFailed && kRewriteWriteFailed == kReservedWriteFailed);
   int status = kRewriteOk;
   try {
     ulvoWfile::SeekFile(static_cast<int64_t>(m_extraPos), kFromBegin);

@@ -58,6 +58,19 @@ enum RewriteStatus : int {
   kRewriteOther = 8,
 };
 
+// RewriteReserved results: the text rewrite of the V3 control's writers, checked in the order
+// not writing (3), no reserved region (1), region not placed (6), data too long (7).
+enum ReservedRewriteStatus : int {
+  kReservedWritten = 0,
+  kReservedNone = 1,        // the file has no reserved region
+  kReservedNotWriting = 3,  // the writer is not writing a file, or the file is not open
+  kReservedSeekFailed = 4,  // the seek did not reach the region
+  kReservedWriteFailed = 5, // the write was short or failed
+  kReservedUnplaced = 6,    // the region was asked for but its position is unset
+  kReservedTooLong = 7,     // the data is longer than the region
+  kReservedOther = 8,
+};
+
 class AVI2 : public ulvoRWfile {
  public:
   struct IndexEntry {
@@ -128,6 +141,10 @@ class AVI2 : public ulvoRWfile {
   int AddCodedFrame(const void* data, uint32_t length, uint32_t& codedSize, uint64_t& totalBytes);
   int WriteChunk(const void* data, uint32_t size, int video, uint32_t flags);
   int RewriteStreamChunk(const void* data, uint32_t size);
+  // The same write over the reserved region (the extra chunk's data) with the results of
+  // ReservedRewriteStatus; the file position is back where it was afterwards (a failure to
+  // return there raises ulvoWfile::XSeek).
+  int RewriteReserved(const void* data, uint32_t length);
   // True when the stream's frames need no installed compressor: no compression, "DIB ", or
   // "MJPG" coded by the built-in coder; otherwise whether the stream's compressor accepts its
   // frames (false without one).
@@ -154,6 +171,9 @@ class AVI2 : public ulvoRWfile {
   void WriteU32At(uint64_t pos, uint32_t value);
   void Append(const void* data, size_t size);
   bool CodecCompresses() const;
+  // Writes over the extra chunk's data and returns to the noted position: 0, or 4 (seek) or 5
+  // (write) of both rewrite result sets.
+  int OverwriteExtra(int64_t noted, const void* data, uint32_t size);
   int ReadSoftJpeg(int stream, int frame, void* bits, size_t capacity);
 
   int m_mode;
@@ -200,6 +220,7 @@ class AVI2 : public ulvoRWfile {
   uint32_t m_stdCount = 0;
   uint64_t m_lastRelative = 0;
   uint32_t m_segmentLimit = kDefaultSegmentLimit;
+  bool m_extraAsked = false;  // Create was given an extra chunk (the reserved region)
   uint64_t m_extraPos = ~uint64_t{0};
   uint32_t m_extraSize = 0;
   uint64_t m_totalBytes = 0;

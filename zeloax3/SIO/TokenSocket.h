@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/net/SyncSocket.h"
 #include "v3link/Token.h"
 #include "zeloax3/SIO/SocketEvent.h"
+#include "zeloax3/SIO/TcpClient.h"
 
 namespace zeloax3 {
 
@@ -28,7 +28,7 @@ struct TokenReadTexts {
   const char* osText;   // the text of an unexpected failure
 };
 
-class CTokenSocket : public platform::net::CReadWriteSocket {
+class CTokenSocket : public CTcpClient {
  public:
   enum class ConnectStep { None, Connect, RcvTimeout, KeepAlive, NoDelay, Event };
   enum class ReadResult { Complete, CutShort };

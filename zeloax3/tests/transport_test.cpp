@@ -1,7 +1,9 @@
 // A TCP node against the V3 camera stand-in: the connection comes up in order, packet lists,
 // recorded data and live images go out and come back to their channels, and the connection
-// goes down in order and comes up again.
+// goes down in order and comes up again. And the client socket the transport stands on.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -11,7 +13,9 @@
 
 #include "ulvolib/Utility/MakeDirectoryPath.h"
 #include "v3link/CtlRecords.h"
+#include "platform/net/SocketErrors.h"
 #include "v3link/PacketList.h"
+#include "zeloax3/SIO/TcpClient.h"
 #include "zeloax3/Threads/ZeloBdpParam.h"
 #include "zeloax3/YC/Yc.h"
 #include "zeloax3/tests/TestRig.h"
@@ -21,6 +25,34 @@ namespace {
 
 const std::string kFirst = "0014000c3   R_MODE ?";
 const std::string kSecond = "001e000c3   L_BDP_TTLSIZ ?    ";
+
+TEST(TcpClient, ConnectReceiveAttachAndClose) {
+  CTcpClient client;
+  // A host that does not resolve: no peer (all bits set, port 0) and WSAEINVAL.
+  EXPECT_EQ(client.Connect(0, "no-such-host.invalid", 6091), 0);
+  EXPECT_EQ(client.LastError(), platform::net::WSAEINVAL);
+  EXPECT_EQ(client.m_nPeerAddress, CTcpClient::kNoPeerAddress);
+  EXPECT_EQ(client.m_nPeerPort, 0);
+  EXPECT_EQ(client.Close(true), 0);  // the socket the attempt made
+  EXPECT_EQ(client.CloseIfOpen(), 0);
+  EXPECT_EQ(client.Close(false), -1);  // nothing open
+
+  // An adopted socket whose peer closes after half the bytes: that half, and no error.
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  EXPECT_EQ(&client.Attach(pair[0]), &client);
+  client.m_dwRecvTimeout = 2000;
+  ASSERT_EQ(::write(pair[1], "abcd", 4), 4);
+  char buffer[8] = {};
+  EXPECT_EQ(client.Receive(buffer, 2), 2u);  // the form without the error
+  ::close(pair[1]);
+  int error = -1;
+  EXPECT_EQ(client.Receive(buffer, 4, error), 2u);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(std::string(buffer, 2), "cd");
+  EXPECT_EQ(client.CloseIfOpen(), 0);
+  EXPECT_FALSE(client.IsOpen());
+}
 
 TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
   // Every node log of this connection is left as a sample under the test output.

@@ -44,6 +44,27 @@ class Avi2Pieces : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+TEST_F(Avi2Pieces, TextRewriteStatusesInTheirOrder) {
+  // Not writing comes first (before Create, and on a file opened for reading), then a file
+  // without a reserved region.
+  const std::string path = Path("plain.avi");
+  const AVISTREAMINFO info = StreamInfo(8, 2, kFccDIB);
+  {
+    AVI2 avi(path, kOpenWrite);
+    EXPECT_EQ(avi.RewriteReserved("x", 1), kReservedNotWriting);
+    CreateParams p;
+    p.streamInfo = &info;
+    ASSERT_EQ(avi.Create(p), 1);
+    EXPECT_EQ(avi.RewriteReserved("x", 1), kReservedNone);
+    const std::vector<uint8_t> frame(8 * 2 * 3, 7);
+    ASSERT_EQ(avi.AddFrame(frame.data(), static_cast<uint32_t>(frame.size())), 1);
+    ASSERT_EQ(avi.Close(), 1);
+    EXPECT_EQ(avi.RewriteReserved("x", 1), kReservedNotWriting);  // closed
+  }
+  AVI2 reader(path, kOpenRead);
+  EXPECT_EQ(reader.RewriteReserved("x", 1), kReservedNotWriting);
+}
+
 TEST_F(Avi2Pieces, TextRewriteOfOneByteTooManyLeavesFileAndPosition) {
   const std::string path = Path("text.avi");
   const AVISTREAMINFO info = StreamInfo(8, 2, kFccDIB);
@@ -60,14 +81,14 @@ TEST_F(Avi2Pieces, TextRewriteOfOneByteTooManyLeavesFileAndPosition) {
   ASSERT_EQ(avi.AddFrame(frame.data(), static_cast<uint32_t>(frame.size())), 1);
   const off_t position = ::lseek(avi.GetFd(), 0, SEEK_CUR);
   const std::vector<uint8_t> before = FileBytes(path);
-  EXPECT_EQ(avi.RewriteStreamChunk("File Type : .avi!", 17), kRewriteTooLarge);
+  EXPECT_EQ(avi.RewriteReserved("File Type : .avi!", 17), kReservedTooLong);
   EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(::lseek(avi.GetFd(), 0, SEEK_CUR), position);
-  EXPECT_EQ(avi.RewriteStreamChunk("File Type : .AVI", 16), kRewriteOk);
+  EXPECT_EQ(avi.RewriteReserved("File Type : .AVI", 16), kReservedWritten);
   EXPECT_EQ(::lseek(avi.GetFd(), 0, SEEK_CUR), position);
   // Wherever the caller left the position, it is there again; appending goes on at the end.
   ASSERT_EQ(::lseek(avi.GetFd(), 100, SEEK_SET), 100);
-  EXPECT_EQ(avi.RewriteStreamChunk("File Type : .AVI", 16), kRewriteOk);
+  EXPECT_EQ(avi.RewriteReserved("File Type : .AVI", 16), kReservedWritten);
   EXPECT_EQ(::lseek(avi.GetFd(), 0, SEEK_CUR), 100);
   ASSERT_EQ(avi.AddFrame(frame.data(), static_cast<uint32_t>(frame.size())), 1);
   ASSERT_EQ(avi.Close(), 1);
