@@ -50,7 +50,7 @@ void SetScanNotFound(CFindListDlg& dlg, FindEntry& entry) {
 
 }  // namespace
 
-CScsiPortScan::CScsiPortScan() : newSystem(v3link::is_nt6_or_later()) {
+CScsiPortScan::CScsiPortScan() : newSystem(v3link::IsNt6OrLater()) {
   device.portMode = newSystem ? 1 : 0;
 }
 

@@ -28,7 +28,7 @@ std::string CiSCSIControl::GetInitiatorName() {
   return name;
 }
 
-bool CiSCSIControl::FindRecord(const std::string& address, std::string& cameraAddress,
+bool CiSCSIControl::FindSession(const std::string& address, std::string& cameraAddress,
                                std::string& targetName, std::string& sessionId) {
   failure_.clear();
   const auto found = sessions_.find(address);
@@ -97,7 +97,7 @@ bool CiSCSIControl::LogoutTarget(const std::string& address) {
   failure_.clear();
   if (GetInitiatorName().empty()) return false;
   std::string cameraAddress, targetName, sessionId;
-  if (FindRecord(address, cameraAddress, targetName, sessionId)) {
+  if (FindSession(address, cameraAddress, targetName, sessionId)) {
     if (!tool_.Logout(sessionId).ok()) {
       failure_ = kLogoutFailed;
       return false;

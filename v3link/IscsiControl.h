@@ -48,7 +48,7 @@ class CiSCSIControl {
   bool LogoutTarget(const std::string& address);
   // The record of an address (exact, case-sensitive key); false with kNoRecord when there is
   // none, the outputs left as they were.
-  bool FindRecord(const std::string& address, std::string& cameraAddress, std::string& targetName,
+  bool FindSession(const std::string& address, std::string& cameraAddress, std::string& targetName,
                   std::string& sessionId);
 
   const std::string& LastFailure() const { return failure_; }

@@ -84,7 +84,7 @@ bool CPacketList::ReadPacket(std::uint32_t index, CVeyTTPacketV3Head& packet) co
   return packet.Read(text_.get() + position, strnlen(text_.get(), blockSize_) - position);
 }
 
-bool CPacketList::WriteBlock(char* out, std::size_t capacity, std::size_t& written) const {
+bool CPacketList::Serialize(char* out, std::size_t capacity, std::size_t& written) const {
   std::lock_guard guard(lock_);
   written = 0;
   const std::size_t n = positions_.size();
@@ -103,7 +103,7 @@ bool CPacketList::WriteBlock(char* out, std::size_t capacity, std::size_t& writt
   return true;
 }
 
-bool CPacketList::ReadBlock(const char* block, std::size_t length) {
+bool CPacketList::Deserialize(const char* block, std::size_t length) {
   std::lock_guard guard(lock_);
   auto fail = [&] {
     positions_.clear();

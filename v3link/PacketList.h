@@ -36,13 +36,17 @@ class CPacketList {
   // The block of this list into `out`: true with the characters written (0 for an empty
   // list); false, writing nothing, when the block does not fit `capacity` or its count or a
   // position cannot be encoded.
-  bool WriteBlock(char* out, std::size_t capacity, std::size_t& written) const;
+  bool Serialize(char* out, std::size_t capacity, std::size_t& written) const;
+  bool WriteBlock(char* out, std::size_t capacity, std::size_t& written) const {
+    return Serialize(out, capacity, written);
+  }
   // Replaces the list by the block's packets. The block may be this list's own text area (a
   // received payload is parsed in place). The block is checked before it is taken: the count
   // must not exceed the packet limit, the index must lie within the block, and the positions
   // must rise and point into the packet text that is kept (at most BlockSize() - 1
   // characters, up to a zero byte). A block that fails leaves the list empty: false.
-  bool ReadBlock(const char* block, std::size_t length);
+  bool Deserialize(const char* block, std::size_t length);
+  bool ReadBlock(const char* block, std::size_t length) { return Deserialize(block, length); }
   // Clears the positions and zero-fills the text area.
   void Clear();
   void Reset() { Clear(); }
@@ -57,6 +61,7 @@ class CPacketList {
   // The packet of an index reads itself from its position; false for an index outside the
   // list or a packet that cannot be read.
   bool ReadPacket(std::uint32_t index, CVeyTTPacketV3Head& packet) const;
+  bool GetPacket(std::uint32_t index, CVeyTTPacketV3Head& packet) const { return ReadPacket(index, packet); }
 
   std::uint32_t Count() const;
   std::vector<std::uint32_t> Positions() const;  // relative to the text area

@@ -1,6 +1,8 @@
 #include "v3link/ScsiCommand.h"
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "ulvolib/Utility/ulvoException.h"
 #include "v3link/BigEndian.h"
@@ -27,7 +29,11 @@ std::uint8_t StreamFlag(std::uint8_t tokenType, std::uint8_t otherwise) {
 CScsiCommand::CScsiCommand(std::uint32_t size) { CScsiCommand::Resize(size); }
 
 int CScsiCommand::Resize(std::uint32_t size) {
-  owned.assign(size, 0);
+  try {
+    owned.assign(size, 0);
+  } catch (const std::bad_alloc&) {
+    throw CMemoryManage::XMemory{ENOMEM};
+  }
   dataBuffer = owned.data();
   dataLength = size;
   ownership = kOwned;

@@ -37,6 +37,15 @@ struct ScsiPassThroughDirectWithBuffer {
 };
 
 // A data buffer the command either owns or borrows.
+// The memory of a command: a buffer that cannot be had raises XMemory with the system's error.
+class CMemoryManage {
+ public:
+  struct XMemory {
+    int lastError;
+  };
+  virtual ~CMemoryManage() = default;
+};
+
 class CScsiCommand {
  public:
   enum Ownership : std::uint16_t { kNoBuffer = 0, kOwned = 1, kBorrowed = 2 };
@@ -48,7 +57,8 @@ class CScsiCommand {
   CScsiCommand(const CScsiCommand&) = delete;
   CScsiCommand& operator=(const CScsiCommand&) = delete;
 
-  // A zero-filled buffer of `size` bytes of its own; a borrowed one is left alone. Answers 1.
+  // A zero-filled buffer of `size` bytes of its own; a borrowed one is left alone. Answers 1;
+  // CMemoryManage::XMemory when the buffer cannot be had.
   virtual int Resize(std::uint32_t size);
   virtual std::uint32_t GetLength() const { return dataLength; }
   // Borrows the caller's buffer.
@@ -64,6 +74,7 @@ class CScsiCommand {
  protected:
   void* dataBuffer = nullptr;
   std::uint32_t dataLength = 0;
+  CMemoryManage memory;
 
  private:
   std::vector<std::uint8_t> owned;

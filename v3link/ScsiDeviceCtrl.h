@@ -23,6 +23,7 @@ class CScsiDeviceCtrl {
   // word). On 0 the command holds the SCSI status, the sense bytes returned, and the bytes moved
   // as its transferred length and DataTransferLength.
   virtual int Execute(CScsiPTD& command);
+  int PassThrough(CScsiPTD& command) { return Execute(command); }
 
   // Opens the port of the request's device index unless a port is open: 0 or the system error
   // (EACCES for a port that may not be opened, ENOENT for one that does not exist).

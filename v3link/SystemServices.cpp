@@ -4,7 +4,7 @@
 
 namespace v3link {
 
-bool is_nt6_or_later() { return true; }
+bool IsNt6OrLater() { return true; }
 
 int run_hidden_process(const std::string& program, const std::vector<std::string>& arguments,
                        std::string& output, std::chrono::milliseconds timeout) {
@@ -13,6 +13,11 @@ int run_hidden_process(const std::string& program, const std::vector<std::string
   output = result.output;
   if (!result.started || result.timedOut) return -1;
   return result.exitStatus;
+}
+
+bool RunHiddenProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string output;
+  return run_hidden_process(program, arguments, output) >= 0;
 }
 
 }  // namespace v3link

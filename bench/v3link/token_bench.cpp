@@ -38,9 +38,9 @@ void BM_PacketBlockRoundTrip(benchmark::State& state) {
   v3link::CPacketList list(kBlock, 64);
   std::vector<char> out(kBlock);
   for (auto _ : state) {
-    list.ReadBlock(block.data(), block.size());
+    list.Deserialize(block.data(), block.size());
     std::size_t written = 0;
-    list.WriteBlock(out.data(), out.size(), written);
+    list.Serialize(out.data(), out.size(), written);
     benchmark::DoNotOptimize(written);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * block.size());

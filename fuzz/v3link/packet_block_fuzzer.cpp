@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   v3link::CPacketList list(kBlockSize, limit);
   // The block is parsed where the token was read: in the list's own text area.
   std::memcpy(list.Text(), data + 1, length);
-  if (!list.ReadBlock(list.Text(), length)) {
+  if (!list.Deserialize(list.Text(), length)) {
     if (list.Count() != 0 || list.TextLength() != 0) std::abort();
     return 0;
   }
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<char> block(kBlockSize + 4 * 256 + 2);
   size_t written = 0;
-  if (!list.WriteBlock(block.data(), block.size(), written)) std::abort();
+  if (!list.Serialize(block.data(), block.size(), written)) std::abort();
   v3link::CPacketList again(kBlockSize, limit);
-  if (!again.ReadBlock(block.data(), written) || again.Positions() != positions) std::abort();
+  if (!again.Deserialize(block.data(), written) || again.Positions() != positions) std::abort();
   return 0;
 }

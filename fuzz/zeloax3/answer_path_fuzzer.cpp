@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const zeloax3::CAxTTConverter table;
   // The packet channel's lists: the largest block and packet count it accepts.
   v3link::CPacketList list(zeloax3::CDatap::kMaxBlockSize, zeloax3::CDatap::kMaxPacketLimit);
-  if (!list.ReadBlock(reinterpret_cast<const char*>(data), size)) return 0;
+  if (!list.Deserialize(reinterpret_cast<const char*>(data), size)) return 0;
   if (list.Count() > zeloax3::CDatap::kMaxPacketLimit) std::abort();
   zeloax3::CDrpParameter catalogue;
   for (std::uint32_t i = 0; i < list.Count(); ++i) {

@@ -16,7 +16,7 @@ std::string Block(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) list.Append(v3link::CDatapPacketV3(text.c_str()));
   std::string block(70000, '\0');
   std::size_t written = 0;
-  list.WriteBlock(block.data(), block.size(), written);
+  list.Serialize(block.data(), block.size(), written);
   block.resize(written);
   return block;
 }

@@ -32,6 +32,9 @@ class CRingBuffer {
     std::lock_guard guard(lock_);
     for (size_t i = 0; i < count; ++i) slots_.push_back(Slot{false, new T()});
   }
+  // The same under the names the camera transports give it.
+  void Create(size_t count) { Allocate(count); }
+  void AddItems(size_t count) { Allocate(count); }
   // Appends an item made elsewhere (the pool deletes it in Clear).
   void Add(T* item) {
     std::lock_guard guard(lock_);
@@ -79,6 +82,7 @@ class CRingBuffer {
     for (const Slot& s : slots_) n += s.used ? 1 : 0;
     return n;
   }
+  bool IsAllFree() const { return InUse() == 0; }
   std::vector<Slot>& Slots() { return slots_; }
 
  private:

@@ -18,7 +18,7 @@ const std::string kTwoPackets = "02000a001e" + kFirst + kSecond;
 std::string Write(const CPacketList& list, std::size_t capacity = 1024) {
   std::vector<char> out(capacity);
   std::size_t written = 99;
-  EXPECT_TRUE(list.WriteBlock(out.data(), out.size(), written));
+  EXPECT_TRUE(list.Serialize(out.data(), out.size(), written));
   return std::string(out.data(), written);
 }
 
@@ -26,7 +26,7 @@ TEST(PacketList, BlockOfTwoPackets) {
   ASSERT_EQ(kFirst.size(), 20u);
   ASSERT_EQ(kSecond.size(), 30u);
   CPacketList list(256, 16);
-  ASSERT_TRUE(list.ReadBlock(kTwoPackets.data(), kTwoPackets.size()));
+  ASSERT_TRUE(list.Deserialize(kTwoPackets.data(), kTwoPackets.size()));
   EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
   EXPECT_EQ(std::string(list.Text()), kFirst + kSecond);
   EXPECT_EQ(list.Text()[50], '\0');
@@ -34,16 +34,16 @@ TEST(PacketList, BlockOfTwoPackets) {
 
   std::vector<char> tight(kTwoPackets.size() - 1);
   std::size_t written = 0;
-  EXPECT_FALSE(list.WriteBlock(tight.data(), tight.size(), written));
+  EXPECT_FALSE(list.Serialize(tight.data(), tight.size(), written));
   EXPECT_EQ(written, 0u);
 }
 
 TEST(PacketList, EmptyListsAndEmptyBlocks) {
   CPacketList list(64, 4);
   EXPECT_EQ(Write(list), "");
-  ASSERT_TRUE(list.ReadBlock("00", 2));
+  ASSERT_TRUE(list.Deserialize("00", 2));
   EXPECT_EQ(list.Count(), 0u);
-  ASSERT_TRUE(list.ReadBlock("", 0));
+  ASSERT_TRUE(list.Deserialize("", 0));
   EXPECT_EQ(list.Count(), 0u);
 }
 
@@ -51,9 +51,9 @@ TEST(PacketList, ParsesAReceivedBlockInPlace) {
   CPacketList list(256, 16);
   // A longer text held before must not show through the shorter block read over it.
   const std::string longer = "01000600000000000000000000000000000000000000000000000000000000000";
-  ASSERT_TRUE(list.ReadBlock(longer.data(), longer.size()));
+  ASSERT_TRUE(list.Deserialize(longer.data(), longer.size()));
   std::memcpy(list.Text(), kTwoPackets.data(), kTwoPackets.size());
-  ASSERT_TRUE(list.ReadBlock(list.Text(), kTwoPackets.size()));
+  ASSERT_TRUE(list.Deserialize(list.Text(), kTwoPackets.size()));
   EXPECT_EQ(std::string(list.Text()), kFirst + kSecond);
   EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
 }
@@ -80,8 +80,8 @@ TEST(PacketList, RefusesBlocksTheCameraGotWrong) {
   };
   for (const Case& c : cases) {
     CPacketList list(c.blockSize, c.limit);
-    ASSERT_TRUE(list.ReadBlock("010006abc", 9));  // what the list held before
-    EXPECT_FALSE(list.ReadBlock(c.block.data(), c.block.size())) << c.what;
+    ASSERT_TRUE(list.Deserialize("010006abc", 9));  // what the list held before
+    EXPECT_FALSE(list.Deserialize(c.block.data(), c.block.size())) << c.what;
     EXPECT_EQ(list.Count(), 0u) << c.what;
     EXPECT_EQ(list.TextLength(), 0u) << c.what;
   }
@@ -102,11 +102,11 @@ TEST(PacketList, WriteRefusesWhatTheBlockCannotCarry) {
   std::vector<char> out(150000);
   std::size_t written = 0;
   list.Fill(256, 1);  // 256 packets: the count has two digits
-  EXPECT_FALSE(list.WriteBlock(out.data(), out.size(), written));
+  EXPECT_FALSE(list.Serialize(out.data(), out.size(), written));
   list.Fill(2, 65600);  // a position beyond four digits
-  EXPECT_FALSE(list.WriteBlock(out.data(), out.size(), written));
+  EXPECT_FALSE(list.Serialize(out.data(), out.size(), written));
   list.Fill(255, 1);
-  EXPECT_TRUE(list.WriteBlock(out.data(), out.size(), written));
+  EXPECT_TRUE(list.Serialize(out.data(), out.size(), written));
   EXPECT_EQ(written, 2 + 4 * 255 + 255u);
 }
 

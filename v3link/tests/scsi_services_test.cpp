@@ -44,11 +44,13 @@ TEST(ScsiInquiry, IdentityFromTheBytesThatCame) {
 }
 
 TEST(HiddenProcess, ExitStatusBoundedWaitAndOutput) {
-  EXPECT_TRUE(is_nt6_or_later());
+  EXPECT_TRUE(IsNt6OrLater());
   std::string output = "old";
   EXPECT_EQ(run_hidden_process("/bin/sh", {"-c", "echo hello; exit 3"}, output), 3);
   EXPECT_EQ(output, "hello\n");
   EXPECT_EQ(run_hidden_process("/nonexistent/tool", {}, output), -1);
+  EXPECT_FALSE(RunHiddenProcess("/nonexistent/tool", {}));
+  EXPECT_TRUE(RunHiddenProcess("/bin/sh", {"-c", "exit 3"}));  // started and ended: its status is not told
   EXPECT_EQ(output, "");
   // Each item is one argument: nothing is interpreted by a shell.
   EXPECT_EQ(run_hidden_process("/bin/echo", {"a; exit 4", "$(id)"}, output), 0);
@@ -93,13 +95,13 @@ TEST_F(IscsiControlTest, RecordsTheSessionOfTheExactPortal) {
   EXPECT_EQ(control.GetInitiatorName(), "iqn.1993-08.org.debian:01:ws");
   ASSERT_TRUE(control.LoginTarget("10.0.0.1")) << control.LastFailure();
   std::string address = "x", target = "x", session = "x";
-  ASSERT_TRUE(control.FindRecord("10.0.0.1", address, target, session));
+  ASSERT_TRUE(control.FindSession("10.0.0.1", address, target, session));
   EXPECT_EQ(target, "iqn.2020-01.jp.tormavex:cam1");  // not the target of 10.0.0.12
   EXPECT_EQ(session, "8");                             // names compared without case
   EXPECT_TRUE(control.LoginTarget("10.0.0.1"));        // a second log-in keeps the record
   EXPECT_EQ(control.Sessions().size(), 1u);
   ASSERT_TRUE(control.LogoutTarget("10.0.0.1"));
-  EXPECT_FALSE(control.FindRecord("10.0.0.1", address, target, session));
+  EXPECT_FALSE(control.FindSession("10.0.0.1", address, target, session));
   EXPECT_EQ(control.LastFailure(), CiSCSIControl::kNoRecord);
   EXPECT_EQ(target, "iqn.2020-01.jp.tormavex:cam1");  // outputs left as they were
   // Without a record the portal is still removed.
@@ -127,7 +129,7 @@ TEST_F(IscsiControlTest, FailuresLeaveTheirText) {
   EXPECT_FALSE(control.LogoutTarget("10.0.0.1"));
   EXPECT_EQ(control.LastFailure(), CiSCSIControl::kRemovePortalFailed);
   std::string address, target, session;
-  EXPECT_FALSE(control.FindRecord("10.0.0.1", address, target, session));
+  EXPECT_FALSE(control.FindSession("10.0.0.1", address, target, session));
   EXPECT_FALSE(control.LogoutTarget("10.0.0.1"));
   const std::string calls = Calls();
   EXPECT_EQ(calls.find("-m session -r 8 -u"), calls.rfind("-m session -r 8 -u"));

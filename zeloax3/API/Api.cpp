@@ -231,13 +231,13 @@ void CApi::Enter(ApiState state, CMsgObject* message) {
     case ApiState::SaveStart: StartDownload(kDownloadStart); break;
     case ApiState::FcSaveStart: StartDownload(kFcDownload); break;
     case ApiState::FcSave:
-      Post("RMC", 1062);
-      OpenDownloadFile(true);
+      PostToRmc(1062);
+      OpenFcDownloadFile();
       break;
     case ApiState::SaveAbort:
     case ApiState::FcSaveAbort: AbortSave(message); break;
     case ApiState::ImcClose: CloseDownloadFile(false); break;
-    case ApiState::FcImcClose: CloseDownloadFile(true); break;
+    case ApiState::FcImcClose: CloseFcDownloadFile(); break;
     case ApiState::YCDisconnect: DisconnectYc(); break;
     case ApiState::IMCDisconnect: DisconnectImc(); break;
     case ApiState::RMCDisconnect: DisconnectRmc(); break;
@@ -317,7 +317,7 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
         case kApiEvInqReply2: return OnInquiryReply(message);
         case kApiEvInqAll: return SendInquireAll();
         case kApiEvInqAllEnd: return OnInquireAllEnd(message);
-        case kApiEvFcSave: return RequestSave(message, true);
+        case kApiEvFcSave: return RequestFcSave(message);
         default: common(false); return;
       }
 
@@ -332,7 +332,7 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
         case kApiEvControl: return SendControl(message);
         case kApiEvSet:
           if (state == S::LiveStart) return SendSet(message);
-          return SetInLive(message, state == S::LiveSuspend);
+          return state == S::LiveSuspend ? SetInLiveSuspend(message) : SetInLive(message, false);
         case kApiEvInquiry: return SendInquiry(message);
         case kApiEvLiveStart:
           if (state == S::LiveStart) OpenYcLive();
@@ -379,7 +379,7 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
       if (busyCommand(state != S::Save && state != S::ImcOpen)) return;
       if (event == kApiEvInqAll) return RejectInquireAllBusy();
       if (event == kApiEvProgress) {
-        if (state == S::SaveStart) return OnSaving(message, true);
+        if (state == S::SaveStart) return DeferSaving(message);
         if (state == S::Save || state == S::SaveAbort || state == S::ImcClose)
           return OnSaving(message, false);
         return;
@@ -391,8 +391,8 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
         return OnSetReply(message);
       }
       if (event == kApiEvInqReply || event == kApiEvInqReply2) {
-        const bool saving = state != S::SaveAbort && state != S::ImcClose;
-        return OnInquiryReply(message, saving);
+        if (state != S::SaveAbort && state != S::ImcClose) return OnSaveInquiryReply(message);
+        return OnInquiryReply(message);
       }
       common(false);
       return;

@@ -31,6 +31,13 @@ struct CIfApiImc {
   std::string path;
 };
 
+// The save directory of a download is not there (code 102, "[%s]  Not Found Save Directry").
+class ApiFindNotSaveDir : public ulvoException {
+ public:
+  ApiFindNotSaveDir(int line, const std::string& directory, int osError)
+      : ulvoException("zeloax3/API/Api", line, 102, osError, "[" + directory + "]  Not Found Save Directry") {}
+};
+
 class CApi : public CVeyTTThread, public CApiRequestSource {
  public:
   static constexpr std::size_t kSlotCount = 32;
@@ -86,11 +93,14 @@ class CApi : public CVeyTTThread, public CApiRequestSource {
   void SendSet(CMsgObject* message);
   void SetInReady(CMsgObject* message);
   void SetInLive(CMsgObject* message, bool suspended);
+  void SetInLiveSuspend(CMsgObject* message) { SetInLive(message, true); }
   void SendInquiry(CMsgObject* message);
   void SendInquireAll();
   void OnInquireAllEnd(CMsgObject* message);
   void OnSetReply(CMsgObject* message);
   void OnInquiryReply(CMsgObject* message, bool saving = false);
+  // An inquiry answered while a download runs (its values are the download's).
+  void OnSaveInquiryReply(CMsgObject* message) { OnInquiryReply(message, true); }
   void OnNotification(CMsgObject* message);
   void ReportStatusError(CMsgObject* message);
   // An error record as DrpError; `hook` calls the node's error hook first.
@@ -113,23 +123,51 @@ class CApi : public CVeyTTThread, public CApiRequestSource {
 
   // ---- downloads ----
   void RequestSave(CMsgObject* message, bool conversion);
+  void RequestFcSave(CMsgObject* message) { RequestSave(message, true); }
+  // A save directory that is not there: the request ends with status 27 and the error 203.
+  [[noreturn]] void FailSaveDirectory(std::int32_t parameterId, const std::string& directory, int osError);
   void BeginSave(CMsgObject* message);
   void OnSaveInitReply(CMsgObject* message);
   void FailSaveInit(std::int32_t parameterId, std::int32_t status);
   void OpenDownloadFile(bool conversion);
+  void OpenFcDownloadFile() { OpenDownloadFile(true); }
+  // The download channel could not open the file: the download's request ends with `status`.
+  void FailSaveOpen(std::int32_t status) { FailSaveInit(5004, status); }
   void StartDownload(std::int32_t parameterId);
   void OnDownloadStartReply(CMsgObject* message, std::int32_t successEvent, std::int32_t parameterId);
   void OnSaving(CMsgObject* message, bool defer);
+  // Progress before the camera has confirmed the download's start: kept for later.
+  void DeferSaving(CMsgObject* message) { OnSaving(message, true); }
   void OnSaveStarted();
   void AbortSave(CMsgObject* message);
   void CloseDownloadFile(bool conversion);
+  void CloseFcDownloadFile() { CloseDownloadFile(true); }
   // The download channel cannot go on with the conversion (no converter, a refused recording,
   // a failed output): the camera's transfer is aborted.
   void AbortRefusedConversion();
   void OnSaveEnded(bool conversion);
+  void OnFcSaveEnded() { OnSaveEnded(true); }
+  // A message to the command channel ("RMC").
+  void PostToRmc(std::int32_t id, void* data = nullptr) { Post("RMC", id, data); }
   void PostFcStart();
   void PostFcText(CMsgObject* message);
   void PostFcProgress(CMsgObject* message);
+
+  // The same operations under the names the conversion while downloading gives them.
+  void CheckFcSaveRequest(CMsgObject* message) { RequestFcSave(message); }
+  void StartFcSaveInit(CMsgObject* message) { BeginSave(message); }
+  void OnModeReply(CMsgObject* message) { OnSaveInitReply(message); }
+  void OnStartReply(CMsgObject* message, std::int32_t nextEvent, std::int32_t parameterId) {
+    OnDownloadStartReply(message, nextEvent, parameterId);
+  }
+  void OpenImcFcSave() { OpenFcDownloadFile(); }
+  void FireFcEnded() { OnFcSaveEnded(); }
+  void ReplySaveOpenFail(std::int32_t status) { FailSaveOpen(status); }
+  void ForwardAbort(CMsgObject* message) { AbortSave(message); }
+  void CloseImc() { CloseFcDownloadFile(); }
+  void RefuseWhileBusy(CMsgObject* message) { RejectCommandBusy(message); }
+  void OnInqReply(CMsgObject* message) { OnInquiryReply(message); }
+  void OnCameraNotice(CMsgObject* message) { OnNotification(message); }
 
   // ---- small operations ----
   // Takes a free command slot for the value; null when all are lent.

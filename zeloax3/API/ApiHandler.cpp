@@ -83,14 +83,14 @@ void ActSaveOpenFail(ulvo::CxState* s, void* d) {
       if (value.status != 0) status = value.status;
       ApiOf(s)->Node()->ReleaseParameter(value);
     }
-    ApiOf(s)->FailSaveInit(5004, status);
+    ApiOf(s)->FailSaveOpen(status);
   });
 }
 void ActSaveEnded(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionSaveEnded ", [&] { ApiOf(s)->OnSaveEnded(false); });
 }
 void ActFcSaveEnded(ulvo::CxState* s, void*) {
-  RunAction(s, "CApiActFcSaveEnded ", [&] { ApiOf(s)->OnSaveEnded(true); });
+  RunAction(s, "CApiActFcSaveEnded ", [&] { ApiOf(s)->OnFcSaveEnded(); });
 }
 void ActOpenDownloadFile(ulvo::CxState* s, void*) {
   auto* state = static_cast<CApiState*>(s);

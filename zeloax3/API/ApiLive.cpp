@@ -33,7 +33,6 @@ constexpr std::int32_t kDownloadAbort = 5006;
 constexpr std::int32_t kFcDownload = 7000;
 constexpr std::int32_t kModeSave = 8;
 constexpr std::int32_t kStatusNoSaveDirectory = 27;
-constexpr int kErrNoSaveDirectory = 102;
 constexpr std::int32_t kStartPriority = 4;
 
 // The folder part of a path ('/' separated), without the file name.
@@ -69,13 +68,13 @@ void CApi::StartLive(CMsgObject* message) {
   if (!ReadValue(message, request)) return;
   CYc* yc = LiveChannel(node_);
   // Another head of the camera already shows live: only this node's view is opened.
-  const bool running = yc != nullptr && yc->IsLiveBusy();
+  const bool running = yc != nullptr && yc->IsAnyNodeLive();
   if (!running && !SendWithSlot("RMC", 1033, static_cast<ZeloFuncParam*>(message->data))) {
     RejectCommand(message, 1);
     PostSelf(kApiEvLiveClosed);  // back to Ready: the camera was not asked
     return;
   }
-  if (yc) yc->RequestNodeLive(node_->HeadNumber());
+  if (yc) yc->MarkNodeOpening(node_->HeadNumber());
   if (running) {
     auto* pending = static_cast<ZeloFuncParam*>(message->data);
     node_->EditRequest(pending, [&](ZeloFuncParam& v) {
@@ -100,12 +99,12 @@ void CApi::OnLiveStartSetReply(CMsgObject* message) {
       });
     }
     if (reply.status == 0) {
-      StoreBool(kLive, true);
+      node_->catalogue.SetLiveOn();
       Post("YC", 1026, IntData(node_->HeadNumber()));
       node_->ReleaseParameter(reply);
       return;
     }
-    if (CYc* yc = LiveChannel(node_)) yc->RefuseNodeLive(node_->HeadNumber());
+    if (CYc* yc = LiveChannel(node_)) yc->MarkNodeRefused(node_->HeadNumber());
     Post("YC", 1031, IntData(node_->HeadNumber()));
   } else if (reply.funcId == kChannelSelectValue) {
     if (ZeloFuncParam* pending = node_->FindParameter(kChannelSelectValue))
@@ -115,8 +114,8 @@ void CApi::OnLiveStartSetReply(CMsgObject* message) {
 }
 
 void CApi::OnLiveSuspended() {
-  StoreBool(kLive, true);
-  StoreBool(kLiveTransfer, false);
+  node_->catalogue.SetLiveOn();
+  node_->catalogue.SetLiveShownOff();
   ZeloFuncParam* pending = node_->FindRequest(kLive, liveStartTag_);
   if (pending == nullptr) pending = node_->FindParameter(kLiveTransfer);
   ZeloFuncParam request;
@@ -167,7 +166,7 @@ void CApi::OnLiveSuspendSetReply(CMsgObject* message) {
 }
 
 void CApi::OnLiveStarted() {
-  StoreBool(kLiveTransfer, true);
+  node_->catalogue.SetLiveShownOn();
   resumePending_ = false;
   if (suspendAfterResume_) {
     suspendAfterResume_ = false;
@@ -192,7 +191,7 @@ void CApi::StopLive(CMsgObject* message) {
   ZeloFuncParam* pending = nullptr;
   const bool withRequest = message && message->data && ReadValue(message, request);
   CYc* yc = LiveChannel(node_);
-  if (yc && !yc->ReleaseNodeLive(node_->HeadNumber())) {
+  if (yc && !yc->RemoveNode(node_->HeadNumber())) {
     // Another head still shows live: only this node's view is closed.
     if (withRequest)
       node_->EditRequest(static_cast<ZeloFuncParam*>(message->data), [&](ZeloFuncParam& v) {
@@ -225,7 +224,7 @@ void CApi::OnLiveStopSetReply(CMsgObject* message) {
       });
     }
     if (reply.status == 0 || disconnectAfterLive_) {
-      StoreBool(kLive, false);
+      node_->catalogue.SetLiveOff();
       Post("YC", 1031, IntData(node_->HeadNumber()));
       node_->ReleaseParameter(reply);
       return;
@@ -236,8 +235,8 @@ void CApi::OnLiveStopSetReply(CMsgObject* message) {
 }
 
 void CApi::OnLiveStopped() {
-  StoreBool(kLive, false);
-  StoreBool(kLiveTransfer, false);
+  node_->catalogue.SetLiveOff();
+  node_->catalogue.SetLiveShownOff();
   ZeloFuncParam request;
   ZeloFuncParam* pending = node_->FindRequest(kLive, liveStopTag_);
   if (pending && node_->EditRequest(pending, [&](ZeloFuncParam& v) { request = v; })) {
@@ -270,17 +269,17 @@ void CApi::RequestSave(CMsgObject* message, bool conversion) {
   // settings (FcSave stores it there).
   const std::string directory =
       conversion ? node_->CopyFcParams().outputFolder : DirectoryOf(request.text.str());
-  if (!IsSaveDirectory(directory)) {
-    const int osError = errno;
-    if (ZeloFuncParam* pending = node_->FindParameter(id)) {
-      ZeloFuncParam copy;
-      if (node_->EditRequest(pending, [&](ZeloFuncParam& v) { copy = v; })) node_->ReleaseRequest(copy);
-    }
-    Respond(kRespCommandEnd, ZeloFuncParamL(kMode, 0, kStatusNoSaveDirectory, -1));
-    throw ulvoException("zeloax3/API/Api", __LINE__, kErrNoSaveDirectory, osError,
-                        "[" + directory + "]  Not Found Save Directry");
-  }
+  if (!IsSaveDirectory(directory)) FailSaveDirectory(id, directory, errno);
   PostSelf(conversion ? kApiEvFcSaveChecked : kApiEvSaveChecked, message->data);
+}
+
+void CApi::FailSaveDirectory(std::int32_t parameterId, const std::string& directory, int osError) {
+  if (ZeloFuncParam* pending = node_->FindParameter(parameterId)) {
+    ZeloFuncParam copy;
+    if (node_->EditRequest(pending, [&](ZeloFuncParam& v) { copy = v; })) node_->ReleaseRequest(copy);
+  }
+  Respond(kRespCommandEnd, ZeloFuncParamL(kMode, 0, kStatusNoSaveDirectory, -1));
+  throw ApiFindNotSaveDir(__LINE__, directory, osError);
 }
 
 void CApi::BeginSave(CMsgObject* message) {
@@ -419,7 +418,7 @@ void CApi::OnSaveStarted() {
   if (node_->host)
     for (const ZeloRespParam& record : deferred_) node_->host->PostResponse(record);
   deferred_.clear();
-  Post("RMC", 1062);
+  PostToRmc(1062);
 }
 
 void CApi::AbortSave(CMsgObject* message) {
@@ -447,7 +446,7 @@ void CApi::CloseDownloadFile(bool conversion) {
 void CApi::OnSaveEnded(bool conversion) {
   node_->saving = false;
   Respond(conversion ? kRespFcEnd : kRespSaveEnd, ZeloFuncParam(ZFP_NONE, 0, kStatusNew));
-  Post("RMC", 1061);
+  PostToRmc(1061);
 }
 
 void CApi::PostFcStart() {

@@ -220,11 +220,11 @@ void CCtlpScsiThread::Connect(const SockConnectArg&) {
 }
 
 void CCtlpScsiThread::FindDevice() {
-  const std::uint32_t maxDevices = SccMaxDevices();
+  const std::uint32_t maxDevices = SccReadMaxDevices();
   const std::string& expectedType = node_->connectRequest.deviceType;
   const unsigned long expectedSerial = std::strtoul(node_->connectRequest.third.c_str(), nullptr, 10);
   std::lock_guard guard(ScsiAccessLock(node_->host));
-  const bool ports = v3link::is_nt6_or_later();
+  const bool ports = v3link::IsNt6OrLater();
   device_->portMode = ports ? 1 : 0;
   device_->useTarget = ports ? 1 : 0;
   bool found = false;
@@ -256,7 +256,7 @@ void CCtlpScsiThread::FindDevice() {
   Reserve();
 }
 
-void CCtlpScsiThread::NotifyConnected() { Post("SIO", 1002); }
+void CCtlpScsiThread::ReportConnected() { Post("SIO", 1002); }
 
 void CCtlpScsiThread::Disconnect() {
   // The device is closed even when its release fails; the failure goes on afterwards.
@@ -274,7 +274,7 @@ void CCtlpScsiThread::NotifyError(CMsgObject* message) {
   Post("SIO", 1005, IntData(DataInt(MsgData(message))));
 }
 
-void CCtlpScsiThread::NotifyDisconnected() { Post("SIO", 1004); }
+void CCtlpScsiThread::ReportDisconnected() { Post("SIO", 1004); }
 
 // ---- the control dialogue ----
 
@@ -284,9 +284,9 @@ void CCtlpScsiThread::LowerLimits(v3link::CCtlCpp& record) const {
       pair.SetMaxTokenSize(transferLimit_);
 }
 
-void CCtlpScsiThread::RequestConfiguration() { Post("CTLP", kEvExchange); }
+void CCtlpScsiThread::SendGetConf() { Post("CTLP", kEvExchange); }
 
-void CCtlpScsiThread::OnConfiguration() {
+void CCtlpScsiThread::RecvGetConf() {
   v3link::CScsiToken* frame = TakeFrame(false);
   try {
     frame->head = v3link::CTokenHead(v3link::CScsiTokenDevCtrl(v3link::kTokenCtlRead), kGetConf);
@@ -298,7 +298,7 @@ void CCtlpScsiThread::OnConfiguration() {
       const v3link::CCtlCpp answer(answer_, payload);
       if (!TakeConfiguration(answer)) {
         GiveFrame(frame, false);
-        RequestConfiguration();
+        SendGetConf();
         return;
       }
     } catch (const v3link::CCtlCpp::XTag&) {
@@ -315,7 +315,7 @@ void CCtlpScsiThread::OnConfiguration() {
   Post("CTLP", kEvConfigurationRead);
 }
 
-void CCtlpScsiThread::SendConfiguration() {
+void CCtlpScsiThread::SendSetConf() {
   v3link::CScsiToken* frame = TakeFrame(true);
   try {
     std::memset(record_, 0, sizeof record_);
@@ -342,11 +342,11 @@ void CCtlpScsiThread::SendConfiguration() {
   Post("CTLP", kEvExchange);
 }
 
-void CCtlpScsiThread::OnConfigurationSet() { Post("CTLP", kEvConfigurationWritten); }
+void CCtlpScsiThread::RecvSetConf() { Post("CTLP", kEvConfigurationWritten); }
 
-void CCtlpScsiThread::RequestReadyStatus() { Post("CTLP", kEvExchange); }
+void CCtlpScsiThread::SendCheckReady() { Post("CTLP", kEvExchange); }
 
-void CCtlpScsiThread::OnReadyStatus() {
+void CCtlpScsiThread::RecvCheckReady() {
   v3link::CScsiToken* frame = TakeFrame(false);
   bool ready = false;
   try {
@@ -367,12 +367,12 @@ void CCtlpScsiThread::OnReadyStatus() {
     return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(retryInterval));
-  RequestReadyStatus();
+  SendCheckReady();
   ulvo::DebugOutput("Node(%d) CTLP::CheckReady Retry.[%d]\n", static_cast<int>(node_->NodeNumber()),
                     static_cast<int>(notReadyCount));
 }
 
-void CCtlpScsiThread::RequestStart() {
+void CCtlpScsiThread::SendStart() {
   v3link::CScsiToken* frame = TakeFrame(true);
   try {
     frame->head = v3link::CTokenHead(v3link::CScsiTokenDevCtrl(v3link::kTokenCtlWrite), kStart);
@@ -386,11 +386,11 @@ void CCtlpScsiThread::RequestStart() {
   Post("CTLP", kEvExchange);
 }
 
-void CCtlpScsiThread::OnStartReply() { Post("CTLP", kEvStarted); }
+void CCtlpScsiThread::RecvStart() { Post("CTLP", kEvStarted); }
 
-void CCtlpScsiThread::NotifyStarted() { Post("SIO", 1047, &configuration); }
+void CCtlpScsiThread::ReportStarted() { Post("SIO", 1047, &configuration); }
 
-void CCtlpScsiThread::RequestStop() {
+void CCtlpScsiThread::SendStop() {
   v3link::CScsiToken* frame = TakeFrame(true);
   try {
     frame->head = v3link::CTokenHead(v3link::CScsiTokenDevCtrl(v3link::kTokenCtlWrite), kStop);
@@ -403,8 +403,8 @@ void CCtlpScsiThread::RequestStop() {
   Post("CTLP", kEvExchange);
 }
 
-void CCtlpScsiThread::OnStopReply() { Post("CTLP", kEvStopped); }
+void CCtlpScsiThread::RecvStop() { Post("CTLP", kEvStopped); }
 
-void CCtlpScsiThread::NotifyStopped() { Post("SIO", 1049); }
+void CCtlpScsiThread::ReportStopped() { Post("SIO", 1049); }
 
 }  // namespace zeloax3

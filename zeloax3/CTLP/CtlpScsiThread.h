@@ -36,26 +36,40 @@ class CCtlpScsiThread : public CCtlp {
 
   void ConnectFrom(void* data) override;  // the SCSI channel's device control
   void Connect(const SockConnectArg& argument) override;
-  void NotifyConnected() override;
+  void ReportConnected();
+  void NotifyConnected() override { ReportConnected(); }
   void Disconnect() override;
   void OnIdleTick() override {}
   void NotifyError(CMsgObject* message) override;
-  void RequestConfiguration() override;
-  void SendConfiguration() override;
-  void OnConfiguration() override;
-  void RequestReadyStatus() override;
-  void OnConfigurationSet() override;
-  void RequestStart() override;
-  void OnReadyStatus() override;
-  void NotifyStarted() override;
-  void OnStartReply() override;
-  void RequestStop() override;
+  void SendGetConf();
+  void RequestConfiguration() override { SendGetConf(); }
+  void SendSetConf();
+  void SendConfiguration() override { SendSetConf(); }
+  void RecvGetConf();
+  void OnConfiguration() override { RecvGetConf(); }
+  void SendCheckReady();
+  void RequestReadyStatus() override { SendCheckReady(); }
+  void RecvSetConf();
+  void OnConfigurationSet() override { RecvSetConf(); }
+  void SendStart();
+  void RequestStart() override { SendStart(); }
+  void RecvCheckReady();
+  void OnReadyStatus() override { RecvCheckReady(); }
+  void ReportStarted();
+  void NotifyStarted() override { ReportStarted(); }
+  void RecvStart();
+  void OnStartReply() override { RecvStart(); }
+  void SendStop();
+  void RequestStop() override { SendStop(); }
   void KeepAlive() override {}
   void OnStartedNotice() override {}
   void OnStartedData() override {}
-  void NotifyStopped() override;
-  void OnStopReply() override;
-  void NotifyDisconnected() override;
+  void ReportStopped();
+  void NotifyStopped() override { ReportStopped(); }
+  void RecvStop();
+  void OnStopReply() override { RecvStop(); }
+  void ReportDisconnected();
+  void NotifyDisconnected() override { ReportDisconnected(); }
 
   // The device commands.
   void OpenDevice(int port);

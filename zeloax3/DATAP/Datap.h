@@ -55,6 +55,10 @@ class CDatapState : public CVeyTTStateBase {
 
 class CDatapHandler : public CVeyTTHandler {
  public:
+  // The event number of a message: its id looked up in the handler's map (an id not in the map
+  // is its own event).
+  std::int32_t MapEvent(const CMsgObject& message) { return CVeyTTHandler::TranslateMessage(message); }
+  std::int32_t TranslateMessage(const CMsgObject& message) override { return MapEvent(message); }
   CDatapHandler(const char* name, CThreadManager* owner);
   CDatapState idleState, connect, ready, disconnect, stop, term;
 

@@ -284,6 +284,14 @@ void CDrpParameter::SetInqEnable(std::int32_t id, bool on) {
   it->second.status = on ? kStatusNew : 0;
 }
 
+void CDrpParameter::SetFlag(std::int32_t id, bool on) {
+  std::lock_guard guard(lock_);
+  const auto it = entries_.find(id);
+  if (it == entries_.end()) return;
+  it->second.boolValue = on ? 1 : 0;
+  it->second.status = 0;
+}
+
 void CDrpParameter::ClearReceivedTables() {
   std::lock_guard guard(lock_);
   fszTexts_.clear();

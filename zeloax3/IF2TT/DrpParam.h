@@ -24,6 +24,9 @@ class CDrpParameter {
  public:
   static constexpr std::size_t kEntryCount = 202;
 
+  static constexpr std::int32_t kLiveId = 1021;
+  static constexpr std::int32_t kLiveShownId = 1080;
+
   CDrpParameter();
   virtual ~CDrpParameter() = default;
   CDrpParameter(const CDrpParameter&) = delete;
@@ -47,6 +50,11 @@ class CDrpParameter {
   // The inquire mark of an entry: status -1 (inquire in the next pass) when `on`, else 0.
   // ulvoException code 19 for an id not held.
   void SetInqEnable(std::int32_t id, bool on);
+  // Live images of the node (1021) and their transfer (1080) on or off.
+  void SetLiveOn() { SetFlag(kLiveId, true); }
+  void SetLiveOff() { SetFlag(kLiveId, false); }
+  void SetLiveShownOn() { SetFlag(kLiveShownId, true); }
+  void SetLiveShownOff() { SetFlag(kLiveShownId, false); }
   // Empties what the catalogue builds from received values ahead of a full inquiry, which
   // reads them again: the frame-size row texts and the frame-size rows with their expected
   // count (the row count's reply starts a new table). The height selections, the current
@@ -105,6 +113,8 @@ class CDrpParameter {
   static bool IsTriggerParam(const ZeloFuncParam& value);
 
  private:
+  // A boolean entry's value, under the lock (status 0); nothing for an id not held.
+  void SetFlag(std::int32_t id, bool on);
   // Lock held by the callers of these.
   ZeloFuncParam& Entry(std::int32_t id);
   const ZeloFuncParam& Entry(std::int32_t id) const;

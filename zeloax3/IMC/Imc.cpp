@@ -380,7 +380,7 @@ void CImc::ReportFailure(const ulvoException& error) {
 void CImc::BeginConnect(CMsgObject* message) {
   const auto head = static_cast<std::uint16_t>(DataInt(MsgData(message)));
   if (auto* sio = dynamic_cast<CSio*>(node_->FindChannel("SIO"))) {
-    if (const v3link::CCtlTkp* tkp = sio->GetTkp(1)) {
+    if (const v3link::CCtlTkp* tkp = sio->GetTokenPort(1)) {
       blockSize_ = tkp->MaxTokenSize();
       bufferCount_ = tkp->NumToken() > 1 ? tkp->NumToken() : 2;
     }
@@ -479,7 +479,7 @@ void CImc::ReplyOpenFailed(CMsgObject* message) {
   PostApi(1011, target->PushParameter(abort));
 }
 
-void CImc::ReplyConversionEnded() { ReplyFcEnded(0); }
+void CImc::ReplyConversionEnded() { PostFcClosed(0); }
 
 void CImc::StartSave() {
   Post("SIO", 1064);

@@ -111,7 +111,8 @@ class CImc : public CVeyTTThread {
 
   // ---- conversion saves (ImcConversion.cpp; the conversion states call them) ----
   // Settings copy, total size, save buffers and converter for the request a message carries.
-  void OpenConversion(CMsgObject* message);
+  void OpenFcSave(CMsgObject* message);
+  void OpenConversion(CMsgObject* message) { OpenFcSave(message); }
   void PostOpened();
   // Save buffers of the block size; "Memory Allocate Error." when they cannot be had.
   void AllocateRequests();
@@ -136,16 +137,22 @@ class CImc : public CVeyTTThread {
   void SaveHeaderFile();
   // Sends an answered request out again for the next block (after 200 ms when it came back
   // empty).
-  void RepostRequest(ZeloBdpParam* request);
+  void ReturnBlock(ZeloBdpParam* request);
+  void RepostRequest(ZeloBdpParam* request) { ReturnBlock(request); }
   void PostToSio(std::int32_t id, void* value, std::int32_t priority = kNormalPriority);
   void LogReadBytes();
-  void ReplyFcStarted();
-  void ReplyFcProgress(std::int32_t frames, std::uint64_t bytes);
-  void ReplyFcEnded(std::int32_t value);
+  void PostFcStarted();
+  void ReplyFcStarted() { PostFcStarted(); }
+  void PostFcProgress(std::int32_t frames, std::uint64_t bytes);
+  void ReplyFcProgress(std::int32_t frames, std::uint64_t bytes) { PostFcProgress(frames, bytes); }
+  void PostFcClosed(std::int32_t value);
+  void ReplyFcEnded(std::int32_t value) { PostFcClosed(value); }
   // The preview picture (header and pixels) as a copy the container's event carries.
-  void ReplyFcData(std::span<const std::uint8_t> picture);
+  void PostFcPreview(std::span<const std::uint8_t> picture);
+  void ReplyFcData(std::span<const std::uint8_t> picture) { PostFcPreview(picture); }
   // Parameter 1049 of the node's catalogue as a 64-bit value.
-  void SetTotalSizeParam(std::uint32_t low, std::uint32_t high);
+  void SetTransferFrames(std::uint32_t low, std::uint32_t high);
+  void SetTotalSizeParam(std::uint32_t low, std::uint32_t high) { SetTransferFrames(low, high); }
   // The end of a conversion save: 1065 to SIO (with `endTransfer`), the output ended, the
   // converter deleted, the buffers freed; with `reply` 1075 to the API channel.
   void EndConversion(bool reply, bool endTransfer = true);
@@ -168,6 +175,7 @@ class CImc : public CVeyTTThread {
   bool Returned(ZeloBdpParam* request);
   // Empties the ring; requests the transport still holds are kept aside until they return.
   void DropRequests();
+  void ClearBuffers() { DropRequests(); }
   bool AllIdle();
   void PostApi(std::int32_t id, void* data = nullptr);
   CZeloThreadManager* TargetNode() const;

@@ -39,7 +39,7 @@ std::int16_t CatalogueShort(CDrpParameter& catalogue, std::int32_t id) {
 
 }  // namespace
 
-void CImc::OpenConversion(CMsgObject* message) {
+void CImc::OpenFcSave(CMsgObject* message) {
   const auto* request = static_cast<const CIfApiImc*>(MsgData(message));
   if (request != nullptr) currentNode_ = static_cast<std::uint16_t>(request->node);
   CZeloThreadManager* target = TargetNode();
@@ -150,7 +150,7 @@ void CImc::SaveHeaderFile() {
   }
 }
 
-void CImc::RepostRequest(ZeloBdpParam* request) {
+void CImc::ReturnBlock(ZeloBdpParam* request) {
   if (blockSize_ == 0) {
     ReleaseBuffer(request);
     return;
@@ -168,23 +168,23 @@ void CImc::LogReadBytes() {
   node_->WriteActLog(text);
 }
 
-void CImc::ReplyFcStarted() { PostApi(1073); }
+void CImc::PostFcStarted() { PostApi(1073); }
 
-void CImc::ReplyFcProgress(std::int32_t frames, std::uint64_t bytes) {
+void CImc::PostFcProgress(std::int32_t frames, std::uint64_t bytes) {
   const ZeloFuncParamS progress(kFcProgressId, FcProgressText(frames, bytes), kStatusNew,
                                 progressSequence_++ & 0x7FFFFFFF);
   PostApi(1074, TargetNode()->PushParameter(progress));
 }
 
 // The API channel reads nothing from the end but the event: the value travels in the data word.
-void CImc::ReplyFcEnded(std::int32_t value) { PostApi(1075, IntData(value)); }
+void CImc::PostFcClosed(std::int32_t value) { PostApi(1075, IntData(value)); }
 
-void CImc::ReplyFcData(std::span<const std::uint8_t> picture) {
+void CImc::PostFcPreview(std::span<const std::uint8_t> picture) {
   const ZeloFuncParamS copy(kFcPreviewId, std::string(picture.begin(), picture.end()), kStatusNew, -1);
   PostApi(1076, TargetNode()->PushParameter(copy));
 }
 
-void CImc::SetTotalSizeParam(std::uint32_t low, std::uint32_t high) {
+void CImc::SetTransferFrames(std::uint32_t low, std::uint32_t high) {
   CZeloThreadManager* target = TargetNode();
   ZeloFuncParam total = target->catalogue.Find(kTotalSizeId);
   total.funcId = kTotalSizeId;
@@ -213,13 +213,13 @@ void CImc::EndConversion(bool reply, bool endTransfer) {
     } catch (...) {
       DeleteConverter();
       DropRequests();
-      if (reply) ReplyFcEnded(0);
+      if (reply) PostFcClosed(0);
       throw;
     }
   }
   DeleteConverter();
   DropRequests();
-  if (reply) ReplyFcEnded(0);
+  if (reply) PostFcClosed(0);
 }
 
 }  // namespace zeloax3

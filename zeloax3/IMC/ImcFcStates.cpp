@@ -63,7 +63,7 @@ void StFcOpen::EnterAction(CMsgObject* message) {
   CImc& imc = Imc();
   if (imc.BlockSize() == 0)
     throw ulvoException(kFcStateSource, __LINE__, kImcOsError, 0, std::string("Token Buffer Size Error") + kFcOsText);
-  imc.OpenConversion(message);
+  imc.OpenFcSave(message);
   imc.PostOpened();
 }
 
@@ -86,12 +86,12 @@ std::int32_t StFcRdHead::Filter(std::int32_t event, CMsgObject* message) {
     try {
       complete = imc.GatherHeader(block->buffer, block->received);
     } catch (...) {
-      imc.RepostRequest(block);
+      imc.ReturnBlock(block);
       throw;
     }
     if (complete) imc.SaveHeaderFile();
   }
-  imc.RepostRequest(block);
+  imc.ReturnBlock(block);
   return complete ? kFcEvHeaderRead : event;
 }
 
@@ -113,13 +113,13 @@ void StFcFrames::EnterAction(CMsgObject*) {
   // A record that would not fit into the model's frame buffer refuses the transfer here.
   assembler_.Open(frameSize, converter.FrameBufferSize());
   converter.BeginOutput();
-  imc.SetTotalSizeParam(static_cast<std::uint32_t>(transfer_.totalFrames), 0);
-  imc.ReplyFcStarted();
+  imc.SetTransferFrames(static_cast<std::uint32_t>(transfer_.totalFrames), 0);
+  imc.PostFcStarted();
   open_ = true;
   // Frame bytes that came with the header's last block.
   const std::vector<std::uint8_t> rest = imc.TakeFrameBytes();
   if (!rest.empty() && transfer_.framesReceived < transfer_.totalFrames && Assemble(rest.data(), rest.size()))
-    imc.ReplyFcProgress(transfer_.framesReceived, transfer_.outputBytes);
+    imc.PostFcProgress(transfer_.framesReceived, transfer_.outputBytes);
   if (imc.AllBytesRead()) {
     converter.WriteInfoText();
     imc.Post("IMC", kFcEvClose);
@@ -143,14 +143,14 @@ std::int32_t StFcFrames::Filter(std::int32_t event, CMsgObject* message) {
   if (block == nullptr) return event;
   if (!open_) {
     // The entry failed: the close is on its way.
-    imc.RepostRequest(block);
+    imc.ReturnBlock(block);
     return event;
   }
   imc.CountBlock(*block);
   try {
     if (block->received != 0 && transfer_.framesReceived < transfer_.totalFrames &&
         Assemble(block->buffer, block->received))
-      imc.ReplyFcProgress(transfer_.framesReceived, transfer_.outputBytes);
+      imc.PostFcProgress(transfer_.framesReceived, transfer_.outputBytes);
     if (imc.AllBytesRead()) {
       imc.ReleaseBuffer(block);
       block = nullptr;
@@ -161,7 +161,7 @@ std::int32_t StFcFrames::Filter(std::int32_t event, CMsgObject* message) {
     if (block) imc.ReleaseBuffer(block);
     throw;
   }
-  imc.RepostRequest(block);
+  imc.ReturnBlock(block);
   return event;
 }
 
@@ -182,7 +182,7 @@ std::int32_t StFcFrames::NextBlockWithFrames(std::int32_t block, std::int32_t& b
 void StFcFrames::OfferPreview() {
   CImc& imc = Imc();
   const std::span<const std::uint8_t> picture = imc.Converter()->PreviewPicture();
-  if (!picture.empty()) imc.ReplyFcData(picture);
+  if (!picture.empty()) imc.PostFcPreview(picture);
 }
 
 // ---- FcClose ----
@@ -208,7 +208,7 @@ std::int32_t StFcClose::Filter(std::int32_t event, CMsgObject* message) {
   CImc& imc = Imc();
   if (ZeloBdpParam* block = imc.ArrivedBlock(message)) {
     imc.CountBlock(*block);
-    imc.RepostRequest(block);
+    imc.ReturnBlock(block);
   }
   return event;
 }

@@ -136,7 +136,7 @@ bool CRmc::InsideMask(std::uint8_t mask, std::int32_t node) {
   return node >= 1 && node <= 8 && (mask & (1u << (node - 1))) != 0;
 }
 
-bool CRmc::IsNewInText(const std::string& nodeText, const std::string& name) {
+bool CRmc::IsNewInNodeText(const std::string& nodeText, const std::string& name) {
   const std::size_t at = nodeText.find(name);
   if (at == std::string::npos) return true;
   const std::size_t end = nodeText.find(' ', at);
@@ -645,7 +645,7 @@ void CRmc::ReturnToIdle() {
   closeAsked_ = false;
 }
 
-void CRmc::NotifyDisconnectedAtOnce(CMsgObject* message) {
+void CRmc::NotifyAllDisconnected(CMsgObject* message) {
   const std::int32_t node = NodeOfMessage(message);
   NodeManager(node)->GetChannelQueue("API")->Post(CMsgObject(name, kMsgDisconnected, 0, nullptr),
                                                   kNormalPriority, true, false);
@@ -1305,7 +1305,7 @@ void CRmc::PrepareBatchText(std::int32_t node) {
       copy.sequence = 0;  // no number is used up by the preparation
       MakeTTCommand(node, line, kTtInquiryForm, copy);
       const ttCommandV3 parsed(line);
-      if (!NeverFolded(item.funcId) && !IsNewInText(text, parsed.name)) {
+      if (!NeverFolded(item.funcId) && !IsNewInNodeText(text, parsed.name)) {
         item.status = kStatusInquiry;
         item.sequence = 0;  // no line of its own: the reply to the shared line answers it
       } else
@@ -1336,7 +1336,7 @@ bool CRmc::SendNodeBatch(std::int32_t node, bool fold) {
       item.sequence = -1;  // a line of a pass awaits its reply: it always gets a number
       MakeTTCommand(node, slot->text, kTtInquiryForm, item);
       const ttCommandV3 parsed(slot->text);
-      if (fold && !NeverFolded(item.funcId) && !IsNewInText(text, parsed.name)) {
+      if (fold && !NeverFolded(item.funcId) && !IsNewInNodeText(text, parsed.name)) {
         sendRing_.Release(slot);
         item.status = kStatusInquiry;
         item.sequence = 0;  // no line of its own: the reply to the shared line answers it

@@ -82,6 +82,8 @@ class CRmc : public CVeyTTThread {
   // otherwise.
   CIfRmcDatap* TakeCommandRecord() { return TakeSendSlot(); }
   CCommandSequence& Sequence() { return sequence_; }
+  // The request tag of the next request (never 0).
+  std::uint32_t NextRequestTag() { return sequence_.Next(); }
   // The line of a value for a node (its catalogue and database, the control's table).
   void MakeTTCommand(std::int32_t node, std::string& text, int form, ZeloFuncParam& value);
   // The line of parameter 4010 (target selection) with the node as its value.
@@ -100,7 +102,7 @@ class CRmc : public CVeyTTThread {
   static bool InsideMask(std::uint8_t mask, std::int32_t node);
   static bool HasSlot(std::int32_t node) { return node >= 0 && node < kNodes; }
   // The node-text rule: false when the name already stands whole in the text.
-  static bool IsNewInText(const std::string& nodeText, const std::string& name);
+  static bool IsNewInNodeText(const std::string& nodeText, const std::string& name);
   std::int32_t NodePhase(std::int32_t node) const;
   std::uint8_t NodeMask() const { return nodeMask_; }
   std::uint16_t CommandsOutstanding() const { return outstanding_; }
@@ -117,7 +119,7 @@ class CRmc : public CVeyTTThread {
   // Back to no connection: rings cleared, every taken request answered (13, or 16 when every
   // node asked for the close), every node told 1004; the nodes are forgotten.
   void ReturnToIdle();
-  void NotifyDisconnectedAtOnce(CMsgObject* message);
+  void NotifyAllDisconnected(CMsgObject* message);
   void NotifyAllNotResponding(CMsgObject* message);
   void NotifyConnectFailed(std::int32_t node);
   void RaiseNotResponding(CMsgObject* message);

@@ -25,7 +25,7 @@ CRmc& RmcOf(CxState* state) { return static_cast<CRmcState*>(state)->Rmc(); }
 
 void ActionAlreadyDisconnect(CxState* state, void* data) {
   GuardAction(state, "CRmcActionAlreadyDisconnect ",
-              [&] { RmcOf(state).NotifyDisconnectedAtOnce(Msg(data)); });
+              [&] { RmcOf(state).NotifyAllDisconnected(Msg(data)); });
 }
 
 void ActionConnectToInqAll(CxState* state, void*) {

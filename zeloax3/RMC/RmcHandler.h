@@ -107,6 +107,10 @@ class CRmcState : public CVeyTTStateBase {
 
 class CRmcHandler : public CVeyTTHandler {
  public:
+  // The event number of a message: its id looked up in the handler's map (an id not in the map
+  // is its own event).
+  std::int32_t MapEvent(const CMsgObject& message) { return CVeyTTHandler::TranslateMessage(message); }
+  std::int32_t TranslateMessage(const CMsgObject& message) override { return MapEvent(message); }
   static constexpr std::uint32_t kCheckPeriodMs = 250;
 
   CRmcHandler(const char* name, CThreadManager* owner);

@@ -31,7 +31,7 @@ void CIsc::ConnectControl(CMsgObject* message) {
     // The target's device appears some time after the log-in.
     std::this_thread::sleep_for(std::chrono::milliseconds(iscsiNode_->loginDelayMs));
   }
-  CScc::ConnectControl(message);
+  OnCtlpConnect(message);
 }
 
 }  // namespace zeloax3

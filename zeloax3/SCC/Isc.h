@@ -19,7 +19,7 @@ class CIsc : public CScc {
  public:
   explicit CIsc(CZeloThreadManager* owner);
 
-  void ConnectControl(CMsgObject* message) override;
+  void ConnectControl(CMsgObject* message) override;  // the log-in first, then OnCtlpConnect
 
   bool LoggedIn() const;
   std::string LoginFailure() const;

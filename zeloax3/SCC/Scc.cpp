@@ -138,14 +138,14 @@ std::uint32_t CScc::MaxTokenSize(std::uint8_t type) const {
 
 // ---- connecting ----
 
-void CScc::ConnectControl(CMsgObject* message) {
+void CScc::OnCtlpConnect(CMsgObject* message) {
   connectRequest_ = static_cast<ZeloConnectParam*>(MsgData(message));
   if (connectRequest_ == nullptr) connectRequest_ = &node_->connectRequest;
   KeepConfiguration(nullptr);
   Post("CTLP", 1001, static_cast<v3link::CScsiDraloCtrl*>(&device_));
 }
 
-void CScc::ConnectSockets(CMsgObject* message) {
+void CScc::OnConnect(CMsgObject* message) {
   // The record is kept where every channel of the node looks for it (the download channel's
   // block size, the live-image channel's buffers).
   KeepConfiguration(static_cast<const v3link::CCtlCpp*>(MsgData(message)));
@@ -193,9 +193,11 @@ void CScc::OnAllConnected(CMsgObject*) {
 
 // ---- disconnecting ----
 
-void CScc::DisconnectAll(CMsgObject*) { Post("CTLP", 1003); }
+void CScc::DisconnectToIdle(CMsgObject* message) { CSio::OnAllDisconnected(message); }
 
-void CScc::OnSocketDisconnected(CMsgObject*) {
+void CScc::OnDisconnect(CMsgObject*) { Post("CTLP", 1003); }
+
+void CScc::AbortConnect(CMsgObject*) {
   Post("SIO", kEvAllClosed);
   accessArgs_.Clear();
 }
@@ -264,17 +266,14 @@ void CScc::SendCommand(CMsgObject* message) {
   v3link::CScsiToken* frame = nullptr;
   CScsiTokenPool* pool = nullptr;
   auto giveBack = [&] {
-    if (frame != nullptr) {
-      frame->SetData(nullptr, 0);
-      pool->Release(frame);
-      frame = nullptr;
-    }
+    if (frame != nullptr) ReleaseFrame(*pool, frame);
+    frame = nullptr;
   };
   try {
     if (list != nullptr && list->Count() > 0) {
       std::array<char, kCommandBlockSize> text{};
       std::size_t written = 0;
-      if (!list->WriteBlock(text.data(), text.size(), written))
+      if (!list->Serialize(text.data(), text.size(), written))
         throw SccInvalidTokenException(__LINE__, "CSccThread() Cmd Write packet block cannot be encoded.");
       pool = &CommandTransmitPool();
       frame = pool->Acquire();
@@ -312,11 +311,11 @@ void CScc::SendCommand(CMsgObject* message) {
   Post("SIO", kEvCommandReceived, argument, 2);
 }
 
-void CScc::OnCommandReceived(CMsgObject* message) {
+void CScc::CommandReceived(CMsgObject* message) {
   auto* argument = static_cast<v3link::CScsiAccessArg*>(MsgData(message));
   if (argument == nullptr) return;
   auto* list = static_cast<v3link::CPacketList*>(argument->data);
-  const bool taken = list == nullptr || list->ReadBlock(list->Text(), argument->word);
+  const bool taken = list == nullptr || list->Deserialize(list->Text(), argument->word);
   Post("DATAP", 1043, list);
   accessArgs_.Release(argument);
   if (!taken)
@@ -352,25 +351,21 @@ void CScc::RequestPkvd(CMsgObject* message) {
     if (record) record->received = 0;
     pkvdAck_ = 0;
     Post("SIO", 1014, argument, 3);
-    if (frame) {
-      frame->SetData(nullptr, 0);
-      pool.Release(frame);
-    }
+    ReleaseFrame(pool, frame);
     throw;
   }
   Post("SIO", 1014, argument, 3);
-  frame->SetData(nullptr, 0);
-  pool.Release(frame);
+  ReleaseFrame(pool, frame);
 }
 
-void CScc::OnPkvdReceived(CMsgObject* message) {
+void CScc::PkvdReceived(CMsgObject* message) {
   auto* argument = static_cast<v3link::CScsiAccessArg*>(MsgData(message));
   if (argument == nullptr) return;
   Post("IMC", 1053, argument->data);
   accessArgs_.Release(argument);
 }
 
-void CScc::RequestLive(CMsgObject* message) {
+void CScc::RequestYc(CMsgObject* message) {
   auto* record = static_cast<ZeloBdpParam*>(MsgData(message));
   v3link::CScsiAccessArg* argument = accessArgs_.Acquire();
   if (argument == nullptr) {
@@ -401,23 +396,25 @@ void CScc::RequestLive(CMsgObject* message) {
     if (record && frame) record->kind = frame->head.SubCode();
     if (record) record->received = 0;
     Post("SIO", 1028, argument, 3);
-    if (frame) {
-      frame->SetData(nullptr, 0);
-      pool.Release(frame);
-    }
+    ReleaseFrame(pool, frame);
     throw;
   }
   Post("SIO", 1028, argument, 3);
-  frame->SetData(nullptr, 0);
-  pool.Release(frame);
+  ReleaseFrame(pool, frame);
 }
 
-void CScc::OnLiveReceived(CMsgObject* message) {
+void CScc::YcReceived(CMsgObject* message) {
   auto* argument = static_cast<v3link::CScsiAccessArg*>(MsgData(message));
   if (argument == nullptr) return;
   if (auto* yc = dynamic_cast<CYc*>(owner->FindChannel("YC"))) yc->StampTokenReceived();
   Post("YC", 1053, argument->data);
   accessArgs_.Release(argument);
+}
+
+void CScc::ReleaseFrame(CScsiTokenPool& pool, v3link::CScsiToken* frame) {
+  if (frame == nullptr) return;
+  frame->SetData(nullptr, 0);
+  pool.Release(frame);
 }
 
 // ---- token operations ----

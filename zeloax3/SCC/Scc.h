@@ -39,20 +39,31 @@ class CScc : public CSio {
   void CreatePools() override;
   void ClearPools() override;
 
-  // The SIO operations this transport carries out its own way.
-  void ConnectControl(CMsgObject* message) override;   // keep the request, 1001 to CTLP
-  void ConnectSockets(CMsgObject* message) override;   // check and apply the record, 13
+  // The SIO operations this transport carries out its own way, each under its own name.
+  void ConnectControl(CMsgObject* message) override { OnCtlpConnect(message); }
+  void ConnectSockets(CMsgObject* message) override { OnConnect(message); }
   void OnSocketConnected(CMsgObject* message) override {}
   void OnAllConnected(CMsgObject* message) override;   // 1002 with the command pair to DATAP
   void SendCommand(CMsgObject* message) override;
-  void OnCommandReceived(CMsgObject* message) override;
+  void OnCommandReceived(CMsgObject* message) override { CommandReceived(message); }
   void RequestPkvd(CMsgObject* message) override;
-  void OnPkvdReceived(CMsgObject* message) override;
-  void RequestLive(CMsgObject* message) override;
-  void OnLiveReceived(CMsgObject* message) override;
-  void DisconnectAll(CMsgObject* message) override;    // 1003 to CTLP
-  void OnSocketDisconnected(CMsgObject* message) override;  // the connection is closed: 14
+  void OnPkvdReceived(CMsgObject* message) override { PkvdReceived(message); }
+  void RequestLive(CMsgObject* message) override { RequestYc(message); }
+  void OnLiveReceived(CMsgObject* message) override { YcReceived(message); }
+  void DisconnectAll(CMsgObject* message) override { OnDisconnect(message); }
+  void OnSocketDisconnected(CMsgObject* message) override { AbortConnect(message); }
+  void OnAllDisconnected(CMsgObject* message) override { DisconnectToIdle(message); }
   void OnLogEvent(std::int32_t event, CMsgObject* message) override;
+
+  void OnCtlpConnect(CMsgObject* message);    // keep the request, 1001 to CTLP
+  void OnConnect(CMsgObject* message);        // check and apply the record, 13
+  void CommandReceived(CMsgObject* message);  // the answered list to DATAP
+  void PkvdReceived(CMsgObject* message);     // the block request to IMC
+  void RequestYc(CMsgObject* message);        // one live image
+  void YcReceived(CMsgObject* message);       // the live-image request to YC
+  void OnDisconnect(CMsgObject* message);     // 1003 to CTLP
+  void AbortConnect(CMsgObject* message);     // the connection is closed: 14
+  void DisconnectToIdle(CMsgObject* message);  // 1004 to DATAP
 
   // The transfer logs (1064 to 1067).
   void StartPkvdLog();
@@ -94,6 +105,8 @@ class CScc : public CSio {
   // A repeated attempt: the record carries the Status as its user error and the system's last
   // error after the command as its system error.
   void ReportRetry(Op op, int result, int lastError, std::uint32_t status, bool logged);
+  // Empties a frame's payload and gives it back to its pool (nothing for null).
+  static void ReleaseFrame(CScsiTokenPool& pool, v3link::CScsiToken* frame);
   // Throws the length error (803) of a plain read.
   [[noreturn]] void LengthError(Op op, std::uint32_t received, int line) const;
   // The token pair of a type (3, 4, 5): its alignment and largest token.

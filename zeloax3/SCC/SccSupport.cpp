@@ -54,7 +54,7 @@ std::string SccFormat(const char* format, ...) {
 }
 
 std::uint32_t SccIoTimeout() { return ReadZeloDword(kSccKey, "IOTimeout", 30); }
-std::uint32_t SccMaxDevices() { return ReadZeloDword(kSccKey, "MaxDevices", 16); }
+std::uint32_t SccReadMaxDevices() { return ReadZeloDword(kSccKey, "MaxDevices", 16); }
 
 std::uint32_t SccScsiTransferLimit() {
   const std::uint32_t value = ReadZeloDword(kSccKey, "MaximumSGList", 0);

@@ -67,7 +67,7 @@ std::string SccFormat(const char* format, ...) __attribute__((format(printf, 1, 
 
 // The SCSI settings ("SOFTWARE\VEY\ZELO_V3\SCC").
 std::uint32_t SccIoTimeout();
-std::uint32_t SccMaxDevices();
+std::uint32_t SccReadMaxDevices();
 // MaximumSGList in bytes (0 or missing: the default).
 std::uint32_t SccScsiTransferLimit();
 // MaxSGSize in 4096-byte pages (0 counts as one page; a key that cannot be opened: the default).

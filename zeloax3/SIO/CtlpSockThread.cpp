@@ -119,7 +119,7 @@ void CCtlpSockThread::Connect(const SockConnectArg& argument) {
                             argument.localPort, argument.host->c_str(), argument.port));
 }
 
-void CCtlpSockThread::NotifyConnected() { Post("SIO", 1002); }
+void CCtlpSockThread::ReportConnected() { Post("SIO", 1002); }
 
 void CCtlpSockThread::Disconnect() {
   Disarm();
@@ -208,12 +208,12 @@ bool CCtlpSockThread::ReadReply(bool withBuffer, v3link::CTokenHead& head,
   return true;
 }
 
-void CCtlpSockThread::OnConfiguration() {
+void CCtlpSockThread::RecvGetConf() {
   v3link::CTokenHead head;
   std::uint32_t payload = 0;
   if (!ReadReply(true, head, payload)) return;
   if (head.SubCode() != kGetConf) {
-    RequestConfiguration();
+    SendGetConf();
     return;
   }
   // A record that cannot be taken leaves the request armed: without a usable answer the step
@@ -222,7 +222,7 @@ void CCtlpSockThread::OnConfiguration() {
     const v3link::CCtlCpp answer(buffer_.data(), payload);
     Disarm();
     if (!TakeConfiguration(answer)) {
-      RequestConfiguration();  // not yet valid: at once again
+      SendGetConf();  // not yet valid: at once again
       return;
     }
   } catch (const v3link::CCtlCpp::XTag&) {
@@ -233,19 +233,19 @@ void CCtlpSockThread::OnConfiguration() {
   Post("CTLP", kEvConfigurationRead);
 }
 
-void CCtlpSockThread::OnConfigurationSet() {
+void CCtlpSockThread::RecvSetConf() {
   v3link::CTokenHead head;
   std::uint32_t payload = 0;
   if (!ReadReply(true, head, payload)) return;
   if (head.SubCode() != kSetConf) {
-    SendConfiguration();
+    SendSetConf();
     return;
   }
   Disarm();
   Post("CTLP", kEvConfigurationWritten);
 }
 
-void CCtlpSockThread::OnReadyStatus() {
+void CCtlpSockThread::RecvCheckReady() {
   v3link::CTokenHead head;
   std::uint32_t payload = 0;
   if (!ReadReply(true, head, payload)) return;
@@ -257,16 +257,16 @@ void CCtlpSockThread::OnReadyStatus() {
     return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(retryInterval));
-  RequestReadyStatus();
+  SendCheckReady();
   ulvo::DebugOutput("Node(%d) CTLP::CheckReady Retry.[%d]\n", GetNodeNumber(), notReadyCount);
 }
 
-void CCtlpSockThread::NotifyStarted() {
+void CCtlpSockThread::ReportStarted() {
   Post("SIO", 1047, &configuration);
   handlerObject_.waitTimeout = keepAliveInterval;
 }
 
-void CCtlpSockThread::OnStartReply() {
+void CCtlpSockThread::RecvStart() {
   v3link::CTokenHead head;
   std::uint32_t payload = 0;
   if (!ReadReply(true, head, payload)) return;
@@ -295,7 +295,7 @@ void CCtlpSockThread::KeepAlive() {
   pool->Release(token);
 }
 
-void CCtlpSockThread::OnStartedData() {
+void CCtlpSockThread::Drain() {
   // The socket's read event can be noticed again before the answer it announced has been
   // taken. With nothing waiting, the read (which has no time limit on this link) would hold
   // the channel, and the stop request queued behind it, for good.
@@ -306,9 +306,9 @@ void CCtlpSockThread::OnStartedData() {
   ReadReply(true, head, payload);  // read and dropped
 }
 
-void CCtlpSockThread::NotifyStopped() { Post("SIO", 1049); }
+void CCtlpSockThread::ReportStopped() { Post("SIO", 1049); }
 
-void CCtlpSockThread::OnStopReply() {
+void CCtlpSockThread::RecvStop() {
   v3link::CTokenHead head;
   std::uint32_t payload = 0;
   if (!ReadReply(false, head, payload)) return;
@@ -317,7 +317,7 @@ void CCtlpSockThread::OnStopReply() {
   Post("CTLP", kEvStopped);
 }
 
-void CCtlpSockThread::NotifyDisconnected() { Post("SIO", 1004); }
+void CCtlpSockThread::ReportDisconnected() { Post("SIO", 1004); }
 
 ulvoException CCtlpSockThread::CheckReadyRetryOver(int line) const {
   return CTLPCheckReadyException(line);

@@ -55,26 +55,41 @@ class CCtlpSockThread : public CCtlp, public CTokenSocket {
   void SignalStop() override;
 
   void Connect(const SockConnectArg& argument) override;
-  void NotifyConnected() override;
+  void ReportConnected();
+  void NotifyConnected() override { ReportConnected(); }
   void Disconnect() override;
   void OnIdleTick() override;
   void NotifyError(CMsgObject* message) override;
-  void RequestConfiguration() override { SendRequest(kGetConf); }
-  void SendConfiguration() override { SendRequest(kSetConf); }
-  void OnConfiguration() override;
-  void RequestReadyStatus() override { SendRequest(kCheckReady); }
-  void OnConfigurationSet() override;
-  void RequestStart() override { SendRequest(kStart); }
-  void OnReadyStatus() override;
-  void NotifyStarted() override;
-  void OnStartReply() override;
-  void RequestStop() override { SendRequest(kStop); }
+  void SendGetConf() { SendRequest(kGetConf); }
+  void RequestConfiguration() override { SendGetConf(); }
+  void SendSetConf() { SendRequest(kSetConf); }
+  void SendConfiguration() override { SendSetConf(); }
+  void RecvGetConf();
+  void OnConfiguration() override { RecvGetConf(); }
+  void SendCheckReady() { SendRequest(kCheckReady); }
+  void RequestReadyStatus() override { SendCheckReady(); }
+  void RecvSetConf();
+  void OnConfigurationSet() override { RecvSetConf(); }
+  void SendStart() { SendRequest(kStart); }
+  void RequestStart() override { SendStart(); }
+  void RecvCheckReady();
+  void OnReadyStatus() override { RecvCheckReady(); }
+  void ReportStarted();
+  void NotifyStarted() override { ReportStarted(); }
+  void RecvStart();
+  void OnStartReply() override { RecvStart(); }
+  void SendStop() { SendRequest(kStop); }
+  void RequestStop() override { SendStop(); }
   void KeepAlive() override;
   void OnStartedNotice() override {}
-  void OnStartedData() override;
-  void NotifyStopped() override;
-  void OnStopReply() override;
-  void NotifyDisconnected() override;
+  void Drain();
+  void OnStartedData() override { Drain(); }
+  void ReportStopped();
+  void NotifyStopped() override { ReportStopped(); }
+  void RecvStop();
+  void OnStopReply() override { RecvStop(); }
+  void ReportDisconnected();
+  void NotifyDisconnected() override { ReportDisconnected(); }
 
   // Posts 1003 to itself when the camera closed the connection, 1052 when data arrived.
   void SockEventHandler();

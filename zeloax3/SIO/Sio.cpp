@@ -129,8 +129,11 @@ void CSioState::OnEvent(std::int32_t event, void* data) {
         case 24:
           Guard([&] { Sio().OnLogEvent(event, message); });
           break;
+        case kEvPoll:
+          Guard([&] { Sio().PollCommand(message); });
+          break;
         default:
-          break;  // 19 (no polling) and 15 do nothing here
+          break;  // 15 does nothing here
       }
       break;
     case Disconnect:
@@ -429,7 +432,7 @@ void CSio::OnCommandReceived(CMsgObject* message) {
   if (argument == nullptr) return;
   auto* list = static_cast<v3link::CPacketList*>(argument->data);
   // The answer block lies in the list's own text area; it is taken apart there.
-  const bool taken = list == nullptr || list->ReadBlock(list->Text(), argument->word);
+  const bool taken = list == nullptr || list->Deserialize(list->Text(), argument->word);
   Post("DATAP", 1043, list);
   ReleaseAccessArg(argument);
   if (!taken)

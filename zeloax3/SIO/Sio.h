@@ -115,6 +115,9 @@ class CSio : public CVeyTTThread {
   virtual void OnPkvdReceived(CMsgObject* message);
   virtual void RequestLive(CMsgObject* message);
   virtual void OnLiveReceived(CMsgObject* message);
+  // Ready, event 19 (the loop's wait ran out): the channel does not poll the camera (its wait
+  // has no time-out; the packet channel sends a list on every tick of its own).
+  virtual void PollCommand(CMsgObject* message) {}
   virtual void OnSocketDisconnected(CMsgObject* message);
   virtual void OnAllDisconnected(CMsgObject* message);
   // Ready, events 21 to 24 (1064 to 1067): the transfer logs of a transport that keeps them.
@@ -129,6 +132,8 @@ class CSio : public CVeyTTThread {
   // The kept configuration record's connection entry of a pair (0 command, 1 recorded data,
   // 2 live image), or null.
   const v3link::CCtlTkp* GetTkp(int pair) const;
+  // The same entry, as the working channels ask for it.
+  const v3link::CCtlTkp* GetTokenPort(int pair) const { return GetTkp(pair); }
 
   // The frame pools of the socket threads and the control connection, by channel name; null
   // for a name without a pool.

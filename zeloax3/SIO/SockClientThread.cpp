@@ -325,7 +325,7 @@ void CCmdTxClientThread::Send(CMsgObject& message) {
   auto* list = static_cast<v3link::CPacketList*>(argument->data);
   block_.assign(std::max<std::size_t>(kCommandBufferSize, list ? list->BlockSize() : 0), '\0');
   std::size_t written = 0;
-  if (list != nullptr && !list->WriteBlock(block_.data(), block_.size(), written)) {
+  if (list != nullptr && !list->Serialize(block_.data(), block_.size(), written)) {
     // The camera still gets a (empty) list, so that its answer brings the list back.
     HandleException(InvalidTokenException(__LINE__, "Write token packet block cannot be encoded."));
     written = 0;

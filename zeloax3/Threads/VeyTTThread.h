@@ -63,6 +63,7 @@ class CVeyTTStateBase : public CxState {
   CVeyTTThread* GetThread() const;
   // "%s:[%s] " of the channel name and the state name.
   std::string GetTracePrefix() const;
+  std::string MakeTraceText() const { return GetTracePrefix(); }
   // The prefix and the text as one line of the node's activity log.
   void WriteTrace(const std::string& text = {}) const;
 
@@ -196,6 +197,8 @@ class CThreadManager {
   // Per channel, in the same order: signal the stop and wait for the thread to end. A thread
   // that was never resumed never ran; it ends when its object is destroyed.
   virtual void StopThreads();
+  void StartChannels() { StartThreads(); }
+  void StopChannels() { StopThreads(); }
   virtual void WriteActLog(const std::string& text) {}
   virtual void WriteErrLog(const std::string& text) {}
   virtual void OnError(const ulvoException& error) {}

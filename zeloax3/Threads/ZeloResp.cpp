@@ -82,7 +82,7 @@ CZeloRespHandler::CZeloRespHandler(CZeloResp* owner) : owner(owner) {
   waitSet.Add(stopEvent.handle);
 }
 
-std::uint32_t CZeloRespHandler::Run() {
+std::uint32_t CZeloRespHandler::ThreadProc() {
   startedEvent.Set();
   while (!stopFlag) {
     const std::uint32_t result = waitSet.Wait(false, waitTimeout);

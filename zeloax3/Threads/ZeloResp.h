@@ -53,7 +53,9 @@ class CRLParam : public ZeloFuncParamB {
 class CZeloRespHandler : public ulvo::MyThreadHandler {
  public:
   explicit CZeloRespHandler(CZeloResp* owner);
-  std::uint32_t Run() override;
+  std::uint32_t Run() override { return ThreadProc(); }
+  // The thread's body: takes response records and fires their events until stopped.
+  std::uint32_t ThreadProc();
 
   ulvo::Event stopEvent{0};
   ulvo::Event startedEvent{0};

@@ -155,6 +155,7 @@ class CZeloThreadManager : public CThreadManager {
   ZeloFuncParam* FindParameter(std::int32_t parameterId);
   // The first entry made before the tick count (unsigned comparison).
   ZeloFuncParam* FindExpiredRequest(std::uint32_t tick);
+  ZeloFuncParam* FindStale(std::uint32_t tick) { return FindExpiredRequest(tick); }
   bool ReleaseRequest(const ZeloFuncParam& value);
   // Copies of the waiting requests, oldest first (taken under the list's lock).
   std::vector<ZeloFuncParam> PendingRequests();
@@ -184,6 +185,7 @@ class CZeloThreadManager : public CThreadManager {
   }
   ZeloFuncParam* PushParameter(const ZeloFuncParam& value);
   bool ReleaseParameter(const ZeloFuncParam& value);
+  bool RemoveAnswered(const ZeloFuncParam& value) { return ReleaseParameter(value); }
 
   // The error's line ("%s  OS error = ..." as OnError writes it) to the debugger output and the
   // Error log, without an error event.

@@ -338,9 +338,11 @@ std::int32_t CZeloV3::GetConnectedCount() const {
 
 // ---- log ----
 
-void CZeloV3::Trace(const std::string& text) {
+void CZeloV3::WriteAxIfLog(const std::string& text) {
   if (log_.IsOpen()) log_.Write(text);
 }
+
+void CZeloV3::Trace(const std::string& text) { WriteAxIfLog(text); }
 
 void CZeloV3::ReportException(const ulvoException& error, std::int32_t node) {
   char text[2048];

@@ -87,6 +87,8 @@ class CZeloV3 : public CZeloHost {
   const std::vector<CZeloConnectionNode>& Nodes() const { return nodes_; }
 
   // ---- the control-interface log ----
+  // One line of the control-interface log "ZeloAxIf" (when it is open).
+  void WriteAxIfLog(const std::string& text);
   void Trace(const std::string& text);
   // "Node [%d]\n", "user error : [%d]%s\n", "os error(last error) : %d\n",
   // "File name : %s line : %d\n" to the debugger output and the log.

@@ -114,7 +114,10 @@ void CYcState::OnEvent(std::int32_t event, void* data) {
       if (kind != Term) Guard([&] { yc.DetachNode(message); });
       return;
     case kEvSet:
-      if (kind != Term) Guard([&] { yc.SetParameter(message, kind == LiveOpen || kind == Live); });
+      if (kind == LiveOpen || kind == Live)
+        Guard([&] { yc.SetParameterLive(message); });
+      else if (kind != Term)
+        Guard([&] { yc.SetParameter(message); });
       return;
     default:
       break;
@@ -224,6 +227,10 @@ CYc::OwnedBuffer* CYc::NewBuffer() {
   return buffer;
 }
 
+YcMsgQNotFind::YcMsgQNotFind(int line, std::int32_t node)
+    : ulvoException(kYcSource, line, kYcNoApiQueue, 0,
+                    "Camera port = " + std::to_string(node) + "API MessageQue Not Find.") {}
+
 CZeloThreadManager* CYc::NodeManager(std::int32_t node) const {
   return node_->GetNodeManager(static_cast<std::uint32_t>(node));
 }
@@ -233,24 +240,21 @@ std::int32_t CYc::NodeOf(CMsgObject* message) const { return DataInt(MsgData(mes
 void CYc::PostToNodeApi(std::int32_t node, std::int32_t id, void* data) {
   const auto it = nodeQueues_.find(node);
   if (it == nodeQueues_.end()) {
-    char text[48];
-    std::snprintf(text, sizeof text, "Camera port = %d", node);
-    throw ulvoException(kYcSource, __LINE__, kYcNoApiQueue, 0,
-                        std::string(text) + "API MessageQue Not Find.");
+    throw YcMsgQNotFind(__LINE__, node);
   }
   it->second->Post(CMsgObject(name, id, 0, data), kNormalPriority, true, false);
 }
 
 // ---- live table ----
 
-bool CYc::IsLiveBusy() {
+bool CYc::IsAnyNodeLive() {
   std::lock_guard guard(nodeStateLock_);
   for (const auto& [node, state] : nodeStates_)
     if (state == kStartRequested || state == kResumed || state == kRunning) return true;
   return false;
 }
 
-void CYc::RequestNodeLive(std::int32_t node) {
+void CYc::MarkNodeOpening(std::int32_t node) {
   bool starting = false;
   {
     std::lock_guard guard(nodeStateLock_);
@@ -262,7 +266,7 @@ void CYc::RequestNodeLive(std::int32_t node) {
   nodeStates_[node] = kStartRequested;
 }
 
-bool CYc::ReleaseNodeLive(std::int32_t node) {
+bool CYc::RemoveNode(std::int32_t node) {
   std::lock_guard guard(nodeStateLock_);
   nodeStates_.erase(node);
   for (const auto& [n, state] : nodeStates_)
@@ -270,7 +274,7 @@ bool CYc::ReleaseNodeLive(std::int32_t node) {
   return true;
 }
 
-void CYc::RefuseNodeLive(std::int32_t node) {
+void CYc::MarkNodeRefused(std::int32_t node) {
   {
     std::lock_guard guard(nodeStateLock_);
     const auto it = nodeStates_.find(node);
@@ -361,7 +365,7 @@ void CYc::Open(CMsgObject* message) {
   packetSize_ = 0;
   bufferCount_ = 0;
   if (auto* sio = dynamic_cast<CSio*>(node_->FindChannel("SIO"))) {
-    if (const v3link::CCtlTkp* tkp = sio->GetTkp(2)) {
+    if (const v3link::CCtlTkp* tkp = sio->GetTokenPort(2)) {
       packetSize_ = tkp->MaxTokenSize();
       bufferCount_ = tkp->NumToken();
     }

@@ -43,6 +43,13 @@ inline constexpr int kYcBadHeader = 302;
 inline constexpr int kYcNoApiQueue = 305;
 inline constexpr const char* kYcSource = "zeloax3/YC/yc";
 
+// The node has no API queue in the channel's table (code 305, "Camera port = %d" and "API
+// MessageQue Not Find.").
+class YcMsgQNotFind : public ulvoException {
+ public:
+  YcMsgQNotFind(int line, std::int32_t node);
+};
+
 class CYcState : public CVeyTTStateBase {
  public:
   enum Kind { Ready, LiveOpen, Live, LiveClose, Term };
@@ -78,12 +85,16 @@ class CYc : public CVeyTTThread {
   void BindChannels() override;
 
   // ---- the live table, for the API channels (any thread) ----
-  bool IsLiveBusy();
+  bool IsAnyNodeLive();
+  bool IsLiveBusy() { return IsAnyNodeLive(); }
   // Waits while another node's start is being settled, then marks the node starting.
-  void RequestNodeLive(std::int32_t node);
+  void MarkNodeOpening(std::int32_t node);
+  void RequestNodeLive(std::int32_t node) { MarkNodeOpening(node); }
   // True when afterwards no node is starting, resumed or live.
-  bool ReleaseNodeLive(std::int32_t node);
-  void RefuseNodeLive(std::int32_t node);
+  bool RemoveNode(std::int32_t node);
+  bool ReleaseNodeLive(std::int32_t node) { return RemoveNode(node); }
+  void MarkNodeRefused(std::int32_t node);
+  void RefuseNodeLive(std::int32_t node) { MarkNodeRefused(node); }
   std::int32_t NodeLiveState(std::int32_t node);
 
   // ---- for the transport threads ----
@@ -113,7 +124,9 @@ class CYc : public CVeyTTThread {
   void PauseNode(CMsgObject* message);
   void Poll();
   void OnImage(CMsgObject* message);
-  void SetParameter(CMsgObject* message, bool live);
+  void SetParameter(CMsgObject* message, bool live = false);
+  // A set for the live channel while live images run.
+  void SetParameterLive(CMsgObject* message) { SetParameter(message, true); }
   void EndNodeLive(CMsgObject* message);
   void CheckDrained(CMsgObject* message);
   void Discard(CMsgObject* message);

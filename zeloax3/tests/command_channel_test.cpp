@@ -32,7 +32,7 @@ TEST(V3Packet, HeadAndOnePacketBlock) {
   ASSERT_TRUE(list.Append(abc));
   char block[64];
   std::size_t size = 0;
-  ASSERT_TRUE(list.WriteBlock(block, sizeof block, size));
+  ASSERT_TRUE(list.Serialize(block, sizeof block, size));
   EXPECT_EQ(std::string(block, size), "010006000f000c3   abc");
 }
 
@@ -135,7 +135,7 @@ TEST(CommandChannelRules, HeldIdsAliasesMasksNodeTextsAndStatusTexts) {
                         {"L_MODE ", "L_MODE", false},
                         {"G_DTIME L_MODE ", "L_MODE", false},
                         {"L_MODE", "L_MODE", false}};
-  for (const Text& t : texts) EXPECT_EQ(CRmc::IsNewInText(t.text, t.name), t.isNew) << t.text;
+  for (const Text& t : texts) EXPECT_EQ(CRmc::IsNewInNodeText(t.text, t.name), t.isNew) << t.text;
 
   EXPECT_EQ(RmcStatusText(14), RmcStatusText(6));
   EXPECT_EQ(RmcStatusText(18), "unknown status ");

@@ -122,7 +122,7 @@ class TransferFault : public ::testing::Test {
   }
   void SendList(v3link::CPacketList& list) {
     const std::string block = "010006" + std::string("000f000c3   abc");
-    ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+    ASSERT_TRUE(list.Deserialize(block.data(), block.size()));
     rig.Post("SIO", "DATAP", 1042, &list);
   }
   NodeRig rig;
@@ -223,7 +223,9 @@ TEST_F(TransferFault, DisconnectDoesNotWaitForASilentCamera) {
   EXPECT_LT(std::chrono::steady_clock::now() - begin, kReplyBound);
   EXPECT_EQ(rig.datap.Count(1043), 0);
   Recorder::Entry handedOn;
-  ASSERT_TRUE(sio.WaitFor(1043, 2s, &handedOn));
+  const bool came = sio.WaitFor(1043, 2s, &handedOn);
+  rig.node->FindChannel("SIO")->handler->Watch({});  // before the recorder goes
+  ASSERT_TRUE(came);
   EXPECT_EQ(handedOn.sender, "CmdRxSock");
 }
 

@@ -111,12 +111,12 @@ TEST(ChannelFramework, RequestTagsAndParameterClasses) {
   TestHost host(TestEnv::Get().Folder("logs"));
   CZeloScsiThreadManager manager(&host, 1, record, nullptr);
   CRmc rmc(&manager);
-  EXPECT_EQ(rmc.Sequence().Next(), 1u);
-  EXPECT_EQ(rmc.Sequence().Next(), 2u);
+  EXPECT_EQ(rmc.NextRequestTag(), 1u);
+  EXPECT_EQ(rmc.NextRequestTag(), 2u);
   rmc.Sequence().Restart(0xFFFFFFFEu);
-  EXPECT_EQ(rmc.Sequence().Next(), 0xFFFFFFFEu);
-  EXPECT_EQ(rmc.Sequence().Next(), 0xFFFFFFFFu);
-  EXPECT_EQ(rmc.Sequence().Next(), 1u);  // never 0
+  EXPECT_EQ(rmc.NextRequestTag(), 0xFFFFFFFEu);
+  EXPECT_EQ(rmc.NextRequestTag(), 0xFFFFFFFFu);
+  EXPECT_EQ(rmc.NextRequestTag(), 1u);  // never 0
 
   struct Case {
     std::int32_t id;

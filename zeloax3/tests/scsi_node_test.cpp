@@ -169,7 +169,7 @@ struct ScsiRig {
 void ExchangeList(ScsiRig<CZeloScsiThreadManager>& rig, int count) {
   v3link::CPacketList list(1024, 16);
   const std::string block = "02000a001e" + kFirst + kSecond;
-  ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+  ASSERT_TRUE(list.Deserialize(block.data(), block.size()));
   const std::string sent(list.Text());
   rig.Post("SIO", "DATAP", 1042, &list);
   Recorder::Entry answered;
@@ -323,7 +323,7 @@ TEST(ScsiNode, RecoverableConditionsAreRetriedWithinTheirBound) {
   const auto start = std::chrono::steady_clock::now();
   v3link::CPacketList list(1024, 16);
   const std::string block = "01000a" + kFirst;
-  ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+  ASSERT_TRUE(list.Deserialize(block.data(), block.size()));
   rig.Post("SIO", "DATAP", 1042, &list);
   ulvoException error("", 0, 0, 0, "");
   ASSERT_TRUE(rig.WaitError("Token Status Error", 10s, &error));
@@ -577,7 +577,7 @@ TEST(ScsiSettings, TransferLimitsAndDefaults) {
     EXPECT_EQ(SccScsiTransferLimit(), c.scsi);
     EXPECT_EQ(SccIScsiTransferLimit(), c.iscsi);
     EXPECT_EQ(SccIoTimeout(), 30u);
-    EXPECT_EQ(SccMaxDevices(), 16u);
+    EXPECT_EQ(SccReadMaxDevices(), 16u);
   }
   TestEnv::DeleteKey(key);
 }

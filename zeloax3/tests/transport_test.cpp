@@ -89,7 +89,7 @@ TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
   // A packet list of two packets comes back with the camera's echo.
   v3link::CPacketList list(pair->MaxTokenSize(), pair->NumPackets());
   const std::string block = "02000a001e" + kFirst + kSecond;
-  ASSERT_TRUE(list.ReadBlock(block.data(), block.size()));
+  ASSERT_TRUE(list.Deserialize(block.data(), block.size()));
   std::memset(list.Text() + 3, 'x', 1);  // the echo must carry what was sent
   const std::string sent(list.Text());
   rig.Post("SIO", "DATAP", 1042, &list);
