@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/activation.h"
 #include "platform/window/QtWindow.h"
 #include "qvutility/ui/App.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   platform::window::installQtSupport();
+  // The V5 camera server is registered from beside the program when this machine has not
+  // registered it (or its registered library is gone); registering writes its table paths.
+  platform::com::ensureServerRegistered("ZeloV5.ZeloV5Ctrl", "ZeloV5.so");
   qvutility::CQvUtilityApp app(arguments);
   app.InitInstance();
   platform::window::removeQtSupport();

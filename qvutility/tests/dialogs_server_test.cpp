@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -504,6 +505,57 @@ TEST_F(QvMainDialogJobs, TheNetworkDialogShowsTheCameraEachTime) {
   EXPECT_EQ(shownVideo, (std::vector<std::string>{"NTSC", "PAL"}));
   EXPECT_EQ(camera->tt.Value("G_VOUT"), "NTSC");
   EXPECT_EQ(Count("L_REBOOT"), 2);
+}
+
+// The network job as a user runs it, by clicks and keys: "Video Method & IP Address" clicked,
+// the camera ticked in the selection, a new address and video method typed and chosen,
+// SETTING clicked and the change confirmed. The camera holds the new network setting beside
+// its own MAC address and the new video method, and was rebooted once.
+TEST_F(QvMainDialogJobs, ANewAddressTypedInReachesTheCamera) {
+  host.reset();
+  CQvUtilityDlg dlg(OptionsFor(SettingsFile("job0-keys", "[Password]\nNeed=0\n"), 1));
+  dlg.EnsureInitialised();
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  std::string shownMac;
+  auto hooks = AnswerDialogs([&](QDialog& d) {
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    if (auto* s = dynamic_cast<CCameraSelect*>(&d)) {
+      // A click on the row's name ticks it.
+      QTest::mouseClick(s->List()->viewport(), Qt::LeftButton, {}, s->List()->visualItemRect(s->List()->item(0, 1)).center());
+      EXPECT_TRUE(s->List()->GetCheck(0));
+      QTest::mouseClick(s->findChild<QPushButton*>("id1"), Qt::LeftButton);
+      return s->result();
+    }
+    if (auto* n = dynamic_cast<CSettingChangeDlg*>(&d)) {
+      shownMac = n->findChild<QLabel*>("id1013")->text().toStdString();
+      auto retype = [](QLineEdit* edit, const char* text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+      };
+      retype(n->Address(1010), "192.168.7.21");
+      retype(n->Address(1012), "192.168.7.1");
+      n->Video()->setFocus();
+      QTest::keyClick(n->Video(), Qt::Key_Down);  // NTSC to PAL
+      QTest::mouseClick(n->Setting(), Qt::LeftButton);
+      return n->result();
+    }
+    return win::IDCANCEL;
+  });
+  win::MessageBoxScript boxes;
+  boxes.answer(win::IDYES);
+  QTest::mouseClick(dlg.Button(1000), Qt::LeftButton);
+  for (int i = 0; i < 600 && dlg.Busy(); ++i) Pump(50ms);
+  EXPECT_FALSE(dlg.Busy());
+  EXPECT_EQ(shownMac, "00:11:22:33:44:AA");
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text.rfind(Format(126, "192.168.0.10", "192.168.7.21"), 0), 0u) << boxes.calls()[0].text;
+  EXPECT_EQ(camera->tt.Value("G_ETHCFG"), "0011223344AA 192.168.7.21/255.255.255.0 192.168.7.1");
+  EXPECT_EQ(camera->tt.Value("G_VOUT"), "PAL");
+  EXPECT_EQ(Count("L_REBOOT"), 1);
 }
 
 TEST_F(QvJobs, TheFirmwareWindowInProgress) {
