@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dynlib/dynlib.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
 #include "ulvolib/Utility/winregs.h"
@@ -12,10 +13,14 @@ namespace reg = platform::registry;
 
 bool GetBackupFilePath(std::string& path) {
   reg::Key key;
-  if (reg::openKey(reg::Root::LocalMachine, kProgramFilesKey, reg::Access::Read, key) != reg::kSuccess)
-    return false;
   std::string folder;
-  if (key.getString("ProgramFilesDir", folder) != reg::kSuccess) return false;
+  if (reg::openKey(reg::Root::LocalMachine, kProgramFilesKey, reg::Access::Read, key) != reg::kSuccess ||
+      key.getString("ProgramFilesDir", folder) != reg::kSuccess) {
+    const std::string own = platform::dynlib::programFolder();
+    if (own.empty()) return false;
+    path = own + (own.back() == '/' ? "" : "/") + kBackupFileName;
+    return true;
+  }
   if (folder.size() >= kProgramFilesDirSize) folder.resize(kProgramFilesDirSize - 1);
   const size_t zero = folder.find('\0');
   if (zero != std::string::npos) folder.resize(zero);
@@ -50,8 +55,25 @@ bool WriteBackupFile(const BackupMap& backup) {
                                          std::to_string(info.previousValue).c_str());
     ok &= platform::profile::writeString(path, section.c_str(), "BCKUP_MTU",
                                          std::to_string(info.previousMtu).c_str());
+    if (info.systemMtu > 0)
+      ok &= platform::profile::writeString(path, section.c_str(), "SYSTEM_MTU",
+                                           std::to_string(info.systemMtu).c_str());
   }
   return ok;
+}
+
+std::map<std::string, int32_t> ReadSystemMtus() {
+  std::map<std::string, int32_t> found;
+  std::string path;
+  if (!GetBackupFilePath(path)) return found;
+  const int entries = platform::profile::getInt(path, "PROGRAM", "ENTRY", 0);
+  for (int n = 1; n <= entries && n <= kMaxBackupEntries; ++n) {
+    const std::string section = "NIC" + std::to_string(n);
+    const std::string mac = platform::profile::getString(path, section.c_str(), "MAC_ADDRESS", "", kMacTextBuffer);
+    const int mtu = platform::profile::getInt(path, section.c_str(), "SYSTEM_MTU", -1);
+    if (!mac.empty() && mtu > 0) found.emplace(mac, mtu);
+  }
+  return found;
 }
 
 bool WriteNicList(const std::vector<std::string>& macs) {

@@ -1,5 +1,6 @@
 #include "netconfig/nyvanet/NyvanetApp.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,16 @@ std::string Formatted(int id, const std::string& a, const std::string& b = {}) {
   return out;
 }
 
-// Sets a ticked adapter's MTU on the system; a failure is shown and the run goes on.
+// The MTU the adapter of that description has now; -1 when it is not known.
+int32_t LiveMtu(const std::string& description) {
+  const std::string name = netconfig::AdapterNameOf(description);
+  if (const auto* list = netconfig::AdapterList(); list && !name.empty())
+    for (const auto& a : *list)
+      if (a.name == name) return a.mtu;
+  return -1;
+}
+
+// Sets an adapter's MTU on the system; a failure is shown and the run goes on.
 void ApplyMtu(const std::string& description, int mtu) {
   const std::string name = netconfig::AdapterNameOf(description);
   if (name.empty()) return;  // no live adapter of that description
@@ -120,6 +130,8 @@ bool CNyvanetApp::InitInstance(const DialogRunner& run) {
 
   BackupMap backup;
   std::vector<std::string> macs;
+  // The MTUs the system gave the adapters tuned by an earlier run, before this run's backup.
+  const std::map<std::string, int32_t> systemMtus = ReadSystemMtus();
   for (size_t i = 0; i < ids.size(); ++i) {
     const int16_t id = ids[i];
     const int16_t state = i < dlg.states.size() ? dlg.states[i] : -1;
@@ -141,12 +153,26 @@ bool CNyvanetApp::InitInstance(const DialogRunner& run) {
     SetNicBoardMTU(id, mtu);
     const NicBoardInfo& info = dlg.boards[i];
     const std::string description = info.name ? info.name : "";
-    if (state != -1) ApplyMtu(description, mtu);
-
     char mac[kMacBufferSize] = {};
     uint32_t size = kMacBufferSize;
-    if (netconfig::FindAdapterMac(description.c_str(), info.ipAddress ? info.ipAddress : "", mac, &size)) {
-      backup.emplace(mac, BackupInfo(previous[i], info.mtu));
+    const bool found =
+        netconfig::FindAdapterMac(description.c_str(), info.ipAddress ? info.ipAddress : "", mac, &size);
+    // An adapter tuned before (its MTU value set) keeps the system's MTU the earlier run noted;
+    // one not tuned before has the system's own MTU now.
+    int32_t systemMtu = -1;
+    if (info.mtu == -1) {
+      systemMtu = LiveMtu(description);
+    } else if (found) {
+      const auto known = systemMtus.find(mac);
+      if (known != systemMtus.end()) systemMtu = known->second;
+    }
+    if (state != -1)
+      ApplyMtu(description, mtu);
+    else if (info.mtu != -1)  // untuned again: the system's MTU back
+      ApplyMtu(description, systemMtu > 0 ? systemMtu : kDefaultEthernetMtu);
+
+    if (found) {
+      backup.emplace(mac, BackupInfo(previous[i], info.mtu, systemMtu));
       if (state != -1) macs.emplace_back(mac);
     }
   }

@@ -94,8 +94,14 @@ int32_t WriteInterfaceValue(int16_t id, const char* valueName, int16_t value) {
   auto& table = BoardTable();
   if (id < 0 || static_cast<size_t>(id) >= table.size()) return -2;
   reg::Key key;
-  const reg::Status open =
-      reg::openKey(reg::Root::LocalMachine, table[static_cast<size_t>(id)].keyPath, reg::Access::ReadWrite, key);
+  const std::string& path = table[static_cast<size_t>(id)].keyPath;
+  reg::Status open = reg::openKey(reg::Root::LocalMachine, path, reg::Access::ReadWrite, key);
+  // Nothing on this system makes an interface's key: a value is the first thing it holds, and a
+  // value to delete from a key that is not there is gone already.
+  if (open == reg::kFileNotFound) {
+    if (value == -1) return 0;
+    open = reg::createKey(reg::Root::LocalMachine, path, key);
+  }
   if (open != reg::kSuccess) return static_cast<int32_t>(open);
   if (value == -1) return static_cast<int32_t>(key.deleteValue(valueName));
   return static_cast<int32_t>(key.setDword(valueName, static_cast<uint32_t>(static_cast<int32_t>(value))));

@@ -30,7 +30,8 @@ void LoadBoardTable();
 void AddBoardRecord(const std::string& name, const std::string& description);
 void LoadBoardTableFromNetworkCards();
 void ClearBoardTable();
-// Writes (or with -1 deletes) a 4-byte value of the board's key: 0 or the store's status.
+// Writes (or with -1 deletes) a 4-byte value of the board's key, making the key when it is
+// missing (a missing key holds no value to delete): 0 or the store's status.
 int32_t WriteInterfaceValue(int16_t id, const char* valueName, int16_t value);
 
 }  // namespace portalis

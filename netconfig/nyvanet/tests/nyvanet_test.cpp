@@ -16,6 +16,7 @@
 #include "netconfig/nyvanet/Strings.h"
 #include "netconfig/portalis/BoardTable.h"
 #include "netconfig/portalis/tests/NetconfigFixture.h"
+#include "platform/dynlib/dynlib.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 
@@ -108,6 +109,7 @@ class Nyvanet : public ::testing::Test {
 
 TEST_F(Nyvanet, TickAndUntickWriteValuesBackupAndList) {
   net.TunedBefore();
+  net.adapters[1].mtu = 1400;  // the MTU the system gave eth1
   {
     reg::Key k;
     reg::createKey(reg::Root::LocalMachine, kNicListKey, k);
@@ -118,14 +120,15 @@ TEST_F(Nyvanet, TickAndUntickWriteValuesBackupAndList) {
   Run({false, true, false}, false, "nyvanet-adapter-selection.png");
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));  // eth0 was optimised
 
-  // eth0 unticked: its values removed; eth1 ticked: optimised, MTU 1496 in the store and on the
+  // eth0 unticked: its values removed and the adapter back at the Ethernet MTU (the system's is
+  // not known: no earlier backup); eth1 ticked: optimised, MTU 1496 in the store and on the
   // adapter; ib0 unticked without key: nothing.
   EXPECT_EQ(NetFixture::Number("eth0", "TcpAckFrequency"), -1);
   EXPECT_EQ(NetFixture::Number("eth0", "MTU"), -1);
   EXPECT_EQ(NetFixture::Number("eth0", "TcpDelAckTicks"), -1);
   EXPECT_EQ(NetFixture::Number("eth1", "TcpAckFrequency"), 1);
   EXPECT_EQ(NetFixture::Number("eth1", "MTU"), 1496);
-  EXPECT_EQ(IpCalls(), "link set dev eth1 mtu 1496\n");
+  EXPECT_EQ(IpCalls(), "link set dev eth0 mtu 1500\nlink set dev eth1 mtu 1496\n");
   EXPECT_TRUE(boxes.calls().empty());
 
   // The older list of three is cut to the one ticked adapter.
@@ -134,10 +137,11 @@ TEST_F(Nyvanet, TickAndUntickWriteValuesBackupAndList) {
   EXPECT_EQ(NicText("NicMAC2"), "(absent)");
   EXPECT_EQ(NicText("NicMAC3"), "(absent)");
 
-  // ib0's 8-byte address does not fit the 18-byte buffer, so it is not backed up.
+  // ib0's 8-byte address does not fit the 18-byte buffer, so it is not backed up; eth1, tuned
+  // now, keeps the system's MTU it had.
   const std::string golden =
       "[PROGRAM]\nENTRY=2\n[NIC1]\nMAC_ADDRESS=00-1B-21-0A-0B-0C\nBCKUP_VAL=1\nBCKUP_MTU=1496\n"
-      "[NIC2]\nMAC_ADDRESS=00-1B-21-0A-0B-0D\nBCKUP_VAL=-1\nBCKUP_MTU=-1\n";
+      "[NIC2]\nMAC_ADDRESS=00-1B-21-0A-0B-0D\nBCKUP_VAL=-1\nBCKUP_MTU=-1\nSYSTEM_MTU=1400\n";
   EXPECT_EQ(ReadText(BackupPath()), golden);
   fs::copy_file(BackupPath(), OutputFolder() / "Portalis.ini", fs::copy_options::overwrite_existing);
   std::ofstream(OutputFolder() / "NicList.txt")
@@ -147,23 +151,53 @@ TEST_F(Nyvanet, TickAndUntickWriteValuesBackupAndList) {
   Load();
   Run({false, true, false});
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
-  EXPECT_NE(ReadText(BackupPath()).find("MAC_ADDRESS=00-1B-21-0A-0B-0D\nBCKUP_VAL=1\nBCKUP_MTU=1496\n"),
+  EXPECT_NE(ReadText(BackupPath()).find("MAC_ADDRESS=00-1B-21-0A-0B-0D\nBCKUP_VAL=1\nBCKUP_MTU=1496\nSYSTEM_MTU=1400\n"),
             std::string::npos);
   EXPECT_TRUE(boxes.calls().empty());
+
+  // Unticked at last, eth1 gets the system's MTU back from the backup, and loses its values.
+  fs::remove(net.folder() / "ip-calls");
+  Load();
+  Run({false, false, false});
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(IpCalls(), "link set dev eth1 mtu 1400\n");
+  EXPECT_EQ(NetFixture::Number("eth1", "MTU"), -1);
+  EXPECT_EQ(NetFixture::Number("eth1", "TcpAckFrequency"), -1);
+  EXPECT_EQ(NicValue("NicCount"), 0);
 }
 
 TEST_F(Nyvanet, MtuOverrideFromTheBackupFile) {
   std::ofstream(BackupPath()) << "[PROGRAM]\nENTRY=1\n[NIC1]\nMTU=9000\n[NIC2]\nMTU=\n";
   Load();
   Run({true, true, false});
-  EXPECT_EQ(NetFixture::Number("eth0", "MTU"), -1);  // no Interfaces key: the write fails
+  // No Interfaces key before: the first values make it, without a message.
+  EXPECT_EQ(NetFixture::Number("eth0", "MTU"), 9000);
+  EXPECT_EQ(NetFixture::Number("eth0", "TcpAckFrequency"), 1);
   EXPECT_EQ(IpCalls(), "link set dev eth0 mtu 9000\nlink set dev eth1 mtu 1496\n");
-  // The failed acknowledgement writes show the store's message.
-  ASSERT_EQ(boxes.calls().size(), 2u);
-  EXPECT_EQ(boxes.calls()[0].text, "key or value not found");
-  EXPECT_EQ(ReadMtuOverride(0), 9000);
-  EXPECT_EQ(ReadMtuOverride(1), -1);  // empty key
-  EXPECT_EQ(ReadMtuOverride(5), -1);  // beyond ENTRY
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls()[0].text;
+
+  // The override of board ID n is in section NIC<n + 1>, read while ENTRY is neither 0 nor
+  // below the ID.
+  const struct {
+    const char* entry;
+    int16_t id;
+    int32_t mtu;
+  } cases[] = {{"0", 0, -1}, {"", 0, -1}, {"-1", 0, -1}, {"1", 0, 9000}, {"1", 1, -1},  // NIC2's key empty
+               {"2", 2, 7000}, {"2", 3, -1}, {"5", 5, -1}};
+  for (const auto& c : cases) {
+    std::ofstream(BackupPath()) << "[PROGRAM]\nENTRY=" << c.entry
+                                << "\n[NIC1]\nMTU=9000\n[NIC2]\nMTU=\n[NIC3]\nMTU=7000\n[NIC4]\nMTU=6000\n";
+    EXPECT_EQ(ReadMtuOverride(c.id), c.mtu) << "ENTRY=" << c.entry << " id " << c.id;
+  }
+}
+
+TEST_F(Nyvanet, TheBackupFileWithoutProgramFilesDirLiesBesideTheProgram) {
+  reg::Key k;
+  ASSERT_EQ(reg::openKey(reg::Root::LocalMachine, kProgramFilesKey, reg::Access::ReadWrite, k), reg::kSuccess);
+  k.deleteValue("ProgramFilesDir");
+  std::string path;
+  ASSERT_TRUE(GetBackupFilePath(path));
+  EXPECT_EQ(path, platform::dynlib::programFolder() + "/Portalis.ini");
 }
 
 TEST_F(Nyvanet, TwoBoardsWithOneMacAndBoardsWithoutMac) {
@@ -197,7 +231,7 @@ TEST_F(Nyvanet, AValueBelowMinusOneKeepsEveryBoardInItsRow) {
   Run({false, true, false});
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(ReadText(BackupPath()),
-            "[PROGRAM]\nENTRY=2\n[NIC1]\nMAC_ADDRESS=00-1B-21-0A-0B-0C\nBCKUP_VAL=-1\nBCKUP_MTU=-1\n"
+            "[PROGRAM]\nENTRY=2\n[NIC1]\nMAC_ADDRESS=00-1B-21-0A-0B-0C\nBCKUP_VAL=-1\nBCKUP_MTU=-1\nSYSTEM_MTU=1500\n"
             "[NIC2]\nMAC_ADDRESS=00-1B-21-0A-0B-0D\nBCKUP_VAL=1\nBCKUP_MTU=1496\n");
   EXPECT_EQ(NetFixture::Number("eth0", "TcpAckFrequency"), -1);
   EXPECT_EQ(NetFixture::Number("eth1", "TcpAckFrequency"), 1);
@@ -232,11 +266,10 @@ TEST_F(Nyvanet, IpFailuresAndRefusedNamesAreShown) {
   net.adapters[1].name = "-eth1";  // a name ip would take as an option
   Load();
   Run({true, true, false});
-  // Per board (-eth1 sorts first): the missing key's message, then the MTU's (the name is
-  // refused; ip fails).
-  ASSERT_EQ(boxes.calls().size(), 4u);
-  EXPECT_NE(boxes.calls()[1].text.find("\"-eth1\""), std::string::npos);
-  EXPECT_EQ(boxes.calls()[3].text, "The MTU of eth0 could not be set.\nRTNETLINK answers: Operation not permitted");
+  // Per board (-eth1 sorts first) the MTU's message: the name is refused; ip fails.
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_NE(boxes.calls()[0].text.find("\"-eth1\""), std::string::npos);
+  EXPECT_EQ(boxes.calls()[1].text, "The MTU of eth0 could not be set.\nRTNETLINK answers: Operation not permitted");
   EXPECT_EQ(IpCalls(), "link set dev eth0 mtu 1496\n");
 
   const struct {

@@ -129,10 +129,12 @@ TEST_F(Portalis, SettersWriteDeleteOrLeaveTheStore) {
   EXPECT_EQ(NetFixture::Number("eth0", "MTU"), -1);
   EXPECT_EQ(GetNicBoardMTU(0), -1);
 
-  // A board without Interfaces key: the open's status; the cache is kept.
-  EXPECT_EQ(SetNicTcpAckFrequency(2, 1), 2);
-  EXPECT_EQ(GetNicTcpAckFrequency(2), -1);
+  // A board without Interfaces key (nothing on this system makes one): the first value written
+  // makes it.
   EXPECT_EQ(DelNicBoardTcpDelAckTicks(2), 2);
+  EXPECT_EQ(SetNicTcpAckFrequency(2, 1), 0);
+  EXPECT_EQ(GetNicTcpAckFrequency(2), 1);
+  EXPECT_EQ(NetFixture::Number("ib0", "TcpAckFrequency"), 1);
   EXPECT_EQ(DelNicBoardTcpDelAckTicks(0), 0);
   EXPECT_EQ(NetFixture::Number("eth0", "TcpDelAckTicks"), -1);
   EXPECT_EQ(GetNicBoardTcpDelAckTicks(0), 0);  // not a cached change
@@ -154,7 +156,10 @@ TEST_F(Portalis, DelAckTicksForEveryBoard) {
   EXPECT_EQ(NetFixture::Number("eth0", "TcpDelAckTicks"), -1);
   EXPECT_EQ(NetFixture::Number("eth1", "TcpDelAckTicks"), 3);
   EXPECT_EQ(GetNicBoardTcpDelAckTicks(2), 4);  // cached although ib0 has no key
-  EXPECT_EQ(SetNicBoardDelAckTicks(values, sizeof values), 0);  // nothing differs
+  EXPECT_EQ(SetNicBoardTcpDelAckTicks(2, -1), 0);  // nothing to delete from the missing key
+  EXPECT_EQ(GetNicBoardTcpDelAckTicks(2), -1);
+  const int16_t again[3] = {-1, 3, -1};
+  EXPECT_EQ(SetNicBoardDelAckTicks(again, sizeof again), 0);  // nothing differs
 }
 
 TEST_F(Portalis, PathMtuDiscoverySwitch) {
