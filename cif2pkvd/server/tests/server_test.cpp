@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
 #include "cif2pkvd/convert/Texts.h"
 #include "cif2pkvd/server/ICifToJdPkvd.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include <QTableWidget>
 #include "pelmora/pkvdfiles/CifToJdPkvdDriver.h"
 #include "platform/com/com.h"
@@ -285,6 +288,51 @@ TEST_F(ImportServer, Conversions) {
   fx::Put32(header, 16, 1535);
   fx::WriteFile(other / "short.dat", header);
   EXPECT_EQ(failureOf([&] { driver.Cif2JdPkvdConv(other / "short.dat", out); }), FormatText(115, other / "short.dat"));
+}
+
+// The cartridge the sample program writes, imported as a user imports it: its scene list worked
+// with the mouse (the second scene clicked, then the first, then OK), then the conversion into a
+// recorded file, which the recorded-file reader opens with the scene's frames.
+TEST_F(ImportServer, TheSampleCartridgeImportsByMouseAndKeys) {
+  const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+  const std::string tape = folder / "tape";
+  ASSERT_EQ(QProcess::execute(QString::fromStdString(std::string(bin ? bin : ".") + "/cartridgesample"),
+                              {QString::fromStdString(tape)}),
+            0);
+  const std::string sample = tape + "/imge.dat";
+  std::vector<std::string> titles;
+  Script script({[&](QWidget* w) {
+    if (w->objectName() != "CSceneSelectDlg") return false;
+    auto* list = w->findChild<QTableWidget*>("201");
+    for (int r = 0; r < list->rowCount(); ++r) titles.push_back(list->item(r, list->columnCount() - 1)->text().toStdString());
+    for (int row : {1, 0})
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 0)).center());
+    if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+      std::filesystem::create_directories(out);
+      w->grab().save(QString::fromStdString(std::string(out) + "/sample_cartridge_scenes.png"));
+    }
+    QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);
+    return true;
+  }});
+  EXPECT_EQ(driver.SceneSelectDlg(sample, "Import", ""), 1);
+  EXPECT_EQ(script.unexpected, std::vector<std::string>{});
+  EXPECT_EQ(titles.size(), 2u);
+  int32_t scene = -1, start = 0, end = 0;
+  driver.GetCutRange(&scene, &start, &end);
+  EXPECT_EQ(scene, 0);
+  EXPECT_EQ(start, -20);
+  EXPECT_EQ(end, 39);
+
+  const std::string out = folder / "bars.pkv";
+  ASSERT_EQ(driver.Cif2JdPkvdConv(sample, out), 1);
+  jd_pkvd_fc::JdIPKVD recording(out, true);
+  int16_t block = -1;
+  int32_t frame = 0;
+  ASSERT_TRUE(recording.GetFirstBlock(block, frame));
+  const jd_pkvd_fc::BlockIndex& index = recording.GetBlockIndex().at(static_cast<size_t>(block));
+  EXPECT_EQ(index.storedFrames.first, -20);
+  EXPECT_EQ(index.storedFrames.last, 39);
+  EXPECT_NE(recording.GetFrameImage(block, 0), nullptr);
 }
 
 }  // namespace
