@@ -20,6 +20,7 @@
 
 namespace gatevo {
 
+extern const char* const kGatevoTable1033;
 extern const char* const kGatevoTable1041;
 
 namespace {
@@ -62,7 +63,11 @@ std::string Text(int id) {
   return it == table.end() ? std::string() : it->second;
 }
 
-std::string UsageText() { return Text(kUsage); }
+std::string UsageText() {
+  // The terminal's text follows the locale; the window's are Japanese only.
+  static const ulvo::LanguageTables tables(kGatevoTable1033, kGatevoTable1041);
+  return tables.Text(kUsage, ulvo::LanguageFromLocale());
+}
 
 int ReadUpdateFileSetting(const std::string& folder, std::string& path) {
   std::ifstream in(folder + "/" + kSettingsFile, std::ios::binary);

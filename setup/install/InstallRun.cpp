@@ -16,6 +16,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kUsage[] = "usage: install <INF_File full path>\n";
+constexpr char kHelp[] =
+    "Installs the SCSI camera driver package of the INF file: removes the devices of the camera\n"
+    "setup class and an earlier version's driver files, installs the class and the driver for the\n"
+    "camera's SCSI hardware id. On this system it works on the setup stand-in (the registry store\n"
+    "and the driver store under $TORMAVEX_SYSTEM_DIR); no kernel driver is installed.\n"
+    "Exit codes: 0 done, 1 restart required, 2 error.\n";
 const char* const kOldFiles[] = {"system32/KelvCls.dll", "system32/KelvCo1.dll", "system32/Drivers/Tormavex.sys"};
 const char* const kPackageFiles[] = {"KelvCo.inf", "KelvCo.pnf", "KelvCo1.dll", "Tormavex.sys"};
 
@@ -194,6 +200,11 @@ void RefreshReinstallBackups(const std::string& infArgument) {
 }
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out) {
+  // Asked for its usage, the installer explains itself and installs nothing.
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    out << kUsage << kHelp;
+    return kExitInstalled;
+  }
   if (arguments.size() != 1) {
     out << kUsage;
     return kExitError;

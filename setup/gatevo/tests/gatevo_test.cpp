@@ -49,6 +49,21 @@ void ProcessUntil(const std::function<bool()>& done) {
   QApplication::processEvents();
 }
 
+// The usage text of --help follows the locale; the window stays Japanese.
+TEST(GatevoStartUp, UsageTextInTheLocalesLanguage) {
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+  EXPECT_EQ(UsageText().rfind("使い方: Gatevo", 0), 0u) << UsageText();
+  ::setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(UsageText().rfind("Usage: Gatevo\n", 0), 0u) << UsageText();
+  EXPECT_NE(UsageText().find("GATEVO.INI"), std::string::npos);
+  if (old)
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
+}
+
 TEST(GatevoStartUp, LogForEachSetUp) {
   ProgramFolder good;
   CGatevoWindow window(good.path());

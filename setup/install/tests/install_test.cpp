@@ -55,6 +55,11 @@ TEST_F(Install, UsageAndMissingFile) {
   EXPECT_EQ(printed, kUsage);
   EXPECT_EQ(Run({inf + ".missing"}), kExitError);
   EXPECT_EQ(printed, "  File not found.\n" + kUsage);
+  // Asked for help: the usage and what it does, nothing installed.
+  EXPECT_EQ(Run({"--help"}), kExitInstalled);
+  EXPECT_EQ(printed.rfind(kUsage, 0), 0u);
+  EXPECT_NE(printed.find("Exit codes: 0 done, 1 restart required, 2 error."), std::string::npos);
+  EXPECT_EQ(CameraClassDevices(), 0u);
 }
 
 TEST_F(Install, PresentDeviceUpdatedOldFilesAndDevicesRemoved) {
