@@ -68,16 +68,24 @@ void SBIITEM::ClearRange() {
   dlEndSet = 0;
 }
 
+namespace {
+// A frame number moved by a shift, held at the ends of the 32-bit range (the shifts and frame
+// numbers of a damaged file may lie anywhere in it).
+int32_t ShiftedFrame(int32_t frame, int64_t delta) {
+  return static_cast<int32_t>(std::clamp<int64_t>(frame + delta, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void SBIITEM::ShiftFrames(int rate, int32_t newShift) {
-  int32_t delta = newShift - frameShift;
+  const int64_t delta = int64_t{newShift} - frameShift;
   frameShift = newShift;
-  recStart += delta;
-  recEnd += delta;
-  triggerFrame += delta;
-  t0Time = AbsTime(t0Time, rate, -delta, 2);
+  recStart = ShiftedFrame(recStart, delta);
+  recEnd = ShiftedFrame(recEnd, delta);
+  triggerFrame = ShiftedFrame(triggerFrame, delta);
+  t0Time = AbsTime(t0Time, rate, ShiftedFrame(0, -delta), 2);
   if (IsDownloadRangeValid()) {
-    dlStart += delta;
-    dlEnd += delta;
+    dlStart = ShiftedFrame(dlStart, delta);
+    dlEnd = ShiftedFrame(dlEnd, delta);
   }
 }
 

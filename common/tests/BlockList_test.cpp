@@ -305,6 +305,12 @@ TEST(BlockListTest, SingleBlocksShiftsAndCopies) {
   EXPECT_EQ(multi.GetBlock(1).recStart, 0);
   EXPECT_EQ(multi.GetBlock(1).t0Time.text, "24/01/15 10:30:01.000000");
   EXPECT_FALSE(multi.ShiftBlock(1000, 9, 1));
+  // A damaged file's shift past the 32-bit frame numbers holds them at the range's end.
+  EXPECT_TRUE(multi.ShiftBlock(1000, 1, INT32_MAX));
+  EXPECT_EQ(multi.GetBlock(1).recStart, INT32_MAX);
+  EXPECT_EQ(multi.GetBlock(1).recEnd, INT32_MAX);
+  EXPECT_TRUE(multi.UnshiftBlock(1000, 1));
+  EXPECT_EQ(multi.GetBlock(1).recStart, 0);
   EXPECT_TRUE(multi.SetTriggerFrame(2, 44));
   EXPECT_EQ(multi.GetTriggerFrame(2), 44);
   SBILIST burst(1, kThreeBlocks, 1);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as the information file beside a BMP sequence, read from disk by the
 // document (CLuvexDoc::ReadInfoFile: lines, CR before LF dropped, empty lines left out) and then
-// taken back (ParseFileInformation). Every line read is one of the file's, without a line end.
+// taken back (ParseFileInformation). Every line read is one of the file's, without its line
+// feed (one CR before it dropped, other CRs kept).
 
 #include <QApplication>
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   doc.ReadFileInformation();
   for (const std::string& line : doc.infoLines)
-    if (line.empty() || line.find('\n') != std::string::npos || line.back() == '\r') std::abort();
+    if (line.empty() || line.find('\n') != std::string::npos) std::abort();
   doc.ParseFileInformation();
   return 0;
 }
