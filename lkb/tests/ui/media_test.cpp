@@ -127,6 +127,13 @@ class MediaTest : public ::testing::Test {
   platform::window::MessageBoxScript boxes;
 };
 
+template <class T>
+T* child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
 TEST_F(MediaTest, AviFileOpensWithItsCountRateAndSize) {
   const fs::path avi = writeAvi(media / "clip.avi", 12);
   auto form = open({avi.string(), "", 3});
@@ -138,6 +145,29 @@ TEST_F(MediaTest, AviFileOpensWithItsCountRateAndSize) {
   form->showFrame(11);
   EXPECT_NEAR(qGreen(form->frame().pixel(10, 10)), 150, 2);
   EXPECT_FALSE(form->hasRecordingInformation());
+}
+
+// An AVI file through the AVI filter server as a user steps it: "Local Step" clicked three
+// times from the first frame shows the file's fourth frame, as the AVI container reads it.
+TEST_F(MediaTest, AviFramesStepByClicksThroughTheFilterServer) {
+  const fs::path file = writeAvi(media / "steps.avi", 12);
+  auto form = open({file.string(), "", 0});
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(child<QToolButton>(*form, "stepFbut"), Qt::LeftButton);
+  EXPECT_EQ(form->currentIndex(), 3);
+  ulvo::AVI2 avi(file.string(), ulvo::kOpenRead);
+  ASSERT_NE(avi.Parse(), 0);
+  uint8_t format[64] = {};
+  uint32_t size = sizeof format;
+  ASSERT_NE(avi.GetOutputFormat(format, size, 0), 0);
+  std::vector<uint8_t> bits(static_cast<size_t>(kWidth) * kHeight * 3);
+  ASSERT_NE(avi.ReadFrame(0, 3, format, bits.data(), bits.size()), 0);
+  const QRgb shown = form->frame().pixel(10, 10);
+  EXPECT_EQ(qRed(shown), bits[2]);
+  EXPECT_EQ(qGreen(shown), bits[1]);
+  EXPECT_EQ(qBlue(shown), bits[0]);
+  EXPECT_EQ(bits[0], 70);
 }
 
 TEST_F(MediaTest, VelocityBetweenTwoFramesOfAnAvi) {
@@ -336,13 +366,6 @@ TEST_F(MediaTest, ConversionPageAndCustomWhiteBalancePick) {
 // LKB's main job as a user does it, with mouse and keys only: a generated recording opens, a
 // calibration by two points of the frame and a typed distance, then a length run of two points
 // that reads in the calibrated unit; the frame stays where it is while the points are picked.
-template <class T>
-T* child(QWidget& w, const char* name) {
-  T* c = w.findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name;
-  return c;
-}
-
 TEST_F(MediaTest, MeasuresACalibratedLengthByMouseAndKeys) {
   const std::string bin = std::getenv("TORMAVEX_BIN_DIR") ? std::getenv("TORMAVEX_BIN_DIR") : ".";
   ASSERT_EQ(QProcess::execute(QString::fromStdString(bin + "/pkvdsample"), {QString::fromStdString(media.string())}), 0);
