@@ -67,6 +67,10 @@ class CDifaloApp {
 bool SplitText(const std::string& text, char separator, std::vector<std::string>& list, bool trim);
 // The program's own folder with its trailing '/'.
 std::string GetProgramFolder();
+// The folder of the user's own diagnosis files (the default download file and log folder lie in
+// it): $XDG_DATA_HOME/tormavex/Difalo/ (or ~/.local/share/tormavex/Difalo/), with its trailing
+// '/'; the program's folder when the user has none.
+std::string GetDataFolder();
 // The path with a trailing '/' unless it has at least 3 characters and ends with one.
 std::string AppendBackslash(const std::string& path);
 bool EndsWithBackslash(const std::string& path);

@@ -28,6 +28,7 @@ DifaloTestEnv::DifaloTestEnv() {
   setenv("TORMAVEX_REGISTRY_DIR", Folder("registry").c_str(), 1);
   setenv("XDG_STATE_HOME", Folder("state").c_str(), 1);
   setenv("XDG_CONFIG_HOME", Folder("config").c_str(), 1);
+  setenv("XDG_DATA_HOME", Folder("data").c_str(), 1);
   const std::string run = Folder("run");
   chmod(run.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", run.c_str(), 1);

@@ -240,6 +240,21 @@ TEST_F(DifaloDialogs, SelectionOfOneAnsweringCameraClosesByItself) {
   EXPECT_EQ(SelectListIcon(again.Listed()[0]), 1);
 }
 
+// Without settings the download file and the log folder are the user's own, not the program's.
+TEST_F(DifaloDialogs, FilesOfAFirstStartAreTheUsers) {
+  app->downloadFile.clear();
+  app->logSaveFolder.clear();
+  CDifaloDlg::Options options;
+  options.attachControl = [](CZeloCtl&) { return false; };
+  boxes.answer(win::IDYES);
+  CDifaloDlg dlg(options);
+  dlg.EnsureInitialised();
+  const std::string data = DifaloTestEnv::Get().Root() + "/data/tormavex/Difalo/";
+  EXPECT_EQ(dlg.FieldText(1016), data + "diagnosis.pkv");
+  EXPECT_EQ(dlg.FieldText(1012), data + "Log");
+  EXPECT_TRUE(std::filesystem::is_directory(data + "Log"));
+}
+
 TEST_F(DifaloDialogs, MainWindowFieldsAndLayout) {
   app->pkvdSize = 0;
   app->downloadCount = 0;
@@ -273,6 +288,7 @@ TEST_F(DifaloDialogs, MainWindowFieldsAndLayout) {
   EXPECT_EQ(dlg.Control(1009)->geometry().right() + 1, 1000 - 8);
   dlg.grab().save(QString::fromStdString(DifaloTestEnv::OutputFolder() + "/main_dialog.png"));
   dlg.hide();
+
 
   // Browsing stores the fields in the settings.
   CDifaloDlg::Options browse = options;

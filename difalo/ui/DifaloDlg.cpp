@@ -299,14 +299,15 @@ void CDifaloDlg::InitSettingFields() {
   SetFieldText(1019, std::to_string(app.pkvdSize == 0 ? 1 : app.pkvdSize));
   SetFieldText(1021, std::to_string(app.downloadCount == 0 ? 1 : app.downloadCount));
   std::string path = app.downloadFile;
-  if (path.empty()) path = AppendBackslash(GetProgramFolder()) + "diagnosis.pkv";
+  // Without settings the files are the user's own, not beside the program.
+  if (path.empty()) path = GetDataFolder() + "diagnosis.pkv";
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash + 1 == path.size()) path += "diagnosis.pkv";
   const std::size_t folderEnd = path.rfind('/');
   if (folderEnd != std::string::npos) CreateFolderPath(path.substr(0, folderEnd));
   SetFieldText(1016, path);
   std::string folder = app.logSaveFolder;
-  if (folder.empty()) folder = AppendBackslash(GetProgramFolder()) + "Log";
+  if (folder.empty()) folder = GetDataFolder() + "Log";
   SetFieldText(1012, folder);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
