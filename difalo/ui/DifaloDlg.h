@@ -219,7 +219,7 @@ class CDifaloDlg : public pelmora::CBaseDialog {
   int waitFlag_ = 0;
   bool closed_ = false;
 
-  // connection (Part of the connection and recording sequence)
+  // connection
   CameraList registered_;
   int16_t connectionType_ = 1;
   int connected_ = 0;
