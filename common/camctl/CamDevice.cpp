@@ -36,4 +36,10 @@ CZeloV6Device::CZeloV6Device(const std::string& type, uint16_t cid, const std::s
                              int value)
     : CZeloDeviceRecord(type, cid, addr, head, connType, connectedByte, kind, value) {}
 
+std::string CameraDeviceCode(const std::string& deviceType) {
+  std::string code = deviceType.substr(0, kDeviceTypeLength);
+  code.resize(kDeviceTypeLength, ' ');
+  return code;
+}
+
 }  // namespace pelmora

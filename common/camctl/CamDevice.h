@@ -55,4 +55,9 @@ class CZeloV6Device : public CZeloDeviceRecord {
   std::vector<std::pair<int32_t, std::string>> pairs;  // empty from the search
 };
 
+// The device code as the camera gives it in its search reply: four characters, a shorter code
+// padded with blanks ("wk3" of a camera table is the camera's "wk3 "). The servers compare the
+// code of a Connect with the camera's whole, so a record connects with this form.
+std::string CameraDeviceCode(const std::string& deviceType);
+
 }  // namespace pelmora

@@ -643,7 +643,7 @@ int CZeloManageBase::ConnectRecords(std::vector<CZeloDeviceRecord*>& records) {
     } catch (...) {
     }
     try {
-      node->Server()->Connect(node->Record().deviceType,
+      node->Server()->Connect(CameraDeviceCode(node->Record().deviceType),
                               static_cast<int16_t>(node->Record().cameraId));
     } catch (...) {
       ulvo::DebugOutput("ConnectDevices: Connect of camera %u failed: %s\n",

@@ -36,7 +36,10 @@ void CApiState::OnEnter(void* data) {
              [&] {
                CMsgObject& m = Msg(data);
                switch (kind) {
-                 case Search: api.RunSearch(static_cast<ZeloConnectParam*>(m.data)); break;
+                 case Search:
+                   api.connectAnswered = false;  // a new connection attempt
+                   api.RunSearch(static_cast<ZeloConnectParam*>(m.data));
+                   break;
                  case Connect: api.Post("RMC", 1001); break;
                  case Save:
                    node->saveActive = true;
@@ -69,6 +72,9 @@ void CApiState::OnEnter(void* data) {
 }
 
 int32_t CApiState::TranslateEvent(int32_t event, void* data) {
+  // A set-up whose failure has been reported never turns into a connection: the command
+  // channel's late "ready" is dropped, its end (asked for with the failure) leads to Idle.
+  if (kind == Connect && event == 2 && Api().connectAnswered) return kEventDropped;
   if (!Waiting()) return event;
   CApi& api = Api();
   int32_t key = event;
@@ -461,13 +467,37 @@ void CApi::ConversionImage(CMsgObject& m) {
 }
 
 void CApi::ConnectionFailed(CMsgObject& m) {
-  node->connected = false;
-  Respond(ZeloFuncParam(0, 0, DataInt(m.data)), kRespConnected);
+  // A link that closed without a code of its own failed as a socket connection.
+  const int32_t status = DataInt(m.data);
+  ConnectOutcome(status != 0 ? status : kStatusLinkLost);
 }
 
 void CApi::ConnectionError(CMsgObject&) {
+  // The set-up failed: the command link it was building goes too (its end, 1023, then leads
+  // the node to Idle).
+  const bool first = !connectAnswered;
+  ConnectOutcome(5);
+  if (first) Post("RMC", 1022);
+}
+
+void CApi::ConnectionLost(CMsgObject& m) {
   node->connected = false;
-  Respond(ZeloFuncParam(0, 0, 5), kRespConnected);
+  EndCommandChannelRequests(kStatusLinkLost);
+  ConnectOutcome(DataInt(m.data) == kStatusConnectTimeout ? kStatusConnectTimeout : kStatusLinkLost);
+}
+
+void CApi::ConnectOutcome(int32_t status) {
+  if (status != 0) node->connected = false;
+  if (connectAnswered) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Connected(%d) of a connection already answered: not reported",
+                  static_cast<int>(status));
+    node->WriteActivityLog(text);
+    return;
+  }
+  connectAnswered = true;
+  node->connected = status == 0;
+  Respond(ZeloFuncParam(0, 0, status), kRespConnected);
 }
 
 void CApi::Error(CMsgObject& m) {

@@ -23,6 +23,10 @@ class CApi;
 // socket connection failure), or the caller's own Disconnect aborted them.
 inline constexpr int32_t kStatusLinkLost = 13;
 inline constexpr int32_t kStatusUserAbort = 16;
+// The connection result of a set-up whose first inquiry got no answer in the command time-out.
+inline constexpr int32_t kStatusConnectTimeout = 22;
+// An event that no state acts on: what a state's key operation makes of a message it drops.
+inline constexpr int32_t kEventDropped = -1;
 struct NodeErrorRecord;
 
 class CApiState : public CVeyTTStateBase {
@@ -102,6 +106,13 @@ class CApi : public CVeyTTThread {
   void ConversionImage(CMsgObject& m);
   void ConnectionFailed(CMsgObject& m);
   void ConnectionError(CMsgObject& m);
+  // The command link ended while the connection was being set up (the first inquiry timed out,
+  // or the camera closed the link): the connection failed.
+  void ConnectionLost(CMsgObject& m);
+  // Reports the outcome of the connection being set up: Connected with `status` (0: the node is
+  // connected), once per Connect; a later outcome of the same attempt (an error after the link
+  // was refused, the link's end after an error) only reaches the activity log.
+  void ConnectOutcome(int32_t status);
   void Error(CMsgObject& m);
   void Disconnecting(CMsgObject& m);
   void TimeStampData(CMsgObject& m, void* kept);
@@ -130,6 +141,7 @@ class CApi : public CVeyTTThread {
   void PostSelf(int32_t id, void* data = nullptr) { Post("API", id, data); }
 
   bool disconnectAfterSave = false;
+  bool connectAnswered = false;  // the running connection attempt has had its Connected
   uint32_t searchPort = 2200;
   uint32_t searchWait = 200;
   uint32_t searchRetries = 1;

@@ -36,17 +36,17 @@ void ApiActDisconnectInIdle(CxState* s, void*) {
 }
 
 void ApiActConnectToIdle(CxState* s, void* d) {
-  Action(s, "ApiActConnectToIdle", [&](CApi& api) {
-    api.node->connected = false;
-    api.Respond(ZeloFuncParam(0, 0, DataInt(Msg(d).data)), kRespConnected);
-  });
+  Action(s, "ApiActConnectToIdle", [&](CApi& api) { api.ConnectOutcome(DataInt(Msg(d).data)); });
 }
 
 void ApiActIdleToReady(CxState* s, void*) {
-  Action(s, "ApiActIdleToReady", [&](CApi& api) {
-    api.node->connected = true;
-    api.Respond(ZeloFuncParam(0, 0, 0), kRespConnected);
-  });
+  Action(s, "ApiActIdleToReady", [&](CApi& api) { api.ConnectOutcome(0); });
+}
+
+// The command link ended before the node was ready: the connection failed (a client that asked
+// for it waits for its Connected, not for a Disconnected it never asked for).
+void ApiActConnectLostToIdle(CxState* s, void* d) {
+  Action(s, "ApiActConnectLostToIdle", [&](CApi& api) { api.ConnectionLost(Msg(d)); });
 }
 
 void ApiActReadyToIdle(CxState* s, void*) {
@@ -119,7 +119,7 @@ class WkStates : public ApiStateSet {
     h.search.SetTransition(24, &h.disconnect);
     h.connect.SetTransition(2, &h.ready, ApiActIdleToReady);
     h.connect.SetTransition(24, &h.disconnect);
-    h.connect.SetTransition(25, &h.idle, ApiActReadyToIdle);
+    h.connect.SetTransition(25, &h.idle, ApiActConnectLostToIdle);
     h.ready.SetTransition(12, &h.save);
     h.ready.SetTransition(29, &h.inqFcSaveTmsDat);
     h.ready.SetTransition(24, &h.disconnect);
@@ -260,7 +260,7 @@ class QvStates : public ApiStateSet {
     h.search.SetTransition(24, &h.disconnect);
     h.connect.SetTransition(2, &h.ready, ApiActIdleToReady);
     h.connect.SetTransition(24, &h.disconnect);
-    h.connect.SetTransition(25, &h.idle, ApiActReadyToIdle);
+    h.connect.SetTransition(25, &h.idle, ApiActConnectLostToIdle);
     h.ready.SetTransition(12, &h.save);
     h.ready.SetTransition(17, &h.live);
     h.ready.SetTransition(29, &h.inqFcSaveTmsDat);

@@ -84,17 +84,10 @@ TEST_F(ZeloConnectFaults, EverySetUpFaultIsFollowedByAnAnsweredDisconnect) {
     const size_t mark = log.Size();
     const auto start = Clock::now();
     ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
-    // The set-up ends: a failed Connected, or (mode inquiry timed out) Disconnected.
-    int ended = -1;
-    for (int i = 0; i < 200 && ended < 0; ++i) {
-      const auto events = log.Events();
-      for (size_t k = mark; k < events.size() && ended < 0; ++k)
-        if ((events[k].rfind("Connected(", 0) == 0 && events[k] != "Connected(0)") ||
-            events[k].rfind("Disconnected(", 0) == 0)
-          ended = static_cast<int>(k);
-      if (ended < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // The set-up ends with a failed Connected.
+    const int ended = log.WaitFor("Connected(", mark, std::chrono::seconds(10));
     ASSERT_GE(ended, 0);
+    EXPECT_NE(log.Events()[static_cast<size_t>(ended)], "Connected(0)");
     const size_t before = log.Size();
     ASSERT_EQ(control->Disconnect(), S_OK);
     ASSERT_GE(log.WaitFor("Disconnected(", before, std::chrono::seconds(10)), 0);

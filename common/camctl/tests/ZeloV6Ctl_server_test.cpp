@@ -159,9 +159,9 @@ class V6ControllerTest : public ::testing::Test {
     ctl = std::make_unique<CZeloV6Ctl>();
     bar->Attach(*ctl);
     std::vector<CZeloV6Device> records;
-    if (heads == 0) records.emplace_back("wk3 ", 1, "127.0.0.1", 0xFFFF, 0, 1, 1, -1);
+    if (heads == 0) records.emplace_back(recordType, 1, "127.0.0.1", 0xFFFF, 0, 1, 1, -1);
     for (int h = 1; h <= heads; ++h)
-      records.emplace_back("wk3 ", 1, "127.0.0.1", static_cast<uint16_t>(h), 0, 1, 1, -1);
+      records.emplace_back(recordType, 1, "127.0.0.1", static_cast<uint16_t>(h), 0, 1, 1, -1);
     ctl->V6Manager().ConnectDevices(records);
     for (int n = 1; n <= static_cast<int>(records.size()); ++n)
       ASSERT_TRUE(bar->PumpUntil([n](const BarStandIn::Event& e) {
@@ -177,6 +177,7 @@ class V6ControllerTest : public ::testing::Test {
 
   int heads = 0;  // 0: a camera without head numbers
   bool onQtLoop = false;
+  std::string recordType = "wk3 ";  // the device type of the records, as the search gives it
   std::unique_ptr<v6cam::V6Camera> camera;
   std::unique_ptr<BarStandIn> bar;
   std::unique_ptr<CZeloV6Ctl> ctl;
@@ -277,6 +278,18 @@ TEST_F(V6ControllerTest, RecordingIsSavedWithItsProgressTexts) {
 }
 
 namespace {
+// A camera registered in the camera table as "wk3", the camera's own code without its blank.
+class V6RegisteredTypeTest : public V6ControllerTest {
+ protected:
+  V6RegisteredTypeTest() { recordType = "wk3"; }
+};
+
+TEST_F(V6RegisteredTypeTest, ARecordWithoutThePaddingBlankConnects) {
+  EXPECT_EQ(ctl->ConnectedCount(), 1);
+  EXPECT_TRUE(ctl->ViewAndWait(1));
+  EXPECT_EQ(camera->tt.Value("L_MODE"), "VIEW");
+}
+
 class V6TwoHeadTest : public V6ControllerTest {
  protected:
   void SetUp() override {
