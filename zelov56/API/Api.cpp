@@ -361,6 +361,7 @@ void CApi::SaveStarted(CMsgObject& m) {
   if (result.nStatus != 0) {
     PostSelf(1015);  // reaches the recording-data channel as a stop
   } else {
+    startedSave = result;
     ZeloFuncParamQ started(result.nParamID, 0, 0, 0, result.nSeqNo);
     started.llValue = std::strtoll(node->HeadStore(result.nCamHead)->Text(1505).c_str(), nullptr, 10);
     started.nCamHead = result.nCamHead;
@@ -368,6 +369,19 @@ void CApi::SaveStarted(CMsgObject& m) {
   }
   node->RemoveRequest(result);
   node->DropReply(r);
+}
+
+void CApi::SaveEnded(const ZeloFuncParam* end, int32_t lostStatus) {
+  // A save that started and then failed ends its request with the failure's status before
+  // SaveEnd (which has no argument): the client learns how the download ended.
+  const int32_t status = end ? end->nStatus : lostStatus;
+  if (startedSave && status != 0) {
+    ZeloFuncParam failed = *startedSave;
+    failed.nStatus = status;
+    CommandEnd(failed);
+  }
+  startedSave.reset();
+  Respond(ZeloFuncParam(0, 0, 0), kRespSaveEnd);
 }
 
 void CApi::SaveProgress(CMsgObject& m) {

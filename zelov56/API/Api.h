@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "zelov56/IF2TT/ZeloFParam.h"
 #include "zelov56/Threads/VeyTTThread.h"
@@ -92,6 +93,10 @@ class CApi : public CVeyTTThread {
   void InquireAllResult(CMsgObject& m);
   void SaveStarted(CMsgObject& m);
   void SaveProgress(CMsgObject& m);
+  // The end of a save (`end`: the recording-data channel's end record, or none; `lostStatus`:
+  // the status of a save that ends without one, 0 when nothing failed): SaveEnd, preceded by
+  // the save request's CommandEnd with the failure's status when a started save failed.
+  void SaveEnded(const ZeloFuncParam* end, int32_t lostStatus);
   void DisconnectWhileSaving(CMsgObject& m);
   void StopSavingWaiting(CMsgObject& m);
   void LiveStartResult(CMsgObject& m);
@@ -142,6 +147,7 @@ class CApi : public CVeyTTThread {
 
   bool disconnectAfterSave = false;
   bool connectAnswered = false;  // the running connection attempt has had its Connected
+  std::optional<ZeloFuncParam> startedSave;  // the save request whose download runs
   uint32_t searchPort = 2200;
   uint32_t searchWait = 200;
   uint32_t searchRetries = 1;

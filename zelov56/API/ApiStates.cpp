@@ -66,11 +66,14 @@ void ApiActLiveToReady(CxState* s, void* d) {
 
 void ApiActSaveToReady(CxState* s, void* d) {
   Action(s, "ApiActSaveToReady", [&](CApi& api) {
-    // The recording-data channel's end record (a reply copy) goes; other data is left alone.
-    api.node->DropReply(static_cast<const ZeloFuncParam*>(Msg(d).data));
+    // The recording-data channel's end record (a reply copy) goes; other data (a notice's
+    // number, the lost link's code) is left alone.
+    const CMsgObject& m = Msg(d);
+    const auto* end = m.id == 1016 ? static_cast<const ZeloFuncParam*>(m.data) : nullptr;
     api.node->saveActive = false;
     api.EndStopRequests();
-    api.Respond(ZeloFuncParam(0, 0, 0), kRespSaveEnd);
+    api.SaveEnded(end, m.id == 1023 ? kStatusLinkLost : 0);
+    api.node->DropReply(end);
     if (api.disconnectAfterSave) api.Post("RMC", 1022);
   });
 }

@@ -99,9 +99,17 @@ TEST_F(ZeloConnect, ConnectsAnswersAndDisconnects) {
   Mark();
   control->View(&seq);
   Expect("CommandEnd(1502,3," + std::to_string(seq) + ")");
+  // A save without a connection is a request that fails as not connected: its CommandEnd with
+  // status 3, and no SaveEnd (no download ran).
+  Mark();
+  int32_t sts = -1;
+  EXPECT_EQ(control->Save("/nowhere/x.pkv", &sts), S_OK);
+  EXPECT_EQ(sts, 0);
+  Expect("CommandEnd(5004,3,");
   Mark();
   control->Disconnect();
   Expect("Disconnected(3)");
+  for (const std::string& e : logs[0].Events()) EXPECT_NE(e, "SaveEnd()");
 }
 
 TEST_F(ZeloConnect, NoCameraOfThatNameOrIdAnswers) {

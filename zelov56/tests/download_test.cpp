@@ -57,6 +57,17 @@ class ZeloDownload : public testing::ConnectedControl {
     const auto events = log.Events();
     return {events.begin() + static_cast<long>(mark), events.end()};
   }
+  // The statuses the save request of the download since `mark` ended with, up to its SaveEnd:
+  // {0} for a whole download, {0, failure} for one that started and failed, {failure} for one
+  // that never started.
+  std::vector<int> SaveStatuses(size_t mark) {
+    std::vector<int> statuses;
+    for (const std::string& e : Since(mark)) {
+      if (e == "SaveEnd()") break;
+      if (e.rfind("CommandEnd(5004,", 0) == 0) statuses.push_back(std::stoi(e.substr(16)));
+    }
+    return statuses;
+  }
   // Files of the folder (a failed download leaves neither its file nor a temporary one).
   std::vector<std::string> Files() {
     std::vector<std::string> names;
@@ -87,7 +98,7 @@ TEST_F(ZeloDownload, ADownloadIsTheServedFileAndOpensWithItsFrames) {
   const std::string path = folder + "/scene.pkv";
   ASSERT_GE(SaveAndWait(path, mark), 0);
   const auto events = Since(mark);
-  EXPECT_TRUE(Has(events, "CommandEnd(5004,0,"));
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
   EXPECT_TRUE(Has(events, "SaveStarted(" + std::to_string(served.size()) + ")"));
   EXPECT_TRUE(Has(events, "Saving(" + std::to_string(served.size()) + ")"));  // the last progress
   ASSERT_EQ(ReadAll(path), served);
@@ -160,7 +171,7 @@ TEST_F(ZeloDownload, ARefusalAndAnEmptyRecordingEndTheSaveWithoutAFile) {
   camera->data.refuseOpen = true;
   size_t mark = 0;
   ASSERT_GE(SaveAndWait(folder + "/refused.pkv", mark), 0);
-  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,100,"));
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{100});
   EXPECT_FALSE(Has(Since(mark), "SaveStarted("));
   // The connection was closed in order: the next save opens it again.
   camera->data.refuseOpen = false;
@@ -170,7 +181,7 @@ TEST_F(ZeloDownload, ARefusalAndAnEmptyRecordingEndTheSaveWithoutAFile) {
 
   Record(0);  // nothing recorded: the camera announces 0 bytes
   ASSERT_GE(SaveAndWait(folder + "/empty.pkv", mark), 0);
-  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,25,"));
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{25});
   EXPECT_EQ(Files(), std::vector<std::string>{"after.pkv"});
 }
 
@@ -181,6 +192,10 @@ TEST_F(ZeloDownload, ACameraThatClosesHalfWayLeavesNoFile) {
   size_t mark = 0;
   ASSERT_GE(SaveAndWait(folder + "/cut.pkv", mark), 0);
   EXPECT_TRUE(Has(Since(mark), "DrpError("));
+  const std::vector<int> statuses = SaveStatuses(mark);
+  ASSERT_EQ(statuses.size(), 2u) << ::testing::PrintToString(Since(mark));
+  EXPECT_EQ(statuses[0], 0);
+  EXPECT_NE(statuses[1], 0);  // the download's end says it failed
   EXPECT_TRUE(Files().empty());
   // The next download is whole again.
   camera->data.closeAfter = -1;
@@ -199,6 +214,7 @@ TEST_F(ZeloDownload, AStopEndsTheDownloadWithoutAFile) {
   ASSERT_EQ(control->Set(5006, "READY", &seq), S_OK);
   ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60)), 0);
   camera->faults.slowMs = 0;
+  EXPECT_EQ(SaveStatuses(mark), (std::vector<int>{0, 16}));  // aborted by the user's request
   EXPECT_TRUE(Files().empty());
 }
 
@@ -229,6 +245,9 @@ TEST_F(ZeloDownloadFaults, AFaultHalfWayEndsTheSaveWithoutAFileAndTheNextOneIsWh
     ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(30)), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(Has(Since(mark), "DrpError("));
+    const std::vector<int> statuses = SaveStatuses(mark);
+    ASSERT_EQ(statuses.size(), 2u) << ::testing::PrintToString(Since(mark));
+    EXPECT_NE(statuses[1], 0);
     EXPECT_TRUE(FolderEmptiesSoon());
     camera->faults.*fault = false;
     camera->faults.slowMs = 0;
@@ -253,7 +272,7 @@ TEST_F(ZeloDownload, TooLittleFreeSpaceEndsTheSaveBeforeItStarts) {
   };
   size_t mark = 0;
   ASSERT_GE(SaveAndWait(folder + "/full.pkv", mark), 0);
-  EXPECT_TRUE(Has(Since(mark), "CommandEnd(5004,20,"));
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{20});
   EXPECT_TRUE(Has(Since(mark), "DrpError(2,39)"));
   EXPECT_TRUE(Files().empty());
 }
@@ -273,6 +292,8 @@ TEST_F(ZeloDownload, AWriteThatFailsEndsTheSaveWithoutAFile) {
   ::signal(SIGXFSZ, previous);
   ASSERT_GE(end, 0);
   EXPECT_TRUE(Has(Since(mark), "DrpError(2,27)"));  // EFBIG
+  EXPECT_EQ(SaveStatuses(mark).size(), 2u);
+  EXPECT_NE(SaveStatuses(mark).back(), 0);
   EXPECT_TRUE(Files().empty());
 }
 

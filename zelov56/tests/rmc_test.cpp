@@ -44,17 +44,18 @@ TEST_F(ZeloCommands, ASetIsSeenByTheNextInquiry) {
   camera->faults.refuse = false;
 }
 
-TEST_F(ZeloCommands, AModeInquiryThatIsNeverAnsweredEndsTheConnection) {
+TEST_F(ZeloCommands, AModeInquiryThatIsNeverAnsweredFailsTheConnection) {
   ASSERT_EQ(control->Disconnect(), S_OK);
   ASSERT_GE(log.WaitFor("Disconnected(0)"), 0);
   camera->faults.silent = true;
   const size_t mark = log.Size();
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
-  ASSERT_GE(log.WaitFor("Disconnected(0)", mark), 0);
+  ASSERT_GE(log.WaitFor("Connected(22)", mark), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   const auto events = log.Events();
   EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "Connected(0)"), 0);
+  EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "Disconnected(0)"), 0);
 }
 
 TEST_F(ZeloCommands, InquireAllFillsTheStoreAndAFrameRateIsSetAndReadBack) {
