@@ -1,5 +1,6 @@
 #include "jd_pkvd_fc/fc/VeyFcDll.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,8 +68,20 @@ std::string VeyFcDll::LibraryPath(const std::string& name) {
     folder = registered.substr(0, registered.rfind('/'));
     if (folder.empty()) folder = "/";
   } else {
+    // No conversion server registered: the plain file name, taken from the program's folder or,
+    // when it is not there, from the folder of the library that holds this code (a camera
+    // server that a client program created loads the engine installed beside it).
     folder = platform::dynlib::programFolder();
     if (folder.empty()) return {};
+    struct stat s {};
+    if (::stat((folder + "/" + name).c_str(), &s) != 0) {
+      Dl_info info{};
+      if (::dladdr(reinterpret_cast<void*>(&VeyFcDll::LibraryPath), &info) != 0 && info.dli_fname &&
+          info.dli_fname[0] == '/') {
+        const std::string own = platform::dynlib::folderOf(info.dli_fname);
+        if (!own.empty() && ::stat((own + "/" + name).c_str(), &s) == 0) folder = own;
+      }
+    }
   }
   return folder == "/" ? "/" + name : folder + "/" + name;
 }

@@ -457,6 +457,7 @@ void CApi::ConversionStarted(CMsgObject& m) {
   if (result.nStatus != 0) {
     PostSelf(1034);
   } else {
+    startedFcSave = result;
     ZeloFuncParamL started(result.nParamID,
                            static_cast<int32_t>(std::strtoll(node->HeadStore(result.nCamHead)->Text(1505).c_str(), nullptr, 10)),
                            0, result.nSeqNo);
@@ -464,6 +465,18 @@ void CApi::ConversionStarted(CMsgObject& m) {
   }
   node->RemoveRequest(result);
   node->DropReply(r);
+}
+
+void CApi::FcSaveFailed(const ZeloFuncParam* end, int32_t lostStatus) {
+  // As a save: a conversion that started and then failed ends its request with the failure's
+  // status before FcEnd (which has no argument).
+  const int32_t status = end && end->nParamID == 7001 ? end->lValue : lostStatus;
+  if (startedFcSave && status != 0) {
+    ZeloFuncParam failed = *startedFcSave;
+    failed.nStatus = status;
+    CommandEnd(failed);
+  }
+  startedFcSave.reset();
 }
 
 void CApi::ConversionText(CMsgObject& m) {

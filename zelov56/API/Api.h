@@ -97,6 +97,9 @@ class CApi : public CVeyTTThread {
   // the status of a save that ends without one, 0 when nothing failed): SaveEnd, preceded by
   // the save request's CommandEnd with the failure's status when a started save failed.
   void SaveEnded(const ZeloFuncParam* end, int32_t lostStatus);
+  // The end of a conversion save (`end` the channel's end record 7001, or none): the request's
+  // CommandEnd with the failure's status when a started conversion failed.
+  void FcSaveFailed(const ZeloFuncParam* end, int32_t lostStatus);
   void DisconnectWhileSaving(CMsgObject& m);
   void StopSavingWaiting(CMsgObject& m);
   void LiveStartResult(CMsgObject& m);
@@ -148,6 +151,7 @@ class CApi : public CVeyTTThread {
   bool disconnectAfterSave = false;
   bool connectAnswered = false;  // the running connection attempt has had its Connected
   std::optional<ZeloFuncParam> startedSave;  // the save request whose download runs
+  std::optional<ZeloFuncParam> startedFcSave;  // the conversion-save request whose conversion runs
   uint32_t searchPort = 2200;
   uint32_t searchWait = 200;
   uint32_t searchRetries = 1;

@@ -80,10 +80,12 @@ void ApiActSaveToReady(CxState* s, void* d) {
 
 void ApiActFcSaveToReady(CxState* s, void* d) {
   Action(s, "ApiActFcSaveToReady", [&](CApi& api) {
-    const auto* record = static_cast<const ZeloFuncParam*>(Msg(d).data);
+    const CMsgObject& m = Msg(d);
+    const auto* record = m.id == 1034 || m.id == 1036 ? static_cast<const ZeloFuncParam*>(m.data) : nullptr;
     // The recording-data channel's end record (7001) ends a conversion that ran to its end; a
     // failed start brings no record, a failed set-up the conversion request itself.
     const bool ended = record != nullptr && record->nParamID == 7001;
+    api.FcSaveFailed(record, m.id == 1023 ? kStatusLinkLost : 0);
     api.node->DropReply(record);
     const ApiStateSet& set = *api.node->Config().apiStates;
     if (set.fcSaveIsSaving) api.node->saveActive = false;

@@ -260,6 +260,7 @@ void StFcFrames::OnEnter(CImc& imc, CMsgObject&) {
     imc.PostFcProgress(record.processed, record.bytesWritten);
   if (record.Done()) {
     conv.Finish();
+    imc.fcCompleted = true;
     imc.PostSelf(5);
   } else if (!requested) {
     imc.PostSelf(5, kImcEmptyReply);  // the recording holds no more data
@@ -287,6 +288,7 @@ int32_t StFcFrames::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
   if (written > 0 || record.Done()) imc.PostFcProgress(record.processed, record.bytesWritten);
   if (record.Done()) {
     imc.converter->Finish();
+    imc.fcCompleted = true;
     return 5;
   }
   // The request made before these frames is under way; else ask for the rest of a reply
@@ -315,6 +317,7 @@ int32_t StFcClose::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
 void StFcDisconnecct::OnEnter(CImc& imc, CMsgObject&) {
   imc.Post("SIO", 1022);
   imc.CloseConverter();
+  imc.DiscardFcOutputs();
   imc.converter.reset();  // the next download makes its own
 }
 

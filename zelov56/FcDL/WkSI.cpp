@@ -5,10 +5,9 @@
 #include "jd_pkvd_fc/pkvd/FszSections.h"
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
+#include "zelov56/FcDL/TextDrawing.h"
 #include "zelov56/Util/CamDateTime.h"
 #include "zelov56/Util/ModelNames.h"
-
-#include <QGuiApplication>  // last: its keywords clash with member names above
 
 namespace zelov56 {
 
@@ -89,9 +88,9 @@ void WkSI::Prepare(const Wk1PkvHed& header, int32_t width, int32_t height, bool 
   }
   if (params_.FcSiComment && play)
     if (fcdl::RIRMsg* comment = Comment()) comment->SetMessage(play->GetComment(), Board(), Bottom());
-  // The items are drawn with the application's fonts: a program without the GUI application
-  // object cannot superimpose (the fonts would end the process).
-  if (DrawFlag() && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+  // The items are drawn with the application's fonts (a client without an application object
+  // gets one; one whose application object draws nothing cannot superimpose).
+  if (DrawFlag() && !EnsureTextDrawing())
     throw ulvo::ulvoException("FcDL\\WkSI", __LINE__, 0, 0, "Superimpose needs the GUI application object.");
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,10 @@ class CImc : public CVeyTTThread {
   // The end of an FcSave that did not pass through its own close (the connection was lost):
   // writer closed, converter dropped, FcEnd with the value, slots freed.
   void EndFcSave(int32_t value);
+  // A conversion that did not complete leaves nothing: the files of its output name that it
+  // made in the output folder (the AVI, the frames of a sequence, the information text, the
+  // header file) go once the writer is closed.
+  void DiscardFcOutputs();
   // Output folder check: not empty, existing, a directory, no ? * < > " \ | in it. Throws
   // ImcFindNotSaveDir, whose text names the folder in the form of `format` (one %s).
   static void CheckSaveFolder(const std::string& folder,
@@ -251,6 +256,8 @@ class CImc : public CVeyTTThread {
   bool fcAborted = false;            // opening the connection failed
   bool fcEndReported = false;        // the API thread has ended this job (or been told it ended)
   bool fcNoConverter = false;        // no converter serves the camera's model and head
+  bool fcCompleted = false;          // every frame was converted and the output finished
+  std::set<std::string> fcFolderBefore;  // the output folder's names before the conversion
   std::vector<uint8_t> headerTail;   // frame bytes that came with the header's end
   bool timingTrace = false;          // "@TGetTime" lines per converted frame
 

@@ -1,7 +1,9 @@
 // The download with conversion (FcSave) of the recording-data channel: the recording header and
 // then the frames go to a converter as they arrive.
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -17,6 +19,36 @@
 namespace zelov56 {
 
 namespace {
+
+// The output name without its extension ("run.avi" gives "run").
+std::string OutputStem(const std::string& name) {
+  std::string stem = name;
+  if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
+  return stem;
+}
+
+// The names in `folder` that a conversion to the output name `output` writes: the name itself
+// (an AVI file), its stem with an extension (the AVI, the header file) or followed by '_' (the
+// frames of a sequence, the information text).
+std::set<std::string> OutputNames(const std::string& folder, const std::string& output) {
+  std::set<std::string> names;
+  const std::string stem = OutputStem(output);
+  if (stem.empty()) return names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == output || (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+                           (name[stem.size()] == '.' || name[stem.size()] == '_')))
+      names.insert(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+std::string FolderPath(const std::string& folder) {
+  return !folder.empty() && folder.back() != '/' ? folder + '/' : folder;
+}
 
 std::mutex factoryLock;
 ImcConverterFactory& Factory() {
@@ -61,6 +93,8 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   // The name comes from the client: it names files in that folder only. The WK converter
   // checks it too; the channel does not rely on that, since it writes the header file itself.
   CheckOutputName(fcParams.saveName);
+  fcCompleted = false;
+  fcFolderBefore = OutputNames(FolderPath(fcParams.savePath), fcParams.saveName);
   {
     std::lock_guard guard(counterLock);
     totalSize = bytesReceived = 0;
@@ -113,13 +147,8 @@ int32_t CImc::OnFcOpenReply(ZeloBdpParam& r) {
 }
 
 void CImc::SaveFcHeader() {
-  std::string folder = fcParams.savePath;
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  // The output name without its extension ("run.avi" gives "run.pkh").
-  std::string stem = fcParams.saveName;
-  if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
   try {
-    converter->SaveHeader(folder + stem + ".pkh");
+    converter->SaveHeader(FolderPath(fcParams.savePath) + OutputStem(fcParams.saveName) + ".pkh");
   } catch (const ulvoException& e) {
     node->LogError(e);
   }
@@ -170,6 +199,8 @@ void CImc::PostFcEnd(int32_t value) {
   // Once the API thread has ended the job, a late end report would end the next one.
   if (fcEndReported) return;
   fcEndReported = true;
+  // A conversion that did not complete never ends as a success, whatever ended it.
+  if (value == 0 && !fcCompleted) value = failStatus != 0 ? failStatus : kImcEmptyReply;
   ZeloFuncParamL end(7001, value, 0);
   end.nCamHead = cameraHead;
   Post("API", 1034, node->AddReply(end));
@@ -190,8 +221,22 @@ void CImc::CloseConverter() {
   }
 }
 
+void CImc::DiscardFcOutputs() {
+  if (fcCompleted) return;
+  const std::string folder = FolderPath(fcParams.savePath);
+  int removed = 0;
+  for (const std::string& name : OutputNames(folder, fcParams.saveName))
+    if (!fcFolderBefore.count(name) && ::unlink((folder + name).c_str()) == 0) ++removed;
+  if (removed > 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, "IMC: the conversion did not complete: %d file(s) of it removed", removed);
+    node->WriteActivityLog(text);
+  }
+}
+
 void CImc::EndFcSave(int32_t value) {
   CloseConverter();
+  DiscardFcOutputs();
   converter.reset();
   PostFcEnd(value);
   FreeSaveBuffers();

@@ -1118,7 +1118,7 @@ class ZeloFcSaveFaults : public ZeloFcSave {
   ZeloFcSaveFaults() { sockReadTimeout = 3500; }
 };
 
-TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferKeepsTheFramesWritten) {
+TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferLeavesNoOutputAndEndsWithItsStatus) {
   v6cam::WkRecordingOptions o;
   o.blockFrames = {6};
   camera->tt.RecordWk(o);
@@ -1128,14 +1128,22 @@ TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferKeepsTheFramesWritten) {
   camera->data.closeAfter = served->headerBytes + served->frameBytes * 3 + 2000;
   ASSERT_EQ(control->put_FcFileType(2), S_OK);
   const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-lost");
+  // A file of the same name from before stays.
+  std::ofstream(folder + "/lost_00000000.tif") << "before";
   const size_t mark = log.Size();
   ASSERT_EQ(control->FcSave(folder + "/", "lost"), S_OK);
   ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(30)), 0);
-  EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,0,"));
-  for (const char* f : {"lost_00000000.tif", "lost_00000001.tif", "lost_00000002.tif"})
-    EXPECT_TRUE(fs::exists(folder + "/" + f)) << f;
-  EXPECT_FALSE(fs::exists(folder + "/lost_00000003.tif"));
-  EXPECT_FALSE(fs::exists(folder + "/lost_tif.txt"));  // the conversion did not finish
+  const auto events = Since(mark);
+  EXPECT_TRUE(Has(events, "CommandEnd(7000,0,"));
+  int ends = 0;
+  for (const std::string& e : events)
+    if (e.rfind("CommandEnd(7000,", 0) == 0 && e.rfind("CommandEnd(7000,0,", 0) != 0) ++ends;
+  EXPECT_EQ(ends, 1) << ::testing::PrintToString(events);
+  // The three frames written went with the conversion; the sequence went on after the old file.
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"lost_00000000.tif"});
+  EXPECT_EQ(ReadAll(folder + "/lost_00000000.tif").size(), 6u);
 }
 
 // The link drops before the camera has answered OPEN: the download ends (FcEnd) instead of
