@@ -62,6 +62,13 @@ bool V6Camera::Answer(int channel, Session& session, const std::vector<uint8_t>&
 bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request, Reply& reply) {
   if (Is(request, "OPEN")) {
     data.lastOpenHead = request.size() >= 8 ? request[4] : 0;
+    if (data.foreignOpenReplies > 0) {
+      // A reply of another kind (an empty CLOS) in place of the answer.
+      --data.foreignOpenReplies;
+      reply.bytes.assign(8, 0);
+      std::memcpy(reply.bytes.data(), "CLOS", 4);
+      return true;
+    }
     reply.bytes.assign(16, 0);
     std::memcpy(reply.bytes.data(), "OPEN", 4);
     if (data.refuseOpen) {
@@ -73,7 +80,7 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     session.recording = tt.Recording();
     session.size = session.recording ? session.recording->size() : 0;
     reply.bytes[4] = 'O';
-    PutBE64(reply.bytes.data() + 8, session.size);
+    PutBE64(reply.bytes.data() + 8, session.size + data.announceExtra);
     if (data.closeAtOpen) reply.cutAt = kHeaderSize + 4;
     return true;
   }

@@ -35,6 +35,8 @@ struct DataSwitches {
   std::atomic<bool> refuseOpen{false};      // OPEN is refused (with error code 7)
   std::atomic<int64_t> closeAfter{-1};      // the connection closes after that many data bytes
   std::atomic<bool> closeAtOpen{false};     // the connection closes half-way through the OPEN reply
+  std::atomic<int> foreignOpenReplies{0};   // that many OPEN requests are answered with a CLOS reply
+  std::atomic<uint32_t> announceExtra{0};   // OPEN announces that many bytes more than are served
   // A PKVD reply that would carry data beyond this many bytes waits until the switch is set back
   // to -1 (or the camera stops): a save held half-way, for a test to act on while it runs.
   std::atomic<int64_t> holdAfter{-1};

@@ -200,6 +200,10 @@ bool CApi::IsStopSave(int32_t id) const {
 
 void CApi::RaiseError(const ulvoException& e, bool alreadyLogged) {
   if (!alreadyLogged) node->LogError(e);
+  // Errors of the recording-data channel (2xx) and of the socket threads (7xx) tell what
+  // happened to a download that runs.
+  if ((startedSave || startedFcSave) && ((e.code >= 200 && e.code < 300) || (e.code >= 700 && e.code < 800)))
+    errorDuringTransfer = true;
   if (node->Config().apiStates->filtersErrors && (e.code == 405 || e.code == 406)) return;
   // Codes of 16777216 and above are the camera's own; negative ones are system errors too.
   const int16_t type = e.osError == 0 ? 1 : (e.osError >= 16777216 ? 3 : 2);
@@ -362,6 +366,7 @@ void CApi::SaveStarted(CMsgObject& m) {
     PostSelf(1015);  // reaches the recording-data channel as a stop
   } else {
     startedSave = result;
+    errorDuringTransfer = false;
     ZeloFuncParamQ started(result.nParamID, 0, 0, 0, result.nSeqNo);
     started.llValue = std::strtoll(node->HeadStore(result.nCamHead)->Text(1505).c_str(), nullptr, 10);
     started.nCamHead = result.nCamHead;
@@ -372,16 +377,24 @@ void CApi::SaveStarted(CMsgObject& m) {
 }
 
 void CApi::SaveEnded(const ZeloFuncParam* end, int32_t lostStatus) {
-  // A save that started and then failed ends its request with the failure's status before
-  // SaveEnd (which has no argument): the client learns how the download ended.
   const int32_t status = end ? end->nStatus : lostStatus;
-  if (startedSave && status != 0) {
-    ZeloFuncParam failed = *startedSave;
-    failed.nStatus = status;
-    CommandEnd(failed);
-  }
+  if (startedSave) ReportUnreportedFailure(status, "PKVD download ended without the whole recording. status[%d]");
   startedSave.reset();
   Respond(ZeloFuncParam(0, 0, 0), kRespSaveEnd);
+}
+
+void CApi::ReportUnreportedFailure(int32_t status, const char* format) {
+  // The request's CommandEnd came at the start (a client takes one per request) and the end
+  // events have no argument: a download that started and then failed is told by a DrpError
+  // with its status, unless an error of the node has told it already. A stop the client asked
+  // for is no failure.
+  const bool failed = status != 0 && status != kStatusUserAbort;
+  if (failed && !errorDuringTransfer) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, static_cast<int>(status));
+    RaiseError(ulvoException(kSource, __LINE__, status, 0, text), false);
+  }
+  errorDuringTransfer = false;
 }
 
 void CApi::SaveProgress(CMsgObject& m) {
@@ -458,6 +471,7 @@ void CApi::ConversionStarted(CMsgObject& m) {
     PostSelf(1034);
   } else {
     startedFcSave = result;
+    errorDuringTransfer = false;
     ZeloFuncParamL started(result.nParamID,
                            static_cast<int32_t>(std::strtoll(node->HeadStore(result.nCamHead)->Text(1505).c_str(), nullptr, 10)),
                            0, result.nSeqNo);
@@ -468,14 +482,8 @@ void CApi::ConversionStarted(CMsgObject& m) {
 }
 
 void CApi::FcSaveFailed(const ZeloFuncParam* end, int32_t lostStatus) {
-  // As a save: a conversion that started and then failed ends its request with the failure's
-  // status before FcEnd (which has no argument).
   const int32_t status = end && end->nParamID == 7001 ? end->lValue : lostStatus;
-  if (startedFcSave && status != 0) {
-    ZeloFuncParam failed = *startedFcSave;
-    failed.nStatus = status;
-    CommandEnd(failed);
-  }
+  if (startedFcSave) ReportUnreportedFailure(status, "Conversion download ended without the whole recording. status[%d]");
   startedFcSave.reset();
 }
 

@@ -94,12 +94,13 @@ class CApi : public CVeyTTThread {
   void SaveStarted(CMsgObject& m);
   void SaveProgress(CMsgObject& m);
   // The end of a save (`end`: the recording-data channel's end record, or none; `lostStatus`:
-  // the status of a save that ends without one, 0 when nothing failed): SaveEnd, preceded by
-  // the save request's CommandEnd with the failure's status when a started save failed.
+  // the status of a save that ends without one, 0 when nothing failed): SaveEnd, preceded by a
+  // DrpError with the failure's status when a started save failed and nothing told it yet.
   void SaveEnded(const ZeloFuncParam* end, int32_t lostStatus);
-  // The end of a conversion save (`end` the channel's end record 7001, or none): the request's
-  // CommandEnd with the failure's status when a started conversion failed.
+  // The same for the end of a conversion save (`end` the channel's end record 7001, or none),
+  // before FcEnd.
   void FcSaveFailed(const ZeloFuncParam* end, int32_t lostStatus);
+  void ReportUnreportedFailure(int32_t status, const char* format);
   void DisconnectWhileSaving(CMsgObject& m);
   void StopSavingWaiting(CMsgObject& m);
   void LiveStartResult(CMsgObject& m);
@@ -152,6 +153,7 @@ class CApi : public CVeyTTThread {
   bool connectAnswered = false;  // the running connection attempt has had its Connected
   std::optional<ZeloFuncParam> startedSave;  // the save request whose download runs
   std::optional<ZeloFuncParam> startedFcSave;  // the conversion-save request whose conversion runs
+  bool errorDuringTransfer = false;  // a DrpError was raised while the download runs
   uint32_t searchPort = 2200;
   uint32_t searchWait = 200;
   uint32_t searchRetries = 1;

@@ -186,7 +186,11 @@ int32_t StFcConnecct::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
       imc.SendOwnBody(open.body, open.length);
       return event;
     }
-    case 4: return imc.OnFcOpenReply(*static_cast<ZeloBdpParam*>(m.data));
+    case 4: {
+      auto& reply = *static_cast<ZeloBdpParam*>(m.data);
+      if (!FcReplyTagged(reply, "OPEN")) return imc.OnFcForeignReply() ? kFcStay : 5;
+      return imc.OnFcOpenReply(reply);
+    }
     case 8:
       if (imc.fcNoConverter)
         imc.PostFcNoConverter();

@@ -13,6 +13,15 @@ namespace zelov56 {
 
 namespace {
 
+// The PLAY section's recording rate (the camera settings' 32-bit rate, big-endian at byte 4),
+// halved for a DUAL recording, whose two channels share it.
+uint32_t PlayRecordingRate(const jd_pkvd_fc::WkBasePlay& play) {
+  const std::span<const uint8_t> settings = play.GetConditionBlock();
+  if (settings.size() < 8) return 0;
+  const uint32_t rate = uint32_t{settings[4]} << 24 | uint32_t{settings[5]} << 16 | uint32_t{settings[6]} << 8 | settings[7];
+  return play.IsDual() ? rate / 2 : rate;
+}
+
 template <class... A>
 std::string Format(const char* format, A... a) {
   char text[96];
@@ -70,8 +79,11 @@ void WkSI::Prepare(const Wk1PkvHed& header, int32_t width, int32_t height, bool 
     const uint32_t pps = params_.FcConvPps;
     if (pps != 0 && pps < rate && shutter_ == "OPEN") shutter_ = Format("%0.4gk", double(rate) / 1000.0);
     const int16_t est = play->GetESTMode();
+    // The rate item compares the conversion rate with the PLAY section's recording rate, which
+    // the two channels of a DUAL recording share.
+    const uint32_t recordingRate = PlayRecordingRate(*play);
     std::string rateText;
-    if (pps != 0 && pps < rate)
+    if (pps != 0 && pps < recordingRate)
       rateText = Format("%lu", static_cast<unsigned long>(pps));
     else if (est == 1 || est == 2)
       rateText = "EST1";
@@ -80,7 +92,7 @@ void WkSI::Prepare(const Wk1PkvHed& header, int32_t width, int32_t height, bool 
     else {
       // A DUAL channel that runs at a divided rate of its own shows that rate.
       const double sub = play->GetDualRecRate(gen->GetDualRecMode());
-      const uint32_t shown = sub > 0 ? (sub < 1 ? 1 : static_cast<uint32_t>(sub)) : rate;
+      const uint32_t shown = sub > 0 ? (sub < 1 ? 1 : static_cast<uint32_t>(sub)) : recordingRate;
       rateText = Format("%lu", static_cast<unsigned long>(shown));
     }
     SetValue(*this, kRecItem, rateText);

@@ -106,6 +106,7 @@ DrpCatalogue MakeQv() {
   c.blockCountIds = {3034};
   c.blockStatusIds = {3032, 3035, 1505};
   c.burstByBurstAlone = true;
+  c.fileListPieceClearsMark = true;
   c.extraRecordedStates = {"APOFF", "RPOFF"};
   c.multiBlockByMethod = false;
   c.refreshEntersBlock = true;

@@ -25,6 +25,9 @@ struct DrpCatalogue {
   bool recordClearsOtherSizeId = false;
   // A recording counts as burst by "BURST" in its method text alone (else "LINEAR" too).
   bool burstByBurstAlone = false;
+  // Every piece of the file list (1566) clears its inquiry mark (else only the one that
+  // completes the list).
+  bool fileListPieceClearsMark = false;
   // Block states beyond COMP, ABORT, REC and ARM that count as a recorded block (3501).
   std::vector<std::string> extraRecordedStates;
   // A "MULTIM" recording method makes the block texts follow the current block whatever P_MTBLK

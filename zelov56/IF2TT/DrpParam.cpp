@@ -13,7 +13,7 @@ namespace zelov56 {
 
 namespace {
 
-constexpr const char* kSource = "IF2TT/DrpParam";
+constexpr const char* kSource = "IF2TT\\DrpParam";
 
 std::vector<std::string> Split(const std::string& text, char separator = ' ') {
   std::vector<std::string> pieces;
@@ -157,13 +157,27 @@ void CDrpParameter::Store(const ZeloFuncParam& param) {
 bool CDrpParameter::Update(const ZeloFuncParam& p) {
   std::lock_guard guard(m_lock);
   if (!m_catalogue.count(p.nParamID)) return true;
-  // A failed reply carries no value: it marks its entry and derives nothing (an attention
-  // answered with an error, for one, must not wipe the mode).
+  // A failed reply (a status other than 0 and -3) carries no value: only its status is stored.
+  // The rules that do not read its text run for it all the same (a new file list or block
+  // count starts, the segment texts go, the block maps of a block count that is not a refusal
+  // are emptied); those that would build tables or the mode from the text of an error reply
+  // do not (an attention answered with an error, for one, must not wipe the mode).
   const bool failed = p.nStatus != 0 && p.nStatus != -3;
-  if (failed && p.nParamID != 1090 && p.nParamID != 1653 && p.nParamID != 1673 &&
-      p.nParamID != 1674) {
-    Store(p);
-    return true;
+  if (failed) {
+    switch (p.nParamID) {
+      case 1090: case 1653: case 1673: case 1674:  // their own status rules below
+      case 1565: case 3032: case 3035: case 3046: case 3095: case 3517: case 3520:
+        break;
+      case 1566:
+        // A piece of the file list that failed adds nothing; it clears the inquiry mark as
+        // every piece does where the catalogue says so.
+        if (m_rules.fileListPieceClearsMark) StoreStatus(1566, 0);
+        else Store(p);
+        return true;
+      default:
+        Store(p);
+        return true;
+    }
   }
   try {
     switch (p.nParamID) {
@@ -228,6 +242,8 @@ bool CDrpParameter::Update(const ZeloFuncParam& p) {
           for (const auto& part : m_fileParts) text += part.second + "/";
           StoreText(1566, text);
           StoreStatus(1566, 0);
+        } else if (m_rules.fileListPieceClearsMark) {
+          StoreStatus(1566, 0);  // every piece clears the mark, not only the last
         }
         return true;
       }

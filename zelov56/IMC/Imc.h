@@ -143,6 +143,9 @@ class CImc : public CVeyTTThread {
   void PrepareFcSave(CMsgObject& message);
   // The OPEN reply: 3 to read the header, 5 to close (refused or empty, reported as such).
   int32_t OnFcOpenReply(ZeloBdpParam& reply);
+  // A reply other than OPEN while a download with conversion opens: ignored, OPEN sent again;
+  // false (start status 100) once the camera has answered so too often.
+  bool OnFcForeignReply();
   // The complete header beside the output as "<output name without extension>.pkh"; a failure
   // is logged and the download goes on.
   void SaveFcHeader();
@@ -257,6 +260,10 @@ class CImc : public CVeyTTThread {
   bool fcEndReported = false;        // the API thread has ended this job (or been told it ended)
   bool fcNoConverter = false;        // no converter serves the camera's model and head
   bool fcCompleted = false;          // every frame was converted and the output finished
+  // Replies other than OPEN that answered the OPEN of a download with conversion, and how many
+  // are taken before the camera counts as refusing.
+  int fcForeignReplies = 0;
+  static constexpr int kFcForeignReplies = 3;
   std::set<std::string> fcFolderBefore;  // the output folder's names before the conversion
   std::vector<uint8_t> headerTail;   // frame bytes that came with the header's end
   bool timingTrace = false;          // "@TGetTime" lines per converted frame

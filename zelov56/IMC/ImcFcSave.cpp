@@ -94,6 +94,7 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   // checks it too; the channel does not rely on that, since it writes the header file itself.
   CheckOutputName(fcParams.saveName);
   fcCompleted = false;
+  fcForeignReplies = 0;
   fcFolderBefore = OutputNames(FolderPath(fcParams.savePath), fcParams.saveName);
   {
     std::lock_guard guard(counterLock);
@@ -144,6 +145,19 @@ int32_t CImc::OnFcOpenReply(ZeloBdpParam& r) {
   }
   PostFcStatus(accepted ? kImcEmptyRecording : kImcRefused);
   return 5;
+}
+
+bool CImc::OnFcForeignReply() {
+  // The reply took the place of the answer to OPEN: OPEN goes out again, a few times (a camera
+  // that keeps answering with something else has refused the download).
+  if (++fcForeignReplies > kFcForeignReplies) {
+    PostFcStatus(kImcRefused);
+    return false;
+  }
+  node->WriteActivityLog("IMC: a reply other than OPEN while opening: ignored, OPEN again");
+  const CCmdFcOpen open(cameraHead);
+  SendOwnBody(open.body, open.length);
+  return true;
 }
 
 void CImc::SaveFcHeader() {

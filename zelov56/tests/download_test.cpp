@@ -57,9 +57,8 @@ class ZeloDownload : public testing::ConnectedControl {
     const auto events = log.Events();
     return {events.begin() + static_cast<long>(mark), events.end()};
   }
-  // The statuses the save request of the download since `mark` ended with, up to its SaveEnd:
-  // {0} for a whole download, {0, failure} for one that started and failed, {failure} for one
-  // that never started.
+  // The statuses of the save request's CommandEnd (one per request) and the DrpErrors that came
+  // before the SaveEnd of the download since `mark`.
   std::vector<int> SaveStatuses(size_t mark) {
     std::vector<int> statuses;
     for (const std::string& e : Since(mark)) {
@@ -67,6 +66,14 @@ class ZeloDownload : public testing::ConnectedControl {
       if (e.rfind("CommandEnd(5004,", 0) == 0) statuses.push_back(std::stoi(e.substr(16)));
     }
     return statuses;
+  }
+  std::vector<std::string> ErrorsBeforeEnd(size_t mark) {
+    std::vector<std::string> errors;
+    for (const std::string& e : Since(mark)) {
+      if (e == "SaveEnd()") break;
+      if (e.rfind("DrpError(", 0) == 0) errors.push_back(e);
+    }
+    return errors;
   }
   // Files of the folder (a failed download leaves neither its file nor a temporary one).
   std::vector<std::string> Files() {
@@ -99,6 +106,7 @@ TEST_F(ZeloDownload, ADownloadIsTheServedFileAndOpensWithItsFrames) {
   ASSERT_GE(SaveAndWait(path, mark), 0);
   const auto events = Since(mark);
   EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_TRUE(ErrorsBeforeEnd(mark).empty());
   EXPECT_TRUE(Has(events, "SaveStarted(" + std::to_string(served.size()) + ")"));
   EXPECT_TRUE(Has(events, "Saving(" + std::to_string(served.size()) + ")"));  // the last progress
   ASSERT_EQ(ReadAll(path), served);
@@ -191,11 +199,8 @@ TEST_F(ZeloDownload, ACameraThatClosesHalfWayLeavesNoFile) {
   camera->data.closeAfter = 40000;
   size_t mark = 0;
   ASSERT_GE(SaveAndWait(folder + "/cut.pkv", mark), 0);
-  EXPECT_TRUE(Has(Since(mark), "DrpError("));
-  const std::vector<int> statuses = SaveStatuses(mark);
-  ASSERT_EQ(statuses.size(), 2u) << ::testing::PrintToString(Since(mark));
-  EXPECT_EQ(statuses[0], 0);
-  EXPECT_NE(statuses[1], 0);  // the download's end says it failed
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_EQ(ErrorsBeforeEnd(mark).size(), 1u) << ::testing::PrintToString(Since(mark));
   EXPECT_TRUE(Files().empty());
   // The next download is whole again.
   camera->data.closeAfter = -1;
@@ -214,7 +219,21 @@ TEST_F(ZeloDownload, AStopEndsTheDownloadWithoutAFile) {
   ASSERT_EQ(control->Set(5006, "READY", &seq), S_OK);
   ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60)), 0);
   camera->faults.slowMs = 0;
-  EXPECT_EQ(SaveStatuses(mark), (std::vector<int>{0, 16}));  // aborted by the user's request
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_TRUE(ErrorsBeforeEnd(mark).empty());  // a stop asked for is no failure
+  EXPECT_TRUE(Files().empty());
+}
+
+// A camera that announces more than it sends: the download ends early without any error of the
+// link; the end tells that it failed and why (17, an empty data reply), and leaves no file.
+TEST_F(ZeloDownload, ARecordingShorterThanAnnouncedEndsWithItsStatus) {
+  Record(30);
+  camera->data.announceExtra = 100000;
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait(folder + "/short.pkv", mark), 0);
+  camera->data.announceExtra = 0;
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_EQ(ErrorsBeforeEnd(mark), std::vector<std::string>{"DrpError(1,17)"}) << ::testing::PrintToString(Since(mark));
   EXPECT_TRUE(Files().empty());
 }
 
@@ -244,10 +263,8 @@ TEST_F(ZeloDownloadFaults, AFaultHalfWayEndsTheSaveWithoutAFileAndTheNextOneIsWh
     const auto start = std::chrono::steady_clock::now();
     ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(30)), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_TRUE(Has(Since(mark), "DrpError("));
-    const std::vector<int> statuses = SaveStatuses(mark);
-    ASSERT_EQ(statuses.size(), 2u) << ::testing::PrintToString(Since(mark));
-    EXPECT_NE(statuses[1], 0);
+    EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+    EXPECT_FALSE(ErrorsBeforeEnd(mark).empty());
     EXPECT_TRUE(FolderEmptiesSoon());
     camera->faults.*fault = false;
     camera->faults.slowMs = 0;
@@ -292,8 +309,8 @@ TEST_F(ZeloDownload, AWriteThatFailsEndsTheSaveWithoutAFile) {
   ::signal(SIGXFSZ, previous);
   ASSERT_GE(end, 0);
   EXPECT_TRUE(Has(Since(mark), "DrpError(2,27)"));  // EFBIG
-  EXPECT_EQ(SaveStatuses(mark).size(), 2u);
-  EXPECT_NE(SaveStatuses(mark).back(), 0);
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_EQ(ErrorsBeforeEnd(mark).size(), 1u);  // told once
   EXPECT_TRUE(Files().empty());
 }
 

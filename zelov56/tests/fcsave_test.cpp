@@ -421,14 +421,20 @@ TEST(ZeloWkSI, SetUpTextsByTypeAndConversionRate) {
     uint32_t recordRate, convPps;
     bool irig;
     const char *rate, *shutter, *thirdMark;
+    uint8_t recordType = v6cam::kWkNormal;
   };
   const std::string untouched = fcdl::SiItemTemplates()[fcdl::SiRInf::kRecItem].value;
+  // A DUAL recording's channels share the recording rate: a conversion rate that is not below
+  // half of it leaves the channel's rate in the rate item.
   for (const Case& c : {Case{0, 1000, 0, false, nullptr, nullptr, "0"}, Case{2, 1000, 0, false, "1000", "OPEN", "0"},
-                        Case{2, 20000, 5000, true, "5000", "20k", "1"}}) {
-    SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.convPps));
+                        Case{2, 20000, 5000, true, "5000", "20k", "1"},
+                        Case{2, 20000, 15000, false, "10000", "20k", "0", v6cam::kWkDual},
+                        Case{2, 20000, 5000, false, "5000", "20k", "0", v6cam::kWkDual}}) {
+    SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.convPps) + "/" + std::to_string(c.recordType));
     v6cam::WkRecordingOptions o;
     o.blockFrames = {3};
     o.irig = c.irig;
+    o.recordType = c.recordType;
     v6cam::WkRecording r = v6cam::BuildWkRecording(o);
     // The frame-size record's rate inside the play section (the shutter is open).
     for (size_t i = 0; i < 4; ++i) r.file[r.playData + 2928 + 4 + i] = uint8_t(c.recordRate >> (24 - 8 * i));
@@ -983,6 +989,30 @@ TEST_F(ZeloFcSave, RefusedAndEmptyRecordingsEndWithoutFrames) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// A reply of another kind while opening is not the camera's answer: it is ignored and the
+// conversion runs; a camera that answers so every time has refused it.
+TEST_F(ZeloFcSave, AReplyOtherThanOpenWhileOpeningIsIgnored) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {3};
+  camera->tt.RecordWk(o);
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-foreign");
+  camera->data.foreignOpenReplies = 1;
+  size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "foreign"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,0,")) << ::testing::PrintToString(Since(mark));
+  EXPECT_TRUE(Has(Since(mark), "FcStart(3)"));
+  EXPECT_FALSE(fs::is_empty(folder));  // the output of the conversion
+
+  camera->data.foreignOpenReplies = 100;
+  mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "never"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,100,")) << ::testing::PrintToString(Since(mark));
+  EXPECT_FALSE(Has(Since(mark), "FcStart("));
+  camera->data.foreignOpenReplies = 0;
+}
+
 TEST_F(ZeloFcSave, NodeNumbersZeroAnd255OpenWithoutANumber) {
   v6cam::WkRecordingOptions o;
   o.blockFrames = {2};
@@ -1118,7 +1148,7 @@ class ZeloFcSaveFaults : public ZeloFcSave {
   ZeloFcSaveFaults() { sockReadTimeout = 3500; }
 };
 
-TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferLeavesNoOutputAndEndsWithItsStatus) {
+TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferLeavesNoOutputAndSaysSo) {
   v6cam::WkRecordingOptions o;
   o.blockFrames = {6};
   camera->tt.RecordWk(o);
@@ -1135,10 +1165,10 @@ TEST_F(ZeloFcSaveFaults, AConnectionLostMidTransferLeavesNoOutputAndEndsWithItsS
   ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(30)), 0);
   const auto events = Since(mark);
   EXPECT_TRUE(Has(events, "CommandEnd(7000,0,"));
-  int ends = 0;
-  for (const std::string& e : events)
-    if (e.rfind("CommandEnd(7000,", 0) == 0 && e.rfind("CommandEnd(7000,0,", 0) != 0) ++ends;
-  EXPECT_EQ(ends, 1) << ::testing::PrintToString(events);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const std::string& e) { return e.rfind("CommandEnd(7000,", 0) == 0; }),
+            1);  // one per request
+  EXPECT_TRUE(Has(events, "DrpError(")) << ::testing::PrintToString(events);
   // The three frames written went with the conversion; the sequence went on after the old file.
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());

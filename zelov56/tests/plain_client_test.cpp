@@ -155,7 +155,7 @@ TEST_F(ZeloPlainClient, AviAndTiffOutputsThatOutsideReadersTake) {
   }
 }
 
-TEST_F(ZeloPlainClient, AConversionThatFailsHalfWayLeavesNothingAndEndsWithItsStatus) {
+TEST_F(ZeloPlainClient, AConversionThatFailsHalfWayLeavesNothingAndSaysSo) {
   const std::string folder = ZeloTestEnv::Get().Folder("plain-client-cut");
   const auto served = camera->tt.WkRecordingData();
   for (int16_t type : {int16_t{0}, int16_t{2}}) {
@@ -164,10 +164,11 @@ TEST_F(ZeloPlainClient, AConversionThatFailsHalfWayLeavesNothingAndEndsWithItsSt
     camera->data.closeAfter = static_cast<int64_t>(served->headerBytes + served->frameBytes * 3 + 100);
     const auto events = FcSave(folder, "cut", type);
     EXPECT_TRUE(fs::is_empty(folder)) << fs::directory_iterator(folder)->path();
-    bool failedEnd = false;
-    for (const std::string& e : events)
-      if (e.rfind("CommandEnd(7000,", 0) == 0 && e.rfind("CommandEnd(7000,0,", 0) != 0) failedEnd = true;
-    EXPECT_TRUE(failedEnd) << ::testing::PrintToString(events);
+    // The request ended when the conversion started; the failure is told before FcEnd.
+    const auto ends = Ends(events);
+    ASSERT_GE(ends.size(), 2u) << ::testing::PrintToString(events);
+    EXPECT_EQ(ends.front().rfind("CommandEnd(7000,0,", 0), 0u);
+    EXPECT_EQ(ends[1].rfind("DrpError(", 0), 0u) << ::testing::PrintToString(events);
     // The link is built again for the next conversion.
     camera->data.closeAfter = -1;
     size_t mark = log.Size();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "zelov56/IF2TT/DrpCatalogue.h"
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/IF2TT/TtCmdAllManage.h"
 
@@ -126,6 +127,47 @@ TEST(ZeloStore, DerivedTextsListsAndAttentions) {
   EXPECT_EQ(store.Text(1502), "WAIT");
   store.RestoreMode("");
   EXPECT_EQ(store.Text(1502), "REC");
+}
+
+// A failed reply (status other than 0 and -3) stores only its status, but the rules that read
+// no value run for it in both builds: a block count that is no refusal (status 10 or 4) starts
+// a new set of blocks. In the QV build every piece of the file list clears its inquiry mark.
+TEST(ZeloStore, FailedRepliesRunTheRulesThatReadNoValue) {
+  for (const DrpCatalogue* catalogue : {&DrpCatalogue::Wk(), &DrpCatalogue::Qv()}) {
+    const bool qv = catalogue == &DrpCatalogue::Qv();
+    SCOPED_TRACE(qv ? "QV" : "WK");
+    struct Case {
+      int32_t status;
+      bool emptied;
+    } cases[] = {{103, true}, {7, true}, {10, false}, {4, false}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.status);
+      CDrpParameter store(*catalogue);
+      store.Update(Text(3035, "1"));
+      store.Update(Text(3015, "0 2024/01/02 03:04:05 000 0 999 0 999 0 999 COMP"));
+      ASSERT_TRUE(store.IsCompleteInqBlockInfo());
+      store.Update(Text(3035, "", c.status));
+      EXPECT_EQ(store.Find(3035).nStatus, c.status);
+      EXPECT_EQ(store.Text(3035), "1");  // the value stays
+      EXPECT_EQ(store.BlockAt(0).recEnd == 999, !c.emptied);
+    }
+    CDrpParameter store(*catalogue);
+    store.Update(Text(1565, "2"));
+    store.SetInqEnable(1566, true);
+    store.Update(Text(1566, "0 a"));
+    EXPECT_EQ(store.Find(1566).nStatus, qv ? 0 : -1);
+    store.SetInqEnable(1566, true);
+    store.Update(Text(1566, "1 error", 103));  // adds nothing
+    EXPECT_EQ(store.Find(1566).nStatus, qv ? 0 : 103);
+    store.Update(Text(1566, "1 b"));
+    EXPECT_EQ(store.Text(1566), "0 a/1 b/");
+    try {
+      store.Find(9999);
+      FAIL();
+    } catch (const ZeloParamError& e) {
+      EXPECT_STREQ(e.file, "IF2TT\\DrpParam");
+    }
+  }
 }
 
 TEST(ZeloStore, BlockListsAndRanges) {
