@@ -114,6 +114,7 @@ const ServerConfig& ServerConfig::V5() {
       true,
       true,
       "[%.512s]  ",
+      false,
   };
   return config;
 }

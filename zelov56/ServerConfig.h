@@ -112,6 +112,11 @@ struct ServerConfig {
   // The text before "Not Found Save Directry" when a download with conversion finds no output
   // folder; its one %s is the folder.
   const char* saveFolderErrorFormat = "Not Found Save Directry %.512s ";
+  // Whether a live open error closes the live channel itself. The WK API thread refuses a stop
+  // while the channel is not live, so its channel closes itself (and never completes the start
+  // with status 0); the QV API thread stops the channel itself after a failed start, which then
+  // keeps the open error's status.
+  bool liveOpenErrorCloses = true;
 
   static const ServerConfig& V6();
   static const ServerConfig& V5();

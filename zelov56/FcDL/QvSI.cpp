@@ -28,6 +28,12 @@ void QvSiSetValue(fcdl::CSI& si, int item, const std::string& text) {
 
 QvSI::QvSI(const CFcParams& params) : fcdl::CSI(SiSettingsOf(params)), params_(params) {}
 
+std::string QvSI::ShutterItemText(const std::string& shutter, uint32_t recordRate, uint32_t convRate) {
+  if (convRate != 0 && convRate < recordRate && shutter == "OPEN")
+    return QvSiFormat("%0.4gk", double(recordRate) / 1000.0);
+  return shutter;
+}
+
 std::string QvSI::RateItemText(uint32_t rate, uint32_t conv, int est) {
   if (conv != 0 && conv < rate) return QvSiFormat("%lu", static_cast<unsigned long>(conv));
   if (est == 1 || est == 2) return "EST1";
@@ -50,7 +56,8 @@ void QvSI::Prepare(const QvPkvHed& header, int32_t width, int32_t height) {
     QvSiSetValue(*this, kSceneItem, play->GetSceneNumberText());
     // Always the recorded trigger mode (no custom override).
     QvSiSetValue(*this, kTriggerItem, play->GetTriggerModeText());
-    shutter_ = play->GetShutterText(header.TimeStampWord() != 0 ? 1 : 0, fsz);
+    shutter_ = ShutterItemText(play->GetShutterText(header.TimeStampWord() != 0 ? 1 : 0, fsz),
+                               fsz->GetFrameRate(), params_.FcConvPps);
     QvSiSetValue(*this, kRecItem, RateItemText(fsz->GetFrameRate(), params_.FcConvPps, play->GetESTMode()));
     QvSiSetValue(*this, kShutterItem, shutter_);
   }

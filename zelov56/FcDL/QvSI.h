@@ -31,6 +31,9 @@ class QvSI : public fcdl::CSI {
   // The recording-rate item: the conversion rate below the recorded rate, "EST1" or "EST2" by
   // the EST mode, else the recorded rate.
   static std::string RateItemText(uint32_t recordRate, uint32_t convRate, int estMode);
+  // The set-up shutter text: an "OPEN" shutter converted at a rate below the recorded one shows
+  // the recorded rate in thousands ("%0.4gk"); any other text stays.
+  static std::string ShutterItemText(const std::string& shutter, uint32_t recordRate, uint32_t convRate);
   // The frame item's label and value for a time mode.
   static std::pair<std::string, std::string> FrameItemText(int timeMode, const QvFrameInfo& info, int32_t frame);
 

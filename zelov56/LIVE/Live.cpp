@@ -372,13 +372,14 @@ void CLive::EndLive(const CMsgObject& m) {
 
 void CLive::ReportStartFailed(const CMsgObject& m) {
   int32_t status = DataInt(m.data);
-  if (status == 0) status = 13;  // a failure never completes the start as a success
+  const bool closes = node->Config().liveOpenErrorCloses;
+  if (closes && status == 0) status = 13;  // a failure never completes the start as a success
   if (ZeloFuncParam* start = node->FindRequestById(5002)) {
     start->nStatus = status;
     Post("API", 1018, start);
   }
-  // The channel closes again, so that the next live start finds it idle.
-  PostSelf(5, status);
+  // Else the channel waits in Error until the API thread stops it or the link ends.
+  if (closes) PostSelf(5, status);
 }
 
 bool CLive::SetHeadRotation(int head, int angle) {

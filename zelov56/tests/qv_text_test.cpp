@@ -456,6 +456,15 @@ TEST(ZeloQvTexts, SuperimposedRateAndTimeItems) {
   } rates[] = {{1000, 500, 1, "500"},  {1000, 1000, 0, "1000"}, {1000, 0, 2, "EST1"},
                {1000, 2000, 3, "EST2"}, {1000, 0, 1, "EST1"},   {2000, 0, 0, "2000"}};
   for (const auto& r : rates) EXPECT_EQ(QvSI::RateItemText(r.rate, r.conv, r.est), r.text) << r.conv;
+  // An open shutter converted at a lower rate shows the recorded rate, as the WK build does.
+  const struct {
+    const char* shutter;
+    uint32_t rate, conv;
+    const char* text;
+  } shutters[] = {{"OPEN", 20000, 5000, "20k"}, {"OPEN", 2500, 1000, "2.5k"}, {"OPEN", 20000, 0, "OPEN"},
+                  {"OPEN", 1000, 1000, "OPEN"}, {"1.5k", 20000, 5000, "1.5k"}};
+  for (const auto& s : shutters)
+    EXPECT_EQ(QvSI::ShutterItemText(s.shutter, s.rate, s.conv), s.text) << s.shutter << "/" << s.conv;
 
   // Frame -1500 at 1000 frames per second: 1.5 s before the reference.
   QvHeaderOptions o = Options("qv1 ", 0);
