@@ -105,6 +105,13 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
       reply.tail = session.recording->data() + session.base + (at - session.prefix.size());
       reply.tailSize = static_cast<size_t>(left);
     }
+    // Light damage: the reply that carries the byte at `damageAt` announces 16 bytes less than
+    // it carries (once).
+    const int64_t damageAt = data.damageAt;
+    if (damageAt >= 0 && n > 16 && session.offset + n > static_cast<uint64_t>(damageAt)) {
+      PutBE32(reply.bytes.data() + 4, static_cast<uint32_t>(n - 16));
+      data.damageAt = -1;
+    }
     const int64_t closeAfter = data.closeAfter;
     if (closeAfter >= 0 && session.offset + n > static_cast<uint64_t>(closeAfter)) {
       const uint64_t sent = static_cast<uint64_t>(closeAfter) > session.offset ? closeAfter - session.offset : 0;

@@ -185,7 +185,7 @@ void TtCamera::RecordWk(const WkRecordingOptions& options) {
     for (int b : options.eventBlocks) list += (list.empty() ? "" : " ") + std::to_string(WkRecording::FirstFrame(b));
     events->second.values[0] = list;
   }
-  attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
+  RaiseAttentionLocked(0x4 | 0x8 | 0x20 | 0x1);
 }
 
 void TtCamera::RecordBuilt(std::shared_ptr<const WkRecording> wk) {
@@ -220,8 +220,9 @@ void TtCamera::RecordLocked(int frames) {
 void TtCamera::SetMode(const std::string& mode) {
   // Called with the lock held.
   rows_["L_MODE"].values = {mode};
-  attention_ |= 0x1;
-  if (mode == "ARM") attention_ |= 0x2;
+  // In the camera's word and in the entry of every head: a server that polls the list of
+  // attentions learns the new mode as one that polls the word.
+  RaiseAttentionLocked(mode == "ARM" ? 0x1 | 0x2 : 0x1);
 }
 
 std::string TtCamera::Reply(const TtCommandRow& row, char type, int32_t seq,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "testpeers/v6cam/Packet.h"
@@ -90,6 +91,16 @@ bool V6Camera::Start() {
     error_ = tt.Error();
     return false;
   }
+  // A QV camera answers the maintenance utility's network and video settings: its MAC address,
+  // its own address with the mask and no gateway, and the video method.
+  if (options_.family == Family::V5 && tt.Value("G_ETHCFG") == "0") {
+    char address[32];
+    const uint32_t a = options_.address;
+    std::snprintf(address, sizeof address, "%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
+    const char* mask = (a >> 24) == 127 ? "255.0.0.0" : "255.255.255.0";
+    tt.SetValue("G_ETHCFG", {std::string("0011223344AA ") + address + "/" + mask + " -"});
+  }
+  if (options_.family == Family::V5 && tt.Value("G_VOUT") == "0") tt.SetValue("G_VOUT", {"NTSC"});
   // A QV camera names the kind of each of its heads in P_CAMINFO: the head count, then per head
   // its number and kind ("2/1 P1V1/2 B1S4").
   if (options_.family == Family::V5 && !options_.headKinds.empty()) {
@@ -99,6 +110,9 @@ bool V6Camera::Start() {
       info += "/" + std::to_string(i + 1) + " " + (kind == 2 ? "P1V1" : kind == 3 ? "P2V2" : kind == 4 ? "B1S4" : "STD");
     }
     tt.SetValue("P_CAMINFO", {info});
+    // Its list of attentions has an entry for every head, so that each head is inquired.
+    tt.attentionHeads.clear();
+    for (size_t i = 0; i < options_.headKinds.size(); ++i) tt.attentionHeads.push_back(static_cast<int>(i + 1));
   }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);

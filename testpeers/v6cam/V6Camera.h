@@ -37,6 +37,7 @@ struct DataSwitches {
   std::atomic<bool> closeAtOpen{false};     // the connection closes half-way through the OPEN reply
   std::atomic<int> foreignOpenReplies{0};   // that many OPEN requests are answered with a CLOS reply
   std::atomic<uint32_t> announceExtra{0};   // OPEN announces that many bytes more than are served
+  std::atomic<int64_t> damageAt{-1};        // the PKVD reply carrying this byte announces 16 less (once)
   // A PKVD reply that would carry data beyond this many bytes waits until the switch is set back
   // to -1 (or the camera stops): a save held half-way, for a test to act on while it runs.
   std::atomic<int64_t> holdAfter{-1};

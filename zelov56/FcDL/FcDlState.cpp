@@ -213,6 +213,7 @@ int32_t StFcRdHead::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
   const CImc::Chunk c = imc.NextChunk(r);
   {
     FcReplyRelease release(&imc, &r);
+    if (c.damaged && c.pkvd) throw ImcOSException(__LINE__, "PKVD reply length error.");
     if (!c.pkvd) {
       imc.RequestNextData();  // a foreign reply answered the request
       return kFcStay;
@@ -276,6 +277,10 @@ int32_t StFcFrames::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
   if (event != 4) return event;
   auto& r = *static_cast<ZeloBdpParam*>(m.data);
   const CImc::Chunk c = imc.NextChunk(r);
+  if (c.damaged && c.pkvd) {
+    imc.ReleaseBuffer(&r);
+    throw ImcOSException(__LINE__, "PKVD reply length error.");
+  }
   if (!c.pkvd) {
     imc.ReleaseBuffer(&r);
     RequestMore(imc, 0);  // a foreign reply answered the request

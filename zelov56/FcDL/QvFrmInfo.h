@@ -17,6 +17,7 @@
 
 #include "zelov56/FcDL/QvDateTime.h"
 #include "zelov56/FcDL/WkFrmInfo.h"  // the frame-information interface CFInfo
+#include "zelov56/Util/Saturate.h"
 
 namespace jd_pkvd_fc {
 class QvGen;
@@ -133,7 +134,7 @@ class QvFrameInfo : public CFInfo {
  protected:
   static void SetTimeValue(double seconds, double& s, int64_t& ns) {
     s = seconds;
-    ns = static_cast<int64_t>(seconds * 1e9 + 0.5);
+    ns = SaturatingCast<int64_t>(seconds * 1e9 + 0.5);  // a recording's times may be anything
   }
   // The step shared by every Compute: false with the times cleared when none can be given.
   bool Unavailable(bool perFrame);

@@ -42,7 +42,7 @@ int32_t QvRangeCount(std::pair<int32_t, int32_t> r) {
 
 void QvGnBlks::BuildFromPlay(std::span<const uint8_t> area) {
   uint8_t padded[kAreaBytes] = {};
-  std::memcpy(padded, area.data(), std::min(area.size(), kAreaBytes));
+  if (!area.empty()) std::memcpy(padded, area.data(), std::min(area.size(), kAreaBytes));
   count = padded[kBlockCountAt];
   records.clear();
   for (int i = 0; i < kPlayBlocks; ++i)

@@ -14,6 +14,7 @@
 #include "ulvolib/Utility/NumberUtil.h"
 #include "ulvolib/Utility/TextListUtil.h"
 #include "zelov56/Commands/VeyTTCommand.h"
+#include "zelov56/Util/Saturate.h"
 
 namespace zelov56 {
 
@@ -357,15 +358,15 @@ int32_t ScaleUp(int32_t a, int32_t b, int32_t c) {
   c = Factor(b, c);
   if (c == 0) return a;
   const double v = std::floor(std::fabs(static_cast<double>(a)) * b / c + 0.5);
-  return static_cast<int32_t>(a < 0 ? -v : v);
+  return SaturatingCast<int32_t>(a < 0 ? -v : v);  // rates from a recording may make it large
 }
 
 int32_t ScaleDown(int32_t a, int32_t b, int32_t c) {
   c = Factor(b, c);
   if (b == 0) return a;
   const double product = std::fabs(static_cast<double>(a)) * c / b;
-  int64_t f = static_cast<int64_t>(a < 0 ? std::ceil(product) : std::floor(product));
-  if (std::llabs(a) >= ScaleUp(static_cast<int32_t>(f + 1), b, c)) f += 1;
+  int64_t f = SaturatingCast<int32_t>(a < 0 ? std::ceil(product) : std::floor(product));
+  if (f < INT32_MAX && std::llabs(a) >= ScaleUp(static_cast<int32_t>(f + 1), b, c)) f += 1;
   return static_cast<int32_t>(a < 0 ? -f : f);
 }
 

@@ -44,8 +44,8 @@ struct BdpReplyHead {
   enum Kind {
     kForeign,       // not recorded data (another tag, or fewer than 8 bytes): dropped
     kEmpty,         // "PKVD" announcing no data
-    kData,          // "PKVD" with `count` data bytes, then `after` bytes that are not data
-    kInconsistent,  // "PKVD" announcing more data than the packet carries
+    kData,          // "PKVD" with `count` data bytes, exactly what the packet carries
+    kInconsistent,  // "PKVD" announcing other than the packet carries: damaged
   };
   Kind kind = kForeign;
   uint32_t count = 0;
@@ -60,7 +60,8 @@ inline BdpReplyHead ParseBdpReplyHead(const uint8_t* head, uint32_t headBytes, u
   if (announced == 0) {
     h.kind = BdpReplyHead::kEmpty;
     h.after = carried;
-  } else if (announced > carried) {
+  } else if (announced != carried) {
+    // The packet's length and the reply's own disagree: a damaged reply, never data.
     h.kind = BdpReplyHead::kInconsistent;
   } else {
     h.kind = BdpReplyHead::kData;

@@ -360,8 +360,18 @@ CImc::Chunk CImc::TakeChunk(ZeloBdpParam& r) {
     replyLength = GetBE32(r.buffer + 4);
     c.offset = 8;
     const uint32_t available = length - 8;
+    if (available > replyLength && replyLength > 0) {
+      // The whole packet is in and holds more than the reply announced: the lengths disagree,
+      // so the reply is damaged and none of it is taken.
+      c.damaged = true;
+      c.pkvd = std::memcmp(replyTag, "PKVD", 4) == 0;
+      c.announced = replyLength;
+      c.data = r.buffer + c.offset;
+      replyLength = 0;
+      return c;
+    }
     if (available >= replyLength) {
-      c.count = replyLength;  // the whole reply (bytes beyond its announced length are not data)
+      c.count = replyLength;  // the whole reply
     } else {
       c.count = available;
       replyInProgress = available;
@@ -619,6 +629,11 @@ void CImc::OnStreamedData(ZeloBdpParam& r) {
 
 void CImc::OnSaveData(ZeloBdpParam& r) {
   const Chunk c = NextChunk(r);
+  if (c.damaged && c.pkvd) {
+    ReleaseBuffer(&r);
+    failStatus = kImcDamagedReply;
+    throw ImcOSException(__LINE__, "PKVD reply length error.");
+  }
   const bool more = RemainingBytes() != 0;
   if (!c.pkvd) {
     ReleaseBuffer(&r);

@@ -45,6 +45,7 @@ class ImcFindNotSaveDir : public ulvoException {
 // Status words of the channel's internal events.
 enum ImcStatus : int32_t {
   kImcOk = 0,
+  kImcDamagedReply = 10,  // a reply whose lengths disagree (the status of an illegal format)
   kImcSetupFailed = 12,
   kImcUserStop = 16,
   kImcEmptyReply = 17,
@@ -198,6 +199,9 @@ class CImc : public CVeyTTThread {
   // replies. Called with counterLock held.
   struct Chunk {
     bool pkvd = false;
+    // A whole reply whose packet carried more bytes than it announced: damaged, none of it is
+    // data (the caller ends the job with an error).
+    bool damaged = false;
     uint8_t* data = nullptr;
     uint32_t count = 0;
     uint32_t announced = 0;

@@ -227,6 +227,7 @@ CMclAccess::Reply CMclAccess::TakeReply(ZeloBdpParam& r, const uint8_t*& data, u
   const uint32_t announced = GetBE32(r.buffer + 4);
   if (announced == 0) return Reply::kEmpty;
   if (uint64_t{announced} + 8 > got) return got >= r.bufferSize ? Reply::kTooLarge : Reply::kInconsistent;
+  if (uint64_t{announced} + 8 < got) return Reply::kInconsistent;  // more than announced: damaged
   data = r.buffer + 8;
   n = announced;
   received += announced;

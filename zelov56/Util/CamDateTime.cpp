@@ -207,8 +207,12 @@ int DiffNanoseconds(int64_t* out, const CamDateTime* a, const CamDateTime* b) {
   *out = 0;
   int64_t sa = 0, sb = 0;
   if (!ToSeconds(a, sa) || !ToSeconds(b, sb)) return -1;
-  *out = (sa - sb) * kNsPerSecond + (int64_t{a->millisecond} - b->millisecond) * 1000000 +
-         (int64_t{a->microsecond} - b->microsecond) * 1000 + (int64_t{a->nanosecond} - b->nanosecond);
+  // Dates far apart (the year is a 16-bit field) differ by more nanoseconds than 64 bits hold:
+  // the difference is taken in 128 bits and held at the limits of the result.
+  const __int128 ns = static_cast<__int128>(sa - sb) * kNsPerSecond +
+                      (int64_t{a->millisecond} - b->millisecond) * 1000000 +
+                      (int64_t{a->microsecond} - b->microsecond) * 1000 + (int64_t{a->nanosecond} - b->nanosecond);
+  *out = ns > INT64_MAX ? INT64_MAX : ns < INT64_MIN ? INT64_MIN : static_cast<int64_t>(ns);
   return 0;
 }
 

@@ -54,7 +54,7 @@ class ConnectedControlOf : public ::testing::Test {
     options.family = StandIn::kFamily;
     options.deviceType = device;
     options.ttdbFolder = StandIn::TtdbFolder();
-    options.headKinds = StandIn::HeadKinds();
+    options.headKinds = headKinds;
     options.recording = StandIn::kRecording;
     camera = std::make_unique<v6cam::V6Camera>(options);
     ASSERT_TRUE(camera->Start()) << camera->Error();
@@ -118,8 +118,9 @@ class ConnectedControlOf : public ::testing::Test {
     return value;
   }
 
-  // The camera's device type (the stand-in's and the one given to Connect).
+  // The camera's device type (the stand-in's and the one given to Connect) and its heads.
   std::string device = StandIn::kDevice;
+  std::vector<uint8_t> headKinds = StandIn::HeadKinds();
   // How long a socket waits for a reply before it takes the camera for dead; short, so that
   // silent cameras are noticed quickly (the command time-out of 1500 ms still comes first).
   uint32_t sockReadTimeout = 3500;

@@ -174,6 +174,51 @@ TEST_F(ZeloDownload, IntoTheContainersBuffers) {
   EXPECT_TRUE(sink->transferred == served);
 }
 
+// A piece of the recording whose reply announces fewer bytes than its packet carries is damaged:
+// the lengths are the protocol's only check. Into a file (the streamed read) and into the
+// container's buffers, the download fails, tells it and keeps none of it; the next one is whole.
+TEST_F(ZeloDownload, ADamagedPieceIsNeverTakenAsData) {
+  const std::vector<uint8_t> served = Record(30);
+  camera->data.chunkBytes = 8192;
+  for (int16_t method : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(method);
+    ASSERT_EQ(control->put_SaveMethod(method), S_OK);
+    std::vector<int32_t> buffer(40000 / 4);
+    if (method == 1) ASSERT_EQ(control->AddSaveBuffer(buffer.data(), 40000), S_OK);
+    {
+      std::lock_guard g(sink->dataLock);
+      sink->transferred.clear();
+    }
+    camera->data.damageAt = 30000;
+    size_t mark = 0;
+    ASSERT_GE(SaveAndWait(method == 1 ? "" : folder + "/damaged.pkv", mark), 0);
+    EXPECT_EQ(camera->data.damageAt, -1);  // the damage was sent
+    EXPECT_FALSE(ErrorsBeforeEnd(mark).empty()) << ::testing::PrintToString(Since(mark));
+    EXPECT_TRUE(FolderEmptiesSoon());
+    {
+      std::lock_guard g(sink->dataLock);
+      EXPECT_LT(sink->transferred.size(), 30000u);  // nothing of the damaged piece or after it
+    }
+    // The fault met the link: a new connection for the next save, which is whole.
+    size_t again = log.Size();
+    ASSERT_EQ(control->Disconnect(), S_OK);
+    ASSERT_GE(log.WaitFor("Disconnected(", again), 0);
+    again = log.Size();
+    ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
+    ASSERT_GE(log.WaitFor("Connected(0)", again), 0);
+    ASSERT_GE(SaveAndWait(method == 1 ? "" : folder + "/whole.pkv", mark), 0);
+    if (method == 0) {
+      EXPECT_TRUE(ReadAll(folder + "/whole.pkv") == served);
+      fs::remove(folder + "/whole.pkv");
+    } else {
+      std::lock_guard g(sink->dataLock);
+      EXPECT_TRUE(sink->transferred == served);
+      ASSERT_EQ(control->ClearAllSaveBuffer(), S_OK);
+    }
+  }
+  ASSERT_EQ(control->put_SaveMethod(0), S_OK);
+}
+
 TEST_F(ZeloDownload, ARefusalAndAnEmptyRecordingEndTheSaveWithoutAFile) {
   Record(30);
   camera->data.refuseOpen = true;

@@ -139,6 +139,53 @@ TEST_F(ZeloV5Camera, ReachesReadySetsAndInquiresThroughTheQvTablesAndDisconnects
   EXPECT_EQ(V5StateAfterEvent(node, "SIO", "Idle"), "Idle");
 }
 
+// The QV stand-in's default camera (a P1V1 head and a B1S4 head) as a client sees it after an
+// inquire-all: each head reports its own recording rate, frame size and mode, so a program
+// connects both without a rate error.
+TEST_F(ZeloV5Camera, EachDefaultHeadReportsARateASizeAndTheMode) {
+  ASSERT_EQ(control->InqAll(), S_OK);
+  ASSERT_GE(log.WaitFor("InqAllEnd(", 0, std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(log.Contains("InqAllEnd(0)")) << ::testing::PrintToString(log.Events());
+  for (int16_t head : {int16_t{1}, int16_t{2}}) {
+    SCOPED_TRACE(head);
+    ASSERT_EQ(control->put_CamHeadNo(head), S_OK);
+    EXPECT_GT(std::atoi(Get(2502).c_str()), 0);
+    EXPECT_FALSE(Get(2503).empty());
+    EXPECT_EQ(Get(1502), "READY");
+  }
+  // The network and video settings the maintenance utility reads.
+  for (int16_t id : {int16_t{1048}, int16_t{1058}}) {
+    int32_t seq = 0;
+    ASSERT_EQ(control->Inquiry(id, "", &seq), S_OK);
+    EXPECT_EQ(Status(seq), 0) << id;
+  }
+  EXPECT_EQ(Get(1048), "0011223344AA 127.0.0.1/255.0.0.0 -");
+  EXPECT_EQ(Get(1058), "NTSC");
+}
+
+// The mode the camera reports reaches the client after each mode command, for a camera of one
+// ordinary head (head kind 1) and for the default camera of two heads.
+class ZeloV5OneHead : public ZeloV5Camera {
+ protected:
+  ZeloV5OneHead() { headKinds = {1}; }
+};
+
+TEST_F(ZeloV5OneHead, TheModeFollowsTheCamera) {
+  // The stand-in records at once on REC and is ready again.
+  const std::pair<const char*, const char*> modes[] = {{"VIEW", "VIEW"}, {"ARM", "ARM"}, {"REC", "READY"},
+                                                       {"VIEW", "VIEW"}, {"READY", "READY"}};
+  for (const auto& [command, reported] : modes) {
+    SCOPED_TRACE(command);
+    int32_t seq = 0;
+    ASSERT_EQ(control->Set(1502, command, &seq), S_OK);
+    EXPECT_EQ(Status(seq), 0);
+    std::string seen;
+    for (int i = 0; i < 100 && (seen = Get(1502)) != reported; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(seen, reported);
+  }
+}
+
 // Faults of the stand-in's switches against a connected V5 control: each ends in the state the
 // server's rules give within a bounded time, and the next Connect works again.
 TEST_F(ZeloV5Camera, FaultsEndInTheirStateWithinBoundedTime) {
