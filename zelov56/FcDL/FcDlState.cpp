@@ -88,7 +88,7 @@ void StFcQVstandard::Frame(CImc* imc, FcFramesRecord& f, const uint8_t* data, in
     if (f.previewInterval != 0 && f.written % f.previewInterval == 0) {
       f.lastPreview = f.converter->CopyPreview();
       ++f.previews;
-      if (imc && f.lastPreview) imc->Post("API", 1035, f.lastPreview);
+      if (imc && f.lastPreview) imc->PostFcInfo(f.lastPreview);
     }
   }
   ++f.currentFrame;

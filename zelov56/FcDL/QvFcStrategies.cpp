@@ -68,13 +68,13 @@ void StFcQvRecords::Convert(CImc* imc, FcFramesRecord& f, const uint8_t* data, c
     if (!countAll && f.previewInterval != 0 && f.written % f.previewInterval == 0) {
       f.lastPreview = f.converter->CopyPreview();
       ++f.previews;
-      if (imc && f.lastPreview) imc->Post("API", 1035, f.lastPreview);
+      if (imc && f.lastPreview) imc->PostFcInfo(f.lastPreview);
     }
   }
   if (countAll && f.previewInterval != 0 && (f.processed + 1) % f.previewInterval == 0) {
     f.lastPreview = f.converter->CopyPreview();
     ++f.previews;
-    if (imc && f.lastPreview) imc->Post("API", 1035, f.lastPreview);
+    if (imc && f.lastPreview) imc->PostFcInfo(f.lastPreview);
   }
   ++f.currentFrame;
   ++f.processed;

@@ -92,7 +92,7 @@ void WkSI::Prepare(const Wk1PkvHed& header, int32_t width, int32_t height, bool 
     else {
       // A DUAL channel that runs at a divided rate of its own shows that rate.
       const double sub = play->GetDualRecRate(gen->GetDualRecMode());
-      const uint32_t shown = sub > 0 ? (sub < 1 ? 1 : static_cast<uint32_t>(sub)) : recordingRate;
+      const uint32_t shown = sub > 0 ? (sub < 1 ? 1 : static_cast<uint32_t>(sub)) : rate;
       rateText = Format("%lu", static_cast<unsigned long>(shown));
     }
     SetValue(*this, kRecItem, rateText);

@@ -69,6 +69,24 @@ class CAxTTConverter {
   bool TT2AxErrReply(const std::string& name, std::list<ZeloFuncParam>& out) const;
   // Three parameters, the first the text "@ERR".
   static bool IsErrReply(const ttParamList& params);
+  // The V5 build's names of the same conversions.
+  bool ToSetCommand(const ZeloFuncParam& request, CDrpParameter& store, std::string& name, ttParamList& out) const {
+    return Ax2TTSet(request, store, name, out);
+  }
+  bool ToInqCommand(const ZeloFuncParam& request, CDrpParameter& store, std::string& name, ttParamList& out) const {
+    return Ax2TTInq(request, store, name, out);
+  }
+  bool FromCtrlReply(const std::string& name, const ttParamList& params, std::list<ZeloFuncParam>& out) const {
+    return TT2AxSetReply(name, params, out);
+  }
+  bool FromInqReply(const std::string& name, const ttParamList& params, std::list<ZeloFuncParam>& out) const {
+    return TT2AxInqReply(name, params, out);
+  }
+  bool FromNotice(const std::string& name, const ttParamList& params, std::list<ZeloFuncParam>& out) const {
+    return TT2AxNotify(name, params, out);
+  }
+  bool FromErrorReply(const std::string& name, std::list<ZeloFuncParam>& out) const { return TT2AxErrReply(name, out); }
+  static bool IsErrorReply(const ttParamList& params) { return IsErrReply(params); }
 
   const CAxTTParamConverter* FindById(int32_t id) const;
   const std::vector<CAxTTParamConverter>& Entries() const { return entries_; }

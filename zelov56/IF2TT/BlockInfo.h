@@ -230,5 +230,14 @@ int32_t ScaleUp(int32_t a, int32_t b, int32_t c);
 int32_t ScaleDown(int32_t a, int32_t b, int32_t c);
 int32_t ScaleDownInBlocks(int32_t a, int32_t b, int32_t c, int32_t block, const CGnBlks& blocks);
 int32_t ScaleUpInBlocks(int32_t a, int32_t b, int32_t c, int32_t block, const CGnBlks& blocks);
+// The V5 build's names of the four frame conversions.
+inline int32_t ScaleFrame(int32_t i, int32_t r, int32_t s) { return ScaleUp(i, r, s); }
+inline int32_t UnscaleFrame(int32_t f, int32_t r, int32_t s) { return ScaleDown(f, r, s); }
+inline int32_t BlockScaleFrame(int32_t i, int32_t r, int32_t s, int32_t block, const CGnBlks& blocks) {
+  return ScaleUpInBlocks(i, r, s, block, blocks);
+}
+inline int32_t BlockUnscaleFrame(int32_t f, int32_t r, int32_t s, int32_t block, const CGnBlks& blocks) {
+  return ScaleDownInBlocks(f, r, s, block, blocks);
+}
 
 }  // namespace zelov56

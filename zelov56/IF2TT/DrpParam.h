@@ -56,8 +56,24 @@ class CDrpParameter {
   void EnableInqRecordAll(bool reload);
   void EnableInqPlayAll();
   void EnableInqAll();
+  // The V5 build's names of the same groups.
+  void EnableGGroup() { EnableInqGeneral(); }
+  void DisableGSettings() { DisableInqGeneralInfo(); }
+  void EnableLGroup() { EnableInqLive(); }
+  void DisableLSettings() { DisableInqLiveSettings(); }
+  void EnableRGroup(bool clear) { EnableInqRecord(clear); }
+  void EnableRImageGroup() { EnableInqRecordImage(); }
+  void EnablePGroup() { EnableInqPlay(); }
+  void EnablePImageGroup() { EnableInqPlayImage(); }
+  void EnableMultiBlock() { EnableInqBlockCount(); }
+  void EnableBlockCounts() { EnableInqBlockStatus(); }
+  void SelectAttention(bool multi) { EnableInqAttention(multi); }
+  void EnableRecordingGroups(bool clear) { EnableInqRecordAll(clear); }
+  void EnablePlaybackGroups() { EnableInqPlayAll(); }
+  void EnableAllGroups() { EnableInqAll(); }
 
   void SetModeWait();
+  void BeginControlMode() { SetModeWait(); }  // the V5 build's name
   void RestoreMode(const std::string& text);
 
   int32_t FszIndexForSize(int32_t width, int32_t height) const;
@@ -82,6 +98,11 @@ class CDrpParameter {
   // Time-stamp lists (the inquire-all list and the save list).
   void ClearTimeStamps(bool saveList);
   void AddTimeStamp(bool saveList, const CWkTmsData& record);
+  // The V5 build's names of the two tables' operations (inquire-all and save stamps).
+  void AddInqAllStamp(const CWkTmsData& record) { AddTimeStamp(false, record); }
+  void AddSaveStamp(const CWkTmsData& record) { AddTimeStamp(true, record); }
+  void ClearInqAllStamps() { ClearTimeStamps(false); }
+  void ClearSaveStamps() { ClearTimeStamps(true); }
   std::vector<CWkTmsData> GetTimeStamps() const;
   std::vector<CWkTmsData> GetTimeStamps2() const;
 

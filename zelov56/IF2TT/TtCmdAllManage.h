@@ -31,6 +31,13 @@ class CTtCmdAllManage : public std::list<ZeloFuncParam> {
   // Open entries with a time stamp more than `timeoutMs` back get status 7.
   bool CheckTimeouts(uint32_t timeoutMs, std::vector<ZeloFuncParam>& expired);
   bool Collect(int32_t id, std::vector<ZeloFuncParam>& out) const;
+  // The V5 build's names of the same operations.
+  bool IsAllAnswered() const { return AllAnswered(); }
+  bool HasTimeout() const { return AnyTimedOut(); }
+  bool HasFailure() const { return AnyFailed(); }
+  bool FindAnswered(int32_t id, ZeloFuncParam& out) const { return GetAnswer(id, out); }
+  bool CollectAnswered(int32_t id, std::vector<ZeloFuncParam>& out) const { return Collect(id, out); }
+  bool CheckTimeout(uint32_t timeoutMs, std::vector<ZeloFuncParam>& expired) { return CheckTimeouts(timeoutMs, expired); }
 
   CAttention attention;
 

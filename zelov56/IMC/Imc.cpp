@@ -229,9 +229,17 @@ int32_t CImcHandler::EventOf(const CMsgObject& m) {
 CImc::CImc(CZeloThreadManager* manager)
     : CVeyTTThread(&handlerObject, "IMC", manager), handlerObject(manager), node(manager),
       mcl(std::make_unique<CMclAccess>(*this)) {
-  uint32_t mode = 0;
-  pkvSaveMode = ReadRegistryDword(manager->Config().aviDownloadKey, "PkvSaveMode", mode) && mode == 1;
+  ReadRegistry();
   freeSpace = StatVfsFreeSpace;
+}
+
+void CImc::ReadRegistry() {
+  uint32_t mode = 0;
+  pkvSaveMode = ReadRegistryDword(node->Config().aviDownloadKey, "PkvSaveMode", mode) && mode == 1;
+}
+
+void CImc::LogTiming(const char* first, const char* second, int milliseconds) const {
+  if (timingTrace) ulvo::DebugOutput("%s,%s,%dms\n", first, second, milliseconds);
 }
 
 CImc::~CImc() {
@@ -630,9 +638,13 @@ void CImc::OnStreamedData(ZeloBdpParam& r) {
 void CImc::OnSaveData(ZeloBdpParam& r) {
   const Chunk c = NextChunk(r);
   if (c.damaged && c.pkvd) {
+    // Reported, and the download closes (nothing is left to wait for a stop).
     ReleaseBuffer(&r);
     failStatus = kImcDamagedReply;
-    throw ImcOSException(__LINE__, "PKVD reply length error.");
+    errno = EBADMSG;
+    Report(ImcOSException(__LINE__, "PKVD reply length error."));
+    PostSelf(5, kImcDamagedReply);
+    return;
   }
   const bool more = RemainingBytes() != 0;
   if (!c.pkvd) {

@@ -159,6 +159,12 @@ class CImc : public CVeyTTThread {
   // of this job can reach a later one.
   void PostFcNoConverter();
   void PostFcProgress(int32_t count, uint64_t bytes);
+  // The converter's preview record to the API thread (1035); it stays the converter's.
+  void PostFcInfo(void* record) { Post("API", 1035, record); }
+  // With the timing trace on: "<first>,<second>,<ms>ms" to the debugger output.
+  void LogTiming(const char* first, const char* second, int milliseconds) const;
+  // PkvSaveMode of the AVI download key: on when the value is 1.
+  void ReadRegistry();
   void PostFcEnd(int32_t value);
   // A converter's warning: the node's error log and DrpWarning.
   void PostFcWarning(const ulvoException& warning);

@@ -206,6 +206,12 @@ TEST_F(ZeloDownload, ADamagedPieceIsNeverTakenAsData) {
     again = log.Size();
     ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
     ASSERT_GE(log.WaitFor("Connected(0)", again), 0);
+    {
+      std::lock_guard g(sink->dataLock);
+      sink->transferred.clear();
+    }
+    // The new connection is a new node: the control's buffers are given again.
+    if (method == 1) ASSERT_EQ(control->AddSaveBuffer(buffer.data(), 40000), S_OK);
     ASSERT_GE(SaveAndWait(method == 1 ? "" : folder + "/whole.pkv", mark), 0);
     if (method == 0) {
       EXPECT_TRUE(ReadAll(folder + "/whole.pkv") == served);

@@ -425,10 +425,10 @@ TEST(ZeloWkSI, SetUpTextsByTypeAndConversionRate) {
   };
   const std::string untouched = fcdl::SiItemTemplates()[fcdl::SiRInf::kRecItem].value;
   // A DUAL recording's channels share the recording rate: a conversion rate that is not below
-  // half of it leaves the channel's rate in the rate item.
+  // half of it is not shown (the item falls back to the recording's rate).
   for (const Case& c : {Case{0, 1000, 0, false, nullptr, nullptr, "0"}, Case{2, 1000, 0, false, "1000", "OPEN", "0"},
                         Case{2, 20000, 5000, true, "5000", "20k", "1"},
-                        Case{2, 20000, 15000, false, "10000", "20k", "0", v6cam::kWkDual},
+                        Case{2, 20000, 15000, false, "20000", "20k", "0", v6cam::kWkDual},
                         Case{2, 20000, 5000, false, "5000", "20k", "0", v6cam::kWkDual}}) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.convPps) + "/" + std::to_string(c.recordType));
     v6cam::WkRecordingOptions o;
