@@ -94,7 +94,7 @@ CZeloCtrl<S>::~CZeloCtrl() {
 template <class S>
 HRESULT CZeloCtrl<S>::finalConstruct() {
   ServerFolder(m_config);
-  FcParams.LoadDefaults();
+  FcParams.LoadIni();
   return S_OK;
 }
 

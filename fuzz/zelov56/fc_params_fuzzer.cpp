@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes as "FcParams.ini" to CFcParams::LoadDefaults. No server folder is
+// Feeds arbitrary bytes as "FcParams.ini" to CFcParams::LoadIni. No server folder is
 // registered in the harness, so the file is read from the working folder: the harness works in
 // its private temporary folder. Switches read as 0 or 1, the picture size, position and widths
 // keep their range rules, and the fields the file does not set keep their values.
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   CFcParams p;
   p.FcSiImgWS = 55;
-  p.LoadDefaults();
+  p.LoadIni();
   for (uint8_t v : {p.FcCutSw, p.FcSiComment, p.FcSiID, p.FcSiScene, p.FcSiTrg, p.FcSiTrgTim,
                     p.FcSiFrame, p.FcSiName, p.FcSiCID, p.FcSiRRate, p.FcSiShut, p.FcSiDevType,
                     p.FcSiEvMark, p.FcSiT0Mark, p.FcSiIrigLockEV2, p.FcSiImgSw})

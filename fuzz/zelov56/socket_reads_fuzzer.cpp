@@ -94,11 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   try {
     if (reader == 0) {
-      std::vector<uint8_t> buffer(capacity);
-      CVeyTTPacketV6 packet(capacity + kPacketHeadSize, kPacketCommand, buffer.data());
-      int error = 0;
-      const size_t n = thread.ReadPacket(packet, error);
-      Check(n == packet.length && n <= count);
+      // A command's whole exchange (CCmdClientThread::Exchange): the text goes out, the reply
+      // comes back in the same text, cut at its first zero byte.
+      std::string text = "'S' 'S' 1 5 \"L_MODE\" 1502 \"VIEW\"";
+      CMsgObject message("SIO", 1027, 0, &text);
+      thread.Exchange(message);
+      Check(text.size() <= count);
     } else if (reader == 1 || reader == 3) {
       // One exchange, then (recording data) the rest of a reply longer than the buffer.
       ZeloBdpParam record(capacity);

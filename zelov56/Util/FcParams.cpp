@@ -47,7 +47,7 @@ std::string KeptServerFolder() {
   return gServerFolder;
 }
 
-void CFcParams::LoadDefaults() {
+void CFcParams::LoadIni() {
   const ulvo::RIniFile ini(KeptServerFolder() + "FcParams.ini");
   auto flag = [&](const char* section, const char* key) -> uint8_t {
     return ini.GetInt(section, key, 0) != 0 ? 1 : 0;

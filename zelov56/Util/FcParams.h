@@ -61,7 +61,7 @@ class CFcParams {
   // last; the working folder's file when none was found). Missing keys and a missing file give
   // the defaults; the picture size, position and widths keep their range rules; the output
   // folder and name, compressor state, ConvPps and TxtOut are not read.
-  void LoadDefaults();
+  void LoadIni();
   // The output file: folder, "//" when the folder does not end with '/', name.
   std::string OutputPath() const;
   // Bits per pixel of the output type (FcFileType).
@@ -70,7 +70,7 @@ class CFcParams {
 
 // The folder of the library registered for the server's class (InprocServer32 cut after its last
 // '/'), with its '/'; an empty text when the class is not registered. Kept as the process-wide
-// server folder that LoadDefaults reads.
+// server folder that LoadIni reads.
 std::string ServerFolder(const ServerConfig& config = ServerConfig::V6());
 // The folder ServerFolder found last.
 std::string KeptServerFolder();

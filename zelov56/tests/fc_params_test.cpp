@@ -45,7 +45,7 @@ TEST(ZeloFcParams, DefaultsFileWithItsRangeRules) {
 
   // Without the file: the loader's defaults.
   CFcParams none;
-  none.LoadDefaults();
+  none.LoadIni();
   EXPECT_EQ(none.FcType, 2);
   EXPECT_EQ(none.FcSiType, 1u);
   EXPECT_EQ(none.FcSiFontSize, 2u);
@@ -62,7 +62,7 @@ TEST(ZeloFcParams, DefaultsFileWithItsRangeRules) {
                                              "SPI_IMG_S_WIDTH=1\nSPI_IMG_M_WIDTH=200\nSPI_IMG_FILENAME=logo.bmp\n";
   CFcParams p;
   p.FcSiImgWS = 55;  // a width of 1 or less leaves what the record holds
-  p.LoadDefaults();
+  p.LoadIni();
   EXPECT_EQ(p.FcType, 5);
   EXPECT_EQ(p.FcFileType, 10);
   EXPECT_EQ(p.FcAviFcc, 1196444237u);  // "MJPG"
