@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "fuzz/common/FuzzTemp.h"
+#include "fuzz/zelov56/ChannelDriver.h"
 #include "fuzz/zelov56/IdleNode.h"
 #include "zelov56/IF2TT/BlockInfo.h"
 #include "zelov56/IMC/BdpParam.h"
@@ -90,20 +91,6 @@ class ImcRepliesConverter : public IImcConverter {
   ImcRepliesBlocks blocks_;
 };
 
-struct ImcRepliesInput {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  // The next packet: false when the input is spent.
-  bool Next(const uint8_t*& start, size_t& length) {
-    if (size - at < 2) return false;
-    length = std::min<size_t>(data[at] | (size_t{data[at + 1]} << 8), size - at - 2);
-    start = data + at + 2;
-    at += 2 + length;
-    return true;
-  }
-};
-
 CZeloTcpThreadManager& ImcRepliesNode() {
   static CZeloTcpThreadManager* node = [] {
     CZeloTcpThreadManager* n = fuzz::zelonode::MakeIdleNode(ServerConfig::V6(), "wk3 ");
@@ -114,14 +101,7 @@ CZeloTcpThreadManager& ImcRepliesNode() {
   return node[0];
 }
 
-int32_t EventOf(CImc& imc, const CMsgObject& m) { return imc.handler->EventOf(m); }
-
-// What the channel's loop does with a message (without its trace line).
-void Dispatch(CImc& imc, CMsgObject m) {
-  CVeyTTHandler& h = *imc.handler;
-  h.current = h.current->HandleEvent(EventOf(imc, m), &m);
-  h.currentName.store(h.current->name);
-}
+using fuzz::zelonode::Dispatch;
 
 }  // namespace
 
@@ -138,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t bufferSize = 64u << ((data[0] >> 1) & 7);
   const size_t headerBytes = 1 + (data[1] & 0x0F) * 37;
   const uint32_t frameBytes = 1 + (data[1] >> 4) * 53;
-  ImcRepliesInput input{data + 2, size - 2};
+  fuzz::zelonode::PacketInput input{data + 2, size - 2};
   std::vector<uint8_t> buffer(bufferSize);
 
   ZeloFuncParamS request(conversion ? 7000 : 5004, "", -4, 1);
@@ -160,36 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint64_t transferred = 0, announced = 0;
   bool ended = false;
   for (int rounds = 0; rounds < 10000 && !ended; ++rounds) {
-    bool acted = false;
-    // The channel's own events first, as its loop takes them.
+    // The channel's own events first, as its loop takes them; then the SIO side. A data request
+    // counts what its reply announces.
+    bool acted = fuzz::zelonode::RunOwnQueue(imc);
+    const size_t before = input.at;
+    acted = fuzz::zelonode::AnswerAsSio(imc, input) || acted;
+    for (size_t at = before; at + 2 <= input.at;) {
+      const size_t length = std::min<size_t>(input.data[at] | (size_t{input.data[at + 1]} << 8), input.size - at - 2);
+      const uint8_t* packet = input.data + at + 2;
+      if (length >= 8 && std::memcmp(packet, "PKVD", 4) == 0) announced += GetBE32(packet + 4);
+      at += 2 + length;
+    }
     CMsgObject m;
-    while (imc.handler->queue.Pop(m)) {
-      Dispatch(imc, m);
-      acted = true;
-    }
-    // The SIO thread: connect, answer each request with the next packet, end the connection.
-    ulvo::CMessageQueue& sio = *imc.channels.at("SIO");
-    while (sio.Pop(m)) {
-      acted = true;
-      if (m.id == 1001) {
-        Dispatch(imc, CMsgObject("SIO", 1002));
-      } else if (m.id == 1022) {
-        Dispatch(imc, CMsgObject("SIO", 1023));
-      } else if (m.id == 1027 || m.id == 1028) {
-        auto* r = static_cast<ZeloBdpParam*>(m.data);
-        const uint8_t* packet = nullptr;
-        size_t length = 0;
-        if (!input.Next(packet, length) || length == 0) {
-          Dispatch(imc, CMsgObject("SIO", 1023));  // the camera closed the connection
-          continue;
-        }
-        const size_t taken = std::min<size_t>(length, r->bufferSize);
-        std::memcpy(r->buffer, packet, taken);
-        r->receivedLength = static_cast<uint32_t>(taken);
-        if (m.id == 1027 && taken >= 8 && std::memcmp(packet, "PKVD", 4) == 0) announced += GetBE32(packet + 4);
-        Dispatch(imc, CMsgObject("SIO", 1029, 0, r));
-      }
-    }
     // The API thread and the event thread: transferred buffers go back, records are dropped.
     ulvo::CMessageQueue& api = *imc.channels.at("API");
     while (api.Pop(m)) {
@@ -209,12 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!acted) {
       // Nothing moves: the input has no more answers; the connection ends.
-      if (imc.handler->current == &imc.handler->idle) break;
+      if (fuzz::zelonode::IsIdle(imc)) break;
       Dispatch(imc, CMsgObject("SIO", 1023));
     }
   }
   // The job is over and nothing of it reaches the next input.
-  Check(imc.handler->current == &imc.handler->idle);
+  Check(fuzz::zelonode::IsIdle(imc));
   node.TakeRequests([](const ZeloFuncParam&) { return true; });
   SetImcConverterFactory(nullptr);
   imc.ClearSaveBuffers();

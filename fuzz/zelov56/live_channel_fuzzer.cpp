@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/zelov56/ChannelDriver.h"
 #include "fuzz/zelov56/IdleNode.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/LIVE/Live.h"
@@ -29,19 +30,6 @@ namespace {
 
 using fuzz::zelonode::Check;
 
-struct LiveChannelInput {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  bool Next(const uint8_t*& start, size_t& length) {
-    if (size - at < 2) return false;
-    length = std::min<size_t>(data[at] | (size_t{data[at + 1]} << 8), size - at - 2);
-    start = data + at + 2;
-    at += 2 + length;
-    return true;
-  }
-};
-
 CZeloTcpThreadManager& LiveChannelNode(bool v5) {
   auto make = [](const ServerConfig& config, const char* device) {
     CZeloTcpThreadManager* n = fuzz::zelonode::MakeIdleNode(config, device);
@@ -53,11 +41,6 @@ CZeloTcpThreadManager& LiveChannelNode(bool v5) {
   return v5 ? *qv : *wk;
 }
 
-void LiveChannelDispatch(CLive& live, CMsgObject m) {
-  CVeyTTHandler& h = *live.handler;
-  h.current = h.current->HandleEvent(h.EventOf(m), &m);
-  h.currentName.store(h.current->name);
-}
 
 }  // namespace
 
@@ -72,39 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CZeloTcpThreadManager& node = LiveChannelNode(data[0] & 1);
   auto& live = static_cast<CLive&>(*node.Find("LIVE"));
   int polls = (data[0] >> 1) & 7;
-  LiveChannelInput input{data + 1, size - 1};
+  fuzz::zelonode::PacketInput input{data + 1, size - 1};
 
   node.AddRequest(ZeloFuncParam(0, 5002, -4, 1));
-  LiveChannelDispatch(live, CMsgObject("API", 1017, 0, node.FindRequestById(5002)));
+  fuzz::zelonode::Dispatch(live, CMsgObject("API", 1017, 0, node.FindRequestById(5002)));
   bool answered = false, stopped = false;
   for (int rounds = 0; rounds < 1000; ++rounds) {
-    bool acted = false;
+    bool acted = fuzz::zelonode::RunOwnQueue(live);
+    acted = fuzz::zelonode::AnswerAsSio(live, input) || acted;
     CMsgObject m;
-    while (live.handler->queue.Pop(m)) {
-      LiveChannelDispatch(live, m);
-      acted = true;
-    }
-    ulvo::CMessageQueue& sio = *live.channels.at("SIO");
-    while (sio.Pop(m)) {
-      acted = true;
-      if (m.id == 1001) {
-        LiveChannelDispatch(live, CMsgObject("SIO", 1002));
-      } else if (m.id == 1022) {
-        LiveChannelDispatch(live, CMsgObject("SIO", 1023));
-      } else if (m.id == 1027) {
-        auto* r = static_cast<ZeloBdpParam*>(m.data);
-        const uint8_t* packet = nullptr;
-        size_t length = 0;
-        if (!input.Next(packet, length)) {
-          LiveChannelDispatch(live, CMsgObject("SIO", 1023));  // the camera closed the connection
-          continue;
-        }
-        const size_t taken = std::min<size_t>(length, r->bufferSize);
-        std::memcpy(r->buffer, packet, taken);
-        r->receivedLength = static_cast<uint32_t>(taken);
-        LiveChannelDispatch(live, CMsgObject("SIO", 1029, 0, r));
-      }
-    }
     ulvo::CMessageQueue& api = *live.channels.at("API");
     while (api.Pop(m)) {
       acted = true;
@@ -113,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (m.id == 1021 || m.id == 1006) node.DropReply(static_cast<ZeloFuncParam*>(m.data));
     }
     if (acted) continue;
-    const bool idle = live.handler->current == &live.handler->idle;
-    if (idle) break;
+    if (fuzz::zelonode::IsIdle(live)) break;
     if (polls > 0 && std::string(live.handler->current->name) == "Live") {
       --polls;
       CMsgObject tick;
@@ -123,13 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       h.currentName.store(h.current->name);
     } else if (!stopped) {
       stopped = true;
-      LiveChannelDispatch(live, CMsgObject("API", 1020));
+      fuzz::zelonode::Dispatch(live, CMsgObject("API", 1020));
     } else {
-      LiveChannelDispatch(live, CMsgObject("SIO", 1023));  // nothing more comes
+      fuzz::zelonode::Dispatch(live, CMsgObject("SIO", 1023));  // nothing more comes
     }
   }
   Check(answered);
-  Check(live.handler->current == &live.handler->idle);
+  Check(fuzz::zelonode::IsIdle(live));
   node.TakeRequests([](const ZeloFuncParam&) { return true; });
   return 0;
 }
