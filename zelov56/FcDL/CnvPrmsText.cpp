@@ -1,5 +1,6 @@
 #include "zelov56/FcDL/CnvPrmsText.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <cstdio>
 
@@ -194,7 +195,7 @@ struct ConvertedNumbers {
   int32_t First(int32_t f, int32_t i) const {
     if (!Thinned()) return f;
     const int32_t g = ScaleDownInBlocks(f, int32_t(rate), int32_t(pps), i, *blocks);
-    return ScaleUpInBlocks(g, int32_t(rate), int32_t(pps), i, *blocks) < f ? g + 1 : g;
+    return g < INT32_MAX && ScaleUpInBlocks(g, int32_t(rate), int32_t(pps), i, *blocks) < f ? g + 1 : g;
   }
   const WkGnBlks* blocks;
   uint32_t rate, pps;

@@ -111,6 +111,7 @@ bool DayOfYearToDate(int dayOfYear, int hour, int minute, int second, int y, int
     ++year;
     month = 1;
   }
+  if (year > UINT16_MAX) return false;  // beyond what the year field holds: nothing is written
   out.year = static_cast<uint16_t>(year);
   out.month = month;
   out.day = day;

@@ -1,5 +1,6 @@
 #include "zelov56/FcDL/QvFileInfo.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
@@ -18,7 +19,7 @@ struct QvConvertedNumbers {
   int32_t First(int32_t frame, int32_t block) const {
     if (!thinned) return frame;
     const int32_t g = ScaleDownInBlocks(frame, rate, pps, block, blocks);
-    return ScaleUpInBlocks(g, rate, pps, block, blocks) < frame ? g + 1 : g;
+    return g < INT32_MAX && ScaleUpInBlocks(g, rate, pps, block, blocks) < frame ? g + 1 : g;
   }
   int32_t Last(int32_t frame, int32_t block) const {
     return thinned ? ScaleDownInBlocks(frame, rate, pps, block, blocks) : frame;

@@ -134,7 +134,7 @@ class QvFrameInfo : public CFInfo {
  protected:
   static void SetTimeValue(double seconds, double& s, int64_t& ns) {
     s = seconds;
-    ns = SaturatingCast<int64_t>(seconds * 1e9 + 0.5);  // a recording's times may be anything
+    ns = BoundedNanoseconds(seconds);  // a recording's times may be anything
   }
   // The step shared by every Compute: false with the times cleared when none can be given.
   bool Unavailable(bool perFrame);

@@ -1,5 +1,6 @@
 #include "zelov56/FcDL/QvPkvProp.h"
 
+#include <cstdint>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
@@ -131,7 +132,7 @@ uint32_t CPkvPropQv::RecordRate() const { return qfsz_ ? qfsz_->GetFrameRate() :
 int32_t CPkvPropQv::ToOutput(int32_t f, int32_t block, bool first) const {
   const int32_t rate = static_cast<int32_t>(RecordRate()), conv = static_cast<int32_t>(ConvRate());
   int32_t n = ScaleDownInBlocks(f, rate, conv, block, *qblocks_);
-  if (first && ScaleUpInBlocks(n, rate, conv, block, *qblocks_) < f) ++n;
+  if (first && n < INT32_MAX && ScaleUpInBlocks(n, rate, conv, block, *qblocks_) < f) ++n;
   return n;
 }
 
@@ -366,7 +367,7 @@ void CPkvPropQv::MakeEventLists(pelmora::CPropetyItem& frames, pelmora::CPropety
       const int32_t k = static_cast<int32_t>(i + 1);
       int32_t g = ScaleDownInBlocks(e, static_cast<int32_t>(RecordRate()), static_cast<int32_t>(ConvRate()), k, *qblocks_);
       int32_t m = ScaleUpInBlocks(g, static_cast<int32_t>(RecordRate()), static_cast<int32_t>(ConvRate()), k, *qblocks_);
-      if (m < e) {
+      if (m < e && g < INT32_MAX) {  // the next kept frame (an index held at the limit has none)
         ++g;
         m = ScaleUpInBlocks(g, static_cast<int32_t>(RecordRate()), static_cast<int32_t>(ConvRate()), k, *qblocks_);
       }

@@ -87,7 +87,7 @@ int CPkvProp::EffectiveMode() const { return wkPlay_ ? wkPlay_->GetRecMethodCode
 int32_t CPkvProp::ToConversion(int32_t f, int32_t block, bool first) const {
   const int32_t rate = static_cast<int32_t>(RecordRate()), conv = static_cast<int32_t>(wkParams_.FcConvPps);
   int32_t n = ScaleDownInBlocks(f, rate, conv, block, *wkBlocks_);
-  if (first && ScaleUpInBlocks(n, rate, conv, block, *wkBlocks_) < f) ++n;
+  if (first && n < INT32_MAX && ScaleUpInBlocks(n, rate, conv, block, *wkBlocks_) < f) ++n;
   return n;
 }
 

@@ -372,19 +372,22 @@ int32_t ScaleDown(int32_t a, int32_t b, int32_t c) {
 
 int32_t ScaleDownInBlocks(int32_t a, int32_t b, int32_t c, int32_t block, const CGnBlks& blocks) {
   if (!blocks.blockAware) return ScaleDown(a, b, c);
-  int32_t sum = 0;
+  // The ranges come from the recording: the sums are taken in 64 bits and held in range.
+  int64_t sum = 0;
   for (int32_t j = 0; j < block && j < blocks.BlockCount(); ++j) {
     const auto r = blocks.RangeC(j);
     if (r.first == 0 && r.second == -1) continue;
-    sum += ScaleDown(r.second - r.first, b, c) + 1;
+    sum += int64_t{ScaleDown(SaturatingCast<int32_t>(double(r.second) - r.first), b, c)} + 1;
   }
-  return sum + ScaleDown(a - blocks.RangeC(block).first, b, c);
+  return SaturatingCast<int32_t>(
+      double(sum) + ScaleDown(SaturatingCast<int32_t>(double(a) - blocks.RangeC(block).first), b, c));
 }
 
 int32_t ScaleUpInBlocks(int32_t a, int32_t b, int32_t c, int32_t block, const CGnBlks& blocks) {
   if (!blocks.blockAware) return ScaleUp(a, b, c);
   const int32_t s = blocks.RangeC(block).first;
-  return ScaleUp(a - ScaleDownInBlocks(s, b, c, block, blocks), b, c) + s;
+  const int32_t inBlock = SaturatingCast<int32_t>(double(a) - ScaleDownInBlocks(s, b, c, block, blocks));
+  return SaturatingCast<int32_t>(double(ScaleUp(inBlock, b, c)) + s);
 }
 
 }  // namespace zelov56

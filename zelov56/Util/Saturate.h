@@ -21,4 +21,13 @@ Int SaturatingCast(double v) {
   return static_cast<Int>(v);
 }
 
+// A time in nanoseconds (from seconds) held within about 36 years either way: values of that size
+// can still be added to a few others without overflow.
+inline int64_t BoundedNanoseconds(double seconds) {
+  constexpr double kLimit = static_cast<double>(int64_t{1} << 60);
+  const double ns = seconds * 1e9 + 0.5;
+  if (std::isnan(ns)) return 0;
+  return static_cast<int64_t>(ns >= kLimit ? kLimit : ns <= -kLimit ? -kLimit : ns);
+}
+
 }  // namespace zelov56

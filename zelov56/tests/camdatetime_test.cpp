@@ -127,6 +127,13 @@ TEST(ZeloCamDateTime, OffsetsAndDifferences) {
   int64_t diff = 42;
   EXPECT_EQ(DiffNanoseconds(&diff, &invalid, &early), -1);
   EXPECT_EQ(diff, 0);
+  // Dates further apart than 64 bits of nanoseconds hold (about 292 years): the difference is
+  // held at the limit, with its sign.
+  const CamDateTime far = Make(65000, 1, 1), near = Make(1970, 1, 2);
+  ASSERT_EQ(DiffNanoseconds(&diff, &far, &near), 0);
+  EXPECT_EQ(diff, INT64_MAX);
+  ASSERT_EQ(DiffNanoseconds(&diff, &near, &far), 0);
+  EXPECT_EQ(diff, INT64_MIN);
   // A result before 1970: the sub-second fields have moved, the date has not.
   CamDateTime first = Make(1970, 1, 1, 0, 0, 0, 0, 0, 5);
   EXPECT_EQ(AddNanoseconds(&first, -10), -1);
