@@ -323,8 +323,10 @@ bool CImc::KnowsRecord(const ZeloBdpParam* record) const {
 
 uint64_t CImc::RemainingBytes() const {
   std::lock_guard guard(counterLock);
-  const int64_t remaining = totalSize - bytesReceived;
-  return remaining <= 0 ? 0 : std::min<uint64_t>(static_cast<uint64_t>(remaining), bufferSize);
+  // The total is what the camera announced (any 64-bit value): compared, not subtracted from.
+  if (totalSize <= bytesReceived) return 0;
+  const uint64_t remaining = static_cast<uint64_t>(totalSize) - static_cast<uint64_t>(bytesReceived);
+  return std::min<uint64_t>(remaining, bufferSize);
 }
 
 bool CImc::RequestNextData() {
