@@ -62,6 +62,7 @@ class CFcParams {
   // the defaults; the picture size, position and widths keep their range rules; the output
   // folder and name, compressor state, ConvPps and TxtOut are not read.
   void LoadIni();
+  void LoadDefaults() { LoadIni(); }  // the same read, under the conversion layer's name
   // The output file: folder, "//" when the folder does not end with '/', name.
   std::string OutputPath() const;
   // Bits per pixel of the output type (FcFileType).
