@@ -60,6 +60,61 @@ class CApiState : public CVeyTTStateBase {
   bool Waiting() const { return kind == SaveDisconnect || kind == FcSaveDisconnect; }
 };
 
+// Each state of the API thread as the class that names it (the kind tells them apart); the two
+// waiting states are idle waits.
+class CApiStWaitIdle : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStSearch : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStConnect : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStReady : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStSave : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStDisconnect : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStTerm : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStFcSave : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStInqFcSaveTmsDat : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStSaveDisconnect : public CApiStWaitIdle {
+ public:
+  using CApiStWaitIdle::CApiStWaitIdle;
+};
+class CApiStFcSaveDisconnect : public CApiStWaitIdle {
+ public:
+  using CApiStWaitIdle::CApiStWaitIdle;
+};
+class CApiStLive : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+class CApiStIntDspSave : public CApiState {
+ public:
+  using CApiState::CApiState;
+};
+
 class CApiHandler : public CVeyTTHandler {
  public:
   explicit CApiHandler(CZeloThreadManager* manager);
@@ -68,8 +123,18 @@ class CApiHandler : public CVeyTTHandler {
   void FreePayload(const CMsgObject& message) override;
 
   std::map<int32_t, int32_t> eventTable;
-  CApiState search, connect, ready, save, disconnect, term, fcSave, inqFcSaveTmsDat,
-      saveDisconnect, fcSaveDisconnect, live, intDispSave;
+  CApiStSearch search;
+  CApiStConnect connect;
+  CApiStReady ready;
+  CApiStSave save;
+  CApiStDisconnect disconnect;
+  CApiStTerm term;
+  CApiStFcSave fcSave;
+  CApiStInqFcSaveTmsDat inqFcSaveTmsDat;
+  CApiStSaveDisconnect saveDisconnect;
+  CApiStFcSaveDisconnect fcSaveDisconnect;
+  CApiStLive live;
+  CApiStIntDspSave intDispSave;
 };
 
 class CApi : public CVeyTTThread {

@@ -70,12 +70,43 @@ class CImcState : public CVeyTTStateBase {
   void Guard(const std::function<void(CImc&)>& body);
 };
 
+// Each state of a save as the class that names it (the kind tells them apart).
+class CImcStateConnect : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateSave : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateClose : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateDisconnect : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateError : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateTerm : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+
 class CImcHandler : public CVeyTTHandler {
  public:
   explicit CImcHandler(CZeloThreadManager* manager);
   int32_t EventOf(const CMsgObject& message) override;
 
-  CImcState connect, save, close, disconnect, error, term;
+  CImcStateConnect connect;
+  CImcStateSave save;
+  CImcStateClose close;
+  CImcStateDisconnect disconnect;
+  CImcStateError error;
+  CImcStateTerm term;
   // The download with conversion.
   StFcConnecct fcConnect;
   StFcRdHead fcRdHead;

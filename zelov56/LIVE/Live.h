@@ -37,6 +37,36 @@ class CLiveState : public CVeyTTStateBase {
   void Guard(const std::function<void(CLive&)>& body);
 };
 
+// Each state of the live channel as the class that names it (the kind tells them apart).
+class CLiveStateConnect : public CLiveState {
+ public:
+  using CLiveState::CLiveState;
+};
+class CLiveStateOpen : public CLiveState {
+ public:
+  using CLiveState::CLiveState;
+};
+class CLiveStateLive : public CLiveState {
+ public:
+  using CLiveState::CLiveState;
+};
+class CLiveStateClose : public CLiveState {
+ public:
+  using CLiveState::CLiveState;
+};
+class CLiveStateDisconnect : public CLiveState {
+ public:
+  using CLiveState::CLiveState;
+};
+class CLiveStateError : public CLiveState {
+ public:
+  using CLiveState::CLiveState;
+};
+class CLiveStateTerm : public CLiveState {
+ public:
+  using CLiveState::CLiveState;
+};
+
 class CLiveHandler : public CVeyTTHandler {
  public:
   explicit CLiveHandler(CZeloThreadManager* manager);
@@ -44,7 +74,13 @@ class CLiveHandler : public CVeyTTHandler {
 
   // The wait of the loop: infinite until the camera accepts an OPEN, then the polling period.
   uint32_t waitTime = ulvo::INFINITE;
-  CLiveState connect, open, live, close, disconnect, error, term;
+  CLiveStateConnect connect;
+  CLiveStateOpen open;
+  CLiveStateLive live;
+  CLiveStateClose close;
+  CLiveStateDisconnect disconnect;
+  CLiveStateError error;
+  CLiveStateTerm term;
 
  protected:
   std::string EventLine(const CMsgObject& message, int32_t event) const override;

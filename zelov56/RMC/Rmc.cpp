@@ -204,7 +204,7 @@ CRmcHandler::CRmcHandler(CZeloThreadManager* m)
   idle.SetTransition(1, &connect);
   idle.SetTransition(13, &idle, RmcActIdleToIdle);
   idle.SetTransition(19, &term);
-  for (CRmcState* s : {&connect, &init}) {
+  for (CRmcState* s : std::initializer_list<CRmcState*>{&connect, &init}) {
     s->SetTransition(13, &disconnect, RmcActAbortConnect);
     s->SetTransition(14, &idle, RmcActConnectToIdle);
     s->SetTransition(15, &error, RmcActConnectToIdle);
@@ -229,7 +229,7 @@ CRmcHandler::CRmcHandler(CZeloThreadManager* m)
   poling.SetTransition(11, &ready, RmcActPolingToReady);
   inqFcSaveTmsDat.SetTransition(21, &ready);
   allBlkSet.SetTransition(7, &ready, RmcActToReady);
-  for (CRmcState* s : {&ctrl, &set, &inq, &inqAll, &poling, &inqFcSaveTmsDat, &allBlkSet}) {
+  for (CRmcState* s : std::initializer_list<CRmcState*>{&ctrl, &set, &inq, &inqAll, &poling, &inqFcSaveTmsDat, &allBlkSet}) {
     s->SetTransition(13, &disconnect);
     s->SetTransition(14, &idle, RmcActReadyToIdle);
     s->SetTransition(15, &error);

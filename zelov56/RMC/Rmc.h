@@ -69,6 +69,60 @@ class CRmcState : public CVeyTTStateBase {
   CRmc& Rmc() const;
 };
 
+// Each state of the command channel as the class that names it (the kind tells them apart).
+class CRmcStateConnect : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateInit : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateReady : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateCtrl : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateSet : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateInq : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateInqAll : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateDisconnect : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateError : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateTerm : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStatePoling : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStInqFcSaveTmsDat : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateAllBlkSet : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+
 class CRmcHandler : public CVeyTTHandler {
  public:
   explicit CRmcHandler(CZeloThreadManager* manager);
@@ -77,8 +131,19 @@ class CRmcHandler : public CVeyTTHandler {
 
   // The tick period: -1 none; the polling period once connected.
   int32_t tick = -1;
-  CRmcState connect, init, ready, ctrl, set, inq, inqAll, disconnect, error, term, poling,
-      inqFcSaveTmsDat, allBlkSet;
+  CRmcStateConnect connect;
+  CRmcStateInit init;
+  CRmcStateReady ready;
+  CRmcStateCtrl ctrl;
+  CRmcStateSet set;
+  CRmcStateInq inq;
+  CRmcStateInqAll inqAll;
+  CRmcStateDisconnect disconnect;
+  CRmcStateError error;
+  CRmcStateTerm term;
+  CRmcStatePoling poling;
+  CRmcStInqFcSaveTmsDat inqFcSaveTmsDat;
+  CRmcStateAllBlkSet allBlkSet;
 };
 
 class CRmc : public CVeyTTThread {
