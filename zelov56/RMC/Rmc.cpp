@@ -229,7 +229,8 @@ CRmcHandler::CRmcHandler(CZeloThreadManager* m)
   poling.SetTransition(11, &ready, RmcActPolingToReady);
   inqFcSaveTmsDat.SetTransition(21, &ready);
   allBlkSet.SetTransition(7, &ready, RmcActToReady);
-  for (CRmcState* s : std::initializer_list<CRmcState*>{&ctrl, &set, &inq, &inqAll, &poling, &inqFcSaveTmsDat, &allBlkSet}) {
+  for (CRmcState* s :
+       std::initializer_list<CRmcState*>{&ctrl, &set, &inq, &inqAll, &poling, &inqFcSaveTmsDat, &allBlkSet}) {
     s->SetTransition(13, &disconnect);
     s->SetTransition(14, &idle, RmcActReadyToIdle);
     s->SetTransition(15, &error);

@@ -235,7 +235,8 @@ CSioHandler::CSioHandler(CZeloThreadManager* manager)
   error.SetTransition(18, &waitDisconnected);
   waitDisconnected.SetTransition(23, &idle);
   if (manager->Config().sioDisconnectState) {
-    for (CSioState* from : {&connect, &ready, &error}) from->SetTransition(17, &disconnect);
+    for (CSioState* from : std::initializer_list<CSioState*>{&connect, &ready, &error})
+      from->SetTransition(17, &disconnect);
     disconnect.SetTransition(18, &idle, SioActReadyToIdle);
   }
 }

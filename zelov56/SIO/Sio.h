@@ -40,12 +40,43 @@ class CSioState : public CVeyTTStateBase {
   void Guard(const std::function<void()>& operation);
 };
 
+// Each state of the router as the class that names it (the kind tells them apart).
+class CSioStateConnect : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateReady : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateError : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateTerm : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateWaitDisconnected : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateDisconnect : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+
 class CSioHandler : public CVeyTTHandler {
  public:
   explicit CSioHandler(CZeloThreadManager* manager);
   int32_t EventOf(const CMsgObject& message) override;
 
-  CSioState connect, ready, error, term, waitDisconnected, disconnect;
+  CSioStateConnect connect;
+  CSioStateReady ready;
+  CSioStateError error;
+  CSioStateTerm term;
+  CSioStateWaitDisconnected waitDisconnected;
+  CSioStateDisconnect disconnect;
 
  protected:
   std::string DoneLine() const override { return std::string(name) + " Done !"; }

@@ -56,13 +56,39 @@ class CSockState : public CVeyTTStateBase {
   CSockClientThread& Thread() const;
 };
 
+// Each state of a socket thread as the class that names it (the kind tells them apart).
+class CSockStateConnect : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateReady : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateDisconnect : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateError : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateTerm : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+
 class CSockClientHandler : public CVeyTTHandler {
  public:
   CSockClientHandler(const char* name, CZeloThreadManager* manager, bool readsMore);
   int32_t EventOf(const CMsgObject& message) override;
 
   CSockClientThread* thread = nullptr;
-  CSockState connect, ready, disconnect, error, term;
+  CSockStateConnect connect;
+  CSockStateReady ready;
+  CSockStateDisconnect disconnect;
+  CSockStateError error;
+  CSockStateTerm term;
 
  protected:
   std::string StartLine() const override { return std::string(name) + "  start !"; }
