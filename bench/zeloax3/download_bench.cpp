@@ -1,10 +1,12 @@
 // A recording downloaded from the V3 camera stand-in on loopback through the control (Save into
-// a recorded file: mode SAVE, L_BDP_START, one block request after the other through the
-// transport, each block written to the file), beside a plain copy of the same bytes over one
-// loopback socket into a file. Both report bytes per second; the time of the control's download
-// runs from SaveStart (the camera has taken L_BDP_START) to the progress event that reports
-// the last byte: the mode change and the start command before, and the camera's end notice
-// after, travel with the paced command lists and are not counted.
+// a recorded file: mode SAVE, L_BDP_START, block requests through the transport, each block
+// written to the file as it arrives), against a plain copy of the same bytes over one loopback
+// socket into a file, read in blocks of the token size. The two run in turn, round after round,
+// in one process, and the benchmark reports the medians of both and their ratio
+// (download / copy). The time of the control's download runs from SaveStart (the camera has
+// taken L_BDP_START) to the progress event that reports the last byte: the mode change and the
+// start command before, and the camera's end notice after, travel with the paced command lists
+// and are not counted.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +38,8 @@ using namespace zeloax3;
 using namespace zeloax3::testing;
 using namespace std::chrono_literals;
 
-constexpr std::size_t kRecordingBytes = std::size_t{32} << 20;
+constexpr std::size_t kRecordingBytes = std::size_t{60} << 20;  // below the stand-in's memory
+constexpr int kRounds = 7;
 
 // The control connected to one camera that serves `kRecordingBytes` in tokens of `token` bytes.
 struct ControlRig {
@@ -83,8 +87,13 @@ struct ControlRig {
             }
           }
           return false;
-        }, 60s))
+        }, 60s)) {
+      std::string last = "none";
+      for (const Event& e : sink->Of(DISPID_Saving)) last = e.args[1].bstr();
+      std::fprintf(stderr, "download incomplete: %zu events, last progress %s\n", sink->Of(DISPID_Saving).size(), last.c_str());
+      for (const Event& e : sink->Of(DISPID_DrpError)) std::fprintf(stderr, "  DrpError %s\n", e.args.back().bstr().c_str());
       return -1;
+    }
     if (!sink->WaitCount(DISPID_SaveEnd, 1, 30s)) return -1;  // back in Ready for the next one
     return std::chrono::duration<double>(done - begin).count();
   }
@@ -97,70 +106,84 @@ struct ControlRig {
   bool connected = false;
 };
 
-void BM_DownloadThroughControl(benchmark::State& state) {
-  ControlRig rig(static_cast<std::uint32_t>(state.range(0)));
+// The same bytes over one loopback connection into a file, read in blocks of `block` bytes:
+// the seconds from the connect to the file's close.
+double PlainSocketCopy(const std::vector<std::uint8_t>& recording, std::size_t block, const std::string& path) {
+  std::vector<std::uint8_t> buffer(block);
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(listener, 1);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
+  std::thread server([&] {
+    const int peer = ::accept(listener, nullptr, nullptr);
+    for (std::size_t sent = 0; sent < recording.size();) {
+      const ssize_t w = ::send(peer, recording.data() + sent, recording.size() - sent, MSG_NOSIGNAL);
+      if (w <= 0) break;
+      sent += static_cast<std::size_t>(w);
+    }
+    ::close(peer);
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  for (;;) {
+    const ssize_t r = ::recv(client, buffer.data(), buffer.size(), MSG_WAITALL);
+    if (r <= 0) break;
+    std::fwrite(buffer.data(), 1, static_cast<std::size_t>(r), out);
+  }
+  std::fclose(out);
+  ::close(client);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  server.join();
+  ::close(listener);
+  return seconds;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Rounds of a download through the control and a plain copy in turn, with tokens (and copy
+// blocks) of state.range(0) bytes.
+void BM_DownloadAgainstPlainCopy(benchmark::State& state) {
+  const auto token = static_cast<std::uint32_t>(state.range(0));
+  ControlRig rig(token);
   if (!rig.connected) {
     state.SkipWithError("no connection to the camera stand-in");
     return;
   }
-  const std::string path = TestEnv::Get().Folder("bench") + "/download.pkv";
+  const std::vector<std::uint8_t>& recording = rig.camera.camera->Recording();
+  const std::string folder = TestEnv::Get().Folder("bench");
+  std::vector<double> download, copy;
   for (auto _ : state) {
-    const double seconds = rig.Download(path);
-    if (seconds < 0) {
-      state.SkipWithError("the download did not complete");
-      break;
-    }
-    state.SetIterationTime(seconds);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kRecordingBytes));
-  std::filesystem::remove(path);
-}
-BENCHMARK(BM_DownloadThroughControl)->Arg(65536)->Arg(1 << 20)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// The same bytes over one loopback connection into a file, read in blocks of the same size.
-void BM_PlainSocketCopy(benchmark::State& state) {
-  const std::size_t block = static_cast<std::size_t>(state.range(0));
-  std::vector<std::uint8_t> recording(kRecordingBytes);
-  for (std::size_t i = 0; i < recording.size(); ++i) recording[i] = static_cast<std::uint8_t>(i * 7);
-  const std::string path = TestEnv::Get().Folder("bench") + "/plain.bin";
-  std::vector<std::uint8_t> buffer(block);
-  for (auto _ : state) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
-    std::thread server([&] {
-      const int peer = ::accept(listener, nullptr, nullptr);
-      for (std::size_t sent = 0; sent < recording.size();) {
-        const ssize_t w = ::send(peer, recording.data() + sent, recording.size() - sent, MSG_NOSIGNAL);
-        if (w <= 0) break;
-        sent += static_cast<std::size_t>(w);
+    for (int round = 0; round < kRounds; ++round) {
+      const double d = rig.Download(folder + "/download.pkv");
+      if (d < 0) {
+        state.SkipWithError("the download did not complete");
+        return;
       }
-      ::close(peer);
-    });
-    const auto begin = std::chrono::steady_clock::now();
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    for (;;) {
-      const ssize_t r = ::recv(client, buffer.data(), buffer.size(), MSG_WAITALL);
-      if (r <= 0) break;
-      std::fwrite(buffer.data(), 1, static_cast<std::size_t>(r), out);
+      download.push_back(d);
+      copy.push_back(PlainSocketCopy(recording, token, folder + "/plain.bin"));
     }
-    std::fclose(out);
-    ::close(client);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-    server.join();
-    ::close(listener);
+    state.SetIterationTime(Median(download));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kRecordingBytes));
-  std::filesystem::remove(path);
+  const double mb = static_cast<double>(recording.size()) / 1e6;
+  const double d = mb / Median(download), c = mb / Median(copy);
+  state.counters["download_MBps"] = d;
+  state.counters["copy_MBps"] = c;
+  state.counters["ratio"] = d / c;
+  std::printf("token %u: download %.0f MB/s, plain copy %.0f MB/s, ratio %.2f (medians of %d rounds)\n", token, d, c,
+              d / c, kRounds);
+  std::filesystem::remove(folder + "/download.pkv");
+  std::filesystem::remove(folder + "/plain.bin");
 }
-BENCHMARK(BM_PlainSocketCopy)->Arg(65536)->Arg(1 << 20)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadAgainstPlainCopy)->Arg(65536)->Arg(1 << 20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
