@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -544,6 +545,14 @@ void V3Camera::ServeRequests(int pair, int socket) {
                   options_.maxTokenSize[0], pair);
     } else if (pair == 1) {
       ++recordedRequests;
+      // Requests that came in behind this one and wait to be read.
+      int queued = 0;
+      if (::ioctl(socket, FIONREAD, &queued) == 0) {
+        const int waiting = queued / static_cast<int>(kHeadSize);
+        int most = mostRecordedWaiting.load();
+        while (waiting > most && !mostRecordedWaiting.compare_exchange_weak(most, waiting)) {
+        }
+      }
       // Outside a download (before L_BDP_START, after the last byte or an abort) a request is
       // answered empty.
       std::size_t n = 0;

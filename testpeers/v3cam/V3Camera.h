@@ -173,6 +173,8 @@ class V3Camera {
   std::atomic<int> controlRequests[7] = {};  // by SubCode
   std::atomic<int> packetLists{0};
   std::atomic<int> recordedRequests{0};
+  // The most recorded-data requests seen waiting behind the one being answered.
+  std::atomic<int> mostRecordedWaiting{0};
   std::atomic<int> liveRequests{0};
   std::atomic<bool> started{false};
   // A download runs: L_BDP_START given, the last byte not yet served, no L_BDP_ABORT.

@@ -342,6 +342,29 @@ void CImc::DropRequests() {
   ring_.Slots().clear();
 }
 
+std::uint32_t CImc::RequestsOut() {
+  std::lock_guard guard(ringLock_);
+  std::uint32_t out = 0;
+  for (const auto& slot : ring_.Slots())
+    if (slot.item && slot.item->state == 1) ++out;
+  return out;
+}
+
+bool CImc::WantsAnotherRequest() {
+  const std::uint32_t out = RequestsOut();
+  if (out == 0) return true;
+  // The camera takes as many tokens at once as the pair announces; one of them is left for the
+  // command lists, which go out meanwhile.
+  if (out + 1 >= bufferCount_) return false;
+  const std::uint64_t asked = static_cast<std::uint64_t>(bytesRead_) + std::uint64_t{out} * blockSize_;
+  return asked < static_cast<std::uint64_t>(totalSize_);
+}
+
+void CImc::FillRequests() {
+  while (WantsAnotherRequest() && PostBlockRequest(0)) {
+  }
+}
+
 bool CImc::AllIdle() {
   std::lock_guard guard(ringLock_);
   for (const auto& slot : ring_.Slots())
@@ -500,13 +523,17 @@ void CImc::StartSave() {
       ring_.Add(request);
     }
   }
-  PostBlockRequest(0);
+  if (memorySave_)
+    PostBlockRequest(0);  // the container asks for the others as it takes the blocks
+  else
+    FillRequests();
   PostApi(1010, IntData(static_cast<std::int32_t>(totalSize_ & 0xFFFFFFFF)));
 }
 
 void CImc::SaveBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
   if (request == nullptr || !Returned(request)) return;
+  request->state = 2;  // back from the transport
   bytesRead_ += request->received;
   char text[64];
   std::snprintf(text, sizeof text, "PKVD Read Bytes %d\n", static_cast<std::int32_t>(bytesRead_));
@@ -532,12 +559,25 @@ void CImc::SaveBlock(CMsgObject* message) {
       ReleaseBuffer(request);
       return;
     }
-    SendRequest(request, request->received);
+    // The block's request goes out again while the bytes asked for do not cover the total
+    // (and always when it is the last one out: the save ends when the API closes it).
+    if (WantsAnotherRequest())
+      SendRequest(request, request->received);
+    else
+      ReleaseBuffer(request);
+    FillRequests();  // those set aside while the camera had no data
+    return;
+  }
+  if (!memorySave_ && blockSize_ != 0 && RequestsOut() != 0) {
+    // The camera has no data yet: the requests still out will come back so too. The last of
+    // them waits, then they all go out again, so that the wait is not taken once per request.
+    ReleaseBuffer(request);
     return;
   }
   if (blockSize_ != 0 && !(memorySave_ && posted)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kEmptyBlockRetryMs));
     SendRequest(request, 0);
+    if (!memorySave_) FillRequests();
     return;
   }
   ReleaseBuffer(request);

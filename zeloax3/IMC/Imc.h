@@ -177,6 +177,13 @@ class CImc : public CVeyTTThread {
   void DropRequests();
   void ClearBuffers() { DropRequests(); }
   bool AllIdle();
+  // Requests out with the transport.
+  std::uint32_t RequestsOut();
+  // A file save keeps requests out for all but one of its buffers (the pair's token count, one
+  // token left for the command lists), so that the transport always holds the next block's
+  // request, but no more than the bytes still missing of the total ask for; and always one.
+  bool WantsAnotherRequest();
+  void FillRequests();
   void PostApi(std::int32_t id, void* data = nullptr);
   CZeloThreadManager* TargetNode() const;
   ZeloFuncParam* PushProgress(ZeloBdpParam* block);

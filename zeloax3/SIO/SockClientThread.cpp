@@ -419,8 +419,14 @@ void CPkvdRxClientThread::Receive(CMsgObject& message) {
     return;
   }
   if (record) record->received = ReceivedPayload(result, bytes);
-  Post("SIO", 1014, argument, kReplyPriority);
   TraceToken("Recv", *token, bytes);
+  Post("IMC", 1053, record);
+  Sio().ReleaseAccessArg(argument);
+}
+
+void CPkvdRxClientThread::BindChannels() {
+  CSockClientThread::BindChannels();
+  AddChannel("IMC");
 }
 
 CYcRxClientThread::CYcRxClientThread(CZeloThreadManager* owner)

@@ -155,10 +155,13 @@ class CYcTxClientThread : public CRequestTxClientThread {
   explicit CYcTxClientThread(CZeloThreadManager* owner);
 };
 
-// "PKVDRxSock": recorded data into the request record's buffer.
+// "PKVDRxSock": recorded data into the request record's buffer. The block goes from here to
+// the download channel ("IMC", 1053) and the access argument back to the transport's pool, so
+// that a block passes through no other thread on its way to the file.
 class CPkvdRxClientThread : public CSockClientThread {
  public:
   explicit CPkvdRxClientThread(CZeloThreadManager* owner);
+  void BindChannels() override;
   void Receive(CMsgObject& message) override;
   void KeepAlive() override { ReadEmptyToken(); }
 

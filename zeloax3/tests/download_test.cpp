@@ -210,6 +210,24 @@ TEST_F(ZeloAx3Download, SavesRecordedFile) {
   std::filesystem::copy_file(path, sample, std::filesystem::copy_options::overwrite_existing);
 }
 
+// The download keeps requests out for all but one of the camera's tokens (one left for the
+// command lists), so that the next block is always asked for while one is being answered; the
+// blocks still land in the file in their order.
+TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
+  ConnectCamera([](v3cam::Options& o) {
+    o.maxTokenSize[1] = 4096;  // many blocks
+    o.numToken = 4;
+  });
+  camera_.camera->faults.slowMs = 2;  // the camera takes its time over every answer
+  const std::string path = folder_ + "/pipelined.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_EQ(ReadBytes(path), camera_.camera->Recording());
+  // More than one out at a time, never more than three (two waiting behind the one answered).
+  EXPECT_GE(camera_.camera->mostRecordedWaiting.load(), 1);
+  EXPECT_LE(camera_.camera->mostRecordedWaiting.load(), 2);
+}
+
 // A one-block recording of another camera type downloads as the file the camera serves; the
 // file gets the mode the process's creation mask allows, not a fixed one.
 TEST_F(ZeloAx3Download, SavesOneBlockOfAnotherCamera) {

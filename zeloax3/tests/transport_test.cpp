@@ -100,7 +100,8 @@ TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
   EXPECT_EQ(std::string(list.Text()), sent);
 
   // Two recorded-data blocks: the first and the next bytes of the camera's recording (a
-  // download the camera runs).
+  // download the camera runs), each handed from the receiving thread straight to the download
+  // channel.
   rig.camera->downloading = true;
   std::vector<std::uint8_t> buffer(4096, 0xEE);
   ZeloBdpParam request(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
@@ -110,6 +111,7 @@ TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
     Recorder::Entry got;
     ASSERT_TRUE(rig.imc.WaitFor(1053, 5s, &got, block + 1));
     EXPECT_EQ(got.data, &request);
+    EXPECT_EQ(got.sender, "PKVDRxSock");
     ASSERT_EQ(request.received, 4096u);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), recording.begin() + 4096 * block));
   }
