@@ -25,9 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,21 +48,15 @@ constexpr std::size_t kRecordingBytes = std::size_t{60} << 20;  // below the sta
 constexpr int kRounds = 7;
 
 // Times a download's progress as the control fires it (no copying of recorded events while it
-// runs): the first progress event and its bytes, the one that reports `total`, and SaveEnd.
-class ProgressSink : public platform::com::Object<ProgressSink, platform::com::IDispatch> {
+// runs): the first progress event and its bytes, the one that reports the total, and SaveEnd.
+class ProgressClock {
  public:
   using Clock = std::chrono::steady_clock;
-  platform::com::HRESULT GetIDsOfNames(std::span<const std::string_view>,
-                                       std::span<platform::com::DISPID>) override {
-    return platform::com::E_NOTIMPL;
-  }
-  platform::com::HRESULT Invoke(platform::com::DISPID id, platform::com::DispatchFlags,
-                                platform::com::DispParams& params, platform::com::Variant*,
-                                platform::com::ExcepInfo*, unsigned*) override {
+  void OnEvent(DISPID id, const std::vector<Variant>& args) {
     const auto now = Clock::now();
     std::lock_guard guard(lock_);
-    if (id == DISPID_Saving && params.args.size() > 1) {
-      const std::string bytes = params.args[1].bstr();
+    if (id == DISPID_Saving && args.size() > 1) {
+      const std::string bytes = args[1].bstr();
       if (first_ == Clock::time_point{}) {
         first_ = now;
         firstBytes_ = std::stod(bytes);
@@ -73,7 +65,6 @@ class ProgressSink : public platform::com::Object<ProgressSink, platform::com::I
     }
     if (id == DISPID_SaveEnd) ended_ = true;
     changed_.notify_all();
-    return platform::com::S_OK;
   }
   void Expect(std::size_t total) {
     std::lock_guard guard(lock_);
@@ -98,11 +89,6 @@ class ProgressSink : public platform::com::Object<ProgressSink, platform::com::I
     std::lock_guard guard(lock_);
     if (last_ == Clock::time_point{} || last_ <= first_) return -1;
     return (static_cast<double>(total) - firstBytes_) / std::chrono::duration<double>(last_ - first_).count();
-  }
-
- protected:
-  void* queryOther(const platform::com::IID& iid) override {
-    return iid == DIID_DZeloAx3Events ? static_cast<platform::com::IDispatch*>(this) : nullptr;
   }
 
  private:
@@ -130,11 +116,9 @@ struct ControlRig {
     control = CZeloAx3Ctrl::Create();
     driver.attach(ComPtr<IDispatch>(static_cast<IDispatch*>(control.get())));
     sink = ComPtr<RecordingSink>(new RecordingSink());
-    progress = ComPtr<ProgressSink>(new ProgressSink());
+    sink->onEvent = [this](DISPID id, const std::vector<Variant>& args) { progress.OnEvent(id, args); };
     std::uint32_t cookie = 0;
     advise(static_cast<IDispatch*>(control.get()), DIID_DZeloAx3Events, static_cast<IDispatch*>(sink.get()),
-           &cookie);
-    advise(static_cast<IDispatch*>(control.get()), DIID_DZeloAx3Events, static_cast<IDispatch*>(progress.get()),
            &cookie);
     boxes.answer(platform::window::IDOK);
     driver.invoke("Connect", DISPATCH_METHOD, {Variant(int16_t{0})});
@@ -150,17 +134,17 @@ struct ControlRig {
   // negative number when it did not complete.
   double Download(const std::string& path) {
     sink->Clear();
-    progress->Expect(kRecordingBytes);
+    progress.Expect(kRecordingBytes);
     driver.invoke("Save", DISPATCH_METHOD, {Variant(path), Variant(false)});
-    return progress->Wait(kRecordingBytes, 60s);
+    return progress.Wait(kRecordingBytes, 60s);
   }
 
   platform::window::MessageBoxScript boxes;
   LoopbackCamera camera;
   ComPtr<CZeloAx3Ctrl> control;
   DispatchDriver driver;
-  ComPtr<RecordingSink> sink;  // the connection's events
-  ComPtr<ProgressSink> progress;
+  ComPtr<RecordingSink> sink;
+  ProgressClock progress;
   bool connected = false;
 };
 

@@ -46,6 +46,7 @@ class RecordingSink : public platform::com::Object<RecordingSink, platform::com:
   platform::com::HRESULT Invoke(platform::com::DISPID id, platform::com::DispatchFlags,
                                 platform::com::DispParams& params, platform::com::Variant*,
                                 platform::com::ExcepInfo*, unsigned*) override {
+    if (onEvent) onEvent(id, params.args);
     Event e{id, params.args};  // in declaration order
     {
       std::lock_guard guard(lock_);
@@ -54,6 +55,8 @@ class RecordingSink : public platform::com::Object<RecordingSink, platform::com:
     changed_.notify_all();
     return platform::com::S_OK;
   }
+  // Called with every event as it is fired, on the firing thread (set before events come).
+  std::function<void(platform::com::DISPID, const std::vector<platform::com::Variant>&)> onEvent;
 
   std::vector<Event> Events() const {
     std::lock_guard guard(lock_);
