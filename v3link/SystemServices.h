@@ -13,6 +13,7 @@ inline constexpr std::chrono::milliseconds kHiddenProcessTimeout{30000};
 
 // True: the newer forms of the transports' commands apply.
 bool IsNt6OrLater();
+inline bool is_nt6_or_later() { return IsNt6OrLater(); }
 
 // Runs `program` (an absolute path) with `arguments`, each one argument, no shell, and waits
 // at most `timeout`. Answers the program's exit status; -1 when it could not be started or did
