@@ -36,6 +36,16 @@ constexpr std::chrono::microseconds kLookBeforeSleep{40};
 // its share looks as long for its workers to leave the job, for the same reason (the frame goes
 // on the moment they do), where its job's threads and the other callers' fit the processors.
 constexpr std::chrono::microseconds kLookWhileJobEnds{2000};
+// While the jobs and tasks come close after one another (a conversion: a frame's passes, its
+// serial steps between them, the next frame), a worker left without work looks this long for the
+// next before it sleeps: on processors that other programs keep busy, a thread that sleeps
+// between the jobs waits for a processor each time it is woken, and every job then waits for
+// the last of its threads to be given one. Jobs that come further apart (playback) leave the
+// workers looking kLookBeforeSleep only.
+constexpr std::chrono::microseconds kLookWhileBusy{3000};
+// A thread that has looked this long gives its processor to any other thread ready to run
+// while it goes on looking (it stays ready itself).
+constexpr std::chrono::microseconds kLookBeforeYield{20};
 
 void pause() {
 #if defined(__x86_64__)
@@ -61,21 +71,27 @@ void lockSoon(std::unique_lock<std::mutex>& lock) {
     lock.lock();
 }
 
-// Looks for `ready` for as long as `running` holds (at most kLookWhileJobEnds) and
-// kLookBeforeSleep after.
+// Looks for `ready` for as long as `running` holds (at most kLookWhileJobEnds) and `after` more
+// (kLookBeforeSleep unless given), giving its processor to other threads after kLookBeforeYield.
 template <typename Ready, typename Running>
-bool lookWhile(Ready ready, Running running) {
+bool lookWhile(Ready ready, Running running, std::chrono::microseconds after = kLookBeforeSleep) {
     const auto start = std::chrono::steady_clock::now();
-    auto until = start + kLookBeforeSleep;
+    auto until = start + after;
     for (;;) {
         for (int i = 0; i < 32; ++i) {
             if (ready()) return true;
             pause();
         }
         const auto now = std::chrono::steady_clock::now();
-        if (now - start < kLookWhileJobEnds && running()) until = now + kLookBeforeSleep;
+        if (now - start < kLookWhileJobEnds && running()) until = now + after;
         if (now >= until) return ready();
+        if (now - start >= kLookBeforeYield) sched_yield();
     }
+}
+
+std::chrono::microseconds::rep microsecondsNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -169,6 +185,7 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
             lockSoon(lock);
             if (static_cast<int>(workers_.size()) + 1 < job.participants) startWorkers(job.participants);
             queue_.push_back(&job);
+            notePosted();
             posted_.fetch_add(1);
             members = std::min(job.participants - 1, static_cast<int>(workers_.size()));
             for (int i = 0; i < members; ++i) wake[i] = wake_[static_cast<size_t>(i)].get();
@@ -191,6 +208,7 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
         lockSoon(lock);  // the last worker leaves under the lock
     }
     finished_.wait(lock, [&] { return job.active.load() == 0; });
+    lastEnd_.store(microsecondsNow(), std::memory_order_relaxed);
     ended_.fetch_add(1);
     callers_.fetch_sub(1);
 }
@@ -213,8 +231,20 @@ void WorkerPool::runTask(Task& task, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     task.body_();
     lock.lock();
+    lastEnd_.store(microsecondsNow(), std::memory_order_relaxed);
     task.state_ = Task::State::kDone;
     ran_.notify_all();
+}
+
+void WorkerPool::notePosted() {
+    // The gap since the last job or task ended, weighed with the gaps before it.
+    const auto gap = std::max<std::chrono::microseconds::rep>(0, microsecondsNow() - lastEnd_.load(std::memory_order_relaxed));
+    const auto before = recentGap_.load(std::memory_order_relaxed);
+    recentGap_.store((before + std::min<std::chrono::microseconds::rep>(gap, 1000000)) / 2, std::memory_order_relaxed);
+}
+
+std::chrono::microseconds WorkerPool::lookBeforeSleep() const {
+    return recentGap_.load(std::memory_order_relaxed) < kLookWhileBusy.count() ? kLookWhileBusy : kLookBeforeSleep;
 }
 
 void WorkerPool::workerLoop(int place) {
@@ -227,7 +257,8 @@ void WorkerPool::workerLoop(int place) {
         if (job == nullptr && task == nullptr && !stopping_) {
             const uint64_t seen = posted_.load();
             lock.unlock();
-            lookWhile([&] { return posted_.load() != seen; }, [&] { return ended_.load() == endedWhenLeft; });
+            lookWhile([&] { return posted_.load() != seen; }, [&] { return ended_.load() == endedWhenLeft; },
+                      lookBeforeSleep());
             lockSoon(lock);
         }
         wake.wait(lock, [&] {
@@ -265,6 +296,7 @@ void WorkerPool::post(Task& task, std::function<void()> body) {
     // Workers a task may use are there when a job of as many threads would be; a pool that
     // cannot start them runs the task on fewer, at worst on the poster when it waits.
     if (static_cast<int>(workers_.size()) + 1 < task.places_) startWorkers(task.places_);
+    notePosted();
     posted_.fetch_add(1);
     const int members = std::min(task.places_ - 1, static_cast<int>(workers_.size()));
     for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -110,6 +111,10 @@ private:
     // Runs a task taken from the queue; under mutex_, which it releases while the body runs.
     void runTask(Task& task, std::unique_lock<std::mutex>& lock);
     void workerLoop(int place);
+    // Notes the gap since the last job or task ended, when one is queued.
+    void notePosted();
+    // How long a worker left without work looks for the next before it sleeps.
+    std::chrono::microseconds lookBeforeSleep() const;
     void startWorkers(int wanted);
 
     int processors_ = 1;
@@ -123,6 +128,10 @@ private:
     std::atomic<uint64_t> posted_{0};  // jobs and tasks queued so far, for the workers' look before they sleep
     std::atomic<uint64_t> ended_{0};   // shared jobs whose caller is done with them
     std::atomic<int> callers_{0};      // callers of shared jobs not yet ended
+    // When the last job or task ended, and the recent gaps from an end to the next queueing
+    // (microseconds of the steady clock); a long gap at first, so that workers sleep soon.
+    std::atomic<int64_t> lastEnd_{0};
+    std::atomic<int64_t> recentGap_{1000000};
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };

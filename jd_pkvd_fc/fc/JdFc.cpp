@@ -309,7 +309,7 @@ void JdFc::DevelopPlanes() {
     // band of rows demosaiced is filtered while it is at hand, and each row takes its gain as
     // soon as it is filtered.
     if (!DemosaicLowPassGainPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight,
-                                   lpf, lpfPlanes.data(), gains, tuning.inGainDenom, filteredRows_))
+                                   lpf, lpfPlanes.data(), gains, tuning.inGainDenom))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
     developed_ = lpfPlanes.data();
     return;
@@ -412,28 +412,29 @@ void JdFc::conv(uint8_t* bits) {
   } else {
     // Rows enhanced a row at a time turn into pixels in the band that coloured them, while the
     // band's planes are still in the processor's cache: all but the rows whose enhancement
-    // reads the luminance of the bands beside, which follow once every band is coloured.
+    // reads the luminance of the bands beside, which the thread that coloured the second of the
+    // two bands turns into pixels at once (no pass waits for every band).
     const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
     const auto pixels = pixelsOf(enhance);
-    rowWalked_.assign(static_cast<size_t>(h), 0);
-    ForRowBands(h, [&](long long first, long long last, int thread) {
-      long long row = first == 0 ? 0 : first + reach;
-      const long long to = last == h ? h : last - reach;
-      // kFusedRows rows coloured at a time, each row turned into pixels once the rows its
-      // enhancement reads are coloured.
-      for (long long s = first; s < last; s += kFusedRows) {
-        const long long e = std::min(last, s + kFusedRows);
-        colourRows(s, e, thread);
-        for (const long long upto = std::min(to, e == h ? h : e - reach); row < upto; ++row) {
-          WalkRow(walk, w, static_cast<int>(row), bits, pixels);
-          rowWalked_[static_cast<size_t>(row)] = 1;
-        }
-      }
-    }, 1, kMinBandRows, threads);
-    ForRowBands(h, [&](long long first, long long last, int) {
-      for (long long row = first; row < last; ++row)
-        if (rowWalked_[static_cast<size_t>(row)] == 0) WalkRow(walk, w, static_cast<int>(row), bits, pixels);
-    }, 1, kMinBandRows, threads);
+    ForRowBandsWithSeams(
+        h,
+        [&](long long first, long long last, int thread) {
+          long long row = first == 0 ? 0 : first + reach;
+          const long long to = last == h ? h : last - reach;
+          // kFusedRows rows coloured at a time, each row turned into pixels once the rows its
+          // enhancement reads are coloured.
+          for (long long s = first; s < last; s += kFusedRows) {
+            const long long e = std::min(last, s + kFusedRows);
+            colourRows(s, e, thread);
+            for (const long long upto = std::min(to, e == h ? h : e - reach); row < upto; ++row)
+              WalkRow(walk, w, static_cast<int>(row), bits, pixels);
+          }
+        },
+        [&](long long seam, int) {
+          for (long long row = std::max(0LL, seam - reach); row < std::min<long long>(h, seam + reach); ++row)
+            WalkRow(walk, w, static_cast<int>(row), bits, pixels);
+        },
+        false, 1, kMinBandRows, threads);
     walk.ClearPadding(bits);
   }
   ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));

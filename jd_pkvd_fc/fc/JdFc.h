@@ -64,8 +64,6 @@ class JdFc : public BaseFc {
   // The developed red, green and blue planes (convWidth x convHeight each).
   int16_t* developed_ = nullptr;
   std::vector<uint16_t> rowScratch_;  // rows of the colour passes
-  std::vector<uint8_t> rowWalked_;     // rows a band of the colour pass turned into pixels
-  std::vector<uint8_t> filteredRows_;  // rows a band of the demosaic filtered
 };
 
 }  // namespace jd_pkvd_fc

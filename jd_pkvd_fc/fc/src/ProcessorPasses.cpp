@@ -249,43 +249,47 @@ bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes
 
 bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
                                int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
-                               int denominator, std::vector<uint8_t>& filtered) {
+                               int denominator) {
   const int w = lpf.GetWidth();
   const long long filterRows = lpf.GetRows();
   if (!DemosaicFits(bayer, source, planes, column0, row0, columns, rows) || target == nullptr || rows <= 0 ||
       w != columns || filterRows != 3LL * rows - 1)
     return false;
   const DemosaicRows demosaic(bayer, source, planes, column0, row0, columns, rows);
-  filtered.assign(static_cast<size_t>(filterRows), 0);
-  auto filter = [&](long long i, int plane) {
-    LowPassGainRow(planes, target, i, w, gains[plane], denominator);
-    filtered[static_cast<size_t>(i)] = 1;
-  };
+  auto filter = [&](long long i, int plane) { LowPassGainRow(planes, target, i, w, gains[plane], denominator); };
   // A band demosaics its rows of the three planes, kFusedRows at a time, and filters each row
   // whose rows above and below it demosaiced itself as soon as the row below is done (the first
   // row of the first plane reads the row above the planes, which no band writes); the first and
-  // last row of each plane's band read rows of other bands and follow once every band is done.
-  ForRowBands(rows, [&](long long first, long long last, int) {
-    long long next[3], to[3];
-    for (int c = 0; c < 3; ++c) {
-      const long long plane0 = static_cast<long long>(c) * rows;
-      next[c] = plane0 + first + (first == 0 && c == 0 ? 0 : 1);
-      to[c] = std::min(filterRows, plane0 + last - 1);
-    }
-    for (long long s = first; s < last; s += kFusedRows) {
-      const long long e = std::min(last, s + kFusedRows);
-      demosaic(s, e);
-      for (int c = 0; c < 3; ++c)
-        for (const long long upto = std::min(to[c], c * rows + e - 1); next[c] < upto; ++next[c]) filter(next[c], c);
-    }
-  });
-  ForRowBands(rows, [&](long long first, long long last, int) {
-    for (int c = 0; c < 3; ++c)
-      for (long long r = first; r < last; ++r) {
-        const long long i = static_cast<long long>(c) * rows + r;
-        if (i < filterRows && filtered[static_cast<size_t>(i)] == 0) filter(i, c);
-      }
-  });
+  // last row of each plane's band read rows of the bands beside (the planes lie one after the
+  // other: a plane's first row reads the one before's last) and are filtered at the seams, by
+  // the thread that demosaiced the second of the two bands.
+  ForRowBandsWithSeams(
+      rows,
+      [&](long long first, long long last, int) {
+        long long next[3], to[3];
+        for (int c = 0; c < 3; ++c) {
+          const long long plane0 = static_cast<long long>(c) * rows;
+          next[c] = plane0 + first + (first == 0 && c == 0 ? 0 : 1);
+          to[c] = std::min(filterRows, plane0 + last - 1);
+        }
+        for (long long s = first; s < last; s += kFusedRows) {
+          const long long e = std::min(last, s + kFusedRows);
+          demosaic(s, e);
+          for (int c = 0; c < 3; ++c)
+            for (const long long upto = std::min(to[c], c * rows + e - 1); next[c] < upto; ++next[c]) filter(next[c], c);
+        }
+      },
+      [&](long long seam, int) {
+        // The rows on either side of the seam in each plane; at the seam of the planes' ends, the
+        // last row of each plane and the first of the next.
+        for (int c = 0; c < 3; ++c) {
+          const long long plane0 = static_cast<long long>(c) * rows;
+          const long long pair[2] = {seam == 0 ? plane0 - 1 : plane0 + seam - 1, plane0 + seam};
+          for (const long long i : pair)
+            if (i >= 1 && i < filterRows) filter(i, i >= plane0 ? c : c - 1);
+        }
+      },
+      true);
   int16_t* last = target + filterRows * w;
   std::memcpy(last, planes + filterRows * w, static_cast<size_t>(w) * sizeof(int16_t));
   GainRow(last, w, gains[2], denominator, 2047);

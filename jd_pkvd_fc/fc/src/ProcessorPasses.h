@@ -28,13 +28,13 @@ inline constexpr long long kFusedRows = 16;
 // after the other (the filter's rows are all of them but the last), each filtered row taking
 // the input gain of its plane as GainSamples gives it; the last row of the blue plane, which
 // the filter leaves, is copied and takes its gain likewise. A band of rows at a time, while its
-// planes are at hand; `filtered` is the pass's scratch (a byte a filter row). The same samples
+// planes are at hand, in one pass of the worker threads. The same samples
 // as the demosaic, the filter, the copy and GainSamples on each plane one after the other.
 // False, with nothing done, when DemosaicPlanes refuses the arguments or the filter is not of
 // that shape (as wide as the rectangle, three times its rows but one).
 bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
                                int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
-                               int denominator, std::vector<uint8_t>& filtered);
+                               int denominator);
 
 // CEnhance::Calc.
 bool EnhancePlane(const CEnhance& enhancer, int16_t* target);

@@ -1,16 +1,21 @@
 // The JD converter's rows developed in bands on several threads: a band filters the rows it
 // demosaiced and turns the rows it coloured into pixels at once, and the rows whose filter or
-// enhancement reads the rows of the band beside wait until every band is done with them. Frames one after another (each finding the planes
-// of the frame before) develop to the bytes of one thread however the bands meet in time.
+// enhancement reads the rows of the band beside follow as soon as both bands are done with
+// them. Frames one after another (each finding the planes of the frame before) develop to the
+// bytes of one thread however the bands meet in time.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <random>
 #include <utility>
 
 #include "develix/src/WorkerPool.h"
 #include "jd_pkvd_fc/fc/src/ProcessorPasses.h"
+#include "jd_pkvd_fc/fc/src/RowBands.h"
 #include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
 #include "jd_pkvd_fc/fc/tests/Fingerprint.h"
 
@@ -87,3 +92,49 @@ TEST(JdFcBands, RowsBesideOtherBandsGetTheBytesOfOneThread) {
 }
 
 }  // namespace
+
+// A pass of bands with seams: the bands cover the rows once, and each seam runs once, after both
+// bands beside it (the last and the first beside the seam at 0 when the planes wrap).
+TEST(RowBandsWithSeams, EverySeamRunsOnceAfterBothBandsBesideIt) {
+  for (const long long count : {1LL, 31LL, 64LL, 100LL, 1000LL})
+    for (const int threads : {1, 2, 3, 8})
+      for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << count << " rows, " << threads << " threads" << (wrap ? ", wrapping" : ""));
+        ThreadLimit limit(threads);
+        std::mutex m;
+        std::atomic<int> clock{0};
+        std::vector<int> rowDone(static_cast<size_t>(count), -1);
+        std::map<long long, std::vector<int>> seams;  // row -> when each run of it began
+        jd_pkvd_fc::ForRowBandsWithSeams(
+            count,
+            [&](long long first, long long last, int) {
+              const int now = clock.fetch_add(1);
+              std::lock_guard<std::mutex> lock(m);
+              for (long long r = first; r < last; ++r) {
+                EXPECT_EQ(rowDone[static_cast<size_t>(r)], -1) << "row " << r << " twice";
+                rowDone[static_cast<size_t>(r)] = now;
+              }
+            },
+            [&](long long row, int) {
+              const int now = clock.fetch_add(1);
+              std::lock_guard<std::mutex> lock(m);
+              seams[row].push_back(now);
+            },
+            wrap, 1, 8, threads);
+        for (long long r = 0; r < count; ++r) ASSERT_GE(rowDone[static_cast<size_t>(r)], 0) << "row " << r;
+        for (long long r = 1; r < count; ++r) {
+          const bool start = rowDone[static_cast<size_t>(r)] != rowDone[static_cast<size_t>(r - 1)];
+          ASSERT_EQ(seams.count(r), start ? 1u : 0u) << "seam at " << r;
+          if (!start) continue;
+          ASSERT_EQ(seams[r].size(), 1u) << "seam at " << r;
+          EXPECT_GT(seams[r][0], rowDone[static_cast<size_t>(r)]);
+          EXPECT_GT(seams[r][0], rowDone[static_cast<size_t>(r - 1)]);
+        }
+        ASSERT_EQ(seams.count(0), wrap ? 1u : 0u);
+        if (wrap) {
+          ASSERT_EQ(seams[0].size(), 1u);
+          EXPECT_GT(seams[0][0], rowDone.front());
+          EXPECT_GT(seams[0][0], rowDone.back());
+        }
+      }
+}

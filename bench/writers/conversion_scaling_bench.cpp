@@ -1,0 +1,118 @@
+// A conversion on n threads beside n one-thread conversions on the same processors, in one
+// process, alternating: each round converts a generated 1024 x 1024 JD recording of 64 frames
+// into a motion-JPEG AVI (or a 24-bit TIFF sequence) once on n threads, then n copies of it at
+// once, each on one thread of its own (the pool held to one thread, so that each conversion runs
+// wholly on the thread that starts it). The benchmark's argument is n; it reports the median
+// frames per second of both and the median of the rounds' ratios ("x apart": the n-thread
+// conversion's frames per second over what the n conversions apart gave together). Run it on n
+// processors of their own (taskset -c ...), whose count the label shows.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "develix/src/WorkerPool.h"
+#include "pelmora/writers/CreateConvertingDlg.h"
+#include "pelmora/writers/testing/JdSourceDoc.h"
+#include "platform/vfw/vfw.h"
+
+namespace {
+
+using pelmora::testing::JdSourceDoc;
+using pelmora::testing::RecordingHost;
+
+constexpr int kFrames = 64;
+constexpr int kMostThreads = 8;
+
+// One recording per conversion that may run at the same time.
+JdSourceDoc& Recording(int k) {
+  static std::vector<std::unique_ptr<JdSourceDoc>> docs;
+  while (static_cast<int>(docs.size()) <= k) docs.push_back(std::make_unique<JdSourceDoc>(pelmora::testing::JdSourceOptions{1024, 1024, 1, kFrames, 500}));
+  return *docs[static_cast<size_t>(k)];
+}
+
+std::filesystem::path Folder(int k) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("conversion-scaling-" + std::to_string(::getpid()) + "-" + std::to_string(k));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Converts recording k into its own folder; false when the conversion failed.
+bool Convert(int k, const std::string& extension, bool mjpeg) {
+  JdSourceDoc& doc = Recording(k);
+  pelmora::ConversionDocSettings& s = doc.Settings();
+  s.avi2 = false;
+  s.softwareMjpeg = mjpeg;
+  s.outputBitDepth = 24;
+  s.fourcc = platform::vfw::kFccDIB;
+  s.quality = 7500;
+  RecordingHost host;
+  const std::string out = (Folder(k) / ("scaling." + extension)).string();
+  s.outputPath = out;
+  bool ok = false;
+  {
+    auto writer = pelmora::CreateConvertingDlg(doc, host, out, extension);
+    ok = writer && writer->Write() != 0;
+  }
+  std::filesystem::remove_all(Folder(k));
+  return ok;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Scaling(benchmark::State& state, const std::string& extension, bool mjpeg) {
+  const int n = static_cast<int>(state.range(0));
+  develix::WorkerPool& pool = develix::WorkerPool::instance();
+  for (int k = 0; k < n; ++k) Recording(k);
+  std::vector<double> together, apart, ratios;
+  bool failed = false;
+  for (auto _ : state) {
+    pool.setThreadLimit(n);
+    auto start = std::chrono::steady_clock::now();
+    failed |= !Convert(0, extension, mjpeg);
+    const double one = kFrames / Seconds(start);
+    pool.setThreadLimit(1);
+    start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    std::vector<char> ok(static_cast<size_t>(n), 0);
+    for (int k = 0; k < n; ++k) threads.emplace_back([&, k] { ok[static_cast<size_t>(k)] = Convert(k, extension, mjpeg); });
+    for (std::thread& t : threads) t.join();
+    const double many = double{kFrames} * n / Seconds(start);
+    failed |= std::count(ok.begin(), ok.end(), 0) != 0;
+    together.push_back(one);
+    apart.push_back(many);
+    ratios.push_back(one / many);
+  }
+  pool.setThreadLimit(0);
+  if (failed) state.SkipWithError("a conversion failed");
+  state.counters["n threads frames/s"] = Median(together);
+  state.counters["n apart frames/s"] = Median(apart);
+  state.counters["x apart"] = Median(ratios);
+  state.SetLabel(std::to_string(pool.processors()) + " processors");
+}
+
+void BM_MotionJpeg(benchmark::State& s) { Scaling(s, "avi", true); }
+void BM_Tiff24(benchmark::State& s) { Scaling(s, "tif", false); }
+
+BENCHMARK(BM_MotionJpeg)->Arg(2)->Arg(4)->Arg(kMostThreads)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tiff24)->Arg(2)->Arg(4)->Arg(kMostThreads)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
