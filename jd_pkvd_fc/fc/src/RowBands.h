@@ -12,8 +12,10 @@
 
 namespace jd_pkvd_fc {
 
-// Fewer rows than this in a band cost more to hand out than they save.
-constexpr long long kMinBandRows = 32;
+// Fewer rows than this in a band cost more to hand out than they save. Bands this short leave
+// bands untaken long enough for a thread that joins a job late (its processor busy with another
+// program's) to find work in it.
+constexpr long long kMinBandRows = 16;
 
 // The threads a pass may use now.
 inline int BandThreads() { return develix::WorkerPool::instance().threads(); }
