@@ -7,7 +7,6 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "ulvolib/Utility/LocalTime.h"
-#include "ulvolib/Utility/TargetClones.h"
 
 namespace ulvo {
 
@@ -89,39 +88,6 @@ bool VeyTiffFile::WriteImage(uint32_t width, uint32_t height, int samplesPerPixe
   AddText(kCopyright, copyright);
   SetImageData(data, static_cast<size_t>(GetImageSize()), bitsPerSample);
   return FinalCheck();
-}
-
-namespace {
-
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-
-}  // namespace
-
-// Built for processors with a byte shuffle (SSSE3 and later) and for any x86-64, the right one
-// chosen when the library loads; one form in sanitizer builds.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(ULVO_NO_CLONES)
-__attribute__((target_clones("avx2", "arch=x86-64-v2", "default")))
-#endif
-void DibToTopDownRgb(const uint8_t* bits, uint32_t width, uint32_t height, size_t stride, uint8_t* out) {
-  // Five pixels (15 bytes) a step through one 16-byte shuffle; the step's sixteenth byte is the
-  // next step's first, written again there (or by the single pixels at the end of the row).
-  const size_t rowBytes = size_t{width} * 3;
-  for (uint32_t r = 0; r < height; ++r) {
-    const uint8_t* src = bits + static_cast<size_t>(height - 1 - r) * stride;
-    uint8_t* dst = out + static_cast<size_t>(r) * rowBytes;
-    size_t at = 0;
-    for (; at + 16 <= rowBytes; at += 15) {
-      Bytes16 v;
-      std::memcpy(&v, src + at, sizeof v);
-      v = __builtin_shufflevector(v, v, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-      std::memcpy(dst + at, &v, sizeof v);
-    }
-    for (; at < rowBytes; at += 3) {
-      dst[at] = src[at + 2];
-      dst[at + 1] = src[at + 1];
-      dst[at + 2] = src[at];
-    }
-  }
 }
 
 bool VeyTiffFile::WriteDib(const platform::gdi::BITMAPINFOHEADER& header, const void* bits) {

@@ -85,7 +85,7 @@ class VeyTiffFile : public TiffFile {
 };
 
 // Bottom-up blue-green-red rows of `stride` bytes to top-down red-green-blue rows of
-// width × 3 bytes (the order of a TIFF strip).
+// width × 3 bytes (the order of a TIFF strip), in the vector unit (src/RgbRows.cpp).
 void DibToTopDownRgb(const uint8_t* bits, uint32_t width, uint32_t height, size_t stride,
                      uint8_t* out);
 

@@ -1,6 +1,8 @@
 // The TIFF model: parsing files of either byte order within their bounds, the getters, the
 // suite's own layout written byte for byte, and reading what it wrote.
 #include <gtest/gtest.h>
+
+#include <hwy/targets.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -377,21 +379,31 @@ TEST_F(Tiff, DibIsWrittenTopDownRgbAndShownAgain) {
 }
 
 TEST(DibRows, TopDownRgbForEveryWidthWithinTheRowsItWasGiven) {
-  // Widths around the five-pixel steps of the reordering, rows padded as DIB rows are; the
-  // bytes after the rows stay as they were.
-  for (uint32_t w = 1; w <= 41; ++w) {
-    const uint32_t h = 3;
-    const size_t stride = (size_t{w} * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> bits(stride * h);
-    for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 13 + 5);
-    std::vector<uint8_t> out(size_t{w} * 3 * h + 16, 0xA5);
-    DibToTopDownRgb(bits.data(), w, h, stride, out.data());
-    for (uint32_t r = 0; r < h; ++r)
-      for (uint32_t x = 0; x < w; ++x)
-        for (int c = 0; c < 3; ++c)
-          ASSERT_EQ(out[(size_t{r} * w + x) * 3 + c], bits[size_t{h - 1 - r} * stride + x * 3 + 2 - c])
-              << "width " << w << " row " << r << " pixel " << x;
-    for (size_t i = size_t{w} * 3 * h; i < out.size(); ++i) ASSERT_EQ(out[i], 0xA5) << "width " << w;
+  // Every width up to a few vector steps of the reordering, on every instruction set it is built
+  // for that this processor has, rows padded as DIB rows are; the bytes after the rows stay as
+  // they were.
+  const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+  ASSERT_FALSE(targets.empty());
+  struct Restore {
+    ~Restore() { hwy::SetSupportedTargetsForTest(0); }
+  } restore;
+  for (const int64_t target : targets) {
+    hwy::SetSupportedTargetsForTest(target);
+    SCOPED_TRACE(hwy::TargetName(target));
+    for (uint32_t w = 1; w <= 200; ++w) {
+      const uint32_t h = 3;
+      const size_t stride = (size_t{w} * 3 + 3) / 4 * 4;
+      std::vector<uint8_t> bits(stride * h);
+      for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 13 + 5);
+      std::vector<uint8_t> out(size_t{w} * 3 * h + 16, 0xA5);
+      DibToTopDownRgb(bits.data(), w, h, stride, out.data());
+      for (uint32_t r = 0; r < h; ++r)
+        for (uint32_t x = 0; x < w; ++x)
+          for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(out[(size_t{r} * w + x) * 3 + c], bits[size_t{h - 1 - r} * stride + x * 3 + 2 - c])
+                << "width " << w << " row " << r << " pixel " << x;
+      for (size_t i = size_t{w} * 3 * h; i < out.size(); ++i) ASSERT_EQ(out[i], 0xA5) << "width " << w;
+    }
   }
 }
 
