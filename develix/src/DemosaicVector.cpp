@@ -182,7 +182,9 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
         const V32 eNE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nR), hn::Add(uR, cR)), hn::Add(c, u0));
         const V32 eSW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sL), hn::Add(dL, c)), hn::Add(d0, cL));
         const V32 eNW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nL), hn::Add(uL, c)), hn::Add(u0, cL));
-        const V32 den = hn::Add(hn::Add(wNW, wSE), hn::Add(wNE, wSW));
+        // Four weights of 0 (then every product is 0) correct nothing, as in the portable rule:
+        // the sum is divided by 1 instead.
+        const V32 den = hn::Max(hn::Add(hn::Add(wNW, wSE), hn::Add(wNE, wSW)), hn::Set(d32, 1));
         hn::Vec<decltype(dh)> means[2];
         for (int half = 0; half < 2; ++half) {
             auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
@@ -191,8 +193,7 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
                                      hn::Mul(wide(wSW), wide(eSW)));
             means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
         }
-        // Four weights of 0 correct nothing, as in the portable rule.
-        const V32 mean = hn::IfThenZeroElse(hn::Eq(den, hn::Zero(d32)), hn::Combine(d32, means[1], means[0]));
+        const V32 mean = hn::Combine(d32, means[1], means[0]);
         // u mean / 256 rounds toward zero, as the integer division does.
         const V32 q = divPow2<8>(hn::Mul(u, mean));
         storeSites(w.out[0], w.in[2], x0, 1, hn::Add(c, hn::ShiftRight<2>(hn::Add(q, hn::Set(d32, 2)))));
