@@ -225,12 +225,25 @@ WorkerPool::Task* WorkerPool::taskFor(int place) const {
     return nullptr;
 }
 
+WorkerPool::Job* WorkerPool::workFor(int place, Task*& task) const {
+    // Posted tasks wait while every worker takes part in the jobs that follow one another (the
+    // frames of a conversion developed while their coding waits, until the poster codes them
+    // itself): while none runs, a worker takes the oldest before it joins a job.
+    task = running_ == 0 ? taskFor(place) : nullptr;
+    if (task != nullptr) return nullptr;
+    Job* job = jobFor(place);
+    if (job == nullptr) task = taskFor(place);
+    return job;
+}
+
 void WorkerPool::runTask(Task& task, std::unique_lock<std::mutex>& lock) {
     tasks_.erase(std::find(tasks_.begin(), tasks_.end(), &task));
     task.state_ = Task::State::kRunning;
+    ++running_;
     lock.unlock();
     task.body_();
     lock.lock();
+    --running_;
     lastEnd_.store(microsecondsNow(), std::memory_order_relaxed);
     task.state_ = Task::State::kDone;
     ran_.notify_all();
@@ -252,8 +265,8 @@ void WorkerPool::workerLoop(int place) {
     std::condition_variable& wake = *wake_[static_cast<size_t>(place - 1)];  // the vector grows under mutex_
     uint64_t endedWhenLeft = ~uint64_t{0};  // jobs ended when this worker left its last one
     for (;;) {
-        Job* job = jobFor(place);
-        Task* task = job == nullptr ? taskFor(place) : nullptr;
+        Task* task = nullptr;
+        Job* job = workFor(place, task);
         if (job == nullptr && task == nullptr && !stopping_) {
             const uint64_t seen = posted_.load();
             lock.unlock();
@@ -263,8 +276,7 @@ void WorkerPool::workerLoop(int place) {
         }
         wake.wait(lock, [&] {
             if (stopping_) return true;
-            job = jobFor(place);
-            task = job == nullptr ? taskFor(place) : nullptr;
+            job = workFor(place, task);
             return job != nullptr || task != nullptr;
         });
         if (stopping_) return;

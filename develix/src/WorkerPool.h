@@ -6,7 +6,8 @@
 // starts on its own share of a job's tasks (the caller on the first): the passes of a frame,
 // one job each, then mostly find the rows a thread wrote in the pass before in its processor's
 // cache. A thread that ends its share takes what is left of the others. Workers with no job to
-// join run the tasks posted to the pool (Task), one at a time, oldest first.
+// join run the tasks posted to the pool (Task), one at a time, oldest first; while no posted
+// task runs, a worker takes the oldest before it joins a job.
 #pragma once
 
 #include <atomic>
@@ -108,6 +109,9 @@ private:
     Job* jobFor(int place) const;
     // A posted task worker `place` may run now, or null; under mutex_.
     Task* taskFor(int place) const;
+    // What worker `place` takes now: a job (returned), a posted task (`task`), or nothing;
+    // under mutex_.
+    Job* workFor(int place, Task*& task) const;
     // Runs a task taken from the queue; under mutex_, which it releases while the body runs.
     void runTask(Task& task, std::unique_lock<std::mutex>& lock);
     void workerLoop(int place);
@@ -125,6 +129,7 @@ private:
     std::condition_variable ran_;       // a posted task has run
     std::deque<Job*> queue_;
     std::deque<Task*> tasks_;           // posted tasks no thread has started, oldest first
+    int running_ = 0;                   // posted tasks running now; guarded by mutex_
     std::atomic<uint64_t> posted_{0};  // jobs and tasks queued so far, for the workers' look before they sleep
     std::atomic<uint64_t> ended_{0};   // shared jobs whose caller is done with them
     std::atomic<int> callers_{0};      // callers of shared jobs not yet ended
