@@ -14,7 +14,7 @@
 
 #include "develix/src/DemosaicDefaultVector.h"
 #include "develix/tests/GuardedRows.h"
-#include "develix/tests/VectorTargets.h"
+#include "ulvolib/image/testing/VectorTargets.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<int> widths() {
 }
 
 TEST(DefaultVector, GreenAtSitesMatchesThePortableLoops) {
-  develix_test::forEachVectorTarget([] {
+  ulvo_test::forEachVectorTarget([] {
     std::mt19937 rng(11);
     for (const int width : widths()) {
         GuardedRows in(7, width);
@@ -61,7 +61,7 @@ TEST(DefaultVector, GreenAtSitesMatchesThePortableLoops) {
 }
 
 TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
-  develix_test::forEachVectorTarget([] {
+  ulvo_test::forEachVectorTarget([] {
     std::mt19937 rng(12);
     // Thresholds: the usual 12-bit ones, the least the weighting divides by (every site
     // weighted whose G beside it lie above 128 and differ), all flat, all dark, and ones beyond

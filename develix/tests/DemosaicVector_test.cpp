@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "develix/src/DemosaicVector.h"
-#include "develix/tests/VectorTargets.h"
+#include "ulvolib/image/testing/VectorTargets.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ const std::vector<KernelCase>& kernels() {
 }
 
 TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
-  develix_test::forEachVectorTarget([] {
+  ulvo_test::forEachVectorTarget([] {
     std::mt19937 rng(11);
     std::vector<int> widths;
     for (int w = 1; w <= 100; ++w) widths.push_back(w);

@@ -14,7 +14,7 @@
 
 #include "develix/src/FiltersVector.h"
 #include "develix/tests/GuardedRows.h"
-#include "develix/tests/VectorTargets.h"
+#include "ulvolib/image/testing/VectorTargets.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ const std::vector<FilterCase>& filters() {
 }
 
 TEST(FiltersVector, FiltersGiveThePortableRows) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(11);
         for (const FilterCase& filter : filters())
             for (const Span& s : spans())
@@ -127,7 +127,7 @@ struct RowSums {
 };
 
 TEST(FiltersVector, LowPassByRowsGivesThePortableRows) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(14);
         for (const Span& s : spans())
             onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
@@ -157,7 +157,7 @@ void eachEnhancement(const Check& check) {
 }
 
 TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(12);
         eachEnhancement([&](const Enhancement& e, const Span& s) {
             onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
@@ -174,7 +174,7 @@ TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
 }
 
 TEST(FiltersVector, DetailFromTheLowPassByRowsGivesThePortableRows) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(15);
         eachEnhancement([&](const Enhancement& e, const Span& s) {
             onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
@@ -192,7 +192,7 @@ TEST(FiltersVector, DetailFromTheLowPassByRowsGivesThePortableRows) {
 }
 
 TEST(FiltersVector, EnhancementAloneGivesThePortableRows) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(16);
         eachEnhancement([&](const Enhancement& e, const Span& s) {
             onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
@@ -212,7 +212,7 @@ TEST(FiltersVector, EnhancementAloneGivesThePortableRows) {
 // first five alone), rows narrower than its eleven taps, and rows without neighbours (the
 // vertical part left out).
 TEST(FiltersVector, AddedEnhancementGivesThePortableRows) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(13);
         eachEnhancement([&](const Enhancement& e, const Span& span) {
             const int width = span.x1 + 6 - (span.x0 == 13 ? 3 : 0);  // the last columns past the taps' reach, at times

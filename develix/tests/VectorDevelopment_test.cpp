@@ -11,7 +11,7 @@
 #include "develix/Develix.h"
 #include "develix/src/VectorRows.h"
 #include "develix/tests/DevelixTestSupport.h"
-#include "develix/tests/VectorTargets.h"
+#include "ulvolib/image/testing/VectorTargets.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ TEST(VectorDevelopment, EveryDevelopmentGivesThePortableBytesOnEveryInstructionS
         develix::usePortableRows(true);
         const Output portable = develop(c);
         develix::usePortableRows(false);
-        forEachVectorTarget([&] { EXPECT_TRUE(develop(c) == portable); });
+        ulvo_test::forEachVectorTarget([&] { EXPECT_TRUE(develop(c) == portable); });
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "develix/src/VectorRows.h"
-#include "develix/tests/VectorTargets.h"
+#include "ulvolib/image/testing/VectorTargets.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<uint16_t> toneTable(std::mt19937& rng, int kind, int last) {
 uint8_t dibByte(uint16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 1, 254)); }
 
 TEST(VectorRows, ToneIdentityRowsGiveThePerPixelLevelsLuminanceAndBytes) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(7);
         struct Case {
             int shift, last, kind;
@@ -125,7 +125,7 @@ TEST(VectorRows, LuminanceFollowsTheDoubleSumWhereTheQuotientIsWhole) {
         justBelow += sum % 1000 == 0 && static_cast<int>(y) * 1000 != sum;
     }
     ASSERT_GT(justBelow, 100) << "the rows must hold sums that land just below a whole number";
-    develix_test::forEachVectorTarget([&] {
+    ulvo_test::forEachVectorTarget([&] {
         std::vector<uint16_t> outR(n), outG(n), outB(n), lum(n), lumDib(n);
         std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n));
         develix::toneIdentityRowVector(tone.data(), 0, 255, r.data(), g.data(), b.data(), zero.data(), outR.data(),
@@ -142,7 +142,7 @@ TEST(VectorRows, LuminanceFollowsTheDoubleSumWhereTheQuotientIsWhole) {
 }
 
 TEST(VectorRows, DibPixelsAreClampedAndInterleavedWithoutWritingPastTheRow) {
-    develix_test::forEachVectorTarget([] {
+    ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(11);
         static const uint16_t kEdges[] = {0, 1, 2, 253, 254, 255, 256, 511, 4095, 32768, 65535};
         std::uniform_int_distribution<int> any(0, 65535), pick(0, 2), edge(0, std::size(kEdges) - 1);
@@ -169,7 +169,7 @@ TEST(VectorRows, DibPixelsAreClampedAndInterleavedWithoutWritingPastTheRow) {
 // The tests above run on every instruction set this processor has of those the kernels are
 // built for: on a processor with AVX2 that must include it.
 TEST(VectorRows, EveryInstructionSetOfTheProcessorIsTried) {
-    const std::vector<int64_t> targets = develix_test::vectorTargets();
+    const std::vector<int64_t> targets = ulvo_test::vectorTargets();
     ASSERT_FALSE(targets.empty());
 #if defined(__x86_64__)
     __builtin_cpu_init();

@@ -60,10 +60,10 @@ bool UnpackRaster(uint16_t width, uint16_t height, std::span<int16_t> samples,
       [&](long long first, long long last, int) {
         const uint8_t* in = stored.data() + static_cast<size_t>(first) * kGroupBytes;
         int16_t* out = samples.data() + static_cast<size_t>(first) * kGroupPixels;
-        for (long long g = first; g < last; ++g, in += kGroupBytes, out += kGroupPixels) {
-          if constexpr (Vector)
-            detail::UnpackGroupVector(in, out);
-          else
+        if constexpr (Vector) {
+          detail::UnpackGroups(in, out, static_cast<size_t>(last - first));
+        } else {
+          for (long long g = first; g < last; ++g, in += kGroupBytes, out += kGroupPixels)
             detail::UnpackGroupScalar(in, out);
         }
       },

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace jd_pkvd_fc::detail {
 
@@ -47,32 +44,10 @@ inline void UnpackGroupScalar(const uint8_t* g, int16_t* out) {
   }
 }
 
-#if defined(__SSE2__)
-// Unpacks one group with packed 16-bit shifts, eight samples at a time; reads exactly the 40
-// bytes of the group.
-inline void UnpackGroupVector(const uint8_t* g, int16_t* out) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g));
-  const __m128i l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 16));
-  const __m128i l2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 24));
-  const __m128i a = _mm_unpacklo_epi8(l0, zero);
-  const __m128i b = _mm_unpackhi_epi8(l0, zero);
-  const __m128i c = _mm_unpacklo_epi8(l1, zero);
-  const __m128i d = _mm_unpackhi_epi8(l1, zero);
-  const __m128i e = _mm_unpackhi_epi8(l2, zero);
-  const __m128i mask = _mm_set1_epi16(0x03FF);
-  const __m128i p0 = _mm_or_si128(_mm_slli_epi16(a, 2), _mm_srli_epi16(b, 6));
-  const __m128i p1 = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(b, 4), _mm_srli_epi16(c, 4)), mask);
-  const __m128i p2 = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(c, 6), _mm_srli_epi16(d, 2)), mask);
-  const __m128i p3 = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(d, 8), e), mask);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), p0);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), p1);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), p2);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 24), p3);
-}
-#else
-inline void UnpackGroupVector(const uint8_t* g, int16_t* out) { UnpackGroupScalar(g, out); }
-#endif
+// Unpacks `count` groups one after another into 32 samples each, in the vector unit
+// (UnpackGroups.cpp); reads exactly their bytes.
+void UnpackGroups(const uint8_t* groups, int16_t* out, size_t count);
+inline void UnpackGroupVector(const uint8_t* g, int16_t* out) { UnpackGroups(g, out, 1); }
 
 // Packs 32 samples (low 10 bits) into one group.
 inline void PackGroup(const uint16_t* p, uint8_t* g) {

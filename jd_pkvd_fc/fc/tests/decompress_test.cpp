@@ -10,6 +10,7 @@
 #include "develix/src/WorkerPool.h"
 #include "jd_pkvd_fc/fc/C8064Fc.h"
 #include "jd_pkvd_fc/fc/C8064QvFc.h"
+#include "ulvolib/image/testing/VectorTargets.h"
 
 using namespace jd_pkvd_fc;
 
@@ -141,13 +142,17 @@ TEST(C8064Fc, RoundTripThroughReferencePacker) {
   d.SetHeight(h);
   ASSERT_EQ(d.GetPackedSize(), int(stored.size()));
   EXPECT_EQ(d.GetUnpackedSize(), w * h * 2);
-  std::vector<int16_t> a(s.size()), b(s.size()), c(s.size());
-  ASSERT_TRUE(d.Decompress(a, stored));
+  std::vector<int16_t> a(s.size()), b(s.size());
   ASSERT_TRUE(d.DecompressPlain(b, stored));
-  ASSERT_TRUE(d.DecompressMmx(c, stored));
-  EXPECT_EQ(a, AsSamples(s));
-  EXPECT_EQ(b, a);
-  EXPECT_EQ(c, a);
+  EXPECT_EQ(b, AsSamples(s));
+  // The vector unpacking on every instruction set it is built for that this processor has.
+  ulvo_test::forEachVectorTarget([&] {
+    std::vector<int16_t> c(s.size(), -1);
+    ASSERT_TRUE(d.Decompress(a, stored));
+    ASSERT_TRUE(d.DecompressMmx(c, stored));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(c, b);
+  });
   // Pack takes big-endian words, keeps their low 10 bits and inverts the unpacking.
   auto high = s;
   for (auto& v : high) v |= 0xFC00;
@@ -257,9 +262,11 @@ TEST(C8064T4Fc, RoundTripAndSinglePixels) {
     ASSERT_TRUE(d.HasTables()) << w << "x" << h;
     std::vector<int16_t> a(s.size()), b(s.size());
     ASSERT_TRUE(d.DecompressPlain(a, stored));
-    ASSERT_TRUE(d.Decompress(b, stored));
     EXPECT_EQ(a, AsSamples(s));
-    EXPECT_EQ(b, a);
+    ulvo_test::forEachVectorTarget([&] {
+      ASSERT_TRUE(d.Decompress(b, stored));
+      EXPECT_EQ(b, a);
+    });
     std::vector<uint8_t> packed(stored.size());
     ASSERT_TRUE(d.Pack(packed, BigEndian(s)));
     EXPECT_EQ(packed, stored);

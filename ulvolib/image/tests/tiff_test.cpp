@@ -1,8 +1,6 @@
 // The TIFF model: parsing files of either byte order within their bounds, the getters, the
 // suite's own layout written byte for byte, and reading what it wrote.
 #include <gtest/gtest.h>
-
-#include <hwy/targets.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "ulvolib/Utility/ulvoException.h"
 #include "ulvolib/image/VeyTiffFile.h"
+#include "ulvolib/image/testing/VectorTargets.h"
 
 using ulvo::TiffFile;
 using ulvo::VeyTiffFile;
@@ -382,14 +381,7 @@ TEST(DibRows, TopDownRgbForEveryWidthWithinTheRowsItWasGiven) {
   // Every width up to a few vector steps of the reordering, on every instruction set it is built
   // for that this processor has, rows padded as DIB rows are; the bytes after the rows stay as
   // they were.
-  const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
-  ASSERT_FALSE(targets.empty());
-  struct Restore {
-    ~Restore() { hwy::SetSupportedTargetsForTest(0); }
-  } restore;
-  for (const int64_t target : targets) {
-    hwy::SetSupportedTargetsForTest(target);
-    SCOPED_TRACE(hwy::TargetName(target));
+  ulvo_test::forEachVectorTarget([] {
     for (uint32_t w = 1; w <= 200; ++w) {
       const uint32_t h = 3;
       const size_t stride = (size_t{w} * 3 + 3) / 4 * 4;
@@ -404,7 +396,7 @@ TEST(DibRows, TopDownRgbForEveryWidthWithinTheRowsItWasGiven) {
                 << "width " << w << " row " << r << " pixel " << x;
       for (size_t i = size_t{w} * 3 * h; i < out.size(); ++i) ASSERT_EQ(out[i], 0xA5) << "width " << w;
     }
-  }
+  });
 }
 
 TEST_F(Tiff, DumpListsEveryValue) {

@@ -1,6 +1,6 @@
-// Runs a check once for every instruction set the vector kernels are built for that this
-// processor has: Highway is held to that one while the check runs, so the kernels dispatch to
-// its build. The failures the check reports carry the instruction set's name.
+// For the tests of the suite's vector kernels: runs a check once for every instruction set they
+// are built for that this processor has. Highway is held to that one while the check runs, so
+// the kernels dispatch to its build; the failures the check reports carry its name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 #include <hwy/targets.h>
 
-namespace develix_test {
+namespace ulvo_test {
 
 // The instruction sets of the vector kernels this processor runs, best last.
 inline std::vector<int64_t> vectorTargets() {
@@ -31,4 +31,4 @@ void forEachVectorTarget(Check&& check) {
     }
 }
 
-}  // namespace develix_test
+}  // namespace ulvo_test
