@@ -7,21 +7,10 @@ namespace bench {
 
 namespace {
 
-// The sample at (x, y), the coordinates mirrored into the frame at its edges.
-inline int at(const uint16_t* raw, int w, int h, int x, int y) {
-    x = x < 0 ? -x : (x >= w ? 2 * w - 2 - x : x);
-    y = y < 0 ? -y : (y >= h ? 2 * h - 2 - y : y);
-    return raw[static_cast<std::size_t>(y) * w + x];
-}
-
-// R, G, B of the pixel at (x, y) of an R G / G B mosaic by bilinear interpolation.
-inline void bilinear(const uint16_t* raw, int w, int h, int x, int y, int& r, int& g, int& b) {
-    const int c = at(raw, w, h, x, y);
-    const int orth = (at(raw, w, h, x - 1, y) + at(raw, w, h, x + 1, y) + at(raw, w, h, x, y - 1) + at(raw, w, h, x, y + 1)) / 4;
-    const int diag = (at(raw, w, h, x - 1, y - 1) + at(raw, w, h, x + 1, y - 1) + at(raw, w, h, x - 1, y + 1) +
-                      at(raw, w, h, x + 1, y + 1)) / 4;
-    const int across = (at(raw, w, h, x - 1, y) + at(raw, w, h, x + 1, y)) / 2;
-    const int down = (at(raw, w, h, x, y - 1) + at(raw, w, h, x, y + 1)) / 2;
+// R, G, B of the pixel at (x, y) of an R G / G B mosaic by bilinear interpolation, from the
+// pixel's sample and the means of its neighbours: the four orthogonal ones, the four diagonal
+// ones, the two left and right and the two above and below.
+inline void bilinear(int x, int y, int c, int orth, int diag, int across, int down, int& r, int& g, int& b) {
     const bool evenRow = (y & 1) == 0, evenColumn = (x & 1) == 0;
     if (evenRow && evenColumn) {
         r = c, g = orth, b = diag;
@@ -32,6 +21,13 @@ inline void bilinear(const uint16_t* raw, int w, int h, int x, int y, int& r, in
     } else {
         r = down, g = c, b = across;
     }
+}
+
+// The sample at (x, y), the coordinates mirrored into the frame at its edges.
+inline int at(const uint16_t* raw, int w, int h, int x, int y) {
+    x = x < 0 ? -x : (x >= w ? 2 * w - 2 - x : x);
+    y = y < 0 ? -y : (y >= h ? 2 * h - 2 - y : y);
+    return raw[static_cast<std::size_t>(y) * w + x];
 }
 
 }  // namespace
@@ -48,22 +44,14 @@ void developPlain(const uint16_t* raw, int w, int h, const uint8_t* lut, uint8_t
             int r, g, b;
             if (inside && x > 0 && x < w - 1) {
                 // Inside the frame every neighbour is at hand.
-                const int c = mid[x];
-                const int orth = (mid[x - 1] + mid[x + 1] + up[x] + down[x]) / 4;
-                const int diag = (up[x - 1] + up[x + 1] + down[x - 1] + down[x + 1]) / 4;
-                const int across = (mid[x - 1] + mid[x + 1]) / 2, vertical = (up[x] + down[x]) / 2;
-                const bool evenRow = (y & 1) == 0, evenColumn = (x & 1) == 0;
-                if (evenRow && evenColumn) {
-                    r = c, g = orth, b = diag;
-                } else if (!evenRow && !evenColumn) {
-                    r = diag, g = orth, b = c;
-                } else if (evenRow) {
-                    r = across, g = c, b = vertical;
-                } else {
-                    r = vertical, g = c, b = across;
-                }
+                bilinear(x, y, mid[x], (mid[x - 1] + mid[x + 1] + up[x] + down[x]) / 4,
+                         (up[x - 1] + up[x + 1] + down[x - 1] + down[x + 1]) / 4, (mid[x - 1] + mid[x + 1]) / 2,
+                         (up[x] + down[x]) / 2, r, g, b);
             } else {
-                bilinear(raw, w, h, x, y, r, g, b);
+                auto s = [&](int dx, int dy) { return at(raw, w, h, x + dx, y + dy); };
+                bilinear(x, y, s(0, 0), (s(-1, 0) + s(1, 0) + s(0, -1) + s(0, 1)) / 4,
+                         (s(-1, -1) + s(1, -1) + s(-1, 1) + s(1, 1)) / 4, (s(-1, 0) + s(1, 0)) / 2,
+                         (s(0, -1) + s(0, 1)) / 2, r, g, b);
             }
             row[3 * x] = lut[std::min(b, 4095)];
             row[3 * x + 1] = lut[std::min(g, 4095)];

@@ -11,26 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/develix/Scene.h"
 #include "develix/Develix.h"
 
 namespace {
 
-constexpr int kSize = 1024;
-
-// A smooth colour scene with texture and a little noise, as a 12-bit mosaic.
-std::vector<uint16_t> scene() {
-    std::vector<uint16_t> raw(kSize * kSize);
-    uint32_t seed = 12345;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(seed >> 28) - 8;
-            const int base = 400 + (x * 2800) / kSize + ((x / 32 + y / 32) % 2) * 300;
-            const int colour = ((x & 1) == 1 && (y & 1) == 0) ? 200 : ((x & 1) == 0 && (y & 1) == 1) ? -150 : 0;
-            raw[y * kSize + x] = static_cast<uint16_t>(std::min(4095, std::max(0, base + colour + noise + y)));
-        }
-    return raw;
-}
+using bench::kSize;
+using bench::scene;
 
 struct Developer {
     int32_t ctx = 0, h = 0;

@@ -23,6 +23,7 @@
 #include <hwy/targets.h>
 
 #include "bench/develix/PlainDevelopment.h"
+#include "bench/develix/Scene.h"
 #include "develix/Develix.h"
 
 #if defined(DEVELIX_BENCH_OPENCV)
@@ -32,24 +33,11 @@
 
 namespace {
 
-constexpr int kSize = 1024;
+using bench::kSize;
 constexpr int kFramesPerTurn = 4;
 
-// The scene of develix_bench: a smooth colour gradient with texture and a little noise.
 const std::vector<uint16_t>& scene() {
-    static const std::vector<uint16_t> raw = [] {
-        std::vector<uint16_t> v(static_cast<std::size_t>(kSize) * kSize);
-        uint32_t seed = 12345;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const int noise = static_cast<int>(seed >> 28) - 8;
-                const int base = 400 + (x * 2800) / kSize + ((x / 32 + y / 32) % 2) * 300;
-                const int colour = ((x & 1) == 1 && (y & 1) == 0) ? 200 : ((x & 1) == 0 && (y & 1) == 1) ? -150 : 0;
-                v[static_cast<std::size_t>(y) * kSize + x] = static_cast<uint16_t>(std::clamp(base + colour + noise + y, 0, 4095));
-            }
-        return v;
-    }();
+    static const std::vector<uint16_t> raw = bench::scene();
     return raw;
 }
 

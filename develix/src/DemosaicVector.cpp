@@ -47,11 +47,6 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
 
 namespace {
 
-using D16 = hn::ScalableTag<int16_t>;
-using D32 = hn::Repartition<int32_t, D16>;
-using V16 = hn::Vec<D16>;
-using V32 = hn::Vec<D32>;
-
 // The rows of one kernel call, the rows it reads first and then the rows it keeps between its
 // sites (among the first), and its outputs.
 constexpr int kMaxRows = 15;

@@ -35,11 +35,6 @@ void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], co
 
 namespace {
 
-using D16 = hn::ScalableTag<int16_t>;
-using D32 = hn::Repartition<int32_t, D16>;
-using V16 = hn::Vec<D16>;
-using V32 = hn::Vec<D32>;
-
 // ---- G at the R and B sites ----
 
 // The sites x, x + 2, .. of a step (x of the sites' parity), one a 32-bit lane, written with the

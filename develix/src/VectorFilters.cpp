@@ -172,9 +172,6 @@ void addHorizontal(const int16_t* b, int16_t* out, int h0, int h1, int gain, int
 
 // ---- the low-pass by rows: each row filtered across once, the rows then summed 1 2 1 ----
 
-using D16 = hn::ScalableTag<int16_t>;
-using D32 = hn::Repartition<int32_t, D16>;
-
 // The horizontal low-pass sums (not shifted) of the columns x0 + 2 i (into even) and x0 + 2 i + 1
 // (into odd) of a step at x0, by pairwise multiply-adds: a 32-bit lane takes the taps -5 and 5
 // of its column from two loads, -3 and 3 likewise, and -1 and 0, 1 and 2 from one load each.

@@ -27,6 +27,12 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The rows' words are read in 32-bit lanes as column pairs (the first column in the low half).
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the kernels take a 32-bit lane's low half for its first column");
 
+// 16-bit lanes of samples and the 32-bit lanes of the same vectors (column pairs).
+using D16 = hn::ScalableTag<int16_t>;
+using D32 = hn::Repartition<int32_t, D16>;
+using V16 = hn::Vec<D16>;
+using V32 = hn::Vec<D32>;
+
 // 32-bit lanes, and the 16-bit samples that widen into them.
 using Wide = hn::ScalableTag<int32_t>;
 template <class D>

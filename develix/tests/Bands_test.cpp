@@ -32,21 +32,6 @@ struct Case {
     int depth;
 };
 
-std::vector<uint8_t> defectRecord(const std::vector<std::pair<int, int>>& points) {
-    std::vector<uint8_t> rec(20 + 4 * points.size(), 0);
-    auto put = [&](std::size_t off, uint16_t v) { std::memcpy(&rec[off], &v, 2); };
-    put(6, static_cast<uint16_t>(4 * points.size()));
-    put(8, static_cast<uint16_t>(points.size()));
-    put(10, kW);
-    put(12, kH);
-    put(14, 20);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        put(20 + 4 * i, static_cast<uint16_t>(points[i].first));
-        put(22 + 4 * i, static_cast<uint16_t>(points[i].second));
-    }
-    return rec;
-}
-
 // Defects in a few rows here and there, single and in short runs of rows.
 std::vector<std::pair<int, int>> sparseDefects() {
     std::vector<std::pair<int, int>> p;
@@ -100,7 +85,7 @@ Output developWith(const Case& c, int threads, int bandRows) {
     sdp_set_brect(s.h, c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
     sdp_set_btype(s.h, c.form);
     if (c.defects) {
-        EXPECT_EQ(sdp_set_defect(s.h, defectRecord(c.defects == 1 ? chainedDefects() : sparseDefects()).data()), 0);
+        EXPECT_EQ(sdp_set_defect(s.h, defectRecord(c.defects == 1 ? chainedDefects() : sparseDefects(), kW, kH).data()), 0);
     }
     const std::vector<uint16_t> raw = texturedScene(c.depth);
     const int div = c.binning ? 2 : 1;
@@ -213,7 +198,7 @@ TEST(DevelixBands, HandlesDevelopedFromSeveralThreadsAtOnce) {
         callers.emplace_back([&, t] {
             Session s(c.code);
             useFrame(s.h, kW, kH);
-            sdp_set_defect(s.h, defectRecord(chainedDefects()).data());
+            sdp_set_defect(s.h, defectRecord(chainedDefects(), kW, kH).data());
             const std::vector<uint16_t> raw = texturedScene(10);
             Dib d;
             int ok = 1;

@@ -13,18 +13,7 @@ using namespace develix_test;
 
 // A defect list in the callers' layout: 16-byte header, 4 reserved bytes, entries at 20.
 std::vector<uint8_t> defectList(int refW, int refH, const std::vector<std::pair<int, int>>& points) {
-    std::vector<uint8_t> rec(20 + 4 * points.size(), 0);
-    auto put = [&](int off, uint16_t v) { std::memcpy(&rec[off], &v, 2); };
-    put(6, static_cast<uint16_t>(4 * points.size()));
-    put(8, static_cast<uint16_t>(points.size()));
-    put(10, static_cast<uint16_t>(refW));
-    put(12, static_cast<uint16_t>(refH));
-    put(14, 20);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        put(20 + 4 * static_cast<int>(i), static_cast<uint16_t>(points[i].first));
-        put(22 + 4 * static_cast<int>(i), static_cast<uint16_t>(points[i].second));
-    }
-    return rec;
+    return defectRecord(points, refW, refH);
 }
 
 int classOf(int32_t handle, int x, int y) {

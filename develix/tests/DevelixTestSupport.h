@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "develix/Develix.h"
@@ -69,6 +70,22 @@ struct Dib {
     // Pixel (x, y) counted from the top of the picture, as B, G, R.
     const uint8_t* px(int x, int y) const { return bits.data() + (h - 1 - y) * dibStride(w) + 3 * x; }
 };
+
+// A defect list of `points` (x, y) in a reference frame of w x h, as sdp_set_defect takes it.
+inline std::vector<uint8_t> defectRecord(const std::vector<std::pair<int, int>>& points, int w, int h) {
+    std::vector<uint8_t> rec(20 + 4 * points.size(), 0);
+    auto put = [&](std::size_t off, uint16_t v) { std::memcpy(&rec[off], &v, 2); };
+    put(6, static_cast<uint16_t>(4 * points.size()));
+    put(8, static_cast<uint16_t>(points.size()));
+    put(10, static_cast<uint16_t>(w));
+    put(12, static_cast<uint16_t>(h));
+    put(14, 20);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        put(20 + 4 * i, static_cast<uint16_t>(points[i].first));
+        put(22 + 4 * i, static_cast<uint16_t>(points[i].second));
+    }
+    return rec;
+}
 
 inline int32_t develop(int32_t h, const std::vector<uint16_t>& raw, int w, int ht, Dib& out) {
     out.w = w;

@@ -156,55 +156,53 @@ void eachEnhancement(const Check& check) {
             }
 }
 
-TEST(FiltersVector, DetailWithEnhancementGivesThePortableRows) {
-    ulvo_test::forEachVectorTarget([] {
+// The fused detail in each of its vector forms, and the enhancement alone, against the portable
+// passes they stand for.
+using EnhancementForm = std::function<void(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out,
+                                           const Span& s, const Enhancement& e, int32_t* sums)>;
+struct EnhancementCase {
+    const char* name;
+    EnhancementForm portable, vector;
+};
+
+TEST(FiltersVector, DetailAndEnhancementGiveThePortableRows) {
+    const EnhancementForm detail = [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s,
+                                      const Enhancement& e, int32_t* sums) {
+        develix::chromaDetailWithEnhancementRowPortable(a, b, c, out, s.x0, s.x1, e, sums);
+    };
+    const EnhancementCase cases[] = {
+        {"fused detail", detail,
+         [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
+            int32_t* sums) { develix::chromaDetailWithEnhancementRowVector(a, b, c, out, s.x0, s.x1, e, sums); }},
+        {"detail from the low-pass by rows", detail,
+         [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
+            int32_t*) {
+             const RowSums rows(a, b, c, s.x0, s.x1);
+             develix::detailFromLowPassVector(rows.e, rows.o, a, b, c, out, s.x0, s.x1, e);
+         }},
+        {"enhancement alone",
+         [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
+            int32_t*) {
+             std::fill(out + s.x0, out + s.x1 + 1, int16_t{0});
+             develix::addEnhancementRowPortable(a, b, c, out, s.x0, s.x1, s.x1 + 6, e);
+         },
+         [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
+            int32_t*) { develix::enhancementRowVector(a, b, c, out, s.x0, s.x1, e); }},
+    };
+    ulvo_test::forEachVectorTarget([&] {
         std::mt19937 rng(12);
-        eachEnhancement([&](const Enhancement& e, const Span& s) {
-            onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-                const int end = s.x1 + 8;
-                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                std::vector<int32_t> sums(end + 8);
-                develix::chromaDetailWithEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, e, sums.data());
-                develix::chromaDetailWithEnhancementRowVector(a, b, c, vec.data(), s.x0, s.x1, e, sums.data());
-                ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
-                                    << " columns " << s.x0 << " .. " << s.x1;
+        for (const EnhancementCase& c : cases)
+            eachEnhancement([&](const Enhancement& e, const Span& s) {
+                onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* cr) {
+                    const int end = s.x1 + 8;
+                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                    std::vector<int32_t> sums(end + 8);
+                    c.portable(a, b, cr, ref.data(), s, e, sums.data());
+                    c.vector(a, b, cr, vec.data(), s, e, sums.data());
+                    ASSERT_EQ(vec, ref) << c.name << ", type " << e.type << " gain " << e.gainH << " coring "
+                                        << e.coringH << " columns " << s.x0 << " .. " << s.x1;
+                });
             });
-        });
-    });
-}
-
-TEST(FiltersVector, DetailFromTheLowPassByRowsGivesThePortableRows) {
-    ulvo_test::forEachVectorTarget([] {
-        std::mt19937 rng(15);
-        eachEnhancement([&](const Enhancement& e, const Span& s) {
-            onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-                const int end = s.x1 + 8;
-                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                std::vector<int32_t> sums(end + 8);
-                develix::chromaDetailWithEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, e, sums.data());
-                const RowSums rows(a, b, c, s.x0, s.x1);
-                develix::detailFromLowPassVector(rows.e, rows.o, a, b, c, vec.data(), s.x0, s.x1, e);
-                ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
-                                    << " columns " << s.x0 << " .. " << s.x1;
-            });
-        });
-    });
-}
-
-TEST(FiltersVector, EnhancementAloneGivesThePortableRows) {
-    ulvo_test::forEachVectorTarget([] {
-        std::mt19937 rng(16);
-        eachEnhancement([&](const Enhancement& e, const Span& s) {
-            onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-                const int end = s.x1 + 8;
-                std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                std::fill(ref.begin() + s.x0, ref.begin() + s.x1 + 1, int16_t{0});
-                develix::addEnhancementRowPortable(a, b, c, ref.data(), s.x0, s.x1, s.x1 + 6, e);
-                develix::enhancementRowVector(a, b, c, vec.data(), s.x0, s.x1, e);
-                ASSERT_EQ(vec, ref) << "type " << e.type << " gain " << e.gainH << " coring " << e.coringH
-                                    << " columns " << s.x0 << " .. " << s.x1;
-            });
-        });
     });
 }
 

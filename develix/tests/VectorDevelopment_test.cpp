@@ -45,27 +45,14 @@ std::vector<uint16_t> scene(int depth) {
     });
 }
 
+// A column, a diagonal and scattered single defects.
 std::vector<uint8_t> defects() {
-    std::vector<uint8_t> rec(20, 0);
-    auto put = [&](std::size_t off, uint16_t v) {
-        if (rec.size() < off + 2) rec.resize(off + 2, 0);
-        std::memcpy(&rec[off], &v, 2);
-    };
     std::vector<std::pair<int, int>> points;
     for (int y = 0; y < kH; ++y) points.push_back({41, y});
     for (int k = 0; k < 40; ++k) points.push_back({70 + k, 10 + k});
     for (int y : {3, 30, 31, 60, 88})
         for (int x : {2, 77, 78, 148}) points.push_back({x, y});
-    put(6, static_cast<uint16_t>(4 * points.size()));
-    put(8, static_cast<uint16_t>(points.size()));
-    put(10, kW);
-    put(12, kH);
-    put(14, 20);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        put(20 + 4 * i, static_cast<uint16_t>(points[i].first));
-        put(22 + 4 * i, static_cast<uint16_t>(points[i].second));
-    }
-    return rec;
+    return defectRecord(points, kW, kH);
 }
 
 struct Output {
