@@ -276,20 +276,33 @@ void LkbLink::HandOverToLkb(const std::string& baseName, int32_t frameNumber, co
         pw::messageBox(LoadString(kIdsFcvFailed), {}, pw::MB_OK | pw::MB_ICONWARNING);
       }
     }
+    // The information file is chosen once its folder is there; a refused or failed write of
+    // the file itself does not stop the hand-over.
     const std::string info = infoFolder + name + ".ini";
-    if (!LkbEnsureFolder(infoFolder) || !WriteLkbInformationFile(info, recordingPath_, fcv, frameNumber)) {
-      // Nothing was written, so the history gets no line either.
+    const bool folderMade = LkbEnsureFolder(infoFolder);
+    if (folderMade) {
+      if (WriteLkbInformationFile(info, recordingPath_, fcv, frameNumber))
+        lastWritten_ = info;
+      else
+        qWarning("LKB: the information file %s could not be written", info.c_str());
+      informationFile_ = info;
+    }
+    // The history gets its line either way (with an empty information file when the folder
+    // failed). A recording path holding a line end cannot be one line of it.
+    bool noted = recordingPath_.find_first_of("\r\n") == std::string::npos;
+    if (noted) {
+      std::ofstream history(historyListFile_.empty() ? infoFolder + "lkb_history.txt" : historyListFile_,
+                            std::ios::app | std::ios::binary);
+      history << recordingPath_ << ',' << informationFile_ << '\n';
+      history.flush();
+      noted = static_cast<bool>(history);
+    }
+    if (!noted) pw::messageBox(LoadString(kIdsHistoryFailed), {}, pw::MB_OK | pw::MB_ICONERROR);
+    if (!folderMade) {
       pw::messageBox(LoadString(kIdsFolderFailed), {}, pw::MB_OK | pw::MB_ICONERROR);
       informationFile_.clear();
       return;
     }
-    informationFile_ = info;
-    lastWritten_ = info;
-    std::ofstream history(historyListFile_.empty() ? infoFolder + "lkb_history.txt" : historyListFile_,
-                          std::ios::app | std::ios::binary);
-    history << recordingPath_ << ',' << informationFile_ << '\n';
-    history.flush();
-    if (!history) pw::messageBox(LoadString(kIdsHistoryFailed), {}, pw::MB_OK | pw::MB_ICONERROR);
   }
   const std::vector<std::string> windows = pw::FindLinkWindows(windowTitle_);
   if (!windowTitle_.empty() && !windows.empty()) {

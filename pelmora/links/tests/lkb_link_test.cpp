@@ -2,7 +2,7 @@
 // folder without inherited descriptors, its ready message answered by the hand-over of a
 // written information file (golden text) noted in the history; a running LKB found through
 // /proc; an earlier information file handed over unchanged; hand-overs within one second kept
-// apart; failures told and no history line without an information file; the history dialog.
+// apart; failures told, the history line kept even when the folder failed; the history dialog.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -153,7 +153,8 @@ TEST(LkbLink, ConversionSettingsAndFailures) {
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text.rfind("As for the image quality", 0), 0u);
 
-  // The history folder cannot be made: told, and no history line without an information file.
+  // The history folder cannot be made: the history line (with no information file) is still
+  // tried before the folder failure is told; nothing is handed over.
   boxes.clear();
   r.writeFcv = nullptr;
   const std::string blocked = FreshFolder("lkb-blocked") + "file";
@@ -165,22 +166,25 @@ TEST(LkbLink, ConversionSettingsAndFailures) {
   };
   ASSERT_TRUE(r.link.LaunchLkb("/rec/a.pkv"));
   ASSERT_TRUE(PumpUntil([&] { return r.ready == 2; }, kLkbWaitMs));
-  ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, "Failed to create the folder");
+  ASSERT_EQ(boxes.calls().size(), 2u);
+  EXPECT_EQ(boxes.calls()[0].text, "Failed to save LKB history file.");
+  EXPECT_EQ(boxes.calls()[1].text, "Failed to create the folder");
   EXPECT_FALSE(fs::exists(blocked + "/lkb_history/lkb_history.txt"));
   EXPECT_EQ(r.link.InformationFile(), "");
 
   // A recording whose name holds a line end would put keys of its own into the information
-  // file: nothing is written, and the failure is told.
+  // file and lines of its own into the history: neither is written. The refused information
+  // file alone does not stop the hand-over; the history that could not be kept is told.
   boxes.clear();
   r.link.documentsFolder = FreshFolder("lkb-line-end");
   ASSERT_TRUE(r.link.LaunchLkb("/rec/a\nFCV=/tmp/other.fcv\n.avi"));
   ASSERT_TRUE(PumpUntil([&] { return r.ready == 3; }, kLkbWaitMs));
   ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, "Failed to create the folder");
+  EXPECT_EQ(boxes.calls()[0].text, "Failed to save LKB history file.");
   EXPECT_EQ(r.link.LastWrittenFile(), "");
   EXPECT_FALSE(fs::exists(r.link.documentsFolder + "lkb_history/lkb_history.txt"));
   EXPECT_TRUE(fs::is_empty(r.link.documentsFolder + "lkb_history"));
+  EXPECT_EQ(r.link.InformationFile(), "");
 
   // The Measurement command: switched off, the window's own measurement runs; switched on
   // without a usable program, the setting problem is told and nothing starts.
