@@ -21,6 +21,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/setdlg/ItemListCtrl.h"
+#include "platform/window/MessageBox.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -332,12 +333,23 @@ void CCamCtrl::ExchangeData(bool toControls) {
     contrastEdit->setText(QString::number(contrast_));
     return;
   }
-  // A value that is no number or out of its range ends the exchange; the member keeps its value.
-  int value = 0;
-  if (!CamCtrlReadInt(brightnessEdit, value) || value < kBrightnessMin || value > kBrightnessMax) return;
-  brightness_ = value;
-  if (!CamCtrlReadInt(contrastEdit, value) || value < kContrastMin || value > kContrastMax) return;
-  contrast_ = value;
+  // A value that is no number or out of its range is told as the dialogs' data exchange tells
+  // it, the edit box takes the focus and the exchange ends; the member keeps its value.
+  auto read = [this](QLineEdit* edit, int minimum, int maximum, int& member) {
+    int value = 0;
+    const bool number = CamCtrlReadInt(edit, value);
+    if (number && value >= minimum && value <= maximum) {
+      member = value;
+      return true;
+    }
+    const std::string text = number ? FormatText("Please enter an integer between %d and %d.", minimum, maximum)
+                                    : std::string("Please enter an integer.");
+    platform::window::messageBox(text, {}, platform::window::MB_OK | platform::window::MB_ICONEXCLAMATION, this);
+    edit->setFocus();
+    return false;
+  };
+  if (!read(brightnessEdit, kBrightnessMin, kBrightnessMax, brightness_)) return;
+  read(contrastEdit, kContrastMin, kContrastMax, contrast_);
 }
 
 void CCamCtrl::RouteControlCommand(int id) {

@@ -20,6 +20,7 @@
 #include "pelmora/setdlg/ItemListCtrl.h"
 #include "pelmora/setdlg/tests/CamListTestDocs.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora::setdlg_test {
 namespace {
@@ -52,16 +53,26 @@ TEST(CamCtrlState, PanelControlsFollowBit23AndTheValuesMoveWithIt) {
   EXPECT_EQ(EditText(*bar, 1020), "-50");
   EXPECT_EQ(EditText(*bar, 1021), "250");
 
-  // Disabling reads the edits back; a value outside its range ends the exchange.
+  // Disabling reads the edits back; a value outside its range is told with the range, the
+  // edit takes the focus and the exchange ends there (the enabling already done stays).
+  platform::window::MessageBoxScript boxes;
   static_cast<QLineEdit*>(bar->Control(1020))->setText("120");
   static_cast<QLineEdit*>(bar->Control(1021))->setText("7000");
   bar->ModifyBarState(0x800000, 0);
   for (int id : kPanelControls) EXPECT_FALSE(bar->Control(id)->isEnabled()) << id;
   EXPECT_EQ(bar->brightness(), 120);
   EXPECT_EQ(bar->contrast(), 250);
+  static_cast<QLineEdit*>(bar->Control(1020))->setText("-201");
+  bar->ModifyBarState(0, 0);
+  EXPECT_EQ(bar->brightness(), 120);
   static_cast<QLineEdit*>(bar->Control(1020))->setText("abc");
   bar->ModifyBarState(0, 0);
   EXPECT_EQ(bar->brightness(), 120);
+  std::vector<std::string> told;
+  for (const auto& call : boxes.calls()) told.push_back(call.text);
+  EXPECT_EQ(told, (std::vector<std::string>{"Please enter an integer between 0 and 6400.",
+                                            "Please enter an integer between -200 and 200.",
+                                            "Please enter an integer."}));
 
   bar->ModifyBarState(0, 0xFF000010u);
   EXPECT_EQ(bar->BarState(), 0x13u) << "bits above 23 never reach the word";
