@@ -367,10 +367,18 @@ bool CLuvexChildFrame::IsBarControlEnabled(int controlId) const {
   return bar && bar->IsControlEnabled(controlId);
 }
 
-bool CLuvexChildFrame::EnableCamBarControl(int controlId, bool enable) {
+CameraListBar* CLuvexChildFrame::GetCamListBar() const {
   CMainFrame* main = DocMainFrame();
-  if (!main || !main->CamCtrl()) return false;
-  QWidget* control = main->CamCtrl()->findChild<QWidget*>(IdName(controlId));
+  return main ? main->CamCtrl() : nullptr;
+}
+
+QWidget* CLuvexChildFrame::GetCamListBarItem(int controlId) const {
+  CameraListBar* bar = GetCamListBar();
+  return bar ? bar->findChild<QWidget*>(IdName(controlId)) : nullptr;
+}
+
+bool CLuvexChildFrame::EnableCamBarControl(int controlId, bool enable) {
+  QWidget* control = GetCamListBarItem(controlId);
   if (!control) return false;
   control->setEnabled(enable);
   return true;

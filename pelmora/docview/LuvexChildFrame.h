@@ -29,7 +29,9 @@ class WindowTarget;
 namespace pelmora {
 
 class CLuvexChildFrame;
+class CameraListBar;
 class CLuvexDoc;
+class GraphConfig;
 class CLuvexView;
 class CReticleView;
 class CToolBarjd;
@@ -113,6 +115,21 @@ class CLuvexChildFrame : public CMDIChildWnd {
   CLuvexDoc* GetGraphDocument() const;
   // The pane's time cursor goes to the time (play ticks).
   void MoveGraphCursor(double milliseconds);
+  // The pane shows the position (the thumbnail view's frames); false without a pane.
+  bool PassToPane(const FramePos& pos);
+  // The application's graph cursor type, ON/OFF switch and nanosecond switch go to the graph
+  // windows; after the first activation the pane redraws with the document's frame display.
+  void ApplyGraphOptions(CLuvexDoc* document);
+  // The setting becomes the application's graph setting and the link's first graph takes it.
+  void ApplyGraphSetting(const GraphConfig& setting, IWaveLink* link);
+  // The graph's time axis is the frames': no document, or one neither synchronised from outside
+  // nor a thumbnail document (the graph control bar asks).
+  bool IsFrameTimeAxis() const;
+  // The document is a recorded file with time stamps whose sync mode is positive.
+  bool HasStampedTimeAxis() const;
+  // The main frame's camera list bar and one of its controls (null when there is none).
+  CameraListBar* GetCamListBar() const;
+  QWidget* GetCamListBarItem(int controlId) const;
   // Where "Save List As..." asks for the file (the filter of string 981 and the suggested
   // name); unset, a file dialog. False: cancelled.
   static std::function<bool(const std::string& filter, std::string& path)>& SaveListDialog();

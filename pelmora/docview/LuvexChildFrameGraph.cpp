@@ -7,11 +7,13 @@
 
 #include "common/BlockList.h"
 #include "common/datetime.h"
+#include "common/ui/FileFilters.h"
 #include "common/ui/PropertyDlg.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/src/DocServices.h"
+#include "pelmora/filedialogs/CompositeFileDlg.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -38,10 +40,12 @@ constexpr int kCmdDisplaySettings = 33025;
 constexpr int kCmdTimeNsec = 33204;
 constexpr int kCmdCalculateTime = 33072;
 constexpr int kRecordedFileDocType = 7;
+constexpr int kThumbnailDocType = 9;
 constexpr int kStampTextLayout = 2;
 constexpr int kStrSaveListFilter = 981;
 constexpr int kCmdOpenRelatedVwf = 33182;
 constexpr int kStrRelatedVwfTitle = 33183;
+constexpr int kRelatedVwfViewMode = 2;  // the file list as a list
 constexpr int kGraphBarControls[] = {1704, 1706, 1707};
 
 // "A|*.a|B|*.b||" as the dialog's name filters "A (*.a)".
@@ -83,9 +87,7 @@ CLuvexChildFrame::RelatedVwfFilters CLuvexChildFrame::RelatedVwfFiltersFor(const
 void CLuvexChildFrame::OnOpenRelatedVwf() {
   CLuvexDoc* doc = GetActiveLuvexDoc();
   if (!doc || !doc->UsesWaveLink()) return;
-  SBIITEM first;
-  AbsTime trigger;
-  if (doc->GetBlockList().GetBlockByNumber(0, first)) trigger = first.t0Time;
+  const AbsTime trigger = doc->GetBlockDateTime(0);
   const std::string title = RelatedVwfTitle(trigger);
   const RelatedVwfFilters filters = RelatedVwfFiltersFor(trigger);
   const AppOptions* options = DocOptions();
@@ -95,14 +97,18 @@ void CLuvexChildFrame::OnOpenRelatedVwf() {
   if (RelatedVwfDialog()) {
     ok = RelatedVwfDialog()(title, filters, folder, path);
   } else {
-    QFileDialog dialog(this, QString::fromStdString(title), QString::fromStdString(folder));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    QStringList names;
-    for (const auto& f : filters) names << QString::fromStdString(f.first);
-    dialog.setNameFilters(names);
-    ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (ok) path = dialog.selectedFiles().front().toStdString();
+    // The list-styled open dialog without its fit choice, its files in list view.
+    std::string filter;
+    for (const auto& f : filters) filter += f.first + "|" + f.second + "|";
+    filter += "|";
+    CListStyledFileDlg dialog(true, std::string(), this);
+    dialog.setNameFilters(QtNameFilters(filter));
+    dialog.setDefaultSuffix(QString());
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.SetViewMode(kRelatedVwfViewMode);
+    dialog.initialDir = folder;
+    ok = dialog.DoModal() == 1;
+    if (ok) path = dialog.GetPathName();
   }
   if (!ok || path.empty()) return;
   IWaveLink* link = doc->FindOpenWaveLink({path});
@@ -139,6 +145,41 @@ CLuvexDoc* CLuvexChildFrame::GetGraphDocument() const {
 
 void CLuvexChildFrame::MoveGraphCursor(double milliseconds) {
   if (wavePane_) wavePane_->MoveToTime(milliseconds);
+}
+
+bool CLuvexChildFrame::PassToPane(const FramePos& pos) {
+  if (!wavePane_) return false;
+  wavePane_->ShowPosition(pos);
+  return true;
+}
+
+void CLuvexChildFrame::ApplyGraphOptions(CLuvexDoc* /*document*/) {
+  const AppOptions* options = DocOptions();
+  if (!options) return;
+  const int cursorType = options->waveView.gcsType;
+  const bool onOff = options->waveView.lgndDisp != 0;
+  const bool nanoseconds = options->waveView.dispNsec != 0;
+  if (const auto& share = waveLinkServices().shareNanoseconds) share(nanoseconds);
+  if (!wavePane_ || firstActivation_) return;
+  // The pane reads the document's frame display mode when it redraws.
+  wavePane_->SetCursorStyle(cursorType);
+  wavePane_->SetLegend(onOff);
+  wavePane_->Redraw();
+}
+
+void CLuvexChildFrame::ApplyGraphSetting(const GraphConfig& setting, IWaveLink* link) {
+  if (const auto& store = waveLinkServices().storeGraphSetting) store(setting);
+  if (link) link->ApplyGraphSetting(setting);
+}
+
+bool CLuvexChildFrame::IsFrameTimeAxis() const {
+  const CLuvexDoc* doc = GetActiveLuvexDoc();
+  return !doc || (doc->GetEstMode() < 1 && doc->GetDocType() != kThumbnailDocType);
+}
+
+bool CLuvexChildFrame::HasStampedTimeAxis() const {
+  const CLuvexDoc* doc = GetActiveLuvexDoc();
+  return doc && doc->GetDocType() == kRecordedFileDocType && doc->HasTimeStamps() && doc->GetEstMode() > 0;
 }
 
 void CLuvexChildFrame::OnShowHideGraph() {

@@ -230,6 +230,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual std::string GetBlockTimeText(int block) const;
   virtual std::string GetBlockTimeTextLong(int block) const;
   virtual std::string GetCurrentBlockTimeTextLong() const;
+  // The block's date-time read from its long time text (block 0's time stamp when that is
+  // empty); the empty time when neither reads.
+  AbsTime GetBlockDateTime(int block) const;
   virtual bool ListFiles(std::vector<std::string>& list) const;
   virtual int GetNextPlayPos(FramePos& pos, double& time);
   virtual bool RebuildEventMarksFromOffsets(const SBILIST& list);

@@ -195,6 +195,21 @@ std::string CLuvexDoc::GetBlockTimeTextLong(int block) const {
   return text;
 }
 
+AbsTime CLuvexDoc::GetBlockDateTime(int block) const {
+  std::string text = GetBlockTimeTextLong(block);
+  int layout = 6;
+  if (text.empty() && blockList.GetCount() > 0) {
+    text = blockList.GetBlock(0).t0Time.Format(2);
+    layout = 2;
+  }
+  if (text.empty()) return AbsTime{};
+  try {
+    return ParseAbsTime(text, 0, layout);
+  } catch (const AbsTime::Invalid_arg&) {
+    return AbsTime{};
+  }
+}
+
 std::string CLuvexDoc::GetCurrentBlockTimeTextLong() const {
   const int block = blockList.kind == SBILIST::kMultiTrigger ? GetCurrentPos().block : 0;
   return GetBlockTimeTextLong(block);

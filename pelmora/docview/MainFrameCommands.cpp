@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "common/ui/FileFilters.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
@@ -41,19 +42,6 @@ constexpr int kThumbnailType = 9;
 constexpr int kRecordedFileType = 7;
 constexpr int kWaveDocType = 13;
 const int kPlayButtons[] = {1033, 1035, 1036, 1037, 1038, 1039, 1042, 1044, 1111, 1113};
-
-// "Name|*.a;*.b|...||" as Qt name filters "Name (*.a *.b)".
-QStringList QtNameFilters(const std::string& filter) {
-  QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty()) break;
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
-  }
-  return out;
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@ namespace pelmora {
 
 class CLuvexChildFrame;
 class CLuvexDoc;
+class GraphConfig;
 class WaveExportView;
 
 class IWaveLink {
@@ -31,6 +32,8 @@ class IWaveLink {
   // The waveform's time origin (T=0) in ms, and back to the recorded one.
   virtual void SetTimeOrigin(double milliseconds) = 0;
   virtual void ResetTimeOrigin() = 0;
+  // The link's first graph takes the setting; every document showing the link redraws.
+  virtual void ApplyGraphSetting(const GraphConfig& setting) = 0;
 };
 
 // The waveform pane in the lower row of a child frame.
@@ -81,6 +84,10 @@ struct WaveLinkServices {
   // The open dialog's file types of the wave-file add-ins: {filter text, extension} of each
   // usable table in order, up to the first unusable one.
   std::function<std::vector<std::pair<std::string, std::string>>()> fileTypes;
+  // The nanosecond time switch that every graph window shares.
+  std::function<void(bool on)> shareNanoseconds;
+  // The application's current graph setting (the template of new graphs).
+  std::function<void(const GraphConfig& setting)> storeGraphSetting;
 };
 WaveLinkServices& waveLinkServices();
 

@@ -70,18 +70,8 @@ class LuvexGraphBarFrame : public IGraphBarFrame {
     return manager && manager->IsThumbnailDocOpen();
   }
   bool HasDocument() const override { return frame_.GetActiveLuvexDoc() != nullptr; }
-  bool HasExternalSync() const override {
-    CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
-    return doc && doc->GetEstMode() > 0;
-  }
-  bool IsThumbnailDocument() const override {
-    CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
-    return doc && doc->GetDocType() == 9;
-  }
-  bool HasStampedFrames() const override {
-    CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
-    return doc && doc->HasTimeStamps() && doc->GetDocType() != 13;
-  }
+  bool IsFrameTimeAxis() const override { return frame_.IsFrameTimeAxis(); }
+  bool HasStampedTimeAxis() const override { return frame_.HasStampedTimeAxis(); }
   int TickSource() const override {
     CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
     return doc ? doc->frameDriven.load() : 1;
@@ -238,17 +228,17 @@ void CGraphCtrlBar::PrepareMenu(int menuId, QMenu& menu) const {
     if (locked) {
       for (int id : {33025, 33018, 33019, 33020, 33035, 33036, 33072}) set(id, false);
     } else {
-      set(33072, f.HasStampedFrames());
+      set(33072, f.HasStampedTimeAxis());
     }
   } else if (menuId == kToolMenu) {
     if (f.HasDocument()) {
-      const bool canBeMaster = !locked && !f.HasExternalSync() && !f.IsThumbnailDocument();
+      const bool canBeMaster = !locked && f.IsFrameTimeAxis();
       set(33021, canBeMaster);
       check(33021, canBeMaster && f.TickSource() == 0);
     }
     if (locked) {
       for (int id : {33016, 33017, 33022, 33023}) set(id, false);
-    } else if (f.HasDocument() && (f.HasExternalSync() || f.IsThumbnailDocument())) {
+    } else if (f.HasDocument() && !f.IsFrameTimeAxis()) {
       set(33022, false);
       set(33023, false);
     }

@@ -26,12 +26,11 @@ class IGraphBarFrame {
   // A thumbnail document is open anywhere.
   virtual bool IsThumbnailOpen() const = 0;
   virtual bool HasDocument() const = 0;
-  // The document's frames follow an external sync (its sync mode is positive): its time axis
-  // is not the frames', so the graph can neither drive it nor set its T=0.
-  virtual bool HasExternalSync() const = 0;
-  virtual bool IsThumbnailDocument() const = 0;
-  // The document is a recorded file with time stamps and frames.
-  virtual bool HasStampedFrames() const = 0;
+  // The time axis is the frames' (no document, or one neither synchronised from outside nor a
+  // thumbnail document): only then can the graph drive it or set its T=0.
+  virtual bool IsFrameTimeAxis() const = 0;
+  // The document is a recorded file with time stamps whose frames follow an external sync.
+  virtual bool HasStampedTimeAxis() const = 0;
   // 1 while the frames drive playback, 0 while the graph does.
   virtual int TickSource() const = 0;
   // The waveform settings GCS_TYPE, LGND_DISP and DISP_NSEC.

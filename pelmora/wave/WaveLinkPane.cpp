@@ -71,6 +71,12 @@ void CWaveLink::ResetTimeOrigin() {
   if (data_ && data_->ResetTimeZero()) data_->RefreshViews();
 }
 
+void CWaveLink::ApplyGraphSetting(const GraphConfig& setting) {
+  if (!data_) return;
+  data_->ReplaceGraphConfig(0, setting);
+  data_->RefreshViews();
+}
+
 int CLuvexWaveDocument::DocType() const { return doc_->GetDocType(); }
 
 bool CLuvexWaveDocument::HasFrames() const { return doc_->GetDocType() != 13; }
@@ -106,6 +112,7 @@ void CWaveLinkPane::ShowLink(IWaveLink* link) {
   auto* waveLink = dynamic_cast<CWaveLink*>(link);
   CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
   shown_ = nullptr;
+  link_ = nullptr;
   if (!waveLink || !waveLink->Data() || !doc) {
     // The document may be going: the views forget it with the data.
     tabView_->ClearWaveData();
@@ -114,6 +121,7 @@ void CWaveLinkPane::ShowLink(IWaveLink* link) {
     return;
   }
   shown_ = waveLink->Data();
+  link_ = waveLink;
   ApplyApplicationGraphOptions();
   document_ = std::make_unique<CLuvexWaveDocument>(doc);
   tabView_->SetDocument(document_.get());
@@ -170,15 +178,12 @@ std::function<int(CGVCfgDlg& dialog)>& CWaveLinkPane::SettingsDialogRunner() {
 
 void CWaveLinkPane::ShowDisplaySettings() {
   CWaveDataSet* data = shown_;
-  if (!data) return;
+  CWaveLink* link = link_;
+  if (!data || !link) return;
   const GraphConfig copy = data->GetGraphConfig(0);
   // The setting goes to the link's first graph and every document showing the data set, and
   // becomes the application's graph template (written to the options file at exit).
-  auto apply = [data](const GraphConfig& config) {
-    data->ReplaceGraphConfig(0, config);
-    data->RefreshViews();
-    if (CWaveAddinHost* host = WaveAddinHost()) host->SetGraphTemplate(config);
-  };
+  auto apply = [this, link](const GraphConfig& config) { frame_.ApplyGraphSetting(config, link); };
   CGVCfgDlg dialog(GraphBlocksOf(*data), copy, tabView_, nullptr, apply);
   const int result = SettingsDialogRunner() ? SettingsDialogRunner()(dialog) : dialog.exec();
   if (result == QDialog::Accepted && dialog.IsModified()) {
@@ -233,6 +238,14 @@ void InstallWaveLinkServices(WaveAddinFinder finder) {
     return true;
   };
   services.listSeparator = [](const std::string& path) { return ListSeparatorForPath(path); };
+  services.shareNanoseconds = [](bool on) {
+    GraphDisplaySettings settings = GetGraphDisplaySettings();
+    settings.showNanoseconds = on;
+    SetGraphDisplaySettings(settings);
+  };
+  services.storeGraphSetting = [](const GraphConfig& setting) {
+    if (CWaveAddinHost* host = WaveAddinHost()) host->SetGraphTemplate(setting);
+  };
   services.fileTypes = [] {
     const CWaveAddinHost* host = WaveAddinHost();
     return host && host->Files() ? WaveFileTypesOf(host->Files()->TablesOfKind(addin::kKindWaveFile))

@@ -33,6 +33,7 @@ class CWaveLink : public IWaveLink {
   int Detach(CLuvexDoc* document) override;
   void SetTimeOrigin(double milliseconds) override;
   void ResetTimeOrigin() override;
+  void ApplyGraphSetting(const GraphConfig& setting) override;
   CWaveDataSet* Data() const { return data_; }
 
  private:
@@ -92,6 +93,7 @@ class CWaveLinkPane : public IWaveGraphPane {
   CLuvexChildFrame& frame_;
   std::unique_ptr<CLuvexWaveDocument> document_;
   CWaveDataSet* shown_ = nullptr;  // the shown link's data set (not owned)
+  CWaveLink* link_ = nullptr;      // the shown link (not owned)
   CMWaveTabView* tabView_;  // owned by the host widget
 };
 

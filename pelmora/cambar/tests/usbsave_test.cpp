@@ -412,6 +412,7 @@ struct UsbWaveLink : IWaveLink {
   int Detach(CLuvexDoc*) override { return 1; }
   void SetTimeOrigin(double) override {}
   void ResetTimeOrigin() override {}
+  void ApplyGraphSetting(const GraphConfig&) override {}
 };
 
 TEST(UsbSave, TheWaveformIsOpenedWhenTheSaveHasEnded) {

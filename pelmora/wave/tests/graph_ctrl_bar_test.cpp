@@ -31,9 +31,8 @@ class FakeBarFrame : public IGraphBarFrame {
   bool IsGraphLocked() const override { return s_.locked; }
   bool IsThumbnailOpen() const override { return s_.thumbnailOpen; }
   bool HasDocument() const override { return s_.document; }
-  bool HasExternalSync() const override { return s_.externalSync; }
-  bool IsThumbnailDocument() const override { return s_.thumbnailDoc; }
-  bool HasStampedFrames() const override { return s_.stamped; }
+  bool IsFrameTimeAxis() const override { return !s_.document || (!s_.externalSync && !s_.thumbnailDoc); }
+  bool HasStampedTimeAxis() const override { return s_.stamped; }
   int TickSource() const override { return s_.tickSource; }
   int CursorType() const override { return s_.cursorType; }
   bool LegendShown() const override { return s_.legend; }

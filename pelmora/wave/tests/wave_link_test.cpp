@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "common/datetime.h"
+#include "common/ui/UiHooks.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/MainFrameCommands.h"
@@ -23,6 +24,7 @@
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
+#include "pelmora/filedialogs/CompositeFileDlg.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
@@ -302,6 +304,80 @@ TEST_F(WaveLinkTest, OpenRelatedVwfLinksTheChosenFile) {
   ASSERT_NE(doc->GetWaveLink(), nullptr);
   EXPECT_EQ(doc->GetWaveLink()->GetName(), vwf);
   EXPECT_TRUE(doc->GetViewFrame()->IsGraphShown());
+
+  // The program's own dialog: the list-styled open dialog without its fit choice, in list view,
+  // titled with the first block's trigger time and offering the five filters.
+  const std::string other = WriteVwf("20261218_other.vwf");
+  auto* second = world->Open("second.pkv", 1000);
+  ASSERT_NE(second, nullptr);
+  const std::string expectedTitle = CLuvexChildFrame::RelatedVwfTitle(second->GetBlockDateTime(0));
+  int shown = 0;
+  UiHooks hooks;
+  hooks.runModal = [&](QDialog& d) {
+    auto* dialog = qobject_cast<CListStyledFileDlg*>(&d);
+    EXPECT_NE(dialog, nullptr);
+    if (!dialog) return int(QDialog::Rejected);
+    ++shown;
+    EXPECT_EQ(dialog->GetViewMode(), 2);
+    EXPECT_TRUE(dialog->FitGroup()->isHidden());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), expectedTitle);
+    EXPECT_EQ(dialog->nameFilters().size(), 5);
+    dialog->selectFile(QString::fromStdString(other));
+    return int(QDialog::Accepted);
+  };
+  {
+    ScopedUiHooks scoped(hooks);
+    EXPECT_TRUE(world->manager->RouteCommand(33182));
+  }
+  EXPECT_EQ(shown, 1);
+  ASSERT_NE(second->GetWaveLink(), nullptr);
+  EXPECT_EQ(second->GetWaveLink()->GetName(), other);
+}
+
+// What the graph control bar and the thumbnail view ask of the frame.
+TEST_F(WaveLinkTest, TheFrameAnswersForItsTimeAxisAndForwardsToItsPane) {
+  WriteVwf("t.vwf");
+  auto* doc = world->Open("t_001.pkv", 100);
+  ASSERT_NE(doc, nullptr);
+  QApplication::processEvents();
+  ASSERT_NE(doc->GetWaveLink(), nullptr);
+  CLuvexChildFrame* frame = doc->GetViewFrame();
+  const struct {
+    int docType, estMode;
+    bool stamped, frameAxis, stampedAxis;
+  } cases[] = {
+      {7, 0, false, true, false},  {7, -2, true, true, false}, {7, 1, false, false, false},
+      {7, 1, true, false, true},   {9, 0, true, false, false}, {5, 2, true, false, false},
+  };
+  for (const auto& c : cases) {
+    doc->docType = c.docType;
+    doc->estMode = static_cast<int16_t>(c.estMode);
+    doc->stamps.clear();
+    if (c.stamped) doc->stamps[1] = TimeOffset(1000, 1, 0);
+    EXPECT_EQ(frame->IsFrameTimeAxis(), c.frameAxis) << c.docType << "/" << c.estMode;
+    EXPECT_EQ(frame->HasStampedTimeAxis(), c.stampedAxis) << c.docType << "/" << c.estMode << "/" << c.stamped;
+  }
+  doc->docType = 7;
+  doc->estMode = -2;
+  doc->stamps.clear();
+
+  // A position and a graph setting reach the pane and the link's first graph.
+  EXPECT_TRUE(frame->PassToPane({0, 40}));
+  auto* pane = dynamic_cast<CWaveLinkPane*>(frame->WavePane());
+  ASSERT_NE(pane, nullptr);
+  auto* link = dynamic_cast<CWaveLink*>(doc->GetWaveLink());
+  ASSERT_NE(link, nullptr);
+  GraphConfig setting = link->Data()->GetGraphConfig(0);
+  setting.AddChannelEntry(GchcEntry{});
+  frame->ApplyGraphSetting(setting, link);
+  EXPECT_EQ(link->Data()->GetGraphConfig(0), setting);
+
+  // A frame without a pane has nothing to forward to; the camera list bar is the main frame's.
+  auto* plain = world->Open("plain.pkv", 10);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->GetViewFrame()->PassToPane({0, 1}));
+  EXPECT_EQ(frame->GetCamListBar(), world->frame->CamCtrl());
+  EXPECT_EQ(frame->GetCamListBarItem(424242), nullptr);
 }
 
 TEST_F(WaveLinkTest, CalculateTimeGivesTheListEachFramesStampText) {
