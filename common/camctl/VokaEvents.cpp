@@ -1,6 +1,7 @@
 #include "common/camctl/VokaEvents.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/com/connection_point.h"
 #include "platform/com/variant.h"
@@ -98,10 +99,15 @@ com::HRESULT CVokaEvents::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
       Post(voka_msg::kModeChanged, 0);
       break;
     }
-    case kLiveRedraw:
+    case kLiveRedraw: {
       ulvo::DebugOutput("CVokaEvents::LiveRedraw\n");
-      Post(voka_msg::kLiveRedraw, static_cast<win::LPARAM>(Number(p, 1)));
+      // An event without an image changes nothing.
+      const auto* image = p.args.size() > 1 ? p.args[1].dereferenced().toPointer<const uint8_t>() : nullptr;
+      if (image == nullptr) break;
+      m_live.Put(Text(p, 0), image, kVokaLiveImageBytes);
+      Post(voka_msg::kLiveRedraw, 1);
       break;
+    }
     case kRecEnded:
       ulvo::DebugOutput("CVokaEvents::RecEnded\n");
       Post(voka_msg::kRecEnded, 0);
@@ -188,6 +194,16 @@ bool CVokaEvents::ApplyModeChange() {
     m_document->SetPreviousStateText(m_document->GetStateText());
     m_document->SetStateText(mode);
   }
+  return true;
+}
+
+bool CVokaEvents::TakeLiveImage(std::span<uint8_t> into) {
+  if (into.size() < kVokaLiveImageBytes) return false;
+  int32_t ok = 0;
+  CLiveData* image = m_live.TakeLatest(ok);
+  if (image == nullptr) return false;
+  std::memcpy(into.data(), image->image, kVokaLiveImageBytes);
+  m_live.GiveBack(image);
   return true;
 }
 

@@ -4,14 +4,19 @@
 // the calling thread); each one becomes a window message posted to the owner (the multi-camera
 // control bar) with the bound camera's node in the high 16 bits of wParam. No event posts a text:
 // texts go only into the trace. The bound document's state texts change only when the owner,
-// on its own thread, handles the ModeChanged message and calls ApplyModeChange.
+// on its own thread, handles the ModeChanged message and calls ApplyModeChange. A live image is
+// copied while the controller's event runs (its block is the controller's, rewritten at the next
+// image) and LiveRedraw is posted with 1; the owner takes the newest image with TakeLiveImage.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 
+#include "common/camctl/LiveData.h"
 #include "platform/com/com.h"
 #include "platform/com/object.h"
 #include "platform/window/MessageTarget.h"
@@ -37,6 +42,10 @@ inline constexpr platform::window::UINT kDrpError = platform::window::WM_APP + 0
 inline constexpr platform::window::UINT kCommandEnd = platform::window::WM_APP + 0x60B;
 inline constexpr platform::window::UINT kFrameChanged = platform::window::WM_APP + 0x60C;
 }  // namespace voka_msg
+
+// A live image as the controller hands it over with LiveRedraw (width and height at bytes 24
+// and 26, the pixels from byte 96).
+inline constexpr size_t kVokaLiveImageBytes = 892160;
 
 // CommandEnd's lParam: the id in the low 32 bits, the whole status in the high 32 bits.
 platform::window::LPARAM PackVokaCommandEnd(int32_t id, int32_t status);
@@ -76,6 +85,9 @@ class CVokaEvents : public platform::com::Object<CVokaEvents, platform::com::IDi
   // The owner's ModeChanged handler: the oldest mode text not yet applied becomes the bound
   // document's state text, its present one the previous state text. False when none waits.
   bool ApplyModeChange();
+  // The owner's LiveRedraw handler: the newest live image not yet taken, copied into `into`
+  // (which must hold kVokaLiveImageBytes); false when none waits or it does not fit.
+  bool TakeLiveImage(std::span<uint8_t> into);
 
  protected:
   void* queryOther(const platform::com::IID& iid) override;
@@ -90,6 +102,7 @@ class CVokaEvents : public platform::com::Object<CVokaEvents, platform::com::IDi
   IVokaStateTexts* m_document = nullptr;  // user-interface thread only
   std::mutex m_modesLock;
   std::deque<std::string> m_modes;
+  CLiveDataBuff m_live{"voka", 0, kVokaLiveImageBytes};
 };
 
 // What the VOKA Eye child frame does when a parameter of its camera changed.

@@ -391,10 +391,6 @@ struct ZeloBarHosts {
   std::function<void(const WindowRect&)> saveWarningDispRect;
   // The camera controls of the main frame's bars.
   ICameraControlBars* cameraBars = nullptr;
-  // The VOKA Eye live image that a LiveRedraw event of the node names by its posted value,
-  // with its true size; empty when there is no image to read. The bar never reads the posted
-  // value as an address itself.
-  std::function<std::span<const uint8_t>(int node, platform::window::LPARAM posted)> vokaLiveImage;
   // The bar's log of what it starts and forwards (program starts, debug-shell commands).
   std::function<void(const std::string&)> log;
   // The acquisition add-ins' function tables (kind 107) of the application; without it the

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "common/camctl/VokaifManage.h"
 #include "common/camctl/ZeloManage.h"
 #include "pelmora/cambar/JdEventSink.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -372,17 +373,13 @@ void CZeloBar::OnVokaLiveRedraw(int node, LPARAM lParam) {
   CDevCtlDoc* doc = FindVokaDoc(node);
   auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
   if (ops == nullptr) return;
-  // The posted value only names the image; its bytes come with their size from the source that
-  // owns them, and only a whole image of the expected size is copied.
-  const std::span<const uint8_t> image =
-      m_hosts.vokaLiveImage ? m_hosts.vokaLiveImage(node, lParam) : std::span<const uint8_t>();
-  const std::span<uint8_t> buffer = ops->LiveImageBuffer();
-  if (image.size() != kVokaLiveImageBytes || buffer.size() < kVokaLiveImageBytes) {
-    ulvo::DebugOutput("CZeloBar::OnVokaLiveRedraw( Node[%d] ) image of %zu bytes into %zu: dropped\n",
-                      node, image.size(), buffer.size());
+  // The controller's event sink copied the image when the controller handed it over; the
+  // newest one goes into the document as a whole.
+  CVokaEvents* events = m_pVokaCtl ? m_pVokaCtl->Events() : nullptr;
+  if (events == nullptr || !events->TakeLiveImage(ops->LiveImageBuffer())) {
+    ulvo::DebugOutput("CZeloBar::OnVokaLiveRedraw( Node[%d] ) no image taken\n", node);
     return;
   }
-  std::memcpy(buffer.data(), image.data(), kVokaLiveImageBytes);
   ops->ProcessLiveImage();
   if (ICameraChildFrame* frame = FindVokaFrame(node))
     frame->PostFrameMessage(kFrameLiveRedraw, static_cast<WPARAM>(node), 0);

@@ -67,9 +67,6 @@ inline constexpr uintptr_t kTimerLivePoll = 114;
 inline constexpr uint32_t kV5SearchTimeoutMs = 10000;
 inline constexpr uint32_t kDefaultLivePollMs = 100;
 
-// Bytes of one VOKA Eye live image as its LiveRedraw event hands it over.
-inline constexpr size_t kVokaLiveImageBytes = 892160;
-
 // Event index -> message of the V5 server (QV) and of the V6 server (WK), in registration order.
 using EventMessageTable = std::array<std::pair<int, UINT>, 21>;
 inline constexpr EventMessageTable kV5EventMessages{{

@@ -50,6 +50,9 @@ QString Glyph(int iconId) {
     case 216: return QStringLiteral("\u25C0\u25C0");  // playing backwards
     case 1349:
     case 1106: return QStringLiteral("\u21BB");       // loop
+    case 1108: return QStringLiteral("\u21BA");       // loop backwards
+    case 206: return QStringLiteral("V");             // VIEW
+    case 217: return QStringLiteral("ARM");           // ARM
     case 202: return QStringLiteral("\u25CB");        // at rest
     case 284: return QStringLiteral("\u25CF");        // every frame shown
     case 285: return QStringLiteral("\u00BB");        // frames skipped

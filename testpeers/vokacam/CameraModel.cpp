@@ -269,11 +269,23 @@ std::vector<uint8_t> CameraModel::Block(uint16_t code, uint32_t value) {
   }
   std::vector<uint8_t> b(BlockSize(code), 0);
   if (b.size() < kPixelOffset) return b;
-  FrameHeadLocked(b, value);
   const uint32_t w = switches_.frameWidth.load(), h = switches_.frameHeight.load();
+  uint8_t* p = b.data() + kPixelOffset;
+  if (code == Codes::kLiveImage || code == Codes::kFrameImage) {
+    // Three bytes a pixel, rows top first, as many rows as the block holds.
+    if (code == Codes::kLiveImage) value = liveImages_++;
+    FrameHeadLocked(b, value);
+    const uint64_t room = (b.size() - kPixelOffset) / 3;
+    const uint64_t count = w == 0 ? 0 : std::min<uint64_t>(uint64_t{w} * h, room - room % w);
+    for (uint64_t i = 0; i < count; ++i) {
+      const auto rgb = ImagePixel(value, static_cast<int>(i % w), static_cast<int>(i / w), w, h);
+      std::copy(rgb.begin(), rgb.end(), p + 3 * i);
+    }
+    return b;
+  }
+  FrameHeadLocked(b, value);
   const uint64_t room = (b.size() - kPixelOffset) / 2;
   const uint64_t count = w == 0 ? 0 : std::min<uint64_t>(uint64_t{w} * h, room - room % w);
-  uint8_t* p = b.data() + kPixelOffset;
   const int frame = static_cast<int>(value) - kFrameNumberOffset;
   for (uint64_t i = 0; i < count; ++i) {
     const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
@@ -285,6 +297,16 @@ std::vector<uint8_t> CameraModel::Block(uint16_t code, uint32_t value) {
     p[2 * i + 1] = static_cast<uint8_t>(sample >> 8);
   }
   return b;
+}
+
+std::array<uint8_t, 3> CameraModel::ImagePixel(uint32_t value, int x, int y, int width, int height) {
+  // A white bar that moves 4 columns an image over a red-green ramp whose blue follows the
+  // image's number.
+  constexpr int kBarPeriod = 64, kBarWidth = 4, kBarStep = 4;
+  if ((x + kBarStep * static_cast<int>(value % kBarPeriod)) % kBarPeriod < kBarWidth) return {255, 255, 255};
+  const int wide = std::max(width - 1, 1), high = std::max(height - 1, 1);
+  return {static_cast<uint8_t>(x * 255 / wide), static_cast<uint8_t>(y * 255 / high),
+          static_cast<uint8_t>((value * 16) & 0xFF)};
 }
 
 // ---- test settings ----

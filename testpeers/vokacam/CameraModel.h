@@ -4,7 +4,9 @@
 // the camera plays, and the data blocks a controller reads: camera information with a chosen
 // MAC address, settings with the white-balance gains and the correction curves, a defect list,
 // frame images, and raw and black frame records whose samples are computed on request from
-// (frame, x, y) and never stored, so a test can compute what a record holds.
+// (frame, x, y) and never stored, so a test can compute what a record holds. Live and frame
+// images are 8-bit colour pictures computed the same way: a live image from its number (each
+// read of the live image is the next one), a frame image from its frame.
 //
 // Frame numbers here are the controller's (0 to 119); the camera's numbers on the wire are 12
 // above them.
@@ -67,6 +69,10 @@ class CameraModel {
   // The block a read of `code` with the request value answers.
   std::vector<uint8_t> Block(uint16_t code, uint32_t value);
 
+  // The red, green and blue bytes of a live or frame image of `width` x `height` at (x, y); `value`
+  // is the number the image head carries at byte 28 (the live image's number, the frame's
+  // number on the wire).
+  static std::array<uint8_t, 3> ImagePixel(uint32_t value, int x, int y, int width, int height);
   // Samples of the raw and black record of `frame` at sensor position (x, y).
   static uint16_t RawSample(int frame, int x, int y);
   static int16_t BlackSample(int frame, int x, int y);
@@ -122,6 +128,7 @@ class CameraModel {
   int defectCount_ = 0;
   TriggerTime triggerTime_;
   int triggerFrame_ = 60;
+  uint32_t liveImages_ = 0;  // live images read so far
 };
 
 }  // namespace vokacam

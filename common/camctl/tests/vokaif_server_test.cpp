@@ -108,6 +108,7 @@ TEST_F(VokaifController, EventsBecomeOwnerMessages) {
   ctl->Events()->SetNode(5);
   StateDoc doc;
   ctl->Events()->SetDocument(&doc);
+  std::vector<uint8_t> image(kVokaLiveImageBytes, 0x5A);
   struct Row {
     platform::com::DISPID id;
     std::vector<Variant> args;
@@ -118,7 +119,7 @@ TEST_F(VokaifController, EventsBecomeOwnerMessages) {
       {1, {Variant(int32_t{0})}, voka_msg::kConnected, 0},
       {2, {Variant(int32_t{2})}, voka_msg::kDisconnected, 2},
       {3, {Variant(std::string("VIEW"))}, voka_msg::kModeChanged, 0},
-      {4, {Variant(std::string("1,2")), Variant(int32_t{0x1234})}, voka_msg::kLiveRedraw, 0x1234},
+      {4, {Variant(std::string("1,2")), Variant::fromPointer(image.data())}, voka_msg::kLiveRedraw, 1},
       {5, {}, voka_msg::kRecEnded, 0},
       {6, {}, voka_msg::kRecStarted, 0},
       {7, {Variant(std::string("12345"))}, voka_msg::kSaveStarted, 12345},
@@ -149,6 +150,16 @@ TEST_F(VokaifController, EventsBecomeOwnerMessages) {
   EXPECT_EQ(VokaCommandEndStatus(got[12].l), 0x10000);
   EXPECT_EQ(doc.state, "VIEW");
   EXPECT_EQ(doc.previous, "READY");
+  // The live image was copied at its event: taken once, whole.
+  std::fill(image.begin(), image.end(), uint8_t{0});
+  std::vector<uint8_t> taken(kVokaLiveImageBytes);
+  ASSERT_TRUE(ctl->Events()->TakeLiveImage(taken));
+  EXPECT_EQ(taken, std::vector<uint8_t>(kVokaLiveImageBytes, 0x5A));
+  EXPECT_FALSE(ctl->Events()->TakeLiveImage(taken));
+  // An event without an image posts nothing.
+  fake->Fire(4, {Variant(std::string()), Variant::fromPointer(nullptr)});
+  owner.dispatchPending();
+  EXPECT_EQ(Messages().size(), rows.size());
 }
 
 TEST_F(VokaifController, AwaitedCommandsEndByCommandEnd) {

@@ -317,8 +317,6 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   ASSERT_TRUE(voka.Start(&error)) << error;
   const fs::path table = ProgramRoot() / "prog" / "TORMAVEX.tbl";
   std::ofstream(table) << "voka1," << voka.Address() << ",voka,1\n";
-  // The time stamp the connection sets is refused today (the VOKA Eye road mends it): going on.
-  boxes.answer(platform::window::IDIGNORE);
   QTimer selection;
   QObject::connect(&selection, &QTimer::timeout, [] {
     if (auto* dialog = qobject_cast<CCameraSelect*>(QApplication::activeModalWidget()); dialog && dialog->WasShown())

@@ -397,9 +397,11 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
 // their frames registered through Add.
 class BarFixture {
  public:
-  // v6: the WK controller to use instead of the fake one.
+  // v6: the WK controller to use instead of the fake one; withVoka: a VOKA Eye controller
+  // (without its server: the notice of its absence must be answered).
   explicit BarFixture(bool withV3 = true,
-                      std::function<std::unique_ptr<pelmora::CDraloCtl>()> v6Ctl = nullptr) {
+                      std::function<std::unique_ptr<pelmora::CDraloCtl>()> v6Ctl = nullptr,
+                      bool withVoka = false) {
     v3 = platform::com::makeObject<FakeV3Control>();
     pelmora::ZeloBarControllers c;
     c.v5 = [this] {
@@ -413,6 +415,8 @@ class BarFixture {
       return std::unique_ptr<pelmora::CDraloCtl>(std::move(ctl));
     };
     if (withV3) c.jdControl = [this] { return platform::com::ComPtr<platform::com::IDispatch>(v3.get()); };
+    if (withVoka)
+      c.voka = [](platform::window::TargetRef owner) { return std::make_unique<pelmora::CVokaifManage>(owner); };
     pelmora::ZeloBarHosts hosts;
     hosts.frame = &frame;
     hosts.options = [this] { return options; };
@@ -431,9 +435,6 @@ class BarFixture {
     hosts.customMessage = [this](const std::string& title, const std::string& text, int mode,
                                  const std::string& first, const std::string& second) {
       return customMessage ? customMessage(title, text, mode, first, second) : 0;
-    };
-    hosts.vokaLiveImage = [this](int node, LPARAM posted) {
-      return vokaLiveImage ? vokaLiveImage(node, posted) : std::span<const uint8_t>();
     };
     bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(c));
     bar->Create();
@@ -469,7 +470,6 @@ class BarFixture {
   FakeMainFrame frame;
   Replies dbgShell, auxPort;
   FakeCameraBars cameraBars;
-  std::function<std::span<const uint8_t>(int, LPARAM)> vokaLiveImage;
   std::function<int(const std::string&, const std::string&, int, const std::string&, const std::string&)>
       customMessage;
   std::vector<std::string> log;

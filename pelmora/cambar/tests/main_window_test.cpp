@@ -4,6 +4,7 @@
 
 #include <map>
 #include <numeric>
+#include <thread>
 #include <tuple>
 
 #include "pelmora/cambar/tests/CamBarFakes.h"
@@ -120,57 +121,58 @@ TEST(ZeloBarMainWindow, SegmentRowsDocumentRedrawAndForwarding) {
   EXPECT_EQ(dialog.docs, (std::vector<CDevCtlDoc*>{&jd}));
 }
 
-TEST(ZeloBarMainWindow, VokaEyeLiveImageIsCopiedOnlyWhenWholeAndOfTheExpectedSize) {
-  BarFixture f;
+TEST(ZeloBarMainWindow, VokaEyeLiveImageIsTakenWholeFromTheEventSinkWhileLiveDisplayIsOn) {
+  platform::window::MessageBoxScript boxes;  // no VOKA Eye server here: its notice is answered
+  boxes.answer(platform::window::IDOK);
+  BarFixture f(true, nullptr, true);
+  ASSERT_NE(f.bar->VokaCtl(), nullptr);
+  CVokaEvents& sink = *f.bar->VokaCtl()->Events();
   FakeBarDoc& voka = f.Add(kDocTypeVoka, 1, "voka");
   FakeFrame& frame = f.FrameOf(voka);
-  // One byte more than an image, so that a source can name a longer one.
-  std::vector<uint8_t> image(kVokaLiveImageBytes + 1);
-  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
-  std::vector<LPARAM> asked;
-  size_t served = kVokaLiveImageBytes;
-  f.vokaLiveImage = [&](int node, LPARAM posted) {
-    asked.push_back(posted);
-    EXPECT_EQ(node, 1);
-    return std::span<const uint8_t>(image.data(), served);
+  constexpr size_t kImage = kVokaLiveImageBytes;
+  std::vector<uint8_t> block(kImage);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7 + 1);
+  // The controller's LiveRedraw on its own thread, with its block (null: no image).
+  auto fire = [&](int node, const uint8_t* image) {
+    sink.SetNode(static_cast<int16_t>(node));
+    std::thread controller([&] {
+      platform::com::DispParams params{{platform::com::Variant(std::string()), platform::com::Variant::fromPointer(image)}};
+      sink.Invoke(4, platform::com::DISPATCH_METHOD, params, nullptr, nullptr, nullptr);
+    });
+    controller.join();
   };
-  auto redraw = [&](int node, LPARAM posted) { f.bar->OnMessage(App(0x603), NodeHigh(node), posted); };
   struct Case {
     const char* what;
-    int liveEnable;
-    int node;
-    LPARAM posted;
-    size_t served, buffer;
+    int liveEnable, node;
+    bool image;
+    size_t buffer;
   };
-  constexpr size_t kImage = kVokaLiveImageBytes;
-  for (const Case& c : {Case{"live display off", 0, 1, 0x1000, kImage, kImage},
-                        Case{"no image named", 1, 1, 0, kImage, kImage},
-                        Case{"no camera on the node", 1, 2, 0x1000, kImage, kImage},
-                        Case{"image too short", 1, 1, 0x1000, kImage - 1, kImage},
-                        Case{"image too long", 1, 1, 0x1000, kImage + 1, kImage},
-                        Case{"document buffer too small", 1, 1, 0x1000, kImage, kImage - 1}}) {
+  for (const Case& c : {Case{"live display off", 0, 1, true, kImage}, Case{"no image", 1, 1, false, kImage},
+                        Case{"no camera on the node", 1, 2, true, kImage},
+                        Case{"document buffer too small", 1, 1, true, kImage - 1}}) {
     f.options.liveEnable = c.liveEnable;
-    served = c.served;
     voka.liveBuffer.assign(c.buffer, 0);
-    redraw(c.node, c.posted);
+    fire(c.node, c.image ? block.data() : nullptr);
+    // What the bar would do with a posted message is done by now.
+    QElapsedTimer settle;
+    settle.start();
+    PumpUntil([&] { return settle.elapsed() > 100; });
     EXPECT_EQ(voka.liveProcessed, 0) << c.what;
     EXPECT_TRUE(frame.posted.empty()) << c.what;
     EXPECT_EQ(voka.liveBuffer, std::vector<uint8_t>(c.buffer, 0)) << c.what;
   }
-  // The image is asked for only once the live display is on and a document takes it.
-  EXPECT_EQ(asked, (std::vector<LPARAM>{0x1000, 0x1000, 0x1000}));
 
+  // The image is the one of the event: the controller may rewrite its block at once.
   f.options.liveEnable = 1;
-  served = kImage;
   voka.liveBuffer.assign(kImage, 0);
-  redraw(1, 0x2000);
-  EXPECT_EQ(voka.liveBuffer, std::vector<uint8_t>(image.begin(), image.begin() + kImage));
-  EXPECT_EQ(voka.liveProcessed, 1);
+  fire(1, block.data());
+  const std::vector<uint8_t> fired = block;
+  std::fill(block.begin(), block.end(), uint8_t{0xEE});
+  ASSERT_TRUE(PumpUntil([&] { return voka.liveProcessed == 1; }));
+  EXPECT_EQ(voka.liveBuffer, fired);
   EXPECT_EQ(frame.posted, (std::vector<Posted>{{App(0x1), 1, 0}}));
-
-  // Without a source of images nothing is read, whatever was posted.
-  f.vokaLiveImage = nullptr;
-  redraw(1, 0x3000);
+  // A LiveRedraw message whose image was already taken changes nothing.
+  f.bar->OnMessage(App(0x603), NodeHigh(1), 1);
   EXPECT_EQ(voka.liveProcessed, 1);
 }
 

@@ -83,6 +83,7 @@ int CV4Doc::RefreshAfterRecording() {
   SetCurrentPos(FramePos{0, current.frame});
   // The recording's comment goes back as it is, so that the camera keeps it with the recording.
   SetPlayRecMessageText(GetPlayMessageText());
+  TakeSaveRangeAsDownloadRange();
   UpdateCameraState();
   return 1;
 }

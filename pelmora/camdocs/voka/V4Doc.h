@@ -256,6 +256,9 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   int GetCurrentSegment() override { return 1; }
   int GetSegmentCount() override;
   int SetDateTime(const std::string&) override { return 1; }
+  // The camera keeps its own clock: the time stamp the bar sets on every camera at connection
+  // is taken without a write.
+  int SetCameraDateTime(const std::string&) override { return 1; }
   int SetFrameSizeText(const std::string&) override { return 1; }
   int ShowPositionInBar(const FramePos&) override { return 1; }
   double GetMinExposureMicros() override { return 0.1; }
@@ -453,6 +456,8 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   int WriteOnOff(int id, const std::string& text);
   FramePos ReadRangePos(int id, size_t field, bool zeroWhenEmpty) const;
   void ApplyRangeToBlockList(int32_t first, int32_t last);
+  // The base document's download range becomes the camera's save range.
+  void TakeSaveRangeAsDownloadRange();
   void EndWaitCursor();
   // Starts a save of the camera memory into path and waits for it; the save range is sent.
   int RunSave(const std::string& path);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/BlockList.h"
+#include "common/FrameTime.h"
 #include "common/camctl/CamCtlBase.h"
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/camdocs/voka/VokaTexts.h"
@@ -132,7 +133,17 @@ void CV4Doc::RefreshPlayRange() {
 void CV4Doc::RefreshSaveRange() {
   m_saveFirst = GetSaveStartPos().frame;
   m_saveLast = GetSaveEndPos().frame;
+  TakeSaveRangeAsDownloadRange();
   if (const auto& row = CurrentV4DocHosts().refreshListRow) row(*this);
+}
+
+void CV4Doc::TakeSaveRangeAsDownloadRange() {
+  // The camera keeps the range its next save writes; a download offers that range, so after a
+  // recording the whole recording (the camera's save range then) is offered.
+  if (m_pCtl == nullptr || IsRecordingEmpty()) return;
+  const int rate = GetRecordRateNumber();
+  SetDownloadStartTime(FrameToSecondsInList(blockList, rate, GetSaveStartPos().frame), 0);
+  SetDownloadEndTime(FrameToSecondsInList(blockList, rate, GetSaveEndPos().frame), 0);
 }
 
 std::string CV4Doc::GetSavableFramesText() {

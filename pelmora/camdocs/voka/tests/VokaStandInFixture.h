@@ -70,10 +70,8 @@ struct VokaStandInFixture : ::testing::Test {
         doc.TakeCommandEnd(l);
         break;
       case voka_msg::kLiveRedraw:
-        if (l != 0) {
-          std::memcpy(doc.LiveBlock().data(), reinterpret_cast<const uint8_t*>(l), kVokaLiveBlockBytes);
-          liveImages += doc.ShowLiveImage();
-        }
+        // The bar takes the image the event sink copied for it.
+        if (l != 0 && ctl && ctl->Events()->TakeLiveImage(doc.LiveBlock())) liveImages += doc.ShowLiveImage();
         break;
       case voka_msg::kSaveEnd: ++saveEnds; break;
       default: break;

@@ -104,6 +104,14 @@ TEST_F(VokaStandIn, LiveBlocksInViewBecomeTheFrame) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->width(), 360);
   EXPECT_EQ(frame->height(), 412);
+  // The picture is the camera's: its number in the head, its pixels from (number, x, y).
+  const std::vector<uint8_t>& block = doc.LiveBlock();
+  const uint32_t number = block[28] | block[29] << 8 | block[30] << 16 | static_cast<uint32_t>(block[31]) << 24;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{359, 0}, std::pair{17, 205}, std::pair{359, 411}}) {
+    const auto rgb = vokacam::CameraModel::ImagePixel(number, x, y, 360, 412);
+    EXPECT_EQ(frame->dib().pixel(x, y), platform::gdi::RGB(rgb[0], rgb[1], rgb[2]))
+        << x << "," << y;
+  }
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     fs::create_directories(out);
     EXPECT_TRUE(doc.SaveBitmapFile(std::string(out) + "/voka-live.bmp", frame));
