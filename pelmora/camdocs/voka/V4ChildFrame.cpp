@@ -188,7 +188,9 @@ void CV4ChildFrame::OnFrameActivate(bool activate) {
   const bool locked = Locked();
   if (hosts.enableBlackBalance) hosts.enableBlackBalance(activate && BlackBalanceEnabled(doc, locked));
   if (hosts.enableSensorGain) hosts.enableSensorGain(activate && SensorGainEnabled(doc, locked));
-  ShowPriorityButtons(nullptr, nullptr);
+  // Hidden while this camera's window is the active one, back for the window that follows.
+  if (activate) ShowPriorityButtons(nullptr, nullptr);
+  else ShowListPriorityButtons(true);
   // The SensorGain combo's selections go to the active VOKA Eye frame only.
   QObject::disconnect(m_sensorGainLink);
   if (activate && hosts.sensorGainCombo)
@@ -196,8 +198,13 @@ void CV4ChildFrame::OnFrameActivate(bool activate) {
       m_sensorGainLink = QObject::connect(combo, &QComboBox::activated, this, [this](int index) { OnSensorGainSelect(index); });
 }
 
-void CV4ChildFrame::ShowPriorityButtons(QAbstractButton*, QAbstractButton*) {
-  if (const auto& show = CurrentV4FrameHosts().showPriorityButtons) show(false);
+void CV4ChildFrame::ShowPriorityButtons(QAbstractButton*, QAbstractButton*) { ShowListPriorityButtons(false); }
+
+void CV4ChildFrame::ShowListPriorityButtons(bool shown) {
+  QWidget* list = CurrentDevFrameHosts().bars.basic;
+  for (const int id : {1579, 1580})
+    if (QWidget* button = list ? list->findChild<QWidget*>(QStringLiteral("id%1").arg(id)) : nullptr)
+      button->setVisible(shown);
 }
 
 bool CV4ChildFrame::StartView() {
@@ -251,8 +258,6 @@ void CV4ChildFrame::OnTrigger() {
 int CV4ChildFrame::OnDetailSettings() {
   CV4Doc* doc = GetV4Doc();
   if (doc == nullptr) return 0;
-  const auto& run = CurrentV4FrameHosts().runDetailSettings;
-  if (run) return run(*doc, *this);
   // The program's Detail settings dialog (template 393) through the camera dialog factory.
   DevDialogRequest request;
   request.dialog = DevDialog::DetailSettings;

@@ -38,9 +38,7 @@ struct V4FrameHosts {
   std::function<void(int index)> selectSensorGain;
   // The camera list bar's SensorGain combo (2089); the active frame takes its selections.
   std::function<QComboBox*()> sensorGainCombo;
-  std::function<void(bool shown)> showPriorityButtons;  // buttons 1579 and 1580
-  // The modal dialogs: Detail settings (template 393) and the custom trigger; their result.
-  std::function<int(CV4Doc&, CV4ChildFrame&)> runDetailSettings;
+  // The custom trigger dialog; its result.
   std::function<int(CV4Doc&, CV4ChildFrame&)> runCustomTrigger;
   // The custom shutter: the connected camera documents of the bar, the dialog over a list
   // (true on OK) and a message box.
@@ -98,6 +96,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   LRESULT OnParameterChangedMsg(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnApp6Msg(WPARAM wParam, LPARAM lParam) override;  // download step done
   void RegisterParamHandlers() override;
+  // The camera list bar's frame-rate and frame-size priority buttons (1579, 1580) are hidden
+  // while this frame is the active one: the camera has one frame size.
   void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize) override;
   int GetLowLightItemKind() override { return 101; }
   // The live-rate switch: "15pps" when checked, "OFF" otherwise, for this camera or all.
@@ -128,6 +128,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
  private:
   void RegisterV4Commands();
   bool Locked() const;
+  // Shows or hides the camera list bar's priority buttons.
+  static void ShowListPriorityButtons(bool shown);
 
   uint64_t m_downloadedBytes = 0;
   QMetaObject::Connection m_sensorGainLink;

@@ -7,6 +7,8 @@
 #include "pelmora/camdocs/voka/VokaGainFile.h"
 #include "pelmora/camdocs/voka/VokaLiveBlock.h"
 #include "pelmora/camdocs/voka/VokaTexts.h"
+#include "pelmora/devdoc/CameraChildFrame.h"
+#include "pelmora/docview/LuvexView.h"
 
 namespace pelmora {
 
@@ -51,13 +53,9 @@ void CV4Doc::EndWaitCursor() {
   if (const auto& end = CurrentV4DocHosts().endWaitCursor) end();
 }
 
-void CV4Doc::StoreStateColours(const std::string& state) {
-  std::vector<uint32_t> colours;
-  const auto& table = CurrentV4DocHosts().stateColours;
-  const bool found = table && table(state, colours) && colours.size() >= kStateColourCount;
+void CV4Doc::StoreStateColours(const std::string&) {
   // The document keeps its default colours after the five current ones.
-  for (int i = 0; i < kStateColourCount; ++i)
-    listColors[i] = found ? colours[static_cast<size_t>(i)] : listColors[i + kStateColourCount];
+  for (int i = 0; i < kStateColourCount; ++i) listColors[i] = listColors[i + kStateColourCount];
 }
 
 void CV4Doc::UpdateCameraState() {
@@ -68,7 +66,9 @@ void CV4Doc::UpdateCameraState() {
     else if (IsStateView()) hosts.setViewArmIcon(kIconViewArmView);
   }
   if (hosts.refreshListRow) hosts.refreshListRow(*this);
-  if (hosts.refreshFrameState) hosts.refreshFrameState(*this);
+  // The child frame's state display.
+  if (CLuvexView* view = GetLuvexView())
+    if (auto* frame = dynamic_cast<ICameraChildFrame*>(view->GetChildFrame())) frame->RefreshCamera(0);
   EndWaitCursor();
 }
 
@@ -114,18 +114,6 @@ void CV4Doc::OnCommandEnd(int) { EndWaitCursor(); }
 bool CV4Doc::IsWhiteBalanceInitialized() {
   const std::string path = VokaGainFilePath(VokaControllerFolder(), GetMacAddressCode(true));
   return IsVokaGainFileInitialized(path);
-}
-
-CLuvexDoc* CV4Doc::OpenSavedRecording(const std::string& path, bool show) {
-  CLuvexDoc* opened = OpenDownloadedFile(path, show);
-  if (opened == nullptr) return nullptr;
-  const auto& keep = CurrentV4DocHosts().keepSavedRecording;
-  if (!keep || !keep()) {
-    opened->OnCloseDocument();
-    return opened;
-  }
-  m_pLastSaved = opened;
-  return opened;
 }
 
 // ---- commands ----

@@ -92,8 +92,6 @@ inline constexpr int kPlaySensorGain = 6401;
 struct V4DocHosts {
   // The application's live-display setting.
   std::function<bool()> liveDisplay;
-  // The main frame's switch or the "DLOADED_OPEN" setting: a saved recording stays open.
-  std::function<bool()> keepSavedRecording;
   // The slider and position display of the main frame show the frame.
   std::function<void(CV4Doc&, int32_t frame)> showPosition;
   // Posts WM_USER+0x204 (0, frame) to the playback tool bar: the newest frame asked for while
@@ -105,16 +103,12 @@ struct V4DocHosts {
   std::function<void(int playIcon, int reverseIcon)> setPlayIcons;
   // The document's row of the camera list bar (state text and icon, whole row).
   std::function<void(CV4Doc&)> refreshListRow;
-  // The child frame's state display.
-  std::function<void(CV4Doc&)> refreshFrameState;
   // Ends one nested wait cursor of the main frame.
   std::function<void()> endWaitCursor;
   // Registers the drive of a file with the main frame's disk-space watcher.
   std::function<void(const std::string& path)> watchSaveDrive;
   // Exposure marking (mode 1) or colouring (mode 2) of a 24-bit bitmap in place.
   std::function<void(platform::gdi::Bitmap&, int mode)> exposureColour;
-  // The five state colours of a state text; false when the table lacks it.
-  std::function<bool(const std::string& state, std::vector<uint32_t>& colours)> stateColours;
   // While the control bar's automatic sequence runs: the start and end time of the save of
   // this camera (the one-shot times, the whole recording or the bar's synchronised times).
   std::function<void(CV4Doc&, const FCParam&, double& start, double& end)> sequenceTimes;
@@ -152,7 +146,6 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   void ResetPlayRange();
   void OnCommandEnd(int status);
   bool IsWhiteBalanceInitialized();
-  CLuvexDoc* OpenSavedRecording(const std::string& path, bool show);
 
   // ---- commands ----
   // Starts the live image when on and the live-display setting is on, else stops it.
@@ -206,9 +199,10 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   int GetSaveRangeModeChoices(std::vector<std::string>& list);
   int GetPlaySpeedChoices(std::vector<std::string>& list);
   int GetLowLightChoices(std::vector<std::string>& list);
-  // The five colours of the current state (the document's defaults where the table lacks it).
+  // The five colours of the current state.
   std::vector<uint32_t> StateColours() const { return {listColors, listColors + kStateColourCount}; }
-  // Takes the colours of a state text into the list colours.
+  // Takes the colours of a state into the list colours: the application keeps no table of
+  // state colours, so every state shows the document's own colours.
   void StoreStateColours(const std::string& state);
 
   // ---- the document interface ----
@@ -474,7 +468,6 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   bool m_shutterRecordValid = false;
   std::string m_strPrevState;
   CPlayRate m_playRates{kPlayRateListKind};
-  CLuvexDoc* m_pLastSaved = nullptr;
 };
 
 }  // namespace pelmora

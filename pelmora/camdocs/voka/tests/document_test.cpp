@@ -69,31 +69,27 @@ TEST_F(V4Fixture, CommandsPlayLoopsAndLiveFollowsTheSetting) {
 }
 
 TEST_F(V4Fixture, TheBarsEventsReachTheDocumentAsTheBarCallsThem) {
-  int refreshes = 0, waitEnds = 0;
+  int waitEnds = 0, rows = 0;
   V4DocHosts& hosts = CurrentV4DocHosts();
-  hosts.refreshFrameState = [&](CV4Doc&) { ++refreshes; };
   hosts.endWaitCursor = [&] { ++waitEnds; };
-  hosts.stateColours = [](const std::string& state, std::vector<uint32_t>& colours) {
-    colours = {1, 2, 3, 4, 5};
-    return state == "READY";
-  };
+  hosts.refreshListRow = [&](CV4Doc&) { ++rows; };
   // The bar finds these operations on every camera document it connects.
   auto* ops = dynamic_cast<IBarConnectDoc*>(static_cast<CDevCtlDoc*>(&doc));
   ASSERT_NE(ops, nullptr);
 
-  // A Connected status other than 0 leaves the state display alone.
-  EXPECT_FALSE(ops->TakeConnection(3));
-  EXPECT_EQ(refreshes, 0);
+  // A Connected status other than 0 leaves the state display alone; 0 refreshes it, with the
+  // document's own colours (the application keeps no table of state colours).
+  for (int i = 0; i < CV4Doc::kStateColourCount; ++i) doc.listColors[i] = 7;
   doc.SetStateText("READY");
+  EXPECT_FALSE(ops->TakeConnection(3));
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(doc.listColors[0], 7u);
   EXPECT_TRUE(ops->TakeConnection(0));
-  EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(doc.StateColours(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
-
-  // A state the table lacks takes the document's default colours.
+  EXPECT_EQ(rows, 1);
+  for (int i = 0; i < CV4Doc::kStateColourCount; ++i) EXPECT_EQ(doc.listColors[i], doc.listColors[i + 5]) << i;
   doc.SetStateText("VIEW");
   ops->TakeModeChange();
-  EXPECT_EQ(refreshes, 2);
-  for (int i = 0; i < CV4Doc::kStateColourCount; ++i) EXPECT_EQ(doc.listColors[i], doc.listColors[i + 5]) << i;
+  EXPECT_EQ(rows, 2);
 
   waitEnds = 0;
   ops->TakeCommandEnd(PackVokaCommandEnd(5002, 0));

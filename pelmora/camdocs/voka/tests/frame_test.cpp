@@ -357,17 +357,13 @@ TEST_F(V4FrameWorld, AttachReadsTheCameraAndReleaseDetaches) {
   EXPECT_NE(std::find(ctl.commands.begin(), ctl.commands.end(), "LiveStart"), ctl.commands.end());
   // Release: "Detached" with its colours, and one wait cursor ended.
   CurrentV4DocHosts().endWaitCursor = [this] { main.EndWaitCursor(); };
-  CurrentV4DocHosts().stateColours = [](const std::string& state, std::vector<uint32_t>& colours) {
-    colours = {1, 2, 3, 4, 5};
-    return state == "Detached";
-  };
+  for (int i = 0; i < CV4Doc::kStateColourCount; ++i) doc.listColors[i] = 9;
   main.waitDepth = 2;
   ASSERT_EQ(frame->DetachCamera(), 1);
   EXPECT_FALSE(frame->IsAttached());
   EXPECT_EQ(doc.m_strState, "Detached");
   EXPECT_EQ(main.waitDepth, 1);
-  EXPECT_EQ(doc.StateColours(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(doc.listColors[0], 1u);
+  EXPECT_EQ(doc.StateColours(), std::vector<uint32_t>(doc.listColors + 5, doc.listColors + 10));
 }
 
 TEST_F(V4FrameWorld, ScreenshotWithALiveImage) {
