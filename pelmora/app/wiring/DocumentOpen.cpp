@@ -66,7 +66,8 @@ CDevCtlDoc* CDocumentOpens::OpenCameraDoc(int templateIndex, const CTormavexJdtb
   if (colours_) ApplyDocColours(colours_(), *doc);
   CTormavexJdTblCmpst composite(entry);
   if (!optionsPath_.empty()) composite.LoadSettings(optionsPath_);
-  doc->m_tableEntry = composite;
+  // The document takes the entry as its camera (its name, title and list row with it).
+  doc->SetCameraEntry(composite);
   ShowDocumentFrame(*doc);
   return doc;
 }
