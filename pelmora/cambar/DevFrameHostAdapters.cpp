@@ -258,12 +258,20 @@ void DevFrameMainAdapter::RemoveMenuEntry(int id) {
   }
 }
 
-// The main frame has no image-information display, black-balance update window or block display
-// of its own: nothing to show there.
+// The main frame has no image-information display or black-balance update window of its own:
+// nothing to show there.
 void DevFrameMainAdapter::SetImageInfo(const std::string&) {}
 bool DevFrameMainAdapter::IsBlackBalanceWindowVisible() { return false; }
 void DevFrameMainAdapter::ShowBlackBalanceWindow(CDevCtlDoc*, bool) {}
-void DevFrameMainAdapter::RefreshBlockDisplay(CDevCtlDoc*) {}
+
+// The camera's block list changed: the document takes the new list (a camera reports its blocks
+// after the mode change that ends a recording), and the main frame's slider shows its blocks
+// while the document is the active one.
+void DevFrameMainAdapter::RefreshBlockDisplay(CDevCtlDoc* doc) {
+  if (!doc || !frame_) return;
+  doc->RefreshBlockInfo();
+  if (frame_->GetActiveDoc() == doc) frame_->SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
+}
 
 std::string DevFrameMainAdapter::ChooseRecordSettingFile() {
   AppOptions* options = CDocManager::Get() ? CDocManager::Get()->Options() : nullptr;

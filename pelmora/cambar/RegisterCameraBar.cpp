@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/BlockList.h"
+#include "common/CameraModels.h"
 #include "common/ui/CustomMsgDlg.h"
 #include "pelmora/cambar/CameraServerRegistry.h"
 #include "pelmora/cambar/DevDocBarAdapter.h"
@@ -329,6 +330,8 @@ void RegisterCameraBar() {
       if (CDocManager* manager = CDocManager::Get()) manager->ShowOpenErrors(title);
     };
     // --- end of download start: K74a ---
+    // The head kinds of the head information (P1V1, B1S4, ...) by their model names.
+    bar->headKindText = [](const std::string& code) { return ModelNameFromCode(code); };
     bar->setLiveSwitch = [](bool on) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.liveDisplay = on;
     };

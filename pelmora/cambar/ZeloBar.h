@@ -209,6 +209,9 @@ class CZeloBar : public MultiCameraBar {
   int ArmJd();
   int RecAll();
   int StopAll();
+  // Waits, running the window events, until the V5 and V6 controllers have no command pending
+  // (at most their command time-out); at once when none is.
+  void WaitPendingCommands();
   int InquireAllJd();
   int SetJdVideoSelect(int value, int node);
   void SetJdLiveAutoStart(bool on);

@@ -40,9 +40,11 @@ int AdsOneShotConvCode(int convType) {
   }
 }
 
+// The camera kind is the document's type (a QV document keeps 7 as its type value, as recorded
+// files do, and answers 1 as its type).
 bool AdsIsCameraDoc(CLuvexDoc* doc) {
   if (doc == nullptr) return false;
-  const int kind = doc->GetKindValue();
+  const int kind = doc->GetDocType();
   return kind == kDocTypeJd || kind == kDocTypeQv || kind == kDocTypeWk || kind == kDocTypeVoka;
 }
 

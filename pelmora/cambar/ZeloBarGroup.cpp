@@ -12,6 +12,11 @@
 
 namespace pelmora {
 
+namespace {
+// How often a wait for the controllers' pending commands looks again.
+constexpr uint32_t kPendingPollMs = 10;
+}  // namespace
+
 using namespace cambar;
 
 namespace {
@@ -111,6 +116,18 @@ int CZeloBar::StopAll() {
     if (auto* ops = dynamic_cast<IBarCameraDoc*>(entry.doc)) result = ops->StopCamera();
   StopAcqDevices();
   return result;
+}
+
+void CZeloBar::WaitPendingCommands() {
+  const auto pending = [this] {
+    for (CDraloCtl* ctl : {m_pV5Ctl.get(), m_pV6Ctl.get()})
+      if (ctl && ctl->PendingCode() != 0) return true;
+    return false;
+  };
+  uint32_t limit = 0;
+  for (CDraloCtl* ctl : {m_pV5Ctl.get(), m_pV6Ctl.get()})
+    if (ctl) limit = std::max(limit, ctl->CommandTimeout());
+  for (uint32_t waited = 0; pending() && waited < limit; waited += kPendingPollMs) PumpFor(kPendingPollMs);
 }
 
 int CZeloBar::InquireAllJd() {

@@ -72,6 +72,18 @@ int CZeloBusyDlg::RunCallBack(BusyCallBack* callback) {
   return Run(7);
 }
 
+int CZeloBusyDlg::RunJob(const std::function<int()>& job) {
+  class Job : public BusyCallBack {
+   public:
+    explicit Job(const std::function<int()>& run) : run_(run) {}
+    int CallBack() override { return run_(); }
+
+   private:
+    const std::function<int()>& run_;
+  } callback(job);
+  return RunCallBack(&callback);
+}
+
 int CZeloBusyDlg::RunReconnect(CDevCtlDoc* doc) {
   doc_ = doc;
   return Run(8);

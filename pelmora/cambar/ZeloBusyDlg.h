@@ -4,6 +4,7 @@
 // once the window is shown; its result (non-zero: success) ends the dialog.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/BlockList.h"
@@ -29,6 +30,7 @@ class CZeloBusyDlg : public CBusyDlgBase {
   int RunBlockRanges(CDevCtlDoc* doc, const SBILIST& blocks, int rate, double startTime, double endTime);
   int RunChangeSegment(CDevCtlDoc* doc, int segment);                 // kind 6
   int RunCallBack(BusyCallBack* callback);                            // kind 7
+  int RunJob(const std::function<int()>& job);                        // kind 7 with a function
   int RunReconnect(CDevCtlDoc* doc);                                  // kind 8
   int RunSavableCheck(CDevCtlDoc* doc);                               // kind 9
 

@@ -63,11 +63,15 @@ SyncGrid ChooseSyncGrid(int documents, int custom, int customColumns, int custom
 
 CMainFrameCommands::CMainFrameCommands(CDocManager& manager, CMainFrame& frame)
     : manager_(manager), frame_(frame) {
-  target_ = std::make_unique<pw::WindowTarget>([this](pw::UINT message, pw::WPARAM, pw::LPARAM) {
+  target_ = std::make_unique<pw::WindowTarget>([this](pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) {
     if (message == kMsgSyncDisplayToggle) OnSyncDisplay();
     if (message == kMsgStartDownload) {
       downloadRequested = false;
       if (runCameraCommand) runCameraCommand(32824);
+    }
+    if (message == kMsgAskPosition) {
+      if (CLuvexDoc* active = ActiveDoc())
+        active->SetCurrentPos(FramePos{static_cast<int16_t>(wParam), static_cast<int32_t>(lParam)});
     }
     return pw::LRESULT{0};
   });
@@ -81,6 +85,10 @@ CMainFrameCommands::CMainFrameCommands(CDocManager& manager, CMainFrame& frame)
 }
 
 CMainFrameCommands::~CMainFrameCommands() = default;
+
+void CMainFrameCommands::PostToMainWindow(pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) {
+  target_->post(message, wParam, lParam);
+}
 
 AppOptions& CMainFrameCommands::Options() const { return *manager_.Options(); }
 CLuvexDoc* CMainFrameCommands::ActiveDoc() const { return manager_.ActiveDocument(); }

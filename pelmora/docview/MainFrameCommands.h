@@ -90,6 +90,10 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   // The active waveform document's link while dropped files open; null otherwise.
   IWaveLink* GetDropWaveLink() const { return dropWaveLink_; }
   void OnSyncDisplay();
+  // Posts one of the main window's private messages (kMsgAskPosition: the active document is
+  // asked again for the newest position it was given while it was moving).
+  void PostToMainWindow(platform::window::UINT message, platform::window::WPARAM wParam,
+                        platform::window::LPARAM lParam);
   void OnSuperimposeImageFile();
   void OnConvertFormat();
   // Command 33200: switches CSTS_DISP_ENABLE and shows or hides the Recording Status window.

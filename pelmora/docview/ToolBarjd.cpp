@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <algorithm>
@@ -41,9 +42,22 @@ constexpr int kLongPressStepForwardBegins = 1394;
 constexpr int kLongPressStepBackEnds = 1395;
 constexpr int kLongPressStepForwardEnds = 1396;
 
+// One half of the VIEW / ARM command's text of the string table (the accelerator marks
+// removed): the VIEW half while the camera waits for VIEW, the ARM half while it shows VIEW.
+QString ViewArmLabel(bool arm) {
+  QString text = QString::fromStdString(LoadString(1042));
+  text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+  text.remove(QLatin1Char('&'));
+  const QStringList halves = text.split(QLatin1Char('/'));
+  if (halves.size() != 2) return arm ? QStringLiteral("ARM") : QStringLiteral("VIEW");
+  return halves[arm ? 1 : 0].trimmed();
+}
+
 // The glyph a button shows for an icon id.
 QString Glyph(int iconId) {
   switch (iconId) {
+    case 206: return ViewArmLabel(false);         // VIEW / ARM: VIEW next
+    case 217: return ViewArmLabel(true);          // VIEW / ARM: ARM next
     case 199: return QStringLiteral("\u25B6");        // play
     case 209: return QStringLiteral("\u25C0");        // reverse play
     case 215: return QStringLiteral("\u25B6\u25B6");  // playing
@@ -51,12 +65,10 @@ QString Glyph(int iconId) {
     case 1349:
     case 1106: return QStringLiteral("\u21BB");       // loop
     case 1108: return QStringLiteral("\u21BA");       // loop backwards
-    case 206: return QStringLiteral("V");             // VIEW
-    case 217: return QStringLiteral("ARM");           // ARM
     case 202: return QStringLiteral("\u25CB");        // at rest
     case 284: return QStringLiteral("\u25CF");        // every frame shown
     case 285: return QStringLiteral("\u00BB");        // frames skipped
-    default: return QString::number(iconId);
+    default: return QString();                      // the control keeps its label
   }
 }
 
@@ -376,8 +388,13 @@ void CToolBarjd::SetReadOnly(int id, bool readOnly) {
 void CToolBarjd::SetControlIcon(int id, int iconId) {
   icons_[id] = iconId;
   QWidget* w = Control(id);
-  if (auto* label = qobject_cast<QLabel*>(w)) label->setText(Glyph(iconId));
-  else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(Glyph(iconId));
+  const QString glyph = Glyph(iconId);
+  if (glyph.isEmpty()) {
+  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+    label->setText(glyph);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+    button->setText(glyph);
+  }
   if (w) w->setProperty("iconId", iconId);
 }
 

@@ -35,6 +35,7 @@
 #include "pelmora/writers/qt/MainFrameConvertingHost.h"
 #include "platform/com/activation.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/UserFolders.h"
 
 namespace pelmora {
 
@@ -318,6 +319,9 @@ CMainFrameDownloadLinks* AttachDownloadLinksToMainFrame(CDocManager& manager, CM
 void SeedSceneDefaults(const AppOptions& options) {
   SceneDefaults& defaults = CurrentSceneDefaults();
   defaults.downloadFolder = options.option.rootFolder.empty() ? options.dataFolder : options.option.rootFolder;
+  // The user's data folder is made the first time downloads go there; a folder the options name
+  // is the user's to make.
+  if (defaults.downloadFolder == options.dataFolder) ulvo::MakeFolderTree(options.dataFolder);
   defaults.convType = options.conversion.fcSave;
 }
 

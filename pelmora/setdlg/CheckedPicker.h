@@ -20,8 +20,8 @@ namespace pelmora {
 
 class CDevCtlDoc;
 
-// What these pickers need of the control bar. An unset function asks the program's control
-// bar; tests plug their own.
+// What these pickers need of the control bar: the program installs the control bar's answers
+// (InstallCheckedPickerHosts); tests plug their own. An unset function answers no documents.
 struct CheckedPickerHosts {
   // The control bar's DA-8 documents.
   std::function<std::vector<CDevCtlDoc*>()> qv8Docs;
@@ -34,6 +34,8 @@ CheckedPickerHosts& CurrentCheckedPickerHosts();
 
 // The DA-8 documents followed by the window documents, each document once: a DA-8 in a window
 // is named by both lists.
+// The control bar's answers (the program's, installed by RegisterCheckedPickerDialogs).
+void InstallCheckedPickerHosts();
 std::vector<CDevCtlDoc*> CheckedPickerFrameCheckDocs();
 std::vector<CDevCtlDoc*> CheckedPickerSameCameraDocs(CDevCtlDoc* doc);
 

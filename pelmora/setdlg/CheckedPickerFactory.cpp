@@ -32,6 +32,7 @@ std::unique_ptr<CRadioBtnDlg> CheckedPickerFor(const DevDialogRequest& r, const 
 }  // namespace
 
 void RegisterCheckedPickerDialogs() {
+  InstallCheckedPickerHosts();
   RegisterDevDialog(DevDialog::GridCell, [other = FindDevDialogRunner(DevDialog::GridCell)](const DevDialogRequest& r) {
     const PickerGridLink link = MakePickerGridLink(r.grid);
     std::unique_ptr<CRadioBtnDlg> dialog = CheckedPickerFor(r, r.grid ? &link : nullptr);

@@ -53,6 +53,11 @@ std::vector<CDevCtlDoc*> CheckedPickerBarWindowDocs() {
   return out;
 }
 
+std::vector<CDevCtlDoc*> CheckedPickerBarSameCameraDocs(CDevCtlDoc* doc) {
+  CZeloBar* bar = CheckedPickerBar();
+  return bar ? bar->GetSameModelDocs(doc) : std::vector<CDevCtlDoc*>{};
+}
+
 }  // namespace
 
 CheckedPickerHosts& CurrentCheckedPickerHosts() {
@@ -60,10 +65,17 @@ CheckedPickerHosts& CurrentCheckedPickerHosts() {
   return hosts;
 }
 
+void InstallCheckedPickerHosts() {
+  CheckedPickerHosts& hosts = CurrentCheckedPickerHosts();
+  hosts.qv8Docs = CheckedPickerBarQv8Docs;
+  hosts.frameDocs = CheckedPickerBarWindowDocs;
+  hosts.sameCameraDocs = CheckedPickerBarSameCameraDocs;
+}
+
 std::vector<CDevCtlDoc*> CheckedPickerFrameCheckDocs() {
   const CheckedPickerHosts& hosts = CurrentCheckedPickerHosts();
-  std::vector<CDevCtlDoc*> docs = hosts.qv8Docs ? hosts.qv8Docs() : CheckedPickerBarQv8Docs();
-  const std::vector<CDevCtlDoc*> windows = hosts.frameDocs ? hosts.frameDocs() : CheckedPickerBarWindowDocs();
+  std::vector<CDevCtlDoc*> docs = hosts.qv8Docs ? hosts.qv8Docs() : std::vector<CDevCtlDoc*>{};
+  const std::vector<CDevCtlDoc*> windows = hosts.frameDocs ? hosts.frameDocs() : std::vector<CDevCtlDoc*>{};
   docs.insert(docs.end(), windows.begin(), windows.end());
   std::vector<CDevCtlDoc*> once;
   for (CDevCtlDoc* doc : docs)
@@ -73,9 +85,7 @@ std::vector<CDevCtlDoc*> CheckedPickerFrameCheckDocs() {
 
 std::vector<CDevCtlDoc*> CheckedPickerSameCameraDocs(CDevCtlDoc* doc) {
   const CheckedPickerHosts& hosts = CurrentCheckedPickerHosts();
-  if (hosts.sameCameraDocs) return hosts.sameCameraDocs(doc);
-  CZeloBar* bar = CheckedPickerBar();
-  return bar ? bar->GetSameModelDocs(doc) : std::vector<CDevCtlDoc*>{};
+  return hosts.sameCameraDocs ? hosts.sameCameraDocs(doc) : std::vector<CDevCtlDoc*>{};
 }
 
 }  // namespace pelmora

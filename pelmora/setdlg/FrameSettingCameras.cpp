@@ -79,14 +79,27 @@ bool FsIsCameraHead(CDevCtlDoc* doc) { return FsHeadType(doc) >= 2; }
 
 bool FsHasHeadMixture(const std::vector<CDevCtlDoc*>& docs, CDevCtlDoc* doc) {
   const FrameSettingHosts& h = CurrentFrameSettingHosts();
-  if (!doc) return false;
-  if (h.hasHeadMixture) return h.hasHeadMixture(docs, doc->GetCidText());
-  // Without the program's answer: heads of both types 2 and 4 with this camera's CID.
+  return doc && h.hasHeadMixture && h.hasHeadMixture(docs, doc->GetCidText());
+}
+
+int FsTableHeadType(const CTormavexJdtblParam& entry) {
+  std::string code = entry.devType;
+  std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (code == "P1V1" || code == "Q-HED") return 2;
+  if (code == "P2V2") return 3;
+  if (code == "B1S4" || code == "YS-HED") return 4;
+  return 1;
+}
+
+bool FsCamerasHaveHeadMixture(const std::vector<CDevCtlDoc*>& docs, const std::string& cid) {
+  if (docs.size() < 2) return false;
   bool q = false, ys = false;
   for (CDevCtlDoc* d : docs) {
-    if (!d || d->GetCidText() != doc->GetCidText()) continue;
-    q = q || FsHeadType(d) == 2;
-    ys = ys || FsHeadType(d) == 4;
+    if (!d || !d->IsCameraConnected() || (!d->m_tableEntry.IsQvSeries() && !d->m_tableEntry.IsHeadModel())) continue;
+    if (d->GetCidText() != cid) continue;
+    const int type = FsTableHeadType(d->m_tableEntry);
+    q = q || type == 2;
+    ys = ys || type == 4;
   }
   return q && ys;
 }

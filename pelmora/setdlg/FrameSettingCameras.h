@@ -18,6 +18,7 @@ class QWidget;
 namespace pelmora {
 
 class CDevCtlDoc;
+class CTormavexJdtblParam;
 
 inline constexpr int kParamCustomFrame = 2054;   // custom frame (rate and size) changed
 inline constexpr int kParamShutter = 2026;
@@ -66,6 +67,12 @@ bool FsMixedHeads(CDevCtlDoc* doc);
 bool FsIsCameraHead(CDevCtlDoc* doc);
 bool FsHasHeadMixture(const std::vector<CDevCtlDoc*>& docs, CDevCtlDoc* doc);
 int FsMixPriority();
+// The head type of a QV camera-table entry: 2 for a Q-HED head, 3 for a P2V2 head, 4 for a
+// YS-HED head, 1 for a camera body and every other camera.
+int FsTableHeadType(const CTormavexJdtblParam& entry);
+// Among the connected QV head cameras of the list with the CID, a Q-HED head and a YS-HED head
+// (a list of one camera has none).
+bool FsCamerasHaveHeadMixture(const std::vector<CDevCtlDoc*>& docs, const std::string& cid);
 // The DA-8's trigger-reset switch (fixed frame size per bit depth) and frame-straddling switch
 // (even rates, at least 100).
 bool FsSwitch2(CDevCtlDoc* doc);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -17,6 +18,7 @@
 #include "pelmora/setdlg/FrameSettingDlg.h"
 #include "pelmora/setdlg/RecRateVariableDlg.h"
 #include "pelmora/setdlg/RecResetMsgDlg.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/gdi/Bitmap.h"
@@ -24,6 +26,12 @@
 namespace pelmora {
 
 namespace {
+
+CZeloBar* FsfBar() {
+  CQuorvelApp* app = CQuorvelApp::Get();
+  CMainFrame* main = app ? app->MainFrame() : nullptr;
+  return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
+}
 
 DevDialogResult FsfCode(int code) {
   DevDialogResult result;
@@ -62,6 +70,27 @@ void FsfInstallHosts() {
   };
   h.liveImage = [](CDevCtlDoc* doc) { return FsfFrameImage(doc); };
   h.runWindowing = [](CDevCtlDoc* doc, QWidget* parent) { return FsRunWindowingDialog(doc, parent); };
+  // The heads of a multi-head QV camera: their type from the camera table; a head runs mixed
+  // while the bar holds heads of both types of its camera.
+  h.headType = [](CDevCtlDoc* doc) { return FsTableHeadType(doc->m_tableEntry); };
+  h.hasHeadMixture = FsCamerasHaveHeadMixture;
+  h.mixedHeads = [](CDevCtlDoc* doc) {
+    CZeloBar* bar = FsfBar();
+    std::vector<CDevCtlDoc*> docs;
+    if (bar) bar->GetCameraDocs(docs);
+    return FsCamerasHaveHeadMixture(docs, doc->GetCidText());
+  };
+  h.mixPriority = [] {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    return app && app->options.zelo.mixPriority ? 1 : 0;
+  };
+  h.setMixPriority = [](int head) {
+    if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.zelo.mixPriority = head != 0;
+  };
+  // The frame dialog's variable-rate button toggles the switch the camera has now.
+  h.toggleVariableRate = [](CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& cameras, QWidget* parent) {
+    return ToggleVariableRate(camera, cameras, camera->GetTrecSwText() != "ON", parent);
+  };
 }
 
 // The custom frame dialog the V5 camera window opens: list = priority, "rate width height" of

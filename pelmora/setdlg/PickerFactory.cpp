@@ -44,6 +44,9 @@ void PickerFactoryInstallHosts() {
   h.updateDocStates = [](CDevCtlDoc* doc) {
     if (CZeloBar* bar = PickerFactoryBar()) bar->UpdateDocStates(doc);
   };
+  h.waitPendingCommands = [] {
+    if (CZeloBar* bar = PickerFactoryBar()) bar->WaitPendingCommands();
+  };
   h.setLowLightBatch = [](CDevCtlDoc* doc, bool on) {
     if (auto* v5 = dynamic_cast<CZeloV5Doc*>(doc)) v5->m_bBatchSetting = on ? 1 : 0;
   };

@@ -20,6 +20,7 @@
 #include "pelmora/setdlg/CustomAEAreaSetDlg.h"
 #include "pelmora/setdlg/PixelBitDepthDlg.h"
 #include "pelmora/setdlg/QvParameterSetDlg.h"
+#include "pelmora/setdlg/RecRateVariableDlg.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MainFrameAccess.h"
@@ -148,6 +149,12 @@ void RegisterQvDetailDialogs() {
   };
   // A DA-8's new bit depth asks first when its trigger-reset frame would change.
   CurrentQvParameterSetHosts().confirmPivBitDepth = ConfirmPixelBitDepth;
+  // The variable-rate check box: the main frame's switch of this camera (its rate and size may
+  // change either way).
+  CurrentQvParameterSetHosts().toggleVariableRate = [](CDevCtlDoc* doc, bool checked, QWidget* parent) {
+    ToggleVariableRate(doc, {doc}, checked, parent);
+    return true;
+  };
   CurrentZeloV5DocHosts().createAeAreaDialog = [](CZeloV5Doc& doc) -> std::unique_ptr<IAeAreaDialog> {
     return std::make_unique<QvFactoryAeArea>(doc);
   };

@@ -297,4 +297,23 @@ bool CRecRateVariableDlg::DoOK() {
   return true;
 }
 
+bool ToggleVariableRate(CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& cameras, bool on, QWidget* parent) {
+  if (camera == nullptr) return false;
+  if (!on) {
+    for (CDevCtlDoc* doc : cameras)
+      if (doc) doc->SetTrecSwitch("OFF");
+    return false;
+  }
+  CRecRateVariableDlg dialog(camera, 1, parent);
+  dialog.DoModal();
+  if (camera->GetTrecSwText() != "ON") return false;
+  const std::string text = dialog.GetSpeedRatioText() + " " + dialog.GetFrameCountText();
+  for (CDevCtlDoc* doc : cameras) {
+    if (!doc) continue;
+    doc->SetTrecRate(text);
+    doc->SetTrecSwitch("ON");
+  }
+  return true;
+}
+
 }  // namespace pelmora

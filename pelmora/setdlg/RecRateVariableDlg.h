@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/ui/DialogBases.h"
 
@@ -87,5 +88,11 @@ class CRecRateVariableDlg : public CButtonLockDlg {
   double DoubleOf(int id) const;
   bool updating_ = false;
 };
+
+// The main frame's variable-rate switch of the cameras whose first one is `camera`: switching on
+// runs the Variable Frame Rate dialog for it and, when the camera's switch then reads "ON",
+// gives every camera the dialog's speed ratio and high-speed frames and switches them on;
+// switching off sets every camera's switch "OFF". Answers whether the switch is on afterwards.
+bool ToggleVariableRate(CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& cameras, bool on, QWidget* parent);
 
 }  // namespace pelmora

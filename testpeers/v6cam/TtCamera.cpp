@@ -196,7 +196,7 @@ void TtCamera::RecordBuilt(std::shared_ptr<const WkRecording> wk) {
   recording_ = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);
   wk_ = std::move(wk);
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_->size())};
-  attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
+  RaiseAttentionLocked(0x4 | 0x8 | 0x20 | 0x1);
 }
 
 std::shared_ptr<const WkRecording> TtCamera::WkRecordingData() const {
@@ -214,7 +214,7 @@ void TtCamera::RecordLocked(int frames) {
                                 build(deviceType, frames, frameWidth, frameHeight, frameBits))
                           : nullptr;
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_ ? recording_->size() : 0)};
-  attention_ |= 0x4 | 0x8 | 0x20 | 0x1;
+  RaiseAttentionLocked(0x4 | 0x8 | 0x20 | 0x1);
 }
 
 void TtCamera::SetMode(const std::string& mode) {
@@ -270,7 +270,9 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
              row.name == "P_RTIME3") {
     const bool ns = row.name == "P_BLOCK_INFO_NS" || row.name == "P_RTIME3";
     const int last = recordedFrames - 1;
-    std::vector<std::string> pieces = {std::to_string(index), "2024/01/02", "03:04:05", "000"};
+    // The block's time as the camera gives it: yymmddhhmmss, milliseconds, sub-milliseconds (and
+    // nanoseconds in the _NS forms).
+    std::vector<std::string> pieces = {std::to_string(index), "240102030405", "000", "000"};
     if (ns) pieces.push_back("000");
     for (int v : {0, last, 0, last, 0, last}) pieces.push_back(std::to_string(v));
     pieces.push_back(index < blocks_ ? "COMP" : "NONE");

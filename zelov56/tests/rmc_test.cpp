@@ -93,7 +93,7 @@ TEST_F(ZeloCommands, ModeChangesAndRecordingsComeBackAsEvents) {
   // The block that was recorded is in the store's lists.
   for (int i = 0; i < 100 && Get(3015).rfind("1/0 ", 0) != 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(Get(3015).rfind("1/0 2024/01/02 03:04:05 000 0..29", 0), 0u) << Get(3015);
+  EXPECT_EQ(Get(3015).rfind("1/0 240102030405 000 000 0..29", 0), 0u) << Get(3015);
   // The size of the recorded file the camera would serve.
   EXPECT_EQ(Get(1505), std::to_string(camera->tt.RecordingBytes()));
   EXPECT_GT(camera->tt.RecordingBytes(), 30 * 64 * 48);

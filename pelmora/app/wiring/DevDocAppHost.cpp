@@ -56,7 +56,11 @@ int DevDocAppAdapter::SuperimposeFontSize() const {
   return o ? o->conversion.siFontSizeType : 0;
 }
 
-int DevDocAppAdapter::LiveIntervalOption() const { return -1; }
+// The QV cameras' live interval (server value 1801) is their live polling rate.
+int DevDocAppAdapter::LiveIntervalOption() const {
+  const AppOptions* o = DdaOptions();
+  return o ? o->zelo.livePolingRateQv : -1;
+}
 
 int DevDocAppAdapter::LiveSampleCount() const {
   const AppOptions* o = DdaOptions();

@@ -1,15 +1,21 @@
-// The QV camera frame's hosts over the program's windows: the control bar (CZeloBar), the main
-// frame with its playback tool bar, and the application. They look the windows up at each call,
-// so they serve whatever main frame and bar the program has at the time. Where the program keeps
-// no such service, a question is answered as if nothing else were running and a step is left
-// out: the bar keeps no separate arm pre-check (its ArmAll prepares the waveform devices and
-// asks the user itself), no hidden-segment state and no held live output;
-// the main frame sets no PC-locked mark and its menus have no Memory Segment popup.
+// The QV camera frame's and document's hosts over the program's windows: the control bar
+// (CZeloBar), the main frame with its menus and playback tool bar, and the application. They
+// look the windows up at each call, so they serve whatever main frame and bar the program has at
+// the time. Where the program keeps no such service, a question is answered as if nothing else
+// were running and a step is left out: the bar keeps no separate arm pre-check (its ArmAll
+// prepares the waveform devices and asks the user itself), no hidden-segment state and no held
+// live output, and the program keeps no arm-confirmation option.
 
+#include <QComboBox>
 #include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
+#include <QAbstractButton>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,17 +25,31 @@
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/v5/ZeloV5View.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBusyDlg.h"
+#include "pelmora/camdocs/v5/ZeloV5DocSettingHosts.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/shell/ControlBars.h"
+#include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
 namespace {
+
+constexpr platform::window::UINT kV5lMsgBarRefresh = platform::window::WM_APP + 0x12;
+// The camera windows' menu, its "&Control" popup and, in it, the Memory Segment popup.
+constexpr int kV5lCameraMenu = 126;
+constexpr int kV5lControlPopup = 2;
+constexpr int kV5lSegmentPopup = 21;
+constexpr int kV5lStringMemorySegment = 512;
+
 
 CZeloBar* V5lBar() {
   CMainFrame* main = DocMainFrame();
@@ -69,9 +89,10 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     CZeloBar* bar = V5lBar();
     return bar && !bar->IsBusy();
   }
+  // VIEW goes to the cameras of every generation, the WK cameras of the V6 controller too.
   int ViewAll() override {
     CZeloBar* bar = V5lBar();
-    return bar && bar->V5Ctl() && bar->V5Ctl()->ViewAndWait(0) ? 1 : 0;
+    return bar && bar->ViewAll() ? 1 : 0;
   }
   bool ArmPreCheck(std::string&) override { return true; }
   bool HasHiddenSegmentsForAutoChange() override { return false; }
@@ -98,14 +119,22 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
   void ShowCameraConfiguration(const std::vector<CDevCtlDoc*>& docs) override {
     if (CZeloBar* bar = V5lBar(); bar && !docs.empty()) bar->RunCameraConfiguration(docs, true);
   }
-  void PostRefreshRequest(uintptr_t, intptr_t) override {}
+  void PostRefreshRequest(uintptr_t wParam, intptr_t lParam) override {
+    if (CZeloBar* bar = V5lBar()) bar->Window().post(kV5lMsgBarRefresh, wParam, lParam);
+  }
   void ReportMessage(const std::string& text) override {
     if (CZeloBar* bar = V5lBar()) bar->AddWarning(text);
   }
   void ShowWarningWindow(bool show) override {
     if (CZeloBar* bar = V5lBar()) bar->ShowWarningDisp(show);
   }
-  void RefreshCameraInfo() override {}
+  // The camera's heads changed (G_CAMINFO): the bar's lists and their frame sizes follow.
+  void RefreshCameraInfo() override {
+    if (CZeloBar* bar = V5lBar()) {
+      bar->RefreshFrameSizeTexts();
+      bar->UpdateAllDocLists();
+    }
+  }
   // The bar's follow-up of the camera's new mode: it moves the automatic loop on once every
   // camera has reached the next mode and starts the recordings' end steps.
   void FollowState(CDevCtlDoc* doc) override {
@@ -139,7 +168,10 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
   void RemoveSegmentRows(CDevCtlDoc* doc) override {
     if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList; list && doc) list->RemoveSubRows(*doc);
   }
-  bool IsSegmentScanOfAllRunning() override { return false; }
+  bool IsSegmentScanOfAllRunning() override {
+    CZeloBar* bar = V5lBar();
+    return bar && bar->IsSegmentScanOfAllRunning();
+  }
   void RefreshSplitComposer(CDevCtlDoc* doc) override {
     CZeloBar* bar = V5lBar();
     if (!bar || !doc) return;
@@ -152,8 +184,28 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
   void RedrawCameraHeads(CDevCtlDoc* doc) override {
     if (doc) doc->UpdateAllViews(nullptr);
   }
-  void SyncSplitDisplay(CDevCtlDoc*) override {}
-  void PrepareCustomShutter(const std::vector<CDevCtlDoc*>&) override {}
+  // A head of a split-display camera shows its one chip: the other heads of that camera (the
+  // same model code and CID) show their own chip again and redraw.
+  void SyncSplitDisplay(CDevCtlDoc* doc) override {
+    CZeloBar* bar = V5lBar();
+    if (!bar || !doc) return;
+    const auto upper = [](const std::string& text) { return QString::fromStdString(text).toUpper(); };
+    const QString model = upper(doc->GetModelCodeText()), cid = upper(doc->GetCidText());
+    for (CDevCtlDoc* each : GetV5Docs()) {
+      auto* other = dynamic_cast<CZeloV5Doc*>(each);
+      if (!other || other == doc || upper(other->GetModelCodeText()) != model || upper(other->GetCidText()) != cid)
+        continue;
+      if (other->GetChipSelection().chips.size() <= 1) continue;
+      other->SetChipSelection(1, {static_cast<int32_t>(std::strtol(other->GetHeadNumberLabel().c_str(), nullptr, 10))});
+      other->UpdateAllViews(nullptr);
+    }
+  }
+  // The custom shutter dialog reads each camera's current shutter list: the documents read it
+  // afresh before it opens.
+  void PrepareCustomShutter(const std::vector<CDevCtlDoc*>& docs) override {
+    for (CDevCtlDoc* doc : docs)
+      if (doc) doc->RefreshShutterInfo();
+  }
 };
 
 class ZeloV5FrameMainLink : public IZeloV5FrameMain {
@@ -188,21 +240,70 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
         bar->SetItemReadOnly(id, readOnly);
     }
   }
-  int SelectorCount(int) override { return 2; }
-  int SelectorIndex(int) override { return 0; }
+  int SelectorCount(int controlId) override {
+    CToolBarjd* bar = PlaybackToolBar();
+    auto* combo = bar ? qobject_cast<QComboBox*>(bar->Control(controlId)) : nullptr;
+    return combo ? combo->count() : 0;
+  }
+  int SelectorIndex(int controlId) override {
+    CToolBarjd* bar = PlaybackToolBar();
+    auto* combo = bar ? qobject_cast<QComboBox*>(bar->Control(controlId)) : nullptr;
+    return combo ? combo->currentIndex() : -1;
+  }
   void EnableSelector(int controlId, bool enable) override {
     if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableBlockSelector(controlId, enable);
   }
   void EnableControl(int controlId, bool enable) override {
     if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableControl(controlId, enable);
   }
-  bool TakePcLockedMark() override { return false; }
-  bool IsSyncDisplayOn() override { return false; }
+  // The bar marks a refused command of a PC-locked camera once until the frame has told it.
+  bool TakePcLockedMark() override {
+    CZeloBar* bar = V5lBar();
+    IZeloBarFrame* frame = bar ? bar->Hosts().frame : nullptr;
+    if (!frame || !frame->IsLockNoticePending()) return false;
+    frame->SetLockNoticePending(false);
+    return true;
+  }
+  // The sync display of several documents is open.
+  bool IsSyncDisplayOn() override {
+    CDocManager* manager = CDocManager::Get();
+    CDocTemplate* thumbnails = manager ? manager->GetTemplate(kTmplThumbnail) : nullptr;
+    return thumbnails && !thumbnails->Documents().empty();
+  }
   bool IsArmConfirmationOn() override { return false; }
-  bool IsClosingAll() override { return false; }
-  void SetSegmentMenu(const std::vector<std::string>&) override {}
-  void RefreshPanels(CDevCtlDoc*) override {}
-  void RefreshButtonLock() override {}
+  bool IsClosingAll() override {
+    CDocManager* manager = CDocManager::Get();
+    return manager && manager->closingAll != 0;
+  }
+  // The "&Control" menu of the camera window's menu: its item 21, the Memory Segment popup,
+  // offers the camera's partitions (ids 32928 on), or is greyed without any.
+  void SetSegmentMenu(const std::vector<std::string>& texts) override {
+    CMainFrame* main = DocMainFrame();
+    if (!main || main->CurrentMenuId() != kV5lCameraMenu) return;
+    const QList<QAction*> popups = main->menuBar()->actions();
+    QMenu* control = popups.size() > kV5lControlPopup ? popups[kV5lControlPopup]->menu() : nullptr;
+    const QList<QAction*> items = control ? control->actions() : QList<QAction*>();
+    QMenu* segments = items.size() > kV5lSegmentPopup ? items[kV5lSegmentPopup]->menu() : nullptr;
+    if (!segments) return;
+    segments->menuAction()->setText(QString::fromStdString(LoadString(kV5lStringMemorySegment)));
+    segments->menuAction()->setEnabled(!texts.empty());
+    const QList<QAction*> choices = segments->actions();
+    for (int i = 0; i < choices.size(); ++i) {
+      const bool shown = i < static_cast<int>(texts.size());
+      if (shown) choices[i]->setText(QString::fromStdString(texts[static_cast<size_t>(i)]));
+      choices[i]->setVisible(shown);
+    }
+  }
+  // The main frame's panes follow the active camera window.
+  void RefreshPanels(CDevCtlDoc*) override {
+    if (CMainFrame* main = DocMainFrame()) main->UpdateStatusPanes();
+  }
+  // The camera buttons of the main frame's camera list follow the bar's lock.
+  void RefreshButtonLock() override {
+    CMainFrame* main = DocMainFrame();
+    CZeloBar* bar = V5lBar();
+    if (main && main->CamCtrl()) main->CamCtrl()->setEnabled(!(bar && bar->IsControlsLocked()));
+  }
   void SetSliderBlocks(CDevCtlDoc* doc, int) override {
     if (CMainFrame* main = DocMainFrame(); main && doc) main->SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
   }
@@ -215,7 +316,12 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
   void EnablePlayToolBar(bool enable) override {
     if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableBlockCombos(enable);
   }
-  void ShowCurrentBlockText(CDevCtlDoc*) override {}
+  // The block selectors show the block of the document's current position.
+  void ShowCurrentBlockText(CDevCtlDoc* doc) override {
+    CToolBarjd* bar = PlaybackToolBar();
+    if (!bar || !doc || doc->GetBlockList().GetCount() < 2) return;
+    bar->ShowCurrentPos(doc->GetCurrentPos());
+  }
   bool IsMeasurementActive(CDevCtlDoc* doc) override { return doc && doc->IsMeasuring(); }
   void JumpToPosition(const FramePos& pos) override {
     if (CToolBarjd* bar = PlaybackToolBar()) bar->GoToPos(pos);
@@ -257,8 +363,16 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
 
 class ZeloV5FrameAppLink : public IZeloV5FrameApp {
  public:
-  // The program keeps no state colour table: every state takes the document's defaults.
-  bool FindStateColors(const std::string&, ZeloV5StateColors&) override { return false; }
+  // The application's colours of the camera modes (section COLOR); a state without an entry
+  // takes the document's defaults.
+  bool FindStateColors(const std::string& state, ZeloV5StateColors& colors) override {
+    const AppOptions* options = DocOptions();
+    if (!options) return false;
+    const auto it = options->modeColors.find(state);
+    if (it == options->modeColors.end()) return false;
+    colors = {it->second.background, it->second.textBackground, it->second.text, 0, 0};
+    return true;
+  }
   bool FindHeadDisplayNumber(CDevCtlDoc&, const std::string&, int&) override { return false; }
 };
 
@@ -283,6 +397,88 @@ bool V5lComposedChipsSize(CZeloV5Doc& doc, int& width, int& height) {
   return true;
 }
 
+// The play tool bar's command buttons that a position change disabled, to be enabled again.
+std::vector<QPointer<QAbstractButton>>& V5lHeldPlayButtons() {
+  static std::vector<QPointer<QAbstractButton>> held;
+  return held;
+}
+
+void V5lHoldPlayToolBar(bool restore) {
+  std::vector<QPointer<QAbstractButton>>& held = V5lHeldPlayButtons();
+  if (restore) {
+    for (const QPointer<QAbstractButton>& button : held)
+      if (button) button->setEnabled(true);
+    held.clear();
+    return;
+  }
+  CToolBarjd* bar = PlaybackToolBar();
+  if (!bar) return;
+  for (QAbstractButton* button : bar->CommandButtons()) {
+    if (!button->isEnabled()) continue;
+    button->setEnabled(false);
+    held.emplace_back(button);
+  }
+}
+
+// The QV document's hosts over the bar, the main frame and the camera list.
+void InstallZeloV5DocLinks() {
+  ZeloV5DocHosts& doc = CurrentZeloV5DocHosts();
+  doc.cameraDocuments = [](std::vector<CDevCtlDoc*>& out) {
+    if (CZeloBar* bar = V5lBar()) bar->GetCameraDocs(out);
+  };
+  doc.hideWarningWindow = [] {
+    if (CZeloBar* bar = V5lBar()) bar->ShowWarningDisp(false);
+  };
+  doc.runBusy = [](const std::string& text, const std::function<int()>& job) {
+    CZeloBar* bar = V5lBar();
+    if (bar == nullptr) return job();
+    CZeloBusyDlg dialog(text, *bar);
+    return dialog.RunJob(job);
+  };
+  doc.sendFrameMessage = [](CZeloV5Doc& target, platform::window::UINT message, platform::window::WPARAM wParam,
+                            platform::window::LPARAM lParam) {
+    if (auto* frame = dynamic_cast<CZeloV5ChildFrame*>(target.GetViewFrame())) frame->OnV5Message(message, wParam, lParam);
+  };
+  doc.postMainWindow = [](platform::window::UINT message, platform::window::WPARAM wParam, platform::window::LPARAM lParam) {
+    CDocManager* manager = CDocManager::Get();
+    if (auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr)
+      commands->PostToMainWindow(message, wParam, lParam);
+  };
+  doc.playToolBar = V5lHoldPlayToolBar;
+  doc.showSliderPosition = [](const FramePos& pos) {
+    if (CMainFrame* main = DocMainFrame()) main->SetSliderPos(pos.block, pos.frame);
+  };
+  doc.refreshActiveCameraEntry = [] {
+    CZeloBar* bar = V5lBar();
+    CMainFrame* main = DocMainFrame();
+    auto* active = main ? dynamic_cast<CDevCtlDoc*>(main->GetActiveDoc()) : nullptr;
+    if (bar && active) bar->UpdateDocLists(active);
+  };
+  doc.refreshCameraEntry = [](CZeloV5Doc& camera) {
+    if (CZeloBar* bar = V5lBar()) bar->UpdateDocLists(&camera);
+  };
+
+  ZeloV5SettingHosts& setting = CurrentZeloV5SettingHosts();
+  setting.mainFrameLocked = [] {
+    CZeloBar* bar = V5lBar();
+    return bar && bar->IsControlsLocked();
+  };
+  setting.showWarning = [](const std::string& line) {
+    if (CZeloBar* bar = V5lBar()) bar->AddWarning(line);
+  };
+  setting.barStatusCode = [](CZeloV5Doc& camera) {
+    CZeloBar* bar = V5lBar();
+    return bar ? bar->ComputeListIconState(camera.m_nStatusCode, &camera) : camera.m_nStatusCode;
+  };
+  setting.refreshListRow = [](CZeloV5Doc& camera) {
+    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->UpdateDocumentState(camera);
+  };
+  setting.redrawCameraToolBar = [] {
+    CMainFrame* main = DocMainFrame();
+    if (main && main->CamCtrl()) main->CamCtrl()->update();
+  };
+}
+
 }  // namespace
 
 void InstallZeloV5FrameHosts() {
@@ -293,6 +489,7 @@ void InstallZeloV5FrameHosts() {
   hosts.bar = &bar;
   hosts.main = &main;
   hosts.app = &app;
+  InstallZeloV5DocLinks();
   CZeloV5View::MultiChipBitmapHook() = V5lComposedChips;
   CurrentZeloV5DocHosts().combinedImageSize = V5lComposedChipsSize;
   // While the bar's automatic sequence runs, the bar decides before each camera's download

@@ -8,7 +8,6 @@
 
 #include "common/BlockList.h"
 #include "pelmora/cambar/ZeloBar.h"
-#include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/SceneParam.h"
@@ -30,25 +29,10 @@ std::string FormatWithName(int stringId, const std::string& name) {
   return text;
 }
 
-class DownloadBusyJob : public BusyCallBack {
- public:
-  explicit DownloadBusyJob(const std::function<int()>& job) : job_(job) {}
-  int CallBack() override { return job_(); }
-
- private:
-  const std::function<int()>& job_;
-};
-
-// Runs the job in the control bar's busy dialog; without a bar, the job runs as it is.
+// Runs the job in the control bar's busy dialog (the program's host); without one, as it is.
 int RunInBusyDialog(const std::string& text, const std::function<int()>& job) {
   const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
-  if (hosts.runBusy) return hosts.runBusy(text, job);
-  CMainFrame* frame = GetMainFrame();
-  auto* bar = frame != nullptr ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
-  if (bar == nullptr) return job();
-  CZeloBusyDlg dialog(text, *bar);
-  DownloadBusyJob callback(job);
-  return dialog.RunCallBack(&callback);
+  return hosts.runBusy ? hosts.runBusy(text, job) : job();
 }
 
 bool IsWholeRangeRequest(const FramePos& first, const FramePos& last) {

@@ -1,6 +1,6 @@
 // The QV camera classes' option hooks over the program's options. Options the program does not
-// keep (hiding of saving to removable drives, the live-restart option, the recorded-frame live
-// switch, the live time-out and the download conversions) stay at the hooks' defaults.
+// keep (hiding of saving to removable drives, the recorded-frame live switch, the live time-out
+// and the download conversions) stay at the hooks' defaults.
 
 #include "pelmora/camdocs/v5/ZeloV5OptionLinks.h"
 
@@ -63,6 +63,12 @@ void InstallZeloV5OptionHooks() {
   LiveComposeOptionsHook() = V5oLiveComposeOptions;
   CZeloV5View::OptionsHook() = V5oViewOptions;
   CurrentZeloV5DocHosts().options = V5oDocOptions;
+  // A change of the camera's display (the reticule, the live texts) restarts the live image
+  // while the live display is on.
+  CurrentZeloV5DocHosts().liveRestartOption = [] {
+    const AppOptions* options = DocOptions();
+    return options != nullptr && options->liveDisplay;
+  };
   CurrentZeloV5SettingHosts().timeStampWarning = V5oTimeStampWarning;
 }
 

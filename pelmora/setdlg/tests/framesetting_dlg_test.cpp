@@ -109,6 +109,9 @@ TEST(CFrameSettingDlg, HeadMixtureSendsToThePrioritisedHeadOnly) {
   FrameTestDoc qHed("1"), ysHed("1"), other("2");
   const std::map<pelmora::CDevCtlDoc*, int> types{{&qHed, 2}, {&ysHed, 4}, {&other, 1}};
   pelmora::CurrentFrameSettingHosts().headType = [types](pelmora::CDevCtlDoc* d) { return types.at(d); };
+  // Both heads of camera "1" are in the list.
+  pelmora::CurrentFrameSettingHosts().hasHeadMixture = [&qHed](const std::vector<pelmora::CDevCtlDoc*>&,
+                                                               const std::string& cid) { return cid == qHed.GetCidText(); };
   ysHed.m_tableEntry.devType = "qv5y";  // another table key: the walk would serve it
   int mixPriority = 0;
   pelmora::CurrentFrameSettingHosts().mixPriority = [&] { return mixPriority; };

@@ -195,11 +195,11 @@ TEST_F(Wk1OnV6Camera, ADownloadThatDoesNotStartGivesTheLiveImageBack) {
   camera->tt.RaiseHeadAttention(1, kWk1RecordingAttention);
   ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] { return !doc->IsMemoryEmpty(); }));
   ASSERT_TRUE(doc->WaitUntilReady());
-  // The stand-in's block texts carry their dates in a form the list does not read: the window's
-  // list is given the camera's one recorded block (30 frames) here.
-  doc->RefreshBlockInfo();
-  doc->SetBlockListFromText(0, "1/0 240102030405 000 000 0..29");
-  ASSERT_TRUE(doc->GetBlockList().HasBlocks());
+  // The window's list takes the camera's one recorded block (30 frames).
+  ASSERT_TRUE(pelmora::testing::PumpStandInsUntil([this] {
+    doc->RefreshBlockInfo();
+    return doc->GetBlockList().HasBlocks();
+  }));
   camera->data.refuseOpen = true;
   ctl->SetCommandTimeout(kWk1SaveTimeoutMs);
   const std::string folder = CamCtlTestEnv::Get().Folder("camdocs-wk1");

@@ -1,0 +1,260 @@
+// A WK and a QV camera from the stand-ins on loopback, driven through the program as main()
+// builds it: Open Camera from the menu, the camera's window, live view, a setting changed,
+// arm, trigger, recording and the download through the menu.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/camdocs/camsel/CameraAddDlg.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "platform/registry/registry.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v5cam/QvRecording.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kOpenCameraCommand = 32823;
+constexpr int kCameraRegistrationCommand = 32828;
+constexpr int kViewArmCommand = 1042;
+constexpr int kTriggerCommand = 1044;
+constexpr int kDownloadCommand = 32824;
+constexpr auto kConnectLimit = std::chrono::seconds(60);
+constexpr auto kStepLimit = std::chrono::seconds(30);
+
+// The servers' search goes to the stand-in's port and waits briefly for answers.
+void PointServerAt(const char* key, uint16_t port) {
+  namespace reg = platform::registry;
+  reg::Key k;
+  ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
+  ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
+  ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
+}
+
+std::vector<CDevCtlDoc*> CameraDocs(int templateIndex) {
+  std::vector<CDevCtlDoc*> docs;
+  if (CDocTemplate* t = Manager().GetTemplate(templateIndex))
+    for (CDocument* d : t->Documents())
+      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) docs.push_back(doc);
+  return docs;
+}
+
+// Clicks a menu item of the program's window, brought to the front first (after a dialog the
+// first click on the menu bar would only activate it).
+bool ClickCommand(int id) {
+  if (QApplication::activeWindow() != &Frame()) {
+    Frame().activateWindow();
+    QTest::qWaitForWindowActive(&Frame());
+  }
+  return ClickMenuItem(id);
+}
+
+// Camera > Camera Registration: the camera type chosen in the combo box, nickname and CID
+// typed, Add and OK clicked.
+void RegisterCamera(const std::string& type, const std::string& nickname, const std::string& cid) {
+  // A first registration finds no camera table yet and says so before the dialog shows.
+  platform::window::MessageBoxScript boxes;
+  bool done = false;
+  WhenModal([&](QWidget* w) {
+    auto* dialog = dynamic_cast<CCameraAddDlg*>(w);
+    ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("id%1").arg(CCameraAddDlg::kTypeId));
+    ASSERT_NE(types, nullptr);
+    const int index = types->findText(QString::fromStdString(type));
+    ASSERT_GE(index, 0) << type << " is not offered";
+    types->setCurrentIndex(index);
+    for (auto [id, text] : {std::pair{CCameraAddDlg::kNicknameId, nickname}, std::pair{CCameraAddDlg::kCidId, cid}}) {
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+      ASSERT_NE(edit, nullptr);
+      edit->clear();
+      QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+    EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("id%1").arg(CCameraAddDlg::kIpAddressId))->isEnabled());
+    EXPECT_TRUE(ClickButton(dialog, CCameraAddDlg::kAddId));
+    EXPECT_TRUE(ClickButton(dialog, 1));
+    done = true;
+  });
+  ASSERT_TRUE(ClickCommand(kCameraRegistrationCommand));
+  ASSERT_TRUE(WaitFor([&] { return done && QApplication::activeModalWidget() == nullptr; }));
+  ASSERT_TRUE(fs::exists(ProgramRoot() / "prog" / "TORMAVEX.tbl"));
+}
+
+// Open Camera from the File menu. The "Attach the camera" selection, when it shows (one
+// registered camera that answers is taken without it), is answered OK with the mouse once it
+// lists the cameras.
+void OpenCameraFromMenu() {
+  auto* poll = new QTimer();
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+    if (!select || select->List()->rowCount() == 0) return;
+    poll->stop();
+    poll->deleteLater();
+    EXPECT_TRUE(ClickButton(select, 1));
+  });
+  poll->start();
+  QTimer::singleShot(std::chrono::seconds(60), poll, [poll] { poll->deleteLater(); });
+  ASSERT_TRUE(ClickCommand(kOpenCameraCommand));
+}
+
+class QvWkRoad : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+    Manager().OnCloseAll();
+    WaitFor([] {
+      for (int t = kTmplV4; t <= kTmplZelo; ++t)
+        if (!CameraDocs(t).empty()) return false;
+      return true;
+    }, std::chrono::seconds(20));
+    EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
+    camera.reset();
+  }
+
+  void StartCamera(v6cam::Options options, const char* serverKey) {
+    options.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / (options.family == v6cam::Family::V5 ? "v5" : "")).string();
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    camera->live.width = 320;
+    camera->live.height = 240;
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    PointServerAt(serverKey, camera->SearchPort());
+  }
+
+  // Open Camera; the camera's window connects and the program is usable again.
+  void Connect(std::initializer_list<int> templates) {
+    OpenCameraFromMenu();
+    ASSERT_TRUE(WaitFor([&] {
+      std::vector<CDevCtlDoc*> docs;
+      for (int t : templates)
+        for (CDevCtlDoc* d : CameraDocs(t)) docs.push_back(d);
+      doc = docs.empty() ? nullptr : docs.front();
+      return doc && doc->IsCameraConnected() && doc->m_strState != "WAIT" && doc->m_strState != "Detached" &&
+             Frame().isEnabled();
+    }, kConnectLimit)) << (doc ? doc->m_strState : "no document") << [] {
+      std::string all;
+      for (int t = kTmplV4; t <= kTmplZelo; ++t)
+        for (CDevCtlDoc* d : CameraDocs(t)) all += " [" + std::to_string(t) + " " + d->m_strState + "]";
+      return all;
+    }();
+    NoBoxes("connecting");
+  }
+
+  void NoBoxes(const char* step) {
+    for (const auto& box : boxes.calls()) ADD_FAILURE() << step << ": box " << box.text;
+    boxes.clear();
+  }
+
+  std::string States() const { return doc->m_strState + " (camera " + camera->tt.Value("L_MODE") + ")"; }
+
+  // VIEW with live frames, ARM, the trigger and the recording back in READY.
+  void RecordThroughTheMenus() {
+    const int imagesBefore = camera->live.images;
+    ASSERT_TRUE(ClickCommand(kViewArmCommand));
+    ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "VIEW"; }, kStepLimit)) << States();
+    EXPECT_TRUE(WaitFor([&] { return camera->live.images > imagesBefore + 2; }, kStepLimit)) << camera->live.images;
+    NoBoxes("VIEW");
+    ASSERT_TRUE(ClickCommand(kViewArmCommand));
+    ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "ARM"; }, kStepLimit)) << States();
+    NoBoxes("ARM");
+    ASSERT_TRUE(ClickCommand(kTriggerCommand));
+    // The window shows the recorded block once the camera has reported it.
+    ASSERT_TRUE(WaitFor([&] {
+      return doc->m_strState == "READY" && !doc->IsMemoryEmpty() && doc->GetBlockList().GetCount() > 0;
+    }, kStepLimit)) << States() << " blocks " << camera->tt.Blocks();
+    NoBoxes("recording");
+  }
+
+  // Camera > Download: the save dialog takes a typed name in the folder; the recording comes
+  // down into that file, which opens as a recording of its own.
+  fs::path DownloadThroughTheMenu(const std::string& name) {
+    const fs::path folder = FreshFolder(name);
+    const fs::path file = folder / (name + ".pkv");
+    bool answered = false;
+    WhenModal([&](QWidget* w) {
+      auto* dialog = dynamic_cast<CPkvdFileSelect*>(w);
+      ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+      dialog->setDirectory(QString::fromStdString(folder.string()));
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      ASSERT_TRUE(WaitFor([&] {
+        edit->setText(QString::fromStdString(name));
+        return dialog->GetPathName() == file.string();
+      }, std::chrono::seconds(10))) << dialog->GetPathName();
+      // The whole recording: its first and last frame typed into the range edits.
+      const int last = static_cast<int>(doc->GetBlockList().GetCount() > 0 ? doc->GetBlockList().GetBlock(0).recEnd : 0);
+      for (auto [id, text] : {std::pair{CPkvdFileSelect::kStartFrameEdit, std::string("0")},
+                              std::pair{CPkvdFileSelect::kEndFrameEdit, std::to_string(last)}}) {
+        auto* range = dialog->findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+        ASSERT_NE(range, nullptr);
+        range->selectAll();
+        QTest::keyClicks(range, QString::fromStdString(text));
+      }
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_Return);
+      answered = true;
+    });
+    EXPECT_TRUE(ClickCommand(kDownloadCommand));
+    EXPECT_TRUE(WaitFor([&] { return answered; }));
+    EXPECT_TRUE(WaitFor([&] {
+      std::error_code ec;
+      return fs::file_size(file, ec) == static_cast<uintmax_t>(camera->tt.RecordingBytes());
+    }, kStepLimit)) << file;
+    return file;
+  }
+
+  // The downloaded file opened as a recording of its own (the option DLOADED_OPEN, on by
+  // default), with the camera's frames.
+  void ExpectOpened(const fs::path& file) {
+    CPkvdDoc* opened = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (CDocument* d : Manager().GetTemplate(kTmplPkvd)->Documents())
+        if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == file.string()) opened = pkvd;
+      return opened != nullptr;
+    }, kStepLimit)) << file;
+    EXPECT_EQ(opened->GetBlockList().GetCount(), 1);
+    NoBoxes("download");
+  }
+
+  platform::window::MessageBoxScript boxes;
+  std::unique_ptr<v6cam::V6Camera> camera;
+  CDevCtlDoc* doc = nullptr;
+};
+
+TEST_F(QvWkRoad, WkCamera) {
+  // The WK-1 type is offered once the WK-1 functions are switched on.
+  App().options.program.wk1FuncEnable = true;
+  ASSERT_NO_FATAL_FAILURE(RegisterCamera("WK-1", "wk-road", "7"));
+  v6cam::Options options;
+  options.deviceType = "wk1 ";
+  options.cameraId = 7;
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
+  ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
+  ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
+  DownloadThroughTheMenu("road-dl");
+}
+
+TEST_F(QvWkRoad, QvCamera) {
+  v6cam::Options options;
+  options.family = v6cam::Family::V5;
+  options.deviceType = "qv5 ";
+  options.cameraId = 5;
+  options.recording = v5cam::BuildQvFile;
+  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", "qv-road", "5"));
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
+  ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
+  DownloadThroughTheMenu("road-dl");
+}
+
+}  // namespace
+}  // namespace pelmora::road
