@@ -62,6 +62,8 @@ bool CDevCtlDoc::IsCameraLooping() const {
   return IsStateReady() && playRequested.load() != 0;
 }
 
+bool CDevCtlDoc::IsPlaybackUnavailable() { return !IsCameraConnected() || IsMemoryEmpty(); }
+
 bool CDevCtlDoc::IsIdle() const {
   if (m_bTickMaster) return IsStateReady();
   return IsStateReady() && playing.load() == 0 && playRequested.load() == 0;

@@ -32,6 +32,7 @@
 #include "pelmora/settings/PlayRecParam.h"
 #include "pelmora/settings/TumbleVoxParam.h"
 #include "pelmora/settings/ZeloParamFile.h"
+#include "pelmora/syncdisplay/SyncDisplayCamera.h"
 
 namespace pelmora {
 
@@ -40,7 +41,7 @@ namespace pelmora {
 inline constexpr double kRangeOpenStart = -1073.741824;
 inline constexpr double kRangeOpenEnd = 1073.7418235;
 
-class CDevCtlDoc : public CLuvexDoc {
+class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
  public:
   static constexpr int kLockWaitMs = 60000;
   static constexpr int kDefaultReadyTimeoutMs = 30000;
@@ -132,6 +133,13 @@ class CDevCtlDoc : public CLuvexDoc {
   bool IsState(const std::string& text) const { return m_strState == text; }
   bool IsCameraPlaying() const;
   bool IsCameraLooping() const;
+
+  // ---- as a member of a sync display ----
+  // Not connected, or the camera's memory holds no recording.
+  bool IsPlaybackUnavailable() override;
+  // The base camera delivers no stale live images after a switch.
+  bool NeedsLiveThinning() override { return false; }
+  void DiscardLiveFrames(int, int) override {}
 
   // ---- image display ----
   // The document's two display flags: its image is shown in its own camera view (the first) or

@@ -101,9 +101,8 @@ void CThumbnailChildFrame::OnMDIActivate(bool activate) {
   if (activate) {
     if (CLuvexView* view = GetLuvexView()) view->displayMode = CPosInView::kDisplayNormal;
     if (doc && CameraMembersReady()) {
-      const SyncCameraHooks& hooks = syncCameraHooks();
-      if (hooks.setLive) {
-        for (CLuvexDoc* camera : doc->CameraMembers()) hooks.setLive(camera, true);
+      for (CLuvexDoc* member : doc->CameraMembers()) {
+        if (ISyncDisplayCamera* camera = CThumbnailDoc::CameraOf(member)) camera->SetPkvdLive(true, false);
       }
     } else {
       // The members cannot follow a typed position while their cameras show live images.
@@ -142,20 +141,18 @@ bool CThumbnailChildFrame::RefreshCameraMembers() {
   if (!doc->IsPlayActive()) {
     doc->liveRefreshRunning.store(true);
     try {
-      const SyncCameraHooks& hooks = syncCameraHooks();
       const AppOptions* options = manager->Options();
       bool drawn = false;
-      for (CLuvexDoc* camera : doc->CameraMembers()) {
-        if (!hooks.isConnected || !hooks.isConnected(camera)) continue;
-        if (hooks.stateText && hooks.stateText(camera) == "READY") continue;
-        if (hooks.setLive) hooks.setLive(camera, true);
+      for (CLuvexDoc* member : doc->CameraMembers()) {
+        ISyncDisplayCamera* camera = CThumbnailDoc::CameraOf(member);
+        if (!camera || !camera->IsCameraConnected() || camera->GetStateString() == "READY") continue;
+        camera->SetPkvdLive(true, true);
         if (doc->stopRequested.load()) break;
-        if (hooks.discardLiveFrames && options) {
-          hooks.discardLiveFrames(camera, options->zelo.qv5LiveThrowFrame, options->zelo.qv5LiveThrowTime);
-        }
-        doc->DrawMember(camera, false);
+        if (options && camera->NeedsLiveThinning())
+          camera->DiscardLiveFrames(options->zelo.qv5LiveThrowTime, options->zelo.qv5LiveThrowFrame);
+        doc->DrawMember(member, false);
         drawn = true;
-        if (hooks.setLive) hooks.setLive(camera, false);
+        camera->SetPkvdLive(false, true);
       }
       if (drawn) {
         doc->PublishComposite();

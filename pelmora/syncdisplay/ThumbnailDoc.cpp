@@ -45,10 +45,7 @@ AppOptions* Options() {
 
 }  // namespace
 
-SyncCameraHooks& syncCameraHooks() {
-  static SyncCameraHooks hooks;
-  return hooks;
-}
+ISyncDisplayCamera* CThumbnailDoc::CameraOf(CLuvexDoc* member) { return dynamic_cast<ISyncDisplayCamera*>(member); }
 
 CThumbnailDoc::CThumbnailDoc() {
   frameDisplayMode = 1;
@@ -169,8 +166,8 @@ void CThumbnailDoc::Setup(CLuvexDoc* active, const std::vector<CLuvexDoc*>& docu
 }
 
 bool CThumbnailDoc::IsCameraMemberReady(CLuvexDoc* doc) const {
-  const SyncCameraHooks& hooks = syncCameraHooks();
-  return hooks.stateText && hooks.stateText(doc) == "READY" && (!hooks.canPlayBack || hooks.canPlayBack(doc));
+  ISyncDisplayCamera* camera = CameraOf(doc);
+  return camera && camera->GetStateString() == "READY" && !camera->IsPlaybackUnavailable();
 }
 
 void CThumbnailDoc::MergeBlockLists(bool syncRate, int rate) {
@@ -355,7 +352,6 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
   busy.store(true);
   LockFrame(pos);
   bool result = true;
-  const SyncCameraHooks& cameras = syncCameraHooks();
   try {
     for (const Member& m : members_) {
       if (!m.Alive()) continue;
@@ -389,9 +385,10 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
           }
         }
         if (!stopRequested.load()) {
-          if (m.camera && cameras.setLive) cameras.setLive(d, true);
+          ISyncDisplayCamera* camera = m.camera ? CameraOf(d) : nullptr;
+          if (camera) camera->SetPkvdLive(true, true);
           DrawCell(m, outOfRange);
-          if (m.camera && cameras.setLive) cameras.setLive(d, false);
+          if (camera) camera->SetPkvdLive(false, true);
         }
       } catch (...) {
         d->UnlockFrame(used);
@@ -639,8 +636,8 @@ bool CThumbnailDoc::CameraMembersReady() const {
   for (const Member& m : members_) {
     if (!m.camera || !m.Alive()) continue;
     anyCamera = true;
-    const SyncCameraHooks& hooks = syncCameraHooks();
-    if (hooks.stateText && hooks.stateText(m.doc) == "READY") return true;
+    ISyncDisplayCamera* camera = CameraOf(m.doc);
+    if (camera && camera->GetStateString() == "READY") return true;
   }
   return !anyCamera;
 }

@@ -19,21 +19,10 @@
 #include <vector>
 
 #include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/syncdisplay/SyncDisplayCamera.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pelmora {
-
-// What the sync display needs of camera documents (their live images and state); the camera
-// documents install these. Unset, a camera member counts as not ready.
-struct SyncCameraHooks {
-  std::function<std::string(CLuvexDoc*)> stateText;       // "READY", "VIEW", ...
-  std::function<bool(CLuvexDoc*)> isConnected;
-  std::function<bool(CLuvexDoc*)> canPlayBack;            // the camera's playback test
-  std::function<void(CLuvexDoc*, bool on)> setLive;       // live image on (wait) or off
-  // Drops the stale live images some models deliver after a switch (count, time-out in ms).
-  std::function<void(CLuvexDoc*, int count, int timeoutMs)> discardLiveFrames;
-};
-SyncCameraHooks& syncCameraHooks();
 
 class CThumbnailDoc : public CLuvexDoc {
  public:
@@ -113,6 +102,8 @@ class CThumbnailDoc : public CLuvexDoc {
   bool CameraMembersReady() const;
   std::vector<CLuvexDoc*> Members() const;
   std::vector<CLuvexDoc*> CameraMembers() const;
+  // The camera side of a member (null for a member that is no camera document).
+  static ISyncDisplayCamera* CameraOf(CLuvexDoc* member);
   int GetColumns() const { return columns_; }
   int GetRows() const { return rows_; }
   int GetRecordRate() const { return recordRate_.load(); }

@@ -39,7 +39,6 @@
 #include "pelmora/setdlg/QvParameterSetDlg.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
-#include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "pelmora/timezero/TimeZeroSetting.h"
 
 namespace pelmora::road {
@@ -72,11 +71,6 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"ZeloBarHosts.connectionMade", "JD"},
     {"ZeloBarHosts.setConnectionMade", "JD"},
     {"DevFrameSaveHosts.app", "downloads"},
-    {"SyncCameraHooks.stateText", "downloads"},
-    {"SyncCameraHooks.isConnected", "downloads"},
-    {"SyncCameraHooks.canPlayBack", "downloads"},
-    {"SyncCameraHooks.setLive", "downloads"},
-    {"SyncCameraHooks.discardLiveFrames", "downloads"},
     {"ZeloV5DocHosts.syncDownloadTimes", "downloads"},
     {"CameraGridHosts.requestRefresh", "downloads"},
     {"CameraGridHosts.checkSameSettings", "downloads"},
@@ -222,11 +216,6 @@ std::vector<Seam> ProgramSeams() {
     SEAM(ShellServices, shellServices(), gpuProbe),
     SEAM(ShellServices, shellServices(), versions),
     SEAM(ShellServices, shellServices(), autoConvParam),
-    SEAM(SyncCameraHooks, syncCameraHooks(), stateText),
-    SEAM(SyncCameraHooks, syncCameraHooks(), isConnected),
-    SEAM(SyncCameraHooks, syncCameraHooks(), canPlayBack),
-    SEAM(SyncCameraHooks, syncCameraHooks(), setLive),
-    SEAM(SyncCameraHooks, syncCameraHooks(), discardLiveFrames),
     SEAM(ZeloV5DocHosts, CurrentZeloV5DocHosts(), cameraDocuments),
     SEAM(ZeloV5DocHosts, CurrentZeloV5DocHosts(), hideWarningWindow),
     SEAM(ZeloV5DocHosts, CurrentZeloV5DocHosts(), liveRestartOption),

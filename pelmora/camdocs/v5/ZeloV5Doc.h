@@ -507,6 +507,12 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   virtual void OnLiveInformation(const std::string& text);
   virtual bool CanShowLive();
   virtual bool WaitLiveFrames(uint32_t timeoutMs, int count);
+  // A split-display camera showing one head delivers stale live images after a switch, as
+  // after a head change: the sync display drops them.
+  bool NeedsLiveThinning() override { return IsSplitDisplayCamera() && GetChipSelection().chips.size() == 1; }
+  void DiscardLiveFrames(int timeoutMs, int count) override {
+    WaitLiveFrames(static_cast<uint32_t>(timeoutMs > 0 ? timeoutMs : 0), count);
+  }
   // Waits for live images until their scale fits the video frame; false after the time-out.
   virtual bool WaitLiveScale(uint32_t timeoutMs);
   ZeloV5DocOptions Options() const;

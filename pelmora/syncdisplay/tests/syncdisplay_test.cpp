@@ -32,6 +32,24 @@ namespace pg = platform::gdi;
 namespace pw = platform::window;
 using testkit::BlockDoc;
 
+// A camera member: a recording with a camera state, counting its live switches.
+class CameraBlockDoc : public BlockDoc, public ISyncDisplayCamera {
+ public:
+  bool IsCameraConnected() override { return true; }
+  std::string GetStateString() override { return state; }
+  bool IsPlaybackUnavailable() override { return false; }
+  int SetPkvdLive(bool on, bool) override {
+    (on ? liveOn : liveOff)++;
+    return 1;
+  }
+  bool NeedsLiveThinning() override { return thinning; }
+  void DiscardLiveFrames(int, int count) override { discarded += count; }
+
+  std::string state = "VIEW";
+  bool thinning = false;
+  int liveOn = 0, liveOff = 0, discarded = 0;
+};
+
 class SyncDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +61,6 @@ class SyncDisplayTest : public ::testing::Test {
     InstallSyncDisplay(*world_->manager);
   }
   void TearDown() override {
-    syncCameraHooks() = SyncCameraHooks{};
     world_.reset();
     fs::remove_all(dir_);
   }
@@ -212,11 +229,12 @@ TEST_F(SyncDisplayTest, RequestsDuringAMoveAreAskedAgainAndTheLastOneWins) {
 
 TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
   BlockDoc* file = OpenDoc("file.pkv", 1000, 0, 99);
-  BlockDoc* camera = OpenDoc("camera.pkv", 1000, 0, 99);
+  DocKind cameras = testkit::BlockDocKind();
+  cameras.createDocument = [] { return std::make_unique<CameraBlockDoc>(); };
+  world_->manager->SetDocumentKind(kTmplPkvd, cameras);
+  auto* camera = dynamic_cast<CameraBlockDoc*>(OpenDoc("camera.pkv", 1000, 0, 99));
+  ASSERT_NE(camera, nullptr);
   camera->docType = 6;
-  std::string state = "VIEW";
-  syncCameraHooks().stateText = [&](CLuvexDoc*) { return state; };
-  syncCameraHooks().canPlayBack = [](CLuvexDoc*) { return true; };
   CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {file, camera});
   ASSERT_NE(sync, nullptr);
   auto* frame = dynamic_cast<CThumbnailChildFrame*>(sync->GetViewFrame());
@@ -231,7 +249,20 @@ TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
   EXPECT_FALSE(close.IsEnabled());
   EXPECT_EQ(sync1126.GetCheck(), 1);
   EXPECT_TRUE(sync1126.IsEnabled());
-  state = "READY";
+  // A live camera's cell follows its live image: switched on (awaited), drawn and off again;
+  // a split-display camera's stale images are dropped first.
+  camera->thinning = true;
+  camera->liveOn = camera->liveOff = 0;
+  ASSERT_NE(world_->manager->Options(), nullptr);
+  world_->manager->Options()->zelo.qv5LiveThrowFrame = 2;
+  EXPECT_TRUE(frame->RefreshCameraMembers());
+  EXPECT_EQ(camera->liveOn, 1);
+  EXPECT_EQ(camera->liveOff, 1);
+  EXPECT_EQ(camera->discarded, 2);
+  camera->state = "READY";
+  // A camera that is READY shows its recording: the refresh leaves it alone.
+  EXPECT_TRUE(frame->RefreshCameraMembers());
+  EXPECT_EQ(camera->liveOn, 1);
   CCmdUI playNow(1037), stepNow(1038);
   frame->OnCmdMsg(1037, &playNow);
   frame->OnCmdMsg(1038, &stepNow);
