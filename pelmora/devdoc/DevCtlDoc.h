@@ -28,6 +28,7 @@
 #include "pelmora/devdoc/CameraEntry.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/devdoc/FcParams.h"
+#include "pelmora/devdoc/FrameWaveView.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/settings/PlayRecParam.h"
 #include "pelmora/settings/TumbleVoxParam.h"
@@ -152,7 +153,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void SetSecondDisplay(bool on) { m_bSecondDisplay = on ? 1 : 0; }
 
   // ---- waveform pane ----
-  // The waveform pane that follows this camera (not owned; null: none).
+  // The waveform pane that follows this camera (not owned; null: none). It is the pane of the
+  // document's own child frame unless another is set.
   void SetWaveView(IDevDocWaveView* view) { m_pWaveView = view; }
   IDevDocWaveView* GetWaveView() const { return m_pWaveView; }
   // With a view and a waveform pane: moves the pane to pos when pos is not the current
@@ -334,7 +336,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int32_t m_nLoopImageKind = -1;  // image kind of the automatic loop's download
   int32_t m_bViewDisplay = 1;     // display flags (ShowsImage)
   int32_t m_bSecondDisplay = 1;
-  IDevDocWaveView* m_pWaveView = nullptr;  // not owned
+  CFrameWaveView m_frameWaveView{*this};
+  IDevDocWaveView* m_pWaveView = &m_frameWaveView;  // not owned
 
  protected:
   // Runs pending window messages (the Qt event loop of this thread) during a wait.

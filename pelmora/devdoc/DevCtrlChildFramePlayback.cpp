@@ -8,6 +8,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "platform/window/MessageBox.h"
@@ -53,6 +54,14 @@ void CDevCtrlChildFrame::OnPlayTick(CLuvexDoc* document, double rate) {
   auto* doc = dynamic_cast<CDevCtlDoc*>(document);
   ShowCurrentPosition(doc);
   if (doc && !doc->m_bTickMaster) CLuvexChildFrame::PlayTickUpdate(document, rate);
+  // The camera plays: its waveform follows the position the camera shows.
+  if (doc && doc->m_bTickMaster) {
+    if (IDevDocWaveView* wave = doc->GetWaveView()) {
+      const FramePos pos = doc->GetCurrentPos();
+      const double seconds = doc->PositionTime(pos) / 1000.0;
+      SendToUi([wave, pos, seconds] { wave->MoveToPosition(pos, seconds, false); });
+    }
+  }
 }
 
 void CDevCtrlChildFrame::PlayTickUpdate(CLuvexDoc* document, double timeMs) {
@@ -73,6 +82,7 @@ FramePos CDevCtrlChildFrame::SeekToPosition(const FramePos& pos, CLuvexDoc* docu
     if (!block) clamped.block = list.FindBlock(doc->GetFirstPos().block) ? doc->GetFirstPos().block : pos.block;
     clamped.frame = list.ClampToBlock(clamped.block, pos.frame);
   }
+  doc->SyncWaveView(clamped);
   doc->SetCurrentPos(clamped);
   return clamped;
 }

@@ -529,3 +529,38 @@ TEST(ChildFrameCommands, FrameMessagesKeepNodeAndSignedValue) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// A camera document's waveform view follows the document: a seek steps it to the position, the
+// camera's playback moves it to the time of the position the camera shows.
+TEST(ChildFrameCommands, TheWaveformViewFollowsTheCameraDocument) {
+  struct Wave : IDevDocWaveView {
+    std::vector<std::string> moves;
+    void MoveToPosition(const FramePos& pos, double seconds, bool step) override {
+      moves.push_back((step ? "step " : "follow ") + std::to_string(pos.frame) + "@" +
+                      std::to_string(static_cast<int>(seconds * 1000)));
+    }
+  } wave;
+  FrameWorld w;
+  w.doc.frameRate = 100;
+  w.doc.blockList.blocks.resize(1);
+  w.doc.blockList.blocks[0].recStart = 0;
+  w.doc.blockList.blocks[0].recEnd = 99;
+  w.doc.SetWaveView(&wave);
+  CLuvexView view;
+  w.doc.AddView(&view);
+  w.doc.m_bTickMaster = 0;
+  w.frame->ShowFrameAt(&w.doc, FramePos{0, 20});
+  w.doc.m_bTickMaster = 1;
+  w.doc.SetStateText("PLAY");
+  CLuvexDoc& base = w.doc;
+  base.CLuvexDoc::SetCurrentPos(FramePos{0, 50});
+  w.frame->PlayTickUpdate(&w.doc, 0);
+  EXPECT_EQ(wave.moves, (std::vector<std::string>{"step 20@200", "follow 50@500"}));
+  w.doc.RemoveView(&view);
+}
+
+}  // namespace
+}  // namespace pelmora
