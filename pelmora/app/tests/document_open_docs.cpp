@@ -3,6 +3,11 @@
 // are in place only while the file opens, and a file that cannot be opened leaves nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,9 @@
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/app/wiring/DocumentOpen.h"
+#include "pelmora/app/wiring/OneShotRecording.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/settings/TumbleVoxParam.h"
 
 namespace pelmora {
 namespace {
@@ -83,6 +91,45 @@ TEST_F(DocumentOpenTest, ARecordingOpensOnceWhicheverOfItsFilesIsAsked) {
   EXPECT_EQ(CurrentPendingOpenParams(), PendingOpenParams{});
   EXPECT_EQ(OpenRecordings(M()), 2u);
   M().documentOpened = before;
+}
+
+// One-shot control's conversion of a camera's download: the recording opens turned as the
+// camera was, converts into black-and-white bitmaps with the one-shot settings, opens none of
+// them, and closes.
+TEST_F(DocumentOpenTest, AOneShotRecordingConvertsTurnedAsTheCameraWasAndCloses) {
+  testkit::JdRecordingSpec spec;
+  spec.blocks = {{0, 4}};
+  CTumbleVoxParam entry;
+  entry.tempFile = testkit::WriteJdRecording(File("oneshot.pkv"), spec);
+  entry.flip1 = 1;
+  std::filesystem::create_directories(File("shot"));
+  std::unique_ptr<CZeloBar::IOneShotRecording> recording = OpenOneShotRecording(M(), entry, 90);
+  ASSERT_NE(recording, nullptr);
+  ASSERT_EQ(OpenRecordings(M()), 1u);
+  recording->SetConversion(File("shot/out.bmp"), 7500, 8, 1, "BW", true);
+  EXPECT_TRUE(recording->Convert());
+  EXPECT_EQ(OpenRecordings(M()), 1u) << "no converted file is opened";
+  EXPECT_EQ(M().AllDocuments().size(), 1u);
+  int bitmaps = 0;
+  for (const auto& file : std::filesystem::directory_iterator(File("shot"))) {
+    if (file.path().extension() != ".bmp") continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 54u);
+    int32_t width = 0;
+    uint16_t bits = 0;
+    std::memcpy(&width, bytes.data() + 18, sizeof width);
+    std::memcpy(&bits, bytes.data() + 28, sizeof bits);
+    EXPECT_EQ(width, spec.height) << "turned by 90 degrees";
+    EXPECT_EQ(bits, 8);
+    ++bitmaps;
+  }
+  EXPECT_EQ(bitmaps, 5);
+  recording->Close();
+  EXPECT_EQ(OpenRecordings(M()), 0u);
+  // A recording that is not there gives nothing to convert.
+  entry.tempFile = File("gone.pkv");
+  EXPECT_EQ(OpenOneShotRecording(M(), entry, 0), nullptr);
 }
 
 TEST_F(DocumentOpenTest, CameraAndFileOperationsRefuseTemplatesOfAnotherKind) {

@@ -84,7 +84,6 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"ZeloBarHosts.cameraBars", "downloads"},
     {"CZeloBar.loopStartAutoDownload", "downloads"},
     {"CZeloBar.autoDownloadAfterRecording", "downloads"},
-    {"CZeloBar.openOneShotRecording", "downloads"},
     {"CZeloBar.prepareDownload", "downloads"},
     {"CZeloBar.runSceneFileDialog", "downloads"},
     {"CZeloBar.makeWaveform", "downloads"},

@@ -236,6 +236,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   static ConvertingHost*& ConvertingHostHook();
   bool pendingConversion = false;
   int conversionDone = 0;
+  // A conversion of one-shot control: it opens no result and remembers no folder.
+  void SetOneShotConversion(bool on) { oneShotControl_ = on ? 1 : 0; }
 
   // ===== trigger frames =====
   int CanChangeTriggerFrames();
