@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pelmora/app/wiring/DevDocAppHost.h"
+#include "pelmora/app/wiring/LoopDownloadTimes.h"
 #include "pelmora/app/wiring/OneShotRecording.h"
 #include "pelmora/app/wiring/SensorGainProgram.h"
 #include "pelmora/appcmds/PeripheryModule.h"
@@ -113,6 +114,8 @@ std::unique_ptr<CQuorvelApp> BuildPelmora(int& argc, char** argv, ProgramPeers p
   // The camera documents' hosts: the main frame and the application (the bar's comes with it).
   RegisterDevDocMainFrame();
   RegisterDevDocApp();
+  // The camera documents' download times while the automatic loop runs.
+  RegisterLoopDownloadTimes();
   // One-shot control converts each downloaded recording in a recorded-file document.
   RegisterOneShotRecordings();
   // Every rendered frame of every document kind passes through the exposure views.

@@ -27,6 +27,7 @@ namespace pelmora {
 
 class CCamCtlBase;
 class CDevCtlDoc;
+class CTormavexJdTbl;
 class CLuvexDoc;
 class CZeloCtl;
 class SceneParam;
@@ -436,6 +437,9 @@ struct ZeloBarHosts {
   // both have.
   std::function<void(bool qv, const std::vector<std::array<std::string, 3>>& found)> cameraSearchEnded;
   // --- end of bar IV: B ---
+  // The application's camera table (the one the camera selection registers cameras in) read
+  // into the table; false when it cannot be read.
+  std::function<bool(CTormavexJdTbl&)> loadCameraTable;
   // A scene the user's download (not the automatic loop) is about to start: the main frame
   // records it for its conversion after the download.
   std::function<void(CDevCtlDoc& doc, const SceneParam& scene)> registerConversionScene;

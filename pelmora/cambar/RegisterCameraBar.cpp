@@ -1,5 +1,11 @@
 // The program's bar: the main frame and the application as the bar's hosts, the real
 // controllers, and the factory in the main frame's control-bar slots.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -70,7 +76,11 @@ class MainFrameHost : public IZeloBarFrame {
     CMainFrame* f = GetMainFrame();
     if (f && f->CamCtrl()) f->CamCtrl()->SelectDocumentRow(doc);
   }
-  bool IsAutoView() const override { return false; }  // set by the camera list bar
+  bool IsAutoView() const override {
+    CMainFrame* f = GetMainFrame();
+    auto* bar = f ? dynamic_cast<CZeloBar*>(f->ZeloBar()) : nullptr;
+    return bar != nullptr && bar->IsAutoViewOn();
+  }
   void ShowCurrentFrame(int block, int32_t frame) override {
     if (CMainFrame* f = GetMainFrame()) f->SetSliderPos(block, frame);
   }
@@ -80,6 +90,48 @@ class MainFrameHost : public IZeloBarFrame {
 
  private:
   bool lockNotice_ = false;
+};
+
+// The camera controls of the main frame's bars, found by their ids ("id<number>"): the camera
+// list bar, the docked (first) and floating (second) parameter lists and the playback tool bar.
+class MainFrameCameraBars : public ICameraControlBars {
+ public:
+  void ResetComboList(CameraControlBar bar, int controlId) override {
+    if (auto* combo = qobject_cast<QComboBox*>(Control(bar, controlId))) combo->clear();
+  }
+  void SetCheck(CameraControlBar bar, int controlId, bool checked) override {
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(bar, controlId))) button->setChecked(checked);
+  }
+  void SetControlText(CameraControlBar bar, int controlId, const std::string& text) override {
+    QWidget* control = Control(bar, controlId);
+    const QString value = QString::fromStdString(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setEditText(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(value);
+  }
+  CDevCtlDoc* SelectedCameraDoc() override {
+    CMainFrame* f = GetMainFrame();
+    return f && f->CamCtrl() ? dynamic_cast<CDevCtlDoc*>(f->CamCtrl()->GetSelectedDocument()) : nullptr;
+  }
+
+ private:
+  static QWidget* Control(CameraControlBar bar, int controlId) {
+    CMainFrame* f = GetMainFrame();
+    if (f == nullptr) return nullptr;
+    QWidget* owner = nullptr;
+    switch (bar) {
+      case CameraControlBar::CameraList: owner = f->CamCtrl(); break;
+      case CameraControlBar::PlaybackTool: owner = f->ToolBar(); break;
+      case CameraControlBar::ParamList:
+      case CameraControlBar::ParamList2: {
+        QDockWidget* dock = f->BarDock(bar == CameraControlBar::ParamList ? kBarParamListDocked : kBarParamListFloating);
+        owner = dock ? dock->widget() : nullptr;
+        break;
+      }
+    }
+    return owner ? owner->findChild<QWidget*>(QStringLiteral("id%1").arg(controlId)) : nullptr;
+  }
 };
 
 constexpr int kAcqAddinKind = 107;
@@ -179,11 +231,17 @@ void RegisterCameraBar() {
     com::ensureServerRegistered("ZeloV5.ZeloV5Ctrl", "ZeloV5.so");
     com::ensureServerRegistered(kVokaifProgId, "voka_ctrl.so");
     static MainFrameHost host;
+    static MainFrameCameraBars cameraBars;
     ZeloBarHosts hosts;
     hosts.frame = &host;
+    hosts.cameraBars = &cameraBars;
     hosts.options = ReadBarOptions;
     hosts.frameOf = [](CDevCtlDoc& doc) -> ICameraChildFrame* {
       return dynamic_cast<ICameraChildFrame*>(doc.GetViewFrame());
+    };
+    hosts.openDocuments = [] {
+      CDocManager* manager = CDocManager::Get();
+      return manager ? manager->AllDocuments() : std::vector<CLuvexDoc*>();
     };
     hosts.saveDownloadPrefix = [](const std::string& prefix) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.option.dloadPrefix = prefix;

@@ -140,6 +140,13 @@ void FillMainFrameCameraHooks(CMainFrameCommands& commands, CZeloBar& bar, std::
     if (live) MfhRunCommand(commands, *live, registration, id);
   };
   commands.anyCameraArmed = [live] { return live && live->AnyDocInState("ARM"); };
+  // While a camera arms or records, the sync display (which switches live images of its camera
+  // members) opens only when R_CAMSEL_ENB is off.
+  commands.syncDisplayPermitted = [live] {
+    if (!live || !(live->AnyDocInState("ARM") || live->AnyDocInState("REC"))) return true;
+    const ZeloBarOptions options = live->Hosts().options ? live->Hosts().options() : ZeloBarOptions{};
+    return options.rCamSelEnable == 0;
+  };
   commands.autoSequenceRunning = [live] { return live && live->IsAutoSequence(); };
   commands.oneShotControlRunning = [] { return IsOneShotControlRunning(); };
   commands.cameraLockedByPc = [live] {

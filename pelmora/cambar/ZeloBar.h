@@ -1021,6 +1021,15 @@ class CZeloBar : public MultiCameraBar {
   // 1 when an automatic download of the camera fits on its disk; 0 after telling the user and
   // interrupting the automatic loop.
   int CheckAutoDownloadSpace(CDevCtlDoc* doc);
+  // The download window of a camera in a download of the automatic loop: every camera of the
+  // cycle's plan saves the same stretch of time, the union of the plan's save ranges (each
+  // camera within what it recorded). A camera outside the plan, or a plan without save ranges,
+  // keeps the times given.
+  void ComputeSyncTimes(CDevCtlDoc& doc, double& start, double& end) const;
+  // The time-stamp and synchronisation phases run again on the connected cameras (after a
+  // collective change of the camera time); `value` is kept for their end. 1 when posted, 0
+  // while no set-up connection allows it or phases already run.
+  int RequestRefresh(int value);
   // The Save of the one-camera USB save dialog: the plan's first scene over the dialog's range,
   // the camera's first save step requested.
   void StartUsbSaveSingle();
@@ -1039,6 +1048,8 @@ class CZeloBar : public MultiCameraBar {
   std::function<void(CDevCtlDoc& doc, int node, const std::string& path)> bindDownloadedFile;
   std::function<void()> saveOptions;
   std::function<void(const std::string& title)> showUnopenedFiles;
+  // Auto View is on for a QV or WK camera (as the main frame's download services see it).
+  bool IsAutoViewOn();
 
  private:
   IContDownloadFrame& DownloadFrame();

@@ -246,8 +246,10 @@ bool CZeloBar::CountLoopCycle() {
   }
   if (m_loopCount < Opt().autoSeqCount) return true;
   m_loopInterrupted = 0;
-  EndAutoLoop();
+  // The application's log takes its end line only while the loop is on: it is told before the
+  // loop stops.
   if (m_hosts.autoSequenceEnded) m_hosts.autoSequenceEnded();
+  EndAutoLoop();
   pw::messageBox(LoadString(kStringLoopCompleted), {}, pw::MB_USERICON, BoxOwner());
   return false;
 }

@@ -101,6 +101,10 @@ int CZeloBar::Connect(int all) {
   m_oneShotTriggerSet = 0;
   m_armStarted = 0;
   m_downloadStopRequest = 0;
+  // The heads of multi-head cameras take their registered names from the camera table.
+  m_cameraTable2 = CTormavexJdTbl();
+  if (m_hosts.loadCameraTable && !m_hosts.loadCameraTable(m_cameraTable2))
+    Log("CZeloBar::Connect: the camera table could not be read: " + m_cameraTable2.LastErrorText());
   m_downloadParam.planActive = 0;
   DeleteLayoutBitmaps();
 

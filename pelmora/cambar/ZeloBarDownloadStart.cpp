@@ -146,6 +146,8 @@ struct DlsDocRange {
 
 IContDownloadFrame& CZeloBar::DownloadFrame() { return downloadFrame ? *downloadFrame : DefaultContDownloadFrame(); }
 
+bool CZeloBar::IsAutoViewOn() { return DownloadFrame().IsAutoViewOn(); }
+
 // ---- the save dialog of one scene ----
 
 int CZeloBar::ChooseSceneFile(QWidget* owner, SceneParam* scene, int autoMode, std::string& fileName, int64_t& frames) {

@@ -312,6 +312,10 @@ CMainFrameDownloadLinks* AttachDownloadLinksToMainFrame(CDocManager& manager, CM
     application->openDataCartridge = [live] {
       if (live) live->OnOpenDataCartridge();
     };
+    // Auto View taken over Auto Download: the frame's Auto Download switch (32825) goes off.
+    application->switchAutoDownloadOff = [&manager] {
+      if (AppOptions* o = manager.Options()) o->zelo.autoDload = 0;
+    };
   }
   return links;
 }

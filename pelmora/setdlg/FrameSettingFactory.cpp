@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camgrid/CameraGridHosts.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -31,6 +32,13 @@ CZeloBar* FsfBar() {
   CQuorvelApp* app = CQuorvelApp::Get();
   CMainFrame* main = app ? app->MainFrame() : nullptr;
   return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
+}
+
+// The frame rate and size dialog a grid cell keeps open: the grid's refills of its record rows
+// refresh it.
+QPointer<CFrameSettingDlg>& FsfGridDialog() {
+  static QPointer<CFrameSettingDlg> open;
+  return open;
 }
 
 DevDialogResult FsfCode(int code) {
@@ -129,6 +137,9 @@ DevDialogResult FsfRunCustomFrame(const DevDialogRequest& r) {
 
 void RegisterFrameSettingDialogs() {
   FsfInstallHosts();
+  CurrentCameraGridHosts().refreshFrameSettingDialog = [] {
+    if (CFrameSettingDlg* open = FsfGridDialog()) open->Refresh();
+  };
   RegisterDevDialog(DevDialog::CustomFrame, FsfRunCustomFrame);
   RegisterDevDialog(DevDialog::RecReset, [](const DevDialogRequest& r) {
     CRecResetMsgDlg dialog(r.doc, r.parent);
@@ -140,7 +151,10 @@ void RegisterFrameSettingDialogs() {
       if (r.text == "CFrameSettingV4Dlg") dialog = std::make_unique<CFrameSettingV4Dlg>(r.option, r.extra, r.docs, r.parent);
       else if (r.text == "CFrameSettingWKDlg") dialog = std::make_unique<CFrameSettingWKDlg>(r.option, r.extra, r.docs, r.parent);
       else dialog = std::make_unique<CFrameSettingDlg>(r.option, r.extra, r.docs, r.parent);
-      return FsfCode(dialog->DoModal());
+      FsfGridDialog() = dialog.get();
+      const int code = dialog->DoModal();
+      FsfGridDialog() = nullptr;
+      return FsfCode(code);
     }
     if (r.text == "CRecRateVariableDlg") {
       CRecRateVariableDlg dialog(r.doc, r.extra, r.parent);

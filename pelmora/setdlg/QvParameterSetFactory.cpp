@@ -118,15 +118,22 @@ void InstallQvDetailBarHooks(std::function<CZeloBar*()> bar, std::function<CAppl
 }
 
 void BindAutoViewCommands(CApplicationCommands& commands, std::function<CZeloBar*()> bar) {
-  commands.barCameraDocs1 = [bar] {
-    std::vector<CLuvexDoc*> out;
-    CZeloBar* b = bar ? bar() : nullptr;
-    if (!b) return out;
-    std::vector<CDevCtlDoc*> docs;
-    b->GetCameraDocs(docs);
-    out.assign(docs.begin(), docs.end());
-    return out;
+  // The bar's two collections of cameras with an Auto View: the QV cameras of the V5 server and
+  // the WK cameras of the V6 server (a JD or VOKA Eye camera has none to refuse the text with).
+  const auto collection = [bar](bool qv) {
+    return [bar, qv] {
+      std::vector<CLuvexDoc*> out;
+      CZeloBar* b = bar ? bar() : nullptr;
+      if (!b) return out;
+      std::vector<CDevCtlDoc*> docs;
+      if (qv) b->GetQvDocs(docs);
+      else b->GetWkDocs(docs);
+      out.assign(docs.begin(), docs.end());
+      return out;
+    };
   };
+  commands.barCameraDocs1 = collection(true);
+  commands.barCameraDocs2 = collection(false);
   commands.setDocumentAutoView = [](CLuvexDoc* doc, const std::string& text) {
     auto* camera = dynamic_cast<CDevCtlDoc*>(doc);
     return camera != nullptr && camera->SetAutoViewText(text) != 0;

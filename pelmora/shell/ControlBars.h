@@ -108,6 +108,8 @@ class CameraListBar : public CDialogBar {
   virtual void SetAllVideoOn(bool on);
   // The selected row of the camera list (control 1019) in screen coordinates; empty without.
   virtual QRect SelectedRowRect() const { return {}; }
+  // The document of the selected row (null: none).
+  virtual CLuvexDoc* GetSelectedDocument() const { return nullptr; }
   // The documents of the main rows, top to bottom; false while the list has no rows of its own.
   virtual bool GetDocuments(std::vector<CDevCtlDoc*>& out) const { return false; }
   // Marks the document's row selected without bringing its window to the front.

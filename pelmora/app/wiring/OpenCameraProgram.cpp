@@ -7,6 +7,7 @@
 #include "common/camctl/ZeloManage.h"
 #include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/CamSelSettings.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/camsel/NetworkPreCheck.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -246,6 +247,7 @@ void RegisterOpenCamera(OpenCameraProgramHooks hooks) {
     barHosts.cameraSearchEnded = [](bool qv, const std::vector<std::array<std::string, 3>>&) {
       if (COpenCameraProgram* program = CurrentOpenCamera()) program->OnBarSearchEnded(qv);
     };
+    barHosts.loadCameraTable = [](CTormavexJdTbl& table) { return table.Load(CurrentCamSelSettings().cameraTablePath); };
   };
   if (!std::dynamic_pointer_cast<OpenCameraAutoSequence>(services.autoSequence))
     services.autoSequence = std::make_shared<OpenCameraAutoSequence>(services.autoSequence);

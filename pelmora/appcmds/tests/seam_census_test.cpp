@@ -71,25 +71,6 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"ZeloBarHosts.connectionMade", "JD"},
     {"ZeloBarHosts.setConnectionMade", "JD"},
     {"DevFrameSaveHosts.app", "downloads"},
-    {"ZeloV5DocHosts.syncDownloadTimes", "downloads"},
-    {"CameraGridHosts.requestRefresh", "downloads"},
-    {"CameraGridHosts.checkSameSettings", "downloads"},
-    {"CameraGridHosts.hasEstFeature", "downloads"},
-    {"CameraGridHosts.hasRecIntensifier", "downloads"},
-    {"CameraGridHosts.refreshFrameSettingDialog", "downloads"},
-    {"ZeloDownloadHosts.computeSyncTimes", "downloads"},
-    {"ZeloDownloadHosts.isOneShotControl", "downloads"},
-    {"ZeloBarHosts.openDocuments", "downloads"},
-    {"ZeloBarHosts.autoSequenceEnded", "downloads"},
-    {"ZeloBarHosts.cameraBars", "downloads"},
-    {"CZeloBar.loopStartAutoDownload", "downloads"},
-    {"CZeloBar.autoDownloadAfterRecording", "downloads"},
-    {"CZeloBar.prepareDownload", "downloads"},
-    {"CZeloBar.runSceneFileDialog", "downloads"},
-    {"CZeloBar.makeWaveform", "downloads"},
-    {"CMainFrameCommands.syncDisplayPermitted", "downloads"},
-    {"CApplicationCommands.barCameraDocs2", "downloads"},
-    {"CApplicationCommands.switchAutoDownloadOff", "downloads"},
 };
 
 // Seams whose empty value is the behaviour itself (an optional callback, or a test seam whose
@@ -114,6 +95,13 @@ const std::map<std::string, const char*> kOwnDefault = {
     {"CZeloBar.buildUsbScenes", "the scenes of the cameras' recordings (BuildScenesFromDocuments)"},
     {"CZeloBar.interruptUsbSave", "the bar's own interruption of the USB save (InterruptUsbSave)"},
     {"CZeloBar.startUsbSaveSingle", "the bar's own start of a one-camera USB save (StartUsbSaveSingle)"},
+    {"CameraGridHosts.hasEstFeature", "the JD document's EST option flag"},
+    {"CameraGridHosts.hasRecIntensifier", "the bar's image-intensifier test of the document"},
+    {"CZeloBar.loopStartAutoDownload", "the bar's StartAutoDownload"},
+    {"CZeloBar.autoDownloadAfterRecording", "the bar's AutoDownloadAfterRecording"},
+    {"CZeloBar.prepareDownload", "the bar's PrepareDownload"},
+    {"CZeloBar.runSceneFileDialog", "the save dialog's own run"},
+    {"CZeloBar.makeWaveform", "the program's waveform link over the collected blocks"},
 };
 
 // Seams outside the camera roads that the program still leaves empty, with the reason.
@@ -340,6 +328,7 @@ std::vector<Seam> ProgramSeams() {
     SEAM(ZeloBarHosts, Bar().Hosts(), cameraSearchEnded),
     SEAM(ZeloBarHosts, Bar().Hosts(), registerConversionScene),
     SEAM(ZeloBarHosts, Bar().Hosts(), rememberDownloadFolder),
+    SEAM(ZeloBarHosts, Bar().Hosts(), loadCameraTable),
     SEAM(ZeloBarHosts, Bar().Hosts(), frame),
     SEAM(ZeloBarHosts, Bar().Hosts(), dbgShell),
     SEAM(ZeloBarHosts, Bar().Hosts(), auxPort),

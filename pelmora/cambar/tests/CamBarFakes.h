@@ -431,6 +431,10 @@ class BarFixture {
     hosts.autoSeqLog = [this](const std::string& line) { autoSeqLines.push_back(line); };
     hosts.cameraBars = &cameraBars;
     hosts.startCameraSearch = [this] { ++cameraSearches; };
+    hosts.autoSequenceEnded = [this] {
+      if (loopEnded) loopEnded();
+    };
+    hosts.loadCameraTable = [this](pelmora::CTormavexJdTbl& table) { return !cameraTable || cameraTable(table); };
     hosts.isOneShotRunning = [this] { return oneShotRunning && oneShotRunning(); };
     hosts.customMessage = [this](const std::string& title, const std::string& text, int mode,
                                  const std::string& first, const std::string& second) {
@@ -476,6 +480,8 @@ class BarFixture {
   std::vector<std::string> autoSeqLines;  // lines of the automatic-sequence log
   int cameraSearches = 0;                  // camera searches the bar started
   std::function<bool()> oneShotRunning;    // the application's one-shot control flag (unset: off)
+  std::function<void()> loopEnded;         // the application told that the loop ran its count
+  std::function<bool(pelmora::CTormavexJdTbl&)> cameraTable;  // the application's camera table (unset: empty)
   platform::com::ComPtr<FakeV3Control> v3;
   FakeServerCtl* v5 = nullptr;
   FakeServerCtl* v6 = nullptr;

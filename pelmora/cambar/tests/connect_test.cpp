@@ -19,7 +19,17 @@ TEST(ZeloBarConnect, WithoutCameraDocumentsReportsAndDisconnects) {
   pw::MessageBoxScript boxes;
   std::vector<bool> iiToolBar;
   f.bar->showIIToolBar = [&](bool shown) { iiToolBar.push_back(shown); };
+  // Every connection reads the camera table again for the heads' names.
+  f.cameraTable = [](pelmora::CTormavexJdTbl& table) {
+    CTormavexJdtblParam entry;
+    entry.name = "CamA";
+    table.entries.push_back(entry);
+    return true;
+  };
+  f.bar->CameraTable2().entries.resize(2);
   EXPECT_EQ(f.bar->Connect(1), 0);
+  ASSERT_EQ(f.bar->CameraTable2().entries.size(), 1u);
+  EXPECT_EQ(f.bar->CameraTable2().entries[0].name, "CamA");
   EXPECT_EQ(iiToolBar, std::vector<bool>{false});  // hidden by the disconnection
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].caption, "Camera Connection Failed");

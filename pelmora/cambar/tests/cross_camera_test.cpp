@@ -187,10 +187,14 @@ TEST(CrossCameraLoop, CountLoopCycleEndsTheLoopAtItsTotal) {
   CrossFixture f;
   f.options.autoSeqCount = 3;
   pw::MessageBoxScript boxes;
+  // The log's end line is written while the loop is still on (the log writes nothing else).
+  std::vector<bool> toldWhileOn;
+  f.loopEnded = [&] { toldWhileOn.push_back(f.bar->IsAutoSequence()); };
   f.bar->SetAutoSequence(true);
   EXPECT_TRUE(f.bar->CountLoopCycle());
   EXPECT_TRUE(f.bar->CountLoopCycle());
   EXPECT_FALSE(f.bar->CountLoopCycle());
+  EXPECT_EQ(toldWhileOn, std::vector<bool>{true});
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, "Auto Record/Download has been completed.");
   EXPECT_EQ(boxes.calls()[0].style, pw::MB_USERICON);

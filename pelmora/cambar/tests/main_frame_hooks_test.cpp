@@ -373,6 +373,18 @@ TEST(MainFrameCameraHooks, FrameQuestionsAreAnsweredByTheBar) {
     EXPECT_EQ(boxes.calls()[1].text, LoadString(320));
   }
 
+  // The sync display opens beside an arming or recording camera only with R_CAMSEL_ENB off.
+  ASSERT_TRUE(w.Commands().syncDisplayPermitted);
+  EXPECT_TRUE(w.Commands().syncDisplayPermitted());
+  for (const char* state : {"ARM", "REC"}) {
+    doc.m_strState = state;
+    w.fx.options.rCamSelEnable = 1;
+    EXPECT_FALSE(w.Commands().syncDisplayPermitted()) << state;
+    w.fx.options.rCamSelEnable = 0;
+    EXPECT_TRUE(w.Commands().syncDisplayPermitted()) << state;
+  }
+  doc.m_strState = "READY";
+
   w.Run(32919);
   EXPECT_EQ(doc.refreshes, 1);
   EXPECT_EQ(idle.refreshes, 0);  // not connected

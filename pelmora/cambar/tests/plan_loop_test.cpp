@@ -472,5 +472,51 @@ TEST(ZeloBarPlan, DownloadRangeOfADocumentFromTheOptions) {
   EXPECT_EQ(end.frame, 88);
 }
 
+TEST(ZeloBarLoop, EveryCameraOfTheCycleDownloadsThePlansCommonWindow) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1);
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  FakeBarDoc& outside = f.Add(kDocTypeWk, 1);
+  auto& plan = f.bar->DownloadParam();
+  for (CDevCtlDoc* doc : {static_cast<CDevCtlDoc*>(&qv), static_cast<CDevCtlDoc*>(&jd)}) plan.AddScene(SceneOf(*doc, 1));
+  // Without save ranges every camera keeps the times of its own scene.
+  double start = -0.5, end = 0.5;
+  f.bar->ComputeSyncTimes(qv, start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(-0.5, 0.5));
+  // Two cameras whose save ranges only overlap: both save the whole of the two, so a moment one
+  // of them recorded is in every file that holds it.
+  plan.GetScene(0).AddSaveRange(TimeRange{-0.1, 0.2});
+  plan.GetScene(1).AddSaveRange(TimeRange{-0.05, 0.3});
+  for (CDevCtlDoc* doc : {static_cast<CDevCtlDoc*>(&qv), static_cast<CDevCtlDoc*>(&jd)}) {
+    start = -0.5, end = 0.5;
+    f.bar->ComputeSyncTimes(*doc, start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(-0.1, 0.3));
+  }
+  // A camera outside the plan keeps its times.
+  start = -0.5, end = 0.5;
+  f.bar->ComputeSyncTimes(outside, start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(-0.5, 0.5));
+}
+
+TEST(ZeloBarLoop, ACameraTimeChangeRunsTheTimeStampPhaseOnlyOnASetUpConnection) {
+  BarFixture f;
+  // The fake cameras take no time stamps: the phase asks at once, and is answered Ignore.
+  f.options.sinkRetry = 0;
+  platform::window::MessageBoxScript boxes;
+  boxes.answer(platform::window::IDIGNORE);
+  std::vector<Posted> posted;
+  f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { posted.push_back({m, w, l}); };
+  EXPECT_EQ(f.bar->RequestRefresh(1), 0);  // no camera
+  f.Add(kDocTypeQv, 1);
+  f.bar->SetConnectedCounts(0, 1, 0, 0);
+  EXPECT_EQ(f.bar->RequestRefresh(1), 0);  // connected, but its set-up has not ended
+  f.bar->SetConnectionComplete(true);
+  EXPECT_EQ(f.bar->RequestRefresh(1), 1);
+  EXPECT_EQ(f.bar->RequestRefresh(1), 0);  // the phases already run
+  PumpFor(10);
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.front().message, App(0xB));
+}
+
 }  // namespace
 }  // namespace cambar_test

@@ -68,6 +68,7 @@ void RegisterAutoSequence() {
       return std::make_unique<CAutoSeqDlg>(bar ? bar->Window() : platform::window::TargetRef());
     };
     hosts.autoSeqLog = [](const std::string& line) { AutoSeqLogLine(line); };
+    hosts.autoSequenceEnded = [] { ProgramAutoSeqLog().WriteEnd(); };
   };
 }
 

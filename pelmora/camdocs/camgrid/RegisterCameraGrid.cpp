@@ -63,6 +63,15 @@ void InstallProgramGridHosts() {
   hosts.runBlackBalance = [](const std::vector<CDevCtlDoc*>& docs) {
     if (CZeloBar* bar = ProgramZeloBar()) bar->RunBlackBalance(docs);
   };
+  // A collective camera-time change sets the cameras' time stamps and synchronisation again.
+  hosts.requestRefresh = [](int value) {
+    if (CZeloBar* bar = ProgramZeloBar()) bar->RequestRefresh(value);
+  };
+  // The heads of one QV camera at the standard exposure timing share the low-light setting:
+  // one of them stands for the camera.
+  hosts.checkSameSettings = [](std::vector<CDevCtlDoc*>& docs) {
+    if (CZeloBar* bar = ProgramZeloBar()) bar->KeepOneStandardHead(docs);
+  };
   hosts.postToFrame = [](CDevCtlDoc& doc, platform::window::UINT message, platform::window::WPARAM wParam,
                          platform::window::LPARAM lParam) {
     auto* frame = dynamic_cast<ICameraChildFrame*>(doc.GetViewFrame());

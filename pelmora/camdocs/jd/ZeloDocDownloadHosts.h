@@ -3,8 +3,8 @@
 // application: the bar's busy dialog, its automatic sequence with the destination check and the
 // synchronised download times, and the one-shot control flag. The program sets the automatic
 // sequence and the destination check over the control bar of the main frame when it registers
-// the JD documents; the busy dialog, the synchronised times and the one-shot flag stay unset (the
-// bar's own busy dialog, the scene's own times, no one-shot control). Tests plug their own.
+// the JD documents, and the synchronised times and the one-shot flag with the download times of
+// the other camera documents. Tests plug their own.
 
 #include <functional>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "pelmora/camdocs/v5/ZeloV5OptionLinks.h"
 
+#include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/camdocs/v5/LiveCompose.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/v5/ZeloV5DocSettingHosts.h"
@@ -46,7 +47,13 @@ ZeloV5ViewOptions V5oViewOptions() {
 
 ZeloV5DocOptions V5oDocOptions() {
   ZeloV5DocOptions read;
-  if (const AppOptions* options = DocOptions()) read.liveDisplay = options->liveDisplay;
+  if (const AppOptions* options = DocOptions()) {
+    read.liveDisplay = options->liveDisplay;
+    // The automatic loop's download: one-shot control saves the whole recording (times 0 and
+    // 0), ALLRANGE the recording's own range.
+    read.syncDownloadZeroTimes = IsOneShotControlRunning();
+    read.syncDownloadSecondTimes = options->zelo.allRange != 0;
+  }
   return read;
 }
 

@@ -1,0 +1,56 @@
+#include "pelmora/app/wiring/LoopDownloadTimes.h"
+
+#include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/voka/V4Doc.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/src/DocServices.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/MainFrame.h"
+
+namespace pelmora {
+
+namespace {
+
+CZeloBar* LdtBar() {
+  CMainFrame* main = DocMainFrame();
+  return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
+}
+
+void LdtSyncTimes(CDevCtlDoc& doc, double& start, double& end) {
+  if (CZeloBar* bar = LdtBar()) bar->ComputeSyncTimes(doc, start, end);
+}
+
+bool LdtAllRange() {
+  const AppOptions* options = DocOptions();
+  return options != nullptr && options->zelo.allRange != 0;
+}
+
+}  // namespace
+
+void RegisterLoopDownloadTimes() {
+  ZeloDownloadHosts& jd = CurrentZeloDownloadHosts();
+  jd.isOneShotControl = [] { return IsOneShotControlRunning(); };
+  jd.computeSyncTimes = [](CZeloDoc& doc, double& start, double& end) { LdtSyncTimes(doc, start, end); };
+
+  ZeloV5DocHosts& qv = CurrentZeloV5DocHosts();
+  qv.syncDownloadTimes = [](CZeloV5Doc& doc, double& start, double& end) { LdtSyncTimes(doc, start, end); };
+
+  CurrentV4DocHosts().sequenceTimes = [](CV4Doc& doc, const FCParam&, double& start, double& end) {
+    CZeloBar* bar = LdtBar();
+    if (bar == nullptr || !bar->IsAutoSequence()) return;
+    if (IsOneShotControlRunning()) {
+      start = end = 0.0;
+    } else if (LdtAllRange()) {
+      start = kRangeOpenStart;
+      end = kRangeOpenEnd;
+    } else {
+      bar->ComputeSyncTimes(doc, start, end);
+    }
+  };
+}
+
+}  // namespace pelmora
