@@ -258,11 +258,31 @@ void DevFrameMainAdapter::RemoveMenuEntry(int id) {
   }
 }
 
-// The main frame has no image-information display or black-balance update window of its own:
-// nothing to show there.
+// The main frame has no image-information display of its own: nothing to show there.
 void DevFrameMainAdapter::SetImageInfo(const std::string&) {}
-bool DevFrameMainAdapter::IsBlackBalanceWindowVisible() { return false; }
-void DevFrameMainAdapter::ShowBlackBalanceWindow(CDevCtlDoc*, bool) {}
+
+// The black-balance update window is the frame's BB/SensorGain window.
+bool DevFrameMainAdapter::IsBlackBalanceWindowVisible() {
+  ISensorGainWindow* window = frame_ ? frame_->SensorGainWindow() : nullptr;
+  QWidget* widget = window ? window->Widget() : nullptr;
+  return widget != nullptr && widget->isVisible();
+}
+
+void DevFrameMainAdapter::ShowBlackBalanceWindow(CDevCtlDoc* doc, bool show) {
+  if (!frame_) return;
+  ISensorGainWindow* window = frame_->SensorGainWindow();
+  if (!show) {
+    if (QWidget* widget = window ? window->Widget() : nullptr) widget->hide();
+    return;
+  }
+  // Made for the document when absent (opening shows it), else bound to it and shown.
+  if (window == nullptr) {
+    frame_->OpenSensorGainWindow(doc);
+    return;
+  }
+  window->SetDocument(doc);
+  window->ShowInFront();
+}
 
 // The camera's block list changed: the document takes the new list (a camera reports its blocks
 // after the mode change that ends a recording), and the main frame's slider shows its blocks

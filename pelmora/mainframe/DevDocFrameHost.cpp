@@ -1,6 +1,8 @@
 #include "pelmora/mainframe/DevDocFrameHost.h"
 
 #include <QObject>
+#include <QStatusBar>
+#include <QStringList>
 
 #include <memory>
 
@@ -66,7 +68,14 @@ void DevDocFrameAdapter::ShowRangeTexts(const std::string& first, const std::str
   }
 }
 
-void DevDocFrameAdapter::ShowLiveStatistics(const std::vector<std::string>&) {}
+// The live timing figures go to the frame's status bar, one after the other.
+void DevDocFrameAdapter::ShowLiveStatistics(const std::vector<std::string>& texts) {
+  QStatusBar* status = frame_ ? frame_->statusBar() : nullptr;
+  if (status == nullptr) return;
+  QStringList parts;
+  for (const std::string& text : texts) parts << QString::fromStdString(text);
+  status->showMessage(parts.join(QStringLiteral("  ")));
+}
 
 bool DevDocFrameAdapter::IsOpenAfterDownload() const { return false; }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStatusBar>
 
 #include <functional>
 #include <map>
@@ -183,6 +184,9 @@ TEST_F(DocumentHostsInTheProgram, EveryHostIsInstalledWithTheFrameAndGoesWithIt)
   EXPECT_NE(hosts.controlBar, nullptr);
   EXPECT_NE(hosts.mainFrame, nullptr);
   EXPECT_NE(hosts.app, nullptr);
+  // The live timing figures of a camera show in the frame's status bar.
+  hosts.mainFrame->ShowLiveStatistics({"33", "30", "33.33", "40", "25.00"});
+  EXPECT_EQ(mainFrame->statusBar()->currentMessage().toStdString(), "33  30  33.33  40  25.00");
   mainFrame.reset();
   EXPECT_EQ(hosts.controlBar, nullptr);
   EXPECT_EQ(hosts.mainFrame, nullptr);

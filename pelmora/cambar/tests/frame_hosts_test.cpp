@@ -275,5 +275,70 @@ TEST(DevFrameHosts, CameraSelectedForDownloadReachesTheBarWithThePostedCommand) 
   QApplication::processEvents();
 }
 
+// A BB/SensorGain window that only records what the frame asks of it.
+class FhSensorGainWindow : public ISensorGainWindow {
+ public:
+  explicit FhSensorGainWindow(CLuvexDoc* doc) : doc_(doc) {}
+  void SetDocument(CLuvexDoc* doc) override {
+    if (doc) doc_ = doc;
+  }
+  CLuvexDoc* Document() const override { return doc_; }
+  void FollowActiveDocument(CLuvexDoc*) override {}
+  void ShowInFront() override { widget_.show(); }
+  void Refresh() override {}
+  bool EnableItem(int, bool) override { return false; }
+  QWidget* Widget() override { return &widget_; }
+
+ private:
+  CLuvexDoc* doc_;
+  QWidget widget_;
+};
+
+// The camera window's "BB Update/SensorGain Setting" command opens the main frame's window for
+// its camera, hides it, shows the same window again bound to the camera it is given, and is
+// checked while the window shows.
+TEST(DevFrameHosts, BlackBalanceCommandTogglesTheMainFramesSensorGainWindow) {
+  FhWorld w;
+  ASSERT_NE(w.bar, nullptr);
+  int made = 0;
+  CMainFrame::SensorGainWindowMaker() = [&made](CMainFrame&, CLuvexDoc* doc) {
+    ++made;
+    return std::make_unique<FhSensorGainWindow>(doc);
+  };
+  FhCameraDoc& doc = w.AddCamera(1);
+  FhCameraDoc& other = w.AddCamera(2);
+  w.OpenCameraWindow(doc);
+  w.FrameCreated();
+  auto checked = [&w] {
+    CCmdUI ui(33198);
+    w.camera->OnCmdMsg(33198, &ui);
+    return ui.GetCheck();
+  };
+  EXPECT_EQ(checked(), 0);
+
+  ASSERT_TRUE(w.camera->OnCmdMsg(33198, nullptr));
+  ISensorGainWindow* window = w.frame->SensorGainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Document(), &doc);
+  EXPECT_TRUE(window->Widget()->isVisible());
+  EXPECT_EQ(checked(), 1);
+
+  w.camera->OnCmdMsg(33198, nullptr);
+  EXPECT_EQ(w.frame->SensorGainWindow(), window);
+  EXPECT_FALSE(window->Widget()->isVisible());
+  EXPECT_EQ(checked(), 0);
+
+  CurrentDevFrameHosts().main->ShowBlackBalanceWindow(&other, true);
+  EXPECT_EQ(w.frame->SensorGainWindow(), window);
+  EXPECT_EQ(window->Document(), &other);
+  EXPECT_TRUE(window->Widget()->isVisible());
+  EXPECT_EQ(made, 1);
+
+  w.frame->CloseSensorGainWindow();
+  CMainFrame::SensorGainWindowMaker() = nullptr;
+  w.camera.reset();
+  doc.RemoveView(&w.view);
+}
+
 }  // namespace
 }  // namespace cambar_test
