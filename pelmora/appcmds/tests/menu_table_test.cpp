@@ -36,11 +36,6 @@ namespace {
 // Items that stay greyed until a camera of the road named is connected in this walk: the camera
 // roads JD, QV/WK, VOKA Eye and downloads (downloads and many cameras).
 const std::map<int, const char*> kCameraRoad = {
-    {1042, "JD"},  // VIEW / ARM
-    {1090, "JD"},  // Detail Setting...
-    {1582, "JD"},  // Detail Settings...
-    {32824, "downloads"},  // Download...
-    {32883, "JD"},  // Save Recording Setting to file...
     {32888, "JD"},  // 1/1
     {32889, "JD"},  // 1/2
     {32890, "JD"},  // 1/4
@@ -55,7 +50,6 @@ const std::map<int, const char*> kCameraRoad = {
     {32936, "JD"},  // x512
     {32937, "JD"},  // x1024
     {32945, "downloads"},  // Syncing
-    {32946, "JD"},  // Control
     {32947, "JD"},  // Segment Scan
     {32948, "JD"},  // Hide Segment
     {32955, "JD"},  // Segment Scan of all cameras
@@ -98,9 +92,6 @@ const std::map<int, const char*> kCameraRoad = {
     {33131, "QV/WK"},  // LOW
     {33132, "QV/WK"},  // MID
     {33133, "QV/WK"},  // HIGH
-    {33145, "JD"},  // Default Setting
-    {33176, "JD"},  // Custom Setting
-    {33203, "JD"},  // Resetting Recording Parameters
 };
 
 // A window of each camera template: the JD, the QV kinds (QV, DE-5, DA-8, QV-2), the WK-1 and
@@ -333,6 +324,8 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
     return connected != nullptr;
   }, std::chrono::seconds(90))) << "the VOKA Eye stand-in did not connect";
   selection.stop();
+  // The camera is walked once it is READY, as a user meets it after the connection.
+  ASSERT_TRUE(WaitFor([connected] { return connected->IsStateReady(); }, std::chrono::seconds(30))) << connected->m_strState;
   Walk("VOKA Eye connected");
   ScreenshotWithMenu("camera_window_voka_connected.png", "popup.Control");
   Manager().OnCloseAll();
