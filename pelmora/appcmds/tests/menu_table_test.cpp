@@ -1,9 +1,11 @@
 // Every menu of the main frame, of the document templates and the documents' context menu (185,
 // the sub-menu of each document family), walked in the states a user meets (no window, a
 // recording idle, playing and measured, AVI, still-image and waveform windows, the sync display,
-// the window of every camera template, and a VOKA Eye stand-in connected through Open Camera): an
-// item that can be chosen has a handler that can run, and an item that is never enabled needs a
-// connected camera, which the camera road named in the list below brings.
+// the window of every camera template, and the VOKA Eye, QV and WK stand-ins connected through
+// Open Camera): an item that can be chosen has a handler that can run, and an item that is never
+// enabled needs a connected camera, which the camera road named in the list below brings.
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 
@@ -28,6 +30,9 @@
 #include "pelmora/wave/WaveDataSet.h"
 #include "pelmora/wave/WaveHost.h"
 #include "platform/window/MessageBox.h"
+#include "platform/registry/registry.h"
+#include "testpeers/v5cam/QvRecording.h"
+#include "testpeers/v6cam/V6Camera.h"
 #include "testpeers/vokacam/VokaCamera.h"
 
 namespace pelmora::road {
@@ -36,9 +41,6 @@ namespace {
 // Items that stay greyed until a camera of the road named is connected in this walk: the camera
 // roads JD, QV/WK, VOKA Eye and downloads (downloads and many cameras).
 const std::map<int, const char*> kCameraRoad = {
-    {32888, "JD"},  // 1/1
-    {32889, "JD"},  // 1/2
-    {32890, "JD"},  // 1/4
     {32928, "JD"},  // x1
     {32929, "JD"},  // x2
     {32930, "JD"},  // x4
@@ -52,42 +54,18 @@ const std::map<int, const char*> kCameraRoad = {
     {32945, "downloads"},  // Syncing
     {32947, "JD"},  // Segment Scan
     {32948, "JD"},  // Hide Segment
-    {32955, "JD"},  // Segment Scan of all cameras
     {32956, "JD"},  // Hide Segment of all cameras
     {32957, "JD"},  // Download...
     {32967, "JD"},  // I.I.Toolbar
-    {32983, "JD"},  // OFF
-    {32984, "JD"},  // LOW
-    {32985, "JD"},  // NORMAL
-    {32986, "JD"},  // HIGH
-    {32987, "JD"},  // FULL
-    {32988, "JD"},  // CENTER
-    {32989, "JD"},  // UPPER
-    {32990, "JD"},  // LOWER
-    {32991, "JD"},  // LEFT
-    {32992, "JD"},  // RIGHT
-    {32993, "JD"},  // CUSTOM
     {32994, "JD"},  // AE CYCLE(R) ...
     {33002, "QV/WK"},  // Lock ZIve
     {33003, "QV/WK"},  // Unlock ZIve
     {33004, "QV/WK"},  // Unlock PC
-    {33052, "QV/WK"},  // USB Save...
     {33053, "JD"},  // USB Save...
-    {33066, "QV/WK"},  // Live Time Display
     {33067, "JD"},  // Display Composite Image On/Off
     {33071, "JD"},  // Start One-shot Control..
-    {33074, "QV/WK"},  // Zoom Magnification Display
-    {33075, "QV/WK"},  // White
-    {33076, "QV/WK"},  // Black
-    {33077, "QV/WK"},  // Red
-    {33078, "QV/WK"},  // Green
-    {33079, "QV/WK"},  // Blue
     {33093, "QV/WK"},  // Camera Configuration Setting
     {33094, "QV/WK"},  // All Camera Configuration Setting
-    {33117, "JD"},  // External synchronous recording(EST)
-    {33118, "JD"},  // IRIG synchronous recording
-    {33119, "JD"},  // QV-HUB synchronous recording
-    {33120, "JD"},  // jd,QV synchronous recording
     {33130, "QV/WK"},  // OFF
     {33131, "QV/WK"},  // LOW
     {33132, "QV/WK"},  // MID
@@ -330,6 +308,62 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   ScreenshotWithMenu("camera_window_voka_connected.png", "popup.Control");
   Manager().OnCloseAll();
   QApplication::processEvents();
+  fs::remove(table);
+
+  // A QV camera with two heads and a WK camera from the V5/V6 stand-in, registered and opened
+  // from File > Open Camera; the QV heads' keypad is free, the WK camera's keypad and PC are
+  // locked, so that every lock command has a camera to act on.
+  v6cam::Options qvOptions;
+  qvOptions.family = v6cam::Family::V5;
+  qvOptions.deviceType = "qv5 ";
+  qvOptions.cameraId = 5;
+  qvOptions.headKinds = {2, 4};
+  qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
+  qvOptions.recording = v5cam::BuildQvFile;
+  v6cam::V6Camera qv(qvOptions);
+  v6cam::Options wkOptions;
+  wkOptions.deviceType = "wk1 ";
+  wkOptions.cameraId = 7;
+  wkOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
+  v6cam::V6Camera wk(wkOptions);
+  ASSERT_TRUE(qv.Start()) << qv.Error();
+  ASSERT_TRUE(wk.Start()) << wk.Error();
+  wk.tt.SetValue("L_LOCK", {"BOTH"});
+  for (auto [key, port] : {std::pair{"SOFTWARE\\vey\\ZELO_V5", qv.SearchPort()}, std::pair{"SOFTWARE\\vey\\ZELO_V6", wk.SearchPort()}}) {
+    namespace reg = platform::registry;
+    reg::Key k;
+    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
+    ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
+    ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
+  }
+  std::ofstream(table) << "qv-heads,0.0.0.0,qv5,5\nwk-one,0.0.0.0,wk1,7\n";
+  selection.start(20);
+  ASSERT_TRUE(ClickMenuItem(32823));
+  ASSERT_TRUE(WaitFor([&] {
+    int ready = 0;
+    for (CLuvexDoc* d : Manager().AllDocuments()) {
+      auto* camera = dynamic_cast<CDevCtlDoc*>(d);
+      if (camera && camera->IsCameraConnected() && camera->IsStateReady()) ++ready;
+    }
+    return ready >= 3 && Frame().isEnabled();
+  }, std::chrono::seconds(90))) << "the QV and WK stand-ins did not connect";
+  selection.stop();
+  for (CLuvexDoc* d : Manager().AllDocuments()) {
+    auto* camera = dynamic_cast<CDevCtlDoc*>(d);
+    if (!camera || !camera->IsCameraConnected()) continue;
+    for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList())
+      if (Manager().DocumentOf(w) == camera) Frame().MdiArea()->setActiveSubWindow(w);
+    ASSERT_TRUE(WaitFor([camera] { return Frame().GetActiveDoc() == camera; }, std::chrono::seconds(10)));
+    Walk(camera->GetDisplayName() + " connected");
+  }
+  ScreenshotWithMenu("camera_window_qvwk_connected.png", "popup.Control");
+  // Closing disconnects the cameras with the program's window disabled until they are gone.
+  Manager().OnCloseAll();
+  EXPECT_TRUE(WaitFor([] {
+    for (CLuvexDoc* d : Manager().AllDocuments())
+      if (dynamic_cast<CDevCtlDoc*>(d)) return false;
+    return Frame().isEnabled();
+  }, std::chrono::seconds(30))) << "the QV and WK windows did not close";
   fs::remove(table);
 
   // The menu of every template whose documents exist was walked while a window of it was the
