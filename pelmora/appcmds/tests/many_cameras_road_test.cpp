@@ -1,0 +1,185 @@
+// Three cameras of different families at once in the program as main() builds it: a QV, a WK
+// and a VOKA Eye stand-in on loopback, all opened with one File > Open Camera and connected by
+// the control bar; two of their windows then make a sync display that counts its cameras
+// ready and keeps their live images coming.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/syncdisplay/SyncDisplay.h"
+#include "pelmora/syncdisplay/ThumbnailChildFrame.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
+#include "platform/registry/registry.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v5cam/QvRecording.h"
+#include "testpeers/v6cam/V6Camera.h"
+#include "testpeers/vokacam/VokaCamera.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kOpenCameraCommand = 32823;
+constexpr uint16_t kQvCid = 5, kWkCid = 7;
+// The VOKA Eye connection waits for the controller of an earlier connection to go first.
+constexpr auto kConnectLimit = std::chrono::seconds(150);
+constexpr auto kStepLimit = std::chrono::seconds(30);
+
+// The server's search goes to the stand-in's port and waits briefly for answers.
+void PointServerAt(const char* key, uint16_t port) {
+  namespace reg = platform::registry;
+  reg::Key k;
+  ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
+  ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
+  ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
+}
+
+std::vector<CDevCtlDoc*> CameraDocs() {
+  std::vector<CDevCtlDoc*> docs;
+  for (int t = kTmplV4; t <= kTmplZelo; ++t)
+    for (CDocument* d : Manager().GetTemplate(t)->Documents())
+      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) docs.push_back(doc);
+  return docs;
+}
+
+CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates) {
+  for (int t : templates)
+    for (CDocument* d : Manager().GetTemplate(t)->Documents())
+      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) return doc;
+  return nullptr;
+}
+
+// A picture of the program's window among the run's samples.
+void ShotOfProgram(const char* name) {
+  const fs::path folder = SampleFolder();
+  if (folder.empty()) return;
+  fs::create_directories(folder);
+  QApplication::processEvents();
+  EXPECT_TRUE(Frame().grab().save(QString::fromStdString((folder / name).string())));
+}
+
+std::string States() {
+  std::string all;
+  for (CDevCtlDoc* d : CameraDocs()) all += " [" + d->GetDisplayName() + " " + d->m_strState + "]";
+  return all;
+}
+
+class ManyCamerasRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    v6cam::Options qvOptions;
+    qvOptions.family = v6cam::Family::V5;
+    qvOptions.deviceType = "qv5 ";
+    qvOptions.cameraId = kQvCid;
+    qvOptions.recording = v5cam::BuildQvFile;
+    qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
+    qv = std::make_unique<v6cam::V6Camera>(qvOptions);
+    v6cam::Options wkOptions;
+    wkOptions.deviceType = "wk1 ";
+    wkOptions.cameraId = kWkCid;
+    wkOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
+    wk = std::make_unique<v6cam::V6Camera>(wkOptions);
+    for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
+      camera->live.width = 320;
+      camera->live.height = 240;
+      ASSERT_TRUE(camera->Start()) << camera->Error();
+    }
+    PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
+    PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
+    std::string error;
+    ASSERT_TRUE(voka.Start(&error)) << error;
+    // The registered cameras: the QV and the VOKA Eye camera (a WK camera is known from its
+    // search).
+    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
+        << "qv1,127.0.0.1,qv5,5\nvoka1," << voka.Address() << ",voka,1\n";
+  }
+
+  void TearDown() override {
+    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+    Manager().OnCloseAll();
+    if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
+    WaitFor([] { return CameraDocs().empty(); }, std::chrono::seconds(20));
+    EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
+    QApplication::processEvents();
+  }
+
+  // File > Open Camera: the "Attach the camera" selection lists the three cameras and is
+  // answered OK with the mouse; every camera's window opens, connects and is READY.
+  void OpenAllCameras() {
+    size_t listed = 0;
+    QPointer<QTimer> poll = new QTimer();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, &listed] {
+      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+      if (!select || !select->WasShown() || select->List()->rowCount() < 3) return;
+      poll->stop();
+      poll->deleteLater();
+      listed = static_cast<size_t>(select->List()->rowCount());
+      EXPECT_TRUE(ClickButton(select, 1));
+    });
+    poll->start();
+    ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
+    ASSERT_TRUE(WaitFor([&] {
+      qvDoc = CameraDocOf({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2});
+      wkDoc = CameraDocOf({kTmplWK1});
+      vokaDoc = CameraDocOf({kTmplV4});
+      for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
+        if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
+      return Frame().isEnabled();
+    }, kConnectLimit)) << "listed " << listed << States() << BoxTexts();
+    if (poll) poll->deleteLater();
+    EXPECT_EQ(listed, 3u);
+    EXPECT_EQ(CameraDocs().size(), 3u) << States();
+  }
+
+  std::string BoxTexts() const {
+    std::string texts;
+    for (const auto& call : boxes.calls()) texts += " [" + call.text + "]";
+    return texts;
+  }
+
+  platform::window::MessageBoxScript boxes;
+  std::unique_ptr<v6cam::V6Camera> qv, wk;
+  vokacam::VokaCamera voka;
+  CDevCtlDoc* qvDoc = nullptr;
+  CDevCtlDoc* wkDoc = nullptr;
+  CDevCtlDoc* vokaDoc = nullptr;
+};
+
+TEST_F(ManyCamerasRoad, ThreeFamiliesConnectAtOnceAndTwoCameraWindowsMakeALiveSyncDisplay) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->FindQvDoc(qvDoc->m_nNode), qvDoc);
+  EXPECT_EQ(bar->FindWkDoc(wkDoc->m_nNode), wkDoc);
+  EXPECT_TRUE(bar->AllDocsInState("READY", -1)) << States();
+  ShotOfProgram("many_cameras_connected.png");
+
+  // The QV and the WK window in a sync display: its cameras count as ready, playing may
+  // start, and while it is the active window the live images of both cameras keep coming.
+  const int qvImages = qv->live.images.load(), wkImages = wk->live.images.load();
+  CThumbnailDoc* sync = OpenSyncDisplay(Manager(), SyncGrid{2, 1}, {qvDoc, wkDoc});
+  ASSERT_NE(sync, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == sync; }, kStepLimit));
+  auto* window = dynamic_cast<CThumbnailChildFrame*>(Frame().MdiArea()->activeSubWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->CameraMembersReady());
+  EXPECT_TRUE(window->CanPlay());
+  EXPECT_TRUE(WaitFor([&] {
+    return qv->live.images.load() > qvImages + 2 && wk->live.images.load() > wkImages + 2;
+  }, kStepLimit)) << "qv " << qv->live.images.load() - qvImages << ", wk " << wk->live.images.load() - wkImages;
+  ShotOfProgram("many_cameras_sync_display.png");
+  ASSERT_TRUE(WaitFor([] { return EndSyncDisplay(Manager()); }, kStepLimit));
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+}
+
+}  // namespace
+}  // namespace pelmora::road
