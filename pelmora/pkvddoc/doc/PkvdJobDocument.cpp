@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "pelmora/conversion/ConvParam.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -79,7 +80,19 @@ bool PkvdJobDocument::SaveJobConvParam(const FCParam& job, const std::string& pa
   c.aviRate = t.aviRate;
   c.motionJpeg = t.softwareMjpeg != 0;
   c.avi2 = t.secondAviFormat != 0;
-  const bool written = doc_.SaveConversionSettings(path, true) == 1;
+  CConvCarsParam param;
+  doc_.FillConvParam(param, true);
+  if (doc_.blockList.kind == SBILIST::kSingle) {
+    // A recording of one block keeps its range only in the document's positions, which the
+    // parameter file takes only for burst recordings: the job's range goes in as the single
+    // frame range, so that the batch converter converts the frames the job names.
+    const int32_t rate = doc_.GetFrameRate() > 0 ? doc_.GetFrameRate() : 1;
+    param.beginFrame = job.rangeBeginFrame;
+    param.endFrame = job.rangeEndFrame;
+    param.SetBlockBeginTime(0, static_cast<double>(job.rangeBeginFrame) / rate);
+    param.SetBlockEndTime(0, static_cast<double>(job.rangeEndFrame) / rate);
+  }
+  const bool written = param.Write(path);
   doc_.conversion = kept;
   doc_.SetStartPos(start);
   doc_.SetEndPos(end);

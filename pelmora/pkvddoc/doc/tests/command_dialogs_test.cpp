@@ -105,6 +105,9 @@ TEST_F(CommandDialogsTest, BatchJobParameterFileCarriesTheJobsSettings) {
   EXPECT_EQ(written.fileType, job.GetExtension());
   EXPECT_EQ(written.quality, 8123);
   EXPECT_EQ(written.videoCodec, "test codec");
+  // The job's range reaches the batch converter also for a recording of one block.
+  EXPECT_EQ(written.beginFrame, -2);
+  EXPECT_EQ(written.endFrame, 3);
   EXPECT_EQ(doc->GetStartPos().frame, start.frame);
   EXPECT_EQ(doc->GetEndPos().frame, end.frame);
   EXPECT_EQ(doc->conversion.typeText, before.typeText);
